@@ -1,0 +1,26 @@
+# stavora_subsystem(<name> <folder>)
+#   Adds <folder>/*.cpp to stavora_core and builds <folder>/tests/*.cpp into
+#   the test executable <name>_tests, registered with ctest.
+function(stavora_subsystem name folder)
+  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+  if(_src OR _hdr)
+    target_sources(stavora_core PRIVATE ${_src} ${_hdr})
+  endif()
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*.cpp)
+  if(_tests)
+    add_executable(${name}_tests ${_tests})
+    target_link_libraries(${name}_tests PRIVATE stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "STAVORA_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp")
+  endif()
+endfunction()
+
+# A static library needs at least one source; the core has templates mostly.
+function(stavora_finish_core)
+  get_target_property(_s stavora_core SOURCES)
+  if(NOT _s)
+    target_sources(stavora_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+endfunction()
