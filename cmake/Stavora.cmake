@@ -14,6 +14,16 @@ function(stavora_subsystem name folder)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "STAVORA_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp")
+    # Developer builds may also get one executable per test file
+    # (<name>_<file stem>), so that work on one area need not wait for another.
+    if(STAVORA_DEV_TESTS)
+      foreach(_t ${_tests})
+        get_filename_component(_stem ${_t} NAME_WE)
+        add_executable(${name}_${_stem} EXCLUDE_FROM_ALL ${_t})
+        target_link_libraries(${name}_${_stem} PRIVATE stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+        target_include_directories(${name}_${_stem} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
+      endforeach()
+    endif()
   endif()
 endfunction()
 
