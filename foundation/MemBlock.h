@@ -1,0 +1,192 @@
+#pragma once
+// Byte streams kept as a chain of equal-sized blocks, with an appending raw
+// writer, a reader of raw values, and the raw array form (int32 count, then
+// the items' bytes). Values are stored as their in-memory bytes.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+class MemBlockW;
+class MemBlockR;
+
+class MemBlock
+{
+public:
+    static constexpr uint64_t kDefaultBlockSize = 1024;
+
+    // One link of the chain. The buffer has exactly the stream's block size
+    // and is not cleared; only the stream frees a block.
+    struct Block
+    {
+        unsigned char* data = nullptr;
+        Block* next = nullptr;
+
+        ~Block() { delete[] data; }
+
+    private:
+        friend class MemBlock;
+        Block() = default;
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        // A block whose buffer cannot be had is freed before the failure passes on.
+        static Block* Alloc(uint64_t size);
+        // Only called on the last block of a chain, with the stream's block size.
+        Block* AllocNextBlock(uint64_t size);
+    };
+
+    explicit MemBlock(uint64_t blockSize = kDefaultBlockSize);
+    // A stream of 1024-byte blocks holding exactly these bytes; it always has
+    // at least one block, even for len 0.
+    MemBlock(const void* bytes, uint64_t len);
+    virtual ~MemBlock();
+
+    MemBlock(const MemBlock&) = delete;
+    MemBlock& operator=(const MemBlock&) = delete;
+
+    uint64_t GetSize() const
+    {
+        return m_blocks.empty() ? 0 : (m_blocks.size() - 1) * m_blockSize + m_fill;
+    }
+    // Only while the stream has no block; a size of 0 is refused.
+    bool SetBlockSize(uint64_t size);
+    uint64_t GetBlockSize() const { return m_blockSize; }
+
+    // Read-only walk over the chain: every block but the last is full, the
+    // last holds GetFill() bytes.
+    const Block* GetFirstBlock() const { return m_blocks.empty() ? nullptr : m_blocks.front(); }
+    uint64_t GetBlockCount() const { return m_blocks.size(); }
+    uint64_t GetFill() const { return m_fill; }
+
+private:
+    friend class MemBlockW;
+    friend class MemBlockR;
+
+    Block* AppendBlock();
+
+    uint64_t m_blockSize;
+    uint64_t m_fill = 0;          // bytes in the last block
+    Block* m_last = nullptr;
+    // Every block in chain order: the length, absolute seeks and overwrites
+    // need no walk of the chain.
+    std::vector<Block*> m_blocks;
+};
+
+// Appends raw bytes at the end of its stream. Owns nothing; must not outlive
+// the stream.
+class MemBlockW
+{
+public:
+    explicit MemBlockW(MemBlock& stream) : m_stream(stream) {}
+
+    // Appends n bytes; the first write allocates the first block even for
+    // n 0. Always true (allocation failure passes on as the heap reports it).
+    bool WriteNextRaw(const void* bytes, uint64_t n)
+    {
+        MemBlock& s = m_stream;
+        if (s.m_last && n <= s.m_blockSize - s.m_fill) {
+            if (n)
+                std::memcpy(s.m_last->data + s.m_fill, bytes, n);
+            s.m_fill += n;
+            return true;
+        }
+        return WriteSlow(static_cast<const unsigned char*>(bytes), n);
+    }
+
+    // Absolute position of the next byte written: the stream's length.
+    uint64_t GetPos() const { return m_stream.GetSize(); }
+
+    // Overwrites n bytes already written at absolute position pos (they may
+    // straddle blocks). False, and nothing written, when they do not all lie
+    // inside the stream.
+    bool OverwriteRaw(uint64_t pos, const void* bytes, uint64_t n);
+
+    MemBlock& GetStream() const { return m_stream; }
+
+private:
+    bool WriteSlow(const unsigned char* bytes, uint64_t n);
+
+    MemBlock& m_stream;
+};
+
+// Reads raw values from the front of its stream; fails at the end of the
+// data. Owns nothing; must not outlive the stream.
+class MemBlockR
+{
+public:
+    explicit MemBlockR(const MemBlock& stream) : m_stream(stream) {}
+
+    // Reads the next n bytes. False when fewer are left: the bytes that were
+    // left are copied, and the reader stands at the end of the data.
+    bool ReadNextRaw(void* dst, uint64_t n)
+    {
+        if (m_cur) {
+            const uint64_t end = m_cur == m_stream.m_last ? m_stream.m_fill : m_stream.m_blockSize;
+            if (n <= end - m_pos) {
+                if (n)
+                    std::memcpy(dst, m_cur->data + m_pos, n);
+                m_pos += n;
+                return true;
+            }
+        }
+        return ReadSlow(static_cast<unsigned char*>(dst), n);
+    }
+
+    template <class T>
+    bool ReadNext(T& value)
+    {
+        return ReadNextRaw(static_cast<void*>(&value), sizeof(T));
+    }
+
+    // Absolute position of the next unread byte.
+    uint64_t GetPos() const { return m_cur ? m_index * m_stream.m_blockSize + m_pos : 0; }
+
+    // Bytes of the stream not read yet.
+    uint64_t GetRestSize() const { return m_stream.GetSize() - GetPos(); }
+
+    // Moves to an absolute position. A position past the end leaves the
+    // reader at the end of the data and answers false.
+    bool SetPos(uint64_t pos);
+
+private:
+    bool ReadSlow(unsigned char* dst, uint64_t n);
+
+    const MemBlock& m_stream;
+    const MemBlock::Block* m_cur = nullptr;  // null until the first read
+    uint64_t m_pos = 0;                      // offset within m_cur
+    uint64_t m_index = 0;                    // m_cur's place in the chain
+};
+
+// Raw array form: the count as int32, then every item's raw bytes in array
+// order. The array type provides Count() and indexed, contiguous items.
+template <class A>
+bool ArrayExport(const A& array, MemBlockW& w)
+{
+    const int32_t count = static_cast<int32_t>(array.Count());
+    w.WriteNextRaw(&count, sizeof(count));
+    if (count > 0)
+        w.WriteNextRaw(static_cast<const void*>(&array[0]), static_cast<uint64_t>(count) * sizeof(array[0]));
+    return true;
+}
+
+// Replaces the array's items by those of a raw array form. data is the
+// array's storage pointer, read after sizing since sizing may move it. The
+// array is reset first and stays empty when the count is unreadable, negative
+// or needs more bytes than the stream has left.
+template <class A, class T>
+bool ArrayImport(A& array, T*& data, MemBlockR& r)
+{
+    array.Reset();
+    int32_t count = 0;
+    if (!r.ReadNext(count))
+        return false;
+    if (count < 0)
+        return false;
+    const uint64_t bytes = static_cast<uint64_t>(count) * sizeof(T);
+    if (bytes > r.GetRestSize())
+        return false;
+    array.ReAlloc(count);
+    if (count == 0)
+        return true;
+    return r.ReadNextRaw(static_cast<void*>(data), bytes);
+}

@@ -1,0 +1,440 @@
+#include "foundation/MemBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Bytes(const MemBlock& s)
+{
+    std::vector<unsigned char> out(s.GetSize());
+    MemBlockR r(s);
+    EXPECT_TRUE(r.ReadNextRaw(out.data(), out.size()));
+    EXPECT_EQ(r.GetRestSize(), 0u);
+    return out;
+}
+
+std::vector<unsigned char> Pattern(size_t n)
+{
+    std::vector<unsigned char> v(n);
+    for (size_t i = 0; i < n; ++i)
+        v[i] = static_cast<unsigned char>(i * 7 + 3);
+    return v;
+}
+
+// Minimal value array with the interface the raw array form expects.
+template <class T>
+struct TestArray
+{
+    T* data = nullptr;
+    int count = 0;
+    int capacity = 0;
+    int resets = 0;
+    ~TestArray() { std::free(data); }
+    int Count() const { return count; }
+    T& operator[](int i) { return data[i]; }
+    const T& operator[](int i) const { return data[i]; }
+    void Reset() { count = 0; ++resets; }
+    void ReAlloc(int n)
+    {
+        if (capacity < n) {
+            data = static_cast<T*>(std::realloc(data, sizeof(T) * n));
+            capacity = n;
+        }
+        count = n;
+    }
+    void Add(const T& v)
+    {
+        ReAlloc(count + 1);
+        data[count - 1] = v;
+    }
+    bool Import(MemBlockR& r) { return ArrayImport(*this, data, r); }
+};
+
+struct Rec  // 24 bytes: 3 bytes of padding after c, 4 after b
+{
+    int32_t a;
+    char c;
+    int32_t b;
+    double d;
+};
+
+}  // namespace
+
+TEST(MemBlock, NewStreamIsEmptyAndEveryReadFails)
+{
+    MemBlock s;
+    EXPECT_EQ(s.GetSize(), 0u);
+    EXPECT_EQ(s.GetBlockCount(), 0u);
+    MemBlockR r(s);
+    EXPECT_EQ(r.GetRestSize(), 0u);
+    char c;
+    EXPECT_FALSE(r.ReadNext(c));
+    EXPECT_FALSE(r.ReadNextRaw(&c, 0));  // no block at all
+    EXPECT_EQ(r.GetRestSize(), 0u);
+}
+
+TEST(MemBlock, ZeroByteWriteAllocatesFirstBlock)
+{
+    MemBlock s;
+    MemBlockW w(s);
+    EXPECT_TRUE(w.WriteNextRaw(nullptr, 0));
+    EXPECT_EQ(s.GetBlockCount(), 1u);
+    EXPECT_EQ(s.GetSize(), 0u);
+    MemBlockR r(s);
+    char c;
+    EXPECT_TRUE(r.ReadNextRaw(&c, 0));
+    EXPECT_FALSE(r.ReadNext(c));
+}
+
+TEST(MemBlock, BlockBoundaryAddsBlockOnlyWhenAByteNeedsIt)
+{
+    MemBlock s;
+    MemBlockW w(s);
+    const auto p = Pattern(1025);
+    w.WriteNextRaw(p.data(), 1024);
+    EXPECT_EQ(s.GetBlockCount(), 1u);
+    EXPECT_EQ(s.GetFill(), 1024u);
+    EXPECT_EQ(s.GetSize(), 1024u);
+    w.WriteNextRaw(nullptr, 0);
+    EXPECT_EQ(s.GetBlockCount(), 1u);
+    w.WriteNextRaw(p.data() + 1024, 1);
+    EXPECT_EQ(s.GetBlockCount(), 2u);
+    EXPECT_EQ(s.GetFill(), 1u);
+    EXPECT_EQ(Bytes(s), p);
+}
+
+TEST(MemBlock, ValuesRoundTripAcrossBlockBoundaries)
+{
+    // Mixed widths at offsets that make values straddle block ends.
+    MemBlock s;
+    MemBlockW w(s);
+    std::vector<unsigned char> pad(1022, 0xAB);
+    w.WriteNextRaw(pad.data(), pad.size());
+    const int32_t i32 = -123456789;  // bytes 1022..1025
+    w.WriteNextRaw(&i32, 4);
+    std::vector<double> ds;
+    for (int k = 0; k < 400; ++k) {  // 3200 bytes over four more blocks
+        const double d = k * 1.25 - 7.0;
+        ds.push_back(d);
+        w.WriteNextRaw(&d, 8);
+    }
+    const uint16_t u16 = 0xBEEF;
+    const bool b = true;
+    const uint64_t key = 0xDF95F7AA8D070204ull;
+    w.WriteNextRaw(&u16, 2);
+    w.WriteNextRaw(&b, 1);
+    w.WriteNextRaw(&key, 8);
+    EXPECT_EQ(s.GetSize(), 1022u + 4 + 3200 + 2 + 1 + 8);
+    EXPECT_EQ(s.GetBlockCount(), 5u);
+
+    MemBlockR r(s);
+    std::vector<unsigned char> pin(1022);
+    ASSERT_TRUE(r.ReadNextRaw(pin.data(), pin.size()));
+    int32_t i32r = 0;
+    ASSERT_TRUE(r.ReadNext(i32r));
+    EXPECT_EQ(i32r, i32);
+    EXPECT_EQ(r.GetPos(), 1026u);
+    for (double d : ds) {
+        double dr = 0;
+        ASSERT_TRUE(r.ReadNext(dr));
+        EXPECT_EQ(dr, d);
+    }
+    uint16_t u16r = 0;
+    bool br = false;
+    uint64_t keyr = 0;
+    EXPECT_TRUE(r.ReadNext(u16r));
+    EXPECT_TRUE(r.ReadNext(br));
+    EXPECT_TRUE(r.ReadNext(keyr));
+    EXPECT_EQ(u16r, u16);
+    EXPECT_TRUE(br);
+    EXPECT_EQ(keyr, key);
+    EXPECT_EQ(r.GetRestSize(), 0u);
+    EXPECT_FALSE(r.ReadNext(br));
+}
+
+TEST(MemBlock, ShortReadFailsAndLeavesReaderAtEnd)
+{
+    MemBlock s;
+    MemBlockW w(s);
+    const auto p = Pattern(1026);
+    w.WriteNextRaw(p.data(), p.size());
+    MemBlockR r(s);
+    std::vector<unsigned char> head(1024);
+    ASSERT_TRUE(r.ReadNextRaw(head.data(), head.size()));
+    EXPECT_EQ(r.GetRestSize(), 2u);
+    uint32_t v = 0;
+    EXPECT_FALSE(r.ReadNext(v));
+    EXPECT_EQ(r.GetRestSize(), 0u);
+    char c;
+    EXPECT_FALSE(r.ReadNext(c));
+}
+
+TEST(MemBlock, ReadersAreIndependent)
+{
+    const auto p = Pattern(3000);
+    MemBlock s(p.data(), p.size());
+    MemBlockR a(s), b(s);
+    std::vector<unsigned char> x(2000);
+    ASSERT_TRUE(a.ReadNextRaw(x.data(), x.size()));
+    EXPECT_EQ(a.GetRestSize(), 1000u);
+    EXPECT_EQ(b.GetRestSize(), 3000u);
+    unsigned char c = 0;
+    ASSERT_TRUE(b.ReadNext(c));
+    EXPECT_EQ(c, p[0]);
+}
+
+TEST(MemBlock, BuiltFromBuffer)
+{
+    struct Case
+    {
+        size_t len;
+        uint64_t blocks;
+        uint64_t fill;
+    };
+    for (const Case& c : {Case{0, 1, 0}, Case{1, 1, 1}, Case{1024, 1, 1024}, Case{1025, 2, 1},
+                          Case{2048, 2, 1024}, Case{5000, 5, 904}}) {
+        SCOPED_TRACE(c.len);
+        const auto p = Pattern(c.len);
+        MemBlock s(p.data(), p.size());
+        EXPECT_EQ(s.GetBlockSize(), 1024u);
+        EXPECT_EQ(s.GetBlockCount(), c.blocks);
+        EXPECT_EQ(s.GetFill(), c.fill);
+        EXPECT_EQ(s.GetSize(), c.len);
+        EXPECT_EQ(Bytes(s), p);
+    }
+}
+
+TEST(MemBlock, BlockSizeIsFixedOnceABlockExists)
+{
+    MemBlock s;
+    EXPECT_FALSE(s.SetBlockSize(0));
+    EXPECT_TRUE(s.SetBlockSize(10));
+    MemBlockW w(s);
+    const auto p = Pattern(35);
+    w.WriteNextRaw(p.data(), p.size());
+    EXPECT_FALSE(s.SetBlockSize(1024));
+    EXPECT_EQ(s.GetBlockSize(), 10u);
+    EXPECT_EQ(s.GetBlockCount(), 4u);
+    EXPECT_EQ(s.GetFill(), 5u);
+    EXPECT_EQ(Bytes(s), p);
+
+    // Walking the chain directly sees the same bytes.
+    std::vector<unsigned char> walked;
+    for (const MemBlock::Block* b = s.GetFirstBlock(); b; b = b->next) {
+        const uint64_t n = b->next ? s.GetBlockSize() : s.GetFill();
+        walked.insert(walked.end(), b->data, b->data + n);
+    }
+    EXPECT_EQ(walked, p);
+
+    MemBlock zero(0);  // a zero block size would never place a byte
+    EXPECT_EQ(zero.GetBlockSize(), 1024u);
+}
+
+TEST(MemBlock, WriterPositionAndOverwriteAcrossBlocks)
+{
+    MemBlock s;
+    MemBlockW w(s);
+    EXPECT_EQ(w.GetPos(), 0u);
+    const auto p = Pattern(1020);
+    w.WriteNextRaw(p.data(), p.size());
+    const uint64_t at = w.GetPos();
+    EXPECT_EQ(at, 1020u);
+    const uint64_t placeholder = 0;
+    w.WriteNextRaw(&placeholder, 8);  // bytes 1020..1027: straddles
+    const auto q = Pattern(2000);
+    w.WriteNextRaw(q.data(), q.size());
+    const uint64_t size = 0x1122334455667788ull;
+    EXPECT_TRUE(w.OverwriteRaw(at, &size, 8));
+    EXPECT_EQ(s.GetSize(), 1020u + 8 + 2000);
+
+    MemBlockR r(s);
+    ASSERT_TRUE(r.SetPos(at));
+    uint64_t got = 0;
+    ASSERT_TRUE(r.ReadNext(got));
+    EXPECT_EQ(got, size);
+    unsigned char next = 0;
+    ASSERT_TRUE(r.ReadNext(next));
+    EXPECT_EQ(next, q[0]);
+
+    // Ranges reaching past the end are refused and change nothing.
+    const auto before = Bytes(s);
+    EXPECT_FALSE(w.OverwriteRaw(s.GetSize() - 4, &size, 8));
+    EXPECT_FALSE(w.OverwriteRaw(s.GetSize() + 1, &size, 0));
+    EXPECT_TRUE(w.OverwriteRaw(s.GetSize(), &size, 0));
+    EXPECT_EQ(Bytes(s), before);
+}
+
+TEST(MemBlock, ReaderSeeks)
+{
+    const auto p = Pattern(2048);  // two full blocks
+    MemBlock s(p.data(), p.size());
+    MemBlockR r(s);
+    for (uint64_t pos : {0ull, 1ull, 1023ull, 1024ull, 1025ull, 2047ull}) {
+        SCOPED_TRACE(pos);
+        ASSERT_TRUE(r.SetPos(pos));
+        EXPECT_EQ(r.GetPos(), pos);
+        EXPECT_EQ(r.GetRestSize(), 2048 - pos);
+        unsigned char c = 0;
+        ASSERT_TRUE(r.ReadNext(c));
+        EXPECT_EQ(c, p[pos]);
+    }
+    // The end of a full last block.
+    EXPECT_TRUE(r.SetPos(2048));
+    EXPECT_EQ(r.GetRestSize(), 0u);
+    unsigned char c;
+    EXPECT_FALSE(r.ReadNext(c));
+    // Past the end: the reader stands at the end, later reads fail.
+    EXPECT_TRUE(r.SetPos(5));
+    EXPECT_FALSE(r.SetPos(99999));
+    EXPECT_EQ(r.GetPos(), 2048u);
+    EXPECT_EQ(r.GetRestSize(), 0u);
+    EXPECT_FALSE(r.ReadNext(c));
+    // A seek back reads again.
+    EXPECT_TRUE(r.SetPos(1024));
+    uint32_t v = 0;
+    ASSERT_TRUE(r.ReadNext(v));
+    EXPECT_EQ(std::memcmp(&v, p.data() + 1024, 4), 0);
+
+    MemBlock empty;
+    MemBlockR re(empty);
+    EXPECT_TRUE(re.SetPos(0));
+    EXPECT_FALSE(re.SetPos(1));
+    EXPECT_EQ(re.GetRestSize(), 0u);
+}
+
+TEST(MemBlock, LongStreamLengthIsKept)
+{
+    // Many small reads with the bytes left asked each time, as the string and
+    // array readers do.
+    MemBlock s;
+    MemBlockW w(s);
+    const int n = 200000;
+    for (int i = 0; i < n; ++i)
+        w.WriteNextRaw(&i, 4);
+    EXPECT_EQ(s.GetSize(), 4u * n);
+    MemBlockR r(s);
+    for (int i = 0; i < n; ++i) {
+        ASSERT_EQ(r.GetRestSize(), 4u * (n - i));
+        int v = -1;
+        ASSERT_TRUE(r.ReadNext(v));
+        ASSERT_EQ(v, i);
+    }
+}
+
+// Raw array form ------------------------------------------------------------
+
+TEST(ArrayForm, ThreeDoublesFixture)
+{
+    TestArray<double> a;
+    a.Add(1.0);
+    a.Add(-2.5);
+    a.Add(0.125);
+    MemBlock s;
+    MemBlockW w(s);
+    EXPECT_TRUE(ArrayExport(a, w));
+    const std::vector<unsigned char> want = {
+        0x03, 0x00, 0x00, 0x00,                          // count 3
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F,  // 1.0
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0xC0,  // -2.5
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xC0, 0x3F,  // 0.125
+    };
+    EXPECT_EQ(Bytes(s), want);
+
+    TestArray<double> b;
+    MemBlockR r(s);
+    ASSERT_TRUE(b.Import(r));
+    ASSERT_EQ(b.count, 3);
+    EXPECT_EQ(b[0], 1.0);
+    EXPECT_EQ(b[1], -2.5);
+    EXPECT_EQ(b[2], 0.125);
+    EXPECT_EQ(r.GetRestSize(), 0u);
+}
+
+TEST(ArrayForm, EmptyArray)
+{
+    TestArray<int> a;
+    MemBlock s;
+    MemBlockW w(s);
+    EXPECT_TRUE(ArrayExport(a, w));
+    EXPECT_EQ(Bytes(s), (std::vector<unsigned char>{0, 0, 0, 0}));
+    TestArray<int> b;
+    b.Add(5);
+    MemBlockR r(s);
+    EXPECT_TRUE(b.Import(r));
+    EXPECT_EQ(b.count, 0);
+    EXPECT_EQ(b.resets, 1);
+}
+
+TEST(ArrayForm, RecordsRoundTripWithPaddingAcrossBlocks)
+{
+    static_assert(sizeof(Rec) == 24);
+    TestArray<Rec> a;
+    for (int i = 0; i < 300; ++i) {  // 7200 bytes: eight blocks
+        Rec rec;
+        std::memset(&rec, 0x5A + i, sizeof rec);  // padding has known bytes too
+        rec.a = i;
+        rec.c = static_cast<char>(i);
+        rec.b = -i;
+        rec.d = i * 0.5;
+        a.Add(rec);
+    }
+    MemBlock s;
+    MemBlockW w(s);
+    const unsigned char lead = 1;  // shifts every record off block alignment
+    w.WriteNextRaw(&lead, 1);
+    ArrayExport(a, w);
+    EXPECT_EQ(s.GetSize(), 1u + 4 + 300 * 24);
+
+    MemBlockR r(s);
+    unsigned char l = 0;
+    ASSERT_TRUE(r.ReadNext(l));
+    TestArray<Rec> b;
+    ASSERT_TRUE(b.Import(r));
+    ASSERT_EQ(b.count, 300);
+    EXPECT_EQ(std::memcmp(a.data, b.data, 300 * sizeof(Rec)), 0);
+}
+
+TEST(ArrayForm, BadCountsFailAndLeaveArrayEmpty)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"no count", {}},
+        {"short count", {1, 0}},
+        {"negative", {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"count above bytes left", {2, 0, 0, 0, 1, 2, 3, 4}},
+        // 3 items of 4 bytes need 12, only 8 are left: more items than bytes
+        // is not the only count that cannot be met.
+        {"count x size above bytes left", {3, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0}},
+        {"huge count", {0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemBlock s(c.bytes.data(), c.bytes.size());
+        TestArray<int32_t> a;
+        a.Add(9);
+        MemBlockR r(s);
+        EXPECT_FALSE(a.Import(r));
+        EXPECT_EQ(a.count, 0);
+        EXPECT_EQ(a.capacity, 1);  // nothing was sized for the bad count
+    }
+}
+
+TEST(ArrayForm, ExactFitImports)
+{
+    const std::vector<unsigned char> bytes = {2, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
+    MemBlock s(bytes.data(), bytes.size());
+    TestArray<int32_t> a;
+    MemBlockR r(s);
+    ASSERT_TRUE(a.Import(r));
+    ASSERT_EQ(a.count, 2);
+    EXPECT_EQ(a[0], 1);
+    EXPECT_EQ(a[1], -2);
+}
