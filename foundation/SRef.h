@@ -146,10 +146,7 @@ class SSlave {
   // Weak release in the weak link, owning release in the owning link;
   // afterwards the link is empty.
   virtual void ReleaseFromRef() {
-    SRefCounterBase* ref = m_ref;
-    if (ref == nullptr) return;
-    m_ref = nullptr;
-    ref->DropHolder();
+    if (SRefCounterBase* ref = Detach()) ref->DropHolder();
   }
 
   SSlave& operator=(const SSlave& src) {
@@ -256,14 +253,27 @@ class SSlave {
     return own != nullptr ? own->Ref() : nullptr;
   }
 
-  // Releases this link through the virtual release and joins ref. The new
-  // block is held before the release, so that links dropped by the
-  // destruction of the old target cannot free it underneath.
+  // Empties the link and hands its block to the caller, who still counts as
+  // its holder until it lets go.
+  SRefCounterBase* Detach() {
+    SRefCounterBase* ref = m_ref;
+    m_ref = nullptr;
+    return ref;
+  }
+
+  // Lets go of a detached block as this kind of link does.
+  virtual void ReleaseDetached(SRefCounterBase* ref) { ref->DropHolder(); }
+
+  // Makes this link a holder of ref and then lets go of its old block the
+  // way its kind does (an owning link destroys its old target). The link is
+  // rewritten before the old target goes, so nothing touches the link after
+  // a destruction that may have taken the link with it.
   void AssignRef(SRefCounterBase* ref) {
     if (ref == m_ref) return;
     if (ref != nullptr) ref->AddHolder();
-    ReleaseFromRef();
+    SRefCounterBase* old = m_ref;
     m_ref = ref;
+    if (old != nullptr) ReleaseDetached(old);
   }
 
   SRefCounterBase* m_ref = nullptr;
@@ -292,14 +302,12 @@ class SMaster : public SSlave<T> {
 
   ~SMaster() override { SMaster::ReleaseFromRef(); }
 
+  // The link is emptied before the target goes but stays a holder of the
+  // block until the destruction is over, so the block survives whatever
+  // links the destruction drops. The link itself is not touched again: in a
+  // chain it may belong to an element that the destruction takes along.
   void ReleaseFromRef() override {
-    SRefCounterBase* ref = this->m_ref;
-    if (ref == nullptr) return;
-    // Stay a holder while the object goes, so the block survives whatever
-    // links its destruction drops.
-    ref->ResetObj();
-    if (this->m_ref == nullptr) return;
-    SSlave<T>::ReleaseFromRef();
+    if (SRefCounterBase* ref = this->Detach()) ReleaseDetached(ref);
   }
 
   // Sets up the own link of self: releases what the link held, then makes a
@@ -313,6 +321,14 @@ class SMaster : public SSlave<T> {
     this->AssignRef(src.m_ref);
     return *this;
   }
+
+ protected:
+  void ReleaseDetached(SRefCounterBase* ref) override {
+    ref->ResetObj();
+    ref->DropHolder();
+  }
+
+ public:
   template <class U>
   SMaster& operator=(U&& src) {
     SSlave<T>::operator=(std::forward<U>(src));
