@@ -1,0 +1,874 @@
+#pragma once
+// Value containers beside the plain dynamic array:
+//  - ObjectArray<T>: a growable array of objects stored by value, made and
+//    destroyed in place;
+//  - ObjectGrid<T> (objects) and DynamicGrid<T> (plain values): rectangular
+//    grids kept as a table of rows, with the free grid functions;
+//  - DynamicArray2D<T, R, I>: a table of rows that each grow on their own;
+//  - VectorArray<V, S>: a dynamic array of vectors;
+//  - StaticArray<T, N, M>: a fixed array with a count.
+//
+// Objects are copied as objects: assignment copy-constructs or assigns every
+// item and freeing destroys them, so items that own memory are never shared
+// between two arrays. Growing moves items bytewise when the type allows it and
+// by move construction otherwise.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "foundation/DynamicArray.h"
+#include "foundation/Vec.h"
+
+// Corners and edges of a grid, values 0 to 3 (see ObjectGrid):
+//  corner 0 (0, 0), 1 (U - 1, 0), 2 (U - 1, V - 1), 3 (0, V - 1);
+//  anticlockwise edge 0 v = 0 u rising, 1 u = U - 1 v rising,
+//                     2 v = V - 1 u falling, 3 u = 0 v falling;
+//  clockwise edge 0 u = 0 v rising, 1 v = V - 1 u rising,
+//                 2 u = U - 1 v falling, 3 v = 0 u falling.
+enum e_AcwCorn4 : int32_t {};
+enum e_AcwEdg4 : int32_t {};
+enum e_CwEdg4 : int32_t {};
+// 0 forward, any other value reversed.
+enum e_FwdRev : int32_t {};
+
+namespace objarr_detail {
+
+// Storage for n items, taking over the live items of the old block.
+template <class T>
+T* Relocate(T* old, int oldCap, int live, int n) {
+    if constexpr (std::is_trivially_copyable_v<T>) {
+        return dynarr_detail::ResizeItems<T>(old, oldCap, n);
+    } else {
+        T* p = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
+        for (int i = 0; i < live; ++i) {
+            ::new (static_cast<void*>(p + i)) T(std::move(old[i]));
+            old[i].~T();
+        }
+        if (oldCap > 0)
+            std::free(static_cast<void*>(old));
+        return p;
+    }
+}
+
+template <class T>
+void ConstructDefault(T* p, int from, int to) {
+    for (int i = from; i < to; ++i)
+        ::new (static_cast<void*>(p + i)) T();
+}
+
+template <class T>
+void Destroy(T* p, int from, int to) {
+    if constexpr (!std::is_trivially_destructible_v<T>)
+        for (int i = from; i < to; ++i)
+            p[i].~T();
+}
+
+}  // namespace objarr_detail
+
+// ---------------------------------------------------------------------------
+// ObjectArray
+
+template <class T>
+class ObjectArray {
+public:
+    T* data = nullptr;
+    int count = 0;
+    int capacity = 0;
+
+    ObjectArray() = default;
+
+    ObjectArray(const ObjectArray& src) { AppendCopies(src.data, src.count); }
+
+    virtual ~ObjectArray() {
+        ReAlloc(0);
+        if (capacity > 0)
+            std::free(static_cast<void*>(data));
+        data = nullptr;
+        count = 0;
+        capacity = 0;
+    }
+
+    // Destroys all items, then copies src's items in, growing exactly.
+    ObjectArray& operator=(const ObjectArray& src) {
+        if (this == &src)
+            return *this;
+        ReAlloc(0);
+        AppendCopies(src.data, src.count);
+        return *this;
+    }
+
+    int Count() const { return count; }
+    int Capacity() const { return capacity; }
+    T& operator[](int i) { return data[i]; }
+    const T& operator[](int i) const { return data[i]; }
+    T* begin() { return data; }
+    T* end() { return data + count; }
+    const T* begin() const { return data; }
+    const T* end() const { return data + count; }
+
+    // n default items in storage of exactly n. Meant for an array without
+    // storage; items and storage it already has are released first.
+    void Alloc(int n) {
+        ReAlloc(0);
+        if (capacity > 0)
+            std::free(static_cast<void*>(data));
+        data = nullptr;
+        capacity = 0;
+        if (n > 0) {
+            data = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
+            capacity = n;
+            objarr_detail::ConstructDefault(data, 0, n);
+            count = n;
+        }
+    }
+
+    // Count becomes n: default items in new places, or the items from n on
+    // destroyed. Grows the capacity to exactly n when it is smaller.
+    void ReAlloc(int n) {
+        if (n < 0)
+            n = 0;
+        if (n > capacity)
+            SetCapacity(n);
+        if (n > count)
+            objarr_detail::ConstructDefault(data, count, n);
+        else
+            objarr_detail::Destroy(data, n, count);
+        count = n;
+    }
+
+    void ReAllocMem(int n) {
+        if (n > capacity)
+            SetCapacity(n);
+    }
+
+    void Add(const T& item, int step) {
+        if (count == capacity && &item >= data && &item < data + count) {
+            // The item lives in the storage that growing moves.
+            T tmp(item);
+            Grow(step);
+            ::new (static_cast<void*>(data + count)) T(std::move(tmp));
+        } else {
+            if (count == capacity)
+                Grow(step);
+            ::new (static_cast<void*>(data + count)) T(item);
+        }
+        ++count;
+    }
+
+    ObjectArray& operator+=(const T& item) {
+        Add(item, count > 0 ? 2 * count : 1);
+        return *this;
+    }
+
+    T& AddEmptyM(int step) {
+        if (count == capacity)
+            Grow(step);
+        T* p = ::new (static_cast<void*>(data + count)) T();
+        ++count;
+        return *p;
+    }
+
+    // True when no item is greater than its successor (cut points: the
+    // parameters never decrease).
+    bool IsSorted() const {
+        for (int i = 1; i < count; ++i)
+            if (data[i - 1] > data[i])
+                return false;
+        return true;
+    }
+
+private:
+    void SetCapacity(int n) {
+        data = objarr_detail::Relocate(data, capacity, count, n);
+        capacity = n;
+    }
+
+    void Grow(int step) { SetCapacity(capacity + (step > 0 ? step : 1)); }
+
+    void AppendCopies(const T* src, int n) {
+        if (n <= 0)
+            return;
+        if (capacity < count + n)
+            SetCapacity(count + n);
+        for (int i = 0; i < n; ++i) {
+            ::new (static_cast<void*>(data + count)) T(src[i]);
+            ++count;
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// Free grid functions. A grid is a row table (one pointer per row slot) with
+// U count rows in use of V count items each, U capacity row slots and V
+// capacity items per slot. While the V capacity is above 0 every row slot
+// below the U capacity owns memory for V capacity items.
+
+namespace objarr_detail {
+
+// Row table growth: new slots get memory for vcap items (none when vcap is 0).
+template <class T>
+void GrowRowTable(T**& rows, int ucap, int vcap, int n) {
+    void* p = ucap > 0 ? std::realloc(static_cast<void*>(rows), size_t(n) * sizeof(T*))
+                       : std::malloc(size_t(n) * sizeof(T*));
+    if (!p)
+        throw std::bad_alloc();
+    rows = static_cast<T**>(p);
+    for (int u = ucap; u < n; ++u)
+        rows[u] = vcap > 0 ? dynarr_detail::ResizeItems<T>(nullptr, 0, vcap) : nullptr;
+}
+
+}  // namespace objarr_detail
+
+// Plain values: rows and memory, items not written. For a grid without memory.
+template <class T>
+void AllocGridFnc(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, int v) {
+    nu = nv = ucap = vcap = 0;
+    rows = nullptr;
+    if (u <= 0)
+        return;
+    objarr_detail::GrowRowTable(rows, 0, v > 0 ? v : 0, u);
+    ucap = nu = u;
+    vcap = nv = v > 0 ? v : 0;
+}
+
+// Objects: as AllocGridFnc, with every item default-constructed.
+template <class T>
+void AllocObjGridFnc(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, int v) {
+    AllocGridFnc(rows, nu, nv, ucap, vcap, u, v);
+    for (int i = 0; i < nu; ++i)
+        objarr_detail::ConstructDefault(rows[i], 0, nv);
+}
+
+template <class T>
+void ReAllocGridMemU(T**& rows, int& /*nu*/, int& /*nv*/, int& ucap, int& vcap, int n) {
+    if (ucap >= n)
+        return;
+    objarr_detail::GrowRowTable(rows, ucap, vcap, n);
+    ucap = n;
+}
+
+// Every row slot's memory grows to n items; the items in use move with it.
+template <class T>
+void ReAllocGridMemV(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
+    if (vcap >= n)
+        return;
+    for (int u = 0; u < ucap; ++u)
+        rows[u] = objarr_detail::Relocate(rows[u], vcap, u < nu ? nv : 0, n);
+    vcap = n;
+}
+
+template <class T>
+void ReAllocObjGridU(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
+    if (n < 0)
+        n = 0;
+    ReAllocGridMemU(rows, nu, nv, ucap, vcap, n);
+    for (int u = nu; u < n; ++u)
+        objarr_detail::ConstructDefault(rows[u], 0, nv);
+    for (int u = n; u < nu; ++u)
+        objarr_detail::Destroy(rows[u], 0, nv);
+    nu = n;
+}
+
+template <class T>
+void ReAllocObjGridV(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
+    if (n < 0)
+        n = 0;
+    ReAllocGridMemV(rows, nu, nv, ucap, vcap, n);
+    for (int u = 0; u < nu; ++u) {
+        if (n > nv)
+            objarr_detail::ConstructDefault(rows[u], nv, n);
+        else
+            objarr_detail::Destroy(rows[u], n, nv);
+    }
+    nv = n;
+}
+
+// Frees the memory of a grid of plain values and zeroes the four numbers.
+template <class T>
+void FreeGridMem(T**& rows, int& nu, int& nv, int& ucap, int& vcap) {
+    if (ucap > 0) {
+        if (vcap > 0)
+            for (int u = 0; u < ucap; ++u)
+                std::free(static_cast<void*>(rows[u]));
+        std::free(static_cast<void*>(rows));
+    }
+    rows = nullptr;
+    nu = nv = ucap = vcap = 0;
+}
+
+// A grid of objects: the items in use are destroyed before the memory goes.
+template <class T>
+void FreeObjGridMem(T**& rows, int& nu, int& nv, int& ucap, int& vcap) {
+    for (int u = 0; u < nu; ++u)
+        objarr_detail::Destroy(rows[u], 0, nv);
+    FreeGridMem(rows, nu, nv, ucap, vcap);
+}
+
+// In every column, copies rows at .. U count - n - 1 up by n (last first),
+// opening a gap of n rows at at. The caller has raised the U count first.
+template <class G>
+void ShiftGridRightEndU(G& g, int at, int n) {
+    for (int u = g.nu - n - 1; u >= at; --u)
+        for (int v = 0; v < g.nv; ++v)
+            g.rows[u + n][v] = g.rows[u][v];
+}
+
+// The same within each row: items at .. V count - n - 1 move up n columns.
+template <class G>
+void ShiftGridUpEndV(G& g, int at, int n) {
+    for (int u = 0; u < g.nu; ++u)
+        for (int v = g.nv - n - 1; v >= at; --v)
+            g.rows[u][v + n] = g.rows[u][v];
+}
+
+// (u, v) of the i-th item along an anticlockwise edge, as (x, y).
+template <class G>
+Vec2<int> GridAcwEdgPntI(const G& g, e_AcwEdg4 e, int i) {
+    switch (int(e)) {
+        case 0: return Vec2<int>(i, 0);
+        case 1: return Vec2<int>(g.nu - 1, i);
+        case 2: return Vec2<int>(g.nu - 1 - i, g.nv - 1);
+        case 3: return Vec2<int>(0, g.nv - 1 - i);
+        default: return Vec2<int>(0, 0);
+    }
+}
+
+// (u, v) of the i-th item along a clockwise edge.
+template <class G>
+Vec2<int> GridEdgCwPntI(const G& g, e_CwEdg4 e, int i) {
+    switch (int(e)) {
+        case 0: return Vec2<int>(0, i);
+        case 1: return Vec2<int>(i, g.nv - 1);
+        case 2: return Vec2<int>(g.nu - 1, g.nv - 1 - i);
+        case 3: return Vec2<int>(g.nu - 1 - i, 0);
+        default: return Vec2<int>(0, 0);
+    }
+}
+
+namespace objarr_detail {
+
+// Grid accessors shared by the object and the value grid.
+template <class D, class T>
+class GridBase {
+public:
+    T** rows = nullptr;
+    int nu = 0;
+    int nv = 0;
+    int ucap = 0;
+    int vcap = 0;
+
+    int CountU() const { return nu; }
+    int CountV() const { return nv; }
+    T* operator[](int u) { return rows[u]; }
+    const T* operator[](int u) const { return rows[u]; }
+    T& ItemM(int u, int v) { return rows[u][v]; }
+    const T& Item(int u, int v) const { return rows[u][v]; }
+
+    // Item a along anticlockwise edge e and b rows inwards from it.
+    const T& EdgUVPnt(e_AcwEdg4 e, int a, int b) const {
+        switch (int(e)) {
+            case 0: return rows[a][b];
+            case 1: return rows[nu - 1 - b][a];
+            case 2: return rows[nu - 1 - a][nv - 1 - b];
+            case 3: return rows[b][nv - 1 - a];
+            default: return rows[0][0];
+        }
+    }
+    T& EdgUVPntM(e_AcwEdg4 e, int a, int b) {
+        return const_cast<T&>(static_cast<const GridBase*>(this)->EdgUVPnt(e, a, b));
+    }
+
+    // Column v: out[u] = rows[u][v].
+    void CalcMajorArr(DynamicArray<T>& out, int v) const {
+        out.ReAlloc(nu);
+        for (int u = 0; u < nu; ++u)
+            CopyOut(out.data + u, rows[u][v]);
+    }
+
+    // Row u: out[v] = rows[u][v].
+    void CalcMinorArr(DynamicArray<T>& out, int u) const {
+        out.ReAlloc(nv);
+        for (int v = 0; v < nv; ++v)
+            CopyOut(out.data + v, rows[u][v]);
+    }
+
+protected:
+    // A value array's slot holds bytes only; a copy is built there.
+    static void CopyOut(T* slot, const T& src) {
+        if constexpr (std::is_trivially_copyable_v<T>)
+            std::memcpy(static_cast<void*>(slot), static_cast<const void*>(&src), sizeof(T));
+        else
+            ::new (static_cast<void*>(slot)) T(src);
+    }
+};
+
+}  // namespace objarr_detail
+
+// ---------------------------------------------------------------------------
+// ObjectGrid: objects made in place for rows 0 .. U count - 1 and columns
+// 0 .. V count - 1.
+
+template <class T>
+class ObjectGrid : public objarr_detail::GridBase<ObjectGrid<T>, T> {
+    using B = objarr_detail::GridBase<ObjectGrid<T>, T>;
+
+public:
+    using B::nu;
+    using B::nv;
+    using B::rows;
+    using B::ucap;
+    using B::vcap;
+
+    ObjectGrid() = default;
+    ObjectGrid(const ObjectGrid& src) : B() { *this = src; }
+    virtual ~ObjectGrid() { FreeObjGridMem(rows, nu, nv, ucap, vcap); }
+
+    // Sizes this grid like src and assigns every item.
+    ObjectGrid& operator=(const ObjectGrid& src) {
+        if (this == &src)
+            return *this;
+        ReAllocObjGridU(rows, nu, nv, ucap, vcap, src.nu);
+        ReAllocObjGridV(rows, nu, nv, ucap, vcap, src.nv);
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                rows[u][v] = src.rows[u][v];
+        return *this;
+    }
+
+    void Alloc(int u, int v) {
+        FreeObjGridMem(rows, nu, nv, ucap, vcap);
+        AllocObjGridFnc(rows, nu, nv, ucap, vcap, u, v);
+    }
+    void ReAllocU(int n) { ReAllocObjGridU(rows, nu, nv, ucap, vcap, n); }
+    void ReAllocV(int n) { ReAllocObjGridV(rows, nu, nv, ucap, vcap, n); }
+    void Free() { FreeObjGridMem(rows, nu, nv, ucap, vcap); }
+
+    T& CornM(e_AcwCorn4 c) {
+        switch (int(c)) {
+            case 1: return rows[nu - 1][0];
+            case 2: return rows[nu - 1][nv - 1];
+            case 3: return rows[0][nv - 1];
+            default: return rows[0][0];
+        }
+    }
+
+    // Item (a, b) of the grid seen from corner c.
+    const T& ExGridIndexed(e_AcwCorn4 c, int a, int b) const {
+        switch (int(c)) {
+            case 0: return rows[a][b];
+            case 1: return rows[b][nv - 1 - a];
+            case 2: return rows[nu - 1 - a][nv - 1 - b];
+            case 3: return rows[nu - 1 - b][a];
+            default: return rows[0][0];
+        }
+    }
+
+    // Item i along clockwise edge e; reversed, i counts from the other end.
+    T& CwEdgPntM(e_CwEdg4 e, e_FwdRev d, int i) {
+        if (int(d) != 0)
+            i = ((int(e) & 1) ? nu : nv) - 1 - i;
+        const Vec2<int> p = GridEdgCwPntI(*this, e, i);
+        return rows[p.x][p.y];
+    }
+
+    // Column v takes a[u] for every row in use.
+    void SetMaster(const ObjectArray<T>& a, int v) {
+        for (int u = 0; u < nu; ++u)
+            rows[u][v] = a[u];
+    }
+
+    // Row u takes a[v] for every column in use.
+    void SetSlave(const ObjectArray<T>& a, int u) {
+        for (int v = 0; v < nv; ++v)
+            rows[u][v] = a[v];
+    }
+
+    // Grids of point references: true when empty or when every item names
+    // the point of item (0, 0).
+    bool IsSingular() const {
+        if (nu <= 0 || nv <= 0)
+            return true;
+        const int p = rows[0][0].PntI();
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                if (rows[u][v].PntI() != p)
+                    return false;
+        return true;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// DynamicGrid: plain values, neither constructed nor destroyed.
+
+template <class T>
+class DynamicGrid : public objarr_detail::GridBase<DynamicGrid<T>, T> {
+    using B = objarr_detail::GridBase<DynamicGrid<T>, T>;
+
+public:
+    using B::nu;
+    using B::nv;
+    using B::rows;
+    using B::ucap;
+    using B::vcap;
+
+    DynamicGrid() = default;
+    DynamicGrid(const DynamicGrid& src) : B() { *this = src; }
+    virtual ~DynamicGrid() { FreeGridMem(rows, nu, nv, ucap, vcap); }
+
+    // Takes src's counts and values; from a grid without rows or columns it
+    // becomes empty and keeps its memory.
+    DynamicGrid& operator=(const DynamicGrid& src) {
+        if (this == &src)
+            return *this;
+        if (src.nu > 0 && src.nv > 0) {
+            ReAllocGridMemU(rows, nu, nv, ucap, vcap, src.nu);
+            ReAllocGridMemV(rows, nu, nv, ucap, vcap, src.nv);
+            nu = src.nu;
+            nv = src.nv;
+            for (int u = 0; u < nu; ++u)
+                dynarr_detail::CopyItems(rows[u], src.rows[u], nv);
+        } else {
+            nu = 0;
+            nv = 0;
+        }
+        return *this;
+    }
+
+    void Alloc(int u, int v) {
+        FreeGridMem(rows, nu, nv, ucap, vcap);
+        AllocGridFnc(rows, nu, nv, ucap, vcap, u, v);
+    }
+
+    // Resizes to u by v; values of rows and columns that existed are kept.
+    void ReAlloc(int u, int v) {
+        ReAllocGridMemU(rows, nu, nv, ucap, vcap, u);
+        nu = u;
+        ReAllocGridMemV(rows, nu, nv, ucap, vcap, v);
+        nv = v;
+    }
+
+    void Free() { FreeGridMem(rows, nu, nv, ucap, vcap); }
+
+    void Set(const T& value) {
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                rows[u][v] = value;
+    }
+
+    // The items along edge e, anticlockwise.
+    void CalculateEdgPnt(DynamicArray<T>& out, e_AcwEdg4 e) const {
+        const int k = int(e);
+        if (k < 0 || k > 3)
+            return;
+        const int n = (k & 1) ? nv : nu;
+        out.ReAlloc(n);
+        for (int i = 0; i < n; ++i) {
+            const Vec2<int> p = GridAcwEdgPntI(*this, e, i);
+            out.data[i] = rows[p.x][p.y];
+        }
+    }
+
+    // Matrix product a x b into a grid without memory.
+    void DotAB(const DynamicGrid& a, const DynamicGrid& b) {
+        AllocGridFnc(rows, nu, nv, ucap, vcap, a.nu, b.nv);
+        for (int j = 0; j < nu; ++j)
+            for (int k = 0; k < nv; ++k) {
+                T s = T();
+                for (int l = 0; l < a.nv; ++l)
+                    s += a.rows[j][l] * b.rows[l][k];
+                rows[j][k] = s;
+            }
+    }
+};
+
+// ---------------------------------------------------------------------------
+// DynamicArray2D: rows that grow on their own. R and I take part in no
+// operation; the growth steps come with each call.
+
+template <class T, int R = 1, int I = 1>
+class DynamicArray2D {
+public:
+    T** rows = nullptr;
+    int used = 0;      // one more than the highest row written so far
+    int rowCap = 0;    // row slots
+    int* counts = nullptr;
+    int* caps = nullptr;  // 0: the row has no memory
+
+    DynamicArray2D() = default;
+    DynamicArray2D(const DynamicArray2D& src) { CopyToNew(src); }
+    DynamicArray2D& operator=(const DynamicArray2D& src) {
+        if (this != &src) {
+            Free();
+            CopyToNew(src);
+        }
+        return *this;
+    }
+    virtual ~DynamicArray2D() { Free(); }
+
+    int RowCount() const { return used; }
+    int Count(int row) const { return counts[row]; }
+    T* Row(int row) { return rows[row]; }
+    const T* Row(int row) const { return rows[row]; }
+    T& ItemM(int row, int i) { return rows[row][i]; }
+    const T& Item(int row, int i) const { return rows[row][i]; }
+
+    // A row table of n empty slots, for an array without memory.
+    void AllocMem(int n) {
+        Free();
+        if (n <= 0)
+            return;
+        rows = static_cast<T**>(Zeroed(size_t(n) * sizeof(T*)));
+        counts = static_cast<int*>(Zeroed(size_t(n) * sizeof(int)));
+        caps = static_cast<int*>(Zeroed(size_t(n) * sizeof(int)));
+        rowCap = n;
+        used = 0;
+    }
+
+    void ReAllocMem(int n) {
+        if (rowCap >= n)
+            return;
+        if (rowCap == 0) {
+            const int u = used;
+            AllocMem(n);
+            used = u;
+            return;
+        }
+        rows = static_cast<T**>(GrowZeroed(rows, rowCap, n, sizeof(T*)));
+        counts = static_cast<int*>(GrowZeroed(counts, rowCap, n, sizeof(int)));
+        caps = static_cast<int*>(GrowZeroed(caps, rowCap, n, sizeof(int)));
+        rowCap = n;
+    }
+
+    void Add(int row, const T& value, int itemStep, int rowStep) {
+        const T v = value;  // may live in a row that grows
+        if (row >= rowCap)
+            ReAllocMem(row + rowStep + 1);
+        if (counts[row] == caps[row])
+            SetRowCap(row, caps[row] + (itemStep > 0 ? itemStep : 1));
+        dynarr_detail::CopyItems(rows[row] + counts[row], &v, 1);
+        ++counts[row];
+        if (used < row + 1)
+            used = row + 1;
+    }
+
+    void AddArray(int row, const T* src, int n, int /*itemStep*/, int rowStep) {
+        if (row >= rowCap)
+            ReAllocMem(row + rowStep + 1);
+        if (used < row + 1)
+            used = row + 1;
+        if (n <= 0)
+            return;
+        if (caps[row] < counts[row] + n)
+            SetRowCap(row, counts[row] + n);
+        dynarr_detail::CopyItems(rows[row] + counts[row], src, n);
+        counts[row] += n;
+    }
+
+    // Fresh memory of n items for the row; count and capacity n, items unset.
+    void AllocSlave(int row, int n) {
+        ReAllocMem(row + 1);
+        FreeRow(row);
+        if (n > 0) {
+            rows[row] = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
+            caps[row] = n;
+            counts[row] = n;
+        }
+        if (used < row + 1)
+            used = row + 1;
+    }
+
+    // Appends a row of n copies of the value at index RowCount().
+    void SetArray(const T& value, int n, int /*itemStep*/, int rowStep) {
+        if (used == rowCap)
+            ReAllocMem(rowCap + rowStep + 1);
+        const int row = used;
+        if (caps[row] < n) {
+            FreeRow(row);
+            rows[row] = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
+            caps[row] = n;
+        }
+        for (int i = 0; i < n; ++i)
+            dynarr_detail::CopyItems(rows[row] + i, &value, 1);
+        counts[row] = n > 0 ? n : 0;
+        used = row + 1;
+    }
+
+    // Copies src's tables and items, for an array without memory.
+    void CopyToNew(const DynamicArray2D& src) {
+        Free();
+        if (src.rowCap <= 0)
+            return;
+        AllocMem(src.rowCap);
+        used = src.used;
+        for (int r = 0; r < rowCap; ++r) {
+            counts[r] = src.counts[r];
+            if (src.caps[r] > 0) {
+                rows[r] = dynarr_detail::ResizeItems<T>(nullptr, 0, src.caps[r]);
+                caps[r] = src.caps[r];
+                dynarr_detail::CopyItems(rows[r], src.rows[r], src.counts[r]);
+            }
+        }
+    }
+
+    void Free() {
+        if (rowCap != 0) {
+            for (int r = 0; r < rowCap; ++r)
+                if (caps[r] > 0)
+                    std::free(static_cast<void*>(rows[r]));
+            std::free(rows);
+            std::free(counts);
+            std::free(caps);
+        }
+        rows = nullptr;
+        counts = nullptr;
+        caps = nullptr;
+        used = 0;
+        rowCap = 0;
+    }
+
+private:
+    static void* Zeroed(size_t bytes) {
+        void* p = std::calloc(1, bytes);
+        if (!p)
+            throw std::bad_alloc();
+        return p;
+    }
+
+    static void* GrowZeroed(void* p, int oldN, int n, size_t item) {
+        void* q = std::realloc(p, size_t(n) * item);
+        if (!q)
+            throw std::bad_alloc();
+        std::memset(static_cast<char*>(q) + size_t(oldN) * item, 0, size_t(n - oldN) * item);
+        return q;
+    }
+
+    void SetRowCap(int row, int n) {
+        rows[row] = dynarr_detail::ResizeItems<T>(rows[row], caps[row], n);
+        caps[row] = n;
+    }
+
+    void FreeRow(int row) {
+        if (caps[row] > 0)
+            std::free(static_cast<void*>(rows[row]));
+        rows[row] = nullptr;
+        caps[row] = 0;
+        counts[row] = 0;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// VectorArray: a dynamic array of vectors (fields x, y and z for 3D).
+
+template <class V, class S>
+class VectorArray : public DynamicArray<V> {
+public:
+    using DynamicArray<V>::data;
+    using DynamicArray<V>::count;
+
+    VectorArray() = default;
+    VectorArray(const VectorArray&) = default;
+    VectorArray& operator=(const VectorArray& src) {
+        DynamicArray<V>::operator=(src);
+        return *this;
+    }
+    using DynamicArray<V>::operator=;
+
+    // 2D: rotates each listed vector anticlockwise about the origin.
+    void AritmeticRotAcw(double a, const DynamicArray<int>& idx) {
+        const double c = std::cos(a);
+        const double s = std::sin(a);
+        for (int k = 0; k < idx.count; ++k) {
+            V& p = data[idx.data[k]];
+            const double x = p.x;
+            const double y = p.y;
+            p.x = S(x * c - y * s);
+            p.y = S(x * s + y * c);
+        }
+    }
+
+    // 3D: -1 when the points define no plane, 1 when they are not flat within
+    // tol, 0 when they are.
+    int IsFlatness(double tol) const {
+        if (count < 3)
+            return -1;
+        struct P {
+            double x, y, z;
+        };
+        auto sub = [](const V& a, const V& b) { return P{double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; };
+        auto dot = [](const P& a, const P& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+        auto unit = [&](const P& a) {
+            const double l = std::sqrt(dot(a, a));
+            return l > 0 ? P{a.x / l, a.y / l, a.z / l} : P{0, 0, 0};
+        };
+        const V& p0 = data[0];
+        const double tol2 = tol * tol;
+
+        int far = 0;
+        double best = -1;
+        for (int i = 0; i < count; ++i) {
+            const P q = sub(data[i], p0);
+            const double d = dot(q, q);
+            if (d > best) {
+                best = d;
+                far = i;
+            }
+        }
+        if (tol2 > best)
+            return -1;
+        const P a = unit(sub(data[far], p0));
+
+        int off = 0;
+        best = -1;
+        for (int i = 0; i < count; ++i) {
+            const P q = sub(data[i], p0);
+            const double aq = dot(a, q);
+            const double d = dot(q, q) - aq * aq;
+            if (d > best) {
+                best = d;
+                off = i;
+            }
+        }
+        if (tol2 > best)
+            return -1;
+        const P b = unit(sub(data[off], p0));
+        const P n = unit(P{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x});
+        const double nn = dot(n, n);
+        for (int i = 0; i < count; ++i) {
+            const double d = nn != 0 ? dot(sub(data[i], p0), n) / nn : 0;
+            if (d > tol || d < -tol)
+                return 1;
+        }
+        return 0;
+    }
+};
+
+// ---------------------------------------------------------------------------
+// StaticArray: a count and N items in place.
+
+template <class T, int N, int M = N>
+class StaticArray {
+public:
+    int count = N;
+    T items[N];
+
+    StaticArray() = default;
+    StaticArray(const StaticArray& src) : count(src.count) {
+        for (int i = 0; i < count; ++i)
+            items[i] = src.items[i];
+    }
+    StaticArray& operator=(const StaticArray& src) {
+        count = src.count;
+        for (int i = 0; i < count; ++i)
+            items[i] = src.items[i];
+        return *this;
+    }
+
+    int Count() const { return count; }
+    T& operator[](int i) { return items[i]; }
+    const T& operator[](int i) const { return items[i]; }
+};
