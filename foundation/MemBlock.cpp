@@ -1,13 +1,22 @@
 #include "foundation/MemBlock.h"
 
 #include <algorithm>
-#include <memory>
+#include <new>
 
+// The header and its buffer come in one heap allocation: one call per block,
+// and a block never exists without its buffer.
 MemBlock::Block* MemBlock::Block::Alloc(uint64_t size)
 {
-    std::unique_ptr<Block> b(new Block);
-    b->data = new unsigned char[size];
-    return b.release();
+    void* mem = ::operator new(sizeof(Block) + size);
+    Block* b = ::new (mem) Block;
+    b->data = reinterpret_cast<unsigned char*>(b + 1);
+    return b;
+}
+
+void MemBlock::Block::Free(Block* b)
+{
+    b->~Block();
+    ::operator delete(static_cast<void*>(b));
 }
 
 MemBlock::Block* MemBlock::Block::AllocNextBlock(uint64_t size)
@@ -33,7 +42,7 @@ MemBlock::~MemBlock()
     Block* b = m_blocks.empty() ? nullptr : m_blocks.front();
     while (b) {
         Block* next = b->next;
-        delete b;
+        Block::Free(b);
         b = next;
     }
 }
@@ -54,7 +63,8 @@ MemBlock::Block* MemBlock::AppendBlock()
     Block* b = m_last ? m_last->AllocNextBlock(m_blockSize) : Block::Alloc(m_blockSize);
     m_blocks.push_back(b);
     m_last = b;
-    m_fill = 0;
+    m_wptr = b->data;
+    m_wend = b->data + m_blockSize;
     return b;
 }
 
@@ -64,14 +74,14 @@ bool MemBlockW::WriteSlow(const unsigned char* bytes, uint64_t n)
     if (!s.m_last)
         s.AppendBlock();
     while (n) {
-        const uint64_t room = s.m_blockSize - s.m_fill;
+        const uint64_t room = uint64_t(s.m_wend - s.m_wptr);
         if (room == 0) {
             s.AppendBlock();
             continue;
         }
         const uint64_t k = std::min(room, n);
-        std::memcpy(s.m_last->data + s.m_fill, bytes, k);
-        s.m_fill += k;
+        std::memcpy(s.m_wptr, bytes, k);
+        s.m_wptr += k;
         bytes += k;
         n -= k;
     }
@@ -98,34 +108,42 @@ bool MemBlockW::OverwriteRaw(uint64_t pos, const void* bytes, uint64_t n)
     return true;
 }
 
+const unsigned char* MemBlockR::ReadableEnd() const
+{
+    return m_cur == m_stream.m_last ? m_stream.m_wptr : m_cur->data + m_stream.m_blockSize;
+}
+
+void MemBlockR::Enter(const MemBlock::Block* b, uint64_t index, uint64_t offset)
+{
+    m_cur = b;
+    m_index = index;
+    m_rptr = b->data + offset;
+    m_rend = ReadableEnd();
+}
+
 bool MemBlockR::ReadSlow(unsigned char* dst, uint64_t n)
 {
     const MemBlock& s = m_stream;
     if (!m_cur) {
         if (s.m_blocks.empty())
             return false;
-        m_cur = s.m_blocks.front();
-        m_index = 0;
-        m_pos = 0;
+        Enter(s.m_blocks.front(), 0, 0);
     }
-    while (n) {
-        const uint64_t end = m_cur == s.m_last ? s.m_fill : s.m_blockSize;
-        const uint64_t k = std::min(end - m_pos, n);
+    for (;;) {
+        m_rend = ReadableEnd();
+        const uint64_t k = std::min(uint64_t(m_rend - m_rptr), n);
         if (k) {
-            std::memcpy(dst, m_cur->data + m_pos, k);
-            m_pos += k;
+            std::memcpy(dst, m_rptr, k);
+            m_rptr += k;
             dst += k;
             n -= k;
         }
-        if (n) {
-            if (!m_cur->next)
-                return false;
-            m_cur = m_cur->next;
-            ++m_index;
-            m_pos = 0;
-        }
+        if (!n)
+            return true;
+        if (!m_cur->next)
+            return false;
+        Enter(m_cur->next, m_index + 1, 0);
     }
-    return true;
 }
 
 bool MemBlockR::SetPos(uint64_t pos)
@@ -134,7 +152,7 @@ bool MemBlockR::SetPos(uint64_t pos)
     if (s.m_blocks.empty()) {
         m_cur = nullptr;
         m_index = 0;
-        m_pos = 0;
+        m_rptr = m_rend = nullptr;
         return pos == 0;
     }
     const uint64_t size = s.GetSize();
@@ -148,8 +166,6 @@ bool MemBlockR::SetPos(uint64_t pos)
         index = s.m_blocks.size() - 1;
         off = s.m_blockSize;
     }
-    m_cur = s.m_blocks[index];
-    m_index = index;
-    m_pos = off;
+    Enter(s.m_blocks[index], index, off);
     return inside;
 }

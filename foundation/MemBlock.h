@@ -22,8 +22,6 @@ public:
         unsigned char* data = nullptr;
         Block* next = nullptr;
 
-        ~Block() { delete[] data; }
-
     private:
         friend class MemBlock;
         Block() = default;
@@ -31,6 +29,7 @@ public:
         Block& operator=(const Block&) = delete;
         // A block whose buffer cannot be had is freed before the failure passes on.
         static Block* Alloc(uint64_t size);
+        static void Free(Block* b);
         // Only called on the last block of a chain, with the stream's block size.
         Block* AllocNextBlock(uint64_t size);
     };
@@ -46,7 +45,7 @@ public:
 
     uint64_t GetSize() const
     {
-        return m_blocks.empty() ? 0 : (m_blocks.size() - 1) * m_blockSize + m_fill;
+        return m_blocks.empty() ? 0 : (m_blocks.size() - 1) * m_blockSize + GetFill();
     }
     // Only while the stream has no block; a size of 0 is refused.
     bool SetBlockSize(uint64_t size);
@@ -56,7 +55,7 @@ public:
     // last holds GetFill() bytes.
     const Block* GetFirstBlock() const { return m_blocks.empty() ? nullptr : m_blocks.front(); }
     uint64_t GetBlockCount() const { return m_blocks.size(); }
-    uint64_t GetFill() const { return m_fill; }
+    uint64_t GetFill() const { return m_last ? uint64_t(m_wptr - m_last->data) : 0; }
 
 private:
     friend class MemBlockW;
@@ -65,8 +64,11 @@ private:
     Block* AppendBlock();
 
     uint64_t m_blockSize;
-    uint64_t m_fill = 0;          // bytes in the last block
     Block* m_last = nullptr;
+    // Next byte to write and the end of the last block; the last block's fill
+    // is m_wptr - m_last->data. Null while there is no block.
+    unsigned char* m_wptr = nullptr;
+    unsigned char* m_wend = nullptr;
     // Every block in chain order: the length, absolute seeks and overwrites
     // need no walk of the chain.
     std::vector<Block*> m_blocks;
@@ -83,11 +85,11 @@ public:
     // n 0. Always true (allocation failure passes on as the heap reports it).
     bool WriteNextRaw(const void* bytes, uint64_t n)
     {
+        // 1 <= n <= room; an empty write may still have to make the first block.
         MemBlock& s = m_stream;
-        if (s.m_last && n <= s.m_blockSize - s.m_fill) {
-            if (n)
-                std::memcpy(s.m_last->data + s.m_fill, bytes, n);
-            s.m_fill += n;
+        if (n - 1 < uint64_t(s.m_wend - s.m_wptr)) {
+            std::memcpy(s.m_wptr, bytes, n);
+            s.m_wptr += n;
             return true;
         }
         return WriteSlow(static_cast<const unsigned char*>(bytes), n);
@@ -120,14 +122,12 @@ public:
     // left are copied, and the reader stands at the end of the data.
     bool ReadNextRaw(void* dst, uint64_t n)
     {
-        if (m_cur) {
-            const uint64_t end = m_cur == m_stream.m_last ? m_stream.m_fill : m_stream.m_blockSize;
-            if (n <= end - m_pos) {
-                if (n)
-                    std::memcpy(dst, m_cur->data + m_pos, n);
-                m_pos += n;
-                return true;
-            }
+        // 1 <= n <= readable bytes of the current block; an empty read of a
+        // stream without blocks fails, so n 0 takes the slow path.
+        if (n - 1 < uint64_t(m_rend - m_rptr)) {
+            std::memcpy(dst, m_rptr, n);
+            m_rptr += n;
+            return true;
         }
         return ReadSlow(static_cast<unsigned char*>(dst), n);
     }
@@ -139,7 +139,7 @@ public:
     }
 
     // Absolute position of the next unread byte.
-    uint64_t GetPos() const { return m_cur ? m_index * m_stream.m_blockSize + m_pos : 0; }
+    uint64_t GetPos() const { return m_cur ? m_index * m_stream.m_blockSize + uint64_t(m_rptr - m_cur->data) : 0; }
 
     // Bytes of the stream not read yet.
     uint64_t GetRestSize() const { return m_stream.GetSize() - GetPos(); }
@@ -150,11 +150,16 @@ public:
 
 private:
     bool ReadSlow(unsigned char* dst, uint64_t n);
+    void Enter(const MemBlock::Block* b, uint64_t index, uint64_t offset);
+    const unsigned char* ReadableEnd() const;
 
     const MemBlock& m_stream;
     const MemBlock::Block* m_cur = nullptr;  // null until the first read
-    uint64_t m_pos = 0;                      // offset within m_cur
     uint64_t m_index = 0;                    // m_cur's place in the chain
+    const unsigned char* m_rptr = nullptr;   // next unread byte in m_cur
+    // Readable end of m_cur when last looked at; the last block's fill only
+    // grows, so a stale end is merely cautious.
+    const unsigned char* m_rend = nullptr;
 };
 
 // Raw array form: the count as int32, then every item's raw bytes in array
