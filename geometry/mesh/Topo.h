@@ -1,0 +1,42 @@
+#pragma once
+// The small identifiers with which element positions and edges are addressed.
+
+#include <cstdint>
+
+// A point position of an element: element, loop (0 the outline, 1 and up
+// the holes), edge within the loop, position along the edge, grid indices u
+// and v, and the point-table index when known.
+struct PntTopo {
+    int32_t elem = -1;
+    int32_t loop = 0;
+    int32_t edge = 0;
+    int32_t pnt = 0;
+    int32_t u = 0;
+    int32_t v = 0;
+    int32_t point = -1;
+
+    bool operator==(const PntTopo&) const = default;
+};
+static_assert(sizeof(PntTopo) == 28);
+
+// An edge of an element.
+struct EdgTopo {
+    int32_t elem;
+    int32_t loop;
+    int32_t edge;
+
+    bool operator==(const EdgTopo&) const = default;
+};
+static_assert(sizeof(EdgTopo) == 12);
+
+// An edge taken in a direction: orient -1 as stored, else an orientation
+// value; the first three words are those of EdgTopo.
+struct SurfEtp {
+    int32_t elem;
+    int32_t loop;
+    int32_t edge;
+    int32_t orient;
+
+    bool operator==(const SurfEtp&) const = default;
+};
+static_assert(sizeof(SurfEtp) == 16);
