@@ -67,7 +67,8 @@ void Profiler::Report() {
     LogPrintfLine(path, "%s", line);
     for (int i = 0; i < n; ++i) {
         const double d = duration(t[i]);
-        LogPrintfLine(path, "%.2f[perc]\t%.6f[s]\t\t%s", d * inv * 100.0, d, t[i].name);
+        const double share = inv > 0.0 ? d * inv * 100.0 : 0.0;
+        LogPrintfLine(path, "%.2f[perc]\t%.6f[s]\t\t%s", share, d, t[i].name);
     }
     LogPrintfLine(path, "%s", line);
     LogPrintfLine(path, "100.00[perc]\t%.6f[s]\t\tTotal", total);
