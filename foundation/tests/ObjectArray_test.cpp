@@ -1,0 +1,506 @@
+#include "foundation/ObjectArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/Vec.h"
+#include "geometry/curve/PRef.h"
+
+namespace {
+
+// An item that owns heap memory and counts the live objects, so that a
+// bytewise copy (two owners of one buffer) or a missed destructor shows up
+// under the address sanitizer and in the count.
+struct Owner {
+    static int live;
+    char* text;
+
+    Owner() : text(Dup("new")) { ++live; }
+    explicit Owner(const char* s) : text(Dup(s)) { ++live; }
+    Owner(const Owner& o) : text(Dup(o.text)) { ++live; }
+    Owner& operator=(const Owner& o) {
+        if (this != &o) {
+            std::free(text);
+            text = Dup(o.text);
+        }
+        return *this;
+    }
+    virtual ~Owner() {
+        std::free(text);
+        --live;
+    }
+    std::string Str() const { return text; }
+
+    static char* Dup(const char* s) {
+        const size_t n = std::strlen(s) + 1;
+        char* p = static_cast<char*>(std::malloc(n));
+        std::memcpy(p, s, n);
+        return p;
+    }
+};
+int Owner::live = 0;
+
+// A cut ordered by its parameter.
+struct CutT {
+    double t = 0;
+    int id = -1;
+    bool operator<(const CutT& o) const { return t < o.t; }
+    bool operator>(const CutT& o) const { return t > o.t; }
+};
+
+// A 3 x 4 grid of integers whose value names its place: 10 u + v.
+template <class G>
+void FillUV(G& g) {
+    for (int u = 0; u < g.CountU(); ++u)
+        for (int v = 0; v < g.CountV(); ++v)
+            g.ItemM(u, v) = 10 * u + v;
+}
+
+class OwnerCount : public ::testing::Test {
+protected:
+    void SetUp() override { Owner::live = 0; }
+    void TearDown() override { EXPECT_EQ(Owner::live, 0) << "objects leaked or destroyed twice"; }
+};
+
+}  // namespace
+
+// --- ObjectArray ----------------------------------------------------------------------
+
+using ObjectArrayTest = OwnerCount;
+
+TEST_F(ObjectArrayTest, ReAllocMakesAndDestroysItemsInPlace) {
+    ObjectArray<Owner> a;
+    a.ReAlloc(3);
+    EXPECT_EQ(Owner::live, 3);
+    a[0] = Owner("zero");
+    a.ReAlloc(5);
+    EXPECT_EQ(Owner::live, 5);
+    EXPECT_EQ(a.Capacity(), 5);
+    EXPECT_EQ(a[0].Str(), "zero");
+    EXPECT_EQ(a[4].Str(), "new");
+    a.ReAlloc(2);
+    EXPECT_EQ(Owner::live, 2);
+    EXPECT_EQ(a.Count(), 2);
+    EXPECT_EQ(a.Capacity(), 5);
+    a.ReAllocMem(9);
+    EXPECT_EQ(a.Capacity(), 9);
+    EXPECT_EQ(a.Count(), 2);
+    EXPECT_EQ(a[0].Str(), "zero");
+}
+
+TEST_F(ObjectArrayTest, AllocGivesExactlyNFreshItems) {
+    ObjectArray<Owner> a;
+    a.Alloc(4);
+    EXPECT_EQ(a.Count(), 4);
+    EXPECT_EQ(a.Capacity(), 4);
+    EXPECT_EQ(Owner::live, 4);
+    a.Alloc(2);  // what it held is released, not leaked
+    EXPECT_EQ(Owner::live, 2);
+    EXPECT_EQ(a.Capacity(), 2);
+    a.Alloc(0);
+    EXPECT_EQ(a.Capacity(), 0);
+
+    ObjectArray<Interval> iv;
+    iv.Alloc(2);
+    EXPECT_EQ(iv[1], Interval(-1, 0));
+}
+
+TEST_F(ObjectArrayTest, AddGrowsByTheStepAndCopiesObjects) {
+    ObjectArray<Owner> a;
+    std::vector<int> caps;
+    for (int i = 0; i < 5; ++i) {
+        a += Owner(std::to_string(i).c_str());
+        caps.push_back(a.Capacity());
+    }
+    EXPECT_EQ(caps, (std::vector<int>{1, 3, 3, 9, 9}));
+    a.Add(Owner("x"), 16);
+    EXPECT_EQ(a.Capacity(), 9);
+    for (int i = 0; i < 4; ++i)
+        a.Add(a[0], 1);  // an own item, appended while the storage moves
+    EXPECT_EQ(a.Count(), 10);
+    EXPECT_EQ(a.Capacity(), 10);
+    EXPECT_EQ(a[9].Str(), "0");
+    Owner& e = a.AddEmptyM(5);
+    EXPECT_EQ(e.Str(), "new");
+    EXPECT_EQ(a.Capacity(), 15);
+    EXPECT_EQ(Owner::live, 11);
+}
+
+TEST_F(ObjectArrayTest, AssignmentCopiesItemsAsObjects) {
+    ObjectArray<Owner> a;
+    for (const char* s : {"a", "b", "c"})
+        a.Add(Owner(s), 3);
+    {
+        ObjectArray<Owner> b;
+        b.Add(Owner("old"), 1);
+        b = a;
+        ASSERT_EQ(b.Count(), 3);
+        EXPECT_EQ(b.Capacity(), 3);
+        EXPECT_NE(b[0].text, a[0].text);  // its own buffers
+        a[0] = Owner("changed");
+        EXPECT_EQ(b[0].Str(), "a");
+        ObjectArray<Owner> c(b);
+        EXPECT_EQ(c[2].Str(), "c");
+        EXPECT_EQ(Owner::live, 9);
+    }
+    EXPECT_EQ(Owner::live, 3);  // the copies went with their own buffers
+
+    ObjectArray<Owner>& self = a;
+    a = self;
+    ASSERT_EQ(a.Count(), 3);
+    EXPECT_EQ(a[1].Str(), "b");
+}
+
+TEST_F(ObjectArrayTest, ItemsWithInnerPointersSurviveGrowth) {
+    // A short string points into itself; moving it by its bytes would not do.
+    ObjectArray<std::string> a;
+    for (int i = 0; i < 40; ++i)
+        a.Add(std::to_string(i), 1);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(a[i], std::to_string(i));
+    ObjectArray<std::string> b;
+    b = a;
+    EXPECT_EQ(b[39], "39");
+}
+
+TEST_F(ObjectArrayTest, IsSortedByCutParameter) {
+    ObjectArray<CutT> a;
+    EXPECT_TRUE(a.IsSorted());
+    for (double t : {0.1, 0.5, 0.5, 0.9})
+        a.Add(CutT{t, 0}, 4);
+    EXPECT_TRUE(a.IsSorted());
+    a.Add(CutT{0.2, 0}, 4);
+    EXPECT_FALSE(a.IsSorted());
+}
+
+// --- ObjectGrid ----------------------------------------------------------------------
+
+using ObjectGridTest = OwnerCount;
+
+TEST_F(ObjectGridTest, CornersEdgesAndViews) {
+    ObjectGrid<int> g;
+    g.Alloc(3, 4);
+    FillUV(g);
+    EXPECT_EQ(g.CornM(e_AcwCorn4(0)), 0);
+    EXPECT_EQ(g.CornM(e_AcwCorn4(1)), 20);
+    EXPECT_EQ(g.CornM(e_AcwCorn4(2)), 23);
+    EXPECT_EQ(g.CornM(e_AcwCorn4(3)), 3);
+    EXPECT_EQ(g.CornM(e_AcwCorn4(7)), 0);
+
+    EXPECT_EQ(GridAcwEdgPntI(g, e_AcwEdg4(2), 0), Vec2<int>(2, 3));
+    EXPECT_EQ(GridAcwEdgPntI(g, e_AcwEdg4(0), 2), Vec2<int>(2, 0));
+    EXPECT_EQ(GridAcwEdgPntI(g, e_AcwEdg4(1), 1), Vec2<int>(2, 1));
+    EXPECT_EQ(GridAcwEdgPntI(g, e_AcwEdg4(3), 1), Vec2<int>(0, 2));
+    EXPECT_EQ(GridEdgCwPntI(g, e_CwEdg4(3), 0), Vec2<int>(2, 0));
+    EXPECT_EQ(GridEdgCwPntI(g, e_CwEdg4(0), 2), Vec2<int>(0, 2));
+    EXPECT_EQ(GridEdgCwPntI(g, e_CwEdg4(1), 1), Vec2<int>(1, 3));
+    EXPECT_EQ(GridEdgCwPntI(g, e_CwEdg4(2), 1), Vec2<int>(2, 2));
+
+    const e_FwdRev fwd{0}, rev{1};
+    EXPECT_EQ(g.CwEdgPntM(e_CwEdg4(0), rev, 0), 3);  // rows[0][V count - 1]
+    EXPECT_EQ(g.CwEdgPntM(e_CwEdg4(0), fwd, 0), 0);
+    EXPECT_EQ(g.CwEdgPntM(e_CwEdg4(1), rev, 0), 23);  // counts along U: 3 - 1 - 0
+    EXPECT_EQ(g.CwEdgPntM(e_CwEdg4(3), rev, 0), 0);
+
+    struct Case {
+        int which, a, b, edge, corner;
+    };
+    // EdgUVPnt (along a, inwards b) and ExGridIndexed (a, b from a corner).
+    const Case cases[] = {
+        {0, 1, 2, 12, 12}, {1, 1, 2, 1, 22}, {2, 1, 2, 11, 11}, {3, 1, 2, 22, 1}, {9, 1, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(g.EdgUVPnt(e_AcwEdg4(c.which), c.a, c.b), c.edge) << c.which;
+        EXPECT_EQ(g.ExGridIndexed(e_AcwCorn4(c.which), c.a, c.b), c.corner) << c.which;
+    }
+    g.EdgUVPntM(e_AcwEdg4(2), 0, 0) = -1;
+    EXPECT_EQ(g.Item(2, 3), -1);
+
+    DynamicArray<int> col, row;
+    g.CalcMajorArr(col, 2);
+    EXPECT_EQ(std::vector<int>(col.begin(), col.end()), (std::vector<int>{2, 12, 22}));
+    g.CalcMinorArr(row, 1);
+    EXPECT_EQ(std::vector<int>(row.begin(), row.end()), (std::vector<int>{10, 11, 12, 13}));
+}
+
+TEST_F(ObjectGridTest, ShrinkingRowsKeepsTheirMemoryAndRemakesItems) {
+    ObjectGrid<Owner> g;
+    g.Alloc(3, 4);
+    EXPECT_EQ(Owner::live, 12);
+    g.ItemM(2, 1) = Owner("kept?");
+    Owner* row1 = g[1];
+    Owner* row2 = g[2];
+    g.ReAllocU(1);
+    EXPECT_EQ(Owner::live, 4);
+    EXPECT_EQ(g.ucap, 3);
+    g.ReAllocU(3);
+    EXPECT_EQ(Owner::live, 12);
+    EXPECT_EQ(g[1], row1);
+    EXPECT_EQ(g[2], row2);
+    EXPECT_EQ(g.Item(2, 1).Str(), "new");  // made again, not the old object
+
+    g.ReAllocV(6);
+    EXPECT_EQ(Owner::live, 18);
+    g.ItemM(0, 5) = Owner("far");
+    g.ReAllocV(2);
+    EXPECT_EQ(Owner::live, 6);
+    EXPECT_EQ(g.vcap, 6);
+    g.ReAllocU(5);
+    EXPECT_EQ(Owner::live, 10);
+    EXPECT_EQ(g.CountV(), 2);
+}
+
+TEST_F(ObjectGridTest, AssignmentCopiesAndFreeingDestroysOwningItems) {
+    {
+        ObjectGrid<Owner> a;
+        a.Alloc(2, 3);
+        a.ItemM(1, 2) = Owner("corner");
+        ObjectGrid<Owner> b;
+        b.Alloc(4, 1);
+        b = a;
+        EXPECT_EQ(b.CountU(), 2);
+        EXPECT_EQ(b.CountV(), 3);
+        EXPECT_EQ(b.Item(1, 2).Str(), "corner");
+        EXPECT_NE(b.Item(1, 2).text, a.Item(1, 2).text);
+        ObjectGrid<Owner> c(b);
+        EXPECT_EQ(c.Item(1, 2).Str(), "corner");
+        ObjectGrid<Owner>& self = c;
+        c = self;
+        EXPECT_EQ(c.Item(1, 2).Str(), "corner");
+        EXPECT_EQ(Owner::live, 18);
+    }
+    // All three grids destroyed their items: the fixture checks the count, the
+    // sanitizer the buffers.
+    ObjectGrid<Owner> d;
+    d.Alloc(2, 2);
+    d.Free();
+    EXPECT_EQ(Owner::live, 0);
+    EXPECT_EQ(d.CountU(), 0);
+    EXPECT_EQ(d.ucap, 0);
+}
+
+TEST_F(ObjectGridTest, MasterAndSlaveLinesAndShifts) {
+    ObjectGrid<int> g;
+    g.Alloc(3, 3);
+    FillUV(g);
+    ObjectArray<int> line;
+    for (int k : {-1, -2, -3})
+        line.Add(k, 3);
+    g.SetMaster(line, 1);
+    EXPECT_EQ(g.Item(0, 1), -1);
+    EXPECT_EQ(g.Item(2, 1), -3);
+    g.SetSlave(line, 2);
+    EXPECT_EQ(g.Item(2, 0), -1);
+    EXPECT_EQ(g.Item(2, 2), -3);
+
+    ObjectGrid<int> s;
+    s.Alloc(4, 2);
+    FillUV(s);  // rows 0, 10, 20, 30
+    s.ReAllocU(5);
+    ShiftGridRightEndU(s, 1, 1);
+    EXPECT_EQ(s.Item(0, 1), 1);
+    EXPECT_EQ(s.Item(2, 1), 11);
+    EXPECT_EQ(s.Item(3, 1), 21);
+    EXPECT_EQ(s.Item(4, 1), 31);
+
+    ObjectGrid<int> t;
+    t.Alloc(2, 3);
+    FillUV(t);
+    t.ReAllocV(5);
+    ShiftGridUpEndV(t, 0, 2);
+    EXPECT_EQ(t.Item(1, 2), 10);
+    EXPECT_EQ(t.Item(1, 3), 11);
+    EXPECT_EQ(t.Item(1, 4), 12);
+}
+
+TEST_F(ObjectGridTest, IsSingularComparesPointIndices) {
+    ObjectGrid<PntPw4<double>> g;
+    EXPECT_TRUE(g.IsSingular());
+    g.Alloc(2, 3);
+    EXPECT_EQ(g.Item(1, 1).PntI(), -1);
+    EXPECT_EQ(g.Item(1, 1).State(), -1);
+    EXPECT_EQ(g.Item(1, 1).UvI(), Interval(-1, 0));
+    EXPECT_TRUE(g.IsSingular());  // all -1
+    for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 3; ++v)
+            g.ItemM(u, v).ChangeCpPnt(Vec3<double>(u, v, 0), 7);
+    EXPECT_TRUE(g.IsSingular());
+    g.ItemM(1, 2).ChangeCpPnt(Vec3<double>(0, 0, 0), 8);
+    EXPECT_FALSE(g.IsSingular());
+}
+
+// --- DynamicGrid -----------------------------------------------------------------------
+
+TEST(DynamicGrid, AssignmentResizeAndEdges) {
+    DynamicGrid<int> g;
+    g.Alloc(3, 4);
+    FillUV(g);
+    DynamicGrid<int> h;
+    h = g;
+    EXPECT_EQ(h.CountU(), 3);
+    EXPECT_EQ(h.Item(2, 3), 23);
+
+    DynamicGrid<int> noCols;
+    noCols.Alloc(2, 0);
+    int** rows = h.rows;
+    h = noCols;
+    EXPECT_EQ(h.CountU(), 0);
+    EXPECT_EQ(h.CountV(), 0);
+    EXPECT_EQ(h.rows, rows);  // memory kept
+    EXPECT_EQ(h.ucap, 3);
+
+    g.ReAlloc(4, 6);
+    EXPECT_EQ(g.Item(2, 3), 23);
+    EXPECT_EQ(g.Item(0, 0), 0);
+    g.Set(5);
+    EXPECT_EQ(g.Item(3, 5), 5);
+
+    DynamicGrid<int> e;
+    e.Alloc(3, 4);
+    FillUV(e);
+    struct Case {
+        int edge;
+        std::vector<int> want;
+    };
+    for (const Case& c : {Case{0, {0, 10, 20}}, Case{1, {20, 21, 22, 23}}, Case{2, {23, 13, 3}}, Case{3, {3, 2, 1, 0}}}) {
+        DynamicArray<int> out;
+        e.CalculateEdgPnt(out, e_AcwEdg4(c.edge));
+        EXPECT_EQ(std::vector<int>(out.begin(), out.end()), c.want) << c.edge;
+    }
+    DynamicArray<int> out;
+    out.Add(99, 1);
+    e.CalculateEdgPnt(out, e_AcwEdg4(4));
+    EXPECT_EQ(out.Count(), 1);
+}
+
+TEST(DynamicGrid, DotABIsTheMatrixProduct) {
+    DynamicGrid<double> a, b, c;
+    a.Alloc(2, 3);
+    b.Alloc(3, 2);
+    const double av[2][3] = {{1, 2, 3}, {4, 5, 6}};
+    const double bv[3][2] = {{7, 8}, {9, 10}, {11, 12}};
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 3; ++j) {
+            a.ItemM(i, j) = av[i][j];
+            b.ItemM(j, i) = bv[j][i];
+        }
+    c.DotAB(a, b);
+    ASSERT_EQ(c.CountU(), 2);
+    ASSERT_EQ(c.CountV(), 2);
+    EXPECT_EQ(c.Item(0, 0), 58);
+    EXPECT_EQ(c.Item(0, 1), 64);
+    EXPECT_EQ(c.Item(1, 0), 139);
+    EXPECT_EQ(c.Item(1, 1), 154);
+}
+
+// --- DynamicArray2D --------------------------------------------------------------------
+
+TEST(DynamicArray2D, RowsGrowOnTheirOwn) {
+    DynamicArray2D<int, 1, 16> a;
+    a.Add(5, 42, 16, 1);
+    EXPECT_EQ(a.rowCap, 7);
+    EXPECT_EQ(a.RowCount(), 6);
+    EXPECT_EQ(a.Count(5), 1);
+    EXPECT_EQ(a.caps[5], 16);
+    EXPECT_EQ(a.Count(2), 0);
+    EXPECT_EQ(a.Item(5, 0), 42);
+    a.Add(1, 3, 2, 1);
+    a.Add(1, 4, 2, 1);
+    a.Add(1, a.Item(1, 0), 2, 1);  // an own item while the row grows
+    EXPECT_EQ(a.Count(1), 3);
+    EXPECT_EQ(a.caps[1], 4);
+    EXPECT_EQ(a.Item(1, 2), 3);
+
+    const int src[3] = {7, 8, 9};
+    a.AddArray(8, src, 3, 0, 2);
+    EXPECT_EQ(a.rowCap, 11);
+    EXPECT_EQ(a.RowCount(), 9);
+    EXPECT_EQ(a.Item(8, 2), 9);
+
+    a.SetArray(6, 4, 0, 1);
+    EXPECT_EQ(a.RowCount(), 10);
+    EXPECT_EQ(a.Count(9), 4);
+    EXPECT_EQ(a.Item(9, 3), 6);
+
+    a.AllocSlave(2, 5);
+    EXPECT_EQ(a.Count(2), 5);
+    EXPECT_EQ(a.caps[2], 5);
+
+    DynamicArray2D<int, 1, 16> b(a);
+    EXPECT_EQ(b.RowCount(), 10);
+    EXPECT_EQ(b.Item(8, 1), 8);
+    EXPECT_NE(b.Row(8), a.Row(8));
+    b.Free();
+    EXPECT_EQ(b.rowCap, 0);
+    EXPECT_EQ(b.RowCount(), 0);
+    a = b;
+    EXPECT_EQ(a.RowCount(), 0);
+}
+
+// --- VectorArray and StaticArray ------------------------------------------------------------
+
+TEST(VectorArray, IsFlatness) {
+    const double tol = 1e-6;
+    struct Case {
+        const char* what;
+        std::vector<Vec3<double>> pts;
+        int want;
+    };
+    const Case cases[] = {
+        {"two points", {{0, 0, 0}, {1, 0, 0}}, -1},
+        {"on a line", {{0, 0, 0}, {1, 0, 0}, {2, 1e-7, 0}}, -1},
+        {"one spot", {{1, 1, 1}, {1, 1, 1}, {1, 1, 1 + 1e-7}}, -1},
+        {"unit square", {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, 0},
+        {"lifted corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, 10 * tol}, {0, 1, 0}}, 1},
+        {"lowered corner", {{0, 0, 0}, {1, 0, 0}, {1, 1, -10 * tol}, {0, 1, 0}}, 1},
+        {"tilted plane", {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 0}, {0.5, 0.5, 0.5}}, 0},
+    };
+    for (const Case& c : cases) {
+        VectorArray<Vec3<double>, double> a;
+        for (const auto& p : c.pts)
+            a.Add(p, 8);
+        EXPECT_EQ(a.IsFlatness(tol), c.want) << c.what;
+    }
+}
+
+TEST(VectorArray, RotatesListedVectorsOnly) {
+    VectorArray<Vec2<double>, double> a;
+    a.Add(Vec2<double>(1, 0), 3);
+    a.Add(Vec2<double>(0, 2), 3);
+    a.Add(Vec2<double>(3, 3), 3);
+    DynamicArray<int> idx;
+    idx.Add(0, 2);
+    idx.Add(1, 2);
+    a.AritmeticRotAcw(std::acos(-1.0) / 2, idx);
+    EXPECT_NEAR(a[0].x, 0, 1e-12);
+    EXPECT_NEAR(a[0].y, 1, 1e-12);
+    EXPECT_NEAR(a[1].x, -2, 1e-12);
+    EXPECT_NEAR(a[1].y, 0, 1e-12);
+    EXPECT_EQ(a[2], Vec2<double>(3, 3));
+
+    VectorArray<Vec2<double>, double> b;
+    b = a;
+    EXPECT_EQ(b.Count(), 3);
+    DynamicArray<Vec2<double>> plain;
+    plain.AddArray(a);
+    EXPECT_EQ(plain.Count(), 3);
+}
+
+TEST(StaticArray, CountAndAssignment) {
+    StaticArray<Vec3<double>, 3, 3> a;
+    EXPECT_EQ(a.Count(), 3);
+    EXPECT_EQ(a[2], Vec3<double>());
+    a[0] = Vec3<double>(1, 2, 3);
+    a.count = 1;
+    StaticArray<Vec3<double>, 3, 3> b;
+    b[1] = Vec3<double>(9, 9, 9);
+    b = a;
+    EXPECT_EQ(b.Count(), 1);
+    EXPECT_EQ(b[0], Vec3<double>(1, 2, 3));
+    EXPECT_EQ(b[1], Vec3<double>(9, 9, 9));  // past the count: untouched
+}
