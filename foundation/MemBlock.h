@@ -148,6 +148,17 @@ public:
     // reader at the end of the data and answers false.
     bool SetPos(uint64_t pos);
 
+    // Moves n bytes forward; past the end it stops at the end and answers
+    // false. Unlike SetPos(GetPos() + n), a stored n near 2^64 cannot wrap
+    // the position around to an earlier byte.
+    bool Skip(uint64_t n)
+    {
+        const uint64_t rest = GetRestSize();
+        const bool inside = n <= rest;
+        SetPos(GetPos() + (inside ? n : rest));
+        return inside;
+    }
+
 private:
     bool ReadSlow(unsigned char* dst, uint64_t n);
     void Enter(const MemBlock::Block* b, uint64_t index, uint64_t offset);

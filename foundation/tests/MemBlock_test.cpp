@@ -299,8 +299,18 @@ TEST(MemBlock, ReaderSeeks)
     ASSERT_TRUE(r.ReadNext(v));
     EXPECT_EQ(std::memcmp(&v, p.data() + 1024, 4), 0);
 
+    // Skips: forward only, clamped at the end whatever the stored length.
+    ASSERT_TRUE(r.SetPos(1000));
+    EXPECT_TRUE(r.Skip(48));
+    EXPECT_EQ(r.GetPos(), 1048u);
+    EXPECT_FALSE(r.Skip(~0ull - 500));
+    EXPECT_EQ(r.GetPos(), 2048u);
+    EXPECT_TRUE(r.Skip(0));
+
     MemBlock empty;
     MemBlockR re(empty);
+    EXPECT_TRUE(re.Skip(0));
+    EXPECT_FALSE(re.Skip(1));
     EXPECT_TRUE(re.SetPos(0));
     EXPECT_FALSE(re.SetPos(1));
     EXPECT_EQ(re.GetRestSize(), 0u);
