@@ -1,6 +1,7 @@
 #include "foundation/DynamicString.h"
 
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 template <class C>
@@ -91,17 +92,24 @@ int DynamicString<C>::VPrintf(int size, const C* format, va_list args) {
         size = 0;
     const int cap = str.capacity > size + 1 ? str.capacity : size + 1;
     // Formatting into a scratch buffer first lets arguments point into this
-    // string's own text, which growing or overwriting would spoil.
+    // string's own text, which growing or overwriting would spoil. Short
+    // texts stay on the stack; a longer one is formatted again on the heap.
+    va_list again;
+    va_copy(again, args);
     C local[256];
+    const int first = cap < int(std::size(local)) ? cap : int(std::size(local));
+    local[0] = 0;
+    const int r = std::vsnprintf(local, size_t(first), format ? format : "", args);
     std::unique_ptr<C[]> heap;
     C* buf = local;
-    if (cap > int(sizeof(local))) {
-        heap.reset(new C[size_t(cap)]);
+    if (r >= first && cap > first) {
+        const int n = r + 1 < cap ? r + 1 : cap;
+        heap.reset(new C[size_t(n)]);
         buf = heap.get();
+        buf[0] = 0;
+        std::vsnprintf(buf, size_t(n), format ? format : "", again);
     }
-    buf[0] = 0;
-    const int r = std::vsnprintf(buf, size_t(cap), format ? format : "", args);
-    buf[cap - 1] = 0;
+    va_end(again);
     const int len = int(std::strlen(buf));
     str.ReAllocMem(cap);
     std::memcpy(str.data, buf, size_t(len) + 1);

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
@@ -36,7 +37,19 @@ public:
     DynamicString(const C* s) { SetString(s); }
     DynamicString(const C* s, int n) { SetString(s, n); }
     DynamicString(const DynamicString& src) : str(src.str) {}
+    // Takes the buffer over; the source is left with none.
+    DynamicString(DynamicString&& src) noexcept { Swap(src); }
     DynamicString& operator=(const DynamicString& src) { return SetString(src); }
+    DynamicString& operator=(DynamicString&& src) noexcept {
+        Swap(src);
+        return *this;
+    }
+    // Exchanges the buffers of two strings.
+    void Swap(DynamicString& o) noexcept {
+        std::swap(str.data, o.str.data);
+        std::swap(str.count, o.str.count);
+        std::swap(str.capacity, o.str.capacity);
+    }
     DynamicString& operator=(const C* s) { return SetString(s); }
 
     virtual ~DynamicString() = default;
@@ -137,22 +150,22 @@ public:
 
     template <class A>
     void PrintfDAD(const A& a) {
-        PrintfList(a, [this](const auto& v) { PrintfAdd(32, " %.2f", double(v)); });
+        PrintfList(a, [this](const auto& v) { PrintfAdd(kDblHint, " %.2f", double(v)); });
     }
     template <class A>
     void PrintfDAI(const A& a) {
-        PrintfList(a, [this](const auto& v) { PrintfAdd(16, " %d", int(v)); });
+        PrintfList(a, [this](const auto& v) { PrintfAdd(kIntHint, " %d", int(v)); });
     }
     template <class A>
     void PrintfINTR(const A& a) {
         PrintfList(a, [this](const auto& v) {
-            PrintfAdd(16, " %d", int(v.start));
-            PrintfAdd(16, "(%d)", int(v.count));
+            PrintfAdd(kIntHint, " %d", int(v.start));
+            PrintfAdd(kIntHint, "(%d)", int(v.count));
         });
     }
     template <class A>
     void PrintfDAV2(const A& a) {
-        PrintfList(a, [this](const auto& v) { PrintfAdd(64, " <%.2f,%.2f>", double(v.x), double(v.y)); });
+        PrintfList(a, [this](const auto& v) { PrintfAdd(2 * kDblHint, " <%.2f,%.2f>", double(v.x), double(v.y)); });
     }
 
     // --- stored form ------------------------------------------------------------
@@ -164,6 +177,11 @@ public:
     bool Export(MemBlockW& w) const;
 
 protected:
+    // Room for one printed number: " %.2f" of the largest double takes 313
+    // characters, " %d" of an int 12.
+    static constexpr int kDblHint = 320;
+    static constexpr int kIntHint = 16;
+
     static const C* Empty() {
         static const C e[1] = {0};
         return e;

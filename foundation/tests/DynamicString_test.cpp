@@ -77,6 +77,13 @@ TEST(DynamicStringTest, CopiesAreIndependent) {
     EXPECT_EQ(Text(d), "abc");
     d = Str();
     EXPECT_EQ(d.Count(), 0);
+
+    Str m(std::move(a));
+    EXPECT_EQ(Text(m), "abc");
+    EXPECT_EQ(a.Count(), 0);
+    EXPECT_EQ(a.Capacity(), 0);
+    a = std::move(m);
+    EXPECT_EQ(Text(a), "abc");
 }
 
 TEST(DynamicStringTest, AddString) {
@@ -147,6 +154,12 @@ TEST(DynamicStringTest, PrintfTruncatesToTheBufferAndNeverShrinks) {
     EXPECT_EQ(l.Printf(1000, "%s!", longText.c_str()), 601);
     EXPECT_EQ(Text(l), longText + "!");
 
+    // Cut to the buffer also when that is beyond the stack scratch.
+    Str c;
+    EXPECT_EQ(c.Printf(300, "%s", (longText + longText).c_str()), 1200);
+    EXPECT_EQ(c.Count(), 301);
+    EXPECT_EQ(Text(c), longText.substr(0, 300));
+
     Str a("x=");
     EXPECT_EQ(a.PrintfAdd(3, "%d", 12345), 5);
     EXPECT_EQ(Text(a), "x=123");
@@ -166,6 +179,11 @@ TEST(DynamicStringTest, DebugTextsOfContainers) {
     d.Add(2.456, 2);
     s.PrintfDAD(d);
     EXPECT_EQ(Text(s), "[2] 1.00 2.46");
+
+    DynamicArray<double> big;
+    big.Add(-1.7976931348623157e308, 1);
+    s.PrintfDAD(big);
+    EXPECT_EQ(s.Length(), 3 + 1 + 1 + 309 + 3);  // nothing cut
 
     DynamicArray<int> i;
     i.Add(-3, 1);
