@@ -147,16 +147,11 @@ public:
     }
 
     void Add(const T& item, int step) {
-        if (count == capacity && &item >= data && &item < data + count) {
-            // The item lives in the storage that growing moves.
-            T tmp(item);
-            Grow(step);
-            ::new (static_cast<void*>(data + count)) T(std::move(tmp));
-        } else {
-            if (count == capacity)
-                Grow(step);
-            ::new (static_cast<void*>(data + count)) T(item);
+        if (count == capacity) {
+            AddGrowing(item, step);
+            return;
         }
+        ::new (static_cast<void*>(data + count)) T(item);
         ++count;
     }
 
@@ -183,6 +178,15 @@ public:
     }
 
 private:
+    // Kept out of line so that the common append keeps its item in registers.
+    [[gnu::noinline]] void AddGrowing(const T& item, int step) {
+        // The item may live in the storage that growing moves.
+        T tmp(item);
+        Grow(step);
+        ::new (static_cast<void*>(data + count)) T(std::move(tmp));
+        ++count;
+    }
+
     void SetCapacity(int n) {
         data = objarr_detail::Relocate(data, capacity, count, n);
         capacity = n;
