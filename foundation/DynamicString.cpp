@@ -59,7 +59,11 @@ DynamicString<C>& DynamicString<C>::AddString(const C* s) {
     const bool inside = Inside(s);
     const ptrdiff_t off = inside ? s - str.data : 0;
     const int len = int(std::strlen(s));
-    str.ReAllocMem(str.count + len + 1);
+    // Texts built piece by piece grow by half again, so that long ones are
+    // not copied on every append.
+    const int need = str.count + len + 1;
+    if (need > str.capacity)
+        str.ReAllocMem(need > str.capacity + str.capacity / 2 ? need : str.capacity + str.capacity / 2);
     if (inside)
         s = str.data + off;
     std::memmove(str.data + str.count - 1, s, size_t(len));
