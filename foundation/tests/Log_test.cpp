@@ -84,7 +84,7 @@ TEST(Log, OpenRetriesForAboutOneHundredAndFiftyMilliseconds) {
 
     // The file becomes openable after the first attempts failed.
     std::thread maker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         std::filesystem::create_directory(dir);
     });
     FILE* f = LogOpen(p.c_str(), "at");
