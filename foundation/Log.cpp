@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <ctime>
 
+#include "foundation/DynamicString.h"
 #include "foundation/ThreadWrapper.h"
 
 namespace {

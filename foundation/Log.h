@@ -5,8 +5,6 @@
 
 #include <cstdio>
 
-#include "foundation/DynamicString.h"
-
 // Version text written at the head of every new log.
 #define STAVORA_LOG_VERSION "2025.2031"
 

@@ -18,6 +18,7 @@
 
 #include "SystemTestSysIO.h"
 #include "SystemTestTmp.h"
+#include "foundation/Sort.h"
 
 namespace fs = std::filesystem;
 
@@ -372,6 +373,13 @@ TEST(SysIOScanEntries, OrderByPath) {
     EXPECT_FALSE(a == b);
     std::snprintf(b.path, sizeof b.path, "%s", "/x/a");
     EXPECT_TRUE(a == b);
+
+    // Scan lists sort by their paths.
+    Container<WDIR> c;
+    for (const char* p : {"/l/b", "/l/a/z", "/l/C", "/l/a"})
+        std::snprintf(c.AddEmptyM(4)->path, SYSIO_PATH_SIZE, "%s", p);
+    SortCont(const_cast<WDIR**>(c.begin()), 0, c.Count() - 1);
+    EXPECT_EQ(Paths(c), (std::vector<std::string>{"/l/C", "/l/a", "/l/a/z", "/l/b"}));
 }
 
 // ---------------------------------------------------------------------------
