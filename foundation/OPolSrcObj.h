@@ -1,0 +1,25 @@
+#pragma once
+// The cut source record of the polygon-mesh offsets and roundings: the
+// object (a shared point of the mesh) whose offset or neighbour made a cut.
+
+#include "geometry/intersect/CutSrcObj.h"
+
+// The source pointer is the source's identity: it is compared by address,
+// never followed, and not owned.
+class OPolSrcObj : public CutSrcObj {
+public:
+    const void* src = nullptr;
+
+    OPolSrcObj() = default;
+    explicit OPolSrcObj(const void* s) : src(s) {}
+
+    CutSrcObj* Clone() const override { return new OPolSrcObj(src); }
+
+    // Another kind of source record is never equal (none exists today, but a
+    // record must not be read as a kind it is not).
+    bool IsEqual(const CutSrcObj& o) const override
+    {
+        const auto* p = dynamic_cast<const OPolSrcObj*>(&o);
+        return p != nullptr && p->src == src;
+    }
+};
