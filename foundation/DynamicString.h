@@ -168,6 +168,23 @@ public:
         PrintfList(a, [this](const auto& v) { PrintfAdd(2 * kDblHint, " <%.2f,%.2f>", double(v.x), double(v.y)); });
     }
 
+    // Object arrays of point references: per reference its point index, its
+    // weight when that is not exactly 1, and its UV interval when it names
+    // entries.
+    template <class A>
+    void PrintfArrPREF(const A& a) {
+        PrintfList(a, [this](const auto& p) { PrintfPREF(p); });
+    }
+    // One column of a grid of point references, appended without a head;
+    // nothing when the column lies outside the grid.
+    template <class G>
+    void PrintfGArrPREF(const G& g, int column) {
+        if (column < 0 || column >= g.CountV())
+            return;
+        for (int u = 0; u < g.CountU(); ++u)
+            PrintfPREF(g.Item(u, column));
+    }
+
     // --- stored form ------------------------------------------------------------
 
     // Reads the stored form. A length that is unreadable, negative or above
@@ -192,6 +209,18 @@ protected:
     }
 
 private:
+    template <class P>
+    void PrintfPREF(const P& p) {
+        PrintfAdd(kIntHint, "  %d", int(p.PntI()));
+        if constexpr (requires { p.Weight(); }) {
+            if (p.Weight() != 1)
+                PrintfAdd(kDblHint, "<%.2f>", double(p.Weight()));
+        }
+        const auto& uv = p.UvI();
+        if (uv.start >= 0 && uv.count > 0)
+            PrintfAdd(2 * kIntHint, "-%d(%d) ", int(uv.start), int(uv.count));
+    }
+
     template <class A, class F>
     void PrintfList(const A& a, F piece) {
         const int n = a.Count();

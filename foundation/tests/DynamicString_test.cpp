@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ObjectArray.h"
+#include "geometry/curve/PRef.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -195,6 +198,32 @@ TEST(DynamicStringTest, DebugTextsOfContainers) {
     iv.Add(Interval(5, 1), 2);
     s.PrintfINTR(iv);
     EXPECT_EQ(Text(s), "[2] 0(3) 5(1)");
+
+    ObjectArray<PntPw4<double>> refs;
+    refs.ReAlloc(3);
+    refs[0].pnt = 4;
+    refs[0].pw.w = 1;
+    refs[1].pnt = 7;
+    refs[1].pw.w = 0.5;
+    refs[1].uv = Interval(2, 3);
+    refs[2].uv = Interval(0, 0);  // names no entries
+    refs[2].pw.w = 1;
+    s.PrintfArrPREF(refs);
+    EXPECT_EQ(Text(s), "[3]  4  7<0.50>-2(3)   -1");
+
+    ObjectGrid<PntPw4<double>> grid;
+    grid.Alloc(2, 3);
+    for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 3; ++v) {
+            grid.ItemM(u, v).pnt = 10 * u + v;
+            grid.ItemM(u, v).pw.w = 1;
+        }
+    s.SetString("col:");
+    s.PrintfGArrPREF(grid, 2);
+    EXPECT_EQ(Text(s), "col:  2  12");
+    s.PrintfGArrPREF(grid, 3);
+    s.PrintfGArrPREF(grid, -1);
+    EXPECT_EQ(Text(s), "col:  2  12");
 
     struct V2 {
         double x, y;
