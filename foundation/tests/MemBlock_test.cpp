@@ -187,6 +187,24 @@ TEST(MemBlock, ReadersAreIndependent)
     EXPECT_EQ(c, p[0]);
 }
 
+TEST(MemBlock, ReaderSeesBytesAppendedAfterItReached)
+{
+    // A reader that reached the end of a part-filled last block picks up what
+    // is appended later, in that block and in new ones.
+    MemBlock s;
+    MemBlockW w(s);
+    const auto p = Pattern(2100);
+    w.WriteNextRaw(p.data(), 1000);
+    MemBlockR r(s);
+    std::vector<unsigned char> got(2100);
+    ASSERT_TRUE(r.ReadNextRaw(got.data(), 1000));
+    w.WriteNextRaw(p.data() + 1000, 1100);
+    EXPECT_EQ(r.GetRestSize(), 1100u);
+    ASSERT_TRUE(r.ReadNextRaw(got.data() + 1000, 20));
+    ASSERT_TRUE(r.ReadNextRaw(got.data() + 1020, 1080));
+    EXPECT_EQ(got, p);
+}
+
 TEST(MemBlock, BuiltFromBuffer)
 {
     struct Case
