@@ -133,6 +133,9 @@ public:
     bool IsEqual(const DynamicString& s) const;
     // The same against a text: null stands for count 0.
     bool IsEqual(const C* s) const;
+    // Equality is IsEqual, so lists of strings compare and search alike.
+    bool operator==(const DynamicString& s) const { return IsEqual(s); }
+    bool operator==(const C* s) const { return IsEqual(s); }
 
     // The number at the start of the text ("%lf"); 0 when there is none.
     double GetDouble() const;

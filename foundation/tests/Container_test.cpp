@@ -368,6 +368,15 @@ TEST_F(ContainerTest, FindTextKeysInStringContainers) {
     EXPECT_EQ(c.Find("a"), -1);
     EXPECT_EQ(c.Find(DynamicString<char>("ab")), 2);
     EXPECT_EQ(c.Find(DynamicString<char>()), 0);
+
+    // String lists compare item by item with the string's IsEqual.
+    Container<DynamicString<char>>* d = c.Clone();
+    EXPECT_TRUE(IsEqualArray(c, *d));
+    EXPECT_TRUE(IsEqualOpArray(c, *d));
+    d->Replace(new DynamicString<char>(), 1);  // count 0 is not ""
+    EXPECT_FALSE(IsEqualArray(c, *d));
+    EXPECT_FALSE(IsEqualOpArray(c, *d));
+    delete d;
 }
 
 // --- binary form --------------------------------------------------------------

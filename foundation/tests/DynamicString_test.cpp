@@ -254,11 +254,15 @@ TEST(DynamicStringTest, CmpAndIsEqual) {
         const int c = k.x->Cmp(*k.y);
         EXPECT_EQ((c > 0) - (c < 0), k.cmpSign) << Text(*k.x) << " vs " << Text(*k.y);
         EXPECT_EQ(k.x->IsEqual(*k.y), k.equal) << Text(*k.x) << " vs " << Text(*k.y);
+        EXPECT_EQ(*k.x == *k.y, k.equal);
     }
     EXPECT_TRUE(none.IsEqual(static_cast<const char*>(nullptr)));
     EXPECT_FALSE(none.IsEqual(""));
     EXPECT_TRUE(empty.IsEqual(""));
     EXPECT_FALSE(empty.IsEqual(static_cast<const char*>(nullptr)));
+    EXPECT_TRUE(none == nullptr);
+    EXPECT_TRUE(a == "a");
+    EXPECT_FALSE(empty == nullptr);
     // Bytes above 0x7F order above ASCII.
     EXPECT_GT(Str("\xC3").Cmp(Str("z")), 0);
 }
