@@ -216,13 +216,24 @@ class SContainer : public DynamicArray<SPointer<T>*> {
   SContainer() = default;
   SContainer(const SContainer&) = delete;
   SContainer& operator=(const SContainer&) = delete;
-  ~SContainer() override {
+  ~SContainer() override { SContainer::Reset(); }
+
+  // Deletes every member (each leaves its group) and empties the container.
+  void Reset() override {
     for (int i = 0; i < this->count; ++i) {
       delete this->data[i];  // leaves its group while the slot still names it
       this->data[i] = nullptr;
     }
     this->count = 0;
   }
+
+  // The slots own their members, so they are never copied or read from a
+  // stream as raw pointer values.
+  DynamicArray<SPointer<T>*>& operator=(const DynamicArray<SPointer<T>*>&) override {
+    return *this;
+  }
+  bool Import(MemBlockR& /*r*/, double /*version*/) override { return false; }
+  bool Export(MemBlockW& /*w*/) const override { return false; }
 
   // Appends a new slot member that starts a group with obj.
   SPointer<T>* AddObj(T* obj, int step) {

@@ -112,6 +112,30 @@ TEST(SContainer, DeletingSlotsLeavesGroupsAndRewritesIndices) {
   }
 }
 
+TEST(SContainer, ResetDeletesMembersAndRawFormsAreRefused) {
+  int alive = 0;
+  SContainer<Item> c;
+  for (int i = 0; i < 3; ++i) c.AddObj(new Item(alive, i), 1);
+  EXPECT_EQ(c.capacity, 3);
+  MemBlock stream;
+  MemBlockW w(stream);
+  EXPECT_FALSE(c.Export(w));
+  int32_t n = 1;
+  w.WriteNextRaw(&n, sizeof(n));
+  SPointer<Item>* bogus = nullptr;
+  w.WriteNextRaw(&bogus, sizeof(bogus));
+  MemBlockR r(stream);
+  EXPECT_FALSE(c.Import(r, 0));
+  EXPECT_EQ(c.count, 3);
+  SContainer<Item> other;
+  static_cast<DynamicArray<SPointer<Item>*>&>(other) = c;  // nothing shared
+  EXPECT_EQ(other.count, 0);
+  c.Reset();
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(c.count, 0);
+  EXPECT_EQ(c.capacity, 3);
+}
+
 TEST(SPointer, ReplaceReachesEveryMemberAndSlot) {
   int alive = 0;
   Group g(2, new Item(alive, 1));
