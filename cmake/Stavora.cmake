@@ -12,8 +12,11 @@ function(stavora_subsystem name folder)
     add_executable(${name}_tests ${_tests})
     target_link_libraries(${name}_tests PRIVATE stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      PROPERTIES ENVIRONMENT "STAVORA_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp")
+    # One ctest entry per subsystem: a process per single test would spend
+    # most of the run starting sanitized processes.
+    add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "STAVORA_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp")
     # Developer builds may also get one executable per test file
     # (<name>_<file stem>), so that work on one area need not wait for another.
     if(STAVORA_DEV_TESTS)
