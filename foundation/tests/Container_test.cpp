@@ -466,6 +466,15 @@ TEST_F(ContainerTest, TruncatedFormFailsAtEveryCut) {
         EXPECT_FALSE(ContImport(back, r, 0)) << "cut " << cut;
         EXPECT_LE(back.count, c.count);
     }
+
+    // Cut inside the first item's data: that item stays, partly read, for
+    // the caller to judge.
+    MemBlock part(all.data(), 7);
+    MemBlockR r(part);
+    Container<Item> back;
+    EXPECT_FALSE(ContImport(back, r, 0));
+    ASSERT_EQ(back.count, 1);
+    EXPECT_NE(back[0], nullptr);
 }
 
 TEST_F(ContainerTest, FailingItemExportEndsTheExport) {
