@@ -469,7 +469,7 @@ TEST_F(ContainerTest, TruncatedFormFailsAtEveryCut) {
 
     // Cut inside the first item's data: that item stays, partly read, for
     // the caller to judge.
-    MemBlock part(all.data(), 7);
+    MemBlock part(all.data(), 8);
     MemBlockR r(part);
     Container<Item> back;
     EXPECT_FALSE(ContImport(back, r, 0));
