@@ -506,6 +506,32 @@ public:
     }
 };
 
+// One line of a grid seen as an array: GridMArrayU runs along u at a fixed v,
+// GridMArrayV along v at a fixed u. The view holds the grid by reference.
+template <class T, class G>
+class GridMArrayU {
+public:
+    GridMArrayU(G& grid, int v) : g(grid), at(v) {}
+    int Count() const { return g.nu; }
+    T& operator[](int u) { return g.rows[u][at]; }
+    const T& operator[](int u) const { return g.rows[u][at]; }
+
+    G& g;
+    int at;
+};
+
+template <class T, class G>
+class GridMArrayV {
+public:
+    GridMArrayV(G& grid, int u) : g(grid), at(u) {}
+    int Count() const { return g.nv; }
+    T& operator[](int v) { return g.rows[at][v]; }
+    const T& operator[](int v) const { return g.rows[at][v]; }
+
+    G& g;
+    int at;
+};
+
 // ---------------------------------------------------------------------------
 // DynamicGrid: plain values, neither constructed nor destroyed.
 

@@ -318,6 +318,26 @@ TEST_F(ObjectGridTest, MasterAndSlaveLinesAndShifts) {
     EXPECT_EQ(t.Item(1, 4), 12);
 }
 
+TEST_F(ObjectGridTest, LineViewsReadAndShiftOneLine) {
+    ObjectGrid<int> g;
+    g.Alloc(3, 4);
+    FillUV(g);
+    GridMArrayU<int, ObjectGrid<int>> alongU(g, 2);
+    GridMArrayV<int, ObjectGrid<int>> alongV(g, 1);
+    ASSERT_EQ(alongU.Count(), 3);
+    ASSERT_EQ(alongV.Count(), 4);
+    EXPECT_EQ(alongU[1], 12);
+    EXPECT_EQ(alongV[3], 13);
+
+    ArrayShiftFnc(alongV, 4, 1);
+    EXPECT_EQ(g.Item(1, 0), 13);
+    EXPECT_EQ(g.Item(1, 1), 10);
+    EXPECT_EQ(g.Item(0, 0), 0);  // other lines untouched
+    ArrayShiftFnc(alongU, 3, -1);
+    EXPECT_EQ(g.Item(0, 2), 11);
+    EXPECT_EQ(g.Item(2, 2), 2);
+}
+
 TEST_F(ObjectGridTest, IsSingularComparesPointIndices) {
     ObjectGrid<PntPw4<double>> g;
     EXPECT_TRUE(g.IsSingular());
