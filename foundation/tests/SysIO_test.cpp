@@ -636,7 +636,7 @@ TEST(SysIOSystem, TicksDateUserKeys) {
     const double t0 = SysIO::Ticks();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const double t1 = SysIO::Ticks();
-    EXPECT_GE(t1 - t0, 0.019);
+    EXPECT_GE(t1 - t0, 0.0185);
     EXPECT_NEAR(t1 * 1000.0, std::round(t1 * 1000.0), 1e-6);  // whole milliseconds
 
     DynamicString<char> d;

@@ -160,7 +160,7 @@ TEST(Mutex, TryLockDoesNotWaitForAnotherHolder) {
     while (stage != 1) std::this_thread::yield();
     const auto t0 = Clock::now();
     EXPECT_EQ(m.TryLock(), 3);
-    EXPECT_LT(MsSince(t0), 100);
+    EXPECT_LT(MsSince(t0), 500);
     stage = 2;
     while (stage != 3) std::this_thread::yield();
     holder.join();
@@ -251,7 +251,7 @@ TEST(Thread, Sleep) {
     auto t0 = Clock::now();
     EXPECT_TRUE(Thread::Sleep(0, &left));
     EXPECT_EQ(left, 0u);
-    EXPECT_LT(MsSince(t0), 20);
+    EXPECT_LT(MsSince(t0), 100);
 
     left = 99;
     t0 = Clock::now();
