@@ -458,6 +458,9 @@ class Bubble3 {
     rad = r;
     rad2 = r * r;
   }
+  // False until a setter has run (view axis -1); the array shrinking drops
+  // such bubbles.
+  bool IsActive() const { return axis != e_PAxis_None; }
 
   void Set2Pnt(const Vec3<T>& a, const Vec3<T>& b) {
     axis = e_PAxis_Persp;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
@@ -296,6 +297,19 @@ TEST(Bubble3, SphereAgainstBox) {
   for (const Case& c : cases)
     EXPECT_EQ(Bubble3<double>::IsBoxColl(c.c, c.r, mn, mx), c.hit)
         << c.c.x << " " << c.r;
+}
+
+TEST(T01Bubble, ShrinkingDropsUnsetBubbles) {
+  ObjectArray<T01Bubble<double>> a;
+  a += T01Bubble<double>(V3(0, 0, 0), V3(1, 0, 0), 0, 0.5, e_PAxis_Persp);
+  a += T01Bubble<double>();
+  a += T01Bubble<double>(V3(1, 0, 0), V3(2, 0, 0), 0.5, 1, e_PAxis_Top);
+  EXPECT_FALSE(a[1].IsActive());
+  EXPECT_TRUE(ShrinkArrayNotActive(a));
+  ASSERT_EQ(a.Count(), 2);
+  EXPECT_EQ(a[1].t0, 0.5);
+  EXPECT_EQ(a[1].axis, e_PAxis_Top);
+  EXPECT_FALSE(ShrinkArrayNotActive(a));
 }
 
 TEST(T01Bubble, DivideKeepsSpheresThroughTheEnds) {
