@@ -603,8 +603,15 @@ public:
         }
     }
 
-    // Matrix product a x b into a grid without memory.
+    // This grid becomes the matrix product a x b (fresh memory).
     void DotAB(const DynamicGrid& a, const DynamicGrid& b) {
+        if (&a == this || &b == this) {
+            DynamicGrid r;
+            r.DotAB(a, b);
+            *this = r;
+            return;
+        }
+        FreeGridMem(rows, nu, nv, ucap, vcap);
         AllocGridFnc(rows, nu, nv, ucap, vcap, a.nu, b.nv);
         for (int j = 0; j < nu; ++j)
             for (int k = 0; k < nv; ++k) {

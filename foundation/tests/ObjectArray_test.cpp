@@ -416,6 +416,14 @@ TEST(DynamicGrid, DotABIsTheMatrixProduct) {
     EXPECT_EQ(c.Item(0, 1), 64);
     EXPECT_EQ(c.Item(1, 0), 139);
     EXPECT_EQ(c.Item(1, 1), 154);
+
+    // Into a grid that holds memory and is itself a factor.
+    DynamicGrid<double> id;
+    id.Alloc(2, 2);
+    id.Set(0);
+    id.ItemM(0, 0) = id.ItemM(1, 1) = 1;
+    c.DotAB(c, id);
+    EXPECT_EQ(c.Item(1, 0), 139);
 }
 
 // --- DynamicArray2D --------------------------------------------------------------------
