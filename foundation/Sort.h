@@ -358,6 +358,7 @@ void sortSmoothP(T** items, int first, int last)
 }
 
 // Sorts items[first..last] ascending: smoothsort from 16 items, else a network.
+// The difference is formed in 64 bits, so every inverted range is left alone.
 template <class T>
 void SortArray(T* items, int first, int last)
 {
@@ -396,12 +397,14 @@ void ReverseArray(T* items, int count)
 }
 
 // Reverses an array of item pointers, then reverses every item itself
-// (a chain of segments turns round together with each segment).
+// (a chain of segments turns round together with each segment). An empty
+// slot moves with the others and is skipped.
 template <class P>
 void ReverseArrayRecur(P* items, int count)
 {
     static_assert(std::is_pointer_v<P>, "ReverseArrayRecur takes an array of item pointers");
     ReverseArray(items, count);
     for (int i = 0; i < count; ++i)
-        items[i]->Reverse();
+        if (items[i])
+            items[i]->Reverse();
 }

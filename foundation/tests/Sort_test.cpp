@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -203,7 +204,10 @@ TEST(SortArray, ShortAndInvertedRangesAreLeftAlone)
     struct Range {
         int first, last;
     };
-    const Range ranges[] = {{0, -1}, {3, 3}, {5, 2}, {0, 0}, {7, 0}};
+    // The last three are inverted ranges whose 32-bit difference would wrap
+    // round to a short forward range (2, 14 and 32 items).
+    const Range ranges[] = {{0, -1}, {3, 3}, {5, 2}, {0, 0}, {7, 0}, {INT_MAX, INT_MIN},
+                            {INT_MAX - 2, INT_MIN + 10}, {INT_MAX - 20, INT_MIN + 10}};
     const std::vector<int> keys = {9, 8, 7, 6, 5, 4, 3, 2};
     for (Range r : ranges) {
         auto a = MakeItems(keys), b = a, c = a, d = a;
@@ -485,6 +489,15 @@ TEST(ReverseArray, RecurReversesTheListAndEveryItem)
     }
     ReverseArrayRecur(p, 0);
     EXPECT_EQ(p[0]->id, 4);
+
+    // An empty slot moves with the others and is skipped.
+    Seg* q[3] = {&s[0], nullptr, &s[1]};
+    ReverseArrayRecur(q, 3);
+    EXPECT_EQ(q[0], &s[1]);
+    EXPECT_EQ(q[1], nullptr);
+    EXPECT_EQ(q[2], &s[0]);
+    EXPECT_EQ(s[0].reversed, 2);
+    EXPECT_EQ(s[1].reversed, 2);
 }
 
 TEST(SwapVal, ExchangesThroughCopies)
