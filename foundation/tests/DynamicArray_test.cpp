@@ -302,6 +302,19 @@ TEST(DynamicArray, FindBinTree) {
     EXPECT_EQ(Make({7}).FindBinTree(7), 0);
     EXPECT_EQ(Make({7}).FindBinTree(8), -1);
 
+    // Among equal items the bisection decides which one is returned.
+    struct Dup {
+        std::vector<int> items;
+        int key, want;
+    };
+    for (const Dup& c : {Dup{{2, 2, 3, 3, 3, 3, 3, 3}, 2, 1}, Dup{{1, 1, 1, 1, 1, 2, 2, 2}, 2, 5},
+                         Dup{{1, 2, 2, 2, 2, 2, 2, 3}, 2, 3}, Dup{{4, 4, 4}, 4, 1}}) {
+        DynamicArray<int> d;
+        for (int v : c.items)
+            d.Add(v, 8);
+        EXPECT_EQ(d.FindBinTree(c.key), c.want);
+    }
+
     // Every present key is found, also among repeats and in long arrays.
     DynamicArray<double> d;
     for (int i = 0; i < 100; ++i)
