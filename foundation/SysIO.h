@@ -198,6 +198,7 @@ public:
     // Shows the folder with the system's opener; true unless it could not be
     // started.
     static bool OpenFolder(const char* path);
+    static bool OpenFolder(const Path<char>& path) { return OpenFolder(path.GetString()); }
 
 protected:
     Web web;

@@ -710,7 +710,10 @@ TEST_F(SysIOOpener, PathIsOneArgumentWhateverItHolds) {
     // A relative path that would read as an option is made explicit.
     EXPECT_TRUE(SysIO::OpenFolder("-rf"));
     EXPECT_EQ(Args(), (std::vector<std::string>{"1", "./-rf"}));
+    EXPECT_TRUE(SysIO::OpenFolder(Path<char>(tmp.dir.c_str())));
+    EXPECT_EQ(Args(), (std::vector<std::string>{"1", tmp.dir}));
     EXPECT_FALSE(SysIO::OpenFolder(""));
+    EXPECT_FALSE(SysIO::OpenFolder(Path<char>()));
     EXPECT_FALSE(SysIO::OpenFolder(nullptr));
 }
 
