@@ -1,4 +1,6 @@
 // The sort keys of the topology records.
+#include "foundation/ArrayHelpers.h"
+#include "foundation/DynamicArray.h"
 #include "foundation/Sort.h"
 #include "geometry/mesh/BranchP.h"
 #include "geometry/mesh/ItemObj.h"
@@ -84,4 +86,29 @@ TEST(TopoRecords, ItemObjectsByTheirInteger)
     EXPECT_EQ(p[0]->obj.pnt, 11);
     EXPECT_EQ(p[1]->obj.pnt, 12);
     EXPECT_EQ(p[2]->obj.pnt, 10);
+}
+
+TEST(TopoRecords, PointIncidenceListBuiltSortedCompactedAndSearched)
+{
+    // Every use of a point once, in model order.
+    std::vector<PntIncid> v = {{7, 1}, {2, 1}, {7, 1}, {4, 1}, {2, 1}, {7, 1}};
+    SortArray(v.data(), 0, static_cast<int>(v.size()) - 1);
+    int n = static_cast<int>(v.size());
+    ShrinkArrayUnifyFnc(v.data(), n);
+    ASSERT_EQ(n, 3);
+    EXPECT_EQ(v[0].pnt, 2);
+    EXPECT_EQ(v[0].cnt, 2);
+    EXPECT_EQ(v[1].pnt, 4);
+    EXPECT_EQ(v[1].cnt, 1);
+    EXPECT_EQ(v[2].pnt, 7);
+    EXPECT_EQ(v[2].cnt, 3);
+
+    DynamicArray<PntIncid> a;
+    for (int i = 0; i < n; ++i)
+        a.Add(v[i], 4);
+    EXPECT_EQ(a.FindBinTreeU(2), 0);
+    EXPECT_EQ(a.FindBinTreeU(4), 1);
+    EXPECT_EQ(a.FindBinTreeU(7), 2);
+    EXPECT_EQ(a.FindBinTreeU(5), -1);
+    EXPECT_EQ(a.FindBinTreeU(-1), -1);
 }
