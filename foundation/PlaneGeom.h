@@ -401,7 +401,8 @@ inline int quantizeDouble(double& v, double step) {
     v = d - step;
   else
     v = d;
-  return static_cast<int>(nd);
+  // A count beyond int (or a step of 0) has no integer answer.
+  return std::abs(nd) < 2147483647.0 ? static_cast<int>(nd) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -312,6 +312,26 @@ TEST(VecBinary, ByteExactAndRoundTrip) {
   EXPECT_EQ(r.GetRestSize(), 0u);
 }
 
+TEST(Vec, RawLayouts) {
+  EXPECT_EQ(sizeof(Vec2<double>), 16u);
+  EXPECT_EQ(sizeof(Vec3<double>), 24u);
+  EXPECT_EQ(sizeof(Vec4<double>), 32u);
+  EXPECT_EQ(sizeof(Vec2<bool>), 2u);
+  EXPECT_EQ(sizeof(Vec3<int>), 12u);
+  EXPECT_EQ(sizeof(Range<double>), 16u);
+}
+
+TEST(Vec, FloatInstancesUseTheSameConstants) {
+  // 1 - 5e-11 rounds to 1.0f, which lies within 1e-10 of 1.
+  EXPECT_EQ(Vec3<float>(1.0f, 0, 0).CalcPAxis(1e-10), e_PAxis_Right);
+  EXPECT_EQ(Vec3<float>(0.99f, 0, 0).CalcPAxis(1e-10), e_PAxis_Persp);
+  EXPECT_FLOAT_EQ(Vec3<float>(1, 0, 0).Angle(Vec3<float>(0, 1, 0)), float(kPiT / 2));
+  EXPECT_EQ(Vec3<float>().Angle(Vec3<float>(0, 1, 0)), -1.0f);
+  Vec3<float> out;
+  EXPECT_EQ(Vec3<float>(5, 1, 0).ProjEdge(out, Vec3<float>(), Vec3<float>(2, 0, 0)), 1.0f);
+  EXPECT_EQ(out, Vec3<float>(2, 0, 0));
+}
+
 TEST(VecBinary, TruncatedStreamFails) {
   MemBlock m;
   MemBlockW w(m);
