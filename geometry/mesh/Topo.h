@@ -40,3 +40,9 @@ struct SurfEtp {
     bool operator==(const SurfEtp&) const = default;
 };
 static_assert(sizeof(SurfEtp) == 16);
+
+// An edge id taken from a directed edge id: its first three words.
+inline void ArrayItemConvert(EdgTopo& dst, const SurfEtp& src)
+{
+    dst = EdgTopo{src.elem, src.loop, src.edge};
+}

@@ -21,6 +21,20 @@ TEST(TopoRecords, FreshPointPositionAndEquality)
     EXPECT_NE((SurfEtp{1, 2, 3, 0}), (SurfEtp{1, 2, 3, 1}));
 }
 
+TEST(TopoRecords, EdgeIdsFromDirectedEdgeIds)
+{
+    DynamicArray<SurfEtp> dir;
+    dir.Add(SurfEtp{1, 0, 2, -1}, 2);
+    dir.Add(SurfEtp{3, 1, 0, 1}, 2);
+    DynamicArray<EdgTopo> ids;
+    ids.Add(EdgTopo{9, 9, 9}, 1);
+    ids.AddArray(dir);
+    ASSERT_EQ(ids.count, 3);
+    EXPECT_EQ(ids[0], (EdgTopo{9, 9, 9}));
+    EXPECT_EQ(ids[1], (EdgTopo{1, 0, 2}));
+    EXPECT_EQ(ids[2], (EdgTopo{3, 1, 0}));
+}
+
 TEST(TopoRecords, PointIncidenceOrderedByPointAlone)
 {
     PntIncid a{3, 10}, b{5, 1}, c{3, 1};
