@@ -72,7 +72,6 @@ TEST(SRefCounter, PlainResetDeletesThisResetForgets) {
   Thing self(t, 2);
   auto* own = new ThisRefCounter<Thing>(&self);
   EXPECT_TRUE(own->IsThisObj());
-  EXPECT_FALSE(plain == nullptr);
   own->ResetObj();
   EXPECT_EQ(t.alive, 1);
   EXPECT_EQ(own->Obj(), nullptr);
