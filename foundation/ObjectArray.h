@@ -85,7 +85,7 @@ public:
     ObjectArray(const ObjectArray& src) { AppendCopies(src.data, src.count); }
 
     virtual ~ObjectArray() {
-        ReAlloc(0);
+        DestroyAll();
         if (capacity > 0)
             std::free(static_cast<void*>(data));
         data = nullptr;
@@ -97,7 +97,7 @@ public:
     ObjectArray& operator=(const ObjectArray& src) {
         if (this == &src)
             return *this;
-        ReAlloc(0);
+        DestroyAll();
         AppendCopies(src.data, src.count);
         return *this;
     }
@@ -114,7 +114,7 @@ public:
     // n default items in storage of exactly n. Meant for an array without
     // storage; items and storage it already has are released first.
     void Alloc(int n) {
-        ReAlloc(0);
+        DestroyAll();
         if (capacity > 0)
             std::free(static_cast<void*>(data));
         data = nullptr;
@@ -178,6 +178,11 @@ public:
     }
 
 private:
+    void DestroyAll() {
+        objarr_detail::Destroy(data, 0, count);
+        count = 0;
+    }
+
     // Kept out of line so that the common append keeps its item in registers.
     [[gnu::noinline]] void AddGrowing(const T& item, int step) {
         // The item may live in the storage that growing moves.
