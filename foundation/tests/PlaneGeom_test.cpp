@@ -254,6 +254,33 @@ TEST(LinearSolver, PivotingAndSolutions) {
   EXPECT_NEAR(x[2], -1, 1e-12);
 }
 
+TEST(LinearSolver, RandomSystemsLeaveASmallResidual) {
+  std::srand(99);
+  for (int n : {1, 5, 40}) {
+    DynamicGrid<double> A, A0, L;
+    A.ReAlloc(n, n);
+    DynamicArray<double> b, b0, x;
+    b.ReAlloc(n);
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) A[i][j] = std::rand() / 2147483647.0 - 0.5;
+      b[i] = std::rand() / 2147483647.0;
+    }
+    A0 = A;
+    b0 = b;
+    ASSERT_TRUE(LinearEquationsSolver(A, b, x, L)) << n;
+    for (int i = 0; i < n; ++i) {
+      double r = -b0[i];
+      for (int j = 0; j < n; ++j) r += A0[i][j] * x[j];
+      EXPECT_NEAR(r, 0, 1e-9) << n << " row " << i;
+    }
+    // L is unit lower triangular.
+    for (int i = 0; i < n; ++i) {
+      EXPECT_EQ(L[i][i], 1);
+      for (int j = i + 1; j < n; ++j) EXPECT_EQ(L[i][j], 0);
+    }
+  }
+}
+
 TEST(LinearSolver, SingularMatrixReportsFailure) {
   DynamicGrid<double> A = Matrix(3, {1, 2, 3, 2, 4, 6, 1, 0, 1});
   DynamicGrid<double> L;
