@@ -98,14 +98,18 @@ inline T* Resize(T* data, int capacity, int n)
 }
 
 template <class T>
-inline void Grow(T*& data, int& capacity, int n)
+inline void Grow(T*& data, int& capacity, long long n)
 {
-    data = Resize(data, capacity, n);
-    capacity = n;
+    // Counts are 32-bit: a capacity past that cannot be addressed.
+    if (n > INT_MAX)
+        throw std::bad_alloc();
+    data = Resize(data, capacity, int(n));
+    capacity = int(n);
 }
 
-// A full array must grow by at least one slot, whatever step it is given.
-inline int StepOf(long long step) { return step > 0 ? int(step) : 1; }
+// A full array must grow by at least one slot, whatever step it is given; a
+// step past the 32-bit range (an unsigned -1, say) must not wrap negative.
+inline long long StepOf(long long step) { return step > 0 ? std::min<long long>(step, INT_MAX) : 1; }
 
 template <class T>
 inline void Copy(T* dst, const T* src, int n)
