@@ -108,10 +108,10 @@ class Box2 {
     return *this;
   }
   void AddPntFast(const Vec2<T>& p) {
-    if (p.x > max.x) max.x = p.x;
-    if (p.x < min.x) min.x = p.x;
-    if (p.y > max.y) max.y = p.y;
-    if (p.y < min.y) min.y = p.y;
+    max.x = p.x > max.x ? p.x : max.x;
+    min.x = p.x < min.x ? p.x : min.x;
+    max.y = p.y > max.y ? p.y : max.y;
+    min.y = p.y < min.y ? p.y : min.y;
   }
   void AddBoxFast(const Box2& b) {
     max.x = std::max(max.x, b.max.x);
@@ -265,13 +265,15 @@ class Box3 {
     }
     return *this;
   }
+  // Written as selects so that the compiler emits min/max instructions; a
+  // NaN component never replaces a corner.
   void AddPntFast(const Vec3<T>& p) {
-    if (p.x > max.x) max.x = p.x;
-    if (p.x < min.x) min.x = p.x;
-    if (p.y > max.y) max.y = p.y;
-    if (p.y < min.y) min.y = p.y;
-    if (p.z > max.z) max.z = p.z;
-    if (p.z < min.z) min.z = p.z;
+    max.x = p.x > max.x ? p.x : max.x;
+    min.x = p.x < min.x ? p.x : min.x;
+    max.y = p.y > max.y ? p.y : max.y;
+    min.y = p.y < min.y ? p.y : min.y;
+    max.z = p.z > max.z ? p.z : max.z;
+    min.z = p.z < min.z ? p.z : min.z;
   }
   void AddBoxFast(const Box3& b) {
     max.x = std::max(max.x, b.max.x);

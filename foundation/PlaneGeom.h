@@ -440,18 +440,18 @@ inline bool CalculateLUDecomposition(DynamicGrid<T>& A, DynamicGrid<T>& L,
       else if (b)
         std::swap((*b)[j], (*b)[piv]);
     }
-    const T* rj = A[j];
+    const T* __restrict rj = A[j];
     const T pv = rj[j];
     if (pv == 0) {
       ok = false;
       continue;
     }
     for (int k = j + 1; k < n; ++k) {
-      T* rk = A[k];
+      T* __restrict rk = A[k];
       if (rk[j] == 0) continue;
       const T m = rk[j] / pv;
       // Entries left of j are (near) zero in row j and no later step reads
-      // them, so the update starts at column j.
+      // them, so the update starts at column j. Rows never overlap.
       for (int c = j; c < n; ++c) rk[c] -= m * rj[c];
       L[k][j] = m;
     }
