@@ -11,9 +11,11 @@
 // The sphere around a sub-box can stick out of the sphere around the
 // enclosing box (the spheres are circumscribed about nested boxes), so a
 // test against an inner node's own sphere could drop items whose sphere
-// passes. Inner nodes are therefore tested against a sphere that holds every
-// leaf sphere below them (see bbtree_detail::OuterRad); leaves use their own
-// sphere. The hits are exactly those of the leaf test applied to every item.
+// passes. Inner nodes are therefore tested against a sphere about their
+// centre that holds every leaf sphere below them: the builders measure its
+// radius (`reach`); a node without one falls back to a bound that needs no
+// measure. Leaves use their own sphere. The hits are exactly those of the
+// leaf test applied to every item.
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <new>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/Box.h"
@@ -105,7 +108,7 @@ inline double AtanRatio(double a, double d) {
 template <class T, class V, class R, class B, class S>
 class BBtree {
  public:
-  BBtree() : index(-1), box(), bubble(), children() {}
+  BBtree() : index(-1), box(), bubble(), children(), reach(-1) {}
   BBtree(const BBtree&) = delete;
   BBtree& operator=(const BBtree&) = delete;
   virtual ~BBtree() {
@@ -132,7 +135,8 @@ class BBtree {
     if (index >= 0 || children.Count() > 0) return box;
     if (r0 < 0 || c0 < 0 || r0 > r1 || c0 > c1 || r1 >= nu || c1 >= nv)
       return box;
-    return BuildQuads(quads, nu, r0, c0, r1, c1);
+    double leafRad;
+    return BuildQuads(quads, nu, r0, c0, r1, c1, leafRad);
   }
 
   // Builds the subtree over the listed items of a container (pointers to
@@ -148,11 +152,23 @@ class BBtree {
       DynamicArray<int>* idx;
     };
     std::vector<Work> work;
+    std::vector<BBtree*> made;  // parents before their children
     work.push_back(Work{this, nodeBox, idx});
     while (!work.empty()) {
       Work w = work.back();
       work.pop_back();
+      made.push_back(w.node);
       w.node->SplitVolumes(polys, w.box, w.idx, work);
+    }
+    // Children before parents; the largest leaf radius of each inner node is
+    // kept until its parent is measured.
+    std::unordered_map<const BBtree*, double> leafRad;
+    for (size_t k = made.size(); k-- > 0;) {
+      BBtree* n = made[k];
+      leafRad[n] = n->MeasureReach([&](int i) {
+        const BBtree* ch = n->children[i];
+        return ch->index >= 0 ? double(ch->bubble.rad) : leafRad[ch];
+      });
     }
   }
 
@@ -280,6 +296,9 @@ class BBtree {
   B box;                  // around everything below the node
   S bubble;               // sphere around the box
   Container<BBtree> children;  // owned; empty for a leaf
+  // Radius about the sphere's centre that holds every leaf sphere below an
+  // inner node (rounding slack included); negative until measured.
+  double reach;
 
  private:
   // Radius of a sphere about this node's centre that holds every leaf
@@ -288,7 +307,41 @@ class BBtree {
     using namespace bbtree_detail;
     const double r = double(bubble.rad);
     if (index >= 0) return r;
+    if (reach >= 0) return reach;
     return r * (kSqrt2 * (1 + kRelSlack)) + kAbsSlack * AbsSum(bubble.cent);
+  }
+
+  // Measures `reach` once the children are built; leafRad(k) is the largest
+  // leaf radius below child k. Each child's leaves lie within its own reach
+  // about its centre, and also within its box grown by that largest radius;
+  // the nearer of the two bounds counts. Returns the largest leaf radius
+  // below this node. A child that cannot be measured (not a number) leaves
+  // the node never pruned.
+  template <class F>
+  double MeasureReach(const F& leafRad) {
+    using namespace bbtree_detail;
+    const V& c = bubble.cent;
+    double m = 0, lm = 0;
+    bool odd = false;
+    for (int k = 0; k < children.Count(); ++k) {
+      const BBtree* ch = children[k];
+      const double lr = leafRad(k);
+      double v = double(ch->bubble.cent.Dist(c)) + ch->OuterRad();
+      if (ch->index < 0) {
+        double f = 0;  // farthest corner of the child's box from c
+        for (int a = 0; a < 3; ++a) {
+          const double e = std::max(std::abs(double(ch->box.min[a]) - double(c[a])),
+                                    std::abs(double(ch->box.max[a]) - double(c[a])));
+          f += e * e;
+        }
+        v = std::min(v, std::sqrt(f) + lr);
+      }
+      if (std::isnan(v) || std::isnan(lr)) odd = true;
+      if (v > m) m = v;
+      if (lr > lm) lm = lr;
+    }
+    reach = odd ? HUGE_VAL : m * (1 + kRelSlack) + kAbsSlack * AbsSum(c);
+    return odd ? HUGE_VAL : lm;
   }
 
   template <class St>
@@ -296,12 +349,15 @@ class BBtree {
     for (int k = children.Count() - 1; k >= 0; --k) st.Push(children[k]);
   }
 
+  // leafRad: the largest leaf radius of the subtree, out.
   template <class Grid>
-  B BuildQuads(const Grid& quads, int nu, int r0, int c0, int r1, int c1) {
+  B BuildQuads(const Grid& quads, int nu, int r0, int c0, int r1, int c1,
+               double& leafRad) {
     if (r0 == r1 && c0 == c1) {
       box = BBtreeItemBox(quads[r1][c1]);
       bubble.SetBoxPersp(box);
       index = r1 + c1 * nu;
+      leafRad = double(bubble.rad);
       return box;
     }
     const auto& b00 = BBtreeItemBox(quads[r0][c0]);
@@ -324,11 +380,13 @@ class BBtree {
     children.ReAllocMem(2);
     BBtree* first = new BBtree();
     children.Add(first, 2);
-    box = first->BuildQuads(quads, nu, a0[0], a0[1], a0[2], a0[3]);
+    double lr[2];
+    box = first->BuildQuads(quads, nu, a0[0], a0[1], a0[2], a0[3], lr[0]);
     BBtree* second = new BBtree();
     children.Add(second, 2);
-    box.AddBoxFast(second->BuildQuads(quads, nu, a1[0], a1[1], a1[2], a1[3]));
+    box.AddBoxFast(second->BuildQuads(quads, nu, a1[0], a1[1], a1[2], a1[3], lr[1]));
     bubble.SetBoxPersp(box);
+    leafRad = MeasureReach([&](int k) { return lr[k]; });
     return box;
   }
 

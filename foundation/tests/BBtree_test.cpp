@@ -567,6 +567,11 @@ TEST(BBtreeQuery, ItemOutsideItsParentsSphereIsStillFound) {
   DynamicArray<int> slow;  // the same through the path for negative tolerances
   t.CalcPerspectiveEvent(slow, ray, eye, -1e-300);
   EXPECT_EQ(Sorted(slow), (std::vector<int>{0}));
+  // A root whose reach was never measured falls back to a bound of its own.
+  t.reach = -1;
+  DynamicArray<int> plain;
+  t.CalcPerspectiveEvent(plain, ray, eye, 0);
+  EXPECT_EQ(Sorted(plain), (std::vector<int>{0}));
 
   // Tree against tree: a point at (-0.15, 0.5, 0) touches the left item only.
   Polys q;
@@ -648,6 +653,13 @@ void MakeScene(Scene& sc, std::mt19937& rng, bool quads, std::vector<Box3<double
   keep = sc.boxes;
 }
 
+// Forgets the measured reach of every node, as in a tree put together
+// without the builders: the queries must then fall back to the plain bound.
+void ForgetReach(Tree& t) {
+  t.reach = -1;
+  for (int k = 0; k < t.children.Count(); ++k) ForgetReach(*t.children[k]);
+}
+
 std::vector<Leaf> SceneLeaves(const Scene& sc) {
   return Leaves(int(sc.boxes.size()), [&](int i) -> const Box3<double>* {
     return sc.boxes[i].set ? &sc.boxes[i] : nullptr;
@@ -673,6 +685,10 @@ TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {
     std::vector<Box3<double>> ka, kb;
     MakeScene(a, rng, s % 2 == 0, ka);
     MakeScene(b, rng, s % 3 == 0, kb);
+    if (s % 5 == 4) {
+      ForgetReach(a.tree);
+      ForgetReach(b.tree);
+    }
     const std::vector<Leaf> la = SceneLeaves(a), lb = SceneLeaves(b);
     const Box3<double> world = a.tree.box;
     const double size = world.set ? world.Size().Length() : 1;
