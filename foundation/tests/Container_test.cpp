@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data_structures/cell/Cell.h"
 #include "foundation/DynamicString.h"
 
 namespace {
@@ -512,6 +513,50 @@ TEST_F(ContainerTest, StringContainersRoundTrip) {
     EXPECT_STREQ(back[0]->GetString(), "ab");
     EXPECT_EQ(back[1], nullptr);
     EXPECT_EQ(back[2]->Count(), 0);
+}
+
+// Containers of cells write and read every item through the cell's own
+// virtual pair; the container's item type makes the new items.
+struct PointCell : Cell {
+    double x = 0, y = 0;
+    double seenVersion = -1;
+    PointCell() = default;
+    PointCell(double a, double b) : x(a), y(b) {}
+    bool Export(MemBlockW& out) const override {
+        return out.WriteNextRaw(&x, sizeof(x)) && out.WriteNextRaw(&y, sizeof(y));
+    }
+    bool Import(MemBlockR& in, double version) override {
+        seenVersion = version;
+        return in.ReadNext(x) && in.ReadNext(y);
+    }
+};
+
+TEST(ContainerOfCells, RoundTripThroughTheCellInterface) {
+    Container<PointCell> c;
+    c += new PointCell(1.5, -2);
+    c += nullptr;
+    MemBlock m;
+    MemBlockW w(m);
+    ASSERT_TRUE(ContExport(c, w));
+    EXPECT_EQ(m.GetSize(), 4u + 1u + 16u + 1u);
+
+    // Written through the base: the same bytes.
+    Container<Cell> base;
+    base += new PointCell(1.5, -2);
+    base += nullptr;
+    MemBlock mb;
+    MemBlockW wb(mb);
+    ASSERT_TRUE(ContExport(base, wb));
+    EXPECT_EQ(Bytes(mb), Bytes(m));
+
+    MemBlockR r(m);
+    Container<PointCell> back;
+    ASSERT_TRUE(ContImport(back, r, 2025.2031));
+    ASSERT_EQ(back.count, 2);
+    EXPECT_EQ(back[0]->x, 1.5);
+    EXPECT_EQ(back[0]->y, -2);
+    EXPECT_EQ(back[0]->seenVersion, 2025.2031);
+    EXPECT_EQ(back[1], nullptr);
 }
 
 }  // namespace
