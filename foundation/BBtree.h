@@ -142,10 +142,15 @@ class BBtree {
   // Builds the subtree over the listed items of a container (pointers to
   // items that each carry their own box) into this node, given the box of
   // those items. Takes over the index list and deletes it. Indices outside the
-  // container and empty slots are left out.
+  // container and empty slots are left out. A leaf gets no children: it
+  // only deletes the list.
   template <class Cont>
   void AllocVolumesBBtreeBranch(Cont& polys, const B& nodeBox,
                                 DynamicArray<int>* idx) {
+    if (index >= 0) {
+      delete idx;
+      return;
+    }
     struct Work {
       BBtree* node;
       B box;

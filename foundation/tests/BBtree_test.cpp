@@ -414,6 +414,14 @@ TEST(BBtreeVolumes, BadIndicesAndEmptySlotsAreLeftOut) {
   Tree z;
   z.AllocVolumesBBtreeBranch(p.c, Box3<double>(V3(0, 0, 0), V3(1, 2, 3)), nullptr);
   EXPECT_EQ(z.children.Count(), 0);
+  // A leaf stays a leaf (leaves never have children); the list still goes.
+  Tree leaf;
+  leaf.index = 5;
+  auto* l = new DynamicArray<int>();
+  l->Add(0, 1);
+  leaf.AllocVolumesBBtreeBranch(p.c, Box3<double>(V3(0, 0, 0), V3(1, 2, 3)), l);
+  EXPECT_EQ(leaf.children.Count(), 0);
+  EXPECT_EQ(leaf.index, 5);
 }
 
 TEST(BBtreeVolumes, EveryItemOnceAndDegenerateListsTerminate) {
@@ -496,6 +504,7 @@ TEST(BBtreeQuery, BoxOverlapCountsTouchingAndKeepsEarlierOutput) {
     ASSERT_GE(out.Count(), 1);
     EXPECT_EQ(out[0], 77);
     EXPECT_EQ(Sorted(out, 1), k.want) << k.a << k.b << " tol " << k.tol;
+    EXPECT_EQ(out.Capacity(), k.want.empty() ? 1 : 17);  // grows by 16
   }
   DynamicArray<int> out;
   EXPECT_FALSE(t.CalcBox2dOverlap(out, t.box, 0, 3, 1));
@@ -597,6 +606,7 @@ TEST(BBtreeQuery, TreeAgainstItselfPairsEveryLeafWithItself) {
   BuildVolumes(t, p.c);
   DynamicArray<Vec2<int>> out;
   t.CalcBubTreeOverlap(out, t, 8, 0);
+  EXPECT_EQ(out.Capacity() % 8, 0);
   std::set<std::pair<int, int>> got;
   for (const Vec2<int>& v : out) EXPECT_TRUE(got.insert({v.x, v.y}).second);
   for (int i = 0; i < 40; ++i) EXPECT_TRUE(got.count({i, i})) << i;
@@ -660,6 +670,15 @@ void ForgetReach(Tree& t) {
   for (int k = 0; k < t.children.Count(); ++k) ForgetReach(*t.children[k]);
 }
 
+// The box query as a recursion over the nodes: gives the order of the hits.
+void DepthFirstBox(const Tree& n, const Box3<double>& q, int a, int b, double tol,
+                   std::vector<int>& out) {
+  for (int k : {a, b})
+    if (n.box.min[k] - tol > q.max[k] || q.min[k] - tol > n.box.max[k]) return;
+  if (n.index >= 0) out.push_back(n.index);
+  for (int k = 0; k < n.children.Count(); ++k) DepthFirstBox(*n.children[k], q, a, b, tol, out);
+}
+
 std::vector<Leaf> SceneLeaves(const Scene& sc) {
   return Leaves(int(sc.boxes.size()), [&](int i) -> const Box3<double>* {
     return sc.boxes[i].set ? &sc.boxes[i] : nullptr;
@@ -709,6 +728,9 @@ TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {
             const int ax = int(rng() % 3), bx = int(rng() % 3);
             a.tree.CalcBox2dOverlap(out, q, ax, bx, tol);
             want = ScanBox2d(la, q, ax, bx, tol);
+            std::vector<int> order;
+            DepthFirstBox(a.tree, q, ax, bx, tol, order);
+            EXPECT_EQ(std::vector<int>(out.begin(), out.end()), order) << "order";
           } else {
             const int view = int(rng() % 6);
             Box3<double> pq(p0, p0);
