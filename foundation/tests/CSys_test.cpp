@@ -353,6 +353,15 @@ TEST(CSys, AnglesAboutK) {
   double a = 0;
   for (int k = 1; k <= 80; ++k) a = o.AngleAcwPntWorld(at(k * 0.16), a);
   EXPECT_NEAR(a, 80 * 0.16, 1e-9);
+  a = 0;
+  for (int k = 1; k <= 80; ++k) a = o.AngleAcwPntWorld(at(-k * 0.16), a);
+  EXPECT_NEAR(a, -80 * 0.16, 1e-9);
+  // Back and forth across the start.
+  a = 0;
+  for (double t : {0.3, -0.2, -3.0, -3.5, -2.0, 0.1}) {
+    a = o.AngleAcwPntWorld(at(t), a);
+    EXPECT_NEAR(a, t, 1e-9) << t;
+  }
 }
 
 TEST(CSys, Rotations) {
