@@ -301,6 +301,41 @@ class Points {
       AddPoint(p, n);
     }
   }
+  // The other table's points that no element of the list uses, in index
+  // order, taken from the frame cs to world: state 4, no corners or UVs,
+  // srcIndex the source index. So free points of a layer follow the
+  // transform of a copy or move. Elements are walked with their point
+  // iterator from the first position; empty slots are skipped.
+  template <class C>
+  void AddPntsNoElemTransf(const Points& other, const C& elements, const CSys<T>& cs) {
+    const int n = other.Count();
+    DynamicArray<bool> used;
+    used.ReAlloc(n);
+    for (int i = 0; i < n; ++i) used[i] = false;
+    for (int e = 0; e < elements.Count(); ++e) {
+      const auto* elem = elements[e];
+      if (!elem) continue;
+      PntTopo pt;
+      pt.elem = e;
+      do {
+        const int k = elem->PC(pt).PntI();
+        if (k >= 0 && k < n) used[k] = true;
+      } while (elem->IterElemP(pt));
+    }
+    AddPntsUnflaggedTransf(other, used, cs);
+  }
+  // The part of the above after the walk: every source point whose flag is
+  // clear (or beyond the flags) is appended.
+  void AddPntsUnflaggedTransf(const Points& other, const DynamicArray<bool>& used, const CSys<T>& cs) {
+    for (int i = 0; i < other.Count(); ++i) {
+      if (i < used.Count() && used[i]) continue;
+      Pnt<T> p;
+      cs.CalcPntIjkToWorld(p.pos, other[i].pos);
+      p.state = e_PntState_Transf;
+      p.srcIndex = i;
+      AddPoint(p, other.Count());
+    }
+  }
   // Replaces all three arrays by copies of the other's.
   void Copy(const Points& other) {
     if (this == &other) return;

@@ -26,6 +26,7 @@ struct Ref {
   Ref() = default;
   Ref(V3 p, int k = -1, int s = -1) : state(s), pnt(k), pos(p) {}
   V3 CalcCp() const { return pos; }
+  int PntI() const { return pnt; }
   void ChangeCpNoPnt(const V3& v) { pos = v; }
   void Copy(const Ref& o) {
     state = o.state;
@@ -554,4 +555,45 @@ TEST(WeldNew, TwinsFollowTheirReference) {
   ShaPRef<double, Ref> sc{&c, &ct}, sd{&d, nullptr};
   EXPECT_FALSE((ShaPRef<double, Ref>::WeldNew(cnt, sc, sd)));
   EXPECT_EQ(ct.pnt, 7);
+}
+
+namespace {
+
+// An element that names a fixed list of points, walked position by position.
+struct FakeElem {
+  std::vector<Ref> refs;
+  const Ref& PC(const PntTopo& pt) const { return refs[pt.pnt]; }
+  bool IterElemP(PntTopo& pt) const {
+    if (++pt.pnt < int(refs.size())) return true;
+    pt.pnt = 0;
+    return false;
+  }
+};
+struct FakeElems {
+  std::vector<FakeElem*> items;
+  int Count() const { return int(items.size()); }
+  FakeElem* operator[](int i) const { return items[i]; }
+};
+
+}  // namespace
+
+TEST(Points, FreePointsFollowTheTransform) {
+  Tab src = Table({V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0), V3(4, 0, 0)});
+  FakeElem e1, e2;
+  e1.refs = {Ref(V3{}, 1), Ref(V3{}, -1)};
+  e2.refs = {Ref(V3{}, 3), Ref(V3{}, 99)};
+  FakeElems list;
+  list.items = {&e1, nullptr, &e2};
+  // Frame turned a quarter about z and shifted by (0, 0, 5).
+  const CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(0, 0, 5));
+  Tab dst = Table({V3(9, 9, 9)});
+  dst.AddPntsNoElemTransf(src, list, cs);
+  ASSERT_EQ(dst.Count(), 3);
+  EXPECT_EQ(dst.Pos(1), V3(0, 1, 5));
+  EXPECT_EQ(dst.Pos(2), V3(0, 3, 5));
+  EXPECT_EQ(dst[1].srcIndex, 0);
+  EXPECT_EQ(dst[2].srcIndex, 2);
+  EXPECT_EQ(dst[2].state, 4);
+  EXPECT_EQ(dst[2].uv, Interval(-1, 0));
+  EXPECT_EQ(dst[2].topo, Interval(-1, 0));
 }
