@@ -1,0 +1,112 @@
+// The segment factory, the kind converter and the segment reader: the parts
+// of the segment interface that need every kind.
+
+#include "geometry/curve/BaseSeg.h"
+
+#include "geometry/curve/LineSegment.h"
+
+#if __has_include("geometry/curve/BSplineSegment.h") && __has_include("geometry/curve/NurbsSegment.h")
+#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
+#define STAVORA_SPLINE_KINDS 1
+#else
+#define STAVORA_SPLINE_KINDS 0
+#endif
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CreateEmptySeg(e_SegType kind) {
+    switch (kind) {
+        case e_SegType_Line:
+            return new LineSegment<T>;
+#if STAVORA_SPLINE_KINDS
+        case e_SegType_BSpline:
+            return new BSplineSegment<T>;
+        case e_SegType_Nurbs:
+            return new NurbsSegment<T>;
+#endif
+        default:
+            return nullptr;
+    }
+}
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CloneSegType(const Seg& src, e_SegType kind, e_FwdRev dir) {
+    Seg* s = CreateEmptySeg(kind);
+    if (!s)
+        return nullptr;
+    // A kind that cannot take the source refuses it whole.
+    if (!s->Copy(src, false)) {
+        delete s;
+        return nullptr;
+    }
+    if (dir == 1)
+        s->Reverse();
+    return s;
+}
+
+template <class T>
+BaseSeg<T>* CreateSegFnc(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& knot, int id, f_SegFlag flags) {
+    const int n = cps.Count();
+    if (n < 2)
+        return nullptr;
+#if STAVORA_SPLINE_KINDS
+    bool rational = false;
+    if (n > 2)
+        for (int i = 0; i < n && !rational; ++i)
+            rational = !(cps[i].Weight() == T(1));  // a NaN weight counts as not 1
+    if (rational)
+        return new NurbsSegment<T>(cps, knot, id, flags);
+    return new BSplineSegment<T>(cps, knot, id, flags);
+#else
+    (void)knot;
+    (void)id;
+    (void)flags;
+    return nullptr;
+#endif
+}
+
+namespace {
+
+// A spline record is sound: degree 0 to 3, m = n + p + 1 non-decreasing
+// knots.
+template <class T>
+bool IsSoundSpline(const BaseSeg<T>& s) {
+    const BKnot<T>& k = s.Knot();
+    const int n = s.Count(), p = k.p;
+    if (p < 0 || p > 3 || n < 1 || k.count != n + p + 1)
+        return false;
+    for (int i = 1; i < k.count; ++i)
+        if (!(k[i - 1] <= k[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+template <class T>
+BaseSeg<T>* ImportSegFnc(MemBlockR& r, double version, const Points<T>& store) {
+    int32_t kind = -1;
+    if (!r.ReadNext(kind))
+        return nullptr;
+    BaseSeg<T>* s = BaseSeg<T>::CreateEmptySeg(e_SegType(kind));
+    if (!s)
+        return nullptr;
+    bool ok = s->Import(r, version) && (s->IsLSEG() || IsSoundSpline(*s));
+    for (int i = 0; ok && i < s->Count(); ++i)
+        ok = s->Pnt(i) >= 0 && s->Pnt(i) < store.Count();
+    if (!ok) {
+        delete s;
+        return nullptr;
+    }
+    s->RefreshP(store);
+    s->RefreshBox();
+    s->RefreshClosed();
+    return s;
+}
+
+template class BaseSeg<double>;
+template class BaseSeg<float>;
+template BaseSeg<double>* CreateSegFnc(const ObjectArray<PntPw4<double>>&, const BKnot<double>&, int, f_SegFlag);
+template BaseSeg<float>* CreateSegFnc(const ObjectArray<PntPw4<float>>&, const BKnot<float>&, int, f_SegFlag);
+template BaseSeg<double>* ImportSegFnc(MemBlockR&, double, const Points<double>&);
+template BaseSeg<float>* ImportSegFnc(MemBlockR&, double, const Points<float>&);
