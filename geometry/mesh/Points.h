@@ -501,6 +501,46 @@ class Points {
     return n;
   }
 
+  // The edges of the listed elements that pass through every point of one
+  // edge of surface, from the corner table: the first point's corners at
+  // listed elements give the candidates, every further point drops those it
+  // has no corner of. Returns their count.
+  template <class S>
+  int CalcElemEdgPnt_ShaEtp(DynamicArray<EdgTopo>& out, const DynamicArray<int>& elems, const S& surface,
+                            const EdgTopo& edge) const {
+    out.Reset();
+    PntTopo pt;
+    pt.elem = edge.elem;
+    pt.loop = edge.loop;
+    pt.edge = edge.edge;
+    bool first = true;
+    do {
+      const Interval run = CornerRun(surface.PC(pt).PntI());
+      if (first) {
+        for (int k = run.start; k < run.start + run.count; ++k) {
+          const PntTopo& c = topo[k];
+          for (int i = 0; i < elems.Count(); ++i)
+            if (elems[i] == c.elem) {
+              out.Add(EdgTopo{c.elem, c.loop, c.edge}, 4);
+              break;
+            }
+        }
+        first = false;
+        continue;
+      }
+      for (int j = out.Count() - 1; j >= 0; --j) {
+        bool here = false;
+        for (int k = run.start; k < run.start + run.count && !here; ++k)
+          here = topo[k].elem == out[j].elem && topo[k].loop == out[j].loop && topo[k].edge == out[j].edge;
+        if (!here) {
+          out[j] = out.Last();
+          out.ReAlloc(out.Count() - 1);
+        }
+      }
+    } while (surface.IterTpEdgPnt(pt));
+    return out.Count();
+  }
+
   // ---- UV runs
 
   // A run's entries, or an empty run when it leaves the UV array.

@@ -597,3 +597,50 @@ TEST(Points, FreePointsFollowTheTransform) {
   EXPECT_EQ(dst[2].uv, Interval(-1, 0));
   EXPECT_EQ(dst[2].topo, Interval(-1, 0));
 }
+
+namespace {
+
+// One edge of a face through a list of points.
+struct FakeEdge {
+  std::vector<Ref> refs;
+  const Ref& PC(const PntTopo& pt) const { return refs[pt.pnt]; }
+  bool IterTpEdgPnt(PntTopo& pt) const {
+    if (++pt.pnt < int(refs.size())) return true;
+    pt.pnt = 0;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(Points, EdgesOfListedElementsThroughAllPointsOfAnEdge) {
+  Tab t = Table({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0)});
+  // Points 0, 1, 2 lie on edge (5, 0, 1); points 0 and 1 also on (6, 0, 0),
+  // point 0 on (7, 1, 2); element 8 is not listed.
+  const PntTopo c[] = {{5, 0, 1, 0, 0, 0, 0}, {6, 0, 0, 0, 0, 0, 0}, {7, 1, 2, 0, 0, 0, 0}, {8, 0, 0, 0, 0, 0, 0},
+                       {6, 0, 0, 1, 0, 0, 1}, {5, 0, 1, 1, 0, 0, 1}, {8, 0, 0, 1, 0, 0, 1},
+                       {5, 0, 1, 2, 0, 0, 2}};
+  for (const PntTopo& r : c) t.topo.Add(r, 8);
+  t[0].topo = Interval(0, 4);
+  t[1].topo = Interval(4, 3);
+  t[2].topo = Interval(7, 1);
+  DynamicArray<int> elems;
+  for (int e : {5, 6, 7}) elems.Add(e, 3);
+  DynamicArray<EdgTopo> out;
+
+  FakeEdge two;
+  two.refs = {Ref(V3{}, 0), Ref(V3{}, 1)};
+  EXPECT_EQ(t.CalcElemEdgPnt_ShaEtp(out, elems, two, EdgTopo{0, 0, 0}), 2);
+  EXPECT_EQ(out[0], (EdgTopo{5, 0, 1}));
+  EXPECT_EQ(out[1], (EdgTopo{6, 0, 0}));
+
+  FakeEdge three;
+  three.refs = {Ref(V3{}, 0), Ref(V3{}, 1), Ref(V3{}, 2)};
+  EXPECT_EQ(t.CalcElemEdgPnt_ShaEtp(out, elems, three, EdgTopo{0, 0, 0}), 1);
+  EXPECT_EQ(out[0], (EdgTopo{5, 0, 1}));
+
+  // A point without corners, or outside the table, leaves nothing.
+  FakeEdge far;
+  far.refs = {Ref(V3{}, 0), Ref(V3{}, 40)};
+  EXPECT_EQ(t.CalcElemEdgPnt_ShaEtp(out, elems, far, EdgTopo{0, 0, 0}), 0);
+}
