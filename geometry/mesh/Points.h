@@ -178,6 +178,28 @@ inline bool RunInside(const Interval& iv, int n) {
 
 }  // namespace points_detail
 
+// Up to three directions of a list that differ from each other: index 0,
+// then the first later one more than 0.001 rad from it, then the first after
+// that more than 0.001 rad from both. indices gets them; returns their count
+// (0 for an empty list).
+template <class A>
+int Find3DifferentNormals(const A& normals, DynamicArray<int>& indices) {
+  constexpr double kTol = 0.001;
+  indices.Reset();
+  const int n = normals.Count();
+  if (n <= 0) return 0;
+  indices.Add(0, 3);
+  int i = 1;
+  for (; i < n; ++i)
+    if (normals[0].Angle(normals[i]) > kTol) {
+      indices.Add(i, 3);
+      break;
+    }
+  for (++i; i < n && indices.Count() == 2; ++i)
+    if (normals[0].Angle(normals[i]) > kTol && normals[indices[1]].Angle(normals[i]) > kTol) indices.Add(i, 3);
+  return indices.Count();
+}
+
 template <class T>
 class PRef;
 

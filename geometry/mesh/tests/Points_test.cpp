@@ -644,3 +644,25 @@ TEST(Points, EdgesOfListedElementsThroughAllPointsOfAnEdge) {
   far.refs = {Ref(V3{}, 0), Ref(V3{}, 40)};
   EXPECT_EQ(t.CalcElemEdgPnt_ShaEtp(out, elems, far, EdgTopo{0, 0, 0}), 0);
 }
+
+TEST(Points, ThreeDifferentNormals) {
+  struct Case {
+    std::vector<V3> n;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {{}, {}},
+      {{V3(0, 0, 1)}, {0}},
+      {{V3(0, 0, 1), V3(0, 0, 2), V3(0, 0.0005, 1)}, {0}},           // all within 0.001 rad
+      {{V3(0, 0, 1), V3(0, 1, 0), V3(0, 2, 0), V3(1, 0, 0)}, {0, 1, 3}},
+      {{V3(0, 0, 1), V3(0, 0, 0), V3(1, 0, 0), V3(0, 0, 3), V3(0, 1, 0), V3(1, 1, 1)}, {0, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    VectorArray<V3, double> a;
+    for (const V3& v : c.n) a.Add(v, 4);
+    DynamicArray<int> idx;
+    idx.Add(99, 1);
+    EXPECT_EQ(Find3DifferentNormals(a, idx), int(c.want.size()));
+    EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), c.want);
+  }
+}
