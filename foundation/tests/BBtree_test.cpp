@@ -621,7 +621,7 @@ struct Scene {
   Tree tree;
 };
 
-void MakeScene(Scene& sc, std::mt19937& rng, bool quads, std::vector<Box3<double>>& keep) {
+void MakeScene(Scene& sc, std::mt19937& rng, bool quads) {
   std::uniform_real_distribution<double> u(-1, 1);
   const double scale = std::pow(10.0, int(rng() % 5) - 2);
   if (quads) {
@@ -660,7 +660,6 @@ void MakeScene(Scene& sc, std::mt19937& rng, bool quads, std::vector<Box3<double
     for (int i = 0; i < n; ++i)
       if (p.c[i]) sc.boxes[i] = p.c[i]->box;
   }
-  keep = sc.boxes;
 }
 
 // Forgets the measured reach of every node, as in a tree put together
@@ -677,6 +676,26 @@ void DepthFirstBox(const Tree& n, const Box3<double>& q, int a, int b, double to
     if (n.box.min[k] - tol > q.max[k] || q.min[k] - tol > n.box.max[k]) return;
   if (n.index >= 0) out.push_back(n.index);
   for (int k = 0; k < n.children.Count(); ++k) DepthFirstBox(*n.children[k], q, a, b, tol, out);
+}
+
+// The other queries without pruning: every leaf in depth-first order, the
+// pairs by the descent rule. Pruning only drops subtrees, so the hits must
+// come in this order.
+void DepthFirstLeaves(const Tree& n, std::vector<const Tree*>& out) {
+  if (n.index >= 0) out.push_back(&n);
+  for (int k = 0; k < n.children.Count(); ++k) DepthFirstLeaves(*n.children[k], out);
+}
+
+void DescentPairs(const Tree& p, const Tree& q, double tol,
+                  std::vector<std::pair<int, int>>& out) {
+  if (p.index < 0 && (q.index >= 0 || p.bubble.rad > q.bubble.rad)) {
+    for (int k = 0; k < p.children.Count(); ++k) DescentPairs(*p.children[k], q, tol, out);
+  } else if (p.index >= 0 && q.index >= 0) {
+    if (!(p.bubble.rad + q.bubble.rad + tol < p.bubble.cent.Dist(q.bubble.cent)))
+      out.emplace_back(p.index, q.index);
+  } else {
+    for (int k = 0; k < q.children.Count(); ++k) DescentPairs(p, *q.children[k], tol, out);
+  }
 }
 
 std::vector<Leaf> SceneLeaves(const Scene& sc) {
@@ -701,9 +720,8 @@ TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {
   int hits[kKinds] = {}, queries[kKinds] = {};
   for (int s = 0; s < 300; ++s) {
     Scene a, b;
-    std::vector<Box3<double>> ka, kb;
-    MakeScene(a, rng, s % 2 == 0, ka);
-    MakeScene(b, rng, s % 3 == 0, kb);
+    MakeScene(a, rng, s % 2 == 0);
+    MakeScene(b, rng, s % 3 == 0);
     if (s % 5 == 4) {
       ForgetReach(a.tree);
       ForgetReach(b.tree);
@@ -752,6 +770,12 @@ TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {
           a.tree.CalcPerspectiveEvent(out, ray, eye, ptol);
           got = Sorted(out);
           want = ScanPersp(la, ray, eye, ptol);
+          std::vector<const Tree*> all;
+          DepthFirstLeaves(a.tree, all);
+          std::vector<int> order;
+          for (const Tree* l : all)
+            if (std::binary_search(want.begin(), want.end(), l->index)) order.push_back(l->index);
+          EXPECT_EQ(std::vector<int>(out.begin(), out.end()), order) << "order";
           // The path for negative tolerances gives the same with -0.
           if (ptol == 0) {
             DynamicArray<int> slow;
@@ -766,6 +790,10 @@ TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {
           const auto gotP = SortedPairs(out);
           const auto wantP = ScanPairs(la, self ? la : lb, tol);
           EXPECT_EQ(gotP, wantP) << what << " tol " << tol;
+          std::vector<std::pair<int, int>> order, seq;
+          DescentPairs(a.tree, other, tol, order);
+          for (const Vec2<int>& v : out) seq.emplace_back(v.x, v.y);
+          EXPECT_EQ(seq, order) << what << " order";
           hits[kind] += int(wantP.size());
           continue;
         }
