@@ -8,6 +8,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/MathFltBox2.h"
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/PRef.h"
@@ -547,6 +548,50 @@ TEST(BRay3Binary, ByteExactRoundTripAndTruncation) {
   R3 part;
   EXPECT_FALSE(part.Import(rc, 0));
   EXPECT_EQ(part.o, V3(1, 2, 3));
+}
+
+TEST(FltBox2, CellFormRoundTripAndTruncation) {
+  std::unique_ptr<FltBox2> b(FltBox2::Create());
+  EXPECT_STREQ(FltBox2::CellNameStat(), "FltBox2");
+  EXPECT_FALSE(b->set);
+  EXPECT_EQ(b->min, Vec2<float>(0, 0));
+  EXPECT_EQ(b->max, Vec2<float>(0, 0));
+  b->set = true;
+  b->min = Vec2<float>(1.5f, -2);
+  b->max = Vec2<float>(3, 4);
+  MemBlock m;
+  MemBlockW w(m);
+  const Cell& asCell = *b;
+  ASSERT_TRUE(asCell.Export(w));
+  ASSERT_EQ(m.GetSize(), 17u);
+  unsigned char bytes[17];
+  MemBlockR raw(m);
+  ASSERT_TRUE(raw.ReadNextRaw(bytes, 17));
+  const float f[4] = {1.5f, -2, 3, 4};
+  EXPECT_EQ(bytes[0], 1);
+  EXPECT_EQ(std::memcmp(bytes + 1, f, 16), 0);
+
+  MemBlockR r(m);
+  FltBox2 back;
+  EXPECT_TRUE(back.Import(r, 2025.2031));
+  EXPECT_TRUE(back.set);
+  EXPECT_EQ(back.max, Vec2<float>(3, 4));
+  MemBlock cut(bytes, 12);
+  MemBlockR rc(cut);
+  FltBox2 part;
+  EXPECT_FALSE(part.Import(rc, 0));
+  EXPECT_TRUE(part.set);
+  EXPECT_EQ(part.min, Vec2<float>(1.5f, -2));
+  MemBlock none;
+  MemBlockR rn(none);
+  EXPECT_FALSE(part.Import(rn, 0));
+  // A flag byte other than 0 or 1 reads as set.
+  bytes[0] = 5;
+  MemBlock odd(bytes, 17);
+  MemBlockR ro(odd);
+  FltBox2 o;
+  EXPECT_TRUE(o.Import(ro, 0));
+  EXPECT_TRUE(o.set);
 }
 
 }  // namespace
