@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/CSys.h"
@@ -52,20 +53,32 @@ struct Pnt {
 
   // One point of the stored table: x, y, z, then the UV run. A point read
   // back is a new point with no host link and no corners.
+  // Bytes of one stored point.
+  static constexpr uint64_t kExportSize = 3 * sizeof(T) + 2 * sizeof(int32_t);
+
   bool Export(MemBlockW& w) const {
-    return w.WriteNextRaw(&pos.x, sizeof(T)) && w.WriteNextRaw(&pos.y, sizeof(T)) &&
-           w.WriteNextRaw(&pos.z, sizeof(T)) && uv.Export(w);
+    unsigned char b[kExportSize];
+    std::memcpy(b, &pos.x, sizeof(T));
+    std::memcpy(b + sizeof(T), &pos.y, sizeof(T));
+    std::memcpy(b + 2 * sizeof(T), &pos.z, sizeof(T));
+    std::memcpy(b + 3 * sizeof(T), &uv.start, sizeof(int32_t));
+    std::memcpy(b + 3 * sizeof(T) + sizeof(int32_t), &uv.count, sizeof(int32_t));
+    return w.WriteNextRaw(b, kExportSize);
   }
-  bool Import(MemBlockR& r, double version) {
+  bool Import(MemBlockR& r, double /*version*/) {
     state = e_PntState_New;
     hostPnt = nullptr;
     topo = Interval();
     srcIndex = -1;
-    return r.ReadNext(pos.x) && r.ReadNext(pos.y) && r.ReadNext(pos.z) && uv.Import(r, version);
+    unsigned char b[kExportSize];
+    if (!r.ReadNextRaw(b, kExportSize)) return false;
+    std::memcpy(&pos.x, b, sizeof(T));
+    std::memcpy(&pos.y, b + sizeof(T), sizeof(T));
+    std::memcpy(&pos.z, b + 2 * sizeof(T), sizeof(T));
+    std::memcpy(&uv.start, b + 3 * sizeof(T), sizeof(int32_t));
+    std::memcpy(&uv.count, b + 3 * sizeof(T) + sizeof(int32_t), sizeof(int32_t));
+    return true;
   }
-
-  // Bytes of one stored point.
-  static constexpr uint64_t kExportSize = 3 * sizeof(T) + 2 * sizeof(int32_t);
 };
 static_assert(sizeof(Pnt<double>) == 64);
 static_assert(offsetof(Pnt<double>, state) == 24);
@@ -86,14 +99,22 @@ struct PntUv {
   T v = 0;
 
   // Stored as u, v, map.
+  static constexpr uint64_t kExportSize = 2 * sizeof(T) + sizeof(int32_t);
   bool Export(MemBlockW& w) const {
-    return w.WriteNextRaw(&u, sizeof(T)) && w.WriteNextRaw(&v, sizeof(T)) &&
-           w.WriteNextRaw(&map, sizeof(map));
+    unsigned char b[kExportSize];
+    std::memcpy(b, &u, sizeof(T));
+    std::memcpy(b + sizeof(T), &v, sizeof(T));
+    std::memcpy(b + 2 * sizeof(T), &map, sizeof(int32_t));
+    return w.WriteNextRaw(b, kExportSize);
   }
   bool Import(MemBlockR& r, double /*version*/) {
-    return r.ReadNext(u) && r.ReadNext(v) && r.ReadNext(map);
+    unsigned char b[kExportSize];
+    if (!r.ReadNextRaw(b, kExportSize)) return false;
+    std::memcpy(&u, b, sizeof(T));
+    std::memcpy(&v, b + sizeof(T), sizeof(T));
+    std::memcpy(&map, b + 2 * sizeof(T), sizeof(int32_t));
+    return true;
   }
-  static constexpr uint64_t kExportSize = 2 * sizeof(T) + sizeof(int32_t);
 
   // The UV of ref for one map: first from the reference's own run, then from
   // its point's entries. False, with map -1, when neither has the map.
