@@ -1,0 +1,127 @@
+#include "data_structures/cell/CellRegistry.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "data_structures/cell/Cell.h"
+#include "data_structures/cell/CellMsg.h"
+#include "data_structures/cell/HCell.h"
+#include "data_structures/cell/Tag.h"
+#include "data_structures/cell/ValueCells.h"
+
+std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
+
+const s_CellDesc* Cell::FindDesc(uint64_t key)
+{
+    auto it = s_cell_table.find(key);
+    return it == s_cell_table.end() ? nullptr : &it->second;
+}
+
+Cell* Cell::CreateByKey(uint64_t key)
+{
+    const s_CellDesc* d = FindDesc(key);
+    return d ? d->factory() : nullptr;
+}
+
+bool Cell::IsKeyInherited(uint64_t key, uint64_t wanted)
+{
+    if (key == 0)
+        return false;
+    if (key == wanted)
+        return true;
+    // The deepest chains have seven keys; the bound only guards a table whose
+    // base keys would run in a circle.
+    for (int depth = 0; depth < 256; ++depth) {
+        const s_CellDesc* d = FindDesc(key);
+        if (!d)
+            return false;
+        key = d->base_key;
+        if (key == 0)
+            return false;
+        if (key == wanted)
+            return true;
+    }
+    return false;
+}
+
+bool Cell::IsInherited(uint64_t key) const
+{
+    return IsKeyInherited(CellSKey(), key);
+}
+
+Cell* Cell::Clone() const
+{
+    Cell* c = CreateByKey(CellSKey());
+    if (c)
+        c->Copy(*this);
+    return c;
+}
+
+CellInitializerRegistry* CellInitializerRegistry::GetInstance()
+{
+    static CellInitializerRegistry s_instance;
+    return &s_instance;
+}
+
+bool CellInitializerRegistry::RunAll() const
+{
+    bool ok = true;
+    for (RegisterFnc f : m_queue)
+        ok = f() && ok;
+    return ok;
+}
+
+int WSPrintf(char* buffer, int size, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int r = std::vsnprintf(buffer, size > 0 ? size_t(size) : 0, format, args);
+    va_end(args);
+    return r;
+}
+
+int WSScanf(const char* text, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const int r = std::vsscanf(text, format, args);
+    va_end(args);
+    return r;
+}
+
+// The one list of registered classes, grouped as the class list is: framework,
+// value cells, geometry cells, array and container cells, enumeration cells,
+// messages, option sets, objects, tools, zones, picks, edit operations, scene,
+// parameter selections, shape libraries, other cells. A class joins the list
+// with the code that builds it.
+bool RegisterCellClasses()
+{
+    // Framework.
+    Cell::Register<BTag>();
+    Cell::Register<Cell>();
+    Cell::Register<ExTag>();
+    Cell::Register<GCell>();
+    Cell::Register<HCell>();
+    Cell::Register<Tag>();
+
+    // Value cells.
+    Cell::Register<AngleCell>();
+    Cell::Register<BoolCell>();
+    Cell::Register<DblCell>();
+    Cell::Register<DistCell>();
+    Cell::Register<FlagsCell>();
+    Cell::Register<FloatCell>();
+    Cell::Register<IdxCell>();
+    Cell::Register<IntCell>();
+    Cell::Register<PathCell>();
+    Cell::Register<StringCell>();
+    Cell::Register<U64Cell>();
+
+    // Message and action cells.
+    Cell::Register<HCell_AddChild_Act>();
+    Cell::Register<HCell_Replace_Act>();
+    Cell::Register<IS_ENUMCELL_ITEM_0>();
+    Cell::Register<IS_ENUMCELL_ITEM_1>();
+    Cell::Register<IS_ENUMCELL_ITEM_2>();
+    return true;
+}
