@@ -5,7 +5,9 @@
 
 #include "geometry/curve/LineSegment.h"
 
-#if __has_include("geometry/curve/BSplineSegment.h") && __has_include("geometry/curve/NurbsSegment.h")
+// The spline kinds join once all their headers are in the tree.
+#if __has_include("geometry/curve/BSplineSegment.h") && __has_include("geometry/curve/NurbsSegment.h") && \
+    __has_include("geometry/curve/Arcs.h") && __has_include("geometry/mesh/Remap.h")
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #define STAVORA_SPLINE_KINDS 1

@@ -14,6 +14,12 @@
 // Operations every kind must supply are pure; the others have the neutral
 // body a kind that does not support them answers (nothing, false, null, -1).
 //
+// The factory, the converter and the reader (BaseSeg.cpp) build the spline
+// kinds through BSplineSegment<T>() and NurbsSegment<T>(), and
+// BSplineSegment<T> / NurbsSegment<T> (ObjectArray<PntPw4<T>> cps,
+// BKnot<T> k, int id, f_SegFlag flags); a kind's Copy answers false for a
+// source it cannot take, leaving itself unchanged.
+//
 // Positions are cached in the references so that evaluation never goes
 // through the point table; RefreshP reloads them. The box is a cache: any
 // change of control points is followed by RefreshBox.
