@@ -9,6 +9,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/SPointer.h"
 #include "geometry/mesh/Points.h"
 
 // How a remap finds its target points.
@@ -195,6 +196,11 @@ class Remap {
     }
     return out;
   }
+
+  // Per-thread scratch arrays of the remap; a user empties them first and
+  // must not nest remaps on one thread while holding them.
+  SMBUFF_SCOPE_SL(PtBuff_GetScopeSL, DynamicArray<PntTopo>)
+  SMBUFF_SCOPE_SL(IntBuff_GetScopeSL, DynamicArray<int>)
 
   e_RemapMode mode;
   Points<T>& target;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "foundation/ObjectArray.h"
@@ -177,4 +178,22 @@ TEST(MergePnts, GroupsGrowOnlyAtTheNewestGroup) {
   EXPECT_EQ(m.Representative(5), 4);
   EXPECT_FALSE(m.Merge2Pnt(t, 4, 9, tol));
   EXPECT_FALSE(m.Merge2Pnt(t, -1, 4, tol));
+}
+
+TEST(Remap, ScratchArraysArePerThread) {
+  auto mine = Remap<double>::IntBuff_GetScopeSL();
+  mine->buff.Add(7, 1);
+  const DynamicArray<int>* here = &mine->buff;
+  const DynamicArray<int>* other = nullptr;
+  int otherCount = -1;
+  std::thread th([&] {
+    auto sl = Remap<double>::IntBuff_GetScopeSL();
+    other = &sl->buff;
+    otherCount = sl->buff.Count();
+  });
+  th.join();
+  EXPECT_NE(here, other);
+  EXPECT_EQ(otherCount, 0);
+  EXPECT_EQ(&Remap<double>::IntBuff_GetScopeSL()->buff, here);
+  EXPECT_EQ(Remap<double>::PtBuff_GetScopeSL()->buff.Count(), 0);
 }
