@@ -17,6 +17,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/MemBlock.h"
@@ -54,6 +55,20 @@ inline void WangFold(uint32_t& h, double comp) {
 template <class T>
 inline bool WriteComp(MemBlockW& w, const T& v) {
   return w.WriteNextRaw(&v, sizeof(T));
+}
+
+// Reads one raw component. A flag is read as a byte, so that stored data
+// cannot put a value other than false or true into a bool.
+template <class T>
+inline bool ReadComp(MemBlockR& r, T& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    uint8_t b;
+    if (!r.ReadNext(b)) return false;
+    v = b != 0;
+    return true;
+  } else {
+    return r.ReadNext(v);
+  }
 }
 
 }  // namespace vec_detail
@@ -147,7 +162,7 @@ struct Vec2 {
     return vec_detail::WriteComp(w, x) && vec_detail::WriteComp(w, y);
   }
   bool Import(MemBlockR& r, double /*version*/) {
-    return r.ReadNext(x) && r.ReadNext(y);
+    return vec_detail::ReadComp(r, x) && vec_detail::ReadComp(r, y);
   }
 };
 
@@ -351,7 +366,8 @@ struct Vec3 {
            vec_detail::WriteComp(w, z);
   }
   bool Import(MemBlockR& r, double /*version*/) {
-    return r.ReadNext(x) && r.ReadNext(y) && r.ReadNext(z);
+    return vec_detail::ReadComp(r, x) && vec_detail::ReadComp(r, y) &&
+           vec_detail::ReadComp(r, z);
   }
 };
 
@@ -409,7 +425,8 @@ struct Vec4 {
            vec_detail::WriteComp(wr, z) && vec_detail::WriteComp(wr, w);
   }
   bool Import(MemBlockR& r, double /*version*/) {
-    return r.ReadNext(x) && r.ReadNext(y) && r.ReadNext(z) && r.ReadNext(w);
+    return vec_detail::ReadComp(r, x) && vec_detail::ReadComp(r, y) &&
+           vec_detail::ReadComp(r, z) && vec_detail::ReadComp(r, w);
   }
 };
 
@@ -510,7 +527,9 @@ class Val {
   virtual ~Val() = default;
 
   virtual void Copy(const Val& v) { val = v.val; }
-  virtual bool Import(MemBlockR& r, double /*version*/) { return r.ReadNext(val); }
+  virtual bool Import(MemBlockR& r, double /*version*/) {
+    return vec_detail::ReadComp(r, val);
+  }
   virtual bool Export(MemBlockW& w) const { return vec_detail::WriteComp(w, val); }
   virtual void SetVal(const T& v) { val = v; }
 

@@ -332,6 +332,20 @@ TEST(Vec, FloatInstancesUseTheSameConstants) {
   EXPECT_EQ(out, Vec3<float>(2, 0, 0));
 }
 
+TEST(VecBinary, FlagPairsReadAnyByteAsAFlag) {
+  const unsigned char bytes[3] = {0, 7, 1};
+  MemBlock m(bytes, 3);
+  MemBlockR r(m);
+  Vec2<bool> f(true, false);
+  EXPECT_TRUE(f.Import(r, 0));
+  EXPECT_EQ(f, Vec2<bool>(false, true));
+  EXPECT_FALSE(f.Import(r, 0));  // one byte left
+  MemBlock out;
+  MemBlockW w(out);
+  EXPECT_TRUE(Vec2<bool>(true, false).Export(w));
+  EXPECT_EQ(out.GetSize(), 2u);
+}
+
 TEST(VecBinary, TruncatedStreamFails) {
   MemBlock m;
   MemBlockW w(m);
