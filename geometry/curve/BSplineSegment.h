@@ -1,0 +1,791 @@
+#pragma once
+// Spline segments over their own knot vector, degree 0 to 3: the
+// non-rational kind 1 (BSplineSegment, PntPos references) and, sharing the
+// body below, the rational kind 2 (NurbsSegment.h, PntPw4 references that
+// keep the homogeneous point (x w, y w, z w, w)).
+//
+// A segment is closed (periodic) when its knot vector is not clamped at an
+// end; its last p references then repeat the first p. Evaluation fills one
+// basis record per call (no allocation, fixed tables of four values, no
+// virtual call per control point) and touches only the p + 1 control points
+// of the span.
+//
+// Binary body: int32 n, then per control point int32 point index,
+// [float64 weight (rational only)], int32 first UV entry, int32 UV count;
+// then the knot vector. Positions are never stored; the reader of the curve
+// fetches them from the point table (RefreshP).
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <type_traits>
+
+#include "foundation/ArrayHelpers.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/SPointer.h"
+#include "geometry/curve/BKnot.h"
+#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/Basis.h"
+#include "geometry/curve/PRef.h"
+#include "geometry/curve/PlanarSeg.h"
+#include "geometry/intersect/IterSeg.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/mesh/Remap.h"
+
+template <class T>
+class LineSegment;
+template <class T>
+class BSplineSegment;
+template <class T>
+class NurbsSegment;
+
+namespace spline_detail {
+
+// Gauss-Legendre nodes and weights on [-1, 1], eight points.
+inline constexpr double kGaussX[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
+                                      -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
+                                      0.7966664774136267,  0.9602898564975363};
+inline constexpr double kGaussW[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
+                                      0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
+                                      0.2223810344533745, 0.1012285362903763};
+
+template <class T>
+inline bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace spline_detail
+
+// The body shared by both spline kinds; CP is PntPos<T> (kind 1) or
+// PntPw4<T> (kind 2).
+template <class T, class CP>
+class SplineSeg : public BaseSeg<T> {
+public:
+    using Seg = BaseSeg<T>;
+    using V3 = Vec3<T>;
+    using CutT = Cut<T, Vec3<T>>;
+    static constexpr bool kRational = std::is_same_v<CP, PntPw4<T>>;
+
+    ObjectArray<CP> cp;  // n references
+    BKnot<T> knot;       // m = n + p + 1 values and the degree p
+
+    SplineSeg() = default;
+    explicit SplineSeg(f_SegFlag f) : Seg(f) {}
+    SplineSeg(const SplineSeg& src) : Seg(src), cp(src.cp), knot(src.knot) { this->closed = src.closed; }
+
+    // ==== allocation
+
+    void AllocP(int n) override {
+        cp.ReAlloc(0);
+        cp.ReAlloc(n);
+        for (int i = 0; i < cp.Count(); ++i)
+            cp[i] = FreshCp();
+    }
+
+    // Appends copies of src's references [first, first + count); src must
+    // be of this kind. Indices outside src are skipped.
+    void AllocPIntr(const Seg& src, const Interval& r) override {
+        if (src.SegType() != this->SegType())
+            return;
+        const auto& s = static_cast<const SplineSeg&>(src);
+        for (int i = r.start; i < r.start + r.count; ++i)
+            if (i >= 0 && i < s.cp.Count())
+                cp.Add(s.cp[i], r.count);
+    }
+
+    void AllocLine(const PRef<T>& a, const PRef<T>& b) override {
+        SetTwo(a, b);
+        knot.AllocDefKnot(1, false, 2);
+        RefreshBox();
+    }
+    void AllocLine(const PRef<T>& a, const PRef<T>& b, T t0, T t1) override {
+        SetTwo(a, b);
+        knot.AllocLineKnot(1, t0, t1);
+        RefreshBox();
+    }
+    void AllocLine(const V3& a, const V3& b) override {
+        cp.ReAlloc(0);
+        cp.ReAlloc(2);
+        cp[0].AllocCp(a);
+        cp[1].AllocCp(b);
+        knot.AllocDefKnot(1, false, 2);
+        RefreshBox();
+    }
+
+    // Every control point at r's position on r's point. The count is the
+    // number of control points k's evaluation reads, m - p - 1, also for a
+    // vector that is not clamped.
+    bool AllocSingular(const PRef<T>& r, const BKnot<T>& k) override {
+        const int n = k.Count() - k.p - 1;
+        const V3 pos = r.CalcCp();
+        cp.ReAlloc(0);
+        cp.ReAlloc(n > 0 ? n : 0);
+        for (int i = 0; i < cp.Count(); ++i)
+            cp[i].AllocCpPnt(pos, r.pnt);
+        knot = k;
+        this->box.Set2Pnt(pos, pos);
+        return true;
+    }
+
+    // Cubic default vector for the present control points.
+    void AllocDefKnot(bool closed) override {
+        knot.AllocDefKnot(3, closed, cp.Count());
+        this->closed = closed ? 1 : 0;
+    }
+
+    // ==== refreshes and points
+
+    void Reset() override {
+        Seg::Reset();
+        cp.ReAlloc(0);
+        knot.Reset();
+    }
+    void RefreshClosed() override { this->closed = IsKnotClosed() ? 1 : 0; }
+
+    void RefreshNoPnt(Points<T>& store) override { store.RefreshNoPnt(cp, this->closed ? knot.p : 0); }
+
+    // References without a point, or naming none of the table, keep their
+    // positions; a weighted one keeps its weight.
+    void RefreshP(const Points<T>& store) override {
+        for (int i = 0; i < cp.Count(); ++i)
+            RefreshP(store, i);
+    }
+    void RefreshP(const Points<T>& store, int i) override {
+        if (i < 0 || i >= cp.Count())
+            return;
+        CP& r = cp[i];
+        if (r.pnt < 0 || r.pnt >= store.Count())
+            return;
+        const V3& q = store.Pos(r.pnt);
+        if constexpr (kRational)
+            r.pw = Vec4<T>(q * r.pw.w, r.pw.w);
+        else
+            r.pos = q;
+    }
+
+    // Box of the control positions; set even without control points.
+    void RefreshBox() override {
+        this->box.SetInverted();
+        for (int i = 0; i < cp.Count(); ++i)
+            this->box.AddPntFast(Pos(i));
+    }
+
+    // Legacy: every point index moved into r's target table.
+    void RemapPLegacy(Remap<T>& r) { r.RemapP_Leg(cp); }
+
+    void ClearPnt() override {
+        for (int i = 0; i < cp.Count(); ++i)
+            cp[i].ResetId();
+    }
+
+    // ==== knot edits
+
+    // k must fit the same number of true control points.
+    bool SetKnot(const BKnot<T>& k) override {
+        const int c = this->closed ? 1 : 0;
+        if ((k.p << c) - k.Count() != (knot.p << c) - knot.Count())
+            return false;
+        knot = k;
+        return true;
+    }
+    void NormalizeKnot() override { knot.ScaleParamRange(T(0), T(1), this->closed != 0); }
+
+    void Reverse() override {
+        for (int i = 0, j = cp.Count() - 1; i < j; ++i, --j) {
+            CP t = cp[i];
+            cp[i] = cp[j];
+            cp[j] = t;
+        }
+        knot.Reverse();
+    }
+
+    // The start of a closed segment moves k spans on; the repeated
+    // references follow the new start.
+    void ShiftClosed(int k) override {
+        const int n = cp.Count(), p = knot.p;
+        if (k <= 0 || p < 0 || n - p < 1 || knot.Count() != n + p + 1)
+            return;
+        knot.ShiftClosed(k);
+        ArrayShiftFnc(cp, n - p, -k);
+        for (int j = 0; j < p; ++j)
+            cp[n - p + j] = cp[j];
+    }
+
+    // ==== legacy planar edits of the cached positions
+
+    void Move2D_leg(const Vec2<T>& v) override {
+        for (int i = 0; i < cp.Count(); ++i) {
+            if constexpr (kRational) {
+                cp[i].pw.x += v.x * cp[i].pw.w;
+                cp[i].pw.y += v.y * cp[i].pw.w;
+            } else {
+                cp[i].pos.x += v.x;
+                cp[i].pos.y += v.y;
+            }
+        }
+        RefreshBoxIfSet();
+    }
+    void Scale2D_leg(const Vec2<T>& s) override {
+        for (int i = 0; i < cp.Count(); ++i) {
+            if constexpr (kRational) {
+                cp[i].pw.x *= s.x;
+                cp[i].pw.y *= s.y;
+            } else {
+                cp[i].pos.x *= s.x;
+                cp[i].pos.y *= s.y;
+            }
+        }
+        RefreshBoxIfSet();
+    }
+
+    // ==== evaluation
+
+    void CalcPnt(V3& P, T t) const override {
+        if (!IsEvaluable()) {
+            P = V3();
+            return;
+        }
+        SegN<T> sn;
+        sn.Alloc(knot, t, this->closed != 0);
+        sn.CalcPnt(P, cp);
+    }
+    void CalcCp(V3& P, int i) const override { P = Pos(i); }
+    void CalcPw(Vec4<T>& P, int i) const override {
+        if constexpr (kRational)
+            P = cp[i].pw;
+        else
+            P = Vec4<T>(cp[i].pos, T(1));
+    }
+
+    void CalcTan(V3& d, T t) const override {
+        V3 r[2];
+        Ders<2>(r, t);
+        d = r[1].Normalized();
+    }
+    void CalcTan(BRay3<T>& ray, T t) const override {
+        V3 r[2];
+        Ders<2>(r, t);
+        ray.o = r[0];
+        ray.d = r[1].Normalized();
+    }
+    void CalcVel(BRay3<T>& ray, T t) const override {
+        V3 r[2];
+        Ders<2>(r, t);
+        ray.o = r[0];
+        ray.d = r[1];
+    }
+    void CalcAcc(BRay3<T>& ray, T t) const override {
+        V3 r[3];
+        Ders<3>(r, t);
+        ray.o = r[0];
+        ray.d = r[2];
+    }
+    void CalcDer3(StaticArray<V3, 3>& d, T t) const override {
+        V3 r[3];
+        Ders<3>(r, t);
+        for (int i = 0; i < 3; ++i)
+            d[i] = r[i];
+    }
+    void CalcDer4(StaticArray<V3, 4>& d, T t) const override {
+        V3 r[4];
+        Ders<4>(r, t);
+        for (int i = 0; i < 4; ++i)
+            d[i] = r[i];
+    }
+    void CalcKnot(BKnot<T>& k) const override { k = knot; }
+
+    // ==== projections: the solvers' answers unchanged
+
+    bool IteratePnt(CutT& c, const V3& P, T a, T b) const override {
+        return IterateSegPntFnc(c, P, *this, a, b);
+    }
+    bool IteratePlane(CutT& c, const BRay3<T>& plane, T a, T b) const override {
+        return IterateSegPlaneFnc(c, plane, *this, a, b);
+    }
+    bool IterateRay(CutT& c, const BRay3<T>& ray, const Range<T>& r, T a, T b) const override {
+        return IterateSegRayFnc(c, ray, r, *this, a, b);
+    }
+    bool IterateRay2d(CutT& c, const BRay3<T>& ray, const Range<T>& r, T a, T b) const override {
+        return IterateSegRayAxisFnc(c, ray, r, *this, e_PAxis(2), a, b);
+    }
+    template <class L>
+    bool IteratePnt(SegCutLeg<T, L>& c, const V3& P, T a, T b) const {
+        return IterateSegPntFnc(c, P, *this, a, b);
+    }
+    template <class L>
+    bool IteratePnt(SegCutLeg<T, L>& c, const V3& P, T a, T b, T e) const {
+        return IterateSegPntFnc(c, P, *this, a, b, e);
+    }
+    template <class L>
+    bool IterateRayLeg(SegCutLeg<T, L>& c, const BRay3<T>& ray, T a, T b) const {
+        const T big = std::numeric_limits<T>::max();
+        return IterateSegRayFnc(c, ray, Range<T>(big, -big), *this, a, b);
+    }
+    template <class L>
+    bool IteratePntAxis(SegCutLeg<T, L>& c, const V3& P, e_PAxis v, T a, T b) const {
+        return IterateSegPntAxisFnc(c, P, *this, v, a, b);
+    }
+    template <class L>
+    bool IteratePntAxis(SegCutLeg<T, L>& c, const V3& P, e_PAxis v, T a, T b, T e) const {
+        return IterateSegPntAxisFnc(c, P, *this, v, a, b, e);
+    }
+
+    // ==== lengths, by Gauss quadrature over the knot spans
+
+    T CalcLength() const override { return LengthTo(EndT()); }
+    T CalcLength(T t) const override { return LengthTo(t); }
+    // Parameter at arc length s from the start, within 1e-10 of length.
+    T CalcLengthT(T s) const override {
+        const T a = StartT(), b = EndT();
+        if (!(s > 0))
+            return a;
+        const T total = CalcLength();
+        if (!(s < total))
+            return b;
+        T lo = a, hi = b;
+        for (int i = 0; i < 200 && hi - lo > T(0); ++i) {
+            const T mid = (lo + hi) / 2;
+            const T l = LengthTo(mid);
+            if (std::abs(l - s) <= T(1e-10))
+                return mid;
+            (l < s ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2;
+    }
+    // Length of the control polygon.
+    T CalcIsoLength() const override {
+        T l = T(0);
+        for (int i = 1; i < cp.Count(); ++i)
+            l += Pos(i).Dist(Pos(i - 1));
+        return l;
+    }
+    // No arc-length tables are kept.
+    bool IsLength() const override { return false; }
+
+    // ==== tests
+
+    void WangSumF32_Pw(uint32_t& h) const override {
+        for (int i = 0; i < cp.Count(); ++i) {
+            if constexpr (kRational)
+                cp[i].pw.WangSumF32(h);
+            else
+                cp[i].pos.WangSumF32(h);
+        }
+    }
+    bool IsNaN() const override {
+        for (int i = 0; i < cp.Count(); ++i) {
+            if constexpr (kRational) {
+                const Vec4<T>& q = cp[i].pw;
+                if (std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w))
+                    return true;
+            } else {
+                const V3& q = cp[i].pos;
+                if (std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z))
+                    return true;
+            }
+        }
+        return false;
+    }
+    bool IsLocked() const override {
+        const int n = cp.Count();
+        if (n < 3 || cp[0].pnt < 0)
+            return false;
+        return cp[n - 1].pnt == cp[0].pnt && cp[n - 1].state == cp[0].state && IsKnotClamped();
+    }
+    bool IsLocked(T tol) const override {
+        const int n = cp.Count();
+        return n >= 3 && cp[0].IsEqualCp(cp[n - 1], tol) && IsKnotClamped();
+    }
+    bool IsEqual(const Seg& o) const override {
+        if (o.SegType() != this->SegType() || o.closed != this->closed)
+            return false;
+        const auto& s = static_cast<const SplineSeg&>(o);
+        if (s.cp.Count() != cp.Count())
+            return false;
+        for (int i = 0; i < cp.Count(); ++i)
+            if (!cp[i].IsEqual(s.cp[i]))
+                return false;
+        return knot.IsEqualKnot(s.knot);
+    }
+
+    // ==== binary form
+
+    bool Export(MemBlockW& w) const override {
+        const int32_t n = cp.Count();
+        if (!w.WriteNextRaw(&n, sizeof(n)))
+            return false;
+        for (int i = 0; i < n; ++i) {
+            const CP& r = cp[i];
+            if (!w.WriteNextRaw(&r.pnt, sizeof(int32_t)))
+                return false;
+            if constexpr (kRational) {
+                const double wt = double(r.pw.w);
+                if (!w.WriteNextRaw(&wt, sizeof(wt)))
+                    return false;
+            }
+            if (!w.WriteNextRaw(&r.uv.start, sizeof(int32_t)) || !w.WriteNextRaw(&r.uv.count, sizeof(int32_t)))
+                return false;
+        }
+        return knot.Export(w);
+    }
+
+    // Refuses, leaving the segment as it was, a record cut short, a count
+    // below 0 or beyond the bytes left, a point index below -1, a UV
+    // interval with a negative count, a weight that is not a positive
+    // number, an unsound knot vector or one that does not fit the count.
+    bool Import(MemBlockR& r, double version) override {
+        int32_t n = 0;
+        if (!r.ReadNext(n) || n < 0)
+            return false;
+        constexpr uint64_t rec = 12 + (kRational ? 8 : 0);
+        if (uint64_t(n) * rec > r.GetRestSize())
+            return false;
+        ObjectArray<CP> refs;
+        refs.ReAlloc(n);
+        for (int i = 0; i < n; ++i) {
+            int32_t pnt = 0, first = 0, cnt = 0;
+            double wt = 1;
+            if (!r.ReadNext(pnt))
+                return false;
+            if constexpr (kRational)
+                if (!r.ReadNext(wt) || !std::isfinite(wt) || !(wt > 0))
+                    return false;
+            if (!r.ReadNext(first) || !r.ReadNext(cnt))
+                return false;
+            if (pnt < -1 || cnt < 0)
+                return false;
+            CP& q = refs[i];
+            q.state = -1;
+            q.pnt = pnt;
+            q.uv = Interval(first, cnt);
+            if constexpr (kRational)
+                q.pw = Vec4<T>(T(0), T(0), T(0), T(wt));
+        }
+        BKnot<T> k;
+        if (!k.Import(r, version))
+            return false;
+        if (k.p < 0 || k.p > 3 || k.Count() != n + k.p + 1)
+            return false;
+        cp = refs;
+        knot = k;
+        return true;
+    }
+
+    // Debug text is written by the Windows build only.
+    void Log(const char*, int) const override {}
+
+    // ==== access
+
+    int Count() const override { return cp.Count(); }
+    int Pnt(int i) const override { return cp[i].pnt; }
+    const PRef<T>& PC(int i) const override { return cp[i]; }
+    PRef<T>& PM(int i) override { return cp[i]; }
+    T Weight(int i) const override {
+        if constexpr (kRational)
+            return cp[i].pw.w;
+        else
+            return T(1);
+    }
+    const Interval& DUvC(int i) const override { return cp[i].uv; }
+    const BKnot<T>& Knot() const override { return knot; }
+    BKnot<T>* KnotM() override { return &knot; }
+    int Degree() const override { return knot.p; }
+    T StartT() const override { return HasRange() ? knot[knot.p] : T(0); }
+    T EndT() const override { return HasRange() ? knot[knot.Count() - knot.p - 1] : T(0); }
+    T MidT() const override { return (StartT() + EndT()) / 2; }
+
+    // ==== shared helpers
+
+    // Cartesian position of control point i.
+    V3 Pos(int i) const {
+        if constexpr (kRational)
+            return cp[i].Pos();
+        else
+            return cp[i].pos;
+    }
+
+    // Not clamped at an end (a NaN end knot counts as not clamped).
+    bool IsKnotClosed() const {
+        const int m = knot.Count(), p = knot.p;
+        if (m == 0 || p < 0 || m < p + 1)
+            return false;
+        return !(knot[0] == knot[p]) || !(knot[m - 1] == knot[m - 1 - p]);
+    }
+    bool IsKnotClamped() const { return knot.Count() > 0 && knot.p >= 0 && !IsKnotClosed(); }
+
+    // The knot vector fits the control points: evaluation reads inside.
+    bool IsEvaluable() const {
+        const int p = knot.p, m = knot.Count();
+        return p >= 0 && p <= 3 && m >= 2 * p + 2 && cp.Count() >= m - p - 1;
+    }
+
+protected:
+    static CP FreshCp() {
+        CP c;
+        if constexpr (kRational)
+            c.pw = Vec4<T>();
+        return c;
+    }
+
+    void SetTwo(const PRef<T>& a, const PRef<T>& b) {
+        cp.ReAlloc(0);
+        cp.ReAlloc(2);
+        const PRef<T>* s[2] = {&a, &b};
+        for (int i = 0; i < 2; ++i) {
+            cp[i].CopyId(*s[i]);
+            if constexpr (kRational)
+                cp[i].pw = s[i]->CalcPw4();
+            else
+                cp[i].pos = s[i]->CalcCp();
+        }
+    }
+
+    void RefreshBoxIfSet() {
+        if (this->box.set)
+            RefreshBox();
+    }
+
+    bool HasRange() const { return knot.p >= 0 && knot.Count() >= 2 * knot.p + 2; }
+
+    // Point and derivatives up to order D - 1 at t.
+    template <int D>
+    void Ders(V3* r, T t) const {
+        if (!IsEvaluable()) {
+            for (int i = 0; i < D; ++i)
+                r[i] = V3();
+            return;
+        }
+        SegDerN<T, V3, D> sd;
+        sd.Alloc(knot, t);
+        if constexpr (kRational)
+            sd.CalcDerivPw(r, cp);
+        else
+            sd.CalcDerivP(r, cp);
+    }
+
+    // Arc length from StartT to t.
+    T LengthTo(T t) const {
+        if (!IsEvaluable())
+            return T(0);
+        const T a = StartT();
+        if (!(t > a))
+            return T(0);
+        const T e = EndT();
+        if (t > e)
+            t = e;
+        const int p = knot.p, n = knot.Count() - p - 1;
+        T sum = T(0);
+        for (int j = p; j < n; ++j) {
+            const T u0 = knot[j];
+            if (!(u0 < t))
+                break;
+            T u1 = knot[j + 1];
+            if (u1 > t)
+                u1 = t;
+            if (!(u1 > u0))
+                continue;
+            constexpr int kSub = 4;
+            const T h = (u1 - u0) / kSub;
+            for (int s = 0; s < kSub; ++s) {
+                const T c = u0 + h * (T(s) + T(0.5)), hh = h / 2;
+                for (int g = 0; g < 8; ++g) {
+                    V3 r[2];
+                    Ders<2>(r, c + hh * T(spline_detail::kGaussX[g]));
+                    sum += hh * T(spline_detail::kGaussW[g]) * r[1].Length();
+                }
+            }
+        }
+        return sum;
+    }
+
+};
+
+// ---------------------------------------------------------------------------
+// Kind 1: non-rational B-spline segment.
+
+template <class T>
+class BSplineSegment : public SplineSeg<T, PntPos<T>> {
+public:
+    using Base = SplineSeg<T, PntPos<T>>;
+    using Seg = BaseSeg<T>;
+    using V3 = Vec3<T>;
+    using Base::cp;
+    using Base::knot;
+
+    BSplineSegment() = default;
+    BSplineSegment(const PRef<T>& a, const PRef<T>& b) { this->AllocLine(a, b); }
+    // Weights are dropped: each reference keeps its identity and position.
+    BSplineSegment(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& k, int segId, f_SegFlag f) {
+        this->id = segId;
+        this->flags |= f;
+        cp.ReAlloc(cps.Count());
+        for (int i = 0; i < cps.Count(); ++i)
+            cp[i].Copy(cps[i]);
+        knot = k;
+        this->RefreshClosed();
+        this->RefreshBox();
+    }
+    BSplineSegment(const PRef<T>& p, const BKnot<T>& k, int segId) {
+        this->AllocSingular(p, k);
+        this->id = segId;
+    }
+    BSplineSegment(const BSplineSegment& src) : Base(src) { this->CopySeg(src); }
+    BSplineSegment& operator=(const BSplineSegment&) = delete;
+
+    // Per-thread scratch arrays for joining segments.
+    SMBUFF_SCOPE_SL(PntPBuffA_GetScopeSL, ObjectArray<PntPos<T>>)
+    SMBUFF_SCOPE_SL(PntPBuffB_GetScopeSL, ObjectArray<PntPos<T>>)
+
+    // Cubic Bezier approximation of the arc (Arcs.h).
+    void AllocArcCorn(const V3& s, const V3& c, const V3& e) override;
+
+    // ==== clones
+
+    Seg* CloneEmpty() const override { return new BSplineSegment; }
+    Seg* Clone() const override {
+        auto* s = new BSplineSegment;
+        s->Copy(*this, false);
+        return s;
+    }
+    Seg* CloneNoPnt() const override {
+        auto* s = new BSplineSegment;
+        s->Copy(*this, true);
+        return s;
+    }
+    Seg* CloneSingular(const PRef<T>& p) const override { return new BSplineSegment(p, knot, this->id); }
+    // The legacy moves and projections belong to the rational kind.
+    Seg* CloneMove_leg(const V3&, T) const override { return nullptr; }
+    Seg* CloneProjectNoPnt_leg(const CSys<T>&) const override { return nullptr; }
+    Seg* CloneProjectNoPnt_leg(const V3&, const CSys<T>&) const override { return nullptr; }
+    BaseSeg2<T>* CloneTo2D(const CSys<T>& cs, e_CloneP mode) const override {
+        return new BSplineSegment2D<T>(cp, knot, cs, mode);
+    }
+    Seg* CloneWorldToCs(const CSys<T>& cs, e_CloneP mode) const override {
+        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
+            return nullptr;
+        auto* s = NewLike();
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i)
+            s->cp[i].AllocWorldToCs(cp[i], cs, mode);
+        s->knot = knot;
+        s->RefreshBox();
+        return s;
+    }
+    Seg* CloneCsToWorld(const CSys<T>& cs, e_CloneP mode) const override {
+        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
+            return nullptr;
+        auto* s = NewLike();
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i)
+            s->cp[i].AllocCsToWorld(cp[i], cs, mode);
+        s->knot = knot;
+        s->RefreshBox();
+        return s;
+    }
+    // Raising the degree is not available here: only the same degree (a
+    // plain copy) is answered.
+    Seg* CloneDegElevate(e_p q) const override { return q == knot.p ? Clone() : nullptr; }
+    Seg* CloneInsertKnot(const DynamicArray<T>& t) const override {
+        Seg* s = Clone();
+        s->InsertKnot(t);
+        return s;
+    }
+    Seg* CloneRemoveKnots(const DynamicArray<int>& i) const override {
+        Seg* s = Clone();
+        s->RemoveKnots(i);
+        return s;
+    }
+
+    // ==== copy
+
+    void CopyBSeg(const BSplineSegment& src) {
+        cp = src.cp;
+        knot = src.knot;
+    }
+
+    // Takes a B-spline or a line whole. A rational source is converted when
+    // all its weights are 1; any other is refused, leaving this segment as
+    // it was.
+    bool Copy(const Seg& src, bool clearPnt) override {
+        if (&src == this) {
+            if (clearPnt)
+                this->ClearPnt();
+            return true;
+        }
+        if (src.IsNSEG()) {
+            for (int i = 0; i < src.Count(); ++i)
+                if (!(src.Weight(i) == T(1)))
+                    return false;
+        } else if (!src.IsBSEG() && !src.IsLSEG()) {
+            return false;
+        }
+        this->CopySeg(src);
+        if (src.IsBSEG()) {
+            CopyBSeg(static_cast<const BSplineSegment&>(src));
+        } else {
+            cp.ReAlloc(0);
+            cp.ReAlloc(src.Count());
+            for (int i = 0; i < src.Count(); ++i) {
+                cp[i].CopyId(src.PC(i));
+                src.CalcCp(cp[i].pos, i);
+            }
+            src.CalcKnot(knot);
+        }
+        if (clearPnt)
+            this->ClearPnt();
+        return true;
+    }
+
+    void RefreshBoxFit_leg() override {}
+    void ChangeWeight(int, T) override {}
+    void RotateAcw2D_leg(T) override {}
+    T CalcRemoveKnotThresh(unsigned) const override { return std::numeric_limits<T>::max(); }
+
+    // ==== tests
+
+    bool IsBSEG() const override { return true; }
+    bool IsArc(T) const override { return false; }
+    // Every control point within distance tol of the first (tol included).
+    bool IsSingularP(T tol) const override {
+        const int n = cp.Count();
+        if (n < 2)
+            return true;
+        for (int i = 1; i < n; ++i)
+            if (cp[i].pos.Dist(cp[0].pos) > tol)
+                return false;
+        return true;
+    }
+
+    e_SegType SegType() const override { return e_SegType_BSpline; }
+
+    // Quadratic and cubic Bezier pieces through the references' positions
+    // and points.
+    void AllocBezier(const PRef<T>& a, const PRef<T>& b, const PRef<T>& c) {
+        const PRef<T>* r[3] = {&a, &b, &c};
+        AllocBezierN(r, 3);
+    }
+    void AllocBezier(const PRef<T>& a, const PRef<T>& b, const PRef<T>& c, const PRef<T>& d) {
+        const PRef<T>* r[4] = {&a, &b, &c, &d};
+        AllocBezierN(r, 4);
+    }
+
+private:
+    BSplineSegment* NewLike() const {
+        auto* s = new BSplineSegment;
+        s->flags = this->flags;
+        s->id = this->id;
+        s->closed = this->closed;
+        return s;
+    }
+    void AllocBezierN(const PRef<T>* const* r, int n) {
+        cp.ReAlloc(0);
+        cp.ReAlloc(n);
+        for (int i = 0; i < n; ++i)
+            cp[i].AllocCpPnt(r[i]->CalcCp(), r[i]->pnt);
+        knot.AllocDefKnot(n - 1, false, n);
+        this->RefreshBox();
+    }
+};
+
+#include "geometry/curve/NurbsSegment.h"

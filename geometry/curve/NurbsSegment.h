@@ -1,0 +1,367 @@
+#pragma once
+// Kind 2: the rational spline segment. Its control points keep the
+// homogeneous point (x w, y w, z w, w), so evaluation needs no division per
+// control point; the Cartesian position is derived on demand. Arcs and
+// circles are always of this kind (Arcs.h); weights change only through
+// ChangeWeight and DragFootPntWght, both of which keep the Cartesian
+// positions.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "foundation/Container.h"
+#include "foundation/PlaneGeom.h"
+#include "geometry/curve/BSplineSegment.h"
+
+template <class T>
+class NurbsSegment : public SplineSeg<T, PntPw4<T>> {
+public:
+    using Base = SplineSeg<T, PntPw4<T>>;
+    using Seg = BaseSeg<T>;
+    using V3 = Vec3<T>;
+    using Base::cp;
+    using Base::knot;
+
+    NurbsSegment() = default;
+    NurbsSegment(const PRef<T>& a, const PRef<T>& b) { this->AllocLine(a, b); }
+    NurbsSegment(const PRef<T>& r, const BKnot<T>& k, int segId) {
+        this->AllocSingular(r, k);
+        this->id = segId;
+    }
+    // Table points i and j, weight 1. An index outside the table gives a
+    // reference without a point at the origin.
+    NurbsSegment(const Points<T>& store, int i, int j) {
+        cp.ReAlloc(2);
+        const int ij[2] = {i, j};
+        for (int e = 0; e < 2; ++e) {
+            if (ij[e] >= 0 && ij[e] < store.Count())
+                cp[e].AllocCpPnt(store.Pos(ij[e]), ij[e]);
+            else
+                cp[e].AllocCp(V3());
+        }
+        knot.AllocDefKnot(1, false, 2);
+        this->RefreshBox();
+    }
+    NurbsSegment(const V3& a, const V3& b) { this->AllocLine(a, b); }
+    // The id and flags are taken only when id is not -1.
+    NurbsSegment(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& k, int segId, f_SegFlag f) {
+        cp = cps;
+        knot = k;
+        if (segId != -1) {
+            this->id = segId;
+            this->flags |= f;
+        }
+        this->RefreshClosed();
+        this->RefreshBox();
+    }
+    NurbsSegment(const NurbsSegment& src) : Base(src) { this->CopySeg(src); }
+    NurbsSegment& operator=(const NurbsSegment&) = delete;
+
+    // Per-thread scratch arrays for joining segments.
+    SMBUFF_SCOPE_SL(PwBuffA_GetScopeSL, ObjectArray<PntPw4<T>>)
+    SMBUFF_SCOPE_SL(PwBuffB_GetScopeSL, ObjectArray<PntPw4<T>>)
+
+    // ==== arcs (the builders are in Arcs.h)
+
+    // The exact rational arc from S to E whose end tangents meet at C.
+    void AllocArc(const V3& S, const V3& C, const V3& E, int iS, int iC, int iE) {
+        cp.ReAlloc(0);
+        cp.ReAlloc(3);
+        const T w = (E - S).Angle(C - S);
+        cp[0].AllocCpPnt(S, iS);
+        cp[1].AllocCpPnt(C, iC);
+        cp[1].ChangeWeight(std::cos(w));
+        cp[2].AllocCpPnt(E, iE);
+        knot.AllocDefKnot(2, false, 3);
+        this->box.Set2Pnt(S, C);
+        this->box += E;
+    }
+    void AllocArcCorn(const V3& s, const V3& c, const V3& e) override { AllocArc(s, c, e, -1, -1, -1); }
+
+    static NurbsSegment* CreateArc(const V3& S, const V3& C, const V3& E);
+    static void CircleCS(Container<Seg>& chain, T r);
+    static void ArcCS(Container<Seg>& chain, const V3& V, const V3& W);
+    static NurbsSegment* CreateTanLine(const V3& P, const V3& D, T s);
+    static void Pipe(Container<Seg>& chain, const VectorArray<V3, T>& P, const DynamicArray<T>& R, bool closed,
+                     T tol);
+    static void CreateRail_legacy(Container<DynamicArray<CSys<T>>>& frames, const Container<Seg>& chain,
+                                  bool closed, const V3& U, const V3& A, bool upright, int n);
+
+    // ==== clones
+
+    Seg* CloneEmpty() const override { return new NurbsSegment; }
+    Seg* Clone() const override {
+        auto* s = new NurbsSegment;
+        s->Copy(*this, false);
+        return s;
+    }
+    Seg* CloneNoPnt() const override {
+        auto* s = new NurbsSegment;
+        s->Copy(*this, true);
+        return s;
+    }
+    Seg* CloneSingular(const PRef<T>& p) const override { return new NurbsSegment(p, knot, this->id); }
+
+    // Legacy clones: detached references, the closed flag and the knots
+    // kept, no flags or id, box not set.
+    Seg* CloneMove_leg(const V3& v, T s) const override {
+        return CloneLeg([&](const V3& P) { return P + v * s; });
+    }
+    Seg* CloneProjectNoPnt_leg(const CSys<T>& cs) const override {
+        return CloneLeg([&](const V3& P) {
+            V3 Q;
+            ProjectionPntToPlane(Q, P, cs.O, cs.K);
+            return Q;
+        });
+    }
+    Seg* CloneProjectNoPnt_leg(const V3& dir, const CSys<T>& cs) const override {
+        return CloneLeg([&](const V3& P) {
+            V3 Q = P;
+            cs.IntersectEventCSys(Q, BRay3<T>(P, dir));
+            return Q;
+        });
+    }
+    BaseSeg2<T>* CloneTo2D(const CSys<T>& cs, e_CloneP mode) const override {
+        return new NurbsSegment2D<T>(cp, knot, cs, mode);
+    }
+    Seg* CloneWorldToCs(const CSys<T>& cs, e_CloneP mode) const override {
+        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
+            return nullptr;
+        auto* s = NewLike();
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i)
+            s->cp[i].AllocWorldToCs(cp[i], cs, mode);
+        s->knot = knot;
+        s->RefreshBox();
+        return s;
+    }
+    Seg* CloneCsToWorld(const CSys<T>& cs, e_CloneP mode) const override {
+        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
+            return nullptr;
+        auto* s = NewLike();
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i)
+            s->cp[i].AllocCsToWorld(cp[i], cs, mode);
+        s->knot = knot;
+        s->RefreshBox();
+        return s;
+    }
+    // Raising the degree is not available here: only the same degree (a
+    // plain copy) is answered.
+    Seg* CloneDegElevate(e_p q) const override { return q == knot.p ? Clone() : nullptr; }
+    Seg* CloneInsertKnot(const DynamicArray<T>& t) const override {
+        Seg* s = Clone();
+        s->InsertKnot(t);
+        return s;
+    }
+    Seg* CloneRemoveKnots(const DynamicArray<int>& i) const override {
+        Seg* s = Clone();
+        s->RemoveKnots(i);
+        return s;
+    }
+
+    // A new rational segment equal to src (a two-point source becomes a
+    // straight segment on {0, 0, 1, 1}); null when src cannot be taken.
+    static NurbsSegment* CloneNSeg(const Seg& src) {
+        if (src.Count() == 2) {
+            auto* s = new NurbsSegment(src.PC(0), src.PC(1));
+            s->flags = src.flags;
+            s->id = src.id;
+            return s;
+        }
+        if (src.IsNSEG())
+            return static_cast<NurbsSegment*>(src.Clone());
+        auto* s = new NurbsSegment;
+        if (!s->Copy(src, false)) {
+            delete s;
+            return nullptr;
+        }
+        return s;
+    }
+
+    // ==== copy
+
+    void CopyNSeg(const NurbsSegment& src) {
+        cp = src.cp;
+        knot = src.knot;
+    }
+
+    // Takes any kind: a line or B-spline gets weight 1 everywhere.
+    bool Copy(const Seg& src, bool clearPnt) override {
+        if (&src != this) {
+            if (!src.IsNSEG() && !src.IsBSEG() && !src.IsLSEG())
+                return false;
+            this->CopySeg(src);
+            if (src.IsNSEG()) {
+                CopyNSeg(static_cast<const NurbsSegment&>(src));
+            } else {
+                cp.ReAlloc(0);
+                cp.ReAlloc(src.Count());
+                for (int i = 0; i < src.Count(); ++i) {
+                    cp[i].CopyId(src.PC(i));
+                    cp[i].pw = src.PC(i).CalcPw4();
+                }
+                src.CalcKnot(knot);
+            }
+        }
+        if (clearPnt)
+            this->ClearPnt();
+        return true;
+    }
+
+    // Box of the curve itself: eight samples per span and the end.
+    void RefreshBoxFit_leg() override {
+        if (!this->IsEvaluable())
+            return;
+        const int p = knot.p, m = knot.Count();
+        this->box.SetInverted();
+        V3 P;
+        for (int j = p; j <= m - p - 2; ++j) {
+            const T a = knot[j], d = (knot[j + 1] - a) / 8;
+            for (int i = 0; i < 8; ++i) {
+                this->CalcPnt(P, a + T(i) * d);
+                this->box.AddPntFast(P);
+            }
+        }
+        this->CalcPnt(P, knot[m - p - 1]);
+        this->box.AddPntFast(P);
+    }
+
+    void ChangeWeight(int i, T w) override {
+        if (i >= 0 && i < cp.Count())
+            cp[i].ChangeWeight(w);
+    }
+
+    void RotateAcw2D_leg(T a) override {
+        const T c = std::cos(a), s = std::sin(a);
+        for (int i = 0; i < cp.Count(); ++i) {
+            Vec4<T>& q = cp[i].pw;
+            const T x = q.x / q.w, y = q.y / q.w;
+            q.x = (x * c - y * s) * q.w;
+            q.y = (x * s + y * c) * q.w;
+        }
+        this->RefreshBoxIfSet();
+    }
+
+    // Drags the curve point at t towards target by changing the weight of
+    // the control point that pulls it most (the NURBS Book, 11.3). Answers
+    // the control point changed, or -1 when nothing changed.
+    int DragFootPntWght(const V3& target, T t, e_PAxis v) override {
+        const int p = knot.p;
+        if (cp.Count() < 3 || p < 1 || !this->IsEvaluable())
+            return -1;
+        V3 C;
+        this->CalcPnt(C, t);
+        SegN<T> sn;
+        sn.Alloc(knot, t, this->closed != 0);
+        Vec4<T> R;
+        sn.CalcRk(R, *this);
+        int k = 1;
+        if (p == 3 && !(R[1] > R[2]))
+            k = 2;
+        const int i = sn.k - p + k;
+        const T Rk = R[k];
+        // A basis value of 0 cannot move the point.
+        if (!(Rk > 0))
+            return -1;
+        const V3 Q = this->Pos(i);
+        const T L = Q.Dist(C);
+        const V3 dir = L > 0 ? (Q - C) / L : V3();
+        T d = BRay3<T>(C, dir).ProjPntToRay(target, v);
+        if (d > L - T(1e-10))
+            d = L - T(1e-10);
+        const T w = cp[i].pw.w;
+        const T nw = std::max(T(0), w * (T(1) + d / ((L - d) * Rk)));
+        if (!std::isfinite(nw))
+            return -1;
+        const int pi = cp[i].pnt;
+        if (pi == -1) {
+            cp[i].ChangeWeight(nw);
+        } else {
+            for (int j = 0; j < cp.Count(); ++j)
+                if (cp[j].pnt == pi)
+                    cp[j].ChangeWeight(nw);
+        }
+        return i;
+    }
+
+    T CalcRemoveKnotThresh(unsigned) const override { return std::numeric_limits<T>::max(); }
+
+    // ==== tests
+
+    bool IsNSEG() const override { return true; }
+
+    // A quadratic piece with an isosceles control triangle, equal end
+    // weights and the middle weight the cosine of the half angle.
+    bool IsArc(T tol) const override {
+        if (cp.Count() != 3)
+            return false;
+        const V3 P0 = this->Pos(0), P1 = this->Pos(1), P2 = this->Pos(2);
+        if (std::abs(P1.Dist(P0) - P1.Dist(P2)) > tol)
+            return false;
+        const T w0 = cp[0].pw.w, w1 = cp[1].pw.w, w2 = cp[2].pw.w;
+        if (std::abs(w0 - w2) > tol)
+            return false;
+        const T a = (P2 - P0).Angle(P1 - P0);
+        return std::abs(w1 / w0 - std::cos(a)) <= tol;
+    }
+
+    // Every coordinate of every control point within tol of the first's.
+    bool IsSingularP(T tol) const override {
+        const int n = cp.Count();
+        if (n < 2)
+            return true;
+        const V3 f = this->Pos(0);
+        for (int i = 1; i < n; ++i) {
+            const V3 q = this->Pos(i);
+            if (std::abs(q.x - f.x) > tol || std::abs(q.y - f.y) > tol || std::abs(q.z - f.z) > tol)
+                return false;
+        }
+        return true;
+    }
+
+    e_SegType SegType() const override { return e_SegType_Nurbs; }
+
+    // ==== other members
+
+    // Control point i in the local coordinates of cs, weighted.
+    void CalculatePw_CS(Vec4<T>& out, int i, const CSys<T>& cs) const {
+        V3 Q;
+        cs.CalcPntWorldToIjk(Q, this->Pos(i));
+        const T w = cp[i].pw.w;
+        out = Vec4<T>(Q * w, w);
+    }
+
+    // First derivative at t in the I-J plane of cs (x-y without cs).
+    void CalcDerCsLeg(Vec2<T>& out, T t, const CSys<T>* cs) const {
+        V3 r[2];
+        this->template Ders<2>(r, t);
+        const V3& d = r[1];
+        out = cs ? Vec2<T>(cs->I.Dot(d), cs->J.Dot(d)) : Vec2<T>(d.x, d.y);
+    }
+
+private:
+    NurbsSegment* NewLike() const {
+        auto* s = new NurbsSegment;
+        s->flags = this->flags;
+        s->id = this->id;
+        s->closed = this->closed;
+        return s;
+    }
+    template <class F>
+    Seg* CloneLeg(F&& f) const {
+        auto* s = new NurbsSegment;
+        s->closed = this->closed;
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i) {
+            const T w = cp[i].pw.w;
+            s->cp[i].pw = Vec4<T>(f(this->Pos(i)) * w, w);
+        }
+        s->knot = knot;
+        s->box.set = false;
+        return s;
+    }
+};
+
+#include "geometry/curve/Arcs.h"
