@@ -61,6 +61,14 @@ Interval ArrayFindNeighbourRedundantIntr(const A& a, int i) {
     return Interval(lo, hi - lo + 1);
 }
 
+// One control point of a legacy iso list: its index and its Greville
+// parameter. A plain record, so that lists of them are value arrays.
+template <class T>
+struct IdxItem {
+    int32_t i = -1;
+    T t = T(0);
+};
+
 template <class T>
 class BKnot : public DynamicArray<T> {
     using Arr = DynamicArray<T>;
@@ -580,6 +588,19 @@ public:
         }
         if (range == 0 || (range == 2 && !closed))
             out.Add(CalcValidT(Iter5IsoT(N, closed), closed), 1);
+    }
+
+    // Index and Greville parameter per distinct control point; on a closed
+    // vector item 0 takes the parameter one period on.
+    void LegacyIsoIdxT(DynamicArray<IdxItem<T>>& out, bool closed, bool /*unused*/) const {
+        const int n = count - p - 1;
+        const int N = closed ? count - 2 * p - 1 : n;
+        out.Reset();
+        if (N <= 0)
+            return;
+        out.ReAlloc(N);
+        for (int j = 0; j < N; ++j)
+            out.data[j] = IdxItem<T>{j, CalcFastIsoOpenT(closed && j == 0 ? N : j)};
     }
 
     // The ranges between neighbouring Greville parameters, from the end

@@ -313,6 +313,10 @@ TEST(BKnotReshape, KinkKnotsGiveFullMultiplicity) {
     out.Add(9, 1);
     k.CalcKinksKnots(out, ts);
     EXPECT_EQ(Vals(out), (std::vector<double>{0.5, 0.5, 0.25, 0.25, 0.25, 0.25}));
+    EXPECT_EQ(ArrayFindNeighbourRedundantIntr(k, 5), Interval(4, 2));
+    EXPECT_EQ(ArrayFindNeighbourRedundantIntr(k, 10), Interval());
+    EXPECT_EQ(ArrayFindNeighbourRedundantCount(k, 0), 4);
+    EXPECT_EQ(ArrayFindNeighbourRedundantCount(k, -1), 0);
     k.CalcKinksKnots(out, 0.75, 0.5);
     EXPECT_EQ(Vals(out), (std::vector<double>{0.75, 0.75, 0.75, 0.75, 0.5, 0.5}));
 }
@@ -430,6 +434,23 @@ TEST(BKnotIso, ParameterListsOfOpenAndClosedVectors) {
     o.Calc5IsoT(out, 3, false, 1);
     EXPECT_EQ(out.Count(), 12);
     EXPECT_NEAR(out[1] - out[0], (out[3] - out[0]) / 3, 1e-12);
+}
+
+TEST(BKnotIso, LegacyIndexItems) {
+    DynamicArray<IdxItem<double>> items;
+    K(3, false, 5).LegacyIsoIdxT(items, false, true);
+    ASSERT_EQ(items.Count(), 5);
+    const std::vector<double> want = {0, 1.0 / 6, 0.5, 5.0 / 6, 1};
+    for (int j = 0; j < 5; ++j) {
+        EXPECT_EQ(items[j].i, j);
+        EXPECT_NEAR(items[j].t, want[size_t(j)], 1e-15);
+    }
+    K(2, true, 6).LegacyIsoIdxT(items, true, true);
+    ASSERT_EQ(items.Count(), 4);
+    EXPECT_EQ(items[0].i, 0);
+    EXPECT_DOUBLE_EQ(items[0].t, 0.875);  // one period on
+    EXPECT_EQ(items[3].i, 3);
+    EXPECT_DOUBLE_EQ(items[3].t, 0.625);
 }
 
 TEST(BKnotIso, LegacyRanges) {

@@ -317,3 +317,38 @@ TEST(Basis, EqualWeightsGiveThePlainCurve) {
     EXPECT_EQ(N.n, 5);
     EXPECT_EQ(N.p, 2);
 }
+
+TEST(Basis, FloatVariantAgreesWithDouble) {
+    BKnot<float> kf(3, false, 6);
+    const K kd(3, false, 6);
+    ObjectArray<PntPos<float>> pf;
+    ObjectArray<PntPos<double>> pd;
+    pf.Alloc(6);
+    pd.Alloc(6);
+    for (int i = 0; i < 6; ++i) {
+        pd[i].pos = V3(i, i * i * 0.1, 1 - i);
+        pf[i].pos = Vec3<float>(float(i), float(i * i * 0.1), float(1 - i));
+    }
+    for (double u : {0.0, 0.33, 0.8, 1.0}) {
+        SegN<float> nf;
+        SegN<double> nd;
+        nf.Alloc(kf, float(u), false);
+        nd.Alloc(kd, u, false);
+        Vec3<float> a;
+        V3 b;
+        nf.CalcPnt(a, pf);
+        nd.CalcPnt(b, pd);
+        EXPECT_NEAR(a.x, b.x, 1e-5);
+        EXPECT_NEAR(a.y, b.y, 1e-5);
+        SegDerN<float, Vec3<float>, 2> df;
+        df.Alloc(kf, float(u));
+        Vec3<float> d[2];
+        df.CalcDerivP(d, pf);
+        EXPECT_NEAR(d[0].z, b.z, 1e-5);
+    }
+    KnotIso<float> iso;
+    iso.AllocQuantize(kf);
+    EXPECT_EQ(iso.Count(), 6);
+    float peak = kf.Iter5IsoT(2, false);
+    EXPECT_GT(peak, 0.0f);
+}
