@@ -157,7 +157,10 @@ public:
     bool IsClampedStart() const { return data[0] == data[p]; }
     bool IsClampedEnd() const { return data[count - 1] == data[count - 1 - p]; }
     // Not clamped at one of its ends.
-    bool IsClosedKnot() const { return count > 0 && !(IsClampedStart() && IsClampedEnd()); }
+    bool IsClosedKnot() const { return IsValidKnot() && !(IsClampedStart() && IsClampedEnd()); }
+    // Enough knots for the degree: the list operations below answer nothing
+    // for a vector without them.
+    bool IsValidKnot() const { return p >= 0 && count >= 2 * p + 2; }
 
     // --- building ---------------------------------------------------------------
 
@@ -421,6 +424,8 @@ public:
     // repeated values.
     void CalcSpanDivT(DynamicArray<T>& out, int nd, bool noEnd) const {
         out.Reset();
+        if (!IsValidKnot())
+            return;
         const int q = count - p - 2;
         if (nd < 1)
             nd = 1;
@@ -482,7 +487,7 @@ public:
         out.Reset();
         const int s = sub > 1 ? sub : 1;
         const int N = closed ? count - 2 * p - 1 : count - p - 2;
-        if (N < 0)
+        if (N < 0 || !IsValidKnot())
             return;
         out.ReAllocMem(N * s + 1);
         for (int j = 0; j < N; ++j)
@@ -574,7 +579,7 @@ public:
         out.Reset();
         const int s = sub > 1 ? sub : 1;
         const int N = closed ? count - 2 * p - 1 : count - p - 2;
-        if (N < 0)
+        if (N < 0 || !IsValidKnot())
             return;
         out.ReAllocMem(N * s + 1);
         for (int j = 0; j < N; ++j) {
@@ -596,7 +601,7 @@ public:
         const int n = count - p - 1;
         const int N = closed ? count - 2 * p - 1 : n;
         out.Reset();
-        if (N <= 0)
+        if (N <= 0 || !IsValidKnot())
             return;
         out.ReAlloc(N);
         for (int j = 0; j < N; ++j)
@@ -606,6 +611,8 @@ public:
     // The ranges between neighbouring Greville parameters, from the end
     // backwards when reversed.
     void LegacyIsoRangesT(DynamicArray<Range<T>>& out, bool reversed) const {
+        if (!IsValidKnot())
+            return;
         const int m = count;
         int c;
         bool wrapped;
@@ -683,7 +690,7 @@ public:
         density = d;
         const int p = k.p, m = k.count;
         const int n = m - p - 1;
-        if (m < 2 * p + 2 || m == 0)
+        if (!k.IsValidKnot())
             return;
         const bool cl = k.IsClosedKnot();
         closed = cl ? 1 : 0;

@@ -631,6 +631,26 @@ TEST(BKnotStore, MalformedRecordsAreRefusedAndLeaveTheVector) {
     }
 }
 
+TEST(BKnotHelpers, ListsOfAVectorWithoutKnotsAreEmpty) {
+    K none;
+    none.Reset();
+    DynamicArray<double> out;
+    out.Add(1, 1);
+    none.CalcSpanDivT(out, 2, false);
+    EXPECT_EQ(out.Count(), 0);
+    none.CalcNewtonIsoT(out, 2, false, 0);
+    EXPECT_EQ(out.Count(), 0);
+    none.Calc5IsoT(out, 2, true, 0);
+    EXPECT_EQ(out.Count(), 0);
+    DynamicArray<Range<double>> r;
+    none.LegacyIsoRangesT(r, false);
+    EXPECT_EQ(r.Count(), 0);
+    KnotIso<double> iso;
+    iso.Alloc(none, 1);
+    EXPECT_EQ(iso.Count(), 0);
+    EXPECT_FALSE(none.IsClosedKnot());
+}
+
 TEST(BKnotScratch, EachThreadHasItsOwnValueBuffer) {
     const void* mine = K::TBuff_GetScopeSL().Get();
     const void* other = nullptr;
