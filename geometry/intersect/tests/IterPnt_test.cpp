@@ -346,3 +346,57 @@ TEST(IterPos, NewSamplesHaveNoParameterAndCopyTheirPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// A unit circle turning by `turn` radians per unit of t: the cosine of the
+// turn between t1 and t2 is cos(turn (t2 - t1)).
+enum TestDer : int32_t { kDer1 = 1, kDer2 = 2 };
+struct TurnSeg {
+    double turn = 2.0;
+    bool fail = false;
+    double StartT() const { return 0.25; }
+    bool CalcCosAngle(Vec3<double>& r, TestDer, double t1, double t2) const {
+        if (fail)
+            return false;
+        const double a = turn * (t2 - t1);
+        r = Vec3<double>(std::cos(a), -turn * std::sin(a), -turn * turn * std::cos(a));
+        return true;
+    }
+};
+
+TEST(IterValSegCosAngle, NewtonFindsTheTurnAngle) {
+    TurnSeg seg;
+    // Where the direction has turned by 60 degrees from t = 0.1.
+    IterValSegCosAngle<double, const TurnSeg> f(&seg, 0.5, 0.1);
+    EXPECT_EQ(IterNewton<double>::CalcIter(f, 0.2, Range<double>(0.1, 1.0), 1e-12), 0);
+    EXPECT_NEAR(f.t, 0.1 + std::acos(0.5) / 2, 1e-12);
+    seg.fail = true;
+    f.Refresh(0.3);
+    EXPECT_FALSE(f.valid);
+    EXPECT_FALSE(f.derValid);
+    EXPECT_EQ(f.val, 0);
+    EXPECT_EQ(IterNewton<double>::CalcIter(f, 0.2, Range<double>(0.1, 1.0), 1e-12), -1);
+}
+
+TEST(IterValSegCosAngleDer, ValueAndDerivativeFromTheStart) {
+    const TurnSeg seg;
+    IterValSegCosAngleDer<double, const TurnSeg> f(&seg);
+    f.Refresh(0.75);
+    EXPECT_TRUE(f.valid && f.derValid);
+    EXPECT_DOUBLE_EQ(f.val, -2 * std::sin(1.0));
+    EXPECT_DOUBLE_EQ(f.der, -4 * std::cos(1.0));
+}
+
+// The display caches run the same searches in single precision.
+struct FnF : IterPos<float> {
+    std::pair<bool, float> CalcVal(float t) override { return {true, (t - 0.25f) * (t - 0.25f)}; }
+};
+
+TEST(IterPnt, SinglePrecision) {
+    FnF f[5];
+    EXPECT_TRUE(IterPnt<float>::Iterate5PntMin(f, 0.0f, 1.0f));
+    EXPECT_NEAR(f[2].t, 0.25f, 1e-3f);
+}
+
+}  // namespace
