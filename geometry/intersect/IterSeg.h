@@ -111,7 +111,7 @@ inline T PlaneDist(const Vec3<T>& p, const BRay3<T>& plane) {
 
 // 3-D distance of the segment point from a target point.
 template <class T, class S>
-class SegPntDistF : public IterPos<T> {
+class SegPntDistF final : public IterPos<T> {
 public:
     SegPntDistF() = default;
     SegPntDistF(S* s, const Vec3<T>* p, T* bound) : seg(s), target(p), maxDist(bound) {}
@@ -133,7 +133,7 @@ public:
 
 // Distance of the segment point from a target point in an axis view.
 template <class T, class S>
-class SegPntDistAxisF : public IterPos<T> {
+class SegPntDistAxisF final : public IterPos<T> {
 public:
     SegPntDistAxisF() = default;
     SegPntDistAxisF(S* s, const Vec3<T>* p, e_PAxis ax, T* bound)
@@ -160,7 +160,7 @@ public:
 // Distance of the segment point from the infinite line of a ray; of two
 // samples the one nearer to the ray's origin is preferred.
 template <class T, class S>
-class SegRayDistF : public IterPos<T> {
+class SegRayDistF final : public IterPos<T> {
 public:
     SegRayDistF() = default;
     SegRayDistF(S* s, const BRay3<T>* r, T* bound) : seg(s), ray(r), maxDist(bound) {}
@@ -185,7 +185,7 @@ public:
 
 // Distance of the segment point from a ray's line in an axis view.
 template <class T, class S>
-class SegRayDistAxisF : public IterPos<T> {
+class SegRayDistAxisF final : public IterPos<T> {
 public:
     SegRayDistAxisF() = default;
     SegRayDistAxisF(S* s, const BRay3<T>* r, e_PAxis ax, T* bound)
@@ -216,7 +216,7 @@ public:
 // Distance of the segment point from a plane (a ray read as point and
 // normal); of two samples the one nearer to the plane's point is preferred.
 template <class T, class S>
-class SegPlaneDistF : public IterPos<T> {
+class SegPlaneDistF final : public IterPos<T> {
 public:
     SegPlaneDistF() = default;
     SegPlaneDistF(S* s, const BRay3<T>* p, T* bound) : seg(s), plane(p), maxDist(bound) {}
@@ -260,7 +260,7 @@ inline T TanAngle(S* seg, const Vec3<T>& target, T t, int xi, int yi) {
 }  // namespace iterseg_detail
 
 template <class T, class S>
-class IterSegTan : public IterVal<T> {
+class IterSegTan final : public IterVal<T> {
 public:
     IterSegTan(S* s, const Vec3<T>& p) : seg(s), target(p) { this->t = IterMax<T>(); }
     std::pair<bool, T> CalcVal(T t_) override {
@@ -271,7 +271,7 @@ public:
 };
 
 template <class T, class S>
-class IterSegTanAxis : public IterVal<T> {
+class IterSegTanAxis final : public IterVal<T> {
 public:
     IterSegTanAxis(S* s, const Vec3<T>& p, e_PAxis ax)
         : seg(s), target(p), xi(s_xpaxis[ax]), yi(s_ypaxis[ax]) { this->t = IterMax<T>(); }
@@ -284,7 +284,7 @@ public:
 };
 
 template <class T, class S>
-class IterSegPerp : public IterVal<T> {
+class IterSegPerp final : public IterVal<T> {
 public:
     IterSegPerp(S* s, const Vec3<T>& p) : seg(s), target(p) { this->t = IterMax<T>(); }
     std::pair<bool, T> CalcVal(T t_) override {
@@ -295,7 +295,7 @@ public:
 };
 
 template <class T, class S>
-class IterSegPerpAxis : public IterVal<T> {
+class IterSegPerpAxis final : public IterVal<T> {
 public:
     IterSegPerpAxis(S* s, const Vec3<T>& p, e_PAxis ax)
         : seg(s), target(p), xi(s_xpaxis[ax]), yi(s_ypaxis[ax]) { this->t = IterMax<T>(); }
