@@ -288,8 +288,6 @@ bool ShaPRef<T, R>::WeldNew(NewPntCnt& cnt, ShaPRef& a, ShaPRef& b) {
 template <class T>
 class Points {
  public:
-  using PntT_ = Pnt<T>;
-
   int Count() const { return pnts.Count(); }
   Pnt<T>& operator[](int i) { return pnts[i]; }
   const Pnt<T>& operator[](int i) const { return pnts[i]; }
