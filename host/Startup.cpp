@@ -3,23 +3,37 @@
 #include <cstdint>
 
 #include "data_structures/cell/CellRegistry.h"
+#include "data_structures/cell/GateTable.h"
 #include "foundation/SysIO.h"
+#include "host/LwScene.h"
+#include "host/LwSysIO.h"
+#include "options/Opt.h"
+#include "options/OptLeg.h"
 
 void* Startup()
 {
-    // 1. The host's system services (comes with the host adapter).
-    // 2. The unit service.
+    // No host service is asked and no file is touched here: options are read
+    // by the first activation that needs them.
+    SysM();
     g_os_sys.MoveObj(new OsSys);
-    // 3. The gate-cell table is sized here once the gates exist.
-    // 4. Every cell class, before any cell is created, imported, cloned or tested.
+    GateTableStartup();
+    // Before any cell is created, imported, cloned or tested.
     RegisterCellClasses();
-    // 5-7. Legacy option record, option root, scene and wrap come with their
-    //      subsystems.
+    g_opt_leg.MoveObj(new OptLeg);
+    g_opt.MoveObj(new Opt);
+    lw_scene.MoveObj(new LwScene);
+    if (lw_wrap.IsNull())
+        lw_wrap.MoveObj(new LwWrap(lw_scene.GetM()));
+    // Never null: null would tell the host that start-up failed.
     return reinterpret_cast<void*>(static_cast<uintptr_t>(4));
 }
 
 void Shutdown(void* /*value*/)
 {
-    // Gate table, legacy option record, option root and scene are released
-    // here once they exist; the unit service lives until unloading.
+    // The system services, the unit helper and the wrap live until the
+    // module is unloaded.
+    GateTableShutdown();
+    g_opt_leg.ResetObj();
+    g_opt.ResetObj();
+    lw_scene.ResetObj();
 }

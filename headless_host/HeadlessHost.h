@@ -1,0 +1,103 @@
+#pragma once
+// A host without a screen: loads a plug-in module, starts it up, lists its
+// servers and drives them from a line-based script. Everything the plug-in
+// asks of the host (messages, requesters, forms, values) is answered from
+// the script and recorded on the output.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "host/sdk/HostSdk.h"
+
+class HeadlessHost {
+public:
+    explicit HeadlessHost(std::ostream& out);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
+
+    // Loads the module, checks its descriptor and runs start-up; false (with
+    // the reason on the output) when any of that fails.
+    bool Load(const char* modulePath);
+    // Runs every line; false at the first line that fails (the rest is not
+    // run). Shutdown runs at the end either way.
+    bool RunScript(const std::string& text);
+    bool RunLine(const std::string& line, int lineNo);
+    // Shutdown, once.
+    void Unload();
+
+    // Words of a script line: blanks separate, "..." keeps blanks.
+    static bool SplitWords(const std::string& line, std::vector<std::string>& words);
+    // A path the script or a requester answer may name: not empty, shorter
+    // than 260 characters, no control characters and no ".." component.
+    static bool IsSafePath(const std::string& path);
+
+    // The host's global-service function (one host per process).
+    static void* Global(const char* service, int useMode);
+
+    // A script command: the words after the command word. Later script
+    // commands register here.
+    using Command = std::function<bool(const std::vector<std::string>& args)>;
+    void AddCommand(const std::string& word, Command command);
+
+    std::ostream& Out() { return m_out; }
+
+    struct Panel;
+
+private:
+    struct Answer {
+        bool cancel = true;
+        std::string text;
+    };
+
+    bool Fail(const std::string& what);
+    void ListServers();
+    bool Activate(const std::vector<std::string>& args);
+    const HostServerRecord* FindServer(const std::string& name) const;
+
+    // Host services.
+    static void MsgInfo(const char* text, const char* text2);
+    static void MsgError(const char* text, const char* text2);
+    static void MsgWarning(const char* text, const char* text2);
+    static int MsgOkCancel(const char* title, const char* text, const char* text2);
+    static int FileRequest(int version, HostFileRequest* request);
+    static const char* DirInfo(const char* type);
+    static HostXPanelID PanelCreate(int type, const HostXPanelControl* controls);
+    static void PanelDestroy(HostXPanelID panel);
+    static void PanelSet(HostXPanelID panel, uint32_t cid, const void* value);
+    static const void* PanelGet(HostXPanelID panel, uint32_t cid);
+    static int PanelPost(HostXPanelID panel);
+    static int CmdLookup(void* data, const char* name);
+    static int CmdExecute(void* data, int code, int argc, const char* const* argv, int* result);
+    static st_MeshEditOp* CmdEditBegin(void* data, int pointBuf, int polyBuf, int mode);
+    static void EditDone(void* state, int error, int selm);
+
+    std::ostream& m_out;
+    void* m_module = nullptr;
+    const HostModuleDescriptor* m_desc = nullptr;
+    void* m_startValue = nullptr;
+    bool m_started = false;
+
+    std::map<std::string, Command> m_commands;
+    std::deque<Answer> m_fileAnswers;
+    std::deque<int> m_okCancelAnswers;
+    // Panel actions: {"set", label, value}, {"press", label}, {"ok"}, {"cancel"}.
+    std::deque<std::vector<std::string>> m_panelActions;
+    std::vector<std::unique_ptr<Panel>> m_panels;
+
+    std::string m_pluginsDir;
+    uint32_t m_systemId = 0;
+    uint32_t m_product = 0;
+    uint32_t m_locale = 0;
+    std::string m_argument;
+    HostModCommand m_command{};
+    st_MeshEditOp m_editOp{};
+    int m_editState = 0;
+    bool m_editOpen = false;
+};

@@ -1,0 +1,32 @@
+#include "host/Activation.h"
+
+#include "host/HostGlobals.h"
+
+int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep,
+                    CommandWork* work)
+{
+    if (version != HOST_VERSION_COMMAND_SEQUENCE)
+        return HOST_AFUNC_BADVERSION;
+    globalm = global;
+    auto* command = static_cast<HostModCommand*>(local);
+    if (keep & e_CommandKeepLocal)
+        localm = command;
+    if (work)
+        work(command);
+    return HOST_AFUNC_OK;
+}
+
+CommandMeshEdit::CommandMeshEdit(HostModCommand* local, int mode)
+{
+    if (local && local->editBegin)
+        m_op = local->editBegin(local->data, 0, 0, mode);
+}
+
+CommandMeshEdit::~CommandMeshEdit() { End(0); }
+
+void CommandMeshEdit::End(int error)
+{
+    if (m_op && m_op->done)
+        m_op->done(m_op->state, error, 0);
+    m_op = nullptr;
+}

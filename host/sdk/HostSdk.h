@@ -1,0 +1,193 @@
+#pragma once
+// What the plug-in and the modeller host exchange: the module descriptor and
+// its server rows, the activation signature, the global-service function and
+// the records of the host services the plug-in calls. Plain C records, so
+// that the plug-in module and any host program agree on one layout.
+//
+// Written for this project from what the plug-in needs of its host; records
+// grow as more of the host is used.
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// --- Loading -----------------------------------------------------------------
+
+#define HOST_MODULE_SYNC 0x04121994u
+#define HOST_MODULE_VERSION 3u
+// Machine words of the descriptor: the desktop builds.
+#define HOST_MACHINE_MAC 0x400u
+#define HOST_MACHINE_WIN 0x300u
+
+// Use modes of the global-service function.
+#define HOST_GLOBAL_TRANSIENT 0
+#define HOST_GLOBAL_ACQUIRE 1
+#define HOST_GLOBAL_RELEASE 2
+
+// The host's global-service function: service name and use mode in, the
+// service record (or, for value services, the value itself) out; null when
+// the host has no such service.
+typedef void* HostGlobalFunc(const char* service, int useMode);
+
+// Activation of one server: interface version, global-service function, the
+// local record of the server class and server data. 0 accepts, 1 refuses the
+// version.
+typedef int HostActivateFunc(int version, HostGlobalFunc* global, void* local, void* serverData);
+
+#define HOST_AFUNC_OK 0
+#define HOST_AFUNC_BADVERSION 1
+
+// Tag codes of a server's tag list.
+#define HOST_TAG_USERNAME 0x0u
+#define HOST_TAG_BUTTONNAME 0x10000u
+#define HOST_TAG_CMDGROUP 0x20000u
+#define HOST_TAG_ENABLE 0x50000u
+
+// One tag entry; a list ends with text "" (not null) and code 0.
+typedef struct HostTagInfo {
+    const char* text;
+    uint32_t code;
+} HostTagInfo;
+
+// One server row; the table ends with a row of four nulls.
+typedef struct HostServerRecord {
+    const char* className;
+    const char* name;
+    HostActivateFunc* activate;
+    const HostTagInfo* tags;
+} HostServerRecord;
+
+typedef struct HostModuleDescriptor {
+    uint32_t sync;
+    uint32_t version;
+    uint32_t machine;
+    void* (*startup)(void);
+    void (*shutdown)(void*);
+    const HostServerRecord* servers;
+} HostModuleDescriptor;
+
+// Server classes and the interface versions their activations accept.
+#define HOST_CLASS_MESH_EDIT_TOOL "MeshEditTool"
+#define HOST_CLASS_COMMAND_SEQUENCE "CommandSequence"
+#define HOST_CLASS_POLYGON_HANDLER "PolygonHandler"
+#define HOST_VERSION_MESH_EDIT_TOOL 4
+#define HOST_VERSION_COMMAND_SEQUENCE 3
+#define HOST_VERSION_POLYGON_HANDLER 5
+
+// --- Service names -----------------------------------------------------------
+
+#define HOST_SVC_MESSAGES "Info Messages 2"
+#define HOST_SVC_FILE_REQUEST "File Request 2"
+#define HOST_SVC_DIRECTORY "Directory Info"
+#define HOST_SVC_PRODUCT "Product Info"
+#define HOST_SVC_SYSTEM_ID "System ID"
+#define HOST_SVC_LOCALE "Locale Info"
+#define HOST_SVC_XPANEL "LWXPanel"
+#define HOST_SVC_PANEL "LWPanelServices"
+#define HOST_SVC_STATE_QUERY "LWM: State Query 3"
+#define HOST_SVC_SURFACE "Surface Functions 3"
+#define HOST_SVC_SCENE_OBJECTS "Scene Objects 6"
+
+// "Product Info", "System ID" and "Locale Info" are values: the service
+// returns the number itself in place of a record pointer.
+// Product Info: build number in bits 4 to 15, minor version in bits 16 to
+// 19, major version in bits 20 to 23.
+
+// --- "Info Messages 2" -------------------------------------------------------
+
+typedef struct HostMessageFuncs {
+    void (*info)(const char* text, const char* text2);
+    void (*error)(const char* text, const char* text2);
+    void (*warning)(const char* text, const char* text2);
+    // 1 for OK, 0 for Cancel.
+    int (*okCancel)(const char* title, const char* text, const char* text2);
+} HostMessageFuncs;
+
+// --- "File Request 2" --------------------------------------------------------
+
+#define HOST_FREQ_LOAD 1
+#define HOST_FREQ_SAVE 2
+#define HOST_FREQ_DIRECTORY 3
+#define HOST_FILE_REQUEST_VERSION 3
+
+// The plug-in's record of one request; the buffers are the plug-in's, each
+// bufLen characters. On return result is positive when the user picked
+// something, and fullName holds it.
+typedef struct HostFileRequest {
+    int reqType;
+    int result;
+    const char* title;
+    const char* fileType;
+    char* path;
+    char* baseName;
+    char* fullName;
+    int bufLen;
+} HostFileRequest;
+
+// 0 when the request was carried out (whatever the user chose).
+typedef int HostFileRequestFunc(int version, HostFileRequest* request);
+
+// --- "Directory Info" ---------------------------------------------------------
+
+#define HOST_DIR_PLUGINS "Plug-ins"
+typedef const char* HostDirInfoFunc(const char* type);
+
+// --- "LWXPanel": forms -------------------------------------------------------
+
+#define HOST_XPANEL_VERSION 4
+#define HOST_XPANEL_FORM 2
+
+// Control kinds.
+#define HOST_XCTL_STRING "string"
+#define HOST_XCTL_INTEGER "integer"
+#define HOST_XCTL_BUTTON "vButton"
+#define HOST_XCTL_POPUP "iPopChoice"
+
+typedef struct HostXPanel* HostXPanelID;
+
+typedef void HostXPanelButtonFunc(HostXPanelID panel, uint32_t cid);
+
+// One control of a form; a list ends with a control of id 0.
+typedef struct HostXPanelControl {
+    uint32_t cid;
+    const char* label;
+    const char* kind;
+    HostXPanelButtonFunc* button;  // buttons only
+} HostXPanelControl;
+
+typedef struct HostXPanelFuncs {
+    int version;
+    HostXPanelID (*create)(int type, const HostXPanelControl* controls);
+    void (*destroy)(HostXPanelID panel);
+    // Form values: strings are copied by the panel; integers pass as
+    // pointers to int. The value read back belongs to the panel.
+    void (*formSet)(HostXPanelID panel, uint32_t cid, const void* value);
+    const void* (*formGet)(HostXPanelID panel, uint32_t cid);
+    // Modal post: 1 accepted, 0 cancelled.
+    int (*post)(HostXPanelID panel);
+} HostXPanelFuncs;
+
+// --- Command servers -----------------------------------------------------------
+
+// The host's mesh-edit operation, as far as commands open one. A null state
+// means nothing may be done.
+typedef struct st_MeshEditOp {
+    void* state;
+    int layerNum;
+    void (*done)(void* state, int error, int selm);
+} st_MeshEditOp;
+
+// Local record of a command activation.
+typedef struct HostModCommand {
+    void* data;
+    const char* argument;
+    int (*lookup)(void* data, const char* commandName);
+    int (*execute)(void* data, int commandCode, int argc, const char* const* argv, int* result);
+    st_MeshEditOp* (*editBegin)(void* data, int pointBuf, int polyBuf, int mode);
+} HostModCommand;
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,3 @@
+#include "options/Opt.h"
+
+SObject<Opt> g_opt;
