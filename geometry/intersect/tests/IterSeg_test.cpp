@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <thread>
+#include <vector>
 #include <tuple>
 
 #include "geometry/intersect/tests/TestCurves.h"
@@ -432,6 +434,37 @@ TEST(SegDistF, RangeTestLowersTheSharedBound) {
     d.Refresh(1);
     EXPECT_FALSE(c.IsInRange(d));
     EXPECT_DOUBLE_EQ(bound, 2);
+}
+
+TEST(IterateSegPntFnc, ThreadsSearchTheSameSegmentAtOnce) {
+    // Each thread has its own scratch lists: answers match the ones found
+    // on one thread.
+    const CubicCurve seg = SCurve();
+    const int n = 64;
+    std::vector<double> want(n);
+    for (int i = 0; i < n; ++i) {
+        C3 c;
+        IterateSegPntFnc(c, V3(std::sin(i * 0.7) * 3, std::cos(i * 0.3) * 2, 0.1 * i), seg, kBig, 1e-10);
+        want[i] = c.t;
+    }
+    std::vector<int> bad(4, 0);
+    std::vector<std::thread> th;
+    for (int k = 0; k < 4; ++k)
+        th.emplace_back([&, k] {
+            for (int rep = 0; rep < 20; ++rep)
+                for (int i = 0; i < n; ++i) {
+                    C3 c;
+                    SegCutLeg<double> leg;
+                    const V3 p(std::sin(i * 0.7) * 3, std::cos(i * 0.3) * 2, 0.1 * i);
+                    IterateSegPntFnc(c, p, seg, kBig, 1e-10);
+                    IterateSegRayFnc(leg, Ray(p, V3(0, 0, 1)), Range<double>(kBig, -kBig), seg, kBig, 0.0);
+                    bad[k] += c.t != want[i];
+                }
+        });
+    for (std::thread& t : th)
+        t.join();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(bad[k], 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // of a segment: a straight line, a circular arc and a cubic polynomial, each
 // over its own clamped knot vector.
 
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 
@@ -22,10 +23,11 @@ inline BKnot<double> MakeKnot(int p, std::initializer_list<double> v) {
     return k;
 }
 
-// Counts its evaluations, so tests can see what a search did.
+// Counts its evaluations, so tests can see what a search did (threads may
+// share a curve).
 struct Curve {
     BKnot<double> knot;
-    mutable int evals = 0;
+    mutable std::atomic<int> evals{0};
 
     const BKnot<double>& Knot() const { return knot; }
     double StartT() const { return knot[knot.p]; }
