@@ -262,7 +262,7 @@ void NurbsSegment<T>::Pipe(Container<Seg>& chain, const VectorArray<V3, T>& P, c
         const V3 &S = P[j], &E = P[(j + 1) % n];
         const T m = b[j], a = b[(j + 1) % n];
         const T L = S.Dist(E);
-        if (m + a > L - tol) {
+        if (!(L > 0) || m + a > L - tol) {
             const T t = m + a > 0 ? a / (m + a) : T(0.5);
             st[j] = en[j] = S * t + E * (T(1) - t);
             has[j] = false;

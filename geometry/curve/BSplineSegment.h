@@ -119,11 +119,13 @@ public:
     bool AllocSingular(const PRef<T>& r, const BKnot<T>& k) override {
         const int n = k.Count() - k.p - 1;
         const V3 pos = r.CalcCp();
+        const int pnt = r.pnt;
         cp.ReAlloc(0);
         cp.ReAlloc(n > 0 ? n : 0);
         for (int i = 0; i < cp.Count(); ++i)
-            cp[i].AllocCpPnt(pos, r.pnt);
-        knot = k;
+            cp[i].AllocCpPnt(pos, pnt);
+        if (&k != &knot)
+            knot = k;
         this->box.Set2Pnt(pos, pos);
         return true;
     }
@@ -528,17 +530,22 @@ protected:
         return c;
     }
 
+    // a and b may be references of this segment: both are read before the
+    // array changes.
     void SetTwo(const PRef<T>& a, const PRef<T>& b) {
-        cp.ReAlloc(0);
-        cp.ReAlloc(2);
+        CP na, nb;
         const PRef<T>* s[2] = {&a, &b};
+        CP* d[2] = {&na, &nb};
         for (int i = 0; i < 2; ++i) {
-            cp[i].CopyId(*s[i]);
+            d[i]->CopyId(*s[i]);
             if constexpr (kRational)
-                cp[i].pw = s[i]->CalcPw4();
+                d[i]->pw = s[i]->CalcPw4();
             else
-                cp[i].pos = s[i]->CalcCp();
+                d[i]->pos = s[i]->CalcCp();
         }
+        cp.ReAlloc(0);
+        cp.Add(na, 2);
+        cp.Add(nb, 2);
     }
 
     void RefreshBoxIfSet() {

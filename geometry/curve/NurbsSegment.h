@@ -271,8 +271,10 @@ public:
         T d = BRay3<T>(C, dir).ProjPntToRay(target, v);
         if (d > L - T(1e-10))
             d = L - T(1e-10);
+        // A weight of 0 would lose the control point's position for good:
+        // the smallest weight kept is 1e-10.
         const T w = cp[i].pw.w;
-        const T nw = std::max(T(0), w * (T(1) + d / ((L - d) * Rk)));
+        const T nw = std::max(T(1e-10), w * (T(1) + d / ((L - d) * Rk)));
         if (!std::isfinite(nw))
             return -1;
         const int pi = cp[i].pnt;
