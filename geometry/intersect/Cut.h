@@ -20,10 +20,8 @@ template <class C>
 inline int32_t CutNewPntNext(C& cnt) {
     if constexpr (std::is_integral_v<C>)
         return static_cast<int32_t>(cnt++);
-    else if constexpr (requires { cnt.Next(); })
-        return static_cast<int32_t>(cnt.Next());
     else
-        return static_cast<int32_t>(cnt.next++);
+        return static_cast<int32_t>(cnt.Take());
 }
 
 // A cut over scalar T and point type V (a 3-D or planar vector). Plain value

@@ -11,6 +11,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/intersect/tests/TestCurves.h"
+#include "geometry/mesh/Points.h"
 
 namespace {
 
@@ -20,11 +21,6 @@ using testcurves::V3;
 constexpr double kBig = std::numeric_limits<double>::max();
 
 ShaPnt Sha(int k, int i) { return ShaPnt{k, i}; }
-
-// A counter shaped like the operations' new-point counter.
-struct Counter {
-    int32_t next = 0;
-};
 
 TEST(UnifyShaPnt, Cases) {
     struct Case {
@@ -45,13 +41,13 @@ TEST(UnifyShaPnt, Cases) {
         C3 a, b;
         a.shaPnt = c.a;
         b.shaPnt = c.b;
-        Counter cnt{5};
+        NewPntCnt cnt(5);
         EXPECT_EQ(C3::UnifyShaPnt(cnt, a, b), c.ok);
         EXPECT_EQ(a.shaPnt.kind, c.wantA.kind);
         EXPECT_EQ(a.shaPnt.index, c.wantA.index);
         EXPECT_EQ(b.shaPnt.kind, c.wantB.kind);
         EXPECT_EQ(b.shaPnt.index, c.wantB.index);
-        EXPECT_EQ(cnt.next, c.counterAfter);
+        EXPECT_EQ(cnt.Count(), c.counterAfter);
     }
 }
 
