@@ -5,6 +5,7 @@
 
 #include "data_structures/cell/Cell.h"
 #include "data_structures/cell/CellMsg.h"
+#include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/HCell.h"
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
@@ -116,6 +117,12 @@ bool RegisterCellClasses()
     Cell::Register<PathCell>();
     Cell::Register<StringCell>();
     Cell::Register<U64Cell>();
+
+    // Enumeration cells.
+    Cell::Register<EnumICell>();
+#define STAVORA_REGISTER_ENUM_CELL(ClassName, Count) Cell::Register<ClassName>();
+    STAVORA_ENUM_CELL_LIST(STAVORA_REGISTER_ENUM_CELL)
+#undef STAVORA_REGISTER_ENUM_CELL
 
     // Message and action cells.
     Cell::Register<HCell_AddChild_Act>();

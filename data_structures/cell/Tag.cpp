@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/HCell.h"
 #include "data_structures/cell/ValueCells.h"
 
@@ -119,35 +120,48 @@ bool BTag::IsDbl() const
     return k == DblCell::kCellKey || k == DistCell::kCellKey;
 }
 
-// Enumeration children answer through their own accessors, which come with
-// the enumeration cells; until then only IntCell children give a number.
+// Enumeration children answer through their own accessors; of the value
+// cells only an IntCell (exactly) gives a number.
 int BTag::Int() const
 {
     const Cell* c = Get();
-    if (c && c->CellSKey() == IntCell::kCellKey)
+    if (!c)
+        return 0;
+    if (c->IsInherited(kEnumICellKey))
+        return static_cast<const EnumICell*>(c)->Int();
+    if (c->CellSKey() == IntCell::kCellKey)
         return static_cast<const IntCell*>(c)->m_val;
     return 0;
 }
 
-int* BTag::IntMP()
+namespace {
+
+int* IntPointerOf(Cell* c)
 {
-    Cell* c = GetM();
-    if (c && c->CellSKey() == IntCell::kCellKey)
+    if (!c)
+        return nullptr;
+    if (c->IsInherited(kEnumICellKey))
+        return static_cast<EnumICell*>(c)->IntMP();
+    if (c->CellSKey() == IntCell::kCellKey)
         return &static_cast<IntCell*>(c)->m_val;
     return nullptr;
+}
+
+} // namespace
+
+int* BTag::IntMP()
+{
+    return IntPointerOf(GetM());
 }
 
 int* BTag::IntM()
 {
-    return IntMP();
+    return IntPointerOf(GetM());
 }
 
 int* BTag::IntDirt()
 {
-    Cell* c = GetDirt();
-    if (c && c->CellSKey() == IntCell::kCellKey)
-        return &static_cast<IntCell*>(c)->m_val;
-    return nullptr;
+    return IntPointerOf(GetDirt());
 }
 
 // --- Tag -------------------------------------------------------------------
