@@ -1,13 +1,18 @@
-// Start-up: the unit service exists and every cell class can be created.
+// Start-up fills the module's holders; shutdown empties those it owns.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
 
+#include "data_structures/cell/GateTable.h"
 #include "data_structures/cell/cell.h"
 #include "foundation/SysIO.h"
+#include "host/LwScene.h"
+#include "host/LwSysIO.h"
 #include "host/Startup.h"
+#include "options/Opt.h"
+#include "options/OptLeg.h"
 
 TEST(Startup, RegistersCellsAndMakesTheUnitService)
 {
@@ -23,4 +28,51 @@ TEST(Startup, RegistersCellsAndMakesTheUnitService)
     Startup();
     EXPECT_EQ(Cell::s_cell_table.size(), n);
     Shutdown(v);
+}
+
+TEST(Startup, FillsTheHoldersAndShutdownEmptiesItsOwn)
+{
+    lw_wrap.ResetObj();
+    g_sys.ResetObj();
+    void* v = Startup();
+    ASSERT_NE(v, nullptr);
+    EXPECT_NE(dynamic_cast<LwSysIO*>(g_sys.GetM()), nullptr);
+    EXPECT_EQ(g_gcelltable.Count(), 0);
+    EXPECT_EQ(g_gcelltable.Capacity(), 64);
+    for (int i = 0; i < 64; ++i)
+        EXPECT_EQ(g_gcelltable.items[i], nullptr);
+    ASSERT_FALSE(g_opt_leg.IsNull());
+    EXPECT_EQ(g_opt_leg->GetInt(OptLeg::kNurbsDivisions), 16);
+    ASSERT_FALSE(g_opt.IsNull());
+    EXPECT_FALSE(g_opt->m_loaded);
+    ASSERT_FALSE(lw_scene.IsNull());
+    EXPECT_EQ(lw_scene->GetSelMode(), -1);
+    ASSERT_FALSE(lw_wrap.IsNull());
+    EXPECT_FALSE(lw_wrap->IsValidGeom());
+    EXPECT_EQ(lw_wrap->Scene(), lw_scene.GetM());
+
+    // The system services and an existing wrap survive a new start-up.
+    SysIO* sys = g_sys.GetM();
+    LwWrap* wrap = lw_wrap.GetM();
+    Startup();
+    EXPECT_EQ(g_sys.GetM(), sys);
+    EXPECT_EQ(lw_wrap.GetM(), wrap);
+
+    // An entry in the gate table is destroyed by shutdown.
+    g_gcelltable.Add(new GKeyCell, kGateTableStep);
+    g_gcelltable.Last()->cell = new GCell;
+    Shutdown(v);
+    EXPECT_EQ(g_gcelltable.Count(), 0);
+    EXPECT_EQ(g_gcelltable.Capacity(), 0);
+    EXPECT_TRUE(g_opt_leg.IsNull());
+    EXPECT_TRUE(g_opt.IsNull());
+    EXPECT_TRUE(lw_scene.IsNull());
+    EXPECT_FALSE(g_sys.IsNull());
+    EXPECT_FALSE(g_os_sys.IsNull());
+    EXPECT_FALSE(lw_wrap.IsNull());
+
+    // A second shutdown, as after a failed start-up, finds empty holders.
+    Shutdown(nullptr);
+    EXPECT_TRUE(g_opt.IsNull());
+    lw_wrap.ResetObj();
 }
