@@ -6,9 +6,11 @@
 #include "data_structures/cell/Cell.h"
 #include "data_structures/cell/CellMsg.h"
 #include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/GeomCells.h"
 #include "data_structures/cell/HCell.h"
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
+#include "foundation/MathFltBox2.h"
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
@@ -117,6 +119,18 @@ bool RegisterCellClasses()
     Cell::Register<PathCell>();
     Cell::Register<StringCell>();
     Cell::Register<U64Cell>();
+
+    // Geometry value cells.
+    Cell::Register<CSysDCell>();
+    Cell::Register<FltBox2>();
+    Cell::Register<NetPnt>();
+    Cell::Register<RayDCell>();
+    Cell::Register<Vec2DCell>();
+    Cell::Register<Vec2FCell>();
+    Cell::Register<Vec2ICell>();
+    Cell::Register<Vec3DCell>();
+    Cell::Register<Vec3DIoCell>();
+    Cell::Register<Vec4DCell>();
 
     // Enumeration cells.
     Cell::Register<EnumICell>();
