@@ -183,6 +183,15 @@ TEST(CutLists, IsSortedInEveryForm) {
     p.t = 1;
     d.Add(p, 2);
     EXPECT_FALSE(d.IsSorted());
+    Container<C3> c;
+    for (double t : {0.5, 0.25}) {
+        C3* x = new C3;
+        x->t = t;
+        c.Add(x, 2);
+    }
+    EXPECT_FALSE(c.IsSorted());
+    c[1]->t = 0.5;
+    EXPECT_TRUE(c.IsSorted());
 }
 
 TEST(CutLists, InsertIntoAFullArrayGrowsByTheStep) {
