@@ -5,27 +5,18 @@
 
 #include "geometry/curve/LineSegment.h"
 
-// The spline kinds join once all their headers are in the tree.
-#if __has_include("geometry/curve/BSplineSegment.h") && __has_include("geometry/curve/NurbsSegment.h") && \
-    __has_include("geometry/curve/Arcs.h") && __has_include("geometry/mesh/Remap.h")
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
-#define STAVORA_SPLINE_KINDS 1
-#else
-#define STAVORA_SPLINE_KINDS 0
-#endif
 
 template <class T>
 BaseSeg<T>* BaseSeg<T>::CreateEmptySeg(e_SegType kind) {
     switch (kind) {
         case e_SegType_Line:
             return new LineSegment<T>;
-#if STAVORA_SPLINE_KINDS
         case e_SegType_BSpline:
             return new BSplineSegment<T>;
         case e_SegType_Nurbs:
             return new NurbsSegment<T>;
-#endif
         default:
             return nullptr;
     }
@@ -51,7 +42,6 @@ BaseSeg<T>* CreateSegFnc(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& knot
     const int n = cps.Count();
     if (n < 2)
         return nullptr;
-#if STAVORA_SPLINE_KINDS
     bool rational = false;
     if (n > 2)
         for (int i = 0; i < n && !rational; ++i)
@@ -59,12 +49,6 @@ BaseSeg<T>* CreateSegFnc(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& knot
     if (rational)
         return new NurbsSegment<T>(cps, knot, id, flags);
     return new BSplineSegment<T>(cps, knot, id, flags);
-#else
-    (void)knot;
-    (void)id;
-    (void)flags;
-    return nullptr;
-#endif
 }
 
 namespace {

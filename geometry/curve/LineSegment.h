@@ -9,6 +9,8 @@
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/PlanarSeg.h"
+#include "geometry/intersect/IterSeg.h"
+#include "geometry/intersect/SegCutLeg.h"
 
 template <class T>
 class LineSegment : public BaseSeg<T> {
@@ -267,9 +269,11 @@ public:
 
     // Foot of p on the line through A and B (not clamped).
     bool IteratePnt(CutT& c, const V3& p, T tol, T) const override {
-        return LinePntFoot(c, p, a.pos, b.pos, tol);
+        return IterateLinePntFnc(c, p, a.pos, b.pos, tol);
     }
-    bool IteratePlane(CutT& c, const BRay3<T>& plane, T tol, T) const override;
+    bool IteratePlane(CutT& c, const BRay3<T>& plane, T tol, T) const override {
+        return IterateLinePlaneFnc(c, plane, a.pos, b.pos, tol);
+    }
     bool IterateRay(CutT& c, const BRay3<T>& ray, const Range<T>& r, T tol, T) const override;
     bool IterateRay2d(CutT& c, const BRay3<T>& ray, const Range<T>& r, T tol, T) const override;
     bool IterateTan(DynamicArray<CutT>&, const V3&, e_PAxis) const override { return false; }
@@ -277,13 +281,49 @@ public:
 
     // Foot of p on the line through the points at t0 and t1; the parameter
     // is mapped back to this line.
-    bool IteratePnt(CutT& c, const V3& p, T t0, T t1, T tol) const {
-        V3 q0, q1;
-        CalcPnt(q0, t0);
-        CalcPnt(q1, t1);
-        if (!LinePntFoot(c, p, q0, q1, tol))
+    bool IteratePnt(CutT& c, const V3& p, T t0, T t1, T tol) const { return SubRangeFoot(c, p, t0, t1, tol); }
+
+    // ---- the same on legacy cut records
+
+    template <class L>
+    bool IteratePnt(SegCutLeg<T, L>& c, const V3& p, T tol, T) const {
+        return IterateLinePntFnc(c, p, a.pos, b.pos, tol);
+    }
+    template <class L>
+    bool IteratePnt(SegCutLeg<T, L>& c, const V3& p, T t0, T t1, T tol) const {
+        return SubRangeFoot(c, p, t0, t1, tol);
+    }
+    // Nearest approach to the ray's line, clamped to the segment.
+    template <class L>
+    bool IterateRayLeg(SegCutLeg<T, L>& c, const BRay3<T>& ray, T tol, T) const {
+        T t, e;
+        if (!RayApproach(t, e, ray, tol))
             return false;
-        c.t = t0 + c.t * (t1 - t0);
+        t = t < T(0) ? T(0) : (t > T(1) ? T(1) : t);
+        V3 f;
+        CalcPnt(f, t);
+        c.Set(f, t, e);
+        return true;
+    }
+    // Foot of p as seen in an axis view (0 to 5), clamped to the segment.
+    template <class L>
+    bool IteratePntAxis(SegCutLeg<T, L>& c, const V3& p, e_PAxis axis, T tol, T) const {
+        V3 f;
+        T t, r;
+        if (!AxisFoot(f, t, r, p, axis, tol))
+            return false;
+        c.Set(f, t, r);
+        return true;
+    }
+    // The same, accepted only for t0 <= t <= t1; the record is left alone
+    // otherwise.
+    template <class L>
+    bool IteratePntAxis(SegCutLeg<T, L>& c, const V3& p, e_PAxis axis, T t0, T t1, T tol) const {
+        V3 f;
+        T t, r;
+        if (!AxisFoot(f, t, r, p, axis, tol) || !(t0 <= t && t <= t1))
+            return false;
+        c.Set(f, t, r);
         return true;
     }
 
@@ -364,23 +404,44 @@ public:
     T MidT() const override { return T(0.5); }
     T EndT() const override { return T(1); }
 
-    // Foot of p on the line through q0 and q1 within tol (not clamped).
-    static bool LinePntFoot(CutT& c, const V3& p, const V3& q0, const V3& q1, T tol) {
-        const V3 d = q1 - q0;
-        const T dd = d.Dot(d);
-        const T g = dd == 0 ? T(0) : (p - q0).Dot(d) / dd;
-        const V3 f = q0 + d * g;
-        const T r = f.Dist(p);
-        if (!(r <= tol))
+private:
+    template <class R>
+    bool SubRangeFoot(R& c, const V3& p, T t0, T t1, T tol) const {
+        V3 q0, q1;
+        CalcPnt(q0, t0);
+        CalcPnt(q1, t1);
+        if (!IterateLinePntFnc(c, p, q0, q1, tol))
             return false;
-        c.pnt = f;
-        c.t = g;
-        if (r != std::numeric_limits<T>::max())
-            c.dist = r;
+        c.t = t0 + c.t * (t1 - t0);
         return true;
     }
+    // Distance e of the ray's line from the segment and the line parameter
+    // of the closest approach (the largest double for parallel lines);
+    // false when e is above tol.
+    bool RayApproach(T& t, T& e, const BRay3<T>& ray, T tol) const {
+        e = ray.DistEdge(a.pos, b.pos);
+        if (!(e <= tol))
+            return false;
+        const V3 D = Dir(), w = a.pos - ray.o;
+        const T dD = D.Dot(ray.d), dd = ray.d.Dot(ray.d), DD = D.Dot(D);
+        const T den = DD * dd - dD * dD;
+        t = den == 0 ? std::numeric_limits<T>::max() : (dD * ray.d.Dot(w) - D.Dot(w) * dd) / den;
+        return true;
+    }
+    bool AxisFoot(V3& f, T& t, T& r, const V3& p, e_PAxis axis, T tol) const {
+        if (!IsPAxisView(axis))
+            return false;
+        const int i = s_xpaxis[axis], j = s_ypaxis[axis];
+        const V3 D = Dir();
+        const T den = D[i] * D[i] + D[j] * D[j];
+        t = den > 0 ? ((p[i] - a.pos[i]) * D[i] + (p[j] - a.pos[j]) * D[j]) / den : T(0);
+        t = t < T(0) ? T(0) : (t > T(1) ? T(1) : t);
+        CalcPnt(f, t);
+        const T di = p[i] - f[i], dj = p[j] - f[j];
+        r = std::sqrt(di * di + dj * dj);
+        return r <= tol;
+    }
 
-private:
     static void AllocFromStore(PntPos<T>& r, const Points<T>& store, int i) {
         if (i >= 0 && i < store.Count())
             r.AllocCpPnt(store.Pos(i), i);
@@ -404,40 +465,14 @@ private:
 };
 
 template <class T>
-bool LineSegment<T>::IteratePlane(CutT& c, const BRay3<T>& plane, T tol, T) const {
-    const V3 d = Dir();
-    V3 x;
-    if (BRay3<T>(a.pos, d).IntersectRayPlane(x, plane.o, plane.d)) {
-        const T e = x.DistEdg(a.pos, b.pos);
-        if (e <= tol) {
-            const T dd = d.Dot(d);
-            c.pnt = x;
-            c.t = dd == 0 ? T(0) : (x - a.pos).Dot(d) / dd;
-            if (e != std::numeric_limits<T>::max())
-                c.dist = e;
-            return true;
-        }
-    }
-    c.t = std::numeric_limits<T>::max();
-    c.dist = std::numeric_limits<T>::max();
-    c.orient = -1;
-    c.shaPnt = ShaPnt();
-    return false;
-}
-
-template <class T>
 bool LineSegment<T>::IterateRay(CutT& c, const BRay3<T>& ray, const Range<T>& rg, T tol, T) const {
-    const T e = ray.DistEdge(a.pos, b.pos);
-    if (!(e <= tol))
+    T t, e;
+    if (!RayApproach(t, e, ray, tol))
         return false;
-    const V3 D = Dir(), w = a.pos - ray.o;
-    const T dD = D.Dot(ray.d), dd = ray.d.Dot(ray.d), DD = D.Dot(D);
-    const T den = DD * dd - dD * dD;
-    T t = den == 0 ? std::numeric_limits<T>::max() : (dD * ray.d.Dot(w) - D.Dot(w) * dd) / den;
     if (rg.low <= rg.high && (t < rg.low || t > rg.high))
         return false;
     t = t < T(0) ? T(0) : (t > T(1) ? T(1) : t);
-    c.pnt = a.pos + D * t;
+    c.pnt = a.pos + Dir() * t;
     c.t = t;
     if (e != std::numeric_limits<T>::max())
         c.dist = e;
