@@ -187,7 +187,7 @@ bool HCell::ImportByName(MemBlockR& in, double version, int32_t count)
         const uint64_t start = in.GetPos();
         const int entry = LegacyTagFindByVerNameKey(version, name.GetString(), key, DBL_MAX);
         if (entry >= 0) {
-            if (!ImportLegacyRecord(in, entry, start, size))
+            if (!ImportLegacyRecord(in, entry, start, size, version))
                 return false;
             continue;
         }
@@ -206,12 +206,4 @@ bool HCell::ImportByName(MemBlockR& in, double version, int32_t count)
             return false;
     }
     return true;
-}
-
-// Records of old tag names go through the class's legacy entries, which hand
-// the value to the tag that replaced them. No class of this layer declares
-// entries; until one does, such a record is skipped by its size.
-bool HCell::ImportLegacyRecord(MemBlockR& in, int /*entry*/, uint64_t start, uint64_t size)
-{
-    return SkipRecord(in, start, size);
 }

@@ -5,12 +5,17 @@
 
 #include "data_structures/cell/Cell.h"
 #include "data_structures/cell/CellMsg.h"
+#include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/Gate.h"
 #include "data_structures/cell/GeomCells.h"
 #include "data_structures/cell/HCell.h"
+#include "data_structures/cell/LegacyTag.h"
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/MathFltBox2.h"
+#include "architecture/stairs/StairsParamSel.h"
+#include "modify/smart/RoadLanes.h"
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
@@ -103,9 +108,15 @@ bool RegisterCellClasses()
     Cell::Register<BTag>();
     Cell::Register<Cell>();
     Cell::Register<ExTag>();
+    Cell::Register<GateKey>();
     Cell::Register<GCell>();
     Cell::Register<HCell>();
+    Cell::Register<HddGate>();
+    Cell::Register<HddGateKey>();
+    Cell::Register<LegacyTag>();
     Cell::Register<Tag>();
+    Cell::Register<TagPathCell>();
+    Cell::Register<VirtualGate>();
 
     // Value cells.
     Cell::Register<AngleCell>();
@@ -132,6 +143,24 @@ bool RegisterCellClasses()
     Cell::Register<Vec3DIoCell>();
     Cell::Register<Vec4DCell>();
 
+    // Array and container cells.
+    Cell::Register<ClassContCell>();
+    Cell::Register<ContNetPnt>();
+    Cell::Register<ContVec2DCell>();
+    Cell::Register<ContVec2FCell>();
+    Cell::Register<ContVec3DCell>();
+    Cell::Register<ContVec4DCell>();
+    Cell::Register<DArElemICell>();
+    Cell::Register<DArEtpCell>();
+    Cell::Register<DArEtpTDCell>();
+    Cell::Register<DArPntICell>();
+    Cell::Register<DArPtCell>();
+    Cell::Register<DArSEtpCell>();
+    Cell::Register<DAV3DCell>();
+    Cell::Register<EtpsCell>();
+    Cell::Register<RoadLanesCell>();
+    Cell::Register<StringContCell>();
+
     // Enumeration cells.
     Cell::Register<EnumICell>();
 #define STAVORA_REGISTER_ENUM_CELL(ClassName, Count) Cell::Register<ClassName>();
@@ -144,5 +173,14 @@ bool RegisterCellClasses()
     Cell::Register<IS_ENUMCELL_ITEM_0>();
     Cell::Register<IS_ENUMCELL_ITEM_1>();
     Cell::Register<IS_ENUMCELL_ITEM_2>();
+
+    // Parameter selections.
+    Cell::Register<ParamSel>();
+    Cell::Register<ParamSelPlus>();
+    Cell::Register<StairsParamSel>();
+    Cell::Register<StairsParamSelPlus>();
+
+    // Other cells.
+    Cell::Register<RoadLane>();
     return true;
 }

@@ -7,11 +7,14 @@
 #include <cstdint>
 
 #include "data_structures/cell/Cell.h"
+#include "data_structures/cell/Gate.h"
 #include "data_structures/cell/Tag.h"
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
 
+class Index;
 class LegacyTag;
+class TagPath;
 
 class HCell : public Cell
 {
@@ -70,6 +73,13 @@ class HCell : public Cell
     // Position of the first Tag whose held cell is of that class or derived, or -1.
     int FindTag(uint64_t key) const;
     void ConnectTagParent(Tag& tag);
+    // Points the parent link at a cell whose own list holds this one.
+    void ConnectParentCell(const Cell& parent) { m_parent = parent; }
+    // Follows a tag path from this cell. On success out links the cell that
+    // holds the target and idx is the target tag's position there (-1 when
+    // the path ends on the cell itself). A version of -1 walks by positions
+    // unless the path asks for names.
+    bool EvalTagPath(SSlave<HCell>& out, Index& idx, const TagPath& path, double version);
     // False when child stands in this cell's child list or this cell in child's.
     bool IsUnconnected(const HCell& child) const;
     // Adopts child: appends it, points its parent link here and marks this cell
@@ -110,7 +120,8 @@ protected:
 private:
     // Reads older data: records matched by name and class key.
     bool ImportByName(MemBlockR& in, double version, int32_t count);
-    bool ImportLegacyRecord(MemBlockR& in, int entry, uint64_t start, uint64_t size);
+    bool ImportLegacyRecord(MemBlockR& in, int entry, uint64_t start, uint64_t size, double version);
+    bool EvalTagPathDepth(SSlave<HCell>& out, Index& idx, const TagPath& path, double version, int depth);
 
     SMaster<Cell> m_this;
     bool m_dirty = true;
@@ -131,11 +142,12 @@ class GCell : public HCell
 
     void Dirty() override;
     Cell* GateP() const override { return m_gate.GetM(); }
+    VirtualGate* Gate() const { return m_gate.GetM(); }
     virtual void Frame() {}
 
     // Hands a gate to the cell (an old one is destroyed).
-    void MoveGate(Cell* gate) { m_gate.MoveObj(gate); }
+    void MoveGate(VirtualGate* gate) { m_gate.MoveObj(gate); }
 
 private:
-    SObject<Cell> m_gate;
+    SObject<VirtualGate> m_gate;
 };

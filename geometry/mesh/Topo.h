@@ -46,3 +46,14 @@ inline void ArrayItemConvert(EdgTopo& dst, const SurfEtp& src)
 {
     dst = EdgTopo{src.elem, src.loop, src.edge};
 }
+
+// An edge id with a parameter along the edge. The four bytes between the id
+// and the parameter are an explicit field so that stored records never carry
+// uninitialised memory.
+template <class T>
+struct EdgTopoT {
+    EdgTopo etp{-1, 0, 0};
+    int32_t unused = 0;
+    T t = T(0);
+};
+static_assert(sizeof(EdgTopoT<double>) == 24);

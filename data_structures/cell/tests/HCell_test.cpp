@@ -36,7 +36,7 @@ class PairOpt : public HCell
 };
 
 // A gate stand-in that counts its marks.
-class CountingGate : public Cell
+class CountingGate : public VirtualGate
 {
 public:
     void Dirty() override { ++n; }
