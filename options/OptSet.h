@@ -1,0 +1,306 @@
+#pragma once
+// Option sets: hierarchical cells whose tags are fixed by their class. Each
+// class gives one table of rows in creation order (name, child class, initial
+// value, default and how the default is written); this base builds, resets and
+// stores every set from its table. New tags are only ever appended, since the
+// tag order is part of the stored form.
+
+#include <cstdint>
+#include <type_traits>
+
+#include "data_structures/cell/Cell.h"
+#include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/HCell.h"
+#include "data_structures/cell/Tag.h"
+#include "data_structures/cell/ValueCells.h"
+#include "foundation/SRef.h"
+
+// How a value is written into a child cell.
+enum class OptKind : uint8_t {
+    Int,    // IntCell::Ini
+    Bool,   // BoolCell::Ini
+    Dbl,    // DblCell::Ini (a DistCell takes metres, an AngleCell radians)
+    Enum,   // the item number, as it stands
+    Nested, // a nested option set
+    Other,  // texts, materials: nothing is written
+};
+
+// How a reset writes a tag's default.
+enum class OptForm : uint8_t {
+    Value,       // the child's Ini with the default, then the tag's Dirty
+    Item,        // the item number directly, no range check, then Dirty
+    WrapItem,    // (default + item count) modulo the count, then Dirty
+    NestedValue, // the nested set's reset, then one of its tags, then Dirty
+    Keep,        // nothing written, nothing marked
+};
+
+template <class T>
+Cell* OptMakeCell()
+{
+    return T::Create();
+}
+
+// One tag of a class's table.
+struct OptRow {
+    const char* name = nullptr;
+    Cell* (*make)() = nullptr;
+    uint64_t key = 0;
+    OptKind kind = OptKind::Other;
+    OptForm form = OptForm::Keep;
+    bool optFlag = false;
+    // Whether creation writes ini into the new child (for a nested set, into
+    // its tag nestedTag).
+    bool hasIni = false;
+    double ini = 0.0;
+    double def = 0.0;
+    int nestedTag = -1;
+    OptKind nestedKind = OptKind::Other;
+
+    // Created with the option flag.
+    constexpr OptRow Opt() const
+    {
+        OptRow r = *this;
+        r.optFlag = true;
+        return r;
+    }
+    // A reset leaves the tag alone.
+    constexpr OptRow Keep() const
+    {
+        OptRow r = *this;
+        r.form = OptForm::Keep;
+        return r;
+    }
+    // A default other than the initial value.
+    constexpr OptRow Def(double d) const
+    {
+        OptRow r = *this;
+        r.def = d;
+        return r;
+    }
+};
+
+template <class T>
+constexpr OptKind OptKindOf()
+{
+    if constexpr (std::is_base_of_v<EnumICell, T>)
+        return OptKind::Enum;
+    else if constexpr (std::is_base_of_v<HCell, T>)
+        return OptKind::Nested;
+    else if constexpr (std::is_same_v<T, IntCell>)
+        return OptKind::Int;
+    else if constexpr (std::is_same_v<T, BoolCell>)
+        return OptKind::Bool;
+    else if constexpr (std::is_base_of_v<DblCell, T>)
+        return OptKind::Dbl;
+    else
+        return OptKind::Other;
+}
+
+// A number of any plain value cell, value form; an IntCell, BoolCell,
+// DblCell, DistCell (metres) or AngleCell (radians).
+template <class T>
+constexpr OptRow OptVal(const char* name, double v)
+{
+    static_assert(OptKindOf<T>() == OptKind::Int || OptKindOf<T>() == OptKind::Bool ||
+                  OptKindOf<T>() == OptKind::Dbl);
+    OptRow r;
+    r.name = name;
+    r.make = &OptMakeCell<T>;
+    r.key = T::kCellKey;
+    r.kind = OptKindOf<T>();
+    r.form = OptForm::Value;
+    r.hasIni = true;
+    r.ini = v;
+    r.def = v;
+    return r;
+}
+
+// An enumeration item, item form.
+template <class T>
+constexpr OptRow OptItem(const char* name, int item)
+{
+    static_assert(OptKindOf<T>() == OptKind::Enum);
+    OptRow r;
+    r.name = name;
+    r.make = &OptMakeCell<T>;
+    r.key = T::kCellKey;
+    r.kind = OptKind::Enum;
+    r.form = OptForm::Item;
+    r.hasIni = true;
+    r.ini = item;
+    r.def = item;
+    return r;
+}
+
+// An enumeration item whose reset wraps the default by the item count.
+template <class T>
+constexpr OptRow OptWrapItem(const char* name, int item, int def)
+{
+    OptRow r = OptItem<T>(name, item);
+    r.form = OptForm::WrapItem;
+    r.def = def;
+    return r;
+}
+
+// A cell created empty and never written by a reset (texts, materials).
+template <class T>
+constexpr OptRow OptKeep(const char* name)
+{
+    OptRow r;
+    r.name = name;
+    r.make = &OptMakeCell<T>;
+    r.key = T::kCellKey;
+    r.kind = OptKindOf<T>();
+    r.form = OptForm::Keep;
+    return r;
+}
+
+// A nested option set with its own initial values; a reset runs its own.
+template <class T>
+constexpr OptRow OptNested(const char* name)
+{
+    static_assert(OptKindOf<T>() == OptKind::Nested);
+    return OptKeep<T>(name);
+}
+
+// A nested option set whose tag tag gets another initial value and default
+// (a value of kind K) than the nested class's own.
+template <class T, class K>
+constexpr OptRow OptNestedValue(const char* name, int tag, double ini, double def)
+{
+    OptRow r = OptNested<T>(name);
+    r.form = OptForm::NestedValue;
+    r.hasIni = true;
+    r.ini = ini;
+    r.def = def;
+    r.nestedTag = tag;
+    r.nestedKind = OptKindOf<K>();
+    return r;
+}
+
+struct OptTable {
+    const OptRow* rows;
+    int count;
+};
+
+constexpr bool OptNameEqual(const char* a, const char* b)
+{
+    for (int i = 0;; ++i) {
+        if (a[i] != b[i])
+            return false;
+        if (a[i] == 0)
+            return true;
+    }
+}
+
+// Whether the rows carry the names of the class's tag list, in order.
+template <int N, int M>
+constexpr bool OptRowsMatch(const OptRow (&rows)[N], const char* const (&names)[M])
+{
+    if (N != M)
+        return false;
+    for (int i = 0; i < N; ++i)
+        if (!OptNameEqual(rows[i].name, names[i]))
+            return false;
+    return true;
+}
+
+class OptSet : public HCell
+{
+public:
+    // Creates the tags the set lacks, from the first missing place to the
+    // last; a complete set is left alone.
+    void AllocTags() override;
+    // Writes every default, from the last tag to the first.
+    void DefaultTags() override;
+    // Reads into a scratch set first and takes the result only when the whole
+    // read succeeds, so a bad or truncated block never leaves a half-read set.
+    bool Import(MemBlockR& in, double version) override;
+
+    // The class's rows in creation order.
+    virtual const OptTable& Table() const = 0;
+    // A new set of the same class with its initial values.
+    virtual OptSet* NewBlank() const = 0;
+
+    // Writes the default of tag i (the public <Tag>Default setters).
+    void DefaultAt(int i);
+
+    // Writes a number into a value or enumeration cell as kind says; false
+    // when the cell is not of that kind.
+    static bool WriteValue(Cell* cell, OptKind kind, double v);
+
+    // Typed child of tag i (null when missing or of another class).
+    template <class T>
+    T* At(int i)
+    {
+        if (i < 0 || i >= TagCount())
+            return nullptr;
+        Tag* t = GetTagTM(i);
+        Cell* c = t ? t->GetM() : nullptr;
+        return c && c->IsInherited(T::kCellKey) ? static_cast<T*>(c) : nullptr;
+    }
+
+private:
+    Cell* MakeChild(const OptRow& row) const;
+};
+
+#define OPT_TAG_ENUM_(N) k##N,
+#define OPT_TAG_NAME_(N) #N,
+#define OPT_TAG_SETTER_(N)                                                      \
+    void N##Default() { DefaultAt(k##N); }
+
+// The body of an option set class: keys (base key of HCell), factory, tag
+// positions k<Tag>, tag names and one public <Tag>Default setter per tag.
+// LIST(X) names the tags in creation order.
+#define OPT_SET_BODY(ClassName, LIST)                                           \
+    CELL_DECLARE_KEYS(HCell, #ClassName)                                        \
+    static ClassName* Create() { return new ClassName; }                        \
+    ClassName() { AllocTags(); }                                                \
+    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                               \
+    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)};           \
+    LIST(OPT_TAG_SETTER_)                                                       \
+    const OptTable& Table() const override;                                     \
+    OptSet* NewBlank() const override { return new ClassName; }
+
+// Defines ClassName::Table from the rows given, checked against the class's
+// tag list while compiling.
+#define OPT_SET_TABLE(ClassName, ...)                                           \
+    const OptTable& ClassName::Table() const                                    \
+    {                                                                           \
+        static constexpr OptRow kRows[] = {__VA_ARGS__};                        \
+        static_assert(OptRowsMatch(kRows, ClassName::kTagNames),                \
+                      "rows and tag list of " #ClassName " differ");            \
+        static const OptTable kTable{kRows, int(sizeof(kRows) / sizeof(kRows[0]))}; \
+        return kTable;                                                          \
+    }
+
+// Messages to the global option tree. Neither has tags or data; each keeps a
+// link to itself so that senders may hold weak links.
+class OptMsgCell : public Cell
+{
+public:
+    OptMsgCell() : m_this(kThisLink, this) {}
+    OptMsgCell(const OptMsgCell&) : Cell(), m_this(kThisLink, this) {}
+    OptMsgCell& operator=(const OptMsgCell&) { return *this; }
+    ~OptMsgCell() override { m_this.ReleaseFromRef(); }
+    bool IsThisSM() const override { return true; }
+    SMaster<Cell>* ThisSL() override { return &m_this; }
+    const SMaster<Cell>* ThisSLC() const override { return &m_this; }
+
+private:
+    SMaster<Cell> m_this;
+};
+
+// Asks the tree to give every global option its initial value.
+class Opt_SetDefault : public OptMsgCell
+{
+    CELL_DECLARE_KEYS(Cell, "Opt_SetDefault")
+    static Cell* Create() { return new Opt_SetDefault; }
+};
+
+// Known by key only: the tree does not answer it.
+class Opt_SetPresetPathUser : public OptMsgCell
+{
+    CELL_DECLARE_KEYS(Cell, "Opt_SetPresetPathUser")
+    static Cell* Create() { return new Opt_SetPresetPathUser; }
+};
