@@ -16,6 +16,12 @@
 #include "foundation/MathFltBox2.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "modify/smart/RoadLanes.h"
+#include "objects/BMaterial.h"
+#include "options/GlobalOpt.h"
+#include "options/OptSet.h"
+#include "options/PresetOpt.h"
+#include "options/SketchOpt.h"
+#include "options/UvOpt.h"
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
@@ -173,6 +179,27 @@ bool RegisterCellClasses()
     Cell::Register<IS_ENUMCELL_ITEM_0>();
     Cell::Register<IS_ENUMCELL_ITEM_1>();
     Cell::Register<IS_ENUMCELL_ITEM_2>();
+    Cell::Register<Opt_SetDefault>();
+    Cell::Register<Opt_SetPresetPathUser>();
+
+    // Option sets.
+    Cell::Register<ArcToolOpt>();
+    Cell::Register<ArcToolSize>();
+    Cell::Register<ChainToolOpt>();
+    Cell::Register<CircToolOpt>();
+    Cell::Register<CircToolSize>();
+    Cell::Register<DebugOpt>();
+    Cell::Register<GlobalOpt>();
+    Cell::Register<NurbsDebugOpt>();
+    Cell::Register<PopupUvSize>();
+    Cell::Register<PortAxisOpt>();
+    Cell::Register<RandUVOpt>();
+    Cell::Register<RectToolOpt>();
+    Cell::Register<RectToolSize>();
+    Cell::Register<RectUVOpt>();
+    Cell::Register<UnitsData>();
+    Cell::Register<UVOpt>();
+    Cell::Register<UVUtilOpt>();
 
     // Parameter selections.
     Cell::Register<ParamSel>();
@@ -181,6 +208,7 @@ bool RegisterCellClasses()
     Cell::Register<StairsParamSelPlus>();
 
     // Other cells.
+    Cell::Register<BMaterial>();
     Cell::Register<RoadLane>();
     return true;
 }
