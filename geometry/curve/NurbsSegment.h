@@ -343,6 +343,92 @@ public:
         out = cs ? Vec2<T>(cs->I.Dot(d), cs->J.Dot(d)) : Vec2<T>(d.x, d.y);
     }
 
+    // ==== legacy offsets in the I-J plane of cs (x-y without cs); side 1
+    // is anticlockwise, any other clockwise.
+
+    // Velocity of the offset curve at distance d; answers its length. A
+    // vanishing derivative gives the segment's own velocity.
+    T CalcOPntVelocityLeg(Vec2<T>& v, T t, T d, int side, const CSys<T>* cs) const {
+        V3 r[3];
+        this->template Ders<3>(r, t);
+        const Vec2<T> D1 = cs ? Vec2<T>(cs->I.Dot(r[1]), cs->J.Dot(r[1])) : Vec2<T>(r[1].x, r[1].y);
+        const Vec2<T> D2 = cs ? Vec2<T>(cs->I.Dot(r[2]), cs->J.Dot(r[2])) : Vec2<T>(r[2].x, r[2].y);
+        const T L = D1.Length();
+        Vec2<T> m;
+        if (L > 0)
+            m = (Vec2<T>(-D2.y, D2.x) * L + Vec2<T>(D1.y, -D1.x) * (D1.Dot(D2) / L)) / (L * L);
+        v = side == 1 ? D1 + m * d : D1 - m * d;
+        return v.Length();
+    }
+
+    // The offset runs the same way as the segment at t (within 0.001 rad);
+    // a vanishing direction counts as valid.
+    bool CalcOParamValidLeg(T t, T d, int side, const CSys<T>* cs) const {
+        Vec2<T> u, g;
+        const T lu = CalcOPntVelocityLeg(u, t, d, side, cs);
+        CalcDerCsLeg(g, t, cs);
+        const T lg = g.Length();
+        if (!(lu > T(1e-10)) || !(lg > T(1e-10)))
+            return true;
+        T c = u.Dot(g) / (lu * lg);
+        c = c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c);
+        return std::acos(c) < T(0.001);
+    }
+
+    // One flag per parameter; true when all are valid.
+    bool CalcOSubSegValidLeg(DynamicArray<bool>& valid, const DynamicArray<T>& ts, T d, int side,
+                             const CSys<T>* cs) const {
+        valid.ReAlloc(ts.Count());
+        bool all = true;
+        for (int i = 0; i < ts.Count(); ++i) {
+            valid[i] = CalcOParamValidLeg(ts[i], d, side, cs);
+            all = all && valid[i];
+        }
+        return all;
+    }
+
+    // The runs of valid parameters, each change of validity between two
+    // samples found by bisection (64 evaluations, 1e-10 at most).
+    void CalcValidOSubIntrLeg(Container<DynamicArray<T>>& out, const DynamicArray<T>& ts,
+                              const DynamicArray<bool>& valid, T d, int side, const CSys<T>* cs) const {
+        const int n = ts.Count() < valid.Count() ? ts.Count() : valid.Count();
+        if (n < 1)
+            return;
+        DynamicArray<T> par;
+        DynamicArray<bool> flg;
+        par.Add(ts[0], n);
+        flg.Add(valid[0], n);
+        for (int j = 1; j < n; ++j) {
+            const bool prev = valid[j - 1];
+            if (valid[j] != prev) {
+                T lo = ts[j - 1], hi = ts[j];
+                for (int k = 0; k < 64 && hi - lo > T(1e-10); ++k) {
+                    const T mid = (lo + hi) / 2;
+                    (CalcOParamValidLeg(mid, d, side, cs) == prev ? lo : hi) = mid;
+                }
+                const T e = prev ? lo : hi;
+                if (e > ts[j - 1] && e < ts[j]) {
+                    par.Add(e, n);
+                    flg.Add(true, n);
+                }
+            }
+            par.Add(ts[j], n);
+            flg.Add(valid[j], n);
+        }
+        DynamicArray<T>* run = nullptr;
+        for (int i = 0; i < par.Count(); ++i) {
+            if (!flg[i]) {
+                run = nullptr;
+                continue;
+            }
+            if (!run) {
+                run = new DynamicArray<T>;
+                out += run;
+            }
+            run->Add(par[i], 4);
+        }
+    }
+
 private:
     NurbsSegment* NewLike() const {
         auto* s = new NurbsSegment;

@@ -396,4 +396,50 @@ TEST(NurbsSegmentTest, MalformedBodiesAreRefused) {
     }
 }
 
+TEST(NurbsSegmentTest, LegacyOffsets) {
+    // A circle turned anticlockwise: the offset to the anticlockwise side
+    // runs inward, slower by 1 - d / r, and reverses beyond the radius.
+    NSeg s = QuarterArc();
+    BRay3<double> v;
+    s.CalcVel(v, 0.3);
+    Vec2<double> o;
+    EXPECT_NEAR(s.CalcOPntVelocityLeg(o, 0.3, 0.25, 1, nullptr), 0.75 * v.d.Length(), 1e-12);
+    EXPECT_NEAR(s.CalcOPntVelocityLeg(o, 0.3, 0.25, 0, nullptr), 1.25 * v.d.Length(), 1e-12);
+    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 0.5, 1, nullptr));
+    EXPECT_FALSE(s.CalcOParamValidLeg(0.3, 2.0, 1, nullptr));
+    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 2.0, 0, nullptr));
+    // In a frame seen from below the sides swap.
+    CSys<double> below(V3(1, 0, 0), V3(0, -1, 0), V3(0, 0, -1), V3());
+    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 2.0, 1, &below));
+    DynamicArray<double> ts;
+    for (double t : {0.0, 0.5, 1.0})
+        ts.Add(t, 4);
+    DynamicArray<bool> valid;
+    EXPECT_FALSE(s.CalcOSubSegValidLeg(valid, ts, 2.0, 1, nullptr));
+    ASSERT_EQ(valid.Count(), 3);
+    EXPECT_FALSE(valid[1]);
+    EXPECT_TRUE(s.CalcOSubSegValidLeg(valid, ts, 0.5, 1, nullptr));
+
+    // Runs of valid parameters: each change bracketed just inside.
+    NSeg line(V3(0, 0, 0), V3(2, 0, 0));
+    line.knot = MakeKnot(1, {0, 0, 2, 2});
+    DynamicArray<double> t3;
+    DynamicArray<bool> f3;
+    for (double t : {0.0, 1.0, 2.0})
+        t3.Add(t, 4);
+    for (bool f : {true, false, true})
+        f3.Add(f, 4);
+    Container<DynamicArray<double>> runs;
+    line.CalcValidOSubIntrLeg(runs, t3, f3, 0.1, 1, nullptr);
+    ASSERT_EQ(runs.Count(), 2);
+    ASSERT_EQ(runs[0]->Count(), 2);
+    EXPECT_EQ((*runs[0])[0], 0.0);
+    EXPECT_LT((*runs[0])[1], 1.0);
+    EXPECT_GT((*runs[0])[1], 1.0 - 1e-9);
+    ASSERT_EQ(runs[1]->Count(), 2);
+    EXPECT_GT((*runs[1])[0], 1.0);
+    EXPECT_LT((*runs[1])[0], 1.0 + 1e-9);
+    EXPECT_EQ((*runs[1])[1], 2.0);
+}
+
 }  // namespace

@@ -1,0 +1,222 @@
+// Point and first-derivative evaluation of spline segments: a cubic
+// B-spline of 24 control points and a rational circle (one quadratic
+// segment of 9 weighted control points), at the same 4096 parameters. When
+// the build finds OpenCASCADE, the same curves (control points, weights,
+// knots) are evaluated with Geom_BSplineCurve D0 and D1 in the same run and
+// the time ratios are printed at the end (ours / theirs; below 1 is
+// faster).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
+
+#if STAVORA_HAVE_OCCT
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#endif
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr int kParams = 4096;
+
+struct Curves {
+    BSplineSegment<double> cubic;
+    NurbsSegment<double> circle;
+    std::vector<double> ts;  // shuffled parameters in [0, 1]
+
+    Curves() {
+        // Cubic: a wavy space curve on a clamped uniform vector.
+        const int n = 24;
+        cubic.AllocP(n);
+        for (int i = 0; i < n; ++i)
+            cubic.PM(i).AllocCp(V3(i, std::sin(0.7 * i) * 3, std::cos(0.3 * i)));
+        cubic.AllocDefKnot(false);
+        cubic.RefreshBox();
+        // Circle: the usual nine-point quadratic form with double knots.
+        const double w = std::sqrt(0.5);
+        const V3 P[9] = {V3(1, 0, 0),  V3(1, 1, 0),   V3(0, 1, 0),  V3(-1, 1, 0), V3(-1, 0, 0),
+                         V3(-1, -1, 0), V3(0, -1, 0), V3(1, -1, 0), V3(1, 0, 0)};
+        circle.AllocP(9);
+        for (int i = 0; i < 9; ++i) {
+            circle.PM(i).AllocCp(P[i]);
+            if (i % 2)
+                circle.ChangeWeight(i, w);
+        }
+        const double K[12] = {0, 0, 0, 0.25, 0.25, 0.5, 0.5, 0.75, 0.75, 1, 1, 1};
+        circle.knot.p = 2;
+        for (double k : K)
+            circle.knot.Add(k, 12);
+        circle.RefreshBox();
+        // Parameters in a scrambled order, so that neither side profits from
+        // staying in one span.
+        ts.resize(kParams);
+        uint32_t s = 12345;
+        for (int i = 0; i < kParams; ++i) {
+            s = s * 1664525u + 1013904223u;
+            ts[i] = double(s >> 8) / double(1u << 24);
+        }
+    }
+};
+
+const Curves& Data() {
+    static const Curves c;
+    return c;
+}
+
+void Ours_D0(benchmark::State& st, const BaseSeg<double>& seg) {
+    const std::vector<double>& ts = Data().ts;
+    V3 p;
+    for (auto _ : st) {
+        for (double t : ts) {
+            seg.CalcPnt(p, t);
+            benchmark::DoNotOptimize(p);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void Ours_D1(benchmark::State& st, const BaseSeg<double>& seg) {
+    const std::vector<double>& ts = Data().ts;
+    BRay3<double> r;
+    for (auto _ : st) {
+        for (double t : ts) {
+            seg.CalcVel(r, t);
+            benchmark::DoNotOptimize(r);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void BM_Cubic_D0_Ours(benchmark::State& st) { Ours_D0(st, Data().cubic); }
+void BM_Cubic_D1_Ours(benchmark::State& st) { Ours_D1(st, Data().cubic); }
+void BM_Circle_D0_Ours(benchmark::State& st) { Ours_D0(st, Data().circle); }
+void BM_Circle_D1_Ours(benchmark::State& st) { Ours_D1(st, Data().circle); }
+BENCHMARK(BM_Cubic_D0_Ours);
+BENCHMARK(BM_Cubic_D1_Ours);
+BENCHMARK(BM_Circle_D0_Ours);
+BENCHMARK(BM_Circle_D1_Ours);
+
+#if STAVORA_HAVE_OCCT
+
+// The same curve: poles, weights (rational only), distinct knots with
+// their multiplicities.
+Handle(Geom_BSplineCurve) ToOcct(const BaseSeg<double>& seg) {
+    const int n = seg.Count();
+    TColgp_Array1OfPnt poles(1, n);
+    TColStd_Array1OfReal weights(1, n);
+    for (int i = 0; i < n; ++i) {
+        V3 p;
+        seg.CalcCp(p, i);
+        poles.SetValue(i + 1, gp_Pnt(p.x, p.y, p.z));
+        weights.SetValue(i + 1, seg.Weight(i));
+    }
+    const BKnot<double>& k = seg.Knot();
+    std::vector<double> u;
+    std::vector<int> m;
+    for (int i = 0; i < k.Count(); ++i) {
+        if (!u.empty() && u.back() == k[i])
+            ++m.back();
+        else {
+            u.push_back(k[i]);
+            m.push_back(1);
+        }
+    }
+    TColStd_Array1OfReal knots(1, int(u.size()));
+    TColStd_Array1OfInteger mults(1, int(u.size()));
+    for (size_t i = 0; i < u.size(); ++i) {
+        knots.SetValue(int(i) + 1, u[i]);
+        mults.SetValue(int(i) + 1, m[i]);
+    }
+    if (seg.IsNSEG())
+        return new Geom_BSplineCurve(poles, weights, knots, mults, seg.Degree());
+    return new Geom_BSplineCurve(poles, knots, mults, seg.Degree());
+}
+
+void Occt_D0(benchmark::State& st, const BaseSeg<double>& seg) {
+    const Handle(Geom_BSplineCurve) c = ToOcct(seg);
+    const std::vector<double>& ts = Data().ts;
+    gp_Pnt p;
+    for (auto _ : st) {
+        for (double t : ts) {
+            c->D0(t, p);
+            benchmark::DoNotOptimize(p);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void Occt_D1(benchmark::State& st, const BaseSeg<double>& seg) {
+    const Handle(Geom_BSplineCurve) c = ToOcct(seg);
+    const std::vector<double>& ts = Data().ts;
+    gp_Pnt p;
+    gp_Vec v;
+    for (auto _ : st) {
+        for (double t : ts) {
+            c->D1(t, p, v);
+            benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(v);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void BM_Cubic_D0_Occt(benchmark::State& st) { Occt_D0(st, Data().cubic); }
+void BM_Cubic_D1_Occt(benchmark::State& st) { Occt_D1(st, Data().cubic); }
+void BM_Circle_D0_Occt(benchmark::State& st) { Occt_D0(st, Data().circle); }
+void BM_Circle_D1_Occt(benchmark::State& st) { Occt_D1(st, Data().circle); }
+BENCHMARK(BM_Cubic_D0_Occt);
+BENCHMARK(BM_Cubic_D1_Occt);
+BENCHMARK(BM_Circle_D0_Occt);
+BENCHMARK(BM_Circle_D1_Occt);
+
+#endif
+
+// Console output as usual; the CPU time per iteration of every run is kept
+// for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> cpu;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter rep;
+    benchmark::RunSpecifiedBenchmarks(&rep);
+    benchmark::Shutdown();
+#if STAVORA_HAVE_OCCT
+    for (const char* c : {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"}) {
+        const auto o = rep.cpu.find(std::string(c) + "_Ours");
+        const auto t = rep.cpu.find(std::string(c) + "_Occt");
+        if (o != rep.cpu.end() && t != rep.cpu.end() && t->second > 0)
+            std::printf("ratio %s ours/OCCT: %.3f\n", c + 3, o->second / t->second);
+    }
+#else
+    std::printf("OpenCASCADE not found: no ratio\n");
+#endif
+    return 0;
+}
