@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
 
 namespace {
 
@@ -318,6 +320,106 @@ TEST(BaseSegTest, EqualArrays) {
     a[0]->PM(0).pnt = b[0]->PM(0).pnt = 1;
     a[0]->PM(1).pnt = b[0]->PM(1).pnt = 2;
     EXPECT_TRUE(IsEqualArray(a, b));
+}
+
+
+// ---- with the spline kinds
+
+ObjectArray<PntPw4<double>> RefsOnX(int n) {
+    ObjectArray<PntPw4<double>> r;
+    r.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        r[i].AllocCp(V3(i, i % 2, 0));
+    return r;
+}
+
+TEST(BaseSegTest, ClosedCubicCountsAndNumbering) {
+    SegP closed(CreateSegFnc(RefsOnX(7), BKnot<double>(3, true, 7), -1, 0));
+    ASSERT_NE(closed, nullptr);
+    ASSERT_TRUE(closed->closed);
+    EXPECT_EQ(closed->TpCount(), 4);
+    EXPECT_EQ(closed->LoopCount(false), 4);
+    EXPECT_EQ(closed->LoopCount(true), 4);
+    auto pair = closed->TpSPC(1);
+    EXPECT_EQ(pair.second, &closed->PC(5));
+    pair = closed->TpSPC(6);
+    EXPECT_EQ(pair.first, &closed->PC(2));
+
+    NewPntCnt cnt(0);
+    closed->AllocNewPntNoPnt(cnt);
+    EXPECT_EQ(cnt.Count(), 4);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_EQ(closed->Pnt(4 + j), closed->Pnt(j));
+    EXPECT_EQ(closed->PC(6).state, 3);
+
+    SegP open(CreateSegFnc(RefsOnX(7), BKnot<double>(3, false, 7), -1, 0));
+    EXPECT_FALSE(open->closed);
+    EXPECT_EQ(open->LoopCount(false), 6);
+    EXPECT_EQ(open->LoopCount(true), 7);
+    EXPECT_TRUE(IsSegEqualPwFwd<double>(*open, *open, 0));  // more than two points: not strict
+}
+
+TEST(BaseSegTest, LineTakesOnlyStraightSplines) {
+    Line l(V3(5, 5, 5), V3(6, 6, 6));
+    l.a.pnt = 9;
+    SegP three(CreateSegFnc(RefsOnX(3), BKnot<double>(2, false, 3), -1, 0));
+    EXPECT_FALSE(l.Copy(*three, false));
+    EXPECT_EQ(l.Pnt(0), 9);  // unchanged
+    EXPECT_EQ(l.a.pos, V3(5, 5, 5));
+
+    // A rational two-point segment: its ends by position.
+    NurbsSegment<double> n(V3(1, 2, 3), V3(4, 5, 6));
+    n.ChangeWeight(1, 3);
+    EXPECT_TRUE(l.Copy(n, false));
+    EXPECT_EQ(l.a.pos, V3(1, 2, 3));
+    EXPECT_NEAR(l.b.pos.x, 4, 1e-12);
+    EXPECT_EQ(l.Pnt(0), -1);
+    SegP back(Seg::CloneSegType(n, e_SegType_Line, e_FwdRev(0)));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsLSEG());
+    EXPECT_EQ(SegP(Seg::CloneSegType(*three, e_SegType_Line, e_FwdRev(0))), nullptr);
+}
+
+TEST(BaseSegTest, SplineRecordRoundTripAndRefusals) {
+    const Points<double> store = StoreOf(10);
+    ObjectArray<PntPw4<double>> refs = RefsOnX(3);
+    for (int i = 0; i < 3; ++i)
+        refs[i].pnt = 2 * i;
+    SegP s(CreateSegFnc(refs, BKnot<double>(2, false, 3), -1, 0));
+    MemBlock m;
+    MemBlockW w(m);
+    ASSERT_TRUE(ExportSegFnc<double>(w, *s));
+    std::vector<int32_t> ints = Ints(m);
+    ASSERT_GE(ints.size(), 12u);
+    EXPECT_EQ(std::vector<int32_t>(ints.begin(), ints.begin() + 12),
+              (std::vector<int32_t>{1, 3, 0, -1, 0, 2, -1, 0, 4, -1, 0, 2}));
+
+    MemBlockR r(m);
+    SegP back(ImportSegFnc(r, 0, store));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsBSEG());
+    V3 p;
+    back->CalcCp(p, 2);
+    EXPECT_EQ(p, V3(4, 8, 0));  // from the store
+    EXPECT_TRUE(back->box.set);
+
+    // Point 4 past a store of 3 points.
+    MemBlockR r2(m);
+    EXPECT_EQ(SegP(ImportSegFnc(r2, 0, StoreOf(3))), nullptr);
+    // A knot vector that does not fit the count (degree 2, 3 points, but 5
+    // knots): cut the last knot and shorten the knot count.
+    std::vector<unsigned char> bytes(m.GetSize());
+    MemBlockR raw(m);
+    raw.ReadNextRaw(bytes.data(), bytes.size());
+    int32_t cnt = 0;
+    std::memcpy(&cnt, bytes.data() + 12 * 4, 4);
+    ASSERT_EQ(cnt, 6);
+    cnt = 5;
+    std::memcpy(bytes.data() + 12 * 4, &cnt, 4);
+    bytes.resize(bytes.size() - 8);
+    MemBlock bad(bytes.data(), bytes.size());
+    MemBlockR r3(bad);
+    EXPECT_EQ(SegP(ImportSegFnc(r3, 0, store)), nullptr);
 }
 
 }  // namespace
