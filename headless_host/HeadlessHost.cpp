@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -290,8 +291,8 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a)
             return Fail("activate: bad version");
         version = static_cast<int>(v);
     }
-    // Local records of the classes; tools and polygon types get theirs with
-    // the tool and mesh script commands.
+    // Local records of the classes; polygon types get theirs with the mesh
+    // script commands.
     // The command record lives as long as the host: a command may keep it
     // to issue host commands later.
     m_command = HostModCommand{};
@@ -300,10 +301,37 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a)
     m_command.lookup = CmdLookup;
     m_command.execute = CmdExecute;
     m_command.editBegin = CmdEditBegin;
-    void* local = cls == HOST_CLASS_COMMAND_SEQUENCE ? static_cast<void*>(&m_command) : nullptr;
+    void* local = nullptr;
+    if (cls == HOST_CLASS_COMMAND_SEQUENCE) {
+        local = &m_command;
+    } else if (cls == HOST_CLASS_MESH_EDIT_TOOL) {
+        // The host's empty callback tables; the tool fills them.
+        m_toolFuncs = LWToolFuncs{};
+        m_tool = LWMeshEditTool{};
+        m_tool.tool = &m_toolFuncs;
+        local = &m_tool;
+    }
     m_out << "activate " << r->name << " version " << version << "\n";
     const int result = r->activate(version, Global, local, nullptr);
     m_out << "activate result " << result << "\n";
+    if (local == &m_tool && result == HOST_AFUNC_OK) {
+        // Which callbacks the tool filled, in the host's order.
+        const std::pair<const char*, bool> filled[] = {
+            {"done", m_toolFuncs.done != nullptr},     {"draw", m_toolFuncs.draw != nullptr},
+            {"help", m_toolFuncs.help != nullptr},     {"dirty", m_toolFuncs.dirty != nullptr},
+            {"count", m_toolFuncs.count != nullptr},   {"handle", m_toolFuncs.handle != nullptr},
+            {"start", m_toolFuncs.start != nullptr},   {"adjust", m_toolFuncs.adjust != nullptr},
+            {"down", m_toolFuncs.down != nullptr},     {"move", m_toolFuncs.move != nullptr},
+            {"up", m_toolFuncs.up != nullptr},         {"event", m_toolFuncs.event != nullptr},
+            {"panel", m_toolFuncs.panel != nullptr},   {"test", m_tool.test != nullptr},
+            {"build", m_tool.build != nullptr},        {"end", m_tool.end != nullptr},
+        };
+        m_out << "tool callbacks:";
+        for (const auto& f : filled)
+            if (f.second)
+                m_out << " " << f.first;
+        m_out << "\n";
+    }
     if (m_editOpen) {
         m_out << "edit left open\n";
         m_editOpen = false;

@@ -97,6 +97,10 @@ private:
     uint32_t m_locale = 0;
     std::string m_argument;
     HostModCommand m_command{};
+    // The active tool's local record and callback table (tool events of the
+    // script drive them).
+    LWMeshEditTool m_tool{};
+    LWToolFuncs m_toolFuncs{};
     st_MeshEditOp m_editOp{};
     int m_editState = 0;
     bool m_editOpen = false;

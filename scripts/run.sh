@@ -11,7 +11,7 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR=OFF -DSTAVORA_BENCH=OFF "${launcher[@]}"
-cmake --build "$build" --target kemdo_2025 headless_host -j "$(nproc)"
+cmake --build "$build" --target kemdo_2025 headless_host -j "${STAVORA_JOBS:-$(nproc)}"
 # Scripts name their settings folders relative to the checkout.
 cd "$root"
 for script in "$root/headless_host/scripts/sample.txt" "$@"; do

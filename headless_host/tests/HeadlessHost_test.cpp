@@ -140,7 +140,9 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
         "activate TestName\n"
         "activate TestPaths\n"
         "activate TestEdit\n"
-        "activate TestEdit version 4\n";
+        "activate TestEdit version 4\n"
+        "activate TestTool version 3\n"
+        "activate TestTool\n";
     bool ok = false;
     const std::string out = RunScript(KEMDO_TEST_MODULE, script, &ok);
     EXPECT_TRUE(ok);
@@ -157,7 +159,8 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
         "server 2: \"CommandSequence\" \"MENU_Kemdo2025_TestName\" user \"Name\" group \"Kemdo2025_Test\" button \"Name \"\n"
         "server 3: \"CommandSequence\" \"MENU_Kemdo2025_TestPaths\" user \"Paths\" group \"Kemdo2025_Test\" button \"Paths\"\n"
         "server 4: \"CommandSequence\" \"MENU_Kemdo2025_TestEdit\" user \"Edit\" group \"Kemdo2025_Test\" button \"Edit\" enable \"pol\"\n"
-        "servers: 5\n"
+        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_TestTool\" user \"Tool\" group \"Kemdo2025_Test\" button \"Tool\"\n"
+        "servers: 6\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
         "activate MENU_Kemdo2025_TestMessages version 3\n"
@@ -219,6 +222,13 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
         "> activate TestEdit version 4\n"
         "activate MENU_Kemdo2025_TestEdit version 4\n"
         "activate result 1\n"
+        "> activate TestTool version 3\n"
+        "activate MENU_Kemdo2025_TestTool version 3\n"
+        "activate result 1\n"
+        "> activate TestTool\n"
+        "activate MENU_Kemdo2025_TestTool version 4\n"
+        "activate result 0\n"
+        "tool callbacks: down test build end\n"
         "shutdown\n";
     EXPECT_EQ(out, want);
 }

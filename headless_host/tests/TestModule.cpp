@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/Activation.h"
+#include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
 #include "host/Startup.h"
@@ -68,6 +69,25 @@ int ActEdit(int v, HostGlobalFunc* g, void* l, void*)
     return ActivateCommand(v, g, l, e_CommandKeepLocal, Edit);
 }
 
+// A tool row: the version check and the callbacks it fills.
+int ToolDown(HostToolInstance, HostToolEvent*) { return 1; }
+int ToolTest(HostToolInstance) { return HOST_TOOL_TEST_UPDATE; }
+const char* ToolBuild(HostToolInstance, st_MeshEditOp*) { return nullptr; }
+void ToolEnd(HostToolInstance, int) {}
+int ActTool(int v, HostGlobalFunc* g, void* l, void*)
+{
+    if (v != HOST_VERSION_MESH_EDIT_TOOL)
+        return HOST_AFUNC_BADVERSION;
+    globalm = g;
+    auto* tool = static_cast<LWMeshEditTool*>(l);
+    tool->tool->down = ToolDown;
+    tool->test = ToolTest;
+    tool->build = ToolBuild;
+    tool->end = ToolEnd;
+    return HOST_AFUNC_OK;
+}
+
+const HostTagInfo kTool[] = KEMDO_TAGS("Tool", "Test", "Tool");
 const HostTagInfo kMessages[] = KEMDO_TAGS("Messages", "Test", "Messages");
 const HostTagInfo kRequesters[] = KEMDO_TAGS("Requesters", "Test", "Requesters");
 const HostTagInfo kName[] = KEMDO_TAGS("Name", "Test", "Name ");
@@ -80,6 +100,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestName", ActName, kName},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestPaths", ActPaths, kPaths},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestEdit", ActEdit, kEdit},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestTool", ActTool, kTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -188,6 +188,76 @@ typedef struct HostModCommand {
     st_MeshEditOp* (*editBegin)(void* data, int pointBuf, int polyBuf, int mode);
 } HostModCommand;
 
+
+// --- Interactive tools -------------------------------------------------------
+
+// The host's tool event: positions in host units, the view the user works in
+// and the keys held.
+typedef struct HostToolEvent {
+    double posRaw[3];     // where the mouse points
+    double posSnap[3];    // the same, snapped by the host grid
+    double deltaRaw[3];   // drag vector since the down
+    double deltaSnap[3];
+    double axis[3];       // the view's depth axis
+    double origin[3];     // the camera ray's origin
+    double dir[3];        // the camera ray's direction
+    double view[3];       // view vector (the 22nd to 24th doubles)
+    int portAxis;         // -1 perspective view, else 0 to 2
+    int flags;            // HOST_TOOLF_*
+} HostToolEvent;
+
+#define HOST_TOOLF_CONSTRAIN 1
+#define HOST_TOOLF_ALTBUTTON 8
+
+// Codes of the tool test callback.
+#define HOST_TOOL_TEST_NOTHING 0
+#define HOST_TOOL_TEST_UPDATE 1
+#define HOST_TOOL_TEST_CLONE 4
+// Codes of the tool event callback.
+#define HOST_TOOL_EVENT_DROP 0
+#define HOST_TOOL_EVENT_RESET 1
+#define HOST_TOOL_EVENT_ACTIVATE 2
+
+// Wire drawing of a tool into the views.
+typedef struct HostWireDraw {
+    void* data;
+    void (*moveTo)(void* data, const double pos[3], int lineStyle);
+    void (*lineTo)(void* data, const double pos[3], int coordType);
+    void (*circle)(void* data, const double pos[3], double radius);
+    void (*text)(void* data, const double pos[3], const char* text, int justify);
+    double pxScale;  // host units per pixel
+    int axis;        // -1 perspective view, else 0 to 2
+} HostWireDraw;
+
+typedef void* HostToolInstance;
+
+// The tool's callbacks, in the host's order.
+typedef struct LWToolFuncs {
+    void (*done)(HostToolInstance);
+    void (*draw)(HostToolInstance, HostWireDraw*);
+    const char* (*help)(HostToolInstance, HostToolEvent*);
+    int (*dirty)(HostToolInstance);
+    int (*count)(HostToolInstance, HostToolEvent*);
+    int (*handle)(HostToolInstance, HostToolEvent*, int index, double pos[3]);
+    int (*start)(HostToolInstance, HostToolEvent*);
+    int (*adjust)(HostToolInstance, HostToolEvent*, int index);
+    int (*down)(HostToolInstance, HostToolEvent*);
+    void (*move)(HostToolInstance, HostToolEvent*);
+    void (*up)(HostToolInstance, HostToolEvent*);
+    void (*event)(HostToolInstance, int code);
+    void* (*panel)(HostToolInstance);
+} LWToolFuncs;
+
+// Local record of a tool activation; the host owns it and the callback
+// table, the tool fills them.
+typedef struct LWMeshEditTool {
+    HostToolInstance instance;
+    LWToolFuncs* tool;
+    int (*test)(HostToolInstance);
+    const char* (*build)(HostToolInstance, st_MeshEditOp*);
+    void (*end)(HostToolInstance, int keep);
+} LWMeshEditTool;
+
 #ifdef __cplusplus
 }
 #endif
