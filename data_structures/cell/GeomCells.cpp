@@ -26,7 +26,7 @@ bool Vec3DIoCell::IsEqual(const Cell& other) const
 
 bool Vec3DIoCell::Import(MemBlockR& in, double version)
 {
-    if (!m_val.Import(in, version))
+    if (!geom_cell_detail::ImportWhole(in, m_val, version))
         return false;
     return HCell::Import(in, version);
 }

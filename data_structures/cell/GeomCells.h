@@ -77,6 +77,62 @@ void Zero(BRay3<T>& r)
     Zero(r.d);
 }
 
+// Component type and count of a stored value.
+template <class V>
+struct Comp;
+template <class T>
+struct Comp<Vec2<T>>
+{
+    using type = T;
+    static constexpr int n = 2;
+};
+template <class T>
+struct Comp<Vec3<T>>
+{
+    using type = T;
+    static constexpr int n = 3;
+};
+template <class T>
+struct Comp<Vec4<T>>
+{
+    using type = T;
+    static constexpr int n = 4;
+};
+template <class T>
+struct Comp<CSys<T>>
+{
+    using type = T;
+    static constexpr int n = 12;
+};
+template <class T>
+struct Comp<BRay3<T>>
+{
+    using type = T;
+    static constexpr int n = 6;
+};
+
+// Reads a stored value component by component. When the data ends inside it,
+// the whole components there are are taken and the rest stay as they were:
+// the reader would otherwise copy the last bytes into half a component.
+template <class V>
+bool ImportWhole(MemBlockR& in, V& v, double version)
+{
+    constexpr uint64_t comp = sizeof(typename Comp<V>::type);
+    constexpr uint64_t size = comp * uint64_t(Comp<V>::n);
+    const uint64_t rest = in.GetRestSize();
+    if (rest >= size)
+        return v.Import(in, version);
+    const uint64_t whole = rest / comp * comp;
+    unsigned char buf[size];
+    if (whole == 0 || !in.ReadNextRaw(buf, whole))
+        return false;
+    in.Skip(rest - whole);
+    MemBlock part(buf, whole);
+    MemBlockR r(part);
+    v.Import(r, version);
+    return false;
+}
+
 } // namespace geom_cell_detail
 
 // Common body of the cells holding one geometric value V.
@@ -109,7 +165,10 @@ public:
     }
     // Stops at the first missing component; those read before keep their new
     // values.
-    bool Import(MemBlockR& in, double version) override { return m_val.Import(in, version); }
+    bool Import(MemBlockR& in, double version) override
+    {
+        return geom_cell_detail::ImportWhole(in, m_val, version);
+    }
     bool Export(MemBlockW& out) const override { return m_val.Export(out); }
 
     virtual void Ini(const V& v) { m_val = v; }
