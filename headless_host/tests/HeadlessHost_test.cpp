@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "headless_host/HeadlessHost.h"
@@ -108,12 +109,21 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown)
     EXPECT_EQ(out, "load: ok\nstartup: 4\nservers: 0\nshutdown\n");
 }
 
-TEST(HeadlessRun, NotAModule)
+TEST(HeadlessRun, RefusedModules)
 {
-    std::ostringstream out;
-    HeadlessHost host(out);
-    EXPECT_FALSE(host.Load("/nonexistent/module.so"));
-    EXPECT_EQ(out.str().rfind("error: load: ", 0), 0u) << out.str();
+    // Refused before start-up runs.
+    const std::pair<const char*, const char*> cases[] = {
+        {"/nonexistent/module.so", "error: load: "},
+        {KEMDO_BAD_SYNC, "error: load: bad sync word\n"},
+        {KEMDO_BAD_VERSION, "error: load: descriptor version 4\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        HeadlessHost host(out);
+        EXPECT_FALSE(host.Load(c.first));
+        EXPECT_EQ(out.str().rfind(c.second, 0), 0u) << out.str();
+        EXPECT_EQ(out.str().find("startup"), std::string::npos);
+    }
 }
 
 TEST(HeadlessRun, CommandsAndTheirHostServices)
