@@ -1,0 +1,246 @@
+#include "options/OptSet.h"
+
+#include "options/GlobalOpt.h"
+#include "options/SketchOpt.h"
+#include "options/tests/OptTestUtil.h"
+
+namespace {
+
+// One row of every form. Its table can be cut short to stand for a set built
+// by an older release with fewer tags.
+class ProbeOpt : public OptSet
+{
+    CELL_DECLARE_KEYS(HCell, "ProbeOpt")
+    static ProbeOpt* Create() { return new ProbeOpt; }
+    explicit ProbeOpt(int upto = -1) : m_upto(upto) { AllocTags(); }
+    OptSet* NewBlank() const override { return new ProbeOpt(m_upto); }
+
+    enum { kInt, kBool, kDist, kAngle, kItem, kWrap1, kWrap4, kUnits, kAxis, kText, kOptFlag, kCount };
+
+    const OptTable& Table() const override
+    {
+        static constexpr OptRow kRows[] = {
+            OptVal<IntCell>("Int", 3),
+            OptVal<BoolCell>("Bool", 1),
+            OptVal<DistCell>("Dist", 2.5),
+            OptVal<AngleCell>("Angle", 0.5).Def(0.25),
+            OptItem<ec_TArcMode>("Item", 2),
+            OptWrapItem<ec_TArcMode>("Wrap1", 0, 1),
+            OptWrapItem<ec_TArcMode>("Wrap4", 0, 4),
+            OptNested<UnitsData>("Units"),
+            OptNestedValue<PortAxisOpt, IntCell>("Axis", 0, 5, 7),
+            OptKeep<StringCell>("Text"),
+            OptVal<IntCell>("Flagged", 0).Opt(),
+        };
+        static const OptTable full{kRows, kCount};
+        m_table = full;
+        if (m_upto >= 0 && m_upto < kCount)
+            m_table.count = m_upto;
+        return m_table;
+    }
+    void SetUpto(int n) { m_upto = n; }
+
+private:
+    int m_upto;
+    mutable OptTable m_table{nullptr, 0};
+};
+
+class OptSetTest : public OptTest
+{
+protected:
+    void SetUp() override
+    {
+        OptTest::SetUp();
+        Cell::Register<ProbeOpt>();
+    }
+};
+
+TEST_F(OptSetTest, CreationWritesEveryInitialValueAndResetEveryForm)
+{
+    UseScale(2.0);
+    ProbeOpt p;
+    const std::vector<OptExpect> created = {
+        {"Int", IntCell::kCellKey, 3},
+        {"Bool", BoolCell::kCellKey, 1},
+        {"Dist", DistCell::kCellKey, 2.5},
+        {"Angle", AngleCell::kCellKey, 0.5},
+        {"Item", ec_TArcMode::kCellKey, 2},
+        {"Wrap1", ec_TArcMode::kCellKey, 0},
+        {"Wrap4", ec_TArcMode::kCellKey, 0},
+        {"Units", UnitsData::kCellKey, 0, false, true},
+        {"Axis", PortAxisOpt::kCellKey, 0},
+        {"Text", StringCell::kCellKey, 0, false, true},
+        {"Flagged", IntCell::kCellKey, 0, true},
+    };
+    ExpectTags(p, created);
+    EXPECT_DOUBLE_EQ(p.At<DistCell>(ProbeOpt::kDist)->m_val, 1.25) << "metres over the host scale";
+    EXPECT_EQ(p.At<PortAxisOpt>(ProbeOpt::kAxis)->At<IntCell>(0)->m_val, 5) << "nested initial value";
+
+    Scramble(p);
+    p.Refresh();
+    p.DefaultTags();
+    EXPECT_EQ(p.At<IntCell>(ProbeOpt::kInt)->m_val, 3);
+    EXPECT_EQ(p.At<BoolCell>(ProbeOpt::kBool)->m_val, 1);
+    EXPECT_DOUBLE_EQ(p.At<DistCell>(ProbeOpt::kDist)->m_val, 1.25);
+    EXPECT_DOUBLE_EQ(p.At<AngleCell>(ProbeOpt::kAngle)->m_val, 0.25) << "a default apart from the initial value";
+    EXPECT_EQ(p.At<EnumICell>(ProbeOpt::kItem)->m_val, 2);
+    EXPECT_EQ(p.At<EnumICell>(ProbeOpt::kWrap1)->m_val, 1);
+    EXPECT_EQ(p.At<EnumICell>(ProbeOpt::kWrap4)->m_val, 1) << "4 wraps to 1 over 3 items";
+    EXPECT_TRUE(p.At<UnitsData>(ProbeOpt::kUnits)->IsEqual(UnitsData()));
+    EXPECT_EQ(p.At<PortAxisOpt>(ProbeOpt::kAxis)->At<IntCell>(0)->m_val, 7) << "nested default stands";
+    EXPECT_STREQ(p.At<StringCell>(ProbeOpt::kText)->m_val.GetString(), "scrambled");
+    EXPECT_FALSE(p.GetTagT(ProbeOpt::kText)->IsDirty());
+    for (int i : {ProbeOpt::kInt, ProbeOpt::kWrap4, ProbeOpt::kUnits, ProbeOpt::kAxis})
+        EXPECT_TRUE(p.GetTagT(i)->IsDirty()) << i;
+}
+
+TEST_F(OptSetTest, AllocTagsAddsOnlyTheMissingPlaces)
+{
+    ProbeOpt p(4);
+    ASSERT_EQ(p.TagCount(), 4);
+    p.At<IntCell>(ProbeOpt::kInt)->m_val = 42;
+    const Tag* second = p.GetTagT(1);
+
+    p.SetUpto(-1);
+    p.AllocTags();
+    ASSERT_EQ(p.TagCount(), ProbeOpt::kCount);
+    EXPECT_EQ(p.GetTagT(1), second) << "tags held are kept";
+    EXPECT_EQ(p.At<IntCell>(ProbeOpt::kInt)->m_val, 42) << "values held are kept";
+    EXPECT_EQ(p.CountTags(), ProbeOpt::kCount);
+    for (int i = 0; i < ProbeOpt::kCount; ++i)
+        EXPECT_EQ(p.FindTag(p.GetTagT(i)->Name().GetString()), i) << "no name twice";
+
+    p.AllocTags();
+    EXPECT_EQ(p.TagCount(), ProbeOpt::kCount);
+}
+
+TEST_F(OptSetTest, FailedImportLeavesTheSetAsItWas)
+{
+    ProbeOpt src;
+    Scramble(src);
+    const std::vector<unsigned char> bytes = OptBytes(src);
+
+    // Every cut of the block fails and leaves a live set untouched, also when
+    // the cut falls inside a nested set.
+    ProbeOpt live;
+    live.At<IntCell>(ProbeOpt::kInt)->m_val = 9;
+    live.Refresh();
+    const std::vector<unsigned char> before = OptBytes(live);
+    for (size_t cut = 0; cut < bytes.size(); cut += 7) {
+        std::vector<unsigned char> part(bytes.begin(), bytes.begin() + long(cut));
+        ASSERT_FALSE(ImportBytes(live, part)) << cut;
+        ASSERT_EQ(OptBytes(live), before) << cut;
+    }
+    EXPECT_FALSE(live.IsDirty());
+    EXPECT_FALSE(live.GetTagT(ProbeOpt::kInt)->IsDirty());
+
+    // The whole block is taken, and marks the tags it reached.
+    ASSERT_TRUE(ImportBytes(live, bytes));
+    EXPECT_TRUE(live.IsEqual(src));
+    EXPECT_TRUE(live.IsDirty());
+    EXPECT_TRUE(live.GetTagT(ProbeOpt::kInt)->IsDirty());
+    EXPECT_TRUE(live.At<UnitsData>(ProbeOpt::kUnits)->GetTagT(0)->IsDirty());
+}
+
+TEST_F(OptSetTest, CurrentDataWithOneTagFewerIsRefused)
+{
+    ProbeOpt shorter(ProbeOpt::kCount - 1);
+    Scramble(shorter);
+    ProbeOpt p;
+    const std::vector<unsigned char> before = OptBytes(p);
+    EXPECT_FALSE(ImportBytes(p, OptBytes(shorter)));
+    EXPECT_EQ(OptBytes(p), before);
+    // Older data is matched by name: the tags it names are read, the new
+    // one keeps its value.
+    EXPECT_TRUE(ImportBytes(p, OptBytes(shorter), 2023.0));
+    EXPECT_EQ(p.At<IntCell>(ProbeOpt::kInt)->m_val, 12345);
+    EXPECT_EQ(p.At<IntCell>(ProbeOpt::kOptFlag)->m_val, 0);
+}
+
+TEST_F(OptSetTest, ImportSkipsARecordOfAnotherClassAtItsPlace)
+{
+    // A current block whose first record carries the right name but a double.
+    HCell other;
+    other.AddTag("Mode", new DblCell(5.0));
+    other.AddTag("OrientHV", new ec_HV);
+    other.AddTag("ShowDim", new IntCell(1));
+    static_cast<ec_HV*>(other.GetTagTM(1)->GetM())->m_val = 1;
+    RectToolOpt r;
+    ASSERT_TRUE(ImportBytes(r, OptBytes(other)));
+    EXPECT_EQ(r.At<EnumICell>(RectToolOpt::kMode)->m_val, 1) << "kept";
+    EXPECT_EQ(r.At<EnumICell>(RectToolOpt::kOrientHV)->m_val, 1);
+    EXPECT_EQ(r.At<IntCell>(RectToolOpt::kShowDim)->m_val, 1);
+}
+
+// A stand-in for the global option tree: one tag per set, created with the
+// option flag.
+struct TestTree {
+    HCell root;
+    Tag* units;
+    TestTree() { units = root.AddTag("Units", new UnitsData, true); }
+};
+
+TEST_F(OptSetTest, ToolTagBindsToTheTreeAndTheTreeFollowsTheFocusedTool)
+{
+    TestTree tree;
+    static_cast<UnitsData*>(tree.units->GetM())->At<IntCell>(UnitsData::kDigits)->m_val = 5;
+    HCell tool;
+    Tag* mine = tool.AddTag("Units", new UnitsData);
+
+    mine->ConnectOptRecur(*tree.units);
+    UnitsData* tu = static_cast<UnitsData*>(mine->GetM());
+    UnitsData* gu = static_cast<UnitsData*>(tree.units->GetM());
+    EXPECT_EQ(tu->At<IntCell>(UnitsData::kDigits)->m_val, 5) << "the tool starts with the tree's values";
+    tool.FocusOptTags();
+    tree.root.Refresh();
+    tool.Refresh();
+
+    // A change of the tool reaches the tree on its refresh.
+    *tu->GetTagTM(UnitsData::kKnotDigits)->IntDirt() = 7;
+    EXPECT_TRUE(gu->GetTagT(UnitsData::kKnotDigits)->IsDirty());
+    tree.root.Refresh();
+    EXPECT_EQ(gu->At<IntCell>(UnitsData::kKnotDigits)->m_val, 7);
+
+    // A change of the tree does not reach the tool.
+    *gu->GetTagTM(UnitsData::kDigits)->IntDirt() = 1;
+    EXPECT_FALSE(tu->GetTagT(UnitsData::kDigits)->IsDirty());
+    EXPECT_EQ(tu->At<IntCell>(UnitsData::kDigits)->m_val, 5);
+
+    // A reset of the tool's set reaches the tree the same way.
+    tu->DefaultTags();
+    tree.root.Refresh();
+    EXPECT_EQ(gu->At<IntCell>(UnitsData::kKnotDigits)->m_val, 2);
+}
+
+TEST_F(OptSetTest, NestedTagsPairOnlyByNameAndClass)
+{
+    HCell tree;
+    Tag* treeTag = tree.AddTag("Size", new RectToolSize, true);
+    HCell toolHolder;
+    // A set of another class with one name in common of another class.
+    HCell* odd = new HCell;
+    odd->AddTag("X", new IntCell(3));
+    odd->AddTag("SignY", new DblCell(-1.0));
+    Tag* toolTag = toolHolder.AddTag("Size", odd);
+    toolTag->ConnectOptRecur(*treeTag);
+    const RectToolSize* ts = static_cast<const RectToolSize*>(treeTag->Get());
+    EXPECT_EQ(odd->GetTagT(0)->Syn(), nullptr) << "X of another class stays unbound";
+    ASSERT_NE(odd->GetTagT(1)->Syn(), nullptr);
+    EXPECT_TRUE(odd->GetTagT(1)->Syn()->Find(SSlave<Cell>(static_cast<const Cell&>(*ts->GetTagT(RectToolSize::kSignY)))));
+}
+
+TEST_F(OptSetTest, TreeMessagesAreRegisteredCellsWithTheirOwnLink)
+{
+    for (uint64_t key : {Opt_SetDefault::kCellKey, Opt_SetPresetPathUser::kCellKey}) {
+        SObject<Cell> m(Cell::CreateByKey(key));
+        ASSERT_FALSE(m.IsNull());
+        EXPECT_EQ(m->BaseCellSKey(), Cell::kCellKey);
+        SSlave<Cell> link(*m.Get());
+        EXPECT_EQ(link.Get(), m.Get());
+        m.ResetObj();
+        EXPECT_EQ(link.Get(), nullptr);
+    }
+    EXPECT_EQ(Opt_SetDefault::kCellKey, CellKeyOf("Opt_SetDefault"));
+}
+
+} // namespace
