@@ -136,12 +136,15 @@ int BTag::Int() const
 
 namespace {
 
-int* IntPointerOf(Cell* c)
+// Through IntMP (modifiable) or IntM (writable) of an enumeration child.
+int* IntPointerOf(Cell* c, bool viaMP)
 {
     if (!c)
         return nullptr;
-    if (c->IsInherited(kEnumICellKey))
-        return static_cast<EnumICell*>(c)->IntMP();
+    if (c->IsInherited(kEnumICellKey)) {
+        auto* e = static_cast<EnumICell*>(c);
+        return viaMP ? e->IntMP() : e->IntM();
+    }
     if (c->CellSKey() == IntCell::kCellKey)
         return &static_cast<IntCell*>(c)->m_val;
     return nullptr;
@@ -151,17 +154,17 @@ int* IntPointerOf(Cell* c)
 
 int* BTag::IntMP()
 {
-    return IntPointerOf(GetM());
+    return IntPointerOf(GetM(), true);
 }
 
 int* BTag::IntM()
 {
-    return IntPointerOf(GetM());
+    return IntPointerOf(GetM(), false);
 }
 
 int* BTag::IntDirt()
 {
-    return IntPointerOf(GetDirt());
+    return IntPointerOf(GetDirt(), false);
 }
 
 // --- Tag -------------------------------------------------------------------
