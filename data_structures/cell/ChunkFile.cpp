@@ -56,6 +56,7 @@ bool VirtualGate::SaveChunks(const Container<Chunk>& chunks)
         return false;
     // Every failure closes the gate; the file gate then keeps the old file.
     auto fail = [this]() {
+        MarkFailed();
         Close();
         return false;
     };

@@ -100,6 +100,7 @@ bool VirtualGate::WriteMemBlock(const MemBlock& block)
     for (const MemBlock::Block* b = block.GetFirstBlock(); b && left > 0; b = b->next) {
         const uint64_t n = left < bs ? left : bs;
         if (!Write(b->data, n)) {
+            MarkFailed();
             Close();
             return false;
         }

@@ -80,6 +80,9 @@ class VirtualGate : public Cell
     virtual bool Read(void* /*data*/, uint64_t /*size*/) { return false; }
     virtual bool IsOpenGate() const { return false; }
     virtual const GateKey* Key() const { return nullptr; }
+    // Tells the channel that what was written since it was opened is not to
+    // be kept; the next Close discards it where the channel can.
+    virtual void MarkFailed() {}
 
     // Reads size bytes into the block, which must hold nothing; blocks of at
     // most 1 MiB. A check other than 0 must equal the CRC-64/WE of the bytes.
@@ -120,6 +123,7 @@ class HddGate : public VirtualGate
     bool Read(void* data, uint64_t size) override;
     bool IsOpenGate() const override { return m_file != nullptr; }
     const GateKey* Key() const override { return &m_key; }
+    void MarkFailed() override { m_failed = m_mode == e_RWWrite; }
 
     int Mode() const { return m_mode; }
     // The file written while the gate is open for writing.

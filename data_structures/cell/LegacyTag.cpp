@@ -125,6 +125,7 @@ LegacyTag::LegacyTag(Cell* owner, double thresholdVer, Cell* oldCell, const Dyna
                      double targetVer, const TagPath& path_)
     : Tag(owner, oldName.GetString(), oldCell), threshold(thresholdVer), target(targetVer), path(path_)
 {
+    path.by_name = path_.by_name;
 }
 
 SSlave<Cell> TagPathCell::ProcessObj(const Cell& message)
