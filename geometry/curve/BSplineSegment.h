@@ -50,9 +50,29 @@ inline constexpr double kGaussW[8] = {0.1012285362903763, 0.2223810344533745, 0.
                                       0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
                                       0.2223810344533745, 0.1012285362903763};
 
-template <class T>
-inline bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// The p + 1 basis functions of degree P at u in span k and their first
+// derivatives, from the degree P - 1 functions in one last step: both
+// share its divisions.
+template <int P, class T>
+inline void BasisFunsDer1(T* N, T* dN, int k, T u, const T* U) {
+    if constexpr (P == 0) {
+        N[0] = T(1);
+        dN[0] = T(0);
+    } else {
+        T Nm[P];
+        basis_detail::BasisFunsP<P - 1>(Nm, k, u, U);
+        T saved = T(0), dsaved = T(0);
+        for (int r = 0; r < P; ++r) {
+            const T left = u - U[k + r + 1 - P], right = U[k + r + 1] - u;
+            const T temp = Nm[r] / (right + left);
+            N[r] = saved + right * temp;
+            saved = left * temp;
+            dN[r] = dsaved - T(P) * temp;
+            dsaved = T(P) * temp;
+        }
+        N[P] = saved;
+        dN[P] = dsaved;
+    }
 }
 
 }  // namespace spline_detail
@@ -262,18 +282,18 @@ public:
 
     void CalcTan(V3& d, T t) const override {
         V3 r[2];
-        Ders<2>(r, t);
+        Vel(r, t);
         d = r[1].Normalized();
     }
     void CalcTan(BRay3<T>& ray, T t) const override {
         V3 r[2];
-        Ders<2>(r, t);
+        Vel(r, t);
         ray.o = r[0];
         ray.d = r[1].Normalized();
     }
     void CalcVel(BRay3<T>& ray, T t) const override {
         V3 r[2];
-        Ders<2>(r, t);
+        Vel(r, t);
         ray.o = r[0];
         ray.d = r[1];
     }
@@ -571,6 +591,43 @@ protected:
             sd.CalcDerivP(r, cp);
     }
 
+    // Point and first derivative at t: the basis and its derivatives in one
+    // pass, unrolled per degree.
+    void Vel(V3* r, T t) const {
+        if (!IsEvaluable()) {
+            r[0] = r[1] = V3();
+            return;
+        }
+        const int p = knot.p;
+        const int k = knot.FindSpan(t);
+        T N[4], dN[4];
+        switch (p) {
+            case 0: spline_detail::BasisFunsDer1<0>(N, dN, k, t, knot.data); break;
+            case 1: spline_detail::BasisFunsDer1<1>(N, dN, k, t, knot.data); break;
+            case 2: spline_detail::BasisFunsDer1<2>(N, dN, k, t, knot.data); break;
+            default: spline_detail::BasisFunsDer1<3>(N, dN, k, t, knot.data); break;
+        }
+        const CP* c = cp.data + (k - p);
+        if constexpr (kRational) {
+            Vec4<T> a, d;
+            for (int j = 0; j <= p; ++j) {
+                a += c[j].pw * N[j];
+                d += c[j].pw * dN[j];
+            }
+            const V3 P = a.Xyz() / a.w;
+            r[0] = P;
+            r[1] = (d.Xyz() - P * d.w) / a.w;
+        } else {
+            V3 a, d;
+            for (int j = 0; j <= p; ++j) {
+                a += c[j].pos * N[j];
+                d += c[j].pos * dN[j];
+            }
+            r[0] = a;
+            r[1] = d;
+        }
+    }
+
     // Arc length from StartT to t.
     T LengthTo(T t) const {
         if (!IsEvaluable())
@@ -598,7 +655,7 @@ protected:
                 const T c = u0 + h * (T(s) + T(0.5)), hh = h / 2;
                 for (int g = 0; g < 8; ++g) {
                     V3 r[2];
-                    Ders<2>(r, c + hh * T(spline_detail::kGaussX[g]));
+                    Vel(r, c + hh * T(spline_detail::kGaussX[g]));
                     sum += hh * T(spline_detail::kGaussW[g]) * r[1].Length();
                 }
             }

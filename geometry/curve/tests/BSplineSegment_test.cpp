@@ -485,4 +485,46 @@ TEST(BSplineSegmentTest, MalformedBodiesAreRefused) {
     }
 }
 
+// The fast point-and-velocity pass agrees with the general derivative
+// table for every degree, plain and weighted, on uneven knots.
+TEST(BSplineSegmentTest, VelocityMatchesDerivativeTable) {
+    for (int p = 0; p <= 3; ++p) {
+        const int n = 6;
+        Knot k;
+        k.p = p;
+        for (int i = 0; i <= p; ++i)
+            k.Add(0.0, 8);
+        const double inner[] = {0.1, 0.45, 0.45, 0.8, 0.9};
+        for (int i = 0; i < n - p - 1; ++i)
+            k.Add(inner[i], 8);
+        for (int i = 0; i <= p; ++i)
+            k.Add(1.0, 8);
+        BSeg b;
+        NSeg r;
+        b.AllocP(n);
+        r.AllocP(n);
+        for (int i = 0; i < n; ++i) {
+            const V3 q(i, std::sin(i), i * i * 0.1);
+            b.PM(i).AllocCp(q);
+            r.PM(i).AllocCp(q);
+            r.ChangeWeight(i, 0.5 + 0.3 * i);
+        }
+        b.knot = k;
+        r.knot = k;
+        for (double t : {0.0, 0.05, 0.3, 0.45, 0.6, 0.85, 1.0}) {
+            for (const BaseSeg<double>* s : {static_cast<const BaseSeg<double>*>(&b), static_cast<const BaseSeg<double>*>(&r)}) {
+                BRay3<double> v;
+                s->CalcVel(v, t);
+                StaticArray<V3, 3> d;
+                s->CalcDer3(d, t);
+                V3 pt;
+                s->CalcPnt(pt, t);
+                ExpectNear(v.o, d[0], 1e-12);
+                ExpectNear(v.o, pt, 1e-12);
+                ExpectNear(v.d, d[1], 1e-11);
+            }
+        }
+    }
+}
+
 }  // namespace
