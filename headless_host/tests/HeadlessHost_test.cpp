@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -107,6 +108,21 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown)
     const std::string out = RunScript(KEMDO_MODULE, "list\n", &ok);
     EXPECT_TRUE(ok);
     EXPECT_EQ(out, "load: ok\nstartup: 4\nservers: 0\nshutdown\n");
+}
+
+TEST(HeadlessRun, PluginDescriptorFields)
+{
+    void* m = dlopen(KEMDO_MODULE, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(m, nullptr) << dlerror();
+    const auto* d = static_cast<const HostModuleDescriptor*>(dlsym(m, "_mod_descrip"));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->sync, 0x04121994u);
+    EXPECT_EQ(d->version, 3u);
+    EXPECT_EQ(d->machine, 0x400u);
+    EXPECT_NE(d->startup, nullptr);
+    EXPECT_NE(d->shutdown, nullptr);
+    ASSERT_NE(d->servers, nullptr);
+    dlclose(m);
 }
 
 TEST(HeadlessRun, RefusedModules)
