@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -44,7 +45,8 @@ std::string RunScript(const char* module, const std::string& script, bool* ok = 
 // Runs the built program; its exit code, the standard output in out.
 int Spawn(const std::vector<std::string>& args, std::string& out)
 {
-    const std::string file = TmpDir() + ".out";
+    std::filesystem::create_directories(TmpDir());
+    const std::string file = TmpDir() + "/program.out";
     const pid_t pid = fork();
     if (pid == 0) {
         const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
