@@ -22,8 +22,11 @@ void* Startup()
     g_opt_leg.MoveObj(new OptLeg);
     g_opt.MoveObj(new Opt);
     lw_scene.MoveObj(new LwScene);
+    // A wrap that outlived an earlier shutdown moves to the new scene.
     if (lw_wrap.IsNull())
         lw_wrap.MoveObj(new LwWrap(lw_scene.GetM()));
+    else
+        lw_wrap->SetScene(lw_scene.GetM());
     // Never null: null would tell the host that start-up failed.
     return reinterpret_cast<void*>(static_cast<uintptr_t>(4));
 }
@@ -36,4 +39,7 @@ void Shutdown(void* /*value*/)
     g_opt_leg.ResetObj();
     g_opt.ResetObj();
     lw_scene.ResetObj();
+    // The wrap stays, but not with a link to the scene that is gone.
+    if (!lw_wrap.IsNull())
+        lw_wrap->SetScene(nullptr);
 }

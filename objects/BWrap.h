@@ -11,6 +11,7 @@ public:
     virtual ~BWrap() = default;
 
     BScene* Scene() const { return m_scene; }
+    void SetScene(BScene* scene) { m_scene = scene; }
     virtual bool IsValidGeom() const { return false; }
 
 private:

@@ -70,6 +70,13 @@ TEST(Startup, FillsTheHoldersAndShutdownEmptiesItsOwn)
     EXPECT_FALSE(g_sys.IsNull());
     EXPECT_FALSE(g_os_sys.IsNull());
     EXPECT_FALSE(lw_wrap.IsNull());
+    EXPECT_EQ(lw_wrap->Scene(), nullptr);
+
+    // A start-up after shutdown keeps the wrap and gives it the new scene.
+    Startup();
+    EXPECT_EQ(lw_wrap.GetM(), wrap);
+    EXPECT_EQ(lw_wrap->Scene(), lw_scene.GetM());
+    Shutdown(v);
 
     // A second shutdown, as after a failed start-up, finds empty holders.
     Shutdown(nullptr);
