@@ -44,6 +44,7 @@
 #include "geometry/intersect/Cut.h"
 #include "geometry/intersect/IdT.h"
 #include "geometry/mesh/Points.h"
+#include "geometry/mesh/Remap.h"
 
 // Segment kinds; any other value is no kind.
 enum e_SegType : int32_t {
@@ -155,6 +156,9 @@ public:
     virtual void RefreshP(const Points<T>& store, int i) = 0;
     virtual void RefreshBox() = 0;
     virtual void RefreshBoxFit_leg() = 0;
+    // Legacy: moves every point index into r's target table through its
+    // old-to-new table.
+    virtual void RemapPLegacy(Remap<T>& /*r*/) {}
     // Detaches from the table: index and state -1, positions kept.
     virtual void ClearPnt() = 0;
     virtual void ChangeWeight(int i, T w) = 0;

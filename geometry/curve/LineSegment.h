@@ -197,6 +197,10 @@ public:
             r.pos = store.Pos(r.pnt);
     }
     void RefreshBox() override { this->box.Set2Pnt(a.pos, b.pos); }
+    void RemapPLegacy(Remap<T>& r) override {
+        r.RemapP_Leg(a, 2);
+        r.RemapP_Leg(b, 2);
+    }
     void RefreshBoxFit_leg() override { RefreshBox(); }
     void ClearPnt() override {
         a.ResetId();

@@ -351,6 +351,23 @@ TEST(LineSegmentTest, StoreAndPoints) {
     EXPECT_EQ(store.Pos(2), V3(5, 0, 0));
 }
 
+TEST(LineSegmentTest, LegacyRemapMovesIntoAnotherStore) {
+    Points<double> src, dst;
+    for (int i = 0; i < 3; ++i)
+        src.AddPoint(V3(i, 0, 0), 3);
+    Remap<double> r(dst, src, e_RemapMode_Leg);
+    Line l{V3(), V3()};
+    l.a.pnt = 2;
+    l.a.state = 0;
+    l.b.pnt = 2;
+    l.RemapPLegacy(r);
+    EXPECT_EQ(dst.Count(), 1);
+    EXPECT_EQ(l.Pnt(0), 0);
+    EXPECT_EQ(l.Pnt(1), 0);
+    EXPECT_EQ(l.a.state, -1);
+    EXPECT_EQ(dst.Pos(0), V3(2, 0, 0));
+}
+
 TEST(LineSegmentTest, CopyTakesLinesAndRefusesOthers) {
     Line src(V3(0, 0, 0), V3(1, 0, 0));
     src.a.pnt = 3;
