@@ -37,6 +37,8 @@ inline void BasisFunsP(T* N, int k, T u, const T* U) {
 // Basis functions and derivatives up to order n (n <= P) into ders[0..n][0..P].
 template <int P, class T>
 inline void DersBasisFunsP(int k, int n, T u, const T* U, T (*ders)[4]) {
+    if (n > P)
+        n = P;
     T ndu[P + 1][P + 1];
     T left[P + 1], right[P + 1];
     T a[2][P + 1];
@@ -274,7 +276,7 @@ inline void RatCurveDerivs(const V* A, const T* w, int d, V* C) {
 template <class T>
 class SegN {
 public:
-    StaticArray<T, 4> N;
+    StaticArray<T, 4> N{};
     int32_t p = 0;
     int32_t k = 0;  // span
     int32_t n = 0;  // distinct control points
@@ -301,14 +303,15 @@ public:
     // segment answers Weight(i).
     template <class S>
     void CalcRk(Vec4<T>& out, const S& seg) const {
+        const int q = p < 3 ? p : 3;
         T wj[4];
         T W = T(0);
-        for (int j = 0; j <= p; ++j) {
+        for (int j = 0; j <= q; ++j) {
             wj[j] = seg.Weight(k - p + j);
             W += N.items[j] * wj[j];
         }
         out = Vec4<T>();
-        for (int j = 0; j <= p; ++j)
+        for (int j = 0; j <= q; ++j)
             out[j] = wj[j] * N.items[j] / W;
     }
 
@@ -343,7 +346,7 @@ class SegDerN {
     static_assert(D >= 2 && D <= 4);
 
 public:
-    StaticArray<T, 4> ders[D];
+    StaticArray<T, 4> ders[D]{};
     int32_t p = 0;
     int32_t k = 0;      // span
     int32_t first = 0;  // first control point, k - p
