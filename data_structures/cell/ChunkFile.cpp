@@ -28,7 +28,7 @@ uint64_t MemBlockCrc64(const MemBlock& block)
     uint64_t reg = kCrc64Init;
     for (const MemBlock::Block* b = block.GetFirstBlock(); b && left > 0; b = b->next) {
         const uint64_t n = left < bs ? left : bs;
-        reg = Crc64Update(reg, b->data, size_t(n));
+        reg = Crc64UpdateFast(reg, b->data, size_t(n));
         left -= n;
     }
     return Crc64Final(reg);

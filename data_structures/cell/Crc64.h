@@ -43,10 +43,49 @@ constexpr uint64_t Crc64Update(uint64_t reg, const unsigned char* data, size_t n
 
 constexpr uint64_t Crc64Final(uint64_t reg) { return reg ^ 0xFFFFFFFFFFFFFFFFull; }
 
+// --- eight bytes per step, for file data ---------------------------------------
+// Table k maps a byte to its contribution after k further zero bytes, so eight
+// data bytes fold into the register with eight lookups and no dependency chain
+// between them.
+
+namespace crc64_detail {
+
+constexpr std::array<std::array<uint64_t, 256>, 8> MakeSliceTables()
+{
+    std::array<std::array<uint64_t, 256>, 8> t{};
+    t[0] = MakeTable();
+    for (size_t k = 1; k < 8; ++k)
+        for (size_t i = 0; i < 256; ++i) {
+            const uint64_t prev = t[k - 1][i];
+            t[k][i] = (prev << 8) ^ t[0][size_t(prev >> 56)];
+        }
+    return t;
+}
+
+inline constexpr std::array<std::array<uint64_t, 256>, 8> kSliceTables = MakeSliceTables();
+
+} // namespace crc64_detail
+
+// The same register update as Crc64Update, eight bytes at a time.
+inline uint64_t Crc64UpdateFast(uint64_t reg, const unsigned char* data, size_t n)
+{
+    const auto& t = crc64_detail::kSliceTables;
+    while (n >= 8) {
+        const uint64_t x = reg ^ (uint64_t(data[0]) << 56 | uint64_t(data[1]) << 48 | uint64_t(data[2]) << 40 |
+                                  uint64_t(data[3]) << 32 | uint64_t(data[4]) << 24 | uint64_t(data[5]) << 16 |
+                                  uint64_t(data[6]) << 8 | uint64_t(data[7]));
+        reg = t[7][x >> 56] ^ t[6][(x >> 48) & 0xFF] ^ t[5][(x >> 40) & 0xFF] ^ t[4][(x >> 32) & 0xFF] ^
+              t[3][(x >> 24) & 0xFF] ^ t[2][(x >> 16) & 0xFF] ^ t[1][(x >> 8) & 0xFF] ^ t[0][x & 0xFF];
+        data += 8;
+        n -= 8;
+    }
+    return Crc64Update(reg, data, n);
+}
+
 // Whole-buffer CRC of raw bytes (run time).
 inline uint64_t Crc64We(const void* data, size_t n)
 {
-    return Crc64Final(Crc64Update(kCrc64Init, static_cast<const unsigned char*>(data), n));
+    return Crc64Final(Crc64UpdateFast(kCrc64Init, static_cast<const unsigned char*>(data), n));
 }
 
 // CRC of a text without its terminating zero; constexpr for class keys.

@@ -84,7 +84,7 @@ bool VirtualGate::ReadMemBlock(MemBlock& block, uint64_t size, uint64_t check)
             return false;
         w.WriteNextRaw(buf.data(), n);
         if (check != 0)
-            reg = Crc64Update(reg, buf.data(), size_t(n));
+            reg = Crc64UpdateFast(reg, buf.data(), size_t(n));
         done += n;
     }
     return check == 0 || Crc64Final(reg) == check;

@@ -286,3 +286,24 @@ TEST_F(ChunkFileTest, AFailedSaveLeavesTheOldFile)
     HddGate nowhere(DynamicString<char>((path + "/sub/x").c_str()));
     EXPECT_FALSE(nowhere.SaveChunks(list));
 }
+
+TEST(Crc64Fast, AgreesWithTheByteForm)
+{
+    std::mt19937 rng(7);
+    std::vector<unsigned char> data(200);
+    for (auto& b : data)
+        b = static_cast<unsigned char>(rng());
+    for (size_t off = 0; off < 9; ++off)
+        for (size_t n = 0; off + n <= 80; ++n) {
+            const uint64_t slow = Crc64Update(kCrc64Init, data.data() + off, n);
+            ASSERT_EQ(Crc64UpdateFast(kCrc64Init, data.data() + off, n), slow) << off << " " << n;
+        }
+    const char check[] = "123456789";
+    EXPECT_EQ(Crc64We(check, 9), 0x62EC59E3F1A4F00Aull);
+    // A chain of blocks is checked as one run of bytes.
+    MemBlock m(7);
+    MemBlockW w(m);
+    w.WriteNextRaw(data.data(), data.size());
+    EXPECT_EQ(MemBlockCrc64(m), Crc64Final(Crc64Update(kCrc64Init, data.data(), data.size())));
+    EXPECT_EQ(MemBlockCrc64(MemBlock()), 0u);
+}
