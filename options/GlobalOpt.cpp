@@ -1,5 +1,7 @@
 #include "options/GlobalOpt.h"
 
+#include "foundation/SysIO.h"
+#include "foundation/Units.h"
 #include "host/LwSysIO.h"
 #include "library/Lib.h"
 #include "options/Opt.h"
@@ -110,4 +112,15 @@ void GlobalDistUnits(int& system, int& digits)
         system = s->Int();
     if (IntCell* d = u->At<IntCell>(UnitsData::kDigits))
         digits = d->m_val;
+}
+
+void AddGlobalDistText(DynamicString<char>& name, double v)
+{
+    int system = 0, digits = 2;
+    GlobalDistUnits(system, digits);
+    if (OsSys* os = g_os_sys.GetM())
+        os->PlatfToMeters(v);
+    DynamicString<char> text;
+    Units::PrintfDist(text, v, system, digits);
+    name.AddString(text.GetString());
 }

@@ -60,3 +60,6 @@ GlobalOpt* GlobalOptOfTree();
 // Unit system item and decimal digits for distance texts, from the tree's
 // "Units"; automatic metric with 2 digits while there is none.
 void GlobalDistUnits(int& system, int& digits);
+// Appends a length held in host units as text in the global unit system and
+// digits (preset names).
+void AddGlobalDistText(DynamicString<char>& name, double hostValue);

@@ -240,6 +240,16 @@ public:
         return c && c->IsInherited(T::kCellKey) ? static_cast<T*>(c) : nullptr;
     }
 
+    template <class T>
+    const T* At(int i) const
+    {
+        if (i < 0 || i >= TagCount())
+            return nullptr;
+        const Tag* t = GetTagT(i);
+        const Cell* c = t ? t->Get() : nullptr;
+        return c && c->IsInherited(T::kCellKey) ? static_cast<const T*>(c) : nullptr;
+    }
+
 private:
     Cell* MakeChild(const OptRow& row) const;
 };

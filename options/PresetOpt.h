@@ -1,8 +1,9 @@
 #pragma once
-// Size sets with a preset popup. They take the tags, creation and reset of
-// the set they derive from and add none; the popup's list of preset files is
-// kept by a manager of their own.
+// Size sets with a preset popup, and the one-length size set. The popup sets
+// take the tags, creation and reset of the set they derive from and add none;
+// the popup's list of preset files is kept by a manager of their own.
 
+#include "options/OptSet.h"
 #include "options/SketchOpt.h"
 
 // A rectangle size offered with the presets of the "UvSize" folder.
@@ -15,4 +16,26 @@ class PopupUvSize : public RectToolSize
     bool IsPopupCell() const override { return true; }
     // The preset sub-folder of this popup.
     static const char* PresetFolder() { return "UvSize"; }
+};
+
+#define DISTSIZE1D_TAGS(F) F(Dist)
+
+// One length.
+class DistSize1D : public OptSet
+{
+    OPT_SET_BODY(DistSize1D, DISTSIZE1D_TAGS)
+
+    // The length in the global unit system and digits.
+    bool PopupIniName(DynamicString<char>& name) const override;
+};
+
+// A length offered with the presets of the "Size1D" folder.
+class PopupDistSize1D : public DistSize1D
+{
+    CELL_DECLARE_KEYS(DistSize1D, "PopupDistSize1D")
+    static PopupDistSize1D* Create() { return new PopupDistSize1D; }
+    PopupDistSize1D() = default;
+    OptSet* NewBlank() const override { return new PopupDistSize1D; }
+    bool IsPopupCell() const override { return true; }
+    static const char* PresetFolder() { return "Size1D"; }
 };

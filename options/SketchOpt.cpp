@@ -1,7 +1,5 @@
 #include "options/SketchOpt.h"
 
-#include "foundation/SysIO.h"
-#include "foundation/Units.h"
 #include "options/GlobalOpt.h"
 
 OPT_SET_TABLE(RectToolOpt,
@@ -54,27 +52,12 @@ OPT_SET_TABLE(ChainToolOpt,
               OptVal<IntCell>("ShowWi", 0),
               OptVal<IntCell>("ShowId", 0))
 
-namespace {
-
-void AddDistText(DynamicString<char>& name, const Tag* t, int system, int digits)
-{
-    const Cell* c = t ? t->Get() : nullptr;
-    double v = c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0.0;
-    if (OsSys* os = g_os_sys.GetM())
-        os->PlatfToMeters(v);
-    DynamicString<char> text;
-    Units::PrintfDist(text, v, system, digits);
-    name.AddString(text.GetString());
-}
-
-} // namespace
-
 bool RectToolSize::PopupIniName(DynamicString<char>& name) const
 {
-    int system = 0, digits = 2;
-    GlobalDistUnits(system, digits);
-    AddDistText(name, TagCount() > kX ? GetTagT(kX) : nullptr, system, digits);
+    const DblCell* x = At<DblCell>(kX);
+    const DblCell* y = At<DblCell>(kY);
+    AddGlobalDistText(name, x ? x->m_val : 0.0);
     name.AddString(" x ");
-    AddDistText(name, TagCount() > kY ? GetTagT(kY) : nullptr, system, digits);
+    AddGlobalDistText(name, y ? y->m_val : 0.0);
     return true;
 }

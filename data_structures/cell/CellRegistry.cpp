@@ -20,8 +20,10 @@
 #include "options/GlobalOpt.h"
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
+#include "options/PrimOpt.h"
 #include "options/SketchOpt.h"
 #include "options/UvOpt.h"
+#include "options/WallOpt.h"
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
@@ -183,23 +185,37 @@ bool RegisterCellClasses()
     Cell::Register<Opt_SetPresetPathUser>();
 
     // Option sets.
+    Cell::Register<ArcsecObjOpt>();
     Cell::Register<ArcToolOpt>();
     Cell::Register<ArcToolSize>();
+    Cell::Register<BoolObjOpt>();
+    Cell::Register<BoxObjOpt>();
     Cell::Register<ChainToolOpt>();
     Cell::Register<CircToolOpt>();
     Cell::Register<CircToolSize>();
+    Cell::Register<CylObjOpt>();
     Cell::Register<DebugOpt>();
+    Cell::Register<DistSize1D>();
+    Cell::Register<FloorNurbsOpt>();
+    Cell::Register<FloorObjOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<NurbsDebugOpt>();
+    Cell::Register<PipeObjOpt>();
+    Cell::Register<PolObjOpt>();
+    Cell::Register<PopupDistSize1D>();
     Cell::Register<PopupUvSize>();
     Cell::Register<PortAxisOpt>();
+    Cell::Register<PrimOpt>();
     Cell::Register<RandUVOpt>();
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
     Cell::Register<RectUVOpt>();
+    Cell::Register<SphObjOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
+    Cell::Register<WallObjOpt>();
+    Cell::Register<WallsOpt>();
 
     // Parameter selections.
     Cell::Register<ParamSel>();
