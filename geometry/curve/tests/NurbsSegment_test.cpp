@@ -442,4 +442,53 @@ TEST(NurbsSegmentTest, LegacyOffsets) {
     EXPECT_EQ((*runs[1])[1], 2.0);
 }
 
+TEST(NurbsSegmentTest, PlanarCopiesRangesAndRemaps) {
+    // The planar copy in a frame keeps weights and point numbers.
+    NSeg s = QuarterArc(2);
+    CSys<double> cs(V3(0, 1, 0), V3(-1, 0, 0), V3(0, 0, 1), V3(0, 0, 0));
+    std::unique_ptr<BaseSeg2<double>> p2(s.CloneTo2D(cs, e_CloneP_Pnt));
+    ASSERT_TRUE(p2);
+    EXPECT_EQ(p2->Type(), 2);
+    EXPECT_EQ(p2->Pnt(1), 5);
+    EXPECT_NEAR(p2->Weight(1), kCos45, 1e-15);
+    for (double t : {0.0, 0.4, 1.0}) {
+        Vec2<double> q;
+        V3 w;
+        p2->CalcPnt(q, t);
+        s.CalcPnt(w, t);
+        EXPECT_NEAR(q.x, w.y, 1e-12);
+        EXPECT_NEAR(q.y, -w.x, 1e-12);
+    }
+    BSeg b;
+    b.AllocLine(V3(1, 2, 3), V3(4, 5, 6));
+    std::unique_ptr<BaseSeg2<double>> b2(b.CloneTo2D(cs, e_CloneP_NoPnt));
+    ASSERT_TRUE(b2);
+    EXPECT_EQ(b2->Type(), 1);
+
+    // Appending a range of another segment's references: same kind only,
+    // indices outside skipped.
+    NSeg a;
+    a.AllocPIntr(s, Interval(1, 5));
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(a.Pnt(0), 5);
+    EXPECT_NEAR(a.Weight(0), kCos45, 1e-15);
+    a.AllocPIntr(b, Interval(0, 2));
+    EXPECT_EQ(a.Count(), 2);
+
+    // Legacy remap into another table: a point used twice is copied once.
+    Points<double> src, dst;
+    for (int i = 0; i < 8; ++i)
+        src.AddPoint(V3(i, 0, 0), 8);
+    NSeg r = QuarterArc();
+    r.cp[2].pnt = 4;
+    {
+        Remap<double> map(dst, src, e_RemapMode_Leg);
+        r.RemapPLegacy(map);
+    }
+    EXPECT_EQ(dst.Count(), 2);
+    EXPECT_EQ(r.Pnt(0), r.Pnt(2));
+    EXPECT_NE(r.Pnt(0), r.Pnt(1));
+    EXPECT_EQ(dst.Pos(r.Pnt(1)), V3(5, 0, 0));
+}
+
 }  // namespace
