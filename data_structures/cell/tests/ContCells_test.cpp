@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <random>
+
 #include "CellTestUtil.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/ContCells.h"
+#include "data_structures/cell/LegacyTag.h"
 #include "modify/smart/RoadLanes.h"
 
 namespace {
@@ -355,4 +359,49 @@ TEST_F(ContCellsTest, RoadLanesAndParameterSelections)
     }
     EXPECT_EQ(Cell::FindDesc(StairsParamSel::kCellKey)->base_key, ParamSel::kCellKey);
     EXPECT_EQ(Cell::FindDesc(StairsParamSelPlus::kCellKey)->base_key, ParamSelPlus::kCellKey);
+}
+
+TEST_F(ContCellsTest, CutAndDamagedListsFailCleanly)
+{
+    std::vector<std::unique_ptr<Cell>> samples;
+    {
+        auto* c = new ContVec3DCell;
+        c->m_cont.Add(new Vec3DCell(Vec3<double>(1, 2, 3)), 2);
+        c->m_cont.Add(nullptr, 2);
+        samples.emplace_back(c);
+        auto* s = new StringContCell;
+        s->m_cont.Add(new DynamicString<char>("name"), 2);
+        s->m_cont.Add(new DynamicString<char>("x"), 2);
+        samples.emplace_back(s);
+        auto* e = new DArEtpTDCell;
+        e->m_arr.Add(EdgTopoT<double>{}, 1);
+        samples.emplace_back(e);
+        auto* n = new ContNetPnt;
+        n->m_cont.Add(new NetPnt, 1);
+        samples.emplace_back(n);
+        auto* p = new TagPathCell;
+        TagPath path;
+        path.Add(new s_TagPathItem(HCell::kCellKey, 1, "a"), 1);
+        path.SetStringPath("a", 1);
+        p->Ini(path);
+        samples.emplace_back(p);
+    }
+    std::mt19937 rng(99);
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample->CellName());
+        const auto good = ExportBytes(*sample);
+        for (size_t cut = 0; cut < good.size(); ++cut) {
+            std::unique_ptr<Cell> c(sample->Clone());
+            ASSERT_NE(c, nullptr);
+            std::vector<unsigned char> part(good.begin(), good.begin() + std::ptrdiff_t(cut));
+            EXPECT_FALSE(ImportBytes(*c, part, kCellDataVersion)) << cut;
+        }
+        for (int round = 0; round < 200; ++round) {
+            auto bytes = good;
+            bytes[rng() % bytes.size()] ^= static_cast<unsigned char>(1 + rng() % 255);
+            std::unique_ptr<Cell> c(sample->Clone());
+            ImportBytes(*c, bytes, kCellDataVersion);
+            ExportBytes(*c);
+        }
+    }
 }
