@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data_structures/cell/CellFormat.h"
+#include "data_structures/cell/EnumCells.h"
 
 namespace {
 
@@ -216,6 +217,52 @@ void LegacyEntryAlloc(const s_LegacyEntry* entries, int n, int i, HCell& owner, 
         h->ConnectTagParent(*t);
     holder.MoveObj(t);
 }
+
+// --- the system's entries -------------------------------------------------------------------
+
+namespace {
+
+Cell* NewIntCell() { return new IntCell; }
+Cell* NewDistCell() { return new DistCell; }
+Cell* NewHV() { return new ec_HV; }
+
+constexpr double kStairLegacyVer = 5.5103;
+constexpr double kStairTargetVer = 2018.1;
+
+#define STAVORA_SHINGLES_ENTRY(name) {name, IntCell::kCellKey, &NewIntCell, kStairLegacyVer, 0.0, {}}
+
+} // namespace
+
+const s_LegacyEntry kTopologyOptLegacy[kTopologyOptLegacyCount] = {
+    {"ShowEdgeMode", IntCell::kCellKey, &NewIntCell, 2018.492, 0.0, {}},
+};
+const s_LegacyEntry kRectStairObjLegacy[kRectStairObjLegacyCount] = {
+    {"OrientHV", ec_HV::kCellKey, &NewHV, kStairLegacyVer, 0.0, {}},
+    {"Height", DistCell::kCellKey, &NewDistCell, kStairLegacyVer, kStairTargetVer, {"RecT", "Depth"}},
+};
+const s_LegacyEntry kArcStairObjLegacy[kStairObjLegacyCount] = {
+    {"Height", DistCell::kCellKey, &NewDistCell, kStairLegacyVer, kStairTargetVer, {"ArcT", "Depth"}},
+};
+const s_LegacyEntry kSpiralStairObjLegacy[kStairObjLegacyCount] = {
+    {"Height", DistCell::kCellKey, &NewDistCell, kStairLegacyVer, kStairTargetVer, {"AngT", "Depth"}},
+};
+const s_LegacyEntry kLineStairObjLegacy[kStairObjLegacyCount] = {
+    {"Height", DistCell::kCellKey, &NewDistCell, kStairLegacyVer, kStairTargetVer, {"NetT", "Depth"}},
+};
+const s_LegacyEntry kShinglesObjLegacy[kShinglesObjLegacyCount] = {
+    STAVORA_SHINGLES_ENTRY("LeftRightSwitch"),  STAVORA_SHINGLES_ENTRY("SlopeSwitch"),
+    STAVORA_SHINGLES_ENTRY("TopSwitch"),        STAVORA_SHINGLES_ENTRY("ShingleEnabled"),
+    STAVORA_SHINGLES_ENTRY("ShingleShapeLib"),  STAVORA_SHINGLES_ENTRY("LeftEnabled"),
+    STAVORA_SHINGLES_ENTRY("LeftShapeLib"),     STAVORA_SHINGLES_ENTRY("RightEnabled"),
+    STAVORA_SHINGLES_ENTRY("RightShapeLib"),    STAVORA_SHINGLES_ENTRY("SlopeEnabled"),
+    STAVORA_SHINGLES_ENTRY("SlopeShapeLib"),    STAVORA_SHINGLES_ENTRY("SlopeEndEnabled"),
+    STAVORA_SHINGLES_ENTRY("SlopeEndShapeLib"), STAVORA_SHINGLES_ENTRY("TopEnabled"),
+    STAVORA_SHINGLES_ENTRY("TopShapeLib"),      STAVORA_SHINGLES_ENTRY("TopStartEnabled"),
+    STAVORA_SHINGLES_ENTRY("TopStartShapeLib"), STAVORA_SHINGLES_ENTRY("TopEndEnabled"),
+    STAVORA_SHINGLES_ENTRY("TopEndShapeLib"),
+};
+
+#undef STAVORA_SHINGLES_ENTRY
 
 // --- path evaluation -----------------------------------------------------------------------
 

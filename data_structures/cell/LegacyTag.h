@@ -136,5 +136,19 @@ int LegacyEntryFind(const s_LegacyEntry* entries, int n, double version, const c
 void LegacyEntryAlloc(const s_LegacyEntry* entries, int n, int i, HCell& owner, const char* ownerName,
                       uint64_t ownerKey, SObject<LegacyTag>& holder);
 
+// The legacy entries of the system's classes, in declaration order, for those
+// classes to answer their lookups with. The stairs keep an old height in
+// their sketch tool's depth; the rest is read and dropped.
+inline constexpr int kTopologyOptLegacyCount = 1;
+inline constexpr int kRectStairObjLegacyCount = 2;
+inline constexpr int kStairObjLegacyCount = 1;
+inline constexpr int kShinglesObjLegacyCount = 19;
+extern const s_LegacyEntry kTopologyOptLegacy[kTopologyOptLegacyCount];
+extern const s_LegacyEntry kRectStairObjLegacy[kRectStairObjLegacyCount];
+extern const s_LegacyEntry kArcStairObjLegacy[kStairObjLegacyCount];
+extern const s_LegacyEntry kSpiralStairObjLegacy[kStairObjLegacyCount];
+extern const s_LegacyEntry kLineStairObjLegacy[kStairObjLegacyCount];
+extern const s_LegacyEntry kShinglesObjLegacy[kShinglesObjLegacyCount];
+
 static_assert(LegacyTag::kCellKey == 0x23BD5397A22BA813ull);
 static_assert(TagPathCell::kCellKey == 0x41F4A378256C8694ull);

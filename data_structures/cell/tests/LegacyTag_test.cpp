@@ -357,3 +357,58 @@ TEST_F(LegacyTagTest, PathItemsAndPathCells)
     EXPECT_FALSE(ImportBytes(bad, Bytes().Text("p").I32(3).U8(1).U64(1).b, 0));
     EXPECT_FALSE(ImportBytes(bad, Bytes().I32(-2).b, 0));
 }
+
+TEST_F(LegacyTagTest, TheSystemsEntries)
+{
+    const double best = kLegacyBestStart;
+    EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.2036, "TopEndShapeLib",
+                              &IntCell::kCellKey, best),
+              18);
+    EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.2036, "LeftRightSwitch",
+                              &IntCell::kCellKey, best),
+              0);
+    EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.6, "TopSwitch", nullptr, best), -1);
+    EXPECT_EQ(LegacyEntryFind(kTopologyOptLegacy, 1, 2018.492, "ShowEdgeMode", &IntCell::kCellKey, best), 0);
+    EXPECT_EQ(LegacyEntryFind(kTopologyOptLegacy, 1, 2018.5, "ShowEdgeMode", &IntCell::kCellKey, best), -1);
+
+    // The stairs' paths and their printable forms.
+    struct Row {
+        const s_LegacyEntry* entries;
+        int n;
+        int entry;
+        const char* owner;
+        uint64_t key;
+        const char* text;
+    };
+    const Row rows[] = {
+        {kRectStairObjLegacy, 2, 1, "RectStairObj", 0x1668EDE14021FECCull,
+         "RectStairObj(1668ede14021fecc)->RecT(0)->Depth(0)"},
+        {kArcStairObjLegacy, 1, 0, "ArcStairObj", CellKeyOf("ArcStairObj"), nullptr},
+        {kSpiralStairObjLegacy, 1, 0, "SpiralStairObj", CellKeyOf("SpiralStairObj"), nullptr},
+        {kLineStairObjLegacy, 1, 0, "LineStairObj", CellKeyOf("LineStairObj"), nullptr},
+    };
+    EXPECT_EQ(CellKeyOf("RectStairObj"), 0x1668EDE14021FECCull);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.owner);
+        HCell owner;
+        SObject<LegacyTag> holder;
+        LegacyEntryAlloc(r.entries, r.n, r.entry, owner, r.owner, r.key, holder);
+        ASSERT_FALSE(holder.IsNull());
+        EXPECT_EQ(holder->target, 2018.1);
+        EXPECT_EQ(holder->threshold, 5.5103);
+        ASSERT_EQ(holder->path.Count(), 2);
+        EXPECT_EQ(holder->path[0]->key, r.key);
+        EXPECT_STREQ(holder->path.target_name, "Depth");
+        if (r.text) {
+            EXPECT_STREQ(holder->path.str.GetString(), r.text);
+        }
+    }
+    // The old orientation is an item cell with no item.
+    HCell owner;
+    SObject<LegacyTag> hv;
+    LegacyEntryAlloc(kRectStairObjLegacy, 2, 0, owner, "RectStairObj", 0x1668EDE14021FECCull, hv);
+    ASSERT_FALSE(hv.IsNull());
+    EXPECT_EQ(hv->Get()->CellSKey(), CellKeyOf("ec_HV"));
+    EXPECT_EQ(hv->Int(), -1);
+    EXPECT_EQ(hv->path.Count(), 0);
+}
