@@ -422,4 +422,34 @@ TEST(BaseSegTest, SplineRecordRoundTripAndRefusals) {
     EXPECT_EQ(SegP(ImportSegFnc(r3, 0, store)), nullptr);
 }
 
+
+TEST(BaseSegTest, ValidParameterClampsOrWraps) {
+    SegP open(CreateSegFnc(RefsOnX(4), BKnot<double>(3, false, 4), -1, 0));
+    EXPECT_EQ(open->CalcValidT(open->EndT() + 0.25), open->EndT());
+    EXPECT_EQ(open->CalcValidT(open->StartT() - 1), open->StartT());
+    SegP closed(CreateSegFnc(RefsOnX(7), BKnot<double>(3, true, 7), -1, 0));
+    const double a = closed->StartT(), b = closed->EndT(), q = (b - a) / 8;
+    EXPECT_DOUBLE_EQ(closed->CalcValidT(b + q), a + q);
+    EXPECT_DOUBLE_EQ(closed->CalcValidT(a - q), b - q);
+}
+
+// The float variant is the same code over another scalar.
+TEST(BaseSegTest, FloatLinesNumberAndStore) {
+    Container<BaseSeg<float>> chain;
+    chain.Add(new LineSegment<float>(Vec3<float>(0, 0, 0), Vec3<float>(1, 0, 0)), 2);
+    chain.Add(new LineSegment<float>(Vec3<float>(1, 0, 0), Vec3<float>(1, 1, 0)), 2);
+    Points<float> store;
+    BaseSeg<float>::RefreshNoPntCur(store, chain, false);
+    EXPECT_EQ(store.Count(), 3);
+    MemBlock m;
+    MemBlockW w(m);
+    ASSERT_TRUE(ExportSegFnc<float>(w, *chain[1]));
+    MemBlockR r(m);
+    std::unique_ptr<BaseSeg<float>> s(ImportSegFnc(r, 0, store));
+    ASSERT_NE(s, nullptr);
+    Vec3<float> p;
+    s->CalcPnt(p, 0.5f);
+    EXPECT_EQ(p, Vec3<float>(1, 0.5f, 0));
+}
+
 }  // namespace
