@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/PlanarSeg.h"
 
@@ -183,6 +184,37 @@ TEST(PlanarSegTest, MismatchedKnotsAreNotRead) {
     empty.CalcPnt(p, 0.5);
     EXPECT_EQ(empty.StartT(), 0.0);
     EXPECT_EQ(p, V2(7, 7));
+}
+
+
+// Plane copies of 3D spline segments keep kind, identity and weights.
+TEST(PlanarSegTest, SplineSegmentsCopyIntoThePlane) {
+    CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 5));
+    std::unique_ptr<BaseSeg<double>> n(CreateSegFnc(Refs3(), Knot3(), -1, 0));
+    ASSERT_NE(n, nullptr);
+    ASSERT_TRUE(n->IsNSEG());
+    Seg2P p2(n->CloneTo2D(cs, e_CloneP_Pnt));
+    ASSERT_NE(p2, nullptr);
+    EXPECT_EQ(p2->Type(), 2);
+    EXPECT_EQ(p2->Weight(1), 2.0);
+    EXPECT_EQ(p2->Pnt(2), 2);
+    V2 a, b;
+    V3 q;
+    for (double t : {0.1, 0.5, 0.8}) {
+        p2->CalcPnt(a, t);
+        n->CalcPnt(q, t);
+        EXPECT_NEAR(a.x, q.x, 1e-12);
+        EXPECT_NEAR(a.y, q.y, 1e-12);
+    }
+    ObjectArray<PntPw4<double>> plain = Refs3();
+    plain[1].ChangeWeight(1);
+    std::unique_ptr<BaseSeg<double>> s(CreateSegFnc(plain, Knot3(), -1, 0));
+    ASSERT_TRUE(s->IsBSEG());
+    Seg2P b2(s->CloneTo2D(cs, e_CloneP_NoPnt));
+    EXPECT_EQ(b2->Type(), 1);
+    EXPECT_EQ(b2->Pnt(0), -1);
+    b2->CalcPnt(b, 0.75);
+    EXPECT_NEAR(b.y, 1, 1e-12);
 }
 
 }  // namespace
