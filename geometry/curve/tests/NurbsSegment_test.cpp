@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -489,6 +490,24 @@ TEST(NurbsSegmentTest, PlanarCopiesRangesAndRemaps) {
     EXPECT_EQ(r.Pnt(0), r.Pnt(2));
     EXPECT_NE(r.Pnt(0), r.Pnt(1));
     EXPECT_EQ(dst.Pos(r.Pnt(1)), V3(5, 0, 0));
+}
+
+TEST(NurbsSegmentTest, ProjectionsOnAnArc) {
+    NSeg s = QuarterArc();
+    Cut<double, V3> c;
+    ASSERT_TRUE(s.IteratePnt(c, V3(0.5, 0.5, 0), 1.0, 1e-12));
+    EXPECT_NEAR(c.t, 0.5, 1e-6);
+    ExpectNear(c.pnt, V3(kCos45, kCos45, 0), 1e-6);
+    EXPECT_FALSE(s.IteratePnt(c, V3(0.5, 0.5, 0), 0.1, 1e-12));  // beyond the bound
+
+    Cut<double, V3> pl;
+    ASSERT_TRUE(s.IteratePlane(pl, BRay3<double>(V3(0.6, 0, 0), V3(1, 0, 0)), 1e-6, 1e-12));
+    ExpectNear(pl.pnt, V3(0.6, 0.8, 0), 1e-6);
+
+    Cut<double, V3> r;
+    const double big = std::numeric_limits<double>::max();
+    ASSERT_TRUE(s.IterateRay(r, BRay3<double>(V3(0.8, 0.6, -5), V3(0, 0, 1)), Range<double>(big, -big), 1e-6, 0));
+    ExpectNear(r.pnt, V3(0.8, 0.6, 0), 1e-6);
 }
 
 }  // namespace
