@@ -21,6 +21,7 @@
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
 #include "options/PrimOpt.h"
+#include "options/RailingOpt.h"
 #include "options/SketchOpt.h"
 #include "options/UvOpt.h"
 #include "options/WallOpt.h"
@@ -203,9 +204,11 @@ bool RegisterCellClasses()
     Cell::Register<PipeObjOpt>();
     Cell::Register<PolObjOpt>();
     Cell::Register<PopupDistSize1D>();
+    Cell::Register<PopupRailingObjOpt>();
     Cell::Register<PopupUvSize>();
     Cell::Register<PortAxisOpt>();
     Cell::Register<PrimOpt>();
+    Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
