@@ -386,6 +386,10 @@ bool HCell::ImportLegacyRecord(MemBlockR& in, int entry, uint64_t start, uint64_
     // reaches the current tag.
     if (!leg->ImportTagData(in, 0.0))
         return SkipRecord(in, start, size);
+    // An old cell type may leave bytes of its record unread; the next record
+    // starts where this one ends.
+    if (in.GetPos() != start + size && !SkipRecord(in, start, size))
+        return false;
     if (leg->target == 0.0)
         return true;
     SSlave<HCell> at;

@@ -142,6 +142,8 @@ TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth)
         {"newer data is not mapped", OneRecord("Height", DistCell::kCellKey, "2018.1", Bytes().Raw(2.5).Raw(1.0).b),
          2018.1, 0.0},
         {"another class is not mapped", OneRecord("Height", DblCell::kCellKey, "0", Bytes().Raw(2.5).b), 5.2036, 0.0},
+        // Bytes the old cell leaves unread are passed over.
+        {"longer payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).Raw(9.0).b), 5.2036, 2.5},
         // A payload cut inside the value is dropped whole.
         {"unreadable payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().I32(7).b), 5.2036, 0.0},
     };
