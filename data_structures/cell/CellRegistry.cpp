@@ -15,6 +15,8 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/MathFltBox2.h"
 #include "architecture/stairs/StairsParamSel.h"
+#include "library/Lib.h"
+#include "library/LibOpt.h"
 #include "modify/smart/RoadLanes.h"
 #include "objects/BMaterial.h"
 #include "options/GlobalOpt.h"
@@ -167,6 +169,7 @@ bool RegisterCellClasses()
     Cell::Register<DArSEtpCell>();
     Cell::Register<DAV3DCell>();
     Cell::Register<EtpsCell>();
+    Cell::Register<PFileContCell>();
     Cell::Register<RoadLanesCell>();
     Cell::Register<StringContCell>();
 
@@ -200,6 +203,7 @@ bool RegisterCellClasses()
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
     Cell::Register<GlobalOpt>();
+    Cell::Register<LibOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<PipeObjOpt>();
     Cell::Register<PolObjOpt>();
@@ -225,6 +229,12 @@ bool RegisterCellClasses()
     Cell::Register<ParamSelPlus>();
     Cell::Register<StairsParamSel>();
     Cell::Register<StairsParamSelPlus>();
+
+    // Shape libraries.
+    Cell::Register<Lib>();
+    Cell::Register<LibDir>();
+    Cell::Register<LibFile>();
+    Cell::Register<LibItem>();
 
     // Other cells.
     Cell::Register<BMaterial>();
