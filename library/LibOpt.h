@@ -4,6 +4,7 @@
 // list and their container cell.
 
 #include <cstdint>
+#include <cstring>
 
 #include "data_structures/cell/HCell.h"
 #include "foundation/Container.h"
@@ -62,7 +63,10 @@ public:
 
     bool operator==(const PFile& o) const
     {
-        return m_type == o.m_type && m_dir.IsEqual(o.m_dir) && m_file.IsEqual(o.m_file);
+        // A text never set and "" count alike: an entry stored with an empty
+        // folder reads back without storage and is still the same entry.
+        return m_type == o.m_type && std::strcmp(m_dir.GetString(), o.m_dir.GetString()) == 0 &&
+               std::strcmp(m_file.GetString(), o.m_file.GetString()) == 0;
     }
     // The three fields as the records "Dir", "File" and "LType" of a
     // hierarchical cell. Entries stored without them (a bare tag count of 0)

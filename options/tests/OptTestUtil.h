@@ -203,7 +203,11 @@ inline void CheckOptCase(const OptCase& c)
     set.DefaultTags();
     ExpectTags(set, c.rows, true);
     ExpectKeptScrambled(set, c.rows);
-    EXPECT_TRUE(set.IsDirty());
+    // A reset marks the set unless every tag keeps its value.
+    bool writes = false;
+    for (const OptExpect& e : c.rows)
+        writes = writes || !e.keep || Cell::IsKeyInherited(e.key, HCell::kCellKey);
+    EXPECT_EQ(set.IsDirty(), writes);
     // Nested sets are back at their own defaults.
     for (int i = 0; i < int(c.rows.size()); ++i) {
         if (!Cell::IsKeyInherited(c.rows[size_t(i)].key, HCell::kCellKey))
