@@ -272,6 +272,17 @@ private:
     const OptTable& Table() const override;                                     \
     OptSet* NewBlank() const override { return new ClassName; }
 
+// The same for a set whose class derives from another registered class.
+#define OPT_SET_BODY_BASE(ClassName, BaseName, LIST)                            \
+    CELL_DECLARE_KEYS(BaseName, #ClassName)                                     \
+    static ClassName* Create() { return new ClassName; }                        \
+    ClassName() { AllocTags(); }                                                \
+    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                               \
+    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)};           \
+    LIST(OPT_TAG_SETTER_)                                                       \
+    const OptTable& Table() const override;                                     \
+    OptSet* NewBlank() const override { return new ClassName; }
+
 // Defines ClassName::Table from the rows given, checked against the class's
 // tag list while compiling.
 #define OPT_SET_TABLE(ClassName, ...)                                           \

@@ -6,6 +6,29 @@
 #include "options/OptSet.h"
 #include "options/SketchOpt.h"
 
+// A rectangle size offered with the presets of the "RectSize" folder.
+class PopupRectToolSize : public RectToolSize
+{
+    CELL_DECLARE_KEYS(RectToolSize, "PopupRectToolSize")
+    static PopupRectToolSize* Create() { return new PopupRectToolSize; }
+    PopupRectToolSize() = default;
+    OptSet* NewBlank() const override { return new PopupRectToolSize; }
+    bool IsPopupCell() const override { return true; }
+    static const char* PresetFolder() { return "RectSize"; }
+};
+
+// A window size offered with the presets of the "Window Size" folder; no set
+// holds one, the class stays for stored data that names it.
+class PopupWindowSizeOpt : public RectToolSize
+{
+    CELL_DECLARE_KEYS(RectToolSize, "PopupWindowSizeOpt")
+    static PopupWindowSizeOpt* Create() { return new PopupWindowSizeOpt; }
+    PopupWindowSizeOpt() = default;
+    OptSet* NewBlank() const override { return new PopupWindowSizeOpt; }
+    bool IsPopupCell() const override { return true; }
+    static const char* PresetFolder() { return "Window Size"; }
+};
+
 // A rectangle size offered with the presets of the "UvSize" folder.
 class PopupUvSize : public RectToolSize
 {

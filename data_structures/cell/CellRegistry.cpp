@@ -17,6 +17,7 @@
 #include "architecture/stairs/StairsParamSel.h"
 #include "library/Lib.h"
 #include "library/LibOpt.h"
+#include "library/WinDoorView.h"
 #include "modify/smart/RoadLanes.h"
 #include "objects/BMaterial.h"
 #include "options/GlobalOpt.h"
@@ -27,6 +28,7 @@
 #include "options/SketchOpt.h"
 #include "options/UvOpt.h"
 #include "options/WallOpt.h"
+#include "options/WindowOpt.h"
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
@@ -202,14 +204,19 @@ bool RegisterCellClasses()
     Cell::Register<DistSize1D>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
+    Cell::Register<FrameLinesOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<LibOpt>();
     Cell::Register<NurbsDebugOpt>();
+    Cell::Register<ParamWinOpt>();
     Cell::Register<PipeObjOpt>();
     Cell::Register<PolObjOpt>();
     Cell::Register<PopupDistSize1D>();
     Cell::Register<PopupRailingObjOpt>();
+    Cell::Register<PopupRectToolSize>();
     Cell::Register<PopupUvSize>();
+    Cell::Register<PopupWindowOpt>();
+    Cell::Register<PopupWindowSizeOpt>();
     Cell::Register<PortAxisOpt>();
     Cell::Register<PrimOpt>();
     Cell::Register<RailingOpt>();
@@ -223,6 +230,11 @@ bool RegisterCellClasses()
     Cell::Register<UVUtilOpt>();
     Cell::Register<WallObjOpt>();
     Cell::Register<WallsOpt>();
+    Cell::Register<WinDoorObjOpt>();
+    Cell::Register<WindowObjOpt>();
+    Cell::Register<WindowOpt>();
+    Cell::Register<WindowShapeOpt>();
+    Cell::Register<WindowsNurbsOpt>();
 
     // Parameter selections.
     Cell::Register<ParamSel>();
@@ -235,6 +247,8 @@ bool RegisterCellClasses()
     Cell::Register<LibDir>();
     Cell::Register<LibFile>();
     Cell::Register<LibItem>();
+    Cell::Register<LibView>();
+    Cell::Register<WinDoorView>();
 
     // Other cells.
     Cell::Register<BMaterial>();

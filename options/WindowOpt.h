@@ -1,0 +1,119 @@
+#pragma once
+// Parameters of windows and doors: one window's shape, frames, sill and
+// glass; the window and door-and-window objects; and the window options of
+// the NURBS-model kind.
+
+#include "foundation/DynamicArray.h"
+#include "library/WinDoorView.h"
+#include "options/OptSet.h"
+#include "options/PresetOpt.h"
+
+#define WINDOWSHAPEOPT_TAGS(F) F(HCount) F(VCount) F(TopType) F(TopSlope)
+
+class WindowShapeOpt : public OptSet
+{
+    OPT_SET_BODY(WindowShapeOpt, WINDOWSHAPEOPT_TAGS)
+
+    // Whether "VCount" applies: always for a flat top, else with more than
+    // one pane across.
+    bool IsVCount() const;
+};
+
+#define WINDOWOPT_TAGS(F)                                                               \
+    F(GeomType) F(Sides) F(Materials) F(FrameMat) F(GlassMat) F(WindowShape) F(InFrame) \
+    F(InFrameSize) F(InFrameDepth) F(OutFrame) F(OutFrameLeft) F(OutFrameRight)         \
+    F(OutFrameDown) F(OutFrameUp) F(OutFrameSize) F(OutFrameDepth) F(OutFrameDepthFrom) \
+    F(Sill) F(SillWall) F(SillHeight) F(SillDepth) F(SillExtend) F(SillDepthFrom)       \
+    F(Glass) F(GlassThick)
+
+class WindowOpt : public OptSet
+{
+    OPT_SET_BODY(WindowOpt, WINDOWOPT_TAGS)
+
+    bool PopupIniName(DynamicString<char>& name) const override
+    {
+        name.AddString("Window1");
+        return true;
+    }
+
+    // The outer frame is on with at least one of its sides.
+    bool IsOutFrame() const;
+    // Offsets of the outline: left, bottom, right, top.
+    void CalcDrifts(double drifts[4]) const;
+    // The thickest of glass, inner frame and a window-aligned outer frame.
+    double CalcMaxThick() const;
+    double CalcOutFrameDrift(double d) const;
+    // Whether an outline segment of that kind gets an outer frame.
+    bool IsOutSegFrame(int kind) const;
+    // Per segment kind its index when it gets an outer frame, else -1.
+    void CalcOutFrameSegI(DynamicArray<int>& out, const DynamicArray<int>& kinds) const;
+
+private:
+    int Switch(int tag) const;
+    double Number(int tag) const;
+};
+
+// A window offered with the presets of the "Window" folder.
+class PopupWindowOpt : public WindowOpt
+{
+    CELL_DECLARE_KEYS(WindowOpt, "PopupWindowOpt")
+    static PopupWindowOpt* Create() { return new PopupWindowOpt; }
+    PopupWindowOpt() = default;
+    OptSet* NewBlank() const override { return new PopupWindowOpt; }
+    bool IsPopupCell() const override { return true; }
+    static const char* PresetFolder() { return "Window"; }
+};
+
+#define WINDOWOBJOPT_TAGS(F) F(Name) F(DrillMode) F(DrillDepth) F(Offset) F(Size) F(ShowDim) F(Preset)
+
+class WindowObjOpt : public OptSet
+{
+    OPT_SET_BODY(WindowObjOpt, WINDOWOBJOPT_TAGS)
+};
+
+#define WINDOOROBJOPT_TAGS(F)                                                   \
+    F(DrillMode) F(DrillDepth) F(Size) F(ShowDim)                              \
+    F(Enabled0) F(View0) F(Offset0) F(Rot0)                                    \
+    F(Enabled1) F(View1) F(Offset1) F(Rot1)                                    \
+    F(Enabled2) F(View2) F(Offset2) F(Rot2)
+
+class WinDoorObjOpt : public OptSet
+{
+    OPT_SET_BODY(WinDoorObjOpt, WINDOOROBJOPT_TAGS)
+
+    // One more quarter turn of placement i (0 to 2), modulo 4; other
+    // placement numbers change nothing.
+    void Rotate90(int placement);
+};
+
+#define FRAMELINESOPT_TAGS(F) F(Width) F(WidthMin) F(WallGap) F(WinGap) F(Bottom) F(Height)
+
+class FrameLinesOpt : public OptSet
+{
+    OPT_SET_BODY(FrameLinesOpt, FRAMELINESOPT_TAGS)
+    double DataVer() const override { return 2023.0; }
+};
+
+#define PARAMWINOPT_TAGS(F)                                                             \
+    F(Materials) F(FrameLoftDiv) F(OutFrame) F(OutFrameMode) F(OutFrameSizeOut)         \
+    F(OutFrameSizeIn) F(OutFrameExtrude) F(InFrame) F(InFrameMode) F(InFrameOffsetMode) \
+    F(InFrameOffset) F(InFrameSizeMode) F(InFrameSize) F(InFrameDepth) F(GlassFrame)    \
+    F(GlassFrameMode) F(GlassFrameOffMode) F(GlassFrameOffset) F(GlassFrameSize)        \
+    F(GlassFrameDepth) F(Glass) F(GlassMode) F(GlassOffsetMode) F(GlassOffset)          \
+    F(GlassThick) F(Sill) F(SillMode) F(SillHeightUp) F(SillHeightDown)                 \
+    F(SillExtrudeType) F(SillExtrude) F(SillSideExtend)
+
+class ParamWinOpt : public OptSet
+{
+    OPT_SET_BODY(ParamWinOpt, PARAMWINOPT_TAGS)
+    double DataVer() const override { return 2023.0; }
+};
+
+#define WINDOWSNURBSOPT_TAGS(F) F(FramesMode) F(GenFrames) F(ParamWin)
+
+// Made only by the cell factory, by its class key.
+class WindowsNurbsOpt : public OptSet
+{
+    OPT_SET_BODY(WindowsNurbsOpt, WINDOWSNURBSOPT_TAGS)
+    double DataVer() const override { return 2023.0; }
+};
