@@ -212,8 +212,11 @@ inline void CheckOptCase(const OptCase& c)
     for (int i = 0; i < int(c.rows.size()); ++i) {
         if (!Cell::IsKeyInherited(c.rows[size_t(i)].key, HCell::kCellKey))
             continue;
+        // A fresh nested set put through the same scramble and reset.
         SObject<Cell> fresh(Cell::CreateByKey(c.rows[size_t(i)].key));
         ASSERT_FALSE(fresh.IsNull());
+        Scramble(*static_cast<HCell*>(fresh.GetM()));
+        static_cast<HCell*>(fresh.GetM())->DefaultTags();
         EXPECT_TRUE(set.GetTagT(i)->Get()->IsEqual(*fresh.Get())) << c.rows[size_t(i)].name;
     }
 
