@@ -62,3 +62,11 @@ class PopupDistSize1D : public DistSize1D
     bool IsPopupCell() const override { return true; }
     static const char* PresetFolder() { return "Size1D"; }
 };
+
+#define VALTYPE_TAGS(F) F(Type) F(Adjust) F(Range)
+
+// The value kind of a tool's handle value; tools set "Type" themselves.
+class ValType : public OptSet
+{
+    OPT_SET_BODY(ValType, VALTYPE_TAGS)
+};

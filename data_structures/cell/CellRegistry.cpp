@@ -228,6 +228,7 @@ bool RegisterCellClasses()
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
+    Cell::Register<ValType>();
     Cell::Register<WallObjOpt>();
     Cell::Register<WallsOpt>();
     Cell::Register<WinDoorObjOpt>();

@@ -49,6 +49,10 @@ const std::vector<OptCase>& WallCases()
           {"Depth", kDbl, 0.2}}},
         {DistSize1D::kCellKey, {{"Dist", kDist, 0.0}}},
         {PopupDistSize1D::kCellKey, {{"Dist", kDist, 0.0}}},
+        {ValType::kCellKey,
+         {{"Type", ec_ValType::kCellKey, -1, false, true},
+          {"Adjust", ec_ValAdjust::kCellKey, -1, false, true},
+          {"Range", ec_ValRange::kCellKey, 0}}},
     };
     return cases;
 }
