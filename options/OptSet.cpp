@@ -155,3 +155,21 @@ bool OptSet::Import(MemBlockR& in, double version)
     Dirty();
     return true;
 }
+
+int OptSet::LegacyTagFindByVerName(double version, const char* name, double best) const
+{
+    const LegacyList l = Legacy();
+    return LegacyEntryFind(l.entries, l.count, version, name, nullptr, best);
+}
+
+int OptSet::LegacyTagFindByVerNameKey(double version, const char* name, uint64_t key, double best) const
+{
+    const LegacyList l = Legacy();
+    return LegacyEntryFind(l.entries, l.count, version, name, &key, best);
+}
+
+void OptSet::AllocLegacyTag(int entry, SObject<LegacyTag>& holder)
+{
+    const LegacyList l = Legacy();
+    LegacyEntryAlloc(l.entries, l.count, entry, *this, CellName(), CellSKey(), holder);
+}

@@ -11,6 +11,7 @@
 #include "data_structures/cell/Cell.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/HCell.h"
+#include "data_structures/cell/LegacyTag.h"
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/SRef.h"
@@ -219,6 +220,16 @@ public:
 
     // The class's rows in creation order.
     virtual const OptTable& Table() const = 0;
+    // The class's legacy entries in declaration order; none by default.
+    struct LegacyList {
+        const s_LegacyEntry* entries;
+        int count;
+    };
+    virtual LegacyList Legacy() const { return {nullptr, 0}; }
+    // Lookups and legacy tags from the class's legacy entries.
+    int LegacyTagFindByVerName(double version, const char* name, double best) const override;
+    int LegacyTagFindByVerNameKey(double version, const char* name, uint64_t key, double best) const override;
+    void AllocLegacyTag(int entry, SObject<LegacyTag>& holder) override;
     // A new set of the same class with its initial values.
     virtual OptSet* NewBlank() const = 0;
 

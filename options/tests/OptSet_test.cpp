@@ -45,6 +45,23 @@ private:
     mutable OptTable m_table{nullptr, 0};
 };
 
+// A set whose "Int" was stored as "OldInt" up to version 2020, and whose
+// dropped "Gone" is read and thrown away up to 2019.
+class LegacyProbeOpt : public ProbeOpt
+{
+    CELL_DECLARE_KEYS(HCell, "LegacyProbeOpt")
+    static LegacyProbeOpt* Create() { return new LegacyProbeOpt; }
+    OptSet* NewBlank() const override { return new LegacyProbeOpt; }
+    LegacyList Legacy() const override
+    {
+        static const s_LegacyEntry kEntries[] = {
+            {"OldInt", IntCell::kCellKey, &OptMakeCell<IntCell>, 2020.0, 2020.0, {"Int", nullptr, nullptr, nullptr}},
+            {"Gone", DblCell::kCellKey, &OptMakeCell<DblCell>, 2019.0, 0.0, {nullptr, nullptr, nullptr, nullptr}},
+        };
+        return {kEntries, 2};
+    }
+};
+
 class OptSetTest : public OptTest
 {
 protected:
@@ -52,6 +69,7 @@ protected:
     {
         OptTest::SetUp();
         Cell::Register<ProbeOpt>();
+        Cell::Register<LegacyProbeOpt>();
     }
 };
 
@@ -170,6 +188,40 @@ TEST_F(OptSetTest, ImportSkipsARecordOfAnotherClassAtItsPlace)
     EXPECT_EQ(r.At<EnumICell>(RectToolOpt::kMode)->m_val, 1) << "kept";
     EXPECT_EQ(r.At<EnumICell>(RectToolOpt::kOrientHV)->m_val, 1);
     EXPECT_EQ(r.At<IntCell>(RectToolOpt::kShowDim)->m_val, 1);
+}
+
+TEST_F(OptSetTest, OlderDataReachesRenamedTagsWithinTheThreshold)
+{
+    HCell old;
+    old.AddTag("OldInt", new IntCell(77));
+    old.AddTag("Gone", new DblCell(1.5));
+    old.AddTag("Bool", new BoolCell(false));
+    const std::vector<unsigned char> bytes = OptBytes(old);
+
+    struct Case {
+        double version;
+        int expected;
+    };
+    // At 2021 the entry no longer applies and the record is skipped.
+    const Case cases[] = {{2018.0, 77}, {2020.0, 77}, {2021.0, 3}};
+    for (const Case& c : cases) {
+        LegacyProbeOpt p;
+        ASSERT_TRUE(ImportBytes(p, bytes, c.version)) << c.version;
+        EXPECT_EQ(p.At<IntCell>(ProbeOpt::kInt)->m_val, c.expected) << c.version;
+        EXPECT_EQ(p.At<BoolCell>(ProbeOpt::kBool)->m_val, 0) << "matched by name";
+    }
+    LegacyProbeOpt p;
+    EXPECT_EQ(p.LegacyTagFindByVerName(2020.0, "OldInt", kLegacyBestStart), 0);
+    EXPECT_EQ(p.LegacyTagFindByVerNameKey(2020.0, "OldInt", DblCell::kCellKey, kLegacyBestStart), -1);
+    EXPECT_EQ(p.LegacyTagFindByVerName(2019.5, "Gone", kLegacyBestStart), -1);
+    EXPECT_EQ(ProbeOpt().LegacyTagFindByVerName(2018.0, "OldInt", kLegacyBestStart), -1);
+    SObject<LegacyTag> holder;
+    p.AllocLegacyTag(0, holder);
+    ASSERT_FALSE(holder.IsNull());
+    EXPECT_TRUE(holder->IsName("OldInt"));
+    SObject<LegacyTag> none;
+    p.AllocLegacyTag(5, none);
+    EXPECT_TRUE(none.IsNull());
 }
 
 // A stand-in for the global option tree: one tag per set, created with the
