@@ -94,6 +94,59 @@ public:
     explicit SplineSeg(f_SegFlag f) : Seg(f) {}
     SplineSeg(const SplineSeg& src) : Seg(src), cp(src.cp), knot(src.knot) { this->closed = src.closed; }
 
+    // ==== clones shared by both kinds
+
+    Seg* CloneWorldToCs(const CSys<T>& cs, e_CloneP mode) const override {
+        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
+            return nullptr;
+        auto* s = NewLike();
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i)
+            s->cp[i].AllocWorldToCs(cp[i], cs, mode);
+        s->knot = knot;
+        s->RefreshBox();
+        return s;
+    }
+    Seg* CloneCsToWorld(const CSys<T>& cs, e_CloneP mode) const override {
+        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
+            return nullptr;
+        auto* s = NewLike();
+        s->cp.ReAlloc(cp.Count());
+        for (int i = 0; i < cp.Count(); ++i)
+            s->cp[i].AllocCsToWorld(cp[i], cs, mode);
+        s->knot = knot;
+        s->RefreshBox();
+        return s;
+    }
+    // Raising the degree is not available here: only the same degree (a
+    // plain copy) is answered.
+    Seg* CloneDegElevate(e_p q) const override { return q == knot.p ? this->Clone() : nullptr; }
+    Seg* CloneInsertKnot(const DynamicArray<T>& t) const override {
+        Seg* s = this->Clone();
+        s->InsertKnot(t);
+        return s;
+    }
+    Seg* CloneRemoveKnots(const DynamicArray<int>& i) const override {
+        Seg* s = this->Clone();
+        s->RemoveKnots(i);
+        return s;
+    }
+
+protected:
+    // A new empty segment of this one's own kind, with its flags, id and
+    // closedness; the kinds answer it through NewLikeAs.
+    virtual SplineSeg* NewLike() const = 0;
+    template <class D>
+    D* NewLikeAs() const {
+        auto* s = new D;
+        s->flags = this->flags;
+        s->id = this->id;
+        s->closed = this->closed;
+        return s;
+    }
+
+public:
+
     // ==== allocation
 
     void AllocP(int n) override {
@@ -725,41 +778,6 @@ public:
     BaseSeg2<T>* CloneTo2D(const CSys<T>& cs, e_CloneP mode) const override {
         return new BSplineSegment2D<T>(cp, knot, cs, mode);
     }
-    Seg* CloneWorldToCs(const CSys<T>& cs, e_CloneP mode) const override {
-        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
-            return nullptr;
-        auto* s = NewLike();
-        s->cp.ReAlloc(cp.Count());
-        for (int i = 0; i < cp.Count(); ++i)
-            s->cp[i].AllocWorldToCs(cp[i], cs, mode);
-        s->knot = knot;
-        s->RefreshBox();
-        return s;
-    }
-    Seg* CloneCsToWorld(const CSys<T>& cs, e_CloneP mode) const override {
-        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
-            return nullptr;
-        auto* s = NewLike();
-        s->cp.ReAlloc(cp.Count());
-        for (int i = 0; i < cp.Count(); ++i)
-            s->cp[i].AllocCsToWorld(cp[i], cs, mode);
-        s->knot = knot;
-        s->RefreshBox();
-        return s;
-    }
-    // Raising the degree is not available here: only the same degree (a
-    // plain copy) is answered.
-    Seg* CloneDegElevate(e_p q) const override { return q == knot.p ? Clone() : nullptr; }
-    Seg* CloneInsertKnot(const DynamicArray<T>& t) const override {
-        Seg* s = Clone();
-        s->InsertKnot(t);
-        return s;
-    }
-    Seg* CloneRemoveKnots(const DynamicArray<int>& i) const override {
-        Seg* s = Clone();
-        s->RemoveKnots(i);
-        return s;
-    }
 
     // ==== copy
 
@@ -835,13 +853,7 @@ public:
     }
 
 private:
-    BSplineSegment* NewLike() const {
-        auto* s = new BSplineSegment;
-        s->flags = this->flags;
-        s->id = this->id;
-        s->closed = this->closed;
-        return s;
-    }
+    BSplineSegment* NewLike() const override { return this->template NewLikeAs<BSplineSegment>(); }
     void AllocBezierN(const PRef<T>* const* r, int n) {
         cp.ReAlloc(0);
         cp.ReAlloc(n);

@@ -125,41 +125,6 @@ public:
     BaseSeg2<T>* CloneTo2D(const CSys<T>& cs, e_CloneP mode) const override {
         return new NurbsSegment2D<T>(cp, knot, cs, mode);
     }
-    Seg* CloneWorldToCs(const CSys<T>& cs, e_CloneP mode) const override {
-        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
-            return nullptr;
-        auto* s = NewLike();
-        s->cp.ReAlloc(cp.Count());
-        for (int i = 0; i < cp.Count(); ++i)
-            s->cp[i].AllocWorldToCs(cp[i], cs, mode);
-        s->knot = knot;
-        s->RefreshBox();
-        return s;
-    }
-    Seg* CloneCsToWorld(const CSys<T>& cs, e_CloneP mode) const override {
-        if (mode != e_CloneP_NoPnt && mode != e_CloneP_Pnt)
-            return nullptr;
-        auto* s = NewLike();
-        s->cp.ReAlloc(cp.Count());
-        for (int i = 0; i < cp.Count(); ++i)
-            s->cp[i].AllocCsToWorld(cp[i], cs, mode);
-        s->knot = knot;
-        s->RefreshBox();
-        return s;
-    }
-    // Raising the degree is not available here: only the same degree (a
-    // plain copy) is answered.
-    Seg* CloneDegElevate(e_p q) const override { return q == knot.p ? Clone() : nullptr; }
-    Seg* CloneInsertKnot(const DynamicArray<T>& t) const override {
-        Seg* s = Clone();
-        s->InsertKnot(t);
-        return s;
-    }
-    Seg* CloneRemoveKnots(const DynamicArray<int>& i) const override {
-        Seg* s = Clone();
-        s->RemoveKnots(i);
-        return s;
-    }
 
     // A new rational segment equal to src (a two-point source becomes a
     // straight segment on {0, 0, 1, 1}); null when src cannot be taken.
@@ -430,13 +395,7 @@ public:
     }
 
 private:
-    NurbsSegment* NewLike() const {
-        auto* s = new NurbsSegment;
-        s->flags = this->flags;
-        s->id = this->id;
-        s->closed = this->closed;
-        return s;
-    }
+    NurbsSegment* NewLike() const override { return this->template NewLikeAs<NurbsSegment>(); }
     template <class F>
     Seg* CloneLeg(F&& f) const {
         auto* s = new NurbsSegment;
