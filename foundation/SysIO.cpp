@@ -641,7 +641,7 @@ bool OsSys::MakeDirRecur(const char* path) {
     for (int i = 0; i < comps.Count(); ++i) {
         if (i > 0 && built != "/") built += '/';
         built += Text(*comps[i]);
-        if (built.empty()) built = "/";
+        if (built.empty()) built.push_back('/');  // the root component
         if (mkdir(built.c_str(), 0775) == 0) continue;
         if (errno != EEXIST) return false;
         struct stat st;
