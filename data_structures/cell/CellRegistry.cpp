@@ -25,7 +25,9 @@
 #include "options/PresetOpt.h"
 #include "options/PrimOpt.h"
 #include "options/RailingOpt.h"
+#include "options/RoofOpt.h"
 #include "options/SketchOpt.h"
+#include "options/StairOpt.h"
 #include "options/UvOpt.h"
 #include "options/WallOpt.h"
 #include "options/WindowOpt.h"
@@ -194,6 +196,7 @@ bool RegisterCellClasses()
     Cell::Register<ArcsecObjOpt>();
     Cell::Register<ArcToolOpt>();
     Cell::Register<ArcToolSize>();
+    Cell::Register<AutoRoofObjOpt>();
     Cell::Register<BoolObjOpt>();
     Cell::Register<BoxObjOpt>();
     Cell::Register<ChainToolOpt>();
@@ -202,11 +205,14 @@ bool RegisterCellClasses()
     Cell::Register<CylObjOpt>();
     Cell::Register<DebugOpt>();
     Cell::Register<DistSize1D>();
+    Cell::Register<ExtendRoofObjOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
     Cell::Register<FrameLinesOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<LibOpt>();
+    Cell::Register<LineRoofObjOpt>();
+    Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PipeObjOpt>();
@@ -221,10 +227,14 @@ bool RegisterCellClasses()
     Cell::Register<PrimOpt>();
     Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
+    Cell::Register<RectRoofObjOpt>();
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
     Cell::Register<RectUVOpt>();
+    Cell::Register<RoofOpt>();
+    Cell::Register<ShinglesPresetCell>();
     Cell::Register<SphObjOpt>();
+    Cell::Register<StairsNurbsOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();

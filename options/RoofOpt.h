@@ -1,0 +1,81 @@
+#pragma once
+// Parameters of roofs and shingles: the roof shape and material shared by the
+// line, rectangle, polygon and automatic roofs, one set per roof tool and
+// object, and the numbers of one shingle preset.
+
+#include <cstdint>
+
+#include "options/OptSet.h"
+
+#define ROOFOPT_TAGS(F)                                                         \
+    F(CustMat) F(RoofMat) F(Type) F(SideSlope) F(CustFrontBack) F(FrontSlope)  \
+    F(BackSlope) F(RectShowDim) F(NGonShowDim) F(LineShowId) F(LineShowDist)   \
+    F(LineShowAng) F(Unify)
+
+class RoofOpt : public OptSet
+{
+    OPT_SET_BODY(RoofOpt, ROOFOPT_TAGS)
+};
+
+#define LINEROOFOBJOPT_TAGS(F) F(Side) F(Width)
+
+class LineRoofObjOpt : public OptSet
+{
+    OPT_SET_BODY(LineRoofObjOpt, LINEROOFOBJOPT_TAGS)
+};
+
+#define RECTROOFOBJOPT_TAGS(F) F(Mode) F(Size) F(OrientHV)
+
+class RectRoofObjOpt : public OptSet
+{
+    OPT_SET_BODY(RectRoofObjOpt, RECTROOFOBJOPT_TAGS)
+};
+
+#define NGONROOFOBJOPT_TAGS(F) F(Mode) F(TipEdge) F(Sides)
+
+class NGonRoofObjOpt : public OptSet
+{
+    OPT_SET_BODY(NGonRoofObjOpt, NGONROOFOBJOPT_TAGS)
+};
+
+#define AUTOROOFOBJOPT_TAGS(F) F(CustMat) F(RoofMat) F(ObjPortAxis) F(MaxIter)
+
+class AutoRoofObjOpt : public OptSet
+{
+    OPT_SET_BODY(AutoRoofObjOpt, AUTOROOFOBJOPT_TAGS)
+};
+
+#define EXTENDROOFOBJOPT_TAGS(F) F(CustMat) F(RoofMat) F(ObjPortAxis) F(Extend) F(Thickness) F(Reduce)
+
+class ExtendRoofObjOpt : public OptSet
+{
+    OPT_SET_BODY(ExtendRoofObjOpt, EXTENDROOFOBJOPT_TAGS)
+};
+
+// One shingle preset as read from and written to preset files: two switches
+// in the flags (bit 0 scaling, bit 1 fixed vertical overlay), then the
+// fourteen numbers in the order of the cell's tags "OverlayX" to
+// "InnerOffset".
+struct ShinglesPreset {
+    static constexpr int kNumberCount = 14;
+    int32_t flags = 0;
+    double numbers[kNumberCount] = {};
+};
+
+#define SHINGLESPRESETCELL_TAGS(F)                                              \
+    F(Scaling) F(OverlayYFix) F(OverlayX) F(DriftX) F(OverhangX) F(OverlayY)   \
+    F(OverhangY) F(OverlayTop) F(OverhangTop) F(OffsetTop) F(OverlaySlope)     \
+    F(OffsetSlope) F(OverlayBarge) F(OverhangBarge) F(OffsetBarge) F(InnerOffset)
+
+class ShinglesPresetCell : public OptSet
+{
+    OPT_SET_BODY(ShinglesPresetCell, SHINGLESPRESETCELL_TAGS)
+
+    using OptSet::Export;
+    using OptSet::Import;
+    // Flag bits above bit 1 are ignored. The numbers are taken as stored
+    // values, without unit conversion, so a preset passes through unchanged.
+    // False when a tag is missing or of another class.
+    bool Import(const ShinglesPreset& preset);
+    bool Export(ShinglesPreset& preset) const;
+};

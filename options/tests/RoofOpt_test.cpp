@@ -1,0 +1,226 @@
+#include "options/RoofOpt.h"
+
+#include "options/GlobalOpt.h"
+#include "options/PresetOpt.h"
+#include "options/tests/OptTestUtil.h"
+
+namespace {
+
+constexpr uint64_t kInt = IntCell::kCellKey;
+constexpr uint64_t kDbl = DblCell::kCellKey;
+constexpr uint64_t kDist = DistCell::kCellKey;
+constexpr uint64_t kBool = BoolCell::kCellKey;
+constexpr uint64_t kMat = BMaterial::kCellKey;
+constexpr double kQuarterPi = 0.7853981633974483;
+
+const std::vector<OptCase>& RoofCases()
+{
+    static const std::vector<OptCase> cases = {
+        {RoofOpt::kCellKey,
+         {{"CustMat", kInt, 0},
+          {"RoofMat", kMat, 0, false, true},
+          {"Type", ec_RoofType::kCellKey, 0},
+          {"SideSlope", kDbl, kQuarterPi},
+          {"CustFrontBack", kInt, 0},
+          {"FrontSlope", kDbl, kQuarterPi},
+          {"BackSlope", kDbl, kQuarterPi},
+          {"RectShowDim", kInt, 0},
+          {"NGonShowDim", kInt, 0},
+          {"LineShowId", kInt, 0},
+          {"LineShowDist", kInt, 0},
+          {"LineShowAng", kInt, 0},
+          {"Unify", kInt, 0}}},
+        {LineRoofObjOpt::kCellKey, {{"Side", ec_LRC::kCellKey, 2}, {"Width", kDist, 1.0}}},
+        {RectRoofObjOpt::kCellKey,
+         {{"Mode", ec_TRectMode::kCellKey, 1, true},
+          {"Size", PopupRectToolSize::kCellKey, 0, false, true},
+          {"OrientHV", ec_HV::kCellKey, 0, true}}},
+        {NGonRoofObjOpt::kCellKey,
+         {{"Mode", ec_TCirMode::kCellKey, 0, true},
+          {"TipEdge", ec_RoofTipEdge::kCellKey, 0},
+          {"Sides", kInt, 8}}},
+        {AutoRoofObjOpt::kCellKey,
+         {{"CustMat", kInt, 0},
+          {"RoofMat", kMat, 0, false, true},
+          {"ObjPortAxis", PortAxisOpt::kCellKey, 0, false, true},
+          {"MaxIter", kInt, 10000}}},
+        {ExtendRoofObjOpt::kCellKey,
+         {{"CustMat", kInt, 0},
+          {"RoofMat", kMat, 0, false, true},
+          {"ObjPortAxis", PortAxisOpt::kCellKey, 0, false, true},
+          {"Extend", kDist, 0.5},
+          {"Thickness", kDist, 0.1},
+          {"Reduce", kInt, 1}}},
+        {ShinglesPresetCell::kCellKey,
+         {{"Scaling", kBool, 0},
+          {"OverlayYFix", kBool, 0},
+          {"OverlayX", kDist, 0},
+          {"DriftX", kDbl, 0},
+          {"OverhangX", kDist, 0},
+          {"OverlayY", kDist, 0},
+          {"OverhangY", kDist, 0},
+          {"OverlayTop", kDist, 0},
+          {"OverhangTop", kDist, 0},
+          {"OffsetTop", kDist, 0},
+          {"OverlaySlope", kDist, 0},
+          {"OffsetSlope", kDist, 0},
+          {"OverlayBarge", kDist, 0},
+          {"OverhangBarge", kDist, 0},
+          {"OffsetBarge", kDist, 0},
+          {"InnerOffset", kDist, 0}}},
+    };
+    return cases;
+}
+
+using RoofOptTest = OptTest;
+
+TEST_F(RoofOptTest, EverySetHasItsTagsAndStoredForm)
+{
+    for (const OptCase& c : RoofCases())
+        CheckOptCase(c);
+    // Distances go through the host unit; the other numbers do not.
+    UseScale(0.01);
+    for (const OptCase& c : RoofCases()) {
+        SObject<Cell> made(Cell::CreateByKey(c.key));
+        ExpectTags(*static_cast<HCell*>(made.GetM()), c.rows);
+    }
+}
+
+TEST_F(RoofOptTest, MaterialsStartGreyAndUnnamedAndAResetKeepsThem)
+{
+    for (uint64_t key : {RoofOpt::kCellKey, AutoRoofObjOpt::kCellKey, ExtendRoofObjOpt::kCellKey}) {
+        SObject<Cell> made(Cell::CreateByKey(key));
+        OptSet& set = *static_cast<OptSet*>(made.GetM());
+        BMaterial* mat = set.At<BMaterial>(1);
+        ASSERT_NE(mat, nullptr) << set.CellName();
+        EXPECT_STREQ(mat->m_val.GetString(), "");
+        EXPECT_EQ(mat->m_color.x, 0.7);
+        EXPECT_EQ(mat->m_color.y, 0.7);
+        EXPECT_EQ(mat->m_color.z, 0.7);
+        mat->m_val.SetString("tiles");
+        set.DefaultAt(1);
+        EXPECT_STREQ(mat->m_val.GetString(), "tiles") << "the material setter does nothing";
+    }
+}
+
+TEST_F(RoofOptTest, SettersWriteTheirOwnTagOnly)
+{
+    RoofOpt r;
+    r.At<EnumICell>(RoofOpt::kType)->m_val = 2;
+    r.At<DblCell>(RoofOpt::kFrontSlope)->m_val = 0.1;
+    r.At<DblCell>(RoofOpt::kBackSlope)->m_val = 0.2;
+    r.Refresh();
+    r.FrontSlopeDefault();
+    EXPECT_EQ(r.At<DblCell>(RoofOpt::kFrontSlope)->m_val, kQuarterPi);
+    EXPECT_TRUE(r.GetTagT(RoofOpt::kFrontSlope)->IsDirty());
+    EXPECT_EQ(r.At<DblCell>(RoofOpt::kBackSlope)->m_val, 0.2);
+    EXPECT_EQ(r.At<EnumICell>(RoofOpt::kType)->m_val, 2);
+    r.TypeDefault();
+    EXPECT_EQ(r.At<EnumICell>(RoofOpt::kType)->m_val, 0);
+
+    AutoRoofObjOpt a;
+    a.At<IntCell>(AutoRoofObjOpt::kMaxIter)->m_val = 5;
+    Scramble(*a.At<PortAxisOpt>(AutoRoofObjOpt::kObjPortAxis));
+    a.ObjPortAxisDefault();
+    EXPECT_TRUE(a.At<PortAxisOpt>(AutoRoofObjOpt::kObjPortAxis)->IsEqual(PortAxisOpt()));
+    EXPECT_EQ(a.At<IntCell>(AutoRoofObjOpt::kMaxIter)->m_val, 5);
+    a.MaxIterDefault();
+    EXPECT_EQ(a.At<IntCell>(AutoRoofObjOpt::kMaxIter)->m_val, 10000);
+}
+
+TEST_F(RoofOptTest, NoSetHasADataVersionOrLegacyNames)
+{
+    for (const OptCase& c : RoofCases()) {
+        SObject<Cell> made(Cell::CreateByKey(c.key));
+        const OptSet& set = *static_cast<const OptSet*>(made.Get());
+        EXPECT_EQ(set.DataVer(), 0.0) << set.CellName();
+        EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
+        EXPECT_LT(set.LegacyTagFindByVerName(1.0, "Scaling", 0.0), 0) << set.CellName();
+    }
+}
+
+// A change of a marked tag is not passed on to linked tags; one inside the
+// unmarked nested size is.
+TEST_F(RoofOptTest, MarkedTagsOfTheRectangleRoofKeepTheirChanges)
+{
+    RectRoofObjOpt r;
+    HCell other;
+    Tag* linkedMode = other.AddTag("M", new IntCell);
+    Tag* linkedHV = other.AddTag("H", new IntCell);
+    Tag* linkedX = other.AddTag("X", new IntCell);
+    Tag* sizeX = r.At<PopupRectToolSize>(RectRoofObjOpt::kSize)->GetTagTM(0);
+    EXPECT_FALSE(sizeX->IsOptFlag());
+    r.GetTagTM(RectRoofObjOpt::kMode)->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedMode)));
+    r.GetTagTM(RectRoofObjOpt::kOrientHV)->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedHV)));
+    sizeX->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedX)));
+    other.Refresh();
+    r.Refresh();
+    r.GetTagTM(RectRoofObjOpt::kMode)->GetDirt();
+    r.GetTagTM(RectRoofObjOpt::kOrientHV)->GetDirt();
+    sizeX->GetDirt();
+    EXPECT_FALSE(linkedMode->IsDirty());
+    EXPECT_FALSE(linkedHV->IsDirty());
+    EXPECT_TRUE(linkedX->IsDirty());
+}
+
+TEST_F(RoofOptTest, ShinglePresetsPassThroughTheCell)
+{
+    struct Case {
+        int32_t flags;
+        bool scaling;
+        bool fix;
+        int32_t back;
+    };
+    // Bits above the two switches are not kept.
+    const Case cases[] = {{0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2},
+                          {3, true, true, 3},   {6, false, true, 2}, {-1, true, true, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        ShinglesPreset in;
+        in.flags = c.flags;
+        for (int i = 0; i < ShinglesPreset::kNumberCount; ++i)
+            in.numbers[i] = 0.25 * (i + 1);
+        ShinglesPresetCell cell;
+        cell.Refresh();
+        ASSERT_TRUE(cell.Import(in));
+        EXPECT_EQ(cell.At<BoolCell>(ShinglesPresetCell::kScaling)->IsOn(), c.scaling);
+        EXPECT_EQ(cell.At<BoolCell>(ShinglesPresetCell::kOverlayYFix)->IsOn(), c.fix);
+        EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kOverlayX)->m_val, 0.25);
+        EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kDriftX)->m_val, 0.5);
+        EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kInnerOffset)->m_val, 3.5);
+        EXPECT_TRUE(cell.IsDirty());
+
+        ShinglesPreset out;
+        ASSERT_TRUE(cell.Export(out));
+        EXPECT_EQ(out.flags, c.back);
+        for (int i = 0; i < ShinglesPreset::kNumberCount; ++i)
+            EXPECT_EQ(out.numbers[i], in.numbers[i]) << i;
+
+        // The cell's stored form carries the preset as well.
+        ShinglesPresetCell back;
+        ASSERT_TRUE(ImportBytes(back, OptBytes(cell)));
+        ShinglesPreset again;
+        ASSERT_TRUE(back.Export(again));
+        EXPECT_EQ(again.flags, c.back);
+        EXPECT_EQ(again.numbers[13], 3.5);
+    }
+}
+
+TEST_F(RoofOptTest, ShinglePresetOfAnIncompleteCellIsRefused)
+{
+    ShinglesPresetCell cell;
+    // A set whose tags were replaced by others of the wrong class.
+    cell.GetTagTM(ShinglesPresetCell::kInnerOffset)->MoveCell(new IntCell);
+    ShinglesPreset in;
+    in.flags = 3;
+    in.numbers[0] = 9.0;
+    EXPECT_FALSE(cell.Import(in));
+    EXPECT_FALSE(cell.At<BoolCell>(ShinglesPresetCell::kScaling)->IsOn()) << "nothing written";
+    EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kOverlayX)->m_val, 0.0);
+    ShinglesPreset out;
+    out.flags = 7;
+    EXPECT_FALSE(cell.Export(out));
+    EXPECT_EQ(out.flags, 7) << "the record is left as it was";
+}
+
+} // namespace
