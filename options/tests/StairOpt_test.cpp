@@ -99,6 +99,19 @@ TEST_F(StairOptTest, VersionAndWorkingStateOutsideTheTags)
     EXPECT_EQ(back.TagCount(), 31);
 }
 
+// The stairs operation keeps only a weak link to the set it is sent.
+TEST_F(StairOptTest, AWeakLinkReadsNullOnceTheSetIsGone)
+{
+    SSlave<Cell> link;
+    {
+        StairsNurbsOpt s;
+        link = SSlave<Cell>(static_cast<const Cell&>(s));
+        ASSERT_FALSE(link.IsNull());
+        EXPECT_EQ(link.Get(), &s);
+    }
+    EXPECT_TRUE(link.IsNull());
+}
+
 TEST_F(StairOptTest, StepsOfARun)
 {
     struct Case {
