@@ -4,6 +4,7 @@
 // the popup's list of preset files is kept by a manager of their own.
 
 #include "options/OptSet.h"
+#include "options/PresetPopup.h"
 #include "options/SketchOpt.h"
 
 // A rectangle size offered with the presets of the "RectSize" folder.
@@ -13,8 +14,7 @@ class PopupRectToolSize : public RectToolSize
     static PopupRectToolSize* Create() { return new PopupRectToolSize; }
     PopupRectToolSize() = default;
     OptSet* NewBlank() const override { return new PopupRectToolSize; }
-    bool IsPopupCell() const override { return true; }
-    static const char* PresetFolder() { return "RectSize"; }
+    PRESET_POPUP_BODY("RectSize")
 };
 
 // A window size offered with the presets of the "Window Size" folder; no set
@@ -25,8 +25,7 @@ class PopupWindowSizeOpt : public RectToolSize
     static PopupWindowSizeOpt* Create() { return new PopupWindowSizeOpt; }
     PopupWindowSizeOpt() = default;
     OptSet* NewBlank() const override { return new PopupWindowSizeOpt; }
-    bool IsPopupCell() const override { return true; }
-    static const char* PresetFolder() { return "Window Size"; }
+    PRESET_POPUP_BODY("Window Size")
 };
 
 // A rectangle size offered with the presets of the "UvSize" folder.
@@ -36,9 +35,7 @@ class PopupUvSize : public RectToolSize
     static PopupUvSize* Create() { return new PopupUvSize; }
     PopupUvSize() = default;
     OptSet* NewBlank() const override { return new PopupUvSize; }
-    bool IsPopupCell() const override { return true; }
-    // The preset sub-folder of this popup.
-    static const char* PresetFolder() { return "UvSize"; }
+    PRESET_POPUP_BODY("UvSize")
 };
 
 #define DISTSIZE1D_TAGS(F) F(Dist)
@@ -59,8 +56,7 @@ class PopupDistSize1D : public DistSize1D
     static PopupDistSize1D* Create() { return new PopupDistSize1D; }
     PopupDistSize1D() = default;
     OptSet* NewBlank() const override { return new PopupDistSize1D; }
-    bool IsPopupCell() const override { return true; }
-    static const char* PresetFolder() { return "Size1D"; }
+    PRESET_POPUP_BODY("Size1D")
 };
 
 #define VALTYPE_TAGS(F) F(Type) F(Adjust) F(Range)

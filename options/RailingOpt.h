@@ -2,6 +2,7 @@
 // Parameters of a railing: top rail, sub-rails, posts, sub-posts and filling.
 
 #include "options/OptSet.h"
+#include "options/PresetPopup.h"
 
 #define RAILINGOPT_TAGS(F)                                                              \
     F(CustMat) F(RailMat) F(FillMat) F(SidesPerSeg) F(High) F(Low) F(Offset)           \
@@ -32,6 +33,5 @@ class PopupRailingObjOpt : public RailingOpt
     static PopupRailingObjOpt* Create() { return new PopupRailingObjOpt; }
     PopupRailingObjOpt() = default;
     OptSet* NewBlank() const override { return new PopupRailingObjOpt; }
-    bool IsPopupCell() const override { return true; }
-    static const char* PresetFolder() { return "Railing"; }
+    PRESET_POPUP_BODY("Railing")
 };

@@ -60,8 +60,7 @@ class PopupWindowOpt : public WindowOpt
     static PopupWindowOpt* Create() { return new PopupWindowOpt; }
     PopupWindowOpt() = default;
     OptSet* NewBlank() const override { return new PopupWindowOpt; }
-    bool IsPopupCell() const override { return true; }
-    static const char* PresetFolder() { return "Window"; }
+    PRESET_POPUP_BODY("Window")
 };
 
 #define WINDOWOBJOPT_TAGS(F) F(Name) F(DrillMode) F(DrillDepth) F(Offset) F(Size) F(ShowDim) F(Preset)

@@ -1,0 +1,439 @@
+#include "options/PresetOpt.h"
+
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include "data_structures/cell/CellFormat.h"
+#include "data_structures/cell/ChunkFile.h"
+#include "data_structures/cell/Gate.h"
+#include "library/ParamPreset.h"
+#include "options/GlobalOpt.h"
+#include "options/Opt.h"
+#include "options/RailingOpt.h"
+#include "options/WindowOpt.h"
+#include "options/tests/OptTestUtil.h"
+
+namespace {
+
+std::string MakeTempDir()
+{
+    const char* base = std::getenv("STAVORA_TEST_TMP");
+    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/presets_XXXXXX";
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    const char* made = mkdtemp(buf.data());
+    return made ? std::string(made) : std::string();
+}
+
+std::vector<std::string> ListFiles(const std::string& folder)
+{
+    Container<WFILE> files;
+    SysIO::ScanFiles(files, folder.c_str(), nullptr, false);
+    std::vector<std::string> out;
+    for (int i = 0; i < files.Count(); ++i)
+        out.push_back(files[i]->name);
+    return out;
+}
+
+// A manager whose dialog, folder browser and (optionally) root are scripted.
+class ScriptedManager : public PresetPopupCellManager
+{
+public:
+    using PresetPopupCellManager::PresetPopupCellManager;
+
+    bool cancel = false;
+    std::string answer;
+    std::string proposed;
+    std::vector<std::string> shown;
+    bool ownRoot = false;
+    std::string root;
+
+protected:
+    void PresetRoot(DynamicString<char>& out) const override
+    {
+        if (ownRoot)
+            out.SetString(root.c_str());
+        else
+            PresetPopupCellManager::PresetRoot(out);
+    }
+    bool AskName(const char* p, DynamicString<char>& out) override
+    {
+        proposed = p ? p : "";
+        if (cancel)
+            return false;
+        out.SetString(answer.c_str());
+        return true;
+    }
+    void ShowFolder(const Path<char>& folder) override { shown.push_back(folder.GetString()); }
+};
+
+double DistOf(const RectToolSize& s, int tag) { return s.At<DblCell>(tag)->m_val; }
+
+class PresetOptTest : public OptTest
+{
+protected:
+    void SetUp() override
+    {
+        OptTest::SetUp();
+        m_root = MakeTempDir();
+        ASSERT_FALSE(m_root.empty());
+        Opt* tree = new Opt;
+        m_global = new GlobalOpt;
+        tree->AddTag("Global", m_global);
+        g_opt.MoveObj(tree);
+        SetRoot(m_root);
+    }
+    void TearDown() override
+    {
+        g_opt.ResetObj();
+        OptTest::TearDown();
+    }
+    void SetRoot(const std::string& root)
+    {
+        m_global->At<StringCell>(GlobalOpt::kPresetPath)->m_val.SetString(root.c_str());
+    }
+    std::string Folder(const char* sub) const { return m_root + "/" + sub; }
+    // Writes the chunks as a file of the folder.
+    void WriteChunks(const std::string& path, const std::vector<std::pair<uint64_t, const Cell*>>& cells)
+    {
+        Container<Chunk> list;
+        for (const auto& [key, cell] : cells) {
+            Chunk* c = new Chunk(key, kCellDataVersion, 0, 0);
+            list.Add(c, 1);
+            MemBlockW w(c->data);
+            if (cell) {
+                ASSERT_TRUE(cell->Export(w));
+            }
+        }
+        HddGate g(DynamicString<char>(path.c_str()));
+        ASSERT_TRUE(g.SaveChunks(list));
+    }
+
+    std::string m_root;
+    GlobalOpt* m_global = nullptr;
+};
+
+struct PopupKind {
+    uint64_t key;
+    uint64_t baseKey;
+    const char* folder;
+};
+
+TEST_F(PresetOptTest, EveryPopupSetEmbedsItsManagerOverItsFolder)
+{
+    const PopupKind kinds[] = {
+        {PopupDistSize1D::kCellKey, DistSize1D::kCellKey, "Size1D"},
+        {PopupRectToolSize::kCellKey, RectToolSize::kCellKey, "RectSize"},
+        {PopupUvSize::kCellKey, RectToolSize::kCellKey, "UvSize"},
+        {PopupWindowSizeOpt::kCellKey, RectToolSize::kCellKey, "Window Size"},
+        {PopupWindowOpt::kCellKey, WindowOpt::kCellKey, "Window"},
+        {PopupRailingObjOpt::kCellKey, RailingOpt::kCellKey, "Railing"},
+    };
+    for (const PopupKind& k : kinds) {
+        SCOPED_TRACE(k.folder);
+        SObject<Cell> cell(Cell::CreateByKey(k.key));
+        ASSERT_FALSE(cell.IsNull());
+        EXPECT_EQ(cell.Get()->BaseCellSKey(), k.baseKey);
+        EXPECT_TRUE(cell.Get()->IsPopupCell());
+        const auto* m = dynamic_cast<const PresetPopupCellManager*>(cell.Get()->PopupManager());
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m, cell.GetM()->PopupManagerM());
+        EXPECT_EQ(m->Owner(), cell.Get());
+        EXPECT_STREQ(m->SubFolder().GetString(), k.folder);
+        EXPECT_EQ(m->PopupCount(), 0);
+        EXPECT_EQ(m->PopupName(0), nullptr);
+        // A clone gets a manager of its own, owned by the clone.
+        SObject<Cell> copy(cell.Get()->Clone());
+        ASSERT_FALSE(copy.IsNull());
+        const auto* cm = dynamic_cast<const PresetPopupCellManager*>(copy.Get()->PopupManager());
+        ASSERT_NE(cm, nullptr);
+        EXPECT_EQ(cm->Owner(), copy.Get());
+    }
+    EXPECT_EQ(RectToolSize().PopupManager(), nullptr);
+    EXPECT_FALSE(DistSize1D().IsPopupCell());
+}
+
+TEST_F(PresetOptTest, FolderIsRootAndSubFolderWithOneSeparator)
+{
+    struct Case {
+        const char* root;
+        const char* sub;
+        const char* folder; // null: no folder
+    } cases[] = {
+        {"/p/presets", "RectSize", "/p/presets/RectSize"},
+        {"/p/presets/", "RectSize", "/p/presets/RectSize"},
+        {"/p/presets/", "/RectSize", "/p/presets/RectSize"},
+        {"/p/presets", "/Window Size", "/p/presets/Window Size"},
+        {"", "RectSize", nullptr},
+        {"/p/presets", "", nullptr},
+    };
+    PopupRectToolSize owner;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.root) + " | " + c.sub);
+        ScriptedManager m(&owner, c.sub);
+        m.ownRoot = true;
+        m.root = c.root;
+        Path<char> f;
+        EXPECT_EQ(m.PopupFolder(f), c.folder != nullptr);
+        if (c.folder) {
+            EXPECT_STREQ(f.GetString(), c.folder);
+        }
+    }
+}
+
+TEST_F(PresetOptTest, RefreshListsPresetFilesThenTheTwoFixedEntries)
+{
+    PopupRectToolSize s;
+    PresetPopupCellManager& m = *static_cast<PresetPopupCellManager*>(s.PopupManagerM());
+    const std::string dir = Folder("RectSize");
+    ASSERT_TRUE(OsSys::MakeDirRecur((dir + "/nested").c_str()));
+    for (const char* n : {"a.kemdo", "b b.kemdo", "c.kemdo", "note.txt", "nested/deep.kemdo"})
+        std::ofstream(dir + "/" + n) << "x";
+
+    m.PopupRefreshName();
+    ASSERT_EQ(m.PopupCount(), 5);
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i)
+        names.insert(m.PopupName(i));
+    EXPECT_EQ(names, (std::set<std::string>{"a.kemdo", "b b.kemdo", "c.kemdo"}));
+    EXPECT_STREQ(m.PopupName(3), "<Save Preset>");
+    EXPECT_STREQ(m.PopupName(4), "<Open Folder>");
+    EXPECT_EQ(m.PopupName(5), nullptr);
+    EXPECT_EQ(m.PopupName(-1), nullptr);
+
+    // A refresh starts over rather than appending.
+    m.PopupRefreshName();
+    EXPECT_EQ(m.PopupCount(), 5);
+
+    // Without a folder the last list stands.
+    SetRoot("");
+    m.PopupRefreshName();
+    EXPECT_EQ(m.PopupCount(), 5);
+
+    // A folder that does not exist gives just the fixed entries.
+    SetRoot(m_root + "/missing");
+    m.PopupRefreshName();
+    ASSERT_EQ(m.PopupCount(), 2);
+    EXPECT_STREQ(m.PopupName(0), "<Save Preset>");
+}
+
+TEST_F(PresetOptTest, SaveProposesTheOwnersNameAndLoadRestoresTheSet)
+{
+    PopupRectToolSize saved;
+    saved.At<DistCell>(RectToolSize::kX)->Ini(2.0);
+    saved.At<DistCell>(RectToolSize::kY)->Ini(3.5);
+    ScriptedManager m(&saved, "RectSize");
+    m.PopupRefreshName(); // the folder is not there yet
+    ASSERT_EQ(m.PopupCount(), 2);
+
+    m.answer = "Door";
+    m.ChangePopupI(0); // "<Save Preset>"
+    DynamicString<char> expected;
+    saved.PopupIniName(expected);
+    EXPECT_EQ(m.proposed, expected.GetString());
+    EXPECT_NE(m.proposed.find(" x "), std::string::npos);
+    EXPECT_EQ(ListFiles(Folder("RectSize")), std::vector<std::string>{"Door.kemdo"});
+    ASSERT_EQ(m.PopupCount(), 3);
+    EXPECT_STREQ(m.PopupName(0), "Door.kemdo");
+
+    // The file is one chunk keyed by the set's class at the current version.
+    Container<Chunk> chunks;
+    HddGate g(DynamicString<char>((Folder("RectSize") + "/Door.kemdo").c_str()));
+    ASSERT_TRUE(g.LoadChunks(chunks));
+    ASSERT_EQ(chunks.Count(), 1);
+    EXPECT_EQ(chunks[0]->key, PopupRectToolSize::kCellKey);
+    EXPECT_DOUBLE_EQ(chunks[0]->Version(), kCellDataVersion);
+
+    // Another set of the class loads it through its own list.
+    PopupRectToolSize loaded;
+    loaded.Refresh();
+    ScriptedManager lm(&loaded, "RectSize");
+    lm.PopupRefreshName();
+    ASSERT_EQ(lm.PopupCount(), 3);
+    lm.ChangePopupI(0);
+    EXPECT_DOUBLE_EQ(DistOf(loaded, RectToolSize::kX), 2.0);
+    EXPECT_DOUBLE_EQ(DistOf(loaded, RectToolSize::kY), 3.5);
+    EXPECT_TRUE(loaded.IsEqual(saved));
+    EXPECT_TRUE(loaded.IsDirty());
+    for (int i = 0; i < loaded.TagCount(); ++i)
+        EXPECT_TRUE(loaded.GetTagT(i)->IsDirty()) << i;
+    EXPECT_TRUE(lm.shown.empty());
+}
+
+TEST_F(PresetOptTest, ChoicesOfTheFixedEntriesAndOutOfRange)
+{
+    PopupDistSize1D s;
+    ScriptedManager m(&s, "Size1D");
+    m.ChangePopupI(0); // empty list: nothing
+    m.ChangePopupI(1);
+    EXPECT_TRUE(m.shown.empty());
+    EXPECT_TRUE(m.proposed.empty());
+
+    m.PopupRefreshName();
+    m.ChangePopupI(-1);
+    EXPECT_TRUE(m.shown.empty());
+    m.ChangePopupI(1); // "<Open Folder>"
+    m.ChangePopupI(7); // beyond: the folder too
+    EXPECT_EQ(m.shown, (std::vector<std::string>{Folder("Size1D"), Folder("Size1D")}));
+    EXPECT_TRUE(m.proposed.empty());
+
+    // A cancelled dialog writes nothing.
+    m.cancel = true;
+    m.ChangePopupI(0);
+    EXPECT_FALSE(m.proposed.empty());
+    EXPECT_TRUE(ListFiles(Folder("Size1D")).empty());
+    EXPECT_FALSE(m.SavePreset());
+    // Loading a fixed entry is refused.
+    EXPECT_FALSE(m.LoadPreset(0));
+    EXPECT_FALSE(m.LoadPreset(1));
+}
+
+TEST_F(PresetOptTest, NamesThatAreNotPlainFileNamesAreRefused)
+{
+    const std::string longName(250, 'n');
+    struct Case {
+        std::string name;
+        bool ok;
+    } cases[] = {
+        {"Door", true},
+        {"2 m x 3.5 m", true},
+        {"a.b", true},
+        {"", false},
+        {"a/b", false},
+        {"/abs", false},
+        {"a\\b", false},
+        {"..", false},
+        {"a..b", false},
+        {"../up", false},
+        {"tab\there", false},
+        {"line\n", false},
+        {"del\x7f", false},
+        {std::string(249, 'n'), true},
+        {std::string(250, 'n'), false}, // 256 with the extension
+    };
+    PopupRectToolSize s;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PresetPopupCellManager::IsPresetName(c.name.c_str()), c.ok);
+        ScriptedManager m(&s, "RectSize");
+        m.answer = c.name;
+        const size_t before = ListFiles(Folder("RectSize")).size();
+        EXPECT_EQ(m.SavePreset(), c.ok && c.name.size() < 200);
+        if (!c.ok) {
+            EXPECT_EQ(ListFiles(Folder("RectSize")).size(), before);
+        }
+    }
+    EXPECT_FALSE(PresetPopupCellManager::IsPresetName(nullptr));
+    // Nothing escaped the folder ("../up" would have landed in the root).
+    EXPECT_TRUE(ListFiles(m_root).empty());
+    EXPECT_EQ(ListFiles(Folder("RectSize")).size(), 3u);
+}
+
+TEST_F(PresetOptTest, APathBeyondTheScanLimitIsRefused)
+{
+    PopupRectToolSize s;
+    ScriptedManager m(&s, "RectSize");
+    // A name that fits alone but not in the folder: the file could never be
+    // listed again.
+    const size_t room = PresetPopupCellManager::kMaxFilePath - (Folder("RectSize").size() + 1) - 6;
+    EXPECT_FALSE(m.SavePresetAs(std::string(room + 1, 'n').c_str()));
+    EXPECT_TRUE(ListFiles(m_root).empty());
+    EXPECT_TRUE(m.SavePresetAs(std::string(room, 'n').c_str()));
+    m.PopupRefreshName();
+    EXPECT_EQ(m.PopupCount(), 3);
+}
+
+TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing)
+{
+    const std::string dir = Folder("RectSize");
+    PopupRectToolSize good;
+    good.At<DistCell>(RectToolSize::kX)->Ini(9.0);
+    RailingOpt other;
+    DistSize1D wrongShape; // keyed as the size set but holding other tags
+    WriteChunks(dir + "/two.kemdo", {{PopupRectToolSize::kCellKey, &good}, {PopupRectToolSize::kCellKey, &good}});
+    WriteChunks(dir + "/none.kemdo", {});
+    WriteChunks(dir + "/otherclass.kemdo", {{RailingOpt::kCellKey, &other}});
+    WriteChunks(dir + "/shape.kemdo", {{PopupRectToolSize::kCellKey, &wrongShape}});
+    // The right tags under the key of another class of the same shape.
+    WriteChunks(dir + "/uvkey.kemdo", {{PopupUvSize::kCellKey, &good}});
+    WriteChunks(dir + "/damaged.kemdo", {{PopupRectToolSize::kCellKey, &good}});
+    WriteChunks(dir + "/cut.kemdo", {{PopupRectToolSize::kCellKey, &good}});
+    {
+        std::fstream f(dir + "/damaged.kemdo", std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(-3, std::ios::end);
+        f.put('\x5a');
+    }
+    {
+        std::ifstream in(dir + "/cut.kemdo", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(dir + "/cut.kemdo", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 10);
+    }
+    std::ofstream(dir + "/junk.kemdo") << "not a preset";
+
+    PopupRectToolSize target;
+    target.At<DistCell>(RectToolSize::kY)->Ini(4.0);
+    PopupRectToolSize before;
+    before.Copy(target);
+    ScriptedManager m(&target, "RectSize");
+    m.PopupRefreshName();
+    ASSERT_EQ(m.PopupCount(), 10);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(m.PopupName(i));
+        EXPECT_FALSE(m.LoadPreset(i));
+        EXPECT_TRUE(target.IsEqual(before));
+    }
+
+    // A file removed since the refresh is a failure too.
+    std::remove((dir + "/two.kemdo").c_str());
+    for (int i = 0; i < 8; ++i)
+        EXPECT_FALSE(m.LoadPreset(i));
+}
+
+struct Probe {
+    static std::vector<std::string>& Log()
+    {
+        static std::vector<std::string> log;
+        return log;
+    }
+};
+
+class ProbeFile : public PFile
+{
+public:
+    ~ProbeFile() override { Probe::Log().push_back("tool"); }
+};
+
+class ProbeCell : public Cell
+{
+public:
+    ~ProbeCell() override { Probe::Log().push_back("child"); }
+};
+
+TEST_F(PresetOptTest, ParamPresetDestroysItsToolListBeforeItsTag)
+{
+    Probe::Log().clear();
+    {
+        ParamPreset p("Param", new ProbeCell);
+        p.Tools().Add(new ProbeFile, 1);
+        p.Tools().Add(nullptr, 1);
+        p.Tools().Add(new ProbeFile, 1);
+        EXPECT_EQ(p.HeldTag().Owner(), &p);
+        EXPECT_TRUE(p.HeldTag().IsName("Param"));
+        ASSERT_NE(p.HeldTag().Get(), nullptr);
+        EXPECT_EQ(p.Tools().Count(), 3);
+    }
+    EXPECT_EQ(Probe::Log(), (std::vector<std::string>{"tool", "tool", "child"}));
+
+    PFile f("Dir", "File.s3d", 3);
+    EXPECT_STREQ(f.m_dir.GetString(), "Dir");
+    EXPECT_STREQ(f.m_file.GetString(), "File.s3d");
+    EXPECT_EQ(f.m_type, 3);
+}
+
+} // namespace
