@@ -20,13 +20,16 @@
 #include "library/WinDoorView.h"
 #include "modify/smart/RoadLanes.h"
 #include "objects/BMaterial.h"
+#include "options/CloneOpt.h"
 #include "options/GlobalOpt.h"
+#include "options/ModifyOpt.h"
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
 #include "options/PrimOpt.h"
 #include "options/RailingOpt.h"
 #include "options/RoofOpt.h"
 #include "options/SketchOpt.h"
+#include "options/StepOpt.h"
 #include "options/StairOpt.h"
 #include "options/UvOpt.h"
 #include "options/WallOpt.h"
@@ -197,11 +200,16 @@ bool RegisterCellClasses()
     Cell::Register<ArcToolOpt>();
     Cell::Register<ArcToolSize>();
     Cell::Register<AutoRoofObjOpt>();
+    Cell::Register<ArrayCloneOpt>();
     Cell::Register<BoolObjOpt>();
     Cell::Register<BoxObjOpt>();
     Cell::Register<ChainToolOpt>();
     Cell::Register<CircToolOpt>();
     Cell::Register<CircToolSize>();
+    Cell::Register<CloneCollOpt>();
+    Cell::Register<CloneRailOpt>();
+    Cell::Register<CloneRandOpt>();
+    Cell::Register<CloneSrcOpt>();
     Cell::Register<CylObjOpt>();
     Cell::Register<DebugOpt>();
     Cell::Register<DistSize1D>();
@@ -213,9 +221,13 @@ bool RegisterCellClasses()
     Cell::Register<LibOpt>();
     Cell::Register<LineRoofObjOpt>();
     Cell::Register<NGonRoofObjOpt>();
+    Cell::Register<LineCloneOpt>();
+    Cell::Register<LineRailingOpt>();
+    Cell::Register<ModifyOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PipeObjOpt>();
+    Cell::Register<PointCloneOpt>();
     Cell::Register<PolObjOpt>();
     Cell::Register<PopupDistSize1D>();
     Cell::Register<PopupRailingObjOpt>();
@@ -225,6 +237,7 @@ bool RegisterCellClasses()
     Cell::Register<PopupWindowSizeOpt>();
     Cell::Register<PortAxisOpt>();
     Cell::Register<PrimOpt>();
+    Cell::Register<RadialCloneOpt>();
     Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
     Cell::Register<RectRoofObjOpt>();
@@ -235,6 +248,9 @@ bool RegisterCellClasses()
     Cell::Register<ShinglesPresetCell>();
     Cell::Register<SphObjOpt>();
     Cell::Register<StairsNurbsOpt>();
+    Cell::Register<StairsOpt>();
+    Cell::Register<StepsOpt>();
+    Cell::Register<SurfaceCloneOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
