@@ -199,8 +199,8 @@ bool RegisterCellClasses()
     Cell::Register<ArcsecObjOpt>();
     Cell::Register<ArcToolOpt>();
     Cell::Register<ArcToolSize>();
-    Cell::Register<AutoRoofObjOpt>();
     Cell::Register<ArrayCloneOpt>();
+    Cell::Register<AutoRoofObjOpt>();
     Cell::Register<BoolObjOpt>();
     Cell::Register<BoxObjOpt>();
     Cell::Register<ChainToolOpt>();
@@ -219,11 +219,11 @@ bool RegisterCellClasses()
     Cell::Register<FrameLinesOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<LibOpt>();
-    Cell::Register<LineRoofObjOpt>();
-    Cell::Register<NGonRoofObjOpt>();
     Cell::Register<LineCloneOpt>();
     Cell::Register<LineRailingOpt>();
+    Cell::Register<LineRoofObjOpt>();
     Cell::Register<ModifyOpt>();
+    Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PipeObjOpt>();
