@@ -145,9 +145,8 @@ TEST_F(CloneOptTest, PivotIsResetAndRandomOffsetIsKept)
     EXPECT_FALSE(rand.GetTagT(CloneRandOpt::kPos)->IsDirty());
 }
 
-// A set stored before its last tags existed gains them, the pivot with its
-// own initial value only when it was missing.
-TEST_F(CloneOptTest, ShortSetGainsTheMissingTags)
+// Creating missing tags again writes the pivot only when it was missing.
+TEST_F(CloneOptTest, CompleteSetKeepsItsPivotOnAllocation)
 {
     CloneSrcOpt full;
     full.At<Vec3DCell>(CloneSrcOpt::kPivot)->m_val = Vec3<double>(1, 1, 1);
