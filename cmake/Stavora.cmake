@@ -15,6 +15,8 @@ function(stavora_subsystem name folder)
     # One ctest entry per subsystem: a process per single test would spend
     # most of the run starting sanitized processes.
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
+    # Tests make their temporary folders under it, so it must exist first.
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test_tmp)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "STAVORA_TEST_TMP=${CMAKE_BINARY_DIR}/test_tmp")
     # Developer builds may also get one executable per test file
