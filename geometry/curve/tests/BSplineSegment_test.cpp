@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SegBodyBytes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,7 +19,6 @@ using BSeg = BSplineSegment<double>;
 using NSeg = NurbsSegment<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<BaseSeg<double>>;
-using Bytes = std::vector<uint8_t>;
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
     EXPECT_NEAR(a.x, b.x, tol);
@@ -452,12 +453,7 @@ TEST(BSplineSegmentTest, BinaryBodyIsByteExact) {
 }
 
 TEST(BSplineSegmentTest, MalformedBodiesAreRefused) {
-    auto patched = [](size_t at, std::vector<uint8_t> with) {
-        Bytes b = kLineBody;
-        for (size_t i = 0; i < with.size(); ++i)
-            b[at + i] = with[i];
-        return b;
-    };
+    auto patched = [](size_t at, const Bytes& with) { return Patched(kLineBody, at, with); };
     struct Case {
         const char* what;
         Bytes body;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SegBodyBytes.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,7 +18,6 @@ using BSeg = BSplineSegment<double>;
 using NSeg = NurbsSegment<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<BaseSeg<double>>;
-using Bytes = std::vector<uint8_t>;
 
 const double kCos45 = std::sqrt(0.5);
 
@@ -368,12 +369,7 @@ TEST(NurbsSegmentTest, BinaryBodyIsByteExact) {
 }
 
 TEST(NurbsSegmentTest, MalformedBodiesAreRefused) {
-    auto patched = [](size_t at, std::vector<uint8_t> with) {
-        Bytes b = kBody;
-        for (size_t i = 0; i < with.size(); ++i)
-            b[at + i] = with[i];
-        return b;
-    };
+    auto patched = [](size_t at, const Bytes& with) { return Patched(kBody, at, with); };
     struct Case {
         const char* what;
         Bytes body;
