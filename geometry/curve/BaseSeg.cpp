@@ -8,6 +8,11 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 
+#include "geometry/curve/SegCrop.h"
+#include "geometry/curve/SegEval.h"
+#include "geometry/curve/SegJoin.h"
+#include "geometry/curve/SegQuery.h"
+
 template <class T>
 BaseSeg<T>* BaseSeg<T>::CreateEmptySeg(e_SegType kind) {
     switch (kind) {

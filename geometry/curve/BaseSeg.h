@@ -359,6 +359,13 @@ public:
     // A new segment of the given kind equal to src, reversed for dir != 0;
     // null for an unknown kind or a source the kind cannot take.
     static Seg* CloneSegType(const Seg& src, e_SegType kind, e_FwdRev dir);
+
+    // ==== operation families, each declared in its own file and defined in
+    // the matching Seg*.h (instantiated in BaseSeg.cpp)
+#include "geometry/curve/BaseSegEval.inc"
+#include "geometry/curve/BaseSegQuery.inc"
+#include "geometry/curve/BaseSegJoin.inc"
+#include "geometry/curve/BaseSegCrop.inc"
 };
 
 // A new spline segment from weighted references: null below two points, a
