@@ -64,6 +64,20 @@ enum e_TanPos : int32_t {
   e_TanPos_EndFwd = 6,
 };
 
+// Side of a perpendicular, offset or turn in the local x-y plane.
+enum e_CwAcw : int32_t {
+  e_CwAcw_Cw = 0,
+  e_CwAcw_Acw = 1,
+};
+
+// Derivative order asked of a measure: 0 the value, 1 with the first, 2 (or
+// more) with the second derivative; below 0 nothing.
+enum e_Der : int32_t {
+  e_Der_Val = 0,
+  e_Der_First = 1,
+  e_Der_Second = 2,
+};
+
 template <class T>
 class Box2 {
  public:
