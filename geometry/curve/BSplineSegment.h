@@ -131,6 +131,11 @@ public:
         s->RemoveKnots(i);
         return s;
     }
+    // The piece between two parameters: kinks inserted at both, then cut
+    // out over whole knot spans.
+    Seg* CloneCrop(T t0, T t1, const ShaPnt* s0, const ShaPnt* s1, T tol) const override {
+        return this->CloneCropSpline(t0, t1, s0, s1, tol);
+    }
 
 protected:
     // A new empty segment of this one's own kind, with its flags, id and
