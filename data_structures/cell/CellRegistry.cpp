@@ -23,6 +23,7 @@
 #include "options/CloneOpt.h"
 #include "options/GlobalOpt.h"
 #include "options/ModifyOpt.h"
+#include "options/NurbsOpt.h"
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
 #include "options/PrimOpt.h"
@@ -187,6 +188,7 @@ bool RegisterCellClasses()
 #undef STAVORA_REGISTER_ENUM_CELL
 
     // Message and action cells.
+    Cell::Register<DivEdgOpt_IsDistMode_msg>();
     Cell::Register<HCell_AddChild_Act>();
     Cell::Register<HCell_Replace_Act>();
     Cell::Register<IS_ENUMCELL_ITEM_0>();
@@ -213,11 +215,15 @@ bool RegisterCellClasses()
     Cell::Register<CylObjOpt>();
     Cell::Register<DebugOpt>();
     Cell::Register<DistSize1D>();
+    Cell::Register<DivEdgOpt>();
+    Cell::Register<ExplodeOpt>();
     Cell::Register<ExtendRoofObjOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
+    Cell::Register<FreezeOpt>();
     Cell::Register<FrameLinesOpt>();
     Cell::Register<GlobalOpt>();
+    Cell::Register<JoinOpt>();
     Cell::Register<LibOpt>();
     Cell::Register<LineCloneOpt>();
     Cell::Register<LineRailingOpt>();
@@ -225,6 +231,8 @@ bool RegisterCellClasses()
     Cell::Register<ModifyOpt>();
     Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
+    Cell::Register<NurbsObjOpt>();
+    Cell::Register<OptimizeOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PipeObjOpt>();
     Cell::Register<PointCloneOpt>();
@@ -244,6 +252,7 @@ bool RegisterCellClasses()
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
     Cell::Register<RectUVOpt>();
+    Cell::Register<RefineOpt>();
     Cell::Register<RoofOpt>();
     Cell::Register<ShinglesPresetCell>();
     Cell::Register<SphObjOpt>();
