@@ -25,6 +25,7 @@
 #include "options/ModifyOpt.h"
 #include "options/NurbsOpt.h"
 #include "options/OptSet.h"
+#include "options/PatchOpt.h"
 #include "options/PresetOpt.h"
 #include "options/PrimOpt.h"
 #include "options/RailingOpt.h"
@@ -218,6 +219,7 @@ bool RegisterCellClasses()
     Cell::Register<DivEdgOpt>();
     Cell::Register<ExplodeOpt>();
     Cell::Register<ExtendRoofObjOpt>();
+    Cell::Register<FlatPatchOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
     Cell::Register<FreezeOpt>();
@@ -228,12 +230,15 @@ bool RegisterCellClasses()
     Cell::Register<LineCloneOpt>();
     Cell::Register<LineRailingOpt>();
     Cell::Register<LineRoofObjOpt>();
+    Cell::Register<LoftRailOpt>();
+    Cell::Register<LoftShapeOpt>();
     Cell::Register<ModifyOpt>();
     Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<NurbsObjOpt>();
     Cell::Register<OptimizeOpt>();
     Cell::Register<ParamWinOpt>();
+    Cell::Register<PatchOpt>();
     Cell::Register<PipeObjOpt>();
     Cell::Register<PointCloneOpt>();
     Cell::Register<PolObjOpt>();
@@ -245,6 +250,7 @@ bool RegisterCellClasses()
     Cell::Register<PopupWindowSizeOpt>();
     Cell::Register<PortAxisOpt>();
     Cell::Register<PrimOpt>();
+    Cell::Register<QuadsPatchOpt>();
     Cell::Register<RadialCloneOpt>();
     Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
@@ -255,11 +261,13 @@ bool RegisterCellClasses()
     Cell::Register<RefineOpt>();
     Cell::Register<RoofOpt>();
     Cell::Register<ShinglesPresetCell>();
+    Cell::Register<SoftOpt>();
     Cell::Register<SphObjOpt>();
     Cell::Register<StairsNurbsOpt>();
     Cell::Register<StairsOpt>();
     Cell::Register<StepsOpt>();
     Cell::Register<SurfaceCloneOpt>();
+    Cell::Register<TerPatchOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
