@@ -3,6 +3,7 @@
 #include "objects/BMaterial.h"
 #include "options/GlobalOpt.h"
 #include "options/PresetOpt.h"
+#include "options/ShapeOpt.h"
 
 namespace {
 
@@ -52,6 +53,15 @@ OPT_SET_TABLE(ExtendRoofObjOpt,
               OptVal<DistCell>("Extend", 0.5),
               OptVal<DistCell>("Thickness", 0.1),
               OptVal<IntCell>("Reduce", 1))
+
+OPT_SET_TABLE(RoofNurbsOpt,
+              OptVal<IntCell>("Axis", 1),
+              OptItem<ec_HipGable>("Type", 0),
+              OptVal<DblCell>("Slope", kQuarterPi),
+              OptItem<ec_RoofGableMode>("GableMode", 0),
+              OptVal<DblCell>("Ratio", 0.5),
+              OptNested<Shape1dOpt>("Shape"),
+              OptVal<IntCell>("Iter", 128))
 
 OPT_SET_TABLE(ShinglesPresetCell,
               OptVal<BoolCell>("Scaling", 0),

@@ -52,6 +52,16 @@ class ExtendRoofObjOpt : public OptSet
     OPT_SET_BODY(ExtendRoofObjOpt, EXTENDROOFOBJOPT_TAGS)
 };
 
+#define ROOFNURBSOPT_TAGS(F) F(Axis) F(Type) F(Slope) F(GableMode) F(Ratio) F(Shape) F(Iter)
+
+// Roof options of the NURBS-model kind; only stored data and the class key
+// create it.
+class RoofNurbsOpt : public OptSet
+{
+    OPT_SET_BODY(RoofNurbsOpt, ROOFNURBSOPT_TAGS)
+    double DataVer() const override { return 2023.0; }
+};
+
 // One shingle preset as read from and written to preset files: two switches
 // in the flags (bit 0 scaling, bit 1 fixed vertical overlay), then the
 // fourteen numbers in the order of the cell's tags "OverlayX" to

@@ -24,12 +24,15 @@
 #include "options/GlobalOpt.h"
 #include "options/ModifyOpt.h"
 #include "options/NurbsOpt.h"
+#include "options/OffsetOpt.h"
 #include "options/OptSet.h"
 #include "options/PatchOpt.h"
 #include "options/PresetOpt.h"
+#include "options/ProfileOpt.h"
 #include "options/PrimOpt.h"
 #include "options/RailingOpt.h"
 #include "options/RoofOpt.h"
+#include "options/ShapeOpt.h"
 #include "options/SketchOpt.h"
 #include "options/StepOpt.h"
 #include "options/StairOpt.h"
@@ -213,17 +216,21 @@ bool RegisterCellClasses()
     Cell::Register<CloneRailOpt>();
     Cell::Register<CloneRandOpt>();
     Cell::Register<CloneSrcOpt>();
+    Cell::Register<CutUtilOpt>();
+    Cell::Register<CutUtilShaOpt>();
     Cell::Register<CylObjOpt>();
     Cell::Register<DebugOpt>();
     Cell::Register<DistSize1D>();
     Cell::Register<DivEdgOpt>();
+    Cell::Register<EngraverOpt>();
     Cell::Register<ExplodeOpt>();
     Cell::Register<ExtendRoofObjOpt>();
+    Cell::Register<ExtrudeOpt>();
     Cell::Register<FlatPatchOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
-    Cell::Register<FreezeOpt>();
     Cell::Register<FrameLinesOpt>();
+    Cell::Register<FreezeOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<JoinOpt>();
     Cell::Register<LibOpt>();
@@ -236,6 +243,8 @@ bool RegisterCellClasses()
     Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<NurbsObjOpt>();
+    Cell::Register<OCurOpt>();
+    Cell::Register<OEdgOpt>();
     Cell::Register<OptimizeOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PatchOpt>();
@@ -250,16 +259,26 @@ bool RegisterCellClasses()
     Cell::Register<PopupWindowSizeOpt>();
     Cell::Register<PortAxisOpt>();
     Cell::Register<PrimOpt>();
+    Cell::Register<ProfileObjOpt>();
+    Cell::Register<ProfileOpt>();
     Cell::Register<QuadsPatchOpt>();
     Cell::Register<RadialCloneOpt>();
     Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
+    Cell::Register<RCornOpt>();
     Cell::Register<RectRoofObjOpt>();
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
     Cell::Register<RectUVOpt>();
+    Cell::Register<REdgOpt>();
     Cell::Register<RefineOpt>();
+    Cell::Register<RoadOpt>();
+    Cell::Register<RoofNurbsOpt>();
     Cell::Register<RoofOpt>();
+    Cell::Register<RoundObjOpt>();
+    Cell::Register<RoundOpt>();
+    Cell::Register<Shape1dOpt>();
+    Cell::Register<Shape2dOpt>();
     Cell::Register<ShinglesPresetCell>();
     Cell::Register<SoftOpt>();
     Cell::Register<SphObjOpt>();
@@ -268,6 +287,7 @@ bool RegisterCellClasses()
     Cell::Register<StepsOpt>();
     Cell::Register<SurfaceCloneOpt>();
     Cell::Register<TerPatchOpt>();
+    Cell::Register<TopologyOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
