@@ -24,7 +24,6 @@
 #include "options/GlobalOpt.h"
 #include "options/ModifyOpt.h"
 #include "options/NurbsOpt.h"
-#include "options/OffsetOpt.h"
 #include "options/OptSet.h"
 #include "options/PatchOpt.h"
 #include "options/PresetOpt.h"
@@ -229,8 +228,8 @@ bool RegisterCellClasses()
     Cell::Register<FlatPatchOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
-    Cell::Register<FrameLinesOpt>();
     Cell::Register<FreezeOpt>();
+    Cell::Register<FrameLinesOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<JoinOpt>();
     Cell::Register<LibOpt>();
@@ -243,8 +242,6 @@ bool RegisterCellClasses()
     Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<NurbsObjOpt>();
-    Cell::Register<OCurOpt>();
-    Cell::Register<OEdgOpt>();
     Cell::Register<OptimizeOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PatchOpt>();
@@ -265,18 +262,13 @@ bool RegisterCellClasses()
     Cell::Register<RadialCloneOpt>();
     Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
-    Cell::Register<RCornOpt>();
     Cell::Register<RectRoofObjOpt>();
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
     Cell::Register<RectUVOpt>();
-    Cell::Register<REdgOpt>();
     Cell::Register<RefineOpt>();
-    Cell::Register<RoadOpt>();
     Cell::Register<RoofNurbsOpt>();
     Cell::Register<RoofOpt>();
-    Cell::Register<RoundObjOpt>();
-    Cell::Register<RoundOpt>();
     Cell::Register<Shape1dOpt>();
     Cell::Register<Shape2dOpt>();
     Cell::Register<ShinglesPresetCell>();
@@ -287,7 +279,6 @@ bool RegisterCellClasses()
     Cell::Register<StepsOpt>();
     Cell::Register<SurfaceCloneOpt>();
     Cell::Register<TerPatchOpt>();
-    Cell::Register<TopologyOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
