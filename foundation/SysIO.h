@@ -252,4 +252,20 @@ struct BFile {
     // Write a copy converted to metres; false when the write fails.
     bool WriteDBLuni(double v);
     bool WriteVEC3Duni(const Vec3<double>& v);
+
+    // Text strings and integers of the library formats (BFileText.cpp).
+    // Longest text ReadSTR takes unless the caller bounds it tighter.
+    static constexpr int kMaxSTR = 65535;
+    // "%d %s\n": the length, one blank, the characters; "" as "0 \n".
+    bool WriteSTR(const char* text);
+    // Reads one text string: the length, exactly one separator, that many
+    // characters (blanks included), then the line end. False (out unchanged)
+    // with no file, without a length, for a length below 0 or above maxLen,
+    // for a zero byte in the text, or when the file ends inside the text.
+    bool ReadSTR(DynamicString<char>& out, int maxLen = kMaxSTR);
+    // "%d\n".
+    bool WriteINT(int v);
+    // One decimal integer line; false (v unchanged) when there is none or it
+    // does not fit an int.
+    bool ReadINT(int& v);
 };
