@@ -78,6 +78,12 @@ enum e_Der : int32_t {
   e_Der_Second = 2,
 };
 
+// End of a segment: 0 its start, 1 its end; other values name no end.
+enum e_StartEnd : int32_t {
+  e_StartEnd_Start = 0,
+  e_StartEnd_End = 1,
+};
+
 template <class T>
 class Box2 {
  public:

@@ -6,6 +6,7 @@
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/offset/RemEdgTopo.h"
 
 namespace segcrop_detail {
 
@@ -582,4 +583,496 @@ void BaseSeg<T>::CalcLengthSegISegT(const Container<Seg>& chain, int& i, T& t, T
     }
     i = m - 1;
     t = chain[i]->EndT();
+}
+
+// ---------------------------------------------------------------------------
+// Extending, moving control points, deleting, removing edges.
+
+namespace segcrop_detail {
+
+// Cached query shapes follow the control points.
+template <class S>
+inline void DropCache(S& s) {
+    if constexpr (requires { s.DropQueryCache(); })
+        s.DropQueryCache();
+}
+
+// The new end point of an extension by d and the reference it continues.
+template <class T>
+Vec3<T> ExtendPnt(const BaseSeg<T>& s, T d, bool atStart) {
+    BRay3<T> r;
+    s.CalcTan(r, atStart ? s.StartT() : s.EndT());
+    return atStart ? r.o - r.d * d : r.o + r.d * d;
+}
+
+}  // namespace segcrop_detail
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CloneExtendDirtyPnt(T d, e_FwdRev dir) const {
+    if ((dir != 0 && dir != 1) || Count() < 1)
+        return nullptr;
+    const bool atStart = dir == 1;
+    PntPos<T> fresh, shared;
+    fresh.AllocCp(segcrop_detail::ExtendPnt(*this, d, atStart));
+    shared.Copy(PC(atStart ? 0 : Count() - 1));
+    if (shared.pnt != -1)
+        shared.state = 0;
+    constexpr f_SegFlag kExtended = 0x400000;
+    if (atStart)
+        return new LineSegment<T>(fresh, shared, kExtended);
+    return new LineSegment<T>(shared, fresh, kExtended);
+}
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CloneExtendNoPnt(T d, e_FwdRev dir) const {
+    if ((dir != 0 && dir != 1) || Count() < 1)
+        return nullptr;
+    const bool atStart = dir == 1;
+    const V3 np = segcrop_detail::ExtendPnt(*this, d, atStart);
+    V3 end;
+    CalcCp(end, atStart ? 0 : Count() - 1);
+    Seg* s = CloneEmpty();
+    if (!s)
+        return nullptr;
+    if (atStart)
+        s->AllocLine(np, end);
+    else
+        s->AllocLine(end, np);
+    return s;
+}
+
+template <class T>
+void BaseSeg<T>::ExtendEnd(T d, e_StartEnd which) {
+    if ((which != 0 && which != 1) || Count() < 1)
+        return;
+    const bool atStart = which == 0;
+    ChangeCpBB(atStart ? 0 : Count() - 1, segcrop_detail::ExtendPnt(*this, d, atStart));
+}
+
+template <class T>
+bool BaseSeg<T>::ExtendSeg(Container<Seg>& out, const Container<Seg>& chain, T d0, T d1) {
+    const int n = chain.Count();
+    if (n == 0)
+        return false;
+    const int first = out.Count();
+    for (int j = 0; j < n; ++j)
+        out.Add(chain[j]->CloneNoPnt(), n + 2);
+    Seg* head = out[first];
+    if (head->Count() == 2) {
+        head->ExtendEnd(d0, e_StartEnd_Start);
+    } else if (Seg* s = chain[0]->CloneExtendNoPnt(d0, e_FwdRev(1))) {
+        out.items = InsertItemToCont(out.items, out.count, out.capacity, s, first, unsigned(n + 2));
+    }
+    Seg* tail = out.Last();
+    if (tail->Count() == 2)
+        tail->ExtendEnd(d1, e_StartEnd_End);
+    else if (Seg* s = chain[n - 1]->CloneExtendNoPnt(d1, e_FwdRev(0)))
+        out.Add(s, n + 2);
+    return true;
+}
+
+template <class T>
+void BaseSeg<T>::ChangeCpBB(int i, const V3& p) {
+    if (i < 0 || i >= Count())
+        return;
+    PM(i).ChangeCpByState(p);
+    segcrop_detail::DropCache(*this);
+    box += p;
+}
+
+template <class T>
+void BaseSeg<T>::MoveCpBB(const V3& v) {
+    for (int i = 0; i < Count(); ++i)
+        PM(i).MoveCp(v);
+    segcrop_detail::DropCache(*this);
+    RefreshBox();
+}
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CloneDelPnt(const DynamicArray<bool>& del) const {
+    const int tp = TpCount(), p = Degree();
+    // A reference without a point, or one the flags do not reach, is kept.
+    auto gone = [&](int i) {
+        const int k = PC(i).pnt;
+        return k >= 0 && k < del.Count() && del[k];
+    };
+    DynamicArray<int> kept;
+    for (int i = 0; i < tp; ++i)
+        if (!gone(i))
+            kept.Add(i, tp);
+    const int k = kept.Count();
+    if (closed ? k < 3 : (IsLocked() || k < 2))
+        return nullptr;
+    if (IsLSEG())
+        return Clone();
+    std::unique_ptr<Seg> r(CloneEmpty());
+    BKnot<T>* rk = r ? r->KnotM() : nullptr;
+    if (!rk)
+        return nullptr;
+    r->CopySeg(*this);
+    const int n = k + (closed ? p : 0);
+    for (int j = 0; j < n; ++j)
+        r->AllocPIntr(*this, Interval(kept[j % k], 1));
+    if (r->Count() != n)
+        return nullptr;
+    rk->AllocDefKnot(p, closed != 0, n);
+    r->RefreshBox();
+    return r.release();
+}
+
+template <class T>
+bool BaseSeg<T>::EditEdg(Container<Seg>& chain, bool closedChain, const RemEdgTopo& r) {
+    const int i = r.edge, m = r.remKind, n = chain.Count();
+    if (m < 0 || m > 2 || i < 0 || i >= n)
+        return false;
+    Seg* s = chain[i];
+    if (s && m == 1 && (closedChain || i < n - 1)) {
+        Seg* next = chain[(i + 1) % n];
+        if (next && next != s && next->Count() > 0 && s->Count() > 0) {
+            next->PM(0).ChangeP(s->PC(0));
+            next->RefreshBox();
+        }
+    } else if (s && m == 2 && (closedChain || i > 0)) {
+        Seg* prev = chain[(i + n - 1) % n];
+        if (prev && prev != s && prev->Count() > 0 && s->Count() > 0) {
+            prev->PM(prev->Count() - 1).ChangeP(s->PC(s->Count() - 1));
+            prev->RefreshBox();
+        }
+    }
+    SetNullInCont(chain.items, chain.count, i);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Minimising, line reduction, freezing, flattening.
+
+namespace segcrop_detail {
+
+// Turning angle at the joint of a and b (pi where a tangent vanishes).
+template <class T>
+T TurnAngle(const BaseSeg<T>& a, const BaseSeg<T>& b) {
+    Vec3<T> u, v;
+    a.CalcTan(u, a.EndT());
+    b.CalcTan(v, b.StartT());
+    return std::acos(Vec3<T>::AngleCos(u, v));
+}
+
+// The same measured with Vec3::Angle (-1 where a tangent vanishes).
+template <class T>
+T TurnAngleLeg(const BaseSeg<T>& a, const BaseSeg<T>& b) {
+    Vec3<T> u, v;
+    a.CalcTan(u, a.EndT());
+    b.CalcTan(v, b.StartT());
+    return u.Angle(v);
+}
+
+// Flag word of a point; points outside the array have none.
+inline uint32_t RemFlags(const DynamicArray<uint32_t>& f, int k) { return k >= 0 && k < f.Count() ? f[k] : 0u; }
+inline void RemMark(DynamicArray<uint32_t>& f, int k, uint32_t bit) {
+    if (k >= 0 && k < f.Count())
+        f[k] |= bit;
+}
+inline bool Kept(const DynamicArray<bool>* keep, int k) { return keep && k >= 0 && k < keep->Count() && (*keep)[k]; }
+
+// Drops the empty slots, keeping the order.
+template <class T>
+void Compact(Container<BaseSeg<T>>& c) {
+    int k = 0;
+    for (int i = 0; i < c.count; ++i)
+        if (c.items[i])
+            c.items[k++] = c.items[i];
+    for (int i = k; i < c.count; ++i)
+        c.items[i] = nullptr;
+    c.count = k;
+}
+
+}  // namespace segcrop_detail
+
+template <class T>
+void BaseSeg<T>::CloneMinimizeCorn(Container<Seg>& out, DynamicArray<uint32_t>& remPnt, const Container<Seg>& chain,
+                                   bool closedChain, T thresh) {
+    using namespace segcrop_detail;
+    const int n = chain.Count();
+    if (n == 0)
+        return;
+    DynamicArray<Interval> groups;
+    groups.ReAllocMem(n);
+    groups.Add(Interval(0, 1), n);
+    auto joins = [&](const Seg& a, const Seg& b) {
+        if (RemFlags(remPnt, b.Pnt(0)) & kRemPntKeep)
+            return false;
+        return TurnAngle(a, b) < thresh;
+    };
+    for (int j = 1; j < n; ++j) {
+        if (joins(*chain[j - 1], *chain[j]))
+            ++groups.Last().count;
+        else
+            groups.Add(Interval(j, 1), n);
+    }
+    if (closedChain && groups.Count() >= 3) {
+        const Interval last = groups.Last();
+        const Seg& a = *chain[last.start + last.count - 1];
+        if (joins(a, *chain[groups[0].start])) {
+            groups[0] = Interval(last.start, groups[0].count + last.count);
+            groups.Delete(groups.Count() - 1);
+        }
+    }
+    out.ReAllocMem(out.Count() + groups.Count());
+    for (int g = 0; g < groups.Count(); ++g) {
+        const Interval& gr = groups[g];
+        Seg* s = gr.count == 1 ? chain[gr.start]->Clone() : CreateMinimizeSeg(remPnt, chain, gr);
+        if (!s)
+            continue;
+        if (s->IsSingularP(T(2.220446049250313e-16))) {
+            delete s;
+            continue;
+        }
+        out.Add(s, groups.Count());
+        if (closedChain && s->IsLocked())
+            s->UnclampLockedEdds();
+    }
+}
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CreateMinimizeSeg(DynamicArray<uint32_t>& remPnt, const Container<Seg>& chain,
+                                          const Interval& g) {
+    using namespace segcrop_detail;
+    const int n = chain.Count();
+    if (g.count <= 0 || n == 0 || g.start < 0 || g.start >= n)
+        return nullptr;
+    int p = 0, kind = 0;
+    for (int j = 0; j < g.count; ++j) {
+        const Seg& s = *chain[(g.start + j) % n];
+        p = s.Degree() > p ? s.Degree() : p;
+        kind = s.SegType() > kind ? s.SegType() : kind;
+    }
+    const Seg& f = *chain[g.start];
+    if (p <= 1) {
+        for (int k = 1; k < g.count; ++k) {
+            const Seg& s = *chain[(g.start + k - 1) % n];
+            RemMark(remPnt, s.Pnt(s.Count() - 1), kRemPntAbsorbed);
+        }
+        const Seg& l = *chain[(g.start + g.count - 1) % n];
+        auto* r = new LineSegment<T>(f.PC(0), l.PC(l.Count() - 1), f);
+        r->uniqId = f.uniqId;
+        return r;
+    }
+    std::unique_ptr<Seg> r(CreateEmptySeg(e_SegType(kind)));
+    if (!r)
+        return nullptr;
+    for (int j = 0; j < g.count; ++j) {
+        const Seg& s = *chain[(g.start + j) % n];
+        r->UnifySeg(s, e_p(p));
+        if (j > 0)
+            RemMark(remPnt, s.Pnt(0), kRemPntAbsorbed);
+    }
+    return r.release();
+}
+
+template <class T>
+int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* keep, bool closedChain, T thresh) {
+    using namespace segcrop_detail;
+    Compact(chain);
+    bool dropped = false;
+    for (int i = chain.Count() - 1; i >= 0; --i)
+        if (chain[i]->IsSingularP(T(1e-10))) {
+            SetNullInCont(chain.items, chain.count, i);
+            dropped = true;
+        }
+    if (dropped)
+        Compact(chain);
+    const int n = chain.Count();
+    if (n == 0)
+        return 0;
+    int s = 0;
+    if (closedChain) {
+        for (int c = 0; c < n; ++c) {
+            if (Kept(keep, chain[c]->Pnt(0))) {
+                s = c;
+                break;
+            }
+            if (TurnAngleLeg(*chain[c], *chain[(c + 1) % n]) > thresh) {
+                s = (c + 1) % n;
+                break;
+            }
+        }
+    }
+    int merges = 0;
+    const int last = closedChain ? n : n - 1;
+    for (int j = 0; j < last; ++j) {
+        const int ci = (s + j) % n, ni = (s + j + 1) % n;
+        Seg* cur = chain[ci];
+        Seg* next = chain[ni];
+        if (!cur || !next || cur == next || cur->Count() != 2 || next->Count() != 2)
+            continue;
+        if (Kept(keep, cur->Pnt(1)) || !(TurnAngleLeg(*cur, *next) < thresh))
+            continue;
+        PRef<T>& q = next->PM(0);
+        q.pnt = -1;
+        q.ChangeCpNoPnt(cur->PC(0).CalcCp());
+        q.pnt = cur->PC(0).pnt;
+        next->RefreshBox();
+        SetNullInCont(chain.items, chain.count, ci);
+        ++merges;
+    }
+    if (merges > 0)
+        Compact(chain);
+    return merges;
+}
+
+template <class T>
+bool BaseSeg<T>::CheckReduceLinesLeg(const Container<Seg>& chain, const DynamicArray<bool>* keep, bool closedChain,
+                                     T thresh) {
+    using namespace segcrop_detail;
+    const int n = chain.Count();
+    const int last = closedChain ? n : n - 1;
+    for (int j = 0; j < last; ++j) {
+        const Seg* a = chain[j];
+        const Seg* b = chain[(j + 1) % n];
+        if (!a || !b || a->Count() != 2 || b->Count() != 2 || Kept(keep, a->Pnt(1)))
+            continue;
+        if (TurnAngleLeg(*a, *b) < thresh)
+            return true;
+    }
+    return false;
+}
+
+namespace segcrop_detail {
+
+// Every control point on one stored point.
+template <class T>
+bool OnOnePnt(const BaseSeg<T>& s) {
+    if (s.Count() < 1 || s.Pnt(0) < 0)
+        return false;
+    for (int i = 1; i < s.Count(); ++i)
+        if (s.Pnt(i) != s.Pnt(0))
+            return false;
+    return true;
+}
+
+// An end of a frozen polyline stays on the segment's end point.
+template <class T>
+void TakeEndPnt(PRef<T>& r, const PRef<T>& end) {
+    r.pnt = end.pnt;
+    if (end.pnt >= 0)
+        r.state = 0;
+}
+
+}  // namespace segcrop_detail
+
+template <class T>
+void BaseSeg<T>::FreezeFixed(Container<Seg>& out, int n) const {
+    using namespace segcrop_detail;
+    if (OnOnePnt(*this))
+        return;
+    if (IsLSEG()) {
+        Seg* c = Clone();
+        c->DirtyPnt();
+        out.Add(c, 1);
+        return;
+    }
+    auto sl = TBuff_GetScopeSL();
+    DynamicArray<T>& ts = sl->buff;
+    ts.Reset();
+    CalcNewtonIsoDivT(ts, n, false);
+    const int c = ts.Count();
+    if (c < 2)
+        return;
+    const bool ends = !IsLocked() && !closed;
+    const int first = out.Count();
+    for (int j = 0; j + 1 < c; ++j) {
+        V3 a, b;
+        CalcPnt(a, ts[j]);
+        CalcPnt(b, ts[j + 1]);
+        out.Add(new LineSegment<T>(a, b), c - 1);
+    }
+    if (ends) {
+        TakeEndPnt(out[first]->PM(0), PC(0));
+        TakeEndPnt(out.Last()->PM(1), PC(Count() - 1));
+    }
+}
+
+template <class T>
+Interval BaseSeg<T>::FreezeFixed(ObjectArray<PntPos<T>>& out, int n, bool noEnd) const {
+    using namespace segcrop_detail;
+    const int s = out.Count();
+    if (OnOnePnt(*this))
+        return Interval(s, 0);
+    if (IsLSEG()) {
+        PntPos<T> r;
+        r.Copy(PC(0));
+        out.Add(r, 2);
+        if (noEnd)
+            return Interval(s, 1);
+        r.Copy(PC(1));
+        out.Add(r, 2);
+        return Interval(s, 2);
+    }
+    auto sl = TBuff_GetScopeSL();
+    DynamicArray<T>& ts = sl->buff;
+    ts.Reset();
+    CalcNewtonIsoDivT(ts, n, false);
+    const int c = ts.Count();
+    const int count = noEnd ? c - 1 : c;
+    const bool ends = !IsLocked() && !closed;
+    for (int j = 0; j < count; ++j) {
+        V3 p;
+        CalcPnt(p, ts[j]);
+        PntPos<T> r;
+        r.AllocCp(p);
+        if (ends && j == 0)
+            TakeEndPnt(r, PC(0));
+        if (ends && j == c - 1)
+            TakeEndPnt(r, PC(Count() - 1));
+        out.Add(r, count);
+    }
+    return Interval(s, count > 0 ? count : 0);
+}
+
+template <class T>
+void BaseSeg<T>::Flatten(e_PAxis axis, T v) {
+    const int k = ((int(axis) % 3) + 3) % 3;
+    bool wrote = false;
+    for (int i = 0; i < Count(); ++i) {
+        PRef<T>& r = PM(i);
+        V3 p = r.CalcCp();
+        if (p[k] == v)
+            continue;
+        p[k] = v;
+        // Control points on existing stored points stay where they are.
+        if (r.pnt == -1) {
+            r.ChangeCpNoPnt(p);
+            wrote = true;
+        } else if (r.state == 3) {
+            r.ChangeCpNewPnt(p);
+            wrote = true;
+        }
+    }
+    if (wrote && box.set) {
+        segcrop_detail::DropCache(*this);
+        box.min[k] = v;
+        box.max[k] = v;
+    }
+}
+
+template <class T>
+void BaseSeg<T>::LimitHighLow(e_PAxis axis, const Range<T>& r) {
+    const int k = ((int(axis) % 3) + 3) % 3;
+    bool out = false;
+    for (int i = 0; i < Count(); ++i) {
+        PRef<T>& c = PM(i);
+        V3 p = c.CalcCp();
+        if (p[k] < r.low)
+            p[k] = r.low;
+        else if (p[k] > r.high)
+            p[k] = r.high;
+        else
+            continue;
+        out = true;
+        c.ChangeCpByState(p);
+    }
+    if (out && box.set) {
+        segcrop_detail::DropCache(*this);
+        RefreshBox();
+    }
 }
