@@ -82,10 +82,11 @@ protected:
         OptTest::SetUp();
         m_root = MakeTempDir();
         ASSERT_FALSE(m_root.empty());
+        // The tree's own global set.
         Opt* tree = new Opt;
-        m_global = new GlobalOpt;
-        tree->AddTag("Global", m_global);
         g_opt.MoveObj(tree);
+        m_global = tree->At<GlobalOpt>(Opt::kGlobal);
+        ASSERT_NE(m_global, nullptr);
         SetRoot(m_root);
     }
     void TearDown() override
