@@ -69,8 +69,41 @@ struct HeadlessHost::Panel {
         HostXPanelButtonFunc* button = nullptr;
         std::string text;
         int number = 0;
+        // From the data description and the hints.
+        std::string dataKind;
+        std::string folderTitle;
+        bool hasFolder = false;
+        std::vector<std::string> choices;
+        bool divider = false;
+        void* popData = nullptr;
+        int (*popCount)(void*) = nullptr;
+        const char* (*popName)(void*, int) = nullptr;
+
+        bool IsText() const
+        {
+            return kind == HOST_XCTL_STRING || kind == HOST_XCTL_FILENAME || kind == HOST_XCTL_INFO ||
+                   dataKind == HOST_XCTL_STRING || dataKind == HOST_XCTL_INFO;
+        }
+        // Items of a choice or popup; -1 for other controls.
+        int ItemCount() const
+        {
+            if (kind == HOST_XCTL_POPUP && popCount)
+                return popCount(popData);
+            return kind == HOST_XCTL_CHOICE || kind == HOST_XCTL_POPUP ? static_cast<int>(choices.size()) : -1;
+        }
+        std::string Item(int i) const
+        {
+            if (i < 0 || i >= ItemCount())
+                return "";
+            if (kind == HOST_XCTL_POPUP && popName) {
+                const char* n = popName(popData, i);
+                return n ? n : "";
+            }
+            return choices[static_cast<size_t>(i)];
+        }
     };
     std::vector<Control> controls;
+    HostXPanelChangeFunc* change = nullptr;
 
     Control* Find(uint32_t cid)
     {
@@ -163,9 +196,9 @@ HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out)
     // panel set <control> <value> | press <control> | ok | cancel
     AddCommand("panel", [this](const std::vector<std::string>& a) {
         const bool ok = (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
-                        (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel"));
+                        (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show"));
         if (!ok)
-            return Fail("panel: set <control> <value>, press <control>, ok or cancel expected");
+            return Fail("panel: set <control> <value>, press <control>, show, ok or cancel expected");
         m_panelActions.push_back(a);
         return true;
     });
@@ -422,7 +455,8 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/)
 {
     static const HostMessageFuncs messages = {MsgInfo, MsgError, MsgWarning, MsgOkCancel};
     static const HostXPanelFuncs xpanel = {HOST_XPANEL_VERSION, PanelCreate, PanelDestroy,
-                                           PanelSet,            PanelGet,    PanelPost};
+                                           PanelSet,            PanelGet,    PanelPost,
+                                           PanelDescribe,       PanelHint};
     HeadlessHost* h = s_host;
     if (!h || !service)
         return nullptr;
@@ -565,7 +599,7 @@ void HeadlessHost::PanelSet(HostXPanelID panel, uint32_t cid, const void* value)
     Panel::Control* c = p ? p->Find(cid) : nullptr;
     if (!c || !value)
         return;
-    if (c->kind == HOST_XCTL_STRING)
+    if (c->IsText())
         c->text = static_cast<const char*>(value);
     else
         c->number = *static_cast<const int*>(value);
@@ -577,7 +611,7 @@ const void* HeadlessHost::PanelGet(HostXPanelID panel, uint32_t cid)
     Panel::Control* c = p ? p->Find(cid) : nullptr;
     if (!c)
         return nullptr;
-    if (c->kind == HOST_XCTL_STRING)
+    if (c->IsText())
         return c->text.c_str();
     return &c->number;
 }
@@ -599,24 +633,44 @@ int HeadlessHost::PanelPost(HostXPanelID panel)
             h->m_out << "panel " << a[0] << "\n";
             return a[0] == "ok" ? 1 : 0;
         }
-        Panel::Control* c = p->FindByName(a[1]);
-        if (!c) {
+        Panel::Control* c = a.size() > 1 ? p->FindByName(a[1]) : nullptr;
+        if (!c && a[0] != "show") {
             h->m_out << "panel: no control " << Show(a[1].c_str()) << "\n";
             continue;
         }
+        if (a[0] == "show") {
+            h->ShowPanel(*p);
+            continue;
+        }
         if (a[0] == "set") {
-            if (c->kind == HOST_XCTL_STRING) {
+            if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON) {
+                h->m_out << "panel: cannot set " << Show(c->label.c_str()) << "\n";
+                continue;
+            }
+            if (c->IsText()) {
                 c->text = a[2];
             } else {
                 char* end = nullptr;
                 const long v = std::strtol(a[2].c_str(), &end, 10);
-                if (*end != 0 || v < -2147483647L || v > 2147483647L) {
+                if (a[2].empty() || *end != 0 || v < -2147483647L || v > 2147483647L) {
                     h->m_out << "panel: not a number " << Show(a[2].c_str()) << "\n";
+                    continue;
+                }
+                // A choice offers only its items.
+                const int items = c->ItemCount();
+                if (items >= 0 && (v < 0 || v >= items)) {
+                    h->m_out << "panel: no item " << v << " in " << Show(c->label.c_str()) << "\n";
                     continue;
                 }
                 c->number = static_cast<int>(v);
             }
             h->m_out << "panel set " << Show(c->label.c_str()) << "\n";
+            // The form tells its change callback, which may write values back.
+            if (p->change) {
+                p->change(panel, c->cid, c->cid, HOST_XEVENT_VALUE);
+                if (!FindPanel(h->m_panels, panel))
+                    return 0;
+            }
         } else if (a[0] == "press") {
             h->m_out << "panel press " << Show(c->label.c_str()) << "\n";
             if (c->button)
@@ -628,6 +682,78 @@ int HeadlessHost::PanelPost(HostXPanelID panel)
     }
     h->m_out << "panel cancel (no answer)\n";
     return 0;
+}
+
+void HeadlessHost::PanelDescribe(HostXPanelID panel, const HostXPanelData* data)
+{
+    Panel* p = FindPanel(s_host->m_panels, panel);
+    if (!p || !data)
+        return;
+    for (int i = 0; data[i].vid != 0 && i < 1000; ++i)
+        if (Panel::Control* c = p->Find(data[i].vid))
+            c->dataKind = data[i].kind ? data[i].kind : "";
+}
+
+void HeadlessHost::PanelHint(HostXPanelID panel, const HostXPanelHint* hints)
+{
+    Panel* p = FindPanel(s_host->m_panels, panel);
+    if (!p || !hints)
+        return;
+    for (int i = 0; hints[i].kind != HOST_XHINT_END && i < 1000; ++i) {
+        const HostXPanelHint& h = hints[i];
+        if (h.kind == HOST_XHINT_CHANGE) {
+            p->change = h.change;
+            continue;
+        }
+        Panel::Control* c = p->Find(h.cid);
+        if (!c)
+            continue;
+        switch (h.kind) {
+            case HOST_XHINT_FOLDER:
+                c->hasFolder = true;
+                c->folderTitle = h.text ? h.text : "";
+                break;
+            case HOST_XHINT_CHOICES:
+                c->choices.clear();
+                for (int k = 0; h.items && h.items[k] && k < 1000; ++k)
+                    c->choices.push_back(h.items[k]);
+                break;
+            case HOST_XHINT_BUTTON: c->button = h.button; break;
+            case HOST_XHINT_DIVIDER: c->divider = true; break;
+            case HOST_XHINT_POPFUNCS:
+                c->popData = h.data;
+                c->popCount = h.popCount;
+                c->popName = h.popName;
+                break;
+            default: break;
+        }
+    }
+}
+
+void HeadlessHost::ShowPanel(Panel& p)
+{
+    m_out << "panel values:\n";
+    for (const Panel::Control& c : p.controls) {
+        if (c.kind != HOST_XCTL_BUTTON) {
+            m_out << "  " << Show(c.label.c_str()) << " = ";
+            if (c.IsText()) {
+                m_out << Show(c.text.c_str());
+            } else {
+                m_out << c.number;
+                const int n = c.ItemCount();
+                if (n >= 0) {
+                    m_out << " " << Show(c.Item(c.number).c_str()) << " of";
+                    for (int i = 0; i < n; ++i)
+                        m_out << " " << Show(c.Item(i).c_str());
+                }
+            }
+            if (c.hasFolder)
+                m_out << " folder " << Show(c.folderTitle.c_str());
+            m_out << "\n";
+        }
+        if (c.divider)
+            m_out << "  ----\n";
+    }
 }
 
 int HeadlessHost::CmdLookup(void* /*data*/, const char* name)

@@ -73,6 +73,10 @@ private:
     static void PanelSet(HostXPanelID panel, uint32_t cid, const void* value);
     static const void* PanelGet(HostXPanelID panel, uint32_t cid);
     static int PanelPost(HostXPanelID panel);
+    static void PanelDescribe(HostXPanelID panel, const HostXPanelData* data);
+    static void PanelHint(HostXPanelID panel, const HostXPanelHint* hints);
+    // Prints the values of a posted form ("panel show").
+    void ShowPanel(Panel& panel);
     static int CmdLookup(void* data, const char* name);
     static int CmdExecute(void* data, int code, int argc, const char* const* argv, int* result);
     static st_MeshEditOp* CmdEditBegin(void* data, int pointBuf, int polyBuf, int mode);
@@ -87,7 +91,8 @@ private:
     std::map<std::string, Command> m_commands;
     std::deque<Answer> m_fileAnswers;
     std::deque<int> m_okCancelAnswers;
-    // Panel actions: {"set", label, value}, {"press", label}, {"ok"}, {"cancel"}.
+    // Panel actions: {"set", label, value}, {"press", label}, {"show"}, {"ok"},
+    // {"cancel"}.
     std::deque<std::vector<std::string>> m_panelActions;
     std::vector<std::unique_ptr<Panel>> m_panels;
 

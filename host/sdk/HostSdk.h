@@ -144,10 +144,54 @@ typedef const char* HostDirInfoFunc(const char* type);
 #define HOST_XCTL_INTEGER "integer"
 #define HOST_XCTL_BUTTON "vButton"
 #define HOST_XCTL_POPUP "iPopChoice"
+#define HOST_XCTL_CHOICE "iChoice"
+#define HOST_XCTL_INFO "sInfo"
+#define HOST_XCTL_FILENAME "sFileName"
 
 typedef struct HostXPanel* HostXPanelID;
 
 typedef void HostXPanelButtonFunc(HostXPanelID panel, uint32_t cid);
+
+// Change callback of a form: the control, its value id and the event.
+typedef void HostXPanelChangeFunc(HostXPanelID panel, uint32_t cid, uint32_t vid, int event);
+// Value events of the change callback: a value being tracked, a value set.
+#define HOST_XEVENT_TRACK 1
+#define HOST_XEVENT_VALUE 2
+
+// One value of a form's data description; a list ends with id 0. Kinds:
+// "string", "integer", "sInfo".
+typedef struct HostXPanelData {
+    uint32_t vid;
+    const char* label;
+    const char* kind;
+} HostXPanelData;
+
+// Hints of a form, given as one list ending with kind HOST_XHINT_END.
+#define HOST_XHINT_END 0
+// cid, text: a folder requester with that title.
+#define HOST_XHINT_FOLDER 1
+// cid, items: the item texts of a choice, ending with null.
+#define HOST_XHINT_CHOICES 2
+// cid, button: the callback of a button.
+#define HOST_XHINT_BUTTON 3
+// change: the form's change callback.
+#define HOST_XHINT_CHANGE 4
+// cid: a divider after the control.
+#define HOST_XHINT_DIVIDER 5
+// cid, data, popCount, popName: the items of a popup, asked when shown.
+#define HOST_XHINT_POPFUNCS 6
+
+typedef struct HostXPanelHint {
+    int kind;
+    uint32_t cid;
+    const char* text;
+    const char* const* items;
+    HostXPanelButtonFunc* button;
+    HostXPanelChangeFunc* change;
+    void* data;
+    int (*popCount)(void* data);
+    const char* (*popName)(void* data, int index);
+} HostXPanelHint;
 
 // One control of a form; a list ends with a control of id 0.
 typedef struct HostXPanelControl {
@@ -167,6 +211,9 @@ typedef struct HostXPanelFuncs {
     const void* (*formGet)(HostXPanelID panel, uint32_t cid);
     // Modal post: 1 accepted, 0 cancelled.
     int (*post)(HostXPanelID panel);
+    // The data description and the hints of a form.
+    void (*describe)(HostXPanelID panel, const HostXPanelData* data);
+    void (*hint)(HostXPanelID panel, const HostXPanelHint* hints);
 } HostXPanelFuncs;
 
 // --- Command servers -----------------------------------------------------------

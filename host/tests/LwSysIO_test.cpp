@@ -89,7 +89,7 @@ int Post(HostXPanelID)
     s_form.text = s_fake->entered;
     return s_fake->formCancel ? 0 : 1;
 }
-const HostXPanelFuncs kPanel = {HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post};
+const HostXPanelFuncs kPanel = {HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr};
 
 void* Global(const char* name, int)
 {
