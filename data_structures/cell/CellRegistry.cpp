@@ -24,6 +24,7 @@
 #include "options/GlobalOpt.h"
 #include "options/ModifyOpt.h"
 #include "options/NurbsOpt.h"
+#include "options/OffsetOpt.h"
 #include "options/OptSet.h"
 #include "options/PatchOpt.h"
 #include "options/PresetOpt.h"
@@ -228,8 +229,8 @@ bool RegisterCellClasses()
     Cell::Register<FlatPatchOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
-    Cell::Register<FreezeOpt>();
     Cell::Register<FrameLinesOpt>();
+    Cell::Register<FreezeOpt>();
     Cell::Register<GlobalOpt>();
     Cell::Register<JoinOpt>();
     Cell::Register<LibOpt>();
@@ -242,6 +243,8 @@ bool RegisterCellClasses()
     Cell::Register<NGonRoofObjOpt>();
     Cell::Register<NurbsDebugOpt>();
     Cell::Register<NurbsObjOpt>();
+    Cell::Register<OCurOpt>();
+    Cell::Register<OEdgOpt>();
     Cell::Register<OptimizeOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PatchOpt>();
@@ -262,13 +265,18 @@ bool RegisterCellClasses()
     Cell::Register<RadialCloneOpt>();
     Cell::Register<RailingOpt>();
     Cell::Register<RandUVOpt>();
+    Cell::Register<RCornOpt>();
     Cell::Register<RectRoofObjOpt>();
     Cell::Register<RectToolOpt>();
     Cell::Register<RectToolSize>();
     Cell::Register<RectUVOpt>();
+    Cell::Register<REdgOpt>();
     Cell::Register<RefineOpt>();
+    Cell::Register<RoadOpt>();
     Cell::Register<RoofNurbsOpt>();
     Cell::Register<RoofOpt>();
+    Cell::Register<RoundObjOpt>();
+    Cell::Register<RoundOpt>();
     Cell::Register<Shape1dOpt>();
     Cell::Register<Shape2dOpt>();
     Cell::Register<ShinglesPresetCell>();
@@ -279,6 +287,7 @@ bool RegisterCellClasses()
     Cell::Register<StepsOpt>();
     Cell::Register<SurfaceCloneOpt>();
     Cell::Register<TerPatchOpt>();
+    Cell::Register<TopologyOpt>();
     Cell::Register<UnitsData>();
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();

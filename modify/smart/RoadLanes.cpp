@@ -2,6 +2,8 @@
 
 #include "data_structures/cell/ContCells.h"
 
+#include <utility>
+
 void RoadLane::Copy(const Cell& other)
 {
     if (&other == this || !other.IsInherited(RoadLane::kCellKey))
@@ -56,12 +58,56 @@ bool RoadLanesCell::IsEqual(const Cell& other) const
     return other.CellSKey() == CellSKey() && IsEqualOpArray(m_cont, static_cast<const RoadLanesCell&>(other).m_cont);
 }
 
+namespace {
+
+// Slot bytes of the stored lane list.
+constexpr uint8_t kSlotEmpty = 0;
+constexpr uint8_t kSlotInitial = 1;
+constexpr uint8_t kSlotValues = 2;
+
+} // namespace
+
 bool RoadLanesCell::Import(MemBlockR& in, double version)
 {
-    return ContImport(m_cont, in, version);
+    int32_t n = 0;
+    if (!in.ReadNext(n) || n < 0 || uint64_t(n) > in.GetRestSize())
+        return false;
+    Container<RoadLane> read;
+    for (int32_t i = 0; i < n; ++i) {
+        uint8_t slot = kSlotEmpty;
+        if (!in.ReadNext(slot))
+            return false;
+        if (slot != kSlotInitial && slot != kSlotValues) {
+            read.Add(nullptr, n);
+            continue;
+        }
+        RoadLane* lane = new RoadLane;
+        read.Add(lane, n);
+        if (slot == kSlotValues && !lane->Import(in, version))
+            return false;
+    }
+    // The road reads a lane for every sketch colour.
+    for (int i = 0; i < read.count; ++i)
+        if (!read.items[i])
+            read.Replace(new RoadLane, i);
+    while (read.count < kLaneCount)
+        read.Add(new RoadLane, kLaneCount);
+    std::swap(m_cont.items, read.items);
+    std::swap(m_cont.capacity, read.capacity);
+    std::swap(m_cont.count, read.count);
+    return true;
 }
 
 bool RoadLanesCell::Export(MemBlockW& out) const
 {
-    return ContExport(m_cont, out);
+    const int32_t n = m_cont.count;
+    out.WriteNextRaw(&n, sizeof(n));
+    for (int i = 0; i < m_cont.count; ++i) {
+        const RoadLane* lane = m_cont.items[i];
+        const uint8_t slot = lane ? kSlotValues : kSlotEmpty;
+        out.WriteNextRaw(&slot, 1);
+        if (lane && !lane->Export(out))
+            return false;
+    }
+    return true;
 }
