@@ -86,6 +86,8 @@ public:
     using V3 = Vec3<T>;
     using CutT = Cut<T, Vec3<T>>;
     static constexpr bool kRational = std::is_same_v<CP, PntPw4<T>>;
+    // The tangent at a named position (BaseSegEval.inc) beside the slots.
+    using Seg::CalcTan;
 
     ObjectArray<CP> cp;  // n references
     BKnot<T> knot;       // m = n + p + 1 values and the degree p

@@ -18,6 +18,8 @@ public:
     using Seg = BaseSeg<T>;
     using V3 = Vec3<T>;
     using CutT = Cut<T, Vec3<T>>;
+    // The tangent at a named position (BaseSegEval.inc) beside the slots.
+    using Seg::CalcTan;
 
     PntPos<T> a;  // control point 0
     PntPos<T> b;  // control point 1

@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+using BSeg = BSplineSegment<double>;
+using NSeg = NurbsSegment<double>;
+using Seg = BaseSeg<double>;
+using Knot = BKnot<double>;
+using Ray = BRay3<double>;
+
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
+
+Knot MakeKnot(int p, std::vector<double> v) {
+    Knot k;
+    k.p = p;
+    for (double x : v)
+        k.Add(x, 8);
+    return k;
+}
+
+BSeg* Make(const std::vector<V3>& pts, const Knot& k) {
+    auto* s = new BSeg;
+    s->AllocP(int(pts.size()));
+    for (int i = 0; i < int(pts.size()); ++i)
+        s->PM(i).AllocCp(pts[i]);
+    s->knot = k;
+    s->RefreshClosed();
+    s->RefreshBox();
+    return s;
+}
+
+const std::vector<V3> kCubic = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)};
+const Knot kBez3 = MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
+
+// A uniform periodic cubic on six true points (nine references).
+BSeg* MakeClosedCubic() {
+    const std::vector<V3> tp = {V3(2, 0, 0), V3(1, 2, 0), V3(-1, 2, 0), V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
+    std::vector<V3> pts = tp;
+    for (int j = 0; j < 3; ++j)
+        pts.push_back(tp[j]);
+    std::vector<double> u;
+    for (int i = 0; i < 13; ++i)
+        u.push_back((i - 3) / 6.0);
+    BSeg* s = Make(pts, MakeKnot(3, u));
+    EXPECT_TRUE(s->closed);
+    return s;
+}
+
+TEST(SegEvalTan, NamedPositionsTable) {
+    std::unique_ptr<BSeg> s(Make(kCubic, kBez3));
+    const V3 d0 = (kCubic[1] - kCubic[0]).Normalized(), d1 = (kCubic[3] - kCubic[2]).Normalized();
+    Ray mid;
+    s->CalcTan(mid, 0.5);
+    struct Case {
+        int pos;
+        V3 o, d;
+    } cases[] = {{0, kCubic[0], d0},   {1, kCubic[0], d0}, {2, kCubic[0], -d0}, {3, mid.o, mid.d},
+                 {4, kCubic[3], d1},   {5, kCubic[3], -d1}, {6, kCubic[3], d1}};
+    for (const Case& c : cases) {
+        Ray r;
+        s->CalcTan(r, e_TanPos(c.pos));
+        ExpectNear(r.o, c.o);
+        ExpectNear(r.d, c.d);
+    }
+    // No position: the ray stays as it was.
+    Ray r(V3(7, 7, 7), V3(0, 0, 1));
+    s->CalcTan(r, e_TanPos(7));
+    ExpectNear(r.o, V3(7, 7, 7), 0);
+    ExpectNear(r.d, V3(0, 0, 1), 0);
+    // Through the kind and through the interface alike.
+    const Seg& base = *s;
+    Ray b;
+    base.CalcTan(b, e_TanPos_EndRev);
+    ExpectNear(b.d, -d1);
+}
+
+TEST(SegEvalPerp, SidesAndCoordinateSystems) {
+    // Tangent (1, 0, 1) / sqrt 2 along the whole line.
+    LineSegment<double> l;
+    l.AllocLine(V3(0, 0, 0), V3(2, 0, 2));
+    Ray r;
+    V3 tan;
+    l.CalcPerpTanCS(r, tan, 0.5, e_CwAcw_Cw, nullptr);
+    ExpectNear(r.o, V3(1, 0, 1));
+    ExpectNear(r.d, V3(0, -std::sqrt(0.5), 0));
+    EXPECT_LT(r.d.Length(), 1.0);
+    l.CalcPerpTanCS(r, tan, 0.5, e_CwAcw_Acw, nullptr);
+    ExpectNear(r.d, V3(0, std::sqrt(0.5), 0));
+
+    // A system whose x-y plane holds the line: the perpendicular is unit
+    // and given in local coordinates.
+    CSys<double> cs;
+    cs.O = V3(0, 0, 0);
+    cs.I = V3(1, 0, 1).Normalized();
+    cs.J = V3(0, 1, 0);
+    cs.K = cs.I.Cross(cs.J);
+    l.CalcPerpTanCS(r, tan, 0.5, e_CwAcw_Acw, &cs);
+    ExpectNear(tan, V3(1, 0, 0));
+    ExpectNear(r.o, V3(std::sqrt(2.0), 0, 0));
+    ExpectNear(r.d, V3(0, 1, 0));
+    V3 p;
+    l.CalcPerpOffsetCS(p, 0.5, 3, e_CwAcw_Cw, &cs);
+    ExpectNear(p, V3(std::sqrt(2.0), -3, 0));
+    l.CalcPntCS(p, 1, &cs);
+    ExpectNear(p, V3(std::sqrt(8.0), 0, 0));
+}
+
+TEST(SegEvalEnds, ExactEndsAndChord) {
+    std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)));
+    V3 cp0, cp2;
+    arc->CalcCp(cp0, 0);
+    arc->CalcCp(cp2, 2);
+    // The stored control points, bit for bit.
+    const V3 s = arc->CalcPntCp(arc->StartT()), e = arc->CalcPntCp(arc->EndT());
+    EXPECT_EQ(s.x, cp0.x);
+    EXPECT_EQ(s.y, cp0.y);
+    EXPECT_EQ(e.x, cp2.x);
+    EXPECT_EQ(e.y, cp2.y);
+    ExpectNear(arc->CalcStartEndTan(), V3(-1, 1, 0).Normalized());
+    V3 half;
+    arc->CalcPnt(half, 0.5);
+    ExpectNear(arc->CalcPntCp(0.5), half, 0);
+
+    // A closed segment starts where it evaluates, not at a control point.
+    std::unique_ptr<BSeg> c(MakeClosedCubic());
+    V3 a, b;
+    c->CalcStartPos(a);
+    c->CalcPnt(b, c->StartT());
+    ExpectNear(a, b, 0);
+    c->CalcEndPos(a);
+    ExpectNear(a, b, 1e-12);
+    LineSegment<double> dot;
+    dot.AllocLine(V3(1, 1, 1), V3(1, 1, 1));
+    ExpectNear(dot.CalcStartEndTan(), V3(), 0);
+
+    StaticArray<V3, 5> five;
+    c->Calc5Pnt(five, 0, 0.1, 0.2, 0.3, 0.4);
+    c->CalcPnt(b, 0.3);
+    ExpectNear(five[3], b, 0);
+}
+
+// The derivatives of the cosine measure agree with central differences.
+TEST(SegEvalCosAngle, DerivativesMatchDifferences) {
+    std::unique_ptr<BSeg> cubic(Make(kCubic, kBez3));
+    std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)));
+    const Seg* segs[] = {cubic.get(), arc.get()};
+    const double h = 1e-5;
+    for (const Seg* s : segs) {
+        for (double t : {0.2, 0.45, 0.8}) {
+            V3 r, rp, rm, r0(9, 9, 9);
+            ASSERT_TRUE(s->CalcCosAngle(r, e_Der_Second, 0.1, t));
+            s->CalcCosAngle(rp, e_Der_Second, 0.1, t + h);
+            s->CalcCosAngle(rm, e_Der_Second, 0.1, t - h);
+            EXPECT_NEAR(r.y, (rp.x - rm.x) / (2 * h), 1e-6);
+            EXPECT_NEAR(r.z, (rp.y - rm.y) / (2 * h), 1e-5);
+            // Order 0 writes only x, with the same value.
+            s->CalcCosAngle(r0, e_Der_Val, 0.1, t);
+            EXPECT_NEAR(r0.x, r.x, 1e-12);
+            EXPECT_EQ(r0.y, 9);
+            EXPECT_EQ(r0.z, 9);
+            // Order 1 leaves z.
+            V3 r1(9, 9, 9);
+            s->CalcCosAngle(r1, e_Der_First, 0.1, t);
+            EXPECT_NEAR(r1.y, r.y, 1e-12);
+            EXPECT_EQ(r1.z, 9);
+        }
+    }
+    V3 none(5, 5, 5);
+    EXPECT_TRUE(cubic->CalcCosAngle(none, e_Der(-1), 0, 1));
+    ExpectNear(none, V3(5, 5, 5), 0);
+}
+
+TEST(SegEvalCosAngle, TurningAngleOnAnArc) {
+    std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)));
+    for (double deg : {10.0, 45.0, 80.0}) {
+        const double a = deg * std::numbers::pi / 180;
+        double t = -1;
+        ASSERT_TRUE(arc->IterAngleT(t, a, 0, 1)) << deg;
+        V3 p;
+        arc->CalcPnt(p, t);
+        // On the unit quarter circle the tangent turns with the polar angle.
+        EXPECT_NEAR(std::atan2(p.y, p.x), a, 1e-6) << deg;
+    }
+    // More than the arc turns: not found, t untouched.
+    double t = 42;
+    EXPECT_FALSE(arc->IterAngleT(t, 2.0, 0, 1));
+    EXPECT_EQ(t, 42);
+}
+
+TEST(SegEvalInflex, CubicQuadraticAndSmallSegments) {
+    // Point-symmetric S: the turn changes sense at the middle.
+    std::unique_ptr<BSeg> s(Make({V3(0, 0, 0), V3(1, 1, 0), V3(2, -1, 0), V3(3, 0, 0)}, kBez3));
+    DynamicArray<double> t;
+    s->CalcInflex(t, true);
+    ASSERT_GE(t.Count(), 3);
+    EXPECT_EQ(t[0], 0);
+    EXPECT_EQ(t.Last(), 1);
+    bool mid = false;
+    for (int i = 0; i < t.Count(); ++i) {
+        mid = mid || std::abs(t[i] - 0.5) < 1e-6;
+        if (i > 0) {
+            EXPECT_LE(t[i - 1], t[i]);
+        }
+    }
+    EXPECT_TRUE(mid);
+
+    // Not cleared first; a two-point segment adds nothing, not even ends.
+    LineSegment<double> l;
+    l.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
+    DynamicArray<double> kept;
+    kept.Add(7, 1);
+    l.CalcInflex(kept, true);
+    ASSERT_EQ(kept.Count(), 1);
+    // Degree 1: only the ends.
+    std::unique_ptr<BSeg> poly(Make({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(1, {0, 0, 0.5, 1, 1})));
+    DynamicArray<double> ends;
+    poly->CalcInflex(ends, true);
+    ASSERT_EQ(ends.Count(), 2);
+    EXPECT_EQ(ends[0], 0);
+    EXPECT_EQ(ends[1], 1);
+
+    // Quadratic: a knot where the osculating plane tilts is listed; a
+    // planar quadratic lists none.
+    const Knot k2 = MakeKnot(2, {0, 0, 0, 0.5, 1, 1, 1});
+    std::unique_ptr<BSeg> flat(Make({V3(0, 0, 0), V3(1, 1, 0), V3(2, 1, 0), V3(3, 0, 0)}, k2));
+    DynamicArray<double> f;
+    flat->CalcInflex(f, false);
+    EXPECT_EQ(f.Count(), 0);
+    std::unique_ptr<BSeg> twist(Make({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0), V3(2, 0, 2)}, k2));
+    DynamicArray<double> w;
+    twist->CalcInflex(w, false);
+    ASSERT_EQ(w.Count(), 1);
+    EXPECT_EQ(w[0], 0.5);
+}
+
+TEST(SegEvalCorners, SharpestControlCorner) {
+    struct Case {
+        std::vector<V3> pts;
+        int idx;
+        double ang;
+    } cases[] = {
+        {{V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)}, 1, 0},
+        {{V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(2, 2, 0)}, 1, std::numbers::pi / 2},
+        {{V3(0, 0, 0), V3(1, 0, 0), V3(2, 1, 0), V3(2, 2, 0)}, 1, std::numbers::pi / 4},
+        // A zero leg counts as a half turn.
+        {{V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 0), V3(2, 0, 0)}, 1, std::numbers::pi},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<BSeg> s(Make(c.pts, kBez3));
+        const Pair<int, double> r = s->CalcCpMaxAngle();
+        EXPECT_EQ(r.first, c.idx);
+        EXPECT_NEAR(r.second, c.ang, 1e-12);
+    }
+    LineSegment<double> l;
+    l.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
+    const Pair<int, double> none = l.CalcCpMaxAngle();
+    EXPECT_EQ(none.first, -1);
+    EXPECT_EQ(none.second, 0);
+}
+
+TEST(SegEvalCenter, ArcCentreOrBoxCentre) {
+    Points<double> store;
+    const int a = store.AddPoint(V3(3, 1, 0), 4), b = store.AddPoint(V3(3, 3, 0), 4),
+              c = store.AddPoint(V3(1, 3, 0), 4);
+    std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(3, 1, 0), V3(3, 3, 0), V3(1, 3, 0)));
+    arc->PM(0).pnt = a;
+    arc->PM(1).pnt = b;
+    arc->PM(2).pnt = c;
+    V3 ctr;
+    arc->CalcCenter(ctr, store, 1e-9);
+    ExpectNear(ctr, V3(1, 1, 0), 1e-12);
+
+    std::unique_ptr<BSeg> cubic(Make(kCubic, kBez3));
+    cubic->CalcCenter(ctr, store, 1e-9);
+    ExpectNear(ctr, V3(2, 1, 0.5));
+}
+
+TEST(SegEvalJoint, ConnectAngleAndPlaneNormal) {
+    LineSegment<double> a, b, c;
+    a.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
+    b.AllocLine(V3(1, 0, 0), V3(1, 1, 0));
+    c.AllocLine(V3(1, 0, 0), V3(0, 0, 0));
+    EXPECT_NEAR(Seg::CalcConnectAngle(a, b), std::numbers::pi / 2, 1e-12);
+    EXPECT_NEAR(Seg::CalcConnectAngle(a, c), std::numbers::pi, 1e-12);
+    EXPECT_NEAR(Seg::CalcConnectAngle(a, a), 0, 1e-12);
+
+    // The first control point, a later one of the first segment and one
+    // of the last from its end back span the plane.
+    LineSegment<double> d;
+    d.AllocLine(V3(1, 1, 0), V3(0, 1, 0));
+    Container<Seg> chain;
+    chain += a.Clone();
+    chain += b.Clone();
+    chain += d.Clone();
+    V3 n;
+    ASSERT_TRUE(Seg::CalcSurfNorm(n, chain));
+    ExpectNear(n, V3(0, 0, 1));
+
+    // Collinear control points: no plane.
+    Container<Seg> straight;
+    straight += Make({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)}, kBez3);
+    V3 keep(4, 4, 4);
+    EXPECT_FALSE(Seg::CalcSurfNorm(keep, straight));
+    Container<Seg> empty;
+    EXPECT_FALSE(Seg::CalcSurfNorm(keep, empty));
+
+    // One closed segment: the sum of its control triangles, anticlockwise.
+    Container<Seg> loop;
+    loop += MakeClosedCubic();
+    ASSERT_TRUE(Seg::CalcSurfNorm(n, loop));
+    ExpectNear(n, V3(0, 0, 1));
+}
+
+}  // namespace
