@@ -1,0 +1,361 @@
+#include "options/OptFile.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "foundation/tests/SystemTestSysIO.h"
+#include "foundation/tests/SystemTestTmp.h"
+#include "host/HostGlobals.h"
+#include "host/LwSysIO.h"
+#include "options/Opt.h"
+#include "options/OptLeg.h"
+#include "options/tests/OptTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Bytes(const OptLeg& r)
+{
+    return std::string(reinterpret_cast<const char*>(r.bytes), OptLeg::kSize);
+}
+
+int SketchColor(const Opt& t)
+{
+    return static_cast<const IntCell*>(t.CellAt(Opt::kSketchColor))->m_val;
+}
+
+void SetSketchColor(Opt& t, int v)
+{
+    static_cast<IntCell*>(t.CellAt(Opt::kSketchColor))->m_val = v;
+}
+
+// A cell whose export always fails.
+class BrokenCell : public Cell
+{
+public:
+    bool Export(MemBlockW&) const override { return false; }
+};
+
+void* FakeGlobal(const char* service, int)
+{
+    if (std::string(service) == HOST_SVC_PRODUCT)
+        return reinterpret_cast<void*>(uintptr_t(0x8ED1));
+    if (std::string(service) == HOST_SVC_LOCALE)
+        return reinterpret_cast<void*>(uintptr_t(1031));
+    return nullptr;
+}
+
+class OptFileTest : public OptTest
+{
+protected:
+    void SetUp() override
+    {
+        OptTest::SetUp();
+        ASSERT_TRUE(m_tmp.Ok());
+        const char* old = getenv("STAVORA_SETTINGS_ROOT");
+        m_oldRoot = old ? old : "";
+        m_hadRoot = old != nullptr;
+        setenv("STAVORA_SETTINGS_ROOT", m_tmp.dir.c_str(), 1);
+        g_sys.MoveObj(new TestSysIO);
+        m_leg.MoveObj(new OptLeg);
+        m_tree.MoveObj(new Opt);
+        m_path = m_tmp / "options_hw3.cfg";
+        m_treePath = m_path + "g";
+    }
+    void TearDown() override
+    {
+        globalm = nullptr;
+        g_sys.ResetObj();
+        if (m_hadRoot)
+            setenv("STAVORA_SETTINGS_ROOT", m_oldRoot.c_str(), 1);
+        else
+            unsetenv("STAVORA_SETTINGS_ROOT");
+        OptTest::TearDown();
+    }
+    std::string SettingsDir() const { return m_tmp / "Library/Preferences/Pelvane3D/LightWave/ver2025.2"; }
+    // A record of this version with a pattern in its reserved bytes.
+    std::string GoodRecord() const
+    {
+        OptLeg r;
+        r.SetDouble(0, OptLeg::kVersion);
+        for (int i = 8; i < 32; ++i)
+            r.bytes[i] = uint8_t(i);
+        r.SetInt(OptLeg::kNurbsDivisions, 77);
+        r.SetInt(300, 0x01020304);
+        std::memset(r.bytes + 2904, 0x5A, 68);
+        r.SetDxfDir("/dxf/here");
+        return Bytes(r);
+    }
+    std::string TreeBytes(const Opt& t) const
+    {
+        const std::vector<unsigned char> b = OptBytes(t);
+        return std::string(b.begin(), b.end());
+    }
+
+    SystemTestTmp m_tmp;
+    std::string m_oldRoot;
+    bool m_hadRoot = false;
+    SObject<OptLeg> m_leg;
+    SObject<Opt> m_tree;
+    std::string m_path;
+    std::string m_treePath;
+};
+
+TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles)
+{
+    ASSERT_FALSE(fs::exists(SettingsDir()));
+    // Tools load before they save; the load gives the record its version.
+    EXPECT_FALSE(LoadOptions(m_leg, m_tree, 7));
+    SetSketchColor(*m_tree.GetM(), 9);
+    m_leg->SetInt(OptLeg::kSnapPixels, 21);
+    ASSERT_TRUE(SaveOptions(m_leg, m_tree, 7));
+
+    const std::string legacy = SettingsDir() + "/options_hw7.cfg";
+    ASSERT_TRUE(fs::is_regular_file(legacy));
+    EXPECT_EQ(fs::file_size(legacy), 3000u);
+    EXPECT_EQ(SystemTestTmp::Read(legacy), Bytes(*m_leg.Get()));
+    EXPECT_EQ(SystemTestTmp::Read(legacy + "g"), TreeBytes(*m_tree.Get()));
+    EXPECT_FALSE(fs::exists(legacy + ".~save"));
+    EXPECT_FALSE(fs::exists(legacy + "g.~save"));
+    EXPECT_FALSE(m_tree->IsDirty()) << "the tree is refreshed before it is stored";
+
+    // Another host number names other files.
+    Path<char> p;
+    TestSysIO sys;
+    ASSERT_TRUE(OptionsCfgPath(sys, -5, false, p));
+    EXPECT_EQ(std::string(p.GetString()), SettingsDir() + "/options_hw-5.cfg");
+
+    // Read back into new objects.
+    SObject<OptLeg> leg(new OptLeg);
+    SObject<Opt> tree(new Opt);
+    EXPECT_TRUE(LoadOptions(leg, tree, 7));
+    EXPECT_EQ(Bytes(*leg.Get()), Bytes(*m_leg.Get()));
+    EXPECT_EQ(leg->GetInt(OptLeg::kSnapPixels), 21);
+    EXPECT_EQ(SketchColor(*tree.Get()), 9);
+    EXPECT_TRUE(tree->IsLoaded());
+    EXPECT_FALSE(tree->IsDirty());
+}
+
+TEST_F(OptFileTest, LoadingNeverMakesFolders)
+{
+    SetSketchColor(*m_tree.GetM(), 9);
+    Opt* before = m_tree.GetM();
+    EXPECT_FALSE(LoadOptions(m_leg, m_tree, 7));
+    EXPECT_FALSE(fs::exists(m_tmp / "Library"));
+    EXPECT_EQ(m_tree.GetM(), before);
+    EXPECT_EQ(SketchColor(*m_tree.Get()), 9) << "no tree file: the tree stays";
+    EXPECT_FALSE(m_tree->IsDirty());
+    EXPECT_FALSE(m_tree->IsLoaded());
+    EXPECT_EQ(m_leg->GetDouble(0), OptLeg::kVersion);
+    // The tree-only save makes no folder either.
+    EXPECT_FALSE(SaveGOpt(m_tree, 7));
+    EXPECT_FALSE(fs::exists(m_tmp / "Library"));
+}
+
+TEST_F(OptFileTest, LegacyFileCasesOfTheLoad)
+{
+    const std::string good = GoodRecord();
+    OptLeg defaults;
+    defaults.SetDouble(0, OptLeg::kVersion);
+
+    struct Case {
+        const char* what;
+        bool exists;
+        std::string data;
+        bool result;
+        std::string header; // expected bytes 0..31 (empty: not checked)
+    };
+    OptLeg old;
+    old.SetDouble(0, 2024.0);
+    old.SetInt(OptLeg::kNurbsDivisions, 77);
+    OptLeg nanRec;
+    nanRec.SetDouble(0, std::nan(""));
+    nanRec.SetInt(OptLeg::kSnapPixels, 25);
+
+    const Case cases[] = {
+        {"no file", false, "", false, ""},
+        {"whole record", true, good, true, good.substr(0, 32)},
+        {"one byte short", true, good.substr(0, 2999), false, good.substr(0, 32)},
+        {"header only", true, good.substr(0, 32), false, good.substr(0, 32)},
+        {"shorter than the header", true, good.substr(0, 20), false, ""},
+        {"older version", true, Bytes(old), true, ""},
+        {"not a number", true, Bytes(nanRec), true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(m_path);
+        if (c.exists)
+            SystemTestTmp::Write(m_path, c.data);
+        SObject<OptLeg> leg(new OptLeg);
+        leg->SetInt(OptLeg::kSnapPixels, 3);
+        EXPECT_EQ(LoadOptionsFile(m_path.c_str(), leg, m_tree), c.result);
+        const OptLeg& r = *leg.Get();
+        EXPECT_EQ(r.GetDouble(0), OptLeg::kVersion);
+        if (!c.header.empty()) {
+            EXPECT_EQ(Bytes(r).substr(0, 32), c.header);
+        }
+        if (std::string(c.what) == "whole record") {
+            EXPECT_EQ(Bytes(r), good) << "taken byte for byte";
+            continue;
+        }
+        // Every setting at its default.
+        EXPECT_EQ(Bytes(r).substr(40), Bytes(defaults).substr(40));
+        EXPECT_EQ(r.GetInt(OptLeg::kNurbsDivisions), 16);
+        EXPECT_EQ(r.GetInt(OptLeg::kSnapPixels), 10);
+    }
+    // A file shorter than the header clears the first 24 bytes.
+    SystemTestTmp::Write(m_path, good.substr(0, 20));
+    SObject<OptLeg> leg(new OptLeg);
+    std::memset(leg->bytes, 0x77, 32);
+    EXPECT_FALSE(LoadOptionsFile(m_path.c_str(), leg, m_tree));
+    for (int i = 8; i < 24; ++i)
+        EXPECT_EQ(leg->bytes[i], 0) << i;
+    EXPECT_EQ(leg->bytes[24], 0x77);
+}
+
+TEST_F(OptFileTest, RecordFieldsReadFromDiskAreBroughtIntoRange)
+{
+    OptLeg r;
+    r.SetDouble(0, OptLeg::kVersion);
+    r.SetInt(OptLeg::kArchLibType, 1000);
+    r.SetInt(OptLeg::kWinLayer, -4);
+    std::memset(r.bytes + OptLeg::kDxfDir, 'q', OptLeg::kDxfDirSize);
+    SystemTestTmp::Write(m_path, Bytes(r));
+    EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, m_tree));
+    EXPECT_EQ(m_leg->GetInt(OptLeg::kArchLibType), 6);
+    EXPECT_EQ(m_leg->GetInt(OptLeg::kWinLayer), 0);
+    EXPECT_EQ(std::string(m_leg->DxfDir()).size(), size_t(OptLeg::kDxfDirSize - 1));
+}
+
+TEST_F(OptFileTest, TreeFileCasesOfTheLoad)
+{
+    SystemTestTmp::Write(m_path, GoodRecord());
+    Opt src;
+    SetSketchColor(src, 4);
+    const std::string good = TreeBytes(src);
+    std::string badCount = good;
+    badCount[0] = 0x7F;
+    std::string garbage(4096, '\xFF');
+
+    struct Case {
+        const char* what;
+        std::string data;
+        bool fresh;  // the tree is replaced by a new one
+        int color;   // SketchColor afterwards
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"whole file", good, false, 4, true},
+        {"empty file from a failed export", "", true, 12, false},
+        {"cut in half", good.substr(0, good.size() / 2), true, 12, false},
+        {"cut by one byte", good.substr(0, good.size() - 1), true, 12, false},
+        {"tag count damaged", badCount, true, 12, false},
+        {"garbage", garbage, true, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SystemTestTmp::Write(m_treePath, c.data);
+        SObject<Opt> tree(new Opt);
+        SetSketchColor(*tree.GetM(), 8);
+        const Opt* before = tree.Get();
+        EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, tree));
+        ASSERT_FALSE(tree.IsNull());
+        EXPECT_EQ(tree.Get() != before, c.fresh);
+        EXPECT_EQ(SketchColor(*tree.Get()), c.color);
+        EXPECT_EQ(tree->IsLoaded(), c.loaded);
+        EXPECT_EQ(tree->TagCount(), 104);
+        EXPECT_FALSE(tree->IsDirty());
+    }
+}
+
+TEST_F(OptFileTest, TreeFilesThatCannotBeReadLeaveTheTree)
+{
+    // A short legacy file: the result comes from the tree file alone.
+    SystemTestTmp::Write(m_path, "short");
+    SetSketchColor(*m_tree.GetM(), 8);
+    m_tree->Dirty();
+
+    // The tree path is a folder: the tree is not even refreshed.
+    fs::create_directory(m_treePath);
+    EXPECT_FALSE(LoadOptionsFile(m_path.c_str(), m_leg, m_tree));
+    EXPECT_EQ(SketchColor(*m_tree.Get()), 8);
+    EXPECT_TRUE(m_tree->IsDirty());
+    fs::remove(m_treePath);
+
+    // Larger than any tree file: left unread (the file is sparse).
+    SystemTestTmp::Write(m_treePath, "x");
+    fs::resize_file(m_treePath, kOptTreeFileMax + 1);
+    EXPECT_FALSE(LoadOptionsFile(m_path.c_str(), m_leg, m_tree));
+    EXPECT_EQ(SketchColor(*m_tree.Get()), 8);
+    EXPECT_FALSE(m_tree->IsLoaded());
+    EXPECT_FALSE(m_tree->IsDirty());
+    fs::remove(m_treePath);
+}
+
+TEST_F(OptFileTest, SaveFailuresAreReportedAndKeepTheOldFiles)
+{
+    ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
+    const std::string oldLeg = SystemTestTmp::Read(m_path);
+    const std::string oldTree = SystemTestTmp::Read(m_treePath);
+
+    // The legacy file cannot be created: the tree file is still written.
+    fs::create_directory(m_path + ".~save");
+    SetSketchColor(*m_tree.GetM(), 6);
+    EXPECT_FALSE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
+    EXPECT_EQ(SystemTestTmp::Read(m_path), oldLeg);
+    EXPECT_EQ(SystemTestTmp::Read(m_treePath), TreeBytes(*m_tree.Get()));
+    fs::remove(m_path + ".~save");
+
+    // The legacy file cannot be put in place: the tree file is not written.
+    SetSketchColor(*m_tree.GetM(), 5);
+    const std::string treeBefore = SystemTestTmp::Read(m_treePath);
+    fs::remove(m_path);
+    fs::create_directories(m_path + "/inside");
+    EXPECT_FALSE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
+    EXPECT_EQ(SystemTestTmp::Read(m_treePath), treeBefore);
+    EXPECT_FALSE(fs::exists(m_path + ".~save"));
+    fs::remove_all(m_path);
+
+    // The tree file cannot be opened.
+    fs::create_directory(m_treePath + ".~save");
+    EXPECT_FALSE(SaveGOptFile(m_path.c_str(), m_tree));
+    EXPECT_EQ(SystemTestTmp::Read(m_treePath), treeBefore);
+    fs::remove(m_treePath + ".~save");
+
+    // A failed export leaves the file that was there and says so.
+    m_tree->AddTag("Broken", new BrokenCell);
+    EXPECT_FALSE(SaveGOptFile(m_path.c_str(), m_tree));
+    EXPECT_EQ(SystemTestTmp::Read(m_treePath), treeBefore);
+    EXPECT_FALSE(fs::exists(m_treePath + ".~save"));
+
+    // No record, no tree.
+    SObject<OptLeg> noLeg;
+    SObject<Opt> noTree;
+    EXPECT_FALSE(SaveOptionsFile(m_path.c_str(), noLeg, m_tree));
+    EXPECT_FALSE(SaveGOptFile(m_path.c_str(), noTree));
+    EXPECT_FALSE(SaveGOptFile(nullptr, m_tree));
+    (void)oldTree;
+}
+
+TEST_F(OptFileTest, SavesRepeatAndCarryTheHostWords)
+{
+    ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
+    const std::string first = SystemTestTmp::Read(m_path);
+    ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
+    EXPECT_EQ(SystemTestTmp::Read(m_path), first);
+    EXPECT_EQ(m_leg->GetInt(OptLeg::kLocale), 1033) << "no host: the words stay";
+
+    globalm = &FakeGlobal;
+    ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
+    OptLeg r;
+    const std::string saved = SystemTestTmp::Read(m_path);
+    ASSERT_EQ(saved.size(), 3000u);
+    std::memcpy(r.bytes, saved.data(), 3000);
+    EXPECT_EQ(r.GetInt(OptLeg::kProductInfo), 0x8ED1);
+    EXPECT_EQ(r.GetInt(OptLeg::kLocale), 1031);
+}
+
+} // namespace
