@@ -2,6 +2,7 @@
 
 #include "options/GlobalOpt.h"
 #include "options/PresetOpt.h"
+#include "options/ShapeOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace {
@@ -51,6 +52,14 @@ const std::vector<OptCase>& RoofCases()
           {"Extend", kDist, 0.5},
           {"Thickness", kDist, 0.1},
           {"Reduce", kInt, 1}}},
+        {RoofNurbsOpt::kCellKey,
+         {{"Axis", kInt, 1},
+          {"Type", ec_HipGable::kCellKey, 0},
+          {"Slope", kDbl, kQuarterPi},
+          {"GableMode", ec_RoofGableMode::kCellKey, 0},
+          {"Ratio", kDbl, 0.5},
+          {"Shape", Shape1dOpt::kCellKey, 0, false, true},
+          {"Iter", kInt, 128}}},
         {ShinglesPresetCell::kCellKey,
          {{"Scaling", kBool, 0},
           {"OverlayYFix", kBool, 0},
@@ -128,15 +137,34 @@ TEST_F(RoofOptTest, SettersWriteTheirOwnTagOnly)
     EXPECT_EQ(a.At<IntCell>(AutoRoofObjOpt::kMaxIter)->m_val, 10000);
 }
 
-TEST_F(RoofOptTest, NoSetHasADataVersionOrLegacyNames)
+TEST_F(RoofOptTest, OnlyTheNurbsRoofHasADataVersionAndNoSetHasLegacyNames)
 {
     for (const OptCase& c : RoofCases()) {
         SObject<Cell> made(Cell::CreateByKey(c.key));
         const OptSet& set = *static_cast<const OptSet*>(made.Get());
-        EXPECT_EQ(set.DataVer(), 0.0) << set.CellName();
+        EXPECT_EQ(set.DataVer(), c.key == RoofNurbsOpt::kCellKey ? 2023.0 : 0.0) << set.CellName();
         EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
         EXPECT_LT(set.LegacyTagFindByVerName(1.0, "Scaling", 0.0), 0) << set.CellName();
     }
+}
+
+TEST_F(RoofOptTest, NurbsRoofResetKeepsItsShapeNestedAndAtItsDefaults)
+{
+    RoofNurbsOpt r;
+    Shape1dOpt* shape = r.At<Shape1dOpt>(RoofNurbsOpt::kShape);
+    ASSERT_NE(shape, nullptr);
+    shape->At<DblCell>(Shape1dOpt::kSlopeB)->m_val = 0.1;
+    r.At<IntCell>(RoofNurbsOpt::kIter)->m_val = 5;
+    r.At<DblCell>(RoofNurbsOpt::kRatio)->m_val = 0.9;
+    r.Refresh();
+    r.IterDefault();
+    EXPECT_EQ(r.At<IntCell>(RoofNurbsOpt::kIter)->m_val, 128);
+    EXPECT_EQ(r.At<DblCell>(RoofNurbsOpt::kRatio)->m_val, 0.9);
+    EXPECT_EQ(shape->At<DblCell>(Shape1dOpt::kSlopeB)->m_val, 0.1);
+    r.DefaultTags();
+    EXPECT_EQ(r.At<DblCell>(RoofNurbsOpt::kRatio)->m_val, 0.5);
+    EXPECT_EQ(shape->At<DblCell>(Shape1dOpt::kSlopeB)->m_val, 1.5707963267948966);
+    EXPECT_EQ(r.At<Shape1dOpt>(RoofNurbsOpt::kShape), shape) << "the nested set is reset in place";
 }
 
 // A change of a marked tag is not passed on to linked tags; one inside the
