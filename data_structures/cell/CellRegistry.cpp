@@ -18,6 +18,7 @@
 #include "library/Lib.h"
 #include "library/LibOpt.h"
 #include "library/WinDoorView.h"
+#include "modify/edit/VaultOpt.h"
 #include "modify/smart/RoadLanes.h"
 #include "objects/BMaterial.h"
 #include "options/CloneOpt.h"
@@ -25,6 +26,7 @@
 #include "options/ModifyOpt.h"
 #include "options/NurbsOpt.h"
 #include "options/OffsetOpt.h"
+#include "options/Opt.h"
 #include "options/OptSet.h"
 #include "options/PatchOpt.h"
 #include "options/PresetOpt.h"
@@ -39,6 +41,7 @@
 #include "options/UvOpt.h"
 #include "options/WallOpt.h"
 #include "options/WindowOpt.h"
+#include "tools/snap/SnapOpt.h"
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
@@ -245,6 +248,7 @@ bool RegisterCellClasses()
     Cell::Register<NurbsObjOpt>();
     Cell::Register<OCurOpt>();
     Cell::Register<OEdgOpt>();
+    Cell::Register<Opt>();
     Cell::Register<OptimizeOpt>();
     Cell::Register<ParamWinOpt>();
     Cell::Register<PatchOpt>();
@@ -280,6 +284,7 @@ bool RegisterCellClasses()
     Cell::Register<Shape1dOpt>();
     Cell::Register<Shape2dOpt>();
     Cell::Register<ShinglesPresetCell>();
+    Cell::Register<SnapOpt>();
     Cell::Register<SoftOpt>();
     Cell::Register<SphObjOpt>();
     Cell::Register<StairsNurbsOpt>();
@@ -292,6 +297,7 @@ bool RegisterCellClasses()
     Cell::Register<UVOpt>();
     Cell::Register<UVUtilOpt>();
     Cell::Register<ValType>();
+    Cell::Register<VaultOpt>();
     Cell::Register<WallObjOpt>();
     Cell::Register<WallsOpt>();
     Cell::Register<WinDoorObjOpt>();

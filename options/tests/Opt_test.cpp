@@ -13,9 +13,7 @@ namespace {
 // and hold no cell until their class is registered.
 const std::set<std::string>& StillUnbound()
 {
-    static const std::set<std::string> names = {
-        "Vault", "Snap", "OffsetCur", "OffsetEdg", "RoundCorn", "RoundEdg", "Round", "Fence", "Road", "Topology",
-    };
+    static const std::set<std::string> names = {"Fence"};
     return names;
 }
 
