@@ -198,7 +198,7 @@ HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out)
         const bool ok = (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
                         (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show"));
         if (!ok)
-            return Fail("panel: set <control> <value>, press <control>, show, ok or cancel expected");
+            return Fail("panel: set <control> <value>, press <control>, ok or cancel expected");
         m_panelActions.push_back(a);
         return true;
     });

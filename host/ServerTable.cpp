@@ -3,8 +3,13 @@
 #include <cstring>
 #include <set>
 
+#include "options/OptCmd.h"
+
+static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
+
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions, kTagsKemdoOptions},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

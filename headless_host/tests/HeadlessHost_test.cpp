@@ -109,7 +109,10 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown)
     bool ok = false;
     const std::string out = RunScript(KEMDO_MODULE, "list\n", &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(out, "load: ok\nstartup: 4\nservers: 0\nshutdown\n");
+    EXPECT_EQ(out, "load: ok\nstartup: 4\n"
+                   "server 0: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
+                   "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
+                   "servers: 1\nshutdown\n");
 }
 
 TEST(HeadlessRun, PluginDescriptorFields)
