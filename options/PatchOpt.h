@@ -26,8 +26,8 @@ class FlatPatchOpt : public OptSet
     OPT_SET_BODY(FlatPatchOpt, FLATPATCHOPT_TAGS)
     double DataVer() const override { return 2018.0; }
 
-    // The set a road builds its surfaces with: holes made, the road's ground
-    // axis, every other tag at its default.
+    // Turns a new set into the one a road builds its surfaces with: holes
+    // made and the road's ground axis; the other tags keep their values.
     void SetForRoad(int roadAxis);
 };
 
