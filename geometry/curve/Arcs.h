@@ -238,7 +238,8 @@ template <class T>
 void NurbsSegment<T>::Pipe(Container<Seg>& chain, const VectorArray<V3, T>& P, const DynamicArray<T>& R,
                            bool closed, T tol) {
     const int n = P.Count(), nr = R.Count();
-    if (n < 2)
+    // Every point needs its radius: a shorter list is refused whole.
+    if (n < 2 || nr < n)
         return;
     DynamicArray<T> b;
     b.ReAlloc(n);

@@ -317,3 +317,16 @@ TEST(ArcsTest, RailFrames) {
 }
 
 }  // namespace
+
+// Guards the reading of radii past the end of a short list: a pipe needs a
+// radius for every point and is refused, appending nothing, without one.
+TEST(ArcsTest, PipeWithFewerRadiiThanPointsIsRefused) {
+    DynamicArray<double> R;
+    for (double r : {0.0, 2.0})
+        R.Add(r, 4);
+    for (bool closed : {false, true}) {
+        Chain c;
+        NSeg::Pipe(c, MakePts({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}), R, closed, 1e-6);
+        EXPECT_EQ(c.Count(), 0);
+    }
+}
