@@ -646,6 +646,80 @@ public:
         }
     }
 
+    // --- fitting knots -------------------------------------------------------------
+
+    // Interpolation vector for m data points at parameters u (m values open,
+    // m + 1 closed), with optional end-derivative conditions. The degree is
+    // the request when 1 < deg < the largest the control-point count allows,
+    // else that largest. Open: averaged inner knots; closed: the parameters
+    // themselves, continued periodically. False, vector unchanged, when u is
+    // too short.
+    bool AllocKnotEq98(const DynamicArray<T>& u, int m, int deg, bool closed, bool sDer, bool eDer) {
+        const int s = sDer ? 1 : 0, e = eDer ? 1 : 0;
+        const int N = closed ? m : m + s + e;
+        if (m < 1 || u.Count() < (closed ? m + 1 : m))
+            return false;
+        const int top = N >= 4 ? 3 : (N >= 2 ? N - 1 : 0);
+        const int q = (deg > 1 && deg < top) ? deg : top;
+        const T* uu = u.data;
+        if (closed) {
+            Arr::ReAlloc(m + 2 * q + 1);
+            int j = 0;
+            for (int i = m - q; i < m; ++i)
+                data[j++] = uu[i] - T(1);
+            for (int i = 0; i <= m; ++i)
+                data[j++] = uu[i];
+            for (int i = 1; i <= q; ++i)
+                data[j++] = uu[i] + T(1);
+        } else {
+            const int t = sDer ? 0 : 1;
+            Arr::ReAlloc(N + q + 1);
+            for (int i = 0; i <= q; ++i) {
+                data[i] = T(0);
+                data[N + i] = T(1);
+            }
+            for (int i = 0; i + q + 1 < N; ++i) {
+                T sum = T(0);
+                for (int k = 0; k < q; ++k) {
+                    const int ui = i + t + k;
+                    sum += uu[ui < m ? ui : m - 1];
+                }
+                data[q + 1 + i] = q > 0 ? sum / T(q) : uu[i + t < m ? i + t : m - 1];
+            }
+        }
+        p = q;
+        return true;
+    }
+
+    // Approximation vector: degree (deg + 4) mod 4, last control-point index
+    // n, clamped on [0, 1], inner knots spread over the m + 1 parameters u.
+    // False, vector unchanged, when there are fewer parameters than spans
+    // need or n is below the degree.
+    bool AllocKnotEq969(const DynamicArray<T>& u, int n, int deg) {
+        const int q = KnotDegreeOf(deg);
+        const int m1 = u.Count();
+        if (n < q || n - q + 1 > m1 || m1 < 1)
+            return false;
+        Arr::ReAlloc(n + q + 2);
+        for (int i = 0; i <= q; ++i) {
+            data[i] = T(0);
+            data[n + 1 + i] = T(1);
+        }
+        const double d = double(m1) / double(n - q + 1);
+        for (int j = 1; j <= n - q; ++j) {
+            const double jd = j * d;
+            int i = int(jd);
+            const T a = T(jd - i);
+            if (i < 1)
+                i = 1;
+            if (i > m1 - 1)
+                i = m1 - 1;
+            data[q + j] = (T(1) - a) * u.data[i - 1] + a * u.data[i];
+        }
+        p = q;
+        return true;
+    }
+
     // Debug text; this build has no sink for it.
     void Log(const char* /*label*/, const char* /*name*/) const {}
 

@@ -755,6 +755,11 @@ public:
         this->id = segId;
     }
     BSplineSegment(const BSplineSegment& src) : Base(src) { this->CopySeg(src); }
+    // Fitting forms (SegFit.h): the interpolating B-spline through the
+    // points (parameters given or chord-length), and the points taken as
+    // control points.
+    BSplineSegment(const DynamicArray<V3>& pts, bool closedFit, e_p deg, const DynamicArray<T>* u);
+    BSplineSegment(const DynamicArray<V3>& pts, e_p deg, bool closedCp);
     BSplineSegment& operator=(const BSplineSegment&) = delete;
 
     // Per-thread scratch arrays for joining segments.

@@ -340,8 +340,9 @@ public:
     // The overlapping references of a closed segment copy the first ones.
     void RefreshOverlapP();
     // Makes the joint of a and b shared (the earlier point wins unless it has
-    // none); a == b locks a closed segment to itself.
-    static void Lock(Seg& a, Seg& b);
+    // none); a == b locks a closed segment to itself. True when something
+    // changed (always for a closed segment locked to itself).
+    static bool Lock(Seg& a, Seg& b);
     // The last p references of a closed segment take its first p.
     void LockClosed();
     // True when a's last and b's first name one table point.
@@ -559,24 +560,25 @@ void BaseSeg<T>::LockClosed() {
 }
 
 template <class T>
-void BaseSeg<T>::Lock(Seg& a, Seg& b) {
+bool BaseSeg<T>::Lock(Seg& a, Seg& b) {
     if (&a == &b && a.closed) {
         a.LockClosed();
-        return;
+        return true;
     }
     if (a.Count() < 1 || b.Count() < 1)
-        return;
+        return false;
     PRef<T>& P = a.PM(a.Count() - 1);
     PRef<T>& Q = b.PM(0);
-    if (P.pnt == -1 && Q.pnt == -1)
-        return;
-    if (P.pnt == -1) {
+    if (P.pnt < 0) {
+        if (Q.pnt < 0)
+            return false;
         P.ChangeP(Q);
-        return;
+        return true;
     }
     if (P.pnt == Q.pnt && P.state == Q.state)
-        return;
+        return false;
     Q.ChangeP(P);
+    return true;
 }
 
 template <class T>

@@ -56,6 +56,15 @@ public:
         this->RefreshBox();
     }
     NurbsSegment(const NurbsSegment& src) : Base(src) { this->CopySeg(src); }
+    // Fitting forms (SegFit.h): the points taken as control points, with
+    // their weights where given and positive; the least-squares fit of
+    // cpCount control points (u gets the parameters; false, unchanged,
+    // below two points or for a system without a unique solution).
+    NurbsSegment(const DynamicArray<V3>& pts, const DynamicArray<T>* w, e_p deg, bool closedCp);
+    bool AllocSeg(const DynamicArray<V3>& pts, const DynamicArray<T>* w, e_p deg, bool closedCp);
+    static NurbsSegment* Curve(Container<Seg>& chain, const DynamicArray<V3>& pts, const DynamicArray<T>* w,
+                               e_p deg, bool closedCp);
+    bool AllocAprox(DynamicArray<T>& u, const DynamicArray<V3>& pts, e_p deg, int cpCount);
     NurbsSegment& operator=(const NurbsSegment&) = delete;
 
     // Per-thread scratch arrays for joining segments.
@@ -412,3 +421,4 @@ private:
 };
 
 #include "geometry/curve/Arcs.h"
+#include "geometry/curve/SegFit.h"
