@@ -29,6 +29,7 @@
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/PRef.h"
 #include "geometry/curve/PlanarSeg.h"
+#include "geometry/curve/SegElevate.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
@@ -120,9 +121,31 @@ public:
         s->RefreshBox();
         return s;
     }
-    // Raising the degree is not available here: only the same degree (a
-    // plain copy) is answered.
-    Seg* CloneDegElevate(e_p q) const override { return q == knot.p ? this->Clone() : nullptr; }
+    // The same curve at a higher degree (at most 3); the same degree gives
+    // a copy, a lower one none. A closed segment is clamped first and gives
+    // an open one; an open unlocked one keeps its end points.
+    Seg* CloneDegElevate(e_p q) const override {
+        if (q == knot.p)
+            return this->Clone();
+        if (q < knot.p || q > 3 || !IsEvaluable() || cp.Count() != knot.Count() - knot.p - 1)
+            return nullptr;
+        auto* s = NewLike();
+        s->box = this->box;
+        if (this->closed) {
+            ObjectArray<CP> pts(cp);
+            BKnot<T> k(knot);
+            ClampCurEndsFnc(pts, k);
+            DegreeElevateSeg(s->cp, s->knot, pts, k, int(q));
+            s->closed = 0;
+        } else {
+            DegreeElevateSeg(s->cp, s->knot, cp, knot, int(q));
+            if (!this->IsLocked() && s->cp.Count() > 0) {
+                s->cp[0].CopyId(cp[0]);
+                s->cp[s->cp.Count() - 1].CopyId(cp[cp.Count() - 1]);
+            }
+        }
+        return s;
+    }
     Seg* CloneInsertKnot(const DynamicArray<T>& t) const override {
         Seg* s = this->Clone();
         s->InsertKnot(t);
@@ -292,6 +315,87 @@ public:
         ArrayShiftFnc(cp, n - p, -k);
         for (int j = 0; j < p; ++j)
             cp[n - p + j] = cp[j];
+    }
+
+    // ==== knot insertion, removal, clamping and joining (KnotEdit.h,
+    // SegElevate.h); each ends with RefreshBox, which also drops the
+    // cached query shapes.
+
+    void ClampEnds() override {
+        if (!HasSoundKnot())
+            return;
+        ClampCurEndsFnc(cp, knot);
+        this->closed = 0;
+        RefreshBox();
+    }
+    bool UnclampLockedEdds() override {
+        if (!HasSoundKnot())
+            return false;
+        UnclampLockedSeg(cp, knot);
+        this->closed = 1;
+        RefreshBox();
+        return true;
+    }
+    // Each value once, in list order, into its span of the current vector.
+    void InsertKnot(const DynamicArray<T>& t) override {
+        if (!HasSoundKnot())
+            return;
+        for (int i = 0; i < t.Count(); ++i)
+            InsertCurKnotFnc(cp, knot, this->closed != 0, t[i], knot.FindSpan(t[i]), t.Count());
+        RefreshBox();
+    }
+    // The knots at the indices, last first, without tolerance.
+    void RemoveKnots(const DynamicArray<int>& idx) override {
+        if (!HasSoundKnot())
+            return;
+        for (int i = idx.Count() - 1; i >= 0; --i)
+            RemoveCurvKnotFnc(cp, knot, Interval(idx[i], 1), f_RemKnot_All, static_cast<const T*>(nullptr),
+                              static_cast<const bool*>(nullptr));
+        RefreshBox();
+    }
+    // How far the curve moves when knot i goes.
+    T CalcRemoveKnotThresh(unsigned i) const override {
+        Seg* c = this->Clone();
+        DynamicArray<int> one;
+        one.Add(int(i > 0x7fffffffu ? 0x7fffffffu : i), 1);
+        c->RemoveKnots(one);
+        const T err = this->CalcKnotErr(*c, int(i > 0x7fffffffu ? 0x7fffffffu : i));
+        delete c;
+        return err;
+    }
+    // other's control points and knots follow this segment's; other is
+    // raised to degree q first when its degree is lower. Own degree kept.
+    void UnifySeg(const Seg& other, e_p q) override {
+        if (cp.Count() > 0 && !HasSoundKnot())
+            return;
+        auto aSl = ScratchA();
+        ObjectArray<CP>& a = aSl->Buff();
+        const ObjectArray<CP>* src = &a;
+        if (other.SegType() == this->SegType() && &other != this) {
+            src = &static_cast<const SplineSeg&>(other).cp;
+        } else {
+            a.ReAlloc(0);
+            if constexpr (kRational)
+                other.ExportPw(a);
+            else
+                other.ExportPntP(a);
+        }
+        const BKnot<T>& ok = other.Knot();
+        if (ok.p < 0 || ok.Count() != src->Count() + ok.p + 1)
+            return;
+        if (ok.p < q) {
+            auto bSl = ScratchB();
+            auto kSl = Seg::ElevKnotBuff_GetScopeSL();
+            ObjectArray<CP>& b = bSl->Buff();
+            BKnot<T>& k = kSl->Buff();
+            b.ReAlloc(0);
+            k.Reset();
+            DegreeElevateSeg(b, k, *src, ok, int(q));
+            UnifySegFnc(cp, knot, b, k);
+        } else {
+            UnifySegFnc(cp, knot, *src, ok);
+        }
+        RefreshBox();
     }
 
     // ==== legacy planar edits of the cached positions
@@ -635,6 +739,25 @@ protected:
 
     bool HasRange() const { return knot.p >= 0 && knot.Count() >= 2 * knot.p + 2; }
 
+    // Degree 0 to 3 and a knot count that fits the control points.
+    bool HasSoundKnot() const {
+        return knot.p >= 0 && knot.p <= 3 && knot.Count() == cp.Count() + knot.p + 1 && cp.Count() > knot.p;
+    }
+
+    // The kind's per-thread scratch arrays for joining.
+    static auto ScratchA() {
+        if constexpr (kRational)
+            return NurbsSegment<T>::PwBuffA_GetScopeSL();
+        else
+            return BSplineSegment<T>::PntPBuffA_GetScopeSL();
+    }
+    static auto ScratchB() {
+        if constexpr (kRational)
+            return NurbsSegment<T>::PwBuffB_GetScopeSL();
+        else
+            return BSplineSegment<T>::PntPBuffB_GetScopeSL();
+    }
+
     // Point and derivatives up to order D - 1 at t.
     template <int D>
     void Ders(V3* r, T t) const {
@@ -834,8 +957,6 @@ public:
     void RefreshBoxFit_leg() override {}
     void ChangeWeight(int, T) override {}
     void RotateAcw2D_leg(T) override {}
-    T CalcRemoveKnotThresh(unsigned) const override { return std::numeric_limits<T>::max(); }
-
     // ==== tests
 
     bool IsBSEG() const override { return true; }

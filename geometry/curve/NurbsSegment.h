@@ -262,8 +262,6 @@ public:
         return i;
     }
 
-    T CalcRemoveKnotThresh(unsigned) const override { return std::numeric_limits<T>::max(); }
-
     // ==== tests
 
     bool IsNSEG() const override { return true; }

@@ -6,7 +6,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/Sort.h"
+#include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/KnotEdit.h"
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
 #include "geometry/intersect/IterPnt.h"
 #include "geometry/surface/SurfNorm.h"
 
@@ -315,4 +320,270 @@ bool BaseSeg<T>::CalcSurfNorm(V3& n, const Container<Seg>& chain) {
         }
     }
     return false;
+}
+
+// ---------------------------------------------------------------------------
+// Knot insertion lists, refinement and removal measures.
+
+template <class T>
+DynamicArray<T>& BaseSeg<T>::CalcKnotInsert(DynamicArray<T>& out, const DynamicArray<T>& vals, const Interval& iv,
+                                            bool reversed) const {
+    const int a = iv.start < 0 ? 0 : iv.start;
+    const int b = std::min(iv.start + iv.count, vals.Count());
+    const int n = b > a ? b - a : 0;
+    out.ReAlloc(n);
+    const T s = StartT(), e = EndT();
+    for (int k = 0; k < n; ++k) {
+        const T v = vals[a + k];
+        out[k] = reversed ? e - (v - s) : v;
+    }
+    if (n >= 2)
+        SortArray(out.Data(), 0, n - 1);
+    return out;
+}
+
+template <class T>
+bool BaseSeg<T>::CalcRefineInsert(DynamicArray<T>& out, T a) const {
+    const int n = Count();
+    if (n > 0) {
+        // Every control point on one stored point: nothing to refine.
+        bool singular = Pnt(0) >= 0;
+        for (int i = 1; singular && i < n; ++i)
+            singular = Pnt(i) == Pnt(0);
+        if (singular)
+            return false;
+    }
+    if (n <= 2 || !(a > 0))
+        return out.Count() > 0;
+    auto infSl = RefineInflexBuff_GetScopeSL();
+    auto spanSl = RefineSpanBuff_GetScopeSL();
+    auto angSl = RefineAngleBuff_GetScopeSL();
+    DynamicArray<T>& inflex = infSl->Buff();
+    DynamicArray<T>& spanT = spanSl->Buff();
+    DynamicArray<T>& angle = angSl->Buff();
+    inflex.Reset();
+    CalcInflex(inflex, false);
+    const BKnot<T>& U = Knot();
+    const int p = Degree(), spans = U.Count() - 2 * p - 1;
+    auto tanAngle = [this](T t0, T t1) {
+        V3 u, v;
+        CalcTan(u, t0);
+        CalcTan(v, t1);
+        return T(std::acos(V3::AngleCos(u, v)));
+    };
+    int ci = 0;
+    for (int j = 0; j < spans; ++j) {
+        const T t0 = U[p + j], t1 = U[p + j + 1];
+        spanT.Reset();
+        spanT.Add(t0, 4);
+        while (ci < inflex.Count() && inflex[ci] > t0 && inflex[ci] < t1) {
+            const T c = inflex[ci];
+            if (tanAngle(c, t0) > a * T(0.1) && tanAngle(c, t1) > a * T(0.1))
+                spanT.Add(c, 4);
+            ++ci;
+        }
+        spanT.Add(t1, 4);
+        angle.Reset();
+        angle.Add(T(0), spanT.Count());
+        for (int k = 1; k < spanT.Count(); ++k)
+            angle.Add(angle[k - 1] + tanAngle(spanT[k - 1], spanT[k]), spanT.Count());
+        if (!(angle.Last() > a))
+            continue;
+        for (int k = 1; k + 1 < spanT.Count(); ++k)
+            out.Add(spanT[k], spans);
+        for (int k = 1; k < spanT.Count(); ++k) {
+            const T d = angle[k] - angle[k - 1];
+            const int q = int(std::ceil(d / a));
+            if (q <= 1)
+                continue;
+            EnlargeItemArrayMem(out, j, q - 1, 2, spans);
+            for (int v = 1; v < q; ++v) {
+                T t = spanT[k - 1];
+                if (IterAngleT(t, T(v) * d / T(q), spanT[k - 1], spanT[k]))
+                    out.Add(t, spans);
+            }
+        }
+    }
+    return out.Count() > 0;
+}
+
+template <class T>
+T BaseSeg<T>::CalcKnotErr(const Seg& other, int i) const {
+    if (Count() <= 2 || other.Count() <= 2)
+        return T(0);
+    const BKnot<T>& U = Knot();
+    const int p = Degree(), m = U.Count(), w = m - 2 * p - 1;
+    if (m < 1)
+        return T(0);
+    i = i < -1 ? -1 : (i > m ? m : i);
+    T err = T(0);
+    for (int j = i - 1; j <= i + 1; ++j) {
+        int k = j;
+        if (closed && w > 0)
+            k = p + ((j - p) % w + w) % w;
+        k = k < 0 ? 0 : (k > m - 1 ? m - 1 : k);
+        V3 a, b;
+        CalcPnt(a, U[k]);
+        other.CalcPnt(b, U[k]);
+        const T d = a.Dist(b);
+        if (d > err)
+            err = d;
+    }
+    return err;
+}
+
+template <class T>
+void BaseSeg<T>::CalcMaxRemoveKnotI(DynamicArray<int>& out) const {
+    if (Count() < 3)
+        return;
+    const int p = Degree(), m = Knot().Count();
+    for (int i = p + 1; i <= m - p - 2; ++i)
+        out.Add(i, m);
+}
+
+// Rounds nearly coincident knots of a set of segments to common values
+// (knots normalised to [0, 1]); knots moved onto an end of the range are
+// removed when asked.
+template <class T, class S>
+class KnotsRound {
+public:
+    SMBUFF_SCOPE_SL(TBuff_GetScopeSL, DynamicArray<T>)
+    SMBUFF_SCOPE_SL(IntBuff_GetScopeSL, DynamicArray<int>)
+    SMBUFF_SCOPE_SL(RangeBuff_GetScopeSL, DynamicArray<Range<T>>)
+
+    static void RoundSegments(Container<S>& segs, bool remove, T d) {
+        auto tSl = TBuff_GetScopeSL();
+        auto iSl = IntBuff_GetScopeSL();
+        auto rSl = RangeBuff_GetScopeSL();
+        DynamicArray<T>& vals = tSl->Buff();
+        DynamicArray<int>& noted = iSl->Buff();
+        DynamicArray<Range<T>>& groups = rSl->Buff();
+        vals.Reset();
+        groups.Reset();
+        const int count = segs.Count();
+        for (int s = 0; s < count; ++s) {
+            const S& g = *segs[s];
+            if (g.IsLSEG())
+                continue;
+            const BKnot<T>& U = g.Knot();
+            const int p = g.Degree(), n = U.Count() - p - 1;
+            for (int i = p; i <= n && i >= 0; ++i) {
+                const T v = U[i];
+                int at = 0;
+                while (at < vals.Count() && vals[at] < v)
+                    ++at;
+                if (at < vals.Count() && vals[at] == v)
+                    continue;
+                vals.Insert(at, v, g.Count());
+            }
+        }
+        if (count == 0)
+            return;
+        int ref = 0;
+        T best = segs[0]->CalcIsoLength();
+        for (int s = 1; s < count; ++s) {
+            const T l = segs[s]->CalcIsoLength();
+            if (l > best) {
+                best = l;
+                ref = s;
+            }
+        }
+        const S& rs = *segs[ref];
+        Vec3<T> prev;
+        for (int i = 0; i < vals.Count(); ++i) {
+            Vec3<T> q;
+            rs.CalcPnt(q, vals[i]);
+            if (i > 0 && std::abs(q.x - prev.x) < d && std::abs(q.y - prev.y) < d && std::abs(q.z - prev.z) < d)
+                groups.Last().high = vals[i];
+            else
+                groups.Add(Range<T>(vals[i], vals[i]), 8);
+            prev = q;
+        }
+        for (int s = 0; s < count; ++s) {
+            S& g = *segs[s];
+            BKnot<T>* U = g.KnotM();
+            if (!U)
+                continue;
+            noted.Reset();
+            const int p = g.Degree(), m = U->Count();
+            for (int i = p + 1; i <= m - p - 2; ++i) {
+                const T v = (*U)[i];
+                for (int k = 0; k < groups.Count(); ++k) {
+                    const Range<T>& r = groups[k];
+                    if (!(r.low <= v && v <= r.high))
+                        continue;
+                    if (r.low > 0 && r.high < 1) {
+                        (*U)[i] = (r.low + r.high) / 2;
+                    } else if (r.low == 0 && r.high < 1) {
+                        (*U)[i] = T(0);
+                        noted.Add(i, 4);
+                    } else if (r.low > 0 && r.high == 1) {
+                        (*U)[i] = T(1);
+                        noted.Add(i, 4);
+                    }
+                    break;
+                }
+            }
+            if (remove && noted.Count() > 0)
+                g.RemoveKnots(noted);
+        }
+    }
+};
+
+template <class T>
+void BaseSeg<T>::UnifyKnots(Container<Seg>& segs) {
+    const int count = segs.Count();
+    int hi = 0, lo = 3;
+    for (int j = 0; j < count; ++j) {
+        const int d = segs[j]->Degree();
+        hi = d > hi ? d : hi;
+        lo = d < lo ? d : lo;
+    }
+    if (hi != lo) {
+        for (int j = 0; j < count; ++j) {
+            Seg* s = segs[j];
+            if (s->Degree() < hi) {
+                if (Seg* e = s->CloneDegElevate(e_p(hi)))
+                    ReplaceInCont(segs.items, segs.count, e, j);
+            } else if (s->closed) {
+                s->ClampEnds();
+            }
+        }
+    }
+    for (int j = 0; j < count; ++j)
+        segs[j]->NormalizeKnot();
+    KnotsRound<T, Seg>::RoundSegments(segs, true, T(1e-10));
+    KnotInsert<T> ins;
+    for (int j = 0; j < count; ++j) {
+        ins.Reset();
+        for (int k = 0; k < count; ++k)
+            if (k != j)
+                ins.AddKnot(segs[j]->Knot(), segs[k]->Knot());
+        if (Seg* e = segs[j]->CloneInsertKnot(ins))
+            ReplaceInCont(segs.items, segs.count, e, j);
+    }
+}
+
+template <class T>
+void BaseSeg<T>::UnifySegKnots(Container<Seg>& segs, e_SegType kind) {
+    for (int j = 0; j < segs.Count(); ++j) {
+        const Seg& s = *segs[j];
+        Seg* e = nullptr;
+        if (kind == e_SegType_Nurbs) {
+            if (s.IsLSEG())
+                e = new NurbsSegment<T>(s.PC(0), s.PC(s.Count() - 1));
+            else if (s.IsBSEG())
+                e = NurbsSegment<T>::CloneNSeg(s);
+        } else if (s.IsLSEG()) {
+            e = new BSplineSegment<T>(s.PC(0), s.PC(s.Count() - 1));
+        }
+        if (!e)
+            continue;
+        if (s.IsLSEG()) {
+            e->flags = s.flags;
+            e->id = s.id;
+        }
+        ReplaceInCont(segs.items, segs.count, e, j);
+    }
+    UnifyKnots(segs);
 }
