@@ -1,0 +1,3 @@
+#include "geometry/mesh/Element.h"
+
+template class Element<double>;

@@ -1,0 +1,317 @@
+#include "geometry/mesh/Nurbs.h"
+
+#include <memory>
+
+namespace {
+
+// The smallest stored element: its kind and the material of its header.
+constexpr uint64_t kMinElemBytes = 2 * sizeof(int32_t);
+
+template <class T>
+void CopyNames(Container<DynamicString<char>>& dst, const Container<DynamicString<char>>& src) {
+  dst.Reset();
+  CloneContToCont(dst, src);
+}
+
+}  // namespace
+
+template <class T>
+Nurbs<T>::Nurbs(const Nurbs& src) : BaseNurbs<T>(src) {
+  if (src.flatAxis != -1) {
+    flatAxis = src.flatAxis;
+    flatLevel = src.flatLevel;
+  }
+  pnts.Copy(src.pnts);
+  elems.ReAllocMem(src.elems.Count());
+  for (int i = 0; i < src.elems.Count(); ++i) {
+    Element<T>* c = src.elems[i] ? src.elems[i]->Clone(pnts) : nullptr;
+    if (c) c->elemIndex = elems.Count();
+    elems.Add(c, src.elems.Count());
+  }
+  CopyNames<T>(uvNames, src.uvNames);
+  CopyNames<T>(matNames, src.matNames);
+}
+
+template <class T>
+Nurbs<T>::Nurbs(const Nurbs& src, const CSys<T>& cs, e_CloneP mode, e_ClonePnt pnt) : BaseNurbs<T>(src) {
+  elems.ReAllocMem(src.elems.Count());
+  for (int i = 0; i < src.elems.Count(); ++i) {
+    Element<T>* c = src.elems[i] ? src.elems[i]->CloneCsToWorld(pnts, cs, mode) : nullptr;
+    if (c) c->elemIndex = elems.Count();
+    elems.Add(c, src.elems.Count());
+  }
+  if (int(pnt) == 0) pnts.AddPntsNoElemTransf(src.pnts, src.elems, cs);
+  CopyNames<T>(uvNames, src.uvNames);
+  CopyNames<T>(matNames, src.matNames);
+}
+
+template <class T>
+Nurbs<T>::~Nurbs() {
+  matNames.Reset();
+  uvNames.Reset();
+  elems.Reset();
+  pnts.Reset();
+}
+
+template <class T>
+void Nurbs<T>::Reset() {
+  flatAxis = -1;
+  flatLevel = T(0);
+  pntBox = Box3<T>();
+  elems.Reset();
+  pnts.Reset();
+  uvNames.Reset();
+  matNames.Reset();
+}
+
+template <class T>
+bool Nurbs<T>::Export(MemBlockW& w) const {
+  if (!pnts.Export(w)) return false;
+  int32_t n = 0;
+  for (int i = 0; i < elems.Count(); ++i)
+    if (elems[i]) ++n;
+  if (!w.WriteNextRaw(&n, sizeof(n))) return false;
+  for (int i = 0; i < elems.Count(); ++i) {
+    const Element<T>* e = elems[i];
+    if (!e) continue;
+    const int32_t type = e->Type();
+    if (!w.WriteNextRaw(&type, sizeof(type)) || !e->Export(w)) return false;
+  }
+  return ContExport(uvNames, w) && ContExport(matNames, w);
+}
+
+template <class T>
+bool Nurbs<T>::IsElemInTable(const Element<T>& e) const {
+  if (!e.IsPt()) return true;
+  const int nPnt = pnts.Count(), nUv = pnts.uvs.Count();
+  PntTopo pt = e.FirstTopo();
+  int guard = e.CalcPRefCount() + 1;
+  do {
+    const ShaPRef<T, const PRef<T>> s = e.ShaPC(pt);
+    for (const PRef<T>* r : {s.ref, s.twin}) {
+      if (!r) continue;
+      if (r->pnt < -1 || r->pnt >= nPnt) return false;
+      if (r->uv.count != 0 && !points_detail::RunInside(r->uv, nUv)) return false;
+    }
+    // A kind whose walk never wraps is not trusted further.
+    if (--guard < 0) return false;
+  } while (e.IterElemShaP(pt));
+  return true;
+}
+
+template <class T>
+bool Nurbs<T>::Import(MemBlockR& r, double version) {
+  Reset();
+  if (!pnts.Import(r, version)) return false;
+  int32_t n = 0;
+  if (!r.ReadNext(n) || n < 0 || uint64_t(n) * kMinElemBytes > r.GetRestSize()) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    int32_t type = 0;
+    if (!r.ReadNext(type)) return false;
+    const ElemFactory make = ElemFactoryOf(type);
+    if (!make) return false;
+    std::unique_ptr<Element<T>> e(make(pnts));
+    if (!e || e->Type() != type || !e->Import(r, version)) return false;
+    e->elemIndex = elems.Count();
+    if (!IsElemInTable(*e)) return false;
+    if (elems.Count() == 0) elems.ReAllocMem(n);
+    elems.Add(e.release(), n);
+  }
+  return ContImport(uvNames, r, version) && ContImport(matNames, r, version);
+}
+
+template <class T>
+Nurbs<T>* Nurbs<T>::Flatten(e_PAxis axis, T level) {
+  if (!IsPAxisView(axis)) return nullptr;
+  const int c = axis < 3 ? int(axis) : int(axis) - 3;
+  flatAxis = axis;
+  flatLevel = level;
+  for (int i = 0; i < pnts.Count(); ++i) pnts[i].pos[c] = level;
+  for (int i = 0; i < elems.Count(); ++i)
+    if (elems[i]) elems[i]->Flatten(unsigned(c), level);
+  if (pntBox.set) {
+    pntBox.min[c] = level;
+    pntBox.max[c] = level;
+  }
+  return this;
+}
+
+template <class T>
+void Nurbs<T>::AddPoints(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs) {
+  const int n = subset ? subset->Count() : src.pnts.Count();
+  pnts.ReAllocMem(pnts.Count() + n);
+  for (int k = 0; k < n; ++k) {
+    const int i = subset ? (*subset)[k] : k;
+    if (!src.pnts.IsPnt(i)) continue;
+    Vec3<T> p = src.pnts[i].pos;
+    if (cs) cs->CalcPntIjkToWorld(p, src.pnts[i].pos);
+    pnts.AddPoint(p, n);
+  }
+  pntBox.set = false;
+  if (uvNames.Count() == 0 && src.uvNames.Count() > 0) CopyNames<T>(uvNames, src.uvNames);
+}
+
+template <class T>
+void Nurbs<T>::AllocPntTopo() {
+  const int np = pnts.Count();
+  for (int i = 0; i < np; ++i) pnts[i].topo = Interval(-1, 0);
+  // Two identical walks: count, then place.
+  auto walk = [&](auto&& visit) {
+    for (int ei = 0; ei < elems.Count(); ++ei) {
+      const Element<T>* e = elems[ei];
+      if (!e || !e->IsPt()) continue;
+      PntTopo pt = e->FirstTopo();
+      pt.elem = ei;
+      do {
+        const int p = e->Pnt(pt);
+        if (p >= 0 && p < np) visit(p, pt);
+      } while (e->IterElemEdgPnt(pt));
+    }
+  };
+  int total = 0;
+  walk([&](int p, const PntTopo&) {
+    ++pnts[p].topo.count;
+    ++total;
+  });
+  int run = 0;
+  for (int i = 0; i < np; ++i) {
+    Interval& t = pnts[i].topo;
+    const int c = t.count;
+    t = Interval(c > 0 ? run : -1, 0);
+    run += c;
+  }
+  pnts.topo.ReAlloc(total);
+  walk([&](int p, const PntTopo& pt) {
+    Interval& t = pnts[p].topo;
+    PntTopo rec = pt;
+    rec.point = p;
+    pnts.topo[t.start + t.count] = rec;
+    ++t.count;
+  });
+}
+
+template <class T>
+bool Nurbs<T>::IsSharedEdg(const EdgTopo& a, const EdgTopo& b) const {
+  const Element<T>* ea = ElemAt(a.elem);
+  const Element<T>* eb = ElemAt(b.elem);
+  if (!ea || !eb) return false;
+  if (a.elem == b.elem) return a.loop == b.loop && a.edge == b.edge;
+  const int n = ea->EdgPntCount(a);
+  if (n != eb->EdgPntCount(b)) return false;
+  if (n == 0) return true;
+  auto pa = [&](int k) { return ea->Pnt(PntTopo{a.elem, a.loop, a.edge, k}); };
+  auto pb = [&](int k) { return eb->Pnt(PntTopo{b.elem, b.loop, b.edge, k}); };
+  if (pa(0) == pb(0)) {
+    for (int k = 0; k < n; ++k)
+      if (pa(k) != pb(k)) return false;
+    return true;
+  }
+  for (int k = 0; k < n; ++k)
+    if (pa(k) != pb(n - 1 - k)) return false;
+  return true;
+}
+
+template <class T>
+bool Nurbs<T>::IsOpenEdg(int elem, int loop, int edge) const {
+  const Element<T>* e = ElemAt(elem);
+  if (!e) return false;
+  const EdgTopo me{elem, loop, edge};
+  const int n = e->EdgPntCount(me);
+  if (n <= 0) return false;
+  const Interval run = pnts.CornerRun(e->Pnt(PntTopo{elem, loop, edge, 0}));
+  if (run.count <= 0) return false;
+  int count = 0;
+  for (int k = run.start; k < run.start + run.count; ++k) {
+    const PntTopo& c = pnts.topo[k];
+    if (c.pnt != 0 && c.pnt != n - 1) continue;
+    bool all = true;
+    for (int j = 1; j < n && all; ++j) {
+      const int p = e->Pnt(PntTopo{elem, loop, edge, j});
+      const Interval pr = pnts.CornerRun(p);
+      bool here = false;
+      for (int q = pr.start; q < pr.start + pr.count && !here; ++q)
+        here = pnts.topo[q].elem == c.elem && pnts.topo[q].loop == c.loop && pnts.topo[q].edge == c.edge;
+      all = here;
+    }
+    if (all) ++count;
+  }
+  return count == 1;
+}
+
+template <class T>
+void Nurbs<T>::CalcConnected(DynamicArray<int>& out, DynamicArray<bool>& visited, f_Elem filter,
+                             int start) const {
+  const int ne = elems.Count();
+  if (visited.Count() < ne) {
+    const int old = visited.Count();
+    visited.ReAlloc(ne);
+    for (int i = old; i < ne; ++i) visited[i] = false;
+  }
+  out.ReAllocMem(ne);
+  if (start < 0 || start >= ne) return;
+  if (!visited[start]) {
+    visited[start] = true;
+    out.Add(start, ne);
+  }
+  for (int k = 0; k < out.Count(); ++k) {
+    const Element<T>* e = ElemAt(out[k]);
+    if (!e || !e->IsPt()) continue;
+    PntTopo pt = e->FirstTopo();
+    pt.elem = out[k];
+    do {
+      const Interval run = pnts.CornerRun(e->Pnt(pt));
+      for (int q = run.start; q < run.start + run.count; ++q) {
+        const int o = pnts.topo[q].elem;
+        if (o < 0 || o >= ne || visited[o] || !elems[o] || !(elems[o]->Flag() & filter)) continue;
+        visited[o] = true;
+        out.Add(o, ne);
+      }
+    } while (e->IterElemShaP(pt));
+  }
+}
+
+template <class T>
+bool Nurbs<T>::IsValidUv() const {
+  const int nm = uvNames.Count();
+  DynamicArray<bool> used;
+  used.ReAlloc(nm);
+  for (int i = 0; i < nm; ++i) used[i] = false;
+  for (int i = 0; i < pnts.uvs.Count(); ++i) {
+    const int m = pnts.uvs[i].map;
+    if (m < 0 || m >= nm) return false;
+    used[m] = true;
+  }
+  for (int i = 0; i < nm; ++i)
+    if (!used[i]) return false;
+  return true;
+}
+
+template <class T>
+bool Nurbs<T>::IsValidMat() const {
+  const int nm = matNames.Count();
+  DynamicArray<bool> used;
+  used.ReAlloc(nm);
+  for (int i = 0; i < nm; ++i) used[i] = false;
+  for (int i = 0; i < elems.Count(); ++i) {
+    if (!elems[i]) continue;
+    const int m = elems[i]->mat;
+    if (m == -1) continue;
+    if (m < 0 || m >= nm) return false;
+    used[m] = true;
+  }
+  for (int i = 0; i < nm; ++i)
+    if (!used[i]) return false;
+  return true;
+}
+
+template <class T>
+bool Nurbs<T>::IsValidAsrt() const {
+  for (int i = 0; i < elems.Count(); ++i) {
+    const Element<T>* e = elems[i];
+    if (!e || e->elemIndex != i || e->points != &pnts || !IsElemInTable(*e) || !e->IsValid()) return false;
+  }
+  return IsValidUv() && IsValidMat();
+}
+
+template class BaseNurbs<double>;
+template class Nurbs<double>;

@@ -1,0 +1,217 @@
+#pragma once
+// The NURBS model of one host layer: one shared point table, the ordered
+// curve and surface elements that address it, the names of the UV maps and
+// of the materials. The host reads and writes it, NURBS files store it, and
+// every edit operation on it is itself a model, so that a result is again a
+// model. Stored as one binary block inside a cell record.
+
+#include <cstdint>
+
+#include "data_structures/cell/Cell.h"
+#include "foundation/Box.h"
+#include "foundation/CSys.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/DynamicString.h"
+#include "foundation/MemBlock.h"
+#include "foundation/PAxis.h"
+#include "foundation/SRef.h"
+#include "geometry/mesh/Element.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/mesh/Topo.h"
+
+// Kind of cached display geometry a model clone is made for.
+enum e_CacheGeomType : int32_t;
+// Whether a transformed copy also takes the points no element uses: 0 yes.
+enum e_ClonePnt : int32_t {};
+
+// Data version of the model block written now.
+inline constexpr double kNurbsDataVer = 2020.0;
+
+template <class T>
+class BaseNurbs : public Cell {
+  CELL_DECLARE_KEYS(Cell, "BNURBSD")
+
+  BaseNurbs() : m_this(kThisLink, this) {}
+  BaseNurbs(const BaseNurbs&) : Cell(), m_this(kThisLink, this) {}
+  BaseNurbs& operator=(const BaseNurbs&) = delete;
+  // Weak links to the model read null from here on.
+  ~BaseNurbs() override { m_this.ReleaseFromRef(); }
+
+  bool IsThisSM() const override { return true; }
+  SMaster<Cell>* ThisSL() override { return &m_this; }
+  const SMaster<Cell>* ThisSLC() const override { return &m_this; }
+
+  virtual void Alloc() {}
+  virtual void Draw(Vpt<T>& /*vpt*/, const CSys<T>* /*cs*/) const {}
+  // The selection cell an operation outputs.
+  virtual const Cell* SelOutCellP() const { return nullptr; }
+  virtual BaseNurbs* CloneCacheType(const e_CacheGeomType& type) const = 0;
+  virtual const Cell* Vault() const = 0;
+
+ private:
+  SMaster<Cell> m_this;
+};
+
+template <class T>
+class Nurbs : public BaseNurbs<T> {
+  CELL_DECLARE_KEYS(BaseNurbs<T>, "NURBSD")
+  static Cell* Create() { return new Nurbs; }
+
+  // Makes an empty element of one kind on a point table, for the reader.
+  using ElemFactory = Element<T>* (*)(Points<T>& table);
+
+  int32_t flatAxis = -1;                    // e_PAxis of the last Flatten, -1 none
+  T flatLevel = T(0);                       // coordinate Flatten gave the points
+  Points<T> pnts;                           // the shared point table
+  Container<Element<T>> elems;              // owned, elemIndex = position
+  Container<DynamicString<char>> uvNames;   // entry i names UV map i
+  Container<DynamicString<char>> matNames;  // entry i names material i
+  Box3<T> pntBox;                           // cached box of the points
+
+  Nurbs() = default;
+  // Copies points, element clones on the new table and both name lists; the
+  // flat axis and level only when the source was flattened.
+  Nurbs(const Nurbs& src);
+  // A copy whose elements are taken from the frame cs to world (mode 0:
+  // positions only, no points; mode 1: keeping point, state and UV run). The
+  // caller remaps their points. With pnt 0 the points no element uses come
+  // along, taken from cs to world. Flat axis -1, box unset.
+  Nurbs(const Nurbs& src, const CSys<T>& cs, e_CloneP mode, e_ClonePnt pnt);
+  Nurbs& operator=(const Nurbs&) = delete;
+  ~Nurbs() override;
+
+  // A new model made by the copy constructor; the caller owns it.
+  Nurbs* Clone() const { return new Nurbs(*this); }
+  BaseNurbs<T>* CloneCacheType(const e_CacheGeomType& /*type*/) const override { return Clone(); }
+  const Cell* Vault() const override { return nullptr; }
+
+  // ---- the element kinds the reader can build
+
+  // Sets (or with null clears) the maker of kind type (1 to 7); false for
+  // other kinds. Kinds are registered once at start-up, before any read.
+  static bool RegisterElemType(int type, ElemFactory factory) {
+    if (type < e_ElemType_Curve || type > e_ElemType_NurbsSurface) return false;
+    Factories()[type] = factory;
+    return true;
+  }
+  static ElemFactory ElemFactoryOf(int type) {
+    return type >= e_ElemType_Curve && type <= e_ElemType_NurbsSurface ? Factories()[type] : nullptr;
+  }
+
+  // ---- stored form
+
+  double DataVer() const override { return kNurbsDataVer; }
+  // Point table, int32 element count, per element int32 kind and its own
+  // block, then the UV names and the material names. False at the first
+  // failed write.
+  bool Export(MemBlockW& w) const override;
+  // Replaces the content by a stored block. False on a short block, a count
+  // the bytes left cannot hold, a kind that cannot be built, a failing
+  // element or name read, or an element whose references leave the stored
+  // point table; the element being read is destroyed and what was read
+  // before it stays. Flat axis -1 and box unset afterwards.
+  bool Import(MemBlockR& r, double version) override;
+
+  // Empties the model: no points, elements or names; flat axis -1.
+  void Reset();
+
+  // ---- whole model
+
+  // Sets coordinate axis (0 to 2, or axis - 3 for 3 to 5) of every point and
+  // element reference to level; null, with nothing changed, for any other axis.
+  Nurbs* Flatten(e_PAxis axis, T level);
+  // Box of all points, unused ones included; an empty table gives a set,
+  // inverted box.
+  Box3<T> CalcPntBox() const {
+    Box3<T> b;
+    b.SetInverted();
+    for (int i = 0; i < pnts.Count(); ++i) b.AddPntFast(pnts[i].pos);
+    return b;
+  }
+  // Appends one new point per source point (all, or the listed ones in
+  // order), taken from cs to world when given; no UVs, corners or host link.
+  void AddPoints(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs);
+
+  // ---- edges
+
+  int CalcAllEtpCount() const { return CalcEtpCountFiltered(f_Elem_All); }
+  int CalcSurEdgCount() const { return CalcEtpCountFiltered(f_Elem_Surface); }
+  int CalcElemEtpCount(const DynamicArray<int>& list) const {
+    int n = 0;
+    for (int i = 0; i < list.Count(); ++i)
+      if (const Element<T>* e = ElemAt(list[i])) n += e->CalcElemEdgCount();
+    return n;
+  }
+  // offsets[i] = edges of elements 0 to i - 1; returns the total.
+  int CalcEtpCount(DynamicArray<int>& offsets) const {
+    offsets.ReAlloc(elems.Count());
+    int n = 0;
+    for (int i = 0; i < elems.Count(); ++i) {
+      offsets[i] = n;
+      if (elems[i]) n += elems[i]->CalcElemEdgCount();
+    }
+    return n;
+  }
+  int EdgStartPnt(const EdgTopo& e) const {
+    const Element<T>* el = ElemAt(e.elem);
+    return el ? el->Pnt(PntTopo{e.elem, e.loop, e.edge, 0}) : -1;
+  }
+  int EdgEndPnt(const EdgTopo& e) const {
+    const Element<T>* el = ElemAt(e.elem);
+    return el ? el->EdgEndPnt(e) : -1;
+  }
+  // The other end of e from p; -1 when p is neither end.
+  int CalcOppositeEtpPnt(const EdgTopo& e, int p) const {
+    const int s = EdgStartPnt(e), t = EdgEndPnt(e);
+    if (p == s) return t;
+    if (p == t) return s;
+    return -1;
+  }
+
+  // Rebuilds the corner table: per point, every element edge position at it,
+  // in element order and edge-walk order within an element. References that
+  // name no point of the table take no part.
+  void AllocPntTopo();
+
+  // Same element: same loop and edge. Else the same point indices along
+  // both edges, in the same or the reverse order.
+  bool IsSharedEdg(const EdgTopo& a, const EdgTopo& b) const;
+  // No other edge contains all of this edge's points (from the corner table).
+  bool IsOpenEdg(int elem, int loop, int edge) const;
+
+  // Breadth-first over elements sharing points (corner table), from start;
+  // elements whose kind bit misses filter are not entered.
+  void CalcConnected(DynamicArray<int>& out, DynamicArray<bool>& visited, f_Elem filter, int start) const;
+
+  // ---- validity
+
+  bool IsValidUv() const;
+  bool IsValidMat() const;
+  bool IsValidAsrt() const;
+
+  // Element i, or null outside the list.
+  const Element<T>* ElemAt(int i) const { return i >= 0 && i < elems.Count() ? elems[i] : nullptr; }
+
+  // Per-thread scratch arrays of the model; each user empties them first.
+  SMBUFF_SCOPE_SL(BoolBuff_GetScopeSL, DynamicArray<bool>)
+  SMBUFF_SCOPE_SL(IntBuff_GetScopeSL, DynamicArray<int>)
+
+ private:
+  static ElemFactory* Factories() {
+    static ElemFactory s_factories[8] = {};
+    return s_factories;
+  }
+  int CalcEtpCountFiltered(uint32_t filter) const {
+    int n = 0;
+    for (int i = 0; i < elems.Count(); ++i)
+      if (elems[i] && (elems[i]->Flag() & filter)) n += elems[i]->CalcElemEdgCount();
+    return n;
+  }
+  // Every reference names -1 or a point of the table, and its UV run lies
+  // within the UV entries.
+  bool IsElemInTable(const Element<T>& e) const;
+};
+
+extern template class BaseNurbs<double>;
+extern template class Nurbs<double>;
