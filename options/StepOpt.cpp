@@ -1,5 +1,7 @@
 #include "options/StepOpt.h"
 
+#include <utility>
+
 #include "objects/BMaterial.h"
 
 OPT_SET_TABLE(StepsOpt,
@@ -85,3 +87,50 @@ OPT_SET_TABLE(LineRailingOpt,
               OptVal<IntCell>("ShowDist", 0),
               OptVal<IntCell>("ShowAng", 0),
               OptVal<IntCell>("ShowWght", 0))
+
+OPT_SET_TABLE(FenceObjOpt,
+              OptVal<IntCell>("FenceStep", 0),
+              OptVal<DistCell>("FenceStepDist", 0.0),
+              OptVal<DistCell>("FenceStepOffset", 0.0),
+              OptVal<BoolCell>("EnabledFen", 1),
+              OptVal<DistCell>("HeightFen", 1.0),
+              OptNested<LibTypeView>("FenView"),
+              OptVal<BoolCell>("EnabledCol", 1),
+              OptVal<DistCell>("HeightCol", 1.2),
+              OptNested<LibTypeView>("ColView"),
+              OptVal<IntCell>("ShowId", 0),
+              OptVal<IntCell>("ShowDist", 0),
+              OptVal<IntCell>("ShowAng", 0))
+
+void FenceObjOpt::AllocTags()
+{
+    const int had = TagCount();
+    OptSet::AllocTags();
+    // Views created now start with their library kinds.
+    for (auto [tag, kind] : {std::pair<int, int>{kFenView, kFenceLib}, std::pair<int, int>{kColView, kColumnLib}})
+        if (tag >= had)
+            if (LibTypeView* v = At<LibTypeView>(tag))
+                v->Ini(kind, -1, -1);
+}
+
+void FenceObjOpt::ViewDefault(int tag, int kind)
+{
+    LibTypeView* v = At<LibTypeView>(tag);
+    if (!v)
+        return;
+    v->Ini(kind, -1, -1);
+    GetTagTM(tag)->Dirty();
+    v->DefaultTags();
+}
+
+void FenceObjOpt::DefaultTags()
+{
+    for (int i = kTagCount - 1; i >= 0; --i) {
+        if (i == kFenView)
+            FenViewDefault();
+        else if (i == kColView)
+            ColViewDefault();
+        else
+            DefaultAt(i);
+    }
+}

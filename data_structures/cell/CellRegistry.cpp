@@ -17,6 +17,7 @@
 #include "architecture/stairs/StairsParamSel.h"
 #include "library/Lib.h"
 #include "library/LibOpt.h"
+#include "library/LibTypeView.h"
 #include "library/WinDoorView.h"
 #include "modify/edit/VaultOpt.h"
 #include "modify/smart/RoadLanes.h"
@@ -229,6 +230,7 @@ bool RegisterCellClasses()
     Cell::Register<ExplodeOpt>();
     Cell::Register<ExtendRoofObjOpt>();
     Cell::Register<ExtrudeOpt>();
+    Cell::Register<FenceObjOpt>();
     Cell::Register<FlatPatchOpt>();
     Cell::Register<FloorNurbsOpt>();
     Cell::Register<FloorObjOpt>();
@@ -317,6 +319,7 @@ bool RegisterCellClasses()
     Cell::Register<LibDir>();
     Cell::Register<LibFile>();
     Cell::Register<LibItem>();
+    Cell::Register<LibTypeView>();
     Cell::Register<LibView>();
     Cell::Register<WinDoorView>();
 

@@ -2,12 +2,15 @@
 
 #include "options/tests/OptTestUtil.h"
 
+#include <utility>
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kBool = BoolCell::kCellKey;
 constexpr uint64_t kDist = DistCell::kCellKey;
 constexpr uint64_t kMat = BMaterial::kCellKey;
+constexpr uint64_t kView = LibTypeView::kCellKey;
 
 // Stand-ins for the stair-drawing tool family and one of its tools, plus an
 // unrelated tool; each has its own link so the set can hold it weakly.
@@ -75,6 +78,21 @@ const std::vector<OptCase>& StepCases()
              {"ShowHeight", kBool, 1},
              {"ForceHeight", kBool, 0},
          }},
+        {FenceObjOpt::kCellKey,
+         {
+             {"FenceStep", kInt, 0},
+             {"FenceStepDist", kDist, 0},
+             {"FenceStepOffset", kDist, 0},
+             {"EnabledFen", kBool, 1},
+             {"HeightFen", kDist, 1.0},
+             {"FenView", kView, 0, false, true},
+             {"EnabledCol", kBool, 1},
+             {"HeightCol", kDist, 1.2},
+             {"ColView", kView, 0, false, true},
+             {"ShowId", kInt, 0},
+             {"ShowDist", kInt, 0},
+             {"ShowAng", kInt, 0},
+         }},
         {LineRailingOpt::kCellKey,
          {
              {"Mode", ec_LineType::kCellKey, 0},
@@ -93,9 +111,90 @@ TEST_F(StepOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
     for (double scale : {1.0, 3.0}) {
         UseScale(scale);
         for (const OptCase& c : StepCases())
-            CheckOptCase(c);
+            if (c.key != FenceObjOpt::kCellKey)
+                CheckOptCase(c);
     }
     EXPECT_EQ(StepsOpt().LegacyTagFindByVerName(1.0, "Rail", -1.0), -1);
+}
+
+// The fence's views give their choices their own library kinds, so a fresh
+// view is not what a reset leaves there: the views are checked here.
+TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
+{
+    const OptCase& fence = StepCases()[2];
+    ASSERT_EQ(fence.key, FenceObjOpt::kCellKey);
+    for (double scale : {1.0, 3.0}) {
+        UseScale(scale);
+        SObject<Cell> made(Cell::CreateByKey(FenceObjOpt::kCellKey));
+        ASSERT_FALSE(made.IsNull());
+        FenceObjOpt& f = *static_cast<FenceObjOpt*>(made.GetM());
+        EXPECT_STREQ(f.CellName(), "FenceObjOpt");
+        ExpectTags(f, fence.rows);
+        auto expectViews = [&](const FenceObjOpt& s) {
+            for (auto [tag, kind] : {std::pair<int, int>{FenceObjOpt::kFenView, 5}, {FenceObjOpt::kColView, 6}}) {
+                SCOPED_TRACE(tag);
+                const LibTypeView* v = s.At<LibTypeView>(tag);
+                ASSERT_NE(v, nullptr);
+                EXPECT_EQ(v->Parent(), s.GetTagT(tag));
+                EXPECT_EQ(v->Kind(), kind);
+                EXPECT_EQ(v->At<IntCell>(LibTypeView::kSubType)->m_val, -1);
+                EXPECT_EQ(v->At<IntCell>(LibTypeView::kSubType2)->m_val, -1);
+                EXPECT_EQ(v->At<IntCell>(LibTypeView::kOptI)->m_val, 0);
+                EXPECT_EQ(v->Choice()->m_pos, -1) << "no folder and no file";
+            }
+        };
+        expectViews(f);
+
+        // A reset gives every value back, the views' kinds included; the
+        // chosen folder and file texts stay.
+        Scramble(f);
+        f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->At<PathCell>(LibOpt::kFile)->m_val.SetString("a.shp");
+        f.Refresh();
+        f.DefaultTags();
+        ExpectTags(f, fence.rows);
+        expectViews(f);
+        EXPECT_TRUE(f.GetTagT(FenceObjOpt::kFenView)->IsDirty());
+        EXPECT_TRUE(f.GetTagT(FenceObjOpt::kColView)->IsDirty());
+        EXPECT_STREQ(
+            f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->At<PathCell>(LibOpt::kFile)->m_val.GetString(),
+            "a.shp");
+
+        // One setter touches one tag.
+        f.Refresh();
+        f.At<LibTypeView>(FenceObjOpt::kColView)->Ini(2, 3, 4);
+        f.ColViewDefault();
+        expectViews(f);
+        EXPECT_FALSE(f.GetTagT(FenceObjOpt::kFenView)->IsDirty());
+
+        Scramble(f);
+        const std::vector<unsigned char> bytes = OptBytes(f);
+        SObject<Cell> back(Cell::CreateByKey(FenceObjOpt::kCellKey));
+        ASSERT_TRUE(ImportBytes(*back.GetM(), bytes));
+        EXPECT_TRUE(back->IsEqual(f));
+        EXPECT_EQ(OptBytes(*back.Get()), bytes);
+        EXPECT_EQ(static_cast<FenceObjOpt*>(back.GetM())->At<LibTypeView>(FenceObjOpt::kColView)->Kind(), 77);
+    }
+}
+
+TEST_F(StepOptTest, ShorterStoredFenceGainsTheMissingTagsBehindIt)
+{
+    // A fence set stored with its first six tags only: the rest is appended
+    // with initial values, the column view with its own library kind.
+    FenceObjOpt full;
+    full.At<IntCell>(FenceObjOpt::kFenceStep)->m_val = 1;
+    full.At<LibTypeView>(FenceObjOpt::kFenView)->Ini(9, 1, 2);
+    HCell shorter;
+    for (int i = 0; i <= FenceObjOpt::kFenView; ++i)
+        shorter.AddTag(FenceObjOpt::kTagNames[i], full.GetTagT(i)->Get()->Clone());
+    const std::vector<unsigned char> bytes = OptBytes(shorter);
+
+    FenceObjOpt f;
+    ASSERT_TRUE(ImportBytes(f, bytes, 2024.0));
+    ASSERT_EQ(f.TagCount(), FenceObjOpt::kTagCount);
+    EXPECT_EQ(f.At<IntCell>(FenceObjOpt::kFenceStep)->m_val, 1);
+    EXPECT_EQ(f.At<LibTypeView>(FenceObjOpt::kFenView)->Kind(), 9);
+    EXPECT_EQ(f.At<LibTypeView>(FenceObjOpt::kFenView)->At<IntCell>(LibTypeView::kSubType)->m_val, 1);
+    EXPECT_EQ(f.At<LibTypeView>(FenceObjOpt::kColView)->Kind(), 6);
 }
 
 struct StepsQueryCase {
