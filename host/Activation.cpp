@@ -1,6 +1,9 @@
 #include "host/Activation.h"
 
 #include "host/HostGlobals.h"
+#include "options/Opt.h"
+#include "options/OptFile.h"
+#include "options/OptLeg.h"
 
 int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep,
                     CommandWork* work)
@@ -11,6 +14,8 @@ int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned k
     auto* command = static_cast<HostModCommand*>(local);
     if (keep & e_CommandKeepLocal)
         localm = command;
+    if ((keep & e_CommandLoadOptions) && !g_opt.IsNull() && !g_opt->IsLoaded())
+        LoadOptions(g_opt_leg, g_opt);
     if (work)
         work(command);
     return HOST_AFUNC_OK;

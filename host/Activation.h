@@ -9,6 +9,9 @@ enum e_CommandKeep : unsigned {
     e_CommandKeepNothing = 0,
     // Commands that issue host commands later keep their local record.
     e_CommandKeepLocal = 1,
+    // Commands that show option panels load the option files first, unless
+    // the option tree has been read already.
+    e_CommandLoadOptions = 2,
 };
 
 // The work of one command; the local record is the host's.
