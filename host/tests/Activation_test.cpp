@@ -22,7 +22,7 @@ void* NoServices(const char*, int) { return nullptr; }
 int s_runs = 0;
 void CountRun(HostModCommand*) { ++s_runs; }
 
-class ActivationTest : public ::testing::Test
+class CommandOptionLoadTest : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -56,7 +56,7 @@ protected:
     void* m_start = nullptr;
 };
 
-TEST_F(ActivationTest, WrongVersionRunsNothingAndLoadsNothing)
+TEST_F(CommandOptionLoadTest, WrongVersionRunsNothingAndLoadsNothing)
 {
     SaveThreshold23();
     for (int v : {0, 2, 4, 5})
@@ -66,7 +66,7 @@ TEST_F(ActivationTest, WrongVersionRunsNothingAndLoadsNothing)
     EXPECT_EQ(globalm, nullptr);
 }
 
-TEST_F(ActivationTest, OptionPanelCommandsLoadTheFilesOnce)
+TEST_F(CommandOptionLoadTest, OptionPanelCommandsLoadTheFilesOnce)
 {
     SaveThreshold23();
     g_opt.MoveObj(new Opt);
