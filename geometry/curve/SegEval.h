@@ -506,6 +506,7 @@ public:
                 continue;
             noted.Reset();
             const int p = g.Degree(), m = U->Count();
+            bool moved = false;
             for (int i = p + 1; i <= m - p - 2; ++i) {
                 const T v = (*U)[i];
                 for (int k = 0; k < groups.Count(); ++k) {
@@ -521,11 +522,14 @@ public:
                         (*U)[i] = T(1);
                         noted.Add(i, 4);
                     }
+                    moved = moved || !((*U)[i] == v);
                     break;
                 }
             }
             if (remove && noted.Count() > 0)
                 g.RemoveKnots(noted);
+            else if (moved)
+                g.RefreshBox();  // knots changed: cached query shapes go
         }
     }
 };

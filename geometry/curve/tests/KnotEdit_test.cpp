@@ -215,6 +215,47 @@ TEST(KnotRemove, ToleranceIntervalsAndFlags) {
     }
 }
 
+// Rows of a control-point grid share one knot vector: every row but the
+// last writes only its points, the last also the knots.
+TEST(KnotRemove, GridRowsShareTheKnotVector) {
+    std::unique_ptr<BSeg> a(Make<BSeg>(kPts6, kCubic6));
+    std::unique_ptr<NSeg> b(Make<NSeg>(kPts6, kCubic6, kW6));
+    DynamicArray<double> t;
+    t.Add(0.45, 1);
+    SegP ia(a->CloneInsertKnot(t)), ib(b->CloneInsertKnot(t));
+    ObjectGrid<PntPos<double>> g;
+    g.Alloc(7, 2);
+    ObjectGrid<PntPw4<double>> gw;
+    gw.Alloc(7, 2);
+    for (int u = 0; u < 7; ++u)
+        for (int v = 0; v < 2; ++v) {
+            ia->CalcCp(g.rows[u][v].pos, u);
+            g.rows[u][v].pos.z += v;
+            ib->CalcPw(gw.rows[u][v].pw, u);
+        }
+    Knot U(ia->Knot()), W(ib->Knot());
+    const double tol = 1e-9;
+    for (int v = 0; v < 2; ++v) {
+        GridMArrayU<PntPos<double>, ObjectGrid<PntPos<double>>> row(g, v);
+        GridMArrayU<PntPw4<double>, ObjectGrid<PntPw4<double>>> roww(gw, v);
+        const f_RemKnotFlag f = v == 1 ? f_RemKnot_All : f_RemKnot_Cp;
+        EXPECT_EQ(RemoveCurvKnotFnc(row, U, Interval(5, 1), f, &tol, static_cast<const bool*>(nullptr)), 1);
+        EXPECT_EQ(RemoveCurvKnotFnc(roww, W, Interval(5, 1), f, &tol, static_cast<const bool*>(nullptr)), 1);
+    }
+    EXPECT_TRUE(U.IsEqualKnot(kCubic6));
+    EXPECT_TRUE(W.IsEqualKnot(kCubic6));
+    // The grid keeps its rows; the first six are the former points.
+    EXPECT_EQ(g.nu, 7);
+    for (int u = 0; u < 6; ++u)
+        for (int v = 0; v < 2; ++v) {
+            EXPECT_LT(g.rows[u][v].pos.Dist(kPts6[u] + V3(0, 0, v)), 1e-12) << u;
+            Vec4<double> q;
+            b->CalcPw(q, u);
+            EXPECT_NEAR(gw.rows[u][v].pw.w, q.w, 1e-12) << u;
+            EXPECT_NEAR(gw.rows[u][v].pw.x, q.x, 1e-12) << u;
+        }
+}
+
 TEST(KnotRemove, SegmentOperations) {
     std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
     // Removing knots 4 and 5 goes from the last: 0.6 first, then 0.3.
