@@ -54,9 +54,13 @@ void LibTypeView::DefaultTags()
 
 void LibTypeView::Ini(int kind, int subType, int subType2)
 {
-    if (LibOpt* choice = Choice())
+    if (LibOpt* choice = Choice()) {
         if (EnumICell* k = choice->At<EnumICell>(LibOpt::kLType))
             k->m_val = kind;
+        // The cached folder and file belong to the old kind: none is chosen
+        // until the library looks them up again.
+        choice->Reset();
+    }
     if (IntCell* a = At<IntCell>(kSubType))
         a->m_val = subType;
     if (IntCell* b = At<IntCell>(kSubType2))

@@ -24,7 +24,8 @@ class LibTypeView : public LibView
     // defaults (which keep its library kind).
     void DefaultTags() override;
 
-    // Sets the choice's library kind and the two variant filters.
+    // Sets the choice's library kind and the two variant filters; the
+    // choice's cached place is forgotten (no folder, no file).
     void Ini(int kind, int subType, int subType2);
 
     // The choice, or null when the view holds none.

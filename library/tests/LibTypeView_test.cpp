@@ -41,7 +41,12 @@ TEST_F(LibTypeViewTest, TagsInOrderWithTheForwardingTagOnTheChoice)
 TEST_F(LibTypeViewTest, IniAndDefaults)
 {
     LibTypeView v;
+    LibDir dir;
+    v.Choice()->m_pos = 4;
+    v.Choice()->m_dir = dir;
     v.Ini(6, 2, 3);
+    EXPECT_EQ(v.Choice()->m_pos, -1) << "no folder and no file after a new kind";
+    EXPECT_TRUE(v.Choice()->m_dir.IsEmpty());
     EXPECT_EQ(v.Kind(), 6);
     EXPECT_EQ(v.At<IntCell>(LibTypeView::kSubType)->m_val, 2);
     EXPECT_EQ(v.At<IntCell>(LibTypeView::kSubType2)->m_val, 3);

@@ -149,6 +149,8 @@ TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
         // chosen folder and file texts stay.
         Scramble(f);
         f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->At<PathCell>(LibOpt::kFile)->m_val.SetString("a.shp");
+        f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->m_pos = 3;
+        f.At<LibTypeView>(FenceObjOpt::kColView)->Choice()->m_pos = 8;
         f.Refresh();
         f.DefaultTags();
         ExpectTags(f, fence.rows);
