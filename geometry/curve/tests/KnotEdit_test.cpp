@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
@@ -256,6 +257,23 @@ TEST(KnotRemove, GridRowsShareTheKnotVector) {
         }
 }
 
+// An index naming the earlier copy of a double knot removes a copy of that
+// knot all the same, restoring the curve.
+TEST(KnotRemove, EarlierCopyOfAMultipleKnot) {
+    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
+    DynamicArray<double> t;
+    t.Add(0.3, 1);
+    SegP c(s->CloneInsertKnot(t));
+    ASSERT_EQ(c->Knot()[4], 0.3);
+    ASSERT_EQ(c->Knot()[5], 0.3);
+    const double tol = 1e-9;
+    auto& b = static_cast<BSeg&>(*c);
+    EXPECT_EQ(RemoveCurvKnotFnc(b.cp, b.knot, Interval(4, 1), f_RemKnot_All, &tol, static_cast<const bool*>(nullptr)),
+              1);
+    EXPECT_TRUE(c->Knot().IsEqualKnot(s->Knot()));
+    EXPECT_LT(MaxDev(*s, *c), 1e-12);
+}
+
 TEST(KnotRemove, SegmentOperations) {
     std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
     // Removing knots 4 and 5 goes from the last: 0.6 first, then 0.3.
@@ -341,6 +359,37 @@ TEST(KnotRefine, TurningAngleSteps) {
     DynamicArray<double> none;
     EXPECT_FALSE(dot->CalcRefineInsert(none, 0.1));
     EXPECT_EQ(none.Count(), 0);
+}
+
+// The refinement's work lists belong to the calling thread: two threads
+// refining at once get what one thread alone gets.
+TEST(KnotRefine, ThreadsKeepTheirOwnLists) {
+    std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)));
+    std::unique_ptr<BSeg> s(Make<BSeg>(kPts6, kCubic6));
+    DynamicArray<double> wantArc, wantS;
+    arc->CalcRefineInsert(wantArc, 0.05);
+    s->CalcRefineInsert(wantS, 0.05);
+    ASSERT_GT(wantArc.Count(), 10);
+    ASSERT_GT(wantS.Count(), 0);
+    bool same[2] = {true, true};
+    auto run = [](const Seg* g, const DynamicArray<double>* want, bool* ok) {
+        for (int r = 0; r < 50; ++r) {
+            DynamicArray<double> out;
+            g->CalcRefineInsert(out, 0.05);
+            if (out.Count() != want->Count()) {
+                *ok = false;
+                continue;
+            }
+            for (int i = 0; i < out.Count(); ++i)
+                *ok = *ok && out[i] == (*want)[i];
+        }
+    };
+    std::thread a(run, arc.get(), &wantArc, &same[0]);
+    std::thread b(run, s.get(), &wantS, &same[1]);
+    a.join();
+    b.join();
+    EXPECT_TRUE(same[0]);
+    EXPECT_TRUE(same[1]);
 }
 
 TEST(KnotRound, SnapsNearKnotsAndDropsEndKnots) {
