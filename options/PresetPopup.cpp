@@ -124,6 +124,14 @@ bool PresetPopupCellManager::SavePreset()
     DynamicString<char> name;
     if (!AskName(proposed.GetString(), name))
         return false;
+    // A typed name becomes a file name: one that could leave the folder or
+    // not make a plain file is refused before anything is written.
+    if (!IsPresetName(name.GetString())) {
+        if (SysIO* sys = SysM())
+            sys->MessageError("Invalid preset name!",
+                              "Use a shorter name without \"/\", \"\\\", \"..\" or control characters.");
+        return false;
+    }
     return SavePresetAs(name.GetString());
 }
 
