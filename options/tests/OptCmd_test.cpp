@@ -151,6 +151,28 @@ int UnitInt(int tag)
     Cell* c = Units()->GetTagTM(tag)->GetM();
     return c->IsInherited(EnumICell::kCellKey) ? static_cast<EnumICell*>(c)->Int() : static_cast<IntCell*>(c)->m_val;
 }
+Tag* TreeTag(int set, const char* name)
+{
+    Cell* c = g_opt->CellAt(set);
+    HCell* h = c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
+    const int i = h ? h->FindTag(name) : -1;
+    return i >= 0 ? h->GetTagTM(i) : nullptr;
+}
+int SnapInt(const char* name)
+{
+    Tag* t = TreeTag(Opt::kSnap, name);
+    const Cell* c = t ? t->Get() : nullptr;
+    if (!c)
+        return -100;
+    return c->IsInherited(EnumICell::kCellKey) ? static_cast<const EnumICell*>(c)->Int()
+                                               : static_cast<const IntCell*>(c)->m_val;
+}
+std::string VaultPath()
+{
+    Tag* t = TreeTag(Opt::kVault, "Path");
+    const Cell* c = t ? t->Get() : nullptr;
+    return c ? static_cast<const StringCell*>(c)->m_val.GetString() : "(none)";
+}
 std::string PresetPath() { return GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.GetString(); }
 int PresetPathType() { return GlobalOptOfTree()->At<EnumICell>(GlobalOpt::kPresetPathType)->Int(); }
 
@@ -347,6 +369,9 @@ TEST_F(OptCmdTest, AcceptedValuesAreClampedStoredAndSaved)
     EXPECT_EQ(PresetPath(), "");
     EXPECT_EQ(PresetPathType(), 1);
     EXPECT_EQ(Messages(), (std::vector<std::string>{"info Kemdo options saved."}));
+    EXPECT_EQ(SnapInt("DeltaWeightPrec"), 3);
+    EXPECT_EQ(SnapInt("DeltaAnglePrec"), 2);
+    EXPECT_EQ(VaultPath(), "/vault");
 
     // The files hold what was accepted.
     std::ifstream in(CfgPath(), std::ios::binary);
@@ -391,6 +416,8 @@ TEST_F(OptCmdTest, PresetPathLimit)
     Run();
     EXPECT_EQ(PresetPath(), ok);
     EXPECT_EQ(PresetPathType(), 0);
+    // A vault folder too long is dropped without a word.
+    EXPECT_EQ(VaultPath(), "");
     EXPECT_EQ(Messages(), (std::vector<std::string>{"error Preset path too long!", "info Kemdo options saved."}));
 }
 
