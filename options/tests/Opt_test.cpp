@@ -365,3 +365,31 @@ TEST_F(OptTreeTest, ImportSetsTheLoadedFlagOnlyOnSuccess)
 }
 
 } // namespace
+
+namespace {
+
+// A tree whose set class was missing when it was stored still reads back:
+// the empty tag's record is skipped, the set keeps its values.
+TEST_F(OptTreeTest, TagWithoutCellIsStoredAndSkipped)
+{
+    Opt src;
+    src.GetTagTM(Opt::kArc)->MoveCell(nullptr);
+    ASSERT_EQ(src.CellAt(Opt::kArc), nullptr);
+    static_cast<IntCell*>(src.CellAt(Opt::kSketchColor))->m_val = 3;
+    const std::vector<unsigned char> bytes = OptBytes(src);
+
+    Opt full;
+    const std::vector<unsigned char> arcBefore = OptBytes(*full.CellAt(Opt::kArc));
+    ASSERT_TRUE(ImportBytes(full, bytes));
+    EXPECT_EQ(static_cast<IntCell*>(full.CellAt(Opt::kSketchColor))->m_val, 3);
+    EXPECT_EQ(OptBytes(*full.CellAt(Opt::kArc)), arcBefore);
+
+    // And the other way round.
+    Opt partial;
+    partial.GetTagTM(Opt::kArc)->MoveCell(nullptr);
+    ASSERT_TRUE(ImportBytes(partial, OptBytes(full)));
+    EXPECT_EQ(partial.CellAt(Opt::kArc), nullptr);
+    EXPECT_EQ(static_cast<IntCell*>(partial.CellAt(Opt::kSketchColor))->m_val, 3);
+}
+
+} // namespace
