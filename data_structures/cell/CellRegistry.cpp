@@ -15,6 +15,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/MathFltBox2.h"
 #include "architecture/stairs/StairsParamSel.h"
+#include "geometry/mesh/Nurbs.h"
 #include "library/Lib.h"
 #include "library/LibOpt.h"
 #include "library/LibTypeView.h"
@@ -307,6 +308,10 @@ bool RegisterCellClasses()
     Cell::Register<WindowOpt>();
     Cell::Register<WindowShapeOpt>();
     Cell::Register<WindowsNurbsOpt>();
+
+    // Edit operations on the NURBS model.
+    Cell::Register<BaseNurbs<double>>();
+    Cell::Register<Nurbs<double>>();
 
     // Parameter selections.
     Cell::Register<ParamSel>();
