@@ -1,6 +1,5 @@
 #include "options/Opt.h"
 
-#include <set>
 #include <string>
 
 #include "foundation/tests/SystemTestSysIO.h"
@@ -8,14 +7,6 @@
 #include "options/tests/OptTestUtil.h"
 
 namespace {
-
-// Tags whose option set has no registered class yet: they keep their place
-// and hold no cell until their class is registered.
-const std::set<std::string>& StillUnbound()
-{
-    static const std::set<std::string> names = {"Fence"};
-    return names;
-}
 
 struct TreeExpect {
     const char* name;
@@ -186,11 +177,7 @@ void ExpectNewTree(const Opt& tree)
         EXPECT_EQ(t->IsOptFlag(), e.opt);
         flagged += t->IsOptFlag();
         const Cell* c = t->Get();
-        if (!Cell::FindDesc(KeyOfName(e.cls))) {
-            EXPECT_EQ(c, nullptr) << "a tag of an unregistered class holds nothing";
-            EXPECT_TRUE(StillUnbound().count(e.name)) << e.cls << " is not registered";
-            continue;
-        }
+        ASSERT_NE(Cell::FindDesc(KeyOfName(e.cls)), nullptr) << e.cls << " is not registered";
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->CellSKey(), KeyOfName(e.cls));
         if (c->IsInherited(HCell::kCellKey)) {
