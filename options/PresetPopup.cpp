@@ -57,6 +57,28 @@ bool PresetPopupCellManager::PopupFolder(Path<char>& out) const
     return true;
 }
 
+bool PresetPopupCellManager::CalcLibRootPath(Path<char>& out) const
+{
+    DynamicString<char> root;
+    PresetRoot(root);
+    if (root.IsEmpty())
+        return false;
+    out = root;
+    return true;
+}
+
+bool PresetPopupCellManager::CalcLibFilePath(Path<char>& out, int i) const
+{
+    if (i < 0 || i >= m_names.Count() - 2)
+        return false;
+    const char* entry = PopupName(i);
+    Path<char> folder;
+    if (!IsPlainFileName(entry, 0) || !PopupFolder(folder))
+        return false;
+    out = folder + entry;
+    return true;
+}
+
 void PresetPopupCellManager::PopupRefreshName()
 {
     Path<char> folder;

@@ -45,6 +45,14 @@ public:
 
     // The preset root joined with the sub-folder; false when either is empty.
     bool PopupFolder(Path<char>& out) const;
+    // The preset root; false when it is empty.
+    bool CalcLibRootPath(Path<char>& out) const;
+    // The preset folder (PopupFolder).
+    bool CalcLibDirPath(Path<char>& out) const { return PopupFolder(out); }
+    // The full path of listed preset file i (not of the two fixed entries);
+    // false out of range, for a listed name that is no plain file name, or
+    // without a folder.
+    bool CalcLibFilePath(Path<char>& out, int i) const;
     // Asks for a name (proposing the owner's) and saves under it; false when
     // cancelled, refused or not written.
     bool SavePreset();

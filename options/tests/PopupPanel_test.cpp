@@ -149,4 +149,27 @@ TEST_F(PopupPanelTest, UnsafeTypedNamesAreRefusedWithAMessage)
     EXPECT_EQ(m.PopupCount(), 4);
 }
 
+TEST_F(PopupPanelTest, RootFolderAndFilePaths)
+{
+    PopupRectToolSize owner;
+    TestManager m(&owner, m_root + "/presets/");
+    Path<char> p;
+    ASSERT_TRUE(m.CalcLibRootPath(p));
+    EXPECT_STREQ(p.GetString(), (m_root + "/presets/").c_str());
+    ASSERT_TRUE(m.CalcLibDirPath(p));
+    EXPECT_STREQ(p.GetString(), (m_root + "/presets/RectSize").c_str());
+    // Only listed preset files have a path.
+    EXPECT_FALSE(m.CalcLibFilePath(p, 0));
+    m.typed = "A";
+    ASSERT_TRUE(m.SavePreset());
+    ASSERT_TRUE(m.CalcLibFilePath(p, 0));
+    EXPECT_STREQ(p.GetString(), (m_root + "/presets/RectSize/A.kemdo").c_str());
+    EXPECT_FALSE(m.CalcLibFilePath(p, 1));
+    EXPECT_FALSE(m.CalcLibFilePath(p, -1));
+
+    TestManager none(&owner, "");
+    EXPECT_FALSE(none.CalcLibRootPath(p));
+    EXPECT_FALSE(none.CalcLibDirPath(p));
+}
+
 } // namespace
