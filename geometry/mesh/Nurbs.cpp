@@ -191,6 +191,91 @@ void Nurbs<T>::AllocPntTopo() {
 }
 
 template <class T>
+void Nurbs<T>::CalcElemsEtp(DynamicArray<EdgTopo>& out, const DynamicArray<int>& list) const {
+  out.Reset();
+  out.ReAllocMem(CalcElemEtpCount(list));
+  for (int i = 0; i < list.Count(); ++i) {
+    const Element<T>* el = ElemAt(list[i]);
+    if (!el || el->CalcElemEdgCount() == 0) continue;
+    EdgTopo e{list[i], 0, 0};
+    do out.Add(e, 1);
+    while (el->IterElemEdgFwd(e));
+  }
+}
+
+template <class T>
+void Nurbs<T>::CalcPntsEtp(DynamicArray<EdgTopo>& out, const DynamicArray<int>& list) const {
+  SSlave<SMBuff<DynamicArray<bool>>> buff = BoolBuff_GetScopeSL();
+  DynamicArray<bool>& in = buff.Get()->buff;
+  const int np = pnts.Count();
+  in.ReAlloc(np);
+  for (int i = 0; i < np; ++i) in[i] = false;
+  for (int i = 0; i < list.Count(); ++i)
+    if (pnts.IsPnt(list[i])) in[list[i]] = true;
+  auto listed = [&](int p) { return p >= 0 && p < np && in[p]; };
+  for (int ei = 0; ei < elems.Count(); ++ei) {
+    const Element<T>* el = elems[ei];
+    if (!el || el->CalcElemEdgCount() == 0) continue;
+    EdgTopo e{ei, 0, 0};
+    do
+      if (listed(el->Pnt(PntTopo{ei, e.loop, e.edge, 0})) && listed(el->EdgEndPnt(e))) out.Add(e, 4);
+    while (el->IterElemEdgFwd(e));
+  }
+}
+
+template <class T>
+bool Nurbs<T>::CalcEdgEndPntTan(BRay3<T>& ray, const EdgTopo& e, int io, int p) const {
+  const Element<T>* el = ElemAt(e.elem);
+  if (!el || p < 0) return false;
+  const bool atStart = EdgStartPnt(e) == p;
+  if (!atStart && EdgEndPnt(e) != p) return false;
+  el->CalcEdgTan(ray, e, atStart ? e_TanPos_Start : e_TanPos_End);
+  // Out of the edge is backwards at the start; into it backwards at the end.
+  if ((io == 1 && atStart) || (io == 0 && !atStart)) ray.d = -ray.d;
+  return true;
+}
+
+template <class T>
+int Nurbs<T>::CalcEdgShaEtpsMax2(Vec2<EdgTopo>& out, const EdgTopo& e) const {
+  const Element<T>* el = ElemAt(e.elem);
+  if (!el) return 0;
+  const Interval run = pnts.CornerRun(EdgStartPnt(e));
+  int n = 0;
+  for (int k = run.start; k < run.start + run.count; ++k) {
+    const PntTopo& c = pnts.topo[k];
+    const Element<T>* o = ElemAt(c.elem);
+    if (!o || !(o->Flag() & f_Elem_Surface)) continue;
+    const EdgTopo ce{c.elem, c.loop, c.edge};
+    if (!IsSharedEdg(ce, e)) continue;
+    if (n < 2) out[n] = ce;
+    ++n;
+  }
+  return n;
+}
+
+template <class T>
+bool Nurbs<T>::CalcEdgIncidSEtp(SurfEtp& out, const SurfEtp& e) const {
+  const EdgTopo me{e.elem, e.loop, e.edge};
+  if (!ElemAt(e.elem)) return false;
+  const Interval run = pnts.CornerRun(EdgStartPnt(me));
+  for (int k = run.start; k < run.start + run.count; ++k) {
+    const PntTopo& c = pnts.topo[k];
+    const Element<T>* o = ElemAt(c.elem);
+    if (!o || !(o->Flag() & f_Elem_Surface)) continue;
+    const EdgTopo ce{c.elem, c.loop, c.edge};
+    if (ce == me || !IsSharedEdg(ce, me)) continue;
+    out = SurfEtp{c.elem, c.loop, c.edge, -1};
+    if (e.orient != -1) {
+      const int own = o->Orient();
+      // Met at its start the edge runs the element's way, else against it.
+      out.orient = c.pnt == 0 ? own : (own == e_CwAcw_Acw ? e_CwAcw_Cw : (own == e_CwAcw_Cw ? e_CwAcw_Acw : -1));
+    }
+    return true;
+  }
+  return false;
+}
+
+template <class T>
 bool Nurbs<T>::IsSharedEdg(const EdgTopo& a, const EdgTopo& b) const {
   const Element<T>* ea = ElemAt(a.elem);
   const Element<T>* eb = ElemAt(b.elem);

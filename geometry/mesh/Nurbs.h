@@ -169,6 +169,20 @@ class Nurbs : public BaseNurbs<T> {
     return -1;
   }
 
+  // Every edge of the listed elements, each element's in forward order.
+  void CalcElemsEtp(DynamicArray<EdgTopo>& out, const DynamicArray<int>& list) const;
+  // Appends every edge whose start and end points are both listed.
+  void CalcPntsEtp(DynamicArray<EdgTopo>& out, const DynamicArray<int>& list) const;
+  // Tangent ray of e at its end point p: io 1 pointing out of the edge, 0
+  // into it, other values along the edge. False when p is neither end.
+  bool CalcEdgEndPntTan(BRay3<T>& ray, const EdgTopo& e, int io, int p) const;
+  // Surface edges shared with e among the corners of its first point (e
+  // itself included when on a surface); the first two go to out.
+  int CalcEdgShaEtpsMax2(Vec2<EdgTopo>& out, const EdgTopo& e) const;
+  // Another surface edge shared with e; with a direction on e, the found
+  // edge's direction follows its element's orientation at e's first point.
+  bool CalcEdgIncidSEtp(SurfEtp& out, const SurfEtp& e) const;
+
   // Rebuilds the corner table: per point, every element edge position at it,
   // in element order and edge-walk order within an element. References that
   // name no point of the table take no part.

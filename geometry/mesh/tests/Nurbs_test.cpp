@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data_structures/cell/CellRegistry.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
 
@@ -443,4 +444,62 @@ TEST_F(NurbsModel, ValidityOfUvAndMaterialNames) {
 
   static_cast<TestFace*>(m.elems[0])->cor[0].pnt = 9;
   EXPECT_FALSE(m.IsValidAsrt());
+}
+
+TEST_F(NurbsEdges, EdgesOfElementsAndOfPointLists) {
+  AddFace(m, {0, 1, 4});
+  AddFace(m, {4, 1, 2});
+  DynamicArray<int> list;
+  list.Add(1, 2);
+  list.Add(0, 2);
+  DynamicArray<EdgTopo> out;
+  m.CalcElemsEtp(out, list);
+  ASSERT_EQ(out.Count(), 6);
+  EXPECT_EQ(out[0], (EdgTopo{1, 0, 0}));
+  EXPECT_EQ(out[2], (EdgTopo{1, 0, 2}));
+  EXPECT_EQ(out[3], (EdgTopo{0, 0, 0}));
+
+  DynamicArray<int> pts;
+  pts.Add(1, 3);
+  pts.Add(4, 3);
+  pts.Add(99, 3);  // no such point
+  DynamicArray<EdgTopo> edges;
+  m.CalcPntsEtp(edges, pts);
+  ASSERT_EQ(edges.Count(), 2);
+  EXPECT_EQ(edges[0], (EdgTopo{0, 0, 1}));
+  EXPECT_EQ(edges[1], (EdgTopo{1, 0, 0}));
+}
+
+TEST_F(NurbsEdges, SharedAndIncidentSurfaceEdges) {
+  AddFace(m, {0, 1, 4});
+  TestFace* b = AddFace(m, {4, 1, 2});
+  b->orient = 1;
+  AddFace(m, {3, 5});
+  m.AllocPntTopo();
+
+  Vec2<EdgTopo> two;
+  EXPECT_EQ(m.CalcEdgShaEtpsMax2(two, EdgTopo{0, 0, 1}), 2);
+  EXPECT_EQ(two.x, (EdgTopo{0, 0, 1}));
+  EXPECT_EQ(two.y, (EdgTopo{1, 0, 0}));
+  EXPECT_EQ(m.CalcEdgShaEtpsMax2(two, EdgTopo{0, 0, 0}), 1);
+
+  SurfEtp inc{-1, 0, 0, -1};
+  ASSERT_TRUE(m.CalcEdgIncidSEtp(inc, SurfEtp{0, 0, 1, -1}));
+  EXPECT_EQ(inc, (SurfEtp{1, 0, 0, -1}));
+  // Edge 1 -> 4 of the first face meets the second face's edge 0 at its end.
+  ASSERT_TRUE(m.CalcEdgIncidSEtp(inc, SurfEtp{0, 0, 1, 1}));
+  EXPECT_EQ(inc.orient, 0);
+  // From the second face: the first face's edge 1 -> 4 ends at point 4.
+  ASSERT_TRUE(m.CalcEdgIncidSEtp(inc, SurfEtp{1, 0, 0, 0}));
+  EXPECT_EQ(inc.elem, 0);
+  EXPECT_FALSE(m.CalcEdgIncidSEtp(inc, SurfEtp{0, 0, 0, -1}));
+}
+
+TEST(NurbsCell, RegisteredModelIsMadeByItsKey) {
+  ASSERT_TRUE(RegisterCellClasses());
+  std::unique_ptr<Cell> c(Cell::CreateByKey(CellKeyOf("NURBSD")));
+  ASSERT_NE(c, nullptr);
+  EXPECT_NE(dynamic_cast<Nurbs<double>*>(c.get()), nullptr);
+  EXPECT_TRUE(Cell::IsKeyInherited(CellKeyOf("NURBSD"), CellKeyOf("BNURBSD")));
+  EXPECT_TRUE(c->IsInherited(CellKeyOf("BNURBSD")));
 }
