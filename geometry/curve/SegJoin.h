@@ -33,25 +33,6 @@ inline Vec3<T> Cp(const BaseSeg<T>& s, int i) {
     return p;
 }
 
-// Exact end positions: the end control points of an open segment, the
-// curve points at the range ends of a closed one.
-template <class T>
-inline Vec3<T> StartPos(const BaseSeg<T>& s) {
-    if (!s.closed)
-        return Cp(s, 0);
-    Vec3<T> p;
-    s.CalcPnt(p, s.StartT());
-    return p;
-}
-template <class T>
-inline Vec3<T> EndPos(const BaseSeg<T>& s) {
-    if (!s.closed)
-        return Cp(s, s.Count() - 1);
-    Vec3<T> p;
-    s.CalcPnt(p, s.EndT());
-    return p;
-}
-
 // Point index of the first or last control point; -1 for none.
 template <class T>
 inline int FirstPnt(const BaseSeg<T>& s) {
@@ -173,6 +154,7 @@ BaseSeg<T>* BaseSeg<T>::TransfTo2Pnt(const V3& t0, const V3& t1, const V3& kT, c
     TransfScale(dst, src, Ls);
     ChangeCp(0, t0);
     ChangeCp(n - 1, t1);
+    segjoin_detail::DropCache(*this);
     return this;
 }
 
@@ -388,7 +370,11 @@ bool BaseSeg<T>::Align(Seg& a, Seg& b, T tol) {
     using namespace segjoin_detail;
     if (a.Count() < 1 || b.Count() < 1)
         return false;
-    const V3 sa = StartPos(a), ea = EndPos(a), sb = StartPos(b), eb = EndPos(b);
+    V3 sa, ea, sb, eb;
+    a.CalcStartPos(sa);
+    a.CalcEndPos(ea);
+    b.CalcStartPos(sb);
+    b.CalcEndPos(eb);
     if (InTol(ea, sb, tol))
         return true;
     if (InTol(ea, eb, tol)) {

@@ -216,6 +216,28 @@ TEST(SegFitInterp, PassesThroughItsPoints) {
     }
 }
 
+TEST(SegFitInterp, DegreeOneRequestTakesTheKnotRulesDegree) {
+    // The knot rule turns a request for degree 1 into 3; the system is sized
+    // for the degree the knot vector took.
+    const Pts Q = MakePts(std::vector<V3>(kWave.begin(), kWave.begin() + 5));
+    BSeg s;
+    ASSERT_TRUE(s.AllocInterp(Q, false, 1, nullptr));
+    EXPECT_EQ(s.Degree(), 3);
+    ASSERT_EQ(s.Count(), 5);
+    for (int k = 0; k < 5; ++k) {
+        V3 p;
+        s.CalcPnt(p, (*s.interpT)[k]);
+        ExpectNear(p, Q[k], 1e-9);
+    }
+    BSeg c;
+    ASSERT_TRUE(c.AllocInterp(Q, true, 1, nullptr));
+    EXPECT_EQ(c.Degree(), 3);
+    EXPECT_EQ(c.Count(), 8);
+    V3 p;
+    c.CalcPnt(p, (*c.interpT)[3]);
+    ExpectNear(p, Q[3], 1e-9);
+}
+
 TEST(SegFitInterp, RationalKindInterpolatesWithUnitWeights) {
     NSeg s;
     const Pts Q = MakePts(kWave);
