@@ -40,8 +40,13 @@ template <class T>
 class Event;
 template <class T>
 class GeomEventPick;
-// Drawing colour of the tool framework.
+// Drawing colour, point size and dash style of the tool framework.
 enum e_Col : int32_t;
+enum e_BrushSize : int32_t;
+enum e_DashDot : int32_t;
+// Knot address and knot label mode of the curve kernel's drawing.
+struct KnotTopo;
+enum e_KnotDraw : int32_t;
 // Bit set of snap kinds of the snap engine.
 enum f_SnapMask : uint32_t;
 
@@ -245,18 +250,19 @@ class Element {
   // ---- slots 81 to 95: drawing and diagnostics
 
   virtual void Draw(Vpt<T>& /*vpt*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
-  virtual void DrawDots(Vpt<T>& /*vpt*/, int /*spacing*/, int /*dash*/, e_Col /*col*/) const {}
-  virtual void DrawIso(Vpt<T>& /*vpt*/, int /*brush*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
-  virtual void DrawCp(Vpt<T>& /*vpt*/, int /*brush*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
-  virtual void DrawCpDots(Vpt<T>& /*vpt*/, int /*brush*/, int /*spacing*/, e_Col /*col*/,
+  virtual void DrawDots(Vpt<T>& /*vpt*/, int /*spacing*/, e_DashDot /*dash*/, e_Col /*col*/) const {}
+  virtual void DrawIso(Vpt<T>& /*vpt*/, e_BrushSize /*brush*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
+  virtual void DrawCp(Vpt<T>& /*vpt*/, e_BrushSize /*brush*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
+  virtual void DrawCpDots(Vpt<T>& /*vpt*/, e_BrushSize /*brush*/, int /*spacing*/, e_Col /*col*/,
                           const CSys<T>* /*cs*/) const {}
   virtual void DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, const char* label,
                        const CSys<T>* cs) const = 0;
-  virtual void DrawEdgDots(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*spacing*/, int /*dash*/,
+  virtual void DrawEdgDots(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*spacing*/, e_DashDot /*dash*/,
                            e_Col /*col*/, const CSys<T>* /*cs*/) const {}
-  virtual void DrawEdgCp(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*brush*/, e_Col /*col*/) const {}
-  virtual void DrawKnot(Vpt<T>& /*vpt*/, T /*knot*/, int /*how*/, int /*i*/, int /*j*/, e_Col /*col*/,
-                        const CSys<T>* /*cs*/) const {}
+  virtual void DrawEdgCp(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, e_BrushSize /*brush*/, e_Col /*col*/) const {}
+  // One knot: its address, label mode, multiplicity and cross size.
+  virtual void DrawKnot(Vpt<T>& /*vpt*/, const KnotTopo& /*knot*/, e_KnotDraw /*mode*/, int /*mult*/,
+                        int /*size*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
   virtual void DrawEdgKnots(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*size*/, e_Col /*col*/,
                             const CSys<T>* /*cs*/) const {}
   virtual void DrawEdgKnotsVal(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*digits*/, e_Col /*col*/,
