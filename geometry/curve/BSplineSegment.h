@@ -29,6 +29,7 @@
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/PRef.h"
 #include "geometry/curve/PlanarSeg.h"
+#include "geometry/curve/SegLength.h"
 #include "geometry/curve/SegElevate.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/mesh/Points.h"
@@ -42,14 +43,6 @@ template <class T>
 class NurbsSegment;
 
 namespace spline_detail {
-
-// Gauss-Legendre nodes and weights on [-1, 1], eight points.
-inline constexpr double kGaussX[8] = {-0.9602898564975363, -0.7966664774136267, -0.5255324099163290,
-                                      -0.1834346424956498, 0.1834346424956498,  0.5255324099163290,
-                                      0.7966664774136267,  0.9602898564975363};
-inline constexpr double kGaussW[8] = {0.1012285362903763, 0.2223810344533745, 0.3137066458778873,
-                                      0.3626837833783620, 0.3626837833783620, 0.3137066458778873,
-                                      0.2223810344533745, 0.1012285362903763};
 
 // The p + 1 basis functions of degree P at u in span k and their first
 // derivatives, from the degree P - 1 functions in one last step: both
@@ -180,6 +173,7 @@ public:
     // ==== allocation
 
     void AllocP(int n) override {
+        this->DropQueryCache();
         cp.ReAlloc(0);
         cp.ReAlloc(n);
         for (int i = 0; i < cp.Count(); ++i)
@@ -192,6 +186,7 @@ public:
         if (src.SegType() != this->SegType())
             return;
         const auto& s = static_cast<const SplineSeg&>(src);
+        this->DropQueryCache();
         for (int i = r.start; i < r.start + r.count; ++i)
             if (i >= 0 && i < s.cp.Count())
                 cp.Add(s.cp[i], r.count);
@@ -223,6 +218,7 @@ public:
         const int n = k.Count() - k.p - 1;
         const V3 pos = r.CalcCp();
         const int pnt = r.pnt;
+        this->DropQueryCache();
         cp.ReAlloc(0);
         cp.ReAlloc(n > 0 ? n : 0);
         for (int i = 0; i < cp.Count(); ++i)
@@ -237,6 +233,7 @@ public:
     void AllocDefKnot(bool closed) override {
         knot.AllocDefKnot(3, closed, cp.Count());
         this->closed = closed ? 1 : 0;
+        this->DropQueryCache();
     }
 
     // ==== refreshes and points
@@ -262,6 +259,7 @@ public:
         CP& r = cp[i];
         if (r.pnt < 0 || r.pnt >= store.Count())
             return;
+        this->DropQueryCache();
         const V3& q = store.Pos(r.pnt);
         if constexpr (kRational)
             r.pw = Vec4<T>(q * r.pw.w, r.pw.w);
@@ -270,7 +268,9 @@ public:
     }
 
     // Box of the control positions; set even without control points.
+    // Control points changed: the cached tree and length table go too.
     void RefreshBox() override {
+        this->DropQueryCache();
         this->box.SetInverted();
         for (int i = 0; i < cp.Count(); ++i)
             this->box.AddPntFast(Pos(i));
@@ -292,9 +292,13 @@ public:
         if ((k.p << c) - k.Count() != (knot.p << c) - knot.Count())
             return false;
         knot = k;
+        this->DropQueryCache();
         return true;
     }
-    void NormalizeKnot() override { knot.ScaleParamRange(T(0), T(1), this->closed != 0); }
+    void NormalizeKnot() override {
+        knot.ScaleParamRange(T(0), T(1), this->closed != 0);
+        this->DropQueryCache();
+    }
 
     void Reverse() override {
         for (int i = 0, j = cp.Count() - 1; i < j; ++i, --j) {
@@ -303,6 +307,7 @@ public:
             cp[j] = t;
         }
         knot.Reverse();
+        this->DropQueryCache();
     }
 
     // The start of a closed segment moves k spans on; the repeated
@@ -312,6 +317,7 @@ public:
         if (k <= 0 || p < 0 || n - p < 1 || knot.Count() != n + p + 1)
             return;
         knot.ShiftClosed(k);
+        this->DropQueryCache();
         ArrayShiftFnc(cp, n - p, -k);
         for (int j = 0; j < p; ++j)
             cp[n - p + j] = cp[j];
@@ -517,37 +523,14 @@ public:
         return IterateSegPntAxisFnc(c, P, *this, v, a, b, e);
     }
 
-    // ==== lengths, by Gauss quadrature over the knot spans
+    // ==== lengths, from the arc-length table (SegLength.h)
 
-    T CalcLength() const override { return LengthTo(EndT()); }
-    T CalcLength(T t) const override { return LengthTo(t); }
-    // Parameter at arc length s from the start, within 1e-10 of length.
-    T CalcLengthT(T s) const override {
-        const T a = StartT(), b = EndT();
-        if (!(s > 0))
-            return a;
-        const T total = CalcLength();
-        if (!(s < total))
-            return b;
-        T lo = a, hi = b;
-        for (int i = 0; i < 200 && hi - lo > T(0); ++i) {
-            const T mid = (lo + hi) / 2;
-            const T l = LengthTo(mid);
-            if (std::abs(l - s) <= T(1e-10))
-                return mid;
-            (l < s ? lo : hi) = mid;
-        }
-        return (lo + hi) / 2;
-    }
-    // Length of the control polygon.
-    T CalcIsoLength() const override {
-        T l = T(0);
-        for (int i = 1; i < cp.Count(); ++i)
-            l += Pos(i).Dist(Pos(i - 1));
-        return l;
-    }
-    // No arc-length tables are kept.
-    bool IsLength() const override { return false; }
+    T CalcLength() const override { return SegTableLength<T>(*this); }
+    T CalcLength(T t) const override { return SegTableLength<T>(*this, t); }
+    T CalcLengthT(T s) const override { return SegTableLengthT<T>(*this, s); }
+    // Length of the polyline through the Greville points.
+    T CalcIsoLength() const override { return LenArc<T>::CalcLengthRaw(*this, knot); }
+    bool IsLength() const override { return this->IsLenBuilt(); }
 
     // ==== tests
 
@@ -655,6 +638,7 @@ public:
             return false;
         cp = refs;
         knot = k;
+        this->DropQueryCache();
         return true;
     }
 
@@ -733,6 +717,7 @@ protected:
     }
 
     void RefreshBoxIfSet() {
+        this->DropQueryCache();
         if (this->box.set)
             RefreshBox();
     }
@@ -809,41 +794,6 @@ protected:
             r[0] = a;
             r[1] = d;
         }
-    }
-
-    // Arc length from StartT to t.
-    T LengthTo(T t) const {
-        if (!IsEvaluable())
-            return T(0);
-        const T a = StartT();
-        if (!(t > a))
-            return T(0);
-        const T e = EndT();
-        if (t > e)
-            t = e;
-        const int p = knot.p, n = knot.Count() - p - 1;
-        T sum = T(0);
-        for (int j = p; j < n; ++j) {
-            const T u0 = knot[j];
-            if (!(u0 < t))
-                break;
-            T u1 = knot[j + 1];
-            if (u1 > t)
-                u1 = t;
-            if (!(u1 > u0))
-                continue;
-            constexpr int kSub = 4;
-            const T h = (u1 - u0) / kSub;
-            for (int s = 0; s < kSub; ++s) {
-                const T c = u0 + h * (T(s) + T(0.5)), hh = h / 2;
-                for (int g = 0; g < 8; ++g) {
-                    V3 r[2];
-                    Vel(r, c + hh * T(spline_detail::kGaussX[g]));
-                    sum += hh * T(spline_detail::kGaussW[g]) * r[1].Length();
-                }
-            }
-        }
-        return sum;
     }
 
 };

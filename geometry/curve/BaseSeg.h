@@ -24,9 +24,11 @@
 // through the point table; RefreshP reloads them. The box is a cache: any
 // change of control points is followed by RefreshBox.
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
@@ -59,6 +61,12 @@ using f_SegFlag = uint32_t;
 
 template <class T>
 class BaseSeg2;
+// Cached query shapes of a segment (geometry/intersect/SegTree.h,
+// geometry/curve/SegLength.h).
+template <class T, class S>
+class SegTree;
+template <class T>
+class LenArc;
 
 template <class T>
 class BaseSeg {
@@ -142,6 +150,7 @@ public:
     virtual bool Copy(const Seg& src, bool clearPnt) = 0;
     // Back to the empty state; flags and unique id stay.
     virtual void Reset() {
+        DropQueryCache();
         closed = 0;
         id = -1;
         box.set = false;
@@ -222,14 +231,15 @@ public:
     virtual bool IterateRay(CutT& c, const BRay3<T>& ray, const Range<T>& r, T tol, T spare) const = 0;
     // The same seen along the z axis (x and y only).
     virtual bool IterateRay2d(CutT& c, const BRay3<T>& ray, const Range<T>& r, T tol, T spare) const = 0;
-    // Tangent feet from a point: none here.
-    virtual bool IterateTan(DynamicArray<CutT>& /*out*/, const V3& /*p*/, e_PAxis /*axis*/) const {
-        return false;
-    }
-    // Perpendicular feet from a point: none here.
-    virtual bool IteratePerp(DynamicArray<CutT>& /*out*/, const V3& /*p*/, e_PAxis /*axis*/) const {
-        return false;
-    }
+    // Tangent and perpendicular feet from a point p, one search per iso
+    // span (SegQuery.h): the array form appends what it finds and answers
+    // whether the array holds any cut; the range forms fill c on [t0, t1].
+    // A view 0 to 5 measures in that view's two coordinates.
+    virtual bool IterateTan(DynamicArray<CutT>& out, const V3& p, e_PAxis axis) const;
+    virtual bool IterateTanPntAxis(CutT& c, const V3& p, e_PAxis axis, T t0, T t1) const;
+    virtual bool IteratePerp(DynamicArray<CutT>& out, const V3& p, e_PAxis axis) const;
+    virtual bool IteratePerpPnt(CutT& c, const V3& p, T t0, T t1) const;
+    virtual bool IteratePerpPntAxis(CutT& c, const V3& p, e_PAxis axis, T t0, T t1) const;
 
     // ==== lengths
 
@@ -292,6 +302,7 @@ public:
 
     // Closed flag, flags, tag, unique id, and the box when src's is set.
     void CopySeg(const Seg& src) {
+        DropQueryCache();
         closed = src.closed;
         flags = src.flags;
         id = src.id;
@@ -312,7 +323,10 @@ public:
     }
 
     // Moves control point i to p with the setter of its state; no box upkeep.
-    void ChangeCp(int i, const V3& p) { PM(i).ChangeCpByState(p); }
+    void ChangeCp(int i, const V3& p) {
+        PM(i).ChangeCpByState(p);
+        DropQueryCache();
+    }
 
     // out gets Count entries with each reference's identity and position.
     void ExportPntP(ObjectArray<PntPos<T>>& out) const;

@@ -195,10 +195,16 @@ public:
     // position.
     void RefreshP(const Points<T>& store, int i) override {
         PntPos<T>& r = i == 0 ? a : b;
-        if (r.pnt >= 0 && r.pnt < store.Count())
+        if (r.pnt >= 0 && r.pnt < store.Count()) {
             r.pos = store.Pos(r.pnt);
+            this->DropQueryCache();
+        }
     }
-    void RefreshBox() override { this->box.Set2Pnt(a.pos, b.pos); }
+    // Points changed: the cached chord tree goes too.
+    void RefreshBox() override {
+        this->DropQueryCache();
+        this->box.Set2Pnt(a.pos, b.pos);
+    }
     void RemapPLegacy(Remap<T>& r) override {
         r.RemapP_Leg(a, 2);
         r.RemapP_Leg(b, 2);
@@ -212,7 +218,10 @@ public:
 
     // ==== knot edits
 
-    void Reverse() override { std::swap(a, b); }
+    void Reverse() override {
+        std::swap(a, b);
+        this->DropQueryCache();
+    }
 
     // ==== legacy planar transforms
 
@@ -382,6 +391,7 @@ public:
         a.uv = Interval(v[1], v[2]);
         b.pnt = v[3];
         b.uv = Interval(v[4], v[5]);
+        this->DropQueryCache();
         return true;
     }
     bool Export(MemBlockW& w) const override {
@@ -455,6 +465,7 @@ private:
             r.AllocCp(V3());
     }
     void RefreshBoxIfSet() {
+        this->DropQueryCache();
         if (this->box.set)
             RefreshBox();
     }

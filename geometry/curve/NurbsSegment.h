@@ -203,8 +203,10 @@ public:
     }
 
     void ChangeWeight(int i, T w) override {
-        if (i >= 0 && i < cp.Count())
+        if (i >= 0 && i < cp.Count()) {
             cp[i].ChangeWeight(w);
+            this->DropQueryCache();
+        }
     }
 
     void RotateAcw2D_leg(T a) override {
@@ -259,6 +261,7 @@ public:
                 if (cp[j].pnt == pi)
                     cp[j].ChangeWeight(nw);
         }
+        this->DropQueryCache();
         return i;
     }
 

@@ -1,0 +1,423 @@
+#pragma once
+// Arc lengths of segments. A segment is covered by a chain of circular arcs,
+// each through three points of the curve, split in halves until each arc
+// agrees with its two halves; lengths and the parameter at a length are then
+// read from that table with one binary search. Segments of two control
+// points are straight and measured directly.
+//
+// Also here: the three-point arc length, the polyline through the Greville
+// points, the control polygon, and the sample points of a circular arc.
+
+#include <cmath>
+#include <cstdint>
+#include <mutex>
+#include <numbers>
+
+#include "foundation/Container.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/SPointer.h"
+#include "foundation/Vec.h"
+#include "geometry/curve/BKnot.h"
+#include "geometry/curve/BaseSeg.h"
+
+// Length of the circular arc from p0 through p1 to p2, p1 taken as the
+// middle of the arc (exact up to a half circle); the chord when the points
+// lie on one line or p0 and p2 coincide.
+template <class T>
+T Arc3PntLength(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& p2) {
+    const T c = p0.Dist(p2) / 2;
+    if (c < T(1e-10))
+        return 2 * c;
+    const T d = p1.DistLine(p0, p2);
+    if (d < T(1e-10))
+        return 2 * c;
+    const T e = c * c + d * d;
+    T s = 2 * c * d / e;
+    if (s > T(1))
+        s = T(1);  // rounding only: 2cd <= c^2 + d^2
+    return std::asin(s) * (e / d);
+}
+
+// One arc of a length table: the curve points at t0, t1 = (t0 + t2) / 2 and
+// t2, its length, and the length of the segment up to t0.
+template <class T>
+class LenArc {
+public:
+    using V3 = Vec3<T>;
+    using Seg = BaseSeg<T>;
+    using Table = Container<LenArc>;
+
+    LenArc() = default;
+    LenArc(const V3& a, const V3& b, const V3& c, T s0, T s1, T s2)
+        : P0(a), P1(b), P2(c), t0(s0), t1(s1), t2(s2), length(Arc3PntLength(a, b, c)) {}
+    virtual ~LenArc() = default;
+
+    V3 P0, P1, P2;
+    T t0 = T(0), t1 = T(0), t2 = T(0);
+    T length = T(0);
+    T start = T(0);
+    uint8_t settled = 0;
+
+    // The calling thread's refinement list (emptied by each build).
+    SMBUFF_SCOPE_SL(LenBuff_GetScopeSL, Container<LenArc>)
+
+    // Fills table (emptied first) with the arcs of seg over knot k; a
+    // segment of two control points gets none.
+    static void AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc);
+    // Whole length; length from the start to t; parameter at length L.
+    static T CalcLength(const Table& table, const Seg& seg);
+    static T CalcLength(const Table& table, const Seg& seg, T t);
+    static T CalcLengthT(const Table& table, const Seg& seg, T L);
+    // Index of the arc holding length L (by start lengths) or parameter t
+    // (by t0): -1 for an empty table or a value below the first, the last
+    // index above the last, the first of equal entries.
+    static int FindArcSpanLength(const Table& table, T L);
+    static int FindArcSpanT(const Table& table, T t);
+    // Length of the polyline through the points at the Greville parameters.
+    static T CalcLengthRaw(const Seg& seg, const BKnot<T>& k);
+
+private:
+    template <class Key>
+    static int FindSpan(const Table& table, T v, Key key);
+    static void SwapLists(Table& a, Table& b) {
+        std::swap(a.items, b.items);
+        std::swap(a.count, b.count);
+        std::swap(a.capacity, b.capacity);
+    }
+};
+
+// Points of a circular arc of angle a and radius r about the origin in the
+// X-Y plane, from (r, 0, 0) on: n steps per quarter turn, at least n.
+template <class T>
+class ArcAnglePnt : public VectorArray<Vec3<T>, T> {
+public:
+    ArcAnglePnt(T a, T r, int n) {
+        long m = long(T(n) * a / T(std::numbers::pi / 2));
+        if (m < 0)
+            m = -m;
+        const long steps = n > m ? long(n) : m;
+        if (steps < 1 || steps > (1L << 24)) {
+            // A zero count has no arc; an absurd one is refused.
+            if (steps < 1)
+                this->Add(Vec3<T>(r, T(0), T(0)), 1);
+            return;
+        }
+        this->ReAllocMem(int(steps) + 1);
+        for (long j = 0; j <= steps; ++j) {
+            const T w = T(j) * a / T(steps);
+            this->Add(Vec3<T>(r * std::cos(w), r * std::sin(w), T(0)), 1);
+        }
+    }
+};
+
+// ---------------------------------------------------------------------------
+
+template <class T>
+void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc) {
+    table.Reset();
+    const int n = seg.Count(), p = k.p, m = k.Count();
+    if (n == 2 || n < 1 || p < 0 || m < 2 * p + 2)
+        return;
+    if (seg.IsSingularP(acc)) {
+        V3 q;
+        seg.CalcCp(q, 0);
+        LenArc* a = new LenArc(q, q, q, T(0), T(0), T(0));
+        a->length = T(0);
+        a->settled = 1;
+        table.Add(a, 1);
+        return;
+    }
+    const int cap = 16 * p * (m - 2 * p - 1);
+    table.ReAllocMem(cap > 0 ? cap : 1);
+    for (int j = p + 1; j <= m - p - 1; ++j) {
+        const T a = k[j - 1], b = k[j], c = (a + b) / 2;
+        V3 A, B, C;
+        seg.CalcPnt(A, a);
+        seg.CalcPnt(B, c);
+        seg.CalcPnt(C, b);
+        table.Add(new LenArc(A, B, C, a, c, b), cap > 0 ? cap : 1);
+    }
+    auto sl = LenBuff_GetScopeSL();
+    Table& next = sl->Buff();
+    while (table.Count() < cap) {
+        next.Reset();
+        next.ReAllocMem(cap);
+        bool split = false;
+        for (int i = 0; i < table.Count(); ++i) {
+            LenArc* a = table.items[i];
+            if (a->settled) {
+                next.Add(a, cap);
+                table.items[i] = nullptr;
+                continue;
+            }
+            split = true;
+            const T la = (a->t0 + a->t1) / 2, lb = (a->t1 + a->t2) / 2;
+            V3 Q0, Q1;
+            seg.CalcPnt(Q0, la);
+            seg.CalcPnt(Q1, lb);
+            LenArc* l = new LenArc(a->P0, Q0, a->P1, a->t0, la, a->t1);
+            LenArc* r = new LenArc(a->P1, Q1, a->P2, a->t1, lb, a->t2);
+            if (acc > std::abs(a->length - (l->length + r->length)))
+                l->settled = r->settled = 1;
+            next.Add(l, cap);
+            next.Add(r, cap);
+        }
+        SwapLists(table, next);
+        next.Reset();  // the replaced arcs (settled slots are null)
+        if (!split)
+            break;
+    }
+    T s = T(0);
+    for (int i = 0; i < table.Count(); ++i) {
+        table.items[i]->start = s;
+        s += table.items[i]->length;
+    }
+}
+
+template <class T>
+T LenArc<T>::CalcLength(const Table& table, const Seg& seg) {
+    if (seg.Count() == 2) {
+        V3 a, b;
+        seg.CalcPnt(a, seg.StartT());
+        seg.CalcPnt(b, seg.EndT());
+        return a.Dist(b);
+    }
+    if (table.Count() == 0)
+        return T(0);
+    const LenArc* l = table.items[table.Count() - 1];
+    return l->start + l->length;
+}
+
+template <class T>
+T LenArc<T>::CalcLength(const Table& table, const Seg& seg, T t) {
+    if (seg.Count() == 2) {
+        V3 a, b;
+        seg.CalcPnt(a, seg.StartT());
+        seg.CalcPnt(b, t);
+        return a.Dist(b);
+    }
+    const int i = FindArcSpanT(table, t);
+    if (i < 0)
+        return T(0);
+    const LenArc* a = table.items[i];
+    V3 M, E;
+    seg.CalcPnt(M, (a->t0 + t) / 2);
+    seg.CalcPnt(E, t);
+    return a->start + Arc3PntLength(a->P0, M, E);
+}
+
+template <class T>
+T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
+    const T t0s = seg.StartT();
+    if (!(L > 0))
+        return t0s;
+    if (seg.Count() == 2) {
+        const T whole = CalcLength(table, seg);
+        if (!(whole > 0))
+            return t0s;  // no length to divide
+        const T r = L / whole;
+        return seg.IsLSEG() ? r : t0s + r * (seg.EndT() - t0s);
+    }
+    const int i = FindArcSpanLength(table, L);
+    if (i < 0)
+        return T(-1);
+    const LenArc* a = table.items[i];
+    const T S = a->start, A = a->length, t0 = a->t0, t2 = a->t2;
+    // Beyond the whole length: the end, not a sample that rounding in the
+    // evaluation happens to put a hair before it.
+    if (i == table.Count() - 1 && L >= S + A)
+        return t2;
+    const T want = L - S;
+    auto err = [&](T s) -> T {
+        if (s == t0)
+            return std::abs(want);
+        if (s == t2)
+            return std::abs(L - (S + A));
+        V3 M, E;
+        seg.CalcPnt(M, (t0 + s) / 2);
+        seg.CalcPnt(E, s);
+        return std::abs(want - Arc3PntLength(a->P0, M, E));
+    };
+    T s[5], e[5];
+    const T q = (t2 - t0) / 4;
+    s[0] = t0;
+    s[1] = t0 + q;
+    s[2] = s[1] + q;
+    s[3] = s[2] + q;
+    s[4] = t2;
+    for (int j = 0; j < 5; ++j)
+        e[j] = err(s[j]);
+    auto best = [&]() {
+        int b = 0;
+        for (int j = 1; j < 5; ++j)
+            if (e[j] < e[b])
+                b = j;
+        return b;
+    };
+    int b = best();
+    for (int step = 0; step < 65 && s[0] != s[4]; ++step) {
+        // Keep the winner's neighbours as the new ends and resample between.
+        int lo = b - 1, hi = b + 1;
+        if (lo < 0) {
+            lo = 0;
+            hi = 1;
+        }
+        if (hi > 4) {
+            hi = 4;
+            lo = 3;
+        }
+        const T a0 = s[lo], a4 = s[hi], e0 = e[lo], e4 = e[hi];
+        const bool endWinner = b == 0 || b == 4;
+        const T mid = s[b], emid = e[b];
+        s[0] = a0;
+        e[0] = e0;
+        s[4] = a4;
+        e[4] = e4;
+        const T h = (a4 - a0) / 4;
+        s[1] = a0 + h;
+        s[2] = endWinner ? s[1] + h : mid;
+        s[3] = endWinner ? s[2] + h : a4 - h;
+        e[1] = err(s[1]);
+        e[2] = endWinner ? err(s[2]) : emid;
+        e[3] = err(s[3]);
+        b = best();
+    }
+    return s[b];
+}
+
+template <class T>
+template <class Key>
+int LenArc<T>::FindSpan(const Table& table, T v, Key key) {
+    const int n = table.Count();
+    if (n == 0 || v < key(table.items[0]))
+        return -1;
+    if (v > key(table.items[n - 1]))
+        return n - 1;
+    // Last entry not above v, then back over equal entries.
+    int lo = 0, hi = n - 1;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo + 1) / 2;
+        if (key(table.items[mid]) <= v)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    while (lo > 0 && key(table.items[lo - 1]) == v)
+        --lo;
+    return lo;
+}
+
+template <class T>
+int LenArc<T>::FindArcSpanLength(const Table& table, T L) {
+    return FindSpan(table, L, [](const LenArc* a) { return a->start; });
+}
+
+template <class T>
+int LenArc<T>::FindArcSpanT(const Table& table, T t) {
+    return FindSpan(table, t, [](const LenArc* a) { return a->t0; });
+}
+
+template <class T>
+T LenArc<T>::CalcLengthRaw(const Seg& seg, const BKnot<T>& k) {
+    const int p = k.p, m = k.Count();
+    const bool closed = seg.closed != 0;
+    if (p < 0 || m <= (closed ? 2 * p + 1 : p + 1))
+        return T(0);
+    const int last = m - p - 2;
+    const int N = m - 2 * p - 1;
+    auto tAt = [&](int j) { return k.CalcFastIsoOpenT(closed && j == 0 ? N : j); };
+    const int cnt = closed ? N : last + 1;
+    if (cnt < 2)
+        return T(0);
+    T sum = T(0);
+    V3 prev;
+    seg.CalcPnt(prev, tAt(0));
+    for (int j = 1; j < cnt; ++j) {
+        V3 q;
+        seg.CalcPnt(q, tAt(j));
+        sum += q.Dist(prev);
+        prev = q;
+    }
+    return sum;
+}
+
+// ---------------------------------------------------------------------------
+// The segment's table.
+
+namespace seglength_detail {
+
+template <class T>
+struct LenItem final : BaseSeg<T>::QueryCacheItem {
+    Container<LenArc<T>> table;
+};
+
+}  // namespace seglength_detail
+
+template <class T>
+const typename BaseSeg<T>::LenTableT* BaseSeg<T>::LenDefer() const {
+    using Item = seglength_detail::LenItem<T>;
+    if (Count() == 2)
+        return nullptr;
+    QueryCacheItem* it = queryCache.len.load(std::memory_order_acquire);
+    if (!it) {
+        std::lock_guard<std::mutex> g(queryCache.lock);
+        it = queryCache.len.load(std::memory_order_acquire);
+        if (!it) {
+            Item* made = new Item;
+            LenArc<T>::AllocLen(made->table, *this, Knot(), T(1e-10));
+            queryCache.len.store(made, std::memory_order_release);
+            it = made;
+        }
+    }
+    return &static_cast<Item*>(it)->table;
+}
+
+template <class T>
+T BaseSeg<T>::CalcCpLength() const {
+    const int spans = IsoSpanCount();
+    if (spans < 1)
+        return T(0);
+    const int n = Count();
+    T sum = T(0);
+    for (int j = 0; j < spans && j + 1 < n; ++j) {
+        V3 a, b;
+        CalcCp(a, j);
+        CalcCp(b, j + 1);
+        sum += a.Dist(b);
+    }
+    return sum;
+}
+
+// The lengths of a segment from its table (spline kinds).
+template <class T>
+T SegTableLength(const BaseSeg<T>& s) {
+    const Container<LenArc<T>>* t = s.LenDefer();
+    if (!t) {
+        const Container<LenArc<T>> none;
+        return LenArc<T>::CalcLength(none, s);
+    }
+    return LenArc<T>::CalcLength(*t, s);
+}
+template <class T>
+T SegTableLength(const BaseSeg<T>& s, T at) {
+    const Container<LenArc<T>>* t = s.LenDefer();
+    if (!t) {
+        const Container<LenArc<T>> none;
+        return LenArc<T>::CalcLength(none, s, at);
+    }
+    return LenArc<T>::CalcLength(*t, s, at);
+}
+template <class T>
+T SegTableLengthT(const BaseSeg<T>& s, T L) {
+    const Container<LenArc<T>>* t = s.LenDefer();
+    if (!t) {
+        const Container<LenArc<T>> none;
+        return LenArc<T>::CalcLengthT(none, s, L);
+    }
+    return LenArc<T>::CalcLengthT(*t, s, L);
+}
+template <class T>
+bool BaseSeg<T>::IsLenBuilt() const {
+    const QueryCacheItem* it = queryCache.len.load(std::memory_order_acquire);
+    return it && static_cast<const seglength_detail::LenItem<T>*>(it)->table.Count() > 0;
+}

@@ -1,0 +1,81 @@
+#pragma once
+// Where two chords meet, where a chord reaches a sphere, and growing one
+// sphere round another. The closest approach of two lines,
+// CalcSlopeIntersect, lives with the vectors (foundation/Vec.h).
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/PAxis.h"
+#include "foundation/Vec.h"
+
+// Where chord a0-a1 meets chord b0-b1: sA and sB are the fractions along
+// each. In space (axis above 5) the lines' nearest points must lie within
+// thresh; in an axis view the chords are met in the view's two coordinates.
+// Fractions within thresh (in length) of 0 or 1 snap to them. True when both
+// fractions lie in [0, 1]; parallel chords answer false.
+template <class T, class V>
+bool IntersectLinesFnc(T& sA, T& sB, const V& a0, const V& a1, const V& b0, const V& b1, T thresh,
+                       e_PAxis axis) {
+    const V dA = a1 - a0, dB = b1 - b0;
+    if (IsPAxisView(axis)) {
+        const int x = s_xpaxis[axis], y = s_ypaxis[axis];
+        const T den = dB[x] * dA[y] - dB[y] * dA[x];
+        if (den == 0 || std::isnan(den))
+            return false;
+        sA = -(dB[x] * (a0[y] - b0[y]) - dB[y] * (a0[x] - b0[x])) / den;
+        sB = -(dA[y] * (b0[x] - a0[x]) - dA[x] * (b0[y] - a0[y])) / den;
+    } else {
+        T u = std::numeric_limits<T>::max(), w = std::numeric_limits<T>::max();
+        // Parallel lines have no single nearest pair.
+        if (!CalcSlopeIntersect(u, a0, dA, b0, dB) || !CalcSlopeIntersect(w, b0, dB, a0, dA))
+            return false;
+        sA = u;
+        sB = w;
+        const V pa = a0 + dA * sA, pb = b0 + dB * sB;
+        if (pa.Dist(pb) > thresh)
+            return false;
+    }
+    auto snap = [thresh](T& s, T len) {
+        const T tol = thresh / len;
+        if (-tol < s && s < tol)
+            s = T(0);
+        if (T(1) - tol < s && s < T(1) + tol)
+            s = T(1);
+    };
+    snap(sA, dA.Length());
+    snap(sB, dB.Length());
+    return sA >= 0 && sA <= 1 && sB >= 0 && sB <= 1;
+}
+
+// Distance from origin to where the line along dir through centre enters
+// the sphere (centre - radius dir / |dir|), as a fraction of |dir|.
+template <class T, class V>
+T IntersectRayBubbleMinTFnc(const V& centre, T radius, const V& origin, const V& dir) {
+    const V w = centre - origin;
+    const T lw = w.Length();
+    const T c = V::AngleCos(w, dir);
+    T q = lw * lw + radius * radius - 2 * lw * radius * c;
+    if (q < 0)
+        q = 0;  // rounding only
+    return std::sqrt(q) / dir.Length();
+}
+
+// Grows the sphere (centre, radius, rad2) to enclose the sphere (pnt, r).
+template <class T, class V>
+void Add2BubbledFnc(V& centre, T& radius, T& rad2, const V& pnt, T r) {
+    const T d = centre.Dist(pnt);
+    if (radius >= d + r)
+        return;
+    if (r >= radius + d) {
+        centre = pnt;
+        radius = r;
+        rad2 = r * r;
+        return;
+    }
+    const T nr = (d + r + radius) / 2;
+    // d > 0 here: d = 0 falls in one of the cases above.
+    centre = centre + (pnt - centre) * ((nr - radius) / d);
+    radius = nr;
+    rad2 = nr * nr;
+}
