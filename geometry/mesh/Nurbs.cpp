@@ -324,6 +324,61 @@ bool Nurbs<T>::IsOpenEdg(int elem, int loop, int edge) const {
 }
 
 template <class T>
+void Nurbs<T>::CalcSurEtpLoop(DynamicArray<EdgTopo>& out, DynamicArray<bool>& used, const DynamicArray<int>& offsets,
+                              f_Elem /*filter*/, const EdgTopo& start) const {
+  auto mark = [&](const EdgTopo& e) {
+    const int g = GlobalEtpIndex(offsets, e);
+    if (g >= 0 && g < used.Count()) used[g] = true;
+  };
+  auto isUsed = [&](const EdgTopo& e) {
+    const int g = GlobalEtpIndex(offsets, e);
+    return g >= 0 && g < used.Count() && used[g];
+  };
+  const Element<T>* first = ElemAt(start.elem);
+  if (!first) return;
+  out.Add(start, 4);
+  mark(start);
+  if (first->IsEdgClosed(start)) return;
+  const int s = EdgStartPnt(start);
+  int c = EdgEndPnt(start);
+  const bool open = IsOpenEdg(start.elem, start.loop, start.edge);
+  if (c == -1 || c == s) return;
+  int prev = s;
+  EdgTopo cur = start;
+  // Each step appends an unused edge, so the walk ends within the edge count.
+  for (;;) {
+    BRay3<T> outRay;
+    if (!CalcEdgEndPntTan(outRay, cur, 1, c)) return;
+    const Interval run = pnts.CornerRun(c);
+    bool found = false;
+    EdgTopo best{-1, 0, 0};
+    T bestAngle = T(0);
+    for (int k = run.start; k < run.start + run.count; ++k) {
+      const PntTopo& pc = pnts.topo[k];
+      const EdgTopo cand{pc.elem, pc.loop, pc.edge};
+      if (CalcOppositeEtpPnt(cand, c) == prev) continue;
+      if (IsOpenEdg(cand.elem, cand.loop, cand.edge) != open) continue;
+      BRay3<T> inRay;
+      if (!CalcEdgEndPntTan(inRay, cand, 0, c)) continue;
+      const T a = outRay.d.Angle(inRay.d);
+      if (!found || a < bestAngle) {
+        found = true;
+        best = cand;
+        bestAngle = a;
+      }
+    }
+    if (!found || isUsed(best)) return;
+    out.Add(best, 4);
+    mark(best);
+    const int next = CalcOppositeEtpPnt(best, c);
+    prev = c;
+    c = next;
+    cur = best;
+    if (c == s || c == -1) return;
+  }
+}
+
+template <class T>
 void Nurbs<T>::CalcConnected(DynamicArray<int>& out, DynamicArray<bool>& visited, f_Elem filter,
                              int start) const {
   const int ne = elems.Count();

@@ -194,6 +194,21 @@ class Nurbs : public BaseNurbs<T> {
   // No other edge contains all of this edge's points (from the corner table).
   bool IsOpenEdg(int elem, int loop, int edge) const;
 
+  // The chain of edges that continues start most straightly through its end
+  // points, among edges as open as start; used flags are by global edge
+  // index (offsets of CalcEtpCount). Stops at a used edge, a dead end or
+  // back at start's first point.
+  void CalcSurEtpLoop(DynamicArray<EdgTopo>& out, DynamicArray<bool>& used, const DynamicArray<int>& offsets,
+                      f_Elem filter, const EdgTopo& start) const;
+  // Global index of an edge from the offsets of CalcEtpCount; -1 outside.
+  int GlobalEtpIndex(const DynamicArray<int>& offsets, const EdgTopo& e) const {
+    const Element<T>* el = ElemAt(e.elem);
+    if (!el || e.elem >= offsets.Count() || !el->IsEtpValid(e)) return -1;
+    int k = offsets[e.elem];
+    for (int l = 0; l < e.loop; ++l) k += el->EdgCount(l);
+    return k + e.edge;
+  }
+
   // Breadth-first over elements sharing points (corner table), from start;
   // elements whose kind bit misses filter are not entered.
   void CalcConnected(DynamicArray<int>& out, DynamicArray<bool>& visited, f_Elem filter, int start) const;

@@ -503,3 +503,33 @@ TEST(NurbsCell, RegisteredModelIsMadeByItsKey) {
   EXPECT_TRUE(Cell::IsKeyInherited(CellKeyOf("NURBSD"), CellKeyOf("BNURBSD")));
   EXPECT_TRUE(c->IsInherited(CellKeyOf("BNURBSD")));
 }
+
+TEST_F(NurbsEdges, OutlineLoopContinuesMostStraightlyAmongOpenEdges) {
+  // Points 0 (0,0), 1 (1,0), 2 (2,0) and 3 (0,1) moved to (1,1).
+  m.pnts[3].pos = Vec3<double>(1, 1, 0);
+  AddFace(m, {0, 1, 3});
+  AddFace(m, {1, 2, 3});
+  m.AllocPntTopo();
+  DynamicArray<int> offs;
+  const int total = m.CalcEtpCount(offs);
+  EXPECT_EQ(m.GlobalEtpIndex(offs, EdgTopo{1, 0, 2}), 5);
+  EXPECT_EQ(m.GlobalEtpIndex(offs, EdgTopo{1, 0, 3}), -1);
+  DynamicArray<bool> used;
+  used.ReAlloc(total);
+  for (int i = 0; i < total; ++i) used[i] = false;
+  DynamicArray<EdgTopo> loop;
+  m.CalcSurEtpLoop(loop, used, offs, f_Elem_All, EdgTopo{0, 0, 0});
+  ASSERT_EQ(loop.Count(), 4);
+  EXPECT_EQ(loop[0], (EdgTopo{0, 0, 0}));
+  EXPECT_EQ(loop[1], (EdgTopo{1, 0, 0}));
+  EXPECT_EQ(loop[2], (EdgTopo{1, 0, 1}));
+  EXPECT_EQ(loop[3], (EdgTopo{0, 0, 2}));
+  EXPECT_TRUE(used[0]);
+  EXPECT_FALSE(used[1]);  // the shared edge is not part of the outline
+  EXPECT_TRUE(used[3]);
+
+  // A walk that meets a used edge stops there.
+  DynamicArray<EdgTopo> again;
+  m.CalcSurEtpLoop(again, used, offs, f_Elem_All, EdgTopo{1, 0, 0});
+  EXPECT_EQ(again.Count(), 1);
+}

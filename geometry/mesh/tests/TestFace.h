@@ -110,7 +110,11 @@ class TestFace : public Element<double> {
   Seg* CalcEtpSeg(const GeomPick<double>&) const override { return nullptr; }
   double CalcEdgIsoT(const PntTopo& t) const override { return t.pnt; }
   Range<double> CalcEdgRangeT(const EdgTopo&) const override { return Range<double>(0, 1); }
-  bool CalcEdgTan(BRay3<double>&, const EdgTopo&, e_TanPos) const override { return false; }
+  bool CalcEdgTan(BRay3<double>& ray, const EdgTopo& e, e_TanPos where) const override {
+    if (!N()) return false;
+    ray.AlocEdgeTan(cor[e.edge % N()].pos, cor[(e.edge + 1) % N()].pos, where);
+    return true;
+  }
   bool CalcEdgIsoTan(BRay3<double>&, const PntTopo&) const override { return false; }
   bool CalcEdgMidPerpIn(BRay3<double>&, const EdgTopo&) const override { return false; }
   void CalcCenter(Vec3<double>& p) const override { p = box.Center(); }
