@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "data_structures/cell/CellRegistry.h"
+#include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
 
@@ -532,4 +533,16 @@ TEST_F(NurbsEdges, OutlineLoopContinuesMostStraightlyAmongOpenEdges) {
   DynamicArray<EdgTopo> again;
   m.CalcSurEtpLoop(again, used, offs, f_Elem_All, EdgTopo{1, 0, 0});
   EXPECT_EQ(again.Count(), 1);
+}
+
+TEST(NurbsSegHelpers, ReversedReferenceRuns) {
+  const PntPos<double> a(Vec3<double>(0, 0, 0), 1), b(Vec3<double>(1, 0, 0), 2);
+  const LineSegment<double> ab(a, b), ba(b, a), aa(a, a);
+  EXPECT_TRUE(IsEqualOpArrayRev<double>(ab, ba));
+  EXPECT_FALSE(IsEqualOpArrayRev<double>(ab, ab));
+  EXPECT_FALSE(IsEqualOpArrayRev<double>(ab, aa));
+  PntPos<double> b3 = b;
+  b3.state = 3;
+  const LineSegment<double> b3a(b3, a);
+  EXPECT_FALSE(IsEqualOpArrayRev<double>(ab, b3a));
 }
