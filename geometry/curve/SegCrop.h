@@ -59,6 +59,21 @@ BaseSeg<T>* CutPiece(const BaseSeg<T>& src, int f, int e) {
     return r.release();
 }
 
+// Length of the control polygon.
+template <class T>
+T PolygonLength(const BaseSeg<T>& s) {
+    T l = T(0);
+    Vec3<T> a, b;
+    if (s.Count() > 0)
+        s.CalcCp(a, 0);
+    for (int i = 1; i < s.Count(); ++i) {
+        s.CalcCp(b, i);
+        l += a.Dist(b);
+        a = b;
+    }
+    return l;
+}
+
 // Gives reference r the state and index of a shared point.
 template <class T>
 void TakeShaPnt(PRef<T>& r, const ShaPnt& s) {
@@ -139,7 +154,7 @@ BaseSeg<T>* BaseSeg<T>::CloneInsertKinks(const DynamicArray<T>& ts) const {
 
 template <class T>
 BaseSeg<T>* BaseSeg<T>::CloneCropKinks(T a, T b, const ShaPnt* s0, const ShaPnt* s1) const {
-    if (a == b || !(CalcIsoLength() >= T(1e-10)))
+    if (a == b || !(segcrop_detail::PolygonLength(*this) >= T(1e-10)))
         return nullptr;
     const BKnot<T>& k = Knot();
     const int p = k.p;
@@ -171,16 +186,19 @@ BaseSeg<T>* BaseSeg<T>::CloneCropKinks(T a, T b, const ShaPnt* s0, const ShaPnt*
     return r;
 }
 
+namespace segcrop_detail {
+
+// The pieces between consecutive kinks, when there are at least minRuns of
+// them; returns how many were appended.
 template <class T>
-int BaseSeg<T>::CloneExplodeKinks(Container<Seg>& out) const {
+int ExplodeRuns(const BaseSeg<T>& s, Container<BaseSeg<T>>& out, int minRuns) {
     DynamicArray<int> runs;
-    segcrop_detail::KinkRuns(Knot(), runs);
-    // Two runs are the clamped ends: no inner kink, nothing to cut.
-    if (runs.Count() < 3)
+    KinkRuns(s.Knot(), runs);
+    if (runs.Count() < minRuns || runs.Count() < 2)
         return 0;
     int added = 0;
     for (int j = 0; j + 1 < runs.Count(); ++j) {
-        Seg* piece = segcrop_detail::CutPiece(*this, runs[j], runs[j + 1]);
+        BaseSeg<T>* piece = CutPiece(s, runs[j], runs[j + 1]);
         if (!piece)
             continue;
         piece->RefreshBox();
@@ -188,6 +206,14 @@ int BaseSeg<T>::CloneExplodeKinks(Container<Seg>& out) const {
         ++added;
     }
     return added;
+}
+
+}  // namespace segcrop_detail
+
+template <class T>
+int BaseSeg<T>::CloneExplodeKinks(Container<Seg>& out) const {
+    // Two runs are the clamped ends: no inner kink, nothing to cut.
+    return segcrop_detail::ExplodeRuns(*this, out, 3);
 }
 
 template <class T>
@@ -288,9 +314,10 @@ Interval BaseSeg<T>::CloneDivTDirtyPnt(Container<Seg>& out, NewPntCnt& cnt, cons
         std::unique_ptr<Seg> k(CloneInsertKinks(ts));
         if (!k)
             return Interval(s, 0);
-        // Cuts that all fall on the ends leave the segment whole: it is kept
-        // as its one piece rather than dropped.
-        if (k->CloneExplodeKinks(out) == 0)
+        // A single kink of a closed segment, or cuts only on the ends of an
+        // open one, give one piece between the two end kinks; a segment
+        // without even those is kept whole rather than dropped.
+        if (segcrop_detail::ExplodeRuns(*k, out, 2) == 0)
             out.Add(k.release(), step);
     }
     const int e = out.Count();
@@ -741,6 +768,55 @@ bool BaseSeg<T>::EditEdg(Container<Seg>& chain, bool closedChain, const RemEdgTo
     }
     SetNullInCont(chain.items, chain.count, i);
     return true;
+}
+
+template <class T>
+BaseSeg<T>* BaseSeg<T>::CloneExtrude(const DynamicArray<BRay3<T>>& rays, T d) const {
+    const int n = Count(), tp = TpCount();
+    if (n < 2 || tp < 1)
+        return nullptr;
+    DynamicArray<V3> tg;
+    tg.ReAllocMem(tp);
+    for (int i = 0; i < (n == 2 ? 2 : tp); ++i) {
+        const int k = Pnt(i);
+        // Rays are read by point index: a control point without one cannot
+        // be placed.
+        if (k < 0 || k >= rays.Count())
+            return nullptr;
+        tg.Add(rays[k].o + rays[k].d * d, tp);
+    }
+    if (n == 2)
+        return new LineSegment<T>(tg[0], tg[1]);
+    std::unique_ptr<Seg> c(CloneNoPnt());
+    if (!c)
+        return nullptr;
+    DynamicArray<T> ts;
+    Knot().Calc5IsoT(ts, 1, closed != 0, 2);
+    if (ts.Count() != tp)
+        return nullptr;
+    int j0 = 0, j1 = tp;
+    if (!closed) {
+        c->PM(0).ChangeCpNoPnt(tg[0]);
+        c->PM(n - 1).ChangeCpNoPnt(tg[tp - 1]);
+        j0 = 1;
+        j1 = tp - 1;
+    }
+    T prev = kNone;
+    for (int pass = 0; pass < 64; ++pass) {
+        T err = T(0);
+        for (int j = j0; j < j1; ++j) {
+            c->DragFootPnt(tg[j], ts[j], e_PAxis_Persp, false);
+            V3 p;
+            c->CalcPnt(p, ts[j]);
+            err += p.Dist(tg[j]);
+        }
+        if (!(err < prev))
+            break;
+        prev = err;
+    }
+    c->RefreshClosed();
+    c->RefreshBox();
+    return c.release();
 }
 
 // ---------------------------------------------------------------------------

@@ -245,6 +245,53 @@ TEST(SegDelPnt, TooFewPointsOrALockedSegmentGiveNothing) {
 }
 
 // ---------------------------------------------------------------------------
+// Extrusion
+
+DynamicArray<BRay3<double>> Rays(const Seg& s, const V3& dir) {
+    DynamicArray<BRay3<double>> rays;
+    for (int k = 0; k < 20; ++k)
+        rays.Add(BRay3<double>(V3(), dir), 20);
+    for (int i = 0; i < s.Count(); ++i)
+        rays[s.Pnt(i)] = BRay3<double>(Cp(s, i), dir);
+    return rays;
+}
+
+TEST(SegExtrude, TwoPointsGiveTheLineBetweenTheTargets) {
+    SegP s(Make({V3(0, 0, 0), V3(3, 0, 0)}, kLine));
+    SegP e(s->CloneExtrude(Rays(*s, V3(0, 1, 0)), 2));
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->IsLSEG());
+    ExpectNear(Cp(*e, 0), V3(0, 2, 0));
+    ExpectNear(Cp(*e, 1), V3(3, 2, 0));
+    EXPECT_EQ(e->Pnt(0), -1);
+}
+
+TEST(SegExtrude, OpenCurveEndsOnItsEndTargetsAndFollowsTheOthers) {
+    SegP s(Make(kCubic, kBezier));
+    // Rays from the curve points at the basis peaks: the lifted curve fits
+    // every target.
+    DynamicArray<BRay3<double>> rays = Rays(*s, V3(0, 0, 1));
+    for (int i = 0; i < 4; ++i)
+        s->CalcPnt(rays[10 + i].o, s->Calc5IsoT(i));
+    SegP e(s->CloneExtrude(rays, 2));
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->Count(), 4);
+    ExpectNear(Cp(*e, 0), V3(0, 0, 2));
+    ExpectNear(Cp(*e, 3), V3(4, 0, 2));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(e->Pnt(i), -1);
+    for (int i = 1; i < 3; ++i) {
+        V3 p;
+        e->CalcPnt(p, s->Calc5IsoT(i));
+        EXPECT_LT(p.Dist(rays[10 + i].o + V3(0, 0, 2)), 0.05) << i;
+    }
+    // A control point without a ray cannot be placed.
+    DynamicArray<BRay3<double>> few;
+    few.Add(BRay3<double>(), 1);
+    EXPECT_EQ(s->CloneExtrude(few, 2), nullptr);
+}
+
+// ---------------------------------------------------------------------------
 // Removing a segment from a chain
 
 void Polyline(Container<Seg>& chain, int n) {
@@ -346,6 +393,27 @@ TEST(SegMinimize, ClosedChainMergesAcrossTheClosingJoint) {
     Seg::CloneMinimizeCorn(none, rem, empty, true, 0.9);
     EXPECT_EQ(none.Count(), 0);
     EXPECT_EQ(Seg::CreateMinimizeSeg(rem, chain, Interval(0, 0)), nullptr);
+}
+
+TEST(SegMinimize, SmoothCubicsBecomeOneCubic) {
+    Container<Seg> chain;
+    chain += Make({V3(0, 0, 0), V3(1, 1, 0), V3(2, 1, 0), V3(3, 0, 0)}, kBezier, 0);
+    chain += Make({V3(3, 0, 0), V3(4, -1, 0), V3(5, -1, 0), V3(6, 0, 0)}, kBezier, 3);
+    DynamicArray<uint32_t> rem;
+    for (int i = 0; i < 7; ++i)
+        rem.Add(0, 7);
+    Container<Seg> out;
+    Seg::CloneMinimizeCorn(out, rem, chain, false, 0.1);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_EQ(out[0]->Degree(), 3);
+    V3 a, b;
+    out[0]->CalcPnt(a, out[0]->StartT());
+    out[0]->CalcPnt(b, out[0]->EndT());
+    ExpectNear(a, V3(0, 0, 0));
+    ExpectNear(b, V3(6, 0, 0));
+    EXPECT_EQ(rem[3], Seg::kRemPntAbsorbed);
+    EXPECT_EQ(rem[0], 0u);
+    EXPECT_EQ(rem[6], 0u);
 }
 
 // ---------------------------------------------------------------------------
