@@ -142,13 +142,16 @@ void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
     U.Insert(k + 1, u, step);
     if (!closed || p < 1)
         return;
-    const int cnt = P.Count();
-    if (k - p + 1 < p) {
-        for (int j = 0; j < p; ++j)
-            P[cnt - p + j] = P[j];
-    } else if (k >= cnt - p) {
-        for (int j = 0; j < p; ++j)
-            P[j] = P[cnt - p + j];
+    // Each repeated pair takes its newly computed member. On a short
+    // vector the new points reach both the first and the last p, and
+    // copying one block over the other would lose new points.
+    const int cnt = P.Count(), lo = k - p + 1, tp = cnt - p;
+    for (int j = 0; j < p; ++j) {
+        const bool na = j >= lo && j <= k, nb = tp + j >= lo && tp + j <= k;
+        if (nb && !na)
+            P[j] = P[tp + j];
+        else if (na && !nb)
+            P[tp + j] = P[j];
     }
     const int mm = U.Count(), nn = mm - p - 1;
     if (!(k - p >= p && mm - k - p - 3 >= p)) {

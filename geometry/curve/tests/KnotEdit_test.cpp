@@ -132,6 +132,28 @@ TEST(KnotInsert, ClosedSegmentStaysPeriodic) {
     }
 }
 
+// Three true points: the new control points reach both the first and the
+// repeated last ones; the knot goes in up to full multiplicity.
+TEST(KnotInsert, ShortClosedSegment) {
+    std::unique_ptr<BSeg> s(Make<BSeg>({V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0), V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0)},
+                                       MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6})));
+    ASSERT_TRUE(s->closed);
+    for (int reps = 1; reps <= 3; ++reps) {
+        DynamicArray<double> t;
+        for (int r = 0; r < reps; ++r)
+            t.Add(1.5, reps);
+        SegP c(s->CloneInsertKnot(t));
+        ASSERT_EQ(c->Count(), 6 + reps);
+        EXPECT_LT(MaxDev(*s, *c), 1e-12) << reps;
+        for (int j = 0; j < 3; ++j) {
+            V3 a, b;
+            c->CalcCp(a, j);
+            c->CalcCp(b, c->Count() - 3 + j);
+            EXPECT_EQ(a.Dist(b), 0) << reps << " " << j;
+        }
+    }
+}
+
 TEST(KnotRemove, UndoesInsertion) {
     SegP kinds[] = {SegP(Make<BSeg>(kPts6, kCubic6)), SegP(Make<NSeg>(kPts6, kCubic6, kW6)), SegP(MakeClosed())};
     for (const SegP& s : kinds) {
