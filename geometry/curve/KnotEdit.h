@@ -216,6 +216,7 @@ int RemoveCurvKnotFnc(A& P, BKnot<T>& U, Interval iv, f_RemKnotFlag flags, const
     V temp[8];
     int first = r - p, last = r - s;
     int t = 0;
+    int wlo = n, whi = -1;  // control points written, before closing up
     for (; t < num; ++t) {
         const int off = first - 1;
         if (off < 0 || last + 1 >= n || last + 1 - off >= 8)
@@ -262,6 +263,8 @@ int RemoveCurvKnotFnc(A& P, BKnot<T>& U, Interval iv, f_RemKnotFlag flags, const
             while (j - i > t) {
                 Ops::SetNew(P[i], temp[i - off]);
                 Ops::SetNew(P[j], temp[j - off]);
+                wlo = std::min(wlo, i);
+                whi = std::max(whi, j);
                 ++i;
                 --j;
             }
@@ -295,6 +298,12 @@ int RemoveCurvKnotFnc(A& P, BKnot<T>& U, Interval iv, f_RemKnotFlag flags, const
             else
                 --j;
         }
+        // The written points from the removed stretch on move down by d.
+        const int d = i + 1 - j;
+        if (whi > i)
+            whi -= d;
+        else
+            whi = std::min(whi, j - 1);
         for (int k = i + 1; k < n; ++k, ++j)
             P[j] = P[k];
         if constexpr (knotedit_detail::kOwnsItems<A>)
@@ -303,13 +312,27 @@ int RemoveCurvKnotFnc(A& P, BKnot<T>& U, Interval iv, f_RemKnotFlag flags, const
     if (!closed)
         return t;
     if ((flags & f_RemKnot_Cp) && p > 0) {
-        const int nn = n - t;
-        if (first < p) {
-            for (int j = 0; j < p; ++j)
-                P[nn - p + j] = P[j];
-        } else {
-            for (int j = 0; j < p; ++j)
-                P[j] = P[nn - p + j];
+        // Each repeated pair takes its newly computed member; on a short
+        // vector the new points reach both ends. Without a new member the
+        // pair still agrees.
+        const int nn = n - t, tp = nn - p;
+        bool any = false;
+        for (int j = 0; j < p; ++j) {
+            const bool na = j >= wlo && j <= whi, nb = tp + j >= wlo && tp + j <= whi;
+            any = any || na || nb;
+            if (nb && !na)
+                P[j] = P[tp + j];
+            else if (na && !nb)
+                P[tp + j] = P[j];
+        }
+        if (!any) {
+            if (first < p) {
+                for (int j = 0; j < p; ++j)
+                    P[nn - p + j] = P[j];
+            } else {
+                for (int j = 0; j < p; ++j)
+                    P[j] = P[nn - p + j];
+            }
         }
     }
     if ((flags & f_RemKnot_Knot) && p > 0)

@@ -152,6 +152,20 @@ TEST(KnotInsert, ShortClosedSegment) {
             EXPECT_EQ(a.Dist(b), 0) << reps << " " << j;
         }
     }
+    // Removing the inserted knot again gives the curve back.
+    for (double u : {0.5, 1.5, 2.5}) {
+        DynamicArray<double> t;
+        t.Add(u, 1);
+        SegP c(s->CloneInsertKnot(t));
+        auto& b = static_cast<BSeg&>(*c);
+        const double tol = 1e-9;
+        EXPECT_EQ(RemoveCurvKnotFnc(b.cp, b.knot, Interval(b.knot.FindSpan(u), 1), f_RemKnot_All, &tol,
+                                    static_cast<const bool*>(nullptr)),
+                  1)
+            << u;
+        ASSERT_EQ(c->Count(), 6);
+        EXPECT_LT(MaxDev(*s, *c), 1e-12) << u;
+    }
 }
 
 TEST(KnotRemove, UndoesInsertion) {
