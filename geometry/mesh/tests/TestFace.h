@@ -6,45 +6,45 @@
 #include <vector>
 
 #include "geometry/mesh/Element.h"
+#include "geometry/mesh/Surface.h"
 
-class TestFace : public Element<double> {
+// The walk, access and stored form over any element base.
+template <class B>
+class TestFaceT : public B {
  public:
-  using Base = Element<double>;
+  using Base = B;
+  using Elem = ::Element<double>;
+  using typename Base::Seg;
   using Base::CalcEdgTan;
   using Base::IterElemEdgPnt;
+  using Base::points;
+  using Base::box;
   static constexpr int kType = 2;
 
   std::vector<PntPos<double>> cor;
   bool oriented = false;
   int orient = -1;
 
-  explicit TestFace(Points<double>* table = nullptr) : Base(table) {}
+  explicit TestFaceT(Points<double>* table = nullptr) : Base(table) {}
   // Corners on the given table points, positions taken from the table.
-  TestFace(Points<double>& table, std::initializer_list<int> idx) : Base(&table) {
+  TestFaceT(Points<double>& table, std::initializer_list<int> idx) : Base(&table) {
     for (int i : idx) cor.emplace_back(table.IsPnt(i) ? table[i].pos : Vec3<double>(), i);
   }
-
-  static Element<double>* Make(Points<double>& table) { return new TestFace(&table); }
 
   int N() const { return int(cor.size()); }
   int Corner(const PntTopo& t) const { return N() ? (t.edge + t.pnt) % N() : 0; }
 
-  TestFace* Clone(Points<double>& table) const override {
-    auto* f = new TestFace(*this);
-    f->points = &table;
-    return f;
-  }
-  Element* CloneDelPnt(Points<double>&, const DynamicArray<bool>&) const override { return nullptr; }
-  Element* CloneExplPnt(Points<double>&, DynamicArray<int>&, const DynamicArray<bool>&) const override {
+  Elem* CloneDelPnt(Points<double>&, const DynamicArray<bool>&) const override { return nullptr; }
+  Elem* CloneExplPnt(Points<double>&, DynamicArray<int>&, const DynamicArray<bool>&) const override {
     return nullptr;
   }
-  Element* CloneCsToWorld(Points<double>& table, const CSys<double>& cs, e_CloneP mode) const override {
-    auto* f = Clone(table);
+  Elem* CloneCsToWorld(Points<double>& table, const CSys<double>& cs, e_CloneP mode) const override {
+    auto* f = static_cast<TestFaceT*>(this->Clone(table));
     for (int i = 0; i < N(); ++i) f->cor[i].AllocCsToWorld(cor[i], cs, mode);
     f->RefreshBox();
     return f;
   }
-  void Copy(const Element& o) override { *this = static_cast<const TestFace&>(o); }
+  void Copy(const Elem& o) override { *this = static_cast<const TestFaceT&>(o); }
   void RefreshBox() override {
     box = Box3<double>();
     for (const auto& c : cor) box += c.pos;
@@ -116,7 +116,6 @@ class TestFace : public Element<double> {
     return true;
   }
   bool CalcEdgIsoTan(BRay3<double>&, const PntTopo&) const override { return false; }
-  bool CalcEdgMidPerpIn(BRay3<double>&, const EdgTopo&) const override { return false; }
   void CalcCenter(Vec3<double>& p) const override { p = box.Center(); }
   GeomPick<double>* CalcElemPick(int) const override { return nullptr; }
   GeomPick<double>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
@@ -162,7 +161,19 @@ class TestFace : public Element<double> {
   int EdgPntCount(const EdgTopo&) const override { return N() ? 2 : 0; }
   int EdgPntTpCount(const EdgTopo&) const override { return N() ? 2 : 0; }
   int EdgDegree(const EdgTopo&) const override { return 1; }
+  int IhCount() const override { return 1; }
+};
+
+class TestFace : public TestFaceT<Element<double>> {
+ public:
+  using TestFaceT::TestFaceT;
+  static Element<double>* Make(Points<double>& table) { return new TestFace(&table); }
+  TestFace* Clone(Points<double>& table) const override {
+    auto* f = new TestFace(*this);
+    f->points = &table;
+    return f;
+  }
   const Seg* EdgSeg(const PntTopo&) const override { return nullptr; }
   const Seg* EdgSeg(const EdgTopo&) const override { return nullptr; }
-  int IhCount() const override { return 1; }
+  bool CalcEdgMidPerpIn(BRay3<double>&, const EdgTopo&) const override { return false; }
 };

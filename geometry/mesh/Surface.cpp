@@ -1,0 +1,4 @@
+#include "geometry/mesh/Surface.h"
+
+template class Surface<double>;
+template class LinearSurface<double>;

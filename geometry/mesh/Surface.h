@@ -1,0 +1,172 @@
+#pragma once
+// Surfaces among the elements: the base of faces, flat, grid, NURBS and
+// Bezier surfaces, with the edge curves cached per edge, and the base of the
+// faces made of straight edges (triangles, quads, polygon islands).
+
+#include "foundation/Box.h"
+#include "foundation/CSys.h"
+#include "foundation/Container.h"
+#include "geometry/mesh/Element.h"
+
+// The 2-D projection of a polygon in its own plane.
+template <class T>
+class Polygon2D;
+
+template <class T>
+class Surface : public Element<T> {
+ public:
+  using Base = Element<T>;
+  using typename Base::Seg;
+  using Base::CalcEdgTan;
+  using Base::CalcEtpSeg;
+  using Base::EdgSeg;
+  using Base::NormalizeKnot;
+
+  // Edge curves, one per edge, loops in order and edges in order within a
+  // loop; made on first use and dropped when corners are reordered.
+  mutable Container<Seg> edgSegs;
+
+  explicit Surface(Points<T>* table = nullptr) : Base(table) {}
+  Surface(const Surface& o) : Base(o) {}
+  Surface& operator=(const Surface& o) {
+    Base::operator=(o);
+    edgSegs.Reset();
+    return *this;
+  }
+
+  // ---- element slots with a surface body
+
+  Base* CloneDelPnt(Points<T>& /*table*/, const DynamicArray<bool>& /*delFlags*/) const override { return nullptr; }
+  Base* CloneExplPnt(Points<T>& /*table*/, DynamicArray<int>& /*map*/,
+                     const DynamicArray<bool>& /*flags*/) const override {
+    return nullptr;
+  }
+  bool EditEdg(const RemEdgTopo& /*remEdg*/) override { return false; }
+  void ShrinkNullEdg() override {}
+  // At the edge's middle, pointing into the surface.
+  bool CalcEdgMidPerpIn(BRay3<T>& ray, const EdgTopo& edge) const override {
+    Vec3<T> n;
+    if (!CalcEdgTan(ray, edge, e_TanPos_Mid) || !CalcSurfNorm(n)) return false;
+    const Vec3<T> t = ray.d;
+    if (this->Orient() == e_CwAcw_Acw)
+      ray.d.CrossLeg(n, t);
+    else
+      ray.d.CrossLeg(t, n);
+    return ray.d.Normalize();
+  }
+  // At a point of an edge, pointing out of the surface.
+  bool CalcEdgIsoPerpOut(BRay3<T>& ray, const PntTopo& topo) const override {
+    BRay3<T> nr, tr;
+    if (!CalcEdgIsoNorm(nr, topo) || !this->CalcEdgIsoTan(tr, topo)) return false;
+    ray.o = tr.o;
+    if (this->Orient() == e_CwAcw_Acw)
+      ray.d.CrossLeg(tr.d, nr.d);
+    else
+      ray.d.CrossLeg(nr.d, tr.d);
+    return ray.d.Normalize();
+  }
+  const Seg* EdgSeg(const PntTopo& topo) const override {
+    return EdgSeg(EdgTopo{topo.elem, topo.loop, topo.edge});
+  }
+  const Seg* EdgSeg(const EdgTopo& edge) const override { return EdgSegAt(edge); }
+  Seg* EdgSegM(const EdgTopo& edge) override { return EdgSegAt(edge); }
+  // The element checks, and no degenerate edge.
+  bool IsValid() const override {
+    if (!Base::IsValid()) return false;
+    for (int l = 0; l < this->IhCount(); ++l)
+      for (int e = 0; e < this->EdgCount(l); ++e)
+        if (this->IsEdgNone(EdgTopo{this->elemIndex, l, e})) return false;
+    return true;
+  }
+
+  // ---- slots of surfaces
+
+  virtual Base* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags, MergePnts<T>* merge) const = 0;
+  virtual Base* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, const DynamicArray<unsigned>& cuts,
+                                 const DynamicArray<SurfEtp>& shaEtp, const DynamicArray<int>& divCounts) const = 0;
+  virtual void RefreshNoPnt(Points<T>& table) = 0;
+  virtual void FlipNorm() = 0;
+  virtual bool ShiftEdg(int /*n*/) { return false; }
+  virtual bool IterEdgAcw(EdgTopo& /*edge*/) const { return false; }
+  virtual int CalcGridCountUV(const EdgTopo& /*edge*/) const { return 0; }
+  virtual PntTopo CalcGridPT(const EdgTopo& /*edge*/, int /*i*/, int /*j*/) const { return PntTopo(); }
+  // Unit normal; false when degenerate.
+  virtual bool CalcSurfNorm(Vec3<T>& n) const = 0;
+  virtual bool CalcCentNorm(BRay3<T>& ray) const {
+    this->CalcCenter(ray.o);
+    return CalcSurfNorm(ray.d);
+  }
+  virtual bool CalcSurfRayI(BRay3<T>& ray) const = 0;
+  virtual bool CalcIsoNorm(Vec3<T>& n, const PntTopo& /*topo*/) const { return CalcSurfNorm(n); }
+  virtual bool CalcEdgIsoNorm(BRay3<T>& ray, const PntTopo& topo) const {
+    this->CalcIsoPnt(ray.o, topo);
+    return CalcSurfNorm(ray.d);
+  }
+  virtual bool CalcSEtpTNorm(BRay3<T>& ray, const SurfEtp& etp, T t) const {
+    return this->CalcEdgPnt(ray.o, etp, t) && CalcSurfNorm(ray.d);
+  }
+  virtual bool IteratePnt(Vec3<T>& /*foot*/, const Vec3<T>& /*pos*/, const Range<T>& /*range*/) const {
+    return false;
+  }
+  virtual bool IterateRay(Vec3<T>& foot, const BRay3<T>& ray, T tol) const = 0;
+  virtual bool IsLinear() const { return false; }
+  virtual bool IsPntInSurface(const Polygon2D<T>& poly2d, const Vec2<T>& p, T tol) const = 0;
+
+  // A frame looking along ray: origin the foot of the bubble centre on the
+  // ray, K against the ray, J = K x the surface's first direction.
+  bool CalcProjCSys(CSys<T>& cs, const BRay3<T>& ray) const {
+    BRay3<T> ri;
+    if (!CalcSurfRayI(ri)) return false;
+    const T dd = ray.d.Dot(ray.d);
+    const T u = dd == 0 ? T(0) : (this->bubble.cent - ray.o).Dot(ray.d) / dd;
+    cs.O = ray.o + ray.d * u;
+    cs.K = -ray.d;
+    if (!cs.K.Normalize()) return false;
+    cs.J = cs.K.Cross(ri.d);
+    if (!cs.J.Normalize()) return false;
+    cs.I = cs.J.Cross(cs.K);
+    return true;
+  }
+
+ protected:
+  // Drops the cached edge curves; kinds call it when corners are reordered.
+  void ResetEdgSegs() { edgSegs.Reset(); }
+
+ private:
+  Seg* EdgSegAt(const EdgTopo& edge) const {
+    if (!this->IsEtpValid(edge)) return nullptr;
+    const int n = this->CalcElemEdgCount();
+    if (edgSegs.Count() != n) {
+      edgSegs.Reset();
+      edgSegs.ReAllocMem(n);
+      for (int l = 0; l < this->IhCount(); ++l)
+        for (int e = 0; e < this->EdgCount(l); ++e)
+          edgSegs.Add(CalcEtpSeg(EdgTopo{this->elemIndex, l, e}), n);
+    }
+    int k = edge.edge;
+    for (int l = 0; l < edge.loop; ++l) k += this->EdgCount(l);
+    return edgSegs[k];
+  }
+};
+
+// Faces of straight edges.
+template <class T>
+class LinearSurface : public Surface<T> {
+ public:
+  using Base = Surface<T>;
+  using Base::NormalizeKnot;
+
+  explicit LinearSurface(Points<T>* table = nullptr) : Base(table) {}
+
+  void NormalizeKnot() override {}
+  void NormalizeKnot(const EdgTopo& /*edge*/) override {}
+  // The distance of the edge's two corners.
+  T CalcEdgLength(const EdgTopo& edge) const override {
+    const Vec3<T> a = this->PC(PntTopo{edge.elem, edge.loop, edge.edge, 0}).CalcCp();
+    const Vec3<T> b = this->EtpEndP(edge).CalcCp();
+    return a.Dist(b);
+  }
+  T CalcEdgIsoLength(const EdgTopo& edge) const override { return CalcEdgLength(edge); }
+  bool IsEdgKnot(const EdgTopo& /*edge*/) const override { return false; }
+  bool IsLinear() const override { return true; }
+};
