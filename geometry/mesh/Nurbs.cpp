@@ -1,5 +1,6 @@
 #include "geometry/mesh/Nurbs.h"
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -273,6 +274,39 @@ bool Nurbs<T>::CalcEdgIncidSEtp(SurfEtp& out, const SurfEtp& e) const {
     return true;
   }
   return false;
+}
+
+template <class T>
+Range<T> Nurbs<T>::CalcShaEdgesAngleRange(const SurfEtp& a, const SurfEtp& b) const {
+  const T big = std::numeric_limits<T>::max();
+  Range<T> r(big, -big);
+  const auto* sa = dynamic_cast<const Surface<T>*>(ElemAt(a.elem));
+  const auto* sb = dynamic_cast<const Surface<T>*>(ElemAt(b.elem));
+  if (!sa || !sb) return r;
+  const bool grid = ((sa->Flag() | sb->Flag()) & f_Elem_GridSurface) != 0;
+  if (!grid) {
+    Vec3<T> na, nb;
+    if (!sa->CalcSurfNorm(na) || !sb->CalcSurfNorm(nb)) return r;
+    const T ang = na.Angle(nb);
+    return Range<T>(ang, ang);
+  }
+  const EdgTopo ea{a.elem, a.loop, a.edge};
+  const int tp = sa->EdgPntTpCount(ea);
+  const int n = sa->EdgPntCount(ea);
+  for (int j = 0; j < tp; ++j) {
+    auto place = [&](const Surface<T>* s, const SurfEtp& e) {
+      const int p = s->Orient() == e.orient ? j : n - 1 - j;
+      return ((p % tp) + tp) % tp;
+    };
+    Vec3<T> na, nb;
+    if (!sa->CalcIsoNorm(na, PntTopo{a.elem, a.loop, a.edge, place(sa, a)}) ||
+        !sb->CalcIsoNorm(nb, PntTopo{b.elem, b.loop, b.edge, place(sb, b)}))
+      continue;
+    const T ang = na.Angle(nb);
+    if (ang < r.low) r.low = ang;
+    if (ang > r.high) r.high = ang;
+  }
+  return r;
 }
 
 template <class T>

@@ -18,6 +18,7 @@
 #include "foundation/SRef.h"
 #include "geometry/mesh/Element.h"
 #include "geometry/mesh/Points.h"
+#include "geometry/mesh/Surface.h"
 #include "geometry/mesh/Topo.h"
 
 // Kind of cached display geometry a model clone is made for.
@@ -182,6 +183,11 @@ class Nurbs : public BaseNurbs<T> {
   // Another surface edge shared with e; with a direction on e, the found
   // edge's direction follows its element's orientation at e's first point.
   bool CalcEdgIncidSEtp(SurfEtp& out, const SurfEtp& e) const;
+
+  // Smallest and largest angle between the normals of the two surfaces
+  // along their shared edge: sampled at a's topological points when either
+  // is a grid surface. (largest double, its negative) when nothing is sampled.
+  Range<T> CalcShaEdgesAngleRange(const SurfEtp& a, const SurfEtp& b) const;
 
   // Rebuilds the corner table: per point, every element edge position at it,
   // in element order and edge-walk order within an element. References that

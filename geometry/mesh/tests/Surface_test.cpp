@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/mesh/tests/TestFace.h"
 
@@ -106,4 +107,21 @@ TEST(Surface, DefaultsAndValidity) {
   EXPECT_NEAR(cs.K.z, -1.0, 1e-12);
   EXPECT_NEAR(std::abs(cs.J.y), 1.0, 1e-12);
   EXPECT_NEAR(cs.I.Dot(cs.J), 0.0, 1e-12);
+}
+
+TEST(SurfaceModel, AngleAcrossASharedEdgeOfTwoFlatFaces) {
+  Nurbs<double> m;
+  m.pnts = Square();
+  auto* a = new TestTri(m.pnts, {0, 1, 2});
+  auto* b = new TestTri(m.pnts, {2, 3, 0});
+  a->elemIndex = 0;
+  b->elemIndex = 1;
+  m.elems.Add(a, 2);
+  m.elems.Add(b, 2);
+  const Range<double> r = m.CalcShaEdgesAngleRange(SurfEtp{0, 0, 2, -1}, SurfEtp{1, 0, 2, -1});
+  EXPECT_EQ(r.low, 0.0);
+  EXPECT_EQ(r.high, 0.0);
+  // Not surfaces: nothing sampled.
+  const Range<double> none = m.CalcShaEdgesAngleRange(SurfEtp{0, 0, 2, -1}, SurfEtp{5, 0, 0, -1});
+  EXPECT_GT(none.low, none.high);
 }
