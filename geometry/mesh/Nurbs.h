@@ -197,6 +197,10 @@ class Nurbs : public BaseNurbs<T> {
   // Same element: same loop and edge. Else the same point indices along
   // both edges, in the same or the reverse order.
   bool IsSharedEdg(const EdgTopo& a, const EdgTopo& b) const;
+  // The same test on the edges two picks name.
+  bool IsSharedEdg(const GeomPick<T>& a, const GeomPick<T>& b) const {
+    return IsSharedEdg(EdgTopo{a.ItemI(), a.Ih(), a.EdgI()}, EdgTopo{b.ItemI(), b.Ih(), b.EdgI()});
+  }
   // No other edge contains all of this edge's points (from the corner table).
   bool IsOpenEdg(int elem, int loop, int edge) const;
 
