@@ -617,13 +617,6 @@ void BaseSeg<T>::CalcLengthSegISegT(const Container<Seg>& chain, int& i, T& t, T
 
 namespace segcrop_detail {
 
-// Cached query shapes follow the control points.
-template <class S>
-inline void DropCache(S& s) {
-    if constexpr (requires { s.DropQueryCache(); })
-        s.DropQueryCache();
-}
-
 // The new end point of an extension by d and the reference it continues.
 template <class T>
 Vec3<T> ExtendPnt(const BaseSeg<T>& s, T d, bool atStart) {
@@ -703,7 +696,7 @@ void BaseSeg<T>::ChangeCpBB(int i, const V3& p) {
     if (i < 0 || i >= Count())
         return;
     PM(i).ChangeCpByState(p);
-    segcrop_detail::DropCache(*this);
+    this->DropQueryCache();
     box += p;
 }
 
@@ -711,7 +704,7 @@ template <class T>
 void BaseSeg<T>::MoveCpBB(const V3& v) {
     for (int i = 0; i < Count(); ++i)
         PM(i).MoveCp(v);
-    segcrop_detail::DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
 }
 
@@ -1125,7 +1118,7 @@ void BaseSeg<T>::Flatten(e_PAxis axis, T v) {
         }
     }
     if (wrote && box.set) {
-        segcrop_detail::DropCache(*this);
+        this->DropQueryCache();
         box.min[k] = v;
         box.max[k] = v;
     }
@@ -1148,7 +1141,7 @@ void BaseSeg<T>::LimitHighLow(e_PAxis axis, const Range<T>& r) {
         c.ChangeCpByState(p);
     }
     if (out && box.set) {
-        segcrop_detail::DropCache(*this);
+        this->DropQueryCache();
         RefreshBox();
     }
 }

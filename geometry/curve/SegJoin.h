@@ -19,13 +19,6 @@ inline bool InTol(const Vec3<T>& a, const Vec3<T>& b, T tol) {
     return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
 }
 
-// Cached query shapes follow the control points: dropped after every edit.
-template <class S>
-inline void DropCache(S& s) {
-    if constexpr (requires { s.DropQueryCache(); })
-        s.DropQueryCache();
-}
-
 template <class T>
 inline Vec3<T> Cp(const BaseSeg<T>& s, int i) {
     Vec3<T> p;
@@ -91,7 +84,7 @@ bool BaseSeg<T>::AllocInterp(const DynamicArray<V3>& pts, bool closedFit, e_p de
         AllocLine(pts[0], pts[m - 1]);
         closed = 0;
         interpT.ResetObj();
-        segjoin_detail::DropCache(*this);
+        this->DropQueryCache();
         return true;
     }
     auto* par = new DynamicArray<T>;
@@ -109,7 +102,7 @@ bool BaseSeg<T>::AllocInterp(const DynamicArray<V3>& pts, bool closedFit, e_p de
     }
     interpT.MoveObj(par);
     closed = closedFit ? 1 : 0;
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
     return true;
 }
@@ -131,7 +124,7 @@ bool BaseSeg<T>::TransfScale(const CSys<T>& D, const CSys<T>& S, T s) {
         box.AddPntFast(w);
     }
     box.set = true;
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     return true;
 }
 
@@ -154,7 +147,7 @@ BaseSeg<T>* BaseSeg<T>::TransfTo2Pnt(const V3& t0, const V3& t1, const V3& kT, c
     TransfScale(dst, src, Ls);
     ChangeCp(0, t0);
     ChangeCp(n - 1, t1);
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     return this;
 }
 
@@ -166,7 +159,7 @@ bool BaseSeg<T>::AverageCP(Seg& a, const Seg& b, T wa, T wb) {
     a.ClearPnt();
     for (int j = 0; j < n; ++j)
         a.PM(j).ChangeCpNoPnt(segjoin_detail::Cp(a, j) * wa + segjoin_detail::Cp(b, j) * wb);
-    segjoin_detail::DropCache(a);
+    a.DropQueryCache();
     a.RefreshBox();
     return true;
 }
@@ -186,7 +179,7 @@ void BaseSeg<T>::MoveK_leg(const V3& v, T k0, T k1) {
     }
     PM(0).ChangeCpNoPnt(P0 + v * k0);
     PM(n - 1).ChangeCpNoPnt(Pn + v * k1);
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
 }
 
@@ -252,7 +245,7 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const DynamicArray<int>&
         }
     }
     if (changed)
-        segjoin_detail::DropCache(seg);
+        seg.DropQueryCache();
     return changed;
 }
 
@@ -272,7 +265,7 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const Seg& other, T tol)
         }
     }
     if (changed)
-        segjoin_detail::DropCache(seg);
+        seg.DropQueryCache();
     return changed;
 }
 
@@ -292,7 +285,7 @@ int BaseSeg<T>::MergeSelfP(const Points<T>& store, T tol) {
             ++changed;
         }
     if (changed) {
-        segjoin_detail::DropCache(*this);
+        this->DropQueryCache();
         if (box.set)
             RefreshBox();
     }
@@ -306,7 +299,7 @@ bool BaseSeg<T>::MergeP(const Points<T>& /*store*/, const Seg& other) {
         return false;
     for (int j = 0; j < n; ++j)
         PM(j).ChangeP(other.PC(j));
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     return true;
 }
 
@@ -324,7 +317,7 @@ public:
             return 0;
         seg.PM(j).pnt = i;
         seg.RefreshP(store, j);
-        segjoin_detail::DropCache(seg);
+        seg.DropQueryCache();
         return 1;
     }
     // Every grid control point of a surface (CountU by CountV, sur[u][v]
@@ -360,8 +353,8 @@ bool BaseSeg<T>::Align(Seg& a, Seg& b) {
     } else {
         return false;
     }
-    DropCache(a);
-    DropCache(b);
+    a.DropQueryCache();
+    b.DropQueryCache();
     return true;
 }
 
@@ -387,8 +380,8 @@ bool BaseSeg<T>::Align(Seg& a, Seg& b, T tol) {
     } else {
         return false;
     }
-    DropCache(a);
-    DropCache(b);
+    a.DropQueryCache();
+    b.DropQueryCache();
     return true;
 }
 
@@ -516,8 +509,8 @@ void BaseSeg<T>::FixConnectedPnt(Container<Seg>& chain) {
         const V3 mid = (p + q) * T(0.5);
         P.ChangeCpNewPnt(mid);
         Q.ChangeCpNewPnt(mid);
-        segjoin_detail::DropCache(a);
-        segjoin_detail::DropCache(b);
+        a.DropQueryCache();
+        b.DropQueryCache();
         if (a.box.set)
             a.RefreshBox();
         if (b.box.set)
@@ -545,8 +538,8 @@ bool BaseSeg<T>::ConnectPosTan(Seg& other) {
     PM(na - 2).ChangeCpNoPnt(fa);
     other.PM(0).ChangeCpNoPnt(M);
     other.PM(1).ChangeCpNoPnt(fb);
-    DropCache(*this);
-    DropCache(other);
+    this->DropQueryCache();
+    other.DropQueryCache();
     RefreshBox();
     other.RefreshBox();
     return true;
@@ -570,7 +563,7 @@ void BaseSeg<T>::FixEndTangents(const BRay3<T>& r0, const BRay3<T>& r1) {
         PM(1).ChangeCpNoPnt(f0);
         PM(n - 2).ChangeCpNoPnt(f1);
     }
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
 }
 
@@ -581,7 +574,7 @@ void BaseSeg<T>::FixStartTan(const BRay3<T>& r) {
     V3 f;
     r.ProjPntToRay(f, segjoin_detail::Cp(*this, 1));
     PM(1).ChangeCpNoPnt(f);
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
 }
 
@@ -593,7 +586,7 @@ void BaseSeg<T>::FixEndTan(const BRay3<T>& r) {
     V3 f;
     r.ProjPntToRay(f, segjoin_detail::Cp(*this, n - 2));
     PM(n - 2).ChangeCpNoPnt(f);
-    segjoin_detail::DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
 }
 
@@ -634,7 +627,7 @@ Pair<int32_t, int32_t> BaseSeg<T>::DragFootPnt(const V3& target, T t, e_PAxis ax
             PM(k).ChangeCpRaw(k ? B : A);
             r = Pair<int32_t, int32_t>(1, k);
         }
-        DropCache(*this);
+        this->DropQueryCache();
         RefreshBox();
         return r;
     }
@@ -688,7 +681,7 @@ Pair<int32_t, int32_t> BaseSeg<T>::DragFootPnt(const V3& target, T t, e_PAxis ax
         move(k - p + 2, u * (a * f));
         r = Pair<int32_t, int32_t>(2, k - p + 1);
     }
-    DropCache(*this);
+    this->DropQueryCache();
     RefreshBox();
     return r;
 }
