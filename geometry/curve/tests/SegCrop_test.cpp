@@ -481,7 +481,6 @@ void DivideClosed(const std::vector<double>& cuts, int pieces) {
 TEST(SegDivT, ClosedSegmentCutTwiceGivesTwoOpenPieces) { DivideClosed({0.5, 1.5}, 2); }
 
 TEST(SegDivT, ClosedSegmentCutOnceOpensThere) {
-    GTEST_SKIP() << "knot insertion into a closed segment misplaces the points of a lone full kink";
     DivideClosed({1.5}, 1);
 }
 
