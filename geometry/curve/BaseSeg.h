@@ -67,6 +67,8 @@ template <class T, class S>
 class SegTree;
 template <class T>
 class LenArc;
+template <class T>
+struct EdgSpot;
 
 template <class T>
 class BaseSeg {

@@ -9,6 +9,7 @@
 #include "foundation/Sort.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/offset/EdgSpot.h"
 #include "geometry/curve/KnotEdit.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
@@ -590,4 +591,21 @@ void BaseSeg<T>::UnifySegKnots(Container<Seg>& segs, e_SegType kind) {
         ReplaceInCont(segs.items, segs.count, e, j);
     }
     UnifyKnots(segs);
+}
+
+template <class T>
+void BaseSeg<T>::CalcEdgSpots(Container<EdgSpot<T>>& out, const V3& ref) const {
+    DynamicArray<T> ts;
+    CalcNewtonIsoDivT(ts, 1, true);
+    for (int n = 0; n < ts.Count(); ++n) {
+        auto* s = new EdgSpot<T>;
+        s->t = ts[n];
+        CalcPnt(s->pnt, ts[n]);
+        CalcTan(s->i, ts[n]);
+        s->i.Normalize();
+        s->k = ref;
+        s->j = s->i.Cross(ref);
+        s->j.Normalize();
+        out.Add(s, ts.Count());
+    }
 }

@@ -8,6 +8,7 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/offset/EdgSpot.h"
 
 namespace {
 
@@ -323,6 +324,46 @@ TEST(SegEvalJoint, ConnectAngleAndPlaneNormal) {
     loop += MakeClosedCubic();
     ASSERT_TRUE(Seg::CalcSurfNorm(n, loop));
     ExpectNear(n, V3(0, 0, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// One spot per iso parameter: on the curve, a unit tangent, the side normal
+// tangent x ref, and the reference carried as given.
+TEST(SegEdgSpots, FramesAtTheIsoParameters) {
+    std::unique_ptr<Seg> s(MakeClosedCubic());
+    const V3 ref(0, 0, 1);
+    Container<EdgSpot<double>> spots;
+    s->CalcEdgSpots(spots, ref);
+    DynamicArray<double> ts;
+    s->CalcNewtonIsoDivT(ts, 1, true);
+    ASSERT_GT(ts.Count(), 0);
+    ASSERT_EQ(spots.Count(), ts.Count());
+    for (int n = 0; n < spots.Count(); ++n) {
+        const EdgSpot<double>& e = *spots[n];
+        EXPECT_EQ(e.t, ts[n]);
+        V3 p, d;
+        s->CalcPnt(p, ts[n]);
+        s->CalcTan(d, ts[n]);
+        ExpectNear(e.pnt, p);
+        ExpectNear(e.i, d.Normalized());
+        ExpectNear(e.j, e.i.Cross(ref).Normalized());
+        EXPECT_NEAR(e.j.Length(), 1.0, 1e-12);
+        ExpectNear(e.k, ref);
+    }
+}
+
+TEST(SegEdgSpots, ReferenceAlongTheTangentGivesNoSideNormal) {
+    LineSegment<double> l;
+    l.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    Container<EdgSpot<double>> spots;
+    spots.Add(new EdgSpot<double>, 1);  // appended to, never cleared
+    l.CalcEdgSpots(spots, V3(1, 0, 0));
+    ASSERT_EQ(spots.Count(), 2);
+    EXPECT_TRUE(spots[1]->j.IsZero());
+    ExpectNear(spots[1]->i, V3(1, 0, 0));
 }
 
 }  // namespace
