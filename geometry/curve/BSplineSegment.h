@@ -149,6 +149,23 @@ public:
         s->RemoveKnots(i);
         return s;
     }
+    // Inner knots visited from the highest index down, so that the ones
+    // still to visit keep their indices while the copy loses knots.
+    Seg* CloneMinimizeKnot(double tol, DynamicArray<KnotTopo>* out, const EdgTopo* edge) const override {
+        auto* c = static_cast<SplineSeg*>(this->Clone());
+        if (!HasSoundKnot())
+            return c;
+        const T tt = T(tol);
+        const int m = knot.Count(), p = knot.p;
+        for (int j = m - p - 2; j >= p + 1; --j) {
+            if (RemoveCurvKnotFnc(c->cp, c->knot, Interval(j, 1), f_RemKnot_All, &tt,
+                                  static_cast<const bool*>(nullptr)) > 0 &&
+                out && edge)
+                out->Add(KnotTopo{*edge, -1, j, double(knot[j])}, 4);
+        }
+        c->RefreshBox();
+        return c;
+    }
     // The piece between two parameters: kinks inserted at both, then cut
     // out over whole knot spans.
     Seg* CloneCrop(T t0, T t1, const ShaPnt* s0, const ShaPnt* s1, T tol) const override {

@@ -43,8 +43,10 @@
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/PRef.h"
+#include "geometry/curve/SegDivLegMode.h"
 #include "geometry/intersect/Cut.h"
 #include "geometry/intersect/IdT.h"
+#include "geometry/intersect/SegCutLeg.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
 
@@ -138,6 +140,12 @@ public:
     virtual Seg* CloneDegElevate(e_p p) const = 0;
     virtual Seg* CloneInsertKnot(const DynamicArray<T>& t) const = 0;
     virtual Seg* CloneRemoveKnots(const DynamicArray<int>& /*i*/) const { return nullptr; }
+    // A copy with the knots removed that stay within tol, each recorded for
+    // edge in out when both are given; a plain copy for a line.
+    virtual Seg* CloneMinimizeKnot(double /*tol*/, DynamicArray<KnotTopo>* /*out*/,
+                                   const EdgTopo* /*edge*/) const {
+        return Clone();
+    }
     // The piece between t0 and t1; s0, s1 when given name the shared points
     // the new ends take.
     virtual Seg* CloneCrop(T /*t0*/, T /*t1*/, const ShaPnt* /*s0*/, const ShaPnt* /*s1*/,

@@ -29,6 +29,16 @@ struct EdgTopo {
 };
 static_assert(sizeof(EdgTopo) == 12);
 
+// A knot of an edge: the edge, an axis word (-1 on curves, 0 or 1 for a
+// surface's u or v), the knot index (negative: use t) and its parameter.
+struct KnotTopo {
+    EdgTopo etp{-1, 0, 0};
+    int32_t axis = -1;
+    int32_t knot = -1;
+    double t = 0;
+};
+static_assert(sizeof(KnotTopo) == 32);
+
 // An edge taken in a direction: orient -1 as stored, else an orientation
 // value; the first three words are those of EdgTopo.
 struct SurfEtp {

@@ -447,3 +447,51 @@ TEST(KnotRound, SnapsNearKnotsAndDropsEndKnots) {
 }
 
 }  // namespace
+
+namespace {
+
+// Knots added by insertion all come out again, recorded for the edge from
+// the highest index down; a knot the curve needs stays, unrecorded.
+TEST(MinimizeKnot, RemovesRedundantKnotsHighestFirst) {
+    SegP s(Make<BSeg>({V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)},
+                      MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1})));
+    DynamicArray<double> add;
+    add.Add(0.3, 2);
+    add.Add(0.6, 2);
+    s->InsertKnot(add);
+    ASSERT_EQ(s->Count(), 6);
+    const EdgTopo edge{2, 0, 5};
+    DynamicArray<KnotTopo> out;
+    SegP c(s->CloneMinimizeKnot(1e-9, &out, &edge));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Count(), 4);
+    EXPECT_EQ(c->Knot().Count(), 8);
+    EXPECT_LT(MaxDev(*s, *c), 1e-9);
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(out[0].etp, edge);
+    EXPECT_EQ(out[0].axis, -1);
+    EXPECT_EQ(out[0].knot, 5);
+    EXPECT_EQ(out[0].t, 0.6);
+    EXPECT_EQ(out[1].knot, 4);
+    EXPECT_EQ(out[1].t, 0.3);
+    EXPECT_EQ(s->Count(), 6);  // the source keeps its knots
+
+    SegP needed(Make<BSeg>(kPts6, MakeKnot(3, {0, 0, 0, 0, 0.4, 0.7, 1, 1, 1, 1})));
+    out.Reset();
+    SegP kept(needed->CloneMinimizeKnot(1e-6, &out, &edge));
+    EXPECT_EQ(kept->Count(), 6);
+    EXPECT_EQ(out.Count(), 0);
+
+    // Without an edge nothing is recorded, the knots still go.
+    SegP quiet(s->CloneMinimizeKnot(1e-9, &out, nullptr));
+    EXPECT_EQ(quiet->Count(), 4);
+    EXPECT_EQ(out.Count(), 0);
+
+    LineSegment<double> l;
+    l.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
+    SegP lc(l.CloneMinimizeKnot(1e-9, &out, &edge));
+    ASSERT_TRUE(lc);
+    EXPECT_TRUE(lc->IsLSEG());
+}
+
+}  // namespace
