@@ -1145,3 +1145,5 @@ void BaseSeg<T>::LimitHighLow(e_PAxis axis, const Range<T>& r) {
         RefreshBox();
     }
 }
+
+#include "geometry/curve/SegDivLeg.h"
