@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "geometry/curve/Arcs.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -16,11 +17,7 @@ using Pts = VectorArray<V3, double>;
 
 const double kCos45 = std::sqrt(0.5);
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
 
 V3 Start(const Seg& s) {
     V3 p;

@@ -11,6 +11,7 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -20,19 +21,9 @@ using NSeg = NurbsSegment<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<BaseSeg<double>>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 // A segment on the given positions (no points) and knot vector.
 BSeg Make(const std::vector<V3>& pts, const Knot& k) {

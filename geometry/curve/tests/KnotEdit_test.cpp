@@ -11,6 +11,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/SegEval.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -21,13 +22,7 @@ using Seg = BaseSeg<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<Seg>;
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 template <class S>
 S* Make(const std::vector<V3>& pts, const Knot& k, const std::vector<double>& w = {}) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ using SegP = std::unique_ptr<BaseSeg<double>>;
 
 constexpr double kBig = std::numeric_limits<double>::max();
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
 
 std::vector<int32_t> Ints(const MemBlock& m) {
     std::vector<int32_t> v(m.GetSize() / 4);

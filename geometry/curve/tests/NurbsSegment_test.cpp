@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -21,19 +22,9 @@ using SegP = std::unique_ptr<BaseSeg<double>>;
 
 const double kCos45 = std::sqrt(0.5);
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 NSeg QuarterArc(double r = 1) {
     NSeg s;

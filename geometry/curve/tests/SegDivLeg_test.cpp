@@ -11,6 +11,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/SegCrop.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -38,19 +39,9 @@ struct Pt {
 using Leg = SegCutLeg<double, Pt>;
 using LegList = ObjectArray<Leg>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNear(a, b, tol); }
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 // Positions on table points first, first + 1, ...
 template <class S>

@@ -8,6 +8,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/SegElevate.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ using Seg = BaseSeg<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<Seg>;
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 template <class S>
 S* Make(const std::vector<V3>& pts, const Knot& k, const std::vector<double>& w = {}, int firstPnt = 10) {
@@ -55,11 +50,7 @@ double MaxDev(const Seg& a, const Seg& b, int samples = 97) {
     return d;
 }
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
 
 // A uniform periodic cubic on six true points (nine references).
 BSeg* MakeClosed() {

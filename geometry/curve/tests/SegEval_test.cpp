@@ -9,6 +9,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/offset/EdgSpot.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -19,19 +20,9 @@ using Seg = BaseSeg<double>;
 using Knot = BKnot<double>;
 using Ray = BRay3<double>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 BSeg* Make(const std::vector<V3>& pts, const Knot& k) {
     auto* s = new BSeg;

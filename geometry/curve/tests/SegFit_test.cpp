@@ -8,6 +8,7 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/SegFit.h"
 #include "geometry/curve/SegJoin.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -33,11 +34,7 @@ Arr MakeArr(const std::vector<double>& v) {
 }
 std::vector<double> Vals(const Arr& a) { return std::vector<double>(a.data, a.data + a.Count()); }
 
-void ExpectNear(const V3& a, const V3& b, double tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol) { segtest::ExpectNear(a, b, tol); }
 void ExpectVals(const Arr& a, const std::vector<double>& v, double tol = 1e-14) {
     ASSERT_EQ(a.Count(), int(v.size()));
     for (int i = 0; i < a.Count(); ++i)

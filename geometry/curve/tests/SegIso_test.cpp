@@ -6,6 +6,7 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -17,19 +18,9 @@ using Knot = BKnot<double>;
 using SegP = std::unique_ptr<Seg>;
 using Foot = Seg::SegIsoDivFootPos;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNear(a, b, tol); }
 
-Knot MakeKnot(int p, std::vector<double> v) {
-    Knot k;
-    k.p = p;
-    for (double x : v)
-        k.Add(x, 8);
-    return k;
-}
+using segtest::MakeKnot;
 
 BSeg* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
     auto* s = new BSeg;

@@ -8,6 +8,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/SegJoin.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ using NSeg = NurbsSegment<double>;
 using Chain = Container<Seg>;
 using Drag = Pair<int32_t, int32_t>;
 
-void ExpectNear(const V3& a, const V3& b, double tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+void ExpectNear(const V3& a, const V3& b, double tol) { segtest::ExpectNear(a, b, tol); }
 V3 Cp(const Seg& s, int i) {
     V3 p;
     s.CalcCp(p, i);
