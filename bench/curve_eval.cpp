@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 
@@ -185,38 +186,13 @@ BENCHMARK(BM_Circle_D1_Occt);
 
 #endif
 
-// Console output as usual; the CPU time per iteration of every run is kept
-// for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmark::Shutdown();
 #if STAVORA_HAVE_OCCT
-    for (const char* c : {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"}) {
-        const auto o = rep.cpu.find(std::string(c) + "_Ours");
-        const auto t = rep.cpu.find(std::string(c) + "_Occt");
-        if (o != rep.cpu.end() && t != rep.cpu.end() && t->second > 0)
-            std::printf("ratio %s ours/OCCT: %.3f\n", c + 3, o->second / t->second);
-    }
+    constexpr bool kHaveOcct = true;
 #else
-    std::printf("OpenCASCADE not found: no ratio\n");
+    constexpr bool kHaveOcct = false;
 #endif
-    return 0;
+    return benchratio::RunWithRatios(argc, argv, {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"}, kHaveOcct);
 }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchRatio.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/SegQuery.h"
 
@@ -182,38 +183,13 @@ BENCHMARK(BM_Project_Occt);
 
 #endif
 
-// Console output as usual; the CPU time per iteration of every run is kept
-// for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> cpu;
-
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter rep;
-    benchmark::RunSpecifiedBenchmarks(&rep);
-    benchmark::Shutdown();
 #if STAVORA_HAVE_OCCT
-    for (const char* c : {"BM_InsertKnot", "BM_Project"}) {
-        const auto o = rep.cpu.find(std::string(c) + "_Ours");
-        const auto t = rep.cpu.find(std::string(c) + "_Occt");
-        if (o != rep.cpu.end() && t != rep.cpu.end() && t->second > 0)
-            std::printf("ratio %s ours/OCCT: %.3f\n", c + 3, o->second / t->second);
-    }
+    constexpr bool kHaveOcct = true;
 #else
-    std::printf("OpenCASCADE not found: no ratio\n");
+    constexpr bool kHaveOcct = false;
 #endif
-    return 0;
+    return benchratio::RunWithRatios(argc, argv, {"BM_InsertKnot", "BM_Project"}, kHaveOcct);
 }
