@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -226,4 +227,36 @@ inline void CheckOptCase(const OptCase& c)
     ASSERT_TRUE(ImportBytes(*back.GetM(), bytes));
     EXPECT_TRUE(back->IsEqual(set));
     EXPECT_EQ(OptBytes(*back.Get()), bytes);
+}
+
+struct OptVersion {
+    uint64_t key;
+    double version;
+};
+
+// Each class by key: its data version, a plain set (HCell base when asked),
+// no legacy names (its first tag's name finds no old entry).
+inline void ExpectVersionsNoLegacy(std::initializer_list<OptVersion> cases, bool plainBase = true)
+{
+    for (const OptVersion& c : cases) {
+        SObject<Cell> made(Cell::CreateByKey(c.key));
+        ASSERT_FALSE(made.IsNull());
+        const OptSet& set = *static_cast<const OptSet*>(made.Get());
+        EXPECT_EQ(set.DataVer(), c.version) << set.CellName();
+        if (plainBase) {
+            EXPECT_EQ(set.BaseCellSKey(), HCell::kCellKey) << set.CellName();
+        }
+        EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
+        EXPECT_LT(set.LegacyTagFindByVerNameKey(1.0, set.GetTagT(0)->Name().GetString(), IntCell::kCellKey, 1e300), 0)
+            << set.CellName();
+    }
+}
+
+// Every case's tags again with lengths under another host scale.
+inline void ExpectTagsAtScale(const std::vector<OptCase>& cases)
+{
+    for (const OptCase& c : cases) {
+        SObject<Cell> made(Cell::CreateByKey(c.key));
+        ExpectTags(*static_cast<HCell*>(made.GetM()), c.rows);
+    }
 }

@@ -49,32 +49,16 @@ TEST_F(PatchOptTest, EverySetHasItsTagsAndStoredForm)
         CheckOptCase(c);
     // No length here goes through the host unit.
     UseScale(0.01);
-    for (const OptCase& c : PatchCases()) {
-        SObject<Cell> made(Cell::CreateByKey(c.key));
-        ExpectTags(*static_cast<HCell*>(made.GetM()), c.rows);
-    }
+    ExpectTagsAtScale(PatchCases());
 }
 
 TEST_F(PatchOptTest, DataVersionsAndNoLegacyNames)
 {
-    const struct {
-        uint64_t key;
-        double version;
-    } cases[] = {
+    ExpectVersionsNoLegacy({
         {PatchOpt::kCellKey, 2020.0},     {FlatPatchOpt::kCellKey, 2018.0}, {TerPatchOpt::kCellKey, 0.0},
         {SoftOpt::kCellKey, 0.0},         {QuadsPatchOpt::kCellKey, 0.0},   {LoftShapeOpt::kCellKey, 2020.0},
         {LoftRailOpt::kCellKey, 2023.0},
-    };
-    for (const auto& c : cases) {
-        SObject<Cell> made(Cell::CreateByKey(c.key));
-        ASSERT_FALSE(made.IsNull());
-        const OptSet& set = *static_cast<const OptSet*>(made.Get());
-        EXPECT_EQ(set.DataVer(), c.version) << set.CellName();
-        EXPECT_EQ(set.BaseCellSKey(), HCell::kCellKey) << set.CellName();
-        EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
-        EXPECT_LT(set.LegacyTagFindByVerNameKey(1.0, set.GetTagT(0)->Name().GetString(), kInt, 1e300), 0)
-            << set.CellName();
-    }
+    });
 }
 
 TEST_F(PatchOptTest, RoadSurfacesMakeHolesOnTheRoadsAxis)

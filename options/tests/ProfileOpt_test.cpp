@@ -41,17 +41,8 @@ TEST_F(ProfileOptTest, EverySetHasItsTagsAndStoredForm)
 
 TEST_F(ProfileOptTest, DataVersions)
 {
-    const struct {
-        uint64_t key;
-        double version;
-    } cases[] = {{ProfileOpt::kCellKey, 2020.0}, {ProfileObjOpt::kCellKey, 0.0}, {ExtrudeOpt::kCellKey, 0.0}};
-    for (const auto& c : cases) {
-        SObject<Cell> made(Cell::CreateByKey(c.key));
-        ASSERT_FALSE(made.IsNull());
-        const OptSet& set = *static_cast<const OptSet*>(made.Get());
-        EXPECT_EQ(set.DataVer(), c.version) << set.CellName();
-        EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
-    }
+    ExpectVersionsNoLegacy(
+        {{ProfileOpt::kCellKey, 2020.0}, {ProfileObjOpt::kCellKey, 0.0}, {ExtrudeOpt::kCellKey, 0.0}}, false);
 }
 
 TEST_F(ProfileOptTest, ResetOfTheProfileResetsItsNestedSets)

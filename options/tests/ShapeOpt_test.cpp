@@ -68,29 +68,15 @@ TEST_F(ShapeOptTest, EverySetHasItsTagsAndStoredForm)
         CheckOptCase(c);
     // The blade distance goes through the host unit; the shape sizes do not.
     UseScale(0.01);
-    for (const OptCase& c : ShapeCases()) {
-        SObject<Cell> made(Cell::CreateByKey(c.key));
-        ExpectTags(*static_cast<HCell*>(made.GetM()), c.rows);
-    }
+    ExpectTagsAtScale(ShapeCases());
 }
 
 TEST_F(ShapeOptTest, DataVersionsAndNoLegacyNames)
 {
-    const struct {
-        uint64_t key;
-        double version;
-    } cases[] = {
+    ExpectVersionsNoLegacy({
         {Shape1dOpt::kCellKey, 2020.0}, {Shape2dOpt::kCellKey, 2020.0}, {EngraverOpt::kCellKey, 2020.0},
         {CutUtilOpt::kCellKey, 0.0},    {CutUtilShaOpt::kCellKey, 0.0},
-    };
-    for (const auto& c : cases) {
-        SObject<Cell> made(Cell::CreateByKey(c.key));
-        ASSERT_FALSE(made.IsNull());
-        const OptSet& set = *static_cast<const OptSet*>(made.Get());
-        EXPECT_EQ(set.DataVer(), c.version) << set.CellName();
-        EXPECT_EQ(set.BaseCellSKey(), HCell::kCellKey) << set.CellName();
-        EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
-    }
+    });
 }
 
 // The arc mode's reset wraps 4 by the cell's own count of 3; the blade
