@@ -26,17 +26,7 @@ using segtest::MakeKnot;
 
 template <class S>
 S* Make(const std::vector<V3>& pts, const Knot& k, const std::vector<double>& w = {}) {
-    auto* s = new S;
-    s->AllocP(int(pts.size()));
-    for (int i = 0; i < int(pts.size()); ++i) {
-        s->PM(i).AllocCpPnt(pts[i], 10 + i);
-        if (!w.empty())
-            s->ChangeWeight(i, w[i]);
-    }
-    s->knot = k;
-    s->RefreshClosed();
-    s->RefreshBox();
-    return s;
+    return segtest::MakeSeg<S>(pts, k, w);
 }
 
 // Largest distance between the curves of a and b over a's range.

@@ -32,14 +32,7 @@ std::vector<double> KnotValues(const Seg& s) {
 // Positions on table points first, first + 1, ... (state -1).
 template <class S>
 S* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
-    auto* s = new S;
-    s->AllocP(int(pts.size()));
-    for (int i = 0; i < int(pts.size()); ++i)
-        s->PM(i).AllocCpPnt(pts[i], first < 0 ? -1 : first + i);
-    s->knot = k;
-    s->RefreshClosed();
-    s->RefreshBox();
-    return s;
+    return segtest::MakeSeg<S>(pts, k, {}, first);
 }
 
 // Two cubic Bezier pieces meeting at the kink 0.5 (eight control points, the

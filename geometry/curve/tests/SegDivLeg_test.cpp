@@ -46,14 +46,7 @@ using segtest::MakeKnot;
 // Positions on table points first, first + 1, ...
 template <class S>
 S* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
-    auto* s = new S;
-    s->AllocP(int(pts.size()));
-    for (int i = 0; i < int(pts.size()); ++i)
-        s->PM(i).AllocCpPnt(pts[i], first + i);
-    s->knot = k;
-    s->RefreshClosed();
-    s->RefreshBox();
-    return s;
+    return segtest::MakeSeg<S>(pts, k, {}, first);
 }
 
 LSeg* MakeLine(const V3& a, const V3& b) {

@@ -28,14 +28,7 @@ using segtest::MakeKnot;
 
 template <class S = BSeg>
 S* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
-    auto* s = new S;
-    s->AllocP(int(pts.size()));
-    for (int i = 0; i < int(pts.size()); ++i)
-        s->PM(i).AllocCpPnt(pts[i], first < 0 ? -1 : first + i);
-    s->knot = k;
-    s->RefreshClosed();
-    s->RefreshBox();
-    return s;
+    return segtest::MakeSeg<S>(pts, k, {}, first);
 }
 
 V3 Cp(const Seg& s, int i) {

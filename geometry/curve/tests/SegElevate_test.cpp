@@ -23,17 +23,7 @@ using segtest::MakeKnot;
 
 template <class S>
 S* Make(const std::vector<V3>& pts, const Knot& k, const std::vector<double>& w = {}, int firstPnt = 10) {
-    auto* s = new S;
-    s->AllocP(int(pts.size()));
-    for (int i = 0; i < int(pts.size()); ++i) {
-        s->PM(i).AllocCpPnt(pts[i], firstPnt < 0 ? -1 : firstPnt + i);
-        if (!w.empty())
-            s->ChangeWeight(i, w[i]);
-    }
-    s->knot = k;
-    s->RefreshClosed();
-    s->RefreshBox();
-    return s;
+    return segtest::MakeSeg<S>(pts, k, w, firstPnt);
 }
 
 // Largest distance between the curves over the range of a, b evaluated at

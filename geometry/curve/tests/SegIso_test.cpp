@@ -23,14 +23,7 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNe
 using segtest::MakeKnot;
 
 BSeg* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
-    auto* s = new BSeg;
-    s->AllocP(int(pts.size()));
-    for (int i = 0; i < int(pts.size()); ++i)
-        s->PM(i).AllocCpPnt(pts[i], first + i);
-    s->knot = k;
-    s->RefreshClosed();
-    s->RefreshBox();
-    return s;
+    return segtest::MakeSeg<BSeg>(pts, k, {}, first);
 }
 
 const std::vector<V3> kCubic = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)};

@@ -24,4 +24,22 @@ inline void ExpectNear(const Vec3<double>& a, const Vec3<double>& b, double tol)
     EXPECT_NEAR(a.z, b.z, tol);
 }
 
+// A segment of kind S on pts and k; control point i names store point
+// first + i (none when first < 0), with weights w when given.
+template <class S>
+S* MakeSeg(const std::vector<Vec3<double>>& pts, const BKnot<double>& k, const std::vector<double>& w = {},
+           int first = 10) {
+    auto* s = new S;
+    s->AllocP(int(pts.size()));
+    for (int i = 0; i < int(pts.size()); ++i) {
+        s->PM(i).AllocCpPnt(pts[i], first < 0 ? -1 : first + i);
+        if (!w.empty())
+            s->ChangeWeight(i, w[i]);
+    }
+    s->knot = k;
+    s->RefreshClosed();
+    s->RefreshBox();
+    return s;
+}
+
 }  // namespace segtest
