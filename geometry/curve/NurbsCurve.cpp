@@ -1,0 +1,8 @@
+#include "geometry/curve/CurveClone.h"
+#include "geometry/curve/CurveCore.h"
+#include "geometry/curve/CurveDraw.h"
+#include "geometry/curve/CurveSnap.h"
+#include "geometry/curve/CurveTopo.h"
+
+template class BaseCurve<double>;
+template class NurbsCurve<double>;
