@@ -9,6 +9,7 @@
 #include "geometry/curve/NurbsSegment.h"
 
 #include "geometry/curve/SegCrop.h"
+#include "geometry/curve/SegDraw.h"
 #include "geometry/curve/SegEval.h"
 #include "geometry/curve/SegJoin.h"
 #include "geometry/curve/SegQuery.h"

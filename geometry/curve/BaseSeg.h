@@ -49,6 +49,7 @@
 #include "geometry/intersect/SegCutLeg.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
+#include "tools/framework/DrawTypes.h"
 
 // Segment kinds; any other value is no kind.
 enum e_SegType : int32_t {
@@ -71,6 +72,9 @@ template <class T>
 class LenArc;
 template <class T>
 struct EdgSpot;
+// The viewport segments draw into (tools/framework/Vpt.h).
+template <class T>
+class Vpt;
 
 template <class T>
 class BaseSeg {
@@ -391,6 +395,7 @@ public:
 #include "geometry/curve/BaseSegQuery.inc"
 #include "geometry/curve/BaseSegJoin.inc"
 #include "geometry/curve/BaseSegCrop.inc"
+#include "geometry/curve/BaseSegDraw.inc"
 };
 
 // A new spline segment from weighted references: null below two points, a
