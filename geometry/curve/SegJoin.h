@@ -438,6 +438,28 @@ bool BaseSeg<T>::IsConnectedPntCpLeg(const Container<Seg>& chain, bool open) {
 }
 
 template <class T>
+void BaseSeg<T>::FixShaP_leg(Container<Seg>& chain, bool closedChain) {
+    const int n = chain.Count();
+    if (n == 0)
+        return;
+    if (n == 1) {
+        if (closedChain && chain[0])
+            chain[0]->RefreshOverlapP();
+        return;
+    }
+    for (int j = 1; j < n; ++j) {
+        Seg* a = chain[j - 1];
+        Seg* b = chain[j];
+        if (a && b && a->Count() > 0 && b->Count() > 0)
+            b->PM(0).Copy(a->PC(a->Count() - 1));
+    }
+    Seg* first = chain[0];
+    Seg* last = chain[n - 1];
+    if (closedChain && first && last && first->Count() > 0 && last->Count() > 0)
+        first->PM(0).Copy(last->PC(last->Count() - 1));
+}
+
+template <class T>
 bool BaseSeg<T>::IsConnectedValidShaP(const Container<Seg>& chain, bool closedChain) {
     const int n = chain.Count();
     if (n == 0)
