@@ -9,8 +9,10 @@ enum e_Col : int32_t {};
 enum e_BrushSize : int32_t {};
 // Dash style of dotted forms (accepted and not used by the curve kernel).
 enum e_DashDot : int32_t {};
-// Anchor of a text label in a 3 by 3 cage around its position (4 centre).
-enum ec_Cage9 : int32_t {};
+// Anchor of a text label in a 3 by 3 cage around its position: the box
+// pivot codes of the foundation (foundation/Box.h), handed to the back end
+// unchanged. (ec_Cage9 is the enumeration cell of the same choice.)
+enum e_Cage9 : int32_t;
 
 // Knot labels: -1 none, 0 the value, 1 with the prefix "+", 2 with "-".
 enum e_KnotDraw : int32_t {

@@ -1,6 +1,7 @@
 #pragma once
 // A viewport back end that records every primitive drawn, in order: the
-// headless host draws into it, and tests compare what was drawn.
+// headless host draws into it, and tests compare what was drawn. It needs
+// nothing beyond the framework and the foundation.
 
 #include <string>
 #include <vector>
@@ -40,10 +41,23 @@ class RecordVpt : public Viewport {
   int wghtDigits = 3;
   int knotDigits = 3;
 
-  RecordVpt() {
-    axis = 6;
-    pixSize = 1;
-    rcs = CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+  // Optional window boxes; unset (the default) means the back end gives none.
+  Box2<double> boxPix;
+  Box2<double> boxVpt;
+
+  // A perspective view of pixel size 1 onto the world XY plane, the camera
+  // 1000 units out along K: points of that plane project onto their own x
+  // and y.
+  RecordVpt() { SetView(e_PAxis_Persp, 1, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3())); }
+
+  // Sets the view state as a host binding does before an event or a redraw.
+  // Without a camera ray the camera stands 1000 units out along K, looking
+  // back at the view centre.
+  void SetView(int viewAxis, double pix, const CSys<double>& ref, const BRay3<double>* cam = nullptr) {
+    axis = viewAxis;
+    pixSize = pix;
+    rcs = ref;
+    camRay = cam ? *cam : BRay3<double>(ref.O + ref.K * 1000.0, -ref.K);
   }
 
   // The recorded primitives of one kind, in order.
@@ -53,7 +67,18 @@ class RecordVpt : public Viewport {
       if (p.kind == kind) out.push_back(p);
     return out;
   }
-  size_t CountOf(e_VptPrim kind) const { return Of(kind).size(); }
+  size_t CountOf(e_VptPrim kind) const {
+    size_t n = 0;
+    for (const VptPrim& p : prims) n += p.kind == kind;
+    return n;
+  }
+  // The texts drawn, world and pixel labels alike, in order.
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const VptPrim& p : prims)
+      if (p.kind == e_VptPrim::Text || p.kind == e_VptPrim::TextPix) out.push_back(p.text);
+    return out;
+  }
   void Clear() { prims.clear(); }
 
   void DRAW_LINE(const V3& a, const V3& b, e_Col col) override { World(e_VptPrim::Line, a, b, 0, col); }
@@ -77,7 +102,7 @@ class RecordVpt : public Viewport {
   void DRAW_TEXT(const V3& p, const char* text, e_Col col) override {
     World(e_VptPrim::Text, p, p, 0, col).text = text ? text : "";
   }
-  void DRAW_TEXT_PIX(const V2& p, ec_Cage9 anchor, const char* text, unsigned /*flags*/, e_Col col) override {
+  void DRAW_TEXT_PIX(const V2& p, e_Cage9 anchor, const char* text, unsigned /*flags*/, e_Col col) override {
     VptPrim& r = Pix(e_VptPrim::TextPix, p, p, 0, col);
     r.anchor = anchor;
     r.text = text ? text : "";
@@ -86,6 +111,8 @@ class RecordVpt : public Viewport {
   int NurbsDiv() const override { return nurbsDiv; }
   int WghtDigits() const override { return wghtDigits; }
   int KnotDigits() const override { return knotDigits; }
+  const Box2<double>* BoxPix() const override { return boxPix.set ? &boxPix : nullptr; }
+  const Box2<double>* BoxVpt() const override { return boxVpt.set ? &boxVpt : nullptr; }
 
  private:
   VptPrim& World(e_VptPrim kind, const V3& a, const V3& b, int brush, int col) {

@@ -9,28 +9,29 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <string>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
+#include "foundation/DynamicString.h"
 #include "foundation/PAxis.h"
+#include "foundation/SRef.h"
 #include "foundation/Vec.h"
 #include "tools/framework/DrawTypes.h"
 
 // World axis shown horizontally (xa) and vertically (ya) by an axis view
-// 0 to 5, and the sign each is shown with.
+// 0 to 5, and the sign each is shown with: the foundation's axis-view table.
 struct AxisViewMap {
   int xa, xs, ya, ys;
 };
 inline constexpr AxisViewMap kAxisViewMap[6] = {
-    {2, +1, 1, +1},  // "Right ZY"
-    {0, +1, 2, +1},  // "Top XZ"
-    {0, -1, 1, +1},  // "Front -XY"
-    {2, -1, 1, +1},  // "Left -ZY"
-    {0, +1, 2, -1},  // "Bottom -XZ"
-    {0, +1, 1, +1},  // "Back XY"
+    {s_xpaxis[0], s_xpsign[0], s_ypaxis[0], s_ypsign[0]},  // "Right ZY"
+    {s_xpaxis[1], s_xpsign[1], s_ypaxis[1], s_ypsign[1]},  // "Top XZ"
+    {s_xpaxis[2], s_xpsign[2], s_ypaxis[2], s_ypsign[2]},  // "Front -XY"
+    {s_xpaxis[3], s_xpsign[3], s_ypaxis[3], s_ypsign[3]},  // "Left -ZY"
+    {s_xpaxis[4], s_xpsign[4], s_ypaxis[4], s_ypsign[4]},  // "Bottom -XZ"
+    {s_xpaxis[5], s_xpsign[5], s_ypaxis[5], s_ypsign[5]},  // "Back XY"
 };
-inline constexpr bool IsAxisView(int axis) { return axis >= 0 && axis <= 5; }
+inline constexpr bool IsAxisView(int axis) { return IsPAxisView(axis); }
 
 template <class T>
 class Vpt {
@@ -38,12 +39,18 @@ class Vpt {
   using V2 = Vec2<T>;
   using V3 = Vec3<T>;
 
+  // Longest label the label buffer keeps, in characters.
   static constexpr int kLabelMax = 128;
 
-  Vpt() = default;
+  Vpt() : m_this(kThisLink, this) {}
   Vpt(const Vpt&) = delete;
   Vpt& operator=(const Vpt&) = delete;
-  virtual ~Vpt() = default;
+  virtual ~Vpt() { m_this.ReleaseFromRef(); }
+
+  // Events and handles keep weak links to the viewport through this link;
+  // they read null once the viewport is gone.
+  const SMaster<Vpt>* ThisSLC() const { return &m_this; }
+  SMaster<Vpt>* ThisSL() { return &m_this; }
 
   // ---- view state and conversions
 
@@ -66,7 +73,7 @@ class Vpt {
   virtual void DRAW_PNT_PIX(const V2& p, e_BrushSize brush, e_Col col) = 0;
   virtual void DRAW_PNT_PIX_FAST(const V2& p, e_BrushSize brush) = 0;
   virtual void DRAW_TEXT(const V3& p, const char* text, e_Col col) = 0;
-  virtual void DRAW_TEXT_PIX(const V2& p, ec_Cage9 anchor, const char* text, unsigned flags, e_Col col) = 0;
+  virtual void DRAW_TEXT_PIX(const V2& p, e_Cage9 anchor, const char* text, unsigned flags, e_Col col) = 0;
 
   // ---- view accessors
 
@@ -75,8 +82,14 @@ class Vpt {
   virtual const BRay3<T>& CamRay() const = 0;
   // Scene length of one screen pixel.
   virtual T ScrPixSizeUnits() const = 0;
+  // Scale of one scene unit in pixels at p; this system's viewports give 0.
+  virtual T UnitSizePix(const V3& /*p*/) const { return T(0); }
   virtual int PAxis() const = 0;
   virtual const CSys<T>& RCSysC() const = 0;
+  // The viewport's box in pixels and in viewport coordinates, from a back
+  // end that knows its window; null when it gives none.
+  virtual const Box2<T>* BoxPix() const { return nullptr; }
+  virtual const Box2<T>* BoxVpt() const { return nullptr; }
   // Divisions of a curved segment when drawn, digits of weight and knot labels.
   virtual int NurbsDiv() const = 0;
   virtual int WghtDigits() const = 0;
@@ -90,6 +103,44 @@ class Vpt {
     const V3 d = p - r.O;
     out = V2(r.I.Dot(d), r.J.Dot(d));
   }
+  // Pixel position of a point of the reference plane.
+  V2 CalcPntVptToPix(const V2& v) const {
+    const CSys<T>& r = RCSysC();
+    return CalcPntWorldToPix(r.O + r.I * v.x + r.J * v.y);
+  }
+  // Set box of the 8 corners of box projected onto the reference plane.
+  Box2<T> CalcBoxVpt(const Box3<T>& box) const {
+    Box2<T> out;
+    for (int c = 0; c < 8; ++c) {
+      const V3 p((c & 1) ? box.max.x : box.min.x, (c & 2) ? box.max.y : box.min.y,
+                 (c & 4) ? box.max.z : box.min.z);
+      V2 v;
+      CalcPntWorldToVpt(v, p);
+      out += v;
+    }
+    return out;
+  }
+
+  // How an axis view sees a coordinate system: from the top when its K axis
+  // lies within 0.001 radians of the view's world axis (either sense), from
+  // the side when within 0.001 of perpendicular. The 3-D views see neither;
+  // a system without a K axis is seen neither way.
+  bool IsUcsTop(const CSys<T>& cs) const {
+    T a;
+    if (!AngleToViewAxis(a, cs)) return false;
+    return a < T(0.001) || a > T(3.1405926535897932);
+  }
+  bool IsUcsSide(const CSys<T>& cs) const {
+    T a;
+    if (!AngleToViewAxis(a, cs)) return false;
+    return a > T(1.5697963267948967) && a < T(1.5717963267948964);
+  }
+  // 1 seen from the top, 0 from the side, 2 otherwise (always in 3-D views).
+  int CalcAlignment(const CSys<T>& cs) const {
+    if (IsUcsTop(cs)) return 1;
+    if (IsUcsSide(cs)) return 0;
+    return 2;
+  }
 
   // A point beside an edge for its label: in axis views pix pixels to the
   // side of the edge's picture, else the edge's origin.
@@ -102,8 +153,8 @@ class Vpt {
     ProjectRayWorldToView(r, edge);
     V3 d = r.d;
     d.Normalize();
-    V3 side = d.Cross(RCSysC().K);
-    side.Normalize();
+    V3 side;
+    side.CrossRightInPlatfNorm(d, RCSysC().K);
     out = r.o + side * (T(pix) * ScrPixSizeUnits());
   }
 
@@ -127,21 +178,35 @@ class Vpt {
     DRAW_TEXT(p, Label(), col);
   }
 
-  // Formats into the label buffer (at most size - 1 characters kept).
+  // Formats into the label buffer, keeping at most size characters and never
+  // more than kLabelMax. The text stays valid until the next label call.
   void Printf(int size, const char* format, ...) __attribute__((format(printf, 3, 4))) {
-    if (size > kLabelMax + 1) size = kLabelMax + 1;
-    if (size < 1) size = 1;
+    if (size > kLabelMax) size = kLabelMax;
+    if (size < 0) size = 0;
     char buf[kLabelMax + 1];
+    buf[0] = 0;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(buf, size_t(size), format, args);
+    std::vsnprintf(buf, size_t(size) + 1, format ? format : "", args);
     va_end(args);
     m_label = buf;
   }
-  const char* Label() const { return m_label.c_str(); }
+  const char* Label() const { return m_label.GetString(); }
 
  private:
-  std::string m_label;
+  // Angle between cs's K axis and the world axis the axis view looks along;
+  // false in 3-D views and for a zero K axis.
+  bool AngleToViewAxis(T& a, const CSys<T>& cs) const {
+    const int axis = PAxis();
+    if (!IsAxisView(axis) || cs.K.IsZero()) return false;
+    V3 w;
+    w[axis % 3] = T(1);
+    a = cs.K.Angle(w);
+    return true;
+  }
+
+  SMaster<Vpt> m_this;
+  DynamicString<char> m_label;
 };
 
 // The view state of one viewport and the projections that need it.
@@ -154,7 +219,8 @@ class Viewport : public Vpt<double> {
 
   Viewport() = default;
 
-  // Viewport coordinates of a world point as the view shows it.
+  // Viewport coordinates of a world point as the view shows it; any view
+  // axis but 0 to 7 leaves out as it is.
   void CalcPntWorldToVptLW(V2& out, const V3& p) const {
     const CSys<double>& r = rcs;
     if (IsAxisView(axis)) {
@@ -162,53 +228,66 @@ class Viewport : public Vpt<double> {
       out = V2(m.xs * (p[m.xa] - r.O[m.xa]), m.ys * (p[m.ya] - r.O[m.ya]));
       return;
     }
-    if (axis != 6 && axis != 7) return;
-    V3 dir = axis == 6 ? p - camRay.o : -r.K;
-    if (axis == 6) dir.Normalize();
-    const V3 from = axis == 6 ? camRay.o : p;
+    if (axis != e_PAxis_Persp && axis != e_PAxis_3D) return;
+    V3 dir = axis == e_PAxis_Persp ? p - camRay.o : -r.K;
+    if (axis == e_PAxis_Persp) dir.Normalize();
+    const V3 from = axis == e_PAxis_Persp ? camRay.o : p;
     const double den = r.K.Dot(dir);
     V3 h = p;
     if (den != 0) h = from + dir * ((r.O - from).Dot(r.K) / den);
     const V3 d = h - r.O;
     out = V2(r.I.Dot(d), r.J.Dot(d));
   }
-  // Pixels from viewport coordinates; without a box from the back end the
-  // viewport coordinates divided by the pixel size.
+  // Pixels from viewport coordinates: with a set viewport box from the back
+  // end, rows grow downwards from its top edge and the view centre is the
+  // middle of the box; without one, the coordinates divided by the pixel
+  // size. A zero pixel size leaves the coordinates as they are.
   V2 CalcPntVptToPixLW(const V2& v) const {
     if (pixSize == 0) return v;
-    return V2(v.x / pixSize, v.y / pixSize);
+    const V2 q(v.x / pixSize, v.y / pixSize);
+    const Box2<double>* box = BoxVpt();
+    if (box == nullptr || !box->set) return q;
+    const double w = (box->max.x - box->min.x) / pixSize;
+    const double h = (box->max.y - box->min.y) / pixSize;
+    return V2(q.x + w / 2, h - (q.y + h / 2));
   }
   V2 CalcPntWorldToPix(const V3& p) const override {
     V2 v;
     CalcPntWorldToVptLW(v, p);
     return CalcPntVptToPixLW(v);
   }
+  // Parallel: both ray points dropped along K onto the reference plane;
+  // perspective: both seen from the camera on the plane; axis views: the
+  // depth coordinate cleared. A direction of zero length stays zero; any
+  // other view axis leaves out as it is.
   void ProjectRayWorldToView(BRay3<double>& out, const BRay3<double>& in) const override {
-    auto unit = [](V3 d) {
-      if (!d.Normalize()) d = V3();
-      return d;
-    };
     if (IsAxisView(axis)) {
       out = in;
-      const int c = axis % 3;
-      out.o[c] = 0;
-      out.d[c] = 0;
-      out.d = unit(out.d);
+      out.NormalizeOrtho(axis % 3);
       return;
     }
+    if (axis != e_PAxis_Persp && axis != e_PAxis_3D) return;
     const V3 q = in.o + in.d;
-    V3 a, b;
-    if (axis == 7) {
-      a = in.o - rcs.K * (in.o - rcs.O).Dot(rcs.K) / rcs.K.Dot(rcs.K);
-      b = q - rcs.K * (q - rcs.O).Dot(rcs.K) / rcs.K.Dot(rcs.K);
-    } else if (axis == 6) {
-      if (!BRay3<double>(camRay.o, in.o - camRay.o).IntersectRayPlaneFast(a, rcs.O, rcs.K)) a = in.o;
-      if (!BRay3<double>(camRay.o, q - camRay.o).IntersectRayPlaneFast(b, rcs.O, rcs.K)) b = q;
+    V3 a = in.o, b = q;
+    if (axis == e_PAxis_3D) {
+      const double kk = rcs.K.Dot(rcs.K);
+      if (kk != 0) {
+        a = in.o - rcs.K * ((in.o - rcs.O).Dot(rcs.K) / kk);
+        b = q - rcs.K * ((q - rcs.O).Dot(rcs.K) / kk);
+      }
     } else {
-      return;
+      if (!rcs.IntersectEventCSys(a, BRay3<double>(camRay.o, in.o - camRay.o))) a = in.o;
+      if (!rcs.IntersectEventCSys(b, BRay3<double>(camRay.o, q - camRay.o))) b = q;
     }
     out.o = a;
-    out.d = unit(b - a);
+    out.d = b - a;
+    out.d.Normalize();
+  }
+
+  // World text goes through the pixel text primitive at the point's pixel
+  // position; a host back end draws its own world text instead.
+  void DRAW_TEXT(const V3& p, const char* text, e_Col /*col*/) override {
+    DRAW_TEXT_PIX(CalcPntWorldToPix(p), e_Cage9(8), text, 0, e_Col(4));
   }
 
   const BRay3<double>& CamRay() const override { return camRay; }
