@@ -190,6 +190,7 @@ class BEvent : public Event<double> {
     if (vp == vpt.Get() && vp != nullptr) return;
     vpt = vp;
   }
+  using Event<double>::IsVpt;
   bool IsVpt(const Vpt<double>& v) const { return vpt.Get() != nullptr && vpt.Get() == &v; }
 
   // Updates the drag state from the phase; the host binding calls it after
