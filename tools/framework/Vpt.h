@@ -180,7 +180,7 @@ class Vpt {
 
   // Formats into the label buffer, keeping at most size characters and never
   // more than kLabelMax. The text stays valid until the next label call.
-  void Printf(int size, const char* format, ...) __attribute__((format(printf, 3, 4))) {
+  void Printf(int size, const char* format, ...) STAVORA_PRINTF_FMT(3, 4) {
     if (size > kLabelMax) size = kLabelMax;
     if (size < 0) size = 0;
     char buf[kLabelMax + 1];

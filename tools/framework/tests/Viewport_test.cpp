@@ -335,4 +335,20 @@ TEST(RecordVpt, RecordsEveryPrimitiveInOrder) {
   EXPECT_TRUE(v.prims.empty());
 }
 
+TEST(RecordVpt, DefaultViewLooksAtTheWorldXYPlane) {
+  RecordVpt v;
+  EXPECT_EQ(v.PAxis(), e_PAxis_Persp);
+  EXPECT_EQ(v.ScrPixSizeUnits(), 1.0);
+  ExpectV3(v.CamRay().o, V3(0, 0, 1000));
+  ExpectV3(v.CamRay().d, V3(0, 0, -1));
+  // Points of the plane are seen where they are; a point halfway to the
+  // camera at twice its offset.
+  ExpectV2(v.CalcPntWorldToPix(V3(3, -4, 0)), V2(3, -4));
+  ExpectV2(v.CalcPntWorldToPix(V3(3, -4, 500)), V2(6, -8));
+  // Without a camera ray SetView puts the camera 1000 out along K.
+  v.SetView(e_PAxis_Persp, 2, CS(V3(0, 1, 0), V3(0, 0, 1), V3(1, 0, 0), V3(1, 2, 3)));
+  ExpectV3(v.CamRay().o, V3(1001, 2, 3));
+  ExpectV3(v.CamRay().d, V3(-1, 0, 0));
+}
+
 }  // namespace
