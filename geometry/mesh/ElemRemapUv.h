@@ -3,6 +3,10 @@
 // copied between models. Only the owning slot of the element exists so far;
 // the record's contents come with the UV maps.
 
+#include "foundation/DynamicArray.h"
+#include "foundation/Vec.h"
+#include "geometry/mesh/Points.h"
+
 template <class T>
 class ElemRemapUv {
  public:
@@ -10,4 +14,11 @@ class ElemRemapUv {
   ElemRemapUv(const ElemRemapUv&) = default;
   ElemRemapUv& operator=(const ElemRemapUv&) = default;
   virtual ~ElemRemapUv() = default;
+
+  // ---- what the fast remap asks of a record: the UV maps the element uses,
+  // and the UV of a point on the element in one of them (map -1 when none;
+  // the kinds answer it, the owning slot copies records through this base).
+  virtual PntUv<T> CalcPntUv(const Vec3<T>& /*pnt*/, int /*map*/) const { return PntUv<T>(); }
+
+  DynamicArray<int> uvMapI;
 };

@@ -414,6 +414,12 @@ class Element {
     return new C(table, chain, true);
   }
 
+  // ---- renumbering of new points
+  // The new-point numbers (state 3) of elems[first ...] become 0, 1, 2 ...
+  // in order of first appearance over the shared positions; a reference and
+  // its twin take the same number. n is the expected number of old numbers.
+  static void ReIndexNewPnt(Container<Element>& elems, int first, unsigned n);
+
   // Per-thread scratch arrays of the elements; each user empties them first.
   SMBUFF_SCOPE_SL(IntBuff_GetScopeSL, DynamicArray<int>)
   SMBUFF_SCOPE_SL(Vec2Buff_GetScopeSL, DynamicArray<Vec2<T>>)
@@ -442,6 +448,38 @@ class Element {
 };
 
 // ---------------------------------------------------------------------------
+
+template <class T>
+void Element<T>::ReIndexNewPnt(Container<Element>& elems, int first, unsigned n) {
+  SSlave<SMBuff<DynamicArray<int>>> buff = IntBuff_GetScopeSL();
+  DynamicArray<int>& map = buff.Get()->buff;
+  map.Reset();
+  map.ReAllocMem(n > 0x7fffffffu ? 0x7fffffff : int(n));
+  int next = 0;
+  for (int i = first < 0 ? 0 : first; i < elems.Count(); ++i) {
+    Element* e = elems[i];
+    if (!e || !e->IsPt()) continue;
+    PntTopo pt = e->FirstTopo();
+    do {
+      ShaPRef<T, Ref> s = e->ShaPM(pt);
+      if (!s.ref || s.ref->state != e_PRefState_NewPnt || s.ref->pnt < 0) continue;
+      const int k = s.ref->pnt;
+      if (k >= map.Count()) {
+        const int old = map.Count();
+        map.ReAlloc(k + 1);
+        for (int j = old; j <= k; ++j) map[j] = -1;
+      }
+      if (map[k] < 0) map[k] = next++;
+      const int m = map[k];
+      for (Ref* r : {s.ref, s.twin}) {
+        if (!r) continue;
+        r->state = e_PRefState_None;
+        r->pnt = m;
+        if (m >= 0) r->state = e_PRefState_NewPnt;
+      }
+    } while (e->IterElemShaP(pt));
+  }
+}
 
 template <class T>
 bool Element<T>::IsEdgNone(const EdgTopo& edge) const {

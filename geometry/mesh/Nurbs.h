@@ -134,6 +134,24 @@ class Nurbs : public BaseNurbs<T> {
   // order), taken from cs to world when given; no UVs, corners or host link.
   void AddPoints(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs);
 
+  // ---- copies of elements and edges from another table or model, with
+  // their points remapped into this model's table (NurbsAdd.cpp)
+
+  // Copies of elems, appended: all of them with flags 0, else only curves
+  // with edges whose first segment shares a bit with flags. With reindex the
+  // copies' new-point numbers are made dense first.
+  void AddElems(const Points<T>& src, const Container<Element<T>>& elems, bool reindex, f_SegFlag flags);
+  // One new curve per edge of src, of that edge's segment alone, closed when
+  // the segment is closed locked; sketch colour -1 becomes 1000.
+  void AddEdgCurs(const Nurbs& src, const DynamicArray<EdgTopo>& edges);
+  // Copies of src's elements whose indices touched does not list, in order;
+  // nothing when touched lists as many indices as src has elements.
+  void AddUntouchedElem(const Nurbs& src, const DynamicArray<int>& touched);
+  // Clones of src's elements (all, or the listed ones in list order), taken
+  // from cs to world when given, with their points and UV entries; UV and
+  // material names are merged. Returns (first new index, number added).
+  Interval AddNurbs(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs);
+
   // ---- edges
 
   int CalcAllEtpCount() const { return CalcEtpCountFiltered(f_Elem_All); }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "foundation/ArrayHelpers.h"
+#include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SPointer.h"
 #include "geometry/mesh/Points.h"
@@ -22,6 +23,15 @@ enum e_RemapMode : int32_t {
 
 // Table entry of a source point not met yet.
 inline constexpr int kRemapUnmet = INT_MAX;
+
+// ---- fast remap over elements (bodies in RemapFast.h)
+template <class T>
+class Element;
+// Options of the fast remap over elements.
+enum f_RemapFlag : uint32_t {
+  f_RemapFlag_None = 0,
+  f_RemapFlag_CompactNewPnt = 0x2,  // new-point numbers become 0, 1, 2 ... in order of use
+};
 
 // Runs over one value array: each run is (first, count) in the values.
 template <class T>
@@ -197,6 +207,22 @@ class Remap {
     return out;
   }
 
+  // ---- fast remap over elements (bodies in RemapFast.h)
+
+  // Translates the references of elems[first ...] from the source table into
+  // the target: each source point is copied once, new-point numbers become
+  // the blank points appended for them, references without a point get one.
+  // With source elements and a UV-name count, references that have no UV
+  // entries of their own take them from the source element's UV record.
+  // Afterwards every element's index is its place in elems. False when some
+  // reference could not be resolved (its point outside the source or the
+  // table); it is then left as it was.
+  bool AllocRemapFast(Container<Element<T>>& elems, int first, const Container<Element<T>>* srcElems,
+                      int uvNameCnt, f_RemapFlag flags);
+  // Resolves the reference at one shared position of an element (and its
+  // twin); false when it could not be resolved.
+  bool RemapShaPFast(Element<T>& elem, const PntTopo& topo);
+
   // Per-thread scratch arrays of the remap; a user empties them first and
   // must not nest remaps on one thread while holding them.
   SMBUFF_SCOPE_SL(PtBuff_GetScopeSL, DynamicArray<PntTopo>)
@@ -207,4 +233,10 @@ class Remap {
   const Points<T>* source = nullptr;
   const MergePnts<T>* merge = nullptr;
   DynamicArray<int> table;  // per source point: target index, -1 to copy, unmet
+
+ private:
+  // Blank target points appended for new-point numbers: number n is target
+  // point newBase + n.
+  int newBase = 0;
+  int newCnt = 0;
 };
