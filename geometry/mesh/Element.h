@@ -405,6 +405,39 @@ class Element {
     ForEachRef([&](Ref& r) { r.FlattenRaw(axis, value); });
     RefreshBoxRecur();
   }
+  // ---- control-point edits of the stair and extrusion builders. Each
+  // position is written through the setter of its reference's state, so a
+  // reference of state -1 or 1 that names a point stays where it is.
+
+  // Every control point moves the fraction f of the way to its foot on line
+  // (f 1: onto the line); then the caches.
+  void ProjectToAxis(const BRay3<T>& line, T f) {
+    if (!IsPt()) return;
+    const T dd = line.d.Dot(line.d);
+    PntTopo pt;
+    do {
+      Ref& r = ChangePM(pt);
+      const Vec3<T> p = r.CalcCp();
+      const T u = dd == 0 ? T(0) : (p - line.o).Dot(line.d) / dd;
+      r.ChangeCpByState(p + (line.o + line.d * u - p) * f);
+    } while (IterElemP(pt));
+    RefreshBoxRecur();
+  }
+  // Every control point goes along dir onto the plane of cs's origin and K
+  // axis; a point whose ray runs parallel to the plane stays. Then the caches.
+  void ProjectToCSys(const CSys<T>& cs, const Vec3<T>& dir) {
+    if (!IsPt()) return;
+    PntTopo pt;
+    do {
+      Ref& r = ChangePM(pt);
+      Vec3<T> x;
+      if (BRay3<T>(r.CalcCp(), dir).IntersectRayPlane(x, cs.O, cs.K)) r.ChangeCpByState(x);
+    } while (IterElemP(pt));
+    RefreshBoxRecur();
+  }
+  // One control point to p; the caches are the caller's.
+  void ChangeCp(const PntTopo& topo, const Vec3<T>& p) { ChangePM(topo).ChangeCpByState(p); }
+
   // A new closed curve of one loop's edge segments, owned by the caller.
   template <class C>
   C* CalcIhCur(Points<T>& table, int loop) const {

@@ -207,6 +207,30 @@ class Nurbs : public BaseNurbs<T> {
   // is a grid surface. (largest double, its negative) when nothing is sampled.
   Range<T> CalcShaEdgesAngleRange(const SurfEtp& a, const SurfEtp& b) const;
 
+  // ---- moving elements in, detaching from the host, edge lists and rows
+  // (NurbsOps.cpp)
+
+  // Takes over src and destroys it: its elements move in at the end, in
+  // order, after taking the material of name when one is given.
+  void MoveElems(Container<Surface<T>>* src, const char* name, int growth);
+  // Index of name among the material names, a copy appended when absent;
+  // -1 without a name.
+  int MatIDefer(const char* name, int growth);
+  // Detaches the model from the host: every point a new point (state 2)
+  // without corners or host point, every element without host polygon.
+  void ClearPlatf();
+  // Every edge of every element, elements in order, each element's forwards.
+  void CalcAllEtp(DynamicArray<EdgTopo>& out) const;
+  // The same edges appended to inHost when their element came from a host
+  // polygon, else to notInHost.
+  void CalcPlatfElemEtp(DynamicArray<EdgTopo>& inHost, DynamicArray<EdgTopo>& notInHost) const;
+  // The row of surface edges that continues e across grid surfaces joined
+  // edge to edge: from one end of the strip (anywhere on a closed ring,
+  // which ends before coming back), alternating an edge and the opposite
+  // edge of its surface; a shared edge is listed from both sides. Reads the
+  // corner table (AllocPntTopo).
+  void CalcSurEtpRow(DynamicArray<SurfEtp>& row, const SurfEtp& e) const;
+
   // Rebuilds the corner table: per point, every element edge position at it,
   // in element order and edge-walk order within an element. References that
   // name no point of the table take no part.

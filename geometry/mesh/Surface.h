@@ -128,6 +128,42 @@ class Surface : public Element<T> {
     return true;
   }
 
+  // ---- shared edges between the surfaces of one model. They read the
+  // corner table of the point table (the model's AllocPntTopo keeps it).
+
+  // The calling thread's scratch list of directed edges, emptied.
+  static DynamicArray<SurfEtp>& SEtpBuffM_Reset() {
+    thread_local DynamicArray<SurfEtp> s_buff;
+    s_buff.Reset();
+    return s_buff;
+  }
+  // Edges of other surfaces over exactly the points of e, each with the
+  // orientation that reads it along e's direction. False when e is
+  // degenerate or none is found.
+  bool CalcShaSEtp(DynamicArray<SurfEtp>& out, const Container<Base>& elems, const SurfEtp& e) const;
+  // The one edge of another surface along e; with none or several, out is
+  // (-1, 0, 0, -1) and the answer false.
+  bool CalcIncidSEtp(SurfEtp& out, const Container<Base>& elems, const SurfEtp& e) const {
+    DynamicArray<SurfEtp>& sha = SEtpBuffM_Reset();
+    if (CalcShaSEtp(sha, elems, e) && sha.Count() == 1) {
+      out = sha[0];
+      return true;
+    }
+    out = SurfEtp{-1, 0, 0, -1};
+    return false;
+  }
+  // The edge two places on around a single loop of four edges, read the
+  // other way round (an unset orientation becomes 0).
+  bool CalcOpositeSEtp(SurfEtp& out, const SurfEtp& e) const {
+    if (this->IhCount() > 1 || this->IhCount() < 1 || this->EdgCount(0) != 4) return false;
+    EdgTopo o{e.elem, e.loop, e.edge};
+    if (!this->IsEtpValid(o)) return false;
+    this->IterElemEdgFwd(o);
+    this->IterElemEdgFwd(o);
+    out = SurfEtp{o.elem, o.loop, o.edge, e.orient == 0 ? 1 : 0};
+    return true;
+  }
+
  protected:
   // Drops the cached edge curves; kinds call it when corners are reordered.
   void ResetEdgSegs() { edgSegs.Reset(); }
@@ -148,6 +184,45 @@ class Surface : public Element<T> {
     return edgSegs[k];
   }
 };
+
+template <class T>
+bool Surface<T>::CalcShaSEtp(DynamicArray<SurfEtp>& out, const Container<Base>& elems, const SurfEtp& e) const {
+  out.Reset();
+  const EdgTopo me{e.elem, e.loop, e.edge};
+  if (!this->points || !this->IsEtpValid(me) || this->IsEdgNone(me)) return false;
+  const int n = this->EdgPntCount(me);
+  const bool rev = e.orient != -1 && this->IsOrient() && e.orient != this->Orient();
+  PntTopo a;
+  this->CalcPT(a, e.elem, e.loop, e.edge, rev ? n - 1 : 0);
+  const Points<T>& table = *this->points;
+  const Interval run = table.CornerRun(this->Pnt(a));
+  if (run.count <= 0) return false;
+  for (int k = run.start; k < run.start + run.count; ++k) {
+    const PntTopo q = table.topo[k];
+    if (q.elem == e.elem || q.elem < 0 || q.elem >= elems.Count()) continue;
+    const Base* o = elems[q.elem];
+    const EdgTopo oe{q.elem, q.loop, q.edge};
+    // The corner table may be older than the elements: check before reading.
+    if (!o || !(o->Flag() & f_Elem_Surface) || !o->IsEtpValid(oe) || o->EdgPntCount(oe) != n) continue;
+    if (q.pnt != 0 && q.pnt != n - 1) continue;
+    const bool oRev = q.pnt != 0;
+    PntTopo pa = a, pb;
+    o->CalcPT(pb, q.elem, q.loop, q.edge, q.pnt);
+    for (int step = 0; step < n; ++step) {
+      if (this->Pnt(pa) != o->Pnt(pb)) break;
+      const bool endA = !this->IterEdgPntOrder(pa, rev ? e_FwdRev(1) : e_FwdRev(0));
+      const bool endB = !o->IterEdgPntOrder(pb, oRev ? e_FwdRev(1) : e_FwdRev(0));
+      if (endA || endB) {
+        if (endA && endB && step == n - 1) {
+          const int own = o->Orient();
+          out.Add(SurfEtp{q.elem, q.loop, q.edge, oRev ? (own == 0 ? 1 : 0) : own}, 4);
+        }
+        break;
+      }
+    }
+  }
+  return out.Count() > 0;
+}
 
 // Faces of straight edges.
 template <class T>
