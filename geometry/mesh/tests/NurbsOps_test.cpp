@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
 #include "geometry/mesh/tests/TestGrid.h"
@@ -343,4 +344,67 @@ TEST(ElementEdits, EditsOfAnElementWithoutPointsDoNothing) {
   g->ProjectToAxis(BRay3<double>(Vec3<double>(), Vec3<double>(1, 0, 0)), 1.0);
   g->ProjectToCSys(CSys<double>(), Vec3<double>(0, 0, 1));
   EXPECT_EQ(g->N(), 0);
+}
+
+// ---- with curves among the elements
+
+namespace {
+
+NurbsCurve<double>* AddPolyLine(Nurbs<double>& m, std::initializer_list<int> idx) {
+  DynamicArray<int> list;
+  for (int i : idx) list.Add(i, 4);
+  auto* c = new NurbsCurve<double>(m.pnts, list, false);
+  c->elemIndex = m.elems.Count();
+  m.elems.Add(c, 4);
+  return c;
+}
+
+}  // namespace
+
+TEST(NurbsOps, CurvesTakePartInEdgeListsButNotInSurfaceRows) {
+  Nurbs<double> m;
+  Strip(m, {7, 7});
+  // A polyline over the shared edge 1 -> 4 and on along the top.
+  NurbsCurve<double>* c = AddPolyLine(m, {1, 4, 5});
+  c->hostPol = reinterpret_cast<st_GCorePolygon*>(uintptr_t(0x80));
+  m.AllocPntTopo();
+
+  DynamicArray<EdgTopo> all;
+  m.CalcAllEtp(all);
+  EXPECT_EQ(Edges(all),
+            (Etp{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}}));
+  DynamicArray<EdgTopo> in, out;
+  m.CalcPlatfElemEtp(in, out);
+  EXPECT_EQ(Edges(in), (Etp{{2, 0}, {2, 1}}));
+  EXPECT_EQ(out.Count(), 8);
+
+  DynamicArray<SurfEtp> row;
+  m.CalcSurEtpRow(row, SurfEtp{0, 0, 3, -1});
+  EXPECT_EQ(Edges(row), (Etp{{0, 3}, {0, 1}, {1, 3}, {1, 1}}));
+}
+
+TEST(ElementEdits, ProjectToAxisOnACurveMovesOnlyChangedReferences) {
+  Nurbs<double> m;
+  m.pnts.AddPoint(Vec3<double>(0, 1, 0), 3);
+  m.pnts.AddPoint(Vec3<double>(1, 2, 2), 3);
+  m.pnts.AddPoint(Vec3<double>(3, -1, 1), 3);
+  NurbsCurve<double>* c = AddPolyLine(m, {0, 1, 2});
+  const BRay3<double> xAxis(Vec3<double>(5, 0, 0), Vec3<double>(1, 0, 0));
+
+  // References read from the table (state -1) stand for unchanged points.
+  c->ProjectToAxis(xAxis, 1.0);
+  for (int e = 0; e < 2; ++e)
+    for (int k = 0; k < 2; ++k) EXPECT_EQ(c->PC(PntTopo{0, 0, e, k}).CalcCp(), m.pnts[e + k].pos);
+
+  // Marked changed, every control point lands on the axis, joints included.
+  c->DirtyPnt();
+  c->ProjectToAxis(xAxis, 1.0);
+  for (int e = 0; e < 2; ++e)
+    for (int k = 0; k < 2; ++k) {
+      const Vec3<double> p = c->PC(PntTopo{0, 0, e, k}).CalcCp();
+      EXPECT_EQ(p, Vec3<double>(m.pnts[e + k].pos.x, 0, 0)) << "edge " << e << " point " << k;
+    }
+  EXPECT_DOUBLE_EQ(c->box.max.y, 0.0);
+  EXPECT_DOUBLE_EQ(c->box.max.z, 0.0);
+  EXPECT_DOUBLE_EQ(c->box.max.x, 3.0);
 }
