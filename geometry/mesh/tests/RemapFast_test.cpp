@@ -6,7 +6,9 @@
 
 #include <vector>
 
+#include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/tests/TestFace.h"
 
 namespace {
@@ -341,6 +343,34 @@ TEST(RemapFast, CurveJointsAndClosingPointAreOnePointEach) {
     EXPECT_EQ(seg->PC(seg->Count() - 1).state, e_PRefState_None);
   }
   EXPECT_EQ(dst.Pos(c->SegAt(2)->PC(0).pnt), V3(1, 1, 0));
+}
+
+// A closed segment repeats its first references at its end: those take the
+// points of the ones they repeat, and no point is made twice.
+TEST(RemapFast, RepeatedReferencesOfAClosedSegmentAreOnePointEach) {
+  Tab src = Table({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)});
+  auto* seg = segtest::MakeSeg<BSplineSegment<double>>(
+      {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 0, 0), V3(1, 0, 0)},
+      segtest::MakeKnot(2, {0, 1, 2, 3, 4, 5, 6, 7}), {}, -1);
+  seg->closed = 1;
+  const int ids[5] = {0, 1, 2, 0, 1};
+  for (int i = 0; i < 5; ++i) seg->PM(i).pnt = ids[i];
+  ASSERT_EQ(seg->TpCount(), 3);
+  auto* cur = new NurbsCurve<double>(src, seg, true);
+  Tab dst = Table({V3(7, 7, 7)});
+  Elems elems;
+  auto* c = static_cast<NurbsCurve<double>*>(cur->CloneDirtyPnt(dst));
+  delete cur;
+  ASSERT_NE(c, nullptr);
+  elems.Add(c, 1);
+  Remap<double> r(dst, &src, e_RemapMode_Fast, nullptr);
+  EXPECT_TRUE(r.AllocRemapFast(elems, 0, nullptr, 0, f_RemapFlag_None));
+  EXPECT_EQ(dst.Count(), 4);
+  const auto* s = c->SegAt(0);
+  std::vector<int> got;
+  for (int i = 0; i < s->Count(); ++i) got.push_back(s->PC(i).pnt);
+  EXPECT_EQ(got, (std::vector<int>{1, 2, 3, 1, 2}));
+  for (int i = 0; i < s->Count(); ++i) EXPECT_EQ(s->PC(i).state, e_PRefState_None);
 }
 
 TEST(ReIndexNewPnt, NumbersBecomeDenseInOrderOfFirstAppearance) {
