@@ -5,6 +5,7 @@
 #include "data_structures/cell/CellRegistry.h"
 #include "data_structures/cell/GateTable.h"
 #include "foundation/SysIO.h"
+#include "geometry/curve/CurveElemType.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
 #include "options/Opt.h"
@@ -19,6 +20,8 @@ void* Startup()
     GateTableStartup();
     // Before any cell is created, imported, cloned or tested.
     RegisterCellClasses();
+    // The element kinds the model reader can build.
+    RegisterCurveElemType();
     g_opt_leg.MoveObj(new OptLeg);
     g_opt.MoveObj(new Opt);
     lw_scene.MoveObj(new LwScene);

@@ -2,7 +2,6 @@
 // Curves: construction, closing, boxes, simple queries and the stored form.
 
 #include <cmath>
-#include <cstdio>
 #include <memory>
 
 #include "foundation/PlaneGeom.h"
@@ -364,9 +363,7 @@ void BaseCurve<T>::WangSumF32_Pw(uint32_t& hash) const {
 }
 
 template <class T>
-void BaseCurve<T>::Log(const char* prefix, int index) const {
-  std::fprintf(stderr, "%s curve %d: %d segments%s\n", prefix ? prefix : "", index, SegCount(),
-               closed ? ", closed" : "");
+void BaseCurve<T>::Log(const char* prefix, int /*index*/) const {
   for (int i = 0; i < SegCount(); ++i)
     if (const SegT* s = SegAt(i)) s->Log(prefix, i);
 }
