@@ -15,6 +15,18 @@
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
 
+namespace remap_detail {
+
+// The copy's index still names its source element, which gives the copy its
+// UV record.
+template <class T>
+bool HasSrcUv(const Element<T>& e, const Container<Element<T>>* srcElems, int uvNameCnt) {
+  const int si = e.elemIndex;
+  return srcElems && uvNameCnt != 0 && si >= 0 && si < srcElems->Count() && (*srcElems)[si];
+}
+
+}  // namespace remap_detail
+
 template <class T>
 bool Remap<T>::AllocRemapFast(Container<Element<T>>& elems, int first, const Container<Element<T>>* srcElems,
                               int uvNameCnt, f_RemapFlag flags) {
@@ -32,9 +44,8 @@ bool Remap<T>::AllocRemapFast(Container<Element<T>>& elems, int first, const Con
   for (int i = first; i < ne; ++i) {
     Element<T>* e = elems[i];
     if (!e) continue;
-    const int si = e->elemIndex;
-    if (srcElems && uvNameCnt != 0 && si >= 0 && si < srcElems->Count() && (*srcElems)[si])
-      e->remapUv.MoveObj((*srcElems)[si]->CalcElemRemapUv(uvNameCnt));
+    if (remap_detail::HasSrcUv(*e, srcElems, uvNameCnt))
+      e->remapUv.MoveObj((*srcElems)[e->elemIndex]->CalcElemRemapUv(uvNameCnt));
     const ElemRemapUv<T>* rec = e->remapUv.Get();
     const int mapCnt = rec ? rec->uvMapI.Count() : 0;
     if (!e->IsPt()) continue;
@@ -134,10 +145,11 @@ bool Remap<T>::AllocRemapFast(Container<Element<T>>& elems, int first, const Con
       do ok &= RemapShaPFast(*e, pt);
       while (e->IterElemShaP(pt));
     }
+    // A record made here may name the source element, which need not
+    // outlive the copy.
+    if (remap_detail::HasSrcUv(*e, srcElems, uvNameCnt)) e->remapUv.ResetObj();
     e->RefreshClosed();
     e->elemIndex = i;
-    // The record may name the source element, which need not outlive the copy.
-    e->remapUv.ResetObj();
   }
   return ok;
 }
