@@ -67,8 +67,10 @@ int SnapCp(const BaseCurve<T>& cur, Container<GeomEventPick<T>>& picks, const Ev
   PntTopo t;
   t.elem = elem;
   do {
+    const BaseSeg<T>& s = *cur.Seg()[t.edge];
+    if (t.pnt >= s.Count()) continue;  // a segment without points
     Vec3<T> p;
-    cur.Seg()[t.edge]->CalcCp(p, t.pnt);
+    s.CalcCp(p, t.pnt);
     Vec2<T> v;
     ev.CalcPntVpt(v, p);
     if (inside(p, v)) {
@@ -93,8 +95,8 @@ void SnapArea(const BaseCurve<T>& cur, Container<GeomEventPick<T>>& picks, const
   bool allInside = true;
   for (int j = 0; j < cur.SegCount(); ++j) {
     const BaseSeg<T>& s = *cur.Seg()[j];
-    bool segInside = true;
-    for (int i = 0; i < s.TpCount(); ++i) {
+    bool segInside = s.TpCount() > 0;
+    for (int i = 0; i < s.TpCount() && segInside; ++i) {
       Vec3<T> p;
       s.CalcPnt(p, s.CalcFastIsoT(i));
       Vec2<T> v;
@@ -134,6 +136,7 @@ Interval BaseCurve<T>::CalcSnap(Container<GeomEventPick<T>>& picks, const Event<
     const bool axisView = IsPAxisView(ev.axis);
     for (int j = 0; j < SegCount() && (view3d || axisView); ++j) {
       const BaseSeg<T>& s = *Seg()[j];
+      if (s.Count() < 2) continue;
       SegCutLeg<T> cut;
       bool found;
       if (view3d) {

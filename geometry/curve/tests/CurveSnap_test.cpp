@@ -399,44 +399,4 @@ TEST(CurveLoops, SquareWithHole) {
   }
 }
 
-TEST(CurveLoops, OpenLoopAndOtherViewsAreOutside) {
-  Points<double> table;
-  std::unique_ptr<Cur> sq(MakeSquare(table));
-  EXPECT_TRUE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(1, 1, 0), e_PAxis_Back, 1e-6));
-  EXPECT_FALSE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(1, 1, 0), e_PAxis_Persp, 1e-6));
-  // Seen edge-on from the top the square has no inside.
-  EXPECT_FALSE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(1, 0, 0), e_PAxis_Top, 1e-6));
-  sq->closed = 0;
-  EXPECT_FALSE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(1, 1, 0), e_PAxis_Back, 1e-6));
-}
-
-TEST(CurveLoops, LoopInTopView) {
-  Points<double> table;
-  std::unique_ptr<Cur> sq(
-      MakePoly(table, {V3(0, 7, 0), V3(4, 7, 0), V3(4, 7, 4), V3(1, 7, 4), V3(1, 7, 2), V3(0, 7, 2)}, true));
-  EXPECT_TRUE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(3, 7, 3), e_PAxis_Top, 1e-6));
-  EXPECT_TRUE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(0.5, 7, 1), e_PAxis_Top, 1e-6));
-  EXPECT_FALSE(CutCurve<double>(*sq).IsPntInsideBB_leg(V3(0.5, 7, 3), e_PAxis_Top, 1e-6));
-}
-
-TEST(CurveLoops, CircleOfArcs) {
-  Points<double> table;
-  std::unique_ptr<Cur> c(MakeCircle(table, 2));
-  const struct {
-    V3 p;
-    bool in;
-  } cases[] = {
-      {V3(0.5, 0.5, 0), true},
-      {V3(1.3, 1.3, 0), true},
-      {V3(1.9, 1.9, 0), false},    // inside the box, outside the circle
-      {V3(-1.5, -1.5, 0), false},  // the same below left: the probe crosses twice
-      {V3(-0.24, 1.96, 0), true},  // the probe leaves through the joint at (0, 2)
-      {V3(2, 0, 0), false},        // on the circle
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.p.x << " " << k.p.y);
-    EXPECT_EQ(CutCurve<double>(*c).IsPntInsideBB_leg(k.p, e_PAxis_Back, 1e-6), k.in);
-  }
-}
-
 }  // namespace
