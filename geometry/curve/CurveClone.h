@@ -289,8 +289,16 @@ void NurbsCurve<T>::AllocNewPntNoPnt(NewPntCnt& cnt, Container<BaseCurve<T>>& cu
     // Empty curves (or slots) have no junction to share.
     if (!prev || !cur || prev->SegCount() == 0 || cur->SegCount() == 0) continue;
     SegT& first = *cur->SegM()[0];
-    if (first.Count() == 0 || prev->SegM().Last()->Count() == 0) continue;
-    Ref::WeldNew(cnt, prev->LastPM(), first.PM(0));
+    SegT& end = *prev->SegM().Last();
+    if (first.Count() == 0 || end.Count() == 0) continue;
+    if (!Ref::WeldNew(cnt, prev->LastPM(), first.PM(0))) continue;
+    // Ends that did not meet moved to their middle: the boxes follow.
+    for (SegT* s : {&end, &first}) {
+      s->DropQueryCache();
+      s->RefreshBox();
+    }
+    for (BaseCurve<T>* c : {prev, cur})
+      if (c->box.set) c->RefreshBox();
   }
   for (int j = 0; j < n; ++j)
     if (curves[j]) curves[j]->AllocNewPntNoPnt(cnt);

@@ -438,6 +438,24 @@ TEST(CurveClone, OffsetCopiesShortSegmentsMarkedAndWithoutTags) {
   EXPECT_EQ(cnt2.Count(), 8);
 }
 
+TEST(CurveClone, OffsetDividesSplinesAtArcLengths) {
+  CurveFx fx;
+  const std::vector<V3> cps = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 0), V3(4, 0, 0)};
+  fx.AddPnts(cps);
+  CurveP c(new Curve(&fx.store));
+  c->MoveSegBB(segtest::MakeSeg<BSeg>(cps, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}), {}, 0), 1);
+  const double L = c->Seg()[0]->CalcLength();
+  NewPntCnt cnt(20);
+  CurveP k(c->CloneOffsetDirtyPnt(fx.store, cnt, Sel({0, -1, -1, 0}), 1.5, f_FwdRev_Both, false));
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(k->SegCount(), 3);
+  EXPECT_NEAR(k->Seg()[0]->CalcLength(), 1.5, 1e-6);
+  EXPECT_NEAR(k->Seg()[1]->CalcLength(), L - 3, 1e-6);
+  EXPECT_NEAR(k->Seg()[2]->CalcLength(), 1.5, 1e-6);
+  EXPECT_EQ(Ends(*k), (std::vector<std::pair<int, int>>{{0, 20}, {20, 21}, {21, 3}}));
+  EXPECT_EQ(cnt.Count(), 22);
+}
+
 TEST(CurveClone, OffsetRefusesZeroNanEmptyAndShortSelection) {
   CurveFx fx;
   CurveP c = fx.Poly({V3(0, 0, 0), V3(10, 0, 0), V3(10, 5, 0)}, false);
@@ -488,6 +506,7 @@ TEST(CurveClone, NumberingAChainOfCurvesSharesJunctions) {
     // Two ends that did not meet move to their middle.
     ExpectNear(chain[0]->LastP().CalcCp(), V3(1, 0.1, 0));
     ExpectNear(chain[1]->Seg()[0]->PC(0).CalcCp(), V3(1, 0.1, 0));
+    EXPECT_NEAR(chain[1]->Seg()[0]->box.min.y, 0.1, 1e-12);
   }
   // Empty curves and an empty chain are passed over.
   Container<BaseCurve<double>> chain;
@@ -498,6 +517,26 @@ TEST(CurveClone, NumberingAChainOfCurvesSharesJunctions) {
   chain.Add(fx.PolyNoPnt({V3(0, 0, 0), V3(1, 0, 0)}, false).release(), 2);
   Curve::AllocNewPntNoPnt(cnt, chain, true);
   EXPECT_EQ(cnt.Count(), 2);
+}
+
+TEST(CurveClone, ElementDetachClearsEveryReference) {
+  // The element's detach walks the shared points; it must reach joints and
+  // the repeated references of a closed spline alike.
+  CurveFx fx;
+  CurveP c = fx.Poly({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}, true);
+  c->SegM()[0]->PM(1).state = 3;
+  static_cast<Element<double>&>(*c).ClearPnt();
+  ExpectEveryRef(*c, -1, -1);
+  const std::vector<V3> cps = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 0), V3(4, 0, 0), V3(0, 0, 0),
+                               V3(1, 2, 0), V3(3, 2, 0)};
+  CurveP s(new Curve(&fx.store));
+  BSeg* seg = segtest::MakeSeg<BSeg>(cps, segtest::MakeKnot(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), {}, 0);
+  for (int i = 4; i < 7; ++i) seg->PM(i).pnt = i - 4;
+  s->MoveSegBB(seg, 1);
+  s->RefreshClosed();
+  static_cast<Element<double>&>(*s).ClearPnt();
+  ExpectEveryRef(*s, -1, -1);
+  ExpectNear(s->Seg()[0]->PC(5).CalcCp(), V3(1, 2, 0));
 }
 
 // ---------------------------------------------------------------------------
