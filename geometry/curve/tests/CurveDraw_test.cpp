@@ -44,6 +44,15 @@ BSeg* ClosedCubic4() {
     return segtest::MakeSeg<BSeg>(pts, MakeKnot(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// An open clamped cubic whose ends name one point: the curve made of it
+// alone is closed.
+BSeg* LockedCubic() {
+    BSeg* s = segtest::MakeSeg<BSeg>({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}, {0, 0, 0}},
+                                     MakeKnot(3, {0, 0, 0, 0, 0.5, 1, 1, 1, 1}));
+    s->PM(4).AllocCpPnt(V3(0, 0, 0), 10);
+    return s;
+}
+
 // A straight cubic along x from 0 to 10.
 BSeg* StraightCubic() {
     return segtest::MakeSeg<BSeg>({{0, 0, 0}, {3, 0, 0}, {7, 0, 0}, {10, 0, 0}},
@@ -548,6 +557,11 @@ TEST(CurveDraw, ExportCountsMatchTheExport) {
     mixed->MoveSegBB(OpenCubic5(), 4);
     curves.push_back(std::move(mixed));
     curves.push_back(std::make_unique<NurbsCurve<double>>(&f.table));
+    // Its four iso spans close onto the first vertex: one span fewer than
+    // its five true points.
+    curves.push_back(f.One(LockedCubic(), true));
+    ASSERT_TRUE(curves.back()->SegAt(0)->IsLocked());
+    ASSERT_FALSE(curves.back()->SegAt(0)->closed);
     for (size_t i = 0; i < curves.size(); ++i)
         for (int div : {1, 5, 0}) {
             SCOPED_TRACE(i);
