@@ -19,7 +19,8 @@ int EdgCurSketch(int c) { return ((c % 1001) + 1001) % 1001; }
 template <class T>
 void Nurbs<T>::AddElems(const Points<T>& src, const Container<Element<T>>& add, bool reindex, f_SegFlag flags) {
   const int first = elems.Count();
-  for (int i = 0; i < add.Count(); ++i) {
+  const int n = add.Count();  // add may be this model's own list
+  for (int i = 0; i < n; ++i) {
     const Element<T>* e = add[i];
     if (!e) continue;
     if (flags != 0) {
@@ -27,7 +28,7 @@ void Nurbs<T>::AddElems(const Points<T>& src, const Container<Element<T>>& add, 
       const BaseSeg<T>* s = e->EdgSeg(EdgTopo{e->elemIndex, 0, 0});
       if (!s || !(s->flags & flags)) continue;
     }
-    if (Element<T>* c = e->CloneDirtyNonRemapPnt(pnts)) elems.Add(c, add.Count());
+    if (Element<T>* c = e->CloneDirtyNonRemapPnt(pnts)) elems.Add(c, n);
   }
   if (reindex) Element<T>::ReIndexNewPnt(elems, first, unsigned(src.Count()));
   Remap<T> remap(pnts, &src, e_RemapMode_Fast, nullptr);

@@ -111,6 +111,16 @@ TEST_F(NurbsAdd, AddElemsCopiesEveryElementWithItsPoints) {
   EXPECT_EQ(CurPnts(src.elems[0]), (std::vector<int>{0, 1, 1, 2}));
 }
 
+// A model given its own list copies each element once, on new points.
+TEST_F(NurbsAdd, AddElemsOfTheModelsOwnList) {
+  src.AddElems(src.pnts, src.elems, false, 0);
+  ASSERT_EQ(src.elems.Count(), 6);
+  EXPECT_EQ(src.pnts.Count(), 12);
+  ExpectInTable(src);
+  EXPECT_EQ(src.pnts.Pos(CurPnts(src.elems[5]).back()), V3(3, 1, 0));
+  EXPECT_EQ(CurPnts(src.elems[0]), (std::vector<int>{0, 1, 1, 2}));
+}
+
 TEST_F(NurbsAdd, AddElemsWithFlagsTakesOnlyCurvesWhoseFirstSegmentCarriesThem) {
   auto* c0 = static_cast<Curve*>(src.elems[0]);
   auto* c2 = static_cast<Curve*>(src.elems[2]);
