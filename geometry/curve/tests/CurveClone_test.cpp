@@ -217,6 +217,31 @@ TEST(CurveClone, DeleteFlaggedPointsShortensSplinesAndIgnoresFlagsOutOfRange) {
   EXPECT_EQ(c->Seg()[0]->Count(), 5);
 }
 
+TEST(CurveClone, DeleteFromAClosedSplineKeepsItClosedOrLeavesNothing) {
+  CurveFx fx;
+  const std::vector<V3> cps = {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0),
+                               V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0)};
+  fx.AddPnts({cps[0], cps[1], cps[2], cps[3]});
+  CurveP c(new Curve(&fx.store));
+  BSeg* seg = segtest::MakeSeg<BSeg>(cps, segtest::MakeKnot(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), {}, 0);
+  for (int i = 4; i < 7; ++i) seg->PM(i).pnt = i - 4;
+  seg->RefreshClosed();
+  ASSERT_EQ(seg->closed, 1);
+  c->MoveSegBB(seg, 1);
+  c->RefreshClosed();
+  ASSERT_EQ(c->closed, 1);
+  // Three true points are left: still one closed spline.
+  std::unique_ptr<Element<double>> e(c->CloneDelPnt(fx.store, Flags(4, {2})));
+  auto* k = dynamic_cast<Curve*>(e.get());
+  ASSERT_NE(k, nullptr);
+  ASSERT_EQ(k->SegCount(), 1);
+  EXPECT_EQ(k->Seg()[0]->closed, 1);
+  EXPECT_EQ(k->Seg()[0]->TpCount(), 3);
+  EXPECT_EQ(k->closed, 1);
+  // Two are too few for a closed spline, and no bridge is made for it.
+  EXPECT_EQ(c->CloneDelPnt(fx.store, Flags(4, {1, 2})), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Splitting at flagged points
 
