@@ -562,6 +562,7 @@ void NurbsCurve<T>::AllocPolyLine(const DynamicArray<V3>& pos, bool closedFlag) 
 template <class T>
 void NurbsCurve<T>::AllocInterp(const DynamicArray<V3>& pos, bool closedFlag, bool endTangents) {
   closed = closedFlag ? 1 : 0;
+  std::unique_ptr<SegT> s;
   if (!closedFlag && endTangents && pos.Count() >= 4) {
     DynamicArray<V3> q(pos);
     InterpolateEndTangents(q);
@@ -569,10 +570,13 @@ void NurbsCurve<T>::AllocInterp(const DynamicArray<V3>& pos, bool closedFlag, bo
     DynamicArray<T>& u = sl->buff;
     u.Reset();
     CalcParamUkEq95(u, q, false);
-    m_chain.Add(new BSplineSegment<T>(q, false, e_p(3), &u), 1);
+    s.reset(new BSplineSegment<T>(q, false, e_p(3), &u));
   } else {
-    m_chain.Add(new BSplineSegment<T>(pos, closedFlag, e_p(3), nullptr), 1);
+    s.reset(new BSplineSegment<T>(pos, closedFlag, e_p(3), nullptr));
   }
+  // A fit that could not be made leaves the segment without control points;
+  // such a segment would break every walk, so nothing is appended.
+  if (s->Count() >= 2) m_chain.Add(s.release(), 1);
   this->RefreshBox();
 }
 
@@ -586,9 +590,9 @@ NurbsCurve<T>* NurbsCurve<T>::CreateLine(Points<T>& table, const DynamicArray<V3
 template <class T>
 NurbsCurve<T>* NurbsCurve<T>::CreateSpl(Points<T>& table, const DynamicArray<V3>& pos, bool closedFlag,
                                         bool endTangents) {
-  auto* c = new NurbsCurve(&table);
+  std::unique_ptr<NurbsCurve> c(new NurbsCurve(&table));
   c->AllocInterp(pos, closedFlag, endTangents);
-  return c;
+  return c->SegCount() > 0 ? c.release() : nullptr;
 }
 
 template <class T>
@@ -643,13 +647,11 @@ bool NurbsCurve<T>::CloseCurve() {
   const int n = m_chain.Count();
   if (closed || n == 0 || (n == 1 && m_chain[0]->Count() == 2)) return false;
   closed = 1;
+  // The closing line takes copies of the two end references, so both new
+  // joints name their points with the same state and UV run as the
+  // references they join.
   const SegT* last = m_chain[n - 1];
-  const int a = last->Pnt(last->Count() - 1), b = m_chain[0]->Pnt(0);
-  if (this->points) {
-    m_chain.Add(new LineSegment<T>(*this->points, a, b), 1);
-  } else {
-    m_chain.Add(new LineSegment<T>(last->PC(last->Count() - 1), m_chain[0]->PC(0)), 1);
-  }
+  m_chain.Add(new LineSegment<T>(last->PC(last->Count() - 1), m_chain[0]->PC(0)), 1);
   return true;
 }
 

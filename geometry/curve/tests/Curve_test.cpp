@@ -233,6 +233,18 @@ TEST_F(CurveTest, InterpolationGuidePointsNeedFourPositions) {
   }
 }
 
+// A fit that cannot be made gives no curve rather than one whose only
+// segment has no control points.
+TEST_F(CurveTest, InterpolationThatCannotBeMadeGivesNone) {
+  EXPECT_EQ(Cur::CreateSpl(pts, Pos({V(1, 2, 3)}), false, false), nullptr);
+  Cur c(&pts);
+  c.AllocInterp(Pos({}), true, false);
+  EXPECT_EQ(c.SegCount(), 0);
+  std::unique_ptr<Cur> two(Cur::CreateSpl(pts, Pos({V(0, 0, 0), V(1, 0, 0)}), false, true));
+  ASSERT_TRUE(two);
+  EXPECT_EQ(two->Seg()[0]->Count(), 2);
+}
+
 TEST_F(CurveTest, FrozenCurveColourMaterialAndNumbering) {
   Cur src(pts, Cubic({0, 1, 2, 3}), false);
   src.mat = 4;
@@ -322,6 +334,24 @@ TEST_F(CurveTest, CloseCurveRefusesAndAppends) {
   Cur s(pts, Cubic({0, 1, 2, 3}), false);
   EXPECT_TRUE(s.CloseCurve());
   EXPECT_EQ(s.SegCount(), 2);
+}
+
+// The closing joints carry the states of the references they join.
+TEST_F(CurveTest, CloseCurveKeepsJointStates) {
+  Cur c(pts, Idx({0, 1, 2}), false);
+  PntTopo t = c.FirstTopo();
+  do {
+    auto s = c.ShaPM(t);
+    s.ref->state = 3;
+    if (s.twin) s.twin->state = 3;
+  } while (c.IterElemShaP(t));
+  ASSERT_TRUE(c.IsValidShaP());
+  ASSERT_TRUE(c.CloseCurve());
+  EXPECT_TRUE(c.IsValidShaP());
+  EXPECT_TRUE(c.CalcClosedLocked());
+  c.RefreshClosed();
+  EXPECT_EQ(c.closed, 1);
+  EXPECT_EQ(c.Seg()[2]->PC(1).state, 3);
 }
 
 TEST_F(CurveTest, AddLineSegGrowsBoxAndRecomputesClosed) {
