@@ -96,6 +96,12 @@ void Nurbs<T>::CalcSurEtpRow(DynamicArray<SurfEtp>& row, const SurfEtp& e) const
   // Every step takes a new edge on consistent topology; the bound only
   // guards against a corner table older than the elements.
   const int bound = 2 * CalcAllEtpCount() + 2;
+  // An edge the model does not have has no row.
+  const Element<T>* first = ElemAt(e.elem);
+  if (!first || !first->IsEtpValid(EdgTopo{e.elem, e.loop, e.edge})) {
+    row.Reset();
+    return;
+  }
 
   // Backwards to the start of the row.
   SurfEtp cur = e, inc{-1, 0, 0, -1};

@@ -203,6 +203,11 @@ TEST(NurbsOps, SurEtpRowOfAnIsolatedSurfaceIsTheEdgeAndItsOpposite) {
   ASSERT_EQ(row.Count(), 2);
   EXPECT_EQ(row[0], (SurfEtp{0, 0, 3, -1}));
   EXPECT_EQ(row[1], (SurfEtp{0, 0, 1, 0}));
+  // Edges the model does not have give an empty row.
+  for (const SurfEtp bad : {SurfEtp{1, 0, 0, -1}, SurfEtp{-1, 0, 0, -1}, SurfEtp{0, 0, 4, -1}, SurfEtp{0, 1, 0, -1}}) {
+    m.CalcSurEtpRow(row, bad);
+    EXPECT_EQ(row.Count(), 0);
+  }
 }
 
 TEST(NurbsOps, SurEtpRowRunsAcrossAStripFromEitherEnd) {
