@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "foundation/Container.h"
@@ -204,6 +205,32 @@ TEST(CurveSnap, CurvedEdgesInAnAxisView) {
   segtest::ExpectNear(q, picks[0]->p, 1e-9);
 }
 
+TEST(CurveSnap, SplineOfSeveralSpansInAnAxisView) {
+  Points<double> table;
+  // Open cubic of 6 control points: three spans.
+  std::unique_ptr<Cur> c(MakeCur(
+      table,
+      {segtest::MakeSeg<BSplineSegment<double>>(
+          {V3(0, 0, 0), V3(1, 2, 0), V3(2, -1, 0), V3(3, 2, 0), V3(4, -1, 0), V3(5, 1, 0)},
+          segtest::MakeKnot(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}), {}, -1)},
+      false));
+  AxisView v;
+  for (double t : {0.3, 1.5, 2.7}) {
+    SCOPED_TRACE(t);
+    V3 on;
+    c->Seg()[0]->CalcPnt(on, t);
+    v.Cursor(on.x, on.y + 0.01);
+    Picks picks;
+    c->CalcSnap(picks, v.ev, f_SnapMask_CurSeg, 7, 0.05);
+    ASSERT_EQ(picks.Count(), 1);
+    ExpectPick(picks, 0, f_SnapMask_CurSeg, 0, -1, true);
+    EXPECT_LT(picks[0]->dist, 0.0100001);
+    V3 q;
+    c->Seg()[0]->CalcPnt(q, PickOf(picks, 0).t);
+    segtest::ExpectNear(q, picks[0]->p, 1e-9);
+  }
+}
+
 TEST(CurveSnap, EdgesInPerspective) {
   Points<double> table;
   // A line on the plane and a spline below it, twice as far from the camera.
@@ -232,6 +259,32 @@ TEST(CurveSnap, EdgesInPerspective) {
   EXPECT_NEAR(picks[0]->p.y, -1, 1e-6);
   EXPECT_NEAR(picks[0]->p.z, -10, 1e-9);
   EXPECT_NEAR(picks[0]->p.x, 2, 0.05);
+}
+
+TEST(CurveSnap, ThreadsSnapOneCurveAtOnce) {
+  Points<double> table;
+  std::unique_ptr<Cur> c(MakeCircle(table, 2));
+  AxisView v;
+  const double s = std::sqrt(0.5);
+  v.Cursor(2.01 * s, 2.01 * s);
+  const f_SnapMask mask = f_SnapMask_CurCp | f_SnapMask_CurSeg;
+  Picks ref;
+  c->CalcSnap(ref, v.ev, mask, 7, 0.05);
+  ASSERT_EQ(ref.Count(), 1);
+  std::vector<int> bad(4, 0);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < 4; ++k)
+    threads.emplace_back([&, k] {
+      for (int n = 0; n < 50; ++n) {
+        Picks own;
+        c->CalcSnap(own, v.ev, mask, 7, 0.05);
+        if (own.Count() != 1 || own[0]->p.Dist(ref[0]->p) != 0 ||
+            PickOf(own, 0).t != PickOf(ref, 0).t)
+          ++bad[k];
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(bad[k], 0) << k;
 }
 
 TEST(CurveSnap, ScenePointThresholdScalesWithDepth) {
