@@ -15,6 +15,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/Remap.h"
+#include "geometry/offset/RemEdgTopo.h"
 
 namespace {
 
@@ -72,6 +74,15 @@ class CurveTest : public ::testing::Test {
     for (int i : idx) p.push_back(pts.Pos(i));
     auto* s = segtest::MakeSeg<BSplineSegment<double>>(p, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}), {}, -1);
     for (int i = 0; i < int(idx.size()); ++i) s->PM(i).pnt = idx[i];
+    return s;
+  }
+
+  // A closed cubic of four true points whose wrapped references still name
+  // points 3, 4 and 5 instead of 0, 1 and 2.
+  BSplineSegment<double>* ClosedCubic() {
+    auto* s = Cubic({0, 1, 2, 3, 3, 4, 5});
+    s->knot = segtest::MakeKnot(3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    s->closed = 1;
     return s;
   }
 
@@ -486,6 +497,46 @@ TEST_F(CurveTest, ShrinkNullEdgKeepsOrder) {
   EXPECT_EQ(c.Seg()[1], s3);
 }
 
+TEST_F(CurveTest, ChainEditsReachEverySegment) {
+  // Removing an edge leaves its slot empty until the chain is shrunk.
+  Cur c(pts, Idx({0, 1, 2, 3}), false);
+  ASSERT_TRUE(c.EditEdg(RemEdgTopo{-1, 0, 1, 0}));
+  EXPECT_EQ(c.Seg()[1], nullptr);
+  c.ShrinkNullEdg();
+  ASSERT_EQ(c.SegCount(), 2);
+  EXPECT_EQ(c.Seg()[1]->Pnt(0), 2);
+  EXPECT_FALSE(c.EditEdg(RemEdgTopo{-1, 0, 9, 0}));
+
+  // Legacy remap: shared joints land on one target point.
+  Points<double> target;
+  Remap<double> map(target, pts, e_RemapMode_Leg);
+  Cur r(pts, Idx({3, 4, 5}), false);
+  r.RemapPntLegacy(map);
+  EXPECT_EQ(target.Count(), 3);
+  EXPECT_EQ(r.Seg()[0]->Pnt(1), r.Seg()[1]->Pnt(0));
+  EXPECT_EQ(r.Seg()[1]->Pnt(1), 2);
+
+  // Knots: one edge, or all of them.
+  Cur k(pts, Cubic({0, 1, 2, 3}), false);
+  k.MoveSegBB(Cubic({3, 4, 5, 0}), 2);
+  for (int i = 0; i < 2; ++i) *k.SegM()[i]->KnotM() = segtest::MakeKnot(3, {2, 2, 2, 2, 4, 4, 4, 4});
+  k.NormalizeKnot(EdgTopo{-1, 0, 1});
+  EXPECT_EQ(k.Seg()[0]->EndT(), 4);
+  EXPECT_EQ(k.Seg()[1]->StartT(), 0);
+  EXPECT_EQ(k.Seg()[1]->EndT(), 1);
+  k.NormalizeKnot();
+  EXPECT_EQ(k.Seg()[0]->EndT(), 1);
+
+  // A closed single segment's wrapped references follow its first ones.
+  Cur one(pts, ClosedCubic(), true);
+  one.RefreshOverlapP();
+  EXPECT_EQ(one.Seg()[0]->Pnt(4), 0);
+  EXPECT_EQ(one.Seg()[0]->Pnt(6), 2);
+  Cur open(pts, Cubic({0, 1, 2, 3}), false);
+  open.RefreshOverlapP();
+  EXPECT_EQ(open.Seg()[0]->Pnt(3), 3);
+}
+
 TEST_F(CurveTest, FixShaPCopiesJointReferences) {
   Cur c(pts, Idx({0, 1, 2, 3}), true);
   c.SegM()[1]->PM(0).state = 2;  // joint 0-1 out of step
@@ -497,12 +548,10 @@ TEST_F(CurveTest, FixShaPCopiesJointReferences) {
   EXPECT_EQ(c.Seg()[0]->PC(0).pnt, 0);
 
   // One closed segment: the wrapped references copy the first ones.
-  auto* s = Cubic({0, 1, 2, 3, 4});
-  s->knot = segtest::MakeKnot(3, {0, 1, 2, 3, 4, 5, 6, 7, 8});
-  s->closed = 1;
-  Cur one(pts, s, true);
+  Cur one(pts, ClosedCubic(), true);
+  EXPECT_FALSE(one.IsValidShaP());
   one.FixShaP_leg();
-  for (int j = 0; j < 3; ++j) EXPECT_EQ(one.Seg()[0]->Pnt(2 + j), one.Seg()[0]->Pnt(j)) << j;
+  for (int j = 0; j < 3; ++j) EXPECT_EQ(one.Seg()[0]->Pnt(4 + j), j) << j;
   EXPECT_TRUE(one.IsValidShaP());
 }
 
