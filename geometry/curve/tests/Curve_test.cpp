@@ -785,6 +785,29 @@ TEST_F(CurveTest, RecordCountsAreCheckedFirst) {
   }
 }
 
+// The display side's float twin: same walks, closing and record.
+TEST(CurveFloat, TwinBuildsClosesAndRoundTrips) {
+  Points<float> t;
+  for (const Vec3<float>& v : {Vec3<float>(0, 0, 0), Vec3<float>(1, 0, 0), Vec3<float>(1, 1, 0)}) t.AddPoint(v, 4);
+  DynamicArray<int> idx;
+  for (int i : {0, 1, 2}) idx.Add(i, 4);
+  NurbsCurve<float> c(t, idx, false);
+  ASSERT_TRUE(c.CloseCurve());
+  EXPECT_TRUE(c.CalcClosedLocked());
+  EXPECT_EQ(c.CalcLoopCp2dOrient(nullptr), 1);
+  uint32_t h = 0;
+  c.WangSumF32_Pw(h);
+  EXPECT_NE(h, 0u);
+  MemBlock blk;
+  MemBlockW w(blk);
+  ASSERT_TRUE(c.Export(w));
+  NurbsCurve<float> d(&t);
+  MemBlockR r(blk);
+  ASSERT_TRUE(d.Import(r, kElemSketchVersion));
+  EXPECT_TRUE(d.IsEqual(c));
+  EXPECT_EQ(d.closed, 1);
+}
+
 TEST_F(CurveTest, ModelWithCurvesRoundTrips) {
   ASSERT_TRUE(RegisterCurveElemType());
   Nurbs<double> m;
