@@ -265,7 +265,7 @@ class Element {
                         int /*size*/, e_Col /*col*/, const CSys<T>* /*cs*/) const {}
   virtual void DrawEdgKnots(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*size*/, e_Col /*col*/,
                             const CSys<T>* /*cs*/) const {}
-  virtual void DrawEdgKnotsVal(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*digits*/, e_Col /*col*/,
+  virtual void DrawEdgKnotsVal(Vpt<T>& /*vpt*/, const EdgTopo& /*edge*/, int /*offset*/, e_Col /*col*/,
                                const CSys<T>* /*cs*/) const {}
   virtual void DrawNorm(Vpt<T>& /*vpt*/, T /*size*/, e_Col /*col*/) const {}
   // Display lines with adjacency, and the counts they will take.
