@@ -60,30 +60,34 @@ void BaseCurve<T>::RefreshBox() {
     if (c[i]) this->box.AddBoxFast(c[i]->box);
 }
 
+namespace curve_detail {
+
+// Every segment's box and bubble marked stale and its query tree dropped.
 template <class T>
-void BaseCurve<T>::RefreshBoxRecur() {
-  Chain& c = SegM();
-  for (int i = 0; i < SegCount(); ++i) {
-    SegT* s = c[i];
+void ResetSegBB(Container<BaseSeg<T>>& chain) {
+  for (int i = 0; i < chain.Count(); ++i) {
+    BaseSeg<T>* s = chain[i];
     if (!s) continue;
     s->box.set = false;
     s->bubble.axis = e_PAxis_None;
     s->DropQueryCache();
-    s->RefreshBox();
   }
+}
+
+}  // namespace curve_detail
+
+template <class T>
+void BaseCurve<T>::RefreshBoxRecur() {
+  Chain& c = SegM();
+  curve_detail::ResetSegBB(c);
+  for (int i = 0; i < SegCount(); ++i)
+    if (c[i]) c[i]->RefreshBox();
   RefreshBox();
 }
 
 template <class T>
 void BaseCurve<T>::ResetBBRecur() {
-  Chain& c = SegM();
-  for (int i = 0; i < SegCount(); ++i) {
-    SegT* s = c[i];
-    if (!s) continue;
-    s->box.set = false;
-    s->bubble.axis = e_PAxis_None;
-    s->DropQueryCache();
-  }
+  curve_detail::ResetSegBB(SegM());
   this->box.set = false;
   this->bubble.axis = e_PAxis_None;
 }
@@ -468,11 +472,7 @@ NurbsCurve<T>::NurbsCurve(Points<T>& table, SegT* seg, bool closedFlag) : Base(&
 
 template <class T>
 NurbsCurve<T>::NurbsCurve(Points<T>& table, Chain& chain) : Base(&table) {
-  for (int i = 0; i < chain.Count(); ++i) {
-    SegT* s = chain.items[i];
-    chain.items[i] = nullptr;
-    if (s) MoveSegBB(s, chain.Count());
-  }
+  MoveSegsBB(chain, false);
   this->RefreshClosed();
 }
 

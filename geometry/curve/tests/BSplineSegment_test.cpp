@@ -37,14 +37,6 @@ BSeg Make(const std::vector<V3>& pts, const Knot& k) {
     return s;
 }
 
-Bytes ToBytes(const MemBlock& m) {
-    Bytes v(m.GetSize());
-    MemBlockR r(m);
-    if (!v.empty())
-        r.ReadNextRaw(v.data(), v.size());
-    return v;
-}
-
 const std::vector<V3> kCubic = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)};
 
 V3 Bezier3(const std::vector<V3>& P, double t) {

@@ -16,6 +16,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "tools/framework/Event.h"
 #include "tools/framework/RecordVpt.h"
@@ -28,17 +29,7 @@ using Cur = NurbsCurve<double>;
 using Picks = Container<GeomEventPick<double>>;
 constexpr double kNone = CurPick<double>::kUnsetT;
 
-// A curve over the segments of chain (moved out of it), its box from theirs.
-Cur* Adopt(Points<double>& table, Container<BaseSeg<double>>& chain, bool closed) {
-  auto* c = new Cur(&table);
-  chain.ExcludeIntr(c->SegM(), Interval(0, chain.Count()));
-  for (int j = 0; j < c->SegCount(); ++j) {
-    c->SegM()[j]->RefreshBox();
-    c->box += c->SegM()[j]->box;
-  }
-  c->closed = closed ? 1 : 0;
-  return c;
-}
+using curvetest::Adopt;
 
 Cur* MakeCur(Points<double>& table, std::initializer_list<BaseSeg<double>*> segs, bool closed) {
   Container<BaseSeg<double>> chain;
@@ -47,11 +38,7 @@ Cur* MakeCur(Points<double>& table, std::initializer_list<BaseSeg<double>*> segs
 }
 
 Cur* MakePoly(Points<double>& table, const std::vector<V3>& pts, bool closed) {
-  Container<BaseSeg<double>> chain;
-  DynamicArray<V3> arr;
-  for (const V3& p : pts) arr.Add(p, 8);
-  PolyLine(chain, arr, closed);
-  return Adopt(table, chain, closed);
+  return curvetest::Poly(table, pts, closed);
 }
 
 // A circle of four rational quarter arcs about the origin.

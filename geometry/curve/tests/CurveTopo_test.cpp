@@ -12,6 +12,7 @@
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
@@ -29,14 +30,7 @@ class CurveTopoTest : public ::testing::Test {
     for (int i = 0; i < 8; ++i) pts.AddPoint(V(i, i % 2, 0), 8);
   }
 
-  // A clamped cubic on store points idx.
-  BSplineSegment<double>* Cubic(std::vector<int> idx) {
-    std::vector<V> p;
-    for (int i : idx) p.push_back(pts.Pos(i));
-    auto* s = segtest::MakeSeg<BSplineSegment<double>>(p, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}), {}, -1);
-    for (int i = 0; i < int(idx.size()); ++i) s->PM(i).pnt = idx[i];
-    return s;
-  }
+  BSplineSegment<double>* Cubic(const std::vector<int>& idx) { return curvetest::Cubic(pts, idx); }
   // Two cubics 0-1-2-3 and 3-4-5-(6 or 0).
   Cur* TwoCubics(bool closed) {
     auto* c = new Cur(pts, Cubic({0, 1, 2, 3}), false);

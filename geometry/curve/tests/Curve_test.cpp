@@ -13,6 +13,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/tests/CurveTestUtil.h"
+#include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/Remap.h"
@@ -23,7 +25,6 @@ namespace {
 using V = Vec3<double>;
 using Cur = NurbsCurve<double>;
 using Seg = BaseSeg<double>;
-using Bytes = std::vector<uint8_t>;
 
 DynamicArray<int> Idx(std::initializer_list<int> l) {
   DynamicArray<int> a;
@@ -41,23 +42,6 @@ DynamicArray<double> Vals(std::initializer_list<double> l) {
   return a;
 }
 
-Bytes ToBytes(const MemBlock& m) {
-  Bytes out(size_t(m.GetSize()));
-  MemBlockR r(m);
-  if (!out.empty()) r.ReadNextRaw(out.data(), out.size());
-  return out;
-}
-
-struct Put {
-  Bytes b;
-  Put& i32(int32_t x) {
-    uint8_t c[4];
-    std::memcpy(c, &x, 4);
-    b.insert(b.end(), c, c + 4);
-    return *this;
-  }
-};
-
 class CurveTest : public ::testing::Test {
  protected:
   Points<double> pts;
@@ -68,14 +52,7 @@ class CurveTest : public ::testing::Test {
       pts.AddPoint(v, 8);
   }
 
-  // A clamped cubic on store points idx.
-  BSplineSegment<double>* Cubic(std::vector<int> idx) {
-    std::vector<V> p;
-    for (int i : idx) p.push_back(pts.Pos(i));
-    auto* s = segtest::MakeSeg<BSplineSegment<double>>(p, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}), {}, -1);
-    for (int i = 0; i < int(idx.size()); ++i) s->PM(i).pnt = idx[i];
-    return s;
-  }
+  BSplineSegment<double>* Cubic(const std::vector<int>& idx) { return curvetest::Cubic(pts, idx); }
 
   // A closed cubic of four true points whose wrapped references still name
   // points 3, 4 and 5 instead of 0, 1 and 2.

@@ -32,14 +32,6 @@ NSeg QuarterArc(double r = 1) {
     return s;
 }
 
-Bytes ToBytes(const MemBlock& m) {
-    Bytes v(m.GetSize());
-    MemBlockR r(m);
-    if (!v.empty())
-        r.ReadNextRaw(v.data(), v.size());
-    return v;
-}
-
 TEST(NurbsSegmentTest, ArcIsExactAndRecognised) {
     NSeg s = QuarterArc();
     EXPECT_EQ(s.SegType(), e_SegType_Nurbs);

@@ -1,10 +1,14 @@
 #pragma once
-// Stored segment bodies as byte lists, and a copy with bytes replaced at an
-// offset, for the malformed-body tables of the segment kinds.
+// Stored bodies and records as byte lists: a memory block's bytes, a
+// little-endian builder of expected records, and a copy with bytes replaced
+// at an offset for the malformed-body tables.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#include "foundation/MemBlock.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -15,3 +19,27 @@ inline Bytes Patched(const Bytes& body, size_t at, const Bytes& with)
         b[at + i] = with[i];
     return b;
 }
+
+inline Bytes ToBytes(const MemBlock& m)
+{
+    Bytes v(size_t(m.GetSize()));
+    MemBlockR r(m);
+    if (!v.empty())
+        r.ReadNextRaw(v.data(), v.size());
+    return v;
+}
+
+// Little-endian builder of expected bytes.
+struct Put {
+    Bytes b;
+    template <class V>
+    Put& v(V x)
+    {
+        uint8_t c[sizeof(V)];
+        std::memcpy(c, &x, sizeof(V));
+        b.insert(b.end(), c, c + sizeof(V));
+        return *this;
+    }
+    Put& i32(int32_t x) { return v(x); }
+    Put& f64(double x) { return v(x); }
+};

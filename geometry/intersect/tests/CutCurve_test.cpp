@@ -13,6 +13,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/intersect/CutCurve.h"
 
 namespace {
@@ -20,24 +21,12 @@ namespace {
 using V3 = Vec3<double>;
 using Cur = NurbsCurve<double>;
 
-// A curve over the segments of chain (moved out of it), its box from theirs.
 std::unique_ptr<Cur> Adopt(Points<double>& table, Container<BaseSeg<double>>& chain, bool closed) {
-  auto c = std::make_unique<Cur>(&table);
-  chain.ExcludeIntr(c->SegM(), Interval(0, chain.Count()));
-  for (int j = 0; j < c->SegCount(); ++j) {
-    c->SegM()[j]->RefreshBox();
-    c->box += c->SegM()[j]->box;
-  }
-  c->closed = closed ? 1 : 0;
-  return c;
+  return std::unique_ptr<Cur>(curvetest::Adopt(table, chain, closed));
 }
 
 std::unique_ptr<Cur> Poly(Points<double>& table, const std::vector<V3>& pts, bool closed = true) {
-  Container<BaseSeg<double>> chain;
-  DynamicArray<V3> arr;
-  for (const V3& p : pts) arr.Add(p, 8);
-  PolyLine(chain, arr, closed);
-  return Adopt(table, chain, closed);
+  return std::unique_ptr<Cur>(curvetest::Poly(table, pts, closed));
 }
 
 bool Inside(const Cur& c, const V3& p, e_PAxis axis, double tol = 1e-6) {

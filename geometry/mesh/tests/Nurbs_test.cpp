@@ -5,39 +5,18 @@
 
 #include "data_structures/cell/CellRegistry.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ToBytes(const MemBlock& m) {
-  Bytes out(size_t(m.GetSize()));
-  MemBlockR r(m);
-  if (!out.empty()) r.ReadNextRaw(out.data(), out.size());
-  return out;
+// A name of the model's lists as stored: a flag byte, the length, then
+// 16-bit characters.
+void PutName(Put& p, const char* s) {
+  p.v(uint8_t(1)).i32(int32_t(std::strlen(s)));
+  for (const char* c = s; *c; ++c) p.v(uint16_t(int16_t(static_cast<signed char>(*c))));
 }
-
-// Little-endian builder of expected blocks.
-struct Put {
-  Bytes b;
-  template <class V>
-  Put& v(V x) {
-    unsigned char c[sizeof(V)];
-    std::memcpy(c, &x, sizeof(V));
-    b.insert(b.end(), c, c + sizeof(V));
-    return *this;
-  }
-  Put& i32(int32_t x) { return v(x); }
-  Put& f64(double x) { return v(x); }
-  Put& name(const char* s) {
-    v(uint8_t(1));
-    i32(int32_t(std::strlen(s)));
-    for (const char* p = s; *p; ++p) v(uint16_t(int16_t(static_cast<signed char>(*p))));
-    return *this;
-  }
-};
 
 DynamicString<char>* Str(const char* s) { return new DynamicString<char>(s); }
 
@@ -75,8 +54,8 @@ class NurbsModel : public ::testing::Test {
     p.i32(1).f64(0.5).f64(0.25).i32(0);
     p.i32(1);
     p.i32(2).i32(0).i32(3).i32(2).i32(0).i32(1);
-    p.i32(1).name("uv");
-    p.i32(1).name("a");
+    PutName(p.i32(1), "uv");
+    PutName(p.i32(1), "a");
     return p.b;
   }
 

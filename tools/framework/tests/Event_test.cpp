@@ -5,6 +5,7 @@
 
 #include "tools/framework/Event.h"
 #include "tools/framework/RecordVpt.h"
+#include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/snap/ESurPick.h"
 
 namespace {
@@ -14,17 +15,10 @@ using V3 = Vec3<double>;
 using CS = CSys<double>;
 using Ray = BRay3<double>;
 
-const CS kWorld(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+using fwtest::kWorld;
 
-void ExpectV2(const V2& a, const V2& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
-void ExpectV3(const V3& a, const V3& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using fwtest::ExpectV2;
+using fwtest::ExpectV3;
 
 // An event bound to a recording viewport, with the camera at (0, 0, 10)
 // looking down -Z at the world XY plane.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/framework/RecordVpt.h"
+#include "tools/framework/tests/FrameworkTestUtil.h"
 
 namespace {
 
@@ -12,19 +13,12 @@ using V3 = Vec3<double>;
 using CS = CSys<double>;
 using Ray = BRay3<double>;
 
-const CS kWorld(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+using fwtest::kWorld;
 // The ground plane of the host (Y up): the system a UCS on the floor has.
 const CS kGround(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3());
 
-void ExpectV2(const V2& a, const V2& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-}
-void ExpectV3(const V3& a, const V3& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
+using fwtest::ExpectV2;
+using fwtest::ExpectV3;
 
 // The axis views, written out as the host shows them: p - O = (0.5, 1.75, 4).
 TEST(ViewportProjection, AxisViewTable) {
