@@ -199,27 +199,59 @@ bool CutCurve<T>::IsPntInsideBB_leg(const V3& p, e_PAxis axis, T thresh) const {
     if (p[x] < box.min[x] - thresh || p[x] > box.max[x] + thresh || p[y] < box.min[y] - thresh ||
         p[y] > box.max[y] + thresh)
         return false;
-    const V3 q = box.max + (box.max - box.min) * T(0.1);
-    Box3<T> probe;
-    probe += p;
-    probe += q;
+    // A probe through a joint cannot tell a crossing from a touch of a
+    // corner (both count once), so a probe that passes near a segment end
+    // gives way to one in another direction; the first probe's answer holds
+    // when every probe does.
+    static constexpr T kProbeEnd[][2] = {{T(1.1), T(1.1)},       {T(-0.1), T(1.137)},  {T(1.173), T(-0.1)},
+                                         {T(-0.1), T(-0.211)},   {T(0.3137), T(1.1)},  {T(1.1), T(0.4219)},
+                                         {T(0.6571), T(-0.1)},   {T(-0.1), T(0.5813)}};
+    const V3 ext = box.max - box.min;
+    const int probes = ext[x] > T(0) && ext[y] > T(0) ? int(sizeof(kProbeEnd) / sizeof(kProbeEnd[0])) : 1;
+    const T jointTol = thresh * T(4);
+    bool firstAnswer = false;
     DynamicArray<ProbeCut> cuts;
-    for (int j = 0; j < n; ++j) {
-        const BaseSeg<T>& s = *m_cur.Seg()[j];
-        Box3<T> sb = s.box;
-        if (!sb.set)
-            for (int i = 0; i < s.Count(); ++i) {
-                V3 c;
-                s.CalcCp(c, i);
-                sb += c;
-            }
-        if (sb.set && !probe.IsBoxOverlap(sb, x, y, thresh))
-            continue;
-        CutSeg(cuts, s, p, q, axis, thresh);
+    for (int k = 0; k < probes; ++k) {
+        V3 q = box.max + ext * T(0.1);
+        q[x] = box.min[x] + ext[x] * kProbeEnd[k][0];
+        q[y] = box.min[y] + ext[y] * kProbeEnd[k][1];
+        Box3<T> probe;
+        probe += p;
+        probe += q;
+        cuts.Reset();
+        bool nearJoint = false;
+        for (int j = 0; j < n; ++j) {
+            const BaseSeg<T>& s = *m_cur.Seg()[j];
+            Box3<T> sb = s.box;
+            if (!sb.set)
+                for (int i = 0; i < s.Count(); ++i) {
+                    V3 c;
+                    s.CalcCp(c, i);
+                    sb += c;
+                }
+            if (sb.set && !probe.IsBoxOverlap(sb, x, y, thresh))
+                continue;
+            CutSeg(cuts, s, p, q, axis, thresh);
+            if (s.Count() < 2)
+                continue;
+            V3 ends[2];
+            s.CalcStartPos(ends[0]);
+            s.CalcEndPos(ends[1]);
+            for (const ProbeCut& c : cuts)
+                for (const V3& e : ends)
+                    if (std::abs(c.pnt[x] - e[x]) < jointTol && std::abs(c.pnt[y] - e[y]) < jointTol)
+                        nearJoint = true;
+        }
+        bool answer = cuts.Count() % 2 != 0;
+        if (answer) {
+            const V3& f = cuts[0].pnt;
+            const T ex = f[x] - p[x], ey = f[y] - p[y];
+            answer = !(std::sqrt(ex * ex + ey * ey) < thresh);
+        }
+        if (k == 0)
+            firstAnswer = answer;
+        if (!nearJoint)
+            return answer;
     }
-    if (cuts.Count() % 2 == 0)
-        return false;
-    const V3& f = cuts[0].pnt;
-    const T ex = f[x] - p[x], ey = f[y] - p[y];
-    return !(std::sqrt(ex * ex + ey * ey) < thresh);
+    return firstAnswer;
 }

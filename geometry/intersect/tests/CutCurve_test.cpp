@@ -89,6 +89,23 @@ TEST(CutCurve, NotchedLoopInTopView) {
               });
 }
 
+TEST(CutCurve, ProbeTouchingACornerIsNoCrossing) {
+  Points<double> table;
+  // A notch hangs from the top side; its tip (5, 5) lies on the diagonal
+  // that the first probe from (1, 1) or (2, 2) follows, which only touches
+  // the notch there before leaving through the corner (10, 10).
+  auto n = Poly(table, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(6, 10, 0), V3(5, 5, 0), V3(4, 10, 0),
+                        V3(0, 10, 0)});
+  ExpectCases(*n, e_PAxis_Back,
+              {
+                  {V3(1, 1, 0), true},
+                  {V3(2, 2, 0), true},
+                  {V3(5, 4, 0), true},   // just below the tip
+                  {V3(5, 7, 0), false},  // in the notch
+                  {V3(5, 5, 0), false},  // on the tip
+              });
+}
+
 TEST(CutCurve, CircleOfRationalArcs) {
   Points<double> table;
   Container<BaseSeg<double>> chain;
