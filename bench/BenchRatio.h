@@ -26,9 +26,16 @@ public:
     }
 };
 
+// Whether the comparison library was found for this benchmark's build.
+#if STAVORA_HAVE_OCCT
+inline constexpr bool kHaveOcct = true;
+#else
+inline constexpr bool kHaveOcct = false;
+#endif
+
 // bases are "BM_<name>"; the ratio line drops the "BM_".
 inline int RunWithRatios(int argc, char** argv, std::initializer_list<const char*> bases,
-                         bool haveOcct) {
+                         bool haveOcct = kHaveOcct) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

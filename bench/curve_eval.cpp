@@ -189,10 +189,5 @@ BENCHMARK(BM_Circle_D1_Occt);
 }  // namespace
 
 int main(int argc, char** argv) {
-#if STAVORA_HAVE_OCCT
-    constexpr bool kHaveOcct = true;
-#else
-    constexpr bool kHaveOcct = false;
-#endif
-    return benchratio::RunWithRatios(argc, argv, {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"}, kHaveOcct);
+    return benchratio::RunWithRatios(argc, argv, {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"});
 }

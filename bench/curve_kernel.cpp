@@ -186,10 +186,5 @@ BENCHMARK(BM_Project_Occt);
 }  // namespace
 
 int main(int argc, char** argv) {
-#if STAVORA_HAVE_OCCT
-    constexpr bool kHaveOcct = true;
-#else
-    constexpr bool kHaveOcct = false;
-#endif
-    return benchratio::RunWithRatios(argc, argv, {"BM_InsertKnot", "BM_Project"}, kHaveOcct);
+    return benchratio::RunWithRatios(argc, argv, {"BM_InsertKnot", "BM_Project"});
 }

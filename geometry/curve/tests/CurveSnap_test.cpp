@@ -68,6 +68,16 @@ void ExpectPick(const Picks& picks, int i, f_SnapMask kind, int edge, int pnt, b
   EXPECT_EQ(p.t != kNone, hasT);
 }
 
+// Pick i is an edge pick of segment edge whose point is that segment's
+// point at the pick's parameter.
+void ExpectEdgePickOnSeg(const Cur& c, const Picks& picks, int i, int edge) {
+  ExpectPick(picks, i, f_SnapMask_CurSeg, edge, -1, true);
+  if (i >= picks.Count()) return;
+  V3 q;
+  c.Seg()[edge]->CalcPnt(q, PickOf(picks, i).t);
+  segtest::ExpectNear(q, picks[i]->p, 1e-9);
+}
+
 // A "Back XY" view: viewport coordinates are the world x and y.
 struct AxisView {
   RecordVpt vp;
@@ -185,11 +195,8 @@ TEST(CurveSnap, CurvedEdgesInAnAxisView) {
   Picks picks;
   c->CalcSnap(picks, v.ev, f_SnapMask_CurSeg, 7, 0.05);
   ASSERT_EQ(picks.Count(), 1);
-  ExpectPick(picks, 0, f_SnapMask_CurSeg, 1, -1, true);
+  ExpectEdgePickOnSeg(*c, picks, 0, 1);
   segtest::ExpectNear(picks[0]->p, V3(2 * s, 2 * s, 0), 1e-6);
-  V3 q;
-  c->Seg()[1]->CalcPnt(q, PickOf(picks, 0).t);
-  segtest::ExpectNear(q, picks[0]->p, 1e-9);
 }
 
 TEST(CurveSnap, SplineOfSeveralSpansInAnAxisView) {
@@ -210,11 +217,8 @@ TEST(CurveSnap, SplineOfSeveralSpansInAnAxisView) {
     Picks picks;
     c->CalcSnap(picks, v.ev, f_SnapMask_CurSeg, 7, 0.05);
     ASSERT_EQ(picks.Count(), 1);
-    ExpectPick(picks, 0, f_SnapMask_CurSeg, 0, -1, true);
+    ExpectEdgePickOnSeg(*c, picks, 0, 0);
     EXPECT_LT(picks[0]->dist, 0.0100001);
-    V3 q;
-    c->Seg()[0]->CalcPnt(q, PickOf(picks, 0).t);
-    segtest::ExpectNear(q, picks[0]->p, 1e-9);
   }
 }
 
