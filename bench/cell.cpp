@@ -10,13 +10,11 @@
 namespace {
 
 // An option set of a typical size: a dozen values.
-class BenchSet : public HCell
-{
+class BenchSet : public HCell {
     CELL_DECLARE_KEYS(HCell, "BenchSet")
     static Cell* Create() { return new BenchSet; }
     BenchSet() { AllocTags(); }
-    void AllocTags() override
-    {
+    void AllocTags() override {
         if (TagCount() > 0)
             return;
         static const char* const names[] = {"Width", "Height", "Depth", "Count", "Mode",  "Angle",
@@ -24,10 +22,18 @@ class BenchSet : public HCell
         for (int i = 0; i < 12; ++i) {
             Cell* c;
             switch (i % 4) {
-            case 0: c = new DistCell; break;
-            case 1: c = new IntCell(i); break;
-            case 2: c = new DblCell(i * 0.5); break;
-            default: c = new BoolCell(true); break;
+                case 0:
+                    c = new DistCell;
+                    break;
+                case 1:
+                    c = new IntCell(i);
+                    break;
+                case 2:
+                    c = new DblCell(i * 0.5);
+                    break;
+                default:
+                    c = new BoolCell(true);
+                    break;
             }
             AddTag(names[i], c);
         }
@@ -35,8 +41,7 @@ class BenchSet : public HCell
 };
 
 // A tree of 100 sets under one root, as the option tree holds.
-std::unique_ptr<HCell> MakeTree()
-{
+std::unique_ptr<HCell> MakeTree() {
     auto root = std::make_unique<HCell>();
     char name[16];
     for (int i = 0; i < 100; ++i) {
@@ -46,14 +51,12 @@ std::unique_ptr<HCell> MakeTree()
     return root;
 }
 
-void Setup()
-{
+void Setup() {
     RegisterCellClasses();
     Cell::Register<BenchSet>();
 }
 
-void BM_IsInheritedDeepWalk(benchmark::State& state)
-{
+void BM_IsInheritedDeepWalk(benchmark::State& state) {
     Setup();
     BenchSet s;
     for (auto _ : state)
@@ -61,8 +64,7 @@ void BM_IsInheritedDeepWalk(benchmark::State& state)
 }
 BENCHMARK(BM_IsInheritedDeepWalk);
 
-void BM_ExportTree(benchmark::State& state)
-{
+void BM_ExportTree(benchmark::State& state) {
     Setup();
     auto tree = MakeTree();
     for (auto _ : state) {
@@ -74,8 +76,7 @@ void BM_ExportTree(benchmark::State& state)
 }
 BENCHMARK(BM_ExportTree);
 
-void BM_ImportTree(benchmark::State& state)
-{
+void BM_ImportTree(benchmark::State& state) {
     Setup();
     auto tree = MakeTree();
     MemBlock m;
@@ -89,8 +90,7 @@ void BM_ImportTree(benchmark::State& state)
 }
 BENCHMARK(BM_ImportTree);
 
-void BM_CloneHierarchyWide(benchmark::State& state)
-{
+void BM_CloneHierarchyWide(benchmark::State& state) {
     Setup();
     HCell root;
     for (int i = 0; i < state.range(0); ++i)
@@ -102,8 +102,7 @@ void BM_CloneHierarchyWide(benchmark::State& state)
 }
 BENCHMARK(BM_CloneHierarchyWide)->Arg(100)->Arg(10000);
 
-void BM_DirtyRefreshCycle(benchmark::State& state)
-{
+void BM_DirtyRefreshCycle(benchmark::State& state) {
     Setup();
     auto tree = MakeTree();
     HCell* set = static_cast<HCell*>(tree->GetTagTM(50)->GetM());
@@ -115,4 +114,4 @@ void BM_DirtyRefreshCycle(benchmark::State& state)
 }
 BENCHMARK(BM_DirtyRefreshCycle);
 
-} // namespace
+}  // namespace

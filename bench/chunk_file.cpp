@@ -16,8 +16,7 @@
 
 namespace {
 
-std::vector<unsigned char> Noise(size_t n)
-{
+std::vector<unsigned char> Noise(size_t n) {
     std::vector<unsigned char> v(n);
     uint64_t x = 0x9E3779B97F4A7C15ull;
     for (size_t i = 0; i < n; ++i) {
@@ -29,8 +28,7 @@ std::vector<unsigned char> Noise(size_t n)
     return v;
 }
 
-void BM_Crc64(benchmark::State& state)
-{
+void BM_Crc64(benchmark::State& state) {
     const auto data = Noise(size_t(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(Crc64We(data.data(), data.size()));
@@ -39,11 +37,9 @@ void BM_Crc64(benchmark::State& state)
 BENCHMARK(BM_Crc64)->Arg(4 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
 // One file of one chunk with n data bytes, removed when the benchmark ends.
-class ChunkFileFixture
-{
+class ChunkFileFixture {
 public:
-    explicit ChunkFileFixture(int64_t n)
-    {
+    explicit ChunkFileFixture(int64_t n) {
         RegisterCellClasses();
         char tmpl[] = "/tmp/chunkbenchXXXXXX";
         const int fd = mkstemp(tmpl);
@@ -65,8 +61,7 @@ public:
     bool ok = false;
 };
 
-void BM_LoadChunks(benchmark::State& state)
-{
+void BM_LoadChunks(benchmark::State& state) {
     ChunkFileFixture f(state.range(0));
     if (!f.ok) {
         state.SkipWithError("cannot write the file");
@@ -86,8 +81,7 @@ void BM_LoadChunks(benchmark::State& state)
 BENCHMARK(BM_LoadChunks)->Arg(4 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
 // The same file read whole with the C library into one buffer.
-void BM_PlainRead(benchmark::State& state)
-{
+void BM_PlainRead(benchmark::State& state) {
     ChunkFileFixture f(state.range(0));
     if (!f.ok) {
         state.SkipWithError("cannot write the file");
@@ -113,4 +107,4 @@ void BM_PlainRead(benchmark::State& state)
 }
 BENCHMARK(BM_PlainRead)->Arg(4 << 10)->Arg(1 << 20)->Arg(16 << 20);
 
-} // namespace
+}  // namespace

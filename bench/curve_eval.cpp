@@ -49,7 +49,7 @@ struct Curves {
         cubic.RefreshBox();
         // Circle: the usual nine-point quadratic form with double knots.
         const double w = std::sqrt(0.5);
-        const V3 P[9] = {V3(1, 0, 0),  V3(1, 1, 0),   V3(0, 1, 0),  V3(-1, 1, 0), V3(-1, 0, 0),
+        const V3 P[9] = {V3(1, 0, 0),   V3(1, 1, 0),  V3(0, 1, 0),  V3(-1, 1, 0), V3(-1, 0, 0),
                          V3(-1, -1, 0), V3(0, -1, 0), V3(1, -1, 0), V3(1, 0, 0)};
         circle.AllocP(9);
         for (int i = 0; i < 9; ++i) {
@@ -102,10 +102,18 @@ void Ours_D1(benchmark::State& st, const BaseSeg<double>& seg) {
     st.SetItemsProcessed(st.iterations() * kParams);
 }
 
-void BM_Cubic_D0_Ours(benchmark::State& st) { Ours_D0(st, Data().cubic); }
-void BM_Cubic_D1_Ours(benchmark::State& st) { Ours_D1(st, Data().cubic); }
-void BM_Circle_D0_Ours(benchmark::State& st) { Ours_D0(st, Data().circle); }
-void BM_Circle_D1_Ours(benchmark::State& st) { Ours_D1(st, Data().circle); }
+void BM_Cubic_D0_Ours(benchmark::State& st) {
+    Ours_D0(st, Data().cubic);
+}
+void BM_Cubic_D1_Ours(benchmark::State& st) {
+    Ours_D1(st, Data().cubic);
+}
+void BM_Circle_D0_Ours(benchmark::State& st) {
+    Ours_D0(st, Data().circle);
+}
+void BM_Circle_D1_Ours(benchmark::State& st) {
+    Ours_D1(st, Data().circle);
+}
 BENCHMARK(BM_Cubic_D0_Ours);
 BENCHMARK(BM_Cubic_D1_Ours);
 BENCHMARK(BM_Circle_D0_Ours);
@@ -175,10 +183,18 @@ void Occt_D1(benchmark::State& st, const BaseSeg<double>& seg) {
     st.SetItemsProcessed(st.iterations() * kParams);
 }
 
-void BM_Cubic_D0_Occt(benchmark::State& st) { Occt_D0(st, Data().cubic); }
-void BM_Cubic_D1_Occt(benchmark::State& st) { Occt_D1(st, Data().cubic); }
-void BM_Circle_D0_Occt(benchmark::State& st) { Occt_D0(st, Data().circle); }
-void BM_Circle_D1_Occt(benchmark::State& st) { Occt_D1(st, Data().circle); }
+void BM_Cubic_D0_Occt(benchmark::State& st) {
+    Occt_D0(st, Data().cubic);
+}
+void BM_Cubic_D1_Occt(benchmark::State& st) {
+    Occt_D1(st, Data().cubic);
+}
+void BM_Circle_D0_Occt(benchmark::State& st) {
+    Occt_D0(st, Data().circle);
+}
+void BM_Circle_D1_Occt(benchmark::State& st) {
+    Occt_D1(st, Data().circle);
+}
 BENCHMARK(BM_Cubic_D0_Occt);
 BENCHMARK(BM_Cubic_D1_Occt);
 BENCHMARK(BM_Circle_D0_Occt);
@@ -189,5 +205,6 @@ BENCHMARK(BM_Circle_D1_Occt);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return benchratio::RunWithRatios(argc, argv, {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"});
+    return benchratio::RunWithRatios(argc, argv,
+                                     {"BM_Cubic_D0", "BM_Cubic_D1", "BM_Circle_D0", "BM_Circle_D1"});
 }

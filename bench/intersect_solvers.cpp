@@ -38,7 +38,9 @@ struct PolyCurve {
     void CalcPnt(V3& p, double t) const { p = c0 + (c1 + (c2 + c3 * t) * t) * t; }
 };
 
-V3 Target(int i) { return V3(std::sin(i * 0.37) * 3, std::cos(i * 0.11) * 2, (i % 7) * 0.3); }
+V3 Target(int i) {
+    return V3(std::sin(i * 0.37) * 3, std::cos(i * 0.11) * 2, (i % 7) * 0.3);
+}
 
 void BM_SegPntFoot(benchmark::State& st) {
     const PolyCurve seg(int(st.range(0)));

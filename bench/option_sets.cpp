@@ -9,8 +9,7 @@
 
 namespace {
 
-void BM_CreateRailing(benchmark::State& state)
-{
+void BM_CreateRailing(benchmark::State& state) {
     RegisterCellClasses();
     for (auto _ : state) {
         RailingOpt r;
@@ -19,8 +18,7 @@ void BM_CreateRailing(benchmark::State& state)
 }
 BENCHMARK(BM_CreateRailing);
 
-void BM_ResetWinDoor(benchmark::State& state)
-{
+void BM_ResetWinDoor(benchmark::State& state) {
     RegisterCellClasses();
     WinDoorObjOpt w;
     for (auto _ : state) {
@@ -30,8 +28,7 @@ void BM_ResetWinDoor(benchmark::State& state)
 }
 BENCHMARK(BM_ResetWinDoor);
 
-void BM_ImportWindowObj(benchmark::State& state)
-{
+void BM_ImportWindowObj(benchmark::State& state) {
     RegisterCellClasses();
     WindowObjOpt src;
     MemBlock block;
@@ -48,4 +45,4 @@ void BM_ImportWindowObj(benchmark::State& state)
 }
 BENCHMARK(BM_ImportWindowObj);
 
-} // namespace
+}  // namespace

@@ -19,8 +19,7 @@ namespace {
 
 enum Shape { kRandom = 0, kSorted = 1, kReversed = 2, kFewKeys = 3 };
 
-std::vector<double> MakeData(int64_t n, int shape)
-{
+std::vector<double> MakeData(int64_t n, int shape) {
     std::mt19937_64 rng(12345);
     std::uniform_real_distribution<double> d(0.0, 1.0);
     std::vector<double> v(static_cast<size_t>(n));
@@ -45,8 +44,7 @@ struct Rec {
 
 constexpr int kBatch = 1024;
 
-void BM_SmallOurs(benchmark::State& st)
-{
+void BM_SmallOurs(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
     const auto src = MakeData(int64_t(n) * kBatch, kRandom);
     std::vector<double> w(src.size());
@@ -60,8 +58,7 @@ void BM_SmallOurs(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * kBatch);
 }
 
-void BM_SmallStd(benchmark::State& st)
-{
+void BM_SmallStd(benchmark::State& st) {
     const int n = static_cast<int>(st.range(0));
     const auto src = MakeData(int64_t(n) * kBatch, kRandom);
     std::vector<double> w(src.size());
@@ -77,8 +74,7 @@ void BM_SmallStd(benchmark::State& st)
 
 // ---- large value arrays ----
 
-void BM_LargeOurs(benchmark::State& st)
-{
+void BM_LargeOurs(benchmark::State& st) {
     const auto n = st.range(0);
     const auto src = MakeData(n, static_cast<int>(st.range(1)));
     std::vector<double> w(src.size());
@@ -91,8 +87,7 @@ void BM_LargeOurs(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * n);
 }
 
-void BM_LargeStd(benchmark::State& st)
-{
+void BM_LargeStd(benchmark::State& st) {
     const auto n = st.range(0);
     const auto src = MakeData(n, static_cast<int>(st.range(1)));
     std::vector<double> w(src.size());
@@ -107,8 +102,7 @@ void BM_LargeStd(benchmark::State& st)
 
 // ---- large record arrays (56-byte items moved by value) ----
 
-std::vector<Rec> MakeRecs(int64_t n, int shape)
-{
+std::vector<Rec> MakeRecs(int64_t n, int shape) {
     const auto keys = MakeData(n, shape);
     std::vector<Rec> r(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
@@ -116,8 +110,7 @@ std::vector<Rec> MakeRecs(int64_t n, int shape)
     return r;
 }
 
-void BM_RecordsOurs(benchmark::State& st)
-{
+void BM_RecordsOurs(benchmark::State& st) {
     const auto n = st.range(0);
     const auto src = MakeRecs(n, static_cast<int>(st.range(1)));
     std::vector<Rec> w(src.size());
@@ -130,8 +123,7 @@ void BM_RecordsOurs(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * n);
 }
 
-void BM_RecordsStd(benchmark::State& st)
-{
+void BM_RecordsStd(benchmark::State& st) {
     const auto n = st.range(0);
     const auto src = MakeRecs(n, static_cast<int>(st.range(1)));
     std::vector<Rec> w(src.size());
@@ -146,8 +138,7 @@ void BM_RecordsStd(benchmark::State& st)
 
 // ---- pointer arrays: only the pointers move ----
 
-void BM_PointersOurs(benchmark::State& st)
-{
+void BM_PointersOurs(benchmark::State& st) {
     const auto n = st.range(0);
     auto recs = MakeRecs(n, static_cast<int>(st.range(1)));
     std::vector<Rec*> src(recs.size());
@@ -163,8 +154,7 @@ void BM_PointersOurs(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * n);
 }
 
-void BM_PointersStd(benchmark::State& st)
-{
+void BM_PointersStd(benchmark::State& st) {
     const auto n = st.range(0);
     auto recs = MakeRecs(n, static_cast<int>(st.range(1)));
     std::vector<Rec*> src(recs.size());
@@ -180,22 +170,19 @@ void BM_PointersStd(benchmark::State& st)
     st.SetItemsProcessed(st.iterations() * n);
 }
 
-void SmallArgs(benchmark::internal::Benchmark* b)
-{
+void SmallArgs(benchmark::internal::Benchmark* b) {
     for (int n : {2, 3, 4, 6, 8, 12, 15})
         b->Arg(n);
 }
 
-void LargeArgs(benchmark::internal::Benchmark* b)
-{
+void LargeArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "shape"});
     for (int64_t n : {1 << 10, 1 << 16, 1 << 20})
         for (int shape : {kRandom, kSorted, kReversed, kFewKeys})
             b->Args({n, shape});
 }
 
-void RecordArgs(benchmark::internal::Benchmark* b)
-{
+void RecordArgs(benchmark::internal::Benchmark* b) {
     b->ArgNames({"n", "shape"});
     for (int64_t n : {1 << 10, 1 << 16})
         for (int shape : {kRandom, kSorted, kReversed})

@@ -17,8 +17,7 @@ struct Rec24  // a 24-byte record such as a 3D point
 };
 
 template <class T>
-std::vector<T> Values(size_t n)
-{
+std::vector<T> Values(size_t n) {
     std::vector<T> v(n);
     unsigned char* p = reinterpret_cast<unsigned char*>(v.data());
     for (size_t i = 0; i < n * sizeof(T); ++i)
@@ -28,8 +27,7 @@ std::vector<T> Values(size_t n)
 
 // One write per value into a fresh stream, then one read per value.
 template <class T>
-void BM_StreamValues(benchmark::State& state)
-{
+void BM_StreamValues(benchmark::State& state) {
     const size_t n = size_t(state.range(0)) / sizeof(T);
     const std::vector<T> in = Values<T>(n);
     std::vector<T> out(n);
@@ -49,8 +47,7 @@ void BM_StreamValues(benchmark::State& state)
 
 // The same value by value with memcpy into a buffer of the final size.
 template <class T>
-void BM_MemcpyValues(benchmark::State& state)
-{
+void BM_MemcpyValues(benchmark::State& state) {
     const size_t n = size_t(state.range(0)) / sizeof(T);
     const std::vector<T> in = Values<T>(n);
     std::vector<T> out(n);
@@ -70,8 +67,7 @@ void BM_MemcpyValues(benchmark::State& state)
 }
 
 // Whole arrays: one raw write and one raw read through the stream.
-void BM_StreamBulk(benchmark::State& state)
-{
+void BM_StreamBulk(benchmark::State& state) {
     const size_t bytes = size_t(state.range(0));
     const std::vector<unsigned char> in = Values<unsigned char>(bytes);
     std::vector<unsigned char> out(bytes);
@@ -87,8 +83,7 @@ void BM_StreamBulk(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(2 * bytes));
 }
 
-void BM_MemcpyBulk(benchmark::State& state)
-{
+void BM_MemcpyBulk(benchmark::State& state) {
     const size_t bytes = size_t(state.range(0));
     const std::vector<unsigned char> in = Values<unsigned char>(bytes);
     std::vector<unsigned char> out(bytes);
@@ -105,8 +100,7 @@ void BM_MemcpyBulk(benchmark::State& state)
 
 // Reading with the bytes left asked before every value, as the string and
 // array readers do: must stay linear in the stream length.
-void BM_StreamReadWithRestSize(benchmark::State& state)
-{
+void BM_StreamReadWithRestSize(benchmark::State& state) {
     const size_t n = size_t(state.range(0)) / sizeof(int32_t);
     MemBlock s;
     MemBlockW w(s);

@@ -83,7 +83,7 @@ void BM_StdStringAppend(benchmark::State& st) {
 }
 
 const char* const kNames[] = {"wall_left.s3d", "roof.s3d2", "readme.txt", "stairs_spiral_2.s3d",
-                              ".s3d", "a/b/c.s3d", "window.S3D", "door_frame_double.s3d"};
+                              ".s3d",          "a/b/c.s3d", "window.S3D", "door_frame_double.s3d"};
 
 void BM_CmpWildcards(benchmark::State& st) {
     std::vector<DynamicString<char>> names(std::begin(kNames), std::end(kNames));

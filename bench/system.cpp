@@ -27,22 +27,26 @@ struct SqrtSum {
     void AllocTR(int cnt) { part.assign(size_t(cnt), 0.0); }
     void EvalTR(const Interval& r) {
         double s = 0;
-        for (int i = r.start; i < r.start + r.count; ++i) s += std::sqrt((*in)[size_t(i)]);
+        for (int i = r.start; i < r.start + r.count; ++i)
+            s += std::sqrt((*in)[size_t(i)]);
         if (g_trI < 0)
             sum = s;
         else
             part[size_t(g_trI)] = s;
     }
     void EndTR() {
-        if (g_tr_cnt < 2) return;
+        if (g_tr_cnt < 2)
+            return;
         sum = 0;
-        for (double p : part) sum += p;
+        for (double p : part)
+            sum += p;
     }
 };
 
 void BM_WorkerSplit(benchmark::State& st) {
     std::vector<double> in(size_t(st.range(0)));
-    for (size_t i = 0; i < in.size(); ++i) in[i] = double(i);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = double(i);
     for (auto _ : st) {
         SqrtSum s;
         s.in = &in;
@@ -55,10 +59,12 @@ BENCHMARK(BM_WorkerSplit)->Arg(1 << 12)->Arg(1 << 16)->Arg(1 << 20)->UseRealTime
 
 void BM_PlainLoop(benchmark::State& st) {
     std::vector<double> in(size_t(st.range(0)));
-    for (size_t i = 0; i < in.size(); ++i) in[i] = double(i);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = double(i);
     for (auto _ : st) {
         double s = 0;
-        for (double v : in) s += std::sqrt(v);
+        for (double v : in)
+            s += std::sqrt(v);
         benchmark::DoNotOptimize(s);
     }
     st.SetItemsProcessed(st.iterations() * st.range(0));
@@ -91,14 +97,16 @@ BENCHMARK(BM_Snprintf);
 struct ScanFolder {
     ScanFolder() {
         std::string t = "/tmp/stavora_bench_scan_XXXXXX";
-        if (mkdtemp(t.data()) == nullptr) return;
+        if (mkdtemp(t.data()) == nullptr)
+            return;
         dir = t;
         for (int i = 0; i < 500; ++i)
             std::ofstream(dir + "/shape" + std::to_string(i) + (i % 2 ? ".s3d" : ".txt")) << i;
     }
     ~ScanFolder() {
         std::error_code ec;
-        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        if (!dir.empty())
+            std::filesystem::remove_all(dir, ec);
     }
     std::string dir;
 };
@@ -118,7 +126,8 @@ void BM_FilesystemIterate(benchmark::State& st) {
     for (auto _ : st) {
         std::vector<std::string> files;
         for (const auto& e : std::filesystem::directory_iterator(f.dir))
-            if (!e.is_directory() && e.path().extension() == ".s3d") files.push_back(e.path().string());
+            if (!e.is_directory() && e.path().extension() == ".s3d")
+                files.push_back(e.path().string());
         benchmark::DoNotOptimize(files.size());
     }
 }

@@ -10,17 +10,18 @@
 namespace chunks_detail {
 
 inline int Wrap(int i, int n) {
-  const int r = i % n;
-  return r < 0 ? r + n : r;
+    const int r = i % n;
+    return r < 0 ? r + n : r;
 }
 
 // Length of the run starting at start: values meeting c, at most n.
 template <class V>
 int RunLength(const DynamicArray<V>& a, int start, const Cond<V>& c) {
-  const int n = a.Count();
-  int k = 1;
-  while (k < n && c.Is(a[Wrap(start + k, n)])) ++k;
-  return k;
+    const int n = a.Count();
+    int k = 1;
+    while (k < n && c.Is(a[Wrap(start + k, n)]))
+        ++k;
+    return k;
 }
 
 }  // namespace chunks_detail
@@ -31,15 +32,18 @@ int RunLength(const DynamicArray<V>& a, int start, const Cond<V>& c) {
 // the whole ring means that all values qualify.
 template <class V>
 Interval ArrayFindFirstChunkLoop(const DynamicArray<V>& a, const Cond<V>& c) {
-  const int n = a.Count();
-  if (n <= 0) return Interval(-1, 0);
-  bool any = false;
-  for (int j = 0; j < n; ++j) {
-    if (!c.Is(a[j])) continue;
-    any = true;
-    if (!c.Is(a[chunks_detail::Wrap(j - 1, n)])) return Interval(j, chunks_detail::RunLength(a, j, c));
-  }
-  return any ? Interval(0, n) : Interval(-1, 0);
+    const int n = a.Count();
+    if (n <= 0)
+        return Interval(-1, 0);
+    bool any = false;
+    for (int j = 0; j < n; ++j) {
+        if (!c.Is(a[j]))
+            continue;
+        any = true;
+        if (!c.Is(a[chunks_detail::Wrap(j - 1, n)]))
+            return Interval(j, chunks_detail::RunLength(a, j, c));
+    }
+    return any ? Interval(0, n) : Interval(-1, 0);
 }
 
 // The run after prev, searched circularly from two places after prev's end
@@ -48,32 +52,35 @@ Interval ArrayFindFirstChunkLoop(const DynamicArray<V>& a, const Cond<V>& c) {
 // two other values, and when no further value meets c.
 template <class V>
 Interval ArrayFindNextChunkLoop(const DynamicArray<V>& a, const Interval& prev, const Cond<V>& c) {
-  const int n = a.Count();
-  if (prev.start < 0 || prev.start >= n || prev.count < 1 || prev.count >= n || n - prev.count < 2)
+    const int n = a.Count();
+    if (prev.start < 0 || prev.start >= n || prev.count < 1 || prev.count >= n || n - prev.count < 2)
+        return Interval(-1, 0);
+    const int scan = n - prev.count - 2;
+    const int from = prev.start + prev.count + 1;
+    for (int k = 0; k < scan; ++k) {
+        const int i = chunks_detail::Wrap(from + k, n);
+        if (c.Is(a[i]))
+            return Interval(i, chunks_detail::RunLength(a, i, c));
+    }
     return Interval(-1, 0);
-  const int scan = n - prev.count - 2;
-  const int from = prev.start + prev.count + 1;
-  for (int k = 0; k < scan; ++k) {
-    const int i = chunks_detail::Wrap(from + k, n);
-    if (c.Is(a[i])) return Interval(i, chunks_detail::RunLength(a, i, c));
-  }
-  return Interval(-1, 0);
 }
 
 // Appends every run of the ring to out, in ring order from the first run,
 // and returns the first run; out is left as it was when there is none.
 template <class V>
 Interval ArrayCalcChunks(DynamicArray<Interval>& out, const DynamicArray<V>& a, const Cond<V>& c) {
-  const Interval first = ArrayFindFirstChunkLoop(a, c);
-  if (first.start == -1 || first.count == 0) return first;
-  out.Add(first, 4);
-  Interval prev = first;
-  // Each run holds one value at least, so the ring has at most n of them.
-  for (int guard = a.Count(); guard > 0; --guard) {
-    const Interval next = ArrayFindNextChunkLoop(a, prev, c);
-    if (next.start == -1 || next.count == 0 || next == first) break;
-    out.Add(next, 4);
-    prev = next;
-  }
-  return first;
+    const Interval first = ArrayFindFirstChunkLoop(a, c);
+    if (first.start == -1 || first.count == 0)
+        return first;
+    out.Add(first, 4);
+    Interval prev = first;
+    // Each run holds one value at least, so the ring has at most n of them.
+    for (int guard = a.Count(); guard > 0; --guard) {
+        const Interval next = ArrayFindNextChunkLoop(a, prev, c);
+        if (next.start == -1 || next.count == 0 || next == first)
+            break;
+        out.Add(next, 4);
+        prev = next;
+    }
+    return first;
 }

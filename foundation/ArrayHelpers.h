@@ -35,8 +35,7 @@
 
 // Index interval (start, count). (-1, 0) means none. On a closed list of n
 // items it covers (start + k) mod n for k < count and may run past the end.
-struct Interval
-{
+struct Interval {
     int32_t start = -1;
     int32_t count = 0;
 
@@ -47,8 +46,7 @@ struct Interval
     bool IsEqual(const Interval& o) const { return *this == o; }
 
     // Start, then count, each a raw 32-bit value.
-    bool Export(MemBlockW& w) const
-    {
+    bool Export(MemBlockW& w) const {
         return w.WriteNextRaw(&start, sizeof(start)) && w.WriteNextRaw(&count, sizeof(count));
     }
     bool Import(MemBlockR& r, double /*version*/) { return r.ReadNext(start) && r.ReadNext(count); }
@@ -57,8 +55,7 @@ static_assert(sizeof(Interval) == 8);
 
 // Two values, ordered by first alone.
 template <class A, class B>
-struct Pair
-{
+struct Pair {
     A first{};
     B second{};
 
@@ -72,24 +69,21 @@ struct Pair
 // How ShrinkArrayUnifyFnc folds items with equal keys; item types specialise
 // it (the point-incidence records compare the point index and add the count).
 template <class T>
-struct ArrayUnifyTraits
-{
+struct ArrayUnifyTraits {
     static bool SameKey(const T& a, const T& b) { return a.IsSameKey(b); }
     static void Fold(T& kept, const T& folded) { kept.Unify(folded); }
 };
 
 // Which items ShrinkArrayNotActive keeps; item types specialise it.
 template <class T>
-struct ArrayActiveTraits
-{
+struct ArrayActiveTraits {
     static bool IsActive(const T& item) { return item.IsActive(); }
 };
 
 namespace arrhelp_detail {
 
 template <class T>
-inline T* Resize(T* data, int capacity, int n)
-{
+inline T* Resize(T* data, int capacity, int n) {
     const size_t bytes = size_t(n) * sizeof(T);
     void* p = capacity > 0 ? std::realloc(static_cast<void*>(data), bytes) : std::malloc(bytes);
     if (!p && bytes)
@@ -98,8 +92,7 @@ inline T* Resize(T* data, int capacity, int n)
 }
 
 template <class T>
-inline void Grow(T*& data, int& capacity, long long n)
-{
+inline void Grow(T*& data, int& capacity, long long n) {
     // Counts are 32-bit: a capacity past that cannot be addressed.
     if (n > INT_MAX)
         throw std::bad_alloc();
@@ -109,35 +102,33 @@ inline void Grow(T*& data, int& capacity, long long n)
 
 // A full array must grow by at least one slot, whatever step it is given; a
 // step past the 32-bit range (an unsigned -1, say) must not wrap negative.
-inline long long StepOf(long long step) { return step > 0 ? std::min<long long>(step, INT_MAX) : 1; }
+inline long long StepOf(long long step) {
+    return step > 0 ? std::min<long long>(step, INT_MAX) : 1;
+}
 
 template <class T>
-inline void Copy(T* dst, const T* src, int n)
-{
+inline void Copy(T* dst, const T* src, int n) {
     if (n > 0)
         std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), size_t(n) * sizeof(T));
 }
 
 // Whether p points into the storage of an array (p may be any address).
 template <class T>
-inline bool Inside(const T* p, const T* data, int capacity)
-{
+inline bool Inside(const T* p, const T* data, int capacity) {
     std::less<const T*> lt;
     return capacity > 0 && !lt(p, data) && lt(p, data + capacity);
 }
 
 // A value held aside by its bytes, since it may lie in storage that moves.
 template <class T>
-struct Held
-{
+struct Held {
     alignas(T) unsigned char bytes[sizeof(T)];
     explicit Held(const T& v) { std::memcpy(bytes, static_cast<const void*>(&v), sizeof(T)); }
     void To(T* dst) const { std::memcpy(static_cast<void*>(dst), bytes, sizeof(T)); }
 };
 
 template <class A>
-inline int Count(const A& a)
-{
+inline int Count(const A& a) {
     if constexpr (requires { a.Count(); })
         return int(a.Count());
     else
@@ -145,8 +136,7 @@ inline int Count(const A& a)
 }
 
 template <class A>
-inline decltype(auto) At(A& a, int i)
-{
+inline decltype(auto) At(A& a, int i) {
     if constexpr (requires { a[i]; })
         return (a[i]);
     else
@@ -154,8 +144,7 @@ inline decltype(auto) At(A& a, int i)
 }
 
 template <class X>
-inline const auto& Deref(const X& x)
-{
+inline const auto& Deref(const X& x) {
     if constexpr (std::is_pointer_v<X>)
         return *x;
     else
@@ -163,8 +152,7 @@ inline const auto& Deref(const X& x)
 }
 
 template <class X>
-inline bool ItemIsEqual(const X& a, const X& b)
-{
+inline bool ItemIsEqual(const X& a, const X& b) {
     const auto& x = Deref(a);
     const auto& y = Deref(b);
     if constexpr (requires { x.IsEqual(y); })
@@ -174,13 +162,11 @@ inline bool ItemIsEqual(const X& a, const X& b)
 }
 
 template <class X>
-inline bool ItemEq(const X& a, const X& b)
-{
+inline bool ItemEq(const X& a, const X& b) {
     return Deref(a) == Deref(b);
 }
 
-inline int Mod(long long i, int n)
-{
+inline int Mod(long long i, int n) {
     const long long m = i % n;
     return int(m < 0 ? m + n : m);
 }
@@ -192,8 +178,7 @@ inline int Mod(long long i, int n)
 
 // One more slot at the end, not written; returns its index. Step rule.
 template <class T>
-unsigned AddEmptyItemToArray(T*& data, int& count, int& capacity, unsigned step)
-{
+unsigned AddEmptyItemToArray(T*& data, int& count, int& capacity, unsigned step) {
     if (count >= capacity)
         arrhelp_detail::Grow(data, capacity, capacity + arrhelp_detail::StepOf(step));
     return unsigned(count++);
@@ -202,8 +187,7 @@ unsigned AddEmptyItemToArray(T*& data, int& count, int& capacity, unsigned step)
 // Appends a copy of value (which may be an item of the same array); returns
 // its index. Step rule.
 template <class T>
-unsigned AddItemToArray(T*& data, int& count, int& capacity, const T& value, unsigned step)
-{
+unsigned AddItemToArray(T*& data, int& count, int& capacity, const T& value, unsigned step) {
     const arrhelp_detail::Held<T> v(value);
     const unsigned i = AddEmptyItemToArray(data, count, capacity, step);
     v.To(data + i);
@@ -211,16 +195,14 @@ unsigned AddItemToArray(T*& data, int& count, int& capacity, const T& value, uns
 }
 
 template <class T>
-T* addItemRefToArray(T* data, int& count, int& capacity, const T& value, unsigned step)
-{
+T* addItemRefToArray(T* data, int& count, int& capacity, const T& value, unsigned step) {
     AddItemToArray(data, count, capacity, value, step);
     return data;
 }
 
 // Appends bytewise copies of n source items. Exact rule; nothing for n <= 0.
 template <class T>
-void AddArrayToArray(T*& data, int& count, int& capacity, const T* src, int n)
-{
+void AddArrayToArray(T*& data, int& count, int& capacity, const T* src, int n) {
     if (n <= 0)
         return;
     if (capacity < count + n) {
@@ -236,8 +218,7 @@ void AddArrayToArray(T*& data, int& count, int& capacity, const T* src, int n)
 
 // Appends the n source items last first. Capacity plus n.
 template <class T>
-T* AddArrayToArrayRev(T* data, int& count, int& capacity, const T* src, int n)
-{
+T* AddArrayToArrayRev(T* data, int& count, int& capacity, const T* src, int n) {
     if (n <= 0)
         return data;
     if (capacity < count + n) {
@@ -255,8 +236,7 @@ T* AddArrayToArrayRev(T* data, int& count, int& capacity, const T* src, int n)
 
 // Appends n copies of value. Capacity plus n.
 template <class T>
-T* AddArrayItemToArray(T* data, int& count, int& capacity, const T& value, int n)
-{
+T* AddArrayItemToArray(T* data, int& count, int& capacity, const T& value, int n) {
     if (n <= 0)
         return data;
     const arrhelp_detail::Held<T> v(value);
@@ -270,8 +250,7 @@ T* AddArrayItemToArray(T* data, int& count, int& capacity, const T& value, int n
 
 // Appends start, start + step, ..., start + (n - 1) * step. Capacity plus n.
 template <class T>
-T* AddArrayStepToArray(T* data, int& count, int& capacity, int start, int step, int n)
-{
+T* AddArrayStepToArray(T* data, int& count, int& capacity, int start, int step, int n) {
     if (n <= 0)
         return data;
     if (capacity < count + n)
@@ -285,8 +264,7 @@ T* AddArrayStepToArray(T* data, int& count, int& capacity, int start, int step, 
 // Appends bytewise copies of n objects (their table pointers travel along).
 // Exact rule.
 template <class T>
-void AddArrayToObjArray(T*& data, int& count, int& capacity, const T* src, int n)
-{
+void AddArrayToObjArray(T*& data, int& count, int& capacity, const T* src, int n) {
     AddArrayToArray(data, count, capacity, src, n);
 }
 
@@ -294,8 +272,7 @@ void AddArrayToObjArray(T*& data, int& count, int& capacity, const T* src, int n
 // Grows a full array by step (by 1 when step is 0, rather than writing past
 // the storage).
 template <class T>
-T* InsertItemToArray(T* data, int& count, int& capacity, int index, const T& value, unsigned step)
-{
+T* InsertItemToArray(T* data, int& count, int& capacity, int index, const T& value, unsigned step) {
     const arrhelp_detail::Held<T> v(value);
     if (count >= capacity)
         arrhelp_detail::Grow(data, capacity, capacity + arrhelp_detail::StepOf(step));
@@ -308,8 +285,7 @@ T* InsertItemToArray(T* data, int& count, int& capacity, int index, const T& val
 // The n source items go to index .. index + n - 1; the items from index on
 // move up n places. Exact rule.
 template <class T>
-T* InsertArrayToArray(T* data, int& count, int& capacity, int index, const T* src, int n)
-{
+T* InsertArrayToArray(T* data, int& count, int& capacity, int index, const T* src, int n) {
     if (n <= 0)
         return data;
     T* held = nullptr;  // source inside this array: it moves below, copy it first
@@ -330,8 +306,7 @@ T* InsertArrayToArray(T* data, int& count, int& capacity, int index, const T* sr
 // The array becomes n copies of value. Replace rule: when the storage is too
 // small it is freed and fresh storage of n items taken, old items not kept.
 template <class T>
-T* setArray(T* data, int& count, int& capacity, const T& value, int n)
-{
+T* setArray(T* data, int& count, int& capacity, const T& value, int n) {
     if (n < 0)
         n = 0;
     const arrhelp_detail::Held<T> v(value);
@@ -354,8 +329,7 @@ T* setArray(T* data, int& count, int& capacity, const T& value, int n)
 // Removes first..last inclusive; when last < first the interval wraps past
 // the end (first..count-1 and 0..last).
 template <class T>
-void DeleteArrayInterval(T* data, int& count, int first, int last)
-{
+void DeleteArrayInterval(T* data, int& count, int first, int last) {
     if (last >= first) {
         const int tail = count - last - 1;
         arrhelp_detail::Copy(data + first, data + last + 1, tail);
@@ -370,8 +344,7 @@ void DeleteArrayInterval(T* data, int& count, int first, int last)
 // Keeps the first item of every run of equal items; as on a closed list, a
 // last kept item equal to the first is dropped too.
 template <class T>
-void ShrinkArray(T* data, int& count)
-{
+void ShrinkArray(T* data, int& count) {
     if (count < 2)
         return;
     int k = 0;
@@ -390,8 +363,7 @@ void ShrinkArray(T* data, int& count)
 // Folds every run of items with equal keys into its first item; as on a
 // closed list, a last kept item with the first's key is folded into the first.
 template <class T>
-void ShrinkArrayUnifyFnc(T* data, int& count)
-{
+void ShrinkArrayUnifyFnc(T* data, int& count) {
     using U = ArrayUnifyTraits<T>;
     if (count < 2)
         return;
@@ -415,8 +387,7 @@ void ShrinkArrayUnifyFnc(T* data, int& count)
 // Drops the items that are not active, keeping the order; kept items move by
 // assignment. True when any item was removed.
 template <class A>
-bool ShrinkArrayNotActive(A& array)
-{
+bool ShrinkArrayNotActive(A& array) {
     const int n = arrhelp_detail::Count(array);
     int kept = 0;
     for (int i = 0; i < n; ++i) {
@@ -441,8 +412,7 @@ bool ShrinkArrayNotActive(A& array)
 // average so far (weighted by progress) with the mean of guess and average.
 // True when it reserved.
 template <class A>
-bool EnlargeItemArrayMem(A& array, int index, int entries, int guess, int total)
-{
+bool EnlargeItemArrayMem(A& array, int index, int entries, int guess, int total) {
     const int c = arrhelp_detail::Count(array);
     const int p = array.Capacity();
     if (p - c >= entries)
@@ -464,8 +434,7 @@ bool EnlargeItemArrayMem(A& array, int index, int entries, int guess, int total)
 
 // Makes index a valid item index; new items are not initialised.
 template <class A>
-void EnlargeArray(A& array, int index, int step)
-{
+void EnlargeArray(A& array, int index, int step) {
     if (index < arrhelp_detail::Count(array))
         return;
     if (index >= array.Capacity())
@@ -480,8 +449,7 @@ void EnlargeArray(A& array, int index, int step)
 // n. Items move by assignment through one temporary, so objects stay valid.
 // array is an array object, a row or column view, or a bare items pointer.
 template <class A>
-void ArrayShiftFnc(A&& array, int n, int shift)
-{
+void ArrayShiftFnc(A&& array, int n, int shift) {
     if (n <= 1 || shift == 0)
         return;
     const int b = arrhelp_detail::Mod(-(long long)shift, n);
@@ -506,8 +474,7 @@ void ArrayShiftFnc(A&& array, int n, int shift)
 
 // Rotates n items right by one place: the last becomes the first.
 template <class T>
-void ArrayShiftFnc(T* items, int n)
-{
+void ArrayShiftFnc(T* items, int n) {
     if (n <= 1)
         return;
     const arrhelp_detail::Held<T> last(items[n - 1]);
@@ -518,8 +485,7 @@ void ArrayShiftFnc(T* items, int n)
 // Opens a slot at index: items index..count-2 move up one place, the last is
 // lost, the count stays.
 template <class A>
-void ArrayShiftRightToEnd(A& array, int index)
-{
+void ArrayShiftRightToEnd(A& array, int index) {
     const int n = arrhelp_detail::Count(array);
     if (index > n - 2)
         return;
@@ -530,8 +496,7 @@ void ArrayShiftRightToEnd(A& array, int index)
 // Appends the source items first..last, wrapping past the end when
 // last < first. Exact growth.
 template <class A, class S>
-void AddArrayFromLoop(A& target, const S& source, int first, int last)
-{
+void AddArrayFromLoop(A& target, const S& source, int first, int last) {
     const int n = arrhelp_detail::Count(source);
     auto append = [&](int from, int to) {
         const int k = to - from + 1;
@@ -558,8 +523,7 @@ void AddArrayFromLoop(A& target, const S& source, int first, int last)
 // Same count and a[i] IsEqual b[i] (== for types without IsEqual); pointer
 // items compare the pointed-to items.
 template <class A, class B>
-bool IsEqualArray(const A& a, const B& b)
-{
+bool IsEqualArray(const A& a, const B& b) {
     const int n = arrhelp_detail::Count(a);
     if (n != arrhelp_detail::Count(b))
         return false;
@@ -571,8 +535,7 @@ bool IsEqualArray(const A& a, const B& b)
 
 // Same count and a[i] == b[i]; pointer items compare the pointed-to items.
 template <class A, class B>
-bool IsEqualOpArray(const A& a, const B& b)
-{
+bool IsEqualOpArray(const A& a, const B& b) {
     const int n = arrhelp_detail::Count(a);
     if (n != arrhelp_detail::Count(b))
         return false;
@@ -584,8 +547,7 @@ bool IsEqualOpArray(const A& a, const B& b)
 
 // The same cycle read forward in both from the given starts.
 template <class A, class B>
-bool IsEqualOpArrayFwdLoop(const A& a, const B& b, int startA, int startB)
-{
+bool IsEqualOpArrayFwdLoop(const A& a, const B& b, int startA, int startB) {
     const int n = arrhelp_detail::Count(a);
     if (n != arrhelp_detail::Count(b))
         return false;
@@ -598,8 +560,7 @@ bool IsEqualOpArrayFwdLoop(const A& a, const B& b, int startA, int startB)
 
 // The same cycle read forward in a and backward in b.
 template <class A, class B>
-bool IsEqualOpArrayRevLoop(const A& a, const B& b, int startA, int startB)
-{
+bool IsEqualOpArrayRevLoop(const A& a, const B& b, int startA, int startB) {
     const int n = arrhelp_detail::Count(a);
     if (n != arrhelp_detail::Count(b))
         return false;
@@ -616,8 +577,7 @@ bool IsEqualOpArrayRevLoop(const A& a, const B& b, int startA, int startB)
 // Index of the first present item that the link refers to (its own link
 // shares the link's counter block); -1 when none. Empty slots are skipped.
 template <class C, class L>
-int ArrayFindSL(const C& container, const L& link)
-{
+int ArrayFindSL(const C& container, const L& link) {
     const auto* ref = link.Ref();
     if (!ref)
         return -1;
@@ -636,8 +596,7 @@ int ArrayFindSL(const C& container, const L& link)
 // The first run of at least n equal items beginning at or after from, with
 // its full length; (-1, 0) when none.
 template <class A>
-Interval ArrayFindChunkEqualItem(const A& array, int n, int from)
-{
+Interval ArrayFindChunkEqualItem(const A& array, int n, int from) {
     const int cnt = arrhelp_detail::Count(array);
     if (from < 0 || from >= cnt)
         return Interval(-1, 0);
@@ -659,8 +618,7 @@ Interval ArrayFindChunkEqualItem(const A& array, int n, int from)
 // Appends to out the start of every whole chunk of n equal items of a sorted
 // array: a run of L equal items gives floor(L / n) chunks (none for n 1).
 template <class A, class O>
-void ArrayFindChunksSorted(const A& array, O& out, int n)
-{
+void ArrayFindChunksSorted(const A& array, O& out, int n) {
     const int cnt = arrhelp_detail::Count(array);
     int rs = -1;
     int rl = 0;
@@ -680,8 +638,7 @@ void ArrayFindChunksSorted(const A& array, O& out, int n)
 
 // Appends each distinct value of a sorted array and the length of its run.
 template <class A, class V, class C>
-void ArrayFindOccurenceSorted(const A& array, V& values, C& counts)
-{
+void ArrayFindOccurenceSorted(const A& array, V& values, C& counts) {
     const int cnt = arrhelp_detail::Count(array);
     for (int i = 0; i < cnt; ++i) {
         if (i > 0 && array[i] == values[values.Count() - 1]) {
@@ -696,8 +653,7 @@ void ArrayFindOccurenceSorted(const A& array, V& values, C& counts)
 // The value with the longest run in a sorted array (the first on ties);
 // false only for an empty array.
 template <class A, class T>
-bool ArrayFindCommonItemSorted(const A& array, T& value)
-{
+bool ArrayFindCommonItemSorted(const A& array, T& value) {
     const int cnt = arrhelp_detail::Count(array);
     if (cnt <= 0)
         return false;
@@ -724,8 +680,7 @@ bool ArrayFindCommonItemSorted(const A& array, T& value)
 // Start of the first run of at least n consecutive items equal to value on a
 // closed list (the run may wrap); -1 when none, also when every item matches.
 template <class A, class V>
-int ArrayFindItemsSequenceLoop(const A& array, const V& value, int n)
-{
+int ArrayFindItemsSequenceLoop(const A& array, const V& value, int n) {
     const int cnt = arrhelp_detail::Count(array);
     if (cnt == 0 || cnt < n)
         return -1;

@@ -36,7 +36,7 @@
 // box elsewhere overload this beside their definition (found by ADL).
 template <class Item>
 inline const auto& BBtreeItemBox(const Item& item) {
-  return item.box;
+    return item.box;
 }
 
 namespace bbtree_detail {
@@ -61,486 +61,524 @@ inline constexpr double kAngSlack = 1e-9;
 // A stack that lives on the machine stack until it outgrows kLocal entries.
 template <class E, int kLocal = 96>
 class WorkStack {
- public:
-  WorkStack() = default;
-  WorkStack(const WorkStack&) = delete;
-  WorkStack& operator=(const WorkStack&) = delete;
-  ~WorkStack() {
-    if (heap_) std::free(heap_);
-  }
-  bool Empty() const { return n_ == 0; }
-  void Push(const E& e) {
-    if (n_ == cap_) Grow();
-    Data()[n_++] = e;
-  }
-  E Pop() { return Data()[--n_]; }
+public:
+    WorkStack() = default;
+    WorkStack(const WorkStack&) = delete;
+    WorkStack& operator=(const WorkStack&) = delete;
+    ~WorkStack() {
+        if (heap_)
+            std::free(heap_);
+    }
+    bool Empty() const { return n_ == 0; }
+    void Push(const E& e) {
+        if (n_ == cap_)
+            Grow();
+        Data()[n_++] = e;
+    }
+    E Pop() { return Data()[--n_]; }
 
- private:
-  E* Data() { return heap_ ? heap_ : local_; }
-  void Grow() {
-    const int cap = cap_ * 2;
-    E* p = static_cast<E*>(std::malloc(sizeof(E) * size_t(cap)));
-    if (!p) throw std::bad_alloc();
-    for (int i = 0; i < n_; ++i) p[i] = Data()[i];
-    if (heap_) std::free(heap_);
-    heap_ = p;
-    cap_ = cap;
-  }
-  static_assert(std::is_trivially_copyable_v<E>);
-  E local_[kLocal];
-  E* heap_ = nullptr;
-  int n_ = 0;
-  int cap_ = kLocal;
+private:
+    E* Data() { return heap_ ? heap_ : local_; }
+    void Grow() {
+        const int cap = cap_ * 2;
+        E* p = static_cast<E*>(std::malloc(sizeof(E) * size_t(cap)));
+        if (!p)
+            throw std::bad_alloc();
+        for (int i = 0; i < n_; ++i)
+            p[i] = Data()[i];
+        if (heap_)
+            std::free(heap_);
+        heap_ = p;
+        cap_ = cap;
+    }
+    static_assert(std::is_trivially_copyable_v<E>);
+    E local_[kLocal];
+    E* heap_ = nullptr;
+    int n_ = 0;
+    int cap_ = kLocal;
 };
 
 template <class V>
 inline double AbsSum(const V& c) {
-  return std::abs(double(c.x)) + std::abs(double(c.y)) + std::abs(double(c.z));
+    return std::abs(double(c.x)) + std::abs(double(c.y)) + std::abs(double(c.z));
 }
 
 // atan(a / d), a quarter turn when d is 0 (also for a = 0).
 inline double AtanRatio(double a, double d) {
-  return d == 0 ? kQuarterTurn : std::atan(a / d);
+    return d == 0 ? kQuarterTurn : std::atan(a / d);
 }
 
 }  // namespace bbtree_detail
 
 template <class T, class V, class R, class B, class S>
 class BBtree {
- public:
-  BBtree() : index(-1), box(), bubble(), children(), reach(-1) {}
-  BBtree(const BBtree&) = delete;
-  BBtree& operator=(const BBtree&) = delete;
-  virtual ~BBtree() {
-    index = -1;
-    children.ResetMem();
-  }
-
-  bool IsLeaf() const { return index >= 0; }
-
-  // ---------------------------------------------------------------------
-  // Builders
-
-  // Builds the subtree over the inclusive cell range (min = first row and
-  // column, max = last row and column) of a grid of quad cells, each with its
-  // own box, into this node, which must be new. A leaf's index is
-  // row + column x (row count). Returns this node's box. A range outside the
-  // grid or an empty one, or a node that is not new, builds nothing and
-  // returns the box unchanged.
-  template <class Grid>
-  B AllocQuadsBBtree(const Grid& quads, const Box2<int>& range) {
-    const int nu = quads.CountU(), nv = quads.CountV();
-    const int r0 = range.min.x, c0 = range.min.y;
-    const int r1 = range.max.x, c1 = range.max.y;
-    if (index >= 0 || children.Count() > 0) return box;
-    if (r0 < 0 || c0 < 0 || r0 > r1 || c0 > c1 || r1 >= nu || c1 >= nv)
-      return box;
-    double leafRad;
-    return BuildQuads(quads, nu, r0, c0, r1, c1, leafRad);
-  }
-
-  // Builds the subtree over the listed items of a container (pointers to
-  // items that each carry their own box) into this node, given the box of
-  // those items. Takes over the index list and deletes it. Indices outside the
-  // container and empty slots are left out. A leaf gets no children: it
-  // only deletes the list.
-  template <class Cont>
-  void AllocVolumesBBtreeBranch(Cont& polys, const B& nodeBox,
-                                DynamicArray<int>* idx) {
-    if (index >= 0) {
-      delete idx;
-      return;
+public:
+    BBtree() : index(-1), box(), bubble(), children(), reach(-1) {}
+    BBtree(const BBtree&) = delete;
+    BBtree& operator=(const BBtree&) = delete;
+    virtual ~BBtree() {
+        index = -1;
+        children.ResetMem();
     }
-    struct Work {
-      BBtree* node;
-      B box;
-      DynamicArray<int>* idx;
-    };
-    std::vector<Work> work;
-    std::vector<BBtree*> made;  // parents before their children
-    work.push_back(Work{this, nodeBox, idx});
-    while (!work.empty()) {
-      Work w = work.back();
-      work.pop_back();
-      made.push_back(w.node);
-      w.node->SplitVolumes(polys, w.box, w.idx, work);
+
+    bool IsLeaf() const { return index >= 0; }
+
+    // ---------------------------------------------------------------------
+    // Builders
+
+    // Builds the subtree over the inclusive cell range (min = first row and
+    // column, max = last row and column) of a grid of quad cells, each with its
+    // own box, into this node, which must be new. A leaf's index is
+    // row + column x (row count). Returns this node's box. A range outside the
+    // grid or an empty one, or a node that is not new, builds nothing and
+    // returns the box unchanged.
+    template <class Grid>
+    B AllocQuadsBBtree(const Grid& quads, const Box2<int>& range) {
+        const int nu = quads.CountU(), nv = quads.CountV();
+        const int r0 = range.min.x, c0 = range.min.y;
+        const int r1 = range.max.x, c1 = range.max.y;
+        if (index >= 0 || children.Count() > 0)
+            return box;
+        if (r0 < 0 || c0 < 0 || r0 > r1 || c0 > c1 || r1 >= nu || c1 >= nv)
+            return box;
+        double leafRad;
+        return BuildQuads(quads, nu, r0, c0, r1, c1, leafRad);
     }
-    // Children before parents; the largest leaf radius of each inner node is
-    // kept until its parent is measured.
-    std::unordered_map<const BBtree*, double> leafRad;
-    for (size_t k = made.size(); k-- > 0;) {
-      BBtree* n = made[k];
-      leafRad[n] = n->MeasureReach([&](int i) {
-        const BBtree* ch = n->children[i];
-        return ch->index >= 0 ? double(ch->bubble.rad) : leafRad[ch];
-      });
-    }
-  }
 
-  // ---------------------------------------------------------------------
-  // Queries
-
-  // Appends every leaf whose box overlaps the query box, grown by tol, on the
-  // world axes a and b (0 = x, 1 = y, 2 = z); touching counts. False, and
-  // nothing appended, for an axis outside 0 to 2.
-  bool CalcBox2dOverlap(DynamicArray<int>& out, const B& q, int a, int b,
-                        double tol) const {
-    if (a < 0 || a > 2 || b < 0 || b > 2) return false;
-    switch (a * 3 + b) {
-      case 0: Box2dWalk<0, 0>(out, q, tol); break;
-      case 1: Box2dWalk<0, 1>(out, q, tol); break;
-      case 2: Box2dWalk<0, 2>(out, q, tol); break;
-      case 3: Box2dWalk<1, 0>(out, q, tol); break;
-      case 4: Box2dWalk<1, 1>(out, q, tol); break;
-      case 5: Box2dWalk<1, 2>(out, q, tol); break;
-      case 6: Box2dWalk<2, 0>(out, q, tol); break;
-      case 7: Box2dWalk<2, 1>(out, q, tol); break;
-      default: Box2dWalk<2, 2>(out, q, tol); break;
-    }
-    return true;
-  }
-
-  // Pick in an axis view: the leaves whose boxes, seen along the view, come
-  // within tol of the ray's origin. False, nothing appended, when the axis is
-  // not one of the six axis views.
-  bool CalcOrthoEvent(DynamicArray<int>& out, const R& ray, e_PAxis axis,
-                      double tol) const {
-    if (!IsPAxisView(axis)) return false;
-    B q;
-    q.min = ray.o;
-    q.max = ray.o;
-    q.set = true;
-    return CalcBox2dOverlap(out, q, s_xpaxis[axis], s_ypaxis[axis], tol);
-  }
-
-  // Pick in a perspective view: a node is hit when its sphere, seen from the
-  // eye, comes within the pick angle atan(tol / |origin - eye|) of the ray's
-  // direction: pick angle + atan(radius / |centre - eye|) > the angle between
-  // the direction and centre - eye.
-  void CalcPerspectiveEvent(DynamicArray<int>& out, const R& ray, const V& eye,
-                            double tol) const {
-    using namespace bbtree_detail;
-    const double l0 = double(ray.o.Dist(eye));
-    const double dl = double(ray.d.Length());
-    if (tol >= 0 && dl > 0 && std::isfinite(dl)) {
-      PerspFast(out, ray.d, dl, eye, l0, tol);
-      return;
-    }
-    // Negative or odd tolerances and zero directions: the angles themselves.
-    const double pick = AtanRatio(tol, l0);
-    WorkStack<const BBtree*> st;
-    st.Push(this);
-    while (!st.Empty()) {
-      const BBtree* n = st.Pop();
-      const V e = n->bubble.cent - eye;
-      const double d = double(e.Length());
-      const double ang = double(ray.d.Angle(e));
-      if (n->index >= 0) {
-        if (pick + AtanRatio(double(n->bubble.rad), d) > ang)
-          out.Add(n->index, kIdxStep);
-        continue;
-      }
-      const double ro = n->OuterRad();
-      if (!(d <= ro)) {
-        const double beta = std::asin(ro / d);
-        if (!(pick + beta + kAngSlack > ang)) continue;
-      }
-      n->PushChildren(st);
-    }
-  }
-
-  // Appends the pair (leaf here, leaf there) for every pair of leaves whose
-  // spheres come within tol: radius + radius + tol >= distance of centres.
-  // The descent goes into the inner node, into the larger one when both are
-  // inner (into the other tree's when equal). The pair list grows by step.
-  void CalcBubTreeOverlap(DynamicArray<Vec2<int>>& out, const BBtree& other,
-                          int step, double tol) const {
-    struct Pair {
-      const BBtree* p;
-      const BBtree* q;
-    };
-    bbtree_detail::WorkStack<Pair> st;
-    st.Push(Pair{this, &other});
-    while (!st.Empty()) {
-      const Pair pr = st.Pop();
-      const BBtree* p = pr.p;
-      const BBtree* q = pr.q;
-      const bool pLeaf = p->index >= 0, qLeaf = q->index >= 0;
-      const double dist2 = double(p->bubble.cent.DistSq(q->bubble.cent));
-      if (pLeaf && qLeaf) {
-        // Leaves compare distances themselves: touching spheres are common
-        // in regular grids and squares would round them apart.
-        const double s = double(p->bubble.rad) + double(q->bubble.rad) + tol;
-        if (s < std::sqrt(dist2)) continue;
-        out.Add(Vec2<int>(p->index, q->index), step);
-        continue;
-      }
-      const double s = p->OuterRad() + q->OuterRad() + tol;
-      if (s < 0 || s * s < dist2) continue;
-      if (!pLeaf && (qLeaf || p->bubble.rad > q->bubble.rad)) {
-        for (int k = p->children.Count() - 1; k >= 0; --k)
-          st.Push(Pair{p->children[k], q});
-      } else {
-        for (int k = q->children.Count() - 1; k >= 0; --k)
-          st.Push(Pair{p, q->children[k]});
-      }
-    }
-  }
-
-  // The leaf test of the perspective pick, on one node's sphere: what every
-  // item is measured by. Public so that a scan over items can share it.
-  static bool IsPerspHit(const V& cent, double rad, const R& ray, const V& eye,
-                         double tol) {
-    using bbtree_detail::AtanRatio;
-    const double pick = AtanRatio(tol, double(ray.o.Dist(eye)));
-    const V e = cent - eye;
-    return pick + AtanRatio(rad, double(e.Length())) > double(ray.d.Angle(e));
-  }
-
-  int32_t index;          // item of a leaf; -1 for an inner node
-  B box;                  // around everything below the node
-  S bubble;               // sphere around the box
-  Container<BBtree> children;  // owned; empty for a leaf
-  // Radius about the sphere's centre that holds every leaf sphere below an
-  // inner node (rounding slack included); negative until measured.
-  double reach;
-
- private:
-  // Radius of a sphere about this node's centre that holds every leaf
-  // sphere below it; a leaf's own radius.
-  double OuterRad() const {
-    using namespace bbtree_detail;
-    const double r = double(bubble.rad);
-    if (index >= 0) return r;
-    if (reach >= 0) return reach;
-    return r * (kSqrt2 * (1 + kRelSlack)) + kAbsSlack * AbsSum(bubble.cent);
-  }
-
-  // Measures `reach` once the children are built; leafRad(k) is the largest
-  // leaf radius below child k. Each child's leaves lie within its own reach
-  // about its centre, and also within its box grown by that largest radius;
-  // the nearer of the two bounds counts. Returns the largest leaf radius
-  // below this node. A child that cannot be measured (not a number) leaves
-  // the node never pruned.
-  template <class F>
-  double MeasureReach(const F& leafRad) {
-    using namespace bbtree_detail;
-    const V& c = bubble.cent;
-    double m = 0, lm = 0;
-    bool odd = false;
-    for (int k = 0; k < children.Count(); ++k) {
-      const BBtree* ch = children[k];
-      const double lr = leafRad(k);
-      double v = double(ch->bubble.cent.Dist(c)) + ch->OuterRad();
-      if (ch->index < 0) {
-        double f = 0;  // farthest corner of the child's box from c
-        for (int a = 0; a < 3; ++a) {
-          const double e = std::max(std::abs(double(ch->box.min[a]) - double(c[a])),
-                                    std::abs(double(ch->box.max[a]) - double(c[a])));
-          f += e * e;
+    // Builds the subtree over the listed items of a container (pointers to
+    // items that each carry their own box) into this node, given the box of
+    // those items. Takes over the index list and deletes it. Indices outside the
+    // container and empty slots are left out. A leaf gets no children: it
+    // only deletes the list.
+    template <class Cont>
+    void AllocVolumesBBtreeBranch(Cont& polys, const B& nodeBox, DynamicArray<int>* idx) {
+        if (index >= 0) {
+            delete idx;
+            return;
         }
-        v = std::min(v, std::sqrt(f) + lr);
-      }
-      if (std::isnan(v) || std::isnan(lr)) odd = true;
-      if (v > m) m = v;
-      if (lr > lm) lm = lr;
-    }
-    reach = odd ? HUGE_VAL : m * (1 + kRelSlack) + kAbsSlack * AbsSum(c);
-    return odd ? HUGE_VAL : lm;
-  }
-
-  template <class St>
-  void PushChildren(St& st) const {
-    for (int k = children.Count() - 1; k >= 0; --k) st.Push(children[k]);
-  }
-
-  // leafRad: the largest leaf radius of the subtree, out.
-  template <class Grid>
-  B BuildQuads(const Grid& quads, int nu, int r0, int c0, int r1, int c1,
-               double& leafRad) {
-    if (r0 == r1 && c0 == c1) {
-      box = BBtreeItemBox(quads[r1][c1]);
-      bubble.SetBoxPersp(box);
-      index = r1 + c1 * nu;
-      leafRad = double(bubble.rad);
-      return box;
-    }
-    const auto& b00 = BBtreeItemBox(quads[r0][c0]);
-    const double dr =
-        r1 == r0 ? 0.0
-                 : double(b00.Center().Dist(BBtreeItemBox(quads[r1][c0]).Center()));
-    const double dc =
-        c1 == c0 ? 0.0
-                 : double(b00.Center().Dist(BBtreeItemBox(quads[r0][c1]).Center()));
-    int a0[4], a1[4];  // the two halves: r0, c0, r1, c1
-    if (c0 == c1 || dr > dc) {
-      const int rm = r0 + (r1 - r0) / 2;
-      a0[0] = r0; a0[1] = c0; a0[2] = rm; a0[3] = c1;
-      a1[0] = rm + 1; a1[1] = c0; a1[2] = r1; a1[3] = c1;
-    } else {
-      const int cm = c0 + (c1 - c0) / 2;
-      a0[0] = r0; a0[1] = c0; a0[2] = r1; a0[3] = cm;
-      a1[0] = r0; a1[1] = cm + 1; a1[2] = r1; a1[3] = c1;
-    }
-    children.ReAllocMem(2);
-    BBtree* first = new BBtree();
-    children.Add(first, 2);
-    double lr[2];
-    box = first->BuildQuads(quads, nu, a0[0], a0[1], a0[2], a0[3], lr[0]);
-    BBtree* second = new BBtree();
-    children.Add(second, 2);
-    box.AddBoxFast(second->BuildQuads(quads, nu, a1[0], a1[1], a1[2], a1[3], lr[1]));
-    bubble.SetBoxPersp(box);
-    leafRad = MeasureReach([&](int k) { return lr[k]; });
-    return box;
-  }
-
-  void AddLeaf(int i, const B& b) {
-    BBtree* leaf = new BBtree();
-    leaf->index = i;
-    leaf->box = b;
-    leaf->bubble.SetBoxPersp(leaf->box);
-    children.Add(leaf, bbtree_detail::kVolChildStep);
-  }
-
-  // One node of the polygon builder: splits the list into the items below,
-  // above and across a band about the box centre on its longest axis. Groups
-  // of three or more become child nodes queued on work.
-  template <class Cont, class Work>
-  void SplitVolumes(Cont& polys, const B& nodeBox, DynamicArray<int>* idx,
-                    std::vector<Work>& work) {
-    box = nodeBox;
-    bubble.SetBoxPersp(box);
-    if (!idx) return;
-    const auto ext = box.max - box.min;
-    int ax = 0;
-    if (ext.z > std::max(ext.x, ext.y))
-      ax = 2;
-    else if (ext.y > ext.x)
-      ax = 1;
-    const T lo = box.min[ax], hi = box.max[ax];
-    const T c = (lo + hi) * T(0.5);
-    const T w = (c - lo) * T(bbtree_detail::kBandShare);
-    const T below = c - w, above = c + w;
-
-    const int n = idx->Count();
-    const int np = polys.Count();
-    DynamicArray<int>* grp[2] = {new DynamicArray<int>(), new DynamicArray<int>()};
-    B gbox[2];
-    for (int g = 0; g < 2; ++g) {
-      grp[g]->ReAllocMem(n);
-      gbox[g].SetInverted();
-    }
-    DynamicArray<int> across;
-    across.ReAllocMem(n);
-    for (int k = 0; k < n; ++k) {
-      const int i = (*idx)[k];
-      if (i < 0 || i >= np || !polys[i]) continue;
-      const auto& ib = BBtreeItemBox(*polys[i]);
-      if (below > ib.max[ax]) {
-        grp[0]->Add(i, n);
-        gbox[0].AddBoxFast(ib);
-      } else if (ib.min[ax] > above) {
-        grp[1]->Add(i, n);
-        gbox[1].AddBoxFast(ib);
-      } else {
-        across.Add(i, n);
-      }
-    }
-    delete idx;
-
-    for (int g = 0; g < 2; ++g) {
-      const int m = grp[g]->Count();
-      if (m >= 3) {
-        BBtree* child = new BBtree();
-        children.Add(child, bbtree_detail::kVolChildStep);
-        work.push_back(Work{child, gbox[g], grp[g]});
-        continue;
-      }
-      for (int k = 0; k < m; ++k) {
-        const int i = (*grp[g])[k];
-        AddLeaf(i, BBtreeItemBox(*polys[i]));
-      }
-      delete grp[g];
-    }
-    for (int k = 0; k < across.Count(); ++k) {
-      const int i = across[k];
-      AddLeaf(i, BBtreeItemBox(*polys[i]));
-    }
-  }
-
-  template <int A, int Bx>
-  void Box2dWalk(DynamicArray<int>& out, const B& q, double tol) const {
-    const double qa0 = double(q.min[A]) - tol, qa1 = double(q.max[A]);
-    const double qb0 = double(q.min[Bx]) - tol, qb1 = double(q.max[Bx]);
-    bbtree_detail::WorkStack<const BBtree*> st;
-    st.Push(this);
-    while (!st.Empty()) {
-      const BBtree* n = st.Pop();
-      const B& nb = n->box;
-      // Apart when node.min - tol > query.max or query.min - tol > node.max.
-      if (double(nb.min[A]) - tol > qa1 || qa0 > double(nb.max[A])) continue;
-      if (double(nb.min[Bx]) - tol > qb1 || qb0 > double(nb.max[Bx])) continue;
-      if (n->index >= 0)
-        out.Add(n->index, bbtree_detail::kIdxStep);
-      else
-        n->PushChildren(st);
-    }
-  }
-
-  // The perspective pick for tol >= 0 and a direction of finite, non-zero
-  // length, in cosines: with both angles in [0, pi) the test
-  // pick + sph > acos(cos) reads cos > cos(pick + sph), which needs no
-  // trigonometric call per node.
-  void PerspFast(DynamicArray<int>& out, const V& dir, double dl, const V& eye,
-                 double l0, double tol) const {
-    using namespace bbtree_detail;
-    double cp = 0, sp = 1;  // cos and sin of the pick angle
-    if (l0 != 0 && std::isfinite(tol)) {
-      const double h = std::hypot(l0, tol);
-      cp = l0 / h;
-      sp = tol / h;
-    }
-    WorkStack<const BBtree*> st;
-    st.Push(this);
-    while (!st.Empty()) {
-      const BBtree* n = st.Pop();
-      const V e = n->bubble.cent - eye;
-      const double d2 = double(e.LengthSq());
-      const double d = std::sqrt(d2);
-      if (n->index >= 0) {
-        // The eye at the centre: the angle is -1, always a hit.
-        if (d == 0) {
-          out.Add(n->index, kIdxStep);
-          continue;
+        struct Work {
+            BBtree* node;
+            B box;
+            DynamicArray<int>* idx;
+        };
+        std::vector<Work> work;
+        std::vector<BBtree*> made;  // parents before their children
+        work.push_back(Work{this, nodeBox, idx});
+        while (!work.empty()) {
+            Work w = work.back();
+            work.pop_back();
+            made.push_back(w.node);
+            w.node->SplitVolumes(polys, w.box, w.idx, work);
         }
-        double cs = double(dir.Dot(e)) / (dl * d);
-        if (cs > 1) cs = 1;
-        const double r = double(n->bubble.rad);
-        const double cosSum = (d * cp - r * sp) / std::sqrt(d2 + r * r);
-        if (cs > cosSum) out.Add(n->index, kIdxStep);
-        continue;
-      }
-      const double ro = n->OuterRad();
-      if (!(d <= ro)) {
-        // Half-angle of the outer sphere seen from the eye: asin(ro / d).
-        const double sb = ro / d;
-        const double cb = std::sqrt(std::max(0.0, 1 - sb * sb));
-        const double cs = double(dir.Dot(e)) / (dl * d);
-        if (!(cs > cp * cb - sp * sb - kAngSlack)) continue;
-      }
-      n->PushChildren(st);
+        // Children before parents; the largest leaf radius of each inner node is
+        // kept until its parent is measured.
+        std::unordered_map<const BBtree*, double> leafRad;
+        for (size_t k = made.size(); k-- > 0;) {
+            BBtree* n = made[k];
+            leafRad[n] = n->MeasureReach([&](int i) {
+                const BBtree* ch = n->children[i];
+                return ch->index >= 0 ? double(ch->bubble.rad) : leafRad[ch];
+            });
+        }
     }
-  }
+
+    // ---------------------------------------------------------------------
+    // Queries
+
+    // Appends every leaf whose box overlaps the query box, grown by tol, on the
+    // world axes a and b (0 = x, 1 = y, 2 = z); touching counts. False, and
+    // nothing appended, for an axis outside 0 to 2.
+    bool CalcBox2dOverlap(DynamicArray<int>& out, const B& q, int a, int b, double tol) const {
+        if (a < 0 || a > 2 || b < 0 || b > 2)
+            return false;
+        switch (a * 3 + b) {
+            case 0:
+                Box2dWalk<0, 0>(out, q, tol);
+                break;
+            case 1:
+                Box2dWalk<0, 1>(out, q, tol);
+                break;
+            case 2:
+                Box2dWalk<0, 2>(out, q, tol);
+                break;
+            case 3:
+                Box2dWalk<1, 0>(out, q, tol);
+                break;
+            case 4:
+                Box2dWalk<1, 1>(out, q, tol);
+                break;
+            case 5:
+                Box2dWalk<1, 2>(out, q, tol);
+                break;
+            case 6:
+                Box2dWalk<2, 0>(out, q, tol);
+                break;
+            case 7:
+                Box2dWalk<2, 1>(out, q, tol);
+                break;
+            default:
+                Box2dWalk<2, 2>(out, q, tol);
+                break;
+        }
+        return true;
+    }
+
+    // Pick in an axis view: the leaves whose boxes, seen along the view, come
+    // within tol of the ray's origin. False, nothing appended, when the axis is
+    // not one of the six axis views.
+    bool CalcOrthoEvent(DynamicArray<int>& out, const R& ray, e_PAxis axis, double tol) const {
+        if (!IsPAxisView(axis))
+            return false;
+        B q;
+        q.min = ray.o;
+        q.max = ray.o;
+        q.set = true;
+        return CalcBox2dOverlap(out, q, s_xpaxis[axis], s_ypaxis[axis], tol);
+    }
+
+    // Pick in a perspective view: a node is hit when its sphere, seen from the
+    // eye, comes within the pick angle atan(tol / |origin - eye|) of the ray's
+    // direction: pick angle + atan(radius / |centre - eye|) > the angle between
+    // the direction and centre - eye.
+    void CalcPerspectiveEvent(DynamicArray<int>& out, const R& ray, const V& eye, double tol) const {
+        using namespace bbtree_detail;
+        const double l0 = double(ray.o.Dist(eye));
+        const double dl = double(ray.d.Length());
+        if (tol >= 0 && dl > 0 && std::isfinite(dl)) {
+            PerspFast(out, ray.d, dl, eye, l0, tol);
+            return;
+        }
+        // Negative or odd tolerances and zero directions: the angles themselves.
+        const double pick = AtanRatio(tol, l0);
+        WorkStack<const BBtree*> st;
+        st.Push(this);
+        while (!st.Empty()) {
+            const BBtree* n = st.Pop();
+            const V e = n->bubble.cent - eye;
+            const double d = double(e.Length());
+            const double ang = double(ray.d.Angle(e));
+            if (n->index >= 0) {
+                if (pick + AtanRatio(double(n->bubble.rad), d) > ang)
+                    out.Add(n->index, kIdxStep);
+                continue;
+            }
+            const double ro = n->OuterRad();
+            if (!(d <= ro)) {
+                const double beta = std::asin(ro / d);
+                if (!(pick + beta + kAngSlack > ang))
+                    continue;
+            }
+            n->PushChildren(st);
+        }
+    }
+
+    // Appends the pair (leaf here, leaf there) for every pair of leaves whose
+    // spheres come within tol: radius + radius + tol >= distance of centres.
+    // The descent goes into the inner node, into the larger one when both are
+    // inner (into the other tree's when equal). The pair list grows by step.
+    void CalcBubTreeOverlap(DynamicArray<Vec2<int>>& out, const BBtree& other, int step, double tol) const {
+        struct Pair {
+            const BBtree* p;
+            const BBtree* q;
+        };
+        bbtree_detail::WorkStack<Pair> st;
+        st.Push(Pair{this, &other});
+        while (!st.Empty()) {
+            const Pair pr = st.Pop();
+            const BBtree* p = pr.p;
+            const BBtree* q = pr.q;
+            const bool pLeaf = p->index >= 0, qLeaf = q->index >= 0;
+            const double dist2 = double(p->bubble.cent.DistSq(q->bubble.cent));
+            if (pLeaf && qLeaf) {
+                // Leaves compare distances themselves: touching spheres are common
+                // in regular grids and squares would round them apart.
+                const double s = double(p->bubble.rad) + double(q->bubble.rad) + tol;
+                if (s < std::sqrt(dist2))
+                    continue;
+                out.Add(Vec2<int>(p->index, q->index), step);
+                continue;
+            }
+            const double s = p->OuterRad() + q->OuterRad() + tol;
+            if (s < 0 || s * s < dist2)
+                continue;
+            if (!pLeaf && (qLeaf || p->bubble.rad > q->bubble.rad)) {
+                for (int k = p->children.Count() - 1; k >= 0; --k)
+                    st.Push(Pair{p->children[k], q});
+            } else {
+                for (int k = q->children.Count() - 1; k >= 0; --k)
+                    st.Push(Pair{p, q->children[k]});
+            }
+        }
+    }
+
+    // The leaf test of the perspective pick, on one node's sphere: what every
+    // item is measured by. Public so that a scan over items can share it.
+    static bool IsPerspHit(const V& cent, double rad, const R& ray, const V& eye, double tol) {
+        using bbtree_detail::AtanRatio;
+        const double pick = AtanRatio(tol, double(ray.o.Dist(eye)));
+        const V e = cent - eye;
+        return pick + AtanRatio(rad, double(e.Length())) > double(ray.d.Angle(e));
+    }
+
+    int32_t index;               // item of a leaf; -1 for an inner node
+    B box;                       // around everything below the node
+    S bubble;                    // sphere around the box
+    Container<BBtree> children;  // owned; empty for a leaf
+    // Radius about the sphere's centre that holds every leaf sphere below an
+    // inner node (rounding slack included); negative until measured.
+    double reach;
+
+private:
+    // Radius of a sphere about this node's centre that holds every leaf
+    // sphere below it; a leaf's own radius.
+    double OuterRad() const {
+        using namespace bbtree_detail;
+        const double r = double(bubble.rad);
+        if (index >= 0)
+            return r;
+        if (reach >= 0)
+            return reach;
+        return r * (kSqrt2 * (1 + kRelSlack)) + kAbsSlack * AbsSum(bubble.cent);
+    }
+
+    // Measures `reach` once the children are built; leafRad(k) is the largest
+    // leaf radius below child k. Each child's leaves lie within its own reach
+    // about its centre, and also within its box grown by that largest radius;
+    // the nearer of the two bounds counts. Returns the largest leaf radius
+    // below this node. A child that cannot be measured (not a number) leaves
+    // the node never pruned.
+    template <class F>
+    double MeasureReach(const F& leafRad) {
+        using namespace bbtree_detail;
+        const V& c = bubble.cent;
+        double m = 0, lm = 0;
+        bool odd = false;
+        for (int k = 0; k < children.Count(); ++k) {
+            const BBtree* ch = children[k];
+            const double lr = leafRad(k);
+            double v = double(ch->bubble.cent.Dist(c)) + ch->OuterRad();
+            if (ch->index < 0) {
+                double f = 0;  // farthest corner of the child's box from c
+                for (int a = 0; a < 3; ++a) {
+                    const double e = std::max(std::abs(double(ch->box.min[a]) - double(c[a])),
+                                              std::abs(double(ch->box.max[a]) - double(c[a])));
+                    f += e * e;
+                }
+                v = std::min(v, std::sqrt(f) + lr);
+            }
+            if (std::isnan(v) || std::isnan(lr))
+                odd = true;
+            if (v > m)
+                m = v;
+            if (lr > lm)
+                lm = lr;
+        }
+        reach = odd ? HUGE_VAL : m * (1 + kRelSlack) + kAbsSlack * AbsSum(c);
+        return odd ? HUGE_VAL : lm;
+    }
+
+    template <class St>
+    void PushChildren(St& st) const {
+        for (int k = children.Count() - 1; k >= 0; --k)
+            st.Push(children[k]);
+    }
+
+    // leafRad: the largest leaf radius of the subtree, out.
+    template <class Grid>
+    B BuildQuads(const Grid& quads, int nu, int r0, int c0, int r1, int c1, double& leafRad) {
+        if (r0 == r1 && c0 == c1) {
+            box = BBtreeItemBox(quads[r1][c1]);
+            bubble.SetBoxPersp(box);
+            index = r1 + c1 * nu;
+            leafRad = double(bubble.rad);
+            return box;
+        }
+        const auto& b00 = BBtreeItemBox(quads[r0][c0]);
+        const double dr = r1 == r0 ? 0.0 : double(b00.Center().Dist(BBtreeItemBox(quads[r1][c0]).Center()));
+        const double dc = c1 == c0 ? 0.0 : double(b00.Center().Dist(BBtreeItemBox(quads[r0][c1]).Center()));
+        int a0[4], a1[4];  // the two halves: r0, c0, r1, c1
+        if (c0 == c1 || dr > dc) {
+            const int rm = r0 + (r1 - r0) / 2;
+            a0[0] = r0;
+            a0[1] = c0;
+            a0[2] = rm;
+            a0[3] = c1;
+            a1[0] = rm + 1;
+            a1[1] = c0;
+            a1[2] = r1;
+            a1[3] = c1;
+        } else {
+            const int cm = c0 + (c1 - c0) / 2;
+            a0[0] = r0;
+            a0[1] = c0;
+            a0[2] = r1;
+            a0[3] = cm;
+            a1[0] = r0;
+            a1[1] = cm + 1;
+            a1[2] = r1;
+            a1[3] = c1;
+        }
+        children.ReAllocMem(2);
+        BBtree* first = new BBtree();
+        children.Add(first, 2);
+        double lr[2];
+        box = first->BuildQuads(quads, nu, a0[0], a0[1], a0[2], a0[3], lr[0]);
+        BBtree* second = new BBtree();
+        children.Add(second, 2);
+        box.AddBoxFast(second->BuildQuads(quads, nu, a1[0], a1[1], a1[2], a1[3], lr[1]));
+        bubble.SetBoxPersp(box);
+        leafRad = MeasureReach([&](int k) { return lr[k]; });
+        return box;
+    }
+
+    void AddLeaf(int i, const B& b) {
+        BBtree* leaf = new BBtree();
+        leaf->index = i;
+        leaf->box = b;
+        leaf->bubble.SetBoxPersp(leaf->box);
+        children.Add(leaf, bbtree_detail::kVolChildStep);
+    }
+
+    // One node of the polygon builder: splits the list into the items below,
+    // above and across a band about the box centre on its longest axis. Groups
+    // of three or more become child nodes queued on work.
+    template <class Cont, class Work>
+    void SplitVolumes(Cont& polys, const B& nodeBox, DynamicArray<int>* idx, std::vector<Work>& work) {
+        box = nodeBox;
+        bubble.SetBoxPersp(box);
+        if (!idx)
+            return;
+        const auto ext = box.max - box.min;
+        int ax = 0;
+        if (ext.z > std::max(ext.x, ext.y))
+            ax = 2;
+        else if (ext.y > ext.x)
+            ax = 1;
+        const T lo = box.min[ax], hi = box.max[ax];
+        const T c = (lo + hi) * T(0.5);
+        const T w = (c - lo) * T(bbtree_detail::kBandShare);
+        const T below = c - w, above = c + w;
+
+        const int n = idx->Count();
+        const int np = polys.Count();
+        DynamicArray<int>* grp[2] = {new DynamicArray<int>(), new DynamicArray<int>()};
+        B gbox[2];
+        for (int g = 0; g < 2; ++g) {
+            grp[g]->ReAllocMem(n);
+            gbox[g].SetInverted();
+        }
+        DynamicArray<int> across;
+        across.ReAllocMem(n);
+        for (int k = 0; k < n; ++k) {
+            const int i = (*idx)[k];
+            if (i < 0 || i >= np || !polys[i])
+                continue;
+            const auto& ib = BBtreeItemBox(*polys[i]);
+            if (below > ib.max[ax]) {
+                grp[0]->Add(i, n);
+                gbox[0].AddBoxFast(ib);
+            } else if (ib.min[ax] > above) {
+                grp[1]->Add(i, n);
+                gbox[1].AddBoxFast(ib);
+            } else {
+                across.Add(i, n);
+            }
+        }
+        delete idx;
+
+        for (int g = 0; g < 2; ++g) {
+            const int m = grp[g]->Count();
+            if (m >= 3) {
+                BBtree* child = new BBtree();
+                children.Add(child, bbtree_detail::kVolChildStep);
+                work.push_back(Work{child, gbox[g], grp[g]});
+                continue;
+            }
+            for (int k = 0; k < m; ++k) {
+                const int i = (*grp[g])[k];
+                AddLeaf(i, BBtreeItemBox(*polys[i]));
+            }
+            delete grp[g];
+        }
+        for (int k = 0; k < across.Count(); ++k) {
+            const int i = across[k];
+            AddLeaf(i, BBtreeItemBox(*polys[i]));
+        }
+    }
+
+    template <int A, int Bx>
+    void Box2dWalk(DynamicArray<int>& out, const B& q, double tol) const {
+        const double qa0 = double(q.min[A]) - tol, qa1 = double(q.max[A]);
+        const double qb0 = double(q.min[Bx]) - tol, qb1 = double(q.max[Bx]);
+        bbtree_detail::WorkStack<const BBtree*> st;
+        st.Push(this);
+        while (!st.Empty()) {
+            const BBtree* n = st.Pop();
+            const B& nb = n->box;
+            // Apart when node.min - tol > query.max or query.min - tol > node.max.
+            if (double(nb.min[A]) - tol > qa1 || qa0 > double(nb.max[A]))
+                continue;
+            if (double(nb.min[Bx]) - tol > qb1 || qb0 > double(nb.max[Bx]))
+                continue;
+            if (n->index >= 0)
+                out.Add(n->index, bbtree_detail::kIdxStep);
+            else
+                n->PushChildren(st);
+        }
+    }
+
+    // The perspective pick for tol >= 0 and a direction of finite, non-zero
+    // length, in cosines: with both angles in [0, pi) the test
+    // pick + sph > acos(cos) reads cos > cos(pick + sph), which needs no
+    // trigonometric call per node.
+    void PerspFast(DynamicArray<int>& out, const V& dir, double dl, const V& eye, double l0,
+                   double tol) const {
+        using namespace bbtree_detail;
+        double cp = 0, sp = 1;  // cos and sin of the pick angle
+        if (l0 != 0 && std::isfinite(tol)) {
+            const double h = std::hypot(l0, tol);
+            cp = l0 / h;
+            sp = tol / h;
+        }
+        WorkStack<const BBtree*> st;
+        st.Push(this);
+        while (!st.Empty()) {
+            const BBtree* n = st.Pop();
+            const V e = n->bubble.cent - eye;
+            const double d2 = double(e.LengthSq());
+            const double d = std::sqrt(d2);
+            if (n->index >= 0) {
+                // The eye at the centre: the angle is -1, always a hit.
+                if (d == 0) {
+                    out.Add(n->index, kIdxStep);
+                    continue;
+                }
+                double cs = double(dir.Dot(e)) / (dl * d);
+                if (cs > 1)
+                    cs = 1;
+                const double r = double(n->bubble.rad);
+                const double cosSum = (d * cp - r * sp) / std::sqrt(d2 + r * r);
+                if (cs > cosSum)
+                    out.Add(n->index, kIdxStep);
+                continue;
+            }
+            const double ro = n->OuterRad();
+            if (!(d <= ro)) {
+                // Half-angle of the outer sphere seen from the eye: asin(ro / d).
+                const double sb = ro / d;
+                const double cb = std::sqrt(std::max(0.0, 1 - sb * sb));
+                const double cs = double(dir.Dot(e)) / (dl * d);
+                if (!(cs > cp * cb - sp * sb - kAngSlack))
+                    continue;
+            }
+            n->PushChildren(st);
+        }
+    }
 };
 
 // The tree that is built and queried; the 2D trees are only ever destroyed
 // (as members of the search caches of 2D curve pieces).
-using BBtree3d = BBtree<double, Vec3<double>, BRay3<double>, Box3<double>,
-                        Bubble3<double>>;
-using BBtree2d = BBtree<double, Vec2<double>, BRay2<double>, Box2<double>,
-                        Bubble2<double>>;
-using BBtree3f =
-    BBtree<float, Vec3<float>, BRay3<float>, Box3<float>, Bubble3<float>>;
-using BBtree2f =
-    BBtree<float, Vec2<float>, BRay2<float>, Box2<float>, Bubble2<float>>;
+using BBtree3d = BBtree<double, Vec3<double>, BRay3<double>, Box3<double>, Bubble3<double>>;
+using BBtree2d = BBtree<double, Vec2<double>, BRay2<double>, Box2<double>, Bubble2<double>>;
+using BBtree3f = BBtree<float, Vec3<float>, BRay3<float>, Box3<float>, Bubble3<float>>;
+using BBtree2f = BBtree<float, Vec2<float>, BRay2<float>, Box2<float>, Bubble2<float>>;

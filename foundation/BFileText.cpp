@@ -10,8 +10,7 @@
 namespace {
 
 // Skips blanks and line ends; the next character stays unread.
-void SkipSpace(FILE* f)
-{
+void SkipSpace(FILE* f) {
     int c;
     while ((c = fgetc(f)) != EOF) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
@@ -23,8 +22,7 @@ void SkipSpace(FILE* f)
 
 // A decimal integer with an optional sign, checked against the int range
 // digit by digit (scanf's "%d" has no defined result on overflow).
-bool ReadDecimal(FILE* f, int& v)
-{
+bool ReadDecimal(FILE* f, int& v) {
     SkipSpace(f);
     int c = fgetc(f);
     bool neg = false;
@@ -55,8 +53,7 @@ bool ReadDecimal(FILE* f, int& v)
 }
 
 // Skips one line end ("\n" or "\r\n") when it comes next.
-void SkipLineEnd(FILE* f)
-{
+void SkipLineEnd(FILE* f) {
     int c = fgetc(f);
     if (c == '\r')
         c = fgetc(f);
@@ -66,16 +63,14 @@ void SkipLineEnd(FILE* f)
 
 }  // namespace
 
-bool BFile::WriteSTR(const char* text)
-{
+bool BFile::WriteSTR(const char* text) {
     if (file == nullptr)
         return false;
     const char* t = text ? text : "";
     return fprintf(file, "%d %s\n", static_cast<int>(std::strlen(t)), t) > 0;
 }
 
-bool BFile::ReadSTR(DynamicString<char>& out, int maxLen)
-{
+bool BFile::ReadSTR(DynamicString<char>& out, int maxLen) {
     if (file == nullptr)
         return false;
     int n = 0;
@@ -94,13 +89,11 @@ bool BFile::ReadSTR(DynamicString<char>& out, int maxLen)
     return true;
 }
 
-bool BFile::WriteINT(int v)
-{
+bool BFile::WriteINT(int v) {
     return file != nullptr && fprintf(file, "%d\n", v) > 0;
 }
 
-bool BFile::ReadINT(int& v)
-{
+bool BFile::ReadINT(int& v) {
     if (file == nullptr)
         return false;
     int t = 0;

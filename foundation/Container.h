@@ -63,9 +63,15 @@ inline T* CloneItem(const T& item) {
 // where it has one against the key, else its IsEqual. Overload it beside an
 // item type that needs something else.
 template <class T, class K>
-    requires requires(const T& item, const K& key) { item == key; } || requires(const T& item, const K& key) { item.IsEqual(key); }
+requires requires(const T& item, const K& key) {
+    item == key;
+} || requires(const T& item, const K& key) {
+    item.IsEqual(key);
+}
 inline bool ContItemEqual(const T& item, const K& key) {
-    if constexpr (requires { { item == key } -> std::convertible_to<bool>; })
+    if constexpr (requires {
+                      { item == key } -> std::convertible_to<bool>;
+                  })
         return item == key;
     else
         return item.IsEqual(key);
@@ -379,8 +385,7 @@ public:
 
     // Replaces the content by the reverse of src: clones from last to first,
     // each reversed itself (curve segment chains).
-    void _CopyRevRecur(const Container& src)
-        requires requires(T& t) { t.Reverse(); }
+    void _CopyRevRecur(const Container& src) requires requires(T& t) { t.Reverse(); }
     {
         if (&src == this) {
             // Cloning from itself would read what Reset just deleted.
@@ -409,18 +414,16 @@ public:
     // Index of the first present item from start on that equals the key by
     // the item's own equality, or -1. A start negative as int32 begins at 0.
     template <class K>
-        requires(!std::is_convertible_v<const K&, const char*>)
-    int Find(const K& key, unsigned start = 0) const {
+    requires(!std::is_convertible_v<const K&, const char*>) int Find(const K& key, unsigned start = 0) const {
         return FindImpl(key, start);
     }
 
     // Containers of strings: a null key finds an item with no characters at
     // all; a non-null key an item with characters and the same text.
-    int Find(const char* key, unsigned start = 0) const
-        requires requires(const T& t, const char* k) { ContItemEqual(t, k); }
-    {
-        return FindImpl(key, start);
+    int Find(const char* key, unsigned start = 0) const requires requires(const T& t, const char* k) {
+        ContItemEqual(t, k);
     }
+    { return FindImpl(key, start); }
 
     // Index of the item whose own link shares the given link's counter block,
     // that is the item the link refers to; -1 when none.
@@ -430,8 +433,9 @@ public:
     }
 
     // True when no present item is below the present item before it.
-    bool IsSorted() const
-        requires requires(const T& a) { { a < a } -> std::convertible_to<bool>; }
+    bool IsSorted() const requires requires(const T& a) {
+        { a < a } -> std::convertible_to<bool>;
+    }
     {
         const T* prev = nullptr;
         for (int i = 0; i < count; ++i) {

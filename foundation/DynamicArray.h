@@ -19,7 +19,8 @@
 #include "foundation/MemBlock.h"
 #include "foundation/Sort.h"
 
-template <class T> class SMaster;
+template <class T>
+class SMaster;
 
 // Predicate over one item; the ring searches of the arrays take two of them.
 template <class V>
@@ -124,7 +125,9 @@ inline T* ResizeItems(T* data, int cap, int n) {
 }
 
 // A growth step as the helpers take it: a full array grows by at least one.
-inline unsigned Step(int step) { return step > 0 ? unsigned(step) : 1u; }
+inline unsigned Step(int step) {
+    return step > 0 ? unsigned(step) : 1u;
+}
 
 }  // namespace dynarr_detail
 
@@ -210,11 +213,15 @@ public:
 
     // Reserves one slot at the end, growing a full array by step; returns its
     // index. The slot is not written.
-    int AddEmpty(int step) { return int(AddEmptyItemToArray(data, count, capacity, dynarr_detail::Step(step))); }
+    int AddEmpty(int step) {
+        return int(AddEmptyItemToArray(data, count, capacity, dynarr_detail::Step(step)));
+    }
 
     // The item may be one of this array's own; it is held aside while the
     // storage moves.
-    void Add(const T& item, int step) { AddItemToArray(data, count, capacity, item, dynarr_detail::Step(step)); }
+    void Add(const T& item, int step) {
+        AddItemToArray(data, count, capacity, item, dynarr_detail::Step(step));
+    }
 
     // False, and nothing added, when an equal item is present.
     bool AddUnique(const T& item, int step) {

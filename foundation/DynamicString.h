@@ -168,7 +168,8 @@ public:
     }
     template <class A>
     void PrintfDAV2(const A& a) {
-        PrintfList(a, [this](const auto& v) { PrintfAdd(2 * kDblHint, " <%.2f,%.2f>", double(v.x), double(v.y)); });
+        PrintfList(
+            a, [this](const auto& v) { PrintfAdd(2 * kDblHint, " <%.2f,%.2f>", double(v.x), double(v.y)); });
     }
 
     // Object arrays of point references: per reference its point index, its
@@ -207,9 +208,7 @@ protected:
         return e;
     }
 
-    bool Inside(const C* p) const {
-        return str.capacity > 0 && p >= str.data && p < str.data + str.capacity;
-    }
+    bool Inside(const C* p) const { return str.capacity > 0 && p >= str.data && p < str.data + str.capacity; }
 
 private:
     template <class P>

@@ -18,8 +18,8 @@ class GSurPick : public ESurPick<T> {
 public:
     using ESurPick<T>::kUnsetT;
 
-    int32_t CpUIdx = -1;  // column of the control point in the grid
-    int32_t CpVIdx = -1;  // row of the control point
+    int32_t CpUIdx = -1;   // column of the control point in the grid
+    int32_t CpVIdx = -1;   // row of the control point
     int32_t IsoUIdx = -1;  // iso line of constant u
     int32_t IsoVIdx = -1;  // iso line of constant v
     T FootU = kUnsetT;     // surface parameters of the picked point
@@ -28,15 +28,17 @@ public:
     GSurPick() = default;
     GSurPick(int32_t elem, int32_t cpU, int32_t cpV, int32_t isoU, int32_t isoV, T footU, T footV)
         : ESurPick<T>(elem, -1, -1, -1, kUnsetT),
-          CpUIdx(cpU), CpVIdx(cpV), IsoUIdx(isoU), IsoVIdx(isoV), FootU(footU), FootV(footV)
-    {
-    }
+          CpUIdx(cpU),
+          CpVIdx(cpV),
+          IsoUIdx(isoU),
+          IsoVIdx(isoV),
+          FootU(footU),
+          FootV(footV) {}
 
     // Takes all eleven fields from another grid-surface pick. A pick of any
     // other kind gives only the surface-element fields it answers, and the
     // grid fields become unset, so no record is read beyond its own kind.
-    void Copy(const GeomPick<T>& p) override
-    {
+    void Copy(const GeomPick<T>& p) override {
         ESurPick<T>::Copy(p);
         if (const auto* g = dynamic_cast<const GSurPick*>(&p)) {
             CpUIdx = g->CpUIdx;

@@ -14,18 +14,22 @@ DynamicString<char>& LogNameStore() {
 }
 
 void VAppend(const char* path, bool line, const char* format, va_list ap) {
-    if (path == nullptr) return;
+    if (path == nullptr)
+        return;
     FILE* f = LogOpen(path, "at");
-    if (f == nullptr) return;
+    if (f == nullptr)
+        return;
     vfprintf(f, format, ap);
-    if (line) fputs("\n", f);
+    if (line)
+        fputs("\n", f);
     fclose(f);
 }
 
 }  // namespace
 
 void LogSetName(const char* name) {
-    if (name == nullptr) return;
+    if (name == nullptr)
+        return;
     DynamicString<char>& s = LogNameStore();
     s.SetString(name);
     s.AddString(".log");
@@ -37,10 +41,13 @@ const char* LogName() {
 }
 
 FILE* LogOpen(const char* path, const char* mode) {
-    if (path == nullptr || mode == nullptr) return nullptr;
+    if (path == nullptr || mode == nullptr)
+        return nullptr;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (attempt > 0) Thread::Sleep(50, nullptr);
-        if (FILE* f = fopen(path, mode)) return f;
+        if (attempt > 0)
+            Thread::Sleep(50, nullptr);
+        if (FILE* f = fopen(path, mode))
+            return f;
     }
     return nullptr;
 }
@@ -60,7 +67,8 @@ void LogPrintfLine(const char* path, const char* format, ...) {
 }
 
 void LogPrintfTime(const char* path, const char* format, ...) {
-    if (path == nullptr) return;
+    if (path == nullptr)
+        return;
     char stamp[64];
     const time_t now = time(nullptr);
     struct tm lt;
@@ -74,9 +82,11 @@ void LogPrintfTime(const char* path, const char* format, ...) {
 }
 
 void LogNew(const char* path) {
-    if (path == nullptr) return;
+    if (path == nullptr)
+        return;
     FILE* f = LogOpen(path, "wt");
-    if (f == nullptr) return;
+    if (f == nullptr)
+        return;
     fclose(f);
     LogPrintfTime(path, "Stavora version: %s", STAVORA_LOG_VERSION);
 }

@@ -20,11 +20,9 @@ FILE* LogOpen(const char* path, const char* mode);
 // Appends the formatted text, without a line end.
 void LogPrintf(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Appends the formatted text and a line end.
-void LogPrintfLine(const char* path, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void LogPrintfLine(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Appends the local time as "[%Y-%m-%d %H:%M:%S] ", the formatted text and a
 // line end.
-void LogPrintfTime(const char* path, const char* format, ...)
-    __attribute__((format(printf, 2, 3)));
+void LogPrintfTime(const char* path, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Creates or empties the file; then writes the time-stamped version line.
 void LogNew(const char* path);

@@ -5,23 +5,24 @@
 #include "data_structures/cell/BBox2DCell.h"
 
 class FltBox2 : public BBox2DCell<float> {
-  CELL_DECLARE_KEYS(Cell, "FltBox2")
-  // A new box, zero and not set; the caller owns it.
-  static FltBox2* Create() { return new FltBox2(); }
+    CELL_DECLARE_KEYS(Cell, "FltBox2")
+    // A new box, zero and not set; the caller owns it.
+    static FltBox2* Create() { return new FltBox2(); }
 
-  // Copy and comparison act on the extent and the set flag, so a clone is
-  // the same box and boxes of different extent differ.
-  void Copy(const Cell& other) override {
-    if (&other == this || !other.IsInherited(kCellKey)) return;
-    const FltBox2& o = static_cast<const FltBox2&>(other);
-    min = o.min;
-    max = o.max;
-    set = o.set;
-  }
-  bool IsEqual(const Cell& other) const override {
-    if (other.CellSKey() != CellSKey()) return false;
-    const FltBox2& o = static_cast<const FltBox2&>(other);
-    return set == o.set && min.x == o.min.x && min.y == o.min.y &&
-           max.x == o.max.x && max.y == o.max.y;
-  }
+    // Copy and comparison act on the extent and the set flag, so a clone is
+    // the same box and boxes of different extent differ.
+    void Copy(const Cell& other) override {
+        if (&other == this || !other.IsInherited(kCellKey))
+            return;
+        const FltBox2& o = static_cast<const FltBox2&>(other);
+        min = o.min;
+        max = o.max;
+        set = o.set;
+    }
+    bool IsEqual(const Cell& other) const override {
+        if (other.CellSKey() != CellSKey())
+            return false;
+        const FltBox2& o = static_cast<const FltBox2&>(other);
+        return set == o.set && min.x == o.min.x && min.y == o.min.y && max.x == o.max.x && max.y == o.max.y;
+    }
 };

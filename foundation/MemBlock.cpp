@@ -5,40 +5,31 @@
 
 // The header and its buffer come in one heap allocation: one call per block,
 // and a block never exists without its buffer.
-MemBlock::Block* MemBlock::Block::Alloc(uint64_t size)
-{
+MemBlock::Block* MemBlock::Block::Alloc(uint64_t size) {
     void* mem = ::operator new(sizeof(Block) + size);
     Block* b = ::new (mem) Block;
     b->data = reinterpret_cast<unsigned char*>(b + 1);
     return b;
 }
 
-void MemBlock::Block::Free(Block* b)
-{
+void MemBlock::Block::Free(Block* b) {
     b->~Block();
     ::operator delete(static_cast<void*>(b));
 }
 
-MemBlock::Block* MemBlock::Block::AllocNextBlock(uint64_t size)
-{
+MemBlock::Block* MemBlock::Block::AllocNextBlock(uint64_t size) {
     next = Alloc(size);
     return next;
 }
 
-MemBlock::MemBlock(uint64_t blockSize)
-    : m_blockSize(blockSize ? blockSize : kDefaultBlockSize)
-{
-}
+MemBlock::MemBlock(uint64_t blockSize) : m_blockSize(blockSize ? blockSize : kDefaultBlockSize) {}
 
-MemBlock::MemBlock(const void* bytes, uint64_t len)
-    : m_blockSize(kDefaultBlockSize)
-{
+MemBlock::MemBlock(const void* bytes, uint64_t len) : m_blockSize(kDefaultBlockSize) {
     m_blocks.reserve(len ? (len + m_blockSize - 1) / m_blockSize : 1);
     MemBlockW(*this).WriteNextRaw(bytes, len);
 }
 
-MemBlock::~MemBlock()
-{
+MemBlock::~MemBlock() {
     Block* b = m_blocks.empty() ? nullptr : m_blocks.front();
     while (b) {
         Block* next = b->next;
@@ -47,16 +38,14 @@ MemBlock::~MemBlock()
     }
 }
 
-bool MemBlock::SetBlockSize(uint64_t size)
-{
+bool MemBlock::SetBlockSize(uint64_t size) {
     if (!m_blocks.empty() || size == 0)
         return false;
     m_blockSize = size;
     return true;
 }
 
-MemBlock::Block* MemBlock::AppendBlock()
-{
+MemBlock::Block* MemBlock::AppendBlock() {
     // Make room in the index first, so that a failure leaves the chain as it was.
     if (m_blocks.size() == m_blocks.capacity())
         m_blocks.reserve(m_blocks.empty() ? 8 : 2 * m_blocks.size());
@@ -68,8 +57,7 @@ MemBlock::Block* MemBlock::AppendBlock()
     return b;
 }
 
-bool MemBlockW::WriteSlow(const unsigned char* bytes, uint64_t n)
-{
+bool MemBlockW::WriteSlow(const unsigned char* bytes, uint64_t n) {
     MemBlock& s = m_stream;
     if (!s.m_last)
         s.AppendBlock();
@@ -88,8 +76,7 @@ bool MemBlockW::WriteSlow(const unsigned char* bytes, uint64_t n)
     return true;
 }
 
-bool MemBlockW::OverwriteRaw(uint64_t pos, const void* bytes, uint64_t n)
-{
+bool MemBlockW::OverwriteRaw(uint64_t pos, const void* bytes, uint64_t n) {
     const MemBlock& s = m_stream;
     const uint64_t size = s.GetSize();
     if (pos > size || n > size - pos)
@@ -108,21 +95,18 @@ bool MemBlockW::OverwriteRaw(uint64_t pos, const void* bytes, uint64_t n)
     return true;
 }
 
-const unsigned char* MemBlockR::ReadableEnd() const
-{
+const unsigned char* MemBlockR::ReadableEnd() const {
     return m_cur == m_stream.m_last ? m_stream.m_wptr : m_cur->data + m_stream.m_blockSize;
 }
 
-void MemBlockR::Enter(const MemBlock::Block* b, uint64_t index, uint64_t offset)
-{
+void MemBlockR::Enter(const MemBlock::Block* b, uint64_t index, uint64_t offset) {
     m_cur = b;
     m_index = index;
     m_rptr = b->data + offset;
     m_rend = ReadableEnd();
 }
 
-bool MemBlockR::ReadSlow(unsigned char* dst, uint64_t n)
-{
+bool MemBlockR::ReadSlow(unsigned char* dst, uint64_t n) {
     const MemBlock& s = m_stream;
     if (!m_cur) {
         if (s.m_blocks.empty())
@@ -146,8 +130,7 @@ bool MemBlockR::ReadSlow(unsigned char* dst, uint64_t n)
     }
 }
 
-bool MemBlockR::SetPos(uint64_t pos)
-{
+bool MemBlockR::SetPos(uint64_t pos) {
     const MemBlock& s = m_stream;
     if (s.m_blocks.empty()) {
         m_cur = nullptr;

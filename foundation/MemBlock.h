@@ -10,15 +10,13 @@
 class MemBlockW;
 class MemBlockR;
 
-class MemBlock
-{
+class MemBlock {
 public:
     static constexpr uint64_t kDefaultBlockSize = 1024;
 
     // One link of the chain. The buffer has exactly the stream's block size
     // and is not cleared; only the stream frees a block.
-    struct Block
-    {
+    struct Block {
         unsigned char* data = nullptr;
         Block* next = nullptr;
 
@@ -43,8 +41,7 @@ public:
     MemBlock(const MemBlock&) = delete;
     MemBlock& operator=(const MemBlock&) = delete;
 
-    uint64_t GetSize() const
-    {
+    uint64_t GetSize() const {
         return m_blocks.empty() ? 0 : (m_blocks.size() - 1) * m_blockSize + GetFill();
     }
     // Only while the stream has no block; a size of 0 is refused.
@@ -76,15 +73,13 @@ private:
 
 // Appends raw bytes at the end of its stream. Owns nothing; must not outlive
 // the stream.
-class MemBlockW
-{
+class MemBlockW {
 public:
     explicit MemBlockW(MemBlock& stream) : m_stream(stream) {}
 
     // Appends n bytes; the first write allocates the first block even for
     // n 0. Always true (allocation failure passes on as the heap reports it).
-    bool WriteNextRaw(const void* bytes, uint64_t n)
-    {
+    bool WriteNextRaw(const void* bytes, uint64_t n) {
         // 1 <= n <= room; an empty write may still have to make the first block.
         MemBlock& s = m_stream;
         if (n - 1 < uint64_t(s.m_wend - s.m_wptr)) {
@@ -113,15 +108,13 @@ private:
 
 // Reads raw values from the front of its stream; fails at the end of the
 // data. Owns nothing; must not outlive the stream.
-class MemBlockR
-{
+class MemBlockR {
 public:
     explicit MemBlockR(const MemBlock& stream) : m_stream(stream) {}
 
     // Reads the next n bytes. False when fewer are left: the bytes that were
     // left are copied, and the reader stands at the end of the data.
-    bool ReadNextRaw(void* dst, uint64_t n)
-    {
+    bool ReadNextRaw(void* dst, uint64_t n) {
         // 1 <= n <= readable bytes of the current block; an empty read of a
         // stream without blocks fails, so n 0 takes the slow path.
         if (n - 1 < uint64_t(m_rend - m_rptr)) {
@@ -133,13 +126,14 @@ public:
     }
 
     template <class T>
-    bool ReadNext(T& value)
-    {
+    bool ReadNext(T& value) {
         return ReadNextRaw(static_cast<void*>(&value), sizeof(T));
     }
 
     // Absolute position of the next unread byte.
-    uint64_t GetPos() const { return m_cur ? m_index * m_stream.m_blockSize + uint64_t(m_rptr - m_cur->data) : 0; }
+    uint64_t GetPos() const {
+        return m_cur ? m_index * m_stream.m_blockSize + uint64_t(m_rptr - m_cur->data) : 0;
+    }
 
     // Bytes of the stream not read yet.
     uint64_t GetRestSize() const { return m_stream.GetSize() - GetPos(); }
@@ -151,8 +145,7 @@ public:
     // Moves n bytes forward; past the end it stops at the end and answers
     // false. Unlike SetPos(GetPos() + n), a stored n near 2^64 cannot wrap
     // the position around to an earlier byte.
-    bool Skip(uint64_t n)
-    {
+    bool Skip(uint64_t n) {
         const uint64_t rest = GetRestSize();
         const bool inside = n <= rest;
         SetPos(GetPos() + (inside ? n : rest));
@@ -176,8 +169,7 @@ private:
 // Raw array form: the count as int32, then every item's raw bytes in array
 // order. The array type provides Count() and indexed, contiguous items.
 template <class A>
-bool ArrayExport(const A& array, MemBlockW& w)
-{
+bool ArrayExport(const A& array, MemBlockW& w) {
     const int32_t count = static_cast<int32_t>(array.Count());
     w.WriteNextRaw(&count, sizeof(count));
     if (count > 0)
@@ -190,8 +182,7 @@ bool ArrayExport(const A& array, MemBlockW& w)
 // array is reset first and stays empty when the count is unreadable, negative
 // or needs more bytes than the stream has left.
 template <class A, class T>
-bool ArrayImport(A& array, T*& data, MemBlockR& r)
-{
+bool ArrayImport(A& array, T*& data, MemBlockR& r) {
     array.Reset();
     int32_t count = 0;
     if (!r.ReadNext(count))

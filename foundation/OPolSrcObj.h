@@ -17,8 +17,7 @@ public:
 
     // Another kind of source record is never equal (none exists today, but a
     // record must not be read as a kind it is not).
-    bool IsEqual(const CutSrcObj& o) const override
-    {
+    bool IsEqual(const CutSrcObj& o) const override {
         const auto* p = dynamic_cast<const OPolSrcObj*>(&o);
         return p != nullptr && p->src == src;
     }

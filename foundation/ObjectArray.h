@@ -339,11 +339,16 @@ void ShiftGridUpEndV(G& g, int at, int n) {
 template <class G>
 Vec2<int> GridAcwEdgPntI(const G& g, e_AcwEdg4 e, int i) {
     switch (int(e)) {
-        case 0: return Vec2<int>(i, 0);
-        case 1: return Vec2<int>(g.nu - 1, i);
-        case 2: return Vec2<int>(g.nu - 1 - i, g.nv - 1);
-        case 3: return Vec2<int>(0, g.nv - 1 - i);
-        default: return Vec2<int>(0, 0);
+        case 0:
+            return Vec2<int>(i, 0);
+        case 1:
+            return Vec2<int>(g.nu - 1, i);
+        case 2:
+            return Vec2<int>(g.nu - 1 - i, g.nv - 1);
+        case 3:
+            return Vec2<int>(0, g.nv - 1 - i);
+        default:
+            return Vec2<int>(0, 0);
     }
 }
 
@@ -351,11 +356,16 @@ Vec2<int> GridAcwEdgPntI(const G& g, e_AcwEdg4 e, int i) {
 template <class G>
 Vec2<int> GridEdgCwPntI(const G& g, e_CwEdg4 e, int i) {
     switch (int(e)) {
-        case 0: return Vec2<int>(0, i);
-        case 1: return Vec2<int>(i, g.nv - 1);
-        case 2: return Vec2<int>(g.nu - 1, g.nv - 1 - i);
-        case 3: return Vec2<int>(g.nu - 1 - i, 0);
-        default: return Vec2<int>(0, 0);
+        case 0:
+            return Vec2<int>(0, i);
+        case 1:
+            return Vec2<int>(i, g.nv - 1);
+        case 2:
+            return Vec2<int>(g.nu - 1, g.nv - 1 - i);
+        case 3:
+            return Vec2<int>(g.nu - 1 - i, 0);
+        default:
+            return Vec2<int>(0, 0);
     }
 }
 
@@ -381,11 +391,16 @@ public:
     // Item a along anticlockwise edge e and b rows inwards from it.
     const T& EdgUVPnt(e_AcwEdg4 e, int a, int b) const {
         switch (int(e)) {
-            case 0: return rows[a][b];
-            case 1: return rows[nu - 1 - b][a];
-            case 2: return rows[nu - 1 - a][nv - 1 - b];
-            case 3: return rows[b][nv - 1 - a];
-            default: return rows[0][0];
+            case 0:
+                return rows[a][b];
+            case 1:
+                return rows[nu - 1 - b][a];
+            case 2:
+                return rows[nu - 1 - a][nv - 1 - b];
+            case 3:
+                return rows[b][nv - 1 - a];
+            default:
+                return rows[0][0];
         }
     }
     T& EdgUVPntM(e_AcwEdg4 e, int a, int b) {
@@ -459,21 +474,30 @@ public:
 
     T& CornM(e_AcwCorn4 c) {
         switch (int(c)) {
-            case 1: return rows[nu - 1][0];
-            case 2: return rows[nu - 1][nv - 1];
-            case 3: return rows[0][nv - 1];
-            default: return rows[0][0];
+            case 1:
+                return rows[nu - 1][0];
+            case 2:
+                return rows[nu - 1][nv - 1];
+            case 3:
+                return rows[0][nv - 1];
+            default:
+                return rows[0][0];
         }
     }
 
     // Item (a, b) of the grid seen from corner c.
     const T& ExGridIndexed(e_AcwCorn4 c, int a, int b) const {
         switch (int(c)) {
-            case 0: return rows[a][b];
-            case 1: return rows[b][nv - 1 - a];
-            case 2: return rows[nu - 1 - a][nv - 1 - b];
-            case 3: return rows[nu - 1 - b][a];
-            default: return rows[0][0];
+            case 0:
+                return rows[a][b];
+            case 1:
+                return rows[b][nv - 1 - a];
+            case 2:
+                return rows[nu - 1 - a][nv - 1 - b];
+            case 3:
+                return rows[nu - 1 - b][a];
+            default:
+                return rows[0][0];
         }
     }
 
@@ -636,8 +660,8 @@ template <class T, int R = 1, int I = 1>
 class DynamicArray2D {
 public:
     T** rows = nullptr;
-    int used = 0;      // one more than the highest row written so far
-    int rowCap = 0;    // row slots
+    int used = 0;    // one more than the highest row written so far
+    int rowCap = 0;  // row slots
     int* counts = nullptr;
     int* caps = nullptr;  // 0: the row has no memory
 
@@ -841,7 +865,9 @@ public:
         struct P {
             double x, y, z;
         };
-        auto sub = [](const V& a, const V& b) { return P{double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z}; };
+        auto sub = [](const V& a, const V& b) {
+            return P{double(a.x) - b.x, double(a.y) - b.y, double(a.z) - b.z};
+        };
         auto dot = [](const P& a, const P& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
         auto unit = [&](const P& a) {
             const double l = std::sqrt(dot(a, a));

@@ -10,11 +10,14 @@ DynamicArray<ProfilerTime>& Profiler::Times() {
     return s_times;
 }
 
-void Profiler::Clear() { Times().Reset(); }
+void Profiler::Clear() {
+    Times().Reset();
+}
 
 void Profiler::Reserve() {
     DynamicArray<ProfilerTime>& t = Times();
-    if (t.Capacity() < 64) t.ReAllocMem(64);
+    if (t.Capacity() < 64)
+        t.ReAllocMem(64);
 }
 
 void Profiler::Begin(const char* name) {
@@ -32,7 +35,8 @@ void Profiler::Begin(const char* name) {
 
 void Profiler::End() {
     DynamicArray<ProfilerTime>& t = Times();
-    if (t.Count() > 0) t[t.Count() - 1].end = Counter();
+    if (t.Count() > 0)
+        t[t.Count() - 1].end = Counter();
 }
 
 int64_t Profiler::Counter() {
@@ -41,7 +45,9 @@ int64_t Profiler::Counter() {
         .count();
 }
 
-double Profiler::Frequency() { return 1e9; }
+double Profiler::Frequency() {
+    return 1e9;
+}
 
 void Profiler::Report() {
     const DynamicArray<ProfilerTime>& t = Times();
@@ -55,7 +61,8 @@ void Profiler::Report() {
     double total = 0.0;
     for (int i = 0; i < n; ++i) {
         const double d = duration(t[i]);
-        if (d >= 0.0) total += d;
+        if (d >= 0.0)
+            total += d;
     }
     const double inv = total > 0.0 ? 1.0 / total : 0.0;
 

@@ -18,16 +18,16 @@
 // Leonardo numbers L(0) .. L(45): L(k) = L(k-1) + L(k-2) + 1. The last two
 // exceed the int range, so sums with them are formed in 64 bits.
 inline constexpr std::uint32_t SmoothSortLEONARDO[46] = {
-    1u, 1u, 3u, 5u, 9u, 15u, 25u, 41u, 67u, 109u, 177u, 287u, 465u, 753u, 1219u, 1973u, 3193u,
-    5167u, 8361u, 13529u, 21891u, 35421u, 57313u, 92735u, 150049u, 242785u, 392835u, 635621u,
-    1028457u, 1664079u, 2692537u, 4356617u, 7049155u, 11405773u, 18454929u, 29860703u,
-    48315633u, 78176337u, 126491971u, 204668309u, 331160281u, 535828591u, 866988873u,
-    1402817465u, 2269806339u, 3672623805u};
+    1u,         1u,         3u,         5u,          9u,          15u,        25u,        41u,
+    67u,        109u,       177u,       287u,        465u,        753u,       1219u,      1973u,
+    3193u,      5167u,      8361u,      13529u,      21891u,      35421u,     57313u,     92735u,
+    150049u,    242785u,    392835u,    635621u,     1028457u,    1664079u,   2692537u,   4356617u,
+    7049155u,   11405773u,  18454929u,  29860703u,   48315633u,   78176337u,  126491971u, 204668309u,
+    331160281u, 535828591u, 866988873u, 1402817465u, 2269806339u, 3672623805u};
 
 // Exchanges two values through a temporary copy of a.
 template <class T>
-inline void SwapVal(T& a, T& b)
-{
+inline void SwapVal(T& a, T& b) {
     T t(a);
     a = b;
     b = t;
@@ -38,8 +38,7 @@ namespace sort_detail {
 // Item pointers sorted as values are ordered by their unsigned address
 // (a plain `>` on unrelated pointers is unspecified).
 template <class T>
-inline bool Gt(const T& a, const T& b)
-{
+inline bool Gt(const T& a, const T& b) {
     if constexpr (std::is_pointer_v<T>)
         return reinterpret_cast<std::uintptr_t>(a) > reinterpret_cast<std::uintptr_t>(b);
     else
@@ -47,8 +46,7 @@ inline bool Gt(const T& a, const T& b)
 }
 
 template <class T>
-inline bool Lt(const T& a, const T& b)
-{
+inline bool Lt(const T& a, const T& b) {
     if constexpr (std::is_pointer_v<T>)
         return reinterpret_cast<std::uintptr_t>(a) < reinterpret_cast<std::uintptr_t>(b);
     else
@@ -59,19 +57,24 @@ inline bool Lt(const T& a, const T& b)
 // slot points at (pointer form).
 struct ValAcc {
     template <class T>
-    static const T& K(const T& x) { return x; }
+    static const T& K(const T& x) {
+        return x;
+    }
 };
 struct PtrAcc {
     template <class T>
-    static const T& K(T* const& x) { return *x; }
+    static const T& K(T* const& x) {
+        return *x;
+    }
 };
 
-inline std::ptrdiff_t Leo(int q) { return static_cast<std::ptrdiff_t>(SmoothSortLEONARDO[q]); }
+inline std::ptrdiff_t Leo(int q) {
+    return static_cast<std::ptrdiff_t>(SmoothSortLEONARDO[q]);
+}
 
 // One comparator: exchange when the first item is greater; equal items stay.
 template <class A, class E>
-inline void CmpX(E& a, E& b)
-{
+inline void CmpX(E& a, E& b) {
     if constexpr (std::is_scalar_v<E>) {
         // Select instead of branching: same result, no mispredictions.
         const bool g = Gt(A::K(a), A::K(b));
@@ -86,121 +89,395 @@ inline void CmpX(E& a, E& b)
 }
 
 template <class A, class E>
-void Network(E* items, int first, int last)
-{
+void Network(E* items, int first, int last) {
     const std::int64_t n = static_cast<std::int64_t>(last) - first + 1;
     if (n < 2 || n > 15)
         return;
     E* b = items + first;
     auto X = [](E& x, E& y) { CmpX<A>(x, y); };
     switch (n) {
-    case 2:
-      X(b[0], b[1]);
-      return;
-    case 3:
-      X(b[1], b[2]); X(b[0], b[2]); X(b[0], b[1]);
-      return;
-    case 4:
-      X(b[0], b[1]); X(b[2], b[3]); X(b[0], b[2]); X(b[1], b[3]); X(b[1], b[2]);
-      return;
-    case 5:
-      X(b[0], b[1]); X(b[3], b[4]); X(b[2], b[4]); X(b[2], b[3]); X(b[0], b[3]); X(b[0], b[2]);
-      X(b[1], b[4]); X(b[1], b[3]); X(b[1], b[2]);
-      return;
-    case 6:
-      X(b[1], b[2]); X(b[0], b[2]); X(b[0], b[1]); X(b[4], b[5]); X(b[3], b[5]); X(b[3], b[4]);
-      X(b[0], b[3]); X(b[1], b[4]); X(b[2], b[5]); X(b[2], b[4]); X(b[1], b[3]); X(b[2], b[3]);
-      return;
-    case 7:
-      X(b[1], b[2]); X(b[0], b[2]); X(b[0], b[1]); X(b[3], b[4]); X(b[5], b[6]); X(b[3], b[5]);
-      X(b[4], b[6]); X(b[4], b[5]); X(b[0], b[4]); X(b[0], b[3]); X(b[1], b[5]); X(b[2], b[6]);
-      X(b[2], b[5]); X(b[1], b[3]); X(b[2], b[4]); X(b[2], b[3]);
-      return;
-    case 8:
-      X(b[0], b[1]); X(b[2], b[3]); X(b[0], b[2]); X(b[1], b[3]); X(b[1], b[2]); X(b[4], b[5]);
-      X(b[6], b[7]); X(b[4], b[6]); X(b[5], b[7]); X(b[5], b[6]); X(b[0], b[4]); X(b[1], b[5]);
-      X(b[1], b[4]); X(b[2], b[6]); X(b[3], b[7]); X(b[3], b[6]); X(b[2], b[4]); X(b[3], b[5]);
-      X(b[3], b[4]);
-      return;
-    case 9:
-      X(b[0], b[1]); X(b[3], b[4]); X(b[6], b[7]); X(b[1], b[2]); X(b[4], b[5]); X(b[7], b[8]);
-      X(b[0], b[1]); X(b[3], b[4]); X(b[6], b[7]); X(b[0], b[3]); X(b[3], b[6]); X(b[0], b[3]);
-      X(b[1], b[4]); X(b[4], b[7]); X(b[1], b[4]); X(b[2], b[5]); X(b[5], b[8]); X(b[2], b[5]);
-      X(b[1], b[3]); X(b[5], b[7]); X(b[2], b[6]); X(b[4], b[6]); X(b[2], b[4]); X(b[2], b[3]);
-      X(b[5], b[6]);
-      return;
-    case 10:
-      X(b[4], b[9]); X(b[3], b[8]); X(b[2], b[7]); X(b[1], b[6]); X(b[0], b[5]); X(b[1], b[4]);
-      X(b[6], b[9]); X(b[0], b[3]); X(b[5], b[8]); X(b[0], b[2]); X(b[3], b[6]); X(b[7], b[9]);
-      X(b[0], b[1]); X(b[2], b[4]); X(b[5], b[7]); X(b[8], b[9]); X(b[1], b[2]); X(b[4], b[6]);
-      X(b[7], b[8]); X(b[3], b[5]); X(b[2], b[5]); X(b[6], b[8]); X(b[1], b[3]); X(b[4], b[7]);
-      X(b[2], b[3]); X(b[6], b[7]); X(b[3], b[4]); X(b[5], b[6]); X(b[4], b[5]);
-      return;
-    case 11:
-      X(b[0], b[1]); X(b[2], b[3]); X(b[4], b[5]); X(b[6], b[7]); X(b[8], b[9]); X(b[1], b[3]);
-      X(b[5], b[7]); X(b[0], b[2]); X(b[4], b[6]); X(b[8], b[10]); X(b[1], b[2]); X(b[5], b[6]);
-      X(b[9], b[10]); X(b[1], b[5]); X(b[6], b[10]); X(b[5], b[9]); X(b[2], b[6]);
-      X(b[1], b[5]); X(b[6], b[10]); X(b[0], b[4]); X(b[3], b[7]); X(b[4], b[8]); X(b[0], b[4]);
-      X(b[1], b[4]); X(b[7], b[10]); X(b[3], b[8]); X(b[2], b[3]); X(b[8], b[9]); X(b[2], b[4]);
-      X(b[7], b[9]); X(b[3], b[5]); X(b[6], b[8]); X(b[3], b[4]); X(b[5], b[6]); X(b[7], b[8]);
-      return;
-    case 12:
-      X(b[0], b[1]); X(b[2], b[3]); X(b[4], b[5]); X(b[6], b[7]); X(b[8], b[9]);
-      X(b[10], b[11]); X(b[1], b[3]); X(b[5], b[7]); X(b[9], b[11]); X(b[0], b[2]);
-      X(b[4], b[6]); X(b[8], b[10]); X(b[1], b[2]); X(b[5], b[6]); X(b[9], b[10]);
-      X(b[1], b[5]); X(b[6], b[10]); X(b[5], b[9]); X(b[2], b[6]); X(b[1], b[5]);
-      X(b[6], b[10]); X(b[0], b[4]); X(b[7], b[11]); X(b[3], b[7]); X(b[4], b[8]);
-      X(b[0], b[4]); X(b[7], b[11]); X(b[1], b[4]); X(b[7], b[10]); X(b[3], b[8]);
-      X(b[2], b[3]); X(b[8], b[9]); X(b[2], b[4]); X(b[7], b[9]); X(b[3], b[5]); X(b[6], b[8]);
-      X(b[3], b[4]); X(b[5], b[6]); X(b[7], b[8]);
-      return;
-    case 13:
-      X(b[1], b[7]); X(b[9], b[11]); X(b[3], b[4]); X(b[5], b[8]); X(b[0], b[12]);
-      X(b[2], b[6]); X(b[0], b[1]); X(b[2], b[3]); X(b[4], b[6]); X(b[8], b[11]);
-      X(b[7], b[12]); X(b[5], b[9]); X(b[0], b[2]); X(b[3], b[7]); X(b[10], b[11]);
-      X(b[1], b[4]); X(b[6], b[12]); X(b[7], b[8]); X(b[11], b[12]); X(b[4], b[9]);
-      X(b[6], b[10]); X(b[3], b[4]); X(b[5], b[6]); X(b[8], b[9]); X(b[10], b[11]);
-      X(b[1], b[7]); X(b[2], b[6]); X(b[9], b[11]); X(b[1], b[3]); X(b[4], b[7]);
-      X(b[8], b[10]); X(b[0], b[5]); X(b[2], b[5]); X(b[6], b[8]); X(b[9], b[10]);
-      X(b[1], b[2]); X(b[3], b[5]); X(b[7], b[8]); X(b[4], b[6]); X(b[2], b[3]); X(b[4], b[5]);
-      X(b[6], b[7]); X(b[8], b[9]); X(b[3], b[4]); X(b[5], b[6]);
-      return;
-    case 14:
-      X(b[0], b[1]); X(b[2], b[3]); X(b[4], b[5]); X(b[6], b[7]); X(b[8], b[9]);
-      X(b[10], b[11]); X(b[12], b[13]); X(b[0], b[2]); X(b[4], b[6]); X(b[8], b[10]);
-      X(b[1], b[3]); X(b[5], b[7]); X(b[9], b[11]); X(b[0], b[4]); X(b[8], b[12]);
-      X(b[1], b[5]); X(b[9], b[13]); X(b[2], b[6]); X(b[3], b[7]); X(b[0], b[8]); X(b[1], b[9]);
-      X(b[2], b[10]); X(b[3], b[11]); X(b[4], b[12]); X(b[5], b[13]); X(b[5], b[10]);
-      X(b[6], b[9]); X(b[3], b[12]); X(b[7], b[11]); X(b[1], b[2]); X(b[4], b[8]);
-      X(b[1], b[4]); X(b[7], b[13]); X(b[2], b[8]); X(b[2], b[4]); X(b[5], b[6]);
-      X(b[9], b[10]); X(b[11], b[13]); X(b[3], b[8]); X(b[7], b[12]); X(b[6], b[8]);
-      X(b[10], b[12]); X(b[3], b[5]); X(b[7], b[9]); X(b[3], b[4]); X(b[5], b[6]);
-      X(b[7], b[8]); X(b[9], b[10]); X(b[11], b[12]); X(b[6], b[7]); X(b[8], b[9]);
-      return;
-    case 15:
-      X(b[0], b[1]); X(b[2], b[3]); X(b[4], b[5]); X(b[6], b[7]); X(b[8], b[9]);
-      X(b[10], b[11]); X(b[12], b[13]); X(b[0], b[2]); X(b[4], b[6]); X(b[8], b[10]);
-      X(b[12], b[14]); X(b[1], b[3]); X(b[5], b[7]); X(b[9], b[11]); X(b[0], b[4]);
-      X(b[8], b[12]); X(b[1], b[5]); X(b[9], b[13]); X(b[2], b[6]); X(b[10], b[14]);
-      X(b[3], b[7]); X(b[0], b[8]); X(b[1], b[9]); X(b[2], b[10]); X(b[3], b[11]);
-      X(b[4], b[12]); X(b[5], b[13]); X(b[6], b[14]); X(b[5], b[10]); X(b[6], b[9]);
-      X(b[3], b[12]); X(b[13], b[14]); X(b[7], b[11]); X(b[1], b[2]); X(b[4], b[8]);
-      X(b[1], b[4]); X(b[7], b[13]); X(b[2], b[8]); X(b[11], b[14]); X(b[2], b[4]);
-      X(b[5], b[6]); X(b[9], b[10]); X(b[11], b[13]); X(b[3], b[8]); X(b[7], b[12]);
-      X(b[6], b[8]); X(b[10], b[12]); X(b[3], b[5]); X(b[7], b[9]); X(b[3], b[4]);
-      X(b[5], b[6]); X(b[7], b[8]); X(b[9], b[10]); X(b[11], b[12]); X(b[6], b[7]);
-      X(b[8], b[9]);
-      return;
-    default:
-      return;
+        case 2:
+            X(b[0], b[1]);
+            return;
+        case 3:
+            X(b[1], b[2]);
+            X(b[0], b[2]);
+            X(b[0], b[1]);
+            return;
+        case 4:
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[0], b[2]);
+            X(b[1], b[3]);
+            X(b[1], b[2]);
+            return;
+        case 5:
+            X(b[0], b[1]);
+            X(b[3], b[4]);
+            X(b[2], b[4]);
+            X(b[2], b[3]);
+            X(b[0], b[3]);
+            X(b[0], b[2]);
+            X(b[1], b[4]);
+            X(b[1], b[3]);
+            X(b[1], b[2]);
+            return;
+        case 6:
+            X(b[1], b[2]);
+            X(b[0], b[2]);
+            X(b[0], b[1]);
+            X(b[4], b[5]);
+            X(b[3], b[5]);
+            X(b[3], b[4]);
+            X(b[0], b[3]);
+            X(b[1], b[4]);
+            X(b[2], b[5]);
+            X(b[2], b[4]);
+            X(b[1], b[3]);
+            X(b[2], b[3]);
+            return;
+        case 7:
+            X(b[1], b[2]);
+            X(b[0], b[2]);
+            X(b[0], b[1]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[3], b[5]);
+            X(b[4], b[6]);
+            X(b[4], b[5]);
+            X(b[0], b[4]);
+            X(b[0], b[3]);
+            X(b[1], b[5]);
+            X(b[2], b[6]);
+            X(b[2], b[5]);
+            X(b[1], b[3]);
+            X(b[2], b[4]);
+            X(b[2], b[3]);
+            return;
+        case 8:
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[0], b[2]);
+            X(b[1], b[3]);
+            X(b[1], b[2]);
+            X(b[4], b[5]);
+            X(b[6], b[7]);
+            X(b[4], b[6]);
+            X(b[5], b[7]);
+            X(b[5], b[6]);
+            X(b[0], b[4]);
+            X(b[1], b[5]);
+            X(b[1], b[4]);
+            X(b[2], b[6]);
+            X(b[3], b[7]);
+            X(b[3], b[6]);
+            X(b[2], b[4]);
+            X(b[3], b[5]);
+            X(b[3], b[4]);
+            return;
+        case 9:
+            X(b[0], b[1]);
+            X(b[3], b[4]);
+            X(b[6], b[7]);
+            X(b[1], b[2]);
+            X(b[4], b[5]);
+            X(b[7], b[8]);
+            X(b[0], b[1]);
+            X(b[3], b[4]);
+            X(b[6], b[7]);
+            X(b[0], b[3]);
+            X(b[3], b[6]);
+            X(b[0], b[3]);
+            X(b[1], b[4]);
+            X(b[4], b[7]);
+            X(b[1], b[4]);
+            X(b[2], b[5]);
+            X(b[5], b[8]);
+            X(b[2], b[5]);
+            X(b[1], b[3]);
+            X(b[5], b[7]);
+            X(b[2], b[6]);
+            X(b[4], b[6]);
+            X(b[2], b[4]);
+            X(b[2], b[3]);
+            X(b[5], b[6]);
+            return;
+        case 10:
+            X(b[4], b[9]);
+            X(b[3], b[8]);
+            X(b[2], b[7]);
+            X(b[1], b[6]);
+            X(b[0], b[5]);
+            X(b[1], b[4]);
+            X(b[6], b[9]);
+            X(b[0], b[3]);
+            X(b[5], b[8]);
+            X(b[0], b[2]);
+            X(b[3], b[6]);
+            X(b[7], b[9]);
+            X(b[0], b[1]);
+            X(b[2], b[4]);
+            X(b[5], b[7]);
+            X(b[8], b[9]);
+            X(b[1], b[2]);
+            X(b[4], b[6]);
+            X(b[7], b[8]);
+            X(b[3], b[5]);
+            X(b[2], b[5]);
+            X(b[6], b[8]);
+            X(b[1], b[3]);
+            X(b[4], b[7]);
+            X(b[2], b[3]);
+            X(b[6], b[7]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[4], b[5]);
+            return;
+        case 11:
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[4], b[5]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            X(b[1], b[3]);
+            X(b[5], b[7]);
+            X(b[0], b[2]);
+            X(b[4], b[6]);
+            X(b[8], b[10]);
+            X(b[1], b[2]);
+            X(b[5], b[6]);
+            X(b[9], b[10]);
+            X(b[1], b[5]);
+            X(b[6], b[10]);
+            X(b[5], b[9]);
+            X(b[2], b[6]);
+            X(b[1], b[5]);
+            X(b[6], b[10]);
+            X(b[0], b[4]);
+            X(b[3], b[7]);
+            X(b[4], b[8]);
+            X(b[0], b[4]);
+            X(b[1], b[4]);
+            X(b[7], b[10]);
+            X(b[3], b[8]);
+            X(b[2], b[3]);
+            X(b[8], b[9]);
+            X(b[2], b[4]);
+            X(b[7], b[9]);
+            X(b[3], b[5]);
+            X(b[6], b[8]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[7], b[8]);
+            return;
+        case 12:
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[4], b[5]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            X(b[10], b[11]);
+            X(b[1], b[3]);
+            X(b[5], b[7]);
+            X(b[9], b[11]);
+            X(b[0], b[2]);
+            X(b[4], b[6]);
+            X(b[8], b[10]);
+            X(b[1], b[2]);
+            X(b[5], b[6]);
+            X(b[9], b[10]);
+            X(b[1], b[5]);
+            X(b[6], b[10]);
+            X(b[5], b[9]);
+            X(b[2], b[6]);
+            X(b[1], b[5]);
+            X(b[6], b[10]);
+            X(b[0], b[4]);
+            X(b[7], b[11]);
+            X(b[3], b[7]);
+            X(b[4], b[8]);
+            X(b[0], b[4]);
+            X(b[7], b[11]);
+            X(b[1], b[4]);
+            X(b[7], b[10]);
+            X(b[3], b[8]);
+            X(b[2], b[3]);
+            X(b[8], b[9]);
+            X(b[2], b[4]);
+            X(b[7], b[9]);
+            X(b[3], b[5]);
+            X(b[6], b[8]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[7], b[8]);
+            return;
+        case 13:
+            X(b[1], b[7]);
+            X(b[9], b[11]);
+            X(b[3], b[4]);
+            X(b[5], b[8]);
+            X(b[0], b[12]);
+            X(b[2], b[6]);
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[4], b[6]);
+            X(b[8], b[11]);
+            X(b[7], b[12]);
+            X(b[5], b[9]);
+            X(b[0], b[2]);
+            X(b[3], b[7]);
+            X(b[10], b[11]);
+            X(b[1], b[4]);
+            X(b[6], b[12]);
+            X(b[7], b[8]);
+            X(b[11], b[12]);
+            X(b[4], b[9]);
+            X(b[6], b[10]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[8], b[9]);
+            X(b[10], b[11]);
+            X(b[1], b[7]);
+            X(b[2], b[6]);
+            X(b[9], b[11]);
+            X(b[1], b[3]);
+            X(b[4], b[7]);
+            X(b[8], b[10]);
+            X(b[0], b[5]);
+            X(b[2], b[5]);
+            X(b[6], b[8]);
+            X(b[9], b[10]);
+            X(b[1], b[2]);
+            X(b[3], b[5]);
+            X(b[7], b[8]);
+            X(b[4], b[6]);
+            X(b[2], b[3]);
+            X(b[4], b[5]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            return;
+        case 14:
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[4], b[5]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            X(b[10], b[11]);
+            X(b[12], b[13]);
+            X(b[0], b[2]);
+            X(b[4], b[6]);
+            X(b[8], b[10]);
+            X(b[1], b[3]);
+            X(b[5], b[7]);
+            X(b[9], b[11]);
+            X(b[0], b[4]);
+            X(b[8], b[12]);
+            X(b[1], b[5]);
+            X(b[9], b[13]);
+            X(b[2], b[6]);
+            X(b[3], b[7]);
+            X(b[0], b[8]);
+            X(b[1], b[9]);
+            X(b[2], b[10]);
+            X(b[3], b[11]);
+            X(b[4], b[12]);
+            X(b[5], b[13]);
+            X(b[5], b[10]);
+            X(b[6], b[9]);
+            X(b[3], b[12]);
+            X(b[7], b[11]);
+            X(b[1], b[2]);
+            X(b[4], b[8]);
+            X(b[1], b[4]);
+            X(b[7], b[13]);
+            X(b[2], b[8]);
+            X(b[2], b[4]);
+            X(b[5], b[6]);
+            X(b[9], b[10]);
+            X(b[11], b[13]);
+            X(b[3], b[8]);
+            X(b[7], b[12]);
+            X(b[6], b[8]);
+            X(b[10], b[12]);
+            X(b[3], b[5]);
+            X(b[7], b[9]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[7], b[8]);
+            X(b[9], b[10]);
+            X(b[11], b[12]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            return;
+        case 15:
+            X(b[0], b[1]);
+            X(b[2], b[3]);
+            X(b[4], b[5]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            X(b[10], b[11]);
+            X(b[12], b[13]);
+            X(b[0], b[2]);
+            X(b[4], b[6]);
+            X(b[8], b[10]);
+            X(b[12], b[14]);
+            X(b[1], b[3]);
+            X(b[5], b[7]);
+            X(b[9], b[11]);
+            X(b[0], b[4]);
+            X(b[8], b[12]);
+            X(b[1], b[5]);
+            X(b[9], b[13]);
+            X(b[2], b[6]);
+            X(b[10], b[14]);
+            X(b[3], b[7]);
+            X(b[0], b[8]);
+            X(b[1], b[9]);
+            X(b[2], b[10]);
+            X(b[3], b[11]);
+            X(b[4], b[12]);
+            X(b[5], b[13]);
+            X(b[6], b[14]);
+            X(b[5], b[10]);
+            X(b[6], b[9]);
+            X(b[3], b[12]);
+            X(b[13], b[14]);
+            X(b[7], b[11]);
+            X(b[1], b[2]);
+            X(b[4], b[8]);
+            X(b[1], b[4]);
+            X(b[7], b[13]);
+            X(b[2], b[8]);
+            X(b[11], b[14]);
+            X(b[2], b[4]);
+            X(b[5], b[6]);
+            X(b[9], b[10]);
+            X(b[11], b[13]);
+            X(b[3], b[8]);
+            X(b[7], b[12]);
+            X(b[6], b[8]);
+            X(b[10], b[12]);
+            X(b[3], b[5]);
+            X(b[7], b[9]);
+            X(b[3], b[4]);
+            X(b[5], b[6]);
+            X(b[7], b[8]);
+            X(b[9], b[10]);
+            X(b[11], b[12]);
+            X(b[6], b[7]);
+            X(b[8], b[9]);
+            return;
+        default:
+            return;
     }
 }
 
 // Sift of v, the item taken out of slot r, within one heap of order q.
 // On equal child keys the right child is chosen.
 template <class A, class E>
-inline void SiftV(E* r, int q, const E& v)
-{
+inline void SiftV(E* r, int q, const E& v) {
     while (q >= 2) {
         E* rc = r - 1;
         E* lc = rc - Leo(q - 2);
@@ -225,8 +502,7 @@ inline void SiftV(E* r, int q, const E& v)
 // Trinkle: moves the root at r of the rightmost heap (order q, heap set h)
 // left across the roots of the heaps before it, then sifts it into place.
 template <class A, class E>
-void Trinkle(E* r, std::uint64_t h, int q)
-{
+void Trinkle(E* r, std::uint64_t h, int q) {
     const E v(*r);
     if (h != 1) {
         for (;;) {
@@ -256,8 +532,7 @@ void Trinkle(E* r, std::uint64_t h, int q)
 }
 
 template <class A, class E>
-void Smooth(E* items, int first, int last)
-{
+void Smooth(E* items, int first, int last) {
     const std::int64_t m0 = static_cast<std::int64_t>(last) - first;
     if (m0 <= 0)
         return;
@@ -318,50 +593,43 @@ void Smooth(E* items, int first, int last)
 // Sorts items[first..last] with the fixed network for 2 to 15 items; any
 // other count is left alone.
 template <class T>
-void SortNetwork(T* items, int first, int last)
-{
+void SortNetwork(T* items, int first, int last) {
     sort_detail::Network<sort_detail::ValAcc>(items, first, last);
 }
 
 template <class T>
-void SortNetworkP(T** items, int first, int last)
-{
+void SortNetworkP(T** items, int first, int last) {
     sort_detail::Network<sort_detail::PtrAcc>(items, first, last);
 }
 
 // The trinkle step of smoothsort: root points at the root of the rightmost
 // heap, heaps is the heap set with that heap as bit 0, order its order.
 template <class T>
-void sortSmoothInterheapSift(T* root, std::uint64_t heaps, int order)
-{
+void sortSmoothInterheapSift(T* root, std::uint64_t heaps, int order) {
     sort_detail::Trinkle<sort_detail::ValAcc>(root, heaps, order);
 }
 
 template <class T>
-void sortSmoothInterheapSiftP(T** root, std::uint64_t heaps, int order)
-{
+void sortSmoothInterheapSiftP(T** root, std::uint64_t heaps, int order) {
     sort_detail::Trinkle<sort_detail::PtrAcc>(root, heaps, order);
 }
 
 // Smoothsort of items[first..last], any length: O(n log n) worst case,
 // O(n) on sorted input, which it leaves untouched.
 template <class T>
-void SortSmooth(T* items, int first, int last)
-{
+void SortSmooth(T* items, int first, int last) {
     sort_detail::Smooth<sort_detail::ValAcc>(items, first, last);
 }
 
 template <class T>
-void sortSmoothP(T** items, int first, int last)
-{
+void sortSmoothP(T** items, int first, int last) {
     sort_detail::Smooth<sort_detail::PtrAcc>(items, first, last);
 }
 
 // Sorts items[first..last] ascending: smoothsort from 16 items, else a network.
 // The difference is formed in 64 bits, so every inverted range is left alone.
 template <class T>
-void SortArray(T* items, int first, int last)
-{
+void SortArray(T* items, int first, int last) {
     if (static_cast<std::int64_t>(last) - first > 14)
         SortSmooth(items, first, last);
     else
@@ -370,15 +638,13 @@ void SortArray(T* items, int first, int last)
 
 // Second name of SortArray.
 template <class T>
-void sort(T* items, int first, int last)
-{
+void sort(T* items, int first, int last) {
     SortArray(items, first, last);
 }
 
 // Pointer form of SortArray: orders the pointers by the items they point at.
 template <class T>
-void SortCont(T** items, int first, int last)
-{
+void SortCont(T** items, int first, int last) {
     if (static_cast<std::int64_t>(last) - first > 14)
         sortSmoothP(items, first, last);
     else
@@ -387,8 +653,7 @@ void SortCont(T** items, int first, int last)
 
 // Reverses items[0..count-1] in place; the middle item of an odd count stays.
 template <class T>
-void ReverseArray(T* items, int count)
-{
+void ReverseArray(T* items, int count) {
     for (int j = 0, e = count - 1; j < count / 2; ++j, --e) {
         T t(items[e]);
         items[e] = items[j];
@@ -400,8 +665,7 @@ void ReverseArray(T* items, int count)
 // (a chain of segments turns round together with each segment). An empty
 // slot moves with the others and is skipped.
 template <class P>
-void ReverseArrayRecur(P* items, int count)
-{
+void ReverseArrayRecur(P* items, int count) {
     static_assert(std::is_pointer_v<P>, "ReverseArrayRecur takes an array of item pointers");
     ReverseArray(items, count);
     for (int i = 0; i < count; ++i)

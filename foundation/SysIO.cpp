@@ -25,16 +25,26 @@ WScanEntry::WScanEntry() {
     std::memset(name, 0, sizeof name);
 }
 
-bool WScanEntry::operator<(const WScanEntry& o) const { return std::strcmp(path, o.path) < 0; }
-bool WScanEntry::operator>(const WScanEntry& o) const { return std::strcmp(path, o.path) > 0; }
-bool WScanEntry::operator==(const WScanEntry& o) const { return std::strcmp(path, o.path) == 0; }
+bool WScanEntry::operator<(const WScanEntry& o) const {
+    return std::strcmp(path, o.path) < 0;
+}
+bool WScanEntry::operator>(const WScanEntry& o) const {
+    return std::strcmp(path, o.path) > 0;
+}
+bool WScanEntry::operator==(const WScanEntry& o) const {
+    return std::strcmp(path, o.path) == 0;
+}
 
 namespace {
 
-const char* Text(const DynamicString<char>& s) { return s.Count() > 0 ? s.GetString() : ""; }
+const char* Text(const DynamicString<char>& s) {
+    return s.Count() > 0 ? s.GetString() : "";
+}
 
 // Status without following a link.
-bool LStat(const char* path, struct stat& st) { return path != nullptr && lstat(path, &st) == 0; }
+bool LStat(const char* path, struct stat& st) {
+    return path != nullptr && lstat(path, &st) == 0;
+}
 
 bool IsRealDir(const char* path) {
     struct stat st;
@@ -56,7 +66,8 @@ bool IsAppBundleName(const char* name, size_t len) {
 }
 
 bool MatchMask(const char* name, const char* mask) {
-    if (mask == nullptr) return true;
+    if (mask == nullptr)
+        return true;
     DynamicString<char> s(name);
     return s.CmpWildcards(mask) == 0;
 }
@@ -70,12 +81,15 @@ struct DirItem {
 // lists them. A folder is an entry that is a folder itself: links count as
 // files. False when the folder cannot be opened.
 bool ListDir(const char* folder, std::vector<DirItem>& out) {
-    if (folder == nullptr) return false;
+    if (folder == nullptr)
+        return false;
     DIR* d = opendir(folder);
-    if (d == nullptr) return false;
+    if (d == nullptr)
+        return false;
     while (dirent* e = readdir(d)) {
         const char* n = e->d_name;
-        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0) continue;
+        if (std::strcmp(n, ".") == 0 || std::strcmp(n, "..") == 0)
+            continue;
         bool dir = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN) {
             std::string full = std::string(folder) + "/" + n;
@@ -99,7 +113,8 @@ bool FolderIsEmpty(const char* path) {
 }
 
 void Report(SysIOInfoCallback* cb, int action, const char* src, const char* dst) {
-    if (cb != nullptr) cb->Info(action, src, dst);
+    if (cb != nullptr)
+        cb->Info(action, src, dst);
 }
 
 std::string Joined(const char* folder, const char* name) {
@@ -112,7 +127,8 @@ bool WriteAll(int fd, const char* buf, size_t n) {
     while (n > 0) {
         const ssize_t w = write(fd, buf, n);
         if (w < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             return false;
         }
         buf += w;
@@ -132,24 +148,29 @@ int MakeTempBeside(const char* dst, std::string& tmp) {
 
 // Copies a link as a link: its target text is never followed.
 bool CopyLink(const char* src, const char* dst, e_FileOvrMode mode) {
-    if (mode == e_FileOvrKeep && Exists(dst)) return true;
+    if (mode == e_FileOvrKeep && Exists(dst))
+        return true;
     std::vector<char> buf(256);
     for (;;) {
         const ssize_t n = readlink(src, buf.data(), buf.size());
-        if (n < 0) return false;
+        if (n < 0)
+            return false;
         if (size_t(n) < buf.size()) {
             buf[size_t(n)] = 0;
             break;
         }
-        if (buf.size() > (1u << 20)) return false;
+        if (buf.size() > (1u << 20))
+            return false;
         buf.resize(buf.size() * 2);
     }
     std::string tmp;
     const int fd = MakeTempBeside(dst, tmp);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     close(fd);
     unlink(tmp.c_str());
-    if (symlink(buf.data(), tmp.c_str()) != 0) return false;
+    if (symlink(buf.data(), tmp.c_str()) != 0)
+        return false;
     if (rename(tmp.c_str(), dst) != 0) {
         unlink(tmp.c_str());
         return false;
@@ -164,29 +185,41 @@ bool CopyLink(const char* src, const char* dst, e_FileOvrMode mode) {
 
 SysIO::~SysIO() = default;
 
-const char* SysIO::GetStringDialog(const char*) { return ""; }
+const char* SysIO::GetStringDialog(const char*) {
+    return "";
+}
 
 const char* SysIO::FileFilterToMask(e_FileFilter filter) const {
     switch (filter) {
-        case e_FileFilterAll: return nullptr;
-        case e_FileFilterTxt: return "txt";
-        case e_FileFilterS1D: return "s1d";
-        case e_FileFilterS2D: return "s2d";
-        case e_FileFilterS3D: return "s3d";
-        case e_FileFilterKemdo: return "kemdo";
-        case e_FileFilterNurbs: return "nurbs";
+        case e_FileFilterAll:
+            return nullptr;
+        case e_FileFilterTxt:
+            return "txt";
+        case e_FileFilterS1D:
+            return "s1d";
+        case e_FileFilterS2D:
+            return "s2d";
+        case e_FileFilterS3D:
+            return "s3d";
+        case e_FileFilterKemdo:
+            return "kemdo";
+        case e_FileFilterNurbs:
+            return "nurbs";
     }
     return "";
 }
 
-const char* SysIO::FileFilterToName(e_FileFilter) const { return ""; }
+const char* SysIO::FileFilterToName(e_FileFilter) const {
+    return "";
+}
 
 // ---------------------------------------------------------------------------
 // Folders
 
 void SysIO::HomeDir(DynamicString<char>& out) {
     const char* root = getenv("STAVORA_SETTINGS_ROOT");
-    if (root == nullptr || root[0] == 0) root = getenv("HOME");
+    if (root == nullptr || root[0] == 0)
+        root = getenv("HOME");
     out.SetString(root != nullptr ? root : "");
 }
 
@@ -200,8 +233,10 @@ bool RootedDir(Path<char>& path, const char* tail, const char* leaf, bool create
     path.SetString(Text(home));
     path.AddString(tail);
     path.JoinPath(leaf);
-    if (!create) return true;
-    if (Text(home)[0] == 0) return false;
+    if (!create)
+        return true;
+    if (Text(home)[0] == 0)
+        return false;
     return OsSys::MakeDirRecur(Text(path));
 }
 
@@ -212,13 +247,16 @@ bool SysIO::PathToUsersPelvane3DDir(Path<char>& path, bool create) {
 }
 
 bool SysIO::PathToUsersPelvane3DPlatfVerDir(Path<char>& path, bool create) {
-    if (!PathToUsersPelvane3DDir(path, create)) return false;
+    if (!PathToUsersPelvane3DDir(path, create))
+        return false;
     path.AddString("/");
     path.AddString(PlatfFullName());
-    if (create && !OsSys::MakeDirRecur(Text(path))) return false;
+    if (create && !OsSys::MakeDirRecur(Text(path)))
+        return false;
     path.AddString("/");
     path.AddString(Text(KemdoVersionDirName()));
-    if (create && !OsSys::MakeDirRecur(Text(path))) return false;
+    if (create && !OsSys::MakeDirRecur(Text(path)))
+        return false;
     return true;
 }
 
@@ -239,15 +277,18 @@ bool SysIO::PathToProgramsPelvane3DDir(Path<char>& path, bool create) {
 }
 
 bool SysIO::PathToProgramsPelvane3DPlatfDir(Path<char>& path, bool create) {
-    if (!PathToProgramsPelvane3DDir(path, create)) return false;
+    if (!PathToProgramsPelvane3DDir(path, create))
+        return false;
     path.AddString("/");
     path.AddString(PlatfFullName());
-    if (create && !OsSys::MakeDirRecur(Text(path))) return false;
+    if (create && !OsSys::MakeDirRecur(Text(path)))
+        return false;
     return true;
 }
 
 bool SysIO::PathToParamMapFile(Path<char>& path) {
-    if (!PathToCurrentDLLDir(path)) return false;
+    if (!PathToCurrentDLLDir(path))
+        return false;
     path.JoinPath("param_map.kemdo");
     return true;
 }
@@ -263,7 +304,8 @@ bool SysIO::CutToAppBundle(Path<char>& path) {
             return true;
         }
         t.erase(slash == std::string::npos ? 0 : slash);
-        while (!t.empty() && t.back() == '/') t.pop_back();
+        while (!t.empty() && t.back() == '/')
+            t.pop_back();
     }
     path.Reset();
     return false;
@@ -277,7 +319,8 @@ bool SysIO::PathToCurrentExe(Path<char>& path) {
     for (int attempt = 0; attempt < 8; ++attempt) {
         std::vector<char> buf(size);
         const ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
-        if (n < 0) return false;
+        if (n < 0)
+            return false;
         if (size_t(n) < buf.size()) {
             buf[size_t(n)] = 0;
             path.SetString(buf.data());
@@ -302,7 +345,8 @@ int FindModule(dl_phdr_info* info, size_t, void* data) {
     ModuleFind* f = static_cast<ModuleFind*>(data);
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_LOAD) continue;
+        if (ph.p_type != PT_LOAD)
+            continue;
         const uintptr_t lo = uintptr_t(info->dlpi_addr + ph.p_vaddr);
         if (f->addr >= lo && f->addr < lo + ph.p_memsz) {
             f->name = info->dlpi_name != nullptr ? info->dlpi_name : "";
@@ -318,21 +362,25 @@ int FindModule(dl_phdr_info* info, size_t, void* data) {
 bool SysIO::PathToModuleFile(Path<char>& path) {
     ModuleFind f{uintptr_t(&s_module_anchor), std::string(), false};
     dl_iterate_phdr(&FindModule, &f);
-    if (!f.found) return false;
+    if (!f.found)
+        return false;
     // The main program has no name in the loader's list.
     const char* file = f.name.empty() ? "/proc/self/exe" : f.name.c_str();
     char* real = realpath(file, nullptr);
-    if (real == nullptr) return false;
+    if (real == nullptr)
+        return false;
     path.SetString(real);
     free(real);
     return true;
 }
 
 bool SysIO::PathToModuleDir(Path<char>& path) {
-    if (!PathToModuleFile(path)) return false;
+    if (!PathToModuleFile(path))
+        return false;
     std::string t = Text(path);
     const size_t slash = t.rfind('/');
-    if (slash == std::string::npos) return false;
+    if (slash == std::string::npos)
+        return false;
     t.erase(slash == 0 ? 1 : slash);
     path.SetString(t.c_str());
     return true;
@@ -355,8 +403,10 @@ namespace {
 
 // 0 and the status of a file; 1 when missing or a folder; 2 otherwise.
 int FileStat(const char* path, struct stat& st) {
-    if (path == nullptr) return 1;
-    if (stat(path, &st) != 0) return (errno == ENOENT || errno == ENOTDIR) ? 1 : 2;
+    if (path == nullptr)
+        return 1;
+    if (stat(path, &st) != 0)
+        return (errno == ENOENT || errno == ENOTDIR) ? 1 : 2;
     return S_ISDIR(st.st_mode) ? 1 : 0;
 }
 
@@ -365,48 +415,60 @@ int FileStat(const char* path, struct stat& st) {
 int SysIO::FileSize(const char* path, uint64_t& size) {
     struct stat st;
     const int r = FileStat(path, st);
-    if (r == 0) size = uint64_t(st.st_size);
+    if (r == 0)
+        size = uint64_t(st.st_size);
     return r;
 }
 
 int SysIO::LastModifTime(const char* path, long& time) {
     struct stat st;
     const int r = FileStat(path, st);
-    if (r == 0) time = long(st.st_mtime);
+    if (r == 0)
+        time = long(st.st_mtime);
     return r;
 }
 
-bool SysIO::DelFile(const char* path) { return path != nullptr && unlink(path) == 0; }
+bool SysIO::DelFile(const char* path) {
+    return path != nullptr && unlink(path) == 0;
+}
 
-bool SysIO::DelDir(const char* path) { return path != nullptr && rmdir(path) == 0; }
+bool SysIO::DelDir(const char* path) {
+    return path != nullptr && rmdir(path) == 0;
+}
 
 bool SysIO::DelDirRecursive(const char* path, SysIOInfoCallback* callback) {
-    if (path == nullptr) return false;
+    if (path == nullptr)
+        return false;
     {
         Container<WFILE> files;
         ScanFiles(files, path, "*", false);
         for (int i = 0; i < files.Count(); ++i) {
             const WFILE* f = files[i];
             Report(callback, 0, nullptr, f->path);
-            if (!DelFile(f->path)) return false;
+            if (!DelFile(f->path))
+                return false;
         }
     }
     {
         Container<WDIR> dirs;
         ScanDirectories(dirs, path, "*", false);
         for (int i = 0; i < dirs.Count(); ++i)
-            if (!DelDirRecursive(dirs[i]->path, callback)) return false;
+            if (!DelDirRecursive(dirs[i]->path, callback))
+                return false;
     }
     Report(callback, 0, nullptr, path);
     return DelDir(path);
 }
 
 bool SysIO::CpyFile(const char* src, const char* dst, e_FileOvrMode mode) {
-    if (src == nullptr || dst == nullptr || src[0] == 0 || dst[0] == 0) return false;
-    if (mode == e_FileOvrKeep && IsFile(dst)) return true;
+    if (src == nullptr || dst == nullptr || src[0] == 0 || dst[0] == 0)
+        return false;
+    if (mode == e_FileOvrKeep && IsFile(dst))
+        return true;
 
     const int in = open(src, O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    if (in < 0)
+        return false;
     struct stat st;
     if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
         close(in);
@@ -423,28 +485,34 @@ bool SysIO::CpyFile(const char* src, const char* dst, e_FileOvrMode mode) {
     for (;;) {
         const ssize_t n = read(in, buf.data(), buf.size());
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             ok = false;
             break;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         if (!WriteAll(out, buf.data(), size_t(n))) {
             ok = false;
             break;
         }
     }
     close(in);
-    if (fchmod(out, st.st_mode & 0777) != 0) ok = false;
-    if (close(out) != 0) ok = false;
+    if (fchmod(out, st.st_mode & 0777) != 0)
+        ok = false;
+    if (close(out) != 0)
+        ok = false;
     // The target is replaced only by a complete copy.
-    if (ok && rename(tmp.c_str(), dst) != 0) ok = false;
-    if (!ok) unlink(tmp.c_str());
+    if (ok && rename(tmp.c_str(), dst) != 0)
+        ok = false;
+    if (!ok)
+        unlink(tmp.c_str());
     return ok;
 }
 
-bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode,
-                          SysIOInfoCallback* callback) {
-    if (src == nullptr || dst == nullptr) return false;
+bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode, SysIOInfoCallback* callback) {
+    if (src == nullptr || dst == nullptr)
+        return false;
     {
         Container<WFILE> files;
         ScanFiles(files, src, "*", false);
@@ -454,7 +522,8 @@ bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode,
             Report(callback, 1, f->path, target.c_str());
             const bool ok = IsLink(f->path) ? CopyLink(f->path, target.c_str(), mode)
                                             : CpyFile(f->path, target.c_str(), mode);
-            if (!ok) return false;
+            if (!ok)
+                return false;
         }
     }
     Container<WDIR> dirs;
@@ -464,27 +533,33 @@ bool SysIO::CpyDirContent(const char* src, const char* dst, e_FileOvrMode mode,
         const std::string target = Joined(dst, d->name);
         if (!IsRealDir(target.c_str())) {
             // A file or a link in the way is not entered.
-            if (Exists(target.c_str())) return false;
+            if (Exists(target.c_str()))
+                return false;
             Report(callback, 1, nullptr, target.c_str());
-            if (!OsSys::MakeDirRecur(target.c_str())) return false;
+            if (!OsSys::MakeDirRecur(target.c_str()))
+                return false;
         }
-        if (!CpyDirContent(d->path, target.c_str(), mode, callback)) return false;
+        if (!CpyDirContent(d->path, target.c_str(), mode, callback))
+            return false;
     }
     return true;
 }
 
 bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs,
                                SysIOInfoCallback* callback) {
-    if (src == nullptr || dst == nullptr) return false;
+    if (src == nullptr || dst == nullptr)
+        return false;
     {
         Container<WFILE> files;
         ScanFiles(files, src, "*", false);
         for (int i = 0; i < files.Count(); ++i) {
             const std::string target = Joined(dst, files[i]->name);
             struct stat st;
-            if (!LStat(target.c_str(), st) || S_ISDIR(st.st_mode)) continue;
+            if (!LStat(target.c_str(), st) || S_ISDIR(st.st_mode))
+                continue;
             Report(callback, 0, nullptr, target.c_str());
-            if (!DelFile(target.c_str())) return false;
+            if (!DelFile(target.c_str()))
+                return false;
         }
     }
     Container<WDIR> dirs;
@@ -492,7 +567,8 @@ bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs
     for (int i = 0; i < dirs.Count(); ++i) {
         const std::string target = Joined(dst, dirs[i]->name);
         // Only real folders of the target are entered, never a link.
-        if (!IsRealDir(target.c_str())) continue;
+        if (!IsRealDir(target.c_str()))
+            continue;
         DelDirContentBySrc(dirs[i]->path, target.c_str(), removeDirs, callback);
         if (removeDirs && FolderIsEmpty(target.c_str())) {
             Report(callback, 0, nullptr, target.c_str());
@@ -503,46 +579,64 @@ bool SysIO::DelDirContentBySrc(const char* src, const char* dst, bool removeDirs
 }
 
 void SysIO::ScanFiles(Container<WFILE>& out, const char* folder, const char* mask, bool recursive) {
-    if (folder == nullptr) return;
+    if (folder == nullptr)
+        return;
     const size_t fl = std::strlen(folder);
-    if (fl >= SYSIO_PATH_SIZE) return;
+    if (fl >= SYSIO_PATH_SIZE)
+        return;
     std::vector<DirItem> items;
-    if (!ListDir(folder, items)) return;
+    if (!ListDir(folder, items))
+        return;
     for (const DirItem& it : items) {
-        if (it.dir) continue;
-        if (fl + 1 + it.name.size() > SYSIO_SCAN_MAX_PATH) continue;
-        if (!MatchMask(it.name.c_str(), mask)) continue;
+        if (it.dir)
+            continue;
+        if (fl + 1 + it.name.size() > SYSIO_SCAN_MAX_PATH)
+            continue;
+        if (!MatchMask(it.name.c_str(), mask))
+            continue;
         FillEntry(out.AddEmptyM(64), std::string(folder) + "/" + it.name, it.name);
     }
-    if (!recursive) return;
+    if (!recursive)
+        return;
     for (const DirItem& it : items) {
-        if (!it.dir || IsAppBundleName(it.name.c_str(), it.name.size())) continue;
-        if (fl + 1 + it.name.size() > SYSIO_SCAN_MAX_PATH) continue;
+        if (!it.dir || IsAppBundleName(it.name.c_str(), it.name.size()))
+            continue;
+        if (fl + 1 + it.name.size() > SYSIO_SCAN_MAX_PATH)
+            continue;
         ScanFiles(out, (std::string(folder) + "/" + it.name).c_str(), mask, true);
     }
 }
 
-void SysIO::ScanDirectories(Container<WDIR>& out, const char* folder, const char* mask,
-                            bool recursive) {
-    if (folder == nullptr) return;
+void SysIO::ScanDirectories(Container<WDIR>& out, const char* folder, const char* mask, bool recursive) {
+    if (folder == nullptr)
+        return;
     const size_t fl = std::strlen(folder);
-    if (fl >= SYSIO_PATH_SIZE) return;
+    if (fl >= SYSIO_PATH_SIZE)
+        return;
     std::vector<DirItem> items;
-    if (!ListDir(folder, items)) return;
+    if (!ListDir(folder, items))
+        return;
     const bool slash = fl > 0 && folder[fl - 1] == '/';
     for (const DirItem& it : items) {
-        if (!it.dir) continue;
-        if (fl + 1 + it.name.size() > SYSIO_SCAN_MAX_PATH) continue;
+        if (!it.dir)
+            continue;
+        if (fl + 1 + it.name.size() > SYSIO_SCAN_MAX_PATH)
+            continue;
         const std::string sub = std::string(folder) + (slash ? "" : "/") + it.name;
-        if (MatchMask(it.name.c_str(), mask)) FillEntry(out.AddEmptyM(64), sub, it.name);
+        if (MatchMask(it.name.c_str(), mask))
+            FillEntry(out.AddEmptyM(64), sub, it.name);
         if (recursive && !IsAppBundleName(it.name.c_str(), it.name.size()))
             ScanDirectories(out, sub.c_str(), mask, true);
     }
 }
 
-FILE* SysIO::OpenFileRecur(const char* path, e_RW rw) { return OsSys::OpenFileRecur(path, rw); }
+FILE* SysIO::OpenFileRecur(const char* path, e_RW rw) {
+    return OsSys::OpenFileRecur(path, rw);
+}
 
-int SysIO::DetectExeBits(const char*) { return -1; }
+int SysIO::DetectExeBits(const char*) {
+    return -1;
+}
 
 // ---------------------------------------------------------------------------
 // Text files
@@ -550,9 +644,11 @@ int SysIO::DetectExeBits(const char*) { return -1; }
 int SysIO::ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& out) {
     struct stat st;
     const int r = FileStat(path, st);
-    if (r != 0) return r;
+    if (r != 0)
+        return r;
     FILE* f = fopen(path, "rb");
-    if (f == nullptr) return 3;
+    if (f == nullptr)
+        return 3;
     std::string data;
     char buf[1 << 14];
     bool ok = true;
@@ -567,12 +663,14 @@ int SysIO::ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& out) 
             data.append(buf, n);
         }
         if (n < sizeof buf) {
-            if (ferror(f)) ok = false;
+            if (ferror(f))
+                ok = false;
             break;
         }
     }
     fclose(f);
-    if (!ok) return 5;
+    if (!ok)
+        return 5;
     out.SetString(data.c_str(), int(strnlen(data.c_str(), data.size())));
     return 0;
 }
@@ -580,17 +678,21 @@ int SysIO::ReadTextUTF8FileToDACSTR(const char* path, DynamicString<char>& out) 
 int SysIO::ReadTextUTF8FileToDASTR(const char* path, DynamicString<char>& out) {
     DynamicString<char> tmp;
     const int r = ReadTextUTF8FileToDACSTR(path, tmp);
-    if (r == 0) out.SetString(tmp);
+    if (r == 0)
+        out.SetString(tmp);
     return r;
 }
 
 int SysIO::WriteTextUTF8FileFromDACSTR(const char* path, const DynamicString<char>& text) {
-    if (path == nullptr) return 4;
+    if (path == nullptr)
+        return 4;
     FILE* f = fopen(path, "wb");
-    if (f == nullptr) return 4;
+    if (f == nullptr)
+        return 4;
     const int n = text.Count() > 0 ? text.Count() - 1 : 0;
     bool ok = n == 0 || fwrite(text.GetString(), 1, size_t(n), f) == size_t(n);
-    if (fclose(f) != 0) ok = false;
+    if (fclose(f) != 0)
+        ok = false;
     return ok ? 0 : 6;
 }
 
@@ -619,12 +721,16 @@ void SysIO::CurrentUserName(DynamicString<char>& out) {
     out.SetString(u != nullptr ? u : "");
 }
 
-bool SysIO::IsKeyPressed(int) { return false; }
+bool SysIO::IsKeyPressed(int) {
+    return false;
+}
 
 bool SysIO::OpenFolder(const char* path) {
-    if (path == nullptr || path[0] == 0) return false;
+    if (path == nullptr || path[0] == 0)
+        return false;
     // A path must never read as an option of the opener.
-    if (path[0] == '-') return WebRunOpener((std::string("./") + path).c_str());
+    if (path[0] == '-')
+        return WebRunOpener((std::string("./") + path).c_str());
     return WebRunOpener(path);
 }
 
@@ -632,31 +738,41 @@ bool SysIO::OpenFolder(const char* path) {
 // OsSys
 
 bool OsSys::MakeDirRecur(const char* path) {
-    if (path == nullptr || path[0] == 0) return false;
+    if (path == nullptr || path[0] == 0)
+        return false;
     Path<char> p(path);
     Container<DynamicString<char> > comps;
     p.DecomposePath(comps);
-    if (comps.Count() == 0) return false;
+    if (comps.Count() == 0)
+        return false;
     std::string built;
     for (int i = 0; i < comps.Count(); ++i) {
-        if (i > 0 && built != "/") built += '/';
+        if (i > 0 && built != "/")
+            built += '/';
         built += Text(*comps[i]);
-        if (built.empty()) built.push_back('/');  // the root component
-        if (mkdir(built.c_str(), 0775) == 0) continue;
-        if (errno != EEXIST) return false;
+        if (built.empty())
+            built.push_back('/');  // the root component
+        if (mkdir(built.c_str(), 0775) == 0)
+            continue;
+        if (errno != EEXIST)
+            return false;
         struct stat st;
-        if (stat(built.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+        if (stat(built.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+            return false;
     }
     return true;
 }
 
 FILE* OsSys::OpenFileRecur(const char* path, e_RW rw) {
-    if (path == nullptr) return nullptr;
+    if (path == nullptr)
+        return nullptr;
     const char* mode = rw == e_RWRead ? "rb" : "wb";
     FILE* f = fopen(path, mode);
-    if (f != nullptr || rw == e_RWRead) return f;
+    if (f != nullptr || rw == e_RWRead)
+        return f;
     const char* slash = std::strrchr(path, '/');
-    if (slash == nullptr) return nullptr;
+    if (slash == nullptr)
+        return nullptr;
     const std::string parent(path, size_t(slash - path) + 1);
     OsSys::MakeDirRecur(parent.c_str());
     return fopen(path, mode);
@@ -672,39 +788,50 @@ bool BFile::Open(const char* path, e_RW rw) {
 }
 
 bool BFile::Close() {
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     const bool ok = fclose(file) == 0;
     file = nullptr;
     return ok;
 }
 
 bool BFile::ReadDBLuni(double& v) {
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     double t = 0.0;
-    if (fscanf(file, "%lf\n", &t) != 1) return false;
-    if (!g_os_sys.IsNull()) g_os_sys->MetersToPlatf(t);
+    if (fscanf(file, "%lf\n", &t) != 1)
+        return false;
+    if (!g_os_sys.IsNull())
+        g_os_sys->MetersToPlatf(t);
     v = t;
     return true;
 }
 
 bool BFile::ReadVEC3Duni(Vec3<double>& v) {
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     Vec3<double> t;
-    if (fscanf(file, "%lf %lf %lf\n", &t.x, &t.y, &t.z) != 3) return false;
-    if (!g_os_sys.IsNull()) g_os_sys->MetersToPlatf(t);
+    if (fscanf(file, "%lf %lf %lf\n", &t.x, &t.y, &t.z) != 3)
+        return false;
+    if (!g_os_sys.IsNull())
+        g_os_sys->MetersToPlatf(t);
     v = t;
     return true;
 }
 
 bool BFile::WriteDBLuni(double v) {
-    if (file == nullptr) return false;
-    if (!g_os_sys.IsNull()) g_os_sys->PlatfToMeters(v);
+    if (file == nullptr)
+        return false;
+    if (!g_os_sys.IsNull())
+        g_os_sys->PlatfToMeters(v);
     return fprintf(file, "%lf\n", v) > 0;
 }
 
 bool BFile::WriteVEC3Duni(const Vec3<double>& v) {
-    if (file == nullptr) return false;
+    if (file == nullptr)
+        return false;
     Vec3<double> t = v;
-    if (!g_os_sys.IsNull()) g_os_sys->PlatfToMeters(t);
+    if (!g_os_sys.IsNull())
+        g_os_sys->PlatfToMeters(t);
     return fprintf(file, "%lf %lf %lf\n", t.x, t.y, t.z) > 0;
 }

@@ -171,8 +171,7 @@ public:
     // bundles (".app") are not entered; entries whose path would exceed 258
     // characters are left out.
     static void ScanFiles(Container<WFILE>& out, const char* folder, const char* mask, bool recursive);
-    static void ScanDirectories(Container<WDIR>& out, const char* folder, const char* mask,
-                                bool recursive);
+    static void ScanDirectories(Container<WDIR>& out, const char* folder, const char* mask, bool recursive);
     static FILE* OpenFileRecur(const char* path, e_RW rw);
     // -1: not determined here.
     static int DetectExeBits(const char* path);

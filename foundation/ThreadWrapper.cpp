@@ -12,33 +12,39 @@ bool Thread::Create(Fnc fnc, void* arg) {
 }
 
 bool Thread::Join(int* result) {
-    if (!th || !th->joinable()) return false;
+    if (!th || !th->joinable())
+        return false;
     th->join();
     th.reset();
-    if (result) *result = 0;
+    if (result)
+        *result = 0;
     return true;
 }
 
 bool Thread::operator==(const Thread& o) const {
-    if (!th || !o.th) return !th && !o.th;
+    if (!th || !o.th)
+        return !th && !o.th;
     return th->get_id() == o.th->get_id();
 }
 
 bool Thread::Sleep(unsigned ms, unsigned* left) {
     if (ms == 0) {
-        if (left) *left = 0;
+        if (left)
+            *left = 0;
         return true;
     }
     const auto t0 = std::chrono::steady_clock::now();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     const auto passed =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0)
-            .count();
-    if (left) *left = passed < int64_t(ms) ? unsigned(int64_t(ms) - passed) : 0u;
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+    if (left)
+        *left = passed < int64_t(ms) ? unsigned(int64_t(ms) - passed) : 0u;
     return true;
 }
 
-void Thread::_Yield() { std::this_thread::yield(); }
+void Thread::_Yield() {
+    std::this_thread::yield();
+}
 
 int Thread::Count() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -67,7 +73,8 @@ bool BThread::StartDebug() {
 }
 
 int BThread::WaitForEnd() {
-    if (!running && !thread.IsThread()) return 0;
+    if (!running && !thread.IsThread())
+        return 0;
     thread.Join(nullptr);
     finished = true;
     running = false;

@@ -138,7 +138,8 @@ public:
     // arithmetic keeps it exact for ranges beyond float precision, so the
     // runs never miss an index nor need a worker beyond c.
     static int Chunk(int n, int c) {
-        if (n <= 0 || c <= 0) return 0;
+        if (n <= 0 || c <= 0)
+            return 0;
         return int((int64_t(n) + c - 1) / c);
     }
 
@@ -148,7 +149,8 @@ private:
         End(t);
     }
     static void End(T& t) {
-        if constexpr (requires { t.EndTR(); }) t.EndTR();
+        if constexpr (requires { t.EndTR(); })
+            t.EndTR();
     }
 
     static void Run(T& t, int threads) {
@@ -161,13 +163,15 @@ private:
             }
             threads = Thread::Count();
         }
-        if (threads < 1) threads = 1;
+        if (threads < 1)
+            threads = 1;
         g_tr_cnt = threads;
         if (threads < 2) {
             Alone(t, n);
             return;
         }
-        if constexpr (requires { t.AllocTR(threads); }) t.AllocTR(threads);
+        if constexpr (requires { t.AllocTR(threads); })
+            t.AllocTR(threads);
 
         const int k = Chunk(n, threads);
         // Joins whatever was started, also when a later start throws.
@@ -175,17 +179,20 @@ private:
             std::vector<std::thread> v;
             ~Workers() {
                 for (std::thread& th : v)
-                    if (th.joinable()) th.join();
+                    if (th.joinable())
+                        th.join();
             }
         } w;
         w.v.reserve(size_t(threads));
         for (int j = 0; j < threads && int64_t(k) * j < n; ++j) {
             const int start = k * j;
             const int len = k < n - start ? k : n - start;
-            if (len <= 0) break;
+            if (len <= 0)
+                break;
             w.v.emplace_back(TrFnc<T>, &t, j, Interval(start, len));
         }
-        for (std::thread& th : w.v) th.join();
+        for (std::thread& th : w.v)
+            th.join();
         End(t);
     }
 };

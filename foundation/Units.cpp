@@ -5,7 +5,7 @@
 namespace {
 
 const char* const k_unit_name[11] = {"Mm", "km", "m", "dm", "cm", "mm", "um", "nm", "mi", "ft", "in"};
-const double k_unit_size[11] = {1000000.0, 1000.0, 1.0,         0.1,    0.01,  0.001,
+const double k_unit_size[11] = {1000000.0, 1000.0,      1.0,      0.1,    0.01,  0.001,
                                 0.000001,  0.000000001, 1609.344, 0.3048, 0.0254};
 
 // Metric thresholds per power, largest unit first: Mm, km, m, mm, um; below
@@ -27,12 +27,14 @@ const double k_imperial_at[3][2] = {
 }  // namespace
 
 double Units::UnitSize(int unit) {
-    if (unit < e_DistMm || unit > e_DistIn) return 0.0;
+    if (unit < e_DistMm || unit > e_DistIn)
+        return 0.0;
     return k_unit_size[unit - 2];
 }
 
 const char* Units::UnitName(int unit) {
-    if (unit < e_DistMm || unit > e_DistIn) return "";
+    if (unit < e_DistMm || unit > e_DistIn)
+        return "";
     return k_unit_name[unit - 2];
 }
 
@@ -41,12 +43,15 @@ int Units::ChooseUnit(double a, int unit) {
     static_assert(N >= 1 && N <= 3);
     if (unit == e_DistAutoMetric) {
         for (int i = 0; i < 5; ++i)
-            if (a >= k_metric_at[N - 1][i]) return k_metric_unit[i];
+            if (a >= k_metric_at[N - 1][i])
+                return k_metric_unit[i];
         return e_DistNm;
     }
     if (unit == e_DistAutoImperial) {
-        if (a >= k_imperial_at[N - 1][0]) return e_DistMi;
-        if (a >= k_imperial_at[N - 1][1]) return e_DistFt;
+        if (a >= k_imperial_at[N - 1][0])
+            return e_DistMi;
+        if (a >= k_imperial_at[N - 1][1])
+            return e_DistFt;
         return e_DistIn;
     }
     return unit;
@@ -83,7 +88,8 @@ void Units::Printf(DynamicString<char>& out, double v, int unit, int decimals) {
     char fmt[16] = "%s%.#f[%s]";
     if (N > 1) {
         char f2[16] = "%s%.#f[%s%i]";
-        for (int i = 0; i < 16; ++i) fmt[i] = f2[i];
+        for (int i = 0; i < 16; ++i)
+            fmt[i] = f2[i];
     }
     fmt[4] = char('0' + k);
     const char* sign = v < 0 ? "-" : "";

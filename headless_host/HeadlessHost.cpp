@@ -17,8 +17,7 @@ HeadlessHost* s_host = nullptr;
 constexpr int kMaxTags = 16;
 
 // Text of a plug-in pointer, marked when null.
-std::string Show(const char* s)
-{
+std::string Show(const char* s) {
     if (!s)
         return "(null)";
     std::string r = "\"";
@@ -27,8 +26,7 @@ std::string Show(const char* s)
     return r + "\"";
 }
 
-bool ParseNumber(const std::string& s, uint32_t& out)
-{
+bool ParseNumber(const std::string& s, uint32_t& out) {
     if (s.empty())
         return false;
     errno = 0;
@@ -40,8 +38,7 @@ bool ParseNumber(const std::string& s, uint32_t& out)
     return true;
 }
 
-bool MakeDirs(const std::string& path)
-{
+bool MakeDirs(const std::string& path) {
     std::string part;
     std::stringstream ss(path);
     std::string item;
@@ -79,20 +76,18 @@ struct HeadlessHost::Panel {
         int (*popCount)(void*) = nullptr;
         const char* (*popName)(void*, int) = nullptr;
 
-        bool IsText() const
-        {
+        bool IsText() const {
             return kind == HOST_XCTL_STRING || kind == HOST_XCTL_FILENAME || kind == HOST_XCTL_INFO ||
                    dataKind == HOST_XCTL_STRING || dataKind == HOST_XCTL_INFO;
         }
         // Items of a choice or popup; -1 for other controls.
-        int ItemCount() const
-        {
+        int ItemCount() const {
             if (kind == HOST_XCTL_POPUP && popCount)
                 return popCount(popData);
-            return kind == HOST_XCTL_CHOICE || kind == HOST_XCTL_POPUP ? static_cast<int>(choices.size()) : -1;
+            return kind == HOST_XCTL_CHOICE || kind == HOST_XCTL_POPUP ? static_cast<int>(choices.size())
+                                                                       : -1;
         }
-        std::string Item(int i) const
-        {
+        std::string Item(int i) const {
             if (i < 0 || i >= ItemCount())
                 return "";
             if (kind == HOST_XCTL_POPUP && popName) {
@@ -105,15 +100,13 @@ struct HeadlessHost::Panel {
     std::vector<Control> controls;
     HostXPanelChangeFunc* change = nullptr;
 
-    Control* Find(uint32_t cid)
-    {
+    Control* Find(uint32_t cid) {
         for (Control& c : controls)
             if (c.cid == cid)
                 return &c;
         return nullptr;
     }
-    Control* FindByName(const std::string& name)
-    {
+    Control* FindByName(const std::string& name) {
         for (Control& c : controls)
             if (c.label == name)
                 return &c;
@@ -122,8 +115,7 @@ struct HeadlessHost::Panel {
     }
 };
 
-HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out)
-{
+HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out) {
     s_host = this;
     // A build of the host line the plug-in knows: version 11.6, build 2847.
     m_product = (11u << 20) | (6u << 16) | (2847u << 4);
@@ -168,8 +160,8 @@ HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out)
     AddCommand("product", [this](const std::vector<std::string>& a) {
         uint32_t build = 0, major = (m_product >> 20) & 0xF, minor = (m_product >> 16) & 0xF;
         if ((a.size() != 1 && a.size() != 3) || !ParseNumber(a[0], build) || build > 0xFFF ||
-            (a.size() == 3 && (!ParseNumber(a[1], major) || !ParseNumber(a[2], minor) ||
-                               major > 0xF || minor > 0xF)))
+            (a.size() == 3 &&
+             (!ParseNumber(a[1], major) || !ParseNumber(a[2], minor) || major > 0xF || minor > 0xF)))
             return Fail("product: build (0 to 4095) [major minor (0 to 15)] expected");
         m_product = (major << 20) | (minor << 16) | (build << 4);
         return true;
@@ -204,8 +196,7 @@ HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out)
     });
 }
 
-HeadlessHost::~HeadlessHost()
-{
+HeadlessHost::~HeadlessHost() {
     Unload();
     if (m_module)
         dlclose(m_module);
@@ -213,19 +204,16 @@ HeadlessHost::~HeadlessHost()
         s_host = nullptr;
 }
 
-void HeadlessHost::AddCommand(const std::string& word, Command command)
-{
+void HeadlessHost::AddCommand(const std::string& word, Command command) {
     m_commands[word] = std::move(command);
 }
 
-bool HeadlessHost::Fail(const std::string& what)
-{
+bool HeadlessHost::Fail(const std::string& what) {
     m_out << "error: " << what << "\n";
     return false;
 }
 
-bool HeadlessHost::Load(const char* modulePath)
-{
+bool HeadlessHost::Load(const char* modulePath) {
     m_module = dlopen(modulePath, RTLD_NOW | RTLD_LOCAL);
     if (!m_module) {
         const char* e = dlerror();
@@ -249,8 +237,7 @@ bool HeadlessHost::Load(const char* modulePath)
     return true;
 }
 
-void HeadlessHost::Unload()
-{
+void HeadlessHost::Unload() {
     if (!m_started)
         return;
     m_started = false;
@@ -258,11 +245,10 @@ void HeadlessHost::Unload()
     m_out << "shutdown\n";
 }
 
-void HeadlessHost::ListServers()
-{
+void HeadlessHost::ListServers() {
     int n = 0;
-    for (const HostServerRecord* r = m_desc->servers;
-         r->className || r->name || r->activate || r->tags; ++r, ++n) {
+    for (const HostServerRecord* r = m_desc->servers; r->className || r->name || r->activate || r->tags;
+         ++r, ++n) {
         m_out << "server " << n << ": " << Show(r->className) << " " << Show(r->name);
         if (!r->activate)
             m_out << " no-activation";
@@ -276,11 +262,21 @@ void HeadlessHost::ListServers()
             if (tag.text && tag.text[0] == 0 && tag.code == 0)
                 break;
             switch (tag.code) {
-                case HOST_TAG_USERNAME: m_out << " user "; break;
-                case HOST_TAG_BUTTONNAME: m_out << " button "; break;
-                case HOST_TAG_CMDGROUP: m_out << " group "; break;
-                case HOST_TAG_ENABLE: m_out << " enable "; break;
-                default: m_out << " tag" << std::hex << tag.code << std::dec << " "; break;
+                case HOST_TAG_USERNAME:
+                    m_out << " user ";
+                    break;
+                case HOST_TAG_BUTTONNAME:
+                    m_out << " button ";
+                    break;
+                case HOST_TAG_CMDGROUP:
+                    m_out << " group ";
+                    break;
+                case HOST_TAG_ENABLE:
+                    m_out << " enable ";
+                    break;
+                default:
+                    m_out << " tag" << std::hex << tag.code << std::dec << " ";
+                    break;
             }
             m_out << Show(tag.text);
         }
@@ -291,10 +287,9 @@ void HeadlessHost::ListServers()
     m_out << "servers: " << n << "\n";
 }
 
-const HostServerRecord* HeadlessHost::FindServer(const std::string& name) const
-{
-    for (const HostServerRecord* r = m_desc->servers;
-         r->className || r->name || r->activate || r->tags; ++r) {
+const HostServerRecord* HeadlessHost::FindServer(const std::string& name) const {
+    for (const HostServerRecord* r = m_desc->servers; r->className || r->name || r->activate || r->tags;
+         ++r) {
         if (!r->name)
             continue;
         const std::string full = r->name;
@@ -306,18 +301,17 @@ const HostServerRecord* HeadlessHost::FindServer(const std::string& name) const
 }
 
 // activate <name> [version <n>]
-bool HeadlessHost::Activate(const std::vector<std::string>& a)
-{
+bool HeadlessHost::Activate(const std::vector<std::string>& a) {
     if (a.empty() || (a.size() != 1 && a.size() != 3) || (a.size() == 3 && a[1] != "version"))
         return Fail("activate: <server> [version <n>] expected");
     const HostServerRecord* r = FindServer(a[0]);
     if (!r || !r->activate || !r->className)
         return Fail("activate: no server " + a[0]);
     const std::string cls = r->className;
-    int version = cls == HOST_CLASS_MESH_EDIT_TOOL        ? HOST_VERSION_MESH_EDIT_TOOL
-                  : cls == HOST_CLASS_COMMAND_SEQUENCE    ? HOST_VERSION_COMMAND_SEQUENCE
-                  : cls == HOST_CLASS_POLYGON_HANDLER     ? HOST_VERSION_POLYGON_HANDLER
-                                                          : 0;
+    int version = cls == HOST_CLASS_MESH_EDIT_TOOL     ? HOST_VERSION_MESH_EDIT_TOOL
+                  : cls == HOST_CLASS_COMMAND_SEQUENCE ? HOST_VERSION_COMMAND_SEQUENCE
+                  : cls == HOST_CLASS_POLYGON_HANDLER  ? HOST_VERSION_POLYGON_HANDLER
+                                                       : 0;
     if (a.size() == 3) {
         uint32_t v = 0;
         if (!ParseNumber(a[2], v) || v > 1000)
@@ -350,14 +344,14 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a)
     if (local == &m_tool && result == HOST_AFUNC_OK) {
         // Which callbacks the tool filled, in the host's order.
         const std::pair<const char*, bool> filled[] = {
-            {"done", m_toolFuncs.done != nullptr},     {"draw", m_toolFuncs.draw != nullptr},
-            {"help", m_toolFuncs.help != nullptr},     {"dirty", m_toolFuncs.dirty != nullptr},
-            {"count", m_toolFuncs.count != nullptr},   {"handle", m_toolFuncs.handle != nullptr},
-            {"start", m_toolFuncs.start != nullptr},   {"adjust", m_toolFuncs.adjust != nullptr},
-            {"down", m_toolFuncs.down != nullptr},     {"move", m_toolFuncs.move != nullptr},
-            {"up", m_toolFuncs.up != nullptr},         {"event", m_toolFuncs.event != nullptr},
-            {"panel", m_toolFuncs.panel != nullptr},   {"test", m_tool.test != nullptr},
-            {"build", m_tool.build != nullptr},        {"end", m_tool.end != nullptr},
+            {"done", m_toolFuncs.done != nullptr},   {"draw", m_toolFuncs.draw != nullptr},
+            {"help", m_toolFuncs.help != nullptr},   {"dirty", m_toolFuncs.dirty != nullptr},
+            {"count", m_toolFuncs.count != nullptr}, {"handle", m_toolFuncs.handle != nullptr},
+            {"start", m_toolFuncs.start != nullptr}, {"adjust", m_toolFuncs.adjust != nullptr},
+            {"down", m_toolFuncs.down != nullptr},   {"move", m_toolFuncs.move != nullptr},
+            {"up", m_toolFuncs.up != nullptr},       {"event", m_toolFuncs.event != nullptr},
+            {"panel", m_toolFuncs.panel != nullptr}, {"test", m_tool.test != nullptr},
+            {"build", m_tool.build != nullptr},      {"end", m_tool.end != nullptr},
         };
         m_out << "tool callbacks:";
         for (const auto& f : filled)
@@ -372,8 +366,7 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a)
     return true;
 }
 
-bool HeadlessHost::RunLine(const std::string& line, int lineNo)
-{
+bool HeadlessHost::RunLine(const std::string& line, int lineNo) {
     std::vector<std::string> words;
     if (!SplitWords(line, words))
         return Fail("line " + std::to_string(lineNo) + ": unclosed quote");
@@ -390,8 +383,7 @@ bool HeadlessHost::RunLine(const std::string& line, int lineNo)
     return it->second(words);
 }
 
-bool HeadlessHost::RunScript(const std::string& text)
-{
+bool HeadlessHost::RunScript(const std::string& text) {
     std::istringstream in(text);
     std::string line;
     int no = 0;
@@ -408,8 +400,7 @@ bool HeadlessHost::RunScript(const std::string& text)
     return ok;
 }
 
-bool HeadlessHost::SplitWords(const std::string& line, std::vector<std::string>& words)
-{
+bool HeadlessHost::SplitWords(const std::string& line, std::vector<std::string>& words) {
     words.clear();
     size_t i = 0;
     while (i < line.size()) {
@@ -434,8 +425,7 @@ bool HeadlessHost::SplitWords(const std::string& line, std::vector<std::string>&
     return true;
 }
 
-bool HeadlessHost::IsSafePath(const std::string& path)
-{
+bool HeadlessHost::IsSafePath(const std::string& path) {
     if (path.empty() || path.size() >= 260)
         return false;
     for (unsigned char c : path)
@@ -451,12 +441,11 @@ bool HeadlessHost::IsSafePath(const std::string& path)
 
 // --- host services ----------------------------------------------------------
 
-void* HeadlessHost::Global(const char* service, int /*useMode*/)
-{
+void* HeadlessHost::Global(const char* service, int /*useMode*/) {
     static const HostMessageFuncs messages = {MsgInfo, MsgError, MsgWarning, MsgOkCancel};
-    static const HostXPanelFuncs xpanel = {HOST_XPANEL_VERSION, PanelCreate, PanelDestroy,
-                                           PanelSet,            PanelGet,    PanelPost,
-                                           PanelDescribe,       PanelHint};
+    static const HostXPanelFuncs xpanel = {
+        HOST_XPANEL_VERSION, PanelCreate,   PanelDestroy, PanelSet, PanelGet,
+        PanelPost,           PanelDescribe, PanelHint};
     HeadlessHost* h = s_host;
     if (!h || !service)
         return nullptr;
@@ -479,47 +468,41 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/)
     return nullptr;
 }
 
-void HeadlessHost::MsgInfo(const char* text, const char* text2)
-{
+void HeadlessHost::MsgInfo(const char* text, const char* text2) {
     s_host->m_out << "message info: " << Show(text) << " " << Show(text2) << "\n";
 }
 
-void HeadlessHost::MsgError(const char* text, const char* text2)
-{
+void HeadlessHost::MsgError(const char* text, const char* text2) {
     s_host->m_out << "message error: " << Show(text) << " " << Show(text2) << "\n";
 }
 
-void HeadlessHost::MsgWarning(const char* text, const char* text2)
-{
+void HeadlessHost::MsgWarning(const char* text, const char* text2) {
     s_host->m_out << "message warning: " << Show(text) << " " << Show(text2) << "\n";
 }
 
-int HeadlessHost::MsgOkCancel(const char* title, const char* text, const char* text2)
-{
+int HeadlessHost::MsgOkCancel(const char* title, const char* text, const char* text2) {
     HeadlessHost* h = s_host;
     int answer = 0;
     if (!h->m_okCancelAnswers.empty()) {
         answer = h->m_okCancelAnswers.front();
         h->m_okCancelAnswers.pop_front();
     }
-    h->m_out << "message okcancel: " << Show(title) << " " << Show(text) << " " << Show(text2)
-             << " -> " << (answer ? "ok" : "cancel") << "\n";
+    h->m_out << "message okcancel: " << Show(title) << " " << Show(text) << " " << Show(text2) << " -> "
+             << (answer ? "ok" : "cancel") << "\n";
     return answer;
 }
 
-int HeadlessHost::FileRequest(int version, HostFileRequest* r)
-{
+int HeadlessHost::FileRequest(int version, HostFileRequest* r) {
     HeadlessHost* h = s_host;
     if (!r || version != HOST_FILE_REQUEST_VERSION) {
         h->m_out << "file request refused: version " << version << "\n";
         return 1;
     }
-    const char* kind = r->reqType == HOST_FREQ_LOAD   ? "load"
-                       : r->reqType == HOST_FREQ_SAVE ? "save"
+    const char* kind = r->reqType == HOST_FREQ_LOAD        ? "load"
+                       : r->reqType == HOST_FREQ_SAVE      ? "save"
                        : r->reqType == HOST_FREQ_DIRECTORY ? "folder"
                                                            : "unknown";
-    h->m_out << "file request " << kind << " " << Show(r->title) << " base "
-             << Show(r->baseName) << " -> ";
+    h->m_out << "file request " << kind << " " << Show(r->title) << " base " << Show(r->baseName) << " -> ";
     r->result = 0;
     Answer a;
     if (!h->m_fileAnswers.empty()) {
@@ -548,16 +531,14 @@ int HeadlessHost::FileRequest(int version, HostFileRequest* r)
     return 0;
 }
 
-const char* HeadlessHost::DirInfo(const char* type)
-{
+const char* HeadlessHost::DirInfo(const char* type) {
     HeadlessHost* h = s_host;
     if (type && std::strcmp(type, HOST_DIR_PLUGINS) == 0 && !h->m_pluginsDir.empty())
         return h->m_pluginsDir.c_str();
     return nullptr;
 }
 
-HostXPanelID HeadlessHost::PanelCreate(int type, const HostXPanelControl* controls)
-{
+HostXPanelID HeadlessHost::PanelCreate(int type, const HostXPanelControl* controls) {
     HeadlessHost* h = s_host;
     if (type != HOST_XPANEL_FORM || !controls)
         return nullptr;
@@ -574,8 +555,7 @@ HostXPanelID HeadlessHost::PanelCreate(int type, const HostXPanelControl* contro
     return reinterpret_cast<HostXPanelID>(h->m_panels.back().get());
 }
 
-void HeadlessHost::PanelDestroy(HostXPanelID panel)
-{
+void HeadlessHost::PanelDestroy(HostXPanelID panel) {
     auto& v = s_host->m_panels;
     for (size_t i = 0; i < v.size(); ++i)
         if (reinterpret_cast<HostXPanelID>(v[i].get()) == panel) {
@@ -584,17 +564,14 @@ void HeadlessHost::PanelDestroy(HostXPanelID panel)
         }
 }
 
-static HeadlessHost::Panel* FindPanel(std::vector<std::unique_ptr<HeadlessHost::Panel>>& v,
-                                      HostXPanelID id)
-{
+static HeadlessHost::Panel* FindPanel(std::vector<std::unique_ptr<HeadlessHost::Panel>>& v, HostXPanelID id) {
     for (auto& p : v)
         if (reinterpret_cast<HostXPanelID>(p.get()) == id)
             return p.get();
     return nullptr;
 }
 
-void HeadlessHost::PanelSet(HostXPanelID panel, uint32_t cid, const void* value)
-{
+void HeadlessHost::PanelSet(HostXPanelID panel, uint32_t cid, const void* value) {
     Panel* p = FindPanel(s_host->m_panels, panel);
     Panel::Control* c = p ? p->Find(cid) : nullptr;
     if (!c || !value)
@@ -605,8 +582,7 @@ void HeadlessHost::PanelSet(HostXPanelID panel, uint32_t cid, const void* value)
         c->number = *static_cast<const int*>(value);
 }
 
-const void* HeadlessHost::PanelGet(HostXPanelID panel, uint32_t cid)
-{
+const void* HeadlessHost::PanelGet(HostXPanelID panel, uint32_t cid) {
     Panel* p = FindPanel(s_host->m_panels, panel);
     Panel::Control* c = p ? p->Find(cid) : nullptr;
     if (!c)
@@ -616,8 +592,7 @@ const void* HeadlessHost::PanelGet(HostXPanelID panel, uint32_t cid)
     return &c->number;
 }
 
-int HeadlessHost::PanelPost(HostXPanelID panel)
-{
+int HeadlessHost::PanelPost(HostXPanelID panel) {
     HeadlessHost* h = s_host;
     Panel* p = FindPanel(h->m_panels, panel);
     if (!p)
@@ -684,8 +659,7 @@ int HeadlessHost::PanelPost(HostXPanelID panel)
     return 0;
 }
 
-void HeadlessHost::PanelDescribe(HostXPanelID panel, const HostXPanelData* data)
-{
+void HeadlessHost::PanelDescribe(HostXPanelID panel, const HostXPanelData* data) {
     Panel* p = FindPanel(s_host->m_panels, panel);
     if (!p || !data)
         return;
@@ -694,8 +668,7 @@ void HeadlessHost::PanelDescribe(HostXPanelID panel, const HostXPanelData* data)
             c->dataKind = data[i].kind ? data[i].kind : "";
 }
 
-void HeadlessHost::PanelHint(HostXPanelID panel, const HostXPanelHint* hints)
-{
+void HeadlessHost::PanelHint(HostXPanelID panel, const HostXPanelHint* hints) {
     Panel* p = FindPanel(s_host->m_panels, panel);
     if (!p || !hints)
         return;
@@ -718,20 +691,24 @@ void HeadlessHost::PanelHint(HostXPanelID panel, const HostXPanelHint* hints)
                 for (int k = 0; h.items && h.items[k] && k < 1000; ++k)
                     c->choices.push_back(h.items[k]);
                 break;
-            case HOST_XHINT_BUTTON: c->button = h.button; break;
-            case HOST_XHINT_DIVIDER: c->divider = true; break;
+            case HOST_XHINT_BUTTON:
+                c->button = h.button;
+                break;
+            case HOST_XHINT_DIVIDER:
+                c->divider = true;
+                break;
             case HOST_XHINT_POPFUNCS:
                 c->popData = h.data;
                 c->popCount = h.popCount;
                 c->popName = h.popName;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 }
 
-void HeadlessHost::ShowPanel(Panel& p)
-{
+void HeadlessHost::ShowPanel(Panel& p) {
     m_out << "panel values:\n";
     for (const Panel::Control& c : p.controls) {
         if (c.kind != HOST_XCTL_BUTTON) {
@@ -756,15 +733,12 @@ void HeadlessHost::ShowPanel(Panel& p)
     }
 }
 
-int HeadlessHost::CmdLookup(void* /*data*/, const char* name)
-{
+int HeadlessHost::CmdLookup(void* /*data*/, const char* name) {
     s_host->m_out << "command lookup " << Show(name) << "\n";
     return 0;
 }
 
-int HeadlessHost::CmdExecute(void* /*data*/, int code, int argc, const char* const* argv,
-                             int* result)
-{
+int HeadlessHost::CmdExecute(void* /*data*/, int code, int argc, const char* const* argv, int* result) {
     s_host->m_out << "command execute " << code;
     for (int i = 0; i < argc && argv; ++i)
         s_host->m_out << " " << Show(argv[i]);
@@ -774,9 +748,7 @@ int HeadlessHost::CmdExecute(void* /*data*/, int code, int argc, const char* con
     return 0;
 }
 
-st_MeshEditOp* HeadlessHost::CmdEditBegin(void* /*data*/, int /*pointBuf*/, int /*polyBuf*/,
-                                          int mode)
-{
+st_MeshEditOp* HeadlessHost::CmdEditBegin(void* /*data*/, int /*pointBuf*/, int /*polyBuf*/, int mode) {
     HeadlessHost* h = s_host;
     h->m_out << "edit begin " << mode << "\n";
     h->m_editOpen = true;
@@ -787,8 +759,7 @@ st_MeshEditOp* HeadlessHost::CmdEditBegin(void* /*data*/, int /*pointBuf*/, int 
     return &h->m_editOp;
 }
 
-void HeadlessHost::EditDone(void* /*state*/, int error, int /*selm*/)
-{
+void HeadlessHost::EditDone(void* /*state*/, int error, int /*selm*/) {
     HeadlessHost* h = s_host;
     h->m_out << "edit done " << error << "\n";
     h->m_editOpen = false;

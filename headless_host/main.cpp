@@ -8,8 +8,7 @@
 
 #include "headless_host/HeadlessHost.h"
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc != 3) {
         std::cerr << "usage: headless_host <module> <script>\n";
         return 2;

@@ -5,9 +5,7 @@
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
 
-int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep,
-                    CommandWork* work)
-{
+int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep, CommandWork* work) {
     if (version != HOST_VERSION_COMMAND_SEQUENCE)
         return HOST_AFUNC_BADVERSION;
     globalm = global;
@@ -21,16 +19,16 @@ int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned k
     return HOST_AFUNC_OK;
 }
 
-CommandMeshEdit::CommandMeshEdit(HostModCommand* local, int mode)
-{
+CommandMeshEdit::CommandMeshEdit(HostModCommand* local, int mode) {
     if (local && local->editBegin)
         m_op = local->editBegin(local->data, 0, 0, mode);
 }
 
-CommandMeshEdit::~CommandMeshEdit() { End(0); }
+CommandMeshEdit::~CommandMeshEdit() {
+    End(0);
+}
 
-void CommandMeshEdit::End(int error)
-{
+void CommandMeshEdit::End(int error) {
     if (m_op && m_op->done)
         m_op->done(m_op->state, error, 0);
     m_op = nullptr;

@@ -21,8 +21,7 @@ typedef void CommandWork(HostModCommand* local);
 // happens; otherwise the global function goes into its slot (and, when
 // asked, the local record into its slot), the work runs, and the result is
 // 0 whether or not the work did anything.
-int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep,
-                    CommandWork* work);
+int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep, CommandWork* work);
 
 // A mesh edit opened by a command through its local record and ended when
 // the object goes; Op() is null when the host gave none or no edit state.

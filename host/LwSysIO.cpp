@@ -6,8 +6,7 @@
 
 SObject<SysIO> g_sys;
 
-SysIO* SysM()
-{
+SysIO* SysM() {
     if (g_sys.IsNull())
         g_sys.MoveObj(new LwSysIO);
     return g_sys.GetM();
@@ -16,37 +15,31 @@ SysIO* SysM()
 LwSysIO::LwSysIO() = default;
 LwSysIO::~LwSysIO() = default;
 
-static const HostMessageFuncs* Messages()
-{
+static const HostMessageFuncs* Messages() {
     return static_cast<const HostMessageFuncs*>(HostGlobal(HOST_SVC_MESSAGES));
 }
 
-void LwSysIO::MessageInfo(const char* text, const char* text2)
-{
+void LwSysIO::MessageInfo(const char* text, const char* text2) {
     if (const HostMessageFuncs* m = Messages(); m && m->info)
         m->info(text, text2);
 }
 
-void LwSysIO::MessageWarning(const char* text, const char* text2)
-{
+void LwSysIO::MessageWarning(const char* text, const char* text2) {
     if (const HostMessageFuncs* m = Messages(); m && m->warning)
         m->warning(text, text2);
 }
 
-void LwSysIO::MessageError(const char* text, const char* text2)
-{
+void LwSysIO::MessageError(const char* text, const char* text2) {
     if (const HostMessageFuncs* m = Messages(); m && m->error)
         m->error(text, text2);
 }
 
-int LwSysIO::MessageOkCancel(const char* text, const char* text2)
-{
+int LwSysIO::MessageOkCancel(const char* text, const char* text2) {
     const HostMessageFuncs* m = Messages();
     return m && m->okCancel ? m->okCancel("Stavora", text, text2) : 0;
 }
 
-const char* LwSysIO::GetStringDialog(const char* text)
-{
+const char* LwSysIO::GetStringDialog(const char* text) {
     const auto* xp = static_cast<const HostXPanelFuncs*>(HostGlobal(HOST_SVC_XPANEL));
     if (!xp || !xp->create || !xp->post || !xp->formGet)
         return nullptr;
@@ -78,8 +71,7 @@ const char* LwSysIO::GetStringDialog(const char* text)
     return result;
 }
 
-bool LwSysIO::FileRequest(Path<char>& path, int type, const char* title, const char* mask)
-{
+bool LwSysIO::FileRequest(Path<char>& path, int type, const char* title, const char* mask) {
     auto* request = reinterpret_cast<HostFileRequestFunc*>(HostGlobal(HOST_SVC_FILE_REQUEST));
     if (!request)
         return false;
@@ -107,23 +99,19 @@ bool LwSysIO::FileRequest(Path<char>& path, int type, const char* title, const c
     return true;
 }
 
-bool LwSysIO::OpenFileDialog(Path<char>& path, const char* title, e_FileFilter filter)
-{
+bool LwSysIO::OpenFileDialog(Path<char>& path, const char* title, e_FileFilter filter) {
     return FileRequest(path, HOST_FREQ_LOAD, title, FileFilterToMask(filter));
 }
 
-bool LwSysIO::SaveFileDialog(Path<char>& path, const char* title, e_FileFilter filter)
-{
+bool LwSysIO::SaveFileDialog(Path<char>& path, const char* title, e_FileFilter filter) {
     return FileRequest(path, HOST_FREQ_SAVE, title, FileFilterToMask(filter));
 }
 
-bool LwSysIO::SelectFolderDialog(Path<char>& path, const char* title)
-{
+bool LwSysIO::SelectFolderDialog(Path<char>& path, const char* title) {
     return FileRequest(path, HOST_FREQ_DIRECTORY, title, nullptr);
 }
 
-bool LwSysIO::PathToCurrentDLLDir(Path<char>& path)
-{
+bool LwSysIO::PathToCurrentDLLDir(Path<char>& path) {
     if (auto* dir = reinterpret_cast<HostDirInfoFunc*>(HostGlobal(HOST_SVC_DIRECTORY))) {
         const char* folder = dir(HOST_DIR_PLUGINS);
         if (folder && *folder) {
@@ -135,35 +123,30 @@ bool LwSysIO::PathToCurrentDLLDir(Path<char>& path)
     return PathToModuleDir(path);
 }
 
-double LwSysIO::PlatfVersion()
-{
+double LwSysIO::PlatfVersion() {
     const uintptr_t v = HostGlobalValue(HOST_SVC_PRODUCT);
     const int major = static_cast<int>((v >> 20) & 0xF);
     const int minor = static_cast<int>((v >> 16) & 0xF);
     return major + minor / 10.0;
 }
 
-int32_t LwSysIO::HostNumberOf(uint32_t systemId, uint32_t productInfo)
-{
+int32_t LwSysIO::HostNumberOf(uint32_t systemId, uint32_t productInfo) {
     uint32_t n = systemId & 0x0FFFFFFFu;
     if ((productInfo & 0xFFF0u) < 36560u)
         n -= 0x10000u;
     return static_cast<int32_t>(n);
 }
 
-int LwSysIO::HostNumber()
-{
+int LwSysIO::HostNumber() {
     return HostNumberOf(static_cast<uint32_t>(HostGlobalValue(HOST_SVC_SYSTEM_ID)),
                         static_cast<uint32_t>(HostGlobalValue(HOST_SVC_PRODUCT)));
 }
 
-int LwSysIO::LwBuildVersion()
-{
+int LwSysIO::LwBuildVersion() {
     return static_cast<int>((HostGlobalValue(HOST_SVC_PRODUCT) >> 4) & 0xFFF);
 }
 
-bool LwSysIO::PathToOptionsCfg(Path<char>& path, bool create)
-{
+bool LwSysIO::PathToOptionsCfg(Path<char>& path, bool create) {
     if (!PathToUsersPelvane3DPlatfVerDir(path, create))
         return false;
     DynamicString<char> name;
@@ -172,8 +155,7 @@ bool LwSysIO::PathToOptionsCfg(Path<char>& path, bool create)
     return true;
 }
 
-bool LwSysIO::PathToLangCfg(Path<char>& path, bool create)
-{
+bool LwSysIO::PathToLangCfg(Path<char>& path, bool create) {
     if (!PathToUsersPelvane3DPlatfVerDir(path, create))
         return false;
     path.AddString("/lang.cfg");

@@ -9,26 +9,24 @@ static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Opti
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions, kTagsKemdoOptions},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
+     kTagsKemdoOptions},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
-int ServerTableCount(const HostServerRecord* table)
-{
+int ServerTableCount(const HostServerRecord* table) {
     int n = 0;
     while (table[n].className || table[n].name || table[n].activate || table[n].tags)
         ++n;
     return n;
 }
 
-static bool StartsWith(const char* s, const char* prefix)
-{
+static bool StartsWith(const char* s, const char* prefix) {
     return s && std::strncmp(s, prefix, std::strlen(prefix)) == 0;
 }
 
 // Checks one tag list against the codes it must carry, in order.
-static std::string CheckTags(const HostTagInfo* tags, bool polygonType)
-{
+static std::string CheckTags(const HostTagInfo* tags, bool polygonType) {
     if (!tags)
         return "no tag list";
     const uint32_t toolOrder[] = {HOST_TAG_USERNAME, HOST_TAG_CMDGROUP, HOST_TAG_BUTTONNAME};
@@ -54,8 +52,7 @@ static std::string CheckTags(const HostTagInfo* tags, bool polygonType)
     return "";
 }
 
-std::string CheckServerTable(const HostServerRecord* table)
-{
+std::string CheckServerTable(const HostServerRecord* table) {
     if (!table)
         return "no table";
     std::set<std::string> names;

@@ -12,20 +12,26 @@
 
 // Tag lists of tools and commands: user name, group, button name, then the
 // enable condition when there is one.
-#define KEMDO_TAGS(user, group, button)                                        \
-    {                                                                          \
+#define KEMDO_TAGS(user, group, button)                                           \
+    {                                                                             \
         {user, HOST_TAG_USERNAME}, {KEMDO_GROUP_PREFIX group, HOST_TAG_CMDGROUP}, \
-            {button, HOST_TAG_BUTTONNAME}, { "", 0 }                           \
+            {button, HOST_TAG_BUTTONNAME}, {                                      \
+            "", 0                                                                 \
+        }                                                                         \
     }
-#define KEMDO_TAGS_POL(user, group, button)                                    \
-    {                                                                          \
+#define KEMDO_TAGS_POL(user, group, button)                                       \
+    {                                                                             \
         {user, HOST_TAG_USERNAME}, {KEMDO_GROUP_PREFIX group, HOST_TAG_CMDGROUP}, \
-            {button, HOST_TAG_BUTTONNAME}, {"pol", HOST_TAG_ENABLE}, { "", 0 } \
+            {button, HOST_TAG_BUTTONNAME}, {"pol", HOST_TAG_ENABLE}, {            \
+            "", 0                                                                 \
+        }                                                                         \
     }
 // Polygon types carry only their user name.
-#define KEMDO_TAGS_TYPE(user)                                                  \
-    {                                                                          \
-        {user, HOST_TAG_USERNAME}, { "", 0 }                                   \
+#define KEMDO_TAGS_TYPE(user)        \
+    {                                \
+        {user, HOST_TAG_USERNAME}, { \
+            "", 0                    \
+        }                            \
     }
 
 // The module's table.

@@ -11,8 +11,7 @@
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 
-void* Startup()
-{
+void* Startup() {
     // No host service is asked and no file is touched here: options are read
     // by the first activation that needs them.
     SysM();
@@ -34,8 +33,7 @@ void* Startup()
     return reinterpret_cast<void*>(static_cast<uintptr_t>(4));
 }
 
-void Shutdown(void* /*value*/)
-{
+void Shutdown(void* /*value*/) {
     // The system services, the unit helper and the wrap live until the
     // module is unloaded.
     GateTableShutdown();

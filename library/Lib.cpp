@@ -4,15 +4,13 @@
 
 SObject<Lib> g_lib;
 
-Lib::Lib(Tag& presetPath)
-{
+Lib::Lib(Tag& presetPath) {
     AddExTag("PresetPath");
     SetPresetPath(presetPath);
     Alloc();
 }
 
-void Lib::SetPresetPath(Tag& tag)
-{
+void Lib::SetPresetPath(Tag& tag) {
     const int i = FindTag("PresetPath");
     if (i < 0)
         return;
@@ -21,8 +19,7 @@ void Lib::SetPresetPath(Tag& tag)
         static_cast<ExTag*>(t)->SetForward(tag);
 }
 
-const DynamicString<char>& Lib::PresetPath() const
-{
+const DynamicString<char>& Lib::PresetPath() const {
     static const DynamicString<char> kEmpty;
     const int i = FindTag("PresetPath");
     const BTag* t = i >= 0 ? GetTag(i) : nullptr;
@@ -32,7 +29,6 @@ const DynamicString<char>& Lib::PresetPath() const
     return kEmpty;
 }
 
-void Lib::Alloc()
-{
+void Lib::Alloc() {
     m_root.SetString(PresetPath());
 }

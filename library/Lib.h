@@ -6,8 +6,7 @@
 #include "foundation/DynamicString.h"
 #include "foundation/SRef.h"
 
-class Lib : public HCell
-{
+class Lib : public HCell {
     CELL_DECLARE_KEYS(HCell, "Lib")
     // A library needs a preset-path tag to follow; none is built by key.
     static Cell* Create() { return nullptr; }

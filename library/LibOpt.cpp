@@ -3,13 +3,9 @@
 #include "data_structures/cell/CellFormat.h"
 #include "data_structures/cell/ValueCells.h"
 
-OPT_SET_TABLE(LibOpt,
-              OptKeep<ec_LibType>("LType"),
-              OptKeep<PathCell>("Dir"),
-              OptKeep<PathCell>("File"))
+OPT_SET_TABLE(LibOpt, OptKeep<ec_LibType>("LType"), OptKeep<PathCell>("Dir"), OptKeep<PathCell>("File"))
 
-void LibOpt::CopyLib(const LibOpt& src)
-{
+void LibOpt::CopyLib(const LibOpt& src) {
     if (&src == this)
         return;
     EnumICell* t = At<EnumICell>(kLType);
@@ -28,8 +24,7 @@ void LibOpt::CopyLib(const LibOpt& src)
     m_file = src.m_file;
 }
 
-void LibOpt::Reset()
-{
+void LibOpt::Reset() {
     m_pos = -1;
     m_typeDir = SSlave<LibDir>();
     m_dir = SSlave<LibDir>();
@@ -44,8 +39,7 @@ struct PFileRecords {
     StringCell* dir;
     StringCell* file;
     IntCell* type;
-    PFileRecords()
-    {
+    PFileRecords() {
         dir = new StringCell;
         file = new StringCell;
         type = new IntCell(-1);
@@ -55,10 +49,9 @@ struct PFileRecords {
     }
 };
 
-} // namespace
+}  // namespace
 
-bool PFile::Export(MemBlockW& out) const
-{
+bool PFile::Export(MemBlockW& out) const {
     PFileRecords r;
     r.dir->m_val.SetString(m_dir);
     r.file->m_val.SetString(m_file);
@@ -66,8 +59,7 @@ bool PFile::Export(MemBlockW& out) const
     return r.cell.Export(out);
 }
 
-bool PFile::Import(MemBlockR& in, double version)
-{
+bool PFile::Import(MemBlockR& in, double version) {
     const uint64_t start = in.GetPos();
     int32_t count = 0;
     if (!in.ReadNext(count) || count < 0)
@@ -90,8 +82,7 @@ bool PFile::Import(MemBlockR& in, double version)
     return true;
 }
 
-void PFileContCell::Ini(const Container<PFile>& list)
-{
+void PFileContCell::Ini(const Container<PFile>& list) {
     if (&list == &m_list)
         return;
     m_list.Reset();
@@ -101,20 +92,17 @@ void PFileContCell::Ini(const Container<PFile>& list)
         m_list.Add(list[i] ? new PFile(*list[i]) : nullptr, 1);
 }
 
-void PFileContCell::Copy(const Cell& other)
-{
+void PFileContCell::Copy(const Cell& other) {
     if (&other != this && other.IsInherited(PFileContCell::kCellKey))
         Ini(static_cast<const PFileContCell&>(other).m_list);
 }
 
-SSlave<Cell> PFileContCell::ProcessObj(const Cell& message)
-{
+SSlave<Cell> PFileContCell::ProcessObj(const Cell& message) {
     Copy(message);
     return SSlave<Cell>();
 }
 
-bool PFileContCell::IsEqual(const Cell& other) const
-{
+bool PFileContCell::IsEqual(const Cell& other) const {
     if (other.CellSKey() != CellSKey())
         return false;
     const Container<PFile>& o = static_cast<const PFileContCell&>(other).m_list;
@@ -133,8 +121,7 @@ bool PFileContCell::IsEqual(const Cell& other) const
     return true;
 }
 
-bool PFileContCell::Export(MemBlockW& out) const
-{
+bool PFileContCell::Export(MemBlockW& out) const {
     const int32_t n = m_list.Count();
     bool ok = out.WriteNextRaw(&n, sizeof(n));
     for (int i = 0; i < n && ok; ++i) {
@@ -146,8 +133,7 @@ bool PFileContCell::Export(MemBlockW& out) const
     return ok;
 }
 
-bool PFileContCell::Import(MemBlockR& in, double version)
-{
+bool PFileContCell::Import(MemBlockR& in, double version) {
     m_list.Reset();
     int32_t n = 0;
     if (!in.ReadNext(n) || n < 0 || uint64_t(n) > in.GetRestSize())

@@ -14,28 +14,24 @@
 
 // Folder and file items of the global shape library; the library code fills
 // them in. Option sets only keep weak links to them.
-class LibItem : public HCell
-{
+class LibItem : public HCell {
     CELL_DECLARE_KEYS(HCell, "LibItem")
     static Cell* Create() { return new LibItem; }
 };
 
-class LibDir : public LibItem
-{
+class LibDir : public LibItem {
     CELL_DECLARE_KEYS(LibItem, "LibDir")
     static Cell* Create() { return new LibDir; }
 };
 
-class LibFile : public LibItem
-{
+class LibFile : public LibItem {
     CELL_DECLARE_KEYS(LibItem, "LibFile")
     static Cell* Create() { return new LibFile; }
 };
 
 #define LIBOPT_TAGS(F) F(LType) F(Dir) F(File)
 
-class LibOpt : public OptSet
-{
+class LibOpt : public OptSet {
     OPT_SET_BODY(LibOpt, LIBOPT_TAGS)
     // The tags, then the item and the cache of src.
     LibOpt(const LibOpt& src) : LibOpt() { CopyLib(src); }
@@ -54,15 +50,13 @@ class LibOpt : public OptSet
 
 // One entry of a library preset's tool list: folder, file name and kind.
 // It reports the class of HCell and has no tags.
-class PFile : public HCell
-{
+class PFile : public HCell {
 public:
     PFile() = default;
     PFile(const char* dir, const char* file, int type) : m_dir(dir), m_file(file), m_type(type) {}
     PFile(const PFile& src) : HCell(), m_dir(src.m_dir), m_file(src.m_file), m_type(src.m_type) {}
 
-    bool operator==(const PFile& o) const
-    {
+    bool operator==(const PFile& o) const {
         // A text never set and "" count alike: an entry stored with an empty
         // folder reads back without storage and is still the same entry.
         return m_type == o.m_type && std::strcmp(m_dir.GetString(), o.m_dir.GetString()) == 0 &&
@@ -80,8 +74,7 @@ public:
 };
 
 // An owned list of tool-list entries; entries may be null.
-class PFileContCell : public Cell
-{
+class PFileContCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "PFileContCell")
     static Cell* Create() { return new PFileContCell; }
     PFileContCell() = default;

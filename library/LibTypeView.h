@@ -9,8 +9,7 @@
 // Tags in order: "OptI", "SubType", "SubType2" (the view's choice in use and
 // two variant filters, -1 for none), "Pointer" (a forwarding tag, bound to
 // "LOpt" by the constructor and never stored) and "LOpt", the choice.
-class LibTypeView : public LibView
-{
+class LibTypeView : public LibView {
     CELL_DECLARE_KEYS(LibView, "LibTypeView")
     static LibTypeView* Create() { return new LibTypeView; }
     LibTypeView();

@@ -4,29 +4,25 @@
 
 ParamPreset::ParamPreset(const char* tagName, Cell* child) : m_tag(this, tagName, child) {}
 
-int ParamPreset::Selection() const
-{
+int ParamPreset::Selection() const {
     const Cell* c = m_tag.Get();
     if (!c || !c->IsInherited(IdxCell::kCellKey))
         return -1;
     return static_cast<const IdxCell*>(c)->m_val.Get();
 }
 
-void ParamPreset::SetSelection(int i)
-{
+void ParamPreset::SetSelection(int i) {
     Cell* c = m_tag.GetM();
     if (c && c->IsInherited(IdxCell::kCellKey))
         static_cast<IdxCell*>(c)->m_val.Set(i);
 }
 
-void ParamPreset::ResetToolList()
-{
+void ParamPreset::ResetToolList() {
     m_tools.Reset();
     SetSelection(-1);
 }
 
-void ParamPreset::CopyToolList(const ParamPreset& other)
-{
+void ParamPreset::CopyToolList(const ParamPreset& other) {
     if (&other == this)
         return;
     m_tools.Reset();
@@ -36,8 +32,7 @@ void ParamPreset::CopyToolList(const ParamPreset& other)
     m_tag.Dirty();
 }
 
-bool ParamPreset::LoadToolList(BFile& file, int version)
-{
+bool ParamPreset::LoadToolList(BFile& file, int version) {
     if (version != 1 && version != 2)
         return true;
     int count = 0;
@@ -68,8 +63,7 @@ bool ParamPreset::LoadToolList(BFile& file, int version)
     return true;
 }
 
-void ParamPreset::SaveToolList(BFile& file) const
-{
+void ParamPreset::SaveToolList(BFile& file) const {
     file.WriteINT(m_tools.Count());
     for (int i = 0; i < m_tools.Count(); ++i) {
         const PFile* e = m_tools[i];
@@ -82,14 +76,12 @@ void ParamPreset::SaveToolList(BFile& file) const
     file.WriteINT(Selection());
 }
 
-void ParamPreset::DecomposePath(Container<DynamicString<char>>& out, const char* path)
-{
+void ParamPreset::DecomposePath(Container<DynamicString<char>>& out, const char* path) {
     Path<char> p(path ? path : "");
     p.DecomposePath(out);
 }
 
-PFile* ParamPreset::EntryOf(const WFILE& found, int kind)
-{
+PFile* ParamPreset::EntryOf(const WFILE& found, int kind) {
     Container<DynamicString<char>> parts;
     DecomposePath(parts, found.path);
     const int n = parts.Count();
@@ -101,16 +93,14 @@ PFile* ParamPreset::EntryOf(const WFILE& found, int kind)
     return new PFile(parts[n - 2]->GetString(), parts[n - 1]->GetString(), kind);
 }
 
-bool ParamPreset::IsListed(const PFile& entry) const
-{
+bool ParamPreset::IsListed(const PFile& entry) const {
     for (int i = 0; i < m_tools.Count(); ++i)
         if (m_tools[i] && *m_tools[i] == entry)
             return true;
     return false;
 }
 
-bool ParamPreset::_AddListFile_unsafe(const WFILE& found, int kind, bool unique)
-{
+bool ParamPreset::_AddListFile_unsafe(const WFILE& found, int kind, bool unique) {
     PFile* e = EntryOf(found, kind);
     if (!e)
         return false;
@@ -123,8 +113,7 @@ bool ParamPreset::_AddListFile_unsafe(const WFILE& found, int kind, bool unique)
     return true;
 }
 
-bool ParamPreset::_ReplaceListFile_unsafe(const WFILE& found, int kind, bool unique)
-{
+bool ParamPreset::_ReplaceListFile_unsafe(const WFILE& found, int kind, bool unique) {
     const int sel = Selection();
     if (sel < 0 || sel >= m_tools.Count() || !m_tools[sel])
         return false;

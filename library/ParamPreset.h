@@ -11,8 +11,7 @@
 #include "foundation/SysIO.h"
 #include "library/LibOpt.h"
 
-class ParamPreset : public LibFile
-{
+class ParamPreset : public LibFile {
 public:
     // Longest folder and file name of an entry.
     static constexpr int kMaxDir = 259;

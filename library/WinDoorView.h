@@ -6,13 +6,11 @@
 #include "options/OptSet.h"
 
 // The base of the library views; its own tags are added by the library code.
-class LibView : public OptSet
-{
+class LibView : public OptSet {
     CELL_DECLARE_KEYS(HCell, "LibView")
     static LibView* Create() { return new LibView; }
     LibView() { AllocTags(); }
-    const OptTable& Table() const override
-    {
+    const OptTable& Table() const override {
         static const OptTable kNone{nullptr, 0};
         return kNone;
     }
@@ -21,8 +19,7 @@ class LibView : public OptSet
 
 #define WINDOORVIEW_TAGS(F) F(OptI) F(WindowOpt) F(DoorOpt)
 
-class WinDoorView : public LibView
-{
+class WinDoorView : public LibView {
     OPT_SET_BODY_BASE(WinDoorView, LibView, WINDOORVIEW_TAGS)
     // The library kinds of the window and the door library.
     static constexpr int kWindowLib = 3;

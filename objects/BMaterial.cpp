@@ -2,8 +2,7 @@
 
 #include "data_structures/cell/CellFormat.h"
 
-void BMaterial::Copy(const Cell& other)
-{
+void BMaterial::Copy(const Cell& other) {
     if (&other == this)
         return;
     StringCell::Copy(other);
@@ -11,13 +10,11 @@ void BMaterial::Copy(const Cell& other)
         m_color = static_cast<const BMaterial&>(other).m_color;
 }
 
-bool BMaterial::IsEqual(const Cell& other) const
-{
+bool BMaterial::IsEqual(const Cell& other) const {
     return other.CellSKey() == CellSKey() && m_val.IsEqual(static_cast<const BMaterial&>(other).m_val);
 }
 
-bool BMaterial::Import(MemBlockR& in, double)
-{
+bool BMaterial::Import(MemBlockR& in, double) {
     DynamicString<char> name;
     Vec3<double> c;
     // Nothing is taken unless the whole record is there.
@@ -28,8 +25,7 @@ bool BMaterial::Import(MemBlockR& in, double)
     return true;
 }
 
-bool BMaterial::Export(MemBlockW& out) const
-{
+bool BMaterial::Export(MemBlockW& out) const {
     WriteStoredText(out, m_val);
     out.WriteNextRaw(&m_color.x, sizeof(double));
     out.WriteNextRaw(&m_color.y, sizeof(double));

@@ -5,8 +5,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/Vec.h"
 
-class BMaterial : public StringCell
-{
+class BMaterial : public StringCell {
     CELL_DECLARE_KEYS(StringCell, "BMaterial")
     static BMaterial* Create() { return new BMaterial; }
     BMaterial() = default;

@@ -11,8 +11,7 @@
 // What is cloned. Written by hand rather than with OPT_SET_BODY: the pivot is
 // a vector, which the table rows cannot carry, so its setter and the reset
 // write it here.
-class CloneSrcOpt : public OptSet
-{
+class CloneSrcOpt : public OptSet {
     CELL_DECLARE_KEYS(HCell, "CloneSrcOpt")
     static CloneSrcOpt* Create() { return new CloneSrcOpt; }
     CloneSrcOpt() { AllocTags(); }
@@ -38,66 +37,79 @@ class CloneSrcOpt : public OptSet
 #define CLONERAILOPT_TAGS(F) F(Spacing) F(Priority) F(Scaling) F(Count) F(Gap) F(Align)
 
 // Clones spaced along a path.
-class CloneRailOpt : public OptSet
-{
+class CloneRailOpt : public OptSet {
     OPT_SET_BODY(CloneRailOpt, CLONERAILOPT_TAGS)
 };
 
 #define CLONERANDOPT_TAGS(F) F(Enabled) F(Pos) F(Rot) F(Scale)
 
 // Random variation of each clone.
-class CloneRandOpt : public OptSet
-{
+class CloneRandOpt : public OptSet {
     OPT_SET_BODY(CloneRandOpt, CLONERANDOPT_TAGS)
 };
 
 #define CLONECOLLOPT_TAGS(F) F(Type) F(Ratio) F(Self) F(Scene) F(Boolean)
 
 // Collision handling.
-class CloneCollOpt : public OptSet
-{
+class CloneCollOpt : public OptSet {
     OPT_SET_BODY(CloneCollOpt, CLONECOLLOPT_TAGS)
 };
 
-#define ARRAYCLONEOPT_TAGS(F)                                                   \
-    F(Spacing) F(Priority) F(Scaling) F(CountX) F(CountY) F(CountZ) F(GapX)     \
-    F(GapY) F(GapZ) F(DriftX) F(Zipper) F(ShowDim)
+// clang-format off
+#define ARRAYCLONEOPT_TAGS(F) \
+    F(Spacing)                \
+    F(Priority)               \
+    F(Scaling)                \
+    F(CountX)                 \
+    F(CountY)                 \
+    F(CountZ)                 \
+    F(GapX)                   \
+    F(GapY)                   \
+    F(GapZ)                   \
+    F(DriftX)                 \
+    F(Zipper)                 \
+    F(ShowDim)
+// clang-format on
 
 // The array clone object's pattern.
-class ArrayCloneOpt : public OptSet
-{
+class ArrayCloneOpt : public OptSet {
     OPT_SET_BODY(ArrayCloneOpt, ARRAYCLONEOPT_TAGS)
 };
 
-#define RADIALCLONEOPT_TAGS(F)                                                  \
-    F(Count) F(DepthType) F(Depth) F(Spiral) F(RadiusEnd) F(ScaleEnd) F(ShowRad) F(ShowAng)
+// clang-format off
+#define RADIALCLONEOPT_TAGS(F) \
+    F(Count)                   \
+    F(DepthType)               \
+    F(Depth)                   \
+    F(Spiral)                  \
+    F(RadiusEnd)               \
+    F(ScaleEnd)                \
+    F(ShowRad)                 \
+    F(ShowAng)
+// clang-format on
 
 // The radial clone object's pattern.
-class RadialCloneOpt : public OptSet
-{
+class RadialCloneOpt : public OptSet {
     OPT_SET_BODY(RadialCloneOpt, RADIALCLONEOPT_TAGS)
 };
 
 #define SURFACECLONEOPT_TAGS(F) F(CountMode) F(Count) F(RandRot) F(RandScale)
 
 // Clones scattered over surfaces.
-class SurfaceCloneOpt : public OptSet
-{
+class SurfaceCloneOpt : public OptSet {
     OPT_SET_BODY(SurfaceCloneOpt, SURFACECLONEOPT_TAGS)
 };
 
 #define POINTCLONEOPT_TAGS(F) F(RotHnd) F(RandRot) F(RandScale)
 
 // Clones placed at points.
-class PointCloneOpt : public OptSet
-{
+class PointCloneOpt : public OptSet {
     OPT_SET_BODY(PointCloneOpt, POINTCLONEOPT_TAGS)
 };
 
 #define LINECLONEOPT_TAGS(F) F(Mode) F(ScaleEnd)
 
 // Clones along a drawn line.
-class LineCloneOpt : public OptSet
-{
+class LineCloneOpt : public OptSet {
     OPT_SET_BODY(LineCloneOpt, LINECLONEOPT_TAGS)
 };

@@ -6,66 +6,36 @@
 #include "library/Lib.h"
 #include "options/Opt.h"
 
-OPT_SET_TABLE(DebugOpt,
-              OptVal<IntCell>("ShowFocusChoiceStat", 0),
-              OptVal<IntCell>("FocusPanLeg", 0),
-              OptVal<IntCell>("FocusMaterials", 0),
-              OptVal<IntCell>("StatSceneWraps", 0),
-              OptVal<IntCell>("DrawSnapBuff", 0),
-              OptVal<IntCell>("DrawDownBuff", 0),
-              OptVal<IntCell>("LogSaveOptions", 0),
-              OptVal<IntCell>("LogSceneUndo", 0),
-              OptVal<IntCell>("LogSceneCreated", 0),
-              OptVal<IntCell>("LogSceneRefreshWraps", 0),
-              OptVal<IntCell>("LogWrap", 0),
-              OptVal<IntCell>("LogNTool_InitFree", 0))
+OPT_SET_TABLE(DebugOpt, OptVal<IntCell>("ShowFocusChoiceStat", 0), OptVal<IntCell>("FocusPanLeg", 0),
+              OptVal<IntCell>("FocusMaterials", 0), OptVal<IntCell>("StatSceneWraps", 0),
+              OptVal<IntCell>("DrawSnapBuff", 0), OptVal<IntCell>("DrawDownBuff", 0),
+              OptVal<IntCell>("LogSaveOptions", 0), OptVal<IntCell>("LogSceneUndo", 0),
+              OptVal<IntCell>("LogSceneCreated", 0), OptVal<IntCell>("LogSceneRefreshWraps", 0),
+              OptVal<IntCell>("LogWrap", 0), OptVal<IntCell>("LogNTool_InitFree", 0))
 
-OPT_SET_TABLE(UnitsData,
-              OptItem<ec_DistUnits>("System", 0),
-              OptVal<IntCell>("Digits", 2),
+OPT_SET_TABLE(UnitsData, OptItem<ec_DistUnits>("System", 0), OptVal<IntCell>("Digits", 2),
               OptVal<IntCell>("KnotDigits", 2))
 
 OPT_SET_TABLE(PortAxisOpt, OptVal<IntCell>("PortAxis", 1))
 
-OPT_SET_TABLE(GlobalOpt,
-              OptNested<DebugOpt>("Debug"),
-              OptItem<ec_PresetPath>("PresetPathType", 0),
-              OptKeep<StringCell>("PresetPath"),
-              OptNested<UnitsData>("Units"),
+OPT_SET_TABLE(GlobalOpt, OptNested<DebugOpt>("Debug"), OptItem<ec_PresetPath>("PresetPathType", 0),
+              OptKeep<StringCell>("PresetPath"), OptNested<UnitsData>("Units"),
               OptNested<PortAxisOpt>("PickPortAxis").Opt())
 
-OPT_SET_TABLE(NurbsDebugOpt,
-              OptVal<IntCell>("SegFlagId", 1),
-              OptVal<IntCell>("ShowCurvAnglDer", 0),
-              OptVal<IntCell>("Type", 0),
-              OptVal<IntCell>("Axis", 0),
-              OptVal<IntCell>("SampleCnt", 64),
-              OptVal<IntCell>("CosDer", 0),
-              OptVal<IntCell>("Numerical", 0),
-              OptVal<DblCell>("Mag0", 500.0),
-              OptVal<DblCell>("Mag1", 100.0),
-              OptVal<DblCell>("Mag2", 100.0),
-              OptVal<DblCell>("Mag3", 100.0),
-              OptVal<DblCell>("Mag4", 100.0),
-              OptVal<DblCell>("Mag5", 100.0),
-              OptVal<DblCell>("Mag6", 100.0),
-              OptVal<IntCell>("ShowIterTests", 0),
-              OptWrapItem<ec_IterTestType>("TestType", 0, 0),
-              OptVal<IntCell>("NoisePntCount", 16),
-              OptVal<DblCell>("NoisePntThresh", 0.0),
-              OptVal<IntCell>("ShowNoisePnt", 0),
-              OptVal<IntCell>("ShowNoisePntId", 0),
-              OptVal<IntCell>("IterSingle", 0),
-              OptVal<IntCell>("IterSingleId", 0),
-              OptVal<DblCell>("IterAlpha", 0.5),
-              OptVal<IntCell>("IterMaxCnt", 0),
-              OptVal<IntCell>("IterShowDestPnt", 0),
-              OptVal<IntCell>("IterShowDestPath", 0),
-              OptVal<IntCell>("IterShowBBTree", 0),
-              OptVal<IntCell>("IterBBTreeLevel", 1))
+OPT_SET_TABLE(NurbsDebugOpt, OptVal<IntCell>("SegFlagId", 1), OptVal<IntCell>("ShowCurvAnglDer", 0),
+              OptVal<IntCell>("Type", 0), OptVal<IntCell>("Axis", 0), OptVal<IntCell>("SampleCnt", 64),
+              OptVal<IntCell>("CosDer", 0), OptVal<IntCell>("Numerical", 0), OptVal<DblCell>("Mag0", 500.0),
+              OptVal<DblCell>("Mag1", 100.0), OptVal<DblCell>("Mag2", 100.0), OptVal<DblCell>("Mag3", 100.0),
+              OptVal<DblCell>("Mag4", 100.0), OptVal<DblCell>("Mag5", 100.0), OptVal<DblCell>("Mag6", 100.0),
+              OptVal<IntCell>("ShowIterTests", 0), OptWrapItem<ec_IterTestType>("TestType", 0, 0),
+              OptVal<IntCell>("NoisePntCount", 16), OptVal<DblCell>("NoisePntThresh", 0.0),
+              OptVal<IntCell>("ShowNoisePnt", 0), OptVal<IntCell>("ShowNoisePntId", 0),
+              OptVal<IntCell>("IterSingle", 0), OptVal<IntCell>("IterSingleId", 0),
+              OptVal<DblCell>("IterAlpha", 0.5), OptVal<IntCell>("IterMaxCnt", 0),
+              OptVal<IntCell>("IterShowDestPnt", 0), OptVal<IntCell>("IterShowDestPath", 0),
+              OptVal<IntCell>("IterShowBBTree", 0), OptVal<IntCell>("IterBBTreeLevel", 1))
 
-void GlobalOpt::SetUserPresetPath()
-{
+void GlobalOpt::SetUserPresetPath() {
     SysIO* sys = g_sys.GetM();
     if (!sys)
         return;
@@ -89,8 +59,7 @@ void GlobalOpt::SetUserPresetPath()
     sys->MessageInfo("Shape Library Directory updated!\nRestart the tool to take effect!", nullptr);
 }
 
-GlobalOpt* GlobalOptOfTree()
-{
+GlobalOpt* GlobalOptOfTree() {
     Opt* tree = g_opt.GetM();
     if (!tree)
         return nullptr;
@@ -100,8 +69,7 @@ GlobalOpt* GlobalOptOfTree()
     return c && c->CellSKey() == GlobalOpt::kCellKey ? static_cast<GlobalOpt*>(c) : nullptr;
 }
 
-void GlobalDistUnits(int& system, int& digits)
-{
+void GlobalDistUnits(int& system, int& digits) {
     system = 0;
     digits = 2;
     GlobalOpt* g = GlobalOptOfTree();
@@ -114,8 +82,7 @@ void GlobalDistUnits(int& system, int& digits)
         digits = d->m_val;
 }
 
-void AddGlobalDistText(DynamicString<char>& name, double v)
-{
+void AddGlobalDistText(DynamicString<char>& name, double v) {
     int system = 0, digits = 2;
     GlobalDistUnits(system, digits);
     if (OsSys* os = g_os_sys.GetM())

@@ -3,11 +3,20 @@
 
 #include "options/OptSet.h"
 
-#define MODIFYOPT_TAGS(F)                                                       \
-    F(DragMode) F(DragRefine) F(DragCtrl) F(DragShowDim) F(DragTouch)           \
-    F(MoveShowDist) F(RotShowAng) F(ScaleType) F(ScaleShowDist) F(MirrorClone)
+// clang-format off
+#define MODIFYOPT_TAGS(F) \
+    F(DragMode)           \
+    F(DragRefine)         \
+    F(DragCtrl)           \
+    F(DragShowDim)        \
+    F(DragTouch)          \
+    F(MoveShowDist)       \
+    F(RotShowAng)         \
+    F(ScaleType)          \
+    F(ScaleShowDist)      \
+    F(MirrorClone)
+// clang-format on
 
-class ModifyOpt : public OptSet
-{
+class ModifyOpt : public OptSet {
     OPT_SET_BODY(ModifyOpt, MODIFYOPT_TAGS)
 };

@@ -8,23 +8,39 @@
 #include "options/GlobalOpt.h"
 #include "options/OptSet.h"
 
-#define NURBSOBJOPT_TAGS(F)                                                     \
-    F(ReCenter) F(NurbsDiv) F(NGon) F(Axis) F(Phong) F(PhongLimit) F(PhongAngle) \
-    F(ShowAnalyze) F(ShowDebug) F(NurbsDebug)
+// clang-format off
+#define NURBSOBJOPT_TAGS(F) \
+    F(ReCenter)             \
+    F(NurbsDiv)             \
+    F(NGon)                 \
+    F(Axis)                 \
+    F(Phong)                \
+    F(PhongLimit)           \
+    F(PhongAngle)           \
+    F(ShowAnalyze)          \
+    F(ShowDebug)            \
+    F(NurbsDebug)
+// clang-format on
 
 // Settings of NURBS objects, with the nested debug set.
-class NurbsObjOpt : public OptSet
-{
+class NurbsObjOpt : public OptSet {
     OPT_SET_BODY(NurbsObjOpt, NURBSOBJOPT_TAGS)
 };
 
-#define JOINOPT_TAGS(F)                                                         \
-    F(MergePnt) F(ThreshType) F(ThreshVal) F(JoinCur) F(MergeCurSeg) F(IntCur) \
-    F(JoinSur) F(MergeSur)
+// clang-format off
+#define JOINOPT_TAGS(F) \
+    F(MergePnt)         \
+    F(ThreshType)       \
+    F(ThreshVal)        \
+    F(JoinCur)          \
+    F(MergeCurSeg)      \
+    F(IntCur)           \
+    F(JoinSur)          \
+    F(MergeSur)
+// clang-format on
 
 // The join operation. It maps no old tag names.
-class JoinOpt : public OptSet
-{
+class JoinOpt : public OptSet {
     OPT_SET_BODY(JoinOpt, JOINOPT_TAGS)
 
     // The default merge threshold: 1e-5 in single precision.
@@ -40,8 +56,7 @@ class JoinOpt : public OptSet
 #define EXPLODEOPT_TAGS(F) F(ExplFrom) F(ExplCur) F(ExplCurTo) F(ExplSur)
 
 // The explode operation.
-class ExplodeOpt : public OptSet
-{
+class ExplodeOpt : public OptSet {
     OPT_SET_BODY(ExplodeOpt, EXPLODEOPT_TAGS)
 
     double DataVer() const override { return 2020.0; }
@@ -50,8 +65,7 @@ class ExplodeOpt : public OptSet
 #define REFINEOPT_TAGS(F) F(Mode) F(Angle) F(ShowKnots) F(ShowKnotsVal)
 
 // The refine operation. It maps no old tag names.
-class RefineOpt : public OptSet
-{
+class RefineOpt : public OptSet {
     OPT_SET_BODY(RefineOpt, REFINEOPT_TAGS)
 
     // The set with a given mode and angle, written through the tags' marking
@@ -74,8 +88,7 @@ class RefineOpt : public OptSet
 #define OPTIMIZEOPT_TAGS(F) F(Corn) F(CornAngle) F(Knot) F(KnotThresh) F(ShowRedCorn) F(ShowRedKnot)
 
 // The minimise operation.
-class OptimizeOpt : public OptSet
-{
+class OptimizeOpt : public OptSet {
     OPT_SET_BODY(OptimizeOpt, OPTIMIZEOPT_TAGS)
 
     double DataVer() const override { return 2020.0; }
@@ -85,8 +98,7 @@ class OptimizeOpt : public OptSet
 
 // The divide operation. Answers by class key whether it divides by distance
 // or by count.
-class DivEdgOpt : public OptSet
-{
+class DivEdgOpt : public OptSet {
     OPT_SET_BODY(DivEdgOpt, DIVEDGOPT_TAGS)
 
     // The key of the count question: no cell class carries it.
@@ -102,8 +114,7 @@ private:
 };
 
 // The distance question to a divide set. Carries no data.
-class DivEdgOpt_IsDistMode_msg : public OptMsgCell
-{
+class DivEdgOpt_IsDistMode_msg : public OptMsgCell {
     CELL_DECLARE_KEYS(Cell, "DivEdgOpt_IsDistMode_msg")
     static Cell* Create() { return new DivEdgOpt_IsDistMode_msg; }
 };
@@ -111,8 +122,7 @@ class DivEdgOpt_IsDistMode_msg : public OptMsgCell
 #define FREEZEOPT_TAGS(F) F(Mode) F(Div) F(Angle) F(ShowIso)
 
 // The freeze operation, which turns NURBS into polygons.
-class FreezeOpt : public OptSet
-{
+class FreezeOpt : public OptSet {
     OPT_SET_BODY(FreezeOpt, FREEZEOPT_TAGS)
 
     double DataVer() const override { return 2020.0; }

@@ -13,11 +13,11 @@ SObject<Opt> g_opt;
 namespace {
 
 enum class TreeKind : uint8_t {
-    Set,  // an option set, made by its class key
-    Int,  // IntCell with its value
-    Item, // enumeration cell with its item
-    Dist, // DistCell given metres through Ini
-    Lib,  // library choice whose first tag (the library kind) gets the value
+    Set,   // an option set, made by its class key
+    Int,   // IntCell with its value
+    Item,  // enumeration cell with its item
+    Dist,  // DistCell given metres through Ini
+    Lib,   // library choice whose first tag (the library kind) gets the value
 };
 
 struct TreeRow {
@@ -27,11 +27,14 @@ struct TreeRow {
     bool opt;
 };
 
-constexpr TreeRow Set(uint64_t key, bool opt) { return {key, TreeKind::Set, 0.0, opt}; }
-constexpr TreeRow Int(int v, bool opt) { return {IntCell::kCellKey, TreeKind::Int, double(v), opt}; }
+constexpr TreeRow Set(uint64_t key, bool opt) {
+    return {key, TreeKind::Set, 0.0, opt};
+}
+constexpr TreeRow Int(int v, bool opt) {
+    return {IntCell::kCellKey, TreeKind::Int, double(v), opt};
+}
 template <class T>
-constexpr TreeRow Item(int item, bool opt)
-{
+constexpr TreeRow Item(int item, bool opt) {
     return {T::kCellKey, TreeKind::Item, double(item), opt};
 }
 
@@ -149,14 +152,12 @@ static_assert(sizeof(kRows) / sizeof(kRows[0]) == Opt::kTagCount, "one row per t
 static_assert(Opt::kTagCount == 104);
 static_assert(Opt::kFreezeErr == 40 && Opt::kArc == 19 && Opt::kTopology == 103);
 
-bool IsHCell(const Cell* c)
-{
+bool IsHCell(const Cell* c) {
     return c && (c->CellSKey() == HCell::kCellKey || Cell::IsKeyInherited(c->CellSKey(), HCell::kCellKey));
 }
 
 // The library kind of a library choice: the item of its first tag.
-void SetLibKind(Cell* c, int kind)
-{
+void SetLibKind(Cell* c, int kind) {
     if (!IsHCell(c))
         return;
     HCell* h = static_cast<HCell*>(c);
@@ -166,61 +167,55 @@ void SetLibKind(Cell* c, int kind)
         static_cast<EnumICell*>(k)->m_val = kind;
 }
 
-} // namespace
+}  // namespace
 
-Opt::Opt()
-{
+Opt::Opt() {
     AllocTags();
 }
 
 Opt::~Opt() = default;
 
-uint64_t Opt::TagClassKey(int i)
-{
+uint64_t Opt::TagClassKey(int i) {
     return i >= 0 && i < kTagCount ? kRows[i].key : 0;
 }
 
-bool Opt::TagOptFlag(int i)
-{
+bool Opt::TagOptFlag(int i) {
     return i >= 0 && i < kTagCount && kRows[i].opt;
 }
 
-Cell* Opt::MakeTagCell(int i) const
-{
+Cell* Opt::MakeTagCell(int i) const {
     const TreeRow& r = kRows[i];
     Cell* c = Cell::CreateByKey(r.key);
     if (!c)
         return nullptr;
     switch (r.kind) {
-    case TreeKind::Set:
-        break;
-    case TreeKind::Int:
-        if (c->CellSKey() == IntCell::kCellKey)
-            static_cast<IntCell*>(c)->Ini(int32_t(r.ini));
-        break;
-    case TreeKind::Item:
-        if (c->IsInherited(EnumICell::kCellKey))
-            static_cast<EnumICell*>(c)->m_val = int32_t(r.ini);
-        break;
-    case TreeKind::Dist:
-        if (c->IsInherited(DistCell::kCellKey))
-            static_cast<DistCell*>(c)->Ini(r.ini);
-        break;
-    case TreeKind::Lib:
-        SetLibKind(c, int(r.ini));
-        break;
+        case TreeKind::Set:
+            break;
+        case TreeKind::Int:
+            if (c->CellSKey() == IntCell::kCellKey)
+                static_cast<IntCell*>(c)->Ini(int32_t(r.ini));
+            break;
+        case TreeKind::Item:
+            if (c->IsInherited(EnumICell::kCellKey))
+                static_cast<EnumICell*>(c)->m_val = int32_t(r.ini);
+            break;
+        case TreeKind::Dist:
+            if (c->IsInherited(DistCell::kCellKey))
+                static_cast<DistCell*>(c)->Ini(r.ini);
+            break;
+        case TreeKind::Lib:
+            SetLibKind(c, int(r.ini));
+            break;
     }
     return c;
 }
 
-void Opt::AllocTags()
-{
+void Opt::AllocTags() {
     for (int i = TagCount(); i < kTagCount; ++i)
         AddTag(kTagNames[i], MakeTagCell(i), kRows[i].opt);
 }
 
-void Opt::DefaultAt(int i)
-{
+void Opt::DefaultAt(int i) {
     if (i < 0 || i >= kTagCount || i >= TagCount())
         return;
     Tag* t = GetTagTM(i);
@@ -230,62 +225,58 @@ void Opt::DefaultAt(int i)
     Cell* c = t->GetM();
     if (c) {
         switch (r.kind) {
-        case TreeKind::Set:
-            break;
-        case TreeKind::Int:
-            if (c->CellSKey() == IntCell::kCellKey) {
-                static_cast<IntCell*>(c)->Ini(int32_t(r.ini));
+            case TreeKind::Set:
+                break;
+            case TreeKind::Int:
+                if (c->CellSKey() == IntCell::kCellKey) {
+                    static_cast<IntCell*>(c)->Ini(int32_t(r.ini));
+                    t->Dirty();
+                }
+                break;
+            case TreeKind::Item:
+                if (c->IsInherited(EnumICell::kCellKey)) {
+                    static_cast<EnumICell*>(c)->m_val = int32_t(r.ini);
+                    t->Dirty();
+                }
+                break;
+            case TreeKind::Dist:
+                if (c->IsInherited(DistCell::kCellKey)) {
+                    static_cast<DistCell*>(c)->Ini(r.ini);
+                    t->Dirty();
+                }
+                break;
+            case TreeKind::Lib:
+                // The set's own defaults first, so the kind is not reset after.
+                if (IsHCell(c))
+                    static_cast<HCell*>(c)->DefaultTags();
+                SetLibKind(c, int(r.ini));
                 t->Dirty();
-            }
-            break;
-        case TreeKind::Item:
-            if (c->IsInherited(EnumICell::kCellKey)) {
-                static_cast<EnumICell*>(c)->m_val = int32_t(r.ini);
-                t->Dirty();
-            }
-            break;
-        case TreeKind::Dist:
-            if (c->IsInherited(DistCell::kCellKey)) {
-                static_cast<DistCell*>(c)->Ini(r.ini);
-                t->Dirty();
-            }
-            break;
-        case TreeKind::Lib:
-            // The set's own defaults first, so the kind is not reset after.
-            if (IsHCell(c))
-                static_cast<HCell*>(c)->DefaultTags();
-            SetLibKind(c, int(r.ini));
-            t->Dirty();
-            return;
+                return;
         }
     }
     if (IsHCell(t->GetM()))
         static_cast<HCell*>(t->GetM())->DefaultTags();
 }
 
-void Opt::DefaultTags()
-{
+void Opt::DefaultTags() {
     for (int i = kTagCount - 1; i >= 0; --i)
         DefaultAt(i);
 }
 
-SSlave<Cell> Opt::ProcessObj(const Cell& message)
-{
+SSlave<Cell> Opt::ProcessObj(const Cell& message) {
     if (message.CellSKey() == Opt_SetDefault::kCellKey)
         SetDefaultOpt();
     return SSlave<Cell>();
 }
 
-bool Opt::Import(MemBlockR& in, double version)
-{
+bool Opt::Import(MemBlockR& in, double version) {
     const bool ok = HCell::Import(in, version);
     if (ok)
         m_loaded = true;
     return ok;
 }
 
-void Opt::SetDefaultOpt()
-{
+void Opt::SetDefaultOpt() {
     SObject<Opt> fresh(new Opt);
     MemBlock block(1024);
     MemBlockW w(block);
@@ -300,8 +291,7 @@ void Opt::SetDefaultOpt()
         sys->MessageInfo("Default options loaded!", "");
 }
 
-void Opt::FreezeErrFix(double size)
-{
+void Opt::FreezeErrFix(double size) {
     const double t = size * 0.1;
     Tag* tag = kFreezeErr < TagCount() ? GetTagTM(kFreezeErr) : nullptr;
     Cell* c = tag ? tag->GetM() : nullptr;
@@ -316,22 +306,19 @@ void Opt::FreezeErrFix(double size)
     }
 }
 
-double Opt::FreezeErr() const
-{
+double Opt::FreezeErr() const {
     const DblCell* d = At<DblCell>(kFreezeErr);
     return d ? d->m_val : 0.0;
 }
 
-Cell* Opt::CellAt(int i)
-{
+Cell* Opt::CellAt(int i) {
     if (i < 0 || i >= TagCount())
         return nullptr;
     Tag* t = GetTagTM(i);
     return t ? t->GetM() : nullptr;
 }
 
-const Cell* Opt::CellAt(int i) const
-{
+const Cell* Opt::CellAt(int i) const {
     if (i < 0 || i >= TagCount())
         return nullptr;
     const Tag* t = GetTagT(i);

@@ -16,33 +16,122 @@
 #include "foundation/SRef.h"
 
 // The tags in their order.
-#define OPT_TREE_TAGS(F)                                                        \
-    F(NurbsObj) F(Global) F(Vault) F(Snap) F(AutoLock) F(Fix) F(ShapeEnabled)   \
-    F(ShapeObjI) F(PntBoolMode) F(BoolMode) F(Recognize) F(CreateButtons)       \
-    F(ToolButtons) F(LinePrim) F(Line) F(RectPrim) F(Rect) F(RectSize)          \
-    F(ArcPrim) F(Arc) F(ArcSize) F(CircPrim) F(Circ) F(CircSize) F(Modify)      \
-    F(RmbSel) F(SelButtons) F(CpButtons) F(EditButtons) F(Join) F(Explode)      \
-    F(Refine) F(DivEdg) F(ReduceEdg) F(Freeze) F(OffsetCur) F(OffsetEdg)        \
-    F(RoundCorn) F(RoundEdg) F(PolygonsNurbs) F(FreezeErr) F(SketchColor)       \
-    F(Prim) F(BoolOpt) F(PrimUV) F(Pol) F(Box) F(Cyl) F(Sph) F(Arcsec) F(Pipe)  \
-    F(UtilUV) F(RectUV) F(RandUV) F(Cut) F(CloneBoolean) F(CloneSrc)            \
-    F(CloneRail) F(CloneRand) F(CloneColl) F(VectorCloneCount) F(PointClone)    \
-    F(LineClone) F(ArrayClone) F(RadialClone) F(SurfaceClone) F(ModifySegFull)  \
-    F(ArrayCloneCountX) F(ArrayCloneCountY) F(ArrayCloneCountZ)                 \
-    F(ArrayCloneShowDist) F(Patch) F(FlatPatch) F(TerPatch) F(SoftEdg)          \
-    F(QuadPatch) F(Round) F(Profile) F(Extrude) F(ProfileAlign) F(Wall)         \
-    F(Walls) F(WallUV) F(Floor) F(FloorUV) F(Window) F(WinDoor) F(ElemPolInst)  \
-    F(ElementLOpt) F(Stairs) F(Steps) F(Roof) F(RoofUV) F(AutoRoof)             \
-    F(ExtendRoof) F(LineRoof) F(NGonRoof) F(RectRoof) F(ShinglesLibOpt)         \
-    F(Railing) F(LineRailing) F(Fence) F(Road) F(Topology)
+// clang-format off
+#define OPT_TREE_TAGS(F)  \
+    F(NurbsObj)           \
+    F(Global)             \
+    F(Vault)              \
+    F(Snap)               \
+    F(AutoLock)           \
+    F(Fix)                \
+    F(ShapeEnabled)       \
+    F(ShapeObjI)          \
+    F(PntBoolMode)        \
+    F(BoolMode)           \
+    F(Recognize)          \
+    F(CreateButtons)      \
+    F(ToolButtons)        \
+    F(LinePrim)           \
+    F(Line)               \
+    F(RectPrim)           \
+    F(Rect)               \
+    F(RectSize)           \
+    F(ArcPrim)            \
+    F(Arc)                \
+    F(ArcSize)            \
+    F(CircPrim)           \
+    F(Circ)               \
+    F(CircSize)           \
+    F(Modify)             \
+    F(RmbSel)             \
+    F(SelButtons)         \
+    F(CpButtons)          \
+    F(EditButtons)        \
+    F(Join)               \
+    F(Explode)            \
+    F(Refine)             \
+    F(DivEdg)             \
+    F(ReduceEdg)          \
+    F(Freeze)             \
+    F(OffsetCur)          \
+    F(OffsetEdg)          \
+    F(RoundCorn)          \
+    F(RoundEdg)           \
+    F(PolygonsNurbs)      \
+    F(FreezeErr)          \
+    F(SketchColor)        \
+    F(Prim)               \
+    F(BoolOpt)            \
+    F(PrimUV)             \
+    F(Pol)                \
+    F(Box)                \
+    F(Cyl)                \
+    F(Sph)                \
+    F(Arcsec)             \
+    F(Pipe)               \
+    F(UtilUV)             \
+    F(RectUV)             \
+    F(RandUV)             \
+    F(Cut)                \
+    F(CloneBoolean)       \
+    F(CloneSrc)           \
+    F(CloneRail)          \
+    F(CloneRand)          \
+    F(CloneColl)          \
+    F(VectorCloneCount)   \
+    F(PointClone)         \
+    F(LineClone)          \
+    F(ArrayClone)         \
+    F(RadialClone)        \
+    F(SurfaceClone)       \
+    F(ModifySegFull)      \
+    F(ArrayCloneCountX)   \
+    F(ArrayCloneCountY)   \
+    F(ArrayCloneCountZ)   \
+    F(ArrayCloneShowDist) \
+    F(Patch)              \
+    F(FlatPatch)          \
+    F(TerPatch)           \
+    F(SoftEdg)            \
+    F(QuadPatch)          \
+    F(Round)              \
+    F(Profile)            \
+    F(Extrude)            \
+    F(ProfileAlign)       \
+    F(Wall)               \
+    F(Walls)              \
+    F(WallUV)             \
+    F(Floor)              \
+    F(FloorUV)            \
+    F(Window)             \
+    F(WinDoor)            \
+    F(ElemPolInst)        \
+    F(ElementLOpt)        \
+    F(Stairs)             \
+    F(Steps)              \
+    F(Roof)               \
+    F(RoofUV)             \
+    F(AutoRoof)           \
+    F(ExtendRoof)         \
+    F(LineRoof)           \
+    F(NGonRoof)           \
+    F(RectRoof)           \
+    F(ShinglesLibOpt)     \
+    F(Railing)            \
+    F(LineRailing)        \
+    F(Fence)              \
+    F(Road)               \
+    F(Topology)
+// clang-format on
 
 #define OPT_TREE_ENUM_(N) k##N,
 #define OPT_TREE_NAME_(N) #N,
-#define OPT_TREE_SETTER_(N)                                                     \
-    void N##Default() { DefaultAt(k##N); }
+#define OPT_TREE_SETTER_(N) \
+    void N##Default() {     \
+        DefaultAt(k##N);    \
+    }
 
-class Opt : public GCell
-{
+class Opt : public GCell {
     CELL_DECLARE_KEYS(GCell, "Opt")
     static Cell* Create() { return new Opt; }
 
@@ -85,14 +174,12 @@ class Opt : public GCell
     const Cell* CellAt(int i) const;
     // The cell of tag i when it is of class T or derived, else null.
     template <class T>
-    T* At(int i)
-    {
+    T* At(int i) {
         Cell* c = CellAt(i);
         return c && c->IsInherited(T::kCellKey) ? static_cast<T*>(c) : nullptr;
     }
     template <class T>
-    const T* At(int i) const
-    {
+    const T* At(int i) const {
         const Cell* c = CellAt(i);
         return c && c->IsInherited(T::kCellKey) ? static_cast<const T*>(c) : nullptr;
     }

@@ -28,30 +28,28 @@ constexpr int kDistUnitCount = ec_DistUnits::kCnt;
 
 // --- the option tree, reached by tag names below the root's positions ---
 
-HCell* TreeSet(int tag)
-{
+HCell* TreeSet(int tag) {
     Opt* o = g_opt.GetM();
     Cell* c = o ? o->CellAt(tag) : nullptr;
     return c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
 }
 
-Tag* TagOf(HCell* set, const char* name)
-{
+Tag* TagOf(HCell* set, const char* name) {
     const int i = set ? set->FindTag(name) : -1;
     return i >= 0 ? set->GetTagTM(i) : nullptr;
 }
 
-HCell* SubSet(HCell* set, const char* name)
-{
+HCell* SubSet(HCell* set, const char* name) {
     Tag* t = TagOf(set, name);
     Cell* c = t ? t->GetM() : nullptr;
     return c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
 }
 
-Tag* UnitsTag(const char* name) { return TagOf(SubSet(TreeSet(Opt::kGlobal), "Units"), name); }
+Tag* UnitsTag(const char* name) {
+    return TagOf(SubSet(TreeSet(Opt::kGlobal), "Units"), name);
+}
 
-int ReadInt(Tag* t, int fallback)
-{
+int ReadInt(Tag* t, int fallback) {
     const Cell* c = t ? t->GetM() : nullptr;
     if (!c)
         return fallback;
@@ -63,8 +61,7 @@ int ReadInt(Tag* t, int fallback)
 }
 
 // Writes through the tag's marking access, so bound tools see the change.
-void WriteInt(Tag* t, int v)
-{
+void WriteInt(Tag* t, int v) {
     Cell* c = t && t->GetM() ? t->GetDirt() : nullptr;
     if (!c)
         return;
@@ -74,8 +71,7 @@ void WriteInt(Tag* t, int v)
         static_cast<EnumICell*>(c)->m_val = v;
 }
 
-const char* ReadText(Tag* t)
-{
+const char* ReadText(Tag* t) {
     const Cell* c = t ? t->GetM() : nullptr;
     if (c && c->CellSKey() == StringCell::kCellKey)
         return static_cast<const StringCell*>(c)->m_val.GetString();
@@ -84,8 +80,7 @@ const char* ReadText(Tag* t)
     return "";
 }
 
-void WriteText(Tag* t, const char* text)
-{
+void WriteText(Tag* t, const char* text) {
     Cell* c = t && t->GetM() ? t->GetDirt() : nullptr;
     if (c && c->CellSKey() == StringCell::kCellKey)
         static_cast<StringCell*>(c)->m_val.SetString(text);
@@ -93,26 +88,27 @@ void WriteText(Tag* t, const char* text)
         static_cast<PathCell*>(c)->m_val.SetString(text);
 }
 
-int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+int Clamp(int v, int lo, int hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 // Knot digits: 1 or less become 2, above 9 becomes 9.
-int ClampKnotDigits(int v) { return v <= 1 ? 2 : (v > 9 ? 9 : v); }
+int ClampKnotDigits(int v) {
+    return v <= 1 ? 2 : (v > 9 ? 9 : v);
+}
 
 // --- form values ---
 
-void FormSetInt(HostXPanelID panel, uint32_t cid, int v)
-{
+void FormSetInt(HostXPanelID panel, uint32_t cid, int v) {
     if (s_xp && s_xp->formSet && panel)
         s_xp->formSet(panel, cid, &v);
 }
 
-void FormSetText(HostXPanelID panel, uint32_t cid, const char* text)
-{
+void FormSetText(HostXPanelID panel, uint32_t cid, const char* text) {
     if (s_xp && s_xp->formSet && panel)
         s_xp->formSet(panel, cid, text ? text : "");
 }
 
-bool FormGetInt(HostXPanelID panel, uint32_t cid, int& v)
-{
+bool FormGetInt(HostXPanelID panel, uint32_t cid, int& v) {
     const void* p = s_xp && s_xp->formGet && panel ? s_xp->formGet(panel, cid) : nullptr;
     if (!p)
         return false;
@@ -120,14 +116,12 @@ bool FormGetInt(HostXPanelID panel, uint32_t cid, int& v)
     return true;
 }
 
-const char* FormGetText(HostXPanelID panel, uint32_t cid)
-{
+const char* FormGetText(HostXPanelID panel, uint32_t cid) {
     const void* p = s_xp && s_xp->formGet && panel ? s_xp->formGet(panel, cid) : nullptr;
     return p ? static_cast<const char*>(p) : nullptr;
 }
 
-HostXPanelHint Hint(int kind, uint32_t cid)
-{
+HostXPanelHint Hint(int kind, uint32_t cid) {
     HostXPanelHint h;
     std::memset(&h, 0, sizeof h);
     h.kind = kind;
@@ -136,8 +130,7 @@ HostXPanelHint Hint(int kind, uint32_t cid)
 }
 
 // Writes the accepted form into the tree and the record.
-void ApplyForm(HostXPanelID panel)
-{
+void ApplyForm(HostXPanelID panel) {
     SysIO* sys = SysM();
     if (const char* vault = FormGetText(panel, e_OptCmdVaultPath)) {
         // A longer folder would not fit the path buffers: it is dropped.
@@ -184,8 +177,7 @@ struct OptSnapshot {
     MemBlock tree{1024};
     bool haveTree = false;
 
-    void Take()
-    {
+    void Take() {
         if (const OptLeg* l = g_opt_leg.Get()) {
             std::memcpy(leg, l->bytes, sizeof leg);
             haveLeg = true;
@@ -195,8 +187,7 @@ struct OptSnapshot {
             haveTree = o->Export(w);
         }
     }
-    void Restore()
-    {
+    void Restore() {
         if (OptLeg* l = g_opt_leg.GetM(); l && haveLeg)
             std::memcpy(l->bytes, leg, sizeof leg);
         if (Opt* o = g_opt.GetM(); o && haveTree) {
@@ -206,8 +197,7 @@ struct OptSnapshot {
     }
 };
 
-void OptionsWork(HostModCommand* /*local*/)
-{
+void OptionsWork(HostModCommand* /*local*/) {
     if (g_opt_leg.IsNull() || g_opt.IsNull())
         return;
     // On every run: the files are the truth, whatever was loaded before.
@@ -223,15 +213,13 @@ void OptionsWork(HostModCommand* /*local*/)
     }
 }
 
-} // namespace
+}  // namespace
 
-int Activate_q_KemdoOptions(int version, HostGlobalFunc* global, void* local, void* /*serverData*/)
-{
+int Activate_q_KemdoOptions(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
     return ActivateCommand(version, global, local, e_CommandKeepNothing, OptionsWork);
 }
 
-void SetOptionsPanel()
-{
+void SetOptionsPanel() {
     HostXPanelID p = s_panel;
     FormSetText(p, e_OptCmdVersion, kOptCmdVersionText);
     FormSetText(p, e_OptCmdVaultPath, ReadText(TagOf(TreeSet(Opt::kVault), "Path")));
@@ -247,8 +235,7 @@ void SetOptionsPanel()
     FormSetInt(p, e_OptCmdNurbsDiv, leg ? leg->GetInt(OptLeg::kNurbsDivisions) : 16);
 }
 
-int Paneloptions()
-{
+int Paneloptions() {
     const auto* xp = static_cast<const HostXPanelFuncs*>(HostGlobal(HOST_SVC_XPANEL));
     if (!xp || !xp->create || !xp->post)
         return 0;
@@ -344,17 +331,29 @@ int Paneloptions()
     return result;
 }
 
-void ChgFunc(HostXPanelID panel, uint32_t cid, uint32_t /*vid*/, int event)
-{
+void ChgFunc(HostXPanelID panel, uint32_t cid, uint32_t /*vid*/, int event) {
     if (event != HOST_XEVENT_TRACK && event != HOST_XEVENT_VALUE)
         return;
     int lo = 0, hi = 0;
     switch (cid) {
-        case e_OptCmdDigits: lo = 0; hi = 9; break;
-        case e_OptCmdKnotDigits: lo = 2; hi = 9; break;
-        case e_OptCmdSnapPixels: lo = 1; hi = 30; break;
-        case e_OptCmdNurbsDiv: lo = 1; hi = 256; break;
-        default: return;
+        case e_OptCmdDigits:
+            lo = 0;
+            hi = 9;
+            break;
+        case e_OptCmdKnotDigits:
+            lo = 2;
+            hi = 9;
+            break;
+        case e_OptCmdSnapPixels:
+            lo = 1;
+            hi = 30;
+            break;
+        case e_OptCmdNurbsDiv:
+            lo = 1;
+            hi = 256;
+            break;
+        default:
+            return;
     }
     int v = 0;
     if (!FormGetInt(panel, cid, v))
@@ -364,21 +363,18 @@ void ChgFunc(HostXPanelID panel, uint32_t cid, uint32_t /*vid*/, int event)
         FormSetInt(panel, cid, c);
 }
 
-void BtnAboutFunc(HostXPanelID /*panel*/, uint32_t /*cid*/)
-{
+void BtnAboutFunc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
     const auto* m = static_cast<const HostMessageFuncs*>(HostGlobal(HOST_SVC_MESSAGES));
     if (m && m->okCancel)
         m->okCancel("About Stavora-Kemdo.", kOptCmdVersionText, "Stavora team - https://www.stavora.example");
 }
 
-void BtnHelpFunc(HostXPanelID /*panel*/, uint32_t /*cid*/)
-{
+void BtnHelpFunc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
     if (SysIO* sys = SysM())
         sys->GetWeb().OpenWebPage(kOptCmdHelpPage);
 }
 
-void BtnDefaultFunc(HostXPanelID /*panel*/, uint32_t /*cid*/)
-{
+void BtnDefaultFunc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
     if (OptLeg* leg = g_opt_leg.GetM())
         leg->DefaultOptions();
     if (Opt* o = g_opt.GetM()) {

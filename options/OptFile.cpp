@@ -20,8 +20,7 @@ constexpr int kLegClear = 24;
 
 enum class WriteResult { Ok, NoOpen, Failed };
 
-Path<char> TempOf(const char* path)
-{
+Path<char> TempOf(const char* path) {
     Path<char> t(path);
     t.AddString(".~save");
     return t;
@@ -29,8 +28,7 @@ Path<char> TempOf(const char* path)
 
 // Writes the stream's bytes to a temporary file beside path and puts it in
 // place only when it was written and closed whole. No folder is made.
-WriteResult WriteReplacing(const char* path, const MemBlock& data)
-{
+WriteResult WriteReplacing(const char* path, const MemBlock& data) {
     if (!path || !path[0])
         return WriteResult::NoOpen;
     const Path<char> tmp = TempOf(path);
@@ -53,16 +51,14 @@ WriteResult WriteReplacing(const char* path, const MemBlock& data)
     return WriteResult::Failed;
 }
 
-Path<char> TreePathOf(const char* legacyPath)
-{
+Path<char> TreePathOf(const char* legacyPath) {
     Path<char> p(legacyPath ? legacyPath : "");
     p.AddString("g");
     return p;
 }
 
 // The legacy step of a load; true when a whole record was read.
-bool LoadLegacy(const char* path, OptLeg& r)
-{
+bool LoadLegacy(const char* path, OptLeg& r) {
     bool result = false;
     FILE* f = path && path[0] ? std::fopen(path, "rb") : nullptr;
     if (!f) {
@@ -95,8 +91,7 @@ bool LoadLegacy(const char* path, OptLeg& r)
 }
 
 // Reads the whole open file of the given size into the stream.
-bool ReadAll(FILE* f, uint64_t size, MemBlock& out)
-{
+bool ReadAll(FILE* f, uint64_t size, MemBlock& out) {
     MemBlockW w(out);
     uint8_t chunk[1 << 14];
     uint64_t left = size;
@@ -111,10 +106,9 @@ bool ReadAll(FILE* f, uint64_t size, MemBlock& out)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool OptionsCfgPath(SysIO& sys, int hostNumber, bool create, Path<char>& path)
-{
+bool OptionsCfgPath(SysIO& sys, int hostNumber, bool create, Path<char>& path) {
     if (!sys.PathToUsersPelvane3DPlatfVerDir(path, create))
         return false;
     DynamicString<char> name;
@@ -123,8 +117,7 @@ bool OptionsCfgPath(SysIO& sys, int hostNumber, bool create, Path<char>& path)
     return true;
 }
 
-bool LoadOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>& tree)
-{
+bool LoadOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>& tree) {
     bool result = false;
     if (OptLeg* r = leg.GetM())
         result = LoadLegacy(legacyPath, *r);
@@ -158,8 +151,7 @@ bool LoadOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>&
     return result;
 }
 
-bool SaveGOptFile(const char* legacyPath, SObject<Opt>& tree)
-{
+bool SaveGOptFile(const char* legacyPath, SObject<Opt>& tree) {
     Opt* t = tree.GetM();
     if (!t || !legacyPath || !legacyPath[0])
         return false;
@@ -174,8 +166,7 @@ bool SaveGOptFile(const char* legacyPath, SObject<Opt>& tree)
     return WriteReplacing(treePath.GetString(), data) == WriteResult::Ok;
 }
 
-bool SaveOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>& tree)
-{
+bool SaveOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>& tree) {
     OptLeg* r = leg.GetM();
     if (!r)
         return false;
@@ -184,19 +175,18 @@ bool SaveOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>&
         t->Refresh();
     const MemBlock data(r->bytes, OptLeg::kSize);
     switch (WriteReplacing(legacyPath, data)) {
-    case WriteResult::NoOpen:
-        SaveGOptFile(legacyPath, tree);
-        return false;
-    case WriteResult::Failed:
-        return false;
-    case WriteResult::Ok:
-        break;
+        case WriteResult::NoOpen:
+            SaveGOptFile(legacyPath, tree);
+            return false;
+        case WriteResult::Failed:
+            return false;
+        case WriteResult::Ok:
+            break;
     }
     return SaveGOptFile(legacyPath, tree);
 }
 
-bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber)
-{
+bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber) {
     Path<char> path;
     SysIO* sys = SysM();
     if (!sys || !OptionsCfgPath(*sys, hostNumber, false, path))
@@ -204,8 +194,7 @@ bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber)
     return LoadOptionsFile(path.GetString(), leg, tree);
 }
 
-bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber)
-{
+bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber) {
     Path<char> path;
     SysIO* sys = SysM();
     // When the folders cannot be made the path still names the files, so the
@@ -217,8 +206,7 @@ bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber)
     return SaveOptionsFile(path.GetString(), leg, tree);
 }
 
-bool SaveGOpt(SObject<Opt>& tree, int hostNumber)
-{
+bool SaveGOpt(SObject<Opt>& tree, int hostNumber) {
     Path<char> path;
     SysIO* sys = SysM();
     if (!sys || !OptionsCfgPath(*sys, hostNumber, false, path))
@@ -226,20 +214,17 @@ bool SaveGOpt(SObject<Opt>& tree, int hostNumber)
     return SaveGOptFile(path.GetString(), tree);
 }
 
-bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree)
-{
+bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree) {
     SysIO* sys = SysM();
     return LoadOptions(leg, tree, sys ? sys->HostNumber() : 0);
 }
 
-bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree)
-{
+bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree) {
     SysIO* sys = SysM();
     return SaveOptions(leg, tree, sys ? sys->HostNumber() : 0);
 }
 
-bool SaveGOpt(SObject<Opt>& tree)
-{
+bool SaveGOpt(SObject<Opt>& tree) {
     SysIO* sys = SysM();
     return SaveGOpt(tree, sys ? sys->HostNumber() : 0);
 }

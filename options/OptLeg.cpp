@@ -12,16 +12,14 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
-void Ints(OptLeg& r, int at, std::initializer_list<int32_t> vals)
-{
+void Ints(OptLeg& r, int at, std::initializer_list<int32_t> vals) {
     for (int32_t v : vals) {
         r.SetInt(at, v);
         at += 4;
     }
 }
 
-void Doubles(OptLeg& r, int at, std::initializer_list<double> vals)
-{
+void Doubles(OptLeg& r, int at, std::initializer_list<double> vals) {
     for (double v : vals) {
         r.SetDouble(at, v);
         at += 8;
@@ -30,14 +28,12 @@ void Doubles(OptLeg& r, int at, std::initializer_list<double> vals)
 
 // A library block: flag, library kind, shape type, second kind, library,
 // shape, preview rows, 256.
-void Lib(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, int32_t rows)
-{
+void Lib(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, int32_t rows) {
     Ints(r, at, {flag, kind, 0, kind2, 0, 0, rows, 256});
 }
 
 // A library block whose fields at +8, +16, +20 and +28 keep their content.
-void LibKeepFixed(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, int32_t rows)
-{
+void LibKeepFixed(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, int32_t rows) {
     r.SetInt(at + st_LIB_OPTIONS::kFlag, flag);
     r.SetInt(at + st_LIB_OPTIONS::kLibKind, kind);
     r.SetInt(at + st_LIB_OPTIONS::kKind2, kind2);
@@ -45,34 +41,29 @@ void LibKeepFixed(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, 
 }
 
 // A library block of a library of that kind.
-void LibOf(OptLeg& r, int at, int32_t kind)
-{
+void LibOf(OptLeg& r, int at, int32_t kind) {
     Lib(r, at, 1, kind, -1, 2);
 }
 
 // A UV block; the reserved holder and the padding keep their content.
-void Uv(OptLeg& r, int at, int32_t make)
-{
+void Uv(OptLeg& r, int at, int32_t make) {
     r.SetInt(at + st_UV_OPTIONS::kMakeUV, make);
     r.SetInt(at + st_UV_OPTIONS::kRealWorld, 0);
     r.SetInt(at + st_UV_OPTIONS::kStretch, 0);
     Doubles(r, at + st_UV_OPTIONS::kSizeU, {1.0, 1.0, 1.0});
 }
 
-void Zero(OptLeg& r, int at, int n)
-{
+void Zero(OptLeg& r, int at, int n) {
     std::memset(r.bytes + at, 0, size_t(n));
 }
 
-int32_t Clamp(int32_t v, int32_t lo, int32_t hi)
-{
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) {
     return v < lo ? lo : v > hi ? hi : v;
 }
 
-} // namespace
+}  // namespace
 
-OptLeg::OptLeg()
-{
+OptLeg::OptLeg() {
     std::memset(bytes, 0, sizeof bytes);
     for (int at : kLibBlocks) {
         SetInt(at + st_LIB_OPTIONS::kLibKind, -1);
@@ -83,8 +74,7 @@ OptLeg::OptLeg()
     DefaultOptions();
 }
 
-void OptLeg::DefaultOptions()
-{
+void OptLeg::DefaultOptions() {
     OptLeg& r = *this;
     Doubles(r, kUcsMagnetThreshold, {0.0, 0.1, kPi / 4});
 
@@ -195,16 +185,14 @@ void OptLeg::DefaultOptions()
     Ints(r, kDistPermanent, {1, 1, 1, 1, 1, 1, 1});
 }
 
-void OptLeg::RefreshBeforeSave()
-{
+void OptLeg::RefreshBeforeSave() {
     if (!globalm)
         return;
     SetInt(kProductInfo, int32_t(uint32_t(HostGlobalValue(HOST_SVC_PRODUCT))));
     SetInt(kLocale, int32_t(uint32_t(HostGlobalValue(HOST_SVC_LOCALE))));
 }
 
-void OptLeg::SetDxfDir(const char* dir)
-{
+void OptLeg::SetDxfDir(const char* dir) {
     char* buf = reinterpret_cast<char*>(bytes + kDxfDir);
     std::memset(buf, 0, kDxfDirSize);
     if (!dir)
@@ -213,8 +201,7 @@ void OptLeg::SetDxfDir(const char* dir)
     std::memcpy(buf, dir, n < size_t(kDxfDirSize - 1) ? n : size_t(kDxfDirSize - 1));
 }
 
-void OptLeg::Sanitize()
-{
+void OptLeg::Sanitize() {
     bytes[kDxfDir + kDxfDirSize - 1] = 0;
     SetInt(kArchLibType, Clamp(GetInt(kArchLibType), 0, kArchLibCount - 1));
     SetInt(kCloneLibType, Clamp(GetInt(kCloneLibType), 0, kCloneLibCount - 1));

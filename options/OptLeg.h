@@ -47,7 +47,7 @@ struct alignas(8) OptLeg {
     static constexpr int kRecVersion = 0;
     static constexpr int kProductInfo = 32;
     static constexpr int kLocale = 36;
-    static constexpr int kHeaderKeep = 40; // bytes 0..39 survive a reset
+    static constexpr int kHeaderKeep = 40;  // bytes 0..39 survive a reset
     // DXF file-request folder.
     static constexpr int kDxfDir = 40;
     static constexpr int kDxfDirSize = 260;
@@ -90,16 +90,16 @@ struct alignas(8) OptLeg {
     static constexpr int kOffsetTolerance = 480;
 
     // Rectangle and box tools.
-    static constexpr int kRectLib = 556;   // 3 blocks
+    static constexpr int kRectLib = 556;  // 3 blocks
     static constexpr int kPrimUV = 656;
-    static constexpr int kBoxLib = 704;    // 4 blocks
+    static constexpr int kBoxLib = 704;  // 4 blocks
     static constexpr int kRectUV = 832;
     // Library tools.
     static constexpr int kLib1D = 880;
     static constexpr int kLib2D = 912;
     static constexpr int kLib3D = 944;
     static constexpr int kArchLibType = 976;
-    static constexpr int kArchLib = 980;   // 7 blocks, kinds 3..9
+    static constexpr int kArchLib = 980;  // 7 blocks, kinds 3..9
     static constexpr int kArchLibCount = 7;
     static constexpr int kTrimCurves = 1220;
     static constexpr int kTrimPolygons = 1224;
@@ -117,14 +117,14 @@ struct alignas(8) OptLeg {
     static constexpr int kCurveConvDivisions = 1408;
     // Clone tools.
     static constexpr int kCloneLibType = 1424;
-    static constexpr int kCloneLib = 1428; // 4 blocks: none, kinds 0..2
+    static constexpr int kCloneLib = 1428;  // 4 blocks: none, kinds 0..2
     static constexpr int kCloneLibCount = 4;
     static constexpr int kSeed = 1556;
     static constexpr int kSelRandMode = 1560;
     static constexpr int kSelRandRatio = 1568;
     static constexpr int kSurfRandMode = 1576;
     static constexpr int kSurfRandCount = 1580;
-    static constexpr int kSurfRandColors = 1584; // 5 x 3 doubles
+    static constexpr int kSurfRandColors = 1584;  // 5 x 3 doubles
     static constexpr int kJitterGeomMode = 1704;
     static constexpr int kJitterRandMode = 1708;
     static constexpr int kJitterMoveMax = 1712;
@@ -149,13 +149,13 @@ struct alignas(8) OptLeg {
     // Element, fence, window and door.
     static constexpr int kShapeInstances = 2040;
     static constexpr int kWinEnableLayers = 2044;
-    static constexpr int kWinLayer = 2048;        // current layer 0..2
+    static constexpr int kWinLayer = 2048;  // current layer 0..2
     static constexpr int kWinLayerCount = 3;
-    static constexpr int kWinActiveLayer = 2052;  // 3 int32
-    static constexpr int kWinLibType = 2064;      // 3 int32, block of the layer 0..1
-    static constexpr int kWinOffset = 2080;       // 3 doubles
-    static constexpr int kWinQuarterTurns = 2104; // 3 int32, 0..3
-    static constexpr int kWinLib = 2116;          // 6 blocks, two per layer
+    static constexpr int kWinActiveLayer = 2052;   // 3 int32
+    static constexpr int kWinLibType = 2064;       // 3 int32, block of the layer 0..1
+    static constexpr int kWinOffset = 2080;        // 3 doubles
+    static constexpr int kWinQuarterTurns = 2104;  // 3 int32, 0..3
+    static constexpr int kWinLib = 2116;           // 6 blocks, two per layer
     static constexpr int kWinDrillMode = 2316;
     static constexpr int kWinDepth = 2320;
     static constexpr int kWinShowDim = 2328;
@@ -165,7 +165,7 @@ struct alignas(8) OptLeg {
     static constexpr int kFenceColumn = 2344;
     static constexpr int kFenceDepth = 2352;
     static constexpr int kFenceColumnDepth = 2360;
-    static constexpr int kFenceLib = 2368;        // 2 blocks, kinds 5 and 6
+    static constexpr int kFenceLib = 2368;  // 2 blocks, kinds 5 and 6
     static constexpr int kFenceShowDist = 2432;
     static constexpr int kFenceShowAngle = 2436;
     static constexpr int kReservedLib = 2452;
@@ -181,7 +181,7 @@ struct alignas(8) OptLeg {
     static constexpr int kProfExtrudeFlag = 2548;
     static constexpr int kProfKeepCurves = 2552;
     static constexpr int kProfLibType = 2556;
-    static constexpr int kProfLib = 2560;         // 2 blocks, kinds 0 and 1
+    static constexpr int kProfLib = 2560;  // 2 blocks, kinds 0 and 1
     static constexpr int kProfLibCount = 2;
     static constexpr int kProfUV = 2624;
     static constexpr int kProfShowHandles = 2672;
@@ -224,10 +224,9 @@ struct alignas(8) OptLeg {
     static constexpr int kVolumePermanent = 2996;
 
     // Every library block of the record, in record order.
-    static constexpr int kLibBlocks[] = {556,  588,  620,  704,  736,  768,  800,  880,  912,
-                                         944,  980,  1012, 1044, 1076, 1108, 1140, 1172, 1428,
-                                         1460, 1492, 1524, 2008, 2116, 2148, 2180, 2212, 2244,
-                                         2276, 2368, 2400, 2452, 2504, 2560, 2592};
+    static constexpr int kLibBlocks[] = {
+        556,  588,  620,  704,  736,  768,  800,  880,  912,  944,  980,  1012, 1044, 1076, 1108, 1140, 1172,
+        1428, 1460, 1492, 1524, 2008, 2116, 2148, 2180, 2212, 2244, 2276, 2368, 2400, 2452, 2504, 2560, 2592};
     // Every UV block of the record.
     static constexpr int kUvBlocks[] = {656, 832, 1840, 1888, 1936, 2624, 2688};
 
@@ -249,15 +248,13 @@ struct alignas(8) OptLeg {
     // every record read from disk.
     void Sanitize();
 
-    int32_t GetInt(int at) const
-    {
+    int32_t GetInt(int at) const {
         int32_t v;
         std::memcpy(&v, bytes + at, sizeof v);
         return v;
     }
     void SetInt(int at, int32_t v) { std::memcpy(bytes + at, &v, sizeof v); }
-    double GetDouble(int at) const
-    {
+    double GetDouble(int at) const {
         double v;
         std::memcpy(&v, bytes + at, sizeof v);
         return v;

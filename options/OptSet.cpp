@@ -2,20 +2,17 @@
 
 namespace {
 
-bool IsHCellKey(uint64_t key)
-{
+bool IsHCellKey(uint64_t key) {
     return key == HCell::kCellKey || Cell::IsKeyInherited(key, HCell::kCellKey);
 }
 
-HCell* AsHCell(Cell* c)
-{
+HCell* AsHCell(Cell* c) {
     return c && IsHCellKey(c->CellSKey()) ? static_cast<HCell*>(c) : nullptr;
 }
 
 // Marks dst's tags dirty where the staged read touched src's, nested tags
 // first, as a read straight into dst would have.
-void MarkImported(HCell& dst, HCell& src)
-{
+void MarkImported(HCell& dst, HCell& src) {
     const int n = dst.TagCount() < src.TagCount() ? dst.TagCount() : src.TagCount();
     for (int i = 0; i < n; ++i) {
         Tag* s = src.GetTagTM(i);
@@ -30,40 +27,38 @@ void MarkImported(HCell& dst, HCell& src)
     }
 }
 
-} // namespace
+}  // namespace
 
-bool OptSet::WriteValue(Cell* c, OptKind kind, double v)
-{
+bool OptSet::WriteValue(Cell* c, OptKind kind, double v) {
     if (!c)
         return false;
     switch (kind) {
-    case OptKind::Int:
-        if (c->CellSKey() != IntCell::kCellKey)
+        case OptKind::Int:
+            if (c->CellSKey() != IntCell::kCellKey)
+                return false;
+            static_cast<IntCell*>(c)->Ini(int32_t(v));
+            return true;
+        case OptKind::Bool:
+            if (c->CellSKey() != BoolCell::kCellKey)
+                return false;
+            static_cast<BoolCell*>(c)->Ini(v != 0.0);
+            return true;
+        case OptKind::Dbl:
+            if (!c->IsInherited(DblCell::kCellKey))
+                return false;
+            static_cast<DblCell*>(c)->Ini(v);
+            return true;
+        case OptKind::Enum:
+            if (!c->IsInherited(EnumICell::kCellKey))
+                return false;
+            static_cast<EnumICell*>(c)->m_val = int32_t(v);
+            return true;
+        default:
             return false;
-        static_cast<IntCell*>(c)->Ini(int32_t(v));
-        return true;
-    case OptKind::Bool:
-        if (c->CellSKey() != BoolCell::kCellKey)
-            return false;
-        static_cast<BoolCell*>(c)->Ini(v != 0.0);
-        return true;
-    case OptKind::Dbl:
-        if (!c->IsInherited(DblCell::kCellKey))
-            return false;
-        static_cast<DblCell*>(c)->Ini(v);
-        return true;
-    case OptKind::Enum:
-        if (!c->IsInherited(EnumICell::kCellKey))
-            return false;
-        static_cast<EnumICell*>(c)->m_val = int32_t(v);
-        return true;
-    default:
-        return false;
     }
 }
 
-Cell* OptSet::MakeChild(const OptRow& row) const
-{
+Cell* OptSet::MakeChild(const OptRow& row) const {
     Cell* c = row.make ? row.make() : nullptr;
     if (!c || !row.hasIni)
         return c;
@@ -78,8 +73,7 @@ Cell* OptSet::MakeChild(const OptRow& row) const
     return c;
 }
 
-void OptSet::AllocTags()
-{
+void OptSet::AllocTags() {
     const OptTable& t = Table();
     // Only the places the set lacks: a partly built set keeps the tags (and
     // values) it holds and gains the rest behind them.
@@ -89,14 +83,12 @@ void OptSet::AllocTags()
     }
 }
 
-void OptSet::DefaultTags()
-{
+void OptSet::DefaultTags() {
     for (int i = Table().count - 1; i >= 0; --i)
         DefaultAt(i);
 }
 
-void OptSet::DefaultAt(int i)
-{
+void OptSet::DefaultAt(int i) {
     const OptTable& tab = Table();
     if (i < 0 || i >= tab.count || i >= TagCount())
         return;
@@ -106,38 +98,37 @@ void OptSet::DefaultAt(int i)
     const OptRow& r = tab.rows[i];
     Cell* c = tag->GetM();
     switch (r.form) {
-    case OptForm::Value:
-    case OptForm::Item:
-        if (WriteValue(c, r.kind, r.def))
-            tag->Dirty();
-        break;
-    case OptForm::WrapItem:
-        if (c && c->IsInherited(EnumICell::kCellKey)) {
-            EnumICell* e = static_cast<EnumICell*>(c);
-            const int n = e->Cnt();
-            if (n > 0)
-                e->m_val = ((int(r.def) % n) + n) % n;
-            tag->Dirty();
-        }
-        break;
-    case OptForm::NestedValue:
-        if (HCell* h = AsHCell(c)) {
-            h->DefaultTags();
-            if (r.nestedTag >= 0 && r.nestedTag < h->TagCount())
-                if (Tag* nt = h->GetTagTM(r.nestedTag))
-                    WriteValue(nt->GetM(), r.nestedKind, r.def);
-            tag->Dirty();
-        }
-        return;
-    case OptForm::Keep:
-        break;
+        case OptForm::Value:
+        case OptForm::Item:
+            if (WriteValue(c, r.kind, r.def))
+                tag->Dirty();
+            break;
+        case OptForm::WrapItem:
+            if (c && c->IsInherited(EnumICell::kCellKey)) {
+                EnumICell* e = static_cast<EnumICell*>(c);
+                const int n = e->Cnt();
+                if (n > 0)
+                    e->m_val = ((int(r.def) % n) + n) % n;
+                tag->Dirty();
+            }
+            break;
+        case OptForm::NestedValue:
+            if (HCell* h = AsHCell(c)) {
+                h->DefaultTags();
+                if (r.nestedTag >= 0 && r.nestedTag < h->TagCount())
+                    if (Tag* nt = h->GetTagTM(r.nestedTag))
+                        WriteValue(nt->GetM(), r.nestedKind, r.def);
+                tag->Dirty();
+            }
+            return;
+        case OptForm::Keep:
+            break;
     }
     if (HCell* h = AsHCell(tag->GetM()))
         h->DefaultTags();
 }
 
-bool OptSet::Import(MemBlockR& in, double version)
-{
+bool OptSet::Import(MemBlockR& in, double version) {
     if (TagCount() == 0)
         AllocTags();
     SObject<Cell> holder(NewBlank());
@@ -156,20 +147,17 @@ bool OptSet::Import(MemBlockR& in, double version)
     return true;
 }
 
-int OptSet::LegacyTagFindByVerName(double version, const char* name, double best) const
-{
+int OptSet::LegacyTagFindByVerName(double version, const char* name, double best) const {
     const LegacyList l = Legacy();
     return LegacyEntryFind(l.entries, l.count, version, name, nullptr, best);
 }
 
-int OptSet::LegacyTagFindByVerNameKey(double version, const char* name, uint64_t key, double best) const
-{
+int OptSet::LegacyTagFindByVerNameKey(double version, const char* name, uint64_t key, double best) const {
     const LegacyList l = Legacy();
     return LegacyEntryFind(l.entries, l.count, version, name, &key, best);
 }
 
-void OptSet::AllocLegacyTag(int entry, SObject<LegacyTag>& holder)
-{
+void OptSet::AllocLegacyTag(int entry, SObject<LegacyTag>& holder) {
     const LegacyList l = Legacy();
     LegacyEntryAlloc(l.entries, l.count, entry, *this, CellName(), CellSKey(), holder);
 }

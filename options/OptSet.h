@@ -18,26 +18,25 @@
 
 // How a value is written into a child cell.
 enum class OptKind : uint8_t {
-    Int,    // IntCell::Ini
-    Bool,   // BoolCell::Ini
-    Dbl,    // DblCell::Ini (a DistCell takes metres, an AngleCell radians)
-    Enum,   // the item number, as it stands
-    Nested, // a nested option set
-    Other,  // texts, materials: nothing is written
+    Int,     // IntCell::Ini
+    Bool,    // BoolCell::Ini
+    Dbl,     // DblCell::Ini (a DistCell takes metres, an AngleCell radians)
+    Enum,    // the item number, as it stands
+    Nested,  // a nested option set
+    Other,   // texts, materials: nothing is written
 };
 
 // How a reset writes a tag's default.
 enum class OptForm : uint8_t {
-    Value,       // the child's Ini with the default, then the tag's Dirty
-    Item,        // the item number directly, no range check, then Dirty
-    WrapItem,    // (default + item count) modulo the count, then Dirty
-    NestedValue, // the nested set's reset, then one of its tags, then Dirty
-    Keep,        // nothing written, nothing marked
+    Value,        // the child's Ini with the default, then the tag's Dirty
+    Item,         // the item number directly, no range check, then Dirty
+    WrapItem,     // (default + item count) modulo the count, then Dirty
+    NestedValue,  // the nested set's reset, then one of its tags, then Dirty
+    Keep,         // nothing written, nothing marked
 };
 
 template <class T>
-Cell* OptMakeCell()
-{
+Cell* OptMakeCell() {
     return T::Create();
 }
 
@@ -58,22 +57,19 @@ struct OptRow {
     OptKind nestedKind = OptKind::Other;
 
     // Created with the option flag.
-    constexpr OptRow Opt() const
-    {
+    constexpr OptRow Opt() const {
         OptRow r = *this;
         r.optFlag = true;
         return r;
     }
     // A reset leaves the tag alone.
-    constexpr OptRow Keep() const
-    {
+    constexpr OptRow Keep() const {
         OptRow r = *this;
         r.form = OptForm::Keep;
         return r;
     }
     // A default other than the initial value.
-    constexpr OptRow Def(double d) const
-    {
+    constexpr OptRow Def(double d) const {
         OptRow r = *this;
         r.def = d;
         return r;
@@ -81,8 +77,7 @@ struct OptRow {
 };
 
 template <class T>
-constexpr OptKind OptKindOf()
-{
+constexpr OptKind OptKindOf() {
     if constexpr (std::is_base_of_v<EnumICell, T>)
         return OptKind::Enum;
     else if constexpr (std::is_base_of_v<HCell, T>)
@@ -100,8 +95,7 @@ constexpr OptKind OptKindOf()
 // A number of any plain value cell, value form; an IntCell, BoolCell,
 // DblCell, DistCell (metres) or AngleCell (radians).
 template <class T>
-constexpr OptRow OptVal(const char* name, double v)
-{
+constexpr OptRow OptVal(const char* name, double v) {
     static_assert(OptKindOf<T>() == OptKind::Int || OptKindOf<T>() == OptKind::Bool ||
                   OptKindOf<T>() == OptKind::Dbl);
     OptRow r;
@@ -118,8 +112,7 @@ constexpr OptRow OptVal(const char* name, double v)
 
 // An enumeration item, item form.
 template <class T>
-constexpr OptRow OptItem(const char* name, int item)
-{
+constexpr OptRow OptItem(const char* name, int item) {
     static_assert(OptKindOf<T>() == OptKind::Enum);
     OptRow r;
     r.name = name;
@@ -135,8 +128,7 @@ constexpr OptRow OptItem(const char* name, int item)
 
 // An enumeration item whose reset wraps the default by the item count.
 template <class T>
-constexpr OptRow OptWrapItem(const char* name, int item, int def)
-{
+constexpr OptRow OptWrapItem(const char* name, int item, int def) {
     OptRow r = OptItem<T>(name, item);
     r.form = OptForm::WrapItem;
     r.def = def;
@@ -145,8 +137,7 @@ constexpr OptRow OptWrapItem(const char* name, int item, int def)
 
 // A cell created empty and never written by a reset (texts, materials).
 template <class T>
-constexpr OptRow OptKeep(const char* name)
-{
+constexpr OptRow OptKeep(const char* name) {
     OptRow r;
     r.name = name;
     r.make = &OptMakeCell<T>;
@@ -158,8 +149,7 @@ constexpr OptRow OptKeep(const char* name)
 
 // A nested option set with its own initial values; a reset runs its own.
 template <class T>
-constexpr OptRow OptNested(const char* name)
-{
+constexpr OptRow OptNested(const char* name) {
     static_assert(OptKindOf<T>() == OptKind::Nested);
     return OptKeep<T>(name);
 }
@@ -167,8 +157,7 @@ constexpr OptRow OptNested(const char* name)
 // A nested option set whose tag tag gets another initial value and default
 // (a value of kind K) than the nested class's own.
 template <class T, class K>
-constexpr OptRow OptNestedValue(const char* name, int tag, double ini, double def)
-{
+constexpr OptRow OptNestedValue(const char* name, int tag, double ini, double def) {
     OptRow r = OptNested<T>(name);
     r.form = OptForm::NestedValue;
     r.hasIni = true;
@@ -184,8 +173,7 @@ struct OptTable {
     int count;
 };
 
-constexpr bool OptNameEqual(const char* a, const char* b)
-{
+constexpr bool OptNameEqual(const char* a, const char* b) {
     for (int i = 0;; ++i) {
         if (a[i] != b[i])
             return false;
@@ -196,8 +184,7 @@ constexpr bool OptNameEqual(const char* a, const char* b)
 
 // Whether the rows carry the names of the class's tag list, in order.
 template <int N, int M>
-constexpr bool OptRowsMatch(const OptRow (&rows)[N], const char* const (&names)[M])
-{
+constexpr bool OptRowsMatch(const OptRow (&rows)[N], const char* const (&names)[M]) {
     if (N != M)
         return false;
     for (int i = 0; i < N; ++i)
@@ -206,8 +193,7 @@ constexpr bool OptRowsMatch(const OptRow (&rows)[N], const char* const (&names)[
     return true;
 }
 
-class OptSet : public HCell
-{
+class OptSet : public HCell {
 public:
     // Creates the tags the set lacks, from the first missing place to the
     // last; a complete set is left alone.
@@ -242,8 +228,7 @@ public:
 
     // Typed child of tag i (null when missing or of another class).
     template <class T>
-    T* At(int i)
-    {
+    T* At(int i) {
         if (i < 0 || i >= TagCount())
             return nullptr;
         Tag* t = GetTagTM(i);
@@ -252,8 +237,7 @@ public:
     }
 
     template <class T>
-    const T* At(int i) const
-    {
+    const T* At(int i) const {
         if (i < 0 || i >= TagCount())
             return nullptr;
         const Tag* t = GetTagT(i);
@@ -267,49 +251,61 @@ private:
 
 #define OPT_TAG_ENUM_(N) k##N,
 #define OPT_TAG_NAME_(N) #N,
-#define OPT_TAG_SETTER_(N)                                                      \
-    void N##Default() { DefaultAt(k##N); }
+#define OPT_TAG_SETTER_(N) \
+    void N##Default() {    \
+        DefaultAt(k##N);   \
+    }
 
 // The body of an option set class: keys (base key of HCell), factory, tag
 // positions k<Tag>, tag names and one public <Tag>Default setter per tag.
 // LIST(X) names the tags in creation order.
-#define OPT_SET_BODY(ClassName, LIST)                                           \
-    CELL_DECLARE_KEYS(HCell, #ClassName)                                        \
-    static ClassName* Create() { return new ClassName; }                        \
-    ClassName() { AllocTags(); }                                                \
-    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                               \
-    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)};           \
-    LIST(OPT_TAG_SETTER_)                                                       \
-    const OptTable& Table() const override;                                     \
-    OptSet* NewBlank() const override { return new ClassName; }
+#define OPT_SET_BODY(ClassName, LIST)                                 \
+    CELL_DECLARE_KEYS(HCell, #ClassName)                              \
+    static ClassName* Create() {                                      \
+        return new ClassName;                                         \
+    }                                                                 \
+    ClassName() {                                                     \
+        AllocTags();                                                  \
+    }                                                                 \
+    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                     \
+    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)}; \
+    LIST(OPT_TAG_SETTER_)                                             \
+    const OptTable& Table() const override;                           \
+    OptSet* NewBlank() const override {                               \
+        return new ClassName;                                         \
+    }
 
 // The same for a set whose class derives from another registered class.
-#define OPT_SET_BODY_BASE(ClassName, BaseName, LIST)                            \
-    CELL_DECLARE_KEYS(BaseName, #ClassName)                                     \
-    static ClassName* Create() { return new ClassName; }                        \
-    ClassName() { AllocTags(); }                                                \
-    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                               \
-    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)};           \
-    LIST(OPT_TAG_SETTER_)                                                       \
-    const OptTable& Table() const override;                                     \
-    OptSet* NewBlank() const override { return new ClassName; }
+#define OPT_SET_BODY_BASE(ClassName, BaseName, LIST)                  \
+    CELL_DECLARE_KEYS(BaseName, #ClassName)                           \
+    static ClassName* Create() {                                      \
+        return new ClassName;                                         \
+    }                                                                 \
+    ClassName() {                                                     \
+        AllocTags();                                                  \
+    }                                                                 \
+    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                     \
+    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)}; \
+    LIST(OPT_TAG_SETTER_)                                             \
+    const OptTable& Table() const override;                           \
+    OptSet* NewBlank() const override {                               \
+        return new ClassName;                                         \
+    }
 
 // Defines ClassName::Table from the rows given, checked against the class's
 // tag list while compiling.
-#define OPT_SET_TABLE(ClassName, ...)                                           \
-    const OptTable& ClassName::Table() const                                    \
-    {                                                                           \
-        static constexpr OptRow kRows[] = {__VA_ARGS__};                        \
-        static_assert(OptRowsMatch(kRows, ClassName::kTagNames),                \
-                      "rows and tag list of " #ClassName " differ");            \
+#define OPT_SET_TABLE(ClassName, ...)                                               \
+    const OptTable& ClassName::Table() const {                                      \
+        static constexpr OptRow kRows[] = {__VA_ARGS__};                            \
+        static_assert(OptRowsMatch(kRows, ClassName::kTagNames),                    \
+                      "rows and tag list of " #ClassName " differ");                \
         static const OptTable kTable{kRows, int(sizeof(kRows) / sizeof(kRows[0]))}; \
-        return kTable;                                                          \
+        return kTable;                                                              \
     }
 
 // Messages to the global option tree. Neither has tags or data; each keeps a
 // link to itself so that senders may hold weak links.
-class OptMsgCell : public Cell
-{
+class OptMsgCell : public Cell {
 public:
     OptMsgCell() : m_this(kThisLink, this) {}
     OptMsgCell(const OptMsgCell&) : Cell(), m_this(kThisLink, this) {}
@@ -324,15 +320,13 @@ private:
 };
 
 // Asks the tree to give every global option its initial value.
-class Opt_SetDefault : public OptMsgCell
-{
+class Opt_SetDefault : public OptMsgCell {
     CELL_DECLARE_KEYS(Cell, "Opt_SetDefault")
     static Cell* Create() { return new Opt_SetDefault; }
 };
 
 // Known by key only: the tree does not answer it.
-class Opt_SetPresetPathUser : public OptMsgCell
-{
+class Opt_SetPresetPathUser : public OptMsgCell {
     CELL_DECLARE_KEYS(Cell, "Opt_SetPresetPathUser")
     static Cell* Create() { return new Opt_SetPresetPathUser; }
 };

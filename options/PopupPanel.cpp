@@ -6,23 +6,20 @@
 
 namespace {
 
-int PopCount(void* data)
-{
+int PopCount(void* data) {
     const auto* m = static_cast<const PopupCellManager*>(data);
     return m ? m->PopupCount() : 0;
 }
 
-const char* PopName(void* data, int i)
-{
+const char* PopName(void* data, int i) {
     const auto* m = static_cast<const PopupCellManager*>(data);
     const char* name = m ? m->PopupName(i) : nullptr;
     return name ? name : "";
 }
 
-} // namespace
+}  // namespace
 
-HostXPanelHint PopupPanelHint(PopupCellManager* manager, uint32_t cid)
-{
+HostXPanelHint PopupPanelHint(PopupCellManager* manager, uint32_t cid) {
     HostXPanelHint h;
     std::memset(&h, 0, sizeof h);
     h.kind = HOST_XHINT_POPFUNCS;
@@ -33,8 +30,7 @@ HostXPanelHint PopupPanelHint(PopupCellManager* manager, uint32_t cid)
     return h;
 }
 
-bool PopupPanelPick(PopupCellManager* manager, const HostXPanelFuncs* xp, HostXPanelID panel, uint32_t cid)
-{
+bool PopupPanelPick(PopupCellManager* manager, const HostXPanelFuncs* xp, HostXPanelID panel, uint32_t cid) {
     if (!manager || !xp || !xp->formGet || !panel)
         return false;
     const void* v = xp->formGet(panel, cid);

@@ -8,8 +8,7 @@
 #include "options/SketchOpt.h"
 
 // A rectangle size offered with the presets of the "RectSize" folder.
-class PopupRectToolSize : public RectToolSize
-{
+class PopupRectToolSize : public RectToolSize {
     CELL_DECLARE_KEYS(RectToolSize, "PopupRectToolSize")
     static PopupRectToolSize* Create() { return new PopupRectToolSize; }
     PopupRectToolSize() = default;
@@ -19,8 +18,7 @@ class PopupRectToolSize : public RectToolSize
 
 // A window size offered with the presets of the "Window Size" folder; no set
 // holds one, the class stays for stored data that names it.
-class PopupWindowSizeOpt : public RectToolSize
-{
+class PopupWindowSizeOpt : public RectToolSize {
     CELL_DECLARE_KEYS(RectToolSize, "PopupWindowSizeOpt")
     static PopupWindowSizeOpt* Create() { return new PopupWindowSizeOpt; }
     PopupWindowSizeOpt() = default;
@@ -29,8 +27,7 @@ class PopupWindowSizeOpt : public RectToolSize
 };
 
 // A rectangle size offered with the presets of the "UvSize" folder.
-class PopupUvSize : public RectToolSize
-{
+class PopupUvSize : public RectToolSize {
     CELL_DECLARE_KEYS(RectToolSize, "PopupUvSize")
     static PopupUvSize* Create() { return new PopupUvSize; }
     PopupUvSize() = default;
@@ -41,8 +38,7 @@ class PopupUvSize : public RectToolSize
 #define DISTSIZE1D_TAGS(F) F(Dist)
 
 // One length.
-class DistSize1D : public OptSet
-{
+class DistSize1D : public OptSet {
     OPT_SET_BODY(DistSize1D, DISTSIZE1D_TAGS)
 
     // The length in the global unit system and digits.
@@ -50,8 +46,7 @@ class DistSize1D : public OptSet
 };
 
 // A length offered with the presets of the "Size1D" folder.
-class PopupDistSize1D : public DistSize1D
-{
+class PopupDistSize1D : public DistSize1D {
     CELL_DECLARE_KEYS(DistSize1D, "PopupDistSize1D")
     static PopupDistSize1D* Create() { return new PopupDistSize1D; }
     PopupDistSize1D() = default;
@@ -62,7 +57,6 @@ class PopupDistSize1D : public DistSize1D
 #define VALTYPE_TAGS(F) F(Type) F(Adjust) F(Range)
 
 // The value kind of a tool's handle value; tools set "Type" themselves.
-class ValType : public OptSet
-{
+class ValType : public OptSet {
     OPT_SET_BODY(ValType, VALTYPE_TAGS)
 };

@@ -13,8 +13,7 @@ namespace {
 
 // A file name of a single component: no separator, no "..", no control
 // character, within the name limit (with the extension when asked).
-bool IsPlainFileName(const char* name, int extra)
-{
+bool IsPlainFileName(const char* name, int extra) {
     if (!name || !*name)
         return false;
     const size_t n = std::strlen(name);
@@ -30,15 +29,13 @@ bool IsPlainFileName(const char* name, int extra)
     return true;
 }
 
-} // namespace
+}  // namespace
 
-bool PresetPopupCellManager::IsPresetName(const char* name)
-{
+bool PresetPopupCellManager::IsPresetName(const char* name) {
     return IsPlainFileName(name, int(std::strlen(kExtension)));
 }
 
-void PresetPopupCellManager::PresetRoot(DynamicString<char>& out) const
-{
+void PresetPopupCellManager::PresetRoot(DynamicString<char>& out) const {
     out.SetString("");
     GlobalOpt* g = GlobalOptOfTree();
     const StringCell* s = g ? g->At<StringCell>(GlobalOpt::kPresetPath) : nullptr;
@@ -46,8 +43,7 @@ void PresetPopupCellManager::PresetRoot(DynamicString<char>& out) const
         out.SetString(s->m_val);
 }
 
-bool PresetPopupCellManager::PopupFolder(Path<char>& out) const
-{
+bool PresetPopupCellManager::PopupFolder(Path<char>& out) const {
     DynamicString<char> root;
     PresetRoot(root);
     if (root.IsEmpty() || m_dir.IsEmpty())
@@ -57,8 +53,7 @@ bool PresetPopupCellManager::PopupFolder(Path<char>& out) const
     return true;
 }
 
-bool PresetPopupCellManager::CalcLibRootPath(Path<char>& out) const
-{
+bool PresetPopupCellManager::CalcLibRootPath(Path<char>& out) const {
     DynamicString<char> root;
     PresetRoot(root);
     if (root.IsEmpty())
@@ -67,8 +62,7 @@ bool PresetPopupCellManager::CalcLibRootPath(Path<char>& out) const
     return true;
 }
 
-bool PresetPopupCellManager::CalcLibFilePath(Path<char>& out, int i) const
-{
+bool PresetPopupCellManager::CalcLibFilePath(Path<char>& out, int i) const {
     if (i < 0 || i >= m_names.Count() - 2)
         return false;
     const char* entry = PopupName(i);
@@ -79,8 +73,7 @@ bool PresetPopupCellManager::CalcLibFilePath(Path<char>& out, int i) const
     return true;
 }
 
-void PresetPopupCellManager::PopupRefreshName()
-{
+void PresetPopupCellManager::PopupRefreshName() {
     Path<char> folder;
     if (!PopupFolder(folder))
         return;
@@ -94,16 +87,14 @@ void PresetPopupCellManager::PopupRefreshName()
     m_names.Add(new DynamicString<char>(kOpenEntry), 1);
 }
 
-const char* PresetPopupCellManager::PopupName(int i) const
-{
+const char* PresetPopupCellManager::PopupName(int i) const {
     if (i < 0 || i >= m_names.Count())
         return nullptr;
     const DynamicString<char>* s = m_names[i];
     return s ? s->GetString() : nullptr;
 }
 
-void PresetPopupCellManager::ChangePopupI(int i)
-{
+void PresetPopupCellManager::ChangePopupI(int i) {
     const int n = m_names.Count();
     if (i < 0 || n == 0)
         return;
@@ -119,8 +110,7 @@ void PresetPopupCellManager::ChangePopupI(int i)
     }
 }
 
-bool PresetPopupCellManager::AskName(const char* proposed, DynamicString<char>& out)
-{
+bool PresetPopupCellManager::AskName(const char* proposed, DynamicString<char>& out) {
     SysIO* sys = SysM();
     const char* name = sys ? sys->GetStringDialog(proposed) : nullptr;
     if (!name)
@@ -129,13 +119,11 @@ bool PresetPopupCellManager::AskName(const char* proposed, DynamicString<char>& 
     return true;
 }
 
-void PresetPopupCellManager::ShowFolder(const Path<char>& folder)
-{
+void PresetPopupCellManager::ShowFolder(const Path<char>& folder) {
     SysIO::OpenFolder(folder);
 }
 
-bool PresetPopupCellManager::SavePreset()
-{
+bool PresetPopupCellManager::SavePreset() {
     if (!m_owner)
         return false;
     Path<char> folder;
@@ -157,8 +145,7 @@ bool PresetPopupCellManager::SavePreset()
     return SavePresetAs(name.GetString());
 }
 
-bool PresetPopupCellManager::SavePresetAs(const char* name)
-{
+bool PresetPopupCellManager::SavePresetAs(const char* name) {
     if (!m_owner || !IsPresetName(name))
         return false;
     Path<char> folder;
@@ -182,8 +169,7 @@ bool PresetPopupCellManager::SavePresetAs(const char* name)
     return true;
 }
 
-bool PresetPopupCellManager::LoadPreset(int i)
-{
+bool PresetPopupCellManager::LoadPreset(int i) {
     // Only the preset files of the list, never the two fixed entries.
     if (!m_owner || i < 0 || i >= m_names.Count() - 2)
         return false;

@@ -7,8 +7,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicString.h"
 
-class PopupCellManager
-{
+class PopupCellManager {
 public:
     virtual void PopupRefreshName() = 0;
     virtual void ChangePopupI(int i) = 0;
@@ -18,8 +17,7 @@ public:
     virtual ~PopupCellManager() = default;
 };
 
-class PresetPopupCellManager : public PopupCellManager
-{
+class PresetPopupCellManager : public PopupCellManager {
 public:
     static constexpr const char* kSaveEntry = "<Save Preset>";
     static constexpr const char* kOpenEntry = "<Open Folder>";
@@ -88,9 +86,17 @@ private:
 
 // The popup part of a preset popup set: the embedded manager over the
 // sub-folder Folder and the cell operations that reach it.
-#define PRESET_POPUP_BODY(Folder)                                               \
-    static const char* PresetFolder() { return Folder; }                        \
-    bool IsPopupCell() const override { return true; }                          \
-    const PopupCellManager* PopupManager() const override { return &m_popup; }  \
-    PopupCellManager* PopupManagerM() override { return &m_popup; }             \
+#define PRESET_POPUP_BODY(Folder)                           \
+    static const char* PresetFolder() {                     \
+        return Folder;                                      \
+    }                                                       \
+    bool IsPopupCell() const override {                     \
+        return true;                                        \
+    }                                                       \
+    const PopupCellManager* PopupManager() const override { \
+        return &m_popup;                                    \
+    }                                                       \
+    PopupCellManager* PopupManagerM() override {            \
+        return &m_popup;                                    \
+    }                                                       \
     PresetPopupCellManager m_popup{this, Folder};

@@ -10,8 +10,7 @@
 
 // A shape swept along a rail; each tag is a nested set reset by its own
 // defaults.
-class ProfileOpt : public OptSet
-{
+class ProfileOpt : public OptSet {
     OPT_SET_BODY(ProfileOpt, PROFILEOPT_TAGS)
     double DataVer() const override { return 2020.0; }
 };
@@ -21,8 +20,7 @@ class ProfileOpt : public OptSet
 // Handles and pivot of the "Profile" tool. Written by hand rather than with
 // OPT_SET_BODY: the pivot is a vector, which the table rows cannot carry, so
 // its setter and the reset write it here.
-class ProfileObjOpt : public OptSet
-{
+class ProfileObjOpt : public OptSet {
     CELL_DECLARE_KEYS(HCell, "ProfileObjOpt")
     static ProfileObjOpt* Create() { return new ProfileObjOpt; }
     ProfileObjOpt() { AllocTags(); }
@@ -45,7 +43,6 @@ class ProfileObjOpt : public OptSet
 #define EXTRUDEOPT_TAGS(F) F(Grouping) F(Thickness) F(AutoSurf) F(ShowZone) F(ShowHnd) F(ShowDim)
 
 // The "Extrude" tool. "Thickness" is a three-way choice: 0 auto, 1 yes, 2 no.
-class ExtrudeOpt : public OptSet
-{
+class ExtrudeOpt : public OptSet {
     OPT_SET_BODY(ExtrudeOpt, EXTRUDEOPT_TAGS)
 };

@@ -9,83 +9,49 @@ namespace {
 
 constexpr double kQuarterPi = 0.7853981633974483;
 
-} // namespace
+}  // namespace
 
-OPT_SET_TABLE(RoofOpt,
-              OptVal<IntCell>("CustMat", 0),
-              OptKeep<BMaterial>("RoofMat"),
-              OptItem<ec_RoofType>("Type", 0),
-              OptVal<DblCell>("SideSlope", kQuarterPi),
-              OptVal<IntCell>("CustFrontBack", 0),
-              OptVal<DblCell>("FrontSlope", kQuarterPi),
-              OptVal<DblCell>("BackSlope", kQuarterPi),
-              OptVal<IntCell>("RectShowDim", 0),
-              OptVal<IntCell>("NGonShowDim", 0),
-              OptVal<IntCell>("LineShowId", 0),
-              OptVal<IntCell>("LineShowDist", 0),
-              OptVal<IntCell>("LineShowAng", 0),
+OPT_SET_TABLE(RoofOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("RoofMat"),
+              OptItem<ec_RoofType>("Type", 0), OptVal<DblCell>("SideSlope", kQuarterPi),
+              OptVal<IntCell>("CustFrontBack", 0), OptVal<DblCell>("FrontSlope", kQuarterPi),
+              OptVal<DblCell>("BackSlope", kQuarterPi), OptVal<IntCell>("RectShowDim", 0),
+              OptVal<IntCell>("NGonShowDim", 0), OptVal<IntCell>("LineShowId", 0),
+              OptVal<IntCell>("LineShowDist", 0), OptVal<IntCell>("LineShowAng", 0),
               OptVal<IntCell>("Unify", 0))
 
-OPT_SET_TABLE(LineRoofObjOpt,
-              OptItem<ec_LRC>("Side", 2),
-              OptVal<DistCell>("Width", 1.0))
+OPT_SET_TABLE(LineRoofObjOpt, OptItem<ec_LRC>("Side", 2), OptVal<DistCell>("Width", 1.0))
 
-OPT_SET_TABLE(RectRoofObjOpt,
-              OptItem<ec_TRectMode>("Mode", 1).Opt(),
-              OptNested<PopupRectToolSize>("Size"),
+OPT_SET_TABLE(RectRoofObjOpt, OptItem<ec_TRectMode>("Mode", 1).Opt(), OptNested<PopupRectToolSize>("Size"),
               OptItem<ec_HV>("OrientHV", 0).Opt())
 
-OPT_SET_TABLE(NGonRoofObjOpt,
-              OptItem<ec_TCirMode>("Mode", 0).Opt(),
-              OptItem<ec_RoofTipEdge>("TipEdge", 0),
+OPT_SET_TABLE(NGonRoofObjOpt, OptItem<ec_TCirMode>("Mode", 0).Opt(), OptItem<ec_RoofTipEdge>("TipEdge", 0),
               OptVal<IntCell>("Sides", 8))
 
-OPT_SET_TABLE(AutoRoofObjOpt,
-              OptVal<IntCell>("CustMat", 0),
-              OptKeep<BMaterial>("RoofMat"),
-              OptNested<PortAxisOpt>("ObjPortAxis"),
-              OptVal<IntCell>("MaxIter", 10000))
+OPT_SET_TABLE(AutoRoofObjOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("RoofMat"),
+              OptNested<PortAxisOpt>("ObjPortAxis"), OptVal<IntCell>("MaxIter", 10000))
 
-OPT_SET_TABLE(ExtendRoofObjOpt,
-              OptVal<IntCell>("CustMat", 0),
-              OptKeep<BMaterial>("RoofMat"),
-              OptNested<PortAxisOpt>("ObjPortAxis"),
-              OptVal<DistCell>("Extend", 0.5),
-              OptVal<DistCell>("Thickness", 0.1),
-              OptVal<IntCell>("Reduce", 1))
+OPT_SET_TABLE(ExtendRoofObjOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("RoofMat"),
+              OptNested<PortAxisOpt>("ObjPortAxis"), OptVal<DistCell>("Extend", 0.5),
+              OptVal<DistCell>("Thickness", 0.1), OptVal<IntCell>("Reduce", 1))
 
-OPT_SET_TABLE(RoofNurbsOpt,
-              OptVal<IntCell>("Axis", 1),
-              OptItem<ec_HipGable>("Type", 0),
-              OptVal<DblCell>("Slope", kQuarterPi),
-              OptItem<ec_RoofGableMode>("GableMode", 0),
-              OptVal<DblCell>("Ratio", 0.5),
-              OptNested<Shape1dOpt>("Shape"),
-              OptVal<IntCell>("Iter", 128))
+OPT_SET_TABLE(RoofNurbsOpt, OptVal<IntCell>("Axis", 1), OptItem<ec_HipGable>("Type", 0),
+              OptVal<DblCell>("Slope", kQuarterPi), OptItem<ec_RoofGableMode>("GableMode", 0),
+              OptVal<DblCell>("Ratio", 0.5), OptNested<Shape1dOpt>("Shape"), OptVal<IntCell>("Iter", 128))
 
-OPT_SET_TABLE(ShinglesPresetCell,
-              OptVal<BoolCell>("Scaling", 0),
-              OptVal<BoolCell>("OverlayYFix", 0),
-              OptVal<DistCell>("OverlayX", 0.0),
-              OptVal<DblCell>("DriftX", 0.0),
-              OptVal<DistCell>("OverhangX", 0.0),
-              OptVal<DistCell>("OverlayY", 0.0),
-              OptVal<DistCell>("OverhangY", 0.0),
-              OptVal<DistCell>("OverlayTop", 0.0),
-              OptVal<DistCell>("OverhangTop", 0.0),
-              OptVal<DistCell>("OffsetTop", 0.0),
-              OptVal<DistCell>("OverlaySlope", 0.0),
-              OptVal<DistCell>("OffsetSlope", 0.0),
-              OptVal<DistCell>("OverlayBarge", 0.0),
-              OptVal<DistCell>("OverhangBarge", 0.0),
-              OptVal<DistCell>("OffsetBarge", 0.0),
-              OptVal<DistCell>("InnerOffset", 0.0))
+OPT_SET_TABLE(ShinglesPresetCell, OptVal<BoolCell>("Scaling", 0), OptVal<BoolCell>("OverlayYFix", 0),
+              OptVal<DistCell>("OverlayX", 0.0), OptVal<DblCell>("DriftX", 0.0),
+              OptVal<DistCell>("OverhangX", 0.0), OptVal<DistCell>("OverlayY", 0.0),
+              OptVal<DistCell>("OverhangY", 0.0), OptVal<DistCell>("OverlayTop", 0.0),
+              OptVal<DistCell>("OverhangTop", 0.0), OptVal<DistCell>("OffsetTop", 0.0),
+              OptVal<DistCell>("OverlaySlope", 0.0), OptVal<DistCell>("OffsetSlope", 0.0),
+              OptVal<DistCell>("OverlayBarge", 0.0), OptVal<DistCell>("OverhangBarge", 0.0),
+              OptVal<DistCell>("OffsetBarge", 0.0), OptVal<DistCell>("InnerOffset", 0.0))
 
-static_assert(ShinglesPresetCell::kInnerOffset - ShinglesPresetCell::kOverlayX + 1 == ShinglesPreset::kNumberCount,
+static_assert(ShinglesPresetCell::kInnerOffset - ShinglesPresetCell::kOverlayX + 1 ==
+                  ShinglesPreset::kNumberCount,
               "one number per tag from OverlayX on");
 
-bool ShinglesPresetCell::Import(const ShinglesPreset& preset)
-{
+bool ShinglesPresetCell::Import(const ShinglesPreset& preset) {
     // Checked before writing, so a set missing tags is left as it was.
     BoolCell* scaling = At<BoolCell>(kScaling);
     BoolCell* fix = At<BoolCell>(kOverlayYFix);
@@ -106,8 +72,7 @@ bool ShinglesPresetCell::Import(const ShinglesPreset& preset)
     return true;
 }
 
-bool ShinglesPresetCell::Export(ShinglesPreset& preset) const
-{
+bool ShinglesPresetCell::Export(ShinglesPreset& preset) const {
     const BoolCell* scaling = At<BoolCell>(kScaling);
     const BoolCell* fix = At<BoolCell>(kOverlayYFix);
     if (!scaling || !fix)

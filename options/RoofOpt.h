@@ -7,48 +7,54 @@
 
 #include "options/OptSet.h"
 
-#define ROOFOPT_TAGS(F)                                                         \
-    F(CustMat) F(RoofMat) F(Type) F(SideSlope) F(CustFrontBack) F(FrontSlope)  \
-    F(BackSlope) F(RectShowDim) F(NGonShowDim) F(LineShowId) F(LineShowDist)   \
-    F(LineShowAng) F(Unify)
+// clang-format off
+#define ROOFOPT_TAGS(F) \
+    F(CustMat)          \
+    F(RoofMat)          \
+    F(Type)             \
+    F(SideSlope)        \
+    F(CustFrontBack)    \
+    F(FrontSlope)       \
+    F(BackSlope)        \
+    F(RectShowDim)      \
+    F(NGonShowDim)      \
+    F(LineShowId)       \
+    F(LineShowDist)     \
+    F(LineShowAng)      \
+    F(Unify)
+// clang-format on
 
-class RoofOpt : public OptSet
-{
+class RoofOpt : public OptSet {
     OPT_SET_BODY(RoofOpt, ROOFOPT_TAGS)
 };
 
 #define LINEROOFOBJOPT_TAGS(F) F(Side) F(Width)
 
-class LineRoofObjOpt : public OptSet
-{
+class LineRoofObjOpt : public OptSet {
     OPT_SET_BODY(LineRoofObjOpt, LINEROOFOBJOPT_TAGS)
 };
 
 #define RECTROOFOBJOPT_TAGS(F) F(Mode) F(Size) F(OrientHV)
 
-class RectRoofObjOpt : public OptSet
-{
+class RectRoofObjOpt : public OptSet {
     OPT_SET_BODY(RectRoofObjOpt, RECTROOFOBJOPT_TAGS)
 };
 
 #define NGONROOFOBJOPT_TAGS(F) F(Mode) F(TipEdge) F(Sides)
 
-class NGonRoofObjOpt : public OptSet
-{
+class NGonRoofObjOpt : public OptSet {
     OPT_SET_BODY(NGonRoofObjOpt, NGONROOFOBJOPT_TAGS)
 };
 
 #define AUTOROOFOBJOPT_TAGS(F) F(CustMat) F(RoofMat) F(ObjPortAxis) F(MaxIter)
 
-class AutoRoofObjOpt : public OptSet
-{
+class AutoRoofObjOpt : public OptSet {
     OPT_SET_BODY(AutoRoofObjOpt, AUTOROOFOBJOPT_TAGS)
 };
 
 #define EXTENDROOFOBJOPT_TAGS(F) F(CustMat) F(RoofMat) F(ObjPortAxis) F(Extend) F(Thickness) F(Reduce)
 
-class ExtendRoofObjOpt : public OptSet
-{
+class ExtendRoofObjOpt : public OptSet {
     OPT_SET_BODY(ExtendRoofObjOpt, EXTENDROOFOBJOPT_TAGS)
 };
 
@@ -56,8 +62,7 @@ class ExtendRoofObjOpt : public OptSet
 
 // Roof options of the NURBS-model kind; only stored data and the class key
 // create it.
-class RoofNurbsOpt : public OptSet
-{
+class RoofNurbsOpt : public OptSet {
     OPT_SET_BODY(RoofNurbsOpt, ROOFNURBSOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };
@@ -72,13 +77,27 @@ struct ShinglesPreset {
     double numbers[kNumberCount] = {};
 };
 
-#define SHINGLESPRESETCELL_TAGS(F)                                              \
-    F(Scaling) F(OverlayYFix) F(OverlayX) F(DriftX) F(OverhangX) F(OverlayY)   \
-    F(OverhangY) F(OverlayTop) F(OverhangTop) F(OffsetTop) F(OverlaySlope)     \
-    F(OffsetSlope) F(OverlayBarge) F(OverhangBarge) F(OffsetBarge) F(InnerOffset)
+// clang-format off
+#define SHINGLESPRESETCELL_TAGS(F) \
+    F(Scaling)                     \
+    F(OverlayYFix)                 \
+    F(OverlayX)                    \
+    F(DriftX)                      \
+    F(OverhangX)                   \
+    F(OverlayY)                    \
+    F(OverhangY)                   \
+    F(OverlayTop)                  \
+    F(OverhangTop)                 \
+    F(OffsetTop)                   \
+    F(OverlaySlope)                \
+    F(OffsetSlope)                 \
+    F(OverlayBarge)                \
+    F(OverhangBarge)               \
+    F(OffsetBarge)                 \
+    F(InnerOffset)
+// clang-format on
 
-class ShinglesPresetCell : public OptSet
-{
+class ShinglesPresetCell : public OptSet {
     OPT_SET_BODY(ShinglesPresetCell, SHINGLESPRESETCELL_TAGS)
 
     using OptSet::Export;

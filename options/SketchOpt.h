@@ -6,16 +6,14 @@
 
 #define RECTTOOLOPT_TAGS(F) F(Mode) F(OrientHV) F(ShowDim)
 
-class RectToolOpt : public OptSet
-{
+class RectToolOpt : public OptSet {
     OPT_SET_BODY(RectToolOpt, RECTTOOLOPT_TAGS)
 };
 
 #define RECTTOOLSIZE_TAGS(F) F(X) F(Y) F(SignX) F(SignY)
 
 // The last rectangle size; the base of the size preset popups.
-class RectToolSize : public OptSet
-{
+class RectToolSize : public OptSet {
     OPT_SET_BODY(RectToolSize, RECTTOOLSIZE_TAGS)
 
     // "<X> x <Y>", each length in the global unit system and digits.
@@ -24,38 +22,52 @@ class RectToolSize : public OptSet
 
 #define CIRCTOOLOPT_TAGS(F) F(Mode) F(Width) F(WidthVal) F(OrientHV) F(ShowRad)
 
-class CircToolOpt : public OptSet
-{
+class CircToolOpt : public OptSet {
     OPT_SET_BODY(CircToolOpt, CIRCTOOLOPT_TAGS)
 };
 
 #define CIRCTOOLSIZE_TAGS(F) F(RadiusA) F(RadiusB)
 
-class CircToolSize : public OptSet
-{
+class CircToolSize : public OptSet {
     OPT_SET_BODY(CircToolSize, CIRCTOOLSIZE_TAGS)
 };
 
-#define ARCTOOLOPT_TAGS(F)                                                      \
-    F(Mode) F(DepthType) F(Depth) F(Width) F(WidthVal) F(OrientHV) F(ShowDim) F(ShowAng)
+// clang-format off
+#define ARCTOOLOPT_TAGS(F) \
+    F(Mode)                \
+    F(DepthType)           \
+    F(Depth)               \
+    F(Width)               \
+    F(WidthVal)            \
+    F(OrientHV)            \
+    F(ShowDim)             \
+    F(ShowAng)
+// clang-format on
 
-class ArcToolOpt : public OptSet
-{
+class ArcToolOpt : public OptSet {
     OPT_SET_BODY(ArcToolOpt, ARCTOOLOPT_TAGS)
 };
 
 #define ARCTOOLSIZE_TAGS(F) F(Radius) F(Angle) F(Spiral) F(RadiusEnd)
 
-class ArcToolSize : public OptSet
-{
+class ArcToolSize : public OptSet {
     OPT_SET_BODY(ArcToolSize, ARCTOOLSIZE_TAGS)
 };
 
-#define CHAINTOOLOPT_TAGS(F)                                                    \
-    F(LineType) F(SmoothEnds) F(Degree) F(Side) F(Width) F(OrientHV)           \
-    F(ShowDist) F(ShowAng) F(ShowWi) F(ShowId)
+// clang-format off
+#define CHAINTOOLOPT_TAGS(F) \
+    F(LineType)              \
+    F(SmoothEnds)            \
+    F(Degree)                \
+    F(Side)                  \
+    F(Width)                 \
+    F(OrientHV)              \
+    F(ShowDist)              \
+    F(ShowAng)               \
+    F(ShowWi)                \
+    F(ShowId)
+// clang-format on
 
-class ChainToolOpt : public OptSet
-{
+class ChainToolOpt : public OptSet {
     OPT_SET_BODY(ChainToolOpt, CHAINTOOLOPT_TAGS)
 };

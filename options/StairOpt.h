@@ -6,17 +6,42 @@
 
 #include "options/OptSet.h"
 
-#define STAIRSNURBSOPT_TAGS(F)                                                  \
-    F(Materials) F(Axis) F(Type) F(StepDepthMode) F(StepCount) F(StepDepth)    \
-    F(StepHeightMode) F(StepHeight) F(StepLevel0) F(StepLevel1) F(StepLevel2)  \
-    F(StepLevel3) F(StepLevel4) F(StepLevel5) F(StepLevel6) F(StepLevel7)      \
-    F(StepLevel8) F(StepLevel9) F(Treads) F(TreadThick) F(TreadExtendFront)    \
-    F(TreadExtendBack) F(TreadExtendSide) F(Risers) F(RiserType) F(RiserThick) \
-    F(RiserExtendSide) F(OpenStringers) F(OpenStrCnt) F(OpenStrThick)          \
+// clang-format off
+#define STAIRSNURBSOPT_TAGS(F) \
+    F(Materials)               \
+    F(Axis)                    \
+    F(Type)                    \
+    F(StepDepthMode)           \
+    F(StepCount)               \
+    F(StepDepth)               \
+    F(StepHeightMode)          \
+    F(StepHeight)              \
+    F(StepLevel0)              \
+    F(StepLevel1)              \
+    F(StepLevel2)              \
+    F(StepLevel3)              \
+    F(StepLevel4)              \
+    F(StepLevel5)              \
+    F(StepLevel6)              \
+    F(StepLevel7)              \
+    F(StepLevel8)              \
+    F(StepLevel9)              \
+    F(Treads)                  \
+    F(TreadThick)              \
+    F(TreadExtendFront)        \
+    F(TreadExtendBack)         \
+    F(TreadExtendSide)         \
+    F(Risers)                  \
+    F(RiserType)               \
+    F(RiserThick)              \
+    F(RiserExtendSide)         \
+    F(OpenStringers)           \
+    F(OpenStrCnt)              \
+    F(OpenStrThick)            \
     F(OpenStrSideOffset)
+// clang-format on
 
-class StairsNurbsOpt : public OptSet
-{
+class StairsNurbsOpt : public OptSet {
     OPT_SET_BODY(StairsNurbsOpt, STAIRSNURBSOPT_TAGS)
 
     static constexpr int kLevelCount = 10;

@@ -7,14 +7,30 @@
 #include "options/OptSet.h"
 #include "options/RailingOpt.h"
 
-#define STEPSOPT_TAGS(F)                                                        \
-    F(CustMat) F(StairMat) F(Geometry) F(Reduce) F(SidesPerSeg) F(Type) F(Platf) \
-    F(StepDepth) F(StepOffset) F(StepHeight) F(Thickness) F(Rail) F(LeftRail)   \
-    F(RightRail) F(RailPreset) F(Beam) F(BeamCount) F(BeamOffset)
+// clang-format off
+#define STEPSOPT_TAGS(F) \
+    F(CustMat)           \
+    F(StairMat)          \
+    F(Geometry)          \
+    F(Reduce)            \
+    F(SidesPerSeg)       \
+    F(Type)              \
+    F(Platf)             \
+    F(StepDepth)         \
+    F(StepOffset)        \
+    F(StepHeight)        \
+    F(Thickness)         \
+    F(Rail)              \
+    F(LeftRail)          \
+    F(RightRail)         \
+    F(RailPreset)        \
+    F(Beam)              \
+    F(BeamCount)         \
+    F(BeamOffset)
+// clang-format on
 
 // The steps of a stair, with a weak link to the tool editing it.
-class StepsOpt : public OptSet
-{
+class StepsOpt : public OptSet {
     OPT_SET_BODY(StepsOpt, STEPSOPT_TAGS)
 
     // Class key of the stair-drawing tool family.
@@ -43,15 +59,31 @@ private:
     SSlave<Cell> m_tool;
 };
 
-#define STAIRSOPT_TAGS(F)                                                       \
-    F(Snap) F(OrientHV) F(HeightType) F(Height) F(CustMat) F(StairMat)          \
-    F(RectShowDim) F(ChainWidth) F(ChainSide) F(ChainShowDist) F(ChainShowAng)  \
-    F(ChainShowId) F(SpiralShowDim) F(SpiralShowAng) F(ArcShowDim) F(ArcShowAng) \
-    F(AutoHeight) F(ShowHeight) F(ForceHeight)
+// clang-format off
+#define STAIRSOPT_TAGS(F) \
+    F(Snap)               \
+    F(OrientHV)           \
+    F(HeightType)         \
+    F(Height)             \
+    F(CustMat)            \
+    F(StairMat)           \
+    F(RectShowDim)        \
+    F(ChainWidth)         \
+    F(ChainSide)          \
+    F(ChainShowDist)      \
+    F(ChainShowAng)       \
+    F(ChainShowId)        \
+    F(SpiralShowDim)      \
+    F(SpiralShowAng)      \
+    F(ArcShowDim)         \
+    F(ArcShowAng)         \
+    F(AutoHeight)         \
+    F(ShowHeight)         \
+    F(ForceHeight)
+// clang-format on
 
 // Settings of the stair tools, with a weak link to the tool using them.
-class StairsOpt : public OptSet
-{
+class StairsOpt : public OptSet {
     OPT_SET_BODY(StairsOpt, STAIRSOPT_TAGS)
 
     void SetTool(const Cell* tool) { m_tool = tool; }
@@ -64,21 +96,30 @@ private:
 #define LINERAILINGOPT_TAGS(F) F(Mode) F(ShowDist) F(ShowAng) F(ShowWght)
 
 // The line railing tool and object.
-class LineRailingOpt : public OptSet
-{
+class LineRailingOpt : public OptSet {
     OPT_SET_BODY(LineRailingOpt, LINERAILINGOPT_TAGS)
 };
 
-#define FENCEOBJOPT_TAGS(F)                                                     \
-    F(FenceStep) F(FenceStepDist) F(FenceStepOffset) F(EnabledFen) F(HeightFen) \
-    F(FenView) F(EnabledCol) F(HeightCol) F(ColView) F(ShowId) F(ShowDist)     \
+// clang-format off
+#define FENCEOBJOPT_TAGS(F) \
+    F(FenceStep)            \
+    F(FenceStepDist)        \
+    F(FenceStepOffset)      \
+    F(EnabledFen)           \
+    F(HeightFen)            \
+    F(FenView)              \
+    F(EnabledCol)           \
+    F(HeightCol)            \
+    F(ColView)              \
+    F(ShowId)               \
+    F(ShowDist)             \
     F(ShowAng)
+// clang-format on
 
 // The fence tool and object: fence panels and columns taken from two shape
 // libraries. Written by hand rather than with OPT_SET_BODY: the two library
 // views get their library kinds on creation and on a reset.
-class FenceObjOpt : public OptSet
-{
+class FenceObjOpt : public OptSet {
     CELL_DECLARE_KEYS(HCell, "FenceObjOpt")
     static FenceObjOpt* Create() { return new FenceObjOpt; }
     FenceObjOpt() { AllocTags(); }

@@ -5,37 +5,53 @@
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
 
-#define WALLOBJOPT_TAGS(F)                                                      \
-    F(CustSurf) F(RightSurf) F(LeftSurf) F(WallMat) F(Side) F(Width)           \
-    F(HeightType) F(Height) F(ShowId) F(ShowDist) F(ShowAng)
+// clang-format off
+#define WALLOBJOPT_TAGS(F) \
+    F(CustSurf)            \
+    F(RightSurf)           \
+    F(LeftSurf)            \
+    F(WallMat)             \
+    F(Side)                \
+    F(Width)               \
+    F(HeightType)          \
+    F(Height)              \
+    F(ShowId)              \
+    F(ShowDist)            \
+    F(ShowAng)
+// clang-format on
 
-class WallObjOpt : public OptSet
-{
+class WallObjOpt : public OptSet {
     OPT_SET_BODY(WallObjOpt, WALLOBJOPT_TAGS)
 };
 
 #define WALLSOPT_TAGS(F) F(ParentFloor) F(Axis) F(Type) F(OutVal) F(InVal) F(Height)
 
-class WallsOpt : public OptSet
-{
+class WallsOpt : public OptSet {
     OPT_SET_BODY(WallsOpt, WALLSOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };
 
-#define FLOOROBJOPT_TAGS(F)                                                     \
-    F(CustMat) F(FloorMat) F(Mode) F(Reduce) F(Offset) F(Count) F(Mode2D3D)    \
-    F(Thickness) F(ShowDim)
+// clang-format off
+#define FLOOROBJOPT_TAGS(F) \
+    F(CustMat)              \
+    F(FloorMat)             \
+    F(Mode)                 \
+    F(Reduce)               \
+    F(Offset)               \
+    F(Count)                \
+    F(Mode2D3D)             \
+    F(Thickness)            \
+    F(ShowDim)
+// clang-format on
 
-class FloorObjOpt : public OptSet
-{
+class FloorObjOpt : public OptSet {
     OPT_SET_BODY(FloorObjOpt, FLOOROBJOPT_TAGS)
 };
 
 #define FLOORNURBSOPT_TAGS(F) F(ParentFloor) F(Axis) F(Level) F(OutIn) F(Offset) F(Depth)
 
 // Made only by the cell factory, by its class key.
-class FloorNurbsOpt : public OptSet
-{
+class FloorNurbsOpt : public OptSet {
     OPT_SET_BODY(FloorNurbsOpt, FLOORNURBSOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };

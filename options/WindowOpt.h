@@ -10,8 +10,7 @@
 
 #define WINDOWSHAPEOPT_TAGS(F) F(HCount) F(VCount) F(TopType) F(TopSlope)
 
-class WindowShapeOpt : public OptSet
-{
+class WindowShapeOpt : public OptSet {
     OPT_SET_BODY(WindowShapeOpt, WINDOWSHAPEOPT_TAGS)
 
     // Whether "VCount" applies: always for a flat top, else with more than
@@ -19,19 +18,39 @@ class WindowShapeOpt : public OptSet
     bool IsVCount() const;
 };
 
-#define WINDOWOPT_TAGS(F)                                                               \
-    F(GeomType) F(Sides) F(Materials) F(FrameMat) F(GlassMat) F(WindowShape) F(InFrame) \
-    F(InFrameSize) F(InFrameDepth) F(OutFrame) F(OutFrameLeft) F(OutFrameRight)         \
-    F(OutFrameDown) F(OutFrameUp) F(OutFrameSize) F(OutFrameDepth) F(OutFrameDepthFrom) \
-    F(Sill) F(SillWall) F(SillHeight) F(SillDepth) F(SillExtend) F(SillDepthFrom)       \
-    F(Glass) F(GlassThick)
+// clang-format off
+#define WINDOWOPT_TAGS(F) \
+    F(GeomType)           \
+    F(Sides)              \
+    F(Materials)          \
+    F(FrameMat)           \
+    F(GlassMat)           \
+    F(WindowShape)        \
+    F(InFrame)            \
+    F(InFrameSize)        \
+    F(InFrameDepth)       \
+    F(OutFrame)           \
+    F(OutFrameLeft)       \
+    F(OutFrameRight)      \
+    F(OutFrameDown)       \
+    F(OutFrameUp)         \
+    F(OutFrameSize)       \
+    F(OutFrameDepth)      \
+    F(OutFrameDepthFrom)  \
+    F(Sill)               \
+    F(SillWall)           \
+    F(SillHeight)         \
+    F(SillDepth)          \
+    F(SillExtend)         \
+    F(SillDepthFrom)      \
+    F(Glass)              \
+    F(GlassThick)
+// clang-format on
 
-class WindowOpt : public OptSet
-{
+class WindowOpt : public OptSet {
     OPT_SET_BODY(WindowOpt, WINDOWOPT_TAGS)
 
-    bool PopupIniName(DynamicString<char>& name) const override
-    {
+    bool PopupIniName(DynamicString<char>& name) const override {
         name.AddString("Window1");
         return true;
     }
@@ -54,8 +73,7 @@ private:
 };
 
 // A window offered with the presets of the "Window" folder.
-class PopupWindowOpt : public WindowOpt
-{
+class PopupWindowOpt : public WindowOpt {
     CELL_DECLARE_KEYS(WindowOpt, "PopupWindowOpt")
     static PopupWindowOpt* Create() { return new PopupWindowOpt; }
     PopupWindowOpt() = default;
@@ -65,19 +83,31 @@ class PopupWindowOpt : public WindowOpt
 
 #define WINDOWOBJOPT_TAGS(F) F(Name) F(DrillMode) F(DrillDepth) F(Offset) F(Size) F(ShowDim) F(Preset)
 
-class WindowObjOpt : public OptSet
-{
+class WindowObjOpt : public OptSet {
     OPT_SET_BODY(WindowObjOpt, WINDOWOBJOPT_TAGS)
 };
 
-#define WINDOOROBJOPT_TAGS(F)                                                   \
-    F(DrillMode) F(DrillDepth) F(Size) F(ShowDim)                              \
-    F(Enabled0) F(View0) F(Offset0) F(Rot0)                                    \
-    F(Enabled1) F(View1) F(Offset1) F(Rot1)                                    \
-    F(Enabled2) F(View2) F(Offset2) F(Rot2)
+// clang-format off
+#define WINDOOROBJOPT_TAGS(F) \
+    F(DrillMode)              \
+    F(DrillDepth)             \
+    F(Size)                   \
+    F(ShowDim)                \
+    F(Enabled0)               \
+    F(View0)                  \
+    F(Offset0)                \
+    F(Rot0)                   \
+    F(Enabled1)               \
+    F(View1)                  \
+    F(Offset1)                \
+    F(Rot1)                   \
+    F(Enabled2)               \
+    F(View2)                  \
+    F(Offset2)                \
+    F(Rot2)
+// clang-format on
 
-class WinDoorObjOpt : public OptSet
-{
+class WinDoorObjOpt : public OptSet {
     OPT_SET_BODY(WinDoorObjOpt, WINDOOROBJOPT_TAGS)
 
     // One more quarter turn of placement i (0 to 2), modulo 4; other
@@ -87,23 +117,48 @@ class WinDoorObjOpt : public OptSet
 
 #define FRAMELINESOPT_TAGS(F) F(Width) F(WidthMin) F(WallGap) F(WinGap) F(Bottom) F(Height)
 
-class FrameLinesOpt : public OptSet
-{
+class FrameLinesOpt : public OptSet {
     OPT_SET_BODY(FrameLinesOpt, FRAMELINESOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };
 
-#define PARAMWINOPT_TAGS(F)                                                             \
-    F(Materials) F(FrameLoftDiv) F(OutFrame) F(OutFrameMode) F(OutFrameSizeOut)         \
-    F(OutFrameSizeIn) F(OutFrameExtrude) F(InFrame) F(InFrameMode) F(InFrameOffsetMode) \
-    F(InFrameOffset) F(InFrameSizeMode) F(InFrameSize) F(InFrameDepth) F(GlassFrame)    \
-    F(GlassFrameMode) F(GlassFrameOffMode) F(GlassFrameOffset) F(GlassFrameSize)        \
-    F(GlassFrameDepth) F(Glass) F(GlassMode) F(GlassOffsetMode) F(GlassOffset)          \
-    F(GlassThick) F(Sill) F(SillMode) F(SillHeightUp) F(SillHeightDown)                 \
-    F(SillExtrudeType) F(SillExtrude) F(SillSideExtend)
+// clang-format off
+#define PARAMWINOPT_TAGS(F) \
+    F(Materials)            \
+    F(FrameLoftDiv)         \
+    F(OutFrame)             \
+    F(OutFrameMode)         \
+    F(OutFrameSizeOut)      \
+    F(OutFrameSizeIn)       \
+    F(OutFrameExtrude)      \
+    F(InFrame)              \
+    F(InFrameMode)          \
+    F(InFrameOffsetMode)    \
+    F(InFrameOffset)        \
+    F(InFrameSizeMode)      \
+    F(InFrameSize)          \
+    F(InFrameDepth)         \
+    F(GlassFrame)           \
+    F(GlassFrameMode)       \
+    F(GlassFrameOffMode)    \
+    F(GlassFrameOffset)     \
+    F(GlassFrameSize)       \
+    F(GlassFrameDepth)      \
+    F(Glass)                \
+    F(GlassMode)            \
+    F(GlassOffsetMode)      \
+    F(GlassOffset)          \
+    F(GlassThick)           \
+    F(Sill)                 \
+    F(SillMode)             \
+    F(SillHeightUp)         \
+    F(SillHeightDown)       \
+    F(SillExtrudeType)      \
+    F(SillExtrude)          \
+    F(SillSideExtend)
+// clang-format on
 
-class ParamWinOpt : public OptSet
-{
+class ParamWinOpt : public OptSet {
     OPT_SET_BODY(ParamWinOpt, PARAMWINOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };
@@ -111,8 +166,7 @@ class ParamWinOpt : public OptSet
 #define WINDOWSNURBSOPT_TAGS(F) F(FramesMode) F(GenFrames) F(ParamWin)
 
 // Made only by the cell factory, by its class key.
-class WindowsNurbsOpt : public OptSet
-{
+class WindowsNurbsOpt : public OptSet {
     OPT_SET_BODY(WindowsNurbsOpt, WINDOWSNURBSOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };

@@ -3,12 +3,10 @@
 
 #include "data_structures/cell/ContCells.h"
 
-class StairsParamSel : public ParamSel
-{
+class StairsParamSel : public ParamSel {
     CELL_DECLARE_KEYS(ParamSel, "StairsParamSel")
 };
 
-class StairsParamSelPlus : public ParamSelPlus
-{
+class StairsParamSelPlus : public ParamSelPlus {
     CELL_DECLARE_KEYS(ParamSelPlus, "StairsParamSelPlus")
 };

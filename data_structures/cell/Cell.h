@@ -13,32 +13,39 @@
 #include "foundation/MemBlock.h"
 #include "foundation/SRef.h"
 
-template <class T> class DynamicString;
+template <class T>
+class DynamicString;
 class PopupCellManager;
 class Cell;
 
 // One record per registered class.
-struct s_CellDesc
-{
-    Cell* (*factory)();        // Create of the class, or the one it inherits
-    const char* (*name)();     // CellNameStat
-    uint64_t base_key;         // key of the direct base class; 0 for Cell
-    uint64_t key;              // the class's own key
+struct s_CellDesc {
+    Cell* (*factory)();     // Create of the class, or the one it inherits
+    const char* (*name)();  // CellNameStat
+    uint64_t base_key;      // key of the direct base class; 0 for Cell
+    uint64_t key;           // the class's own key
 };
 
 // Declares a class's cell name and keys as constants of the build. Place at
 // the top of the class body; leaves the access at public.
-#define CELL_DECLARE_KEYS(BaseName, NameText)                                   \
-public:                                                                         \
-    using CellBaseClass = BaseName;                                             \
-    static constexpr uint64_t kCellKey = CellKeyOf(NameText);                   \
-    static const char* CellNameStat() { return NameText; }                      \
-    uint64_t BaseCellSKey() const override { return BaseName::kCellKey; }       \
-    uint64_t CellSKey() const override { return kCellKey; }                     \
-    const char* CellName() const override { return NameText; }
+#define CELL_DECLARE_KEYS(BaseName, NameText)                 \
+public:                                                       \
+    using CellBaseClass = BaseName;                           \
+    static constexpr uint64_t kCellKey = CellKeyOf(NameText); \
+    static const char* CellNameStat() {                       \
+        return NameText;                                      \
+    }                                                         \
+    uint64_t BaseCellSKey() const override {                  \
+        return BaseName::kCellKey;                            \
+    }                                                         \
+    uint64_t CellSKey() const override {                      \
+        return kCellKey;                                      \
+    }                                                         \
+    const char* CellName() const override {                   \
+        return NameText;                                      \
+    }
 
-class Cell
-{
+class Cell {
 public:
     static constexpr uint64_t kCellKey = CellKeyOf("Cell");
 
@@ -102,8 +109,7 @@ public:
 };
 
 template <class T>
-bool Cell::Register()
-{
+bool Cell::Register() {
     static_assert(std::is_base_of_v<Cell, T>, "only cells are registered");
     if (s_cell_table.find(T::kCellKey) != s_cell_table.end())
         return true;
@@ -119,8 +125,7 @@ bool Cell::Register()
 
 // Registration functions queued during static initialisation and run in order
 // at start-up by builds that register that way.
-class CellInitializerRegistry
-{
+class CellInitializerRegistry {
 public:
     using RegisterFnc = bool (*)();
     static CellInitializerRegistry* GetInstance();

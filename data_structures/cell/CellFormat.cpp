@@ -6,8 +6,7 @@
 #include "data_structures/cell/HCell.h"
 #include "data_structures/cell/Tag.h"
 
-bool WriteStoredText(MemBlockW& out, const char* text, int n)
-{
+bool WriteStoredText(MemBlockW& out, const char* text, int n) {
     if (!text || n < 0)
         n = 0;
     const int32_t count = n;
@@ -22,13 +21,11 @@ bool WriteStoredText(MemBlockW& out, const char* text, int n)
     return ok;
 }
 
-bool WriteStoredText(MemBlockW& out, const DynamicString<char>& text)
-{
+bool WriteStoredText(MemBlockW& out, const DynamicString<char>& text) {
     return WriteStoredText(out, text.GetString(), text.Length());
 }
 
-bool ReadStoredText(MemBlockR& in, DynamicString<char>& text)
-{
+bool ReadStoredText(MemBlockR& in, DynamicString<char>& text) {
     int32_t n = 0;
     if (!in.ReadNext(n) || n < 0)
         return false;
@@ -56,8 +53,7 @@ bool ReadStoredText(MemBlockR& in, DynamicString<char>& text)
     return true;
 }
 
-double ParseVersionText(const DynamicString<char>& text)
-{
+double ParseVersionText(const DynamicString<char>& text) {
     const char* s = text.GetString();
     if (text.Length() == 0 || s[0] == '0')
         return kCellMissingVersion;
@@ -71,8 +67,7 @@ double ParseVersionText(const DynamicString<char>& text)
     return v;
 }
 
-bool SkipRecord(MemBlockR& in, uint64_t start, uint64_t size)
-{
+bool SkipRecord(MemBlockR& in, uint64_t start, uint64_t size) {
     const uint64_t total = in.GetPos() + in.GetRestSize();
     if (start > total || size > total - start) {
         in.SetPos(total);
@@ -83,8 +78,7 @@ bool SkipRecord(MemBlockR& in, uint64_t start, uint64_t size)
 
 // --- tag records -------------------------------------------------------------
 
-bool Tag::ExportTagData(MemBlockW& out) const
-{
+bool Tag::ExportTagData(MemBlockW& out) const {
     const uint64_t at = out.GetPos();
     const uint64_t placeholder = 0;
     out.WriteNextRaw(&placeholder, sizeof(placeholder));
@@ -98,13 +92,11 @@ bool Tag::ExportTagData(MemBlockW& out) const
     return out.OverwriteRaw(at, &size, sizeof(size));
 }
 
-bool Tag::ImportTagHeader(MemBlockR& in, double, DynamicString<char>& name, uint64_t& key, uint64_t& size)
-{
+bool Tag::ImportTagHeader(MemBlockR& in, double, DynamicString<char>& name, uint64_t& key, uint64_t& size) {
     return ReadStoredText(in, name) && in.ReadNext(key) && in.ReadNext(size);
 }
 
-bool Tag::ImportTagData(MemBlockR& in, double)
-{
+bool Tag::ImportTagData(MemBlockR& in, double) {
     DynamicString<char> ver;
     if (!ReadStoredText(in, ver))
         return false;
@@ -121,8 +113,7 @@ bool Tag::ImportTagData(MemBlockR& in, double)
 
 // --- hierarchical cells -----------------------------------------------------
 
-bool HCell::Export(MemBlockW& out) const
-{
+bool HCell::Export(MemBlockW& out) const {
     const int32_t count = CountTags();
     out.WriteNextRaw(&count, sizeof(count));
     for (int i = 0; i < m_tags.count; ++i) {
@@ -139,8 +130,7 @@ bool HCell::Export(MemBlockW& out) const
     return true;
 }
 
-bool HCell::Import(MemBlockR& in, double version)
-{
+bool HCell::Import(MemBlockR& in, double version) {
     if (m_tags.count == 0)
         AllocTags();
     if (version > kCellDataVersion)
@@ -177,8 +167,7 @@ bool HCell::Import(MemBlockR& in, double version)
     return true;
 }
 
-bool HCell::ImportByName(MemBlockR& in, double version, int32_t count)
-{
+bool HCell::ImportByName(MemBlockR& in, double version, int32_t count) {
     DynamicString<char> name;
     for (int32_t r = 0; r < count; ++r) {
         uint64_t key = 0, size = 0;

@@ -10,8 +10,7 @@
 // Query keys answered by enumeration cells: item number 0, 1 or 2. They are
 // used by key; their own link lets holders keep weak links to an instance.
 template <int N>
-class IsEnumCellItemMsg : public Cell
-{
+class IsEnumCellItemMsg : public Cell {
 public:
     IsEnumCellItemMsg() : m_this(kThisLink, this) {}
     IsEnumCellItemMsg(const IsEnumCellItemMsg&) : Cell(), m_this(kThisLink, this) {}
@@ -24,35 +23,30 @@ private:
     SMaster<Cell> m_this;
 };
 
-class IS_ENUMCELL_ITEM_0 : public IsEnumCellItemMsg<0>
-{
+class IS_ENUMCELL_ITEM_0 : public IsEnumCellItemMsg<0> {
     CELL_DECLARE_KEYS(Cell, "IS_ENUMCELL_ITEM_0")
     static Cell* Create() { return new IS_ENUMCELL_ITEM_0; }
 };
 
-class IS_ENUMCELL_ITEM_1 : public IsEnumCellItemMsg<1>
-{
+class IS_ENUMCELL_ITEM_1 : public IsEnumCellItemMsg<1> {
     CELL_DECLARE_KEYS(Cell, "IS_ENUMCELL_ITEM_1")
     static Cell* Create() { return new IS_ENUMCELL_ITEM_1; }
 };
 
-class IS_ENUMCELL_ITEM_2 : public IsEnumCellItemMsg<2>
-{
+class IS_ENUMCELL_ITEM_2 : public IsEnumCellItemMsg<2> {
     CELL_DECLARE_KEYS(Cell, "IS_ENUMCELL_ITEM_2")
     static Cell* Create() { return new IS_ENUMCELL_ITEM_2; }
 };
 
 // Adopts a deep clone of every hierarchical message as a new child.
-class HCell_Replace_Act : public HCell
-{
+class HCell_Replace_Act : public HCell {
     CELL_DECLARE_KEYS(HCell, "HCell_Replace_Act")
     static Cell* Create() { return new HCell_Replace_Act; }
     SSlave<Cell> ProcessObj(const Cell& message) override;
 };
 
 // The same as HCell_Replace_Act: each message adds one child.
-class HCell_AddChild_Act : public HCell
-{
+class HCell_AddChild_Act : public HCell {
     CELL_DECLARE_KEYS(HCell, "HCell_AddChild_Act")
     static Cell* Create() { return new HCell_AddChild_Act; }
     SSlave<Cell> ProcessObj(const Cell& message) override;

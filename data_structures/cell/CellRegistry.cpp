@@ -47,20 +47,17 @@
 
 std::unordered_map<uint64_t, s_CellDesc> Cell::s_cell_table;
 
-const s_CellDesc* Cell::FindDesc(uint64_t key)
-{
+const s_CellDesc* Cell::FindDesc(uint64_t key) {
     auto it = s_cell_table.find(key);
     return it == s_cell_table.end() ? nullptr : &it->second;
 }
 
-Cell* Cell::CreateByKey(uint64_t key)
-{
+Cell* Cell::CreateByKey(uint64_t key) {
     const s_CellDesc* d = FindDesc(key);
     return d ? d->factory() : nullptr;
 }
 
-bool Cell::IsKeyInherited(uint64_t key, uint64_t wanted)
-{
+bool Cell::IsKeyInherited(uint64_t key, uint64_t wanted) {
     if (key == 0)
         return false;
     if (key == wanted)
@@ -80,35 +77,30 @@ bool Cell::IsKeyInherited(uint64_t key, uint64_t wanted)
     return false;
 }
 
-bool Cell::IsInherited(uint64_t key) const
-{
+bool Cell::IsInherited(uint64_t key) const {
     return IsKeyInherited(CellSKey(), key);
 }
 
-Cell* Cell::Clone() const
-{
+Cell* Cell::Clone() const {
     Cell* c = CreateByKey(CellSKey());
     if (c)
         c->Copy(*this);
     return c;
 }
 
-CellInitializerRegistry* CellInitializerRegistry::GetInstance()
-{
+CellInitializerRegistry* CellInitializerRegistry::GetInstance() {
     static CellInitializerRegistry s_instance;
     return &s_instance;
 }
 
-bool CellInitializerRegistry::RunAll() const
-{
+bool CellInitializerRegistry::RunAll() const {
     bool ok = true;
     for (RegisterFnc f : m_queue)
         ok = f() && ok;
     return ok;
 }
 
-int WSPrintf(char* buffer, int size, const char* format, ...)
-{
+int WSPrintf(char* buffer, int size, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const int r = std::vsnprintf(buffer, size > 0 ? size_t(size) : 0, format, args);
@@ -116,8 +108,7 @@ int WSPrintf(char* buffer, int size, const char* format, ...)
     return r;
 }
 
-int WSScanf(const char* text, const char* format, ...)
-{
+int WSScanf(const char* text, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const int r = std::vsscanf(text, format, args);
@@ -130,8 +121,7 @@ int WSScanf(const char* text, const char* format, ...)
 // messages, option sets, objects, tools, zones, picks, edit operations, scene,
 // parameter selections, shape libraries, other cells. A class joins the list
 // with the code that builds it.
-bool RegisterCellClasses()
-{
+bool RegisterCellClasses() {
     // Framework.
     Cell::Register<BTag>();
     Cell::Register<Cell>();

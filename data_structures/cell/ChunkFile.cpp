@@ -4,23 +4,18 @@
 #include "data_structures/cell/Crc64.h"
 
 Chunk::Chunk(uint64_t key_, const DynamicString<char>& version, uint64_t reservedA_, uint32_t reservedB_)
-    : key(key_), ver(version), reservedA(reservedA_), reservedB(reservedB_)
-{
-}
+    : key(key_), ver(version), reservedA(reservedA_), reservedB(reservedB_) {}
 
 Chunk::Chunk(uint64_t key_, double version, uint64_t reservedA_, uint32_t reservedB_)
-    : key(key_), reservedA(reservedA_), reservedB(reservedB_)
-{
+    : key(key_), reservedA(reservedA_), reservedB(reservedB_) {
     ver.Printf(16, "%.4f", version);
 }
 
-double Chunk::Version() const
-{
+double Chunk::Version() const {
     return ParseVersionText(ver);
 }
 
-uint64_t MemBlockCrc64(const MemBlock& block)
-{
+uint64_t MemBlockCrc64(const MemBlock& block) {
     uint64_t left = block.GetSize();
     if (left == 0)
         return 0;
@@ -37,21 +32,18 @@ uint64_t MemBlockCrc64(const MemBlock& block)
 namespace {
 
 template <class T>
-bool WriteRaw(VirtualGate& g, T v)
-{
+bool WriteRaw(VirtualGate& g, T v) {
     return g.Write(&v, sizeof(T));
 }
 
 template <class T>
-bool ReadRaw(VirtualGate& g, T& v)
-{
+bool ReadRaw(VirtualGate& g, T& v) {
     return g.Read(&v, sizeof(T));
 }
 
-} // namespace
+}  // namespace
 
-bool VirtualGate::SaveChunks(const Container<Chunk>& chunks)
-{
+bool VirtualGate::SaveChunks(const Container<Chunk>& chunks) {
     if (!IsOpenGate() && !Open(e_RWWrite))
         return false;
     // Every failure closes the gate; the file gate then keeps the old file.
@@ -85,8 +77,7 @@ bool VirtualGate::SaveChunks(const Container<Chunk>& chunks)
     return Close();
 }
 
-bool VirtualGate::LoadChunks(Container<Chunk>& chunks)
-{
+bool VirtualGate::LoadChunks(Container<Chunk>& chunks) {
     if (!IsOpenGate() && !Open(e_RWRead))
         return false;
     auto fail = [this]() {
@@ -133,8 +124,7 @@ bool VirtualGate::LoadChunks(Container<Chunk>& chunks)
     return Close();
 }
 
-bool VirtualGate::SaveCell(const Cell& cell)
-{
+bool VirtualGate::SaveCell(const Cell& cell) {
     Container<Chunk> list;
     Chunk* c = new Chunk(cell.CellSKey(), cell.DataVer(), 0, 0);
     list.Add(c, 1);

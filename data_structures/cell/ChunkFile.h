@@ -22,8 +22,7 @@ inline constexpr char kChunkOldVersionText[] = "5.2036";
 inline constexpr uint64_t kChunkHeaderSize = 48;
 
 // One chunk in memory.
-class Chunk
-{
+class Chunk {
 public:
     Chunk(uint64_t key, const DynamicString<char>& version, uint64_t reservedA, uint32_t reservedB);
     // The version printed with "%.4f", e.g. "2020.0000".

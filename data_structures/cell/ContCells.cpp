@@ -2,45 +2,39 @@
 
 // --- names ----------------------------------------------------------------------------
 
-SSlave<Cell> StringContCell::ProcessObj(const Cell& message)
-{
+SSlave<Cell> StringContCell::ProcessObj(const Cell& message) {
     if (&message != this && Cell::IsKeyInherited(message.CellSKey(), StringContCell::kCellKey))
         Ini(static_cast<const StringContCell&>(message).m_cont);
     return SSlave<Cell>();
 }
 
-void StringContCell::Copy(const Cell& other)
-{
+void StringContCell::Copy(const Cell& other) {
     if (&other != this && other.IsInherited(StringContCell::kCellKey))
         Ini(static_cast<const StringContCell&>(other).m_cont);
 }
 
-bool StringContCell::IsEqual(const Cell& other) const
-{
+bool StringContCell::IsEqual(const Cell& other) const {
     return other.CellSKey() == CellSKey() &&
-           IsEqualOpArray(m_cont, static_cast<const StringContCell&>(other).m_cont,
-                          [](const DynamicString<char>& a, const DynamicString<char>& b) { return a.IsEqual(b); });
+           IsEqualOpArray(
+               m_cont, static_cast<const StringContCell&>(other).m_cont,
+               [](const DynamicString<char>& a, const DynamicString<char>& b) { return a.IsEqual(b); });
 }
 
-bool StringContCell::Import(MemBlockR& in, double version)
-{
+bool StringContCell::Import(MemBlockR& in, double version) {
     return ContImport(m_cont, in, version);
 }
 
-bool StringContCell::Export(MemBlockW& out) const
-{
+bool StringContCell::Export(MemBlockW& out) const {
     return ContExport(m_cont, out);
 }
 
-const char* StringContCell::Name(int i) const
-{
+const char* StringContCell::Name(int i) const {
     if (i < 0 || i >= m_cont.count || !m_cont.items[i])
         return "";
     return m_cont.items[i]->GetString();
 }
 
-void StringContCell::Ini(const Container<DynamicString<char>>& src)
-{
+void StringContCell::Ini(const Container<DynamicString<char>>& src) {
     if (&src == &m_cont)
         return;
     m_cont.Reset();
@@ -49,8 +43,7 @@ void StringContCell::Ini(const Container<DynamicString<char>>& src)
 
 // --- chain points ------------------------------------------------------------------------
 
-void ContNetPnt::Copy(const Cell& other)
-{
+void ContNetPnt::Copy(const Cell& other) {
     if (&other == this || !other.IsInherited(ContNetPnt::kCellKey))
         return;
     HCell::Copy(other);
@@ -62,33 +55,28 @@ void ContNetPnt::Copy(const Cell& other)
     DirtyRecur();
 }
 
-bool ContNetPnt::IsEqual(const Cell& other) const
-{
+bool ContNetPnt::IsEqual(const Cell& other) const {
     return HCell::IsEqual(other) && IsEqualOpArray(m_cont, static_cast<const ContNetPnt&>(other).m_cont);
 }
 
-void ContNetPnt::DirtyRecur()
-{
+void ContNetPnt::DirtyRecur() {
     HCell::DirtyRecur();
     for (int i = 0; i < m_cont.count; ++i)
         if (NetPnt* p = m_cont.items[i])
             p->DirtyRecur();
 }
 
-void ContNetPnt::Refresh()
-{
+void ContNetPnt::Refresh() {
     HCell::Refresh();
     for (int i = 0; i < m_cont.count; ++i)
         if (NetPnt* p = m_cont.items[i])
             p->Refresh();
 }
 
-bool ContNetPnt::Import(MemBlockR& in, double version)
-{
+bool ContNetPnt::Import(MemBlockR& in, double version) {
     return ContImport(m_cont, in, version);
 }
 
-bool ContNetPnt::Export(MemBlockW& out) const
-{
+bool ContNetPnt::Export(MemBlockW& out) const {
     return ContExport(m_cont, out);
 }

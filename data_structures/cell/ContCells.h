@@ -24,8 +24,7 @@
 // the value. Items whose class is registered with a base's factory thus never
 // come back as a base object behind a T pointer.
 template <class T>
-T* CloneCellItem(const T& item)
-{
+T* CloneCellItem(const T& item) {
     Cell* c = item.Clone();
     if (c && !c->IsInherited(T::kCellKey)) {
         delete c;
@@ -42,8 +41,7 @@ T* CloneCellItem(const T& item)
 // Appends a clone of every source item to dst (room reserved first). An empty
 // slot, which only imported data holds, stays an empty slot.
 template <class T>
-void CloneCellContToCont(Container<T>& dst, const Container<T>& src)
-{
+void CloneCellContToCont(Container<T>& dst, const Container<T>& src) {
     if (&dst == &src)
         return;
     dst.ReAllocMem(dst.count + src.count);
@@ -63,8 +61,7 @@ void CloneCellContToCont(Container<T>& dst, const Container<T>& src)
 // Equal counts and items pairwise equal by eq; an empty slot equals only an
 // empty slot.
 template <class T, class Eq>
-bool IsEqualOpArray(const Container<T>& a, const Container<T>& b, Eq eq)
-{
+bool IsEqualOpArray(const Container<T>& a, const Container<T>& b, Eq eq) {
     if (a.count != b.count)
         return false;
     for (int i = 0; i < a.count; ++i) {
@@ -83,14 +80,12 @@ bool IsEqualOpArray(const Container<T>& a, const Container<T>& b, Eq eq)
 
 // Containers of cells: the items' own IsEqual.
 template <class T>
-bool IsEqualOpArray(const Container<T>& a, const Container<T>& b)
-{
+bool IsEqualOpArray(const Container<T>& a, const Container<T>& b) {
     return IsEqualOpArray(a, b, [](const T& x, const T& y) { return x.IsEqual(y); });
 }
 
 template <class T, class Eq>
-bool IsEqualOpArray(const DynamicArray<T>& a, const DynamicArray<T>& b, Eq eq)
-{
+bool IsEqualOpArray(const DynamicArray<T>& a, const DynamicArray<T>& b, Eq eq) {
     if (a.count != b.count)
         return false;
     for (int i = 0; i < a.count; ++i)
@@ -105,19 +100,19 @@ struct EqInt {
     bool operator()(int a, int b) const { return a == b; }
 };
 struct EqEdgTopo {
-    bool operator()(const EdgTopo& a, const EdgTopo& b) const
-    {
+    bool operator()(const EdgTopo& a, const EdgTopo& b) const {
         return a.elem == b.elem && a.loop == b.loop && a.edge == b.edge;
     }
 };
 // The parameter does not take part.
 struct EqEdgTopoT {
-    bool operator()(const EdgTopoT<double>& a, const EdgTopoT<double>& b) const { return EqEdgTopo()(a.etp, b.etp); }
+    bool operator()(const EdgTopoT<double>& a, const EdgTopoT<double>& b) const {
+        return EqEdgTopo()(a.etp, b.etp);
+    }
 };
 // The orientation does not take part.
 struct EqSurfEtp {
-    bool operator()(const SurfEtp& a, const SurfEtp& b) const
-    {
+    bool operator()(const SurfEtp& a, const SurfEtp& b) const {
         return a.elem == b.elem && a.loop == b.loop && a.edge == b.edge;
     }
 };
@@ -126,8 +121,7 @@ struct EqPntTopo {
     bool operator()(const PntTopo& a, const PntTopo& b) const { return a.point == b.point; }
 };
 struct EqVec3D {
-    bool operator()(const Vec3<double>& a, const Vec3<double>& b) const
-    {
+    bool operator()(const Vec3<double>& a, const Vec3<double>& b) const {
         return a.x == b.x && a.y == b.y && a.z == b.z;
     }
 };
@@ -139,27 +133,24 @@ using Vec3DArray = VectorArray<Vec3<double>, double>;
 // --- array cells ----------------------------------------------------------------------
 
 template <class Self, class A, class Eq>
-class ArrayCell : public Cell
-{
+class ArrayCell : public Cell {
 public:
     using array_type = A;
 
     // A message of this class (or derived) hands its records over.
-    SSlave<Cell> ProcessObj(const Cell& message) override
-    {
+    SSlave<Cell> ProcessObj(const Cell& message) override {
         if (&message != this && Cell::IsKeyInherited(message.CellSKey(), Self::kCellKey))
             Ini(static_cast<const Self&>(message).m_arr);
         return SSlave<Cell>();
     }
     // Cells of other classes are not ours to read.
-    void Copy(const Cell& other) override
-    {
+    void Copy(const Cell& other) override {
         if (&other != this && other.IsInherited(Self::kCellKey))
             Ini(static_cast<const Self&>(other).m_arr);
     }
-    bool IsEqual(const Cell& other) const override
-    {
-        return other.CellSKey() == CellSKey() && IsEqualOpArray(m_arr, static_cast<const Self&>(other).m_arr, Eq());
+    bool IsEqual(const Cell& other) const override {
+        return other.CellSKey() == CellSKey() &&
+               IsEqualOpArray(m_arr, static_cast<const Self&>(other).m_arr, Eq());
     }
     // Refuses a count that is negative or needs more bytes than are left
     // before anything is sized; the array is then empty.
@@ -167,8 +158,7 @@ public:
     bool Export(MemBlockW& out) const override { return ArrayExport(m_arr, out); }
 
     // Count 0 with the storage kept, then copies of src's records.
-    virtual void Ini(const A& src)
-    {
+    virtual void Ini(const A& src) {
         if (&src != &m_arr)
             m_arr = src;
     }
@@ -179,12 +169,11 @@ public:
     A m_arr;
 };
 
-#define STAVORA_ARRAY_CELL(Name, ArrayType, EqType, Version)                                  \
-    class Name : public ArrayCell<Name, ArrayType, EqType>                                    \
-    {                                                                                         \
-        CELL_DECLARE_KEYS(Cell, #Name)                                                        \
-        static Name* Create() { return new Name; }                                            \
-        double DataVer() const override { return Version; }                                   \
+#define STAVORA_ARRAY_CELL(Name, ArrayType, EqType, Version) \
+    class Name : public ArrayCell<Name, ArrayType, EqType> { \
+        CELL_DECLARE_KEYS(Cell, #Name)                       \
+        static Name* Create() { return new Name; }           \
+        double DataVer() const override { return Version; }  \
     };
 
 // Point indices, element indices, edge ids, edge ids with a parameter and
@@ -205,25 +194,22 @@ STAVORA_ARRAY_CELL(DAV3DCell, Vec3DArray, EqVec3D, 0.0)
 // --- container cells --------------------------------------------------------------------
 
 template <class Self, class Item>
-class ContCell : public Cell
-{
+class ContCell : public Cell {
 public:
     using item_type = Item;
 
-    SSlave<Cell> ProcessObj(const Cell& message) override
-    {
+    SSlave<Cell> ProcessObj(const Cell& message) override {
         if (&message != this && Cell::IsKeyInherited(message.CellSKey(), Self::kCellKey))
             Ini(static_cast<const Self&>(message).m_cont);
         return SSlave<Cell>();
     }
-    void Copy(const Cell& other) override
-    {
+    void Copy(const Cell& other) override {
         if (&other != this && other.IsInherited(Self::kCellKey))
             Ini(static_cast<const Self&>(other).m_cont);
     }
-    bool IsEqual(const Cell& other) const override
-    {
-        return other.CellSKey() == CellSKey() && IsEqualOpArray(m_cont, static_cast<const Self&>(other).m_cont);
+    bool IsEqual(const Cell& other) const override {
+        return other.CellSKey() == CellSKey() &&
+               IsEqualOpArray(m_cont, static_cast<const Self&>(other).m_cont);
     }
     // On failure the items read so far stay, the failed one last.
     bool Import(MemBlockR& in, double version) override { return ContImport(m_cont, in, version); }
@@ -231,8 +217,7 @@ public:
 
     // Destroys the own items (slot storage kept), then appends a clone of
     // every given item.
-    virtual void Ini(const Container<Item>& src)
-    {
+    virtual void Ini(const Container<Item>& src) {
         if (&src == &m_cont)
             return;
         m_cont.Reset();
@@ -245,11 +230,10 @@ public:
     Container<Item> m_cont;
 };
 
-#define STAVORA_CONT_CELL(Name, ItemType)                                                     \
-    class Name : public ContCell<Name, ItemType>                                              \
-    {                                                                                         \
-        CELL_DECLARE_KEYS(Cell, #Name)                                                        \
-        static Name* Create() { return new Name; }                                            \
+#define STAVORA_CONT_CELL(Name, ItemType)          \
+    class Name : public ContCell<Name, ItemType> { \
+        CELL_DECLARE_KEYS(Cell, #Name)             \
+        static Name* Create() { return new Name; } \
     };
 
 STAVORA_CONT_CELL(ContVec2FCell, Vec2FCell)
@@ -260,8 +244,7 @@ STAVORA_CONT_CELL(ContVec4DCell, Vec4DCell)
 #undef STAVORA_CONT_CELL
 
 // Abstract base of the cells that hold a list of names.
-class ClassContCell : public Cell
-{
+class ClassContCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "ClassContCell")
     static Cell* Create() { return nullptr; }
 
@@ -270,8 +253,7 @@ class ClassContCell : public Cell
     virtual const char* Name(int i) const = 0;
 };
 
-class StringContCell : public ClassContCell
-{
+class StringContCell : public ClassContCell {
     CELL_DECLARE_KEYS(ClassContCell, "StringContCell")
     static StringContCell* Create() { return new StringContCell; }
 
@@ -292,8 +274,7 @@ class StringContCell : public ClassContCell
 
 // The points of a chain of the chain sub-tool. A hierarchical cell without
 // tags; only the points are stored.
-class ContNetPnt : public HCell
-{
+class ContNetPnt : public HCell {
     CELL_DECLARE_KEYS(HCell, "ContNetPnt")
     static ContNetPnt* Create() { return new ContNetPnt; }
 
@@ -317,13 +298,11 @@ class ContNetPnt : public HCell
 
 // Abstract bases of the parameter selections of the parametric objects;
 // creating one by key yields a plain Cell.
-class ParamSel : public Cell
-{
+class ParamSel : public Cell {
     CELL_DECLARE_KEYS(Cell, "ParamSel")
 };
 
-class ParamSelPlus : public Cell
-{
+class ParamSelPlus : public Cell {
     CELL_DECLARE_KEYS(Cell, "ParamSelPlus")
 };
 

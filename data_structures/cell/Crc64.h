@@ -12,8 +12,7 @@ namespace crc64_detail {
 
 constexpr uint64_t kPoly = 0x42F0E1EBA9EA3693ull;
 
-constexpr std::array<uint64_t, 256> MakeTable()
-{
+constexpr std::array<uint64_t, 256> MakeTable() {
     std::array<uint64_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
         uint64_t r = uint64_t(i) << 56;
@@ -24,7 +23,7 @@ constexpr std::array<uint64_t, 256> MakeTable()
     return t;
 }
 
-} // namespace crc64_detail
+}  // namespace crc64_detail
 
 // Entry i is i in the top byte, shifted left eight times with the polynomial
 // folded in whenever the top bit falls out.
@@ -34,14 +33,15 @@ inline constexpr uint64_t kCrc64Init = 0xFFFFFFFFFFFFFFFFull;
 
 // Feeds bytes into a running register (start from kCrc64Init, finish with
 // Crc64Final). Lets a reader check data that arrives in pieces.
-constexpr uint64_t Crc64Update(uint64_t reg, const unsigned char* data, size_t n)
-{
+constexpr uint64_t Crc64Update(uint64_t reg, const unsigned char* data, size_t n) {
     for (size_t i = 0; i < n; ++i)
         reg = (reg << 8) ^ Crc64Table[size_t((reg >> 56) ^ data[i])];
     return reg;
 }
 
-constexpr uint64_t Crc64Final(uint64_t reg) { return reg ^ 0xFFFFFFFFFFFFFFFFull; }
+constexpr uint64_t Crc64Final(uint64_t reg) {
+    return reg ^ 0xFFFFFFFFFFFFFFFFull;
+}
 
 // --- eight bytes per step, for file data ---------------------------------------
 // Table k maps a byte to its contribution after k further zero bytes, so eight
@@ -50,8 +50,7 @@ constexpr uint64_t Crc64Final(uint64_t reg) { return reg ^ 0xFFFFFFFFFFFFFFFFull
 
 namespace crc64_detail {
 
-constexpr std::array<std::array<uint64_t, 256>, 8> MakeSliceTables()
-{
+constexpr std::array<std::array<uint64_t, 256>, 8> MakeSliceTables() {
     std::array<std::array<uint64_t, 256>, 8> t{};
     t[0] = MakeTable();
     for (size_t k = 1; k < 8; ++k)
@@ -64,16 +63,16 @@ constexpr std::array<std::array<uint64_t, 256>, 8> MakeSliceTables()
 
 inline constexpr std::array<std::array<uint64_t, 256>, 8> kSliceTables = MakeSliceTables();
 
-} // namespace crc64_detail
+}  // namespace crc64_detail
 
 // The same register update as Crc64Update, eight bytes at a time.
-inline uint64_t Crc64UpdateFast(uint64_t reg, const unsigned char* data, size_t n)
-{
+inline uint64_t Crc64UpdateFast(uint64_t reg, const unsigned char* data, size_t n) {
     const auto& t = crc64_detail::kSliceTables;
     while (n >= 8) {
-        const uint64_t x = reg ^ (uint64_t(data[0]) << 56 | uint64_t(data[1]) << 48 | uint64_t(data[2]) << 40 |
-                                  uint64_t(data[3]) << 32 | uint64_t(data[4]) << 24 | uint64_t(data[5]) << 16 |
-                                  uint64_t(data[6]) << 8 | uint64_t(data[7]));
+        const uint64_t x =
+            reg ^ (uint64_t(data[0]) << 56 | uint64_t(data[1]) << 48 | uint64_t(data[2]) << 40 |
+                   uint64_t(data[3]) << 32 | uint64_t(data[4]) << 24 | uint64_t(data[5]) << 16 |
+                   uint64_t(data[6]) << 8 | uint64_t(data[7]));
         reg = t[7][x >> 56] ^ t[6][(x >> 48) & 0xFF] ^ t[5][(x >> 40) & 0xFF] ^ t[4][(x >> 32) & 0xFF] ^
               t[3][(x >> 24) & 0xFF] ^ t[2][(x >> 16) & 0xFF] ^ t[1][(x >> 8) & 0xFF] ^ t[0][x & 0xFF];
         data += 8;
@@ -83,14 +82,12 @@ inline uint64_t Crc64UpdateFast(uint64_t reg, const unsigned char* data, size_t 
 }
 
 // Whole-buffer CRC of raw bytes (run time).
-inline uint64_t Crc64We(const void* data, size_t n)
-{
+inline uint64_t Crc64We(const void* data, size_t n) {
     return Crc64Final(Crc64UpdateFast(kCrc64Init, static_cast<const unsigned char*>(data), n));
 }
 
 // CRC of a text without its terminating zero; constexpr for class keys.
-constexpr uint64_t Crc64WeText(const char* s, size_t n)
-{
+constexpr uint64_t Crc64WeText(const char* s, size_t n) {
     uint64_t reg = kCrc64Init;
     for (size_t i = 0; i < n; ++i)
         reg = (reg << 8) ^ Crc64Table[size_t((reg >> 56) ^ static_cast<unsigned char>(s[i]))];
@@ -99,8 +96,7 @@ constexpr uint64_t Crc64WeText(const char* s, size_t n)
 
 // Class key of a cell name, forced to compile time.
 template <size_t N>
-consteval uint64_t CellKeyOf(const char (&name)[N])
-{
+consteval uint64_t CellKeyOf(const char (&name)[N]) {
     return Crc64WeText(name, N - 1);
 }
 

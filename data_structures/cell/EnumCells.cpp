@@ -2,8 +2,7 @@
 
 #include "data_structures/cell/CellMsg.h"
 
-bool EnumICell::ProcessCheck(uint64_t key) const
-{
+bool EnumICell::ProcessCheck(uint64_t key) const {
     const int v = Int();
     if (key == IS_ENUMCELL_ITEM_0::kCellKey)
         return v == 0;
@@ -14,21 +13,18 @@ bool EnumICell::ProcessCheck(uint64_t key) const
     return false;
 }
 
-void EnumICell::Copy(const Cell& other)
-{
+void EnumICell::Copy(const Cell& other) {
     // Callers copy between cells of one class; anything that is not an
     // enumeration cell has no item to give.
     if (&other != this && other.IsInherited(kCellKey))
         m_val = static_cast<const EnumICell&>(other).Int();
 }
 
-bool EnumICell::IsEqual(const Cell& other) const
-{
+bool EnumICell::IsEqual(const Cell& other) const {
     return other.CellSKey() == CellSKey() && static_cast<const EnumICell&>(other).Int() == Int();
 }
 
-bool EnumICell::Import(MemBlockR& in, double /*version*/)
-{
+bool EnumICell::Import(MemBlockR& in, double /*version*/) {
     int32_t v;
     if (!in.ReadNext(v))
         return false;
@@ -36,13 +32,11 @@ bool EnumICell::Import(MemBlockR& in, double /*version*/)
     return true;
 }
 
-bool EnumICell::Export(MemBlockW& out) const
-{
+bool EnumICell::Export(MemBlockW& out) const {
     return out.WriteNextRaw(&m_val, sizeof(m_val));
 }
 
-void EnumICell::Step()
-{
+void EnumICell::Step() {
     const int n = Cnt();
     if (n <= 0)
         return;
@@ -50,54 +44,57 @@ void EnumICell::Step()
     m_val = (m_val >= 0 && m_val < n - 1) ? m_val + 1 : 0;
 }
 
-const char* ec_HV::Name() const
-{
+const char* ec_HV::Name() const {
     switch (m_val) {
-    case 0: return "%-";
-    case 1: return "%|";
-    default: return nullptr;
+        case 0:
+            return "%-";
+        case 1:
+            return "%|";
+        default:
+            return nullptr;
     }
 }
 
-const char* ec_UV::Name() const
-{
+const char* ec_UV::Name() const {
     switch (m_val) {
-    case 0: return "U";
-    case 1: return "V";
-    default: return nullptr;
+        case 0:
+            return "U";
+        case 1:
+            return "V";
+        default:
+            return nullptr;
     }
 }
 
-const char* ec_RefToolMode::Name() const
-{
+const char* ec_RefToolMode::Name() const {
     switch (m_val) {
-    case 0: return "edg";
-    case 1: return "add";
-    case 2: return "rem";
-    default: return nullptr;
+        case 0:
+            return "edg";
+        case 1:
+            return "add";
+        case 2:
+            return "rem";
+        default:
+            return nullptr;
     }
 }
 
-const std::vector<const char*>& ec_RectToolPrim::StdNamesShort()
-{
+const std::vector<const char*>& ec_RectToolPrim::StdNamesShort() {
     static const std::vector<const char*> s_names{"Rect", "Lib1D", "Lib2D"};
     return s_names;
 }
 
-const std::vector<const char*>& ec_LineToolPrim::StdNamesShort()
-{
+const std::vector<const char*>& ec_LineToolPrim::StdNamesShort() {
     static const std::vector<const char*> s_names{"Line", "Stairs"};
     return s_names;
 }
 
-const std::vector<const char*>& ec_CircleToolPrim::StdNamesShort()
-{
+const std::vector<const char*>& ec_CircleToolPrim::StdNamesShort() {
     static const std::vector<const char*> s_names{"Circle", "Stairs"};
     return s_names;
 }
 
-const std::vector<const char*>& ec_ArcToolPrim::StdNamesShort()
-{
+const std::vector<const char*>& ec_ArcToolPrim::StdNamesShort() {
     static const std::vector<const char*> s_names{"Arc", "Stairs"};
     return s_names;
 }
@@ -116,7 +113,8 @@ const char* const k_ec_CloneSurCount[] = {"absolute", "per sq.unit"};
 const char* const k_ec_CollType[] = {"Off", "Bubb", "Box", "Cyl"};
 const char* const k_ec_Corn4[] = {"Left Down", "Right Down", "Right Up", "Left Up"};
 const char* const k_ec_CylPrim[] = {"Cylinder", "Cone", "Tube"};
-const char* const k_ec_DistUnits[] = {"SI", "English", "Mm", "km", "m", "dm", "cm", "mm", "um", "nm", "mi", "ft", "in"};
+const char* const k_ec_DistUnits[] = {"SI", "English", "Mm", "km", "m",  "dm", "cm",
+                                      "mm", "um",      "nm", "mi", "ft", "in"};
 const char* const k_ec_DivEdgMode[] = {"Count", "Distance"};
 const char* const k_ec_DragCtrl[] = {"perp", "tan", "ortho X", "ortho Y", "ortho Z"};
 const char* const k_ec_DragRefine[] = {"Single", "Dual"};
@@ -134,12 +132,14 @@ const char* const k_ec_PolysType[] = {"polygons", "nurbs"};
 const char* const k_ec_ProfEndMode[] = {"Start", "End", "Both"};
 const char* const k_ec_ProfHndPlace[] = {"Segment Ends", "Corner Ends", "Rail Ends"};
 const char* const k_ec_RadAngMode[] = {"Diameter", "Angle"};
-const char* const k_ec_RailFillingH[] = {"Along Segment", "Along Rail", "Between Posts", "Between Sub-Posts", "Between Posts & Sub-Posts"};
+const char* const k_ec_RailFillingH[] = {"Along Segment", "Along Rail", "Between Posts", "Between Sub-Posts",
+                                         "Between Posts & Sub-Posts"};
 const char* const k_ec_RailFillingV[] = {"Low To High", "Between Sub-Rail"};
 const char* const k_ec_RailPostPlace[] = {"Segment Ends", "Corner Ends", "Rail Ends"};
 const char* const k_ec_RailProfile[] = {"None", "Curve", "Rect", "Circ"};
 const char* const k_ec_RailSubPostDiv[] = {"Absolute", "Relative"};
-const char* const k_ec_RailSubPostPlace[] = {"Inside Segments", "Inside Corners", "Inside Rail", "Along Segments", "Along Corners", "Along Rail"};
+const char* const k_ec_RailSubPostPlace[] = {"Inside Segments", "Inside Corners", "Inside Rail",
+                                             "Along Segments",  "Along Corners",  "Along Rail"};
 const char* const k_ec_RectToolPrim[] = {"RECT", "LIB1D", "LIB2D"};
 const char* const k_ec_Refine[] = {"Minimal", "Low", "Medium", "High", "Ultra"};
 const char* const k_ec_RefMode[] = {"Manual", "Adaptive"};
@@ -159,14 +159,16 @@ const char* const k_ec_StairRail[] = {"None", "Curve", "Surface", "Preset"};
 const char* const k_ec_Stairs[] = {"box", "slab", "steps"};
 const char* const k_ec_TArcMode[] = {"3point", "tangent", "angle"};
 const char* const k_ec_TCirMode[] = {"Radius", "Diameter", "3point", "Elliptic"};
-const char* const k_ec_TopoSelMode[] = {"None", "Open Surface Edge", "Shared Surface Edge", "Curve Ends", "Disconnected Curve Ends", "Connected Curve Ends"};
+const char* const k_ec_TopoSelMode[] = {"None",       "Open Surface Edge",       "Shared Surface Edge",
+                                        "Curve Ends", "Disconnected Curve Ends", "Connected Curve Ends"};
 const char* const k_ec_TRectMode[] = {"Center", "Corner", "Rotate"};
 const char* const k_ec_UcsMode[] = {"off", "auto", "fixed"};
 const char* const k_ec_UV[] = {"U", "V"};
 const char* const k_ec_UVRectMode[] = {"Polygon", "Plane", "Proj"};
 const char* const k_ec_WallsType[] = {"Out", "In", "Out+In"};
 const char* const k_ec_WinAlign[] = {"Window", "Wall"};
-const char* const k_ec_WindowTopType[] = {"Flat", "Triangle", "Arch", "Triangle Right", "Triangle Left", "Arch Right", "Arch Left"};
+const char* const k_ec_WindowTopType[] = {"Flat",          "Triangle",   "Arch",     "Triangle Right",
+                                          "Triangle Left", "Arch Right", "Arch Left"};
 const char* const k_ec_WinGeom[] = {"Curves", "Polygons", "Nurbs"};
 
 const s_EnumCellDesc k_descs[] = {
@@ -294,16 +296,14 @@ const s_EnumCellDesc k_descs[] = {
     {"ec_WinGeom", ec_WinGeom::kCellKey, 3, k_ec_WinGeom, 3},
 };
 
-} // namespace
+}  // namespace
 
-const s_EnumCellDesc* EnumCellDescs(int& count)
-{
+const s_EnumCellDesc* EnumCellDescs(int& count) {
     count = int(sizeof(k_descs) / sizeof(k_descs[0]));
     return k_descs;
 }
 
-const s_EnumCellDesc* FindEnumCellDesc(uint64_t key)
-{
+const s_EnumCellDesc* FindEnumCellDesc(uint64_t key) {
     for (const s_EnumCellDesc& d : k_descs)
         if (d.key == key)
             return &d;

@@ -10,8 +10,7 @@
 #include "data_structures/cell/Cell.h"
 #include "foundation/MemBlock.h"
 
-class EnumICell : public Cell
-{
+class EnumICell : public Cell {
     CELL_DECLARE_KEYS(Cell, "EnumICell")
     // Abstract: the class has a record but no instances.
     static Cell* Create() { return nullptr; }
@@ -42,13 +41,12 @@ protected:
 };
 
 // A plain enumeration class: name, key and item count.
-#define STAVORA_ENUM_CELL(ClassName, Count)                     \
-    class ClassName final : public EnumICell                    \
-    {                                                           \
-        CELL_DECLARE_KEYS(EnumICell, #ClassName)                \
-        static constexpr int kCnt = Count;                      \
-        static ClassName* Create() { return new ClassName; }    \
-        int Cnt() const override { return kCnt; }               \
+#define STAVORA_ENUM_CELL(ClassName, Count)                  \
+    class ClassName final : public EnumICell {               \
+        CELL_DECLARE_KEYS(EnumICell, #ClassName)             \
+        static constexpr int kCnt = Count;                   \
+        static ClassName* Create() { return new ClassName; } \
+        int Cnt() const override { return kCnt; }            \
     }
 
 // clang-format off
@@ -359,8 +357,7 @@ STAVORA_ENUM_CELL(ec_WinGeom, 3);
 // What the panels that present a choice by item number show: the class, its
 // key, its item count and the popup texts (item 0 first). A panel may list
 // fewer texts than items, and one lists more.
-struct s_EnumCellDesc
-{
+struct s_EnumCellDesc {
     const char* name;
     uint64_t key;
     int cnt;

@@ -11,20 +11,17 @@
 
 int HddGateKey::file_idx = 0;
 
-HddGateKey::HddGateKey()
-{
+HddGateKey::HddGateKey() {
     ++file_idx;
     m_path.Printf(64, "document%02i.kemdo", file_idx);
 }
 
-void HddGateKey::Copy(const Cell& other)
-{
+void HddGateKey::Copy(const Cell& other) {
     if (&other != this && other.IsInherited(HddGateKey::kCellKey))
         m_path.SetString(static_cast<const HddGateKey&>(other).m_path);
 }
 
-bool HddGateKey::IsEqual(const Cell& other) const
-{
+bool HddGateKey::IsEqual(const Cell& other) const {
     if (other.CellSKey() != CellSKey())
         return false;
     const Path<char>& o = static_cast<const HddGateKey&>(other).m_path;
@@ -32,23 +29,19 @@ bool HddGateKey::IsEqual(const Cell& other) const
     return o.Length() == n && (n == 0 || std::memcmp(o.GetString(), m_path.GetString(), size_t(n)) == 0);
 }
 
-bool HddGateKey::Export(MemBlockW& out) const
-{
+bool HddGateKey::Export(MemBlockW& out) const {
     return WriteStoredText(out, m_path);
 }
 
-bool HddGateKey::Import(MemBlockR& in, double /*version*/)
-{
+bool HddGateKey::Import(MemBlockR& in, double /*version*/) {
     return ReadStoredText(in, m_path);
 }
 
-uint64_t HddGateKey::GateNameShortKey() const
-{
+uint64_t HddGateKey::GateNameShortKey() const {
     return CellKeyOf("HddGate");
 }
 
-uint64_t GateFnv1a64(const char* bytes, int n)
-{
+uint64_t GateFnv1a64(const char* bytes, int n) {
     uint64_t h = 0xCBF29CE484222325ull;
     for (int i = 0; i < n; ++i) {
         h ^= uint64_t(int64_t(static_cast<signed char>(bytes[i])));
@@ -57,15 +50,13 @@ uint64_t GateFnv1a64(const char* bytes, int n)
     return h;
 }
 
-uint64_t HddGateKey::ShortHashKey() const
-{
+uint64_t HddGateKey::ShortHashKey() const {
     return GateNameShortKey() ^ CellSKey() ^ GateFnv1a64(m_path.GetString(), m_path.Length());
 }
 
 // --- block transfers ------------------------------------------------------------------
 
-bool VirtualGate::ReadMemBlock(MemBlock& block, uint64_t size, uint64_t check)
-{
+bool VirtualGate::ReadMemBlock(MemBlock& block, uint64_t size, uint64_t check) {
     if (size == 0)
         return true;
     if (block.GetBlockCount() != 0)
@@ -90,8 +81,7 @@ bool VirtualGate::ReadMemBlock(MemBlock& block, uint64_t size, uint64_t check)
     return check == 0 || Crc64Final(reg) == check;
 }
 
-bool VirtualGate::WriteMemBlock(const MemBlock& block)
-{
+bool VirtualGate::WriteMemBlock(const MemBlock& block) {
     const uint64_t total = block.GetSize();
     if (total == 0)
         return true;
@@ -111,26 +101,22 @@ bool VirtualGate::WriteMemBlock(const MemBlock& block)
 
 // --- the file gate ------------------------------------------------------------------------
 
-HddGate::~HddGate()
-{
+HddGate::~HddGate() {
     Close();
 }
 
-void HddGate::IniKey(const GateKey& key)
-{
+void HddGate::IniKey(const GateKey& key) {
     if (key.IsInherited(HddGateKey::kCellKey))
         m_key.SetPath(static_cast<const HddGateKey&>(key).PathName());
 }
 
-Path<char> HddGate::TempPath() const
-{
+Path<char> HddGate::TempPath() const {
     Path<char> p(m_key.PathName());
     p.AddString(".~save");
     return p;
 }
 
-bool HddGate::Open(e_RW mode)
-{
+bool HddGate::Open(e_RW mode) {
     if (m_file)
         return false;
     const e_RW rw = mode == e_RWRead ? e_RWRead : e_RWWrite;
@@ -150,8 +136,7 @@ bool HddGate::Open(e_RW mode)
     return true;
 }
 
-bool HddGate::Close()
-{
+bool HddGate::Close() {
     if (!m_file)
         return true;
     const bool writing = m_mode == e_RWWrite;
@@ -174,8 +159,7 @@ bool HddGate::Close()
     return true;
 }
 
-bool HddGate::Write(const void* data, uint64_t size)
-{
+bool HddGate::Write(const void* data, uint64_t size) {
     if (!m_file || m_mode != e_RWWrite)
         return false;
     if (size == 0)
@@ -186,8 +170,7 @@ bool HddGate::Write(const void* data, uint64_t size)
     return ok;
 }
 
-bool HddGate::Read(void* data, uint64_t size)
-{
+bool HddGate::Read(void* data, uint64_t size) {
     if (!m_file || m_mode != e_RWRead)
         return false;
     if (size == 0)

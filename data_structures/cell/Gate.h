@@ -16,8 +16,7 @@
 class Chunk;
 
 // Names a gate. Abstract: creating one by key yields no cell.
-class GateKey : public Cell
-{
+class GateKey : public Cell {
     CELL_DECLARE_KEYS(Cell, "GateKey")
     static Cell* Create() { return nullptr; }
 
@@ -28,8 +27,7 @@ class GateKey : public Cell
 };
 
 // The path of a file.
-class HddGateKey : public GateKey
-{
+class HddGateKey : public GateKey {
     CELL_DECLARE_KEYS(GateKey, "HddGateKey")
     static HddGateKey* Create() { return new HddGateKey; }
 
@@ -65,8 +63,7 @@ uint64_t GateFnv1a64(const char* bytes, int n);
 
 // An abstract channel. Creating one by key yields no cell. The base is a
 // channel that never opens.
-class VirtualGate : public Cell
-{
+class VirtualGate : public Cell {
     CELL_DECLARE_KEYS(Cell, "VirtualGate")
     static Cell* Create() { return nullptr; }
 
@@ -103,8 +100,7 @@ class VirtualGate : public Cell
 // A gate on one file. Writing goes to a temporary file beside the target,
 // which replaces the target only when the whole file was written and closed,
 // so a failed save never damages the file that was there.
-class HddGate : public VirtualGate
-{
+class HddGate : public VirtualGate {
     CELL_DECLARE_KEYS(VirtualGate, "HddGate")
 
     explicit HddGate(const DynamicString<char>& path) : m_key(path) {}

@@ -4,16 +4,16 @@
 
 Container<GKeyCell> g_gcelltable;
 
-GKeyCell::~GKeyCell() { delete cell; }
+GKeyCell::~GKeyCell() {
+    delete cell;
+}
 
-void GateTableStartup()
-{
+void GateTableStartup() {
     g_gcelltable.ReAllocMem(kGateTableStep);
     for (int i = g_gcelltable.count; i < g_gcelltable.capacity; ++i)
         g_gcelltable.items[i] = nullptr;
 }
 
-void GateTableShutdown()
-{
+void GateTableShutdown() {
     g_gcelltable.ResetMem();
 }

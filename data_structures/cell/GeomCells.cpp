@@ -2,21 +2,18 @@
 
 #include "data_structures/cell/ValueCells.h"
 
-SSlave<Cell> Vec3DIoCell::ProcessObj(const Cell& /*message*/)
-{
+SSlave<Cell> Vec3DIoCell::ProcessObj(const Cell& /*message*/) {
     return SSlave<Cell>();
 }
 
-void Vec3DIoCell::Copy(const Cell& other)
-{
+void Vec3DIoCell::Copy(const Cell& other) {
     if (&other == this || !other.IsInherited(kCellKey))
         return;
     HCell::Copy(other);
     m_val = static_cast<const Vec3DIoCell&>(other).m_val;
 }
 
-bool Vec3DIoCell::IsEqual(const Cell& other) const
-{
+bool Vec3DIoCell::IsEqual(const Cell& other) const {
     // HCell::IsEqual checks the class keys before it reads any tag.
     if (!HCell::IsEqual(other))
         return false;
@@ -24,20 +21,17 @@ bool Vec3DIoCell::IsEqual(const Cell& other) const
     return TagCount() == o.TagCount() && geom_cell_detail::Same(m_val, o.m_val);
 }
 
-bool Vec3DIoCell::Import(MemBlockR& in, double version)
-{
+bool Vec3DIoCell::Import(MemBlockR& in, double version) {
     if (!geom_cell_detail::ImportWhole(in, m_val, version))
         return false;
     return HCell::Import(in, version);
 }
 
-bool Vec3DIoCell::Export(MemBlockW& out) const
-{
+bool Vec3DIoCell::Export(MemBlockW& out) const {
     return m_val.Export(out) && HCell::Export(out);
 }
 
-void NetPnt::AllocTags()
-{
+void NetPnt::AllocTags() {
     const int n = TagCount();
     if (n > 3)
         return;

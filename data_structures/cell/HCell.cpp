@@ -5,17 +5,15 @@
 
 namespace {
 
-bool IsHCellKey(uint64_t key)
-{
+bool IsHCellKey(uint64_t key) {
     return key == HCell::kCellKey || Cell::IsKeyInherited(key, HCell::kCellKey);
 }
 
-} // namespace
+}  // namespace
 
 HCell::HCell() : m_this(kThisLink, this) {}
 
-HCell::~HCell()
-{
+HCell::~HCell() {
     // Weak links read null before anything below goes.
     m_this.ReleaseFromRef();
     m_children.Reset();
@@ -23,25 +21,21 @@ HCell::~HCell()
     m_tags.Reset();
 }
 
-const Tag* HCell::GetTagT(int i) const
-{
+const Tag* HCell::GetTagT(int i) const {
     const BTag* t = m_tags.items[i];
     return t && t->IsTag() ? static_cast<const Tag*>(t) : nullptr;
 }
 
-Tag* HCell::GetTagTM(int i)
-{
+Tag* HCell::GetTagTM(int i) {
     BTag* t = m_tags.items[i];
     return t && t->IsTag() ? static_cast<Tag*>(t) : nullptr;
 }
 
-void HCell::MoveTag(BTag* tag)
-{
+void HCell::MoveTag(BTag* tag) {
     m_tags.items = MoveItemToCont(m_tags.items, m_tags.count, m_tags.capacity, tag, m_tags.count + 1);
 }
 
-Tag* HCell::AddTag(const char* name, Cell* child, bool optFlag)
-{
+Tag* HCell::AddTag(const char* name, Cell* child, bool optFlag) {
     Tag* t = new Tag(this, name, child);
     if (optFlag)
         t->SetOptFlagRecur();
@@ -51,15 +45,13 @@ Tag* HCell::AddTag(const char* name, Cell* child, bool optFlag)
     return t;
 }
 
-ExTag* HCell::AddExTag(const char* name)
-{
+ExTag* HCell::AddExTag(const char* name) {
     ExTag* t = new ExTag(this, name);
     MoveTag(t);
     return t;
 }
 
-int HCell::CountTags() const
-{
+int HCell::CountTags() const {
     int n = 0;
     for (int i = 0; i < m_tags.count; ++i)
         if (m_tags.items[i] && m_tags.items[i]->IsTag())
@@ -67,8 +59,7 @@ int HCell::CountTags() const
     return n;
 }
 
-void HCell::Copy(const Cell& other)
-{
+void HCell::Copy(const Cell& other) {
     // Position by position between cells of one class; anything that is not
     // hierarchical, and positions the other cell lacks, are left alone.
     if (&other == this || !IsHCellKey(other.CellSKey()))
@@ -80,8 +71,7 @@ void HCell::Copy(const Cell& other)
             m_tags.items[i]->Copy(*o.m_tags.items[i]);
 }
 
-void HCell::CopyData(const Cell& other)
-{
+void HCell::CopyData(const Cell& other) {
     if (&other == this || !IsHCellKey(other.CellSKey()))
         return;
     const HCell& o = static_cast<const HCell&>(other);
@@ -91,8 +81,7 @@ void HCell::CopyData(const Cell& other)
             m_tags.items[i]->CopyData(*o.m_tags.items[i]);
 }
 
-bool HCell::IsEqual(const Cell& other) const
-{
+bool HCell::IsEqual(const Cell& other) const {
     if (other.CellSKey() != CellSKey())
         return false;
     const HCell& o = static_cast<const HCell&>(other);
@@ -112,8 +101,7 @@ bool HCell::IsEqual(const Cell& other) const
     return true;
 }
 
-void HCell::Dirty()
-{
+void HCell::Dirty() {
     if (m_dirty)
         return;
     m_dirty = true;
@@ -121,16 +109,14 @@ void HCell::Dirty()
         p->Dirty();
 }
 
-void HCell::DirtyRecur()
-{
+void HCell::DirtyRecur() {
     Dirty();
     for (int i = 0; i < m_tags.count; ++i)
         if (m_tags.items[i])
             m_tags.items[i]->DirtyRecur();
 }
 
-void HCell::Refresh()
-{
+void HCell::Refresh() {
     if (!m_dirty)
         return;
     m_dirty = false;
@@ -142,8 +128,7 @@ void HCell::Refresh()
             m_children.items[i]->Refresh();
 }
 
-void HCell::MoveChild(HCell* child, int step)
-{
+void HCell::MoveChild(HCell* child, int step) {
     if (!child)
         return;
     m_children.items =
@@ -151,8 +136,7 @@ void HCell::MoveChild(HCell* child, int step)
     Dirty();
 }
 
-void HCell::MoveChild(HCell* child, int pos, int step)
-{
+void HCell::MoveChild(HCell* child, int pos, int step) {
     if (!child)
         return;
     if (pos < 0)
@@ -164,21 +148,18 @@ void HCell::MoveChild(HCell* child, int pos, int step)
     Dirty();
 }
 
-bool HCell::IsConnectable(uint64_t key) const
-{
+bool HCell::IsConnectable(uint64_t key) const {
     return IsHCellKey(key);
 }
 
-int HCell::FindTag(const char* name) const
-{
+int HCell::FindTag(const char* name) const {
     for (int i = 0; i < m_tags.count; ++i)
         if (m_tags.items[i] && m_tags.items[i]->IsName(name))
             return i;
     return -1;
 }
 
-int HCell::FindTag(uint64_t key) const
-{
+int HCell::FindTag(uint64_t key) const {
     for (int i = 0; i < m_tags.count; ++i) {
         const BTag* t = m_tags.items[i];
         if (!t || !t->IsTag())
@@ -190,13 +171,11 @@ int HCell::FindTag(uint64_t key) const
     return -1;
 }
 
-void HCell::ConnectTagParent(Tag& tag)
-{
+void HCell::ConnectTagParent(Tag& tag) {
     m_parent = static_cast<const Cell&>(tag);
 }
 
-bool HCell::IsUnconnected(const HCell& child) const
-{
+bool HCell::IsUnconnected(const HCell& child) const {
     for (int i = 0; i < m_children.count; ++i)
         if (m_children.items[i] == &child)
             return false;
@@ -206,8 +185,7 @@ bool HCell::IsUnconnected(const HCell& child) const
     return true;
 }
 
-bool HCell::ConnectAdd(HCell* child)
-{
+bool HCell::ConnectAdd(HCell* child) {
     if (!child || child == this || !IsUnconnected(*child))
         return false;
     if (!IsConnectable(child->CellSKey()))
@@ -224,8 +202,7 @@ bool HCell::ConnectAdd(HCell* child)
     return true;
 }
 
-HCell* HCell::CloneHierarchy(const HCell& src)
-{
+HCell* HCell::CloneHierarchy(const HCell& src) {
     // 1. Pre-order list of the child-list hierarchy, with explicit stacks.
     std::vector<const HCell*> list;
     list.push_back(&src);
@@ -265,7 +242,7 @@ HCell* HCell::CloneHierarchy(const HCell& src)
     map.emplace(&src, root);
 
     // 3. The rest, in list order, each under the clone of its source parent.
-    std::vector<std::pair<HCell*, int>> stack; // clone, its source's child count
+    std::vector<std::pair<HCell*, int>> stack;  // clone, its source's child count
     stack.emplace_back(root, src.m_children.count);
     root->m_children.ReAllocMem(src.m_children.count);
     for (size_t i = 1; i < list.size(); ++i) {
@@ -312,8 +289,7 @@ HCell* HCell::CloneHierarchy(const HCell& src)
     return root;
 }
 
-void HCell::ConnectTagsOpt(HCell& opt)
-{
+void HCell::ConnectTagsOpt(HCell& opt) {
     for (int i = 0; i < m_tags.count; ++i) {
         Tag* t = GetTagTM(i);
         if (!t)
@@ -335,15 +311,13 @@ void HCell::ConnectTagsOpt(HCell& opt)
     }
 }
 
-void HCell::FocusOptTags()
-{
+void HCell::FocusOptTags() {
     for (int i = 0; i < m_tags.count; ++i)
         if (Tag* t = GetTagTM(i))
             t->FocusOptRecur();
 }
 
-void GCell::Dirty()
-{
+void GCell::Dirty() {
     if (Cell* g = m_gate.GetM())
         g->Dirty();
     HCell::Dirty();

@@ -16,8 +16,7 @@ class Index;
 class LegacyTag;
 class TagPath;
 
-class HCell : public Cell
-{
+class HCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "HCell")
     static Cell* Create() { return new HCell; }
 
@@ -58,13 +57,11 @@ class HCell : public Cell
     // The gate of the cell; none for a plain HCell.
     virtual Cell* GateP() const { return nullptr; }
     // Index of the legacy entry that applies to a stored name, or -1.
-    virtual int LegacyTagFindByVerName(double /*version*/, const char* /*name*/, double /*best*/) const
-    {
+    virtual int LegacyTagFindByVerName(double /*version*/, const char* /*name*/, double /*best*/) const {
         return -1;
     }
     virtual int LegacyTagFindByVerNameKey(double /*version*/, const char* /*name*/, uint64_t /*key*/,
-                                          double /*best*/) const
-    {
+                                          double /*best*/) const {
         return -1;
     }
 
@@ -132,8 +129,7 @@ private:
 
 // A hierarchical cell with an owned gate slot and a frame hook. The root of the
 // global option tree is one without a gate.
-class GCell : public HCell
-{
+class GCell : public HCell {
     CELL_DECLARE_KEYS(HCell, "GCell")
     static Cell* Create() { return new GCell; }
 

@@ -9,47 +9,41 @@
 
 namespace {
 
-bool IsHCellKey(uint64_t key)
-{
+bool IsHCellKey(uint64_t key) {
     return Cell::IsKeyInherited(key, HCell::kCellKey);
 }
 
-HCell* AsHCell(Cell* c)
-{
+HCell* AsHCell(Cell* c) {
     return c && IsHCellKey(c->CellSKey()) ? static_cast<HCell*>(c) : nullptr;
 }
 
 // Chains of legacy paths that lead into each other end here.
 constexpr int kMaxPathDepth = 16;
 
-} // namespace
+}  // namespace
 
 // --- path items ---------------------------------------------------------------------
 
-s_TagPathItem* s_TagPathItem::Clone() const
-{
+s_TagPathItem* s_TagPathItem::Clone() const {
     auto* c = new s_TagPathItem(key, idx.Get(), name);
     c->reserved = reserved;
     return c;
 }
 
-bool s_TagPathItem::operator==(const s_TagPathItem& o) const
-{
+bool s_TagPathItem::operator==(const s_TagPathItem& o) const {
     if (idx.Get() != o.idx.Get() || reserved != o.reserved)
         return false;
     return key == o.key || Cell::IsKeyInherited(key, o.key) || Cell::IsKeyInherited(o.key, key);
 }
 
-bool s_TagPathItem::Export(MemBlockW& out) const
-{
+bool s_TagPathItem::Export(MemBlockW& out) const {
     const int32_t i = idx.Get();
     out.WriteNextRaw(&key, sizeof(key));
     out.WriteNextRaw(&i, sizeof(i));
     return out.WriteNextRaw(&reserved, sizeof(reserved));
 }
 
-bool s_TagPathItem::Import(MemBlockR& in, double)
-{
+bool s_TagPathItem::Import(MemBlockR& in, double) {
     int32_t i = -1;
     if (!in.ReadNext(key) || !in.ReadNext(i) || !in.ReadNext(reserved))
         return false;
@@ -59,8 +53,7 @@ bool s_TagPathItem::Import(MemBlockR& in, double)
 
 // --- paths ------------------------------------------------------------------------------
 
-void TagPath::Copy(const TagPath& src)
-{
+void TagPath::Copy(const TagPath& src) {
     if (&src == this)
         return;
     Reset();
@@ -71,8 +64,7 @@ void TagPath::Copy(const TagPath& src)
     str.SetString(src.str);
 }
 
-bool TagPath::operator==(const TagPath& o) const
-{
+bool TagPath::operator==(const TagPath& o) const {
     if (count != o.count)
         return false;
     if (std::strcmp(target_name ? target_name : "", o.target_name ? o.target_name : "") != 0)
@@ -91,22 +83,19 @@ bool TagPath::operator==(const TagPath& o) const
     return true;
 }
 
-bool TagPath::Export(MemBlockW& out) const
-{
+bool TagPath::Export(MemBlockW& out) const {
     WriteStoredText(out, str);
     return ContExport(*this, out);
 }
 
-bool TagPath::Import(MemBlockR& in, double version)
-{
+bool TagPath::Import(MemBlockR& in, double version) {
     if (!ReadStoredText(in, str))
         return false;
     return ContImport(*this, in, version);
 }
 
-void TagPath::SetStringPath(const char* n0, uint64_t k0, const char* n1, uint64_t k1, const char* n2, uint64_t k2,
-                            const char* n3, uint64_t k3, const char* n4, uint64_t k4)
-{
+void TagPath::SetStringPath(const char* n0, uint64_t k0, const char* n1, uint64_t k1, const char* n2,
+                            uint64_t k2, const char* n3, uint64_t k3, const char* n4, uint64_t k4) {
     const char* names[5] = {n0 ? n0 : "", n1, n2, n3, n4};
     const uint64_t keys[5] = {k0, k1, k2, k3, k4};
     str.Reset();
@@ -124,41 +113,34 @@ void TagPath::SetStringPath(const char* n0, uint64_t k0, const char* n1, uint64_
 
 LegacyTag::LegacyTag(Cell* owner, double thresholdVer, Cell* oldCell, const DynamicString<char>& oldName,
                      double targetVer, const TagPath& path_)
-    : Tag(owner, oldName.GetString(), oldCell), threshold(thresholdVer), target(targetVer), path(path_)
-{
+    : Tag(owner, oldName.GetString(), oldCell), threshold(thresholdVer), target(targetVer), path(path_) {
     path.by_name = path_.by_name;
 }
 
-SSlave<Cell> TagPathCell::ProcessObj(const Cell& message)
-{
+SSlave<Cell> TagPathCell::ProcessObj(const Cell& message) {
     if (&message != this && Cell::IsKeyInherited(message.CellSKey(), TagPathCell::kCellKey))
         Ini(static_cast<const TagPathCell&>(message).m_path);
     return SSlave<Cell>();
 }
 
-void TagPathCell::Copy(const Cell& other)
-{
+void TagPathCell::Copy(const Cell& other) {
     if (&other != this && other.IsInherited(TagPathCell::kCellKey))
         Ini(static_cast<const TagPathCell&>(other).m_path);
 }
 
-bool TagPathCell::IsEqual(const Cell& other) const
-{
+bool TagPathCell::IsEqual(const Cell& other) const {
     return other.CellSKey() == CellSKey() && m_path == static_cast<const TagPathCell&>(other).m_path;
 }
 
-bool TagPathCell::Import(MemBlockR& in, double version)
-{
+bool TagPathCell::Import(MemBlockR& in, double version) {
     return m_path.Import(in, version);
 }
 
-bool TagPathCell::Export(MemBlockW& out) const
-{
+bool TagPathCell::Export(MemBlockW& out) const {
     return m_path.Export(out);
 }
 
-void TagPathCell::Ini(const TagPath& p)
-{
+void TagPathCell::Ini(const TagPath& p) {
     if (&p == &m_path)
         return;
     m_path.Copy(p);
@@ -167,9 +149,8 @@ void TagPathCell::Ini(const TagPath& p)
 
 // --- declared entries -----------------------------------------------------------------------
 
-int LegacyEntryFind(const s_LegacyEntry* entries, int n, double version, const char* name, const uint64_t* key,
-                    double best)
-{
+int LegacyEntryFind(const s_LegacyEntry* entries, int n, double version, const char* name,
+                    const uint64_t* key, double best) {
     if (!entries || !name)
         return -1;
     int found = -1;
@@ -191,8 +172,7 @@ int LegacyEntryFind(const s_LegacyEntry* entries, int n, double version, const c
 }
 
 void LegacyEntryAlloc(const s_LegacyEntry* entries, int n, int i, HCell& owner, const char* ownerName,
-                      uint64_t ownerKey, SObject<LegacyTag>& holder)
-{
+                      uint64_t ownerKey, SObject<LegacyTag>& holder) {
     if (!entries || i < 0 || i >= n)
         return;
     const s_LegacyEntry& e = entries[i];
@@ -222,16 +202,25 @@ void LegacyEntryAlloc(const s_LegacyEntry* entries, int n, int i, HCell& owner, 
 
 namespace {
 
-Cell* NewIntCell() { return new IntCell; }
-Cell* NewDistCell() { return new DistCell; }
-Cell* NewHV() { return new ec_HV; }
+Cell* NewIntCell() {
+    return new IntCell;
+}
+Cell* NewDistCell() {
+    return new DistCell;
+}
+Cell* NewHV() {
+    return new ec_HV;
+}
 
 constexpr double kStairLegacyVer = 5.5103;
 constexpr double kStairTargetVer = 2018.1;
 
-#define STAVORA_SHINGLES_ENTRY(name) {name, IntCell::kCellKey, &NewIntCell, kStairLegacyVer, 0.0, {}}
+#define STAVORA_SHINGLES_ENTRY(name)                                   \
+    {                                                                  \
+        name, IntCell::kCellKey, &NewIntCell, kStairLegacyVer, 0.0, {} \
+    }
 
-} // namespace
+}  // namespace
 
 const s_LegacyEntry kTopologyOptLegacy[kTopologyOptLegacyCount] = {
     {"ShowEdgeMode", IntCell::kCellKey, &NewIntCell, 2018.492, 0.0, {}},
@@ -266,13 +255,11 @@ const s_LegacyEntry kShinglesObjLegacy[kShinglesObjLegacyCount] = {
 
 // --- path evaluation -----------------------------------------------------------------------
 
-bool HCell::EvalTagPath(SSlave<HCell>& out, Index& idx, const TagPath& path, double version)
-{
+bool HCell::EvalTagPath(SSlave<HCell>& out, Index& idx, const TagPath& path, double version) {
     return EvalTagPathDepth(out, idx, path, version, 0);
 }
 
-bool HCell::EvalTagPathDepth(SSlave<HCell>& out, Index& idx, const TagPath& path, double version, int depth)
-{
+bool HCell::EvalTagPathDepth(SSlave<HCell>& out, Index& idx, const TagPath& path, double version, int depth) {
     if (depth > kMaxPathDepth || path.count == 0 || !path.items[0])
         return false;
     if (!IsInherited(path.items[0]->key) || path.items[0]->key == 0)
@@ -375,8 +362,7 @@ bool HCell::EvalTagPathDepth(SSlave<HCell>& out, Index& idx, const TagPath& path
 
 // --- import of a record under an old name ------------------------------------------------------
 
-bool HCell::ImportLegacyRecord(MemBlockR& in, int entry, uint64_t start, uint64_t size, double /*version*/)
-{
+bool HCell::ImportLegacyRecord(MemBlockR& in, int entry, uint64_t start, uint64_t size, double /*version*/) {
     SObject<LegacyTag> holder;
     AllocLegacyTag(entry, holder);
     LegacyTag* leg = holder.GetM();

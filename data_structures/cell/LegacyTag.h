@@ -22,7 +22,8 @@ inline constexpr double kLegacyBestStart = 1.7976931348623157e308;
 // One step of a tag path.
 struct s_TagPathItem {
     s_TagPathItem() = default;
-    s_TagPathItem(uint64_t key_, int index, const char* name_) : key(key_), idx(index), name(name_ ? name_ : "") {}
+    s_TagPathItem(uint64_t key_, int index, const char* name_)
+        : key(key_), idx(index), name(name_ ? name_ : "") {}
     virtual ~s_TagPathItem() = default;
 
     s_TagPathItem* Clone() const;
@@ -43,8 +44,7 @@ struct s_TagPathItem {
 };
 
 // A path to a tag, relative to a cell of a given class.
-class TagPath : public Container<s_TagPathItem>
-{
+class TagPath : public Container<s_TagPathItem> {
 public:
     TagPath() = default;
     TagPath(const TagPath& src) : Container<s_TagPathItem>() { Copy(src); }
@@ -73,13 +73,12 @@ public:
 
 // A tag of an old name, held only while one record is imported or one path is
 // evaluated; its owner is the declaring cell, but no tag list holds it.
-class LegacyTag : public Tag
-{
+class LegacyTag : public Tag {
     CELL_DECLARE_KEYS(Tag, "LegacyTag")
 
     // Takes the old-type cell; copies the path.
-    LegacyTag(Cell* owner, double thresholdVer, Cell* oldCell, const DynamicString<char>& oldName, double targetVer,
-              const TagPath& path);
+    LegacyTag(Cell* owner, double thresholdVer, Cell* oldCell, const DynamicString<char>& oldName,
+              double targetVer, const TagPath& path);
 
     // The newest data version that stores the old tag.
     double threshold;
@@ -90,8 +89,7 @@ class LegacyTag : public Tag
 };
 
 // A cell holding one tag path.
-class TagPathCell : public Cell
-{
+class TagPathCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "TagPathCell")
     static TagPathCell* Create() { return new TagPathCell; }
 
@@ -129,8 +127,8 @@ struct s_LegacyEntry {
 
 // The entry that applies: same name (and key when given), 0 <= threshold -
 // version < best; the smallest distance wins, the later-declared on ties.
-int LegacyEntryFind(const s_LegacyEntry* entries, int n, double version, const char* name, const uint64_t* key,
-                    double best);
+int LegacyEntryFind(const s_LegacyEntry* entries, int n, double version, const char* name,
+                    const uint64_t* key, double best);
 // Fills holder with the legacy tag of entry i owned by owner, whose class is
 // ownerName/ownerKey (the path's first step); nothing for an index out of range.
 void LegacyEntryAlloc(const s_LegacyEntry* entries, int n, int i, HCell& owner, const char* ownerName,

@@ -11,17 +11,15 @@ namespace {
 constexpr uint64_t kEnumICellKey = CellKeyOf("EnumICell");
 constexpr uint64_t kLegacyTagKey = CellKeyOf("LegacyTag");
 
-bool IsHCellKey(uint64_t key)
-{
+bool IsHCellKey(uint64_t key) {
     return key == HCell::kCellKey || Cell::IsKeyInherited(key, HCell::kCellKey);
 }
 
-} // namespace
+}  // namespace
 
 // --- Synapser --------------------------------------------------------------
 
-bool Synapser::Find(const SSlave<Cell>& link) const
-{
+bool Synapser::Find(const SSlave<Cell>& link) const {
     if (link.IsEmpty())
         return false;
     for (int i = 0; i < m_links.count; ++i)
@@ -30,13 +28,11 @@ bool Synapser::Find(const SSlave<Cell>& link) const
     return false;
 }
 
-void Synapser::Append(const SSlave<Cell>& link)
-{
+void Synapser::Append(const SSlave<Cell>& link) {
     m_links.items = MoveItemToCont(m_links.items, m_links.count, m_links.capacity, new SSlave<Cell>(link), 1);
 }
 
-void Synapser::AddAndShrinkUnique(const SSlave<Cell>& link)
-{
+void Synapser::AddAndShrinkUnique(const SSlave<Cell>& link) {
     if (link.IsNull() || Find(link))
         return;
     int kept = 0;
@@ -53,8 +49,7 @@ void Synapser::AddAndShrinkUnique(const SSlave<Cell>& link)
         MoveItemToCont(m_links.items, m_links.count, m_links.capacity, new SSlave<Cell>(link), kept + 1);
 }
 
-void Synapser::DirtyTargets()
-{
+void Synapser::DirtyTargets() {
     for (int i = m_links.count - 1; i >= 0; --i) {
         // A target's Dirty may come back here through mutual links and drop
         // dead links; positions past the end are then gone already.
@@ -77,42 +72,37 @@ void Synapser::DirtyTargets()
 
 BTag::BTag(Cell* owner, const char* name) : m_owner(owner), m_this(kThisLink, this), m_name(name) {}
 
-BTag::~BTag()
-{
+BTag::~BTag() {
     m_syn.ResetObj();
     m_name.Reset();
     m_this.ReleaseFromRef();
 }
 
-bool BTag::IsName(const char* text) const
-{
+bool BTag::IsName(const char* text) const {
     if (!text)
         return m_name.Length() == 0;
     const size_t n = std::strlen(text);
     return size_t(m_name.Length()) == n && std::memcmp(m_name.GetString(), text, n) == 0;
 }
 
-bool BTag::IsName(const DynamicString<char>& text) const
-{
+bool BTag::IsName(const DynamicString<char>& text) const {
     const int n = text.Length();
-    return m_name.Length() == n && (n == 0 || std::memcmp(m_name.GetString(), text.GetString(), size_t(n)) == 0);
+    return m_name.Length() == n &&
+           (n == 0 || std::memcmp(m_name.GetString(), text.GetString(), size_t(n)) == 0);
 }
 
-Synapser& BTag::SynDeferM()
-{
+Synapser& BTag::SynDeferM() {
     if (m_syn.IsNull())
         m_syn.MoveObj(new Synapser);
     return *m_syn.GetM();
 }
 
-bool BTag::IsEnumI() const
-{
+bool BTag::IsEnumI() const {
     const Cell* c = Get();
     return c && c->IsInherited(kEnumICellKey);
 }
 
-bool BTag::IsDbl() const
-{
+bool BTag::IsDbl() const {
     const Cell* c = Get();
     if (!c)
         return false;
@@ -122,8 +112,7 @@ bool BTag::IsDbl() const
 
 // Enumeration children answer through their own accessors; of the value
 // cells only an IntCell (exactly) gives a number.
-int BTag::Int() const
-{
+int BTag::Int() const {
     const Cell* c = Get();
     if (!c)
         return 0;
@@ -137,8 +126,7 @@ int BTag::Int() const
 namespace {
 
 // Through IntMP (modifiable) or IntM (writable) of an enumeration child.
-int* IntPointerOf(Cell* c, bool viaMP)
-{
+int* IntPointerOf(Cell* c, bool viaMP) {
     if (!c)
         return nullptr;
     if (c->IsInherited(kEnumICellKey)) {
@@ -150,55 +138,46 @@ int* IntPointerOf(Cell* c, bool viaMP)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
-int* BTag::IntMP()
-{
+int* BTag::IntMP() {
     return IntPointerOf(GetM(), true);
 }
 
-int* BTag::IntM()
-{
+int* BTag::IntM() {
     return IntPointerOf(GetM(), false);
 }
 
-int* BTag::IntDirt()
-{
+int* BTag::IntDirt() {
     return IntPointerOf(GetDirt(), false);
 }
 
 // --- Tag -------------------------------------------------------------------
 
-bool Tag::IsTagKey(uint64_t key)
-{
+bool Tag::IsTagKey(uint64_t key) {
     return key == Tag::kCellKey || key == kLegacyTagKey || Cell::IsKeyInherited(key, Tag::kCellKey);
 }
 
-Tag::Tag(Cell* owner, const char* name, Cell* child) : BTag(owner, name)
-{
+Tag::Tag(Cell* owner, const char* name, Cell* child) : BTag(owner, name) {
     m_cell.MoveObj(child);
 }
 
-Tag::~Tag()
-{
+Tag::~Tag() {
     m_focus.ReleaseFromRef();
     m_cell.ResetObj();
 }
 
-SSlave<Cell> Tag::ProcessObj(const Cell& message)
-{
+SSlave<Cell> Tag::ProcessObj(const Cell& message) {
     Cell* c = m_cell.GetM();
     return c ? c->ProcessObj(message) : SSlave<Cell>();
 }
 
-bool Tag::ProcessCheck(uint64_t key) const
-{
+bool Tag::ProcessCheck(uint64_t key) const {
     const Cell* c = m_cell.Get();
     return c ? c->ProcessCheck(key) : false;
 }
 
-void Tag::Copy(const Cell& other)
-{
+void Tag::Copy(const Cell& other) {
     if (&other == this || !IsTagKey(other.CellSKey()))
         return;
     const Tag& o = static_cast<const Tag&>(other);
@@ -217,8 +196,7 @@ void Tag::Copy(const Cell& other)
     }
 }
 
-void Tag::CopyData(const Cell& other)
-{
+void Tag::CopyData(const Cell& other) {
     if (&other == this || !IsTagKey(other.CellSKey()))
         return;
     const Tag& o = static_cast<const Tag&>(other);
@@ -227,8 +205,7 @@ void Tag::CopyData(const Cell& other)
             c->CopyData(*oc);
 }
 
-void Tag::Dirty()
-{
+void Tag::Dirty() {
     if (!(m_flags & kDirtyFlag)) {
         m_flags |= kDirtyFlag;
         if (m_owner)
@@ -239,15 +216,13 @@ void Tag::Dirty()
         s->DirtyTargets();
 }
 
-void Tag::DirtyRecur()
-{
+void Tag::DirtyRecur() {
     Dirty();
     if (Cell* c = m_cell.GetM())
         c->DirtyRecur();
 }
 
-void Tag::Refresh()
-{
+void Tag::Refresh() {
     if (m_flags & kDirtyFlag) {
         m_flags &= ~kDirtyFlag;
         Cell* f = m_focus.Get();
@@ -279,8 +254,7 @@ void Tag::Refresh()
         c->Refresh();
 }
 
-bool Tag::IsEqual(const Cell& other) const
-{
+bool Tag::IsEqual(const Cell& other) const {
     if (other.CellSKey() != CellSKey())
         return false;
     const Tag& o = static_cast<const Tag&>(other);
@@ -291,14 +265,12 @@ bool Tag::IsEqual(const Cell& other) const
     return a->IsEqual(*b);
 }
 
-Cell* Tag::GetDirt()
-{
+Cell* Tag::GetDirt() {
     Dirty();
     return m_cell.GetM();
 }
 
-void Tag::SetOptFlagRecur()
-{
+void Tag::SetOptFlagRecur() {
     m_flags |= kOptFlag;
     Cell* c = m_cell.GetM();
     if (c && IsHCellKey(c->CellSKey())) {
@@ -309,8 +281,7 @@ void Tag::SetOptFlagRecur()
     }
 }
 
-void Tag::ConnectOptRecur(Tag& opt)
-{
+void Tag::ConnectOptRecur(Tag& opt) {
     if (&opt == this)
         return;
     SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(opt)));
@@ -324,8 +295,7 @@ void Tag::ConnectOptRecur(Tag& opt)
     }
 }
 
-void Tag::FocusOptRecur()
-{
+void Tag::FocusOptRecur() {
     if (Synapser* s = m_syn.GetM()) {
         const SSlave<Cell> me(static_cast<const Cell&>(*this));
         for (int i = 0; i < s->Count(); ++i) {
@@ -346,13 +316,11 @@ void Tag::FocusOptRecur()
 
 // --- ExTag -----------------------------------------------------------------
 
-ExTag::~ExTag()
-{
+ExTag::~ExTag() {
     m_fwd.ReleaseFromRef();
 }
 
-void ExTag::Copy(const Cell& other)
-{
+void ExTag::Copy(const Cell& other) {
     if (&other == this)
         return;
     const uint64_t k = other.CellSKey();
@@ -360,8 +328,7 @@ void ExTag::Copy(const Cell& other)
         m_name.SetString(static_cast<const BTag&>(other).Name());
 }
 
-void ExTag::Dirty()
-{
+void ExTag::Dirty() {
     if (m_inDirty)
         return;
     m_inDirty = true;
@@ -373,26 +340,22 @@ void ExTag::Dirty()
     m_inDirty = false;
 }
 
-bool ExTag::IsData() const
-{
+bool ExTag::IsData() const {
     const Tag* t = m_fwd.Get();
     return t && t->IsData();
 }
 
-const Cell* ExTag::Get() const
-{
+const Cell* ExTag::Get() const {
     const Tag* t = m_fwd.Get();
     return t ? t->Get() : nullptr;
 }
 
-Cell* ExTag::GetM()
-{
+Cell* ExTag::GetM() {
     Tag* t = m_fwd.Get();
     return t ? t->GetM() : nullptr;
 }
 
-Cell* ExTag::GetDirt()
-{
+Cell* ExTag::GetDirt() {
     Dirty();
     Tag* t = m_fwd.Get();
     return t ? t->GetDirt() : nullptr;

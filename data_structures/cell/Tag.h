@@ -15,8 +15,7 @@ class Tag;
 
 // Weak links to the cells a tag notifies. No two links share a target; links
 // whose target is gone are dropped when next met.
-class Synapser
-{
+class Synapser {
 public:
     Synapser() = default;
     Synapser(const Synapser&) = delete;
@@ -43,8 +42,7 @@ private:
     Container<SSlave<Cell>> m_links;
 };
 
-class BTag : public Cell
-{
+class BTag : public Cell {
     CELL_DECLARE_KEYS(Cell, "BTag")
     static Cell* Create() { return nullptr; }
 
@@ -96,8 +94,7 @@ protected:
     SObject<Synapser> m_syn;
 };
 
-class Tag : public BTag
-{
+class Tag : public BTag {
     CELL_DECLARE_KEYS(BTag, "Tag")
     static Cell* Create() { return nullptr; }
     static constexpr int32_t kDirtyFlag = 1;
@@ -152,8 +149,7 @@ protected:
 };
 
 // A tag that forwards to a tag owned by another cell. It is never stored.
-class ExTag : public BTag
-{
+class ExTag : public BTag {
     CELL_DECLARE_KEYS(BTag, "ExTag")
     static Cell* Create() { return nullptr; }
 

@@ -11,15 +11,13 @@
 #include "foundation/SRef.h"
 
 // A signed index (-1 for none) that others can hold weak links to.
-class Index
-{
+class Index {
 public:
     Index() : m_this(kThisLink, this) {}
     explicit Index(int i) : m_this(kThisLink, this), m_i(i) {}
     // A copy takes the number only; links to the source never follow it.
     Index(const Index& src) : m_this(kThisLink, this), m_i(src.m_i) {}
-    Index& operator=(const Index& src)
-    {
+    Index& operator=(const Index& src) {
         m_i = src.m_i;
         return *this;
     }
@@ -40,8 +38,7 @@ private:
 // Generic answer of value cells to a message: a message of class key (or
 // derived) hands over its value raw, without conversion or dirty mark.
 template <class R>
-SSlave<Cell> BasicCell_ProcessObj(R& receiver, const Cell& message, uint64_t key)
-{
+SSlave<Cell> BasicCell_ProcessObj(R& receiver, const Cell& message, uint64_t key) {
     if (Cell::IsKeyInherited(message.CellSKey(), key))
         receiver.m_val = static_cast<const R&>(message).m_val;
     return SSlave<Cell>();
@@ -50,24 +47,20 @@ SSlave<Cell> BasicCell_ProcessObj(R& receiver, const Cell& message, uint64_t key
 // Common body of the cells that hold one raw scalar. Match is the class whose
 // cells (and derived ones) hand their value over in Copy and messages.
 template <class Self, class V>
-class RawValueCell : public Cell
-{
+class RawValueCell : public Cell {
 public:
     using value_type = V;
     V m_val{};
 
-    void Copy(const Cell& other) override
-    {
+    void Copy(const Cell& other) override {
         // A cell of another class is not ours to read.
         if (IsValueSource(other))
             m_val = static_cast<const Self&>(other).m_val;
     }
-    bool IsEqual(const Cell& other) const override
-    {
+    bool IsEqual(const Cell& other) const override {
         return other.CellSKey() == CellSKey() && static_cast<const Self&>(other).m_val == m_val;
     }
-    SSlave<Cell> ProcessObj(const Cell& message) override
-    {
+    SSlave<Cell> ProcessObj(const Cell& message) override {
         return BasicCell_ProcessObj(static_cast<Self&>(*this), message, Self::kMatchKey);
     }
     bool Import(MemBlockR& in, double /*version*/) override { return in.ReadNext(m_val); }
@@ -76,15 +69,13 @@ public:
     V Val() const { return m_val; }
 
 protected:
-    static bool IsValueSource(const Cell& other)
-    {
+    static bool IsValueSource(const Cell& other) {
         const uint64_t k = other.CellSKey();
         return k == Self::kMatchKey || Cell::IsKeyInherited(k, Self::kMatchKey);
     }
 };
 
-class IntCell : public RawValueCell<IntCell, int32_t>
-{
+class IntCell : public RawValueCell<IntCell, int32_t> {
     CELL_DECLARE_KEYS(Cell, "IntCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     IntCell() = default;
@@ -93,8 +84,7 @@ class IntCell : public RawValueCell<IntCell, int32_t>
     virtual void Ini(int32_t v) { m_val = v; }
 };
 
-class U64Cell : public RawValueCell<U64Cell, uint64_t>
-{
+class U64Cell : public RawValueCell<U64Cell, uint64_t> {
     CELL_DECLARE_KEYS(Cell, "U64Cell")
     static constexpr uint64_t kMatchKey = kCellKey;
     U64Cell() = default;
@@ -103,8 +93,7 @@ class U64Cell : public RawValueCell<U64Cell, uint64_t>
     virtual void Ini(uint64_t v) { m_val = v; }
 };
 
-class FloatCell : public RawValueCell<FloatCell, float>
-{
+class FloatCell : public RawValueCell<FloatCell, float> {
     CELL_DECLARE_KEYS(Cell, "FloatCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     FloatCell() = default;
@@ -114,8 +103,7 @@ class FloatCell : public RawValueCell<FloatCell, float>
 };
 
 // DblCell, DistCell and AngleCell hand their numbers to each other alike.
-class DblCell : public RawValueCell<DblCell, double>
-{
+class DblCell : public RawValueCell<DblCell, double> {
     CELL_DECLARE_KEYS(Cell, "DblCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     DblCell() = default;
@@ -126,8 +114,7 @@ class DblCell : public RawValueCell<DblCell, double>
 
 // A length in host units (metres divided by the host's unit scale). Stored
 // with the unit scale beside it since version 2024.35; older data is metres.
-class DistCell : public DblCell
-{
+class DistCell : public DblCell {
     CELL_DECLARE_KEYS(DblCell, "DistCell")
     static constexpr double kScaleVersion = 2024.35;
     DistCell() = default;
@@ -139,8 +126,7 @@ class DistCell : public DblCell
 };
 
 // An angle in radians.
-class AngleCell : public DblCell
-{
+class AngleCell : public DblCell {
     CELL_DECLARE_KEYS(DblCell, "AngleCell")
     AngleCell() = default;
     explicit AngleCell(double v) { m_val = v; }
@@ -148,8 +134,7 @@ class AngleCell : public DblCell
 };
 
 // One byte kept as read: a stored 2 stays 2.
-class BoolCell : public RawValueCell<BoolCell, unsigned char>
-{
+class BoolCell : public RawValueCell<BoolCell, unsigned char> {
     CELL_DECLARE_KEYS(Cell, "BoolCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     BoolCell() = default;
@@ -159,8 +144,7 @@ class BoolCell : public RawValueCell<BoolCell, unsigned char>
     bool IsOn() const { return m_val != 0; }
 };
 
-class StringCell : public Cell
-{
+class StringCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "StringCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     StringCell() = default;
@@ -175,8 +159,7 @@ class StringCell : public Cell
 
     virtual void Ini(const char* text) { m_val.SetString(text); }
     virtual void Reset() { m_val.Reset(); }
-    virtual StringCell& operator=(const StringCell& src)
-    {
+    virtual StringCell& operator=(const StringCell& src) {
         if (&src != this)
             m_val.SetString(src.m_val);
         return *this;
@@ -186,8 +169,7 @@ class StringCell : public Cell
     DynamicString<char> m_val;
 };
 
-class PathCell : public Cell
-{
+class PathCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "PathCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     PathCell() = default;
@@ -206,8 +188,7 @@ class PathCell : public Cell
     Path<char> m_val;
 };
 
-class IdxCell : public Cell
-{
+class IdxCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "IdxCell")
     static constexpr uint64_t kMatchKey = kCellKey;
     IdxCell() = default;
@@ -227,8 +208,7 @@ class IdxCell : public Cell
 };
 
 // A registered name only: no instance is ever built.
-class FlagsCell : public Cell
-{
+class FlagsCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "FlagsCell")
     static Cell* Create() { return nullptr; }
 

@@ -10,15 +10,13 @@ namespace {
 
 // A bare array owned by the test: items, count, capacity.
 template <class T>
-struct Bare
-{
+struct Bare {
     T* data = nullptr;
     int count = 0;
     int capacity = 0;
 
     Bare() = default;
-    Bare(std::initializer_list<T> v, int cap = -1)
-    {
+    Bare(std::initializer_list<T> v, int cap = -1) {
         capacity = cap < 0 ? int(v.size()) : cap;
         if (capacity > 0)
             data = static_cast<T*>(std::malloc(sizeof(T) * capacity));
@@ -26,8 +24,7 @@ struct Bare
             data[count++] = x;
     }
     Bare(const Bare&) = delete;
-    ~Bare()
-    {
+    ~Bare() {
         if (capacity > 0)
             std::free(data);
     }
@@ -36,23 +33,20 @@ struct Bare
 
 // An array object with the interface the object helpers use.
 template <class T>
-struct Arr : Bare<T>
-{
+struct Arr : Bare<T> {
     using Bare<T>::Bare;
     int Count() const { return this->count; }
     int Capacity() const { return this->capacity; }
     T& operator[](int i) { return this->data[i]; }
     const T& operator[](int i) const { return this->data[i]; }
-    void ReAllocMem(int n)
-    {
+    void ReAllocMem(int n) {
         if (n > this->capacity) {
             this->data = static_cast<T*>(this->capacity > 0 ? std::realloc(this->data, sizeof(T) * n)
                                                             : std::malloc(sizeof(T) * n));
             this->capacity = n;
         }
     }
-    void ReAlloc(int n)
-    {
+    void ReAlloc(int n) {
         ReAllocMem(n);
         this->count = n;
     }
@@ -77,24 +71,20 @@ struct Bub  // inactive when axis is -1
 }  // namespace
 
 template <>
-struct ArrayUnifyTraits<Incid>
-{
+struct ArrayUnifyTraits<Incid> {
     static bool SameKey(const Incid& a, const Incid& b) { return a.pnt == b.pnt; }
     static void Fold(Incid& kept, const Incid& f) { kept.uses += f.uses; }
 };
 
 template <>
-struct ArrayActiveTraits<Bub>
-{
+struct ArrayActiveTraits<Bub> {
     static bool IsActive(const Bub& b) { return b.axis != -1; }
 };
 
 // --- growth -----------------------------------------------------------------
 
-TEST(ArrayHelpers, StepGrowth)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, StepGrowth) {
+    struct Case {
         int count, capacity;
         unsigned step;
         int wantCapacity;
@@ -118,8 +108,7 @@ TEST(ArrayHelpers, StepGrowth)
     }
 }
 
-TEST(ArrayHelpers, DoublingStepTriples)
-{
+TEST(ArrayHelpers, DoublingStepTriples) {
     // Twice the count (1 when empty) turns a full capacity c into 3c.
     Bare<int> a;
     std::vector<int> caps;
@@ -133,16 +122,14 @@ TEST(ArrayHelpers, DoublingStepTriples)
         EXPECT_EQ(a.data[i], i);
 }
 
-TEST(ArrayHelpers, AppendingAnItemOfTheSameArray)
-{
+TEST(ArrayHelpers, AppendingAnItemOfTheSameArray) {
     Bare<int> a({4, 5, 6});  // full: the append moves the storage
     AddItemToArray(a.data, a.count, a.capacity, a.data[1], 1);
     a.data = addItemRefToArray(a.data, a.count, a.capacity, a.data[0], 1);
     EXPECT_EQ(a.Items(), (V{4, 5, 6, 5, 4}));
 }
 
-TEST(ArrayHelpers, ArrayAppendRules)
-{
+TEST(ArrayHelpers, ArrayAppendRules) {
     {
         Bare<int> a({1, 2, 3}, 4);
         const int src[] = {7, 8, 9, 10, 11};
@@ -187,10 +174,8 @@ TEST(ArrayHelpers, ArrayAppendRules)
     }
 }
 
-TEST(ArrayHelpers, Insert)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, Insert) {
+    struct Case {
         int index;
         V want;
     };
@@ -220,8 +205,7 @@ TEST(ArrayHelpers, Insert)
     }
 }
 
-TEST(ArrayHelpers, SetArray)
-{
+TEST(ArrayHelpers, SetArray) {
     Bare<int> a({1, 2, 3, 4}, 8);
     int* before = a.data;
     a.data = setArray(a.data, a.count, a.capacity, 5, 2);
@@ -237,15 +221,13 @@ TEST(ArrayHelpers, SetArray)
 
 // --- removing and compacting ---------------------------------------------
 
-TEST(ArrayHelpers, DeleteInterval)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, DeleteInterval) {
+    struct Case {
         int first, last;
         std::string want;
     };
-    for (const Case& c : {Case{1, 2, "ade"}, Case{3, 1, "c"}, Case{2, 1, ""}, Case{3, 4, "abc"}, Case{0, 0, "bcde"},
-                          Case{4, 0, "bcd"}}) {
+    for (const Case& c : {Case{1, 2, "ade"}, Case{3, 1, "c"}, Case{2, 1, ""}, Case{3, 4, "abc"},
+                          Case{0, 0, "bcde"}, Case{4, 0, "bcd"}}) {
         SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
         Bare<char> a({'a', 'b', 'c', 'd', 'e'});
         DeleteArrayInterval(a.data, a.count, c.first, c.last);
@@ -253,14 +235,12 @@ TEST(ArrayHelpers, DeleteInterval)
     }
 }
 
-TEST(ArrayHelpers, Shrink)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, Shrink) {
+    struct Case {
         V in, want;
     };
-    for (const Case& c : {Case{{1, 1, 2, 3, 3, 1}, {1, 2, 3}}, Case{{2, 2}, {2}}, Case{{5}, {5}}, Case{{}, {}},
-                          Case{{1, 2, 1, 2}, {1, 2, 1, 2}}, Case{{4, 4, 4}, {4}}}) {
+    for (const Case& c : {Case{{1, 1, 2, 3, 3, 1}, {1, 2, 3}}, Case{{2, 2}, {2}}, Case{{5}, {5}},
+                          Case{{}, {}}, Case{{1, 2, 1, 2}, {1, 2, 1, 2}}, Case{{4, 4, 4}, {4}}}) {
         Bare<int> a;
         for (int x : c.in)
             AddItemToArray(a.data, a.count, a.capacity, x, 4);
@@ -269,16 +249,14 @@ TEST(ArrayHelpers, Shrink)
     }
 }
 
-TEST(ArrayHelpers, ShrinkUnify)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, ShrinkUnify) {
+    struct Case {
         std::vector<Incid> in, want;
     };
-    for (const Case& c : {Case{{{4, 1}, {4, 2}, {7, 1}}, {{4, 3}, {7, 1}}},
-                          Case{{{4, 1}, {7, 1}, {4, 2}}, {{4, 3}, {7, 1}}},
-                          Case{{{1, 1}, {2, 1}, {2, 5}, {3, 1}}, {{1, 1}, {2, 6}, {3, 1}}},
-                          Case{{{4, 1}, {4, 1}}, {{4, 2}}}}) {
+    for (const Case& c :
+         {Case{{{4, 1}, {4, 2}, {7, 1}}, {{4, 3}, {7, 1}}}, Case{{{4, 1}, {7, 1}, {4, 2}}, {{4, 3}, {7, 1}}},
+          Case{{{1, 1}, {2, 1}, {2, 5}, {3, 1}}, {{1, 1}, {2, 6}, {3, 1}}},
+          Case{{{4, 1}, {4, 1}}, {{4, 2}}}}) {
         Bare<Incid> a;
         for (const Incid& x : c.in)
             AddItemToArray(a.data, a.count, a.capacity, x, 4);
@@ -287,8 +265,7 @@ TEST(ArrayHelpers, ShrinkUnify)
     }
 }
 
-TEST(ArrayHelpers, ShrinkNotActive)
-{
+TEST(ArrayHelpers, ShrinkNotActive) {
     Arr<Bub> a({{0, 1}, {-1, 2}, {6, 3}, {-1, 4}, {3, 5}}, 8);
     EXPECT_TRUE(ShrinkArrayNotActive(a));
     ASSERT_EQ(a.count, 3);
@@ -302,8 +279,7 @@ TEST(ArrayHelpers, ShrinkNotActive)
 
 // --- capacity planning -------------------------------------------------------
 
-TEST(ArrayHelpers, EnlargeItemArrayMem)
-{
+TEST(ArrayHelpers, EnlargeItemArrayMem) {
     {
         Arr<int> a;
         EXPECT_TRUE(EnlargeItemArrayMem(a, 0, 5, 2, 10));
@@ -330,8 +306,7 @@ TEST(ArrayHelpers, EnlargeItemArrayMem)
     }
 }
 
-TEST(ArrayHelpers, EnlargeArray)
-{
+TEST(ArrayHelpers, EnlargeArray) {
     Arr<int> a({1, 2, 3}, 4);
     EnlargeArray(a, 1, 10);
     EXPECT_EQ(a.count, 3);
@@ -346,17 +321,16 @@ TEST(ArrayHelpers, EnlargeArray)
 
 // --- rotating and shifting ---------------------------------------------------
 
-TEST(ArrayHelpers, Shift)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, Shift) {
+    struct Case {
         int n, shift;
         V want;
     };
-    for (const Case& c : {Case{5, 2, {3, 4, 0, 1, 2}}, Case{5, -1, {1, 2, 3, 4, 0}}, Case{5, 5, {0, 1, 2, 3, 4}},
-                          Case{5, 7, {3, 4, 0, 1, 2}}, Case{5, 0, {0, 1, 2, 3, 4}}, Case{6, 2, {4, 5, 0, 1, 2, 3}},
-                          Case{6, -3, {3, 4, 5, 0, 1, 2}}, Case{6, -7, {1, 2, 3, 4, 5, 0}},
-                          Case{4, 1, {3, 0, 1, 2, 4, 5}}, Case{1, 3, {0, 1}}}) {
+    for (const Case& c :
+         {Case{5, 2, {3, 4, 0, 1, 2}}, Case{5, -1, {1, 2, 3, 4, 0}}, Case{5, 5, {0, 1, 2, 3, 4}},
+          Case{5, 7, {3, 4, 0, 1, 2}}, Case{5, 0, {0, 1, 2, 3, 4}}, Case{6, 2, {4, 5, 0, 1, 2, 3}},
+          Case{6, -3, {3, 4, 5, 0, 1, 2}}, Case{6, -7, {1, 2, 3, 4, 5, 0}}, Case{4, 1, {3, 0, 1, 2, 4, 5}},
+          Case{1, 3, {0, 1}}}) {
         SCOPED_TRACE(testing::Message() << "n " << c.n << " shift " << c.shift);
         Arr<int> a;
         for (int i = 0; i < int(c.want.size()); ++i)
@@ -372,8 +346,7 @@ TEST(ArrayHelpers, Shift)
     EXPECT_EQ(*p[1], 10);
 }
 
-TEST(ArrayHelpers, ShiftBareAndRightToEnd)
-{
+TEST(ArrayHelpers, ShiftBareAndRightToEnd) {
     char s[] = "abc";
     ArrayShiftFnc(s, 3);
     EXPECT_EQ(std::string(s), "cab");
@@ -387,8 +360,7 @@ TEST(ArrayHelpers, ShiftBareAndRightToEnd)
     EXPECT_EQ(a.Items(), (V{1, 2, 2, 3}));
 }
 
-TEST(ArrayHelpers, AddFromLoop)
-{
+TEST(ArrayHelpers, AddFromLoop) {
     Arr<int> src({0, 1, 2, 3, 4});
     Arr<int> t({9}, 1);
     AddArrayFromLoop(t, src, 3, 1);
@@ -402,8 +374,7 @@ TEST(ArrayHelpers, AddFromLoop)
 
 // --- comparing -----------------------------------------------------------------
 
-TEST(ArrayHelpers, Compare)
-{
+TEST(ArrayHelpers, Compare) {
     Arr<int> a({1, 2, 3}), b({2, 3, 1}), r({3, 2, 1}), e1, e2, shorter({1, 2});
     EXPECT_TRUE(IsEqualOpArrayFwdLoop(a, b, 0, 2));
     EXPECT_FALSE(IsEqualOpArrayFwdLoop(a, b, 0, 0));
@@ -437,8 +408,7 @@ struct Seg  // counted and indexed like a curve segment
 };
 }  // namespace
 
-TEST(ArrayHelpers, CompareThroughCountAndPC)
-{
+TEST(ArrayHelpers, CompareThroughCountAndPC) {
     EXPECT_TRUE(IsEqualArray(Seg{{1, 2}}, Seg{{1, 2}}));
     EXPECT_FALSE(IsEqualArray(Seg{{1, 2}}, Seg{{2, 1}}));
     EXPECT_TRUE(IsEqualOpArrayRevLoop(Seg{{1, 2, 3}}, Seg{{3, 2, 1}}, 1, 1));
@@ -446,11 +416,9 @@ TEST(ArrayHelpers, CompareThroughCountAndPC)
 
 // --- searching -------------------------------------------------------------------
 
-TEST(ArrayHelpers, FindChunkEqualItem)
-{
+TEST(ArrayHelpers, FindChunkEqualItem) {
     Arr<int> a({1, 1, 2, 2, 2, 3});
-    struct Case
-    {
+    struct Case {
         int n, from;
         Interval want;
     };
@@ -465,11 +433,9 @@ TEST(ArrayHelpers, FindChunkEqualItem)
     EXPECT_EQ(ArrayFindChunkEqualItem(nan, 2, 0), Interval(-1, 0));
 }
 
-TEST(ArrayHelpers, FindChunksSorted)
-{
+TEST(ArrayHelpers, FindChunksSorted) {
     Arr<int> a({1, 1, 1, 1, 2});
-    struct Case
-    {
+    struct Case {
         int n;
         V want;
     };
@@ -482,15 +448,13 @@ TEST(ArrayHelpers, FindChunksSorted)
     }
 }
 
-TEST(ArrayHelpers, Occurrences)
-{
+TEST(ArrayHelpers, Occurrences) {
     Arr<int> a({1, 1, 2, 5, 5, 5}), values, counts;
     ArrayFindOccurenceSorted(a, values, counts);
     EXPECT_EQ(values.Items(), (V{1, 2, 5}));
     EXPECT_EQ(counts.Items(), (V{2, 1, 3}));
 
-    struct Case
-    {
+    struct Case {
         V in;
         bool ok;
         int want;
@@ -506,17 +470,15 @@ TEST(ArrayHelpers, Occurrences)
     }
 }
 
-TEST(ArrayHelpers, FindItemsSequenceLoop)
-{
-    struct Case
-    {
+TEST(ArrayHelpers, FindItemsSequenceLoop) {
+    struct Case {
         std::vector<bool> flags;
         int n, want;
     };
-    for (const Case& c : {Case{{true, false, true, true}, 3, 2}, Case{{true, false, true, true}, 4, -1},
-                          Case{{true, true, true}, 2, -1}, Case{{true, false, true, true}, 2, 2},
-                          Case{{false, true, false, true, true}, 2, 3}, Case{{}, 1, -1},
-                          Case{{false, true}, 3, -1}}) {
+    for (const Case& c :
+         {Case{{true, false, true, true}, 3, 2}, Case{{true, false, true, true}, 4, -1},
+          Case{{true, true, true}, 2, -1}, Case{{true, false, true, true}, 2, 2},
+          Case{{false, true, false, true, true}, 2, 3}, Case{{}, 1, -1}, Case{{false, true}, 3, -1}}) {
         Arr<bool> a;
         for (bool f : c.flags)
             a.Add(f, 8);
@@ -525,15 +487,13 @@ TEST(ArrayHelpers, FindItemsSequenceLoop)
 }
 
 namespace {
-struct Linked
-{
+struct Linked {
     SMaster<Linked> own{kThisLink, this};
     const SMaster<Linked>* ThisSLC() const { return &own; }
 };
 }  // namespace
 
-TEST(ArrayHelpers, FindSL)
-{
+TEST(ArrayHelpers, FindSL) {
     Linked a, b, c;
     Arr<Linked*> cont({&a, nullptr, &b, &c});
     SSlave<Linked> link;
@@ -549,8 +509,7 @@ TEST(ArrayHelpers, FindSL)
 
 // --- shared types ------------------------------------------------------------
 
-TEST(ArrayHelpers, IntervalAndPair)
-{
+TEST(ArrayHelpers, IntervalAndPair) {
     EXPECT_EQ(Interval(), Interval(-1, 0));
     EXPECT_NE(Interval(1, 2), Interval(1, 3));
 

@@ -179,13 +179,8 @@ TEST_F(ContainerTest, DeleteContIntervalClosesUpAndWraps) {
         std::vector<int> left;
     };
     const Case cases[] = {
-        {10, 8, 1, {2, 3, 4, 5, 6, 7}},
-        {5, 1, 2, {0, 3, 4}},
-        {5, 3, 1, {2}},
-        {5, 2, 1, {}},
-        {5, 3, 4, {0, 1, 2}},
-        {5, 0, 4, {}},
-        {5, 4, -1, {0, 1, 2, 3}},
+        {10, 8, 1, {2, 3, 4, 5, 6, 7}}, {5, 1, 2, {0, 3, 4}}, {5, 3, 1, {2}},           {5, 2, 1, {}},
+        {5, 3, 4, {0, 1, 2}},           {5, 0, 4, {}},        {5, 4, -1, {0, 1, 2, 3}},
     };
     for (const Case& k : cases) {
         Container<Item> c;
@@ -202,12 +197,9 @@ TEST_F(ContainerTest, CropKeepsTheIntervalInSlotOrder) {
         std::vector<int> left;
     };
     const Case cases[] = {
-        {Interval(8, 4), {0, 1, 8, 9}},
-        {Interval(2, 3), {2, 3, 4}},
-        {Interval(0, 0), {}},
-        {Interval(5, 0), {}},
-        {Interval(-1, 0), {}},
-        {Interval(3, 10), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {Interval(8, 4), {0, 1, 8, 9}}, {Interval(2, 3), {2, 3, 4}},
+        {Interval(0, 0), {}},           {Interval(5, 0), {}},
+        {Interval(-1, 0), {}},          {Interval(3, 10), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const Case& k : cases) {
         Container<Item> c;
@@ -397,8 +389,8 @@ TEST_F(ContainerTest, ExportLayoutIsByteExact) {
     MemBlockW w(m);
     ASSERT_TRUE(ContExport(c, w));
     const std::vector<unsigned char> want = {
-        3, 0, 0, 0,              // count
-        1, 4, 3, 2, 1,           // present, item
+        3, 0,    0,    0,        // count
+        1, 4,    3,    2,    1,  // present, item
         0,                       // null slot
         1, 0xFE, 0xFF, 0xFF, 0xFF,
     };
@@ -436,11 +428,11 @@ TEST_F(ContainerTest, ImportRefusesBadCountsBeforeAllocating) {
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
-        {{}},                                        // no count
-        {{1, 0, 0}},                                 // short count
-        {{0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 1, 1}},      // negative
-        {{5, 0, 0, 0, 1, 1, 1}},                     // 5 slots, 3 bytes
-        {{0xFF, 0xFF, 0xFF, 0x7F, 0, 0}},            // huge
+        {{}},                                    // no count
+        {{1, 0, 0}},                             // short count
+        {{0xFF, 0xFF, 0xFF, 0xFF, 1, 1, 1, 1}},  // negative
+        {{5, 0, 0, 0, 1, 1, 1}},                 // 5 slots, 3 bytes
+        {{0xFF, 0xFF, 0xFF, 0x7F, 0, 0}},        // huge
     };
     for (const Case& k : cases) {
         MemBlock m(k.bytes.data(), k.bytes.size());

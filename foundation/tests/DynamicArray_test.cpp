@@ -58,7 +58,9 @@ struct SurfEdge {
 struct EdgeId {
     int32_t elem, loop, edge;
 };
-void ArrayItemConvert(EdgeId& dst, const SurfEdge& src) { dst = {src.elem, src.loop, src.edge}; }
+void ArrayItemConvert(EdgeId& dst, const SurfEdge& src) {
+    dst = {src.elem, src.loop, src.edge};
+}
 
 // A point-incidence record searched by its point index.
 struct Incid {
@@ -296,7 +298,8 @@ TEST(DynamicArray, FindBinTree) {
     struct Case {
         int key, want;
     };
-    for (const Case& c : {Case{1, 0}, Case{3, 1}, Case{5, 2}, Case{0, -1}, Case{4, -1}, Case{6, -1}, Case{2, -1}})
+    for (const Case& c :
+         {Case{1, 0}, Case{3, 1}, Case{5, 2}, Case{0, -1}, Case{4, -1}, Case{6, -1}, Case{2, -1}})
         EXPECT_EQ(a.FindBinTree(c.key), c.want) << c.key;
     EXPECT_EQ(DynamicArray<int>().FindBinTree(1), -1);
     EXPECT_EQ(Make({7}).FindBinTree(7), 0);
@@ -364,11 +367,26 @@ TEST(DynamicArray, FindBinTreeSpan) {
         int want;
     };
     const Case cases[] = {
-        {{1, 2, 3}, 1, 0},     {{1, 2, 3}, 1.5, 0},   {{1, 2, 3}, 2, 1},       {{1, 2, 3}, 3, 1},
-        {{1, 2, 3}, 3.5, 2},   {{1, 2, 3}, 0.5, -1},  {{1, 2, 2, 2, 3}, 2, 1}, {{1, 2, 2, 2, 3}, 2.5, 3},
-        {{0, 1, 2, 3}, 3, 2},  {{0, 1, 2, 3}, 3.5, 3}, {{0, 1, 2, 3}, -1, -1}, {{0, 1, 2, 3}, 1, 1},
-        {{0, 1, 2, 3}, 1.5, 1}, {{5}, 5, 0},          {{5}, 6, 0},             {{5}, 4, -1},
-        {{0, 0, 0, 1, 1, 1}, 0, 0}, {{0, 0, 0, 1, 1, 1}, 0.5, 2}, {{0, 0, 0, 1, 1, 1}, 1, 3}, {{}, 1, -1},
+        {{1, 2, 3}, 1, 0},
+        {{1, 2, 3}, 1.5, 0},
+        {{1, 2, 3}, 2, 1},
+        {{1, 2, 3}, 3, 1},
+        {{1, 2, 3}, 3.5, 2},
+        {{1, 2, 3}, 0.5, -1},
+        {{1, 2, 2, 2, 3}, 2, 1},
+        {{1, 2, 2, 2, 3}, 2.5, 3},
+        {{0, 1, 2, 3}, 3, 2},
+        {{0, 1, 2, 3}, 3.5, 3},
+        {{0, 1, 2, 3}, -1, -1},
+        {{0, 1, 2, 3}, 1, 1},
+        {{0, 1, 2, 3}, 1.5, 1},
+        {{5}, 5, 0},
+        {{5}, 6, 0},
+        {{5}, 4, -1},
+        {{0, 0, 0, 1, 1, 1}, 0, 0},
+        {{0, 0, 0, 1, 1, 1}, 0.5, 2},
+        {{0, 0, 0, 1, 1, 1}, 1, 3},
+        {{}, 1, -1},
     };
     for (const Case& c : cases) {
         DynamicArray<double> a;
@@ -399,8 +417,14 @@ TEST(DynamicArray, FindChunkEqualItem) {
         Interval want;
     };
     const Case cases[] = {
-        {2, 3, 0, {2, 3}}, {2, 2, 0, {2, 2 + 1}}, {1, 2, 0, {0, 2}}, {2, 4, 0, {-1, 0}},
-        {2, 2, 3, {3, 2}}, {3, 1, 0, {5, 1}},     {7, 1, 0, {-1, 0}}, {1, 1, 6, {-1, 0}},
+        {2, 3, 0, {2, 3}},
+        {2, 2, 0, {2, 2 + 1}},
+        {1, 2, 0, {0, 2}},
+        {2, 4, 0, {-1, 0}},
+        {2, 2, 3, {3, 2}},
+        {3, 1, 0, {5, 1}},
+        {7, 1, 0, {-1, 0}},
+        {1, 1, 6, {-1, 0}},
         // A short run of the value is passed over for a later run of another.
         {1, 3, 0, {2, 3}},
     };
@@ -532,7 +556,9 @@ TEST(DynamicArray, RecordsRoundTripWithTheirPadding) {
     MemBlockR r(m);
     ASSERT_TRUE(b.Import(r, 0));
     ASSERT_EQ(b.Count(), 3);
-    EXPECT_EQ(std::memcmp(static_cast<const void*>(a.Data()), static_cast<const void*>(b.Data()), 3 * sizeof(Rec)), 0);
+    EXPECT_EQ(
+        std::memcmp(static_cast<const void*>(a.Data()), static_cast<const void*>(b.Data()), 3 * sizeof(Rec)),
+        0);
 }
 
 TEST(DynamicArray, ImportRefusesBadCountsBeforeAllocating) {

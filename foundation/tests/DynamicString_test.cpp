@@ -15,7 +15,9 @@ namespace {
 using Str = DynamicString<char>;
 using PathC = Path<char>;
 
-std::string Text(const Str& s) { return std::string(s.GetString()); }
+std::string Text(const Str& s) {
+    return std::string(s.GetString());
+}
 
 // --- construction, assignment, appending ------------------------------------
 
@@ -293,13 +295,31 @@ TEST(DynamicStringTest, WildcardTable) {
         int result;
     };
     const Case cases[] = {
-        {"a.s3d", "*.s3d", 0},  {".s3d", "*.s3d", 0},    {"a.s3d2", "*.s3d", 1}, {"A.S3D", "*.s3d", 1},
-        {"", "*", 0},           {nullptr, "*", 0},       {"anything", "*", 0},   {"abc", "a?c", 0},
-        {"ac", "a?c", 1},       {"abcd", "a?c", 1},      {"", "", 0},            {nullptr, "", 0},
-        {"a", "", 1},           {"", nullptr, 0},        {"a", nullptr, 1},      {"", "?", 1},
-        {"xbbc", "*?bc", 0},    {"abab", "*ab", 0},      {"aXbYc", "a*b*c", 0},  {"aXbY", "a*b*c", 1},
-        {"mississippi", "m*iss*ppi", 0}, {"mississippi", "m*iss*ppa", 1}, {"ab", "**?*b", 0},
-        {"abc", "*??", 0},      {"a", "*??", 1},
+        {"a.s3d", "*.s3d", 0},
+        {".s3d", "*.s3d", 0},
+        {"a.s3d2", "*.s3d", 1},
+        {"A.S3D", "*.s3d", 1},
+        {"", "*", 0},
+        {nullptr, "*", 0},
+        {"anything", "*", 0},
+        {"abc", "a?c", 0},
+        {"ac", "a?c", 1},
+        {"abcd", "a?c", 1},
+        {"", "", 0},
+        {nullptr, "", 0},
+        {"a", "", 1},
+        {"", nullptr, 0},
+        {"a", nullptr, 1},
+        {"", "?", 1},
+        {"xbbc", "*?bc", 0},
+        {"abab", "*ab", 0},
+        {"aXbYc", "a*b*c", 0},
+        {"aXbY", "a*b*c", 1},
+        {"mississippi", "m*iss*ppi", 0},
+        {"mississippi", "m*iss*ppa", 1},
+        {"ab", "**?*b", 0},
+        {"abc", "*??", 0},
+        {"a", "*??", 1},
     };
     for (const Case& k : cases) {
         Str s(k.text);
@@ -344,9 +364,10 @@ TEST(PathTest, JoinLeavesExactlyOneSeparatorAtTheSeam) {
         const char* joined;
     };
     const Case cases[] = {
-        {"a", "b", "a/b"},     {"a/", "b", "a/b"},  {"a", "/b", "a/b"},    {"a/", "/b", "a/b"},
-        {"a//", "/b", "a//b"}, {"", "b", "b"},      {nullptr, "b", "b"},   {nullptr, "/b", "/b"},
-        {"a", "", "a"},        {"a", nullptr, "a"}, {"/", "b", "/b"},      {"/", "/b", "/b"},
+        {"a", "b", "a/b"},         {"a/", "b", "a/b"},    {"a", "/b", "a/b"},
+        {"a/", "/b", "a/b"},       {"a//", "/b", "a//b"}, {"", "b", "b"},
+        {nullptr, "b", "b"},       {nullptr, "/b", "/b"}, {"a", "", "a"},
+        {"a", nullptr, "a"},       {"/", "b", "/b"},      {"/", "/b", "/b"},
         {"x/y", "z/w", "x/y/z/w"},
     };
     for (const Case& k : cases) {
@@ -373,8 +394,14 @@ TEST(PathTest, DecomposeSplitsAtEverySeparator) {
         std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {"a//b/", {"a", "", "b"}}, {"/a/b", {"", "a", "b"}}, {"a/", {"a"}}, {"a", {"a"}},
-        {"/", {""}},               {"", {}},                 {nullptr, {}}, {"//", {"", ""}},
+        {"a//b/", {"a", "", "b"}},
+        {"/a/b", {"", "a", "b"}},
+        {"a/", {"a"}},
+        {"a", {"a"}},
+        {"/", {""}},
+        {"", {}},
+        {nullptr, {}},
+        {"//", {"", ""}},
     };
     for (const Case& k : cases) {
         Container<Str> out;

@@ -19,10 +19,12 @@ using Clock = std::chrono::steady_clock;
 bool StampAt(const std::string& s, size_t pos) {
     const char* form = "[dddd-dd-dd dd:dd:dd] ";
     const size_t n = std::strlen(form);
-    if (s.size() < pos + n) return false;
+    if (s.size() < pos + n)
+        return false;
     for (size_t i = 0; i < n; ++i) {
         const char c = s[pos + i];
-        if (form[i] == 'd' ? !(c >= '0' && c <= '9') : c != form[i]) return false;
+        if (form[i] == 'd' ? !(c >= '0' && c <= '9') : c != form[i])
+            return false;
     }
     return true;
 }
@@ -104,11 +106,14 @@ TEST(Log, OpenRetriesForAboutOneHundredAndFiftyMilliseconds) {
 // Runs the report inside the test folder, where "test.log" is written.
 std::string ReportIn(const SystemTestTmp& tmp) {
     char old[4096];
-    if (getcwd(old, sizeof old) == nullptr) return "no cwd";
-    if (chdir(tmp.dir.c_str()) != 0) return "no chdir";
+    if (getcwd(old, sizeof old) == nullptr)
+        return "no cwd";
+    if (chdir(tmp.dir.c_str()) != 0)
+        return "no chdir";
     Profiler::Report();
     const std::string text = SystemTestTmp::Read("test.log");
-    if (chdir(old) != 0) return "no way back";
+    if (chdir(old) != 0)
+        return "no way back";
     return text;
 }
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::vector<unsigned char> Bytes(const MemBlock& s)
-{
+std::vector<unsigned char> Bytes(const MemBlock& s) {
     std::vector<unsigned char> out(s.GetSize());
     MemBlockR r(s);
     EXPECT_TRUE(r.ReadNextRaw(out.data(), out.size()));
@@ -17,8 +16,7 @@ std::vector<unsigned char> Bytes(const MemBlock& s)
     return out;
 }
 
-std::vector<unsigned char> Pattern(size_t n)
-{
+std::vector<unsigned char> Pattern(size_t n) {
     std::vector<unsigned char> v(n);
     for (size_t i = 0; i < n; ++i)
         v[i] = static_cast<unsigned char>(i * 7 + 3);
@@ -27,8 +25,7 @@ std::vector<unsigned char> Pattern(size_t n)
 
 // Minimal value array with the interface the raw array form expects.
 template <class T>
-struct TestArray
-{
+struct TestArray {
     T* data = nullptr;
     int count = 0;
     int capacity = 0;
@@ -37,17 +34,18 @@ struct TestArray
     int Count() const { return count; }
     T& operator[](int i) { return data[i]; }
     const T& operator[](int i) const { return data[i]; }
-    void Reset() { count = 0; ++resets; }
-    void ReAlloc(int n)
-    {
+    void Reset() {
+        count = 0;
+        ++resets;
+    }
+    void ReAlloc(int n) {
         if (capacity < n) {
             data = static_cast<T*>(std::realloc(data, sizeof(T) * n));
             capacity = n;
         }
         count = n;
     }
-    void Add(const T& v)
-    {
+    void Add(const T& v) {
         ReAlloc(count + 1);
         data[count - 1] = v;
     }
@@ -64,8 +62,7 @@ struct Rec  // 24 bytes: 3 bytes of padding after c, 4 after b
 
 }  // namespace
 
-TEST(MemBlock, NewStreamIsEmptyAndEveryReadFails)
-{
+TEST(MemBlock, NewStreamIsEmptyAndEveryReadFails) {
     MemBlock s;
     EXPECT_EQ(s.GetSize(), 0u);
     EXPECT_EQ(s.GetBlockCount(), 0u);
@@ -77,8 +74,7 @@ TEST(MemBlock, NewStreamIsEmptyAndEveryReadFails)
     EXPECT_EQ(r.GetRestSize(), 0u);
 }
 
-TEST(MemBlock, ZeroByteWriteAllocatesFirstBlock)
-{
+TEST(MemBlock, ZeroByteWriteAllocatesFirstBlock) {
     MemBlock s;
     MemBlockW w(s);
     EXPECT_TRUE(w.WriteNextRaw(nullptr, 0));
@@ -90,8 +86,7 @@ TEST(MemBlock, ZeroByteWriteAllocatesFirstBlock)
     EXPECT_FALSE(r.ReadNext(c));
 }
 
-TEST(MemBlock, BlockBoundaryAddsBlockOnlyWhenAByteNeedsIt)
-{
+TEST(MemBlock, BlockBoundaryAddsBlockOnlyWhenAByteNeedsIt) {
     MemBlock s;
     MemBlockW w(s);
     const auto p = Pattern(1025);
@@ -107,8 +102,7 @@ TEST(MemBlock, BlockBoundaryAddsBlockOnlyWhenAByteNeedsIt)
     EXPECT_EQ(Bytes(s), p);
 }
 
-TEST(MemBlock, ValuesRoundTripAcrossBlockBoundaries)
-{
+TEST(MemBlock, ValuesRoundTripAcrossBlockBoundaries) {
     // Mixed widths at offsets that make values straddle block ends.
     MemBlock s;
     MemBlockW w(s);
@@ -156,8 +150,7 @@ TEST(MemBlock, ValuesRoundTripAcrossBlockBoundaries)
     EXPECT_FALSE(r.ReadNext(br));
 }
 
-TEST(MemBlock, ShortReadFailsAndLeavesReaderAtEnd)
-{
+TEST(MemBlock, ShortReadFailsAndLeavesReaderAtEnd) {
     MemBlock s;
     MemBlockW w(s);
     const auto p = Pattern(1026);
@@ -173,8 +166,7 @@ TEST(MemBlock, ShortReadFailsAndLeavesReaderAtEnd)
     EXPECT_FALSE(r.ReadNext(c));
 }
 
-TEST(MemBlock, ReadersAreIndependent)
-{
+TEST(MemBlock, ReadersAreIndependent) {
     const auto p = Pattern(3000);
     MemBlock s(p.data(), p.size());
     MemBlockR a(s), b(s);
@@ -187,8 +179,7 @@ TEST(MemBlock, ReadersAreIndependent)
     EXPECT_EQ(c, p[0]);
 }
 
-TEST(MemBlock, ReaderSeesBytesAppendedAfterItReached)
-{
+TEST(MemBlock, ReaderSeesBytesAppendedAfterItReached) {
     // A reader that reached the end of a part-filled last block picks up what
     // is appended later, in that block and in new ones.
     MemBlock s;
@@ -205,10 +196,8 @@ TEST(MemBlock, ReaderSeesBytesAppendedAfterItReached)
     EXPECT_EQ(got, p);
 }
 
-TEST(MemBlock, BuiltFromBuffer)
-{
-    struct Case
-    {
+TEST(MemBlock, BuiltFromBuffer) {
+    struct Case {
         size_t len;
         uint64_t blocks;
         uint64_t fill;
@@ -226,8 +215,7 @@ TEST(MemBlock, BuiltFromBuffer)
     }
 }
 
-TEST(MemBlock, BlockSizeIsFixedOnceABlockExists)
-{
+TEST(MemBlock, BlockSizeIsFixedOnceABlockExists) {
     MemBlock s;
     EXPECT_FALSE(s.SetBlockSize(0));
     EXPECT_TRUE(s.SetBlockSize(10));
@@ -252,8 +240,7 @@ TEST(MemBlock, BlockSizeIsFixedOnceABlockExists)
     EXPECT_EQ(zero.GetBlockSize(), 1024u);
 }
 
-TEST(MemBlock, WriterPositionAndOverwriteAcrossBlocks)
-{
+TEST(MemBlock, WriterPositionAndOverwriteAcrossBlocks) {
     MemBlock s;
     MemBlockW w(s);
     EXPECT_EQ(w.GetPos(), 0u);
@@ -286,8 +273,7 @@ TEST(MemBlock, WriterPositionAndOverwriteAcrossBlocks)
     EXPECT_EQ(Bytes(s), before);
 }
 
-TEST(MemBlock, ReaderSeeks)
-{
+TEST(MemBlock, ReaderSeeks) {
     const auto p = Pattern(2048);  // two full blocks
     MemBlock s(p.data(), p.size());
     MemBlockR r(s);
@@ -334,8 +320,7 @@ TEST(MemBlock, ReaderSeeks)
     EXPECT_EQ(re.GetRestSize(), 0u);
 }
 
-TEST(MemBlock, LongStreamLengthIsKept)
-{
+TEST(MemBlock, LongStreamLengthIsKept) {
     // Many small reads with the bytes left asked each time, as the string and
     // array readers do.
     MemBlock s;
@@ -355,8 +340,7 @@ TEST(MemBlock, LongStreamLengthIsKept)
 
 // Raw array form ------------------------------------------------------------
 
-TEST(ArrayForm, ThreeDoublesFixture)
-{
+TEST(ArrayForm, ThreeDoublesFixture) {
     TestArray<double> a;
     a.Add(1.0);
     a.Add(-2.5);
@@ -382,8 +366,7 @@ TEST(ArrayForm, ThreeDoublesFixture)
     EXPECT_EQ(r.GetRestSize(), 0u);
 }
 
-TEST(ArrayForm, EmptyArray)
-{
+TEST(ArrayForm, EmptyArray) {
     TestArray<int> a;
     MemBlock s;
     MemBlockW w(s);
@@ -397,8 +380,7 @@ TEST(ArrayForm, EmptyArray)
     EXPECT_EQ(b.resets, 1);
 }
 
-TEST(ArrayForm, RecordsRoundTripWithPaddingAcrossBlocks)
-{
+TEST(ArrayForm, RecordsRoundTripWithPaddingAcrossBlocks) {
     static_assert(sizeof(Rec) == 24);
     TestArray<Rec> a;
     for (int i = 0; i < 300; ++i) {  // 7200 bytes: eight blocks
@@ -426,10 +408,8 @@ TEST(ArrayForm, RecordsRoundTripWithPaddingAcrossBlocks)
     EXPECT_EQ(std::memcmp(a.data, b.data, 300 * sizeof(Rec)), 0);
 }
 
-TEST(ArrayForm, BadCountsFailAndLeaveArrayEmpty)
-{
-    struct Case
-    {
+TEST(ArrayForm, BadCountsFailAndLeaveArrayEmpty) {
+    struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
     };
@@ -455,8 +435,7 @@ TEST(ArrayForm, BadCountsFailAndLeaveArrayEmpty)
     }
 }
 
-TEST(ArrayForm, ExactFitImports)
-{
+TEST(ArrayForm, ExactFitImports) {
     const std::vector<unsigned char> bytes = {2, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF};
     MemBlock s(bytes.data(), bytes.size());
     TestArray<int32_t> a;

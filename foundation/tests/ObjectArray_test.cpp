@@ -387,7 +387,8 @@ TEST(DynamicGrid, AssignmentResizeAndEdges) {
         int edge;
         std::vector<int> want;
     };
-    for (const Case& c : {Case{0, {0, 10, 20}}, Case{1, {20, 21, 22, 23}}, Case{2, {23, 13, 3}}, Case{3, {3, 2, 1, 0}}}) {
+    for (const Case& c :
+         {Case{0, {0, 10, 20}}, Case{1, {20, 21, 22, 23}}, Case{2, {23, 13, 3}}, Case{3, {3, 2, 1, 0}}}) {
         DynamicArray<int> out;
         e.CalculateEdgPnt(out, e_AcwEdg4(c.edge));
         EXPECT_EQ(std::vector<int>(out.begin(), out.end()), c.want) << c.edge;

@@ -14,13 +14,20 @@ constexpr double kUnset = 1.7976931348623157e308;
 using GPick = GSurPick<double>;
 using EPick = ESurPick<double>;
 
-GPick ControlPoint() { return GPick(4, 2, 3, -1, -1, kUnset, kUnset); }
-GPick SurfacePoint() { return GPick(4, -1, -1, -1, -1, 0.25, 0.75); }
-GPick OnIsoU() { return GPick(4, -1, -1, 1, -1, 0.5, 0.125); }
-GPick OnIsoV() { return GPick(4, -1, -1, -1, 2, 0.375, 0.5); }
+GPick ControlPoint() {
+    return GPick(4, 2, 3, -1, -1, kUnset, kUnset);
+}
+GPick SurfacePoint() {
+    return GPick(4, -1, -1, -1, -1, 0.25, 0.75);
+}
+GPick OnIsoU() {
+    return GPick(4, -1, -1, 1, -1, 0.5, 0.125);
+}
+GPick OnIsoV() {
+    return GPick(4, -1, -1, -1, 2, 0.375, 0.5);
+}
 
-void ExpectSameFields(const GPick& a, const GPick& b)
-{
+void ExpectSameFields(const GPick& a, const GPick& b) {
     EXPECT_EQ(a.ItemIdx, b.ItemIdx);
     EXPECT_EQ(a.IhIdx, b.IhIdx);
     EXPECT_EQ(a.EdgIdx, b.EdgIdx);
@@ -43,8 +50,7 @@ struct OtherSrc : CutSrcObj {
 
 }  // namespace
 
-TEST(GSurPick, KindPredicatesFollowTheSixGridFields)
-{
+TEST(GSurPick, KindPredicatesFollowTheSixGridFields) {
     struct Case {
         const char* name;
         GPick pick;
@@ -79,15 +85,14 @@ TEST(GSurPick, KindPredicatesFollowTheSixGridFields)
         EXPECT_TRUE(p.IsGSurfPick());
         EXPECT_TRUE(p.IsESurfPick());
         EXPECT_TRUE(p.IsElemI());
-        EXPECT_FALSE(p.IsFSurfPick() || p.IsPntPick() || p.IsCurPick() || p.IsPolPick() ||
-                     p.IsPolObjPick() || p.IsCurSegI() || p.IsPolEdgI());
+        EXPECT_FALSE(p.IsFSurfPick() || p.IsPntPick() || p.IsCurPick() || p.IsPolPick() || p.IsPolObjPick() ||
+                     p.IsCurSegI() || p.IsPolEdgI());
         EXPECT_EQ(p.ItemI(), 4);
         EXPECT_EQ(p.EdgT(), kUnset);
     }
 }
 
-TEST(GSurPick, CloneAndCopyCarryEveryField)
-{
+TEST(GSurPick, CloneAndCopyCarryEveryField) {
     GPick pick = OnIsoV();
     pick.EdgPntIdx = 1;  // all eleven fields distinct from a fresh pick
     pick.EdgParam = 0.5;
@@ -111,8 +116,7 @@ TEST(GSurPick, CloneAndCopyCarryEveryField)
     ExpectSameFields(pick, saved);
 }
 
-TEST(GSurPick, CopyFromAnotherKindTakesOnlyTheSurfaceElementFields)
-{
+TEST(GSurPick, CopyFromAnotherKindTakesOnlyTheSurfaceElementFields) {
     GPick pick = ControlPoint();
     const EPick edge(6, 0, 2, 1, 0.25);
     pick.Copy(edge);
@@ -126,20 +130,18 @@ TEST(GSurPick, CopyFromAnotherKindTakesOnlyTheSurfaceElementFields)
     EXPECT_FALSE(pick.IsSurfIsoU() || pick.IsSurfIsoV());
 }
 
-TEST(GSurPick, EqualTypeOnlyForGridSurfacePicks)
-{
+TEST(GSurPick, EqualTypeOnlyForGridSurfacePicks) {
     const GPick g = SurfacePoint();
     const EPick e(4, 0, 1, -1, kUnset);
     EXPECT_TRUE(g.IsEqualType(ControlPoint()));
     EXPECT_FALSE(g.IsEqualType(e));
-    EXPECT_TRUE(e.IsEqualType(g));  // a grid pick is a surface-element pick
-    EXPECT_TRUE(e.IsEqualItem(g));  // same element
+    EXPECT_TRUE(e.IsEqualType(g));      // a grid pick is a surface-element pick
+    EXPECT_TRUE(e.IsEqualItem(g));      // same element
     EXPECT_FALSE(e.IsEqualItemEdg(g));  // its loop and edge are unset
     g.Log("ignored");
 }
 
-TEST(GSurPick, FloatPickUsesTheLargestFloat)
-{
+TEST(GSurPick, FloatPickUsesTheLargestFloat) {
     const GSurPick<float> p;
     EXPECT_EQ(p.FootU, 3.4028234663852886e38f);
     EXPECT_EQ(p.EdgT(), std::numeric_limits<float>::max());
@@ -148,8 +150,7 @@ TEST(GSurPick, FloatPickUsesTheLargestFloat)
     EXPECT_TRUE(q.IsSurfFoot());
 }
 
-TEST(ESurPick, EdgeTestsAndSetters)
-{
+TEST(ESurPick, EdgeTestsAndSetters) {
     EPick p(3, 1, 2, -1, kUnset);
     EXPECT_TRUE(p.IsSurfIh());
     EXPECT_TRUE(p.IsSurfEdgI());
@@ -186,8 +187,7 @@ TEST(ESurPick, EdgeTestsAndSetters)
     EXPECT_EQ(c->EdgT(), 0.5);
 }
 
-TEST(OPolSrcObj, EqualByTheSourceAddress)
-{
+TEST(OPolSrcObj, EqualByTheSourceAddress) {
     int a = 0, b = 0;
     const OPolSrcObj x(&a), y(&a), z(&b);
     EXPECT_TRUE(x.IsEqual(y));

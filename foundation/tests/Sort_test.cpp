@@ -20,52 +20,52 @@ long g_cmps = 0;
 struct Item {
     int key = 0;
     int id = 0;
-    bool operator<(const Item& o) const { ++g_cmps; return key < o.key; }
-    bool operator>(const Item& o) const { ++g_cmps; return key > o.key; }
+    bool operator<(const Item& o) const {
+        ++g_cmps;
+        return key < o.key;
+    }
+    bool operator>(const Item& o) const {
+        ++g_cmps;
+        return key > o.key;
+    }
 };
 
-std::vector<Item> MakeItems(const std::vector<int>& keys)
-{
+std::vector<Item> MakeItems(const std::vector<int>& keys) {
     std::vector<Item> v(keys.size());
     for (size_t i = 0; i < keys.size(); ++i)
         v[i] = {keys[i], static_cast<int>(i)};
     return v;
 }
 
-std::vector<int> Ids(const std::vector<Item>& v)
-{
+std::vector<int> Ids(const std::vector<Item>& v) {
     std::vector<int> r;
     for (const Item& x : v)
         r.push_back(x.id);
     return r;
 }
 
-std::vector<int> Ids(const std::vector<Item*>& v)
-{
+std::vector<int> Ids(const std::vector<Item*>& v) {
     std::vector<int> r;
     for (const Item* x : v)
         r.push_back(x->id);
     return r;
 }
 
-std::vector<Item*> Pointers(std::vector<Item>& v)
-{
+std::vector<Item*> Pointers(std::vector<Item>& v) {
     std::vector<Item*> p;
     for (Item& x : v)
         p.push_back(&x);
     return p;
 }
 
-bool IsAscending(const std::vector<Item>& v)
-{
+bool IsAscending(const std::vector<Item>& v) {
     for (size_t i = 1; i < v.size(); ++i)
         if (v[i - 1].key > v[i].key)
             return false;
     return true;
 }
 
-std::vector<int> RandomKeys(std::mt19937& rng, int n, int distinct)
-{
+std::vector<int> RandomKeys(std::mt19937& rng, int n, int distinct) {
     std::uniform_int_distribution<int> d(0, distinct - 1);
     std::vector<int> k(n);
     for (int& x : k)
@@ -76,7 +76,8 @@ std::vector<int> RandomKeys(std::mt19937& rng, int n, int distinct)
 // The comparator lists of the networks, as data: the order of comparators
 // decides where equal items end up, so the sort must follow them exactly.
 const char* const kNetworks[16] = {
-    "", "",
+    "",
+    "",
     "0-1",
     "1-2 0-2 0-1",
     "0-1 2-3 0-2 1-3 1-2",
@@ -103,8 +104,7 @@ const char* const kNetworks[16] = {
     "5-6 9-10 11-13 3-8 7-12 6-8 10-12 3-5 7-9 3-4 5-6 7-8 9-10 11-12 6-7 8-9",
 };
 
-std::vector<std::pair<int, int>> Comparators(int n)
-{
+std::vector<std::pair<int, int>> Comparators(int n) {
     std::vector<std::pair<int, int>> r;
     std::istringstream in(kNetworks[n]);
     std::string c;
@@ -116,8 +116,7 @@ std::vector<std::pair<int, int>> Comparators(int n)
 }
 
 // Applies a comparator list literally: exchange only when strictly greater.
-void ApplyNetwork(std::vector<Item>& v, int n)
-{
+void ApplyNetwork(std::vector<Item>& v, int n) {
     for (auto [i, j] : Comparators(n))
         if (v[i].key > v[j].key)
             std::swap(v[i], v[j]);
@@ -127,8 +126,7 @@ const int kComparatorCounts[16] = {0, 0, 1, 3, 5, 9, 12, 16, 19, 25, 29, 35, 39,
 
 }  // namespace
 
-TEST(SortNetwork, FollowsTheComparatorListsExactly)
-{
+TEST(SortNetwork, FollowsTheComparatorListsExactly) {
     std::mt19937 rng(7);
     for (int n = 2; n <= 15; ++n) {
         ASSERT_EQ(static_cast<int>(Comparators(n).size()), kComparatorCounts[n]) << n;
@@ -147,8 +145,7 @@ TEST(SortNetwork, FollowsTheComparatorListsExactly)
     }
 }
 
-TEST(SortArray, WorkedExamplesPlaceEqualItems)
-{
+TEST(SortArray, WorkedExamplesPlaceEqualItems) {
     struct Case {
         std::vector<int> keys;
         std::vector<int> order;
@@ -161,8 +158,8 @@ TEST(SortArray, WorkedExamplesPlaceEqualItems)
         // Forty items, four keys: ties met by splits of larger heaps.
         {{1, 0, 2, 0, 0, 0, 0, 3, 1, 3, 0, 1, 3, 3, 1, 2, 1, 1, 3, 2,
           0, 3, 0, 1, 2, 0, 2, 3, 1, 2, 2, 3, 3, 0, 3, 1, 3, 3, 1, 2},
-         {4, 1, 22, 3, 20, 5, 6, 25, 33, 10, 0, 38, 8, 23, 11, 14, 28, 17, 16, 35,
-          2, 39, 30, 15, 19, 24, 29, 26, 7, 9, 12, 13, 18, 21, 27, 31, 32, 34, 36, 37}},
+         {4, 1,  22, 3,  20, 5,  6,  25, 33, 10, 0,  38, 8,  23, 11, 14, 28, 17, 16, 35,
+          2, 39, 30, 15, 19, 24, 29, 26, 7,  9,  12, 13, 18, 21, 27, 31, 32, 34, 36, 37}},
     };
     for (const Case& c : cases) {
         const int last = static_cast<int>(c.keys.size()) - 1;
@@ -181,8 +178,7 @@ TEST(SortArray, WorkedExamplesPlaceEqualItems)
     }
 }
 
-TEST(SortArray, DispatchesFifteenToTheNetworkAndSixteenToSmoothsort)
-{
+TEST(SortArray, DispatchesFifteenToTheNetworkAndSixteenToSmoothsort) {
     std::mt19937 rng(3);
     for (int round = 0; round < 20; ++round) {
         auto v15 = MakeItems(RandomKeys(rng, 15, 5));
@@ -204,15 +200,20 @@ TEST(SortArray, DispatchesFifteenToTheNetworkAndSixteenToSmoothsort)
     }
 }
 
-TEST(SortArray, ShortAndInvertedRangesAreLeftAlone)
-{
+TEST(SortArray, ShortAndInvertedRangesAreLeftAlone) {
     struct Range {
         int first, last;
     };
     // The last three are inverted ranges whose 32-bit difference would wrap
     // round to a short forward range (2, 14 and 32 items).
-    const Range ranges[] = {{0, -1}, {3, 3}, {5, 2}, {0, 0}, {7, 0}, {INT_MAX, INT_MIN},
-                            {INT_MAX - 2, INT_MIN + 10}, {INT_MAX - 20, INT_MIN + 10}};
+    const Range ranges[] = {{0, -1},
+                            {3, 3},
+                            {5, 2},
+                            {0, 0},
+                            {7, 0},
+                            {INT_MAX, INT_MIN},
+                            {INT_MAX - 2, INT_MIN + 10},
+                            {INT_MAX - 20, INT_MIN + 10}};
     const std::vector<int> keys = {9, 8, 7, 6, 5, 4, 3, 2};
     for (Range r : ranges) {
         auto a = MakeItems(keys), b = a, c = a, d = a;
@@ -244,14 +245,13 @@ TEST(SortArray, ShortAndInvertedRangesAreLeftAlone)
     EXPECT_EQ(v[19].key, 1);
 }
 
-TEST(SortSmooth, SortsEveryShapeOfInput)
-{
+TEST(SortSmooth, SortsEveryShapeOfInput) {
     std::mt19937 rng(11);
     const int sizes[] = {2, 3, 5, 16, 17, 24, 41, 67, 100, 1000, 4097};
     for (int n : sizes) {
         std::vector<std::vector<int>> inputs;
-        inputs.push_back(RandomKeys(rng, n, n));     // nearly distinct
-        inputs.push_back(RandomKeys(rng, n, 3));     // heavy ties
+        inputs.push_back(RandomKeys(rng, n, n));  // nearly distinct
+        inputs.push_back(RandomKeys(rng, n, 3));  // heavy ties
         std::vector<int> rev(n), saw(n), organ(n);
         for (int i = 0; i < n; ++i) {
             rev[i] = n - i;
@@ -273,8 +273,7 @@ TEST(SortSmooth, SortsEveryShapeOfInput)
     }
 }
 
-TEST(SortSmooth, OrderedInputIsNotTouched)
-{
+TEST(SortSmooth, OrderedInputIsNotTouched) {
     // Non-decreasing keys with runs of equal items: no item may move, in
     // either engine, and smoothsort needs only linear work for it.
     for (int n : {2, 7, 15, 16, 33, 500, 20000}) {
@@ -296,8 +295,7 @@ TEST(SortSmooth, OrderedInputIsNotTouched)
     }
 }
 
-TEST(SortSmooth, ComparisonsStayWithinNLogN)
-{
+TEST(SortSmooth, ComparisonsStayWithinNLogN) {
     std::mt19937 rng(5);
     for (int n : {1000, 65536}) {
         auto v = MakeItems(RandomKeys(rng, n, 1 << 30));
@@ -317,8 +315,7 @@ TEST(SortSmooth, ComparisonsStayWithinNLogN)
     }
 }
 
-TEST(SortCont, PointerFormGivesTheValuePermutationAndKeepsItems)
-{
+TEST(SortCont, PointerFormGivesTheValuePermutationAndKeepsItems) {
     std::mt19937 rng(23);
     for (int n = 2; n <= 140; n += (n < 20 ? 1 : 13)) {
         for (int distinct : {2, 5, 1000}) {
@@ -346,8 +343,7 @@ TEST(SortCont, PointerFormGivesTheValuePermutationAndKeepsItems)
     }
 }
 
-TEST(SortArray, TouchesNothingOutsideTheRange)
-{
+TEST(SortArray, TouchesNothingOutsideTheRange) {
     std::mt19937 rng(31);
     for (int len : {5, 15, 16, 60}) {
         const int first = 3, last = first + len - 1, total = len + 6;
@@ -375,8 +371,7 @@ TEST(SortArray, TouchesNothingOutsideTheRange)
     }
 }
 
-TEST(SortArray, PlainValuesAndPointersAsValues)
-{
+TEST(SortArray, PlainValuesAndPointersAsValues) {
     std::mt19937 rng(2);
     std::uniform_real_distribution<double> d(-1e6, 1e6);
     for (int n : {2, 9, 15, 16, 1000}) {
@@ -416,8 +411,7 @@ TEST(SortArray, PlainValuesAndPointersAsValues)
         EXPECT_EQ(ptrs[i], &store[i]);
 }
 
-TEST(SortSmooth, LargeArrayInASubrange)
-{
+TEST(SortSmooth, LargeArrayInASubrange) {
     const int n = 200000;
     std::vector<std::uint32_t> v(n + 2);
     std::mt19937 rng(9);
@@ -431,8 +425,7 @@ TEST(SortSmooth, LargeArrayInASubrange)
     EXPECT_EQ(v.back(), 0u);
 }
 
-TEST(SortSmooth, InterheapSiftMovesARootAcrossTheHeapsBefore)
-{
+TEST(SortSmooth, InterheapSiftMovesARootAcrossTheHeapsBefore) {
     // Heaps: [5 1 7] of order 2 (root 7), then a single item 3 of order 1.
     // Heap set: orders 1 and 2 -> bits 0 and 1. The 3 trades places with the
     // root 7, then sinks below the larger child 5.
@@ -453,17 +446,12 @@ TEST(SortSmooth, InterheapSiftMovesARootAcrossTheHeapsBefore)
     EXPECT_EQ(w, (std::vector<int>{4, 2, 9}));
 }
 
-TEST(ReverseArray, ReversesInPlace)
-{
+TEST(ReverseArray, ReversesInPlace) {
     struct Case {
         std::vector<int> in, out;
     };
     const Case cases[] = {
-        {{}, {}},
-        {{1}, {1}},
-        {{1, 2}, {2, 1}},
-        {{1, 2, 3}, {3, 2, 1}},
-        {{1, 2, 3, 4}, {4, 3, 2, 1}},
+        {{}, {}}, {{1}, {1}}, {{1, 2}, {2, 1}}, {{1, 2, 3}, {3, 2, 1}}, {{1, 2, 3, 4}, {4, 3, 2, 1}},
     };
     for (const Case& c : cases) {
         auto v = c.in;
@@ -478,8 +466,7 @@ TEST(ReverseArray, ReversesInPlace)
     EXPECT_EQ(neg[0], 1);
 }
 
-TEST(ReverseArray, RecurReversesTheListAndEveryItem)
-{
+TEST(ReverseArray, RecurReversesTheListAndEveryItem) {
     struct Seg {
         int id;
         int reversed = 0;
@@ -505,8 +492,7 @@ TEST(ReverseArray, RecurReversesTheListAndEveryItem)
     EXPECT_EQ(s[1].reversed, 2);
 }
 
-TEST(SwapVal, ExchangesThroughCopies)
-{
+TEST(SwapVal, ExchangesThroughCopies) {
     std::string a = "left", b = "right";
     SwapVal(a, b);
     EXPECT_EQ(a, "right");

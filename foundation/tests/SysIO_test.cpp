@@ -30,7 +30,8 @@ public:
     EnvGuard(const char* name, const char* value) : n(name) {
         const char* o = getenv(name);
         had = o != nullptr;
-        if (had) old = o;
+        if (had)
+            old = o;
         if (value)
             setenv(name, value, 1);
         else
@@ -48,14 +49,19 @@ private:
     bool had = false;
 };
 
-std::string Str(const DynamicString<char>& s) { return s.GetString(); }
+std::string Str(const DynamicString<char>& s) {
+    return s.GetString();
+}
 
-void Touch(const std::string& p, const std::string& data = "x") { SystemTestTmp::Write(p, data); }
+void Touch(const std::string& p, const std::string& data = "x") {
+    SystemTestTmp::Write(p, data);
+}
 
 template <class E>
 std::vector<std::string> Paths(const Container<E>& c) {
     std::vector<std::string> v;
-    for (int i = 0; i < c.Count(); ++i) v.push_back(c[i]->path);
+    for (int i = 0; i < c.Count(); ++i)
+        v.push_back(c[i]->path);
     return v;
 }
 
@@ -69,7 +75,9 @@ std::vector<std::string> SortedPaths(const Container<E>& c) {
 // ---------------------------------------------------------------------------
 // Folders
 
-TEST(SysIOFolders, VersionFolderName) { EXPECT_EQ(Str(SysIO::KemdoVersionDirName()), "ver2025.2"); }
+TEST(SysIOFolders, VersionFolderName) {
+    EXPECT_EQ(Str(SysIO::KemdoVersionDirName()), "ver2025.2");
+}
 
 TEST(SysIOFolders, PerUserFoldersUnderTheSettingsRoot) {
     SystemTestTmp tmp;
@@ -189,7 +197,12 @@ TEST(OsSys, MakeDirRecur) {
     EXPECT_TRUE(fs::is_directory(tmp / "a/d"));
     struct stat st;
     ASSERT_EQ(stat((tmp / "a/b").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0775u & ~[] { mode_t m = umask(0); umask(m); return m; }());
+    EXPECT_EQ(
+        st.st_mode & 0777, 0775u & ~[] {
+            mode_t m = umask(0);
+            umask(m);
+            return m;
+        }());
     // A file in the way is no folder.
     Touch(tmp / "file");
     EXPECT_FALSE(OsSys::MakeDirRecur((tmp / "file").c_str()));
@@ -274,9 +287,8 @@ protected:
         root = tmp / "root";
         for (const char* d : {"root/c.s3d", "root/lib/sub", "root/Tool.app/inner", "outside"})
             fs::create_directories(tmp / d);
-        for (const char* f : {"root/a.s3d", "root/b.S3D", "root/a.s3d2", "root/c.s3d/g.s3d",
-                              "root/lib/d.s3d", "root/lib/sub/e.s3d", "root/Tool.app/f.s3d",
-                              "outside/h.s3d"})
+        for (const char* f : {"root/a.s3d", "root/b.S3D", "root/a.s3d2", "root/c.s3d/g.s3d", "root/lib/d.s3d",
+                              "root/lib/sub/e.s3d", "root/Tool.app/f.s3d", "outside/h.s3d"})
             Touch(tmp / f);
         // A link to a folder counts as a file and is never entered.
         fs::create_directory_symlink(tmp / "outside", tmp / "root/ln.s3d");
@@ -316,8 +328,8 @@ TEST_F(SysIOScan, DirectoriesDepthFirst) {
     Container<WDIR> dirs;
     SysIO::ScanDirectories(dirs, (root + "/").c_str(), "*", true);
     const std::vector<std::string> paths = Paths(dirs);
-    EXPECT_EQ(SortedPaths(dirs), (std::vector<std::string>{root + "/Tool.app", root + "/c.s3d",
-                                                          root + "/lib", root + "/lib/sub"}));
+    EXPECT_EQ(SortedPaths(dirs), (std::vector<std::string>{root + "/Tool.app", root + "/c.s3d", root + "/lib",
+                                                           root + "/lib/sub"}));
     auto at = [&](const std::string& p) { return std::find(paths.begin(), paths.end(), p) - paths.begin(); };
     EXPECT_EQ(at(root + "/lib/sub"), at(root + "/lib") + 1);
 
@@ -421,7 +433,8 @@ TEST(SysIOCopy, FileCopyReportsItsOutcome) {
     EXPECT_FALSE(SysIO::CpyFile(nullptr, dst.c_str(), e_FileOvrOverwrite));
     // No temporary file is left behind.
     int n = 0;
-    for (const auto& e : fs::directory_iterator(tmp.dir)) n += e.path().filename().string()[0] == '.';
+    for (const auto& e : fs::directory_iterator(tmp.dir))
+        n += e.path().filename().string()[0] == '.';
     EXPECT_EQ(n, 0);
 
     // An empty file copies too.
@@ -445,7 +458,8 @@ TEST(SysIOCopy, TargetLinkIsReplacedNotWrittenThrough) {
 TEST(SysIOCopy, LargeFileCopiesWhole) {
     SystemTestTmp tmp;
     std::string data(300000, 0);
-    for (size_t i = 0; i < data.size(); ++i) data[i] = char(i * 7 + (i >> 9));
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + (i >> 9));
     Touch(tmp / "big", data);
     EXPECT_TRUE(SysIO::CpyFile((tmp / "big").c_str(), (tmp / "big2").c_str(), e_FileOvrOverwrite));
     EXPECT_EQ(SystemTestTmp::Read(tmp / "big2"), data);
@@ -502,7 +516,8 @@ TEST_F(SysIOTree, CopyTreeCopiesLinksAsLinks) {
     Recording again;
     EXPECT_TRUE(SysIO::CpyDirContent(src.c_str(), dst.c_str(), e_FileOvrKeep, &again));
     EXPECT_EQ(SystemTestTmp::Read(dst + "/sub/f2"), "mine");
-    for (const std::string& e : again.events) EXPECT_NE(e.substr(0, 4), "1 - ") << e;
+    for (const std::string& e : again.events)
+        EXPECT_NE(e.substr(0, 4), "1 - ") << e;
     EXPECT_TRUE(SysIO::CpyDirContent(src.c_str(), dst.c_str(), e_FileOvrOverwrite, nullptr));
     EXPECT_EQ(SystemTestTmp::Read(dst + "/sub/f2"), "two");
 }
@@ -517,11 +532,11 @@ TEST_F(SysIOTree, CopyTreeFailsOnWhatStandsInTheWay) {
     EXPECT_FALSE(SysIO::CpyDirContent(src.c_str(), dst.c_str(), e_FileOvrOverwrite, nullptr));
     EXPECT_FALSE(fs::exists(tmp / "outside/f2"));
     // The target folder itself must exist; the folders below it are made.
-    EXPECT_FALSE(SysIO::CpyDirContent((src + "/sub").c_str(), (tmp / "new/place").c_str(),
-                                      e_FileOvrOverwrite, nullptr));
+    EXPECT_FALSE(SysIO::CpyDirContent((src + "/sub").c_str(), (tmp / "new/place").c_str(), e_FileOvrOverwrite,
+                                      nullptr));
     fs::create_directories(tmp / "new/place");
-    EXPECT_TRUE(SysIO::CpyDirContent((src + "/sub").c_str(), (tmp / "new/place").c_str(),
-                                     e_FileOvrOverwrite, nullptr));
+    EXPECT_TRUE(SysIO::CpyDirContent((src + "/sub").c_str(), (tmp / "new/place").c_str(), e_FileOvrOverwrite,
+                                     nullptr));
     EXPECT_EQ(SystemTestTmp::Read(tmp / "new/place/deeper/f3"), "three");
 }
 
@@ -592,7 +607,9 @@ TEST_F(SysIOTree, DeleteBySourceRemovesOnlyWhatTheSourceHolds) {
 TEST(SysIOText, RoundTripAndCodes) {
     SystemTestTmp tmp;
     const std::string p = tmp / "t.txt";
-    DynamicString<char> text("Gr\xc3\xbc\xc3\x9f" "e\nline two\r\n");
+    DynamicString<char> text(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e\nline two\r\n");
     EXPECT_EQ(SysIO::WriteTextUTF8FileFromDACSTR(p.c_str(), text), 0);
     EXPECT_EQ(SystemTestTmp::Read(p), std::string(text.GetString()));
     DynamicString<char> back;
@@ -624,7 +641,8 @@ TEST(SysIOText, RoundTripAndCodes) {
 }
 
 TEST(SysIOText, FullDeviceIsAWriteFailure) {
-    if (!SysIO::IsFile("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    if (!SysIO::IsFile("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
     DynamicString<char> text("data");
     EXPECT_EQ(SysIO::WriteTextUTF8FileFromDACSTR("/dev/full", text), 6);
 }
@@ -658,7 +676,8 @@ TEST(SysIOSystem, TicksDateUserKeys) {
         SysIO::CurrentUserName(d);
         EXPECT_EQ(Str(d), "");
     }
-    for (int k = -1; k < 5; ++k) EXPECT_FALSE(SysIO::IsKeyPressed(k));
+    for (int k = -1; k < 5; ++k)
+        EXPECT_FALSE(SysIO::IsKeyPressed(k));
 }
 
 // ---------------------------------------------------------------------------
@@ -688,10 +707,12 @@ protected:
         fs::remove(record);
         std::vector<std::string> v;
         const size_t nl = r.find('\n');
-        if (nl == std::string::npos) return v;
+        if (nl == std::string::npos)
+            return v;
         v.push_back(r.substr(0, nl));  // the count first
         size_t s = nl + 1;
-        for (size_t z; (z = r.find('\0', s)) != std::string::npos; s = z + 1) v.push_back(r.substr(s, z - s));
+        for (size_t z; (z = r.find('\0', s)) != std::string::npos; s = z + 1)
+            v.push_back(r.substr(s, z - s));
         return v;
     }
 

@@ -24,7 +24,8 @@ public:
     }
     bool SelectFolderDialog(Path<char>& p, const char* title) override { return Reply(p, "folder", title); }
     bool PathToCurrentDLLDir(Path<char>& p) override {
-        if (dll_dir.empty()) return false;
+        if (dll_dir.empty())
+            return false;
         p.SetString(dll_dir.c_str());
         return true;
     }
@@ -43,7 +44,8 @@ private:
     }
     bool Reply(Path<char>& p, const char* kind, const char* title) {
         Note(kind, title, nullptr);
-        if (dialog_reply.empty()) return false;
+        if (dialog_reply.empty())
+            return false;
         p.SetString(dialog_reply.c_str());
         return true;
     }

@@ -19,7 +19,8 @@ public:
         std::error_code ec;
         std::filesystem::create_directories(root, ec);
         std::string templ = root + "/sys_XXXXXX";
-        if (mkdtemp(templ.data()) != nullptr) dir = templ;
+        if (mkdtemp(templ.data()) != nullptr)
+            dir = templ;
     }
     ~SystemTestTmp() {
         if (!dir.empty()) {

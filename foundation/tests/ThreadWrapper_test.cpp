@@ -27,7 +27,7 @@ struct Recorder {
     int allocated = 0;
     int ends = 0;
     bool all_done_at_end = false;
-    std::vector<Run> runs;             // one slot per worker (slot 0 when alone)
+    std::vector<Run> runs;               // one slot per worker (slot 0 when alone)
     std::vector<std::atomic<int>> hits;  // evaluations per index
     int cnt_at_end = 0;
 
@@ -42,7 +42,8 @@ struct Recorder {
     void EvalTR(const Interval& r) {
         const int slot = g_trI < 0 ? 0 : g_trI;
         runs[size_t(slot)] = Run{r, g_trI, std::this_thread::get_id()};
-        for (int i = r.start; i < r.start + r.count; ++i) hits[size_t(i)]++;
+        for (int i = r.start; i < r.start + r.count; ++i)
+            hits[size_t(i)]++;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     void EndTR() {
@@ -50,7 +51,8 @@ struct Recorder {
         cnt_at_end = g_tr_cnt;
         all_done_at_end = true;
         for (int i = 0; i < n; ++i)
-            if (hits[size_t(i)] != 1) all_done_at_end = false;
+            if (hits[size_t(i)] != 1)
+                all_done_at_end = false;
     }
 };
 
@@ -80,8 +82,10 @@ TEST(WorkerSplit, IntervalsRunOnTheirOwnThreadsAndAreJoined) {
             EXPECT_EQ(rec.runs[j].worker, int(j));
             EXPECT_NE(rec.runs[j].thread, std::this_thread::get_id());
         }
-        for (size_t j = c.expect.size(); j < rec.runs.size(); ++j) EXPECT_EQ(rec.runs[j].worker, -2);
-        for (int i = 0; i < c.n; ++i) EXPECT_EQ(rec.hits[size_t(i)], 1);
+        for (size_t j = c.expect.size(); j < rec.runs.size(); ++j)
+            EXPECT_EQ(rec.runs[j].worker, -2);
+        for (int i = 0; i < c.n; ++i)
+            EXPECT_EQ(rec.hits[size_t(i)], 1);
     }
     EXPECT_EQ(g_trI, -1);
 }
@@ -127,7 +131,8 @@ struct SlotFill {
     int TrSize() const { return int(slots.size()); }
     bool TrIsAlone(int n) const { return n < 1000; }
     void EvalTR(const Interval& r) {
-        for (int i = r.start; i < r.start + r.count; ++i) slots[size_t(i)] = i * 2;
+        for (int i = r.start; i < r.start + r.count; ++i)
+            slots[size_t(i)] = i * 2;
     }
 };
 
@@ -135,7 +140,8 @@ TEST(WorkerSplit, WorksWithoutBuffersOrMerge) {
     SlotFill s;
     s.slots.assign(5000, -1);
     TrEvalClass<SlotFill>(s, 4);
-    for (int i = 0; i < 5000; ++i) ASSERT_EQ(s.slots[size_t(i)], i * 2);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(s.slots[size_t(i)], i * 2);
 }
 
 TEST(Threads, WorkerIndexIsPerThread) {
@@ -153,16 +159,19 @@ TEST(Mutex, TryLockDoesNotWaitForAnotherHolder) {
     std::thread holder([&] {
         m._Lock();
         stage = 1;
-        while (stage != 2) std::this_thread::yield();
+        while (stage != 2)
+            std::this_thread::yield();
         m.Unlock();
         stage = 3;
     });
-    while (stage != 1) std::this_thread::yield();
+    while (stage != 1)
+        std::this_thread::yield();
     const auto t0 = Clock::now();
     EXPECT_EQ(m.TryLock(), 3);
     EXPECT_LT(MsSince(t0), 500);
     stage = 2;
-    while (stage != 3) std::this_thread::yield();
+    while (stage != 3)
+        std::this_thread::yield();
     holder.join();
     EXPECT_EQ(m.TryLock(), 1);
     EXPECT_EQ(m.Unlock(), 1);
@@ -177,7 +186,8 @@ TEST(Mutex, IsRecursive) {
     auto try_other = [&] {
         std::thread t([&] {
             other = m.TryLock();
-            if (other == 1) m.Unlock();
+            if (other == 1)
+                m.Unlock();
         });
         t.join();
     };
@@ -202,7 +212,8 @@ TEST(Mutex, SerialisesCounting) {
                 m.Unlock();
             }
         });
-    for (auto& t : v) t.join();
+    for (auto& t : v)
+        t.join();
     EXPECT_EQ(counter, 80000);
 }
 
@@ -271,7 +282,8 @@ public:
     int Main() override {
         main_thread = std::this_thread::get_id();
         running_inside = IsRunning();
-        while (!stop && !once) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!stop && !once)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ++mains;
         return 3;
     }

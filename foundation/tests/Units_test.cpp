@@ -105,11 +105,21 @@ TEST(Units, SizesAndNames) {
         double size;
         const char* name;
     } t[] = {
-        {e_DistAutoMetric, 0, ""}, {e_DistAutoImperial, 0, ""}, {e_DistMm, 1e6, "Mm"},
-        {e_DistKm, 1e3, "km"},     {e_DistM, 1, "m"},           {e_DistDm, 0.1, "dm"},
-        {e_DistCm, 0.01, "cm"},    {e_DistMM, 0.001, "mm"},     {e_DistUm, 1e-6, "um"},
-        {e_DistNm, 1e-9, "nm"},    {e_DistMi, 1609.344, "mi"},  {e_DistFt, 0.3048, "ft"},
-        {e_DistIn, 0.0254, "in"},  {13, 0, ""},                 {-1, 0, ""},
+        {e_DistAutoMetric, 0, ""},
+        {e_DistAutoImperial, 0, ""},
+        {e_DistMm, 1e6, "Mm"},
+        {e_DistKm, 1e3, "km"},
+        {e_DistM, 1, "m"},
+        {e_DistDm, 0.1, "dm"},
+        {e_DistCm, 0.01, "cm"},
+        {e_DistMM, 0.001, "mm"},
+        {e_DistUm, 1e-6, "um"},
+        {e_DistNm, 1e-9, "nm"},
+        {e_DistMi, 1609.344, "mi"},
+        {e_DistFt, 0.3048, "ft"},
+        {e_DistIn, 0.0254, "in"},
+        {13, 0, ""},
+        {-1, 0, ""},
     };
     for (const auto& c : t) {
         EXPECT_EQ(Units::UnitSize(c.unit), c.size) << c.unit;

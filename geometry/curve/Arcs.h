@@ -68,10 +68,14 @@ T AngleAcwXY(const Vec3<T>& v) {
 template <class T>
 BaseSeg<T>* NewSegOfKind(e_SegType kind) {
     switch (kind) {
-        case e_SegType_Line: return new LineSegment<T>;
-        case e_SegType_BSpline: return new BSplineSegment<T>;
-        case e_SegType_Nurbs: return new NurbsSegment<T>;
-        default: return nullptr;
+        case e_SegType_Line:
+            return new LineSegment<T>;
+        case e_SegType_BSpline:
+            return new BSplineSegment<T>;
+        case e_SegType_Nurbs:
+            return new NurbsSegment<T>;
+        default:
+            return nullptr;
     }
 }
 

@@ -29,10 +29,14 @@ using e_IsoRange = int32_t;
 // An integer turned into a degree 0..3 (the remainder keeps the dividend's
 // sign, so -1 gives 3 and 4 gives 0). Values below -4 stay negative; readers
 // refuse them. Worked in 64 bits so that no stored value can overflow.
-inline int32_t KnotDegreeOf(int32_t d) { return int32_t((int64_t(d) + 4) % 4); }
+inline int32_t KnotDegreeOf(int32_t d) {
+    return int32_t((int64_t(d) + 4) % 4);
+}
 
-template <class T> class BKnot;
-template <class T> void BasisFun(int i, T u, const BKnot<T>& U, T& out);
+template <class T>
+class BKnot;
+template <class T>
+void BasisFun(int i, T u, const BKnot<T>& U, T& out);
 
 // Number of items equal to a[i] in the run around i, itself included; 0 for
 // an index outside the array.
@@ -143,9 +147,7 @@ public:
         return true;
     }
 
-    bool Export(MemBlockW& w) const override {
-        return w.WriteNextRaw(&p, sizeof(p)) && Arr::Export(w);
-    }
+    bool Export(MemBlockW& w) const override { return w.WriteNextRaw(&p, sizeof(p)) && Arr::Export(w); }
 
     // --- shape ----------------------------------------------------------------
 

@@ -186,7 +186,6 @@ protected:
     }
 
 public:
-
     // ==== allocation
 
     void AllocP(int n) override {
@@ -610,7 +609,8 @@ public:
                 if (!w.WriteNextRaw(&wt, sizeof(wt)))
                     return false;
             }
-            if (!w.WriteNextRaw(&r.uv.start, sizeof(int32_t)) || !w.WriteNextRaw(&r.uv.count, sizeof(int32_t)))
+            if (!w.WriteNextRaw(&r.uv.start, sizeof(int32_t)) ||
+                !w.WriteNextRaw(&r.uv.count, sizeof(int32_t)))
                 return false;
         }
         return knot.Export(w);
@@ -787,10 +787,18 @@ protected:
         const int k = knot.FindSpan(t);
         T N[4], dN[4];
         switch (p) {
-            case 0: spline_detail::BasisFunsDer1<0>(N, dN, k, t, knot.data); break;
-            case 1: spline_detail::BasisFunsDer1<1>(N, dN, k, t, knot.data); break;
-            case 2: spline_detail::BasisFunsDer1<2>(N, dN, k, t, knot.data); break;
-            default: spline_detail::BasisFunsDer1<3>(N, dN, k, t, knot.data); break;
+            case 0:
+                spline_detail::BasisFunsDer1<0>(N, dN, k, t, knot.data);
+                break;
+            case 1:
+                spline_detail::BasisFunsDer1<1>(N, dN, k, t, knot.data);
+                break;
+            case 2:
+                spline_detail::BasisFunsDer1<2>(N, dN, k, t, knot.data);
+                break;
+            default:
+                spline_detail::BasisFunsDer1<3>(N, dN, k, t, knot.data);
+                break;
         }
         const CP* c = cp.data + (k - p);
         if constexpr (kRational) {
@@ -812,7 +820,6 @@ protected:
             r[1] = d;
         }
     }
-
 };
 
 // ---------------------------------------------------------------------------

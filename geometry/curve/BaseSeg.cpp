@@ -98,7 +98,8 @@ BaseSeg<T>* ImportSegFnc(MemBlockR& r, double version, const Points<T>& store) {
 
 template class BaseSeg<double>;
 template class BaseSeg<float>;
-template BaseSeg<double>* CreateSegFnc(const ObjectArray<PntPw4<double>>&, const BKnot<double>&, int, f_SegFlag);
+template BaseSeg<double>* CreateSegFnc(const ObjectArray<PntPw4<double>>&, const BKnot<double>&, int,
+                                       f_SegFlag);
 template BaseSeg<float>* CreateSegFnc(const ObjectArray<PntPw4<float>>&, const BKnot<float>&, int, f_SegFlag);
 template BaseSeg<double>* ImportSegFnc(MemBlockR&, double, const Points<double>&);
 template BaseSeg<float>* ImportSegFnc(MemBlockR&, double, const Points<float>&);

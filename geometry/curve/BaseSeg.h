@@ -86,12 +86,12 @@ public:
     // Largest double: the "none" parameter and distance.
     static constexpr T kNone = std::numeric_limits<T>::max();
 
-    uint8_t closed = 0;     // periodic: the knot vector is not clamped at an end
-    f_SegFlag flags = 0;    // users' bits
-    int32_t id = -1;        // users' tag (chain position, pairing index); -1 none
-    int32_t uniqId = -1;    // serial number given when cached models are read
-    Box3<T> box;            // box of the control points, valid while box.set
-    Bubble3<T> bubble;      // cached sphere or view circle; axis -1 = none
+    uint8_t closed = 0;                // periodic: the knot vector is not clamped at an end
+    f_SegFlag flags = 0;               // users' bits
+    int32_t id = -1;                   // users' tag (chain position, pairing index); -1 none
+    int32_t uniqId = -1;               // serial number given when cached models are read
+    Box3<T> box;                       // box of the control points, valid while box.set
+    Bubble3<T> bubble;                 // cached sphere or view circle; axis -1 = none
     SObject<DynamicArray<T>> interpT;  // parameters of an interpolation fit
 
     // Process-wide counter of unique ids; only used while models are read.
@@ -152,8 +152,7 @@ public:
     }
     // The piece between t0 and t1; s0, s1 when given name the shared points
     // the new ends take.
-    virtual Seg* CloneCrop(T /*t0*/, T /*t1*/, const ShaPnt* /*s0*/, const ShaPnt* /*s1*/,
-                           T /*tol*/) const {
+    virtual Seg* CloneCrop(T /*t0*/, T /*t1*/, const ShaPnt* /*s0*/, const ShaPnt* /*s1*/, T /*tol*/) const {
         return nullptr;
     }
 
@@ -380,8 +379,7 @@ public:
     // shared (and for a closed chain the last back to the first).
     static void RefreshNoPntCur(Points<T>& store, Container<Seg>& chain, bool closed);
     static void AllocNewPntNoPntCur(NewPntCnt& cnt, Container<Seg>& chain, bool closed);
-    static void AllocNewPntPntCur(NewPntCnt& cnt, DynamicArray<int>& map, Container<Seg>& chain,
-                                  bool closed);
+    static void AllocNewPntPntCur(NewPntCnt& cnt, DynamicArray<int>& map, Container<Seg>& chain, bool closed);
 
     // A new empty segment of a kind; null for any other value.
     static Seg* CreateEmptySeg(e_SegType kind);
@@ -401,8 +399,7 @@ public:
 // A new spline segment from weighted references: null below two points, a
 // B-spline segment for two points or all weights exactly 1, else rational.
 template <class T>
-BaseSeg<T>* CreateSegFnc(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& knot, int id,
-                         f_SegFlag flags);
+BaseSeg<T>* CreateSegFnc(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& knot, int id, f_SegFlag flags);
 
 // b has a's control points in the same (Fwd) or reverse (Rev) order within
 // tol: two-point segments by position (strictly below tol), others by

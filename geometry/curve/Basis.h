@@ -99,23 +99,34 @@ inline void DersBasisFunsTab(int k, int n, T u, const BKnot<T>& U, T (*ders)[4])
         n = 3;
     const int nn = n < p ? n : p;
     switch (p) {
-        case 0: ders[0][0] = T(1); break;
-        case 1: DersBasisFunsP<1>(k, nn, u, U.data, ders); break;
-        case 2: DersBasisFunsP<2>(k, nn, u, U.data, ders); break;
-        default: DersBasisFunsP<3>(k, nn, u, U.data, ders); break;
+        case 0:
+            ders[0][0] = T(1);
+            break;
+        case 1:
+            DersBasisFunsP<1>(k, nn, u, U.data, ders);
+            break;
+        case 2:
+            DersBasisFunsP<2>(k, nn, u, U.data, ders);
+            break;
+        default:
+            DersBasisFunsP<3>(k, nn, u, U.data, ders);
+            break;
     }
     for (int r = nn + 1; r <= n; ++r)
         for (int j = 0; j <= p; ++j)
             ders[r][j] = T(0);
 }
 
-template <class V> struct Homog;
-template <class T> struct Homog<Vec3<T>> {
+template <class V>
+struct Homog;
+template <class T>
+struct Homog<Vec3<T>> {
     using H = Vec4<T>;
     static Vec3<T> Num(const H& h) { return Vec3<T>(h.x, h.y, h.z); }
     static T W(const H& h) { return h.w; }
 };
-template <class T> struct Homog<Vec2<T>> {
+template <class T>
+struct Homog<Vec2<T>> {
     using H = Vec3<T>;
     static Vec2<T> Num(const H& h) { return Vec2<T>(h.x, h.y); }
     static T W(const H& h) { return h.z; }
@@ -151,10 +162,18 @@ using CpItemOf = std::remove_cvref_t<decltype(std::declval<const A&>()[0])>;
 template <class T>
 inline void BasisFuns(T* N, int k, T u, const BKnot<T>& U) {
     switch (U.p) {
-        case 0: N[0] = T(1); break;
-        case 1: basis_detail::BasisFunsP<1>(N, k, u, U.data); break;
-        case 2: basis_detail::BasisFunsP<2>(N, k, u, U.data); break;
-        default: basis_detail::BasisFunsP<3>(N, k, u, U.data); break;
+        case 0:
+            N[0] = T(1);
+            break;
+        case 1:
+            basis_detail::BasisFunsP<1>(N, k, u, U.data);
+            break;
+        case 2:
+            basis_detail::BasisFunsP<2>(N, k, u, U.data);
+            break;
+        default:
+            basis_detail::BasisFunsP<3>(N, k, u, U.data);
+            break;
     }
 }
 template <class T>

@@ -5,8 +5,12 @@
 
 namespace {
 
-Element<double>* MakeCurve(Points<double>& table) { return new NurbsCurve<double>(&table); }
+Element<double>* MakeCurve(Points<double>& table) {
+    return new NurbsCurve<double>(&table);
+}
 
 }  // namespace
 
-bool RegisterCurveElemType() { return Nurbs<double>::RegisterElemType(e_ElemType_Curve, &MakeCurve); }
+bool RegisterCurveElemType() {
+    return Nurbs<double>::RegisterElemType(e_ElemType_Curve, &MakeCurve);
+}

@@ -14,11 +14,15 @@
 // derived from it.
 template <class T, class C>
 bool IsPntInsideCurLoopsFnc_leg(const Vec3<T>& p, const Container<C>& loops, e_PAxis axis, double tol) {
-  if (loops.Count() == 0 || loops[0] == nullptr) return false;
-  const BaseCurve<T>& outer = *loops[0];
-  if (!outer.box.IsPntInsideB(p, tol)) return false;
-  if (!CutCurve<T>(outer).IsPntInsideBB_leg(p, axis, T(tol))) return false;
-  for (int i = 1; i < loops.Count(); ++i)
-    if (loops[i] != nullptr && CutCurve<T>(*loops[i]).IsPntInsideBB_leg(p, axis, T(tol))) return false;
-  return true;
+    if (loops.Count() == 0 || loops[0] == nullptr)
+        return false;
+    const BaseCurve<T>& outer = *loops[0];
+    if (!outer.box.IsPntInsideB(p, tol))
+        return false;
+    if (!CutCurve<T>(outer).IsPntInsideBB_leg(p, axis, T(tol)))
+        return false;
+    for (int i = 1; i < loops.Count(); ++i)
+        if (loops[i] != nullptr && CutCurve<T>(*loops[i]).IsPntInsideBB_leg(p, axis, T(tol)))
+            return false;
+    return true;
 }

@@ -27,150 +27,164 @@ constexpr int kPickGrowth = 8;
 // f with the segment as its own kind; false for an unknown kind.
 template <class T, class F>
 bool WithSegKind(const BaseSeg<T>& s, F&& f) {
-  switch (s.SegType()) {
-    case e_SegType_Line:
-      return f(static_cast<const LineSegment<T>&>(s));
-    case e_SegType_BSpline:
-      return f(static_cast<const BSplineSegment<T>&>(s));
-    case e_SegType_Nurbs:
-      return f(static_cast<const NurbsSegment<T>&>(s));
-    default:
-      return false;
-  }
+    switch (s.SegType()) {
+        case e_SegType_Line:
+            return f(static_cast<const LineSegment<T>&>(s));
+        case e_SegType_BSpline:
+            return f(static_cast<const BSplineSegment<T>&>(s));
+        case e_SegType_Nurbs:
+            return f(static_cast<const NurbsSegment<T>&>(s));
+        default:
+            return false;
+    }
 }
 
 // The segment's control box, also when its cache is not filled.
 template <class T>
 Box3<T> SegBox(const BaseSeg<T>& s) {
-  if (s.box.set) return s.box;
-  Box3<T> b;
-  for (int i = 0; i < s.Count(); ++i) {
-    Vec3<T> c;
-    s.CalcCp(c, i);
-    b += c;
-  }
-  return b;
+    if (s.box.set)
+        return s.box;
+    Box3<T> b;
+    for (int i = 0; i < s.Count(); ++i) {
+        Vec3<T> c;
+        s.CalcCp(c, i);
+        b += c;
+    }
+    return b;
 }
 
 template <class T>
 void AddPick(Container<GeomEventPick<T>>& picks, const Event<T>& ev, CurPick<T>* pick, f_SnapMask kind,
              const Vec3<T>& p) {
-  picks.Add(ev.CalcGeomEventPick(pick, kind, p, nullptr), kPickGrowth);
+    picks.Add(ev.CalcGeomEventPick(pick, kind, p, nullptr), kPickGrowth);
 }
 
 // The control-point walk shared by the three operations: every distinct
 // point once, offered when inside (p, v) says so. Returns the picks added.
 template <class T, class In>
-int SnapCp(const BaseCurve<T>& cur, Container<GeomEventPick<T>>& picks, const Event<T>& ev, int elem, In&& inside) {
-  if (cur.SegCount() == 0) return 0;
-  int added = 0;
-  PntTopo t;
-  t.elem = elem;
-  do {
-    const BaseSeg<T>& s = *cur.Seg()[t.edge];
-    if (t.pnt >= s.Count()) continue;  // a segment without points
-    Vec3<T> p;
-    s.CalcCp(p, t.pnt);
-    Vec2<T> v;
-    ev.CalcPntVpt(v, p);
-    if (inside(p, v)) {
-      AddPick(picks, ev, new CurPick<T>(elem, t.edge, t.pnt, CurPick<T>::kUnsetT), f_SnapMask_CurCp, p);
-      ++added;
-    }
-  } while (cur.IterElemLpEdgPnt(t));
-  return added;
+int SnapCp(const BaseCurve<T>& cur, Container<GeomEventPick<T>>& picks, const Event<T>& ev, int elem,
+           In&& inside) {
+    if (cur.SegCount() == 0)
+        return 0;
+    int added = 0;
+    PntTopo t;
+    t.elem = elem;
+    do {
+        const BaseSeg<T>& s = *cur.Seg()[t.edge];
+        if (t.pnt >= s.Count())
+            continue;  // a segment without points
+        Vec3<T> p;
+        s.CalcCp(p, t.pnt);
+        Vec2<T> v;
+        ev.CalcPntVpt(v, p);
+        if (inside(p, v)) {
+            AddPick(picks, ev, new CurPick<T>(elem, t.edge, t.pnt, CurPick<T>::kUnsetT), f_SnapMask_CurCp, p);
+            ++added;
+        }
+    } while (cur.IterElemLpEdgPnt(t));
+    return added;
 }
 
 // The rectangle and lasso scheme; inside (v) tests a viewport point.
 template <class T, class In>
-void SnapArea(const BaseCurve<T>& cur, Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
-              int elem, In&& inside) {
-  if (!ev.EventBoxVpt().set) return;
-  if (HasSnapBits(mask, f_SnapMask_CurCp)) {
-    const int n = SnapCp(cur, picks, ev, elem, [&](const Vec3<T>&, const Vec2<T>& v) { return inside(v); });
-    if (n > 0) return;
-  }
-  if (!HasSnapBits(mask, f_SnapMask_CurSeg | f_SnapMask_Cur) || cur.SegCount() == 0) return;
-  const bool wantElem = HasSnapBits(mask, f_SnapMask_Cur);
-  bool allInside = true;
-  for (int j = 0; j < cur.SegCount(); ++j) {
-    const BaseSeg<T>& s = *cur.Seg()[j];
-    bool segInside = s.TpCount() > 0;
-    for (int i = 0; i < s.TpCount() && segInside; ++i) {
-      Vec3<T> p;
-      s.CalcPnt(p, s.CalcFastIsoT(i));
-      Vec2<T> v;
-      ev.CalcPntVpt(v, p);
-      if (!inside(v)) {
-        segInside = false;
-        break;
-      }
+void SnapArea(const BaseCurve<T>& cur, Container<GeomEventPick<T>>& picks, const Event<T>& ev,
+              f_SnapMask mask, int elem, In&& inside) {
+    if (!ev.EventBoxVpt().set)
+        return;
+    if (HasSnapBits(mask, f_SnapMask_CurCp)) {
+        const int n =
+            SnapCp(cur, picks, ev, elem, [&](const Vec3<T>&, const Vec2<T>& v) { return inside(v); });
+        if (n > 0)
+            return;
     }
-    if (!segInside)
-      allInside = false;
-    else if (HasSnapBits(mask, f_SnapMask_CurSeg))
-      AddPick(picks, ev, new CurPick<T>(elem, j, -1, CurPick<T>::kUnsetT), f_SnapMask_CurSeg, SegBox(s).Center());
-    // Once one segment sticks out the whole curve cannot be inside.
-    if (wantElem && !allInside) break;
-  }
-  if (wantElem && allInside)
-    AddPick(picks, ev, new CurPick<T>(elem, -1, -1, CurPick<T>::kUnsetT), f_SnapMask_Cur, cur.box.Center());
+    if (!HasSnapBits(mask, f_SnapMask_CurSeg | f_SnapMask_Cur) || cur.SegCount() == 0)
+        return;
+    const bool wantElem = HasSnapBits(mask, f_SnapMask_Cur);
+    bool allInside = true;
+    for (int j = 0; j < cur.SegCount(); ++j) {
+        const BaseSeg<T>& s = *cur.Seg()[j];
+        bool segInside = s.TpCount() > 0;
+        for (int i = 0; i < s.TpCount() && segInside; ++i) {
+            Vec3<T> p;
+            s.CalcPnt(p, s.CalcFastIsoT(i));
+            Vec2<T> v;
+            ev.CalcPntVpt(v, p);
+            if (!inside(v)) {
+                segInside = false;
+                break;
+            }
+        }
+        if (!segInside)
+            allInside = false;
+        else if (HasSnapBits(mask, f_SnapMask_CurSeg))
+            AddPick(picks, ev, new CurPick<T>(elem, j, -1, CurPick<T>::kUnsetT), f_SnapMask_CurSeg,
+                    SegBox(s).Center());
+        // Once one segment sticks out the whole curve cannot be inside.
+        if (wantElem && !allInside)
+            break;
+    }
+    if (wantElem && allInside)
+        AddPick(picks, ev, new CurPick<T>(elem, -1, -1, CurPick<T>::kUnsetT), f_SnapMask_Cur,
+                cur.box.Center());
 }
 
 }  // namespace curve_snap_detail
 
 template <class T>
-Interval BaseCurve<T>::CalcSnap(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask, int elem,
-                                double thresh) const {
-  using namespace curve_snap_detail;
-  const Interval out(picks.Count(), 0);
-  const T th = T(thresh);
-  if (HasSnapBits(mask, f_SnapMask_CurCp))
-    SnapCp(*this, picks, ev, elem,
-           [&](const Vec3<T>& p, const Vec2<T>& v) { return ev.IsGeomPntSnapPossible(p, v, th); });
-  // The element bit asks for edge candidates too: a cursor never picks a
-  // whole curve, only its nearest point.
-  if (HasSnapBits(mask, f_SnapMask_CurSeg | f_SnapMask_Cur) && SegCount() > 0) {
-    const BRay3<T>& ray = ev.EventRay();
-    const bool view3d = ev.axis == e_PAxis_Persp || ev.axis == e_PAxis_3D;
-    const bool axisView = IsPAxisView(ev.axis);
-    for (int j = 0; j < SegCount() && (view3d || axisView); ++j) {
-      const BaseSeg<T>& s = *Seg()[j];
-      if (s.Count() < 2) continue;
-      SegCutLeg<T> cut;
-      bool found;
-      if (view3d) {
-        const T t = ev.CalcScenePointThresh(th, SegBox(s).Center());
-        found = WithSegKind(s, [&](const auto& k) { return k.IterateRayLeg(cut, ray, t, T(0)); });
-      } else {
-        found = WithSegKind(
-            s, [&](const auto& k) { return k.IteratePntAxis(cut, ray.o, e_PAxis(ev.axis), th, T(1e-10)); });
-      }
-      if (!found || !cut.HasPnt()) continue;
-      const Vec3<T> q = *cut.pnt;
-      Vec2<T> v;
-      ev.CalcPntVpt(v, q);
-      if (ev.IsGeomPntSnapPossible(q, v, th))
-        AddPick(picks, ev, new CurPick<T>(elem, j, -1, cut.t), f_SnapMask_CurSeg, q);
+Interval BaseCurve<T>::CalcSnap(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
+                                int elem, double thresh) const {
+    using namespace curve_snap_detail;
+    const Interval out(picks.Count(), 0);
+    const T th = T(thresh);
+    if (HasSnapBits(mask, f_SnapMask_CurCp))
+        SnapCp(*this, picks, ev, elem,
+               [&](const Vec3<T>& p, const Vec2<T>& v) { return ev.IsGeomPntSnapPossible(p, v, th); });
+    // The element bit asks for edge candidates too: a cursor never picks a
+    // whole curve, only its nearest point.
+    if (HasSnapBits(mask, f_SnapMask_CurSeg | f_SnapMask_Cur) && SegCount() > 0) {
+        const BRay3<T>& ray = ev.EventRay();
+        const bool view3d = ev.axis == e_PAxis_Persp || ev.axis == e_PAxis_3D;
+        const bool axisView = IsPAxisView(ev.axis);
+        for (int j = 0; j < SegCount() && (view3d || axisView); ++j) {
+            const BaseSeg<T>& s = *Seg()[j];
+            if (s.Count() < 2)
+                continue;
+            SegCutLeg<T> cut;
+            bool found;
+            if (view3d) {
+                const T t = ev.CalcScenePointThresh(th, SegBox(s).Center());
+                found = WithSegKind(s, [&](const auto& k) { return k.IterateRayLeg(cut, ray, t, T(0)); });
+            } else {
+                found = WithSegKind(s, [&](const auto& k) {
+                    return k.IteratePntAxis(cut, ray.o, e_PAxis(ev.axis), th, T(1e-10));
+                });
+            }
+            if (!found || !cut.HasPnt())
+                continue;
+            const Vec3<T> q = *cut.pnt;
+            Vec2<T> v;
+            ev.CalcPntVpt(v, q);
+            if (ev.IsGeomPntSnapPossible(q, v, th))
+                AddPick(picks, ev, new CurPick<T>(elem, j, -1, cut.t), f_SnapMask_CurSeg, q);
+        }
     }
-  }
-  return Interval(out.start, picks.Count() - out.start);
+    return Interval(out.start, picks.Count() - out.start);
 }
 
 template <class T>
 void BaseCurve<T>::CalcSnapRect(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
                                 int elem) const {
-  const Box2<T>& r = ev.EventBoxVpt();
-  curve_snap_detail::SnapArea(*this, picks, ev, mask, elem, [&](const Vec2<T>& v) {
-    return r.min.x <= v.x && v.x <= r.max.x && r.min.y <= v.y && v.y <= r.max.y;
-  });
+    const Box2<T>& r = ev.EventBoxVpt();
+    curve_snap_detail::SnapArea(*this, picks, ev, mask, elem, [&](const Vec2<T>& v) {
+        return r.min.x <= v.x && v.x <= r.max.x && r.min.y <= v.y && v.y <= r.max.y;
+    });
 }
 
 template <class T>
 void BaseCurve<T>::CalcSnapLasso(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
                                  int elem) const {
-  const DynamicArray<Vec2<T>>& lasso = ev.EventLassoVpt();
-  curve_snap_detail::SnapArea(*this, picks, ev, mask, elem, [&](const Vec2<T>& v) {
-    return IsPntInPolygonFnc(v, lasso, 0.0) == e_InOutEdge_In;
-  });
+    const DynamicArray<Vec2<T>>& lasso = ev.EventLassoVpt();
+    curve_snap_detail::SnapArea(*this, picks, ev, mask, elem, [&](const Vec2<T>& v) {
+        return IsPntInPolygonFnc(v, lasso, 0.0) == e_InOutEdge_In;
+    });
 }

@@ -89,7 +89,9 @@ using Item = std::remove_cvref_t<decltype(std::declval<A&>()[0])>;
 // Containers that own their items shrink after a removal; grid views leave
 // that to their caller.
 template <class A>
-constexpr bool kOwnsItems = requires(A& a) { a.ReAlloc(0); };
+constexpr bool kOwnsItems = requires(A& a) {
+    a.ReAlloc(0);
+};
 
 // Not clamped at one end.
 template <class T>

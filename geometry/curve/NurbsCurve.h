@@ -35,273 +35,278 @@
 // Directions of an offset along a curve: bit 1 forward (growing
 // parameter), bit 2 reverse.
 enum f_FwdRev : uint32_t {
-  f_FwdRev_None = 0,
-  f_FwdRev_Fwd = 1,
-  f_FwdRev_Rev = 2,
-  f_FwdRev_Both = 3,
+    f_FwdRev_None = 0,
+    f_FwdRev_Fwd = 1,
+    f_FwdRev_Rev = 2,
+    f_FwdRev_Both = 3,
 };
 
 // A control point of a chain: segment (edge) and point index within it.
 struct PntEdgI {
-  int32_t edge = -1;
-  int32_t pnt = -1;
+    int32_t edge = -1;
+    int32_t pnt = -1;
 };
 
 template <class T>
 class BaseCurve : public Element<T> {
- public:
-  using Base = Element<T>;
-  using SegT = BaseSeg<T>;
-  using Chain = Container<SegT>;
-  using Ref = PRef<T>;
-  using V3 = Vec3<T>;
-  using Base::CalcEdgTan;
-  using Base::CalcEtpSeg;
-  using Base::EdgSeg;
-  using Base::IterElemEdgPnt;
-  using Base::NormalizeKnot;
+public:
+    using Base = Element<T>;
+    using SegT = BaseSeg<T>;
+    using Chain = Container<SegT>;
+    using Ref = PRef<T>;
+    using V3 = Vec3<T>;
+    using Base::CalcEdgTan;
+    using Base::CalcEtpSeg;
+    using Base::EdgSeg;
+    using Base::IterElemEdgPnt;
+    using Base::NormalizeKnot;
 
-  uint8_t closed = 0;  // 1 when the chain is closed
+    uint8_t closed = 0;  // 1 when the chain is closed
 
-  explicit BaseCurve(Points<T>* table = nullptr) : Base(table) {}
-  BaseCurve(const BaseCurve&) = default;
-  BaseCurve& operator=(const BaseCurve&) = default;
+    explicit BaseCurve(Points<T>* table = nullptr) : Base(table) {}
+    BaseCurve(const BaseCurve&) = default;
+    BaseCurve& operator=(const BaseCurve&) = default;
 
-  // ---- identity
+    // ---- identity
 
-  int Type() const override { return e_ElemType_Curve; }
-  uint32_t Flag() const override { return f_Elem_Curve; }
-  uint32_t ElemSNapMask() const override { return f_SnapMask_Cur; }
-  int Orient() const override { return -1; }
-  bool IsOrient() const override { return false; }
-  bool IsIhClosedLocked() const override { return closed != 0; }
-  int IhCount() const override { return 1; }
+    int Type() const override { return e_ElemType_Curve; }
+    uint32_t Flag() const override { return f_Elem_Curve; }
+    uint32_t ElemSNapMask() const override { return f_SnapMask_Cur; }
+    int Orient() const override { return -1; }
+    bool IsOrient() const override { return false; }
+    bool IsIhClosedLocked() const override { return closed != 0; }
+    int IhCount() const override { return 1; }
 
-  // ---- caches and edits (CurveCore.h)
+    // ---- caches and edits (CurveCore.h)
 
-  void ResetBBRecur() override;
-  void RefreshClosed() override;
-  void RefreshOverlapP() override;
-  void RefreshBox() override;
-  void RefreshBoxRecur() override;
-  void RefreshBubble(e_PAxis axis) override;
-  void RemapPntLegacy(Remap<T>& remap) override;
-  void FixShaP_leg() override;
-  bool EditEdg(const RemEdgTopo& remEdg) override;
-  void ShrinkNullEdg() override;
-  void TransfWorldToIjk(const CSys<T>& cs) override;
-  void TransfIjkToWorld(const CSys<T>& cs) override;
-  void NormalizeKnot() override;
-  void NormalizeKnot(const EdgTopo& edge) override;
+    void ResetBBRecur() override;
+    void RefreshClosed() override;
+    void RefreshOverlapP() override;
+    void RefreshBox() override;
+    void RefreshBoxRecur() override;
+    void RefreshBubble(e_PAxis axis) override;
+    void RemapPntLegacy(Remap<T>& remap) override;
+    void FixShaP_leg() override;
+    bool EditEdg(const RemEdgTopo& remEdg) override;
+    void ShrinkNullEdg() override;
+    void TransfWorldToIjk(const CSys<T>& cs) override;
+    void TransfIjkToWorld(const CSys<T>& cs) override;
+    void NormalizeKnot() override;
+    void NormalizeKnot(const EdgTopo& edge) override;
 
-  // ---- queries (CurveCore.h)
+    // ---- queries (CurveCore.h)
 
-  int CalcPRefCount() const override;
-  void CalcIsoPnt(Vec3<T>& pos, const PntTopo& topo) const override;
-  SegT* CalcSEtpSeg(const SurfEtp& etp) const override;
-  T CalcEdgIsoT(const PntTopo& topo) const override;
-  Range<T> CalcEdgRangeT(const EdgTopo& edge) const override;
-  bool CalcEdgTan(BRay3<T>& ray, const SurfEtp& etp, T t) const override;
-  bool CalcEdgTan(BRay3<T>& ray, const EdgTopo& edge, e_TanPos where) const override;
-  bool CalcEdgIsoTan(BRay3<T>& ray, const PntTopo& topo) const override;
-  bool CalcEdgMidPerpIn(BRay3<T>& ray, const EdgTopo& edge) const override;
-  void CalcCenter(Vec3<T>& pos) const override;
-  bool IsEdgClosed(const EdgTopo& edge) const override;
-  bool IsEdgClosedLocked(const EdgTopo& edge) const override;
-  bool IsEdgKnot(const EdgTopo& edge) const override;
-  bool IsEqual(const Element<T>& other) const override;
-  bool IsValid() const override;
-  bool IsValidShaP() const override;
-  bool Import(MemBlockR& r, double version) override;
-  bool Export(MemBlockW& w) const override;
-  void Log(const char* prefix, int index) const override;
-  int EdgPntCount(const EdgTopo& edge) const override;
-  int EdgDegree(const EdgTopo& edge) const override;
+    int CalcPRefCount() const override;
+    void CalcIsoPnt(Vec3<T>& pos, const PntTopo& topo) const override;
+    SegT* CalcSEtpSeg(const SurfEtp& etp) const override;
+    T CalcEdgIsoT(const PntTopo& topo) const override;
+    Range<T> CalcEdgRangeT(const EdgTopo& edge) const override;
+    bool CalcEdgTan(BRay3<T>& ray, const SurfEtp& etp, T t) const override;
+    bool CalcEdgTan(BRay3<T>& ray, const EdgTopo& edge, e_TanPos where) const override;
+    bool CalcEdgIsoTan(BRay3<T>& ray, const PntTopo& topo) const override;
+    bool CalcEdgMidPerpIn(BRay3<T>& ray, const EdgTopo& edge) const override;
+    void CalcCenter(Vec3<T>& pos) const override;
+    bool IsEdgClosed(const EdgTopo& edge) const override;
+    bool IsEdgClosedLocked(const EdgTopo& edge) const override;
+    bool IsEdgKnot(const EdgTopo& edge) const override;
+    bool IsEqual(const Element<T>& other) const override;
+    bool IsValid() const override;
+    bool IsValidShaP() const override;
+    bool Import(MemBlockR& r, double version) override;
+    bool Export(MemBlockW& w) const override;
+    void Log(const char* prefix, int index) const override;
+    int EdgPntCount(const EdgTopo& edge) const override;
+    int EdgDegree(const EdgTopo& edge) const override;
 
-  // The tangent ray at the end of the last segment, pointing back into the curve.
-  void CalcEnd_InnerRay(BRay3<T>& ray) const;
-  // The loop's points (each once, in IterElemLpEdgPnt order) in the plane:
-  // x and y, or the coordinates along cs's I and J.
-  void CalcLoopCp2dBuff(DynamicArray<Vec2<T>>& out, const CSys<T>* cs) const;
-  // Anticlockwise orientation of that polygon.
-  uint8_t CalcLoopCp2dOrient(const CSys<T>* cs) const;
-  bool IsSingleLine() const;
-  bool IsSingleCurve() const;
-  bool IsNaN() const;
-  // The last reference of the last segment.
-  const Ref& LastP() const;
-  Ref& LastPM();
-  // Folds every segment into a display hash.
-  void WangSumF32_Pw(uint32_t& hash) const;
+    // The tangent ray at the end of the last segment, pointing back into the curve.
+    void CalcEnd_InnerRay(BRay3<T>& ray) const;
+    // The loop's points (each once, in IterElemLpEdgPnt order) in the plane:
+    // x and y, or the coordinates along cs's I and J.
+    void CalcLoopCp2dBuff(DynamicArray<Vec2<T>>& out, const CSys<T>* cs) const;
+    // Anticlockwise orientation of that polygon.
+    uint8_t CalcLoopCp2dOrient(const CSys<T>* cs) const;
+    bool IsSingleLine() const;
+    bool IsSingleCurve() const;
+    bool IsNaN() const;
+    // The last reference of the last segment.
+    const Ref& LastP() const;
+    Ref& LastPM();
+    // Folds every segment into a display hash.
+    void WangSumF32_Pw(uint32_t& hash) const;
 
-  // ---- point and edge access, walks and picks (CurveTopo.h)
+    // ---- point and edge access, walks and picks (CurveTopo.h)
 
-  Ref& ChangePM(const PntTopo& topo) override;
-  bool IterElemP(PntTopo& topo) const override;
-  bool IterElemShaP(PntTopo& topo) const override;
-  bool IterTpEdgPnt(PntTopo& topo) const override;
-  bool IterEdgPnt(PntTopo& topo) const override;
-  bool IterEdgPntRev(PntTopo& topo) const override;
-  bool IterElemEdgPnt(PntTopo& topo) const override;
-  bool IterElemEdgPntRev(PntTopo& topo) const override;
-  bool IterElemTpEdgPnt(PntTopo& topo) const override;
-  bool IterElemLpEdgPnt(PntTopo& topo) const override;
-  bool IterElemUV(PntTopo& topo) const override;
-  bool IterElemEdgFwd(EdgTopo& edge) const override;
-  bool IterElemEdgRev(EdgTopo& edge) const override;
-  SegT* CalcEtpSeg(const EdgTopo& edge) const override;
-  SegT* CalcEtpSeg(const GeomPick<T>& pick) const override;
-  GeomPick<T>* CalcElemPick(int elemIndex) const override;
-  GeomPick<T>* CalcElemEdgPick(const EdgTopo& edge) const override;
-  bool IsPtOverlap(const PntTopo& topo) const override;
-  int Pnt(const PntTopo& topo) const override;
-  const Ref& PC(const PntTopo& topo) const override;
-  Ref& PM(const PntTopo& topo) override;
-  ShaPRef<T, const Ref> ShaPC(const PntTopo& topo) const override;
-  ShaPRef<T, Ref> ShaPM(const PntTopo& topo) override;
-  int EdgCount(int loop) const override;
-  int EdgPntTpCount(const EdgTopo& edge) const override;
-  const SegT* EdgSeg(const PntTopo& topo) const override;
-  const SegT* EdgSeg(const EdgTopo& edge) const override;
-  SegT* EdgSegM(const EdgTopo& edge) override;
+    Ref& ChangePM(const PntTopo& topo) override;
+    bool IterElemP(PntTopo& topo) const override;
+    bool IterElemShaP(PntTopo& topo) const override;
+    bool IterTpEdgPnt(PntTopo& topo) const override;
+    bool IterEdgPnt(PntTopo& topo) const override;
+    bool IterEdgPntRev(PntTopo& topo) const override;
+    bool IterElemEdgPnt(PntTopo& topo) const override;
+    bool IterElemEdgPntRev(PntTopo& topo) const override;
+    bool IterElemTpEdgPnt(PntTopo& topo) const override;
+    bool IterElemLpEdgPnt(PntTopo& topo) const override;
+    bool IterElemUV(PntTopo& topo) const override;
+    bool IterElemEdgFwd(EdgTopo& edge) const override;
+    bool IterElemEdgRev(EdgTopo& edge) const override;
+    SegT* CalcEtpSeg(const EdgTopo& edge) const override;
+    SegT* CalcEtpSeg(const GeomPick<T>& pick) const override;
+    GeomPick<T>* CalcElemPick(int elemIndex) const override;
+    GeomPick<T>* CalcElemEdgPick(const EdgTopo& edge) const override;
+    bool IsPtOverlap(const PntTopo& topo) const override;
+    int Pnt(const PntTopo& topo) const override;
+    const Ref& PC(const PntTopo& topo) const override;
+    Ref& PM(const PntTopo& topo) override;
+    ShaPRef<T, const Ref> ShaPC(const PntTopo& topo) const override;
+    ShaPRef<T, Ref> ShaPM(const PntTopo& topo) override;
+    int EdgCount(int loop) const override;
+    int EdgPntTpCount(const EdgTopo& edge) const override;
+    const SegT* EdgSeg(const PntTopo& topo) const override;
+    const SegT* EdgSeg(const EdgTopo& edge) const override;
+    SegT* EdgSegM(const EdgTopo& edge) override;
 
-  // ---- snapping (CurveSnap.h)
+    // ---- snapping (CurveSnap.h)
 
-  Interval CalcSnap(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask, int elemIndex,
-                    double thresh) const override;
-  void CalcSnapRect(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
-                    int elemIndex) const override;
-  void CalcSnapLasso(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
-                     int elemIndex) const override;
+    Interval CalcSnap(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
+                      int elemIndex, double thresh) const override;
+    void CalcSnapRect(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
+                      int elemIndex) const override;
+    void CalcSnapLasso(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
+                       int elemIndex) const override;
 
-  // ---- drawing (CurveDraw.h)
+    // ---- drawing (CurveDraw.h)
 
-  void Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const override;
-  void DrawDots(Vpt<T>& vpt, int spacing, e_DashDot dash, e_Col col) const override;
-  void DrawIso(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const override;
-  void DrawCp(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const override;
-  void DrawCpDots(Vpt<T>& vpt, e_BrushSize brush, int spacing, e_Col col, const CSys<T>* cs) const override;
-  void DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, const char* label, const CSys<T>* cs) const override;
-  void DrawEdgDots(Vpt<T>& vpt, const EdgTopo& edge, int spacing, e_DashDot dash, e_Col col,
-                   const CSys<T>* cs) const override;
-  void DrawEdgCp(Vpt<T>& vpt, const EdgTopo& edge, e_BrushSize brush, e_Col col) const override;
-  void DrawKnot(Vpt<T>& vpt, const KnotTopo& knot, e_KnotDraw mode, int mult, int size, e_Col col,
-                const CSys<T>* cs) const override;
-  void DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& edge, int size, e_Col col, const CSys<T>* cs) const override;
-  void DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& edge, int offset, e_Col col, const CSys<T>* cs) const override;
-  void OpenGL_ExportLinesAdjacFast(DynamicArray<Vec3<float>>& points, DynamicArray<uint32_t>& indices,
-                                   int div) const override;
-  void OpenGL_CalcPosIncidSumCnt(int& pos, int& incid, int div) const override;
+    void Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const override;
+    void DrawDots(Vpt<T>& vpt, int spacing, e_DashDot dash, e_Col col) const override;
+    void DrawIso(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const override;
+    void DrawCp(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const override;
+    void DrawCpDots(Vpt<T>& vpt, e_BrushSize brush, int spacing, e_Col col, const CSys<T>* cs) const override;
+    void DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, const char* label,
+                 const CSys<T>* cs) const override;
+    void DrawEdgDots(Vpt<T>& vpt, const EdgTopo& edge, int spacing, e_DashDot dash, e_Col col,
+                     const CSys<T>* cs) const override;
+    void DrawEdgCp(Vpt<T>& vpt, const EdgTopo& edge, e_BrushSize brush, e_Col col) const override;
+    void DrawKnot(Vpt<T>& vpt, const KnotTopo& knot, e_KnotDraw mode, int mult, int size, e_Col col,
+                  const CSys<T>* cs) const override;
+    void DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& edge, int size, e_Col col,
+                      const CSys<T>* cs) const override;
+    void DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& edge, int offset, e_Col col,
+                         const CSys<T>* cs) const override;
+    void OpenGL_ExportLinesAdjacFast(DynamicArray<Vec3<float>>& points, DynamicArray<uint32_t>& indices,
+                                     int div) const override;
+    void OpenGL_CalcPosIncidSumCnt(int& pos, int& incid, int div) const override;
 
-  // ---- the chain and the slots the curve adds
+    // ---- the chain and the slots the curve adds
 
-  virtual int SegCount() const = 0;
-  virtual const Chain& Seg() const = 0;
-  virtual Chain& SegM() = 0;
-  // Appends a segment (ownership passes), growing the box by its box;
-  // returns its index.
-  virtual int MoveSegBB(SegT* seg, int growth) = 0;
-  // Reverses the chain order and every segment.
-  virtual BaseCurve* Reverse() = 0;
-  virtual void FlipNorm() { Reverse(); }
-  // The (edge, point) naming the same point as point pnt of edge on the
-  // previous segment (with wrap also across the closing joint); false when none.
-  virtual bool CalcPrevShaPnt(PntEdgI& out, int edge, int pnt, bool wrap) const;
-  virtual bool CalcClosedLocked() const;
-  virtual void CalcPnt(Vec3<T>& pos, int edge, T t) const;
-  virtual bool CalcSurfNorm(Vec3<T>& n) const;
-  virtual bool CalcCSys(CSys<T>& cs) const;
+    virtual int SegCount() const = 0;
+    virtual const Chain& Seg() const = 0;
+    virtual Chain& SegM() = 0;
+    // Appends a segment (ownership passes), growing the box by its box;
+    // returns its index.
+    virtual int MoveSegBB(SegT* seg, int growth) = 0;
+    // Reverses the chain order and every segment.
+    virtual BaseCurve* Reverse() = 0;
+    virtual void FlipNorm() { Reverse(); }
+    // The (edge, point) naming the same point as point pnt of edge on the
+    // previous segment (with wrap also across the closing joint); false when none.
+    virtual bool CalcPrevShaPnt(PntEdgI& out, int edge, int pnt, bool wrap) const;
+    virtual bool CalcClosedLocked() const;
+    virtual void CalcPnt(Vec3<T>& pos, int edge, T t) const;
+    virtual bool CalcSurfNorm(Vec3<T>& n) const;
+    virtual bool CalcCSys(CSys<T>& cs) const;
 
-  // Segment i of the chain, or null.
-  const SegT* SegAt(int i) const { return i >= 0 && i < SegCount() ? Seg()[i] : nullptr; }
-  SegT* SegAtM(int i) { return i >= 0 && i < SegCount() ? SegM()[i] : nullptr; }
+    // Segment i of the chain, or null.
+    const SegT* SegAt(int i) const { return i >= 0 && i < SegCount() ? Seg()[i] : nullptr; }
+    SegT* SegAtM(int i) { return i >= 0 && i < SegCount() ? SegM()[i] : nullptr; }
 };
 
 template <class T>
 class NurbsCurve : public BaseCurve<T> {
- public:
-  using Base = BaseCurve<T>;
-  using typename Base::SegT;
-  using typename Base::Chain;
-  using typename Base::Ref;
-  using typename Base::V3;
-  using Base::closed;
+public:
+    using Base = BaseCurve<T>;
+    using Base::closed;
+    using typename Base::Chain;
+    using typename Base::Ref;
+    using typename Base::SegT;
+    using typename Base::V3;
 
-  // ---- construction (CurveCore.h); none numbers points
+    // ---- construction (CurveCore.h); none numbers points
 
-  explicit NurbsCurve(Points<T>* table = nullptr) : Base(table) {}
-  // One segment (ownership passes); the closed flag as given.
-  NurbsCurve(Points<T>& table, SegT* seg, bool closedFlag);
-  // Moves every segment of chain in (its slots emptied), then RefreshClosed.
-  NurbsCurve(Points<T>& table, Chain& chain);
-  // The same with the closed flag as given.
-  NurbsCurve(Points<T>& table, Chain& chain, bool closedFlag);
-  NurbsCurve(Points<T>& table, const DynamicArray<int>& idx, bool closedFlag);
-  NurbsCurve(const NurbsCurve&) = delete;
-  NurbsCurve& operator=(const NurbsCurve&) = delete;
-  ~NurbsCurve() override = default;
+    explicit NurbsCurve(Points<T>* table = nullptr) : Base(table) {}
+    // One segment (ownership passes); the closed flag as given.
+    NurbsCurve(Points<T>& table, SegT* seg, bool closedFlag);
+    // Moves every segment of chain in (its slots emptied), then RefreshClosed.
+    NurbsCurve(Points<T>& table, Chain& chain);
+    // The same with the closed flag as given.
+    NurbsCurve(Points<T>& table, Chain& chain, bool closedFlag);
+    NurbsCurve(Points<T>& table, const DynamicArray<int>& idx, bool closedFlag);
+    NurbsCurve(const NurbsCurve&) = delete;
+    NurbsCurve& operator=(const NurbsCurve&) = delete;
+    ~NurbsCurve() override = default;
 
-  // Lines from point i to i + 1 (and back to the first when closed).
-  void AllocPolyLine(const DynamicArray<int>& idx, bool closedFlag);
-  void AllocPolyLine(const DynamicArray<V3>& pos, bool closedFlag);
-  // One interpolating cubic through the positions.
-  void AllocInterp(const DynamicArray<V3>& pos, bool closedFlag, bool endTangents);
-  // New curves, owned by the caller; null where nothing can be built.
-  static NurbsCurve* CreateLine(Points<T>& table, const DynamicArray<V3>& pos, bool closedFlag);
-  static NurbsCurve* CreateSpl(Points<T>& table, const DynamicArray<V3>& pos, bool closedFlag, bool endTangents);
-  static NurbsCurve* CreateCurve(Points<T>& table, const DynamicArray<V3>& pos, const DynamicArray<T>* weights,
-                                 e_p degree, bool closedFlag);
-  static NurbsCurve* CreateFreezeCur(Points<T>& table, NewPntCnt* cnt, const BaseCurve<T>& src, int level);
-  // Appends a closing line; false when closed already, empty, or one
-  // segment of exactly two control points.
-  bool CloseCurve();
-  // Appends a line from point a to point b; returns its index.
-  int AddLineSeg(int a, int b, int growth);
-  // Moves every segment of chain in, sets the closed flag, refreshes the box.
-  void MoveSegsBB(Chain& chain, bool closedFlag);
-  // Appends clones of every segment of src (the box is not recomputed).
-  void CopyNCur(const BaseCurve<T>& src);
+    // Lines from point i to i + 1 (and back to the first when closed).
+    void AllocPolyLine(const DynamicArray<int>& idx, bool closedFlag);
+    void AllocPolyLine(const DynamicArray<V3>& pos, bool closedFlag);
+    // One interpolating cubic through the positions.
+    void AllocInterp(const DynamicArray<V3>& pos, bool closedFlag, bool endTangents);
+    // New curves, owned by the caller; null where nothing can be built.
+    static NurbsCurve* CreateLine(Points<T>& table, const DynamicArray<V3>& pos, bool closedFlag);
+    static NurbsCurve* CreateSpl(Points<T>& table, const DynamicArray<V3>& pos, bool closedFlag,
+                                 bool endTangents);
+    static NurbsCurve* CreateCurve(Points<T>& table, const DynamicArray<V3>& pos,
+                                   const DynamicArray<T>* weights, e_p degree, bool closedFlag);
+    static NurbsCurve* CreateFreezeCur(Points<T>& table, NewPntCnt* cnt, const BaseCurve<T>& src, int level);
+    // Appends a closing line; false when closed already, empty, or one
+    // segment of exactly two control points.
+    bool CloseCurve();
+    // Appends a line from point a to point b; returns its index.
+    int AddLineSeg(int a, int b, int growth);
+    // Moves every segment of chain in, sets the closed flag, refreshes the box.
+    void MoveSegsBB(Chain& chain, bool closedFlag);
+    // Appends clones of every segment of src (the box is not recomputed).
+    void CopyNCur(const BaseCurve<T>& src);
 
-  int SegCount() const override { return m_chain.Count(); }
-  const Chain& Seg() const override { return m_chain; }
-  Chain& SegM() override { return m_chain; }
-  int MoveSegBB(SegT* seg, int growth) override;
-  NurbsCurve* Reverse() override;
-  void Copy(const Element<T>& other) override;
+    int SegCount() const override { return m_chain.Count(); }
+    const Chain& Seg() const override { return m_chain; }
+    Chain& SegM() override { return m_chain; }
+    int MoveSegBB(SegT* seg, int growth) override;
+    NurbsCurve* Reverse() override;
+    void Copy(const Element<T>& other) override;
 
-  // ---- clones and whole-curve edits (CurveClone.h); clones are owned by
-  // the caller and never change this curve
+    // ---- clones and whole-curve edits (CurveClone.h); clones are owned by
+    // the caller and never change this curve
 
-  Element<T>* Clone(Points<T>& table) const override;
-  Element<T>* CloneDelPnt(Points<T>& table, const DynamicArray<bool>& delFlags) const override;
-  // Pieces split at flagged points (a new container owned by the caller,
-  // null when empty); the detached ends' point indices go to pairs.
-  Container<NurbsCurve>* CloneExplPntCur(Points<T>& table, DynamicArray<int>& pairs,
-                                         const DynamicArray<bool>& flags) const;
-  // The element slot: the first piece alone when there is exactly one, else null.
-  Element<T>* CloneExplPnt(Points<T>& table, DynamicArray<int>& pairs, const DynamicArray<bool>& flags) const override;
-  Element<T>* CloneCsToWorld(Points<T>& table, const CSys<T>& cs, e_CloneP mode) const override;
-  NurbsCurve* CloneNoPnt(Points<T>& table) const;
-  virtual NurbsCurve* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& cnt, const DynamicArray<unsigned>& divs,
-                                       double x) const;
-  virtual NurbsCurve* CloneOffsetDirtyPnt(Points<T>& table, NewPntCnt& cnt, const DynamicArray<int>& sel, double d,
-                                          f_FwdRev dir, bool extend) const;
-  void AllocNewPntNoPnt(NewPntCnt& cnt) override;
-  // Numbers a chain of curves: consecutive curves (and for a closed chain
-  // the last and the first) share their junction point.
-  static void AllocNewPntNoPnt(NewPntCnt& cnt, Container<BaseCurve<T>>& curves, bool closedChain);
-  bool MultiplyLeg(int n);
-  void MirrorX(T c);
-  void MirrorY(T c);
-  void Flatten(e_PAxis axis, T h);
-  void TransfTo2Pnt(const V3& a, const V3& b, const V3& kT, const V3& kS);
-  bool MergeCurPnts(const NurbsCurve& other, T tol);
-  void PntAddLegacy(int n);
-  void ExportPnt(DynamicArray<int>& out) const;
-  int CalculateMaxPntCount() const;
+    Element<T>* Clone(Points<T>& table) const override;
+    Element<T>* CloneDelPnt(Points<T>& table, const DynamicArray<bool>& delFlags) const override;
+    // Pieces split at flagged points (a new container owned by the caller,
+    // null when empty); the detached ends' point indices go to pairs.
+    Container<NurbsCurve>* CloneExplPntCur(Points<T>& table, DynamicArray<int>& pairs,
+                                           const DynamicArray<bool>& flags) const;
+    // The element slot: the first piece alone when there is exactly one, else null.
+    Element<T>* CloneExplPnt(Points<T>& table, DynamicArray<int>& pairs,
+                             const DynamicArray<bool>& flags) const override;
+    Element<T>* CloneCsToWorld(Points<T>& table, const CSys<T>& cs, e_CloneP mode) const override;
+    NurbsCurve* CloneNoPnt(Points<T>& table) const;
+    virtual NurbsCurve* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& cnt, const DynamicArray<unsigned>& divs,
+                                         double x) const;
+    virtual NurbsCurve* CloneOffsetDirtyPnt(Points<T>& table, NewPntCnt& cnt, const DynamicArray<int>& sel,
+                                            double d, f_FwdRev dir, bool extend) const;
+    void AllocNewPntNoPnt(NewPntCnt& cnt) override;
+    // Numbers a chain of curves: consecutive curves (and for a closed chain
+    // the last and the first) share their junction point.
+    static void AllocNewPntNoPnt(NewPntCnt& cnt, Container<BaseCurve<T>>& curves, bool closedChain);
+    bool MultiplyLeg(int n);
+    void MirrorX(T c);
+    void MirrorY(T c);
+    void Flatten(e_PAxis axis, T h);
+    void TransfTo2Pnt(const V3& a, const V3& b, const V3& kT, const V3& kS);
+    bool MergeCurPnts(const NurbsCurve& other, T tol);
+    void PntAddLegacy(int n);
+    void ExportPnt(DynamicArray<int>& out) const;
+    int CalculateMaxPntCount() const;
 
- private:
-  Chain m_chain;
+private:
+    Chain m_chain;
 };
 
 extern template class BaseCurve<double>;

@@ -92,8 +92,8 @@ public:
     static void CircleCS(Container<Seg>& chain, T r);
     static void ArcCS(Container<Seg>& chain, const V3& V, const V3& W);
     static NurbsSegment* CreateTanLine(const V3& P, const V3& D, T s);
-    static void Pipe(Container<Seg>& chain, const VectorArray<V3, T>& P, const DynamicArray<T>& R, bool closed,
-                     T tol);
+    static void Pipe(Container<Seg>& chain, const VectorArray<V3, T>& P, const DynamicArray<T>& R,
+                     bool closed, T tol);
     static void CreateRail_legacy(Container<DynamicArray<CSys<T>>>& frames, const Container<Seg>& chain,
                                   bool closed, const V3& U, const V3& A, bool upright, int n);
 

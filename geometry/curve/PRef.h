@@ -144,8 +144,7 @@ public:
         CalcCp(a);
         o.CalcCp(b);
         const Vec3<T> d = a - b;
-        return (d.x < 0 ? -d.x : d.x) < tol && (d.y < 0 ? -d.y : d.y) < tol &&
-               (d.z < 0 ? -d.z : d.z) < tol;
+        return (d.x < 0 ? -d.x : d.x) < tol && (d.y < 0 ? -d.y : d.y) < tol && (d.z < 0 ? -d.z : d.z) < tol;
     }
     bool IsEqualCp(const PRef& o) const {
         Vec3<T> a, b;

@@ -566,7 +566,8 @@ T BaseSeg<T>::CalcLength(const Container<Seg>& chain, int i, T t) {
 }
 
 template <class T>
-void BaseSeg<T>::CalcLengthSegISegT(const Container<Seg>& chain, int& i, T& t, T L, const DynamicArray<T>* cum) {
+void BaseSeg<T>::CalcLengthSegISegT(const Container<Seg>& chain, int& i, T& t, T L,
+                                    const DynamicArray<T>* cum) {
     const int m = chain.Count();
     if (m == 0) {
         i = -1;
@@ -836,12 +837,16 @@ T TurnAngleLeg(const BaseSeg<T>& a, const BaseSeg<T>& b) {
 }
 
 // Flag word of a point; points outside the array have none.
-inline uint32_t RemFlags(const DynamicArray<uint32_t>& f, int k) { return k >= 0 && k < f.Count() ? f[k] : 0u; }
+inline uint32_t RemFlags(const DynamicArray<uint32_t>& f, int k) {
+    return k >= 0 && k < f.Count() ? f[k] : 0u;
+}
 inline void RemMark(DynamicArray<uint32_t>& f, int k, uint32_t bit) {
     if (k >= 0 && k < f.Count())
         f[k] |= bit;
 }
-inline bool Kept(const DynamicArray<bool>* keep, int k) { return keep && k >= 0 && k < keep->Count() && (*keep)[k]; }
+inline bool Kept(const DynamicArray<bool>* keep, int k) {
+    return keep && k >= 0 && k < keep->Count() && (*keep)[k];
+}
 
 // Drops the empty slots, keeping the order.
 template <class T>
@@ -858,8 +863,8 @@ void Compact(Container<BaseSeg<T>>& c) {
 }  // namespace segcrop_detail
 
 template <class T>
-void BaseSeg<T>::CloneMinimizeCorn(Container<Seg>& out, DynamicArray<uint32_t>& remPnt, const Container<Seg>& chain,
-                                   bool closedChain, T thresh) {
+void BaseSeg<T>::CloneMinimizeCorn(Container<Seg>& out, DynamicArray<uint32_t>& remPnt,
+                                   const Container<Seg>& chain, bool closedChain, T thresh) {
     using namespace segcrop_detail;
     const int n = chain.Count();
     if (n == 0)
@@ -939,7 +944,8 @@ BaseSeg<T>* BaseSeg<T>::CreateMinimizeSeg(DynamicArray<uint32_t>& remPnt, const 
 }
 
 template <class T>
-int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* keep, bool closedChain, T thresh) {
+int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* keep, bool closedChain,
+                               T thresh) {
     using namespace segcrop_detail;
     Compact(chain);
     bool dropped = false;
@@ -990,8 +996,8 @@ int BaseSeg<T>::ReduceLinesLeg(Container<Seg>& chain, const DynamicArray<bool>* 
 }
 
 template <class T>
-bool BaseSeg<T>::CheckReduceLinesLeg(const Container<Seg>& chain, const DynamicArray<bool>* keep, bool closedChain,
-                                     T thresh) {
+bool BaseSeg<T>::CheckReduceLinesLeg(const Container<Seg>& chain, const DynamicArray<bool>* keep,
+                                     bool closedChain, T thresh) {
     using namespace segcrop_detail;
     const int n = chain.Count();
     const int last = closedChain ? n : n - 1;

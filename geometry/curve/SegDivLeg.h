@@ -65,8 +65,9 @@ int FindCutT(const DynamicArray<T>& ts, T v) {
 // point. lo and hi hold each piece's range in the source's parameters (the
 // pieces themselves may be re-parametrised, as lines are).
 template <class T>
-void JoinLegPieces(Container<BaseSeg<T>>& out, int first, const DynamicArray<T>& lo, const DynamicArray<T>& hi,
-                   const DynamicArray<T>& ts, const DynamicArray<int32_t>& sha, bool closed) {
+void JoinLegPieces(Container<BaseSeg<T>>& out, int first, const DynamicArray<T>& lo,
+                   const DynamicArray<T>& hi, const DynamicArray<T>& ts, const DynamicArray<int32_t>& sha,
+                   bool closed) {
     const int m = out.Count() - first;
     if (m <= 0 || lo.Count() != m || hi.Count() != m)
         return;

@@ -32,7 +32,9 @@ inline void RayToWorld(BRay3<T>& r, const CSys<T>* cs) {
 
 // Pixels between dots: at least one, so that a zero or negative spacing
 // still gives a finite dot count.
-inline int DotSpacing(int spacing) { return spacing < 1 ? 1 : spacing; }
+inline int DotSpacing(int spacing) {
+    return spacing < 1 ? 1 : spacing;
+}
 
 }  // namespace segdraw_detail
 
@@ -121,7 +123,8 @@ void BaseSeg<T>::DrawDots(Vpt<T>& vpt, int spacing, e_DashDot /*dash*/, e_Col co
     for (int i = 0; i <= k.Count() - 2 * p - 2; ++i) {
         T t0 = k[p + i], t1 = k[p + i + 1];
         if (range) {
-            const bool endIn = (t0 >= range->low && t0 <= range->high) || (t1 >= range->low && t1 <= range->high);
+            const bool endIn =
+                (t0 >= range->low && t0 <= range->high) || (t1 >= range->low && t1 <= range->high);
             // A range inside one span has neither span end in it and is
             // still drawn.
             const bool rangeIn = range->low >= t0 && range->high <= t1;

@@ -30,12 +30,19 @@ void BaseSeg<T>::CalcTan(BRay3<T>& r, e_TanPos pos) const {
     switch (int(pos)) {
         case 0:
         case 1:
-        case 2: CalcTan(r, StartT()); break;
-        case 3: CalcTan(r, MidT()); break;
+        case 2:
+            CalcTan(r, StartT());
+            break;
+        case 3:
+            CalcTan(r, MidT());
+            break;
         case 4:
         case 5:
-        case 6: CalcTan(r, EndT()); break;
-        default: return;
+        case 6:
+            CalcTan(r, EndT());
+            break;
+        default:
+            return;
     }
     if (pos == 2 || pos == 5)
         r.d = -r.d;
@@ -327,8 +334,8 @@ bool BaseSeg<T>::CalcSurfNorm(V3& n, const Container<Seg>& chain) {
 // Knot insertion lists, refinement and removal measures.
 
 template <class T>
-DynamicArray<T>& BaseSeg<T>::CalcKnotInsert(DynamicArray<T>& out, const DynamicArray<T>& vals, const Interval& iv,
-                                            bool reversed) const {
+DynamicArray<T>& BaseSeg<T>::CalcKnotInsert(DynamicArray<T>& out, const DynamicArray<T>& vals,
+                                            const Interval& iv, bool reversed) const {
     const int a = iv.start < 0 ? 0 : iv.start;
     const int b = std::min(iv.start + iv.count, vals.Count());
     const int n = b > a ? b - a : 0;
@@ -494,7 +501,8 @@ public:
         for (int i = 0; i < vals.Count(); ++i) {
             Vec3<T> q;
             rs.CalcPnt(q, vals[i]);
-            if (i > 0 && std::abs(q.x - prev.x) < d && std::abs(q.y - prev.y) < d && std::abs(q.z - prev.z) < d)
+            if (i > 0 && std::abs(q.x - prev.x) < d && std::abs(q.y - prev.y) < d &&
+                std::abs(q.z - prev.z) < d)
                 groups.Last().high = vals[i];
             else
                 groups.Add(Range<T>(vals[i], vals[i]), 8);

@@ -361,7 +361,8 @@ bool InterpolatePwFromRu(DynamicGrid<Vec4<T>>& out, const DynamicArray<T>& u, co
 // False, outputs unchanged, for fewer than two points, n < 1 or a system
 // without a unique solution (more control points than the data can fix).
 template <class T, class A>
-bool GlobalCurveAprox(const A& Q, e_p deg, int n, BKnot<T>& U, ObjectArray<PntPw4<T>>& P, DynamicArray<T>& u) {
+bool GlobalCurveAprox(const A& Q, e_p deg, int n, BKnot<T>& U, ObjectArray<PntPw4<T>>& P,
+                      DynamicArray<T>& u) {
     const int m = Q.Count() - 1;
     if (m < 1 || n < 1)
         return false;

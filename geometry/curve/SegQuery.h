@@ -92,9 +92,8 @@ template <class T>
 bool BaseSeg<T>::IterateTanPnt(CutT& c, const V3& p, T t0, T t1) const {
     using W = segquery_detail::WrapSeg<T>;
     const W ws = segquery_detail::Plain(*this);
-    return segquery_detail::SearchRange<IterSegTan<T, const W>>(*this, ws, c, t0, t1, [&] {
-        return IterSegTan<T, const W>(&ws, p);
-    });
+    return segquery_detail::SearchRange<IterSegTan<T, const W>>(
+        *this, ws, c, t0, t1, [&] { return IterSegTan<T, const W>(&ws, p); });
 }
 
 template <class T>
@@ -104,18 +103,16 @@ bool BaseSeg<T>::IterateTanPntAxis(CutT& c, const V3& p, e_PAxis axis, T t0, T t
         return IterateTanPnt(c, p, t0, t1);
     using W = segquery_detail::WrapSeg<T>;
     const W ws = segquery_detail::Plain(*this);
-    return segquery_detail::SearchRange<IterSegTanAxis<T, const W>>(*this, ws, c, t0, t1, [&] {
-        return IterSegTanAxis<T, const W>(&ws, p, axis);
-    });
+    return segquery_detail::SearchRange<IterSegTanAxis<T, const W>>(
+        *this, ws, c, t0, t1, [&] { return IterSegTanAxis<T, const W>(&ws, p, axis); });
 }
 
 template <class T>
 bool BaseSeg<T>::IteratePerpPnt(CutT& c, const V3& p, T t0, T t1) const {
     using W = segquery_detail::WrapSeg<T>;
     const W ws = segquery_detail::Plain(*this);
-    return segquery_detail::SearchRange<IterSegPerp<T, const W>>(*this, ws, c, t0, t1, [&] {
-        return IterSegPerp<T, const W>(&ws, p);
-    });
+    return segquery_detail::SearchRange<IterSegPerp<T, const W>>(
+        *this, ws, c, t0, t1, [&] { return IterSegPerp<T, const W>(&ws, p); });
 }
 
 template <class T>
@@ -124,9 +121,8 @@ bool BaseSeg<T>::IteratePerpPntAxis(CutT& c, const V3& p, e_PAxis axis, T t0, T 
         return IteratePerpPnt(c, p, t0, t1);
     using W = segquery_detail::WrapSeg<T>;
     const W ws = segquery_detail::Plain(*this);
-    return segquery_detail::SearchRange<IterSegPerpAxis<T, const W>>(*this, ws, c, t0, t1, [&] {
-        return IterSegPerpAxis<T, const W>(&ws, p, axis);
-    });
+    return segquery_detail::SearchRange<IterSegPerpAxis<T, const W>>(
+        *this, ws, c, t0, t1, [&] { return IterSegPerpAxis<T, const W>(&ws, p, axis); });
 }
 
 template <class T>

@@ -28,9 +28,9 @@ inline int32_t CutNewPntNext(C& cnt) {
 // record; cut lists are kept ascending by t, and the sorts compare t alone.
 template <class T, class V>
 struct Cut {
-    T t = std::numeric_limits<T>::max();  // parameter on the segment
-    V pnt{};                               // position
-    int32_t orient = -1;  // -1 unset, 0 kept piece runs to the end, 1 kept piece ends here
+    T t = std::numeric_limits<T>::max();     // parameter on the segment
+    V pnt{};                                 // position
+    int32_t orient = -1;                     // -1 unset, 0 kept piece runs to the end, 1 kept piece ends here
     T dist = std::numeric_limits<T>::max();  // search distance or offset arc length
     ShaPnt shaPnt;
     int32_t hits = 1;  // times this place was found

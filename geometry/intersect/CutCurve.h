@@ -47,8 +47,8 @@ private:
     static void AddProbeCut(DynamicArray<ProbeCut>& cuts, const V3& a, const V3& b, T s, T thresh);
     // Crossings of the probe a-b with one segment in the view's two
     // coordinates x and y.
-    static void CutSeg(DynamicArray<ProbeCut>& cuts, const BaseSeg<T>& seg, const V3& a, const V3& b, e_PAxis axis,
-                       T thresh);
+    static void CutSeg(DynamicArray<ProbeCut>& cuts, const BaseSeg<T>& seg, const V3& a, const V3& b,
+                       e_PAxis axis, T thresh);
     static bool IsNear(const V3& u, const V3& v, T thresh) {
         return std::abs(u.x - v.x) < thresh && std::abs(u.y - v.y) < thresh && std::abs(u.z - v.z) < thresh;
     }
@@ -79,8 +79,8 @@ void CutCurve<T>::AddProbeCut(DynamicArray<ProbeCut>& cuts, const V3& a, const V
 }
 
 template <class T>
-void CutCurve<T>::CutSeg(DynamicArray<ProbeCut>& cuts, const BaseSeg<T>& seg, const V3& a, const V3& b, e_PAxis axis,
-                         T thresh) {
+void CutCurve<T>::CutSeg(DynamicArray<ProbeCut>& cuts, const BaseSeg<T>& seg, const V3& a, const V3& b,
+                         e_PAxis axis, T thresh) {
     const int x = s_xpaxis[axis], y = s_ypaxis[axis];
     if (seg.Count() < 2)
         return;
@@ -203,9 +203,9 @@ bool CutCurve<T>::IsPntInsideBB_leg(const V3& p, e_PAxis axis, T thresh) const {
     // corner (both count once), so a probe that passes near a segment end
     // gives way to one in another direction; the first probe's answer holds
     // when every probe does.
-    static constexpr T kProbeEnd[][2] = {{T(1.1), T(1.1)},       {T(-0.1), T(1.137)},  {T(1.173), T(-0.1)},
-                                         {T(-0.1), T(-0.211)},   {T(0.3137), T(1.1)},  {T(1.1), T(0.4219)},
-                                         {T(0.6571), T(-0.1)},   {T(-0.1), T(0.5813)}};
+    static constexpr T kProbeEnd[][2] = {{T(1.1), T(1.1)},     {T(-0.1), T(1.137)}, {T(1.173), T(-0.1)},
+                                         {T(-0.1), T(-0.211)}, {T(0.3137), T(1.1)}, {T(1.1), T(0.4219)},
+                                         {T(0.6571), T(-0.1)}, {T(-0.1), T(0.5813)}};
     const V3 ext = box.max - box.min;
     const int probes = ext[x] > T(0) && ext[y] > T(0) ? int(sizeof(kProbeEnd) / sizeof(kProbeEnd[0])) : 1;
     const T jointTol = thresh * T(4);

@@ -32,7 +32,9 @@ bool CutsSorted(const L& cuts) {
 }
 
 // The shared point a piece end takes, or null for none.
-inline const ShaPnt* CutSha(const ShaPnt& s) { return s.index != -1 ? &s : nullptr; }
+inline const ShaPnt* CutSha(const ShaPnt& s) {
+    return s.index != -1 ? &s : nullptr;
+}
 
 }  // namespace divsegcuts_detail
 
@@ -41,7 +43,8 @@ inline const ShaPnt* CutSha(const ShaPnt& s) { return s.index != -1 ? &s : nullp
 // mode 1 a cut without orientation, adds nothing and gives start -1.
 // S is a curve segment (BaseSeg or its planar form).
 template <class S, class L>
-Interval DivideSegCutsFnc(Container<S>& out, const S& seg, const L& cuts, e_SegDivMode mode, decltype(cuts[0].t) thresh) {
+Interval DivideSegCutsFnc(Container<S>& out, const S& seg, const L& cuts, e_SegDivMode mode,
+                          decltype(cuts[0].t) thresh) {
     using T = decltype(cuts[0].t);
     if (!divsegcuts_detail::CutsSorted(cuts))
         return Interval(-1, 0);
@@ -75,7 +78,9 @@ Interval DivideSegCutsFnc(Container<S>& out, const S& seg, const L& cuts, e_SegD
     }
     // A crop that fails (a zero-length piece) leaves an empty slot; mode 2
     // fills it below.
-    auto piece = [&](T a, T b, const ShaPnt* sa, const ShaPnt* sb) { out.Add(seg.CloneCrop(a, b, sa, sb, thresh), step); };
+    auto piece = [&](T a, T b, const ShaPnt* sa, const ShaPnt* sb) {
+        out.Add(seg.CloneCrop(a, b, sa, sb, thresh), step);
+    };
     auto extraHits = [&](int j) {
         if (all)
             for (int h = 1; h < cuts[j].hits; ++h)
@@ -88,7 +93,8 @@ Interval DivideSegCutsFnc(Container<S>& out, const S& seg, const L& cuts, e_SegD
     for (int j = 0; j + 1 < n; ++j) {
         const auto& a = cuts[j];
         const auto& b = cuts[j + 1];
-        const bool keep = all || (a.t < b.t && (mode == e_SegDivMode_Pos || (a.orient == 0 && b.orient == 1)));
+        const bool keep =
+            all || (a.t < b.t && (mode == e_SegDivMode_Pos || (a.orient == 0 && b.orient == 1)));
         if (keep)
             piece(a.t, b.t, divsegcuts_detail::CutSha(a.shaPnt), divsegcuts_detail::CutSha(b.shaPnt));
         extraHits(j + 1);

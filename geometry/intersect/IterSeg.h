@@ -274,7 +274,9 @@ template <class T, class S>
 class IterSegTanAxis final : public IterVal<T> {
 public:
     IterSegTanAxis(S* s, const Vec3<T>& p, e_PAxis ax)
-        : seg(s), target(p), xi(s_xpaxis[ax]), yi(s_ypaxis[ax]) { this->t = IterMax<T>(); }
+        : seg(s), target(p), xi(s_xpaxis[ax]), yi(s_ypaxis[ax]) {
+        this->t = IterMax<T>();
+    }
     std::pair<bool, T> CalcVal(T t_) override {
         return {true, std::abs(std::tan(iterseg_detail::TanAngle(seg, target, t_, xi, yi)))};
     }
@@ -298,7 +300,9 @@ template <class T, class S>
 class IterSegPerpAxis final : public IterVal<T> {
 public:
     IterSegPerpAxis(S* s, const Vec3<T>& p, e_PAxis ax)
-        : seg(s), target(p), xi(s_xpaxis[ax]), yi(s_ypaxis[ax]) { this->t = IterMax<T>(); }
+        : seg(s), target(p), xi(s_xpaxis[ax]), yi(s_ypaxis[ax]) {
+        this->t = IterMax<T>();
+    }
     std::pair<bool, T> CalcVal(T t_) override {
         return {true, std::abs(std::cos(iterseg_detail::TanAngle(seg, target, t_, xi, yi)))};
     }
@@ -469,8 +473,7 @@ bool IterateSegPntAxisFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, e_PAxi
 }
 
 template <class T, class S, class L>
-bool IterateSegPntAxisFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, e_PAxis axis, T t0, T t1,
-                          T bound) {
+bool IterateSegPntAxisFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, e_PAxis axis, T t0, T t1, T bound) {
     using F = SegPntDistAxisF<T, std::remove_reference_t<S>>;
     if (!IsPAxisView(axis))
         return false;

@@ -7,11 +7,11 @@
 
 // Hits are sorted by the ray parameter alone.
 struct RayObjCut {
-    int32_t obj;   // object in the volume set; -1 for hits along an axis
-    int32_t pol;   // polygon in that object
-    int32_t edg;   // polygon edge of the hit, -1 inside the polygon
-    double edgT;   // parameter along that edge, -1 inside
-    int32_t elem;  // the polygon's element index
+    int32_t obj;        // object in the volume set; -1 for hits along an axis
+    int32_t pol;        // polygon in that object
+    int32_t edg;        // polygon edge of the hit, -1 inside the polygon
+    double edgT;        // parameter along that edge, -1 inside
+    int32_t elem;       // the polygon's element index
     Vec3<double> norm;  // the polygon's unit normal
     double dist;        // the hit is origin + dist * dir
 

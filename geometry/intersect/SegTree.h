@@ -49,7 +49,8 @@ private:
 // Builds node as the subtree over pieces a .. b (inclusive); returns its
 // sphere. A leaf holds one piece: its sphere and the cube about it.
 template <class T, class S>
-const Bubble3<T>& AllocLinesBBtree(SegBBtree<T>& node, const DynamicArray<IterLine<T, S>>& lines, int a, int b);
+const Bubble3<T>& AllocLinesBBtree(SegBBtree<T>& node, const DynamicArray<IterLine<T, S>>& lines, int a,
+                                   int b);
 
 // The pieces of a segment and their tree.
 template <class T, class S>
@@ -171,7 +172,8 @@ void IterLine<T, S>::Recur(Lines& lines, const S& seg, const Range<T>& range, co
 }
 
 template <class T, class S>
-const Bubble3<T>& AllocLinesBBtree(SegBBtree<T>& node, const DynamicArray<IterLine<T, S>>& lines, int a, int b) {
+const Bubble3<T>& AllocLinesBBtree(SegBBtree<T>& node, const DynamicArray<IterLine<T, S>>& lines, int a,
+                                   int b) {
     auto cube = [](Box3<T>& box, const Bubble3<T>& s) {
         const Vec3<T> r(s.rad, s.rad, s.rad);
         box.min = s.cent - r;

@@ -16,16 +16,14 @@ struct BranchP {
 
     static constexpr double kAngleTol = 1e-10;
 
-    bool operator<(const BranchP& o) const
-    {
+    bool operator<(const BranchP& o) const {
         if (o.angle - kAngleTol > angle)
             return true;
         if (angle > o.angle + kAngleTol)
             return false;
         return angle2 < o.angle2;
     }
-    bool operator>(const BranchP& o) const
-    {
+    bool operator>(const BranchP& o) const {
         if (angle > o.angle + kAngleTol)
             return true;
         if (o.angle - kAngleTol > angle)

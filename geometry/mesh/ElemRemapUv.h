@@ -9,16 +9,16 @@
 
 template <class T>
 class ElemRemapUv {
- public:
-  ElemRemapUv() = default;
-  ElemRemapUv(const ElemRemapUv&) = default;
-  ElemRemapUv& operator=(const ElemRemapUv&) = default;
-  virtual ~ElemRemapUv() = default;
+public:
+    ElemRemapUv() = default;
+    ElemRemapUv(const ElemRemapUv&) = default;
+    ElemRemapUv& operator=(const ElemRemapUv&) = default;
+    virtual ~ElemRemapUv() = default;
 
-  // ---- what the fast remap asks of a record: the UV maps the element uses,
-  // and the UV of a point on the element in one of them (map -1 when none;
-  // the kinds answer it, the owning slot copies records through this base).
-  virtual PntUv<T> CalcPntUv(const Vec3<T>& /*pnt*/, int /*map*/) const { return PntUv<T>(); }
+    // ---- what the fast remap asks of a record: the UV maps the element uses,
+    // and the UV of a point on the element in one of them (map -1 when none;
+    // the kinds answer it, the owning slot copies records through this base).
+    virtual PntUv<T> CalcPntUv(const Vec3<T>& /*pnt*/, int /*map*/) const { return PntUv<T>(); }
 
-  DynamicArray<int> uvMapI;
+    DynamicArray<int> uvMapI;
 };

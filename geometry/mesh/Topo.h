@@ -52,8 +52,7 @@ struct SurfEtp {
 static_assert(sizeof(SurfEtp) == 16);
 
 // An edge id taken from a directed edge id: its first three words.
-inline void ArrayItemConvert(EdgTopo& dst, const SurfEtp& src)
-{
+inline void ArrayItemConvert(EdgTopo& dst, const SurfEtp& src) {
     dst = EdgTopo{src.elem, src.loop, src.edge};
 }
 

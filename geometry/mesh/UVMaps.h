@@ -15,33 +15,35 @@
 
 template <class Polys, class Pol, class T>
 class UVMap {
- public:
-  DynamicString<char> name;          // the host vertex-map name
-  VectorArray<Vec2<T>, T> uvs;       // the UV table, (u, v) entries
-  Container<DynamicArray<int>> pols; // per face: empty, or one UV index per corner
+public:
+    DynamicString<char> name;           // the host vertex-map name
+    VectorArray<Vec2<T>, T> uvs;        // the UV table, (u, v) entries
+    Container<DynamicArray<int>> pols;  // per face: empty, or one UV index per corner
 
-  UVMap() = default;
-  explicit UVMap(const char* n) : name(n) {}
-  UVMap(const UVMap&) = delete;
-  UVMap& operator=(const UVMap&) = delete;
-  virtual ~UVMap() = default;
+    UVMap() = default;
+    explicit UVMap(const char* n) : name(n) {}
+    UVMap(const UVMap&) = delete;
+    UVMap& operator=(const UVMap&) = delete;
+    virtual ~UVMap() = default;
 
-  // The name as text; an unnamed map reads as the empty text.
-  const char* Name() const { return name.GetString(); }
+    // The name as text; an unnamed map reads as the empty text.
+    const char* Name() const { return name.GetString(); }
 };
 
 template <class Map, class Polys, class Pol>
 class UVMaps : public Container<Map> {
- public:
-  // Index of the first map named name; -1 when none and for no name.
-  int FindMap(const char* n) const {
-    if (!n) return -1;
-    for (int i = 0; i < this->Count(); ++i) {
-      const Map* m = (*this)[i];
-      if (m && std::strcmp(m->Name(), n) == 0) return i;
+public:
+    // Index of the first map named name; -1 when none and for no name.
+    int FindMap(const char* n) const {
+        if (!n)
+            return -1;
+        for (int i = 0; i < this->Count(); ++i) {
+            const Map* m = (*this)[i];
+            if (m && std::strcmp(m->Name(), n) == 0)
+                return i;
+        }
+        return -1;
     }
-    return -1;
-  }
-  // Index of the first map with the name of map; -1 when none.
-  int FindMap(const Map& map) const { return FindMap(map.Name()); }
+    // Index of the first map with the name of map; -1 when none.
+    int FindMap(const Map& map) const { return FindMap(map.Name()); }
 };

@@ -12,8 +12,7 @@ struct RemEdgTopo {
     int32_t edge;
     int32_t remKind;
 
-    bool operator<(const RemEdgTopo& o) const
-    {
+    bool operator<(const RemEdgTopo& o) const {
         if (elem != o.elem)
             return elem < o.elem;
         if (loop != o.loop)

@@ -11,11 +11,11 @@
 // the result is false only when that normal is shorter than 1e-5 (a zero
 // cross product).
 template <class T>
-inline bool CalcSurfNormFnc(Vec3<T>& n, const Vec3<T>& a, const Vec3<T>& b,
-                            const Vec3<T>& c, double tol) {
-  const Vec3<T> u = (b - a).Normalized(), v = (c - a).Normalized();
-  const double ang = u.Angle(v);
-  if (!(ang > tol && ang < std::numbers::pi - tol)) return false;
-  n = u.Cross(v).Normalized();
-  return !(n.Length() < double(1e-5f));
+inline bool CalcSurfNormFnc(Vec3<T>& n, const Vec3<T>& a, const Vec3<T>& b, const Vec3<T>& c, double tol) {
+    const Vec3<T> u = (b - a).Normalized(), v = (c - a).Normalized();
+    const double ang = u.Angle(v);
+    if (!(ang > tol && ang < std::numbers::pi - tol))
+        return false;
+    n = u.Cross(v).Normalized();
+    return !(n.Length() < double(1e-5f));
 }

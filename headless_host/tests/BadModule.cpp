@@ -7,7 +7,9 @@
 
 namespace {
 int s_started = 0;
-void* Start() { return &++s_started; }
+void* Start() {
+    return &++s_started;
+}
 void Stop(void*) {}
 const HostServerRecord kNone[] = {{nullptr, nullptr, nullptr, nullptr}};
 }  // namespace

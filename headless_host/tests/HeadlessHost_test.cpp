@@ -21,15 +21,13 @@
 
 namespace {
 
-std::string TmpDir()
-{
+std::string TmpDir() {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     return std::string(t && *t ? t : "/tmp") + "/headless_host";
 }
 
 // Runs a script over a module in this process; the recorded output.
-std::string RunScript(const char* module, const std::string& script, bool* ok = nullptr)
-{
+std::string RunScript(const char* module, const std::string& script, bool* ok = nullptr) {
     std::ostringstream out;
     {
         HeadlessHost host(out);
@@ -43,8 +41,7 @@ std::string RunScript(const char* module, const std::string& script, bool* ok = 
 }
 
 // Runs the built program; its exit code, the standard output in out.
-int Spawn(const std::vector<std::string>& args, std::string& out)
-{
+int Spawn(const std::vector<std::string>& args, std::string& out) {
     std::filesystem::create_directories(TmpDir());
     const std::string file = TmpDir() + "/program.out";
     const pid_t pid = fork();
@@ -71,8 +68,7 @@ int Spawn(const std::vector<std::string>& args, std::string& out)
 
 }  // namespace
 
-TEST(HeadlessScript, Words)
-{
+TEST(HeadlessScript, Words) {
     std::vector<std::string> w;
     ASSERT_TRUE(HeadlessHost::SplitWords("  panel set \"Enter Name\" \"a  b\"\t x", w));
     EXPECT_EQ(w, (std::vector<std::string>{"panel", "set", "Enter Name", "a  b", "x"}));
@@ -81,8 +77,7 @@ TEST(HeadlessScript, Words)
     EXPECT_FALSE(HeadlessHost::SplitWords("echo \"open", w));
 }
 
-TEST(HeadlessScript, SafePaths)
-{
+TEST(HeadlessScript, SafePaths) {
     struct Case {
         std::string path;
         bool safe;
@@ -104,19 +99,18 @@ TEST(HeadlessScript, SafePaths)
         EXPECT_EQ(HeadlessHost::IsSafePath(c.path), c.safe) << c.path;
 }
 
-TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown)
-{
+TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     bool ok = false;
     const std::string out = RunScript(KEMDO_MODULE, "list\n", &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(out, "load: ok\nstartup: 4\n"
-                   "server 0: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
-                   "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
-                   "servers: 1\nshutdown\n");
+    EXPECT_EQ(out,
+              "load: ok\nstartup: 4\n"
+              "server 0: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
+              "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
+              "servers: 1\nshutdown\n");
 }
 
-TEST(HeadlessRun, PluginDescriptorFields)
-{
+TEST(HeadlessRun, PluginDescriptorFields) {
     void* m = dlopen(KEMDO_MODULE, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(m, nullptr) << dlerror();
     const auto* d = static_cast<const HostModuleDescriptor*>(dlsym(m, "_mod_descrip"));
@@ -130,8 +124,7 @@ TEST(HeadlessRun, PluginDescriptorFields)
     dlclose(m);
 }
 
-TEST(HeadlessRun, RefusedModules)
-{
+TEST(HeadlessRun, RefusedModules) {
     // Refused before start-up runs.
     const std::pair<const char*, const char*> cases[] = {
         {"/nonexistent/module.so", "error: load: "},
@@ -147,33 +140,34 @@ TEST(HeadlessRun, RefusedModules)
     }
 }
 
-TEST(HeadlessRun, CommandsAndTheirHostServices)
-{
+TEST(HeadlessRun, CommandsAndTheirHostServices) {
     const std::string settings = TmpDir() + "/settings";
-    const std::string script =
-        "settings " + settings + "\n"
-        "systemid 0x71234567\n"
-        "product 2284\n"
-        "plugins /opt/host/plugins\n"
-        "list\n"
-        "answer okcancel ok\n"
-        "activate TestMessages\n"
-        "answer file /tmp/a.txt\n"
-        "answer file cancel\n"
-        "answer file /tmp/../etc\n"
-        "activate MENU_Kemdo2025_TestRequesters\n"
-        "panel set \"Enter Name\" \"My layer\"\n"
-        "panel ok\n"
-        "activate TestName\n"
-        "panel set 0x8000 " + std::string(261, 'n') + "\n"
-        "panel ok\n"
-        "activate TestName\n"
-        "activate TestName\n"
-        "activate TestPaths\n"
-        "activate TestEdit\n"
-        "activate TestEdit version 4\n"
-        "activate TestTool version 3\n"
-        "activate TestTool\n";
+    const std::string script = "settings " + settings +
+                               "\n"
+                               "systemid 0x71234567\n"
+                               "product 2284\n"
+                               "plugins /opt/host/plugins\n"
+                               "list\n"
+                               "answer okcancel ok\n"
+                               "activate TestMessages\n"
+                               "answer file /tmp/a.txt\n"
+                               "answer file cancel\n"
+                               "answer file /tmp/../etc\n"
+                               "activate MENU_Kemdo2025_TestRequesters\n"
+                               "panel set \"Enter Name\" \"My layer\"\n"
+                               "panel ok\n"
+                               "activate TestName\n"
+                               "panel set 0x8000 " +
+                               std::string(261, 'n') +
+                               "\n"
+                               "panel ok\n"
+                               "activate TestName\n"
+                               "activate TestName\n"
+                               "activate TestPaths\n"
+                               "activate TestEdit\n"
+                               "activate TestEdit version 4\n"
+                               "activate TestTool version 3\n"
+                               "activate TestTool\n";
     bool ok = false;
     const std::string out = RunScript(KEMDO_TEST_MODULE, script, &ok);
     EXPECT_TRUE(ok);
@@ -181,16 +175,24 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
     const std::string want =
         "load: ok\n"
         "startup: 4\n"
-        "> settings " + settings + "\n"
+        "> settings " +
+        settings +
+        "\n"
         "> systemid 0x71234567\n"
         "> product 2284\n"
         "> plugins /opt/host/plugins\n"
-        "server 0: \"CommandSequence\" \"MENU_Kemdo2025_TestMessages\" user \"Messages\" group \"Kemdo2025_Test\" button \"Messages\"\n"
-        "server 1: \"CommandSequence\" \"MENU_Kemdo2025_TestRequesters\" user \"Requesters\" group \"Kemdo2025_Test\" button \"Requesters\"\n"
-        "server 2: \"CommandSequence\" \"MENU_Kemdo2025_TestName\" user \"Name\" group \"Kemdo2025_Test\" button \"Name \"\n"
-        "server 3: \"CommandSequence\" \"MENU_Kemdo2025_TestPaths\" user \"Paths\" group \"Kemdo2025_Test\" button \"Paths\"\n"
-        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_TestEdit\" user \"Edit\" group \"Kemdo2025_Test\" button \"Edit\" enable \"pol\"\n"
-        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_TestTool\" user \"Tool\" group \"Kemdo2025_Test\" button \"Tool\"\n"
+        "server 0: \"CommandSequence\" \"MENU_Kemdo2025_TestMessages\" user \"Messages\" group "
+        "\"Kemdo2025_Test\" button \"Messages\"\n"
+        "server 1: \"CommandSequence\" \"MENU_Kemdo2025_TestRequesters\" user \"Requesters\" group "
+        "\"Kemdo2025_Test\" button \"Requesters\"\n"
+        "server 2: \"CommandSequence\" \"MENU_Kemdo2025_TestName\" user \"Name\" group \"Kemdo2025_Test\" "
+        "button \"Name \"\n"
+        "server 3: \"CommandSequence\" \"MENU_Kemdo2025_TestPaths\" user \"Paths\" group \"Kemdo2025_Test\" "
+        "button \"Paths\"\n"
+        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_TestEdit\" user \"Edit\" group \"Kemdo2025_Test\" "
+        "button \"Edit\" enable \"pol\"\n"
+        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_TestTool\" user \"Tool\" group \"Kemdo2025_Test\" "
+        "button \"Tool\"\n"
         "servers: 6\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
@@ -222,7 +224,9 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
         "panel ok\n"
         "message info: \"name\" \"My layer\"\n"
         "activate result 0\n"
-        "> panel set 0x8000 " + std::string(261, 'n') + "\n"
+        "> panel set 0x8000 " +
+        std::string(261, 'n') +
+        "\n"
         "> panel ok\n"
         "> activate TestName\n"
         "activate MENU_Kemdo2025_TestName version 3\n"
@@ -240,7 +244,9 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
         "activate result 0\n"
         "> activate TestPaths\n"
         "activate MENU_Kemdo2025_TestPaths version 3\n"
-        "message info: \"options\" \"" + folder + "/options_hw19023207.cfg\"\n"
+        "message info: \"options\" \"" +
+        folder +
+        "/options_hw19023207.cfg\"\n"
         "message info: \"host\" \"19023207 build 2284\"\n"
         "message info: \"plugins\" \"/opt/host/plugins\"\n"
         "activate result 0\n"
@@ -264,8 +270,7 @@ TEST(HeadlessRun, CommandsAndTheirHostServices)
     EXPECT_EQ(out, want);
 }
 
-TEST(HeadlessRun, ScriptFaultsStopTheRun)
-{
+TEST(HeadlessRun, ScriptFaultsStopTheRun) {
     struct Case {
         const char* script;
         const char* error;
@@ -291,8 +296,7 @@ TEST(HeadlessRun, ScriptFaultsStopTheRun)
     }
 }
 
-TEST(HeadlessProgram, SampleScriptAndExitCodes)
-{
+TEST(HeadlessProgram, SampleScriptAndExitCodes) {
     std::string out;
     EXPECT_EQ(Spawn({HEADLESS_HOST_EXE, KEMDO_MODULE, HEADLESS_SAMPLE}, out), 0) << out;
     EXPECT_EQ(out.rfind("load: ok\nstartup: 4\n", 0), 0u) << out;

@@ -16,8 +16,7 @@
 
 namespace {
 
-std::string Tmp(const char* name)
-{
+std::string Tmp(const char* name) {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     const std::string dir = std::string(t && *t ? t : "/tmp") + "/headless_options/" + name;
     std::filesystem::remove_all(dir);
@@ -27,8 +26,7 @@ std::string Tmp(const char* name)
 
 // Runs the script over the plug-in module; the output with dir written as
 // "$TMP".
-std::string RunOptions(const std::string& dir, const std::string& script)
-{
+std::string RunOptions(const std::string& dir, const std::string& script) {
     std::ostringstream out;
     {
         HeadlessHost host(out);
@@ -41,16 +39,14 @@ std::string RunOptions(const std::string& dir, const std::string& script)
     return s;
 }
 
-std::string Bytes(const std::string& path)
-{
+std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
 }
 
-int32_t IntAt(const std::string& bytes, size_t at)
-{
+int32_t IntAt(const std::string& bytes, size_t at) {
     int32_t v = 0;
     if (bytes.size() >= at + 4)
         std::memcpy(&v, bytes.data() + at, 4);
@@ -63,14 +59,14 @@ const char* const kPost =
     "\"Mouse Angle Step\" \"Snap Threshold [pix]\" \"Nurbs Divisions\" \"Default Settings\"\n";
 
 // The form's values with the fields that change between the cases.
-std::string Values(const char* preset, int unit, int snap, int div)
-{
+std::string Values(const char* preset, int unit, int snap, int div) {
     const char* units[] = {"\"SI\"", "\"English\""};
-    return std::string("panel values:\n"
-                       "  \"\" = \"2025.2031 lw BETA\"\n"
-                       "  ----\n"
-                       "  \"Vault path\" = \"\" folder \"Choose vault directory.\"\n"
-                       "  \"preset path\" = \"") +
+    return std::string(
+               "panel values:\n"
+               "  \"\" = \"2025.2031 lw BETA\"\n"
+               "  ----\n"
+               "  \"Vault path\" = \"\" folder \"Choose vault directory.\"\n"
+               "  \"preset path\" = \"") +
            preset +
            "\" folder \"Choose preset directory.\"\n"
            "  ----\n"
@@ -90,10 +86,10 @@ std::string Values(const char* preset, int unit, int snap, int div)
            "  ----\n";
 }
 
-TEST(HeadlessOptions, FormClampsSavesAndReloads)
-{
+TEST(HeadlessOptions, FormClampsSavesAndReloads) {
     const std::string dir = Tmp("save");
-    const std::string script = "settings " + dir + "/s\n"
+    const std::string script = "settings " + dir +
+                               "/s\n"
                                "systemid 0x1234567\n"
                                "product 2847\n"
                                "panel show\n"
@@ -102,7 +98,9 @@ TEST(HeadlessOptions, FormClampsSavesAndReloads)
                                "panel set \"Knot Precision [digit]\" 1\n"
                                "panel set \"Dimension Unit\" 2\n"
                                "panel set \"Dimension Unit\" 1\n"
-                               "panel set \"preset path\" " + dir + "/presets\n"
+                               "panel set \"preset path\" " +
+                               dir +
+                               "/presets\n"
                                "panel show\n"
                                "panel ok\n"
                                "activate KemdoOptions\n"
@@ -142,7 +140,8 @@ TEST(HeadlessOptions, FormClampsSavesAndReloads)
     EXPECT_EQ(RunOptions(dir, script), want);
 
     // The per-host number of System ID 0x1234567 on build 2847.
-    const std::string cfg = dir + "/s/Library/Preferences/Pelvane3D/LightWave/ver2025.2/options_hw19088743.cfg";
+    const std::string cfg =
+        dir + "/s/Library/Preferences/Pelvane3D/LightWave/ver2025.2/options_hw19088743.cfg";
     const std::string leg = Bytes(cfg);
     ASSERT_EQ(leg.size(), 3000u);
     EXPECT_EQ(IntAt(leg, 448), 1);
@@ -151,8 +150,7 @@ TEST(HeadlessOptions, FormClampsSavesAndReloads)
     EXPECT_FALSE(Bytes(cfg + "g").empty());
 }
 
-TEST(HeadlessOptions, DefaultSettingsThenCancelKeepsTheOptions)
-{
+TEST(HeadlessOptions, DefaultSettingsThenCancelKeepsTheOptions) {
     const std::string dir = Tmp("defaults");
     const std::string head = "settings " + dir + "/s\nsystemid 7\nproduct 2847\n";
     RunOptions(dir, head + "panel set \"Snap Threshold [pix]\" 22\npanel ok\nactivate KemdoOptions\n");
@@ -161,22 +159,23 @@ TEST(HeadlessOptions, DefaultSettingsThenCancelKeepsTheOptions)
     ASSERT_EQ(IntAt(saved, 448), 22);
 
     const std::string out = RunOptions(dir, head +
-                                         "panel press \"Default Settings\"\npanel show\npanel cancel\n"
-                                         "activate KemdoOptions\n"
-                                         "panel show\npanel cancel\nactivate KemdoOptions\n");
-    const std::string defaults = "panel press \"Default Settings\"\n"
-                                 "message info: \"Default options loaded!\" \"\"\n"
-                                 "message info: \"Default (legacy) options loaded!\" (null)\n" +
-                                 Values("", 0, 10, 16) + "panel cancel\n";
+                                                "panel press \"Default Settings\"\npanel show\npanel cancel\n"
+                                                "activate KemdoOptions\n"
+                                                "panel show\npanel cancel\nactivate KemdoOptions\n");
+    const std::string defaults =
+        "panel press \"Default Settings\"\n"
+        "message info: \"Default options loaded!\" \"\"\n"
+        "message info: \"Default (legacy) options loaded!\" (null)\n" +
+        Values("", 0, 10, 16) + "panel cancel\n";
     EXPECT_NE(out.find(defaults), std::string::npos) << out;
     // The next run shows what was there before, and nothing was written.
-    EXPECT_NE(out.find(std::string(kPost) + Values("", 0, 22, 16) + "panel cancel\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string(kPost) + Values("", 0, 22, 16) + "panel cancel\n"), std::string::npos)
+        << out;
     EXPECT_EQ(out.find("saved"), std::string::npos) << out;
     EXPECT_EQ(Bytes(cfg), saved);
 }
 
-TEST(HeadlessOptions, UnwritableSettingsFolderIsReported)
-{
+TEST(HeadlessOptions, UnwritableSettingsFolderIsReported) {
     const std::string dir = Tmp("blocked");
     std::filesystem::create_directories(dir + "/s");
     // A file where the settings folders would go.
@@ -188,4 +187,4 @@ TEST(HeadlessOptions, UnwritableSettingsFolderIsReported)
     EXPECT_TRUE(std::filesystem::is_regular_file(dir + "/s/Library"));
 }
 
-} // namespace
+}  // namespace

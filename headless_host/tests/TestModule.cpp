@@ -13,10 +13,11 @@
 
 namespace {
 
-LwSysIO* Sys() { return static_cast<LwSysIO*>(SysM()); }
+LwSysIO* Sys() {
+    return static_cast<LwSysIO*>(SysM());
+}
 
-void Messages(HostModCommand*)
-{
+void Messages(HostModCommand*) {
     Sys()->MessageInfo("info", "second");
     Sys()->MessageWarning("warning", nullptr);
     Sys()->MessageError("error", "");
@@ -24,8 +25,7 @@ void Messages(HostModCommand*)
     Sys()->MessageInfo("okcancel", r ? "1" : "0");
 }
 
-void Requesters(HostModCommand*)
-{
+void Requesters(HostModCommand*) {
     Path<char> path("unchanged");
     bool ok = Sys()->OpenFileDialog(path, "Open text", e_FileFilterTxt);
     Sys()->MessageInfo(ok ? "open" : "open cancelled", path.GetString());
@@ -35,47 +35,56 @@ void Requesters(HostModCommand*)
     Sys()->MessageInfo(ok ? "folder" : "folder cancelled", path.GetString());
 }
 
-void Name(HostModCommand*)
-{
+void Name(HostModCommand*) {
     const char* name = Sys()->GetStringDialog("Layer 1");
     Sys()->MessageInfo("name", name ? name : "(none)");
 }
 
-void Paths(HostModCommand*)
-{
+void Paths(HostModCommand*) {
     Path<char> path;
     const bool ok = Sys()->PathToOptionsCfg(path, true);
     Sys()->MessageInfo(ok ? "options" : "options failed", path.GetString());
-    const std::string n = std::to_string(Sys()->HostNumber()) + " build " +
-                          std::to_string(LwSysIO::LwBuildVersion());
+    const std::string n =
+        std::to_string(Sys()->HostNumber()) + " build " + std::to_string(LwSysIO::LwBuildVersion());
     Sys()->MessageInfo("host", n.c_str());
     Path<char> dir;
     const bool found = Sys()->PathToCurrentDLLDir(dir);
     Sys()->MessageInfo(found ? "plugins" : "no plugins", dir.GetString());
 }
 
-void Edit(HostModCommand* local)
-{
+void Edit(HostModCommand* local) {
     CommandMeshEdit edit(local, 0);
     Sys()->MessageInfo("edit", edit.Op() ? "open" : "none");
 }
 
-int ActMessages(int v, HostGlobalFunc* g, void* l, void*) { return ActivateCommand(v, g, l, 0, Messages); }
-int ActRequesters(int v, HostGlobalFunc* g, void* l, void*) { return ActivateCommand(v, g, l, 0, Requesters); }
-int ActName(int v, HostGlobalFunc* g, void* l, void*) { return ActivateCommand(v, g, l, 0, Name); }
-int ActPaths(int v, HostGlobalFunc* g, void* l, void*) { return ActivateCommand(v, g, l, 0, Paths); }
-int ActEdit(int v, HostGlobalFunc* g, void* l, void*)
-{
+int ActMessages(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Messages);
+}
+int ActRequesters(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Requesters);
+}
+int ActName(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Name);
+}
+int ActPaths(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Paths);
+}
+int ActEdit(int v, HostGlobalFunc* g, void* l, void*) {
     return ActivateCommand(v, g, l, e_CommandKeepLocal, Edit);
 }
 
 // A tool row: the version check and the callbacks it fills.
-int ToolDown(HostToolInstance, HostToolEvent*) { return 1; }
-int ToolTest(HostToolInstance) { return HOST_TOOL_TEST_UPDATE; }
-const char* ToolBuild(HostToolInstance, st_MeshEditOp*) { return nullptr; }
+int ToolDown(HostToolInstance, HostToolEvent*) {
+    return 1;
+}
+int ToolTest(HostToolInstance) {
+    return HOST_TOOL_TEST_UPDATE;
+}
+const char* ToolBuild(HostToolInstance, st_MeshEditOp*) {
+    return nullptr;
+}
 void ToolEnd(HostToolInstance, int) {}
-int ActTool(int v, HostGlobalFunc* g, void* l, void*)
-{
+int ActTool(int v, HostGlobalFunc* g, void* l, void*) {
     if (v != HOST_VERSION_MESH_EDIT_TOOL)
         return HOST_AFUNC_BADVERSION;
     globalm = g;

@@ -235,22 +235,21 @@ typedef struct HostModCommand {
     st_MeshEditOp* (*editBegin)(void* data, int pointBuf, int polyBuf, int mode);
 } HostModCommand;
 
-
 // --- Interactive tools -------------------------------------------------------
 
 // The host's tool event: positions in host units, the view the user works in
 // and the keys held.
 typedef struct HostToolEvent {
-    double posRaw[3];     // where the mouse points
-    double posSnap[3];    // the same, snapped by the host grid
-    double deltaRaw[3];   // drag vector since the down
+    double posRaw[3];    // where the mouse points
+    double posSnap[3];   // the same, snapped by the host grid
+    double deltaRaw[3];  // drag vector since the down
     double deltaSnap[3];
-    double axis[3];       // the view's depth axis
-    double origin[3];     // the camera ray's origin
-    double dir[3];        // the camera ray's direction
-    double view[3];       // view vector (the 22nd to 24th doubles)
-    int portAxis;         // -1 perspective view, else 0 to 2
-    int flags;            // HOST_TOOLF_*
+    double axis[3];    // the view's depth axis
+    double origin[3];  // the camera ray's origin
+    double dir[3];     // the camera ray's direction
+    double view[3];    // view vector (the 22nd to 24th doubles)
+    int portAxis;      // -1 perspective view, else 0 to 2
+    int flags;         // HOST_TOOLF_*
 } HostToolEvent;
 
 #define HOST_TOOLF_CONSTRAIN 1

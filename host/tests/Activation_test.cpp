@@ -17,16 +17,18 @@
 
 namespace {
 
-void* NoServices(const char*, int) { return nullptr; }
+void* NoServices(const char*, int) {
+    return nullptr;
+}
 
 int s_runs = 0;
-void CountRun(HostModCommand*) { ++s_runs; }
+void CountRun(HostModCommand*) {
+    ++s_runs;
+}
 
-class CommandOptionLoadTest : public ::testing::Test
-{
+class CommandOptionLoadTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* t = std::getenv("STAVORA_TEST_TMP");
         m_root = std::string(t && *t ? t : "/tmp") + "/activation/" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -36,15 +38,13 @@ protected:
         m_start = Startup();
         s_runs = 0;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Shutdown(m_start);
         globalm = nullptr;
         unsetenv("STAVORA_SETTINGS_ROOT");
     }
     // Files holding a snap threshold of 23, and 5 in memory.
-    void SaveThreshold23()
-    {
+    void SaveThreshold23() {
         // No files yet: the defaults, with the record's version.
         LoadOptions(g_opt_leg, g_opt);
         g_opt_leg->SetInt(OptLeg::kSnapPixels, 23);
@@ -56,8 +56,7 @@ protected:
     void* m_start = nullptr;
 };
 
-TEST_F(CommandOptionLoadTest, WrongVersionRunsNothingAndLoadsNothing)
-{
+TEST_F(CommandOptionLoadTest, WrongVersionRunsNothingAndLoadsNothing) {
     SaveThreshold23();
     for (int v : {0, 2, 4, 5})
         EXPECT_EQ(ActivateCommand(v, NoServices, nullptr, e_CommandLoadOptions, CountRun), 1);
@@ -66,8 +65,7 @@ TEST_F(CommandOptionLoadTest, WrongVersionRunsNothingAndLoadsNothing)
     EXPECT_EQ(globalm, nullptr);
 }
 
-TEST_F(CommandOptionLoadTest, OptionPanelCommandsLoadTheFilesOnce)
-{
+TEST_F(CommandOptionLoadTest, OptionPanelCommandsLoadTheFilesOnce) {
     SaveThreshold23();
     g_opt.MoveObj(new Opt);
     ASSERT_FALSE(g_opt->IsLoaded());
@@ -84,4 +82,4 @@ TEST_F(CommandOptionLoadTest, OptionPanelCommandsLoadTheFilesOnce)
     EXPECT_EQ(s_runs, 3);
 }
 
-} // namespace
+}  // namespace

@@ -34,18 +34,22 @@ struct FakeHost {
 };
 FakeHost* s_fake = nullptr;
 
-void Info(const char* a, const char* b) { s_fake->log.push_back(std::string("info ") + a + "|" + (b ? b : "-")); }
-void Error(const char* a, const char* b) { s_fake->log.push_back(std::string("error ") + a + "|" + (b ? b : "-")); }
-void Warning(const char* a, const char* b) { s_fake->log.push_back(std::string("warning ") + a + "|" + (b ? b : "-")); }
-int OkCancel(const char* t, const char* a, const char*)
-{
+void Info(const char* a, const char* b) {
+    s_fake->log.push_back(std::string("info ") + a + "|" + (b ? b : "-"));
+}
+void Error(const char* a, const char* b) {
+    s_fake->log.push_back(std::string("error ") + a + "|" + (b ? b : "-"));
+}
+void Warning(const char* a, const char* b) {
+    s_fake->log.push_back(std::string("warning ") + a + "|" + (b ? b : "-"));
+}
+int OkCancel(const char* t, const char* a, const char*) {
     s_fake->log.push_back(std::string("okcancel ") + t + "|" + a);
     return s_fake->okAnswer;
 }
 const HostMessageFuncs kMessages = {Info, Error, Warning, OkCancel};
 
-int Request(int version, HostFileRequest* r)
-{
+int Request(int version, HostFileRequest* r) {
     s_fake->seen = *r;
     s_fake->seenBase = r->baseName;
     if (version != 3)
@@ -62,15 +66,16 @@ int Request(int version, HostFileRequest* r)
     return 0;
 }
 
-const char* Dir(const char* type) { return std::strcmp(type, "Plug-ins") == 0 ? s_fake->plugins : nullptr; }
+const char* Dir(const char* type) {
+    return std::strcmp(type, "Plug-ins") == 0 ? s_fake->plugins : nullptr;
+}
 
 struct Form {
     std::string text;
     uint32_t cid;
 };
 Form s_form;
-HostXPanelID Create(int type, const HostXPanelControl* c)
-{
+HostXPanelID Create(int type, const HostXPanelControl* c) {
     ++s_fake->created;
     EXPECT_EQ(type, HOST_XPANEL_FORM);
     EXPECT_EQ(c[0].cid, 0x8000u);
@@ -80,39 +85,47 @@ HostXPanelID Create(int type, const HostXPanelControl* c)
     s_form = Form{"", c[0].cid};
     return reinterpret_cast<HostXPanelID>(&s_form);
 }
-void Destroy(HostXPanelID) { ++s_fake->destroyed; }
-void Set(HostXPanelID, uint32_t, const void* v) { s_form.text = static_cast<const char*>(v); }
-const void* Get(HostXPanelID, uint32_t) { return s_form.text.c_str(); }
-int Post(HostXPanelID)
-{
+void Destroy(HostXPanelID) {
+    ++s_fake->destroyed;
+}
+void Set(HostXPanelID, uint32_t, const void* v) {
+    s_form.text = static_cast<const char*>(v);
+}
+const void* Get(HostXPanelID, uint32_t) {
+    return s_form.text.c_str();
+}
+int Post(HostXPanelID) {
     s_fake->prefilled = s_form.text;
     s_form.text = s_fake->entered;
     return s_fake->formCancel ? 0 : 1;
 }
 const HostXPanelFuncs kPanel = {HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr};
 
-void* Global(const char* name, int)
-{
+void* Global(const char* name, int) {
     const std::string s = name;
-    if (s == "Info Messages 2") return const_cast<HostMessageFuncs*>(&kMessages);
-    if (s == "File Request 2") return s_fake->hasFileRequest ? reinterpret_cast<void*>(&Request) : nullptr;
-    if (s == "Directory Info") return reinterpret_cast<void*>(&Dir);
-    if (s == "LWXPanel") return const_cast<HostXPanelFuncs*>(&kPanel);
-    if (s == "Product Info") return reinterpret_cast<void*>(s_fake->product);
-    if (s == "System ID") return reinterpret_cast<void*>(s_fake->systemId);
+    if (s == "Info Messages 2")
+        return const_cast<HostMessageFuncs*>(&kMessages);
+    if (s == "File Request 2")
+        return s_fake->hasFileRequest ? reinterpret_cast<void*>(&Request) : nullptr;
+    if (s == "Directory Info")
+        return reinterpret_cast<void*>(&Dir);
+    if (s == "LWXPanel")
+        return const_cast<HostXPanelFuncs*>(&kPanel);
+    if (s == "Product Info")
+        return reinterpret_cast<void*>(s_fake->product);
+    if (s == "System ID")
+        return reinterpret_cast<void*>(s_fake->systemId);
     return nullptr;
 }
 
 struct LwSysIOTest : ::testing::Test {
     FakeHost fake;
     LwSysIO sys;
-    void SetUp() override
-    {
+    void SetUp() override {
         s_fake = &fake;
         globalm = Global;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         globalm = nullptr;
         s_fake = nullptr;
     }
@@ -120,8 +133,7 @@ struct LwSysIOTest : ::testing::Test {
 
 }  // namespace
 
-TEST(LwSysIONoHost, QuietBeforeTheFirstActivation)
-{
+TEST(LwSysIONoHost, QuietBeforeTheFirstActivation) {
     globalm = nullptr;
     LwSysIO sys;
     sys.MessageInfo("a", "b");
@@ -139,8 +151,7 @@ TEST(LwSysIONoHost, QuietBeforeTheFirstActivation)
     EXPECT_STREQ(sys.PlatfShortName(), "LW");
 }
 
-TEST(LwSysIOHostNumber, SystemIdAndBuild)
-{
+TEST(LwSysIOHostNumber, SystemIdAndBuild) {
     const uint32_t b2284 = 2284u << 4, b2285 = 2285u << 4;
     struct Case {
         uint32_t id, product;
@@ -151,15 +162,14 @@ TEST(LwSysIOHostNumber, SystemIdAndBuild)
         {0x1234567, b2284, 0x1234567 - 0x10000},
         {0xF1234567, b2285, 0x1234567},  // top four bits never count
         {0x71234567, b2284, 0x1234567 - 0x10000},
-        {0, b2284, -0x10000},  // printed signed
+        {0, b2284, -0x10000},                   // printed signed
         {0x0FFFFFFF, b2285 | 0xF, 0x0FFFFFFF},  // low product bits are not the build
     };
     for (const Case& c : cases)
         EXPECT_EQ(LwSysIO::HostNumberOf(c.id, c.product), c.expect) << std::hex << c.id << " " << c.product;
 }
 
-TEST_F(LwSysIOTest, MessagesGoToTheHost)
-{
+TEST_F(LwSysIOTest, MessagesGoToTheHost) {
     sys.MessageInfo("i", "j");
     sys.MessageWarning("w", nullptr);
     sys.MessageError("e", "f");
@@ -169,8 +179,7 @@ TEST_F(LwSysIOTest, MessagesGoToTheHost)
     EXPECT_EQ(fake.log, want);
 }
 
-TEST_F(LwSysIOTest, Requesters)
-{
+TEST_F(LwSysIOTest, Requesters) {
     Path<char> p("keep");
     // Cancelled: false, path unchanged; the filter's mask is the base name.
     EXPECT_FALSE(sys.OpenFileDialog(p, "Open", e_FileFilterNurbs));
@@ -205,8 +214,7 @@ TEST_F(LwSysIOTest, Requesters)
     EXPECT_STREQ(q.GetString(), "keep");
 }
 
-TEST_F(LwSysIOTest, NameForm)
-{
+TEST_F(LwSysIOTest, NameForm) {
     fake.entered = "Ground floor";
     const char* r = sys.GetStringDialog("Layer 1");
     ASSERT_NE(r, nullptr);
@@ -231,8 +239,7 @@ TEST_F(LwSysIOTest, NameForm)
     EXPECT_EQ(fake.created, fake.destroyed);
 }
 
-TEST_F(LwSysIOTest, FoldersAndNumbers)
-{
+TEST_F(LwSysIOTest, FoldersAndNumbers) {
     Path<char> dir;
     fake.plugins = "/opt/host/plugins";
     EXPECT_TRUE(sys.PathToCurrentDLLDir(dir));
@@ -262,8 +269,7 @@ TEST_F(LwSysIOTest, FoldersAndNumbers)
         unsetenv("STAVORA_SETTINGS_ROOT");
 }
 
-TEST(LwSysIOHolder, MadeOnFirstUse)
-{
+TEST(LwSysIOHolder, MadeOnFirstUse) {
     g_sys.ResetObj();
     SysIO* s = SysM();
     ASSERT_NE(s, nullptr);

@@ -10,8 +10,7 @@
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
 
-TEST(ModuleDescriptor, LayoutTheHostReads)
-{
+TEST(ModuleDescriptor, LayoutTheHostReads) {
     // sync, version, machine word and 4 bytes of alignment, then pointers.
     EXPECT_EQ(offsetof(HostModuleDescriptor, sync), 0u);
     EXPECT_EQ(offsetof(HostModuleDescriptor, version), 4u);
@@ -23,8 +22,7 @@ TEST(ModuleDescriptor, LayoutTheHostReads)
     EXPECT_EQ(sizeof(HostTagInfo), 2 * sizeof(void*));
 }
 
-TEST(ServerTable, ModuleTableIsWellFormed)
-{
+TEST(ServerTable, ModuleTableIsWellFormed) {
     EXPECT_EQ(CheckServerTable(g_server_table), "");
     const int n = ServerTableCount(g_server_table);
     const HostServerRecord& end = g_server_table[n];
@@ -32,17 +30,19 @@ TEST(ServerTable, ModuleTableIsWellFormed)
 }
 
 namespace {
-int Accept(int, HostGlobalFunc*, void*, void*) { return 0; }
+int Accept(int, HostGlobalFunc*, void*, void*) {
+    return 0;
+}
 
 const HostTagInfo kTool[] = KEMDO_TAGS("Point", "Primitives", "Point");
 const HostTagInfo kPol[] = KEMDO_TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ");
 const HostTagInfo kType[] = KEMDO_TAGS_TYPE("NurbCurveType2");
-const HostTagInfo kNoEnd[] = {{"A", HOST_TAG_USERNAME}, {"Kemdo2025_X", HOST_TAG_CMDGROUP},
-                              {"A", HOST_TAG_BUTTONNAME}, {nullptr, 0}};
-const HostTagInfo kSwapped[] = {{"A", HOST_TAG_USERNAME}, {"A", HOST_TAG_BUTTONNAME},
-                                {"Kemdo2025_X", HOST_TAG_CMDGROUP}, {"", 0}};
-const HostTagInfo kNoPrefix[] = {{"A", HOST_TAG_USERNAME}, {"X", HOST_TAG_CMDGROUP},
-                                 {"A", HOST_TAG_BUTTONNAME}, {"", 0}};
+const HostTagInfo kNoEnd[] = {
+    {"A", HOST_TAG_USERNAME}, {"Kemdo2025_X", HOST_TAG_CMDGROUP}, {"A", HOST_TAG_BUTTONNAME}, {nullptr, 0}};
+const HostTagInfo kSwapped[] = {
+    {"A", HOST_TAG_USERNAME}, {"A", HOST_TAG_BUTTONNAME}, {"Kemdo2025_X", HOST_TAG_CMDGROUP}, {"", 0}};
+const HostTagInfo kNoPrefix[] = {
+    {"A", HOST_TAG_USERNAME}, {"X", HOST_TAG_CMDGROUP}, {"A", HOST_TAG_BUTTONNAME}, {"", 0}};
 // The one row with an empty enable condition.
 const HostTagInfo kEmptyEnable[] = {{"VR ReStart", HOST_TAG_USERNAME},
                                     {"Kemdo2025_VR", HOST_TAG_CMDGROUP},
@@ -51,8 +51,7 @@ const HostTagInfo kEmptyEnable[] = {{"VR ReStart", HOST_TAG_USERNAME},
                                     {"", 0}};
 }  // namespace
 
-TEST(ServerTable, TagListsInTheHostsOrder)
-{
+TEST(ServerTable, TagListsInTheHostsOrder) {
     EXPECT_STREQ(kTool[1].text, "Kemdo2025_Primitives");
     EXPECT_EQ(kPol[3].code, HOST_TAG_ENABLE);
     EXPECT_STREQ(kPol[3].text, "pol");
@@ -83,10 +82,9 @@ TEST(ServerTable, TagListsInTheHostsOrder)
                                           {nullptr, nullptr, nullptr, nullptr}};
         EXPECT_EQ(CheckServerTable(table).empty(), c.good) << c.name << " " << CheckServerTable(table);
     }
-    const HostServerRecord twice[] = {
-        {HOST_CLASS_MESH_EDIT_TOOL, "MENU_Kemdo2025_PointTool", Accept, kTool},
-        {HOST_CLASS_MESH_EDIT_TOOL, "MENU_Kemdo2025_PointTool", Accept, kTool},
-        {nullptr, nullptr, nullptr, nullptr}};
+    const HostServerRecord twice[] = {{HOST_CLASS_MESH_EDIT_TOOL, "MENU_Kemdo2025_PointTool", Accept, kTool},
+                                      {HOST_CLASS_MESH_EDIT_TOOL, "MENU_Kemdo2025_PointTool", Accept, kTool},
+                                      {nullptr, nullptr, nullptr, nullptr}};
     EXPECT_EQ(ServerTableCount(twice), 2);
     EXPECT_NE(CheckServerTable(twice), "");
     const HostServerRecord noActivation[] = {
@@ -98,32 +96,32 @@ TEST(ServerTable, TagListsInTheHostsOrder)
 namespace {
 int s_work = 0;
 HostModCommand* s_seen = nullptr;
-void Work(HostModCommand* local)
-{
+void Work(HostModCommand* local) {
     ++s_work;
     s_seen = local;
 }
-void* FakeGlobal(const char*, int) { return nullptr; }
-void* OtherGlobal(const char*, int) { return nullptr; }
+void* FakeGlobal(const char*, int) {
+    return nullptr;
+}
+void* OtherGlobal(const char*, int) {
+    return nullptr;
+}
 
 struct ActivationTest : ::testing::Test {
-    void SetUp() override
-    {
+    void SetUp() override {
         globalm = nullptr;
         localm = nullptr;
         s_work = 0;
         s_seen = nullptr;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         globalm = nullptr;
         localm = nullptr;
     }
 };
 }  // namespace
 
-TEST_F(ActivationTest, WrongVersionChangesNothing)
-{
+TEST_F(ActivationTest, WrongVersionChangesNothing) {
     HostModCommand local{};
     for (int v : {0, 2, 4, 5, -3}) {
         EXPECT_EQ(ActivateCommand(v, FakeGlobal, &local, e_CommandKeepLocal, Work), 1) << v;
@@ -133,8 +131,7 @@ TEST_F(ActivationTest, WrongVersionChangesNothing)
     }
 }
 
-TEST_F(ActivationTest, CommandKeepsGlobalThenWorks)
-{
+TEST_F(ActivationTest, CommandKeepsGlobalThenWorks) {
     HostModCommand local{};
     EXPECT_EQ(ActivateCommand(3, FakeGlobal, &local, e_CommandKeepNothing, Work), 0);
     EXPECT_EQ(globalm, &FakeGlobal);
@@ -153,18 +150,18 @@ TEST_F(ActivationTest, CommandKeepsGlobalThenWorks)
 namespace {
 std::string s_edit;
 int s_state = 0;
-void Done(void*, int error, int) { s_edit += "done" + std::to_string(error) + ";"; }
+void Done(void*, int error, int) {
+    s_edit += "done" + std::to_string(error) + ";";
+}
 st_MeshEditOp s_op{&s_state, 1, Done};
 st_MeshEditOp s_noState{nullptr, 1, Done};
-st_MeshEditOp* Begin(void* data, int, int, int mode)
-{
+st_MeshEditOp* Begin(void* data, int, int, int mode) {
     s_edit += "begin" + std::to_string(mode) + ";";
     return data ? &s_op : &s_noState;
 }
 }  // namespace
 
-TEST(CommandMeshEdit, OpensAndEndsOnce)
-{
+TEST(CommandMeshEdit, OpensAndEndsOnce) {
     s_edit.clear();
     int any = 0;
     HostModCommand local{};

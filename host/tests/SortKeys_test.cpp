@@ -7,8 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-TEST(PntPntIdOrder, ByUnsignedIdentifierAlone)
-{
+TEST(PntPntIdOrder, ByUnsignedIdentifierAlone) {
     const uint64_t high = 0xF000000000000000ull;  // negative if read signed
     PNTPNTID a{0, 5}, b{1, high}, c{7, 5};
     EXPECT_TRUE(a < b && b > a);

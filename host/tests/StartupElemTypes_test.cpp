@@ -7,8 +7,7 @@
 #include "geometry/mesh/Nurbs.h"
 #include "host/Startup.h"
 
-TEST(Startup, RegistersTheCurveKindWithTheModelReader)
-{
+TEST(Startup, RegistersTheCurveKindWithTheModelReader) {
     Nurbs<double>::RegisterElemType(e_ElemType_Curve, nullptr);
     void* v = Startup();
     const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(e_ElemType_Curve);

@@ -14,8 +14,7 @@
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 
-TEST(Startup, RegistersCellsAndMakesTheUnitService)
-{
+TEST(Startup, RegistersCellsAndMakesTheUnitService) {
     void* v = Startup();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(v), 4u);
     ASSERT_NE(g_os_sys.Get(), nullptr);
@@ -30,8 +29,7 @@ TEST(Startup, RegistersCellsAndMakesTheUnitService)
     Shutdown(v);
 }
 
-TEST(Startup, FillsTheHoldersAndShutdownEmptiesItsOwn)
-{
+TEST(Startup, FillsTheHoldersAndShutdownEmptiesItsOwn) {
     lw_wrap.ResetObj();
     g_sys.ResetObj();
     void* v = Startup();

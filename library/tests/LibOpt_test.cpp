@@ -7,8 +7,7 @@ namespace {
 
 using LibOptTest = OptTest;
 
-TEST_F(LibOptTest, ChoiceSetHasThreeKeptTags)
-{
+TEST_F(LibOptTest, ChoiceSetHasThreeKeptTags) {
     CheckOptCase({LibOpt::kCellKey,
                   {{"LType", ec_LibType::kCellKey, -1, false, true},
                    {"Dir", PathCell::kCellKey, 0, false, true},
@@ -18,8 +17,7 @@ TEST_F(LibOptTest, ChoiceSetHasThreeKeptTags)
     EXPECT_TRUE(o.m_dir.IsEmpty());
 }
 
-TEST_F(LibOptTest, CopyTakesTheChoiceAndTheCache)
-{
+TEST_F(LibOptTest, CopyTakesTheChoiceAndTheCache) {
     LibDir kind, dir;
     LibFile file;
     LibOpt a;
@@ -46,13 +44,11 @@ TEST_F(LibOptTest, CopyTakesTheChoiceAndTheCache)
     EXPECT_STREQ(b.At<PathCell>(LibOpt::kFile)->m_val.GetString(), "d1.s3d") << "the choice stays";
 }
 
-std::vector<unsigned char> Stored(const Cell& c)
-{
+std::vector<unsigned char> Stored(const Cell& c) {
     return OptBytes(c);
 }
 
-TEST_F(LibOptTest, ToolListKeepsItsEntriesAndNullSlotsAcrossStorage)
-{
+TEST_F(LibOptTest, ToolListKeepsItsEntriesAndNullSlotsAcrossStorage) {
     PFileContCell c;
     c.m_list.Add(new PFile("walls", "w1.s3d", 2), 1);
     c.m_list.Add(nullptr, 1);
@@ -79,8 +75,7 @@ TEST_F(LibOptTest, ToolListKeepsItsEntriesAndNullSlotsAcrossStorage)
     EXPECT_EQ(fromOld.m_list[1], nullptr);
 }
 
-TEST_F(LibOptTest, ToolListRefusesBadCounts)
-{
+TEST_F(LibOptTest, ToolListRefusesBadCounts) {
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -97,8 +92,7 @@ TEST_F(LibOptTest, ToolListRefusesBadCounts)
     }
 }
 
-TEST_F(LibOptTest, ToolListsCompareInOrderAndCopyDeep)
-{
+TEST_F(LibOptTest, ToolListsCompareInOrderAndCopyDeep) {
     PFileContCell a, b;
     a.m_list.Add(new PFile("a", "1", 1), 1);
     a.m_list.Add(new PFile("b", "2", 1), 1);
@@ -115,4 +109,4 @@ TEST_F(LibOptTest, ToolListsCompareInOrderAndCopyDeep)
     EXPECT_TRUE(PFileContCell().IsEqual(PFileContCell()));
 }
 
-} // namespace
+}  // namespace

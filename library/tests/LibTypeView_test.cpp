@@ -6,8 +6,7 @@ namespace {
 
 using LibTypeViewTest = OptTest;
 
-LibOpt* PointerChoice(LibTypeView& v)
-{
+LibOpt* PointerChoice(LibTypeView& v) {
     BTag* p = v.GetTagM(LibTypeView::kPointer);
     if (!p || !p->IsExTag())
         return nullptr;
@@ -15,8 +14,7 @@ LibOpt* PointerChoice(LibTypeView& v)
     return c && c->IsInherited(LibOpt::kCellKey) ? static_cast<LibOpt*>(c) : nullptr;
 }
 
-TEST_F(LibTypeViewTest, TagsInOrderWithTheForwardingTagOnTheChoice)
-{
+TEST_F(LibTypeViewTest, TagsInOrderWithTheForwardingTagOnTheChoice) {
     SObject<Cell> made(Cell::CreateByKey(LibTypeView::kCellKey));
     ASSERT_FALSE(made.IsNull());
     EXPECT_STREQ(made->CellName(), "LibTypeView");
@@ -38,8 +36,7 @@ TEST_F(LibTypeViewTest, TagsInOrderWithTheForwardingTagOnTheChoice)
     EXPECT_EQ(v.TagCount(), LibTypeView::kTagCount);
 }
 
-TEST_F(LibTypeViewTest, IniAndDefaults)
-{
+TEST_F(LibTypeViewTest, IniAndDefaults) {
     LibTypeView v;
     LibDir dir;
     v.Choice()->m_pos = 4;
@@ -65,8 +62,7 @@ TEST_F(LibTypeViewTest, IniAndDefaults)
         EXPECT_TRUE(v.GetTagT(t)->IsDirty()) << t;
 }
 
-TEST_F(LibTypeViewTest, StoredFormLeavesOutTheForwardingTagAndRoundTrips)
-{
+TEST_F(LibTypeViewTest, StoredFormLeavesOutTheForwardingTagAndRoundTrips) {
     LibTypeView v;
     v.Ini(5, -1, 7);
     v.Choice()->At<PathCell>(LibOpt::kFile)->m_val.SetString("rail.shp");
@@ -103,4 +99,4 @@ TEST_F(LibTypeViewTest, StoredFormLeavesOutTheForwardingTagAndRoundTrips)
     }
 }
 
-} // namespace
+}  // namespace

@@ -13,11 +13,9 @@
 
 namespace {
 
-class ParamPresetTest : public OptTest
-{
+class ParamPresetTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         const char* t = std::getenv("STAVORA_TEST_TMP");
         m_dir = std::string(t && *t ? t : "/tmp") + "/param_preset";
@@ -25,35 +23,28 @@ protected:
         m_file = m_dir + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".psr";
     }
 
-    std::string Write(const ParamPreset& p)
-    {
+    std::string Write(const ParamPreset& p) {
         BFile f;
         EXPECT_TRUE(f.Open(m_file.c_str(), e_RWWrite));
         p.SaveToolList(f);
         f.Close();
         return Text();
     }
-    std::string Text() const
-    {
+    std::string Text() const {
         std::ifstream in(m_file, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         return ss.str();
     }
-    void Put(const std::string& text) const
-    {
-        std::ofstream(m_file, std::ios::binary) << text;
-    }
-    bool Read(ParamPreset& p, int version, const std::string& text) const
-    {
+    void Put(const std::string& text) const { std::ofstream(m_file, std::ios::binary) << text; }
+    bool Read(ParamPreset& p, int version, const std::string& text) const {
         Put(text);
         BFile f;
         EXPECT_TRUE(f.Open(m_file.c_str(), e_RWRead));
         return p.LoadToolList(f, version);
     }
 
-    static WFILE Found(const char* path)
-    {
+    static WFILE Found(const char* path) {
         WFILE w;
         std::strncpy(w.path, path, sizeof w.path - 1);
         return w;
@@ -64,19 +55,16 @@ protected:
 };
 
 // A preset kind that counts its resets.
-class CountingPreset : public ParamPreset
-{
+class CountingPreset : public ParamPreset {
 public:
-    void Reset() override
-    {
+    void Reset() override {
         ++resets;
         ParamPreset::Reset();
     }
     int resets = 0;
 };
 
-TEST_F(ParamPresetTest, NewPresetHasNoEntriesAndNoSelection)
-{
+TEST_F(ParamPresetTest, NewPresetHasNoEntriesAndNoSelection) {
     ParamPreset p;
     EXPECT_EQ(p.Tools().Count(), 0);
     EXPECT_EQ(p.Selection(), -1);
@@ -85,24 +73,24 @@ TEST_F(ParamPresetTest, NewPresetHasNoEntriesAndNoSelection)
     EXPECT_TRUE(p.IsPresetValid());
 }
 
-TEST_F(ParamPresetTest, VersionTwoSectionIsWrittenAsGivenAndReadsBack)
-{
+TEST_F(ParamPresetTest, VersionTwoSectionIsWrittenAsGivenAndReadsBack) {
     ParamPreset p;
     p.Tools().Add(new PFile("Shingles", "flat tile.s3d", 10), 1);
     p.Tools().Add(new PFile("Ridge", "", 8), 1);
     p.SetSelection(1);
     // Lengths in metres: a host unit of centimetres must not change the 0.
     UseScale(0.01);
-    EXPECT_EQ(Write(p), "2\n"
-                        "8 Shingles\n"
-                        "13 flat tile.s3d\n"
-                        "10\n"
-                        "0.000000\n"
-                        "5 Ridge\n"
-                        "0 \n"
-                        "8\n"
-                        "0.000000\n"
-                        "1\n");
+    EXPECT_EQ(Write(p),
+              "2\n"
+              "8 Shingles\n"
+              "13 flat tile.s3d\n"
+              "10\n"
+              "0.000000\n"
+              "5 Ridge\n"
+              "0 \n"
+              "8\n"
+              "0.000000\n"
+              "1\n");
 
     ParamPreset q;
     ASSERT_TRUE(Read(q, 2, Text()));
@@ -112,8 +100,7 @@ TEST_F(ParamPresetTest, VersionTwoSectionIsWrittenAsGivenAndReadsBack)
     EXPECT_EQ(q.Selection(), 1);
 }
 
-TEST_F(ParamPresetTest, VersionOneHasNoSelectionAndEntriesAppend)
-{
+TEST_F(ParamPresetTest, VersionOneHasNoSelectionAndEntriesAppend) {
     ParamPreset p;
     p.Tools().Add(new PFile("Old", "a.s3d", 3), 1);
     ASSERT_TRUE(Read(p, 1, "2\n3 Dir\n5 b.s3d\n3 Dir\n7 c d.s3d\n"));
@@ -123,23 +110,21 @@ TEST_F(ParamPresetTest, VersionOneHasNoSelectionAndEntriesAppend)
     EXPECT_EQ(p.Selection(), -1);
 }
 
-TEST_F(ParamPresetTest, OtherVersionsReadNothing)
-{
+TEST_F(ParamPresetTest, OtherVersionsReadNothing) {
     ParamPreset p;
     EXPECT_TRUE(Read(p, 3, "1\n3 Dir\n5 b.s3d\n"));
     EXPECT_TRUE(Read(p, 0, "garbage"));
     EXPECT_EQ(p.Tools().Count(), 0);
 }
 
-TEST_F(ParamPresetTest, BadSectionsFailAndResetOnlyWhereTheFormatSays)
-{
+TEST_F(ParamPresetTest, BadSectionsFailAndResetOnlyWhereTheFormatSays) {
     const std::string dir260 = "260 " + std::string(260, 'd') + "\n";
     const std::string name256 = "256 " + std::string(256, 'n') + "\n";
     struct Case {
         const char* what;
         int version;
         std::string text;
-        int entries; // kept after the failure
+        int entries;  // kept after the failure
         bool reset;
     };
     const Case cases[] = {
@@ -167,8 +152,7 @@ TEST_F(ParamPresetTest, BadSectionsFailAndResetOnlyWhereTheFormatSays)
     }
 }
 
-TEST_F(ParamPresetTest, LimitsOfFolderAndNameAreInclusive)
-{
+TEST_F(ParamPresetTest, LimitsOfFolderAndNameAreInclusive) {
     ParamPreset p;
     p.Tools().Add(new PFile(std::string(259, 'd').c_str(), std::string(255, 'n').c_str(), 1), 1);
     p.SetSelection(0);
@@ -179,8 +163,7 @@ TEST_F(ParamPresetTest, LimitsOfFolderAndNameAreInclusive)
     EXPECT_EQ(q.Tools()[0]->m_file.Length(), 255);
 }
 
-TEST_F(ParamPresetTest, CopyIsDeepAndMarksTheSelection)
-{
+TEST_F(ParamPresetTest, CopyIsDeepAndMarksTheSelection) {
     ParamPreset a;
     a.Tools().Add(new PFile("D", "f.s3d", 8), 1);
     a.SetSelection(0);
@@ -200,8 +183,7 @@ TEST_F(ParamPresetTest, CopyIsDeepAndMarksTheSelection)
     EXPECT_EQ(a.Tools().Count(), 1);
 }
 
-TEST_F(ParamPresetTest, PathsSplitAtEverySeparator)
-{
+TEST_F(ParamPresetTest, PathsSplitAtEverySeparator) {
     struct Case {
         const char* path;
         std::vector<std::string> parts;
@@ -223,8 +205,7 @@ TEST_F(ParamPresetTest, PathsSplitAtEverySeparator)
     }
 }
 
-TEST_F(ParamPresetTest, AddingFoundFilesTakesFolderAndNameAndSelects)
-{
+TEST_F(ParamPresetTest, AddingFoundFilesTakesFolderAndNameAndSelects) {
     ParamPreset p;
     EXPECT_FALSE(p._AddListFile_unsafe(Found("Shingles/a.s3d"), 10, false));
     EXPECT_TRUE(p._AddListFile_unsafe(Found("/lib/Shingles/a.s3d"), 10, true));
@@ -240,8 +221,7 @@ TEST_F(ParamPresetTest, AddingFoundFilesTakesFolderAndNameAndSelects)
     EXPECT_EQ(*p.Tools()[1], PFile("Ridge", "r.s3d", 10));
 }
 
-TEST_F(ParamPresetTest, ReplacingNeedsASelectionAndANewFile)
-{
+TEST_F(ParamPresetTest, ReplacingNeedsASelectionAndANewFile) {
     ParamPreset p;
     EXPECT_FALSE(p._ReplaceListFile_unsafe(Found("/lib/A/a.s3d"), 8, false));
     ASSERT_TRUE(p._AddListFile_unsafe(Found("/lib/A/a.s3d"), 8, false));
@@ -255,4 +235,4 @@ TEST_F(ParamPresetTest, ReplacingNeedsASelectionAndANewFile)
     EXPECT_FALSE(p._ReplaceListFile_unsafe(Found("/lib/D/d.s3d"), 8, false));
 }
 
-} // namespace
+}  // namespace

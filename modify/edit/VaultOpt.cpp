@@ -1,8 +1,5 @@
 #include "modify/edit/VaultOpt.h"
 
-OPT_SET_TABLE(VaultOpt,
-              OptKeep<StringCell>("Path"),
-              OptVal<IntCell>("SceneIn", 0),
-              OptVal<IntCell>("SceneOut", 0),
-              OptVal<IntCell>("WriteTestObj", 0),
+OPT_SET_TABLE(VaultOpt, OptKeep<StringCell>("Path"), OptVal<IntCell>("SceneIn", 0),
+              OptVal<IntCell>("SceneOut", 0), OptVal<IntCell>("WriteTestObj", 0),
               OptVal<IntCell>("DrawTestObj", 0))

@@ -6,7 +6,6 @@
 
 #define VAULTOPT_TAGS(F) F(Path) F(SceneIn) F(SceneOut) F(WriteTestObj) F(DrawTestObj)
 
-class VaultOpt : public OptSet
-{
+class VaultOpt : public OptSet {
     OPT_SET_BODY(VaultOpt, VAULTOPT_TAGS)
 };

@@ -10,8 +10,7 @@ struct PtParam {
     PntTopo pt;
     T val;
 
-    bool operator<(const PtParam& o) const
-    {
+    bool operator<(const PtParam& o) const {
         if (pt.elem != o.pt.elem)
             return pt.elem < o.pt.elem;
         if (pt.loop != o.pt.loop)

@@ -4,8 +4,7 @@
 
 #include <utility>
 
-void RoadLane::Copy(const Cell& other)
-{
+void RoadLane::Copy(const Cell& other) {
     if (&other == this || !other.IsInherited(RoadLane::kCellKey))
         return;
     const RoadLane& o = static_cast<const RoadLane&>(other);
@@ -13,49 +12,43 @@ void RoadLane::Copy(const Cell& other)
     width = o.width;
 }
 
-bool RoadLane::IsEqual(const Cell& other) const
-{
+bool RoadLane::IsEqual(const Cell& other) const {
     if (other.CellSKey() != CellSKey())
         return false;
     const RoadLane& o = static_cast<const RoadLane&>(other);
     return count == o.count && width == o.width;
 }
 
-bool RoadLane::Import(MemBlockR& in, double)
-{
+bool RoadLane::Import(MemBlockR& in, double) {
     return in.ReadNext(count) && in.ReadNext(width);
 }
 
-bool RoadLane::Export(MemBlockW& out) const
-{
+bool RoadLane::Export(MemBlockW& out) const {
     out.WriteNextRaw(&count, sizeof(count));
     return out.WriteNextRaw(&width, sizeof(width));
 }
 
-RoadLanesCell* RoadLanesCell::Create()
-{
+RoadLanesCell* RoadLanesCell::Create() {
     auto* c = new RoadLanesCell;
     c->m_cont.AllocNew(kLaneCount);
     return c;
 }
 
-SSlave<Cell> RoadLanesCell::ProcessObj(const Cell& message)
-{
+SSlave<Cell> RoadLanesCell::ProcessObj(const Cell& message) {
     Copy(message);
     return SSlave<Cell>();
 }
 
-void RoadLanesCell::Copy(const Cell& other)
-{
+void RoadLanesCell::Copy(const Cell& other) {
     if (&other == this || !other.IsInherited(RoadLanesCell::kCellKey))
         return;
     m_cont.Reset();
     CloneCellContToCont(m_cont, static_cast<const RoadLanesCell&>(other).m_cont);
 }
 
-bool RoadLanesCell::IsEqual(const Cell& other) const
-{
-    return other.CellSKey() == CellSKey() && IsEqualOpArray(m_cont, static_cast<const RoadLanesCell&>(other).m_cont);
+bool RoadLanesCell::IsEqual(const Cell& other) const {
+    return other.CellSKey() == CellSKey() &&
+           IsEqualOpArray(m_cont, static_cast<const RoadLanesCell&>(other).m_cont);
 }
 
 namespace {
@@ -65,10 +58,9 @@ constexpr uint8_t kSlotEmpty = 0;
 constexpr uint8_t kSlotInitial = 1;
 constexpr uint8_t kSlotValues = 2;
 
-} // namespace
+}  // namespace
 
-bool RoadLanesCell::Import(MemBlockR& in, double version)
-{
+bool RoadLanesCell::Import(MemBlockR& in, double version) {
     int32_t n = 0;
     if (!in.ReadNext(n) || n < 0 || uint64_t(n) > in.GetRestSize())
         return false;
@@ -98,8 +90,7 @@ bool RoadLanesCell::Import(MemBlockR& in, double version)
     return true;
 }
 
-bool RoadLanesCell::Export(MemBlockW& out) const
-{
+bool RoadLanesCell::Export(MemBlockW& out) const {
     const int32_t n = m_cont.count;
     out.WriteNextRaw(&n, sizeof(n));
     for (int i = 0; i < m_cont.count; ++i) {

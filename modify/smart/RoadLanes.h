@@ -8,8 +8,7 @@
 #include "foundation/MemBlock.h"
 
 // Creating one by key yields a plain Cell; the lane list builds its own.
-class RoadLane : public Cell
-{
+class RoadLane : public Cell {
     CELL_DECLARE_KEYS(Cell, "RoadLane")
 
     RoadLane() = default;
@@ -24,8 +23,7 @@ class RoadLane : public Cell
     double width = 0.2;
 };
 
-class RoadLanesCell : public Cell
-{
+class RoadLanesCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "RoadLanesCell")
     static constexpr int kLaneCount = 13;
     // One lane per sketch colour, indexed 0 to 12.

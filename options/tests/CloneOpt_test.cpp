@@ -11,8 +11,7 @@ constexpr uint64_t kVec = Vec3DCell::kCellKey;
 constexpr uint64_t kSpacing = ec_CloneSpacing::kCellKey;
 constexpr uint64_t kPriority = ec_ClonePriority::kCellKey;
 
-const std::vector<OptCase>& CloneCases()
-{
+const std::vector<OptCase>& CloneCases() {
     static const std::vector<OptCase> cases = {
         {CloneSrcOpt::kCellKey,
          {
@@ -97,8 +96,7 @@ const std::vector<OptCase>& CloneCases()
 
 using CloneOptTest = OptTest;
 
-TEST_F(CloneOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(CloneOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (double scale : {1.0, 3.0}) {
         UseScale(scale);
         for (const OptCase& c : CloneCases())
@@ -106,15 +104,13 @@ TEST_F(CloneOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
     }
 }
 
-bool SameVec(const Vec3<double>& a, const Vec3<double>& b)
-{
+bool SameVec(const Vec3<double>& a, const Vec3<double>& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 // The vectors are outside the shared scramble: the pivot comes back on a
 // reset and through its setter, the random offset is kept.
-TEST_F(CloneOptTest, PivotIsResetAndRandomOffsetIsKept)
-{
+TEST_F(CloneOptTest, PivotIsResetAndRandomOffsetIsKept) {
     CloneSrcOpt src;
     ASSERT_NE(src.At<Vec3DCell>(CloneSrcOpt::kPivot), nullptr);
     EXPECT_TRUE(SameVec(src.At<Vec3DCell>(CloneSrcOpt::kPivot)->m_val, Vec3<double>(0.5, 0.5, 0.0)));
@@ -146,12 +142,11 @@ TEST_F(CloneOptTest, PivotIsResetAndRandomOffsetIsKept)
 }
 
 // Creating missing tags again writes the pivot only when it was missing.
-TEST_F(CloneOptTest, CompleteSetKeepsItsPivotOnAllocation)
-{
+TEST_F(CloneOptTest, CompleteSetKeepsItsPivotOnAllocation) {
     CloneSrcOpt full;
     full.At<Vec3DCell>(CloneSrcOpt::kPivot)->m_val = Vec3<double>(1, 1, 1);
     full.AllocTags();
     EXPECT_TRUE(SameVec(full.At<Vec3DCell>(CloneSrcOpt::kPivot)->m_val, Vec3<double>(1, 1, 1)));
 }
 
-} // namespace
+}  // namespace

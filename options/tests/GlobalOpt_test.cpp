@@ -10,8 +10,7 @@ namespace {
 constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kDbl = DblCell::kCellKey;
 
-const std::vector<OptCase>& GlobalCases()
-{
+const std::vector<OptCase>& GlobalCases() {
     static const std::vector<OptCase> cases = {
         {GlobalOpt::kCellKey,
          {{"Debug", DebugOpt::kCellKey, 0, false, true},
@@ -36,62 +35,69 @@ const std::vector<OptCase>& GlobalCases()
          {{"System", ec_DistUnits::kCellKey, 0}, {"Digits", kInt, 2}, {"KnotDigits", kInt, 2}}},
         {PortAxisOpt::kCellKey, {{"PortAxis", kInt, 1}}},
         {NurbsDebugOpt::kCellKey,
-         {{"SegFlagId", kInt, 1},         {"ShowCurvAnglDer", kInt, 0},
-          {"Type", kInt, 0},              {"Axis", kInt, 0},
-          {"SampleCnt", kInt, 64},        {"CosDer", kInt, 0},
-          {"Numerical", kInt, 0},         {"Mag0", kDbl, 500.0},
-          {"Mag1", kDbl, 100.0},          {"Mag2", kDbl, 100.0},
-          {"Mag3", kDbl, 100.0},          {"Mag4", kDbl, 100.0},
-          {"Mag5", kDbl, 100.0},          {"Mag6", kDbl, 100.0},
-          {"ShowIterTests", kInt, 0},     {"TestType", ec_IterTestType::kCellKey, 0},
-          {"NoisePntCount", kInt, 16},    {"NoisePntThresh", kDbl, 0.0},
-          {"ShowNoisePnt", kInt, 0},      {"ShowNoisePntId", kInt, 0},
-          {"IterSingle", kInt, 0},        {"IterSingleId", kInt, 0},
-          {"IterAlpha", kDbl, 0.5},       {"IterMaxCnt", kInt, 0},
-          {"IterShowDestPnt", kInt, 0},   {"IterShowDestPath", kInt, 0},
-          {"IterShowBBTree", kInt, 0},    {"IterBBTreeLevel", kInt, 1}}},
+         {{"SegFlagId", kInt, 1},
+          {"ShowCurvAnglDer", kInt, 0},
+          {"Type", kInt, 0},
+          {"Axis", kInt, 0},
+          {"SampleCnt", kInt, 64},
+          {"CosDer", kInt, 0},
+          {"Numerical", kInt, 0},
+          {"Mag0", kDbl, 500.0},
+          {"Mag1", kDbl, 100.0},
+          {"Mag2", kDbl, 100.0},
+          {"Mag3", kDbl, 100.0},
+          {"Mag4", kDbl, 100.0},
+          {"Mag5", kDbl, 100.0},
+          {"Mag6", kDbl, 100.0},
+          {"ShowIterTests", kInt, 0},
+          {"TestType", ec_IterTestType::kCellKey, 0},
+          {"NoisePntCount", kInt, 16},
+          {"NoisePntThresh", kDbl, 0.0},
+          {"ShowNoisePnt", kInt, 0},
+          {"ShowNoisePntId", kInt, 0},
+          {"IterSingle", kInt, 0},
+          {"IterSingleId", kInt, 0},
+          {"IterAlpha", kDbl, 0.5},
+          {"IterMaxCnt", kInt, 0},
+          {"IterShowDestPnt", kInt, 0},
+          {"IterShowDestPath", kInt, 0},
+          {"IterShowBBTree", kInt, 0},
+          {"IterBBTreeLevel", kInt, 1}}},
     };
     return cases;
 }
 
-class GlobalOptTest : public OptTest
-{
+class GlobalOptTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         m_sys = new TestSysIO;
         g_sys.MoveObj(m_sys);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         g_lib.ResetObj();
         g_sys.ResetObj();
         OptTest::TearDown();
     }
-    static const char* PresetPath(GlobalOpt& g)
-    {
+    static const char* PresetPath(GlobalOpt& g) {
         return g.At<StringCell>(GlobalOpt::kPresetPath)->m_val.GetString();
     }
     TestSysIO* m_sys = nullptr;
 };
 
-TEST_F(GlobalOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(GlobalOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (const OptCase& c : GlobalCases())
         CheckOptCase(c);
 }
 
-TEST_F(GlobalOptTest, OptionFlagOfThePickAxisCoversItsNestedTag)
-{
+TEST_F(GlobalOptTest, OptionFlagOfThePickAxisCoversItsNestedTag) {
     GlobalOpt g;
     const Tag* axis = g.At<PortAxisOpt>(GlobalOpt::kPickPortAxis)->GetTagT(PortAxisOpt::kPortAxis);
     EXPECT_TRUE(axis->IsOptFlag());
     EXPECT_FALSE(g.At<UnitsData>(GlobalOpt::kUnits)->GetTagT(0)->IsOptFlag());
 }
 
-TEST_F(GlobalOptTest, CancelledFolderChoiceChangesNothing)
-{
+TEST_F(GlobalOptTest, CancelledFolderChoiceChangesNothing) {
     GlobalOpt g;
     g.Refresh();
     g.SetUserPresetPath();
@@ -103,8 +109,7 @@ TEST_F(GlobalOptTest, CancelledFolderChoiceChangesNothing)
     EXPECT_EQ(m_sys->log[0], "folder:Shape Library Directory|");
 }
 
-TEST_F(GlobalOptTest, NewFolderRebuildsTheLibraryAndSameFolderDoesNot)
-{
+TEST_F(GlobalOptTest, NewFolderRebuildsTheLibraryAndSameFolderDoesNot) {
     GlobalOpt g;
     m_sys->dialog_reply = "/presets/a";
     g.SetUserPresetPath();
@@ -131,8 +136,7 @@ TEST_F(GlobalOptTest, NewFolderRebuildsTheLibraryAndSameFolderDoesNot)
     EXPECT_STREQ(PresetPath(g), "/presets/a");
 }
 
-TEST_F(GlobalOptTest, ResetReachesEveryNestedSet)
-{
+TEST_F(GlobalOptTest, ResetReachesEveryNestedSet) {
     GlobalOpt g;
     Scramble(g);
     g.DefaultTags();
@@ -146,4 +150,4 @@ TEST_F(GlobalOptTest, ResetReachesEveryNestedSet)
         EXPECT_EQ(d->At<IntCell>(i)->m_val, 0);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@ constexpr uint64_t kInt = IntCell::kCellKey;
 
 using ModifyOptTest = OptTest;
 
-TEST_F(ModifyOptTest, HasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(ModifyOptTest, HasItsTagsDefaultsAndStoredForm) {
     const std::vector<OptExpect> rows = {
         {"DragMode", ec_SelMode::kCellKey, 0},
         {"DragRefine", ec_DragRefine::kCellKey, 1},
@@ -25,4 +24,4 @@ TEST_F(ModifyOptTest, HasItsTagsDefaultsAndStoredForm)
     CheckOptCase({ModifyOpt::kCellKey, rows});
 }
 
-} // namespace
+}  // namespace

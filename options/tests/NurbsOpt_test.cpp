@@ -10,8 +10,7 @@ constexpr uint64_t kDbl = DblCell::kCellKey;
 constexpr double kThresh = 9.999999747378752e-06;
 constexpr double kDeg = 0.017453292519943295;
 
-const std::vector<OptCase>& NurbsCases()
-{
+const std::vector<OptCase>& NurbsCases() {
     static const std::vector<OptCase> cases = {
         {NurbsObjOpt::kCellKey,
          {
@@ -83,16 +82,14 @@ const std::vector<OptCase>& NurbsCases()
 
 using NurbsOptTest = OptTest;
 
-TEST_F(NurbsOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(NurbsOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (const OptCase& c : NurbsCases())
         CheckOptCase(c);
 }
 
-TEST_F(NurbsOptTest, DataVersionsAndLegacyHooks)
-{
+TEST_F(NurbsOptTest, DataVersionsAndLegacyHooks) {
     const std::pair<uint64_t, double> versions[] = {
-        {NurbsObjOpt::kCellKey, 0.0}, {JoinOpt::kCellKey, 2020.0},    {ExplodeOpt::kCellKey, 2020.0},
+        {NurbsObjOpt::kCellKey, 0.0},  {JoinOpt::kCellKey, 2020.0},     {ExplodeOpt::kCellKey, 2020.0},
         {RefineOpt::kCellKey, 2020.0}, {OptimizeOpt::kCellKey, 2020.0}, {DivEdgOpt::kCellKey, 2020.0},
         {FreezeOpt::kCellKey, 2020.0},
     };
@@ -117,8 +114,7 @@ TEST_F(NurbsOptTest, DataVersionsAndLegacyHooks)
     }
 }
 
-TEST_F(NurbsOptTest, ResettingTheObjectSetResetsItsDebugSet)
-{
+TEST_F(NurbsOptTest, ResettingTheObjectSetResetsItsDebugSet) {
     NurbsObjOpt o;
     Scramble(o);
     o.Refresh();
@@ -139,10 +135,9 @@ struct ThreshCase {
     double expected;
 };
 
-TEST_F(NurbsOptTest, EffectiveJoinThreshold)
-{
+TEST_F(NurbsOptTest, EffectiveJoinThreshold) {
     const ThreshCase cases[] = {
-        {0, 0.5, kThresh},  {0, -1.0, kThresh}, {1, 0.5, 0.5},      {1, 0.0, kThresh},
+        {0, 0.5, kThresh},  {0, -1.0, kThresh}, {1, 0.5, 0.5},   {1, 0.0, kThresh},
         {1, -2.0, kThresh}, {1, 1e-9, 1e-9},    {7, 0.25, 0.25},
     };
     JoinOpt fresh;
@@ -157,8 +152,7 @@ TEST_F(NurbsOptTest, EffectiveJoinThreshold)
     }
 }
 
-TEST_F(NurbsOptTest, DivideSetAnswersTheModeQuestionsOnly)
-{
+TEST_F(NurbsOptTest, DivideSetAnswersTheModeQuestionsOnly) {
     struct Case {
         int mode;
         bool dist, count;
@@ -173,15 +167,15 @@ TEST_F(NurbsOptTest, DivideSetAnswersTheModeQuestionsOnly)
         EXPECT_EQ(d.ProcessCheck(DivEdgOpt_IsDistMode_msg::kCellKey), c.dist);
         EXPECT_EQ(d.ProcessCheck(DivEdgOpt::kIsCountModeKey), c.count);
         // Other keys, the set's own and its base's included, are false.
-        for (uint64_t other : {uint64_t(0), DivEdgOpt::kCellKey, HCell::kCellKey, IS_ENUMCELL_ITEM_0::kCellKey,
-                               IS_ENUMCELL_ITEM_1::kCellKey, ec_DivEdgMode::kCellKey})
+        for (uint64_t other :
+             {uint64_t(0), DivEdgOpt::kCellKey, HCell::kCellKey, IS_ENUMCELL_ITEM_0::kCellKey,
+              IS_ENUMCELL_ITEM_1::kCellKey, ec_DivEdgMode::kCellKey})
             EXPECT_FALSE(d.ProcessCheck(other)) << other;
     }
     EXPECT_FALSE(DivEdgOpt().ProcessCheck(DivEdgOpt_IsDistMode_msg::kCellKey));
 }
 
-TEST_F(NurbsOptTest, DistanceQuestionIsAMessageWithItsOwnLink)
-{
+TEST_F(NurbsOptTest, DistanceQuestionIsAMessageWithItsOwnLink) {
     SObject<Cell> msg(Cell::CreateByKey(DivEdgOpt_IsDistMode_msg::kCellKey));
     ASSERT_FALSE(msg.IsNull());
     EXPECT_STREQ(msg->CellName(), "DivEdgOpt_IsDistMode_msg");
@@ -200,13 +194,12 @@ struct FreezeCase {
     double angle;
 };
 
-TEST_F(NurbsOptTest, FreezePresetsWriteTheValueOfTheCurrentModeOnly)
-{
+TEST_F(NurbsOptTest, FreezePresetsWriteTheValueOfTheCurrentModeOnly) {
     const double ten = 0.17453292519943295;
     const FreezeCase cases[] = {
-        {0, &FreezeOpt::SetLow, 4, 0.123},     {0, &FreezeOpt::SetMedium, 8, 0.123},
-        {0, &FreezeOpt::SetHigh, 16, 0.123},   {1, &FreezeOpt::SetLow, 99, 0.3490658503988659},
-        {1, &FreezeOpt::SetMedium, 99, ten},   {1, &FreezeOpt::SetHigh, 99, 0.08726646259971647},
+        {0, &FreezeOpt::SetLow, 4, 0.123},   {0, &FreezeOpt::SetMedium, 8, 0.123},
+        {0, &FreezeOpt::SetHigh, 16, 0.123}, {1, &FreezeOpt::SetLow, 99, 0.3490658503988659},
+        {1, &FreezeOpt::SetMedium, 99, ten}, {1, &FreezeOpt::SetHigh, 99, 0.08726646259971647},
         {2, &FreezeOpt::SetHigh, 99, 0.123},
     };
     for (const FreezeCase& c : cases) {
@@ -228,8 +221,7 @@ TEST_F(NurbsOptTest, FreezePresetsWriteTheValueOfTheCurrentModeOnly)
     }
 }
 
-TEST_F(NurbsOptTest, RefineLevelsAndTheConstructorWithValues)
-{
+TEST_F(NurbsOptTest, RefineLevelsAndTheConstructorWithValues) {
     const double angles[] = {45 * kDeg, 20 * kDeg, 10 * kDeg, 5 * kDeg, 2 * kDeg};
     for (int level = 0; level < RefineOpt::kLevelCount; ++level) {
         RefineOpt r;
@@ -260,4 +252,4 @@ TEST_F(NurbsOptTest, RefineLevelsAndTheConstructorWithValues)
     EXPECT_EQ(given.At<DblCell>(RefineOpt::kAngle)->m_val, 10 * kDeg);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@ constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kDbl = DblCell::kCellKey;
 constexpr double kDeg = 0.017453292519943295;
 
-const std::vector<OptCase>& OffsetCases()
-{
+const std::vector<OptCase>& OffsetCases() {
     static const std::vector<OptCase> cases = {
         {OCurOpt::kCellKey,
          {
@@ -95,18 +94,16 @@ const std::vector<OptCase>& OffsetCases()
 
 using OffsetOptTest = OptTest;
 
-TEST_F(OffsetOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(OffsetOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (const OptCase& c : OffsetCases())
         CheckOptCase(c);
 }
 
-TEST_F(OffsetOptTest, DataVersions)
-{
+TEST_F(OffsetOptTest, DataVersions) {
     const std::pair<uint64_t, double> versions[] = {
-        {OCurOpt::kCellKey, 2020.0},    {OEdgOpt::kCellKey, 2020.0}, {RoundOpt::kCellKey, 0.0},
-        {RCornOpt::kCellKey, 2020.0},   {REdgOpt::kCellKey, 2020.0}, {RoundObjOpt::kCellKey, 0.0},
-        {RoadOpt::kCellKey, 2020.0},    {TopologyOpt::kCellKey, 2020.0},
+        {OCurOpt::kCellKey, 2020.0},  {OEdgOpt::kCellKey, 2020.0},     {RoundOpt::kCellKey, 0.0},
+        {RCornOpt::kCellKey, 2020.0}, {REdgOpt::kCellKey, 2020.0},     {RoundObjOpt::kCellKey, 0.0},
+        {RoadOpt::kCellKey, 2020.0},  {TopologyOpt::kCellKey, 2020.0},
     };
     for (const auto& [key, ver] : versions) {
         SObject<Cell> c(Cell::CreateByKey(key));
@@ -115,8 +112,7 @@ TEST_F(OffsetOptTest, DataVersions)
     }
 }
 
-TEST_F(OffsetOptTest, ResettingARoundingSetResetsItsNestedRound)
-{
+TEST_F(OffsetOptTest, ResettingARoundingSetResetsItsNestedRound) {
     REdgOpt e;
     RCornOpt c;
     for (OptSet* s : {static_cast<OptSet*>(&e), static_cast<OptSet*>(&c)}) {
@@ -133,8 +129,7 @@ TEST_F(OffsetOptTest, ResettingARoundingSetResetsItsNestedRound)
     }
 }
 
-TEST_F(OffsetOptTest, TopologyResetReturnsOnlyTheModeAndMarksOnlyIt)
-{
+TEST_F(OffsetOptTest, TopologyResetReturnsOnlyTheModeAndMarksOnlyIt) {
     TopologyOpt t;
     t.At<EnumICell>(TopologyOpt::kMode)->m_val = 4;
     for (int i = TopologyOpt::kShowElemI; i <= TopologyOpt::kShowCuv; ++i)
@@ -161,8 +156,7 @@ struct TopoLegacyCase {
     int entry;
 };
 
-TEST_F(OffsetOptTest, TopologyMapsTheOldEdgeModeOfOlderDataOnly)
-{
+TEST_F(OffsetOptTest, TopologyMapsTheOldEdgeModeOfOlderDataOnly) {
     const TopoLegacyCase cases[] = {
         {2018.492, "ShowEdgeMode", IntCell::kCellKey, kLegacyBestStart, 0},
         {2018.0, "ShowEdgeMode", IntCell::kCellKey, kLegacyBestStart, 0},
@@ -199,8 +193,7 @@ TEST_F(OffsetOptTest, TopologyMapsTheOldEdgeModeOfOlderDataOnly)
     }
 }
 
-TEST_F(OffsetOptTest, OlderTopologyDataWithTheOldEdgeModeImports)
-{
+TEST_F(OffsetOptTest, OlderTopologyDataWithTheOldEdgeModeImports) {
     // Stored as an older release did: the old tag between current ones.
     HCell old;
     ec_TopoSelMode* mode = ec_TopoSelMode::Create();
@@ -218,7 +211,8 @@ TEST_F(OffsetOptTest, OlderTopologyDataWithTheOldEdgeModeImports)
         EXPECT_EQ(t.FindTag("ShowEdgeMode"), -1);
         EXPECT_EQ(t.At<EnumICell>(TopologyOpt::kMode)->m_val, 3);
         EXPECT_EQ(t.At<IntCell>(TopologyOpt::kShowPntI)->m_val, 1);
-        for (int i : {TopologyOpt::kShowElemI, TopologyOpt::kShowEdgI, TopologyOpt::kShowDuv, TopologyOpt::kShowCuv})
+        for (int i :
+             {TopologyOpt::kShowElemI, TopologyOpt::kShowEdgI, TopologyOpt::kShowDuv, TopologyOpt::kShowCuv})
             EXPECT_EQ(t.At<IntCell>(i)->m_val, 0);
     }
 }
@@ -235,11 +229,10 @@ struct LaneCase {
     bool reachable;
 };
 
-TEST_F(OffsetOptTest, LaneAccessorsFollowTheFlagsAndTheSketchColour)
-{
+TEST_F(OffsetOptTest, LaneAccessorsFollowTheFlagsAndTheSketchColour) {
     const LaneCase cases[] = {
-        {1, 1, 0, true},   {1, 1, 12, true}, {1, 1, 5, true},   {0, 1, 5, true},
-        {1, 0, 5, true},   {1, 1, -1, false}, {1, 1, 13, false}, {1, 1, -7, false},
+        {1, 1, 0, true}, {1, 1, 12, true},  {1, 1, 5, true},   {0, 1, 5, true},
+        {1, 0, 5, true}, {1, 1, -1, false}, {1, 1, 13, false}, {1, 1, -7, false},
     };
     for (const LaneCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.lanesOn << c.sideOn << " colour " << c.colour);
@@ -272,11 +265,10 @@ struct SetLaneCase {
     int written;
 };
 
-TEST_F(OffsetOptTest, SettingLanesWritesOneColourOrAll)
-{
+TEST_F(OffsetOptTest, SettingLanesWritesOneColourOrAll) {
     const SetLaneCase cases[] = {
-        {0, 4, 3, 0.5, 3, 0.5, -1},   {0, -1, 3, 0.5, 3, 0.5, -1},   {1, 4, 3, 0.5, 3, 0.5, 4},
-        {1, 12, 2, 1.0, 2, 1.0, 12},  {1, -1, 3, 0.5, 0, 0.0, -2},   {0, 4, 0, -0.1, 0, 0.0, -1},
+        {0, 4, 3, 0.5, 3, 0.5, -1},   {0, -1, 3, 0.5, 3, 0.5, -1}, {1, 4, 3, 0.5, 3, 0.5, 4},
+        {1, 12, 2, 1.0, 2, 1.0, 12},  {1, -1, 3, 0.5, 0, 0.0, -2}, {0, 4, 0, -0.1, 0, 0.0, -1},
         {0, 4, -5, -3.0, 0, 0.0, -1}, {1, 0, 1, 0.0, 1, 0.0, 0},
     };
     for (const SetLaneCase& c : cases) {
@@ -311,8 +303,7 @@ TEST_F(OffsetOptTest, SettingLanesWritesOneColourOrAll)
     EXPECT_EQ(r.Lanes()->Lane(7)->count, 6);
 }
 
-TEST_F(OffsetOptTest, RoadKeepsItsLanesAcrossAResetAndASaveAndLoad)
-{
+TEST_F(OffsetOptTest, RoadKeepsItsLanesAcrossAResetAndASaveAndLoad) {
     RoadOpt r;
     ProbeRoadTool tool{3};
     r.At<IntCell>(RoadOpt::kEditAllSketch)->m_val = 1;
@@ -331,4 +322,4 @@ TEST_F(OffsetOptTest, RoadKeepsItsLanesAcrossAResetAndASaveAndLoad)
     EXPECT_EQ(back.Lanes()->Lane(2)->count, 1);
 }
 
-} // namespace
+}  // namespace

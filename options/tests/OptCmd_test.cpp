@@ -54,19 +54,25 @@ FakeHost* s_fake = nullptr;
 
 HostXPanelID kForm = reinterpret_cast<HostXPanelID>(0x1234);
 
-std::string Second(const char* t2) { return t2 && *t2 ? std::string(" | ") + t2 : ""; }
-void Info(const char* t, const char* t2) { s_fake->log.push_back(std::string("info ") + t + Second(t2)); }
-void Error(const char* t, const char* t2) { s_fake->log.push_back(std::string("error ") + t + Second(t2)); }
-void Warning(const char* t, const char*) { s_fake->log.push_back(std::string("warning ") + t); }
-int OkCancel(const char* title, const char* t, const char* t2)
-{
+std::string Second(const char* t2) {
+    return t2 && *t2 ? std::string(" | ") + t2 : "";
+}
+void Info(const char* t, const char* t2) {
+    s_fake->log.push_back(std::string("info ") + t + Second(t2));
+}
+void Error(const char* t, const char* t2) {
+    s_fake->log.push_back(std::string("error ") + t + Second(t2));
+}
+void Warning(const char* t, const char*) {
+    s_fake->log.push_back(std::string("warning ") + t);
+}
+int OkCancel(const char* title, const char* t, const char* t2) {
     s_fake->log.push_back(std::string("okcancel ") + title + " | " + t + " | " + (t2 ? t2 : ""));
     return s_fake->okCancelAnswer;
 }
 const HostMessageFuncs kMessages = {Info, Error, Warning, OkCancel};
 
-HostXPanelID Create(int type, const HostXPanelControl* c)
-{
+HostXPanelID Create(int type, const HostXPanelControl* c) {
     if (type != HOST_XPANEL_FORM)
         return nullptr;
     s_fake->form = FakeForm{};
@@ -74,37 +80,33 @@ HostXPanelID Create(int type, const HostXPanelControl* c)
         s_fake->form.controls.push_back(*c);
     return kForm;
 }
-void Destroy(HostXPanelID) { s_fake->form.destroyed = true; }
-bool IsText(uint32_t cid)
-{
+void Destroy(HostXPanelID) {
+    s_fake->form.destroyed = true;
+}
+bool IsText(uint32_t cid) {
     const std::string& k = s_fake->form.dataKinds[cid];
     return k == "string" || k == "sInfo";
 }
-void Set(HostXPanelID, uint32_t cid, const void* v)
-{
+void Set(HostXPanelID, uint32_t cid, const void* v) {
     if (IsText(cid))
         s_fake->form.texts[cid] = static_cast<const char*>(v);
     else
         s_fake->form.ints[cid] = *static_cast<const int*>(v);
 }
-const void* Get(HostXPanelID, uint32_t cid)
-{
+const void* Get(HostXPanelID, uint32_t cid) {
     if (IsText(cid))
         return s_fake->form.texts[cid].c_str();
     return &s_fake->form.ints[cid];
 }
-int Post(HostXPanelID p)
-{
+int Post(HostXPanelID p) {
     ++s_fake->posts;
     return s_fake->user(p);
 }
-void Describe(HostXPanelID, const HostXPanelData* d)
-{
+void Describe(HostXPanelID, const HostXPanelData* d) {
     for (; d->vid; ++d)
         s_fake->form.dataKinds[d->vid] = d->kind;
 }
-void Hints(HostXPanelID, const HostXPanelHint* h)
-{
+void Hints(HostXPanelID, const HostXPanelHint* h) {
     for (; h->kind != HOST_XHINT_END; ++h) {
         s_fake->form.hints.push_back(*h);
         if (h->kind == HOST_XHINT_CHANGE)
@@ -115,8 +117,7 @@ void Hints(HostXPanelID, const HostXPanelHint* h)
 }
 const HostXPanelFuncs kPanel = {HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, Describe, Hints};
 
-void* Global(const char* name, int)
-{
+void* Global(const char* name, int) {
     const std::string s = name;
     if (s == HOST_SVC_MESSAGES)
         return const_cast<HostMessageFuncs*>(&kMessages);
@@ -130,36 +131,36 @@ void* Global(const char* name, int)
 }
 
 // The user types a value: the form stores it and tells the change callback.
-void Type(HostXPanelID p, uint32_t cid, int v)
-{
+void Type(HostXPanelID p, uint32_t cid, int v) {
     s_fake->form.ints[cid] = v;
     if (s_fake->form.change)
         s_fake->form.change(p, cid, cid, HOST_XEVENT_VALUE);
 }
-void TypeText(uint32_t cid, const std::string& t) { s_fake->form.texts[cid] = t; }
-void Press(HostXPanelID p, uint32_t cid) { s_fake->form.buttons.at(cid)(p, cid); }
+void TypeText(uint32_t cid, const std::string& t) {
+    s_fake->form.texts[cid] = t;
+}
+void Press(HostXPanelID p, uint32_t cid) {
+    s_fake->form.buttons.at(cid)(p, cid);
+}
 
 // --- the tree ---
 
-UnitsData* Units()
-{
+UnitsData* Units() {
     GlobalOpt* g = GlobalOptOfTree();
     return g ? g->At<UnitsData>(GlobalOpt::kUnits) : nullptr;
 }
-int UnitInt(int tag)
-{
+int UnitInt(int tag) {
     Cell* c = Units()->GetTagTM(tag)->GetM();
-    return c->IsInherited(EnumICell::kCellKey) ? static_cast<EnumICell*>(c)->Int() : static_cast<IntCell*>(c)->m_val;
+    return c->IsInherited(EnumICell::kCellKey) ? static_cast<EnumICell*>(c)->Int()
+                                               : static_cast<IntCell*>(c)->m_val;
 }
-Tag* TreeTag(int set, const char* name)
-{
+Tag* TreeTag(int set, const char* name) {
     Cell* c = g_opt->CellAt(set);
     HCell* h = c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
     const int i = h ? h->FindTag(name) : -1;
     return i >= 0 ? h->GetTagTM(i) : nullptr;
 }
-int SnapInt(const char* name)
-{
+int SnapInt(const char* name) {
     Tag* t = TreeTag(Opt::kSnap, name);
     const Cell* c = t ? t->Get() : nullptr;
     if (!c)
@@ -167,20 +168,21 @@ int SnapInt(const char* name)
     return c->IsInherited(EnumICell::kCellKey) ? static_cast<const EnumICell*>(c)->Int()
                                                : static_cast<const IntCell*>(c)->m_val;
 }
-std::string VaultPath()
-{
+std::string VaultPath() {
     Tag* t = TreeTag(Opt::kVault, "Path");
     const Cell* c = t ? t->Get() : nullptr;
     return c ? static_cast<const StringCell*>(c)->m_val.GetString() : "(none)";
 }
-std::string PresetPath() { return GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.GetString(); }
-int PresetPathType() { return GlobalOptOfTree()->At<EnumICell>(GlobalOpt::kPresetPathType)->Int(); }
+std::string PresetPath() {
+    return GlobalOptOfTree()->At<StringCell>(GlobalOpt::kPresetPath)->m_val.GetString();
+}
+int PresetPathType() {
+    return GlobalOptOfTree()->At<EnumICell>(GlobalOpt::kPresetPathType)->Int();
+}
 
-class OptCmdTest : public ::testing::Test
-{
+class OptCmdTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* t = std::getenv("STAVORA_TEST_TMP");
         m_root = std::string(t && *t ? t : "/tmp") + "/optcmd/" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -193,21 +195,18 @@ protected:
         // As the first activation does: no files yet, so the defaults.
         LoadOptions(g_opt_leg, g_opt);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         Shutdown(m_start);
         globalm = nullptr;
         s_fake = nullptr;
         unsetenv("STAVORA_SETTINGS_ROOT");
     }
-    std::string CfgPath() const
-    {
+    std::string CfgPath() const {
         return m_root + "/Library/Preferences/Pelvane3D/LightWave/ver2025.2/options_hw" +
                std::to_string(0x1234567) + ".cfg";
     }
     int Run() { return Activate_q_KemdoOptions(3, Global, nullptr, nullptr); }
-    std::vector<std::string> Messages() const
-    {
+    std::vector<std::string> Messages() const {
         std::vector<std::string> m;
         for (const std::string& l : m_host.log)
             if (l.rfind("info", 0) == 0 || l.rfind("error", 0) == 0)
@@ -220,8 +219,7 @@ protected:
     void* m_start = nullptr;
 };
 
-TEST_F(OptCmdTest, WrongVersionDoesNothing)
-{
+TEST_F(OptCmdTest, WrongVersionDoesNothing) {
     for (int v : {0, 2, 4, 5}) {
         EXPECT_EQ(Activate_q_KemdoOptions(v, Global, nullptr, nullptr), 1) << v;
     }
@@ -229,8 +227,7 @@ TEST_F(OptCmdTest, WrongVersionDoesNothing)
     EXPECT_FALSE(std::filesystem::exists(CfgPath()));
 }
 
-TEST_F(OptCmdTest, FormHasTheControlsDataAndHintsInOrder)
-{
+TEST_F(OptCmdTest, FormHasTheControlsDataAndHintsInOrder) {
     m_host.user = [](HostXPanelID) { return 0; };
     EXPECT_EQ(Run(), 0);
     const FakeForm& f = m_host.form;
@@ -272,9 +269,18 @@ TEST_F(OptCmdTest, FormHasTheControlsDataAndHintsInOrder)
         hints.push_back(s);
     }
     const std::vector<std::string> expected = {
-        "1:32785 Choose vault directory.", "1:32784 Choose preset directory.",
-        "2:32786 SI English", "2:32789 1 0.1 0.01 0.001", "2:32790 1[deg] 0.1[deg] 0.01[deg]",
-        "3:32768", "3:32769", "3:32802", "4:0", "5:32770", "5:32784", "5:32801",
+        "1:32785 Choose vault directory.",
+        "1:32784 Choose preset directory.",
+        "2:32786 SI English",
+        "2:32789 1 0.1 0.01 0.001",
+        "2:32790 1[deg] 0.1[deg] 0.01[deg]",
+        "3:32768",
+        "3:32769",
+        "3:32802",
+        "4:0",
+        "5:32770",
+        "5:32784",
+        "5:32801",
     };
     EXPECT_EQ(hints, expected);
     EXPECT_TRUE(f.destroyed);
@@ -282,8 +288,7 @@ TEST_F(OptCmdTest, FormHasTheControlsDataAndHintsInOrder)
     EXPECT_EQ(f.texts.at(0x8002), "2025.2031 lw BETA");
 }
 
-TEST_F(OptCmdTest, FormShowsTheOptionsOfTheFiles)
-{
+TEST_F(OptCmdTest, FormShowsTheOptionsOfTheFiles) {
     // Written by an earlier run: the command reads the files first.
     g_opt_leg->SetInt(OptLeg::kSnapPixels, 17);
     g_opt_leg->SetInt(OptLeg::kNurbsDivisions, 40);
@@ -312,18 +317,16 @@ TEST_F(OptCmdTest, FormShowsTheOptionsOfTheFiles)
     EXPECT_EQ(g_opt_leg->GetInt(OptLeg::kSnapPixels), 17);
 }
 
-TEST_F(OptCmdTest, ChangeCallbackClampsTheNumbersAtOnce)
-{
+TEST_F(OptCmdTest, ChangeCallbackClampsTheNumbersAtOnce) {
     struct Case {
         uint32_t cid;
         int typed;
         int shown;
     };
     const Case cases[] = {
-        {0x8020, 0, 1},    {0x8020, 40, 30},   {0x8020, 31, 30},  {0x8020, 30, 30},  {0x8020, -5, 1},
-        {0x8021, 300, 256}, {0x8021, 257, 256}, {0x8021, 0, 1},    {0x8021, 256, 256},
-        {0x8014, 1, 2},    {0x8014, 10, 9},    {0x8014, 2, 2},    {0x8013, 10, 9},   {0x8013, -1, 0},
-        {0x8013, 0, 0},
+        {0x8020, 0, 1},     {0x8020, 40, 30},   {0x8020, 31, 30}, {0x8020, 30, 30},   {0x8020, -5, 1},
+        {0x8021, 300, 256}, {0x8021, 257, 256}, {0x8021, 0, 1},   {0x8021, 256, 256}, {0x8014, 1, 2},
+        {0x8014, 10, 9},    {0x8014, 2, 2},     {0x8013, 10, 9},  {0x8013, -1, 0},    {0x8013, 0, 0},
     };
     m_host.user = [&](HostXPanelID p) {
         for (const Case& c : cases) {
@@ -343,8 +346,7 @@ TEST_F(OptCmdTest, ChangeCallbackClampsTheNumbersAtOnce)
     Run();
 }
 
-TEST_F(OptCmdTest, AcceptedValuesAreClampedStoredAndSaved)
-{
+TEST_F(OptCmdTest, AcceptedValuesAreClampedStoredAndSaved) {
     m_host.user = [&](HostXPanelID) {
         // Past the change callback, as a host that does not report edits.
         m_host.form.ints[0x8012] = 1;
@@ -383,8 +385,7 @@ TEST_F(OptCmdTest, AcceptedValuesAreClampedStoredAndSaved)
     EXPECT_TRUE(std::filesystem::exists(CfgPath() + "g"));
 }
 
-TEST_F(OptCmdTest, UnitIndexWrapsByTheUnitCount)
-{
+TEST_F(OptCmdTest, UnitIndexWrapsByTheUnitCount) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {12, 12}, {13, 0}, {-1, 12}, {27, 1}};
     for (const auto& c : cases) {
         m_host.user = [&](HostXPanelID) {
@@ -396,8 +397,7 @@ TEST_F(OptCmdTest, UnitIndexWrapsByTheUnitCount)
     }
 }
 
-TEST_F(OptCmdTest, PresetPathLimit)
-{
+TEST_F(OptCmdTest, PresetPathLimit) {
     const std::string ok = "/" + std::string(258, 'p');
     m_host.user = [&](HostXPanelID) {
         TypeText(0x8010, ok);
@@ -418,11 +418,11 @@ TEST_F(OptCmdTest, PresetPathLimit)
     EXPECT_EQ(PresetPathType(), 0);
     // A vault folder too long is dropped without a word.
     EXPECT_EQ(VaultPath(), "");
-    EXPECT_EQ(Messages(), (std::vector<std::string>{"error Preset path too long!", "info Kemdo options saved."}));
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"error Preset path too long!", "info Kemdo options saved."}));
 }
 
-TEST_F(OptCmdTest, CancelWritesNothing)
-{
+TEST_F(OptCmdTest, CancelWritesNothing) {
     m_host.user = [&](HostXPanelID p) {
         Type(p, 0x8020, 25);
         return 0;
@@ -433,8 +433,7 @@ TEST_F(OptCmdTest, CancelWritesNothing)
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(OptCmdTest, DefaultSettingsThenCancelPutsTheOptionsBack)
-{
+TEST_F(OptCmdTest, DefaultSettingsThenCancelPutsTheOptionsBack) {
     g_opt_leg->SetInt(OptLeg::kSnapPixels, 21);
     Units()->At<IntCell>(UnitsData::kDigits)->m_val = 6;
     ASSERT_TRUE(SaveOptions(g_opt_leg, g_opt));
@@ -459,8 +458,7 @@ TEST_F(OptCmdTest, DefaultSettingsThenCancelPutsTheOptionsBack)
     EXPECT_EQ(std::filesystem::last_write_time(CfgPath()), before);
 }
 
-TEST_F(OptCmdTest, DefaultSettingsThenOkSavesTheDefaults)
-{
+TEST_F(OptCmdTest, DefaultSettingsThenOkSavesTheDefaults) {
     g_opt_leg->SetInt(OptLeg::kSnapPixels, 21);
     ASSERT_TRUE(SaveOptions(g_opt_leg, g_opt));
     m_host.user = [&](HostXPanelID p) {
@@ -474,8 +472,7 @@ TEST_F(OptCmdTest, DefaultSettingsThenOkSavesTheDefaults)
     EXPECT_EQ(g_opt_leg->GetInt(OptLeg::kSnapPixels), 10);
 }
 
-TEST_F(OptCmdTest, AboutAndHelpButtons)
-{
+TEST_F(OptCmdTest, AboutAndHelpButtons) {
     const std::string opened = m_root + "/opened.txt";
     const std::string opener = m_root + "/opener.sh";
     {
@@ -503,8 +500,7 @@ TEST_F(OptCmdTest, AboutAndHelpButtons)
     EXPECT_EQ(line, kOptCmdHelpPage);
 }
 
-TEST_F(OptCmdTest, UnwritableSettingsFolderIsReported)
-{
+TEST_F(OptCmdTest, UnwritableSettingsFolderIsReported) {
     // A file where the settings folders would go.
     const std::string blocked = m_root + "/blocked";
     std::ofstream(blocked) << "x";
@@ -514,4 +510,4 @@ TEST_F(OptCmdTest, UnwritableSettingsFolderIsReported)
     EXPECT_EQ(Messages(), (std::vector<std::string>{"error Cannot write to cfg file!"}));
 }
 
-} // namespace
+}  // namespace

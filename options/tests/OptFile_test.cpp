@@ -17,30 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const OptLeg& r)
-{
+std::string Bytes(const OptLeg& r) {
     return std::string(reinterpret_cast<const char*>(r.bytes), OptLeg::kSize);
 }
 
-int SketchColor(const Opt& t)
-{
+int SketchColor(const Opt& t) {
     return static_cast<const IntCell*>(t.CellAt(Opt::kSketchColor))->m_val;
 }
 
-void SetSketchColor(Opt& t, int v)
-{
+void SetSketchColor(Opt& t, int v) {
     static_cast<IntCell*>(t.CellAt(Opt::kSketchColor))->m_val = v;
 }
 
 // A cell whose export always fails.
-class BrokenCell : public Cell
-{
+class BrokenCell : public Cell {
 public:
     bool Export(MemBlockW&) const override { return false; }
 };
 
-void* FakeGlobal(const char* service, int)
-{
+void* FakeGlobal(const char* service, int) {
     if (std::string(service) == HOST_SVC_PRODUCT)
         return reinterpret_cast<void*>(uintptr_t(0x8ED1));
     if (std::string(service) == HOST_SVC_LOCALE)
@@ -48,11 +43,9 @@ void* FakeGlobal(const char* service, int)
     return nullptr;
 }
 
-class OptFileTest : public OptTest
-{
+class OptFileTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         ASSERT_TRUE(m_tmp.Ok());
         const char* old = getenv("STAVORA_SETTINGS_ROOT");
@@ -65,8 +58,7 @@ protected:
         m_path = m_tmp / "options_hw3.cfg";
         m_treePath = m_path + "g";
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         globalm = nullptr;
         g_sys.ResetObj();
         if (m_hadRoot)
@@ -77,8 +69,7 @@ protected:
     }
     std::string SettingsDir() const { return m_tmp / "Library/Preferences/Pelvane3D/LightWave/ver2025.2"; }
     // A record of this version with a pattern in its reserved bytes.
-    std::string GoodRecord() const
-    {
+    std::string GoodRecord() const {
         OptLeg r;
         r.SetDouble(0, OptLeg::kVersion);
         for (int i = 8; i < 32; ++i)
@@ -89,8 +80,7 @@ protected:
         r.SetDxfDir("/dxf/here");
         return Bytes(r);
     }
-    std::string TreeBytes(const Opt& t) const
-    {
+    std::string TreeBytes(const Opt& t) const {
         const std::vector<unsigned char> b = OptBytes(t);
         return std::string(b.begin(), b.end());
     }
@@ -104,8 +94,7 @@ protected:
     std::string m_treePath;
 };
 
-TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles)
-{
+TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles) {
     ASSERT_FALSE(fs::exists(SettingsDir()));
     // Tools load before they save; the load gives the record its version.
     EXPECT_FALSE(LoadOptions(m_leg, m_tree, 7));
@@ -139,8 +128,7 @@ TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles)
     EXPECT_FALSE(tree->IsDirty());
 }
 
-TEST_F(OptFileTest, LoadingNeverMakesFolders)
-{
+TEST_F(OptFileTest, LoadingNeverMakesFolders) {
     SetSketchColor(*m_tree.GetM(), 9);
     Opt* before = m_tree.GetM();
     EXPECT_FALSE(LoadOptions(m_leg, m_tree, 7));
@@ -155,8 +143,7 @@ TEST_F(OptFileTest, LoadingNeverMakesFolders)
     EXPECT_FALSE(fs::exists(m_tmp / "Library"));
 }
 
-TEST_F(OptFileTest, LegacyFileCasesOfTheLoad)
-{
+TEST_F(OptFileTest, LegacyFileCasesOfTheLoad) {
     const std::string good = GoodRecord();
     OptLeg defaults;
     defaults.SetDouble(0, OptLeg::kVersion);
@@ -166,7 +153,7 @@ TEST_F(OptFileTest, LegacyFileCasesOfTheLoad)
         bool exists;
         std::string data;
         bool result;
-        std::string header; // expected bytes 0..31 (empty: not checked)
+        std::string header;  // expected bytes 0..31 (empty: not checked)
     };
     OptLeg old;
     old.SetDouble(0, 2024.0);
@@ -216,8 +203,7 @@ TEST_F(OptFileTest, LegacyFileCasesOfTheLoad)
     EXPECT_EQ(leg->bytes[24], 0x77);
 }
 
-TEST_F(OptFileTest, RecordFieldsReadFromDiskAreBroughtIntoRange)
-{
+TEST_F(OptFileTest, RecordFieldsReadFromDiskAreBroughtIntoRange) {
     OptLeg r;
     r.SetDouble(0, OptLeg::kVersion);
     r.SetInt(OptLeg::kArchLibType, 1000);
@@ -230,8 +216,7 @@ TEST_F(OptFileTest, RecordFieldsReadFromDiskAreBroughtIntoRange)
     EXPECT_EQ(std::string(m_leg->DxfDir()).size(), size_t(OptLeg::kDxfDirSize - 1));
 }
 
-TEST_F(OptFileTest, TreeFileCasesOfTheLoad)
-{
+TEST_F(OptFileTest, TreeFileCasesOfTheLoad) {
     SystemTestTmp::Write(m_path, GoodRecord());
     Opt src;
     SetSketchColor(src, 4);
@@ -271,8 +256,7 @@ TEST_F(OptFileTest, TreeFileCasesOfTheLoad)
     }
 }
 
-TEST_F(OptFileTest, TreeFilesThatCannotBeReadLeaveTheTree)
-{
+TEST_F(OptFileTest, TreeFilesThatCannotBeReadLeaveTheTree) {
     // A short legacy file: the result comes from the tree file alone.
     SystemTestTmp::Write(m_path, "short");
     SetSketchColor(*m_tree.GetM(), 8);
@@ -295,8 +279,7 @@ TEST_F(OptFileTest, TreeFilesThatCannotBeReadLeaveTheTree)
     fs::remove(m_treePath);
 }
 
-TEST_F(OptFileTest, SaveFailuresAreReportedAndKeepTheOldFiles)
-{
+TEST_F(OptFileTest, SaveFailuresAreReportedAndKeepTheOldFiles) {
     ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
     const std::string oldLeg = SystemTestTmp::Read(m_path);
     const std::string oldTree = SystemTestTmp::Read(m_treePath);
@@ -340,8 +323,7 @@ TEST_F(OptFileTest, SaveFailuresAreReportedAndKeepTheOldFiles)
     (void)oldTree;
 }
 
-TEST_F(OptFileTest, SavesRepeatAndCarryTheHostWords)
-{
+TEST_F(OptFileTest, SavesRepeatAndCarryTheHostWords) {
     ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
     const std::string first = SystemTestTmp::Read(m_path);
     ASSERT_TRUE(SaveOptionsFile(m_path.c_str(), m_leg, m_tree));
@@ -358,4 +340,4 @@ TEST_F(OptFileTest, SavesRepeatAndCarryTheHostWords)
     EXPECT_EQ(r.GetInt(OptLeg::kLocale), 1031);
 }
 
-} // namespace
+}  // namespace

@@ -21,16 +21,14 @@ struct Field {
     bool keep = false;
 };
 
-void AddInts(std::vector<Field>& f, int at, std::vector<int> vals, bool keep = false)
-{
+void AddInts(std::vector<Field>& f, int at, std::vector<int> vals, bool keep = false) {
     for (int v : vals) {
         f.push_back({at, false, double(v), keep});
         at += 4;
     }
 }
 
-void AddDoubles(std::vector<Field>& f, int at, std::vector<double> vals)
-{
+void AddDoubles(std::vector<Field>& f, int at, std::vector<double> vals) {
     for (double v : vals) {
         f.push_back({at, true, v});
         at += 8;
@@ -38,8 +36,7 @@ void AddDoubles(std::vector<Field>& f, int at, std::vector<double> vals)
 }
 
 // A library block; keepFixed: +8, +16, +20, +28 keep their content.
-void AddLib(std::vector<Field>& f, int at, std::vector<int> vals, std::vector<int> kept = {})
-{
+void AddLib(std::vector<Field>& f, int at, std::vector<int> vals, std::vector<int> kept = {}) {
     for (int i = 0; i < 8; ++i) {
         bool keep = false;
         for (int k : kept)
@@ -49,16 +46,14 @@ void AddLib(std::vector<Field>& f, int at, std::vector<int> vals, std::vector<in
 }
 
 // A UV block; the holder at +8 and the padding at +20 are left out.
-void AddUv(std::vector<Field>& f, int at, int make)
-{
+void AddUv(std::vector<Field>& f, int at, int make) {
     AddInts(f, at, {make, 0});
     AddInts(f, at + 16, {0});
     AddDoubles(f, at + 24, {1.0, 1.0, 1.0});
 }
 
 // Every field of the record with its default.
-const std::vector<Field>& Fields()
-{
+const std::vector<Field>& Fields() {
     static const std::vector<Field> fields = [] {
         std::vector<Field> f;
         f.push_back({0, true, 0.0, true});
@@ -155,13 +150,11 @@ const std::vector<Field>& Fields()
     return fields;
 }
 
-double Read(const OptLeg& r, const Field& f)
-{
+double Read(const OptLeg& r, const Field& f) {
     return f.dbl ? r.GetDouble(f.at) : double(r.GetInt(f.at));
 }
 
-TEST(OptLegTest, NewRecordHoldsEveryDefaultAtItsOffsetAndZerosElsewhere)
-{
+TEST(OptLegTest, NewRecordHoldsEveryDefaultAtItsOffsetAndZerosElsewhere) {
     SObject<OptLeg> holder(new OptLeg);
     const OptLeg& r = *holder.Get();
     std::vector<bool> named(OptLeg::kSize, false);
@@ -183,8 +176,7 @@ TEST(OptLegTest, NewRecordHoldsEveryDefaultAtItsOffsetAndZerosElsewhere)
 
 // A reset writes every default but leaves the header, the DXF folder, the
 // padding, the UV holders and the fixed fields of a few library blocks.
-TEST(OptLegTest, DefaultOptionsKeepsOnlyTheKeptFields)
-{
+TEST(OptLegTest, DefaultOptionsKeepsOnlyTheKeptFields) {
     SObject<OptLeg> holder(new OptLeg);
     OptLeg& r = *holder.GetM();
     std::memset(r.bytes, 0xA5, sizeof r.bytes);
@@ -212,8 +204,7 @@ TEST(OptLegTest, DefaultOptionsKeepsOnlyTheKeptFields)
         EXPECT_FALSE(written[size_t(at)]) << at;
 }
 
-TEST(OptLegTest, SanitizeBringsIndexesIntoRangeAndEndsTheFolderText)
-{
+TEST(OptLegTest, SanitizeBringsIndexesIntoRangeAndEndsTheFolderText) {
     SObject<OptLeg> holder(new OptLeg);
     OptLeg& r = *holder.GetM();
     // A fresh record is already sound.
@@ -227,13 +218,20 @@ TEST(OptLegTest, SanitizeBringsIndexesIntoRangeAndEndsTheFolderText)
         int32_t expect;
     };
     const Case cases[] = {
-        {OptLeg::kArchLibType, 7, 6},        {OptLeg::kArchLibType, -5, 0},
-        {OptLeg::kArchLibType, 3, 3},        {OptLeg::kCloneLibType, 99, 3},
-        {OptLeg::kProfLibType, 2, 1},        {OptLeg::kWinLayer, 3, 2},
-        {OptLeg::kWinLayer, -1, 0},          {OptLeg::kWinLibType + 4, 5, 1},
-        {OptLeg::kWinQuarterTurns, 5, 1},    {OptLeg::kWinQuarterTurns + 8, -1, 3},
-        {556 + 4, 11, 10},                   {2452 + 4, -7, -1},
-        {OptLeg::kWallUV + 16, 6, 5},        {OptLeg::kRectUV + 16, -2, 0},
+        {OptLeg::kArchLibType, 7, 6},
+        {OptLeg::kArchLibType, -5, 0},
+        {OptLeg::kArchLibType, 3, 3},
+        {OptLeg::kCloneLibType, 99, 3},
+        {OptLeg::kProfLibType, 2, 1},
+        {OptLeg::kWinLayer, 3, 2},
+        {OptLeg::kWinLayer, -1, 0},
+        {OptLeg::kWinLibType + 4, 5, 1},
+        {OptLeg::kWinQuarterTurns, 5, 1},
+        {OptLeg::kWinQuarterTurns + 8, -1, 3},
+        {556 + 4, 11, 10},
+        {2452 + 4, -7, -1},
+        {OptLeg::kWallUV + 16, 6, 5},
+        {OptLeg::kRectUV + 16, -2, 0},
         {OptLeg::kNurbsDivisions, 100000, 100000},
     };
     for (const Case& c : cases) {
@@ -248,8 +246,7 @@ TEST(OptLegTest, SanitizeBringsIndexesIntoRangeAndEndsTheFolderText)
     EXPECT_EQ(r.bytes[300], 0) << "the text ends inside its buffer";
 }
 
-TEST(OptLegTest, DxfFolderIsCutToItsBuffer)
-{
+TEST(OptLegTest, DxfFolderIsCutToItsBuffer) {
     SObject<OptLeg> holder(new OptLeg);
     OptLeg& r = *holder.GetM();
     r.SetInt(300, 0x11223344);
@@ -262,4 +259,4 @@ TEST(OptLegTest, DxfFolderIsCutToItsBuffer)
     EXPECT_STREQ(r.DxfDir(), "");
 }
 
-} // namespace
+}  // namespace

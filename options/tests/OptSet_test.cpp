@@ -8,8 +8,7 @@ namespace {
 
 // One row of every form. Its table can be cut short to stand for a set built
 // by an older release with fewer tags.
-class ProbeOpt : public OptSet
-{
+class ProbeOpt : public OptSet {
     CELL_DECLARE_KEYS(HCell, "ProbeOpt")
     static ProbeOpt* Create() { return new ProbeOpt; }
     explicit ProbeOpt(int upto = -1) : m_upto(upto) { AllocTags(); }
@@ -17,8 +16,7 @@ class ProbeOpt : public OptSet
 
     enum { kInt, kBool, kDist, kAngle, kItem, kWrap1, kWrap4, kUnits, kAxis, kText, kOptFlag, kCount };
 
-    const OptTable& Table() const override
-    {
+    const OptTable& Table() const override {
         static constexpr OptRow kRows[] = {
             OptVal<IntCell>("Int", 3),
             OptVal<BoolCell>("Bool", 1),
@@ -47,47 +45,47 @@ private:
 
 // A set whose "Int" was stored as "OldInt" up to version 2020, and whose
 // dropped "Gone" is read and thrown away up to 2019.
-class LegacyProbeOpt : public ProbeOpt
-{
+class LegacyProbeOpt : public ProbeOpt {
     CELL_DECLARE_KEYS(HCell, "LegacyProbeOpt")
     static LegacyProbeOpt* Create() { return new LegacyProbeOpt; }
     OptSet* NewBlank() const override { return new LegacyProbeOpt; }
-    LegacyList Legacy() const override
-    {
+    LegacyList Legacy() const override {
         static const s_LegacyEntry kEntries[] = {
-            {"OldInt", IntCell::kCellKey, &OptMakeCell<IntCell>, 2020.0, 2020.0, {"Int", nullptr, nullptr, nullptr}},
-            {"Gone", DblCell::kCellKey, &OptMakeCell<DblCell>, 2019.0, 0.0, {nullptr, nullptr, nullptr, nullptr}},
+            {"OldInt",
+             IntCell::kCellKey,
+             &OptMakeCell<IntCell>,
+             2020.0,
+             2020.0,
+             {"Int", nullptr, nullptr, nullptr}},
+            {"Gone",
+             DblCell::kCellKey,
+             &OptMakeCell<DblCell>,
+             2019.0,
+             0.0,
+             {nullptr, nullptr, nullptr, nullptr}},
         };
         return {kEntries, 2};
     }
 };
 
-class OptSetTest : public OptTest
-{
+class OptSetTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         Cell::Register<ProbeOpt>();
         Cell::Register<LegacyProbeOpt>();
     }
 };
 
-TEST_F(OptSetTest, CreationWritesEveryInitialValueAndResetEveryForm)
-{
+TEST_F(OptSetTest, CreationWritesEveryInitialValueAndResetEveryForm) {
     UseScale(2.0);
     ProbeOpt p;
     const std::vector<OptExpect> created = {
-        {"Int", IntCell::kCellKey, 3},
-        {"Bool", BoolCell::kCellKey, 1},
-        {"Dist", DistCell::kCellKey, 2.5},
-        {"Angle", AngleCell::kCellKey, 0.5},
-        {"Item", ec_TArcMode::kCellKey, 2},
-        {"Wrap1", ec_TArcMode::kCellKey, 0},
-        {"Wrap4", ec_TArcMode::kCellKey, 0},
-        {"Units", UnitsData::kCellKey, 0, false, true},
-        {"Axis", PortAxisOpt::kCellKey, 0},
-        {"Text", StringCell::kCellKey, 0, false, true},
+        {"Int", IntCell::kCellKey, 3},           {"Bool", BoolCell::kCellKey, 1},
+        {"Dist", DistCell::kCellKey, 2.5},       {"Angle", AngleCell::kCellKey, 0.5},
+        {"Item", ec_TArcMode::kCellKey, 2},      {"Wrap1", ec_TArcMode::kCellKey, 0},
+        {"Wrap4", ec_TArcMode::kCellKey, 0},     {"Units", UnitsData::kCellKey, 0, false, true},
+        {"Axis", PortAxisOpt::kCellKey, 0},      {"Text", StringCell::kCellKey, 0, false, true},
         {"Flagged", IntCell::kCellKey, 0, true},
     };
     ExpectTags(p, created);
@@ -100,7 +98,8 @@ TEST_F(OptSetTest, CreationWritesEveryInitialValueAndResetEveryForm)
     EXPECT_EQ(p.At<IntCell>(ProbeOpt::kInt)->m_val, 3);
     EXPECT_EQ(p.At<BoolCell>(ProbeOpt::kBool)->m_val, 1);
     EXPECT_DOUBLE_EQ(p.At<DistCell>(ProbeOpt::kDist)->m_val, 1.25);
-    EXPECT_DOUBLE_EQ(p.At<AngleCell>(ProbeOpt::kAngle)->m_val, 0.25) << "a default apart from the initial value";
+    EXPECT_DOUBLE_EQ(p.At<AngleCell>(ProbeOpt::kAngle)->m_val, 0.25)
+        << "a default apart from the initial value";
     EXPECT_EQ(p.At<EnumICell>(ProbeOpt::kItem)->m_val, 2);
     EXPECT_EQ(p.At<EnumICell>(ProbeOpt::kWrap1)->m_val, 1);
     EXPECT_EQ(p.At<EnumICell>(ProbeOpt::kWrap4)->m_val, 1) << "4 wraps to 1 over 3 items";
@@ -112,8 +111,7 @@ TEST_F(OptSetTest, CreationWritesEveryInitialValueAndResetEveryForm)
         EXPECT_TRUE(p.GetTagT(i)->IsDirty()) << i;
 }
 
-TEST_F(OptSetTest, AllocTagsAddsOnlyTheMissingPlaces)
-{
+TEST_F(OptSetTest, AllocTagsAddsOnlyTheMissingPlaces) {
     ProbeOpt p(4);
     ASSERT_EQ(p.TagCount(), 4);
     p.At<IntCell>(ProbeOpt::kInt)->m_val = 42;
@@ -132,8 +130,7 @@ TEST_F(OptSetTest, AllocTagsAddsOnlyTheMissingPlaces)
     EXPECT_EQ(p.TagCount(), ProbeOpt::kCount);
 }
 
-TEST_F(OptSetTest, FailedImportLeavesTheSetAsItWas)
-{
+TEST_F(OptSetTest, FailedImportLeavesTheSetAsItWas) {
     ProbeOpt src;
     Scramble(src);
     const std::vector<unsigned char> bytes = OptBytes(src);
@@ -160,8 +157,7 @@ TEST_F(OptSetTest, FailedImportLeavesTheSetAsItWas)
     EXPECT_TRUE(live.At<UnitsData>(ProbeOpt::kUnits)->GetTagT(0)->IsDirty());
 }
 
-TEST_F(OptSetTest, CurrentDataWithOneTagFewerIsRefused)
-{
+TEST_F(OptSetTest, CurrentDataWithOneTagFewerIsRefused) {
     ProbeOpt shorter(ProbeOpt::kCount - 1);
     Scramble(shorter);
     ProbeOpt p;
@@ -175,8 +171,7 @@ TEST_F(OptSetTest, CurrentDataWithOneTagFewerIsRefused)
     EXPECT_EQ(p.At<IntCell>(ProbeOpt::kOptFlag)->m_val, 0);
 }
 
-TEST_F(OptSetTest, ImportSkipsARecordOfAnotherClassAtItsPlace)
-{
+TEST_F(OptSetTest, ImportSkipsARecordOfAnotherClassAtItsPlace) {
     // A current block whose first record carries the right name but a double.
     HCell other;
     other.AddTag("Mode", new DblCell(5.0));
@@ -190,8 +185,7 @@ TEST_F(OptSetTest, ImportSkipsARecordOfAnotherClassAtItsPlace)
     EXPECT_EQ(r.At<IntCell>(RectToolOpt::kShowDim)->m_val, 1);
 }
 
-TEST_F(OptSetTest, OlderDataReachesRenamedTagsWithinTheThreshold)
-{
+TEST_F(OptSetTest, OlderDataReachesRenamedTagsWithinTheThreshold) {
     HCell old;
     old.AddTag("OldInt", new IntCell(77));
     old.AddTag("Gone", new DblCell(1.5));
@@ -232,8 +226,7 @@ struct TestTree {
     TestTree() { units = root.AddTag("Units", new UnitsData, true); }
 };
 
-TEST_F(OptSetTest, ToolTagBindsToTheTreeAndTheTreeFollowsTheFocusedTool)
-{
+TEST_F(OptSetTest, ToolTagBindsToTheTreeAndTheTreeFollowsTheFocusedTool) {
     TestTree tree;
     static_cast<UnitsData*>(tree.units->GetM())->At<IntCell>(UnitsData::kDigits)->m_val = 5;
     HCell tool;
@@ -264,8 +257,7 @@ TEST_F(OptSetTest, ToolTagBindsToTheTreeAndTheTreeFollowsTheFocusedTool)
     EXPECT_EQ(gu->At<IntCell>(UnitsData::kKnotDigits)->m_val, 2);
 }
 
-TEST_F(OptSetTest, NestedTagsPairOnlyByNameAndClass)
-{
+TEST_F(OptSetTest, NestedTagsPairOnlyByNameAndClass) {
     HCell tree;
     Tag* treeTag = tree.AddTag("Size", new RectToolSize, true);
     HCell toolHolder;
@@ -278,11 +270,11 @@ TEST_F(OptSetTest, NestedTagsPairOnlyByNameAndClass)
     const RectToolSize* ts = static_cast<const RectToolSize*>(treeTag->Get());
     EXPECT_EQ(odd->GetTagT(0)->Syn(), nullptr) << "X of another class stays unbound";
     ASSERT_NE(odd->GetTagT(1)->Syn(), nullptr);
-    EXPECT_TRUE(odd->GetTagT(1)->Syn()->Find(SSlave<Cell>(static_cast<const Cell&>(*ts->GetTagT(RectToolSize::kSignY)))));
+    EXPECT_TRUE(odd->GetTagT(1)->Syn()->Find(
+        SSlave<Cell>(static_cast<const Cell&>(*ts->GetTagT(RectToolSize::kSignY)))));
 }
 
-TEST_F(OptSetTest, TreeMessagesAreRegisteredCellsWithTheirOwnLink)
-{
+TEST_F(OptSetTest, TreeMessagesAreRegisteredCellsWithTheirOwnLink) {
     for (uint64_t key : {Opt_SetDefault::kCellKey, Opt_SetPresetPathUser::kCellKey}) {
         SObject<Cell> m(Cell::CreateByKey(key));
         ASSERT_FALSE(m.IsNull());
@@ -295,4 +287,4 @@ TEST_F(OptSetTest, TreeMessagesAreRegisteredCellsWithTheirOwnLink)
     EXPECT_EQ(Opt_SetDefault::kCellKey, CellKeyOf("Opt_SetDefault"));
 }
 
-} // namespace
+}  // namespace

@@ -18,8 +18,7 @@
 #include "options/OptSet.h"
 
 // A host whose unit is not the metre.
-class ScaledOsSys : public OsSys
-{
+class ScaledOsSys : public OsSys {
 public:
     explicit ScaledOsSys(double s) : m_scale(s) {}
     double UnitsScale() override { return m_scale; }
@@ -30,8 +29,7 @@ private:
     double m_scale;
 };
 
-class OptTest : public ::testing::Test
-{
+class OptTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterCellClasses(); }
     void TearDown() override { g_os_sys.ResetObj(); }
@@ -52,8 +50,7 @@ struct OptExpect {
 
 inline constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
 
-inline double CellNumber(const Cell* c)
-{
+inline double CellNumber(const Cell* c) {
     if (!c)
         return kNoNumber;
     if (c->CellSKey() == IntCell::kCellKey)
@@ -67,28 +64,24 @@ inline double CellNumber(const Cell* c)
     return kNoNumber;
 }
 
-inline double HostScale()
-{
+inline double HostScale() {
     OsSys* os = g_os_sys.GetM();
     return os ? os->UnitsScale() : 1.0;
 }
 
 // The stored number a row's value stands for.
-inline double ExpectedNumber(const OptExpect& e)
-{
+inline double ExpectedNumber(const OptExpect& e) {
     return e.key == DistCell::kCellKey ? e.value / HostScale() : e.value;
 }
 
-inline bool IsNumberKey(uint64_t key)
-{
-    return key == IntCell::kCellKey || key == BoolCell::kCellKey || Cell::IsKeyInherited(key, DblCell::kCellKey) ||
-           Cell::IsKeyInherited(key, EnumICell::kCellKey);
+inline bool IsNumberKey(uint64_t key) {
+    return key == IntCell::kCellKey || key == BoolCell::kCellKey ||
+           Cell::IsKeyInherited(key, DblCell::kCellKey) || Cell::IsKeyInherited(key, EnumICell::kCellKey);
 }
 
 // Names, order, child classes, option flags and values; skipKept leaves the
 // values of keep rows alone (after a reset they hold what they held).
-inline void ExpectTags(const HCell& set, const std::vector<OptExpect>& rows, bool skipKept = false)
-{
+inline void ExpectTags(const HCell& set, const std::vector<OptExpect>& rows, bool skipKept = false) {
     ASSERT_EQ(set.TagCount(), int(rows.size())) << set.CellName();
     for (int i = 0; i < int(rows.size()); ++i) {
         const OptExpect& e = rows[size_t(i)];
@@ -110,8 +103,7 @@ inline void ExpectTags(const HCell& set, const std::vector<OptExpect>& rows, boo
 
 // Writes a value into every tag that no default of the tables holds; nested
 // sets are scrambled through.
-inline void Scramble(HCell& set)
-{
+inline void Scramble(HCell& set) {
     for (int i = 0; i < set.TagCount(); ++i) {
         Tag* t = set.GetTagTM(i);
         Cell* c = t ? t->GetM() : nullptr;
@@ -135,8 +127,7 @@ inline void Scramble(HCell& set)
 }
 
 // Keep rows still hold the scrambled values.
-inline void ExpectKeptScrambled(const HCell& set, const std::vector<OptExpect>& rows)
-{
+inline void ExpectKeptScrambled(const HCell& set, const std::vector<OptExpect>& rows) {
     for (int i = 0; i < int(rows.size()) && i < set.TagCount(); ++i) {
         const OptExpect& e = rows[size_t(i)];
         if (!e.keep || Cell::IsKeyInherited(e.key, HCell::kCellKey))
@@ -152,8 +143,7 @@ inline void ExpectKeptScrambled(const HCell& set, const std::vector<OptExpect>& 
     }
 }
 
-inline std::vector<unsigned char> OptBytes(const Cell& c)
-{
+inline std::vector<unsigned char> OptBytes(const Cell& c) {
     MemBlock m;
     MemBlockW w(m);
     EXPECT_TRUE(c.Export(w));
@@ -164,8 +154,7 @@ inline std::vector<unsigned char> OptBytes(const Cell& c)
     return out;
 }
 
-inline bool ImportBytes(Cell& c, const std::vector<unsigned char>& bytes, double version = kCellDataVersion)
-{
+inline bool ImportBytes(Cell& c, const std::vector<unsigned char>& bytes, double version = kCellDataVersion) {
     MemBlock m;
     MemBlockW w(m);
     if (!bytes.empty())
@@ -183,8 +172,7 @@ struct OptCase {
 // values, every tag dirty; a reset after scrambling gives the defaults back
 // and leaves keep tags alone; a scrambled set round-trips equal and byte for
 // byte.
-inline void CheckOptCase(const OptCase& c)
-{
+inline void CheckOptCase(const OptCase& c) {
     SObject<Cell> made(Cell::CreateByKey(c.key));
     ASSERT_FALSE(made.IsNull()) << "class not registered";
     ASSERT_TRUE(made->IsInherited(HCell::kCellKey));
@@ -236,8 +224,7 @@ struct OptVersion {
 
 // Each class by key: its data version, a plain set (HCell base when asked),
 // no legacy names (its first tag's name finds no old entry).
-inline void ExpectVersionsNoLegacy(std::initializer_list<OptVersion> cases, bool plainBase = true)
-{
+inline void ExpectVersionsNoLegacy(std::initializer_list<OptVersion> cases, bool plainBase = true) {
     for (const OptVersion& c : cases) {
         SObject<Cell> made(Cell::CreateByKey(c.key));
         ASSERT_FALSE(made.IsNull());
@@ -247,14 +234,15 @@ inline void ExpectVersionsNoLegacy(std::initializer_list<OptVersion> cases, bool
             EXPECT_EQ(set.BaseCellSKey(), HCell::kCellKey) << set.CellName();
         }
         EXPECT_EQ(set.Legacy().count, 0) << set.CellName();
-        EXPECT_LT(set.LegacyTagFindByVerNameKey(1.0, set.GetTagT(0)->Name().GetString(), IntCell::kCellKey, 1e300), 0)
+        EXPECT_LT(
+            set.LegacyTagFindByVerNameKey(1.0, set.GetTagT(0)->Name().GetString(), IntCell::kCellKey, 1e300),
+            0)
             << set.CellName();
     }
 }
 
 // Every case's tags again with lengths under another host scale.
-inline void ExpectTagsAtScale(const std::vector<OptCase>& cases)
-{
+inline void ExpectTagsAtScale(const std::vector<OptCase>& cases) {
     for (const OptCase& c : cases) {
         SObject<Cell> made(Cell::CreateByKey(c.key));
         ExpectTags(*static_cast<HCell*>(made.GetM()), c.rows);

@@ -11,7 +11,7 @@ namespace {
 struct TreeExpect {
     const char* name;
     const char* cls;
-    double value; // value cells: the value (metres), enumerations: the item
+    double value;  // value cells: the value (metres), enumerations: the item
     bool opt;
 };
 
@@ -126,34 +126,28 @@ const TreeExpect kTree[] = {
 };
 static_assert(sizeof(kTree) / sizeof(kTree[0]) == 104);
 
-uint64_t KeyOfName(const char* name)
-{
+uint64_t KeyOfName(const char* name) {
     return Crc64WeText(name, std::strlen(name));
 }
 
 // The library kind of a library choice (its first tag's item).
-int LibKind(const Cell* c)
-{
+int LibKind(const Cell* c) {
     const HCell* h = static_cast<const HCell*>(c);
     return static_cast<const EnumICell*>(h->GetTagT(0)->Get())->m_val;
 }
 
-class OptTreeTest : public OptTest
-{
+class OptTreeTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         m_sys = new TestSysIO;
         g_sys.MoveObj(m_sys);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         g_sys.ResetObj();
         OptTest::TearDown();
     }
-    int Messages(const std::string& line) const
-    {
+    int Messages(const std::string& line) const {
         int n = 0;
         for (const std::string& l : m_sys->log)
             n += l == line;
@@ -162,8 +156,7 @@ protected:
     TestSysIO* m_sys = nullptr;
 };
 
-void ExpectNewTree(const Opt& tree)
-{
+void ExpectNewTree(const Opt& tree) {
     ASSERT_EQ(tree.TagCount(), 104);
     int flagged = 0;
     for (int i = 0; i < 104; ++i) {
@@ -193,14 +186,14 @@ void ExpectNewTree(const Opt& tree)
         if (c->CellSKey() == CellKeyOf("LibOpt")) {
             EXPECT_EQ(LibKind(c), int(e.value));
         } else if (IsNumberKey(c->CellSKey())) {
-            EXPECT_DOUBLE_EQ(CellNumber(c), c->CellSKey() == DistCell::kCellKey ? e.value / HostScale() : e.value);
+            EXPECT_DOUBLE_EQ(CellNumber(c),
+                             c->CellSKey() == DistCell::kCellKey ? e.value / HostScale() : e.value);
         }
     }
     EXPECT_EQ(flagged, 66);
 }
 
-TEST_F(OptTreeTest, NewTreeHoldsTheTagsInOrderWithTheirInitialValues)
-{
+TEST_F(OptTreeTest, NewTreeHoldsTheTagsInOrderWithTheirInitialValues) {
     Opt tree;
     ExpectNewTree(tree);
     EXPECT_FALSE(tree.IsLoaded());
@@ -223,15 +216,13 @@ TEST_F(OptTreeTest, NewTreeHoldsTheTagsInOrderWithTheirInitialValues)
     EXPECT_EQ(tree.TagCount(), 104);
 }
 
-TEST_F(OptTreeTest, FreezeToleranceIsGivenInMetres)
-{
+TEST_F(OptTreeTest, FreezeToleranceIsGivenInMetres) {
     UseScale(2.0);
     Opt tree;
     EXPECT_DOUBLE_EQ(tree.FreezeErr(), 0.025);
 }
 
-TEST_F(OptTreeTest, FreezeErrFixRaisesOnlyToATenthOfALargerSize)
-{
+TEST_F(OptTreeTest, FreezeErrFixRaisesOnlyToATenthOfALargerSize) {
     struct Case {
         double size;
         double expect;
@@ -252,8 +243,7 @@ TEST_F(OptTreeTest, FreezeErrFixRaisesOnlyToATenthOfALargerSize)
     EXPECT_DOUBLE_EQ(tree.FreezeErr(), 0.1);
 }
 
-TEST_F(OptTreeTest, DefaultMessageRestoresEveryValueOnceAndSetsTheLoadedFlag)
-{
+TEST_F(OptTreeTest, DefaultMessageRestoresEveryValueOnceAndSetsTheLoadedFlag) {
     Opt tree;
     static_cast<IntCell*>(tree.CellAt(Opt::kSketchColor))->m_val = 5;
     HCell* arc = tree.At<HCell>(Opt::kArc);
@@ -282,8 +272,7 @@ TEST_F(OptTreeTest, DefaultMessageRestoresEveryValueOnceAndSetsTheLoadedFlag)
     EXPECT_EQ(OptBytes(tree), OptBytes(fresh));
 }
 
-TEST_F(OptTreeTest, OtherMessagesChangeNothing)
-{
+TEST_F(OptTreeTest, OtherMessagesChangeNothing) {
     Opt tree;
     static_cast<IntCell*>(tree.CellAt(Opt::kSketchColor))->m_val = 5;
     tree.Refresh();
@@ -298,8 +287,7 @@ TEST_F(OptTreeTest, OtherMessagesChangeNothing)
     EXPECT_TRUE(m_sys->log.empty());
 }
 
-TEST_F(OptTreeTest, DefaultTagsRestoresValuesAndLibraryKinds)
-{
+TEST_F(OptTreeTest, DefaultTagsRestoresValuesAndLibraryKinds) {
     Opt tree;
     Scramble(tree);
     tree.Refresh();
@@ -320,7 +308,8 @@ TEST_F(OptTreeTest, DefaultTagsRestoresValuesAndLibraryKinds)
     EXPECT_TRUE(tree.GetTagT(Opt::kElementLOpt)->IsDirty());
     // A held set is back at its own defaults.
     const HCell* arc = tree.At<HCell>(Opt::kArc);
-    EXPECT_DOUBLE_EQ(CellNumber(arc->GetTagT(0)->Get()), CellNumber(fresh.At<HCell>(Opt::kArc)->GetTagT(0)->Get()));
+    EXPECT_DOUBLE_EQ(CellNumber(arc->GetTagT(0)->Get()),
+                     CellNumber(fresh.At<HCell>(Opt::kArc)->GetTagT(0)->Get()));
 
     // One setter restores one tag.
     static_cast<IntCell*>(tree.CellAt(Opt::kArrayCloneCountX))->m_val = 9;
@@ -328,8 +317,7 @@ TEST_F(OptTreeTest, DefaultTagsRestoresValuesAndLibraryKinds)
     EXPECT_EQ(static_cast<IntCell*>(tree.CellAt(Opt::kArrayCloneCountX))->m_val, 2);
 }
 
-TEST_F(OptTreeTest, ImportSetsTheLoadedFlagOnlyOnSuccess)
-{
+TEST_F(OptTreeTest, ImportSetsTheLoadedFlagOnlyOnSuccess) {
     Opt src;
     static_cast<IntCell*>(src.CellAt(Opt::kSketchColor))->m_val = 7;
     static_cast<EnumICell*>(src.CellAt(Opt::kRmbSel))->m_val = 0;
@@ -340,7 +328,8 @@ TEST_F(OptTreeTest, ImportSetsTheLoadedFlagOnlyOnSuccess)
     EXPECT_FALSE(newer.IsLoaded());
 
     Opt cut;
-    EXPECT_FALSE(ImportBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)));
+    EXPECT_FALSE(
+        ImportBytes(cut, std::vector<unsigned char>(bytes.begin(), bytes.begin() + bytes.size() / 2)));
     EXPECT_FALSE(cut.IsLoaded());
 
     Opt back;
@@ -351,14 +340,13 @@ TEST_F(OptTreeTest, ImportSetsTheLoadedFlagOnlyOnSuccess)
     EXPECT_EQ(OptBytes(back), bytes);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
 // A tree whose set class was missing when it was stored still reads back:
 // the empty tag's record is skipped, the set keeps its values.
-TEST_F(OptTreeTest, TagWithoutCellIsStoredAndSkipped)
-{
+TEST_F(OptTreeTest, TagWithoutCellIsStoredAndSkipped) {
     Opt src;
     src.GetTagTM(Opt::kArc)->MoveCell(nullptr);
     ASSERT_EQ(src.CellAt(Opt::kArc), nullptr);
@@ -379,4 +367,4 @@ TEST_F(OptTreeTest, TagWithoutCellIsStoredAndSkipped)
     EXPECT_EQ(static_cast<IntCell*>(partial.CellAt(Opt::kSketchColor))->m_val, 3);
 }
 
-} // namespace
+}  // namespace

@@ -7,8 +7,7 @@ namespace {
 constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kDbl = DblCell::kCellKey;
 
-const std::vector<OptCase>& PatchCases()
-{
+const std::vector<OptCase>& PatchCases() {
     static const std::vector<OptCase> cases = {
         {PatchOpt::kCellKey,
          {{"Closed", kInt, 0},
@@ -43,8 +42,7 @@ const std::vector<OptCase>& PatchCases()
 
 using PatchOptTest = OptTest;
 
-TEST_F(PatchOptTest, EverySetHasItsTagsAndStoredForm)
-{
+TEST_F(PatchOptTest, EverySetHasItsTagsAndStoredForm) {
     for (const OptCase& c : PatchCases())
         CheckOptCase(c);
     // No length here goes through the host unit.
@@ -52,17 +50,19 @@ TEST_F(PatchOptTest, EverySetHasItsTagsAndStoredForm)
     ExpectTagsAtScale(PatchCases());
 }
 
-TEST_F(PatchOptTest, DataVersionsAndNoLegacyNames)
-{
+TEST_F(PatchOptTest, DataVersionsAndNoLegacyNames) {
     ExpectVersionsNoLegacy({
-        {PatchOpt::kCellKey, 2020.0},     {FlatPatchOpt::kCellKey, 2018.0}, {TerPatchOpt::kCellKey, 0.0},
-        {SoftOpt::kCellKey, 0.0},         {QuadsPatchOpt::kCellKey, 0.0},   {LoftShapeOpt::kCellKey, 2020.0},
+        {PatchOpt::kCellKey, 2020.0},
+        {FlatPatchOpt::kCellKey, 2018.0},
+        {TerPatchOpt::kCellKey, 0.0},
+        {SoftOpt::kCellKey, 0.0},
+        {QuadsPatchOpt::kCellKey, 0.0},
+        {LoftShapeOpt::kCellKey, 2020.0},
         {LoftRailOpt::kCellKey, 2023.0},
     });
 }
 
-TEST_F(PatchOptTest, RoadSurfacesMakeHolesOnTheRoadsAxis)
-{
+TEST_F(PatchOptTest, RoadSurfacesMakeHolesOnTheRoadsAxis) {
     FlatPatchOpt f;
     EXPECT_EQ(f.At<IntCell>(FlatPatchOpt::kAxis)->m_val, 1) << "top view";
     EXPECT_EQ(f.At<IntCell>(FlatPatchOpt::kHoles)->m_val, 0);
@@ -77,8 +77,7 @@ TEST_F(PatchOptTest, RoadSurfacesMakeHolesOnTheRoadsAxis)
     EXPECT_FALSE(f.GetTagT(FlatPatchOpt::kRemCur)->IsDirty());
 }
 
-TEST_F(PatchOptTest, SettersWriteTheirOwnTagOnly)
-{
+TEST_F(PatchOptTest, SettersWriteTheirOwnTagOnly) {
     TerPatchOpt t;
     t.At<EnumICell>(TerPatchOpt::kMode)->m_val = 0;
     t.At<IntCell>(TerPatchOpt::kCountU)->m_val = 9;
@@ -96,8 +95,7 @@ TEST_F(PatchOptTest, SettersWriteTheirOwnTagOnly)
 }
 
 // Appends the stored form of one text: a count, then 16-bit units.
-void PutText(std::vector<unsigned char>& b, const char* s)
-{
+void PutText(std::vector<unsigned char>& b, const char* s) {
     const int32_t n = int32_t(std::strlen(s));
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&n);
     b.insert(b.end(), p, p + 4);
@@ -108,14 +106,12 @@ void PutText(std::vector<unsigned char>& b, const char* s)
 }
 
 template <class T>
-void PutRaw(std::vector<unsigned char>& b, T v)
-{
+void PutRaw(std::vector<unsigned char>& b, T v) {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(&v);
     b.insert(b.end(), p, p + sizeof(v));
 }
 
-TEST_F(PatchOptTest, QuadSetStoresItsOneTagByteForByte)
-{
+TEST_F(PatchOptTest, QuadSetStoresItsOneTagByteForByte) {
     std::vector<unsigned char> want;
     PutRaw<int32_t>(want, 1);
     PutText(want, "ShowQuadGSur");
@@ -134,8 +130,7 @@ TEST_F(PatchOptTest, QuadSetStoresItsOneTagByteForByte)
     EXPECT_EQ(back.At<IntCell>(0)->m_val, 0);
 }
 
-TEST_F(PatchOptTest, BadStoredDataFailsAndLeavesTheSetAsItWas)
-{
+TEST_F(PatchOptTest, BadStoredDataFailsAndLeavesTheSetAsItWas) {
     LoftShapeOpt src;
     src.At<DblCell>(LoftShapeOpt::kScaleEnd)->m_val = 2.5;
     src.At<IntCell>(LoftShapeOpt::kCapEnds)->m_val = 0;
@@ -168,8 +163,7 @@ TEST_F(PatchOptTest, BadStoredDataFailsAndLeavesTheSetAsItWas)
 
 // A set stored before its later tags existed is read by name; the tags it
 // lacks keep their defaults, behind the ones read.
-TEST_F(PatchOptTest, OlderDataWithFewerTagsFillsTheFirstOnes)
-{
+TEST_F(PatchOptTest, OlderDataWithFewerTagsFillsTheFirstOnes) {
     HCell old;
     old.AddTag("ScaleStart", new DblCell);
     old.AddTag("ScaleEnd", new DblCell);
@@ -181,7 +175,6 @@ TEST_F(PatchOptTest, OlderDataWithFewerTagsFillsTheFirstOnes)
     EXPECT_EQ(dst.At<DblCell>(LoftShapeOpt::kScaleStart)->m_val, 0.25);
     EXPECT_EQ(dst.At<DblCell>(LoftShapeOpt::kScaleEnd)->m_val, 3.0);
     EXPECT_EQ(dst.At<IntCell>(LoftShapeOpt::kCapEnds)->m_val, 1);
-
 }
 
-} // namespace
+}  // namespace

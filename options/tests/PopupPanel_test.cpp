@@ -19,33 +19,38 @@ namespace {
 
 std::vector<std::string> s_errors;
 void Info(const char*, const char*) {}
-void Error(const char* t, const char*) { s_errors.push_back(t); }
-int OkCancel(const char*, const char*, const char*) { return 0; }
+void Error(const char* t, const char*) {
+    s_errors.push_back(t);
+}
+int OkCancel(const char*, const char*, const char*) {
+    return 0;
+}
 const HostMessageFuncs kMessages = {Info, Error, Info, OkCancel};
 
 int s_picked = 0;
 bool s_hasValue = true;
-const void* Get(HostXPanelID, uint32_t) { return s_hasValue ? &s_picked : nullptr; }
-const HostXPanelFuncs kForm = {HOST_XPANEL_VERSION, nullptr, nullptr, nullptr, Get, nullptr, nullptr, nullptr};
+const void* Get(HostXPanelID, uint32_t) {
+    return s_hasValue ? &s_picked : nullptr;
+}
+const HostXPanelFuncs kForm = {
+    HOST_XPANEL_VERSION, nullptr, nullptr, nullptr, Get, nullptr, nullptr, nullptr};
 HostXPanelID kPanel = reinterpret_cast<HostXPanelID>(0x10);
 
-void* Global(const char* name, int)
-{
+void* Global(const char* name, int) {
     return std::string(name) == HOST_SVC_MESSAGES ? const_cast<HostMessageFuncs*>(&kMessages) : nullptr;
 }
 
 // The popup of a rectangle size over a folder of the test, with the typed
 // name scripted.
-class TestManager : public PresetPopupCellManager
-{
+class TestManager : public PresetPopupCellManager {
 public:
-    TestManager(Cell* owner, std::string root) : PresetPopupCellManager(owner, "RectSize"), m_root(std::move(root)) {}
+    TestManager(Cell* owner, std::string root)
+        : PresetPopupCellManager(owner, "RectSize"), m_root(std::move(root)) {}
     std::string typed;
 
 protected:
     void PresetRoot(DynamicString<char>& out) const override { out.SetString(m_root.c_str()); }
-    bool AskName(const char*, DynamicString<char>& out) override
-    {
+    bool AskName(const char*, DynamicString<char>& out) override {
         out.SetString(typed.c_str());
         return true;
     }
@@ -55,11 +60,9 @@ private:
     std::string m_root;
 };
 
-class PopupPanelTest : public OptTest
-{
+class PopupPanelTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         const char* t = std::getenv("STAVORA_TEST_TMP");
         m_root = std::string(t && *t ? t : "/tmp") + "/popup_panel/" +
@@ -70,14 +73,12 @@ protected:
         s_errors.clear();
         s_hasValue = true;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         globalm = nullptr;
         OptTest::TearDown();
     }
     // Every file below the test's folder.
-    std::vector<std::string> Files() const
-    {
+    std::vector<std::string> Files() const {
         std::vector<std::string> out;
         for (const auto& e : std::filesystem::recursive_directory_iterator(m_root))
             if (e.is_regular_file())
@@ -87,8 +88,7 @@ protected:
     std::string m_root;
 };
 
-TEST_F(PopupPanelTest, ItemsComeFromTheManagerAndPicksGoToIt)
-{
+TEST_F(PopupPanelTest, ItemsComeFromTheManagerAndPicksGoToIt) {
     PopupRectToolSize owner;
     TestManager m(&owner, m_root + "/presets");
     const HostXPanelHint h = PopupPanelHint(&m, 0x8100);
@@ -122,14 +122,12 @@ TEST_F(PopupPanelTest, ItemsComeFromTheManagerAndPicksGoToIt)
     EXPECT_FALSE(PopupPanelPick(nullptr, &kForm, kPanel, 0x8100));
 }
 
-TEST_F(PopupPanelTest, UnsafeTypedNamesAreRefusedWithAMessage)
-{
+TEST_F(PopupPanelTest, UnsafeTypedNamesAreRefusedWithAMessage) {
     PopupRectToolSize owner;
     TestManager m(&owner, m_root + "/presets");
     m.PopupRefreshName();
     const std::string longest(PresetPopupCellManager::kMaxFileName - 6, 'n');
-    const std::string bad[] = {"../escape", "a/b", "..", "a\\b", "tab\there", "new\nline", "",
-                               longest + "n"};
+    const std::string bad[] = {"../escape", "a/b", "..", "a\\b", "tab\there", "new\nline", "", longest + "n"};
     for (const std::string& name : bad) {
         s_errors.clear();
         m.typed = name;
@@ -149,8 +147,7 @@ TEST_F(PopupPanelTest, UnsafeTypedNamesAreRefusedWithAMessage)
     EXPECT_EQ(m.PopupCount(), 4);
 }
 
-TEST_F(PopupPanelTest, RootFolderAndFilePaths)
-{
+TEST_F(PopupPanelTest, RootFolderAndFilePaths) {
     PopupRectToolSize owner;
     TestManager m(&owner, m_root + "/presets/");
     Path<char> p;
@@ -172,4 +169,4 @@ TEST_F(PopupPanelTest, RootFolderAndFilePaths)
     EXPECT_FALSE(none.CalcLibDirPath(p));
 }
 
-} // namespace
+}  // namespace

@@ -20,8 +20,7 @@
 
 namespace {
 
-std::string MakeTempDir()
-{
+std::string MakeTempDir() {
     const char* base = std::getenv("STAVORA_TEST_TMP");
     std::string tmpl = std::string(base && *base ? base : "/tmp") + "/presets_XXXXXX";
     std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -30,8 +29,7 @@ std::string MakeTempDir()
     return made ? std::string(made) : std::string();
 }
 
-std::vector<std::string> ListFiles(const std::string& folder)
-{
+std::vector<std::string> ListFiles(const std::string& folder) {
     Container<WFILE> files;
     SysIO::ScanFiles(files, folder.c_str(), nullptr, false);
     std::vector<std::string> out;
@@ -41,8 +39,7 @@ std::vector<std::string> ListFiles(const std::string& folder)
 }
 
 // A manager whose dialog, folder browser and (optionally) root are scripted.
-class ScriptedManager : public PresetPopupCellManager
-{
+class ScriptedManager : public PresetPopupCellManager {
 public:
     using PresetPopupCellManager::PresetPopupCellManager;
 
@@ -54,15 +51,13 @@ public:
     std::string root;
 
 protected:
-    void PresetRoot(DynamicString<char>& out) const override
-    {
+    void PresetRoot(DynamicString<char>& out) const override {
         if (ownRoot)
             out.SetString(root.c_str());
         else
             PresetPopupCellManager::PresetRoot(out);
     }
-    bool AskName(const char* p, DynamicString<char>& out) override
-    {
+    bool AskName(const char* p, DynamicString<char>& out) override {
         proposed = p ? p : "";
         if (cancel)
             return false;
@@ -72,13 +67,13 @@ protected:
     void ShowFolder(const Path<char>& folder) override { shown.push_back(folder.GetString()); }
 };
 
-double DistOf(const RectToolSize& s, int tag) { return s.At<DblCell>(tag)->m_val; }
+double DistOf(const RectToolSize& s, int tag) {
+    return s.At<DblCell>(tag)->m_val;
+}
 
-class PresetOptTest : public OptTest
-{
+class PresetOptTest : public OptTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         OptTest::SetUp();
         m_root = MakeTempDir();
         ASSERT_FALSE(m_root.empty());
@@ -89,19 +84,16 @@ protected:
         ASSERT_NE(m_global, nullptr);
         SetRoot(m_root);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         g_opt.ResetObj();
         OptTest::TearDown();
     }
-    void SetRoot(const std::string& root)
-    {
+    void SetRoot(const std::string& root) {
         m_global->At<StringCell>(GlobalOpt::kPresetPath)->m_val.SetString(root.c_str());
     }
     std::string Folder(const char* sub) const { return m_root + "/" + sub; }
     // Writes the chunks as a file of the folder.
-    void WriteChunks(const std::string& path, const std::vector<std::pair<uint64_t, const Cell*>>& cells)
-    {
+    void WriteChunks(const std::string& path, const std::vector<std::pair<uint64_t, const Cell*>>& cells) {
         Container<Chunk> list;
         for (const auto& [key, cell] : cells) {
             Chunk* c = new Chunk(key, kCellDataVersion, 0, 0);
@@ -125,8 +117,7 @@ struct PopupKind {
     const char* folder;
 };
 
-TEST_F(PresetOptTest, EveryPopupSetEmbedsItsManagerOverItsFolder)
-{
+TEST_F(PresetOptTest, EveryPopupSetEmbedsItsManagerOverItsFolder) {
     const PopupKind kinds[] = {
         {PopupDistSize1D::kCellKey, DistSize1D::kCellKey, "Size1D"},
         {PopupRectToolSize::kCellKey, RectToolSize::kCellKey, "RectSize"},
@@ -159,12 +150,11 @@ TEST_F(PresetOptTest, EveryPopupSetEmbedsItsManagerOverItsFolder)
     EXPECT_FALSE(DistSize1D().IsPopupCell());
 }
 
-TEST_F(PresetOptTest, FolderIsRootAndSubFolderWithOneSeparator)
-{
+TEST_F(PresetOptTest, FolderIsRootAndSubFolderWithOneSeparator) {
     struct Case {
         const char* root;
         const char* sub;
-        const char* folder; // null: no folder
+        const char* folder;  // null: no folder
     } cases[] = {
         {"/p/presets", "RectSize", "/p/presets/RectSize"},
         {"/p/presets/", "RectSize", "/p/presets/RectSize"},
@@ -187,8 +177,7 @@ TEST_F(PresetOptTest, FolderIsRootAndSubFolderWithOneSeparator)
     }
 }
 
-TEST_F(PresetOptTest, RefreshListsPresetFilesThenTheTwoFixedEntries)
-{
+TEST_F(PresetOptTest, RefreshListsPresetFilesThenTheTwoFixedEntries) {
     PopupRectToolSize s;
     PresetPopupCellManager& m = *static_cast<PresetPopupCellManager*>(s.PopupManagerM());
     const std::string dir = Folder("RectSize");
@@ -223,17 +212,16 @@ TEST_F(PresetOptTest, RefreshListsPresetFilesThenTheTwoFixedEntries)
     EXPECT_STREQ(m.PopupName(0), "<Save Preset>");
 }
 
-TEST_F(PresetOptTest, SaveProposesTheOwnersNameAndLoadRestoresTheSet)
-{
+TEST_F(PresetOptTest, SaveProposesTheOwnersNameAndLoadRestoresTheSet) {
     PopupRectToolSize saved;
     saved.At<DistCell>(RectToolSize::kX)->Ini(2.0);
     saved.At<DistCell>(RectToolSize::kY)->Ini(3.5);
     ScriptedManager m(&saved, "RectSize");
-    m.PopupRefreshName(); // the folder is not there yet
+    m.PopupRefreshName();  // the folder is not there yet
     ASSERT_EQ(m.PopupCount(), 2);
 
     m.answer = "Door";
-    m.ChangePopupI(0); // "<Save Preset>"
+    m.ChangePopupI(0);  // "<Save Preset>"
     DynamicString<char> expected;
     saved.PopupIniName(expected);
     EXPECT_EQ(m.proposed, expected.GetString());
@@ -266,11 +254,10 @@ TEST_F(PresetOptTest, SaveProposesTheOwnersNameAndLoadRestoresTheSet)
     EXPECT_TRUE(lm.shown.empty());
 }
 
-TEST_F(PresetOptTest, ChoicesOfTheFixedEntriesAndOutOfRange)
-{
+TEST_F(PresetOptTest, ChoicesOfTheFixedEntriesAndOutOfRange) {
     PopupDistSize1D s;
     ScriptedManager m(&s, "Size1D");
-    m.ChangePopupI(0); // empty list: nothing
+    m.ChangePopupI(0);  // empty list: nothing
     m.ChangePopupI(1);
     EXPECT_TRUE(m.shown.empty());
     EXPECT_TRUE(m.proposed.empty());
@@ -278,8 +265,8 @@ TEST_F(PresetOptTest, ChoicesOfTheFixedEntriesAndOutOfRange)
     m.PopupRefreshName();
     m.ChangePopupI(-1);
     EXPECT_TRUE(m.shown.empty());
-    m.ChangePopupI(1); // "<Open Folder>"
-    m.ChangePopupI(7); // beyond: the folder too
+    m.ChangePopupI(1);  // "<Open Folder>"
+    m.ChangePopupI(7);  // beyond: the folder too
     EXPECT_EQ(m.shown, (std::vector<std::string>{Folder("Size1D"), Folder("Size1D")}));
     EXPECT_TRUE(m.proposed.empty());
 
@@ -294,8 +281,7 @@ TEST_F(PresetOptTest, ChoicesOfTheFixedEntriesAndOutOfRange)
     EXPECT_FALSE(m.LoadPreset(1));
 }
 
-TEST_F(PresetOptTest, NamesThatAreNotPlainFileNamesAreRefused)
-{
+TEST_F(PresetOptTest, NamesThatAreNotPlainFileNamesAreRefused) {
     const std::string longName(250, 'n');
     struct Case {
         std::string name;
@@ -315,7 +301,7 @@ TEST_F(PresetOptTest, NamesThatAreNotPlainFileNamesAreRefused)
         {"line\n", false},
         {"del\x7f", false},
         {std::string(249, 'n'), true},
-        {std::string(250, 'n'), false}, // 256 with the extension
+        {std::string(250, 'n'), false},  // 256 with the extension
     };
     PopupRectToolSize s;
     for (const Case& c : cases) {
@@ -335,8 +321,7 @@ TEST_F(PresetOptTest, NamesThatAreNotPlainFileNamesAreRefused)
     EXPECT_EQ(ListFiles(Folder("RectSize")).size(), 3u);
 }
 
-TEST_F(PresetOptTest, APathBeyondTheScanLimitIsRefused)
-{
+TEST_F(PresetOptTest, APathBeyondTheScanLimitIsRefused) {
     PopupRectToolSize s;
     ScriptedManager m(&s, "RectSize");
     // A name that fits alone but not in the folder: the file could never be
@@ -349,14 +334,14 @@ TEST_F(PresetOptTest, APathBeyondTheScanLimitIsRefused)
     EXPECT_EQ(m.PopupCount(), 3);
 }
 
-TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing)
-{
+TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing) {
     const std::string dir = Folder("RectSize");
     PopupRectToolSize good;
     good.At<DistCell>(RectToolSize::kX)->Ini(9.0);
     RailingOpt other;
-    DistSize1D wrongShape; // keyed as the size set but holding other tags
-    WriteChunks(dir + "/two.kemdo", {{PopupRectToolSize::kCellKey, &good}, {PopupRectToolSize::kCellKey, &good}});
+    DistSize1D wrongShape;  // keyed as the size set but holding other tags
+    WriteChunks(dir + "/two.kemdo",
+                {{PopupRectToolSize::kCellKey, &good}, {PopupRectToolSize::kCellKey, &good}});
     WriteChunks(dir + "/none.kemdo", {});
     WriteChunks(dir + "/otherclass.kemdo", {{RailingOpt::kCellKey, &other}});
     WriteChunks(dir + "/shape.kemdo", {{PopupRectToolSize::kCellKey, &wrongShape}});
@@ -373,7 +358,8 @@ TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing)
         std::ifstream in(dir + "/cut.kemdo", std::ios::binary);
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         in.close();
-        std::ofstream(dir + "/cut.kemdo", std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 10);
+        std::ofstream(dir + "/cut.kemdo", std::ios::binary | std::ios::trunc)
+            << bytes.substr(0, bytes.size() - 10);
     }
     std::ofstream(dir + "/junk.kemdo") << "not a preset";
 
@@ -397,27 +383,23 @@ TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing)
 }
 
 struct Probe {
-    static std::vector<std::string>& Log()
-    {
+    static std::vector<std::string>& Log() {
         static std::vector<std::string> log;
         return log;
     }
 };
 
-class ProbeFile : public PFile
-{
+class ProbeFile : public PFile {
 public:
     ~ProbeFile() override { Probe::Log().push_back("tool"); }
 };
 
-class ProbeCell : public Cell
-{
+class ProbeCell : public Cell {
 public:
     ~ProbeCell() override { Probe::Log().push_back("child"); }
 };
 
-TEST_F(PresetOptTest, ParamPresetDestroysItsToolListBeforeItsTag)
-{
+TEST_F(PresetOptTest, ParamPresetDestroysItsToolListBeforeItsTag) {
     Probe::Log().clear();
     {
         ParamPreset p("Param", new ProbeCell);
@@ -437,4 +419,4 @@ TEST_F(PresetOptTest, ParamPresetDestroysItsToolListBeforeItsTag)
     EXPECT_EQ(f.m_type, 3);
 }
 
-} // namespace
+}  // namespace

@@ -8,8 +8,7 @@ constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kDbl = DblCell::kCellKey;
 constexpr uint64_t kDist = DistCell::kCellKey;
 
-const std::vector<OptCase>& PrimCases()
-{
+const std::vector<OptCase>& PrimCases() {
     static const std::vector<OptCase> cases = {
         {BoolObjOpt::kCellKey, {{"BoolMode", ec_BoolMode::kCellKey, 0}, {"Reduce", kInt, 1}}},
         {PrimOpt::kCellKey,
@@ -21,7 +20,10 @@ const std::vector<OptCase>& PrimCases()
         {BoxObjOpt::kCellKey, {{"Prim", ec_BoxPrim::kCellKey, 0}, {"ShowDim", kInt, 0}}},
         {SphObjOpt::kCellKey, {{"Sides", kInt, 4}, {"ShowRad", kInt, 0}}},
         {CylObjOpt::kCellKey,
-         {{"Prim", ec_CylPrim::kCellKey, 0}, {"Sides", kInt, 4}, {"Offset", kDist, 0.1}, {"ShowDim", kInt, 0}}},
+         {{"Prim", ec_CylPrim::kCellKey, 0},
+          {"Sides", kInt, 4},
+          {"Offset", kDist, 0.1},
+          {"ShowDim", kInt, 0}}},
         {PipeObjOpt::kCellKey,
          {{"Mode", ec_PipePrim::kCellKey, 0},
           {"RailDiv", kInt, 4},
@@ -37,17 +39,24 @@ const std::vector<OptCase>& PrimCases()
           {"ShowWght", kInt, 0},
           {"ShowRad", kInt, 0}}},
         {ArcsecObjOpt::kCellKey,
-         {{"Sides", kInt, 4}, {"Invert", kInt, 0}, {"InvRad", kDist, 1.0}, {"ShowDim", kInt, 0}, {"ShowAng", kInt, 0}}},
+         {{"Sides", kInt, 4},
+          {"Invert", kInt, 0},
+          {"InvRad", kDist, 1.0},
+          {"ShowDim", kInt, 0},
+          {"ShowAng", kInt, 0}}},
         {PolObjOpt::kCellKey,
-         {{"Join", kInt, 1}, {"Align", kInt, 1}, {"ShowDist", kInt, 0}, {"ShowAng", kInt, 0}, {"ShowId", kInt, 0}}},
+         {{"Join", kInt, 1},
+          {"Align", kInt, 1},
+          {"ShowDist", kInt, 0},
+          {"ShowAng", kInt, 0},
+          {"ShowId", kInt, 0}}},
     };
     return cases;
 }
 
 using PrimOptTest = OptTest;
 
-TEST_F(PrimOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(PrimOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (const OptCase& c : PrimCases())
         CheckOptCase(c);
     UseScale(10.0);
@@ -55,8 +64,7 @@ TEST_F(PrimOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
         CheckOptCase(c);
 }
 
-TEST_F(PrimOptTest, PolygonDataWithFourTagsIsRefusedWhole)
-{
+TEST_F(PrimOptTest, PolygonDataWithFourTagsIsRefusedWhole) {
     HCell four;
     for (const char* n : {"Join", "Align", "ShowDist", "ShowAng"})
         four.AddTag(n, new IntCell(8));
@@ -65,8 +73,7 @@ TEST_F(PrimOptTest, PolygonDataWithFourTagsIsRefusedWhole)
     EXPECT_TRUE(p.IsEqual(PolObjOpt()));
 }
 
-TEST_F(PrimOptTest, BooleanModeOutOfItsTextsIsReset)
-{
+TEST_F(PrimOptTest, BooleanModeOutOfItsTextsIsReset) {
     BoolObjOpt b;
     b.At<EnumICell>(BoolObjOpt::kBoolMode)->m_val = 4;
     b.At<IntCell>(BoolObjOpt::kReduce)->m_val = 0;
@@ -75,4 +82,4 @@ TEST_F(PrimOptTest, BooleanModeOutOfItsTextsIsReset)
     EXPECT_EQ(b.At<IntCell>(BoolObjOpt::kReduce)->m_val, 1);
 }
 
-} // namespace
+}  // namespace

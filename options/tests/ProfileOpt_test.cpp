@@ -9,8 +9,7 @@ namespace {
 constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kVec = Vec2DCell::kCellKey;
 
-const std::vector<OptCase>& ProfileCases()
-{
+const std::vector<OptCase>& ProfileCases() {
     static const std::vector<OptCase> cases = {
         {ProfileOpt::kCellKey,
          {{"Rail", LoftRailOpt::kCellKey, 0, false, true},
@@ -33,20 +32,17 @@ const std::vector<OptCase>& ProfileCases()
 
 using ProfileOptTest = OptTest;
 
-TEST_F(ProfileOptTest, EverySetHasItsTagsAndStoredForm)
-{
+TEST_F(ProfileOptTest, EverySetHasItsTagsAndStoredForm) {
     for (const OptCase& c : ProfileCases())
         CheckOptCase(c);
 }
 
-TEST_F(ProfileOptTest, DataVersions)
-{
+TEST_F(ProfileOptTest, DataVersions) {
     ExpectVersionsNoLegacy(
         {{ProfileOpt::kCellKey, 2020.0}, {ProfileObjOpt::kCellKey, 0.0}, {ExtrudeOpt::kCellKey, 0.0}}, false);
 }
 
-TEST_F(ProfileOptTest, ResetOfTheProfileResetsItsNestedSets)
-{
+TEST_F(ProfileOptTest, ResetOfTheProfileResetsItsNestedSets) {
     ProfileOpt p;
     Shape2dOpt* shape = p.At<Shape2dOpt>(ProfileOpt::kShape);
     LoftRailOpt* rail = p.At<LoftRailOpt>(ProfileOpt::kRail);
@@ -77,8 +73,7 @@ TEST_F(ProfileOptTest, ResetOfTheProfileResetsItsNestedSets)
 
 // The stored form carries the nested sets' values; a record whose nested
 // data is cut short is refused and the set keeps what it held.
-TEST_F(ProfileOptTest, NestedValuesRoundTripAndCutDataIsRefused)
-{
+TEST_F(ProfileOptTest, NestedValuesRoundTripAndCutDataIsRefused) {
     ProfileOpt p;
     p.At<Shape2dOpt>(ProfileOpt::kShape)->At<DblCell>(Shape2dOpt::kPivotY)->m_val = 0.75;
     p.At<LoftRailOpt>(ProfileOpt::kRail)->At<EnumICell>(LoftRailOpt::kAlign)->m_val = 2;
@@ -96,15 +91,13 @@ TEST_F(ProfileOptTest, NestedValuesRoundTripAndCutDataIsRefused)
     }
 }
 
-bool IsPivot(const Vec2DCell* v, double x, double y)
-{
+bool IsPivot(const Vec2DCell* v, double x, double y) {
     return v && v->m_val.x == x && v->m_val.y == y;
 }
 
 // The pivot is outside the shared scramble: it is set on creation, by its
 // setter and by a reset, and stored with the set.
-TEST_F(ProfileOptTest, PivotStartsInTheMiddleAndComesBackOnAReset)
-{
+TEST_F(ProfileOptTest, PivotStartsInTheMiddleAndComesBackOnAReset) {
     ProfileObjOpt o;
     EXPECT_TRUE(IsPivot(o.At<Vec2DCell>(ProfileObjOpt::kPivot), 0.5, 0.5));
 
@@ -128,4 +121,4 @@ TEST_F(ProfileOptTest, PivotStartsInTheMiddleAndComesBackOnAReset)
     EXPECT_TRUE(IsPivot(back.At<Vec2DCell>(ProfileObjOpt::kPivot), 0.25, 1.0));
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,7 @@ constexpr uint64_t kDist = DistCell::kCellKey;
 constexpr uint64_t kProf = ec_RailProfile::kCellKey;
 constexpr uint64_t kMat = BMaterial::kCellKey;
 
-const std::vector<OptExpect>& RailingRows()
-{
+const std::vector<OptExpect>& RailingRows() {
     static const std::vector<OptExpect> rows = {
         {"CustMat", kInt, 0},
         {"RailMat", kMat, 0, false, true},
@@ -57,8 +56,7 @@ const std::vector<OptExpect>& RailingRows()
 
 using RailingOptTest = OptTest;
 
-TEST_F(RailingOptTest, BothClassesHaveTheTagsDefaultsAndStoredForm)
-{
+TEST_F(RailingOptTest, BothClassesHaveTheTagsDefaultsAndStoredForm) {
     for (double scale : {1.0, 3.0}) {
         UseScale(scale);
         CheckOptCase({RailingOpt::kCellKey, RailingRows()});
@@ -70,12 +68,11 @@ TEST_F(RailingOptTest, BothClassesHaveTheTagsDefaultsAndStoredForm)
     EXPECT_TRUE(PopupRailingObjOpt().IsPopupCell());
 }
 
-TEST_F(RailingOptTest, PresetNameIsRailing)
-{
+TEST_F(RailingOptTest, PresetNameIsRailing) {
     RailingOpt r;
     DynamicString<char> name;
     EXPECT_TRUE(r.PopupIniName(name));
     EXPECT_STREQ(name.GetString(), "Railing");
 }
 
-} // namespace
+}  // namespace

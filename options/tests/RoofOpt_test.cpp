@@ -14,8 +14,7 @@ constexpr uint64_t kBool = BoolCell::kCellKey;
 constexpr uint64_t kMat = BMaterial::kCellKey;
 constexpr double kQuarterPi = 0.7853981633974483;
 
-const std::vector<OptCase>& RoofCases()
-{
+const std::vector<OptCase>& RoofCases() {
     static const std::vector<OptCase> cases = {
         {RoofOpt::kCellKey,
          {{"CustMat", kInt, 0},
@@ -83,8 +82,7 @@ const std::vector<OptCase>& RoofCases()
 
 using RoofOptTest = OptTest;
 
-TEST_F(RoofOptTest, EverySetHasItsTagsAndStoredForm)
-{
+TEST_F(RoofOptTest, EverySetHasItsTagsAndStoredForm) {
     for (const OptCase& c : RoofCases())
         CheckOptCase(c);
     // Distances go through the host unit; the other numbers do not.
@@ -95,8 +93,7 @@ TEST_F(RoofOptTest, EverySetHasItsTagsAndStoredForm)
     }
 }
 
-TEST_F(RoofOptTest, MaterialsStartGreyAndUnnamedAndAResetKeepsThem)
-{
+TEST_F(RoofOptTest, MaterialsStartGreyAndUnnamedAndAResetKeepsThem) {
     for (uint64_t key : {RoofOpt::kCellKey, AutoRoofObjOpt::kCellKey, ExtendRoofObjOpt::kCellKey}) {
         SObject<Cell> made(Cell::CreateByKey(key));
         OptSet& set = *static_cast<OptSet*>(made.GetM());
@@ -112,8 +109,7 @@ TEST_F(RoofOptTest, MaterialsStartGreyAndUnnamedAndAResetKeepsThem)
     }
 }
 
-TEST_F(RoofOptTest, SettersWriteTheirOwnTagOnly)
-{
+TEST_F(RoofOptTest, SettersWriteTheirOwnTagOnly) {
     RoofOpt r;
     r.At<EnumICell>(RoofOpt::kType)->m_val = 2;
     r.At<DblCell>(RoofOpt::kFrontSlope)->m_val = 0.1;
@@ -137,8 +133,7 @@ TEST_F(RoofOptTest, SettersWriteTheirOwnTagOnly)
     EXPECT_EQ(a.At<IntCell>(AutoRoofObjOpt::kMaxIter)->m_val, 10000);
 }
 
-TEST_F(RoofOptTest, OnlyTheNurbsRoofHasADataVersionAndNoSetHasLegacyNames)
-{
+TEST_F(RoofOptTest, OnlyTheNurbsRoofHasADataVersionAndNoSetHasLegacyNames) {
     for (const OptCase& c : RoofCases()) {
         SObject<Cell> made(Cell::CreateByKey(c.key));
         const OptSet& set = *static_cast<const OptSet*>(made.Get());
@@ -148,8 +143,7 @@ TEST_F(RoofOptTest, OnlyTheNurbsRoofHasADataVersionAndNoSetHasLegacyNames)
     }
 }
 
-TEST_F(RoofOptTest, NurbsRoofResetKeepsItsShapeNestedAndAtItsDefaults)
-{
+TEST_F(RoofOptTest, NurbsRoofResetKeepsItsShapeNestedAndAtItsDefaults) {
     RoofNurbsOpt r;
     Shape1dOpt* shape = r.At<Shape1dOpt>(RoofNurbsOpt::kShape);
     ASSERT_NE(shape, nullptr);
@@ -169,8 +163,7 @@ TEST_F(RoofOptTest, NurbsRoofResetKeepsItsShapeNestedAndAtItsDefaults)
 
 // A change of a marked tag is not passed on to linked tags; one inside the
 // unmarked nested size is.
-TEST_F(RoofOptTest, MarkedTagsOfTheRectangleRoofKeepTheirChanges)
-{
+TEST_F(RoofOptTest, MarkedTagsOfTheRectangleRoofKeepTheirChanges) {
     RectRoofObjOpt r;
     HCell other;
     Tag* linkedMode = other.AddTag("M", new IntCell);
@@ -178,8 +171,12 @@ TEST_F(RoofOptTest, MarkedTagsOfTheRectangleRoofKeepTheirChanges)
     Tag* linkedX = other.AddTag("X", new IntCell);
     Tag* sizeX = r.At<PopupRectToolSize>(RectRoofObjOpt::kSize)->GetTagTM(0);
     EXPECT_FALSE(sizeX->IsOptFlag());
-    r.GetTagTM(RectRoofObjOpt::kMode)->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedMode)));
-    r.GetTagTM(RectRoofObjOpt::kOrientHV)->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedHV)));
+    r.GetTagTM(RectRoofObjOpt::kMode)
+        ->SynDeferM()
+        .AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedMode)));
+    r.GetTagTM(RectRoofObjOpt::kOrientHV)
+        ->SynDeferM()
+        .AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedHV)));
     sizeX->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedX)));
     other.Refresh();
     r.Refresh();
@@ -191,8 +188,7 @@ TEST_F(RoofOptTest, MarkedTagsOfTheRectangleRoofKeepTheirChanges)
     EXPECT_TRUE(linkedX->IsDirty());
 }
 
-TEST_F(RoofOptTest, ShinglePresetsPassThroughTheCell)
-{
+TEST_F(RoofOptTest, ShinglePresetsPassThroughTheCell) {
     struct Case {
         int32_t flags;
         bool scaling;
@@ -234,8 +230,7 @@ TEST_F(RoofOptTest, ShinglePresetsPassThroughTheCell)
     }
 }
 
-TEST_F(RoofOptTest, ShinglePresetOfAnIncompleteCellIsRefused)
-{
+TEST_F(RoofOptTest, ShinglePresetOfAnIncompleteCellIsRefused) {
     ShinglesPresetCell cell;
     // A set whose tags were replaced by others of the wrong class.
     cell.GetTagTM(ShinglesPresetCell::kInnerOffset)->MoveCell(new IntCell);
@@ -251,4 +246,4 @@ TEST_F(RoofOptTest, ShinglePresetOfAnIncompleteCellIsRefused)
     EXPECT_EQ(out.flags, 7) << "the record is left as it was";
 }
 
-} // namespace
+}  // namespace

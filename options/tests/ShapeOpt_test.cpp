@@ -11,20 +11,18 @@ constexpr uint64_t kBool = BoolCell::kCellKey;
 constexpr double kQuarterPi = 0.7853981633974483;
 constexpr double kHalfPi = 1.5707963267948966;
 
-const std::vector<OptExpect>& Shape1dRows()
-{
+const std::vector<OptExpect>& Shape1dRows() {
     static const std::vector<OptExpect> rows = {
-        {"ShapeDiv", kInt, 4},  {"Prim", e_Shape1dType::kCellKey, 1},
+        {"ShapeDiv", kInt, 4},        {"Prim", e_Shape1dType::kCellKey, 1},
         {"SlopeA", kDbl, kQuarterPi}, {"SlopeB", kDbl, kHalfPi},
-        {"Multiply", kInt, 1},  {"InvertOrient", kInt, 0},
-        {"InvertDepth", kInt, 0}, {"AbsRel", kInt, 1},
-        {"Offset", kDbl, 0},    {"Scale", kDbl, 1.0},
+        {"Multiply", kInt, 1},        {"InvertOrient", kInt, 0},
+        {"InvertDepth", kInt, 0},     {"AbsRel", kInt, 1},
+        {"Offset", kDbl, 0},          {"Scale", kDbl, 1.0},
     };
     return rows;
 }
 
-const std::vector<OptCase>& ShapeCases()
-{
+const std::vector<OptCase>& ShapeCases() {
     static const std::vector<OptCase> cases = {
         {Shape1dOpt::kCellKey, Shape1dRows()},
         {Shape2dOpt::kCellKey,
@@ -62,8 +60,7 @@ const std::vector<OptCase>& ShapeCases()
 
 using ShapeOptTest = OptTest;
 
-TEST_F(ShapeOptTest, EverySetHasItsTagsAndStoredForm)
-{
+TEST_F(ShapeOptTest, EverySetHasItsTagsAndStoredForm) {
     for (const OptCase& c : ShapeCases())
         CheckOptCase(c);
     // The blade distance goes through the host unit; the shape sizes do not.
@@ -71,18 +68,19 @@ TEST_F(ShapeOptTest, EverySetHasItsTagsAndStoredForm)
     ExpectTagsAtScale(ShapeCases());
 }
 
-TEST_F(ShapeOptTest, DataVersionsAndNoLegacyNames)
-{
+TEST_F(ShapeOptTest, DataVersionsAndNoLegacyNames) {
     ExpectVersionsNoLegacy({
-        {Shape1dOpt::kCellKey, 2020.0}, {Shape2dOpt::kCellKey, 2020.0}, {EngraverOpt::kCellKey, 2020.0},
-        {CutUtilOpt::kCellKey, 0.0},    {CutUtilShaOpt::kCellKey, 0.0},
+        {Shape1dOpt::kCellKey, 2020.0},
+        {Shape2dOpt::kCellKey, 2020.0},
+        {EngraverOpt::kCellKey, 2020.0},
+        {CutUtilOpt::kCellKey, 0.0},
+        {CutUtilShaOpt::kCellKey, 0.0},
     });
 }
 
 // The arc mode's reset wraps 4 by the cell's own count of 3; the blade
 // distance is stored in host units both when created and when reset.
-TEST_F(ShapeOptTest, KnifeResetWrapsTheArcModeAndScalesTheBladeDistance)
-{
+TEST_F(ShapeOptTest, KnifeResetWrapsTheArcModeAndScalesTheBladeDistance) {
     for (double scale : {1.0, 0.001, 2.5}) {
         SCOPED_TRACE(scale);
         UseScale(scale);
@@ -102,8 +100,7 @@ TEST_F(ShapeOptTest, KnifeResetWrapsTheArcModeAndScalesTheBladeDistance)
     }
 }
 
-TEST_F(ShapeOptTest, EngraverResetReachesItsShape)
-{
+TEST_F(ShapeOptTest, EngraverResetReachesItsShape) {
     EngraverOpt e;
     Shape1dOpt* shape = e.At<Shape1dOpt>(EngraverOpt::kShape);
     ASSERT_NE(shape, nullptr);
@@ -124,4 +121,4 @@ TEST_F(ShapeOptTest, EngraverResetReachesItsShape)
     EXPECT_TRUE(e.IsDirty());
 }
 
-} // namespace
+}  // namespace

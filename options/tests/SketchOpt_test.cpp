@@ -10,12 +10,12 @@ constexpr uint64_t kDbl = DblCell::kCellKey;
 constexpr uint64_t kDist = DistCell::kCellKey;
 constexpr uint64_t kHV = ec_HV::kCellKey;
 
-const std::vector<OptCase>& SketchCases()
-{
+const std::vector<OptCase>& SketchCases() {
     static const std::vector<OptCase> cases = {
         {RectToolOpt::kCellKey,
          {{"Mode", ec_TRectMode::kCellKey, 1}, {"OrientHV", kHV, 0, false}, {"ShowDim", kInt, 0}}},
-        {RectToolSize::kCellKey, {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
+        {RectToolSize::kCellKey,
+         {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
         {CircToolOpt::kCellKey,
          {{"Mode", ec_TCirMode::kCellKey, 0},
           {"Width", kInt, 0},
@@ -51,16 +51,14 @@ const std::vector<OptCase>& SketchCases()
 
 using SketchOptTest = OptTest;
 
-TEST_F(SketchOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(SketchOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (const OptCase& c : SketchCases())
         CheckOptCase(c);
 }
 
 // Lengths are stored in host units, both when created and when reset; plain
 // numbers are not converted.
-TEST_F(SketchOptTest, LengthsFollowTheHostScale)
-{
+TEST_F(SketchOptTest, LengthsFollowTheHostScale) {
     UseScale(4.0);
     for (const OptCase& c : SketchCases())
         CheckOptCase(c);
@@ -69,8 +67,7 @@ TEST_F(SketchOptTest, LengthsFollowTheHostScale)
     EXPECT_DOUBLE_EQ(s.At<DblCell>(RectToolSize::kSignX)->m_val, 1.0);
 }
 
-TEST_F(SketchOptTest, ModesComeBackOnReset)
-{
+TEST_F(SketchOptTest, ModesComeBackOnReset) {
     struct Case {
         uint64_t key;
         int tag;
@@ -104,8 +101,7 @@ TEST_F(SketchOptTest, ModesComeBackOnReset)
     EXPECT_TRUE(a.IsDirty());
 }
 
-TEST_F(SketchOptTest, SizeNamesItsPresetAfterBothLengths)
-{
+TEST_F(SketchOptTest, SizeNamesItsPresetAfterBothLengths) {
     UseScale(0.5);
     RectToolSize s;
     s.At<DistCell>(RectToolSize::kX)->Ini(2.0);
@@ -120,8 +116,7 @@ TEST_F(SketchOptTest, SizeNamesItsPresetAfterBothLengths)
     EXPECT_EQ(std::string(x.GetString()), "2.00[m]");
 }
 
-TEST_F(SketchOptTest, ChainSetStoresItsTenTagsInOrder)
-{
+TEST_F(SketchOptTest, ChainSetStoresItsTenTagsInOrder) {
     ChainToolOpt c;
     const std::vector<unsigned char> bytes = OptBytes(c);
     int32_t n = 0;
@@ -141,4 +136,4 @@ TEST_F(SketchOptTest, ChainSetStoresItsTenTagsInOrder)
     EXPECT_EQ(key, ec_LineType::kCellKey);
 }
 
-} // namespace
+}  // namespace

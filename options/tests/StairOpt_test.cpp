@@ -7,8 +7,7 @@ namespace {
 constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kDist = DistCell::kCellKey;
 
-const OptCase& StairsCase()
-{
+const OptCase& StairsCase() {
     static const OptCase c = {StairsNurbsOpt::kCellKey,
                               {{"Materials", kInt, 0},
                                {"Axis", kInt, 1},
@@ -46,8 +45,7 @@ const OptCase& StairsCase()
 
 using StairOptTest = OptTest;
 
-TEST_F(StairOptTest, TheSetHasItsTagsAndStoredForm)
-{
+TEST_F(StairOptTest, TheSetHasItsTagsAndStoredForm) {
     CheckOptCase(StairsCase());
     UseScale(0.001);
     StairsNurbsOpt s;
@@ -56,8 +54,7 @@ TEST_F(StairOptTest, TheSetHasItsTagsAndStoredForm)
 
 // The level heights are products in double precision, not the doubles
 // nearest the decimal texts; exact comparisons on purpose.
-TEST_F(StairOptTest, LevelHeightsAreExactProductsAfterCreationAndReset)
-{
+TEST_F(StairOptTest, LevelHeightsAreExactProductsAfterCreationAndReset) {
     StairsNurbsOpt s;
     for (int pass = 0; pass < 2; ++pass) {
         SCOPED_TRACE(pass);
@@ -72,8 +69,7 @@ TEST_F(StairOptTest, LevelHeightsAreExactProductsAfterCreationAndReset)
     EXPECT_NE(3.9000000000000004, 3.9);
 }
 
-TEST_F(StairOptTest, VersionAndWorkingStateOutsideTheTags)
-{
+TEST_F(StairOptTest, VersionAndWorkingStateOutsideTheTags) {
     StairsNurbsOpt s;
     EXPECT_EQ(s.DataVer(), 2025.1);
     EXPECT_EQ(s.m_levelCount, 10);
@@ -100,8 +96,7 @@ TEST_F(StairOptTest, VersionAndWorkingStateOutsideTheTags)
 }
 
 // The stairs operation keeps only a weak link to the set it is sent.
-TEST_F(StairOptTest, AWeakLinkReadsNullOnceTheSetIsGone)
-{
+TEST_F(StairOptTest, AWeakLinkReadsNullOnceTheSetIsGone) {
     SSlave<Cell> link;
     {
         StairsNurbsOpt s;
@@ -112,8 +107,7 @@ TEST_F(StairOptTest, AWeakLinkReadsNullOnceTheSetIsGone)
     EXPECT_TRUE(link.IsNull());
 }
 
-TEST_F(StairOptTest, StepsOfARun)
-{
+TEST_F(StairOptTest, StepsOfARun) {
     struct Case {
         int mode;
         int count;
@@ -123,16 +117,15 @@ TEST_F(StairOptTest, StepsOfARun)
         int steps;
     };
     const Case cases[] = {
-        {1, 3, 0.3, 1.0, 1.1, 4},      // 1.05 / 0.3 + 0.5 = 4.0
-        {1, 3, 0.3, 1.0, 1.0, 3},      // 3.83 truncated
-        {1, 3, 0.3, 0.0, 0.0, 1},      // an empty run
-        {1, 3, 0.3, 0.05, 0.05, 1},    // shorter than half a step
-        {1, 3, 0.0, 1.0, 1.0, 1},      // no depth
-        {1, 3, -0.3, 1.0, 1.0, 1},     // a negative depth
-        {1, 3, 1e-300, 1e10, 1e10, 1}, // a count beyond any integer
-        {0, 7, 0.3, 1.0, 1.1, 7},
-        {0, 7, 0.3, 0.0, 0.0, 1},      // an empty run in either mode
-        {0, 0, 0.3, 1.0, 1.0, 1},      // a count below one
+        {1, 3, 0.3, 1.0, 1.1, 4},                                 // 1.05 / 0.3 + 0.5 = 4.0
+        {1, 3, 0.3, 1.0, 1.0, 3},                                 // 3.83 truncated
+        {1, 3, 0.3, 0.0, 0.0, 1},                                 // an empty run
+        {1, 3, 0.3, 0.05, 0.05, 1},                               // shorter than half a step
+        {1, 3, 0.0, 1.0, 1.0, 1},                                 // no depth
+        {1, 3, -0.3, 1.0, 1.0, 1},                                // a negative depth
+        {1, 3, 1e-300, 1e10, 1e10, 1},                            // a count beyond any integer
+        {0, 7, 0.3, 1.0, 1.1, 7},      {0, 7, 0.3, 0.0, 0.0, 1},  // an empty run in either mode
+        {0, 0, 0.3, 1.0, 1.0, 1},                                 // a count below one
         {0, -4, 0.3, 1.0, 1.0, 1},
     };
     for (const Case& c : cases) {
@@ -147,4 +140,4 @@ TEST_F(StairOptTest, StepsOfARun)
     EXPECT_EQ(s.StepCountForRun(std::nan(""), 1.0), 1);
 }
 
-} // namespace
+}  // namespace

@@ -14,26 +14,22 @@ constexpr uint64_t kView = LibTypeView::kCellKey;
 
 // Stand-ins for the stair-drawing tool family and one of its tools, plus an
 // unrelated tool; each has its own link so the set can hold it weakly.
-class ProbeCsTool : public OptMsgCell
-{
+class ProbeCsTool : public OptMsgCell {
     CELL_DECLARE_KEYS(Cell, "CsTool")
     static Cell* Create() { return new ProbeCsTool; }
 };
 
-class ProbeArcStairTool : public ProbeCsTool
-{
+class ProbeArcStairTool : public ProbeCsTool {
     CELL_DECLARE_KEYS(ProbeCsTool, "ProbeArcStairTool")
     static Cell* Create() { return new ProbeArcStairTool; }
 };
 
-class ProbeOtherTool : public OptMsgCell
-{
+class ProbeOtherTool : public OptMsgCell {
     CELL_DECLARE_KEYS(Cell, "ProbeOtherTool")
     static Cell* Create() { return new ProbeOtherTool; }
 };
 
-const std::vector<OptCase>& StepCases()
-{
+const std::vector<OptCase>& StepCases() {
     static const std::vector<OptCase> cases = {
         {StepsOpt::kCellKey,
          {
@@ -106,8 +102,7 @@ const std::vector<OptCase>& StepCases()
 
 using StepOptTest = OptTest;
 
-TEST_F(StepOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(StepOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (double scale : {1.0, 3.0}) {
         UseScale(scale);
         for (const OptCase& c : StepCases())
@@ -119,8 +114,7 @@ TEST_F(StepOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
 
 // The fence's views give their choices their own library kinds, so a fresh
 // view is not what a reset leaves there: the views are checked here.
-TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
-{
+TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm) {
     const OptCase& fence = StepCases()[2];
     ASSERT_EQ(fence.key, FenceObjOpt::kCellKey);
     for (double scale : {1.0, 3.0}) {
@@ -131,7 +125,8 @@ TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
         EXPECT_STREQ(f.CellName(), "FenceObjOpt");
         ExpectTags(f, fence.rows);
         auto expectViews = [&](const FenceObjOpt& s) {
-            for (auto [tag, kind] : {std::pair<int, int>{FenceObjOpt::kFenView, 5}, {FenceObjOpt::kColView, 6}}) {
+            for (auto [tag, kind] :
+                 {std::pair<int, int>{FenceObjOpt::kFenView, 5}, {FenceObjOpt::kColView, 6}}) {
                 SCOPED_TRACE(tag);
                 const LibTypeView* v = s.At<LibTypeView>(tag);
                 ASSERT_NE(v, nullptr);
@@ -148,7 +143,10 @@ TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
         // A reset gives every value back, the views' kinds included; the
         // chosen folder and file texts stay.
         Scramble(f);
-        f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->At<PathCell>(LibOpt::kFile)->m_val.SetString("a.shp");
+        f.At<LibTypeView>(FenceObjOpt::kFenView)
+            ->Choice()
+            ->At<PathCell>(LibOpt::kFile)
+            ->m_val.SetString("a.shp");
         f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->m_pos = 3;
         f.At<LibTypeView>(FenceObjOpt::kColView)->Choice()->m_pos = 8;
         f.Refresh();
@@ -157,9 +155,11 @@ TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
         expectViews(f);
         EXPECT_TRUE(f.GetTagT(FenceObjOpt::kFenView)->IsDirty());
         EXPECT_TRUE(f.GetTagT(FenceObjOpt::kColView)->IsDirty());
-        EXPECT_STREQ(
-            f.At<LibTypeView>(FenceObjOpt::kFenView)->Choice()->At<PathCell>(LibOpt::kFile)->m_val.GetString(),
-            "a.shp");
+        EXPECT_STREQ(f.At<LibTypeView>(FenceObjOpt::kFenView)
+                         ->Choice()
+                         ->At<PathCell>(LibOpt::kFile)
+                         ->m_val.GetString(),
+                     "a.shp");
 
         // One setter touches one tag.
         f.Refresh();
@@ -178,8 +178,7 @@ TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm)
     }
 }
 
-TEST_F(StepOptTest, ShorterStoredFenceGainsTheMissingTagsBehindIt)
-{
+TEST_F(StepOptTest, ShorterStoredFenceGainsTheMissingTagsBehindIt) {
     // A fence set stored with its first six tags only: the rest is appended
     // with initial values, the column view with its own library kind.
     FenceObjOpt full;
@@ -204,17 +203,12 @@ struct StepsQueryCase {
     bool railOffset, railLow, isBeam, beamNotSingle;
 };
 
-TEST_F(StepOptTest, QueriesFollowRailBeamAndType)
-{
+TEST_F(StepOptTest, QueriesFollowRailBeamAndType) {
     const StepsQueryCase cases[] = {
-        {0, 0, 0, 1, false, false, false, false},
-        {1, 0, 0, 1, true, false, false, false},
-        {2, 0, 0, 1, true, true, false, false},
-        {3, 0, 0, 1, true, true, false, false},
-        {4, 0, 0, 1, false, false, false, false},
-        {0, 1, 2, 1, false, false, true, false},
-        {0, 2, 2, 3, false, false, true, true},
-        {0, 1, 1, 3, false, false, false, false},
+        {0, 0, 0, 1, false, false, false, false}, {1, 0, 0, 1, true, false, false, false},
+        {2, 0, 0, 1, true, true, false, false},   {3, 0, 0, 1, true, true, false, false},
+        {4, 0, 0, 1, false, false, false, false}, {0, 1, 2, 1, false, false, true, false},
+        {0, 2, 2, 3, false, false, true, true},   {0, 1, 1, 3, false, false, false, false},
         {0, 0, 2, 3, false, false, false, false},
     };
     for (const StepsQueryCase& c : cases) {
@@ -233,8 +227,7 @@ TEST_F(StepOptTest, QueriesFollowRailBeamAndType)
     }
 }
 
-TEST_F(StepOptTest, ToolLinkIsWeakAndChecksTheToolFamily)
-{
+TEST_F(StepOptTest, ToolLinkIsWeakAndChecksTheToolFamily) {
     Cell::Register<ProbeCsTool>();
     Cell::Register<ProbeArcStairTool>();
     Cell::Register<ProbeOtherTool>();
@@ -269,4 +262,4 @@ TEST_F(StepOptTest, ToolLinkIsWeakAndChecksTheToolFamily)
     EXPECT_EQ(stairs.Tool(), nullptr);
 }
 
-} // namespace
+}  // namespace

@@ -9,8 +9,7 @@ constexpr uint64_t kDbl = DblCell::kCellKey;
 constexpr uint64_t kDist = DistCell::kCellKey;
 constexpr uint64_t kBool = BoolCell::kCellKey;
 
-const std::vector<OptCase>& UvCases()
-{
+const std::vector<OptCase>& UvCases() {
     static const std::vector<OptCase> cases = {
         {UVOpt::kCellKey,
          {{"Active", kInt, 0},
@@ -29,7 +28,8 @@ const std::vector<OptCase>& UvCases()
           {"Size", PopupUvSize::kCellKey, 0, false, true},
           {"Fix", kInt, 0, true},
           {"ShowDim", kInt, 0}}},
-        {RandUVOpt::kCellKey, {{"PosU", kDbl, 0.0}, {"PosV", kDbl, 0.0}, {"Rotate", kDbl, 0.0}, {"Scale", kDbl, 0.0}}},
+        {RandUVOpt::kCellKey,
+         {{"PosU", kDbl, 0.0}, {"PosV", kDbl, 0.0}, {"Rotate", kDbl, 0.0}, {"Scale", kDbl, 0.0}}},
         {UVUtilOpt::kCellKey,
          {{"UvMapPointer", StringCell::kCellKey, 0, true, true},
           {"Apply", kInt, 0, true},
@@ -46,8 +46,7 @@ const std::vector<OptCase>& UvCases()
 
 using UvOptTest = OptTest;
 
-TEST_F(UvOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
-{
+TEST_F(UvOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (const OptCase& c : UvCases())
         CheckOptCase(c);
     UseScale(2.0);
@@ -55,8 +54,7 @@ TEST_F(UvOptTest, EverySetHasItsTagsDefaultsAndStoredForm)
         CheckOptCase(c);
 }
 
-TEST_F(UvOptTest, SizePopupIsARectangleSizeWithAPopup)
-{
+TEST_F(UvOptTest, SizePopupIsARectangleSizeWithAPopup) {
     const s_CellDesc* d = Cell::FindDesc(PopupUvSize::kCellKey);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->base_key, RectToolSize::kCellKey);
@@ -66,8 +64,7 @@ TEST_F(UvOptTest, SizePopupIsARectangleSizeWithAPopup)
     EXPECT_TRUE(p.IsInherited(HCell::kCellKey));
 }
 
-TEST_F(UvOptTest, MaterialsAreCreatedGreyAndUnnamedAndStoreTheirColour)
-{
+TEST_F(UvOptTest, MaterialsAreCreatedGreyAndUnnamedAndStoreTheirColour) {
     UVUtilOpt u;
     BMaterial* m = u.At<BMaterial>(UVUtilOpt::kApplyMat);
     ASSERT_NE(m, nullptr);
@@ -91,4 +88,4 @@ TEST_F(UvOptTest, MaterialsAreCreatedGreyAndUnnamedAndStoreTheirColour)
     EXPECT_EQ(cut.m_color, Vec3<double>(0.7, 0.7, 0.7));
 }
 
-} // namespace
+}  // namespace

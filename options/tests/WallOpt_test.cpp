@@ -8,8 +8,7 @@ constexpr uint64_t kInt = IntCell::kCellKey;
 constexpr uint64_t kDbl = DblCell::kCellKey;
 constexpr uint64_t kDist = DistCell::kCellKey;
 
-const std::vector<OptCase>& WallCases()
-{
+const std::vector<OptCase>& WallCases() {
     static const std::vector<OptCase> cases = {
         {WallObjOpt::kCellKey,
          {{"CustSurf", kInt, 0},
@@ -57,17 +56,14 @@ const std::vector<OptCase>& WallCases()
     return cases;
 }
 
-class WallOptTest : public OptTest
-{
+class WallOptTest : public OptTest {
 protected:
-    static double WidthDist(WallObjOpt& w)
-    {
+    static double WidthDist(WallObjOpt& w) {
         return w.At<PopupDistSize1D>(WallObjOpt::kWidth)->At<DistCell>(DistSize1D::kDist)->m_val;
     }
 };
 
-TEST_F(WallOptTest, EverySetHasItsTagsAndStoredForm)
-{
+TEST_F(WallOptTest, EverySetHasItsTagsAndStoredForm) {
     // The wall's nested width differs from its class's own default, so the
     // wall set is checked apart below.
     for (const OptCase& c : WallCases())
@@ -77,8 +73,7 @@ TEST_F(WallOptTest, EverySetHasItsTagsAndStoredForm)
     ExpectTags(w, WallCases()[0].rows);
 }
 
-TEST_F(WallOptTest, WallWidthIsCreatedAndResetAtItsOwnLength)
-{
+TEST_F(WallOptTest, WallWidthIsCreatedAndResetAtItsOwnLength) {
     UseScale(2.0);
     WallObjOpt w;
     EXPECT_DOUBLE_EQ(WidthDist(w), 0.1) << "0.2 m over the host scale";
@@ -103,33 +98,35 @@ TEST_F(WallOptTest, WallWidthIsCreatedAndResetAtItsOwnLength)
 
 // A change of a marked tag is not passed on to linked tags; one of an
 // unmarked tag is.
-TEST_F(WallOptTest, MarkedTagsKeepTheirChangesToThemselves)
-{
+TEST_F(WallOptTest, MarkedTagsKeepTheirChangesToThemselves) {
     WallObjOpt w;
     HCell other;
     Tag* linkedH = other.AddTag("H", new IntCell);
     Tag* linkedS = other.AddTag("S", new IntCell);
-    w.GetTagTM(WallObjOpt::kHeight)->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedH)));
-    w.GetTagTM(WallObjOpt::kShowId)->SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedS)));
+    w.GetTagTM(WallObjOpt::kHeight)
+        ->SynDeferM()
+        .AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedH)));
+    w.GetTagTM(WallObjOpt::kShowId)
+        ->SynDeferM()
+        .AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*linkedS)));
     other.Refresh();
     w.Refresh();
     w.GetTagTM(WallObjOpt::kHeight)->GetDirt();
     w.GetTagTM(WallObjOpt::kShowId)->GetDirt();
     EXPECT_FALSE(linkedH->IsDirty());
     EXPECT_TRUE(linkedS->IsDirty());
-    EXPECT_TRUE(w.At<PopupDistSize1D>(WallObjOpt::kWidth)->GetTagT(0)->IsOptFlag()) << "the mark covers nested tags";
+    EXPECT_TRUE(w.At<PopupDistSize1D>(WallObjOpt::kWidth)->GetTagT(0)->IsOptFlag())
+        << "the mark covers nested tags";
 }
 
-TEST_F(WallOptTest, DataVersions)
-{
+TEST_F(WallOptTest, DataVersions) {
     EXPECT_EQ(WallsOpt().DataVer(), 2023.0);
     EXPECT_EQ(FloorNurbsOpt().DataVer(), 2023.0);
     EXPECT_EQ(WallObjOpt().DataVer(), 0.0);
     EXPECT_EQ(FloorObjOpt().DataVer(), 0.0);
 }
 
-TEST_F(WallOptTest, OneLengthNamesItsPreset)
-{
+TEST_F(WallOptTest, OneLengthNamesItsPreset) {
     DistSize1D d;
     d.At<DistCell>(DistSize1D::kDist)->Ini(0.2);
     DynamicString<char> name;
@@ -137,4 +134,4 @@ TEST_F(WallOptTest, OneLengthNamesItsPreset)
     EXPECT_STREQ(name.GetString(), "200.00[mm]");
 }
 
-} // namespace
+}  // namespace

@@ -11,8 +11,7 @@ constexpr uint64_t kBool = BoolCell::kCellKey;
 constexpr uint64_t kProfile = ec_FrameProfile::kCellKey;
 constexpr uint64_t kOffMode = ec_FrameOffsetMode::kCellKey;
 
-const std::vector<OptExpect>& WindowRows()
-{
+const std::vector<OptExpect>& WindowRows() {
     static const std::vector<OptExpect> rows = {
         {"GeomType", ec_WinGeom::kCellKey, 2},
         {"Sides", kInt, 8},
@@ -43,8 +42,7 @@ const std::vector<OptExpect>& WindowRows()
     return rows;
 }
 
-const std::vector<OptCase>& WindowCases()
-{
+const std::vector<OptCase>& WindowCases() {
     static const std::vector<OptCase> cases = {
         {WindowOpt::kCellKey, WindowRows()},
         {PopupWindowOpt::kCellKey, WindowRows()},
@@ -90,22 +88,38 @@ const std::vector<OptCase>& WindowCases()
           {"Bottom", kDbl, 0.2},
           {"Height", kDbl, 1.8}}},
         {ParamWinOpt::kCellKey,
-         {{"Materials", kInt, 0},          {"FrameLoftDiv", kInt, 4},
-          {"OutFrame", kInt, 0},           {"OutFrameMode", kProfile, 0},
-          {"OutFrameSizeOut", kDbl, 0.1},  {"OutFrameSizeIn", kDbl, 0.0},
-          {"OutFrameExtrude", kDbl, 0.02}, {"InFrame", kInt, 1},
-          {"InFrameMode", kProfile, 0},    {"InFrameOffsetMode", kOffMode, 2},
-          {"InFrameOffset", kDbl, 0.0},    {"InFrameSizeMode", ec_InFrameSizeMode::kCellKey, 0},
-          {"InFrameSize", kDbl, 0.05},     {"InFrameDepth", kDbl, 0.05},
-          {"GlassFrame", kInt, 0},         {"GlassFrameMode", kProfile, 0},
-          {"GlassFrameOffMode", kOffMode, 2}, {"GlassFrameOffset", kDbl, 0.0},
-          {"GlassFrameSize", kDbl, 0.02},  {"GlassFrameDepth", kDbl, 0.02},
-          {"Glass", kInt, 1},              {"GlassMode", ec_GlassType::kCellKey, 0},
-          {"GlassOffsetMode", kOffMode, 2}, {"GlassOffset", kDbl, 0.0},
-          {"GlassThick", kDbl, 0.004},     {"Sill", kInt, 0},
-          {"SillMode", kProfile, 0},       {"SillHeightUp", kDbl, 0.02},
-          {"SillHeightDown", kDbl, 0.0},   {"SillExtrudeType", ec_SillExtrudeType::kCellKey, 1},
-          {"SillExtrude", kDbl, 0.2},      {"SillSideExtend", kDbl, 0.0}}},
+         {{"Materials", kInt, 0},
+          {"FrameLoftDiv", kInt, 4},
+          {"OutFrame", kInt, 0},
+          {"OutFrameMode", kProfile, 0},
+          {"OutFrameSizeOut", kDbl, 0.1},
+          {"OutFrameSizeIn", kDbl, 0.0},
+          {"OutFrameExtrude", kDbl, 0.02},
+          {"InFrame", kInt, 1},
+          {"InFrameMode", kProfile, 0},
+          {"InFrameOffsetMode", kOffMode, 2},
+          {"InFrameOffset", kDbl, 0.0},
+          {"InFrameSizeMode", ec_InFrameSizeMode::kCellKey, 0},
+          {"InFrameSize", kDbl, 0.05},
+          {"InFrameDepth", kDbl, 0.05},
+          {"GlassFrame", kInt, 0},
+          {"GlassFrameMode", kProfile, 0},
+          {"GlassFrameOffMode", kOffMode, 2},
+          {"GlassFrameOffset", kDbl, 0.0},
+          {"GlassFrameSize", kDbl, 0.02},
+          {"GlassFrameDepth", kDbl, 0.02},
+          {"Glass", kInt, 1},
+          {"GlassMode", ec_GlassType::kCellKey, 0},
+          {"GlassOffsetMode", kOffMode, 2},
+          {"GlassOffset", kDbl, 0.0},
+          {"GlassThick", kDbl, 0.004},
+          {"Sill", kInt, 0},
+          {"SillMode", kProfile, 0},
+          {"SillHeightUp", kDbl, 0.02},
+          {"SillHeightDown", kDbl, 0.0},
+          {"SillExtrudeType", ec_SillExtrudeType::kCellKey, 1},
+          {"SillExtrude", kDbl, 0.2},
+          {"SillSideExtend", kDbl, 0.0}}},
         {WinDoorView::kCellKey,
          {{"OptI", kInt, 0},
           {"WindowOpt", LibOpt::kCellKey, 0, false, false},
@@ -120,8 +134,7 @@ const std::vector<OptCase>& WindowCases()
 
 using WindowOptTest = OptTest;
 
-TEST_F(WindowOptTest, EverySetHasItsTagsAndStoredForm)
-{
+TEST_F(WindowOptTest, EverySetHasItsTagsAndStoredForm) {
     for (const OptCase& c : WindowCases())
         if (c.key != WinDoorView::kCellKey && c.key != WinDoorObjOpt::kCellKey)
             CheckOptCase(c);
@@ -133,8 +146,7 @@ TEST_F(WindowOptTest, EverySetHasItsTagsAndStoredForm)
     ExpectTags(v, WindowCases()[8].rows);
 }
 
-TEST_F(WindowOptTest, ViewsKeepTheirLibraryKindsThroughAReset)
-{
+TEST_F(WindowOptTest, ViewsKeepTheirLibraryKindsThroughAReset) {
     WinDoorObjOpt w;
     for (int p = 0; p < 3; ++p) {
         WinDoorView* v = w.At<WinDoorView>(WinDoorObjOpt::kView0 + 4 * p);
@@ -143,7 +155,10 @@ TEST_F(WindowOptTest, ViewsKeepTheirLibraryKindsThroughAReset)
         EXPECT_EQ(v->At<LibOpt>(WinDoorView::kDoorOpt)->At<EnumICell>(LibOpt::kLType)->m_val, 4);
     }
     Scramble(w);
-    w.At<WinDoorView>(WinDoorObjOpt::kView1)->At<LibOpt>(WinDoorView::kDoorOpt)->At<PathCell>(LibOpt::kFile)->m_val.SetString("d.s3d");
+    w.At<WinDoorView>(WinDoorObjOpt::kView1)
+        ->At<LibOpt>(WinDoorView::kDoorOpt)
+        ->At<PathCell>(LibOpt::kFile)
+        ->m_val.SetString("d.s3d");
     w.DefaultTags();
     ExpectTags(w, WindowCases()[4].rows, true);
     for (int p = 0; p < 3; ++p) {
@@ -164,8 +179,7 @@ TEST_F(WindowOptTest, ViewsKeepTheirLibraryKindsThroughAReset)
     EXPECT_TRUE(back.IsEqual(w));
 }
 
-TEST_F(WindowOptTest, QuarterTurnsWrapAndOnlyThreePlacementsTurn)
-{
+TEST_F(WindowOptTest, QuarterTurnsWrapAndOnlyThreePlacementsTurn) {
     WinDoorObjOpt w;
     for (int i = 0; i < 4; ++i)
         w.Rotate90(1);
@@ -178,8 +192,7 @@ TEST_F(WindowOptTest, QuarterTurnsWrapAndOnlyThreePlacementsTurn)
     EXPECT_EQ(OptBytes(w), before);
 }
 
-TEST_F(WindowOptTest, WindowQueries)
-{
+TEST_F(WindowOptTest, WindowQueries) {
     WindowOpt w;
     auto set = [&](int tag, int v) { w.At<IntCell>(tag)->m_val = v; };
     auto dist = [&](int tag) { return w.At<DistCell>(tag)->m_val; };
@@ -243,8 +256,7 @@ TEST_F(WindowOptTest, WindowQueries)
     EXPECT_STREQ(name.GetString(), "Window1");
 }
 
-TEST_F(WindowOptTest, PaneRowsApplyForFlatTopsOrSeveralPanes)
-{
+TEST_F(WindowOptTest, PaneRowsApplyForFlatTopsOrSeveralPanes) {
     WindowShapeOpt s;
     EXPECT_TRUE(s.IsVCount());
     s.At<EnumICell>(WindowShapeOpt::kTopType)->m_val = 1;
@@ -253,12 +265,11 @@ TEST_F(WindowOptTest, PaneRowsApplyForFlatTopsOrSeveralPanes)
     EXPECT_TRUE(s.IsVCount());
 }
 
-TEST_F(WindowOptTest, NurbsKindSetsReportTheirDataVersion)
-{
+TEST_F(WindowOptTest, NurbsKindSetsReportTheirDataVersion) {
     EXPECT_EQ(WindowsNurbsOpt().DataVer(), 2023.0);
     EXPECT_EQ(FrameLinesOpt().DataVer(), 2023.0);
     EXPECT_EQ(ParamWinOpt().DataVer(), 2023.0);
     EXPECT_EQ(WindowOpt().DataVer(), 0.0);
 }
 
-} // namespace
+}  // namespace

@@ -16,8 +16,8 @@ enum e_Cage9 : int32_t;
 
 // Knot labels: -1 none, 0 the value, 1 with the prefix "+", 2 with "-".
 enum e_KnotDraw : int32_t {
-  e_KnotDraw_None = -1,
-  e_KnotDraw_Val = 0,
-  e_KnotDraw_Plus = 1,
-  e_KnotDraw_Minus = 2,
+    e_KnotDraw_None = -1,
+    e_KnotDraw_Val = 0,
+    e_KnotDraw_Plus = 1,
+    e_KnotDraw_Minus = 2,
 };

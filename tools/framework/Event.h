@@ -30,231 +30,243 @@ inline constexpr int32_t e_MouseSelect_Lasso = 2;
 
 template <class T>
 class Event {
- public:
-  using V2 = Vec2<T>;
-  using V3 = Vec3<T>;
+public:
+    using V2 = Vec2<T>;
+    using V3 = Vec3<T>;
 
-  int32_t phase = -1;    // -1 none yet, 0 down, 1 released, 2 drag, 3 hover
-  uint32_t keys = 0;     // bit 0 adjust-clone key, bit 1 constrain flag
-  int32_t axis = -1;     // e_PAxis of the view; -1 before the first mouse-down
-  int32_t selMode = 0;   // e_MouseSelect: 0 single pick, 1 box, 2 lasso
+    int32_t phase = -1;   // -1 none yet, 0 down, 1 released, 2 drag, 3 hover
+    uint32_t keys = 0;    // bit 0 adjust-clone key, bit 1 constrain flag
+    int32_t axis = -1;    // e_PAxis of the view; -1 before the first mouse-down
+    int32_t selMode = 0;  // e_MouseSelect: 0 single pick, 1 box, 2 lasso
 
-  Event() = default;
-  // A copy keeps the phase, keys and selection mode; its view axis is unset
-  // until the next mouse-down.
-  Event(const Event& o) : phase(o.phase), keys(o.keys), axis(-1), selMode(o.selMode) {}
-  Event& operator=(const Event&) = delete;
-  virtual ~Event() = default;
+    Event() = default;
+    // A copy keeps the phase, keys and selection mode; its view axis is unset
+    // until the next mouse-down.
+    Event(const Event& o) : phase(o.phase), keys(o.keys), axis(-1), selMode(o.selMode) {}
+    Event& operator=(const Event&) = delete;
+    virtual ~Event() = default;
 
-  bool IsAdjustCloneKey() const { return (keys & 1u) != 0; }
-  bool IsConstraintKey() const { return (keys & 2u) != 0; }
+    bool IsAdjustCloneKey() const { return (keys & 1u) != 0; }
+    bool IsConstraintKey() const { return (keys & 2u) != 0; }
 
-  // The viewport of the last mouse-down; null without a live one.
-  virtual const Vpt<T>* VptDC() const = 0;
-  bool IsVpt() const { return VptDC() != nullptr; }
-  // Camera position and ray, and the viewport's reference system.
-  virtual V3 CamPnt() const = 0;
-  virtual const BRay3<T>& CamRay() const = 0;
-  virtual const CSys<T>& RCSysC() const = 0;
-  virtual T ScrPixSizeUnits() const = 0;
-  virtual T ViewThresh() const = 0;
-  virtual const V2& EventVpt() const = 0;
-  virtual const Box2<T>& EventBoxVpt() const = 0;
-  virtual const DynamicArray<V2>& EventLassoVpt() const = 0;
-  virtual const BRay3<T>& EventRay() const = 0;
-  virtual const Box3<T>& EventBox() const = 0;
-  virtual const V2& DownVpt() const = 0;
-  virtual const BRay3<T>& DownRay() const = 0;
+    // The viewport of the last mouse-down; null without a live one.
+    virtual const Vpt<T>* VptDC() const = 0;
+    bool IsVpt() const { return VptDC() != nullptr; }
+    // Camera position and ray, and the viewport's reference system.
+    virtual V3 CamPnt() const = 0;
+    virtual const BRay3<T>& CamRay() const = 0;
+    virtual const CSys<T>& RCSysC() const = 0;
+    virtual T ScrPixSizeUnits() const = 0;
+    virtual T ViewThresh() const = 0;
+    virtual const V2& EventVpt() const = 0;
+    virtual const Box2<T>& EventBoxVpt() const = 0;
+    virtual const DynamicArray<V2>& EventLassoVpt() const = 0;
+    virtual const BRay3<T>& EventRay() const = 0;
+    virtual const Box3<T>& EventBox() const = 0;
+    virtual const V2& DownVpt() const = 0;
+    virtual const BRay3<T>& DownRay() const = 0;
 
-  // The coordinate system of the UCS the snapping constraint holds the
-  // cursor to, or null when the event holds no UCS constraint. The event
-  // gets its constraint with the snapping code; until then it holds none.
-  virtual const CSys<T>* UcsConstraintCSys() const { return nullptr; }
+    // The coordinate system of the UCS the snapping constraint holds the
+    // cursor to, or null when the event holds no UCS constraint. The event
+    // gets its constraint with the snapping code; until then it holds none.
+    virtual const CSys<T>* UcsConstraintCSys() const { return nullptr; }
 
-  // Viewport coordinates of a world point by the event's view axis: 7
-  // parallel, 6 perspective, 0 to 5 the axis views. Any other axis (before
-  // the first mouse-down) leaves out as it is.
-  void CalcPntVpt(V2& out, const V3& p) const {
-    if (axis == e_PAxis_3D)
-      CalcParallelPntVpt(out, p);
-    else if (axis == e_PAxis_Persp)
-      CalcPerspPntVpt(out, p);
-    else
-      CalcOrthoPntVpt(out, p, e_PAxis(axis));
-  }
-  void CalcParallelPntVpt(V2& out, const V3& p) const {
-    const CSys<T>& r = RCSysC();
-    const V3 d = p - r.O;
-    out = V2(r.I.Dot(d), r.J.Dot(d));
-  }
-  // The ray from the camera through p meets the reference plane; a ray
-  // parallel to the plane leaves p where it is.
-  void CalcPerspPntVpt(V2& out, const V3& p) const {
-    const CSys<T>& r = RCSysC();
-    const V3 c = CamPnt();
-    const V3 dir = p - c;
-    const T den = r.K.Dot(dir);
-    V3 h = p;
-    if (den != 0) h = c + dir * ((r.O - c).Dot(r.K) / den);
-    const V3 d = h - r.O;
-    out = V2(r.I.Dot(d), r.J.Dot(d));
-  }
-  void CalcOrthoPntVpt(V2& out, const V3& p, e_PAxis a) const {
-    if (!IsAxisView(a)) return;
-    const CSys<T>& r = RCSysC();
-    const AxisViewMap& m = kAxisViewMap[a];
-    out = V2(T(m.xs) * (p[m.xa] - r.O[m.xa]), T(m.ys) * (p[m.ya] - r.O[m.ya]));
-  }
-  // Distance from the camera; 0 for points held to a UCS.
-  T CalcDepthZ(const V3& p) const {
-    if (UcsConstraintCSys() != nullptr) return T(0);
-    return (CamPnt() - p).Length();
-  }
-  // Distance in viewport coordinates from the cursor to p's picture.
-  T CalcDistVpt(const V3& p) const {
-    V2 v;
-    CalcPntVpt(v, p);
-    return (EventVpt() - v).Length();
-  }
-  // A threshold measured at the depth of the event ray's origin, carried to
-  // the depth of p. With the cursor at the camera there is no depth to
-  // scale by and the threshold stays as it is.
-  T CalcScenePointThresh(T thresh, const V3& p) const {
-    const V3 c = CamPnt();
-    const T e = (c - EventRay().o).Length();
-    if (!(e > 0)) return thresh;
-    return thresh * (c - p).Length() / e;
-  }
-  // The viewport point v of p lies within thresh of the cursor, and a UCS
-  // constraint takes p: in a 3-D view p lies on the UCS plane, in an axis
-  // view the UCS is not seen edge-on.
-  bool IsGeomPntSnapPossible(const V3& p, const V2& v, T thresh) const {
-    if ((EventVpt() - v).Length() > thresh) return false;
-    const CSys<T>* ucs = UcsConstraintCSys();
-    if (ucs == nullptr) return true;
-    if (axis == e_PAxis_Persp || axis == e_PAxis_3D) {
-      const T s = ucs->K.Dot(ucs->K);
-      if (s != 0 && std::fabs(ucs->K.Dot(p - ucs->O) / s) > T(1e-10)) return false;
-      return true;
+    // Viewport coordinates of a world point by the event's view axis: 7
+    // parallel, 6 perspective, 0 to 5 the axis views. Any other axis (before
+    // the first mouse-down) leaves out as it is.
+    void CalcPntVpt(V2& out, const V3& p) const {
+        if (axis == e_PAxis_3D)
+            CalcParallelPntVpt(out, p);
+        else if (axis == e_PAxis_Persp)
+            CalcPerspPntVpt(out, p);
+        else
+            CalcOrthoPntVpt(out, p, e_PAxis(axis));
     }
-    const Vpt<T>* vpt = VptDC();
-    if (vpt != nullptr && vpt->CalcAlignment(*ucs) == 0) return false;
-    return true;
-  }
-  bool IsGeomPntSnapPossible(const V3& p, T thresh) const {
-    V2 v;
-    CalcPntVpt(v, p);
-    return IsGeomPntSnapPossible(p, v, thresh);
-  }
-  // A new candidate owning pick (which may be null); the caller owns it.
-  GeomEventPick<T>* CalcGeomEventPick(GeomPick<T>* pick, f_SnapMask mask, const V3& p, const V3* second) const {
-    return new GeomEventPick<T>(pick, mask, p, second ? *second : V3(), CalcDistVpt(p), CalcDepthZ(p));
-  }
+    void CalcParallelPntVpt(V2& out, const V3& p) const {
+        const CSys<T>& r = RCSysC();
+        const V3 d = p - r.O;
+        out = V2(r.I.Dot(d), r.J.Dot(d));
+    }
+    // The ray from the camera through p meets the reference plane; a ray
+    // parallel to the plane leaves p where it is.
+    void CalcPerspPntVpt(V2& out, const V3& p) const {
+        const CSys<T>& r = RCSysC();
+        const V3 c = CamPnt();
+        const V3 dir = p - c;
+        const T den = r.K.Dot(dir);
+        V3 h = p;
+        if (den != 0)
+            h = c + dir * ((r.O - c).Dot(r.K) / den);
+        const V3 d = h - r.O;
+        out = V2(r.I.Dot(d), r.J.Dot(d));
+    }
+    void CalcOrthoPntVpt(V2& out, const V3& p, e_PAxis a) const {
+        if (!IsAxisView(a))
+            return;
+        const CSys<T>& r = RCSysC();
+        const AxisViewMap& m = kAxisViewMap[a];
+        out = V2(T(m.xs) * (p[m.xa] - r.O[m.xa]), T(m.ys) * (p[m.ya] - r.O[m.ya]));
+    }
+    // Distance from the camera; 0 for points held to a UCS.
+    T CalcDepthZ(const V3& p) const {
+        if (UcsConstraintCSys() != nullptr)
+            return T(0);
+        return (CamPnt() - p).Length();
+    }
+    // Distance in viewport coordinates from the cursor to p's picture.
+    T CalcDistVpt(const V3& p) const {
+        V2 v;
+        CalcPntVpt(v, p);
+        return (EventVpt() - v).Length();
+    }
+    // A threshold measured at the depth of the event ray's origin, carried to
+    // the depth of p. With the cursor at the camera there is no depth to
+    // scale by and the threshold stays as it is.
+    T CalcScenePointThresh(T thresh, const V3& p) const {
+        const V3 c = CamPnt();
+        const T e = (c - EventRay().o).Length();
+        if (!(e > 0))
+            return thresh;
+        return thresh * (c - p).Length() / e;
+    }
+    // The viewport point v of p lies within thresh of the cursor, and a UCS
+    // constraint takes p: in a 3-D view p lies on the UCS plane, in an axis
+    // view the UCS is not seen edge-on.
+    bool IsGeomPntSnapPossible(const V3& p, const V2& v, T thresh) const {
+        if ((EventVpt() - v).Length() > thresh)
+            return false;
+        const CSys<T>* ucs = UcsConstraintCSys();
+        if (ucs == nullptr)
+            return true;
+        if (axis == e_PAxis_Persp || axis == e_PAxis_3D) {
+            const T s = ucs->K.Dot(ucs->K);
+            if (s != 0 && std::fabs(ucs->K.Dot(p - ucs->O) / s) > T(1e-10))
+                return false;
+            return true;
+        }
+        const Vpt<T>* vpt = VptDC();
+        if (vpt != nullptr && vpt->CalcAlignment(*ucs) == 0)
+            return false;
+        return true;
+    }
+    bool IsGeomPntSnapPossible(const V3& p, T thresh) const {
+        V2 v;
+        CalcPntVpt(v, p);
+        return IsGeomPntSnapPossible(p, v, thresh);
+    }
+    // A new candidate owning pick (which may be null); the caller owns it.
+    GeomEventPick<T>* CalcGeomEventPick(GeomPick<T>* pick, f_SnapMask mask, const V3& p,
+                                        const V3* second) const {
+        return new GeomEventPick<T>(pick, mask, p, second ? *second : V3(), CalcDistVpt(p), CalcDepthZ(p));
+    }
 };
 
 class BEvent : public Event<double> {
- public:
-  // Growth step of the lasso: long drags reallocate rarely.
-  static constexpr int kLassoStep = 1024;
+public:
+    // Growth step of the lasso: long drags reallocate rarely.
+    static constexpr int kLassoStep = 1024;
 
-  SSlave<Viewport> vpt;            // viewport of the last mouse-down; weak
-  BRay3<double> eventRay;          // cursor position and direction into the scene
-  Box3<double> eventBox;           // world box of the cursor positions of the drag
-  BRay3<double> downRay;           // the event ray at the last mouse-down
-  Vec2<double> eventVpt;           // the cursor in viewport coordinates
-  Box2<double> eventBoxVpt;        // viewport box swept by the drag
-  DynamicArray<Vec2<double>> lasso;
-  Vec2<double> downVpt;            // the cursor at the last mouse-down
+    SSlave<Viewport> vpt;      // viewport of the last mouse-down; weak
+    BRay3<double> eventRay;    // cursor position and direction into the scene
+    Box3<double> eventBox;     // world box of the cursor positions of the drag
+    BRay3<double> downRay;     // the event ray at the last mouse-down
+    Vec2<double> eventVpt;     // the cursor in viewport coordinates
+    Box2<double> eventBoxVpt;  // viewport box swept by the drag
+    DynamicArray<Vec2<double>> lasso;
+    Vec2<double> downVpt;  // the cursor at the last mouse-down
 
-  BEvent() : m_this(kThisLink, this) {}
-  // A copy keeps the phase, keys, selection mode, viewport, event ray and
-  // the two viewport points; its drag state starts empty.
-  BEvent(const BEvent& o)
-      : Event<double>(o),
-        vpt(o.vpt),
-        eventRay(o.eventRay),
-        eventVpt(o.eventVpt),
-        downVpt(o.downVpt),
-        m_this(kThisLink, this) {}
-  BEvent& operator=(const BEvent&) = delete;
-  ~BEvent() override { m_this.ReleaseFromRef(); }
+    BEvent() : m_this(kThisLink, this) {}
+    // A copy keeps the phase, keys, selection mode, viewport, event ray and
+    // the two viewport points; its drag state starts empty.
+    BEvent(const BEvent& o)
+        : Event<double>(o),
+          vpt(o.vpt),
+          eventRay(o.eventRay),
+          eventVpt(o.eventVpt),
+          downVpt(o.downVpt),
+          m_this(kThisLink, this) {}
+    BEvent& operator=(const BEvent&) = delete;
+    ~BEvent() override { m_this.ReleaseFromRef(); }
 
-  const SMaster<BEvent>* ThisSLC() const { return &m_this; }
-  SMaster<BEvent>* ThisSL() { return &m_this; }
+    const SMaster<BEvent>* ThisSLC() const { return &m_this; }
+    SMaster<BEvent>* ThisSL() { return &m_this; }
 
-  // Binds the event to the viewport of a mouse-down. A viewport of another
-  // kind than Viewport cannot hold the view state the event reads, so the
-  // event is then left without one.
-  void ChangeViewport(Vpt<double>& v) {
-    Viewport* vp = dynamic_cast<Viewport*>(&v);
-    if (vp == vpt.Get() && vp != nullptr) return;
-    vpt = vp;
-  }
-  using Event<double>::IsVpt;
-  bool IsVpt(const Vpt<double>& v) const { return vpt.Get() != nullptr && vpt.Get() == &v; }
-
-  // Updates the drag state from the phase; the host binding calls it after
-  // it has filled phase, keys, rays and points.
-  void RefreshdSystem() {
-    switch (phase) {
-      case 0:
-        downRay = eventRay;
-        eventBox.Set2Pnt(eventRay.o, eventRay.o);
-        eventBoxVpt.Set2Pnt(eventVpt, eventVpt);
-        downVpt = eventVpt;
-        lasso.Reset();
-        lasso.Add(eventVpt, kLassoStep);
-        break;
-      case 1:
-        eventBox.set = false;
-        eventBoxVpt.set = false;
-        lasso.Reset();
-        DropStepCandidates();
-        break;
-      case 2:
-        if (selMode == e_MouseSelect_Lasso) {
-          lasso.Add(eventVpt, kLassoStep);
-          eventBox += eventRay.o;
-          eventBoxVpt += eventVpt;
-        } else if (selMode == e_MouseSelect_Box) {
-          eventBox.Set2Pnt(eventRay.o, downRay.o);
-          eventBoxVpt.Set2Pnt(eventVpt, downVpt);
-        }
-        DropStepCandidates();
-        break;
-      default:
-        break;
+    // Binds the event to the viewport of a mouse-down. A viewport of another
+    // kind than Viewport cannot hold the view state the event reads, so the
+    // event is then left without one.
+    void ChangeViewport(Vpt<double>& v) {
+        Viewport* vp = dynamic_cast<Viewport*>(&v);
+        if (vp == vpt.Get() && vp != nullptr)
+            return;
+        vpt = vp;
     }
-  }
+    using Event<double>::IsVpt;
+    bool IsVpt(const Vpt<double>& v) const { return vpt.Get() != nullptr && vpt.Get() == &v; }
 
-  // A pixel radius in scene units at the depth of p in a perspective view.
-  double CalcSnapThreshPersp(int pix, const V3& p) const { return CalcScenePointThresh(pix * ScrPixSizeUnits(), p); }
+    // Updates the drag state from the phase; the host binding calls it after
+    // it has filled phase, keys, rays and points.
+    void RefreshdSystem() {
+        switch (phase) {
+            case 0:
+                downRay = eventRay;
+                eventBox.Set2Pnt(eventRay.o, eventRay.o);
+                eventBoxVpt.Set2Pnt(eventVpt, eventVpt);
+                downVpt = eventVpt;
+                lasso.Reset();
+                lasso.Add(eventVpt, kLassoStep);
+                break;
+            case 1:
+                eventBox.set = false;
+                eventBoxVpt.set = false;
+                lasso.Reset();
+                DropStepCandidates();
+                break;
+            case 2:
+                if (selMode == e_MouseSelect_Lasso) {
+                    lasso.Add(eventVpt, kLassoStep);
+                    eventBox += eventRay.o;
+                    eventBoxVpt += eventVpt;
+                } else if (selMode == e_MouseSelect_Box) {
+                    eventBox.Set2Pnt(eventRay.o, downRay.o);
+                    eventBoxVpt.Set2Pnt(eventVpt, downVpt);
+                }
+                DropStepCandidates();
+                break;
+            default:
+                break;
+        }
+    }
 
-  const Vpt<double>* VptDC() const override { return vpt.Get(); }
-  // Without a live viewport the camera stands at the origin and the
-  // reference system is the world's; callers test IsVpt first.
-  V3 CamPnt() const override { return vpt.Get() ? vpt->CamRay().o : V3(); }
-  const BRay3<double>& CamRay() const override { return vpt.Get() ? vpt->CamRay() : m_noRay; }
-  const CSys<double>& RCSysC() const override { return vpt.Get() ? vpt->RCSysC() : m_world; }
-  // Without a live viewport, 1/6300.
-  double ScrPixSizeUnits() const override { return vpt.Get() ? vpt->ScrPixSizeUnits() : 1.0 / 6300.0; }
-  // Without a live viewport, 1/630000.
-  double ViewThresh() const override { return vpt.Get() ? vpt->Thresh() : 1.0 / 630000.0; }
-  const V2& EventVpt() const override { return eventVpt; }
-  const Box2<double>& EventBoxVpt() const override { return eventBoxVpt; }
-  const DynamicArray<V2>& EventLassoVpt() const override { return lasso; }
-  const BRay3<double>& EventRay() const override { return eventRay; }
-  const Box3<double>& EventBox() const override { return eventBox; }
-  const V2& DownVpt() const override { return downVpt; }
-  const BRay3<double>& DownRay() const override { return downRay; }
+    // A pixel radius in scene units at the depth of p in a perspective view.
+    double CalcSnapThreshPersp(int pix, const V3& p) const {
+        return CalcScenePointThresh(pix * ScrPixSizeUnits(), p);
+    }
 
- private:
-  // Each drag step and each release starts without snap candidates and
-  // without a constraint. The event owns neither yet (they come with the
-  // snapping code), so there is nothing to delete so far.
-  void DropStepCandidates() {}
+    const Vpt<double>* VptDC() const override { return vpt.Get(); }
+    // Without a live viewport the camera stands at the origin and the
+    // reference system is the world's; callers test IsVpt first.
+    V3 CamPnt() const override { return vpt.Get() ? vpt->CamRay().o : V3(); }
+    const BRay3<double>& CamRay() const override { return vpt.Get() ? vpt->CamRay() : m_noRay; }
+    const CSys<double>& RCSysC() const override { return vpt.Get() ? vpt->RCSysC() : m_world; }
+    // Without a live viewport, 1/6300.
+    double ScrPixSizeUnits() const override { return vpt.Get() ? vpt->ScrPixSizeUnits() : 1.0 / 6300.0; }
+    // Without a live viewport, 1/630000.
+    double ViewThresh() const override { return vpt.Get() ? vpt->Thresh() : 1.0 / 630000.0; }
+    const V2& EventVpt() const override { return eventVpt; }
+    const Box2<double>& EventBoxVpt() const override { return eventBoxVpt; }
+    const DynamicArray<V2>& EventLassoVpt() const override { return lasso; }
+    const BRay3<double>& EventRay() const override { return eventRay; }
+    const Box3<double>& EventBox() const override { return eventBox; }
+    const V2& DownVpt() const override { return downVpt; }
+    const BRay3<double>& DownRay() const override { return downRay; }
 
-  SMaster<BEvent> m_this;
-  BRay3<double> m_noRay;
-  CSys<double> m_world{V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()};
+private:
+    // Each drag step and each release starts without snap candidates and
+    // without a constraint. The event owns neither yet (they come with the
+    // snapping code), so there is nothing to delete so far.
+    void DropStepCandidates() {}
+
+    SMaster<BEvent> m_this;
+    BRay3<double> m_noRay;
+    CSys<double> m_world{V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()};
 };

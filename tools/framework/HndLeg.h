@@ -5,8 +5,7 @@
 
 #include "foundation/SRef.h"
 
-class HndLeg
-{
+class HndLeg {
 public:
     HndLeg() : m_this(kThisLink, this) {}
     // A copy gets its own link: weak links to the source never follow it.

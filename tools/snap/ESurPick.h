@@ -20,14 +20,11 @@ public:
 
     ESurPick() = default;
     ESurPick(int32_t elem, int32_t ih, int32_t edg, int32_t edgPnt, T t)
-        : ItemIdx(elem), IhIdx(ih), EdgIdx(edg), EdgPntIdx(edgPnt), EdgParam(t)
-    {
-    }
+        : ItemIdx(elem), IhIdx(ih), EdgIdx(edg), EdgPntIdx(edgPnt), EdgParam(t) {}
 
     // Takes the five surface-element fields through the accessors, which
     // every pick answers, so no pick is read as a kind it is not.
-    void Copy(const GeomPick<T>& p) override
-    {
+    void Copy(const GeomPick<T>& p) override {
         ItemIdx = p.ItemI();
         IhIdx = p.Ih();
         EdgIdx = p.EdgI();
@@ -52,12 +49,8 @@ public:
     bool IsSurfEdgT() const override { return IsSurfEdgI() && EdgParam != kUnsetT; }
 
     bool IsEqualType(const GeomPick<T>& p) const override { return p.IsESurfPick(); }
-    bool IsEqualItem(const GeomPick<T>& p) const override
-    {
-        return p.IsESurfPick() && p.ItemI() == ItemIdx;
-    }
-    bool IsEqualItemEdg(const GeomPick<T>& p) const override
-    {
+    bool IsEqualItem(const GeomPick<T>& p) const override { return p.IsESurfPick() && p.ItemI() == ItemIdx; }
+    bool IsEqualItemEdg(const GeomPick<T>& p) const override {
         return IsEqualItem(p) && p.Ih() == IhIdx && p.EdgI() == EdgIdx;
     }
     void Log(const char* /*text*/) const override {}

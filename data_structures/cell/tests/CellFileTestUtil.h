@@ -12,11 +12,9 @@
 
 #include "foundation/SysIO.h"
 
-class TempDir
-{
+class TempDir {
 public:
-    TempDir()
-    {
+    TempDir() {
         const char* base = std::getenv("STAVORA_TEST_TMP");
         std::string tmpl = std::string(base && *base ? base : "/tmp") + "/cellfileXXXXXX";
         SysIO::IsDir(base && *base ? base : "/tmp") || OsSys::MakeDirRecur(base);
@@ -26,8 +24,7 @@ public:
         EXPECT_NE(made, nullptr);
         m_path = made ? made : "";
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         if (!m_path.empty())
             SysIO::DelDirRecursive(m_path.c_str(), nullptr);
     }
@@ -41,14 +38,12 @@ private:
     std::string m_path;
 };
 
-inline std::vector<unsigned char> ReadFileBytes(const std::string& path)
-{
+inline std::vector<unsigned char> ReadFileBytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::vector<unsigned char>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
 }
 
-inline void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes)
-{
+inline void WriteFileBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }

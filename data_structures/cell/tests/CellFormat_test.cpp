@@ -8,12 +8,10 @@
 namespace {
 
 // Remembers the version its payload was read with.
-class VersionProbe : public IntCell
-{
+class VersionProbe : public IntCell {
     CELL_DECLARE_KEYS(IntCell, "TestVersionProbe")
     static Cell* Create() { return new VersionProbe; }
-    bool Import(MemBlockR& in, double version) override
-    {
+    bool Import(MemBlockR& in, double version) override {
         seen = version;
         return IntCell::Import(in, version);
     }
@@ -21,17 +19,14 @@ class VersionProbe : public IntCell
 };
 
 // Three tags, created on construction or by an import into a bare instance.
-class TripleOpt : public HCell
-{
+class TripleOpt : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestTripleOpt")
     static Cell* Create() { return new TripleOpt; }
-    explicit TripleOpt(bool withTags = true)
-    {
+    explicit TripleOpt(bool withTags = true) {
         if (withTags)
             AllocTags();
     }
-    void AllocTags() override
-    {
+    void AllocTags() override {
         if (TagCount() > 0)
             return;
         AddTag("Mode", new IntCell(0));
@@ -44,12 +39,10 @@ class TripleOpt : public HCell
 };
 
 // A tree with nesting and every value kind.
-class TreeOpt : public HCell
-{
+class TreeOpt : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestTreeOpt")
     static Cell* Create() { return new TreeOpt; }
-    TreeOpt()
-    {
+    TreeOpt() {
         AddTag("Int", new IntCell(-7));
         AddTag("U64", new U64Cell(1ull << 40));
         AddTag("Flt", new FloatCell(0.5f));
@@ -77,25 +70,21 @@ class TreeOpt : public HCell
     }
 };
 
-std::vector<unsigned char> IntData(int32_t v)
-{
+std::vector<unsigned char> IntData(int32_t v) {
     return Bytes().I32(v).b;
 }
 
-std::vector<unsigned char> DistData(double v)
-{
+std::vector<unsigned char> DistData(double v) {
     return Bytes().Raw(v).Raw(1.0).b;
 }
 
 const char* const kNow = kCellDataVersionText;
 
-} // namespace
+}  // namespace
 
-class CellFormatTest : public CellTest
-{
+class CellFormatTest : public CellTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CellTest::SetUp();
         Cell::Register<VersionProbe>();
         Cell::Register<TripleOpt>();
@@ -103,8 +92,7 @@ protected:
     }
 };
 
-TEST_F(CellFormatTest, EmptyCellIsFourZeroBytes)
-{
+TEST_F(CellFormatTest, EmptyCellIsFourZeroBytes) {
     HCell h;
     EXPECT_EQ(ExportBytes(h), (std::vector<unsigned char>{0, 0, 0, 0}));
     EXPECT_TRUE(ImportBytes(h, {0, 0, 0, 0}, kCellDataVersion));
@@ -113,19 +101,18 @@ TEST_F(CellFormatTest, EmptyCellIsFourZeroBytes)
     EXPECT_FALSE(ImportBytes(h, {0, 0}, kCellDataVersion));
 }
 
-TEST_F(CellFormatTest, TagRecordHasItsExactBytes)
-{
+TEST_F(CellFormatTest, TagRecordHasItsExactBytes) {
     HCell h;
     h.AddTag("Mode", new IntCell(3));
     const std::vector<unsigned char> expected = {
-        0x01, 0x00, 0x00, 0x00,                                      // one tag
+        0x01, 0x00, 0x00, 0x00,                                                  // one tag
         0x04, 0x00, 0x00, 0x00, 0x4D, 0x00, 0x6F, 0x00, 0x64, 0x00, 0x65, 0x00,  // "Mode"
-        0x04, 0x02, 0x07, 0x8D, 0xAA, 0xF7, 0x95, 0xDF,              // IntCell key
-        0x1F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,              // S = 31
-        0x0B, 0x00, 0x00, 0x00,                                      // 11 units
-        '2', 0, '0', 0, '2', 0, '5', 0, '.', 0, '2', 0, '0', 0, '3', 0, '1', 0, '0', 0, '0', 0,
-        0x03, 0x00, 0x00, 0x00,                                      // the value
-        0x00,                                                        // end marker
+        0x04, 0x02, 0x07, 0x8D, 0xAA, 0xF7, 0x95, 0xDF,                          // IntCell key
+        0x1F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                          // S = 31
+        0x0B, 0x00, 0x00, 0x00,                                                  // 11 units
+        '2',  0,    '0',  0,    '2',  0,    '5',  0,    '.',  0,    '2',  0,    '0',
+        0,    '3',  0,    '1',  0,    '0',  0,    '0',  0,    0x03, 0x00, 0x00, 0x00,  // the value
+        0x00,                                                                          // end marker
     };
     EXPECT_EQ(ExportBytes(h), expected);
 
@@ -140,8 +127,7 @@ TEST_F(CellFormatTest, TagRecordHasItsExactBytes)
     EXPECT_TRUE(back.GetTag(0)->IsDirty());
 }
 
-TEST_F(CellFormatTest, NamesKeepHighBytes)
-{
+TEST_F(CellFormatTest, NamesKeepHighBytes) {
     HCell h;
     h.AddTag("\xE9", new IntCell(1));
     const auto bytes = ExportBytes(h);
@@ -154,8 +140,7 @@ TEST_F(CellFormatTest, NamesKeepHighBytes)
     EXPECT_EQ(back.GetTag(0)->Int(), 1);
 }
 
-TEST_F(CellFormatTest, TreeRoundTrips)
-{
+TEST_F(CellFormatTest, TreeRoundTrips) {
     TreeOpt src;
     const auto bytes = ExportBytes(src);
     std::unique_ptr<Cell> dst(Cell::CreateByKey(TreeOpt::kCellKey));
@@ -176,8 +161,7 @@ TEST_F(CellFormatTest, TreeRoundTrips)
     EXPECT_EQ(ExportBytes(t), bytes);
 }
 
-TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest)
-{
+TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest) {
     for (const char* text : {"", "0", "0.5", "02025.2031"}) {
         SCOPED_TRACE(text);
         HCell h;
@@ -189,7 +173,10 @@ TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest)
         EXPECT_EQ(probe->m_val, 9);
     }
     // A text that holds no number gives 0; a plain one its number.
-    struct Case { const char* text; double v; };
+    struct Case {
+        const char* text;
+        double v;
+    };
     for (const Case& c : {Case{"abc", 0.0}, Case{"2018.1", 2018.1}, Case{kNow, kCellDataVersion}}) {
         HCell h;
         auto* probe = new VersionProbe;
@@ -200,8 +187,7 @@ TEST_F(CellFormatTest, MissingOrZeroLedVersionTextReadsAsOldest)
     }
 }
 
-TEST_F(CellFormatTest, CurrentDataSkipsARecordThatDoesNotMatchItsPlace)
-{
+TEST_F(CellFormatTest, CurrentDataSkipsARecordThatDoesNotMatchItsPlace) {
     TripleOpt dst;
     dst.Len().m_val = 42.0;
     const auto bytes = Bytes()
@@ -235,8 +221,7 @@ TEST_F(CellFormatTest, CurrentDataSkipsARecordThatDoesNotMatchItsPlace)
                              kCellDataVersion));
 }
 
-TEST_F(CellFormatTest, OlderDataMatchesByNameAndKeyInAnyOrder)
-{
+TEST_F(CellFormatTest, OlderDataMatchesByNameAndKeyInAnyOrder) {
     TripleOpt dst;
     dst.Mode().m_val = 8;
     const auto bytes = Bytes()
@@ -255,8 +240,7 @@ TEST_F(CellFormatTest, OlderDataMatchesByNameAndKeyInAnyOrder)
     EXPECT_EQ(dst.TagCount(), 3);  // records never become tags
 }
 
-TEST_F(CellFormatTest, FailingPayloadIsSkippedInOlderDataButFailsCurrentData)
-{
+TEST_F(CellFormatTest, FailingPayloadIsSkippedInOlderDataButFailsCurrentData) {
     // "Name" says it holds a text of 50 characters but its payload is short;
     // the record's size still says where it ends.
     auto badName = Bytes().I32(50).b;
@@ -280,8 +264,7 @@ TEST_F(CellFormatTest, FailingPayloadIsSkippedInOlderDataButFailsCurrentData)
     EXPECT_EQ(b.Mode().m_val, 6);  // what was read stays
 }
 
-TEST_F(CellFormatTest, NewerDataIsRefusedWithoutReading)
-{
+TEST_F(CellFormatTest, NewerDataIsRefusedWithoutReading) {
     TripleOpt dst;
     dst.Mode().m_val = 2;
     const auto bytes = Bytes().I32(3).Record("Mode", IntCell::kCellKey, kNow, IntData(9)).b;
@@ -300,8 +283,7 @@ TEST_F(CellFormatTest, NewerDataIsRefusedWithoutReading)
     EXPECT_FALSE(ImportBytes(outer, nested, kCellDataVersion));
 }
 
-TEST_F(CellFormatTest, ImportCreatesTheTagsOfABareCell)
-{
+TEST_F(CellFormatTest, ImportCreatesTheTagsOfABareCell) {
     TripleOpt src;
     src.Mode().m_val = 12;
     const auto bytes = ExportBytes(src);
@@ -312,21 +294,20 @@ TEST_F(CellFormatTest, ImportCreatesTheTagsOfABareCell)
     EXPECT_EQ(bare.Mode().m_val, 12);
 }
 
-TEST_F(CellFormatTest, HugePayloadSizesFailCleanly)
-{
+TEST_F(CellFormatTest, HugePayloadSizesFailCleanly) {
     for (uint64_t size : {uint64_t(1000), ~uint64_t(0), ~uint64_t(0) - 3, uint64_t(1) << 63}) {
         SCOPED_TRACE(size);
         // A skipped record whose size points past the stream.
         TripleOpt dst;
-        const auto bytes = Bytes().I32(3).Text("Nope").U64(IntCell::kCellKey).U64(size).Text(kNow).I32(1).U8(0).b;
+        const auto bytes =
+            Bytes().I32(3).Text("Nope").U64(IntCell::kCellKey).U64(size).Text(kNow).I32(1).U8(0).b;
         EXPECT_FALSE(ImportBytes(dst, bytes, kCellDataVersion));
         TripleOpt old;
         EXPECT_FALSE(ImportBytes(old, bytes, 2018.1));
     }
 }
 
-TEST_F(CellFormatTest, EveryTruncationFails)
-{
+TEST_F(CellFormatTest, EveryTruncationFails) {
     TreeOpt src;
     const auto bytes = ExportBytes(src);
     for (size_t n = 0; n < bytes.size(); ++n) {
@@ -336,8 +317,7 @@ TEST_F(CellFormatTest, EveryTruncationFails)
     }
 }
 
-TEST_F(CellFormatTest, CorruptedBytesNeverReadOutOfBounds)
-{
+TEST_F(CellFormatTest, CorruptedBytesNeverReadOutOfBounds) {
     // Any result is allowed; the sanitizers watch the reading. Each byte is
     // replaced by values that make counts and sizes negative, huge or zero.
     TreeOpt src;

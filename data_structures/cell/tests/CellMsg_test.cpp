@@ -6,16 +6,14 @@
 namespace {
 
 // Answers the item queries as an enumeration cell with item 1 does.
-class ItemOneCell : public Cell
-{
+class ItemOneCell : public Cell {
 public:
     bool ProcessCheck(uint64_t key) const override { return key == IS_ENUMCELL_ITEM_1::kCellKey; }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(CellTest, QueryKeys)
-{
+TEST_F(CellTest, QueryKeys) {
     EXPECT_EQ(IS_ENUMCELL_ITEM_0::kCellKey, 0xDA536B1B00D8BC42ull);
     EXPECT_EQ(IS_ENUMCELL_ITEM_1::kCellKey, 0x98A38AF0A9328AD1ull);
     EXPECT_EQ(IS_ENUMCELL_ITEM_2::kCellKey, 0x5FB2A8CC530CD164ull);
@@ -30,8 +28,7 @@ TEST_F(CellTest, QueryKeys)
     EXPECT_EQ(link.Get(), nullptr);
 }
 
-TEST_F(CellTest, TagsForwardMessagesAndQuestions)
-{
+TEST_F(CellTest, TagsForwardMessagesAndQuestions) {
     HCell h;
     Tag* e = h.AddTag("E", new ItemOneCell);
     Tag* i = h.AddTag("I", new IntCell(1));
@@ -54,8 +51,7 @@ TEST_F(CellTest, TagsForwardMessagesAndQuestions)
     EXPECT_TRUE(holder.Get()->ProcessCheck(keys[1]));
 }
 
-TEST_F(CellTest, PlainHierarchicalCellsIgnoreMessages)
-{
+TEST_F(CellTest, PlainHierarchicalCellsIgnoreMessages) {
     HCell h;
     GCell g;
     HCell msg;
@@ -67,8 +63,7 @@ TEST_F(CellTest, PlainHierarchicalCellsIgnoreMessages)
     EXPECT_FALSE(h.ProcessCheck(IS_ENUMCELL_ITEM_0::kCellKey));
 }
 
-TEST_F(CellTest, ActionCellsAdoptDeepClones)
-{
+TEST_F(CellTest, ActionCellsAdoptDeepClones) {
     for (uint64_t key : {HCell_AddChild_Act::kCellKey, HCell_Replace_Act::kCellKey}) {
         Cell* made = Cell::CreateByKey(key);
         ASSERT_NE(made, nullptr);

@@ -12,14 +12,12 @@
 
 // Every test registers the classes first, as start-up does; repeating it
 // changes nothing.
-class CellTest : public ::testing::Test
-{
+class CellTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterCellClasses(); }
 };
 
-inline std::vector<unsigned char> StreamBytes(const MemBlock& m)
-{
+inline std::vector<unsigned char> StreamBytes(const MemBlock& m) {
     std::vector<unsigned char> out(static_cast<size_t>(m.GetSize()));
     MemBlockR r(m);
     if (!out.empty())
@@ -27,8 +25,7 @@ inline std::vector<unsigned char> StreamBytes(const MemBlock& m)
     return out;
 }
 
-inline std::vector<unsigned char> ExportBytes(const Cell& c)
-{
+inline std::vector<unsigned char> ExportBytes(const Cell& c) {
     MemBlock m;
     MemBlockW w(m);
     EXPECT_TRUE(c.Export(w));
@@ -36,12 +33,10 @@ inline std::vector<unsigned char> ExportBytes(const Cell& c)
 }
 
 // Little byte builder for hand-made fixtures.
-struct Bytes
-{
+struct Bytes {
     std::vector<unsigned char> b;
     template <class T>
-    Bytes& Raw(T v)
-    {
+    Bytes& Raw(T v) {
         const auto* p = reinterpret_cast<const unsigned char*>(&v);
         b.insert(b.end(), p, p + sizeof(T));
         return *this;
@@ -49,22 +44,20 @@ struct Bytes
     Bytes& I32(int32_t v) { return Raw(v); }
     Bytes& U64(uint64_t v) { return Raw(v); }
     Bytes& U8(uint8_t v) { return Raw(v); }
-    Bytes& Text(const char* s)
-    {
+    Bytes& Text(const char* s) {
         const int32_t n = int32_t(std::strlen(s));
         I32(n);
         for (int i = 0; i < n; ++i)
             Raw(int16_t(static_cast<signed char>(s[i])));
         return *this;
     }
-    Bytes& Append(const std::vector<unsigned char>& more)
-    {
+    Bytes& Append(const std::vector<unsigned char>& more) {
         b.insert(b.end(), more.begin(), more.end());
         return *this;
     }
     // A whole tag record: name, key, size, version text, data, end marker.
-    Bytes& Record(const char* name, uint64_t key, const char* version, const std::vector<unsigned char>& data)
-    {
+    Bytes& Record(const char* name, uint64_t key, const char* version,
+                  const std::vector<unsigned char>& data) {
         Bytes payload;
         payload.Text(version).Append(data).U8(0);
         Text(name).U64(key).U64(payload.b.size());
@@ -73,8 +66,7 @@ struct Bytes
 };
 
 inline bool ImportBytes(Cell& c, const std::vector<unsigned char>& bytes, double version,
-                        uint64_t* left = nullptr)
-{
+                        uint64_t* left = nullptr) {
     MemBlock m(bytes.data(), bytes.size());
     MemBlockR r(m);
     const bool ok = c.Import(r, version);

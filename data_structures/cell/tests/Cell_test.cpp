@@ -8,14 +8,12 @@
 namespace {
 
 // A class registered with its base's factory, as the zone and tool classes are.
-class PlainZone : public HCell
-{
+class PlainZone : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestPlainZone")
 };
 
 // A class whose base is not registered: its chain breaks there.
-class OrphanCell : public Cell
-{
+class OrphanCell : public Cell {
 public:
     static constexpr uint64_t kCellKey = CellKeyOf("TestOrphanCell");
     static Cell* Create() { return new OrphanCell; }
@@ -26,33 +24,33 @@ public:
 };
 
 // A class known only by its own key (never registered).
-class UnlistedCell : public Cell
-{
+class UnlistedCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "TestUnlisted")
 };
 
-bool RegisterOrphan()
-{
+bool RegisterOrphan() {
     Cell::s_cell_table.emplace(OrphanCell::kCellKey,
                                s_CellDesc{&OrphanCell::Create, &OrphanCell::CellNameStat,
                                           CellKeyOf("TestMissingBase"), OrphanCell::kCellKey});
     return true;
 }
 
-} // namespace
+}  // namespace
 
-TEST(Crc64, CheckValuesAndKnownKeys)
-{
+TEST(Crc64, CheckValuesAndKnownKeys) {
     const char* check = "123456789";
     EXPECT_EQ(Crc64We(check, 9), 0x62EC59E3F1A4F00Aull);
     EXPECT_EQ(Crc64We("", 0), 0u);
-    struct Case { const char* name; uint64_t key; };
+    struct Case {
+        const char* name;
+        uint64_t key;
+    };
     const Case cases[] = {
-        {"Cell", 0x002531B29CE02FC7ull},      {"HCell", 0x3C9B5C209794D713ull},
-        {"HddGate", 0xF82F227A353DFFF7ull},   {"EDITNURBD", 0xF265FBE10CFC1EE2ull},
-        {"GCell", 0x441EC00AAE3B4DE5ull},     {"BTag", 0xF9D9DF0193D2DB06ull},
-        {"Tag", 0xDDF17E4CD14042E7ull},       {"ExTag", 0x716F4F99FAE300AAull},
-        {"LegacyTag", 0x23BD5397A22BA813ull}, {"TagPathCell", 0x41F4A378256C8694ull},
+        {"Cell", 0x002531B29CE02FC7ull},         {"HCell", 0x3C9B5C209794D713ull},
+        {"HddGate", 0xF82F227A353DFFF7ull},      {"EDITNURBD", 0xF265FBE10CFC1EE2ull},
+        {"GCell", 0x441EC00AAE3B4DE5ull},        {"BTag", 0xF9D9DF0193D2DB06ull},
+        {"Tag", 0xDDF17E4CD14042E7ull},          {"ExTag", 0x716F4F99FAE300AAull},
+        {"LegacyTag", 0x23BD5397A22BA813ull},    {"TagPathCell", 0x41F4A378256C8694ull},
         {"RectStairObj", 0x1668EDE14021FECCull},
     };
     for (const Case& c : cases) {
@@ -67,8 +65,7 @@ TEST(Crc64, CheckValuesAndKnownKeys)
     static_assert(BTag::kCellKey == 0xF9D9DF0193D2DB06ull);
 }
 
-TEST(Crc64, PiecewiseUpdateEqualsWholeBuffer)
-{
+TEST(Crc64, PiecewiseUpdateEqualsWholeBuffer) {
     const std::string s = "a longer run of bytes fed in two pieces";
     uint64_t reg = kCrc64Init;
     reg = Crc64Update(reg, reinterpret_cast<const unsigned char*>(s.data()), 10);
@@ -76,8 +73,7 @@ TEST(Crc64, PiecewiseUpdateEqualsWholeBuffer)
     EXPECT_EQ(Crc64Final(reg), Crc64We(s.data(), s.size()));
 }
 
-TEST_F(CellTest, TableRecordsAreConsistent)
-{
+TEST_F(CellTest, TableRecordsAreConsistent) {
     // Every record: own key is the CRC of its name, the map key is its own key,
     // the base is registered (apart from Cell's 0) and nothing is doubled.
     ASSERT_FALSE(Cell::s_cell_table.empty());
@@ -100,8 +96,7 @@ TEST_F(CellTest, TableRecordsAreConsistent)
     }
 }
 
-TEST_F(CellTest, RegisteringTwiceKeepsOneRecord)
-{
+TEST_F(CellTest, RegisteringTwiceKeepsOneRecord) {
     const size_t n = Cell::s_cell_table.size();
     EXPECT_TRUE(Cell::Register<IntCell>());
     EXPECT_TRUE(Cell::Register<IntCell>());
@@ -113,14 +108,17 @@ TEST_F(CellTest, RegisteringTwiceKeepsOneRecord)
     EXPECT_STREQ(d->name(), "IntCell");
 }
 
-TEST_F(CellTest, CreateByKey)
-{
-    struct Case { uint64_t key; const char* made; };  // null: no cell
+TEST_F(CellTest, CreateByKey) {
+    struct Case {
+        uint64_t key;
+        const char* made;
+    };  // null: no cell
     const Case cases[] = {
-        {GCell::kCellKey, "GCell"},   {HCell::kCellKey, "HCell"},  {IntCell::kCellKey, "IntCell"},
-        {DistCell::kCellKey, "DistCell"},
-        {FlagsCell::kCellKey, nullptr}, {Tag::kCellKey, nullptr}, {BTag::kCellKey, nullptr},
-        {ExTag::kCellKey, nullptr},   {CellKeyOf("HddGate"), nullptr}, {0, nullptr},
+        {GCell::kCellKey, "GCell"},      {HCell::kCellKey, "HCell"},
+        {IntCell::kCellKey, "IntCell"},  {DistCell::kCellKey, "DistCell"},
+        {FlagsCell::kCellKey, nullptr},  {Tag::kCellKey, nullptr},
+        {BTag::kCellKey, nullptr},       {ExTag::kCellKey, nullptr},
+        {CellKeyOf("HddGate"), nullptr}, {0, nullptr},
     };
     for (const Case& c : cases) {
         Cell* cell = Cell::CreateByKey(c.key);
@@ -138,8 +136,7 @@ TEST_F(CellTest, CreateByKey)
     delete g;
 }
 
-TEST_F(CellTest, IsInheritedWalksBaseKeys)
-{
+TEST_F(CellTest, IsInheritedWalksBaseKeys) {
     Cell::Register<PlainZone>();
     RegisterOrphan();
     DistCell d;
@@ -149,24 +146,37 @@ TEST_F(CellTest, IsInheritedWalksBaseKeys)
     PlainZone z;
     OrphanCell o;
     UnlistedCell u;
-    struct Case { const Cell* c; uint64_t wanted; bool is; };
+    struct Case {
+        const Cell* c;
+        uint64_t wanted;
+        bool is;
+    };
     const Case cases[] = {
-        {&d, DistCell::kCellKey, true}, {&d, DblCell::kCellKey, true},  {&d, Cell::kCellKey, true},
-        {&d, AngleCell::kCellKey, false}, {&a, DistCell::kCellKey, false}, {&d, 0, false},
-        {&g, HCell::kCellKey, true},    {&g, Cell::kCellKey, true},    {&h, GCell::kCellKey, false},
-        {&z, HCell::kCellKey, true},    {&z, Cell::kCellKey, true},
+        {&d, DistCell::kCellKey, true},
+        {&d, DblCell::kCellKey, true},
+        {&d, Cell::kCellKey, true},
+        {&d, AngleCell::kCellKey, false},
+        {&a, DistCell::kCellKey, false},
+        {&d, 0, false},
+        {&g, HCell::kCellKey, true},
+        {&g, Cell::kCellKey, true},
+        {&h, GCell::kCellKey, false},
+        {&z, HCell::kCellKey, true},
+        {&z, Cell::kCellKey, true},
         // Own key without a record: true without the table.
-        {&u, UnlistedCell::kCellKey, true}, {&u, Cell::kCellKey, false},
+        {&u, UnlistedCell::kCellKey, true},
+        {&u, Cell::kCellKey, false},
         // The walk ends at the missing base record.
-        {&o, OrphanCell::kCellKey, true}, {&o, HCell::kCellKey, false}, {&o, Cell::kCellKey, false},
+        {&o, OrphanCell::kCellKey, true},
+        {&o, HCell::kCellKey, false},
+        {&o, Cell::kCellKey, false},
         {&o, CellKeyOf("TestMissingBase"), true},
     };
     for (size_t i = 0; i < sizeof(cases) / sizeof(cases[0]); ++i)
         EXPECT_EQ(cases[i].c->IsInherited(cases[i].wanted), cases[i].is) << "case " << i;
 }
 
-TEST_F(CellTest, CloneFollowsTheRegisteredFactory)
-{
+TEST_F(CellTest, CloneFollowsTheRegisteredFactory) {
     IntCell i(42);
     Cell* c = i.Clone();
     ASSERT_NE(c, nullptr);
@@ -190,8 +200,7 @@ TEST_F(CellTest, CloneFollowsTheRegisteredFactory)
     delete zc;
 }
 
-TEST_F(CellTest, BaseEqualityComparesKeysOnly)
-{
+TEST_F(CellTest, BaseEqualityComparesKeysOnly) {
     Cell a, b;
     HCell h;
     EXPECT_TRUE(a.IsEqual(b));
@@ -204,22 +213,26 @@ TEST_F(CellTest, BaseEqualityComparesKeysOnly)
     EXPECT_EQ(a.DataVer(), 0.0);
 }
 
-TEST(CellInitializerRegistryTest, RunsQueueInOrder)
-{
+TEST(CellInitializerRegistryTest, RunsQueueInOrder) {
     static std::string order;
     CellInitializerRegistry* q = CellInitializerRegistry::GetInstance();
     EXPECT_EQ(q, CellInitializerRegistry::GetInstance());
     const int before = q->Count();
-    q->AddRegisterFnc(+[]() { order += "a"; return true; });
-    q->AddRegisterFnc(+[]() { order += "b"; return true; });
+    q->AddRegisterFnc(+[]() {
+        order += "a";
+        return true;
+    });
+    q->AddRegisterFnc(+[]() {
+        order += "b";
+        return true;
+    });
     EXPECT_EQ(q->Count(), before + 2);
     order.clear();
     EXPECT_TRUE(q->RunAll());
     EXPECT_NE(order.find("ab"), std::string::npos);
 }
 
-TEST(WSFormat, BoundedPrintAndScan)
-{
+TEST(WSFormat, BoundedPrintAndScan) {
     char buf[5];
     EXPECT_EQ(WSPrintf(buf, int(sizeof(buf)), "%d", 123456), 6);
     EXPECT_STREQ(buf, "1234");

@@ -9,19 +9,16 @@
 
 namespace {
 
-class ChunkFileTest : public CellTest
-{
+class ChunkFileTest : public CellTest {
 protected:
     TempDir dir;
     std::string path = dir.File("set.kemdo");
 
-    bool Save(const Container<Chunk>& list)
-    {
+    bool Save(const Container<Chunk>& list) {
         HddGate g(DynamicString<char>(path.c_str()));
         return g.SaveChunks(list);
     }
-    bool Load(Container<Chunk>& list, const std::string& from)
-    {
+    bool Load(Container<Chunk>& list, const std::string& from) {
         HddGate g(DynamicString<char>(from.c_str()));
         const bool ok = g.LoadChunks(list);
         EXPECT_FALSE(g.IsOpenGate());
@@ -31,23 +28,20 @@ protected:
 };
 
 // A cell whose data version is the current one.
-class CurrentCell : public IntCell
-{
+class CurrentCell : public IntCell {
 public:
     double DataVer() const override { return kCellDataVersion; }
 };
 
-Bytes ChunkHeader(uint64_t key, uint32_t marker, uint64_t n, uint64_t check)
-{
+Bytes ChunkHeader(uint64_t key, uint32_t marker, uint64_t n, uint64_t check) {
     Bytes b;
     b.U64(key).Raw(marker).U64(0).Raw(uint32_t(0)).U64(n).U64(check);
     return b;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(ChunkFileTest, OneChunkHasTheExactLayout)
-{
+TEST_F(ChunkFileTest, OneChunkHasTheExactLayout) {
     Container<Chunk> list;
     auto* c = new Chunk(IntCell::kCellKey, DynamicString<char>("2025.2031"), 0, 0);
     list.Add(c, 1);
@@ -74,8 +68,7 @@ TEST_F(ChunkFileTest, OneChunkHasTheExactLayout)
     EXPECT_EQ(StreamBytes(back[0]->data), data);
 }
 
-TEST_F(ChunkFileTest, EmptyListsAndEmptyChunks)
-{
+TEST_F(ChunkFileTest, EmptyListsAndEmptyChunks) {
     Container<Chunk> none;
     ASSERT_TRUE(Save(none));
     EXPECT_EQ(ReadFileBytes(path), (Bytes().Raw(uint32_t(0)).b));
@@ -99,8 +92,7 @@ TEST_F(ChunkFileTest, EmptyListsAndEmptyChunks)
     EXPECT_EQ(back[1]->ver.Length(), 0);
 }
 
-TEST_F(ChunkFileTest, SaveCellWritesTheDataVersion)
-{
+TEST_F(ChunkFileTest, SaveCellWritesTheDataVersion) {
     CurrentCell cell;
     cell.m_val = 5;
     HddGate g(DynamicString<char>(path.c_str()));
@@ -127,8 +119,7 @@ TEST_F(ChunkFileTest, SaveCellWritesTheDataVersion)
     EXPECT_TRUE(read.IsEqual(etp));
 }
 
-TEST_F(ChunkFileTest, MarkersOfOlderLayouts)
-{
+TEST_F(ChunkFileTest, MarkersOfOlderLayouts) {
     const auto data = Bytes().I32(3).b;
     const uint64_t crc = Crc64We(data.data(), data.size());
     // No version block.
@@ -153,18 +144,20 @@ TEST_F(ChunkFileTest, MarkersOfOlderLayouts)
     EXPECT_EQ(StreamBytes(b[0]->data), data);
 }
 
-TEST_F(ChunkFileTest, DamagedFilesFail)
-{
+TEST_F(ChunkFileTest, DamagedFilesFail) {
     const auto data = Bytes().I32(3).I32(4).b;
     const uint64_t crc = Crc64We(data.data(), data.size());
     Bytes one;
-    one.Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, data.size(), crc).b).U64(10).Text("1.0").Append(data);
+    one.Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, data.size(), crc).b)
+        .U64(10)
+        .Text("1.0")
+        .Append(data);
     const auto good = Bytes().Raw(uint32_t(1)).Append(one.b).b;
 
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
-        int chunks; // left in the list
+        int chunks;  // left in the list
     };
     std::vector<Case> cases;
     cases.push_back({"empty file", {}, 0});
@@ -180,15 +173,17 @@ TEST_F(ChunkFileTest, DamagedFilesFail)
         unknown[4] ^= 1;
         cases.push_back({"unknown key", unknown, 0});
     }
-    cases.push_back({"empty version block",
-                     Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(0).b,
-                     0});
-    cases.push_back({"version block cut",
-                     Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(8).I32(2).b,
-                     0});
+    cases.push_back(
+        {"empty version block",
+         Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(0).b, 0});
+    cases.push_back(
+        {"version block cut",
+         Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 0xFFFFFFFEu, 0, 0).b).U64(8).I32(2).b,
+         0});
     cases.push_back({"huge count", Bytes().Raw(uint32_t(0xFFFFFFFFu)).b, 0});
     cases.push_back({"huge data size",
-                     Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 1, ~0ull, 0).b).I32(1).b, 1});
+                     Bytes().Raw(uint32_t(1)).Append(ChunkHeader(IntCell::kCellKey, 1, ~0ull, 0).b).I32(1).b,
+                     1});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         WriteFileBytes(path, c.bytes);
@@ -208,11 +203,11 @@ TEST_F(ChunkFileTest, DamagedFilesFail)
     EXPECT_LE(big.capacity, 16);
 }
 
-TEST_F(ChunkFileTest, MutatedFilesNeverCrash)
-{
+TEST_F(ChunkFileTest, MutatedFilesNeverCrash) {
     Container<Chunk> list;
     for (int i = 0; i < 3; ++i) {
-        auto* c = new Chunk(i == 1 ? DblCell::kCellKey : IntCell::kCellKey, DynamicString<char>("2025.2031"), 0, 0);
+        auto* c =
+            new Chunk(i == 1 ? DblCell::kCellKey : IntCell::kCellKey, DynamicString<char>("2025.2031"), 0, 0);
         MemBlockW w(c->data);
         for (int k = 0; k <= i * 5; ++k)
             w.WriteNextRaw(&k, sizeof(k));
@@ -225,17 +220,17 @@ TEST_F(ChunkFileTest, MutatedFilesNeverCrash)
     for (int round = 0; round < 300; ++round) {
         auto bytes = good;
         switch (round % 3) {
-        case 0: // flip bytes
-            for (int k = 0; k < 1 + int(rng() % 4); ++k)
-                bytes[rng() % bytes.size()] ^= static_cast<unsigned char>(1 + rng() % 255);
-            break;
-        case 1: // cut
-            bytes.resize(rng() % bytes.size());
-            break;
-        default: // grow with noise
-            for (int k = 0; k < 1 + int(rng() % 64); ++k)
-                bytes.push_back(static_cast<unsigned char>(rng()));
-            break;
+            case 0:  // flip bytes
+                for (int k = 0; k < 1 + int(rng() % 4); ++k)
+                    bytes[rng() % bytes.size()] ^= static_cast<unsigned char>(1 + rng() % 255);
+                break;
+            case 1:  // cut
+                bytes.resize(rng() % bytes.size());
+                break;
+            default:  // grow with noise
+                for (int k = 0; k < 1 + int(rng() % 64); ++k)
+                    bytes.push_back(static_cast<unsigned char>(rng()));
+                break;
         }
         WriteFileBytes(mutated, bytes);
         Container<Chunk> back;
@@ -246,16 +241,14 @@ TEST_F(ChunkFileTest, MutatedFilesNeverCrash)
     }
 }
 
-TEST_F(ChunkFileTest, AFailedSaveLeavesTheOldFile)
-{
+TEST_F(ChunkFileTest, AFailedSaveLeavesTheOldFile) {
     Container<Chunk> list;
     list.Add(new Chunk(IntCell::kCellKey, 2025.2031, 0, 0), 1);
     ASSERT_TRUE(Save(list));
     const auto before = ReadFileBytes(path);
 
     // A gate whose disk fills up after a few writes.
-    class FullDisk : public HddGate
-    {
+    class FullDisk : public HddGate {
     public:
         using HddGate::HddGate;
         bool Write(const void* d, uint64_t n) override { return ++calls < 5 && HddGate::Write(d, n); }
@@ -273,8 +266,7 @@ TEST_F(ChunkFileTest, AFailedSaveLeavesTheOldFile)
     EXPECT_FALSE(SysIO::IsFile(g.TempPath().GetString()));
 
     // A cell whose export fails never opens the gate.
-    class Unwritable : public IntCell
-    {
+    class Unwritable : public IntCell {
     public:
         bool Export(MemBlockW&) const override { return false; }
     };
@@ -287,8 +279,7 @@ TEST_F(ChunkFileTest, AFailedSaveLeavesTheOldFile)
     EXPECT_FALSE(nowhere.SaveChunks(list));
 }
 
-TEST(Crc64Fast, AgreesWithTheByteForm)
-{
+TEST(Crc64Fast, AgreesWithTheByteForm) {
     std::mt19937 rng(7);
     std::vector<unsigned char> data(200);
     for (auto& b : data)

@@ -11,35 +11,31 @@
 
 namespace {
 
-class ContCellsTest : public CellTest
-{
-};
+class ContCellsTest : public CellTest {};
 
 template <class C>
-std::vector<unsigned char> Roundtrip(const C& src, C& dst)
-{
+std::vector<unsigned char> Roundtrip(const C& src, C& dst) {
     const auto bytes = ExportBytes(src);
     EXPECT_TRUE(ImportBytes(dst, bytes, kCellDataVersion));
     return bytes;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(ContCellsTest, EveryListClassIsRegisteredUnderItsName)
-{
+TEST_F(ContCellsTest, EveryListClassIsRegisteredUnderItsName) {
     struct Row {
         const char* name;
         uint64_t key;
         bool creatable;
     };
     const Row rows[] = {
-        {"DArPntICell", DArPntICell::kCellKey, true},     {"DArElemICell", DArElemICell::kCellKey, true},
-        {"DArEtpCell", DArEtpCell::kCellKey, true},       {"DArEtpTDCell", DArEtpTDCell::kCellKey, true},
-        {"DArSEtpCell", DArSEtpCell::kCellKey, true},     {"EtpsCell", EtpsCell::kCellKey, true},
-        {"DArPtCell", DArPtCell::kCellKey, true},         {"DAV3DCell", DAV3DCell::kCellKey, true},
-        {"ContVec2FCell", ContVec2FCell::kCellKey, true}, {"ContVec2DCell", ContVec2DCell::kCellKey, true},
-        {"ContVec3DCell", ContVec3DCell::kCellKey, true}, {"ContVec4DCell", ContVec4DCell::kCellKey, true},
-        {"ContNetPnt", ContNetPnt::kCellKey, true},       {"StringContCell", StringContCell::kCellKey, true},
+        {"DArPntICell", DArPntICell::kCellKey, true},      {"DArElemICell", DArElemICell::kCellKey, true},
+        {"DArEtpCell", DArEtpCell::kCellKey, true},        {"DArEtpTDCell", DArEtpTDCell::kCellKey, true},
+        {"DArSEtpCell", DArSEtpCell::kCellKey, true},      {"EtpsCell", EtpsCell::kCellKey, true},
+        {"DArPtCell", DArPtCell::kCellKey, true},          {"DAV3DCell", DAV3DCell::kCellKey, true},
+        {"ContVec2FCell", ContVec2FCell::kCellKey, true},  {"ContVec2DCell", ContVec2DCell::kCellKey, true},
+        {"ContVec3DCell", ContVec3DCell::kCellKey, true},  {"ContVec4DCell", ContVec4DCell::kCellKey, true},
+        {"ContNetPnt", ContNetPnt::kCellKey, true},        {"StringContCell", StringContCell::kCellKey, true},
         {"ClassContCell", ClassContCell::kCellKey, false}, {"RoadLanesCell", RoadLanesCell::kCellKey, true},
     };
     for (const Row& r : rows) {
@@ -62,8 +58,7 @@ TEST_F(ContCellsTest, EveryListClassIsRegisteredUnderItsName)
     EXPECT_EQ(Cell::FindDesc(ContNetPnt::kCellKey)->base_key, HCell::kCellKey);
 }
 
-TEST_F(ContCellsTest, DataVersionsOfTheArrayCells)
-{
+TEST_F(ContCellsTest, DataVersionsOfTheArrayCells) {
     EXPECT_EQ(DArPntICell().DataVer(), 2020.0);
     EXPECT_EQ(DArEtpTDCell().DataVer(), 2024.0);
     EXPECT_EQ(EtpsCell().DataVer(), 2020.0);
@@ -71,8 +66,7 @@ TEST_F(ContCellsTest, DataVersionsOfTheArrayCells)
     EXPECT_EQ(DAV3DCell().DataVer(), 0.0);
 }
 
-TEST_F(ContCellsTest, EdgeIdsExportAsRawRecords)
-{
+TEST_F(ContCellsTest, EdgeIdsExportAsRawRecords) {
     DArEtpCell c;
     c.m_arr.Add(EdgTopo{1, 0, 2}, 2);
     c.m_arr.Add(EdgTopo{3, 1, 0}, 2);
@@ -83,8 +77,7 @@ TEST_F(ContCellsTest, EdgeIdsExportAsRawRecords)
     EXPECT_TRUE(back.IsEqual(c));
 }
 
-TEST_F(ContCellsTest, EdgeIdsWithParameterStoreZeroedGap)
-{
+TEST_F(ContCellsTest, EdgeIdsWithParameterStoreZeroedGap) {
     DArEtpTDCell c;
     EdgTopoT<double> e;
     e.etp = EdgTopo{4, 5, 6};
@@ -94,8 +87,7 @@ TEST_F(ContCellsTest, EdgeIdsWithParameterStoreZeroedGap)
     EXPECT_EQ(bytes, (Bytes().I32(1).I32(4).I32(5).I32(6).I32(0).Raw(0.25).b));
 }
 
-TEST_F(ContCellsTest, RecordEqualitiesIgnoreTheUnusedFields)
-{
+TEST_F(ContCellsTest, RecordEqualitiesIgnoreTheUnusedFields) {
     EtpsCell a, b;
     a.m_arr.Add(SurfEtp{1, 2, 3, 4}, 1);
     b.m_arr.Add(SurfEtp{1, 2, 3, 9}, 1);
@@ -130,8 +122,7 @@ TEST_F(ContCellsTest, RecordEqualitiesIgnoreTheUnusedFields)
     EXPECT_FALSE(one.IsEqual(DArPntICell()));
 }
 
-TEST_F(ContCellsTest, MessagesPassOnlyWithinOneClass)
-{
+TEST_F(ContCellsTest, MessagesPassOnlyWithinOneClass) {
     DArSEtpCell sel;
     sel.m_arr.Add(SurfEtp{1, 2, 3, 4}, 1);
     EtpsCell patch;
@@ -146,8 +137,7 @@ TEST_F(ContCellsTest, MessagesPassOnlyWithinOneClass)
     EXPECT_EQ(other.m_arr[0].orient, 4);
 }
 
-TEST_F(ContCellsTest, IniAndResetKeepTheStorage)
-{
+TEST_F(ContCellsTest, IniAndResetKeepTheStorage) {
     DAV3DCell c;
     Vec3DArray pts;
     pts.Add(Vec3<double>(1, 2, 3), 4);
@@ -165,8 +155,7 @@ TEST_F(ContCellsTest, IniAndResetKeepTheStorage)
     EXPECT_EQ(back.m_arr[1].z, 6.0);
 }
 
-TEST_F(ContCellsTest, StoredCountsBeyondTheDataAreRefused)
-{
+TEST_F(ContCellsTest, StoredCountsBeyondTheDataAreRefused) {
     const auto bad = Bytes().I32(10).U8(1).U8(2).U8(3).U8(4).U8(5).b;
     const auto negative = Bytes().I32(-1).b;
     {
@@ -187,8 +176,7 @@ TEST_F(ContCellsTest, StoredCountsBeyondTheDataAreRefused)
     EXPECT_FALSE(ImportBytes(e, Bytes().I32(3).I32(1).I32(2).I32(3).I32(4).I32(5).I32(6).I32(7).b, 0));
 }
 
-TEST_F(ContCellsTest, VectorContainerFormAndEmptySlots)
-{
+TEST_F(ContCellsTest, VectorContainerFormAndEmptySlots) {
     ContVec3DCell c;
     c.m_cont.Add(new Vec3DCell(Vec3<double>(1, 2, 3)), 2);
     c.m_cont.Add(new Vec3DCell(Vec3<double>(4, 5, 6)), 2);
@@ -226,8 +214,7 @@ TEST_F(ContCellsTest, VectorContainerFormAndEmptySlots)
     EXPECT_EQ(part.m_cont.count, 2);
 }
 
-TEST_F(ContCellsTest, VectorContainersCopyValuesOfEachKind)
-{
+TEST_F(ContCellsTest, VectorContainersCopyValuesOfEachKind) {
     ContVec2FCell f;
     f.m_cont.Add(new Vec2FCell(Vec2<float>(1.5f, 2.5f)), 1);
     ContVec2FCell f2;
@@ -255,8 +242,7 @@ TEST_F(ContCellsTest, VectorContainersCopyValuesOfEachKind)
     EXPECT_EQ(d2.m_cont.count, 1);
 }
 
-TEST_F(ContCellsTest, StringContainerNamesAndTextForm)
-{
+TEST_F(ContCellsTest, StringContainerNamesAndTextForm) {
     StringContCell c;
     c.m_cont.Add(new DynamicString<char>("Oak"), 3);
     c.m_cont.Add(new DynamicString<char>(), 3);
@@ -282,8 +268,7 @@ TEST_F(ContCellsTest, StringContainerNamesAndTextForm)
     EXPECT_FALSE(copy.IsEqual(c));
 }
 
-TEST_F(ContCellsTest, ChainPointsCopyCompareAndStoreTheirPoints)
-{
+TEST_F(ContCellsTest, ChainPointsCopyCompareAndStoreTheirPoints) {
     ContNetPnt a;
     for (int i = 0; i < 2; ++i) {
         auto* p = new NetPnt;
@@ -317,8 +302,7 @@ TEST_F(ContCellsTest, ChainPointsCopyCompareAndStoreTheirPoints)
     EXPECT_EQ(c.TagCount(), 0);
 }
 
-TEST_F(ContCellsTest, InsertIntoAFullContainerGrowsByTheStep)
-{
+TEST_F(ContCellsTest, InsertIntoAFullContainerGrowsByTheStep) {
     Container<Vec2DCell> c;
     for (int i = 0; i < 3; ++i)
         c.Add(new Vec2DCell(Vec2<double>(i, 0)), 1);
@@ -331,8 +315,7 @@ TEST_F(ContCellsTest, InsertIntoAFullContainerGrowsByTheStep)
     EXPECT_EQ(c[3]->m_val.x, 2.0);
 }
 
-TEST_F(ContCellsTest, RoadLanesAndParameterSelections)
-{
+TEST_F(ContCellsTest, RoadLanesAndParameterSelections) {
     RoadLanesCell* lanes = RoadLanesCell::Create();
     ASSERT_EQ(lanes->m_cont.count, 13);
     EXPECT_EQ(lanes->m_cont[12]->count, 1);
@@ -361,8 +344,7 @@ TEST_F(ContCellsTest, RoadLanesAndParameterSelections)
     EXPECT_EQ(Cell::FindDesc(StairsParamSelPlus::kCellKey)->base_key, ParamSelPlus::kCellKey);
 }
 
-TEST_F(ContCellsTest, CutAndDamagedListsFailCleanly)
-{
+TEST_F(ContCellsTest, CutAndDamagedListsFailCleanly) {
     std::vector<std::unique_ptr<Cell>> samples;
     {
         auto* c = new ContVec3DCell;

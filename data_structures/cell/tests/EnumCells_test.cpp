@@ -11,13 +11,12 @@
 
 namespace {
 
-struct EnumRow
-{
+struct EnumRow {
     const char* name;
     int cnt;
-    std::vector<const char*> own;   // texts of Name()
-    std::vector<const char*> shrt;  // texts of StdNamesShort()
-    std::vector<const char*> panel; // popup texts by item number
+    std::vector<const char*> own;    // texts of Name()
+    std::vector<const char*> shrt;   // texts of StdNamesShort()
+    std::vector<const char*> panel;  // popup texts by item number
 };
 
 const EnumRow kRows[] = {
@@ -43,7 +42,11 @@ const EnumRow kRows[] = {
     {"ec_Corn4", 4, {}, {}, {"Left Down", "Right Down", "Right Up", "Left Up"}},
     {"ec_CutMode", 3, {}, {}, {}},
     {"ec_CylPrim", 3, {}, {}, {"Cylinder", "Cone", "Tube"}},
-    {"ec_DistUnits", 13, {}, {}, {"SI", "English", "Mm", "km", "m", "dm", "cm", "mm", "um", "nm", "mi", "ft", "in"}},
+    {"ec_DistUnits",
+     13,
+     {},
+     {},
+     {"SI", "English", "Mm", "km", "m", "dm", "cm", "mm", "um", "nm", "mi", "ft", "in"}},
     {"ec_DivEdgMode", 2, {}, {}, {"Count", "Distance"}},
     {"ec_DivPivEdg", 4, {}, {}, {}},
     {"ec_DragCtrl", 5, {}, {}, {"perp", "tan", "ortho X", "ortho Y", "ortho Z"}},
@@ -82,12 +85,20 @@ const EnumRow kRows[] = {
     {"ec_ProfHndPlace", 3, {}, {}, {"Segment Ends", "Corner Ends", "Rail Ends"}},
     {"ec_ProfPrim", 2, {}, {}, {}},
     {"ec_RadAngMode", 2, {}, {}, {"Diameter", "Angle"}},
-    {"ec_RailFillingH", 5, {}, {}, {"Along Segment", "Along Rail", "Between Posts", "Between Sub-Posts", "Between Posts & Sub-Posts"}},
+    {"ec_RailFillingH",
+     5,
+     {},
+     {},
+     {"Along Segment", "Along Rail", "Between Posts", "Between Sub-Posts", "Between Posts & Sub-Posts"}},
     {"ec_RailFillingV", 2, {}, {}, {"Low To High", "Between Sub-Rail"}},
     {"ec_RailPostPlace", 3, {}, {}, {"Segment Ends", "Corner Ends", "Rail Ends"}},
     {"ec_RailProfile", 4, {}, {}, {"None", "Curve", "Rect", "Circ"}},
     {"ec_RailSubPostDiv", 2, {}, {}, {"Absolute", "Relative"}},
-    {"ec_RailSubPostPlace", 6, {}, {}, {"Inside Segments", "Inside Corners", "Inside Rail", "Along Segments", "Along Corners", "Along Rail"}},
+    {"ec_RailSubPostPlace",
+     6,
+     {},
+     {},
+     {"Inside Segments", "Inside Corners", "Inside Rail", "Along Segments", "Along Corners", "Along Rail"}},
     {"ec_RandUvMode", 2, {}, {}, {}},
     {"ec_RectToolPrim", 3, {}, {"Rect", "Lib1D", "Lib2D"}, {"RECT", "LIB1D", "LIB2D"}},
     {"ec_Refine", 5, {}, {}, {"Minimal", "Low", "Medium", "High", "Ultra"}},
@@ -122,7 +133,12 @@ const EnumRow kRows[] = {
     {"ec_TCirMode", 4, {}, {}, {"Radius", "Diameter", "3point", "Elliptic"}},
     {"ec_TerProjMode", 2, {}, {}, {}},
     {"ec_Top", 3, {}, {}, {}},
-    {"ec_TopoSelMode", 6, {}, {}, {"None", "Open Surface Edge", "Shared Surface Edge", "Curve Ends", "Disconnected Curve Ends", "Connected Curve Ends"}},
+    {"ec_TopoSelMode",
+     6,
+     {},
+     {},
+     {"None", "Open Surface Edge", "Shared Surface Edge", "Curve Ends", "Disconnected Curve Ends",
+      "Connected Curve Ends"}},
     {"ec_TQuadMode", 2, {}, {}, {}},
     {"ec_TRectMode", 3, {}, {}, {"Center", "Corner", "Rotate"}},
     {"ec_TVecMode", 5, {}, {}, {}},
@@ -140,13 +156,16 @@ const EnumRow kRows[] = {
     {"ec_WallsType", 3, {}, {}, {"Out", "In", "Out+In"}},
     {"ec_WinAlign", 2, {}, {}, {"Window", "Wall"}},
     {"ec_WinDoorType", 2, {}, {}, {}},
-    {"ec_WindowTopType", 7, {}, {}, {"Flat", "Triangle", "Arch", "Triangle Right", "Triangle Left", "Arch Right", "Arch Left"}},
+    {"ec_WindowTopType",
+     7,
+     {},
+     {},
+     {"Flat", "Triangle", "Arch", "Triangle Right", "Triangle Left", "Arch Right", "Arch Left"}},
     {"ec_WinDrill", 3, {}, {}, {}},
     {"ec_WinGeom", 3, {}, {}, {"Curves", "Polygons", "Nurbs"}},
 };
 
-const std::vector<const char*>* ShortNamesOf(const std::string& name)
-{
+const std::vector<const char*>* ShortNamesOf(const std::string& name) {
     if (name == "ec_RectToolPrim")
         return &ec_RectToolPrim::StdNamesShort();
     if (name == "ec_LineToolPrim")
@@ -158,18 +177,16 @@ const std::vector<const char*>* ShortNamesOf(const std::string& name)
     return nullptr;
 }
 
-std::unique_ptr<EnumICell> MakeEnum(uint64_t key, int item)
-{
+std::unique_ptr<EnumICell> MakeEnum(uint64_t key, int item) {
     std::unique_ptr<EnumICell> e(static_cast<EnumICell*>(Cell::CreateByKey(key)));
     if (e)
         e->m_val = item;
     return e;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(CellTest, EnumerationClassTable)
-{
+TEST_F(CellTest, EnumerationClassTable) {
     EXPECT_EQ(EnumICell::kCellKey, 0x4DBAE6439C1E6CABull);
     const s_CellDesc* base = Cell::FindDesc(EnumICell::kCellKey);
     ASSERT_NE(base, nullptr);
@@ -232,14 +249,12 @@ TEST_F(CellTest, EnumerationClassTable)
     }
 }
 
-TEST_F(CellTest, EnumerationShortNamesAreBuiltOnce)
-{
+TEST_F(CellTest, EnumerationShortNamesAreBuiltOnce) {
     EXPECT_EQ(&ec_RectToolPrim::StdNamesShort(), &ec_RectToolPrim::StdNamesShort());
     EXPECT_EQ(ec_ArcToolPrim::StdNamesShort().size(), size_t(ec_ArcToolPrim::kCnt));
 }
 
-TEST_F(CellTest, EnumerationItemQuestions)
-{
+TEST_F(CellTest, EnumerationItemQuestions) {
     const uint64_t questions[3] = {IS_ENUMCELL_ITEM_0::kCellKey, IS_ENUMCELL_ITEM_1::kCellKey,
                                    IS_ENUMCELL_ITEM_2::kCellKey};
     EXPECT_EQ(questions[0], 0xDA536B1B00D8BC42ull);
@@ -264,17 +279,15 @@ TEST_F(CellTest, EnumerationItemQuestions)
         EXPECT_FALSE(h.GetTag(1)->ProcessCheck(q));
 }
 
-TEST_F(CellTest, EnumerationStoredItemKeepsAnyNumber)
-{
-    struct Case
-    {
+TEST_F(CellTest, EnumerationStoredItemKeepsAnyNumber) {
+    struct Case {
         int item;
         std::vector<unsigned char> bytes;
     };
     const Case cases[] = {
         {-1, {0xFF, 0xFF, 0xFF, 0xFF}},
         {0, {0, 0, 0, 0}},
-        {7, {7, 0, 0, 0}}, // past the end of a two-item class
+        {7, {7, 0, 0, 0}},  // past the end of a two-item class
         {0x01020304, {4, 3, 2, 1}},
     };
     for (const Case& c : cases) {
@@ -297,8 +310,7 @@ TEST_F(CellTest, EnumerationStoredItemKeepsAnyNumber)
     }
 }
 
-TEST_F(CellTest, EnumerationInATreeRoundTrips)
-{
+TEST_F(CellTest, EnumerationInATreeRoundTrips) {
     HCell src;
     src.AddTag("Side", MakeEnum(ec_LRC::kCellKey, 7).release());
     src.AddTag("Mode", MakeEnum(ec_RoundMode::kCellKey, 2).release());
@@ -316,8 +328,7 @@ TEST_F(CellTest, EnumerationInATreeRoundTrips)
     EXPECT_TRUE(dst.IsEqual(src));
 }
 
-TEST_F(CellTest, EnumerationCopyAndCompare)
-{
+TEST_F(CellTest, EnumerationCopyAndCompare) {
     auto mode = MakeEnum(ec_RoundMode::kCellKey, 1);
     auto limit = MakeEnum(ec_RoundLimit::kCellKey, 1);
     EXPECT_FALSE(mode->IsEqual(*limit));
@@ -348,8 +359,7 @@ TEST_F(CellTest, EnumerationCopyAndCompare)
     EXPECT_EQ(mode->Int(), 9);
 }
 
-TEST_F(CellTest, EnumerationNamesAndStepping)
-{
+TEST_F(CellTest, EnumerationNamesAndStepping) {
     auto hv = MakeEnum(ec_HV::kCellKey, 1);
     EXPECT_STREQ(hv->Name(), "%|");
     hv->m_val = 2;
@@ -374,8 +384,7 @@ TEST_F(CellTest, EnumerationNamesAndStepping)
     EXPECT_STREQ(ref->Name(), "rem");
 }
 
-TEST_F(CellTest, TagShortcutsReachEnumerationItems)
-{
+TEST_F(CellTest, TagShortcutsReachEnumerationItems) {
     HCell h;
     h.AddTag("Side", MakeEnum(ec_LRC::kCellKey, 2).release());
     h.AddTag("Count", new IntCell(4));

@@ -6,19 +6,15 @@
 
 namespace {
 
-class GateTest : public CellTest
-{
-};
+class GateTest : public CellTest {};
 
-DynamicString<char> Str(const std::string& s)
-{
+DynamicString<char> Str(const std::string& s) {
     return DynamicString<char>(s.c_str());
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(GateTest, KeysAndFactories)
-{
+TEST_F(GateTest, KeysAndFactories) {
     EXPECT_EQ(CellKeyOf("HddGate"), 0xF82F227A353DFFF7ull);
     EXPECT_EQ(Cell::CreateByKey(HddGate::kCellKey), nullptr);
     EXPECT_EQ(Cell::CreateByKey(VirtualGate::kCellKey), nullptr);
@@ -31,8 +27,7 @@ TEST_F(GateTest, KeysAndFactories)
     delete k;
 }
 
-TEST_F(GateTest, DefaultKeysNumberTheirFiles)
-{
+TEST_F(GateTest, DefaultKeysNumberTheirFiles) {
     HddGateKey::file_idx = 0;
     HddGateKey first;
     EXPECT_STREQ(first.PathName().GetString(), "document01.kemdo");
@@ -45,8 +40,7 @@ TEST_F(GateTest, DefaultKeysNumberTheirFiles)
     EXPECT_EQ(HddGateKey::file_idx, 100);
 }
 
-TEST_F(GateTest, KeyHashEqualityAndStoredForm)
-{
+TEST_F(GateTest, KeyHashEqualityAndStoredForm) {
     HddGateKey k(DynamicString<char>("ab"));
     const uint64_t fnv = GateFnv1a64("ab", 2);
     EXPECT_EQ(fnv, 0x089C4407B545986Aull);
@@ -80,8 +74,7 @@ TEST_F(GateTest, KeyHashEqualityAndStoredForm)
     EXPECT_TRUE(copy.IsEqual(k));
 }
 
-TEST_F(GateTest, FileGateModes)
-{
+TEST_F(GateTest, FileGateModes) {
     TempDir dir;
     const std::string path = dir.File("deep/er/file.bin");
     HddGate g(Str(path));
@@ -121,8 +114,7 @@ TEST_F(GateTest, FileGateModes)
     EXPECT_TRUE(other.Key()->IsEqual(HddGateKey(Str(path))));
 }
 
-TEST_F(GateTest, AFailedWriteKeepsTheOldFile)
-{
+TEST_F(GateTest, AFailedWriteKeepsTheOldFile) {
     TempDir dir;
     const std::string path = dir.File("keep.bin");
     WriteFileBytes(path, {1, 2, 3});
@@ -136,8 +128,7 @@ TEST_F(GateTest, AFailedWriteKeepsTheOldFile)
     EXPECT_EQ(ReadFileBytes(path), (std::vector<unsigned char>{'z', 'z'}));
 
     // A block write that fails closes the gate and drops what was written.
-    class FailingGate : public HddGate
-    {
+    class FailingGate : public HddGate {
     public:
         using HddGate::HddGate;
         bool Write(const void* d, uint64_t n) override { return ++calls < 2 && HddGate::Write(d, n); }
@@ -155,8 +146,7 @@ TEST_F(GateTest, AFailedWriteKeepsTheOldFile)
     EXPECT_FALSE(SysIO::IsFile(f.TempPath().GetString()));
 }
 
-TEST_F(GateTest, BlockTransfers)
-{
+TEST_F(GateTest, BlockTransfers) {
     TempDir dir;
     const std::string path = dir.File("blocks.bin");
     const uint64_t size = 3u << 20;

@@ -15,24 +15,21 @@ namespace {
 
 // Bytes of the values written one after the other.
 template <class... T>
-std::vector<unsigned char> Raw(T... v)
-{
+std::vector<unsigned char> Raw(T... v) {
     Bytes b;
     (b.Raw(v), ...);
     return b.b;
 }
 
-struct GeomCase
-{
+struct GeomCase {
     const char* name;
     uint64_t key;
     uint64_t base;
-    std::function<void(Cell&)> fill; // a value with every component distinct
+    std::function<void(Cell&)> fill;  // a value with every component distinct
     std::vector<unsigned char> bytes;
 };
 
-std::vector<GeomCase> Cases()
-{
+std::vector<GeomCase> Cases() {
     const CSys<double> cs(Vec3<double>(1, 2, 3), Vec3<double>(4, 5, 6), Vec3<double>(7, 8, 9),
                           Vec3<double>(10, 11, 12));
     return {
@@ -40,18 +37,23 @@ std::vector<GeomCase> Cases()
          [](Cell& c) { static_cast<Vec2FCell&>(c).Ini(Vec2<float>(1.5f, -2.0f)); }, Raw(1.5f, -2.0f)},
         {"Vec2DCell", 0x359BFA2941168B32ull, Cell::kCellKey,
          [](Cell& c) { static_cast<Vec2DCell&>(c).Ini(Vec2<double>(0.25, -8.0)); }, Raw(0.25, -8.0)},
-        {"Vec2ICell", 0xA30AB71291FCCF24ull, Cell::kCellKey,
+        {"Vec2ICell",
+         0xA30AB71291FCCF24ull,
+         Cell::kCellKey,
          [](Cell& c) { static_cast<Vec2ICell&>(c).Ini(Vec2<int>(-1, 2)); },
          {0xFF, 0xFF, 0xFF, 0xFF, 0x02, 0x00, 0x00, 0x00}},
         {"Vec3DCell", 0xC193BDB14CCBE346ull, Cell::kCellKey,
          [](Cell& c) { static_cast<Vec3DCell&>(c).Ini(Vec3<double>(1, -2, 3.5)); }, Raw(1.0, -2.0, 3.5)},
         {"Vec4DCell", 0x884BA8AE3E0D972Cull, Cell::kCellKey,
-         [](Cell& c) { static_cast<Vec4DCell&>(c).Ini(Vec4<double>(1, 2, 3, 0.5)); }, Raw(1.0, 2.0, 3.0, 0.5)},
+         [](Cell& c) { static_cast<Vec4DCell&>(c).Ini(Vec4<double>(1, 2, 3, 0.5)); },
+         Raw(1.0, 2.0, 3.0, 0.5)},
         {"CSysDCell", 0x7A008FB33B5F0E10ull, Cell::kCellKey,
          [cs](Cell& c) { static_cast<CSysDCell&>(c).Ini(cs); },
          Raw(1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0)},
         {"RayDCell", 0xF986B6428AFE2FF8ull, Cell::kCellKey,
-         [](Cell& c) { static_cast<RayDCell&>(c).Ini(BRay3<double>(Vec3<double>(1, 2, 3), Vec3<double>(0, 0, -1))); },
+         [](Cell& c) {
+             static_cast<RayDCell&>(c).Ini(BRay3<double>(Vec3<double>(1, 2, 3), Vec3<double>(0, 0, -1)));
+         },
          Raw(1.0, 2.0, 3.0, 0.0, 0.0, -1.0)},
         {"FltBox2", 0x962FA6BF06D02627ull, Cell::kCellKey,
          [](Cell& c) {
@@ -67,15 +69,13 @@ std::vector<GeomCase> Cases()
     };
 }
 
-std::unique_ptr<Cell> Make(uint64_t key)
-{
+std::unique_ptr<Cell> Make(uint64_t key) {
     return std::unique_ptr<Cell>(Cell::CreateByKey(key));
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(CellTest, GeometryCellsStoreTheirComponentsByteExact)
-{
+TEST_F(CellTest, GeometryCellsStoreTheirComponentsByteExact) {
     for (const GeomCase& c : Cases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Crc64WeText(c.name, std::strlen(c.name)), c.key);
@@ -114,8 +114,7 @@ TEST_F(CellTest, GeometryCellsStoreTheirComponentsByteExact)
     }
 }
 
-TEST_F(CellTest, GeometryCellsStartAndResetAtZero)
-{
+TEST_F(CellTest, GeometryCellsStartAndResetAtZero) {
     Vec4DCell v4;
     EXPECT_TRUE(v4.Val() == Vec4<double>(0, 0, 0, 1));
     std::unique_ptr<Vec4DCell> made(Vec4DCell::Create());
@@ -126,7 +125,8 @@ TEST_F(CellTest, GeometryCellsStartAndResetAtZero)
     // Twelve zeros, not the identity system; a reset gives zeros again.
     CSysDCell cs;
     EXPECT_EQ(ExportBytes(cs), std::vector<unsigned char>(96, 0));
-    cs.Ini(CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1), Vec3<double>(5, 5, 5)));
+    cs.Ini(CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1),
+                        Vec3<double>(5, 5, 5)));
     cs.Reset();
     EXPECT_EQ(ExportBytes(cs), std::vector<unsigned char>(96, 0));
 
@@ -137,8 +137,7 @@ TEST_F(CellTest, GeometryCellsStartAndResetAtZero)
     EXPECT_EQ(ExportBytes(Vec3DCell()), std::vector<unsigned char>(24, 0));
 }
 
-TEST_F(CellTest, GeometryImportKeepsTheComponentsReadBeforeTheEnd)
-{
+TEST_F(CellTest, GeometryImportKeepsTheComponentsReadBeforeTheEnd) {
     // 95 bytes: the last component fails, the eleven before it are taken.
     Bytes b;
     for (int i = 1; i <= 12; ++i)
@@ -156,8 +155,7 @@ TEST_F(CellTest, GeometryImportKeepsTheComponentsReadBeforeTheEnd)
     EXPECT_EQ(v.Val().y, 0);
 }
 
-TEST_F(CellTest, GeometryComparisonIsExact)
-{
+TEST_F(CellTest, GeometryComparisonIsExact) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Vec3DCell a(Vec3<double>(0, 0, nan));
     Vec3DCell b(Vec3<double>(0, 0, nan));
@@ -180,8 +178,7 @@ TEST_F(CellTest, GeometryComparisonIsExact)
     EXPECT_FALSE(f.IsEqual(i));
 }
 
-TEST_F(CellTest, GeometryCopyAndMessagesTakeOnlyTheirOwnClass)
-{
+TEST_F(CellTest, GeometryCopyAndMessagesTakeOnlyTheirOwnClass) {
     Vec2DCell recv(Vec2<double>(1, 1));
     Vec2DCell msg(Vec2<double>(3, -4));
     EXPECT_TRUE(recv.ProcessObj(msg).IsNull());
@@ -211,8 +208,7 @@ TEST_F(CellTest, GeometryCopyAndMessagesTakeOnlyTheirOwnClass)
     EXPECT_TRUE(io.Val() == Vec3<double>(1, 1, 1));
 }
 
-TEST_F(CellTest, FloatBoxCopiesComparesAndKeepsItsFlag)
-{
+TEST_F(CellTest, FloatBoxCopiesComparesAndKeepsItsFlag) {
     FltBox2 a;
     a.set = true;
     a.min = Vec2<float>(1, 2);
@@ -237,8 +233,7 @@ TEST_F(CellTest, FloatBoxCopiesComparesAndKeepsItsFlag)
     EXPECT_EQ(ExportBytes(c)[0], 1);
 }
 
-TEST_F(CellTest, PointWithTagsStoresThePointBeforeTheTags)
-{
+TEST_F(CellTest, PointWithTagsStoresThePointBeforeTheTags) {
     Vec3DIoCell empty;
     empty.Ini(Vec3<double>(1, 2, 3));
     const auto bytes = ExportBytes(empty);
@@ -273,8 +268,7 @@ TEST_F(CellTest, PointWithTagsStoresThePointBeforeTheTags)
     EXPECT_TRUE(c.IsEqual(a));
 }
 
-TEST_F(CellTest, ChainPointHasItsFourTags)
-{
+TEST_F(CellTest, ChainPointHasItsFourTags) {
     std::unique_ptr<Cell> made(Cell::CreateByKey(NetPnt::kCellKey));
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(NetPnt::kCellKey, 0x98EE43D227981640ull);
@@ -285,8 +279,7 @@ TEST_F(CellTest, ChainPointHasItsFourTags)
     EXPECT_EQ(p.Hnd(), nullptr);
     EXPECT_TRUE(p.Val() == Vec3<double>(0, 0, 0));
 
-    struct TagRow
-    {
+    struct TagRow {
         const char* name;
         uint64_t key;
     };

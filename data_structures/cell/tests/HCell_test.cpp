@@ -8,12 +8,10 @@
 namespace {
 
 // Counts the marks that reach it.
-class CountingCell : public HCell
-{
+class CountingCell : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestCountingCell")
     static Cell* Create() { return new CountingCell; }
-    void Dirty() override
-    {
+    void Dirty() override {
         ++dirtyCalls;
         HCell::Dirty();
     }
@@ -21,13 +19,11 @@ class CountingCell : public HCell
 };
 
 // A small option set: its constructor creates its tags.
-class PairOpt : public HCell
-{
+class PairOpt : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestPairOpt")
     static Cell* Create() { return new PairOpt; }
     PairOpt() { AllocTags(); }
-    void AllocTags() override
-    {
+    void AllocTags() override {
         if (TagCount() > 0)
             return;
         AddTag("A", new IntCell(1));
@@ -36,44 +32,37 @@ class PairOpt : public HCell
 };
 
 // A gate stand-in that counts its marks.
-class CountingGate : public VirtualGate
-{
+class CountingGate : public VirtualGate {
 public:
     void Dirty() override { ++n; }
     int n = 0;
 };
 
-class Lonely : public HCell
-{
+class Lonely : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestLonelyUnregistered")
 };
 
-class NotTree : public HCell
-{
+class NotTree : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestNotTree")
     static Cell* Create() { return new Cell; }
 };
 
-IntCell& IntOf(HCell& h, int i)
-{
+IntCell& IntOf(HCell& h, int i) {
     return *static_cast<IntCell*>(h.GetTagTM(i)->GetM());
 }
 
-} // namespace
+}  // namespace
 
-class HCellTest : public CellTest
-{
+class HCellTest : public CellTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CellTest::SetUp();
         Cell::Register<CountingCell>();
         Cell::Register<PairOpt>();
     }
 };
 
-TEST_F(HCellTest, FindTagByNameAndByKey)
-{
+TEST_F(HCellTest, FindTagByNameAndByKey) {
     HCell* fresh = static_cast<HCell*>(Cell::CreateByKey(HCell::kCellKey));
     EXPECT_EQ(fresh->TagCount(), 0);
     EXPECT_EQ(fresh->FindTag("X"), -1);
@@ -99,8 +88,7 @@ TEST_F(HCellTest, FindTagByNameAndByKey)
     EXPECT_EQ(h.CountTags(), 3);
 }
 
-TEST_F(HCellTest, TagsOwnTheirCellsAndNestedSetsPointToTheirTag)
-{
+TEST_F(HCellTest, TagsOwnTheirCellsAndNestedSetsPointToTheirTag) {
     HCell root;
     PairOpt* set = new PairOpt;
     Tag* t = root.AddTag("Set", set);
@@ -124,8 +112,7 @@ TEST_F(HCellTest, TagsOwnTheirCellsAndNestedSetsPointToTheirTag)
     EXPECT_EQ(toTag.Get(), t);
 }
 
-TEST_F(HCellTest, DirtyClimbsOnceAndStopsAtDirtyCells)
-{
+TEST_F(HCellTest, DirtyClimbsOnceAndStopsAtDirtyCells) {
     CountingCell owner;
     IntCell* v = new IntCell(0);
     Tag* t = owner.AddTag("V", v);
@@ -143,8 +130,7 @@ TEST_F(HCellTest, DirtyClimbsOnceAndStopsAtDirtyCells)
     EXPECT_EQ(v->m_val, 7);
 }
 
-TEST_F(HCellTest, DirtyDropsDeadLinksOnEveryPass)
-{
+TEST_F(HCellTest, DirtyDropsDeadLinksOnEveryPass) {
     HCell a;
     Tag* src = a.AddTag("S", new IntCell);
     HCell* b = new HCell;
@@ -168,8 +154,7 @@ TEST_F(HCellTest, DirtyDropsDeadLinksOnEveryPass)
     EXPECT_TRUE(src->Syn()->Find(SSlave<Cell>(static_cast<const Cell&>(*tc))));
 }
 
-TEST_F(HCellTest, BindingToAnOptionTreeMirrorsOneWayAndRefreshPulls)
-{
+TEST_F(HCellTest, BindingToAnOptionTreeMirrorsOneWayAndRefreshPulls) {
     // The option tree keeps one set per tool; the tool keeps its own.
     HCell tree;
     PairOpt* treeSet = new PairOpt;
@@ -211,8 +196,7 @@ TEST_F(HCellTest, BindingToAnOptionTreeMirrorsOneWayAndRefreshPulls)
     EXPECT_EQ(IntOf(*treeSet, 0).m_val, 99);
 }
 
-TEST_F(HCellTest, FocusLinkReadsNullOnceTheToolIsGone)
-{
+TEST_F(HCellTest, FocusLinkReadsNullOnceTheToolIsGone) {
     HCell tree;
     Tag* treeTag = tree.AddTag("V", new IntCell(1), true);
     auto* tool = new HCell;
@@ -230,8 +214,7 @@ TEST_F(HCellTest, FocusLinkReadsNullOnceTheToolIsGone)
     toolTag = nullptr;
 }
 
-TEST_F(HCellTest, TagCopyRules)
-{
+TEST_F(HCellTest, TagCopyRules) {
     HCell a, b, c;
     Tag* src = a.AddTag("Src", new IntCell(5));
     Tag* dst = b.AddTag("Dst", new IntCell(0));
@@ -264,8 +247,7 @@ TEST_F(HCellTest, TagCopyRules)
     EXPECT_FALSE(dst->IsDirty());
 }
 
-TEST_F(HCellTest, CopyAndEqualityGuardTheOtherCell)
-{
+TEST_F(HCellTest, CopyAndEqualityGuardTheOtherCell) {
     PairOpt a, b;
     IntOf(a, 0).m_val = 3;
     EXPECT_FALSE(a.IsEqual(b));
@@ -289,8 +271,7 @@ TEST_F(HCellTest, CopyAndEqualityGuardTheOtherCell)
     EXPECT_TRUE(b.GetTag(0)->IsName("A"));
 }
 
-TEST_F(HCellTest, RefreshStopsAtACleanCell)
-{
+TEST_F(HCellTest, RefreshStopsAtACleanCell) {
     HCell h;
     Tag* t = h.AddTag("V", new IntCell);
     h.Refresh();
@@ -305,8 +286,7 @@ TEST_F(HCellTest, RefreshStopsAtACleanCell)
     g.Refresh();
     u->SetOptFlagRecur();
     // A tag dirty under a clean owner: only a dirty owner refreshes its tags.
-    struct Peek : HCell
-    {
+    struct Peek : HCell {
         using HCell::ClearDirtyFlag;
     };
     u->Dirty();
@@ -315,8 +295,7 @@ TEST_F(HCellTest, RefreshStopsAtACleanCell)
     EXPECT_TRUE(u->IsDirty());
 }
 
-TEST_F(HCellTest, DirtyRecurMarksTagsAndTheirCells)
-{
+TEST_F(HCellTest, DirtyRecurMarksTagsAndTheirCells) {
     HCell root;
     PairOpt* set = new PairOpt;
     root.AddTag("Set", set);
@@ -329,8 +308,7 @@ TEST_F(HCellTest, DirtyRecurMarksTagsAndTheirCells)
     EXPECT_TRUE(set->GetTagT(1)->IsDirty());
 }
 
-TEST_F(HCellTest, ExTagForwardsOrGivesNothing)
-{
+TEST_F(HCellTest, ExTagForwardsOrGivesNothing) {
     HCell owner;
     ExTag* ex = owner.AddExTag("Fwd");
     // No forward link: no data and no crash.
@@ -364,8 +342,7 @@ TEST_F(HCellTest, ExTagForwardsOrGivesNothing)
     EXPECT_TRUE(h.IsDirty());
 }
 
-TEST_F(HCellTest, GCellMarksItsGateFirst)
-{
+TEST_F(HCellTest, GCellMarksItsGateFirst) {
     GCell g;
     auto* gate = new CountingGate;
     g.MoveGate(gate);
@@ -376,8 +353,7 @@ TEST_F(HCellTest, GCellMarksItsGateFirst)
     EXPECT_TRUE(g.IsDirty());
 }
 
-TEST_F(HCellTest, ConnectAddAdoptsOnce)
-{
+TEST_F(HCellTest, ConnectAddAdoptsOnce) {
     HCell p;
     HCell* c = new HCell;
     p.Refresh();
@@ -413,8 +389,7 @@ TEST_F(HCellTest, ConnectAddAdoptsOnce)
     EXPECT_EQ(p.GetChild(1), c);
 }
 
-TEST_F(HCellTest, CloneHierarchyRebuildsTreeAndRedirectsLinks)
-{
+TEST_F(HCellTest, CloneHierarchyRebuildsTreeAndRedirectsLinks) {
     // Source: root with three children, the second of which has two.
     HCell src;
     Tag* rootTag = src.AddTag("V", new IntCell(1));
@@ -459,8 +434,7 @@ TEST_F(HCellTest, CloneHierarchyRebuildsTreeAndRedirectsLinks)
     delete clone;
 }
 
-TEST_F(HCellTest, CloneHierarchyOfAnUncloneableCellIsNull)
-{
+TEST_F(HCellTest, CloneHierarchyOfAnUncloneableCellIsNull) {
     HCell src;
     HCell* a = new HCell;
     src.ConnectAdd(a);
@@ -473,8 +447,7 @@ TEST_F(HCellTest, CloneHierarchyOfAnUncloneableCellIsNull)
     EXPECT_EQ(HCell::CloneHierarchy(src2), nullptr);
 }
 
-TEST_F(HCellTest, CloneHierarchyIsLinear)
-{
+TEST_F(HCellTest, CloneHierarchyIsLinear) {
     // A wide fan and a deep chain; quadratic work would take far longer.
     HCell wide;
     for (int i = 0; i < 50000; ++i)

@@ -6,18 +6,15 @@
 namespace {
 
 // The sketch tool of a stair: its depth is where old stair heights go.
-class TestStairTool : public HCell
-{
+class TestStairTool : public HCell {
     CELL_DECLARE_KEYS(HCell, "TestStairTool")
     TestStairTool() { AddTag("Depth", new DistCell); }
 };
 
 // Stands in for a stair object with the legacy entries of a rectangular stair.
-class TestRectStair : public HCell
-{
+class TestRectStair : public HCell {
     CELL_DECLARE_KEYS(HCell, "RectStairObj")
-    TestRectStair()
-    {
+    TestRectStair() {
         AddTag("RecT", new TestStairTool);
         AddTag("ShowEdgeMode", new IntCell(0));
         AddTag("Height", new IntCell(0));
@@ -26,48 +23,49 @@ class TestRectStair : public HCell
     static constexpr int kCount = 3;
     static const s_LegacyEntry kEntries[kCount];
 
-    int LegacyTagFindByVerName(double v, const char* name, double best) const override
-    {
+    int LegacyTagFindByVerName(double v, const char* name, double best) const override {
         return LegacyEntryFind(kEntries, kCount, v, name, nullptr, best);
     }
-    int LegacyTagFindByVerNameKey(double v, const char* name, uint64_t key, double best) const override
-    {
+    int LegacyTagFindByVerNameKey(double v, const char* name, uint64_t key, double best) const override {
         return LegacyEntryFind(kEntries, kCount, v, name, &key, best);
     }
-    void AllocLegacyTag(int entry, SObject<LegacyTag>& holder) override
-    {
+    void AllocLegacyTag(int entry, SObject<LegacyTag>& holder) override {
         LegacyEntryAlloc(kEntries, kCount, entry, *this, "RectStairObj", kCellKey, holder);
     }
 
-    double Depth() { return static_cast<DistCell*>(static_cast<HCell*>(GetTagTM(0)->GetM())->GetTagTM(0)->GetM())->m_val; }
+    double Depth() {
+        return static_cast<DistCell*>(static_cast<HCell*>(GetTagTM(0)->GetM())->GetTagTM(0)->GetM())->m_val;
+    }
 };
 
 const s_LegacyEntry TestRectStair::kEntries[kCount] = {
     {"OrientHV", IntCell::kCellKey, +[]() -> Cell* { return new IntCell(-1); }, 5.5103, 0.0, {}},
-    {"Height", DistCell::kCellKey, +[]() -> Cell* { return new DistCell; }, 5.5103, 2018.1, {"RecT", "Depth"}},
+    {"Height",
+     DistCell::kCellKey,
+     +[]() -> Cell* { return new DistCell; },
+     5.5103,
+     2018.1,
+     {"RecT", "Depth"}},
     {"ShowEdgeMode", IntCell::kCellKey, +[]() -> Cell* { return new IntCell; }, 2018.492, 0.0, {}},
 };
 
-class LegacyTagTest : public CellTest
-{
+class LegacyTagTest : public CellTest {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         CellTest::SetUp();
         Cell::Register<TestStairTool>();
         Cell::Register<TestRectStair>();
     }
 };
 
-std::vector<unsigned char> OneRecord(const char* name, uint64_t key, const char* ver, const std::vector<unsigned char>& data)
-{
+std::vector<unsigned char> OneRecord(const char* name, uint64_t key, const char* ver,
+                                     const std::vector<unsigned char>& data) {
     return Bytes().I32(1).Record(name, key, ver, data).b;
 }
 
-} // namespace
+}  // namespace
 
-TEST_F(LegacyTagTest, FindingEntries)
-{
+TEST_F(LegacyTagTest, FindingEntries) {
     TestRectStair s;
     const double best = kLegacyBestStart;
     EXPECT_EQ(s.LegacyTagFindByVerNameKey(5.2036, "Height", DistCell::kCellKey, best), 1);
@@ -97,8 +95,7 @@ TEST_F(LegacyTagTest, FindingEntries)
     EXPECT_TRUE(none.IsNull());
 }
 
-TEST_F(LegacyTagTest, LegacyTagOfAnEntry)
-{
+TEST_F(LegacyTagTest, LegacyTagOfAnEntry) {
     TestRectStair s;
     SObject<LegacyTag> holder;
     s.AllocLegacyTag(7, holder);
@@ -126,8 +123,7 @@ TEST_F(LegacyTagTest, LegacyTagOfAnEntry)
     EXPECT_EQ(Cell::CreateByKey(LegacyTag::kCellKey), nullptr);
 }
 
-TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth)
-{
+TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth) {
     struct Case {
         const char* what;
         std::vector<unsigned char> bytes;
@@ -136,14 +132,17 @@ TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth)
     };
     const Case cases[] = {
         {"old data maps", OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).b), 5.2036, 2.5},
-        {"at the threshold", OneRecord("Height", DistCell::kCellKey, "5.5103", Bytes().Raw(1.5).b), 5.5103, 1.5},
+        {"at the threshold", OneRecord("Height", DistCell::kCellKey, "5.5103", Bytes().Raw(1.5).b), 5.5103,
+         1.5},
         // Newer data is matched by name and key only; the IntCell "Height"
         // does not take a DistCell record.
-        {"newer data is not mapped", OneRecord("Height", DistCell::kCellKey, "2018.1", Bytes().Raw(2.5).Raw(1.0).b),
-         2018.1, 0.0},
-        {"another class is not mapped", OneRecord("Height", DblCell::kCellKey, "0", Bytes().Raw(2.5).b), 5.2036, 0.0},
+        {"newer data is not mapped",
+         OneRecord("Height", DistCell::kCellKey, "2018.1", Bytes().Raw(2.5).Raw(1.0).b), 2018.1, 0.0},
+        {"another class is not mapped", OneRecord("Height", DblCell::kCellKey, "0", Bytes().Raw(2.5).b),
+         5.2036, 0.0},
         // Bytes the old cell leaves unread are passed over.
-        {"longer payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).Raw(9.0).b), 5.2036, 2.5},
+        {"longer payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).Raw(9.0).b), 5.2036,
+         2.5},
         // A payload cut inside the value is dropped whole.
         {"unreadable payload", OneRecord("Height", DistCell::kCellKey, "0", Bytes().I32(7).b), 5.2036, 0.0},
     };
@@ -157,14 +156,15 @@ TEST_F(LegacyTagTest, OldStairHeightReachesTheToolDepth)
     }
 }
 
-TEST_F(LegacyTagTest, DroppedEntriesAreReadAndForgotten)
-{
+TEST_F(LegacyTagTest, DroppedEntriesAreReadAndForgotten) {
     TestRectStair s;
-    ASSERT_TRUE(ImportBytes(s, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.492", Bytes().I32(5).b), 2018.492));
+    ASSERT_TRUE(
+        ImportBytes(s, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.492", Bytes().I32(5).b), 2018.492));
     EXPECT_EQ(s.GetTagT(1)->Int(), 0);
     // Newer data reaches the current tag of that name.
     TestRectStair t;
-    ASSERT_TRUE(ImportBytes(t, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.5", Bytes().I32(5).b), 2018.5));
+    ASSERT_TRUE(
+        ImportBytes(t, OneRecord("ShowEdgeMode", IntCell::kCellKey, "2018.5", Bytes().I32(5).b), 2018.5));
     EXPECT_EQ(t.GetTagT(1)->Int(), 5);
     // A dropped record in the middle leaves the rest in place.
     TestRectStair u;
@@ -177,8 +177,7 @@ TEST_F(LegacyTagTest, DroppedEntriesAreReadAndForgotten)
     EXPECT_EQ(u.Depth(), 3.0);
 }
 
-TEST_F(LegacyTagTest, EvaluatingPathsByNames)
-{
+TEST_F(LegacyTagTest, EvaluatingPathsByNames) {
     TestRectStair s;
     SSlave<HCell> at;
     Index idx;
@@ -227,8 +226,7 @@ TEST_F(LegacyTagTest, EvaluatingPathsByNames)
     EXPECT_EQ(idx.Get(), 2);
 }
 
-TEST_F(LegacyTagTest, ParentStepsAndPositionWalks)
-{
+TEST_F(LegacyTagTest, ParentStepsAndPositionWalks) {
     TestRectStair s;
     HCell* tool = static_cast<HCell*>(s.GetTagTM(0)->GetM());
     SSlave<HCell> at;
@@ -262,7 +260,7 @@ TEST_F(LegacyTagTest, ParentStepsAndPositionWalks)
     EXPECT_EQ(idx.Get(), 0);
     pos[1]->key = DistCell::kCellKey;
     EXPECT_FALSE(s.EvalTagPath(at, idx, pos, -1.0));
-    pos[1]->key = HCell::kCellKey; // a base class matches
+    pos[1]->key = HCell::kCellKey;  // a base class matches
     EXPECT_TRUE(s.EvalTagPath(at, idx, pos, -1.0));
     pos[0]->idx.Set(9);
     EXPECT_FALSE(s.EvalTagPath(at, idx, pos, -1.0));
@@ -272,17 +270,19 @@ TEST_F(LegacyTagTest, ParentStepsAndPositionWalks)
     EXPECT_EQ(idx.Get(), -1);
 }
 
-TEST_F(LegacyTagTest, AnUnresolvedPathFailsTheImport)
-{
+TEST_F(LegacyTagTest, AnUnresolvedPathFailsTheImport) {
     // An entry whose path ends on a cell (empty last name) cannot take a value.
-    class BadPath : public TestRectStair
-    {
+    class BadPath : public TestRectStair {
     public:
-        void AllocLegacyTag(int entry, SObject<LegacyTag>& holder) override
-        {
+        void AllocLegacyTag(int entry, SObject<LegacyTag>& holder) override {
             static const s_LegacyEntry bad[] = {
                 {"OrientHV", 0, nullptr, 0, 0, {}},
-                {"Height", DistCell::kCellKey, +[]() -> Cell* { return new DistCell; }, 5.5103, 2018.1, {"RecT", ""}},
+                {"Height",
+                 DistCell::kCellKey,
+                 +[]() -> Cell* { return new DistCell; },
+                 5.5103,
+                 2018.1,
+                 {"RecT", ""}},
             };
             LegacyEntryAlloc(bad, 2, entry, *this, "RectStairObj", kCellKey, holder);
         }
@@ -291,8 +291,7 @@ TEST_F(LegacyTagTest, AnUnresolvedPathFailsTheImport)
     EXPECT_FALSE(ImportBytes(b, OneRecord("Height", DistCell::kCellKey, "0", Bytes().Raw(2.5).b), 5.2036));
 }
 
-TEST_F(LegacyTagTest, PathItemsAndPathCells)
-{
+TEST_F(LegacyTagTest, PathItemsAndPathCells) {
     const struct {
         uint64_t a, b;
         bool equal;
@@ -360,8 +359,7 @@ TEST_F(LegacyTagTest, PathItemsAndPathCells)
     EXPECT_FALSE(ImportBytes(bad, Bytes().I32(-2).b, 0));
 }
 
-TEST_F(LegacyTagTest, TheSystemsEntries)
-{
+TEST_F(LegacyTagTest, TheSystemsEntries) {
     const double best = kLegacyBestStart;
     EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.2036, "TopEndShapeLib",
                               &IntCell::kCellKey, best),
@@ -369,7 +367,8 @@ TEST_F(LegacyTagTest, TheSystemsEntries)
     EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.2036, "LeftRightSwitch",
                               &IntCell::kCellKey, best),
               0);
-    EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.6, "TopSwitch", nullptr, best), -1);
+    EXPECT_EQ(LegacyEntryFind(kShinglesObjLegacy, kShinglesObjLegacyCount, 5.6, "TopSwitch", nullptr, best),
+              -1);
     EXPECT_EQ(LegacyEntryFind(kTopologyOptLegacy, 1, 2018.492, "ShowEdgeMode", &IntCell::kCellKey, best), 0);
     EXPECT_EQ(LegacyEntryFind(kTopologyOptLegacy, 1, 2018.5, "ShowEdgeMode", &IntCell::kCellKey, best), -1);
 

@@ -11,26 +11,22 @@
 namespace {
 
 // A unit service whose host units are centimetres.
-class CentimetreUnits : public OsSys
-{
+class CentimetreUnits : public OsSys {
 public:
     void PlatfToMeters(double& v) override { v /= 100.0; }
     void MetersToPlatf(double& v) override { v *= 100.0; }
     double UnitsScale() override { return 0.01; }
 };
 
-struct UnitsScope
-{
+struct UnitsScope {
     explicit UnitsScope(OsSys* os) { g_os_sys.MoveObj(os); }
     ~UnitsScope() { g_os_sys.ResetObj(); }
 };
 
-} // namespace
+}  // namespace
 
-TEST_F(CellTest, EveryValueCellRoundTrips)
-{
-    struct Case
-    {
+TEST_F(CellTest, EveryValueCellRoundTrips) {
+    struct Case {
         const char* what;
         std::function<Cell*()> make;
         size_t bytes;
@@ -45,13 +41,31 @@ TEST_F(CellTest, EveryValueCellRoundTrips)
         {"u64", [] { return new U64Cell(0xFEDCBA9876543210ull); }, 8},
         {"float", [] { return new FloatCell(-1.5f); }, 4},
         {"double", [] { return new DblCell(3.25); }, 8},
-        {"dist", [] { auto* d = new DistCell; d->Ini(2.5); return d; }, 16},
+        {"dist",
+         [] {
+             auto* d = new DistCell;
+             d->Ini(2.5);
+             return d;
+         },
+         16},
         {"angle", [] { return new AngleCell(0.7853981633974483); }, 8},
         {"bool", [] { return new BoolCell(true); }, 1},
         {"string", [str] { return str("Stair \xE9t\xE9"); }, 4 + 2 * 9},
         {"empty string", [] { return new StringCell; }, 4},
-        {"path", [] { auto* p = new PathCell; p->Ini(Path<char>("/a/b.kemdo")); return p; }, 4 + 2 * 10},
-        {"index", [] { auto* i = new IdxCell; i->Ini(Index(17)); return i; }, 4},
+        {"path",
+         [] {
+             auto* p = new PathCell;
+             p->Ini(Path<char>("/a/b.kemdo"));
+             return p;
+         },
+         4 + 2 * 10},
+        {"index",
+         [] {
+             auto* i = new IdxCell;
+             i->Ini(Index(17));
+             return i;
+         },
+         4},
         {"no index", [] { return new IdxCell; }, 4},
     };
     for (const Case& c : cases) {
@@ -75,8 +89,7 @@ TEST_F(CellTest, EveryValueCellRoundTrips)
     }
 }
 
-TEST_F(CellTest, IntCellBytesAndBoolByteKeptAsRead)
-{
+TEST_F(CellTest, IntCellBytesAndBoolByteKeptAsRead) {
     EXPECT_EQ(ExportBytes(IntCell(0x01020304)), (std::vector<unsigned char>{4, 3, 2, 1}));
     BoolCell b;
     ASSERT_TRUE(ImportBytes(b, {2}, kCellDataVersion));
@@ -86,8 +99,7 @@ TEST_F(CellTest, IntCellBytesAndBoolByteKeptAsRead)
     EXPECT_EQ(ExportBytes(b), (std::vector<unsigned char>{2}));
 }
 
-TEST_F(CellTest, TextsStoreSignExtendedUnits)
-{
+TEST_F(CellTest, TextsStoreSignExtendedUnits) {
     StringCell s;
     s.Ini("\xE9");
     EXPECT_EQ(ExportBytes(s), (std::vector<unsigned char>{1, 0, 0, 0, 0xE9, 0xFF}));
@@ -112,9 +124,11 @@ TEST_F(CellTest, TextsStoreSignExtendedUnits)
     EXPECT_EQ(read.Str().Count(), 0);
 }
 
-TEST_F(CellTest, TextCountsAreCheckedBeforeReading)
-{
-    struct Case { const char* what; std::vector<unsigned char> bytes; };
+TEST_F(CellTest, TextCountsAreCheckedBeforeReading) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
     const Case cases[] = {
         {"count 5, 8 bytes left", {5, 0, 0, 0, 'a', 0, 'b', 0, 'c', 0, 'd', 0}},
         {"negative count", {0xFF, 0xFF, 0xFF, 0xFF}},
@@ -132,8 +146,7 @@ TEST_F(CellTest, TextCountsAreCheckedBeforeReading)
     }
 }
 
-TEST_F(CellTest, DistCellVersionRules)
-{
+TEST_F(CellTest, DistCellVersionRules) {
     UnitsScope units(new CentimetreUnits);
     DistCell d;
     d.Ini(1.5);  // metres in, host units held
@@ -158,8 +171,7 @@ TEST_F(CellTest, DistCellVersionRules)
     EXPECT_FALSE(ImportBytes(c, Bytes().Raw(2.0).b, 2024.35));  // the scale is missing
 }
 
-TEST_F(CellTest, EqualityNeedsTheSameClass)
-{
+TEST_F(CellTest, EqualityNeedsTheSameClass) {
     DblCell dbl(2.0);
     DistCell dist;
     dist.m_val = 2.0;
@@ -178,8 +190,7 @@ TEST_F(CellTest, EqualityNeedsTheSameClass)
     EXPECT_FALSE(p.IsEqual(a));
 }
 
-TEST_F(CellTest, MessagesHandValuesToTheMatchingClass)
-{
+TEST_F(CellTest, MessagesHandValuesToTheMatchingClass) {
     IntCell i(1);
     EXPECT_TRUE(i.ProcessObj(IntCell(5)).IsEmpty());
     EXPECT_EQ(i.m_val, 5);
@@ -221,8 +232,7 @@ TEST_F(CellTest, MessagesHandValuesToTheMatchingClass)
     EXPECT_EQ(f.m_val, 1.5f);
 }
 
-TEST_F(CellTest, CopyReadsOnlyCellsOfItsClass)
-{
+TEST_F(CellTest, CopyReadsOnlyCellsOfItsClass) {
     IntCell i(1);
     i.Copy(DblCell(4.0));  // another class: left alone
     EXPECT_EQ(i.m_val, 1);
@@ -241,8 +251,7 @@ TEST_F(CellTest, CopyReadsOnlyCellsOfItsClass)
     EXPECT_EQ(x.m_val.Get(), -1);
 }
 
-TEST_F(CellTest, IndexCellsAndIndexLinks)
-{
+TEST_F(CellTest, IndexCellsAndIndexLinks) {
     IdxCell fresh;
     EXPECT_EQ(fresh.m_val.Get(), -1);
     Index src(8);
@@ -262,17 +271,19 @@ TEST_F(CellTest, IndexCellsAndIndexLinks)
     EXPECT_EQ(link.Get(), nullptr);
 }
 
-TEST_F(CellTest, FlagsCellIsANameOnly)
-{
+TEST_F(CellTest, FlagsCellIsANameOnly) {
     EXPECT_EQ(Cell::CreateByKey(FlagsCell::kCellKey), nullptr);
     const s_CellDesc* d = Cell::FindDesc(FlagsCell::kCellKey);
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->base_key, Cell::kCellKey);
 }
 
-TEST_F(CellTest, ValueCellKeys)
-{
-    struct Case { uint64_t key; uint64_t expected; uint64_t base; };
+TEST_F(CellTest, ValueCellKeys) {
+    struct Case {
+        uint64_t key;
+        uint64_t expected;
+        uint64_t base;
+    };
     const Case cases[] = {
         {IntCell::kCellKey, 0xDF95F7AA8D070204ull, Cell::kCellKey},
         {U64Cell::kCellKey, 0x2CCDA987C37D1E39ull, Cell::kCellKey},

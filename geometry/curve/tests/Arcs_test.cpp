@@ -17,7 +17,9 @@ using Pts = VectorArray<V3, double>;
 
 const double kCos45 = std::sqrt(0.5);
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 V3 Start(const Seg& s) {
     V3 p;
@@ -173,7 +175,8 @@ TEST(ArcsTest, ArcsBetweenDirections) {
 
     // From 300 degrees anticlockwise to 30 degrees: a quarter turn.
     Chain w;
-    NSeg::ArcCS(w, V3(std::cos(-M_PI / 3), std::sin(-M_PI / 3), 0), V3(std::cos(M_PI / 6), std::sin(M_PI / 6), 0));
+    NSeg::ArcCS(w, V3(std::cos(-M_PI / 3), std::sin(-M_PI / 3), 0),
+                V3(std::cos(M_PI / 6), std::sin(M_PI / 6), 0));
     ASSERT_EQ(w.Count(), 1);
     ExpectNear(End(*w[0]), V3(std::cos(M_PI / 6), std::sin(M_PI / 6), 0));
 

@@ -22,7 +22,9 @@ K Make(int p, std::vector<double> v) {
     return k;
 }
 
-std::vector<double> Vals(const DynamicArray<double>& a) { return std::vector<double>(a.begin(), a.end()); }
+std::vector<double> Vals(const DynamicArray<double>& a) {
+    return std::vector<double>(a.begin(), a.end());
+}
 
 void ExpectNear(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-12) {
     ASSERT_EQ(got.size(), want.size());
@@ -125,13 +127,13 @@ TEST(BKnotBuild, AllocEmptyLowersTheDegreeAndNeverGoesNegative) {
         int n;
         int wantP, wantM;
     };
-    for (const Case& c : {Case{3, false, 3, 2, 6}, Case{3, true, 5, 2, 8}, Case{3, true, 3, 0, 4},
-                          Case{3, false, 10, 3, 14}, Case{2, false, 1, 0, 2},
-                          // Below the usable sizes: degree 0 in place of a wrapped 3.
-                          Case{3, true, 2, 0, 3}, Case{3, true, 1, 0, 2}, Case{3, false, 0, 0, 0},
-                          Case{2, false, -5, 0, 0},
-                          // Degrees above the tables' 4 entries.
-                          Case{7, false, 10, 3, 14}}) {
+    for (const Case& c :
+         {Case{3, false, 3, 2, 6}, Case{3, true, 5, 2, 8}, Case{3, true, 3, 0, 4}, Case{3, false, 10, 3, 14},
+          Case{2, false, 1, 0, 2},
+          // Below the usable sizes: degree 0 in place of a wrapped 3.
+          Case{3, true, 2, 0, 3}, Case{3, true, 1, 0, 2}, Case{3, false, 0, 0, 0}, Case{2, false, -5, 0, 0},
+          // Degrees above the tables' 4 entries.
+          Case{7, false, 10, 3, 14}}) {
         K k;
         EXPECT_EQ(k.AllocEmpty(c.p, c.closed, c.n), c.wantP) << c.p << " " << c.closed << " " << c.n;
         EXPECT_EQ(k.p, c.wantP);
@@ -327,7 +329,8 @@ TEST(BKnotHelpers, MissingKnotsSpanDivisionAndControlPointSpans) {
     DynamicArray<double> out;
     EXPECT_TRUE(Make(1, {0, 0, 1, 1}).CalcMissingKnots(out, Make(1, {0, 0, 0.5, 1, 1})));
     EXPECT_EQ(Vals(out), (std::vector<double>{0.5}));
-    EXPECT_TRUE(Make(1, {0, 0, 1, 1}).CalcMissingKnots(out, Make(3, {0, 0, 0, 0, 0.2, 0.2, 0.7, 1, 1, 1, 1})));
+    EXPECT_TRUE(
+        Make(1, {0, 0, 1, 1}).CalcMissingKnots(out, Make(3, {0, 0, 0, 0, 0.2, 0.2, 0.7, 1, 1, 1, 1})));
     EXPECT_EQ(Vals(out), (std::vector<double>{0, 0, 0.2, 0.2, 0.7}));
     EXPECT_FALSE(Make(1, {0, 0, 0.5, 1, 1}).CalcMissingKnots(out, Make(1, {0, 0, 1, 1})));
     EXPECT_EQ(out.Count(), 0);
@@ -348,8 +351,9 @@ TEST(BKnotHelpers, MissingKnotsSpanDivisionAndControlPointSpans) {
         double a, b;
         std::vector<double> want;
     };
-    for (const Cut& x : {Cut{0.1, 0.6, {0.1, 0.25, 0.5, 0.6}}, Cut{0, 1, {0, 0.25, 0.5, 0.75, 1}},
-                         Cut{0.25, 0.5, {0.25, 0.5}}, Cut{0.3, 0.4, {0.3, 0.4}}, Cut{-1, 0.3, {-1, 0, 0.25, 0.3}}}) {
+    for (const Cut& x :
+         {Cut{0.1, 0.6, {0.1, 0.25, 0.5, 0.6}}, Cut{0, 1, {0, 0.25, 0.5, 0.75, 1}},
+          Cut{0.25, 0.5, {0.25, 0.5}}, Cut{0.3, 0.4, {0.3, 0.4}}, Cut{-1, 0.3, {-1, 0, 0.25, 0.3}}}) {
         c.CalcSpanDivT(out, x.a, x.b, 2);
         EXPECT_EQ(Vals(out), x.want) << x.a << " " << x.b;
     }

@@ -21,7 +21,9 @@ using NSeg = NurbsSegment<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<BaseSeg<double>>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -357,7 +359,8 @@ TEST(BSplineSegmentTest, ProjectionsAndLengths) {
     ExpectNear(c.pnt, on, 1e-6);
 
     // Straight cubic with uneven speed: the length is the distance.
-    BSeg l = Make({V3(0, 0, 0), V3(0.5, 0, 0), V3(2, 0, 0), V3(3, 0, 0)}, MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}));
+    BSeg l =
+        Make({V3(0, 0, 0), V3(0.5, 0, 0), V3(2, 0, 0), V3(3, 0, 0)}, MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}));
     EXPECT_NEAR(l.CalcLength(), 3.0, 1e-12);
     const double t = l.CalcLengthT(1.0);
     V3 p;
@@ -491,7 +494,8 @@ TEST(BSplineSegmentTest, VelocityMatchesDerivativeTable) {
         b.knot = k;
         r.knot = k;
         for (double t : {0.0, 0.05, 0.3, 0.45, 0.6, 0.85, 1.0}) {
-            for (const BaseSeg<double>* s : {static_cast<const BaseSeg<double>*>(&b), static_cast<const BaseSeg<double>*>(&r)}) {
+            for (const BaseSeg<double>* s :
+                 {static_cast<const BaseSeg<double>*>(&b), static_cast<const BaseSeg<double>*>(&r)}) {
                 BRay3<double> v;
                 s->CalcVel(v, t);
                 StaticArray<V3, 3> d;

@@ -67,7 +67,7 @@ TEST(BaseSegTest, SingleSegmentClosedChainLocksToItself) {
 
 TEST(BaseSegTest, JointLockKeepsTheEarlierPoint) {
     struct Case {
-        int p, q;          // last of a, first of b
+        int p, q;  // last of a, first of b
         int wantP, wantQ;
     };
     const Case cases[] = {{-1, -1, -1, -1}, {-1, 4, 4, 4}, {3, -1, 3, 3}, {3, 4, 3, 3}, {3, 3, 3, 3}};
@@ -322,7 +322,6 @@ TEST(BaseSegTest, EqualArrays) {
     EXPECT_TRUE(IsEqualArray(a, b));
 }
 
-
 // ---- with the spline kinds
 
 ObjectArray<PntPw4<double>> RefsOnX(int n) {
@@ -421,7 +420,6 @@ TEST(BaseSegTest, SplineRecordRoundTripAndRefusals) {
     MemBlockR r3(bad);
     EXPECT_EQ(SegP(ImportSegFnc(r3, 0, store)), nullptr);
 }
-
 
 TEST(BaseSegTest, ValidParameterClampsOrWraps) {
     SegP open(CreateSegFnc(RefsOnX(4), BKnot<double>(3, false, 4), -1, 0));

@@ -321,8 +321,9 @@ TEST(SegDraw, KnotValueLabels) {
         double v;
         const char* text;
     };
-    for (const Case& c : {Case{e_KnotDraw_Minus, 3, 2, -0.25, "-3 x 0.25"}, Case{e_KnotDraw_Val, 1, 3, 0.5, "0.500"},
-                          Case{e_KnotDraw_Plus, 1, 1, -2.25, "+2.2"}, Case{e_KnotDraw_Val, 4, 0, 1, "4 x 1"}}) {
+    for (const Case& c :
+         {Case{e_KnotDraw_Minus, 3, 2, -0.25, "-3 x 0.25"}, Case{e_KnotDraw_Val, 1, 3, 0.5, "0.500"},
+          Case{e_KnotDraw_Plus, 1, 1, -2.25, "+2.2"}, Case{e_KnotDraw_Val, 4, 0, 1, "4 x 1"}}) {
         RecordVpt vpt;
         vpt.knotDigits = c.digits;
         vpt.DrawKnotVal(V3(1, 2, 3), c.v, c.mode, c.mult, kCol);
@@ -458,8 +459,8 @@ TEST(CurveDraw, OneKnotByIndexOrParameter) {
         {4, 0, e_KnotDraw_Plus, 3, {"+2 x 0.500"}, 0.5},
         {-1, 0.25, e_KnotDraw_Val, 3, {"2 x 0.250"}, 0.25},
         {4, 0, e_KnotDraw_None, 3, {}, 0.5},
-        {9, 0, e_KnotDraw_Val, 0, {}, 0},   // beyond the knot vector
-        {4, 0, e_KnotDraw_Val, 0, {}, 0},   // no such edge below
+        {9, 0, e_KnotDraw_Val, 0, {}, 0},  // beyond the knot vector
+        {4, 0, e_KnotDraw_Val, 0, {}, 0},  // no such edge below
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& k = cases[i];

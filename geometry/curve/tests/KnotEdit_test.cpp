@@ -120,8 +120,9 @@ TEST(KnotInsert, ClosedSegmentStaysPeriodic) {
 // Three true points: the new control points reach both the first and the
 // repeated last ones; the knot goes in up to full multiplicity.
 TEST(KnotInsert, ShortClosedSegment) {
-    std::unique_ptr<BSeg> s(Make<BSeg>({V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0), V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0)},
-                                       MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6})));
+    std::unique_ptr<BSeg> s(
+        Make<BSeg>({V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0), V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0)},
+                   MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6})));
     ASSERT_TRUE(s->closed);
     for (int reps = 1; reps <= 3; ++reps) {
         DynamicArray<double> t;
@@ -154,7 +155,8 @@ TEST(KnotInsert, ShortClosedSegment) {
 }
 
 TEST(KnotRemove, UndoesInsertion) {
-    SegP kinds[] = {SegP(Make<BSeg>(kPts6, kCubic6)), SegP(Make<NSeg>(kPts6, kCubic6, kW6)), SegP(MakeClosed())};
+    SegP kinds[] = {SegP(Make<BSeg>(kPts6, kCubic6)), SegP(Make<NSeg>(kPts6, kCubic6, kW6)),
+                    SegP(MakeClosed())};
     for (const SegP& s : kinds) {
         SegP c(s->Clone());
         DynamicArray<double> t;
@@ -208,7 +210,11 @@ TEST(KnotRemove, ToleranceIntervalsAndFlags) {
     struct Case {
         Interval iv;
         int made;
-    } cases[] = {{Interval(0, 3), 0}, {Interval(7, 3), 0}, {Interval(2, 0), 0}, {Interval(-4, 9), 1}, {Interval(5, 9), 1}};
+    } cases[] = {{Interval(0, 3), 0},
+                 {Interval(7, 3), 0},
+                 {Interval(2, 0), 0},
+                 {Interval(-4, 9), 1},
+                 {Interval(5, 9), 1}};
     for (const Case& k : cases) {
         std::unique_ptr<BSeg> c(static_cast<BSeg*>(s->Clone()));
         EXPECT_EQ(RemoveCurvKnotFnc(c->cp, c->knot, k.iv, f_RemKnot_All, static_cast<const double*>(nullptr),
@@ -289,7 +295,8 @@ TEST(KnotRemove, EarlierCopyOfAMultipleKnot) {
     ASSERT_EQ(c->Knot()[5], 0.3);
     const double tol = 1e-9;
     auto& b = static_cast<BSeg&>(*c);
-    EXPECT_EQ(RemoveCurvKnotFnc(b.cp, b.knot, Interval(4, 1), f_RemKnot_All, &tol, static_cast<const bool*>(nullptr)),
+    EXPECT_EQ(RemoveCurvKnotFnc(b.cp, b.knot, Interval(4, 1), f_RemKnot_All, &tol,
+                                static_cast<const bool*>(nullptr)),
               1);
     EXPECT_TRUE(c->Knot().IsEqualKnot(s->Knot()));
     EXPECT_LT(MaxDev(*s, *c), 1e-12);
@@ -374,7 +381,8 @@ TEST(KnotRefine, TurningAngleSteps) {
     }
 
     // Every control point on one stored point: false, nothing appended.
-    std::unique_ptr<BSeg> dot(Make<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
+    std::unique_ptr<BSeg> dot(
+        Make<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
     for (int i = 0; i < 3; ++i)
         dot->PM(i).pnt = 4;
     DynamicArray<double> none;

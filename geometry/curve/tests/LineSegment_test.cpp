@@ -18,7 +18,9 @@ using SegP = std::unique_ptr<BaseSeg<double>>;
 
 constexpr double kBig = std::numeric_limits<double>::max();
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 std::vector<int32_t> Ints(const MemBlock& m) {
     std::vector<int32_t> v(m.GetSize() / 4);
@@ -155,7 +157,7 @@ TEST(LineSegmentTest, RayCuts) {
     // Seen from above.
     EXPECT_TRUE(l.IterateRay2d(c, ray, none, 1e-9, 0));
     EXPECT_DOUBLE_EQ(c.t, 0.25);
-    EXPECT_EQ(c.pnt, V3(0.5, 0, 0));  // the point on the segment, in space
+    EXPECT_EQ(c.pnt, V3(0.5, 0, 0));                                     // the point on the segment, in space
     EXPECT_FALSE(l.IterateRay2d(c, ray, Range<double>(2, 3), 1e-9, 0));  // ray parameter 1
     EXPECT_FALSE(l.IterateRay2d(c, BRay3<double>(V3(1, 1, 5), V3(0, 0, 1)), none, 10, 0));
     // A crossing beyond B is clamped and then too far.

@@ -22,7 +22,9 @@ using SegP = std::unique_ptr<BaseSeg<double>>;
 
 const double kCos45 = std::sqrt(0.5);
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -171,7 +173,8 @@ TEST(NurbsSegmentTest, DraggingAWeight) {
     struct Case {
         V3 target;
         bool up;
-    } cases[] = {{V3(5, 5, 0), true}, {V3(0.8, 0.8, 0), true}, {V3(0.5, 0.5, 0), false}, {V3(-9, -9, 0), false}};
+    } cases[] = {
+        {V3(5, 5, 0), true}, {V3(0.8, 0.8, 0), true}, {V3(0.5, 0.5, 0), false}, {V3(-9, -9, 0), false}};
     for (const Case& k : cases) {
         NSeg s = QuarterArc();
         const double w = s.Weight(1);
@@ -485,7 +488,8 @@ TEST(NurbsSegmentTest, ProjectionsOnAnArc) {
 
     Cut<double, V3> r;
     const double big = std::numeric_limits<double>::max();
-    ASSERT_TRUE(s.IterateRay(r, BRay3<double>(V3(0.8, 0.6, -5), V3(0, 0, 1)), Range<double>(big, -big), 1e-6, 0));
+    ASSERT_TRUE(
+        s.IterateRay(r, BRay3<double>(V3(0.8, 0.6, -5), V3(0, 0, 1)), Range<double>(big, -big), 1e-6, 0));
     ExpectNear(r.pnt, V3(0.8, 0.6, 0), 1e-6);
 }
 

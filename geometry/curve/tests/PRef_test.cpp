@@ -181,7 +181,7 @@ TEST(PRefTest, MoveCpFollowsTheState) {
         int pnt, state;
         bool moves;
     };
-    const Case cases[] = {{-1, -1, true}, {-1, 1, true}, {4, 0, true}, {4, 2, true},
+    const Case cases[] = {{-1, -1, true}, {-1, 1, true},  {4, 0, true}, {4, 2, true},
                           {4, 3, true},   {4, -1, false}, {4, 1, false}};
     for (const Case& c : cases) {
         PntPw4<double> r = Weighted(V3(1, 1, 1), 2);

@@ -186,7 +186,6 @@ TEST(PlanarSegTest, MismatchedKnotsAreNotRead) {
     EXPECT_EQ(p, V2(7, 7));
 }
 
-
 // Plane copies of 3D spline segments keep kind, identity and weights.
 TEST(PlanarSegTest, SplineSegmentsCopyIntoThePlane) {
     CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 5));

@@ -12,16 +12,14 @@
 
 using Bytes = std::vector<uint8_t>;
 
-inline Bytes Patched(const Bytes& body, size_t at, const Bytes& with)
-{
+inline Bytes Patched(const Bytes& body, size_t at, const Bytes& with) {
     Bytes b = body;
     for (size_t i = 0; i < with.size(); ++i)
         b[at + i] = with[i];
     return b;
 }
 
-inline Bytes ToBytes(const MemBlock& m)
-{
+inline Bytes ToBytes(const MemBlock& m) {
     Bytes v(size_t(m.GetSize()));
     MemBlockR r(m);
     if (!v.empty())
@@ -33,8 +31,7 @@ inline Bytes ToBytes(const MemBlock& m)
 struct Put {
     Bytes b;
     template <class V>
-    Put& v(V x)
-    {
+    Put& v(V x) {
         uint8_t c[sizeof(V)];
         std::memcpy(c, &x, sizeof(V));
         b.insert(b.end(), c, c + sizeof(V));

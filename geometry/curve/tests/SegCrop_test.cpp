@@ -18,7 +18,9 @@ using LSeg = LineSegment<double>;
 using Knot = BKnot<double>;
 using SegP = std::unique_ptr<Seg>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -37,7 +39,7 @@ S* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
 
 // Two cubic Bezier pieces meeting at the kink 0.5 (eight control points, the
 // fourth and fifth at one place).
-const std::vector<V3> kTwoPieces = {V3(0, 0, 0), V3(1, 2, 0), V3(2, 2, 1), V3(3, 0, 0),
+const std::vector<V3> kTwoPieces = {V3(0, 0, 0), V3(1, 2, 0),  V3(2, 2, 1), V3(3, 0, 0),
                                     V3(3, 0, 0), V3(5, -2, 2), V3(6, 0, 0), V3(7, 1, 0)};
 const Knot kTwoKnot = MakeKnot(3, {0, 0, 0, 0, .5, .5, .5, .5, 1, 1, 1, 1});
 const std::vector<V3> kCubic = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)};
@@ -198,7 +200,8 @@ TEST(SegCrop, EmptyReversedAndTooShortRangesGiveNothing) {
     struct Case {
         double a, b, tol;
     };
-    for (const Case& c : {Case{0.6, 0.4, 1e-6}, Case{0.5, 0.5, 1e-6}, Case{2, 3, 1e-6}, Case{0.5, 0.5 + 1e-9, 1e-3}}) {
+    for (const Case& c :
+         {Case{0.6, 0.4, 1e-6}, Case{0.5, 0.5, 1e-6}, Case{2, 3, 1e-6}, Case{0.5, 0.5 + 1e-9, 1e-3}}) {
         SCOPED_TRACE(c.a);
         EXPECT_EQ(s->CloneCrop(c.a, c.b, nullptr, nullptr, c.tol), nullptr);
     }
@@ -462,7 +465,9 @@ void DivideClosed(const std::vector<double>& cuts, int pieces) {
     }
 }
 
-TEST(SegDivT, ClosedSegmentCutTwiceGivesTwoOpenPieces) { DivideClosed({0.5, 1.5}, 2); }
+TEST(SegDivT, ClosedSegmentCutTwiceGivesTwoOpenPieces) {
+    DivideClosed({0.5, 1.5}, 2);
+}
 
 TEST(SegDivT, ClosedSegmentCutOnceOpensThere) {
     DivideClosed({1.5}, 1);

@@ -39,7 +39,9 @@ struct Pt {
 using Leg = SegCutLeg<double, Pt>;
 using LegList = ObjectArray<Leg>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -69,8 +71,12 @@ V3 Cp(const Seg& s, int i) {
     s.CalcCp(p, i);
     return p;
 }
-int FirstPnt(const Seg& s) { return s.PC(0).pnt; }
-int LastPnt(const Seg& s) { return s.PC(s.Count() - 1).pnt; }
+int FirstPnt(const Seg& s) {
+    return s.PC(0).pnt;
+}
+int LastPnt(const Seg& s) {
+    return s.PC(s.Count() - 1).pnt;
+}
 
 // Legacy cuts at the parameters, linked to the given shared points (null:
 // no link).
@@ -108,7 +114,7 @@ TEST(SegDivLeg, LineDivisionTable) {
         const char* name;
         std::vector<double> ts;
         std::vector<Pt*> links;
-        std::vector<double> xs;    // piece ends along x, first to last
+        std::vector<double> xs;     // piece ends along x, first to last
         std::vector<int> jointPnt;  // shared index at each inner joint
         int firstPnt, lastPnt;
     };
@@ -118,7 +124,13 @@ TEST(SegDivLeg, LineDivisionTable) {
         {"cut at end gives no last piece", {0.5, 1.0}, {&p5, &p6}, {0, 2, 4}, {5}, 10, 11},
         {"equal cuts give one joint", {0.5, 0.5}, {&p5, &p5}, {0, 2, 4}, {5}, 10, 11},
         {"cut without a link", {0.5}, {nullptr}, {0, 2, 4}, {-1}, 10, 11},
-        {"cuts outside the range count as the ends", {-1.0, 0.5, 2.0}, {&p5, &p6, &p7}, {0, 2, 4}, {6}, 10, 11},
+        {"cuts outside the range count as the ends",
+         {-1.0, 0.5, 2.0},
+         {&p5, &p6, &p7},
+         {0, 2, 4},
+         {6},
+         10,
+         11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,7 +177,8 @@ TEST(SegDivLeg, UnsortedOrNaNCutListsAreRefused) {
     SegP line(MakeLine(V3(0, 0, 0), V3(4, 0, 0)));
     SegP cubic(Make<BSeg>(kCubic, kBezier));
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const std::vector<double>& ts : {std::vector<double>{0.6, 0.3}, std::vector<double>{0.2, nan, 0.7}}) {
+    for (const std::vector<double>& ts :
+         {std::vector<double>{0.6, 0.3}, std::vector<double>{0.2, nan, 0.7}}) {
         for (int mode = 0; mode < 2; ++mode) {
             Container<Seg> out;
             EXPECT_EQ(line->DivideLegacy(out, Cuts(*line, {0.5}), e_SegDivLeg(mode)).count, 2);
@@ -334,7 +347,8 @@ TEST(DivideGSurIsoCuts, MismatchedListsProduceNothing) {
 TEST(DivideSegCutsFnc, AllPiecesMode) {
     SegP line(MakeLine(V3(0, 0, 0), V3(4, 0, 0)));
     Container<Seg> out;
-    const Interval r = DivideSegCutsFnc(out, *line, IsoCuts(*line, {0.0, 0.5, 0.5}, {1, 2, 1}), e_SegDivMode_All, 0.0);
+    const Interval r =
+        DivideSegCutsFnc(out, *line, IsoCuts(*line, {0.0, 0.5, 0.5}, {1, 2, 1}), e_SegDivMode_All, 0.0);
     // lead [0,0], [0,.5], extra hit at .5, [.5,.5], tail [.5,1]
     ASSERT_EQ(r, Interval(0, 5));
     const double x[5][2] = {{0, 0}, {0, 2}, {2, 2}, {2, 2}, {2, 4}};
@@ -360,7 +374,8 @@ TEST(DivideSegCutsFnc, ModesAndRefusals) {
     };
     // Mode 0 drops the zero-length pair; mode 1 keeps [.75, 1] only (the
     // pair .25-.25 has no length).
-    for (const Case& c : {Case{e_SegDivMode_Pos, 3}, Case{e_SegDivMode_Orient, 1}, Case{e_SegDivMode_All, 4}}) {
+    for (const Case& c :
+         {Case{e_SegDivMode_Pos, 3}, Case{e_SegDivMode_Orient, 1}, Case{e_SegDivMode_All, 4}}) {
         Container<Seg> out;
         EXPECT_EQ(DivideSegCutsFnc(out, *line, cuts, c.mode, 0.0), Interval(0, c.count)) << c.mode;
     }

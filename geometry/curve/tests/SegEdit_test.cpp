@@ -22,7 +22,9 @@ using Knot = BKnot<double>;
 using SegP = std::unique_ptr<Seg>;
 using Pos = PntPos<double>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -42,7 +44,9 @@ const Knot kBezier = MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
 const Knot kLine = MakeKnot(1, {0, 0, 1, 1});
 
 // A line between table points i and j at the given positions.
-LSeg* Line(const V3& a, int i, const V3& b, int j) { return new LSeg(Pos(a, i), Pos(b, j)); }
+LSeg* Line(const V3& a, int i, const V3& b, int j) {
+    return new LSeg(Pos(a, i), Pos(b, j));
+}
 
 // ---------------------------------------------------------------------------
 // Extensions
@@ -197,8 +201,9 @@ TEST(SegDelPnt, OpenCubicLosesAPointAndIsReSpaced) {
 
 TEST(SegDelPnt, TooFewPointsOrALockedSegmentGiveNothing) {
     // Closed cubic with four true points.
-    SegP closed(Make({V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0), V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0)},
-                     MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7})));
+    SegP closed(
+        Make({V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0), V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0)},
+             MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7})));
     for (int j = 0; j < 3; ++j)
         closed->PM(4 + j).pnt = 10 + j;
     ASSERT_TRUE(closed->closed);
@@ -414,9 +419,10 @@ TEST(SegReduceLines, CollinearRunsFoldIntoTheirLastLine) {
     const std::vector<V3> straight = {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0)};
     const std::vector<V3> square = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 0)};
     const std::vector<V3> withZero = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 0, 0), V3(3, 0, 0)};
-    for (const Case& c : {Case{"straight", straight, false, false, 2, 1}, Case{"square", square, true, false, 0, 4},
-                          Case{"kept joint", straight, false, true, 1, 2},
-                          Case{"zero length", withZero, false, false, 1, 1}}) {
+    for (const Case& c :
+         {Case{"straight", straight, false, false, 2, 1}, Case{"square", square, true, false, 0, 4},
+          Case{"kept joint", straight, false, true, 1, 2},
+          Case{"zero length", withZero, false, false, 1, 1}}) {
         SCOPED_TRACE(c.name);
         Container<Seg> chain;
         const int n = int(c.pts.size()) - 1;
@@ -499,7 +505,7 @@ TEST(SegFlatten, StoredPointsStayNewAndFreePointsMove) {
     SegP s(Make(kCubic, kBezier, -1));
     s->PM(1).pnt = 4;
     s->PM(1).state = 3;
-    s->PM(2).pnt = 5;  // existing point, nothing pending
+    s->PM(2).pnt = 5;           // existing point, nothing pending
     s->Flatten(e_PAxis(5), 2);  // z
     EXPECT_EQ(Cp(*s, 0).z, 2.0);
     EXPECT_EQ(Cp(*s, 1).z, 2.0);
@@ -513,7 +519,7 @@ TEST(SegLimit, ClampsIntoTheBandAndLeavesAnInsideSegmentAlone) {
     s->box.min.x = -100;  // a box refresh would show
     s->LimitHighLow(e_PAxis_Right, Range<double>(-1, 5));
     EXPECT_EQ(s->box.min.x, -100.0);
-    s->PM(3).pnt = 6;  // stored, nothing pending: not written
+    s->PM(3).pnt = 6;                                      // stored, nothing pending: not written
     s->LimitHighLow(e_PAxis(4), Range<double>(0.5, 1.5));  // y
     EXPECT_EQ(Cp(*s, 0).y, 0.5);
     EXPECT_EQ(Cp(*s, 1).y, 1.5);

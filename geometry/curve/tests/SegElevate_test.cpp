@@ -40,11 +40,14 @@ double MaxDev(const Seg& a, const Seg& b, int samples = 97) {
     return d;
 }
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 // A uniform periodic cubic on six true points (nine references).
 BSeg* MakeClosed() {
-    const std::vector<V3> tp = {V3(2, 0, 0), V3(1, 2, 0), V3(-1, 2, 1), V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
+    const std::vector<V3> tp = {V3(2, 0, 0),  V3(1, 2, 0),   V3(-1, 2, 1),
+                                V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
     std::vector<V3> pts = tp;
     for (int j = 0; j < 3; ++j)
         pts.push_back(tp[j]);
@@ -87,7 +90,8 @@ TEST(DegreeElevate, KeepsTheCurve) {
         {1, 2, MakeKnot(1, {0, 0, 0.5, 1, 1}), 2},
         {2, 3, MakeKnot(2, {0, 0, 0, 0.25, 0.5, 0.5, 1, 1, 1}), 3},
     };
-    const std::vector<V3> all = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 3, 1), V3(5, 1, 0), V3(6, 2, 2), V3(8, 0, 0)};
+    const std::vector<V3> all = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 3, 1),
+                                 V3(5, 1, 0), V3(6, 2, 2), V3(8, 0, 0)};
     for (const Case& k : cases) {
         const int n = k.k.Count() - k.from - 1;
         std::vector<V3> pts(all.begin(), all.begin() + n);
@@ -108,7 +112,8 @@ TEST(DegreeElevate, KeepsTheCurve) {
         }
     }
     // The same degree is a copy; a lower one none.
-    std::unique_ptr<BSeg> q(Make<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
+    std::unique_ptr<BSeg> q(
+        Make<BSeg>({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, MakeKnot(2, {0, 0, 0, 1, 1, 1})));
     SegP same(q->CloneDegElevate(e_p(2)));
     ASSERT_TRUE(same);
     EXPECT_TRUE(same->IsEqual(*q));
@@ -168,8 +173,9 @@ TEST(Clamp, PeriodicCubicKeepsCountsAndCurve) {
 
     // A closed segment raised in degree is clamped first and comes back
     // open, on the same curve.
-    std::unique_ptr<BSeg> q2(Make<BSeg>({V3(2, 0, 0), V3(0, 2, 0), V3(-2, 0, 1), V3(0, -2, 0), V3(2, 0, 0), V3(0, 2, 0)},
-                                        MakeKnot(2, {-2, -1, 0, 1, 2, 3, 4, 5, 6})));
+    std::unique_ptr<BSeg> q2(
+        Make<BSeg>({V3(2, 0, 0), V3(0, 2, 0), V3(-2, 0, 1), V3(0, -2, 0), V3(2, 0, 0), V3(0, 2, 0)},
+                   MakeKnot(2, {-2, -1, 0, 1, 2, 3, 4, 5, 6})));
     ASSERT_TRUE(q2->closed);
     SegP e(q2->CloneDegElevate(e_p(3)));
     ASSERT_TRUE(e);
@@ -180,7 +186,8 @@ TEST(Clamp, PeriodicCubicKeepsCountsAndCurve) {
 
 TEST(Unclamp, LockedCubicBecomesPeriodic) {
     // A clamped cubic whose last control point is its first.
-    const std::vector<V3> pts = {V3(0, 0, 0), V3(2, 0, 0), V3(3, 2, 0), V3(1, 3, 0), V3(-1, 2, 0), V3(0, 0, 0)};
+    const std::vector<V3> pts = {V3(0, 0, 0), V3(2, 0, 0),  V3(3, 2, 0),
+                                 V3(1, 3, 0), V3(-1, 2, 0), V3(0, 0, 0)};
     std::unique_ptr<BSeg> s(Make<BSeg>(pts, MakeKnot(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3})));
     s->PM(5).pnt = s->PC(0).pnt;
     ASSERT_TRUE(s->IsLocked());

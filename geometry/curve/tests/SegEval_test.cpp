@@ -20,7 +20,9 @@ using Seg = BaseSeg<double>;
 using Knot = BKnot<double>;
 using Ray = BRay3<double>;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-12) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -40,7 +42,8 @@ const Knot kBez3 = MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
 
 // A uniform periodic cubic on six true points (nine references).
 BSeg* MakeClosedCubic() {
-    const std::vector<V3> tp = {V3(2, 0, 0), V3(1, 2, 0), V3(-1, 2, 0), V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
+    const std::vector<V3> tp = {V3(2, 0, 0),  V3(1, 2, 0),   V3(-1, 2, 0),
+                                V3(-2, 0, 0), V3(-1, -2, 0), V3(1, -2, 0)};
     std::vector<V3> pts = tp;
     for (int j = 0; j < 3; ++j)
         pts.push_back(tp[j]);
@@ -60,8 +63,8 @@ TEST(SegEvalTan, NamedPositionsTable) {
     struct Case {
         int pos;
         V3 o, d;
-    } cases[] = {{0, kCubic[0], d0},   {1, kCubic[0], d0}, {2, kCubic[0], -d0}, {3, mid.o, mid.d},
-                 {4, kCubic[3], d1},   {5, kCubic[3], -d1}, {6, kCubic[3], d1}};
+    } cases[] = {{0, kCubic[0], d0}, {1, kCubic[0], d0},  {2, kCubic[0], -d0}, {3, mid.o, mid.d},
+                 {4, kCubic[3], d1}, {5, kCubic[3], -d1}, {6, kCubic[3], d1}};
     for (const Case& c : cases) {
         Ray r;
         s->CalcTan(r, e_TanPos(c.pos));

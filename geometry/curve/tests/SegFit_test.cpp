@@ -32,9 +32,13 @@ Arr MakeArr(const std::vector<double>& v) {
         a.Add(x, 8);
     return a;
 }
-std::vector<double> Vals(const Arr& a) { return std::vector<double>(a.data, a.data + a.Count()); }
+std::vector<double> Vals(const Arr& a) {
+    return std::vector<double>(a.data, a.data + a.Count());
+}
 
-void ExpectNear(const V3& a, const V3& b, double tol) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol) {
+    segtest::ExpectNear(a, b, tol);
+}
 void ExpectVals(const Arr& a, const std::vector<double>& v, double tol = 1e-14) {
     ASSERT_EQ(a.Count(), int(v.size()));
     for (int i = 0; i < a.Count(); ++i)
@@ -265,7 +269,8 @@ TEST(SegFitInterp, CallersParametersAreKeptAndChecked) {
 TEST(SegFitInterp, FallBacksLeaveOrStraighten) {
     // Collinear points (and two points) give the straight segment from the
     // first to the last point.
-    for (const Pts& Q : {MakePts({V3(0, 0, 0), V3(1, 1, 1), V3(3, 3, 3)}), MakePts({V3(1, 0, 0), V3(4, 0, 0)})}) {
+    for (const Pts& Q :
+         {MakePts({V3(0, 0, 0), V3(1, 1, 1), V3(3, 3, 3)}), MakePts({V3(1, 0, 0), V3(4, 0, 0)})}) {
         BSeg s;
         ASSERT_TRUE(s.AllocInterp(Q, true, 3, nullptr));
         ASSERT_EQ(s.Count(), 2);
@@ -630,7 +635,8 @@ TEST(SegFitNormals, EqualNormalsMoveEveryControlPointByTheDistance) {
 }
 
 TEST(SegFitNormals, PeriodicCaseFoldsAndWraps) {
-    NSeg s(MakePts({V3(1, 0, 0), V3(0, 1, 0), V3(-1, 0, 0), V3(0, -1, 0), V3(0.7, -0.7, 0)}), nullptr, 3, true);
+    NSeg s(MakePts({V3(1, 0, 0), V3(0, 1, 0), V3(-1, 0, 0), V3(0, -1, 0), V3(0.7, -0.7, 0)}), nullptr, 3,
+           true);
     ASSERT_EQ(s.closed, 1);
     const int L = s.Count(), p = s.Degree(), b = L - p;
     Pts nrm;

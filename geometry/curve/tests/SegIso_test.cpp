@@ -18,7 +18,9 @@ using Knot = BKnot<double>;
 using SegP = std::unique_ptr<Seg>;
 using Foot = Seg::SegIsoDivFootPos;
 
-void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
+    segtest::ExpectNear(a, b, tol);
+}
 
 using segtest::MakeKnot;
 
@@ -194,8 +196,8 @@ TEST(SegIso, LengthAlongAChainAndBack) {
         cum.Add(v, 4);
     struct Case {
         double L;
-        double x;      // position expected
-        int seg;       // segment expected, -1 when either side of a joint will do
+        double x;  // position expected
+        int seg;   // segment expected, -1 when either side of a joint will do
     };
     for (const Case& c : {Case{3.5, 3.5, 1}, Case{12, 10, 2}, Case{0, 0, 0}, Case{2, 2, -1}, Case{9, 9, 2}}) {
         const DynamicArray<double>* forms[2] = {nullptr, &cum};

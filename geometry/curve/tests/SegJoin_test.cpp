@@ -19,7 +19,9 @@ using NSeg = NurbsSegment<double>;
 using Chain = Container<Seg>;
 using Drag = Pair<int32_t, int32_t>;
 
-void ExpectNear(const V3& a, const V3& b, double tol) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol) {
+    segtest::ExpectNear(a, b, tol);
+}
 V3 Cp(const Seg& s, int i) {
     V3 p;
     s.CalcCp(p, i);
@@ -67,8 +69,8 @@ std::vector<int> Idx(const Seg& s) {
 // ---- welding
 
 TEST(SegJoinWeld, CandidatesInListOrder) {
-    Points<double> st = Store({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(1e-4, 0, 0), V3(2, 1e-4, 0),
-                               V3(0, 5e-5, 0)});
+    Points<double> st =
+        Store({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(1e-4, 0, 0), V3(2, 1e-4, 0), V3(0, 5e-5, 0)});
     std::unique_ptr<BSeg> s(OnStore(st, {3, 1, 4}, 2));
     DynamicArray<int> cand;
     for (int c : {0, 2, 5})
@@ -140,12 +142,9 @@ TEST(SegJoinAlign, ByIndexAndByPosition) {
         bool revA, revB;
     };
     const Case cases[] = {
-        {{0, 1}, {1, 2}, true, false, false},
-        {{0, 1}, {2, 1}, true, false, true},
-        {{0, 1}, {0, 2}, true, true, false},
-        {{0, 1}, {2, 0}, true, true, true},
-        {{0, 1}, {2, 3}, false, false, false},
-        {{-1, -1}, {-1, -1}, false, false, false},
+        {{0, 1}, {1, 2}, true, false, false},  {{0, 1}, {2, 1}, true, false, true},
+        {{0, 1}, {0, 2}, true, true, false},   {{0, 1}, {2, 0}, true, true, true},
+        {{0, 1}, {2, 3}, false, false, false}, {{-1, -1}, {-1, -1}, false, false, false},
     };
     Points<double> st = Store({V3(0, 0, 0), V3(1, 0, 0), V3(2, 1, 0), V3(3, 3, 0)});
     for (const Case& c : cases) {
@@ -175,11 +174,10 @@ TEST(SegJoinLock, JointTable) {
         int wantA, wantB;
     };
     const Case cases[] = {
-        {-1, -1, 4, 3, true, 4, 4},   // a's last takes b's point
-        {-1, -1, -1, -1, false, -1, -1},
-        {2, 3, 2, 3, false, 2, 2},    // already one point
-        {2, 3, 2, 0, true, 2, 2},     // same index, other state: b takes a's
-        {2, 0, 5, 3, true, 2, 2},     // the earlier point wins
+        {-1, -1, 4, 3, true, 4, 4},                                  // a's last takes b's point
+        {-1, -1, -1, -1, false, -1, -1}, {2, 3, 2, 3, false, 2, 2},  // already one point
+        {2, 3, 2, 0, true, 2, 2},                                    // same index, other state: b takes a's
+        {2, 0, 5, 3, true, 2, 2},                                    // the earlier point wins
     };
     for (const Case& c : cases) {
         BSeg a(MakePts({V3(0, 0, 0), V3(1, 0, 0)}), 1, false);
@@ -263,8 +261,8 @@ TEST(SegJoinChain, ConnectionChecks) {
 }
 
 TEST(SegJoinChain, ChunkBetweenTwoPoints) {
-    Points<double> st = Store({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0), V3(4, 0, 0),
-                               V3(5, 0, 0), V3(6, 0, 0), V3(7, 0, 0)});
+    Points<double> st = Store({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0), V3(4, 0, 0), V3(5, 0, 0),
+                               V3(6, 0, 0), V3(7, 0, 0)});
     Chain c;
     c += OnStore(st, {7, 7});  // outside the range
     for (int i = 0; i < 7; ++i)

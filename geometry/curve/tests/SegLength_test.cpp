@@ -21,11 +21,11 @@ TEST(SegLength, Arc3PntLength) {
     };
     const double h = std::sqrt(0.5);
     const Case cases[] = {
-        {V3(0, 0, 0), V3(1, 0, 0), V3(3, 0, 0), 3.0},             // collinear: the chord
-        {V3(1, 0, 0), V3(0, 1, 0), V3(-1, 0, 0), M_PI},           // half circle
-        {V3(1, 0, 0), V3(h, h, 0), V3(0, 1, 0), M_PI / 2},        // quarter
-        {V3(0, 0, 2), V3(0, 3, 2), V3(0, 0, 2), 0.0},             // ends together
-        {V3(0, 0, 0), V3(1, 1e-12, 0), V3(2, 0, 0), 2.0},         // nearly straight
+        {V3(0, 0, 0), V3(1, 0, 0), V3(3, 0, 0), 3.0},       // collinear: the chord
+        {V3(1, 0, 0), V3(0, 1, 0), V3(-1, 0, 0), M_PI},     // half circle
+        {V3(1, 0, 0), V3(h, h, 0), V3(0, 1, 0), M_PI / 2},  // quarter
+        {V3(0, 0, 2), V3(0, 3, 2), V3(0, 0, 2), 0.0},       // ends together
+        {V3(0, 0, 0), V3(1, 1e-12, 0), V3(2, 0, 0), 2.0},   // nearly straight
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Arc3PntLength(c.a, c.b, c.c), c.want, 1e-12);
@@ -190,12 +190,14 @@ TEST(SegLength, EditsDropTheCachedTable) {
     };
     const Edit edits[] = {
         {"ChangeCp", [](NurbsSegment<double>& s) { s.ChangeCp(2, V3(0, 2, 0)); }},
-        {"RefreshBox", [](NurbsSegment<double>& s) {
+        {"RefreshBox",
+         [](NurbsSegment<double>& s) {
              s.PM(2).AllocCp(V3(0, 2, 0));
              s.RefreshBox();
          }},
         {"ChangeWeight", [](NurbsSegment<double>& s) { s.ChangeWeight(1, 0.2); }},
-        {"SetKnot", [](NurbsSegment<double>& s) {
+        {"SetKnot",
+         [](NurbsSegment<double>& s) {
              BKnot<double> k;
              SetKnot(k, 2, {0, 0, 0, 0.2, 0.2, 1, 1, 1});
              ASSERT_TRUE(s.SetKnot(k));

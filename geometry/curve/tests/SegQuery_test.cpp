@@ -16,7 +16,9 @@ namespace {
 using namespace segquery_fixtures;
 using CutT = Cut<double, V3>;
 
-double AngleOf(const V3& p) { return std::atan2(p.y, p.x); }
+double AngleOf(const V3& p) {
+    return std::atan2(p.y, p.x);
+}
 
 // Tangent points of the unit circle seen from p (in the XY plane): the
 // angles of the points whose tangent line passes through p.
@@ -39,11 +41,8 @@ TEST(SegQueryTan, HalfCircleFromOutsideGivesBothPointsInSpanOrder) {
     // Above the plane no line from p touches the arc in space, but the front
     // and back views (x and y) see the same two points as from (0, 3, 0).
     const Case cases[] = {
-        {V3(0, 3, 0), e_PAxis_Persp, 2},
-        {V3(0, 3, 0), e_PAxis_3D, 2},
-        {V3(0, 3, 5), e_PAxis_Front, 2},
-        {V3(0, 3, 5), e_PAxis_Back, 2},
-        {V3(0, 3, 5), e_PAxis_Persp, 0},
+        {V3(0, 3, 0), e_PAxis_Persp, 2}, {V3(0, 3, 0), e_PAxis_3D, 2},    {V3(0, 3, 5), e_PAxis_Front, 2},
+        {V3(0, 3, 5), e_PAxis_Back, 2},  {V3(0, 3, 5), e_PAxis_Persp, 0},
     };
     for (const Case& c : cases) {
         DynamicArray<CutT> out;

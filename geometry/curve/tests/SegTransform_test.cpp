@@ -18,7 +18,9 @@ using BSeg = BSplineSegment<double>;
 using NSeg = NurbsSegment<double>;
 using SegP = std::unique_ptr<Seg>;
 
-void ExpectNear(const V3& a, const V3& b, double tol) { segtest::ExpectNear(a, b, tol); }
+void ExpectNear(const V3& a, const V3& b, double tol) {
+    segtest::ExpectNear(a, b, tol);
+}
 V3 Cp(const Seg& s, int i) {
     V3 p;
     s.CalcCp(p, i);

@@ -22,133 +22,134 @@ using V3 = Vec3<double>;
 using Cur = NurbsCurve<double>;
 
 std::unique_ptr<Cur> Adopt(Points<double>& table, Container<BaseSeg<double>>& chain, bool closed) {
-  return std::unique_ptr<Cur>(curvetest::Adopt(table, chain, closed));
+    return std::unique_ptr<Cur>(curvetest::Adopt(table, chain, closed));
 }
 
 std::unique_ptr<Cur> Poly(Points<double>& table, const std::vector<V3>& pts, bool closed = true) {
-  return std::unique_ptr<Cur>(curvetest::Poly(table, pts, closed));
+    return std::unique_ptr<Cur>(curvetest::Poly(table, pts, closed));
 }
 
 bool Inside(const Cur& c, const V3& p, e_PAxis axis, double tol = 1e-6) {
-  return CutCurve<double>(c).IsPntInsideBB_leg(p, axis, tol);
+    return CutCurve<double>(c).IsPntInsideBB_leg(p, axis, tol);
 }
 
 struct Case {
-  V3 p;
-  bool in;
+    V3 p;
+    bool in;
 };
 
 void ExpectCases(const Cur& c, e_PAxis axis, std::initializer_list<Case> cases) {
-  for (const Case& k : cases) {
-    SCOPED_TRACE(testing::Message() << k.p.x << " " << k.p.y << " " << k.p.z);
-    EXPECT_EQ(Inside(c, k.p, axis), k.in);
-  }
+    for (const Case& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.p.x << " " << k.p.y << " " << k.p.z);
+        EXPECT_EQ(Inside(c, k.p, axis), k.in);
+    }
 }
 
 TEST(CutCurve, SquareOfLines) {
-  Points<double> table;
-  auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)});
-  ExpectCases(*sq, e_PAxis_Back,
-              {
-                  {V3(2, 2, 0), true},     // the probe leaves through the corner (4, 4): counted once
-                  {V3(0.5, 2, 0), true},   // leaves through the top side
-                  {V3(3.5, 0.5, 0), true}, // leaves through the right side
-                  {V3(2, 2, 9), true},     // the depth is not looked at
-                  {V3(0, 2, 0), false},    // on the left side
-                  {V3(2, 4, 0), false},    // on the top side
-                  {V3(5, 2, 0), false},    // beside it
-                  {V3(-1e-5, 2, 0), false},  // just outside the box grown by the tolerance
-              });
-  // "Front -XY" sees the same coordinates mirrored; the answers stay.
-  ExpectCases(*sq, e_PAxis_Front, {{V3(2, 2, 0), true}, {V3(5, 2, 0), false}});
+    Points<double> table;
+    auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)});
+    ExpectCases(*sq, e_PAxis_Back,
+                {
+                    {V3(2, 2, 0), true},       // the probe leaves through the corner (4, 4): counted once
+                    {V3(0.5, 2, 0), true},     // leaves through the top side
+                    {V3(3.5, 0.5, 0), true},   // leaves through the right side
+                    {V3(2, 2, 9), true},       // the depth is not looked at
+                    {V3(0, 2, 0), false},      // on the left side
+                    {V3(2, 4, 0), false},      // on the top side
+                    {V3(5, 2, 0), false},      // beside it
+                    {V3(-1e-5, 2, 0), false},  // just outside the box grown by the tolerance
+                });
+    // "Front -XY" sees the same coordinates mirrored; the answers stay.
+    ExpectCases(*sq, e_PAxis_Front, {{V3(2, 2, 0), true}, {V3(5, 2, 0), false}});
 }
 
 TEST(CutCurve, OpenCurveOtherViewsAndEdgeOnAreOutside) {
-  Points<double> table;
-  auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)});
-  EXPECT_FALSE(Inside(*sq, V3(1, 1, 0), e_PAxis_Persp));
-  EXPECT_FALSE(Inside(*sq, V3(1, 1, 0), e_PAxis_3D));
-  // Seen from the top the square is a line and has no inside.
-  EXPECT_FALSE(Inside(*sq, V3(1, 0, 0), e_PAxis_Top));
-  sq->closed = 0;
-  EXPECT_FALSE(Inside(*sq, V3(1, 1, 0), e_PAxis_Back));
-  Cur empty(&table);
-  empty.closed = 1;
-  EXPECT_FALSE(Inside(empty, V3(0, 0, 0), e_PAxis_Back));
+    Points<double> table;
+    auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)});
+    EXPECT_FALSE(Inside(*sq, V3(1, 1, 0), e_PAxis_Persp));
+    EXPECT_FALSE(Inside(*sq, V3(1, 1, 0), e_PAxis_3D));
+    // Seen from the top the square is a line and has no inside.
+    EXPECT_FALSE(Inside(*sq, V3(1, 0, 0), e_PAxis_Top));
+    sq->closed = 0;
+    EXPECT_FALSE(Inside(*sq, V3(1, 1, 0), e_PAxis_Back));
+    Cur empty(&table);
+    empty.closed = 1;
+    EXPECT_FALSE(Inside(empty, V3(0, 0, 0), e_PAxis_Back));
 }
 
 TEST(CutCurve, NotchedLoopInTopView) {
-  Points<double> table;
-  // An L in the plane y = 7: the corner x < 1, z > 2 is cut away.
-  auto l = Poly(table, {V3(0, 7, 0), V3(4, 7, 0), V3(4, 7, 4), V3(1, 7, 4), V3(1, 7, 2), V3(0, 7, 2)});
-  ExpectCases(*l, e_PAxis_Top,
-              {
-                  {V3(3, 7, 3), true},
-                  {V3(0.5, 7, 1), true},
-                  {V3(0.5, 7, 3), false},  // in the notch: the probe crosses twice
-              });
+    Points<double> table;
+    // An L in the plane y = 7: the corner x < 1, z > 2 is cut away.
+    auto l = Poly(table, {V3(0, 7, 0), V3(4, 7, 0), V3(4, 7, 4), V3(1, 7, 4), V3(1, 7, 2), V3(0, 7, 2)});
+    ExpectCases(*l, e_PAxis_Top,
+                {
+                    {V3(3, 7, 3), true},
+                    {V3(0.5, 7, 1), true},
+                    {V3(0.5, 7, 3), false},  // in the notch: the probe crosses twice
+                });
 }
 
 TEST(CutCurve, ProbeTouchingACornerIsNoCrossing) {
-  Points<double> table;
-  // A notch hangs from the top side; its tip (5, 5) lies on the diagonal
-  // that the first probe from (1, 1) or (2, 2) follows, which only touches
-  // the notch there before leaving through the corner (10, 10).
-  auto n = Poly(table, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(6, 10, 0), V3(5, 5, 0), V3(4, 10, 0),
-                        V3(0, 10, 0)});
-  ExpectCases(*n, e_PAxis_Back,
-              {
-                  {V3(1, 1, 0), true},
-                  {V3(2, 2, 0), true},
-                  {V3(5, 4, 0), true},   // just below the tip
-                  {V3(5, 7, 0), false},  // in the notch
-                  {V3(5, 5, 0), false},  // on the tip
-              });
+    Points<double> table;
+    // A notch hangs from the top side; its tip (5, 5) lies on the diagonal
+    // that the first probe from (1, 1) or (2, 2) follows, which only touches
+    // the notch there before leaving through the corner (10, 10).
+    auto n = Poly(table, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(6, 10, 0), V3(5, 5, 0), V3(4, 10, 0),
+                          V3(0, 10, 0)});
+    ExpectCases(*n, e_PAxis_Back,
+                {
+                    {V3(1, 1, 0), true},
+                    {V3(2, 2, 0), true},
+                    {V3(5, 4, 0), true},   // just below the tip
+                    {V3(5, 7, 0), false},  // in the notch
+                    {V3(5, 5, 0), false},  // on the tip
+                });
 }
 
 TEST(CutCurve, CircleOfRationalArcs) {
-  Points<double> table;
-  Container<BaseSeg<double>> chain;
-  NurbsSegment<double>::CircleCS(chain, 2.0);
-  auto c = Adopt(table, chain, true);
-  ExpectCases(*c, e_PAxis_Back,
-              {
-                  {V3(0.5, 0.5, 0), true},
-                  {V3(1.3, 1.3, 0), true},
-                  {V3(1.9, 1.9, 0), false},    // inside the box, outside the circle
-                  {V3(-1.5, -1.5, 0), false},  // the probe crosses twice
-                  {V3(-0.24, 1.96, 0), true},  // the probe leaves through the joint at (0, 2)
-                  {V3(2, 0, 0), false},        // on the circle
-              });
+    Points<double> table;
+    Container<BaseSeg<double>> chain;
+    NurbsSegment<double>::CircleCS(chain, 2.0);
+    auto c = Adopt(table, chain, true);
+    ExpectCases(*c, e_PAxis_Back,
+                {
+                    {V3(0.5, 0.5, 0), true},
+                    {V3(1.3, 1.3, 0), true},
+                    {V3(1.9, 1.9, 0), false},    // inside the box, outside the circle
+                    {V3(-1.5, -1.5, 0), false},  // the probe crosses twice
+                    {V3(-0.24, 1.96, 0), true},  // the probe leaves through the joint at (0, 2)
+                    {V3(2, 0, 0), false},        // on the circle
+                });
 }
 
 TEST(CutCurve, OneClosedPeriodicSegment) {
-  Points<double> table;
-  // Uniform closed cubic over the hexagon of radius 2: radius 5/3 at the
-  // knots (angles 0, 60, ...), about 1.66 between them.
-  auto* s = new BSplineSegment<double>;
-  s->AllocP(9);
-  for (int i = 0; i < 9; ++i) {
-    const double a = (i % 6) * M_PI / 3;
-    s->PM(i).AllocCp(V3(2 * std::cos(a), 2 * std::sin(a), 0));
-  }
-  s->knot.ReAlloc(0);
-  for (int i = 0; i < 13; ++i) s->knot.Add(double(i - 3), 16);
-  s->knot.p = 3;
-  s->RefreshClosed();
-  ASSERT_TRUE(s->closed);
-  Container<BaseSeg<double>> chain;
-  chain.Add(s, 1);
-  auto c = Adopt(table, chain, true);
-  ExpectCases(*c, e_PAxis_Back,
-              {
-                  {V3(0, 0, 0), true},
-                  {V3(1.6, 0, 0), true},
-                  {V3(1.75, 0, 0), false},
-                  {V3(0, 1.6, 0), true},
-                  {V3(0, 1.7, 0), false},
-                  {V3(-1.2, -1.0, 0), true},
-              });
+    Points<double> table;
+    // Uniform closed cubic over the hexagon of radius 2: radius 5/3 at the
+    // knots (angles 0, 60, ...), about 1.66 between them.
+    auto* s = new BSplineSegment<double>;
+    s->AllocP(9);
+    for (int i = 0; i < 9; ++i) {
+        const double a = (i % 6) * M_PI / 3;
+        s->PM(i).AllocCp(V3(2 * std::cos(a), 2 * std::sin(a), 0));
+    }
+    s->knot.ReAlloc(0);
+    for (int i = 0; i < 13; ++i)
+        s->knot.Add(double(i - 3), 16);
+    s->knot.p = 3;
+    s->RefreshClosed();
+    ASSERT_TRUE(s->closed);
+    Container<BaseSeg<double>> chain;
+    chain.Add(s, 1);
+    auto c = Adopt(table, chain, true);
+    ExpectCases(*c, e_PAxis_Back,
+                {
+                    {V3(0, 0, 0), true},
+                    {V3(1.6, 0, 0), true},
+                    {V3(1.75, 0, 0), false},
+                    {V3(0, 1.6, 0), true},
+                    {V3(0, 1.7, 0), false},
+                    {V3(-1.2, -1.0, 0), true},
+                });
 }
 
 }  // namespace

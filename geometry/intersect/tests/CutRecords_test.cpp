@@ -20,7 +20,9 @@ using testcurves::LineCurve;
 using testcurves::V3;
 constexpr double kBig = std::numeric_limits<double>::max();
 
-ShaPnt Sha(int k, int i) { return ShaPnt{k, i}; }
+ShaPnt Sha(int k, int i) {
+    return ShaPnt{k, i};
+}
 
 TEST(UnifyShaPnt, Cases) {
     struct Case {

@@ -40,21 +40,28 @@ void Make5(Fn* f, double (*fn)(double), int* evals) {
     }
 }
 
-double Parab(double t) { return (t - 0.3) * (t - 0.3); }
-double Const(double) { return 2.0; }
-double Falling(double t) { return -t; }
-double Line2(double t) { return 2 * t; }
+double Parab(double t) {
+    return (t - 0.3) * (t - 0.3);
+}
+double Const(double) {
+    return 2.0;
+}
+double Falling(double t) {
+    return -t;
+}
+double Line2(double t) {
+    return 2 * t;
+}
 
 TEST(Iterate5PntMin, FindsInnerAndEndMinima) {
     struct Case {
         double (*fn)(double);
         double a, b, want;
     } cases[] = {
-        {Parab, 0, 1, 0.3},
-        {Parab, -2, 0.1, 0.1},   // minimum at b: quarters towards b
-        {Falling, 0, 1, 1},      // likewise
-        {Const, 0, 1, 0},        // equal values: the lowest index wins
-        {Line2, 0.25, 4, 0.25},  // minimum at a
+        {Parab, 0, 1, 0.3},     {Parab, -2, 0.1, 0.1},  // minimum at b: quarters towards b
+        {Falling, 0, 1, 1},                             // likewise
+        {Const, 0, 1, 0},                               // equal values: the lowest index wins
+        {Line2, 0.25, 4, 0.25},                         // minimum at a
     };
     for (const Case& c : cases) {
         int evals = 0;

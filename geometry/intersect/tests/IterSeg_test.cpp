@@ -67,7 +67,8 @@ TEST(IterateSegPntFnc, FootOfPointsAroundACurve) {
     const V3 targets[] = {V3(1, 2, 0), V3(-1, -1, 3), V3(4, 0, -2), V3(1.5, 0.6, 0.5), V3(10, 10, 10)};
     for (const V3& p : targets) {
         double tRef = 0;
-        const double dRef = BruteMin(seg, [&](const V3& q) { return q.Dist(p); }, &tRef);
+        const double dRef = BruteMin(
+            seg, [&](const V3& q) { return q.Dist(p); }, &tRef);
         C3 c;
         c.hits = 3;
         ASSERT_TRUE(IterateSegPntFnc(c, p, seg, kBig, 1e-10)) << p.x;
@@ -142,7 +143,8 @@ TEST(IterateSegPntFnc, MultipleKnotDoesNotStallTheSearch) {
     seg.knot = MakeKnot(3, {0, 0, 0, 0, 0.4, 0.4, 1, 1, 1, 1});
     for (const V3& p : {V3(1, 2, 0), V3(0.3, 0.2, 0.1), V3(2.5, 0.5, 1.2)}) {
         double tRef = 0;
-        const double dRef = BruteMin(seg, [&](const V3& q) { return q.Dist(p); }, &tRef);
+        const double dRef = BruteMin(
+            seg, [&](const V3& q) { return q.Dist(p); }, &tRef);
         C3 c;
         ASSERT_TRUE(IterateSegPntFnc(c, p, seg, kBig, 1e-10));
         EXPECT_NEAR(c.dist, dRef, 1e-7) << p.x;
@@ -170,7 +172,8 @@ TEST(IterateSegPntFnc, RangeForm) {
     // Clamped to the segment's range.
     ASSERT_TRUE(IterateSegPntFnc(leg, p, seg, -3.0, 7.0, kBig));
     double tRef = 0;
-    BruteMin(seg, [&](const V3& q) { return q.Dist(p); }, &tRef);
+    BruteMin(
+        seg, [&](const V3& q) { return q.Dist(p); }, &tRef);
     EXPECT_NEAR(leg.t, tRef, 2e-4);
     // Empty after clamping: nothing is evaluated and the leg stays.
     seg.evals = 0;
@@ -246,7 +249,8 @@ TEST(IterateSegRayFnc, EquallyNearCrossingsKeepTheEarlierBracket) {
     const ParabCurve seg;
     C3 c;
     for (const V3& dir : {V3(1, 0, 0), V3(-1, 0, 0)}) {
-        ASSERT_TRUE(IterateSegRayFnc(c, Ray(V3(0, 0.5625, 0), dir), Range<double>(kBig, -kBig), seg, kBig, 0.0));
+        ASSERT_TRUE(
+            IterateSegRayFnc(c, Ray(V3(0, 0.5625, 0), dir), Range<double>(kBig, -kBig), seg, kBig, 0.0));
         EXPECT_NEAR(c.t, 0.125, 1e-15);
         EXPECT_EQ(c.pnt, V3(-0.375, 0.5625, 0));
         EXPECT_EQ(c.dist, 0);
@@ -399,8 +403,8 @@ TEST(IterSegTanPerp, SearchFindsTangentAndFootOnAnArc) {
     // pi/3; the perpendicular from (2, 2) meets it at pi/4.
     const ArcCurve seg(V3(0, 0, 0), 1, 0, kPiD / 2);
     using Tan = IterSegTan<double, const ArcCurve>;
-    Tan t[5] = {Tan(&seg, V3(2, 0, 0)), Tan(&seg, V3(2, 0, 0)), Tan(&seg, V3(2, 0, 0)), Tan(&seg, V3(2, 0, 0)),
-                Tan(&seg, V3(2, 0, 0))};
+    Tan t[5] = {Tan(&seg, V3(2, 0, 0)), Tan(&seg, V3(2, 0, 0)), Tan(&seg, V3(2, 0, 0)),
+                Tan(&seg, V3(2, 0, 0)), Tan(&seg, V3(2, 0, 0))};
     ASSERT_TRUE(IterPnt<double>::Iterate5PntMin(t, 0.1, 1.0));
     EXPECT_NEAR(seg.Ang(t[2].t), kPiD / 3, 1e-7);  // an angle from acos: sqrt(eps)
     using Perp = IterSegPerpAxis<double, const ArcCurve>;

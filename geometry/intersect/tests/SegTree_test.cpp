@@ -29,19 +29,20 @@ TEST(IntersectLinesFnc, Cases) {
     };
     const double big = std::numeric_limits<double>::max();
     const Case cases[] = {
-        {"cross in space", V3(0, 0, 0), V3(4, 0, 0), V3(1, -1, 0), V3(1, 3, 0), 1e-9, e_PAxis_Persp, true, 0.25,
-         0.25},
-        {"skew beyond thresh", V3(0, 0, 0), V3(4, 0, 0), V3(1, -1, 1), V3(1, 3, 1), 0.5, e_PAxis_Persp, false, 0,
-         0},
+        {"cross in space", V3(0, 0, 0), V3(4, 0, 0), V3(1, -1, 0), V3(1, 3, 0), 1e-9, e_PAxis_Persp, true,
+         0.25, 0.25},
+        {"skew beyond thresh", V3(0, 0, 0), V3(4, 0, 0), V3(1, -1, 1), V3(1, 3, 1), 0.5, e_PAxis_Persp, false,
+         0, 0},
         {"skew within thresh", V3(0, 0, 0), V3(40, 0, 0), V3(10, -10, 1), V3(10, 30, 1), 1.5, e_PAxis_Persp,
          true, 0.25, 0.25},
         {"parallel", V3(0, 0, 0), V3(4, 0, 0), V3(0, 1, 0), V3(4, 1, 0), 5.0, e_PAxis_Persp, false, 0, 0},
-        {"past the end", V3(0, 0, 0), V3(1, 0, 0), V3(2, -1, 0), V3(2, 1, 0), 1e-9, e_PAxis_Persp, false, 0, 0},
-        // The front view sees x and y: the height apart plays no part.
-        {"view ignores z", V3(0, 0, 0), V3(4, 0, 0), V3(1, -1, 9), V3(1, 3, 9), 1e-9, e_PAxis_Front, true, 0.25,
-         0.25},
-        {"parallel in view", V3(0, 0, 0), V3(4, 0, 0), V3(0, 1, 5), V3(4, 1, -5), 1e-9, e_PAxis_Front, false, 0,
+        {"past the end", V3(0, 0, 0), V3(1, 0, 0), V3(2, -1, 0), V3(2, 1, 0), 1e-9, e_PAxis_Persp, false, 0,
          0},
+        // The front view sees x and y: the height apart plays no part.
+        {"view ignores z", V3(0, 0, 0), V3(4, 0, 0), V3(1, -1, 9), V3(1, 3, 9), 1e-9, e_PAxis_Front, true,
+         0.25, 0.25},
+        {"parallel in view", V3(0, 0, 0), V3(4, 0, 0), V3(0, 1, 5), V3(4, 1, -5), 1e-9, e_PAxis_Front, false,
+         0, 0},
         // Near an end: snapped onto it.
         {"snap to 1", V3(0, 0, 0), V3(10, 0, 0), V3(10.001, -1, 0), V3(10.001, 1, 0), 0.01, e_PAxis_Persp,
          true, 1.0, 0.5},
@@ -187,8 +188,8 @@ TEST(SegTree, TreeHoldsEveryPieceWithinItsSpheres) {
     // Every node's sphere holds the spheres of the pieces below it; leaves
     // come in piece order.
     int next = 0;
-    std::function<void(const SegBBtree<double>&, int&, int&)> walk = [&](const SegBBtree<double>& node, int& lo,
-                                                                        int& hi) {
+    std::function<void(const SegBBtree<double>&, int&, int&)> walk = [&](const SegBBtree<double>& node,
+                                                                         int& lo, int& hi) {
         if (node.index >= 0) {
             EXPECT_EQ(node.index, next++);
             lo = hi = node.index;

@@ -13,8 +13,7 @@
 #include <limits>
 #include <vector>
 
-TEST(CutRecord, EmptyCutAndLayout)
-{
+TEST(CutRecord, EmptyCutAndLayout) {
     const Cut<double, Vec3<double>> c;
     EXPECT_EQ(c.t, std::numeric_limits<double>::max());
     EXPECT_EQ(c.dist, std::numeric_limits<double>::max());
@@ -27,8 +26,7 @@ TEST(CutRecord, EmptyCutAndLayout)
     EXPECT_EQ(sizeof(Cut<double, Vec2<double>>), 56u);
 }
 
-TEST(CutRecord, OrderedByParameterAlone)
-{
+TEST(CutRecord, OrderedByParameterAlone) {
     Cut<double, Vec2<double>> a, b;
     a.t = 0.25;
     b.t = 0.5;
@@ -55,8 +53,7 @@ TEST(CutRecord, OrderedByParameterAlone)
     }
 }
 
-TEST(CutRecord, ScalarRecordsOrderedByTheirScalar)
-{
+TEST(CutRecord, ScalarRecordsOrderedByTheirScalar) {
     // IdT: the identifier takes no part; equal scalars are ties.
     IdT<double> a{5, 1.0}, b{1, 2.0}, c{9, 1.0};
     EXPECT_TRUE(a < b && b > a);
@@ -82,12 +79,10 @@ TEST(CutRecord, ScalarRecordsOrderedByTheirScalar)
     EXPECT_EQ(ptr[2], &u0);
 }
 
-TEST(CutRecord, CrossingsAndRayHitsOrderedByTheirLastDouble)
-{
+TEST(CutRecord, CrossingsAndRayHitsOrderedByTheirLastDouble) {
     // Every other member would order these records differently.
-    PNTEDGPARAMPARAM c[3] = {{0, 2, {3, 3, 3}, 0, 0.9, 0.5},
-                             {2, 1, {2, 2, 2}, 1, 0.1, 0.25},
-                             {1, 0, {1, 1, 1}, 2, 0.5, 1.0}};
+    PNTEDGPARAMPARAM c[3] = {
+        {0, 2, {3, 3, 3}, 0, 0.9, 0.5}, {2, 1, {2, 2, 2}, 1, 0.1, 0.25}, {1, 0, {1, 1, 1}, 2, 0.5, 1.0}};
     SortArray(c, 0, 2);
     EXPECT_EQ(c[0].pntId, 2);
     EXPECT_EQ(c[1].pntId, 0);

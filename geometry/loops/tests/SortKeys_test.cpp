@@ -5,8 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CurPnt, PairsSortByTheDoubleAlone)
-{
+TEST(CurPnt, PairsSortByTheDoubleAlone) {
     using P = Pair<double, st_CURPNT>;
     EXPECT_EQ(sizeof(P), 16u);
     // Keys 1, 0, 0: the network leaves the two equal keys exchanged.

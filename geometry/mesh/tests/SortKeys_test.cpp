@@ -12,8 +12,7 @@
 
 #include <vector>
 
-TEST(TopoRecords, FreshPointPositionAndEquality)
-{
+TEST(TopoRecords, FreshPointPositionAndEquality) {
     const PntTopo p;
     EXPECT_EQ(p, (PntTopo{-1, 0, 0, 0, 0, 0, -1}));
     EXPECT_EQ((EdgTopo{1, 2, 3}), (EdgTopo{1, 2, 3}));
@@ -21,8 +20,7 @@ TEST(TopoRecords, FreshPointPositionAndEquality)
     EXPECT_NE((SurfEtp{1, 2, 3, 0}), (SurfEtp{1, 2, 3, 1}));
 }
 
-TEST(TopoRecords, EdgeIdsFromDirectedEdgeIds)
-{
+TEST(TopoRecords, EdgeIdsFromDirectedEdgeIds) {
     DynamicArray<SurfEtp> dir;
     dir.Add(SurfEtp{1, 0, 2, -1}, 2);
     dir.Add(SurfEtp{3, 1, 0, 1}, 2);
@@ -35,8 +33,7 @@ TEST(TopoRecords, EdgeIdsFromDirectedEdgeIds)
     EXPECT_EQ(ids[2], (EdgTopo{3, 1, 0}));
 }
 
-TEST(TopoRecords, PointIncidenceOrderedByPointAlone)
-{
+TEST(TopoRecords, PointIncidenceOrderedByPointAlone) {
     PntIncid a{3, 10}, b{5, 1}, c{3, 1};
     EXPECT_TRUE(a < b && b > a);
     EXPECT_FALSE(a < c || a > c);
@@ -56,20 +53,19 @@ TEST(TopoRecords, PointIncidenceOrderedByPointAlone)
     EXPECT_EQ(arr[2].id, 0);
 }
 
-TEST(TopoRecords, BranchEndsByAngleThenSecondAngleWithinTolerance)
-{
+TEST(TopoRecords, BranchEndsByAngleThenSecondAngleWithinTolerance) {
     auto B = [](double a, double b) { return BranchP<double>{0, 0, 0, a, b}; };
     struct Case {
         double xa, xb, ya, yb;
         bool less, greater;
     };
     const Case cases[] = {
-        {1.0, 5.0, 2.0, 0.0, true, false},            // angles differ: angle decides
+        {1.0, 5.0, 2.0, 0.0, true, false},  // angles differ: angle decides
         {2.0, 0.0, 1.0, 5.0, false, true},
-        {1.0, 0.0, 1.0 + 5e-11, 1.0, true, false},    // within 1e-10: second angle decides
+        {1.0, 0.0, 1.0 + 5e-11, 1.0, true, false},  // within 1e-10: second angle decides
         {1.0 + 5e-11, 1.0, 1.0, 0.0, false, true},
-        {1.0, 2.0, 1.0 + 5e-11, 2.0, false, false},   // both within: a tie
-        {1.0, 9.0, 1.0 + 2e-10, 0.0, true, false},    // beyond 1e-10: angle decides
+        {1.0, 2.0, 1.0 + 5e-11, 2.0, false, false},  // both within: a tie
+        {1.0, 9.0, 1.0 + 2e-10, 0.0, true, false},   // beyond 1e-10: angle decides
     };
     for (const Case& c : cases) {
         EXPECT_EQ(B(c.xa, c.xb) < B(c.ya, c.yb), c.less) << c.xa << " " << c.ya;
@@ -88,8 +84,7 @@ TEST(TopoRecords, BranchEndsByAngleThenSecondAngleWithinTolerance)
     EXPECT_EQ(v[3].branch, 0);
 }
 
-TEST(TopoRecords, ItemObjectsByTheirInteger)
-{
+TEST(TopoRecords, ItemObjectsByTheirInteger) {
     struct Pick {
         int pnt;
     };
@@ -102,8 +97,7 @@ TEST(TopoRecords, ItemObjectsByTheirInteger)
     EXPECT_EQ(p[2]->obj.pnt, 10);
 }
 
-TEST(TopoRecords, PointIncidenceListBuiltSortedCompactedAndSearched)
-{
+TEST(TopoRecords, PointIncidenceListBuiltSortedCompactedAndSearched) {
     // Every use of a point once, in model order.
     std::vector<PntIncid> v = {{7, 1}, {2, 1}, {7, 1}, {4, 1}, {2, 1}, {7, 1}};
     SortArray(v.data(), 0, static_cast<int>(v.size()) - 1);

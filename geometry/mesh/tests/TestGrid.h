@@ -7,37 +7,40 @@
 #include "geometry/mesh/tests/TestFace.h"
 
 class TestGrid : public TestFaceT<Surface<double>> {
- public:
-  using TestFaceT::TestFaceT;
-  int type = e_ElemType_NurbsSurface;
+public:
+    using TestFaceT::TestFaceT;
+    int type = e_ElemType_NurbsSurface;
 
-  TestGrid(Points<double>& table, std::initializer_list<int> idx, int kind) : TestFaceT(table, idx), type(kind) {}
+    TestGrid(Points<double>& table, std::initializer_list<int> idx, int kind)
+        : TestFaceT(table, idx), type(kind) {}
 
-  TestGrid* Clone(Points<double>& table) const override {
-    auto* f = new TestGrid(*this);
-    f->points = &table;
-    return f;
-  }
-  Elem* CloneDelEdg(Points<double>&, const DynamicArray<bool>&, MergePnts<double>*) const override {
-    return nullptr;
-  }
-  Elem* CloneDivDirtyPnt(Points<double>&, NewPntCnt&, const DynamicArray<unsigned>&, const DynamicArray<SurfEtp>&,
-                         const DynamicArray<int>&) const override {
-    return nullptr;
-  }
-  void RefreshNoPnt(Points<double>&) override {}
-  void FlipNorm() override {}
-  bool CalcSurfNorm(Vec3<double>& n) const override {
-    n = Vec3<double>(0, 0, 1);
-    return true;
-  }
-  bool CalcSurfRayI(BRay3<double>& r) const override {
-    r = BRay3<double>(cor[0].pos, Vec3<double>(1, 0, 0));
-    return true;
-  }
-  bool IterateRay(Vec3<double>&, const BRay3<double>&, double) const override { return false; }
-  bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override { return false; }
+    TestGrid* Clone(Points<double>& table) const override {
+        auto* f = new TestGrid(*this);
+        f->points = &table;
+        return f;
+    }
+    Elem* CloneDelEdg(Points<double>&, const DynamicArray<bool>&, MergePnts<double>*) const override {
+        return nullptr;
+    }
+    Elem* CloneDivDirtyPnt(Points<double>&, NewPntCnt&, const DynamicArray<unsigned>&,
+                           const DynamicArray<SurfEtp>&, const DynamicArray<int>&) const override {
+        return nullptr;
+    }
+    void RefreshNoPnt(Points<double>&) override {}
+    void FlipNorm() override {}
+    bool CalcSurfNorm(Vec3<double>& n) const override {
+        n = Vec3<double>(0, 0, 1);
+        return true;
+    }
+    bool CalcSurfRayI(BRay3<double>& r) const override {
+        r = BRay3<double>(cor[0].pos, Vec3<double>(1, 0, 0));
+        return true;
+    }
+    bool IterateRay(Vec3<double>&, const BRay3<double>&, double) const override { return false; }
+    bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
+        return false;
+    }
 
-  int Type() const override { return type; }
-  uint32_t Flag() const override { return ElemFlagOfType(type); }
+    int Type() const override { return type; }
+    uint32_t Flag() const override { return ElemFlagOfType(type); }
 };

@@ -4,19 +4,17 @@
 
 #include <gtest/gtest.h>
 
-TEST(RemEdgTopoOrder, ElementThenLoopThenEdge)
-{
+TEST(RemEdgTopoOrder, ElementThenLoopThenEdge) {
     struct Case {
         RemEdgTopo x, y;
         bool less;
     };
     const Case cases[] = {
-        {{0, 9, 9, 0}, {1, 0, 0, 0}, true},   // element decides first
-        {{1, 0, 9, 0}, {1, 1, 0, 0}, true},   // then loop
-        {{1, 1, 2, 0}, {1, 1, 3, 0}, true},   // then edge
-        {{1, 1, 3, 0}, {1, 1, 2, 0}, false},
-        {{1, 1, 3, 2}, {1, 1, 3, 0}, false},  // the kind takes no part
-        {{-1, 5, 5, 0}, {0, 0, 0, 0}, true},  // signed
+        {{0, 9, 9, 0}, {1, 0, 0, 0}, true},                                        // element decides first
+        {{1, 0, 9, 0}, {1, 1, 0, 0}, true},                                        // then loop
+        {{1, 1, 2, 0}, {1, 1, 3, 0}, true},                                        // then edge
+        {{1, 1, 3, 0}, {1, 1, 2, 0}, false}, {{1, 1, 3, 2}, {1, 1, 3, 0}, false},  // the kind takes no part
+        {{-1, 5, 5, 0}, {0, 0, 0, 0}, true},                                       // signed
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.x < c.y, c.less);

@@ -6,8 +6,7 @@ namespace {
 
 using VaultOptTest = OptTest;
 
-TEST_F(VaultOptTest, TagsDefaultsAndStoredForm)
-{
+TEST_F(VaultOptTest, TagsDefaultsAndStoredForm) {
     constexpr uint64_t kInt = IntCell::kCellKey;
     CheckOptCase({VaultOpt::kCellKey,
                   {{"Path", StringCell::kCellKey, 0, false, true},
@@ -17,4 +16,4 @@ TEST_F(VaultOptTest, TagsDefaultsAndStoredForm)
                    {"DrawTestObj", kInt, 0}}});
 }
 
-} // namespace
+}  // namespace

@@ -14,15 +14,13 @@ namespace {
 using Bytes = std::vector<unsigned char>;
 
 template <class T>
-void Put(Bytes& b, T v)
-{
+void Put(Bytes& b, T v) {
     unsigned char raw[sizeof(T)];
     std::memcpy(raw, &v, sizeof(T));
     b.insert(b.end(), raw, raw + sizeof(T));
 }
 
-Bytes Export(const Cell& c)
-{
+Bytes Export(const Cell& c) {
     MemBlock m;
     MemBlockW w(m);
     EXPECT_TRUE(c.Export(w));
@@ -33,8 +31,7 @@ Bytes Export(const Cell& c)
     return out;
 }
 
-bool Import(Cell& c, const Bytes& b)
-{
+bool Import(Cell& c, const Bytes& b) {
     MemBlock m;
     MemBlockW w(m);
     if (!b.empty())
@@ -49,8 +46,7 @@ struct LaneVal {
     double width;
 };
 
-void ExpectLanes(const RoadLanesCell& c, const std::vector<LaneVal>& lanes)
-{
+void ExpectLanes(const RoadLanesCell& c, const std::vector<LaneVal>& lanes) {
     ASSERT_EQ(c.m_cont.count, int(lanes.size()));
     for (int i = 0; i < int(lanes.size()); ++i) {
         SCOPED_TRACE(i);
@@ -61,19 +57,16 @@ void ExpectLanes(const RoadLanesCell& c, const std::vector<LaneVal>& lanes)
     }
 }
 
-std::vector<LaneVal> Initial(int n = RoadLanesCell::kLaneCount)
-{
+std::vector<LaneVal> Initial(int n = RoadLanesCell::kLaneCount) {
     return std::vector<LaneVal>(size_t(n), LaneVal{1, 0.2});
 }
 
-class RoadLanesTest : public ::testing::Test
-{
+class RoadLanesTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterCellClasses(); }
 };
 
-TEST_F(RoadLanesTest, StoredFormKeepsCountsAndWidthsByteForByte)
-{
+TEST_F(RoadLanesTest, StoredFormKeepsCountsAndWidthsByteForByte) {
     SObject<RoadLanesCell> lanes(RoadLanesCell::Create());
     lanes->m_cont[2]->count = 3;
     lanes->m_cont[2]->width = 0.75;
@@ -95,8 +88,7 @@ TEST_F(RoadLanesTest, StoredFormKeepsCountsAndWidthsByteForByte)
     EXPECT_EQ(Export(back), bytes);
 }
 
-TEST_F(RoadLanesTest, OlderFormWithoutValuesReadsAsInitialLanes)
-{
+TEST_F(RoadLanesTest, OlderFormWithoutValuesReadsAsInitialLanes) {
     // Thirteen present lanes and no values: 17 bytes.
     Bytes older;
     Put<int32_t>(older, 13);
@@ -113,8 +105,7 @@ struct CompletionCase {
     std::vector<LaneVal> lanes;
 };
 
-TEST_F(RoadLanesTest, EveryColourHasALaneAfterARead)
-{
+TEST_F(RoadLanesTest, EveryColourHasALaneAfterARead) {
     auto withValues = [](Bytes b, int32_t count, double width) {
         b.push_back(2);
         Put<int32_t>(b, count);
@@ -151,8 +142,7 @@ TEST_F(RoadLanesTest, EveryColourHasALaneAfterARead)
     }
 }
 
-TEST_F(RoadLanesTest, DamagedDataFailsAndKeepsTheLanes)
-{
+TEST_F(RoadLanesTest, DamagedDataFailsAndKeepsTheLanes) {
     Bytes negative;
     Put<int32_t>(negative, -1);
     Bytes tooMany;
@@ -179,8 +169,7 @@ TEST_F(RoadLanesTest, DamagedDataFailsAndKeepsTheLanes)
     }
 }
 
-TEST_F(RoadLanesTest, LaneAccessIsBounded)
-{
+TEST_F(RoadLanesTest, LaneAccessIsBounded) {
     SObject<RoadLanesCell> c(RoadLanesCell::Create());
     EXPECT_EQ(c->Lane(-1), nullptr);
     EXPECT_EQ(c->Lane(13), nullptr);
@@ -189,4 +178,4 @@ TEST_F(RoadLanesTest, LaneAccessIsBounded)
     EXPECT_EQ(c->Lane(3), nullptr);
 }
 
-} // namespace
+}  // namespace

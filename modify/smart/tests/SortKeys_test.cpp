@@ -6,8 +6,7 @@
 
 #include <vector>
 
-TEST(PtParamOrder, ElementThenLoopThenEdge)
-{
+TEST(PtParamOrder, ElementThenLoopThenEdge) {
     auto P = [](int e, int l, int g, double val) {
         PtParam<double> p;
         p.pt.elem = e;

@@ -12,13 +12,13 @@ inline const CSys<double> kWorld(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), V
                                  Vec3<double>());
 
 inline void ExpectV2(const Vec2<double>& a, const Vec2<double>& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
 }
 inline void ExpectV3(const Vec3<double>& a, const Vec3<double>& b, double tol = 1e-12) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
 }
 
 }  // namespace fwtest

@@ -10,8 +10,7 @@ constexpr uint64_t kInt = IntCell::kCellKey;
 
 using SnapOptTest = OptTest;
 
-TEST_F(SnapOptTest, TagsDefaultsAndStoredForm)
-{
+TEST_F(SnapOptTest, TagsDefaultsAndStoredForm) {
     CheckOptCase({SnapOpt::kCellKey,
                   {{"SnapPix", kInt, 8},
                    {"GripPix", kInt, 10},
@@ -54,8 +53,7 @@ TEST_F(SnapOptTest, TagsDefaultsAndStoredForm)
                    {"Debug", kInt, 0}}});
 }
 
-TEST_F(SnapOptTest, GridStepIsStoredInHostUnits)
-{
+TEST_F(SnapOptTest, GridStepIsStoredInHostUnits) {
     UseScale(0.5);
     SnapOpt s;
     EXPECT_DOUBLE_EQ(s.At<DistCell>(SnapOpt::kGridFixDist)->m_val, 0.4);
@@ -63,11 +61,10 @@ TEST_F(SnapOptTest, GridStepIsStoredInHostUnits)
 
 // Mode and step stay consistent through a refresh; the mode wins when both
 // changed.
-TEST_F(SnapOptTest, RefreshKeepsAngleModeAndStepConsistent)
-{
+TEST_F(SnapOptTest, RefreshKeepsAngleModeAndStepConsistent) {
     struct Case {
-        int mode;     // -1: not written
-        int step;     // -1: not written
+        int mode;  // -1: not written
+        int step;  // -1: not written
         int wantMode;
         int wantStep;
     };
@@ -90,8 +87,7 @@ TEST_F(SnapOptTest, RefreshKeepsAngleModeAndStepConsistent)
     }
 }
 
-TEST_F(SnapOptTest, AngleStepAndUcsMode)
-{
+TEST_F(SnapOptTest, AngleStepAndUcsMode) {
     SnapOpt s;
     EXPECT_DOUBLE_EQ(s.CalcAngleRadVal(), std::numbers::pi / 4);
     s.At<EnumICell>(SnapOpt::kAngleMode)->m_val = 0;
@@ -106,4 +102,4 @@ TEST_F(SnapOptTest, AngleStepAndUcsMode)
     }
 }
 
-} // namespace
+}  // namespace
