@@ -215,8 +215,16 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
         const T whole = CalcLength(table, seg);
         if (!(whole > 0))
             return t0s;  // no length to divide
-        const T r = L / whole;
-        return seg.IsLSEG() ? r : t0s + r * (seg.EndT() - t0s);
+        T r = L / whole;
+        if (seg.IsLSEG())
+            return r;
+        // Weights make a straight segment run along its chord unevenly: at
+        // the range fraction u it has covered w1 u / (w0 (1 - u) + w1 u) of
+        // the chord. Inverted within the range; beyond it r stays linear.
+        const T w0 = seg.Weight(0), w1 = seg.Weight(1);
+        if (seg.Degree() == 1 && r < T(1) && w0 != w1 && w0 > 0 && w1 > 0)
+            r = w0 * r / (w0 * r + w1 * (T(1) - r));
+        return t0s + r * (seg.EndT() - t0s);
     }
     const int i = FindArcSpanLength(table, L);
     if (i < 0)

@@ -69,6 +69,45 @@ TEST(SegLength, TwoPointSegmentsAreMeasuredDirectly) {
     EXPECT_NEAR(s.CalcLengthT(6.0), 3.0, 1e-15);
 }
 
+// Weights make a straight rational segment run unevenly along its chord:
+// the parameter at a length has to follow them, or equal-length division
+// is not equal (with weights 1 and 3 the middle of the range lies at three
+// quarters of the chord).
+TEST(SegLength, TwoPointRationalLengthsInvert) {
+    struct Case {
+        double w0, w1, t0, t1;
+    };
+    const Case cases[] = {{1, 3, 0, 1}, {3, 1, 0, 1}, {0.2, 5, 2, 6}, {2, 2, -1, 1}};
+    for (const Case& c : cases) {
+        NurbsSegment<double> s(V3(1, 0, 2), V3(1, 8, 2));
+        s.ChangeWeight(0, c.w0);
+        s.ChangeWeight(1, c.w1);
+        BKnot<double> k;
+        SetKnot(k, 1, {c.t0, c.t0, c.t1, c.t1});
+        ASSERT_TRUE(s.SetKnot(k));
+        ASSERT_NEAR(s.CalcLength(), 8.0, 1e-14);
+        for (double L : {1e-3, 1.0, 4.0, 6.5, 8.0}) {
+            const double t = s.CalcLengthT(L);
+            EXPECT_NEAR(s.CalcLength(t), L, 1e-12) << c.w0 << " " << c.w1 << " " << L;
+            V3 q;
+            s.CalcPnt(q, t);
+            EXPECT_NEAR(q.y, L, 1e-12) << c.w0 << " " << c.w1 << " " << L;
+        }
+        EXPECT_EQ(s.CalcLengthT(0), c.t0);
+        EXPECT_NEAR(s.CalcLengthT(8.0), c.t1, 1e-14);
+        // Equal-length division points lie evenly on the chord.
+        DynamicArray<BaseSeg<double>::CutT> cuts;
+        s.CalcSegLengthSubDivCut(cuts, 4);
+        ASSERT_EQ(cuts.Count(), 3);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_NEAR(cuts[j].pnt.y, 2.0 * (j + 1), 1e-12) << c.w0 << " " << c.w1 << " " << j;
+    }
+    // Weights 1 and 3: half the length lies at a quarter of the range.
+    NurbsSegment<double> s(V3(0, 0, 0), V3(4, 0, 0));
+    s.ChangeWeight(1, 3);
+    EXPECT_NEAR(s.CalcLengthT(2.0), s.StartT() + 0.25 * (s.EndT() - s.StartT()), 1e-15);
+}
+
 TEST(SegLength, ArcSearchReturnsFirstOfEqualEntries) {
     // Starts 0, 1, 1, 2 (a zero-length arc at 1); t0 the same.
     Arc::Table t;
