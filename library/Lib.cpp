@@ -4,8 +4,11 @@
 
 SObject<Lib> g_lib;
 
-Lib::Lib(Tag& presetPath) {
+Lib::Lib() {
     AddExTag("PresetPath");
+}
+
+Lib::Lib(Tag& presetPath) : Lib() {
     SetPresetPath(presetPath);
     Alloc();
 }

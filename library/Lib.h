@@ -8,9 +8,11 @@
 
 class Lib : public HCell {
     CELL_DECLARE_KEYS(HCell, "Lib")
-    // A library needs a preset-path tag to follow; none is built by key.
-    static Cell* Create() { return nullptr; }
+    // Made by class key: an unbound library with its tag and no folder tree.
+    static Lib* Create() { return new Lib; }
 
+    // The tag "PresetPath", following nothing; the folder tree stays unbuilt.
+    Lib();
     // Builds the tags, follows presetPath and reads the folder tree under it.
     explicit Lib(Tag& presetPath);
     ~Lib() override = default;

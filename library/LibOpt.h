@@ -13,20 +13,18 @@
 #include "options/OptSet.h"
 
 // Folder and file items of the global shape library; the library code fills
-// them in. Option sets only keep weak links to them.
+// them in. Option sets only keep weak links to them. They are registered with
+// the factory of HCell: made by class key they are plain tagless HCells.
 class LibItem : public HCell {
     CELL_DECLARE_KEYS(HCell, "LibItem")
-    static Cell* Create() { return new LibItem; }
 };
 
 class LibDir : public LibItem {
     CELL_DECLARE_KEYS(LibItem, "LibDir")
-    static Cell* Create() { return new LibDir; }
 };
 
 class LibFile : public LibItem {
     CELL_DECLARE_KEYS(LibItem, "LibFile")
-    static Cell* Create() { return new LibFile; }
 };
 
 #define LIBOPT_TAGS(F) F(LType) F(Dir) F(File)

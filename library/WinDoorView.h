@@ -6,9 +6,10 @@
 #include "options/OptSet.h"
 
 // The base of the library views; its own tags are added by the library code.
+// Only its kinds are made by class key: the base itself yields no cell.
 class LibView : public OptSet {
     CELL_DECLARE_KEYS(HCell, "LibView")
-    static LibView* Create() { return new LibView; }
+    static Cell* Create() { return nullptr; }
     LibView() { AllocTags(); }
     const OptTable& Table() const override {
         static const OptTable kNone{nullptr, 0};

@@ -132,8 +132,9 @@
     }
 
 class Opt : public GCell {
+    // Registered with the factory of GCell: made by class key it is a plain
+    // GCell without tags; the tree itself is built by `new Opt`.
     CELL_DECLARE_KEYS(GCell, "Opt")
-    static Cell* Create() { return new Opt; }
 
     // Positions of the tags.
     enum : int { OPT_TREE_TAGS(OPT_TREE_ENUM_) kTagCount };

@@ -107,7 +107,7 @@ public:
 
     // Per-thread scratch buffers; the holder empties each before use.
     SMBUFF_SCOPE_SL(TBuff_GetScopeSL, DynamicArray<T>)
-    SMBUFF_SCOPE_SL(KnotTBuff_GetScopeSL, DynamicArray<T>)
+    SMBUFF_SCOPE_SL(KnotTBuff_GetScopeSL, BKnot<T>)
     SMBUFF_SCOPE_SL(PosBuff_GetScopeSL, DynamicArray<Vec3<T>>)
     SMBUFF_SCOPE_SL(IdTBuff_GetScopeSL, DynamicArray<IdT<T>>)
 
@@ -708,3 +708,7 @@ bool ExportSegFnc(MemBlockW& w, const BaseSeg<T>& seg) {
     const int32_t kind = seg.SegType();
     return w.WriteNextRaw(&kind, sizeof(kind)) && seg.Export(w);
 }
+
+// Built once in BaseSeg.cpp with every operation family.
+extern template class BaseSeg<double>;
+extern template class BaseSeg<float>;

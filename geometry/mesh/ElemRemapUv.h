@@ -4,6 +4,7 @@
 // the record's contents come with the UV maps.
 
 #include "foundation/DynamicArray.h"
+#include "foundation/SPointer.h"
 #include "foundation/Vec.h"
 #include "geometry/mesh/Points.h"
 
@@ -19,6 +20,9 @@ public:
     // and the UV of a point on the element in one of them (map -1 when none;
     // the kinds answer it, the owning slot copies records through this base).
     virtual PntUv<T> CalcPntUv(const Vec3<T>& /*pnt*/, int /*map*/) const { return PntUv<T>(); }
+
+    // Per-thread scratch array of the records; each user empties it first.
+    SMBUFF_SCOPE_SL(U32Buff_GetScopeSL, DynamicArray<unsigned int>)
 
     DynamicArray<int> uvMapI;
 };

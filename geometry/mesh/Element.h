@@ -482,8 +482,9 @@ public:
     // Per-thread scratch arrays of the elements; each user empties them first.
     SMBUFF_SCOPE_SL(IntBuff_GetScopeSL, DynamicArray<int>)
     SMBUFF_SCOPE_SL(Vec2Buff_GetScopeSL, DynamicArray<Vec2<T>>)
-    SMBUFF_SCOPE_SL(KtBuff_GetScopeSL, DynamicArray<T>)
+    SMBUFF_SCOPE_SL(KtBuff_GetScopeSL, DynamicArray<KnotTopo>)
     SMBUFF_SCOPE_SL(BoolBuff_GetScopeSL, DynamicArray<bool>)
+    SMBUFF_SCOPE_SL(IdTBuff_GetScopeSL, DynamicArray<IdT<T>>)
 
     // The element's first position.
     PntTopo FirstTopo() const {

@@ -56,8 +56,9 @@ private:
 
 template <class T>
 class Nurbs : public BaseNurbs<T> {
+    // Registered with the factory of Cell: made by class key it is a plain
+    // Cell; models are built by their owners.
     CELL_DECLARE_KEYS(BaseNurbs<T>, "NURBSD")
-    static Cell* Create() { return new Nurbs; }
 
     // Makes an empty element of one kind on a point table, for the reader.
     using ElemFactory = Element<T>* (*)(Points<T>& table);
@@ -285,6 +286,9 @@ class Nurbs : public BaseNurbs<T> {
     // Per-thread scratch arrays of the model; each user empties them first.
     SMBUFF_SCOPE_SL(BoolBuff_GetScopeSL, DynamicArray<bool>)
     SMBUFF_SCOPE_SL(IntBuff_GetScopeSL, DynamicArray<int>)
+    SMBUFF_SCOPE_SL(Int2Buff_GetScopeSL, DynamicArray<int>)
+    SMBUFF_SCOPE_SL(IdTBuff_GetScopeSL, DynamicArray<IdT<T>>)
+    SMBUFF_SCOPE_SL(EtpBuff_GetScopeSL, DynamicArray<EdgTopo>)
 
 private:
     static ElemFactory* Factories() {

@@ -3,6 +3,7 @@
 #include "CellTestUtil.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -134,6 +135,49 @@ TEST_F(CellTest, CreateByKey) {
     EXPECT_EQ(static_cast<HCell*>(g)->TagCount(), 0);
     EXPECT_EQ(static_cast<HCell*>(g)->GateP(), nullptr);
     delete g;
+}
+
+TEST_F(CellTest, ClassesBuiltByTheirOwnersAreMadeByKeyAsTheRegistryNames) {
+    // What creating by key yields for classes whose instances are built by
+    // their owners: a base's blank cell, nothing, or a blank of their own.
+    struct Case {
+        const char* name;
+        const char* made;  // null: no cell
+        int tags;          // tags of a made hierarchical cell; -1 not one
+    };
+    const Case cases[] = {
+        {"Opt", "GCell", 0},  // not the 104-tag option tree
+        {"LibItem", "HCell", 0}, {"LibDir", "HCell", 0}, {"LibFile", "HCell", 0}, {"LibView", nullptr, -1},
+        {"NURBSD", "Cell", -1},  {"Lib", "Lib", 1},  // its "PresetPath", following nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t key = Crc64We(c.name, std::strlen(c.name));
+        ASSERT_NE(Cell::FindDesc(key), nullptr);
+        std::unique_ptr<Cell> made(Cell::CreateByKey(key));
+        if (!c.made) {
+            EXPECT_EQ(made, nullptr);
+            continue;
+        }
+        ASSERT_NE(made, nullptr);
+        EXPECT_STREQ(made->CellName(), c.made);
+        EXPECT_EQ(made->IsInherited(HCell::kCellKey), c.tags >= 0);
+        if (c.tags >= 0) {
+            EXPECT_EQ(static_cast<HCell*>(made.get())->TagCount(), c.tags);
+        }
+        // Clones of what was made are made the same way.
+        std::unique_ptr<Cell> clone(made->Clone());
+        ASSERT_NE(clone, nullptr);
+        EXPECT_STREQ(clone->CellName(), c.made);
+    }
+
+    std::unique_ptr<Cell> lib(Cell::CreateByKey(CellKeyOf("Lib")));
+    ASSERT_NE(lib, nullptr);
+    const BTag* path = static_cast<HCell*>(lib.get())->GetTag(0);
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(path->IsName("PresetPath"));
+    EXPECT_TRUE(path->IsExTag());
+    EXPECT_EQ(path->Get(), nullptr);
 }
 
 TEST_F(CellTest, IsInheritedWalksBaseKeys) {

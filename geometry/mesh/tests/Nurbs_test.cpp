@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "data_structures/cell/CellRegistry.h"
@@ -482,13 +484,83 @@ TEST_F(NurbsEdges, SharedAndIncidentSurfaceEdges) {
     EXPECT_FALSE(m.CalcEdgIncidSEtp(inc, SurfEtp{0, 0, 0, -1}));
 }
 
-TEST(NurbsCell, RegisteredModelIsMadeByItsKey) {
+// The buffer types of the models' and elements' scratch accessors.
+template <class Acc, class Buff>
+constexpr bool kHolds = std::is_same_v<std::invoke_result_t<Acc>, SSlave<SMBuff<Buff>>>;
+static_assert(kHolds<decltype(&BaseSeg<double>::KnotTBuff_GetScopeSL), BKnot<double>>);
+static_assert(kHolds<decltype(&BaseSeg<float>::KnotTBuff_GetScopeSL), BKnot<float>>);
+static_assert(kHolds<decltype(&Element<double>::KtBuff_GetScopeSL), DynamicArray<KnotTopo>>);
+static_assert(kHolds<decltype(&Element<double>::IdTBuff_GetScopeSL), DynamicArray<IdT<double>>>);
+static_assert(kHolds<decltype(&Element<float>::IdTBuff_GetScopeSL), DynamicArray<IdT<float>>>);
+static_assert(kHolds<decltype(&Nurbs<double>::IdTBuff_GetScopeSL), DynamicArray<IdT<double>>>);
+static_assert(kHolds<decltype(&Nurbs<double>::Int2Buff_GetScopeSL), DynamicArray<int>>);
+static_assert(kHolds<decltype(&Nurbs<double>::EtpBuff_GetScopeSL), DynamicArray<EdgTopo>>);
+static_assert(kHolds<decltype(&ElemRemapUv<double>::U32Buff_GetScopeSL), DynamicArray<unsigned int>>);
+
+TEST(ScratchBuffers, EveryAccessorOwnsItsBufferInEachThread) {
+    // Accessors of one buffer type never share a buffer.
+    auto ints = [] {
+        return std::vector<const void*>{
+            Element<double>::IntBuff_GetScopeSL().Get(), Nurbs<double>::IntBuff_GetScopeSL().Get(),
+            Nurbs<double>::Int2Buff_GetScopeSL().Get(), Remap<double>::IntBuff_GetScopeSL().Get()};
+    };
+    auto idts = [] {
+        return std::vector<const void*>{BaseSeg<double>::IdTBuff_GetScopeSL().Get(),
+                                        Element<double>::IdTBuff_GetScopeSL().Get(),
+                                        Nurbs<double>::IdTBuff_GetScopeSL().Get()};
+    };
+    for (const auto& group : {ints(), idts()})
+        for (size_t i = 0; i < group.size(); ++i)
+            for (size_t j = i + 1; j < group.size(); ++j)
+                EXPECT_NE(group[i], group[j]) << i << " " << j;
+
+    // A second call in the thread finds what the first left, capacity and all.
+    {
+        auto sl = Nurbs<double>::Int2Buff_GetScopeSL();
+        sl->buff.Reset();
+        sl->buff.Add(7, 64);
+    }
+    auto again = Nurbs<double>::Int2Buff_GetScopeSL();
+    ASSERT_EQ(again->buff.Count(), 1);
+    EXPECT_EQ(again->buff[0], 7);
+    EXPECT_GE(again->buff.Capacity(), 64);
+    {
+        auto kt = Element<double>::KtBuff_GetScopeSL();
+        kt->buff.Reset();
+        KnotTopo k;
+        k.t = 0.5;
+        kt->buff.Add(k, 1);
+        EXPECT_EQ(Element<double>::KtBuff_GetScopeSL()->buff[0].t, 0.5);
+    }
+
+    // Another thread gets buffers of its own, dropped when it ends.
+    const void* mine = again.Get();
+    const void* theirs = nullptr;
+    int theirCount = -1;
+    SSlave<SMBuff<DynamicArray<int>>> kept;
+    std::thread worker([&] {
+        auto sl = Nurbs<double>::Int2Buff_GetScopeSL();
+        theirs = sl.Get();
+        theirCount = sl->buff.Count();
+        kept = sl;
+    });
+    worker.join();
+    EXPECT_NE(theirs, nullptr);
+    EXPECT_NE(theirs, mine);
+    EXPECT_EQ(theirCount, 0);
+    EXPECT_EQ(kept.Get(), nullptr);
+}
+
+TEST(NurbsCell, RegisteredModelIsMadeByItsKeyAsAPlainCell) {
     ASSERT_TRUE(RegisterCellClasses());
+    // Models are built by their owners; the class key yields a plain Cell.
     std::unique_ptr<Cell> c(Cell::CreateByKey(CellKeyOf("NURBSD")));
     ASSERT_NE(c, nullptr);
-    EXPECT_NE(dynamic_cast<Nurbs<double>*>(c.get()), nullptr);
+    EXPECT_EQ(c->CellSKey(), Cell::kCellKey);
+    EXPECT_EQ(dynamic_cast<Nurbs<double>*>(c.get()), nullptr);
     EXPECT_TRUE(Cell::IsKeyInherited(CellKeyOf("NURBSD"), CellKeyOf("BNURBSD")));
-    EXPECT_TRUE(c->IsInherited(CellKeyOf("BNURBSD")));
+    Nurbs<double> m;
+    EXPECT_TRUE(m.IsInherited(CellKeyOf("BNURBSD")));
 }
 
 TEST_F(NurbsEdges, OutlineLoopContinuesMostStraightlyAmongOpenEdges) {
