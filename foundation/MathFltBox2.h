@@ -23,6 +23,7 @@ class FltBox2 : public BBox2DCell<float> {
         if (other.CellSKey() != CellSKey())
             return false;
         const FltBox2& o = static_cast<const FltBox2&>(other);
-        return set == o.set && min.x == o.min.x && min.y == o.min.y && max.x == o.max.x && max.y == o.max.y;
+        return set == o.set && IsSameCellValue(min.x, o.min.x) && IsSameCellValue(min.y, o.min.y) &&
+               IsSameCellValue(max.x, o.max.x) && IsSameCellValue(max.y, o.max.y);
     }
 };

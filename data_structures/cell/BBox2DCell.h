@@ -12,22 +12,22 @@
 template <class T>
 class BBox2DCell : public Cell {
 public:
-    BBox2DCell() : min(), max(), set(false) {}
+    BBox2DCell() : min(), max(), set(0) {}
 
     bool Export(MemBlockW& out) const override {
         return out.WriteNextRaw(&set, 1) && min.Export(out) && max.Export(out);
     }
     // Stops at the first missing item; the items read so far stay. The flag
-    // byte is read as a number: any byte other than 0 means set, so stored
-    // data can never put an invalid value into the bool.
+    // byte is kept as stored (a 2 stays 2), so it writes back unchanged.
     bool Import(MemBlockR& in, double version) override {
         uint8_t flag;
         if (!in.ReadNext(flag))
             return false;
-        set = flag != 0;
+        set = flag;
         return min.Import(in, version) && max.Import(in, version);
     }
 
     Vec2<T> min, max;
-    bool set;
+    // The set flag as one byte: 0 not set, anything else set.
+    uint8_t set;
 };

@@ -123,6 +123,17 @@ bool Cell::Register() {
     return true;
 }
 
+// Equality of one stored number in the cells' IsEqual: == (so +0 equals -0),
+// except that a NaN equals a NaN, so that a cell holding one still equals
+// itself and its clone.
+template <class V>
+constexpr bool IsSameCellValue(const V& a, const V& b) {
+    if constexpr (std::is_floating_point_v<V>)
+        return a == b || (a != a && b != b);
+    else
+        return a == b;
+}
+
 // Registration functions queued during static initialisation and run in order
 // at start-up by builds that register that way.
 class CellInitializerRegistry {

@@ -120,9 +120,10 @@ struct EqSurfEtp {
 struct EqPntTopo {
     bool operator()(const PntTopo& a, const PntTopo& b) const { return a.point == b.point; }
 };
+// A NaN matches a NaN, so a cell equals its own clone.
 struct EqVec3D {
     bool operator()(const Vec3<double>& a, const Vec3<double>& b) const {
-        return a.x == b.x && a.y == b.y && a.z == b.z;
+        return IsSameCellValue(a.x, b.x) && IsSameCellValue(a.y, b.y) && IsSameCellValue(a.z, b.z);
     }
 };
 

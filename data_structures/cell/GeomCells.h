@@ -18,19 +18,20 @@ class NetTool;
 
 namespace geom_cell_detail {
 
-// Component-wise equality: floating-point ==, so a NaN never matches and
-// +0 matches -0.
+// Component-wise equality of IsSameCellValue: +0 matches -0 and a NaN
+// matches a NaN, so a cell equals its own clone.
 template <class T>
 bool Same(const Vec2<T>& a, const Vec2<T>& b) {
-    return a.x == b.x && a.y == b.y;
+    return IsSameCellValue(a.x, b.x) && IsSameCellValue(a.y, b.y);
 }
 template <class T>
 bool Same(const Vec3<T>& a, const Vec3<T>& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
+    return IsSameCellValue(a.x, b.x) && IsSameCellValue(a.y, b.y) && IsSameCellValue(a.z, b.z);
 }
 template <class T>
 bool Same(const Vec4<T>& a, const Vec4<T>& b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+    return IsSameCellValue(a.x, b.x) && IsSameCellValue(a.y, b.y) && IsSameCellValue(a.z, b.z) &&
+           IsSameCellValue(a.w, b.w);
 }
 template <class T>
 bool Same(const CSys<T>& a, const CSys<T>& b) {

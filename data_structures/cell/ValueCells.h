@@ -58,7 +58,8 @@ public:
             m_val = static_cast<const Self&>(other).m_val;
     }
     bool IsEqual(const Cell& other) const override {
-        return other.CellSKey() == CellSKey() && static_cast<const Self&>(other).m_val == m_val;
+        return other.CellSKey() == CellSKey() &&
+               IsSameCellValue(static_cast<const Self&>(other).m_val, m_val);
     }
     SSlave<Cell> ProcessObj(const Cell& message) override {
         return BasicCell_ProcessObj(static_cast<Self&>(*this), message, Self::kMatchKey);

@@ -575,13 +575,14 @@ TEST(FltBox2, CellFormRoundTripAndTruncation) {
     MemBlock none;
     MemBlockR rn(none);
     EXPECT_FALSE(part.Import(rn, 0));
-    // A flag byte other than 0 or 1 reads as set.
+    // A flag byte other than 0 or 1 counts as set and is kept as stored.
     bytes[0] = 5;
     MemBlock odd(bytes, 17);
     MemBlockR ro(odd);
     FltBox2 o;
     EXPECT_TRUE(o.Import(ro, 0));
     EXPECT_TRUE(o.set);
+    EXPECT_EQ(o.set, 5);
 }
 
 }  // namespace

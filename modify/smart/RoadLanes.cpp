@@ -16,7 +16,7 @@ bool RoadLane::IsEqual(const Cell& other) const {
     if (other.CellSKey() != CellSKey())
         return false;
     const RoadLane& o = static_cast<const RoadLane&>(other);
-    return count == o.count && width == o.width;
+    return count == o.count && IsSameCellValue(width, o.width);
 }
 
 bool RoadLane::Import(MemBlockR& in, double) {

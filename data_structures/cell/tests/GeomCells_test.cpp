@@ -159,8 +159,9 @@ TEST_F(CellTest, GeometryComparisonIsExact) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     Vec3DCell a(Vec3<double>(0, 0, nan));
     Vec3DCell b(Vec3<double>(0, 0, nan));
-    EXPECT_FALSE(a.IsEqual(b));
-    EXPECT_FALSE(a.IsEqual(a));
+    EXPECT_TRUE(a.IsEqual(b));
+    EXPECT_TRUE(a.IsEqual(a));
+    EXPECT_FALSE(a.IsEqual(Vec3DCell(Vec3<double>(0, 0, 0))));
     Vec3DCell z(Vec3<double>(0, 0, -0.0));
     Vec3DCell p(Vec3<double>(0, 0, 0));
     EXPECT_TRUE(z.IsEqual(p));
@@ -176,6 +177,50 @@ TEST_F(CellTest, GeometryComparisonIsExact) {
     Vec2FCell f;
     Vec2ICell i;
     EXPECT_FALSE(f.IsEqual(i));
+}
+
+TEST_F(CellTest, CellsThatReadANaNEqualThemselvesAndTheirClones) {
+    // Per class: stored data with a NaN in one component, and the same data
+    // with a number there instead.
+    const double dn = std::numeric_limits<double>::quiet_NaN();
+    const float fn = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> withNan, withNumber;
+    };
+    const Case cases[] = {
+        {"FloatCell", Raw(fn), Raw(0.0f)},
+        {"DblCell", Raw(dn), Raw(0.0)},
+        {"DistCell", Raw(dn, 1.0), Raw(0.0, 1.0)},
+        {"AngleCell", Raw(-dn), Raw(-0.0)},
+        {"Vec2FCell", Raw(1.0f, fn), Raw(1.0f, 2.0f)},
+        {"Vec2DCell", Raw(dn, 1.0), Raw(2.0, 1.0)},
+        {"Vec3DCell", Raw(0.0, 0.0, dn), Raw(0.0, 0.0, 0.0)},
+        {"Vec4DCell", Raw(1.0, 2.0, 3.0, dn), Raw(1.0, 2.0, 3.0, 1.0)},
+        {"CSysDCell", Raw(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, dn, 0.0, 0.0),
+         Raw(1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0)},
+        {"RayDCell", Raw(0.0, 0.0, 0.0, 0.0, dn, 1.0), Raw(0.0, 0.0, 0.0, 0.0, 0.0, 1.0)},
+        {"FltBox2", Raw(uint8_t(1), 0.0f, 0.0f, fn, 1.0f), Raw(uint8_t(1), 0.0f, 0.0f, 1.0f, 1.0f)},
+        {"Vec3DIoCell", Raw(dn, 0.0, 0.0, int32_t(0)), Raw(1.0, 0.0, 0.0, int32_t(0))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t key = Crc64We(c.name, std::strlen(c.name));
+        auto a = Make(key);
+        auto n = Make(key);
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(ImportBytes(*a, c.withNan, 2025.2031));
+        ASSERT_TRUE(ImportBytes(*n, c.withNumber, 2025.2031));
+        EXPECT_TRUE(a->IsEqual(*a));
+        std::unique_ptr<Cell> clone(a->Clone());
+        ASSERT_NE(clone, nullptr);
+        EXPECT_TRUE(clone->IsEqual(*a));
+        EXPECT_TRUE(a->IsEqual(*clone));
+        // The clone holds the very bytes read.
+        EXPECT_EQ(ExportBytes(*clone), c.withNan);
+        EXPECT_FALSE(a->IsEqual(*n));
+        EXPECT_FALSE(n->IsEqual(*a));
+    }
 }
 
 TEST_F(CellTest, GeometryCopyAndMessagesTakeOnlyTheirOwnClass) {
@@ -224,13 +269,20 @@ TEST_F(CellTest, FloatBoxCopiesComparesAndKeepsItsFlag) {
     b.Copy(notBox);
     EXPECT_EQ(b.max.x, 3.5f);
 
-    // A stored flag other than 0 reads as set and writes back as 1.
+    // A stored flag byte of 2 is kept as 2: it counts as set, writes back as
+    // 2 and differs from a flag of 1, as a boolean cell's byte does.
     auto bytes = Raw(uint8_t(2), 1.0f, 2.0f, 3.0f, 4.0f);
     FltBox2 c;
     EXPECT_TRUE(ImportBytes(c, bytes, 2025.2031));
+    EXPECT_EQ(c.set, 2);
     EXPECT_TRUE(c.set);
-    EXPECT_TRUE(c.IsEqual(a));
-    EXPECT_EQ(ExportBytes(c)[0], 1);
+    EXPECT_FALSE(c.IsEqual(a));
+    EXPECT_EQ(ExportBytes(c), bytes);
+    std::unique_ptr<Cell> clone(c.Clone());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(static_cast<FltBox2&>(*clone).set, 2);
+    EXPECT_TRUE(clone->IsEqual(c));
+    EXPECT_EQ(ExportBytes(*clone), bytes);
 }
 
 TEST_F(CellTest, PointWithTagsStoresThePointBeforeTheTags) {
