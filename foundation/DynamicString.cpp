@@ -231,7 +231,9 @@ bool DynamicString<C>::Import(MemBlockR& r, double /*version*/) {
         Reset();
         return true;
     }
-    str.ReAlloc(n + 1);
+    // Read aside, so that a refused text leaves this one as it was.
+    DynamicString text;
+    text.str.ReAlloc(n + 1);
     uint16_t units[256];
     for (int32_t done = 0; done < n;) {
         const int32_t k = n - done < 256 ? n - done : 256;
@@ -239,11 +241,18 @@ bool DynamicString<C>::Import(MemBlockR& r, double /*version*/) {
             Reset();
             return false;
         }
-        for (int32_t j = 0; j < k; ++j)
-            str.data[done + j] = C(units[j] & 0xFF);
+        for (int32_t j = 0; j < k; ++j) {
+            // A zero inside would end the text early for every later copy,
+            // comparison and file name: such a text is refused.
+            const C c = C(units[j] & 0xFF);
+            if (c == 0)
+                return false;
+            text.str.data[done + j] = c;
+        }
         done += k;
     }
-    str.data[n] = 0;
+    text.str.data[n] = 0;
+    Swap(text);
     return true;
 }
 

@@ -192,7 +192,8 @@ public:
     // --- stored form ------------------------------------------------------------
 
     // Reads the stored form. A length that is unreadable, negative or above
-    // half the bytes left fails with the string unchanged.
+    // half the bytes left, and a text with a zero character inside, fail
+    // with the string unchanged.
     bool Import(MemBlockR& r, double version);
     // Writes the stored form; reports the success of the length write.
     bool Export(MemBlockW& w) const;

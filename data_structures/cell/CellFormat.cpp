@@ -26,31 +26,8 @@ bool WriteStoredText(MemBlockW& out, const DynamicString<char>& text) {
 }
 
 bool ReadStoredText(MemBlockR& in, DynamicString<char>& text) {
-    int32_t n = 0;
-    if (!in.ReadNext(n) || n < 0)
-        return false;
-    if (uint64_t(n) > in.GetRestSize() / 2)
-        return false;
-    if (n == 0) {
-        text.Reset();
-        return true;
-    }
-    // The count is bounded by the bytes present, so this allocation is too.
-    text.str.ReAlloc(n + 1);
-    char* out = text.str.data;
-    uint16_t units[256];
-    for (int i = 0; i < n;) {
-        const int k = n - i < 256 ? n - i : 256;
-        if (!in.ReadNextRaw(units, uint64_t(k) * sizeof(uint16_t))) {
-            text.Reset();
-            return false;
-        }
-        for (int j = 0; j < k; ++j)
-            out[i + j] = char(units[j] & 0xFF);
-        i += k;
-    }
-    out[n] = 0;
-    return true;
+    // The same stored form as the text's own; the version plays no part.
+    return text.Import(in, kCellDataVersion);
 }
 
 double ParseVersionText(const DynamicString<char>& text) {

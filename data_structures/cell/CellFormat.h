@@ -20,8 +20,9 @@ inline constexpr double kCellMissingVersion = 5.2036;
 bool WriteStoredText(MemBlockW& out, const char* text, int n);
 bool WriteStoredText(MemBlockW& out, const DynamicString<char>& text);
 // Fails on an unreadable or negative count and on one that needs more bytes
-// than are left, before anything is read; a unit that cannot be read empties
-// the text. A count of 0 gives the text that was never set.
+// than are left, before anything is read, and on a text with a zero
+// character inside: the text stays as it was. A unit that cannot be read
+// empties the text. A count of 0 gives the text that was never set.
 bool ReadStoredText(MemBlockR& in, DynamicString<char>& text);
 
 // The version a payload's stored text names.

@@ -42,7 +42,8 @@ class HddGateKey : public GateKey {
     bool IsEqual(const Cell& other) const override;
     bool Export(MemBlockW& out) const override;
     // Fails on a count that is unreadable, negative or above half the bytes
-    // left; a unit that cannot be read empties the path.
+    // left, and on a path with a zero character inside, keeping the path it
+    // had; a unit that cannot be read empties the path.
     bool Import(MemBlockR& in, double version) override;
     uint64_t GateNameShortKey() const override;
     // Gate key XOR class key XOR the FNV-1a hash of the path's bytes.

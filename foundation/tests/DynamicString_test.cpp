@@ -514,6 +514,35 @@ TEST(DynamicStringTest, ImportRefusesBadLengthsAndLeavesTheString) {
     }
 }
 
+TEST(DynamicStringTest, ImportRefusesAZeroInsideTheText) {
+    // A zero would end the text early for every copy and comparison made of
+    // it, so such a text is refused and the string keeps what it held.
+    std::vector<unsigned char> longZero = {44, 1, 0, 0};  // 300 units
+    for (int i = 0; i < 300; ++i) {
+        longZero.push_back(i == 290 ? 0 : 'a');
+        longZero.push_back(0);
+    }
+    const std::vector<std::vector<unsigned char>> bad = {
+        {1, 0, 0, 0, 0, 0},
+        {3, 0, 0, 0, 'a', 0, 0, 0, 'b', 0},
+        {2, 0, 0, 0, 'a', 0, 0x00, 0x12},  // only the low byte counts
+        {1, 0, 0, 0, 0x00, 0xFF},
+        longZero,
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        MemBlock m(bad[i].data(), bad[i].size());
+        MemBlockR r(m);
+        Str s("keep");
+        EXPECT_FALSE(s.Import(r, 0)) << "case " << i;
+        EXPECT_EQ(s.Count(), 5) << "case " << i;
+        EXPECT_EQ(Text(s), "keep") << "case " << i;
+        PathC p("/keep");
+        MemBlockR rp(m);
+        EXPECT_FALSE(p.Import(rp, 0)) << "case " << i;
+        EXPECT_EQ(Text(p), "/keep") << "case " << i;
+    }
+}
+
 TEST(DynamicStringTest, PathsStoreLikeStrings) {
     PathC p("dir/f.s3d");
     MemBlock m;

@@ -146,6 +146,80 @@ TEST_F(CellTest, TextCountsAreCheckedBeforeReading) {
     }
 }
 
+TEST_F(CellTest, StoredTextsWithAZeroInsideAreRefused) {
+    // A stored text from its 16-bit units: the count, then the units.
+    auto units = [](const std::vector<uint16_t>& u) {
+        Bytes b;
+        b.I32(int32_t(u.size()));
+        for (uint16_t x : u)
+            b.Raw(x);
+        return b.b;
+    };
+    std::vector<uint16_t> longText(300, uint16_t('a'));
+    longText[290] = 0;
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"only a zero", units({0})},
+        {"zero inside", units({'a', 0, 'b'})},
+        {"zero last", units({'a', 'b', 0})},
+        {"low byte zero", units({'a', 0x1200})},
+        {"sign-extended zero", units({0xFF00, 'a'})},
+        {"zero past the first 256 units", units(longText)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringCell s;
+        s.Ini("keep");
+        EXPECT_FALSE(ImportBytes(s, c.bytes, kCellDataVersion));
+        EXPECT_EQ(s.Str().Count(), 5);
+        EXPECT_STREQ(s.Str().GetString(), "keep");
+
+        PathCell p;
+        p.Ini(Path<char>("/keep"));
+        EXPECT_FALSE(ImportBytes(p, c.bytes, kCellDataVersion));
+        EXPECT_STREQ(p.Str().GetString(), "/keep");
+
+        // The file a gate key names stays the one it named.
+        HddGateKey k(DynamicString<char>("keep.kemdo"));
+        const uint64_t hash = k.ShortHashKey();
+        EXPECT_FALSE(ImportBytes(k, c.bytes, 0));
+        EXPECT_STREQ(k.PathName().GetString(), "keep.kemdo");
+        EXPECT_EQ(k.ShortHashKey(), hash);
+
+        DynamicString<char> text("keep");
+        MemBlock m(c.bytes.data(), c.bytes.size());
+        MemBlockR r(m);
+        EXPECT_FALSE(ReadStoredText(r, text));
+        EXPECT_STREQ(text.GetString(), "keep");
+    }
+
+    // Units whose low byte is not zero are taken, whatever the high byte.
+    StringCell taken;
+    ASSERT_TRUE(ImportBytes(taken, units({'a', 0x1262, 0xFF63}), kCellDataVersion));
+    EXPECT_EQ(taken.Str().Count(), 4);
+    EXPECT_STREQ(taken.Str().GetString(), "abc");
+
+    // Inside a cell tree: a tag name or a text value with a zero fails the
+    // import, and the text value stays.
+    HCell tree;
+    tree.AddTag("Name", new StringCell);
+    static_cast<StringCell*>(tree.GetTagTM(0)->GetM())->Ini("keep");
+    Bytes badName;
+    badName.I32(1).Append(units({'N', 0, 'm', 'e'})).U64(StringCell::kCellKey).U64(0);
+    EXPECT_FALSE(ImportBytes(tree, badName.b, kCellDataVersion));
+    Bytes badValue;
+    badValue.I32(1).Record("Name", StringCell::kCellKey, kCellDataVersionText, units({'x', 0}));
+    EXPECT_FALSE(ImportBytes(tree, badValue.b, kCellDataVersion));
+    EXPECT_STREQ(static_cast<const StringCell*>(tree.GetTagT(0)->Get())->Str().GetString(), "keep");
+    Bytes good;
+    good.I32(1).Record("Name", StringCell::kCellKey, kCellDataVersionText, units({'x', 'y'}));
+    ASSERT_TRUE(ImportBytes(tree, good.b, kCellDataVersion));
+    EXPECT_STREQ(static_cast<const StringCell*>(tree.GetTagT(0)->Get())->Str().GetString(), "xy");
+}
+
 TEST_F(CellTest, DistCellVersionRules) {
     UnitsScope units(new CentimetreUnits);
     DistCell d;
@@ -177,8 +251,14 @@ TEST_F(CellTest, EqualityNeedsTheSameClass) {
     dist.m_val = 2.0;
     EXPECT_FALSE(dbl.IsEqual(dist));
     EXPECT_FALSE(dist.IsEqual(dbl));
-    DblCell nan1(std::nan("")), nan2(std::nan(""));
-    EXPECT_FALSE(nan1.IsEqual(nan2));
+    // A NaN equals a NaN (a cell that reads one equals itself), +0 equals -0.
+    DblCell nan1(std::nan("")), nan2(-std::nan("1"));
+    EXPECT_TRUE(nan1.IsEqual(nan2));
+    EXPECT_TRUE(nan1.IsEqual(nan1));
+    EXPECT_FALSE(nan1.IsEqual(DblCell(0.0)));
+    EXPECT_FALSE(DblCell(0.0).IsEqual(nan1));
+    EXPECT_TRUE(DblCell(-0.0).IsEqual(DblCell(0.0)));
+    EXPECT_TRUE(FloatCell(std::nanf("")).IsEqual(FloatCell(std::nanf(""))));
     EXPECT_TRUE(IntCell(3).IsEqual(IntCell(3)));
     EXPECT_FALSE(IntCell(3).IsEqual(IntCell(4)));
     StringCell a, b;
