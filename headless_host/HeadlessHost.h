@@ -3,6 +3,14 @@
 // servers and drives them from a line-based script. Everything the plug-in
 // asks of the host (messages, requesters, forms, values) is answered from
 // the script and recorded on the output.
+//
+// A script error of any kind (bad text, an unknown command, a refused value,
+// an answer nothing took) is written as "<script>:<line>: error: ..." and
+// ends the run. The work is split by responsibility: HeadlessHost.cpp loads
+// the module and activates servers, ScriptRun.cpp reads and runs scripts,
+// ScriptCommands.cpp holds the command words, PanelForms.cpp the forms,
+// Requesters.cpp messages and file requests, MeshEdit.cpp host commands and
+// mesh edits.
 
 #include <cstdint>
 #include <deque>
@@ -25,18 +33,23 @@ public:
     // Loads the module, checks its descriptor and runs start-up; false (with
     // the reason on the output) when any of that fails.
     bool Load(const char* modulePath);
-    // Runs every line; false at the first line that fails (the rest is not
-    // run). Shutdown runs at the end either way.
-    bool RunScript(const std::string& text);
-    bool RunLine(const std::string& line, int lineNo);
+    // Checks every line (text, quotes, command words), then runs them; false
+    // at the first error (the rest is not run). name is what error lines
+    // call the script. Shutdown runs at the end either way.
+    bool RunScript(const std::string& text, const std::string& name = "script");
     // Shutdown, once.
     void Unload();
 
+    // Reads a script file into text; false with the error line on out when
+    // it is a folder, cannot be read or is too large.
+    static bool ReadScript(const std::string& path, std::string& text, std::ostream& out);
     // Words of a script line: blanks separate, "..." keeps blanks.
     static bool SplitWords(const std::string& line, std::vector<std::string>& words);
     // A path the script or a requester answer may name: not empty, shorter
     // than 260 characters, no control characters and no ".." component.
     static bool IsSafePath(const std::string& path);
+    // Largest script file read.
+    static constexpr size_t kMaxScriptBytes = 4u << 20;
 
     // The host's global-service function (one host per process).
     static void* Global(const char* service, int useMode);
@@ -51,12 +64,31 @@ public:
     struct Panel;
 
 private:
+    // A queued answer and the script line that queued it.
     struct Answer {
         bool cancel = true;
         std::string text;
+        int line = 0;
+    };
+    // Panel actions: {"set", label, value}, {"press", label}, {"show"},
+    // {"ok"}, {"cancel"}.
+    struct PanelAction {
+        std::vector<std::string> words;
+        int line = 0;
     };
 
-    bool Fail(const std::string& what);
+    // Writes the error line for the script line given (the current one when
+    // 0), drops the queued answers and marks the run failed; false.
+    bool Fail(const std::string& what, int line = 0);
+    // A failure outside any script line (the module, start-up).
+    bool FailModule(const std::string& what);
+    void AddScriptCommands();
+    bool RunLine(const std::vector<std::string>& words, const std::string& line);
+    // After an activation, and at the end: an answer left in a queue is an
+    // error at the line that queued it.
+    bool CheckUnusedAnswers(const std::string& after);
+    void DropAnswers();
+
     void ListServers();
     bool Activate(const std::vector<std::string>& args);
     const HostServerRecord* FindServer(const std::string& name) const;
@@ -75,12 +107,19 @@ private:
     static int PanelPost(HostXPanelID panel);
     static void PanelDescribe(HostXPanelID panel, const HostXPanelData* data);
     static void PanelHint(HostXPanelID panel, const HostXPanelHint* hints);
+    // Applies one queued action to a posted form: 1 ok, 0 cancel or failed,
+    // -1 go on with the next action.
+    int PanelApply(HostXPanelID id, Panel& panel, const PanelAction& action);
     // Prints the values of a posted form ("panel show").
     void ShowPanel(Panel& panel);
+    Panel* FindPanel(HostXPanelID id);
     static int CmdLookup(void* data, const char* name);
     static int CmdExecute(void* data, int code, int argc, const char* const* argv, int* result);
     static st_MeshEditOp* CmdEditBegin(void* data, int pointBuf, int polyBuf, int mode);
     static void EditDone(void* state, int error, int selm);
+
+    // The host the plug-in's calls reach.
+    static HeadlessHost* s_current;
 
     std::ostream& m_out;
     void* m_module = nullptr;
@@ -89,11 +128,13 @@ private:
     bool m_started = false;
 
     std::map<std::string, Command> m_commands;
+    std::string m_scriptName = "script";
+    int m_line = 0;
+    // Set by the first error; requesters and forms are cancelled from then on.
+    bool m_failed = false;
     std::deque<Answer> m_fileAnswers;
-    std::deque<int> m_okCancelAnswers;
-    // Panel actions: {"set", label, value}, {"press", label}, {"show"}, {"ok"},
-    // {"cancel"}.
-    std::deque<std::vector<std::string>> m_panelActions;
+    std::deque<Answer> m_okCancelAnswers;
+    std::deque<PanelAction> m_panelActions;
     std::vector<std::unique_ptr<Panel>> m_panels;
 
     std::string m_pluginsDir;

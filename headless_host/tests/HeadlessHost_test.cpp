@@ -152,7 +152,7 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
                                "activate TestMessages\n"
                                "answer file /tmp/a.txt\n"
                                "answer file cancel\n"
-                               "answer file /tmp/../etc\n"
+                               "answer file cancel\n"
                                "activate MENU_Kemdo2025_TestRequesters\n"
                                "panel set \"Enter Name\" \"My layer\"\n"
                                "panel ok\n"
@@ -205,14 +205,14 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "activate result 0\n"
         "> answer file /tmp/a.txt\n"
         "> answer file cancel\n"
-        "> answer file /tmp/../etc\n"
+        "> answer file cancel\n"
         "> activate MENU_Kemdo2025_TestRequesters\n"
         "activate MENU_Kemdo2025_TestRequesters version 3\n"
         "file request load \"Open text\" base \"txt\" -> \"/tmp/a.txt\"\n"
         "message info: \"open\" \"/tmp/a.txt\"\n"
         "file request save \"Save nurbs\" base \"nurbs\" -> cancel\n"
         "message info: \"save cancelled\" \"/tmp/a.txt\"\n"
-        "file request folder \"Folder\" base \"\" -> refused unsafe answer\n"
+        "file request folder \"Folder\" base \"\" -> cancel\n"
         "message info: \"folder cancelled\" \"/tmp/a.txt\"\n"
         "activate result 0\n"
         "> panel set \"Enter Name\" \"My layer\"\n"
@@ -270,20 +270,45 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
     EXPECT_EQ(out, want);
 }
 
-TEST(HeadlessRun, ScriptFaultsStopTheRun) {
+TEST(HeadlessRun, ScriptErrorsNameTheirLineAndStopTheRun) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* error;
     };
     const Case cases[] = {
-        {"frobnicate\nlist\n", "error: line 1: unknown command frobnicate\n"},
-        {"settings /tmp/../x\n", "error: settings: one safe folder expected\n"},
-        {"activate Nothing\n", "error: activate: no server Nothing\n"},
-        {"activate TestMessages version x\n", "error: activate: bad version\n"},
-        {"systemid -1\n", "error: systemid: one number expected\n"},
-        {"product 5000\n", "error: product: build (0 to 4095) [major minor (0 to 15)] expected\n"},
-        {"echo \"open\n", "error: line 1: unclosed quote\n"},
-        {"panel push x\n", "error: panel: set <control> <value>, press <control>, ok or cancel expected\n"},
+        // Found before anything runs.
+        {"frobnicate\nlist\n", "script:1: error: unknown command frobnicate\n"},
+        {"list\n# note\n  frob x\n", "script:3: error: unknown command frob\n"},
+        {"list\necho \"open\n", "script:2: error: unclosed quote\n"},
+        {"list\n\x01\x02\n", "script:2: error: not text (byte 0x01 at column 1)\n"},
+        {std::string("list\necho a\0b\n", 14), "script:2: error: not text (byte 0x00 at column 7)\n"},
+        {"list\necho \x1b[2J\n", "script:2: error: not text (byte 0x1B at column 6)\n"},
+        {"list\necho \xff\xfe\n", "script:2: error: not text (byte 0xFF at column 6)\n"},
+        {"list\necho \xc0\xaf\n", "script:2: error: not text (byte 0xC0 at column 6)\n"},
+        {"list\necho a\rb\n", "script:2: error: not text (byte 0x0D at column 7)\n"},
+        // Found when the line runs.
+        {"settings /tmp/../x\nlist\n", "script:1: error: settings: one safe folder expected\n"},
+        {"echo a\nactivate Nothing\nlist\n", "script:2: error: activate: no server Nothing\n"},
+        {"activate TestMessages version x\nlist\n", "script:1: error: activate: bad version\n"},
+        {"systemid -1\nlist\n", "script:1: error: systemid: one number expected\n"},
+        {"product 5000\nlist\n",
+         "script:1: error: product: build (0 to 4095) [major minor (0 to 15)] expected\n"},
+        {"panel push x\nlist\n",
+         "script:1: error: panel: set <control> <value>, press <control>, show, ok or cancel expected\n"},
+        {"answer file /tmp/../etc\nlist\n", "script:1: error: answer: unsafe path /tmp/../etc\n"},
+        // Answers nothing took: after the activation, and at the end.
+        {"answer okcancel ok\nanswer file /tmp/a\nactivate TestName\nlist\n",
+         "script:1: error: answer not used by activate TestName\n"},
+        {"echo a\npanel ok\npanel ok\nactivate TestName\nlist\n",
+         "script:3: error: answer not used by activate TestName\n"},
+        {"answer okcancel ok\nactivate TestMessages\npanel ok\n",
+         "script:3: error: answer not used: no activation follows\n"},
+        // Panel actions refused on the posted form cancel it.
+        {"panel set \"No Name\" x\npanel ok\nactivate TestName\nlist\n",
+         "panel post: \"Enter Name\"\nscript:1: error: panel: no control \"No Name\"\n"
+         "message info: \"name\" \"(none)\"\nactivate result 0\n"},
+        {"echo a\npanel press \"Enter Name\"\npanel ok\nactivate TestName\nlist\n",
+         "script:2: error: panel: \"Enter Name\" is not a button\n"},
     };
     for (const Case& c : cases) {
         bool ok = true;
@@ -291,9 +316,39 @@ TEST(HeadlessRun, ScriptFaultsStopTheRun) {
         EXPECT_FALSE(ok) << c.script;
         EXPECT_NE(out.find(c.error), std::string::npos) << out;
         EXPECT_EQ(out.find("servers:"), std::string::npos) << "ran past the fault: " << out;
+        // One error only, and no raw control byte reaches the output.
+        EXPECT_EQ(out.find("script:"), out.rfind("script:")) << out;
+        for (char ch : out)
+            EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << out;
         // Shutdown still runs.
         EXPECT_NE(out.find("shutdown\n"), std::string::npos) << out;
     }
+    // A script checked before it runs does nothing at all.
+    const std::string out = RunScript(KEMDO_TEST_MODULE, "echo first\nactivate TestMessages\nfrob\n");
+    EXPECT_EQ(out, "load: ok\nstartup: 4\nscript:3: error: unknown command frob\nshutdown\n");
+}
+
+TEST(HeadlessRun, TextAndNamedScripts) {
+    std::ostringstream out;
+    {
+        HeadlessHost host(out);
+        ASSERT_TRUE(host.Load(KEMDO_TEST_MODULE));
+        // A byte order mark, CRLF line ends, tabs and UTF-8 text are text.
+        EXPECT_TRUE(
+            host.RunScript("\xEF\xBB\xBF"
+                           "echo \"Gr\xC3\xBC\xC3\x9F\xE2\x82\xAC\"\r\n\tsystemid\t7\r\n",
+                           "a/b.txt"));
+    }
+    EXPECT_EQ(out.str(), "load: ok\nstartup: 4\nGr\xC3\xBC\xC3\x9F\xE2\x82\xAC\n>  systemid 7\nshutdown\n");
+    std::ostringstream bad;
+    {
+        HeadlessHost host(bad);
+        ASSERT_TRUE(host.Load(KEMDO_TEST_MODULE));
+        EXPECT_FALSE(host.RunScript("echo ok\nlocale x\n", "dir/my\x01script.txt"));
+    }
+    EXPECT_NE(bad.str().find("ok\n> locale x\ndir/my?script.txt:2: error: locale: one number expected\n"),
+              std::string::npos)
+        << bad.str();
 }
 
 TEST(HeadlessProgram, SampleScriptAndExitCodes) {
@@ -304,4 +359,52 @@ TEST(HeadlessProgram, SampleScriptAndExitCodes) {
     EXPECT_NE(out.find("shutdown\n"), std::string::npos) << out;
     EXPECT_EQ(Spawn({HEADLESS_HOST_EXE, "/nonexistent.so", HEADLESS_SAMPLE}, out), 2);
     EXPECT_EQ(Spawn({HEADLESS_HOST_EXE, KEMDO_MODULE}, out), 2);
+}
+
+TEST(HeadlessProgram, ScriptFilesThatAreNotScripts) {
+    const std::string dir = TmpDir() + "/scripts";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/folder");
+    auto write = [&dir](const char* name, const std::string& bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+        return dir + "/" + name;
+    };
+    std::string big = "echo a\n";
+    while (big.size() <= HeadlessHost::kMaxScriptBytes)
+        big += big;
+    struct Case {
+        std::string path;
+        int exit;
+        std::string output;
+    };
+    const Case cases[] = {
+        {dir + "/folder", 1, dir + "/folder:1: error: a folder, not a script file\n"},
+        {dir + "/missing.txt", 1, dir + "/missing.txt:1: error: cannot open: No such file or directory\n"},
+        // Named at the line where reading stopped.
+        {write("big.txt", big), 1, ": error: script larger than 4 MiB\n"},
+        {write("elf.bin", std::string("\x7f"
+                                      "ELF\x02\x01\x01\0\0\0",
+                                      11) +
+                              "\x1b]0;title\x07\n"),
+         1,
+         "load: ok\nstartup: 4\n" + dir + "/elf.bin:1: error: not text (byte 0x7F at column 1)\nshutdown\n"},
+        {write("late.txt", "echo one\nlist\n\n  \x1b[31mred\n"), 1,
+         "load: ok\nstartup: 4\n" + dir + "/late.txt:4: error: not text (byte 0x1B at column 3)\nshutdown\n"},
+        {write("unused.txt", "systemid 3\npanel ok\n"), 1,
+         "load: ok\nstartup: 4\n> systemid 3\n> panel ok\n" + dir +
+             "/unused.txt:2: error: answer not used: no activation follows\nshutdown\n"},
+        {write("good.txt", "echo one\n"), 0, "load: ok\nstartup: 4\none\nshutdown\n"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        EXPECT_EQ(Spawn({HEADLESS_HOST_EXE, KEMDO_MODULE, c.path}, out), c.exit) << c.path;
+        if (c.path.find("big") == std::string::npos) {
+            EXPECT_EQ(out, c.output);
+        } else {
+            EXPECT_EQ(out.rfind(dir + "/big.txt:", 0), 0u) << out;
+            EXPECT_NE(out.find(c.output), std::string::npos) << out;
+        }
+        for (char ch : out)
+            EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << out;
+    }
 }

@@ -96,7 +96,6 @@ TEST(HeadlessOptions, FormClampsSavesAndReloads) {
                                "panel set \"Snap Threshold [pix]\" 0\n"
                                "panel set \"Nurbs Divisions\" 300\n"
                                "panel set \"Knot Precision [digit]\" 1\n"
-                               "panel set \"Dimension Unit\" 2\n"
                                "panel set \"Dimension Unit\" 1\n"
                                "panel set \"preset path\" " +
                                dir +
@@ -112,7 +111,7 @@ TEST(HeadlessOptions, FormClampsSavesAndReloads) {
         "load: ok\nstartup: 4\n"
         "> settings $TMP/s\n> systemid 0x1234567\n> product 2847\n> panel show\n"
         "> panel set \"Snap Threshold [pix]\" 0\n> panel set \"Nurbs Divisions\" 300\n"
-        "> panel set \"Knot Precision [digit]\" 1\n> panel set \"Dimension Unit\" 2\n"
+        "> panel set \"Knot Precision [digit]\" 1\n"
         "> panel set \"Dimension Unit\" 1\n> panel set \"preset path\" $TMP/presets\n"
         "> panel show\n> panel ok\n"
         "> activate KemdoOptions\n"
@@ -121,7 +120,6 @@ TEST(HeadlessOptions, FormClampsSavesAndReloads) {
         "panel set \"Snap Threshold [pix]\"\n"
         "panel set \"Nurbs Divisions\"\n"
         "panel set \"Knot Precision [digit]\"\n"
-        "panel: no item 2 in \"Dimension Unit\"\n"
         "panel set \"Dimension Unit\"\n"
         "panel set \"preset path\"\n" +
         Values("$TMP/presets", 1, 1, 256) +
@@ -173,6 +171,39 @@ TEST(HeadlessOptions, DefaultSettingsThenCancelKeepsTheOptions) {
         << out;
     EXPECT_EQ(out.find("saved"), std::string::npos) << out;
     EXPECT_EQ(Bytes(cfg), saved);
+}
+
+TEST(HeadlessOptions, RefusedValuesCancelTheFormAndEndTheRun) {
+    const std::string dir = Tmp("refused");
+    struct Case {
+        const char* action;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"panel set \"Dimension Unit\" 2", "panel: no item 2 in \"Dimension Unit\""},
+        {"panel set \"Mouse Angle Step\" -1", "panel: no item -1 in \"Mouse Angle Step\""},
+        {"panel set \"Nurbs Divisions\" 12x", "panel: not a number \"12x\""},
+        {"panel set \"Nurbs Divisions\" 99999999999", "panel: not a number \"99999999999\""},
+        {"panel set \"Nurbs Divisions\" \"\"", "panel: not a number \"\""},
+        {"panel set \"Default Settings\" 1", "panel: cannot set \"Default Settings\""},
+        {"panel set \"\" x", "panel: cannot set \"\""},
+        {"panel press \"Nurbs Divisions\"", "panel: \"Nurbs Divisions\" is not a button"},
+        {"panel set \"Snap Threshold\" 3", "panel: no control \"Snap Threshold\""},
+        {"panel press 0x7777", "panel: no control \"0x7777\""},
+    };
+    for (const Case& c : cases) {
+        const std::string script = "settings " + dir + "/s\npanel set \"Snap Threshold [pix]\" 30\n" +
+                                   c.action + "\npanel ok\nactivate KemdoOptions\nlist\n";
+        const std::string out = RunOptions(dir, script);
+        // The value before it was taken; the form is cancelled, nothing saved.
+        EXPECT_NE(out.find("panel set \"Snap Threshold [pix]\"\nscript:3: error: " + std::string(c.error) +
+                           "\nactivate result 0\nshutdown\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(out.find("saved"), std::string::npos) << out;
+        EXPECT_EQ(out.find("servers:"), std::string::npos) << out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/s/Library"));
 }
 
 TEST(HeadlessOptions, UnwritableSettingsFolderIsReported) {

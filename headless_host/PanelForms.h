@@ -1,0 +1,68 @@
+#pragma once
+// A form the plug-in created: its controls with their values and the hints
+// that shape them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "headless_host/HeadlessHost.h"
+#include "headless_host/HostText.h"
+
+struct HeadlessHost::Panel {
+    struct Control {
+        uint32_t cid = 0;
+        std::string label;
+        std::string kind;
+        HostXPanelButtonFunc* button = nullptr;
+        std::string text;
+        int number = 0;
+        // From the data description and the hints.
+        std::string dataKind;
+        std::string folderTitle;
+        bool hasFolder = false;
+        std::vector<std::string> choices;
+        bool divider = false;
+        void* popData = nullptr;
+        int (*popCount)(void*) = nullptr;
+        const char* (*popName)(void*, int) = nullptr;
+
+        bool IsText() const {
+            return kind == HOST_XCTL_STRING || kind == HOST_XCTL_FILENAME || kind == HOST_XCTL_INFO ||
+                   dataKind == HOST_XCTL_STRING || dataKind == HOST_XCTL_INFO;
+        }
+        // Items of a choice or popup; -1 for other controls.
+        int ItemCount() const {
+            if (kind == HOST_XCTL_POPUP && popCount)
+                return popCount(popData);
+            return kind == HOST_XCTL_CHOICE || kind == HOST_XCTL_POPUP ? static_cast<int>(choices.size())
+                                                                       : -1;
+        }
+        std::string Item(int i) const {
+            if (i < 0 || i >= ItemCount())
+                return "";
+            if (kind == HOST_XCTL_POPUP && popName) {
+                const char* n = popName(popData, i);
+                return n ? n : "";
+            }
+            return choices[static_cast<size_t>(i)];
+        }
+    };
+    std::vector<Control> controls;
+    HostXPanelChangeFunc* change = nullptr;
+
+    Control* Find(uint32_t cid) {
+        for (Control& c : controls)
+            if (c.cid == cid)
+                return &c;
+        return nullptr;
+    }
+    // By label, else by number.
+    Control* FindByName(const std::string& name) {
+        for (Control& c : controls)
+            if (c.label == name)
+                return &c;
+        uint32_t cid = 0;
+        return headless::ParseNumber(name, cid) ? Find(cid) : nullptr;
+    }
+};

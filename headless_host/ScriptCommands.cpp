@@ -1,0 +1,120 @@
+// The script's command words: the host's values, the server table and
+// activation, and the answers queued for the next activation.
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+#include "headless_host/HeadlessHost.h"
+#include "headless_host/HostText.h"
+
+using headless::ParseNumber;
+
+namespace {
+
+bool MakeDirs(const std::string& path) {
+    std::string part;
+    std::stringstream ss(path);
+    std::string item;
+    if (!path.empty() && path[0] == '/')
+        part = "/";
+    while (std::getline(ss, item, '/')) {
+        if (item.empty())
+            continue;
+        part += item;
+        if (mkdir(part.c_str(), 0775) != 0 && errno != EEXIST)
+            return false;
+        part += "/";
+    }
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+void HeadlessHost::AddScriptCommands() {
+    AddCommand("echo", [this](const std::vector<std::string>& a) {
+        std::string t;
+        for (size_t i = 0; i < a.size(); ++i)
+            t += (i ? " " : "") + a[i];
+        m_out << headless::Printable(t) << "\n";
+        return true;
+    });
+    AddCommand("list", [this](const std::vector<std::string>&) {
+        if (!m_started)
+            return Fail("list: module not started");
+        ListServers();
+        return true;
+    });
+    AddCommand("activate", [this](const std::vector<std::string>& a) { return Activate(a); });
+    AddCommand("settings", [this](const std::vector<std::string>& a) {
+        if (a.size() != 1 || !IsSafePath(a[0]))
+            return Fail("settings: one safe folder expected");
+        if (!MakeDirs(a[0]))
+            return Fail("settings: cannot make " + a[0]);
+        setenv("STAVORA_SETTINGS_ROOT", a[0].c_str(), 1);
+        return true;
+    });
+    AddCommand("plugins", [this](const std::vector<std::string>& a) {
+        if (a.size() != 1 || !IsSafePath(a[0]))
+            return Fail("plugins: one safe folder expected");
+        m_pluginsDir = a[0];
+        return true;
+    });
+    AddCommand("systemid", [this](const std::vector<std::string>& a) {
+        if (a.size() != 1 || !ParseNumber(a[0], m_systemId))
+            return Fail("systemid: one number expected");
+        return true;
+    });
+    AddCommand("locale", [this](const std::vector<std::string>& a) {
+        if (a.size() != 1 || !ParseNumber(a[0], m_locale))
+            return Fail("locale: one number expected");
+        return true;
+    });
+    // product <build> [<major> <minor>]
+    AddCommand("product", [this](const std::vector<std::string>& a) {
+        uint32_t build = 0, major = (m_product >> 20) & 0xF, minor = (m_product >> 16) & 0xF;
+        if ((a.size() != 1 && a.size() != 3) || !ParseNumber(a[0], build) || build > 0xFFF ||
+            (a.size() == 3 &&
+             (!ParseNumber(a[1], major) || !ParseNumber(a[2], minor) || major > 0xF || minor > 0xF)))
+            return Fail("product: build (0 to 4095) [major minor (0 to 15)] expected");
+        m_product = (major << 20) | (minor << 16) | (build << 4);
+        return true;
+    });
+    AddCommand("argument", [this](const std::vector<std::string>& a) {
+        m_argument = a.empty() ? "" : a[0];
+        return true;
+    });
+    // answer file <path>|cancel ; answer okcancel ok|cancel
+    AddCommand("answer", [this](const std::vector<std::string>& a) {
+        if (a.size() == 2 && a[0] == "file") {
+            Answer ans;
+            ans.cancel = a[1] == "cancel";
+            ans.text = ans.cancel ? "" : a[1];
+            ans.line = m_line;
+            if (!ans.cancel && !IsSafePath(ans.text))
+                return Fail("answer: unsafe path " + ans.text);
+            m_fileAnswers.push_back(ans);
+            return true;
+        }
+        if (a.size() == 2 && a[0] == "okcancel" && (a[1] == "ok" || a[1] == "cancel")) {
+            Answer ans;
+            ans.cancel = a[1] == "cancel";
+            ans.line = m_line;
+            m_okCancelAnswers.push_back(ans);
+            return true;
+        }
+        return Fail("answer: file <path>|cancel or okcancel ok|cancel expected");
+    });
+    // panel set <control> <value> | press <control> | show | ok | cancel
+    AddCommand("panel", [this](const std::vector<std::string>& a) {
+        const bool ok = (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
+                        (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show"));
+        if (!ok)
+            return Fail("panel: set <control> <value>, press <control>, show, ok or cancel expected");
+        m_panelActions.push_back(PanelAction{a, m_line});
+        return true;
+    });
+}
