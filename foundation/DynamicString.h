@@ -26,6 +26,13 @@
 #define STAVORA_PRINTF_FMT(f, a)
 #define STAVORA_SCANF_FMT(f, a)
 #endif
+// For a format whose character type is a template parameter: clang takes the
+// attribute only on a plain character pointer, so there it checks nothing.
+#if defined(__clang__)
+#define STAVORA_PRINTF_FMT_T(f, a)
+#else
+#define STAVORA_PRINTF_FMT_T(f, a) STAVORA_PRINTF_FMT(f, a)
+#endif
 
 template <class C>
 class DynamicString {
@@ -119,10 +126,10 @@ public:
     // characters (never shrunk); the text is cut to the buffer's capacity.
     // Returns the untruncated length (vsnprintf's result). Arguments may
     // point into this string's own text.
-    int Printf(int size, const C* format, ...) STAVORA_PRINTF_FMT(3, 4);
+    int Printf(int size, const C* format, ...) STAVORA_PRINTF_FMT_T(3, 4);
     int VPrintf(int size, const C* format, va_list args);
     // Formats as Printf does into a temporary and appends that.
-    int PrintfAdd(int size, const C* format, ...) STAVORA_PRINTF_FMT(3, 4);
+    int PrintfAdd(int size, const C* format, ...) STAVORA_PRINTF_FMT_T(3, 4);
 
     // --- comparison and parsing -----------------------------------------------
 
