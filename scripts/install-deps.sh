@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build's Debian packages, only those that are missing.
 set -euo pipefail
-pkgs=(cmake g++ ninja-build ccache googletest libgtest-dev libgmock-dev libbenchmark-dev)
+pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs all tests.
+# Installs what is missing, checks the formatting, builds everything with the
+# sanitizers and runs all tests. Each step prints its wall and CPU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
+source "$root/scripts/steps.sh"
+step "install" bash "$root/scripts/install-deps.sh"
+step "format check" bash "$root/scripts/check-format.sh"
 build=${STAVORA_TEST_BUILD:-$root/build/test}
 jobs=$(nproc)
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
-cmake -S "$root" -B "$build" -G Ninja \
+step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DSTAVORA_SANITIZE=ON -DSTAVORA_WERROR=ON
-cmake --build "$build" -j "$jobs"
+step "build (sanitizers)" cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+# The summary is kept for callers that report it last (.ci/run).
+step "tests" bash -c 'set -o pipefail; ctest --output-on-failure -j "$1" --timeout 600 | tee ctest.log' _ "$jobs"
