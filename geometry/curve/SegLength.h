@@ -8,8 +8,10 @@
 // Also here: the three-point arc length, the polyline through the Greville
 // points, the control polygon, and the sample points of a circular arc.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <numbers>
 
@@ -112,6 +114,78 @@ public:
 
 // ---------------------------------------------------------------------------
 
+namespace seglength_detail {
+
+// A table that reaches its capacity keeps arcs whose halves still disagree
+// with them. Such an arc is measured again: the three-point length of a
+// piece errs by a multiple of its width to the fifth power, so its halves
+// together err 16 times less and (halves - whole) / 15 extrapolates both to
+// the length; one level finer the extrapolations agree to the seventh
+// power, 64 times less per halving. Where two levels still differ the
+// halves are measured the same way, to a fixed depth.
+template <class T>
+struct ArcPiece {
+    T a, b;              // parameter range
+    Vec3<T> p0, pm, p2;  // points at a, (a + b) / 2 and b
+    T len;               // their three-point length
+};
+
+// The two halves of n (two evaluations) and the length of n extrapolated
+// from them.
+template <class T>
+T SplitPiece(const BaseSeg<T>& seg, const ArcPiece<T>& n, ArcPiece<T>& l, ArcPiece<T>& r) {
+    // The same parameters as the table's own halving, so that an arc of the
+    // table and a piece over its range see the same points.
+    const T m = (n.a + n.b) / 2, la = (n.a + m) / 2, lb = (m + n.b) / 2;
+    Vec3<T> ql, qr;
+    seg.CalcPnt(ql, la);
+    seg.CalcPnt(qr, lb);
+    l = ArcPiece<T>{n.a, m, n.p0, ql, n.pm, Arc3PntLength(n.p0, ql, n.pm)};
+    r = ArcPiece<T>{m, n.b, n.pm, qr, n.p2, Arc3PntLength(n.pm, qr, n.p2)};
+    const T h = l.len + r.len;
+    return h + (h - n.len) / T(15);
+}
+
+// Length over l and r, the halves of a piece whose extrapolated length is
+// whole.
+template <class T>
+T RefineHalves(const BaseSeg<T>& seg, const ArcPiece<T>& l, const ArcPiece<T>& r, T whole, int depth) {
+    // Relative, so that long curves converge as short ones do; above the
+    // rounding of the scalar.
+    const T rel = std::max(T(1e-11), T(64) * std::numeric_limits<T>::epsilon());
+    ArcPiece<T> ll, lr, rl, rr;
+    const T a = SplitPiece(seg, l, ll, lr), b = SplitPiece(seg, r, rl, rr);
+    const T h = a + b;
+    // Not a number stops here as well.
+    if (depth <= 0 || !(std::abs(h - whole) > rel * std::abs(h)))
+        return h + (h - whole) / T(63);
+    return RefineHalves(seg, ll, lr, a, depth - 1) + RefineHalves(seg, rl, rr, b, depth - 1);
+}
+
+// Length of seg from a to b, where pm and p2 are the points at (a + b) / 2
+// and b, p0 the point at a and len their three-point length.
+template <class T>
+T RefinedArcLength(const BaseSeg<T>& seg, const Vec3<T>& p0, const Vec3<T>& pm, const Vec3<T>& p2, T a, T b,
+                   T len) {
+    const ArcPiece<T> n{a, b, p0, pm, p2, len};
+    ArcPiece<T> l, r;
+    const T whole = SplitPiece(seg, n, l, r);
+    return RefineHalves(seg, l, r, whole, 12);
+}
+
+// Length of seg from a to t, p0 the point at a, measured as the table
+// measured the arc that holds t: by three points where it settled.
+template <class T>
+T PieceLength(const BaseSeg<T>& seg, const Vec3<T>& p0, T a, T t, bool settled) {
+    Vec3<T> m, e;
+    seg.CalcPnt(m, (a + t) / 2);
+    seg.CalcPnt(e, t);
+    const T len = Arc3PntLength(p0, m, e);
+    return settled ? len : RefinedArcLength(seg, p0, m, e, a, t, len);
+}
+
+}  // namespace seglength_detail
+
 template <class T>
 void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc) {
     table.Reset();
@@ -167,6 +241,12 @@ void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc)
         if (!split)
             break;
     }
+    // Arcs left unsettled by the capacity are measured from their halves.
+    for (int i = 0; i < table.Count(); ++i) {
+        LenArc* a = table.items[i];
+        if (!a->settled)
+            a->length = seglength_detail::RefinedArcLength(seg, a->P0, a->P1, a->P2, a->t0, a->t2, a->length);
+    }
     T s = T(0);
     for (int i = 0; i < table.Count(); ++i) {
         table.items[i]->start = s;
@@ -200,10 +280,11 @@ T LenArc<T>::CalcLength(const Table& table, const Seg& seg, T t) {
     if (i < 0)
         return T(0);
     const LenArc* a = table.items[i];
-    V3 M, E;
-    seg.CalcPnt(M, (a->t0 + t) / 2);
-    seg.CalcPnt(E, t);
-    return a->start + Arc3PntLength(a->P0, M, E);
+    // Past the end: the whole length, as the parameter at that length is
+    // the end.
+    if (i == table.Count() - 1 && t >= a->t2)
+        return a->start + a->length;
+    return a->start + seglength_detail::PieceLength(seg, a->P0, a->t0, t, a->settled != 0);
 }
 
 template <class T>
@@ -241,10 +322,7 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
             return std::abs(want);
         if (s == t2)
             return std::abs(L - (S + A));
-        V3 M, E;
-        seg.CalcPnt(M, (t0 + s) / 2);
-        seg.CalcPnt(E, s);
-        return std::abs(want - Arc3PntLength(a->P0, M, E));
+        return std::abs(want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0));
     };
     T s[5], e[5];
     const T q = (t2 - t0) / 4;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegQueryFixtures.h"
@@ -35,8 +37,8 @@ TEST(SegLength, UnitHalfCircleIsPiAndLengthsInvert) {
     NurbsSegment<double> s;
     HalfCircle(s);
     EXPECT_FALSE(s.IsLength());
-    // 128 arcs (the table's capacity stops the halving), each short by
-    // about 2e-12.
+    // About 120 arcs (the table's capacity stops the halving); those that
+    // settled are each short by about 1e-12.
     EXPECT_NEAR(s.CalcLength(), M_PI, 1e-9);
     EXPECT_TRUE(s.IsLength());
     // On the unit circle the arc length from (1, 0) is the angle.
@@ -106,6 +108,126 @@ TEST(SegLength, TwoPointRationalLengthsInvert) {
     NurbsSegment<double> s(V3(0, 0, 0), V3(4, 0, 0));
     s.ChangeWeight(1, 3);
     EXPECT_NEAR(s.CalcLengthT(2.0), s.StartT() + 0.25 * (s.EndT() - s.StartT()), 1e-15);
+}
+
+// Reference lengths: the speed integrated span by span with adaptive
+// Gauss-Kronrod (7 and 15 points).
+template <class F>
+double Kronrod(const F& f, double a, double b, double tol, int depth = 0) {
+    static const double x[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                0.207784955007898467600689403773245, 0.0};
+    static const double wk[8] = {0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+                                 0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+                                 0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+                                 0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+    static const double wg[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                                 0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
+    const double c = (a + b) / 2, h = (b - a) / 2;
+    double k = wk[7] * f(c), g = wg[3] * f(c);
+    for (int j = 0; j < 7; ++j) {
+        const double v = f(c - h * x[j]) + f(c + h * x[j]);
+        k += wk[j] * v;
+        if (j % 2 == 1)
+            g += wg[j / 2] * v;
+    }
+    k *= h;
+    g *= h;
+    if (std::abs(k - g) <= tol || depth > 30)
+        return k;
+    return Kronrod(f, a, c, tol / 2, depth + 1) + Kronrod(f, c, b, tol / 2, depth + 1);
+}
+
+double SpeedIntegral(const BaseSeg<double>& s, double t) {
+    const BKnot<double>& k = s.Knot();
+    auto speed = [&s](double u) {
+        BRay3<double> r;
+        s.CalcVel(r, u);
+        return r.d.Length();
+    };
+    double sum = 0;
+    for (int j = k.p; j + 1 < k.Count() - k.p; ++j) {
+        const double a = k[j], b = std::min(k[j + 1], t);
+        if (b > a)
+            sum += Kronrod(speed, a, b, 1e-14);
+    }
+    return sum;
+}
+
+// Random rational segments about 10 long: their tables reach the capacity
+// before the arcs settle, and the lengths still agree with the reference to
+// 1e-9 of the whole, at the end, at parameters, and at the parameter found
+// for a length.
+TEST(SegLength, LengthsMatchAReferenceOnRandomRationalSegments) {
+    std::mt19937 rng(20);
+    std::uniform_real_distribution<double> pos(-5, 5), lw(-1, 1), unit(0, 1);
+    int unsettled = 0;
+    double worstRaw = 0;
+    const int runs = 40;
+    for (int run = 0; run < runs; ++run) {
+        NurbsSegment<double> s;
+        const int n = 3 + run % 5;
+        s.AllocP(n);
+        for (int i = 0; i < n; ++i) {
+            s.PM(i).AllocCp(V3(pos(rng), pos(rng), pos(rng)));
+            s.ChangeWeight(i, std::exp(lw(rng)));
+        }
+        // Degree 2 or 3, on uniform clamped knots.
+        s.knot.AllocDefKnot(n == 3 || run % 2 ? 2 : 3, false, n);
+        s.RefreshBox();
+        const Arc::Table* t = s.LenDefer();
+        ASSERT_NE(t, nullptr);
+        for (int i = 0; i < t->Count(); ++i)
+            if (!(*t)[i]->settled) {
+                ++unsettled;
+                break;
+            }
+        const double whole = SpeedIntegral(s, s.EndT()), tol = 1e-9 * whole;
+        // The three-point lengths alone, as the table held them before.
+        double raw = 0;
+        for (int i = 0; i < t->Count(); ++i)
+            raw += Arc3PntLength((*t)[i]->P0, (*t)[i]->P1, (*t)[i]->P2);
+        worstRaw = std::max(worstRaw, std::abs(raw - whole) / whole);
+        EXPECT_NEAR(s.CalcLength(), whole, tol) << run;
+        for (int j = 0; j < 5; ++j) {
+            const double u = s.StartT() + unit(rng) * (s.EndT() - s.StartT());
+            EXPECT_NEAR(s.CalcLength(u), SpeedIntegral(s, u), tol) << run << " t " << u;
+            const double L = unit(rng) * whole;
+            const double at = s.CalcLengthT(L);
+            EXPECT_NEAR(s.CalcLength(at), L, tol) << run << " L " << L;
+            EXPECT_NEAR(SpeedIntegral(s, at), L, tol) << run << " L " << L;
+        }
+    }
+    // The case the extrapolation is for came up in most runs, and the
+    // three-point lengths alone missed by far.
+    EXPECT_GT(unsettled, runs / 2);
+    EXPECT_GT(worstRaw, 1e-7);
+}
+
+// Arcs of circles: a large radius leaves the arcs of its table unsettled,
+// and their lengths from halves still give the circle's exact lengths.
+TEST(SegLength, CircularArcsKeepTheirLengths) {
+    for (double r : {1.0, 250.0, 4e4}) {
+        Container<BaseSeg<double>> chain;
+        // Three quarters of a turn, in quarter pieces.
+        NurbsSegment<double>::ArcCS(chain, V3(r, 0, 0), V3(0, -r, 0));
+        ASSERT_EQ(chain.Count(), 3);
+        for (int j = 0; j < chain.Count(); ++j) {
+            const BaseSeg<double>& s = *chain[j];
+            EXPECT_NEAR(s.CalcLength(), r * M_PI / 2, 1e-11 * r) << r << " " << j;
+            V3 a;
+            s.CalcPnt(a, s.StartT());
+            for (double f : {0.1, 0.5, 0.77}) {
+                const double t = s.CalcLengthT(f * r * M_PI / 2);
+                EXPECT_NEAR(s.CalcLength(t), f * r * M_PI / 2, 1e-11 * r) << r << " " << j << " " << f;
+                V3 q;
+                s.CalcPnt(q, t);
+                EXPECT_NEAR(std::acos(std::clamp(a.Dot(q) / (r * r), -1.0, 1.0)), f * M_PI / 2, 1e-9)
+                    << r << " " << j << " " << f;
+            }
+        }
+    }
 }
 
 TEST(SegLength, ArcSearchReturnsFirstOfEqualEntries) {
