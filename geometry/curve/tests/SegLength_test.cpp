@@ -53,6 +53,9 @@ TEST(SegLength, UnitHalfCircleIsPiAndLengthsInvert) {
     EXPECT_EQ(s.CalcLengthT(-2), s.StartT());
     EXPECT_EQ(s.CalcLengthT(10), s.EndT());
     EXPECT_EQ(s.CalcLength(s.StartT() - 1), 0.0);
+    // Past the end: the whole length, where the parameter at it lies.
+    EXPECT_EQ(s.CalcLength(s.EndT()), s.CalcLength());
+    EXPECT_EQ(s.CalcLength(s.EndT() + 0.3), s.CalcLength());
 }
 
 TEST(SegLength, TwoPointSegmentsAreMeasuredDirectly) {
