@@ -9,7 +9,9 @@
 // is singular, or that yields values that are not finite, is reported as a
 // failure and leaves every output as it was.
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <type_traits>
 
 #include "foundation/ArrayHelpers.h"
@@ -94,15 +96,41 @@ bool IsUsableKnot(const BKnot<T>& U) {
     return true;
 }
 
+// Largest absolute entry of the n x n matrix A: the scale its pivots are
+// measured against.
+template <class T>
+T MatrixScale(const DynamicGrid<T>& A, int n) {
+    T s = T(0);
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < n; ++c)
+            s = std::max(s, std::abs(A[i][c]));
+    return s;
+}
+
+// After factorising (A now U): false when a pivot is lost in the rounding
+// of a matrix of that scale. A singular system (a closed quadratic through
+// an even number of points is one) keeps pivots of a few rounding errors
+// instead of zeros, and would answer control points near 1e16.
+template <class T>
+bool PivotsHold(const DynamicGrid<T>& U, int n, T scale) {
+    const T tol = scale * T(n) * T(64) * std::numeric_limits<T>::epsilon();
+    for (int j = 0; j < n; ++j)
+        if (!(std::abs(U[j][j]) > tol))
+            return false;
+    return true;
+}
+
 // Solves the factorised system column by column of B (n rows); X gets one
-// row of values per unknown. False for a zero pivot or values that are not
-// finite.
+// row of values per unknown. False for a singular or nearly singular matrix
+// or values that are not finite.
 template <class T>
 bool SolveColumns(DynamicGrid<T>& A, DynamicGrid<T>& B, DynamicGrid<T>& X) {
     const int n = A.CountU(), cols = B.CountV();
     DynamicGrid<T> L;
     L.ReAlloc(n, n);
-    if (!CalculateLUDecomposition(A, L, &B, static_cast<DynamicArray<T>*>(nullptr)))
+    const T scale = MatrixScale(A, n);
+    if (!CalculateLUDecomposition(A, L, &B, static_cast<DynamicArray<T>*>(nullptr)) ||
+        !PivotsHold(A, n, scale))
         return false;
     X.ReAlloc(n, cols);
     DynamicArray<T> col, y, x;
@@ -456,7 +484,8 @@ bool GlobalCurveAproxVn(const NA& normals, const DynamicArray<IdxItem<T>>& sampl
     rhs.ReAlloc(b);
     for (int k = 0; k < b; ++k)
         rhs[k] = dist[k];
-    if (!LinearEquationsSolver(A, rhs, x, Lw)) {
+    const T scale = fit_detail::MatrixScale(A, b);
+    if (!LinearEquationsSolver(A, rhs, x, Lw) || !fit_detail::PivotsHold(A, b, scale)) {
         out.ReAlloc(0);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
@@ -301,6 +302,62 @@ TEST(SegFitInterp, SingularSystemIsRefusedNotNaN) {
     EXPECT_TRUE(AllFinite(s));
     EXPECT_FALSE(InterpolateBSpline(s, Q, u, 3, false));
     EXPECT_TRUE(AllFinite(s));
+}
+
+// A closed quadratic through an even number of points has no unique
+// solution whatever the points: rounding leaves tiny pivots in place of
+// zeros, which must not pass for a solution (control points near 1e16).
+// Odd counts through the same kind of points interpolate.
+TEST(SegFitInterp, ClosedQuadraticThroughAnEvenCountIsRefused) {
+    std::mt19937 rng(116);
+    std::uniform_real_distribution<double> pos(-10, 10);
+    for (int run = 0; run < 24; ++run) {
+        const int m = 4 + run % 6;
+        std::vector<V3> v;
+        for (int i = 0; i < m; ++i) {
+            if (run < 6) {
+                // Regular polygons: even parameter spacing.
+                const double a = 2 * M_PI * i / m;
+                v.push_back(V3(3 * std::cos(a), 3 * std::sin(a), 1));
+            } else {
+                v.push_back(V3(pos(rng), pos(rng), pos(rng)));
+            }
+        }
+        const Pts Q = MakePts(v);
+        BSeg s;
+        ASSERT_TRUE(s.AllocInterp(MakePts(kWave), false, 3, nullptr));
+        const int n = s.Count();
+        const V3 kept = s.cp[2].pos;
+        const bool ok = s.AllocInterp(Q, true, 2, nullptr);
+        EXPECT_TRUE(AllFinite(s)) << run;
+        Arr u;
+        ASSERT_TRUE(CalcParamUkEq95(u, Q, true));
+        Knot U;
+        ASSERT_TRUE(U.AllocKnotEq98(u, m, 2, true, false, false));
+        DynamicGrid<V3> data, out;
+        data.ReAlloc(m, 1);
+        for (int k = 0; k < m; ++k)
+            data[k][0] = Q[k];
+        if (m % 2 == 0) {
+            EXPECT_FALSE(ok) << run;
+            EXPECT_EQ(s.Count(), n) << run;
+            ExpectNear(s.cp[2].pos, kept, 0);
+            EXPECT_FALSE(InterpolateBSpline(s, Q, u, 2, true)) << run;
+            EXPECT_FALSE(InterpolateRu(out, u, U, true, data)) << run;
+            EXPECT_EQ(out.CountU(), 0) << run;
+            continue;
+        }
+        ASSERT_TRUE(ok) << run;
+        EXPECT_EQ(s.Degree(), 2);
+        for (int k = 0; k < m; ++k) {
+            V3 p;
+            s.CalcPnt(p, u[k]);
+            ExpectNear(p, Q[k], 1e-9);
+        }
+        ASSERT_TRUE(InterpolateRu(out, u, U, true, data)) << run;
+        for (int k = 0; k < m; ++k)
+            ExpectNear(out[k][0], s.cp[k].pos, 1e-9);
+    }
 }
 
 TEST(SegFitInterp, LineKindCannotTakeACurve) {
