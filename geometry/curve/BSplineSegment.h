@@ -971,4 +971,10 @@ private:
     }
 };
 
+// Built once in BSplineSegment.cpp.
+extern template class SplineSeg<double, PntPos<double>>;
+extern template class SplineSeg<float, PntPos<float>>;
+extern template class BSplineSegment<double>;
+extern template class BSplineSegment<float>;
+
 #include "geometry/curve/NurbsSegment.h"

@@ -544,3 +544,7 @@ bool LineSegment<T>::IteratePerp(DynamicArray<CutT>& out, const V3& p, e_PAxis a
     out.Add(c, 4);
     return true;
 }
+
+// Built once in LineSegment.cpp.
+extern template class LineSegment<double>;
+extern template class LineSegment<float>;

@@ -311,3 +311,5 @@ private:
 
 extern template class BaseCurve<double>;
 extern template class NurbsCurve<double>;
+extern template class BaseCurve<float>;
+extern template class NurbsCurve<float>;

@@ -421,5 +421,11 @@ private:
     }
 };
 
+// Built once in NurbsSegment.cpp.
+extern template class SplineSeg<double, PntPw4<double>>;
+extern template class SplineSeg<float, PntPw4<float>>;
+extern template class NurbsSegment<double>;
+extern template class NurbsSegment<float>;
+
 #include "geometry/curve/Arcs.h"
 #include "geometry/curve/SegFit.h"

@@ -354,3 +354,15 @@ public:
         return s;
     }
 };
+
+// Built once in PlanarSeg.cpp.
+extern template class LineSegment2D<double>;
+extern template class LineSegment2D<float>;
+extern template class SplineSegment2D<double, PntP2<double>, 1>;
+extern template class SplineSegment2D<float, PntP2<float>, 1>;
+extern template class SplineSegment2D<double, PntPw3<double>, 2>;
+extern template class SplineSegment2D<float, PntPw3<float>, 2>;
+extern template class BSplineSegment2D<double>;
+extern template class BSplineSegment2D<float>;
+extern template class NurbsSegment2D<double>;
+extern template class NurbsSegment2D<float>;
