@@ -354,8 +354,13 @@ bool NurbsCurve<T>::MultiplyLeg(int n) {
     V3 S, E;
     m_chain[0]->CalcStartPos(S);
     m_chain[k - 1]->CalcEndPos(E);
-    curveclone_detail::ClearChainPnt(m_chain);
     const V3 D = E - S;
+    // Ends that meet leave no chord to repeat along (every copy would land
+    // on the first); refused before anything changes, as a segment refuses
+    // a two-point fit without a chord.
+    if (!(D.Length() > T(1e-10)))
+        return false;
+    curveclone_detail::ClearChainPnt(m_chain);
     const V3 step = D / T(n);
     const T L2 = D.Dot(D);
     Chain out;

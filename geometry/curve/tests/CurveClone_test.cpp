@@ -621,6 +621,17 @@ TEST(CurveClone, MultiplyRefusesClosedCurvesSmallCountsAndEmptyCurves) {
     EXPECT_EQ(line->Seg()[0]->Pnt(1), 4);
     Curve empty(&fx.store);
     EXPECT_FALSE(empty.MultiplyLeg(2));
+    // An open curve whose ends meet (or nearly) has no chord to repeat
+    // along: refused, its segments and points kept.
+    for (const V3& end : {V3(0, 0, 0), V3(0, 1e-12, 0)}) {
+        CurveP loop = fx.Poly({V3(0, 0, 0), V3(2, 0, 0), V3(1, 2, 0), end}, false);
+        ASSERT_EQ(loop->closed, 0);
+        EXPECT_FALSE(loop->MultiplyLeg(3));
+        ASSERT_EQ(loop->SegCount(), 3);
+        for (int j = 0; j < 3; ++j)
+            EXPECT_GE(loop->Seg()[j]->Pnt(0), 0) << j;
+        ExpectNear(loop->Seg()[1]->PC(1).CalcCp(), V3(1, 2, 0));
+    }
 }
 
 TEST(CurveClone, MirrorKeepsTheOtherCoordinatesAndRefreshesTheBox) {
