@@ -429,15 +429,17 @@ void NurbsCurve<T>::TransfTo2Pnt(const V3& a, const V3& b, const V3& kT, const V
         return;
     const V3 S = first.PC(0).CalcCp();
     const V3 E = lastSeg.PC(lastSeg.Count() - 1).CalcCp();
+    const T ls = (S - E).Length(), lt = (a - b).Length();
+    // Without a chord on either side there is no frame to carry the shape:
+    // the curve stays as it was, as a segment refuses the same fit.
+    if (!(ls > T(1e-10)) || !(lt > T(1e-10)))
+        return;
     CSys<T> src, dst;
     src.Alloc2PntIKleg(S, E, kS);
     dst.Alloc2PntIKleg(a, b, kT);
-    const T lt = (a - b).Length();
     dst.I *= lt;
     dst.J *= lt;
     dst.K *= lt;
-    // TransfScale refuses a zero chord and leaves the segment as it was.
-    const T ls = (S - E).Length();
     bool moved = false;
     for (int j = 0; j < k; ++j)
         moved |= m_chain[j]->TransfScale(dst, src, ls);

@@ -693,6 +693,17 @@ TEST(CurveClone, TwoPointTransformUsesTheWholeChord) {
     CurveP loop = fx.PolyNoPnt({V3(0, 0, 0), V3(1, 1, 0), V3(0, 0, 0)}, false);
     loop->TransfTo2Pnt(V3(5, 5, 5), V3(6, 5, 5), k, k);
     ExpectNear(loop->Seg()[0]->PC(1).CalcCp(), V3(1, 1, 0));
+    // Nor does a target pair without a chord: the curve is left as it was
+    // (the segment form answers none for the same fit), not collapsed or
+    // turned into non-numbers.
+    for (const V3& b : {V3(3, 3, 3), V3(3, 3, 3 + 1e-12)}) {
+        CurveP d = fx.PolyNoPnt({V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0)}, false);
+        d->TransfTo2Pnt(V3(3, 3, 3), b, k, k);
+        ExpectNear(d->Seg()[0]->PC(0).CalcCp(), V3(0, 0, 0));
+        ExpectNear(d->Seg()[0]->PC(1).CalcCp(), V3(1, 1, 0));
+        ExpectNear(d->Seg()[1]->PC(1).CalcCp(), V3(2, 0, 0));
+        EXPECT_EQ(d->SegM()[0]->TransfTo2Pnt(V3(3, 3, 3), b, k, k), nullptr);
+    }
 }
 
 TEST(CurveClone, MergeTakesTheOtherCurvesMatchingPoints) {
