@@ -293,7 +293,7 @@ public:
     }
 
     // Legacy: every point index moved into r's target table.
-    void RemapPLegacy(Remap<T>& r) { r.RemapP_Leg(cp); }
+    void RemapPLegacy(Remap<T>& r) override { r.RemapP_Leg(cp); }
 
     void ClearPnt() override {
         for (int i = 0; i < cp.Count(); ++i)

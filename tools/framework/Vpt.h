@@ -194,10 +194,12 @@ public:
             size = 0;
         char buf[kLabelMax + 1];
         buf[0] = 0;
-        va_list args;
-        va_start(args, format);
-        std::vsnprintf(buf, size_t(size) + 1, format ? format : "", args);
-        va_end(args);
+        if (format) {
+            va_list args;
+            va_start(args, format);
+            std::vsnprintf(buf, size_t(size) + 1, format, args);
+            va_end(args);
+        }
         m_label = buf;
     }
     const char* Label() const { return m_label.GetString(); }
