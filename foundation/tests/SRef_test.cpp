@@ -175,9 +175,12 @@ TEST(SRefLinks, SelfAndSameBlockAssignmentKeepCounts) {
     owner.MoveObj(new Thing(t, 1));
     SSlave<Thing> weak(owner);
     EXPECT_EQ(CountOf(weak), 1);
-    weak = weak;
+    // Self-assignment through second names, as aliased code meets it.
+    SSlave<Thing>& sameWeak = weak;
+    SMaster<Thing>& sameOwner = owner;
+    weak = sameWeak;
     weak = owner;
-    owner = owner;
+    owner = sameOwner;
     EXPECT_EQ(CountOf(weak), 1);
     EXPECT_EQ(t.alive, 1);
     SSlave<Thing> e1, e2;
@@ -411,7 +414,8 @@ TEST(SObject, CopyFromEmptyEmptiesTarget) {
     full.CopyObj(empty);
     EXPECT_TRUE(full.IsNull());
     EXPECT_EQ(t.alive, 0);
-    full = full;  // self-assignment keeps nothing broken
+    SObject<Thing>& sameFull = full;
+    full = sameFull;  // self-assignment keeps nothing broken
     EXPECT_TRUE(full.IsNull());
 }
 

@@ -662,7 +662,7 @@ TEST(SysIOSystem, TicksDateUserKeys) {
     SysIO::DateUTC(d);
     struct tm t;
     gmtime_r(&now, &t);
-    char want[16];
+    char want[40];  // room for any int fields, so the text is never cut
     std::snprintf(want, sizeof want, "%02d.%02d.%04d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900);
     EXPECT_EQ(Str(d), want);  // (a midnight between the two calls is not worth a retry)
 
