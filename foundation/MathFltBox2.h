@@ -14,10 +14,13 @@ class FltBox2 : public BBox2DCell<float> {
     void Copy(const Cell& other) override {
         if (&other == this || !other.IsInherited(kCellKey))
             return;
-        const FltBox2& o = static_cast<const FltBox2&>(other);
-        min = o.min;
-        max = o.max;
-        set = o.set;
+        // The key names the class; the values are read only from a real box.
+        const auto* o = dynamic_cast<const FltBox2*>(&other);
+        if (!o)
+            return;
+        min = o->min;
+        max = o->max;
+        set = o->set;
     }
     bool IsEqual(const Cell& other) const override {
         if (other.CellSKey() != CellSKey())

@@ -141,8 +141,11 @@ public:
     // A message of this class (or derived) hands its value over; the answer is
     // always empty.
     SSlave<Cell> ProcessObj(const Cell& message) override {
-        if (&message != this && Cell::IsKeyInherited(message.CellSKey(), Self::kCellKey))
-            m_val = static_cast<const Self&>(message).m_val;
+        if (&message == this || !Cell::IsKeyInherited(message.CellSKey(), Self::kCellKey))
+            return SSlave<Cell>();
+        // The key names the class; the value is read only from a real Self.
+        if (const auto* m = dynamic_cast<const Self*>(&message))
+            m_val = m->m_val;
         return SSlave<Cell>();
     }
     // Stops at the first missing component; those read before keep their new
