@@ -262,10 +262,12 @@ TEST_F(OptCmdTest, FormHasTheControlsDataAndHintsInOrder) {
     std::vector<std::string> hints;
     for (const HostXPanelHint& h : f.hints) {
         std::string s = std::to_string(h.kind) + ":" + std::to_string(h.cid);
+        // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on
+        // " " + std::string(...) here.
         if (h.text)
-            s += " " + std::string(h.text);
+            s.append(" ").append(h.text);
         for (int k = 0; h.items && h.items[k]; ++k)
-            s += " " + std::string(h.items[k]);
+            s.append(" ").append(h.items[k]);
         hints.push_back(s);
     }
     const std::vector<std::string> expected = {
