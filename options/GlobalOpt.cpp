@@ -60,13 +60,9 @@ void GlobalOpt::SetUserPresetPath() {
 }
 
 GlobalOpt* GlobalOptOfTree() {
+    // Global tags are reached by their fixed position, never by name.
     Opt* tree = g_opt.GetM();
-    if (!tree)
-        return nullptr;
-    const int i = tree->FindTag("Global");
-    Tag* t = i >= 0 ? tree->GetTagTM(i) : nullptr;
-    Cell* c = t ? t->GetM() : nullptr;
-    return c && c->CellSKey() == GlobalOpt::kCellKey ? static_cast<GlobalOpt*>(c) : nullptr;
+    return tree ? tree->At<GlobalOpt>(Opt::kGlobal) : nullptr;
 }
 
 void GlobalDistUnits(int& system, int& digits) {

@@ -11,10 +11,13 @@
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
+#include "modify/edit/VaultOpt.h"
+#include "options/GlobalOpt.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
 #include "options/OptSet.h"
+#include "tools/snap/SnapOpt.h"
 
 namespace {
 
@@ -26,27 +29,29 @@ bool s_defaulted = false;
 
 constexpr int kDistUnitCount = ec_DistUnits::kCnt;
 
-// --- the option tree, reached by tag names below the root's positions ---
+// --- the option tree, every tag reached by its position ---
 
-HCell* TreeSet(int tag) {
+Tag* TagAt(HCell* set, int tag) {
+    return set && tag >= 0 && tag < set->TagCount() ? set->GetTagTM(tag) : nullptr;
+}
+
+Tag* VaultTag(int tag) {
     Opt* o = g_opt.GetM();
-    Cell* c = o ? o->CellAt(tag) : nullptr;
-    return c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
+    return TagAt(o ? o->At<VaultOpt>(Opt::kVault) : nullptr, tag);
 }
 
-Tag* TagOf(HCell* set, const char* name) {
-    const int i = set ? set->FindTag(name) : -1;
-    return i >= 0 ? set->GetTagTM(i) : nullptr;
+Tag* GlobalTag(int tag) {
+    return TagAt(GlobalOptOfTree(), tag);
 }
 
-HCell* SubSet(HCell* set, const char* name) {
-    Tag* t = TagOf(set, name);
-    Cell* c = t ? t->GetM() : nullptr;
-    return c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
+Tag* UnitsTag(int tag) {
+    GlobalOpt* g = GlobalOptOfTree();
+    return TagAt(g ? g->At<UnitsData>(GlobalOpt::kUnits) : nullptr, tag);
 }
 
-Tag* UnitsTag(const char* name) {
-    return TagOf(SubSet(TreeSet(Opt::kGlobal), "Units"), name);
+Tag* SnapTag(int tag) {
+    Opt* o = g_opt.GetM();
+    return TagAt(o ? o->At<SnapOpt>(Opt::kSnap) : nullptr, tag);
 }
 
 int ReadInt(Tag* t, int fallback) {
@@ -90,6 +95,9 @@ void WriteText(Tag* t, const char* text) {
 
 int Clamp(int v, int lo, int hi) {
     return v < lo ? lo : (v > hi ? hi : v);
+}
+int ClampDigits(int v) {
+    return Clamp(v, 0, 9);
 }
 // Knot digits: 1 or less become 2, above 9 becomes 9.
 int ClampKnotDigits(int v) {
@@ -135,38 +143,36 @@ void ApplyForm(HostXPanelID panel) {
     if (const char* vault = FormGetText(panel, e_OptCmdVaultPath)) {
         // A longer folder would not fit the path buffers: it is dropped.
         if (std::strlen(vault) <= size_t(kOptCmdMaxPath))
-            WriteText(TagOf(TreeSet(Opt::kVault), "Path"), vault);
+            WriteText(VaultTag(VaultOpt::kPath), vault);
     }
-    HCell* global = TreeSet(Opt::kGlobal);
     if (const char* preset = FormGetText(panel, e_OptCmdPresetPath)) {
         if (std::strlen(preset) <= size_t(kOptCmdMaxPath)) {
-            WriteText(TagOf(global, "PresetPath"), preset);
-            WriteInt(TagOf(global, "PresetPathType"), 1);
+            WriteText(GlobalTag(GlobalOpt::kPresetPath), preset);
+            WriteInt(GlobalTag(GlobalOpt::kPresetPathType), 1);
         } else {
             if (sys)
                 sys->MessageError("Preset path too long!", nullptr);
-            WriteInt(TagOf(global, "PresetPathType"), 0);
+            WriteInt(GlobalTag(GlobalOpt::kPresetPathType), 0);
         }
     }
     int v = 0;
     if (FormGetInt(panel, e_OptCmdUnits, v))
-        WriteInt(UnitsTag("System"), ((v % kDistUnitCount) + kDistUnitCount) % kDistUnitCount);
+        WriteInt(UnitsTag(UnitsData::kSystem), ((v % kDistUnitCount) + kDistUnitCount) % kDistUnitCount);
     if (FormGetInt(panel, e_OptCmdDigits, v))
-        WriteInt(UnitsTag("Digits"), Clamp(v, 0, 9));
+        WriteInt(UnitsTag(UnitsData::kDigits), ClampDigits(v));
     if (FormGetInt(panel, e_OptCmdKnotDigits, v))
-        WriteInt(UnitsTag("KnotDigits"), ClampKnotDigits(v));
-    HCell* snap = TreeSet(Opt::kSnap);
+        WriteInt(UnitsTag(UnitsData::kKnotDigits), ClampKnotDigits(v));
     if (FormGetInt(panel, e_OptCmdWeightStep, v))
-        WriteInt(TagOf(snap, "DeltaWeightPrec"), Clamp(v, 0, 9));
+        WriteInt(SnapTag(SnapOpt::kDeltaWeightPrec), Clamp(v, 0, 9));
     if (FormGetInt(panel, e_OptCmdAngleStep, v))
-        WriteInt(TagOf(snap, "DeltaAnglePrec"), Clamp(v, 0, 9));
+        WriteInt(SnapTag(SnapOpt::kDeltaAnglePrec), Clamp(v, 0, 9));
     OptLeg* leg = g_opt_leg.GetM();
     if (leg && FormGetInt(panel, e_OptCmdSnapPixels, v))
-        leg->SetInt(OptLeg::kSnapPixels, Clamp(v, 1, 30));
+        leg->SetInt(OptLeg::kSnapPixels, OptLeg::ClampSnapPixels(v));
     // The display samples this many steps per span: the form's range holds
     // here too, so no value typed past the change callback can blow it up.
     if (leg && FormGetInt(panel, e_OptCmdNurbsDiv, v))
-        leg->SetInt(OptLeg::kNurbsDivisions, Clamp(v, 1, 256));
+        leg->SetInt(OptLeg::kNurbsDivisions, OptLeg::ClampNurbsDivisions(v));
 }
 
 // The options as they were before the form, for a cancel after "Default
@@ -216,20 +222,21 @@ void OptionsWork(HostModCommand* /*local*/) {
 }  // namespace
 
 int Activate_q_KemdoOptions(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
-    return ActivateCommand(version, global, local, e_CommandKeepNothing, OptionsWork);
+    // The local record is kept with the global function, as every command
+    // that may issue host commands later does.
+    return ActivateCommand(version, global, local, e_CommandKeepLocal, OptionsWork);
 }
 
 void SetOptionsPanel() {
     HostXPanelID p = s_panel;
     FormSetText(p, e_OptCmdVersion, kOptCmdVersionText);
-    FormSetText(p, e_OptCmdVaultPath, ReadText(TagOf(TreeSet(Opt::kVault), "Path")));
-    FormSetText(p, e_OptCmdPresetPath, ReadText(TagOf(TreeSet(Opt::kGlobal), "PresetPath")));
-    FormSetInt(p, e_OptCmdUnits, ReadInt(UnitsTag("System"), 0));
-    FormSetInt(p, e_OptCmdDigits, ReadInt(UnitsTag("Digits"), 2));
-    FormSetInt(p, e_OptCmdKnotDigits, ReadInt(UnitsTag("KnotDigits"), 2));
-    HCell* snap = TreeSet(Opt::kSnap);
-    FormSetInt(p, e_OptCmdWeightStep, ReadInt(TagOf(snap, "DeltaWeightPrec"), 2));
-    FormSetInt(p, e_OptCmdAngleStep, ReadInt(TagOf(snap, "DeltaAnglePrec"), 0));
+    FormSetText(p, e_OptCmdVaultPath, ReadText(VaultTag(VaultOpt::kPath)));
+    FormSetText(p, e_OptCmdPresetPath, ReadText(GlobalTag(GlobalOpt::kPresetPath)));
+    FormSetInt(p, e_OptCmdUnits, ReadInt(UnitsTag(UnitsData::kSystem), 0));
+    FormSetInt(p, e_OptCmdDigits, ReadInt(UnitsTag(UnitsData::kDigits), 2));
+    FormSetInt(p, e_OptCmdKnotDigits, ReadInt(UnitsTag(UnitsData::kKnotDigits), 2));
+    FormSetInt(p, e_OptCmdWeightStep, ReadInt(SnapTag(SnapOpt::kDeltaWeightPrec), 2));
+    FormSetInt(p, e_OptCmdAngleStep, ReadInt(SnapTag(SnapOpt::kDeltaAnglePrec), 0));
     const OptLeg* leg = g_opt_leg.Get();
     FormSetInt(p, e_OptCmdSnapPixels, leg ? leg->GetInt(OptLeg::kSnapPixels) : 1);
     FormSetInt(p, e_OptCmdNurbsDiv, leg ? leg->GetInt(OptLeg::kNurbsDivisions) : 16);
@@ -334,23 +341,19 @@ int Paneloptions() {
 void ChgFunc(HostXPanelID panel, uint32_t cid, uint32_t /*vid*/, int event) {
     if (event != HOST_XEVENT_TRACK && event != HOST_XEVENT_VALUE)
         return;
-    int lo = 0, hi = 0;
+    int (*clamp)(int) = nullptr;
     switch (cid) {
         case e_OptCmdDigits:
-            lo = 0;
-            hi = 9;
+            clamp = ClampDigits;
             break;
         case e_OptCmdKnotDigits:
-            lo = 2;
-            hi = 9;
+            clamp = ClampKnotDigits;
             break;
         case e_OptCmdSnapPixels:
-            lo = 1;
-            hi = 30;
+            clamp = OptLeg::ClampSnapPixels;
             break;
         case e_OptCmdNurbsDiv:
-            lo = 1;
-            hi = 256;
+            clamp = OptLeg::ClampNurbsDivisions;
             break;
         default:
             return;
@@ -358,7 +361,7 @@ void ChgFunc(HostXPanelID panel, uint32_t cid, uint32_t /*vid*/, int event) {
     int v = 0;
     if (!FormGetInt(panel, cid, v))
         return;
-    const int c = Clamp(v, lo, hi);
+    const int c = clamp(v);
     if (c != v)
         FormSetInt(panel, cid, c);
 }

@@ -203,6 +203,8 @@ void OptLeg::SetDxfDir(const char* dir) {
 
 void OptLeg::Sanitize() {
     bytes[kDxfDir + kDxfDirSize - 1] = 0;
+    SetInt(kSnapPixels, ClampSnapPixels(GetInt(kSnapPixels)));
+    SetInt(kNurbsDivisions, ClampNurbsDivisions(GetInt(kNurbsDivisions)));
     SetInt(kArchLibType, Clamp(GetInt(kArchLibType), 0, kArchLibCount - 1));
     SetInt(kCloneLibType, Clamp(GetInt(kCloneLibType), 0, kCloneLibCount - 1));
     SetInt(kProfLibType, Clamp(GetInt(kProfLibType), 0, kProfLibCount - 1));

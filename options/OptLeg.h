@@ -244,9 +244,16 @@ struct alignas(8) OptLeg {
     // Stores the host's product and locale words when the host is known.
     void RefreshBeforeSave();
     // Brings fields that pick a block, a layer or a table item back into
-    // their ranges and terminates the texts within their buffers; used on
-    // every record read from disk.
+    // their ranges, keeps the snap radius and the display divisions in the
+    // ranges the options form allows, and terminates the texts within their
+    // buffers; used on every record read from disk.
     void Sanitize();
+
+    // The ranges of "Snap Threshold [pix]" (1..30) and "Nurbs Divisions"
+    // (1..256), shared by the options form and the record read from disk:
+    // the display samples that many steps per span.
+    static int32_t ClampSnapPixels(int32_t v) { return v < 1 ? 1 : (v > 30 ? 30 : v); }
+    static int32_t ClampNurbsDivisions(int32_t v) { return v < 1 ? 1 : (v > 256 ? 256 : v); }
 
     int32_t GetInt(int at) const {
         int32_t v;

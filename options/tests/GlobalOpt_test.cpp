@@ -3,6 +3,7 @@
 #include "foundation/tests/SystemTestSysIO.h"
 #include "host/LwSysIO.h"
 #include "library/Lib.h"
+#include "options/Opt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace {
@@ -134,6 +135,23 @@ TEST_F(GlobalOptTest, NewFolderRebuildsTheLibraryAndSameFolderDoesNot) {
     g.DefaultTags();
     EXPECT_EQ(g.At<EnumICell>(GlobalOpt::kPresetPathType)->m_val, 0);
     EXPECT_STREQ(PresetPath(g), "/presets/a");
+}
+
+TEST_F(GlobalOptTest, TheTreesGlobalSetIsTheTagAtItsPosition) {
+    g_opt.ResetObj();
+    EXPECT_EQ(GlobalOptOfTree(), nullptr) << "no tree, no set";
+    g_opt.MoveObj(new Opt);
+    EXPECT_NE(GlobalOptOfTree(), nullptr);
+    EXPECT_EQ(GlobalOptOfTree(), g_opt->CellAt(Opt::kGlobal));
+    // The units of distance texts come from there.
+    GlobalOptOfTree()->At<UnitsData>(GlobalOpt::kUnits)->At<IntCell>(UnitsData::kDigits)->m_val = 5;
+    int system = -1, digits = -1;
+    GlobalDistUnits(system, digits);
+    EXPECT_EQ(system, 0);
+    EXPECT_EQ(digits, 5);
+    g_opt.ResetObj();
+    GlobalDistUnits(system, digits);
+    EXPECT_EQ(digits, 2) << "without a tree: two digits";
 }
 
 TEST_F(GlobalOptTest, ResetReachesEveryNestedSet) {

@@ -227,6 +227,20 @@ TEST_F(OptCmdTest, WrongVersionDoesNothing) {
     EXPECT_FALSE(std::filesystem::exists(CfgPath()));
 }
 
+TEST_F(OptCmdTest, ActivationKeepsTheGlobalFunctionAndTheLocalRecord) {
+    HostModCommand local{};
+    globalm = nullptr;
+    localm = nullptr;
+    EXPECT_EQ(Activate_q_KemdoOptions(3, Global, &local, nullptr), 0);
+    EXPECT_EQ(globalm, &Global);
+    EXPECT_EQ(localm, &local);
+    // A wrong version keeps nothing.
+    HostModCommand other{};
+    EXPECT_EQ(Activate_q_KemdoOptions(4, Global, &other, nullptr), 1);
+    EXPECT_EQ(localm, &local);
+    localm = nullptr;
+}
+
 TEST_F(OptCmdTest, FormHasTheControlsDataAndHintsInOrder) {
     m_host.user = [](HostXPanelID) { return 0; };
     EXPECT_EQ(Run(), 0);

@@ -232,7 +232,17 @@ TEST(OptLegTest, SanitizeBringsIndexesIntoRangeAndEndsTheFolderText) {
         {2452 + 4, -7, -1},
         {OptLeg::kWallUV + 16, 6, 5},
         {OptLeg::kRectUV + 16, -2, 0},
-        {OptLeg::kNurbsDivisions, 100000, 100000},
+        // The options form's ranges hold for a record read from disk too:
+        // the display samples "Nurbs Divisions" steps per span.
+        {OptLeg::kNurbsDivisions, 100000, 256},
+        {OptLeg::kNurbsDivisions, 257, 256},
+        {OptLeg::kNurbsDivisions, 256, 256},
+        {OptLeg::kNurbsDivisions, 0, 1},
+        {OptLeg::kNurbsDivisions, INT32_MIN, 1},
+        {OptLeg::kSnapPixels, 0, 1},
+        {OptLeg::kSnapPixels, 30, 30},
+        {OptLeg::kSnapPixels, 31, 30},
+        {OptLeg::kSnapPixels, INT32_MAX, 30},
     };
     for (const Case& c : cases) {
         SObject<OptLeg> one(new OptLeg);
