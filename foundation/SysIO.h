@@ -110,6 +110,10 @@ public:
     virtual const char* PlatfShortName() const = 0;
     // Per-host number of the option file names.
     virtual int HostNumber() { return 0; }
+    // The legacy option file of this host in the per-user settings folder
+    // (the option tree file is the same name with "g" appended). Only the
+    // host's services name it; false without them, the path unchanged.
+    virtual bool PathToOptionsCfg(Path<char>& /*path*/, bool /*create*/) { return false; }
 
     // Folders. With create set, each folder on the way is made with its
     // parents; false when that fails.

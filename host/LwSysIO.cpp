@@ -112,15 +112,12 @@ bool LwSysIO::SelectFolderDialog(Path<char>& path, const char* title) {
 }
 
 bool LwSysIO::PathToCurrentDLLDir(Path<char>& path) {
-    if (auto* dir = reinterpret_cast<HostDirInfoFunc*>(HostGlobal(HOST_SVC_DIRECTORY))) {
-        const char* folder = dir(HOST_DIR_PLUGINS);
-        if (folder && *folder) {
-            path.SetString(folder);
-            return true;
-        }
-    }
-    // A host without the folder service: the loader knows where we are.
-    return PathToModuleDir(path);
+    auto* dir = reinterpret_cast<HostDirInfoFunc*>(HostGlobal(HOST_SVC_DIRECTORY));
+    const char* folder = dir ? dir(HOST_DIR_PLUGINS) : nullptr;
+    if (!folder || !*folder)
+        return false;
+    path.SetString(folder);
+    return true;
 }
 
 double LwSysIO::PlatfVersion() {

@@ -28,8 +28,8 @@ public:
     bool OpenFileDialog(Path<char>& path, const char* title, e_FileFilter filter) override;
     bool SaveFileDialog(Path<char>& path, const char* title, e_FileFilter filter) override;
     bool SelectFolderDialog(Path<char>& path, const char* title) override;
-    // The host's "Plug-ins" folder; without the host's answer, the folder of
-    // this module as the loader knows it.
+    // The host's "Plug-ins" folder; false, the path unchanged, when the host
+    // gives none.
     bool PathToCurrentDLLDir(Path<char>& path) override;
     double PlatfVersion() override;
     const char* PlatfFullName() const override { return "LightWave"; }
@@ -37,8 +37,8 @@ public:
     int HostNumber() override;
 
     // settings folder/options_hw<number>.cfg; the option tree file is the
-    // same name with "g" appended.
-    bool PathToOptionsCfg(Path<char>& path, bool create);
+    // same name with "g" appended. The one place the name is made.
+    bool PathToOptionsCfg(Path<char>& path, bool create) override;
     // settings folder/lang.cfg
     bool PathToLangCfg(Path<char>& path, bool create);
     // The host's build number (bits 4 to 15 of "Product Info").

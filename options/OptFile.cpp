@@ -108,15 +108,6 @@ bool ReadAll(FILE* f, uint64_t size, MemBlock& out) {
 
 }  // namespace
 
-bool OptionsCfgPath(SysIO& sys, int hostNumber, bool create, Path<char>& path) {
-    if (!sys.PathToUsersPelvane3DPlatfVerDir(path, create))
-        return false;
-    DynamicString<char> name;
-    name.Printf(64, "/options_hw%d.cfg", hostNumber);
-    path.AddString(name);
-    return true;
-}
-
 bool LoadOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>& tree) {
     bool result = false;
     if (OptLeg* r = leg.GetM())
@@ -186,45 +177,35 @@ bool SaveOptionsFile(const char* legacyPath, SObject<OptLeg>& leg, SObject<Opt>&
     return SaveGOptFile(legacyPath, tree);
 }
 
-bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber) {
+namespace {
+
+// The legacy file's path from the system services; empty when they cannot
+// name it.
+Path<char> OptionsCfg(bool create) {
     Path<char> path;
     SysIO* sys = SysM();
-    if (!sys || !OptionsCfgPath(*sys, hostNumber, false, path))
+    if (!sys || !sys->PathToOptionsCfg(path, create))
         path.Reset();
+    return path;
+}
+
+}  // namespace
+
+bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree) {
+    const Path<char> path = OptionsCfg(false);
     return LoadOptionsFile(path.GetString(), leg, tree);
 }
 
-bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber) {
-    Path<char> path;
-    SysIO* sys = SysM();
+bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree) {
+    Path<char> path = OptionsCfg(true);
     // When the folders cannot be made the path still names the files, so the
     // writes fail as they would without the folders.
-    if (sys && !OptionsCfgPath(*sys, hostNumber, true, path)) {
-        path.Reset();
-        OptionsCfgPath(*sys, hostNumber, false, path);
-    }
+    if (path.IsEmpty())
+        path = OptionsCfg(false);
     return SaveOptionsFile(path.GetString(), leg, tree);
 }
 
-bool SaveGOpt(SObject<Opt>& tree, int hostNumber) {
-    Path<char> path;
-    SysIO* sys = SysM();
-    if (!sys || !OptionsCfgPath(*sys, hostNumber, false, path))
-        path.Reset();
-    return SaveGOptFile(path.GetString(), tree);
-}
-
-bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree) {
-    SysIO* sys = SysM();
-    return LoadOptions(leg, tree, sys ? sys->HostNumber() : 0);
-}
-
-bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree) {
-    SysIO* sys = SysM();
-    return SaveOptions(leg, tree, sys ? sys->HostNumber() : 0);
-}
-
 bool SaveGOpt(SObject<Opt>& tree) {
-    SysIO* sys = SysM();
-    return SaveGOpt(tree, sys ? sys->HostNumber() : 0);
+    const Path<char> path = OptionsCfg(false);
+    return SaveGOptFile(path.GetString(), tree);
 }

@@ -12,32 +12,25 @@
 #include "foundation/SRef.h"
 
 class Opt;
-class SysIO;
 struct OptLeg;
 
 // Largest tree file read; a bigger one is not an option tree.
 inline constexpr uint64_t kOptTreeFileMax = uint64_t(64) << 20;
 
-// The per-user settings folder, then "options_hw<hostNumber>.cfg". With create
-// set, missing folders are made; false when the folder cannot be named (or
-// made).
-bool OptionsCfgPath(SysIO& sys, int hostNumber, bool create, Path<char>& path);
+// The files are named by the system services (SysIO::PathToOptionsCfg, made
+// by start-up or by the first caller); without them the files cannot be
+// opened.
 
 // Reads both files into the record and the tree of the holders. True when the
 // legacy file gave a whole record, or when the tree file was read (even when
 // its content was refused and the tree replaced by a fresh one); see the
 // file functions below for each case.
-bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber);
+bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree);
 // Stores the host's words in the record, then writes the legacy file and the
 // tree file; false when either could not be written whole (a short legacy
 // write leaves the tree file alone).
-bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree, int hostNumber);
-// Writes the tree file only, without making folders.
-bool SaveGOpt(SObject<Opt>& tree, int hostNumber);
-
-// The same with the host number of the system services (SysIO::HostNumber).
-bool LoadOptions(SObject<OptLeg>& leg, SObject<Opt>& tree);
 bool SaveOptions(SObject<OptLeg>& leg, SObject<Opt>& tree);
+// Writes the tree file only, without making folders.
 bool SaveGOpt(SObject<Opt>& tree);
 
 // The file steps on a given legacy path (the tree file is the path + "g").

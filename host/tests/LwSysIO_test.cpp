@@ -19,6 +19,7 @@ struct FakeHost {
     uintptr_t systemId = 0;
     bool hasFileRequest = true;
     const char* plugins = nullptr;
+    bool hasDirInfo = true;
     // File request: the answer written into the full name, or cancel.
     std::string fileAnswer;
     bool fileCancel = true;
@@ -108,7 +109,7 @@ void* Global(const char* name, int) {
     if (s == "File Request 2")
         return s_fake->hasFileRequest ? reinterpret_cast<void*>(&Request) : nullptr;
     if (s == "Directory Info")
-        return reinterpret_cast<void*>(&Dir);
+        return s_fake->hasDirInfo ? reinterpret_cast<void*>(&Dir) : nullptr;
     if (s == "LWXPanel")
         return const_cast<HostXPanelFuncs*>(&kPanel);
     if (s == "Product Info")
@@ -143,10 +144,10 @@ TEST(LwSysIONoHost, QuietBeforeTheFirstActivation) {
     EXPECT_FALSE(sys.SelectFolderDialog(p, "t"));
     EXPECT_STREQ(p.GetString(), "keep");
     EXPECT_EQ(sys.GetStringDialog("x"), nullptr);
-    // Without the host's folder the loader's answer stands in.
-    Path<char> dir;
-    EXPECT_TRUE(sys.PathToCurrentDLLDir(dir));
-    EXPECT_GT(dir.Count(), 0);
+    // Without the host there is no plug-in folder.
+    Path<char> dir("keep");
+    EXPECT_FALSE(sys.PathToCurrentDLLDir(dir));
+    EXPECT_STREQ(dir.GetString(), "keep");
     EXPECT_STREQ(sys.PlatfFullName(), "LightWave");
     EXPECT_STREQ(sys.PlatfShortName(), "LW");
 }
@@ -237,6 +238,32 @@ TEST_F(LwSysIOTest, NameForm) {
     fake.entered = "x";
     EXPECT_EQ(sys.GetStringDialog(""), nullptr);
     EXPECT_EQ(fake.created, fake.destroyed);
+}
+
+TEST_F(LwSysIOTest, PluginFolderOnlyFromTheHost) {
+    // A host without "Directory Info", and one that does not know the
+    // folder: false, the path as it was.
+    Path<char> dir("keep");
+    fake.hasDirInfo = false;
+    fake.plugins = "/opt/host/plugins";
+    EXPECT_FALSE(sys.PathToCurrentDLLDir(dir));
+    EXPECT_STREQ(dir.GetString(), "keep");
+    fake.hasDirInfo = true;
+    for (const char* none : {static_cast<const char*>(nullptr), ""}) {
+        fake.plugins = none;
+        EXPECT_FALSE(sys.PathToCurrentDLLDir(dir));
+        EXPECT_STREQ(dir.GetString(), "keep");
+    }
+    // The host's folder.
+    fake.plugins = "/opt/host/plugins";
+    EXPECT_TRUE(sys.PathToCurrentDLLDir(dir));
+    EXPECT_STREQ(dir.GetString(), "/opt/host/plugins");
+    // The parameter map lies in it, and nowhere without it.
+    Path<char> map("keep");
+    EXPECT_TRUE(sys.PathToParamMapFile(map));
+    EXPECT_STREQ(map.GetString(), "/opt/host/plugins/param_map.kemdo");
+    fake.hasDirInfo = false;
+    EXPECT_FALSE(sys.PathToParamMapFile(map));
 }
 
 TEST_F(LwSysIOTest, FoldersAndNumbers) {

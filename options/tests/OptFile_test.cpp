@@ -35,11 +35,17 @@ public:
     bool Export(MemBlockW&) const override { return false; }
 };
 
+// The host's "Product Info" (build 2285) and "System ID".
+uint32_t s_product = 0x8ED1;
+uint32_t s_systemId = 7;
+
 void* FakeGlobal(const char* service, int) {
     if (std::string(service) == HOST_SVC_PRODUCT)
-        return reinterpret_cast<void*>(uintptr_t(0x8ED1));
+        return reinterpret_cast<void*>(uintptr_t(s_product));
     if (std::string(service) == HOST_SVC_LOCALE)
         return reinterpret_cast<void*>(uintptr_t(1031));
+    if (std::string(service) == HOST_SVC_SYSTEM_ID)
+        return reinterpret_cast<void*>(uintptr_t(s_systemId));
     return nullptr;
 }
 
@@ -52,7 +58,9 @@ protected:
         m_oldRoot = old ? old : "";
         m_hadRoot = old != nullptr;
         setenv("STAVORA_SETTINGS_ROOT", m_tmp.dir.c_str(), 1);
-        g_sys.MoveObj(new TestSysIO);
+        s_product = 0x8ED1;
+        s_systemId = 7;
+        g_sys.MoveObj(new LwSysIO);
         m_leg.MoveObj(new OptLeg);
         m_tree.MoveObj(new Opt);
         m_path = m_tmp / "options_hw3.cfg";
@@ -95,12 +103,13 @@ protected:
 };
 
 TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles) {
+    globalm = &FakeGlobal;
     ASSERT_FALSE(fs::exists(SettingsDir()));
     // Tools load before they save; the load gives the record its version.
-    EXPECT_FALSE(LoadOptions(m_leg, m_tree, 7));
+    EXPECT_FALSE(LoadOptions(m_leg, m_tree));
     SetSketchColor(*m_tree.GetM(), 9);
     m_leg->SetInt(OptLeg::kSnapPixels, 21);
-    ASSERT_TRUE(SaveOptions(m_leg, m_tree, 7));
+    ASSERT_TRUE(SaveOptions(m_leg, m_tree));
 
     const std::string legacy = SettingsDir() + "/options_hw7.cfg";
     ASSERT_TRUE(fs::is_regular_file(legacy));
@@ -111,16 +120,10 @@ TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles) {
     EXPECT_FALSE(fs::exists(legacy + "g.~save"));
     EXPECT_FALSE(m_tree->IsDirty()) << "the tree is refreshed before it is stored";
 
-    // Another host number names other files.
-    Path<char> p;
-    TestSysIO sys;
-    ASSERT_TRUE(OptionsCfgPath(sys, -5, false, p));
-    EXPECT_EQ(std::string(p.GetString()), SettingsDir() + "/options_hw-5.cfg");
-
     // Read back into new objects.
     SObject<OptLeg> leg(new OptLeg);
     SObject<Opt> tree(new Opt);
-    EXPECT_TRUE(LoadOptions(leg, tree, 7));
+    EXPECT_TRUE(LoadOptions(leg, tree));
     EXPECT_EQ(Bytes(*leg.Get()), Bytes(*m_leg.Get()));
     EXPECT_EQ(leg->GetInt(OptLeg::kSnapPixels), 21);
     EXPECT_EQ(SketchColor(*tree.Get()), 9);
@@ -128,10 +131,51 @@ TEST_F(OptFileTest, SavingMakesTheFoldersAndWritesBothFiles) {
     EXPECT_FALSE(tree->IsDirty());
 }
 
+TEST_F(OptFileTest, TheFilesAreWhereTheSystemServicesNameThem) {
+    globalm = &FakeGlobal;
+    // Another host, and one of a build before 2285: other numbers, other
+    // files, each exactly where the host's services put the name.
+    const std::pair<uint32_t, uint32_t> hosts[] = {{0xA0000123, 0x8ED1}, {5, 2284u << 4}};
+    const char* names[] = {"/options_hw291.cfg", "/options_hw-65531.cfg"};
+    for (int i = 0; i < 2; ++i) {
+        s_systemId = hosts[i].first;
+        s_product = hosts[i].second;
+        Path<char> named;
+        ASSERT_TRUE(SysM()->PathToOptionsCfg(named, false));
+        EXPECT_EQ(std::string(named.GetString()), SettingsDir() + names[i]);
+        SetSketchColor(*m_tree.GetM(), 3 + i);
+        ASSERT_TRUE(SaveOptions(m_leg, m_tree));
+        EXPECT_TRUE(fs::is_regular_file(named.GetString()));
+        EXPECT_TRUE(fs::is_regular_file(std::string(named.GetString()) + "g"));
+    }
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(SettingsDir()))
+        files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 4);
+    // The first host's files are read back by the first host.
+    s_systemId = hosts[0].first;
+    s_product = hosts[0].second;
+    EXPECT_TRUE(LoadOptions(m_leg, m_tree));
+    EXPECT_EQ(SketchColor(*m_tree.Get()), 3);
+}
+
+TEST_F(OptFileTest, WithoutServicesThatNameTheFilesNothingIsReadOrWritten) {
+    // Services that know no option file (not the host's).
+    g_sys.MoveObj(new TestSysIO);
+    SetSketchColor(*m_tree.GetM(), 9);
+    EXPECT_FALSE(LoadOptions(m_leg, m_tree));
+    EXPECT_EQ(m_leg->GetDouble(0), OptLeg::kVersion) << "the defaults, of this version";
+    EXPECT_EQ(SketchColor(*m_tree.Get()), 9);
+    EXPECT_FALSE(SaveOptions(m_leg, m_tree));
+    EXPECT_FALSE(SaveGOpt(m_tree));
+    EXPECT_FALSE(fs::exists(m_tmp / "Library"));
+}
+
 TEST_F(OptFileTest, LoadingNeverMakesFolders) {
+    globalm = &FakeGlobal;
     SetSketchColor(*m_tree.GetM(), 9);
     Opt* before = m_tree.GetM();
-    EXPECT_FALSE(LoadOptions(m_leg, m_tree, 7));
+    EXPECT_FALSE(LoadOptions(m_leg, m_tree));
     EXPECT_FALSE(fs::exists(m_tmp / "Library"));
     EXPECT_EQ(m_tree.GetM(), before);
     EXPECT_EQ(SketchColor(*m_tree.Get()), 9) << "no tree file: the tree stays";
@@ -139,7 +183,7 @@ TEST_F(OptFileTest, LoadingNeverMakesFolders) {
     EXPECT_FALSE(m_tree->IsLoaded());
     EXPECT_EQ(m_leg->GetDouble(0), OptLeg::kVersion);
     // The tree-only save makes no folder either.
-    EXPECT_FALSE(SaveGOpt(m_tree, 7));
+    EXPECT_FALSE(SaveGOpt(m_tree));
     EXPECT_FALSE(fs::exists(m_tmp / "Library"));
 }
 
@@ -208,11 +252,17 @@ TEST_F(OptFileTest, RecordFieldsReadFromDiskAreBroughtIntoRange) {
     r.SetDouble(0, OptLeg::kVersion);
     r.SetInt(OptLeg::kArchLibType, 1000);
     r.SetInt(OptLeg::kWinLayer, -4);
+    // Beyond the options form's ranges: the display would sample a million
+    // steps per span, the snap engine a radius of no pixels.
+    r.SetInt(OptLeg::kNurbsDivisions, 1000000);
+    r.SetInt(OptLeg::kSnapPixels, 0);
     std::memset(r.bytes + OptLeg::kDxfDir, 'q', OptLeg::kDxfDirSize);
     SystemTestTmp::Write(m_path, Bytes(r));
     EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, m_tree));
     EXPECT_EQ(m_leg->GetInt(OptLeg::kArchLibType), 6);
     EXPECT_EQ(m_leg->GetInt(OptLeg::kWinLayer), 0);
+    EXPECT_EQ(m_leg->GetInt(OptLeg::kNurbsDivisions), 256);
+    EXPECT_EQ(m_leg->GetInt(OptLeg::kSnapPixels), 1);
     EXPECT_EQ(std::string(m_leg->DxfDir()).size(), size_t(OptLeg::kDxfDirSize - 1));
 }
 
