@@ -1,33 +1,8 @@
 #include "options/CloneOpt.h"
 
-// The pivot row is a keep row: the vector is written by CloneSrcOpt itself.
 OPT_SET_TABLE(CloneSrcOpt, OptItem<ec_SceneLib>("Type", 0), OptVal<IntCell>("Axis", 0),
-              OptKeep<Vec3DCell>("Pivot"), OptVal<DblCell>("Scale", 1.0),
+              OptVec<Vec3DCell>("Pivot", 0.5, 0.5, 0.0), OptVal<DblCell>("Scale", 1.0),
               OptVal<IntCell>("Instance", 0).Keep(), OptVal<IntCell>("NurbsDiv", 16))
-
-void CloneSrcOpt::PivotDefault() {
-    if (Vec3DCell* v = At<Vec3DCell>(kPivot)) {
-        v->m_val = PivotIni();
-        GetTagTM(kPivot)->Dirty();
-    }
-}
-
-void CloneSrcOpt::AllocTags() {
-    const bool newPivot = TagCount() <= kPivot;
-    OptSet::AllocTags();
-    if (newPivot)
-        if (Vec3DCell* v = At<Vec3DCell>(kPivot))
-            v->m_val = PivotIni();
-}
-
-void CloneSrcOpt::DefaultTags() {
-    for (int i = kTagCount - 1; i >= 0; --i) {
-        if (i == kPivot)
-            PivotDefault();
-        else
-            DefaultAt(i);
-    }
-}
 
 OPT_SET_TABLE(CloneRailOpt, OptItem<ec_CloneSpacing>("Spacing", 0), OptItem<ec_ClonePriority>("Priority", 0),
               OptVal<IntCell>("Scaling", 1), OptVal<IntCell>("Count", 3), OptVal<DistCell>("Gap", 0.0),

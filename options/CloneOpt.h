@@ -8,30 +8,10 @@
 
 #define CLONESRCOPT_TAGS(F) F(Type) F(Axis) F(Pivot) F(Scale) F(Instance) F(NurbsDiv)
 
-// What is cloned. Written by hand rather than with OPT_SET_BODY: the pivot is
-// a vector, which the table rows cannot carry, so its setter and the reset
-// write it here.
+// What is cloned. "Pivot" is the middle of the bounding box's base, as
+// fractions per axis.
 class CloneSrcOpt : public OptSet {
-    CELL_DECLARE_KEYS(HCell, "CloneSrcOpt")
-    static CloneSrcOpt* Create() { return new CloneSrcOpt; }
-    CloneSrcOpt() { AllocTags(); }
-    enum : int { CLONESRCOPT_TAGS(OPT_TAG_ENUM_) kTagCount };
-    static constexpr const char* kTagNames[] = {CLONESRCOPT_TAGS(OPT_TAG_NAME_)};
-    void TypeDefault() { DefaultAt(kType); }
-    void AxisDefault() { DefaultAt(kAxis); }
-    void PivotDefault();
-    void ScaleDefault() { DefaultAt(kScale); }
-    void InstanceDefault() { DefaultAt(kInstance); }
-    void NurbsDivDefault() { DefaultAt(kNurbsDiv); }
-    const OptTable& Table() const override;
-    OptSet* NewBlank() const override { return new CloneSrcOpt; }
-
-    // The pivot's initial value and default: the middle of the bounding box's
-    // base, as fractions per axis.
-    static Vec3<double> PivotIni() { return Vec3<double>(0.5, 0.5, 0.0); }
-
-    void AllocTags() override;
-    void DefaultTags() override;
+    OPT_SET_BODY(CloneSrcOpt, CLONESRCOPT_TAGS)
 };
 
 #define CLONERAILOPT_TAGS(F) F(Spacing) F(Priority) F(Scaling) F(Count) F(Gap) F(Align)

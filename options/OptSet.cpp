@@ -1,5 +1,7 @@
 #include "options/OptSet.h"
 
+#include "data_structures/cell/GeomCells.h"
+
 namespace {
 
 bool IsHCellKey(uint64_t key) {
@@ -58,8 +60,29 @@ bool OptSet::WriteValue(Cell* c, OptKind kind, double v) {
     }
 }
 
+bool OptSet::WriteRowValue(Cell* c, const OptRow& row, double v) {
+    if (!c)
+        return false;
+    switch (row.kind) {
+        case OptKind::Vec2:
+            if (!c->IsInherited(Vec2DCell::kCellKey))
+                return false;
+            static_cast<Vec2DCell*>(c)->Ini(Vec2<double>(row.vec[0], row.vec[1]));
+            return true;
+        case OptKind::Vec3:
+            if (!c->IsInherited(Vec3DCell::kCellKey))
+                return false;
+            static_cast<Vec3DCell*>(c)->Ini(Vec3<double>(row.vec[0], row.vec[1], row.vec[2]));
+            return true;
+        default:
+            return WriteValue(c, row.kind, v);
+    }
+}
+
 Cell* OptSet::MakeChild(const OptRow& row) const {
     Cell* c = row.make ? row.make() : nullptr;
+    if (c && row.setup)
+        row.setup(c);
     if (!c || !row.hasIni)
         return c;
     if (row.kind == OptKind::Nested) {
@@ -69,7 +92,7 @@ Cell* OptSet::MakeChild(const OptRow& row) const {
                 WriteValue(t->GetM(), row.nestedKind, row.ini);
         return c;
     }
-    WriteValue(c, row.kind, row.ini);
+    WriteRowValue(c, row, row.ini);
     return c;
 }
 
@@ -100,7 +123,7 @@ void OptSet::DefaultAt(int i) {
     switch (r.form) {
         case OptForm::Value:
         case OptForm::Item:
-            if (WriteValue(c, r.kind, r.def))
+            if (WriteRowValue(c, r, r.def))
                 tag->Dirty();
             break;
         case OptForm::WrapItem:
@@ -121,6 +144,12 @@ void OptSet::DefaultAt(int i) {
                 tag->Dirty();
             }
             return;
+        case OptForm::NestedSetup:
+            if (c && r.setup) {
+                r.setup(c);
+                tag->Dirty();
+            }
+            break;
         case OptForm::Keep:
             break;
     }

@@ -22,6 +22,8 @@ enum class OptKind : uint8_t {
     Bool,    // BoolCell::Ini
     Dbl,     // DblCell::Ini (a DistCell takes metres, an AngleCell radians)
     Enum,    // the item number, as it stands
+    Vec2,    // Vec2DCell::Ini with (x, y)
+    Vec3,    // Vec3DCell::Ini with (x, y, z)
     Nested,  // a nested option set
     Other,   // texts, materials: nothing is written
 };
@@ -32,6 +34,7 @@ enum class OptForm : uint8_t {
     Item,         // the item number directly, no range check, then Dirty
     WrapItem,     // (default + item count) modulo the count, then Dirty
     NestedValue,  // the nested set's reset, then one of its tags, then Dirty
+    NestedSetup,  // the row's setup of the nested set, Dirty, then its reset
     Keep,         // nothing written, nothing marked
 };
 
@@ -55,6 +58,11 @@ struct OptRow {
     double def = 0.0;
     int nestedTag = -1;
     OptKind nestedKind = OptKind::Other;
+    // A vector's components (ini and default alike).
+    double vec[3] = {0.0, 0.0, 0.0};
+    // What the set's class writes into a nested set on creation and on a
+    // reset, beyond the nested set's own values (NestedSetup).
+    void (*setup)(Cell* child) = nullptr;
 
     // Created with the option flag.
     constexpr OptRow Opt() const {
@@ -154,6 +162,40 @@ constexpr OptRow OptNested(const char* name) {
     return OptKeep<T>(name);
 }
 
+// A vector cell (Vec2DCell: x, y; Vec3DCell: x, y, z), value form: created
+// with the vector, and a reset writes it again and marks the tag.
+template <class T>
+constexpr OptRow OptVec(const char* name, double x, double y, double z = 0.0) {
+    constexpr bool is2 = T::kCellKey == CellKeyOf("Vec2DCell");
+    static_assert(is2 || T::kCellKey == CellKeyOf("Vec3DCell"),
+                  "a vector row holds a Vec2DCell or Vec3DCell");
+    OptRow r = OptKeep<T>(name);
+    r.kind = is2 ? OptKind::Vec2 : OptKind::Vec3;
+    r.form = OptForm::Value;
+    r.hasIni = true;
+    r.vec[0] = x;
+    r.vec[1] = y;
+    r.vec[2] = is2 ? 0.0 : z;
+    return r;
+}
+
+template <class T, void (*Setup)(T&)>
+void OptSetupThunk(Cell* c) {
+    if (c && c->IsInherited(T::kCellKey))
+        Setup(*static_cast<T*>(c));
+}
+
+// A nested option set that the set's class sets up on creation and on every
+// reset (Setup), beyond the nested set's own values; a reset runs Setup,
+// marks the tag, then runs the nested set's own reset.
+template <class T, void (*Setup)(T&)>
+constexpr OptRow OptNestedSetup(const char* name) {
+    OptRow r = OptNested<T>(name);
+    r.form = OptForm::NestedSetup;
+    r.setup = &OptSetupThunk<T, Setup>;
+    return r;
+}
+
 // A nested option set whose tag tag gets another initial value and default
 // (a value of kind K) than the nested class's own.
 template <class T, class K>
@@ -225,6 +267,9 @@ public:
     // Writes a number into a value or enumeration cell as kind says; false
     // when the cell is not of that kind.
     static bool WriteValue(Cell* cell, OptKind kind, double v);
+    // Writes a row's initial value or default (its number, or its vector)
+    // into the cell; false when the cell is not of the row's kind.
+    static bool WriteRowValue(Cell* cell, const OptRow& row, double v);
 
     // Typed child of tag i (null when missing or of another class).
     template <class T>

@@ -17,27 +17,10 @@ class ProfileOpt : public OptSet {
 
 #define PROFILEOBJOPT_TAGS(F) F(Placement) F(EndMode) F(Pivot)
 
-// Handles and pivot of the "Profile" tool. Written by hand rather than with
-// OPT_SET_BODY: the pivot is a vector, which the table rows cannot carry, so
-// its setter and the reset write it here.
+// Handles and pivot of the "Profile" tool. "Pivot" starts in the middle, as
+// fractions in X and Y of the profile's extent.
 class ProfileObjOpt : public OptSet {
-    CELL_DECLARE_KEYS(HCell, "ProfileObjOpt")
-    static ProfileObjOpt* Create() { return new ProfileObjOpt; }
-    ProfileObjOpt() { AllocTags(); }
-    enum : int { PROFILEOBJOPT_TAGS(OPT_TAG_ENUM_) kTagCount };
-    static constexpr const char* kTagNames[] = {PROFILEOBJOPT_TAGS(OPT_TAG_NAME_)};
-    void PlacementDefault() { DefaultAt(kPlacement); }
-    void EndModeDefault() { DefaultAt(kEndMode); }
-    void PivotDefault();
-    const OptTable& Table() const override;
-    OptSet* NewBlank() const override { return new ProfileObjOpt; }
-
-    // The pivot's initial value and default: the middle, as fractions in X
-    // and Y of the profile's extent.
-    static Vec2<double> PivotIni() { return Vec2<double>(0.5, 0.5); }
-
-    void AllocTags() override;
-    void DefaultTags() override;
+    OPT_SET_BODY(ProfileObjOpt, PROFILEOBJOPT_TAGS)
 };
 
 #define EXTRUDEOPT_TAGS(F) F(Grouping) F(Thickness) F(AutoSurf) F(ShowZone) F(ShowHnd) F(ShowDim)

@@ -1,7 +1,5 @@
 #include "options/StepOpt.h"
 
-#include <utility>
-
 #include "objects/BMaterial.h"
 
 OPT_SET_TABLE(StepsOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("StairMat"),
@@ -59,40 +57,21 @@ OPT_SET_TABLE(StairsOpt, OptVal<IntCell>("Snap", 0), OptItem<ec_HV>("OrientHV", 
 OPT_SET_TABLE(LineRailingOpt, OptItem<ec_LineType>("Mode", 0), OptVal<IntCell>("ShowDist", 0),
               OptVal<IntCell>("ShowAng", 0), OptVal<IntCell>("ShowWght", 0))
 
+namespace {
+
+// A view of one library kind, with no variant filters and no folder or file.
+void FenViewSetup(LibTypeView& v) {
+    v.Ini(FenceObjOpt::kFenceLib, -1, -1);
+}
+void ColViewSetup(LibTypeView& v) {
+    v.Ini(FenceObjOpt::kColumnLib, -1, -1);
+}
+
+}  // namespace
+
 OPT_SET_TABLE(FenceObjOpt, OptVal<IntCell>("FenceStep", 0), OptVal<DistCell>("FenceStepDist", 0.0),
               OptVal<DistCell>("FenceStepOffset", 0.0), OptVal<BoolCell>("EnabledFen", 1),
-              OptVal<DistCell>("HeightFen", 1.0), OptNested<LibTypeView>("FenView"),
+              OptVal<DistCell>("HeightFen", 1.0), (OptNestedSetup<LibTypeView, FenViewSetup>("FenView")),
               OptVal<BoolCell>("EnabledCol", 1), OptVal<DistCell>("HeightCol", 1.2),
-              OptNested<LibTypeView>("ColView"), OptVal<IntCell>("ShowId", 0), OptVal<IntCell>("ShowDist", 0),
-              OptVal<IntCell>("ShowAng", 0))
-
-void FenceObjOpt::AllocTags() {
-    const int had = TagCount();
-    OptSet::AllocTags();
-    // Views created now start with their library kinds.
-    for (auto [tag, kind] :
-         {std::pair<int, int>{kFenView, kFenceLib}, std::pair<int, int>{kColView, kColumnLib}})
-        if (tag >= had)
-            if (LibTypeView* v = At<LibTypeView>(tag))
-                v->Ini(kind, -1, -1);
-}
-
-void FenceObjOpt::ViewDefault(int tag, int kind) {
-    LibTypeView* v = At<LibTypeView>(tag);
-    if (!v)
-        return;
-    v->Ini(kind, -1, -1);
-    GetTagTM(tag)->Dirty();
-    v->DefaultTags();
-}
-
-void FenceObjOpt::DefaultTags() {
-    for (int i = kTagCount - 1; i >= 0; --i) {
-        if (i == kFenView)
-            FenViewDefault();
-        else if (i == kColView)
-            ColViewDefault();
-        else
-            DefaultAt(i);
-    }
-}
+              (OptNestedSetup<LibTypeView, ColViewSetup>("ColView")), OptVal<IntCell>("ShowId", 0),
+              OptVal<IntCell>("ShowDist", 0), OptVal<IntCell>("ShowAng", 0))

@@ -117,39 +117,11 @@ class LineRailingOpt : public OptSet {
 // clang-format on
 
 // The fence tool and object: fence panels and columns taken from two shape
-// libraries. Written by hand rather than with OPT_SET_BODY: the two library
-// views get their library kinds on creation and on a reset.
+// libraries. The two library views get their library kinds on creation and
+// on a reset.
 class FenceObjOpt : public OptSet {
-    CELL_DECLARE_KEYS(HCell, "FenceObjOpt")
-    static FenceObjOpt* Create() { return new FenceObjOpt; }
-    FenceObjOpt() { AllocTags(); }
-    enum : int { FENCEOBJOPT_TAGS(OPT_TAG_ENUM_) kTagCount };
-    static constexpr const char* kTagNames[] = {FENCEOBJOPT_TAGS(OPT_TAG_NAME_)};
-    const OptTable& Table() const override;
-    OptSet* NewBlank() const override { return new FenceObjOpt; }
-
+    OPT_SET_BODY(FenceObjOpt, FENCEOBJOPT_TAGS)
     // Library kinds of the fence shapes and of the column shapes.
     static constexpr int kFenceLib = 5;
     static constexpr int kColumnLib = 6;
-
-    void FenceStepDefault() { DefaultAt(kFenceStep); }
-    void FenceStepDistDefault() { DefaultAt(kFenceStepDist); }
-    void FenceStepOffsetDefault() { DefaultAt(kFenceStepOffset); }
-    void EnabledFenDefault() { DefaultAt(kEnabledFen); }
-    void HeightFenDefault() { DefaultAt(kHeightFen); }
-    // The view's library kind with no variant filters, marked, then the
-    // view's own defaults.
-    void FenViewDefault() { ViewDefault(kFenView, kFenceLib); }
-    void EnabledColDefault() { DefaultAt(kEnabledCol); }
-    void HeightColDefault() { DefaultAt(kHeightCol); }
-    void ColViewDefault() { ViewDefault(kColView, kColumnLib); }
-    void ShowIdDefault() { DefaultAt(kShowId); }
-    void ShowDistDefault() { DefaultAt(kShowDist); }
-    void ShowAngDefault() { DefaultAt(kShowAng); }
-
-    void AllocTags() override;
-    void DefaultTags() override;
-
-private:
-    void ViewDefault(int tag, int kind);
 };

@@ -17,7 +17,7 @@ const std::vector<OptCase>& CloneCases() {
          {
              {"Type", ec_SceneLib::kCellKey, 0},
              {"Axis", kInt, 0},
-             {"Pivot", kVec, 0},
+             {"Pivot", kVec, 0, false, false, {0.5, 0.5, 0.0}},
              {"Scale", kDbl, 1},
              {"Instance", kInt, 0, false, true},
              {"NurbsDiv", kInt, 16},
@@ -108,8 +108,8 @@ bool SameVec(const Vec3<double>& a, const Vec3<double>& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-// The vectors are outside the shared scramble: the pivot comes back on a
-// reset and through its setter, the random offset is kept.
+// The pivot comes back on a reset and through its setter, the random offset
+// is kept.
 TEST_F(CloneOptTest, PivotIsResetAndRandomOffsetIsKept) {
     CloneSrcOpt src;
     ASSERT_NE(src.At<Vec3DCell>(CloneSrcOpt::kPivot), nullptr);

@@ -1,5 +1,7 @@
 #include "options/OptSet.h"
 
+#include <gtest/gtest-spi.h>
+
 #include "options/GlobalOpt.h"
 #include "options/SketchOpt.h"
 #include "options/tests/OptTestUtil.h"
@@ -68,14 +70,133 @@ class LegacyProbeOpt : public ProbeOpt {
     }
 };
 
+// A pivot vector and a nested set that the class writes on creation and on
+// a reset, both told truly by the table.
+void AxisSetup(PortAxisOpt& a) {
+    a.At<IntCell>(PortAxisOpt::kPortAxis)->Ini(5);
+}
+
+class VecProbeOpt : public OptSet {
+    CELL_DECLARE_KEYS(HCell, "VecProbeOpt")
+    static VecProbeOpt* Create() { return new VecProbeOpt; }
+    VecProbeOpt() { AllocTags(); }
+    OptSet* NewBlank() const override { return new VecProbeOpt; }
+    enum { kPivot, kPlane, kKeptPos, kAxis, kCount };
+    const OptTable& Table() const override {
+        static constexpr OptRow kRows[] = {
+            OptVec<Vec3DCell>("Pivot", 0.5, 0.5, 0.0),
+            OptVec<Vec2DCell>("Plane", 0.25, -1.0),
+            OptKeep<Vec3DCell>("KeptPos"),
+            OptNestedSetup<PortAxisOpt, AxisSetup>("Axis"),
+        };
+        static const OptTable kTable{kRows, kCount};
+        return kTable;
+    }
+};
+
+const OptCase kVecProbeCase = {VecProbeOpt::kCellKey,
+                               {{"Pivot", Vec3DCell::kCellKey, 0, false, false, {0.5, 0.5, 0.0}},
+                                {"Plane", Vec2DCell::kCellKey, 0, false, false, {0.25, -1.0}},
+                                {"KeptPos", Vec3DCell::kCellKey, 0, false, true},
+                                {"Axis", PortAxisOpt::kCellKey, 0}}};
+
+// The same tags, but the table says "keep" for the pivot and plain nested
+// for the axis while the class writes both itself: the table lies.
+class LyingProbeOpt : public OptSet {
+    CELL_DECLARE_KEYS(HCell, "LyingProbeOpt")
+    static LyingProbeOpt* Create() { return new LyingProbeOpt; }
+    LyingProbeOpt() { AllocTags(); }
+    OptSet* NewBlank() const override { return new LyingProbeOpt; }
+    enum { kPivot, kPlane, kKeptPos, kAxis, kCount };
+    const OptTable& Table() const override {
+        static constexpr OptRow kRows[] = {
+            OptKeep<Vec3DCell>("Pivot"),
+            OptVec<Vec2DCell>("Plane", 0.25, -1.0),
+            OptKeep<Vec3DCell>("KeptPos"),
+            OptNested<PortAxisOpt>("Axis"),
+        };
+        static const OptTable kTable{kRows, kCount};
+        return kTable;
+    }
+    void AllocTags() override {
+        const int had = TagCount();
+        OptSet::AllocTags();
+        if (had <= kPivot)
+            WriteOwn(false);
+    }
+    void DefaultTags() override {
+        OptSet::DefaultTags();
+        WriteOwn(true);
+    }
+
+private:
+    void WriteOwn(bool mark) {
+        if (Vec3DCell* v = At<Vec3DCell>(kPivot))
+            v->Ini(Vec3<double>(0.5, 0.5, 0.0));
+        if (PortAxisOpt* a = At<PortAxisOpt>(kAxis))
+            AxisSetup(*a);
+        if (mark && TagCount() > kAxis) {
+            GetTagTM(kPivot)->Dirty();
+            GetTagTM(kAxis)->Dirty();
+        }
+    }
+};
+
+// The failure messages a check reports, without failing the test.
+std::string FailuresOf(const std::function<void()>& check) {
+    ::testing::TestPartResultArray results;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
+        check();
+    }
+    std::string all;
+    for (int i = 0; i < results.size(); ++i)
+        all += std::string(results.GetTestPartResult(i).message()) + "\n";
+    return all;
+}
+
 class OptSetTest : public OptTest {
 protected:
     void SetUp() override {
         OptTest::SetUp();
         Cell::Register<ProbeOpt>();
         Cell::Register<LegacyProbeOpt>();
+        Cell::Register<VecProbeOpt>();
+        Cell::Register<LyingProbeOpt>();
     }
 };
+
+TEST_F(OptSetTest, VectorAndSetupRowsAreWrittenOnCreationAndOnEveryReset) {
+    CheckOptCase(kVecProbeCase);
+    VecProbeOpt p;
+    EXPECT_EQ(p.At<PortAxisOpt>(VecProbeOpt::kAxis)->At<IntCell>(0)->m_val, 5) << "set up on creation";
+    p.At<Vec3DCell>(VecProbeOpt::kPivot)->m_val = Vec3<double>(1, 2, 3);
+    p.At<Vec2DCell>(VecProbeOpt::kPlane)->m_val = Vec2<double>(4, 5);
+    p.Refresh();
+    p.DefaultAt(VecProbeOpt::kPivot);
+    EXPECT_EQ(p.At<Vec3DCell>(VecProbeOpt::kPivot)->m_val.x, 0.5);
+    EXPECT_EQ(p.At<Vec2DCell>(VecProbeOpt::kPlane)->m_val.x, 4.0) << "one setter, one tag";
+    EXPECT_TRUE(p.GetTagT(VecProbeOpt::kPivot)->IsDirty());
+    EXPECT_FALSE(p.GetTagT(VecProbeOpt::kPlane)->IsDirty());
+}
+
+TEST_F(OptSetTest, TheContractCheckCatchesATableThatLies) {
+    // Both sets behave the same; only the honest one's table says so.
+    EXPECT_EQ(FailuresOf([] { CheckOptCase(kVecProbeCase); }), "");
+    OptCase lying = kVecProbeCase;
+    lying.key = LyingProbeOpt::kCellKey;
+    // Expectations that tell what the set does: the table's forms differ.
+    const std::string told = FailuresOf([&] { CheckOptCase(lying); });
+    EXPECT_NE(told.find("the table's keep form against the tag's own"), std::string::npos) << told;
+    EXPECT_NE(told.find("a keep row is not written"), std::string::npos) << told;
+    EXPECT_NE(told.find("nested set after the reset"), std::string::npos) << told;
+    // Expectations copied from the table: the reset gives it away.
+    lying.rows[VecProbeOpt::kPivot].keep = true;
+    const std::string copied = FailuresOf([&] { CheckOptCase(lying); });
+    EXPECT_NE(copied.find("a keep row is not written"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("a keep row is not marked"), std::string::npos) << copied;
+}
 
 TEST_F(OptSetTest, CreationWritesEveryInitialValueAndResetEveryForm) {
     UseScale(2.0);

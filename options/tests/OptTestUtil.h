@@ -39,13 +39,15 @@ protected:
 
 // One expected tag: name, child class, value (metres for a DistCell, item
 // for an enumeration; ignored for texts, materials and nested sets), option
-// flag, and whether a reset keeps the tag as it stands.
+// flag, whether a reset keeps the tag as it stands, and the components of a
+// vector cell (zeros when none are given).
 struct OptExpect {
     const char* name;
     uint64_t key;
     double value = 0.0;
     bool opt = false;
     bool keep = false;
+    std::vector<double> vec = {};
 };
 
 inline constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
@@ -79,6 +81,28 @@ inline bool IsNumberKey(uint64_t key) {
            Cell::IsKeyInherited(key, DblCell::kCellKey) || Cell::IsKeyInherited(key, EnumICell::kCellKey);
 }
 
+// The components of a vector cell; empty for any other cell.
+inline std::vector<double> CellVector(const Cell* c) {
+    if (c && c->IsInherited(Vec2DCell::kCellKey)) {
+        const Vec2<double>& v = static_cast<const Vec2DCell*>(c)->m_val;
+        return {v.x, v.y};
+    }
+    if (c && c->IsInherited(Vec3DCell::kCellKey)) {
+        const Vec3<double>& v = static_cast<const Vec3DCell*>(c)->m_val;
+        return {v.x, v.y, v.z};
+    }
+    return {};
+}
+
+// The components a row expects of a vector cell of that class.
+inline std::vector<double> ExpectedVector(const OptExpect& e) {
+    const size_t n = e.key == Vec2DCell::kCellKey ? 2 : 3;
+    std::vector<double> v(n, 0.0);
+    for (size_t i = 0; i < n && i < e.vec.size(); ++i)
+        v[i] = e.vec[i];
+    return v;
+}
+
 // Names, order, child classes, option flags and values; skipKept leaves the
 // values of keep rows alone (after a reset they hold what they held).
 inline void ExpectTags(const HCell& set, const std::vector<OptExpect>& rows, bool skipKept = false) {
@@ -94,6 +118,9 @@ inline void ExpectTags(const HCell& set, const std::vector<OptExpect>& rows, boo
         EXPECT_EQ(t->IsOptFlag(), e.opt);
         if (IsNumberKey(e.key) && !(skipKept && e.keep)) {
             EXPECT_DOUBLE_EQ(CellNumber(t->Get()), ExpectedNumber(e));
+        }
+        if ((e.key == Vec2DCell::kCellKey || e.key == Vec3DCell::kCellKey) && !(skipKept && e.keep)) {
+            EXPECT_EQ(CellVector(t->Get()), ExpectedVector(e));
         }
         if (Cell::IsKeyInherited(e.key, HCell::kCellKey)) {
             EXPECT_EQ(t->Get()->Parent(), t) << "nested set's parent is its tag";
@@ -117,6 +144,10 @@ inline void Scramble(HCell& set) {
             static_cast<DblCell*>(c)->m_val = 12345.5;
         else if (c->IsInherited(EnumICell::kCellKey))
             static_cast<EnumICell*>(c)->m_val = 77;
+        else if (c->IsInherited(Vec2DCell::kCellKey))
+            static_cast<Vec2DCell*>(c)->m_val = Vec2<double>(1234.5, -2345.5);
+        else if (c->IsInherited(Vec3DCell::kCellKey))
+            static_cast<Vec3DCell*>(c)->m_val = Vec3<double>(1234.5, -2345.5, 3456.5);
         else if (c->IsInherited(StringCell::kCellKey)) {
             static_cast<StringCell*>(c)->m_val.SetString("scrambled");
             if (c->IsInherited(BMaterial::kCellKey))
@@ -140,6 +171,58 @@ inline void ExpectKeptScrambled(const HCell& set, const std::vector<OptExpect>& 
             EXPECT_EQ(static_cast<const BoolCell*>(c)->m_val, 2);
         }
         EXPECT_FALSE(set.GetTagT(i)->IsDirty()) << "a kept tag is not marked";
+    }
+}
+
+// The nested set a reset should leave in row r of a set's table: a fresh set
+// of the class put through the same scramble, then the row's form.
+inline SObject<Cell> ExpectedNestedReset(const OptRow& r, uint64_t key) {
+    SObject<Cell> fresh(Cell::CreateByKey(key));
+    if (fresh.IsNull() || !fresh->IsInherited(HCell::kCellKey))
+        return fresh;
+    HCell& h = *static_cast<HCell*>(fresh.GetM());
+    Scramble(h);
+    if (r.form == OptForm::NestedSetup && r.setup)
+        r.setup(&h);
+    h.DefaultTags();
+    if (r.form == OptForm::NestedValue && r.nestedTag >= 0 && r.nestedTag < h.TagCount())
+        OptSet::WriteValue(h.GetTagTM(r.nestedTag)->GetM(), r.nestedKind, r.def);
+    return fresh;
+}
+
+// The set's table tells the truth about its reset: each row's form is what
+// DefaultTags does with the tag. before holds the tags' cells as scrambled,
+// after a refresh; set is the same set after DefaultTags.
+inline void ExpectResetAsTheTableSays(const OptSet& set, const std::vector<SObject<Cell>>& before,
+                                      const std::vector<OptExpect>& rows) {
+    const OptTable& tab = set.Table();
+    ASSERT_EQ(tab.count, int(rows.size())) << "one table row per tag";
+    for (int i = 0; i < tab.count && i < set.TagCount(); ++i) {
+        const OptRow& r = tab.rows[i];
+        const OptExpect& e = rows[size_t(i)];
+        SCOPED_TRACE(std::string("table row ") + std::to_string(i + 1) + " " + e.name);
+        const Tag* t = set.GetTagT(i);
+        const Cell* c = t->Get();
+        ASSERT_NE(c, nullptr);
+        if (c->IsInherited(HCell::kCellKey)) {
+            // The nested set holds what its row's form makes of it.
+            SObject<Cell> want = ExpectedNestedReset(r, c->CellSKey());
+            ASSERT_FALSE(want.IsNull());
+            EXPECT_TRUE(c->IsEqual(*want.Get())) << "nested set after the reset";
+            if (r.form != OptForm::Keep) {
+                EXPECT_TRUE(t->IsDirty()) << "a written nested set is marked";
+            }
+            continue;
+        }
+        EXPECT_EQ(r.form == OptForm::Keep, e.keep) << "the table's keep form against the tag's own";
+        if (r.form == OptForm::Keep) {
+            // Left as it stood, whatever its kind, and not marked.
+            ASSERT_FALSE(before[size_t(i)].IsNull());
+            EXPECT_TRUE(c->IsEqual(*before[size_t(i)].Get())) << "a keep row is not written";
+            EXPECT_FALSE(t->IsDirty()) << "a keep row is not marked";
+        } else {
+            EXPECT_TRUE(t->IsDirty()) << "a written row is marked";
+        }
     }
 }
 
@@ -189,25 +272,20 @@ inline void CheckOptCase(const OptCase& c) {
 
     Scramble(set);
     set.Refresh();
+    std::vector<SObject<Cell>> before;
+    for (int i = 0; i < set.TagCount(); ++i) {
+        const Cell* held = set.GetTagT(i)->Get();
+        before.emplace_back(held ? held->Clone() : nullptr);
+    }
     set.DefaultTags();
     ExpectTags(set, c.rows, true);
     ExpectKeptScrambled(set, c.rows);
+    ExpectResetAsTheTableSays(set, before, c.rows);
     // A reset marks the set unless every tag keeps its value.
     bool writes = false;
     for (const OptExpect& e : c.rows)
         writes = writes || !e.keep || Cell::IsKeyInherited(e.key, HCell::kCellKey);
     EXPECT_EQ(set.IsDirty(), writes);
-    // Nested sets are back at their own defaults.
-    for (int i = 0; i < int(c.rows.size()); ++i) {
-        if (!Cell::IsKeyInherited(c.rows[size_t(i)].key, HCell::kCellKey))
-            continue;
-        // A fresh nested set put through the same scramble and reset.
-        SObject<Cell> fresh(Cell::CreateByKey(c.rows[size_t(i)].key));
-        ASSERT_FALSE(fresh.IsNull());
-        Scramble(*static_cast<HCell*>(fresh.GetM()));
-        static_cast<HCell*>(fresh.GetM())->DefaultTags();
-        EXPECT_TRUE(set.GetTagT(i)->Get()->IsEqual(*fresh.Get())) << c.rows[size_t(i)].name;
-    }
 
     Scramble(set);
     const std::vector<unsigned char> bytes = OptBytes(set);

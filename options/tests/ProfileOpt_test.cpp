@@ -18,7 +18,7 @@ const std::vector<OptCase>& ProfileCases() {
         {ProfileObjOpt::kCellKey,
          {{"Placement", ec_ProfHndPlace::kCellKey, 0},
           {"EndMode", ec_ProfEndMode::kCellKey, 2},
-          {"Pivot", kVec, 0}}},
+          {"Pivot", kVec, 0, false, false, {0.5, 0.5}}}},
         {ExtrudeOpt::kCellKey,
          {{"Grouping", kInt, 1},
           {"Thickness", kInt, 1},
@@ -95,8 +95,8 @@ bool IsPivot(const Vec2DCell* v, double x, double y) {
     return v && v->m_val.x == x && v->m_val.y == y;
 }
 
-// The pivot is outside the shared scramble: it is set on creation, by its
-// setter and by a reset, and stored with the set.
+// The pivot is set on creation, by its setter and by a reset, and stored
+// with the set.
 TEST_F(ProfileOptTest, PivotStartsInTheMiddleAndComesBackOnAReset) {
     ProfileObjOpt o;
     EXPECT_TRUE(IsPivot(o.At<Vec2DCell>(ProfileObjOpt::kPivot), 0.5, 0.5));

@@ -81,10 +81,10 @@ const std::vector<OptCase>& StepCases() {
              {"FenceStepOffset", kDist, 0},
              {"EnabledFen", kBool, 1},
              {"HeightFen", kDist, 1.0},
-             {"FenView", kView, 0, false, true},
+             {"FenView", kView, 0},
              {"EnabledCol", kBool, 1},
              {"HeightCol", kDist, 1.2},
-             {"ColView", kView, 0, false, true},
+             {"ColView", kView, 0},
              {"ShowId", kInt, 0},
              {"ShowDist", kInt, 0},
              {"ShowAng", kInt, 0},
@@ -106,14 +106,13 @@ TEST_F(StepOptTest, EverySetHasItsTagsDefaultsAndStoredForm) {
     for (double scale : {1.0, 3.0}) {
         UseScale(scale);
         for (const OptCase& c : StepCases())
-            if (c.key != FenceObjOpt::kCellKey)
-                CheckOptCase(c);
+            CheckOptCase(c);
     }
     EXPECT_EQ(StepsOpt().LegacyTagFindByVerName(1.0, "Rail", -1.0), -1);
 }
 
-// The fence's views give their choices their own library kinds, so a fresh
-// view is not what a reset leaves there: the views are checked here.
+// The fence's views give their choices their own library kinds, on creation
+// and on every reset.
 TEST_F(StepOptTest, FenceSetHasItsTagsViewKindsAndStoredForm) {
     const OptCase& fence = StepCases()[2];
     ASSERT_EQ(fence.key, FenceObjOpt::kCellKey);

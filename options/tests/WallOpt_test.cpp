@@ -64,13 +64,8 @@ protected:
 };
 
 TEST_F(WallOptTest, EverySetHasItsTagsAndStoredForm) {
-    // The wall's nested width differs from its class's own default, so the
-    // wall set is checked apart below.
     for (const OptCase& c : WallCases())
-        if (c.key != WallObjOpt::kCellKey)
-            CheckOptCase(c);
-    WallObjOpt w;
-    ExpectTags(w, WallCases()[0].rows);
+        CheckOptCase(c);
 }
 
 TEST_F(WallOptTest, WallWidthIsCreatedAndResetAtItsOwnLength) {
