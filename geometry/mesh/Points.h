@@ -21,6 +21,15 @@
 // The host's point handle: opaque, owned by the host.
 struct st_GCoreVertex;
 
+template <class T>
+class ObjectArray;
+template <class T>
+class Container;
+template <class T>
+class Event;
+template <class T>
+class GeomEventPick;
+
 // Point states: what the host writers must do with a point.
 enum e_PntState : int32_t {
     e_PntState_HostNurbs = -1,  // host point read into a NURBS model, unchanged
@@ -80,6 +89,10 @@ struct Pnt {
         std::memcpy(&uv.count, b + 3 * sizeof(T) + sizeof(int32_t), sizeof(int32_t));
         return true;
     }
+
+    // The calling thread's list of the element corners at a point, emptied;
+    // made on the thread's first call (PntScratch.cpp, double and float).
+    static ObjectArray<PtIPntTopo>& SurfPtM_Reset();
 };
 static_assert(sizeof(Pnt<double>) == 64);
 static_assert(offsetof(Pnt<double>, state) == 24);
@@ -796,6 +809,16 @@ public:
                 ok &= RemapP_Leg(grid[u][v], map, source, n);
         return ok;
     }
+
+    // ---- snapping
+
+    // Snap candidates of the points, in index order, appended to picks: a
+    // point pick with the free-point kind (0x40000) for every point the
+    // event selects. A box drag takes the points inside the event rectangle,
+    // a lasso drag those inside the lasso (not on it), both only while the
+    // rectangle is set; a single pick those within the viewport's snap
+    // radius of the cursor, edge included. For double (PointsSnap.cpp).
+    void CalcSnapPntNoElem(Container<GeomEventPick<T>>& picks, const Event<T>& ev) const;
 
     DynamicArray<Pnt<T>> pnts;
     DynamicArray<PntTopo> topo;  // corner table

@@ -19,6 +19,19 @@ struct PntTopo {
 };
 static_assert(sizeof(PntTopo) == 28);
 
+// An element corner at a point, in a list of the corners around that point
+// linked anticlockwise: the corner's position, its point, its own index in
+// the list, the previous and the next corner (-1 at the ends of an open
+// fan) and its index in the corner table.
+struct PtIPntTopo {
+    PntTopo pt;
+    int32_t point = -1;
+    int32_t self = -1;
+    int32_t prev = -1;
+    int32_t next = -1;
+    int32_t corner = -1;
+};
+
 // An edge of an element.
 struct EdgTopo {
     int32_t elem;

@@ -2,6 +2,9 @@
 
 #include <numbers>
 
+#include "options/Opt.h"
+#include "tools/snap/SnapPix.h"
+
 OPT_SET_TABLE(SnapOpt, OptVal<IntCell>("SnapPix", 8), OptVal<IntCell>("GripPix", 10),
               OptVal<IntCell>("SelPix", 5), OptVal<IntCell>("DeltaSens", 1),
               OptVal<IntCell>("DeltaWeightPrec", 2), OptVal<IntCell>("DeltaAnglePrec", 0),
@@ -56,4 +59,11 @@ double SnapOpt::CalcAngleRadVal() const {
         return std::numbers::pi / 4;
     const IntCell* val = At<IntCell>(kAngleIntVal);
     return (val ? val->m_val : 0) * std::numbers::pi / 180.0;
+}
+
+int SnapPixOfTree() {
+    const Opt* tree = g_opt.Get();
+    const SnapOpt* snap = tree ? tree->At<SnapOpt>(Opt::kSnap) : nullptr;
+    const IntCell* pix = snap ? snap->At<IntCell>(SnapOpt::kSnapPix) : nullptr;
+    return pix ? pix->m_val : 8;
 }
