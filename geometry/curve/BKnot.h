@@ -924,4 +924,12 @@ public:
     }
 };
 
+// Built once in BKnot.cpp.
+extern template class BKnot<double>;
+extern template class BKnot<float>;
+extern template class KnotIso<double>;
+extern template class KnotIso<float>;
+extern template class KnotInsert<double>;
+extern template class KnotInsert<float>;
+
 #include "geometry/curve/Basis.h"

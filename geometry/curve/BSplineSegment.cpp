@@ -1,9 +1,7 @@
-// The plain spline segment for both scalars, so that every member is built
-// once in the library.
+// The plain spline segment for double, so that every member is built once in
+// the library (float: BSplineSegmentFloat.cpp, built in parallel).
 
 #include "geometry/curve/BSplineSegment.h"
 
 template class SplineSeg<double, PntPos<double>>;
-template class SplineSeg<float, PntPos<float>>;
 template class BSplineSegment<double>;
-template class BSplineSegment<float>;

@@ -1,18 +1,7 @@
 // The segment factory, the kind converter and the segment reader: the parts
 // of the segment interface that need every kind.
 
-#include "geometry/curve/BaseSeg.h"
-
-#include "geometry/curve/LineSegment.h"
-
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-
-#include "geometry/curve/SegCrop.h"
-#include "geometry/curve/SegDraw.h"
-#include "geometry/curve/SegEval.h"
-#include "geometry/curve/SegJoin.h"
-#include "geometry/curve/SegQuery.h"
+#include "geometry/curve/BaseSegBodies.h"
 
 template <class T>
 BaseSeg<T>* BaseSeg<T>::CreateEmptySeg(e_SegType kind) {
@@ -96,8 +85,11 @@ BaseSeg<T>* ImportSegFnc(MemBlockR& r, double version, const Points<T>& store) {
     return s;
 }
 
+// The float members live in BaseSegFloat.cpp, so the two build in parallel;
+// only the factory and the converter, defined here, are built here for both.
 template class BaseSeg<double>;
-template class BaseSeg<float>;
+template BaseSeg<float>* BaseSeg<float>::CreateEmptySeg(e_SegType);
+template BaseSeg<float>* BaseSeg<float>::CloneSegType(const BaseSeg<float>&, e_SegType, e_FwdRev);
 template BaseSeg<double>* CreateSegFnc(const ObjectArray<PntPw4<double>>&, const BKnot<double>&, int,
                                        f_SegFlag);
 template BaseSeg<float>* CreateSegFnc(const ObjectArray<PntPw4<float>>&, const BKnot<float>&, int, f_SegFlag);

@@ -1,9 +1,7 @@
-// The rational spline segment for both scalars, so that every member is
-// built once in the library.
+// The rational spline segment for double, so that every member is built once
+// in the library (float: NurbsSegmentFloat.cpp, built in parallel).
 
 #include "geometry/curve/NurbsSegment.h"
 
 template class SplineSeg<double, PntPw4<double>>;
-template class SplineSeg<float, PntPw4<float>>;
 template class NurbsSegment<double>;
-template class NurbsSegment<float>;

@@ -1,0 +1,6 @@
+// The rational spline segment for float.
+
+#include "geometry/curve/NurbsSegment.h"
+
+template class SplineSeg<float, PntPw4<float>>;
+template class NurbsSegment<float>;
