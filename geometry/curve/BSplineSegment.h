@@ -30,6 +30,7 @@
 #include "geometry/curve/PRef.h"
 #include "geometry/curve/PlanarSeg.h"
 #include "geometry/curve/SegElevate.h"
+#include "geometry/curve/SegFoot.h"
 #include "geometry/curve/SegLength.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/mesh/Points.h"
@@ -505,8 +506,10 @@ public:
 
     // ==== projections: the solvers' answers unchanged
 
-    bool IteratePnt(CutT& c, const V3& P, T a, T b) const override {
-        return IterateSegPntFnc(c, P, *this, a, b);
+    // a is the distance bound; the value tolerance b is not needed by the
+    // span search, which ends at the foot itself.
+    bool IteratePnt(CutT& c, const V3& P, T a, T /*b*/) const override {
+        return IterateSplinePntFnc(c, P, *this, a);
     }
     bool IteratePlane(CutT& c, const BRay3<T>& plane, T a, T b) const override {
         return IterateSegPlaneFnc(c, plane, *this, a, b);
@@ -518,8 +521,8 @@ public:
         return IterateSegRayAxisFnc(c, ray, r, *this, e_PAxis(2), a, b);
     }
     template <class L>
-    bool IteratePnt(SegCutLeg<T, L>& c, const V3& P, T a, T b) const {
-        return IterateSegPntFnc(c, P, *this, a, b);
+    bool IteratePnt(SegCutLeg<T, L>& c, const V3& P, T a, T /*b*/) const {
+        return IterateSplinePntFnc(c, P, *this, a);
     }
     template <class L>
     bool IteratePnt(SegCutLeg<T, L>& c, const V3& P, T a, T b, T e) const {
