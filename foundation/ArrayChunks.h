@@ -9,17 +9,12 @@
 
 namespace chunks_detail {
 
-inline int Wrap(int i, int n) {
-    const int r = i % n;
-    return r < 0 ? r + n : r;
-}
-
 // Length of the run starting at start: values meeting c, at most n.
 template <class V>
 int RunLength(const DynamicArray<V>& a, int start, const Cond<V>& c) {
     const int n = a.Count();
     int k = 1;
-    while (k < n && c.Is(a[Wrap(start + k, n)]))
+    while (k < n && c.Is(a[WrapIndex((long long)start + k, n)]))
         ++k;
     return k;
 }
@@ -40,7 +35,7 @@ Interval ArrayFindFirstChunkLoop(const DynamicArray<V>& a, const Cond<V>& c) {
         if (!c.Is(a[j]))
             continue;
         any = true;
-        if (!c.Is(a[chunks_detail::Wrap(j - 1, n)]))
+        if (!c.Is(a[WrapIndex(j - 1LL, n)]))
             return Interval(j, chunks_detail::RunLength(a, j, c));
     }
     return any ? Interval(0, n) : Interval(-1, 0);
@@ -56,9 +51,9 @@ Interval ArrayFindNextChunkLoop(const DynamicArray<V>& a, const Interval& prev, 
     if (prev.start < 0 || prev.start >= n || prev.count < 1 || prev.count >= n || n - prev.count < 2)
         return Interval(-1, 0);
     const int scan = n - prev.count - 2;
-    const int from = prev.start + prev.count + 1;
+    const long long from = (long long)prev.start + prev.count + 1;
     for (int k = 0; k < scan; ++k) {
-        const int i = chunks_detail::Wrap(from + k, n);
+        const int i = WrapIndex(from + k, n);
         if (c.Is(a[i]))
             return Interval(i, chunks_detail::RunLength(a, i, c));
     }

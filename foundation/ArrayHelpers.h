@@ -9,7 +9,7 @@
 // move bytewise: item types are plain records. Helpers that take the items
 // pointer by value return the pointer after any reallocation.
 //
-// Growth rules (count c, capacity p):
+// Growth rules (count c, capacity p), through the heap helpers of HeapGrow.h:
 //   step             grows only when c == p, to p + step
 //   exact            grows when p < c + n, to exactly c + n
 //   capacity plus n  grows when p < c + n, to p + n
@@ -30,6 +30,7 @@
 #include <numeric>
 #include <type_traits>
 
+#include "foundation/HeapGrow.h"
 #include "foundation/MemBlock.h"
 #include "foundation/SRef.h"
 
@@ -80,37 +81,15 @@ struct ArrayActiveTraits {
     static bool IsActive(const T& item) { return item.IsActive(); }
 };
 
+// Index i of a closed list of n items (n >= 1): i mod n in 0 .. n - 1, also
+// for a negative i. Sums of indices are taken in 64 bits so that they cannot
+// overflow before they wrap.
+inline int WrapIndex(long long i, int n) {
+    const long long r = i % n;
+    return int(r < 0 ? r + n : r);
+}
+
 namespace arrhelp_detail {
-
-template <class T>
-inline T* Resize(T* data, int capacity, int n) {
-    const size_t bytes = size_t(n) * sizeof(T);
-    void* p = capacity > 0 ? std::realloc(static_cast<void*>(data), bytes) : std::malloc(bytes);
-    if (!p && bytes)
-        throw std::bad_alloc();
-    return static_cast<T*>(p);
-}
-
-template <class T>
-inline void Grow(T*& data, int& capacity, long long n) {
-    // Counts are 32-bit: a capacity past that cannot be addressed.
-    if (n > INT_MAX)
-        throw std::bad_alloc();
-    data = Resize(data, capacity, int(n));
-    capacity = int(n);
-}
-
-// A full array must grow by at least one slot, whatever step it is given; a
-// step past the 32-bit range (an unsigned -1, say) must not wrap negative.
-inline long long StepOf(long long step) {
-    return step > 0 ? std::min<long long>(step, INT_MAX) : 1;
-}
-
-template <class T>
-inline void Copy(T* dst, const T* src, int n) {
-    if (n > 0)
-        std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), size_t(n) * sizeof(T));
-}
 
 // Whether p points into the storage of an array (p may be any address).
 template <class T>
@@ -166,9 +145,18 @@ inline bool ItemEq(const X& a, const X& b) {
     return Deref(a) == Deref(b);
 }
 
-inline int Mod(long long i, int n) {
-    const long long m = i % n;
-    return int(m < 0 ? m + n : m);
+// a read forward from startA against b read forward (dir 1) or backward
+// (dir -1) from startB, as closed lists of the same count.
+template <class A, class B>
+bool IsEqualLoop(const A& a, const B& b, int startA, int startB, int dir) {
+    const int n = Count(a);
+    if (n != Count(b))
+        return false;
+    for (int k = 0; k < n; ++k)
+        if (!ItemEq(At(a, WrapIndex((long long)startA + k, n)),
+                    At(b, WrapIndex((long long)startB + (long long)dir * k, n))))
+            return false;
+    return true;
 }
 
 }  // namespace arrhelp_detail
@@ -176,18 +164,19 @@ inline int Mod(long long i, int n) {
 // ---------------------------------------------------------------------------
 // Appending, inserting and filling
 
-// One more slot at the end, not written; returns its index. Step rule.
+// One more slot at the end, not written; returns its index. Step rule (a
+// step below 1 counts as 1).
 template <class T>
-unsigned AddEmptyItemToArray(T*& data, int& count, int& capacity, unsigned step) {
+unsigned AddEmptyItemToArray(T*& data, int& count, int& capacity, long long step) {
     if (count >= capacity)
-        arrhelp_detail::Grow(data, capacity, capacity + arrhelp_detail::StepOf(step));
+        HeapGrowByStep(data, capacity, step);
     return unsigned(count++);
 }
 
 // Appends a copy of value (which may be an item of the same array); returns
 // its index. Step rule.
 template <class T>
-unsigned AddItemToArray(T*& data, int& count, int& capacity, const T& value, unsigned step) {
+unsigned AddItemToArray(T*& data, int& count, int& capacity, const T& value, long long step) {
     const arrhelp_detail::Held<T> v(value);
     const unsigned i = AddEmptyItemToArray(data, count, capacity, step);
     v.To(data + i);
@@ -195,7 +184,7 @@ unsigned AddItemToArray(T*& data, int& count, int& capacity, const T& value, uns
 }
 
 template <class T>
-T* addItemRefToArray(T* data, int& count, int& capacity, const T& value, unsigned step) {
+T* addItemRefToArray(T* data, int& count, int& capacity, const T& value, long long step) {
     AddItemToArray(data, count, capacity, value, step);
     return data;
 }
@@ -205,14 +194,15 @@ template <class T>
 void AddArrayToArray(T*& data, int& count, int& capacity, const T* src, int n) {
     if (n <= 0)
         return;
-    if (capacity < count + n) {
+    const long long need = (long long)count + n;
+    if (capacity < need) {
         const bool own = arrhelp_detail::Inside(src, data, capacity);
         const ptrdiff_t at = own ? src - data : 0;
-        arrhelp_detail::Grow(data, capacity, count + n);
+        HeapSetCapacity(data, capacity, need);
         if (own)
             src = data + at;
     }
-    arrhelp_detail::Copy(data + count, src, n);
+    HeapMoveItems(data + count, src, n);
     count += n;
 }
 
@@ -221,15 +211,15 @@ template <class T>
 T* AddArrayToArrayRev(T* data, int& count, int& capacity, const T* src, int n) {
     if (n <= 0)
         return data;
-    if (capacity < count + n) {
+    if (capacity < (long long)count + n) {
         const bool own = arrhelp_detail::Inside(src, data, capacity);
         const ptrdiff_t at = own ? src - data : 0;
-        arrhelp_detail::Grow(data, capacity, capacity + n);
+        HeapSetCapacity(data, capacity, (long long)capacity + n);
         if (own)
             src = data + at;
     }
     for (int k = 0; k < n; ++k)
-        arrhelp_detail::Copy(data + count + k, src + (n - 1 - k), 1);
+        HeapMoveItems(data + count + k, src + (n - 1 - k), 1);
     count += n;
     return data;
 }
@@ -240,8 +230,8 @@ T* AddArrayItemToArray(T* data, int& count, int& capacity, const T& value, int n
     if (n <= 0)
         return data;
     const arrhelp_detail::Held<T> v(value);
-    if (capacity < count + n)
-        arrhelp_detail::Grow(data, capacity, capacity + n);
+    if (capacity < (long long)count + n)
+        HeapSetCapacity(data, capacity, (long long)capacity + n);
     for (int k = 0; k < n; ++k)
         v.To(data + count + k);
     count += n;
@@ -253,8 +243,8 @@ template <class T>
 T* AddArrayStepToArray(T* data, int& count, int& capacity, int start, int step, int n) {
     if (n <= 0)
         return data;
-    if (capacity < count + n)
-        arrhelp_detail::Grow(data, capacity, capacity + n);
+    if (capacity < (long long)count + n)
+        HeapSetCapacity(data, capacity, (long long)capacity + n);
     for (int k = 0; k < n; ++k)
         data[count + k] = static_cast<T>(start + k * step);
     count += n;
@@ -272,11 +262,11 @@ void AddArrayToObjArray(T*& data, int& count, int& capacity, const T* src, int n
 // Grows a full array by step (by 1 when step is 0, rather than writing past
 // the storage).
 template <class T>
-T* InsertItemToArray(T* data, int& count, int& capacity, int index, const T& value, unsigned step) {
+T* InsertItemToArray(T* data, int& count, int& capacity, int index, const T& value, long long step) {
     const arrhelp_detail::Held<T> v(value);
     if (count >= capacity)
-        arrhelp_detail::Grow(data, capacity, capacity + arrhelp_detail::StepOf(step));
-    arrhelp_detail::Copy(data + index + 1, data + index, count - index);
+        HeapGrowByStep(data, capacity, step);
+    HeapMoveItems(data + index + 1, data + index, count - index);
     v.To(data + index);
     ++count;
     return data;
@@ -288,18 +278,22 @@ template <class T>
 T* InsertArrayToArray(T* data, int& count, int& capacity, int index, const T* src, int n) {
     if (n <= 0)
         return data;
-    T* held = nullptr;  // source inside this array: it moves below, copy it first
-    if (arrhelp_detail::Inside(src, data, capacity)) {
-        held = arrhelp_detail::Resize<T>(nullptr, 0, n);
-        arrhelp_detail::Copy(held, src, n);
+    const bool own = arrhelp_detail::Inside(src, data, capacity);
+    const ptrdiff_t at = own ? src - data : 0;
+    const long long need = (long long)count + n;
+    if (capacity < need)
+        HeapSetCapacity(data, capacity, need);
+    T* held = nullptr;  // source inside this array: the shift below moves it
+    int heldCap = 0;
+    if (own) {
+        HeapSetCapacity(held, heldCap, n);
+        HeapMoveItems(held, data + at, n);
         src = held;
     }
-    if (capacity < count + n)
-        arrhelp_detail::Grow(data, capacity, count + n);
-    arrhelp_detail::Copy(data + index + n, data + index, count - index);
-    arrhelp_detail::Copy(data + index, src, n);
+    HeapMoveItems(data + index + n, data + index, count - index);
+    HeapMoveItems(data + index, src, n);
     count += n;
-    std::free(static_cast<void*>(held));
+    HeapFree(held, heldCap);
     return data;
 }
 
@@ -311,11 +305,13 @@ T* setArray(T* data, int& count, int& capacity, const T& value, int n) {
         n = 0;
     const arrhelp_detail::Held<T> v(value);
     if (capacity < n) {
-        if (capacity > 0)
-            std::free(static_cast<void*>(data));
+        // The old items are not kept: nothing is left to count if the fresh
+        // block cannot be had.
+        count = 0;
+        HeapFree(data, capacity);
         data = nullptr;
         capacity = 0;
-        arrhelp_detail::Grow(data, capacity, n);
+        HeapSetCapacity(data, capacity, n);
     }
     for (int k = 0; k < n; ++k)
         v.To(data + k);
@@ -332,11 +328,11 @@ template <class T>
 void DeleteArrayInterval(T* data, int& count, int first, int last) {
     if (last >= first) {
         const int tail = count - last - 1;
-        arrhelp_detail::Copy(data + first, data + last + 1, tail);
+        HeapMoveItems(data + first, data + last + 1, tail);
         count = first + tail;
     } else {
         const int keep = first - last - 1;
-        arrhelp_detail::Copy(data, data + last + 1, keep);
+        HeapMoveItems(data, data + last + 1, keep);
         count = keep;
     }
 }
@@ -353,7 +349,7 @@ void ShrinkArray(T* data, int& count) {
             continue;
         ++k;
         if (k != i)
-            arrhelp_detail::Copy(data + k, data + i, 1);
+            HeapMoveItems(data + k, data + i, 1);
     }
     if (k > 0 && data[k] == data[0])
         --k;
@@ -375,7 +371,7 @@ void ShrinkArrayUnifyFnc(T* data, int& count) {
         }
         ++k;
         if (k != i)
-            arrhelp_detail::Copy(data + k, data + i, 1);
+            HeapMoveItems(data + k, data + i, 1);
     }
     if (k > 0 && U::SameKey(data[k], data[0])) {
         U::Fold(data[0], data[k]);
@@ -452,7 +448,7 @@ template <class A>
 void ArrayShiftFnc(A&& array, int n, int shift) {
     if (n <= 1 || shift == 0)
         return;
-    const int b = arrhelp_detail::Mod(-(long long)shift, n);
+    const int b = WrapIndex(-(long long)shift, n);
     if (b == 0)
         return;
     const int cycles = std::gcd(n, b);
@@ -478,7 +474,7 @@ void ArrayShiftFnc(T* items, int n) {
     if (n <= 1)
         return;
     const arrhelp_detail::Held<T> last(items[n - 1]);
-    arrhelp_detail::Copy(items + 1, items, n - 1);
+    HeapMoveItems(items + 1, items, n - 1);
     last.To(items);
 }
 
@@ -548,27 +544,13 @@ bool IsEqualOpArray(const A& a, const B& b) {
 // The same cycle read forward in both from the given starts.
 template <class A, class B>
 bool IsEqualOpArrayFwdLoop(const A& a, const B& b, int startA, int startB) {
-    const int n = arrhelp_detail::Count(a);
-    if (n != arrhelp_detail::Count(b))
-        return false;
-    for (int k = 0; k < n; ++k)
-        if (!arrhelp_detail::ItemEq(arrhelp_detail::At(a, arrhelp_detail::Mod((long long)startA + k, n)),
-                                    arrhelp_detail::At(b, arrhelp_detail::Mod((long long)startB + k, n))))
-            return false;
-    return true;
+    return arrhelp_detail::IsEqualLoop(a, b, startA, startB, 1);
 }
 
 // The same cycle read forward in a and backward in b.
 template <class A, class B>
 bool IsEqualOpArrayRevLoop(const A& a, const B& b, int startA, int startB) {
-    const int n = arrhelp_detail::Count(a);
-    if (n != arrhelp_detail::Count(b))
-        return false;
-    for (int k = 0; k < n; ++k)
-        if (!arrhelp_detail::ItemEq(arrhelp_detail::At(a, arrhelp_detail::Mod((long long)startA + k, n)),
-                                    arrhelp_detail::At(b, arrhelp_detail::Mod((long long)startB - k, n))))
-            return false;
-    return true;
+    return arrhelp_detail::IsEqualLoop(a, b, startA, startB, -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -688,7 +670,7 @@ int ArrayFindItemsSequenceLoop(const A& array, const V& value, int n) {
         if (!(array[i] == value) || array[i == 0 ? cnt - 1 : i - 1] == value)
             continue;
         int j = 1;
-        while (j < n && array[(i + j) % cnt] == value)
+        while (j < n && array[WrapIndex((long long)i + j, cnt)] == value)
             ++j;
         if (j >= n)
             return i;

@@ -109,7 +109,7 @@ public:
             return;
         const int cnt = iv.count < n ? iv.count : n;
         for (int k = 0; k < cnt; ++k) {
-            Vec3<T>& p = PntRecPos(pts[static_cast<int>((int64_t(iv.start) + k) % n)]);
+            Vec3<T>& p = PntRecPos(pts[WrapIndex((long long)iv.start + k, n)]);
             CalcPntIjkToWorld(p, Vec3<T>(p));
         }
     }

@@ -20,32 +20,11 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/HeapGrow.h"
 #include "foundation/MemBlock.h"
 #include "foundation/SRef.h"
 
 namespace cont_detail {
-
-// Slot array of exactly n slots: allocated from nothing (capacity 0) or moved
-// from the old block.
-template <class T>
-inline T** ResizeSlots(T** items, int capacity, int n) {
-    const size_t bytes = size_t(n) * sizeof(T*);
-    void* p = capacity > 0 ? std::realloc(static_cast<void*>(items), bytes) : std::malloc(bytes);
-    if (!p)
-        throw std::bad_alloc();
-    return static_cast<T**>(p);
-}
-
-template <class T>
-inline void MoveSlots(T** dst, T** src, int n) {
-    if (n > 0)
-        std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), size_t(n) * sizeof(T*));
-}
-
-inline int Wrap(int64_t i, int n) {
-    const int64_t r = i % n;
-    return int(r < 0 ? r + n : r);
-}
 
 // Deep copy of one item: its own Clone where it has one (virtual where the
 // type is polymorphic), else a copy construction.
@@ -80,37 +59,32 @@ inline bool ContItemEqual(const T& item, const K& key) {
 // --- free functions on a raw slot array -------------------------------------
 // Indices are not checked: callers keep them inside the count.
 
-// Appends an item (null allowed), growing a full array by step. Returns the
-// slot array, which may have moved.
+// Appends an item (null allowed), growing a full array by step (at least 1).
+// Returns the slot array, which may have moved.
 template <class T>
 T** MoveItemToCont(T** items, int& count, int& capacity, T* item, int step) {
-    if (capacity == count) {
-        if (step < 1)
-            step = 1;
-        items = cont_detail::ResizeSlots(items, capacity, capacity + step);
-        capacity += step;
-    }
+    if (capacity == count)
+        HeapGrowByStep(items, capacity, step);
     items[count++] = item;
     return items;
 }
 
 // Inserts an item at index at; a full array gets a fresh block of capacity +
-// step slots and the old one is freed.
+// step slots (at least 1 more) and the old one is freed.
 template <class T>
 T** InsertItemToCont(T** items, int& count, int& capacity, T* item, int at, unsigned step) {
     if (count < capacity) {
-        cont_detail::MoveSlots(items + at + 1, items + at, count - at);
+        HeapMoveItems(items + at + 1, items + at, count - at);
         items[at] = item;
         ++count;
         return items;
     }
-    const int newCap = capacity + int(step < 1 ? 1 : step);
-    T** fresh = cont_detail::ResizeSlots<T>(nullptr, 0, newCap);
-    cont_detail::MoveSlots(fresh, items, at);
+    const int newCap = HeapStepCapacity(capacity, step);
+    T** fresh = HeapResizeItems<T*>(nullptr, 0, newCap);
+    HeapMoveItems(fresh, items, at);
     fresh[at] = item;
-    cont_detail::MoveSlots(fresh + at + 1, items + at, count - at);
-    if (capacity > 0)
-        std::free(static_cast<void*>(items));
+    HeapMoveItems(fresh + at + 1, items + at, count - at);
+    HeapFree(items, capacity);
     capacity = newCap;
     ++count;
     return fresh;
@@ -121,7 +95,7 @@ template <class T>
 void DeleteItemInCont(T** items, int& count, int i) {
     --count;
     T* p = items[i];
-    cont_detail::MoveSlots(items + i, items + i + 1, count - i);
+    HeapMoveItems(items + i, items + i + 1, count - i);
     delete p;
 }
 
@@ -141,7 +115,7 @@ void DeleteContInterval(T** items, int& count, int first, int last) {
     if (first <= last) {
         for (int i = first; i <= last; ++i)
             delete items[i];
-        cont_detail::MoveSlots(items + first, items + last + 1, count - last - 1);
+        HeapMoveItems(items + first, items + last + 1, count - last - 1);
         count = first + (count - last - 1);
         return;
     }
@@ -150,7 +124,7 @@ void DeleteContInterval(T** items, int& count, int first, int last) {
     for (int i = first; i < count; ++i)
         delete items[i];
     const int left = first - last - 1;
-    cont_detail::MoveSlots(items, items + last + 1, left);
+    HeapMoveItems(items, items + last + 1, left);
     count = left > 0 ? left : 0;
 }
 
@@ -192,8 +166,7 @@ public:
 
     virtual ~Container() {
         Reset();
-        if (capacity > 0)
-            std::free(static_cast<void*>(items));
+        HeapFree(items, capacity);
         items = nullptr;
         capacity = 0;
     }
@@ -256,10 +229,8 @@ public:
 
     // Capacity at least n, exactly n when it grows; count and items untouched.
     void ReAllocMem(int n) {
-        if (capacity < n) {
-            items = cont_detail::ResizeSlots(items, capacity, n);
-            capacity = n;
-        }
+        if (capacity < n)
+            HeapSetCapacity(items, capacity, n);
     }
 
     // Count becomes n: items beyond are deleted, new slots get default items.
@@ -292,7 +263,7 @@ public:
         if (capacity == 0)
             return;
         Reset();
-        std::free(static_cast<void*>(items));
+        HeapFree(items, capacity);
         items = nullptr;
         capacity = 0;
     }
@@ -336,8 +307,8 @@ public:
         if (interval.count >= count || count == 0)
             return;
         const int n = interval.count > 0 ? interval.count : 0;
-        const int first = cont_detail::Wrap(int64_t(interval.start) + n, count);
-        const int last = cont_detail::Wrap(int64_t(count) + interval.start - 1, count);
+        const int first = WrapIndex((long long)interval.start + n, count);
+        const int last = WrapIndex((long long)count + interval.start - 1, count);
         DeleteContInterval(items, count, first, last);
     }
 
@@ -357,7 +328,7 @@ public:
         if (count == 0 || &target == this)
             return;
         for (int k = 0; k < interval.count; ++k) {
-            const int j = cont_detail::Wrap(int64_t(interval.start) + k, count);
+            const int j = WrapIndex((long long)interval.start + k, count);
             T* p = items[j];
             items[j] = nullptr;
             target.Add(p, interval.count);
@@ -500,7 +471,7 @@ void InsertCont(Container<T>& dst, Container<T>& src, int at) {
     if (&dst == &src || src.count == 0)
         return;
     dst.ReAllocMem(dst.count + src.count);
-    cont_detail::MoveSlots(dst.items + at + src.count, dst.items + at, dst.count - at);
+    HeapMoveItems(dst.items + at + src.count, dst.items + at, dst.count - at);
     for (int i = 0; i < src.count; ++i) {
         dst.items[at + i] = src.items[i];
         src.items[i] = nullptr;

@@ -16,6 +16,7 @@
 #include <type_traits>
 
 #include "foundation/ArrayHelpers.h"
+#include "foundation/HeapGrow.h"
 #include "foundation/MemBlock.h"
 #include "foundation/Sort.h"
 
@@ -95,38 +96,11 @@ inline bool Greater(const T& a, const T& b) {
 }
 
 template <class T>
-inline void CopyItems(T* dst, const T* src, int n) {
-    if (n > 0)
-        std::memcpy(static_cast<void*>(dst), static_cast<const void*>(src), size_t(n) * sizeof(T));
-}
-
-template <class T>
-inline void MoveItems(T* dst, const T* src, int n) {
-    if (n > 0)
-        std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), size_t(n) * sizeof(T));
-}
-
-template <class T>
 inline void SwapItems(T& a, T& b) {
     alignas(T) unsigned char tmp[sizeof(T)];
     std::memcpy(tmp, static_cast<const void*>(&a), sizeof(T));
     std::memcpy(static_cast<void*>(&a), static_cast<const void*>(&b), sizeof(T));
     std::memcpy(static_cast<void*>(&b), tmp, sizeof(T));
-}
-
-// Heap storage of n items: from nothing (cap 0) or moved from the old block.
-template <class T>
-inline T* ResizeItems(T* data, int cap, int n) {
-    const size_t bytes = size_t(n) * sizeof(T);
-    void* p = cap > 0 ? std::realloc(static_cast<void*>(data), bytes) : std::malloc(bytes);
-    if (!p && bytes)
-        throw std::bad_alloc();
-    return static_cast<T*>(p);
-}
-
-// A growth step as the helpers take it: a full array grows by at least one.
-inline unsigned Step(int step) {
-    return step > 0 ? unsigned(step) : 1u;
 }
 
 }  // namespace dynarr_detail
@@ -144,9 +118,8 @@ public:
 
     DynamicArray(const DynamicArray& src) {
         if (src.count > 0) {
-            data = dynarr_detail::ResizeItems<T>(nullptr, 0, src.count);
-            capacity = src.count;
-            dynarr_detail::CopyItems(data, src.data, src.count);
+            HeapSetCapacity(data, capacity, src.count);
+            HeapMoveItems(data, src.data, src.count);
             count = src.count;
         }
     }
@@ -211,17 +184,13 @@ public:
 
     // --- adding and removing ------------------------------------------------
 
-    // Reserves one slot at the end, growing a full array by step; returns its
-    // index. The slot is not written.
-    int AddEmpty(int step) {
-        return int(AddEmptyItemToArray(data, count, capacity, dynarr_detail::Step(step)));
-    }
+    // Reserves one slot at the end, growing a full array by step (at least
+    // 1); returns its index. The slot is not written.
+    int AddEmpty(int step) { return int(AddEmptyItemToArray(data, count, capacity, step)); }
 
     // The item may be one of this array's own; it is held aside while the
     // storage moves.
-    void Add(const T& item, int step) {
-        AddItemToArray(data, count, capacity, item, dynarr_detail::Step(step));
-    }
+    void Add(const T& item, int step) { AddItemToArray(data, count, capacity, item, step); }
 
     // False, and nothing added, when an equal item is present.
     bool AddUnique(const T& item, int step) {
@@ -234,12 +203,12 @@ public:
 
     // Item goes to index i (0..count); the items from i on move up one place.
     void Insert(int i, const T& item, int step) {
-        data = InsertItemToArray(data, count, capacity, i, item, dynarr_detail::Step(step));
+        data = InsertItemToArray(data, count, capacity, i, item, step);
     }
 
     // Removes item i (0 <= i < count), keeping the order of the rest.
     void Delete(int i) {
-        dynarr_detail::MoveItems(data + i, data + i + 1, count - i - 1);
+        HeapMoveItems(data + i, data + i + 1, count - i - 1);
         --count;
     }
 
@@ -393,14 +362,14 @@ public:
             return;
         int b = 0;
         for (int j = 0; j < count; ++j)
-            if (start.Is(data[(j + count - 1) % count]) && cond.Is(data[j])) {
+            if (start.Is(data[WrapIndex(j - 1LL, count)]) && cond.Is(data[j])) {
                 b = j;
                 break;
             }
         int r = -1;
         int k = 0;
         for (int t = 0; t < count; ++t) {
-            const int p = (b + t) % count;
+            const int p = WrapIndex((long long)b + t, count);
             if (cond.Is(data[p])) {
                 if (r == -1)
                     r = p;
@@ -444,22 +413,18 @@ public:
         DynamicArray tmp;
         tmp.ReAlloc(n);
         for (int k = 0; k < n; ++k)
-            dynarr_detail::CopyItems(tmp.data + k, data + idx.data[k], 1);
+            HeapMoveItems(tmp.data + k, data + idx.data[k], 1);
         if (n >= 2)
             SortArray(tmp.data, 0, n - 1);
         for (int k = 0; k < n; ++k)
-            dynarr_detail::CopyItems(data + idx.data[k], tmp.data + k, 1);
+            HeapMoveItems(data + idx.data[k], tmp.data + k, 1);
     }
 
 protected:
-    void SetCapacity(int n) {
-        data = dynarr_detail::ResizeItems<T>(data, capacity, n);
-        capacity = n;
-    }
+    void SetCapacity(int n) { HeapSetCapacity(data, capacity, n); }
 
     void FreeMem() {
-        if (capacity > 0)
-            std::free(static_cast<void*>(data));
+        HeapFree(data, capacity);
         data = nullptr;
         count = 0;
         capacity = 0;
@@ -469,7 +434,7 @@ private:
     template <class U>
     static void ConvertItem(T& dst, const U& src) {
         if constexpr (std::is_same_v<T, U>)
-            dynarr_detail::CopyItems(&dst, &src, 1);
+            HeapMoveItems(&dst, &src, 1);
         else if constexpr (std::is_assignable_v<T&, const U&>)
             dst = src;
         else

@@ -157,8 +157,7 @@ public:
             if (p != nullptr && !Move(p, 1))
                 delete p;  // cannot happen: room was made
         }
-        if (oldCapacity > 0)
-            std::free(static_cast<void*>(old));
+        HeapFree(old, oldCapacity);
     }
 
     // Deletes every pair and frees the buckets.

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/HeapGrow.h"
 #include "foundation/Vec.h"
 
 // Corners and edges of a grid, values 0 to 3 (see ObjectGrid):
@@ -38,19 +39,19 @@ enum e_FwdRev : int32_t {};
 
 namespace objarr_detail {
 
-// Storage for n items, taking over the live items of the old block.
+// Storage for n items, taking over the live items of the old block; objects
+// that may not move bytewise are moved by construction.
 template <class T>
-T* Relocate(T* old, int oldCap, int live, int n) {
+T* Relocate(T* old, int oldCap, int live, long long n) {
     if constexpr (std::is_trivially_copyable_v<T>) {
-        return dynarr_detail::ResizeItems<T>(old, oldCap, n);
+        return HeapResizeItems(old, oldCap, n);
     } else {
-        T* p = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
+        T* p = HeapResizeItems<T>(nullptr, 0, n);
         for (int i = 0; i < live; ++i) {
             ::new (static_cast<void*>(p + i)) T(std::move(old[i]));
             old[i].~T();
         }
-        if (oldCap > 0)
-            std::free(static_cast<void*>(old));
+        HeapFree(old, oldCap);
         return p;
     }
 }
@@ -86,8 +87,7 @@ public:
 
     virtual ~ObjectArray() {
         DestroyAll();
-        if (capacity > 0)
-            std::free(static_cast<void*>(data));
+        HeapFree(data, capacity);
         data = nullptr;
         count = 0;
         capacity = 0;
@@ -115,13 +115,11 @@ public:
     // storage; items and storage it already has are released first.
     void Alloc(int n) {
         DestroyAll();
-        if (capacity > 0)
-            std::free(static_cast<void*>(data));
+        HeapFree(data, capacity);
         data = nullptr;
         capacity = 0;
         if (n > 0) {
-            data = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
-            capacity = n;
+            HeapSetCapacity(data, capacity, n);
             objarr_detail::ConstructDefault(data, 0, n);
             count = n;
         }
@@ -192,18 +190,18 @@ private:
         ++count;
     }
 
-    void SetCapacity(int n) {
+    void SetCapacity(long long n) {
         data = objarr_detail::Relocate(data, capacity, count, n);
-        capacity = n;
+        capacity = int(n);
     }
 
-    void Grow(int step) { SetCapacity(capacity + (step > 0 ? step : 1)); }
+    void Grow(int step) { SetCapacity(HeapStepCapacity(capacity, step)); }
 
     void AppendCopies(const T* src, int n) {
         if (n <= 0)
             return;
-        if (capacity < count + n)
-            SetCapacity(count + n);
+        if (capacity < (long long)count + n)
+            SetCapacity((long long)count + n);
         for (int i = 0; i < n; ++i) {
             ::new (static_cast<void*>(data + count)) T(src[i]);
             ++count;
@@ -222,13 +220,9 @@ namespace objarr_detail {
 // Row table growth: new slots get memory for vcap items (none when vcap is 0).
 template <class T>
 void GrowRowTable(T**& rows, int ucap, int vcap, int n) {
-    void* p = ucap > 0 ? std::realloc(static_cast<void*>(rows), size_t(n) * sizeof(T*))
-                       : std::malloc(size_t(n) * sizeof(T*));
-    if (!p)
-        throw std::bad_alloc();
-    rows = static_cast<T**>(p);
+    rows = HeapResizeItems(rows, ucap, n);
     for (int u = ucap; u < n; ++u)
-        rows[u] = vcap > 0 ? dynarr_detail::ResizeItems<T>(nullptr, 0, vcap) : nullptr;
+        rows[u] = vcap > 0 ? HeapResizeItems<T>(nullptr, 0, vcap) : nullptr;
 }
 
 }  // namespace objarr_detail
@@ -300,12 +294,9 @@ void ReAllocObjGridV(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
 // Frees the memory of a grid of plain values and zeroes the four numbers.
 template <class T>
 void FreeGridMem(T**& rows, int& nu, int& nv, int& ucap, int& vcap) {
-    if (ucap > 0) {
-        if (vcap > 0)
-            for (int u = 0; u < ucap; ++u)
-                std::free(static_cast<void*>(rows[u]));
-        std::free(static_cast<void*>(rows));
-    }
+    for (int u = 0; u < ucap; ++u)
+        HeapFree(rows[u], vcap);
+    HeapFree(rows, ucap);
     rows = nullptr;
     nu = nv = ucap = vcap = 0;
 }
@@ -590,7 +581,7 @@ public:
             nu = src.nu;
             nv = src.nv;
             for (int u = 0; u < nu; ++u)
-                dynarr_detail::CopyItems(rows[u], src.rows[u], nv);
+                HeapMoveItems(rows[u], src.rows[u], nv);
         } else {
             nu = 0;
             nv = 0;
@@ -686,37 +677,29 @@ public:
     // A row table of n empty slots, for an array without memory.
     void AllocMem(int n) {
         Free();
-        if (n <= 0)
-            return;
-        rows = static_cast<T**>(Zeroed(size_t(n) * sizeof(T*)));
-        counts = static_cast<int*>(Zeroed(size_t(n) * sizeof(int)));
-        caps = static_cast<int*>(Zeroed(size_t(n) * sizeof(int)));
-        rowCap = n;
-        used = 0;
+        if (n > 0)
+            ReAllocMem(n);
     }
 
-    void ReAllocMem(int n) {
+    // Row slots beyond the old capacity start empty (no memory, count 0).
+    void ReAllocMem(long long n) {
         if (rowCap >= n)
             return;
-        if (rowCap == 0) {
-            const int u = used;
-            AllocMem(n);
-            used = u;
-            return;
-        }
-        rows = static_cast<T**>(GrowZeroed(rows, rowCap, n, sizeof(T*)));
-        counts = static_cast<int*>(GrowZeroed(counts, rowCap, n, sizeof(int)));
-        caps = static_cast<int*>(GrowZeroed(caps, rowCap, n, sizeof(int)));
-        rowCap = n;
+        GrowTable(rows, n);
+        GrowTable(counts, n);
+        GrowTable(caps, n);
+        rowCap = int(n);
     }
 
+    // A row beyond the table grows it to row + rowStep + 1 slots (a negative
+    // step counts as 0, so that the row always fits).
     void Add(int row, const T& value, int itemStep, int rowStep) {
         const T v = value;  // may live in a row that grows
         if (row >= rowCap)
-            ReAllocMem(row + rowStep + 1);
+            ReAllocMem(RowsFor(row, rowStep));
         if (counts[row] == caps[row])
-            SetRowCap(row, caps[row] + (itemStep > 0 ? itemStep : 1));
-        dynarr_detail::CopyItems(rows[row] + counts[row], &v, 1);
+            HeapGrowByStep(rows[row], caps[row], itemStep);
+        HeapMoveItems(rows[row] + counts[row], &v, 1);
         ++counts[row];
         if (used < row + 1)
             used = row + 1;
@@ -724,24 +707,23 @@ public:
 
     void AddArray(int row, const T* src, int n, int /*itemStep*/, int rowStep) {
         if (row >= rowCap)
-            ReAllocMem(row + rowStep + 1);
+            ReAllocMem(RowsFor(row, rowStep));
         if (used < row + 1)
             used = row + 1;
         if (n <= 0)
             return;
-        if (caps[row] < counts[row] + n)
-            SetRowCap(row, counts[row] + n);
-        dynarr_detail::CopyItems(rows[row] + counts[row], src, n);
+        if (caps[row] < (long long)counts[row] + n)
+            HeapSetCapacity(rows[row], caps[row], (long long)counts[row] + n);
+        HeapMoveItems(rows[row] + counts[row], src, n);
         counts[row] += n;
     }
 
     // Fresh memory of n items for the row; count and capacity n, items unset.
     void AllocSlave(int row, int n) {
-        ReAllocMem(row + 1);
+        ReAllocMem(RowsFor(row, 0));
         FreeRow(row);
         if (n > 0) {
-            rows[row] = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
-            caps[row] = n;
+            HeapSetCapacity(rows[row], caps[row], n);
             counts[row] = n;
         }
         if (used < row + 1)
@@ -751,15 +733,14 @@ public:
     // Appends a row of n copies of the value at index RowCount().
     void SetArray(const T& value, int n, int /*itemStep*/, int rowStep) {
         if (used == rowCap)
-            ReAllocMem(rowCap + rowStep + 1);
+            ReAllocMem(RowsFor(rowCap, rowStep));
         const int row = used;
         if (caps[row] < n) {
             FreeRow(row);
-            rows[row] = dynarr_detail::ResizeItems<T>(nullptr, 0, n);
-            caps[row] = n;
+            HeapSetCapacity(rows[row], caps[row], n);
         }
         for (int i = 0; i < n; ++i)
-            dynarr_detail::CopyItems(rows[row] + i, &value, 1);
+            HeapMoveItems(rows[row] + i, &value, 1);
         counts[row] = n > 0 ? n : 0;
         used = row + 1;
     }
@@ -774,22 +755,18 @@ public:
         for (int r = 0; r < rowCap; ++r) {
             counts[r] = src.counts[r];
             if (src.caps[r] > 0) {
-                rows[r] = dynarr_detail::ResizeItems<T>(nullptr, 0, src.caps[r]);
-                caps[r] = src.caps[r];
-                dynarr_detail::CopyItems(rows[r], src.rows[r], src.counts[r]);
+                HeapSetCapacity(rows[r], caps[r], src.caps[r]);
+                HeapMoveItems(rows[r], src.rows[r], src.counts[r]);
             }
         }
     }
 
     void Free() {
-        if (rowCap != 0) {
-            for (int r = 0; r < rowCap; ++r)
-                if (caps[r] > 0)
-                    std::free(static_cast<void*>(rows[r]));
-            std::free(rows);
-            std::free(counts);
-            std::free(caps);
-        }
+        for (int r = 0; r < rowCap; ++r)
+            HeapFree(rows[r], caps[r]);
+        HeapFree(rows, rowCap);
+        HeapFree(counts, rowCap);
+        HeapFree(caps, rowCap);
         rows = nullptr;
         counts = nullptr;
         caps = nullptr;
@@ -798,29 +775,19 @@ public:
     }
 
 private:
-    static void* Zeroed(size_t bytes) {
-        void* p = std::calloc(1, bytes);
-        if (!p)
-            throw std::bad_alloc();
-        return p;
+    static long long RowsFor(int row, int rowStep) {
+        return (long long)row + (rowStep > 0 ? rowStep : 0) + 1;
     }
 
-    static void* GrowZeroed(void* p, int oldN, int n, size_t item) {
-        void* q = std::realloc(p, size_t(n) * item);
-        if (!q)
-            throw std::bad_alloc();
-        std::memset(static_cast<char*>(q) + size_t(oldN) * item, 0, size_t(n - oldN) * item);
-        return q;
-    }
-
-    void SetRowCap(int row, int n) {
-        rows[row] = dynarr_detail::ResizeItems<T>(rows[row], caps[row], n);
-        caps[row] = n;
+    // One of the three row tables grown to n slots, the new ones zeroed.
+    template <class X>
+    void GrowTable(X*& table, long long n) const {
+        int cap = rowCap;
+        HeapSetCapacityZeroed(table, cap, n);
     }
 
     void FreeRow(int row) {
-        if (caps[row] > 0)
-            std::free(static_cast<void*>(rows[row]));
+        HeapFree(rows[row], caps[row]);
         rows[row] = nullptr;
         caps[row] = 0;
         counts[row] = 0;

@@ -39,17 +39,16 @@ inline int LoopCount(const Vec4<Vec2<T>>&) {
     return 4;
 }
 
-// Parameters of the crossing of segments ab (s) and cd (t); false when the
-// directions are parallel within 1e-10.
+// Parameters of the crossing of the lines through ab (s, 0 at a and 1 at b)
+// and cd (t), always written: non-finite for parallel lines, and huge for
+// nearly parallel ones. False when the directions are parallel within 1e-10.
 template <class T>
 inline bool SegParams(T& s, T& t, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c, const Vec2<T>& d) {
     const Vec2<T> D = b - a, E = d - c, w = c - a;
     const T det = D.Cross(E);
-    if (std::abs(det) < kVecParallelTol)
-        return false;
     s = w.Cross(E) / det;
     t = w.Cross(D) / det;
-    return true;
+    return !(std::abs(det) < kVecParallelTol);
 }
 
 inline double SnapEnds(double v) {
@@ -102,16 +101,13 @@ inline e_InOutEdge IsPntInPolygonFnc(const Vec2<T>& p, const C& poly, double tol
 // (start of the first edge, end of the last) included.
 template <class T, class P, class I>
 inline int intersectEdgePoly2D(const Vec2<T>& p, const Vec2<T>& q, const P& pts, const I& idx, int n) {
-    const Vec2<T> D = q - p;
     int f = -2, c = 0;
     bool firstAtStart = false;
     for (int i = 0; i < n; ++i) {
         const Vec2<T> A = pts[idx[i]], B = pts[idx[i + 1 < n ? i + 1 : 0]];
-        const Vec2<T> E = B - A, w = A - p;
-        const T den = D.Cross(E);
-        if (std::abs(den) < kVecParallelTol)
+        T t, s;  // on pq and on the edge
+        if (!plane_detail::SegParams(t, s, p, q, A, B))
             continue;
-        const T t = w.Cross(E) / den, s = w.Cross(D) / den;
         if (!(t >= 0 && t <= 1 && s >= 0 && s <= 1))
             continue;
         if (s < 1e-4) {
@@ -174,14 +170,11 @@ inline int whichPolyInsidePoly2D(const P& pts, const IA& a, const IB& b, int na,
 // True when segment pq crosses some loop edge away from its own ends.
 template <class T, class P, class I>
 inline bool isConectionEdgePoly2D(const Vec2<T>& p, const Vec2<T>& q, const P& pts, const I& idx, int n) {
-    const Vec2<T> D = q - p;
     for (int i = 0; i < n; ++i) {
         const Vec2<T> A = pts[idx[i]], B = pts[idx[i + 1 < n ? i + 1 : 0]];
-        const Vec2<T> E = B - A, w = A - p;
-        const T den = D.Cross(E);
-        if (std::abs(den) < kVecParallelTol)
+        T t, s;  // on pq and on the edge
+        if (!plane_detail::SegParams(t, s, p, q, A, B))
             continue;
-        const T t = w.Cross(E) / den, s = w.Cross(D) / den;
         if (t > 1e-4 && t < 0.9999 && s > -1e-4 && s < 1.0001)
             return true;
     }
@@ -216,10 +209,8 @@ inline bool intersectOpenEdges(const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>
 template <class T>
 inline bool intersectLines2D_inside(T& s, T& t, const Vec2<T>& a, const Vec2<T>& b, const Vec2<T>& c,
                                     const Vec2<T>& d, double tolA, double tolB) {
-    const Vec2<T> D = b - a, E = d - c, w = c - a;
-    const T det = D.Cross(E);
-    s = w.Cross(E) / det;
-    t = w.Cross(D) / det;
+    // Nearly parallel lines still answer by their (huge) parameters.
+    plane_detail::SegParams(s, t, a, b, c, d);
     return s >= -tolA && s <= 1 + tolA && t >= -tolB && t <= 1 + tolB;
 }
 
@@ -240,7 +231,7 @@ template <class F>
 inline double AcwSum(int n, F at) {
     double sum = 0;
     for (int i = 0; i < n; ++i) {
-        const auto prev = at((i + n - 1) % n), cur = at(i), next = at((i + 1) % n);
+        const auto prev = at(WrapIndex(i - 1LL, n)), cur = at(i), next = at(WrapIndex(i + 1LL, n));
         const auto e1 = UnitOrZero(cur - prev), e2 = UnitOrZero(next - cur);
         const double c = e1.Cross(e2);
         if (c == 0)

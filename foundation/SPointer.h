@@ -248,7 +248,7 @@ public:
     // Appends a new slot member that starts a group with obj.
     SPointer<T>* AddObj(T* obj, int step) {
         auto* p = new SPointer<T>;
-        AddItemToArray(this->data, this->count, this->capacity, p, unsigned(step));
+        AddItemToArray(this->data, this->count, this->capacity, p, step);
         p->MoveObj(obj, this, this->count - 1);
         return p;
     }

@@ -240,6 +240,13 @@ bool RootedDir(Path<char>& path, const char* tail, const char* leaf, bool create
     return OsSys::MakeDirRecur(Text(path));
 }
 
+// path + "/" + leaf; with create set the folder is made.
+bool SubDir(Path<char>& path, const char* leaf, bool create) {
+    path.AddString("/");
+    path.AddString(leaf);
+    return !create || OsSys::MakeDirRecur(Text(path));
+}
+
 }  // namespace
 
 bool SysIO::PathToUsersPelvane3DDir(Path<char>& path, bool create) {
@@ -247,17 +254,8 @@ bool SysIO::PathToUsersPelvane3DDir(Path<char>& path, bool create) {
 }
 
 bool SysIO::PathToUsersPelvane3DPlatfVerDir(Path<char>& path, bool create) {
-    if (!PathToUsersPelvane3DDir(path, create))
-        return false;
-    path.AddString("/");
-    path.AddString(PlatfFullName());
-    if (create && !OsSys::MakeDirRecur(Text(path)))
-        return false;
-    path.AddString("/");
-    path.AddString(Text(KemdoVersionDirName()));
-    if (create && !OsSys::MakeDirRecur(Text(path)))
-        return false;
-    return true;
+    return PathToUsersPelvane3DDir(path, create) && SubDir(path, PlatfFullName(), create) &&
+           SubDir(path, Text(KemdoVersionDirName()), create);
 }
 
 DynamicString<char> SysIO::KemdoVersionDirName() {
@@ -277,13 +275,7 @@ bool SysIO::PathToProgramsPelvane3DDir(Path<char>& path, bool create) {
 }
 
 bool SysIO::PathToProgramsPelvane3DPlatfDir(Path<char>& path, bool create) {
-    if (!PathToProgramsPelvane3DDir(path, create))
-        return false;
-    path.AddString("/");
-    path.AddString(PlatfFullName());
-    if (create && !OsSys::MakeDirRecur(Text(path)))
-        return false;
-    return true;
+    return PathToProgramsPelvane3DDir(path, create) && SubDir(path, PlatfFullName(), create);
 }
 
 bool SysIO::PathToParamMapFile(Path<char>& path) {

@@ -122,6 +122,49 @@ TEST(SegmentCrossings, OpenClosedAndTolerant) {
     EXPECT_FALSE(std::isfinite(s));
 }
 
+TEST(SegmentCrossings, NearlyParallelLinesAnswerOnlyThroughTheirParameters) {
+    // Directions 1e-11 apart: the segment tests take them as parallel, while
+    // the line crossing still answers by its parameters (s 1 on ab, t 0.5).
+    const V2 a(0, 0), b(1, 0), c(0.5, -5e-12), d(1.5, 5e-12);
+    EXPECT_FALSE(intersectClosedEdges(a, b, c, d));
+    EXPECT_FALSE(intersectOpenEdges(a, b, c, d));
+    double s = 0, t = 0;
+    EXPECT_TRUE(intersectLines2D_inside(s, t, a, b, c, d, 1e-6, 1e-6));
+    EXPECT_NEAR(s, 1, 1e-6);
+    EXPECT_NEAR(t, 0.5, 1e-6);
+    // Nor do outline edges along such a probe count as crossed.
+    const auto pts = Loop({c, d});
+    const auto two = Idx({0, 1});
+    EXPECT_EQ(intersectEdgePoly2D(a, b, pts, two, 2), 0);
+    EXPECT_FALSE(isConectionEdgePoly2D(a, b, pts, two, 2));
+}
+
+TEST(SegmentCrossings, RandomPairsMeetAtTheirParameters) {
+    // Both parameters name the same point, and the closed test agrees with
+    // the parameters wherever they lie clear of the segment ends.
+    std::srand(20);
+    auto r = [] { return std::rand() / double(RAND_MAX) * 10 - 5; };
+    int crossed = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const V2 a(r(), r()), b(r(), r()), c(r(), r()), d(r(), r());
+        double s = 0, t = 0;
+        const bool in = intersectLines2D_inside(s, t, a, b, c, d, 0.0, 0.0);
+        if (std::abs((b - a).Cross(d - c)) < 1e-3)
+            continue;
+        const V2 p = a + (b - a) * s, q = c + (d - c) * t;
+        EXPECT_NEAR(p.x, q.x, 1e-9 * (1 + std::abs(p.x)));
+        EXPECT_NEAR(p.y, q.y, 1e-9 * (1 + std::abs(p.y)));
+        auto clear = [](double v) { return std::abs(v) > 1e-3 && std::abs(v - 1) > 1e-3; };
+        if (!clear(s) || !clear(t))
+            continue;
+        EXPECT_EQ(intersectClosedEdges(a, b, c, d), in);
+        EXPECT_EQ(intersectOpenEdges(a, b, c, d), in);
+        EXPECT_EQ(intersectClosedEdges(c, d, a, b), in);
+        crossed += in;
+    }
+    EXPECT_GT(crossed, 100);
+}
+
 TEST(Orientation, LoopsAndIndexedLoops) {
     const auto sq = Loop({V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)});
     const auto rev = Loop({V2(0, 1), V2(1, 1), V2(1, 0), V2(0, 0)});

@@ -142,7 +142,7 @@ public:
                 return false;
         }
         Arr::ReAlloc(m);
-        dynarr_detail::CopyItems(data, tmp.data, m);
+        HeapMoveItems(data, tmp.data, m);
         p = deg;
         return true;
     }
@@ -320,7 +320,7 @@ public:
         tmp.ReAlloc(count);
         for (int j = 0; j < count; ++j)
             tmp.data[j] = CalcOverlapT(k + j);
-        dynarr_detail::CopyItems(data, tmp.data, count);
+        HeapMoveItems(data, tmp.data, count);
     }
 
     // Knot indices of this vector mapped into the reversed vector (the list's

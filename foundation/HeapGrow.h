@@ -1,0 +1,63 @@
+#pragma once
+// Heap storage of the arrays, containers and grids: one allocator and one
+// growth rule for all of them.
+//
+// Blocks are taken, resized and given back with the heap's malloc, realloc
+// and free, so that a block can grow in place and any array class can free
+// what another allocated. A capacity of 0 means that nothing is owned,
+// whatever the items pointer holds. Counts and capacities are signed 32-bit:
+// a block of more items cannot be counted, and is refused as a block the
+// heap cannot supply is, by throwing std::bad_alloc with the old block left
+// as it was.
+
+#include <cstddef>
+#include <cstring>
+
+// Storage for n items of size bytes each: a fresh block when capacity is 0,
+// else the owned block resized (its leading bytes kept, possibly moved).
+// n = 0 gives back an owned block and returns null.
+void* HeapResize(void* data, int capacity, long long n, size_t size);
+
+// Gives back a block that the capacity says is owned (above 0).
+void HeapFree(void* data, int capacity);
+
+// The capacity of a full array grown by step: capacity + step. A step below
+// 1 counts as 1, and one past the 32-bit range as the range's end; a sum
+// past the range throws std::bad_alloc.
+int HeapStepCapacity(int capacity, long long step);
+
+template <class T>
+inline T* HeapResizeItems(T* data, int capacity, long long n) {
+    return static_cast<T*>(HeapResize(static_cast<void*>(data), capacity, n, sizeof(T)));
+}
+
+// The capacity of a bare array becomes exactly n; the first items stay.
+template <class T>
+inline void HeapSetCapacity(T*& data, int& capacity, long long n) {
+    data = HeapResizeItems(data, capacity, n);
+    capacity = int(n);
+}
+
+// A full array grows by step (see HeapStepCapacity).
+template <class T>
+inline void HeapGrowByStep(T*& data, int& capacity, long long step) {
+    HeapSetCapacity(data, capacity, HeapStepCapacity(capacity, step));
+}
+
+// As HeapSetCapacity, with the new slots from the old capacity on zeroed
+// (tables of counts and of row pointers).
+template <class T>
+inline void HeapSetCapacityZeroed(T*& data, int& capacity, long long n) {
+    const long long from = capacity > 0 ? capacity : 0;
+    data = HeapResizeItems(data, capacity, n);
+    capacity = int(n);
+    if (n > from)
+        std::memset(static_cast<void*>(data + from), 0, size_t(n - from) * sizeof(T));
+}
+
+// Moves n items by their bytes; the ranges may overlap. Nothing for n <= 0.
+template <class T>
+inline void HeapMoveItems(T* dst, const T* src, long long n) {
+    if (n > 0)
+        std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), size_t(n) * sizeof(T));
+}
