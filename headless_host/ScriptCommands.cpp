@@ -1,11 +1,9 @@
 // The script's command words: the host's values, the server table and
 // activation, and the answers queued for the next activation.
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <sstream>
+#include <filesystem>
+#include <system_error>
 
 #include "headless_host/HeadlessHost.h"
 #include "headless_host/HostText.h"
@@ -15,21 +13,9 @@ using headless::ParseNumber;
 namespace {
 
 bool MakeDirs(const std::string& path) {
-    std::string part;
-    std::stringstream ss(path);
-    std::string item;
-    if (!path.empty() && path[0] == '/')
-        part = "/";
-    while (std::getline(ss, item, '/')) {
-        if (item.empty())
-            continue;
-        part += item;
-        if (mkdir(part.c_str(), 0775) != 0 && errno != EEXIST)
-            return false;
-        part += "/";
-    }
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
 }
 
 }  // namespace

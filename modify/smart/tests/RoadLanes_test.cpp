@@ -13,11 +13,13 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// Bytes grow by resize and copy: g++ 12 warns falsely (-Wstringop-overflow)
+// on vector inserts of a few bytes at -O3.
 template <class T>
 void Put(Bytes& b, T v) {
-    unsigned char raw[sizeof(T)];
-    std::memcpy(raw, &v, sizeof(T));
-    b.insert(b.end(), raw, raw + sizeof(T));
+    const size_t at = b.size();
+    b.resize(at + sizeof(T));
+    std::memcpy(b.data() + at, &v, sizeof(T));
 }
 
 Bytes Export(const Cell& c) {
@@ -92,7 +94,7 @@ TEST_F(RoadLanesTest, OlderFormWithoutValuesReadsAsInitialLanes) {
     // Thirteen present lanes and no values: 17 bytes.
     Bytes older;
     Put<int32_t>(older, 13);
-    older.insert(older.end(), 13, 1);
+    older.resize(older.size() + 13, 1);
     ASSERT_EQ(older.size(), 17u);
     RoadLanesCell c;
     ASSERT_TRUE(Import(c, older));
@@ -118,7 +120,7 @@ TEST_F(RoadLanesTest, EveryColourHasALaneAfterARead) {
     Put<int32_t>(empty, 0);
     Bytes fourteenOlder;
     Put<int32_t>(fourteenOlder, 14);
-    fourteenOlder.insert(fourteenOlder.end(), 14, 1);
+    fourteenOlder.resize(fourteenOlder.size() + 14, 1);
 
     std::vector<LaneVal> firstSet = Initial();
     firstSet[0] = {5, 1.5};
@@ -147,7 +149,7 @@ TEST_F(RoadLanesTest, DamagedDataFailsAndKeepsTheLanes) {
     Put<int32_t>(negative, -1);
     Bytes tooMany;
     Put<int32_t>(tooMany, 1000000);
-    tooMany.insert(tooMany.end(), 20, 1);
+    tooMany.resize(tooMany.size() + 20, 1);
     Bytes cutValues;
     Put<int32_t>(cutValues, 2);
     cutValues.push_back(2);
@@ -155,7 +157,7 @@ TEST_F(RoadLanesTest, DamagedDataFailsAndKeepsTheLanes) {
     cutValues.push_back(0);  // the width is cut short
     Bytes cutSlots;
     Put<int32_t>(cutSlots, 13);
-    cutSlots.insert(cutSlots.end(), 12, 1);
+    cutSlots.resize(cutSlots.size() + 12, 1);
     const Bytes cases[] = {Bytes{}, Bytes{1, 0}, negative, tooMany, cutValues, cutSlots};
 
     for (const Bytes& b : cases) {
