@@ -341,3 +341,12 @@ int RemoveCurvKnotFnc(A& P, BKnot<T>& U, Interval iv, f_RemKnotFlag flags, const
         knotedit_detail::RebuildClosedKnots(U);
     return t;
 }
+
+// The segment kinds' instances are built once in KnotEdit.cpp.
+#define STAVORA_KNOTEDIT_INSTANCE(EXT, A, T)                                    \
+    EXT template void InsertCurKnotFnc<A, T>(A&, BKnot<T>&, bool, T, int, int); \
+    EXT template int RemoveCurvKnotFnc<A, T>(A&, BKnot<T>&, Interval, f_RemKnotFlag, const T*, const bool*);
+STAVORA_KNOTEDIT_INSTANCE(extern, ObjectArray<PntPos<double>>, double)
+STAVORA_KNOTEDIT_INSTANCE(extern, ObjectArray<PntPw4<double>>, double)
+STAVORA_KNOTEDIT_INSTANCE(extern, ObjectArray<PntPos<float>>, float)
+STAVORA_KNOTEDIT_INSTANCE(extern, ObjectArray<PntPw4<float>>, float)

@@ -264,3 +264,14 @@ void UnifySegFnc(A& P, BKnot<T>& U, const A& Q, const BKnot<T>& V) {
     for (int i = 0; i < Q.Count(); ++i)
         P.Add(Q[i], P.Count() > 0 ? P.Count() : 1);
 }
+
+// The segment kinds' instances are built once in SegElevate.cpp.
+#define STAVORA_SEGELEVATE_INSTANCE(EXT, A, T)                                               \
+    EXT template void DegreeElevateSeg<A, T>(A&, BKnot<T>&, const A&, const BKnot<T>&, int); \
+    EXT template void ClampCurEndsFnc<A, T>(A&, BKnot<T>&);                                  \
+    EXT template void UnclampLockedSeg<A, T>(A&, BKnot<T>&);                                 \
+    EXT template void UnifySegFnc<A, T>(A&, BKnot<T>&, const A&, const BKnot<T>&);
+STAVORA_SEGELEVATE_INSTANCE(extern, ObjectArray<PntPos<double>>, double)
+STAVORA_SEGELEVATE_INSTANCE(extern, ObjectArray<PntPw4<double>>, double)
+STAVORA_SEGELEVATE_INSTANCE(extern, ObjectArray<PntPos<float>>, float)
+STAVORA_SEGELEVATE_INSTANCE(extern, ObjectArray<PntPw4<float>>, float)

@@ -719,3 +719,6 @@ bool Element<T>::IsPtCornShaEdgAcw(const Container<Element>& elements, const Pnt
     const int p = e1->Pnt(s1);
     return p == e2->Pnt(s2) && p != e1->Pnt(t1);
 }
+
+// Built once in Element.cpp.
+extern template class Element<double>;

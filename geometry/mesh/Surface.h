@@ -267,3 +267,7 @@ public:
     bool IsEdgKnot(const EdgTopo& /*edge*/) const override { return false; }
     bool IsLinear() const override { return true; }
 };
+
+// Built once in Surface.cpp.
+extern template class Surface<double>;
+extern template class LinearSurface<double>;
