@@ -1,10 +1,14 @@
 // Runs the benchmarks and prints ours/OCCT CPU-time ratios for the pairs
-// named "<base>_Ours" and "<base>_Occt".
+// named "<base>_Ours" and "<base>_Occt". With STAVORA_BENCH_RATIOS naming a
+// file, each ratio is also appended there as one tab-separated row (name,
+// our and their CPU nanoseconds per iteration, ratio), so that a script
+// running several benchmarks can print them as one table.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -16,12 +20,13 @@ namespace benchratio {
 // for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpu;
+    std::map<std::string, double> cpu;  // nanoseconds per iteration
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
+                cpu[r.benchmark_name()] =
+                    r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -46,12 +51,20 @@ inline int RunWithRatios(int argc, char** argv, std::initializer_list<const char
         std::printf("OpenCASCADE not found: no ratio\n");
         return 0;
     }
+    const char* path = std::getenv("STAVORA_BENCH_RATIOS");
+    std::FILE* rows = path && *path ? std::fopen(path, "a") : nullptr;
     for (const char* c : bases) {
         const auto o = rep.cpu.find(std::string(c) + "_Ours");
         const auto t = rep.cpu.find(std::string(c) + "_Occt");
-        if (o != rep.cpu.end() && t != rep.cpu.end() && t->second > 0)
+        if (o != rep.cpu.end() && t != rep.cpu.end() && t->second > 0) {
             std::printf("ratio %s ours/OCCT: %.3f\n", c + 3, o->second / t->second);
+            if (rows)
+                std::fprintf(rows, "%s\t%.1f\t%.1f\t%.3f\n", c + 3, o->second, t->second,
+                             o->second / t->second);
+        }
     }
+    if (rows)
+        std::fclose(rows);
     return 0;
 }
 

@@ -26,7 +26,10 @@ void BM_WeakLinkCopyRead(benchmark::State& st) {
     Target t;
     for (auto _ : st) {
         SSlave<Target> l(t);
-        benchmark::DoNotOptimize(l.Get()->value);
+        // Read through a local: handed the member itself, g++ 12 at -O3
+        // takes the asm barrier for an access outside an empty array.
+        int v = l.Get()->value;
+        benchmark::DoNotOptimize(v);
     }
 }
 
