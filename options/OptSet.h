@@ -304,21 +304,7 @@ private:
 // The body of an option set class: keys (base key of HCell), factory, tag
 // positions k<Tag>, tag names and one public <Tag>Default setter per tag.
 // LIST(X) names the tags in creation order.
-#define OPT_SET_BODY(ClassName, LIST)                                 \
-    CELL_DECLARE_KEYS(HCell, #ClassName)                              \
-    static ClassName* Create() {                                      \
-        return new ClassName;                                         \
-    }                                                                 \
-    ClassName() {                                                     \
-        AllocTags();                                                  \
-    }                                                                 \
-    enum : int { LIST(OPT_TAG_ENUM_) kTagCount };                     \
-    static constexpr const char* kTagNames[] = {LIST(OPT_TAG_NAME_)}; \
-    LIST(OPT_TAG_SETTER_)                                             \
-    const OptTable& Table() const override;                           \
-    OptSet* NewBlank() const override {                               \
-        return new ClassName;                                         \
-    }
+#define OPT_SET_BODY(ClassName, LIST) OPT_SET_BODY_BASE(ClassName, HCell, LIST)
 
 // The same for a set whose class derives from another registered class.
 #define OPT_SET_BODY_BASE(ClassName, BaseName, LIST)                  \
