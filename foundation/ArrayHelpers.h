@@ -337,6 +337,17 @@ void DeleteArrayInterval(T* data, int& count, int first, int last) {
     }
 }
 
+// Removes item i by moving the last item into its slot (order not kept). An
+// index outside the array removes nothing.
+template <class T>
+void DeleteItemInArrayFast(T* data, int& count, int i) {
+    if (i < 0 || i >= count)
+        return;
+    if (i != count - 1)
+        HeapMoveItems(data + i, data + count - 1, 1);
+    --count;
+}
+
 // Keeps the first item of every run of equal items; as on a closed list, a
 // last kept item equal to the first is dropped too.
 template <class T>

@@ -660,6 +660,10 @@ public:
         LowerRMin(rmin, other.rad);
     }
 
+    // Bubbles are ordered by the start of their interval.
+    bool operator<(const T01Bubble& o) const { return t0 < o.t0; }
+    bool operator>(const T01Bubble& o) const { return t0 > o.t0; }
+
     T t0, t1;
     Vec3<T> p0, p1;
 

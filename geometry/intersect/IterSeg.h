@@ -391,8 +391,8 @@ bool RunGroupForm(R& rec, S& seg, T tol, Make make) {
 }
 
 // Range form: one bracket [t0, t1] within the segment's range.
-template <class T, class F, class L, class S, class Make>
-bool RunRangeForm(SegCutLeg<T, L>& leg, S& seg, T t0, T t1, Make make) {
+template <class T, class F, class R, class S, class Make>
+bool RunRangeForm(R& leg, S& seg, T t0, T t1, Make make) {
     if (t0 < seg.StartT())
         t0 = seg.StartT();
     if (t1 > seg.EndT())
@@ -458,6 +458,13 @@ bool IterateSegPntFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, T t0, T t1
     using F = SegPntDistF<T, std::remove_reference_t<S>>;
     T maxDist = bound;
     return iterseg_detail::RunRangeForm<T, F>(leg, seg, t0, t1, [&] { return F(&seg, &p, &maxDist); });
+}
+
+template <class T, class S, class V>
+bool IterateSegPntFnc(Cut<T, V>& cut, const Vec3<T>& p, S& seg, T t0, T t1, T bound) {
+    using F = SegPntDistF<T, std::remove_reference_t<S>>;
+    T maxDist = bound;
+    return iterseg_detail::RunRangeForm<T, F>(cut, seg, t0, t1, [&] { return F(&seg, &p, &maxDist); });
 }
 
 // Foot of p as seen in an axis view (0 to 5; any other value fails).

@@ -1,0 +1,70 @@
+#pragma once
+// How a cut enters an edge cut record. Body header: included by the files
+// that build the records (SegCutEdg.cpp, SegCutEdgFloat.cpp) only.
+
+#include "foundation/Container.h"
+#include "geometry/intersect/CutEdg.h"
+
+template <class T>
+typename CutEdg<T>::CutT* CutEdg<T>::InsertFootCutSort(CutT* c, unsigned step) {
+    int at = 0;
+    while (at < cuts.Count() && cuts[at]->t < c->t)
+        ++at;
+    cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, c, at, step);
+    return c;
+}
+
+template <class T>
+int CutEdg<T>::FindDuplicatedCutI(const V3& p, T /*t*/, T thresh) const {
+    for (int i = 0; i < cuts.Count(); ++i)
+        if (IsNearPnt(cuts[i]->pnt, p, thresh))
+            return i;
+    return -1;
+}
+
+template <class T>
+typename CutEdg<T>::CutT* CutEdg<T>::AddEndCut(T t, const V3& p, bool atStart) {
+    CutT* c = new CutT();
+    c->t = t;
+    c->pnt = p;
+    cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, c, atStart ? 0 : cuts.Count(), 16u);
+    return c;
+}
+
+template <class T>
+typename CutEdg<T>::CutT* CutEdg<T>::AddFootCutThresh(const CutT& c, bool raw, T thresh) {
+    if (raw)
+        return InsertFootCutSort(new CutT(c), 4u);
+    if (thresh > 0 && !IsClosed()) {
+        V3 e;
+        FirstCp(e);
+        if (IsNearPnt(c.pnt, e, thresh)) {
+            const T t0 = StartT();
+            if (CutT* f = FirstCut(); f && f->t == t0)
+                return f;
+            // The joint's cut may already stand on the previous segment's end.
+            if (CutEdg* pr = PrevMP())
+                if (CutT* l = pr->LastCut(); l && l->t == pr->EndT())
+                    return l;
+            return AddEndCut(t0, e, true);
+        }
+        LastCp(e);
+        if (IsNearPnt(c.pnt, e, thresh)) {
+            const T t1 = EndT();
+            if (CutT* l = LastCut(); l && l->t == t1)
+                return l;
+            if (CutEdg* nx = NextMP())
+                if (CutT* f = nx->FirstCut(); f && f->t == nx->StartT())
+                    return f;
+            return AddEndCut(t1, e, false);
+        }
+    }
+    if (thresh > 0) {
+        const int i = FindDuplicatedCutI(c.pnt, c.t, thresh);
+        if (i >= 0) {
+            ++cuts[i]->hits;
+            return cuts[i];
+        }
+    }
+    return InsertFootCutSort(new CutT(c), 4u);
+}

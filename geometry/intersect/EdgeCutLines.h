@@ -1,0 +1,123 @@
+#pragma once
+// Two edge cut records met as straight lines, in closed form; the choice
+// between the closed form and the bubble search. Body header: included by
+// SegCutEdg.cpp and SegCutEdgFloat.cpp only.
+
+#include "geometry/intersect/CutEdg.h"
+#include "geometry/intersect/LineCut.h"
+#include "geometry/intersect/SegCutEdg.h"
+
+namespace edgecut_detail {
+
+// Directions closer than this to parallel (or antiparallel) meet as overlaps.
+inline constexpr double kParallelAngle = 1e-4;
+inline constexpr double kAntiParallelAngle = 3.141492653589793;
+
+template <class T>
+inline bool SameModelPnt(const PRef<T>& a, const PRef<T>& b) {
+    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
+}
+
+// The end control point at parameter t, or null when t is inside.
+template <class T>
+inline const PRef<T>* EndRefAt(const BaseSeg<T>& s, T t) {
+    if (t == s.StartT())
+        return &s.PC(0);
+    if (t == s.EndT())
+        return &s.PC(s.Count() - 1);
+    return nullptr;
+}
+
+}  // namespace edgecut_detail
+
+template <class T>
+Box3<T> SegCutEdg<T>::Box() const {
+    if (seg->box.set)
+        return seg->box;
+    Box3<T> b;
+    for (int i = 0; i < seg->Count(); ++i) {
+        V3 p;
+        seg->CalcCp(p, i);
+        b += p;
+    }
+    return b;
+}
+
+template <class T>
+int32_t SegCutEdg<T>::IntersectSeg_leg(NewPntCnt& cnt, Base& other, bool same, e_PAxis axis, T thresh) {
+    auto* o = dynamic_cast<SegCutEdg*>(&other);
+    if (o == nullptr)
+        return 0;
+    return IntersectSeg_leg(cnt, *this, *o, same, axis, thresh, thresh);
+}
+
+template <class T>
+int32_t SegCutEdg<T>::IntersectSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutEdg& b, bool same, e_PAxis axis,
+                                       T thresh, T mergeThresh) {
+    if (a.seg == nullptr || b.seg == nullptr || a.seg->Count() < 2 || b.seg->Count() < 2)
+        return 0;
+    if (a.seg->Count() == 2 && b.seg->Count() == 2)
+        return IntersectLineSeg_leg(cnt, a, b, same, axis, thresh, mergeThresh);
+    return IntersectCurSeg_leg(cnt, a, b, same, axis, thresh, mergeThresh);
+}
+
+template <class T>
+int32_t SegCutEdg<T>::IntersectLineSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutEdg& b, bool same,
+                                           e_PAxis axis, T thresh, T mergeThresh) {
+    using namespace edgecut_detail;
+    if (a.seg == b.seg || a.seg == nullptr || b.seg == nullptr)
+        return 0;
+    const Seg& sa = *a.seg;
+    const Seg& sb = *b.seg;
+    if (sa.Count() != 2 || sb.Count() != 2)
+        return 0;
+    V3 a0, a1, b0, b1;
+    a.FirstCp(a0);
+    a.LastCp(a1);
+    b.FirstCp(b0);
+    b.LastCp(b1);
+    if (same && (a0 == b1 || a1 == b0))
+        return 0;  // consecutive pieces of one chain
+    // A zero-length edge has no direction (the angle answers -1): it is met
+    // as a point, never through a fraction of its length.
+    const T ang = (a0 - a1).Angle(b0 - b1);
+    if (ang < T(kParallelAngle) || ang > T(kAntiParallelAngle)) {
+        bool any = false;
+        // End p of one line onto the other line q0-q1 (record dst).
+        auto onto = [&](const V3& p, const PRef<T>& src, SegCutEdg& dst, const V3& q0, const V3& q1) {
+            if (!(p.DistEdg(q0, q1) < thresh) || Base::IsNearPnt(p, q0, thresh) ||
+                Base::IsNearPnt(p, q1, thresh))
+                return;
+            CutT c;
+            const T s = p.ProjEdge(c.pnt, q0, q1);
+            c.t = FracToT(*dst.seg, s);
+            CutT* r = dst.AddFootCutThresh(c, false, mergeThresh);
+            if (r->shaPnt.index < 0 && src.pnt >= 0)
+                r->shaPnt = ShaPnt{src.state, src.pnt};
+            any = true;
+        };
+        onto(a0, sa.PC(0), b, b0, b1);
+        onto(a1, sa.PC(1), b, b0, b1);
+        onto(b0, sb.PC(0), a, a0, a1);
+        onto(b1, sb.PC(1), a, a0, a1);
+        return any ? 1 : 0;
+    }
+    T fa = 0, fb = 0;
+    if (!IntersectLinesFnc(fa, fb, a0, a1, b0, b1, thresh, axis))
+        return 0;
+    const T tA = FracToT(sa, fa), tB = FracToT(sb, fb);
+    const PRef<T>* p = EndRefAt(sa, tA);
+    const PRef<T>* q = EndRefAt(sb, tB);
+    if (p && q && SameModelPnt(*p, *q))
+        return 0;  // the two meet at a point they share
+    CutT ca, cb;
+    ca.t = tA;
+    cb.t = tB;
+    sa.CalcPnt(ca.pnt, tA);
+    sb.CalcPnt(cb.pnt, tB);
+    if (ca.pnt.Dist(cb.pnt) < thresh)
+        cb.pnt = ca.pnt;
+    CutT* ra = a.AddFootCutThresh(ca, false, mergeThresh);
+    CutT* rb = b.AddFootCutThresh(cb, false, mergeThresh);
+    return CutT::UnifyShaPnt(cnt, *ra, *rb) ? 1 : 0;
+}

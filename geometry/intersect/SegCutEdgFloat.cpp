@@ -1,0 +1,10 @@
+// The edge cut records over float (display geometry).
+
+#include "geometry/intersect/EdgeCutAdd.h"
+#include "geometry/intersect/EdgeCutBubbles.h"
+#include "geometry/intersect/EdgeCutLines.h"
+#include "geometry/intersect/EdgeCutLoops.h"
+#include "geometry/intersect/SegSecant.h"
+
+template class CutEdg<float>;
+template class SegCutEdg<float>;
