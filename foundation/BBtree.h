@@ -311,6 +311,27 @@ public:
         }
     }
 
+    // Appends (item, distance from p to the leaf's sphere centre) for every
+    // leaf whose sphere comes within maxDist of p: |p - centre| - radius <=
+    // maxDist (a NaN never passes). The output grows by step items; its
+    // element is built from {item, distance}.
+    template <class Out>
+    void CalcPntInsideBubble(DynamicArray<Out>& out, const V& p, int step, double maxDist) const {
+        const int grow = step > 0 ? step : bbtree_detail::kIdxStep;
+        bbtree_detail::WorkStack<const BBtree*> st;
+        st.Push(this);
+        while (!st.Empty()) {
+            const BBtree* n = st.Pop();
+            const double d = double(p.Dist(n->bubble.cent));
+            if (!(d - n->OuterRad() <= maxDist))
+                continue;
+            if (n->index >= 0)
+                out.Add(Out{n->index, static_cast<decltype(Out::t)>(d)}, grow);
+            else
+                n->PushChildren(st);
+        }
+    }
+
     // The leaf test of the perspective pick, on one node's sphere: what every
     // item is measured by. Public so that a scan over items can share it.
     static bool IsPerspHit(const V& cent, double rad, const R& ray, const V& eye, double tol) {
