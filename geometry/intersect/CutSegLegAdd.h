@@ -1,0 +1,143 @@
+#pragma once
+// The older segment cut record: making it, adding cuts, reversing.
+// Included only by CutSegLeg.cpp.
+
+#include <cmath>
+
+#include "geometry/intersect/CutSegLeg.h"
+
+namespace cutsegleg_detail {
+
+// Per coordinate strictly within thresh.
+template <class T>
+inline bool IsNear(const Vec3<T>& u, const Vec3<T>& v, T thresh) {
+    return std::abs(u.x - v.x) < thresh && std::abs(u.y - v.y) < thresh && std::abs(u.z - v.z) < thresh;
+}
+
+// The segment's box, from its control points when the cache is not set.
+template <class T>
+Box3<T> SegBox(const BaseSeg<T>& s) {
+    if (s.box.set)
+        return s.box;
+    Box3<T> b;
+    for (int i = 0; i < s.Count(); ++i) {
+        Vec3<T> c;
+        s.CalcCp(c, i);
+        b += c;
+    }
+    return b;
+}
+
+}  // namespace cutsegleg_detail
+
+template <class T>
+CutSegLeg<T>::CutSegLeg(const Seg& s, CutSegLeg* prevRec, CutSegLeg* nextRec)
+    : seg(&s), prev(prevRec), next(nextRec) {
+    FillRanges();
+    if (s.bubble.IsActive())
+        bound = s.bubble;
+    else
+        bound.SetBoxPersp(cutsegleg_detail::SegBox(s));
+}
+
+template <class T>
+CutSegLeg<T>::CutSegLeg(const Seg& s, e_PAxis axis) : seg(&s) {
+    FillRanges();
+    // The record keeps its own bubble: the segment's cache belongs to the
+    // segment, which the record only reads.
+    if (s.bubble.IsActive() && s.bubble.axis == (IsPAxisView(axis) ? axis : e_PAxis_Persp))
+        bound = s.bubble;
+    else
+        bound.SetBox(cutsegleg_detail::SegBox(s), axis);
+}
+
+template <class T>
+void CutSegLeg<T>::FillRanges() {
+    isoRanges.Reset();
+    if (seg->Count() >= 2)
+        seg->CalcIsoRangesT(isoRanges, false);
+    const int n = isoRanges.Count();
+    bubbles.Reset();
+    bubbles.ReAllocMem(n);
+    for (int i = 0; i < n; ++i)
+        bubbles.Add(new Container<Bubble>, n);
+    radii.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        radii[i] = T(0);
+}
+
+template <class T>
+int CutSegLeg<T>::AddFootCutThresh(const CutT& c, bool /*flag*/, T thresh) {
+    using cutsegleg_detail::IsNear;
+    V3 p;
+    if (c.HasPnt())
+        p = *c.pnt;
+    else
+        seg->CalcPnt(p, c.t);
+    if (thresh > T(0) && seg->Count() >= 2) {
+        V3 s, e;
+        seg->CalcStartPos(s);
+        seg->CalcEndPos(e);
+        const T ts = StartT(), te = EndT();
+        if (IsNear(p, s, thresh)) {
+            if (cuts.Count() > 0 && cuts[0]->t == ts)
+                return 0;
+            cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, new CutT(s, ts), 0, 16);
+            return 0;
+        }
+        if (IsNear(p, e, thresh)) {
+            if (cuts.Count() > 0 && cuts.Last()->t == te)
+                return cuts.Count() - 1;
+            cuts.Add(new CutT(e, te), 16);
+            return cuts.Count() - 1;
+        }
+        for (int k = 0; k < cuts.Count(); ++k) {
+            const CutT& o = *cuts[k];
+            if (o.HasPnt() && IsNear(*o.pnt, p, thresh) && std::abs(o.t - c.t) < kMergeT)
+                return k;
+        }
+    }
+    int at = 0;
+    while (at < cuts.Count() && cuts[at]->t < c.t)
+        ++at;
+    CutT* n = new CutT(c);
+    if (!c.HasPnt())
+        n->pnt.MoveObj(new V3(p));
+    cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, n, at, 16);
+    return at;
+}
+
+template <class T>
+int CutSegLeg<T>::AddCutThresh(T t, T thresh) {
+    V3 p;
+    seg->CalcPnt(p, t);
+    return AddFootCutThresh(CutT(p, t), false, thresh);
+}
+
+template <class T>
+void CutSegLeg<T>::Reverse() {
+    FillRanges();
+    cuts.Reverse();
+    const T sum = StartT() + EndT();
+    for (int k = 0; k < cuts.Count(); ++k)
+        cuts[k]->t = sum - cuts[k]->t;
+}
+
+template <class T>
+void CutSegLeg<T>::CalcUk(DynamicArray<T>& out) const {
+    out.ReAlloc(cuts.Count());
+    for (int k = 0; k < cuts.Count(); ++k)
+        out[k] = cuts[k]->t;
+}
+
+template <class T>
+void CutSegLeg<T>::UnifyLink(IndexList& list, CutT& a, CutT& b) {
+    if (&a != &b)
+        SSlave<Index>::UnifyLegacy(a.link, b.link);
+    if (!a.link.IsNull())
+        return;
+    Index* x = new Index(-1);
+    list.Add(x, 16);
+    a.link = x;
+    b.link = x;
+}
