@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "foundation/Container.h"
@@ -153,3 +155,83 @@ TEST(CutCurve, OneClosedPeriodicSegment) {
 }
 
 }  // namespace
+
+// ---- through the older cut records
+
+TEST(CutCurve, SquareLoopOpenedOnEdgeAndCorner) {
+    Points<double> table;
+    auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)});
+    EXPECT_TRUE(Inside(*sq, V3(1, 1.5, 0), e_PAxis_Back));
+    EXPECT_FALSE(Inside(*sq, V3(4, 1.5, 0), e_PAxis_Back));         // on the edge
+    EXPECT_FALSE(Inside(*sq, V3(4 + 5e-7, 1.5, 0), e_PAxis_Back));  // within thresh of it
+    EXPECT_TRUE(Inside(*sq, V3(4 - 1e-5, 1.5, 0), e_PAxis_Back));   // just inside
+    EXPECT_FALSE(Inside(*sq, V3(4 + 2e-6, 1.5, 0), e_PAxis_Back));  // just outside the grown box
+    EXPECT_FALSE(Inside(*sq, V3(4, 4, 0), e_PAxis_Back));           // on a corner
+    // A probe through a corner: the corner's two crossings are one cut.
+    EXPECT_TRUE(Inside(*sq, V3(0.4, 0.4, 0), e_PAxis_Back));
+    sq->closed = 0;
+    EXPECT_FALSE(Inside(*sq, V3(1, 1.5, 0), e_PAxis_Back));
+}
+
+// Winding number of a polygon about p, by summed angles.
+int Winding(const std::vector<V3>& poly, const V3& p) {
+    double sum = 0;
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const V3& a = poly[i];
+        const V3& b = poly[(i + 1) % poly.size()];
+        sum += std::atan2((a.x - p.x) * (b.y - p.y) - (a.y - p.y) * (b.x - p.x),
+                          (a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y));
+    }
+    return int(std::lround(sum / (2 * M_PI)));
+}
+
+double DistToPoly(const std::vector<V3>& poly, const V3& p) {
+    double d = 1e300;
+    for (size_t i = 0; i < poly.size(); ++i)
+        d = std::min(d, p.DistEdg(poly[i], poly[(i + 1) % poly.size()]));
+    return d;
+}
+
+// Random star-shaped polygons, some with their corners on a coarse grid so
+// that probes meet corners: the answer agrees with the winding number for
+// points not near the outline.
+TEST(CutCurve, RandomPolygonsAgreeWithTheWindingNumber) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0, 1);
+    int inside = 0, tested = 0;
+    for (int n = 0; n < 60; ++n) {
+        const int k = 3 + int(rng() % 12);
+        std::vector<V3> poly;
+        for (int i = 0; i < k; ++i) {
+            const double a = 2 * M_PI * (i + 0.8 * u(rng)) / k, r = 1 + 3 * u(rng);
+            V3 v(r * std::cos(a), r * std::sin(a), 0);
+            if (n % 2 != 0)
+                v = V3(std::round(v.x * 2) / 2, std::round(v.y * 2) / 2, 0);
+            poly.push_back(v);
+        }
+        Points<double> table;
+        auto c = Poly(table, poly);
+        for (int m = 0; m < 25; ++m) {
+            const V3 p(-4.5 + 9 * u(rng), -4.5 + 9 * u(rng), 0);
+            if (n % 2 != 0 && m % 3 == 0) {
+                // On the grid, where probes pass corners.
+                const V3 q(std::round(p.x * 4) / 4, std::round(p.y * 4) / 4, 0);
+                if (DistToPoly(poly, q) > 1e-3) {
+                    ++tested;
+                    const bool want = Winding(poly, q) % 2 != 0;
+                    inside += want;
+                    EXPECT_EQ(Inside(*c, q, e_PAxis_Back), want) << n << " " << q.x << " " << q.y;
+                }
+                continue;
+            }
+            if (DistToPoly(poly, p) < 1e-3)
+                continue;
+            ++tested;
+            const bool want = Winding(poly, p) % 2 != 0;
+            inside += want;
+            EXPECT_EQ(Inside(*c, p, e_PAxis_Back), want) << n << " " << p.x << " " << p.y;
+        }
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(tested - inside, 100);
+}
