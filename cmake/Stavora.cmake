@@ -1,3 +1,10 @@
+# Test files are mostly assertion macros: optimising them took a third of the
+# test build and bought nothing the sanitizers need. The code under test is
+# built at the configuration's level in the library.
+function(stavora_test_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+endfunction()
+
 # stavora_subsystem(<name> <folder>)
 #   Adds <folder>/*.cpp to stavora_core and builds <folder>/tests/*.cpp into
 #   the test executable <name>_tests, registered with ctest.
@@ -8,14 +15,19 @@ function(stavora_subsystem name folder)
     target_sources(stavora_core PRIVATE ${_src} ${_hdr})
   endif()
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*.cpp)
-  # Files of tests/ not named *_test.cpp hold shared checks, compiled once.
+  # Files of tests/ not named *_test.cpp hold shared checks, compiled once
+  # into stavora_test_support.
   set(_support ${_tests})
   list(FILTER _support EXCLUDE REGEX "_test\\.cpp$")
   list(FILTER _tests INCLUDE REGEX "_test\\.cpp$")
+  if(_support)
+    target_sources(stavora_test_support PRIVATE ${_support})
+  endif()
   if(_tests)
-    add_executable(${name}_tests ${_tests} ${_support})
-    target_link_libraries(${name}_tests PRIVATE stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+    add_executable(${name}_tests ${_tests})
+    target_link_libraries(${name}_tests PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
+    stavora_test_options(${name}_tests)
     # One ctest entry per subsystem: a process per single test would spend
     # most of the run starting sanitized processes.
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
@@ -28,9 +40,10 @@ function(stavora_subsystem name folder)
     if(STAVORA_DEV_TESTS)
       foreach(_t ${_tests})
         get_filename_component(_stem ${_t} NAME_WE)
-        add_executable(${name}_${_stem} EXCLUDE_FROM_ALL ${_t} ${_support})
-        target_link_libraries(${name}_${_stem} PRIVATE stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
+        add_executable(${name}_${_stem} EXCLUDE_FROM_ALL ${_t})
+        target_link_libraries(${name}_${_stem} PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
         target_include_directories(${name}_${_stem} PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
+        stavora_test_options(${name}_${_stem})
       endforeach()
     endif()
   endif()

@@ -11,7 +11,7 @@ jobs=$(nproc)
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DSTAVORA_SANITIZE=ON -DSTAVORA_WERROR=ON
 step "build (sanitizers)" cmake --build "$build" -j "$jobs"
