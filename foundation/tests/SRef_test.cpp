@@ -629,15 +629,15 @@ TEST(SRefChain, DestroyingAnyElementTakesTheWholeOpenChain) {
 }
 
 TEST(SRefChain, OffsetSegmentRing) {
-    SMaster<OSeg> head;
-    OSeg* a = new OSeg;
+    SMaster<OSeg<double>> head;
+    OSeg<double>* a = new OSeg<double>;
     EXPECT_EQ(a->ThisSLC(), nullptr);
     PREV_NEXT_ConnectFirst(head, a, true);
-    SSlave<OSeg> cur(head);
+    SSlave<OSeg<double>> cur(head);
     for (int i = 0; i < 4; ++i)
-        cur = PREV_NEXT_ConnectNext(cur, new OSeg);
+        cur = PREV_NEXT_ConnectNext(cur, new OSeg<double>);
     int n = 0;
-    OSeg* s = head.Get();
+    OSeg<double>* s = head.Get();
     do {
         ++n;
         EXPECT_EQ(s->next->prev.Get(), s);

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <memory>
+#include <vector>
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/offset/OSeg.h"
 
 namespace offtest {
 
@@ -88,6 +91,25 @@ inline double MinCurvatureRadius(const Seg& seg, int samples = 400) {
             best = std::min(best, 1 / k);
     }
     return best;
+}
+
+inline CSys<double> World(const V3& o = V3()) {
+    return CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), o);
+}
+
+// An offset segment over a copy of seg in world coordinates.
+inline std::unique_ptr<OSeg<double>> Over(const Seg& seg, e_FwdRev dir = e_FwdRev(0), double refine = 0) {
+    auto o = std::make_unique<OSeg<double>>();
+    o->AllocBaseSeg(seg.Clone(), dir, refine, World());
+    return o;
+}
+
+// The samples' offsets in order.
+inline std::vector<double> Offsets(const OSeg<double>& o) {
+    std::vector<double> v;
+    for (const auto& s : o.isos)
+        v.push_back(s.d);
+    return v;
 }
 
 }  // namespace offtest
