@@ -21,7 +21,9 @@
 #include "foundation/Vec.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/intersect/Cut.h"
 #include "geometry/intersect/CutSegLeg.h"
+#include "geometry/intersect/SegCutEdg.h"
 #include "geometry/intersect/SegCutLeg.h"
 
 // What DivideNew does besides dividing: bit 0 starts a new curve at every
@@ -55,6 +57,19 @@ struct CutCurveRec<CutSegLeg<T>> {
     static void AddCut(R& rec, const C& cut, T thresh);
     static C MakeCut(T t, const Vec3<T>& p);
     // The older division (kinks at the cuts); the threshold is not used.
+    static Interval Divide(Container<BaseSeg<T>>& out, const R& rec, T thresh);
+};
+
+// The edge cut records: shared points numbered by the operation's counter.
+template <class T>
+struct CutCurveRec<SegCutEdg<T>> {
+    using R = SegCutEdg<T>;
+    using C = Cut<T, Vec3<T>>;
+    static R* Make(const BaseSeg<T>& seg, R* prev, R* next);
+    static int Intersect(NewPntCnt& cnt, R& a, R& b, bool same, e_PAxis axis, T thresh);
+    static void AddCut(R& rec, const C& cut, T thresh);
+    static C MakeCut(T t, const Vec3<T>& p);
+    // Every piece of positive length between the cuts.
     static Interval Divide(Container<BaseSeg<T>>& out, const R& rec, T thresh);
 };
 
@@ -100,6 +115,12 @@ public:
     bool IsPntInsideBB_leg(const V3& p, e_PAxis axis, T thresh) const;
 };
 
-// Built once in CutCurve.cpp.
+// A curve's cuts over the edge cut records.
+template <class T>
+using CutCurveEdg = CutCurve<T, SegCutEdg<T>, Cut<T, Vec3<T>>, NewPntCnt>;
+
+// Built once in CutCurve.cpp and CutCurveEdg.cpp.
 extern template struct CutCurveRec<CutSegLeg<double>>;
 extern template class CutCurve<double>;
+extern template struct CutCurveRec<SegCutEdg<double>>;
+extern template class CutCurve<double, SegCutEdg<double>, Cut<double, Vec3<double>>, NewPntCnt>;

@@ -5,6 +5,7 @@
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
+#include "geometry/intersect/DivideSegCuts.h"
 #include "geometry/intersect/CutCurve.h"
 #include "geometry/intersect/CutSegLegAdd.h"
 
@@ -64,6 +65,36 @@ SegCutLeg<T> CutCurveRec<CutSegLeg<T>>::MakeCut(T t, const Vec3<T>& p) {
 template <class T>
 Interval CutCurveRec<CutSegLeg<T>>::Divide(Container<BaseSeg<T>>& out, const R& rec, T /*thresh*/) {
     return rec.seg->DivideLegacy(out, rec.Cuts(), e_SegDivLeg_Kinks);
+}
+
+// ---- the edge cut records
+
+template <class T>
+SegCutEdg<T>* CutCurveRec<SegCutEdg<T>>::Make(const BaseSeg<T>& seg, R* prev, R* next) {
+    return new R(&seg, prev, next);
+}
+
+template <class T>
+int CutCurveRec<SegCutEdg<T>>::Intersect(NewPntCnt& cnt, R& a, R& b, bool same, e_PAxis axis, T thresh) {
+    return R::IntersectSeg_leg(cnt, a, b, same, axis, thresh, thresh);
+}
+
+template <class T>
+void CutCurveRec<SegCutEdg<T>>::AddCut(R& rec, const C& cut, T thresh) {
+    rec.AddFootCutThresh(cut, false, thresh);
+}
+
+template <class T>
+Cut<T, Vec3<T>> CutCurveRec<SegCutEdg<T>>::MakeCut(T t, const Vec3<T>& p) {
+    C c;
+    c.t = t;
+    c.pnt = p;
+    return c;
+}
+
+template <class T>
+Interval CutCurveRec<SegCutEdg<T>>::Divide(Container<BaseSeg<T>>& out, const R& rec, T thresh) {
+    return DivideSegCutsFnc(out, *rec.seg, CutPtrList<C>{&rec.cuts}, e_SegDivMode_Pos, thresh);
 }
 
 // ---- the curve

@@ -13,6 +13,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/intersect/CutPtrList.h"
 #include "geometry/intersect/SegCutLeg.h"
 
 template <class T>
@@ -59,12 +60,7 @@ public:
     CutT* CutAt(int i) const { return i >= 0 && i < cuts.Count() ? cuts[i] : nullptr; }
 
     // The cuts read as values by index (what the legacy division takes).
-    struct CutList {
-        const Container<CutT>* c;
-        int Count() const { return c->Count(); }
-        const CutT& operator[](int i) const { return *(*c)[i]; }
-    };
-    CutList Cuts() const { return CutList{&cuts}; }
+    CutPtrList<CutT> Cuts() const { return CutPtrList<CutT>{&cuts}; }
 
     // ---- cuts (CutSegLegAdd.h)
 

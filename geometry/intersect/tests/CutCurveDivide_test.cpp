@@ -308,3 +308,70 @@ TEST(CutCurveDivide, RandomDivisionsKeepTheCurve) {
 }
 
 }  // namespace
+
+// ---- the same over the edge cut records
+
+using CE = CutCurveEdg<double>;
+using C3 = Cut<double, V3>;
+
+C3 EdgCut(const BaseCurve<double>& c, int si, double t) {
+    C3 k;
+    k.t = t;
+    c.Seg()[si]->CalcPnt(k.pnt, t);
+    return k;
+}
+
+TEST(CutCurveEdg, SubdivideAndDivideRoundTheSeam) {
+    Points<double> table;
+    auto l = Poly(table, {V3(0, 0, 0), V3(3, 0, 0), V3(3, 3, 0)}, false);
+    CE cc(*l);
+    cc.AddSubdivideCuts(3, 1e-6);
+    ASSERT_NE(cc.Record(0), nullptr);
+    ASSERT_EQ(cc.Record(0)->cuts.Count(), 1);
+    EXPECT_NEAR(cc.Record(0)->cuts[0]->t, 2.0 / 3.0, 1e-12);
+    EXPECT_NEAR(cc.Record(1)->cuts[0]->t, 1.0 / 3.0, 1e-12);
+    Container<Cur> pieces;
+    cc.DivideNew(table, pieces, f_CutCurFlag_NewCur, 1e-6);
+    ASSERT_EQ(pieces.Count(), 3);
+    for (int j = 0; j < 3; ++j)
+        EXPECT_NEAR(Length(*pieces[j]), 2, 1e-12);
+
+    auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true);
+    CE cs(*sq);
+    cs.AddFootCutThresh(EdgCut(*sq, 1, 0.25), 1, 1e-6);
+    Container<Cur> out;
+    cs.DivideNew(table, out, f_CutCurFlag_NewCur, 1e-6);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_EQ(out[0]->closed, 0);
+    EXPECT_EQ(out[0]->SegCount(), 5);
+    EXPECT_LT(Start(*out[0]).Dist(V3(4, 1, 0)), 1e-12);
+    EXPECT_LT(End(*out[0]).Dist(V3(4, 1, 0)), 1e-12);
+    EXPECT_NEAR(Length(*out[0]), 16, 1e-12);
+}
+
+TEST(CutCurveEdg, CrossingsShareNewPointsAndDivide) {
+    Points<double> table;
+    auto a = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0)}, false);
+    auto b = Cubics(table, {V3(2, -1, 0), V3(2, 1, 0), V3(3, 2, 0), V3(6, 2, 0)}, false);
+    CE ca(*a), cb(*b);
+    NewPntCnt cnt(100);
+    ca.CutCurveBB_leg(cnt, cb, e_PAxis_Back, 1e-7);
+    EXPECT_EQ(cnt.Count(), 102);
+    ASSERT_EQ(ca.Record(0)->cuts.Count(), 1);
+    EXPECT_EQ(ca.Record(0)->cuts[0]->shaPnt.kind, 3);
+    EXPECT_EQ(ca.Record(0)->cuts[0]->shaPnt.index, cb.Record(0)->cuts[0]->shaPnt.index);
+    Container<Cur> oa;
+    ca.DivideNew(table, oa, f_CutCurFlag_NewCur, 1e-7);
+    ASSERT_EQ(oa.Count(), 3);
+    EXPECT_NEAR(Length(*oa[0]) + Length(*oa[1]) + Length(*oa[2]), 8, 1e-9);
+    // The curves meet on the crossings' new points.
+    EXPECT_EQ(oa[0]->LastP().pnt, 100);
+    EXPECT_EQ(oa[1]->Seg()[0]->PC(0).pnt, 100);
+    EXPECT_EQ(oa[1]->Seg()[0]->PC(0).state, 3);
+    // The inside test answers alike over either record kind.
+    auto sq = Poly(table, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, true);
+    for (const V3& p : {V3(2, 2, 0), V3(1, 3, 0), V3(5, 2, 0), V3(4, 2, 0), V3(0.4, 0.4, 0)})
+        EXPECT_EQ(CE(*sq).IsPntInsideBB_leg(p, e_PAxis_Back, 1e-6),
+                  CC(*sq).IsPntInsideBB_leg(p, e_PAxis_Back, 1e-6))
+            << p.x << " " << p.y;
+}
