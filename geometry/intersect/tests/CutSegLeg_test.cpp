@@ -202,6 +202,21 @@ TEST(CutSegLeg, CurvedSegmentAgainstItself) {
     EXPECT_EQ(r.CutAt(0)->link.Get(), r.CutAt(1)->link.Get());
 }
 
+TEST(CutSegLeg, CurvedJointOfAChainIsNoCrossing) {
+    // Two arches of one chain meeting in a corner at (4, 0), without table
+    // points.
+    auto a = Cubic(V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 0), V3(4, 0, 0));
+    auto b = Cubic(V3(4, 0, 0), V3(5, 2, 0), V3(7, 2, 0), V3(8, 0, 0));
+    Rec ra(*a, e_PAxis_Back), rb(*b, e_PAxis_Back);
+    Container<Index> list;
+    EXPECT_EQ(ra.IntersectSeg_leg(list, rb, true, e_PAxis_Back, 1e-7), 0);
+    EXPECT_EQ(ra.CutCount() + rb.CutCount(), 0);
+    // Two curves that merely touch there do meet.
+    EXPECT_EQ(ra.IntersectSeg_leg(list, rb, false, e_PAxis_Back, 1e-7), 1);
+    EXPECT_EQ(Ts(ra), std::vector<double>{1.0});
+    EXPECT_EQ(Ts(rb), std::vector<double>{0.0});
+}
+
 TEST(CutSegLeg, ClosedSegmentOfOneChainFindsNothing) {
     auto* s = new BSplineSegment<double>;
     s->AllocP(9);
