@@ -72,7 +72,8 @@ public:
     // reversed and turned by its degree; then the rule.
     void AllocOIsoEdgParam(const IntrArr<T>& vals, e_OIso rule);
     // On a piece cut from src's base: each sample interpolated between the
-    // pair of src's samples that covers its parameter (0 where none does).
+    // pair of src's samples that covers its parameter (where none does, the
+    // offset of src's nearest sample).
     void AllocOIsoInterp(const OSeg& src);
 
     // Builds the offset: a line for a two-point base, else the refit. True

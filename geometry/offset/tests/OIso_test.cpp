@@ -209,6 +209,28 @@ TEST(OIsoRefit, TransferToShiftedPointsShiftsTheSegment) {
     EXPECT_NEAR(b.z - a.z, 0.25f, 1e-5f);
 }
 
+TEST(OIsoRefit, SingularSystemMovesEachPointByItsOwnOffset) {
+    std::unique_ptr<Seg> s(MakeSpline({V3(0, 0, 0), V3(1, 2, 0), V3(2, -1, 0), V3(4, 0, 0)}));
+    // A regular refit first leaves its solution in the thread's buffers.
+    DynamicArray<Iso> isos;
+    for (int j = 0; j < 4; ++j)
+        isos.Add(Sample(*s, s->CalcFastIsoT(j), 7), 4);
+    std::unique_ptr<Seg> a(s->CloneNoPnt());
+    ASSERT_TRUE(Iso::OffsetSegIso(*a, isos, false));
+    // Every sample at one parameter: the rows are equal and nothing can be
+    // solved, so control point j moves by sample j's own offset.
+    for (int j = 0; j < 4; ++j)
+        isos[j] = Sample(*s, 0.5, 0.25 * (j + 1));
+    std::unique_ptr<Seg> b(s->CloneNoPnt());
+    ASSERT_TRUE(Iso::OffsetSegIso(*b, isos, false));
+    for (int j = 0; j < 4; ++j) {
+        V3 p, q;
+        s->CalcCp(p, j);
+        b->CalcCp(q, j);
+        ExpectNearV(q, p + isos[j].N * isos[j].d);
+    }
+}
+
 TEST(OIsoRefit, ConstantOffsetOfArcIsTheConcentricArc) {
     std::unique_ptr<Seg> arc(MakeArc(V3(1, 2, 0), 3, 0.3, 1.2));
     DynamicArray<Iso> isos;

@@ -248,22 +248,35 @@ TEST(OSegDivide, APieceThatDoesNotShrinkIsDropped) {
 }
 
 TEST(OSegDivide, ClosedBaseTestsTheSeamPair) {
-    // A closed rounded square: the offset turns over at each tight corner.
-    std::unique_ptr<Seg> s(MakeSpline({V3(3, 0, 0), V3(3, 3, 0), V3(0, 3, 0), V3(-3, 3, 0), V3(-3, 0, 0),
-                                       V3(-3, -3, 0), V3(0, -3, 0), V3(3, -3, 0)},
-                                      3, true));
-    auto o = Over(*s);
-    const double r = MinCurvatureRadius(*s);
-    o->AllocOIsoVal(r * 1.5);
-    bool anyInvalid = false;
-    for (const auto& iso : o->isos)
-        anyInvalid = anyInvalid || !iso.valid;
-    ASSERT_TRUE(anyInvalid);
-    EXPECT_FALSE(o->AllocOffsetSeg(true, 0));
-    Container<Seg> pieces;
-    EXPECT_TRUE(o->CalcDivOffsetSegmnets(pieces, 1e-9));
-    for (int i = 0; i < pieces.Count(); ++i)
-        EXPECT_LT(pieces[i]->EndT() - pieces[i]->StartT(), s->EndT() - s->StartT());
+    // A closed rounded square whose offset turns over at each corner. Its
+    // first sample sits in the last span, so the pairs cross the seam. With
+    // the seam in a turn (first) the kept pieces are the four sides; with it
+    // mid-side (second) that side comes as a lead and a tail piece.
+    const V3 ring[8] = {V3(3, 0, 0),  V3(3, 3, 0),   V3(0, 3, 0),  V3(-3, 3, 0),
+                        V3(-3, 0, 0), V3(-3, -3, 0), V3(0, -3, 0), V3(3, -3, 0)};
+    for (int shift : {0, 1}) {
+        DynamicArray<V3> pts;
+        for (int i = 0; i < 8; ++i)
+            pts.Add(ring[(i + shift) % 8], 8);
+        std::unique_ptr<Seg> s(MakeSpline(pts, 3, true));
+        auto o = Over(*s);
+        o->AllocOIsoVal(MinCurvatureRadius(*s) * 1.5);
+        EXPECT_GT(o->isos[0].t, o->isos[1].t);
+        EXPECT_FALSE(o->AllocOffsetSeg(true, 0));
+        Container<Seg> pieces;
+        ASSERT_TRUE(o->CalcDivOffsetSegmnets(pieces, 1e-9));
+        ASSERT_EQ(pieces.Count(), shift == 0 ? 4 : 5);
+        if (shift == 1) {
+            EXPECT_EQ(pieces[0]->StartT(), s->StartT());
+            EXPECT_EQ(pieces[4]->EndT(), s->EndT());
+        }
+        for (int i = 0; i < pieces.Count(); ++i) {
+            EXPECT_LT(pieces[i]->EndT() - pieces[i]->StartT(), 0.25);
+            auto q = Over(*pieces[i]);
+            q->AllocOIsoInterp(*o);
+            EXPECT_TRUE(q->AllocOffsetSeg(true, 0)) << shift << " piece " << i;
+        }
+    }
 }
 
 TEST(OSegPiece, CutEndsKeepTheTangentsOfTheWhole) {
