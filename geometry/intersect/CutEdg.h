@@ -19,7 +19,7 @@
 
 // Optional observer of the secant solvers (debug drawing and paths).
 template <class T, class V>
-class IterPntDebug;
+struct IterPntDebug;
 
 template <class T>
 class CutEdg {

@@ -278,8 +278,10 @@ int32_t SegCutEdg<T>::IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, int ia, 
             ca.pnt = pA;
             cb.t = tB;
             cb.pnt = pB;
+            // A record met with itself gets both cuts of the crossing; the
+            // second would otherwise merge into the first, which lies there.
             CutT* ra = a.AddFootCutThresh(ca, false, mergeThresh);
-            CutT* rb = b.AddFootCutThresh(cb, false, mergeThresh);
+            CutT* rb = b.AddFootCutThresh(cb, &a == &b, mergeThresh);
             ++found;
             CutT::UnifyShaPnt(cnt, *ra, *rb);  // a conflict keeps the crossing
             break;

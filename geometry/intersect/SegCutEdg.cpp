@@ -8,3 +8,6 @@
 
 template class CutEdg<double>;
 template class SegCutEdg<double>;
+template struct IterSegSeg_Data<double>;
+template class IterSegSeg_Iterator<double>;
+STAVORA_SEGSECANT_INSTANCE(, double)

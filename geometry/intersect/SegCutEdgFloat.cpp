@@ -8,3 +8,6 @@
 
 template class CutEdg<float>;
 template class SegCutEdg<float>;
+template struct IterSegSeg_Data<float>;
+template class IterSegSeg_Iterator<float>;
+STAVORA_SEGSECANT_INSTANCE(, float)
