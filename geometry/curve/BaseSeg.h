@@ -233,6 +233,34 @@ public:
     virtual void CalcKnot(BKnot<T>& k) const = 0;
     virtual T CalcRemoveKnotThresh(unsigned i) const = 0;
 
+    // ==== legacy offsets in the I-J plane of cs (x-y without cs); side 1
+    // offsets to the left of the direction of travel, 0 to the right. Kinds
+    // without them answer nothing: no velocity, never valid, no runs.
+
+    // Becomes src offset by d at src's control-point parameters (iso is not
+    // read); in cs's local coordinates when cs is given.
+    virtual void AllocOffsetIsoSegCsLeg(DynamicArray<T>& /*iso*/, T /*d*/, e_CwAcw /*side*/,
+                                        const Seg& /*src*/, const CSys<T>* /*cs*/) {}
+    // Velocity of the offset curve at t; answers its length.
+    virtual T CalcOPntVelocityLeg(Vec2<T>& v, T /*t*/, T /*d*/, e_CwAcw /*side*/,
+                                  const CSys<T>* /*cs*/) const {
+        v = Vec2<T>();
+        return T(0);
+    }
+    // The offset runs the same way as the segment at t.
+    virtual bool CalcOParamValidLeg(T /*t*/, T /*d*/, e_CwAcw /*side*/, const CSys<T>* /*cs*/) const {
+        return false;
+    }
+    // One flag per parameter; true when all are valid.
+    virtual bool CalcOSubSegValidLeg(DynamicArray<bool>& /*valid*/, const DynamicArray<T>& /*ts*/, T /*d*/,
+                                     e_CwAcw /*side*/, const CSys<T>* /*cs*/) const {
+        return false;
+    }
+    // Appends one parameter array per run of valid parameters.
+    virtual void CalcValidOSubIntrLeg(Container<DynamicArray<T>>& /*out*/, const DynamicArray<T>& /*ts*/,
+                                      const DynamicArray<bool>& /*valid*/, T /*d*/, e_CwAcw /*side*/,
+                                      const CSys<T>* /*cs*/) const {}
+
     // ==== projections and cuts (tol is the distance bound; the second
     // number is the spline searches' value tolerance)
 

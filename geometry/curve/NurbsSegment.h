@@ -321,9 +321,14 @@ public:
     // ==== legacy offsets in the I-J plane of cs (x-y without cs); side 1
     // is anticlockwise, any other clockwise.
 
+    // Fitted through src's control points moved by d along the side's
+    // normal at their parameters (SegFit.h).
+    void AllocOffsetIsoSegCsLeg(DynamicArray<T>& iso, T d, e_CwAcw side, const Seg& src,
+                                const CSys<T>* cs) override;
+
     // Velocity of the offset curve at distance d; answers its length. A
     // vanishing derivative gives the segment's own velocity.
-    T CalcOPntVelocityLeg(Vec2<T>& v, T t, T d, int side, const CSys<T>* cs) const {
+    T CalcOPntVelocityLeg(Vec2<T>& v, T t, T d, e_CwAcw side, const CSys<T>* cs) const override {
         V3 r[3];
         this->template Ders<3>(r, t);
         const Vec2<T> D1 = cs ? Vec2<T>(cs->I.Dot(r[1]), cs->J.Dot(r[1])) : Vec2<T>(r[1].x, r[1].y);
@@ -332,13 +337,13 @@ public:
         Vec2<T> m;
         if (L > 0)
             m = (Vec2<T>(-D2.y, D2.x) * L + Vec2<T>(D1.y, -D1.x) * (D1.Dot(D2) / L)) / (L * L);
-        v = side == 1 ? D1 + m * d : D1 - m * d;
+        v = side == e_CwAcw_Acw ? D1 + m * d : D1 - m * d;
         return v.Length();
     }
 
     // The offset runs the same way as the segment at t (within 0.001 rad);
     // a vanishing direction counts as valid.
-    bool CalcOParamValidLeg(T t, T d, int side, const CSys<T>* cs) const {
+    bool CalcOParamValidLeg(T t, T d, e_CwAcw side, const CSys<T>* cs) const override {
         Vec2<T> u, g;
         const T lu = CalcOPntVelocityLeg(u, t, d, side, cs);
         CalcDerCsLeg(g, t, cs);
@@ -351,8 +356,8 @@ public:
     }
 
     // One flag per parameter; true when all are valid.
-    bool CalcOSubSegValidLeg(DynamicArray<bool>& valid, const DynamicArray<T>& ts, T d, int side,
-                             const CSys<T>* cs) const {
+    bool CalcOSubSegValidLeg(DynamicArray<bool>& valid, const DynamicArray<T>& ts, T d, e_CwAcw side,
+                             const CSys<T>* cs) const override {
         valid.ReAlloc(ts.Count());
         bool all = true;
         for (int i = 0; i < ts.Count(); ++i) {
@@ -365,7 +370,8 @@ public:
     // The runs of valid parameters, each change of validity between two
     // samples found by bisection (64 evaluations, 1e-10 at most).
     void CalcValidOSubIntrLeg(Container<DynamicArray<T>>& out, const DynamicArray<T>& ts,
-                              const DynamicArray<bool>& valid, T d, int side, const CSys<T>* cs) const {
+                              const DynamicArray<bool>& valid, T d, e_CwAcw side,
+                              const CSys<T>* cs) const override {
         const int n = ts.Count() < valid.Count() ? ts.Count() : valid.Count();
         if (n < 1)
             return;

@@ -589,3 +589,73 @@ bool NurbsSegment<T>::AllocAprox(DynamicArray<T>& u, const DynamicArray<Vec3<T>>
     this->RefreshBox();
     return true;
 }
+
+template <class T>
+void NurbsSegment<T>::AllocOffsetIsoSegCsLeg(DynamicArray<T>& /*iso*/, T d, e_CwAcw side, const Seg& src,
+                                             const CSys<T>* cs) {
+    this->closed = src.closed;
+    src.CalcKnot(knot);
+    const int L = src.Count();
+    DynamicArray<IdxItem<T>> items;
+    knot.LegacyIsoIdxT(items, src.closed != 0, true);
+    const int b = items.Count();
+    ObjectArray<PntPw4<T>> Pw;
+    Pw.ReAlloc(L);
+    for (int i = 0; i < L; ++i) {
+        Vec4<T> w;
+        src.CalcPw(w, i);
+        if (cs) {
+            V3 q;
+            cs->CalcPntWorldToIjk(q, V3(w.x / w.w, w.y / w.w, w.z / w.w));
+            w = Vec4<T>(q * w.w, w.w);
+        }
+        Pw[i].pw = w;
+    }
+    if (b < 1 || b > L) {
+        cp = Pw;
+        this->RefreshBox();
+        return;
+    }
+    // One normal per control point; the repeated points of a closed source
+    // take their first's.
+    DynamicArray<V3> normals;
+    DynamicArray<T> dist;
+    normals.ReAlloc(L);
+    dist.ReAlloc(b);
+    for (int k = 0; k < b; ++k) {
+        BRay3<T> r;
+        V3 tan;
+        src.CalcPerpTanCS(r, tan, items[k].t, side, cs);
+        normals[k] = r.d;
+        dist[k] = d;
+    }
+    for (int l = b; l < L; ++l)
+        normals[l] = normals[l - b];
+    ObjectArray<PntPw4<T>> out;
+    GlobalCurveAproxVn(normals, items, knot, dist, Pw, out);
+    // A system the fit cannot solve moves every control point by d along its
+    // own normal instead of leaving the segment without points.
+    if (out.Count() != L) {
+        out = Pw;
+        for (int l = 0; l < L; ++l)
+            out[l].MoveCpNoPnt(normals[l] * d);
+    }
+    cp = out;
+    this->DropQueryCache();
+    if (L >= 3 && !this->IsLocked() && !this->closed) {
+        BRay3<T> r0, r1;
+        src.CalcTan(r0, items[0].t);
+        src.CalcTan(r1, items[b - 1].t);
+        if (cs) {
+            V3 a, e;
+            cs->CalcVectorWorldToIjk(a, r0.d);
+            cs->CalcVectorWorldToIjk(e, r1.d);
+            r0.d = a;
+            r1.d = e;
+        }
+        r0.o = this->Pos(0);
+        r1.o = this->Pos(L - 1);
+        this->FixEndTangents(r0, r1);
+    }
+    this->RefreshBox();
+}

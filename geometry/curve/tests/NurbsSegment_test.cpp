@@ -386,22 +386,22 @@ TEST(NurbsSegmentTest, LegacyOffsets) {
     BRay3<double> v;
     s.CalcVel(v, 0.3);
     Vec2<double> o;
-    EXPECT_NEAR(s.CalcOPntVelocityLeg(o, 0.3, 0.25, 1, nullptr), 0.75 * v.d.Length(), 1e-12);
-    EXPECT_NEAR(s.CalcOPntVelocityLeg(o, 0.3, 0.25, 0, nullptr), 1.25 * v.d.Length(), 1e-12);
-    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 0.5, 1, nullptr));
-    EXPECT_FALSE(s.CalcOParamValidLeg(0.3, 2.0, 1, nullptr));
-    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 2.0, 0, nullptr));
+    EXPECT_NEAR(s.CalcOPntVelocityLeg(o, 0.3, 0.25, e_CwAcw_Acw, nullptr), 0.75 * v.d.Length(), 1e-12);
+    EXPECT_NEAR(s.CalcOPntVelocityLeg(o, 0.3, 0.25, e_CwAcw_Cw, nullptr), 1.25 * v.d.Length(), 1e-12);
+    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 0.5, e_CwAcw_Acw, nullptr));
+    EXPECT_FALSE(s.CalcOParamValidLeg(0.3, 2.0, e_CwAcw_Acw, nullptr));
+    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 2.0, e_CwAcw_Cw, nullptr));
     // In a frame seen from below the sides swap.
     CSys<double> below(V3(1, 0, 0), V3(0, -1, 0), V3(0, 0, -1), V3());
-    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 2.0, 1, &below));
+    EXPECT_TRUE(s.CalcOParamValidLeg(0.3, 2.0, e_CwAcw_Acw, &below));
     DynamicArray<double> ts;
     for (double t : {0.0, 0.5, 1.0})
         ts.Add(t, 4);
     DynamicArray<bool> valid;
-    EXPECT_FALSE(s.CalcOSubSegValidLeg(valid, ts, 2.0, 1, nullptr));
+    EXPECT_FALSE(s.CalcOSubSegValidLeg(valid, ts, 2.0, e_CwAcw_Acw, nullptr));
     ASSERT_EQ(valid.Count(), 3);
     EXPECT_FALSE(valid[1]);
-    EXPECT_TRUE(s.CalcOSubSegValidLeg(valid, ts, 0.5, 1, nullptr));
+    EXPECT_TRUE(s.CalcOSubSegValidLeg(valid, ts, 0.5, e_CwAcw_Acw, nullptr));
 
     // Runs of valid parameters: each change bracketed just inside.
     NSeg line(V3(0, 0, 0), V3(2, 0, 0));
@@ -413,7 +413,7 @@ TEST(NurbsSegmentTest, LegacyOffsets) {
     for (bool f : {true, false, true})
         f3.Add(f, 4);
     Container<DynamicArray<double>> runs;
-    line.CalcValidOSubIntrLeg(runs, t3, f3, 0.1, 1, nullptr);
+    line.CalcValidOSubIntrLeg(runs, t3, f3, 0.1, e_CwAcw_Acw, nullptr);
     ASSERT_EQ(runs.Count(), 2);
     ASSERT_EQ(runs[0]->Count(), 2);
     EXPECT_EQ((*runs[0])[0], 0.0);
