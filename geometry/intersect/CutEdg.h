@@ -79,6 +79,9 @@ public:
     }
 
 private:
+    // The cut at the start (or end) of the segment, whose control point is e:
+    // the record's own, the neighbour's at the joint, or a new one.
+    CutT* EndCut(bool atStart, const V3& e);
     CutT* AddEndCut(T t, const V3& p, bool atStart);
 };
 

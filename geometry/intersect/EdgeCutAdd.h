@@ -32,31 +32,32 @@ typename CutEdg<T>::CutT* CutEdg<T>::AddEndCut(T t, const V3& p, bool atStart) {
 }
 
 template <class T>
+typename CutEdg<T>::CutT* CutEdg<T>::EndCut(bool atStart, const V3& e) {
+    const T t = atStart ? StartT() : EndT();
+    if (CutT* own = atStart ? FirstCut() : LastCut(); own && own->t == t)
+        return own;
+    // The joint's cut may already stand on the neighbouring segment's end.
+    if (CutEdg* nb = atStart ? PrevMP() : NextMP()) {
+        CutT* c = atStart ? nb->LastCut() : nb->FirstCut();
+        if (c && c->t == (atStart ? nb->EndT() : nb->StartT()))
+            return c;
+    }
+    return AddEndCut(t, e, atStart);
+}
+
+template <class T>
 typename CutEdg<T>::CutT* CutEdg<T>::AddFootCutThresh(const CutT& c, bool raw, T thresh) {
     if (raw)
         return InsertFootCutSort(new CutT(c), 4u);
     if (thresh > 0 && !IsClosed()) {
-        V3 e;
-        FirstCp(e);
-        if (IsNearPnt(c.pnt, e, thresh)) {
-            const T t0 = StartT();
-            if (CutT* f = FirstCut(); f && f->t == t0)
-                return f;
-            // The joint's cut may already stand on the previous segment's end.
-            if (CutEdg* pr = PrevMP())
-                if (CutT* l = pr->LastCut(); l && l->t == pr->EndT())
-                    return l;
-            return AddEndCut(t0, e, true);
-        }
-        LastCp(e);
-        if (IsNearPnt(c.pnt, e, thresh)) {
-            const T t1 = EndT();
-            if (CutT* l = LastCut(); l && l->t == t1)
-                return l;
-            if (CutEdg* nx = NextMP())
-                if (CutT* f = nx->FirstCut(); f && f->t == nx->StartT())
-                    return f;
-            return AddEndCut(t1, e, false);
+        for (const bool atStart : {true, false}) {
+            V3 e;
+            if (atStart)
+                FirstCp(e);
+            else
+                LastCp(e);
+            if (IsNearPnt(c.pnt, e, thresh))
+                return EndCut(atStart, e);
         }
     }
     if (thresh > 0) {

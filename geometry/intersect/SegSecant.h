@@ -179,26 +179,25 @@ bool IterateSecantSegSeg(IterSegSeg_Iterator<T>& it, IterPntDebug<T, Vec3<T>>* d
                 best = c;
         };
         if (it.level == 0) {
-            auto alongA = [&](const BRay3<T>& r, T end) {
+            // One segment moves: the step along its ray that brings its
+            // point nearest the other's.
+            auto along = [&](bool onA, const BRay3<T>& r, T end) {
                 const T dd = r.d.Dot(r.d);
                 if (r.d == zero || !(dd > 0))
                     return;
-                const T s = (it.pntB - it.pntA).Dot(r.d) / dd;
-                if (s > 0)
+                const V3 gap = onA ? it.pntB - it.pntA : it.pntA - it.pntB;
+                const T s = gap.Dot(r.d) / dd;
+                if (!(s > 0))
+                    return;
+                if (onA)
                     offer(It((end - it.tA) * s, T(0), it));
-            };
-            auto alongB = [&](const BRay3<T>& r, T end) {
-                const T dd = r.d.Dot(r.d);
-                if (r.d == zero || !(dd > 0))
-                    return;
-                const T s = (it.pntA - it.pntB).Dot(r.d) / dd;
-                if (s > 0)
+                else
                     offer(It(T(0), (end - it.tB) * s, it));
             };
-            alongA(it.rayAMin, it.saMin);
-            alongA(it.rayAMax, it.saMax);
-            alongB(it.rayBMin, it.sbMin);
-            alongB(it.rayBMax, it.sbMax);
+            along(true, it.rayAMin, it.saMin);
+            along(true, it.rayAMax, it.saMax);
+            along(false, it.rayBMin, it.sbMin);
+            along(false, it.rayBMax, it.sbMax);
         } else {
             auto both = [&](const BRay3<T>& ra, T endA, const BRay3<T>& rb, T endB) {
                 if (ra.d == zero || rb.d == zero)

@@ -479,6 +479,15 @@ TEST(IntersectCurSeg, SubdivisionIsBounded) {
     }
 }
 
+// A cubic in the XY plane, control points drawn from [-5, 5].
+SegPtr RandomPlanarBez(std::mt19937& g) {
+    std::uniform_real_distribution<double> u(-5, 5);
+    std::vector<V3> p;
+    for (int i = 0; i < 4; ++i)
+        p.push_back(V3(u(g), u(g), 0));
+    return Bez(p);
+}
+
 // Crossings of two planar curves by dense sampling: the polylines of n
 // pieces, their crossings' parameters, skipping near-tangent ones.
 struct Crossing {
@@ -513,17 +522,11 @@ std::vector<Crossing> BruteCrossings(const Seg& a, const Seg& b, int n) {
 
 TEST(IntersectCurSeg, RandomCurvesAgreeWithDenseSampling) {
     std::mt19937 g(20261217);
-    std::uniform_real_distribution<double> u(-5, 5);
     const double thresh = 1e-7;
     int checked = 0, reported = 0;
     for (int iter = 0; iter < 60; ++iter) {
-        std::vector<V3> pa, pb;
-        for (int i = 0; i < 4; ++i) {
-            pa.push_back(V3(u(g), u(g), 0));
-            pb.push_back(V3(u(g), u(g), 0));
-        }
-        auto a = Bez(pa);
-        auto b = Bez(pb);
+        auto a = RandomPlanarBez(g);
+        auto b = RandomPlanarBez(g);
         const e_PAxis axis = iter % 2 ? e_PAxis_Back : e_PAxis_Persp;
         Rec ra(a.get()), rb(b.get());
         NewPntCnt cnt;
@@ -786,17 +789,11 @@ TEST(IntersectSegSecant, CurvesAndSelf) {
 // finds (a guard against a broken solver, not a promise of completeness).
 TEST(IntersectSegSecant, RandomCurvesAgreeWithTheBubbleSearch) {
     std::mt19937 g(4242);
-    std::uniform_real_distribution<double> u(-5, 5);
     int compared = 0, matched = 0;
     for (int iter = 0; iter < 60; ++iter) {
         SCOPED_TRACE(iter);
-        std::vector<V3> pa, pb;
-        for (int i = 0; i < 4; ++i) {
-            pa.push_back(V3(u(g), u(g), 0));
-            pb.push_back(V3(u(g), u(g), 0));
-        }
-        auto a = Bez(pa);
-        auto b = Bez(pb);
+        auto a = RandomPlanarBez(g);
+        auto b = RandomPlanarBez(g);
         Rec sa(a.get()), sb(b.get()), ba(a.get()), bb(b.get());
         NewPntCnt c1, c2;
         sa.IntersectSegSecant(c1, sb, 1e-8, nullptr);
