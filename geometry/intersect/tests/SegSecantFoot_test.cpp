@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/BSplineSegment.h"
@@ -75,24 +76,23 @@ TEST(IterateSecantSegPnt, TwoPointSegmentsInClosedForm) {
     EXPECT_EQ(cut.dist, 2.0);
 }
 
-std::unique_ptr<BSplineSegment<double>> Cubic(const V3 (&p)[4]) {
+// A cubic B-spline segment through its control points' default knots.
+std::unique_ptr<BSplineSegment<double>> Spline(const std::vector<V3>& p) {
     auto s = std::make_unique<BSplineSegment<double>>();
-    s->AllocP(4);
-    for (int i = 0; i < 4; ++i)
-        s->PM(i).AllocCp(p[i]);
+    s->AllocP(int(p.size()));
+    for (size_t i = 0; i < p.size(); ++i)
+        s->PM(int(i)).AllocCp(p[i]);
     s->AllocDefKnot(false);
     s->RefreshBox();
     return s;
 }
 
+// Several spans that bend in space.
 std::unique_ptr<BSplineSegment<double>> Wave() {
-    auto s = std::make_unique<BSplineSegment<double>>();
-    s->AllocP(9);
-    for (int i = 0; i < 9; ++i)
-        s->PM(i).AllocCp(V3(i, 3 * std::sin(1.3 * i), std::cos(0.7 * i)));
-    s->AllocDefKnot(false);
-    s->RefreshBox();
-    return s;
+    std::vector<V3> p;
+    for (int i = 0; i < 8; ++i)
+        p.push_back(V3(i, 2.5 * std::sin(1.1 * i), 0.8 * std::cos(0.6 * i)));
+    return Spline(p);
 }
 
 TEST(IterateSecantSegPnt, PointOnTheSegmentEndsAtTheFirstPieceWithinTheMinimum) {
@@ -148,9 +148,9 @@ TEST(IterateSecantSegPnt, AgreesWithASampledNearestPointOnRandomCubics) {
     std::uniform_real_distribution<double> u(-1, 1), f(0, 1);
     int checked = 0, exact = 0;
     for (int k = 0; k < 500; ++k) {
-        const V3 p[4] = {V3(0, 0, 0), V3(1 + u(rng), 1.5 * u(rng), 0.5 * u(rng)),
-                         V3(2 + u(rng), 1.5 * u(rng), 0.5 * u(rng)), V3(3, u(rng), 0.5 * u(rng))};
-        auto s = Cubic(p);
+        const std::vector<V3> p = {V3(0, 0, 0), V3(1 + u(rng), 1.5 * u(rng), 0.5 * u(rng)),
+                                   V3(2 + u(rng), 1.5 * u(rng), 0.5 * u(rng)), V3(3, u(rng), 0.5 * u(rng))};
+        auto s = Spline(p);
         const double t = s->StartT() + f(rng) * (s->EndT() - s->StartT());
         V3 on;
         s->CalcPnt(on, t);
@@ -207,8 +207,8 @@ TEST(IterateSecantSegRangePnt, BehindBothProbesTheBisectorStepMovesTowardsTheApe
     // A symmetric arch over [0, 1] with its apex at 0.5; a target just above
     // the apex lies behind both probes of a run started beside it, on either
     // side.
-    const V3 p[4] = {V3(0, 0, 0), V3(0.3, 2, 0), V3(0.7, 2, 0), V3(1, 0, 0)};
-    auto s = Cubic(p);
+    const std::vector<V3> p = {V3(0, 0, 0), V3(0.3, 2, 0), V3(0.7, 2, 0), V3(1, 0, 0)};
+    auto s = Spline(p);
     V3 apex;
     s->CalcPnt(apex, 0.5);
     const V3 target = apex + V3(0, 0.05, 0);
