@@ -375,3 +375,48 @@ TEST(CutCurveEdg, CrossingsShareNewPointsAndDivide) {
                   CC(*sq).IsPntInsideBB_leg(p, e_PAxis_Back, 1e-6))
             << p.x << " " << p.y;
 }
+
+// Random closed polylines cut against themselves: one cut on each of two
+// segments per crossing, as many crossings as a brute-force count finds.
+TEST(CutCurveDivide, RandomSelfCutsAgreeWithBruteForce) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-5, 5);
+    auto side = [](const V3& p, const V3& q, const V3& r) {
+        return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x);
+    };
+    int total = 0;
+    for (int n = 0; n < 20; ++n) {
+        SCOPED_TRACE(n);
+        const int k = 4 + n;
+        std::vector<V3> pts;
+        for (int i = 0; i < k; ++i)
+            pts.push_back(V3(u(rng), u(rng), 0));
+        int want = 0;
+        for (int i = 0; i < k; ++i)
+            for (int j = i + 1; j < k; ++j) {
+                const V3 &a0 = pts[i], &a1 = pts[(i + 1) % k], &b0 = pts[j], &b1 = pts[(j + 1) % k];
+                if (j == i + 1 || (i == 0 && j == k - 1))
+                    continue;
+                if (side(a0, a1, b0) * side(a0, a1, b1) < 0 && side(b0, b1, a0) * side(b0, b1, a1) < 0)
+                    ++want;
+            }
+        Points<double> table;
+        auto c = Poly(table, pts, true);
+        CC cc(*c);
+        Container<Index> list;
+        cc.CutCurveBB_leg(list, cc, e_PAxis_Back, 1e-9);
+        EXPECT_EQ(CutSum(cc), 2 * want);
+        int live = 0;
+        for (int j = 0; j < list.Count(); ++j) {
+            int holders = 0;
+            for (int s = 0; s < k; ++s)
+                for (int i = 0; i < cc.Record(s)->CutCount(); ++i)
+                    holders += cc.Record(s)->CutAt(i)->link.Get() == list[j];
+            EXPECT_TRUE(holders == 0 || holders == 2);
+            live += holders == 2;
+        }
+        EXPECT_EQ(live, want);
+        total += want;
+    }
+    EXPECT_GT(total, 100);
+}
