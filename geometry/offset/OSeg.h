@@ -69,7 +69,8 @@ public:
     void AllocOIsoVal(T d);
     // Sample j gets value j of vals when vals holds one per sample, else
     // every sample the first value (0 for none); a reversed base takes them
-    // reversed and turned by its degree; then the rule.
+    // reversed (a closed one also turned by its degree), so each value stays
+    // with its control point; then the rule.
     void AllocOIsoEdgParam(const IntrArr<T>& vals, e_OIso rule);
     // On a piece cut from src's base: each sample interpolated between the
     // pair of src's samples that covers its parameter (where none does, the

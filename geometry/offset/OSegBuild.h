@@ -62,13 +62,17 @@ void OSeg<T>::AllocOIsoEdgParam(const IntrArr<T>& vals, e_OIso rule) {
     const Seg& b = *base;
     const int n = b.TpCount();
     isos.ReAlloc(n);
+    // Count() holds only values inside the array.
     const int have = vals.Count();
+    auto val = [&](int j) { return (*vals.arr)[vals.intr.start + j]; };
     for (int j = 0; j < n; ++j)
-        isos[j].d = have == n ? vals[j] : (have > 0 ? vals[0] : T(0));
+        isos[j].d = have == n ? val(j) : (have > 0 ? val(0) : T(0));
     if (fwdRev == 1 && n > 0) {
-        // The values follow the edge; the base runs the other way.
+        // The values follow the edge; the base runs the other way. A closed
+        // base's reversal also turns its true control points by the degree;
+        // an open one's is the plain reversal.
         isos.Reverse();
-        const int p = b.Degree();
+        const int p = b.closed ? b.Degree() : 0;
         DynamicArray<T> turned;
         turned.ReAlloc(n);
         for (int i = 0; i < n; ++i)

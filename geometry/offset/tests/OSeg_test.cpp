@@ -133,11 +133,6 @@ TEST(OSegFill, ShortRunsAndReversedBases) {
     o->AllocOIsoEdgParam(IntrArr<double>(vals, Interval(2, 9)), e_OIso_Keep);
     EXPECT_EQ(Offsets(*o), (std::vector<double>{6, 6, 6, 6})) << "a run past the array's end";
 
-    // Reversed base: the values reversed, then turned by the degree (3).
-    auto r = Over(*s, e_FwdRev(1));
-    r->AllocOIsoEdgParam(IntrArr<double>(vals, Interval(0, 4)), e_OIso_Keep);
-    EXPECT_EQ(Offsets(*r), (std::vector<double>{6, 5, 4, 7}));
-
     // Samples sit at the control points' parameters, completed.
     auto c = Over(*s);
     c->AllocOIsoVal(0.5);
@@ -147,6 +142,39 @@ TEST(OSegFill, ShortRunsAndReversedBases) {
         EXPECT_TRUE(c->isos[j].valid);
         EXPECT_NEAR(c->isos[j].N.Length(), 1, 1e-12);
     }
+}
+
+// A base reversed to follow its loop keeps each edge value at the control
+// point it was given for: the reversed samples carry the values of the
+// forward samples at the same places. Open bases are reversed plainly (they
+// were turned by the degree too, which put every value at another point).
+TEST(OSegFill, ReversedBaseValuesFollowTheirControlPoints) {
+    DynamicArray<V3> pts;
+    DynamicArray<double> vals;
+    for (int i = 0; i < 6; ++i) {
+        pts.Add(V3(std::cos(i), 2 * std::sin(i), 0), 8);
+        vals.Add(10 + i, 8);
+    }
+    for (bool closed : {false, true}) {
+        std::unique_ptr<Seg> s(MakeSpline(pts, 3, closed));
+        auto f = Over(*s);
+        auto r = Over(*s, e_FwdRev(1));
+        f->AllocOIsoEdgParam(IntrArr<double>(vals, Interval(0, 6)), e_OIso_Keep);
+        r->AllocOIsoEdgParam(IntrArr<double>(vals, Interval(0, 6)), e_OIso_Keep);
+        ASSERT_EQ(r->isos.Count(), 6);
+        for (const auto& ri : r->isos) {
+            int k = 0;
+            for (int i = 1; i < 6; ++i)
+                if ((f->isos[i].P - ri.P).Length() < (f->isos[k].P - ri.P).Length())
+                    k = i;
+            EXPECT_NEAR((f->isos[k].P - ri.P).Length(), 0, 1e-12);
+            EXPECT_EQ(ri.d, f->isos[k].d) << "closed " << closed << " at t " << ri.t;
+        }
+    }
+    std::unique_ptr<Seg> open(MakeSpline(pts, 3, false));
+    auto r = Over(*open, e_FwdRev(1));
+    r->AllocOIsoEdgParam(IntrArr<double>(vals, Interval(0, 6)), e_OIso_Keep);
+    EXPECT_EQ(Offsets(*r), (std::vector<double>{15, 14, 13, 12, 11, 10}));
 }
 
 TEST(OSegFill, InterpolatedFromTheSourceOfAPiece) {
