@@ -2,6 +2,7 @@
 // ray feet on an analytic surface patch.
 
 #include "geometry/intersect/SurfGridSearch.h"
+#include "geometry/intersect/SurfIsoFunctors.h"
 
 #include <gtest/gtest.h>
 
@@ -267,6 +268,76 @@ TEST(IterateSurfRayFnc, RayThroughThePatchFindsItsCrossing) {
     ray.d = V3(1, 0, 0);
     SurFoot<double> f;
     EXPECT_FALSE(IterateSurfRayFnc(f, ray, p, V2(0, 0), V2(2, 2), 1.0));
+}
+
+// The five-point search over an iso curve of the patch, against samples of
+// the same curve.
+template <class F>
+double IsoSearch(F proto, double& t) {
+    F f[5] = {proto, proto, proto, proto, proto};
+    if (!IterPnt<double>::Iterate5PntMin(f, 0.0, 2.0))
+        return -1;
+    t = f[2].t;
+    return f[2].val;
+}
+
+TEST(SurfIsoFunctors, FiveSampleSearchFindsTheNearestIsoPoint) {
+    TestPatch p;
+    std::mt19937 rng(13);
+    std::uniform_real_distribution<double> u(0.2, 1.8), d(-0.3, 0.3);
+    for (int k = 0; k < 20; ++k) {
+        const double iso = u(rng), at = u(rng);
+        const bool isoU = k % 2 == 0;
+        V3 on;
+        if (isoU)
+            p.CalcPnt(on, iso, at);
+        else
+            p.CalcPnt(on, at, iso);
+        // A ray through the iso curve's point at 'at'.
+        BRay3<double> ray;
+        ray.d = V3(d(rng), d(rng), -1);
+        ray.o = on - ray.d * 2.0;
+        double t = -1;
+        const double v = isoU ? IsoSearch(NSurfIsoURayDistF<double, TestPatch>(p, ray, iso, 0.5), t)
+                              : IsoSearch(NSurfIsoVRayDistF<double, TestPatch>(p, ray, iso, 0.5), t);
+        EXPECT_NEAR(v, 0, 1e-9) << k;
+        EXPECT_NEAR(t, at, 1e-6) << k;
+        // A target above the point, seen from the top (x and y): distance 0.
+        const V3 target = on + V3(0, 0, 3);
+        const double w =
+            isoU ? IsoSearch(NSurfIsoUPntDistAxisF<double, TestPatch>(p, target, e_PAxis_Back, iso, 0.5), t)
+                 : IsoSearch(NSurfIsoVPntDistAxisF<double, TestPatch>(p, target, e_PAxis_Back, iso, 0.5), t);
+        EXPECT_NEAR(w, 0, 1e-9) << k;
+        EXPECT_NEAR(t, at, 1e-6) << k;
+    }
+}
+
+TEST(SurfIsoFunctors, RangeTestsAndAxesOutsideTheViews) {
+    TestPatch p;
+    BRay3<double> far;
+    far.o = V3(0, 0, 50);
+    far.d = V3(1, 0, 0);
+    double t = -1;
+    EXPECT_EQ(IsoSearch(NSurfIsoURayDistF<double, TestPatch>(p, far, 1.0, 1.0), t), -1);
+    // Two coinciding positions make a sphere of radius 0: the test reduces to
+    // the distance of that point.
+    NSurfIsoURayDistF<double, TestPatch> a(p, far, 1.0, 100.0), b = a;
+    a.Refresh(0.5);
+    b.Refresh(0.5);
+    EXPECT_TRUE(a.IsInRange(b));
+    a.maxDist = far.Dist(a.pnt) - 1e-9;
+    EXPECT_FALSE(a.IsInRange(b));
+
+    const V3 target(1, 1, 0);
+    NSurfIsoUPntDistAxisF<double, TestPatch> persp(p, target, e_PAxis_Persp, 1.0, 10.0);
+    persp.Refresh(0.5);
+    EXPECT_FALSE(persp.valid);
+    EXPECT_FALSE(persp.IsInRange(persp));
+    EXPECT_EQ(IsoSearch(persp, t), -1);
+    // The front view reads x and y as well, the right view z and y.
+    NSurfIsoUPntDistAxisF<double, TestPatch> right(p, target, e_PAxis_Right, 1.0, 10.0);
+    EXPECT_EQ(right.xi, 2);
+    EXPECT_EQ(right.yi, 1);
 }
 
 }  // namespace
