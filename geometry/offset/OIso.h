@@ -76,7 +76,8 @@ struct OIso {
     static bool OffsetSegIso(Seg& seg, const DynamicArray<OIso>& isos, bool fixTan);
     // A new copy of seg (no point references) through the target points,
     // one per true control point, at params when given (as many), else at
-    // the control points' peak parameters. Null for any other count.
+    // the control points' peak parameters. Null for any other count, and
+    // for targets that are not finite.
     static Seg* TransferSegIso(const Seg& seg, const DynamicArray<V3>& pts, const DynamicArray<F>* params);
     // The same with row u of a point grid (its items (u, 0 .. nv - 1)).
     static Seg* TransferSegIso(const Seg& seg, const DynamicGrid<V3>& grid, int u,

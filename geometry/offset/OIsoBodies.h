@@ -240,7 +240,8 @@ BaseSeg<F>* OIso<F>::TransferSegIsoFnc(const Seg& seg, const A& pts, int n, cons
         s.T = V3();
         s.valid = true;
     }
-    if (!OffsetSegIso(*copy, isos, false)) {
+    // Targets that are not finite give no segment rather than a broken one.
+    if (!OffsetSegIso(*copy, isos, false) || copy->IsNaN()) {
         delete copy;
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // Offset samples: the frame and validity of a sample, interpolation between
 // samples, the bisection of the turning place, and the control-point refit.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 
@@ -138,6 +139,8 @@ TEST(OIsoRefit, RefusesSampleCountOtherThanControlPoints) {
     params.Add(0, 2);
     params.Add(1, 2);
     EXPECT_EQ(Iso::TransferSegIso(*s, pts, &params), nullptr) << "parameters must match the points";
+    pts[1].y = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(Iso::TransferSegIso(*s, pts, nullptr), nullptr) << "a target that is not a point";
     DynamicGrid<V3> grid;
     grid.ReAlloc(2, 3);
     EXPECT_EQ(Iso::TransferSegIso(*s, grid, 0, nullptr), nullptr);
