@@ -307,8 +307,6 @@ TEST(CutCurveDivide, RandomDivisionsKeepTheCurve) {
     }
 }
 
-}  // namespace
-
 // ---- the same over the edge cut records
 
 using CE = CutCurveEdg<double>;
@@ -420,3 +418,5 @@ TEST(CutCurveDivide, RandomSelfCutsAgreeWithBruteForce) {
     }
     EXPECT_GT(total, 100);
 }
+
+}  // namespace

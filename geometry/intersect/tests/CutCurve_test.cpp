@@ -154,8 +154,6 @@ TEST(CutCurve, OneClosedPeriodicSegment) {
                 });
 }
 
-}  // namespace
-
 // ---- through the older cut records
 
 TEST(CutCurve, SquareLoopOpenedOnEdgeAndCorner) {
@@ -235,3 +233,5 @@ TEST(CutCurve, RandomPolygonsAgreeWithTheWindingNumber) {
     EXPECT_GT(inside, 100);
     EXPECT_GT(tested - inside, 100);
 }
+
+}  // namespace
