@@ -10,8 +10,10 @@
 #include <limits>
 
 #include "foundation/ArrayHelpers.h"
+#include "foundation/ObjectArray.h"
 #include "foundation/Sort.h"
 #include "geometry/intersect/EdgeCutLines.h"
+#include "geometry/intersect/IterPnt.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -72,6 +74,53 @@ inline bool AreSpansNeighbours(const BaseSeg<T>& s, int i, int j) {
     if (d < 2)
         return true;
     return s.closed && d == s.IsoSpanCount() - 1;
+}
+
+// Half the squared distance from a target point, differentiated once: its
+// value (C - P) . C' and derivative C' . C' + (C - P) . C''.
+template <class T>
+class SegFootDerF final : public IterValDer<T> {
+public:
+    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p) : seg(&s), target(p) {}
+    void Refresh(T t_) override {
+        this->t = t_;
+        StaticArray<Vec3<T>, 3> d;
+        seg->CalcDer3(d, t_);
+        pnt = d[0];
+        const Vec3<T> w = d[0] - target;
+        this->val = w.Dot(d[1]);
+        this->der = d[1].Dot(d[1]) + w.Dot(d[2]);
+        this->valid = this->derValid = std::isfinite(this->val) && std::isfinite(this->der);
+    }
+    const BaseSeg<T>* seg;
+    Vec3<T> target;
+    Vec3<T> pnt;
+};
+
+// Foot of p on seg within [lo, hi], near from: Newton's iteration from there
+// (a few evaluations, the usual case on a small bracket), else the bracket
+// search. False when neither finds one.
+template <class T>
+bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from) {
+    SegFootDerF<T> f(seg, p);
+    if (from >= lo && from <= hi && IterNewton<T>::CalcIter(f, from, Range<T>(lo, hi), IterMax<T>()) == 0 &&
+        f.valid && f.der > 0 && f.t >= lo && f.t <= hi) {
+        // A stationary point only: the step Newton would still take is at
+        // the level of rounding.
+        const T step = std::abs(f.val) / f.der;
+        const T mag = std::abs(f.t) > 1 ? std::abs(f.t) : T(1);
+        if (step <= T(1e-9) * (hi - lo) + 64 * std::numeric_limits<T>::epsilon() * mag) {
+            t = f.t;
+            pnt = f.pnt;
+            return true;
+        }
+    }
+    Cut<T, Vec3<T>> c;
+    if (!IterateSegPntFnc(c, p, seg, lo, hi, IterMax<T>()))
+        return false;
+    t = c.t;
+    pnt = c.pnt;
+    return true;
 }
 
 }  // namespace edgecut_detail
@@ -248,19 +297,13 @@ int32_t SegCutEdg<T>::IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, int ia, 
             sb.CalcPnt(pB, tB);
             const T mA = (ba.t0 + ba.t1) / 2, mB = (bb.t0 + bb.t1) / 2;
             for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
-                CutT f;
                 T nA = mA, nB = mB;
-                if (IterateSegPntFnc(f, pB, sa, ba.t0, ba.t1, big)) {
-                    nA = f.t;
-                    pA = f.pnt;
-                } else {
+                if (!FootInBracket(nA, pA, sa, pB, ba.t0, ba.t1, tA)) {
+                    nA = mA;
                     sa.CalcPnt(pA, mA);
                 }
-                f = CutT();
-                if (IterateSegPntFnc(f, pA, sb, bb.t0, bb.t1, big)) {
-                    nB = f.t;
-                    pB = f.pnt;
-                } else {
+                if (!FootInBracket(nB, pB, sb, pA, bb.t0, bb.t1, tB)) {
+                    nB = mB;
                     sb.CalcPnt(pB, mB);
                 }
                 const bool moved = nA != tA && nB != tB;
