@@ -145,10 +145,17 @@ bool OSeg<T>::OffsetLine() {
         kind = e_OSegKind_Copy;
         return !offset.IsNull();
     }
-    Vec3<T> p0, p1;
-    b.CalcPerpOffsetCS(p0, b.StartT(), d0, e_CwAcw_Acw, nullptr);
-    b.CalcPerpOffsetCS(p1, b.EndT(), d1, e_CwAcw_Acw, nullptr);
-    auto* line = new LineSegment<T>(p0, p1);
+    // The perpendicular of the space tangent is shorter than 1 for a line
+    // that rises in z; offsets are distances in the XY plane, so it is made
+    // unit there (a vertical line has none).
+    auto perp = [&](T t, T d) {
+        BRay3<T> r;
+        Vec3<T> tan;
+        b.CalcPerpTanCS(r, tan, t, e_CwAcw_Acw, nullptr);
+        const T l = r.d.Length();
+        return l > T(1e-10) ? r.o + r.d * (d / l) : r.o;
+    };
+    auto* line = new LineSegment<T>(perp(b.StartT(), d0), perp(b.EndT(), d1));
     line->flags = b.flags;
     line->id = b.id;
     offset.MoveObj(line);

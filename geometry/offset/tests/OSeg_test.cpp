@@ -46,6 +46,22 @@ TEST(OSegLine, OffsetLineIsExactAndKeepsIdentity) {
         ExpectNearV(a, V3(1, 1, 0) + n * c.d0, 1e-14);
         ExpectNearV(b, V3(7, 9, 0) + n * c.d1, 1e-14);
     }
+    // A line rising in z is offset by d in the XY plane, at its own heights.
+    LineSegment<double> up(V3(0, 0, 0), V3(3, 4, 12));
+    auto o = Over(up);
+    o->AllocOIsoVal(2);
+    ASSERT_TRUE(o->AllocOffsetSeg(false, 0));
+    V3 a, b;
+    o->offset->CalcCp(a, 0);
+    o->offset->CalcCp(b, 1);
+    ExpectNearV(a, V3(-1.6, 1.2, 0), 1e-14);
+    ExpectNearV(b, V3(1.4, 5.2, 12), 1e-14);
+    LineSegment<double> vertical(V3(1, 1, 0), V3(1, 1, 5));
+    o = Over(vertical);
+    o->AllocOIsoVal(2);
+    ASSERT_TRUE(o->AllocOffsetSeg(false, 0));
+    EXPECT_TRUE(IsSegEqualPwFwd(vertical, *o->offset, 1e-15)) << "no side to go to";
+
     auto zero = Over(line);
     zero->AllocOIsoVal(0);
     ASSERT_TRUE(zero->AllocOffsetSeg(false, 0));
