@@ -119,8 +119,10 @@ public:
 template <class T>
 using CutCurveEdg = CutCurve<T, SegCutEdg<T>, Cut<T, Vec3<T>>, NewPntCnt>;
 
-// Built once in CutCurve.cpp and CutCurveEdg.cpp.
+// Built once in CutCurve.cpp, CutCurveFloat.cpp and CutCurveEdg.cpp.
 extern template struct CutCurveRec<CutSegLeg<double>>;
 extern template class CutCurve<double>;
+extern template struct CutCurveRec<CutSegLeg<float>>;
+extern template class CutCurve<float>;
 extern template struct CutCurveRec<SegCutEdg<double>>;
 extern template class CutCurve<double, SegCutEdg<double>, Cut<double, Vec3<double>>, NewPntCnt>;

@@ -113,5 +113,6 @@ private:
     bool IsRange(int i) const { return i >= 0 && i < isoRanges.Count() && i < bubbles.Count(); }
 };
 
-// Built once in CutSegLeg.cpp.
+// Built once in CutSegLeg.cpp and CutSegLegFloat.cpp.
 extern template class CutSegLeg<double>;
+extern template class CutSegLeg<float>;

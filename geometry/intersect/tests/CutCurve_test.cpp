@@ -234,4 +234,25 @@ TEST(CutCurve, RandomPolygonsAgreeWithTheWindingNumber) {
     EXPECT_GT(tested - inside, 100);
 }
 
+TEST(CutCurve, FloatCurves) {
+    Points<float> table;
+    DynamicArray<Vec3<float>> pos;
+    for (const Vec3<float>& p :
+         {Vec3<float>(0, 0, 0), Vec3<float>(4, 0, 0), Vec3<float>(4, 4, 0), Vec3<float>(0, 4, 0)})
+        pos.Add(p, 4);
+    std::unique_ptr<NurbsCurve<float>> sq(NurbsCurve<float>::CreateLine(table, pos, true));
+    ASSERT_TRUE(sq);
+    EXPECT_TRUE(CutCurve<float>(*sq).IsPntInsideBB_leg(Vec3<float>(1, 3, 0), e_PAxis_Back, 1e-4f));
+    EXPECT_FALSE(CutCurve<float>(*sq).IsPntInsideBB_leg(Vec3<float>(5, 3, 0), e_PAxis_Back, 1e-4f));
+    EXPECT_FALSE(CutCurve<float>(*sq).IsPntInsideBB_leg(Vec3<float>(4, 3, 0), e_PAxis_Back, 1e-4f));
+    CutCurve<float> cc(*sq);
+    cc.AddSubdivideCuts(4, 1e-4f);
+    Container<NurbsCurve<float>> out;
+    cc.DivideNew(table, out, f_CutCurFlag_NewCur, 1e-4f);
+    // Cut at three corners; the seam is no cut, so the sides meeting there
+    // stay one curve.
+    ASSERT_EQ(out.Count(), 3);
+    EXPECT_EQ(out[2]->SegCount(), 2);
+}
+
 }  // namespace
