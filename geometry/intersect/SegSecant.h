@@ -4,13 +4,15 @@
 // bodies. Body header: included by SegCutEdg.cpp and SegCutEdgFloat.cpp only.
 
 #include <cmath>
+#include <cstdio>
 
 #include "geometry/intersect/EdgeCutLines.h"
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/intersect/SegSecantSolver.h"
+#include "tools/framework/Vpt.h"
 
-namespace segsecant_detail {
+namespace segsecseg_detail {
 
 // Window half-width about a parameter, and the slack of the piece ranges.
 inline constexpr double kWindow = 1e-10;
@@ -35,11 +37,43 @@ T ClipToSphere(const Vec3<T>& o, const Vec3<T>& e, const Bubble3<T>& s, T t0, T 
     return t;
 }
 
-}  // namespace segsecant_detail
+// Debug drawing of the watched item: a ray as a line labelled with its name
+// and level (colour 5 towards the window maxima, 6 towards the minima).
+template <class T>
+void DrawRay(Vpt<T>& vpt, const BRay3<T>& r, const char* name, int level, int col) {
+    char label[24];
+    std::snprintf(label, sizeof label, "%s%d", name, level);
+    vpt.DRAW_LINE(r.o, r.o + r.d, e_Col(col));
+    vpt.DRAW_TEXT(r.o + r.d, label, e_Col(col));
+}
+
+// After a run: its end points with their level, and the visited paths.
+template <class T>
+void DrawRun(const IterPntDebug<T, Vec3<T>>& dbg, const IterSegSeg_Iterator<T>& it) {
+    Vpt<T>* vpt = dbg.vpt;
+    if (vpt == nullptr)
+        return;
+    if (dbg.IsShowDestPnt()) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%d", it.level);
+        vpt->DRAW_CROSS(it.pntA, 4, e_Col(5), nullptr);
+        vpt->DRAW_TEXT(it.pntA, label, e_Col(5));
+        vpt->DRAW_CROSS(it.pntB, 4, e_Col(6), nullptr);
+        vpt->DRAW_TEXT(it.pntB, label, e_Col(6));
+    }
+    if (dbg.IsShowDestPath()) {
+        for (int i = 1; i < dbg.pathA.Count(); ++i)
+            vpt->DRAW_LINE(dbg.pathA[i - 1], dbg.pathA[i], e_Col(5));
+        for (int i = 1; i < dbg.pathB.Count(); ++i)
+            vpt->DRAW_LINE(dbg.pathB[i - 1], dbg.pathB[i], e_Col(6));
+    }
+}
+
+}  // namespace segsecseg_detail
 
 template <class T>
 void IterSegSeg_Data<T>::CalculateStart_tAtB(T& tA0, T& tB0, T& tA1, T& tB1) const {
-    using segsecant_detail::ClipToSphere;
+    using segsecseg_detail::ClipToSphere;
     const Line& a = *lineA;
     const Line& b = *lineB;
     if (a.bubble.rad < b.bubble.rad) {
@@ -93,7 +127,7 @@ IterSegSeg_Iterator<T>::IterSegSeg_Iterator(T da, T db, const IterSegSeg_Iterato
 
 template <class T>
 void IterSegSeg_Iterator<T>::AllocSaSbMinMax() {
-    const T w = T(segsecant_detail::kWindow);
+    const T w = T(segsecseg_detail::kWindow);
     auto window = [w](T t, const Range<T>& r, T& lo, T& hi) {
         lo = t - w;
         hi = t + w;
@@ -127,7 +161,7 @@ void IterSegSeg_Iterator<T>::AllocSaSbMinMax() {
 
 template <class T>
 bool IterSegSeg_Iterator<T>::IsInsiteIterRange(T da, T db) const {
-    const T w = T(segsecant_detail::kWindow);
+    const T w = T(segsecseg_detail::kWindow);
     const Range<T>& a = data->lineA->tRange;
     const Range<T>& b = data->lineB->tRange;
     const T ta = tA + da, tb = tB + db;
@@ -174,7 +208,20 @@ bool IterateSecantSegSeg(IterSegSeg_Iterator<T>& it, IterPntDebug<T, Vec3<T>>* d
     // the pass count bounds them also for a state that starts below 0.
     for (int32_t pass = 0; it.level < cap && pass <= cap && it.dist > 0; ++pass) {
         It best(it);
+        // The watched item on its last allowed level shows its rays and the
+        // points its moves aim at.
+        const bool draw = debug && debug->vpt && debug->IsSIngleId(it.level);
+        if (draw) {
+            segsecseg_detail::DrawRay(*debug->vpt, it.rayAMax, "Sa", it.level, 5);
+            segsecseg_detail::DrawRay(*debug->vpt, it.rayAMin, "Sa", it.level, 6);
+            segsecseg_detail::DrawRay(*debug->vpt, it.rayBMax, "Sb", it.level, 5);
+            segsecseg_detail::DrawRay(*debug->vpt, it.rayBMin, "Sb", it.level, 6);
+        }
         auto offer = [&](const It& c) {
+            if (draw) {
+                debug->vpt->DRAW_CROSS(c.pntA, 3, e_Col(5), nullptr);
+                debug->vpt->DRAW_CROSS(c.pntB, 3, e_Col(6), nullptr);
+            }
             if (c.dist < best.dist)
                 best = c;
         };
@@ -254,10 +301,18 @@ void IterateSecantSegSeg(SegSegCutPairs<T>& results, const BaseSeg<T>& segA, con
         if (debug && debug->singleId)
             ++*debug->singleId;
     };
-    const bool ok0 = IterateSecantSegSeg(first, debug);
-    nextItem();
-    const bool ok1 = IterateSecantSegSeg(second, debug);
-    nextItem();
+    // The two start runs are items of the caller's count; the run from
+    // their average is not.
+    auto run = [&](It& it, bool item) {
+        const bool ok = IterateSecantSegSeg(it, debug);
+        if (debug)
+            segsecseg_detail::DrawRun(*debug, it);
+        if (item)
+            nextItem();
+        return ok;
+    };
+    const bool ok0 = run(first, true);
+    const bool ok1 = run(second, true);
     auto add = [&](const It& s) {
         SegSegCutPair<T>& p = results[results.count++];
         p = SegSegCutPair<T>();
@@ -268,9 +323,9 @@ void IterateSecantSegSeg(SegSegCutPairs<T>& results, const BaseSeg<T>& segA, con
         if (s.dist != It::kBig)
             p.first.dist = p.second.dist = s.dist;
     };
-    if (ok0 && ok1 && It::IsParallel(first, second, T(segsecant_detail::kParallelTol))) {
+    if (ok0 && ok1 && It::IsParallel(first, second, T(segsecseg_detail::kParallelTol))) {
         It mid(data, (first.tA + second.tA) / 2, (first.tB + second.tB) / 2);
-        if (IterateSecantSegSeg(mid, debug)) {
+        if (run(mid, false)) {
             add(mid);
             return;
         }

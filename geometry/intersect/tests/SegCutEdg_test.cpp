@@ -13,11 +13,14 @@
 #include <random>
 #include <vector>
 
+#include "data_structures/cell/ValueCells.h"
 #include "foundation/DynamicArray.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/Points.h"
+#include "options/GlobalOpt.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace {
 
@@ -822,6 +825,51 @@ TEST(IntersectSegSecant, RandomCurvesAgreeWithTheBubbleSearch) {
     }
     EXPECT_GT(compared, 20);
     EXPECT_GE(matched, compared * 8 / 10) << matched << " of " << compared;
+}
+
+TEST(IterateSecantSegSeg, WatchedItemIsDrawnAndRunsAreCounted) {
+    auto a = Bez({V3(0, 0, 0), V3(0.6, 0.6, 0), V3(1.4, 1.4, 0), V3(2, 2, 0)});
+    auto b = Bez({V3(0, 2, 0), V3(0.6, 1.4, 0), V3(1.4, 0.6, 0), V3(2, 0, 0)});
+    NurbsDebugOpt opt;
+    auto setInt = [&](int tag, int v) { opt.At<IntCell>(tag)->m_val = v; };
+    setInt(NurbsDebugOpt::kIterMaxCnt, 2);
+    setInt(NurbsDebugOpt::kIterSingle, 1);
+    setInt(NurbsDebugOpt::kIterSingleId, 0);
+    setInt(NurbsDebugOpt::kIterShowDestPnt, 1);
+    setInt(NurbsDebugOpt::kIterShowDestPath, 1);
+    RecordVpt vpt;
+    int32_t item = 0;
+    IterPntDebug<double, V3> dbg;
+    dbg.opt = &opt;
+    dbg.vpt = &vpt;
+    dbg.singleId = &item;
+    const auto& la = a->TreeDefer().lines;
+    const auto& lb = b->TreeDefer().lines;
+    SegSegCutPairs<double> res;
+    IterateSecantSegSeg(res, *a, *b, la[0], lb[0], 1e-9, &dbg);
+    EXPECT_EQ(item, 2);  // one item per start run
+    // The cap of 2 levels: the start point and at most two steps per run.
+    EXPECT_GE(dbg.pathA.Count(), 2);
+    EXPECT_LE(dbg.pathA.Count(), 9);
+    int rays = 0, ends = 0;
+    for (const VptPrim& p : vpt.prims) {
+        if (p.kind != e_VptPrim::Text)
+            continue;
+        if (p.text == "Sa1" || p.text == "Sb1")
+            ++rays;
+        else
+            ++ends;
+    }
+    EXPECT_EQ(rays, 4);  // the watched first run on its last level
+    EXPECT_GE(ends, 4);  // end points of each run, on both segments
+    // Unwatched: nothing drawn but the ends and paths.
+    vpt.prims.clear();
+    setInt(NurbsDebugOpt::kIterSingle, 0);
+    setInt(NurbsDebugOpt::kIterShowDestPnt, 0);
+    setInt(NurbsDebugOpt::kIterShowDestPath, 0);
+    IterateSecantSegSeg(res, *a, *b, la[0], lb[0], 1e-9, &dbg);
+    EXPECT_TRUE(vpt.prims.empty());
+    EXPECT_EQ(dbg.pathA.Count(), 0);
 }
 
 }  // namespace
