@@ -250,9 +250,9 @@ TEST(CutCurve, FloatCurves) {
     Container<NurbsCurve<float>> out;
     cc.DivideNew(table, out, f_CutCurFlag_NewCur, 1e-4f);
     // Cut at three corners; the seam is no cut, so the sides meeting there
-    // stay one curve.
+    // stay one curve, in the first place.
     ASSERT_EQ(out.Count(), 3);
-    EXPECT_EQ(out[2]->SegCount(), 2);
+    EXPECT_EQ(out[0]->SegCount(), 2);
 }
 
 }  // namespace
