@@ -394,4 +394,29 @@ TEST(OSegRandom, OffsetPointsLieAtTheOffsetDistance) {
     }
 }
 
+// A closed convex spline: the refit wraps its samples across the seam.
+TEST(OSegRandom, ClosedConvexSplineOffsetsBothWays) {
+    DynamicArray<V3> pts;
+    for (int i = 0; i < 7; ++i) {
+        const double a = 2 * std::numbers::pi * i / 7;
+        pts.Add(V3(3 + 4 * std::cos(a), -1 + 2.5 * std::sin(a), 0), 8);
+    }
+    std::unique_ptr<Seg> s(MakeSpline(pts, 3, true));
+    const double rmin = MinCurvatureRadius(*s);
+    // Anticlockwise: the inside is to the left.
+    for (double d : {0.7 * rmin, -1.5}) {
+        auto o = Over(*s, e_FwdRev(0), 0.05);
+        o->AllocOIsoVal(d);
+        ASSERT_TRUE(o->AllocOffsetSeg(true, 0)) << d;
+        const Seg& os = *o->offset;
+        EXPECT_TRUE(os.closed);
+        for (int i = 0; i < 60; ++i) {
+            V3 p;
+            os.CalcPnt(p, os.StartT() + (os.EndT() - os.StartT()) * i / 60);
+            EXPECT_NEAR(NearestDist(*s, p), std::fabs(d), 1e-4 * std::max(1.0, std::fabs(d)))
+                << d << " " << i;
+        }
+    }
+}
+
 }  // namespace
