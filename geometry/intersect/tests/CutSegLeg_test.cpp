@@ -67,6 +67,15 @@ TEST(CutSegLeg, CutsMergeByPlaceAndParameter) {
         EXPECT_EQ(i, k.count - 1);
         EXPECT_EQ(r.CutAt(0)->t, 0.5);
     }
+    // A cut without a point takes the segment's point at its parameter.
+    {
+        Rec r(s, nullptr, nullptr);
+        LegCut bare;
+        bare.t = 0.25;
+        EXPECT_EQ(r.AddFootCutThresh(bare, false, 1e-6), 0);
+        ASSERT_TRUE(r.CutAt(0)->HasPnt());
+        EXPECT_EQ(*r.CutAt(0)->pnt, V3(0.25, 0, 0));
+    }
     // Inserted in order.
     Rec r(s, nullptr, nullptr);
     for (double t : {0.7, 0.2, 0.5})
@@ -266,6 +275,13 @@ TEST(CutSegLeg, BubblesHalveSortAndMerge) {
     // Ranges outside the record are refused.
     EXPECT_EQ(r.InitializeBubles(3, e_PAxis_Back), 0.0);
     EXPECT_EQ(r.DivideBubbles(-1), 0);
+    r.SortBubbles(7, e_PAxis_Back);
+    r.ReduceBubbles(r, 0, 9, e_PAxis_Back);
+    Container<Index> list;
+    EXPECT_EQ(r.IntersectCurSegRange(list, r, false, 0, 3, e_PAxis_Back, 1e-7), 0);
+    EXPECT_EQ(r.IntersectCurSegRange(list, r, false, -1, 0, e_PAxis_Back, 1e-7), 0);
+    EXPECT_EQ(r.CutAt(0), nullptr);
+    EXPECT_EQ(r.CutAt(-1), nullptr);
 }
 
 TEST(CutSegLeg, SearchWithoutThresholdStops) {
