@@ -154,25 +154,41 @@ TEST(IterateGrid25PntMin, CollapsedWindowEndsEarlyAndNaNEdgesFail) {
     EXPECT_EQ(n.rangeCalls, 0);
 }
 
-// The point foot as the surface kernel will drive it: every window of a
-// 4 x 4 split, the best kept, the range maximum lowered after each success.
-bool PatchFoot(SurFoot<double>& best, const TestPatch& p, const V3& target, double maxDist) {
-    Range<double> range(1e-10, maxDist);
-    best.Empty();
-    bool any = false;
+// The best foot over the windows of a 4 x 4 split of the patch, as the
+// surface kernel will drive the searches; search (foot, lower, upper)
+// answers whether a window gave a foot, and after it is taken.
+template <class Search>
+SurFoot<double> BestOfWindows(const Search& search) {
+    SurFoot<double> best;
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
             SurFoot<double> f;
-            if (!IterateSurfPntFnc(f, target, p, V2(0.5 * i, 0.5 * j), V2(0.5 * i + 0.5, 0.5 * j + 0.5),
-                                   range))
-                continue;
-            if (f.dist < best.dist) {
+            if (search(f, V2(0.5 * i, 0.5 * j), V2(0.5 * i + 0.5, 0.5 * j + 0.5)) && f.dist < best.dist)
                 best = f;
-                range.high = f.dist;
-                any = true;
-            }
         }
-    return any;
+    return best;
+}
+
+// The point foot: the range maximum is lowered to each foot taken.
+SurFoot<double> PatchFoot(const TestPatch& p, const V3& target, double maxDist) {
+    Range<double> range(1e-10, maxDist);
+    double best = std::numeric_limits<double>::max();
+    return BestOfWindows([&](SurFoot<double>& f, const V2& lo, const V2& hi) {
+        if (!IterateSurfPntFnc(f, target, p, lo, hi, range) || !(f.dist < best))
+            return false;
+        best = range.high = f.dist;
+        return true;
+    });
+}
+
+// A random point of the patch: its parameters and position.
+V3 RandomOnPatch(const TestPatch& p, std::mt19937& rng, double lo, double hi, V2& uv) {
+    std::uniform_real_distribution<double> u(lo, hi);
+    uv.x = u(rng);
+    uv.y = u(rng);
+    V3 on;
+    p.CalcPnt(on, uv.x, uv.y);
+    return on;
 }
 
 // Nearest sample of a dense grid, refined by a finer grid about it.
@@ -202,14 +218,13 @@ double BruteDist(const TestPatch& p, const V3& target, V2& uv) {
 TEST(IterateSurfPntFnc, FootAgreesWithADenseSearchOnThePatch) {
     TestPatch p;
     std::mt19937 rng(5);
-    std::uniform_real_distribution<double> u(0, 2), h(-0.15, 0.15);
+    std::uniform_real_distribution<double> h(-0.15, 0.15);
     for (int k = 0; k < 40; ++k) {
-        const double u0 = u(rng), v0 = u(rng);
-        V3 on;
-        p.CalcPnt(on, u0, v0);
-        const V3 target = on + p.Normal(u0, v0) * h(rng);
-        SurFoot<double> f;
-        ASSERT_TRUE(PatchFoot(f, p, target, 10.0)) << k;
+        V2 uv;
+        const V3 on = RandomOnPatch(p, rng, 0, 2, uv);
+        const V3 target = on + p.Normal(uv.x, uv.y) * h(rng);
+        const SurFoot<double> f = PatchFoot(p, target, 10.0);
+        ASSERT_FALSE(f.IsEmpty()) << k;
         V2 buv;
         const double bd = BruteDist(p, target, buv);
         EXPECT_LE(f.dist, bd + 1e-9) << k;
@@ -240,24 +255,16 @@ TEST(IterateSurfPntFnc, RangeBeyondReachFailsButFillsTheFoot) {
 TEST(IterateSurfRayFnc, RayThroughThePatchFindsItsCrossing) {
     TestPatch p;
     std::mt19937 rng(9);
-    std::uniform_real_distribution<double> u(0.2, 1.8), d(-0.4, 0.4);
+    std::uniform_real_distribution<double> d(-0.4, 0.4);
     for (int k = 0; k < 30; ++k) {
-        const double u0 = u(rng), v0 = u(rng);
-        V3 on;
-        p.CalcPnt(on, u0, v0);
-        const V3 dir = V3(d(rng), d(rng), -1).Normalized();
+        V2 uv;
+        const V3 on = RandomOnPatch(p, rng, 0.2, 1.8, uv);
         BRay3<double> ray;
-        ray.o = on - dir * 3.0;
-        ray.d = dir;
-        SurFoot<double> best;
-        for (int i = 0; i < 4; ++i)
-            for (int j = 0; j < 4; ++j) {
-                SurFoot<double> f;
-                if (IterateSurfRayFnc(f, ray, p, V2(0.5 * i, 0.5 * j), V2(0.5 * i + 0.5, 0.5 * j + 0.5),
-                                      0.1) &&
-                    f.dist < best.dist)
-                    best = f;
-            }
+        ray.d = V3(d(rng), d(rng), -1).Normalized();
+        ray.o = on - ray.d * 3.0;
+        const SurFoot<double> best = BestOfWindows([&](SurFoot<double>& f, const V2& lo, const V2& hi) {
+            return IterateSurfRayFnc(f, ray, p, lo, hi, 0.1);
+        });
         ASSERT_FALSE(best.IsEmpty()) << k;
         EXPECT_LT(best.dist, 1e-9) << k;
         EXPECT_LT(best.pnt.Dist(on), 1e-6) << k;
