@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/CrossingCubics.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/CutCurve.h"
@@ -34,22 +35,11 @@ using V3 = Vec3<double>;
 using Cur = NurbsCurve<double>;
 constexpr double kTol = 1e-7;
 
-// Two cubic curves of one span each in the XY plane that cross each other
-// three times.
-const std::vector<V3> kA = {V3(0, 0, 0), V3(1, 3, 0), V3(3, -2, 0), V3(4, 1, 0)};
-const std::vector<V3> kB = {V3(0, 1, 0), V3(1.5, -2, 0), V3(2.5, 3, 0), V3(4, 0, 0)};
+using crossingcubics::kA;
+using crossingcubics::kB;
 
 Cur* MakeCubic(Points<double>& table, const std::vector<V3>& cp, double dz) {
-    auto* s = new BSplineSegment<double>;
-    s->AllocP(4);
-    for (int i = 0; i < 4; ++i)
-        s->PM(i).AllocCp(cp[i] + V3(0, 0, dz));
-    s->knot.ReAlloc(0);
-    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
-        s->knot.Add(k, 8);
-    s->knot.p = 3;
-    s->RefreshBox();
-    auto* c = new Cur(table, s, false);
+    auto* c = new Cur(table, crossingcubics::MakeSeg(cp, dz), false);
     c->RefreshBox();
     return c;
 }
@@ -125,18 +115,7 @@ BENCHMARK(BM_SelfCutChain)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
 
 #if STAVORA_CUT_OCCT
 
-Handle(Geom2d_BSplineCurve) ToOcct2d(const std::vector<V3>& cp) {
-    TColgp_Array1OfPnt2d poles(1, 4);
-    for (int i = 0; i < 4; ++i)
-        poles.SetValue(i + 1, gp_Pnt2d(cp[i].x, cp[i].y));
-    TColStd_Array1OfReal knots(1, 2);
-    TColStd_Array1OfInteger mults(1, 2);
-    knots.SetValue(1, 0.0);
-    knots.SetValue(2, 1.0);
-    mults.SetValue(1, 4);
-    mults.SetValue(2, 4);
-    return new Geom2d_BSplineCurve(poles, knots, mults, 3);
-}
+using crossingcubics::ToOcct2d;
 
 Handle(Geom_BSplineCurve) ToOcct3d(const std::vector<V3>& cp) {
     TColgp_Array1OfPnt poles(1, 4);

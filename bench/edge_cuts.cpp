@@ -7,15 +7,11 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/curve/BSplineSegment.h"
+#include "bench/CrossingCubics.h"
 #include "geometry/intersect/SegCutEdg.h"
 
 #if STAVORA_HAVE_OCCT && STAVORA_HAVE_OCCT_ALGO
 #include <Geom2dAPI_InterCurveCurve.hxx>
-#include <Geom2d_BSplineCurve.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
-#include <TColgp_Array1OfPnt2d.hxx>
 #define STAVORA_EDGECUT_OCCT 1
 #else
 #define STAVORA_EDGECUT_OCCT 0
@@ -27,21 +23,11 @@ using V3 = Vec3<double>;
 using Rec = SegCutEdg<double>;
 constexpr double kTol = 1e-7;
 
-// Two single-span cubics in the XY plane crossing each other three times.
-const std::vector<V3> kA = {V3(0, 0, 0), V3(1, 3, 0), V3(3, -2, 0), V3(4, 1, 0)};
-const std::vector<V3> kB = {V3(0, 1, 0), V3(1.5, -2, 0), V3(2.5, 3, 0), V3(4, 0, 0)};
+using crossingcubics::kA;
+using crossingcubics::kB;
 
 std::unique_ptr<BaseSeg<double>> MakeCubic(const std::vector<V3>& cp) {
-    auto s = std::make_unique<BSplineSegment<double>>();
-    s->AllocP(4);
-    for (int i = 0; i < 4; ++i)
-        s->PM(i).AllocCp(cp[i]);
-    s->knot.ReAlloc(0);
-    for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0})
-        s->knot.Add(k, 8);
-    s->knot.p = 3;
-    s->RefreshBox();
-    return s;
+    return std::unique_ptr<BaseSeg<double>>(crossingcubics::MakeSeg(cp));
 }
 
 // Meets the records of the two cubics with cut, records made anew each time;
@@ -78,21 +64,8 @@ void BM_EdgeCutCubicsSecant(benchmark::State& st) {
 BENCHMARK(BM_EdgeCutCubicsSecant);
 
 #if STAVORA_EDGECUT_OCCT
-Handle(Geom2d_BSplineCurve) ToOcct2d(const std::vector<V3>& cp) {
-    TColgp_Array1OfPnt2d poles(1, 4);
-    for (int i = 0; i < 4; ++i)
-        poles.SetValue(i + 1, gp_Pnt2d(cp[i].x, cp[i].y));
-    TColStd_Array1OfReal knots(1, 2);
-    knots.SetValue(1, 0.0);
-    knots.SetValue(2, 1.0);
-    TColStd_Array1OfInteger mults(1, 2);
-    mults.SetValue(1, 4);
-    mults.SetValue(2, 4);
-    return new Geom2d_BSplineCurve(poles, knots, mults, 3);
-}
-
 void BM_EdgeCutCubics_Occt(benchmark::State& st) {
-    const Handle(Geom2d_BSplineCurve) a = ToOcct2d(kA), b = ToOcct2d(kB);
+    const Handle(Geom2d_BSplineCurve) a = crossingcubics::ToOcct2d(kA), b = crossingcubics::ToOcct2d(kB);
     for (auto _ : st) {
         Geom2dAPI_InterCurveCurve x(a, b, kTol);
         benchmark::DoNotOptimize(x.NbPoints());
