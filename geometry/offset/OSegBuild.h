@@ -14,6 +14,7 @@ void OSeg<T>::AllocBaseSeg(Seg* seg, e_FwdRev dir, T refine, const CSys<T>& cs) 
         base.ResetObj();
         return;
     }
+    // Segments have no transform in place yet: the base is a converted copy.
     Seg* local = seg->CloneWorldToCs(cs, e_CloneP_Pnt);
     if (local != nullptr) {
         local->closed = seg->closed;
