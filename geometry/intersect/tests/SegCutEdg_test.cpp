@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -459,6 +460,75 @@ TEST(IntersectCurSeg, CrossingAtASharedEndPoint) {
         EXPECT_EQ(Rec::IntersectSeg_leg(cnt, ra, rb, false, e_PAxis_Persp, 1e-7, 1e-7), shared ? 0 : 1);
         EXPECT_EQ(ra.cuts.Count(), shared ? 0 : 1);
     }
+}
+
+TEST(IntersectCurSeg, ChainJointIsNoCrossing) {
+    // b continues a from a's end point (one model point) and turns back
+    // across a twice: the crossings count, the joint does not.
+    auto a = Bez({V3(0, 0, 0), V3(1, 1, 0), V3(2, 1, 0), V3(3, 0, 0)}, 10);
+    auto b = Bez({V3(3, 0, 0), V3(2, 2, 0), V3(1, -1, 0), V3(0, 1, 0)}, 13);
+    Rec ra(a.get(), nullptr, nullptr), rb(b.get(), &ra, nullptr);
+    ra.next = &rb;
+    NewPntCnt cnt;
+    EXPECT_EQ(Rec::IntersectSeg_leg(cnt, ra, rb, true, e_PAxis_Persp, 1e-8, 1e-8), 2);
+    ASSERT_EQ(ra.cuts.Count(), 2);
+    ASSERT_EQ(rb.cuts.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GT(ra.cuts[i]->t, 0.01);
+        EXPECT_LT(ra.cuts[i]->t, 0.99);
+        EXPECT_LT(ra.cuts[i]->pnt.Dist(rb.cuts[1 - i]->pnt), 1e-8);
+    }
+    // Without the shared point the touching ends meet as well.
+    auto a2 = Bez({V3(0, 0, 0), V3(1, 1, 0), V3(2, 1, 0), V3(3, 0, 0)});
+    auto b2 = Bez({V3(3, 0, 0), V3(2, 2, 0), V3(1, -1, 0), V3(0, 1, 0)});
+    Rec qa(a2.get()), qb(b2.get());
+    EXPECT_EQ(Rec::IntersectSeg_leg(cnt, qa, qb, false, e_PAxis_Persp, 1e-8, 1e-8), 3);
+}
+
+TEST(IntersectCurSeg, ClosedSegmentAcrossItsSeam) {
+    // A closed cubic about the origin (a rounded diamond whose seam is its
+    // top) met by an upright line just beside the seam: two crossings, one
+    // in the span across the seam.
+    BKnot<double> k;
+    k.AllocDefKnot(3, true, 7);
+    std::vector<V3> p = {V3(1, 0, 0), V3(0, 1, 0), V3(-1, 0, 0), V3(0, -1, 0),
+                         V3(1, 0, 0), V3(0, 1, 0), V3(-1, 0, 0)};
+    SegPtr c(segtest::MakeSeg<BSplineSegment<double>>(p, k, {}, -1));
+    ASSERT_TRUE(c->closed);
+    V3 seam;
+    c->CalcPnt(seam, c->StartT());
+    const double x = seam.x + 0.05;
+    auto l = Line(V3(x, -2, 0), V3(x, 2, 0));
+    Rec rc(c.get()), rl(l.get());
+    NewPntCnt cnt;
+    EXPECT_EQ(Rec::IntersectSeg_leg(cnt, rc, rl, false, e_PAxis_Persp, 1e-9, 1e-9), 2);
+    ASSERT_EQ(rc.cuts.Count(), 2);
+    double top = -1;
+    for (int i = 0; i < 2; ++i) {
+        V3 q;
+        c->CalcPnt(q, rc.cuts[i]->t);
+        EXPECT_NEAR(q.x, x, 1e-8);
+        top = std::max(top, q.y);
+    }
+    EXPECT_NEAR(top, seam.y, 0.05);
+}
+
+TEST(IntersectCurSeg, FloatRecords) {
+    // The float twin meets two lines and two curves the same way.
+    auto line = [](const Vec3<float>& a, const Vec3<float>& b) {
+        auto* s = new LineSegment<float>;
+        s->AllocLine(a, b);
+        s->RefreshBox();
+        return std::unique_ptr<BaseSeg<float>>(s);
+    };
+    auto a = line(Vec3<float>(0, 0, 0), Vec3<float>(4, 0, 0));
+    auto b = line(Vec3<float>(1, -1, 0), Vec3<float>(1, 3, 0));
+    SegCutEdg<float> ra(a.get()), rb(b.get());
+    NewPntCnt cnt;
+    EXPECT_EQ(SegCutEdg<float>::IntersectSeg_leg(cnt, ra, rb, false, e_PAxis_Persp, 1e-4f, 1e-4f), 1);
+    ASSERT_EQ(ra.cuts.Count(), 1);
+    EXPECT_FLOAT_EQ(ra.cuts[0]->t, 0.25f);
+    EXPECT_EQ(rb.cuts[0]->shaPnt.index, ra.cuts[0]->shaPnt.index);
 }
 
 TEST(IntersectCurSeg, SubdivisionIsBounded) {
