@@ -116,19 +116,7 @@ BENCHMARK(BM_SelfCutChain)->Arg(10)->Arg(100)->Arg(1000)->Complexity();
 #if STAVORA_CUT_OCCT
 
 using crossingcubics::ToOcct2d;
-
-Handle(Geom_BSplineCurve) ToOcct3d(const std::vector<V3>& cp) {
-    TColgp_Array1OfPnt poles(1, 4);
-    for (int i = 0; i < 4; ++i)
-        poles.SetValue(i + 1, gp_Pnt(cp[i].x, cp[i].y, cp[i].z));
-    TColStd_Array1OfReal knots(1, 2);
-    TColStd_Array1OfInteger mults(1, 2);
-    knots.SetValue(1, 0.0);
-    knots.SetValue(2, 1.0);
-    mults.SetValue(1, 4);
-    mults.SetValue(2, 4);
-    return new Geom_BSplineCurve(poles, knots, mults, 3);
-}
+using crossingcubics::ToOcct3d;
 
 void BM_CutCubics2D_Occt(benchmark::State& st) {
     const Handle(Geom2d_BSplineCurve) a = ToOcct2d(kA), b = ToOcct2d(kB);
