@@ -110,14 +110,15 @@ CutCurve<T, R, C, N>::CutCurve(const Curve& cur) : curve(cur) {
 template <class T, class R, class C, class N>
 R* CutCurve<T, R, C, N>::CutSegDefer(int i) {
     const int n = records.Count();
-    if (i < 0 || i >= n || curve.Seg()[i] == nullptr)
+    const BaseSeg<T>* s = curve.SegAt(i);
+    if (i < 0 || i >= n || s == nullptr)
         return nullptr;
     if (records[i] != nullptr)
         return records[i];
     const bool closed = curve.closed != 0;
     R* prev = i > 0 || closed ? records[(i - 1 + n) % n] : nullptr;
     R* next = i < n - 1 || closed ? records[(i + 1) % n] : nullptr;
-    R* r = Ops::Make(*curve.Seg()[i], prev, next);
+    R* r = Ops::Make(*s, prev, next);
     records.items[i] = r;
     // A closed curve of one segment is its own neighbour.
     if (n == 1 && closed)
