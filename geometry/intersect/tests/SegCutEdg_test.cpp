@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "data_structures/cell/ValueCells.h"
@@ -636,6 +637,40 @@ TEST(IntersectCurSeg, RandomCurvesAgreeWithDenseSampling) {
     }
     EXPECT_GT(checked, 20);
     EXPECT_GE(reported, checked);
+}
+
+TEST(IntersectCurSeg, ThreadsKeepTheirOwnBubbles) {
+    // The bubble arrays are per thread: searches running side by side give
+    // what one thread alone gives.
+    std::mt19937 g(77);
+    std::vector<SegPtr> segs;
+    for (int i = 0; i < 16; ++i)
+        segs.push_back(RandomPlanarBez(g));
+    auto run = [&](std::vector<double>& out) {
+        for (int i = 0; i + 1 < int(segs.size()); i += 2) {
+            Rec a(segs[i].get()), b(segs[i + 1].get());
+            NewPntCnt cnt;
+            Rec::IntersectSeg_leg(cnt, a, b, false, e_PAxis_Persp, 1e-8, 1e-8);
+            for (int j = 0; j < a.cuts.Count(); ++j)
+                out.push_back(a.cuts[j]->t);
+            out.push_back(-1);
+        }
+    };
+    std::vector<double> alone;
+    run(alone);
+    std::vector<std::vector<double>> side(4);
+    std::vector<std::thread> threads;
+    for (auto& o : side)
+        threads.emplace_back([&run, &o] {
+            for (int k = 0; k < 3; ++k) {
+                o.clear();
+                run(o);
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    for (const auto& o : side)
+        EXPECT_EQ(o, alone);
 }
 
 // ---------------------------------------------------------------------------
