@@ -1,0 +1,194 @@
+#pragma once
+// Connecting older offset segments, phase 2: chunks on one side are cut
+// against each other and themselves, trimmed at their crossings and merged
+// across them. Included only by OffsetSegLegacy.cpp.
+
+#include <cmath>
+#include <memory>
+
+#include "geometry/curve/SegCrop.h"
+#include "geometry/curve/SegDivLeg.h"
+#include "geometry/intersect/CutSegLeg.h"
+#include "geometry/offset/ConnectOSegJoints.h"
+
+namespace connectoseg_detail {
+
+// The segment's bounding circle in the connection's view, rebuilt when it
+// was made for another view.
+template <class T>
+const Bubble3<T>& ViewBubble(BaseSeg<T>& s) {
+    if (s.bubble.axis != kAxis) {
+        if (!s.box.set)
+            s.RefreshBox();
+        s.bubble.SetBox(s.box, kAxis);
+    }
+    return s.bubble;
+}
+
+// Whether two segments' circles come within tol of each other.
+template <class T>
+bool IsBubbleNear(BaseSeg<T>& a, BaseSeg<T>& b, T tol) {
+    const Bubble3<T>& p = ViewBubble(a);
+    const Bubble3<T>& q = ViewBubble(b);
+    const T d = std::hypot(p.cent.x - q.cent.x, p.cent.y - q.cent.y);
+    return d - p.rad - q.rad <= tol;
+}
+
+// Deletes the cut at index i of a record.
+template <class T>
+void DropCut(CutSegLeg<T>& r, int i) {
+    DeleteItemInCont(r.cuts.items, r.cuts.count, i);
+}
+
+}  // namespace connectoseg_detail
+
+template <class T>
+int OffsetSegLegacy<T>::TrimLeftRight(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh) {
+    using namespace connectoseg_detail;
+    // The records only read their segments; the trim owns them.
+    auto* A = dynamic_cast<OffsetSegLegacy*>(const_cast<Seg*>(a.seg));
+    auto* B = dynamic_cast<OffsetSegLegacy*>(const_cast<Seg*>(b.seg));
+    if (!A || !B || A == B)
+        return 0;
+    const int sa = int(A->EffSide()), sb = int(B->EffSide());
+    if (sa != -1 && sb != -1 && sa != sb)
+        return 0;
+    const int o = int(CheckLeftRightOffsetOrient(*A, *B));
+    // Keeps the part of s before (or after) the cut; true when s changed.
+    auto keep = [thresh](OffsetSegLegacy& s, const SegCutLeg<T>& cut, bool before) {
+        CutSegLeg<T> rec(s, nullptr, nullptr);
+        const T t = rec.cuts[rec.AddFootCutThresh(cut, false, thresh)]->t;
+        if (t == s.StartT() || t == s.EndT()) {
+            if ((t == s.StartT()) != before)
+                return false;
+            s.Reset();
+            return true;
+        }
+        Container<Seg> pieces;
+        s.DivideLegacy(pieces, rec.Cuts(), e_SegDivLeg_Kinks);
+        if (pieces.Count() < 2)
+            return false;
+        const Seg* piece = before ? pieces[0] : pieces.Last();
+        if (!piece || !s.Copy(*piece, false))
+            return false;
+        s.bubble = Bubble3<T>();
+        s.RefreshBox();
+        return true;
+    };
+    for (int i = a.CutCount() - 1; i >= 0; --i) {
+        const SegCutLeg<T>& ca = *a.cuts[i];
+        const Index* x = ca.link.Get();
+        if (!x)
+            continue;
+        for (int k = 0; k < b.CutCount(); ++k) {
+            const SegCutLeg<T>& cb = *b.cuts[k];
+            if (cb.link.Get() != x)
+                continue;
+            V3 TA, TB;
+            A->CalcTan(TA, ca.t);
+            B->CalcTan(TB, cb.t);
+            if (Turn(TA, TB) != o)
+                continue;
+            // Copies first: the records' cuts go stale once a segment changes.
+            const SegCutLeg<T> cutA(ca), cutB(cb);
+            const bool changedA = keep(*A, cutA, true);
+            const bool changedB = keep(*B, cutB, false);
+            return changedA || changedB ? 2 : 1;
+        }
+    }
+    return 0;
+}
+
+template <class T>
+bool OffsetSegLegacy<T>::DivideLeftRightOSegCS(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh) {
+    return TrimLeftRight(a, b, thresh) != 0;
+}
+
+template <class T>
+bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
+    using namespace connectoseg_detail;
+    for (int ei = cj.Count() - 1; ei >= 0; --ei) {
+        for (int ki = 0; ki < cv.Count(); ++ki) {
+            OffsetSegLegacy* e = cj[ei];
+            OffsetSegLegacy* k = cv[ki];
+            if (e->kind == kCopy && k->kind == kCopy)
+                continue;
+            if (same) {
+                if (ki >= ei)
+                    continue;
+                if (ki == 0 && ei == cj.Count() - 1 && Seg::IsLock(*e, *k, tol))
+                    continue;
+            }
+            if (e->Count() < 2 || k->Count() < 2 || !IsBubbleNear<T>(*e, *k, tol))
+                continue;
+            CutSegLeg<T> re(*e, kAxis), rk(*k, kAxis);
+            Container<Index> shared;
+            if (re.IntersectSeg_leg(shared, rk, e == k, kAxis, tol) == 0)
+                continue;
+            // Neighbours of one chunk meet at their joint: no crossing.
+            if (same && ei == ki + 1 && re.CutCount() > 0 && rk.CutCount() > 0 &&
+                re.cuts[0]->t == e->StartT() && rk.cuts.Last()->t == k->EndT()) {
+                DropCut(re, 0);
+                DropCut(rk, rk.CutCount() - 1);
+            }
+            const int r = TrimLeftRight(re, rk, tol);
+            if (r == 0)
+                continue;
+            bool changed = r == 2;
+            // J keeps what runs up to the crossing, V what runs on from it.
+            while (cj.Count() > ei + 1) {
+                cj.DeleteLast();
+                changed = true;
+            }
+            const int drop = ki;
+            for (int i = 0; i < drop; ++i)
+                DeleteItemInCont(cv.items, cv.count, 0);
+            changed = changed || drop > 0;
+            if (e->Count() == 0)
+                DeleteItemInCont(cj.items, cj.count, cj.Count() - 1);
+            if (k->Count() == 0)
+                DeleteItemInCont(cv.items, cv.count, 0);
+            if (!same && cv.Count() > 0) {
+                for (int i = 0; i < cv.Count(); ++i) {
+                    cj.Add(cv.items[i], cv.Count());
+                    cv.items[i] = nullptr;
+                }
+                cv.count = 0;
+                changed = true;
+            }
+            // A trim that changed nothing would be found again: look on.
+            if (changed)
+                return true;
+        }
+    }
+    return false;
+}
+
+template <class T>
+void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol) {
+    // Every real trim shortens or removes something; the cap only guards
+    // against geometry that keeps producing crossings.
+    int budget = 0;
+    for (int j = 0; j < out.Count(); ++j)
+        budget += 4 * out[j]->Count() + 4;
+    for (int J = 0; J < out.Count(); ++J) {
+        bool again = true;
+        while (again && budget-- > 0) {
+            again = false;
+            const int nc = out.Count();
+            for (int step = 1; step <= nc && !again; ++step) {
+                const int V = (J + step) % nc;
+                Chain& cj = *out[J];
+                Chain& cv = *out[V];
+                if (cj.Count() == 0 || cv.Count() == 0 || !cj.Last()->IsSameOffsetSide(*cv[0]))
+                    continue;
+                again = CrossChunks(cj, cv, V == J, tol);
+            }
+        }
+    }
+    DynamicArray<int> empty;
+    for (int j = 0; j < out.Count(); ++j)
+        if (out[j]->Count() == 0)
+            empty.Add(j, 4);
+    out.Delete(empty);
+}

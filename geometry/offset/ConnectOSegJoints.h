@@ -1,0 +1,212 @@
+#pragma once
+// Connecting older offset segments, phase 1: every joint of the work chain
+// is closed by one or two straight connection lines, joined directly, or
+// left open by starting a new chunk. Included only by OffsetSegLegacy.cpp.
+
+#include <cmath>
+#include <numbers>
+
+#include "geometry/intersect/CutSegLeg.h"
+#include "geometry/offset/OffsetSegLegacy.h"
+
+namespace connectoseg_detail {
+
+// The view the connection works in: x and y of the local frame.
+inline constexpr e_PAxis kAxis = e_PAxis_Front;
+// Tangents within this of parallel or antiparallel get a straight step.
+template <class T>
+inline constexpr T kParallel = T(0.001);
+
+// Per coordinate strictly within tol.
+template <class T>
+bool IsNear(const Vec3<T>& a, const Vec3<T>& b, T tol) {
+    return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
+}
+
+// 1 when b turns left of a seen from +Z, 0 right, -1 straight.
+template <class T>
+int Turn(const Vec3<T>& a, const Vec3<T>& b) {
+    const T c = a.x * b.y - b.x * a.y;
+    return c > 0 ? 1 : (c < 0 ? 0 : -1);
+}
+
+// Where the ray meets the edge from a to b (ahead of the ray, within the edge).
+template <class T>
+bool RayMeetsEdge(Vec3<T>& out, const BRay3<T>& ray, const Vec3<T>& a, const Vec3<T>& b) {
+    T t = 0, s = 0;
+    if (!ray.IntersectRayEdgAxis(t, s, a, b, kAxis) || !(t >= 0) || !(s >= T(-1e-10)) || !(s <= T(1 + 1e-10)))
+        return false;
+    out = ray.o + ray.d * t;
+    return true;
+}
+
+// Both ends of a knot vector clamped.
+template <class T>
+bool IsClampedBoth(const BKnot<T>& k) {
+    const int m = k.Count(), p = k.Degree();
+    if (m < 2 * (p + 1))
+        return true;
+    return k[0] == k[p] && k[m - 1] == k[m - 1 - p];
+}
+
+// The base point at a segment's first or last base parameter.
+template <class S, class T>
+Vec3<T> BasePnt(const S& s, bool last, const CSys<T>* cs) {
+    Vec3<T> p;
+    if (!s.base)
+        return p;
+    const int n = s.params.Count();
+    const T t = n > 0 ? s.params[last ? n - 1 : 0] : (last ? s.base->EndT() : s.base->StartT());
+    s.base->CalcPntCS(p, t, cs);
+    return p;
+}
+
+}  // namespace connectoseg_detail
+
+template <class T>
+OffsetSegLegacy<T>* OffsetSegLegacy<T>::NewConnection(const OffsetSegLegacy& from, Kind k, const V3& s,
+                                                      const V3& e, T t) {
+    auto* c = new OffsetSegLegacy(from.base, from.param);
+    c->AllocLine(s, e);
+    c->kind = k;
+    c->params.Add(t, 2);
+    c->params.Add(t, 2);
+    return c;
+}
+
+template <class T>
+bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol) {
+    using namespace connectoseg_detail;
+    const int n = chain.Count();
+    if (n == 0)
+        return false;
+    // The chain's slots are emptied as their segments move into chunks.
+    auto take = [&](int i) {
+        OffsetSegLegacy* s = chain.items[i];
+        chain.items[i] = nullptr;
+        return s;
+    };
+    auto* firstChunk = new Chain;
+    out.Add(firstChunk, 4);
+    firstChunk->Add(take(0), n);
+    if (n == 1 && !IsClampedBoth((*firstChunk)[0]->Knot()))
+        return false;
+    for (int j = 0; j < n; ++j) {
+        const bool closing = j == n - 1;
+        if (closing && !closed)
+            break;
+        Chain& last = *out.Last();
+        OffsetSegLegacy* e = last.Last();
+        OffsetSegLegacy* nx = closing ? (*out[0])[0] : take(j + 1);
+        // Starting a chunk at the closing joint leaves the chunks as they are.
+        auto startChunk = [&](OffsetSegLegacy* lead) {
+            if (closing) {
+                delete lead;
+                return;
+            }
+            auto* c = new Chain;
+            out.Add(c, 4);
+            if (lead)
+                c->Add(lead, 4);
+            c->Add(nx, 4);
+        };
+        auto join = [&]() {
+            if (!closing) {
+                last.Add(nx, 4);
+                return;
+            }
+            if (out.Count() < 2)
+                return;
+            Chain& f = *out[0];
+            for (int i = 0; i < f.Count(); ++i) {
+                last.Add(f.items[i], f.Count());
+                f.items[i] = nullptr;
+            }
+            f.count = 0;
+            DeleteItemInCont(out.items, out.count, 0);
+        };
+        if (!e->IsSameOffsetSide(*nx)) {
+            startChunk(nullptr);
+            continue;
+        }
+        V3 Pe, Ps, Te, Ts;
+        e->CalcCp(Pe, e->Count() - 1);
+        nx->CalcCp(Ps, 0);
+        e->CalcTan(Te, e->EndT());
+        nx->CalcTan(Ts, nx->StartT());
+        if ((e->kind == kCopy && nx->kind == kCopy) || (e != nx && IsNear(Pe, Ps, tol))) {
+            join();
+            continue;
+        }
+        const T ang = Ts.Angle(Te);
+        const T pi = std::numbers::pi_v<T>;
+        if (ang < kParallel<T> || (ang > pi - kParallel<T> && ang < pi + kParallel<T>)) {
+            // A step of no length would be a line without a direction.
+            if (!IsNear(Pe, Ps, tol))
+                last.Add(NewConnection(*e, kStep, Pe, Ps, e->params.Count() ? e->params.Last() : T(0)), 4);
+            join();
+            continue;
+        }
+        const int o = int(CheckLeftRightOffsetOrient(*e, *nx));
+        const int turn = Turn(Te, Ts);
+        const V3 Be = BasePnt(*e, true, cs), Bs = BasePnt(*nx, false, cs);
+        const T te = e->params.Count() ? e->params.Last() : T(0);
+        const T ts = nx->params.Count() ? nx->params[0] : T(0);
+        const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
+        if (turn == o) {
+            // Inner corner: the offsets overlap.
+            const T de = std::abs(T(e->param.dist)), dn = std::abs(T(nx->param.dist));
+            if (de > dn) {
+                CutSegLeg<T> rec(*nx, kAxis);
+                V3 X;
+                const bool hit = rec.IntersectRay2D(X, rayE, nx->EffSide(), kAxis, tol);
+                if (!hit)
+                    X = Be;
+                // A hit at Pe, or a base point there, needs no line.
+                if (!IsNear(X, Pe, tol))
+                    last.Add(NewConnection(*e, kLineAfter, Pe, X, te), 4);
+                startChunk(nullptr);
+            } else if (de < dn) {
+                CutSegLeg<T> rec(*e, kAxis);
+                V3 X;
+                const bool hit = rec.IntersectRay2D(X, rayS, e->EffSide(), kAxis, tol);
+                if (!hit)
+                    X = Bs;
+                if (IsNear(X, Ps, tol))
+                    startChunk(nullptr);
+                else
+                    startChunk(NewConnection(*nx, kLineBefore, X, Ps, ts));
+            } else {
+                startChunk(nullptr);
+            }
+            continue;
+        }
+        // Outer corner: the tangent rays close the gap.
+        T tE = 0, tS = 0;
+        if (!BRay3<T>::IntersectRayRayAxis(tE, tS, rayE, rayS, kAxis)) {
+            startChunk(nullptr);
+            continue;
+        }
+        V3 X;
+        bool found = false;
+        if (tE >= 0 && tS >= 0) {
+            X = Pe + Te * tE;
+            found = true;
+        } else if (tE < 0 && tS > 0) {
+            found = RayMeetsEdge(X, rayS, Pe, Be);
+        } else if (tE > 0 && tS <= 0) {
+            found = RayMeetsEdge(X, rayE, Ps, Bs);
+        }
+        const bool nearE = found && IsNear(X, Pe, tol), nearS = found && IsNear(X, Ps, tol);
+        if (!found || (nearE && nearS)) {
+            startChunk(nullptr);
+            continue;
+        }
+        if (!nearE)
+            last.Add(NewConnection(*e, kLineAfter, Pe, X, te), 4);
+        if (!nearS)
+            last.Add(NewConnection(*nx, kLineBefore, X, Ps, ts), 4);
+        join();
+    }
+    return true;
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The older offset of a chain: the driver, the copy, and the line and arc
+// rules. Included only by OffsetSegLegacy.cpp.
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "geometry/offset/OffsetSegLegacy.h"
+
+namespace offsetlegacy_detail {
+
+// Offsets that turn a chord or a line by this much or more turned it over.
+template <class T>
+inline constexpr T kTurnOver = std::numbers::pi_v<T> / 4;
+// Lengths at or below this have no direction.
+template <class T>
+inline constexpr T kZeroLen = T(1e-10);
+
+template <class T>
+Vec3<T> LocalCp(const BaseSeg<T>& s, int i, const CSys<T>* cs) {
+    Vec3<T> p;
+    s.CalcCp(p, i);
+    if (!cs)
+        return p;
+    Vec3<T> q;
+    cs->CalcPntWorldToIjk(q, p);
+    return q;
+}
+
+template <class T>
+T LengthXY(const Vec3<T>& v) {
+    return std::hypot(v.x, v.y);
+}
+
+// A side the offsets can take: anything but clockwise or anticlockwise is a
+// copy, as is a zero distance.
+inline bool IsOffsetParam(const NOffsetParam* p) {
+    return p && p->dist != 0 && (p->side == e_CwAcw_Cw || p->side == e_CwAcw_Acw);
+}
+
+}  // namespace offsetlegacy_detail
+
+template <class T>
+template <class P>
+void OffsetSegLegacy<T>::OffsetChainCS(Chain& chain, const Container<Seg>& src, P&& paramOf,
+                                       const CSys<T>* cs, T tol) {
+    using namespace offsetlegacy_detail;
+    const int n = src.Count();
+    for (int i = 0; i < n; ++i) {
+        const Seg* b = src[i];
+        // A missing or pointless source makes no piece.
+        if (!b || b->Count() < 2)
+            continue;
+        const NOffsetParam* p = paramOf(i);
+        if (!IsOffsetParam(p)) {
+            auto* s = new OffsetSegLegacy(b, NOffsetParam());
+            s->AllocBaseSegCS(cs);
+            chain.Add(s, n);
+            continue;
+        }
+        if (b->Count() == 2)
+            OffsetLineSegCS(chain, *b, *p, cs, n);
+        else if (b->IsArc(T(p->thresh)))
+            OffsetArcSegCS(chain, *b, *p, cs, n);
+        else
+            OffsetCurSegCS(chain, *b, *p, cs, n, tol);
+    }
+}
+
+template <class T>
+void OffsetSegLegacy<T>::OffsetNSegToOSegCS(bool intersect, Chunks& out, const Container<Seg>& src,
+                                            const Container<NOffsetParam>& params, bool closed,
+                                            const CSys<T>* cs, T tol) {
+    Chain chain;
+    OffsetChainCS(
+        chain, src, [&](int i) { return i < params.Count() ? params[i] : nullptr; }, cs, tol);
+    ConnectOSeg(intersect, out, chain, closed, cs, tol);
+}
+
+template <class T>
+void OffsetSegLegacy<T>::OffsetLegacy(bool intersect, Container<Seg>& out, const Container<Seg>& src,
+                                      const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol) {
+    Chain chain;
+    OffsetChainCS(
+        chain, src, [&](int) { return &p; }, cs, tol);
+    Chunks chunks;
+    ConnectOSeg(intersect, chunks, chain, closed, cs, tol);
+    if (chunks.Count() == 0)
+        return;
+    Chain& first = *chunks[0];
+    for (int i = 0; i < first.Count(); ++i) {
+        OffsetSegLegacy* s = first.items[i];
+        first.items[i] = nullptr;
+        if (cs)
+            s->TransfIjkToWorld(*cs);
+        s->id = s->base ? s->base->id : -1;
+        out.Add(s, first.Count());
+    }
+    first.count = 0;
+}
+
+template <class T>
+void OffsetSegLegacy<T>::AllocBaseSegCS(const CSys<T>* cs) {
+    kind = kCopy;
+    params.Reset();
+    if (!base)
+        return;
+    params.Add(base->StartT(), 2);
+    params.Add(base->EndT(), 2);
+    this->Copy(*base, false);
+    if (cs)
+        TransfWorldToIjk(*cs);
+}
+
+template <class T>
+void OffsetSegLegacy<T>::AllocOffsetSegLineCS(const V3& s, const V3& e) {
+    kind = kOffset;
+    this->AllocLine(s, e);
+}
+
+template <class T>
+void OffsetSegLegacy<T>::AllocOffsetSegArcCS(const DynamicArray<V3>& pts, const DynamicArray<T>& w) {
+    kind = kOffset;
+    this->AllocSeg(pts, &w, 2, false);
+}
+
+template <class T>
+void OffsetSegLegacy<T>::OffsetLineSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs,
+                                         int cap) {
+    using namespace offsetlegacy_detail;
+    const T d = T(p.dist);
+    V3 S, E;
+    b.CalcPerpOffsetCS(S, b.StartT(), d, p.side, cs);
+    b.CalcPerpOffsetCS(E, b.EndT(), d, p.side, cs);
+    const V3 u = E - S, v = LocalCp(b, 1, cs) - LocalCp(b, 0, cs);
+    if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && u.Angle2D(v, 0, 1) >= kTurnOver<T>)
+        return;
+    auto* s = new OffsetSegLegacy(&b, p);
+    s->AllocOffsetSegLineCS(S, E);
+    s->params.Add(b.StartT(), 2);
+    s->params.Add(b.EndT(), 2);
+    out.Add(s, cap);
+}
+
+template <class T>
+void OffsetSegLegacy<T>::OffsetArcSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs,
+                                        int cap) {
+    using namespace offsetlegacy_detail;
+    const T d = T(p.dist);
+    V3 S, E;
+    b.CalcPerpOffsetCS(S, b.StartT(), d, p.side, cs);
+    b.CalcPerpOffsetCS(E, b.EndT(), d, p.side, cs);
+    const V3 P0 = LocalCp(b, 0, cs), P1 = LocalCp(b, 1, cs), P2 = LocalCp(b, 2, cs);
+    const V3 chord = P2 - P0, oc = E - S, leg = P1 - P0;
+    const T lc = chord.Length(), lo = oc.Length(), ll = leg.Length();
+    // An offset that shrinks the arc to a point has turned it over too.
+    if (!(lc > kZeroLen<T>) || !(lo > kZeroLen<T>) || !(ll > kZeroLen<T>) || chord.Angle(oc) >= kTurnOver<T>)
+        return;
+    // The chord ratio scales the first leg.
+    const T m = ll * lo / lc;
+    DynamicArray<V3> pts;
+    pts.Add(S, 3);
+    pts.Add(S + leg * (m / ll), 3);
+    pts.Add(E, 3);
+    DynamicArray<T> w;
+    w.Add(T(1), 3);
+    w.Add(std::cos(chord.Angle(leg)), 3);
+    w.Add(T(1), 3);
+    auto* s = new OffsetSegLegacy(&b, p);
+    s->AllocOffsetSegArcCS(pts, w);
+    s->params.Add(b.StartT(), 2);
+    s->params.Add(b.EndT(), 2);
+    out.Add(s, cap);
+}
+
+template <class T>
+void OffsetSegLegacy<T>::TransfWorldToIjk(const CSys<T>& cs) {
+    for (int i = 0; i < this->cp.Count(); ++i) {
+        const PntPw4<T> q(this->cp[i]);
+        this->cp[i].AllocWorldToCs(q, cs, e_CloneP_Pnt);
+    }
+    this->DropQueryCache();
+    this->bubble = Bubble3<T>();
+    this->RefreshBox();
+}
+
+template <class T>
+void OffsetSegLegacy<T>::TransfIjkToWorld(const CSys<T>& cs) {
+    for (int i = 0; i < this->cp.Count(); ++i) {
+        const PntPw4<T> q(this->cp[i]);
+        this->cp[i].AllocCsToWorld(q, cs, e_CloneP_Pnt);
+    }
+    this->DropQueryCache();
+    this->bubble = Bubble3<T>();
+    this->RefreshBox();
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The older offset of a chain of segments: every segment becomes zero or
+// more offset segments (a line stays a line, a circular arc an exact
+// rational arc, any other curve is approximated or iso-offset over the parts
+// where its offset does not turn over), and the pieces are joined into
+// chunks: runs of segments whose ends meet.
+//
+// Everything happens in the XY plane of an optional local frame cs (the
+// world's without one). Bodies: OffsetLegacy.h (the driver, lines and arcs),
+// OffsetLegacyCurve.h (curves), ConnectOSegJoints.h, ConnectOSegCross.h and
+// ConnectOSegFold.h (the three phases of the connection); built once for
+// double in OffsetSegLegacy.cpp.
+
+#include <cstdint>
+
+#include "data_structures/cell/ValueCells.h"
+#include "foundation/CSys.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/SRef.h"
+#include "geometry/curve/NurbsSegment.h"
+#include "geometry/offset/NOffsetParam.h"
+
+template <class T>
+class CutSegLeg;
+
+template <class T>
+class OffsetSegLegacy : public NurbsSegment<T> {
+public:
+    using Seg = BaseSeg<T>;
+    using V3 = Vec3<T>;
+    using Chain = Container<OffsetSegLegacy>;
+    using Chunks = Container<Container<OffsetSegLegacy>>;
+
+    // What a segment is.
+    enum Kind : int32_t {
+        kMade = -1,       // not built yet
+        kOffset = 0,      // an offset of its base
+        kCopy = 1,        // an unchanged copy of its base
+        kLineBefore = 2,  // connection line leading into the segment after a joint
+        kLineAfter = 3,   // connection line extending the segment before a joint
+        kStep = 4,        // straight connection between parallel ends
+    };
+
+    // Failed approximations of one curve part are retried with half as many
+    // parameters again, at most this often and while the part has at most
+    // kMaxAproxParams of them (a dense fit costs their cube); past that the
+    // part takes the iso offset.
+    static constexpr int kMaxAproxRetries = 8;
+    static constexpr int kMaxAproxParams = 400;
+
+    const Seg* base = nullptr;  // the source segment; not owned, outlives this one
+    NOffsetParam param;         // all zero with side -1 for a copy
+    int32_t kind = kMade;
+    DynamicArray<T> params;  // base parameters covered: its ends, or an approximation's samples
+    SSlave<Index> linkA;     // unset by the offsets
+    SSlave<Index> linkB;
+
+    OffsetSegLegacy() = default;
+    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) {}
+    OffsetSegLegacy(const OffsetSegLegacy&) = delete;
+    OffsetSegLegacy& operator=(const OffsetSegLegacy&) = delete;
+    ~OffsetSegLegacy() override = default;
+
+    e_CwAcw EffSide() const { return param.EffSide(); }
+
+    // ==== the offsets
+
+    // Offsets src by one parameter and appends the first chunk to out, in
+    // world coordinates, each segment with its source's id.
+    static void OffsetLegacy(bool intersect, Container<Seg>& out, const Container<Seg>& src,
+                             const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol);
+    // Offsets src with one parameter per segment (a missing one or a zero
+    // distance copies the segment) and appends the chunks, in cs's local
+    // coordinates.
+    static void OffsetNSegToOSegCS(bool intersect, Chunks& out, const Container<Seg>& src,
+                                   const Container<NOffsetParam>& params, bool closed, const CSys<T>* cs,
+                                   T tol);
+
+    // The rules; each appends zero or more segments to out (cap is the
+    // growth step).
+    static void OffsetLineSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs, int cap);
+    static void OffsetArcSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs, int cap);
+    static void OffsetCurSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs, int cap,
+                               T tol);
+
+    // Builders of this one segment.
+    void AllocBaseSegCS(const CSys<T>* cs);
+    void AllocOffsetSegLineCS(const V3& s, const V3& e);
+    void AllocOffsetSegArcCS(const DynamicArray<V3>& pts, const DynamicArray<T>& w);
+    // Least-squares fit over params; false, with refined the parameters to
+    // try next, when the fit misses a sample by more than the threshold.
+    bool AllocOffsetSegAproxCS(DynamicArray<T>& refined, const DynamicArray<T>& ps, const CSys<T>* cs);
+    // The iso offset of the base, or of its part between the first and the
+    // last of ps when given; no geometry when that part cannot be cut out.
+    void AllocOffsetSegIsoCS(DynamicArray<T>& out, const DynamicArray<T>* ps, const CSys<T>* cs, T tol);
+    // True when an inner sample point has no foot on this segment within
+    // thresh (fit: the samples' parameters, kept for the caller).
+    bool IsOffsetThresholdError(const DynamicArray<V3>& pts, const DynamicArray<T>& fit, T thresh) const;
+    // Appends count(ps) + n parameters evenly from the first to the last of ps.
+    static void AddArrayUniform(DynamicArray<T>& out, const DynamicArray<T>& ps, int n);
+
+    // In place between world and cs's local coordinates; point references kept.
+    void TransfWorldToIjk(const CSys<T>& cs);
+    void TransfIjkToWorld(const CSys<T>& cs);
+
+    // ==== the connection
+
+    // Moves every segment of chain into chunks appended to out (or deletes
+    // it): joints closed by connection lines, crossings trimmed, short
+    // connection lines folded into their neighbours.
+    static void ConnectOSeg(bool intersect, Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
+    // Either is a copy, or both go to one side.
+    bool IsSameOffsetSide(const OffsetSegLegacy& other) const;
+    // The common side; the other one when one is none; none when they differ.
+    static e_CwAcw CheckLeftRightOffsetOrient(const OffsetSegLegacy& a, const OffsetSegLegacy& b);
+    // Trims the segments of a left and a right record at a common crossing
+    // where they turn towards their side: a keeps the part before, b the part
+    // after. Whether it trimmed.
+    static bool DivideLeftRightOSegCS(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh);
+
+private:
+    // The offset of every segment of src into one chain; param(i) is the
+    // parameter of segment i or null.
+    template <class P>
+    static void OffsetChainCS(Chain& chain, const Container<Seg>& src, P&& param, const CSys<T>* cs, T tol);
+    // Phase 1; false when a single periodic segment ends the connection.
+    static bool ConnectJoints(Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
+    // Phase 2 and its pairs of chunks; true when a trim changed something.
+    static void ConnectCrossings(Chunks& out, T tol);
+    static bool CrossChunks(Chain& cj, Chain& cv, bool same, T tol);
+    // The trim: 0 none, 1 trimmed without a change, 2 changed.
+    static int TrimLeftRight(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh);
+    // Phase 3.
+    static void FoldConnections(Chunks& out, T tol);
+    // A connection line of a kind from s to e, taking over from's base and
+    // parameter, at from's base parameter t.
+    static OffsetSegLegacy* NewConnection(const OffsetSegLegacy& from, Kind k, const V3& s, const V3& e, T t);
+};
+
+// Built once in OffsetSegLegacy.cpp.
+extern template class OffsetSegLegacy<double>;
