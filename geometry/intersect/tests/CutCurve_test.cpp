@@ -121,6 +121,8 @@ TEST(CutCurve, CircleOfRationalArcs) {
                     {V3(-1.5, -1.5, 0), false},  // the probe crosses twice
                     {V3(-0.24, 1.96, 0), true},  // the probe leaves through the joint at (0, 2)
                     {V3(2, 0, 0), false},        // on the circle
+                    {V3(0.5, 0.5, 7), true},     // the depth is not looked at
+                    {V3(1.9, 1.9, -7), false},
                 });
 }
 
