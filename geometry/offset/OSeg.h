@@ -32,6 +32,15 @@ enum e_OSegKind : int32_t {
     e_OSegKind_Bridge = 4,    // line between two offsets whose bases meet
 };
 
+// How an offset end is moved onto a junction: 1 a line moves its end, any
+// other kind gets an extension line; 2 every kind moves its end; any other
+// value: an extension line always.
+enum e_OSegExtend : int32_t {
+    e_OSegExtend_None = 0,
+    e_OSegExtend_Line = 1,
+    e_OSegExtend_All = 2,
+};
+
 template <class T>
 class OSeg {
 public:
@@ -90,6 +99,13 @@ public:
 
     // On a piece cut from orig: the cut ends keep orig's tangents.
     void FixBaseSegTan(const Seg& orig);
+
+    // Brings the end (Right) or the start (Left) of the linked element's
+    // offset to the junction, by mode; built with the offset loops.
+    static void ExtendToRight(NewPntCnt& cnt, const SSlave<OSeg>& link, const PntPos<T>& junction,
+                              e_OSegExtend mode);
+    static void ExtendToLeft(NewPntCnt& cnt, const SSlave<OSeg>& link, const PntPos<T>& junction,
+                             e_OSegExtend mode);
 
 private:
     // Sample j at t with d, completed at the validity threshold.

@@ -1,0 +1,20 @@
+// Offset loops, built once for double.
+
+#include "geometry/offset/OffsetLoopChain.h"
+#include "geometry/offset/OffsetLoopConnect.h"
+#include "geometry/offset/OffsetLoopCreate.h"
+#include "geometry/offset/OffsetLoopDivInv.h"
+#include "geometry/offset/OffsetLoopIntersect.h"
+
+template class OffsetLoop<double>;
+template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<double>(const Container<BaseSeg<double>>&,
+                                                                       bool, const double&, bool, double,
+                                                                       double, const CSys<double>&);
+template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<DynamicArray<double>>(
+    const Container<BaseSeg<double>>&, bool, const DynamicArray<double>&, bool, double, double,
+    const CSys<double>&);
+template BaseSeg<double>* CloneCropKeep(const BaseSeg<double>&, double, const ShaPnt*, e_FwdRev, double);
+template void OSeg<double>::ExtendToRight(NewPntCnt&, const SSlave<OSeg<double>>&, const PntPos<double>&,
+                                          e_OSegExtend);
+template void OSeg<double>::ExtendToLeft(NewPntCnt&, const SSlave<OSeg<double>>&, const PntPos<double>&,
+                                         e_OSegExtend);

@@ -1,0 +1,269 @@
+#pragma once
+// Bodies of the connection of an offset loop's joints (OffsetLoop.h): ends
+// welded, bridged by a line, extended to the crossing of their tangents or
+// trimmed where one tangent hits the other segment. Included only by
+// OffsetLoop.cpp.
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "geometry/curve/LineSegment.h"
+#include "geometry/intersect/SegCutEdg.h"
+#include "geometry/offset/OffsetLoop.h"
+
+namespace oloop_detail {
+
+// Joints are judged in the local XY plane.
+inline constexpr e_PAxis kAxis = e_PAxis_Front;
+// Parallel and perpendicular within this (rad).
+inline constexpr double kJointAngle = 0.001;
+
+template <class T>
+T AngleOf(const Vec3<T>& a, const Vec3<T>& b) {
+    return std::acos(Vec3<T>::AngleCos(a, b));
+}
+
+// Control points moved in place: the cached queries and the box follow.
+template <class T>
+void Touched(BaseSeg<T>& s) {
+    s.DropQueryCache();
+    s.RefreshBox();
+}
+
+// Same point number (not -1) and state.
+template <class T>
+bool IsSharedPnt(const PRef<T>& a, const PRef<T>& b) {
+    return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
+}
+
+// The point reference of an end that a crop keeps, or none.
+template <class T>
+bool EndSha(ShaPnt& out, const PRef<T>& r) {
+    out = ShaPnt{r.state, r.pnt};
+    return r.pnt >= 0;
+}
+
+// Parameter of p's foot on the ray's line in ray lengths; 0 for no direction.
+template <class T>
+T RayProj(const BRay3<T>& r, const Vec3<T>& p) {
+    const T dd = r.d.Dot(r.d);
+    return dd > T(0) ? (p - r.o).Dot(r.d) / dd : T(0);
+}
+
+template <class T>
+PntPos<T> NewJunction(NewPntCnt& cnt, const Vec3<T>& p) {
+    PntPos<T> j(p, cnt.Take());
+    j.state = e_PRefState_NewPnt;
+    return j;
+}
+
+}  // namespace oloop_detail
+
+template <class T>
+BaseSeg<T>* CloneCropKeep(const BaseSeg<T>& seg, T t, const ShaPnt* p, e_FwdRev keep, T tol) {
+    using namespace oloop_detail;
+    if (seg.Count() < 1)
+        return nullptr;
+    ShaPnt end;
+    if (keep == 1) {
+        const bool has = !seg.closed && EndSha(end, seg.PC(0));
+        return seg.CloneCrop(seg.StartT(), t, has ? &end : nullptr, p, tol);
+    }
+    const bool has = !seg.closed && EndSha(end, seg.PC(seg.Count() - 1));
+    return seg.CloneCrop(t, seg.EndT(), p, has ? &end : nullptr, tol);
+}
+
+template <class T>
+void OSeg<T>::ExtendToRight(NewPntCnt& cnt, const SSlave<OSeg>& link, const PntPos<T>& junction,
+                            e_OSegExtend mode) {
+    OSeg* o = link.Get();
+    if (o == nullptr || o->offset.IsNull())
+        return;
+    Seg& a = *o->offset.GetM();
+    const int last = a.Count() - 1;
+    if (mode == e_OSegExtend_All || (mode == e_OSegExtend_Line && a.IsLSEG())) {
+        // ChangeCp keeps a rational end's weight.
+        a.PM(last).CopyId(junction);
+        a.ChangeCp(last, junction.pos);
+        a.RefreshBox();
+        return;
+    }
+    auto* line = new LineSegment<T>(a.PC(last), junction);
+    line->flags = a.flags;
+    line->id = a.id;
+    if (a.PC(last).pnt == -1) {
+        WeldNewPRef(cnt, a.PM(last), line->PM(0));
+        oloop_detail::Touched(a);
+        oloop_detail::Touched<T>(*line);
+    }
+    auto* x = new OSeg();
+    x->kind = e_OSegKind_ExtEnd;
+    x->side = o->side;
+    x->offset.MoveObj(line);
+    PREV_NEXT_ConnectNext(link, x);
+}
+
+template <class T>
+void OSeg<T>::ExtendToLeft(NewPntCnt& cnt, const SSlave<OSeg>& link, const PntPos<T>& junction,
+                           e_OSegExtend mode) {
+    OSeg* o = link.Get();
+    if (o == nullptr || o->offset.IsNull())
+        return;
+    Seg& b = *o->offset.GetM();
+    if (mode == e_OSegExtend_All || (mode == e_OSegExtend_Line && b.IsLSEG())) {
+        b.PM(0).CopyId(junction);
+        b.ChangeCp(0, junction.pos);
+        b.RefreshBox();
+        return;
+    }
+    auto* line = new LineSegment<T>(junction, b.PC(0));
+    line->flags = b.flags;
+    line->id = b.id;
+    if (b.PC(0).pnt == -1) {
+        WeldNewPRef(cnt, b.PM(0), line->PM(1));
+        oloop_detail::Touched(b);
+        oloop_detail::Touched<T>(*line);
+    }
+    auto* x = new OSeg();
+    x->kind = e_OSegKind_ExtStart;
+    x->side = o->side;
+    x->offset.MoveObj(line);
+    PREV_NEXT_ConnectPrev(link, x);
+}
+
+template <class T>
+void OffsetLoop<T>::ConnectOSeg(NewPntCnt& cnt, e_OSegExtend extend, T tol) {
+    OS* first = First();
+    if (first == nullptr)
+        return;
+    // Every joint adds at most three elements: the walk is bounded.
+    const int maxSteps = 4 * Count() + 4;
+    OS* cur = first;
+    for (int step = 0; cur != nullptr && step < maxSteps; ++step) {
+        OS* nxt = cur->next.Get();
+        if (nxt == nullptr || cur->offset.IsNull() || nxt->offset.IsNull() || cur->offset->closed ||
+            nxt->offset->closed)
+            break;
+        OS* after = ConnectJoint(cnt, cur, nxt, extend, tol);
+        if (after != nxt) {
+            cur = after;
+            continue;
+        }
+        if (nxt == first)
+            break;
+        cur = nxt;
+    }
+}
+
+template <class T>
+typename OffsetLoop<T>::OS* OffsetLoop<T>::ConnectJoint(NewPntCnt& cnt, OS* cur, OS* nxt, e_OSegExtend extend,
+                                                        T tol) {
+    using namespace oloop_detail;
+    using V3 = Vec3<T>;
+    Seg& a = *cur->offset.GetM();
+    Seg& b = *nxt->offset.GetM();
+    PRef<T>& e = a.PM(a.Count() - 1);
+    PRef<T>& s = b.PM(0);
+    if (IsSharedPnt(e, s))
+        return nxt;
+    BRay3<T> ra, rb;
+    a.CalcTan(ra, a.EndT());
+    b.CalcTan(rb, b.StartT());
+    const V3 g = rb.o - ra.o;
+    const T half = T(std::numbers::pi / 2);
+    const bool perp = std::abs(AngleOf(ra.d, g) - half) < T(kJointAngle) &&
+                      std::abs(AngleOf(rb.d, g) - half) < T(kJointAngle);
+    const bool par = AngleOf(ra.d, rb.d) < T(kJointAngle) || AngleOf(ra.d, rb.d * T(-1)) < T(kJointAngle);
+
+    // Ends that meet, or that continue each other along one line.
+    if (e.IsEqualCp(s, tol) || (par && !perp)) {
+        WeldNewPRef(cnt, e, s);
+        Touched(a);
+        Touched(b);
+        return nxt;
+    }
+
+    // A side step between parallel ends, or the gap where an inverted part
+    // of one source segment was cut out: a straight bridge.
+    if (&a != &b && !cur->base.IsNull() && !nxt->base.IsNull()) {
+        const PRef<T>& be = cur->base->PC(cur->base->Count() - 1);
+        const PRef<T>& bs = nxt->base->PC(0);
+        if (be.pnt == bs.pnt && be.state == bs.state) {
+            bool bridge = par && perp;
+            if (a.id >= 0 && (a.flags & f_OSegOrigin_Src) != 0)
+                bridge = bridge || (b.id >= 0 && (b.flags & f_OSegOrigin_Src) != 0 && b.id == a.id);
+            if (bridge) {
+                auto* line = new LineSegment<T>(e, s);
+                line->id = -1;
+                line->flags = a.flags & ~f_SegFlag(f_OSegOrigin_Src);
+                auto* br = new OS();
+                br->kind = e_OSegKind_Bridge;
+                br->side = cur->side == nxt->side ? cur->side : -1;
+                br->offset.MoveObj(line);
+                PREV_NEXT_ConnectNext(LinkOf(cur), br);
+                if (e.pnt == -1) {
+                    WeldNewPRef(cnt, e, line->PM(0));
+                    Touched(a);
+                }
+                if (s.pnt == -1) {
+                    WeldNewPRef(cnt, s, line->PM(1));
+                    Touched(b);
+                }
+                Touched<T>(*line);
+                return br;
+            }
+        }
+    }
+
+    T ta = 0, tb = 0;
+    if (!BRay3<T>::IntersectRayRayAxis(ta, tb, ra, rb, kAxis))
+        return nxt;
+    const e_OSegExtend modeA = cur->kind == e_OSegKind_Copy ? e_OSegExtend_None : extend;
+    const e_OSegExtend modeB = nxt->kind == e_OSegKind_Copy ? e_OSegExtend_None : extend;
+
+    // The tangents cross ahead of A's end and behind B's start: extend both.
+    if (ta >= tol && tb <= -tol) {
+        const PntPos<T> j = NewJunction(cnt, ((ra.o + ra.d * ta) + (rb.o + rb.d * tb)) * T(0.5));
+        OS::ExtendToRight(cnt, LinkOf(cur), j, modeA);
+        OS::ExtendToLeft(cnt, LinkOf(nxt), j, modeB);
+        return nxt;
+    }
+
+    // Segments that already cross are left to the intersection pass.
+    {
+        SegCutEdg<T> recA(&a), recB(&b);
+        if (SegCutEdg<T>::IntersectSeg_leg(cnt, recA, recB, true, kAxis, tol, tol) > 0)
+            return nxt;
+    }
+    using CutT = typename Seg::CutT;
+    const T big = std::numeric_limits<T>::max();
+    CutT ca, cb;
+    bool hasA = a.IterateRay2d(ca, rb, Range<T>(-big, T(0)), tol, tol);
+    bool hasB = b.IterateRay2d(cb, ra, Range<T>(T(0), big), tol, tol);
+    if (hasB && RayProj(ra, cb.pnt) < -tol)
+        hasB = false;
+    if (hasA && RayProj(rb, ca.pnt) > tol)
+        hasA = false;
+    if (hasA && hasB) {
+        if ((ca.pnt - rb.o).Length() <= (cb.pnt - ra.o).Length())
+            hasB = false;
+        else
+            hasA = false;
+    }
+    if (hasB) {
+        // B starts where A's tangent hits it; A runs on to there.
+        const PntPos<T> j = NewJunction(cnt, cb.pnt);
+        const ShaPnt sha{j.state, j.pnt};
+        if (Seg* crop = CloneCropKeep(b, cb.t, &sha, e_FwdRev(0), tol))
+            nxt->offset.MoveObj(crop);
+        OS::ExtendToRight(cnt, LinkOf(cur), j, modeA);
+    } else if (hasA) {
+        const PntPos<T> j = NewJunction(cnt, ca.pnt);
+        const ShaPnt sha{j.state, j.pnt};
+        if (Seg* crop = CloneCropKeep(a, ca.t, &sha, e_FwdRev(1), tol))
+            cur->offset.MoveObj(crop);
+        OS::ExtendToLeft(cnt, LinkOf(nxt), j, modeB);
+    }
+    return nxt;
+}

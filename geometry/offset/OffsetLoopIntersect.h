@@ -1,0 +1,84 @@
+#pragma once
+// Body of the intersection pass of an offset loop (OffsetLoop.h): every
+// offset met with every other, the crossings oriented along the loop and
+// only the pieces on the valid side kept. Included only by OffsetLoop.cpp.
+
+#include "geometry/intersect/CutPtrList.h"
+#include "geometry/intersect/DivideSegCuts.h"
+#include "geometry/intersect/SegCutEdg.h"
+#include "geometry/offset/OffsetLoop.h"
+
+namespace oloop_detail {
+
+// The records seen as the list the loop cut orientation reads; the list
+// lends them and never deletes them.
+template <class T>
+struct LentRecords {
+    Container<SegCutEdg<T>> list;
+    explicit LentRecords(const DynamicArray<SegCutEdg<T>*>& recs) {
+        for (int i = 0; i < recs.Count(); ++i)
+            list.Add(recs[i], recs.Count());
+    }
+    ~LentRecords() {
+        while (list.Count() > 0)
+            list.ExcludeItemSwapLast(list.Count() - 1);
+    }
+    LentRecords(const LentRecords&) = delete;
+    LentRecords& operator=(const LentRecords&) = delete;
+};
+
+}  // namespace oloop_detail
+
+template <class T>
+void OffsetLoop<T>::IntersectOSeg(NewPntCnt& cnt, T tol) {
+    using Rec = SegCutEdg<T>;
+    using CutT = typename Rec::CutT;
+    records.Reset();
+    for (OS* o = First(); o != nullptr; o = Next(o)) {
+        o->pieces.Reset();
+        o->cutRec.ResetObj();
+        if (o->offset.IsNull())
+            continue;
+        auto* rec = new Rec(o->offset.Get());
+        rec->recIndex = records.Count();
+        rec->flags = o->kind == e_OSegKind_Copy ? 1 : 0;
+        rec->side = o->side;
+        o->cutRec.MoveObj(rec);
+        records.Add(rec, 8);
+    }
+    const int n = records.Count();
+    const int32_t firstPnt = cnt.Count();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            // Two unchanged copies never cut each other.
+            if ((records[i]->flags & 1) != 0 && (records[j]->flags & 1) != 0)
+                continue;
+            Rec::IntersectSeg_leg(cnt, *records[i], *records[j], true, oloop_detail::kAxis, tol, tol);
+        }
+    const int32_t endPnt = cnt.Count();
+    if (endPnt > firstPnt) {
+        oloop_detail::LentRecords<T> lent(records);
+        typename Rec::PairList pair;
+        for (int32_t k = firstPnt; k < endPnt; ++k) {
+            pair.Reset();
+            for (int i = 0; i < n && pair.Count() < 2; ++i) {
+                const Rec& r = *records[i];
+                for (int c = 0; c < r.cuts.Count(); ++c) {
+                    const CutT& cut = *r.cuts[c];
+                    if (cut.shaPnt.index == k && cut.shaPnt.kind == e_PRefState_NewPnt) {
+                        pair.Add(Vec2<int>(i, c), 2);
+                        break;
+                    }
+                }
+            }
+            if (pair.Count() == 2)
+                Rec::SetCutsOrientLoop(lent.list, pair, closed != 0);
+        }
+    }
+    for (OS* o = First(); o != nullptr; o = Next(o)) {
+        const Rec* rec = o->cutRec.Get();
+        if (rec == nullptr || rec->cuts.Count() == 0 || o->offset.IsNull())
+            continue;
+        DivideSegCutsFnc(o->pieces, *o->offset, CutPtrList<CutT>{&rec->cuts}, e_SegDivMode_Orient, tol);
+    }
+}
