@@ -1,0 +1,325 @@
+// Connecting older offset segments into chunks: joints closed by connection
+// lines or left open, crossings trimmed and merged, gentle connection lines
+// folded into their neighbours.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <memory>
+
+#include "geometry/intersect/CutSegLeg.h"
+#include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/tests/OffsetTestUtil.h"
+
+namespace {
+
+using namespace offtest;
+using OSL = OffsetSegLegacy<double>;
+
+NOffsetParam Param(double dist, int side) {
+    NOffsetParam p;
+    p.dist = dist;
+    p.side = e_CwAcw(side);
+    p.thresh = 1e-6;
+    return p;
+}
+
+V3 Cp(const Seg& s, int i) {
+    V3 p;
+    s.CalcCp(p, i);
+    return p;
+}
+V3 First(const Seg& s) {
+    return Cp(s, 0);
+}
+V3 Last(const Seg& s) {
+    return Cp(s, s.Count() - 1);
+}
+
+// A polyline of lines; closed joins the last point back to the first.
+struct Lines {
+    Container<Seg> segs;
+    Lines(std::initializer_list<V3> pts, bool closed) {
+        const std::vector<V3> p(pts);
+        const int n = int(p.size());
+        for (int i = 0; i + 1 < n; ++i)
+            segs.Add(new LineSegment<double>(p[i], p[i + 1]), n);
+        if (closed)
+            segs.Add(new LineSegment<double>(p[n - 1], p[0]), n);
+    }
+};
+
+void Offset(OSL::Chunks& chunks, const Lines& l, double d, int side, bool closed, double tol = 1e-9) {
+    Container<NOffsetParam> ps;
+    for (int i = 0; i < l.segs.Count(); ++i)
+        ps.Add(new NOffsetParam(Param(d, side)), l.segs.Count());
+    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, closed, nullptr, tol);
+}
+
+// Every joint of the chunk shares one position (and the last the first's
+// when closed).
+void ExpectChained(const OSL::Chain& c, bool closed) {
+    for (int i = 0; i + 1 < c.Count(); ++i)
+        ExpectNearV(Last(*c[i]), First(*c[i + 1]), 1e-9);
+    if (closed && c.Count() > 0)
+        ExpectNearV(Last(*c.Last()), First(*c[0]), 1e-9);
+}
+
+TEST(ConnectOSegJoints, OuterRightAngleMeetsAtTheTangentCrossing) {
+    // East then north turns left; the right side is outside.
+    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
+    const double d = 1;
+    OSL::Chunks chunks;
+    Offset(chunks, l, d, 0, false);
+    ASSERT_EQ(chunks.Count(), 1);
+    const OSL::Chain& c = *chunks[0];
+    // Both connection lines folded into the lines, which share the corner.
+    ASSERT_EQ(c.Count(), 2);
+    for (const OSL* s : c)
+        EXPECT_EQ(s->kind, OSL::kOffset);
+    ExpectNearV(First(*c[0]), V3(0, -d, 0));
+    ExpectNearV(Last(*c[0]), V3(10 + d, -d, 0));
+    ExpectNearV(First(*c[1]), V3(10 + d, -d, 0));
+    ExpectNearV(Last(*c[1]), V3(10 + d, 10, 0));
+}
+
+TEST(ConnectOSegJoints, ParallelEndsAreJoinedByAStep) {
+    // Two parallel lines a step apart: a straight line of its own joins
+    // their offsets' ends.
+    Lines l({V3(0, 0, 0), V3(10, 0, 0)}, false);
+    l.segs.Add(new LineSegment<double>(V3(10, 2, 0), V3(20, 2, 0)), 2);
+    OSL::Chunks chunks;
+    Offset(chunks, l, 1, 1, false);
+    ASSERT_EQ(chunks.Count(), 1);
+    const OSL::Chain& c = *chunks[0];
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_EQ(c[1]->kind, OSL::kStep);
+    ExpectNearV(First(*c[1]), V3(10, 1, 0));
+    ExpectNearV(Last(*c[1]), V3(10, 3, 0));
+    ExpectChained(c, false);
+}
+
+TEST(ConnectOSegJoints, CollinearLinesJoinDirectly) {
+    Lines l({V3(0, 0, 0), V3(4, 0, 0), V3(9, 0, 0)}, false);
+    OSL::Chunks chunks;
+    Offset(chunks, l, 0.5, 1, false);
+    ASSERT_EQ(chunks.Count(), 1);
+    ASSERT_EQ(chunks[0]->Count(), 2);
+    ExpectChained(*chunks[0], false);
+    ExpectNearV(First(*(*chunks[0])[0]), V3(0, 0.5, 0));
+}
+
+TEST(ConnectOSegJoints, DifferentSidesStartNewChunks) {
+    Lines l({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0)}, false);
+    Container<NOffsetParam> ps;
+    ps.Add(new NOffsetParam(Param(1, 1)), 2);
+    ps.Add(new NOffsetParam(Param(1, 0)), 2);
+    OSL::Chunks chunks;
+    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, false, nullptr, 1e-9);
+    ASSERT_EQ(chunks.Count(), 2);
+    EXPECT_EQ(chunks[0]->Count(), 1);
+    EXPECT_EQ(chunks[1]->Count(), 1);
+}
+
+TEST(ConnectOSegCross, InnerRightAngleIsTrimmedAndMerged) {
+    // The left side is inside: equal offsets break the chunk at the joint,
+    // the crossing trims both lines and merges the chunks.
+    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
+    const double d = 1;
+    OSL::Chunks chunks;
+    Offset(chunks, l, d, 1, false);
+    ASSERT_EQ(chunks.Count(), 1);
+    const OSL::Chain& c = *chunks[0];
+    ASSERT_EQ(c.Count(), 2);
+    ExpectNearV(First(*c[0]), V3(0, d, 0));
+    ExpectNearV(Last(*c[0]), V3(10 - d, d, 0));
+    ExpectNearV(First(*c[1]), V3(10 - d, d, 0));
+    ExpectNearV(Last(*c[1]), V3(10 - d, 10, 0));
+}
+
+TEST(ConnectOSegCross, ClosedSquareBothWays) {
+    // Anticlockwise square: left is inside.
+    for (int side : {1, 0}) {
+        Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, true);
+        const double d = 2;
+        OSL::Chunks chunks;
+        Offset(chunks, l, d, side, true);
+        ASSERT_EQ(chunks.Count(), 1) << side;
+        const OSL::Chain& c = *chunks[0];
+        ASSERT_EQ(c.Count(), 4) << side;
+        ExpectChained(c, true);
+        const double lo = side == 1 ? d : -d, hi = side == 1 ? 10 - d : 10 + d;
+        for (const OSL* s : c) {
+            const V3 p = First(*s);
+            EXPECT_TRUE(std::abs(p.x - lo) < 1e-9 || std::abs(p.x - hi) < 1e-9) << side;
+            EXPECT_TRUE(std::abs(p.y - lo) < 1e-9 || std::abs(p.y - hi) < 1e-9) << side;
+        }
+    }
+}
+
+TEST(ConnectOSegJoints, OpenChainLeavesItsEnds) {
+    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, false);
+    OSL::Chunks chunks;
+    Offset(chunks, l, 1, 0, false);
+    ASSERT_EQ(chunks.Count(), 1);
+    const OSL::Chain& c = *chunks[0];
+    ASSERT_EQ(c.Count(), 3);
+    ExpectChained(c, false);
+    ExpectNearV(First(*c[0]), V3(0, -1, 0));
+    ExpectNearV(Last(*c.Last()), V3(0, 11, 0));
+}
+
+TEST(ConnectOSegJoints, SinglePeriodicCurveIsOneChunkUntouched) {
+    std::unique_ptr<Seg> ring(MakeSpline({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, 3, true));
+    ASSERT_TRUE(ring->closed);
+    OSL::Chain chain;
+    auto* s = new OSL(ring.get(), Param(0.5, 1));
+    ASSERT_TRUE(s->Copy(*ring, false));
+    s->kind = OSL::kOffset;
+    chain.Add(s, 1);
+    OSL::Chunks chunks;
+    OSL::ConnectOSeg(true, chunks, chain, true, nullptr, 1e-9);
+    EXPECT_EQ(chain.Count(), 0);
+    ASSERT_EQ(chunks.Count(), 1);
+    ASSERT_EQ(chunks[0]->Count(), 1);
+    EXPECT_EQ((*chunks[0])[0], s);
+    EXPECT_TRUE(IsSegEqualPwFwd(*s, *ring, 1e-15));
+}
+
+TEST(ConnectOSegCross, TrimAtTheLeftStartEmptiesTheLeftSegment) {
+    // The right segment crosses the left one exactly at its start.
+    LineSegment<double> base(V3(0, 0, 0), V3(1, 0, 0));
+    OSL a(&base, Param(1, 1)), b(&base, Param(1, 1));
+    a.kind = b.kind = OSL::kOffset;
+    a.AllocLine(V3(0, 0, 0), V3(4, 0, 0));
+    b.AllocLine(V3(-2, -2, 0), V3(2, 2, 0));
+    CutSegLeg<double> ra(a, e_PAxis_Front), rb(b, e_PAxis_Front);
+    Container<Index> shared;
+    ASSERT_EQ(ra.IntersectSeg_leg(shared, rb, false, e_PAxis_Front, 1e-9), 1);
+    EXPECT_TRUE(OSL::DivideLeftRightOSegCS(ra, rb, 1e-9));
+    EXPECT_EQ(a.Count(), 0);
+    ASSERT_EQ(b.Count(), 2);
+    ExpectNearV(First(b), V3(0, 0, 0));
+    ExpectNearV(Last(b), V3(2, 2, 0));
+}
+
+TEST(ConnectOSegCross, TrimRefusesOppositeSidesAndTheWrongTurn) {
+    LineSegment<double> base(V3(0, 0, 0), V3(1, 0, 0));
+    struct Case {
+        const char* what;
+        int sideA, sideB;
+        bool trims;
+    } cases[] = {
+        {"left pair turning left", 1, 1, true},
+        {"opposite sides", 1, 0, false},
+        {"right pair turning left", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        OSL a(&base, Param(1, c.sideA)), b(&base, Param(1, c.sideB));
+        a.AllocLine(V3(0, 0, 0), V3(4, 0, 0));
+        b.AllocLine(V3(2, -2, 0), V3(2, 2, 0));
+        CutSegLeg<double> ra(a, e_PAxis_Front), rb(b, e_PAxis_Front);
+        Container<Index> shared;
+        ASSERT_EQ(ra.IntersectSeg_leg(shared, rb, false, e_PAxis_Front, 1e-9), 1) << c.what;
+        EXPECT_EQ(OSL::DivideLeftRightOSegCS(ra, rb, 1e-9), c.trims) << c.what;
+        ExpectNearV(Last(a), c.trims ? V3(2, 0, 0) : V3(4, 0, 0));
+        ExpectNearV(First(b), c.trims ? V3(2, 0, 0) : V3(2, -2, 0));
+    }
+}
+
+TEST(ConnectOSegCross, TrimThatChangesNothingIsNotRepeated) {
+    // A loop whose last end passes its first start within the tolerance but
+    // not locked to it: the crossing falls on both ends, the trim keeps both
+    // segments as they are, and the connection goes on instead of trimming
+    // the same pair again and again.
+    const double tol = 0.01;
+    const V3 Pe(0, 0, 0), Ps(1.2 * tol, 0.5 * tol, 0);
+    const V3 dk = V3(-0.3, -0.5, 0).Normalized();
+    const V3 P1 = Ps + dk * 10, P2(-10, 0, 0);
+    LineSegment<double> base(V3(0, 0, 0), V3(1, 0, 0));
+    OSL::Chain chain;
+    for (const auto& [a, b] : {std::pair{Ps, P1}, std::pair{P1, P2}, std::pair{P2, Pe}}) {
+        auto* s = new OSL(&base, Param(1, 0));
+        s->kind = OSL::kOffset;
+        s->AllocLine(a, b);
+        chain.Add(s, 3);
+    }
+    {
+        CutSegLeg<double> re(*chain[2], e_PAxis_Front), rk(*chain[0], e_PAxis_Front);
+        Container<Index> shared;
+        ASSERT_EQ(re.IntersectSeg_leg(shared, rk, true, e_PAxis_Front, tol), 1);
+        ASSERT_TRUE(OSL::DivideLeftRightOSegCS(re, rk, tol)) << "the trim is accepted";
+    }
+    ExpectNearV(First(*chain[0]), Ps);
+    ExpectNearV(Last(*chain[2]), Pe);
+    OSL::Chunks chunks;
+    OSL::ConnectOSeg(true, chunks, chain, false, nullptr, tol);
+    ASSERT_EQ(chunks.Count(), 1);
+    const OSL::Chain& c = *chunks[0];
+    ASSERT_EQ(c.Count(), 3);
+    ExpectNearV(First(*c[0]), Ps);
+    ExpectNearV(Last(*c[2]), Pe);
+}
+
+TEST(ConnectOSegJoints, SmoothJointOfLineAndArcJoinsDirectly) {
+    // A line running on into a quarter arc turning right: the offsets on
+    // its inside meet where the line's meets the arc's.
+    Container<Seg> src;
+    src.Add(new LineSegment<double>(V3(-10, 0, 0), V3(0, 0, 0)), 2);
+    src.Add(MakeArc(V3(0, -5, 0), 5, M_PI / 2, -M_PI / 2), 2);
+    Container<NOffsetParam> ps;
+    for (int i = 0; i < 2; ++i)
+        ps.Add(new NOffsetParam(Param(1, 0)), 2);
+    OSL::Chunks chunks;
+    OSL::OffsetNSegToOSegCS(true, chunks, src, ps, false, nullptr, 1e-9);
+    ASSERT_EQ(chunks.Count(), 1);
+    ASSERT_EQ(chunks[0]->Count(), 2);
+    ExpectChained(*chunks[0], false);
+    for (int i = 0; i <= 10; ++i) {
+        V3 p;
+        (*chunks[0])[1]->CalcPnt(p, i / 10.0);
+        EXPECT_NEAR((p - V3(0, -5, 0)).Length(), 4, 1e-12);
+    }
+}
+
+TEST(ConnectOSegCross, UnequalInnerOffsetsAreTrimmedToTheirCrossing) {
+    // The first line is offset further: a connection line runs back from its
+    // end, the crossing of the offsets trims both and drops that line.
+    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
+    Container<NOffsetParam> ps;
+    ps.Add(new NOffsetParam(Param(2, 1)), 2);
+    ps.Add(new NOffsetParam(Param(1, 1)), 2);
+    OSL::Chunks chunks;
+    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, false, nullptr, 1e-9);
+    ASSERT_EQ(chunks.Count(), 1);
+    const OSL::Chain& c = *chunks[0];
+    ASSERT_EQ(c.Count(), 2);
+    ExpectNearV(First(*c[0]), V3(0, 2, 0));
+    ExpectNearV(Last(*c[0]), V3(9, 2, 0));
+    ExpectNearV(First(*c[1]), V3(9, 2, 0));
+    ExpectNearV(Last(*c[1]), V3(9, 10, 0));
+}
+
+TEST(ConnectOSegJoints, ClosingJointMovesTheFirstChunkToTheLast) {
+    // The third side goes to the other side, so the chain breaks twice; the
+    // closing joint joins the last chunk to the first.
+    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, true);
+    Container<NOffsetParam> ps;
+    for (int side : {0, 0, 1, 0})
+        ps.Add(new NOffsetParam(Param(1, side)), 4);
+    OSL::Chunks chunks;
+    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, true, nullptr, 1e-9);
+    ASSERT_EQ(chunks.Count(), 2);
+    ASSERT_EQ(chunks[0]->Count(), 1);
+    EXPECT_EQ((*chunks[0])[0]->base, l.segs[2]);
+    const OSL::Chain& c = *chunks[1];
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_EQ(c[0]->base, l.segs[3]);
+    EXPECT_EQ(c[1]->base, l.segs[0]);
+    EXPECT_EQ(c[2]->base, l.segs[1]);
+    ExpectChained(c, false);
+    ExpectNearV(First(*c[1]), V3(-1, -1, 0));
+}
+
+}  // namespace
