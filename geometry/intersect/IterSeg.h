@@ -453,18 +453,11 @@ bool IterateSegPntFnc(R& rec, const Vec3<T>& p, S& seg, T bound, T tol) {
 
 // The same within [t0, t1] as one bracket; false, the cut unchanged, when
 // nothing is found or the interval is empty within the segment's range.
-template <class T, class S, class L>
-bool IterateSegPntFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, T t0, T t1, T bound) {
+template <class T, class S, class R>
+bool IterateSegPntFnc(R& rec, const Vec3<T>& p, S& seg, T t0, T t1, T bound) {
     using F = SegPntDistF<T, std::remove_reference_t<S>>;
     T maxDist = bound;
-    return iterseg_detail::RunRangeForm<T, F>(leg, seg, t0, t1, [&] { return F(&seg, &p, &maxDist); });
-}
-
-template <class T, class S, class V>
-bool IterateSegPntFnc(Cut<T, V>& cut, const Vec3<T>& p, S& seg, T t0, T t1, T bound) {
-    using F = SegPntDistF<T, std::remove_reference_t<S>>;
-    T maxDist = bound;
-    return iterseg_detail::RunRangeForm<T, F>(cut, seg, t0, t1, [&] { return F(&seg, &p, &maxDist); });
+    return iterseg_detail::RunRangeForm<T, F>(rec, seg, t0, t1, [&] { return F(&seg, &p, &maxDist); });
 }
 
 // Foot of p as seen in an axis view (0 to 5; any other value fails).
@@ -479,8 +472,8 @@ bool IterateSegPntAxisFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, e_PAxi
     return iterseg_detail::RunGroupForm<T, F>(leg, seg, tol, [&] { return F(&seg, &p, axis, &maxDist); });
 }
 
-template <class T, class S, class L>
-bool IterateSegPntAxisFnc(SegCutLeg<T, L>& leg, const Vec3<T>& p, S& seg, e_PAxis axis, T t0, T t1, T bound) {
+template <class T, class S, class R>
+bool IterateSegPntAxisFnc(R& leg, const Vec3<T>& p, S& seg, e_PAxis axis, T t0, T t1, T bound) {
     using F = SegPntDistAxisF<T, std::remove_reference_t<S>>;
     if (!IsPAxisView(axis))
         return false;

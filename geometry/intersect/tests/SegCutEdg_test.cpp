@@ -423,6 +423,30 @@ TEST(IntersectCurSeg, TwoCurvesCrossingOnce) {
     }
 }
 
+TEST(IntersectCurSeg, AxisViewOfCurvesRisingInDepth) {
+    // Seen from the back (x, y) a rising curve crosses a flat arch; in space
+    // they pass each other. The crossing lies where the view sees it, each
+    // cut on its own curve.
+    auto a = Bez({V3(0, 0, 0), V3(1, 1, 0), V3(2, 1, 0), V3(3, 0, 0)});
+    auto b = Bez({V3(0, 1.5, 0), V3(1, 0.8, 1), V3(2, 0.2, 2), V3(3, -0.5, 3)});
+    Rec ra(a.get()), rb(b.get());
+    NewPntCnt cnt;
+    EXPECT_EQ(Rec::IntersectSeg_leg(cnt, ra, rb, false, e_PAxis_Back, 1e-8, 1e-8), 1);
+    ASSERT_EQ(ra.cuts.Count(), 1);
+    ASSERT_EQ(rb.cuts.Count(), 1);
+    const V3 pa = ra.cuts[0]->pnt, pb = rb.cuts[0]->pnt;
+    EXPECT_NEAR(pa.x, pb.x, 1e-8);
+    EXPECT_NEAR(pa.y, pb.y, 1e-8);
+    EXPECT_GT(pb.z - pa.z, 0.5);
+    V3 q;
+    b->CalcPnt(q, rb.cuts[0]->t);
+    EXPECT_LT(q.Dist(pb), 1e-12);
+    EXPECT_EQ(ra.cuts[0]->shaPnt.index, rb.cuts[0]->shaPnt.index);
+    // In space they do not meet.
+    Rec sa(a.get()), sb(b.get());
+    EXPECT_EQ(Rec::IntersectSeg_leg(cnt, sa, sb, false, e_PAxis_Persp, 1e-8, 1e-8), 0);
+}
+
 TEST(IntersectCurSeg, SelfAndEqualSegments) {
     // A cubic with a loop crossing itself at x = 1 (t near 0.173 and 0.827,
     // spans 0 and 2).
