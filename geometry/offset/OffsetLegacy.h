@@ -39,6 +39,13 @@ inline bool IsOffsetParam(const NOffsetParam* p) {
     return p && p->dist != 0 && (p->side == e_CwAcw_Cw || p->side == e_CwAcw_Acw);
 }
 
+// The offset points at the start and the end of b.
+template <class T>
+void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam& p, const CSys<T>* cs) {
+    b.CalcPerpOffsetCS(S, b.StartT(), T(p.dist), p.side, cs);
+    b.CalcPerpOffsetCS(E, b.EndT(), T(p.dist), p.side, cs);
+}
+
 }  // namespace offsetlegacy_detail
 
 template <class T>
@@ -106,8 +113,7 @@ void OffsetSegLegacy<T>::AllocBaseSegCS(const CSys<T>* cs) {
     params.Reset();
     if (!base)
         return;
-    params.Add(base->StartT(), 2);
-    params.Add(base->EndT(), 2);
+    AddBaseEnds();
     this->Copy(*base, false);
     if (cs)
         TransfWorldToIjk(*cs);
@@ -129,17 +135,14 @@ template <class T>
 void OffsetSegLegacy<T>::OffsetLineSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs,
                                          int cap) {
     using namespace offsetlegacy_detail;
-    const T d = T(p.dist);
     V3 S, E;
-    b.CalcPerpOffsetCS(S, b.StartT(), d, p.side, cs);
-    b.CalcPerpOffsetCS(E, b.EndT(), d, p.side, cs);
+    OffsetEnds(S, E, b, p, cs);
     const V3 u = E - S, v = LocalCp(b, 1, cs) - LocalCp(b, 0, cs);
     if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && u.Angle2D(v, 0, 1) >= kTurnOver<T>)
         return;
     auto* s = new OffsetSegLegacy(&b, p);
     s->AllocOffsetSegLineCS(S, E);
-    s->params.Add(b.StartT(), 2);
-    s->params.Add(b.EndT(), 2);
+    s->AddBaseEnds();
     out.Add(s, cap);
 }
 
@@ -147,10 +150,8 @@ template <class T>
 void OffsetSegLegacy<T>::OffsetArcSegCS(Chain& out, const Seg& b, const NOffsetParam& p, const CSys<T>* cs,
                                         int cap) {
     using namespace offsetlegacy_detail;
-    const T d = T(p.dist);
     V3 S, E;
-    b.CalcPerpOffsetCS(S, b.StartT(), d, p.side, cs);
-    b.CalcPerpOffsetCS(E, b.EndT(), d, p.side, cs);
+    OffsetEnds(S, E, b, p, cs);
     const V3 P0 = LocalCp(b, 0, cs), P1 = LocalCp(b, 1, cs), P2 = LocalCp(b, 2, cs);
     const V3 chord = P2 - P0, oc = E - S, leg = P1 - P0;
     const T lc = chord.Length(), lo = oc.Length(), ll = leg.Length();
@@ -169,16 +170,16 @@ void OffsetSegLegacy<T>::OffsetArcSegCS(Chain& out, const Seg& b, const NOffsetP
     w.Add(T(1), 3);
     auto* s = new OffsetSegLegacy(&b, p);
     s->AllocOffsetSegArcCS(pts, w);
-    s->params.Add(b.StartT(), 2);
-    s->params.Add(b.EndT(), 2);
+    s->AddBaseEnds();
     out.Add(s, cap);
 }
 
 template <class T>
-void OffsetSegLegacy<T>::TransfWorldToIjk(const CSys<T>& cs) {
+template <class F>
+void OffsetSegLegacy<T>::TransfCp(F&& alloc) {
     for (int i = 0; i < this->cp.Count(); ++i) {
         const PntPw4<T> q(this->cp[i]);
-        this->cp[i].AllocWorldToCs(q, cs, e_CloneP_Pnt);
+        alloc(this->cp[i], q);
     }
     this->DropQueryCache();
     this->bubble = Bubble3<T>();
@@ -186,12 +187,11 @@ void OffsetSegLegacy<T>::TransfWorldToIjk(const CSys<T>& cs) {
 }
 
 template <class T>
+void OffsetSegLegacy<T>::TransfWorldToIjk(const CSys<T>& cs) {
+    TransfCp([&](PntPw4<T>& r, const PntPw4<T>& q) { r.AllocWorldToCs(q, cs, e_CloneP_Pnt); });
+}
+
+template <class T>
 void OffsetSegLegacy<T>::TransfIjkToWorld(const CSys<T>& cs) {
-    for (int i = 0; i < this->cp.Count(); ++i) {
-        const PntPw4<T> q(this->cp[i]);
-        this->cp[i].AllocCsToWorld(q, cs, e_CloneP_Pnt);
-    }
-    this->DropQueryCache();
-    this->bubble = Bubble3<T>();
-    this->RefreshBox();
+    TransfCp([&](PntPw4<T>& r, const PntPw4<T>& q) { r.AllocCsToWorld(q, cs, e_CloneP_Pnt); });
 }

@@ -100,8 +100,7 @@ void OffsetSegLegacy<T>::AllocOffsetSegIsoCS(DynamicArray<T>& /*out*/, const Dyn
         return;
     DynamicArray<T> iso;
     if (!ps) {
-        params.Add(base->StartT(), 2);
-        params.Add(base->EndT(), 2);
+        AddBaseEnds();
         this->AllocOffsetIsoSegCsLeg(iso, T(param.dist), param.side, *base, cs);
         return;
     }

@@ -63,6 +63,11 @@ public:
     ~OffsetSegLegacy() override = default;
 
     e_CwAcw EffSide() const { return param.EffSide(); }
+    // Appends the base's start and end parameters to params.
+    void AddBaseEnds() {
+        params.Add(base->StartT(), 2);
+        params.Add(base->EndT(), 2);
+    }
 
     // ==== the offsets
 
@@ -124,6 +129,9 @@ private:
     // parameter of segment i or null.
     template <class P>
     static void OffsetChainCS(Chain& chain, const Container<Seg>& src, P&& param, const CSys<T>* cs, T tol);
+    // Every control point through alloc(reference, its old copy).
+    template <class F>
+    void TransfCp(F&& alloc);
     // Phase 1; false when a single periodic segment ends the connection.
     static bool ConnectJoints(Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
     // Phase 2 and its pairs of chunks; true when a trim changed something.

@@ -50,11 +50,20 @@ struct Lines {
     }
 };
 
-void Offset(OSL::Chunks& chunks, const Lines& l, double d, int side, bool closed, double tol = 1e-9) {
+// Each segment offset with its own parameter.
+void OffsetEach(OSL::Chunks& chunks, const Lines& l, std::initializer_list<NOffsetParam> each, bool closed) {
+    Container<NOffsetParam> ps;
+    for (const NOffsetParam& p : each)
+        ps.Add(new NOffsetParam(p), int(each.size()));
+    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, closed, nullptr, 1e-9);
+}
+
+// Every segment offset alike.
+void Offset(OSL::Chunks& chunks, const Lines& l, double d, int side, bool closed) {
     Container<NOffsetParam> ps;
     for (int i = 0; i < l.segs.Count(); ++i)
         ps.Add(new NOffsetParam(Param(d, side)), l.segs.Count());
-    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, closed, nullptr, tol);
+    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, closed, nullptr, 1e-9);
 }
 
 // Every joint of the chunk shares one position (and the last the first's
@@ -66,22 +75,34 @@ void ExpectChained(const OSL::Chain& c, bool closed) {
         ExpectNearV(Last(*c.Last()), First(*c[0]), 1e-9);
 }
 
-TEST(ConnectOSegJoints, OuterRightAngleMeetsAtTheTangentCrossing) {
-    // East then north turns left; the right side is outside.
-    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
+TEST(ConnectOSegCross, RightAngleCornersMeetInOnePoint) {
+    // East then north turns left. Outside (right): the tangent rays cross
+    // ahead of both ends and both connection lines fold into the lines.
+    // Inside (left): equal offsets break the chunk at the joint, the crossing
+    // trims both lines and merges the chunks.
     const double d = 1;
-    OSL::Chunks chunks;
-    Offset(chunks, l, d, 0, false);
-    ASSERT_EQ(chunks.Count(), 1);
-    const OSL::Chain& c = *chunks[0];
-    // Both connection lines folded into the lines, which share the corner.
-    ASSERT_EQ(c.Count(), 2);
-    for (const OSL* s : c)
-        EXPECT_EQ(s->kind, OSL::kOffset);
-    ExpectNearV(First(*c[0]), V3(0, -d, 0));
-    ExpectNearV(Last(*c[0]), V3(10 + d, -d, 0));
-    ExpectNearV(First(*c[1]), V3(10 + d, -d, 0));
-    ExpectNearV(Last(*c[1]), V3(10 + d, 10, 0));
+    struct Case {
+        const char* what;
+        int side;
+        V3 start, corner, end;
+    } cases[] = {
+        {"outside", 0, V3(0, -d, 0), V3(10 + d, -d, 0), V3(10 + d, 10, 0)},
+        {"inside", 1, V3(0, d, 0), V3(10 - d, d, 0), V3(10 - d, 10, 0)},
+    };
+    for (const Case& k : cases) {
+        Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
+        OSL::Chunks chunks;
+        Offset(chunks, l, d, k.side, false);
+        ASSERT_EQ(chunks.Count(), 1) << k.what;
+        const OSL::Chain& c = *chunks[0];
+        ASSERT_EQ(c.Count(), 2) << k.what;
+        for (const OSL* s : c)
+            EXPECT_EQ(s->kind, OSL::kOffset) << k.what;
+        ExpectNearV(First(*c[0]), k.start);
+        ExpectNearV(Last(*c[0]), k.corner);
+        ExpectNearV(First(*c[1]), k.corner);
+        ExpectNearV(Last(*c[1]), k.end);
+    }
 }
 
 TEST(ConnectOSegJoints, ParallelEndsAreJoinedByAStep) {
@@ -112,30 +133,11 @@ TEST(ConnectOSegJoints, CollinearLinesJoinDirectly) {
 
 TEST(ConnectOSegJoints, DifferentSidesStartNewChunks) {
     Lines l({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0)}, false);
-    Container<NOffsetParam> ps;
-    ps.Add(new NOffsetParam(Param(1, 1)), 2);
-    ps.Add(new NOffsetParam(Param(1, 0)), 2);
     OSL::Chunks chunks;
-    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, false, nullptr, 1e-9);
+    OffsetEach(chunks, l, {Param(1, 1), Param(1, 0)}, false);
     ASSERT_EQ(chunks.Count(), 2);
     EXPECT_EQ(chunks[0]->Count(), 1);
     EXPECT_EQ(chunks[1]->Count(), 1);
-}
-
-TEST(ConnectOSegCross, InnerRightAngleIsTrimmedAndMerged) {
-    // The left side is inside: equal offsets break the chunk at the joint,
-    // the crossing trims both lines and merges the chunks.
-    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
-    const double d = 1;
-    OSL::Chunks chunks;
-    Offset(chunks, l, d, 1, false);
-    ASSERT_EQ(chunks.Count(), 1);
-    const OSL::Chain& c = *chunks[0];
-    ASSERT_EQ(c.Count(), 2);
-    ExpectNearV(First(*c[0]), V3(0, d, 0));
-    ExpectNearV(Last(*c[0]), V3(10 - d, d, 0));
-    ExpectNearV(First(*c[1]), V3(10 - d, d, 0));
-    ExpectNearV(Last(*c[1]), V3(10 - d, 10, 0));
 }
 
 TEST(ConnectOSegCross, ClosedSquareBothWays) {
@@ -287,11 +289,8 @@ TEST(ConnectOSegCross, UnequalInnerOffsetsAreTrimmedToTheirCrossing) {
     // The first line is offset further: a connection line runs back from its
     // end, the crossing of the offsets trims both and drops that line.
     Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
-    Container<NOffsetParam> ps;
-    ps.Add(new NOffsetParam(Param(2, 1)), 2);
-    ps.Add(new NOffsetParam(Param(1, 1)), 2);
     OSL::Chunks chunks;
-    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, false, nullptr, 1e-9);
+    OffsetEach(chunks, l, {Param(2, 1), Param(1, 1)}, false);
     ASSERT_EQ(chunks.Count(), 1);
     const OSL::Chain& c = *chunks[0];
     ASSERT_EQ(c.Count(), 2);
@@ -305,11 +304,8 @@ TEST(ConnectOSegJoints, ClosingJointMovesTheFirstChunkToTheLast) {
     // The third side goes to the other side, so the chain breaks twice; the
     // closing joint joins the last chunk to the first.
     Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, true);
-    Container<NOffsetParam> ps;
-    for (int side : {0, 0, 1, 0})
-        ps.Add(new NOffsetParam(Param(1, side)), 4);
     OSL::Chunks chunks;
-    OSL::OffsetNSegToOSegCS(true, chunks, l.segs, ps, true, nullptr, 1e-9);
+    OffsetEach(chunks, l, {Param(1, 0), Param(1, 0), Param(1, 1), Param(1, 0)}, true);
     ASSERT_EQ(chunks.Count(), 2);
     ASSERT_EQ(chunks[0]->Count(), 1);
     EXPECT_EQ((*chunks[0])[0]->base, l.segs[2]);
