@@ -1,5 +1,5 @@
-// Runs the benchmarks and prints ours/OCCT CPU-time ratios for the pairs
-// named "<base>_Ours" and "<base>_Occt". With STAVORA_BENCH_RATIOS naming a
+// Runs the benchmarks and prints ours/OCCT (or another library's) CPU-time
+// ratios for the pairs named "<base>_Ours" and "<base>_Occt". With STAVORA_BENCH_RATIOS naming a
 // file, each ratio is also appended there as one tab-separated row (name,
 // our and their CPU nanoseconds per iteration, ratio), so that a script
 // running several benchmarks can print them as one table.
@@ -38,34 +38,60 @@ inline constexpr bool kHaveOcct = true;
 inline constexpr bool kHaveOcct = false;
 #endif
 
-// bases are "BM_<name>"; the ratio line drops the "BM_".
-inline int RunWithRatios(int argc, char** argv, std::initializer_list<const char*> bases,
-                         bool haveOcct = kHaveOcct) {
+// One comparison: "<base>_Ours" against "<base>_<suffix>", the library
+// named label when found. The ratio row is named base without "BM_", with
+// "/<tag>" after it when a tag is given (a second library on one case).
+struct Comparison {
+    const char* base;
+    const char* suffix;
+    const char* label;
+    bool have;
+    const char* tag = nullptr;
+};
+
+// Runs the benchmarks, then prints (and appends to STAVORA_BENCH_RATIOS)
+// the ratio of every comparison whose library was found.
+inline int RunWithComparisons(int argc, char** argv, const std::vector<Comparison>& list) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     benchmark::Shutdown();
-    if (!haveOcct) {
-        std::printf("OpenCASCADE not found: no ratio\n");
-        return 0;
-    }
     const char* path = std::getenv("STAVORA_BENCH_RATIOS");
     std::FILE* rows = path && *path ? std::fopen(path, "a") : nullptr;
-    for (const char* c : bases) {
-        const auto o = rep.cpu.find(std::string(c) + "_Ours");
-        const auto t = rep.cpu.find(std::string(c) + "_Occt");
-        if (o != rep.cpu.end() && t != rep.cpu.end() && t->second > 0) {
-            std::printf("ratio %s ours/OCCT: %.3f\n", c + 3, o->second / t->second);
+    for (const Comparison& c : list) {
+        if (!c.have)
+            continue;
+        const auto o = rep.cpu.find(std::string(c.base) + "_Ours");
+        const auto t = rep.cpu.find(std::string(c.base) + "_" + c.suffix);
+        if (o != rep.cpu.end() && t != rep.cpu.end() && o->second > 0 && t->second > 0) {
+            const std::string name = std::string(c.base + 3) + (c.tag ? std::string("/") + c.tag : "");
+            std::printf("ratio %s ours/%s: %.3f\n", name.c_str(), c.label, o->second / t->second);
             if (rows)
-                std::fprintf(rows, "%s\t%.1f\t%.1f\t%.3f\n", c + 3, o->second, t->second,
+                std::fprintf(rows, "%s\t%.1f\t%.1f\t%.3f\n", name.c_str(), o->second, t->second,
                              o->second / t->second);
         }
     }
     if (rows)
         std::fclose(rows);
     return 0;
+}
+
+// The pairs "<base>_Ours" and "<base>_Occt" against OpenCASCADE; bases are
+// "BM_<name>"; the ratio line drops the "BM_".
+inline int RunWithRatios(int argc, char** argv, std::initializer_list<const char*> bases,
+                         bool haveOcct = kHaveOcct) {
+    if (!haveOcct) {
+        const int rc = RunWithComparisons(argc, argv, {});
+        if (rc == 0)
+            std::printf("OpenCASCADE not found: no ratio\n");
+        return rc;
+    }
+    std::vector<Comparison> list;
+    for (const char* c : bases)
+        list.push_back(Comparison{c, "Occt", "OCCT", true});
+    return RunWithComparisons(argc, argv, list);
 }
 
 }  // namespace benchratio

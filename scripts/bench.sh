@@ -12,7 +12,8 @@ source "$root/scripts/steps.sh"
 install_comparison() {
   local sudo="" p
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  local want=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev)
+  local want=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
+    libpolyclipping-dev)
   local missing=() have=()
   for p in "${want[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
