@@ -10,6 +10,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/SPointer.h"
 #include "foundation/SRef.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Points.h"
@@ -19,6 +20,8 @@ template <class T>
 class Element;
 template <class T>
 class Loops;
+template <class T>
+class NurbsCurve;
 template <class T>
 class OffsetLoopParam;
 template <class T>
@@ -98,6 +101,31 @@ public:
     void ConnectOSeg(NewPntCnt& cnt, e_OSegExtend extend, T tol);
     void IntersectOSeg(NewPntCnt& cnt, T tol);
 
+    // ==== export (OffsetLoopExport.h, OffsetCur.h); the loop stays as it is
+
+    // Segments the exports hand out: pieces, else 1 for an offset; 2 more
+    // for the caps of an open loop when withEnds.
+    int CalcFinalSegCount(bool withEnds) const;
+    // World copies of the pieces (or offsets), id = their OSeg's index in
+    // oSegs, flags 0x40, grouped into chains that share their joints.
+    void ExportOloopSegments(DynamicArray<OS*>& oSegs, Container<Container<Seg>>& chains) const;
+    // Curves over points made of the world copies, appended to out (E is the
+    // element type). caps: lines from the source ends to the offset ends of
+    // an open loop; skipCopies: zero-offset parts left out; closedOnly: open
+    // curves dropped; filter: pieces without one of its bits left out.
+    template <class E>
+    void ExportOloopCurs(Points<T>& points, Container<E>& out, bool caps, bool skipCopies, bool closedOnly,
+                         const f_SegFlag* filter, int hint) const;
+    // The offset of one chain as one curve, built, connected, intersected
+    // and exported; its free ends numbered from cnt. Null when nothing came
+    // of it; the caller owns the curve.
+    template <class D>
+    static NurbsCurve<T>* CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
+                                        bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs);
+
+    // The calling thread's work list of the segment export.
+    SMBUFF_SCOPE_SL(SegBuff_GetScopeSL, Container<BaseSeg<T>>)
+
 private:
     // The building loop's placing of a new element o: first into an empty
     // chain, else after last (after the chain's last element when last is
@@ -123,5 +151,15 @@ extern template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<double>(
 extern template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<DynamicArray<double>>(
     const Container<BaseSeg<double>>&, bool, const DynamicArray<double>&, bool, double, double,
     const CSys<double>&);
+extern template void OffsetLoop<double>::ExportOloopCurs<Element<double>>(Points<double>&,
+                                                                          Container<Element<double>>&, bool,
+                                                                          bool, bool, const f_SegFlag*,
+                                                                          int) const;
+extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCur<double>(
+    Points<double>&, NewPntCnt&, const Container<BaseSeg<double>>&, bool, const double&, double, double,
+    const CSys<double>&);
+extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCur<DynamicArray<double>>(
+    Points<double>&, NewPntCnt&, const Container<BaseSeg<double>>&, bool, const DynamicArray<double>&, double,
+    double, const CSys<double>&);
 extern template BaseSeg<double>* CloneCropKeep(const BaseSeg<double>&, double, const ShaPnt*, e_FwdRev,
                                                double);

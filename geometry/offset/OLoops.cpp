@@ -1,0 +1,11 @@
+// Offset loop sets, built once for double.
+
+#include "geometry/mesh/Surface.h"
+#include "geometry/offset/OLoopsAlloc.h"
+#include "geometry/offset/OLoopsExport.h"
+
+template class OLoops<double>;
+template void OLoops<double>::AllocFromFOsurOEdg<Surface<double>>(const Surface<double>&,
+                                                                  const DynamicArray<FwdEdgI>&,
+                                                                  const Container<ShaEdg<double>>&, bool,
+                                                                  const CSys<double>&, double, double);

@@ -1,0 +1,34 @@
+#pragma once
+// Body of the curve offset (OffsetLoop.h): one chain built into an offset
+// loop, connected, intersected and exported as one curve. Included only by
+// OffsetLoopExport.cpp.
+
+#include <memory>
+
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/offset/OffsetLoop.h"
+
+template <class T>
+template <class D>
+NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
+                                            bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs) {
+    std::unique_ptr<OffsetLoop> loop(CreateFromCur(segs, isClosed, d, false, refine, tol, cs));
+    if (loop == nullptr)
+        return nullptr;
+    loop->ConnectOSeg(cnt, e_OSegExtend_Line, tol);
+    loop->IntersectOSeg(cnt, tol);
+    Container<Element<T>> curves;
+    loop->ExportOloopCurs(points, curves, false, false, isClosed, nullptr, 4);
+    if (curves.Count() == 0)
+        return nullptr;
+    // The first curve is the offset; any further ones are dropped.
+    Element<T>* first = curves[0];
+    curves.items[0] = nullptr;
+    auto* cur = dynamic_cast<NurbsCurve<T>*>(first);
+    if (cur == nullptr) {
+        delete first;
+        return nullptr;
+    }
+    cur->AllocNewPntNoPnt(cnt);
+    return cur;
+}
