@@ -131,6 +131,8 @@ private:
     // chain, else after last (after the chain's last element when last is
     // empty). A link to o; empty, with o destroyed, when it found no place.
     Link Place(const Link& last, OS* o);
+    // The loop when its chain holds anything, else null (the loop deleted).
+    static OffsetLoop* KeepBuilt(OffsetLoop* loop);
     // Offsets the placed element; last becomes it, or on failure what the
     // division of its base returns.
     void OffsetPlaced(Link& last, const Link& self, bool fixTan, T tol);

@@ -74,62 +74,57 @@ BaseSeg<T>* CloneCropKeep(const BaseSeg<T>& seg, T t, const ShaPnt* p, e_FwdRev 
     return seg.CloneCrop(t, seg.EndT(), p, has ? &end : nullptr, tol);
 }
 
+namespace oloop_detail {
+
+// ExtendToRight (atEnd) and ExtendToLeft: the end control point moves onto
+// the junction, or a line of the given kind joins it there.
+template <class T>
+void ExtendEnd(NewPntCnt& cnt, const SSlave<OSeg<T>>& link, const PntPos<T>& junction, e_OSegExtend mode,
+               bool atEnd) {
+    OSeg<T>* o = link.Get();
+    if (o == nullptr || o->offset.IsNull())
+        return;
+    BaseSeg<T>& seg = *o->offset.GetM();
+    const int i = atEnd ? seg.Count() - 1 : 0;
+    if (mode == e_OSegExtend_All || (mode == e_OSegExtend_Line && seg.IsLSEG())) {
+        // ChangeCp keeps a rational end's weight.
+        seg.PM(i).CopyId(junction);
+        seg.ChangeCp(i, junction.pos);
+        seg.RefreshBox();
+        return;
+    }
+    auto* line = atEnd ? new LineSegment<T>(seg.PC(i), junction) : new LineSegment<T>(junction, seg.PC(i));
+    line->flags = seg.flags;
+    line->id = seg.id;
+    if (seg.PC(i).pnt == -1) {
+        WeldNewPRef(cnt, seg.PM(i), line->PM(atEnd ? 0 : 1));
+        Touched(seg);
+        Touched<T>(*line);
+    }
+    auto* x = new OSeg<T>();
+    x->kind = atEnd ? e_OSegKind_ExtEnd : e_OSegKind_ExtStart;
+    x->side = o->side;
+    x->offset.MoveObj(line);
+    if (atEnd)
+        PREV_NEXT_ConnectNext(link, x);
+    else
+        PREV_NEXT_ConnectPrev(link, x);
+}
+
+}  // namespace oloop_detail
+
 template <class T>
 void OSeg<T>::ExtendToRight(NewPntCnt& cnt, const SSlave<OSeg>& link, const PntPos<T>& junction,
                             e_OSegExtend mode) {
-    OSeg* o = link.Get();
-    if (o == nullptr || o->offset.IsNull())
-        return;
-    Seg& a = *o->offset.GetM();
-    const int last = a.Count() - 1;
-    if (mode == e_OSegExtend_All || (mode == e_OSegExtend_Line && a.IsLSEG())) {
-        // ChangeCp keeps a rational end's weight.
-        a.PM(last).CopyId(junction);
-        a.ChangeCp(last, junction.pos);
-        a.RefreshBox();
-        return;
-    }
-    auto* line = new LineSegment<T>(a.PC(last), junction);
-    line->flags = a.flags;
-    line->id = a.id;
-    if (a.PC(last).pnt == -1) {
-        WeldNewPRef(cnt, a.PM(last), line->PM(0));
-        oloop_detail::Touched(a);
-        oloop_detail::Touched<T>(*line);
-    }
-    auto* x = new OSeg();
-    x->kind = e_OSegKind_ExtEnd;
-    x->side = o->side;
-    x->offset.MoveObj(line);
-    PREV_NEXT_ConnectNext(link, x);
+    oloop_detail::ExtendEnd(cnt, link, junction, mode, true);
 }
 
+// Before the first element of an open chain the line becomes the first:
+// moving the chain's head is the caller's.
 template <class T>
 void OSeg<T>::ExtendToLeft(NewPntCnt& cnt, const SSlave<OSeg>& link, const PntPos<T>& junction,
                            e_OSegExtend mode) {
-    OSeg* o = link.Get();
-    if (o == nullptr || o->offset.IsNull())
-        return;
-    Seg& b = *o->offset.GetM();
-    if (mode == e_OSegExtend_All || (mode == e_OSegExtend_Line && b.IsLSEG())) {
-        b.PM(0).CopyId(junction);
-        b.ChangeCp(0, junction.pos);
-        b.RefreshBox();
-        return;
-    }
-    auto* line = new LineSegment<T>(junction, b.PC(0));
-    line->flags = b.flags;
-    line->id = b.id;
-    if (b.PC(0).pnt == -1) {
-        WeldNewPRef(cnt, b.PM(0), line->PM(1));
-        oloop_detail::Touched(b);
-        oloop_detail::Touched<T>(*line);
-    }
-    auto* x = new OSeg();
-    x->kind = e_OSegKind_ExtStart;
-    x->side = o->side;
-    x->offset.MoveObj(line);
-    PREV_NEXT_ConnectPrev(link, x);
+    oloop_detail::ExtendEnd(cnt, link, junction, mode, false);
 }
 
 template <class T>

@@ -43,6 +43,15 @@ typename OffsetLoop<T>::Link OffsetLoop<T>::Place(const Link& last, OS* o) {
 }
 
 template <class T>
+OffsetLoop<T>* OffsetLoop<T>::KeepBuilt(OffsetLoop* loop) {
+    if (loop != nullptr && loop->head.IsNull()) {
+        delete loop;
+        return nullptr;
+    }
+    return loop;
+}
+
+template <class T>
 void OffsetLoop<T>::OffsetPlaced(Link& last, const Link& self, bool fixTan, T tol) {
     if (self->AllocOffsetSeg(fixTan, tol))
         last = self;
@@ -72,11 +81,7 @@ OffsetLoop<T>* OffsetLoop<T>::CreateFromCur(const Container<Seg>& chain, bool is
         self->AllocOIsoVal(oloop_detail::OffsetAt(d, j));
         loop->OffsetPlaced(last, self, fixTan, tol);
     }
-    if (loop->head.IsNull()) {
-        delete loop;
-        return nullptr;
-    }
-    return loop;
+    return KeepBuilt(loop);
 }
 
 template <class T>
@@ -117,11 +122,7 @@ OffsetLoop<T>* OffsetLoop<T>::CreateFromLoop(const Container<Element<T>>& elems,
         param.CalcAllocOsegOIso(*self, lb, *sb);
         loop->OffsetPlaced(last, self, fixTan, tol);
     }
-    if (loop->head.IsNull()) {
-        delete loop;
-        return nullptr;
-    }
-    return loop;
+    return KeepBuilt(loop);
 }
 
 template <class T>

@@ -21,6 +21,14 @@ std::unique_ptr<OLoop> Build(const Container<Seg>& chain, bool closed, double d,
     return std::unique_ptr<OLoop>(OLoop::CreateFromCur(chain, closed, d, true, refine, kTol, World()));
 }
 
+std::unique_ptr<OLoop> Connected(const Container<Seg>& chain, bool closed, double d, e_OSegExtend mode,
+                                 NewPntCnt& cnt, double refine = 0) {
+    auto l = Build(chain, closed, d, refine);
+    if (l != nullptr)
+        l->ConnectOSeg(cnt, mode, kTol);
+    return l;
+}
+
 // The end of a and the start of b are one new point at p.
 void ExpectJoined(const Seg& a, const Seg& b, const V3& p) {
     const PRef<double>& e = a.PC(a.Count() - 1);
@@ -36,9 +44,8 @@ void ExpectJoined(const Seg& a, const Seg& b, const V3& p) {
 TEST(OffsetLoopConnect, RightAngleOutwardsEndsOnOneNewPoint) {
     Container<Seg> chain;
     Poly(chain, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
-    auto l = Build(chain, false, -1);
     NewPntCnt cnt(100);
-    l->ConnectOSeg(cnt, e_OSegExtend_Line, kTol);
+    auto l = Connected(chain, false, -1, e_OSegExtend_Line, cnt);
     const auto e = Elems(*l);
     ASSERT_EQ(e.size(), 2u) << "lines move their ends";
     ExpectJoined(*e[0]->offset, *e[1]->offset, V3(11, -1, 0));
@@ -70,9 +77,8 @@ TEST(OffsetLoopConnect, CurvedEndGetsAnExtensionLineUnlessEveryKindMoves) {
          {arcEnd, j, lineStart}},
     };
     for (const Case& c : cases) {
-        auto l = Build(chain, false, -1);
         NewPntCnt cnt;
-        l->ConnectOSeg(cnt, c.mode, kTol);
+        auto l = Connected(chain, false, -1, c.mode, cnt);
         EXPECT_EQ(Kinds(*l), c.kinds) << c.mode;
         const auto e = Elems(*l);
         ASSERT_EQ(e.size(), c.joints.size() + 1);
@@ -90,9 +96,8 @@ TEST(OffsetLoopConnect, CurvedEndGetsAnExtensionLineUnlessEveryKindMoves) {
 TEST(OffsetLoopConnect, RightAngleInwardsIsCutByTheIntersection) {
     Container<Seg> chain;
     Poly(chain, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
-    auto l = Build(chain, false, 1);
     NewPntCnt cnt;
-    l->ConnectOSeg(cnt, e_OSegExtend_Line, kTol);
+    auto l = Connected(chain, false, 1, e_OSegExtend_Line, cnt);
     auto e = Elems(*l);
     ASSERT_EQ(e.size(), 2u);
     ExpectNearV(Cp(*e[0]->offset, -1), V3(10, 1, 0));
@@ -116,9 +121,8 @@ TEST(OffsetLoopConnect, CollinearEndsWeldOrBridge) {
     Poly(chain, {V3(0, 0, 0), V3(5, 0, 0), V3(10, 0, 0)}, false);
     // Same distance: the ends meet and become one new point.
     {
-        auto l = Build(chain, false, 1);
         NewPntCnt cnt;
-        l->ConnectOSeg(cnt, e_OSegExtend_Line, kTol);
+        auto l = Connected(chain, false, 1, e_OSegExtend_Line, cnt);
         const auto e = Elems(*l);
         ASSERT_EQ(e.size(), 2u);
         ExpectJoined(*e[0]->offset, *e[1]->offset, V3(5, 1, 0));
@@ -216,9 +220,8 @@ TEST(OffsetLoopConnect, ClosedSquareInwardsAndOutwards) {
     Container<Seg> chain;
     Poly(chain, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, true);
     for (double d : {1.0, -1.0}) {
-        auto l = Build(chain, true, d);
         NewPntCnt cnt;
-        l->ConnectOSeg(cnt, e_OSegExtend_Line, kTol);
+        auto l = Connected(chain, true, d, e_OSegExtend_Line, cnt);
         l->IntersectOSeg(cnt, kTol);
         const auto e = Elems(*l);
         ASSERT_EQ(e.size(), 4u) << d;

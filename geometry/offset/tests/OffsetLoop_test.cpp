@@ -149,6 +149,54 @@ TEST(OffsetLoopCreate, FromTwoSegments) {
     EXPECT_FALSE(fe[1]->offset.IsNull());
 }
 
+TEST(OffsetLoopDivInv, WhatFollowsAReplacedElement) {
+    std::unique_ptr<Seg> arc(MakeArc(V3(0, 0, 0), 1, 0, 1));
+    LineSegment<double> line(V3(0, 0, 0), V3(5, 0, 0));
+    // No pieces and no offset: the first element goes, the head follows,
+    // and nothing lies before it.
+    {
+        OLoop l(World(), true);
+        l.AllocFrom2Seg(*arc, line, 3, 1, 0, 1e-9);
+        OS* second = Elems(l)[1];
+        const auto back = l.DivInvOffsetSeg(l.LinkOf(l.First()), false, 1e-9);
+        EXPECT_TRUE(back.IsEmpty());
+        EXPECT_EQ(l.First(), second);
+        EXPECT_EQ(second->next.Get(), second) << "a ring of one";
+        EXPECT_EQ(l.Count(), 1);
+        // An element that has its offset is left as it is.
+        const auto self = l.DivInvOffsetSeg(l.LinkOf(second), false, 1e-9);
+        EXPECT_EQ(self.Get(), second);
+        EXPECT_EQ(l.Count(), 1);
+    }
+    // After the first: the link to its predecessor.
+    {
+        OLoop l(World(), false);
+        l.AllocFrom2Seg(line, *arc, 1, 3, 0, 1e-9);
+        OS* first = l.First();
+        const auto back = l.DivInvOffsetSeg(l.LinkOf(Elems(l)[1]), false, 1e-9);
+        EXPECT_EQ(back.Get(), first);
+        EXPECT_EQ(first->next.Get(), nullptr);
+    }
+    // A hairpin first: its two pieces take its place, the last piece is
+    // where building goes on.
+    {
+        std::unique_ptr<Seg> pin(MakeSpline(
+            {V3(0, 0, 0), V3(3, 0, 0), V3(6, 0, 0), V3(7, 1, 0), V3(6, 2, 0), V3(3, 2, 0), V3(0, 2, 0)}));
+        LineSegment<double> after(V3(0, 2, 0), V3(-3, 2, 0));
+        OLoop l(World(), false);
+        EXPECT_FALSE(l.AllocFrom2Seg(*pin, after, 1.5, 1.5, 0, 1e-9));
+        const auto last = l.DivInvOffsetSeg(l.LinkOf(l.First()), true, 1e-9);
+        const auto e = Elems(l);
+        ASSERT_EQ(e.size(), 3u);
+        EXPECT_EQ(last.Get(), e[1]);
+        EXPECT_EQ(l.First(), e[0]);
+        EXPECT_TRUE(e[0]->base->StartT() == pin->StartT());
+        EXPECT_FALSE(e[0]->offset.IsNull());
+        EXPECT_FALSE(e[1]->offset.IsNull());
+        EXPECT_TRUE(e[2]->offset->IsLSEG());
+    }
+}
+
 TEST(OffsetLoopCreate, FromFlatSurfaceEdgesBySideAndDirection) {
     // Two offset edges with both slices: positive (1, 1.5), negative (-2, -2.5).
     DynamicArray<double> values;
