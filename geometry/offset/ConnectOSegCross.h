@@ -6,9 +6,11 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/Sort.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
 #include "geometry/intersect/CutSegLeg.h"
+#include "geometry/intersect/IdT.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 
 namespace connectoseg_detail {
@@ -25,13 +27,26 @@ const Bubble3<T>& ViewBubble(BaseSeg<T>& s) {
     return s.bubble;
 }
 
-// Whether two segments' circles come within tol of each other.
+// A segment's circle in the view, read once per pass over a pair of chunks.
 template <class T>
-bool IsBubbleNear(BaseSeg<T>& a, BaseSeg<T>& b, T tol) {
-    const Bubble3<T>& p = ViewBubble(a);
-    const Bubble3<T>& q = ViewBubble(b);
-    const T d = std::hypot(p.cent.x - q.cent.x, p.cent.y - q.cent.y);
-    return d - p.rad - q.rad <= tol;
+struct ViewCircle {
+    T x = 0, y = 0, r = 0;
+};
+
+template <class S, class T>
+void FillCircles(DynamicArray<ViewCircle<T>>& out, const Container<S>& c) {
+    out.ReAlloc(c.Count());
+    for (int i = 0; i < c.Count(); ++i) {
+        const Bubble3<T>& b = ViewBubble<T>(*c[i]);
+        out[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad};
+    }
+}
+
+// Whether two circles come within tol of each other.
+template <class T>
+bool IsCircleNear(const ViewCircle<T>& a, const ViewCircle<T>& b, T tol) {
+    const T dx = a.x - b.x, dy = a.y - b.y, lim = a.r + b.r + tol;
+    return dx * dx + dy * dy <= lim * lim;
 }
 
 // Deletes the cut at index i of a record.
@@ -107,8 +122,46 @@ bool OffsetSegLegacy<T>::DivideLeftRightOSegCS(CutSegLeg<T>& a, CutSegLeg<T>& b,
 template <class T>
 bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
     using namespace connectoseg_detail;
+    // Most pairs lie apart: their circles reject them before anything else.
+    DynamicArray<ViewCircle<T>> circJ, circV;
+    FillCircles<OffsetSegLegacy, T>(circJ, cj);
+    if (!same)
+        FillCircles<OffsetSegLegacy, T>(circV, cv);
+    const DynamicArray<ViewCircle<T>>& cirV = same ? circJ : circV;
+    // V's circles by centre x: the partners of one e lie in one band of it.
+    const int nv = cv.Count();
+    DynamicArray<IdT<T>> byX;
+    byX.ReAlloc(nv);
+    T rmax = 0;
+    for (int k = 0; k < nv; ++k) {
+        byX[k] = IdT<T>{k, cirV[k].x};
+        rmax = cirV[k].r > rmax ? cirV[k].r : rmax;
+    }
+    if (nv > 1)
+        SortArray(byX.data, 0, nv - 1);
+    DynamicArray<int> near;
     for (int ei = cj.Count() - 1; ei >= 0; --ei) {
-        for (int ki = 0; ki < cv.Count(); ++ki) {
+        const ViewCircle<T>& ce = circJ[ei];
+        const T reach = ce.r + rmax + tol;
+        int lo = 0, hi = nv;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (byX[mid].t < ce.x - reach)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        near.Reset();
+        for (int j = lo; j < nv && byX[j].t <= ce.x + reach; ++j) {
+            const int k = byX[j].id;
+            if ((!same || k < ei) && IsCircleNear(ce, cirV[k], tol))
+                near.Add(k, 8);
+        }
+        if (near.Count() > 1)
+            SortArray(near.data, 0, near.Count() - 1);
+        // In V's order, as if every k were visited.
+        for (int m = 0; m < near.Count(); ++m) {
+            const int ki = near[m];
             OffsetSegLegacy* e = cj[ei];
             OffsetSegLegacy* k = cv[ki];
             if (e->kind == kCopy && k->kind == kCopy)
@@ -119,7 +172,7 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
                 if (ki == 0 && ei == cj.Count() - 1 && Seg::IsLock(*e, *k, tol))
                     continue;
             }
-            if (e->Count() < 2 || k->Count() < 2 || !IsBubbleNear<T>(*e, *k, tol))
+            if (e->Count() < 2 || k->Count() < 2)
                 continue;
             CutSegLeg<T> re(*e, kAxis), rk(*k, kAxis);
             Container<Index> shared;

@@ -318,4 +318,28 @@ TEST(ConnectOSegJoints, ClosingJointMovesTheFirstChunkToTheLast) {
     ExpectNearV(First(*c[1]), V3(-1, -1, 0));
 }
 
+TEST(ConnectOSegCross, RegularPolygonsBothWays) {
+    // Every corner of a regular n-gon offset by d lies d / cos(pi / n)
+    // further out or in; inwards every joint is trimmed and merged.
+    const int n = 24;
+    const double R = 10, d = 0.5;
+    for (int side : {0, 1}) {
+        Container<Seg> src;
+        auto vertex = [&](int i) {
+            const double a = 2 * M_PI * i / n;
+            return V3(R * std::cos(a), R * std::sin(a), 0);
+        };
+        for (int i = 0; i < n; ++i)
+            src.Add(new LineSegment<double>(vertex(i), vertex((i + 1) % n)), n);
+        Container<Seg> out;
+        OSL::OffsetLegacy(true, out, src, Param(d, side), true, nullptr, 1e-9);
+        ASSERT_EQ(out.Count(), n) << side;
+        const double r = side == 0 ? R + d / std::cos(M_PI / n) : R - d / std::cos(M_PI / n);
+        for (int i = 0; i < n; ++i) {
+            EXPECT_NEAR(First(*out[i]).Length(), r, 1e-9) << side;
+            ExpectNearV(Last(*out[i]), First(*out[(i + 1) % n]), 1e-9);
+        }
+    }
+}
+
 }  // namespace
