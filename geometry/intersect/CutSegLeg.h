@@ -29,8 +29,6 @@ public:
     // Bubble search limits: bubbles per range list, halving passes.
     static constexpr int kMaxBubbles = 1024;
     static constexpr int kMaxHalvings = 64;
-    // Refinement passes of one candidate crossing.
-    static constexpr int kMaxRefine = 65;
     // Cuts closer than this in parameter (and near in space) are one cut.
     static constexpr T kMergeT = T(1e-4);
 

@@ -16,6 +16,7 @@
 #include "geometry/intersect/IterPnt.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/intersect/LineCut.h"
+#include "geometry/intersect/RefineCrossing.h"
 #include "geometry/intersect/SegCutEdg.h"
 
 namespace edgecut_detail {
@@ -24,8 +25,6 @@ namespace edgecut_detail {
 // after this many halving passes, or when a pass makes no bubble smaller.
 inline constexpr int kMaxBubbles = 1024;
 inline constexpr int kMaxBubblePasses = 64;
-// Passes of the alternating feet that refine a crossing.
-inline constexpr int kMaxRefinePasses = 65;
 // Bubbles closer than this in parameter are merged before their chords meet.
 inline constexpr double kBubbleJoinT = 1e-4;
 
@@ -74,61 +73,6 @@ inline bool AreSpansNeighbours(const BaseSeg<T>& s, int i, int j) {
     if (d < 2)
         return true;
     return s.closed && d == s.IsoSpanCount() - 1;
-}
-
-// Half the squared distance from a target point, differentiated once: its
-// value (C - P) . C' and derivative C' . C' + (C - P) . C''. In an axis view
-// the depth is left out, so the foot is the one the view sees.
-template <class T>
-class SegFootDerF final : public IterValDer<T> {
-public:
-    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p, e_PAxis axis)
-        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1) {}
-    void Refresh(T t_) override {
-        this->t = t_;
-        StaticArray<Vec3<T>, 3> d;
-        seg->CalcDer3(d, t_);
-        pnt = d[0];
-        Vec3<T> w = d[0] - target;
-        if (depth >= 0)
-            w[depth] = d[1][depth] = d[2][depth] = 0;
-        this->val = w.Dot(d[1]);
-        this->der = d[1].Dot(d[1]) + w.Dot(d[2]);
-        this->valid = this->derValid = std::isfinite(this->val) && std::isfinite(this->der);
-    }
-    const BaseSeg<T>* seg;
-    Vec3<T> target;
-    Vec3<T> pnt;
-    int depth;
-};
-
-// Foot of p on seg within [lo, hi], near from, in space or as the view
-// sees it: Newton's iteration from there (a few evaluations, the usual case
-// on a small bracket), else the bracket search. False when neither finds one.
-template <class T>
-bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
-                   e_PAxis axis) {
-    SegFootDerF<T> f(seg, p, axis);
-    if (from >= lo && from <= hi && IterNewton<T>::CalcIter(f, from, Range<T>(lo, hi), IterMax<T>()) == 0 &&
-        f.valid && f.der > 0 && f.t >= lo && f.t <= hi) {
-        // A stationary point only: the step Newton would still take is at
-        // the level of rounding.
-        const T step = std::abs(f.val) / f.der;
-        const T mag = std::abs(f.t) > 1 ? std::abs(f.t) : T(1);
-        if (step <= T(1e-9) * (hi - lo) + 64 * std::numeric_limits<T>::epsilon() * mag) {
-            t = f.t;
-            pnt = f.pnt;
-            return true;
-        }
-    }
-    Cut<T, Vec3<T>> c;
-    const bool ok = IsPAxisView(axis) ? IterateSegPntAxisFnc(c, p, seg, axis, lo, hi, IterMax<T>())
-                                      : IterateSegPntFnc(c, p, seg, lo, hi, IterMax<T>());
-    if (!ok)
-        return false;
-    t = c.t;
-    pnt = c.pnt;
-    return true;
 }
 
 }  // namespace edgecut_detail
@@ -300,30 +244,10 @@ int32_t SegCutEdg<T>::IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, int ia, 
             }
             if (tA == big || tB == big)
                 continue;
+            // Both feet start at the chords' crossing.
             V3 pA, pB;
-            sa.CalcPnt(pA, tA);
             sb.CalcPnt(pB, tB);
-            const T mA = (ba.t0 + ba.t1) / 2, mB = (bb.t0 + bb.t1) / 2;
-            // Alternating feet within the two bubbles, while both move; in an
-            // axis view the feet are the view's, so that they settle on the
-            // crossing the view sees rather than where the curves pass
-            // nearest in space.
-            for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
-                T nA = mA, nB = mB;
-                if (!FootInBracket(nA, pA, sa, pB, ba.t0, ba.t1, tA, axis)) {
-                    nA = mA;
-                    sa.CalcPnt(pA, mA);
-                }
-                if (!FootInBracket(nB, pB, sb, pA, bb.t0, bb.t1, tB, axis)) {
-                    nB = mB;
-                    sb.CalcPnt(pB, mB);
-                }
-                const bool moved = nA != tA && nB != tB;
-                tA = nA;
-                tB = nB;
-                if (!moved)
-                    break;
-            }
+            RefineCrossing(tA, pA, tB, pB, sa, Range<T>(ba.t0, ba.t1), sb, Range<T>(bb.t0, bb.t1), axis);
             if (!(ViewDist(pA, pB, axis) < 10 * thresh))
                 continue;
             if (pA.Dist(pB) < thresh)

@@ -12,6 +12,7 @@
 #include "geometry/intersect/CutSegLegAdd.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/intersect/LineCut.h"
+#include "geometry/intersect/RefineCrossing.h"
 
 namespace legsegintersect_detail {
 
@@ -49,24 +50,6 @@ bool IsJoint(const BaseSeg<T>& a, const BaseSeg<T>& b) {
     a.CalcStartPos(s);
     b.CalcEndPos(e);
     return s == e;
-}
-
-// Foot of p on seg within [t0, t1]: measured in the view for an axis view
-// (a probe at another depth still meets the segment), else in space. The
-// mid parameter when nothing is found.
-template <class T>
-void FootIn(T& t, Vec3<T>& q, const BaseSeg<T>& seg, const Vec3<T>& p, T t0, T t1, e_PAxis axis) {
-    SegCutLeg<T> f;
-    const T big = std::numeric_limits<T>::max();
-    const bool ok = IsPAxisView(axis) ? IterateSegPntAxisFnc(f, p, seg, axis, t0, t1, big)
-                                      : IterateSegPntFnc(f, p, seg, t0, t1, big);
-    if (ok && f.HasPnt()) {
-        t = f.t;
-        q = *f.pnt;
-        return;
-    }
-    t = (t0 + t1) / 2;
-    seg.CalcPnt(q, t);
 }
 
 }  // namespace legsegintersect_detail
@@ -223,16 +206,11 @@ int CutSegLeg<T>::IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool s
                 tA = a.t0 + sA * (a.t1 - a.t0);
                 tB = b.t0 + sB * (b.t1 - b.t0);
             }
+            // The first foot on this segment is that of the other bubble's
+            // start (or its end tried alone).
             V3 pA, pB;
-            seg->CalcPnt(pA, a0);
             other.seg->CalcPnt(pB, b0);
-            T prevA = -1, prevB = -1;
-            for (int it = 0; it < kMaxRefine && tA != prevA && tB != prevB; ++it) {
-                prevA = tA;
-                prevB = tB;
-                FootIn(tA, pA, *seg, pB, a0, a1, axis);
-                FootIn(tB, pB, *other.seg, pA, b0, b1, axis);
-            }
+            RefineCrossing(tA, pA, tB, pB, *seg, Range<T>(a0, a1), *other.seg, Range<T>(b0, b1), axis);
             if (!(ViewDist(pA, pB, axis) < 10 * thresh))
                 continue;
             if (pA.Dist(pB) < thresh)

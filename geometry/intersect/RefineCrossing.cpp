@@ -1,0 +1,100 @@
+// Alternating-foot refinement of a crossing; see RefineCrossing.h.
+
+#include "geometry/intersect/RefineCrossing.h"
+
+#include <cmath>
+#include <limits>
+
+#include "foundation/ObjectArray.h"
+#include "geometry/intersect/Cut.h"
+#include "geometry/intersect/IterPnt.h"
+#include "geometry/intersect/IterSeg.h"
+
+namespace {
+
+// Half the squared distance from a target point, differentiated once: its
+// value (C - P) . C' and derivative C' . C' + (C - P) . C''. In an axis view
+// the depth is left out, so the foot is the one the view sees.
+template <class T>
+class SegFootDerF final : public IterValDer<T> {
+public:
+    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p, e_PAxis axis)
+        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1) {}
+    void Refresh(T t_) override {
+        this->t = t_;
+        StaticArray<Vec3<T>, 3> d;
+        seg->CalcDer3(d, t_);
+        pnt = d[0];
+        Vec3<T> w = d[0] - target;
+        if (depth >= 0)
+            w[depth] = d[1][depth] = d[2][depth] = 0;
+        this->val = w.Dot(d[1]);
+        this->der = d[1].Dot(d[1]) + w.Dot(d[2]);
+        this->valid = this->derValid = std::isfinite(this->val) && std::isfinite(this->der);
+    }
+    const BaseSeg<T>* seg;
+    Vec3<T> target;
+    Vec3<T> pnt;
+    int depth;
+};
+
+}  // namespace
+
+template <class T>
+bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
+                   e_PAxis axis) {
+    SegFootDerF<T> f(seg, p, axis);
+    // An empty bracket is left to the bracket search, which refuses it.
+    if (lo < hi && from >= lo && from <= hi &&
+        IterNewton<T>::CalcIter(f, from, Range<T>(lo, hi), IterMax<T>()) == 0 && f.valid && f.der > 0 &&
+        f.t >= lo && f.t <= hi) {
+        // A stationary point only: the step Newton would still take is at
+        // the level of rounding.
+        const T step = std::abs(f.val) / f.der;
+        const T mag = std::abs(f.t) > 1 ? std::abs(f.t) : T(1);
+        if (step <= T(1e-9) * (hi - lo) + 64 * std::numeric_limits<T>::epsilon() * mag) {
+            t = f.t;
+            pnt = f.pnt;
+            return true;
+        }
+    }
+    Cut<T, Vec3<T>> c;
+    const bool ok = IsPAxisView(axis) ? IterateSegPntAxisFnc(c, p, seg, axis, lo, hi, IterMax<T>())
+                                      : IterateSegPntFnc(c, p, seg, lo, hi, IterMax<T>());
+    if (!ok)
+        return false;
+    t = c.t;
+    pnt = c.pnt;
+    return true;
+}
+
+template <class T>
+void RefineCrossing(T& tA, Vec3<T>& pA, T& tB, Vec3<T>& pB, const BaseSeg<T>& sa, Range<T> ra,
+                    const BaseSeg<T>& sb, Range<T> rb, e_PAxis axis) {
+    const T mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
+    for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
+        T nA = mA, nB = mB;
+        if (!FootInBracket(nA, pA, sa, pB, ra.low, ra.high, tA, axis)) {
+            nA = mA;
+            sa.CalcPnt(pA, mA);
+        }
+        if (!FootInBracket(nB, pB, sb, pA, rb.low, rb.high, tB, axis)) {
+            nB = mB;
+            sb.CalcPnt(pB, mB);
+        }
+        const bool moved = nA != tA && nB != tB;
+        tA = nA;
+        tB = nB;
+        if (!moved)
+            break;
+    }
+}
+
+template bool FootInBracket(double&, Vec3<double>&, const BaseSeg<double>&, const Vec3<double>&, double,
+                            double, double, e_PAxis);
+template bool FootInBracket(float&, Vec3<float>&, const BaseSeg<float>&, const Vec3<float>&, float, float,
+                            float, e_PAxis);
+template void RefineCrossing(double&, Vec3<double>&, double&, Vec3<double>&, const BaseSeg<double>&,
+                             Range<double>, const BaseSeg<double>&, Range<double>, e_PAxis);
+template void RefineCrossing(float&, Vec3<float>&, float&, Vec3<float>&, const BaseSeg<float>&, Range<float>,
+                             const BaseSeg<float>&, Range<float>, e_PAxis);
