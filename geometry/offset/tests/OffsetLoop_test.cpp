@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <random>
 
 #include "OffsetLoopTestUtil.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -195,6 +196,40 @@ TEST(OffsetLoopDivInv, WhatFollowsAReplacedElement) {
         EXPECT_FALSE(e[1]->offset.IsNull());
         EXPECT_TRUE(e[2]->offset->IsLSEG());
     }
+}
+
+// Zig-zag splines offset far past their turns. Some pieces fail again and
+// are divided anew (a dozen in these rounds): the building ends, every
+// element left has its offset, and the pieces lie in order inside their
+// source.
+TEST(OffsetLoopDivInv, RandomTurnsEndWithValidPiecesInOrder) {
+    std::mt19937 rng(1217);
+    std::uniform_real_distribution<double> u(0, 1);
+    int replaced = 0;
+    for (int round = 0; round < 300; ++round) {
+        DynamicArray<V3> pts;
+        const int n = 5 + int(u(rng) * 12);
+        for (int i = 0; i < n; ++i)
+            pts.Add(V3(i * (0.5 + u(rng)), (u(rng) - 0.5) * 6, 0), n);
+        Container<Seg> chain;
+        chain.Add(MakeSpline(pts, 2 + int(u(rng) * 2), false), 1);
+        const double d = (u(rng) < 0.5 ? -1 : 1) * (0.1 + 6 * u(rng));
+        std::unique_ptr<OLoop> l(OLoop::CreateFromCur(chain, false, d, u(rng) < 0.5, 0, 1e-9, World()));
+        if (l == nullptr)
+            continue;
+        const auto e = Elems(*l);
+        replaced += e.size() > 1;
+        double t = chain[0]->StartT() - 1;
+        for (OS* o : e) {
+            ASSERT_FALSE(o->offset.IsNull()) << round;
+            EXPECT_EQ(o->offset->id, 0);
+            EXPECT_GE(o->base->StartT(), chain[0]->StartT());
+            EXPECT_LE(o->base->EndT(), chain[0]->EndT());
+            EXPECT_GT(o->base->StartT(), t) << round;
+            t = o->base->EndT();
+        }
+    }
+    EXPECT_GT(replaced, 5);
 }
 
 TEST(OffsetLoopCreate, FromFlatSurfaceEdgesBySideAndDirection) {
