@@ -151,6 +151,11 @@ void OffsetSegLegacy<T>::OffsetCurSegCS(Chain& out, const Seg& b, const NOffsetP
     DynamicArray<int> tries;
     auto* first = new DynamicArray<T>;
     b.CalcNewtonIsoDivT(*first, 1, false);
+    // A closed segment's parameters come back to its start; that last one is
+    // its end, so that the run climbs all the way round.
+    const int nf = first->Count();
+    if (b.closed && nf > 1 && (*first)[nf - 1] == b.StartT() && (*first)[nf - 2] > b.StartT())
+        (*first)[nf - 1] = b.EndT();
     queue.Add(first, 8);
     tries.Add(0, 8);
     for (int q = 0; q < queue.Count(); ++q) {

@@ -273,6 +273,31 @@ TEST(OffsetLegacyCurve, BSplineSourceIsCheckedLikeARationalOne) {
     EXPECT_LT(WorstMiss(*c, out, 0.3), 1e-3);
 }
 
+TEST(OffsetLegacyCurve, ClosedRingIsOffsetAllRound) {
+    // A periodic ring: with threshold 0 the whole iso offset, still
+    // periodic; with a threshold a fit all the way round, ends meeting.
+    std::unique_ptr<Seg> ring(MakeSpline({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, 3, true));
+    ASSERT_TRUE(ring->closed);
+    const double d = 0.2;
+    OSL::Chain iso;
+    OSL::OffsetCurSegCS(iso, *ring, Param(d, 0, 0), nullptr, 4, 1e-9);
+    ASSERT_EQ(iso.Count(), 1);
+    const OSL& s = *iso[0];
+    EXPECT_TRUE(s.closed);
+    EXPECT_EQ(s.Count(), ring->Count());
+    ASSERT_EQ(s.params.Count(), 2);
+    EXPECT_EQ(s.params[0], ring->StartT());
+    EXPECT_LT(WorstMiss(*ring, iso, d), 0.02);
+
+    OSL::Chain fit;
+    OSL::OffsetCurSegCS(fit, *ring, Param(d, 0, 1e-4), nullptr, 4, 1e-9);
+    ASSERT_EQ(fit.Count(), 1);
+    EXPECT_EQ(fit[0]->params[0], ring->StartT());
+    EXPECT_EQ(fit[0]->params.Last(), ring->EndT());
+    ExpectNearV(Cp(*fit[0], 0), Cp(*fit[0], fit[0]->Count() - 1), 1e-12);
+    EXPECT_LT(WorstMiss(*ring, fit, d), 2e-4);
+}
+
 TEST(OffsetLegacyRandom, OffsetPointsLieAtTheDistance) {
     std::mt19937 rng(20261217);
     std::uniform_real_distribution<double> u(0, 1);
@@ -295,14 +320,32 @@ TEST(OffsetLegacyRandom, OffsetPointsLieAtTheDistance) {
                             a + dir * (2 * len / 3) + nrm * (len * (u(rng) - 0.5) * 0.4), a + dir * len}));
             d = (0.05 + 0.6 * u(rng)) * MinCurvatureRadius(*src);
         }
+        if (round % 4 < 2) {
+            Container<Seg> chain;
+            chain.Add(src->Clone(), 1);
+            Container<NOffsetParam> ps;
+            ps.Add(new NOffsetParam(Param(d, side, thresh)), 1);
+            OSL::Chunks chunks;
+            OSL::OffsetNSegToOSegCS(true, chunks, chain, ps, false, nullptr, 1e-9);
+            ASSERT_EQ(chunks.Count(), 1) << "round " << round;
+            EXPECT_LT(WorstMiss(*src, *chunks[0], d), 2 * thresh) << "round " << round << " d " << d;
+            continue;
+        }
+        // The same shape drawn in the plane of a tilted frame, offset there
+        // and handed back in world coordinates.
+        const V3 K = V3(u(rng) - 0.5, u(rng) - 0.5, 1).Normalized();
+        const V3 I = V3(1, 0, 0).Cross(K).Cross(K).Normalized() * -1;
+        const CSys<double> cs(I, K.Cross(I), K, V3(u(rng), u(rng), u(rng)) * 5);
         Container<Seg> chain;
-        chain.Add(src->Clone(), 1);
-        Container<NOffsetParam> ps;
-        ps.Add(new NOffsetParam(Param(d, side, thresh)), 1);
-        OSL::Chunks chunks;
-        OSL::OffsetNSegToOSegCS(true, chunks, chain, ps, false, nullptr, 1e-9);
-        ASSERT_EQ(chunks.Count(), 1) << "round " << round;
-        EXPECT_LT(WorstMiss(*src, *chunks[0], d), 2 * thresh) << "round " << round << " d " << d;
+        chain.Add(src->CloneCsToWorld(cs, e_CloneP_NoPnt), 1);
+        Container<Seg> world;
+        OSL::OffsetLegacy(true, world, chain, Param(d, side, thresh), false, &cs, 1e-9);
+        ASSERT_GE(world.Count(), 1) << "round " << round;
+        OSL::Chain view;
+        for (int i = 0; i < world.Count(); ++i)
+            view.Add(static_cast<OSL*>(world[i]), 1);
+        EXPECT_LT(WorstMiss(*chain[0], view, d), 2 * thresh) << "round " << round << " d " << d;
+        view.count = 0;
     }
 }
 
