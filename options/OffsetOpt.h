@@ -8,6 +8,13 @@
 #include "modify/smart/RoadLanes.h"
 #include "options/OptSet.h"
 
+// The round segment between two rays (geometry/offset/RCorn.h).
+template <class T>
+class BaseSeg;
+template <class T>
+struct BRay3;
+enum e_SegType : int32_t;
+
 // clang-format off
 #define OCUROPT_TAGS(F) \
     F(Axis)             \
@@ -47,6 +54,12 @@ class OEdgOpt : public OptSet {
 // Rounding parameters nested in the corner and edge rounding sets.
 class RoundOpt : public OptSet {
     OPT_SET_BODY(RoundOpt, ROUNDOPT_TAGS)
+
+    // The round from a's origin to b's origin whose tangents meet where the
+    // rays' lines come nearest, of segment kind; the caller owns it. Null
+    // where no round can be built. Safe on any thread.
+    template <class T>
+    BaseSeg<T>* CalcRoundSeg(const BRay3<T>& a, const BRay3<T>& b, e_SegType kind) const;
 };
 
 #define RCORNOPT_TAGS(F) F(AngleThresh) F(Round) F(ShowHnd) F(ShowDim) F(ShowButtons)
