@@ -286,18 +286,37 @@ TEST(ConnectOSegJoints, SmoothJointOfLineAndArcJoinsDirectly) {
 }
 
 TEST(ConnectOSegCross, UnequalInnerOffsetsAreTrimmedToTheirCrossing) {
-    // The first line is offset further: a connection line runs back from its
-    // end, the crossing of the offsets trims both and drops that line.
-    Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
-    OSL::Chunks chunks;
-    OffsetEach(chunks, l, {Param(2, 1), Param(1, 1)}, false);
-    ASSERT_EQ(chunks.Count(), 1);
-    const OSL::Chain& c = *chunks[0];
-    ASSERT_EQ(c.Count(), 2);
-    ExpectNearV(First(*c[0]), V3(0, 2, 0));
-    ExpectNearV(Last(*c[0]), V3(9, 2, 0));
-    ExpectNearV(First(*c[1]), V3(9, 2, 0));
-    ExpectNearV(Last(*c[1]), V3(9, 10, 0));
+    // The farther offset gets a connection line back towards the base (after
+    // the first line, or before the second); the crossing of the offsets
+    // trims both lines and drops that connection.
+    struct Case {
+        double d0, d1;
+    } cases[] = {{2, 1}, {1, 2}};
+    for (const Case& k : cases) {
+        Lines l({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0)}, false);
+        OSL::Chunks chunks;
+        OffsetEach(chunks, l, {Param(k.d0, 1), Param(k.d1, 1)}, false);
+        ASSERT_EQ(chunks.Count(), 1) << k.d0;
+        const OSL::Chain& c = *chunks[0];
+        ASSERT_EQ(c.Count(), 2) << k.d0;
+        const V3 corner(10 - k.d1, k.d0, 0);
+        ExpectNearV(First(*c[0]), V3(0, k.d0, 0));
+        ExpectNearV(Last(*c[0]), corner);
+        ExpectNearV(First(*c[1]), corner);
+        ExpectNearV(Last(*c[1]), V3(10 - k.d1, 10, 0));
+
+        // Without the crossings the connection line is still there.
+        Container<NOffsetParam> ps;
+        ps.Add(new NOffsetParam(Param(k.d0, 1)), 2);
+        ps.Add(new NOffsetParam(Param(k.d1, 1)), 2);
+        OSL::Chunks open;
+        OSL::OffsetNSegToOSegCS(false, open, l.segs, ps, false, nullptr, 1e-9);
+        ASSERT_EQ(open.Count(), 2) << k.d0;
+        const OSL* line = k.d0 > k.d1 ? open[0]->Last() : (*open[1])[0];
+        EXPECT_EQ(line->kind, k.d0 > k.d1 ? OSL::kLineAfter : OSL::kLineBefore);
+        ExpectNearV(k.d0 > k.d1 ? First(*line) : Last(*line), k.d0 > k.d1 ? V3(10, 2, 0) : V3(8, 0, 0));
+        ExpectNearV(k.d0 > k.d1 ? Last(*line) : First(*line), V3(10, 0, 0));
+    }
 }
 
 TEST(ConnectOSegJoints, ClosingJointMovesTheFirstChunkToTheLast) {
