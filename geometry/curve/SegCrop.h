@@ -6,6 +6,7 @@
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/SegKinkPieces.h"
 #include "geometry/offset/RemEdgTopo.h"
 
 namespace segcrop_detail {
@@ -14,49 +15,6 @@ namespace segcrop_detail {
 template <class T>
 bool InTol(const Vec3<T>& a, const Vec3<T>& b, T tol) {
     return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
-}
-
-// Start indices of the runs of p + 1 equal knots, scanned in order; a run
-// that reaches p + 1 members is closed and the next knot starts a new one.
-template <class T>
-void KinkRuns(const BKnot<T>& k, DynamicArray<int>& out) {
-    out.Reset();
-    const int m = k.Count(), p = k.p;
-    if (p < 0)
-        return;
-    int rs = 0;
-    for (int i = 0; i < m; ++i) {
-        if (i > rs && !(k[i] == k[rs]))
-            rs = i;
-        if (i - rs + 1 == p + 1) {
-            out.Add(rs, 4);
-            rs = i + 1;
-        }
-    }
-}
-
-// The piece of src over the knots f .. e + p and the control points
-// f .. e - 1, with src's flags and tag; null when the range does not fit.
-template <class T>
-BaseSeg<T>* CutPiece(const BaseSeg<T>& src, int f, int e) {
-    const BKnot<T>& k = src.Knot();
-    const int p = k.p;
-    if (f < 0 || e <= f || e + p >= k.Count() || e > src.Count())
-        return nullptr;
-    std::unique_ptr<BaseSeg<T>> r(src.CloneEmpty());
-    BKnot<T>* rk = r ? r->KnotM() : nullptr;
-    if (!rk)
-        return nullptr;
-    r->flags = src.flags;
-    r->id = src.id;
-    rk->p = p;
-    rk->ReAlloc(e - f + p + 1);
-    for (int i = f; i <= e + p; ++i)
-        (*rk)[i - f] = k[i];
-    r->AllocPIntr(src, Interval(f, e - f));
-    if (r->Count() != e - f)
-        return nullptr;
-    return r.release();
 }
 
 // Length of the control polygon.
@@ -164,7 +122,7 @@ BaseSeg<T>* BaseSeg<T>::CloneCropKinks(T a, T b, const ShaPnt* s0, const ShaPnt*
     const Interval ra = ArrayFindNeighbourRedundantIntr(k, ia);
     const int f = ra.count > p + 1 ? ra.start + ra.count - (p + 1) : ra.start;
     const int e = ArrayFindNeighbourRedundantIntr(k, ib).start;
-    Seg* r = segcrop_detail::CutPiece(*this, f, e);
+    Seg* r = segkinks_detail::CutPiece(*this, f, e);
     if (!r)
         return nullptr;
     const bool keepEnds = !IsLocked() && !closed;
@@ -186,34 +144,10 @@ BaseSeg<T>* BaseSeg<T>::CloneCropKinks(T a, T b, const ShaPnt* s0, const ShaPnt*
     return r;
 }
 
-namespace segcrop_detail {
-
-// The pieces between consecutive kinks, when there are at least minRuns of
-// them; returns how many were appended.
-template <class T>
-int ExplodeRuns(const BaseSeg<T>& s, Container<BaseSeg<T>>& out, int minRuns) {
-    DynamicArray<int> runs;
-    KinkRuns(s.Knot(), runs);
-    if (runs.Count() < minRuns || runs.Count() < 2)
-        return 0;
-    int added = 0;
-    for (int j = 0; j + 1 < runs.Count(); ++j) {
-        BaseSeg<T>* piece = CutPiece(s, runs[j], runs[j + 1]);
-        if (!piece)
-            continue;
-        piece->RefreshBox();
-        out.Add(piece, runs.Count() - 1);
-        ++added;
-    }
-    return added;
-}
-
-}  // namespace segcrop_detail
-
 template <class T>
 int BaseSeg<T>::CloneExplodeKinks(Container<Seg>& out) const {
     // Two runs are the clamped ends: no inner kink, nothing to cut.
-    return segcrop_detail::ExplodeRuns(*this, out, 3);
+    return segkinks_detail::ExplodeRuns(*this, out, 3);
 }
 
 template <class T>
@@ -317,7 +251,7 @@ Interval BaseSeg<T>::CloneDivTDirtyPnt(Container<Seg>& out, NewPntCnt& cnt, cons
         // A single kink of a closed segment, or cuts only on the ends of an
         // open one, give one piece between the two end kinks; a segment
         // without even those is kept whole rather than dropped.
-        if (segcrop_detail::ExplodeRuns(*k, out, 2) == 0)
+        if (segkinks_detail::ExplodeRuns(*k, out, 2) == 0)
             out.Add(k.release(), step);
     }
     const int e = out.Count();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/SegKinkPieces.h"
 #include "geometry/intersect/DivideSegCuts.h"
 
 namespace segdivleg_detail {
@@ -198,7 +199,7 @@ Interval BaseSeg<T>::DivideCurveLeg(Container<Seg>& out, const CL& cuts, e_SegDi
         }
         // A single cut of a closed segment gives the one piece between the
         // copy's end kinks; a copy without even those is kept whole.
-        if (segcrop_detail::ExplodeRuns(*c, out, 2) == 0)
+        if (segkinks_detail::ExplodeRuns(*c, out, 2) == 0)
             out.Add(c.release(), 1);
         for (int i = first; i < out.Count(); ++i) {
             lo.Add(out[i] ? out[i]->StartT() : kNone, 4);

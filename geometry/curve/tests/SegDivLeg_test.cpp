@@ -1,5 +1,8 @@
 // Legacy division of segments at legacy cut records, and the division of
 // grid-surface iso segments at their cuts.
+// The header under test comes first: it must compile on its own.
+#include "geometry/curve/SegDivLeg.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
