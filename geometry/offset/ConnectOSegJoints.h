@@ -77,6 +77,13 @@ OffsetSegLegacy<T>* OffsetSegLegacy<T>::NewConnection(const OffsetSegLegacy& fro
 template <class T>
 bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol) {
     using namespace connectoseg_detail;
+    // Pieces without a course (no slot, fewer than two control points) have
+    // no ends to join: they are dropped first.
+    DynamicArray<int> bare;
+    for (int i = 0; i < chain.Count(); ++i)
+        if (!chain[i] || chain[i]->Count() < 2)
+            bare.Add(i, 4);
+    chain.Delete(bare);
     const int n = chain.Count();
     if (n == 0)
         return false;

@@ -361,4 +361,25 @@ TEST(ConnectOSegCross, RegularPolygonsBothWays) {
     }
 }
 
+TEST(ConnectOSegJoints, PiecesWithoutACourseAreDropped) {
+    LineSegment<double> base(V3(0, 0, 0), V3(1, 0, 0));
+    OSL::Chain chain;
+    chain.Add(nullptr, 4);
+    auto* a = new OSL(&base, Param(1, 1));
+    a->kind = OSL::kOffset;
+    a->AllocLine(V3(0, 1, 0), V3(4, 1, 0));
+    chain.Add(a, 4);
+    chain.Add(new OSL(&base, Param(1, 1)), 4);
+    auto* b = new OSL(&base, Param(1, 1));
+    b->kind = OSL::kOffset;
+    b->AllocLine(V3(4, 1, 0), V3(8, 1, 0));
+    chain.Add(b, 4);
+    OSL::Chunks chunks;
+    OSL::ConnectOSeg(true, chunks, chain, false, nullptr, 1e-9);
+    ASSERT_EQ(chunks.Count(), 1);
+    ASSERT_EQ(chunks[0]->Count(), 2);
+    EXPECT_EQ((*chunks[0])[0], a);
+    EXPECT_EQ((*chunks[0])[1], b);
+}
+
 }  // namespace
