@@ -36,7 +36,7 @@ public:
     // One corner per pick (PtParam entries of one element loop, in loop
     // order), appended to corns, with segments in segs, setback cuts for
     // the pick's value (none below minVal) and limits between neighbours.
-    // A pick that names no joint of the loop, repeats the one before it, or
+    // A pick that names no joint of the loop, repeats the last one taken, or
     // lies on a closed loop of one edge gets no corner: false then.
     template <class L>
     bool Alloc(Container<Corn>& corns, Container<Seg>& segs, const Nurbs<T>& model, const L& picks,

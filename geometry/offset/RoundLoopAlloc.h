@@ -9,7 +9,7 @@
 namespace rloop_detail {
 
 // Whether pick pt can be a corner of loop (elem, loop) of el: a joint of the
-// loop (point 0 of an edge) with an edge before it, not the pick before it.
+// loop (point 0 of an edge) with an edge before it, not the last pick taken.
 // A closed loop of one edge would take its one segment from itself.
 template <class T>
 bool IsCornerPick(const Element<T>& el, int32_t elem, int32_t loop, bool closed, const PntTopo& pt,
@@ -43,9 +43,9 @@ bool RoundLoop<T>::Alloc(Container<Corn>& corns, Container<Seg>& segs, const Nur
     closed = el.IsIhClosedLocked();
     bool all = true;
     int32_t prevPick = -1;
+    const PntTopo* taken = nullptr;  // the pick of the last corner made
     for (int k = 0; k < n; ++k) {
-        const PntTopo* before = k > 0 ? &picks[k - 1].pt : nullptr;
-        if (!rloop_detail::IsCornerPick(el, elemI, ihI, closed, picks[k].pt, before)) {
+        if (!rloop_detail::IsCornerPick(el, elemI, ihI, closed, picks[k].pt, taken)) {
             all = false;
             continue;
         }
@@ -74,6 +74,7 @@ bool RoundLoop<T>::Alloc(Container<Corn>& corns, Container<Seg>& segs, const Nur
         c->AllocSeg(corns, model, picks[k].pt);
         c->AllocCuts(mode, T(picks[k].val), minVal);
         prevPick = c->cornI;
+        taken = &picks[k].pt;
     }
     // Neighbours on one segment limit each other; every corner is met once.
     int32_t k = firstCornI;

@@ -11,17 +11,6 @@
 #include "geometry/mesh/Element.h"
 #include "geometry/offset/RoundLoop.h"
 
-namespace rloop_detail {
-
-// A run of whole edges: (start, count); a count below 1 is no run.
-struct EdgRun {
-    int start = -1;
-    int count = 0;
-    bool operator==(const EdgRun&) const = default;
-};
-
-}  // namespace rloop_detail
-
 template <class T>
 BaseSeg<T>* RoundLoop<T>::CalcTrimSeg(const Corn* a, const Corn* b, const Seg* seg) const {
     if (seg == nullptr)
@@ -43,7 +32,8 @@ template <class T>
 NurbsCurve<T>* RoundLoop<T>::CalcRoundCur(DynamicArray<unsigned>& roundI, const RoundOpt& opt,
                                           Points<T>& pnts, const Element<T>& elem,
                                           const Container<Corn>& corns) const {
-    using rloop_detail::EdgRun;
+    // Runs of whole edges (start, count); a count below 1 is no run.
+    using EdgRun = Interval;
     if (ihI < 0 || ihI >= elem.IhCount())
         return nullptr;
     const int E = elem.EdgCount(ihI);
