@@ -298,6 +298,35 @@ TEST(OffsetLegacyCurve, ClosedRingIsOffsetAllRound) {
     EXPECT_LT(WorstMiss(*ring, fit, d), 2e-4);
 }
 
+TEST(OffsetLegacyCurve, LocalFrameGivesTheOffsetOfTheLocalCurve) {
+    // Offsetting in a tilted, moved frame is offsetting the curve's local
+    // copy without a frame: the same control points, fitted or iso.
+    const V3 K = V3(0.3, -0.2, 1).Normalized();
+    const V3 I = (V3(1, 0, 0) - K * K.x).Normalized();
+    const CSys<double> cs(I, K.Cross(I), K, V3(2, -1, 3));
+    std::unique_ptr<Seg> local(MakeSpline({V3(0, 0, 0), V3(3, 1, 0), V3(6, -1, 0), V3(9, 0, 0)}));
+    Container<Seg> world, flat;
+    world.Add(local->CloneCsToWorld(cs, e_CloneP_NoPnt), 1);
+    flat.Add(local->Clone(), 1);
+    for (double thresh : {0.0, 1e-4}) {
+        Container<NOffsetParam> ps;
+        ps.Add(new NOffsetParam(Param(0.3, 1, thresh)), 1);
+        OSL::Chunks inFrame, plain;
+        OSL::OffsetNSegToOSegCS(true, inFrame, world, ps, false, &cs, 1e-9);
+        OSL::OffsetNSegToOSegCS(true, plain, flat, ps, false, nullptr, 1e-9);
+        ASSERT_EQ(inFrame.Count(), 1) << thresh;
+        ASSERT_EQ(plain.Count(), 1) << thresh;
+        ASSERT_EQ(inFrame[0]->Count(), plain[0]->Count()) << thresh;
+        for (int j = 0; j < plain[0]->Count(); ++j) {
+            const OSL& a = *(*inFrame[0])[j];
+            const OSL& b = *(*plain[0])[j];
+            ASSERT_EQ(a.Count(), b.Count()) << thresh;
+            for (int i = 0; i < a.Count(); ++i)
+                ExpectNearV(Cp(a, i), Cp(b, i), 1e-9);
+        }
+    }
+}
+
 TEST(OffsetLegacyRandom, OffsetPointsLieAtTheDistance) {
     std::mt19937 rng(20261217);
     std::uniform_real_distribution<double> u(0, 1);
