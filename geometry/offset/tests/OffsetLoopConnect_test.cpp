@@ -239,6 +239,22 @@ TEST(OffsetLoopConnect, ClosedSquareInwardsAndOutwards) {
     }
 }
 
+TEST(OffsetLoopConnect, ClosedSquareOutwardsWithExtensionLinesStaysOneRing) {
+    // The last joint puts the first line's extension before it, at the end
+    // of the ring: every element still meets the next on one point.
+    Container<Seg> chain;
+    Poly(chain, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, true);
+    NewPntCnt cnt;
+    auto l = Connected(chain, true, -1, e_OSegExtend_None, cnt);
+    const auto e = Elems(*l);
+    ASSERT_EQ(e.size(), 12u);
+    EXPECT_EQ(e[0]->kind, e_OSegKind_Offset);
+    EXPECT_EQ(e[11]->kind, e_OSegKind_ExtStart);
+    for (size_t i = 0; i < e.size(); ++i)
+        ExpectJoined(*e[i]->offset, *e[(i + 1) % 12]->offset, Cp(*e[i]->offset, -1));
+    ExpectNearV(Cp(*e[11]->offset, 0), V3(-1, -1, 0), 1e-12);
+}
+
 TEST(OffsetLoopConnect, TightTurnLoopIsCutAway) {
     // A closed convex spline with one tight end, offset inwards past its
     // tightest radius: the turned-over part is cut out, the two pieces left
