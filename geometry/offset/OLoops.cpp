@@ -9,3 +9,7 @@ template void OLoops<double>::AllocFromFOsurOEdg<Surface<double>>(const Surface<
                                                                   const DynamicArray<FwdEdgI>&,
                                                                   const Container<ShaEdg<double>>&, bool,
                                                                   const CSys<double>&, double, double);
+template void OLoops<double>::AllocFromFOsurOEdg<Element<double>>(const Element<double>&,
+                                                                  const DynamicArray<FwdEdgI>&,
+                                                                  const Container<ShaEdg<double>>&, bool,
+                                                                  const CSys<double>&, double, double);

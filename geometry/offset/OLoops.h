@@ -75,3 +75,9 @@ extern template void OLoops<double>::AllocFromFOsurOEdg<Surface<double>>(const S
                                                                          const Container<ShaEdg<double>>&,
                                                                          bool, const CSys<double>&, double,
                                                                          double);
+// Any element that answers the loop queries.
+extern template void OLoops<double>::AllocFromFOsurOEdg<Element<double>>(const Element<double>&,
+                                                                         const DynamicArray<FwdEdgI>&,
+                                                                         const Container<ShaEdg<double>>&,
+                                                                         bool, const CSys<double>&, double,
+                                                                         double);
