@@ -15,6 +15,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/intersect/SegCutLeg.h"
 #include "tools/framework/Event.h"
@@ -37,20 +38,6 @@ bool WithSegKind(const BaseSeg<T>& s, F&& f) {
         default:
             return false;
     }
-}
-
-// The segment's control box, also when its cache is not filled.
-template <class T>
-Box3<T> SegBox(const BaseSeg<T>& s) {
-    if (s.box.set)
-        return s.box;
-    Box3<T> b;
-    for (int i = 0; i < s.Count(); ++i) {
-        Vec3<T> c;
-        s.CalcCp(c, i);
-        b += c;
-    }
-    return b;
 }
 
 template <class T>

@@ -4,18 +4,13 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/VecNear.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/SegKinkPieces.h"
 #include "geometry/offset/RemEdgTopo.h"
 
 namespace segcrop_detail {
-
-// Every coordinate of a and b differs by strictly less than tol.
-template <class T>
-bool InTol(const Vec3<T>& a, const Vec3<T>& b, T tol) {
-    return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
-}
 
 // Length of the control polygon.
 template <class T>
@@ -172,7 +167,7 @@ BaseSeg<T>* BaseSeg<T>::CloneCropSpline(T a, T b, const ShaPnt* s0, const ShaPnt
     V3 pa, pb;
     CalcPnt(pa, a);
     CalcPnt(pb, b);
-    if (segcrop_detail::InTol(pa, pb, tol))
+    if (IsNearEach(pa, pb, tol))
         return nullptr;
     std::unique_ptr<Seg> k(CloneInsertKinks(a, b));
     if (!k)

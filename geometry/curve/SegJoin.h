@@ -6,18 +6,13 @@
 #include <type_traits>
 
 #include "foundation/PntList.h"
+#include "foundation/VecNear.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/SegFit.h"
 #include "geometry/loops/EdgDrag.h"
 
 namespace segjoin_detail {
-
-// Each coordinate differs by strictly less than tol.
-template <class T>
-inline bool InTol(const Vec3<T>& a, const Vec3<T>& b, T tol) {
-    return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
-}
 
 template <class T>
 inline Vec3<T> Cp(const BaseSeg<T>& s, int i) {
@@ -213,7 +208,7 @@ int BaseSeg<T>::IsEqualEndCP(const V3& a, const V3& b, e_PAxis axis, T tol) cons
     const V3 P0 = segjoin_detail::Cp(*this, 0), Pn = segjoin_detail::Cp(*this, n - 1);
     auto match = [axis, tol](const V3& p, const V3& q) {
         if (axis >= 6)
-            return segjoin_detail::InTol(p, q, tol);
+            return IsNearEach(p, q, tol);
         const int x = s_xpaxis[axis], y = s_ypaxis[axis];
         return std::abs(p[x] - q[x]) < tol && std::abs(p[y] - q[y]) < tol;
     };
@@ -238,7 +233,7 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const DynamicArray<int>&
         const V3 pc = store.Pos(c);
         for (int k = 0; k < seg.Count(); ++k) {
             const int pk = seg.Pnt(k);
-            if (pk == c || !store.IsPnt(pk) || !segjoin_detail::InTol(store.Pos(pk), pc, tol))
+            if (pk == c || !store.IsPnt(pk) || !IsNearEach(store.Pos(pk), pc, tol))
                 continue;
             seg.PM(k).ChangeCpPnt(pc, c);
             ++changed;
@@ -258,7 +253,7 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const Seg& other, T tol)
             continue;
         for (int j = 0; j < seg.Count(); ++j) {
             const int pj = seg.Pnt(j);
-            if (pj == pa || !store.IsPnt(pj) || !segjoin_detail::InTol(store.Pos(pj), store.Pos(pa), tol))
+            if (pj == pa || !store.IsPnt(pj) || !IsNearEach(store.Pos(pj), store.Pos(pa), tol))
                 continue;
             seg.PM(j).ChangeP(other.PC(a));
             ++changed;
@@ -279,7 +274,7 @@ int BaseSeg<T>::MergeSelfP(const Points<T>& store, T tol) {
         for (int l = j + 1; l < n; ++l) {
             const int pj = Pnt(j), pl = Pnt(l);
             if (pj == pl || !store.IsPnt(pj) || !store.IsPnt(pl) ||
-                !segjoin_detail::InTol(store.Pos(pj), store.Pos(pl), tol))
+                !IsNearEach(store.Pos(pj), store.Pos(pl), tol))
                 continue;
             PM(l).ChangeP(PC(j));
             ++changed;
@@ -313,7 +308,7 @@ public:
         if (j < 0 || j >= seg.Count() || !store.IsPnt(i))
             return 0;
         const int pj = seg.Pnt(j);
-        if (pj == i || !store.IsPnt(pj) || !segjoin_detail::InTol(store.Pos(i), store.Pos(pj), tol))
+        if (pj == i || !store.IsPnt(pj) || !IsNearEach(store.Pos(i), store.Pos(pj), tol))
             return 0;
         seg.PM(j).pnt = i;
         seg.RefreshP(store, j);
@@ -368,13 +363,13 @@ bool BaseSeg<T>::Align(Seg& a, Seg& b, T tol) {
     a.CalcEndPos(ea);
     b.CalcStartPos(sb);
     b.CalcEndPos(eb);
-    if (InTol(ea, sb, tol))
+    if (IsNearEach(ea, sb, tol))
         return true;
-    if (InTol(ea, eb, tol)) {
+    if (IsNearEach(ea, eb, tol)) {
         b.Reverse();
-    } else if (InTol(sa, sb, tol)) {
+    } else if (IsNearEach(sa, sb, tol)) {
         a.Reverse();
-    } else if (InTol(sa, eb, tol)) {
+    } else if (IsNearEach(sa, eb, tol)) {
         a.Reverse();
         b.Reverse();
     } else {
@@ -403,7 +398,7 @@ template <class T>
 bool BaseSeg<T>::IsLock(const Seg& a, const Seg& b, T tol) {
     if (a.Count() < 1 || b.Count() < 1)
         return false;
-    return segjoin_detail::InTol(segjoin_detail::Cp(a, a.Count() - 1), segjoin_detail::Cp(b, 0), tol);
+    return IsNearEach(segjoin_detail::Cp(a, a.Count() - 1), segjoin_detail::Cp(b, 0), tol);
 }
 
 template <class T>
@@ -431,7 +426,7 @@ bool BaseSeg<T>::IsConnectedPntCpLeg(const Container<Seg>& chain, bool open) {
         const PRef<T>& Q = b.PC(0);
         if (P.pnt < 0 || P.pnt != Q.pnt || P.state != Q.state)
             return false;
-        if (!segjoin_detail::InTol(P.CalcCp(), Q.CalcCp(), T(1e-10)))
+        if (!IsNearEach(P.CalcCp(), Q.CalcCp(), T(1e-10)))
             return false;
     }
     return true;

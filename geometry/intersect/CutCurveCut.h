@@ -3,6 +3,7 @@
 // CutCurve.cpp.
 
 #include "geometry/curve/BKnot.h"
+#include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
 #include "geometry/intersect/DivideSegCuts.h"
@@ -19,7 +20,7 @@ Box3<T> CurveBox(const BaseCurve<T>& c) {
     Box3<T> b;
     for (int j = 0; j < c.SegCount(); ++j)
         if (const BaseSeg<T>* s = c.Seg()[j]) {
-            const Box3<T> sb = cutsegleg_detail::SegBox(*s);
+            const Box3<T> sb = SegBox(*s);
             if (sb.set) {
                 b += sb.min;
                 b += sb.max;
@@ -179,12 +180,12 @@ void CutCurve<T, R, C, N>::CutCurveBB_leg(N& cnt, CutCurve& other, e_PAxis axis,
     ObjectArray<Box3<T>> boxB;
     boxB.ReAlloc(nb);
     for (int k = 0; k < nb; ++k)
-        boxB[k] = other.curve.Seg()[k] ? cutsegleg_detail::SegBox(*other.curve.Seg()[k]) : Box3<T>();
+        boxB[k] = other.curve.Seg()[k] ? SegBox(*other.curve.Seg()[k]) : Box3<T>();
     for (int j = 0; j < na; ++j) {
         const BaseSeg<T>* sj = curve.Seg()[j];
         if (sj == nullptr)
             continue;
-        const Box3<T> bj = cutsegleg_detail::SegBox(*sj);
+        const Box3<T> bj = SegBox(*sj);
         for (int k = 0; k < nb; ++k) {
             if (!bj.set || !boxB[k].set || !bj.IsBoxOverlap(boxB[k], axis, thresh))
                 continue;

@@ -9,6 +9,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/Cut.h"
 #include "geometry/intersect/CutCurveCut.h"
+#include "geometry/intersect/ViewDist.h"
 
 namespace cutcurve_detail {
 
@@ -24,11 +25,6 @@ template <class T>
 bool CutPos(Vec3<T>& out, const Cut<T, Vec3<T>>& c) {
     out = c.pnt;
     return true;
-}
-
-template <class T>
-bool IsNearInView(const Vec3<T>& a, const Vec3<T>& b, int x, int y, T tol) {
-    return std::hypot(a[x] - b[x], a[y] - b[y]) < tol;
 }
 
 }  // namespace cutcurve_detail
@@ -83,9 +79,9 @@ bool CutCurve<T, R, C, N>::IsPntInsideBB_leg(const V3& p, e_PAxis axis, T thresh
         for (int j = 0; j < n && answer; ++j)
             if (const R* r = self.Record(j))
                 for (int i = 0; i < r->cuts.Count() && answer; ++i)
-                    if (CutPos(c, *r->cuts[i]) && IsNearInView(c, p, x, y, thresh))
+                    if (CutPos(c, *r->cuts[i]) && ViewDist(c, p, axis) < thresh)
                         answer = false;
-        if (answer && CutPos(c, *lr->cuts[0]) && IsNearInView(c, p, x, y, thresh))
+        if (answer && CutPos(c, *lr->cuts[0]) && ViewDist(c, p, axis) < thresh)
             answer = false;
         for (int i = 0; lr != nullptr && i < lr->cuts.Count() && !nearJoint; ++i) {
             if (!CutPos(c, *lr->cuts[i]))

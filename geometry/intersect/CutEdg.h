@@ -73,11 +73,6 @@ public:
     CutT* FirstCut() const { return CutAt(0); }
     CutT* LastCut() const { return CutAt(cuts.Count() - 1); }
 
-    // Each coordinate of a and b closer than thresh.
-    static bool IsNearPnt(const V3& a, const V3& b, T thresh) {
-        return std::abs(a.x - b.x) < thresh && std::abs(a.y - b.y) < thresh && std::abs(a.z - b.z) < thresh;
-    }
-
 private:
     // The cut at the start (or end) of the segment, whose control point is e:
     // the record's own, the neighbour's at the joint, or a new one.

@@ -4,31 +4,9 @@
 
 #include <cmath>
 
+#include "foundation/VecNear.h"
+#include "geometry/curve/SegBox.h"
 #include "geometry/intersect/CutSegLeg.h"
-
-namespace cutsegleg_detail {
-
-// Per coordinate strictly within thresh.
-template <class T>
-inline bool IsNear(const Vec3<T>& u, const Vec3<T>& v, T thresh) {
-    return std::abs(u.x - v.x) < thresh && std::abs(u.y - v.y) < thresh && std::abs(u.z - v.z) < thresh;
-}
-
-// The segment's box, from its control points when the cache is not set.
-template <class T>
-Box3<T> SegBox(const BaseSeg<T>& s) {
-    if (s.box.set)
-        return s.box;
-    Box3<T> b;
-    for (int i = 0; i < s.Count(); ++i) {
-        Vec3<T> c;
-        s.CalcCp(c, i);
-        b += c;
-    }
-    return b;
-}
-
-}  // namespace cutsegleg_detail
 
 template <class T>
 CutSegLeg<T>::CutSegLeg(const Seg& s, CutSegLeg* prevRec, CutSegLeg* nextRec)
@@ -37,7 +15,7 @@ CutSegLeg<T>::CutSegLeg(const Seg& s, CutSegLeg* prevRec, CutSegLeg* nextRec)
     if (s.bubble.IsActive())
         bound = s.bubble;
     else
-        bound.SetBoxPersp(cutsegleg_detail::SegBox(s));
+        bound.SetBoxPersp(SegBox(s));
 }
 
 template <class T>
@@ -48,7 +26,7 @@ CutSegLeg<T>::CutSegLeg(const Seg& s, e_PAxis axis) : seg(&s) {
     if (s.bubble.IsActive() && s.bubble.axis == (IsPAxisView(axis) ? axis : e_PAxis_Persp))
         bound = s.bubble;
     else
-        bound.SetBox(cutsegleg_detail::SegBox(s), axis);
+        bound.SetBox(SegBox(s), axis);
 }
 
 template <class T>
@@ -68,7 +46,6 @@ void CutSegLeg<T>::FillRanges() {
 
 template <class T>
 int CutSegLeg<T>::AddFootCutThresh(const CutT& c, bool /*flag*/, T thresh) {
-    using cutsegleg_detail::IsNear;
     V3 p;
     if (c.HasPnt())
         p = *c.pnt;
@@ -79,13 +56,13 @@ int CutSegLeg<T>::AddFootCutThresh(const CutT& c, bool /*flag*/, T thresh) {
         seg->CalcStartPos(s);
         seg->CalcEndPos(e);
         const T ts = StartT(), te = EndT();
-        if (IsNear(p, s, thresh)) {
+        if (IsNearEach(p, s, thresh)) {
             if (cuts.Count() > 0 && cuts[0]->t == ts)
                 return 0;
             cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, new CutT(s, ts), 0, 16);
             return 0;
         }
-        if (IsNear(p, e, thresh)) {
+        if (IsNearEach(p, e, thresh)) {
             if (cuts.Count() > 0 && cuts.Last()->t == te)
                 return cuts.Count() - 1;
             cuts.Add(new CutT(e, te), 16);
@@ -93,7 +70,7 @@ int CutSegLeg<T>::AddFootCutThresh(const CutT& c, bool /*flag*/, T thresh) {
         }
         for (int k = 0; k < cuts.Count(); ++k) {
             const CutT& o = *cuts[k];
-            if (o.HasPnt() && IsNear(*o.pnt, p, thresh) && std::abs(o.t - c.t) < kMergeT)
+            if (o.HasPnt() && IsNearEach(*o.pnt, p, thresh) && std::abs(o.t - c.t) < kMergeT)
                 return k;
         }
     }

@@ -3,6 +3,7 @@
 // that build the records (SegCutEdg.cpp, SegCutEdgFloat.cpp) only.
 
 #include "foundation/Container.h"
+#include "foundation/VecNear.h"
 #include "geometry/intersect/CutEdg.h"
 
 template <class T>
@@ -17,7 +18,7 @@ typename CutEdg<T>::CutT* CutEdg<T>::InsertFootCutSort(CutT* c, unsigned step) {
 template <class T>
 int CutEdg<T>::FindDuplicatedCutI(const V3& p, T /*t*/, T thresh) const {
     for (int i = 0; i < cuts.Count(); ++i)
-        if (IsNearPnt(cuts[i]->pnt, p, thresh))
+        if (IsNearEach(cuts[i]->pnt, p, thresh))
             return i;
     return -1;
 }
@@ -56,7 +57,7 @@ typename CutEdg<T>::CutT* CutEdg<T>::AddFootCutThresh(const CutT& c, bool raw, T
                 FirstCp(e);
             else
                 LastCp(e);
-            if (IsNearPnt(c.pnt, e, thresh))
+            if (IsNearEach(c.pnt, e, thresh))
                 return EndCut(atStart, e);
         }
     }

@@ -18,6 +18,7 @@
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/RefineCrossing.h"
 #include "geometry/intersect/SegCutEdg.h"
+#include "geometry/intersect/ViewDist.h"
 
 namespace edgecut_detail {
 
@@ -27,20 +28,6 @@ inline constexpr int kMaxBubbles = 1024;
 inline constexpr int kMaxBubblePasses = 64;
 // Bubbles closer than this in parameter are merged before their chords meet.
 inline constexpr double kBubbleJoinT = 1e-4;
-
-// Two bubbles overlap: the distance of their centres minus both radii is at
-// most 0, in space for axis 6, else in the view plane of a's own axis.
-template <class T>
-inline bool BubblesOverlap(const T01Bubble<T>& a, const T01Bubble<T>& b, e_PAxis axis) {
-    T d;
-    if (axis != e_PAxis_Persp && IsPAxisView(a.axis)) {
-        const int x = s_xpaxis[a.axis], y = s_ypaxis[a.axis];
-        d = Vec2<T>(a.cent[x] - b.cent[x], a.cent[y] - b.cent[y]).Length();
-    } else {
-        d = a.cent.Dist(b.cent);
-    }
-    return d - a.rad - b.rad <= 0;
-}
 
 // Drops the bubbles of a that overlap no bubble of b.
 template <class T>
@@ -55,15 +42,6 @@ inline void KeepOverlapping(DynamicArray<T01Bubble<T>>& a, const DynamicArray<T0
         else
             DeleteItemInArrayFast(a.data, a.count, i);
     }
-}
-
-// Distance of two points as the view sees them (space for 6 and 7).
-template <class T>
-inline T ViewDist(const Vec3<T>& a, const Vec3<T>& b, e_PAxis axis) {
-    if (!IsPAxisView(axis))
-        return a.Dist(b);
-    const int x = s_xpaxis[axis], y = s_ypaxis[axis];
-    return Vec2<T>(a[x] - b[x], a[y] - b[y]).Length();
 }
 
 // Neighbouring spans of one segment share an end, across the seam too.

@@ -3,6 +3,7 @@
 // between the closed form and the bubble search. Body header: included by
 // SegCutEdg.cpp and SegCutEdgFloat.cpp only.
 
+#include "foundation/VecNear.h"
 #include "geometry/intersect/CutEdg.h"
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -85,8 +86,7 @@ int32_t SegCutEdg<T>::IntersectLineSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutE
         bool any = false;
         // End p of one line onto the other line q0-q1 (record dst).
         auto onto = [&](const V3& p, const PRef<T>& src, SegCutEdg& dst, const V3& q0, const V3& q1) {
-            if (!(p.DistEdg(q0, q1) < thresh) || Base::IsNearPnt(p, q0, thresh) ||
-                Base::IsNearPnt(p, q1, thresh))
+            if (!(p.DistEdg(q0, q1) < thresh) || IsNearEach(p, q0, thresh) || IsNearEach(p, q1, thresh))
                 return;
             CutT c;
             const T s = p.ProjEdge(c.pnt, q0, q1);

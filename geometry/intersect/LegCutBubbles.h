@@ -3,10 +3,9 @@
 // spheres (circles in an axis view) that the crossing search halves and
 // thins out. Included only by CutSegLeg.cpp.
 
-#include <cmath>
-
 #include "foundation/Sort.h"
 #include "geometry/intersect/CutSegLeg.h"
+#include "geometry/intersect/ViewDist.h"
 
 namespace legcutbubbles_detail {
 
@@ -19,20 +18,6 @@ struct ByT0 {
     bool operator>(const ByT0& o) const { return t0 > o.t0; }
 };
 
-// Whether two bubbles meet: in space for a 3D axis, else in the view plane
-// of a's own axis.
-template <class T>
-bool IsOverlap(const T01Bubble<T>& a, const T01Bubble<T>& b, e_PAxis axis) {
-    T d;
-    if (!IsPAxisView(axis) || !IsPAxisView(a.axis)) {
-        d = a.cent.Dist(b.cent);
-    } else {
-        const int x = s_xpaxis[a.axis], y = s_ypaxis[a.axis];
-        d = std::hypot(a.cent[x] - b.cent[x], a.cent[y] - b.cent[y]);
-    }
-    return d - a.rad - b.rad <= T(0);
-}
-
 // Removes the bubbles of a that meet none of b's; the last takes a removed
 // one's slot.
 template <class T>
@@ -40,7 +25,7 @@ void KeepOverlapping(Container<T01Bubble<T>>& a, const Container<T01Bubble<T>>& 
     for (int k = 0; k < a.Count();) {
         bool keep = false;
         for (int m = 0; m < b.Count() && !keep; ++m)
-            keep = IsOverlap(*a[k], *b[m], axis);
+            keep = BubblesOverlap(*a[k], *b[m], axis);
         if (keep)
             ++k;
         else

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/VecNear.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/intersect/CutSegLegAdd.h"
 #include "geometry/intersect/IterSeg.h"
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/RefineCrossing.h"
+#include "geometry/intersect/ViewDist.h"
 
 namespace legsegintersect_detail {
 
@@ -28,15 +30,6 @@ int EndPntAt(const BaseSeg<T>& s, T t) {
     if (t == s.EndT())
         return s.PC(s.Count() - 1).pnt;
     return -1;
-}
-
-// Distance in the view plane of an axis view, else in space.
-template <class T>
-T ViewDist(const Vec3<T>& a, const Vec3<T>& b, e_PAxis axis) {
-    if (!IsPAxisView(axis))
-        return a.Dist(b);
-    const int x = s_xpaxis[axis], y = s_ypaxis[axis];
-    return std::hypot(a[x] - b[x], a[y] - b[y]);
 }
 
 // Whether b's end meets a's start (or a's end b's start): one model point,
@@ -66,7 +59,6 @@ int CutSegLeg<T>::IntersectSeg_leg(IndexList& list, CutSegLeg& other, bool same,
 template <class T>
 int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same, e_PAxis axis, T thresh) {
     using namespace legsegintersect_detail;
-    using cutsegleg_detail::IsNear;
     if (this == &other)
         return 0;
     V3 a0, a1, b0, b1;
@@ -84,7 +76,7 @@ int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same,
     if (angle < T(1e-4) || angle > std::numbers::pi_v<T> - T(1e-4)) {
         // Parallel: ends lying on the other line, away from its ends.
         auto onto = [&](const V3& p, CutSegLeg& r, const V3& r0, const V3& r1) {
-            if (!(p.DistEdg(r0, r1) < thresh) || IsNear(p, r0, thresh) || IsNear(p, r1, thresh))
+            if (!(p.DistEdg(r0, r1) < thresh) || IsNearEach(p, r0, thresh) || IsNearEach(p, r1, thresh))
                 return false;
             V3 f;
             const T s = p.ProjEdge(f, r0, r1);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "foundation/VecNear.h"
 #include "geometry/intersect/EdgeCutLines.h"
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -362,9 +363,9 @@ int32_t SegCutEdg<T>::IntersectSegSecant(NewPntCnt& cnt, Base& otherBase, T thre
         if (!CalcSlopeIntersect(s, p0, d1, u, q0, d2))
             return 0;
         auto snap = [thresh](T& f, const V3& o, const V3& d, const V3& e1) {
-            if (Base::IsNearPnt(o + d * f, o, thresh))
+            if (IsNearEach(o + d * f, o, thresh))
                 f = 0;
-            if (Base::IsNearPnt(o + d * f, e1, thresh))
+            if (IsNearEach(o + d * f, e1, thresh))
                 f = 1;
         };
         snap(s, p0, d1, p1);
