@@ -146,6 +146,35 @@ TEST(RCornSetback, FilletOnAnArcSideIsTangentToBoth) {
     EXPECT_LT(Angle(Tan(*round, round->EndT()), Tan(*oc.c.SegOut(), oc.c.cutOut.t)), 1e-3);
 }
 
+TEST(RCornSetback, FilletWhoseOffsetsCrossTwiceTakesTheCentreNearestTheCorner) {
+    // The outgoing side climbs, turns back over the incoming line and comes
+    // down near it: its offset crosses the line's offset near the corner and
+    // again near its own end.
+    OneCorner oc(Line(V3(-5, 0, 0), V3(0, 0, 0)),
+                 MakeSpline({V3(0, 0, 0), V3(0, 3, 0), V3(-4, 3, 0), V3(-4, 0.5, 0)}));
+    const double r = 0.25;
+    oc.c.AllocCuts(e_RoundMode_Fillet, r, 0);
+    ASSERT_TRUE(oc.c.IsValid());
+    EXPECT_GT(oc.c.cutIn.pnt.x, -1) << "not the crossing near x = -4";
+    EXPECT_LT(oc.c.cutOut.t, 0.2);
+    // The centre comes from the refitted offset of a strongly bent cubic:
+    // as far from it as the refit is accurate; its foot is a true foot.
+    const V3 X = oc.c.cutIn.pnt + V3(0, r, 0);
+    EXPECT_NEAR(X.Dist(oc.c.cutOut.pnt), r, 0.03 * r);
+    EXPECT_NEAR(V3::AngleCos((oc.c.cutOut.pnt - X).Normalized(), Tan(*oc.c.SegOut(), oc.c.cutOut.t)), 0,
+                1e-6);
+}
+
+TEST(RCornSetback, ChamferOnAnArcSideIsAsLongAsItsValue) {
+    OneCorner oc(Line(V3(-4, 0, 0), V3(0, 0, 0)),
+                 MakeArc(V3(3, 0, 0), 3, std::numbers::pi, -std::numbers::pi / 2));
+    oc.c.AllocCuts(e_RoundMode_Chamfer, 1, 0);
+    ASSERT_TRUE(oc.c.IsValid());
+    EXPECT_NEAR(oc.c.cutIn.pnt.Dist(oc.c.cutOut.pnt), 1, 1e-6);
+    EXPECT_NEAR(oc.c.cutIn.pnt.y, 0, 1e-9);
+    EXPECT_NEAR(oc.c.cutOut.pnt.Dist(V3(3, 0, 0)), 3, 1e-9) << "on the arc";
+}
+
 TEST(RCornSetback, ThreePointsInALineGiveNoPlane) {
     OneCorner oc(StraightSpline(V3(-3, 0, 0), V3(0, 0, 0)), StraightSpline(V3(0, 0, 0), V3(3, 0, 0)));
     oc.c.AllocCuts(e_RoundMode_Fillet, 1, 0);
@@ -245,6 +274,23 @@ TEST(RCornRandom, FilletsOfLineCornersAreTangentAndRound) {
     }
 }
 
+// Two right corners, a turning right and b left, on a shared line of length
+// w, with fillets of va and vb, limited by limit.
+struct StepCorners {
+    Container<Seg> segs;
+    Corn a{segs}, b{segs};
+    StepCorners(double w, double va, double vb, int limit) {
+        segs.Add(Line(V3(0, -3, 0), V3(0, 0, 0)), 3);
+        segs.Add(Line(V3(0, 0, 0), V3(w, 0, 0)), 3);
+        segs.Add(Line(V3(w, 0, 0), V3(w, 3, 0)), 3);
+        a.AllocSeg(0, 1);
+        b.AllocSeg(1, 2);
+        a.AllocCuts(e_RoundMode_Fillet, va, 0);
+        b.AllocCuts(e_RoundMode_Fillet, vb, 0);
+        Corn::AllocLimits(e_RoundLimit(limit), a, b);
+    }
+};
+
 TEST(RCornLimits, NeighboursOnAShortSharedLine) {
     // Two right corners on a shared line of length 1: 0.8 and 0.4 set back.
     struct Case {
@@ -253,18 +299,11 @@ TEST(RCornLimits, NeighboursOnAShortSharedLine) {
     } cases[] = {{e_RoundLimit_Weighted, 0.6, 0.6}, {e_RoundLimit_Center, 0.5, 0.5}, {9, -1, -1}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.limit);
-        Container<Seg> segs;
-        segs.Add(Line(V3(0, -3, 0), V3(0, 0, 0)), 3);
-        segs.Add(Line(V3(0, 0, 0), V3(1, 0, 0)), 3);
-        segs.Add(Line(V3(1, 0, 0), V3(1, 3, 0)), 3);
-        Corn a(segs), b(segs);
-        a.AllocSeg(0, 1);
-        b.AllocSeg(1, 2);
-        a.AllocCuts(e_RoundMode_Fillet, 0.8, 0);
-        b.AllocCuts(e_RoundMode_Fillet, 0.6, 0);
+        StepCorners sc(1, 0.8, 0.6, k.limit);
+        Corn& a = sc.a;
+        Corn& b = sc.b;
         ASSERT_NEAR(a.cutOut.t, 0.8, 1e-12);
         ASSERT_NEAR(b.cutIn.t, 0.4, 1e-12);
-        Corn::AllocLimits(e_RoundLimit(k.limit), a, b);
         auto check = [](const Corn& c, const CutT& lim, double t, const CutT& cut) {
             if (t < 0) {
                 EXPECT_FALSE(Corn::IsSet(lim));
@@ -282,32 +321,17 @@ TEST(RCornLimits, NeighboursOnAShortSharedLine) {
     }
     {
         // Setbacks that do not overlap are not limited by "Weighted".
-        Container<Seg> segs;
-        segs.Add(Line(V3(0, -3, 0), V3(0, 0, 0)), 3);
-        segs.Add(Line(V3(0, 0, 0), V3(4, 0, 0)), 3);
-        segs.Add(Line(V3(4, 0, 0), V3(4, 3, 0)), 3);
-        Corn a(segs), b(segs);
-        a.AllocSeg(0, 1);
-        b.AllocSeg(1, 2);
-        a.AllocCuts(e_RoundMode_Fillet, 1, 0);
-        b.AllocCuts(e_RoundMode_Fillet, 1, 0);
-        Corn::AllocLimits(e_RoundLimit_Weighted, a, b);
+        StepCorners sc(4, 1, 1, e_RoundLimit_Weighted);
+        Corn& a = sc.a;
+        Corn& b = sc.b;
         EXPECT_FALSE(Corn::IsSet(a.limitOut));
         EXPECT_FALSE(Corn::IsSet(b.limitIn));
     }
 }
 
 TEST(RCornDraw, CutPointsLimitsLargerAndInTheFrame) {
-    Container<Seg> segs;
-    segs.Add(Line(V3(0, -3, 0), V3(0, 0, 0)), 3);
-    segs.Add(Line(V3(0, 0, 0), V3(1, 0, 0)), 3);
-    segs.Add(Line(V3(1, 0, 0), V3(1, 3, 0)), 3);
-    Corn a(segs), b(segs);
-    a.AllocSeg(0, 1);
-    b.AllocSeg(1, 2);
-    a.AllocCuts(e_RoundMode_Fillet, 0.8, 0);
-    b.AllocCuts(e_RoundMode_Fillet, 0.6, 0);
-    Corn::AllocLimits(e_RoundLimit_Weighted, a, b);
+    StepCorners sc(1, 0.8, 0.6, e_RoundLimit_Weighted);
+    Corn& a = sc.a;
     RecordVpt vpt;
     const CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(10, 0, 0));
     a.Draw(vpt, 0, &cs);
@@ -318,7 +342,7 @@ TEST(RCornDraw, CutPointsLimitsLargerAndInTheFrame) {
     ExpectNearV(vpt.prims[1].a, V3(10.6, 0, 0));
     EXPECT_EQ(vpt.prims[1].brush, 3) << "the limit";
     EXPECT_EQ(vpt.prims[1].col, 3);
-    Corn none(segs);
+    Corn none(sc.segs);
     none.Draw(vpt, 0, nullptr);
     EXPECT_EQ(vpt.prims.size(), 2u);
 }

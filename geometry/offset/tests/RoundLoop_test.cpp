@@ -48,6 +48,15 @@ struct Fixture {
     std::unique_ptr<Cur> Rebuild(const Loop& l, const RoundOpt& opt, DynamicArray<unsigned>& roundI) {
         return std::unique_ptr<Cur>(l.CalcRoundCur(roundI, opt, m.pnts, *m.elems[0], corns));
     }
+    // The corners of every pick (all must be taken), then the rebuilt loop.
+    std::unique_ptr<Cur> Round(Loop& l, const RoundOpt& opt, DynamicArray<unsigned>& roundI,
+                               double minVal = 1e-9) {
+        if (!Alloc(l, opt, minVal)) {
+            ADD_FAILURE() << "a pick was refused";
+            return nullptr;
+        }
+        return Rebuild(l, opt, roundI);
+    }
 };
 
 V3 Start(const Seg& s) {
@@ -116,9 +125,8 @@ TEST(RoundLoopCur, OpenCurveKeepsItsFirstAndLastEdgesTrimmed) {
     f.PickAt(2, 1);
     Loop l;
     const auto opt = Opt(e_RoundMode_Fillet);
-    ASSERT_TRUE(f.Alloc(l, *opt));
     DynamicArray<unsigned> roundI;
-    auto c = f.Rebuild(l, *opt, roundI);
+    auto c = f.Round(l, *opt, roundI);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->closed, 0);
     ASSERT_EQ(c->SegCount(), 5);
@@ -141,9 +149,8 @@ TEST(RoundLoopCur, OpenCurveWithOneInnerCornerCopiesTheOtherEdges) {
     f.PickAt(2, 1);
     Loop l;
     const auto opt = Opt(e_RoundMode_Chamfer);
-    ASSERT_TRUE(f.Alloc(l, *opt));
     DynamicArray<unsigned> roundI;
-    auto c = f.Rebuild(l, *opt, roundI);
+    auto c = f.Round(l, *opt, roundI);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->SegCount(), 6);
     ExpectJoined(*c);
@@ -344,9 +351,8 @@ TEST(RoundLoopRandom, RebuiltLoopIsClosedAndKeepsUntouchedEdges) {
         const int rounds = int(std::count(picked.begin(), picked.end(), true));
         Loop l;
         const auto opt = Opt(e_RoundMode_Fillet);
-        ASSERT_TRUE(f.Alloc(l, *opt));
         DynamicArray<unsigned> roundI;
-        auto c = f.Rebuild(l, *opt, roundI);
+        auto c = f.Round(l, *opt, roundI);
         if (rounds == 0) {
             EXPECT_EQ(c, nullptr);
             continue;
