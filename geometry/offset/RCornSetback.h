@@ -90,8 +90,8 @@ void RCorn<T>::AllocCuts(e_RoundMode mode, T v, T minVal) {
         return;
     }
     if (mode == e_RoundMode_Blend) {
-        SetCut(cutIn, *A, A->CalcLengthT(A->CalcLength() - v));
-        SetCut(cutOut, *B, B->CalcLengthT(v));
+        SetCut(cutIn, *A, A->CalcValidT(A->CalcLengthT(A->CalcLength() - v)));
+        SetCut(cutOut, *B, B->CalcValidT(B->CalcLengthT(v)));
     }
 }
 

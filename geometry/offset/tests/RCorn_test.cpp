@@ -91,6 +91,14 @@ TEST(RCornSetback, BlendOnCurvedSidesMeasuresAlongThem) {
     const Seg& A = *oc.c.SegIn();
     EXPECT_NEAR(A.CalcLength() - A.CalcLength(oc.c.cutIn.t), 0.5, 1e-6);
     ExpectNearV(oc.c.cutOut.pnt, V3(0, 0.5, 0), 1e-9);
+    // Longer than both sides: each cut stays on its side, at its far end.
+    OneCorner past(MakeArc(V3(0, 2, 0), 2, -std::numbers::pi, std::numbers::pi / 2),
+                   Line(V3(0, 0, 0), V3(0, 3, 0)));
+    past.c.AllocCuts(e_RoundMode_Blend, 10, 0);
+    ASSERT_TRUE(past.c.IsValid());
+    EXPECT_EQ(past.c.cutIn.t, past.c.SegIn()->StartT());
+    ExpectNearV(past.c.cutIn.pnt, V3(-2, 2, 0), 1e-9);
+    ExpectNearV(past.c.cutOut.pnt, V3(0, 3, 0), 1e-9);
 }
 
 // Curved sides that run straight: the search through the offsets' crossing
