@@ -50,11 +50,13 @@ struct ExportList {
     Container<BaseSeg<T>> segs;
     DynamicArray<uint8_t> joinNext;
 
-    void Add(BaseSeg<T>* s, bool join) {
+    // False for no segment (nothing added).
+    bool Add(BaseSeg<T>* s) {
         if (s == nullptr)
-            return;
+            return false;
         segs.Add(s, 16);
-        joinNext.Add(join ? 1 : 0, 16);
+        joinNext.Add(0, 16);
+        return true;
     }
     // Marks the last entry as meeting whatever comes next.
     void JoinLast() {
@@ -141,18 +143,26 @@ void OffsetLoop<T>::ExportOloopCurs(Points<T>& points, Container<E>& out, bool c
         const Seg* first = o->pieces.Count() > 0 ? o->pieces[0] : o->offset.Get();
         const Seg* last = o->pieces.Count() > 0 ? o->pieces.Last() : o->offset.Get();
         const bool hasBase = !o->base.IsNull() && o->base->Count() > 0;
-        if (withCaps && hasBase && o->prev.Get() == nullptr && first != nullptr && first->Count() > 0) {
-            const LineSegment<T> cap(FirstP(*o->base), FirstP(*first), *o->base);
-            list.Add(world(cap), true);
-        }
+        // A cap meets its piece only when that piece is handed out too.
+        const bool startCap = withCaps && hasBase && o->prev.Get() == nullptr && first != nullptr &&
+                              first->Count() > 0 &&
+                              list.Add(world(LineSegment<T>(FirstP(*o->base), FirstP(*first), *o->base)));
+        const Seg* added = nullptr;
         ForEachResult(*o, [&](const Seg& s) {
-            if (filter == nullptr || (s.flags & *filter) != 0)
-                list.Add(world(s), false);
+            if (filter != nullptr && (s.flags & *filter) == 0)
+                return;
+            Seg* c = world(s);
+            if (c == nullptr)
+                return;
+            if (startCap && &s == first)
+                list.JoinLast();
+            list.Add(c);
+            added = &s;
         });
         if (withCaps && hasBase && o->next.Get() == nullptr && last != nullptr && last->Count() > 0) {
-            list.JoinLast();
-            const LineSegment<T> cap(LastP(*last), LastP(*o->base), *o->base);
-            list.Add(world(cap), false);
+            if (added == last)
+                list.JoinLast();
+            list.Add(world(LineSegment<T>(LastP(*last), LastP(*o->base), *o->base)));
         }
     }
     Container<Seg>& segs = list.segs;

@@ -210,6 +210,16 @@ TEST(OffsetExportCurs, CopiesFiltersAndPieces) {
         ASSERT_EQ(out.Count(), 2);
         EXPECT_EQ(Ids(CurAt(out, 0)), (std::vector<int>{0, 0}));
         EXPECT_EQ(Ids(CurAt(out, 1)), (std::vector<int>{2, 2}));
+        // The first element filtered out: its cap stands alone instead of
+        // reaching over the gap to the next piece.
+        e[0]->offset->flags = 0x90;
+        e[1]->offset->flags = 0x110;
+        Container<Element<double>> gap;
+        l->ExportOloopCurs(table, gap, true, false, false, &acw, 1);
+        ASSERT_EQ(gap.Count(), 2);
+        EXPECT_EQ(Ids(CurAt(gap, 0)), (std::vector<int>{0}));
+        EXPECT_EQ(Ids(CurAt(gap, 1)), (std::vector<int>{1, 2, 2}));
+        ExpectPath(CurAt(gap, 1), {kOff[1], kOff[2], kOff[3], kBase[3]});
     }
     // Pieces stand in for their element's offset.
     {
