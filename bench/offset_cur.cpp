@@ -74,10 +74,7 @@ void BM_OffsetCurSpline_Ours(benchmark::State& st) {
 BENCHMARK(BM_OffsetCurSpline_Ours)->Unit(benchmark::kMillisecond);
 
 #if STAVORA_HAVE_OCCT_OFFSET
-void BM_OffsetCurPolyline_Occt(benchmark::State& st) {
-    OcctOffset(st);
-}
-BENCHMARK(BM_OffsetCurPolyline_Occt)->Unit(benchmark::kMillisecond);
+BENCHMARK(OcctOffset)->Name("BM_OffsetCurPolyline_Occt")->Unit(benchmark::kMillisecond);
 
 // The same periodic uniform cubic as one edge of a planar face, offset
 // outwards with arcs at corners (there are none).
@@ -108,10 +105,7 @@ BENCHMARK(BM_OffsetCurSpline_Occt)->Unit(benchmark::kMillisecond);
 #endif
 
 #if STAVORA_HAVE_CLIPPER
-void BM_OffsetCurPolyline_Clipper(benchmark::State& st) {
-    ClipperOffset(st);
-}
-BENCHMARK(BM_OffsetCurPolyline_Clipper)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperOffset)->Name("BM_OffsetCurPolyline_Clipper")->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -32,17 +32,11 @@ void BM_OffsetPolyline_Ours(benchmark::State& st) {
 BENCHMARK(BM_OffsetPolyline_Ours)->Unit(benchmark::kMillisecond);
 
 #if STAVORA_HAVE_OCCT_OFFSET
-void BM_OffsetPolyline_Occt(benchmark::State& st) {
-    OcctOffset(st);
-}
-BENCHMARK(BM_OffsetPolyline_Occt)->Unit(benchmark::kMillisecond);
+BENCHMARK(OcctOffset)->Name("BM_OffsetPolyline_Occt")->Unit(benchmark::kMillisecond);
 #endif
 
 #if STAVORA_HAVE_CLIPPER
-void BM_OffsetPolyline_Clipper(benchmark::State& st) {
-    ClipperOffset(st);
-}
-BENCHMARK(BM_OffsetPolyline_Clipper)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClipperOffset)->Name("BM_OffsetPolyline_Clipper")->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
