@@ -4,6 +4,7 @@
 // SegCutEdg.cpp and SegCutEdgFloat.cpp only.
 
 #include "foundation/VecNear.h"
+#include "geometry/curve/SegBox.h"
 #include "geometry/intersect/CutEdg.h"
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -33,15 +34,7 @@ inline const PRef<T>* EndRefAt(const BaseSeg<T>& s, T t) {
 
 template <class T>
 Box3<T> SegCutEdg<T>::Box() const {
-    if (seg->box.set)
-        return seg->box;
-    Box3<T> b;
-    for (int i = 0; i < seg->Count(); ++i) {
-        V3 p;
-        seg->CalcCp(p, i);
-        b += p;
-    }
-    return b;
+    return SegBox(*seg);
 }
 
 template <class T>

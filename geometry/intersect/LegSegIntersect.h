@@ -82,7 +82,7 @@ int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same,
             const T s = p.ProjEdge(f, r0, r1);
             Index* x = new Index(-1);
             list.Add(x, 16);
-            const T t = r.StartT() + s * (r.EndT() - r.StartT());
+            const T t = FracToT(*r.seg, s);
             CutT& c = *r.cuts[r.AddFootCutThresh(CutT(f, t), false, thresh)];
             if (c.link.Get() != x)
                 c.link = x;
@@ -97,8 +97,8 @@ int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same,
     T sA = 0, sB = 0;
     if (!IntersectLinesFnc(sA, sB, a0, a1, b0, b1, thresh, axis))
         return 0;
-    const T tA = StartT() + sA * (EndT() - StartT());
-    const T tB = other.StartT() + sB * (other.EndT() - other.StartT());
+    const T tA = FracToT(*seg, sA);
+    const T tB = FracToT(*other.seg, sB);
     const int ia = EndPntAt(*seg, tA);
     if (ia != -1 && ia == EndPntAt(*other.seg, tB))
         return 0;

@@ -9,6 +9,15 @@
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
 
+// Parameter of fraction f along a segment's chord: f mapped onto the
+// segment's parameter range (a line's range is [0, 1]).
+template <class S, class T>
+inline T FracToT(const S& s, T f) {
+    if (s.IsLSEG())
+        return f;
+    return s.StartT() + f * (s.EndT() - s.StartT());
+}
+
 // Where chord a0-a1 meets chord b0-b1: sA and sB are the fractions along
 // each. In space (axis above 5) the lines' nearest points must lie within
 // thresh; in an axis view the chords are met in the view's two coordinates.

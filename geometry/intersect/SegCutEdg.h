@@ -94,14 +94,6 @@ public:
     // Cuts of one record at exactly one point with different shared points
     // end with the first one's, in every record of both lists.
     static void WeldCutsShaPnt(Container<SegCutEdg>& listA, Container<SegCutEdg>& listB);
-
-    // Parameter of fraction f of the segment's chord: f itself for a line,
-    // else mapped onto the parameter range.
-    static T FracToT(const Seg& s, T f) {
-        if (s.IsLSEG())
-            return f;
-        return s.StartT() + f * (s.EndT() - s.StartT());
-    }
 };
 
 extern template class SegCutEdg<double>;

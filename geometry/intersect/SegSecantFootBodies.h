@@ -6,6 +6,7 @@
 
 #include "foundation/Sort.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegSecantFoot.h"
 #include "geometry/intersect/SegTree.h"
 #include "tools/framework/Vpt.h"
@@ -142,7 +143,7 @@ bool IterateSecantSegPnt(Cut<T, Vec3<T>>& cut, const S& seg, const Vec3<T>& targ
         seg.CalcEndPos(p1);
         const T f = target.ProjEdge(F, p0, p1);
         const T d = F.Dist(target);
-        cut.t = seg.IsLSEG() ? f : seg.StartT() + f * (seg.EndT() - seg.StartT());
+        cut.t = FracToT(seg, f);
         cut.pnt = F;
         if (d != IterMax<T>())
             cut.dist = d;
