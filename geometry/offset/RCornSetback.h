@@ -3,8 +3,8 @@
 // form between two lines, the offset crossing on curved sides, the arc
 // length for blends. Included only by RCorn.cpp.
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "geometry/intersect/IterPnt.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -20,13 +20,6 @@ template <class T>
 void SetCut(Cut<T, Vec3<T>>& c, const BaseSeg<T>& seg, T t) {
     c.t = t;
     seg.CalcPnt(c.pnt, t);
-}
-
-template <class T>
-Vec3<T> FirstCp(const BaseSeg<T>& s) {
-    Vec3<T> p;
-    s.CalcCp(p, 0);
-    return p;
 }
 
 template <class T>
