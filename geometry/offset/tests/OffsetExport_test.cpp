@@ -286,6 +286,18 @@ TEST(OffsetExportSegments, WorldCopiesKnowTheirElementsAndChainAtJoints) {
     ASSERT_EQ(more[1]->Count(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ((*more[1])[i]->id, 4 + i);
+
+    // A closed segment between two others never joins the chain before it.
+    auto l2 = HandLoop(kBase, kOff, false, World());
+    Elems(*l2)[1]->offset.MoveObj(MakeSpline({V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)}, 3, true));
+    DynamicArray<OS*> o2;
+    Container<Container<Seg>> c2;
+    l2->ExportOloopSegments(o2, c2);
+    ASSERT_EQ(c2.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(c2[i]->Count(), 1) << i;
+        EXPECT_EQ((*c2[i])[0]->id, i) << i;
+    }
 }
 
 // ---- the offset of one chain, end to end
