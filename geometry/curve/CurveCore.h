@@ -14,6 +14,16 @@
 // ---- closing
 
 template <class T>
+T BaseCurve<T>::CalcLength() const {
+    T len = 0;
+    const Chain& chain = Seg();
+    for (int j = 0; j < chain.Count(); ++j)
+        if (chain[j] != nullptr)
+            len += chain[j]->CalcLength();
+    return len;
+}
+
+template <class T>
 bool BaseCurve<T>::CalcClosedLocked() const {
     const int n = SegCount();
     if (n == 0)

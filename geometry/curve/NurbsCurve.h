@@ -207,6 +207,8 @@ public:
     // Reverses the chain order and every segment.
     virtual BaseCurve* Reverse() = 0;
     virtual void FlipNorm() { Reverse(); }
+    // Arc length: the sum of the segments' lengths (missing segments add nothing).
+    T CalcLength() const;
     // The (edge, point) naming the same point as point pnt of edge on the
     // previous segment (with wrap also across the closing joint); false when none.
     virtual bool CalcPrevShaPnt(PntEdgI& out, int edge, int pnt, bool wrap) const;

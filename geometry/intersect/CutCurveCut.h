@@ -205,12 +205,10 @@ void CutCurve<T, R, C, N>::AddSubdivideCuts(int n, T thresh) {
     if (n <= 1)
         return;
     const Container<BaseSeg<T>>& chain = curve.Seg();
-    T len = 0;
-    for (int j = 0; j < chain.Count(); ++j) {
+    for (int j = 0; j < chain.Count(); ++j)
         if (chain[j] == nullptr)
             return;
-        len += chain[j]->CalcLength();
-    }
+    const T len = curve.CalcLength();
     // A curve of no length has no parts to measure.
     if (!(len > T(0)))
         return;

@@ -106,8 +106,11 @@ public:
     // Orders range i's bubbles by t0 and merges those that touch.
     void SortBubbles(int i, e_PAxis axis);
 
+    // Refills the iso ranges from the segment, one empty bubble list and one
+    // radius slot per range (the constructors and Reverse call it).
+    void Alloc();
+
 private:
-    void FillRanges();
     bool IsRange(int i) const { return i >= 0 && i < isoRanges.Count() && i < bubbles.Count(); }
 };
 

@@ -11,7 +11,7 @@
 template <class T>
 CutSegLeg<T>::CutSegLeg(const Seg& s, CutSegLeg* prevRec, CutSegLeg* nextRec)
     : seg(&s), prev(prevRec), next(nextRec) {
-    FillRanges();
+    Alloc();
     if (s.bubble.IsActive())
         bound = s.bubble;
     else
@@ -20,7 +20,7 @@ CutSegLeg<T>::CutSegLeg(const Seg& s, CutSegLeg* prevRec, CutSegLeg* nextRec)
 
 template <class T>
 CutSegLeg<T>::CutSegLeg(const Seg& s, e_PAxis axis) : seg(&s) {
-    FillRanges();
+    Alloc();
     // The record keeps its own bubble: the segment's cache belongs to the
     // segment, which the record only reads.
     if (s.bubble.IsActive() && s.bubble.axis == (IsPAxisView(axis) ? axis : e_PAxis_Persp))
@@ -30,7 +30,7 @@ CutSegLeg<T>::CutSegLeg(const Seg& s, e_PAxis axis) : seg(&s) {
 }
 
 template <class T>
-void CutSegLeg<T>::FillRanges() {
+void CutSegLeg<T>::Alloc() {
     isoRanges.Reset();
     if (seg->Count() >= 2)
         seg->CalcIsoRangesT(isoRanges, false);
@@ -93,7 +93,7 @@ int CutSegLeg<T>::AddCutThresh(T t, T thresh) {
 
 template <class T>
 void CutSegLeg<T>::Reverse() {
-    FillRanges();
+    Alloc();
     cuts.Reverse();
     const T sum = StartT() + EndT();
     for (int k = 0; k < cuts.Count(); ++k)
