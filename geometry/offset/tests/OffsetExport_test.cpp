@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "OffsetLoopTestUtil.h"
@@ -298,6 +299,39 @@ TEST(OffsetExportSegments, WorldCopiesKnowTheirElementsAndChainAtJoints) {
         ASSERT_EQ(c2[i]->Count(), 1) << i;
         EXPECT_EQ((*c2[i])[0]->id, i) << i;
     }
+}
+
+// Each thread groups its copies in its own work list: several exports at
+// once give what one gives.
+TEST(OffsetExportSegments, ThreadsExportAtOnce) {
+    const std::vector<V3> sq = {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)};
+    const std::vector<V3> in = {V3(1, 1, 0), V3(3, 1, 0), V3(3, 3, 0), V3(1, 3, 0)};
+    auto l = HandLoop(sq, in, true, World());
+    Elems(*l)[2]->offset->PM(0).pnt = 555;
+    auto shape = [&] {
+        std::vector<std::vector<int>> ids;
+        DynamicArray<OS*> oSegs;
+        Container<Container<Seg>> chains;
+        l->ExportOloopSegments(oSegs, chains);
+        for (const Container<Seg>* c : chains) {
+            ids.emplace_back();
+            for (const Seg* s : *c)
+                ids.back().push_back(s->id);
+        }
+        return ids;
+    };
+    const auto want = shape();
+    ASSERT_EQ(want, (std::vector<std::vector<int>>{{0, 1}, {2, 3}}));
+    std::vector<int> bad(4, 0);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([&, k] {
+            for (int r = 0; r < 200; ++r)
+                bad[k] += shape() != want;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(bad, std::vector<int>(4, 0));
 }
 
 // ---- the offset of one chain, end to end
