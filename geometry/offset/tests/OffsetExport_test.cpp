@@ -122,6 +122,13 @@ TEST(OffsetExportCurs, OpenLoopWithAndWithoutCaps) {
     path.push_back(kBase[3]);
     ExpectPath(cc, path);
     EXPECT_TRUE(cc.IsValidShaP());
+    // The caps meet the offset's free ends: numbered, each joint is one point.
+    NewPntCnt cnt(700);
+    dynamic_cast<Cur&>(*capped[0]).AllocNewPntNoPnt(cnt);
+    for (int i = 0; i + 1 < cc.SegCount(); ++i) {
+        EXPECT_GE(cc.SegAt(i)->PC(1).pnt, 0) << i;
+        EXPECT_EQ(cc.SegAt(i)->PC(1).pnt, cc.SegAt(i + 1)->PC(0).pnt) << i;
+    }
 
     // An open curve is dropped when only closed ones are wanted; the loop
     // itself is never changed by an export.
