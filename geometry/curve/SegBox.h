@@ -4,10 +4,9 @@
 #include "foundation/Box.h"
 #include "geometry/curve/BaseSeg.h"
 
+// Always from the control points, for segments edited since their box was cached.
 template <class T>
-Box3<T> SegBox(const BaseSeg<T>& s) {
-    if (s.box.set)
-        return s.box;
+Box3<T> SegCpBox(const BaseSeg<T>& s) {
     Box3<T> b;
     for (int i = 0; i < s.Count(); ++i) {
         Vec3<T> c;
@@ -15,4 +14,9 @@ Box3<T> SegBox(const BaseSeg<T>& s) {
         b += c;
     }
     return b;
+}
+
+template <class T>
+Box3<T> SegBox(const BaseSeg<T>& s) {
+    return s.box.set ? s.box : SegCpBox(s);
 }

@@ -125,6 +125,8 @@ public:
 
     // The calling thread's work list of the segment export.
     SMBUFF_SCOPE_SL(SegBuff_GetScopeSL, Container<BaseSeg<T>>)
+    // The calling thread's box list (scratch accessor table).
+    SMBUFF_SCOPE_SL(Box2Buff_GetScopeSL, DynamicArray<Box2<double>>)
 
 private:
     // The building loop's placing of a new element o: first into an empty

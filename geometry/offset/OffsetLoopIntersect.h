@@ -3,6 +3,7 @@
 // offset met with every other, the crossings oriented along the loop and
 // only the pieces on the valid side kept. Included only by OffsetLoop.cpp.
 
+#include "geometry/curve/SegBox.h"
 #include "geometry/intersect/CutPtrList.h"
 #include "geometry/intersect/DivideSegCuts.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -48,10 +49,18 @@ void OffsetLoop<T>::IntersectOSeg(NewPntCnt& cnt, T tol) {
     }
     const int n = records.Count();
     const int32_t firstPnt = cnt.Count();
+    // Control boxes hold their segments: pairs whose boxes stay apart by
+    // more than tol in the view cannot meet, and most pairs of a long loop do.
+    DynamicArray<Box3<T>> boxes;
+    boxes.ReAllocMem(n);
+    for (int i = 0; i < n; ++i)
+        boxes.Add(SegCpBox(*records[i]->seg), n);
     for (int i = 0; i < n; ++i)
         for (int j = i + 1; j < n; ++j) {
             // Two unchanged copies never cut each other.
             if ((records[i]->flags & 1) != 0 && (records[j]->flags & 1) != 0)
+                continue;
+            if (boxes[i].set && boxes[j].set && !boxes[i].IsBoxOverlap(boxes[j], oloop_detail::kAxis, tol))
                 continue;
             Rec::IntersectSeg_leg(cnt, *records[i], *records[j], true, oloop_detail::kAxis, tol, tol);
         }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <numbers>
 #include <random>
+#include <type_traits>
 
 #include "OffsetLoopTestUtil.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -353,3 +354,9 @@ TEST(OffsetLoopCreate, FromRegionLoopWithOriginBits) {
 }
 
 }  // namespace
+
+// The buffer types of the offset loop's scratch accessors.
+template <class Acc, class Buff>
+constexpr bool kLoopHolds = std::is_same_v<std::invoke_result_t<Acc>, SSlave<SMBuff<Buff>>>;
+static_assert(kLoopHolds<decltype(&OffsetLoop<double>::SegBuff_GetScopeSL), Container<BaseSeg<double>>>);
+static_assert(kLoopHolds<decltype(&OffsetLoop<double>::Box2Buff_GetScopeSL), DynamicArray<Box2<double>>>);
