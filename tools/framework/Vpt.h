@@ -5,6 +5,7 @@
 // (the host binding, or RecordVpt in the headless host and tests) supplies
 // the primitives.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
@@ -76,6 +77,9 @@ public:
     virtual void DRAW_PNT_PIX_FAST(const V2& p, e_BrushSize brush) = 0;
     virtual void DRAW_TEXT(const V3& p, const char* text, e_Col col) = 0;
     virtual void DRAW_TEXT_PIX(const V2& p, e_Cage9 anchor, const char* text, unsigned flags, e_Col col) = 0;
+    // Text pix pixels above, or to the right of, a world point's picture.
+    virtual void DRAW_TEXT_UP(const V3& p, int pix, const char* text, e_Col col) = 0;
+    virtual void DRAW_TEXT_RIGHT(const V3& p, int pix, const char* text, e_Col col) = 0;
 
     // ---- view accessors
 
@@ -171,6 +175,47 @@ public:
         const V3 ax[3] = {cs ? cs->I : V3(1, 0, 0), cs ? cs->J : V3(0, 1, 0), cs ? cs->K : V3(0, 0, 1)};
         for (const V3& a : ax)
             DRAW_LINE(p - a * e, p + a * e, col);
+    }
+
+    // An arrow to the tip ray.o + ray.d (the direction keeps its length):
+    // a shaft up to the head's base when the head is at least 2 pixels long,
+    // and the head as a triangle across unit(d x up) when at least 3 wide.
+    void DRAW_ARROW(const BRay3<T>& ray, const V3& up, int len, int width, e_Col col) {
+        const T s = ScrPixSizeUnits();
+        const V3 d = ray.d.Normalized();
+        const V3 tip = ray.o + ray.d;
+        const V3 base = tip - d * (T(len) * s);
+        if (len >= 2)
+            DRAW_LINE(ray.o, base, col);
+        if (width >= 3) {
+            const V3 w = d.Cross(up).Normalized() * (T(width) / 2 * s);
+            DRAW_LINE(base - w, base + w, col);
+            DRAW_LINE(base - w, tip, col);
+            DRAW_LINE(base + w, tip, col);
+        }
+    }
+    // An arrow seen from any side: its head drawn across the two world axes
+    // other than the ray's dominant one.
+    void DRAW_ARROW3D(const BRay3<T>& ray, int len, int width, e_Col col) {
+        const V3& d = ray.d;
+        const T ax = std::fabs(d.x), ay = std::fabs(d.y), az = std::fabs(d.z);
+        const int m = az > std::max(ax, ay) ? 2 : (ay > ax ? 1 : 0);
+        for (int k = 1; k <= 2; ++k) {
+            V3 up;
+            up[(m + k) % 3] = T(1);
+            DRAW_ARROW(ray, up, len, width, col);
+        }
+    }
+
+    // An integer 8 pixels above a point.
+    void DrawIdUp(const V3& p, int id, e_Col col) {
+        Printf(kLabelMax, "%d", id);
+        DRAW_TEXT_UP(p, 8, Label(), col);
+    }
+    // A weight's absolute value with WghtDigits digits, 20 pixels to the right.
+    void DrawWghtRight(const V3& p, T w, e_Col col) {
+        Printf(kLabelMax, "%.*f", WghtDigits(), std::fabs(double(w)));
+        DRAW_TEXT_RIGHT(p, 20, Label(), col);
     }
 
     // Knot value label: prefix by mode, the absolute value with KnotDigits
@@ -308,6 +353,15 @@ public:
     // position; a host back end draws its own world text instead.
     void DRAW_TEXT(const V3& p, const char* text, e_Col /*col*/) override {
         DRAW_TEXT_PIX(CalcPntWorldToPix(p), e_Cage9(8), text, 0, e_Col(4));
+    }
+
+    void DRAW_TEXT_UP(const V3& p, int pix, const char* text, e_Col /*col*/) override {
+        const V2 q = CalcPntWorldToPix(p);
+        DRAW_TEXT_PIX(V2(q.x, q.y - pix), e_Cage9(8), text, 0, e_Col(4));
+    }
+    void DRAW_TEXT_RIGHT(const V3& p, int pix, const char* text, e_Col /*col*/) override {
+        const V2 q = CalcPntWorldToPix(p);
+        DRAW_TEXT_PIX(V2(q.x + pix, q.y), e_Cage9(8), text, 0, e_Col(4));
     }
 
     const BRay3<double>& CamRay() const override { return camRay; }
