@@ -38,13 +38,13 @@ T ClipToSphere(const Vec3<T>& o, const Vec3<T>& e, const Bubble3<T>& s, T t0, T 
     return t;
 }
 
-// Debug drawing of the watched item: a ray as a line labelled with its name
-// and level (colour 5 towards the window maxima, 6 towards the minima).
+// Debug drawing of the watched item: a ray as an arrow labelled with its
+// name and level (colour 5 towards the window maxima, 6 towards the minima).
 template <class T>
 void DrawRay(Vpt<T>& vpt, const BRay3<T>& r, const char* name, int level, int col) {
     char label[24];
     std::snprintf(label, sizeof label, "%s%d", name, level);
-    vpt.DRAW_LINE(r.o, r.o + r.d, e_Col(col));
+    vpt.DRAW_ARROW3D(r, 10, 8, e_Col(col));
     vpt.DRAW_TEXT(r.o + r.d, label, e_Col(col));
 }
 
@@ -55,12 +55,8 @@ void DrawRun(const IterPntDebug<T, Vec3<T>>& dbg, const IterSegSeg_Iterator<T>& 
     if (vpt == nullptr)
         return;
     if (dbg.IsShowDestPnt()) {
-        char label[16];
-        std::snprintf(label, sizeof label, "%d", it.level);
-        vpt->DRAW_CROSS(it.pntA, 4, e_Col(5), nullptr);
-        vpt->DRAW_TEXT(it.pntA, label, e_Col(5));
-        vpt->DRAW_CROSS(it.pntB, 4, e_Col(6), nullptr);
-        vpt->DRAW_TEXT(it.pntB, label, e_Col(6));
+        vpt->DrawIdUp(it.pntA, it.level, e_Col(5));
+        vpt->DrawIdUp(it.pntB, it.level, e_Col(6));
     }
     if (dbg.IsShowDestPath()) {
         for (int i = 1; i < dbg.pathA.Count(); ++i)

@@ -982,15 +982,15 @@ TEST(IterateSecantSegSeg, WatchedItemIsDrawnAndRunsAreCounted) {
     EXPECT_LE(dbg.pathA.Count(), 9);
     int rays = 0, ends = 0;
     for (const VptPrim& p : vpt.prims) {
-        if (p.kind != e_VptPrim::Text)
-            continue;
-        if (p.text == "Sa1" || p.text == "Sb1")
+        if (p.kind == e_VptPrim::Text && (p.text == "Sa1" || p.text == "Sb1"))
             ++rays;
-        else
+        else if (p.kind == e_VptPrim::TextPix)  // the level, above the point
             ++ends;
     }
     EXPECT_EQ(rays, 4);  // the watched first run on its last level
     EXPECT_GE(ends, 4);  // end points of each run, on both segments
+    // Each ray is an arrow seen from two sides: a shaft and a head twice.
+    EXPECT_GE(vpt.CountOf(e_VptPrim::Line), size_t(4 * 8));
     // Unwatched: nothing drawn but the ends and paths.
     vpt.prims.clear();
     setInt(NurbsDebugOpt::kIterSingle, 0);
