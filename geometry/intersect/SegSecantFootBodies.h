@@ -74,14 +74,21 @@ void IterateSecantSegRangePnt(Cut<T, Vec3<T>>& cut, const S& seg, const Vec3<T>&
         const V3 Dp = Pp - P;
         const T ap = ProbeCoef(P, Dp, target);
         T dt = 0;
+        // The model point the accepted step aims at, and its coefficient.
+        V3 aim;
+        T aimCoef = IterMax<T>();
         if (Accepted(ap)) {
             dt = ap * (w1 - t);
+            aim = P + Dp * ap;
+            aimCoef = ap;
         } else {
             seg.CalcPnt(Pm, w0);
             const V3 Dm = Pm - P;
             const T am = ProbeCoef(P, Dm, target);
             if (Accepted(am)) {
                 dt = am * (w0 - t);
+                aim = P + Dm * am;
+                aimCoef = am;
             } else if (am < 0 && ap < 0 && !(Dp == V3())) {
                 // Behind both probes (near an apex): aim along their bisector.
                 V3 N;
@@ -95,17 +102,25 @@ void IterateSecantSegRangePnt(Cut<T, Vec3<T>>& cut, const S& seg, const Vec3<T>&
                 T R = IterMax<T>();
                 if (CalcSlopeIntersect(R, P, Dp, target, N) && Accepted(R)) {
                     dt = R * (w1 - t);
+                    aim = P + Dp * R;
+                    aimCoef = R;
                 } else if (!(Dm == V3())) {
                     R = IterMax<T>();
-                    if (CalcSlopeIntersect(R, P, Dm, target, N) && Accepted(R))
+                    if (CalcSlopeIntersect(R, P, Dm, target, N) && Accepted(R)) {
                         dt = R * (w0 - t);
+                        aim = P + Dm * R;
+                        aimCoef = R;
+                    }
                 }
             }
             if (draw && j == cap)
-                debug->vpt->DRAW_LINE(P, Pm, e_Col(7));
+                debug->vpt->DRAW_ARROW3D(BRay3<T>(P, Dm), 10, 8, e_Col(7));
         }
-        if (draw && j == cap)
-            debug->vpt->DRAW_LINE(P, Pp, e_Col(5));
+        if (draw && j == cap) {
+            debug->vpt->DRAW_ARROW3D(BRay3<T>(P, Dp), 10, 8, e_Col(5));
+            if (aimCoef != IterMax<T>())
+                debug->vpt->DrawWghtRight(aim, aimCoef, e_Col(5));
+        }
         t = Clamp(t + dt, r0, r1);
         seg.CalcPnt(P, t);
         if (debug)
