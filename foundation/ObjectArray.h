@@ -14,6 +14,7 @@
 // by move construction otherwise.
 
 #include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -610,6 +611,31 @@ public:
                 rows[u][v] = value;
     }
 
+    bool IsItem(const T& x) const {
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                if (rows[u][v] == x)
+                    return true;
+        return false;
+    }
+
+    // Item (u, v) becomes the position of the stored point idx[u][v]; the
+    // grid keeps its size. False, nothing written, when idx is smaller than
+    // the grid or names a point outside the store.
+    template <class S>
+    bool Set(const S& store, const DynamicGrid<int>& idx) {
+        if (idx.nu < nu || idx.nv < nv)
+            return false;
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                if (idx.rows[u][v] < 0 || idx.rows[u][v] >= store.Count())
+                    return false;
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                rows[u][v] = store.Pos(idx.rows[u][v]);
+        return true;
+    }
+
     // The items along edge e, anticlockwise.
     void CalculateEdgPnt(DynamicArray<T>& out, e_AcwEdg4 e) const {
         const int k = int(e);
@@ -642,6 +668,201 @@ public:
             }
     }
 };
+
+// ---------------------------------------------------------------------------
+// Grid functions of the surface kernel. Bad indices or sizes leave the grid
+// as it was and answer false.
+
+// Index pair of a grid item; GPU also marks the U direction in templates
+// that work along one direction, GPV the V direction.
+struct GPU {
+    int32_t u = 0;
+    int32_t v = 0;
+    bool operator==(const GPU&) const = default;
+};
+struct GPV {
+    int32_t u = 0;
+    int32_t v = 0;
+    bool operator==(const GPV&) const = default;
+};
+static_assert(sizeof(GPU) == 8 && sizeof(GPV) == 8);
+
+// A fixed table of derivatives: [k][l] is the derivative of order k in u
+// and l in v (so [0][0] the point, [0][1] d/dv, [1][0] d/du).
+template <class T, int N, int M = N>
+class StaticGrid {
+public:
+    T item[N][M] = {};
+
+    static constexpr int CountU() { return N; }
+    static constexpr int CountV() { return M; }
+    T* operator[](int u) { return item[u]; }
+    const T* operator[](int u) const { return item[u]; }
+};
+
+namespace objarr_detail {
+
+template <class T>
+concept HasIsEqual = requires(const T& a, const T& b) {
+    { a.IsEqual(b) } -> std::convertible_to<bool>;
+};
+
+template <class T>
+bool ItemEqual(const T& a, const T& b) {
+    if constexpr (HasIsEqual<T>)
+        return a.IsEqual(b);
+    else
+        return a == b;
+}
+
+// Number of items along anticlockwise edge e; -1 for another edge number.
+template <class G>
+int EdgItemCount(const G& g, e_AcwEdg4 e) {
+    const int k = int(e);
+    if (k < 0 || k > 3)
+        return -1;
+    return (k & 1) ? g.nv : g.nu;
+}
+
+}  // namespace objarr_detail
+
+// Keeps rows start .. start + count - 1, moved to the front.
+template <class T>
+bool GridCropU(ObjectGrid<T>& g, int start, int count) {
+    if (start < 0 || count < 0 || start > g.nu - count)
+        return false;
+    for (int j = 0; j < count && start > 0; ++j)
+        for (int v = 0; v < g.nv; ++v)
+            g.rows[j][v] = g.rows[start + j][v];
+    g.ReAllocU(count);
+    return true;
+}
+
+// Keeps columns start .. start + count - 1, moved to the front.
+template <class T>
+bool GridCropV(ObjectGrid<T>& g, int start, int count) {
+    if (start < 0 || count < 0 || start > g.nv - count)
+        return false;
+    for (int u = 0; u < g.nu; ++u)
+        for (int j = 0; j < count && start > 0; ++j)
+            g.rows[u][j] = g.rows[u][start + j];
+    g.ReAllocV(count);
+    return true;
+}
+
+// Removes row i; a grid of at most one row becomes 0 x 0. The dropped row's
+// block moves behind the rows in use.
+template <class T>
+bool GridDeleteU(DynamicGrid<T>& g, int i) {
+    if (i < 0 || i >= g.nu)
+        return false;
+    if (g.nu <= 1) {
+        g.nu = g.nv = 0;
+        return true;
+    }
+    T* gone = g.rows[i];
+    for (int u = i; u + 1 < g.nu; ++u)
+        g.rows[u] = g.rows[u + 1];
+    g.rows[g.nu - 1] = gone;
+    --g.nu;
+    return true;
+}
+
+// Removes column i; a grid of at most one column becomes 0 x 0.
+template <class T>
+bool GridDeleteV(DynamicGrid<T>& g, int i) {
+    if (i < 0 || i >= g.nv)
+        return false;
+    if (g.nv <= 1) {
+        g.nu = g.nv = 0;
+        return true;
+    }
+    for (int u = 0; u < g.nu; ++u)
+        for (int v = i; v + 1 < g.nv; ++v)
+            g.rows[u][v] = g.rows[u][v + 1];
+    --g.nv;
+    return true;
+}
+
+// dst becomes the iu.count x iv.count block of src starting at (iu.start,
+// iv.start), without wrap-around.
+template <class G>
+bool AllocGridINTR(G& dst, const G& src, const Interval& iu, const Interval& iv) {
+    if (&dst == &src || iu.start < 0 || iv.start < 0 || iu.count < 0 || iv.count < 0 ||
+        iu.start > src.nu - iu.count || iv.start > src.nv - iv.count)
+        return false;
+    dst.Alloc(iu.count, iv.count);
+    for (int u = 0; u < iu.count; ++u)
+        for (int v = 0; v < iv.count; ++v)
+            dst.rows[u][v] = src.rows[iu.start + u][iv.start + v];
+    return true;
+}
+
+// Same size and every item equal by the item's IsEqual (references: same
+// point, not -1, same state and UV run, equal coordinates), else by ==.
+template <class G>
+bool IsEqualGrid(const G& a, const G& b) {
+    if (a.nu != b.nu || a.nv != b.nv)
+        return false;
+    for (int u = 0; u < a.nu; ++u)
+        for (int v = 0; v < a.nv; ++v)
+            if (!objarr_detail::ItemEqual(a.rows[u][v], b.rows[u][v]))
+                return false;
+    return true;
+}
+
+// Reverses each of the rows in place.
+template <class T>
+void ReverseSlaveArray2D(T** rows, int nrows, int ncols) {
+    for (int u = 0; u < nrows; ++u)
+        for (int a = 0, b = ncols - 1; a < b; ++a, --b)
+            std::swap(rows[u][a], rows[u][b]);
+}
+
+// Writes a along edge e: forward, item j to edge point j; reversed, to edge
+// point count - 1 - j. False for another edge number or a short array.
+template <class G, class A>
+bool GridSetEdg(G& g, const A& a, e_AcwEdg4 e, e_FwdRev d) {
+    const int n = objarr_detail::EdgItemCount(g, e);
+    if (n < 0 || a.Count() < n)
+        return false;
+    for (int j = 0; j < n; ++j) {
+        const Vec2<int> p = GridAcwEdgPntI(g, e, int(d) != 0 ? n - 1 - j : j);
+        g.rows[p.x][p.y] = a[j];
+    }
+    return true;
+}
+
+// Every item of edge e becomes value (the edge collapses to one point).
+template <class G, class V>
+bool GridSetEdg(G& g, const V& value, e_AcwEdg4 e) {
+    const int n = objarr_detail::EdgItemCount(g, e);
+    if (n < 0)
+        return false;
+    for (int j = 0; j < n; ++j) {
+        const Vec2<int> p = GridAcwEdgPntI(g, e, j);
+        g.rows[p.x][p.y] = value;
+    }
+    return true;
+}
+
+// True when every item along edge e names the point of the first one (only
+// the index; -1 counts like any index). Also true for fewer than two items
+// and for an edge number outside 0 to 3.
+template <class G>
+bool IsGridEdgSingularFnc(const G& g, e_AcwEdg4 e) {
+    const int n = objarr_detail::EdgItemCount(g, e);
+    if (n < 2)
+        return true;
+    const Vec2<int> p0 = GridAcwEdgPntI(g, e, 0);
+    const int first = g.rows[p0.x][p0.y].PntI();
+    for (int j = 1; j < n; ++j) {
+        const Vec2<int> p = GridAcwEdgPntI(g, e, j);
+        if (g.rows[p.x][p.y].PntI() != first)
+            return false;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 // DynamicArray2D: rows that grow on their own. R and I take part in no

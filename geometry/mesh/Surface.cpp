@@ -1,4 +1,4 @@
-#include "geometry/mesh/Surface.h"
+#include "geometry/mesh/SurfaceBodies.h"
 
 template class Surface<double>;
 template class LinearSurface<double>;

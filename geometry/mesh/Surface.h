@@ -74,7 +74,7 @@ public:
     }
     const Seg* EdgSeg(const EdgTopo& edge) const override { return EdgSegAt(edge); }
     Seg* EdgSegM(const EdgTopo& edge) override { return EdgSegAt(edge); }
-    // The element checks, and no degenerate edge.
+    // The element checks, no degenerate edge, and loops that close.
     bool IsValid() const override {
         if (!Base::IsValid())
             return false;
@@ -82,16 +82,22 @@ public:
             for (int e = 0; e < this->EdgCount(l); ++e)
                 if (this->IsEdgNone(EdgTopo{this->elemIndex, l, e}))
                     return false;
-        return true;
+        return IsValidIhLoops();
     }
+    // The centre of the box, in the plane of the surface frame; pos stays as
+    // it was without a frame.
+    void CalcCenter(Vec3<T>& pos) const override;
 
     // ---- slots of surfaces
 
     virtual Base* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags,
                               MergePnts<T>* merge) const = 0;
-    virtual Base* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, const DynamicArray<unsigned>& cuts,
-                                   const DynamicArray<SurfEtp>& shaEtp,
-                                   const DynamicArray<int>& divCounts) const = 0;
+    virtual Base* CloneDivDirtyPnt(Points<T>& /*table*/, NewPntCnt& /*counter*/,
+                                   const DynamicArray<unsigned>& /*cuts*/,
+                                   const DynamicArray<SurfEtp>& /*shaEtp*/,
+                                   const DynamicArray<int>& /*divCounts*/) const {
+        return nullptr;
+    }
     virtual void RefreshNoPnt(Points<T>& table) = 0;
     virtual void FlipNorm() = 0;
     virtual bool ShiftEdg(int /*n*/) { return false; }
@@ -116,9 +122,33 @@ public:
     virtual bool IteratePnt(Vec3<T>& /*foot*/, const Vec3<T>& /*pos*/, const Range<T>& /*range*/) const {
         return false;
     }
-    virtual bool IterateRay(Vec3<T>& foot, const BRay3<T>& ray, T tol) const = 0;
+    virtual bool IterateRay(Vec3<T>& /*foot*/, const BRay3<T>& /*ray*/, T /*tol*/) const { return false; }
     virtual bool IsLinear() const { return false; }
     virtual bool IsPntInSurface(const Polygon2D<T>& poly2d, const Vec2<T>& p, T tol) const = 0;
+
+    // ---- frame and normal, written once over the slots above
+
+    // Origin and first axis from CalcSurfRayI and K the normal; without
+    // them, from the loop points: O the first, I towards the farthest, J
+    // towards the one farthest from that chord. False when all points
+    // coincide or lie on one line.
+    bool CalcSurfRCSys(CSys<T>& cs) const;
+    // The normal, shifting the start edge until one exists; false after
+    // one attempt per edge of the outer loop.
+    bool FixDegeneratedNorm(Vec3<T>& n);
+    // Turns the surface over when its normal points away from dir (more than
+    // 90 degrees), shifting the start edge while the normal is missing.
+    bool AlignNorm(const Vec3<T>& dir, bool refresh);
+    // The edge curves, built on first use.
+    const Container<Seg>& EdgDefer() const;
+    // Loops that can close: each has an edge, a single edge is closed or
+    // locked, two edges are not both straight.
+    bool IsValidIhLoops() const;
+    // The strip of grid surfaces joined through opposite edges that holds
+    // grid surface s, from across edge k to across the opposite edge; the
+    // walk ends at a surface of another kind (kept) or when nothing is
+    // joined. A closed ring gives the other surfaces only, without s.
+    static void CalcIncidGridSurfRow(DynamicArray<int>& row, const Container<Base>& elems, int s, int k);
 
     // A frame looking along ray: origin the foot of the bubble centre on the
     // ray, K against the ray, J = K x the surface's first direction.
@@ -185,14 +215,7 @@ private:
     Seg* EdgSegAt(const EdgTopo& edge) const {
         if (!this->IsEtpValid(edge))
             return nullptr;
-        const int n = this->CalcElemEdgCount();
-        if (edgSegs.Count() != n) {
-            edgSegs.Reset();
-            edgSegs.ReAllocMem(n);
-            for (int l = 0; l < this->IhCount(); ++l)
-                for (int e = 0; e < this->EdgCount(l); ++e)
-                    edgSegs.Add(CalcEtpSeg(EdgTopo{this->elemIndex, l, e}), n);
-        }
+        EdgDefer();
         int k = edge.edge;
         for (int l = 0; l < edge.loop; ++l)
             k += this->EdgCount(l);
@@ -268,6 +291,6 @@ public:
     bool IsLinear() const override { return true; }
 };
 
-// Built once in Surface.cpp.
+// Built once in Surface.cpp (bodies in SurfaceBodies.h).
 extern template class Surface<double>;
 extern template class LinearSurface<double>;

@@ -1,0 +1,185 @@
+#pragma once
+// Bodies of the surface base written over its slots; included only by
+// Surface.cpp.
+
+#include <numbers>
+
+#include "foundation/PlaneGeom.h"
+#include "geometry/mesh/Surface.h"
+
+template <class T>
+bool Surface<T>::CalcSurfRCSys(CSys<T>& cs) const {
+    Vec3<T> n;
+    BRay3<T> r;
+    if (CalcSurfNorm(n) && CalcSurfRayI(r)) {
+        cs.O = r.o;
+        cs.I = r.d;
+        cs.K = n;
+        cs.J.CrossRightInPlatfNorm(cs.K, cs.I);
+        return true;
+    }
+    if (!this->IsPt())
+        return false;
+    PntTopo pt;
+    const Vec3<T> p0 = this->PC(pt).CalcCp();
+    if (!this->IterElemLpEdgPnt(pt))
+        return false;
+    Vec3<T> p1 = p0;
+    T far = T(-1);
+    do {
+        const Vec3<T> p = this->PC(pt).CalcCp();
+        const T d = (p - p0).LengthSq();
+        if (d > far) {
+            far = d;
+            p1 = p;
+        }
+    } while (this->IterElemLpEdgPnt(pt));
+    if (!(far > 0))
+        return false;
+    // The walk ended back on the first point: start again from the second.
+    if (!this->IterElemLpEdgPnt(pt))
+        return false;
+    Vec3<T> p2 = p0;
+    far = T(-1);
+    do {
+        const Vec3<T> p = this->PC(pt).CalcCp();
+        const T d = p.DistEdgSq(p0, p1);
+        if (d > far) {
+            far = d;
+            p2 = p;
+        }
+    } while (this->IterElemLpEdgPnt(pt));
+    if (!(far > 0))
+        return false;
+    cs.O = p0;
+    cs.I.SubNorm(p1, p0);
+    Vec3<T> j;
+    j.SubNorm(p2, p0);
+    cs.K.CrossRightInPlatfNorm(cs.I, j);
+    cs.J.CrossRightInPlatfNorm(cs.K, cs.I);
+    return true;
+}
+
+template <class T>
+bool Surface<T>::FixDegeneratedNorm(Vec3<T>& n) {
+    if (this->IhCount() < 1 || this->EdgCount(0) < 1)
+        return false;
+    for (int i = 0, n0 = this->EdgCount(0); i < n0; ++i) {
+        if (CalcSurfNorm(n))
+            return true;
+        ShiftEdg(0);
+    }
+    return false;
+}
+
+template <class T>
+bool Surface<T>::AlignNorm(const Vec3<T>& dir, bool refresh) {
+    if (this->IhCount() < 1 || this->EdgCount(0) < 1)
+        return false;
+    const T right = T(std::numbers::pi / 2);
+    for (int attempt = 0;;) {
+        Vec3<T> n;
+        if (CalcSurfNorm(n)) {
+            if (std::acos(Vec3<T>::AngleCos(n, dir)) <= right)
+                return true;
+            FlipNorm();
+            if (refresh)
+                this->RefreshBox();
+            if (CalcSurfNorm(n) && std::acos(Vec3<T>::AngleCos(n, dir)) < right)
+                return true;
+        }
+        if (!ShiftEdg(0))
+            return false;
+        if (refresh)
+            this->RefreshBox();
+        if (++attempt >= this->EdgCount(0))
+            return false;
+    }
+}
+
+template <class T>
+void Surface<T>::CalcCenter(Vec3<T>& pos) const {
+    CSys<T> cs;
+    if (!CalcSurfRCSys(cs))
+        return;
+    ProjectionPntToPlane(pos, this->box.Center(), cs.O, cs.K);
+}
+
+template <class T>
+const Container<typename Surface<T>::Seg>& Surface<T>::EdgDefer() const {
+    // Rebuilt when the edge count no longer matches (the edges changed).
+    const int n = this->CalcElemEdgCount();
+    if (edgSegs.Count() != n) {
+        edgSegs.Reset();
+        edgSegs.ReAllocMem(n);
+        for (int l = 0; l < this->IhCount(); ++l)
+            for (int e = 0; e < this->EdgCount(l); ++e)
+                edgSegs.Add(CalcEtpSeg(EdgTopo{this->elemIndex, l, e}), n);
+    }
+    return edgSegs;
+}
+
+template <class T>
+bool Surface<T>::IsValidIhLoops() const {
+    if (this->IhCount() < 1)
+        return false;
+    for (int l = 0; l < this->IhCount(); ++l) {
+        const int n = this->EdgCount(l);
+        const EdgTopo e0{this->elemIndex, l, 0}, e1{this->elemIndex, l, 1};
+        if (n < 1)
+            return false;
+        if (n == 1 && !this->IsEdgClosedLocked(e0))
+            return false;
+        if (n == 2 && this->EdgDegree(e0) == 1 && this->EdgDegree(e1) == 1)
+            return false;
+    }
+    return true;
+}
+
+template <class T>
+void Surface<T>::CalcIncidGridSurfRow(DynamicArray<int>& row, const Container<Base>& elems, int s, int k) {
+    row.Reset();
+    const int count = elems.Count();
+    const auto surf = [&](int i) -> const Surface* {
+        return i >= 0 && i < count ? dynamic_cast<const Surface*>(elems[i]) : nullptr;
+    };
+    const auto isGrid = [](const Base* e) {
+        return e && (e->Type() == e_ElemType_BezierSurface || e->Type() == e_ElemType_NurbsSurface);
+    };
+    if (!isGrid(surf(s)))
+        return;
+    row.ReAllocMem(count);
+    // False when the walk came back to s: the strip is a ring.
+    const auto walk = [&](int edge) {
+        SurfEtp e{s, 0, edge, -1};
+        const Surface* cur = surf(s);
+        // Each step reaches another surface; a corner table older than the
+        // elements could cycle without s, so the steps are bounded.
+        for (int guard = count; cur && guard > 0; --guard) {
+            SurfEtp f;
+            if (!cur->CalcIncidSEtp(f, elems, e))
+                break;
+            if (f.elem == s)
+                return false;
+            const Surface* o = surf(f.elem);
+            if (!o)
+                break;
+            if (!isGrid(o)) {
+                if (o->Type() >= e_ElemType_Triangle && o->Type() <= e_ElemType_NurbsSurface)
+                    row.Add(f.elem, count);
+                break;
+            }
+            row.Add(f.elem, count);
+            if (!o->CalcOpositeSEtp(e, f))
+                break;
+            cur = o;
+        }
+        return true;
+    };
+    if (!walk(WrapIndex(k, 4)))
+        return;
+    for (int a = 0, b = row.Count() - 1; a < b; ++a, --b)
+        std::swap(row[a], row[b]);
+    row.Add(s, count);
+    walk(WrapIndex(k, 4) ^ 2);
+}

@@ -1,0 +1,6 @@
+#include "geometry/surface/GridSurfaceBodies.h"
+
+template class GridSurface<double>;
+template void GridEdgPntToUV(int&, int&, const GridSurface<double>&, e_AcwEdg4, int);
+template void GridUvToEdgPnt(int&, int&, const GridSurface<double>&, int, int);
+template bool IsPGridEdgSingularFnc(const GridSurface<double>&, e_AcwEdg4);

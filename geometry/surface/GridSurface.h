@@ -1,0 +1,190 @@
+#pragma once
+// Surfaces over a rectangular net of control points with one knot vector per
+// direction. The net belongs to the kind (weighted or plain control points);
+// this class owns the two knot vectors, the iso-parameter lists that drawing
+// and picking read, and the projection tree made on demand, and answers
+// everything that only needs the net through the kind's grid accessors.
+//
+// Item (u, v) of the net is row u (U direction), column v (V direction). A
+// direction is open when its knot vector is clamped at both ends (exact
+// comparison), else closed: then its last p rows (columns) repeat the first
+// p and share their points. At most one direction is closed; at most two
+// edges collapse to poles. Edges run anticlockwise in (u, v): 0 v = 0,
+// 1 u = last, 2 v = last, 3 u = 0; corner k starts edge k.
+
+#include <cstdint>
+
+#include "foundation/ObjectArray.h"
+#include "foundation/SRef.h"
+#include "geometry/curve/BKnot.h"
+#include "geometry/intersect/GSurTree.h"
+#include "geometry/mesh/Surface.h"
+
+// Open (clamped at both ends, exactly) or empty knot vectors do not wrap.
+template <class T>
+inline bool IsKnotOpen(const BKnot<T>& k) {
+    if (k.p < 0 || k.count <= k.p)
+        return true;
+    return k.IsClampedStart() && k.IsClampedEnd();
+}
+
+template <class T>
+class GridSurface : public Surface<T> {
+public:
+    using Base = Surface<T>;
+    using Elem = Element<T>;
+    using Ref = PRef<T>;
+    using Base::NormalizeKnot;
+
+    BKnot<T> knotU;
+    BKnot<T> knotV;
+    KnotIso<T> isoU;  // parameter of every distinct control row (density 1)
+    KnotIso<T> isoV;
+    // Made by the first projection that needs it; dropped when turned over.
+    SObject<GSurTree<T>> tree;
+
+    explicit GridSurface(Points<T>* table = nullptr) : Base(table) { InitEmpty(); }
+    GridSurface(Points<T>* table, st_GCorePolygon* pol) : Base(table) {
+        InitEmpty();
+        this->hostPol = pol;
+    }
+    // Knots and iso lists are copied; the tree and the edge cache are not.
+    GridSurface(const GridSurface& o) : Base(o), knotU(o.knotU), knotV(o.knotV), isoU(o.isoU), isoV(o.isoV) {}
+    GridSurface& operator=(const GridSurface& o) {
+        if (this != &o) {
+            Base::operator=(o);
+            knotU = o.knotU;
+            knotV = o.knotV;
+            isoU = o.isoU;
+            isoV = o.isoV;
+            tree.ResetObj();
+        }
+        return *this;
+    }
+    ~GridSurface() override = default;
+
+    // ---- slots of grid surfaces
+
+    // Takes the block of src's net given by the two intervals.
+    virtual void AllocPIntr(const GridSurface& /*src*/, const Interval& /*iu*/, const Interval& /*iv*/) {}
+    // A new surface of the same kind on the same store, without net and knots.
+    virtual GridSurface* CloneEmptyGSur() const = 0;
+    // Rotate a closed direction by k places.
+    virtual void ShiftClosedU(int /*k*/) {}
+    virtual void ShiftClosedV(int /*k*/) {}
+    // Evaluation; false when the point cannot be formed (no finite result).
+    virtual bool CalcPnt(Vec3<T>& p, T u, T v) const = 0;
+    // [k][l]: derivative of order k in u and l in v.
+    virtual bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const = 0;
+    virtual bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const = 0;
+    virtual bool CalcRayNorm(BRay3<T>& ray, T u, T v) const = 0;
+    // 32-bit hash of the net's positions.
+    virtual void WangSumF32(uint32_t& hash) const = 0;
+    // Net access.
+    virtual int CountU() const = 0;
+    virtual int CountV() const = 0;
+    virtual const Ref& operator[](const GPU& uv) const = 0;
+    virtual int PntLegacy(int u, int v) const = 0;
+    virtual const Ref& GridPC(int u, int v) const = 0;
+    virtual Ref& GridPM(int u, int v) = 0;
+    virtual const Ref& CornPC(e_AcwCorn4 c) const = 0;
+    virtual Ref& CornPM(e_AcwCorn4 c) = 0;
+    // Item i along anticlockwise edge e, j rows inwards.
+    virtual const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const = 0;
+    virtual void Cp(Vec3<T>& pos, const GPU& uv) const = 0;
+    virtual void Pw(PntPw4<T>& pw, const GPU& uv) const = 0;
+    virtual T Weight(const GPU& uv) const = 0;
+
+    // ---- element slots answered from the net
+
+    void AllocNewPntNoPnt(NewPntCnt& counter) override;
+    void AllocIso(unsigned n) override {
+        isoU.Alloc(knotU, n);
+        isoV.Alloc(knotV, n);
+    }
+    void Copy(const Elem& src) override;
+    void RefreshOverlapP() override;
+    void QuantizeIso() override;
+    void NormalizeKnot() override;
+    void NormalizeKnot(const EdgTopo& edge) override;
+    // Grid indices of edge point pnt of edge (edge mod 4).
+    void CalcPT(PntTopo& topo, int elem, int loop, int edge, int pnt) const override;
+    // Every control point, v fastest.
+    bool IterElemP(PntTopo& topo) const override { return IterGrid(topo, CountU(), CountV()); }
+    bool IterElemUV(PntTopo& topo) const override { return IterGrid(topo, CountU(), CountV()); }
+    // Every distinct control point, v fastest.
+    bool IterElemShaP(PntTopo& topo) const override { return IterGrid(topo, TpCountU(), TpCountV()); }
+    int CalcPRefCount() const override { return CountU() * CountV(); }
+    bool IsOrient() const override { return true; }
+    bool IsPt() const override { return CountU() > 0 && CountV() > 0; }
+    bool IsPtOverlap(const PntTopo& p) const override { return p.u >= TpCountU() || p.v >= TpCountV(); }
+    bool IsEqual(const Elem& other) const override;
+    bool IsValid() const override;
+    bool IsValidShaP() const override;
+    bool IsLinear() const override { return knotU.p == 1 && knotV.p == 1; }
+    int Orient() const override { return 1; }
+    int Pnt(const PntTopo& p) const override { return GridPC(p.u, p.v).PntI(); }
+    const Ref& PC(const PntTopo& p) const override { return GridPC(p.u, p.v); }
+    Ref& PM(const PntTopo& p) override { return GridPM(p.u, p.v); }
+    ShaPRef<T, const Ref> ShaPC(const PntTopo& p) const override;
+    ShaPRef<T, Ref> ShaPM(const PntTopo& p) override;
+    int EdgCount(int /*loop*/) const override { return 4; }
+    int IhCount() const override { return 1; }
+
+    // ---- the net's shape
+
+    bool IsClosedU() const { return !IsKnotOpen(knotU); }
+    bool IsClosedV() const { return !IsKnotOpen(knotV); }
+    // Axis 0: U; any other: V.
+    bool IsClosedAxis(int axis) const { return axis == 0 ? IsClosedU() : IsClosedV(); }
+    // Distinct rows (columns): a closed direction repeats its first p.
+    int TpCountU() const { return IsClosedU() ? CountU() - knotU.p : CountU(); }
+    int TpCountV() const { return IsClosedV() ? CountV() - knotV.p : CountV(); }
+    // Each knot vector holds count + degree + 1 values of a degree 0 to 3,
+    // and a closed direction keeps at least one distinct row.
+    bool IsKnotCountValid() const;
+
+    // Knot vectors of src (values and degree).
+    void CopyGSur(const GridSurface& src) {
+        knotU = src.knotU;
+        knotV = src.knotV;
+    }
+    // Default knot vectors for a net given by point indices: a direction is
+    // closed when its first line repeats as its last; degree 1 for two
+    // lines, 2 for three, else 3.
+    void AllocKnots(const DynamicGrid<int>& idx);
+
+protected:
+    bool IterGrid(PntTopo& topo, int nu, int nv) const;
+
+private:
+    // Places of the primary and the twin of p; false when p has no twin.
+    bool CalcShaUV(GPU& a, GPU& b, const PntTopo& p) const;
+    static void AllocNetKnot(BKnot<T>& k, int p, bool closed, int n);
+    void InitEmpty() {
+        knotU.p = -1;
+        knotV.p = -1;
+        isoU.density = 1;
+        isoV.density = 1;
+    }
+};
+
+// (u, v) of edge point i of edge e; another edge number leaves both as they were.
+template <class T>
+void GridEdgPntToUV(int& u, int& v, const GridSurface<T>& s, e_AcwEdg4 e, int i);
+// Boundary edge and edge point of control point (u, v): the first of v = 0,
+// u = last, v = last, u = 0 whose direction across is open. An inner control
+// point leaves both outputs as they were.
+template <class T>
+void GridUvToEdgPnt(int& edge, int& pnt, const GridSurface<T>& s, int u, int v);
+// Edge e collapses to one stored point: every control point along it has the
+// first one's point (not negative) and state. True for fewer than two points
+// and for an edge number outside 0 to 3.
+template <class T>
+bool IsPGridEdgSingularFnc(const GridSurface<T>& s, e_AcwEdg4 e);
+
+// Built once in GridSurface.cpp.
+extern template class GridSurface<double>;
+extern template void GridEdgPntToUV(int&, int&, const GridSurface<double>&, e_AcwEdg4, int);
+extern template void GridUvToEdgPnt(int&, int&, const GridSurface<double>&, int, int);
+extern template bool IsPGridEdgSingularFnc(const GridSurface<double>&, e_AcwEdg4);

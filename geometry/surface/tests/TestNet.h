@@ -1,0 +1,166 @@
+#pragma once
+// A grid surface over a net of weighted references for the grid tests: the
+// net and its accessors, the boundary walks the frame needs, nothing
+// evaluated. MakeNet builds a net on fresh store points, sharing the
+// repeated rows (columns) of a closed direction.
+
+#include "geometry/mesh/Points.h"
+#include "geometry/surface/GridSurface.h"
+
+class TestNet : public GridSurface<double> {
+public:
+    using Base = GridSurface<double>;
+    using Elem = Element<double>;
+    using Ref = PRef<double>;
+    using Pw4 = PntPw4<double>;
+    using Base::CalcEdgTan;
+    using Base::CalcEtpSeg;
+    using Base::IterElemEdgPnt;
+
+    ObjectGrid<Pw4> net;
+    int type = e_ElemType_NurbsSurface;
+
+    explicit TestNet(Points<double>* table = nullptr) : Base(table) {}
+
+    // ---- the net
+    int CountU() const override { return net.CountU(); }
+    int CountV() const override { return net.CountV(); }
+    const Ref& operator[](const GPU& uv) const override { return net[uv.u][uv.v]; }
+    int PntLegacy(int u, int v) const override { return net[u][v].PntI(); }
+    const Ref& GridPC(int u, int v) const override { return net[u][v]; }
+    Ref& GridPM(int u, int v) override { return net[u][v]; }
+    const Ref& CornPC(e_AcwCorn4 c) const override { return const_cast<ObjectGrid<Pw4>&>(net).CornM(c); }
+    Ref& CornPM(e_AcwCorn4 c) override { return net.CornM(c); }
+    const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const override { return net.EdgUVPnt(e, i, j); }
+    void Cp(Vec3<double>& p, const GPU& uv) const override { p = net[uv.u][uv.v].CalcCp(); }
+    void Pw(Pw4& p, const GPU& uv) const override { p = net[uv.u][uv.v]; }
+    double Weight(const GPU& uv) const override { return net[uv.u][uv.v].Weight(); }
+
+    // ---- nothing evaluated here
+    TestNet* CloneEmptyGSur() const override { return new TestNet(this->points); }
+    bool CalcPnt(Vec3<double>&, double, double) const override { return false; }
+    bool CalcVel(StaticGrid<Vec3<double>, 2>&, double, double) const override { return false; }
+    bool CalcAcc(StaticGrid<Vec3<double>, 3>&, double, double) const override { return false; }
+    bool CalcRayNorm(BRay3<double>&, double, double) const override { return false; }
+    void WangSumF32(uint32_t&) const override {}
+    bool CalcSurfNorm(Vec3<double>&) const override { return false; }
+    bool CalcSurfRayI(BRay3<double>&) const override { return false; }
+    bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
+        return false;
+    }
+
+    // ---- element slots
+    TestNet* Clone(Points<double>& table) const override {
+        auto* c = new TestNet(*this);
+        c->points = &table;
+        return c;
+    }
+    Elem* CloneDelEdg(Points<double>& table, const DynamicArray<bool>&, MergePnts<double>*) const override {
+        return Clone(table);
+    }
+    Elem* CloneCsToWorld(Points<double>&, const CSys<double>&, e_CloneP) const override { return nullptr; }
+    void RefreshNoPnt(Points<double>&) override {}
+    void FlipNorm() override {}
+    void RefreshBox() override {
+        box = Box3<double>();
+        for (int u = 0; u < CountU(); ++u)
+            for (int v = 0; v < CountV(); ++v)
+                box += net[u][v].CalcCp();
+    }
+    void RemapPntLegacy(Remap<double>&) override {}
+
+    int EdgPntCount(const EdgTopo& e) const override { return (e.edge & 1) ? CountV() : CountU(); }
+    int EdgPntTpCount(const EdgTopo& e) const override { return (e.edge & 1) ? TpCountV() : TpCountU(); }
+    int EdgDegree(const EdgTopo& e) const override { return (e.edge & 1) ? knotV.p : knotU.p; }
+    bool IterTpEdgPnt(PntTopo& t) const override { return IterEdgPnt(t); }
+    bool IterEdgPnt(PntTopo& t) const override {
+        const bool on = ++t.pnt < EdgPntCount(EdgTopo{t.elem, t.loop, t.edge});
+        if (!on)
+            t.pnt = 0;
+        GridEdgPntToUV(t.u, t.v, *this, e_AcwEdg4(t.edge & 3), t.pnt);
+        return on;
+    }
+    bool IterEdgPntRev(PntTopo& t) const override {
+        const bool on = t.pnt > 0;
+        t.pnt = on ? t.pnt - 1 : EdgPntCount(EdgTopo{t.elem, t.loop, t.edge}) - 1;
+        GridEdgPntToUV(t.u, t.v, *this, e_AcwEdg4(t.edge & 3), t.pnt);
+        return on;
+    }
+    bool IterElemEdgPnt(PntTopo&) const override { return false; }
+    bool IterElemEdgPntRev(PntTopo&) const override { return false; }
+    bool IterElemTpEdgPnt(PntTopo&) const override { return false; }
+    // The boundary once around: each edge without its last point.
+    bool IterElemLpEdgPnt(PntTopo& t) const override {
+        bool on = true;
+        if (++t.pnt >= EdgPntCount(EdgTopo{t.elem, t.loop, t.edge}) - 1) {
+            t.pnt = 0;
+            if (++t.edge > 3) {
+                t.edge = 0;
+                on = false;
+            }
+        }
+        GridEdgPntToUV(t.u, t.v, *this, e_AcwEdg4(t.edge), t.pnt);
+        return on;
+    }
+    bool IterElemEdgFwd(EdgTopo& e) const override {
+        if (++e.edge < 4)
+            return true;
+        e.edge = 0;
+        return false;
+    }
+    bool IterElemEdgRev(EdgTopo& e) const override {
+        if (--e.edge >= 0)
+            return true;
+        e.edge = 3;
+        return false;
+    }
+    void CalcIsoPnt(Vec3<double>& p, const PntTopo& t) const override { p = net[t.u][t.v].CalcCp(); }
+    Seg* CalcEtpSeg(const EdgTopo&) const override { return nullptr; }
+    Seg* CalcSEtpSeg(const SurfEtp&) const override { return nullptr; }
+    Seg* CalcEtpSeg(const GeomPick<double>&) const override { return nullptr; }
+    double CalcEdgIsoT(const PntTopo&) const override { return 0; }
+    Range<double> CalcEdgRangeT(const EdgTopo&) const override { return Range<double>(0, 1); }
+    bool CalcEdgTan(BRay3<double>&, const EdgTopo&, e_TanPos) const override { return false; }
+    bool CalcEdgIsoTan(BRay3<double>&, const PntTopo&) const override { return false; }
+    GeomPick<double>* CalcElemPick(int) const override { return nullptr; }
+    GeomPick<double>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
+    bool IsEdgClosed(const EdgTopo& e) const override { return (e.edge & 1) ? IsClosedV() : IsClosedU(); }
+    bool IsEdgClosedLocked(const EdgTopo& e) const override { return IsEdgClosed(e); }
+    bool IsEdgKnot(const EdgTopo&) const override { return true; }
+    void DrawEdg(Vpt<double>&, const EdgTopo&, e_Col, const char*, const CSys<double>*) const override {}
+    int Type() const override { return type; }
+    uint32_t Flag() const override { return ElemFlagOfType(type); }
+    uint32_t ElemSNapMask() const override { return 0; }
+};
+
+// A net of nu x nv control points of degrees pu, pv on new store points at
+// pos(u, v); a closed direction repeats its first p lines on the same points.
+template <class F>
+TestNet* MakeNet(Points<double>& t, int nu, int nv, int pu, int pv, bool closedU, bool closedV, F pos) {
+    auto* s = new TestNet(&t);
+    s->net.Alloc(nu, nv);
+    s->knotU.AllocDefKnot(pu, closedU, nu);
+    s->knotV.AllocDefKnot(pv, closedV, nv);
+    const int tu = closedU ? nu - pu : nu, tv = closedV ? nv - pv : nv;
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v) {
+            const int su = u % tu, sv = v % tv;
+            PntPw4<double>& r = s->net[u][v];
+            if (su == u && sv == v) {
+                const Vec3<double> p = pos(u, v);
+                r.AllocCpPnt(p, t.AddPoint(p, nu * nv));
+                r.state = 0;
+            } else {
+                r = s->net[su][sv];
+            }
+        }
+    s->AllocIso(1);
+    s->RefreshBox();
+    return s;
+}
+
+inline TestNet* MakeFlatNet(Points<double>& t, int nu, int nv, int pu, int pv, bool closedU = false,
+                            bool closedV = false) {
+    return MakeNet(t, nu, nv, pu, pv, closedU, closedV,
+                   [](int u, int v) { return Vec3<double>(u, v, 0.25 * u * v); });
+}
