@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 
 // u = unit (b - a), v = unit (c - a). False, n untouched, when the angle
@@ -18,4 +19,28 @@ inline bool CalcSurfNormFnc(Vec3<T>& n, const Vec3<T>& a, const Vec3<T>& b, cons
         return false;
     n = u.Cross(v).Normalized();
     return !(n.Length() < double(1e-5f));
+}
+
+// The three-point normal over the points at the first, the second and the
+// last index. False with n = 0 for fewer than three indices, and for an
+// index outside the points.
+template <class T, class P>
+inline bool CalcSurfNormFnc(const P& points, const DynamicArray<int>& idx, Vec3<T>& n, double tol) {
+    const int m = idx.Count();
+    if (m < 3) {
+        n = Vec3<T>();
+        return false;
+    }
+    for (int k : {idx[0], idx[1], idx[m - 1]})
+        if (k < 0 || k >= points.Count()) {
+            n = Vec3<T>();
+            return false;
+        }
+    return CalcSurfNormFnc(n, points[idx[0]], points[idx[1]], points[idx[m - 1]], tol);
+}
+
+// The mean of three corner positions.
+template <class T, class A>
+inline void CalcSurfCentFnc(Vec3<T>& c, const A& corners) {
+    c = (corners[0].pos + corners[1].pos + corners[2].pos) / T(3);
 }
