@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/PolTopo.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/mesh/tests/TestFace.h"
 #include "geometry/mesh/tests/TestGrid.h"
@@ -278,5 +281,63 @@ TEST(SurfaceFunctions, NormalOfListedPointsCentroidAndSingularSegments) {
         b.state = k.sb;
         LineSegment<double> s(a, b);
         EXPECT_EQ(IsSingularPntFnc<double>(s), k.singular) << k.a << " " << k.b << " " << k.sb;
+    }
+}
+
+TEST(SurfaceFunctions, PolygonSharedByAListOfPoints) {
+    PolTopo t;
+    // Polygon 0: points 0 1 2; 1: 1 2 3; 2: 2 3 4 1; point 5 has none.
+    const std::vector<std::vector<int>> pols = {{0, 1, 2}, {1, 2, 3}, {2, 3, 4, 1}};
+    for (int p = 0; p < int(pols.size()); ++p)
+        for (int k : pols[p])
+            t.AddPolIncid(k, p);
+    auto find = [&](std::initializer_list<int> pts) {
+        DynamicArray<int> a;
+        for (int k : pts)
+            a.Add(k, 4);
+        return t.FindNPntSharedPol(a);
+    };
+    EXPECT_EQ(find({}), -1);
+    EXPECT_EQ(find({0}), 0);
+    EXPECT_EQ(find({1, 2}), 0);
+    // Polygon 0 leaves and the last candidate takes its place.
+    EXPECT_EQ(find({2, 3}), 2);
+    EXPECT_EQ(find({3, 4, 1}), 2);
+    EXPECT_EQ(find({1, 2, 5}), -1);
+    EXPECT_EQ(find({5, 1}), -1);
+    EXPECT_EQ(find({0, 3}), -1);
+    EXPECT_EQ(find({-1}), -1);
+    EXPECT_EQ(find({99}), -1);
+
+    // Against a brute-force search on random sets.
+    std::mt19937 rng(9);
+    for (int round = 0; round < 200; ++round) {
+        PolTopo r;
+        std::vector<std::set<int>> sets(6);
+        for (int p = 0; p < 6; ++p)
+            for (int k = 0; k < 8; ++k)
+                if (rng() % 3 == 0) {
+                    sets[p].insert(k);
+                    r.AddPolIncid(k, p);
+                }
+        DynamicArray<int> q;
+        const int n = 1 + int(rng() % 3);
+        for (int i = 0; i < n; ++i)
+            q.Add(int(rng() % 8), 4);
+        const int got = r.FindNPntSharedPol(q);
+        bool any = false;
+        for (int p = 0; p < 6; ++p) {
+            bool all = true;
+            for (int i = 0; i < n; ++i)
+                all = all && sets[p].count(q[i]) > 0;
+            any = any || all;
+        }
+        if (!any) {
+            EXPECT_EQ(got, -1);
+        } else {
+            ASSERT_GE(got, 0);
+            for (int i = 0; i < n; ++i)
+                EXPECT_TRUE(sets[got].count(q[i]) > 0);
+        }
     }
 }
