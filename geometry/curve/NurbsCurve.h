@@ -220,6 +220,13 @@ public:
     // Segment i of the chain, or null.
     const SegT* SegAt(int i) const { return i >= 0 && i < SegCount() ? Seg()[i] : nullptr; }
     SegT* SegAtM(int i) { return i >= 0 && i < SegCount() ? SegM()[i] : nullptr; }
+    // Every segment of two control points; true without segments.
+    bool IsPolyLine() const {
+        for (int i = 0; i < SegCount(); ++i)
+            if (Seg()[i] && Seg()[i]->Count() != 2)
+                return false;
+        return true;
+    }
 };
 
 template <class T>

@@ -7,7 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/PolTopo.h"
 #include "geometry/mesh/Surface.h"
@@ -340,4 +342,23 @@ TEST(SurfaceFunctions, PolygonSharedByAListOfPoints) {
                 EXPECT_TRUE(sets[got].count(q[i]) > 0);
         }
     }
+}
+
+TEST(SurfaceFunctions, PolyLineCurves) {
+    Points<double> t = Store({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    DynamicArray<int> idx;
+    for (int k : {0, 1, 2})
+        idx.Add(k, 3);
+    NurbsCurve<double> poly(t, idx, true);
+    ASSERT_EQ(poly.SegCount(), 3);
+    EXPECT_TRUE(poly.IsPolyLine());
+    DynamicArray<int> none;
+    NurbsCurve<double> empty(t, none, false);
+    EXPECT_TRUE(empty.IsPolyLine());
+
+    BKnot<double> k(2, false, 3);
+    PntPos<double> p;
+    p.AllocCpPnt(Vec3<double>(1, 1, 0), 2);
+    NurbsCurve<double> bent(t, new BSplineSegment<double>(p, k, 0), false);
+    EXPECT_FALSE(bent.IsPolyLine());
 }
