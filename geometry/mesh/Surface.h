@@ -6,6 +6,7 @@
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
+#include "geometry/intersect/SurFoot.h"
 #include "geometry/mesh/Element.h"
 
 // The 2-D projection of a polygon in its own plane.
@@ -119,10 +120,12 @@ public:
     virtual bool CalcSEtpTNorm(BRay3<T>& ray, const SurfEtp& etp, T t) const {
         return this->CalcEdgPnt(ray.o, etp, t) && CalcSurfNorm(ray.d);
     }
-    virtual bool IteratePnt(Vec3<T>& /*foot*/, const Vec3<T>& /*pos*/, const Range<T>& /*range*/) const {
+    // The foot of a point within the range of distances, of a ray within
+    // tol; the surface kinds that can search answer them.
+    virtual bool IteratePnt(SurFoot<T>& /*foot*/, const Vec3<T>& /*pos*/, const Range<T>& /*range*/) const {
         return false;
     }
-    virtual bool IterateRay(Vec3<T>& /*foot*/, const BRay3<T>& /*ray*/, T /*tol*/) const { return false; }
+    virtual bool IterateRay(SurFoot<T>& /*foot*/, const BRay3<T>& /*ray*/, T /*tol*/) const { return false; }
     virtual bool IsLinear() const { return false; }
     virtual bool IsPntInSurface(const Polygon2D<T>& poly2d, const Vec2<T>& p, T tol) const = 0;
 

@@ -41,7 +41,6 @@ public:
                         t.pnt == 0 ? e_TanPos_Start : e_TanPos_End);
         return true;
     }
-    bool IterateRay(Vec3<double>&, const BRay3<double>&, double) const override { return false; }
     bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
         return false;
     }

@@ -36,7 +36,6 @@ public:
         r = BRay3<double>(cor[0].pos, Vec3<double>(1, 0, 0));
         return true;
     }
-    bool IterateRay(Vec3<double>&, const BRay3<double>&, double) const override { return false; }
     bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
         return false;
     }

@@ -183,6 +183,16 @@ TEST(SurfaceEdges, CacheIsBuiltOnceAndNotCopied) {
     EXPECT_EQ(f.EdgSeg(EdgTopo{0, 0, 1}), c[1]);
     TurnFace g(f);
     EXPECT_EQ(g.edgSegs.Count(), 0);
+
+    // What a surface without a search or a division answers.
+    SurFoot<double> foot;
+    EXPECT_FALSE(f.IteratePnt(foot, Vec3<double>(), Range<double>(0, 1)));
+    EXPECT_FALSE(f.IterateRay(foot, BRay3<double>(Vec3<double>(), Vec3<double>(0, 0, 1)), 1.0));
+    EXPECT_TRUE(foot.IsEmpty());
+    NewPntCnt cnt;
+    EXPECT_EQ(
+        f.CloneDivDirtyPnt(t, cnt, DynamicArray<unsigned>(), DynamicArray<SurfEtp>(), DynamicArray<int>()),
+        nullptr);
 }
 
 TEST(SurfaceEdges, LoopsThatCanClose) {
