@@ -1,0 +1,11 @@
+#include "geometry/surface/SurfBasisBodies.h"
+
+template class SurfN<double>;
+template class SurfDerN<double, Vec3<double>, 2>;
+template class SurfDerN<double, Vec3<double>, 3>;
+template double SurfN<double>::CalcReposFP(ObjectGrid<PntPos<double>>&, const Vec3<double>&) const;
+template double SurfN<double>::CalcReposFP(ObjectGrid<PntPw4<double>>&, const Vec3<double>&) const;
+template double SurfN<double>::CalcReposIsoPnt(ObjectGrid<PntPos<double>>&, const Vec3<double>&,
+                                               const GPU&) const;
+template double SurfN<double>::CalcReposIsoPnt(ObjectGrid<PntPw4<double>>&, const Vec3<double>&,
+                                               const GPU&) const;

@@ -1,0 +1,438 @@
+#include "geometry/surface/SurfBasis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "geometry/surface/SurfDerivs.h"
+
+namespace {
+
+using K = BKnot<double>;
+using V3 = Vec3<double>;
+using V4 = Vec4<double>;
+using Plain = ObjectGrid<PntPos<double>>;
+using Rat = ObjectGrid<PntPw4<double>>;
+using Der2 = SurfDerN<double, V3, 2>;
+using Der3 = SurfDerN<double, V3, 3>;
+
+K Make(int p, std::vector<double> v) {
+    K k;
+    for (double x : v)
+        k.Add(x, int(v.size()));
+    k.p = p;
+    return k;
+}
+
+// Clamped with random inner knots (open), or uniform periodic (closed), for
+// n rows of the net (a closed direction's last p rows repeat the first p).
+K RandomKnot(std::mt19937& g, int p, int n, bool closed) {
+    K k;
+    k.AllocDefKnot(p, closed, n);
+    if (closed)
+        return k;
+    std::uniform_real_distribution<double> step(0.2, 1.0);
+    const int m = k.Count();
+    double v = 0;
+    for (int i = p + 1; i < m - p - 1; ++i)
+        k[i] = (v += step(g));
+    v += step(g);
+    for (int i = m - p - 1; i < m; ++i)
+        k[i] = v;
+    return k;
+}
+
+// A plain net and a weighted net on the same positions (weights 1 when
+// unit); in a closed U direction the last p rows repeat the first p.
+struct Nets {
+    K ku, kv;
+    Plain plain;
+    Rat rat;
+};
+
+Nets RandomNets(std::mt19937& g, int p, int q, bool closedU, bool unit) {
+    Nets s;
+    const int nd = 4 + int(g() % 3), nv = q + 1 + int(g() % 3);
+    const int nu = closedU ? nd + p : nd;
+    s.ku = RandomKnot(g, p, nu, closedU);
+    s.kv = RandomKnot(g, q, nv, false);
+    s.plain.Alloc(nu, nv);
+    s.rat.Alloc(nu, nv);
+    std::uniform_real_distribution<double> c(-2.0, 2.0), w(0.4, 2.5);
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v) {
+            const int su = closedU && u >= nd ? u - nd : u;
+            if (su != u) {
+                s.plain[u][v] = s.plain[su][v];
+                s.rat[u][v] = s.rat[su][v];
+                continue;
+            }
+            const V3 P(u + c(g) * 0.3, v + c(g) * 0.3, c(g));
+            const double wt = unit ? 1.0 : w(g);
+            s.plain[u][v].pos = P;
+            s.rat[u][v].pw = V4(P * wt, wt);
+        }
+    return s;
+}
+
+// A parameter of the valid range at least gap from every knot.
+double ParamAwayFromKnots(std::mt19937& g, const K& k, double gap) {
+    std::uniform_real_distribution<double> t(k[k.p], k[k.Count() - 1 - k.p]);
+    for (;;) {
+        const double x = t(g);
+        bool ok = true;
+        for (int i = 0; i < k.Count() && ok; ++i)
+            ok = std::abs(x - k[i]) > gap;
+        if (ok)
+            return x;
+    }
+}
+
+SurfN<double> At(const Nets& s, double u, double v) {
+    SurfN<double> n;
+    EXPECT_TRUE(n.Alloc(s.ku, u, s.kv, v));
+    return n;
+}
+
+V3 PntPlain(const Nets& s, double u, double v) {
+    V3 p;
+    EXPECT_TRUE(At(s, u, v).CalcPnt(p, s.plain));
+    return p;
+}
+V3 PntRat(const Nets& s, double u, double v) {
+    V3 p;
+    EXPECT_TRUE(At(s, u, v).CalcPnt(p, s.rat));
+    return p;
+}
+
+void ExpectNear(const V3& a, const V3& b, double tol, const char* what) {
+    EXPECT_NEAR(a.x, b.x, tol) << what;
+    EXPECT_NEAR(a.y, b.y, tol) << what;
+    EXPECT_NEAR(a.z, b.z, tol) << what;
+}
+
+bool IsZero(const V3& a) {
+    return a.x == 0 && a.y == 0 && a.z == 0;
+}
+
+// A bilinear net over 2 x 2 corner points.
+Nets Bilinear(const V3& a, const V3& b, const V3& c, const V3& d) {
+    Nets s;
+    s.ku = Make(1, {0, 0, 1, 1});
+    s.kv = Make(1, {0, 0, 1, 1});
+    s.plain.Alloc(2, 2);
+    s.rat.Alloc(2, 2);
+    const V3 P[2][2] = {{a, b}, {c, d}};
+    for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 2; ++v) {
+            s.plain[u][v].pos = P[u][v];
+            s.rat[u][v].pw = V4(P[u][v], 1);
+        }
+    return s;
+}
+
+struct Shape {
+    int p, q;
+    bool closedU;
+};
+const Shape kShapes[] = {{1, 1, false}, {2, 1, false}, {3, 3, false}, {2, 3, false},
+                         {3, 2, true},  {2, 2, true},  {1, 3, true},  {3, 3, true}};
+
+}  // namespace
+
+TEST(SurfBasis, UnitWeightsEvaluateLikeThePlainNet) {
+    std::mt19937 g(11);
+    for (const Shape& sh : kShapes)
+        for (int rep = 0; rep < 10; ++rep) {
+            const Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, true);
+            const double u = ParamAwayFromKnots(g, s.ku, 0), v = ParamAwayFromKnots(g, s.kv, 0);
+            ExpectNear(PntRat(s, u, v), PntPlain(s, u, v), 1e-12, "point");
+            const Der3 d(s.ku, s.kv, u, v);
+            StaticGrid<V3, 3> a, b;
+            ASSERT_TRUE(d.CalcDerivP(a, s.plain));
+            ASSERT_TRUE(d.CalcDerivPw(b, s.rat));
+            for (int k = 0; k < 3; ++k)
+                for (int l = 0; k + l < 3; ++l)
+                    ExpectNear(b[k][l], a[k][l], 1e-9, "derivative");
+        }
+}
+
+// Derivatives agree with central differences of the point (first orders) and
+// of the first derivatives (second orders), away from the knots.
+TEST(SurfBasis, DerivativesAgreeWithCentralDifferences) {
+    std::mt19937 g(7);
+    const double h = 1e-5;
+    for (const Shape& sh : kShapes)
+        for (const bool unit : {true, false})
+            for (int rep = 0; rep < 12; ++rep) {
+                const Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, unit);
+                const double u = ParamAwayFromKnots(g, s.ku, 4 * h), v = ParamAwayFromKnots(g, s.kv, 4 * h);
+                StaticGrid<V3, 3> a, b, au0, au1, av0, av1;
+                const Der3 d(s.ku, s.kv, u, v);
+                ASSERT_TRUE(d.CalcDerivP(a, s.plain));
+                ASSERT_TRUE(d.CalcDerivPw(b, s.rat));
+                ExpectNear(a[0][0], PntPlain(s, u, v), 1e-12, "plain point");
+                ExpectNear(b[0][0], PntRat(s, u, v), 1e-12, "rational point");
+                ExpectNear(a[1][0], (PntPlain(s, u + h, v) - PntPlain(s, u - h, v)) / (2 * h), 1e-5,
+                           "plain Su");
+                ExpectNear(a[0][1], (PntPlain(s, u, v + h) - PntPlain(s, u, v - h)) / (2 * h), 1e-5,
+                           "plain Sv");
+                ExpectNear(b[1][0], (PntRat(s, u + h, v) - PntRat(s, u - h, v)) / (2 * h), 1e-5,
+                           "rational Su");
+                ExpectNear(b[0][1], (PntRat(s, u, v + h) - PntRat(s, u, v - h)) / (2 * h), 1e-5,
+                           "rational Sv");
+
+                Der3(s.ku, s.kv, u + h, v).CalcDerivP(au1, s.plain);
+                Der3(s.ku, s.kv, u - h, v).CalcDerivP(au0, s.plain);
+                Der3(s.ku, s.kv, u, v + h).CalcDerivP(av1, s.plain);
+                Der3(s.ku, s.kv, u, v - h).CalcDerivP(av0, s.plain);
+                ExpectNear(a[2][0], (au1[1][0] - au0[1][0]) / (2 * h), 1e-4, "plain Suu");
+                ExpectNear(a[1][1], (au1[0][1] - au0[0][1]) / (2 * h), 1e-4, "plain Suv");
+                ExpectNear(a[0][2], (av1[0][1] - av0[0][1]) / (2 * h), 1e-4, "plain Svv");
+                ExpectNear(a[2][1], (av1[2][0] - av0[2][0]) / (2 * h), 1e-3, "plain Suuv");
+                ExpectNear(a[2][2], (av1[2][1] - av0[2][1]) / (2 * h), 1e-3, "plain Suuvv");
+
+                Der3(s.ku, s.kv, u + h, v).CalcDerivPw(au1, s.rat);
+                Der3(s.ku, s.kv, u - h, v).CalcDerivPw(au0, s.rat);
+                Der3(s.ku, s.kv, u, v + h).CalcDerivPw(av1, s.rat);
+                Der3(s.ku, s.kv, u, v - h).CalcDerivPw(av0, s.rat);
+                ExpectNear(b[2][0], (au1[1][0] - au0[1][0]) / (2 * h), 1e-4, "rational Suu");
+                ExpectNear(b[1][1], (au1[0][1] - au0[0][1]) / (2 * h), 1e-4, "rational Suv");
+                ExpectNear(b[1][1], (av1[1][0] - av0[1][0]) / (2 * h), 1e-4, "rational Svu");
+                ExpectNear(b[0][2], (av1[0][1] - av0[0][1]) / (2 * h), 1e-4, "rational Svv");
+
+                // The velocity record gives the same first orders; the
+                // general derivatives agree with the records.
+                StaticGrid<V3, 2> c;
+                Der2 d2;
+                ASSERT_TRUE(d2.Alloc(s.ku, u, s.kv, v));
+                ASSERT_TRUE(d2.CalcDerivPw(c, s.rat));
+                ExpectNear(c[1][0], b[1][0], 1e-9, "velocity Su");
+                ExpectNear(c[0][1], b[0][1], 1e-9, "velocity Sv");
+                V3 A[3][3] = {}, S[3][3] = {};
+                double w[3][3] = {};
+                ASSERT_TRUE(SurfaceDerivsAlg1(s.ku, s.kv, s.rat, u, v, 2, A, w));
+                ASSERT_TRUE(RatSurfaceDerivs(A, w, 2, S));
+                for (int k = 0; k < 3; ++k)
+                    for (int l = 0; k + l < 3; ++l)
+                        ExpectNear(S[k][l], b[k][l], 1e-9, "general derivatives");
+            }
+}
+
+// A quarter-cylinder: a circular section in U (weights 1, 1/sqrt 2, 1) swept
+// straight along z in V.
+TEST(SurfBasis, RationalQuarterCylinderStaysOnTheCircle) {
+    const double w = std::sqrt(0.5);
+    Nets s;
+    s.ku = Make(2, {0, 0, 0, 1, 1, 1});
+    s.kv = Make(1, {0, 0, 1, 1});
+    s.rat.Alloc(3, 2);
+    const V3 P[3] = {V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
+    const double W[3] = {1, w, 1};
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 2; ++v)
+            s.rat[u][v].pw = V4((P[u] + V3(0, 0, 2.0 * v)) * W[u], W[u]);
+    const double h = 1e-6;
+    for (double u : {0.1, 0.37, 0.5, 0.93})
+        for (double v : {0.0, 0.4, 1.0}) {
+            const V3 p = PntRat(s, u, v);
+            EXPECT_NEAR(p.x * p.x + p.y * p.y, 1.0, 1e-12);
+            EXPECT_NEAR(p.z, 2 * v, 1e-12);
+            StaticGrid<V3, 2> d;
+            ASSERT_TRUE(Der2(s.ku, s.kv, u, v).CalcDerivPw(d, s.rat));
+            ExpectNear(d[1][0], (PntRat(s, u + h, v) - PntRat(s, u - h, v)) / (2 * h), 1e-7, "Su");
+            EXPECT_NEAR(d[1][0].x * p.x + d[1][0].y * p.y, 0.0, 1e-10);  // tangent to the circle
+        }
+}
+
+// Entries above the order asked for: the plain tensor is complete, the
+// rational one stops at total order K - 1.
+TEST(SurfBasis, WhichEntriesTheTensorsFill) {
+    // Not a parallelogram: the twin has a twist.
+    const Nets s = Bilinear(V3(0, 0, 0), V3(0, 1, 0), V3(1, 0, 0), V3(1, 1, 1));
+    StaticGrid<V3, 2> p2, r2;
+    ASSERT_TRUE(Der2(s.ku, s.kv, 0.3, 0.6).CalcDerivP(p2, s.plain));
+    ASSERT_TRUE(Der2(s.ku, s.kv, 0.3, 0.6).CalcDerivPw(r2, s.rat));
+    ExpectNear(p2[1][1], V3(0, 0, 1), 1e-12, "plain twist");
+    EXPECT_TRUE(IsZero(r2[1][1]));
+    ExpectNear(r2[1][0], p2[1][0], 1e-12, "Su");
+
+    StaticGrid<V3, 3> p3;
+    ASSERT_TRUE(Der3(s.ku, s.kv, 0.3, 0.6).CalcDerivP(p3, s.plain));
+    ExpectNear(p3[1][1], V3(0, 0, 1), 1e-12, "K = 3 twist");
+    for (const auto& kl : {GPU{2, 0}, GPU{0, 2}, GPU{2, 1}, GPU{1, 2}, GPU{2, 2}})
+        EXPECT_TRUE(IsZero(p3[kl.u][kl.v])) << kl.u << "," << kl.v;
+
+    StaticGrid<V3, 3> r3;
+    std::mt19937 g(3);
+    const Nets c = RandomNets(g, 3, 3, false, false);
+    ASSERT_TRUE(Der3(c.ku, c.kv, 0.5, 0.5).CalcDerivPw(r3, c.rat));
+    for (const auto& kl : {GPU{2, 1}, GPU{1, 2}, GPU{2, 2}})
+        EXPECT_TRUE(IsZero(r3[kl.u][kl.v])) << kl.u << "," << kl.v;
+    EXPECT_FALSE(IsZero(r3[2][0]));
+}
+
+TEST(SurfBasis, DraggingThePointOntoATarget) {
+    std::mt19937 g(5);
+    for (const Shape& sh : kShapes)
+        for (int rep = 0; rep < 8; ++rep) {
+            Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, false);
+            const double u = ParamAwayFromKnots(g, s.ku, 0), v = ParamAwayFromKnots(g, s.kv, 0);
+            const V3 target = PntPlain(s, u, v) + V3(0.3, -0.2, 0.5);
+            const SurfN<double> n = At(s, u, v);
+            // A plain net lands in one call.
+            EXPECT_NEAR(n.CalcReposFP(s.plain, target), std::sqrt(0.38), 1e-12);
+            EXPECT_LT(PntPlain(s, u, v).Dist(target), 1e-12);
+            // A weighted net gets there (within the 1e-10 at which a drag
+            // stops) in a few calls, weights kept.
+            const V3 rt = PntRat(s, u, v) + V3(-0.4, 0.1, 0.2);
+            const double w00 = s.rat[n.nU.k][n.nV.k].Weight();
+            int calls = 0;
+            while (calls < 40 && n.CalcReposFP(s.rat, rt) > 0)
+                ++calls;
+            EXPECT_LT(calls, 40);
+            EXPECT_LT(PntRat(s, u, v).Dist(rt), 1e-10);
+            EXPECT_EQ(s.rat[n.nU.k][n.nV.k].Weight(), w00);
+        }
+}
+
+TEST(SurfBasis, DraggingOntoAPointAlreadyThereChangesNothing) {
+    std::mt19937 g(9);
+    Nets s = RandomNets(g, 3, 2, false, false);
+    const SurfN<double> n = At(s, 0.4, 0.7);
+    const Rat before = s.rat;
+    EXPECT_EQ(n.CalcReposFP(s.rat, PntRat(s, 0.4, 0.7) + V3(5e-11, 0, 0)), 0.0);
+    for (int u = 0; u < s.rat.nu; ++u)
+        for (int v = 0; v < s.rat.nv; ++v)
+            EXPECT_TRUE(s.rat[u][v].pw == before[u][v].pw);
+}
+
+TEST(SurfBasis, MovingTheCornerControlPointMovesTheCorner) {
+    std::mt19937 g(4);
+    Nets s = RandomNets(g, 3, 3, false, false);
+    const SurfN<double> n = At(s, s.ku[0], s.kv[0]);
+    const V3 c0 = s.rat[0][0].Pos(), target = c0 + V3(1, 2, 2);
+    EXPECT_NEAR(n.CalcReposIsoPnt(s.rat, target, GPU{0, 0}), 3.0, 1e-12);
+    ExpectNear(s.rat[0][0].Pos(), target, 1e-12, "control point");
+    ExpectNear(PntRat(s, s.ku[0], s.kv[0]), target, 1e-12, "corner");
+}
+
+// The stand-in reads what the grid surface holds: knots and iso lists.
+struct IsoSurface {
+    K knotU, knotV;
+    KnotIso<double> isoU, isoV;
+};
+
+// Each control point, moved alone at its own parameters, carries a plain
+// surface onto the target there; in the closed direction the rows below the
+// span (twins of the wrapped ones) are found through the wrapped index.
+TEST(SurfBasis, MovingOneControlPointAtItsOwnParameters) {
+    std::mt19937 g(21);
+    for (const Shape& sh : kShapes) {
+        Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, false);
+        IsoSurface sur{s.ku, s.kv, {}, {}};
+        sur.isoU.Alloc(sur.knotU, 1);
+        sur.isoV.Alloc(sur.knotV, 1);
+        const int nu = sh.closedU ? sur.isoU.Count() - 1 : sur.isoU.Count();
+        for (int iu = 0; iu < nu; ++iu)
+            for (int iv = 0; iv < sur.isoV.Count(); ++iv) {
+                ReposSurfN<double> r;
+                const V3 target(iu * 0.5, iv * 0.25, 1.0 + iu);
+                ASSERT_TRUE(r.Alloc(target, sur, GPU{iu, iv}));
+                EXPECT_GE(r.CalcReposIsoPnt(s.plain), 0.0) << iu << "," << iv;
+                V3 p;
+                ASSERT_TRUE(r.n.CalcPnt(p, s.plain));
+                if (sh.closedU) {
+                    // Twin rows of the wrapped part keep the same position.
+                    const int nd = s.plain.nu - sh.p;
+                    if (iu < sh.p)
+                        s.plain[iu + nd][iv] = s.plain[iu][iv];
+                    else if (iu >= nd)
+                        s.plain[iu - nd][iv] = s.plain[iu][iv];
+                    ASSERT_TRUE(r.n.CalcPnt(p, s.plain));
+                }
+                EXPECT_LT(p.Dist(target), 1e-9) << iu << "," << iv;
+            }
+        ReposSurfN<double> r;
+        EXPECT_FALSE(r.Alloc(V3(), sur, GPU{sur.isoU.Count(), 0}));
+        EXPECT_FALSE(r.Alloc(V3(), sur, GPU{0, -1}));
+    }
+}
+
+// Zero weight sums, basis products and denominators, unfilled records and
+// nets smaller than the span give a failure with finite outputs, and the
+// net is left as it was.
+TEST(SurfBasis, DegenerateInputFailsWithFiniteOutputs) {
+    // Weights +1, -1, -1, +1... sum to zero at the middle of a bilinear patch.
+    Nets s = Bilinear(V3(0, 0, 0), V3(0, 1, 0), V3(1, 0, 0), V3(1, 1, 1));
+    const double W[2][2] = {{1, -1}, {-1, 1}};
+    for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 2; ++v)
+            s.rat[u][v].pw = V4(s.plain[u][v].pos * W[u][v], W[u][v]);
+    const Rat before = s.rat;
+    auto unchanged = [&] {
+        for (int u = 0; u < 2; ++u)
+            for (int v = 0; v < 2; ++v)
+                if (!(s.rat[u][v].pw == before[u][v].pw))
+                    return false;
+        return true;
+    };
+    const SurfN<double> mid = At(s, 0.5, 0.5);
+    V3 p(7, 7, 7);
+    EXPECT_FALSE(mid.CalcPnt(p, s.rat));
+    EXPECT_TRUE(IsZero(p));
+    StaticGrid<V3, 2> d2;
+    d2[0][0] = V3(1, 1, 1);
+    EXPECT_FALSE(Der2(s.ku, s.kv, 0.5, 0.5).CalcDerivPw(d2, s.rat));
+    EXPECT_TRUE(IsZero(d2[0][0]) && IsZero(d2[1][0]) && IsZero(d2[0][1]));
+    V3 A[2][2] = {}, S[2][2] = {};
+    double w[2][2] = {};
+    ASSERT_TRUE(SurfaceDerivsAlg1(s.ku, s.kv, s.rat, 0.5, 0.5, 1, A, w));
+    EXPECT_EQ(w[0][0], 0.0);
+    EXPECT_FALSE(RatSurfaceDerivs(A, w, 1, S));
+    EXPECT_TRUE(IsZero(S[0][0]) && IsZero(S[1][0]) && IsZero(S[0][1]));
+    EXPECT_EQ(mid.CalcReposFP(s.rat, V3(3, 3, 3)), kSurfReposFailed);
+    EXPECT_EQ(mid.CalcReposIsoPnt(s.rat, V3(3, 3, 3), GPU{1, 1}), kSurfReposFailed);
+    EXPECT_TRUE(unchanged());
+
+    // Zero basis product: at the corner only control point (0, 0) pulls.
+    const SurfN<double> corner = At(s, 0, 0);
+    EXPECT_EQ(corner.CalcReposIsoPnt(s.rat, V3(3, 3, 3), GPU{1, 0}), kSurfReposFailed);
+    EXPECT_EQ(corner.CalcReposIsoPnt(s.plain, V3(3, 3, 3), GPU{1, 1}), kSurfReposFailed);
+    // Indices outside the net.
+    EXPECT_EQ(corner.CalcReposIsoPnt(s.rat, V3(3, 3, 3), GPU{2, 0}), kSurfReposFailed);
+    EXPECT_EQ(corner.CalcReposIsoPnt(s.rat, V3(3, 3, 3), GPU{0, -1}), kSurfReposFailed);
+    EXPECT_TRUE(unchanged());
+
+    // A zero-weight control point cannot be moved.
+    Nets z = Bilinear(V3(0, 0, 0), V3(0, 1, 0), V3(1, 0, 0), V3(1, 1, 1));
+    z.rat[1][1].pw = V4(0, 0, 0, 0);
+    EXPECT_EQ(At(z, 0.5, 0.5).CalcReposFP(z.rat, V3(3, 3, 3)), kSurfReposFailed);
+    EXPECT_TRUE(z.rat[0][0].pw == V4(0, 0, 0, 1));
+
+    // Unfilled records, bad knot vectors, a NaN parameter, a short net.
+    const SurfN<double> none;
+    EXPECT_FALSE(none.CalcPnt(p, s.plain));
+    EXPECT_EQ(none.CalcReposFP(s.plain, V3(1, 1, 1)), kSurfReposFailed);
+    StaticGrid<V3, 3> d3;
+    EXPECT_FALSE(Der3().CalcDerivP(d3, s.plain));
+    SurfN<double> bad;
+    EXPECT_FALSE(bad.Alloc(Make(4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}), 0.5, s.kv, 0.5));
+    EXPECT_FALSE(bad.Alloc(s.ku, 0.5, Make(1, {0, 1}), 0.5));
+    EXPECT_FALSE(bad.CalcPnt(p, s.plain));
+    EXPECT_FALSE(Der3(s.ku, Make(2, {0, 0, 1}), 0.5, 0.5).CalcDerivP(d3, s.plain));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_FALSE(At(s, nan, 0.5).CalcPnt(p, s.plain));
+    EXPECT_TRUE(IsZero(p));
+    EXPECT_FALSE(Der3(s.ku, s.kv, 0.5, nan).CalcDerivP(d3, s.plain));
+    EXPECT_TRUE(IsZero(d3[0][0]));
+    Plain small;
+    small.Alloc(1, 2);
+    EXPECT_FALSE(mid.CalcPnt(p, small));
+    EXPECT_FALSE(Der3(s.ku, s.kv, 0.5, 0.5).CalcDerivP(d3, small));
+    EXPECT_FALSE(SurfaceDerivsAlg1(s.ku, s.kv, Rat(), 0.5, 0.5, 1, A, w));
+    EXPECT_FALSE(SurfaceDerivsAlg1(s.ku, s.kv, s.rat, 0.5, 0.5, -1, A, w));
+}
