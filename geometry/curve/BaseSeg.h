@@ -41,6 +41,7 @@
 #include "foundation/SPointer.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "foundation/VecNear.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/PRef.h"
 #include "geometry/curve/SegDivLegMode.h"
@@ -197,6 +198,15 @@ public:
     virtual void ShiftClosed(int /*k*/) {}
     virtual void UnifySeg(const Seg& /*other*/, e_p /*p*/) {}
     virtual int DragFootPntWght(const V3& /*target*/, T /*t*/, e_PAxis /*axis*/) { return -1; }
+
+    // ==== moves between world and the local (I, J, K) coordinates of cs, in
+    // place (SegTransf.h): point references, weights, knots, flags and tags
+    // kept, box rebuilt, cached shapes dropped. Pointers to the segment stay
+    // valid, unlike with the Clone*Cs* copies.
+
+    // flatten sets every local z to 0.
+    virtual Seg& TransfWorldToIjk(const CSys<T>& cs, bool flatten);
+    virtual Seg& TransfIjkToWorld(const CSys<T>& cs);
 
     // ==== legacy planar transforms (x and y; z kept)
 
@@ -704,10 +714,7 @@ bool PwFwdRev(const BaseSeg<T>& a, const BaseSeg<T>& b, T tol, bool rev) {
         a.CalcCp(a1, 1);
         b.CalcCp(b0, rev ? 1 : 0);
         b.CalcCp(b1, rev ? 0 : 1);
-        auto in = [tol](const Vec3<T>& p, const Vec3<T>& q) {
-            return std::abs(p.x - q.x) < tol && std::abs(p.y - q.y) < tol && std::abs(p.z - q.z) < tol;
-        };
-        return in(a0, b0) && in(a1, b1);
+        return IsNearEach(a0, b0, tol) && IsNearEach(a1, b1, tol);
     }
     for (int i = 0; i < n; ++i) {
         Vec4<T> p, q;

@@ -17,3 +17,4 @@
 #include "geometry/curve/SegJoin.h"
 #include "geometry/curve/SegLength.h"
 #include "geometry/curve/SegQuery.h"
+#include "geometry/curve/SegTransf.h"

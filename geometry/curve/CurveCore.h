@@ -153,41 +153,24 @@ void BaseCurve<T>::ShrinkNullEdg() {
     c.count = k;
 }
 
-namespace curve_detail {
-
-// Every segment replaced by its copy in other coordinates; the point
-// references, flags and tags are kept.
-template <class T, class F>
-void TransfChain(BaseCurve<T>& cur, F&& conv) {
-    auto& c = cur.SegM();
-    for (int i = 0; i < cur.SegCount(); ++i) {
-        BaseSeg<T>* s = c[i];
-        if (!s)
-            continue;
-        BaseSeg<T>* t = conv(*s);
-        if (!t)
-            continue;
-        t->closed = s->closed;
-        t->flags = s->flags;
-        t->id = s->id;
-        t->uniqId = s->uniqId;
-        t->RefreshBox();
-        c.Replace(t, i);
-    }
-    if (cur.box.set)
-        cur.RefreshBox();
-}
-
-}  // namespace curve_detail
-
+// The segments move in place, so pointers to them held by callers stay
+// valid; their point references, flags and tags are kept.
 template <class T>
 void BaseCurve<T>::TransfWorldToIjk(const CSys<T>& cs) {
-    curve_detail::TransfChain(*this, [&](const SegT& s) { return s.CloneWorldToCs(cs, e_CloneP_Pnt); });
+    for (int i = 0; i < SegCount(); ++i)
+        if (SegT* s = SegM()[i])
+            s->TransfWorldToIjk(cs, false);
+    if (this->box.set)
+        RefreshBox();
 }
 
 template <class T>
 void BaseCurve<T>::TransfIjkToWorld(const CSys<T>& cs) {
-    curve_detail::TransfChain(*this, [&](const SegT& s) { return s.CloneCsToWorld(cs, e_CloneP_Pnt); });
+    for (int i = 0; i < SegCount(); ++i)
+        if (SegT* s = SegM()[i])
+            s->TransfIjkToWorld(cs);
+    if (this->box.set)
+        RefreshBox();
 }
 
 template <class T>

@@ -146,6 +146,20 @@ int BaseSeg<T>::CloneExplodeKinks(Container<Seg>& out) const {
 }
 
 template <class T>
+BaseSeg<T>* BaseSeg<T>::CloneCrop(T t, const ShaPnt* p, e_FwdRev keep, T tol) const {
+    if (Count() < 1)
+        return nullptr;
+    // The kept end stays on its stored point; a closed segment's ends are
+    // no joint, so its crop starts fresh there.
+    const PRef<T>& r = keep == 1 ? PC(0) : PC(Count() - 1);
+    const ShaPnt own{r.state, r.pnt};
+    const ShaPnt* end = !closed && r.pnt >= 0 ? &own : nullptr;
+    if (keep == 1)
+        return CloneCrop(StartT(), t, end, p, tol);
+    return CloneCrop(t, EndT(), p, end, tol);
+}
+
+template <class T>
 BaseSeg<T>* BaseSeg<T>::CloneCropSpline(T a, T b, const ShaPnt* s0, const ShaPnt* s1, T tol) const {
     const T ts = StartT(), te = EndT();
     if (a < ts)

@@ -16,6 +16,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
 #include "foundation/Vec.h"
+#include "foundation/VecNear.h"
 #include "geometry/mesh/Topo.h"
 
 // The host's point handle: opaque, owned by the host.
@@ -200,12 +201,6 @@ inline int PntIndexOf(const R& r) {
 }
 
 namespace points_detail {
-
-// True when each coordinate of a and b differs by less than tol.
-template <class T>
-inline bool InBox(const Vec3<T>& a, const Vec3<T>& b, double tol) {
-    return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
-}
 
 // A run lies inside an array of n items (an empty run is always fine).
 inline bool RunInside(const Interval& iv, int n) {
@@ -509,7 +504,7 @@ public:
 
     int FindPntPos(const Vec3<T>& pos, double tol) const {
         for (int i = 0; i < pnts.Count(); ++i)
-            if (points_detail::InBox(pnts[i].pos, pos, tol))
+            if (IsNearEach(pnts[i].pos, pos, tol))
                 return i;
         return -1;
     }
@@ -545,7 +540,7 @@ public:
                 continue;
             for (int j = i + 1; j < list.Count(); ++j) {
                 const int b = list[j];
-                if (b != a && IsPnt(b) && points_detail::InBox(pnts[a].pos, pnts[b].pos, tol)) {
+                if (b != a && IsPnt(b) && IsNearEach(pnts[a].pos, pnts[b].pos, tol)) {
                     list[j] = a;
                     any = true;
                 }
@@ -831,7 +826,7 @@ private:
         bool any = false;
         for (int k = 0; k < targets.Count(); ++k) {
             const int t = targets[k];
-            if (t != s && IsPnt(t) && points_detail::InBox(pnts[s].pos, pnts[t].pos, tol)) {
+            if (t != s && IsPnt(t) && IsNearEach(pnts[s].pos, pnts[t].pos, tol)) {
                 targets[k] = s;
                 any = true;
             }

@@ -94,7 +94,7 @@ public:
             return false;
         if (pntGroups[b] >= 0)
             return false;
-        if (!points_detail::InBox(pts[a].pos, pts[b].pos, tol))
+        if (!IsNearEach(pts[a].pos, pts[b].pos, tol))
             return false;
         const int g = pntGroups[a];
         if (g < 0) {

@@ -5,6 +5,7 @@
 
 #include <numbers>
 
+#include "foundation/VecNear.h"
 #include "geometry/offset/ConnectOSegCross.h"
 
 namespace connectoseg_detail {
@@ -59,7 +60,7 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                     s->CalcCp(b, 0);
                 }
                 // Only a neighbour that really ends where the line starts.
-                if (p.kind != kCopy && p.Count() >= 2 && !p.closed && IsNear(a, b, tol) &&
+                if (p.kind != kCopy && p.Count() >= 2 && !p.closed && IsNearEach(a, b, tol) &&
                     Seg::CalcConnectAngle(p, *s) < limit) {
                     TakePnt<T>(p, p.Count() - 1, s->PC(1));
                     fold = true;
@@ -71,7 +72,7 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                     q.CalcCp(a, 0);
                     s->CalcCp(b, 1);
                 }
-                if (q.kind != kCopy && q.Count() >= 2 && !q.closed && IsNear(a, b, tol) &&
+                if (q.kind != kCopy && q.Count() >= 2 && !q.closed && IsNearEach(a, b, tol) &&
                     Seg::CalcConnectAngle(*s, q) < limit) {
                     TakePnt<T>(q, 0, s->PC(0));
                     fold = true;

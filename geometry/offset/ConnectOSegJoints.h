@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 
@@ -16,12 +17,6 @@ inline constexpr e_PAxis kAxis = e_PAxis_Front;
 // Tangents within this of parallel or antiparallel get a straight step.
 template <class T>
 inline constexpr T kParallel = T(0.001);
-
-// Per coordinate strictly within tol.
-template <class T>
-bool IsNear(const Vec3<T>& a, const Vec3<T>& b, T tol) {
-    return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
-}
 
 // 1 when b turns left of a seen from +Z, 0 right, -1 straight.
 template <class T>
@@ -141,7 +136,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
         nx->CalcCp(Ps, 0);
         e->CalcTan(Te, e->EndT());
         nx->CalcTan(Ts, nx->StartT());
-        if ((e->kind == kCopy && nx->kind == kCopy) || (e != nx && IsNear(Pe, Ps, tol))) {
+        if ((e->kind == kCopy && nx->kind == kCopy) || (e != nx && IsNearEach(Pe, Ps, tol))) {
             join();
             continue;
         }
@@ -149,7 +144,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
         const T pi = std::numbers::pi_v<T>;
         if (ang < kParallel<T> || (ang > pi - kParallel<T> && ang < pi + kParallel<T>)) {
             // A step of no length would be a line without a direction.
-            if (!IsNear(Pe, Ps, tol))
+            if (!IsNearEach(Pe, Ps, tol))
                 last.Add(NewConnection(*e, kStep, Pe, Ps, e->params.Count() ? e->params.Last() : T(0)), 4);
             join();
             continue;
@@ -170,7 +165,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
                 if (!hit)
                     X = Be;
                 // A hit at Pe, or a base point there, needs no line.
-                if (!IsNear(X, Pe, tol))
+                if (!IsNearEach(X, Pe, tol))
                     last.Add(NewConnection(*e, kLineAfter, Pe, X, te), 4);
                 startChunk(nullptr);
             } else if (de < dn) {
@@ -179,7 +174,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
                 const bool hit = rec.IntersectRay2D(X, rayS, e->EffSide(), kAxis, tol);
                 if (!hit)
                     X = Bs;
-                if (IsNear(X, Ps, tol))
+                if (IsNearEach(X, Ps, tol))
                     startChunk(nullptr);
                 else
                     startChunk(NewConnection(*nx, kLineBefore, X, Ps, ts));
@@ -204,7 +199,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
         } else if (tE > 0 && tS <= 0) {
             found = RayMeetsEdge(X, rayE, Ps, Bs);
         }
-        const bool nearE = found && IsNear(X, Pe, tol), nearS = found && IsNear(X, Ps, tol);
+        const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
         if (!found || (nearE && nearS)) {
             startChunk(nullptr);
             continue;

@@ -14,18 +14,12 @@ void OSeg<T>::AllocBaseSeg(Seg* seg, e_FwdRev dir, T refine, const CSys<T>& cs) 
         base.ResetObj();
         return;
     }
-    // Segments have no transform in place yet: the base is a converted copy.
-    Seg* local = seg->CloneWorldToCs(cs, e_CloneP_Pnt);
-    if (local != nullptr) {
-        local->closed = seg->closed;
-        local->flags = seg->flags;
-        local->id = seg->id;
-    }
-    delete seg;
-    if (local != nullptr && dir == 1)
+    // The base is the caller's copy, moved into the loop's frame.
+    Seg* local = &seg->TransfWorldToIjk(cs, false);
+    if (dir == 1)
         local->Reverse();
     base.MoveObj(local);
-    if (local == nullptr || !(refine > 0))
+    if (!(refine > 0))
         return;
     auto sl = Seg::KnotTBuff_GetScopeSL();
     DynamicArray<T>& ins = sl->buff;

@@ -116,7 +116,7 @@ void OffsetSegLegacy<T>::AllocBaseSegCS(const CSys<T>* cs) {
     AddBaseEnds();
     this->Copy(*base, false);
     if (cs)
-        TransfWorldToIjk(*cs);
+        this->TransfWorldToIjk(*cs, false);
 }
 
 template <class T>
@@ -172,26 +172,4 @@ void OffsetSegLegacy<T>::OffsetArcSegCS(Chain& out, const Seg& b, const NOffsetP
     s->AllocOffsetSegArcCS(pts, w);
     s->AddBaseEnds();
     out.Add(s, cap);
-}
-
-template <class T>
-template <class F>
-void OffsetSegLegacy<T>::TransfCp(F&& alloc) {
-    for (int i = 0; i < this->cp.Count(); ++i) {
-        const PntPw4<T> q(this->cp[i]);
-        alloc(this->cp[i], q);
-    }
-    this->DropQueryCache();
-    this->bubble = Bubble3<T>();
-    this->RefreshBox();
-}
-
-template <class T>
-void OffsetSegLegacy<T>::TransfWorldToIjk(const CSys<T>& cs) {
-    TransfCp([&](PntPw4<T>& r, const PntPw4<T>& q) { r.AllocWorldToCs(q, cs, e_CloneP_Pnt); });
-}
-
-template <class T>
-void OffsetSegLegacy<T>::TransfIjkToWorld(const CSys<T>& cs) {
-    TransfCp([&](PntPw4<T>& r, const PntPw4<T>& q) { r.AllocCsToWorld(q, cs, e_CloneP_Pnt); });
 }

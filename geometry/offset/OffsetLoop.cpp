@@ -13,7 +13,6 @@ template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<double>(const Con
 template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<DynamicArray<double>>(
     const Container<BaseSeg<double>>&, bool, const DynamicArray<double>&, bool, double, double,
     const CSys<double>&);
-template BaseSeg<double>* CloneCropKeep(const BaseSeg<double>&, double, const ShaPnt*, e_FwdRev, double);
 template void OSeg<double>::ExtendToRight(NewPntCnt&, const SSlave<OSeg<double>>&, const PntPos<double>&,
                                           e_OSegExtend);
 template void OSeg<double>::ExtendToLeft(NewPntCnt&, const SSlave<OSeg<double>>&, const PntPos<double>&,

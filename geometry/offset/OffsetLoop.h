@@ -143,12 +143,6 @@ private:
     OS* ConnectJoint(NewPntCnt& cnt, OS* cur, OS* nxt, e_OSegExtend extend, T tol);
 };
 
-// The part of seg from its start to t (keep 1) or from t to its end (any
-// other keep); the new end there takes p when given. Null when the crop
-// fails. The caller owns the result.
-template <class T>
-BaseSeg<T>* CloneCropKeep(const BaseSeg<T>& seg, T t, const ShaPnt* p, e_FwdRev keep, T tol);
-
 extern template class OffsetLoop<double>;
 extern template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<double>(
     const Container<BaseSeg<double>>&, bool, const double&, bool, double, double, const CSys<double>&);
@@ -165,5 +159,3 @@ extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCur<double>(
 extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCur<DynamicArray<double>>(
     Points<double>&, NewPntCnt&, const Container<BaseSeg<double>>&, bool, const DynamicArray<double>&, double,
     double, const CSys<double>&);
-extern template BaseSeg<double>* CloneCropKeep(const BaseSeg<double>&, double, const ShaPnt*, e_FwdRev,
-                                               double);

@@ -37,13 +37,6 @@ bool IsSharedPnt(const PRef<T>& a, const PRef<T>& b) {
     return a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state;
 }
 
-// The point reference of an end that a crop keeps, or none.
-template <class T>
-bool EndSha(ShaPnt& out, const PRef<T>& r) {
-    out = ShaPnt{r.state, r.pnt};
-    return r.pnt >= 0;
-}
-
 // Parameter of p's foot on the ray's line in ray lengths; 0 for no direction.
 template <class T>
 T RayProj(const BRay3<T>& r, const Vec3<T>& p) {
@@ -59,20 +52,6 @@ PntPos<T> NewJunction(NewPntCnt& cnt, const Vec3<T>& p) {
 }
 
 }  // namespace oloop_detail
-
-template <class T>
-BaseSeg<T>* CloneCropKeep(const BaseSeg<T>& seg, T t, const ShaPnt* p, e_FwdRev keep, T tol) {
-    using namespace oloop_detail;
-    if (seg.Count() < 1)
-        return nullptr;
-    ShaPnt end;
-    if (keep == 1) {
-        const bool has = !seg.closed && EndSha(end, seg.PC(0));
-        return seg.CloneCrop(seg.StartT(), t, has ? &end : nullptr, p, tol);
-    }
-    const bool has = !seg.closed && EndSha(end, seg.PC(seg.Count() - 1));
-    return seg.CloneCrop(t, seg.EndT(), p, has ? &end : nullptr, tol);
-}
 
 namespace oloop_detail {
 
@@ -250,13 +229,13 @@ typename OffsetLoop<T>::OS* OffsetLoop<T>::ConnectJoint(NewPntCnt& cnt, OS* cur,
         // B starts where A's tangent hits it; A runs on to there.
         const PntPos<T> j = NewJunction(cnt, cb.pnt);
         const ShaPnt sha{j.state, j.pnt};
-        if (Seg* crop = CloneCropKeep(b, cb.t, &sha, e_FwdRev(0), tol))
+        if (Seg* crop = b.CloneCrop(cb.t, &sha, e_FwdRev(0), tol))
             nxt->offset.MoveObj(crop);
         OS::ExtendToRight(cnt, LinkOf(cur), j, modeA);
     } else if (hasA) {
         const PntPos<T> j = NewJunction(cnt, ca.pnt);
         const ShaPnt sha{j.state, j.pnt};
-        if (Seg* crop = CloneCropKeep(a, ca.t, &sha, e_FwdRev(1), tol))
+        if (Seg* crop = a.CloneCrop(ca.t, &sha, e_FwdRev(1), tol))
             cur->offset.MoveObj(crop);
         OS::ExtendToLeft(cnt, LinkOf(nxt), j, modeB);
     }

@@ -105,10 +105,6 @@ public:
     // Appends count(ps) + n parameters evenly from the first to the last of ps.
     static void AddArrayUniform(DynamicArray<T>& out, const DynamicArray<T>& ps, int n);
 
-    // In place between world and cs's local coordinates; point references kept.
-    void TransfWorldToIjk(const CSys<T>& cs);
-    void TransfIjkToWorld(const CSys<T>& cs);
-
     // ==== the connection
 
     // Moves every segment of chain into chunks appended to out (or deletes
@@ -129,9 +125,6 @@ private:
     // parameter of segment i or null.
     template <class P>
     static void OffsetChainCS(Chain& chain, const Container<Seg>& src, P&& param, const CSys<T>* cs, T tol);
-    // Every control point through alloc(reference, its old copy).
-    template <class F>
-    void TransfCp(F&& alloc);
     // Phase 1; false when a single periodic segment ends the connection.
     static bool ConnectJoints(Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
     // Phase 2 and its pairs of chunks; true when a trim changed something.

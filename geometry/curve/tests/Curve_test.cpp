@@ -468,6 +468,40 @@ TEST_F(CurveTest, FrameRoundTripKeepsPointsAndPositions) {
     segtest::ExpectNear(c.box.max, V(3, 1, 2), 1e-12);
 }
 
+// The segments move in place: pointers taken before the move name the same
+// segments after it, now in the frame.
+TEST_F(CurveTest, FrameMoveKeepsSegmentObjects) {
+    Cur c(pts, Idx({0, 1, 2}), false);
+    c.MoveSegBB(Cubic({2, 3, 4, 5}), 2);
+    CSys<double> cs;
+    cs.Alloc2PntIKleg(V(1, 2, 3), V(2, 3, 3), V(0, 0, 1));
+    std::vector<Seg*> held;
+    std::vector<std::vector<V>> world;
+    for (int j = 0; j < c.SegCount(); ++j) {
+        held.push_back(c.SegM()[j]);
+        world.emplace_back();
+        for (int i = 0; i < held.back()->Count(); ++i) {
+            V p;
+            held.back()->CalcCp(p, i);
+            world.back().push_back(p);
+        }
+    }
+    c.TransfWorldToIjk(cs);
+    ASSERT_EQ(c.SegCount(), int(held.size()));
+    for (int j = 0; j < c.SegCount(); ++j) {
+        EXPECT_EQ(c.Seg()[j], held[size_t(j)]);
+        for (int i = 0; i < held[size_t(j)]->Count(); ++i) {
+            V p, want;
+            held[size_t(j)]->CalcCp(p, i);
+            cs.CalcPntWorldToIjk(want, world[size_t(j)][size_t(i)]);
+            segtest::ExpectNear(p, want, 1e-12);
+        }
+    }
+    c.TransfIjkToWorld(cs);
+    for (int j = 0; j < c.SegCount(); ++j)
+        EXPECT_EQ(c.Seg()[j], held[size_t(j)]);
+}
+
 TEST_F(CurveTest, ShrinkNullEdgKeepsOrder) {
     Cur c(pts, Idx({0, 1, 2, 3, 4}), false);
     Seg* s1 = c.Seg()[1];

@@ -209,6 +209,65 @@ TEST(SegCrop, EmptyReversedAndTooShortRangesGiveNothing) {
     EXPECT_EQ(s->Count(), 8);
 }
 
+// The crop at one parameter keeps one side of it: the cut end takes the given
+// point, the kept end of an open segment (locked or not) its own.
+TEST(SegCrop, OneSideOfAParameter) {
+    const ShaPnt j{3, 99};
+    struct Case {
+        const char* name;
+        bool locked;
+        double t;
+        int keep;
+        const ShaPnt* p;
+        double t0, t1;
+        int first, firstState, last, lastState;
+    };
+    const Case cases[] = {
+        {"start side", false, 0.3, 1, &j, 0, 0.3, 10, -1, 99, 3},
+        {"end side", false, 0.3, 0, &j, 0.3, 1, 99, 3, 17, -1},
+        {"end side from the kink", false, 0.5, 0, &j, 0.5, 1, 99, 3, 17, -1},
+        {"no given point", false, 0.7, 1, nullptr, 0, 0.7, 10, -1, -1, -1},
+        {"locked start side", true, 0.3, 1, &j, 0, 0.3, 10, -1, 99, 3},
+        {"locked end side", true, 0.3, 0, &j, 0.3, 1, 99, 3, 10, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SegP s(Make<BSeg>(kTwoPieces, kTwoKnot));
+        if (c.locked)
+            s->PM(7).AllocCpPnt(V3(0, 0, 0), 10);
+        SegP p(s->CloneCrop(c.t, c.p, e_FwdRev(c.keep), 1e-6));
+        ASSERT_TRUE(p);
+        EXPECT_DOUBLE_EQ(p->StartT(), c.t0);
+        EXPECT_DOUBLE_EQ(p->EndT(), c.t1);
+        const int n = p->Count();
+        EXPECT_EQ(p->Pnt(0), c.first);
+        EXPECT_EQ(p->PC(0).state, c.firstState);
+        EXPECT_EQ(p->Pnt(n - 1), c.last);
+        EXPECT_EQ(p->PC(n - 1).state, c.lastState);
+        for (double t : {c.t0, (c.t0 + c.t1) / 2, c.t1}) {
+            V3 a, b;
+            s->CalcPnt(a, t);
+            p->CalcPnt(b, t);
+            ExpectNear(a, b);
+        }
+    }
+}
+
+TEST(SegCrop, OneSideOfAParameterOnAClosedSegmentOrAtAnEnd) {
+    SegP ring(Make<BSeg>({V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0), V3(0, 0, 0), V3(4, 0, 0), V3(2, 3, 0)},
+                         MakeKnot(3, {-3, -2, -1, 0, 1, 2, 3, 4, 5, 6})));
+    ASSERT_TRUE(ring->closed);
+    // A closed segment's ends are no joint: the kept end is a new position.
+    SegP p(ring->CloneCrop(1.5, nullptr, e_FwdRev(1), 1e-6));
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Pnt(0), -1);
+    SegP s(Make<BSeg>(kTwoPieces, kTwoKnot));
+    EXPECT_EQ(s->CloneCrop(s->StartT(), nullptr, e_FwdRev(1), 1e-6), nullptr);
+    EXPECT_EQ(s->CloneCrop(s->EndT(), nullptr, e_FwdRev(0), 1e-6), nullptr);
+    BSeg empty;
+    EXPECT_EQ(static_cast<const Seg&>(empty).CloneCrop(0.5, nullptr, e_FwdRev(0), 1e-6), nullptr);
+}
+
 TEST(SegCropKinks, RefusesEqualEndsParametersOffTheKnotsAndADegeneratePolygon) {
     SegP s(Make<BSeg>(kTwoPieces, kTwoKnot));
     EXPECT_EQ(s->CloneCropKinks(0.5, 0.5, nullptr, nullptr), nullptr);

@@ -79,8 +79,10 @@ TEST(OSegBase, TakesTheSegmentIntoTheLoopFrame) {
     EXPECT_EQ(o->kind, -1);
     EXPECT_EQ(o->side, -1);
     EXPECT_EQ(int(o->fwdRev), -1);
-    o->AllocBaseSeg(s->Clone(), e_FwdRev(1), 0, cs);
+    Seg* given = s->Clone();
+    o->AllocBaseSeg(given, e_FwdRev(1), 0, cs);
     ASSERT_FALSE(o->base.IsNull());
+    EXPECT_EQ(o->base.Get(), given) << "the caller's copy moves in place";
     EXPECT_EQ(int(o->fwdRev), 1);
     EXPECT_EQ(o->base->id, 3);
     EXPECT_EQ(o->base->flags, 0x8u);
