@@ -102,6 +102,9 @@ public:
         isoU.Alloc(knotU, n);
         isoV.Alloc(knotV, n);
     }
+    // The element words (host polygon, header, sketch colour, index) and the
+    // box, then the knots of a grid surface; net, iso lists, tree and edge
+    // cache stay.
     void Copy(const Elem& src) override;
     void RefreshOverlapP() override;
     void QuantizeIso() override;

@@ -198,6 +198,7 @@ void GridSurface<T>::Copy(const Elem& src) {
     this->hostPol = src.hostPol;
     this->mat = src.mat;
     this->sketch = src.sketch;
+    this->elemIndex = src.elemIndex;
     this->box = src.box;
     if (const auto* g = dynamic_cast<const GridSurface*>(&src))
         CopyGSur(*g);

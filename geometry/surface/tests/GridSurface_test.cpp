@@ -309,7 +309,13 @@ TEST(GridSurface, EqualityCopyAndKnots) {
 
     // Copy takes header words, box and knots, not the net.
     TestNet dst(&t);
+    closed->mat = 4;
+    closed->sketch = 2;
+    closed->elemIndex = 9;
     dst.Copy(*closed);
+    EXPECT_EQ(dst.mat, 4);
+    EXPECT_EQ(dst.sketch, 2);
+    EXPECT_EQ(dst.elemIndex, 9);
     EXPECT_TRUE(dst.knotU.IsEqualKnot(closed->knotU));
     EXPECT_TRUE(dst.IsClosedU());
     EXPECT_EQ(dst.CountU(), 0);
