@@ -214,19 +214,23 @@ void GridSurface<T>::QuantizeIso() {
     }
 }
 
+// An empty range cannot be stretched to [0, 1]: such a vector stays as it
+// is rather than turning into non-finite knots.
+template <class T>
+static void NormalizeNetKnot(BKnot<T>& k) {
+    if (k.IsValidKnot() && k.EndT() > k.StartT())
+        k.ScaleParamRange(T(0), T(1), !IsKnotOpen(k));
+}
+
 template <class T>
 void GridSurface<T>::NormalizeKnot() {
-    if (knotU.IsValidKnot())
-        knotU.ScaleParamRange(T(0), T(1), IsClosedU());
-    if (knotV.IsValidKnot())
-        knotV.ScaleParamRange(T(0), T(1), IsClosedV());
+    NormalizeNetKnot(knotU);
+    NormalizeNetKnot(knotV);
 }
 
 template <class T>
 void GridSurface<T>::NormalizeKnot(const EdgTopo& edge) {
-    BKnot<T>& k = WrapIndex(edge.edge, 2) == 0 ? knotU : knotV;
-    if (k.IsValidKnot())
-        k.ScaleParamRange(T(0), T(1), !IsKnotOpen(k));
+    NormalizeNetKnot(WrapIndex(edge.edge, 2) == 0 ? knotU : knotV);
 }
 
 template <class T>

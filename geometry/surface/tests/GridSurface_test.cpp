@@ -368,6 +368,13 @@ TEST(GridSurface, NormalizeAndQuantize) {
     EXPECT_EQ(s->knotU.StartT(), 0);
     EXPECT_EQ(s->knotU.EndT(), 1);
 
+    // A vector without range stays finite.
+    TestNet flat;
+    flat.knotU.AllocLineKnot(1, 2.0, 2.0);
+    flat.NormalizeKnot();
+    EXPECT_EQ(flat.knotU.StartT(), 2.0);
+    EXPECT_EQ(flat.knotU.EndT(), 2.0);
+
     s->AllocIso(1);
     ASSERT_EQ(s->isoU.Count(), 5);
     s->isoU[1] = s->knotU[4] + 0.5e-4;  // within a step of the knot
