@@ -19,21 +19,66 @@ bool SurfN<T>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) {
     return true;
 }
 
-// Rows outer, columns inner: each row's run of q + 1 items is contiguous.
+namespace surfbasis_detail {
+
+template <class T>
+inline const Vec3<T>& Item(const PntPos<T>& c) {
+    return c.pos;
+}
+template <class T>
+inline const Vec4<T>& Item(const PntPw4<T>& c) {
+    return c.pw;
+}
+
+// Sum of the basis products times each item's vector (position or
+// homogeneous) over the span; rows outer, columns inner, so each row's run
+// of q + 1 items is read in order.
+template <class H, class T, class CP>
+inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+    const int p = n.nU.p, q = n.nV.p, fu = n.nU.k - p, fv = n.nV.k - q;
+    H s{};
+    for (int i = 0; i <= p; ++i) {
+        const CP* row = net.rows[fu + i] + fv;
+        H r{};
+        for (int j = 0; j <= q; ++j)
+            r += Item(row[j]) * n.nV.N.items[j];
+        s += r * n.nU.N.items[i];
+    }
+    return s;
+}
+
+// out[k][l] = sum of dU^(k)[r] dV^(l)[s] H(r, s) for orders up to each
+// degree and K - 1, and (total) k + l <= K - 1; the rest is left alone.
+template <class H, class T, class V, int K, class CP>
+inline void DerivSums(const SurfDerN<T, V, K>& d, const ObjectGrid<CP>& net, bool total, H (&out)[K][K]) {
+    const int p = d.dU.p, q = d.dV.p;
+    const int ku = K - 1 < p ? K - 1 : p;
+    const int lv = K - 1 < q ? K - 1 : q;
+    for (int k = 0; k <= ku; ++k) {
+        H temp[4] = {};
+        for (int r = 0; r <= p; ++r) {
+            const CP* row = net.rows[d.dU.first + r] + d.dV.first;
+            const T b = d.dU.ders[k].items[r];
+            for (int s = 0; s <= q; ++s)
+                temp[s] += Item(row[s]) * b;
+        }
+        for (int l = 0; l <= lv && (!total || k + l <= K - 1); ++l) {
+            H sum{};
+            for (int s = 0; s <= q; ++s)
+                sum += temp[s] * d.dV.ders[l].items[s];
+            out[k][l] = sum;
+        }
+    }
+}
+
+}  // namespace surfbasis_detail
+
 template <class T>
 bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPos<T>>& net) const {
     out = Vec3<T>();
     if (!IsSpanInGrid(net.nu, net.nv))
         return false;
-    const int p = nU.p, q = nV.p, fu = nU.k - p, fv = nV.k - q;
-    Vec3<T> s;
-    for (int i = 0; i <= p; ++i) {
-        const PntPos<T>* row = net.rows[fu + i] + fv;
-        Vec3<T> r;
-        for (int j = 0; j <= q; ++j)
-            r += row[j].pos * nV.N.items[j];
-        s += r * nU.N.items[i];
-    }
+    const Vec3<T> s = surfbasis_detail::SpanSum<Vec3<T>>(*this, net);
     if (!surfderivs_detail::IsFiniteV3<T>(s))
         return false;
     out = s;
@@ -45,15 +90,7 @@ bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const {
     out = Vec3<T>();
     if (!IsSpanInGrid(net.nu, net.nv))
         return false;
-    const int p = nU.p, q = nV.p, fu = nU.k - p, fv = nV.k - q;
-    Vec4<T> s;
-    for (int i = 0; i <= p; ++i) {
-        const PntPw4<T>* row = net.rows[fu + i] + fv;
-        Vec4<T> r;
-        for (int j = 0; j <= q; ++j)
-            r += row[j].pw * nV.N.items[j];
-        s += r * nU.N.items[i];
-    }
+    const Vec4<T> s = surfbasis_detail::SpanSum<Vec4<T>>(*this, net);
     if (!(std::abs(s.w) > T(0)))
         return false;
     const Vec3<T> c = Vec3<T>(s.x, s.y, s.z) / s.w;
@@ -149,28 +186,13 @@ bool SurfDerN<T, V, K>::CalcDerivP(StaticGrid<V, K, K>& out, const ObjectGrid<Pn
     out = StaticGrid<V, K, K>();
     if (!IsSpanInGrid(net.nu, net.nv))
         return false;
-    const int p = dU.p, q = dV.p;
-    const int ku = K - 1 < p ? K - 1 : p;
-    const int lv = K - 1 < q ? K - 1 : q;
-    for (int k = 0; k <= ku; ++k) {
-        V temp[4] = {};
-        for (int r = 0; r <= p; ++r) {
-            const PntPos<T>* row = net.rows[dU.first + r] + dV.first;
-            const T b = dU.ders[k].items[r];
-            for (int s = 0; s <= q; ++s)
-                temp[s] += row[s].pos * b;
-        }
-        for (int l = 0; l <= lv; ++l) {
-            V sum;
-            for (int s = 0; s <= q; ++s)
-                sum += temp[s] * dV.ders[l].items[s];
-            if (!surfderivs_detail::IsFiniteV3<T>(sum)) {
+    surfbasis_detail::DerivSums(*this, net, false, out.item);
+    for (int k = 0; k < K; ++k)
+        for (int l = 0; l < K; ++l)
+            if (!surfderivs_detail::IsFiniteV3<T>(out[k][l])) {
                 out = StaticGrid<V, K, K>();
                 return false;
             }
-            out[k][l] = sum;
-        }
-    }
     return true;
 }
 
@@ -179,26 +201,14 @@ bool SurfDerN<T, V, K>::CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<P
     out = StaticGrid<V, K, K>();
     if (!IsSpanInGrid(net.nu, net.nv))
         return false;
-    const int p = dU.p, q = dV.p;
-    const int ku = K - 1 < p ? K - 1 : p;
-    const int lv = K - 1 < q ? K - 1 : q;
-    V A[K][K] = {};
-    T w[K][K] = {};
-    for (int k = 0; k <= ku; ++k) {
-        Vec4<T> temp[4] = {};
-        for (int r = 0; r <= p; ++r) {
-            const PntPw4<T>* row = net.rows[dU.first + r] + dV.first;
-            const T b = dU.ders[k].items[r];
-            for (int s = 0; s <= q; ++s)
-                temp[s] += row[s].pw * b;
+    Vec4<T> H[K][K] = {};
+    surfbasis_detail::DerivSums(*this, net, true, H);
+    V A[K][K];
+    T w[K][K];
+    for (int k = 0; k < K; ++k)
+        for (int l = 0; l < K; ++l) {
+            A[k][l] = V(H[k][l].x, H[k][l].y, H[k][l].z);
+            w[k][l] = H[k][l].w;
         }
-        for (int l = 0; l <= lv && k + l <= K - 1; ++l) {
-            Vec4<T> sum;
-            for (int s = 0; s <= q; ++s)
-                sum += temp[s] * dV.ders[l].items[s];
-            A[k][l] = V(sum.x, sum.y, sum.z);
-            w[k][l] = sum.w;
-        }
-    }
     return surfderivs_detail::RatDerivs<T>(A, w, K - 1, out.item);
 }

@@ -7,10 +7,13 @@
 #include <random>
 #include <vector>
 
+#include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/surface/SurfDerivs.h"
 
 namespace {
 
+using segtest::ExpectNear;
+using segtest::MakeKnot;
 using K = BKnot<double>;
 using V3 = Vec3<double>;
 using V4 = Vec4<double>;
@@ -18,14 +21,6 @@ using Plain = ObjectGrid<PntPos<double>>;
 using Rat = ObjectGrid<PntPw4<double>>;
 using Der2 = SurfDerN<double, V3, 2>;
 using Der3 = SurfDerN<double, V3, 3>;
-
-K Make(int p, std::vector<double> v) {
-    K k;
-    for (double x : v)
-        k.Add(x, int(v.size()));
-    k.p = p;
-    return k;
-}
 
 // Clamped with random inner knots (open), or uniform periodic (closed), for
 // n rows of the net (a closed direction's last p rows repeat the first p).
@@ -108,12 +103,6 @@ V3 PntRat(const Nets& s, double u, double v) {
     return p;
 }
 
-void ExpectNear(const V3& a, const V3& b, double tol, const char* what) {
-    EXPECT_NEAR(a.x, b.x, tol) << what;
-    EXPECT_NEAR(a.y, b.y, tol) << what;
-    EXPECT_NEAR(a.z, b.z, tol) << what;
-}
-
 bool IsZero(const V3& a) {
     return a.x == 0 && a.y == 0 && a.z == 0;
 }
@@ -121,8 +110,8 @@ bool IsZero(const V3& a) {
 // A bilinear net over 2 x 2 corner points.
 Nets Bilinear(const V3& a, const V3& b, const V3& c, const V3& d) {
     Nets s;
-    s.ku = Make(1, {0, 0, 1, 1});
-    s.kv = Make(1, {0, 0, 1, 1});
+    s.ku = MakeKnot(1, {0, 0, 1, 1});
+    s.kv = MakeKnot(1, {0, 0, 1, 1});
     s.plain.Alloc(2, 2);
     s.rat.Alloc(2, 2);
     const V3 P[2][2] = {{a, b}, {c, d}};
@@ -149,14 +138,14 @@ TEST(SurfBasis, UnitWeightsEvaluateLikeThePlainNet) {
         for (int rep = 0; rep < 10; ++rep) {
             const Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, true);
             const double u = ParamAwayFromKnots(g, s.ku, 0), v = ParamAwayFromKnots(g, s.kv, 0);
-            ExpectNear(PntRat(s, u, v), PntPlain(s, u, v), 1e-12, "point");
+            ExpectNear(PntRat(s, u, v), PntPlain(s, u, v), 1e-12);
             const Der3 d(s.ku, s.kv, u, v);
             StaticGrid<V3, 3> a, b;
             ASSERT_TRUE(d.CalcDerivP(a, s.plain));
             ASSERT_TRUE(d.CalcDerivPw(b, s.rat));
             for (int k = 0; k < 3; ++k)
                 for (int l = 0; k + l < 3; ++l)
-                    ExpectNear(b[k][l], a[k][l], 1e-9, "derivative");
+                    ExpectNear(b[k][l], a[k][l], 1e-9);
         }
 }
 
@@ -174,35 +163,31 @@ TEST(SurfBasis, DerivativesAgreeWithCentralDifferences) {
                 const Der3 d(s.ku, s.kv, u, v);
                 ASSERT_TRUE(d.CalcDerivP(a, s.plain));
                 ASSERT_TRUE(d.CalcDerivPw(b, s.rat));
-                ExpectNear(a[0][0], PntPlain(s, u, v), 1e-12, "plain point");
-                ExpectNear(b[0][0], PntRat(s, u, v), 1e-12, "rational point");
-                ExpectNear(a[1][0], (PntPlain(s, u + h, v) - PntPlain(s, u - h, v)) / (2 * h), 1e-5,
-                           "plain Su");
-                ExpectNear(a[0][1], (PntPlain(s, u, v + h) - PntPlain(s, u, v - h)) / (2 * h), 1e-5,
-                           "plain Sv");
-                ExpectNear(b[1][0], (PntRat(s, u + h, v) - PntRat(s, u - h, v)) / (2 * h), 1e-5,
-                           "rational Su");
-                ExpectNear(b[0][1], (PntRat(s, u, v + h) - PntRat(s, u, v - h)) / (2 * h), 1e-5,
-                           "rational Sv");
+                ExpectNear(a[0][0], PntPlain(s, u, v), 1e-12);
+                ExpectNear(b[0][0], PntRat(s, u, v), 1e-12);
+                ExpectNear(a[1][0], (PntPlain(s, u + h, v) - PntPlain(s, u - h, v)) / (2 * h), 1e-5);
+                ExpectNear(a[0][1], (PntPlain(s, u, v + h) - PntPlain(s, u, v - h)) / (2 * h), 1e-5);
+                ExpectNear(b[1][0], (PntRat(s, u + h, v) - PntRat(s, u - h, v)) / (2 * h), 1e-5);
+                ExpectNear(b[0][1], (PntRat(s, u, v + h) - PntRat(s, u, v - h)) / (2 * h), 1e-5);
 
                 Der3(s.ku, s.kv, u + h, v).CalcDerivP(au1, s.plain);
                 Der3(s.ku, s.kv, u - h, v).CalcDerivP(au0, s.plain);
                 Der3(s.ku, s.kv, u, v + h).CalcDerivP(av1, s.plain);
                 Der3(s.ku, s.kv, u, v - h).CalcDerivP(av0, s.plain);
-                ExpectNear(a[2][0], (au1[1][0] - au0[1][0]) / (2 * h), 1e-4, "plain Suu");
-                ExpectNear(a[1][1], (au1[0][1] - au0[0][1]) / (2 * h), 1e-4, "plain Suv");
-                ExpectNear(a[0][2], (av1[0][1] - av0[0][1]) / (2 * h), 1e-4, "plain Svv");
-                ExpectNear(a[2][1], (av1[2][0] - av0[2][0]) / (2 * h), 1e-3, "plain Suuv");
-                ExpectNear(a[2][2], (av1[2][1] - av0[2][1]) / (2 * h), 1e-3, "plain Suuvv");
+                ExpectNear(a[2][0], (au1[1][0] - au0[1][0]) / (2 * h), 1e-4);
+                ExpectNear(a[1][1], (au1[0][1] - au0[0][1]) / (2 * h), 1e-4);
+                ExpectNear(a[0][2], (av1[0][1] - av0[0][1]) / (2 * h), 1e-4);
+                ExpectNear(a[2][1], (av1[2][0] - av0[2][0]) / (2 * h), 1e-3);
+                ExpectNear(a[2][2], (av1[2][1] - av0[2][1]) / (2 * h), 1e-3);
 
                 Der3(s.ku, s.kv, u + h, v).CalcDerivPw(au1, s.rat);
                 Der3(s.ku, s.kv, u - h, v).CalcDerivPw(au0, s.rat);
                 Der3(s.ku, s.kv, u, v + h).CalcDerivPw(av1, s.rat);
                 Der3(s.ku, s.kv, u, v - h).CalcDerivPw(av0, s.rat);
-                ExpectNear(b[2][0], (au1[1][0] - au0[1][0]) / (2 * h), 1e-4, "rational Suu");
-                ExpectNear(b[1][1], (au1[0][1] - au0[0][1]) / (2 * h), 1e-4, "rational Suv");
-                ExpectNear(b[1][1], (av1[1][0] - av0[1][0]) / (2 * h), 1e-4, "rational Svu");
-                ExpectNear(b[0][2], (av1[0][1] - av0[0][1]) / (2 * h), 1e-4, "rational Svv");
+                ExpectNear(b[2][0], (au1[1][0] - au0[1][0]) / (2 * h), 1e-4);
+                ExpectNear(b[1][1], (au1[0][1] - au0[0][1]) / (2 * h), 1e-4);
+                ExpectNear(b[1][1], (av1[1][0] - av0[1][0]) / (2 * h), 1e-4);
+                ExpectNear(b[0][2], (av1[0][1] - av0[0][1]) / (2 * h), 1e-4);
 
                 // The velocity record gives the same first orders; the
                 // general derivatives agree with the records.
@@ -210,15 +195,15 @@ TEST(SurfBasis, DerivativesAgreeWithCentralDifferences) {
                 Der2 d2;
                 ASSERT_TRUE(d2.Alloc(s.ku, u, s.kv, v));
                 ASSERT_TRUE(d2.CalcDerivPw(c, s.rat));
-                ExpectNear(c[1][0], b[1][0], 1e-9, "velocity Su");
-                ExpectNear(c[0][1], b[0][1], 1e-9, "velocity Sv");
+                ExpectNear(c[1][0], b[1][0], 1e-9);
+                ExpectNear(c[0][1], b[0][1], 1e-9);
                 V3 A[3][3] = {}, S[3][3] = {};
                 double w[3][3] = {};
                 ASSERT_TRUE(SurfaceDerivsAlg1(s.ku, s.kv, s.rat, u, v, 2, A, w));
                 ASSERT_TRUE(RatSurfaceDerivs(A, w, 2, S));
                 for (int k = 0; k < 3; ++k)
                     for (int l = 0; k + l < 3; ++l)
-                        ExpectNear(S[k][l], b[k][l], 1e-9, "general derivatives");
+                        ExpectNear(S[k][l], b[k][l], 1e-9);
             }
 }
 
@@ -227,8 +212,8 @@ TEST(SurfBasis, DerivativesAgreeWithCentralDifferences) {
 TEST(SurfBasis, RationalQuarterCylinderStaysOnTheCircle) {
     const double w = std::sqrt(0.5);
     Nets s;
-    s.ku = Make(2, {0, 0, 0, 1, 1, 1});
-    s.kv = Make(1, {0, 0, 1, 1});
+    s.ku = MakeKnot(2, {0, 0, 0, 1, 1, 1});
+    s.kv = MakeKnot(1, {0, 0, 1, 1});
     s.rat.Alloc(3, 2);
     const V3 P[3] = {V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
     const double W[3] = {1, w, 1};
@@ -243,7 +228,7 @@ TEST(SurfBasis, RationalQuarterCylinderStaysOnTheCircle) {
             EXPECT_NEAR(p.z, 2 * v, 1e-12);
             StaticGrid<V3, 2> d;
             ASSERT_TRUE(Der2(s.ku, s.kv, u, v).CalcDerivPw(d, s.rat));
-            ExpectNear(d[1][0], (PntRat(s, u + h, v) - PntRat(s, u - h, v)) / (2 * h), 1e-7, "Su");
+            ExpectNear(d[1][0], (PntRat(s, u + h, v) - PntRat(s, u - h, v)) / (2 * h), 1e-7);
             EXPECT_NEAR(d[1][0].x * p.x + d[1][0].y * p.y, 0.0, 1e-10);  // tangent to the circle
         }
 }
@@ -256,13 +241,13 @@ TEST(SurfBasis, WhichEntriesTheTensorsFill) {
     StaticGrid<V3, 2> p2, r2;
     ASSERT_TRUE(Der2(s.ku, s.kv, 0.3, 0.6).CalcDerivP(p2, s.plain));
     ASSERT_TRUE(Der2(s.ku, s.kv, 0.3, 0.6).CalcDerivPw(r2, s.rat));
-    ExpectNear(p2[1][1], V3(0, 0, 1), 1e-12, "plain twist");
+    ExpectNear(p2[1][1], V3(0, 0, 1), 1e-12);
     EXPECT_TRUE(IsZero(r2[1][1]));
-    ExpectNear(r2[1][0], p2[1][0], 1e-12, "Su");
+    ExpectNear(r2[1][0], p2[1][0], 1e-12);
 
     StaticGrid<V3, 3> p3;
     ASSERT_TRUE(Der3(s.ku, s.kv, 0.3, 0.6).CalcDerivP(p3, s.plain));
-    ExpectNear(p3[1][1], V3(0, 0, 1), 1e-12, "K = 3 twist");
+    ExpectNear(p3[1][1], V3(0, 0, 1), 1e-12);
     for (const auto& kl : {GPU{2, 0}, GPU{0, 2}, GPU{2, 1}, GPU{1, 2}, GPU{2, 2}})
         EXPECT_TRUE(IsZero(p3[kl.u][kl.v])) << kl.u << "," << kl.v;
 
@@ -316,8 +301,8 @@ TEST(SurfBasis, MovingTheCornerControlPointMovesTheCorner) {
     const SurfN<double> n = At(s, s.ku[0], s.kv[0]);
     const V3 c0 = s.rat[0][0].Pos(), target = c0 + V3(1, 2, 2);
     EXPECT_NEAR(n.CalcReposIsoPnt(s.rat, target, GPU{0, 0}), 3.0, 1e-12);
-    ExpectNear(s.rat[0][0].Pos(), target, 1e-12, "control point");
-    ExpectNear(PntRat(s, s.ku[0], s.kv[0]), target, 1e-12, "corner");
+    ExpectNear(s.rat[0][0].Pos(), target, 1e-12);
+    ExpectNear(PntRat(s, s.ku[0], s.kv[0]), target, 1e-12);
 }
 
 // The stand-in reads what the grid surface holds: knots and iso lists.
@@ -420,10 +405,10 @@ TEST(SurfBasis, DegenerateInputFailsWithFiniteOutputs) {
     StaticGrid<V3, 3> d3;
     EXPECT_FALSE(Der3().CalcDerivP(d3, s.plain));
     SurfN<double> bad;
-    EXPECT_FALSE(bad.Alloc(Make(4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}), 0.5, s.kv, 0.5));
-    EXPECT_FALSE(bad.Alloc(s.ku, 0.5, Make(1, {0, 1}), 0.5));
+    EXPECT_FALSE(bad.Alloc(MakeKnot(4, {0, 0, 0, 0, 0, 1, 1, 1, 1, 1}), 0.5, s.kv, 0.5));
+    EXPECT_FALSE(bad.Alloc(s.ku, 0.5, MakeKnot(1, {0, 1}), 0.5));
     EXPECT_FALSE(bad.CalcPnt(p, s.plain));
-    EXPECT_FALSE(Der3(s.ku, Make(2, {0, 0, 1}), 0.5, 0.5).CalcDerivP(d3, s.plain));
+    EXPECT_FALSE(Der3(s.ku, MakeKnot(2, {0, 0, 1}), 0.5, 0.5).CalcDerivP(d3, s.plain));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     EXPECT_FALSE(At(s, nan, 0.5).CalcPnt(p, s.plain));
     EXPECT_TRUE(IsZero(p));
