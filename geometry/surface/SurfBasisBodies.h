@@ -21,6 +21,59 @@ bool SurfN<T>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) {
 
 namespace surfbasis_detail {
 
+// Basis functions and their first derivatives in one triangular pass: the
+// last step's quotients N(r, P - 1) / (U[k + r + 1] - U[k + r + 1 - P]) give
+// the derivatives P x (quotient r - 1 - quotient r) without the general
+// derivative scheme's second set of divisions.
+template <int P, class T>
+inline void BasisFunsDer1P(T* N, T* dN, int k, T u, const T* U) {
+    T left[P + 1], right[P + 1];
+    N[0] = T(1);
+    for (int j = 1; j <= P; ++j) {
+        left[j] = u - U[k + 1 - j];
+        right[j] = U[k + j] - u;
+        T saved = T(0), prev = T(0);
+        for (int r = 0; r < j; ++r) {
+            const T temp = N[r] / (right[r + 1] + left[j - r]);
+            if (j == P) {
+                dN[r] = T(P) * (prev - temp);
+                prev = temp;
+            }
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        N[j] = saved;
+        if (j == P)
+            dN[P] = T(P) * prev;
+    }
+}
+
+// The velocity tables of one direction (knot vector checked by the caller).
+template <class T, class V>
+inline void AllocDer1(SegDerN<T, V, 2>& d, const BKnot<T>& U, T u) {
+    d.p = U.p;
+    d.k = U.FindSpan(u);
+    d.first = d.k - d.p;
+    d.ders[0].count = d.ders[1].count = U.p + 1;
+    T* N = d.ders[0].items;
+    T* dN = d.ders[1].items;
+    switch (U.p) {
+        case 0:
+            N[0] = T(1);
+            dN[0] = T(0);
+            break;
+        case 1:
+            BasisFunsDer1P<1>(N, dN, d.k, u, U.data);
+            break;
+        case 2:
+            BasisFunsDer1P<2>(N, dN, d.k, u, U.data);
+            break;
+        default:
+            BasisFunsDer1P<3>(N, dN, d.k, u, U.data);
+            break;
+    }
+}
+
 template <class T>
 inline const Vec3<T>& Item(const PntPos<T>& c) {
     return c.pos;
@@ -176,8 +229,13 @@ bool SurfDerN<T, V, K>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) 
         dU.p = dV.p = -1;
         return false;
     }
-    dU.Alloc(ku, u);
-    dV.Alloc(kv, v);
+    if constexpr (K == 2) {
+        surfbasis_detail::AllocDer1(dU, ku, u);
+        surfbasis_detail::AllocDer1(dV, kv, v);
+    } else {
+        dU.Alloc(ku, u);
+        dV.Alloc(kv, v);
+    }
     return true;
 }
 

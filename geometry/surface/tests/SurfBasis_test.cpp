@@ -421,3 +421,27 @@ TEST(SurfBasis, DegenerateInputFailsWithFiniteOutputs) {
     EXPECT_FALSE(SurfaceDerivsAlg1(s.ku, s.kv, Rat(), 0.5, 0.5, 1, A, w));
     EXPECT_FALSE(SurfaceDerivsAlg1(s.ku, s.kv, s.rat, 0.5, 0.5, -1, A, w));
 }
+
+// The velocity record's one-pass first derivatives match the general
+// derivative tables, degrees 0 to 3, at knots and between them.
+TEST(SurfBasis, VelocityTablesMatchTheGeneralDerivatives) {
+    std::mt19937 g(17);
+    for (int p = 0; p <= 3; ++p)
+        for (int rep = 0; rep < 20; ++rep) {
+            const K k = RandomKnot(g, p, p + 3 + int(g() % 5), rep % 4 == 3);
+            ASSERT_EQ(k.p, p);
+            const double t = rep % 5 == 0 ? k[p + 1] : ParamAwayFromKnots(g, k, 0);
+            Der2 d;
+            ASSERT_TRUE(d.Alloc(k, t, k, t));
+            SegDerN<double, V3, 3> ref;
+            ref.Alloc(k, t);
+            EXPECT_EQ(d.dU.k, ref.k);
+            EXPECT_EQ(d.dU.first, ref.first);
+            ASSERT_EQ(d.dU.ders[1].count, p + 1);
+            for (int r = 0; r < 2; ++r)
+                for (int j = 0; j <= p; ++j)
+                    EXPECT_NEAR(d.dU.ders[r].items[j], ref.ders[r].items[j],
+                                1e-12 * (1 + std::abs(ref.ders[r].items[j])))
+                        << "p " << p << " order " << r << " j " << j;
+        }
+}

@@ -1,0 +1,182 @@
+// Point and first-derivative evaluation of a bicubic rational surface over a
+// 12 x 10 net (clamped, uneven knots, weights 0.5 to 2), at the same 4096
+// parameter pairs in a scrambled order. When the build finds OpenCASCADE,
+// the same surface (poles, weights, knots) is evaluated with
+// Geom_BSplineSurface D0 and D1 in the same run and the time ratios are
+// printed at the end (ours / theirs; below 1 is faster).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "bench/BenchRatio.h"
+#include "geometry/surface/SurfBasis.h"
+
+#if STAVORA_HAVE_OCCT
+#include <Geom_BSplineSurface.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Vec.hxx>
+#endif
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr int kParams = 4096;
+constexpr int kNu = 12, kNv = 10, kDeg = 3;
+
+// Clamped cubic knots on [0, 1] with unevenly spaced inner knots.
+BKnot<double> UnevenKnot(int n, double wobble) {
+    BKnot<double> k;
+    k.AllocDefKnot(kDeg, false, n);
+    const int m = k.Count();
+    for (int i = kDeg + 1; i < m - kDeg - 1; ++i)
+        k[i] += wobble * std::sin(3.1 * i) / double(n);
+    return k;
+}
+
+struct Surface {
+    BKnot<double> ku = UnevenKnot(kNu, 0.3), kv = UnevenKnot(kNv, 0.25);
+    ObjectGrid<PntPw4<double>> net;
+    std::vector<double> us, vs;  // scrambled parameter pairs in [0, 1]
+
+    Surface() {
+        net.Alloc(kNu, kNv);
+        for (int u = 0; u < kNu; ++u)
+            for (int v = 0; v < kNv; ++v) {
+                const double w = 1.25 + 0.75 * std::sin(1.7 * u + 2.3 * v);
+                const V3 p(u, v, std::sin(0.6 * u) * std::cos(0.45 * v) * 3);
+                net[u][v].pw = Vec4<double>(p * w, w);
+            }
+        us.resize(kParams);
+        vs.resize(kParams);
+        uint32_t s = 12345;
+        for (int i = 0; i < kParams; ++i) {
+            s = s * 1664525u + 1013904223u;
+            us[i] = double(s >> 8) / double(1u << 24);
+            s = s * 1664525u + 1013904223u;
+            vs[i] = double(s >> 8) / double(1u << 24);
+        }
+    }
+};
+
+const Surface& Data() {
+    static const Surface s;
+    return s;
+}
+
+void BM_Surface_D0_Ours(benchmark::State& st) {
+    const Surface& s = Data();
+    SurfN<double> n;
+    V3 p;
+    for (auto _ : st) {
+        for (int i = 0; i < kParams; ++i) {
+            n.Alloc(s.ku, s.us[i], s.kv, s.vs[i]);
+            n.CalcPnt(p, s.net);
+            benchmark::DoNotOptimize(p);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void BM_Surface_D1_Ours(benchmark::State& st) {
+    const Surface& s = Data();
+    SurfDerN<double, V3, 2> d;
+    StaticGrid<V3, 2> out;
+    for (auto _ : st) {
+        for (int i = 0; i < kParams; ++i) {
+            d.Alloc(s.ku, s.us[i], s.kv, s.vs[i]);
+            d.CalcDerivPw(out, s.net);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+BENCHMARK(BM_Surface_D0_Ours);
+BENCHMARK(BM_Surface_D1_Ours);
+
+#if STAVORA_HAVE_OCCT
+
+// Distinct knots with their multiplicities.
+void Distinct(const BKnot<double>& k, std::vector<double>& u, std::vector<int>& m) {
+    for (int i = 0; i < k.Count(); ++i) {
+        if (!u.empty() && u.back() == k[i])
+            ++m.back();
+        else {
+            u.push_back(k[i]);
+            m.push_back(1);
+        }
+    }
+}
+
+// The same surface: poles, weights, knots with multiplicities.
+Handle(Geom_BSplineSurface) ToOcct(const Surface& s) {
+    TColgp_Array2OfPnt poles(1, kNu, 1, kNv);
+    TColStd_Array2OfReal weights(1, kNu, 1, kNv);
+    for (int u = 0; u < kNu; ++u)
+        for (int v = 0; v < kNv; ++v) {
+            const V3 p = s.net[u][v].Pos();
+            poles.SetValue(u + 1, v + 1, gp_Pnt(p.x, p.y, p.z));
+            weights.SetValue(u + 1, v + 1, s.net[u][v].Weight());
+        }
+    std::vector<double> ku, kv;
+    std::vector<int> mu, mv;
+    Distinct(s.ku, ku, mu);
+    Distinct(s.kv, kv, mv);
+    TColStd_Array1OfReal uk(1, int(ku.size())), vk(1, int(kv.size()));
+    TColStd_Array1OfInteger um(1, int(mu.size())), vm(1, int(mv.size()));
+    for (size_t i = 0; i < ku.size(); ++i) {
+        uk.SetValue(int(i) + 1, ku[i]);
+        um.SetValue(int(i) + 1, mu[i]);
+    }
+    for (size_t i = 0; i < kv.size(); ++i) {
+        vk.SetValue(int(i) + 1, kv[i]);
+        vm.SetValue(int(i) + 1, mv[i]);
+    }
+    return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, kDeg, kDeg);
+}
+
+void BM_Surface_D0_Occt(benchmark::State& st) {
+    const Surface& s = Data();
+    const Handle(Geom_BSplineSurface) g = ToOcct(s);
+    gp_Pnt p;
+    for (auto _ : st) {
+        for (int i = 0; i < kParams; ++i) {
+            g->D0(s.us[i], s.vs[i], p);
+            benchmark::DoNotOptimize(p);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+
+void BM_Surface_D1_Occt(benchmark::State& st) {
+    const Surface& s = Data();
+    const Handle(Geom_BSplineSurface) g = ToOcct(s);
+    gp_Pnt p;
+    gp_Vec du, dv;
+    for (auto _ : st) {
+        for (int i = 0; i < kParams; ++i) {
+            g->D1(s.us[i], s.vs[i], p, du, dv);
+            benchmark::DoNotOptimize(p);
+            benchmark::DoNotOptimize(du);
+            benchmark::DoNotOptimize(dv);
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * kParams);
+}
+BENCHMARK(BM_Surface_D0_Occt);
+BENCHMARK(BM_Surface_D1_Occt);
+
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return benchratio::RunWithRatios(argc, argv, {"BM_Surface_D0", "BM_Surface_D1"});
+}
