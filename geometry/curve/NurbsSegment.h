@@ -209,6 +209,20 @@ public:
         }
     }
 
+    // Moved in homogeneous form, without dividing by the weights: a control
+    // point of weight 0 (a direction) stays sound, where moving its position
+    // would give NaN.
+    Seg& TransfWorldToIjk(const CSys<T>& cs, bool flatten) override {
+        return MovePw([&](Vec4<T>& q) {
+            const V3 d = V3(q.x, q.y, q.z) - cs.O * q.w;
+            q = Vec4<T>(d.Dot(cs.I), d.Dot(cs.J), flatten ? T(0) : d.Dot(cs.K), q.w);
+        });
+    }
+    Seg& TransfIjkToWorld(const CSys<T>& cs) override {
+        return MovePw(
+            [&](Vec4<T>& q) { q = Vec4<T>(cs.O * q.w + cs.I * q.x + cs.J * q.y + cs.K * q.z, q.w); });
+    }
+
     void RotateAcw2D_leg(T a) override {
         const T c = std::cos(a), s = std::sin(a);
         for (int i = 0; i < cp.Count(); ++i) {
@@ -412,6 +426,17 @@ public:
 
 private:
     NurbsSegment* NewLike() const override { return this->template NewLikeAs<NurbsSegment>(); }
+    // Every homogeneous control point through f; the box and the cached
+    // shapes follow (as for the other kinds, SegTransf.h).
+    template <class F>
+    Seg& MovePw(F&& f) {
+        for (int i = 0; i < cp.Count(); ++i)
+            f(cp[i].pw);
+        this->DropQueryCache();
+        this->bubble = Bubble3<T>();
+        this->RefreshBox();
+        return *this;
+    }
     template <class F>
     Seg* CloneLeg(F&& f) const {
         auto* s = new NurbsSegment;

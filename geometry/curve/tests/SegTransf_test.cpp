@@ -269,6 +269,39 @@ TEST(SegTransf, CachedShapesFollowTheMove) {
     EXPECT_NEAR(c.t, 1.3, 1e-7);
 }
 
+// The rational kind moves its control points in homogeneous form: one of
+// weight 0 (a direction) moves as a direction instead of becoming NaN.
+TEST(SegTransf, RationalPointOfWeightZeroStaysSound) {
+    std::mt19937 rng(31);
+    for (int f = 0; f < 10; ++f) {
+        const CSys<double> cs = RandomFrame(rng);
+        std::unique_ptr<NSeg> s(segtest::MakeSeg<NSeg>({V3(1, 0, 0), V3(0, 0, 0), V3(-1, 0, 0)},
+                                                       MakeKnot(2, {0, 0, 0, 1, 1, 1})));
+        s->cp[1].pw = Vec4<double>(0, 1, 0.5, 0);
+        const Vec4<double> was = s->cp[1].pw;
+        std::vector<V3> before;
+        for (double t : {0.25, 0.5, 0.75})
+            before.push_back(At(*s, t));
+        s->TransfWorldToIjk(cs, false);
+        V3 dir;
+        cs.CalcVectorWorldToIjk(dir, V3(0, 1, 0.5));
+        segtest::ExpectNear(V3(s->cp[1].pw.x, s->cp[1].pw.y, s->cp[1].pw.z), dir, 1e-12);
+        EXPECT_EQ(s->cp[1].pw.w, 0.0);
+        int i = 0;
+        for (double t : {0.25, 0.5, 0.75}) {
+            V3 want;
+            cs.CalcPntWorldToIjk(want, before[size_t(i++)]);
+            segtest::ExpectNear(At(*s, t), want, 1e-12);
+        }
+        s->TransfIjkToWorld(cs);
+        const Vec4<double>& back = s->cp[1].pw;
+        EXPECT_NEAR(back.x, was.x, 1e-12);
+        EXPECT_NEAR(back.y, was.y, 1e-12);
+        EXPECT_NEAR(back.z, was.z, 1e-12);
+        EXPECT_EQ(back.w, 0.0);
+    }
+}
+
 TEST(SegTransf, FloatSegmentsRoundTrip) {
     std::mt19937 rng(9);
     const CSys<double> d = RandomFrame(rng);
