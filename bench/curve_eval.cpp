@@ -26,6 +26,8 @@
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
+
+#include "bench/OcctKnots.h"
 #endif
 
 namespace {
@@ -133,26 +135,10 @@ Handle(Geom_BSplineCurve) ToOcct(const BaseSeg<double>& seg) {
         poles.SetValue(i + 1, gp_Pnt(p.x, p.y, p.z));
         weights.SetValue(i + 1, seg.Weight(i));
     }
-    const BKnot<double>& k = seg.Knot();
-    std::vector<double> u;
-    std::vector<int> m;
-    for (int i = 0; i < k.Count(); ++i) {
-        if (!u.empty() && u.back() == k[i])
-            ++m.back();
-        else {
-            u.push_back(k[i]);
-            m.push_back(1);
-        }
-    }
-    TColStd_Array1OfReal knots(1, int(u.size()));
-    TColStd_Array1OfInteger mults(1, int(u.size()));
-    for (size_t i = 0; i < u.size(); ++i) {
-        knots.SetValue(int(i) + 1, u[i]);
-        mults.SetValue(int(i) + 1, m[i]);
-    }
+    const OcctKnots k(seg.Knot());
     if (seg.IsNSEG())
-        return new Geom_BSplineCurve(poles, weights, knots, mults, seg.Degree());
-    return new Geom_BSplineCurve(poles, knots, mults, seg.Degree());
+        return new Geom_BSplineCurve(poles, weights, k.knots, k.mults, seg.Degree());
+    return new Geom_BSplineCurve(poles, k.knots, k.mults, seg.Degree());
 }
 
 void Occt_D0(benchmark::State& st, const BaseSeg<double>& seg) {

@@ -26,6 +26,8 @@
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Pnt.hxx>
+
+#include "bench/OcctKnots.h"
 #if __has_include(<GeomAPI_ProjectPointOnCurve.hxx>) && STAVORA_HAVE_OCCT_ALGO
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #define STAVORA_OCCT_PROJECTOR 1
@@ -116,24 +118,8 @@ Handle(Geom_BSplineCurve) ToOcct(const BaseSeg<double>& seg) {
         seg.CalcCp(p, i);
         poles.SetValue(i + 1, gp_Pnt(p.x, p.y, p.z));
     }
-    const BKnot<double>& k = seg.Knot();
-    std::vector<double> u;
-    std::vector<int> m;
-    for (int i = 0; i < k.Count(); ++i) {
-        if (!u.empty() && u.back() == k[i]) {
-            ++m.back();
-        } else {
-            u.push_back(k[i]);
-            m.push_back(1);
-        }
-    }
-    TColStd_Array1OfReal knots(1, int(u.size()));
-    TColStd_Array1OfInteger mults(1, int(u.size()));
-    for (size_t i = 0; i < u.size(); ++i) {
-        knots.SetValue(int(i) + 1, u[i]);
-        mults.SetValue(int(i) + 1, m[i]);
-    }
-    return new Geom_BSplineCurve(poles, knots, mults, seg.Degree());
+    const OcctKnots k(seg.Knot());
+    return new Geom_BSplineCurve(poles, k.knots, k.mults, seg.Degree());
 }
 
 void BM_InsertKnot_Occt(benchmark::State& st) {

@@ -16,12 +16,12 @@
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>
-#include <TColStd_Array1OfInteger.hxx>
-#include <TColStd_Array1OfReal.hxx>
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Vec.hxx>
+
+#include "bench/OcctKnots.h"
 #endif
 
 namespace {
@@ -103,18 +103,6 @@ BENCHMARK(BM_Surface_D1_Ours);
 
 #if STAVORA_HAVE_OCCT
 
-// Distinct knots with their multiplicities.
-void Distinct(const BKnot<double>& k, std::vector<double>& u, std::vector<int>& m) {
-    for (int i = 0; i < k.Count(); ++i) {
-        if (!u.empty() && u.back() == k[i])
-            ++m.back();
-        else {
-            u.push_back(k[i]);
-            m.push_back(1);
-        }
-    }
-}
-
 // The same surface: poles, weights, knots with multiplicities.
 Handle(Geom_BSplineSurface) ToOcct(const Surface& s) {
     TColgp_Array2OfPnt poles(1, kNu, 1, kNv);
@@ -125,21 +113,8 @@ Handle(Geom_BSplineSurface) ToOcct(const Surface& s) {
             poles.SetValue(u + 1, v + 1, gp_Pnt(p.x, p.y, p.z));
             weights.SetValue(u + 1, v + 1, s.net[u][v].Weight());
         }
-    std::vector<double> ku, kv;
-    std::vector<int> mu, mv;
-    Distinct(s.ku, ku, mu);
-    Distinct(s.kv, kv, mv);
-    TColStd_Array1OfReal uk(1, int(ku.size())), vk(1, int(kv.size()));
-    TColStd_Array1OfInteger um(1, int(mu.size())), vm(1, int(mv.size()));
-    for (size_t i = 0; i < ku.size(); ++i) {
-        uk.SetValue(int(i) + 1, ku[i]);
-        um.SetValue(int(i) + 1, mu[i]);
-    }
-    for (size_t i = 0; i < kv.size(); ++i) {
-        vk.SetValue(int(i) + 1, kv[i]);
-        vm.SetValue(int(i) + 1, mv[i]);
-    }
-    return new Geom_BSplineSurface(poles, weights, uk, vk, um, vm, kDeg, kDeg);
+    const OcctKnots ku(s.ku), kv(s.kv);
+    return new Geom_BSplineSurface(poles, weights, ku.knots, kv.knots, ku.mults, kv.mults, kDeg, kDeg);
 }
 
 void BM_Surface_D0_Occt(benchmark::State& st) {
