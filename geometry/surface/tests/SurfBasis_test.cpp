@@ -73,6 +73,21 @@ Nets RandomNets(std::mt19937& g, int p, int q, bool closedU, bool unit) {
     return s;
 }
 
+// The same nets with U and V swapped: a closed U becomes a closed V.
+Nets Swapped(const Nets& s) {
+    Nets t;
+    t.ku = s.kv;
+    t.kv = s.ku;
+    t.plain.Alloc(s.plain.nv, s.plain.nu);
+    t.rat.Alloc(s.rat.nv, s.rat.nu);
+    for (int u = 0; u < s.plain.nu; ++u)
+        for (int v = 0; v < s.plain.nv; ++v) {
+            t.plain[v][u] = s.plain[u][v];
+            t.rat[v][u] = s.rat[u][v];
+        }
+    return t;
+}
+
 // A parameter of the valid range at least gap from every knot.
 double ParamAwayFromKnots(std::mt19937& g, const K& k, double gap) {
     std::uniform_real_distribution<double> t(k[k.p], k[k.Count() - 1 - k.p]);
@@ -136,7 +151,8 @@ TEST(SurfBasis, UnitWeightsEvaluateLikeThePlainNet) {
     std::mt19937 g(11);
     for (const Shape& sh : kShapes)
         for (int rep = 0; rep < 10; ++rep) {
-            const Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, true);
+            const Nets s = rep % 2 ? Swapped(RandomNets(g, sh.p, sh.q, sh.closedU, true))
+                                   : RandomNets(g, sh.p, sh.q, sh.closedU, true);
             const double u = ParamAwayFromKnots(g, s.ku, 0), v = ParamAwayFromKnots(g, s.kv, 0);
             ExpectNear(PntRat(s, u, v), PntPlain(s, u, v), 1e-12);
             const Der3 d(s.ku, s.kv, u, v);
@@ -157,7 +173,8 @@ TEST(SurfBasis, DerivativesAgreeWithCentralDifferences) {
     for (const Shape& sh : kShapes)
         for (const bool unit : {true, false})
             for (int rep = 0; rep < 12; ++rep) {
-                const Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, unit);
+                const Nets s = rep % 2 ? Swapped(RandomNets(g, sh.p, sh.q, sh.closedU, unit))
+                                       : RandomNets(g, sh.p, sh.q, sh.closedU, unit);
                 const double u = ParamAwayFromKnots(g, s.ku, 4 * h), v = ParamAwayFromKnots(g, s.kv, 4 * h);
                 StaticGrid<V3, 3> a, b, au0, au1, av0, av1;
                 const Der3 d(s.ku, s.kv, u, v);
@@ -264,7 +281,8 @@ TEST(SurfBasis, DraggingThePointOntoATarget) {
     std::mt19937 g(5);
     for (const Shape& sh : kShapes)
         for (int rep = 0; rep < 8; ++rep) {
-            Nets s = RandomNets(g, sh.p, sh.q, sh.closedU, false);
+            Nets s = rep % 2 ? Swapped(RandomNets(g, sh.p, sh.q, sh.closedU, false))
+                             : RandomNets(g, sh.p, sh.q, sh.closedU, false);
             const double u = ParamAwayFromKnots(g, s.ku, 0), v = ParamAwayFromKnots(g, s.kv, 0);
             const V3 target = PntPlain(s, u, v) + V3(0.3, -0.2, 0.5);
             const SurfN<double> n = At(s, u, v);
