@@ -103,7 +103,8 @@ public:
     virtual void FlipNorm() = 0;
     virtual bool ShiftEdg(int /*n*/) { return false; }
     virtual bool IterEdgAcw(EdgTopo& /*edge*/) const { return false; }
-    virtual int CalcGridCountUV(const EdgTopo& /*edge*/) const { return 0; }
+    // (points along the edge, points across it) of a grid; none elsewhere.
+    virtual Vec2<int> CalcGridCountUV(const EdgTopo& /*edge*/) const { return Vec2<int>(); }
     virtual PntTopo CalcGridPT(const EdgTopo& /*edge*/, int /*i*/, int /*j*/) const { return PntTopo(); }
     // Unit normal; false when degenerate.
     virtual bool CalcSurfNorm(Vec3<T>& n) const = 0;

@@ -1,4 +1,7 @@
 #include "geometry/surface/GridSurfaceBodies.h"
+#include "geometry/surface/GridSurfaceEdges.h"
+#include "geometry/surface/GridSurfaceIter.h"
+#include "geometry/surface/GridSurfaceSeg.h"
 
 template class GridSurface<double>;
 template void GridEdgPntToUV(int&, int&, const GridSurface<double>&, e_AcwEdg4, int);

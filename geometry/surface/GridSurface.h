@@ -34,6 +34,8 @@ public:
     using Base = Surface<T>;
     using Elem = Element<T>;
     using Ref = PRef<T>;
+    using Seg = BaseSeg<T>;
+    using Base::CalcEtpSeg;
     using Base::NormalizeKnot;
 
     BKnot<T> knotU;
@@ -134,6 +136,84 @@ public:
     int EdgCount(int /*loop*/) const override { return 4; }
     int IhCount() const override { return 1; }
 
+    // ---- edges (GridSurfaceEdges.h): even edge numbers run along U, odd
+    // along V, decided by the low bit for any sign; plain numbers are reduced
+    // modulo 4.
+
+    // A seam of a closed direction, not a boundary.
+    bool IsEdgInner(int e) const { return (e & 1) ? IsClosedU() : IsClosedV(); }
+    bool IsEdgInner(const EdgTopo& e) const override { return IsEdgInner(e.edge); }
+    // A boundary: false outside 0 to 3.
+    bool IsEdgOuter(int e) const;
+    // A boundary whose cached curve does not collapse to one stored point.
+    bool IsEdgOuterNotSing(int e) const;
+    // The edge is a closed curve: its own direction is closed.
+    bool EdgClosedU(e_AcwEdg4 e) const { return (int(e) & 1) ? IsClosedV() : IsClosedU(); }
+    bool IsEdgClosed(e_AcwEdg4 e) const { return EdgClosedU(e); }
+    bool IsEdgClosed(const EdgTopo& e) const override { return EdgClosedU(e_AcwEdg4(e.edge)); }
+    // Closed, or an open edge whose two ends share one stored point.
+    bool IsEdgClosedLocked(const EdgTopo& e) const override;
+    bool IsEdgKnot(const EdgTopo& /*e*/) const override { return true; }
+    // Inner or collapsed: no curve of its own for tools.
+    bool IsEdgNone(const EdgTopo& e) const override;
+    // U (V) open and the control point in the first or last column (row).
+    bool IsEdgU(const PntTopo& p) const { return !IsClosedU() && (p.v == 0 || p.v == CountV() - 1); }
+    bool IsEdgV(const PntTopo& p) const { return !IsClosedV() && (p.u == 0 || p.u == CountU() - 1); }
+    int EdgPntCount(const EdgTopo& e) const override { return (e.edge & 1) ? CountV() : CountU(); }
+    int EdgPntTpCount(const EdgTopo& e) const override { return (e.edge & 1) ? TpCountV() : TpCountU(); }
+    int EdgDegree(const EdgTopo& e) const override { return (e.edge & 1) ? knotV.p : knotU.p; }
+    // (points along the edge, points across it).
+    Vec2<int> CalcGridCountUV(const EdgTopo& e) const override;
+    // The control point i along and j inwards from edge e, as a point record
+    // of e's element on edge 0, point 0.
+    PntTopo CalcGridPT(const EdgTopo& e, int i, int j) const override;
+    // Surface parameters of parameter t of the edge's own knot vector; edges
+    // 2 and 3 run against the surface. Another edge number changes nothing.
+    void CalcEdgTtUV(T& u, T& v, int edge, T t) const;
+    Range<T> CalcEdgRangeT(const EdgTopo& e) const override;
+    // Every control point of edge e takes r (reference and coordinates).
+    void MergeEdgP(e_AcwEdg4 e, const Ref& r);
+    // Edges cannot be deleted one by one: the whole surface is cloned.
+    Elem* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& /*mask*/,
+                      MergePnts<T>* /*merge*/) const override {
+        return this->Clone(table);
+    }
+
+    // ---- walks (GridSurfaceIter.h)
+    bool IterEdgPnt(PntTopo& p) const override;
+    bool IterTpEdgPnt(PntTopo& p) const override;
+    bool IterEdgPntRev(PntTopo& p) const override;
+    // Non-inner edges one after another; inner ones are passed over.
+    bool IterElemEdgPnt(PntTopo& p) const override { return IterNonInnerEdgPnt(p, false); }
+    bool IterElemTpEdgPnt(PntTopo& p) const override { return IterNonInnerEdgPnt(p, true); }
+    bool IterElemEdgPntRev(PntTopo& p) const override;
+    // The boundary loop, each corner once.
+    bool IterElemLpEdgPnt(PntTopo& p) const override;
+    bool IterElemEdgFwd(EdgTopo& e) const override;
+    bool IterElemEdgRev(EdgTopo& e) const override;
+    bool IterEdgAcw(EdgTopo& e) const override;
+
+    // ---- segments cut from the net (GridSurfaceSeg.h); new, owned by the
+    // caller, none below two points or with a knot vector that does not fit.
+
+    // Boundary edge e from its start corner to its end corner, over the
+    // range of its surface direction.
+    Seg* CalcGridEdg(e_AcwEdg4 e) const;
+    Seg* CalcGridEdg0() const { return CalcGridEdg(e_AcwEdg4(0)); }
+    Seg* CalcGridEdg1() const { return CalcGridEdg(e_AcwEdg4(1)); }
+    Seg* CalcGridEdg2() const { return CalcGridEdg(e_AcwEdg4(2)); }
+    Seg* CalcGridEdg3() const { return CalcGridEdg(e_AcwEdg4(3)); }
+    Seg* CalcEtpSeg(const EdgTopo& e) const override { return CalcGridEdg(e_AcwEdg4(WrapIndex(e.edge, 4))); }
+    // Reversed unless the orientation word is 1.
+    Seg* CalcSEtpSeg(const SurfEtp& e) const override;
+    // A copy of the cached edge curve the pick names.
+    Seg* CalcEtpSeg(const GeomPick<T>& pick) const override;
+    // Control row at column v along U; control column at row u along V.
+    Seg* CalcCpSegU(int v) const;
+    Seg* CalcCpSegV(int u) const;
+    // Where the edge point's basis function peaks on the cached edge curve.
+    T CalcEdgIsoT(const PntTopo& p) const override;
+
     // ---- the net's shape
 
     bool IsClosedU() const { return !IsKnotOpen(knotU); }
@@ -159,6 +239,7 @@ public:
 
 protected:
     bool IterGrid(PntTopo& topo, int nu, int nv) const;
+    bool IterNonInnerEdgPnt(PntTopo& p, bool distinct) const;
 
 private:
     // Places of the primary and the twin of p; false when p has no twin.

@@ -92,7 +92,7 @@ TEST(Surface, DefaultsAndValidity) {
     TestTri f(t, {0, 1, 2, 3});
     EXPECT_EQ(f.CloneDelPnt(t, DynamicArray<bool>()), nullptr);
     EXPECT_FALSE(f.ShiftEdg(1));
-    EXPECT_EQ(f.CalcGridCountUV(EdgTopo{0, 0, 0}), 0);
+    EXPECT_TRUE(f.CalcGridCountUV(EdgTopo{0, 0, 0}) == Vec2<int>());
     EXPECT_EQ(f.CalcGridPT(EdgTopo{0, 0, 0}, 1, 1), PntTopo());
     EXPECT_EQ(f.EdgSeg(EdgTopo{0, 0, 5}), nullptr);
     BRay3<double> r;

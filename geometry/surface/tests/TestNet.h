@@ -1,7 +1,6 @@
 #pragma once
 // A grid surface over a net of weighted references for the grid tests: the
-// net and its accessors, the boundary walks the frame needs, nothing
-// evaluated. MakeNet builds a net on fresh store points, sharing the
+// net and its accessors, nothing evaluated. MakeNet builds a net on fresh store points, sharing the
 // repeated rows (columns) of a closed direction.
 
 #include "geometry/mesh/Points.h"
@@ -14,7 +13,6 @@ public:
     using Ref = PRef<double>;
     using Pw4 = PntPw4<double>;
     using Base::CalcEdgTan;
-    using Base::CalcEtpSeg;
     using Base::IterElemEdgPnt;
 
     ObjectGrid<Pw4> net;
@@ -55,9 +53,6 @@ public:
         c->points = &table;
         return c;
     }
-    Elem* CloneDelEdg(Points<double>& table, const DynamicArray<bool>&, MergePnts<double>*) const override {
-        return Clone(table);
-    }
     Elem* CloneCsToWorld(Points<double>&, const CSys<double>&, e_CloneP) const override { return nullptr; }
     void RefreshNoPnt(Points<double>&) override {}
     void FlipNorm() override {}
@@ -69,64 +64,11 @@ public:
     }
     void RemapPntLegacy(Remap<double>&) override {}
 
-    int EdgPntCount(const EdgTopo& e) const override { return (e.edge & 1) ? CountV() : CountU(); }
-    int EdgPntTpCount(const EdgTopo& e) const override { return (e.edge & 1) ? TpCountV() : TpCountU(); }
-    int EdgDegree(const EdgTopo& e) const override { return (e.edge & 1) ? knotV.p : knotU.p; }
-    bool IterTpEdgPnt(PntTopo& t) const override { return IterEdgPnt(t); }
-    bool IterEdgPnt(PntTopo& t) const override {
-        const bool on = ++t.pnt < EdgPntCount(EdgTopo{t.elem, t.loop, t.edge});
-        if (!on)
-            t.pnt = 0;
-        GridEdgPntToUV(t.u, t.v, *this, e_AcwEdg4(t.edge & 3), t.pnt);
-        return on;
-    }
-    bool IterEdgPntRev(PntTopo& t) const override {
-        const bool on = t.pnt > 0;
-        t.pnt = on ? t.pnt - 1 : EdgPntCount(EdgTopo{t.elem, t.loop, t.edge}) - 1;
-        GridEdgPntToUV(t.u, t.v, *this, e_AcwEdg4(t.edge & 3), t.pnt);
-        return on;
-    }
-    bool IterElemEdgPnt(PntTopo&) const override { return false; }
-    bool IterElemEdgPntRev(PntTopo&) const override { return false; }
-    bool IterElemTpEdgPnt(PntTopo&) const override { return false; }
-    // The boundary once around: each edge without its last point.
-    bool IterElemLpEdgPnt(PntTopo& t) const override {
-        bool on = true;
-        if (++t.pnt >= EdgPntCount(EdgTopo{t.elem, t.loop, t.edge}) - 1) {
-            t.pnt = 0;
-            if (++t.edge > 3) {
-                t.edge = 0;
-                on = false;
-            }
-        }
-        GridEdgPntToUV(t.u, t.v, *this, e_AcwEdg4(t.edge), t.pnt);
-        return on;
-    }
-    bool IterElemEdgFwd(EdgTopo& e) const override {
-        if (++e.edge < 4)
-            return true;
-        e.edge = 0;
-        return false;
-    }
-    bool IterElemEdgRev(EdgTopo& e) const override {
-        if (--e.edge >= 0)
-            return true;
-        e.edge = 3;
-        return false;
-    }
     void CalcIsoPnt(Vec3<double>& p, const PntTopo& t) const override { p = net[t.u][t.v].CalcCp(); }
-    Seg* CalcEtpSeg(const EdgTopo&) const override { return nullptr; }
-    Seg* CalcSEtpSeg(const SurfEtp&) const override { return nullptr; }
-    Seg* CalcEtpSeg(const GeomPick<double>&) const override { return nullptr; }
-    double CalcEdgIsoT(const PntTopo&) const override { return 0; }
-    Range<double> CalcEdgRangeT(const EdgTopo&) const override { return Range<double>(0, 1); }
     bool CalcEdgTan(BRay3<double>&, const EdgTopo&, e_TanPos) const override { return false; }
     bool CalcEdgIsoTan(BRay3<double>&, const PntTopo&) const override { return false; }
     GeomPick<double>* CalcElemPick(int) const override { return nullptr; }
     GeomPick<double>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
-    bool IsEdgClosed(const EdgTopo& e) const override { return (e.edge & 1) ? IsClosedV() : IsClosedU(); }
-    bool IsEdgClosedLocked(const EdgTopo& e) const override { return IsEdgClosed(e); }
-    bool IsEdgKnot(const EdgTopo&) const override { return true; }
     void DrawEdg(Vpt<double>&, const EdgTopo&, e_Col, const char*, const CSys<double>*) const override {}
     int Type() const override { return type; }
     uint32_t Flag() const override { return ElemFlagOfType(type); }

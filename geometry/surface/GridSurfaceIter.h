@@ -1,0 +1,122 @@
+#pragma once
+// Walks along the edges of grid surfaces; included only by GridSurface.cpp.
+// Each advances its record in place and answers false when it wraps.
+
+#include "geometry/surface/GridSurface.h"
+
+template <class T>
+bool GridSurface<T>::IterEdgPnt(PntTopo& p) const {
+    const bool on = ++p.pnt < EdgPntCount(EdgTopo{p.elem, p.loop, p.edge});
+    if (!on)
+        p.pnt = 0;
+    GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
+    return on;
+}
+
+template <class T>
+bool GridSurface<T>::IterTpEdgPnt(PntTopo& p) const {
+    const bool on = ++p.pnt < EdgPntTpCount(EdgTopo{p.elem, p.loop, p.edge});
+    if (!on)
+        p.pnt = 0;
+    GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
+    return on;
+}
+
+template <class T>
+bool GridSurface<T>::IterEdgPntRev(PntTopo& p) const {
+    const int old = p.pnt;
+    p.pnt = old < 1 ? EdgPntCount(EdgTopo{p.elem, p.loop, p.edge}) - 1 : old - 1;
+    GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
+    return old > 0;
+}
+
+// Inner edges are stepped over point by point without being reported, and
+// so are edges without points (an empty net), whose point 0 is no control
+// point; the walk ends after edge 3, so it never runs longer than the net.
+template <class T>
+bool GridSurface<T>::IterNonInnerEdgPnt(PntTopo& p, bool distinct) const {
+    const auto count = [&](int edge) {
+        const EdgTopo e{p.elem, p.loop, edge};
+        return distinct ? EdgPntTpCount(e) : EdgPntCount(e);
+    };
+    for (;;) {
+        if (++p.pnt < count(p.edge)) {
+            GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
+        } else {
+            const int old = p.edge;
+            p.pnt = 0;
+            p.edge = old >= 3 ? 0 : old + 1;
+            GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), 0);
+            if (old >= 3)
+                return false;
+        }
+        if (!IsEdgInner(p.edge) && count(p.edge) > 0)
+            return true;
+    }
+}
+
+template <class T>
+bool GridSurface<T>::IterElemEdgPntRev(PntTopo& p) const {
+    for (;;) {
+        const int old = p.pnt--;
+        bool wrapped = false;
+        if (old <= 0) {
+            wrapped = p.edge <= 0;
+            p.edge = wrapped ? 3 : p.edge - 1;
+            p.pnt = EdgPntCount(EdgTopo{p.elem, p.loop, p.edge}) - 1;
+        }
+        GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
+        if (wrapped)
+            return false;
+        if (!IsEdgInner(p.edge) && p.pnt >= 0)
+            return true;
+    }
+}
+
+// The count of an edge is its cached curve's loop count (a closed curve
+// leaves out its repeated points, an open one its last point), none for an
+// inner edge or one without a curve: every corner is reported once, as
+// point 0 of its edge.
+template <class T>
+bool GridSurface<T>::IterElemLpEdgPnt(PntTopo& p) const {
+    const auto count = [&](int edge) {
+        if (IsEdgInner(edge))
+            return 0;
+        const Seg* s = this->EdgSeg(EdgTopo{p.elem, p.loop, WrapIndex(edge, 4)});
+        return s ? s->LoopCount(false) : 0;
+    };
+    for (;;) {
+        if (++p.pnt < count(p.edge)) {
+            GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
+        } else {
+            const int old = p.edge;
+            p.pnt = 0;
+            p.edge = old >= 3 ? 0 : old + 1;
+            GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), 0);
+            if (old >= 3)
+                return false;
+        }
+        if (count(p.edge) > 0)
+            return true;
+    }
+}
+
+template <class T>
+bool GridSurface<T>::IterElemEdgFwd(EdgTopo& e) const {
+    const int old = e.edge;
+    e.edge = old >= 3 ? 0 : old + 1;
+    return old < 3;
+}
+
+template <class T>
+bool GridSurface<T>::IterElemEdgRev(EdgTopo& e) const {
+    const int old = e.edge;
+    e.edge = old <= 0 ? 3 : old - 1;
+    return old > 0;
+}
+
+template <class T>
+bool GridSurface<T>::IterEdgAcw(EdgTopo& e) const {
+    e.edge = WrapIndex((long long)e.edge + 1, 4);
+    return e.edge != 0;
+}
