@@ -36,15 +36,21 @@ void PutKnot(BKnot<T>& Uh, int i, T v, int step) {
 
 // Q and Uh become the curve of P over U raised to degree ph (at most 3,
 // above U's degree). The outputs are expected empty. An input whose knot
-// count does not fit its control points, or a degree outside that range,
-// gives copies of the input.
+// count does not fit its control points, whose knots repeat more than p
+// times inside (a break the Bezier steps cannot cross), or a degree outside
+// that range, gives copies of the input.
 template <class A, class T>
 void DegreeElevateSeg(A& Q, BKnot<T>& Uh, const A& P, const BKnot<T>& U, int ph) {
     using namespace segelevate_detail;
     using Ops = knotedit_detail::CpOps<knotedit_detail::Item<A>>;
     using V = typename Ops::V;
     const int p = U.p, mk = U.Count(), n = P.Count();
-    if (p < 0 || ph <= p || ph > 3 || n < p + 1 || mk != n + p + 1) {
+    bool broken = false;
+    for (int i = 1, run = 1; i + 1 < mk && !broken; ++i) {
+        run = U[i] == U[i - 1] ? run + 1 : 1;
+        broken = run > p && i - run + 1 > 0 && U[i] != U[mk - 1];
+    }
+    if (p < 0 || ph <= p || ph > 3 || n < p + 1 || mk != n + p + 1 || broken) {
         Q = P;
         Uh = U;
         return;
