@@ -9,6 +9,7 @@
 
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/surface/SurfDerivs.h"
+#include "geometry/surface/tests/SurfTestNets.h"
 
 namespace {
 
@@ -22,55 +23,11 @@ using Rat = ObjectGrid<PntPw4<double>>;
 using Der2 = SurfDerN<double, V3, 2>;
 using Der3 = SurfDerN<double, V3, 3>;
 
-// Clamped with random inner knots (open), or uniform periodic (closed), for
-// n rows of the net (a closed direction's last p rows repeat the first p).
-K RandomKnot(std::mt19937& g, int p, int n, bool closed) {
-    K k;
-    k.AllocDefKnot(p, closed, n);
-    if (closed)
-        return k;
-    std::uniform_real_distribution<double> step(0.2, 1.0);
-    const int m = k.Count();
-    double v = 0;
-    for (int i = p + 1; i < m - p - 1; ++i)
-        k[i] = (v += step(g));
-    v += step(g);
-    for (int i = m - p - 1; i < m; ++i)
-        k[i] = v;
-    return k;
-}
-
-// A plain net and a weighted net on the same positions (weights 1 when
-// unit); in a closed U direction the last p rows repeat the first p.
-struct Nets {
-    K ku, kv;
-    Plain plain;
-    Rat rat;
-};
-
+// Random nets closed in U at most (the shared test nets).
+using surftest::RandomKnot;
+using Nets = surftest::Net;
 Nets RandomNets(std::mt19937& g, int p, int q, bool closedU, bool unit) {
-    Nets s;
-    const int nd = 4 + int(g() % 3), nv = q + 1 + int(g() % 3);
-    const int nu = closedU ? nd + p : nd;
-    s.ku = RandomKnot(g, p, nu, closedU);
-    s.kv = RandomKnot(g, q, nv, false);
-    s.plain.Alloc(nu, nv);
-    s.rat.Alloc(nu, nv);
-    std::uniform_real_distribution<double> c(-2.0, 2.0), w(0.4, 2.5);
-    for (int u = 0; u < nu; ++u)
-        for (int v = 0; v < nv; ++v) {
-            const int su = closedU && u >= nd ? u - nd : u;
-            if (su != u) {
-                s.plain[u][v] = s.plain[su][v];
-                s.rat[u][v] = s.rat[su][v];
-                continue;
-            }
-            const V3 P(u + c(g) * 0.3, v + c(g) * 0.3, c(g));
-            const double wt = unit ? 1.0 : w(g);
-            s.plain[u][v].pos = P;
-            s.rat[u][v].pw = V4(P * wt, wt);
-        }
-    return s;
+    return surftest::RandomNet(g, p, q, closedU, false, !unit);
 }
 
 // The same nets with U and V swapped: a closed U becomes a closed V.

@@ -8,12 +8,13 @@
 
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/tests/SegTestUtil.h"
-#include "geometry/surface/SurfBasis.h"
 #include "geometry/surface/SurfParam.h"
+#include "geometry/surface/tests/SurfTestNets.h"
 
 namespace {
 
 using segtest::ExpectNear;
+using surftest::Eval;
 using K = BKnot<double>;
 using V3 = Vec3<double>;
 using V4 = Vec4<double>;
@@ -53,14 +54,6 @@ DynamicGrid<V3> RingGrid(std::mt19937& rng, int nu, int nv, bool ringU) {
             g[u][v] = V3(r * std::cos(a), r * std::sin(a), j * 1.5 + c(rng));
         }
     return g;
-}
-
-V3 Eval(const Net& net, const K& ku, double u, const K& kv, double v) {
-    SurfN<double> n;
-    V3 p;
-    EXPECT_TRUE(n.Alloc(ku, u, kv, v));
-    EXPECT_TRUE(n.CalcPnt(p, net));
-    return p;
 }
 
 // Point of one control-point line at t.
