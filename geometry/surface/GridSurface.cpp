@@ -1,5 +1,6 @@
 #include "geometry/surface/GridSurfaceBodies.h"
 #include "geometry/surface/GridSurfaceEdges.h"
+#include "geometry/surface/GridSurfaceIso.h"
 #include "geometry/surface/GridSurfaceIter.h"
 #include "geometry/surface/GridSurfaceSeg.h"
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 
+#include "foundation/IntrArr.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "geometry/curve/BKnot.h"
@@ -27,6 +28,12 @@ inline bool IsKnotOpen(const BKnot<T>& k) {
         return true;
     return k.IsClampedStart() && k.IsClampedEnd();
 }
+
+// A parameter direction of a grid.
+enum e_UV : int32_t {
+    e_UV_U = 0,
+    e_UV_V = 1,
+};
 
 template <class T>
 class GridSurface : public Surface<T> {
@@ -214,6 +221,25 @@ public:
     // Where the edge point's basis function peaks on the cached edge curve.
     T CalcEdgIsoT(const PntTopo& p) const override;
 
+    // ---- iso curves and edge parameters (GridSurfaceIso.h)
+
+    // One curve along U per V iso parameter (the closing one of a closed V
+    // left out), appended; likewise along V.
+    void CalcIsoSegU(Container<Seg>& out) const;
+    void CalcIsoSegV(Container<Seg>& out) const;
+    // The iso curve leaving edge e at edge point i; forward runs from the
+    // edge into the surface. None for another edge number.
+    Seg* CalcIsoSeg(int e, int i, e_FwdRev d) const;
+    // Surface parameters (knot indices) of parameters (knot indices) along
+    // the edge, mirrored when the edge read as etp runs against its
+    // direction, sorted; answers the direction.
+    e_UV ConvertEtpToSurT(DynamicArray<T>& out, const SurfEtp& etp, const DynamicArray<T>& ts) const;
+    e_UV ConvertEtpToSurT(DynamicArray<T>& out, const SurfEtp& etp, const IntrArr<T>& ts) const;
+    e_UV ConvertEtpToSurKnotI(DynamicArray<int>& out, const SurfEtp& etp, const IntrArr<int>& ks) const;
+    // Control indices along the edge direction where some control line
+    // bends by more than limit radians; coincident neighbours do not count.
+    bool CalcCpMaxAngleIsoI(DynamicArray<int>& out, const SurfEtp& etp, T limit) const;
+
     // ---- the net's shape
 
     bool IsClosedU() const { return !IsKnotOpen(knotU); }
@@ -238,6 +264,10 @@ public:
     void AllocKnots(const DynamicGrid<int>& idx);
 
 protected:
+    // The curve along U at v = t (alongU) or along V at u = t: each control
+    // point is the line across combined at t; where one basis value is 1
+    // the line's own reference is kept.
+    Seg* CalcIsoCurve(bool alongU, T t) const;
     bool IterGrid(PntTopo& topo, int nu, int nv) const;
     bool IterNonInnerEdgPnt(PntTopo& p, bool distinct) const;
 
