@@ -63,6 +63,10 @@ enum e_SegType : int32_t {
 // carries them through copies, crops and conversions.
 using f_SegFlag = uint32_t;
 
+// Flag word per stored point, in arrays indexed by point index: 1 marks a
+// joint a merge absorbed, 2 a point knot removal and merges must keep.
+using f_RemPnt = uint32_t;
+
 template <class T>
 class BaseSeg2;
 // Cached query shapes of a segment (geometry/intersect/SegTree.h,

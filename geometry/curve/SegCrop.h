@@ -432,9 +432,13 @@ void BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<SegIsoDivFootPos>& out, int segI
     }
 }
 
-template <class T>
-int BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<SegIsoDivFootPos>& out, const Container<Seg>& chain, int n,
-                                  bool closedChain, bool dropJoints) {
+namespace segcrop_detail {
+
+// The chain form of the basis-peak samples for either record: a joint is
+// left to the next segment when dropJoints is set.
+template <class Seg, class R>
+int Calc5IsoDivChain(DynamicArray<R>& out, const Container<Seg>& chain, int n, bool closedChain,
+                     bool dropJoints) {
     const int m = chain.Count();
     if (m == 0)
         return 0;
@@ -449,6 +453,20 @@ int BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<SegIsoDivFootPos>& out, const Con
         chain[k]->Calc5IsoDivPoints(out, k, n, drop ? 1 : 0, n * sum);
     }
     return out.Count() - first;
+}
+
+}  // namespace segcrop_detail
+
+template <class T>
+int BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<SegIsoDivFootPos>& out, const Container<Seg>& chain, int n,
+                                  bool closedChain, bool dropJoints) {
+    return segcrop_detail::Calc5IsoDivChain(out, chain, n, closedChain, dropJoints);
+}
+
+template <class T>
+int BaseSeg<T>::Calc5IsoDivPoints(DynamicArray<V3>& out, const Container<Seg>& chain, int n, bool closedChain,
+                                  bool dropJoints) {
+    return segcrop_detail::Calc5IsoDivChain(out, chain, n, closedChain, dropJoints);
 }
 
 template <class T>
@@ -468,6 +486,32 @@ void BaseSeg<T>::CalcSpanDivPoints(DynamicArray<V3>& out, int n, bool noEnd) con
     Knot().CalcSpanDivT(ts, n, noEnd);
     for (int j = 0; j < ts.Count(); ++j) {
         V3 p;
+        CalcPnt(p, ts[j]);
+        out.Add(p, ts.Count());
+    }
+}
+
+template <class T>
+void BaseSeg<T>::CalcSpanDivPoints(DynamicArray<V3>& out, T a, T b, int n) const {
+    // Ends outside the range are drawn at the range ends, never extrapolated;
+    // a NaN end or an unsound knot vector draws nothing.
+    if (std::isnan(a) || std::isnan(b) || (!IsLSEG() && !Knot().IsValidKnot()))
+        return;
+    const T s = StartT(), e = EndT();
+    a = a < s ? s : (a > e ? e : a);
+    b = b < s ? s : (b > e ? e : b);
+    V3 p;
+    if (SegType() == e_SegType_Line) {
+        CalcPnt(p, a);
+        out.Add(p, 2);
+        CalcPnt(p, b);
+        out.Add(p, 2);
+        return;
+    }
+    auto sl = TBuff_GetScopeSL();
+    DynamicArray<T>& ts = sl->buff;
+    Knot().CalcSpanDivT(ts, a, b, n);
+    for (int j = 0; j < ts.Count(); ++j) {
         CalcPnt(p, ts[j]);
         out.Add(p, ts.Count());
     }
@@ -495,6 +539,22 @@ void BaseSeg<T>::CalcSegLengthSubDivCut(DynamicArray<CutT>& out, int n) const {
         CalcPnt(c.pnt, c.t);
         out.Add(c, n);
     }
+}
+
+template <class T>
+void BaseSeg<T>::CalcSegLengthSubDivT(DynamicArray<T>& out, int n, bool skipEnds) const {
+    const T ts = StartT(), te = EndT();
+    if (!skipEnds)
+        out.Add(ts, n + 1);
+    if (n >= 2) {
+        // Without a measurable length the pieces are equal in parameter.
+        const T L = CalcLength();
+        const bool byLength = L > T(0) && std::isfinite(L);
+        for (int j = 1; j < n; ++j)
+            out.Add(byLength ? CalcLengthT(T(j) * L / T(n)) : ts + T(j) * (te - ts) / T(n), n + 1);
+    }
+    if (!skipEnds)
+        out.Add(te, n + 1);
 }
 
 template <class T>
@@ -804,6 +864,22 @@ void Compact(Container<BaseSeg<T>>& c) {
 }
 
 }  // namespace segcrop_detail
+
+template <class T>
+bool BaseSeg<T>::IsKnotRemovablePnt(const DynamicArray<f_RemPnt>& flags) const {
+    const int n = Count();
+    int lo = 0, hi = 0;
+    if (closed) {
+        hi = TpCount();
+    } else if (n > 2) {
+        lo = 1;
+        hi = n - 1;
+    }
+    for (int i = lo; i < hi && i < n; ++i)
+        if (segcrop_detail::RemFlags(flags, Pnt(i)) & kRemPntKeep)
+            return false;
+    return true;
+}
 
 template <class T>
 void BaseSeg<T>::CloneMinimizeCorn(Container<Seg>& out, DynamicArray<uint32_t>& remPnt,
