@@ -2,6 +2,7 @@
 // in the library (float: NurbsSegmentFloat.cpp, built in parallel).
 
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/NurbsSegmentPnts.h"
 
 template class SplineSeg<double, PntPw4<double>>;
 template class NurbsSegment<double>;

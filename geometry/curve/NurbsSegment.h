@@ -44,6 +44,12 @@ public:
         this->RefreshBox();
     }
     NurbsSegment(const V3& a, const V3& b) { this->AllocLine(a, b); }
+    // Through the table points idx (NurbsSegmentPnts.h), weight w[j] where
+    // given and positive, else 1; the degree drops to count - 1 when too high,
+    // and a closed request is kept only with at least three points and no
+    // fewer than the degree.
+    NurbsSegment(const Points<T>& store, const DynamicArray<int>& idx, const DynamicArray<T>* w, e_p deg,
+                 bool closedCp);
     // The id and flags are taken only when id is not -1.
     NurbsSegment(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& k, int segId, f_SegFlag f) {
         cp = cps;
