@@ -345,8 +345,13 @@ public:
         return edge.loop >= 0 && edge.loop < IhCount() && edge.edge >= 0 && edge.edge < EdgCount(edge.loop);
     }
     // Reference at the edge's last position, and its point.
-    const Ref& EtpEndP(const EdgTopo& edge) const {
-        return PC(PntTopo{edge.elem, edge.loop, edge.edge, EdgPntCount(edge) - 1});
+    const Ref& EtpEndP(const EdgTopo& edge) const { return PC(EdgPT(edge, EdgPntCount(edge) - 1)); }
+    // The record of point pnt of an edge through CalcPT, so that kinds that
+    // address their points otherwise (grid indices) read the right one.
+    PntTopo EdgPT(const EdgTopo& edge, int pnt) const {
+        PntTopo p;
+        CalcPT(p, edge.elem, edge.loop, edge.edge, pnt);
+        return p;
     }
     int EdgEndPnt(const EdgTopo& edge) const { return EtpEndP(edge).PntI(); }
     // Point of the edge curve at t; a direction other than the element's own
@@ -554,7 +559,7 @@ template <class T>
 bool Element<T>::IsEdgNone(const EdgTopo& edge) const {
     if (EdgPntTpCount(edge) <= 1)
         return true;
-    PntTopo pt{edge.elem, edge.loop, edge.edge, 0};
+    PntTopo pt = EdgPT(edge, 0);
     const Ref& first = PC(pt);
     if (first.pnt < 0)
         return false;
@@ -642,7 +647,7 @@ bool Element<T>::CalcEdgPnt(Vec3<T>& pos, const SurfEtp& etp, T t) const {
 template <class T>
 void Element<T>::CalcEdgPnt(DynamicArray<int>& indices, const EdgTopo& edge) const {
     indices.Reset();
-    PntTopo pt{edge.elem, edge.loop, edge.edge, 0};
+    PntTopo pt = EdgPT(edge, 0);
     const int n = EdgPntTpCount(edge);
     if (n <= 0)
         return;
@@ -664,8 +669,8 @@ bool Element<T>::CalcEdgLevTan(Vec3<T>& dir, const EdgTopo& edge, e_StartEnd end
         a = last - level - 1 > 0 ? last - level - 1 : 0;
         b = last;
     }
-    const Vec3<T> pa = PC(PntTopo{edge.elem, edge.loop, edge.edge, a}).CalcCp();
-    const Vec3<T> pb = PC(PntTopo{edge.elem, edge.loop, edge.edge, b}).CalcCp();
+    const Vec3<T> pa = PC(EdgPT(edge, a)).CalcCp();
+    const Vec3<T> pb = PC(EdgPT(edge, b)).CalcCp();
     dir = pb - pa;
     return dir.Normalize();
 }
@@ -679,7 +684,7 @@ bool Element<T>::FindEdge(EdgTopo& edge, int& dir, const Ref& a, const Ref& b) c
     do {
         if (EdgPntCount(e) < 1)
             continue;
-        const Ref& s = PC(PntTopo{e.elem, e.loop, e.edge, 0});
+        const Ref& s = PC(EdgPT(e, 0));
         const Ref& t = EtpEndP(e);
         if (same(s, a) && same(t, b)) {
             edge = e;

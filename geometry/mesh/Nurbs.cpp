@@ -253,7 +253,7 @@ void Nurbs<T>::CalcPntsEtp(DynamicArray<EdgTopo>& out, const DynamicArray<int>& 
             continue;
         EdgTopo e{ei, 0, 0};
         do
-            if (listed(el->Pnt(PntTopo{ei, e.loop, e.edge, 0})) && listed(el->EdgEndPnt(e)))
+            if (listed(el->Pnt(el->EdgPT(e, 0))) && listed(el->EdgEndPnt(e)))
                 out.Add(e, 4);
         while (el->IterElemEdgFwd(e));
     }

@@ -7,6 +7,7 @@
 
 #include "geometry/curve/Basis.h"
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/GridSurfaceSeg.h"
 
 // At a parameter of full multiplicity the control line of a kinked copy is
 // the iso curve; combining the lines across at t gives the same curve
@@ -52,7 +53,7 @@ BaseSeg<T>* GridSurface<T>::CalcIsoCurve(bool alongU, T t) const {
         mult += K[i] == t;
     const int copyCount = n + std::max(0, p + 1 - mult);
     return CreateSegFnc(cps, alongU ? knotU : knotV, std::min(at, copyCount - 1),
-                        alongU ? f_SegFlag(4) : f_SegFlag(8));
+                        alongU ? kGridSegRowU : kGridSegColV);
 }
 
 template <class T>

@@ -474,3 +474,27 @@ TEST(GridEdges, RandomNetsWalkEveryBoundaryPointAsExpected) {
         }
     }
 }
+
+// The element's own edge helpers reach grid points through the edge record,
+// not through a record without grid indices (which reads corner 0, 0).
+TEST(GridEdges, ElementEdgeHelpersReadTheEdgesPoints) {
+    Points<double> t;
+    Net s(MakeFlatNet(t, 4, 3, 3, 2));
+    const EdgTopo e1{0, 0, 1}, e2{0, 0, 2};
+    EXPECT_EQ(s->EdgEndPnt(e1), s->net[3][2].PntI());
+    EXPECT_EQ(s->EdgEndPnt(e2), s->net[0][2].PntI());
+    DynamicArray<int> idx;
+    s->CalcEdgPnt(idx, e1);
+    ASSERT_EQ(idx.Count(), 3);
+    for (int v = 0; v < 3; ++v)
+        EXPECT_EQ(idx[v], s->net[3][v].PntI());
+    Vec3<double> d;
+    ASSERT_TRUE(s->CalcEdgLevTan(d, e1, e_StartEnd_Start, 0));
+    EXPECT_TRUE(d == (s->net[3][1].CalcCp() - s->net[3][0].CalcCp()).Normalized());
+    EdgTopo found;
+    int dir = -1;
+    ASSERT_TRUE(s->FindEdge(found, dir, s->net[0][2], s->net[3][2]));
+    EXPECT_EQ(found.edge, 2);
+    EXPECT_EQ(dir, 1);
+    EXPECT_FALSE(s->IsEdgNone(e2));
+}
