@@ -225,8 +225,8 @@ public:
 
     // One curve along U per V iso parameter (the closing one of a closed V
     // left out), appended; likewise along V.
-    void CalcIsoSegU(Container<Seg>& out) const;
-    void CalcIsoSegV(Container<Seg>& out) const;
+    void CalcIsoSegU(Container<Seg>& out) const { AddIsoCurves(out, true); }
+    void CalcIsoSegV(Container<Seg>& out) const { AddIsoCurves(out, false); }
     // The iso curve leaving edge e at edge point i; forward runs from the
     // edge into the surface. None for another edge number.
     Seg* CalcIsoSeg(int e, int i, e_FwdRev d) const;
@@ -268,8 +268,14 @@ protected:
     // point is the line across combined at t; where one basis value is 1
     // the line's own reference is kept.
     Seg* CalcIsoCurve(bool alongU, T t) const;
+    void AddIsoCurves(Container<Seg>& out, bool alongU) const;
     bool IterGrid(PntTopo& topo, int nu, int nv) const;
     bool IterNonInnerEdgPnt(PntTopo& p, bool distinct) const;
+    // One step along one edge of count points; false when it wraps.
+    bool StepEdgPnt(PntTopo& p, int count) const;
+    // One step of a walk over the edges, count(edge) points on each.
+    template <class F>
+    bool StepElemEdgPnt(PntTopo& p, F count) const;
 
 private:
     // Places of the primary and the twin of p; false when p has no twin.

@@ -56,21 +56,14 @@ BaseSeg<T>* GridSurface<T>::CalcIsoCurve(bool alongU, T t) const {
                         alongU ? kGridSegRowU : kGridSegColV);
 }
 
+// The iso list is copied: the surface's own may change under the caller.
 template <class T>
-void GridSurface<T>::CalcIsoSegU(Container<Seg>& out) const {
-    const KnotIso<T> ts = isoV;
-    const int n = IsClosedV() && ts.Count() > 0 ? ts.Count() - 1 : ts.Count();
+void GridSurface<T>::AddIsoCurves(Container<Seg>& out, bool alongU) const {
+    const KnotIso<T> ts = alongU ? isoV : isoU;
+    const bool closed = alongU ? IsClosedV() : IsClosedU();
+    const int n = closed && ts.Count() > 0 ? ts.Count() - 1 : ts.Count();
     for (int i = 0; i < n; ++i)
-        if (Seg* c = CalcIsoCurve(true, ts[i]))
-            out.Add(c, n);
-}
-
-template <class T>
-void GridSurface<T>::CalcIsoSegV(Container<Seg>& out) const {
-    const KnotIso<T> ts = isoU;
-    const int n = IsClosedU() && ts.Count() > 0 ? ts.Count() - 1 : ts.Count();
-    for (int i = 0; i < n; ++i)
-        if (Seg* c = CalcIsoCurve(false, ts[i]))
+        if (Seg* c = CalcIsoCurve(alongU, ts[i]))
             out.Add(c, n);
 }
 

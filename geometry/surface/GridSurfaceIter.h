@@ -5,8 +5,8 @@
 #include "geometry/surface/GridSurface.h"
 
 template <class T>
-bool GridSurface<T>::IterEdgPnt(PntTopo& p) const {
-    const bool on = ++p.pnt < EdgPntCount(EdgTopo{p.elem, p.loop, p.edge});
+bool GridSurface<T>::StepEdgPnt(PntTopo& p, int count) const {
+    const bool on = ++p.pnt < count;
     if (!on)
         p.pnt = 0;
     GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
@@ -14,12 +14,13 @@ bool GridSurface<T>::IterEdgPnt(PntTopo& p) const {
 }
 
 template <class T>
+bool GridSurface<T>::IterEdgPnt(PntTopo& p) const {
+    return StepEdgPnt(p, EdgPntCount(EdgTopo{p.elem, p.loop, p.edge}));
+}
+
+template <class T>
 bool GridSurface<T>::IterTpEdgPnt(PntTopo& p) const {
-    const bool on = ++p.pnt < EdgPntTpCount(EdgTopo{p.elem, p.loop, p.edge});
-    if (!on)
-        p.pnt = 0;
-    GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
-    return on;
+    return StepEdgPnt(p, EdgPntTpCount(EdgTopo{p.elem, p.loop, p.edge}));
 }
 
 template <class T>
@@ -30,15 +31,13 @@ bool GridSurface<T>::IterEdgPntRev(PntTopo& p) const {
     return old > 0;
 }
 
-// Inner edges are stepped over point by point without being reported, and
-// so are edges without points (an empty net), whose point 0 is no control
-// point; the walk ends after edge 3, so it never runs longer than the net.
+// Edges one after another, each with count(edge) points; an edge without
+// any (inner, or of an empty net, whose point 0 is no control point) is
+// passed over. The walk ends after edge 3, so it never runs longer than the
+// net.
 template <class T>
-bool GridSurface<T>::IterNonInnerEdgPnt(PntTopo& p, bool distinct) const {
-    const auto count = [&](int edge) {
-        const EdgTopo e{p.elem, p.loop, edge};
-        return distinct ? EdgPntTpCount(e) : EdgPntCount(e);
-    };
+template <class F>
+bool GridSurface<T>::StepElemEdgPnt(PntTopo& p, F count) const {
     for (;;) {
         if (++p.pnt < count(p.edge)) {
             GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
@@ -50,9 +49,17 @@ bool GridSurface<T>::IterNonInnerEdgPnt(PntTopo& p, bool distinct) const {
             if (old >= 3)
                 return false;
         }
-        if (!IsEdgInner(p.edge) && count(p.edge) > 0)
+        if (count(p.edge) > 0)
             return true;
     }
+}
+
+template <class T>
+bool GridSurface<T>::IterNonInnerEdgPnt(PntTopo& p, bool distinct) const {
+    return StepElemEdgPnt(p, [&](int edge) {
+        const EdgTopo e{p.elem, p.loop, edge};
+        return IsEdgInner(edge) ? 0 : distinct ? EdgPntTpCount(e) : EdgPntCount(e);
+    });
 }
 
 template <class T>
@@ -79,26 +86,12 @@ bool GridSurface<T>::IterElemEdgPntRev(PntTopo& p) const {
 // point 0 of its edge.
 template <class T>
 bool GridSurface<T>::IterElemLpEdgPnt(PntTopo& p) const {
-    const auto count = [&](int edge) {
+    return StepElemEdgPnt(p, [&](int edge) {
         if (IsEdgInner(edge))
             return 0;
         const Seg* s = this->EdgSeg(EdgTopo{p.elem, p.loop, WrapIndex(edge, 4)});
         return s ? s->LoopCount(false) : 0;
-    };
-    for (;;) {
-        if (++p.pnt < count(p.edge)) {
-            GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), p.pnt);
-        } else {
-            const int old = p.edge;
-            p.pnt = 0;
-            p.edge = old >= 3 ? 0 : old + 1;
-            GridEdgPntToUV(p.u, p.v, *this, e_AcwEdg4(WrapIndex(p.edge, 4)), 0);
-            if (old >= 3)
-                return false;
-        }
-        if (count(p.edge) > 0)
-            return true;
-    }
+    });
 }
 
 template <class T>
