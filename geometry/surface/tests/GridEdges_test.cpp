@@ -8,6 +8,7 @@
 
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/tests/TestNet.h"
+#include "tools/snap/ESurPick.h"
 
 namespace {
 
@@ -497,4 +498,17 @@ TEST(GridEdges, ElementEdgeHelpersReadTheEdgesPoints) {
     EXPECT_EQ(found.edge, 2);
     EXPECT_EQ(dir, 1);
     EXPECT_FALSE(s->IsEdgNone(e2));
+}
+
+TEST(GridEdges, PickedEdgeIsACopyOfTheCachedCurve) {
+    Points<double> t;
+    Net s(MakeFlatNet(t, 4, 3, 3, 2));
+    SegP g(s->CalcEtpSeg(ESurPick<double>(0, 0, 2, -1, 0.5)));
+    ASSERT_TRUE(g);
+    EXPECT_NE(g.get(), s->EdgSeg(EdgTopo{0, 0, 2}));
+    SegP e2(s->CalcGridEdg(e_AcwEdg4(2)));
+    EXPECT_EQ(SegPnts(*g), SegPnts(*e2));
+    EXPECT_EQ(KnotVals(g->Knot()), KnotVals(e2->Knot()));
+    EXPECT_FALSE(s->CalcEtpSeg(ESurPick<double>(0, 0, 4, -1, 0.5)));
+    EXPECT_FALSE(s->CalcEtpSeg(ESurPick<double>(0, 1, 0, -1, 0.5)));
 }
