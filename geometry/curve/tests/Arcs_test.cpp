@@ -9,6 +9,8 @@
 
 namespace {
 
+using segtest::Cp;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using Chain = Container<Seg>;
@@ -29,11 +31,6 @@ V3 Start(const Seg& s) {
 V3 End(const Seg& s) {
     V3 p;
     s.CalcPnt(p, s.EndT());
-    return p;
-}
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
     return p;
 }
 

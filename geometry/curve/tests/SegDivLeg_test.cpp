@@ -18,6 +18,8 @@
 
 namespace {
 
+using segtest::Cp;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using BSeg = BSplineSegment<double>;
@@ -67,11 +69,6 @@ const Knot kBezier = MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
 V3 Pnt(const Seg& s, double t) {
     V3 p;
     s.CalcPnt(p, t);
-    return p;
-}
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
     return p;
 }
 int FirstPnt(const Seg& s) {

@@ -13,6 +13,8 @@
 
 namespace {
 
+using segtest::Cp;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using BSeg = BSplineSegment<double>;
@@ -31,12 +33,6 @@ using segtest::MakeKnot;
 template <class S = BSeg>
 S* Make(const std::vector<V3>& pts, const Knot& k, int first = 10) {
     return segtest::MakeSeg<S>(pts, k, {}, first);
-}
-
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
 }
 
 const std::vector<V3> kCubic = {V3(0, 0, 0), V3(1, 2, 0), V3(3, 2, 1), V3(4, 0, 0)};

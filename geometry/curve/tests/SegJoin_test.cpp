@@ -12,6 +12,10 @@
 
 namespace {
 
+using segtest::At;
+using segtest::Cp;
+using segtest::MakePts;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using BSeg = BSplineSegment<double>;
@@ -21,22 +25,6 @@ using Drag = Pair<int32_t, int32_t>;
 
 void ExpectNear(const V3& a, const V3& b, double tol) {
     segtest::ExpectNear(a, b, tol);
-}
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-V3 At(const Seg& s, double t) {
-    V3 p;
-    s.CalcPnt(p, t);
-    return p;
-}
-DynamicArray<V3> MakePts(const std::vector<V3>& v) {
-    DynamicArray<V3> a;
-    for (const V3& p : v)
-        a.Add(p, 8);
-    return a;
 }
 
 // A store with the listed positions.

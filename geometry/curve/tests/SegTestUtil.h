@@ -5,8 +5,10 @@
 
 #include <vector>
 
+#include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
+#include "geometry/curve/BaseSeg.h"
 
 namespace segtest {
 
@@ -22,6 +24,26 @@ inline void ExpectNear(const Vec3<double>& a, const Vec3<double>& b, double tol)
     EXPECT_NEAR(a.x, b.x, tol);
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
+}
+
+// Control point i and the point at t of a segment.
+inline Vec3<double> Cp(const BaseSeg<double>& s, int i) {
+    Vec3<double> p;
+    s.CalcCp(p, i);
+    return p;
+}
+inline Vec3<double> At(const BaseSeg<double>& s, double t) {
+    Vec3<double> p;
+    s.CalcPnt(p, t);
+    return p;
+}
+
+// The listed positions as an array.
+inline DynamicArray<Vec3<double>> MakePts(const std::vector<Vec3<double>>& v) {
+    DynamicArray<Vec3<double>> a;
+    for (const Vec3<double>& p : v)
+        a.Add(p, 8);
+    return a;
 }
 
 // A segment of kind S on pts and k; control point i names store point

@@ -15,6 +15,10 @@
 
 namespace {
 
+using segtest::At;
+using segtest::Cp;
+using segtest::MakePts;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using BSeg = BSplineSegment<double>;
@@ -23,22 +27,6 @@ using LSeg = LineSegment<double>;
 using SegP = std::unique_ptr<Seg>;
 using segtest::MakeKnot;
 
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-V3 At(const Seg& s, double t) {
-    V3 p;
-    s.CalcPnt(p, t);
-    return p;
-}
-DynamicArray<V3> MakePts(const std::vector<V3>& v) {
-    DynamicArray<V3> a;
-    for (const V3& p : v)
-        a.Add(p, 8);
-    return a;
-}
 DynamicArray<double> MakeW(const std::vector<double>& v) {
     DynamicArray<double> a;
     for (double w : v)

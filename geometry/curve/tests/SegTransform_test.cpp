@@ -12,6 +12,9 @@
 
 namespace {
 
+using segtest::Cp;
+using segtest::MakePts;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using BSeg = BSplineSegment<double>;
@@ -20,17 +23,6 @@ using SegP = std::unique_ptr<Seg>;
 
 void ExpectNear(const V3& a, const V3& b, double tol) {
     segtest::ExpectNear(a, b, tol);
-}
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-DynamicArray<V3> MakePts(const std::vector<V3>& v) {
-    DynamicArray<V3> a;
-    for (const V3& p : v)
-        a.Add(p, 8);
-    return a;
 }
 
 TEST(SegTransform, TwoPointFitTable) {

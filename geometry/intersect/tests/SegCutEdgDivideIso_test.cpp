@@ -13,6 +13,8 @@
 
 namespace {
 
+using segtest::Cp;
+
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 using Rec = SegCutEdg<double>;
@@ -42,12 +44,6 @@ void AddRecs(Container<Rec>& recs, const Container<Seg>& segs, const std::vector
         }
         recs.Add(r, segs.Count());
     }
-}
-
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
 }
 
 TEST(DivideGSurIsoCutsOfRecords, EachSegmentAtItsRecordsCuts) {

@@ -11,8 +11,11 @@
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
+
+using segtest::Cp;
 
 using namespace offtest;
 using OSL = OffsetSegLegacy<double>;
@@ -25,11 +28,6 @@ NOffsetParam Param(double dist, int side) {
     return p;
 }
 
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
 V3 First(const Seg& s) {
     return Cp(s, 0);
 }

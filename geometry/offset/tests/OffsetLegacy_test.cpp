@@ -9,8 +9,11 @@
 
 #include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 
 namespace {
+
+using segtest::Cp;
 
 using namespace offtest;
 using OSL = OffsetSegLegacy<double>;
@@ -20,12 +23,6 @@ NOffsetParam Param(double dist, int side, double thresh = 1e-4) {
     p.dist = dist;
     p.side = e_CwAcw(side);
     p.thresh = thresh;
-    return p;
-}
-
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
     return p;
 }
 
