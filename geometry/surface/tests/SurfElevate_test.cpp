@@ -87,6 +87,16 @@ TEST(SurfElevate, KeepsTheSurfaceOnRandomNets) {
                 << what;
             EXPECT_LT(MaxDev(s.rat, s.ku, s.kv, r, ru, rv), 1e-11) << what;
             EXPECT_LT(MaxDev(s.plain, s.ku, s.kv, pl, pu, pv), 1e-11) << what;
+            // A closed other direction stays closed: its wrap lines still
+            // repeat the first ones.
+            const bool closedOther = c.alongU ? c.cv : c.cu;
+            const int wrap = c.alongU ? s.kv.p : s.ku.p;
+            const int lines = c.alongU ? r.CountV() : r.CountU(), along = c.alongU ? r.CountU() : r.CountV();
+            for (int j = 0; closedOther && j < wrap; ++j)
+                for (int i = 0; i < along; ++i) {
+                    const int a = lines - wrap + j;
+                    EXPECT_EQ(c.alongU ? r[i][a].pw : r[a][i].pw, c.alongU ? r[i][j].pw : r[j][i].pw) << what;
+                }
             if (!closedDir) {
                 // Every distinct knot gains ph - p copies.
                 EXPECT_EQ(kr.Count(), K0.Count() + Distinct(K0) * (c.ph - K0.p)) << what;
