@@ -6,6 +6,7 @@
 #include "data_structures/cell/GateTable.h"
 #include "foundation/SysIO.h"
 #include "geometry/curve/CurveElemType.h"
+#include "geometry/surface/NurbsSurfaceElemType.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
 #include "options/Opt.h"
@@ -21,6 +22,7 @@ void* Startup() {
     RegisterCellClasses();
     // The element kinds the model reader can build.
     RegisterCurveElemType();
+    RegisterNurbsSurfaceElemType();
     g_opt_leg.MoveObj(new OptLeg);
     g_opt.MoveObj(new Opt);
     lw_scene.MoveObj(new LwScene);

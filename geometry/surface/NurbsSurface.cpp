@@ -1,0 +1,6 @@
+#include "geometry/surface/NurbsSurface.h"
+
+#include "geometry/surface/NurbsSurfaceBodies.h"
+#include "geometry/surface/NurbsSurfaceIO.h"
+
+template class NurbsSurface<double>;

@@ -1,0 +1,117 @@
+#pragma once
+// The rational B-spline surface: a grid surface over a net of weighted
+// control points (row u along U, column v along V), element kind 7 of the
+// model. The net is owned here; knots, iso lists and the grid topology are
+// the base's. A closed direction stores its repeated rows (columns) too.
+
+#include <cstdint>
+
+#include "foundation/ObjectArray.h"
+#include "geometry/surface/GridSurface.h"
+
+template <class T>
+class NurbsSurface : public GridSurface<T> {
+public:
+    using Base = GridSurface<T>;
+    using Elem = Element<T>;
+    using Ref = PRef<T>;
+    using Pw4 = PntPw4<T>;
+    using Seg = BaseSeg<T>;
+    using Base::CalcEdgTan;
+    using Base::CalcEtpSeg;
+    using Base::IterElemEdgPnt;
+    using Base::NormalizeKnot;
+
+    ObjectGrid<Pw4> net;
+
+    explicit NurbsSurface(Points<T>* table = nullptr) : Base(table) {}
+    NurbsSurface(const NurbsSurface&) = default;
+    NurbsSurface& operator=(const NurbsSurface&) = default;
+    ~NurbsSurface() override = default;
+
+    // ---- the net (no bounds checks)
+    int CountU() const override { return net.CountU(); }
+    int CountV() const override { return net.CountV(); }
+    const Ref& operator[](const GPU& uv) const override { return net[uv.u][uv.v]; }
+    int PntLegacy(int u, int v) const override { return net[u][v].PntI(); }
+    const Ref& GridPC(int u, int v) const override { return net[u][v]; }
+    Ref& GridPM(int u, int v) override { return net[u][v]; }
+    const Ref& CornPC(e_AcwCorn4 c) const override { return const_cast<ObjectGrid<Pw4>&>(net).CornM(c); }
+    Ref& CornPM(e_AcwCorn4 c) override { return net.CornM(c); }
+    const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const override { return net.EdgUVPnt(e, i, j); }
+    // The store's position of the control point's point (it must have one).
+    void Cp(Vec3<T>& p, const GPU& uv) const override { p = this->points->Pos(net[uv.u][uv.v].PntI()); }
+    void Pw(Pw4& p, const GPU& uv) const override { p = net[uv.u][uv.v]; }
+    T Weight(const GPU& uv) const override { return net[uv.u][uv.v].Weight(); }
+
+    int Type() const override { return e_ElemType_NurbsSurface; }
+    uint32_t Flag() const override { return ElemFlagOfType(e_ElemType_NurbsSurface); }
+    uint32_t ElemSNapMask() const override { return 48; }
+
+    // ---- evaluation: false, with finite zero outputs, when the knots do not
+    // cover the net or a weight sum comes out zero.
+    bool CalcPnt(Vec3<T>& p, T u, T v) const override;
+    bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const override;
+    bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const override;
+    // Origin the point, direction the unit of dS/dv x dS/du; false with a
+    // zero direction where the two are parallel or one vanishes.
+    bool CalcRayNorm(BRay3<T>& ray, T u, T v) const override;
+    // Homogeneous positions, row by row, in single precision.
+    void WangSumF32(uint32_t& hash) const override;
+
+    // ---- copies
+    NurbsSurface* Clone(Points<T>& table) const override;
+    NurbsSurface* CloneEmptyGSur() const override { return new NurbsSurface(this->points); }
+    // On this surface's own store; positions mapped from cs to world, weights kept.
+    Elem* CloneCsToWorld(Points<T>& table, const CSys<T>& cs, e_CloneP mode) const override;
+    // Base words and knots, and the other's net when it is a NURBS surface.
+    void Copy(const Elem& src) override;
+
+    // ---- bookkeeping
+    void RefreshBox() override;
+    // Points for the distinct control points without one; repeated rows and
+    // columns of a closed direction then copy the ones they repeat.
+    void RefreshNoPnt(Points<T>& table) override;
+    void RemapPntLegacy(Remap<T>& remap) override { remap.RemapP_Leg(net); }
+    bool IsEqual(const Elem& other) const override;
+    void Log(const char* label, int index) const override;
+
+    // ---- stored block (NurbsSurfaceIO.h)
+    bool Export(MemBlockW& w) const override;
+    // Positions come from the store read before the block. Refuses negative
+    // counts, a net the bytes left cannot hold, point indices outside the
+    // store, non-finite weights and knot vectors that do not fit the net.
+    bool Import(MemBlockR& r, double version) override;
+
+    // ---- construction (replace net and knots)
+
+    // Ruled surface between s0 and s1 (same count and knots), U along them,
+    // V the line over range; false when s1 is shorter than s0.
+    bool Alloc2SegU(const Seg& s0, const Seg& s1, const Vec2<T>& range);
+    bool Alloc2SegV(const Seg& s0, const Seg& s1, const Vec2<T>& range);
+    // Net on a grid of store point indices (a closed direction repeats its
+    // first line as its last), weights 1 when none given; false for an index
+    // outside the store or a weight grid of another size.
+    bool AllocGrid(const DynamicGrid<int>& idx, const DynamicGrid<T>* weights);
+    // Interpolating net through the grid's points; the corners keep their
+    // points when both directions are open. False, nothing changed, when
+    // closed both ways, an index is outside the store or the solve fails.
+    bool AddInterp(Points<T>& table, const DynamicGrid<int>& idx);
+    // The block of src's net given by the two intervals; knots untouched.
+    void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
+
+    // ---- not built yet: normals, picks, drawing and edge tangents come with
+    // the surface's later operations; until then they answer nothing.
+    bool CalcSurfNorm(Vec3<T>&) const override { return false; }
+    bool CalcSurfRayI(BRay3<T>&) const override { return false; }
+    bool IsPntInSurface(const Polygon2D<T>&, const Vec2<T>&, T) const override { return false; }
+    void FlipNorm() override {}
+    void CalcIsoPnt(Vec3<T>& p, const PntTopo& t) const override { p = net[t.u][t.v].CalcCp(); }
+    bool CalcEdgTan(BRay3<T>&, const EdgTopo&, e_TanPos) const override { return false; }
+    bool CalcEdgIsoTan(BRay3<T>&, const PntTopo&) const override { return false; }
+    GeomPick<T>* CalcElemPick(int) const override { return nullptr; }
+    GeomPick<T>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
+    void DrawEdg(Vpt<T>&, const EdgTopo&, e_Col, const char*, const CSys<T>*) const override {}
+};
+
+extern template class NurbsSurface<double>;

@@ -1,0 +1,16 @@
+#include "geometry/surface/NurbsSurfaceElemType.h"
+
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/surface/NurbsSurface.h"
+
+namespace {
+
+Element<double>* MakeNurbsSurface(Points<double>& table) {
+    return new NurbsSurface<double>(&table);
+}
+
+}  // namespace
+
+bool RegisterNurbsSurfaceElemType() {
+    return Nurbs<double>::RegisterElemType(e_ElemType_NurbsSurface, &MakeNurbsSurface);
+}
