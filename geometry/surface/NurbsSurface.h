@@ -39,8 +39,13 @@ public:
     const Ref& CornPC(e_AcwCorn4 c) const override { return const_cast<ObjectGrid<Pw4>&>(net).CornM(c); }
     Ref& CornPM(e_AcwCorn4 c) override { return net.CornM(c); }
     const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const override { return net.EdgUVPnt(e, i, j); }
-    // The store's position of the control point's point (it must have one).
-    void Cp(Vec3<T>& p, const GPU& uv) const override { p = this->points->Pos(net[uv.u][uv.v].PntI()); }
+    // The store's position of the control point's point; a control point
+    // without one in the store answers its own position instead of reading
+    // outside the store.
+    void Cp(Vec3<T>& p, const GPU& uv) const override {
+        const Pw4& r = net[uv.u][uv.v];
+        p = this->points && this->points->IsPnt(r.pnt) ? this->points->Pos(r.pnt) : r.CalcCp();
+    }
     void Pw(Pw4& p, const GPU& uv) const override { p = net[uv.u][uv.v]; }
     T Weight(const GPU& uv) const override { return net[uv.u][uv.v].Weight(); }
 

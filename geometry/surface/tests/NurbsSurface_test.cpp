@@ -388,6 +388,10 @@ TEST_F(NurbsSurfaceTest, ClonesCopiesAndHash) {
     EXPECT_EQ(wld->box.min.x, 10.0);
     std::unique_ptr<Sur> np(static_cast<Sur*>(s->CloneCsToWorld(other, cs, e_CloneP_NoPnt)));
     EXPECT_EQ(np->net[1][1].pnt, -1);
+    // Without a point the control point answers its own position.
+    V cp;
+    np->Cp(cp, GPU{1, 1});
+    ExpectNear(cp, V(12, 2, 0), 1e-12, "Cp without a point");
 }
 
 TEST_F(NurbsSurfaceTest, RuledSurfaceBetweenTwoCubics) {
