@@ -102,6 +102,10 @@ public:
     // points when both directions are open. False, nothing changed, when
     // closed both ways, an index is outside the store or the solve fails.
     bool AddInterp(Points<T>& table, const DynamicGrid<int>& idx);
+    // Loft through the sections (along U, interpolated across V); false,
+    // net and knots unchanged, when the sections cannot be lofted.
+    bool AllocLoftSegU(const Container<Seg>& segs, bool closed, const DynamicArray<Vec3<T>>* sTan,
+                       const DynamicArray<Vec3<T>>* eTan);
     // The block of src's net given by the two intervals; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
 

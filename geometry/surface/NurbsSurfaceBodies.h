@@ -13,6 +13,7 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/SurfBasis.h"
 #include "geometry/surface/SurfInterp.h"
+#include "geometry/surface/SurfLoft.h"
 
 // ---- evaluation
 
@@ -279,6 +280,15 @@ bool NurbsSurface<T>::AddInterp(Points<T>& table, const DynamicGrid<int>& idx) {
         }
     }
     RefreshNoPnt(table);
+    RefreshBox();
+    return true;
+}
+
+template <class T>
+bool NurbsSurface<T>::AllocLoftSegU(const Container<Seg>& segs, bool closed,
+                                    const DynamicArray<Vec3<T>>* sTan, const DynamicArray<Vec3<T>>* eTan) {
+    if (!Loft_SegU(net, this->knotU, this->knotV, segs, closed, sTan, eTan))
+        return false;
     RefreshBox();
     return true;
 }

@@ -15,6 +15,7 @@
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
+#include "foundation/Container.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
 namespace {
@@ -508,6 +509,46 @@ TEST_F(NurbsSurfaceTest, InterpolationThroughAGrid) {
     before.Copy(s);
     EXPECT_FALSE(s.AddInterp(t, ring));
     EXPECT_TRUE(s.IsEqual(before));
+}
+
+// A loft through three equally spaced copies of a cubic passes through all
+// three, its first and last columns on the end sections' points.
+TEST_F(NurbsSurfaceTest, LoftPassesThroughItsSections) {
+    Container<BaseSeg<double>> segs;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<int> idx;
+        for (int i = 0; i < 4; ++i)
+            idx.push_back(pts.AddPoint(V(i, 0.3 * i * i, 2.0 * k), 32));
+        segs.Add(curvetest::Cubic(pts, idx), 4);
+    }
+    Sur s(&pts);
+    ASSERT_TRUE(s.AllocLoftSegU(segs, false, nullptr, nullptr));
+    ASSERT_EQ(s.CountU(), 4);
+    ASSERT_EQ(s.CountV(), 3);
+    EXPECT_EQ(s.net[2][0].pnt, segs[0]->PC(2).pnt);
+    EXPECT_EQ(s.net[2][2].pnt, segs[2]->PC(2).pnt);
+    EXPECT_TRUE(s.box.set);
+    const double v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
+    for (double u : {0.0, 0.25, 0.6, 1.0})
+        for (int k = 0; k < 3; ++k) {
+            V a, b;
+            segs[k]->CalcPnt(a, u);
+            ASSERT_TRUE(s.CalcPnt(b, u, v0 + (v1 - v0) * 0.5 * k));
+            ExpectNear(b, a, 1e-9, "section");
+        }
+    // A single section cannot be lofted: nothing changes.
+    Container<BaseSeg<double>> one;
+    one.Add(curvetest::Cubic(pts, {0, 1, 2, 4}), 1);
+    Sur before(&pts);
+    before.Copy(s);
+    EXPECT_FALSE(s.AllocLoftSegU(one, false, nullptr, nullptr));
+    // (Inner items have no points yet, so IsEqual does not apply.)
+    uint32_t h1 = 0, h2 = 0;
+    s.WangSumF32(h1);
+    before.WangSumF32(h2);
+    EXPECT_EQ(h1, h2);
+    EXPECT_EQ(s.CountV(), 3);
+    EXPECT_TRUE(s.knotV.IsEqualKnot(before.knotV));
 }
 
 }  // namespace
