@@ -1,4 +1,5 @@
 #include "geometry/surface/GridSurfaceBodies.h"
+#include "geometry/surface/GridSurfaceEval.h"
 #include "geometry/surface/GridSurfaceEdges.h"
 #include "geometry/surface/GridSurfaceIso.h"
 #include "geometry/surface/GridSurfaceIter.h"

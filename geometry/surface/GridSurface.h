@@ -21,6 +21,9 @@
 #include "geometry/intersect/GSurTree.h"
 #include "geometry/mesh/Surface.h"
 
+template <class T>
+class ReposSurfN;
+
 // Open (clamped at both ends, exactly) or empty knot vectors do not wrap.
 template <class T>
 inline bool IsKnotOpen(const BKnot<T>& k) {
@@ -42,6 +45,7 @@ public:
     using Elem = Element<T>;
     using Ref = PRef<T>;
     using Seg = BaseSeg<T>;
+    using Base::CalcEdgTan;
     using Base::CalcEtpSeg;
     using Base::NormalizeKnot;
 
@@ -86,7 +90,15 @@ public:
     // [k][l]: derivative of order k in u and l in v.
     virtual bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const = 0;
     virtual bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const = 0;
+    // The body answers the normal at a pole only (GridSurfaceEval.h); kinds
+    // call it first and compute the analytic normal when it fails.
     virtual bool CalcRayNorm(BRay3<T>& ray, T u, T v) const = 0;
+    // One step moving r's control point towards its target: the distance
+    // before the move, or kSurfReposFailed. Kinds without a net to move fail.
+    virtual double ReposIsoPnt(const ReposSurfN<T>& r);
+    // What a kind's CalcRayNorm answers: the pole normal, else the unit of
+    // dS/dv x dS/du from CalcVel (false below 1e-10).
+    bool CalcPoleOrVelNorm(BRay3<T>& ray, T u, T v) const;
     // 32-bit hash of the net's positions.
     virtual void WangSumF32(uint32_t& hash) const = 0;
     // Net access.
@@ -142,6 +154,42 @@ public:
     ShaPRef<T, Ref> ShaPM(const PntTopo& p) override;
     int EdgCount(int /*loop*/) const override { return 4; }
     int IhCount() const override { return 1; }
+
+    // ---- evaluation placed on the domain (GridSurfaceEval.h)
+
+    // The point at the middle of both parameter ranges; pos stays when the
+    // kind cannot evaluate.
+    void CalcCenter(Vec3<T>& pos) const override;
+    // At the iso parameters of control point p, its indices reduced to the
+    // distinct rows and columns.
+    void CalcIsoPnt(Vec3<T>& pos, const PntTopo& p) const override;
+    bool CalcSurfNorm(Vec3<T>& n) const override;
+    bool CalcCentNorm(BRay3<T>& ray) const override;
+    bool CalcIsoNorm(Vec3<T>& n, const PntTopo& p) const override;
+    // Like CalcIsoNorm, the indices not reduced.
+    bool CalcEdgIsoNorm(BRay3<T>& ray, const PntTopo& p) const override;
+    bool CalcSEtpTNorm(BRay3<T>& /*ray*/, const SurfEtp& /*etp*/, T /*t*/) const override { return false; }
+    // From control point (0, 0) towards (1, 0); false when they coincide.
+    bool CalcSurfRayI(BRay3<T>& ray) const override;
+    // Tangent of the cached edge curve at its start, middle or end.
+    bool CalcEdgTan(BRay3<T>& ray, const EdgTopo& e, e_TanPos where) const override;
+    // Tangent of a boundary edge at an edge point, along the edge's run.
+    bool CalcEdgIsoTan(BRay3<T>& ray, const PntTopo& p) const override;
+    // At edge parameter t, the derivative across the edge turned inwards
+    // (not a perpendicular to the edge curve); false off edges 0 to 3.
+    bool CalcEdgTPerpIn(BRay3<T>& ray, const EdgTopo& e, T t) const;
+    bool CalcEdgMidPerpIn(BRay3<T>& ray, const EdgTopo& e) const override;
+    // Differences of step h, one-sided where a step leaves the domain;
+    // false when a point cannot be evaluated.
+    bool CalcDu(Vec3<T>& d, T u, T v, T h) const { return CalcDiff(d, u, v, h, e_UV_U, false); }
+    bool CalcDv(Vec3<T>& d, T u, T v, T h) const { return CalcDiff(d, u, v, h, e_UV_V, false); }
+    bool CalcDuu(Vec3<T>& d, T u, T v, T h) const { return CalcDiff(d, u, v, h, e_UV_U, true); }
+    bool CalcDvv(Vec3<T>& d, T u, T v, T h) const { return CalcDiff(d, u, v, h, e_UV_V, true); }
+    // Reversed U: knots mirrored, rows exchanged; iso lists kept.
+    void FlipNorm() override;
+    // Steps every record until the mean error settles below tol (at most 64
+    // passes); the best mean, or the largest double when none fell below.
+    double ReposIsoPnt(DynamicArray<ReposSurfN<T>>& recs, double tol);
 
     // ---- edges (GridSurfaceEdges.h): even edge numbers run along U, odd
     // along V, decided by the low bit for any sign; plain numbers are reduced
@@ -278,6 +326,9 @@ protected:
     bool StepElemEdgPnt(PntTopo& p, F count) const;
 
 private:
+    bool CalcDiff(Vec3<T>& d, T u, T v, T h, e_UV dir, bool second) const;
+    // The iso parameters of (u, v); false outside the iso lists.
+    bool CalcIsoUV(T& u, T& v, int iu, int iv) const;
     // Places of the primary and the twin of p; false when p has no twin.
     bool CalcShaUV(GPU& a, GPU& b, const PntTopo& p) const;
     static void AllocNetKnot(BKnot<T>& k, int p, bool closed, int n);

@@ -414,12 +414,15 @@ TEST(GridSurface, FrameOfRandomPlanarNets) {
         s->CalcCenter(c);
         EXPECT_NEAR((c - o).Dot(n), 0.0, 1e-9);
     }
-    // All points on one line: no frame, and the centre stays.
+    // All points on one line: no frame; the centre is the surface point at
+    // the middle of the domain, on that line.
     Points<double> t;
     Net line(MakeNet(t, 3, 3, 2, 2, false, false, [](int u, int v) { return Vec3<double>(u + v, 0, 0); }));
     CSys<double> cs;
     EXPECT_FALSE(line->CalcSurfRCSys(cs));
     Vec3<double> c(7, 7, 7);
     line->CalcCenter(c);
-    EXPECT_EQ(c.x, 7);
+    EXPECT_NEAR(c.x, 2.0, 1e-12);
+    EXPECT_EQ(c.y, 0);
+    EXPECT_EQ(c.z, 0);
 }

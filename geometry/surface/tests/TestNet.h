@@ -1,10 +1,11 @@
 #pragma once
 // A grid surface over a net of weighted references for the grid tests: the
-// net and its accessors, nothing evaluated. MakeNet builds a net on fresh store points, sharing the
-// repeated rows (columns) of a closed direction.
+// net and its accessors, evaluated through the basis records. MakeNet builds a net on fresh store points,
+// sharing the repeated rows (columns) of a closed direction.
 
 #include "geometry/mesh/Points.h"
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/SurfBasis.h"
 
 class TestNet : public GridSurface<double> {
 public:
@@ -34,15 +35,23 @@ public:
     void Pw(Pw4& p, const GPU& uv) const override { p = net[uv.u][uv.v]; }
     double Weight(const GPU& uv) const override { return net[uv.u][uv.v].Weight(); }
 
-    // ---- nothing evaluated here
+    // ---- evaluation
     TestNet* CloneEmptyGSur() const override { return new TestNet(this->points); }
-    bool CalcPnt(Vec3<double>&, double, double) const override { return false; }
-    bool CalcVel(StaticGrid<Vec3<double>, 2>&, double, double) const override { return false; }
-    bool CalcAcc(StaticGrid<Vec3<double>, 3>&, double, double) const override { return false; }
-    bool CalcRayNorm(BRay3<double>&, double, double) const override { return false; }
+    bool CalcPnt(Vec3<double>& p, double u, double v) const override {
+        p = Vec3<double>();
+        SurfN<double> n;
+        return n.Alloc(knotU, u, knotV, v) && n.CalcPnt(p, net);
+    }
+    bool CalcVel(StaticGrid<Vec3<double>, 2>& d, double u, double v) const override {
+        return SurfDerN<double, Vec3<double>, 2>(knotU, knotV, u, v).CalcDerivPw(d, net);
+    }
+    bool CalcAcc(StaticGrid<Vec3<double>, 3>& d, double u, double v) const override {
+        return SurfDerN<double, Vec3<double>, 3>(knotU, knotV, u, v).CalcDerivPw(d, net);
+    }
+    bool CalcRayNorm(BRay3<double>& ray, double u, double v) const override {
+        return CalcPoleOrVelNorm(ray, u, v);
+    }
     void WangSumF32(uint32_t&) const override {}
-    bool CalcSurfNorm(Vec3<double>&) const override { return false; }
-    bool CalcSurfRayI(BRay3<double>&) const override { return false; }
     bool IsPntInSurface(const Polygon2D<double>&, const Vec2<double>&, double) const override {
         return false;
     }
@@ -55,7 +64,6 @@ public:
     }
     Elem* CloneCsToWorld(Points<double>&, const CSys<double>&, e_CloneP) const override { return nullptr; }
     void RefreshNoPnt(Points<double>&) override {}
-    void FlipNorm() override {}
     void RefreshBox() override {
         box = Box3<double>();
         for (int u = 0; u < CountU(); ++u)
@@ -64,9 +72,6 @@ public:
     }
     void RemapPntLegacy(Remap<double>&) override {}
 
-    void CalcIsoPnt(Vec3<double>& p, const PntTopo& t) const override { p = net[t.u][t.v].CalcCp(); }
-    bool CalcEdgTan(BRay3<double>&, const EdgTopo&, e_TanPos) const override { return false; }
-    bool CalcEdgIsoTan(BRay3<double>&, const PntTopo&) const override { return false; }
     GeomPick<double>* CalcElemPick(int) const override { return nullptr; }
     GeomPick<double>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
     void DrawEdg(Vpt<double>&, const EdgTopo&, e_Col, const char*, const CSys<double>*) const override {}
