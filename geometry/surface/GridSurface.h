@@ -189,6 +189,8 @@ public:
     void FlipNorm() override;
     // Steps every record until the mean error settles below tol (at most 64
     // passes); the best mean, or the largest double when none fell below.
+    // Records that cannot move are left out of the mean; kSurfReposFailed
+    // when none moves in a pass.
     double ReposIsoPnt(DynamicArray<ReposSurfN<T>>& recs, double tol);
 
     // ---- edges (GridSurfaceEdges.h): even edge numbers run along U, odd

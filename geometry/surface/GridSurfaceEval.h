@@ -247,10 +247,20 @@ double GridSurface<T>::ReposIsoPnt(DynamicArray<ReposSurfN<T>>& recs, double tol
         return 0;
     double best = DBL_MAX;
     for (int pass = 0; pass < 64; ++pass) {
+        // A record that cannot move is no error of zero: it stays out of
+        // the mean, and with none moved the loop fails.
         double sum = 0;
-        for (int i = 0; i < n; ++i)
-            sum += ReposIsoPnt(recs[i]);
-        const double mean = sum / n;
+        int moved = 0;
+        for (int i = 0; i < n; ++i) {
+            const double e = ReposIsoPnt(recs[i]);
+            if (e >= 0) {
+                sum += e;
+                ++moved;
+            }
+        }
+        if (moved == 0)
+            return kSurfReposFailed;
+        const double mean = sum / moved;
         if (tol > mean) {
             if (best <= mean)
                 return mean;

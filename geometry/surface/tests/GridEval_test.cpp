@@ -468,8 +468,11 @@ public:
     std::vector<double> errors;
     int steps = 0;
     int records = 1;
+    bool secondFails = false;
     double ReposIsoPnt(const ReposSurfN<double>&) override {
-        const int pass = steps++ / records;
+        const int rec = steps % records, pass = steps++ / records;
+        if (secondFails && rec == 1)
+            return kSurfReposFailed;
         return errors[std::min<size_t>(pass, errors.size() - 1)];
     }
 };
@@ -494,4 +497,27 @@ TEST(GridEval, ReposLoopStopsWhenTheMeanSettles) {
     // Nothing to move.
     DynamicArray<ReposSurfN<double>> none;
     EXPECT_EQ(never.ReposIsoPnt(none, 0.2), 0.0);
+}
+
+// A record that cannot move does not count as settled (its failure value
+// would pull the mean below the tolerance), and with none moved the loop
+// fails; the kind without a net of its own moves nothing.
+TEST(GridEval, ReposLoopLeavesFailedRecordsOutOfTheMean) {
+    DynamicArray<ReposSurfN<double>> recs;
+    recs.Add(ReposSurfN<double>(), 4);
+    recs.Add(ReposSurfN<double>(), 4);
+    ScriptedRepos s;
+    s.records = 2;
+    s.secondFails = true;
+    s.errors = {0.5, 0.3, 0.1, 0.1};
+    EXPECT_EQ(s.ReposIsoPnt(recs, 0.2), 0.1);
+    EXPECT_EQ(s.steps, 8);
+    ScriptedRepos stuck;
+    stuck.records = 2;
+    stuck.secondFails = true;
+    stuck.errors = {0.5};
+    EXPECT_EQ(stuck.ReposIsoPnt(recs, 0.2), DBL_MAX);
+    Points<double> t;
+    Net base(MakeFlatNet(t, 3, 3, 2, 2));
+    EXPECT_EQ(base->ReposIsoPnt(recs, 0.2), kSurfReposFailed);
 }
