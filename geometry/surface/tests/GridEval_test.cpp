@@ -461,16 +461,16 @@ TEST(GridEval, FlipNormOnSmallNets) {
 
 namespace {
 
-// One-step repositioning that answers a scripted error per pass.
+// One-step repositioning that answers a scripted error per pass for each
+// of two records; the second may always fail.
 class ScriptedRepos : public TestNet {
 public:
     using GridSurface<double>::ReposIsoPnt;
     std::vector<double> errors;
-    int steps = 0;
-    int records = 1;
     bool secondFails = false;
+    int steps = 0;
     double ReposIsoPnt(const ReposSurfN<double>&) override {
-        const int rec = steps % records, pass = steps++ / records;
+        const int rec = steps % 2, pass = steps++ / 2;
         if (secondFails && rec == 1)
             return kSurfReposFailed;
         return errors[std::min<size_t>(pass, errors.size() - 1)];
@@ -479,44 +479,36 @@ public:
 
 }  // namespace
 
+// The loop stops when the mean settles below the tolerance. A record that
+// cannot move does not count as settled (its failure value would pull the
+// mean below the tolerance); the kind without a net of its own moves
+// nothing and the loop fails.
 TEST(GridEval, ReposLoopStopsWhenTheMeanSettles) {
     DynamicArray<ReposSurfN<double>> recs;
     recs.Add(ReposSurfN<double>(), 4);
     recs.Add(ReposSurfN<double>(), 4);
-    ScriptedRepos s;
-    s.records = 2;
-    s.errors = {0.5, 0.1, 0.05, 0.05, 0.01};
-    EXPECT_EQ(s.ReposIsoPnt(recs, 0.2), 0.05);
-    EXPECT_EQ(s.steps, 8);
-    // Never below the tolerance: 64 passes and the largest double.
-    ScriptedRepos never;
-    never.records = 2;
-    never.errors = {1.0};
-    EXPECT_EQ(never.ReposIsoPnt(recs, 0.2), DBL_MAX);
-    EXPECT_EQ(never.steps, 128);
+    const struct {
+        std::vector<double> errors;
+        bool secondFails;
+        double result;
+        int steps;
+    } cases[] = {
+        {{0.5, 0.1, 0.05, 0.05, 0.01}, false, 0.05, 8},
+        {{1.0}, false, DBL_MAX, 128},  // never below: 64 passes
+        {{0.5, 0.3, 0.1, 0.1}, true, 0.1, 8},
+        {{0.5}, true, DBL_MAX, 128},
+    };
+    for (const auto& c : cases) {
+        ScriptedRepos s;
+        s.errors = c.errors;
+        s.secondFails = c.secondFails;
+        EXPECT_EQ(s.ReposIsoPnt(recs, 0.2), c.result);
+        EXPECT_EQ(s.steps, c.steps);
+    }
     // Nothing to move.
     DynamicArray<ReposSurfN<double>> none;
-    EXPECT_EQ(never.ReposIsoPnt(none, 0.2), 0.0);
-}
-
-// A record that cannot move does not count as settled (its failure value
-// would pull the mean below the tolerance), and with none moved the loop
-// fails; the kind without a net of its own moves nothing.
-TEST(GridEval, ReposLoopLeavesFailedRecordsOutOfTheMean) {
-    DynamicArray<ReposSurfN<double>> recs;
-    recs.Add(ReposSurfN<double>(), 4);
-    recs.Add(ReposSurfN<double>(), 4);
     ScriptedRepos s;
-    s.records = 2;
-    s.secondFails = true;
-    s.errors = {0.5, 0.3, 0.1, 0.1};
-    EXPECT_EQ(s.ReposIsoPnt(recs, 0.2), 0.1);
-    EXPECT_EQ(s.steps, 8);
-    ScriptedRepos stuck;
-    stuck.records = 2;
-    stuck.secondFails = true;
-    stuck.errors = {0.5};
-    EXPECT_EQ(stuck.ReposIsoPnt(recs, 0.2), DBL_MAX);
+    EXPECT_EQ(s.ReposIsoPnt(none, 0.2), 0.0);
     Points<double> t;
     Net base(MakeFlatNet(t, 3, 3, 2, 2));
     EXPECT_EQ(base->ReposIsoPnt(recs, 0.2), kSurfReposFailed);
