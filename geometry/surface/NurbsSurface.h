@@ -8,6 +8,7 @@
 
 #include "foundation/ObjectArray.h"
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/SurfBasis.h"
 
 template <class T>
 class NurbsSurface : public GridSurface<T> {
@@ -21,6 +22,7 @@ public:
     using Base::CalcEtpSeg;
     using Base::IterElemEdgPnt;
     using Base::NormalizeKnot;
+    using Base::ReposIsoPnt;
 
     ObjectGrid<Pw4> net;
 
@@ -58,9 +60,10 @@ public:
     bool CalcPnt(Vec3<T>& p, T u, T v) const override;
     bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const override;
     bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const override;
-    // Origin the point, direction the unit of dS/dv x dS/du; false with a
-    // zero direction where the two are parallel or one vanishes.
-    bool CalcRayNorm(BRay3<T>& ray, T u, T v) const override;
+    // The pole normal on a collapsed edge, else the unit of dS/dv x dS/du.
+    bool CalcRayNorm(BRay3<T>& ray, T u, T v) const override { return this->CalcPoleOrVelNorm(ray, u, v); }
+    // One step moving the record's control point towards its target.
+    double ReposIsoPnt(const ReposSurfN<T>& r) override { return r.CalcReposIsoPnt(net); }
     // Homogeneous positions, row by row, in single precision.
     void WangSumF32(uint32_t& hash) const override;
 
@@ -109,15 +112,9 @@ public:
     // The block of src's net given by the two intervals; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
 
-    // ---- not built yet: normals, picks, drawing and edge tangents come with
-    // the surface's later operations; until then they answer nothing.
-    bool CalcSurfNorm(Vec3<T>&) const override { return false; }
-    bool CalcSurfRayI(BRay3<T>&) const override { return false; }
+    // ---- not built yet: picks and drawing come with the surface's later
+    // operations; until then they answer nothing.
     bool IsPntInSurface(const Polygon2D<T>&, const Vec2<T>&, T) const override { return false; }
-    void FlipNorm() override {}
-    void CalcIsoPnt(Vec3<T>& p, const PntTopo& t) const override { p = net[t.u][t.v].CalcCp(); }
-    bool CalcEdgTan(BRay3<T>&, const EdgTopo&, e_TanPos) const override { return false; }
-    bool CalcEdgIsoTan(BRay3<T>&, const PntTopo&) const override { return false; }
     GeomPick<T>* CalcElemPick(int) const override { return nullptr; }
     GeomPick<T>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
     void DrawEdg(Vpt<T>&, const EdgTopo&, e_Col, const char*, const CSys<T>*) const override {}

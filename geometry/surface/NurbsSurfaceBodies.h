@@ -39,22 +39,6 @@ bool NurbsSurface<T>::CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const {
 }
 
 template <class T>
-bool NurbsSurface<T>::CalcRayNorm(BRay3<T>& ray, T u, T v) const {
-    StaticGrid<Vec3<T>, 2> d;
-    const bool ok = CalcVel(d, u, v);
-    ray.o = d[0][0];
-    ray.d = Vec3<T>();
-    if (!ok)
-        return false;
-    const Vec3<T> n = d[0][1].Cross(d[1][0]);
-    const T len = n.Length();
-    if (!(len > T(1e-10)) || !std::isfinite(len))
-        return false;
-    ray.d = n * (T(1) / len);
-    return true;
-}
-
-template <class T>
 void NurbsSurface<T>::WangSumF32(uint32_t& hash) const {
     for (int u = 0; u < net.CountU(); ++u)
         for (int v = 0; v < net.CountV(); ++v)

@@ -511,6 +511,25 @@ TEST_F(NurbsSurfaceTest, InterpolationThroughAGrid) {
     EXPECT_TRUE(s.IsEqual(before));
 }
 
+// A control point of a unit-weight net moved onto a target carries the
+// surface there at its own iso parameters; a place outside the net is
+// refused.
+TEST_F(NurbsSurfaceTest, ReposIsoPntMovesTheNet) {
+    std::mt19937 g(5);
+    const surftest::Net n = surftest::RandomNet(g, 3, 2, false, false, false);
+    auto s = FromNet(n);
+    s->AllocIso(1);
+    const V target(0.5, 1.5, 3.0);
+    ReposSurfN<double> r;
+    ASSERT_TRUE(r.Alloc(target, *s, GPU{2, 1}));
+    EXPECT_GT(s->ReposIsoPnt(r), 0.0);
+    V p;
+    ASSERT_TRUE(s->CalcPnt(p, s->isoU[2], s->isoV[1]));
+    ExpectNear(p, target, 1e-9, "moved point");
+    ReposSurfN<double> out;
+    EXPECT_FALSE(out.Alloc(target, *s, GPU{s->CountU(), 0}));
+}
+
 // A loft through three equally spaced copies of a cubic passes through all
 // three, its first and last columns on the end sections' points.
 TEST_F(NurbsSurfaceTest, LoftPassesThroughItsSections) {
