@@ -34,7 +34,7 @@ void GridSurface<T>::CalcCenter(Vec3<T>& pos) const {
 template <class T>
 void GridSurface<T>::CalcIsoPnt(Vec3<T>& pos, const PntTopo& p) const {
     const int tu = TpCountU(), tv = TpCountV();
-    T u, v;
+    T u = 0, v = 0;
     if (tu < 1 || tv < 1 || !CalcIsoUV(u, v, WrapIndex(p.u, tu), WrapIndex(p.v, tv)))
         return;
     CalcPnt(pos, u, v);
@@ -71,7 +71,7 @@ bool GridSurface<T>::CalcIsoNorm(Vec3<T>& n, const PntTopo& p) const {
 
 template <class T>
 bool GridSurface<T>::CalcEdgIsoNorm(BRay3<T>& ray, const PntTopo& p) const {
-    T u, v;
+    T u = 0, v = 0;
     return CalcIsoUV(u, v, p.u, p.v) && CalcRayNorm(ray, u, v);
 }
 
@@ -104,7 +104,7 @@ template <class T>
 bool GridSurface<T>::CalcEdgIsoTan(BRay3<T>& ray, const PntTopo& p) const {
     if (p.edge < 0 || p.edge > 3 || IsEdgNone(EdgTopo{p.elem, p.loop, p.edge}))
         return false;
-    T u, v;
+    T u = 0, v = 0;
     StaticGrid<Vec3<T>, 2> d;
     if (!CalcIsoUV(u, v, p.u, p.v) || !CalcVel(d, u, v))
         return false;
