@@ -88,7 +88,8 @@ public:
     bool Export(MemBlockW& w) const override;
     // Positions come from the store read before the block. Refuses negative
     // counts, a net the bytes left cannot hold, point indices outside the
-    // store, non-finite weights and knot vectors that do not fit the net.
+    // store, non-finite weights, knot vectors that do not fit the net and
+    // nets the grid surface cannot walk (closed both ways).
     bool Import(MemBlockR& r, double version) override;
 
     // ---- construction (replace net and knots)

@@ -62,9 +62,11 @@ bool NurbsSurface<T>::Import(MemBlockR& r, double version) {
         }
     if (!this->knotU.Import(r, version) || !this->knotV.Import(r, version))
         return false;
-    // Counts other than count + degree + 1, or intervals outside the store,
-    // would send evaluation and the walks past the net.
-    if (!this->IsKnotCountValid() || !Elem::IsValid())
+    // Knot counts other than count + degree + 1, intervals outside the
+    // store, a net closed both ways or three collapsed edges would send
+    // evaluation and the walks past the net (the grid's validity checks the
+    // knot counts before the references).
+    if (!this->IsValid())
         return false;
     RefreshBox();
     this->bubble.SetBox(this->box, e_PAxis_Persp);

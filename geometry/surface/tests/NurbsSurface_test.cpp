@@ -287,6 +287,40 @@ TEST_F(NurbsSurfaceTest, BlockTruncatedAnywhereFails) {
     }
 }
 
+// Random bytes written over a good block never read or evaluate outside the
+// net: a block that is still accepted evaluates and walks safely.
+TEST_F(NurbsSurfaceTest, CorruptedBlocksReadAndEvaluateSafely) {
+    std::mt19937 g(9);
+    const surftest::Net n = surftest::RandomNet(g, 3, 2, true, false, true);
+    auto s = FromNet(n);
+    for (int u = 0; u < s->CountU(); ++u)
+        for (int v = 0; v < s->CountV(); ++v)
+            s->net[u][v].pnt = (u * 5 + v) % pts.Count();
+    const Bytes b = Write(*s);
+    int accepted = 0;
+    for (int k = 0; k < 400; ++k) {
+        Bytes c = b;
+        for (int m = 0; m < 1 + k % 3; ++m)
+            c[g() % c.size()] = uint8_t(g());
+        Sur d(&pts);
+        if (!Read(d, c))
+            continue;
+        ++accepted;
+        EXPECT_TRUE(d.IsValid());
+        EXPECT_FALSE(d.IsClosedU() && d.IsClosedV());
+        V p;
+        const double u = d.knotU.StartT(), v = d.knotV.EndT();
+        d.CalcPnt(p, u, v);
+        d.CalcPnt(p, (u + d.knotU.EndT()) / 2, (v + d.knotV.StartT()) / 2);
+        EXPECT_TRUE(std::isfinite(p.x));
+        PntTopo pt = d.FirstTopo();
+        int guard = 0;
+        while (d.IterElemEdgPnt(pt) && ++guard < 1000) {
+        }
+    }
+    EXPECT_GT(accepted, 0);
+}
+
 // Counts, point indices, weights, intervals and knot counts are checked
 // before they are trusted.
 TEST_F(NurbsSurfaceTest, MalformedBlocksAreRefused) {
@@ -321,6 +355,18 @@ TEST_F(NurbsSurfaceTest, MalformedBlocksAreRefused) {
     };
     Sur ok(&pts);
     ASSERT_TRUE(Read(ok, block(2, 2, 3, 1, {}, 4)));
+    // Both knot vectors unclamped: closed both ways, which no grid walks.
+    Put ring;
+    ring.i32(0).i32(-1).i32(3).i32(3);
+    for (int k = 0; k < 9; ++k)
+        ring.i32(k).f64(1).i32(-1).i32(0);
+    for (int d = 0; d < 2; ++d) {
+        ring.i32(1).i32(5);
+        for (int k = 0; k < 5; ++k)
+            ring.f64(k);
+    }
+    Sur closed(&pts);
+    EXPECT_FALSE(Read(closed, ring.b));
     for (const Case& c : cases) {
         Sur d(&pts);
         EXPECT_FALSE(Read(d, c.b)) << c.what;
