@@ -7,16 +7,20 @@
 #include "geometry/mesh/Nurbs.h"
 #include "host/Startup.h"
 
-TEST(Startup, RegistersTheCurveKindWithTheModelReader) {
-    Nurbs<double>::RegisterElemType(e_ElemType_Curve, nullptr);
+TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
+    const int kinds[] = {e_ElemType_Curve, e_ElemType_NurbsSurface};
+    for (int k : kinds)
+        Nurbs<double>::RegisterElemType(k, nullptr);
     void* v = Startup();
-    const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(e_ElemType_Curve);
-    ASSERT_NE(make, nullptr);
-    Points<double> table;
-    std::unique_ptr<Element<double>> e(make(table));
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->Type(), e_ElemType_Curve);
-    EXPECT_EQ(e->points, &table);
-    EXPECT_FALSE(e->IsValid());  // made empty, for the reader to fill
+    for (int k : kinds) {
+        const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(k);
+        ASSERT_NE(make, nullptr) << k;
+        Points<double> table;
+        std::unique_ptr<Element<double>> e(make(table));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Type(), k);
+        EXPECT_EQ(e->points, &table);
+        EXPECT_FALSE(e->IsValid());  // made empty, for the reader to fill
+    }
     Shutdown(v);
 }
