@@ -122,6 +122,8 @@ bool NurbsSurface<T>::IsEqual(const Elem& other) const {
 template <class T>
 void NurbsSurface<T>::Log(const char* label, int index) const {
     const char* path = LogName();
+    if (!path || !*path)  // no log named: nothing to open (and retry)
+        return;
     LogPrintfLine(path, "%s %d: NURBS surface %d x %d", label ? label : "", index, net.CountU(),
                   net.CountV());
     char item[64];

@@ -576,6 +576,51 @@ TEST_F(NurbsSurfaceTest, ReposIsoPntMovesTheNet) {
     EXPECT_FALSE(out.Alloc(target, *s, GPU{s->CountU(), 0}));
 }
 
+// Control points without points get new ones in the distinct part of the
+// net; the repeated rows of a closed U share them.
+TEST_F(NurbsSurfaceTest, RefreshNoPntFillsDistinctAndSharesRepeated) {
+    DynamicGrid<int> idx;
+    idx.Alloc(4, 3);
+    for (int u = 0; u < 4; ++u)
+        for (int v = 0; v < 3; ++v)
+            idx[u][v] = 3 * (u % 3) + v;
+    Sur s(&pts);
+    ASSERT_TRUE(s.AllocGrid(idx, nullptr));
+    s.ClearPnt();
+    const int before = pts.Count();
+    s.RefreshNoPnt(pts);
+    EXPECT_EQ(pts.Count(), before + 9);
+    for (int u = 0; u < 6; ++u)
+        for (int v = 0; v < 3; ++v) {
+            ASSERT_GE(s.net[u][v].pnt, before);
+            EXPECT_EQ(s.net[u][v].pnt, s.net[u % 3][v].pnt);
+            ExpectNear(pts.Pos(s.net[u][v].pnt), s.net[u][v].CalcCp(), 0, "new point");
+        }
+    EXPECT_TRUE(s.IsValid());
+    EXPECT_TRUE(s.IsValidShaP());
+    s.Log("test", 0);  // no log file named: writes nothing
+}
+
+TEST_F(NurbsSurfaceTest, SubGridCopiesTheBlock) {
+    DynamicGrid<int> idx;
+    idx.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            idx[u][v] = 3 * u + v;
+    Sur src(&pts);
+    ASSERT_TRUE(src.AllocGrid(idx, nullptr));
+    Sur s(&pts);
+    s.AllocPIntr(src, Interval(1, 2), Interval(0, 2));
+    ASSERT_EQ(s.CountU(), 2);
+    ASSERT_EQ(s.CountV(), 2);
+    EXPECT_EQ(s.net[0][0].pnt, 3);
+    EXPECT_EQ(s.net[1][1].pnt, 7);
+    // A block reaching past the net changes nothing.
+    s.AllocPIntr(src, Interval(2, 2), Interval(0, 1));
+    EXPECT_EQ(s.CountU(), 2);
+    EXPECT_EQ(s.net[1][1].pnt, 7);
+}
+
 // A loft through three equally spaced copies of a cubic passes through all
 // three, its first and last columns on the end sections' points.
 TEST_F(NurbsSurfaceTest, LoftPassesThroughItsSections) {
