@@ -66,16 +66,9 @@ protected:
         return s;
     }
 
-    Bytes Write(const Cur& c) {
-        MemBlock blk;
-        MemBlockW w(blk);
-        EXPECT_TRUE(c.Export(w));
-        return ToBytes(blk);
-    }
+    Bytes Write(const Cur& c) { return RecordBytes(c); }
     bool Read(Cur& c, const Bytes& b, double version = kElemSketchVersion) {
-        MemBlock blk(b.data(), b.size());
-        MemBlockR r(blk);
-        return c.Import(r, version);
+        return ReadRecordBytes(c, b, version);
     }
 };
 

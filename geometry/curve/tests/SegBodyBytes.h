@@ -3,6 +3,8 @@
 // little-endian builder of expected records, and a copy with bytes replaced
 // at an offset for the malformed-body tables.
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,6 +27,22 @@ inline Bytes ToBytes(const MemBlock& m) {
     if (!v.empty())
         r.ReadNextRaw(v.data(), v.size());
     return v;
+}
+
+// The stored bytes of a record (anything with Export/Import over memory
+// blocks), and reading such bytes back into one.
+template <class E>
+Bytes RecordBytes(const E& e) {
+    MemBlock blk;
+    MemBlockW w(blk);
+    EXPECT_TRUE(e.Export(w));
+    return ToBytes(blk);
+}
+template <class E>
+bool ReadRecordBytes(E& e, const Bytes& b, double version) {
+    MemBlock blk(b.data(), b.size());
+    MemBlockR r(blk);
+    return e.Import(r, version);
 }
 
 // Little-endian builder of expected bytes.

@@ -65,16 +65,9 @@ protected:
     }
 
     static bool Read(Nurbs<double>& m, const Bytes& b, double version = kNurbsDataVer) {
-        MemBlock blk(b.data(), b.size());
-        MemBlockR r(blk);
-        return m.Import(r, version);
+        return ReadRecordBytes(m, b, version);
     }
-    static Bytes Write(const Nurbs<double>& m) {
-        MemBlock blk;
-        MemBlockW w(blk);
-        EXPECT_TRUE(m.Export(w));
-        return ToBytes(blk);
-    }
+    static Bytes Write(const Nurbs<double>& m) { return RecordBytes(m); }
     static void Patch(Bytes& b, size_t at, int32_t x) { std::memcpy(b.data() + at, &x, 4); }
 };
 

@@ -93,16 +93,9 @@ protected:
         return s;
     }
 
-    Bytes Write(const Sur& s) {
-        MemBlock blk;
-        MemBlockW w(blk);
-        EXPECT_TRUE(s.Export(w));
-        return ToBytes(blk);
-    }
+    Bytes Write(const Sur& s) { return RecordBytes(s); }
     bool Read(Sur& s, const Bytes& b, double version = kElemSketchVersion) {
-        MemBlock blk(b.data(), b.size());
-        MemBlockR r(blk);
-        return s.Import(r, version);
+        return ReadRecordBytes(s, b, version);
     }
 };
 
