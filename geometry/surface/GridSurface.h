@@ -23,6 +23,8 @@
 
 template <class T>
 class ReposSurfN;
+template <class T>
+struct SurFoot;
 
 // Open (clamped at both ends, exactly) or empty knot vectors do not wrap.
 template <class T>
@@ -85,6 +87,26 @@ public:
     // Rotate a closed direction by k places.
     virtual void ShiftClosedU(int /*k*/) {}
     virtual void ShiftClosedV(int /*k*/) {}
+    // Knot and degree edits keeping the shape. Clones are new surfaces on the
+    // same store, owned by the caller (none from kinds without a net to
+    // edit); in-place edits answer whether they changed the surface.
+    virtual GridSurface* CloneDegElevateU(int /*p*/) const { return nullptr; }
+    virtual GridSurface* CloneDegElevateV(int /*p*/) const { return nullptr; }
+    virtual bool DegreeElevateU(int /*p*/) { return false; }
+    virtual bool DegreeElevateV(int /*p*/) { return false; }
+    virtual GridSurface* CloneInsertKnot(const DynamicArray<T>* /*tu*/, const DynamicArray<T>* /*tv*/) const {
+        return nullptr;
+    }
+    virtual bool InsertKnotU(const KnotInsert<T>& /*ins*/) { return false; }
+    virtual bool InsertKnotV(const KnotInsert<T>& /*ins*/) { return false; }
+    virtual GridSurface* CloneRemoveKnots(e_UV /*dir*/, const DynamicArray<int>& /*idx*/) const {
+        return nullptr;
+    }
+    virtual void RefineU(const BKnot<T>& /*target*/) {}
+    virtual void RefineV(const BKnot<T>& /*target*/) {}
+    // Moves the net so that the point at the foot's (u, v) goes towards the
+    // foot's point: the distance before the move, or kSurfReposFailed.
+    virtual double ReposFP(const SurFoot<T>& foot);
     // Evaluation; false when the point cannot be formed (no finite result).
     virtual bool CalcPnt(Vec3<T>& p, T u, T v) const = 0;
     // [k][l]: derivative of order k in u and l in v.

@@ -240,6 +240,11 @@ double GridSurface<T>::ReposIsoPnt(const ReposSurfN<T>& /*r*/) {
 }
 
 template <class T>
+double GridSurface<T>::ReposFP(const SurFoot<T>& /*foot*/) {
+    return kSurfReposFailed;
+}
+
+template <class T>
 double GridSurface<T>::ReposIsoPnt(DynamicArray<ReposSurfN<T>>& recs, double tol) {
     const int n = recs.Count();
     // Nothing to move: nothing off target (and no division by zero).

@@ -1,6 +1,7 @@
 #include "geometry/surface/NurbsSurface.h"
 
 #include "geometry/surface/NurbsSurfaceBodies.h"
+#include "geometry/surface/NurbsSurfaceEdit.h"
 #include "geometry/surface/NurbsSurfaceIO.h"
 
 template class NurbsSurface<double>;

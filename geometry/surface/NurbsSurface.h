@@ -113,6 +113,40 @@ public:
     // The block of src's net given by the two intervals; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
 
+    // ---- knot and degree edits (NurbsSurfaceEdit.h). In-place edits keep
+    // the surface's identity and store; callers refresh the box, iso lists
+    // and new points (new control points carry none). Refused input changes
+    // nothing.
+
+    // A copy raised to degree p in U (V); a closed direction comes back open.
+    NurbsSurface* CloneDegElevateU(int p) const override;
+    NurbsSurface* CloneDegElevateV(int p) const override;
+    // False, nothing changed, unless p is above the degree and at most 3.
+    bool DegreeElevateU(int p) override;
+    bool DegreeElevateV(int p) override;
+    // A copy with the values of tu inserted along U, then those of tv along
+    // V, one knot at a time (either list may be null).
+    NurbsSurface* CloneInsertKnot(const DynamicArray<T>* tu, const DynamicArray<T>* tv) const override;
+    // Refines by the sorted list, then crops as its two flags say (first
+    // flag set: nothing at the start; second flag's bit 0 set: nothing at
+    // the end; p rows where clear; both clear: no cropping). False for an
+    // empty or refused list.
+    bool InsertKnotU(const KnotInsert<T>& ins) override;
+    bool InsertKnotV(const KnotInsert<T>& ins) override;
+    bool InsertKnotU(ObjectGrid<Pw4>& out, BKnot<T>& outK, const KnotInsert<T>& ins) const;
+    bool InsertKnotV(ObjectGrid<Pw4>& out, BKnot<T>& outK, const KnotInsert<T>& ins) const;
+    // A copy without the given knots of one direction (indices ascending).
+    NurbsSurface* CloneRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const override;
+    // Raises and refines U (V) to contain the target knot vector of the same
+    // range; a target of a degree outside 0 to 3 changes nothing.
+    void RefineU(const BKnot<T>& target) override;
+    void RefineV(const BKnot<T>& target) override;
+    // Moves the seam of a closed direction k spans on (k > 0); an open
+    // direction has no seam and stays.
+    void ShiftClosedU(int k) override;
+    void ShiftClosedV(int k) override;
+    double ReposFP(const SurFoot<T>& foot) override;
+
     // ---- not built yet: picks and drawing come with the surface's later
     // operations; until then they answer nothing.
     bool IsPntInSurface(const Polygon2D<T>&, const Vec2<T>&, T) const override { return false; }
