@@ -5,10 +5,14 @@
 // the base's. A closed direction stores its repeated rows (columns) too.
 
 #include <cstdint>
+#include <utility>
 
 #include "foundation/ObjectArray.h"
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/SurfBasis.h"
+
+template <class T>
+class NurbsSegment;
 
 template <class T>
 class NurbsSurface : public GridSurface<T> {
@@ -20,6 +24,7 @@ public:
     using Seg = BaseSeg<T>;
     using Base::CalcEdgTan;
     using Base::CalcEtpSeg;
+    using Base::CalcIsoSeg;
     using Base::IterElemEdgPnt;
     using Base::NormalizeKnot;
     using Base::ReposIsoPnt;
@@ -146,6 +151,37 @@ public:
     void ShiftClosedU(int k) override;
     void ShiftClosedV(int k) override;
     double ReposFP(const SurFoot<T>& foot) override;
+
+    // ---- iso curves, iso samples and edge parameters (NurbsSurfaceIso.h).
+    // Edge parameters t run anticlockwise: edge 0 along +u at v start, 1
+    // along +v at u end, 2 along -u at v end, 3 along -v at u start.
+
+    // The distinct control rows (columns): all of an open direction, the
+    // first count - p of a closed one.
+    void CalcPntUintr(Interval& out) const;
+    void CalcPntVintr(Interval& out) const;
+    // The iso curve crossing the edge at t: 0 (u fixed), 1 (v fixed), -1
+    // (no such edge, seg unchanged).
+    int CalcIsoSeg(NurbsSegment<T>& seg, int edge, T t) const;
+    // The curve along V at u (along U at v), exact: u is inserted until the
+    // curve's row carries the point.
+    void CalcIsoSeg_tUfix(NurbsSegment<T>& seg, T u) const;
+    void CalcIsoSeg_tVfix(NurbsSegment<T>& seg, T v) const;
+    // Points (and unit normals, zero where none) at the iso parameters of
+    // every control point with density - 1 between neighbours, v-major;
+    // answers (u values, v values). Both outputs are expected empty.
+    std::pair<int, int> EvalIsoPntsNorms(DynamicArray<Vec3<T>>& pts, DynamicArray<Vec3<T>>* norms,
+                                         int density, e_IsoRange range) const;
+    // u (v) of edge parameter t; -1 for another edge.
+    T CalcEdgT_tU(int edge, T t) const;
+    T CalcEdgT_tV(int edge, T t) const;
+    // The parameter of the facing point on the opposite edge; -1 for another edge.
+    T CalcOpposEdgT(int edge, T t) const;
+    // The edge parameter of surface point (u, v); 0 for another edge.
+    T CalcSurCutUV_EdgT(int edge, const Vec2<T>& uv) const;
+    // The control points' peak parameters along the edge (the last one
+    // included for an open direction); another edge leaves out as it was.
+    void CalcEdgIsoT_leg(DynamicArray<T>& out, int edge) const;
 
     // ---- not built yet: picks and drawing come with the surface's later
     // operations; until then they answer nothing.
