@@ -2,6 +2,7 @@
 
 #include "geometry/surface/NurbsSurfaceBodies.h"
 #include "geometry/surface/NurbsSurfaceEdit.h"
+#include "geometry/surface/NurbsSurfaceFrame.h"
 #include "geometry/surface/NurbsSurfaceIso.h"
 #include "geometry/surface/NurbsSurfaceIO.h"
 

@@ -13,6 +13,8 @@
 
 template <class T>
 class NurbsSegment;
+template <class T>
+struct EdgSpot;
 
 template <class T>
 class NurbsSurface : public GridSurface<T> {
@@ -182,6 +184,29 @@ public:
     // The control points' peak parameters along the edge (the last one
     // included for an open direction); another edge leaves out as it was.
     void CalcEdgIsoT_leg(DynamicArray<T>& out, int edge) const;
+
+    // ---- frames (NurbsSurfaceFrame.h)
+
+    // O the point, I and J the unit derivatives along u and v (zero where
+    // one vanishes; not made perpendicular), K the unit of dS/dv x dS/du
+    // (zero for parallel derivatives). With one derivative zero the normal
+    // gives K and the missing axis. False when no frame can be formed.
+    bool CalcPntCSys(CSys<T>& cs, T u, T v) const;
+    // The point frame at edge parameter t, I along the edge anticlockwise
+    // and J into the surface.
+    void CalcEdgCSys(CSys<T>& cs, int edge, T t) const;
+    // Unit vector between the edge's first two (last two) control positions
+    // in the edge's anticlockwise order; zero for coincident ones or another
+    // edge.
+    void CalcEdgStartTan(Vec3<T>& out, int edge) const;
+    void CalcEdgEndTan(Vec3<T>& out, int edge) const;
+    // One frame per control point along the edge, appended. With a
+    // neighbour, the first and last appended spots take the tangents of the
+    // edges before and after (the neighbour's where that edge collapses).
+    void CalcEdgSpots(Container<EdgSpot<T>>& spots, int edge, const NurbsSurface* nb) const;
+    // Element elem, loop 0, the edge and the index along it of control point
+    // (i, j); edge and index -1 for an interior one.
+    void CalcPnt_SurfPntI(PntTopo& id, int i, int j, int elem) const;
 
     // ---- not built yet: picks and drawing come with the surface's later
     // operations; until then they answer nothing.
