@@ -147,6 +147,21 @@ TEST_F(NurbsSurfaceEditTest, CloneInsertKnotKeepsShapeAndAddsLines) {
     }
 }
 
+// Values outside the domain or at a clamped end add no knot: the clone is
+// an equal copy.
+TEST_F(NurbsSurfaceEditTest, CloneInsertKnotSkipsValuesItCannotInsert) {
+    Sur s(&pts);
+    MakeSurface(s, gen, {2, 3, false, false, true});
+    DynamicArray<double> tu, tv;
+    tu.Add(Lerp(s.knotU, -0.5), 4);
+    tu.Add(Lerp(s.knotU, 0.0), 4);
+    tv.Add(Lerp(s.knotV, 1.0), 4);
+    tv.Add(Lerp(s.knotV, 2.0), 4);
+    std::unique_ptr<Sur> cl(s.CloneInsertKnot(&tu, &tv));
+    ASSERT_TRUE(cl);
+    EXPECT_TRUE(cl->IsEqual(s));
+}
+
 TEST_F(NurbsSurfaceEditTest, InsertKnotRefinesAndCropsAsTheFlagsSay) {
     struct Crop {
         uint8_t a, b;
