@@ -2,13 +2,36 @@
 // Unified cut: one parameter on a surface edge direction or a shared edge,
 // shared by every source that asked for it.
 
-// Unified cuts are ordered by their parameter alone. The own link and the
-// owned source records join this record with the surface cutter.
-template <class T>
-struct UniCut {
-    T t;
+#include "foundation/Container.h"
+#include "foundation/SRef.h"
+#include "geometry/intersect/CutSrcObj.h"
 
-    explicit UniCut(T t_) : t(t_) {}
+// Unified cuts are ordered by their parameter alone. Weak links read this
+// cut through its own link and read null once it is gone; the sources are
+// owned and go with it.
+template <class T>
+class UniCut {
+public:
+    SMaster<UniCut> self;
+    T t;
+    Container<CutSrcObj> srcs;
+
+    explicit UniCut(T t_) : self(kThisLink, this), t(t_) {}
+    // Takes the source over when there is one.
+    UniCut(T t_, CutSrcObj* src) : self(kThisLink, this), t(t_) {
+        if (src != nullptr)
+            srcs.Add(src, 4);
+    }
+    // Each source is cloned; the list stays the caller's.
+    UniCut(T t_, const Container<CutSrcObj>& from) : self(kThisLink, this), t(t_) {
+        CloneContToCont(srcs, from);
+    }
+    UniCut(const UniCut&) = delete;
+    UniCut& operator=(const UniCut&) = delete;
+
+    virtual const SMaster<UniCut>* ThisSLC() const { return &self; }
+    virtual SMaster<UniCut>* ThisSL() { return &self; }
+    virtual ~UniCut() { self.ReleaseFromRef(); }
 
     bool operator<(const UniCut& o) const { return t < o.t; }
     bool operator>(const UniCut& o) const { return t > o.t; }

@@ -1,0 +1,32 @@
+#pragma once
+// Cuts on the four edges of one NURBS surface, kept as unified cuts per
+// direction: a u cut serves edges 0 and 2, a v cut edges 1 and 3.
+
+#include "foundation/Container.h"
+#include "geometry/intersect/UniCut.h"
+#include "geometry/surface/NurbsSurface.h"
+
+template <class T>
+class CutSurface {
+public:
+    const NurbsSurface<T>& surf;  // not owned
+    Container<UniCut<T>> uCuts;   // parameters of the u knots, as met along edge 0
+    Container<UniCut<T>> vCuts;   // parameters of the v knots, as met along edge 1
+
+    explicit CutSurface(const NurbsSurface<T>& s) : surf(s) {}
+    CutSurface(const CutSurface&) = delete;
+    CutSurface& operator=(const CutSurface&) = delete;
+    virtual ~CutSurface() = default;
+
+    // Takes the cut over whatever the answer: kept in its direction's list
+    // (true) or deleted when it sits at a domain end, off the domain, or
+    // within thresh of a cut already there on the same edge line.
+    bool MoveEdgSegUCutUnique(UniCut<T>* cut, int edge, T thresh);
+
+    // A new cut owned by the caller: cut i of the edge's direction, its
+    // parameter measured along the edge, with clones of its sources. Null
+    // when there is no cut i.
+    UniCut<T>* ExportEdgUCut(int edge, int i) const;
+};
+
+extern template class CutSurface<double>;
