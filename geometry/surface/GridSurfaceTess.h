@@ -1,0 +1,16 @@
+#pragma once
+// The tessellation grid of a grid surface: surface points at the Greville
+// parameters of the control lines with n steps per interval. Open corners
+// and collapsed edges keep the surface's stored points so that the mesh
+// stays welded to its neighbours.
+
+#include "foundation/ObjectArray.h"
+#include "geometry/curve/PRef.h"
+#include "geometry/surface/GridSurface.h"
+
+// False (out emptied) when the knots give no parameters or a sample cannot
+// be evaluated. A direction of fewer than 3 lines takes one step per interval.
+template <class T>
+bool CalcFreezeGrid(const GridSurface<T>& s, ObjectGrid<PntPos<T>>& out, int n);
+
+extern template bool CalcFreezeGrid(const GridSurface<double>&, ObjectGrid<PntPos<double>>&, int);
