@@ -3,6 +3,8 @@
 // direction: a u cut serves edges 0 and 2, a v cut edges 1 and 3.
 
 #include "foundation/Container.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/SRef.h"
 #include "geometry/intersect/UniCut.h"
 #include "geometry/surface/NurbsSurface.h"
 
@@ -27,6 +29,16 @@ public:
     // parameter measured along the edge, with clones of its sources. Null
     // when there is no cut i.
     UniCut<T>* ExportEdgUCut(int edge, int i) const;
+
+    // The surface split at every cut into a grid of clones over table (S is
+    // GridSurface or NurbsSurface); one whole clone when there are no cuts
+    // or the surface cannot be split. grid is resized to the pieces.
+    template <class S>
+    void Divide(Points<T>& table, ObjectGrid<SObject<S>>& grid) const;
 };
 
 extern template class CutSurface<double>;
+extern template void CutSurface<double>::Divide(Points<double>&,
+                                                ObjectGrid<SObject<GridSurface<double>>>&) const;
+extern template void CutSurface<double>::Divide(Points<double>&,
+                                                ObjectGrid<SObject<NurbsSurface<double>>>&) const;

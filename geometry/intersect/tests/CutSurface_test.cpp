@@ -10,6 +10,7 @@
 
 #include "foundation/OPolSrcObj.h"
 #include "geometry/intersect/CutSurface.h"
+#include "geometry/surface/GridSurface.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
@@ -189,6 +190,78 @@ TEST_F(CutSurfaceTest, RandomCutsRoundTripAndStayApart) {
                     EXPECT_GE(a.Dist(b), thresh);
                 }
         }
+    }
+}
+
+// The pieces keep the shape: each piece sampled on a grid over its own
+// domain agrees with the whole surface there; pieces tile the domain.
+template <class S>
+void CheckPieces(const Sur& r, const ObjectGrid<SObject<S>>& grid, int nu, int nv) {
+    ASSERT_EQ(grid.CountU(), nu);
+    ASSERT_EQ(grid.CountV(), nv);
+    double area = 0;
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            const S* p = grid[i][j].Get();
+            ASSERT_NE(p, nullptr);
+            const double u0 = Lo(p->knotU), u1 = Hi(p->knotU), v0 = Lo(p->knotV), v1 = Hi(p->knotV);
+            area += (u1 - u0) * (v1 - v0);
+            for (int a = 0; a <= 4; ++a)
+                for (int b = 0; b <= 4; ++b) {
+                    const double u = u0 + (u1 - u0) * a / 4, v = v0 + (v1 - v0) * b / 4;
+                    Vec3<double> x, y;
+                    ASSERT_TRUE(p->CalcPnt(x, u, v));
+                    ASSERT_TRUE(r.CalcPnt(y, u, v));
+                    EXPECT_LT(x.Dist(y), 1e-9) << i << " " << j << " at " << u << " " << v;
+                }
+        }
+    EXPECT_NEAR(area, (Hi(r.knotU) - Lo(r.knotU)) * (Hi(r.knotV) - Lo(r.knotV)), 1e-9);
+}
+
+TEST_F(CutSurfaceTest, DivideCases) {
+    const double ulo = Lo(s.knotU), uhi = Hi(s.knotU), vlo = Lo(s.knotV), vhi = Hi(s.knotV);
+    {
+        CutSurface<double> cs(s);
+        ObjectGrid<SObject<GridSurface<double>>> g;
+        cs.Divide(pts, g);
+        CheckPieces(s, g, 1, 1);
+    }
+    {
+        CutSurface<double> cs(s);
+        ASSERT_TRUE(cs.MoveEdgSegUCutUnique(new UC(ulo + 0.4 * (uhi - ulo)), 0, 1e-6));
+        ObjectGrid<SObject<NurbsSurface<double>>> g;
+        cs.Divide(pts, g);
+        CheckPieces(s, g, 2, 1);
+    }
+    {
+        CutSurface<double> cs(s);
+        ASSERT_TRUE(cs.MoveEdgSegUCutUnique(new UC(ulo + 0.7 * (uhi - ulo)), 2, 1e-6));
+        ASSERT_TRUE(cs.MoveEdgSegUCutUnique(new UC(ulo + 0.2 * (uhi - ulo)), 0, 1e-6));
+        ASSERT_TRUE(cs.MoveEdgSegUCutUnique(new UC(vlo + 0.5 * (vhi - vlo)), 3, 1e-6));
+        ObjectGrid<SObject<GridSurface<double>>> g;
+        cs.Divide(pts, g);
+        CheckPieces(s, g, 3, 2);
+    }
+}
+
+TEST_F(CutSurfaceTest, RandomDivideKeepsTheShape) {
+    std::uniform_real_distribution<double> at(0.05, 0.95);
+    for (int round = 0; round < 20; ++round) {
+        Sur r(&pts);
+        MakeSurface(r, gen, 1 + int(gen() % 3), 1 + int(gen() % 3), round % 2 == 1);
+        CutSurface<double> cs(r);
+        for (int n = 0; n < 4; ++n) {
+            const int edge = int(gen() % 4);
+            const BKnot<double>& k = edge % 2 == 0 ? r.knotU : r.knotV;
+            cs.MoveEdgSegUCutUnique(new UC(Lo(k) + at(gen) * (Hi(k) - Lo(k))), edge, 1e-3);
+        }
+        ObjectGrid<SObject<NurbsSurface<double>>> g;
+        cs.Divide(pts, g);
+        // Cuts falling on an existing inner kink add no piece; count at most.
+        EXPECT_GE(g.CountU(), cs.uCuts.Count() > 0 ? 2 : 1);
+        EXPECT_GE(g.CountV(), cs.vCuts.Count() > 0 ? 2 : 1);
+        ASSERT_LE(g.CountU(), cs.uCuts.Count() + 3);
+        CheckPieces(r, g, g.CountU(), g.CountV());
     }
 }
 
