@@ -1,0 +1,16 @@
+#include "geometry/surface/BezierSurfaceElemType.h"
+
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/surface/BezierSurface.h"
+
+namespace {
+
+Element<double>* MakeBezierSurface(Points<double>& table) {
+    return new BezierSurface<double>(&table);
+}
+
+}  // namespace
+
+bool RegisterBezierSurfaceElemType() {
+    return Nurbs<double>::RegisterElemType(e_ElemType_BezierSurface, &MakeBezierSurface);
+}
