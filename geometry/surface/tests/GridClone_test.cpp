@@ -202,6 +202,25 @@ TEST_F(GridCloneTest, CropCutsToRangeAndKeepsShape) {
     }
 }
 
+// A closed direction is opened at the first crop end and then cut to the
+// range: the crop keeps the shape there.
+TEST_F(GridCloneTest, CropOfClosedDirectionKeepsShape) {
+    for (const NetCase& nc : Cases()) {
+        if (!nc.cu && !nc.cv)
+            continue;
+        Sur r(&pts);
+        Random(r, nc);
+        const Range<double> a(Lerp(r.knotU, 0.15), Lerp(r.knotU, 0.6)),
+            b(Lerp(r.knotV, 0.3), Lerp(r.knotV, 0.95));
+        std::unique_ptr<Grid> rc(CloneCrop<double>(r, &a, &b));
+        ASSERT_TRUE(rc) << nc.p << nc.q << nc.cu << nc.cv;
+        EXPECT_FALSE(rc->IsClosedU());
+        EXPECT_FALSE(rc->IsClosedV());
+        EXPECT_TRUE(rc->IsKnotCountValid());
+        ExpectSameShape(r, *rc, a.low, a.high, b.low, b.high, "closed crop");
+    }
+}
+
 TEST_F(GridCloneTest, CropKinksDropsSurplusLowCopiesAndRefusesNonKinks) {
     const K five = MakeKnot(3, {0, 0, 0, 0, .5, .5, .5, .5, .5, 1, 1, 1, 1});
     for (int dir = 0; dir < 2; ++dir) {
