@@ -6,6 +6,7 @@
 #include "data_structures/cell/GateTable.h"
 #include "foundation/SysIO.h"
 #include "geometry/curve/CurveElemType.h"
+#include "geometry/surface/BezierSurfaceElemType.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
@@ -22,6 +23,7 @@ void* Startup() {
     RegisterCellClasses();
     // The element kinds the model reader can build.
     RegisterCurveElemType();
+    RegisterBezierSurfaceElemType();
     RegisterNurbsSurfaceElemType();
     g_opt_leg.MoveObj(new OptLeg);
     g_opt.MoveObj(new Opt);
