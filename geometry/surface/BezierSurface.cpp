@@ -8,6 +8,9 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
+#include "geometry/surface/SurfElevate.h"
+#include "geometry/surface/SurfKnotInsert.h"
+#include "geometry/surface/SurfKnotRemove.h"
 
 // ---- evaluation
 
@@ -242,6 +245,52 @@ void BezierSurface<T>::AllocPIntr(const Base& src, const Interval& iu, const Int
         for (int v = 0; v < iv.count; ++v)
             g[u][v] = s->net[iu.start + u][iv.start + v];
     net = g;
+}
+
+// ---- knot and degree edits, on the plain grid kernels
+
+template <class T>
+BezierSurface<T>* BezierSurface<T>::CloneDegElevateU(int p) const {
+    auto* c = new BezierSurface(this->points);
+    c->hostPol = this->hostPol;
+    c->knotV = this->knotV;
+    DegreeElevateSurfaceU(c->net, c->knotU, net, this->knotU, p);
+    c->RefreshClosed();
+    c->RefreshBox();
+    return c;
+}
+
+template <class T>
+BezierSurface<T>* BezierSurface<T>::CloneDegElevateV(int p) const {
+    auto* c = new BezierSurface(this->points);
+    c->hostPol = this->hostPol;
+    c->knotU = this->knotU;
+    DegreeElevateSurfaceV(c->net, c->knotV, net, this->knotV, p);
+    c->RefreshClosed();
+    c->RefreshBox();
+    return c;
+}
+
+template <class T>
+BezierSurface<T>* BezierSurface<T>::CloneInsertKnot(const DynamicArray<T>* tu,
+                                                    const DynamicArray<T>* tv) const {
+    auto* c = new BezierSurface(*this);
+    if (tu)
+        for (int i = 0; i < tu->Count(); ++i)
+            InsertSurKnotFnc<GPU>(c->net, c->knotU, !IsKnotOpen(c->knotU), (*tu)[i], tu->Count());
+    if (tv)
+        for (int i = 0; i < tv->Count(); ++i)
+            InsertSurKnotFnc<GPV>(c->net, c->knotV, !IsKnotOpen(c->knotV), (*tv)[i], tv->Count());
+    return c;
+}
+
+template <class T>
+BezierSurface<T>* BezierSurface<T>::CloneRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const {
+    auto* c = new BezierSurface(*this);
+    // From the last index down, so that the earlier ones still name their knots.
+    for (int i = idx.Count() - 1; i >= 0; --i)
+        RemoveSurKnotFnc(c->net, dir == e_UV_U ? c->knotU : c->knotV, int(dir), idx[i]);
+    return c;
 }
 
 template class BezierSurface<double>;

@@ -97,6 +97,18 @@ public:
     // The block of src's net given by the two intervals; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
 
+    // ---- knot and degree edits: copies on the same store that keep the
+    // shape; new control points carry no point.
+
+    // A copy raised to degree p in U (V); a closed direction comes back open.
+    BezierSurface* CloneDegElevateU(int p) const override;
+    BezierSurface* CloneDegElevateV(int p) const override;
+    // A copy with the values of tu inserted along U, then those of tv along
+    // V, one knot at a time (either list may be null).
+    BezierSurface* CloneInsertKnot(const DynamicArray<T>* tu, const DynamicArray<T>* tv) const override;
+    // A copy without the given knots of one direction (indices ascending).
+    BezierSurface* CloneRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const override;
+
     // ---- not built yet: picks and drawing come with the surface's later
     // operations; until then they answer nothing.
     bool IsPntInSurface(const Polygon2D<T>&, const Vec2<T>&, T) const override { return false; }

@@ -1,0 +1,112 @@
+// Bezier surface edits on random plain nets (open, closed in U or V, degrees
+// 1 to 3): degree elevation, knot insertion and removal keep the surface
+// sampled on a grid within rounding and leave the source untouched.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "geometry/surface/BezierSurface.h"
+#include "geometry/surface/tests/SurfTestNets.h"
+
+namespace {
+
+using V = Vec3<double>;
+using Sur = BezierSurface<double>;
+
+struct NetCase {
+    int p, q;
+    bool cu, cv;
+};
+
+std::vector<NetCase> Cases() {
+    std::vector<NetCase> out;
+    for (int p = 1; p <= 3; ++p)
+        for (int q = 1; q <= 3; ++q)
+            for (int c = 0; c < 3; ++c)
+                out.push_back({p, q, c == 1, c == 2});
+    return out;
+}
+
+void MakeSurface(Sur& s, std::mt19937& g, const NetCase& c) {
+    const surftest::Net n = surftest::RandomNet(g, c.p, c.q, c.cu, c.cv, false);
+    s.net = n.plain;
+    s.knotU = n.ku;
+    s.knotV = n.kv;
+}
+
+double Lerp(const BKnot<double>& k, double f) {
+    const double a = k[k.p], b = k[k.Count() - k.p - 1];
+    return a + (b - a) * f;
+}
+
+// Both surfaces agree on a 9 x 9 grid over a's domain.
+void ExpectSameShape(const Sur& a, const Sur& b, const char* what) {
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            const double u = Lerp(a.knotU, i / 8.0), v = Lerp(a.knotV, j / 8.0);
+            V pa, pb;
+            ASSERT_TRUE(a.CalcPnt(pa, u, v)) << what;
+            ASSERT_TRUE(b.CalcPnt(pb, u, v)) << what << " at " << u << ", " << v;
+            ASSERT_NEAR((pa - pb).Length(), 0.0, 1e-9) << what << " at " << u << ", " << v;
+        }
+}
+
+class BezierSurfaceEditTest : public ::testing::Test {
+protected:
+    Points<double> pts;
+    std::mt19937 gen{2027};
+};
+
+TEST_F(BezierSurfaceEditTest, DegreeElevationClonesKeepShape) {
+    for (const NetCase& c : Cases())
+        for (int dir = 0; dir < 2; ++dir) {
+            Sur s(&pts);
+            MakeSurface(s, gen, c);
+            const Sur before(s);
+            std::unique_ptr<Sur> cl(dir == 0 ? s.CloneDegElevateU(3) : s.CloneDegElevateV(3));
+            ASSERT_TRUE(cl);
+            EXPECT_EQ(cl->points, &pts);
+            EXPECT_EQ(cl->Type(), 6);
+            EXPECT_EQ(dir == 0 ? cl->knotU.p : cl->knotV.p, 3);
+            EXPECT_TRUE(s.IsEqual(before));
+            ExpectSameShape(before, *cl, "elevated");
+            for (int u = 0; u < cl->CountU(); ++u)
+                for (int v = 0; v < cl->CountV(); ++v)
+                    EXPECT_EQ(cl->Weight(GPU{u, v}), 1.0);
+        }
+}
+
+TEST_F(BezierSurfaceEditTest, InsertThenRemoveKeepsShape) {
+    for (const NetCase& c : Cases()) {
+        Sur s(&pts);
+        MakeSurface(s, gen, c);
+        const Sur before(s);
+        DynamicArray<double> tu, tv;
+        tu.Add(Lerp(s.knotU, 0.37), 4);
+        tu.Add(Lerp(s.knotU, 0.61), 4);
+        tv.Add(Lerp(s.knotV, 0.53), 4);
+        std::unique_ptr<Sur> cl(s.CloneInsertKnot(&tu, &tv));
+        ASSERT_TRUE(cl);
+        EXPECT_TRUE(s.IsEqual(before));
+        EXPECT_EQ(cl->CountU(), s.CountU() + 2);
+        EXPECT_EQ(cl->CountV(), s.CountV() + 1);
+        ExpectSameShape(before, *cl, "inserted");
+        std::unique_ptr<Sur> same(s.CloneInsertKnot(nullptr, nullptr));
+        EXPECT_TRUE(same->IsEqual(s));
+
+        // Removing the inserted V knot again gives back the net's size.
+        DynamicArray<int> idx;
+        for (int i = cl->knotV.p + 1; i < cl->knotV.Count() - cl->knotV.p - 1; ++i)
+            if (cl->knotV[i] == tv[0])
+                idx.Add(i, 4);
+        ASSERT_EQ(idx.Count(), 1);
+        std::unique_ptr<Sur> rm(cl->CloneRemoveKnots(e_UV_V, idx));
+        ASSERT_TRUE(rm);
+        EXPECT_EQ(rm->CountV(), s.CountV());
+        ExpectSameShape(before, *rm, "removed");
+    }
+}
+
+}  // namespace
