@@ -172,6 +172,23 @@ TEST_F(GridCloneTest, InsertKinksKeepsShapeOnRandomNets) {
     }
 }
 
+// Parameters off the domain or at a clamped end add nothing; ranges off the
+// domain give no crop.
+TEST_F(GridCloneTest, OffDomainParametersAreHarmless) {
+    Sur s(&pts);
+    MakeNet(s, Bez3(), Bez3());
+    DynamicArray<double> t;
+    for (double x : {-1.0, 0.0, 1.0, 5.0})
+        t.Add(x, 4);
+    std::unique_ptr<Grid> k(CloneInsertKinks<double>(s, &t, &t));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->CountU(), 4);
+    EXPECT_EQ(k->CountV(), 4);
+    ExpectSameShape(s, *k, "off-domain kinks");
+    for (const Range<double>& r : {Range<double>(-1, 0.5), Range<double>(0.5, 3), Range<double>(2, 3)})
+        EXPECT_EQ(CloneCrop<double>(s, &r, nullptr), nullptr) << r.low << " " << r.high;
+}
+
 TEST_F(GridCloneTest, CropCutsToRangeAndKeepsShape) {
     Sur s(&pts);
     MakeNet(s, Bez3(), Bez3());
@@ -334,6 +351,24 @@ TEST_F(GridCloneTest, FreezeGridOfBezierNet) {
                 EXPECT_EQ(g[j][k].pnt, -1);
             }
         }
+}
+
+// A closed direction's samples run once round: its n steps per distinct
+// line, the closing interval included, without repeating the first row, and
+// no corner takes a stored point.
+TEST_F(GridCloneTest, FreezeGridOfClosedNetsRunsOnceRound) {
+    for (const NetCase& nc : Cases()) {
+        if (!nc.cu && !nc.cv)
+            continue;
+        Sur r(&pts);
+        Random(r, nc);
+        ObjectGrid<PntPos<double>> g;
+        ASSERT_TRUE(CalcFreezeGrid<double>(r, g, 2));
+        EXPECT_EQ(nc.cu ? g.nu : g.nv, (nc.cu ? r.TpCountU() : r.TpCountV()) * 2);
+        EXPECT_EQ(nc.cu ? g.nv : g.nu, (nc.cu ? r.CountV() - 1 : r.CountU() - 1) * 2 + 1);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(g.CornM(e_AcwCorn4(c)).pnt, -1);
+    }
 }
 
 TEST_F(GridCloneTest, FreezeGridPolesAndShortNets) {
