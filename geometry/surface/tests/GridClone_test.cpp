@@ -189,6 +189,37 @@ TEST_F(GridCloneTest, OffDomainParametersAreHarmless) {
         EXPECT_EQ(CloneCrop<double>(s, &r, nullptr), nullptr) << r.low << " " << r.high;
 }
 
+// The iso curves combine the lines across at t; a copy kinked at t has the
+// same curve as its control line there, so both ways agree.
+TEST_F(GridCloneTest, KinkedControlLineIsTheIsoCurve) {
+    for (const NetCase& nc : Cases()) {
+        if (nc.cu || nc.cv)
+            continue;
+        Sur r(&pts);
+        Random(r, nc);
+        r.AllocIso(1);
+        Container<BaseSeg<double>> isos;
+        r.CalcIsoSegU(isos);
+        ASSERT_EQ(isos.Count(), r.isoV.Count());
+        for (int i = 0; i < isos.Count(); ++i) {
+            DynamicArray<double> tv;
+            tv.Add(r.isoV[i], 2);
+            std::unique_ptr<Grid> k(CloneInsertKinks<double>(r, nullptr, &tv));
+            ASSERT_TRUE(k);
+            int st = 0, n = 0;
+            ASSERT_TRUE(FindKnotRun(k->knotV, tv[0], st, n));
+            const int col = st == 0 ? 0 : st - 1;
+            ASSERT_EQ(isos[i]->Count(), k->CountU());
+            for (int u = 0; u < k->CountU(); ++u) {
+                V a, b;
+                isos[i]->PC(u).CalcCp(a);
+                k->Cp(b, GPU{u, col});
+                EXPECT_NEAR((a - b).Length(), 0.0, 1e-9) << i << " " << u;
+            }
+        }
+    }
+}
+
 TEST_F(GridCloneTest, CropCutsToRangeAndKeepsShape) {
     Sur s(&pts);
     MakeNet(s, Bez3(), Bez3());
