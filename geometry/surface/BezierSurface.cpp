@@ -11,6 +11,7 @@
 #include "geometry/surface/SurfElevate.h"
 #include "geometry/surface/SurfKnotInsert.h"
 #include "geometry/surface/SurfKnotRemove.h"
+#include "geometry/surface/SurfLoft.h"
 
 // ---- evaluation
 
@@ -231,6 +232,17 @@ bool BezierSurface<T>::Alloc2SegU(const Seg& s0, const Seg& s1, const Vec2<T>& r
 template <class T>
 bool BezierSurface<T>::Alloc2SegV(const Seg& s0, const Seg& s1, const Vec2<T>& range) {
     return AllocRuledPos(*this, s0, s1, range, false);
+}
+
+template <class T>
+bool BezierSurface<T>::AllocLoftSegU(const Container<Seg>& segs, bool closed,
+                                     const DynamicArray<Vec3<T>>* sTan, const DynamicArray<Vec3<T>>* eTan) {
+    if (!Loft_SegU(net, this->knotU, this->knotV, segs, closed, sTan, eTan))
+        return false;
+    this->box = Box3<T>();
+    for (int i = 0; i < segs.Count(); ++i)
+        this->box += segs[i]->box;
+    return true;
 }
 
 template <class T>

@@ -94,6 +94,11 @@ public:
     // when s1 is shorter than s0.
     bool Alloc2SegU(const Seg& s0, const Seg& s1, const Vec2<T>& range);
     bool Alloc2SegV(const Seg& s0, const Seg& s1, const Vec2<T>& range);
+    // Loft through the sections (along U, interpolated across V); the box is
+    // the sections' boxes. False, net and knots unchanged, when the sections
+    // cannot be lofted.
+    bool AllocLoftSegU(const Container<Seg>& segs, bool closed, const DynamicArray<Vec3<T>>* sTan,
+                       const DynamicArray<Vec3<T>>* eTan);
     // The block of src's net given by the two intervals; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
 

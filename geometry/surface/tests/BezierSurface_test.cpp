@@ -8,9 +8,11 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "foundation/Container.h"
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/Nurbs.h"
@@ -355,6 +357,37 @@ TEST_F(BezierSurfaceTest, RefreshNoPntAndSubGrid) {
     // A block reaching past the net changes nothing.
     sub.AllocPIntr(*s, Interval(2, 2), Interval(0, 1));
     EXPECT_EQ(sub.CountU(), 2);
+}
+
+// The loft passes through its sections; its box is the sections' boxes.
+TEST_F(BezierSurfaceTest, LoftPassesThroughItsSections) {
+    Container<BaseSeg<double>> segs;
+    for (int k = 0; k < 3; ++k) {
+        std::vector<int> idx;
+        for (int i = 0; i < 4; ++i)
+            idx.push_back(pts.AddPoint(V(i, 0.3 * i * i, 2.0 * k), 32));
+        segs.Add(curvetest::Cubic(pts, idx), 4);
+    }
+    Sur s(&pts);
+    ASSERT_TRUE(s.AllocLoftSegU(segs, false, nullptr, nullptr));
+    ASSERT_EQ(s.CountU(), 4);
+    ASSERT_EQ(s.CountV(), 3);
+    EXPECT_EQ(s.net[2][2].pnt, segs[2]->PC(2).pnt);
+    EXPECT_EQ(s.box.min, V(0, 0, 0));
+    ExpectNear(s.box.max, V(3, 0.3 * 9, 4), 1e-12, "box");
+    const double v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
+    for (double u : {0.0, 0.25, 0.6, 1.0})
+        for (int k = 0; k < 3; ++k) {
+            V a, b;
+            segs[k]->CalcPnt(a, u);
+            ASSERT_TRUE(s.CalcPnt(b, u, v0 + (v1 - v0) * 0.5 * k));
+            ExpectNear(b, a, 1e-9, "section");
+        }
+    // A single section cannot be lofted: nothing changes.
+    Container<BaseSeg<double>> one;
+    one.Add(curvetest::Cubic(pts, {0, 1, 2, 4}), 1);
+    EXPECT_FALSE(s.AllocLoftSegU(one, false, nullptr, nullptr));
+    EXPECT_EQ(s.CountV(), 3);
 }
 
 }  // namespace
