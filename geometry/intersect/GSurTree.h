@@ -1,14 +1,51 @@
 #pragma once
 // Projection tree of a grid surface: a bounding-volume tree over the seed
 // cells of the surface, built by the first point projection that needs it.
-// The surface owns it and drops it when it is turned over. The cells and the
-// search come with the point projection; until then the tree holds nothing.
+// The surface owns it and drops it when it is turned over. Every knot span
+// is cut into 4 equal parameter columns (U) and rows (V); cell iu, iv has the
+// number iu + iv * nu. Built once, for double surfaces, in GSurTree.cpp.
+
+#include "foundation/BBtree.h"
+#include "foundation/Box.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/Vec.h"
+
+template <class T>
+class GridSurface;
+
+// One seed cell: its parameter window, its corner points and their box.
+template <class T>
+struct IterQuad {
+    Box2<T> uv;
+    Vec3<T> pnt[4];  // (umin, vmin), (umax, vmin), (umin, vmax), (umax, vmax)
+    Box3<T> box;
+
+    // Fills quads with the cells of sur, [iu][iv].
+    static void Alloc(ObjectGrid<IterQuad>& quads, const GridSurface<T>& sur);
+};
+
+template <class T>
+using GSurBBtree = BBtree<T, Vec3<T>, BRay3<T>, Box3<T>, Bubble3<T>>;
 
 template <class T>
 class GSurTree {
 public:
+    // Cells per knot span in each direction.
+    static constexpr int kDiv = 4;
+
     GSurTree() = default;
-    GSurTree(const GSurTree&) = default;
-    GSurTree& operator=(const GSurTree&) = default;
+    explicit GSurTree(const GridSurface<T>& sur) { Alloc(sur); }
+    GSurTree(const GSurTree&) = delete;
+    GSurTree& operator=(const GSurTree&) = delete;
     virtual ~GSurTree() = default;
+
+    // Builds the cells and the tree; a tree built before is kept.
+    void Alloc(const GridSurface<T>& sur);
+    int Count() const { return quads.CountU() * quads.CountV(); }
+
+    ObjectGrid<IterQuad<T>> quads;
+    GSurBBtree<T> tree;
 };
+
+extern template struct IterQuad<double>;
+extern template class GSurTree<double>;

@@ -56,7 +56,7 @@ public:
     KnotIso<T> isoU;  // parameter of every distinct control row (density 1)
     KnotIso<T> isoV;
     // Made by the first projection that needs it; dropped when turned over.
-    SObject<GSurTree<T>> tree;
+    mutable SObject<GSurTree<T>> tree;
 
     explicit GridSurface(Points<T>* table = nullptr) : Base(table) { InitEmpty(); }
     GridSurface(Points<T>* table, st_GCorePolygon* pol) : Base(table) {
@@ -109,6 +109,9 @@ public:
     virtual double ReposFP(const SurFoot<T>& foot);
     // Evaluation; false when the point cannot be formed (no finite result).
     virtual bool CalcPnt(Vec3<T>& p, T u, T v) const = 0;
+    // The projection tree, built by the first call (under a lock, so that
+    // concurrent queries build it once). Defined in GSurTree.cpp.
+    const GSurTree<T>& TreeDefer() const;
     // [k][l]: derivative of order k in u and l in v.
     virtual bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const = 0;
     virtual bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const = 0;

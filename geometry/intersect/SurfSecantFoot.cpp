@@ -1,0 +1,178 @@
+// The secant foot of a point on a grid surface, built once for double
+// surfaces.
+
+#include "geometry/intersect/SurfSecantFoot.h"
+
+#include <cmath>
+
+#include "foundation/Sort.h"
+#include "geometry/intersect/SegSecantFootBodies.h"
+#include "geometry/surface/GridSurface.h"
+
+template <class T>
+T SecantSurfPos<T>::ProjectToSuvWithDir(const BRay3<T>& ray, const Vec3<T>& dir) const {
+    if (dir == Vec3<T>()) {
+        const T dd = ray.d.Dot(ray.d);
+        return dd == 0 ? T(0) : (target - ray.o).Dot(ray.d) / dd;
+    }
+    T s;
+    if (!CalcSlopeIntersect(s, ray.o, ray.d, target, dir))
+        return IterMax<T>();
+    return s;
+}
+
+namespace {
+
+using segsecant_detail::Accepted;
+using segsecant_detail::Clamp;
+
+// The coefficient of one probe pair; a zero probe is never asked.
+template <class T>
+T Coef(const SecantSurfP<T>& target, const Vec3<T>& P, const Vec3<T>& D, const Vec3<T>& dir) {
+    if (D == Vec3<T>())
+        return IterMax<T>();
+    return target.ProjectToSuvWithDir(BRay3<T>(P, D), dir);
+}
+
+// The largest accepted positive coefficient of one direction, as a step
+// towards its bound; 0 when there is none.
+template <class T>
+T SingleStep(const T (&a)[4], const T (&bound)[4], T c) {
+    T best = 0, step = 0;
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != IterMax<T>() && a[i] > best) {
+            best = a[i];
+            step = a[i] * (bound[i] - c);
+        }
+    return step;
+}
+
+template <class T>
+bool Eval(const GridSurface<T>& sur, Vec3<T>& p, T u, T v) {
+    return sur.CalcPnt(p, u, v);
+}
+
+// One walk from the centre of cell q; foot takes strictly nearer points.
+template <class T, class V>
+T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target, const Box2<T>& q,
+           T alpha, int cap, IterPntDebug<T, V>* debug) {
+    using V3 = Vec3<T>;
+    T umin = q.min.x, umax = q.max.x, vmin = q.min.y, vmax = q.max.y;
+    T uc = (umin + umax) / 2, vc = (vmin + vmax) / 2;
+    V3 P;
+    Eval(sur, P, uc, vc);
+    if (debug) {
+        debug->pathA.Reset();
+        debug->pathB.Reset();
+        debug->pathA.Add(P, 16);
+    }
+    T prev = IterMax<T>(), d = IterMax<T>();
+    for (int j = 0; j < cap; ++j) {
+        V3 Pup, Pvp, Pum, Pvm;
+        Eval(sur, Pup, umax, vc);
+        Eval(sur, Pvp, uc, vmax);
+        const V3 Dup = Pup - P, Dvp = Pvp - P;
+        T a[4] = {IterMax<T>(), IterMax<T>(), IterMax<T>(), IterMax<T>()};
+        T b[4] = {IterMax<T>(), IterMax<T>(), IterMax<T>(), IterMax<T>()};
+        a[0] = Coef(target, P, Dup, Dvp);
+        b[0] = Coef(target, P, Dvp, Dup);
+        T du = 0, dv = 0;
+        if (Accepted(a[0]) && Accepted(b[0])) {
+            du = a[0] * (umax - uc);
+            dv = b[0] * (vmax - vc);
+        } else {
+            Eval(sur, Pum, umin, vc);
+            const V3 Dum = Pum - P;
+            a[1] = Coef(target, P, Dum, Dvp);
+            b[1] = Coef(target, P, Dvp, Dum);
+            if (Accepted(a[1]) && Accepted(b[1])) {
+                du = a[1] * (umin - uc);
+                dv = b[1] * (vmax - vc);
+            } else {
+                Eval(sur, Pvm, uc, vmin);
+                const V3 Dvm = Pvm - P;
+                a[2] = Coef(target, P, Dum, Dvm);
+                b[2] = Coef(target, P, Dvm, Dum);
+                if (Accepted(a[2]) && Accepted(b[2])) {
+                    du = a[2] * (umin - uc);
+                    dv = b[2] * (vmin - vc);
+                } else {
+                    a[3] = Coef(target, P, Dup, Dvm);
+                    b[3] = Coef(target, P, Dvm, Dup);
+                    if (Accepted(a[3]) && Accepted(b[3])) {
+                        du = a[3] * (umax - uc);
+                        dv = b[3] * (vmin - vc);
+                    } else {
+                        // Each direction alone: a1, a4 towards umax, a2, a3
+                        // towards umin; b1, b2 towards vmax, b4, b3 towards vmin.
+                        const T au[4] = {a[0], a[3], a[1], a[2]};
+                        const T bu[4] = {umax, umax, umin, umin};
+                        const T av[4] = {b[0], b[1], b[3], b[2]};
+                        const T bv[4] = {vmax, vmax, vmin, vmin};
+                        du = SingleStep(au, bu, uc);
+                        dv = SingleStep(av, bv, vc);
+                    }
+                }
+            }
+        }
+        uc = Clamp(uc + du, q.min.x, q.max.x);
+        vc = Clamp(vc + dv, q.min.y, q.max.y);
+        Eval(sur, P, uc, vc);
+        if (debug)
+            debug->pathA.Add(P, 16);
+        const T h = alpha * std::sqrt(du * du + dv * dv);
+        umin = Clamp(uc - h, q.min.x, q.max.x);
+        umax = Clamp(uc + h, q.min.x, q.max.x);
+        vmin = Clamp(vc - h, q.min.y, q.max.y);
+        vmax = Clamp(vc + h, q.min.y, q.max.y);
+        d = target.Dist(P);
+        if (foot.IsEmpty() ? !std::isnan(d) && d != IterMax<T>() : d < foot.dist) {
+            foot.uv = Vec2<T>(uc, vc);
+            foot.dist = d;
+            foot.pnt = P;
+        }
+        if (!(d < prev))
+            break;
+        prev = d;
+    }
+    return d;
+}
+
+}  // namespace
+
+template <class T, class V>
+bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                          const Range<T>& range, IterPntDebug<T, V>* debug) {
+    foot.Empty();
+    T alpha;
+    int32_t cap;
+    IterSecantParams(debug, alpha, cap);
+    const GSurTree<T>& tree = sur.TreeDefer();
+    const int nq = tree.Count();
+    auto sl = GridSurface<T>::IdTBuff_GetScopeSL();
+    DynamicArray<IdT<T>>& ids = sl->Buff();
+    ids.Reset();
+    if (nq > 0)
+        target.CalcIsoQuadI(ids, tree, range.high);
+    if (ids.Count() < 1)
+        return false;
+    if (ids.Count() > 1)
+        SortArray(&ids[0], 0, ids.Count() - 1);
+    const int nu = tree.quads.CountU();
+    for (int k = 0; k < ids.Count(); ++k) {
+        const int i = ids[k].id;
+        if (i < 0 || i >= nq)  // a tree that does not match its cells
+            continue;
+        const T last = WalkQuad(foot, sur, target, tree.quads[i % nu][i / nu].uv, alpha, cap, debug);
+        if (debug && debug->vpt && debug->IsSingle())
+            segsecant_detail::DrawPath(*debug, last <= range.high ? 10 : 7);
+        if (foot.dist <= range.low)
+            return true;
+    }
+    return foot.dist <= range.high;
+}
+
+template class SecantSurfPos<double>;
+template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const GridSurface<double>&,
+                                                         const SecantSurfP<double>&, const Range<double>&,
+                                                         IterPntDebug<double, Vec3<double>>*);

@@ -1,0 +1,166 @@
+// The secant foot on grid surfaces: the seed tree of a surface, feet of
+// points near random NURBS surfaces against a dense brute-force search, and
+// the answers without a seed cell.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "geometry/intersect/SurfSecantFoot.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/tests/SurfTestNets.h"
+
+namespace {
+
+using V = Vec3<double>;
+using Sur = NurbsSurface<double>;
+
+struct Fixture {
+    Points<double> pts;
+    std::unique_ptr<Sur> sur;
+
+    Fixture(std::mt19937& g, bool rational) {
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, false, false, rational);
+        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
+            pts.AddPoint(V(), 16);
+        sur = std::make_unique<Sur>(&pts);
+        sur->knotU = n.ku;
+        sur->knotV = n.kv;
+        sur->net = n.rat;
+    }
+    V At(double u, double v) const {
+        V p;
+        EXPECT_TRUE(sur->CalcPnt(p, u, v));
+        return p;
+    }
+    // Nearest of a dense sample, refined by a local dense sample around it.
+    double BruteDist(const V& t) const {
+        const BKnot<double>&ku = sur->knotU, &kv = sur->knotV;
+        const int n = 200;
+        double best = IterMax<double>(), bu = 0, bv = 0;
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n; ++j) {
+                const double u = ku.StartT() + (ku.EndT() - ku.StartT()) * i / n;
+                const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * j / n;
+                const double d = At(u, v).Dist(t);
+                if (d < best) {
+                    best = d;
+                    bu = u;
+                    bv = v;
+                }
+            }
+        const double hu = (ku.EndT() - ku.StartT()) / n, hv = (kv.EndT() - kv.StartT()) / n;
+        for (int i = -50; i <= 50; ++i)
+            for (int j = -50; j <= 50; ++j) {
+                const double u = std::clamp(bu + hu * i / 50, ku.StartT(), ku.EndT());
+                const double v = std::clamp(bv + hv * j / 50, kv.StartT(), kv.EndT());
+                best = std::min(best, At(u, v).Dist(t));
+            }
+        return best;
+    }
+};
+
+bool Foot(SurFoot<double>& foot, const Sur& sur, const V& t, double lo, double hi) {
+    return IterateSecantSurfPnt<double, V>(foot, sur, SecantSurfPos<double>(t), Range<double>(lo, hi),
+                                           nullptr);
+}
+
+int Spans(const BKnot<double>& k) {
+    int n = 0;
+    for (int i = k.p; i < k.Count() - k.p - 1; ++i)
+        n += k[i + 1] > k[i] ? 1 : 0;
+    return n;
+}
+
+TEST(SurfSecantFoot, TreeHasFourCellsPerSpanAndIsBuiltOnce) {
+    std::mt19937 g(7);
+    Fixture f(g, false);
+    EXPECT_EQ(f.sur->tree.Get(), nullptr);
+    const GSurTree<double>& t = f.sur->TreeDefer();
+    EXPECT_EQ(&t, &f.sur->TreeDefer());
+    ASSERT_EQ(t.quads.CountU(), 4 * Spans(f.sur->knotU));
+    ASSERT_EQ(t.quads.CountV(), 4 * Spans(f.sur->knotV));
+    // Neighbouring cells share their window edges and corner points.
+    for (int i = 0; i + 1 < t.quads.CountU(); ++i)
+        for (int j = 0; j < t.quads.CountV(); ++j) {
+            EXPECT_EQ(t.quads[i][j].uv.max.x, t.quads[i + 1][j].uv.min.x);
+            EXPECT_EQ(t.quads[i][j].pnt[1], t.quads[i + 1][j].pnt[0]);
+        }
+    // Every cell number comes back once from an all-reaching query.
+    DynamicArray<IdT<double>> ids;
+    SecantSurfPos<double>(V()).CalcIsoQuadI(ids, t, 1e300);
+    ASSERT_EQ(ids.Count(), t.Count());
+    std::vector<int> seen(t.Count(), 0);
+    for (int k = 0; k < ids.Count(); ++k)
+        ++seen[ids[k].id];
+    for (int s : seen)
+        EXPECT_EQ(s, 1);
+}
+
+TEST(SurfSecantFoot, ProjectionInObliqueFrame) {
+    const SecantSurfPos<double> p(V(2, 3, 5));
+    const BRay3<double> r(V(0, 0, 0), V(2, 0, 0));
+    // Coordinate 1 along (2,0,0) with the frame's second axis (1,1,0).
+    EXPECT_NEAR(p.ProjectToSuvWithDir(r, V(1, 1, 0)), -0.5, 1e-15);
+    // No direction: the plain projection onto the ray's line.
+    EXPECT_NEAR(p.ProjectToSuvWithDir(r, V()), 1.0, 1e-15);
+    // Parallel lines: the largest finite value.
+    EXPECT_EQ(p.ProjectToSuvWithDir(r, V(4, 0, 0)), IterMax<double>());
+}
+
+TEST(SurfSecantFoot, FeetAgreeWithBruteForceOnRandomSurfaces) {
+    std::mt19937 g(11);
+    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-0.05, 0.05);
+    int worse = 0;
+    for (int pass = 0; pass < 64; ++pass) {
+        Fixture f(g, pass % 2 == 1);
+        const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+        const double u = ku.StartT() + (ku.EndT() - ku.StartT()) * f01(g);
+        const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * f01(g);
+        const V t = f.At(u, v) + V(off(g), off(g), off(g));
+        SurFoot<double> foot;
+        const bool ok = Foot(foot, *f.sur, t, 1e-10, 1.0);
+        ASSERT_TRUE(ok) << pass;
+        // The foot is a surface point at its parameters, at its distance.
+        EXPECT_LT(f.At(foot.uv.x, foot.uv.y).Dist(foot.pnt), 1e-12) << pass;
+        EXPECT_NEAR(foot.pnt.Dist(t), foot.dist, 1e-12) << pass;
+        const double brute = f.BruteDist(t);
+        // The sample only bounds the true distance from above: the walk
+        // may be nearer still, never much farther.
+        worse += foot.dist > brute + 1e-6 ? 1 : 0;
+        EXPECT_LT(foot.dist, brute + 1e-3) << pass;
+    }
+    EXPECT_LE(worse, 3);
+}
+
+TEST(SurfSecantFoot, OnSurfaceTargetStopsAtRangeMinimum) {
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> f01(0.05, 0.95);
+    for (int pass = 0; pass < 16; ++pass) {
+        Fixture f(g, false);
+        const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+        const double u = ku.StartT() + (ku.EndT() - ku.StartT()) * f01(g);
+        const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * f01(g);
+        const V t = f.At(u, v);
+        SurFoot<double> foot;
+        EXPECT_TRUE(Foot(foot, *f.sur, t, 1e-10, 0.1)) << pass;
+        EXPECT_LE(foot.dist, 1e-8) << pass;
+    }
+}
+
+TEST(SurfSecantFoot, NoSeedCellWithinRangeLeavesFootEmpty) {
+    std::mt19937 g(3);
+    Fixture f(g, true);
+    SurFoot<double> foot;
+    foot.dist = 1;
+    EXPECT_FALSE(Foot(foot, *f.sur, V(0, 0, 1e4), 1e-10, 1.0));
+    EXPECT_TRUE(foot.IsEmpty());
+    // Far but reachable: a foot is found, yet beyond the accepted distance.
+    const bool ok = Foot(foot, *f.sur, V(0, 0, 50), 1e-10, 60.0);
+    EXPECT_FALSE(foot.IsEmpty());
+    EXPECT_EQ(ok, foot.dist <= 60.0);
+    EXPECT_GT(foot.dist, 40.0);
+}
+
+}  // namespace
