@@ -8,6 +8,7 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
+#include "geometry/surface/NurbsSurfaceEdit.h"
 #include "geometry/surface/SurfElevate.h"
 #include "geometry/surface/SurfKnotInsert.h"
 #include "geometry/surface/SurfKnotRemove.h"
@@ -303,6 +304,27 @@ BezierSurface<T>* BezierSurface<T>::CloneRemoveKnots(e_UV dir, const DynamicArra
     for (int i = idx.Count() - 1; i >= 0; --i)
         RemoveSurKnotFnc(c->net, dir == e_UV_U ? c->knotU : c->knotV, int(dir), idx[i]);
     return c;
+}
+
+// The same net edits as the rational surface's, on the plain net.
+template <class T>
+void BezierSurface<T>::RefineU(const BKnot<T>& target) {
+    nsurfedit_detail::RefineNet<GPU>(net, this->knotU, target, CountU(), CountV());
+}
+
+template <class T>
+void BezierSurface<T>::RefineV(const BKnot<T>& target) {
+    nsurfedit_detail::RefineNet<GPV>(net, this->knotV, target, CountV(), CountU());
+}
+
+template <class T>
+void BezierSurface<T>::ShiftClosedU(int k) {
+    nsurfedit_detail::ShiftNetClosedU(net, this->knotU, this->IsClosedU(), k);
+}
+
+template <class T>
+void BezierSurface<T>::ShiftClosedV(int k) {
+    nsurfedit_detail::ShiftNetClosedV(net, this->knotV, this->IsClosedV(), k);
 }
 
 template class BezierSurface<double>;

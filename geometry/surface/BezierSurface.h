@@ -113,6 +113,14 @@ public:
     BezierSurface* CloneInsertKnot(const DynamicArray<T>* tu, const DynamicArray<T>* tv) const override;
     // A copy without the given knots of one direction (indices ascending).
     BezierSurface* CloneRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const override;
+    // Raises and refines U (V) to contain the target knot vector of the same
+    // range; a target of a degree outside 0 to 3 changes nothing.
+    void RefineU(const BKnot<T>& target) override;
+    void RefineV(const BKnot<T>& target) override;
+    // Moves the seam of a closed direction k spans on (k > 0); an open
+    // direction has no seam and stays.
+    void ShiftClosedU(int k) override;
+    void ShiftClosedV(int k) override;
 
     // ---- not built yet: picks and drawing come with the surface's later
     // operations; until then they answer nothing.

@@ -1,7 +1,9 @@
 #pragma once
 // Knot and degree edits of the NURBS surface: the grid algorithms run on the
-// net and one knot vector, the other direction stays as it is. Included once,
-// by NurbsSurface.cpp.
+// net and one knot vector, the other direction stays as it is. Included by
+// NurbsSurface.cpp, and by BezierSurface.cpp for the net helpers.
+
+#include <type_traits>
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/intersect/SurFoot.h"
@@ -27,6 +29,69 @@ void DropKnots(BKnot<T>& k, int s, int e) {
     for (int i = 0; i < n; ++i)
         k[i] = k[s + i];
     k.ReAlloc(n);
+}
+
+// Raises and refines one direction of a rational or plain net to contain
+// the target knot vector of the same range. The missing knots are counted
+// against the elevated vector: elevation already repeats every inner knot
+// once more, so counting them against the unraised one would insert them
+// once too often.
+template <class Dir, class P, class T>
+void RefineNet(ObjectGrid<P>& net, BKnot<T>& knot, const BKnot<T>& target, int lines, int across) {
+    if (target.p < 0 || target.p > 3 || !FitsNet(knot, lines, across))
+        return;
+    knot.FixNumErrLegacy(target, T(1e-10));
+    constexpr bool alongU = std::is_same_v<Dir, GPU>;
+    ObjectGrid<P> raised;
+    BKnot<T> raisedK;
+    const bool raise = target.p > knot.p;
+    if (raise) {
+        if constexpr (alongU)
+            DegreeElevateSurfaceU(raised, raisedK, net, knot, target.p);
+        else
+            DegreeElevateSurfaceV(raised, raisedK, net, knot, target.p);
+    }
+    const ObjectGrid<P>& from = raise ? raised : net;
+    const BKnot<T>& fromK = raise ? raisedK : knot;
+    KnotInsert<T> ins;
+    ins.AddKnot(fromK, target);
+    ObjectGrid<P> g;
+    BKnot<T> k;
+    if constexpr (alongU)
+        RefineSurKnotU_Legacy(g, k, from, fromK, static_cast<const DynamicArray<T>&>(ins));
+    else
+        RefineSurKnotV_Legacy(g, k, from, fromK, static_cast<const DynamicArray<T>&>(ins));
+    net = g;
+    knot = k;
+}
+
+// Moves the seam of a closed direction k spans on (k > 0); an open
+// direction has no seam and stays. The repeated lines follow the distinct
+// ones they repeat.
+template <class P, class T>
+void ShiftNetClosedU(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
+    const int p = knot.p, nu = net.CountU(), nv = net.CountV(), d = nu - p;
+    if (k <= 0 || !closed || !FitsNet(knot, nu, nv) || d < 1)
+        return;
+    knot.ShiftClosed(k);
+    for (int v = 0; v < nv; ++v)
+        ArrayShiftFnc(GridMArrayU<P, ObjectGrid<P>>(net, v), d, -k);
+    for (int i = 0; i < p; ++i)
+        for (int v = 0; v < nv; ++v)
+            net[d + i][v] = net[i][v];
+}
+
+template <class P, class T>
+void ShiftNetClosedV(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
+    const int p = knot.p, nv = net.CountV(), nu = net.CountU(), d = nv - p;
+    if (k <= 0 || !closed || !FitsNet(knot, nv, nu) || d < 1)
+        return;
+    knot.ShiftClosed(k);
+    for (int u = 0; u < nu; ++u)
+        ArrayShiftFnc(GridMArrayV<P, ObjectGrid<P>>(net, u), d, -k);
+    for (int i = 0; i < p; ++i)
+        for (int u = 0; u < nu; ++u)
+            net[u][d + i] = net[u][i];
 }
 
 }  // namespace nsurfedit_detail
@@ -163,78 +228,26 @@ NurbsSurface<T>* NurbsSurface<T>::CloneRemoveKnots(e_UV dir, const DynamicArray<
 
 // ---- refinement to a target knot vector
 
-// The missing knots are counted against the elevated vector: elevation
-// already repeats every inner knot once more, so counting them against the
-// unraised one would insert them once too often.
 template <class T>
 void NurbsSurface<T>::RefineU(const BKnot<T>& target) {
-    if (target.p < 0 || target.p > 3 || !nsurfedit_detail::FitsNet(this->knotU, CountU(), CountV()))
-        return;
-    this->knotU.FixNumErrLegacy(target, T(1e-10));
-    ObjectGrid<Pw4> raised;
-    BKnot<T> raisedK;
-    const bool raise = target.p > this->knotU.p;
-    if (raise)
-        DegreeElevateSurfaceU(raised, raisedK, net, this->knotU, target.p);
-    const ObjectGrid<Pw4>& from = raise ? raised : net;
-    const BKnot<T>& fromK = raise ? raisedK : this->knotU;
-    KnotInsert<T> ins;
-    ins.AddKnot(fromK, target);
-    ObjectGrid<Pw4> g;
-    BKnot<T> k;
-    RefineSurKnotU_Legacy(g, k, from, fromK, static_cast<const DynamicArray<T>&>(ins));
-    net = g;
-    this->knotU = k;
+    nsurfedit_detail::RefineNet<GPU>(net, this->knotU, target, CountU(), CountV());
 }
 
 template <class T>
 void NurbsSurface<T>::RefineV(const BKnot<T>& target) {
-    if (target.p < 0 || target.p > 3 || !nsurfedit_detail::FitsNet(this->knotV, CountV(), CountU()))
-        return;
-    this->knotV.FixNumErrLegacy(target, T(1e-10));
-    ObjectGrid<Pw4> raised;
-    BKnot<T> raisedK;
-    const bool raise = target.p > this->knotV.p;
-    if (raise)
-        DegreeElevateSurfaceV(raised, raisedK, net, this->knotV, target.p);
-    const ObjectGrid<Pw4>& from = raise ? raised : net;
-    const BKnot<T>& fromK = raise ? raisedK : this->knotV;
-    KnotInsert<T> ins;
-    ins.AddKnot(fromK, target);
-    ObjectGrid<Pw4> g;
-    BKnot<T> k;
-    RefineSurKnotV_Legacy(g, k, from, fromK, static_cast<const DynamicArray<T>&>(ins));
-    net = g;
-    this->knotV = k;
+    nsurfedit_detail::RefineNet<GPV>(net, this->knotV, target, CountV(), CountU());
 }
 
 // ---- seam shift and repositioning
 
 template <class T>
 void NurbsSurface<T>::ShiftClosedU(int k) {
-    const int p = this->knotU.p, nu = CountU(), d = nu - p;
-    if (k <= 0 || !this->IsClosedU() || !nsurfedit_detail::FitsNet(this->knotU, nu, CountV()) || d < 1)
-        return;
-    this->knotU.ShiftClosed(k);
-    for (int v = 0; v < CountV(); ++v)
-        ArrayShiftFnc(GridMArrayU<Pw4, ObjectGrid<Pw4>>(net, v), d, -k);
-    // The repeated rows follow the distinct ones they repeat.
-    for (int i = 0; i < p; ++i)
-        for (int v = 0; v < CountV(); ++v)
-            net[d + i][v] = net[i][v];
+    nsurfedit_detail::ShiftNetClosedU(net, this->knotU, this->IsClosedU(), k);
 }
 
 template <class T>
 void NurbsSurface<T>::ShiftClosedV(int k) {
-    const int p = this->knotV.p, nv = CountV(), d = nv - p;
-    if (k <= 0 || !this->IsClosedV() || !nsurfedit_detail::FitsNet(this->knotV, nv, CountU()) || d < 1)
-        return;
-    this->knotV.ShiftClosed(k);
-    for (int u = 0; u < CountU(); ++u)
-        ArrayShiftFnc(GridMArrayV<Pw4, ObjectGrid<Pw4>>(net, u), d, -k);
-    for (int i = 0; i < p; ++i)
-        for (int u = 0; u < CountU(); ++u)
-            net[u][d + i] = net[u][i];
+    nsurfedit_detail::ShiftNetClosedV(net, this->knotV, this->IsClosedV(), k);
 }
 
 template <class T>

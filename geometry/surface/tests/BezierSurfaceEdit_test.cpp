@@ -109,4 +109,86 @@ TEST_F(BezierSurfaceEditTest, InsertThenRemoveKeepsShape) {
     }
 }
 
+// Refining to the knots of a raised and knot-inserted copy reaches them and
+// keeps the shape.
+TEST_F(BezierSurfaceEditTest, RefineReachesTheTargetKnotVector) {
+    for (const NetCase& c : Cases())
+        for (int dir = 0; dir < 2; ++dir) {
+            if (dir == 0 ? c.cu : c.cv)
+                continue;
+            Sur s(&pts);
+            MakeSurface(s, gen, c);
+            const Sur before(s);
+            std::unique_ptr<Sur> t(dir == 0 ? s.CloneDegElevateU(3) : s.CloneDegElevateV(3));
+            DynamicArray<double> extra;
+            extra.Add(Lerp(dir == 0 ? t->knotU : t->knotV, 0.31), 4);
+            std::unique_ptr<Sur> ti(dir == 0 ? t->CloneInsertKnot(&extra, nullptr)
+                                             : t->CloneInsertKnot(nullptr, &extra));
+            const BKnot<double> target = dir == 0 ? ti->knotU : ti->knotV;
+            GridSurface<double>& g = s;
+            if (dir == 0)
+                g.RefineU(target);
+            else
+                g.RefineV(target);
+            EXPECT_TRUE((dir == 0 ? s.knotU : s.knotV).IsEqualKnot(target)) << c.p << c.q << " dir " << dir;
+            EXPECT_EQ(dir == 0 ? s.CountU() : s.CountV(), target.Count() - target.p - 1);
+            ExpectSameShape(before, s, "refine");
+        }
+    // A target degree outside the kernel changes nothing.
+    Sur s(&pts);
+    MakeSurface(s, gen, {2, 2, false, false});
+    const Sur before(s);
+    BKnot<double> bad = s.knotU;
+    bad.p = 4;
+    s.RefineU(bad);
+    EXPECT_TRUE(s.IsEqual(before));
+}
+
+// Shifting the seam of the closed direction keeps the surface (parameters
+// move by whole spans) and the repeated lines repeating; the open direction
+// has no seam.
+TEST_F(BezierSurfaceEditTest, ShiftClosedMovesTheSeamAndKeepsTheSurface) {
+    for (const NetCase& c : Cases()) {
+        if (!c.cu && !c.cv)
+            continue;
+        for (int k : {1, 2, 5}) {
+            Sur s(&pts);
+            MakeSurface(s, gen, c);
+            const Sur before(s);
+            if (c.cu) {
+                s.ShiftClosedU(k);
+                s.ShiftClosedV(k);
+            } else {
+                s.ShiftClosedV(k);
+                s.ShiftClosedU(k);
+            }
+            EXPECT_EQ(s.CountU(), before.CountU());
+            EXPECT_EQ(s.CountV(), before.CountV());
+            const BKnot<double>& ko = c.cu ? before.knotU : before.knotV;
+            const BKnot<double>& kn = c.cu ? s.knotU : s.knotV;
+            const double a = ko[ko.p], b = ko[ko.Count() - ko.p - 1];
+            for (int i = 0; i <= 8; ++i)
+                for (int j = 0; j <= 8; ++j) {
+                    const double tn = Lerp(kn, i / 8.0);
+                    double to = tn;
+                    while (to > b)
+                        to -= b - a;
+                    const double w = Lerp(c.cu ? s.knotV : s.knotU, j / 8.0);
+                    V pn, po;
+                    ASSERT_TRUE(c.cu ? s.CalcPnt(pn, tn, w) : s.CalcPnt(pn, w, tn));
+                    ASSERT_TRUE(c.cu ? before.CalcPnt(po, to, w) : before.CalcPnt(po, w, to));
+                    EXPECT_NEAR((pn - po).Length(), 0.0, 1e-9) << "k " << k << " at " << tn;
+                }
+            const int p = kn.p, n = c.cu ? s.CountU() : s.CountV();
+            for (int i = 0; i < p; ++i)
+                for (int j = 0; j < (c.cu ? s.CountV() : s.CountU()); ++j) {
+                    const PntPos<double>& x = c.cu ? s.net[n - p + i][j] : s.net[j][n - p + i];
+                    const PntPos<double>& y = c.cu ? s.net[i][j] : s.net[j][i];
+                    EXPECT_EQ(x.pnt, y.pnt);
+                    EXPECT_EQ(x.pos, y.pos);
+                }
+        }
+    }
+}
+
 }  // namespace
