@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <random>
+#include <thread>
+#include <vector>
 
 #include "geometry/intersect/SurfSecantFoot.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -161,6 +163,46 @@ TEST(SurfSecantFoot, NoSeedCellWithinRangeLeavesFootEmpty) {
     EXPECT_FALSE(foot.IsEmpty());
     EXPECT_EQ(ok, foot.dist <= 60.0);
     EXPECT_GT(foot.dist, 40.0);
+}
+
+TEST(SurfSecantFoot, TurningOverDropsTheTree) {
+    std::mt19937 g(9);
+    Fixture f(g, false);
+    f.sur->TreeDefer();
+    ASSERT_NE(f.sur->tree.Get(), nullptr);
+    f.sur->FlipNorm();
+    EXPECT_EQ(f.sur->tree.Get(), nullptr);
+    // The rebuilt tree serves the turned surface: an on-surface point is found.
+    const V t = f.At(0.5 * (f.sur->knotU.StartT() + f.sur->knotU.EndT()), f.sur->knotV.StartT() + 0.01);
+    SurFoot<double> foot;
+    EXPECT_TRUE(Foot(foot, *f.sur, t, 1e-10, 0.1));
+    EXPECT_LE(foot.dist, 1e-8);
+}
+
+TEST(SurfSecantFoot, ConcurrentFirstQueriesShareOneTree) {
+    std::mt19937 g(13);
+    Fixture f(g, true);
+    const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+    std::vector<V> targets;
+    for (int i = 0; i < 8; ++i)
+        targets.push_back(f.At(ku.StartT() + (ku.EndT() - ku.StartT()) * (i + 0.5) / 8,
+                               kv.StartT() + (kv.EndT() - kv.StartT()) * (7.5 - i) / 8));
+    std::vector<double> dist(targets.size(), -1);
+    std::vector<const GSurTree<double>*> seen(targets.size(), nullptr);
+    std::vector<std::thread> th;
+    for (size_t i = 0; i < targets.size(); ++i)
+        th.emplace_back([&, i] {
+            SurFoot<double> foot;
+            Foot(foot, *f.sur, targets[i], 1e-10, 0.1);
+            dist[i] = foot.dist;
+            seen[i] = &f.sur->TreeDefer();
+        });
+    for (auto& t : th)
+        t.join();
+    for (size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_LE(dist[i], 1e-8) << i;
+        EXPECT_EQ(seen[i], seen[0]) << i;
+    }
 }
 
 }  // namespace
