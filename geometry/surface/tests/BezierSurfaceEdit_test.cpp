@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "geometry/intersect/SurFoot.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
@@ -189,6 +190,28 @@ TEST_F(BezierSurfaceEditTest, ShiftClosedMovesTheSeamAndKeepsTheSurface) {
                 }
         }
     }
+}
+
+TEST_F(BezierSurfaceEditTest, ReposFPMovesTheNetOntoTheTarget) {
+    for (const NetCase& c : Cases()) {
+        Sur s(&pts);
+        MakeSurface(s, gen, c);
+        const double u = Lerp(s.knotU, 0.4), v = Lerp(s.knotV, 0.65);
+        V at;
+        ASSERT_TRUE(s.CalcPnt(at, u, v));
+        SurFoot<double> foot;
+        foot.uv = Vec2<double>(u, v);
+        foot.pnt = at + V(0.1, -0.2, 0.3);
+        GridSurface<double>& g = s;
+        EXPECT_NEAR(g.ReposFP(foot), V(0.1, -0.2, 0.3).Length(), 1e-9);
+        V moved;
+        ASSERT_TRUE(s.CalcPnt(moved, u, v));
+        EXPECT_NEAR((moved - foot.pnt).Length(), 0.0, 1e-9);
+    }
+    // Without knots nothing moves.
+    Sur e(&pts);
+    SurFoot<double> foot;
+    EXPECT_EQ(e.ReposFP(foot), kSurfReposFailed);
 }
 
 }  // namespace
