@@ -52,6 +52,26 @@ bool Eval(const GridSurface<T>& sur, Vec3<T>& p, T u, T v) {
     return sur.CalcPnt(p, u, v);
 }
 
+// The probe rays of one pass as arrows (u in colour 5, v in colour 8) and
+// the model points of the accepted coefficients with their values. a, b:
+// the pairs (u+, v+), (u-, v+), (u-, v-), (u+, v-); unasked ones are IterMax.
+template <class T>
+void DrawProbes(Vpt<T>& vpt, const Vec3<T>& P, const Vec3<T>& Dup, const Vec3<T>& Dum, const Vec3<T>& Dvp,
+                const Vec3<T>& Dvm, const T (&a)[4], const T (&b)[4]) {
+    const Vec3<T>* du[4] = {&Dup, &Dum, &Dum, &Dup};
+    const Vec3<T>* dv[4] = {&Dvp, &Dvp, &Dvm, &Dvm};
+    for (int i = 0; i < 4; ++i) {
+        if (a[i] == IterMax<T>() && b[i] == IterMax<T>())
+            continue;
+        vpt.DRAW_ARROW3D(BRay3<T>(P, *du[i]), 10, 8, e_Col(5));
+        vpt.DRAW_ARROW3D(BRay3<T>(P, *dv[i]), 10, 8, e_Col(8));
+        if (Accepted(a[i]))
+            vpt.DrawWghtRight(P + *du[i] * a[i], a[i], e_Col(5));
+        if (Accepted(b[i]))
+            vpt.DrawWghtRight(P + *dv[i] * b[i], b[i], e_Col(8));
+    }
+}
+
 // One walk from the centre of cell q; foot takes strictly nearer points.
 template <class T, class V>
 T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target, const Box2<T>& q,
@@ -66,12 +86,15 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
         debug->pathB.Reset();
         debug->pathA.Add(P, 16);
     }
+    const bool watch = debug && debug->vpt && debug->IsSingle();
     T prev = IterMax<T>(), d = IterMax<T>();
     for (int j = 0; j < cap; ++j) {
+        const bool draw = watch && j == cap - 1;
         V3 Pup, Pvp, Pum, Pvm;
         Eval(sur, Pup, umax, vc);
         Eval(sur, Pvp, uc, vmax);
         const V3 Dup = Pup - P, Dvp = Pvp - P;
+        V3 Dum, Dvm;
         T a[4] = {IterMax<T>(), IterMax<T>(), IterMax<T>(), IterMax<T>()};
         T b[4] = {IterMax<T>(), IterMax<T>(), IterMax<T>(), IterMax<T>()};
         a[0] = Coef(target, P, Dup, Dvp);
@@ -82,7 +105,7 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
             dv = b[0] * (vmax - vc);
         } else {
             Eval(sur, Pum, umin, vc);
-            const V3 Dum = Pum - P;
+            Dum = Pum - P;
             a[1] = Coef(target, P, Dum, Dvp);
             b[1] = Coef(target, P, Dvp, Dum);
             if (Accepted(a[1]) && Accepted(b[1])) {
@@ -90,7 +113,7 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
                 dv = b[1] * (vmax - vc);
             } else {
                 Eval(sur, Pvm, uc, vmin);
-                const V3 Dvm = Pvm - P;
+                Dvm = Pvm - P;
                 a[2] = Coef(target, P, Dum, Dvm);
                 b[2] = Coef(target, P, Dvm, Dum);
                 if (Accepted(a[2]) && Accepted(b[2])) {
@@ -115,6 +138,8 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
                 }
             }
         }
+        if (draw)
+            DrawProbes(*debug->vpt, P, Dup, Dum, Dvp, Dvm, a, b);
         uc = Clamp(uc + du, q.min.x, q.max.x);
         vc = Clamp(vc + dv, q.min.y, q.max.y);
         Eval(sur, P, uc, vc);
@@ -125,6 +150,12 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
         umax = Clamp(uc + h, q.min.x, q.max.x);
         vmin = Clamp(vc - h, q.min.y, q.max.y);
         vmax = Clamp(vc + h, q.min.y, q.max.y);
+        if (draw)
+            for (int c = 0; c < 4; ++c) {
+                V3 w;
+                if (Eval(sur, w, c % 2 ? umax : umin, c / 2 ? vmax : vmin))
+                    debug->vpt->DRAW_CROSS(w, 4, e_Col(5), nullptr);
+            }
         d = target.Dist(P);
         if (foot.IsEmpty() ? !std::isnan(d) && d != IterMax<T>() : d < foot.dist) {
             foot.uv = Vec2<T>(uc, vc);

@@ -9,9 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "data_structures/cell/ValueCells.h"
 #include "geometry/intersect/SurfSecantFoot.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
+#include "options/GlobalOpt.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace {
 
@@ -203,6 +206,32 @@ TEST(SurfSecantFoot, ConcurrentFirstQueriesShareOneTree) {
         EXPECT_LE(dist[i], 1e-8) << i;
         EXPECT_EQ(seen[i], seen[0]) << i;
     }
+}
+
+TEST(SurfSecantFoot, WatchedWalkDrawsItsLastPassAndKeepsItsPath) {
+    std::mt19937 g(17);
+    Fixture f(g, false);
+    const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+    const V t =
+        f.At(0.3 * ku.StartT() + 0.7 * ku.EndT(), 0.6 * kv.StartT() + 0.4 * kv.EndT()) + V(0, 0, 0.01);
+    NurbsDebugOpt opt;
+    opt.At<IntCell>(NurbsDebugOpt::kIterMaxCnt)->m_val = 1;
+    RecordVpt vpt;
+    IterPntDebug<double, V> dbg;
+    dbg.opt = &opt;
+    dbg.vpt = &vpt;
+    SurFoot<double> foot;
+    const SecantSurfPos<double> pos(t);
+    // Not watched: the path is kept, nothing is drawn.
+    IterateSecantSurfPnt<double, V>(foot, *f.sur, pos, Range<double>(1e-10, 1.0), &dbg);
+    EXPECT_TRUE(vpt.prims.empty());
+    EXPECT_EQ(dbg.pathA.Count(), 2);  // the centre and one step
+    opt.At<IntCell>(NurbsDebugOpt::kIterSingle)->m_val = 1;
+    IterateSecantSurfPnt<double, V>(foot, *f.sur, pos, Range<double>(1e-10, 1.0), &dbg);
+    // Two arrows per asked pair, at least one labelled coefficient, four
+    // window crosses per candidate.
+    EXPECT_GE(vpt.CountOf(e_VptPrim::Line), size_t(2 * 3 + 4 * 2));
+    EXPECT_GE(vpt.Texts().size(), 1u);
 }
 
 }  // namespace
