@@ -139,6 +139,31 @@ TEST(SurfSecantFoot, FeetAgreeWithBruteForceOnRandomSurfaces) {
     EXPECT_LE(worse, 3);
 }
 
+TEST(SurfSecantFoot, TargetsBeyondTheEdgeEndOnTheBorder) {
+    std::mt19937 g(23);
+    std::uniform_real_distribution<double> f01(0.1, 0.9);
+    int early = 0;
+    for (int pass = 0; pass < 16; ++pass) {
+        Fixture f(g, pass % 2 == 1);
+        const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+        const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * f01(g);
+        // Out past the u end along the surface's own direction there.
+        const V e = f.At(ku.EndT(), v);
+        const V t = e + (e - f.At(ku.EndT() - 1e-3 * (ku.EndT() - ku.StartT()), v)) * 10.0;
+        SurFoot<double> foot;
+        Foot(foot, *f.sur, t, 1e-10, 10.0);
+        ASSERT_FALSE(foot.IsEmpty()) << pass;
+        EXPECT_LE(foot.uv.x, ku.EndT()) << pass;
+        EXPECT_LT(f.At(foot.uv.x, foot.uv.y).Dist(foot.pnt), 1e-12) << pass;
+        // Clamped steps may stop early: near the border foot, now and then
+        // not on it.
+        const double brute = f.BruteDist(t);
+        EXPECT_LT(foot.dist, brute * 1.1 + 1e-3) << pass;
+        early += foot.dist > brute * 1.01 + 1e-3 ? 1 : 0;
+    }
+    EXPECT_LE(early, 2);
+}
+
 TEST(SurfSecantFoot, OnSurfaceTargetStopsAtRangeMinimum) {
     std::mt19937 g(5);
     std::uniform_real_distribution<double> f01(0.05, 0.95);
