@@ -82,6 +82,18 @@ public:
 
     // Takes the block of src's net given by the two intervals.
     virtual void AllocPIntr(const GridSurface& /*src*/, const Interval& /*iu*/, const Interval& /*iv*/) {}
+    // Patches replacing net and knots from boundary or network curves (U
+    // curves run along U at increasing v, V curves along V at increasing u).
+    // False, nothing written, when a kind has no net or refuses the curves;
+    // kinds refresh their box on success.
+    virtual bool AllocPatchCoons(const Container<Seg>& /*u*/, const Container<Seg>& /*v*/) { return false; }
+    virtual bool AllocPatchIso(const Container<Seg>& /*u*/, const Container<Seg>& /*v*/) { return false; }
+    // Through a curve network; cross[i][j] is where V curve i meets U curve
+    // j. tol snaps near-equal knots; refs lends the boundary curves' points.
+    virtual bool AllocPatchRefine(const Container<Seg>& /*u*/, const Container<Seg>& /*v*/,
+                                  const DynamicGrid<Vec3<T>>& /*cross*/, double /*tol*/, bool /*refs*/) {
+        return false;
+    }
     // A new surface of the same kind on the same store, without net and knots.
     virtual GridSurface* CloneEmptyGSur() const = 0;
     // Rotate a closed direction by k places.
