@@ -1,0 +1,147 @@
+// Sketch curves: construction, copies and their colour and element index
+// rules, the cut list's export and the end pick.
+
+#include "geometry/loops/Cur.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+
+#include "geometry/curve/LineSegment.h"
+
+namespace {
+
+using V3 = Vec3<double>;
+
+// Lines through stored points 0..n-1 of a table, closed back to the first
+// when asked.
+std::unique_ptr<Cur> Poly(Points<double>& table, std::initializer_list<V3> pos, bool closedCur,
+                          int colour = 3) {
+    const int first = table.Count();
+    for (const V3& p : pos)
+        table.AddPoint(p, 8);
+    const int n = int(pos.size());
+    auto c = std::make_unique<Cur>(table, colour, 7);
+    for (int i = 0; i + 1 < n; ++i)
+        c->AddLineSeg(first + i, first + i + 1, 8);
+    if (closedCur)
+        c->AddLineSeg(first + n - 1, first, 8);
+    return c;
+}
+
+TEST(Cur, SketchColourCountsOnlyTheHostsThirteen) {
+    Points<double> table;
+    const struct {
+        int col;
+        bool lw;
+    } cases[] = {{-1, false}, {0, true}, {12, true}, {13, false}, {1000, false}, {-2, false}};
+    for (const auto& k : cases) {
+        Cur c(table, k.col, -1);
+        EXPECT_EQ(c.IsSketchColorLw(), k.lw) << k.col;
+        EXPECT_EQ(c.SketchColorLeg(), k.col);
+    }
+}
+
+TEST(Cur, ConstructionSetsColourIndexAndClosedFlag) {
+    Points<double> table;
+    Cur empty(table, 4, 9);
+    EXPECT_EQ(empty.SegCount(), 0);
+    EXPECT_EQ(empty.closed, 0);
+    EXPECT_EQ(empty.sketch, -1);
+    EXPECT_EQ(empty.sketchCol, 4);
+    EXPECT_EQ(empty.hostElem, 9);
+    EXPECT_TRUE(empty.cutCur.IsNull());
+
+    const int a = table.AddPoint(V3(0, 0, 0), 4), b = table.AddPoint(V3(1, 0, 0), 4);
+    Cur line(table, new LineSegment<double>(table, a, b), 2);
+    EXPECT_EQ(line.SegCount(), 1);
+    EXPECT_EQ(line.closed, 0);
+    EXPECT_EQ(line.hostElem, -1);
+    EXPECT_EQ(line.sketchCol, 2);
+    // A segment whose last point is its first closes the curve.
+    Cur locked(table, new LineSegment<double>(table, a, a), 2);
+    EXPECT_EQ(locked.closed, 1);
+    Cur none(table, static_cast<BaseSeg<double>*>(nullptr), 1);
+    EXPECT_EQ(none.SegCount(), 0);
+}
+
+TEST(Cur, ClonesTakeTheElementColourAndTheirOwnIndexRule) {
+    Points<double> table, other;
+    auto c = Poly(table, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}, true, 5);
+    c->IniCutCur();
+    // The element colour is unset: clones take it, not the curve's own.
+    std::unique_ptr<Cur> k(c->Clone(other));
+    EXPECT_EQ(k->sketchCol, -1);
+    EXPECT_EQ(k->hostElem, -1);
+    EXPECT_EQ(k->SegCount(), 3);
+    EXPECT_EQ(k->closed, 1);
+    EXPECT_EQ(k->points, &other);
+    EXPECT_TRUE(k->cutCur.IsNull());
+    EXPECT_TRUE(k->IsEqual(*c));
+
+    c->sketch = 8;
+    std::unique_ptr<Cur> k2(c->Clone(table));
+    EXPECT_EQ(k2->sketchCol, 8);
+    std::unique_ptr<Cur> e(c->CloneEmpty(other));
+    EXPECT_EQ(e->SegCount(), 0);
+    EXPECT_EQ(e->closed, 0);
+    EXPECT_EQ(e->sketchCol, 8);
+    EXPECT_EQ(e->hostElem, 7);
+
+    // Copy replaces segments and colour, keeps the element index, drops cuts.
+    Cur d(table, 1, 11);
+    d.AddLineSeg(0, 1, 2);
+    d.IniCutCur();
+    d.Copy(*c);
+    EXPECT_EQ(d.SegCount(), 3);
+    EXPECT_EQ(d.sketchCol, 8);
+    EXPECT_EQ(d.hostElem, 11);
+    EXPECT_EQ(d.closed, 1);
+    EXPECT_TRUE(d.cutCur.IsNull());
+}
+
+TEST(Cur, ExportCutPointsNumbersSharedPointsOnce) {
+    Points<double> table;
+    // Two crossing lines: one crossing, recorded on both curves and sharing
+    // one point.
+    auto a = Poly(table, {V3(0, 0, 0), V3(2, 2, 0)}, false);
+    auto b = Poly(table, {V3(0, 2, 0), V3(2, 0, 0)}, false);
+    Container<Index> shared;
+    Cur::CutCurveBB(shared, *a, *b, e_PAxis_Front, 1e-9);
+    ASSERT_FALSE(a->cutCur.IsNull());
+    VectorArray<V3, double> pos;
+    EXPECT_EQ(a->ExportCutPoints(pos, 0, nullptr), 1);
+    EXPECT_NEAR(pos[0].x, 1, 1e-9);
+    EXPECT_NEAR(pos[0].y, 1, 1e-9);
+
+    pos.Reset();
+    Container<CurPick<double>> picks;
+    EXPECT_EQ(a->ExportCutPoints(pos, 4, &picks), 1);
+    EXPECT_EQ(b->ExportCutPoints(pos, 5, &picks), 2);
+    ASSERT_EQ(picks.Count(), 2);
+    EXPECT_EQ(picks[0]->elem, 4);
+    EXPECT_EQ(picks[0]->edge, 0);
+    EXPECT_EQ(picks[0]->pnt, 0);
+    EXPECT_EQ(picks[1]->elem, 5);
+    EXPECT_EQ(picks[1]->pnt, 0);
+    EXPECT_EQ(picks[0]->t, std::numeric_limits<double>::max());
+
+    Cur none(table, 1, -1);
+    EXPECT_EQ(none.ExportCutPoints(pos, 0, &picks), 2);
+}
+
+TEST(Cur, EndPickNamesTheLastSegmentsLastPoint) {
+    Points<double> table;
+    auto c = Poly(table, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}, false);
+    CurPick<double> pick;
+    EXPECT_EQ(c->CalculateEndPick(pick, 3), 1.0);
+    EXPECT_EQ(pick.elem, 3);
+    EXPECT_EQ(pick.edge, 1);
+    EXPECT_EQ(pick.pnt, 1);
+    Cur empty(table, 1, -1);
+    EXPECT_EQ(empty.CalculateEndPick(pick, 2), std::numeric_limits<double>::max());
+    EXPECT_EQ(pick.edge, -1);
+}
+
+}  // namespace
