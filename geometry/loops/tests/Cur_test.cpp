@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/tests/CurveTestUtil.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ TEST(Cur, ConstructionSetsColourIndexAndClosedFlag) {
     EXPECT_EQ(line.hostElem, -1);
     EXPECT_EQ(line.sketchCol, 2);
     // A segment whose last point is its first closes the curve.
-    Cur locked(table, new LineSegment<double>(table, a, a), 2);
+    const int c = table.AddPoint(V3(1, 1, 0), 4);
+    Cur locked(table, curvetest::Cubic(table, {a, b, c, a}), 2);
     EXPECT_EQ(locked.closed, 1);
     Cur none(table, static_cast<BaseSeg<double>*>(nullptr), 1);
     EXPECT_EQ(none.SegCount(), 0);
