@@ -2,40 +2,27 @@
 
 #include "geometry/intersect/GSurTree.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "geometry/surface/GridSurface.h"
 
 namespace {
 
-// Start of every distinct knot span inside the domain, then the domain end.
+// The cell bounds of one direction: every span of the valid range, empty
+// ones included, cut into kDiv equal steps; then the range end.
 template <class T>
-void SpanBounds(DynamicArray<T>& out, const BKnot<T>& k) {
+void CellBounds(DynamicArray<T>& out, const BKnot<T>& k) {
     out.Reset();
     if (!k.IsValidKnot())
         return;
-    const T a = k.StartT(), b = k.EndT();
-    if (!(a < b))
-        return;
-    out.Add(a, 8);
-    for (int i = k.p + 1; i < k.Count() - k.p - 1; ++i)
-        if (k[i] > out[out.Count() - 1] && k[i] < b)
-            out.Add(k[i], 8);
-    out.Add(b, 8);
-}
-
-// The cell bounds of one direction: kDiv equal parts of every span.
-template <class T>
-void CellBounds(DynamicArray<T>& out, const BKnot<T>& k) {
-    DynamicArray<T> spans;
-    SpanBounds(spans, k);
-    out.Reset();
-    if (spans.Count() < 2)
-        return;
-    for (int i = 0; i + 1 < spans.Count(); ++i)
-        for (int j = 0; j < GSurTree<T>::kDiv; ++j)
-            out.Add(spans[i] + (spans[i + 1] - spans[i]) * T(j) / T(GSurTree<T>::kDiv), 16);
-    out.Add(spans[spans.Count() - 1], 16);
+    const int n = GSurTree<T>::kDiv;
+    for (int s = k.p; s < k.Count() - k.p - 1; ++s) {
+        const T a = k[s], b = k[s + 1], d = (b - a) / T(n);
+        for (int j = 0; j < n; ++j)
+            out.Add(std::min(b, a + T(j) * d), 16);
+    }
+    out.Add(k[k.Count() - k.p - 1], 16);
 }
 
 // Surfaces are edited in place and may be projected from several threads;
@@ -68,14 +55,14 @@ void IterQuad<T>::Alloc(ObjectGrid<IterQuad>& quads, const GridSurface<T>& sur) 
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j) {
             IterQuad& q = quads[i][j];
-            q.uv = Box2<T>(Vec2<T>(us[i], vs[j]), Vec2<T>(us[i + 1], vs[j + 1]));
-            q.pnt[0] = cp[i][j];
-            q.pnt[1] = cp[i + 1][j];
-            q.pnt[2] = cp[i][j + 1];
-            q.pnt[3] = cp[i + 1][j + 1];
-            q.box = Box3<T>(q.pnt[0], q.pnt[3]);
-            q.box.AddPntFast(q.pnt[1]);
-            q.box.AddPntFast(q.pnt[2]);
+            q.uvBox = Box2<T>(Vec2<T>(us[i], vs[j]), Vec2<T>(us[i + 1], vs[j + 1]));
+            q.cornPnt[0] = cp[i][j];
+            q.cornPnt[1] = cp[i + 1][j];
+            q.cornPnt[2] = cp[i + 1][j + 1];
+            q.cornPnt[3] = cp[i][j + 1];
+            q.box = Box3<T>(q.cornPnt[0], q.cornPnt[0]);
+            for (int c = 1; c < 4; ++c)
+                q.box.AddPntFast(q.cornPnt[c]);
         }
 }
 

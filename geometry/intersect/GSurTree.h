@@ -2,8 +2,9 @@
 // Projection tree of a grid surface: a bounding-volume tree over the seed
 // cells of the surface, built by the first point projection that needs it.
 // The surface owns it and drops it when it is turned over. Every knot span
-// is cut into 4 equal parameter columns (U) and rows (V); cell iu, iv has the
-// number iu + iv * nu. Built once, for double surfaces, in GSurTree.cpp.
+// of the valid range, empty ones included, is cut into 4 equal parameter
+// columns (U) and rows (V); cell iu, iv has the number iu + iv * nu. Built
+// once, for double surfaces, in GSurTree.cpp.
 
 #include "foundation/BBtree.h"
 #include "foundation/Box.h"
@@ -16,11 +17,14 @@ class GridSurface;
 // One seed cell: its parameter window, its corner points and their box.
 template <class T>
 struct IterQuad {
-    Box2<T> uv;
-    Vec3<T> pnt[4];  // (umin, vmin), (umax, vmin), (umin, vmax), (umax, vmax)
+    Box2<T> uvBox;
+    // Anticlockwise: (u0, v0), (u1, v0), (u1, v1), (u0, v1).
+    Vec3<T> cornPnt[4];
     Box3<T> box;
 
-    // Fills quads with the cells of sur, [iu][iv].
+    // Fills quads with the cells of sur, [iu][iv]: 4 x 4 per knot span, an
+    // empty span giving cells of zero width. Held in an ObjectGrid since the
+    // boxes need constructing.
     static void Alloc(ObjectGrid<IterQuad>& quads, const GridSurface<T>& sur);
 };
 

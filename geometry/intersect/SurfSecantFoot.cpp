@@ -194,7 +194,7 @@ bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const Sec
         const int i = ids[k].id;
         if (i < 0 || i >= nq)  // a tree that does not match its cells
             continue;
-        const T last = WalkQuad(foot, sur, target, tree.quads[i % nu][i / nu].uv, alpha, cap, debug);
+        const T last = WalkQuad(foot, sur, target, tree.quads[i % nu][i / nu].uvBox, alpha, cap, debug);
         if (debug && debug->vpt && debug->IsSingle())
             segsecant_detail::DrawPath(*debug, last <= range.high ? 10 : 7);
         if (foot.dist <= range.low)

@@ -3,6 +3,7 @@
 #include "geometry/surface/GridSurfaceEdges.h"
 #include "geometry/surface/GridSurfaceIso.h"
 #include "geometry/surface/GridSurfaceIter.h"
+#include "geometry/surface/GridSurfaceIterate.h"
 #include "geometry/surface/GridSurfaceSeg.h"
 
 template class GridSurface<double>;

@@ -230,6 +230,37 @@ public:
     // when none moves in a pass.
     double ReposIsoPnt(DynamicArray<ReposSurfN<T>>& recs, double tol);
 
+    // ---- feet of points and rays (GridSurfaceIterate.h). A foot whose dist
+    // is still the largest finite double found nothing; a failed search
+    // leaves the foot empty, never a point of an abandoned cell.
+
+    bool IteratePnt(SurFoot<T>& foot, const Vec3<T>& pos, const Range<T>& range) const override {
+        return IteratePnt25(foot, pos, range);
+    }
+    bool IterateRay(SurFoot<T>& foot, const BRay3<T>& ray, T tol) const override {
+        return IterateRay25(foot, ray, tol);
+    }
+    // The nearest surface point within range, searched in every cell between
+    // neighbouring iso parameters; a found foot lowers the bound for the
+    // cells after it. False without two iso parameters in U.
+    bool IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Range<T>& range) const;
+    // The hit nearest along the ray (dist the ray parameter, negative behind
+    // the origin); cells are the knot spans cut into p steps per direction.
+    bool IterateRay25(SurFoot<T>& foot, const BRay3<T>& ray, T tol) const;
+    // Appends one foot per cell that the ray meets within tol (dist its
+    // distance from the ray's line), unsorted; answers whether it appended.
+    bool IterateRay25(DynamicArray<SurFoot<T>>& feet, const BRay3<T>& ray, T tol) const;
+    // UV of map m at the foot of pos, blended from the four control points
+    // around it; map -1 when the foot is not found within 1/1000 of the box
+    // diagonal or a corner has no UV in m.
+    PntUv<T> CalcInterpPntUv(const Vec3<T>& pos, int m) const;
+    // The calling thread's parameter lists of the ray search and the kink
+    // and freeze operations; no user keeps one across a call to another.
+    static DynamicArray<T>& KnotTUBuffM();
+    static DynamicArray<T>& KnotTVBuffM();
+    static DynamicArray<T>& KnotTUBuffM_Reset();
+    static DynamicArray<T>& KnotTVBuffM_Reset();
+
     // ---- edges (GridSurfaceEdges.h): even edge numbers run along U, odd
     // along V, decided by the low bit for any sign; plain numbers are reduced
     // modulo 4.

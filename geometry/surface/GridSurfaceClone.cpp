@@ -52,7 +52,8 @@ int FindFirstKink(const BKnot<T>& k) {
 template <class T>
 GridSurface<T>* CloneInsertKinks(const GridSurface<T>& s, const DynamicArray<T>* tu,
                                  const DynamicArray<T>* tv) {
-    DynamicArray<T> ku, kv;  // local lists: nothing is shared between threads
+    DynamicArray<T>& ku = GridSurface<T>::KnotTUBuffM_Reset();
+    DynamicArray<T>& kv = GridSurface<T>::KnotTVBuffM_Reset();
     if (tu)
         s.knotU.CalcKinksKnots(ku, *tu);
     if (tv)
@@ -179,7 +180,8 @@ int CloneExplodeKinks(const GridSurface<T>& s, ObjectGrid<SObject<GridSurface<T>
 
 template <class T>
 bool CalcFreezeGrid(const GridSurface<T>& s, ObjectGrid<PntPos<T>>& out, int n) {
-    DynamicArray<T> lu, lv;
+    DynamicArray<T>& lu = GridSurface<T>::KnotTUBuffM_Reset();
+    DynamicArray<T>& lv = GridSurface<T>::KnotTVBuffM_Reset();
     const bool cu = s.IsClosedU(), cv = s.IsClosedV();
     s.knotU.CalcNewtonIsoT(lu, s.CountU() < 3 ? 1 : n, cu, 2);
     s.knotV.CalcNewtonIsoT(lv, s.CountV() < 3 ? 1 : n, cv, 2);

@@ -9,7 +9,8 @@
 
 // Each given parameter raised to full multiplicity (p + 1); a closed
 // direction is then rotated to start at its first kink. Null lists leave
-// their direction alone.
+// their direction alone. Uses the calling thread's parameter lists
+// (GridSurface::KnotTUBuffM), so tu and tv must not be those lists.
 template <class T>
 GridSurface<T>* CloneInsertKinks(const GridSurface<T>& s, const DynamicArray<T>* tu,
                                  const DynamicArray<T>* tv);

@@ -12,6 +12,7 @@
 // be evaluated. A direction of fewer than 3 lines takes one step per interval.
 // A closed direction runs once round without repeating its first line of
 // samples; only an open surface hands its corners' points to the grid.
+// Uses the calling thread's parameter lists (GridSurface::KnotTUBuffM).
 template <class T>
 bool CalcFreezeGrid(const GridSurface<T>& s, ObjectGrid<PntPos<T>>& out, int n);
 

@@ -71,11 +71,9 @@ bool Foot(SurFoot<double>& foot, const Sur& sur, const V& t, double lo, double h
                                            nullptr);
 }
 
+// Spans of the valid range, empty ones included.
 int Spans(const BKnot<double>& k) {
-    int n = 0;
-    for (int i = k.p; i < k.Count() - k.p - 1; ++i)
-        n += k[i + 1] > k[i] ? 1 : 0;
-    return n;
+    return k.Count() - 2 * k.p - 1;
 }
 
 TEST(SurfSecantFoot, TreeHasFourCellsPerSpanAndIsBuiltOnce) {
@@ -89,8 +87,9 @@ TEST(SurfSecantFoot, TreeHasFourCellsPerSpanAndIsBuiltOnce) {
     // Neighbouring cells share their window edges and corner points.
     for (int i = 0; i + 1 < t.quads.CountU(); ++i)
         for (int j = 0; j < t.quads.CountV(); ++j) {
-            EXPECT_EQ(t.quads[i][j].uv.max.x, t.quads[i + 1][j].uv.min.x);
-            EXPECT_EQ(t.quads[i][j].pnt[1], t.quads[i + 1][j].pnt[0]);
+            EXPECT_EQ(t.quads[i][j].uvBox.max.x, t.quads[i + 1][j].uvBox.min.x);
+            EXPECT_EQ(t.quads[i][j].cornPnt[1], t.quads[i + 1][j].cornPnt[0]);
+            EXPECT_EQ(t.quads[i][j].cornPnt[2], t.quads[i + 1][j].cornPnt[3]);
         }
     // Every cell number comes back once from an all-reaching query.
     DynamicArray<IdT<double>> ids;
