@@ -1,5 +1,19 @@
 #include "modify/smart/SegRef.h"
 
+SegRef::V3 SegRef::StartInNorm() const {
+    V3 d;
+    if (!seg)
+        return d;
+    if (rev == 1) {
+        seg->CalcTan(d, seg->EndT());
+        d = -d;
+    } else {
+        seg->CalcTan(d, seg->StartT());
+    }
+    d.Normalize();
+    return d;
+}
+
 SegRef::V3 SegRef::EndInNorm() const {
     V3 d;
     if (!seg)

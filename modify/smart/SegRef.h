@@ -32,6 +32,9 @@ public:
     // start, across the edge; a bare segment knows no face: the zero ray.
     virtual BRay3<double> CalcPerpOut(int /*i*/) const { return BRay3<double>(); }
 
+    // Unit tangent at the reference's start pointing into the segment;
+    // zero for a zero tangent or no segment.
+    V3 StartInNorm() const;
     // Unit tangent at the reference's end pointing back into the segment;
     // zero for a zero tangent or no segment.
     V3 EndInNorm() const;

@@ -51,13 +51,15 @@ TEST(SegRef, StartPointAndInwardEndTangentFollowTheDirection) {
     SegPtr s = Bez({V3(0, 0, 0), V3(1, 0, 0), V3(2, 1, 0), V3(2, 2, 0)});
     struct Case {
         int rev;
-        V3 start, endIn;
+        V3 start, startIn, endIn;
     };
-    const Case cases[] = {{0, V3(0, 0, 0), V3(0, -1, 0)}, {1, V3(2, 2, 0), V3(1, 0, 0)}};
+    const Case cases[] = {{0, V3(0, 0, 0), V3(1, 0, 0), V3(0, -1, 0)},
+                          {1, V3(2, 2, 0), V3(0, -1, 0), V3(1, 0, 0)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rev);
         SegRef r(s.get(), e_FwdRev(c.rev));
         ExpectV3(r.StartPnt(), c.start);
+        ExpectV3(r.StartInNorm(), c.startIn);
         ExpectV3(r.EndInNorm(), c.endIn);
         EXPECT_FALSE(r.IsSurfEdg());
         RefPtr k(r.Clone());
@@ -76,9 +78,13 @@ TEST(SegRef, StartPointAndInwardEndTangentFollowTheDirection) {
     SegRef r(flat.get(), e_FwdRev(0));
     const V3 d = r.EndInNorm();
     EXPECT_TRUE(d.IsZero() || std::abs(d.Length() - 1) < 1e-12);
+    SegRef back(flat.get(), e_FwdRev(1));
+    const V3 b = back.StartInNorm();
+    EXPECT_TRUE(b.IsZero() || std::abs(b.Length() - 1) < 1e-12);
     // Without a segment every answer is zero.
     SegRef none;
     ExpectV3(none.StartPnt(), V3());
+    ExpectV3(none.StartInNorm(), V3());
     ExpectV3(none.EndInNorm(), V3());
 }
 
