@@ -507,3 +507,128 @@ int NurbsCurve<T>::CalculateMaxPntCount() const {
         sum += m_chain[j]->Count();
     return sum;
 }
+
+// ---------------------------------------------------------------------------
+// Copies without flagged segments, and simplified copies.
+
+namespace curveclone_detail {
+
+// b continues a: the same point (not negative) in the same kind of
+// reference, or, with merge, one merged point for both valid indices.
+template <class T>
+bool IsRefContinued(const PRef<T>& a, const PRef<T>& b, const MergePnts<T>* merge) {
+    if (a.pnt >= 0 && a.pnt == b.pnt && a.state == b.state)
+        return true;
+    if (!merge || a.pnt < 0 || b.pnt < 0)
+        return false;
+    const int g = merge->GroupOf(a.pnt);
+    return g >= 0 && g == merge->GroupOf(b.pnt);
+}
+
+}  // namespace curveclone_detail
+
+template <class T>
+Container<BaseCurve<T>>* NurbsCurve<T>::CloneDelEdg(Points<T>& table, const DynamicArray<bool>& del,
+                                                    const MergePnts<T>* merge) const {
+    using namespace curveclone_detail;
+    const int n = m_chain.Count();
+    Chain work;
+    work.ReAllocMem(n);
+    for (int i = 0; i < n; ++i)
+        work.Add(m_chain[i] && !(i < del.Count() && del[i]) ? m_chain[i]->Clone() : nullptr, n);
+    // A closed curve starts after its last gap, so that the run across the
+    // seam comes out whole.
+    int start = 0;
+    if (closed)
+        for (int i = n - 1; i >= 0; --i)
+            if (!work[i]) {
+                start = (i + 1) % n;
+                break;
+            }
+    std::unique_ptr<Container<BaseCurve<T>>> out(new Container<BaseCurve<T>>);
+    NurbsCurve* cur = nullptr;
+    for (int j = 0; j < n; ++j) {
+        const int i = (start + j) % n;
+        SegT* s = work.items[i];
+        if (!s)
+            continue;
+        work.items[i] = nullptr;
+        if (!cur || !IsRefContinued(cur->LastP(), s->PC(0), merge)) {
+            cur = new NurbsCurve(&table);
+            out->Add(cur, 4);
+        }
+        cur->MoveSegBB(s, n);
+    }
+    if (out->Count() == 0)
+        return nullptr;
+    if (closed && out->Count() == 1) {
+        NurbsCurve& c = *cur;
+        if (IsRefContinued(c.LastP(), c.m_chain[0]->PC(0), merge)) {
+            c.LastPM().Copy(c.m_chain[0]->PC(0));
+            c.RefreshClosed();
+        }
+    }
+    return out.release();
+}
+
+template <class T>
+NurbsCurve<T>* NurbsCurve<T>::CloneMinimizeDirtyPnt(Points<T>& table, DynamicArray<f_RemPnt>& fixed,
+                                                    DynamicArray<KnotTopo>& removed, double cornTol,
+                                                    double knotTol) const {
+    const int n = m_chain.Count();
+    if (n == 0)
+        return static_cast<NurbsCurve*>(this->CloneDirtyPnt(table));
+    Chain chain;
+    bool changed = false;
+    if (knotTol > 0) {
+        for (int i = 0; i < n; ++i) {
+            const SegT* s = m_chain[i];
+            if (!s)
+                continue;
+            if (s->IsKnotRemovablePnt(fixed)) {
+                const EdgTopo e{this->elemIndex, 0, i};
+                if (SegT* k = s->CloneMinimizeKnot(knotTol, &removed, &e)) {
+                    chain.Add(k, n);
+                    changed = true;
+                    continue;
+                }
+            }
+            chain.Add(s->Clone(), n);
+        }
+        // Degenerate segments go; when both neighbours stood on its two ends
+        // the gap closes on the next segment's start.
+        const T eps = T(2.220446049250313e-16);
+        for (int j = 0; j < chain.Count();) {
+            SegT* s = chain[j];
+            if (!s->IsSingularP(eps)) {
+                ++j;
+                continue;
+            }
+            const int m = chain.Count();
+            const bool wrap = closed != 0 && m > 2;
+            SegT* prev = j > 0 ? chain[j - 1] : (wrap ? chain[m - 1] : nullptr);
+            SegT* next = j + 1 < m ? chain[j + 1] : (wrap ? chain[0] : nullptr);
+            if (prev && next && prev != s && next != s && SegT::IsLock(*prev, *s) && SegT::IsLock(*s, *next))
+                prev->PM(prev->Count() - 1).Copy(next->PC(0));
+            DeleteItemInCont(chain.items, chain.count, j);
+            changed = true;
+        }
+        if (cornTol > 0 && changed) {
+            Chain merged;
+            SegT::CloneMinimizeCorn(merged, fixed, chain, closed != 0, T(cornTol));
+            chain.Reset();
+            for (int j = 0; j < merged.Count(); ++j) {
+                chain.Add(merged.items[j], merged.Count());
+                merged.items[j] = nullptr;
+            }
+        }
+    } else if (cornTol > 0) {
+        SegT::CloneMinimizeCorn(chain, fixed, m_chain, closed != 0, T(cornTol));
+        changed = chain.Count() != n;
+    }
+    if (chain.Count() == 0)
+        return changed ? nullptr : static_cast<NurbsCurve*>(this->CloneDirtyPnt(table));
+    for (int j = 0; j < chain.Count(); ++j)
+        chain[j]->DirtyNonRemapPnt();
+    return new NurbsCurve(table, chain, closed != 0);
+}

@@ -401,32 +401,37 @@ void BaseCurve<T>::Log(const char* prefix, int /*index*/) const {
             s->Log(prefix, i);
 }
 
+// The earliest reference standing on the same point: a closed segment's
+// repeated points name its first ones, a closed chain's last point the
+// first segment's start, a segment's start the previous segment's end.
 template <class T>
 bool BaseCurve<T>::CalcPrevShaPnt(PntEdgI& out, int edge, int pnt, bool wrap) const {
     const int n = SegCount();
     const SegT* s = SegAt(edge);
     if (!s || pnt < 0 || pnt >= s->Count())
         return false;
-    if (n == 1 && wrap && s->closed) {
-        // A closed segment names its first p points again at its end.
+    if (wrap && n == 1) {
         const int tp = s->TpCount();
-        if (tp > 0 && pnt < s->Degree() && pnt + tp < s->Count()) {
-            out = PntEdgI{edge, pnt + tp};
+        if (s->closed) {
+            if (tp > 0 && pnt >= tp) {
+                out = PntEdgI{edge, pnt % tp};
+                return true;
+            }
+        } else if (s->IsLocked() && pnt == s->Count() - 1) {
+            out = PntEdgI{0, 0};
             return true;
         }
         return false;
     }
-    if (pnt != 0)
+    // Only a closed chain's last point stands on its first.
+    if (wrap && closed && edge == n - 1 && pnt == s->Count() - 1) {
+        out = PntEdgI{0, 0};
+        return true;
+    }
+    if (pnt != 0 || edge < 1)
         return false;
-    if (edge > 0) {
-        out = PntEdgI{edge - 1, Seg()[edge - 1]->Count() - 1};
-        return true;
-    }
-    if (wrap && closed) {
-        out = PntEdgI{n - 1, Seg()[n - 1]->Count() - 1};
-        return true;
-    }
-    return false;
+    out = PntEdgI{edge - 1, Seg()[edge - 1]->Count() - 1};
+    return true;
 }
 
 template <class T>

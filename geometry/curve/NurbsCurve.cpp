@@ -1,3 +1,4 @@
+#include "geometry/curve/CurveChain.h"
 #include "geometry/curve/CurveClone.h"
 #include "geometry/curve/CurveCore.h"
 #include "geometry/curve/CurveDraw.h"

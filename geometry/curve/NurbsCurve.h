@@ -8,7 +8,8 @@
 // accessors SegCount, Seg and SegM; NurbsCurve owns the chain. The bodies
 // live by concern in CurveCore.h (construction, closing, boxes, queries, the
 // stored form), CurveTopo.h (point and edge access, walks, picks),
-// CurveClone.h (clones and whole-curve edits), CurveSnap.h (snap
+// CurveClone.h (clones and whole-curve edits), CurveChain.h (chain
+// utilities: validity, locking, ids, equality), CurveSnap.h (snap
 // candidates) and CurveDraw.h (drawing and line export); NurbsCurve.cpp
 // instantiates them.
 
@@ -209,13 +210,35 @@ public:
     virtual void FlipNorm() { Reverse(); }
     // Arc length: the sum of the segments' lengths (missing segments add nothing).
     T CalcLength() const;
-    // The (edge, point) naming the same point as point pnt of edge on the
-    // previous segment (with wrap also across the closing joint); false when none.
+    // The earlier (edge, point) standing on the same point as point pnt of
+    // edge: the previous segment's end for a segment's start; with wrap also
+    // a closed segment's first points for its repeated ones and the first
+    // point for a closed (or locked) chain's last. False when none.
     virtual bool CalcPrevShaPnt(PntEdgI& out, int edge, int pnt, bool wrap) const;
     virtual bool CalcClosedLocked() const;
     virtual void CalcPnt(Vec3<T>& pos, int edge, T t) const;
     virtual bool CalcSurfNorm(Vec3<T>& n) const;
     virtual bool CalcCSys(CSys<T>& cs) const;
+
+    // ---- chain utilities (CurveChain.h)
+
+    // At least one segment and none of fewer than two control points.
+    bool IsValidCount_leg() const;
+    // The first segment's start and the last segment's end become one point
+    // (BaseSeg::Lock of the last and the first); closed when that was done.
+    bool LockCurve();
+    // Deletes the degenerate segments (IsSingularPntFnc), keeping the order;
+    // true when any went.
+    bool DelSingularSegLeg();
+    // Segment j gets the id first + j.
+    void SetSegId123(int first);
+    // Index of the first segment with the id, -1 when none.
+    int FindSegI(int id) const;
+    // The same segments within tol, in order or all reversed.
+    bool IsCurveEqual(const BaseCurve& other, T tol) const;
+    // Tight segment boxes and their union; without segments the empty
+    // extremes, marked set.
+    void RefreshBoxFit_leg();
 
     // Segment i of the chain, or null.
     const SegT* SegAt(int i) const { return i >= 0 && i < SegCount() ? Seg()[i] : nullptr; }
@@ -296,6 +319,18 @@ public:
                              const DynamicArray<bool>& flags) const override;
     Element<T>* CloneCsToWorld(Points<T>& table, const CSys<T>& cs, e_CloneP mode) const override;
     NurbsCurve* CloneNoPnt(Points<T>& table) const;
+    // The curve without the flagged segments, as curves of the runs that
+    // still meet (same point, or one merged point when merge is given); a
+    // closed curve's run across its seam is one curve. Null when nothing is
+    // left. Flags past del's end keep their segment.
+    Container<BaseCurve<T>>* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& del,
+                                         const MergePnts<T>* merge) const;
+    // A copy with knots removed within knotTol (segments whose moving points
+    // are not fixed; removals reported in removed) and smooth corners below
+    // cornTol merged; points not remapped are marked changed. Null when the
+    // edits left nothing.
+    NurbsCurve* CloneMinimizeDirtyPnt(Points<T>& table, DynamicArray<f_RemPnt>& fixed,
+                                      DynamicArray<KnotTopo>& removed, double cornTol, double knotTol) const;
     virtual NurbsCurve* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& cnt, const DynamicArray<unsigned>& divs,
                                          double x) const;
     virtual NurbsCurve* CloneOffsetDirtyPnt(Points<T>& table, NewPntCnt& cnt, const DynamicArray<int>& sel,

@@ -233,11 +233,21 @@ TEST_F(CurveTopoTest, PreviousReferenceOfAPoint) {
         bool wrap, found;
         int outEdge, outPnt;
     } cases[] = {
-        {open.get(), 1, 0, false, true, 0, 3},    {open.get(), 0, 0, true, false, 0, 0},
-        {closed.get(), 0, 0, false, false, 0, 0}, {closed.get(), 0, 0, true, true, 1, 3},
-        {open.get(), 1, 2, true, false, 0, 0},    {one.get(), 0, 1, true, true, 0, 6},
-        {one.get(), 0, 3, true, false, 0, 0},     {one.get(), 0, 1, false, false, 0, 0},
+        {open.get(), 1, 0, false, true, 0, 3},
+        {open.get(), 0, 0, true, false, 0, 0},
+        {closed.get(), 0, 0, false, false, 0, 0},
+        {closed.get(), 1, 3, true, true, 0, 0},
+        {closed.get(), 0, 0, true, false, 0, 0},
+        {closed.get(), 1, 3, false, false, 0, 0},
+        {open.get(), 1, 2, true, false, 0, 0},
+        {one.get(), 0, 6, true, true, 0, 1},
+        {one.get(), 0, 5, true, true, 0, 0},
+        {one.get(), 0, 1, true, false, 0, 0},
+        {one.get(), 0, 3, true, false, 0, 0},
+        {one.get(), 0, 6, false, false, 0, 0},
         {open.get(), 4, 0, true, false, 0, 0},
+        // An open chain's last point stands on no earlier point, wrap or not.
+        {open.get(), 1, 3, true, false, 0, 0},
     };
     for (const Case& k : cases) {
         PntEdgI out;
