@@ -361,6 +361,31 @@ public:
         for (int i = 0; i < n; ++i)
             AddPoint(Vec3<T>(list[i].x, list[i].y, list[i].z), n);
     }
+    // One new point per entry of idx, at list[idx[i]], in list order (a
+    // repeated index gives two points). False, adding nothing, when an entry
+    // lies outside the list.
+    template <class A>
+    bool AddPntPos(const A& list, const DynamicArray<int>& idx) {
+        const int n = idx.Count();
+        for (int i = 0; i < n; ++i)
+            if (idx[i] < 0 || idx[i] >= list.Count())
+                return false;
+        pnts.ReAllocMem(pnts.Count() + n);
+        for (int i = 0; i < n; ++i) {
+            const auto& q = list[idx[i]];
+            AddPoint(Vec3<T>(q.x, q.y, q.z), n);
+        }
+        return true;
+    }
+    // A point read from an element set: state 0, no corners, src its index
+    // in the set. Returns its index.
+    int AddElemPoint(const Vec3<T>& pos, int src, int reserve) {
+        Pnt<T> p;
+        p.pos = pos;
+        p.state = e_PntState_Host;
+        p.srcIndex = src;
+        return AddPoint(p, reserve);
+    }
     // The other table's points once, each a new point (state 2, no source).
     // Their corner runs named the other table's corners and are dropped; their
     // UV entries come along into this table.

@@ -1,0 +1,179 @@
+#include "geometry/loops/Curs.h"
+
+#include <memory>
+
+// ---- construction
+
+Curs::Curs() : PntStore(&OwnPnts) {}
+
+Curs::Curs(const Curs& src) : PntStore(&OwnPnts) {
+    AddCurs(OwnPnts, src);
+}
+
+Curs::Curs(const Curs& src, const CSys<double>& cs, double tol) : PntStore(&OwnPnts) {
+    Remap<double> remap(*PntStore, *src.PntStore, e_RemapMode_Leg);
+    for (int i = 0; i < src.CurList.Count(); ++i) {
+        const Cur* c = src.CurList[i];
+        if (!c || !c->IsCurveOnCS(cs, tol))
+            continue;
+        Cur* k = c->Clone(*PntStore);
+        k->RemapPntLegacy(remap);
+        CurList.Add(k, src.CurList.Count());
+    }
+}
+
+Curs::~Curs() {
+    // The curves go before the table they name.
+    CurList.Reset();
+}
+
+// ---- state
+
+void Curs::AllocCurs(const Elements& elems) {
+    CurList.Reset();
+    PntStore->Reset();
+    DynamicArray<int> map;
+    map.ReAlloc(elems.PntCount());
+    for (int k = 0; k < map.Count(); ++k)
+        map[k] = -1;
+    for (int e = 0; e < elems.ElemCount(); ++e) {
+        if (elems.ElemPntCount(e) < 2)
+            continue;
+        Cur* c = nullptr;
+        if (elems.IsNurbsCurve(e))
+            c = elems.AcquireNCurlegacy(*PntStore, e, map);
+        else if (elems.IsNurbsCurve2(e))
+            c = elems.AcquireNCur2(*PntStore, e, map);
+        if (c)
+            CurList.Add(c, 16);
+    }
+}
+
+void Curs::CalcBox(Box3<double>& box) const {
+    box.SetInverted();
+    for (int i = 0; i < CurList.Count(); ++i)
+        if (const Cur* c = CurList[i]; c && c->box.set)
+            box.AddBoxFast(c->box);
+}
+
+void Curs::RefreshP() {
+    for (int i = 0; i < CurList.Count(); ++i) {
+        Cur* c = CurList[i];
+        if (!c)
+            continue;
+        for (int j = 0; j < c->SegCount(); ++j)
+            if (BaseSeg<double>* s = c->SegM()[j])
+                s->RefreshP(*PntStore);
+        c->RefreshBoxRecur();
+    }
+}
+
+void Curs::RefreshNoPnt(bool closed) {
+    for (int i = 0; i < CurList.Count(); ++i) {
+        Cur* c = CurList[i];
+        if (!c)
+            continue;
+        c->closed = closed ? 1 : 0;
+        BaseSeg<double>::RefreshNoPntCur(*PntStore, c->SegM(), closed);
+    }
+}
+
+void Curs::TransfPointsCsToWorld(const CSys<double>& cs) {
+    if (PntStore->Count() == 0)
+        return;
+    cs.CalcPntsIjkToWorld(*PntStore);
+    RefreshP();
+}
+
+void Curs::Log(const char* label) const {
+    for (int i = 0; i < CurList.Count(); ++i)
+        if (const Cur* c = CurList[i])
+            c->Log(label, i);
+}
+
+// ---- identifiers
+
+void Curs::SetId(int id) {
+    for (int i = 0; i < CurList.Count(); ++i)
+        if (Cur* c = CurList[i])
+            for (int j = 0; j < c->SegCount(); ++j)
+                if (BaseSeg<double>* s = c->SegM()[j])
+                    s->id = id;
+}
+
+int Curs::SetUniqueSegID(DynamicArray<int>& segCur) {
+    int total = 0;
+    for (int i = 0; i < CurList.Count(); ++i)
+        if (const Cur* c = CurList[i])
+            total += c->SegCount();
+    segCur.ReAlloc(total);
+    int id = 0;
+    for (int i = 0; i < CurList.Count(); ++i) {
+        Cur* c = CurList[i];
+        if (!c)
+            continue;
+        for (int j = 0; j < c->SegCount(); ++j, ++id) {
+            if (BaseSeg<double>* s = c->SegM()[j])
+                s->id = id;
+            segCur[id] = i;
+        }
+    }
+    return CurList.Count();
+}
+
+// ---- whole curves
+
+int Curs::AddEmptyCur(int colour, int elemIndex, int grow) {
+    CurList.Add(new Cur(*PntStore, colour, elemIndex), Grow(grow));
+    return CurList.Count() - 1;
+}
+
+Cur* Curs::AddEmptyCurM(int grow) {
+    return CurList[AddEmptyCur(-1, -1, grow)];
+}
+
+int Curs::AddCurEx(Remap<double>& remap, const Cur& cur, int grow) {
+    std::unique_ptr<Element<double>> e(cur.CloneDirtyPnt(*PntStore));
+    auto* c = dynamic_cast<Cur*>(e.get());
+    if (!c)
+        return -1;
+    e.release();
+    c->RemapPntLegacy(remap);
+    CurList.Add(c, Grow(grow));
+    return CurList.Count() - 1;
+}
+
+int Curs::AddCurEx(Points<double>& store, const Cur& cur, int grow) {
+    Cur* c = cur.Clone(store);
+    c->ClearPnt();
+    c->closed = cur.closed;
+    BaseSeg<double>::RefreshNoPntCur(store, c->SegM(), cur.closed != 0);
+    CurList.Add(c, Grow(grow));
+    return CurList.Count() - 1;
+}
+
+void Curs::AddCurs(Points<double>& store, const Curs& src) {
+    if (src.CurList.Count() == 0)
+        return;
+    // The shift is the count of the table the points go into, so that the
+    // clones name them whichever table the caller passes.
+    const int n = store.Count();
+    const Points<double>& from = *src.PntStore;
+    store.ReAllocMem(n + from.Count());
+    for (int i = 0; i < from.Count(); ++i) {
+        Pnt<double> p = from[i];
+        // Corner runs named the source's corner table; UV entries come along.
+        p.topo = Interval();
+        p.uv = store.CopyUvRun(from, from[i].uv);
+        store.AddPoint(p, from.Count());
+    }
+    for (int i = 0; i < src.CurList.Count(); ++i) {
+        const Cur* s = src.CurList[i];
+        if (!s)
+            continue;
+        Cur* c = s->Clone(store);
+        if (n > 0)
+            c->PntAddLegacy(n);
+        CurList.Add(c, src.CurList.Count());
+    }
+}

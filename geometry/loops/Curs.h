@@ -1,0 +1,173 @@
+#pragma once
+// The curve set: the working set of sketch curves that tools and objects
+// build, edit and hand on. A point table of its own (or an outside one a
+// derived set drags), the table in use, and an owning ordered list of
+// curves whose control points name points of that table; a curve's place in
+// the list is its curve index.
+//
+// Consecutive segments of a curve share their joint point: every appended
+// segment starts at the last point of the curve's last segment. Points are
+// only appended (AllocCurs alone empties the table); a deleted curve leaves
+// its points behind. Growth arguments are capacity hints only; they change
+// no result and are held to 1 to kMaxGrowHint.
+//
+// Bodies by operation: Curs.cpp (construction, state, identifiers, whole
+// curves), CursAdd.cpp (primitives and segments).
+
+#include <cstdint>
+
+#include "foundation/Box.h"
+#include "foundation/CSys.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/PAxis.h"
+#include "foundation/Vec.h"
+#include "geometry/loops/Cur.h"
+#include "geometry/mesh/Elements.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/mesh/Remap.h"
+
+class Curs {
+public:
+    using V3 = Vec3<double>;
+    using V3Arr = VectorArray<V3, double>;
+
+    // Largest capacity step a growth hint may ask for.
+    static constexpr int kMaxGrowHint = 1024;
+    // Arcs and spirals of more turns are refused: the spiral's fit solves a
+    // dense system over its control points.
+    static constexpr double kMaxTurns = 32;
+
+    Curs();
+    // A copy of every point and curve of src.
+    Curs(const Curs& src);
+    // Copies of src's curves that lie in the plane of cs within tol, in src
+    // order; each referenced point copied once, shared points kept shared.
+    Curs(const Curs& src, const CSys<double>& cs, double tol);
+    Curs& operator=(const Curs&) = delete;
+    virtual ~Curs();
+
+    int CurCount() const { return CurList.Count(); }
+    // Curve i, or null outside the list or for an empty slot.
+    Cur* CurAt(int i) const { return i >= 0 && i < CurList.Count() ? CurList[i] : nullptr; }
+
+    // ---- state (Curs.cpp)
+
+    // Rebuilds the set from the curve elements of elems: every curve and
+    // point is dropped first; host points shared by curves become one point.
+    void AllocCurs(const Elements& elems);
+    // The union of the curves' boxes; empty (inverted) without curves.
+    void CalcBox(Box3<double>& box) const;
+    // Cached positions reloaded from the table, boxes rebuilt.
+    void RefreshP();
+    // Every curve's closed flag set to closed; references without a point
+    // get new points, joints (and, when closed, the ends) shared.
+    void RefreshNoPnt(bool closed);
+    // The table's points taken from cs's local coordinates to world; then RefreshP.
+    void TransfPointsCsToWorld(const CSys<double>& cs);
+    void Log(const char* label) const;
+
+    // ---- identifiers (Curs.cpp)
+
+    // Every segment's ID becomes id.
+    void SetId(int id);
+    // Running segment IDs from 0, curve after curve; segCur[id] gets the
+    // curve index of segment id. Returns the curve count.
+    int SetUniqueSegID(DynamicArray<int>& segCur);
+
+    // ---- whole curves (Curs.cpp); each returns the new curve's index
+
+    int AddEmptyCur(int colour, int elemIndex, int grow);
+    // An empty curve without colour or element, for filling.
+    Cur* AddEmptyCurM(int grow);
+    // A clone of cur (points marked changed) remapped into this table.
+    int AddCurEx(Remap<double>& remap, const Cur& cur, int grow);
+    // A clone of cur with new points in store (callers pass this set's table).
+    int AddCurEx(Points<double>& store, const Cur& cur, int grow);
+    // src's points appended to store (callers pass this set's table), then a
+    // clone of each of src's curves, its point indices shifted past the
+    // points store held before.
+    void AddCurs(Points<double>& store, const Curs& src);
+
+    // ---- primitives (CursAdd.cpp): the new curve's index, or -1 when the
+    // input is refused (nothing added then). Lines, polylines and arcs
+    // through points are built where given; circles, ellipses, arcs of a
+    // radius and spirals about the origin in the x-y plane.
+
+    // Refused for ends less than 1e-10 apart in every coordinate, or not finite.
+    int AddLine(const V3& a, const V3& b, int colour, int grow);
+    // Lines through the positions, closed by a line back to the first when
+    // asked (one two-point line stays open).
+    int AddPolyLine(const V3Arr& pts, bool closed, int colour, int grow);
+    // Lines through pts[idx[i]] (new points in list order) and back to the
+    // first; closed locks the last point onto the first. Refused for fewer
+    // than two entries or an entry outside pts.
+    int AddPolygon(const V3Arr& pts, const DynamicArray<int>& idx, bool closed, int colour, int grow);
+    // One rational segment with the positions as control points (weights
+    // 1 without w). Refused below two positions or for a short w.
+    int AddNCur2(const V3Arr& pts, const DynamicArray<double>* w, e_p degree, bool closed, int colour,
+                 int grow);
+    // One B-spline interpolating the positions; refused below two.
+    int AddGICur2(const V3Arr& pts, int degree, bool closed, int colour, int grow);
+    // The rational quadratic arc from a to b whose end tangents meet at corner.
+    int AddArc(const V3& a, const V3& corner, const V3& b, int colour, int grow);
+    // Radius r from angle 0 by angle (anticlockwise when positive), in
+    // pieces of at most half a turn; a full turn is a circle. Refused for r
+    // or |angle| below 1e-10, more than kMaxTurns turns, or values not finite.
+    int AddArc(double r, double angle, int colour, int grow);
+    // Four quarter arcs from (0, -r, 0), anticlockwise, closed.
+    int AddCircle(double r, int colour, int grow);
+    // Semi-axes a (x) and b (y), four rational quarters from (0, -b, 0),
+    // closed. Refused only for values not finite.
+    int AddEllipse(double a, double b, int colour, int grow);
+    // The whole ellipse; start and end are not used.
+    int AddEllipseSection(double a, double b, double start, double end, int colour, int grow);
+    // A cubic fit of 8 samples per begun quarter turn, radius r0 to r1,
+    // rising by height. Refused for r0 or |angle| below 1e-10, more than
+    // kMaxTurns turns, or values not finite.
+    int AddSpiral(double r0, double r1, double angle, double height, int colour, int grow);
+
+    // ---- segments appended to curve cur (CursAdd.cpp); each starts at the
+    // curve's last point when it has one. -1 (false) for an index naming no
+    // curve or segment, or input refused as above.
+
+    // A line to a new point at b (from a new point at a on an empty curve).
+    int AddLineSeg(int cur, const V3& a, const V3& b, int grow);
+    // A line to a new point at p; on an empty curve the first call leaves a
+    // one-point line that the second replaces.
+    int AddLineSeg(int cur, const V3& p, int grow);
+    bool AddArcSeg(int cur, const V3& a, const V3& corner, const V3& b, int grow);
+    // One rational segment; pts[0] is not stored when the curve has a last point.
+    int AddNCur2Seg(int cur, const V3Arr& pts, const DynamicArray<double>* w, e_p degree, bool closed,
+                    int grow);
+    // A copy of segment seg of curve srcCur of this set, sharing its points.
+    int AddCurSeg(int cur, int srcCur, int seg, int grow);
+    // A copy of segment seg of curve srcCur of src (reversed when asked) on
+    // new points of this table.
+    int AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse, int grow);
+
+    Points<double>* PntStore;  // the table every curve refers to
+    Points<double> OwnPnts;
+    Container<Cur> CurList;
+
+protected:
+    // A growth hint held to 1 .. kMaxGrowHint.
+    static int Grow(int grow) { return grow < 1 ? 1 : (grow > kMaxGrowHint ? kMaxGrowHint : grow); }
+    // The last point of the curve's last segment, -1 when it has none in the table.
+    int LastPnt(const Cur& c) const;
+    // Appends the arc piece of radius r from angle t0 (at P0) to t1 (at P1)
+    // through the tangents' crossing; a piece whose tangents are reported
+    // parallel is split or takes its corner on the bisector.
+    void AddRadiusArcPiece(int c, double r, double t0, double t1, const V3& P0, const V3& P1);
+};
+
+// Where the line through a1, a2 meets the line through b1, b2, solved in
+// the plane of view axis (0 to 5): out = a1 + s (a2 - a1), so the depth
+// follows line a. False, out unchanged, for parallel lines (the plane cross
+// product of the directions below 1e-5 taken at single precision) or a 3D axis.
+bool intersectStraightLinesAxis(Vec3<double>& out, const Vec3<double>& a1, const Vec3<double>& a2,
+                                const Vec3<double>& b1, const Vec3<double>& b2, int axis);
+// The same with each line given by origin and direction.
+bool intersectStraightLinesNormAxis(Vec3<double>& out, const Vec3<double>& o1, const Vec3<double>& d1,
+                                    const Vec3<double>& o2, const Vec3<double>& d2, e_PAxis axis);
