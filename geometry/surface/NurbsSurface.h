@@ -1,14 +1,15 @@
 #pragma once
 // The rational B-spline surface: a grid surface over a net of weighted
 // control points (row u along U, column v along V), element kind 7 of the
-// model. The net is owned here; knots, iso lists and the grid topology are
-// the base's. A closed direction stores its repeated rows (columns) too.
+// model. The net and what only moves, copies or stores it are NetSurface's,
+// shared with the Bezier surface; knots, iso lists and the grid topology are
+// GridSurface's. A closed direction stores its repeated rows (columns) too.
 
 #include <cstdint>
 #include <utility>
 
 #include "foundation/ObjectArray.h"
-#include "geometry/surface/GridSurface.h"
+#include "geometry/surface/NetSurface.h"
 #include "geometry/surface/SurfBasis.h"
 
 template <class T>
@@ -17,37 +18,25 @@ template <class T>
 struct EdgSpot;
 
 template <class T>
-class NurbsSurface : public GridSurface<T> {
+class NurbsSurface : public NetSurface<T, PntPw4<T>, NurbsSurface<T>> {
 public:
-    using Base = GridSurface<T>;
-    using Elem = Element<T>;
-    using Ref = PRef<T>;
+    STAVORA_NET_SURFACE_KIND(NurbsSurface, PntPw4)
     using Pw4 = PntPw4<T>;
-    using Seg = BaseSeg<T>;
     using Base::CalcEdgTan;
     using Base::CalcEtpSeg;
     using Base::CalcIsoSeg;
     using Base::IterElemEdgPnt;
     using Base::NormalizeKnot;
-    using Base::ReposIsoPnt;
 
-    ObjectGrid<Pw4> net;
+    // The net, its accessors, evaluation, copies, bookkeeping, the stored
+    // block, ruled and lofted construction, sub-grids, the copies keeping
+    // the shape, refinement and seam shifts are NetSurface's.
 
-    explicit NurbsSurface(Points<T>* table = nullptr) : Base(table) {}
+    explicit NurbsSurface(Points<T>* table = nullptr) : Net(table) {}
     NurbsSurface(const NurbsSurface&) = default;
     NurbsSurface& operator=(const NurbsSurface&) = default;
     ~NurbsSurface() override = default;
 
-    // ---- the net (no bounds checks)
-    int CountU() const override { return net.CountU(); }
-    int CountV() const override { return net.CountV(); }
-    const Ref& operator[](const GPU& uv) const override { return net[uv.u][uv.v]; }
-    int PntLegacy(int u, int v) const override { return net[u][v].PntI(); }
-    const Ref& GridPC(int u, int v) const override { return net[u][v]; }
-    Ref& GridPM(int u, int v) override { return net[u][v]; }
-    const Ref& CornPC(e_AcwCorn4 c) const override { return const_cast<ObjectGrid<Pw4>&>(net).CornM(c); }
-    Ref& CornPM(e_AcwCorn4 c) override { return net.CornM(c); }
-    const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const override { return net.EdgUVPnt(e, i, j); }
     // The store's position of the control point's point; a control point
     // without one in the store answers its own position instead of reading
     // outside the store.
@@ -55,56 +44,11 @@ public:
         const Pw4& r = net[uv.u][uv.v];
         p = this->points && this->points->IsPnt(r.pnt) ? this->points->Pos(r.pnt) : r.CalcCp();
     }
-    void Pw(Pw4& p, const GPU& uv) const override { p = net[uv.u][uv.v]; }
-    T Weight(const GPU& uv) const override { return net[uv.u][uv.v].Weight(); }
-
     int Type() const override { return e_ElemType_NurbsSurface; }
     uint32_t Flag() const override { return ElemFlagOfType(e_ElemType_NurbsSurface); }
-    uint32_t ElemSNapMask() const override { return 48; }
-
-    // ---- evaluation: false, with finite zero outputs, when the knots do not
-    // cover the net or a weight sum comes out zero.
-    bool CalcPnt(Vec3<T>& p, T u, T v) const override;
-    bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const override;
-    bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const override;
-    // The pole normal on a collapsed edge, else the unit of dS/dv x dS/du.
-    bool CalcRayNorm(BRay3<T>& ray, T u, T v) const override { return this->CalcPoleOrVelNorm(ray, u, v); }
-    // One step moving the record's control point towards its target.
-    double ReposIsoPnt(const ReposSurfN<T>& r) override { return r.CalcReposIsoPnt(net); }
-    // Homogeneous positions, row by row, in single precision.
-    void WangSumF32(uint32_t& hash) const override;
-
-    // ---- copies
-    NurbsSurface* Clone(Points<T>& table) const override;
-    NurbsSurface* CloneEmptyGSur() const override { return new NurbsSurface(this->points); }
-    // On this surface's own store; positions mapped from cs to world, weights kept.
-    Elem* CloneCsToWorld(Points<T>& table, const CSys<T>& cs, e_CloneP mode) const override;
-    // Base words and knots, and the other's net when it is a NURBS surface.
-    void Copy(const Elem& src) override;
-
-    // ---- bookkeeping
-    void RefreshBox() override;
-    // Points for the distinct control points without one; repeated rows and
-    // columns of a closed direction then copy the ones they repeat.
-    void RefreshNoPnt(Points<T>& table) override;
-    void RemapPntLegacy(Remap<T>& remap) override { remap.RemapP_Leg(net); }
-    bool IsEqual(const Elem& other) const override;
-    void Log(const char* label, int index) const override;
-
-    // ---- stored block (NurbsSurfaceIO.h)
-    bool Export(MemBlockW& w) const override;
-    // Positions come from the store read before the block. Refuses negative
-    // counts, a net the bytes left cannot hold, point indices outside the
-    // store, non-finite weights, knot vectors that do not fit the net and
-    // nets the grid surface cannot walk (closed both ways).
-    bool Import(MemBlockR& r, double version) override;
 
     // ---- construction (replace net and knots)
 
-    // Ruled surface between s0 and s1 (same count and knots), U along them,
-    // V the line over range; false when s1 is shorter than s0.
-    bool Alloc2SegU(const Seg& s0, const Seg& s1, const Vec2<T>& range);
-    bool Alloc2SegV(const Seg& s0, const Seg& s1, const Vec2<T>& range);
     // Net on a grid of store point indices (a closed direction repeats its
     // first line as its last), weights 1 when none given; false for an index
     // outside the store or a weight grid of another size.
@@ -113,27 +57,15 @@ public:
     // points when both directions are open. False, nothing changed, when
     // closed both ways, an index is outside the store or the solve fails.
     bool AddInterp(Points<T>& table, const DynamicGrid<int>& idx);
-    // Loft through the sections (along U, interpolated across V); false,
-    // net and knots unchanged, when the sections cannot be lofted.
-    bool AllocLoftSegU(const Container<Seg>& segs, bool closed, const DynamicArray<Vec3<T>>* sTan,
-                       const DynamicArray<Vec3<T>>* eTan);
-    // The block of src's net given by the two intervals; knots untouched.
-    void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
 
-    // ---- knot and degree edits (NurbsSurfaceEdit.h). In-place edits keep
+    // ---- knot and degree edits in place (NurbsSurfaceEdit.h). They keep
     // the surface's identity and store; callers refresh the box, iso lists
     // and new points (new control points carry none). Refused input changes
     // nothing.
 
-    // A copy raised to degree p in U (V); a closed direction comes back open.
-    NurbsSurface* CloneDegElevateU(int p) const override;
-    NurbsSurface* CloneDegElevateV(int p) const override;
     // False, nothing changed, unless p is above the degree and at most 3.
     bool DegreeElevateU(int p) override;
     bool DegreeElevateV(int p) override;
-    // A copy with the values of tu inserted along U, then those of tv along
-    // V, one knot at a time (either list may be null).
-    NurbsSurface* CloneInsertKnot(const DynamicArray<T>* tu, const DynamicArray<T>* tv) const override;
     // Refines by the sorted list, then crops as its two flags say (first
     // flag set: nothing at the start; second flag's bit 0 set: nothing at
     // the end; p rows where clear; both clear: no cropping). False for an
@@ -142,17 +74,6 @@ public:
     bool InsertKnotV(const KnotInsert<T>& ins) override;
     bool InsertKnotU(ObjectGrid<Pw4>& out, BKnot<T>& outK, const KnotInsert<T>& ins) const;
     bool InsertKnotV(ObjectGrid<Pw4>& out, BKnot<T>& outK, const KnotInsert<T>& ins) const;
-    // A copy without the given knots of one direction (indices ascending).
-    NurbsSurface* CloneRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const override;
-    // Raises and refines U (V) to contain the target knot vector of the same
-    // range; a target of a degree outside 0 to 3 changes nothing.
-    void RefineU(const BKnot<T>& target) override;
-    void RefineV(const BKnot<T>& target) override;
-    // Moves the seam of a closed direction k spans on (k > 0); an open
-    // direction has no seam and stays.
-    void ShiftClosedU(int k) override;
-    void ShiftClosedV(int k) override;
-    double ReposFP(const SurFoot<T>& foot) override;
 
     // ---- iso curves, iso samples and edge parameters (NurbsSurfaceIso.h).
     // Edge parameters t run anticlockwise: edge 0 along +u at v start, 1
@@ -207,13 +128,6 @@ public:
     // Element elem, loop 0, the edge and the index along it of control point
     // (i, j); edge and index -1 for an interior one.
     void CalcPnt_SurfPntI(PntTopo& id, int i, int j, int elem) const;
-
-    // ---- not built yet: picks and drawing come with the surface's later
-    // operations; until then they answer nothing.
-    bool IsPntInSurface(const Polygon2D<T>&, const Vec2<T>&, T) const override { return false; }
-    GeomPick<T>* CalcElemPick(int) const override { return nullptr; }
-    GeomPick<T>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
-    void DrawEdg(Vpt<T>&, const EdgTopo&, e_Col, const char*, const CSys<T>*) const override {}
 };
 
 extern template class NurbsSurface<double>;

@@ -1,0 +1,151 @@
+#pragma once
+// Net edits of the surface kinds that keep the shape: degree-elevated,
+// knot-inserted and knot-removed copies, refinement to a target knot vector
+// and seam shifts, on the grid algorithms over either item. Included by the
+// kinds' bodies (NetSurfaceBodies.h) and by NurbsSurfaceEdit.h for the net
+// helpers.
+
+#include <type_traits>
+
+#include "foundation/ArrayHelpers.h"
+#include "geometry/surface/NetSurface.h"
+#include "geometry/surface/SurfBasis.h"
+#include "geometry/surface/SurfElevate.h"
+#include "geometry/surface/SurfKnotInsert.h"
+#include "geometry/surface/SurfKnotRefine.h"
+#include "geometry/surface/SurfKnotRemove.h"
+
+namespace nsurfedit_detail {
+
+// The knot vector holds one value per control line plus degree + 1.
+template <class T>
+bool FitsNet(const BKnot<T>& k, int lines, int across) {
+    return k.p >= 0 && k.p <= 3 && lines > k.p && across > 0 && k.Count() == lines + k.p + 1;
+}
+
+// Raises and refines one direction of a rational or plain net to contain
+// the target knot vector of the same range. The missing knots are counted
+// against the elevated vector: elevation already repeats every inner knot
+// once more, so counting them against the unraised one would insert them
+// once too often.
+template <class Dir, class P, class T>
+void RefineNet(ObjectGrid<P>& net, BKnot<T>& knot, const BKnot<T>& target, int lines, int across) {
+    if (target.p < 0 || target.p > 3 || !FitsNet(knot, lines, across))
+        return;
+    knot.FixNumErrLegacy(target, T(1e-10));
+    constexpr bool alongU = std::is_same_v<Dir, GPU>;
+    ObjectGrid<P> raised;
+    BKnot<T> raisedK;
+    const bool raise = target.p > knot.p;
+    if (raise) {
+        if constexpr (alongU)
+            DegreeElevateSurfaceU(raised, raisedK, net, knot, target.p);
+        else
+            DegreeElevateSurfaceV(raised, raisedK, net, knot, target.p);
+    }
+    const ObjectGrid<P>& from = raise ? raised : net;
+    const BKnot<T>& fromK = raise ? raisedK : knot;
+    KnotInsert<T> ins;
+    ins.AddKnot(fromK, target);
+    ObjectGrid<P> g;
+    BKnot<T> k;
+    if constexpr (alongU)
+        RefineSurKnotU_Legacy(g, k, from, fromK, static_cast<const DynamicArray<T>&>(ins));
+    else
+        RefineSurKnotV_Legacy(g, k, from, fromK, static_cast<const DynamicArray<T>&>(ins));
+    net = g;
+    knot = k;
+}
+
+// Moves the seam of a closed direction k spans on (k > 0); an open
+// direction has no seam and stays. The repeated lines follow the distinct
+// ones they repeat.
+template <class P, class T>
+void ShiftNetClosedU(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
+    const int p = knot.p, nu = net.CountU(), nv = net.CountV(), d = nu - p;
+    if (k <= 0 || !closed || !FitsNet(knot, nu, nv) || d < 1)
+        return;
+    knot.ShiftClosed(k);
+    for (int v = 0; v < nv; ++v)
+        ArrayShiftFnc(GridMArrayU<P, ObjectGrid<P>>(net, v), d, -k);
+    for (int i = 0; i < p; ++i)
+        for (int v = 0; v < nv; ++v)
+            net[d + i][v] = net[i][v];
+}
+
+template <class P, class T>
+void ShiftNetClosedV(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
+    const int p = knot.p, nv = net.CountV(), nu = net.CountU(), d = nv - p;
+    if (k <= 0 || !closed || !FitsNet(knot, nv, nu) || d < 1)
+        return;
+    knot.ShiftClosed(k);
+    for (int u = 0; u < nu; ++u)
+        ArrayShiftFnc(GridMArrayV<P, ObjectGrid<P>>(net, u), d, -k);
+    for (int i = 0; i < p; ++i)
+        for (int u = 0; u < nu; ++u)
+            net[u][d + i] = net[u][i];
+}
+
+}  // namespace nsurfedit_detail
+
+// ---- copies
+
+template <class T, class Item, class Kind>
+Kind* NetSurface<T, Item, Kind>::CloneNetDegElevate(e_UV dir, int p) const {
+    auto* c = new Kind(this->points);
+    c->hostPol = this->hostPol;
+    if (dir == e_UV_U) {
+        c->knotV = this->knotV;
+        DegreeElevateSurfaceU(c->net, c->knotU, net, this->knotU, p);
+    } else {
+        c->knotU = this->knotU;
+        DegreeElevateSurfaceV(c->net, c->knotV, net, this->knotV, p);
+    }
+    c->RefreshClosed();
+    c->RefreshBox();
+    return c;
+}
+
+template <class T, class Item, class Kind>
+Kind* NetSurface<T, Item, Kind>::CloneNetInsertKnot(const DynamicArray<T>* tu,
+                                                    const DynamicArray<T>* tv) const {
+    auto* c = new Kind(static_cast<const Kind&>(*this));
+    if (tu)
+        for (int i = 0; i < tu->Count(); ++i)
+            InsertSurKnotFnc<GPU>(c->net, c->knotU, !IsKnotOpen(c->knotU), (*tu)[i], tu->Count());
+    if (tv)
+        for (int i = 0; i < tv->Count(); ++i)
+            InsertSurKnotFnc<GPV>(c->net, c->knotV, !IsKnotOpen(c->knotV), (*tv)[i], tv->Count());
+    return c;
+}
+
+template <class T, class Item, class Kind>
+Kind* NetSurface<T, Item, Kind>::CloneNetRemoveKnots(e_UV dir, const DynamicArray<int>& idx) const {
+    auto* c = new Kind(static_cast<const Kind&>(*this));
+    // From the last index down, so that the earlier ones still name their knots.
+    for (int i = idx.Count() - 1; i >= 0; --i)
+        RemoveSurKnotFnc(c->net, dir == e_UV_U ? c->knotU : c->knotV, int(dir), idx[i]);
+    return c;
+}
+
+// ---- in place
+
+template <class T, class Item, class Kind>
+void NetSurface<T, Item, Kind>::RefineU(const BKnot<T>& target) {
+    nsurfedit_detail::RefineNet<GPU>(net, this->knotU, target, CountU(), CountV());
+}
+
+template <class T, class Item, class Kind>
+void NetSurface<T, Item, Kind>::RefineV(const BKnot<T>& target) {
+    nsurfedit_detail::RefineNet<GPV>(net, this->knotV, target, CountV(), CountU());
+}
+
+template <class T, class Item, class Kind>
+void NetSurface<T, Item, Kind>::ShiftClosedU(int k) {
+    nsurfedit_detail::ShiftNetClosedU(net, this->knotU, this->IsClosedU(), k);
+}
+
+template <class T, class Item, class Kind>
+void NetSurface<T, Item, Kind>::ShiftClosedV(int k) {
+    nsurfedit_detail::ShiftNetClosedV(net, this->knotV, this->IsClosedV(), k);
+}
