@@ -1,0 +1,106 @@
+#pragma once
+// The offset record of a grid surface: cuts on the surface's own iso curves,
+// joined across the surface into cut segments, which split the surface into
+// a grid of new surfaces. Cuts come from edge offsets or, for the cloning of
+// divided surfaces, from equal divisions of the edges.
+//
+// u iso curves stand at constant v and run from edge 3 to edge 1, the first
+// on edge 0; v iso curves stand at constant u and run from edge 0 to edge 2,
+// the first on edge 3. cutSegU joins the cuts of the u iso curves (so it
+// runs in v), cutSegV those of the v iso curves.
+//
+// Built once for double: GOSurCuts.cpp (cut placement), GOSurCutSeg.cpp
+// (cut segments and their crossings), GOSurOut.cpp (the output grid).
+
+#include <cstdint>
+
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/Vec.h"
+#include "geometry/curve/BaseSeg.h"
+#include "geometry/intersect/Cut.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/offset/OSur.h"
+#include "geometry/surface/GridSurface.h"
+
+template <class T>
+class GOSur : public OSur<T> {
+public:
+    using Seg = BaseSeg<T>;
+    using CutT = Cut<T, Vec3<T>>;
+    using CutList = ObjectArray<CutT>;
+    using Pieces = Container<Container<Seg>>;
+
+    Container<Seg> isoSegU;
+    Container<Seg> isoSegV;
+    ObjectArray<CutList> isoCutsU;  // one list per u iso curve
+    ObjectArray<CutList> isoCutsV;
+    Pieces divIsoU;  // per u iso curve, its pieces between its cuts
+    Pieces divIsoV;
+    DynamicArray<Range<T>> cutRangeV;  // per cut segment, the span of its cuts' parameters
+    DynamicArray<Range<T>> cutRangeU;
+    Container<Seg> cutSegV;
+    Container<Seg> cutSegU;
+    Pieces divCutSegV;  // per cut segment, its pieces between its crossings
+    Pieces divCutSegU;
+    DynamicGrid<int> surOutGrid;     // output index per cell (u interval, v interval); -1 none
+    DynamicGrid<int> surOutGridFit;  // without empty rows and columns; empty when a gap remains
+    int32_t sideFlags = 0;
+
+    // Over src (not owned): both iso curve lists, their points made dirty so
+    // that what is made on them gets new points.
+    GOSur(Container<ShaEdg<T>>* edgs, const GridSurface<T>& src);
+
+    bool IsGridSur() const override { return true; }
+    const GridSurface<T>& Src() const { return static_cast<const GridSurface<T>&>(*this->srcElem); }
+
+    // ---- cuts (GOSurCuts.cpp)
+
+    // Edges divided into equal pieces: counts holds one division count per
+    // edge (0 to 3). A clamped direction gets cut lines through the larger
+    // count of its two edges. Always true.
+    bool AllocISoCutsFromDivEdg(NewPntCnt& cnt, const DynamicArray<unsigned>& counts);
+    // Cut pairs a (on the first iso curve) and b (on the last), spread over
+    // the iso curves between; a direction 1 reads a side from its end.
+    void CalcIsoSegUCuts(NewPntCnt& cnt, ObjectArray<CutList>& cuts, const Container<Seg>& isos,
+                         const DynamicArray<CutT>& a, const DynamicArray<CutT>& b, e_FwdRev dirA,
+                         e_FwdRev dirB);
+    // The same on the v side; works on isoSegV whatever list it is given.
+    void CalcIsoSegVCuts(NewPntCnt& cnt, ObjectArray<CutList>& cuts, const Container<Seg>& isos,
+                         const DynamicArray<CutT>& a, const DynamicArray<CutT>& b, e_FwdRev dirA,
+                         e_FwdRev dirB);
+    // Every iso curve divided at its cuts into divIsoU and divIsoV.
+    void DivideIsoCuts();
+
+    // ---- cut segments (GOSurCutSeg.cpp)
+
+    // One cut segment per cut index of each direction.
+    void AllocCutSeg();
+    // Crosses every cutSegV with every cutSegU and divides both at the
+    // crossings. Always true.
+    bool AllocDivCutSeg(NewPntCnt& cnt, double tol);
+
+    // ---- output (GOSurOut.cpp)
+
+    // Splits the source along the divided cut segments into new surfaces on
+    // table, appended to out; the source's dirty copy when it is not split.
+    void AllocSurOut(NewPntCnt& cnt, Points<T>& table, Container<Element<T>>& out, int grow);
+    // Welds the shared edges of neighbouring cells. True.
+    bool WeldSurOutInnerEdg(NewPntCnt& cnt, Container<Element<T>>& out);
+
+private:
+    void CalcIsoSegCuts(NewPntCnt& cnt, ObjectArray<CutList>& cuts, const Container<Seg>& isos,
+                        const DynamicArray<CutT>& a, const DynamicArray<CutT>& b, e_FwdRev dirA,
+                        e_FwdRev dirB);
+    // One side of AllocCutSeg: the cuts of isos (standing at posIso)
+    // reshaping the cross iso curve nearest their middle parameter (cross
+    // curves standing at posCross).
+    void AllocCutSegSide(Container<Seg>& out, DynamicArray<Range<T>>& ranges,
+                         const ObjectArray<CutList>& cuts, const Container<Seg>& isos,
+                         const Container<Seg>& cross, const KnotIso<T>& posIso, const KnotIso<T>& posCross);
+    // One cell of the split; false when it makes nothing.
+    bool AllocSurOutCell(Points<T>& table, Container<Element<T>>& out, int grow, int r, int N);
+};
+
+extern template class GOSur<double>;

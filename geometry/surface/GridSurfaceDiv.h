@@ -1,0 +1,21 @@
+#pragma once
+// A grid surface divided where its edges were divided into equal pieces:
+// the pieces are new surfaces on the given store, welded to each other along
+// their inner edges, their new points numbered by the operation's counter.
+
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/surface/GridSurface.h"
+
+// counts holds one division count per edge (0 to 3); a clamped direction is
+// cut through the larger count of its two edges. A new list owned by the
+// caller: the pieces, or the source's copy with its points made dirty when
+// nothing divides it. None for a count list that does not match the
+// surface's edges or a zero count.
+template <class T>
+Container<Element<T>>* CloneDivDirtyPnt(const GridSurface<T>& s, Points<T>& table, NewPntCnt& cnt,
+                                        const DynamicArray<unsigned>& counts);
+
+extern template Container<Element<double>>* CloneDivDirtyPnt(const GridSurface<double>&, Points<double>&,
+                                                             NewPntCnt&, const DynamicArray<unsigned>&);
