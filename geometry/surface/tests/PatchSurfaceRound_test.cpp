@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "geometry/curve/Arcs.h"
@@ -207,6 +208,45 @@ TEST(PatchEdgRound, StripThroughRailsAndSectionsOfTwoToFourPoints) {
     }
     PS::SegUBuffM_Reset();
     PS::SegVBuffM_Reset();
+}
+
+TEST(PatchEdgRound, ThreadsBuildTheirStripsInBuffersOfTheirOwn) {
+    const int n = 4;
+    auto build = [&](std::vector<V3>& net) {
+        Points<double> store;
+        const SegPtr r0 = Rail(n, kOn0, -1), r1 = Rail(n, kOn1, -1);
+        Segs secs;
+        for (int k = 0; k < n; ++k)
+            secs.Add(Section(3, k, -1, 0), n);
+        const SurfPtr s(PS::CreateEdgRoundLeg(store, *r0, *r1, secs));
+        net.clear();
+        if (s)
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 4; ++j)
+                    net.push_back(SurfAtFrac(*s, i / 4.0, j / 4.0));
+        const bool kept = PS::SegUBuffM().Count() == 3 && PS::SegVBuffM().Count() == n;
+        PS::SegUBuffM_Reset();
+        PS::SegVBuffM_Reset();
+        return kept;
+    };
+    std::vector<V3> want;
+    ASSERT_TRUE(build(want));
+    ASSERT_EQ(want.size(), 25u);
+    std::vector<std::vector<V3>> got(4);
+    std::vector<int> bad(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int r = 0; r < 20; ++r)
+                if (!build(got[size_t(t)]) || got[size_t(t)].size() != want.size())
+                    ++bad[size_t(t)];
+                else
+                    for (size_t i = 0; i < want.size(); ++i)
+                        bad[size_t(t)] += got[size_t(t)][i].Dist(want[i]) == 0 ? 0 : 1;
+        });
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(bad, std::vector<int>(4, 0));
 }
 
 // ---------------------------------------------------------------------------

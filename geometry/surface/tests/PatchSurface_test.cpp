@@ -307,6 +307,26 @@ TEST(PatchCoons, TriangleOfArcsGivesARationalPatchCollapsedAtTheApex) {
     }
 }
 
+TEST(PatchCoons, TriangleOfLinesGivesTheRuledTriangleCollapsedAtTheApex) {
+    // The lines' collapsed side cannot be a singular line of their own
+    // kind: it is the line from the apex to itself.
+    const std::vector<V3> tri = {V3(0, 0, 0), V3(4, 0, 1), V3(1, 3, 2)};
+    Board b(tri);
+    Segs boundary;
+    Chain(boundary, {b.Line(0, 1), b.Line(1, 2), b.Line(2, 0)});
+    const SurfPtr s(PS::CreatePatchCoons(b.store, boundary));
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Type(), e_ElemType_BezierSurface);
+    for (double f : {0.0, 0.4, 1.0}) {
+        ExpectNear(SurfAtFrac(*s, f, 0), tri[0] + (tri[1] - tri[0]) * f, 1e-12);
+        ExpectNear(SurfAtFrac(*s, f, 1), tri[2], 1e-12);
+        ExpectNear(SurfAtFrac(*s, 1, f), tri[1] + (tri[2] - tri[1]) * f, 1e-12);
+        ExpectNear(SurfAtFrac(*s, 0, f), tri[0] + (tri[2] - tri[0]) * f, 1e-12);
+    }
+    EXPECT_EQ(s->CornPC(e_AcwCorn4(2)).PntI(), 2);
+    EXPECT_EQ(s->CornPC(e_AcwCorn4(3)).PntI(), 2);
+}
+
 // A random B-spline from corner a to corner b: degree 1 to 3, up to three
 // inner control points, random clamped knots over a random range.
 Seg* RandomSide(std::mt19937& g, const Board& b, int a, int e) {
