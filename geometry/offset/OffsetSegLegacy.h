@@ -111,6 +111,17 @@ public:
     // it): joints closed by connection lines, crossings trimmed, short
     // connection lines folded into their neighbours.
     static void ConnectOSeg(bool intersect, Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
+    // The start of the chunk's first segment and the end of its last lie
+    // strictly within tol of each other on every axis; false when empty.
+    static bool IsClosedChunk(const Chain& chunk, T tol) {
+        const int n = chunk.Count();
+        if (n == 0 || !chunk[0] || !chunk[n - 1] || chunk[0]->Count() == 0 || chunk[n - 1]->Count() == 0)
+            return false;
+        V3 a, b;
+        chunk[0]->CalcStartPos(a);
+        chunk[n - 1]->CalcEndPos(b);
+        return IsNearEach(a, b, tol);
+    }
     // Either is a copy, or both go to one side.
     bool IsSameOffsetSide(const OffsetSegLegacy& other) const;
     // The common side; the other one when one is none; none when they differ.
