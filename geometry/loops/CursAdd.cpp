@@ -321,6 +321,8 @@ bool Curs::AddArcSeg(int cur, const V3& a, const V3& corner, const V3& b, int gr
     auto* seg = new NurbsSegment<double>;
     seg->AllocArc(start, corner, b, s, ic, ie);
     c->MoveSegBB(seg, Grow(grow));
+    // A segment appended to a closed curve opens it.
+    c->RefreshClosed();
     return true;
 }
 
@@ -366,5 +368,7 @@ int Curs::AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse,
     if (last >= 0)
         k->RefreshP(*PntStore, 0);
     k->RefreshBox();
-    return c->MoveSegBB(k.release(), Grow(grow));
+    const int i = c->MoveSegBB(k.release(), Grow(grow));
+    c->RefreshClosed();
+    return i;
 }
