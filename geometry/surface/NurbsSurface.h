@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "foundation/ObjectArray.h"
+#include "foundation/PAxis.h"
+#include "geometry/intersect/SegCutLeg.h"
 #include "geometry/surface/NetSurface.h"
 #include "geometry/surface/SurfBasis.h"
 
@@ -128,6 +130,79 @@ public:
     // Element elem, loop 0, the edge and the index along it of control point
     // (i, j); edge and index -1 for an interior one.
     void CalcPnt_SurfPntI(PntTopo& id, int i, int j, int elem) const;
+
+    // ---- feet on iso curves, drags and refits (NurbsSurfaceDrag.h). None
+    // refreshes the box or the iso lists.
+
+    // The point of the iso curve at u (along v over [t0, t1]) nearest to the
+    // ray's line; true when it lies within limit. A two-column net is solved
+    // in closed form (out filled even beyond the limit); otherwise a search
+    // that does not settle within the limit answers false, out unchanged.
+    bool IterateFootPntIsoU(SegCutLeg<T>& out, const BRay3<T>& ray, T t0, T t1, T u, T limit) const;
+    bool IterateFootPntIsoV(SegCutLeg<T>& out, const BRay3<T>& ray, T t0, T t1, T v, T limit) const;
+    // The same for a point seen in axis view 0 to 5 (distances in the view
+    // plane); false, out unchanged, in a 3D view.
+    bool IterateFootPntAxisIsoU(SegCutLeg<T>& out, const Vec3<T>& p, e_PAxis axis, T t0, T t1, T u,
+                                T limit) const;
+    bool IterateFootPntAxisIsoV(SegCutLeg<T>& out, const Vec3<T>& p, e_PAxis axis, T t0, T t1, T v,
+                                T limit) const;
+    // Moves control point g's store point to target (in an axis view only
+    // its two screen coordinates) and the control point with it. A point of
+    // state 0 becomes 1 (moved), one of state 2 stays new; false, nothing
+    // changed, for any other state or a control point without a store point.
+    bool DragCP(Points<T>& table, const GPU& g, const Vec3<T>& target, e_PAxis axis);
+    // Moves the 2 x 2 block of control points nearest to (u, v) so that the
+    // surface point there goes towards target, and appends the four grid
+    // places (a place twice when a direction keeps one line). The caller
+    // writes them back to the store. False, nothing changed, when the point
+    // cannot be evaluated or the block does not pull on it.
+    bool DragFootPnt(DynamicArray<GPU>& moved, const Vec3<T>& target, T u, T v, bool oneU, bool oneV);
+    // Moves control point (a.i, b.i), reduced modulo the distinct counts, so
+    // that the point at (a.t, b.t) goes towards target, with its repeat in a
+    // closed direction; weights stay. The distance before the move, or
+    // kSurfReposFailed (nothing moved) when the move cannot be formed.
+    double ReposCP(const Vec3<T>& target, const IdxItem<T>& a, const IdxItem<T>& b, const Vec2<int>& counts);
+    // This surface becomes src moved so that the points at src's control
+    // parameters lie dist along the rays of their store points (rays are
+    // indexed by store point), then the open boundary edges take src's end
+    // tangents. The result has no store points. False, nothing changed, when
+    // a distinct control point has no point or no ray.
+    bool AddExtruded(const DynamicArray<BRay3<T>>& rays, const NurbsSurface& src, T dist);
+    // Every control point with a store point takes that point's position
+    // (weights kept).
+    void RefreshP_leg();
+
+    // ---- edges, connections and turning over (NurbsSurfaceEdges.h)
+
+    // Edge 0 (1, 2, 3) takes the segment's control points (reference and
+    // homogeneous position) in the edge's anticlockwise order. Nothing
+    // happens when the direction across the edge is closed or the segment's
+    // count is not the edge's.
+    void MergeEdg0(const Seg& seg);
+    void MergeEdg1(const Seg& seg);
+    void MergeEdg2(const Seg& seg);
+    void MergeEdg3(const Seg& seg);
+    // By edge number; another number does nothing.
+    void MergeEdg(int edge, const Seg& seg);
+    // Edge e and the segment share store points (the segment's win; new
+    // points where neither has one); only point indices change. Nothing
+    // happens for an empty edge or a segment shorter than the edge.
+    void ConnectSegToSurfLegacy(Points<T>& table, e_AcwEdg4 e, Seg& seg, bool reversed);
+    // Edge eA of a and edge eB of b share store points with the same
+    // weighted positions (b's winning where both have one; midpoints where
+    // neither has). Nothing happens when the edge counts differ.
+    static void ConnectSurfToSurfLegacy(Points<T>& table, NurbsSurface& a, e_AcwEdg4 eA, NurbsSurface& b,
+                                        e_AcwEdg4 eB, bool reversed);
+    // Exchanges U and V (the net transposed), which turns the normal over.
+    void FlipNormal();
+    static void FlipNormal(ObjectGrid<SObject<NurbsSurface>>& grid);
+    // The network patch through four boundary segments: s0, s1 along U,
+    // s2, s3 along V. The point arrays are not used.
+    bool PatchLegacy(const NurbsSegment<T>& s0, const NurbsSegment<T>& s1, const NurbsSegment<T>& s2,
+                     const NurbsSegment<T>& s3, const Container<VectorArray<Vec3<T>, T>>* arrays);
+    // Appends the store positions of all control points, row by row; false,
+    // nothing appended, when a control point has no store point.
+    bool ExportCP(VectorArray<Vec3<T>, T>& out) const;
 };
 
 extern template class NurbsSurface<double>;
