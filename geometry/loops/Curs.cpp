@@ -112,11 +112,9 @@ int Curs::SetUniqueSegID(DynamicArray<int>& segCur) {
         Cur* c = CurList[i];
         if (!c)
             continue;
-        for (int j = 0; j < c->SegCount(); ++j, ++id) {
-            if (BaseSeg<double>* s = c->SegM()[j])
-                s->id = id;
+        c->SetSegId123(id);
+        for (int j = 0; j < c->SegCount(); ++j, ++id)
             segCur[id] = i;
-        }
     }
     return CurList.Count();
 }

@@ -27,18 +27,6 @@ bool IsFiniteList(const A& pts) {
     return true;
 }
 
-// The last segment's end takes the first segment's start point; the curve
-// is marked closed when that changed the joint.
-bool LockCurveEnds(Cur& c) {
-    const int n = c.SegCount();
-    if (n == 0 || !c.SegM()[0] || !c.SegM()[n - 1])
-        return false;
-    if (!BaseSeg<double>::Lock(*c.SegM()[n - 1], *c.SegM()[0]))
-        return false;
-    c.closed = 1;
-    return true;
-}
-
 // The quarter-turn count the arc and the spiral split by, taken in single
 // precision as the pieces have always been counted.
 int FloorQuot(double a, double unit) {
@@ -119,7 +107,7 @@ int Curs::AddPolygon(const V3Arr& pts, const DynamicArray<int>& idx, bool closed
         cur.AddLineSeg(n0 + i, n0 + i + 1, Grow(grow));
     cur.AddLineSeg(n0 + n - 1, n0, Grow(grow));
     if (closed)
-        LockCurveEnds(cur);
+        cur.LockCurve();
     return c;
 }
 
@@ -216,7 +204,7 @@ int Curs::AddCircle(double r, int colour, int grow) {
     cur.MoveSegsBB(chain, true);
     BaseSeg<double>::RefreshNoPntCur(*PntStore, cur.SegM(), true);
     cur.RefreshBoxRecur();
-    LockCurveEnds(cur);
+    cur.LockCurve();
     cur.closed = 1;
     return c;
 }
@@ -239,7 +227,7 @@ int Curs::AddEllipse(double a, double b, int colour, int grow) {
         AddNCur2Seg(c, cps, &w, 2, false, 4);
     }
     Cur& cur = *CurList[c];
-    LockCurveEnds(cur);
+    cur.LockCurve();
     cur.RefreshBox();
     return c;
 }
