@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "foundation/Log.h"
 #include "geometry/curve/BaseSeg.h"
@@ -26,24 +27,27 @@ bool NetSurface<T, Item, Kind>::CalcPnt(Vec3<T>& p, T u, T v) const {
     return n.Alloc(this->knotU, u, this->knotV, v) && n.CalcPnt(p, net);
 }
 
-template <class T, class Item, class Kind>
-bool NetSurface<T, Item, Kind>::CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const {
-    d = StaticGrid<Vec3<T>, 2>();
-    const SurfDerN<T, Vec3<T>, 2> n(this->knotU, this->knotV, u, v);
-    if constexpr (kRational)
+// Derivatives up to order K - 1 in each direction, through the rational
+// basis for weighted items.
+template <int K, class T, class G>
+static bool CalcNetDeriv(StaticGrid<Vec3<T>, K>& d, const G& net, const BKnot<T>& ku, const BKnot<T>& kv, T u,
+                         T v) {
+    d = StaticGrid<Vec3<T>, K>();
+    const SurfDerN<T, Vec3<T>, K> n(ku, kv, u, v);
+    if constexpr (std::is_same_v<G, ObjectGrid<PntPw4<T>>>)
         return n.CalcDerivPw(d, net);
     else
         return n.CalcDerivP(d, net);
 }
 
 template <class T, class Item, class Kind>
+bool NetSurface<T, Item, Kind>::CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const {
+    return CalcNetDeriv<2>(d, net, this->knotU, this->knotV, u, v);
+}
+
+template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const {
-    d = StaticGrid<Vec3<T>, 3>();
-    const SurfDerN<T, Vec3<T>, 3> n(this->knotU, this->knotV, u, v);
-    if constexpr (kRational)
-        return n.CalcDerivPw(d, net);
-    else
-        return n.CalcDerivP(d, net);
+    return CalcNetDeriv<3>(d, net, this->knotU, this->knotV, u, v);
 }
 
 template <class T, class Item, class Kind>

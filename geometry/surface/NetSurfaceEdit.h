@@ -60,30 +60,24 @@ void RefineNet(ObjectGrid<P>& net, BKnot<T>& knot, const BKnot<T>& target, int l
 // Moves the seam of a closed direction k spans on (k > 0); an open
 // direction has no seam and stays. The repeated lines follow the distinct
 // ones they repeat.
-template <class P, class T>
-void ShiftNetClosedU(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
-    const int p = knot.p, nu = net.CountU(), nv = net.CountV(), d = nu - p;
-    if (k <= 0 || !closed || !FitsNet(knot, nu, nv) || d < 1)
+template <class Dir, class P, class T>
+void ShiftNetClosed(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
+    constexpr bool alongU = std::is_same_v<Dir, GPU>;
+    const int lines = alongU ? net.CountU() : net.CountV(), across = alongU ? net.CountV() : net.CountU();
+    const int p = knot.p, d = lines - p;
+    if (k <= 0 || !closed || !FitsNet(knot, lines, across) || d < 1)
         return;
     knot.ShiftClosed(k);
-    for (int v = 0; v < nv; ++v)
-        ArrayShiftFnc(GridMArrayU<P, ObjectGrid<P>>(net, v), d, -k);
+    for (int j = 0; j < across; ++j) {
+        if constexpr (alongU)
+            ArrayShiftFnc(GridMArrayU<P, ObjectGrid<P>>(net, j), d, -k);
+        else
+            ArrayShiftFnc(GridMArrayV<P, ObjectGrid<P>>(net, j), d, -k);
+    }
+    const auto at = [&net](int line, int j) -> P& { return alongU ? net[line][j] : net[j][line]; };
     for (int i = 0; i < p; ++i)
-        for (int v = 0; v < nv; ++v)
-            net[d + i][v] = net[i][v];
-}
-
-template <class P, class T>
-void ShiftNetClosedV(ObjectGrid<P>& net, BKnot<T>& knot, bool closed, int k) {
-    const int p = knot.p, nv = net.CountV(), nu = net.CountU(), d = nv - p;
-    if (k <= 0 || !closed || !FitsNet(knot, nv, nu) || d < 1)
-        return;
-    knot.ShiftClosed(k);
-    for (int u = 0; u < nu; ++u)
-        ArrayShiftFnc(GridMArrayV<P, ObjectGrid<P>>(net, u), d, -k);
-    for (int i = 0; i < p; ++i)
-        for (int u = 0; u < nu; ++u)
-            net[u][d + i] = net[u][i];
+        for (int j = 0; j < across; ++j)
+            at(d + i, j) = at(i, j);
 }
 
 }  // namespace nsurfedit_detail
@@ -142,10 +136,10 @@ void NetSurface<T, Item, Kind>::RefineV(const BKnot<T>& target) {
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::ShiftClosedU(int k) {
-    nsurfedit_detail::ShiftNetClosedU(net, this->knotU, this->IsClosedU(), k);
+    nsurfedit_detail::ShiftNetClosed<GPU>(net, this->knotU, this->IsClosedU(), k);
 }
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::ShiftClosedV(int k) {
-    nsurfedit_detail::ShiftNetClosedV(net, this->knotV, this->IsClosedV(), k);
+    nsurfedit_detail::ShiftNetClosed<GPV>(net, this->knotV, this->IsClosedV(), k);
 }
