@@ -1,0 +1,396 @@
+// The grid offset record in the form the division of grid surfaces runs:
+// cut propagation across the iso curves, cuts from divided edges, cut
+// segments, their crossings (with the tolerance floor and the doubling cap),
+// the refusal of pieces that do not match, and the welding of edges.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "geometry/mesh/ElementWeld.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/offset/GOSur.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/tests/SurfTestNets.h"
+
+namespace {
+
+using V = Vec3<double>;
+using Sur = NurbsSurface<double>;
+using Rec = GOSur<double>;
+using CutT = Rec::CutT;
+using Elems = Container<Element<double>>;
+
+// A Bezier patch of nu x nv control points over [0, 1]^2 whose net is a
+// separable sum, each control point on a store point of its own. Bent, the
+// far edges grow longer than the near ones, so cut lines leave the iso
+// curves and cut segments meet only within a tolerance.
+void MakePatch(Sur& s, Points<double>& pts, int pu, int pv, int nu, int nv, bool bent = false) {
+    s.knotU.AllocDefKnot(pu, false, nu);
+    s.knotV.AllocDefKnot(pv, false, nv);
+    s.net.Alloc(nu, nv);
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v) {
+            V p(u + 0.25 * (u % 2), v + 0.1 * v * v, 0.5 * std::sin(1.1 * u) + 0.3 * std::cos(0.7 * v));
+            if (bent)
+                p.z += 0.3 * (u % 2) * v * v + 0.2 * (v % 2) * u * u;
+            s.net[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
+            s.net[u][v].pnt = pts.AddPoint(p, nu * nv);
+            s.net[u][v].state = -1;
+        }
+    s.RefreshBox();
+    s.AllocIso(1);
+}
+
+DynamicArray<CutT> Cuts(std::vector<double> ts, int firstPnt) {
+    DynamicArray<CutT> out;
+    for (double t : ts) {
+        CutT c;
+        c.t = t;
+        c.shaPnt = ShaPnt{3, firstPnt++};
+        out.Add(c, 4);
+    }
+    return out;
+}
+
+DynamicArray<unsigned> Counts(std::vector<unsigned> c) {
+    DynamicArray<unsigned> out;
+    for (unsigned x : c)
+        out.Add(x, 4);
+    return out;
+}
+
+class GOSurTest : public ::testing::Test {
+protected:
+    Points<double> pts;
+    Sur s{&pts};
+    Container<ShaEdg<double>> edgs;
+};
+
+TEST_F(GOSurTest, RecordOverASurface) {
+    MakePatch(s, pts, 3, 2, 4, 3);
+    Rec r(&edgs, s);
+    EXPECT_TRUE(r.IsGridSur());
+    EXPECT_FALSE(r.IsFlatSur());
+    EXPECT_EQ(r.srcElem, &s);
+    ASSERT_EQ(r.shaEdgI.Count(), 4);
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_EQ(r.shaEdgI[e].index, -1);
+        EXPECT_EQ(r.shaEdgI[e].reversed, -1);
+    }
+    // One u iso curve per control column, one v iso curve per control row,
+    // their stored points dirty; the source keeps its states.
+    ASSERT_EQ(r.isoSegU.Count(), 3);
+    ASSERT_EQ(r.isoSegV.Count(), 4);
+    const BaseSeg<double>& first = *r.isoSegU[0];
+    for (int i = 0; i < first.Count(); ++i) {
+        EXPECT_EQ(first.PC(i).pnt, s.GridPC(i, 0).pnt);
+        EXPECT_EQ(first.PC(i).state, e_PRefState_Dirty);
+    }
+    EXPECT_EQ(s.GridPC(0, 0).state, -1);
+}
+
+// Three u iso curves and a cut pair at 0 and 0.9: the middle curve's cut
+// lies a third of the way (the step divides by the curve count), on a new
+// point; a side read from its end mirrors its parameter.
+TEST_F(GOSurTest, PropagatedCutPairs) {
+    MakePatch(s, pts, 3, 2, 4, 3);
+    struct Case {
+        e_FwdRev dirB;
+        double firstT, midT, lastT;
+    };
+    const Case cases[] = {{e_FwdRev(0), 0.0, 0.3, 0.9}, {e_FwdRev(1), 0.0, 1.0 / 30.0, 0.1}};
+    for (const Case& c : cases) {
+        Rec r(&edgs, s);
+        r.isoCutsU.Alloc(3);
+        NewPntCnt cnt(40);
+        r.CalcIsoSegUCuts(cnt, r.isoCutsU, r.isoSegU, Cuts({0.0}, 10), Cuts({0.9}, 20), e_FwdRev(0), c.dirB);
+        ASSERT_EQ(r.isoCutsU[0].Count(), 1);
+        ASSERT_EQ(r.isoCutsU[1].Count(), 1);
+        ASSERT_EQ(r.isoCutsU[2].Count(), 1);
+        EXPECT_NEAR(r.isoCutsU[0][0].t, c.firstT, 1e-15);
+        EXPECT_NEAR(r.isoCutsU[1][0].t, c.midT, 1e-15);
+        EXPECT_NEAR(r.isoCutsU[2][0].t, c.lastT, 1e-15);
+        EXPECT_EQ(r.isoCutsU[0][0].shaPnt.index, 10);
+        EXPECT_EQ(r.isoCutsU[2][0].shaPnt.index, 20);
+        EXPECT_EQ(r.isoCutsU[1][0].shaPnt.kind, 3);
+        EXPECT_EQ(r.isoCutsU[1][0].shaPnt.index, 40);
+        EXPECT_EQ(cnt.Count(), 41);
+        V p;
+        r.isoSegU[1]->CalcPnt(p, c.midT);
+        EXPECT_LT((p - r.isoCutsU[1][0].pnt).Length(), 1e-14);
+        // A pair whose first cut is already on the first curve adds nothing.
+        r.CalcIsoSegUCuts(cnt, r.isoCutsU, r.isoSegU, Cuts({0.0}, 10), Cuts({0.9}, 20), e_FwdRev(0), c.dirB);
+        EXPECT_EQ(r.isoCutsU[1].Count(), 1);
+        EXPECT_EQ(cnt.Count(), 41);
+    }
+}
+
+TEST_F(GOSurTest, PropagationRefusals) {
+    MakePatch(s, pts, 3, 2, 4, 3);
+    Rec r(&edgs, s);
+    r.isoCutsU.Alloc(3);
+    NewPntCnt cnt;
+    // Sides of different counts, or none.
+    r.CalcIsoSegUCuts(cnt, r.isoCutsU, r.isoSegU, Cuts({0.2, 0.5}, 0), Cuts({0.4}, 5), e_FwdRev(0),
+                      e_FwdRev(0));
+    r.CalcIsoSegUCuts(cnt, r.isoCutsU, r.isoSegU, Cuts({}, 0), Cuts({}, 5), e_FwdRev(0), e_FwdRev(0));
+    // A cut list per curve that does not match the curves.
+    ObjectArray<Rec::CutList> two;
+    two.Alloc(2);
+    r.CalcIsoSegUCuts(cnt, two, r.isoSegU, Cuts({0.2}, 0), Cuts({0.4}, 5), e_FwdRev(0), e_FwdRev(0));
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(r.isoCutsU[k].Count(), 0);
+    EXPECT_EQ(two[0].Count(), 0);
+    EXPECT_EQ(cnt.Count(), 0);
+    // The v form works on the v iso curves whatever list it is given.
+    r.isoCutsV.Alloc(4);
+    r.CalcIsoSegVCuts(cnt, r.isoCutsV, r.isoSegU, Cuts({0.5}, 0), Cuts({0.5}, 1), e_FwdRev(0), e_FwdRev(0));
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.isoCutsV[k].Count(), 1) << k;
+    EXPECT_EQ(cnt.Count(), 2);
+}
+
+// Counts 3 and 1 on edges 0 and 2: both edges in three pieces of equal
+// length, two cut lines; edges 1 and 3 undivided.
+TEST_F(GOSurTest, CutsFromDividedEdges) {
+    MakePatch(s, pts, 3, 3, 4, 5);
+    Rec r(&edgs, s);
+    NewPntCnt cnt(100);
+    EXPECT_TRUE(r.AllocISoCutsFromDivEdg(cnt, Counts({3, 1, 1, 1})));
+    ASSERT_EQ(r.isoCutsU.Count(), 5);
+    ASSERT_EQ(r.isoCutsV.Count(), 4);
+    for (int k = 0; k < 5; ++k) {
+        ASSERT_EQ(r.isoCutsU[k].Count(), 2) << k;
+        EXPECT_LE(r.isoCutsU[k][0].t, r.isoCutsU[k][1].t);
+    }
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.isoCutsV[k].Count(), 0);
+    const BaseSeg<double>& e0 = *r.isoSegU[0];
+    const BaseSeg<double>& e2 = *r.isoSegU[4];
+    const double L0 = e0.CalcLength(), L2 = e2.CalcLength();
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_NEAR(e0.CalcLength(r.isoCutsU[0][j].t), L0 * (j + 1) / 3.0, 1e-6 * L0);
+        EXPECT_NEAR(e2.CalcLength(r.isoCutsU[4][j].t), L2 * (j + 1) / 3.0, 1e-6 * L2);
+        V p;
+        e2.CalcPnt(p, r.isoCutsU[4][j].t);
+        EXPECT_LT((p - r.isoCutsU[4][j].pnt).Length(), 1e-9);
+    }
+    // Every cut on a point of its own from the counter.
+    std::vector<int> seen;
+    for (int k = 0; k < 5; ++k)
+        for (int j = 0; j < 2; ++j) {
+            EXPECT_EQ(r.isoCutsU[k][j].shaPnt.kind, 3);
+            seen.push_back(r.isoCutsU[k][j].shaPnt.index);
+        }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(std::unique(seen.begin(), seen.end()), seen.end());
+    EXPECT_GE(seen.front(), 100);
+    EXPECT_LT(seen.back(), cnt.Count());
+}
+
+TEST_F(GOSurTest, DividedEdgeRefusals) {
+    // A count list that does not name every edge divides nothing.
+    MakePatch(s, pts, 3, 3, 4, 4);
+    for (const std::vector<unsigned>& c : {std::vector<unsigned>{}, {3, 3, 3}, {3, 3, 3, 3, 3}}) {
+        Rec r(&edgs, s);
+        NewPntCnt cnt;
+        EXPECT_FALSE(r.AllocISoCutsFromDivEdg(cnt, Counts(c)));
+        ASSERT_EQ(r.isoCutsU.Count(), 4);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(r.isoCutsU[k].Count(), 0);
+        EXPECT_EQ(cnt.Count(), 0);
+    }
+    // A surface closed in v gets no cuts across u (and one open in u its v
+    // cuts).
+    std::mt19937 g(108);
+    const surftest::Net n = surftest::RandomNet(g, 3, 3, false, true, false);
+    Sur c(&pts);
+    c.net = n.rat;
+    c.knotU = n.ku;
+    c.knotV = n.kv;
+    c.RefreshBox();
+    c.AllocIso(1);
+    ASSERT_TRUE(c.IsClosedV());
+    Rec r(&edgs, c);
+    NewPntCnt cnt;
+    EXPECT_TRUE(r.AllocISoCutsFromDivEdg(cnt, Counts({3, 2, 3, 2})));
+    for (int k = 0; k < r.isoCutsU.Count(); ++k)
+        EXPECT_EQ(r.isoCutsU[k].Count(), 0);
+    ASSERT_GT(r.isoCutsV.Count(), 0);
+    for (int k = 0; k < r.isoCutsV.Count(); ++k)
+        EXPECT_EQ(r.isoCutsV[k].Count(), 1);
+}
+
+// On a separable patch the cuts of one index stand at one parameter, so the
+// cut segment is the iso curve there and its range a single value.
+TEST_F(GOSurTest, CutSegmentsFollowTheCuts) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Rec r(&edgs, s);
+    NewPntCnt cnt;
+    r.AllocISoCutsFromDivEdg(cnt, Counts({2, 3, 2, 3}));
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    ASSERT_EQ(r.cutSegU.Count(), 1);
+    ASSERT_EQ(r.cutSegV.Count(), 2);
+    ASSERT_EQ(r.cutRangeU.Count(), 1);
+    ASSERT_EQ(r.cutRangeV.Count(), 2);
+    const double a = r.cutRangeU[0].low;
+    EXPECT_NEAR(r.cutRangeU[0].high, a, 1e-9);
+    for (int i = 0; i <= 8; ++i) {
+        const double v = i / 8.0;
+        V p, q;
+        r.cutSegU[0]->CalcPnt(p, r.cutSegU[0]->CalcValidT(v));
+        ASSERT_TRUE(s.CalcPnt(q, a, v));
+        EXPECT_LT((p - q).Length(), 1e-9) << v;
+    }
+    // Each cut segment passes through the cuts it joins.
+    for (int k = 0; k < r.isoSegV.Count(); ++k)
+        for (int j = 0; j < 2; ++j) {
+            V p;
+            r.cutSegV[j]->CalcPnt(p, s.isoU[k]);
+            EXPECT_LT((p - r.isoCutsV[k][j].pnt).Length(), 1e-9);
+        }
+}
+
+TEST_F(GOSurTest, ShortCutListsMakeNoCutSegments) {
+    MakePatch(s, pts, 3, 2, 4, 3);
+    Rec r(&edgs, s);
+    r.isoCutsU.Alloc(3);
+    CutT c;
+    c.t = 0.5;
+    r.isoCutsU[0].Add(c, 2);
+    r.isoCutsU[0].Add(c, 2);
+    r.isoCutsU[1].Add(c, 2);  // one short
+    r.isoCutsU[2].Add(c, 2);
+    r.isoCutsU[2].Add(c, 2);
+    r.isoCutsV.Alloc(4);
+    r.AllocCutSeg();
+    EXPECT_EQ(r.cutSegU.Count(), 0);
+    EXPECT_EQ(r.cutRangeU.Count(), 0);
+    EXPECT_EQ(r.cutSegV.Count(), 0);
+}
+
+// Whatever tolerance is passed, crossings are searched from at least 1e-10
+// and the search ends; every cut segment is divided at each crossing.
+TEST_F(GOSurTest, CrossingToleranceFloor) {
+    MakePatch(s, pts, 3, 3, 4, 4, true);
+    for (const double tol : {1e-10, 0.0, -1.0, std::numeric_limits<double>::quiet_NaN()}) {
+        Rec r(&edgs, s);
+        NewPntCnt cnt;
+        r.AllocISoCutsFromDivEdg(cnt, Counts({3, 2, 3, 2}));
+        r.DivideIsoCuts();
+        r.AllocCutSeg();
+        EXPECT_TRUE(r.AllocDivCutSeg(cnt, tol));
+        ASSERT_EQ(r.divCutSegV.Count(), 1) << tol;
+        ASSERT_EQ(r.divCutSegU.Count(), 2) << tol;
+        EXPECT_EQ(r.divCutSegV[0]->Count(), 3) << tol;
+        EXPECT_EQ(r.divCutSegU[0]->Count(), 2) << tol;
+        EXPECT_EQ(r.divCutSegU[1]->Count(), 2) << tol;
+        // The pieces meet on one shared point at each crossing.
+        const BaseSeg<double>& a = *(*r.divCutSegV[0])[0];
+        const PRef<double>& end = a.PC(a.Count() - 1);
+        EXPECT_EQ(end.state, e_PRefState_NewPnt);
+        const BaseSeg<double>& b = *(*r.divCutSegU[0])[0];
+        EXPECT_EQ(b.PC(b.Count() - 1).pnt, end.pnt);
+    }
+}
+
+// Cut segments that never meet: the doubling stops at the box, nothing is
+// divided at a crossing, and the split refuses to make surfaces.
+TEST_F(GOSurTest, CutSegmentsThatDoNotCrossMakeNoOutput) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Rec r(&edgs, s);
+    NewPntCnt cnt;
+    r.AllocISoCutsFromDivEdg(cnt, Counts({2, 2, 2, 2}));
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    ASSERT_EQ(r.cutSegU.Count(), 1);
+    r.cutSegU[0]->Move2D_leg(Vec2<double>(1000.0, 1000.0));
+    r.cutSegU[0]->RefreshBox();
+    // A box without end: the doublings stop all the same.
+    r.cutSegV[0]->PM(1).ChangeCpNoPnt(V(1e308, 1e308, 1e308));
+    r.cutSegV[0]->RefreshBox();
+    EXPECT_TRUE(r.AllocDivCutSeg(cnt, 1e-10));
+    ASSERT_EQ(r.divCutSegV.Count(), 1);
+    EXPECT_EQ(r.divCutSegV[0]->Count(), 1);
+    Elems out;
+    r.AllocSurOut(cnt, pts, out, 16);
+    EXPECT_EQ(out.Count(), 0);
+    EXPECT_EQ(r.surOutGrid.CountU(), 0);
+    EXPECT_EQ(r.surOutGridFit.CountU(), 0);
+}
+
+// One u cut line: two rows, one column, welded along edge 1 of the first
+// and edge 3 of the second; the grids name both.
+TEST_F(GOSurTest, OneCutLineMakesTwoWeldedSurfaces) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Rec r(&edgs, s);
+    NewPntCnt cnt(10);
+    r.AllocISoCutsFromDivEdg(cnt, Counts({2, 1, 2, 1}));
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    r.AllocDivCutSeg(cnt, 1e-10);
+    Elems out;
+    r.AllocSurOut(cnt, pts, out, 16);
+    ASSERT_EQ(out.Count(), 2);
+    ASSERT_EQ(r.surOutGrid.CountU(), 2);
+    ASSERT_EQ(r.surOutGrid.CountV(), 1);
+    EXPECT_EQ(r.surOutGrid[0][0], 0);
+    EXPECT_EQ(r.surOutGrid[1][0], 1);
+    ASSERT_EQ(r.surOutGridFit.CountU(), 2);
+    const int before = cnt.Count();
+    EXPECT_TRUE(r.WeldSurOutInnerEdg(cnt, out));
+    EXPECT_GT(cnt.Count(), before);
+    const auto& a = *static_cast<GridSurface<double>*>(out[0]);
+    const auto& b = *static_cast<GridSurface<double>*>(out[1]);
+    const int n = a.CountV();
+    ASSERT_EQ(b.CountV(), n);
+    for (int k = 0; k < n; ++k) {
+        const PRef<double>& ra = a.EdgUvPC(e_AcwEdg4(1), k, 0);
+        const PRef<double>& rb = b.EdgUvPC(e_AcwEdg4(3), n - 1 - k, 0);
+        EXPECT_EQ(ra.pnt, rb.pnt);
+        EXPECT_GE(ra.pnt, 10);
+        EXPECT_EQ(ra.state, e_PRefState_NewPnt);
+    }
+    // The outer edges across the cut keep the source's points.
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(a.EdgUvPC(e_AcwEdg4(3), k, 0).pnt, s.EdgUvPC(e_AcwEdg4(3), k, 0).pnt);
+}
+
+TEST_F(GOSurTest, WeldEdgPairsPoints) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Sur other(s);
+    Sur small(&pts);
+    MakePatch(small, pts, 2, 3, 3, 4);
+    // Edges of different point counts weld nothing.
+    NewPntCnt cnt(500);
+    EXPECT_EQ(WeldEdg<double>(cnt, s, small, SurfEtp{-1, 0, 1, 1}, SurfEtp{-1, 0, 0, 0}), 0);
+    EXPECT_EQ(WeldEdg<double>(cnt, s, small, SurfEtp{-1, 0, 7, 1}, SurfEtp{-1, 0, 3, 0}), 0);
+    EXPECT_EQ(cnt.Count(), 500);
+    // Free references pair up on new points at their middle; one edge read
+    // against its element runs backwards, so (last, k) meets (0, k).
+    for (int k = 0; k < 4; ++k) {
+        s.GridPM(3, k).ResetId();
+        other.GridPM(0, k).ResetId();
+    }
+    const V a1 = s.GridPC(3, 1).CalcCp(), b1 = other.GridPC(0, 1).CalcCp();
+    EXPECT_EQ(WeldEdg<double>(cnt, s, other, SurfEtp{-1, 0, 1, 1}, SurfEtp{-1, 0, 3, 0}), 4);
+    EXPECT_EQ(cnt.Count(), 504);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(s.GridPC(3, k).pnt, other.GridPC(0, k).pnt) << k;
+        EXPECT_EQ(s.GridPC(3, k).pnt, 500 + k);
+        EXPECT_EQ(s.GridPC(3, k).state, e_PRefState_NewPnt);
+    }
+    EXPECT_LT((s.GridPC(3, 1).CalcCp() - (a1 + b1) * 0.5).Length(), 1e-12);
+    EXPECT_LT((other.GridPC(0, 1).CalcCp() - (a1 + b1) * 0.5).Length(), 1e-12);
+    // Welded already: nothing more to do.
+    EXPECT_EQ(WeldEdg<double>(cnt, s, other, SurfEtp{-1, 0, 1, 1}, SurfEtp{-1, 0, 3, 0}), 0);
+    EXPECT_EQ(cnt.Count(), 504);
+}
+
+}  // namespace
