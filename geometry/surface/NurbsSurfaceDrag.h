@@ -102,6 +102,63 @@ bool RunIsoSearch(SegCutLeg<T>& out, T t0, T t1, T limit, Make make) {
     return true;
 }
 
+// The point of the iso curve at iso (u fixed when IsoU, else v) and t.
+template <bool IsoU, class T>
+inline bool IsoPnt(const NurbsSurface<T>& s, Vec3<T>& p, T iso, T t) {
+    return IsoU ? s.CalcPnt(p, iso, t) : s.CalcPnt(p, t, iso);
+}
+
+// Lines across the iso curves: two make every iso curve straight.
+template <bool IsoU, class T>
+inline int LinesAlong(const NurbsSurface<T>& s) {
+    return IsoU ? s.net.CountV() : s.net.CountU();
+}
+
+template <bool IsoU, class T>
+bool RayIsoFoot(const NurbsSurface<T>& s, SegCutLeg<T>& out, const BRay3<T>& ray, T t0, T t1, T iso,
+                T limit) {
+    Vec3<T> a, b;
+    if (!IsoPnt<IsoU>(s, a, iso, t0) || !IsoPnt<IsoU>(s, b, iso, t1))
+        return false;
+    if (LinesAlong<IsoU>(s) == 2) {
+        const T f = ClampUnit(ray.ProjectRayToEdge(a, b));
+        const T dist = ray.Dist(a + (b - a) * f);
+        RecordLineFoot(out, a, b, f, t0, t1, dist);
+        return dist <= limit;
+    }
+    using F = NSurfIsoRayDistF<T, NurbsSurface<T>, IsoU>;
+    return RunIsoSearch<T, F>(out, t0, t1, limit, [&] { return F(s, ray, iso, limit); });
+}
+
+// The axis-view foot on the line a-b: the fraction from the projection of
+// p in the view plane, as the search measures it (a line seen end-on gives
+// a).
+template <class T>
+bool AxisLineFoot(SegCutLeg<T>& out, const Vec3<T>& a, const Vec3<T>& b, const Vec3<T>& p, e_PAxis axis, T t0,
+                  T t1, T limit) {
+    const int x = s_xpaxis[axis], y = s_ypaxis[axis];
+    const Vec2<T> e(b[x] - a[x], b[y] - a[y]), w(p[x] - a[x], p[y] - a[y]);
+    const T ee = e.x * e.x + e.y * e.y;
+    const T f = ee > T(0) ? ClampUnit((w.x * e.x + w.y * e.y) / ee) : T(0);
+    const Vec3<T> q = a + (b - a) * f;
+    const T dist = Vec2<T>(q[x] - p[x], q[y] - p[y]).Length();
+    RecordLineFoot(out, a, b, f, t0, t1, dist);
+    return dist <= limit;
+}
+
+template <bool IsoU, class T>
+bool AxisIsoFoot(const NurbsSurface<T>& s, SegCutLeg<T>& out, const Vec3<T>& p, e_PAxis axis, T t0, T t1,
+                 T iso, T limit) {
+    Vec3<T> a, b;
+    // The view tables hold the six axis views only.
+    if (!IsPAxisView(axis) || !IsoPnt<IsoU>(s, a, iso, t0) || !IsoPnt<IsoU>(s, b, iso, t1))
+        return false;
+    if (LinesAlong<IsoU>(s) == 2)
+        return AxisLineFoot(out, a, b, p, axis, t0, t1, limit);
+    using F = NSurfIsoPntDistAxisF<T, NurbsSurface<T>, IsoU>;
+    return RunIsoSearch<T, F>(out, t0, t1, limit, [&] { return F(s, p, axis, iso, limit); });
+}
+
 }  // namespace nsurfdrag_detail
 
 // ---- feet on iso curves
@@ -109,83 +166,25 @@ bool RunIsoSearch(SegCutLeg<T>& out, T t0, T t1, T limit, Make make) {
 template <class T>
 bool NurbsSurface<T>::IterateFootPntIsoU(SegCutLeg<T>& out, const BRay3<T>& ray, T t0, T t1, T u,
                                          T limit) const {
-    namespace d = nsurfdrag_detail;
-    Vec3<T> a, b;
-    if (!CalcPnt(a, u, t0) || !CalcPnt(b, u, t1))
-        return false;
-    if (net.CountV() == 2) {
-        const T s = d::ClampUnit(ray.ProjectRayToEdge(a, b));
-        const Vec3<T> p = a + (b - a) * s;
-        const T dist = ray.Dist(p);
-        d::RecordLineFoot(out, a, b, s, t0, t1, dist);
-        return dist <= limit;
-    }
-    using F = NSurfIsoURayDistF<T, NurbsSurface>;
-    return d::RunIsoSearch<T, F>(out, t0, t1, limit, [&] { return F(*this, ray, u, limit); });
+    return nsurfdrag_detail::RayIsoFoot<true>(*this, out, ray, t0, t1, u, limit);
 }
 
 template <class T>
 bool NurbsSurface<T>::IterateFootPntIsoV(SegCutLeg<T>& out, const BRay3<T>& ray, T t0, T t1, T v,
                                          T limit) const {
-    namespace d = nsurfdrag_detail;
-    Vec3<T> a, b;
-    if (!CalcPnt(a, t0, v) || !CalcPnt(b, t1, v))
-        return false;
-    if (net.CountU() == 2) {
-        const T s = d::ClampUnit(ray.ProjectRayToEdge(a, b));
-        const Vec3<T> p = a + (b - a) * s;
-        const T dist = ray.Dist(p);
-        d::RecordLineFoot(out, a, b, s, t0, t1, dist);
-        return dist <= limit;
-    }
-    using F = NSurfIsoVRayDistF<T, NurbsSurface>;
-    return d::RunIsoSearch<T, F>(out, t0, t1, limit, [&] { return F(*this, ray, v, limit); });
+    return nsurfdrag_detail::RayIsoFoot<false>(*this, out, ray, t0, t1, v, limit);
 }
-
-namespace nsurfdrag_detail {
-
-// The axis-view foot on the line a-b: s from the projection of p in the
-// view plane, as the search measures it (a line seen end-on gives a).
-template <class T>
-bool AxisLineFoot(SegCutLeg<T>& out, const Vec3<T>& a, const Vec3<T>& b, const Vec3<T>& p, e_PAxis axis, T t0,
-                  T t1, T limit) {
-    const int x = s_xpaxis[axis], y = s_ypaxis[axis];
-    const Vec2<T> e(b[x] - a[x], b[y] - a[y]), w(p[x] - a[x], p[y] - a[y]);
-    const T ee = e.x * e.x + e.y * e.y;
-    const T s = ee > T(0) ? ClampUnit((w.x * e.x + w.y * e.y) / ee) : T(0);
-    const Vec3<T> q = a + (b - a) * s;
-    const T dist = Vec2<T>(q[x] - p[x], q[y] - p[y]).Length();
-    RecordLineFoot(out, a, b, s, t0, t1, dist);
-    return dist <= limit;
-}
-
-}  // namespace nsurfdrag_detail
 
 template <class T>
 bool NurbsSurface<T>::IterateFootPntAxisIsoU(SegCutLeg<T>& out, const Vec3<T>& p, e_PAxis axis, T t0, T t1,
                                              T u, T limit) const {
-    namespace d = nsurfdrag_detail;
-    Vec3<T> a, b;
-    // The view tables hold the six axis views only.
-    if (!IsPAxisView(axis) || !CalcPnt(a, u, t0) || !CalcPnt(b, u, t1))
-        return false;
-    if (net.CountV() == 2)
-        return d::AxisLineFoot(out, a, b, p, axis, t0, t1, limit);
-    using F = NSurfIsoUPntDistAxisF<T, NurbsSurface>;
-    return d::RunIsoSearch<T, F>(out, t0, t1, limit, [&] { return F(*this, p, axis, u, limit); });
+    return nsurfdrag_detail::AxisIsoFoot<true>(*this, out, p, axis, t0, t1, u, limit);
 }
 
 template <class T>
 bool NurbsSurface<T>::IterateFootPntAxisIsoV(SegCutLeg<T>& out, const Vec3<T>& p, e_PAxis axis, T t0, T t1,
                                              T v, T limit) const {
-    namespace d = nsurfdrag_detail;
-    Vec3<T> a, b;
-    if (!IsPAxisView(axis) || !CalcPnt(a, t0, v) || !CalcPnt(b, t1, v))
-        return false;
-    if (net.CountU() == 2)
-        return d::AxisLineFoot(out, a, b, p, axis, t0, t1, limit);
-    using F = NSurfIsoVPntDistAxisF<T, NurbsSurface>;
-    return d::RunIsoSearch<T, F>(out, t0, t1, limit, [&] { return F(*this, p, axis, v, limit); });
+    return nsurfdrag_detail::AxisIsoFoot<false>(*this, out, p, axis, t0, t1, v, limit);
 }
 
 // ---- drags
