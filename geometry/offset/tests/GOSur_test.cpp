@@ -362,6 +362,40 @@ TEST_F(GOSurTest, OneCutLineMakesTwoWeldedSurfaces) {
         EXPECT_EQ(a.EdgUvPC(e_AcwEdg4(3), k, 0).pnt, s.EdgUvPC(e_AcwEdg4(3), k, 0).pnt);
 }
 
+// A cell that cannot be built inside the grid (its column ranges stay
+// unusable: overlapping cut ranges and a lower cut curve out of reach)
+// leaves a gap that no row or column removal closes: the pieces made are
+// taken back and only the source's dirty copy is output.
+TEST_F(GOSurTest, SplitWithAGapOutputsTheSourceOnly) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Rec r(&edgs, s);
+    NewPntCnt cnt;
+    r.AllocISoCutsFromDivEdg(cnt, Counts({3, 2, 3, 2}));
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    r.AllocDivCutSeg(cnt, 1e-10);
+    ASSERT_EQ(r.cutRangeU.Count(), 2);
+    ASSERT_EQ(r.divCutSegU.Count(), 2);
+    r.cutRangeU[0] = Range<double>(0.30, 0.70);
+    r.cutRangeU[1] = Range<double>(0.32, 0.66);
+    (*r.divCutSegU[0])[0]->Move2D_leg(Vec2<double>(1000.0, 1000.0));
+    Elems out;
+    r.AllocSurOut(cnt, pts, out, 16);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_EQ(r.surOutGridFit.CountU(), 0);
+    for (int i = 0; i < r.surOutGrid.CountU(); ++i)
+        for (int j = 0; j < r.surOutGrid.CountV(); ++j)
+            EXPECT_EQ(r.surOutGrid[i][j], -1);
+    const auto& c = *static_cast<GridSurface<double>*>(out[0]);
+    ASSERT_EQ(c.CountU(), s.CountU());
+    for (int u = 0; u < c.CountU(); ++u)
+        for (int v = 0; v < c.CountV(); ++v) {
+            EXPECT_EQ(c.GridPC(u, v).pnt, s.GridPC(u, v).pnt);
+            EXPECT_EQ(c.GridPC(u, v).state, e_PRefState_Dirty);
+        }
+    EXPECT_TRUE(r.WeldSurOutInnerEdg(cnt, out));
+}
+
 TEST_F(GOSurTest, WeldEdgPairsPoints) {
     MakePatch(s, pts, 3, 3, 4, 4);
     Sur other(s);
