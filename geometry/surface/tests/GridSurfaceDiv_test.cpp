@@ -13,6 +13,7 @@
 
 #include "geometry/intersect/SurfSecantFoot.h"
 #include "geometry/mesh/Points.h"
+#include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/GridSurfaceDiv.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
@@ -267,6 +268,54 @@ TEST(GridSurfaceDiv, SourceStaysAsItWas) {
             EXPECT_EQ(s.net[u][v].pnt, before.net[u][v].pnt);
             EXPECT_EQ(s.net[u][v].state, before.net[u][v].state);
         }
+}
+
+// The plain-net kind divides alike and its pieces are of its kind.
+TEST(GridSurfaceDiv, BezierSurfacePieces) {
+    Points<double> pts;
+    Sur n(&pts);
+    MakeSeparable(n, pts, 4, 4);
+    BezierSurface<double> b(&pts);
+    b.knotU = n.knotU;
+    b.knotV = n.knotV;
+    b.net.Alloc(4, 4);
+    for (int u = 0; u < 4; ++u)
+        for (int v = 0; v < 4; ++v) {
+            b.net[u][v].ChangeCpNoPnt(n.net[u][v].CalcCp());
+            b.net[u][v].pnt = n.net[u][v].pnt;
+        }
+    b.RefreshBox();
+    NewPntCnt cnt(20);
+    std::unique_ptr<Elems> out(CloneDivDirtyPnt<double>(b, pts, cnt, Counts({3, 2, 3, 2})));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->Count(), 6);
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(out->Get(k)->Type(), e_ElemType_BezierSurface);
+        EXPECT_LT(PieceOffSource(GridAt(*out, k), b), 1e-8);
+    }
+    ExpectWelded(*out, 3, 2, 20, cnt.Count(), 1e-9);
+}
+
+// A direction closed in v is not cut across (its edges 0 and 2 are one
+// seam); its edges 1 and 3 still cut it along, at their divisions.
+TEST(GridSurfaceDiv, ClosedDirection) {
+    std::mt19937 g(31);
+    const surftest::Net net = surftest::RandomNet(g, 3, 3, false, true, false);
+    Points<double> pts;
+    Sur s(&pts);
+    s.net = net.rat;
+    s.knotU = net.ku;
+    s.knotV = net.kv;
+    s.RefreshBox();
+    ASSERT_TRUE(s.IsClosedV());
+    NewPntCnt cnt;
+    std::unique_ptr<Elems> out(CloneDivDirtyPnt<double>(s, pts, cnt, Counts({3, 2, 3, 2})));
+    ASSERT_TRUE(out);
+    ASSERT_EQ(out->Count(), 2);
+    const double size = s.box.Size().Length();
+    for (int k = 0; k < 2; ++k)
+        EXPECT_LT(PieceOffSource(GridAt(*out, k), s), 0.01 * size) << k;
+    ExpectWelded(*out, 1, 2, 0, cnt.Count(), 0.01 * size);
 }
 
 TEST(GridSurfaceDiv, RefusedCountLists) {
