@@ -41,9 +41,19 @@ void Cur::Copy(const Element<double>& other) {
     sketchCol = other.sketch;
 }
 
+// A list made for another chain (segments added, moved out or replaced
+// since) names segments that may be gone and misses new ones: it is made
+// afresh.
 void Cur::IniCutCur() {
-    if (cutCur.IsNull())
-        cutCur.MoveObj(new CutList(*this));
+    if (const CutList* cl = cutCur.Get()) {
+        bool same = cl->records.Count() == SegCount();
+        for (int i = 0; same && i < SegCount(); ++i)
+            same = cl->records[i] == nullptr || cl->records[i]->seg == Seg()[i];
+        if (same)
+            return;
+        cutCur.ResetObj();
+    }
+    cutCur.MoveObj(new CutList(*this));
 }
 
 void Cur::ResetCuts() {
@@ -59,7 +69,8 @@ int Cur::ExportCutPoints(VectorArray<V3, double>& positions, int curveIndex,
         return positions.Count();
     for (int i = 0; i < cl->records.Count(); ++i) {
         const CutSegLeg<double>* r = cl->records[i];
-        if (!r)
+        // Records of segments no longer in the chain are not read.
+        if (!r || r->seg != SegAt(i))
             continue;
         for (int j = 0; j < r->cuts.Count(); ++j) {
             const SegCutLeg<double>& c = *r->cuts[j];

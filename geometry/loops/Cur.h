@@ -71,7 +71,8 @@ public:
 
     // ---- cut list
 
-    // Makes the cut list when there is none.
+    // Makes the cut list when there is none, or afresh when the chain
+    // changed since it was made.
     void IniCutCur();
     // Appends the position of every cut (segment order, cut order); with
     // picks, a pick per cut whose point index is the cut's shared point,

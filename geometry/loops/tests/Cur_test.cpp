@@ -133,6 +133,40 @@ TEST(Cur, ExportCutPointsNumbersSharedPointsOnce) {
     EXPECT_EQ(none.ExportCutPoints(pos, 0, &picks), 2);
 }
 
+TEST(Cur, CutListFollowsAChangedChain) {
+    Points<double> table;
+    auto c = Poly(table, {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0)}, false);
+    c->IniCutCur();
+    const Cur::CutList* first = c->cutCur.Get();
+    c->IniCutCur();
+    EXPECT_EQ(c->cutCur.Get(), first);
+    c->cutCur->AddFootCutThresh(SegCutLeg<double>(V3(1, 0, 0), 0.5), 0, 1e-10);
+    // A segment added later: the list is made again and reaches it.
+    auto more = Poly(table, {V3(2, 2, 0), V3(0, 2, 0)}, false);
+    c->AddExCurSeg(*more);
+    c->IniCutCur();
+    ASSERT_EQ(c->cutCur->records.Count(), 3);
+    EXPECT_EQ(c->cutCur->records[0], nullptr);
+    Points<double> dst;
+    Remap<double> remap(dst, table, e_RemapMode_Leg);
+    Container<Cur> dest;
+    c->SubDivide(remap, dest, 2);
+    ASSERT_EQ(dest.Count(), 1);
+    EXPECT_EQ(dest[0]->SegCount(), 6);
+    EXPECT_NEAR(dest[0]->CalcLength(), 6, 1e-9);
+    // Segments moved out: stale records are neither exported nor kept.
+    c->IniCutCur();
+    c->cutCur->AddFootCutThresh(SegCutLeg<double>(V3(2, 1, 0), 0.5), 1, 1e-10);
+    DynamicArray<int> idx;
+    DynamicArray<Interval> runs;
+    runs.Add(Interval(1, 1), 1);
+    c->ExcludeSegments(table, dest, idx, runs);
+    VectorArray<V3, double> pos;
+    EXPECT_EQ(c->ExportCutPoints(pos, 0, nullptr), 0);
+    c->IniCutCur();
+    EXPECT_EQ(c->cutCur->records[1], nullptr);
+}
+
 TEST(Cur, EndPickNamesTheLastSegmentsLastPoint) {
     Points<double> table;
     auto c = Poly(table, {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)}, false);
