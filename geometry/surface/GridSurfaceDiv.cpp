@@ -10,7 +10,8 @@
 template <class T>
 Container<Element<T>>* CloneDivDirtyPnt(const GridSurface<T>& s, Points<T>& table, NewPntCnt& cnt,
                                         const DynamicArray<unsigned>& counts) {
-    if (counts.Count() != s.EdgCount(0))
+    // The record reads the net through the knot vectors.
+    if (counts.Count() != s.EdgCount(0) || !s.IsKnotCountValid() || s.CountU() < 1 || s.CountV() < 1)
         return nullptr;
     for (int i = 0; i < counts.Count(); ++i)
         if (counts[i] == 0)

@@ -12,7 +12,7 @@
 // cut through the larger count of its two edges. A new list owned by the
 // caller: the pieces, or the source's copy with its points made dirty when
 // nothing divides it. None for a count list that does not match the
-// surface's edges or a zero count.
+// surface's edges, a zero count, or a net that does not fit its knots.
 template <class T>
 Container<Element<T>>* CloneDivDirtyPnt(const GridSurface<T>& s, Points<T>& table, NewPntCnt& cnt,
                                         const DynamicArray<unsigned>& counts);

@@ -344,6 +344,18 @@ TEST(GridSurfaceDiv, RefusedCountLists) {
     }
 }
 
+TEST(GridSurfaceDiv, RefusedNets) {
+    Points<double> pts;
+    NewPntCnt cnt;
+    Sur empty(&pts);
+    EXPECT_FALSE(std::unique_ptr<Elems>(CloneDivDirtyPnt<double>(empty, pts, cnt, Counts({2, 2, 2, 2}))));
+    Sur s(&pts);
+    MakeSeparable(s, pts, 4, 4);
+    s.knotU.ReAlloc(s.knotU.Count() - 1);  // one knot short of the net
+    EXPECT_FALSE(std::unique_ptr<Elems>(CloneDivDirtyPnt<double>(s, pts, cnt, Counts({2, 2, 2, 2}))));
+    EXPECT_EQ(cnt.Count(), 0);
+}
+
 // Random bicubic and mixed-degree surfaces with random counts: as many
 // pieces as the larger counts of opposite edges, close to the source, the
 // domain tiled, the inner edges welded.
