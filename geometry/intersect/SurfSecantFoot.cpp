@@ -194,7 +194,13 @@ bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const Sec
         const int i = ids[k].id;
         if (i < 0 || i >= nq)  // a tree that does not match its cells
             continue;
-        const T last = WalkQuad(foot, sur, target, tree.quads[i % nu][i / nu].uvBox, alpha, cap, debug);
+        const IterQuad<T>& q = tree.quads[i % nu][i / nu];
+        // The seed's distance is to its sphere's centre: a cell whose sphere
+        // lies beyond the best foot so far cannot improve it, as a cell
+        // beyond the range is never seeded.
+        if (!foot.IsEmpty() && ids[k].t - q.box.min.Dist(q.box.max) / 2 > foot.dist)
+            continue;
+        const T last = WalkQuad(foot, sur, target, q.uvBox, alpha, cap, debug);
         if (debug && debug->vpt && debug->IsSingle())
             segsecant_detail::DrawPath(*debug, last <= range.high ? 10 : 7);
         if (foot.dist <= range.low)

@@ -42,6 +42,126 @@ bool IsFootIn(const SurFoot<T>& f, T low, T high) {
     return f.dist >= low && f.dist <= high && IsFinite(f.pnt);
 }
 
+// Boxes of the control points of every span pair: with positive weights the
+// surface over a span pair lies in the hull of its (p + 1)(q + 1) control
+// points, so a box that a target cannot reach rules out every cell in it.
+// An unset box bounds nothing (weights not positive, a net that does not
+// fit the knots), so its cells are always searched.
+template <class T>
+struct SpanHulls {
+    ObjectGrid<Box3<T>> box;  // [U span number][V span number]
+
+    void Alloc(const GridSurface<T>& s) {
+        const BKnot<T>&ku = s.knotU, &kv = s.knotV;
+        const int su = ku.Count() - 2 * ku.p - 1, sv = kv.Count() - 2 * kv.p - 1;
+        if (ku.p < 0 || kv.p < 0 || su < 1 || sv < 1) {
+            box.Alloc(0, 0);
+            return;
+        }
+        box.Alloc(su, sv);
+        const bool fits = s.CountU() >= su + ku.p && s.CountV() >= sv + kv.p;
+        for (int i = 0; i < su; ++i)
+            for (int j = 0; j < sv; ++j) {
+                Box3<T>& b = box[i][j];
+                b = Box3<T>();
+                if (!fits)
+                    continue;
+                PntPw4<T> pw;
+                bool ok = true;
+                for (int r = i; ok && r <= i + ku.p; ++r)
+                    for (int c = j; ok && c <= j + kv.p; ++c) {
+                        s.Pw(pw, GPU{r, c});
+                        const T w = pw.pw.w;
+                        const Vec3<T> at(pw.pw.x / w, pw.pw.y / w, pw.pw.z / w);
+                        ok = w > 0 && IsFinite(at);
+                        b += at;
+                    }
+                if (!ok)
+                    b = Box3<T>();
+            }
+    }
+    // The union over span numbers s0..s1 x t0..t1; false when one is unset
+    // or out of the grid.
+    bool Union(Box3<T>& out, int s0, int s1, int t0, int t1) const {
+        if (s0 < 0 || t0 < 0 || s1 >= box.CountU() || t1 >= box.CountV() || s0 > s1 || t0 > t1)
+            return false;
+        out = Box3<T>();
+        for (int i = s0; i <= s1; ++i)
+            for (int j = t0; j <= t1; ++j) {
+                if (!box[i][j].set)
+                    return false;
+                out += box[i][j];
+            }
+        return true;
+    }
+};
+
+// Distance from p to the box (0 inside).
+template <class T>
+T BoxDist(const Box3<T>& b, const Vec3<T>& p) {
+    T s = 0;
+    for (int k = 0; k < 3; ++k) {
+        const T d = std::max({b.min[k] - p[k], p[k] - b.max[k], T(0)});
+        s += d * d;
+    }
+    return std::sqrt(s);
+}
+
+// Whether the ray's line comes within tol of the box (the box grown by tol,
+// crossed by the slabs); true when the test cannot be made.
+template <class T>
+bool IsLineNearBox(const Box3<T>& b, const BRay3<T>& ray, T tol) {
+    T t0 = -IterMax<T>(), t1 = IterMax<T>();
+    for (int k = 0; k < 3; ++k) {
+        const T lo = b.min[k] - tol, hi = b.max[k] + tol, o = ray.o[k], d = ray.d[k];
+        if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(o) || !std::isfinite(d))
+            return true;
+        if (d == 0) {
+            if (o < lo || o > hi)
+                return false;
+            continue;
+        }
+        T a = (lo - o) / d, c = (hi - o) / d;
+        if (a > c)
+            std::swap(a, c);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, c);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+// Span numbers (from 0) that the open parameter window (a, b) touches.
+template <class T>
+void WindowSpans(int& s0, int& s1, const BKnot<T>& k, T a, T b) {
+    const int first = k.FindSpan(a);
+    int last = k.FindSpan(b);
+    while (last > first && k[last] >= b)
+        --last;
+    s0 = first - k.p;
+    s1 = last - k.p;
+}
+
+// Whether the ray may meet the surface over span pair (s, t) within tol.
+template <class T>
+bool IsRayNearSpan(const SpanHulls<T>& h, const BRay3<T>& ray, T tol, int s, int t) {
+    Box3<T> b;
+    return !h.Union(b, s, s, t, t) || IsLineNearBox(b, ray, tol);
+}
+
+// One window of the point search with the least distance its hull allows.
+template <class T>
+struct PntCell {
+    Vec2<T> lo, hi;
+    T bound;
+    int order;
+
+    bool operator<(const PntCell& o) const {
+        return bound < o.bound || (bound == o.bound && order < o.order);
+    }
+};
+
 }  // namespace griditer_detail
 
 template <class T>
@@ -76,7 +196,12 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     foot.Empty();
     if (isoU.Count() < 2 || isoV.Count() < 2)
         return false;
-    Range<T> r = range;  // its upper bound falls with every foot found
+    // The cells nearest by their hulls go first, so that the bound falls
+    // early and the far cells are passed over without evaluating them.
+    static thread_local SpanHulls<T> hulls;
+    static thread_local DynamicArray<PntCell<T>> cells;
+    hulls.Alloc(*this);
+    cells.Reset();
     for (int j = 1; j < isoU.Count(); ++j) {
         T ulo[2], uhi[2];
         const int nu = CellWindows(ulo, uhi, isoU[j - 1], isoU[j], knotU);
@@ -85,19 +210,52 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             const int nv = CellWindows(vlo, vhi, isoV[k - 1], isoV[k], knotV);
             for (int a = 0; a < nu; ++a)
                 for (int b = 0; b < nv; ++b) {
-                    SurFoot<T> c;
-                    if (!IterateSurfPntFnc(c, pos, *this, Vec2<T>(ulo[a], vlo[b]), Vec2<T>(uhi[a], vhi[b]),
-                                           r))
-                        continue;
-                    if (!IsFootIn(c, r.low, r.high))
-                        continue;
-                    if (c.dist < foot.dist)
-                        foot = c;
-                    if (c.dist < r.high)
-                        r.high = c.dist;
+                    PntCell<T> c{Vec2<T>(ulo[a], vlo[b]), Vec2<T>(uhi[a], vhi[b]), T(0), cells.Count()};
+                    int s0, s1, t0, t1;
+                    WindowSpans(s0, s1, knotU, ulo[a], uhi[a]);
+                    WindowSpans(t0, t1, knotV, vlo[b], vhi[b]);
+                    Box3<T> hull;
+                    if (hulls.Union(hull, s0, s1, t0, t1))
+                        c.bound = BoxDist(hull, pos);
+                    cells.Add(c, 64);
                 }
         }
     }
+    if (cells.Count() > 1)
+        std::sort(&cells[0], &cells[0] + cells.Count());
+    const auto search = [&](Range<T> r) {
+        for (int i = 0; i < cells.Count(); ++i) {
+            const PntCell<T>& cell = cells[i];
+            if (cell.bound > r.high)
+                break;
+            SurFoot<T> c;
+            if (!IterateSurfPntFnc(c, pos, *this, cell.lo, cell.hi, r) || !IsFootIn(c, r.low, r.high))
+                continue;
+            if (c.dist < foot.dist)
+                foot = c;
+            if (c.dist < r.high)  // later cells only accept nearer feet
+                r.high = c.dist;
+        }
+    };
+    // The surface points at the iso crossings bound the nearest distance
+    // from above: starting from that bound, cells that cannot come nearer
+    // are left at their hull or after a pass. Should the heuristic range
+    // test of the cell search drop every cell under the tighter bound, the
+    // search runs again under the given range.
+    T near = IterMax<T>();
+    for (int j = 0; j < isoU.Count(); ++j)
+        for (int k = 0; k < isoV.Count(); ++k) {
+            Vec3<T> q;
+            if (CalcPnt(q, isoU[j], isoV[k]))
+                near = std::min(near, q.Dist(pos));
+        }
+    near += T(1e-9) * (1 + near);
+    if (near < range.high) {
+        search(Range<T>(range.low, near));
+        if (!foot.IsEmpty())
+            return true;
+    }
+    search(range);
     return !foot.IsEmpty();
 }
 
@@ -110,13 +268,16 @@ bool GridSurface<T>::IterateRay25(SurFoot<T>& foot, const BRay3<T>& ray, T tol) 
     knotU.CalcSpanDivT(lu, knotU.p, false);
     knotV.CalcSpanDivT(lv, knotV.p, false);
     const T dd = ray.d.Dot(ray.d);
+    static thread_local SpanHulls<T> hulls;
+    hulls.Alloc(*this);
+    const int ndu = std::max(1, knotU.p), ndv = std::max(1, knotV.p);
     bool found = false;
     for (int i = 0; i + 1 < lu.Count(); ++i) {
         // An empty span is a line that its neighbours' cells search already.
         if (!(lu[i] < lu[i + 1]))
             continue;
         for (int k = 0; k + 1 < lv.Count(); ++k) {
-            if (!(lv[k] < lv[k + 1]))
+            if (!(lv[k] < lv[k + 1]) || !IsRayNearSpan(hulls, ray, tol, i / ndu, k / ndv))
                 continue;
             SurFoot<T> c;
             if (!IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]),
@@ -142,12 +303,15 @@ bool GridSurface<T>::IterateRay25(DynamicArray<SurFoot<T>>& feet, const BRay3<T>
     DynamicArray<T>& lv = KnotTVBuffM_Reset();
     knotU.CalcSpanDivT(lu, knotU.p, false);
     knotV.CalcSpanDivT(lv, knotV.p, false);
+    static thread_local SpanHulls<T> hulls;
+    hulls.Alloc(*this);
+    const int ndu = std::max(1, knotU.p), ndv = std::max(1, knotV.p);
     const int before = feet.Count();
     for (int i = 0; i + 1 < lu.Count(); ++i) {
         if (!(lu[i] < lu[i + 1]))
             continue;
         for (int k = 0; k + 1 < lv.Count(); ++k) {
-            if (!(lv[k] < lv[k + 1]))
+            if (!(lv[k] < lv[k + 1]) || !IsRayNearSpan(hulls, ray, tol, i / ndu, k / ndv))
                 continue;
             SurFoot<T> c;
             if (IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]), tol) &&

@@ -1,0 +1,219 @@
+// Feet of points and rays on a bicubic surface over a 9 x 8 net (clamped,
+// uneven knots, a wavy height), for 256 points near the surface and 256
+// rays through surface points, each taken in turn. Ours: the secant foot
+// (projection tree built once, before timing) and the cell search of the
+// grid surface for points; the ray search for rays. When the build finds
+// OpenCASCADE, the same surface and queries run through its point projector
+// (set up once for the surface) and its curve-surface intersection with a
+// line, and the ratios (ours / theirs) are printed at the end.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bench/BenchRatio.h"
+#include "geometry/intersect/SurfSecantFoot.h"
+#include "geometry/surface/NurbsSurface.h"
+
+#if STAVORA_HAVE_OCCT_ALGO
+#include <GeomAPI_IntCS.hxx>
+#include <GeomAPI_ProjectPointOnSurf.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Line.hxx>
+#include <TColStd_Array2OfReal.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Lin.hxx>
+#include <gp_Pnt.hxx>
+
+#include "bench/OcctKnots.h"
+#endif
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr int kQueries = 256;
+constexpr int kNu = 9, kNv = 8, kDeg = 3;
+
+BKnot<double> UnevenKnot(int n, double wobble) {
+    BKnot<double> k;
+    k.AllocDefKnot(kDeg, false, n);
+    for (int i = kDeg + 1; i < k.Count() - kDeg - 1; ++i)
+        k[i] += wobble * std::sin(3.1 * i) / double(n);
+    return k;
+}
+
+struct Data {
+    Points<double> pts;
+    std::unique_ptr<NurbsSurface<double>> sur;
+    std::vector<V3> targets;          // points near the surface
+    std::vector<BRay3<double>> rays;  // unit rays through surface points
+
+    Data() {
+        sur = std::make_unique<NurbsSurface<double>>(&pts);
+        sur->knotU = UnevenKnot(kNu, 0.3);
+        sur->knotV = UnevenKnot(kNv, 0.25);
+        sur->net.Alloc(kNu, kNv);
+        for (int u = 0; u < kNu; ++u)
+            for (int v = 0; v < kNv; ++v) {
+                const V3 p(u, v, std::sin(0.7 * u) * std::cos(0.5 * v) * 2);
+                sur->net[u][v].pw = Vec4<double>(p, 1.0);
+                sur->net[u][v].pnt = pts.AddPoint(p, kNu * kNv);
+            }
+        sur->RefreshBox();
+        sur->AllocIso(1);
+        uint32_t s = 12345;
+        const auto next = [&s] {
+            s = s * 1664525u + 1013904223u;
+            return double(s >> 8) / double(1u << 24);
+        };
+        for (int i = 0; i < kQueries; ++i) {
+            V3 q;
+            sur->CalcPnt(q, next(), next());
+            targets.push_back(q + V3(next() - 0.5, next() - 0.5, next() - 0.5) * 0.6);
+            sur->CalcPnt(q, next(), next());
+            V3 d(next() - 0.5, next() - 0.5, -1.5);
+            d = d * (1 / d.Length());
+            rays.emplace_back(q - d * 5.0, d);
+        }
+    }
+};
+
+const Data& Get() {
+    static const Data d;
+    return d;
+}
+
+constexpr double kRayTol = 1e-9;
+
+void BM_SurfFootSecant_Ours(benchmark::State& st) {
+    const Data& d = Get();
+    d.sur->TreeDefer();
+    SurFoot<double> foot;
+    int i = 0, found = 0;
+    for (auto _ : st) {
+        const SecantSurfPos<double> target(d.targets[i]);
+        found += IterateSecantSurfPnt<double, V3>(foot, *d.sur, target, Range<double>(1e-10, 1e3), nullptr);
+        benchmark::DoNotOptimize(foot);
+        i = (i + 1) % kQueries;
+    }
+    st.counters["found"] = double(found) / double(st.iterations());
+}
+
+void BM_SurfFootGrid_Ours(benchmark::State& st) {
+    const Data& d = Get();
+    SurFoot<double> foot;
+    int i = 0, found = 0;
+    for (auto _ : st) {
+        found += d.sur->IteratePnt(foot, d.targets[i], Range<double>(0, 1e3));
+        benchmark::DoNotOptimize(foot);
+        i = (i + 1) % kQueries;
+    }
+    st.counters["found"] = double(found) / double(st.iterations());
+}
+
+void BM_SurfRayHit_Ours(benchmark::State& st) {
+    const Data& d = Get();
+    SurFoot<double> foot;
+    int i = 0, found = 0;
+    for (auto _ : st) {
+        found += d.sur->IterateRay(foot, d.rays[i], kRayTol);
+        benchmark::DoNotOptimize(foot);
+        i = (i + 1) % kQueries;
+    }
+    st.counters["found"] = double(found) / double(st.iterations());
+}
+BENCHMARK(BM_SurfFootSecant_Ours);
+BENCHMARK(BM_SurfFootGrid_Ours);
+BENCHMARK(BM_SurfRayHit_Ours);
+
+#if STAVORA_HAVE_OCCT_ALGO
+
+Handle(Geom_BSplineSurface) ToOcct(const Data& d) {
+    TColgp_Array2OfPnt poles(1, kNu, 1, kNv);
+    for (int u = 0; u < kNu; ++u)
+        for (int v = 0; v < kNv; ++v) {
+            const V3 p = d.sur->net[u][v].Pos();
+            poles.SetValue(u + 1, v + 1, gp_Pnt(p.x, p.y, p.z));
+        }
+    const OcctKnots ku(d.sur->knotU), kv(d.sur->knotV);
+    return new Geom_BSplineSurface(poles, ku.knots, kv.knots, ku.mults, kv.mults, kDeg, kDeg);
+}
+
+// The projector is set up once for the surface, as our tree is.
+void ProjectOcct(benchmark::State& st) {
+    const Data& d = Get();
+    const Handle(Geom_BSplineSurface) g = ToOcct(d);
+    GeomAPI_ProjectPointOnSurf proj;
+    proj.Init(g, 0, 1, 0, 1);
+    int i = 0, found = 0;
+    for (auto _ : st) {
+        const V3& p = d.targets[i];
+        proj.Perform(gp_Pnt(p.x, p.y, p.z));
+        if (proj.NbPoints() > 0) {
+            double u, v;
+            proj.LowerDistanceParameters(u, v);
+            benchmark::DoNotOptimize(u);
+            ++found;
+        }
+        i = (i + 1) % kQueries;
+    }
+    st.counters["found"] = double(found) / double(st.iterations());
+}
+
+void BM_SurfFootSecant_Occt(benchmark::State& st) {
+    ProjectOcct(st);
+}
+void BM_SurfFootGrid_Occt(benchmark::State& st) {
+    ProjectOcct(st);
+}
+
+void BM_SurfRayHit_Occt(benchmark::State& st) {
+    const Data& d = Get();
+    const Handle(Geom_BSplineSurface) g = ToOcct(d);
+    int i = 0, found = 0;
+    for (auto _ : st) {
+        const BRay3<double>& r = d.rays[i];
+        const Handle(Geom_Line) line =
+            new Geom_Line(gp_Pnt(r.o.x, r.o.y, r.o.z), gp_Dir(r.d.x, r.d.y, r.d.z));
+        GeomAPI_IntCS inter(line, g);
+        // The nearest hit along the line, as ours answers.
+        double best = 1e300;
+        if (inter.IsDone())
+            for (int k = 1; k <= inter.NbPoints(); ++k) {
+                double u, v, w;
+                inter.Parameters(k, u, v, w);
+                best = std::min(best, w);
+            }
+        found += best < 1e300;
+        benchmark::DoNotOptimize(best);
+        i = (i + 1) % kQueries;
+    }
+    st.counters["found"] = double(found) / double(st.iterations());
+}
+BENCHMARK(BM_SurfFootSecant_Occt);
+BENCHMARK(BM_SurfFootGrid_Occt);
+BENCHMARK(BM_SurfRayHit_Occt);
+
+constexpr bool kHaveAlgo = true;
+#else
+constexpr bool kHaveAlgo = false;
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!kHaveAlgo) {
+        const int rc = benchratio::RunWithComparisons(argc, argv, {});
+        if (rc == 0)
+            std::printf("OpenCASCADE's projection and intersection not found: no ratio\n");
+        return rc;
+    }
+    return benchratio::RunWithComparisons(argc, argv,
+                                          {{"BM_SurfFootSecant", "Occt", "OCCT", true},
+                                           {"BM_SurfFootGrid", "Occt", "OCCT", true},
+                                           {"BM_SurfRayHit", "Occt", "OCCT", true}});
+}
