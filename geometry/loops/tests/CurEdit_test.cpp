@@ -166,6 +166,15 @@ TEST(CurEdit, FreezeTurnsSplinesIntoSharedLines) {
         EXPECT_NEAR((a - V3(2, 3, 0)).Length(), 1.5, 1e-9) << j;
         EXPECT_GE(f.Seg()[j]->Pnt(0), 0);
     }
+    // Without subdivisions the lines join the control-point parameters only.
+    for (int n : {0, 1, -5}) {
+        Container<Cur> few;
+        ASSERT_TRUE(circle->Freeze(few, table, n, 4)) << n;
+        EXPECT_TRUE(few[0]->IsPolyLine());
+        EXPECT_GE(few[0]->SegCount(), 4);
+        EXPECT_LT(few[0]->SegCount(), f.SegCount());
+        EXPECT_EQ(few[0]->closed, 1);
+    }
 }
 
 }  // namespace
