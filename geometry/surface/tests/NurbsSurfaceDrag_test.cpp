@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -86,6 +87,13 @@ double Lerp(const BKnot<double>& k, double f) {
 V At(const Sur& s, double u, double v) {
     V p;
     EXPECT_TRUE(s.CalcPnt(p, u, v)) << u << ", " << v;
+    return p;
+}
+
+// Control position k of a segment.
+V Cp(const BaseSeg<double>& seg, int k) {
+    V p;
+    seg.CalcCp(p, k);
     return p;
 }
 
@@ -687,6 +695,19 @@ TEST_F(NurbsSurfaceDragTest, AddExtrudedLiesAtTheDistanceAtControlParameters) {
                 ExpectNear(At(out, iu[j].t, iv[k].t), r.o + r.d * h, 1e-8, "at the distance");
                 ++checked;
             }
+        // Open boundary edges leave their ends along the source's tangents.
+        for (int e = 0; e < 4 && fixesEdges; ++e) {
+            std::unique_ptr<BaseSeg<double>> a(src.CalcGridEdg(e_AcwEdg4(e))),
+                b(out.CalcGridEdg(e_AcwEdg4(e)));
+            ASSERT_TRUE(a && b);
+            const int n = b->Count();
+            V ta, tb;
+            a->CalcTan(ta, a->StartT());
+            a->CalcTan(tb, a->EndT());
+            EXPECT_NEAR(ta.Normalized().Cross((Cp(*b, 1) - Cp(*b, 0)).Normalized()).Length(), 0, 1e-9) << e;
+            EXPECT_NEAR(tb.Normalized().Cross((Cp(*b, n - 1) - Cp(*b, n - 2)).Normalized()).Length(), 0, 1e-9)
+                << e;
+        }
     }
     EXPECT_GT(checked, 100);
 }
