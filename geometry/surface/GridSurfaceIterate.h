@@ -108,10 +108,13 @@ T BoxDist(const Box3<T>& b, const Vec3<T>& p) {
 }
 
 // Whether the ray's line comes within tol of the box (the box grown by tol,
-// crossed by the slabs); true when the test cannot be made.
+// crossed by the slabs), with the ray parameter where the line enters the
+// grown box (the lowest that a hit inside can have); true, entry at the
+// lowest value, when the test cannot be made.
 template <class T>
-bool IsLineNearBox(const Box3<T>& b, const BRay3<T>& ray, T tol) {
+bool IsLineNearBox(T& entry, const Box3<T>& b, const BRay3<T>& ray, T tol) {
     T t0 = -IterMax<T>(), t1 = IterMax<T>();
+    entry = t0;
     for (int k = 0; k < 3; ++k) {
         const T lo = b.min[k] - tol, hi = b.max[k] + tol, o = ray.o[k], d = ray.d[k];
         if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(o) || !std::isfinite(d))
@@ -129,6 +132,7 @@ bool IsLineNearBox(const Box3<T>& b, const BRay3<T>& ray, T tol) {
         if (t0 > t1)
             return false;
     }
+    entry = t0;
     return true;
 }
 
@@ -143,22 +147,36 @@ void WindowSpans(int& s0, int& s1, const BKnot<T>& k, T a, T b) {
     s1 = last - k.p;
 }
 
-// Whether the ray may meet the surface over span pair (s, t) within tol.
+// Whether the ray may meet the surface over span pair (s, t) within tol;
+// entry: the lowest ray parameter such a hit can have.
 template <class T>
-bool IsRayNearSpan(const SpanHulls<T>& h, const BRay3<T>& ray, T tol, int s, int t) {
+bool IsRayNearSpan(T& entry, const SpanHulls<T>& h, const BRay3<T>& ray, T tol, int s, int t) {
     Box3<T> b;
-    return !h.Union(b, s, s, t, t) || IsLineNearBox(b, ray, tol);
+    entry = -IterMax<T>();
+    return !h.Union(b, s, s, t, t) || IsLineNearBox(entry, b, ray, tol);
 }
 
-// One window of the point search with the least distance its hull allows.
+// One cell of the ray search with the lowest ray parameter its hull allows.
+template <class T>
+struct RayCell {
+    int i, k;
+    T entry;
+
+    bool operator<(const RayCell& o) const {
+        return entry < o.entry || (entry == o.entry && (i < o.i || (i == o.i && k < o.k)));
+    }
+};
+
+// One window of the point search: the least distance its hull allows and
+// the distance of its nearest corner, which orders the search.
 template <class T>
 struct PntCell {
     Vec2<T> lo, hi;
-    T bound;
+    T bound, guess;
     int order;
 
     bool operator<(const PntCell& o) const {
-        return bound < o.bound || (bound == o.bound && order < o.order);
+        return guess < o.guess || (guess == o.guess && order < o.order);
     }
 };
 
@@ -196,21 +214,36 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     foot.Empty();
     if (isoU.Count() < 2 || isoV.Count() < 2)
         return false;
-    // The cells nearest by their hulls go first, so that the bound falls
-    // early and the far cells are passed over without evaluating them.
+    // The surface points at the iso crossings bound the nearest distance
+    // from above, and the cells at the nearest of them go first, so that the
+    // bound falls early; a cell whose hull lies beyond the bound is passed
+    // over without evaluating it.
     static thread_local SpanHulls<T> hulls;
     static thread_local DynamicArray<PntCell<T>> cells;
+    static thread_local DynamicGrid<T> corner;
     hulls.Alloc(*this);
     cells.Reset();
+    corner.Alloc(isoU.Count(), isoV.Count());
+    T near = IterMax<T>();
+    for (int j = 0; j < isoU.Count(); ++j)
+        for (int k = 0; k < isoV.Count(); ++k) {
+            Vec3<T> q;
+            const T d = CalcPnt(q, isoU[j], isoV[k]) ? q.Dist(pos) : IterMax<T>();
+            corner[j][k] = std::isnan(d) ? IterMax<T>() : d;
+            near = std::min(near, corner[j][k]);
+        }
     for (int j = 1; j < isoU.Count(); ++j) {
         T ulo[2], uhi[2];
         const int nu = CellWindows(ulo, uhi, isoU[j - 1], isoU[j], knotU);
         for (int k = 1; k < isoV.Count(); ++k) {
             T vlo[2], vhi[2];
             const int nv = CellWindows(vlo, vhi, isoV[k - 1], isoV[k], knotV);
+            const T guess =
+                std::min({corner[j - 1][k - 1], corner[j][k - 1], corner[j][k], corner[j - 1][k]});
             for (int a = 0; a < nu; ++a)
                 for (int b = 0; b < nv; ++b) {
-                    PntCell<T> c{Vec2<T>(ulo[a], vlo[b]), Vec2<T>(uhi[a], vhi[b]), T(0), cells.Count()};
+                    PntCell<T> c{Vec2<T>(ulo[a], vlo[b]), Vec2<T>(uhi[a], vhi[b]), T(0), guess,
+                                 cells.Count()};
                     int s0, s1, t0, t1;
                     WindowSpans(s0, s1, knotU, ulo[a], uhi[a]);
                     WindowSpans(t0, t1, knotV, vlo[b], vhi[b]);
@@ -227,7 +260,7 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
         for (int i = 0; i < cells.Count(); ++i) {
             const PntCell<T>& cell = cells[i];
             if (cell.bound > r.high)
-                break;
+                continue;
             SurFoot<T> c;
             if (!IterateSurfPntFnc(c, pos, *this, cell.lo, cell.hi, r) || !IsFootIn(c, r.low, r.high))
                 continue;
@@ -237,18 +270,8 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
                 r.high = c.dist;
         }
     };
-    // The surface points at the iso crossings bound the nearest distance
-    // from above: starting from that bound, cells that cannot come nearer
-    // are left at their hull or after a pass. Should the heuristic range
-    // test of the cell search drop every cell under the tighter bound, the
-    // search runs again under the given range.
-    T near = IterMax<T>();
-    for (int j = 0; j < isoU.Count(); ++j)
-        for (int k = 0; k < isoV.Count(); ++k) {
-            Vec3<T> q;
-            if (CalcPnt(q, isoU[j], isoV[k]))
-                near = std::min(near, q.Dist(pos));
-        }
+    // Should the heuristic range test of the cell search drop every cell
+    // under the tighter bound, the search runs again under the given range.
     near += T(1e-9) * (1 + near);
     if (near < range.high) {
         search(Range<T>(range.low, near));
@@ -269,28 +292,39 @@ bool GridSurface<T>::IterateRay25(SurFoot<T>& foot, const BRay3<T>& ray, T tol) 
     knotV.CalcSpanDivT(lv, knotV.p, false);
     const T dd = ray.d.Dot(ray.d);
     static thread_local SpanHulls<T> hulls;
+    static thread_local DynamicArray<RayCell<T>> cells;
     hulls.Alloc(*this);
+    cells.Reset();
     const int ndu = std::max(1, knotU.p), ndv = std::max(1, knotV.p);
-    bool found = false;
     for (int i = 0; i + 1 < lu.Count(); ++i) {
         // An empty span is a line that its neighbours' cells search already.
         if (!(lu[i] < lu[i + 1]))
             continue;
         for (int k = 0; k + 1 < lv.Count(); ++k) {
-            if (!(lv[k] < lv[k + 1]) || !IsRayNearSpan(hulls, ray, tol, i / ndu, k / ndv))
-                continue;
-            SurFoot<T> c;
-            if (!IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]),
-                                   tol) ||
-                !IsFootIn(c, T(0), tol))
-                continue;
-            const T g = dd == 0 ? T(0) : (c.pnt - ray.o).Dot(ray.d) / dd;
-            if (!found || g < foot.dist) {
-                foot.uv = c.uv;
-                foot.pnt = c.pnt;
-                foot.dist = g;
-                found = true;
-            }
+            RayCell<T> c{i, k, T(0)};
+            if (lv[k] < lv[k + 1] && IsRayNearSpan(c.entry, hulls, ray, tol, i / ndu, k / ndv))
+                cells.Add(c, 64);
+        }
+    }
+    // Nearest entry first: once a hit is found, a cell the line enters
+    // later cannot hold a nearer one.
+    if (cells.Count() > 1)
+        std::sort(&cells[0], &cells[0] + cells.Count());
+    bool found = false;
+    for (int n = 0; n < cells.Count(); ++n) {
+        const int i = cells[n].i, k = cells[n].k;
+        if (found && cells[n].entry > foot.dist)
+            break;
+        SurFoot<T> c;
+        if (!IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]), tol) ||
+            !IsFootIn(c, T(0), tol))
+            continue;
+        const T g = dd == 0 ? T(0) : (c.pnt - ray.o).Dot(ray.d) / dd;
+        if (!found || g < foot.dist) {
+            foot.uv = c.uv;
+            foot.pnt = c.pnt;
+            foot.dist = g;
+            found = true;
         }
     }
     return found;
@@ -311,7 +345,8 @@ bool GridSurface<T>::IterateRay25(DynamicArray<SurFoot<T>>& feet, const BRay3<T>
         if (!(lu[i] < lu[i + 1]))
             continue;
         for (int k = 0; k + 1 < lv.Count(); ++k) {
-            if (!(lv[k] < lv[k + 1]) || !IsRayNearSpan(hulls, ray, tol, i / ndu, k / ndv))
+            T entry;
+            if (!(lv[k] < lv[k + 1]) || !IsRayNearSpan(entry, hulls, ray, tol, i / ndu, k / ndv))
                 continue;
             SurFoot<T> c;
             if (IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]), tol) &&
