@@ -345,6 +345,16 @@ public:
     void Flatten(e_PAxis axis, T h);
     void TransfTo2Pnt(const V3& a, const V3& b, const V3& kT, const V3& kS);
     bool MergeCurPnts(const NurbsCurve& other, T tol);
+    // Control points of this curve within dist of each other (per
+    // coordinate) share one point: inside each segment, then every later
+    // segment onto every earlier one whose box overlaps within dist. Boxes
+    // and the closed flag are refreshed when anything merged. Built with the
+    // walls (architecture/walls/CurveMergeSelf.cpp).
+    bool MergeCurPnts(T dist);
+    // The tangent ray at the end of the last segment, pointing out of the
+    // curve; left as it was without segments. Built with the stairs
+    // (architecture/stairs/CurveEndTan.cpp).
+    void CalcEndTan(BRay3<T>& ray) const;
     void PntAddLegacy(int n);
     void ExportPnt(DynamicArray<int>& out) const;
     int CalculateMaxPntCount() const;

@@ -21,6 +21,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/PairObj.h"
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
 #include "geometry/loops/Cur.h"
@@ -146,6 +147,48 @@ public:
     // A copy of segment seg of curve srcCur of src (reversed when asked) on
     // new points of this table.
     int AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse, int grow);
+
+    // ---- joining and dividing (CursJoin.cpp, CursConnect.cpp,
+    // CursReduce.cpp); deleting operations renumber the curves
+
+    // Merges points within dist, drops degenerate segments, splits curves
+    // at branches and unshared joints, drops duplicated single segments and
+    // chains curves meeting end to end. Returns how many of the curves
+    // present on entry were changed, split, merged or deleted.
+    int Join(double dist);
+    // Every further segment of a curve into a curve of its own (on new
+    // points); with unsharePoints one-segment curves get points of their
+    // own too. Returns the number of curves split.
+    int ExplodeCurs(bool unsharePoints);
+    // One curve per segment of curve cur appended to out, on out's points;
+    // returns their number, 0 for an index naming no curve.
+    int ExplodeCurve(Curs& out, int cur) const;
+    // Two open curves: lines end to end and start to start. Otherwise each
+    // open one is closed at the crossing of its end tangents in the plane of
+    // axis. Nothing for indices naming no curve.
+    void Connect2Curs(int c1, int c2, int colour, e_PAxis axis);
+    // Closes gaps between the unconnected ends: ends nearer than dist share
+    // a point, others are bridged by lines whose indices go to newLines.
+    void ConnectCurs(DynamicArray<int>& newLines, int colour, double dist);
+    // Per open curve, each end within dist of no segment end of any other
+    // curve: its ray pointing along the curve, and its pick.
+    void CalculateUnconnectedEnds(Container<PairObj<BRay3<double>, CurPick<double>>>& ends,
+                                  double dist) const;
+    // Reduced copies (runs of lines within angle of straight made one line)
+    // of the curves that have such runs, appended to out, their indices to
+    // reduced.
+    void ReduceLines(Curs& out, DynamicArray<int>& reduced, double angle);
+    // The same in place, 0.001 rad; the reduced copies replace their sources
+    // at the end of the list. The argument is not used.
+    void ReduceLines(double unused);
+    // Deletes one-segment curves shorter than dist between their end points
+    // (or their first or last two points), and those of fewer than two points.
+    void DeleteShortCurs(double dist);
+    // Kept for callers; does nothing.
+    bool FixNumErrCurs(double, double) { return false; }
+    // Curves of this set equal within tol to curves of other: those of other
+    // deleted, these moved into out.
+    void ExludeEqualCurs(Curs& out, Curs& other, double tol);
 
     Points<double>* PntStore;  // the table every curve refers to
     Points<double> OwnPnts;

@@ -1,0 +1,278 @@
+// Curve sets: joining curves that meet end to end, exploding curves into
+// single segments, deleting short curves and moving out curves another set
+// has too.
+
+#include <cstdint>
+
+#include "foundation/VecNear.h"
+#include "geometry/loops/CurTopo.h"
+#include "geometry/loops/Curs.h"
+#include "geometry/mesh/Nurbs.h"
+
+namespace {
+
+using Topo = CurTopo<Cur, BaseSeg<double>>;
+
+// The two segments name the same points in the same order.
+bool IsSameRefsFwd(const BaseSeg<double>& a, const BaseSeg<double>& b) {
+    const int n = a.Count();
+    if (n != b.Count())
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!a.PC(i).IsEqualId(b.PC(i)))
+            return false;
+    return true;
+}
+
+// Per-call state of Join: a changed flag per curve present on entry.
+struct JoinFlags {
+    DynamicArray<uint8_t> changed;
+    bool any = false;
+
+    explicit JoinFlags(int n) {
+        changed.ReAlloc(n);
+        for (int i = 0; i < n; ++i)
+            changed[i] = 0;
+    }
+    void Set(int i) {
+        if (i >= 0 && i < changed.Count())
+            changed[i] = 1;
+        any = true;
+    }
+    int Sum() const {
+        int s = 0;
+        for (int i = 0; i < changed.Count(); ++i)
+            s += changed[i];
+        return s;
+    }
+};
+
+// Points within dist shared, inside each curve and between curves, and
+// degenerate segments dropped (a curve left without segments goes).
+void MergeAndClean(Container<Cur>& list, JoinFlags& f, double dist) {
+    const int n = list.Count();
+    for (int i = 0; i < n; ++i)
+        if (Cur* c = list[i]; c && c->MergeCurPnts(dist))
+            f.Set(i);
+    for (int i = 0; i < n; ++i)
+        for (int k = i + 1; k < n; ++k)
+            if (list[i] && list[k] && list[k]->MergeCurPnts(*list[i], dist))
+                f.Set(k);
+    for (int i = 0; i < n; ++i) {
+        Cur* c = list[i];
+        if (!c || !c->DelSingularSegLeg())
+            continue;
+        f.Set(i);
+        if (c->SegCount() == 0)
+            list.Replace(nullptr, i);
+    }
+}
+
+// Curves broken at branches, unshared joints and turn-backs into one curve
+// per path.
+void SplitAtBranches(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlags& f) {
+    DynamicArray<Interval> paths;
+    DynamicArray<int> made;
+    for (int j = 0; j < list.Count(); ++j) {
+        Cur* c = list[j];
+        if (!c)
+            continue;
+        paths.ReAlloc(0);
+        if (!topo.CalculatePaths(paths, j) || paths.Count() < 2)
+            continue;
+        topo.RemoveCur(j, false);
+        made.ReAlloc(0);
+        c->ExcludeSegments(store, list, made, paths);
+        for (int k = 0; k < made.Count(); ++k)
+            if (made[k] >= 0) {
+                topo.AddCur(made[k]);
+                topo.RefreshCurPntsFlag(made[k]);
+            }
+        list.Replace(nullptr, j);
+        f.Set(j);
+    }
+}
+
+// Of one-segment curves on the same points (either way round), the later
+// goes; at most one per earlier curve.
+void DropDuplicateSegments(Container<Cur>& list, Topo& topo, JoinFlags& f) {
+    for (int i = 0; i + 1 < list.Count(); ++i) {
+        const Cur* c = list[i];
+        const BaseSeg<double>* s = c && c->SegCount() == 1 ? c->SegAt(0) : nullptr;
+        if (!s)
+            continue;
+        for (int k = i + 1; k < list.Count(); ++k) {
+            const Cur* o = list[k];
+            const BaseSeg<double>* t = o && o->SegCount() == 1 ? o->SegAt(0) : nullptr;
+            if (!t || !(IsSameRefsFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
+                continue;
+            topo.RemoveCur(k, true);
+            list.Replace(nullptr, k);
+            f.Set(k);
+            break;
+        }
+    }
+}
+
+// Curves whose ends alone meet at a point chained into one, point by point;
+// the topology follows, so a chain grows through several points in one pass.
+void ChainEnds(Points<double>& store, Container<Cur>& list, Topo& topo, JoinFlags& f) {
+    for (int p = 0; p < topo.PntCount(); ++p) {
+        if (topo.Flag(p) != e_PntCurTopo_Join)
+            continue;
+        const DynamicArray<CSP>* ends = topo.Ends(p);
+        if (!ends || ends->Count() != 2)
+            continue;
+        const CSP e0 = (*ends)[0], e1 = (*ends)[1];
+        Cur* a = e0.cur >= 0 && e0.cur < list.Count() ? list[e0.cur] : nullptr;
+        Cur* b = e1.cur >= 0 && e1.cur < list.Count() ? list[e1.cur] : nullptr;
+        if (!a || !b || a == b)
+            continue;
+        topo.RemoveCur(e0.cur, false);
+        topo.RemoveCur(e1.cur, false);
+        const int joined = a->JoinCurveExclude(store, list, *b, e0, e1, list.Count());
+        if (joined < 0) {
+            topo.AddCur(e0.cur);
+            topo.AddCur(e1.cur);
+            topo.RefreshCurPntsFlag(e0.cur);
+            topo.RefreshCurPntsFlag(e1.cur);
+            continue;
+        }
+        list.Replace(nullptr, e0.cur);
+        list.Replace(nullptr, e1.cur);
+        f.Set(e0.cur);
+        f.Set(e1.cur);
+        topo.AddCur(joined);
+        topo.RefreshCurPntsFlag(joined);
+    }
+}
+
+}  // namespace
+
+int Curs::Join(double dist) {
+    const int n = CurList.Count();
+    if (n == 0)
+        return 0;
+    JoinFlags f(n);
+    MergeAndClean(CurList, f, dist);
+    {
+        Topo topo(CurList, PntStore->Count());
+        SplitAtBranches(*PntStore, CurList, topo, f);
+        DropDuplicateSegments(CurList, topo, f);
+        ChainEnds(*PntStore, CurList, topo, f);
+    }
+    if (!f.any)
+        return 0;
+    // Untouched curves keep their order ahead of the new ones.
+    CurList.Delete(DynamicArray<int>());
+    for (int i = 0; i < CurList.Count(); ++i)
+        CurList[i]->RefreshClosed();
+    return f.Sum();
+}
+
+int Curs::ExplodeCurs(bool unsharePoints) {
+    int total = 0;
+    for (int k = 0; k < CurList.Count(); ++k)
+        if (const Cur* c = CurList[k])
+            total += c->SegCount();
+    const int n = CurList.Count();
+    int split = 0;
+    for (int k = 0; k < n; ++k) {
+        Cur* c = CurList[k];
+        if (!c)
+            continue;
+        const int m = c->SegCount();
+        if (m > 1) {
+            for (int l = 1; l < m; ++l) {
+                const int nc = AddEmptyCur(c->sketch, c->hostElem, total);
+                AddCurSeg(nc, *this, k, l, false, total);
+            }
+            // The cut records name the segments that go.
+            c->cutCur.ResetObj();
+            Container<BaseSeg<double>>& chain = c->SegM();
+            while (chain.Count() > 1)
+                chain.DeleteLast();
+            c->closed = 0;
+            c->RefreshBox();
+            ++split;
+        } else if (unsharePoints && m == 1) {
+            c->ClearPnt();
+            BaseSeg<double>::RefreshNoPntCur(*PntStore, c->SegM(), c->closed != 0);
+        }
+    }
+    return split;
+}
+
+int Curs::ExplodeCurve(Curs& out, int cur) const {
+    const Cur* c = CurAt(cur);
+    if (!c)
+        return 0;
+    const int m = c->SegCount();
+    int copied = 0;
+    for (int l = 0; l < m; ++l) {
+        if (!c->SegAt(l))
+            continue;
+        const int nc = out.AddEmptyCur(c->sketch, c->hostElem, m);
+        if (out.AddCurSeg(nc, *this, cur, l, false, m) >= 0)
+            ++copied;
+    }
+    return copied;
+}
+
+void Curs::DeleteShortCurs(double dist) {
+    auto cp = [](const BaseSeg<double>& s, int i) {
+        V3 p;
+        s.CalcCp(p, i);
+        return p;
+    };
+    for (int i = 0; i < CurList.Count();) {
+        const Cur* c = CurList[i];
+        const BaseSeg<double>* s = c && c->SegCount() == 1 ? c->SegAt(0) : nullptr;
+        bool drop = false;
+        if (s) {
+            const int m = s->Count();
+            if (m < 2)
+                drop = true;
+            else if (m == 2)
+                drop = IsNearEach(cp(*s, 0), cp(*s, 1), dist);
+            else
+                drop =
+                    IsNearEach(cp(*s, 0), cp(*s, 1), dist) || IsNearEach(cp(*s, m - 2), cp(*s, m - 1), dist);
+        }
+        if (drop)
+            delete CurList.ExcludeItemSwapLast(i);
+        else
+            ++i;
+    }
+}
+
+void Curs::ExludeEqualCurs(Curs& out, Curs& other, double tol) {
+    // A set compared with or moved into itself would free the curve it reads.
+    if (&other == this || &out == this)
+        return;
+    Remap<double> remap(*out.PntStore, *PntStore, e_RemapMode_Leg);
+    for (int j = 0; j < CurList.Count();) {
+        const Cur* c = CurList[j];
+        if (!c) {
+            ++j;
+            continue;
+        }
+        bool matched = false;
+        for (int k = 0; k < other.CurList.Count();) {
+            const Cur* o = other.CurList[k];
+            // Each box widened by tol.
+            if (o && c->box.IsBoxOverlap(o->box, 2 * tol) && c->IsCurveEqual(*o, tol)) {
+                delete other.CurList.ExcludeItemSwapLast(k);
+                matched = true;
+            } else {
+                ++k;
+            }
+        }
+        if (matched) {
+            out.AddCurEx(remap, *c, CurList.Count());
+            delete CurList.ExcludeItemSwapLast(j);
+        } else {
+            ++j;
+        }
+    }
+}
