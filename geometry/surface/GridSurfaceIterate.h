@@ -214,10 +214,11 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     foot.Empty();
     if (isoU.Count() < 2 || isoV.Count() < 2)
         return false;
-    // The surface points at the iso crossings bound the nearest distance
-    // from above, and the cells at the nearest of them go first, so that the
-    // bound falls early; a cell whose hull lies beyond the bound is passed
-    // over without evaluating it.
+    // Surface points bound the nearest distance from above: those at the iso
+    // crossings first, then samples of the cells that may come nearer. The
+    // cells with the nearest samples go first, so that the bound falls
+    // early; a cell whose hull lies beyond the bound is passed over without
+    // evaluating it.
     static thread_local SpanHulls<T> hulls;
     static thread_local DynamicArray<PntCell<T>> cells;
     static thread_local DynamicGrid<T> corner;
@@ -250,6 +251,18 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
                     Box3<T> hull;
                     if (hulls.Union(hull, s0, s1, t0, t1))
                         c.bound = BoxDist(hull, pos);
+                    // A cell that may come nearer is sampled 3 x 3: the
+                    // nearest sample orders it and lowers the bound.
+                    if (c.bound <= near)
+                        for (int e = 0; e < 9; ++e) {
+                            const T u = c.lo.x + (c.hi.x - c.lo.x) * T(e % 3) / 2;
+                            const T v = c.lo.y + (c.hi.y - c.lo.y) * T(e / 3) / 2;
+                            Vec3<T> q;
+                            const T d = CalcPnt(q, u, v) ? q.Dist(pos) : IterMax<T>();
+                            if (d < c.guess)
+                                c.guess = d;
+                        }
+                    near = std::min(near, c.guess);
                     cells.Add(c, 64);
                 }
         }
