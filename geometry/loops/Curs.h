@@ -12,7 +12,8 @@
 // no result and are held to 1 to kMaxGrowHint.
 //
 // Bodies by operation: Curs.cpp (construction, state, identifiers, whole
-// curves), CursAdd.cpp (primitives and segments).
+// curves), CursAdd.cpp (primitives and segments), CursShape.cpp (plane
+// axis, normalised profiles, handles), CursPick.cpp (picks on curves).
 
 #include <cstdint>
 
@@ -148,6 +149,61 @@ public:
     // new points of this table.
     int AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse, int grow);
 
+    // ---- plane axis and shape normalisation (CursShape.cpp)
+
+    // The plane the curves lie in: -1 without curves, else the thinnest
+    // axis of their box (2 z only when strictly thinner than x and y, then
+    // 1 y when x is wider, else 0 x).
+    int CheckAxis() const;
+    // One open curve brought into the plane of axis (6 and 7: chosen as
+    // CheckAxis does, from the curve's box) and scaled: mode 0 from (0, 0, 0)
+    // to (1, 0, 0) with its height in a unit range, mode 1 its box the unit
+    // square from the origin, other modes scaled about the origin. size gets
+    // the extents before scaling. False for anything but one open curve with
+    // segments, a self-crossing curve, or, in mode 0, ends that meet; the
+    // points are then untouched.
+    bool NormalizeShape1d(Vec3<double>& size, int mode, e_PAxis axis);
+    // Closed outlines projected into the plane of axis (6 and 7 as above)
+    // and scaled so that their box is the unit square from the origin; size
+    // gets the box's extents before scaling (z 0). False for a set without
+    // curves or a self-crossing closed curve; the points stay projected then.
+    bool NormalizeShape2d(Vec3<double>& size, int ignored, e_PAxis axis);
+    // Handle positions: every segment's first control point and an open
+    // curve's last point; curHnd row k lists curve k's handles, hndCur the
+    // curve of each handle, joints the handles at inner joints.
+    void CalculateCursHndPos(V3Arr& pos, DynamicArray2D<int>& curHnd, DynamicArray<int>& hndCur,
+                             DynamicArray<int>& joints) const;
+
+    // ---- picks on curves (CursPick.cpp). A pick naming no curve or segment
+    // answers false (-1, nothing).
+
+    // -1 without a parameter; 0 before the segment's middle, else its last
+    // control point.
+    int CalcNearestEndSegPntI(const CurPick<double>& pick) const;
+    // At the segment's last (first) control point, or with a parameter past
+    // (before) its middle.
+    bool IsSegEndPick(const CurPick<double>& pick) const;
+    bool IsSegStartPick(const CurPick<double>& pick) const;
+    // At the curve's first (last) control point.
+    bool IsOpenSegStartPick(const CurPick<double>& pick) const;
+    bool IsOpenSegEndPick(const CurPick<double>& pick) const;
+    // At an end of an open curve.
+    bool IsOpenCurPick(const CurPick<double>& pick) const;
+    // Not at an open end; on a closed curve always, except on one closed
+    // segment.
+    bool IsCornPick(const CurPick<double>& pick) const;
+    // The picks arriving at (in) and leaving (out) the corner at pick; the
+    // one made here has no parameter. Both become pick when it names no
+    // segment.
+    void CalcCornPicks(CurPick<double>& in, CurPick<double>& out, const CurPick<double>& pick) const;
+    // The picked segment's unit tangent at its start (end).
+    bool PickSegTanStart(Vec3<double>& dir, const CurPick<double>& pick) const;
+    bool PickSegTanEnd(Vec3<double>& dir, const CurPick<double>& pick) const;
+    // Every segment not picked of each picked curve becomes a one-segment
+    // curve in out (points copied into out's table); the picked curves'
+    // indices go to used.
+    void RemoveUsedPicks(Curs& out, DynamicArray<int>& used, const Container<GeomPick<double>>& picks) const;
+
     // ---- joining and dividing (CursJoin.cpp, CursConnect.cpp,
     // CursReduce.cpp); deleting operations renumber the curves
 
@@ -214,3 +270,6 @@ bool intersectStraightLinesAxis(Vec3<double>& out, const Vec3<double>& a1, const
 // The same with each line given by origin and direction.
 bool intersectStraightLinesNormAxis(Vec3<double>& out, const Vec3<double>& o1, const Vec3<double>& d1,
                                     const Vec3<double>& o2, const Vec3<double>& d2, e_PAxis axis);
+// The plane axis of a frame: the coordinate axis (0 x, 1 y, 2 z) of the
+// largest absolute component of its K axis, the later axis on equal ones.
+e_PAxis CalcCSysPlaneAxis(const CSys<double>& cs);
