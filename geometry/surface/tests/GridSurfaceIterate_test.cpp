@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "geometry/intersect/GSurTree.h"
+#include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
@@ -273,6 +274,70 @@ TEST(GridSurfaceIterate, ParameterListsArePerThread) {
     const DynamicArray<double>* other = nullptr;
     std::thread([&other] { other = &GridSurface<double>::KnotTUBuffM(); }).join();
     EXPECT_NE(other, &u);
+}
+
+TEST(GridSurfaceIterate, BothKindsAnswerThroughTheSurfaceSlots) {
+    // The plain kind on the folded net, reached as a surface.
+    Fixture f = Folded();
+    Points<double> pts;
+    BezierSurface<double> bez(&pts);
+    bez.knotU = f.sur->knotU;
+    bez.knotV = f.sur->knotV;
+    bez.net.Alloc(3, 2);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 2; ++v) {
+            bez.net[u][v].pos = f.sur->net[u][v].Pos();
+            bez.net[u][v].pnt = pts.AddPoint(bez.net[u][v].pos, 8);
+        }
+    bez.AllocIso(1);
+    const BRay3<double> ray(V(0.5, 0.5, -1), V(0, 0, 1));
+    for (const Surface<double>* s :
+         {static_cast<const Surface<double>*>(f.sur.get()), static_cast<const Surface<double>*>(&bez)}) {
+        Foot hit, foot;
+        ASSERT_TRUE(s->IterateRay(hit, ray, 1e-10));
+        EXPECT_NEAR(hit.dist, 2 - std::sqrt(0.5), 1e-9);  // z = 2 u at the lower hit, from z = -1
+        ASSERT_TRUE(s->IteratePnt(foot, V(1.5, 0.5, 1), Range<double>(0, 10)));
+        EXPECT_NEAR(foot.uv.x, 0.5, 1e-6);  // the fold's tip at x = 1, z = 1
+        EXPECT_NEAR(foot.dist, 0.5, 1e-9);
+    }
+}
+
+TEST(GridSurfaceIterate, SearchesOnSeveralThreadsAgree) {
+    std::mt19937 g(3);
+    const surftest::Net n = surftest::RandomNet(g, 3, 3, false, false, true);
+    Fixture f(n.ku, n.kv, n.rat);
+    std::uniform_real_distribution<double> t(0.05, 0.95);
+    std::vector<BRay3<double>> rays;
+    std::vector<V> targets;
+    for (int k = 0; k < 16; ++k) {
+        const V q = f.At(f.sur->knotU.StartT() + t(g) * (f.sur->knotU.EndT() - f.sur->knotU.StartT()),
+                         f.sur->knotV.StartT() + t(g) * (f.sur->knotV.EndT() - f.sur->knotV.StartT()));
+        rays.emplace_back(q + V(0, 0, 5), V(0, 0, -1));
+        targets.push_back(q + V(0.1, -0.2, 0.3));
+    }
+    // Expected answers from this thread, then the same queries on four at once.
+    std::vector<Foot> hits(16), feet(16);
+    for (int k = 0; k < 16; ++k) {
+        ASSERT_TRUE(f.sur->IterateRay(hits[k], rays[k], 1e-9));
+        ASSERT_TRUE(f.sur->IteratePnt(feet[k], targets[k], Range<double>(0, 100)));
+    }
+    std::vector<int> bad(4, 0);
+    std::vector<std::thread> th;
+    for (int w = 0; w < 4; ++w)
+        th.emplace_back([&, w] {
+            for (int rep = 0; rep < 4; ++rep)
+                for (int k = 0; k < 16; ++k) {
+                    Foot a, b;
+                    const bool ok = f.sur->IterateRay(a, rays[k], 1e-9) &&
+                                    f.sur->IteratePnt(b, targets[k], Range<double>(0, 100));
+                    if (!ok || a.dist != hits[k].dist || b.dist != feet[k].dist || !(a.uv == hits[k].uv))
+                        ++bad[w];
+                }
+        });
+    for (std::thread& x : th)
+        x.join();
+    for (int w = 0; w < 4; ++w)
+        EXPECT_EQ(bad[w], 0) << w;
 }
 
 // Random bicubic nets, plain and weighted, open and closed in one direction.
