@@ -390,6 +390,19 @@ TEST(CursShape, NormalizeShape1dRefusalsLeaveThePoints) {
     }
 }
 
+TEST(CursShape, NormalizeShape1dEndsThatMeetOnlyRefuseAligningThem) {
+    // A profile returning to its start has no chord to align (mode 0); the
+    // box-aligned mode takes it.
+    const V3Arr loop = Pts({{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}, {0, 1e-11, 5}});
+    Curs s;
+    s.AddPolyLine(loop, false, 0, 1);
+    V3 size;
+    EXPECT_FALSE(s.NormalizeShape1d(size, 0, e_PAxis_Front));
+    ASSERT_TRUE(s.NormalizeShape1d(size, 1, e_PAxis_Front));
+    ExpectNear(size, V3(2, 2, 0), 1e-12);
+    ExpectNear(Cp(s, 0, 2, 0), V3(1, 1, 0), 1e-12);
+}
+
 TEST(CursShape, NormalizeShape1dRandomProfilesKeepTheirForm) {
     std::mt19937 rng(77);
     std::uniform_real_distribution<double> U(-30, 30), H(-3, 3), L(1, 40), A(0, 2 * kPi);
