@@ -159,6 +159,36 @@ TEST(SurfPatchIso, IsoCurvesAtGrevilleParametersGiveTheSurfaceBack) {
             }
 }
 
+// A surface closed along U: the U curves are closed, the V curves stand at
+// the closed vector's Greville parameters (one per distinct row); the patch
+// keeps the periodic knots and the repeated rows.
+TEST(SurfPatchIso, ClosedUCurvesGiveTheClosedSurfaceBack) {
+    std::mt19937 g(41);
+    for (int p = 1; p <= 3; ++p)
+        for (int rational = 0; rational < 2; ++rational) {
+            SCOPED_TRACE(testing::Message() << "p " << p << " rational " << rational);
+            surftest::Net s = surftest::RandomNet(g, p, 2, true, false, rational != 0);
+            s.kv.ScaleParamRange(0.0, 1.0, false);
+            DynamicArray<double> pu;
+            s.ku.CalcNewtonIsoT(pu, 1, true, 0);
+            const int rows = s.rat.CountU() - p;
+            ASSERT_EQ(pu.Count(), rows + 1);
+            pu.ReAlloc(rows);
+            Network n;
+            CutNetwork(n, s, pu, Greville(s.kv, false), rational != 0);
+            Rat out;
+            K ku, kv;
+            ASSERT_TRUE(Patch_SegU_SegV_iso(out, ku, kv, n.u, n.v));
+            EXPECT_TRUE(ku.IsEqualKnot(s.ku));
+            EXPECT_TRUE(kv.IsEqualKnot(s.kv));
+            ASSERT_EQ(out.CountU(), s.rat.CountU());
+            ASSERT_EQ(out.CountV(), s.rat.CountV());
+            for (int i = 0; i < out.CountU(); ++i)
+                for (int j = 0; j < out.CountV(); ++j)
+                    EXPECT_LT(Dist4(out[i][j].pw, s.rat[i][j].pw), kTol) << i << " " << j;
+        }
+}
+
 struct IsoRefusal {
     const char* name;
     std::function<void(Network& n)> spoil;
@@ -282,6 +312,34 @@ TEST(SurfPatchNet, ANetworkCutFromABicubicSurfaceReproducesIt) {
         for (int i = 0; i < out.CountU(); ++i)
             for (int j = 0; j < out.CountV(); ++j)
                 EXPECT_EQ(out[i][j].pnt, -1);
+    }
+}
+
+// A bicubic surface closed along U: closed U curves, V curves at the
+// closed vector's quantised iso parameters (one per distinct row, in the
+// list's order): the three surfaces share the periodic knots and the patch
+// is the surface's net, repeated rows included.
+TEST(SurfPatchNet, AClosedBicubicNetworkReproducesItsSurface) {
+    std::mt19937 g(43);
+    for (int rep = 0; rep < 3; ++rep) {
+        SCOPED_TRACE(rep);
+        surftest::Net s = surftest::RandomNet(g, 3, 3, true, false, false);
+        DynamicArray<double> pu = Greville(s.ku, true);
+        const int rows = s.rat.CountU() - 3;
+        ASSERT_EQ(pu.Count(), rows + 1);
+        pu.ReAlloc(rows);
+        Network n;
+        CutNetwork(n, s, pu, Greville(s.kv, true), false);
+        Plain out;
+        K ku, kv;
+        ASSERT_TRUE(Patch_SegU_SegV_leg(out, ku, kv, n.u, n.v, n.cross, 1e-10, true));
+        EXPECT_TRUE(ku.IsEqualKnot(s.ku));
+        EXPECT_TRUE(kv.IsEqualKnot(s.kv));
+        ASSERT_EQ(out.CountU(), s.rat.CountU());
+        ASSERT_EQ(out.CountV(), s.rat.CountV());
+        for (int i = 0; i < out.CountU(); ++i)
+            for (int j = 0; j < out.CountV(); ++j)
+                ExpectNear(out[i][j].pos, s.plain[i][j].pos, kTol);
     }
 }
 
