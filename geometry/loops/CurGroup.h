@@ -1,0 +1,114 @@
+#pragma once
+// A curve group: one connected set of planar sketch curves taken out of a
+// curve container and turned into closed loops. The outline is walked from
+// the curve end of largest first plane coordinate taking the sharpest right
+// turn at every junction (the outer boundary, anticlockwise); the inner
+// loops are walked taking the sharpest left turn (every closed region next
+// to the curves walked, anticlockwise). A group that is one open curve keeps
+// it apart. All geometry is read in the plane of one view axis.
+//
+// The group owns copies of everything it returns: each result set has its
+// own point table.
+//
+// Bodies by phase: CurGroupGather.cpp (construction, gathering, dispatch),
+// CurGroupEnds.cpp (end records, which ends meet), CurGroupSort.cpp
+// (anticlockwise order at junctions, the outline's start), CurGroupWalk.cpp
+// (the outline and inner walks).
+
+#include <cstdint>
+
+#include "foundation/Box.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/PAxis.h"
+#include "foundation/Vec.h"
+#include "geometry/loops/CurPnt.h"
+#include "geometry/loops/Curs.h"
+
+// Walk marks of st_CGCUR::flags.
+enum f_CGCur : int32_t {
+    f_CGCur_Outline = 0x01,   // the outline walked the curve once
+    f_CGCur_Outline2 = 0x02,  // ... and back again (a dangling or bridging curve)
+    f_CGCur_Inner = 0x04,     // an inner loop uses the curve
+    f_CGCur_InnerFwd = 0x08,  // an inner loop entered it at its start
+    f_CGCur_InnerRev = 0x10,  // an inner loop entered it at its end
+    f_CGCur_Queued = 0x20,    // an end of it was queued as a walk start
+};
+
+// The end record of one input curve. Both rays point from the curve end into
+// the curve; the bends (towards the first or last inner Greville point) say
+// which way the curve turns away from its end tangent.
+struct st_CGCUR {
+    BRay3<double> startRay;
+    BRay3<double> endRay;
+    Vec3<double> startBend;
+    Vec3<double> endBend;
+    DynamicArray<st_CURPNT> startMeets;  // the other curve ends meeting the start,
+    DynamicArray<st_CURPNT> endMeets;    // anticlockwise once sorted
+    int32_t flags = 0;                   // f_CGCur bits
+
+    DynamicArray<st_CURPNT>& Meets(int end) { return end == 0 ? startMeets : endMeets; }
+    const DynamicArray<st_CURPNT>& Meets(int end) const { return end == 0 ? startMeets : endMeets; }
+    const BRay3<double>& Ray(int end) const { return end == 0 ? startRay : endRay; }
+    const Vec3<double>& Bend(int end) const { return end == 0 ? startBend : endBend; }
+};
+
+// The anticlockwise angle from plane vector r to v in [0, 2 pi); -1 when
+// either has no direction (length not above 1e-10, or not finite).
+double CalcAcwAngle2d(const Vec2<double>& r, const Vec2<double>& v);
+// The same mapped to (-pi, pi]; -1 stays -1.
+double CalcAcwAngleSigned2d(const Vec2<double>& r, const Vec2<double>& v);
+
+class CurGroup {
+public:
+    CurGroup();
+    // The results (open curves, outline, inner loops), axis and box; the
+    // working records are not copied, so the copy cannot resume a walk.
+    CurGroup(const CurGroup& src);
+    CurGroup& operator=(const CurGroup&) = delete;
+    ~CurGroup();
+
+    // Empties the results and working records when allocated.
+    void Reset();
+    // Builds the group seeded by curves[indices[0]]: every curve connected to
+    // it end to end within dist is copied in and its index removed from
+    // indices (the last index takes its place). A seed that is not a valid
+    // curve is removed and leaves the group empty. Always allocated after.
+    void Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis axis, double dist);
+
+    // ---- the steps, in the order Alloc runs them on one-segment inputs
+
+    // One end record per input; the ends that meet within dist (per coordinate).
+    void cgcurSEGInitialize(double dist);
+    void setSEGinidenceItself(int i, double dist);
+    void setSEGinidence(int i, int k, double dist);
+    // Each meets list in anticlockwise order, starting after its own end.
+    void sortSEGnormsACW();
+    // The end the outline leaves from, anticlockwise around the group.
+    void findStartSegPnt();
+    void findOutlineLoop(double unused);
+    void findInlineLoops(double unused);
+
+    // Plane vector of a 3D vector in the group's plane.
+    Vec2<double> PlaneVec(const Vec3<double>& v) const;
+    // The start (end 0) or end position of input i.
+    Vec3<double> EndPos(int i, int end) const;
+    int InputCount() const { return inputs.CurCount(); }
+
+    Curs openCurs;  // the group's curve when it is one open curve
+    Curs outline;   // at most one curve: the outline loop
+    Curs inlines;   // one curve per inner loop
+    uint8_t allocated = 0;
+    e_PAxis axis = e_PAxis_None;
+    Box3<double> box;
+    Curs inputs;  // copies of the gathered curves; one segment each once walked
+    Container<st_CGCUR> ends;
+    st_CURPNT start{-1, 0};
+    DynamicArray<st_CURPNT> queue;  // walk starts of the inner loops
+    int32_t queuePos = 0;
+
+private:
+    // Copies of the curves connected to the seed, in the order the scan
+    // takes them.
+    void Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist);
+};

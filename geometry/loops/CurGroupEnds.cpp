@@ -1,0 +1,162 @@
+// Curve groups: the end records of the inputs (rays and bends) and which
+// ends meet.
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/Sort.h"
+#include "foundation/VecNear.h"
+#include "geometry/loops/CurGroup.h"
+#include "geometry/loops/CurGroupNear.h"
+
+// ---- ends near each other
+
+void CurGroupNear::Add(const Vec3<double>& p, int tag) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+        return;
+    Item it;
+    it.p = p;
+    it.tag = tag;
+    items.Add(it, std::clamp(items.Count(), 16, 1 << 16));
+}
+
+void CurGroupNear::Build() {
+    const int n = items.Count();
+    if (n == 0)
+        return;
+    // The widest coordinate separates the most ends.
+    Vec3<double> lo = items[0].p, hi = items[0].p;
+    for (const Item& it : items)
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], it.p[c]);
+            hi[c] = std::max(hi[c], it.p[c]);
+        }
+    coord = 0;
+    for (int c = 1; c < 3; ++c)
+        if (hi[c] - lo[c] > hi[coord] - lo[coord])
+            coord = c;
+    for (Item& it : items)
+        it.key = it.p[coord];
+    SortArray(items.Data(), 0, n - 1);
+}
+
+void CurGroupNear::Find(DynamicArray<int>& out, const Vec3<double>& p, double dist) const {
+    const double x = p[coord];
+    if (!std::isfinite(x) || !(dist > 0))
+        return;
+    // Keys below x - dist form a prefix: x - key falls as the key grows.
+    const Item* first = std::partition_point(items.begin(), items.end(),
+                                             [x, dist](const Item& it) { return !(x - it.key < dist); });
+    for (const Item* it = first; it != items.end() && it->key - x < dist; ++it)
+        if (IsNearEach(it->p, p, dist))
+            out.Add(it->tag, 8);
+}
+
+// ---- plane and ends
+
+Vec2<double> CurGroup::PlaneVec(const Vec3<double>& v) const {
+    if (!IsPAxisView(axis))
+        return Vec2<double>(v.x, v.y);
+    return Vec2<double>(v[s_xpaxis[axis]], v[s_ypaxis[axis]]);
+}
+
+Vec3<double> CurGroup::EndPos(int i, int end) const {
+    Vec3<double> p;
+    const Cur* c = inputs.CurAt(i);
+    if (!c || c->SegCount() == 0)
+        return p;
+    const BaseSeg<double>* s = c->SegAt(end == 0 ? 0 : c->SegCount() - 1);
+    if (!s || s->Count() == 0)
+        return p;
+    if (end == 0)
+        s->CalcStartPos(p);
+    else
+        s->CalcEndPos(p);
+    return p;
+}
+
+// ---- end records
+
+namespace {
+
+// The ray from control point a of s towards control point b, and the bend
+// towards the curve point at the Greville abscissa of control point g.
+void EndRecord(BRay3<double>& ray, Vec3<double>& bend, const BaseSeg<double>& s, int a, int b, int g) {
+    s.CalcCp(ray.o, a);
+    if (s.Count() >= 2) {
+        Vec3<double> q;
+        s.CalcCp(q, b);
+        ray.d.AllocNorm(ray.o, q);
+    }
+    if (s.Count() >= 3) {
+        Vec3<double> q;
+        s.CalcPnt(q, s.CalcFastIsoT(g));
+        bend.AllocNorm(ray.o, q);
+    }
+}
+
+}  // namespace
+
+void CurGroup::cgcurSEGInitialize(double dist) {
+    const int n = inputs.CurCount();
+    ends.AllocNew(n);
+    for (int i = 0; i < n; ++i) {
+        const Cur* c = inputs.CurAt(i);
+        if (!c || c->SegCount() == 0)
+            continue;
+        st_CGCUR& r = *ends[i];
+        const BaseSeg<double>* s0 = c->SegAt(0);
+        const BaseSeg<double>* s1 = c->SegAt(c->SegCount() - 1);
+        if (s0 && s0->Count() > 0)
+            EndRecord(r.startRay, r.startBend, *s0, 0, 1, 1);
+        if (s1 && s1->Count() > 0) {
+            const int m = s1->Count();
+            EndRecord(r.endRay, r.endBend, *s1, m - 1, m - 2, m - 2);
+        }
+        r.flags = 0;
+    }
+    // Which ends meet, pair by pair in index order; only pairs with ends
+    // within dist are tested, found through the sorted end list.
+    CurGroupNear near;
+    for (int i = 0; i < n; ++i)
+        if (const Cur* c = inputs.CurAt(i); c && c->SegCount() > 0) {
+            near.Add(EndPos(i, 0), i);
+            near.Add(EndPos(i, 1), i);
+        }
+    near.Build();
+    DynamicArray<int> found;
+    for (int i = 0; i < n; ++i) {
+        setSEGinidenceItself(i, dist);
+        found.Reset();
+        near.Find(found, EndPos(i, 0), dist);
+        near.Find(found, EndPos(i, 1), dist);
+        if (found.Count() == 0)
+            continue;
+        SortArray(found.Data(), 0, found.Count() - 1);
+        for (int f = 0; f < found.Count(); ++f)
+            if (found[f] > i && (f == 0 || found[f] != found[f - 1]))
+                setSEGinidence(i, found[f], dist);
+    }
+}
+
+void CurGroup::setSEGinidenceItself(int i, double dist) {
+    if (i < 0 || i >= ends.Count() || !inputs.CurAt(i))
+        return;
+    if (IsNearEach(EndPos(i, 0), EndPos(i, 1), dist)) {
+        ends[i]->startMeets.Add(st_CURPNT{i, 1}, 4);
+        ends[i]->endMeets.Add(st_CURPNT{i, 0}, 4);
+    }
+}
+
+void CurGroup::setSEGinidence(int i, int k, double dist) {
+    if (i < 0 || k < 0 || i >= ends.Count() || k >= ends.Count() || !inputs.CurAt(i) || !inputs.CurAt(k))
+        return;
+    st_CGCUR& a = *ends[i];
+    st_CGCUR& b = *ends[k];
+    for (int ea = 0; ea < 2; ++ea)
+        for (int eb = 0; eb < 2; ++eb)
+            if (IsNearEach(EndPos(i, ea), EndPos(k, eb), dist)) {
+                a.Meets(ea).Add(st_CURPNT{k, eb}, 4);
+                b.Meets(eb).Add(st_CURPNT{i, ea}, 4);
+            }
+}

@@ -1,0 +1,196 @@
+// Curve groups: construction, gathering the connected curves and the
+// dispatch on what joining left of them.
+
+#include <algorithm>
+#include <functional>
+
+#include "geometry/loops/CurGroup.h"
+#include "geometry/loops/CurGroupNear.h"
+
+namespace {
+
+// A growth step for lists of n items.
+int GrowStep(int n) {
+    return std::clamp(n, 4, 4096);
+}
+
+// Every segment end of c, tagged with t.
+void AddSegEnds(CurGroupNear& near, const Cur& c, int t) {
+    for (int j = 0; j < c.SegCount(); ++j) {
+        const BaseSeg<double>* s = c.SegAt(j);
+        if (!s || s->Count() == 0)
+            continue;
+        Vec3<double> a, b;
+        s->CalcStartPos(a);
+        s->CalcEndPos(b);
+        near.Add(a, t);
+        near.Add(b, t);
+    }
+}
+
+}  // namespace
+
+CurGroup::CurGroup() {
+    box.SetInverted();
+}
+
+CurGroup::CurGroup(const CurGroup& src) : allocated(src.allocated), axis(src.axis), box(src.box) {
+    openCurs.AddCurs(*openCurs.PntStore, src.openCurs);
+    outline.AddCurs(*outline.PntStore, src.outline);
+    inlines.AddCurs(*inlines.PntStore, src.inlines);
+}
+
+CurGroup::~CurGroup() {
+    Reset();
+}
+
+void CurGroup::Reset() {
+    if (!allocated)
+        return;
+    for (Curs* c : {&inlines, &outline, &openCurs}) {
+        c->CurList.Reset();
+        c->PntStore->Reset();
+    }
+    if (inputs.CurCount() > 0) {
+        ends.Reset();
+        queue.Reset();
+        queuePos = 0;
+        inputs.CurList.Reset();
+        inputs.PntStore->Reset();
+    }
+    allocated = 0;
+}
+
+void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist) {
+    if (allocated)
+        Reset();
+    axis = ax;
+    box.SetInverted();
+    start = st_CURPNT{-1, 0};
+    if (indices.Count() > 0 && curves.Count() > 0)
+        Gather(indices, curves, dist);
+    inputs.Join(dist);
+    const int n = inputs.CurCount();
+    if (n == 1) {
+        const Cur* c = inputs.CurAt(0);
+        if (c && !c->closed) {
+            openCurs.AddCurEx(*openCurs.PntStore, *c, 1);
+            allocated = 1;
+            return;
+        }
+        if (c && c->SegCount() == 1) {
+            outline.AddCurEx(*outline.PntStore, *c, 1);
+            inlines.AddCurEx(*inlines.PntStore, *c, 1);
+            allocated = 1;
+            return;
+        }
+    }
+    if (n > 0) {
+        inputs.ExplodeCurs(false);
+        if (inputs.CurCount() > 0) {
+            cgcurSEGInitialize(dist);
+            sortSEGnormsACW();
+            findStartSegPnt();
+            findOutlineLoop(dist);
+            findInlineLoops(dist);
+        }
+    }
+    allocated = 1;
+}
+
+void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist) {
+    // Removing an index moves the last one into its place.
+    auto removeAt = [&indices](int j) {
+        indices[j] = indices.Last();
+        indices.ReAlloc(indices.Count() - 1);
+    };
+    const int had = indices.Count();
+    const int seedI = indices[0];
+    const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
+    // An index naming no curve is refused like an invalid seed.
+    if (!seed || !seed->IsValidCount_leg()) {
+        removeAt(0);
+        return;
+    }
+    auto take = [&](const Cur& c) {
+        Cur* k = inputs.CurAt(inputs.AddCurEx(*inputs.PntStore, c, GrowStep(had)));
+        k->RefreshBox();
+        if (k->box.set)
+            box.AddBoxFast(k->box);
+    };
+    take(*seed);
+    removeAt(0);
+    // A closed curve connects to nothing: it stays alone.
+    if (had < 2 || seed->closed)
+        return;
+
+    // The scan takes, after every curve absorbed, the first index left whose
+    // curve has a segment end within dist of a segment end of the group; a
+    // heap of candidate places keeps that order without rescanning.
+    const int nc = curves.Count();
+    DynamicArray<int> place;  // curve index -> its place in indices, -1 none
+    DynamicArray<uint8_t> cand;
+    place.ReAlloc(nc);
+    cand.ReAlloc(nc);
+    for (int i = 0; i < nc; ++i) {
+        place[i] = -1;
+        cand[i] = 0;
+    }
+    CurGroupNear near;
+    for (int p = 0; p < indices.Count(); ++p) {
+        const int ci = indices[p];
+        if (ci < 0 || ci >= nc || place[ci] >= 0 || !curves[ci] || curves[ci]->closed)
+            continue;
+        place[ci] = p;
+        AddSegEnds(near, *curves[ci], ci);
+    }
+    near.Build();
+    DynamicArray<int> heap, found;
+    auto reach = [&](const Cur& c) {
+        for (int j = 0; j < c.SegCount(); ++j) {
+            const BaseSeg<double>* s = c.SegAt(j);
+            if (!s || s->Count() == 0)
+                continue;
+            Vec3<double> a, b;
+            s->CalcStartPos(a);
+            s->CalcEndPos(b);
+            found.Reset();
+            near.Find(found, a, dist);
+            near.Find(found, b, dist);
+            for (int f : found) {
+                if (place[f] < 0 || cand[f])
+                    continue;
+                cand[f] = 1;
+                heap.Add(place[f], GrowStep(nc));
+                std::push_heap(heap.begin(), heap.end(), std::greater<int>());
+            }
+        }
+    };
+    reach(*seed);
+    while (heap.Count() > 0) {
+        std::pop_heap(heap.begin(), heap.end(), std::greater<int>());
+        const int j = heap.Last();
+        heap.ReAlloc(heap.Count() - 1);
+        // Places go stale when the last index moves down.
+        if (j >= indices.Count())
+            continue;
+        const int ci = indices[j];
+        if (ci < 0 || ci >= nc || place[ci] != j || !cand[ci])
+            continue;
+        take(*curves[ci]);
+        place[ci] = -1;
+        const int last = indices.Count() - 1;
+        if (j != last) {
+            const int m = indices[last];
+            if (m >= 0 && m < nc && place[m] == last) {
+                place[m] = j;
+                if (cand[m]) {
+                    heap.Add(j, GrowStep(nc));
+                    std::push_heap(heap.begin(), heap.end(), std::greater<int>());
+                }
+            }
+        }
+        removeAt(j);
+        reach(*curves[ci]);
+    }
+}
