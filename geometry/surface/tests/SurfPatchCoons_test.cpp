@@ -215,6 +215,15 @@ TEST(SurfPatchCoons, FourLinesGiveTheBilinearPatchWithTheVSidesPointsAtTheCorner
         // The box follows the new net.
         EXPECT_TRUE(s->box.IsPntInsideB(p10, 1e-12));
         EXPECT_TRUE(s->box.IsPntInsideB(p11, 1e-12));
+        // A projection tree made for the old net goes with it; a refusal
+        // keeps it.
+        s->TreeDefer();
+        ASSERT_FALSE(s->tree.IsNull());
+        Segs none;
+        EXPECT_FALSE(s->AllocPatchCoons(u, none));
+        EXPECT_FALSE(s->tree.IsNull());
+        ASSERT_TRUE(s->AllocPatchCoons(u, v));
+        EXPECT_TRUE(s->tree.IsNull());
     }
     // Weights: the plain corners enter the weighted net with weight 1.
     for (int i = 0; i < 2; ++i)
