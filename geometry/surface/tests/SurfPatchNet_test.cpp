@@ -256,6 +256,27 @@ TEST(SurfPatchIso, RefusesNetworksItCannotTrustWritingNothing) {
     }
 }
 
+// U curves on a knot vector with a full inner knot: two V curves stand at
+// the same Greville parameter, the solve across U is singular, and both
+// builders fail without writing.
+TEST(SurfPatchIso, AFailingInterpolationWritesNothing) {
+    std::mt19937 g(47);
+    surftest::Net s = surftest::RandomNet(g, 1, 2, false, false, false);
+    while (s.rat.CountU() != 4)
+        s = surftest::RandomNet(g, 1, 2, false, false, false);
+    s.ku = segtest::MakeKnot(1, {0, 0, 0.5, 0.5, 1, 1});
+    s.kv.ScaleParamRange(0.0, 1.0, false);
+    Network n;
+    CutNetwork(n, s, Greville(s.ku, false), Greville(s.kv, false), false);
+    Rat rat;
+    K ku, kv;
+    Sentinel(rat, ku, kv);
+    EXPECT_FALSE(Patch_SegU_SegV_iso(rat, ku, kv, n.u, n.v));
+    ExpectSentinel(rat, ku, kv);
+    EXPECT_FALSE(Patch_SegU_SegV_leg(rat, ku, kv, n.u, n.v, n.cross, 1e-10, true));
+    ExpectSentinel(rat, ku, kv);
+}
+
 // ---- network patches
 
 // A network cut from a random bicubic surface (single span and several):
