@@ -246,6 +246,44 @@ public:
     // deleted, these moved into out.
     void ExludeEqualCurs(Curs& out, Curs& other, double tol);
 
+    // ---- cuts, division, trimming and extending (CursCut.cpp, CursTrim.cpp)
+
+    // Every curve cut with every curve (itself included) seen along axis;
+    // the cuts stay on the curves' cut lists.
+    void CutCurs(Container<Index>& scratch, double tol, e_PAxis axis);
+    // cur cut with every curve of the set lying in the plane of cs, seen
+    // along the plane's axis; false, nothing cut, when cur is off the plane.
+    bool CutCurveCursUCS(Container<Index>& scratch, Cur& cur, const CSys<double>& cs, double tol);
+    // Cuts dividing every segment into n pieces of equal length; nothing
+    // for n below 2.
+    void CutSubdivide(int n);
+    // Every curve (with onlyCut those that have cuts) divided at its cuts
+    // into out (another set: nothing is divided into the set itself); then
+    // the cuts are dropped.
+    void DivideCutCurs(Curs& out, bool onlyCut, f_CutCurFlag flags, double tol);
+    // Drops the cuts of every curve.
+    void ResetCuts();
+    // idx becomes the indices of the curves without (with) cuts, in order.
+    void ExportUnCutsCurI(DynamicArray<int>& idx) const;
+    void ExportCutsCurI(DynamicArray<int>& idx) const;
+    // Copies of the curves lying in the plane of cs within tol, into out.
+    void ExportCursOnCS(Curs& out, const CSys<double>& cs, double tol) const;
+    // count[j]: the closed curves of other that enclose curve j seen along
+    // axis; with sel only the listed curves are counted (entries naming no
+    // curve are passed over), the others stay 0.
+    void CalculateInsideLoopCurs(DynamicArray<int>& count, Curs& other, double tol, e_PAxis axis);
+    void CalculateInsideLoopCurs(DynamicArray<int>& count, const DynamicArray<int>& sel, Curs& other,
+                                 double tol, e_PAxis axis);
+    // The picked curve cut by every curve of the set, less the piece through
+    // the picked point, rejoined into out (another set). Nothing for a pick
+    // naming no curve.
+    void Trim(Curs& out, const CurPick<double>& pick, e_PAxis axis, double tol);
+    // The picked end of a curve extended along its tangent to the first
+    // curve ahead, in the plane of cs: with extendCurve a copy of the curve
+    // whose end reaches it, else the extension line, into out (another
+    // set). False for a pick naming no segment end, or nothing ahead.
+    bool Extend(Curs& out, bool extendCurve, const CurPick<double>& pick, const CSys<double>& cs, double tol);
+
     Points<double>* PntStore;  // the table every curve refers to
     Points<double> OwnPnts;
     Container<Cur> CurList;

@@ -1,0 +1,132 @@
+// Curve sets: cutting curves with each other, equal-length division cuts,
+// division at the cuts, and lists of cut, planar and enclosed curves.
+
+#include "geometry/loops/Curs.h"
+
+namespace {
+
+bool HasCuts(const Cur& c) {
+    const Cur::CutList* cl = c.cutCur.Get();
+    if (!cl)
+        return false;
+    for (int i = 0; i < cl->records.Count(); ++i)
+        if (const CutSegLeg<double>* r = cl->records[i]; r && r->cuts.Count() > 0)
+            return true;
+    return false;
+}
+
+// loop is a closed curve other than c around it. An open curve's crossing
+// parity says nothing about inside.
+bool IsEnclosing(Cur& c, Cur* loop, double tol, e_PAxis axis) {
+    return loop && loop != &c && loop->closed && c.IsCurveInsideLoop(*loop, tol, axis);
+}
+
+}  // namespace
+
+void Curs::CutCurs(Container<Index>& scratch, double tol, e_PAxis axis) {
+    for (int j = 0; j < CurList.Count(); ++j)
+        for (int k = j; k < CurList.Count(); ++k)
+            if (CurList[j] && CurList[k])
+                Cur::CutCurveBB(scratch, *CurList[j], *CurList[k], axis, tol);
+}
+
+bool Curs::CutCurveCursUCS(Container<Index>& scratch, Cur& cur, const CSys<double>& cs, double tol) {
+    if (!cur.IsCurveOnCS(cs, tol))
+        return false;
+    const e_PAxis axis = CalcCSysPlaneAxis(cs);
+    for (int j = 0; j < CurList.Count(); ++j)
+        if (Cur* c = CurList[j]; c && c->IsCurveOnCS(cs, tol))
+            Cur::CutCurveBB(scratch, *c, cur, axis, tol);
+    return true;
+}
+
+void Curs::CutSubdivide(int n) {
+    if (n < 2)
+        return;
+    DynamicArray<double> ts;
+    for (int j = 0; j < CurList.Count(); ++j) {
+        Cur* c = CurList[j];
+        if (!c)
+            continue;
+        c->IniCutCur();
+        for (int i = 0; i < c->SegCount(); ++i) {
+            const BaseSeg<double>* s = c->SegAt(i);
+            if (!s)
+                continue;
+            ts.ReAlloc(0);
+            s->CalcSegLengthSubDivT(ts, n, true);
+            for (int k = 0; k < ts.Count(); ++k) {
+                V3 p;
+                s->CalcPnt(p, ts[k]);
+                c->cutCur->AddFootCutThresh(SegCutLeg<double>(p, ts[k]), i, 1e-10);
+            }
+        }
+    }
+}
+
+void Curs::DivideCutCurs(Curs& out, bool onlyCut, f_CutCurFlag flags, double tol) {
+    // Pieces appended to this set would be divided again.
+    if (&out != this) {
+        Remap<double> remap(*out.PntStore, *PntStore, e_RemapMode_Leg);
+        for (int j = 0; j < CurList.Count(); ++j)
+            if (Cur* c = CurList[j]; c && (!onlyCut || HasCuts(*c)))
+                c->DivideFromCuts(remap, out.CurList, flags, tol);
+    }
+    ResetCuts();
+}
+
+void Curs::ResetCuts() {
+    for (int j = 0; j < CurList.Count(); ++j)
+        if (Cur* c = CurList[j])
+            c->ResetCuts();
+}
+
+void Curs::ExportUnCutsCurI(DynamicArray<int>& idx) const {
+    idx.ReAlloc(0);
+    idx.ReAllocMem(CurList.Count());
+    for (int j = 0; j < CurList.Count(); ++j)
+        if (CurList[j] && !HasCuts(*CurList[j]))
+            idx.Add(j, 1);
+}
+
+void Curs::ExportCutsCurI(DynamicArray<int>& idx) const {
+    idx.ReAlloc(0);
+    idx.ReAllocMem(CurList.Count());
+    for (int j = 0; j < CurList.Count(); ++j)
+        if (CurList[j] && HasCuts(*CurList[j]))
+            idx.Add(j, 1);
+}
+
+void Curs::ExportCursOnCS(Curs& out, const CSys<double>& cs, double tol) const {
+    if (&out == this)
+        return;
+    Remap<double> remap(*out.PntStore, *PntStore, e_RemapMode_Leg);
+    for (int j = 0; j < CurList.Count(); ++j)
+        if (const Cur* c = CurList[j]; c && c->IsCurveOnCS(cs, tol))
+            out.AddCurEx(remap, *c, CurList.Count());
+}
+
+void Curs::CalculateInsideLoopCurs(DynamicArray<int>& count, Curs& other, double tol, e_PAxis axis) {
+    count.ReAlloc(CurList.Count());
+    for (int j = 0; j < count.Count(); ++j)
+        count[j] = 0;
+    for (int j = 0; j < CurList.Count(); ++j)
+        for (int k = 0; k < other.CurList.Count(); ++k)
+            if (CurList[j] && IsEnclosing(*CurList[j], other.CurList[k], tol, axis))
+                ++count[j];
+}
+
+void Curs::CalculateInsideLoopCurs(DynamicArray<int>& count, const DynamicArray<int>& sel, Curs& other,
+                                   double tol, e_PAxis axis) {
+    count.ReAlloc(CurList.Count());
+    for (int j = 0; j < count.Count(); ++j)
+        count[j] = 0;
+    for (int i = 0; i < sel.Count(); ++i) {
+        Cur* c = CurAt(sel[i]);
+        if (!c)
+            continue;
+        for (int k = 0; k < other.CurList.Count(); ++k)
+            if (IsEnclosing(*c, other.CurList[k], tol, axis))
+                ++count[sel[i]];
+    }
+}
