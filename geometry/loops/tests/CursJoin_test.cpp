@@ -160,6 +160,31 @@ TEST(CursJoin, JoinedCurvesComeAfterUntouchedOnesAndKeepTheFirstColour) {
     ExpectSoundSet(s);
 }
 
+TEST(CursJoin, JoinChainsArcsAndLinesEitherWayRound) {
+    Curs s;
+    s.AddArc(V3(0, 0, 0), V3(1, 1, 0), V3(2, 0, 0), 1, 4);
+    s.AddLine(V3(5, 0, 0), V3(2, 0, 0), 1, 4);
+    s.AddArc(V3(5, 0, 0), V3(6, -1, 0), V3(7, 0, 0), 1, 4);
+    const double len = LengthTotal(s);
+    EXPECT_EQ(s.Join(kDist), 3);
+    ASSERT_EQ(s.CurCount(), 1);
+    const Cur& c = *s.CurAt(0);
+    ASSERT_EQ(c.SegCount(), 3);
+    EXPECT_EQ(c.Seg()[0]->Count(), 3);
+    EXPECT_EQ(c.Seg()[1]->Count(), 2);
+    EXPECT_EQ(c.Seg()[2]->Count(), 3);
+    EXPECT_NEAR(c.CalcLength(), len, 1e-9);
+    const V3 a = StartPos(c), b = EndPos(c);
+    EXPECT_TRUE((IsNearEach(a, V3(0, 0, 0), 1e-12) && IsNearEach(b, V3(7, 0, 0), 1e-12)) ||
+                (IsNearEach(a, V3(7, 0, 0), 1e-12) && IsNearEach(b, V3(0, 0, 0), 1e-12)));
+    // The arcs keep their bulge: the middle of the arc ending at 0 lies above.
+    const BaseSeg<double>& arc = IsNearEach(a, V3(0, 0, 0), 1e-12) ? *c.Seg()[0] : *c.Seg()[2];
+    V3 m;
+    arc.CalcPnt(m, 0.5 * (arc.StartT() + arc.EndT()));
+    EXPECT_GT(m.y, 0.1);
+    ExpectSoundSet(s);
+}
+
 TEST(CursJoin, SelfMergeSharesPointsAndClosesTheCurve) {
     Curs s;
     const int c = s.AddPolyLine(Pts({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 0, 1e-4)}), false, 1, 4);
@@ -199,13 +224,19 @@ TEST(CursJoin, RandomChainsKeepSegmentsAndLength) {
         };
         std::vector<Line> lines;
         Curs ref;
+        int loops = 0;
         for (int p = 0; p < paths; ++p) {
-            const int n = 2 + int(rng() % 8);
+            const int n = 3 + int(rng() % 8);
             std::vector<V3> pts;
             V3 q(100.0 * p, 0, 0);
             for (int i = 0; i <= n; ++i) {
                 pts.push_back(q);
                 q = q + V3(1 + u(rng), 3 * u(rng), 3 * u(rng));
+            }
+            // Some paths come back to their start.
+            if (rng() % 3 == 0) {
+                pts.back() = pts.front();
+                ++loops;
             }
             for (int i = 0; i < n; ++i)
                 lines.push_back(rng() % 2 ? Line{pts[i], pts[i + 1]} : Line{pts[i + 1], pts[i]});
@@ -220,6 +251,10 @@ TEST(CursJoin, RandomChainsKeepSegmentsAndLength) {
         const int before = s.CurCount();
         EXPECT_EQ(s.Join(kDist), before);
         EXPECT_EQ(s.CurCount(), paths);
+        int closed = 0;
+        for (int c = 0; c < s.CurCount(); ++c)
+            closed += s.CurAt(c)->closed != 0;
+        EXPECT_EQ(closed, loops);
         EXPECT_EQ(SegTotal(s), SegTotal(ref));
         EXPECT_NEAR(LengthTotal(s), LengthTotal(ref), 2 * kDist * int(lines.size()));
         const auto a = SegEnds(s), b = SegEnds(ref);

@@ -252,6 +252,29 @@ TEST(CursTrim, TrimAPolylineOnItsPickedSegment) {
     EXPECT_EQ(none.CurCount(), 0);
 }
 
+TEST(CursTrim, TrimAClosedSquareAcrossItsSeam) {
+    Curs s;
+    s.AddPolyLine(Pts({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}), true, 1, 4);
+    s.AddLine(V3(5, -1, 0), V3(5, 11, 0), 1, 4);
+    for (int seg : {1, 3}) {
+        SCOPED_TRACE(seg);
+        Curs out;
+        s.Trim(out, CurPick<double>(0, seg, -1, 0.5), e_PAxis_Front, kTol);
+        ASSERT_EQ(out.CurCount(), 1);
+        const Cur& c = *out.CurAt(0);
+        EXPECT_FALSE(c.closed);
+        EXPECT_NEAR(c.CalcLength(), 20, 1e-9);
+        EXPECT_EQ(c.SegCount(), 3);
+        const double side = seg == 1 ? 0 : 10;  // the side kept whole
+        bool keptSide = false;
+        for (int j = 0; j < c.SegCount(); ++j)
+            keptSide |= std::abs(CpPos(*c.Seg()[j], 0).x - side) < 1e-9 &&
+                        std::abs(CpPos(*c.Seg()[j], 1).x - side) < 1e-9;
+        EXPECT_TRUE(keptSide);
+        ExpectSoundSet(out);
+    }
+}
+
 // A random line crossed by random lines and trimmed at a random pick: what
 // is left lies on the line, misses the pick, and is as long as the line
 // less the piece between the crossings around the pick.
