@@ -412,4 +412,37 @@ TEST_F(NurbsSurfaceEdgesTest, ExportCPListsStorePositionsOrRefuses) {
     EXPECT_EQ(out.Count(), 7);
 }
 
+// Four straight sides through corners at heights 0, 0, 0 and 1 give the
+// bilinear patch z = u v; the corners keep the sides' store points.
+TEST_F(NurbsSurfaceEdgesTest, PatchLegacyOfFourLinesIsBilinear) {
+    const BKnot<double> k1(1, false, 2);
+    const V p00(0, 0, 0), p10(1, 0, 0), p01(0, 1, 0), p11(1, 1, 1);
+    std::unique_ptr<NSeg> s0(segtest::MakeSeg<NSeg>({p00, p10}, k1, {}, 0));
+    std::unique_ptr<NSeg> s1(segtest::MakeSeg<NSeg>({p01, p11}, k1, {}, 2));
+    std::unique_ptr<NSeg> s2(segtest::MakeSeg<NSeg>({p00, p01}, k1, {}, 0));
+    s2->PM(1).pnt = 2;
+    std::unique_ptr<NSeg> s3(segtest::MakeSeg<NSeg>({p10, p11}, k1, {}, 1));
+    s3->PM(1).pnt = 3;
+    Sur s(&pts);
+    ASSERT_TRUE(s.PatchLegacy(*s0, *s1, *s2, *s3, nullptr));
+    for (double u : {0.0, 0.25, 0.5, 1.0})
+        for (double v : {0.0, 0.5, 0.75, 1.0}) {
+            V p;
+            ASSERT_TRUE(s.CalcPnt(p, s.knotU.StartT() + u * s.knotU.Period(),
+                                  s.knotV.StartT() + v * s.knotV.Period()));
+            EXPECT_NEAR((p - V(u, v, u * v)).Length(), 0, 1e-12) << u << ", " << v;
+        }
+    EXPECT_EQ(s.net[0][0].pnt, 0);
+    EXPECT_EQ(s.net[s.CountU() - 1][s.CountV() - 1].pnt, 3);
+    // Sides of unlike knot vectors, or a side without control points: no
+    // patch, the surface as it was.
+    const Sur before(s);
+    std::unique_ptr<NSeg> cubic(segtest::MakeSeg<NSeg>({p01, V(0.3, 1, 0.2), V(0.6, 1, 0.5), p11},
+                                                       BKnot<double>(3, false, 4), {}, -1));
+    EXPECT_FALSE(s.PatchLegacy(*s0, *cubic, *s2, *s3, nullptr));
+    NSeg none;
+    EXPECT_FALSE(s.PatchLegacy(*s0, *s1, none, *s3, nullptr));
+    EXPECT_TRUE(SameNet(s, before));
+}
+
 }  // namespace
