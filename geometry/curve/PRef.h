@@ -161,6 +161,18 @@ public:
     }
 };
 
+// The value a control point enters a net solve or blend with: homogeneous
+// (weight 1 when it has none) for a rational net, the position for a plain
+// one.
+template <class T>
+void ReadNetValue(Vec4<T>& out, const PRef<T>& c) {
+    out = c.CalcPw4();
+}
+template <class T>
+void ReadNetValue(Vec3<T>& out, const PRef<T>& c) {
+    c.CalcCp(out);
+}
+
 // ---------------------------------------------------------------------------
 // 3D position.
 

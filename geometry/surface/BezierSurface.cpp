@@ -1,6 +1,5 @@
 #include "geometry/surface/BezierSurface.h"
 
-#include "geometry/surface/BezierSurfacePatch.h"
 #include "geometry/surface/NetSurfaceBodies.h"
 
 template class NetSurface<double, PntPos<double>, BezierSurface<double>>;

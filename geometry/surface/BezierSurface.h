@@ -27,14 +27,6 @@ public:
     void Cp(Vec3<T>& p, const GPU& uv) const override { p = net[uv.u][uv.v].pos; }
     int Type() const override { return e_ElemType_BezierSurface; }
     uint32_t Flag() const override { return ElemFlagOfType(e_ElemType_BezierSurface); }
-
-    // Patches from boundary or network curves (BezierSurfacePatch.h): net
-    // and knots replaced, box refreshed; false, nothing changed, when the
-    // builder refuses the curves.
-    bool AllocPatchCoons(const Container<Seg>& u, const Container<Seg>& v) override;
-    bool AllocPatchIso(const Container<Seg>& u, const Container<Seg>& v) override;
-    bool AllocPatchRefine(const Container<Seg>& u, const Container<Seg>& v, const DynamicGrid<Vec3<T>>& cross,
-                          double tol, bool refs) override;
 };
 
 extern template class BezierSurface<double>;

@@ -107,6 +107,13 @@ public:
     // The block of src's net given by the two intervals, when src is of the
     // same kind and holds it; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
+    // Patches from boundary or network curves (NetSurfacePatch.h): net and
+    // knots replaced, box refreshed, projection tree dropped; false, nothing
+    // changed, when the builder refuses the curves.
+    bool AllocPatchCoons(const Container<Seg>& u, const Container<Seg>& v) override;
+    bool AllocPatchIso(const Container<Seg>& u, const Container<Seg>& v) override;
+    bool AllocPatchRefine(const Container<Seg>& u, const Container<Seg>& v, const DynamicGrid<Vec3<T>>& cross,
+                          double tol, bool refs) override;
 
     // ---- net edits keeping the shape (NetSurfaceEdit.h)
 

@@ -15,6 +15,7 @@
 #include "geometry/surface/NetSurface.h"
 #include "geometry/surface/NetSurfaceEdit.h"
 #include "geometry/surface/NetSurfaceIO.h"
+#include "geometry/surface/NetSurfacePatch.h"
 #include "geometry/surface/SurfBasis.h"
 #include "geometry/surface/SurfLoft.h"
 

@@ -7,7 +7,6 @@
 #include "geometry/surface/NurbsSurfaceEdit.h"
 #include "geometry/surface/NurbsSurfaceFrame.h"
 #include "geometry/surface/NurbsSurfaceIso.h"
-#include "geometry/surface/NurbsSurfacePatch.h"
 
 template class NetSurface<double, PntPw4<double>, NurbsSurface<double>>;
 template class NurbsSurface<double>;

@@ -59,13 +59,6 @@ public:
     // points when both directions are open. False, nothing changed, when
     // closed both ways, an index is outside the store or the solve fails.
     bool AddInterp(Points<T>& table, const DynamicGrid<int>& idx);
-    // Patches from boundary or network curves (NurbsSurfacePatch.h): net
-    // and knots replaced, box refreshed; false, nothing changed, when the
-    // builder refuses the curves.
-    bool AllocPatchCoons(const Container<Seg>& u, const Container<Seg>& v) override;
-    bool AllocPatchIso(const Container<Seg>& u, const Container<Seg>& v) override;
-    bool AllocPatchRefine(const Container<Seg>& u, const Container<Seg>& v, const DynamicGrid<Vec3<T>>& cross,
-                          double tol, bool refs) override;
 
     // ---- knot and degree edits in place (NurbsSurfaceEdit.h). They keep
     // the surface's identity and store; callers refresh the box, iso lists

@@ -13,17 +13,6 @@
 
 namespace loft_detail {
 
-// The value a section control point enters the solve with: homogeneous for a
-// rational net, the position for a plain one.
-template <class T>
-void Read(Vec4<T>& out, const PRef<T>& c) {
-    out = c.CalcPw4();
-}
-template <class T>
-void Read(Vec3<T>& out, const PRef<T>& c) {
-    c.CalcCp(out);
-}
-
 // Rows of the data grid: a closed section's distinct control points. False
 // for a missing section or a first knot vector that does not fit its count
 // (the net's rows are sized from the knots and read back from the section).
@@ -45,7 +34,7 @@ bool ReadSections(DynamicGrid<D>& data, const Container<BaseSeg<T>>& segs) {
     data.ReAlloc(rows, cols);
     for (int s = 0; s < cols; ++s)
         for (int i = 0; i < rows; ++i)
-            Read(data[i][s], segs[s]->PC(i));
+            ReadNetValue(data[i][s], segs[s]->PC(i));
     return true;
 }
 

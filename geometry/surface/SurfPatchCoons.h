@@ -78,7 +78,7 @@ bool Patch_SegU_SegV_coons(ObjectGrid<C>& out, BKnot<T>& ku, BKnot<T>& kv, const
     gv.Alloc(nU, 2);
     for (int i = 0; i < nU; ++i)
         for (int j = 0; j < 2; ++j)
-            ReadCp(gv[i][j], u[j]->PC(i));
+            ReadNetValue(gv[i][j], u[j]->PC(i));
     if (!RaiseRuled<GPV>(gv, KV))
         return false;
 
@@ -87,7 +87,7 @@ bool Patch_SegU_SegV_coons(ObjectGrid<C>& out, BKnot<T>& ku, BKnot<T>& kv, const
     gu.Alloc(2, nV);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < nV; ++j)
-            ReadCp(gu[i][j], v[i]->PC(j));
+            ReadNetValue(gu[i][j], v[i]->PC(j));
     if (!RaiseRuled<GPU>(gu, KU))
         return false;
 

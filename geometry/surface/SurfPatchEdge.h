@@ -18,18 +18,6 @@
 
 namespace patch_detail {
 
-// The value a curve's control point enters the blend with: homogeneous
-// (weight 1 when it has none) for the rational net, the position for the
-// plain one.
-template <class T>
-void ReadCp(Vec4<T>& out, const PRef<T>& c) {
-    out = c.CalcPw4();
-}
-template <class T>
-void ReadCp(Vec3<T>& out, const PRef<T>& c) {
-    c.CalcCp(out);
-}
-
 // Clamped at both ends (exact comparison), as the interpolations test it.
 template <class T>
 bool IsClampedKnot(const BKnot<T>& k) {
@@ -81,7 +69,7 @@ void ReadCurvesAsColumns(G& g, const Container<BaseSeg<T>>& segs) {
     g.Alloc(rows, cols);
     for (int k = 0; k < cols; ++k)
         for (int j = 0; j < rows; ++j)
-            ReadCp(g[j][k], segs[k]->PC(j));
+            ReadNetValue(g[j][k], segs[k]->PC(j));
 }
 
 // V curves as rows: one row per curve, columns its distinct control points.
@@ -92,7 +80,7 @@ void ReadCurvesAsRows(G& g, const Container<BaseSeg<T>>& segs) {
     g.Alloc(rows, cols);
     for (int j = 0; j < rows; ++j)
         for (int k = 0; k < cols; ++k)
-            ReadCp(g[j][k], segs[j]->PC(k));
+            ReadNetValue(g[j][k], segs[j]->PC(k));
 }
 
 // Control points of seg lent to line `at` of the net (a column when
