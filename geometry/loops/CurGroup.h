@@ -107,6 +107,10 @@ public:
     DynamicArray<st_CURPNT> queue;  // walk starts of the inner loops
     int32_t queuePos = 0;
 
+    // Room for more points in store, growing geometrically: the curve copies
+    // add their points one by one.
+    static void ReservePnts(Points<double>& store, int more);
+
 private:
     // Copies of the curves connected to the seed, in the order the scan
     // takes them.

@@ -2,6 +2,8 @@
 // dispatch on what joining left of them.
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <functional>
 
 #include "geometry/loops/CurGroup.h"
@@ -61,6 +63,14 @@ void CurGroup::Reset() {
     allocated = 0;
 }
 
+void CurGroup::ReservePnts(Points<double>& store, int more) {
+    const int64_t need = int64_t(store.Count()) + (more > 0 ? more : 0);
+    const int cap = store.pnts.Capacity();
+    if (need <= cap)
+        return;
+    store.ReAllocMem(int(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t(cap)), INT32_MAX)));
+}
+
 void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist) {
     if (allocated)
         Reset();
@@ -113,6 +123,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         return;
     }
     auto take = [&](const Cur& c) {
+        ReservePnts(*inputs.PntStore, c.CalcPRefCount());
         Cur* k = inputs.CurAt(inputs.AddCurEx(*inputs.PntStore, c, GrowStep(had)));
         k->RefreshBox();
         if (k->box.set)

@@ -38,6 +38,7 @@ void CurGroup::findOutlineLoop(double) {
         const Cur* in = inputs.CurAt(at.cur);
         if (outline.CurCount() == 0)
             outline.AddEmptyCur(in ? in->sketch : -1, -1, 1);
+        ReservePnts(*outline.PntStore, in && in->SegAt(0) ? in->SegAt(0)->Count() : 0);
         outline.AddCurSeg(0, inputs, at.cur, 0, at.end == 1, GrowStep(n));
         st_CGCUR& rec = *ends[at.cur];
         rec.flags |= (rec.flags & f_CGCur_Outline) ? f_CGCur_Outline2 : f_CGCur_Outline;
@@ -73,15 +74,18 @@ void CurGroup::findInlineLoops(double) {
             if ((f & f_CGCur_Outline2) || (at.end == 1 && (f & f_CGCur_InnerRev)) ||
                 (at.end == 0 && (f & f_CGCur_InnerFwd)) || inlines.CurCount() >= maxSegs)
                 break;
+            const Cur& in = *inputs.CurAt(at.cur);
+            ReservePnts(*inlines.PntStore, in.SegAt(0) ? in.SegAt(0)->Count() : 0);
             if (inlines.CurCount() > h) {
                 const int s = inlines.CurAt(h)->SegCount();
                 W.ReAlloc(s + 1);
                 W[s] = at;
-                inlines.AddCurSeg(h, inputs, at.cur, 0, at.end == 1, GrowStep(n));
+                // Most regions have few sides: the chain grows in small steps.
+                inlines.AddCurSeg(h, inputs, at.cur, 0, at.end == 1, 8);
             } else {
                 W.Reset();
-                W.Add(at, GrowStep(n));
-                const int k = inlines.AddCurEx(*inlines.PntStore, *inputs.CurAt(at.cur), GrowStep(n));
+                W.Add(at, 8);
+                const int k = inlines.AddCurEx(*inlines.PntStore, in, GrowStep(n));
                 if (at.end == 1)
                     inlines.CurAt(k)->Reverse();
             }
