@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/UnevenKnot.h"
 #include "geometry/surface/SurfBasis.h"
 
 #if STAVORA_HAVE_OCCT
@@ -31,18 +32,8 @@ using V3 = Vec3<double>;
 constexpr int kParams = 4096;
 constexpr int kNu = 12, kNv = 10, kDeg = 3;
 
-// Clamped cubic knots on [0, 1] with unevenly spaced inner knots.
-BKnot<double> UnevenKnot(int n, double wobble) {
-    BKnot<double> k;
-    k.AllocDefKnot(kDeg, false, n);
-    const int m = k.Count();
-    for (int i = kDeg + 1; i < m - kDeg - 1; ++i)
-        k[i] += wobble * std::sin(3.1 * i) / double(n);
-    return k;
-}
-
 struct Surface {
-    BKnot<double> ku = UnevenKnot(kNu, 0.3), kv = UnevenKnot(kNv, 0.25);
+    BKnot<double> ku = UnevenKnot(kDeg, kNu, 0.3), kv = UnevenKnot(kDeg, kNv, 0.25);
     ObjectGrid<PntPw4<double>> net;
     std::vector<double> us, vs;  // scrambled parameter pairs in [0, 1]
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/UnevenKnot.h"
 #include "geometry/intersect/SurfSecantFoot.h"
 #include "geometry/surface/NurbsSurface.h"
 
@@ -38,14 +39,6 @@ using V3 = Vec3<double>;
 constexpr int kQueries = 256;
 constexpr int kNu = 9, kNv = 8, kDeg = 3;
 
-BKnot<double> UnevenKnot(int n, double wobble) {
-    BKnot<double> k;
-    k.AllocDefKnot(kDeg, false, n);
-    for (int i = kDeg + 1; i < k.Count() - kDeg - 1; ++i)
-        k[i] += wobble * std::sin(3.1 * i) / double(n);
-    return k;
-}
-
 struct Data {
     Points<double> pts;
     std::unique_ptr<NurbsSurface<double>> sur;
@@ -54,8 +47,8 @@ struct Data {
 
     Data() {
         sur = std::make_unique<NurbsSurface<double>>(&pts);
-        sur->knotU = UnevenKnot(kNu, 0.3);
-        sur->knotV = UnevenKnot(kNv, 0.25);
+        sur->knotU = UnevenKnot(kDeg, kNu, 0.3);
+        sur->knotV = UnevenKnot(kDeg, kNv, 0.25);
         sur->net.Alloc(kNu, kNv);
         for (int u = 0; u < kNu; ++u)
             for (int v = 0; v < kNv; ++v) {
