@@ -91,6 +91,10 @@ public:
 
     // Plane vector of a 3D vector in the group's plane.
     Vec2<double> PlaneVec(const Vec3<double>& v) const;
+    // The plane direction end e of input i leaves in: its ray, or its bend
+    // where the ray has none in the plane (coincident first control points);
+    // (0, 0) when neither has.
+    Vec2<double> EndDir(int i, int e) const;
     // The start (end 0) or end position of input i.
     Vec3<double> EndPos(int i, int end) const;
     int InputCount() const { return inputs.CurCount(); }

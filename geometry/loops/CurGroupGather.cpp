@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 
@@ -28,6 +29,20 @@ void AddSegEnds(CurGroupNear& near, const Cur& c, int t) {
         near.Add(a, t);
         near.Add(b, t);
     }
+}
+
+// Every control point finite: a curve with a point at infinity or NaN meets
+// nothing and is never walked.
+bool IsFiniteCur(const Cur& c) {
+    for (int j = 0; j < c.SegCount(); ++j)
+        if (const BaseSeg<double>* s = c.SegAt(j))
+            for (int i = 0; i < s->Count(); ++i) {
+                Vec3<double> p;
+                s->CalcCp(p, i);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                    return false;
+            }
+    return true;
 }
 
 }  // namespace
@@ -117,8 +132,9 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
     const int had = indices.Count();
     const int seedI = indices[0];
     const Cur* seed = seedI >= 0 && seedI < curves.Count() ? curves[seedI] : nullptr;
-    // An index naming no curve is refused like an invalid seed.
-    if (!seed || !seed->IsValidCount_leg()) {
+    // An index naming no curve, or a curve with points not finite, is
+    // refused like an invalid seed.
+    if (!seed || !seed->IsValidCount_leg() || !IsFiniteCur(*seed)) {
         removeAt(0);
         return;
     }
@@ -150,7 +166,8 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
     CurGroupNear near;
     for (int p = 0; p < indices.Count(); ++p) {
         const int ci = indices[p];
-        if (ci < 0 || ci >= nc || place[ci] >= 0 || !curves[ci] || curves[ci]->closed)
+        if (ci < 0 || ci >= nc || place[ci] >= 0 || !curves[ci] || curves[ci]->closed ||
+            !IsFiniteCur(*curves[ci]))
             continue;
         place[ci] = p;
         AddSegEnds(near, *curves[ci], ci);

@@ -67,6 +67,13 @@ double CalcAcwAngleSigned2d(const Vec2<double>& r, const Vec2<double>& v) {
     return a > std::numbers::pi ? a - kTwoPi : a;
 }
 
+Vec2<double> CurGroup::EndDir(int i, int e) const {
+    if (i < 0 || i >= ends.Count() || (e != 0 && e != 1))
+        return Vec2<double>(0, 0);
+    const Vec2<double> d = Unit2d(PlaneVec(ends[i]->Ray(e).d));
+    return d.x != 0 || d.y != 0 ? d : Unit2d(PlaneVec(ends[i]->Bend(e)));
+}
+
 void CurGroup::sortSEGnormsACW() {
     DynamicArray<Norm> P, lost;
     DynamicArray<int> cluster;
@@ -77,13 +84,13 @@ void CurGroup::sortSEGnormsACW() {
             const int m = L.Count();
             if (m == 0)
                 continue;
-            const Vec2<double> r = PlaneVec(ends[j]->Ray(e).d);
+            const Vec2<double> r = EndDir(j, e);
             P.Reset();
             lost.Reset();
             for (int i = 0; i < m; ++i) {
                 const st_CURPNT o = L[i];
                 const bool ok = o.cur >= 0 && o.cur < ends.Count() && (o.end == 0 || o.end == 1);
-                const double a = ok ? CalcAcwAngle2d(r, PlaneVec(ends[o.cur]->Ray(o.end).d)) : -1;
+                const double a = ok ? CalcAcwAngle2d(r, EndDir(o.cur, o.end)) : -1;
                 // Ends without a direction in the plane go last, whatever
                 // angle they would be near.
                 (a == -1 ? lost : P).Add(Norm{a == -1 ? 0.0 : a, o}, m + 1);
@@ -123,9 +130,8 @@ void CurGroup::sortSEGnormsACW() {
                     // A line has no bend: it runs straight on.
                     const Vec2<double> bend = PlaneVec(rec.Bend(nm.ce.end));
                     const Vec2<double> u = Unit2d(bend);
-                    nm.key = u.x == 0 && u.y == 0
-                                 ? 0.0
-                                 : CalcAcwAngleSigned2d(PlaneVec(rec.Ray(nm.ce.end).d), bend);
+                    nm.key =
+                        u.x == 0 && u.y == 0 ? 0.0 : CalcAcwAngleSigned2d(EndDir(nm.ce.cur, nm.ce.end), bend);
                     members.Add(nm, c);
                 }
                 SortArray(members.Data(), 0, c - 1);
@@ -173,7 +179,7 @@ void CurGroup::findStartSegPnt() {
     const Vec2<double> ref(1, 0);
     auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
         const st_CGCUR& r = *ends[ce.cur];
-        ray = CalcAcwAngle2d(ref, PlaneVec(r.Ray(ce.end).d));
+        ray = CalcAcwAngle2d(ref, EndDir(ce.cur, ce.end));
         bend = CalcAcwAngle2d(ref, PlaneVec(r.Bend(ce.end)));
         if (ray == -1)
             ray = std::numeric_limits<double>::infinity();

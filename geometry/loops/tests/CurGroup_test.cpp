@@ -369,6 +369,47 @@ TEST(CurGroup, CopyTakesTheResultsOnly) {
     EXPECT_EQ(copy.outline.CurCount() + copy.inlines.CurCount() + copy.inputs.CurCount(), 0);
 }
 
+TEST(CurGroup, CurvesWithPointsNotFiniteAreLeftOut) {
+    for (int at = 0; at < 2; ++at) {
+        SCOPED_TRACE(at);
+        Curs src;
+        auto addBad = [&src] {
+            const int i = src.AddLine(V3(10, 10, 0), V3(20, 10, 0), 1, 1);
+            src.PntStore->pnts[src.CurAt(i)->LastP().pnt].pos.x = std::nan("");
+            src.RefreshP();
+        };
+        if (at == 0)
+            addBad();
+        src.AddPolyLine(Pts({V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}), true, 1, 1);
+        if (at == 1)
+            addBad();
+        auto groups = GroupAll(src, e_PAxis_Front);
+        ASSERT_EQ(groups.size(), 2u);
+        const CurGroup& sq = *groups[at == 0 ? 1 : 0];
+        const CurGroup& bad = *groups[at == 0 ? 0 : 1];
+        EXPECT_EQ(bad.inputs.CurCount() + bad.outline.CurCount() + bad.openCurs.CurCount(), 0);
+        ASSERT_EQ(sq.outline.CurCount(), 1);
+        ASSERT_EQ(sq.inlines.CurCount(), 1);
+        EXPECT_EQ(Segs(sq.outline, 0), 4);
+        EXPECT_NEAR(Area(*sq.outline.CurAt(0), 2), 100, 1e-9);
+    }
+}
+
+TEST(CurGroup, AxisOutsideTheViewsReadsXY) {
+    Curs src;
+    src.AddLine(V3(10, 10, 1), V3(10, 0, 2), 1, 1);
+    src.AddLine(V3(10, 0, 2), V3(0, 0, 3), 1, 1);
+    src.AddLine(V3(0, 0, 3), V3(0, 10, 4), 1, 1);
+    src.AddLine(V3(0, 10, 4), V3(10, 10, 1), 1, 1);
+    for (int ax : {int(e_PAxis_Persp), int(e_PAxis_3D), int(e_PAxis_None)}) {
+        SCOPED_TRACE(ax);
+        auto groups = GroupAll(src, e_PAxis(ax));
+        ASSERT_EQ(groups.size(), 1u);
+        ASSERT_EQ(groups[0]->outline.CurCount(), 1);
+        EXPECT_NEAR(Area(*groups[0]->outline.CurAt(0), 2), 100, 1e-9);
+    }
+}
+
 // ---- the steps on inputs set by hand
 
 // A group whose inputs are the curves of src, read in the x-y plane.
@@ -464,17 +505,17 @@ TEST(CurGroup, TiesAndEndsWithoutDirectionHaveAFixedPlace) {
         auto id = [&](int i) { return round == 0 ? i : src.CurCount() - 1 - i; };
         const auto L = MeetsOf(g, id(0), 0);
         ASSERT_EQ(L.size(), 6u);
-        // From west: east, the folded north lines in curve order, 6; the
-        // ends without a direction close the list, in curve order.
+        // From west: east, 2 along its bend (north-east), the folded north
+        // lines in curve order, 6; the end without a direction last.
         std::vector<int> got;
         for (const auto& e : L)
             got.push_back(e.first);
         EXPECT_EQ(got[0], id(1));
-        EXPECT_EQ(std::set<int>({got[1], got[2]}), (std::set<int>{id(3), id(4)}));
-        EXPECT_LT(got[1], got[2]);
-        EXPECT_EQ(got[3], id(6));
-        EXPECT_EQ(std::set<int>({got[4], got[5]}), (std::set<int>{id(2), id(5)}));
-        EXPECT_LT(got[4], got[5]);
+        EXPECT_EQ(got[1], id(2));
+        EXPECT_EQ(std::set<int>({got[2], got[3]}), (std::set<int>{id(3), id(4)}));
+        EXPECT_LT(got[2], got[3]);
+        EXPECT_EQ(got[4], id(6));
+        EXPECT_EQ(got[5], id(5));
     }
 }
 
