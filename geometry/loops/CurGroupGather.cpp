@@ -155,6 +155,16 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
     // curve has a segment end within dist of a segment end of the group; a
     // heap of candidate places keeps that order without rescanning.
     const int nc = curves.Count();
+    // A curve alone (most seeds of a set of separate outlines) costs one
+    // pass over the boxes, without sorting the ends.
+    bool near0 = false;
+    for (int p = 0; p < indices.Count() && !near0; ++p) {
+        const int ci = indices[p];
+        near0 = ci >= 0 && ci < nc && curves[ci] && !curves[ci]->closed &&
+                (!curves[ci]->box.set || box.IsBoxOverlap(curves[ci]->box, dist));
+    }
+    if (!near0)
+        return;
     DynamicArray<int> place;  // curve index -> its place in indices, -1 none
     DynamicArray<uint8_t> cand;
     place.ReAlloc(nc);
