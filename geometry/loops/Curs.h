@@ -30,6 +30,8 @@
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Remap.h"
 
+enum OffsetMode : int32_t;
+
 class Curs {
 public:
     using V3 = Vec3<double>;
@@ -283,6 +285,41 @@ public:
     // whose end reaches it, else the extension line, into out (another
     // set). False for a pick naming no segment end, or nothing ahead.
     bool Extend(Curs& out, bool extendCurve, const CurPick<double>& pick, const CSys<double>& cs, double tol);
+
+    // ---- offsets, freezing and transforms (CursOffset.cpp, CursFreeze.cpp,
+    // CursTransf.cpp)
+
+    // The outlines, inner loops and open curves of this set's groups seen
+    // along axis (ends meeting within tol) offset by d into out, as
+    // CGroups::MassOffset does with every segment at d and shape tolerance
+    // d2. Nothing for |d| not above 1e-10.
+    void OffsetCurs(Curs& out, double d, double d2, OffsetMode mode, bool caps, e_PAxis axis, double tol);
+    // Lines approximating segment seg of curve srcCur over [t0, t1], appended
+    // to curve outCur (chained from its last point): a stretch whose
+    // triangle of ends and middle has an area below area is one line, else
+    // it is tried as two and three lines, then halved. Steps below 1e-5 add
+    // nothing. False for indices naming no curve or segment, or a point that
+    // is not finite (the walk stops there; lines before it stay).
+    bool FreezeCurSeg(int outCur, int srcCur, int seg, double t0, double t1, double area);
+    // Every curve replaced in place by a chain of lines: two-point segments
+    // copied, others flattened span half by span half with the area tol^2;
+    // closed curves stay closed. A curve that gives no line, or meets a
+    // point that is not finite, stays as it was; nothing for tol not finite.
+    void FreezeCurs(double tol);
+    // Every curve replaced by its Cur::Freeze through level divisions; the
+    // curves Freeze refuses stay.
+    void FreezeCurs(int level);
+    // The frozen copies of the curves into out, the indices of the curves
+    // frozen into frozen; this set is left as it was.
+    void FreezeCurs(Curs& out, DynamicArray<int>& frozen, int level);
+    // Every point of curve cur taken from cs's local coordinates to world,
+    // each point once.
+    void TransfCurve(const CSys<double>& cs, int cur);
+    // Curve cur moved, turned in cs's plane and scaled so that its start
+    // lands on a and its end on b (flattened onto that plane). False, the
+    // curve untouched, for an index naming no curve, a curve without
+    // segments, or one whose ends meet.
+    bool FitCurveToLine(const CSys<double>& cs, int cur, const V3& a, const V3& b);
 
     Points<double>* PntStore;  // the table every curve refers to
     Points<double> OwnPnts;
