@@ -15,6 +15,7 @@ enum f_SnapMask : uint32_t {
     f_SnapMask_PolEdg = 0x800,
     f_SnapMask_CurSeg = 0x1000,  // edges (segments) of curves
     f_SnapMask_EdgKinds = 0x1C00,
+    f_SnapMask_SurfCp = 0x8000,  // control points and loop points of surfaces
     f_SnapMask_CurCp = 0x20000,  // control points of curves
     f_SnapMask_FreePnt = 0x40000,
     f_SnapMask_PntKinds = 0x78000,
