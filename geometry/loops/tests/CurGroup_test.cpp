@@ -649,11 +649,22 @@ TEST(CurGroup, RandomArrangementsTileTheirOutlines) {
         std::shuffle(pieces.begin(), pieces.end(), rng);
         Curs src;
         std::uniform_int_distribution<int> flip(0, 1);
+        // Every third piece bows by a twentieth of a unit to either side (a
+        // quadratic through a shifted middle point): junctions of bent ends.
+        std::uniform_int_distribution<int> kind(0, 5);
         for (const auto& pc : pieces) {
-            if (flip(rng))
-                src.AddLine(P(pc.second), P(pc.first), 1, 1);
-            else
-                src.AddLine(P(pc.first), P(pc.second), 1, 1);
+            const Vec2<double> a = flip(rng) ? pc.second : pc.first;
+            const Vec2<double> b = a.x == pc.first.x && a.y == pc.first.y ? pc.second : pc.first;
+            const int k = kind(rng);
+            if (k < 4) {
+                src.AddLine(P(a), P(b), 1, 1);
+                continue;
+            }
+            const double h = k == 4 ? 0.05 : -0.05;
+            const Vec2<double> d = b - a;
+            const double l = std::sqrt(d.x * d.x + d.y * d.y);
+            const Vec2<double> m((a.x + b.x) / 2 - d.y / l * 2 * h, (a.y + b.y) / 2 + d.x / l * 2 * h);
+            src.AddNCur2(Pts({P(a), P(m), P(b)}), nullptr, 2, false, 1, 1);
         }
         auto groups = GroupAll(src, e_PAxis(ax));
         for (const GroupP& gp : groups) {
