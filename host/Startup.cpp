@@ -7,6 +7,7 @@
 #include "foundation/SysIO.h"
 #include "geometry/curve/CurveElemType.h"
 #include "geometry/surface/BezierSurfaceElemType.h"
+#include "geometry/surface/FlatSurfaceElemType.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
@@ -23,6 +24,7 @@ void* Startup() {
     RegisterCellClasses();
     // The element kinds the model reader can build.
     RegisterCurveElemType();
+    RegisterFlatSurfaceElemType();
     RegisterBezierSurfaceElemType();
     RegisterNurbsSurfaceElemType();
     g_opt_leg.MoveObj(new OptLeg);

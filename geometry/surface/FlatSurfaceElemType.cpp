@@ -1,0 +1,16 @@
+#include "geometry/surface/FlatSurfaceElemType.h"
+
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/surface/FlatSurface.h"
+
+namespace {
+
+Element<double>* MakeFlatSurface(Points<double>& table) {
+    return new FlatSurface<double>(&table);
+}
+
+}  // namespace
+
+bool RegisterFlatSurfaceElemType() {
+    return Nurbs<double>::RegisterElemType(e_ElemType_FlatSurface, &MakeFlatSurface);
+}
