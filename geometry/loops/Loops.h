@@ -11,7 +11,9 @@
 #include "foundation/Box.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/IntrArr.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/PlaneGeom.h"
 #include "foundation/SPointer.h"
 #include "foundation/Vec.h"
 #include "geometry/loops/RegionLoops.h"
@@ -52,6 +54,36 @@ public:
     // The calling thread's list of the branches being walked.
     SMBUFF_SCOPE_SL(LoopBranchBuff_GetScopeSL, DynamicArray<LoopBranch<T>>)
 
+    // The 2-D boxes overlap within tol and so do the extents along the
+    // plane normal.
+    bool IsLoopBoxOverlap(const Loop& o, T tol) const {
+        if (!box.IsBoxOverlap(o.box, tol))
+            return false;
+        return o.depth.low <= depth.high + tol && o.depth.high >= depth.low - tol;
+    }
+    // Every point of chain lies in this loop's box widened by tol and inside
+    // its polygon (its run of positions); a point on the boundary within tol
+    // counts only when boundary is set. An empty chain is inside.
+    template <class C>
+    bool IsChainInside(const DynamicArray<Vec2<T>>& positions, const C& chain, bool boundary, T tol) const {
+        const int n = chain.Count();
+        for (int i = 0; i < n; ++i)
+            if (!box.IsPntInsideB(chain[i], tol))
+                return false;
+        const IntrArr<Vec2<T>> poly(positions, pos);
+        for (int i = 0; i < n; ++i) {
+            const e_InOutEdge r = IsPntInPolygonFnc(chain[i], poly, tol);
+            if (r == e_InOutEdge_Out || (r == e_InOutEdge_Edge && !boundary))
+                return false;
+        }
+        return true;
+    }
+    // The same with the chain a run of the shared positions.
+    bool IsChainInside(const DynamicArray<Vec2<T>>& positions, const Interval& chain, bool boundary,
+                       T tol) const {
+        return IsChainInside(positions, IntrArr<Vec2<T>>(positions, chain), boundary, tol);
+    }
+
     int32_t index = -1;  // position in the set's loop list
     int32_t prev = -1;   // links of the group chain (surface loops)
     int32_t next = -1;
@@ -64,6 +96,11 @@ public:
     Box2<T> box;
     int32_t orient = -1;
 };
+
+template <class T>
+class Element;
+template <class T>
+class Points;
 
 // The abstract source of branches; its operations come with the loop
 // builder.
@@ -100,6 +137,13 @@ public:
             return Interval(-1, 0);
         return l->pos;
     }
+
+    // A new curve C on table of the loop's edges (copies, reversed where the
+    // loop walks them backwards, joined end to end, each joint's reference
+    // taking the UV run of the next edge's first one); null for a loop
+    // without edges. Body in LoopsCur.h.
+    template <class C>
+    static C* CalcLoopCur(Points<T>& table, const Container<Element<T>>& elems, const Loop<T>& loop);
 
     // The calling thread's branch of every corner, and branch-point run of
     // every model point.
