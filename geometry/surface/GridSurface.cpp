@@ -4,6 +4,7 @@
 #include "geometry/surface/GridSurfaceIso.h"
 #include "geometry/surface/GridSurfaceIter.h"
 #include "geometry/surface/GridSurfaceIterate.h"
+#include "geometry/surface/GridSurfaceRemapUv.h"
 #include "geometry/surface/GridSurfaceSeg.h"
 
 template class GridSurface<double>;

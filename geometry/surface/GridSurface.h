@@ -254,6 +254,9 @@ public:
     // around it; map -1 when the foot is not found within 1/1000 of the box
     // diagonal or a corner has no UV in m.
     PntUv<T> CalcInterpPntUv(const Vec3<T>& pos, int m) const;
+    // A new UV remap record asking this surface at every call
+    // (GridSurfaceRemapUv.h); the caller owns it, the surface must outlive it.
+    ElemRemapUv<T>* CalcElemRemapUv(int mapCnt) const override;
     // The calling thread's parameter lists of the ray search and the kink
     // and freeze operations; no user keeps one across a call to another.
     static DynamicArray<T>& KnotTUBuffM();

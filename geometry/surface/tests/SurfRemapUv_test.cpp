@@ -1,0 +1,486 @@
+// UV remap records: the planar record on small faces (corner choice, the two
+// triangles, maps in use, degenerate corners), the grid record on both grid
+// kinds, the fast remap giving new points their UVs, and random faces and
+// surfaces against the mapping they carry.
+
+#include "geometry/surface/SurfRemapUv.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "geometry/mesh/RemapFast.h"
+#include "geometry/mesh/tests/TestFace.h"
+#include "geometry/surface/BezierSurface.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/tests/SurfTestNets.h"
+
+namespace {
+
+using V = Vec3<double>;
+using V2 = Vec2<double>;
+using Uv = PntUv<double>;
+using Tab = Points<double>;
+using K = BKnot<double>;
+using Rec = std::unique_ptr<ElemRemapUv<double>>;
+
+Uv E(int map, double u, double v) {
+    Uv e;
+    e.map = map;
+    e.u = u;
+    e.v = v;
+    return e;
+}
+
+// Appends UV entries to the table: their run.
+Interval AddRun(Tab& t, std::initializer_list<Uv> es) {
+    if (es.size() == 0)
+        return Interval();
+    const Interval run(t.uvs.Count(), int(es.size()));
+    for (const Uv& e : es)
+        t.uvs.Add(e, 8);
+    return run;
+}
+
+// A face of one stored point per corner; corner k's stored point carries
+// the entries uvs[k].
+struct Face {
+    Tab pts;
+    std::unique_ptr<TestFace> f;
+
+    Face(std::initializer_list<V> pos, std::initializer_list<std::initializer_list<Uv>> uvs) {
+        for (const V& p : pos)
+            pts.AddPoint(p, 8);
+        int k = 0;
+        for (const auto& run : uvs)
+            pts[k++].uv = AddRun(pts, run);
+        std::vector<int> idx;
+        for (int i = 0; i < pts.Count(); ++i)
+            idx.push_back(i);
+        f = std::make_unique<TestFace>(&pts);
+        for (int i : idx)
+            f->cor.emplace_back(pts[i].pos, i);
+        f->RefreshBox();
+    }
+    FlatRemapUv<double> MakeRemap(int mapCnt) const { return FlatRemapUv<double>(*f, mapCnt); }
+};
+
+// The unit square with UV = (x, y) in map 0.
+Face UnitSquare() {
+    return Face({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)},
+                {{E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 1, 1)}, {E(0, 0, 1)}});
+}
+
+void ExpectUv(const Uv& got, int map, double u, double v, double tol = 1e-12) {
+    EXPECT_EQ(got.map, map);
+    EXPECT_NEAR(got.u, u, tol);
+    EXPECT_NEAR(got.v, v, tol);
+}
+
+// ---- the planar record
+
+TEST(FlatRemapUv, UnitSquareCornersAndPoints) {
+    const Face sq = UnitSquare();
+    const FlatRemapUv<double> r = sq.MakeRemap(1);
+    ASSERT_EQ(r.uvMapI.Count(), 1);
+    EXPECT_EQ(r.uvMapI[0], 0);
+    ASSERT_EQ(r.flatUvs.Count(), 1);
+    const FlatUv<double>& rec = *r.flatUvs[0];
+    EXPECT_EQ(rec.uvBox.min, V2(0, 0));
+    EXPECT_EQ(rec.uvBox.max, V2(1, 1));
+    // Corners in the order (min, min), (max, min), (max, max), (min, max).
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(rec.corn[k].topo.edge, k);
+        EXPECT_EQ(rec.corn[k].pos, sq.f->cor[k].pos);
+    }
+    const struct {
+        V p;
+        V2 uv;
+    } cases[] = {
+        {V(0.75, 0, 0), V2(0.75, 0)},        // on the first edge
+        {V(0.5, 0.5, 0), V2(0.5, 0.5)},      // on the diagonal 0-2
+        {V(0, 0, 0), V2(0, 0)},              // corners
+        {V(1, 1, 0), V2(1, 1)},              //
+        {V(0.25, 0.75, 0), V2(0.25, 0.75)},  // in the triangle 2, 3, 0
+        {V(0.5, 0.25, 3), V2(0.5, 0.25)},    // above the face: its projection
+        {V(2, -1, 0), V2(2, -1)},            // outside both: extrapolated
+        {V(-1, 3, 0), V2(-1, 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z);
+        ExpectUv(r.CalcPntUv(c.p, 0), 0, c.uv.x, c.uv.y);
+    }
+}
+
+// Corner 3 carries (0, 1.5): the quadrilateral is split along 0-2, so only
+// points past the diagonal see it.
+TEST(FlatRemapUv, QuadrilateralSplitAlongTheDiagonal) {
+    const Face q({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)},
+                 {{E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 1, 1)}, {E(0, 0, 1.5)}});
+    const FlatRemapUv<double> r = q.MakeRemap(1);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(r.flatUvs[0]->corn[k].topo.edge, k);
+    const struct {
+        V p;
+        V2 uv;
+    } cases[] = {
+        {V(0.75, 0.25, 0), V2(0.75, 0.25)},  // triangle 0, 1, 2
+        {V(0.25, 0.75, 0), V2(0.25, 1.0)},   // triangle 2, 3, 0
+        {V(0, 1, 0), V2(0, 1.5)},
+        {V(0, 2, 0), V2(0, 3)},  // beyond corner 3: extrapolated in 2, 3, 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y);
+        ExpectUv(r.CalcPntUv(c.p, 0), 0, c.uv.x, c.uv.y);
+    }
+}
+
+TEST(FlatRemapUv, OnlyTheMapsInUseHaveRecords) {
+    // Maps 0 and 2 of three; entries of maps outside the store's count (7,
+    // -3) are passed over, and so are non-finite ones.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Face q({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}, {{E(0, 0, 0), E(2, 5, 5), E(7, 1, 1)},
+                                                                    {E(0, 1, 0), E(2, 6, 5), E(-3, 0, 0)},
+                                                                    {E(0, 1, 1), E(2, 6, 6), E(2, nan, 0)},
+                                                                    {E(0, 0, 1), E(2, 5, 6)}});
+    const FlatRemapUv<double> r = q.MakeRemap(3);
+    ASSERT_EQ(r.uvMapI.Count(), 2);
+    EXPECT_EQ(r.uvMapI[0], 0);
+    EXPECT_EQ(r.uvMapI[1], 2);
+    ASSERT_EQ(r.flatUvs.Count(), 3);
+    EXPECT_EQ(r.flatUvs[1], nullptr);
+    EXPECT_EQ(r.flatUvs[2]->uvBox.max, V2(6, 6));
+    ExpectUv(r.CalcPntUv(V(0.5, 0.25, 0), 0), 0, 0.5, 0.25);
+    ExpectUv(r.CalcPntUv(V(0.5, 0.25, 0), 2), 2, 5.5, 5.25);
+    // Maps without a record answer none.
+    for (int m : {1, 3, 7, -1, -3})
+        EXPECT_EQ(r.CalcPntUv(V(0.5, 0.25, 0), m).map, -1) << m;
+    // No map count: no records at all.
+    const FlatRemapUv<double> none = q.MakeRemap(0);
+    EXPECT_EQ(none.uvMapI.Count(), 0);
+    EXPECT_EQ(none.CalcPntUv(V(0.5, 0.25, 0), 0).map, -1);
+}
+
+// A seam corner holds its own UV besides its point's: both take part, the
+// corner's own first.
+TEST(FlatRemapUv, SeamCornerContributesBothEntries) {
+    Face t({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)}, {{E(0, 0, 0)}, {E(0, 1, 1)}, {E(0, 0, 1)}});
+    t.f->cor[1].uv = AddRun(t.pts, {E(0, 1, 0)});
+    const FlatRemapUv<double> r = t.MakeRemap(1);
+    const FlatUv<double>& rec = *r.flatUvs[0];
+    EXPECT_EQ(rec.corn[1].topo.edge, 1);
+    EXPECT_EQ(rec.corn[1].uv, V2(1, 0));
+    EXPECT_EQ(rec.corn[2].topo.edge, 1);
+    EXPECT_EQ(rec.corn[2].uv, V2(1, 1));
+    EXPECT_EQ(rec.corn[3].topo.edge, 2);
+    // On equal distances the earlier entry stays, and the corner's own
+    // entry comes before its point's: own (0, 0) and stored (1, 1) are both 1
+    // from the corners (1, 0) and (0, 1), which keep the own one.
+    Face u({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)}, {{}, {E(0, 1, 1)}, {}});
+    u.f->cor[1].uv = AddRun(u.pts, {E(0, 0, 0)});
+    const FlatRemapUv<double> ru = u.MakeRemap(1);
+    const FlatUv<double>& w = *ru.flatUvs[0];
+    EXPECT_EQ(w.corn[1].uv, V2(0, 0));
+    EXPECT_EQ(w.corn[2].uv, V2(1, 1));
+    EXPECT_EQ(w.corn[3].uv, V2(0, 0));
+}
+
+// Mend: the first point with UVs in a map takes the corners even when its
+// UV is (0, 0); before, such a corner kept its start value, the element's
+// first point, whose position may be elsewhere.
+TEST(FlatRemapUv, FirstEntryAtZeroTakesItsOwnPoint) {
+    const Face f({V(5, 5, 0), V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)},
+                 {{E(1, 9, 9)}, {E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 1, 1)}, {E(0, 0, 1)}});
+    const FlatRemapUv<double> r = f.MakeRemap(2);
+    EXPECT_EQ(r.flatUvs[0]->corn[0].pos, V(0, 0, 0));
+    EXPECT_EQ(r.flatUvs[0]->corn[0].topo.edge, 1);
+    ExpectUv(r.CalcPntUv(V(0.75, 0, 0), 0), 0, 0.75, 0);
+}
+
+// Mend: corners without an area answer map -1 instead of non-finite UVs;
+// corners repeating a point (triangle faces) extrapolate in a corner
+// triangle that has an area instead.
+TEST(FlatRemapUv, DegenerateCornersAnswerNoMap) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        Face face;
+        V query;
+        bool found;
+    } cases[] = {
+        {"one position",
+         Face({V(1, 1, 1), V(1, 1, 1), V(1, 1, 1), V(1, 1, 1)},
+              {{E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 1, 1)}, {E(0, 0, 1)}}),
+         V(1, 1, 1), false},
+        {"collinear",
+         Face({V(0, 0, 0), V(1, 0, 0), V(2, 0, 0), V(3, 0, 0)},
+              {{E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 1, 1)}, {E(0, 0, 1)}}),
+         V(1.5, 0, 0), false},
+        {"one point with UVs", Face({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)}, {{E(0, 0, 0)}, {}, {}}), V(0, 0, 0),
+         false},
+        {"one UV everywhere",
+         Face({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)}, {{E(0, 2, 2)}, {E(0, 2, 2)}, {E(0, 2, 2)}}),
+         V(0.5, 0.2, 0), false},
+        {"query not finite", UnitSquare(), V(nan, 0.5, 0), false},
+        // (0, 0), (1, 0), (0, 1): corners 1 and 2 are one point, the
+        // triangle 2, 3, 0 answers.
+        {"right triangle",
+         Face({V(0, 0, 0), V(1, 0, 0), V(0, 1, 0)}, {{E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 0, 1)}}),
+         V(0.2, 0.3, 0), true},
+        // Corners 0, 1, 2, 0: past the first triangle it extrapolates.
+        {"corner 3 is corner 0",
+         Face({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)}, {{E(0, 0, 0)}, {E(0, 1, 0)}, {E(0, 1, 1)}}), V(0, 1, 0),
+         true},
+        // Corners a, b, a, c (the point inside the UV box comes last and
+        // takes corners 0 and 2): both triangles of the split lack area,
+        // 1, 2, 3 answers.
+        {"corner 2 is corner 0",
+         Face({V(1, 0, 0), V(0, 1, 0), V(0.4, 0.4, 0)}, {{E(0, 1, 0)}, {E(0, 0, 1)}, {E(0, 0.4, 0.4)}}),
+         V(0.2, 0.3, 0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FlatRemapUv<double> r = c.face.MakeRemap(1);
+        const Uv uv = r.CalcPntUv(c.query, 0);
+        if (c.found)
+            ExpectUv(uv, 0, c.query.x, c.query.y);
+        else
+            EXPECT_EQ(uv.map, -1);
+    }
+    const FlatRemapUv<double> abac = cases[std::size(cases) - 1].face.MakeRemap(1);
+    EXPECT_EQ(abac.flatUvs[0]->corn[0].topo.edge, 2);
+    EXPECT_EQ(abac.flatUvs[0]->corn[2].topo.edge, 2);
+}
+
+// Planar faces in random planes whose UVs are an affine map of the plane
+// coordinates: every point of the plane, inside or outside, gets exactly
+// that map, and points above it that of their projection.
+TEST(FlatRemapUv, RandomAffineMapsAreReproduced) {
+    std::mt19937 g(26105);
+    std::uniform_real_distribution<double> c(-1, 1), ang(0, 2 * std::numbers::pi), rad(0.5, 3);
+    int answered = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        // Frame: origin o, orthonormal i, j, normal n.
+        const V o(10 * c(g), 10 * c(g), 10 * c(g));
+        V a(c(g), c(g), c(g)), b(c(g), c(g), c(g));
+        if (a.Length() < 0.1 || b.Length() < 0.1)
+            continue;
+        const V i = a / a.Length();
+        V j = b - i * b.Dot(i);
+        if (j.Length() < 0.1)
+            continue;
+        j = j / j.Length();
+        const V n(i.y * j.z - i.z * j.y, i.z * j.x - i.x * j.z, i.x * j.y - i.y * j.x);
+        // UV = M (s, t) + d, M not singular.
+        const double m00 = 3 * c(g), m01 = 3 * c(g), m10 = 3 * c(g), m11 = 3 * c(g);
+        if (std::fabs(m00 * m11 - m01 * m10) < 0.2)
+            continue;
+        const V2 d(5 * c(g), 5 * c(g));
+        auto uvOf = [&](double s, double t) { return V2(m00 * s + m01 * t + d.x, m10 * s + m11 * t + d.y); };
+        // A convex polygon of 3 to 8 points.
+        const int cnt = 3 + int(g() % 6);
+        std::vector<double> angles;
+        for (int k = 0; k < cnt; ++k)
+            angles.push_back(ang(g));
+        std::sort(angles.begin(), angles.end());
+        const double r0 = rad(g);
+        Tab pts;
+        auto* f = new TestFace(&pts);
+        std::unique_ptr<TestFace> own(f);
+        for (double t : angles) {
+            const double s = r0 * std::cos(t), u = r0 * std::sin(t);
+            const int k = pts.AddPoint(o + i * s + j * u, 8);
+            const V2 w = uvOf(s, u);
+            pts[k].uv = AddRun(pts, {E(1, w.x, w.y)});
+            f->cor.emplace_back(pts[k].pos, k);
+        }
+        const FlatRemapUv<double> r(*f, 2);
+        ASSERT_EQ(r.uvMapI.Count(), 1);
+        for (int q = 0; q < 20; ++q) {
+            const double s = 2 * r0 * c(g), t = 2 * r0 * c(g), h = c(g);
+            const Uv got = r.CalcPntUv(o + i * s + j * t + n * h, 1);
+            if (got.map < 0) {
+                // Only when the corners span fewer than three points.
+                std::vector<int> distinct;
+                for (const auto& cr : r.flatUvs[1]->corn)
+                    if (std::find(distinct.begin(), distinct.end(), cr.topo.edge) == distinct.end())
+                        distinct.push_back(cr.topo.edge);
+                EXPECT_LT(distinct.size(), 3u);
+                continue;
+            }
+            ++answered;
+            const V2 want = uvOf(s, t);
+            EXPECT_EQ(got.map, 1);
+            EXPECT_NEAR(got.u, want.x, 1e-9 * (1 + std::fabs(want.x)));
+            EXPECT_NEAR(got.v, want.y, 1e-9 * (1 + std::fabs(want.y)));
+        }
+    }
+    EXPECT_GT(answered, 4000);
+}
+
+// ---- the grid record
+
+// A degree-1 net of nu x nv over the unit square, one stored point per
+// control point, UV = 10 (x, y) in map 0 on every stored point.
+template <class S>
+struct GridFixture {
+    Tab pts;
+    std::unique_ptr<S> sur;
+
+    GridFixture(int nu, int nv) {
+        sur = std::make_unique<S>(&pts);
+        sur->knotU = K(1, false, nu);
+        sur->knotV = K(1, false, nv);
+        sur->net.Alloc(nu, nv);
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const V p(double(u) / (nu - 1), double(v) / (nv - 1), 0);
+                const int k = pts.AddPoint(p, 16);
+                pts[k].uv = AddRun(pts, {E(0, 10 * p.x, 10 * p.y)});
+                SetPos(sur->net[u][v], p);
+                sur->net[u][v].pnt = k;
+            }
+        sur->AllocIso(1);
+        sur->RefreshBox();
+    }
+    static void SetPos(PntPw4<double>& c, const V& p) { c.pw = Vec4<double>(p, 1.0); }
+    static void SetPos(PntPos<double>& c, const V& p) { c.pos = p; }
+};
+
+template <class S>
+class GSurRemapUvKinds : public testing::Test {};
+using GridKinds = testing::Types<NurbsSurface<double>, BezierSurface<double>>;
+TYPED_TEST_SUITE(GSurRemapUvKinds, GridKinds);
+
+TYPED_TEST(GSurRemapUvKinds, RecordAsksTheSurface) {
+    GridFixture<TypeParam> f(2, 2);
+    const Element<double>& e = *f.sur;
+    const Rec r(e.CalcElemRemapUv(3));
+    const auto* g = dynamic_cast<const GSurRemapUv<double>*>(r.get());
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->elem, f.sur.get());
+    ASSERT_EQ(r->uvMapI.Count(), 1);
+    EXPECT_EQ(r->uvMapI[0], 0);
+    const struct {
+        V p;
+        int map;
+        bool found;
+        V2 uv;
+    } cases[] = {
+        {V(0.75, 0, 0), 0, true, V2(7.5, 0)}, {V(0.5, 0.5, 0), 0, true, V2(5, 5)},
+        {V(1, 1, 0), 0, true, V2(10, 10)},    {V(0.3, 0.6, 0.5), 0, false, V2()},  // off the surface
+        {V(2, 2, 0), 0, false, V2()},                                              // beyond its edge
+        {V(0.3, 0.6, 0), 1, false, V2()},  // a map on no control point
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " " << c.p.z << " map " << c.map);
+        const Uv got = r->CalcPntUv(c.p, c.map);
+        if (c.found)
+            ExpectUv(got, c.map, c.uv.x, c.uv.y, 1e-6);
+        else
+            EXPECT_EQ(got.map, -1);
+    }
+    // The record reads the surface at each call: a UV changed afterwards shows.
+    f.pts.uvs[f.pts[f.sur->net[1][0].pnt].uv.start].u = 20;
+    EXPECT_NEAR(r->CalcPntUv(V(1, 0, 0), 0).u, 20, 1e-6);
+}
+
+TYPED_TEST(GSurRemapUvKinds, NewPointsOfACopyGetUvsThroughTheFastRemap) {
+    // Three columns along u: the copy's middle control point of edge 0 has
+    // lost its point; the remap gives the new point the source mapping.
+    GridFixture<TypeParam> f(3, 2);
+    Container<Element<double>> src;
+    f.sur->elemIndex = 0;
+    src.Add(f.sur.release(), 1);
+    Tab dst;
+    Container<Element<double>> elems;
+    auto* copy = static_cast<TypeParam*>(src[0]->Clone(dst));
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 2; ++v)
+            copy->net[u][v].state = e_PRefState_Dirty;
+    copy->net[1][0].ResetId();
+    elems.Add(copy, 1);
+    Remap<double> r(dst, &f.pts, e_RemapMode_Fast, nullptr);
+    ASSERT_TRUE(r.AllocRemapFast(elems, 0, &src, 1, f_RemapFlag_None));
+    const int p = copy->net[1][0].pnt;
+    ASSERT_TRUE(dst.IsPnt(p));
+    const Interval run = dst[p].uv;
+    ASSERT_EQ(run.count, 1);
+    ExpectUv(dst.uvs[run.start], 0, 5, 0, 1e-6);
+    EXPECT_TRUE(copy->remapUv.IsNull());
+}
+
+// Random open surfaces whose control points carry UV = their Greville
+// parameters: a point at (u, v) gets a UV in the cell of iso parameters
+// around (u, v); on a flat net placed at those parameters (which the
+// B-spline reproduces exactly, S(u, v) = (u, v, 0)) the UV is (u, v) itself.
+TEST(GSurRemapUv, RandomSurfacesWithGrevilleUvs) {
+    std::mt19937 g(6105);
+    std::uniform_real_distribution<double> c(-1, 1), w(0.5, 2), z(0, 1);
+    int checked = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const int p = 1 + int(g() % 3), q = 1 + int(g() % 3);
+        const bool flat = trial % 3 == 0, rational = trial % 2 == 1;
+        const int nu = p + 2 + int(g() % 3), nv = q + 2 + int(g() % 3);
+        Tab pts;
+        NurbsSurface<double> s(&pts);
+        s.knotU = surftest::RandomKnot(g, p, nu, false);
+        s.knotV = surftest::RandomKnot(g, q, nv, false);
+        s.AllocIso(1);
+        ASSERT_EQ(s.isoU.Count(), nu);
+        ASSERT_EQ(s.isoV.Count(), nv);
+        s.net.Alloc(nu, nv);
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const double gu = s.isoU[u], gv = s.isoV[v];
+                V pos(gu, gv, 0);
+                if (!flat)
+                    pos = V(gu + 0.15 * c(g), gv + 0.15 * c(g), 0.3 * c(g));
+                const double wt = rational && !flat ? w(g) : 1.0;
+                const int k = pts.AddPoint(pos, 64);
+                pts[k].uv = AddRun(pts, {E(0, gu, gv)});
+                s.net[u][v].pw = Vec4<double>(pos * wt, wt);
+                s.net[u][v].pnt = k;
+            }
+        s.RefreshBox();
+        const Rec r(s.CalcElemRemapUv(1));
+        const double u0 = s.knotU.StartT(), u1 = s.knotU.EndT(), v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
+        for (int k = 0; k < 15; ++k) {
+            const double u = u0 + (u1 - u0) * z(g), v = v0 + (v1 - v0) * z(g);
+            V at;
+            ASSERT_TRUE(s.CalcPnt(at, u, v));
+            const Uv got = r->CalcPntUv(at, 0);
+            if (!flat && got.map < 0)
+                continue;  // a fold may hide the foot on a bent net
+            ASSERT_EQ(got.map, 0) << trial << " " << u << " " << v;
+            ++checked;
+            if (flat) {
+                EXPECT_NEAR(got.u, u, 1e-7 * (u1 - u0));
+                EXPECT_NEAR(got.v, v, 1e-7 * (v1 - v0));
+                continue;
+            }
+            // The iso interval that holds u (and v); the UV lies in it.
+            auto cell = [](const KnotIso<double>& iso, double t) {
+                int i = 0;
+                while (i + 2 < iso.Count() && iso[i + 1] <= t)
+                    ++i;
+                return i;
+            };
+            const int i = cell(s.isoU, u), j = cell(s.isoV, v);
+            const double eu = 1e-6 * (u1 - u0), ev = 1e-6 * (v1 - v0);
+            EXPECT_GE(got.u, s.isoU[i] - eu) << trial;
+            EXPECT_LE(got.u, s.isoU[i + 1] + eu) << trial;
+            EXPECT_GE(got.v, s.isoV[j] - ev) << trial;
+            EXPECT_LE(got.v, s.isoV[j + 1] + ev) << trial;
+        }
+    }
+    EXPECT_GT(checked, 600);
+}
+
+}  // namespace
