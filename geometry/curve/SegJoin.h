@@ -65,6 +65,15 @@ inline bool SameRef(const PRef<T>& a, const PRef<T>& b) {
     return a.IsEqualId(b);
 }
 
+// A welded control point takes the other's identity and position and
+// keeps its own weight: a rational segment's shape rests on its weights.
+template <class T>
+inline void WeldRef(PRef<T>& r, const PRef<T>& other) {
+    const T w = r.Weight();
+    r.ChangeP(other);
+    r.ChangeWeight(w);
+}
+
 }  // namespace segjoin_detail
 
 // ---------------------------------------------------------------------------
@@ -255,7 +264,7 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const Seg& other, T tol)
             const int pj = seg.Pnt(j);
             if (pj == pa || !store.IsPnt(pj) || !IsNearEach(store.Pos(pj), store.Pos(pa), tol))
                 continue;
-            seg.PM(j).ChangeP(other.PC(a));
+            segjoin_detail::WeldRef(seg.PM(j), other.PC(a));
             ++changed;
         }
     }
@@ -276,7 +285,7 @@ int BaseSeg<T>::MergeSelfP(const Points<T>& store, T tol) {
             if (pj == pl || !store.IsPnt(pj) || !store.IsPnt(pl) ||
                 !IsNearEach(store.Pos(pj), store.Pos(pl), tol))
                 continue;
-            PM(l).ChangeP(PC(j));
+            segjoin_detail::WeldRef(PM(l), PC(j));
             ++changed;
         }
     if (changed) {

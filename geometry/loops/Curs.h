@@ -31,6 +31,7 @@
 #include "geometry/mesh/Remap.h"
 
 enum OffsetMode : int32_t;
+class ec_RoundMode;
 
 class Curs {
 public:
@@ -247,6 +248,35 @@ public:
     // Curves of this set equal within tol to curves of other: those of other
     // deleted, these moved into out.
     void ExludeEqualCurs(Curs& out, Curs& other, double tol);
+
+    // ---- corner rounding (CursRound.cpp, CursRoundCorn.cpp, CursFillet.cpp)
+
+    // Every corner of every curve (the joint after segment j; a closed
+    // curve's last joint too) replaced by a fillet arc, a chamfer line or a
+    // blend of size values[curve][j]; mode 0 fillet, 1 chamfer, 2 blend. The
+    // rounded curves go to out, their indices to rounded when given; a curve
+    // without corners is copied to out only when rounded is null. A corner
+    // stays sharp for a value not above 0, a side of no length, sides
+    // folded onto each other or in line, or an unknown mode. False, with
+    // nothing done, when values lack an array for a curve with corners or
+    // an array is shorter than its curve's segment count, for out being
+    // this set, or for tol below 0 or not a number. This set is left as it
+    // was (its curves' cut lists end empty).
+    bool RoundCorn(Curs& out, DynamicArray<int>* rounded, Container<DynamicArray<double>>& values,
+                   const ec_RoundMode& mode, double tol);
+    // The corner piece (mode 0 an arc, else a line) of size value where the
+    // outward rays of the picked ends of two curves meet, with lines from
+    // the piece back to the ends it does not reach. corner gets the rays'
+    // meeting point, tA and tB the piece's ends along each ray. False,
+    // nothing added, for picks naming no curve or segment, rays that are
+    // parallel or meet behind an end.
+    bool Fillet(Curs& out, Vec3<double>& corner, double& tA, double& tB, CurPick<double>& pickA,
+                CurPick<double>& pickB, double value, const ec_RoundMode& mode) const;
+    // A cubic from the picked end of curve A to that of curve B with inner
+    // control points c1 and c2, in out. False for picks naming no curve or
+    // segment, or points not finite.
+    bool Blend(Curs& out, CurPick<double>& pickA, CurPick<double>& pickB, const Vec3<double>& c1,
+               const Vec3<double>& c2) const;
 
     // ---- cuts, division, trimming and extending (CursCut.cpp, CursTrim.cpp)
 

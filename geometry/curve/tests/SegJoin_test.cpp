@@ -79,6 +79,30 @@ TEST(SegJoinWeld, CandidatesInListOrder) {
     EXPECT_EQ(t->Pnt(2), -1);  // no stored point: passed over
 }
 
+// Welded control points keep their own weights, so a rational arc keeps its
+// shape when its end takes the point of a line ending there.
+TEST(SegJoinWeld, RationalEndsKeepTheirWeights) {
+    Points<double> st = Store({V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(1 + 1e-7, 0, 0), V3(2, 0, 0)});
+    NSeg arc;
+    arc.AllocArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), 0, 1, 2);
+    // An end weight other than 1, as a divided arc has.
+    arc.PM(0).ChangeWeight(0.8);
+    const V3 mid = At(arc, 0.5);
+    const NSeg line(st, 3, 4);
+    EXPECT_EQ(Seg::Merge(st, arc, line, 1e-5), 1);
+    EXPECT_EQ(arc.Pnt(0), 3);
+    EXPECT_DOUBLE_EQ(arc.Weight(0), 0.8);
+    ExpectNear(Cp(arc, 0), st.Pos(3), 1e-15);
+    ExpectNear(At(arc, 0.5), mid, 1e-6);
+    // The same within one segment.
+    NSeg self;
+    self.AllocArc(V3(1, 0, 0), V3(1, 1, 0), V3(1 + 1e-7, 0, 0), 0, 1, 3);
+    self.PM(2).ChangeWeight(0.5);
+    EXPECT_EQ(self.MergeSelfP(st, 1e-5), 1);
+    EXPECT_EQ(self.Pnt(2), 0);
+    EXPECT_DOUBLE_EQ(self.Weight(2), 0.5);
+}
+
 TEST(SegJoinWeld, OtherSegmentSelfAndWhole) {
     Points<double> st = Store({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1e-6, 0), V3(0, 1e-6, 0), V3(5, 5, 5)});
     std::unique_ptr<BSeg> a(OnStore(st, {0, 1})), b(OnStore(st, {2, 4}));
