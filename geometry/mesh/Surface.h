@@ -12,6 +12,9 @@
 // The 2-D projection of a polygon in its own plane.
 template <class T>
 class Polygon2D;
+// The curve element a region is extruded from.
+template <class T>
+class BaseCurve;
 
 template <class T>
 class Surface : public Element<T> {
@@ -153,6 +156,22 @@ public:
     // walk ends at a surface of another kind (kept) or when nothing is
     // joined. A closed ring gives the other surfaces only, without s.
     static void CalcIncidGridSurfRow(DynamicArray<int>& row, const Container<Base>& elems, int s, int k);
+
+    // ---- extrusion (SurfExtrude.cpp); containers and surfaces owned by the
+    // caller, new points numbered by cnt
+
+    // The top (moved dist along the normal), one ruled side per edge and,
+    // with keepBase, the base, all facing out of the solid; empty for a grid
+    // surface.
+    Container<Surface>* CreateExtrude(Points<T>& table, NewPntCnt& cnt, T dist, bool keepBase) const;
+    // The same for the flat region of one closed curve (consumed), its base
+    // facing along dir.
+    static Container<Surface>* CreateExtrude(Points<T>& table, NewPntCnt& cnt, T dist, const Vec3<T>& dir,
+                                             BaseCurve<T>* cur);
+    // The ruled surface between a and b: a quad for two-point segments, else
+    // a grid surface; o (e_CwAcw) not 0 takes b first. Null for segments of
+    // different kinds.
+    static Surface* CreateLoftU(Points<T>& table, const Seg& a, const Seg& b, int o);
 
     // A frame looking along ray: origin the foot of the bubble centre on the
     // ray, K against the ray, J = K x the surface's first direction.
