@@ -17,28 +17,13 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegCrop.h"
+#include "geometry/curve/SegKindCall.h"
 #include "geometry/intersect/SegCutLeg.h"
 #include "tools/framework/Event.h"
 
 namespace curve_snap_detail {
 
 constexpr int kPickGrowth = 8;
-
-// The older projections are members of each segment kind, not slots: call
-// f with the segment as its own kind; false for an unknown kind.
-template <class T, class F>
-bool WithSegKind(const BaseSeg<T>& s, F&& f) {
-    switch (s.SegType()) {
-        case e_SegType_Line:
-            return f(static_cast<const LineSegment<T>&>(s));
-        case e_SegType_BSpline:
-            return f(static_cast<const BSplineSegment<T>&>(s));
-        case e_SegType_Nurbs:
-            return f(static_cast<const NurbsSegment<T>&>(s));
-        default:
-            return false;
-    }
-}
 
 template <class T>
 void AddPick(Container<GeomEventPick<T>>& picks, const Event<T>& ev, CurPick<T>* pick, f_SnapMask kind,

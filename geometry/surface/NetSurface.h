@@ -11,6 +11,8 @@
 
 #include "foundation/ObjectArray.h"
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/GridSurfaceDraw.h"
+#include "geometry/surface/GridSurfaceSnap.h"
 #include "geometry/surface/SurfBasis.h"
 
 template <class T, class Item, class Kind>
@@ -126,12 +128,42 @@ public:
     void ShiftClosedU(int k) override;
     void ShiftClosedV(int k) override;
 
-    // ---- not built yet: picks and drawing come with the surfaces' later
-    // operations; until then they answer nothing.
+    // ---- snapping, picks and drawing (GridSurfaceSnap.h, GridSurfaceDraw.h)
+
+    Interval CalcSnap(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask, int elem,
+                      double thresh) const override {
+        return CalcGridSnapFnc(*this, picks, ev, mask, elem, thresh);
+    }
+    GeomPick<T>* CalcElemPick(int elem) const override { return CalcGridElemPickFnc<T>(elem); }
+    GeomPick<T>* CalcElemEdgPick(const EdgTopo& e) const override { return CalcGridElemEdgPickFnc<T>(e); }
+    // A grid surface has no planar outline for a 2-D inside test.
     bool IsPntInSurface(const Polygon2D<T>&, const Vec2<T>&, T) const override { return false; }
-    GeomPick<T>* CalcElemPick(int) const override { return nullptr; }
-    GeomPick<T>* CalcElemEdgPick(const EdgTopo&) const override { return nullptr; }
-    void DrawEdg(Vpt<T>&, const EdgTopo&, e_Col, const char*, const CSys<T>*) const override {}
+    void Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const override { DrawGridFnc(*this, vpt, col, cs); }
+    void DrawEdg(Vpt<T>& vpt, const EdgTopo& e, e_Col col, const char* label,
+                 const CSys<T>* cs) const override {
+        DrawGridEdgFnc(*this, vpt, e, col, label, cs);
+    }
+    void DrawEdgCp(Vpt<T>& vpt, const EdgTopo& e, e_BrushSize brush, e_Col col) const override {
+        DrawGridEdgCpFnc(*this, vpt, e, brush, col);
+    }
+    void DrawIso(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const override {
+        DrawGridIsoFnc(*this, vpt, brush, col, cs);
+    }
+    void DrawCp(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const override {
+        DrawGridCpFnc(*this, vpt, brush, col, cs);
+    }
+    void DrawNorm(Vpt<T>& vpt, T size, e_Col col) const override { DrawGridNormFnc(*this, vpt, size, col); }
+    void DrawKnot(Vpt<T>& vpt, const KnotTopo& knot, e_KnotDraw mode, int mult, int size, e_Col col,
+                  const CSys<T>* cs) const override {
+        DrawGridKnotFnc(*this, vpt, knot, mode, mult, size, col, cs);
+    }
+    void DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& e, int size, e_Col col, const CSys<T>* cs) const override {
+        DrawGridEdgKnotsFnc(*this, vpt, e, size, col, cs);
+    }
+    void DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& e, int offset, e_Col col,
+                         const CSys<T>* cs) const override {
+        DrawGridEdgKnotsValFnc(*this, vpt, e, offset, col, cs);
+    }
 
 protected:
     // The bodies of the kinds' covariant copies (STAVORA_NET_SURFACE_KIND):
