@@ -48,6 +48,9 @@ int Cur::OffsetCurve(Container<Cur>& dest, Points<double>& store, double d, Dyna
             if (!o || o->Count() == 0)
                 continue;
             BaseSeg<double>* s = o->Clone();
+            // Kept and cropped pieces still name the source's points: the
+            // copy gets points of its own in store.
+            s->ClearPnt();
             s->TransfIjkToWorld(cs);
             s->RefreshBox();
             c->MoveSegBB(s, chunk->Count());

@@ -1,0 +1,99 @@
+// Curve groups of a curve set: grouping and the picks of hole loops.
+
+#include "geometry/loops/CGroups.h"
+
+#include <cfloat>
+
+#include "geometry/curve/CurPick.h"
+
+CGroups::CGroups(Curs& set, e_PAxis axis, double dist) : curs(set) {
+    Alloc(axis, dist);
+}
+
+CGroups::~CGroups() {
+    groups.Reset();
+    segCur.Reset();
+}
+
+e_PAxis CGroups::GroupAxis(e_PAxis axis) const {
+    if (axis == e_PAxis_None || IsPAxisView(axis))
+        return axis;
+    return e_PAxis(curs.CheckAxis());
+}
+
+void CGroups::Build(Container<Cur>& curves, e_PAxis axis, double dist) {
+    DynamicArray<int> left;
+    left.ReAlloc(curves.Count());
+    for (int i = 0; i < left.Count(); ++i)
+        left[i] = i;
+    // Every group takes at least its seed's index, so the loop ends.
+    while (left.Count() > 0) {
+        auto* g = new CurGroup;
+        g->Alloc(left, curves, axis, dist);
+        groups.Add(g, 16);
+    }
+}
+
+void CGroups::Alloc(e_PAxis axis, double dist) {
+    groups.Reset();
+    if (axis == e_PAxis_None)
+        return;
+    curs.SetUniqueSegID(segCur);
+    const e_PAxis a = GroupAxis(axis);
+    if (!IsPAxisView(a))
+        return;
+    Build(curs.CurList, a, dist);
+}
+
+void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double dist) {
+    groups.Reset();
+    if (axis == e_PAxis_None)
+        return;
+    curs.SetUniqueSegID(segCur);
+    const e_PAxis a = GroupAxis(axis);
+    if (!IsPAxisView(a))
+        return;
+    // The groups copy what they take; the runs go with this list.
+    Container<Cur> runs;
+    for (int i = 0; i < curs.CurCount(); ++i)
+        if (Cur* c = curs.CurAt(i))
+            c->OffsetCurExplode(*curs.PntStore, runs, offsets, segCur);
+    Build(runs, a, dist);
+}
+
+bool CGroups::CalculateHoleLoop(Container<GeomPick<double>>& picks, const GeomPick<double>* pick) const {
+    if (!pick || !pick->IsCurSegI())
+        return false;
+    if (groups.Count() == 0)
+        return true;
+    const Cur* c = curs.CurAt(pick->ItemI());
+    const BaseSeg<double>* s = c ? c->SegAt(pick->EdgI()) : nullptr;
+    if (!s)
+        return false;
+    const int id = s->id;
+    for (int g = 0; g < groups.Count(); ++g) {
+        const CurGroup* grp = groups[g];
+        if (!grp)
+            continue;
+        for (int l = 0; l < grp->inlines.CurCount(); ++l) {
+            const Cur* loop = grp->inlines.CurAt(l);
+            bool holds = false;
+            for (int k = 0; loop && !holds && k < loop->SegCount(); ++k)
+                holds = loop->SegAt(k) && loop->SegAt(k)->id == id;
+            if (!holds)
+                continue;
+            for (int k = 0; k < loop->SegCount(); ++k) {
+                const BaseSeg<double>* ls = loop->SegAt(k);
+                // IDs name segments of the set as it was grouped.
+                if (!ls || ls->id < 0 || ls->id >= segCur.Count())
+                    continue;
+                const int cur = segCur[ls->id];
+                const Cur* src = curs.CurAt(cur);
+                if (!src)
+                    continue;
+                picks.Add(new CurPick<double>(cur, src->FindSegI(ls->id), 0, DBL_MAX), loop->SegCount());
+            }
+        }
+    }
+    return true;
+}
