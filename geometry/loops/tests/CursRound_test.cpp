@@ -391,6 +391,25 @@ TEST(CursRound, SharpCornerBetweenRoundedOnesKeepsItsSides) {
     EXPECT_NEAR(TotalLength(out), 30 - 2 + kPi / 2, 1e-6);
 }
 
+// Corners are marked per curve: a point one curve rounds leaves another
+// curve's sharp corner on it alone.
+TEST(CursRound, SharedCornerPointRoundedByOneCurveOnly) {
+    Curs s, out;
+    Poly(s, {V3(0, 10, 0), V3(0, 0, 0), V3(10, 0, 0)}, false);
+    const int far1 = s.PntStore->AddPoint(V3(-10, 0, 0), 4);
+    const int far2 = s.PntStore->AddPoint(V3(0, -10, 0), 4);
+    const int c = s.AddEmptyCur(5, -1, 1);
+    s.CurAt(c)->AddLineSeg(far1, 1, 4);
+    s.CurAt(c)->AddLineSeg(1, far2, 4);
+    Values vals;
+    List(vals, {{1, 1}, {0, 0}});
+    ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(0), kTol));
+    ASSERT_EQ(out.CurCount(), 2);
+    EXPECT_EQ(out.CurAt(0)->SegCount(), 3);
+    ASSERT_EQ(out.CurAt(1)->SegCount(), 2);
+    EXPECT_NEAR(TotalLength(out), 40 - 2 + kPi / 2, 1e-6);
+}
+
 // ---- refused value lists
 
 TEST(CursRound, MissingCornerValuesAreRefused) {
