@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "geometry/mesh/Quad.h"
 #include "geometry/surface/FlatSurface.h"
 
 // ---- deleting edges
@@ -171,8 +172,22 @@ FlatSurface<T>* FlatSurface<T>::CloneMinimizeDirtyPnt(Points<T>& /*table*/, Dyna
 
 template <class T>
 Element<T>* FlatSurface<T>::CloneToLSur() const {
-    // The polygon faces are not built yet: no face to give.
-    return nullptr;
+    if (!IsLinear() || !this->points || loopCurs.Count() != 1 || !loopCurs[0])
+        return nullptr;
+    const Chain& c = loopCurs[0]->Seg();
+    for (const Seg* s : c)
+        if (!s || s->Count() < 1)
+            return nullptr;
+    // Triangles and polygon islands are not built yet: only the four-edge
+    // loop has a face to give.
+    if (c.Count() != 4)
+        return nullptr;
+    auto* q = new Quad<T>(*this->points, c[0]->PC(0), c[1]->PC(0), c[2]->PC(0), c[3]->PC(0));
+    q->hostPol = this->hostPol;
+    q->mat = this->mat;
+    q->sketch = this->sketch;
+    q->elemIndex = this->elemIndex;
+    return q;
 }
 
 template <class T>

@@ -521,6 +521,32 @@ TEST_F(FlatSurfaceCloneTest, LoopOnOnePointLeavesNoLoopInterval) {
     EXPECT_EQ(out.Count(), 0);
 }
 
+TEST_F(FlatSurfaceCloneTest, FourStraightEdgesBecomeAQuad) {
+    auto* s = Holed().release();
+    s->loopCurs.DeleteLast();
+    s->mat = 6;
+    s->elemIndex = 1;
+    auto* holed = Holed().release();
+    Elems elems;
+    elems.Add(new NurbsCurve<double>(&pts), 3);
+    elems.Add(s, 3);
+    elems.Add(holed, 3);
+    std::unique_ptr<Element<double>> q(s->CloneToLSur());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Type(), e_ElemType_Quad);
+    EXPECT_EQ(q->mat, 6);
+    EXPECT_EQ(q->elemIndex, 1);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(q->Pnt(PntTopo{1, 0, k, 0}), k) << k;
+    // With a hole there is no face kind yet.
+    EXPECT_EQ(holed->CloneToLSur(), nullptr);
+    FSur::CloneReplaceToLSur(elems);
+    EXPECT_EQ(elems[0]->Type(), e_ElemType_Curve);
+    EXPECT_EQ(elems[1]->Type(), e_ElemType_Quad);
+    EXPECT_EQ(elems[1]->mat, 6);
+    EXPECT_EQ(elems[2], holed);
+}
+
 TEST_F(FlatSurfaceCloneTest, CurvedLoopsGiveNoFace) {
     Add(V(0, 0, 0));
     Add(V(1, 0, 0));
