@@ -417,6 +417,64 @@ TEST(CGroups, BothSidesCarryTheSegmentsNotOffset) {
     EXPECT_TRUE(below);
 }
 
+// The offset into the set itself: only the curves there on entry are
+// sources, and carried segments keep sharing their points.
+TEST(CGroups, MassOffsetIntoTheGroupedSetItself) {
+    Curs set;
+    set.AddPolyLine(Pts({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(8, 4, 0)}), false, 1, 1);
+    CGroups g(set, e_PAxis_Front, kDist);
+    DynamicArray<double> off = Dists({1, 0, 1});
+    DynamicArray<int> used;
+    ASSERT_TRUE(g.MassOffset(set, &used, e_OffsetMode_Both, false, off, 1e-4, 1e-6));
+    ASSERT_EQ(used.Count(), 1);
+    EXPECT_EQ(used[0], 0);
+    ASSERT_GE(set.CurCount(), 3);
+    const Cur& carried = *set.CurAt(set.CurCount() - 1);
+    ASSERT_EQ(carried.SegCount(), 1);
+    EXPECT_EQ(carried.Seg()[0]->Pnt(0), set.CurAt(0)->Seg()[1]->Pnt(0));
+    EXPECT_EQ(carried.Seg()[0]->Pnt(1), set.CurAt(0)->Seg()[1]->Pnt(1));
+    ExpectSoundSet(set);
+}
+
+// Grouping the runs of offset segments: the runs a zero (or a missing)
+// distance breaks become groups of their own; the set is not changed.
+TEST(CGroups, AllocOffsetGroupsTheRunsOfOffsetSegments) {
+    struct Case {
+        const char* name;
+        std::vector<double> off;
+        std::vector<int> runs;  // segment counts of the open curves, in order
+    };
+    const std::vector<Case> cases{
+        {"all offset", {1, 1, 1, 1}, {4}},
+        {"one zero splits", {1, 1, 0, 1}, {2, 1}},
+        {"NaN is offset", {1, std::numeric_limits<double>::quiet_NaN(), 0, 0}, {2}},
+        {"short list ends the runs", {0, 2}, {1}},
+        {"nothing offset", {0, 0, 0, 0}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Curs set;
+        set.AddPolyLine(Pts({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(8, 4, 0), V3(8, 9, 0)}), false, 1, 1);
+        CGroups g(set, e_PAxis_Front, kDist);
+        DynamicArray<double> off;
+        for (double d : k.off)
+            off.Add(d, 4);
+        g.AllocOffset(off, e_PAxis_Front, kDist);
+        ASSERT_EQ(g.groups.Count(), int(k.runs.size()));
+        std::vector<int> got;
+        for (int i = 0; i < g.groups.Count(); ++i) {
+            ASSERT_EQ(g.groups[i]->openCurs.CurCount(), 1);
+            got.push_back(g.groups[i]->openCurs.CurAt(0)->SegCount());
+        }
+        std::sort(got.begin(), got.end());
+        std::vector<int> want = k.runs;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(set.CurCount(), 1);
+        EXPECT_EQ(set.CurAt(0)->SegCount(), 4);
+    }
+}
+
 TEST(CGroups, MassOffsetRefusesShortListsAndOffsetsNothingElse) {
     Curs set;
     set.AddPolyLine(Pts({V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}), true, 1, 1);
