@@ -30,6 +30,10 @@ void ExtrudeSur<T, S>::Alloc(Points<T>& table, NewPntCnt& cnt, bool keepBase) {
     if (!base)
         return;
     if (Offset() != 0 && src->IsPt()) {
+        // A moved base goes on points of its own: a reference that keeps
+        // the face's untouched point would not move, and the face's points
+        // stay where its neighbours need them.
+        base->ClearPnt();
         PntTopo pt = src->FirstTopo();
         do
             base->ChangeCp(pt, CalcBaseOffset(n, src->PC(pt).CalcCp()));

@@ -37,7 +37,8 @@ public:
 
     // Fills Result with the top, the sides in edge order over the loops and,
     // with keepBase, the base. Only faces of straight or flat kinds extrude;
-    // a normal that cannot be found leaves the top on the base.
+    // a normal that cannot be found leaves the top on the base. A moved base
+    // (Offset not 0) lies on new points, like the top.
     void Alloc(Points<T>& table, NewPntCnt& cnt, bool keepBase);
 };
 

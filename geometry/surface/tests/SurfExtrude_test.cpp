@@ -187,6 +187,37 @@ TEST(SurfExtrude, WithoutTheBaseAndAtDistanceZero) {
     EXPECT_EQ(none->Count(), 0);
 }
 
+// A kind that lifts the base by 1 and puts the top 3 along the normal.
+struct LiftExtrude : ExtrudeSur<double, Sur> {
+    V CalcBaseOffset(const V& n, const V& p) const override { return p + n; }
+    V CalcExtrOffset(const V& n, const V& p) const override { return p + n * 3; }
+    double Offset() const override { return 1; }
+    double ExtrVal() const override { return 2; }
+};
+
+TEST(SurfExtrude, AKindThatMovesTheBase) {
+    Model m;
+    std::unique_ptr<FSur> f = m.Face({Square(0, 0, 1)});
+    V n;
+    ASSERT_TRUE(f->CalcSurfNorm(n));
+    LiftExtrude ex;
+    ex.Src = f.get();
+    NewPntCnt cnt;
+    ex.Alloc(m.table, cnt, true);
+    ASSERT_EQ(ex.Result.Count(), 6);
+    EXPECT_EQ(ex.Result[5]->box.min, n);
+    EXPECT_EQ(ex.Result[0]->box.min, n * 3);
+    // The moved base is on points of its own (on the face's untouched
+    // points it would not have moved), and the face keeps its place.
+    EXPECT_EQ(cnt.Count(), 8);
+    EXPECT_EQ(f->box.min, V(0, 0, 0));
+    ExpectOutward(ex.Result, n * 2 + V(0.5, 0.5, 0));
+    // Without a face nothing is made.
+    LiftExtrude none;
+    none.Alloc(m.table, cnt, true);
+    EXPECT_EQ(none.Result.Count(), 0);
+}
+
 TEST(SurfExtrude, HoleSidesFollowTheOuterSidesAndFaceIntoTheHole) {
     Model m;
     // A triangular hole, running against the outline.
