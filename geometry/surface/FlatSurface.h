@@ -14,7 +14,7 @@
 //   iteration, picking, snapping and drawing (fsuredge). The accessors
 //   written inline below are final; the bodies in FlatSurfaceEdges.h start as
 //   stubs that fsuredge replaces.
-// - UV remapping (CalcElemRemapUv, CalcPntUv) is uvmap's.
+// - FlatSurfaceRemapUv.cpp: the UV remap record (CalcElemRemapUv).
 
 #include <cstdint>
 
@@ -145,6 +145,12 @@ public:
     Ref& ChangePM(const PntTopo& t) override { return loopCurs[t.loop]->ChangePM(t); }
     ShaPRef<T, const Ref> ShaPC(const PntTopo& t) const override { return LoopCur(t.loop).ShaPC(t); }
     ShaPRef<T, Ref> ShaPM(const PntTopo& t) override { return loopCurs[t.loop]->ShaPM(t); }
+
+    // ---- UV remapping (FlatSurfaceRemapUv.cpp)
+
+    // A new record of the loop points' UVs in each of mapCnt maps (caller
+    // owns it; it does not follow later edits).
+    ElemRemapUv<T>* CalcElemRemapUv(int mapCnt) const override;
 
     // ---- edges, iteration, picks, snapping, drawing (FlatSurfaceEdges.h)
 

@@ -17,7 +17,9 @@
 
 #include "geometry/mesh/RemapFast.h"
 #include "geometry/mesh/tests/TestFace.h"
+#include "geometry/curve/LineSegment.h"
 #include "geometry/surface/BezierSurface.h"
+#include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
@@ -258,68 +260,97 @@ TEST(FlatRemapUv, DegenerateCornersAnswerNoMap) {
     EXPECT_EQ(abac.flatUvs[0]->corn[2].topo.edge, 2);
 }
 
+// A random plane (origin o, orthonormal i, j, normal n) with an affine UV
+// map of its coordinates, UV = M (s, t) + d, M not singular.
+struct RandomPlane {
+    V o, i, j, n;
+    double m00 = 1, m01 = 0, m10 = 0, m11 = 1;
+    V2 d;
+
+    // False for a draw too near degenerate; draw again.
+    bool Draw(std::mt19937& g) {
+        std::uniform_real_distribution<double> c(-1, 1);
+        o = V(10 * c(g), 10 * c(g), 10 * c(g));
+        const V a(c(g), c(g), c(g)), b(c(g), c(g), c(g));
+        if (a.Length() < 0.1 || b.Length() < 0.1)
+            return false;
+        i = a / a.Length();
+        j = b - i * b.Dot(i);
+        if (j.Length() < 0.1)
+            return false;
+        j = j / j.Length();
+        n = V(i.y * j.z - i.z * j.y, i.z * j.x - i.x * j.z, i.x * j.y - i.y * j.x);
+        m00 = 3 * c(g), m01 = 3 * c(g), m10 = 3 * c(g), m11 = 3 * c(g);
+        d = V2(5 * c(g), 5 * c(g));
+        return std::fabs(m00 * m11 - m01 * m10) >= 0.2;
+    }
+    V At(double s, double t, double h = 0) const { return o + i * s + j * t + n * h; }
+    V2 UvOf(double s, double t) const { return V2(m00 * s + m01 * t + d.x, m10 * s + m11 * t + d.y); }
+};
+
+// Plane coordinates of a convex polygon of 3 to 8 points on a circle of
+// radius r, anticlockwise.
+std::vector<V2> RandomPolygon(std::mt19937& g, double r) {
+    std::uniform_real_distribution<double> ang(0, 2 * std::numbers::pi);
+    std::vector<double> angles(3 + g() % 6);
+    for (double& a : angles)
+        a = ang(g);
+    std::sort(angles.begin(), angles.end());
+    std::vector<V2> out;
+    for (double a : angles)
+        out.push_back(V2(r * std::cos(a), r * std::sin(a)));
+    return out;
+}
+
+// Points anywhere in the plane (and off it) get the plane's UV; a record
+// answers none only when its corners span fewer than three points. The
+// number of answers.
+int CheckAffine(std::mt19937& g, const FlatRemapUv<double>& r, int map, const RandomPlane& pl, double size) {
+    std::uniform_real_distribution<double> c(-1, 1);
+    int answered = 0;
+    for (int q = 0; q < 20; ++q) {
+        const double s = 2 * size * c(g), t = 2 * size * c(g);
+        const Uv got = r.CalcPntUv(pl.At(s, t, c(g)), map);
+        if (got.map < 0) {
+            std::vector<PntTopo> distinct;
+            for (const auto& cr : r.flatUvs[map]->corn)
+                if (std::find(distinct.begin(), distinct.end(), cr.topo) == distinct.end())
+                    distinct.push_back(cr.topo);
+            EXPECT_LT(distinct.size(), 3u);
+            continue;
+        }
+        ++answered;
+        const V2 want = pl.UvOf(s, t);
+        EXPECT_EQ(got.map, map);
+        EXPECT_NEAR(got.u, want.x, 1e-9 * (1 + std::fabs(want.x)));
+        EXPECT_NEAR(got.v, want.y, 1e-9 * (1 + std::fabs(want.y)));
+    }
+    return answered;
+}
+
 // Planar faces in random planes whose UVs are an affine map of the plane
 // coordinates: every point of the plane, inside or outside, gets exactly
 // that map, and points above it that of their projection.
 TEST(FlatRemapUv, RandomAffineMapsAreReproduced) {
     std::mt19937 g(26105);
-    std::uniform_real_distribution<double> c(-1, 1), ang(0, 2 * std::numbers::pi), rad(0.5, 3);
+    std::uniform_real_distribution<double> rad(0.5, 3);
     int answered = 0;
     for (int trial = 0; trial < 300; ++trial) {
-        // Frame: origin o, orthonormal i, j, normal n.
-        const V o(10 * c(g), 10 * c(g), 10 * c(g));
-        V a(c(g), c(g), c(g)), b(c(g), c(g), c(g));
-        if (a.Length() < 0.1 || b.Length() < 0.1)
+        RandomPlane pl;
+        if (!pl.Draw(g))
             continue;
-        const V i = a / a.Length();
-        V j = b - i * b.Dot(i);
-        if (j.Length() < 0.1)
-            continue;
-        j = j / j.Length();
-        const V n(i.y * j.z - i.z * j.y, i.z * j.x - i.x * j.z, i.x * j.y - i.y * j.x);
-        // UV = M (s, t) + d, M not singular.
-        const double m00 = 3 * c(g), m01 = 3 * c(g), m10 = 3 * c(g), m11 = 3 * c(g);
-        if (std::fabs(m00 * m11 - m01 * m10) < 0.2)
-            continue;
-        const V2 d(5 * c(g), 5 * c(g));
-        auto uvOf = [&](double s, double t) { return V2(m00 * s + m01 * t + d.x, m10 * s + m11 * t + d.y); };
-        // A convex polygon of 3 to 8 points.
-        const int cnt = 3 + int(g() % 6);
-        std::vector<double> angles;
-        for (int k = 0; k < cnt; ++k)
-            angles.push_back(ang(g));
-        std::sort(angles.begin(), angles.end());
         const double r0 = rad(g);
         Tab pts;
-        auto* f = new TestFace(&pts);
-        std::unique_ptr<TestFace> own(f);
-        for (double t : angles) {
-            const double s = r0 * std::cos(t), u = r0 * std::sin(t);
-            const int k = pts.AddPoint(o + i * s + j * u, 8);
-            const V2 w = uvOf(s, u);
+        TestFace f(&pts);
+        for (const V2& st : RandomPolygon(g, r0)) {
+            const int k = pts.AddPoint(pl.At(st.x, st.y), 8);
+            const V2 w = pl.UvOf(st.x, st.y);
             pts[k].uv = AddRun(pts, {E(1, w.x, w.y)});
-            f->cor.emplace_back(pts[k].pos, k);
+            f.cor.emplace_back(pts[k].pos, k);
         }
-        const FlatRemapUv<double> r(*f, 2);
+        const FlatRemapUv<double> r(f, 2);
         ASSERT_EQ(r.uvMapI.Count(), 1);
-        for (int q = 0; q < 20; ++q) {
-            const double s = 2 * r0 * c(g), t = 2 * r0 * c(g), h = c(g);
-            const Uv got = r.CalcPntUv(o + i * s + j * t + n * h, 1);
-            if (got.map < 0) {
-                // Only when the corners span fewer than three points.
-                std::vector<int> distinct;
-                for (const auto& cr : r.flatUvs[1]->corn)
-                    if (std::find(distinct.begin(), distinct.end(), cr.topo.edge) == distinct.end())
-                        distinct.push_back(cr.topo.edge);
-                EXPECT_LT(distinct.size(), 3u);
-                continue;
-            }
-            ++answered;
-            const V2 want = uvOf(s, t);
-            EXPECT_EQ(got.map, 1);
-            EXPECT_NEAR(got.u, want.x, 1e-9 * (1 + std::fabs(want.x)));
-            EXPECT_NEAR(got.v, want.y, 1e-9 * (1 + std::fabs(want.y)));
-        }
+        answered += CheckAffine(g, r, 1, pl, r0);
     }
     EXPECT_GT(answered, 4000);
 }
@@ -481,6 +512,144 @@ TEST(GSurRemapUv, RandomSurfacesWithGrevilleUvs) {
         }
     }
     EXPECT_GT(checked, 600);
+}
+
+// ---- the flat surface's record
+
+using FSur = FlatSurface<double>;
+using Chain = Container<BaseSeg<double>>;
+
+// A flat surface of straight loops through stored points (point indices per
+// loop, outer first) facing norm.
+std::unique_ptr<FSur> FlatOf(Tab& pts, const std::vector<std::vector<int>>& loops,
+                             const V& norm = V(0, 0, 1)) {
+    Container<Chain> ls;
+    for (const auto& idx : loops) {
+        auto* c = new Chain;
+        for (size_t k = 0; k < idx.size(); ++k) {
+            auto* l = new LineSegment<double>(pts, idx[k], idx[(k + 1) % idx.size()]);
+            l->RefreshBox();
+            c->Add(l, int(idx.size()));
+        }
+        ls.Add(c, 2);
+    }
+    return std::make_unique<FSur>(pts, nullptr, ls, e_CwAcw_Acw, norm);
+}
+
+// Points 0-3 the unit square with UV (x, y) in map 0; points 4-7 a square
+// hole of side 0.5 with UV 2 (x, y) + 1 in map 2.
+struct HoledSquare {
+    Tab pts;
+    std::unique_ptr<FSur> s;
+    HoledSquare() {
+        for (V p : {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}) {
+            const int k = pts.AddPoint(p, 8);
+            pts[k].uv = AddRun(pts, {E(0, p.x, p.y)});
+        }
+        for (V p : {V(0.25, 0.25, 0), V(0.25, 0.75, 0), V(0.75, 0.75, 0), V(0.75, 0.25, 0)}) {
+            const int k = pts.AddPoint(p, 8);
+            pts[k].uv = AddRun(pts, {E(2, 2 * p.x + 1, 2 * p.y + 1)});
+        }
+        s = FlatOf(pts, {{0, 1, 2, 3}, {4, 5, 6, 7}});
+    }
+};
+
+TEST(FlatSurfaceRemapUv, RecordOfTheLoopPoints) {
+    HoledSquare h;
+    const Element<double>& e = *h.s;
+    const Rec r(e.CalcElemRemapUv(3));
+    const auto* f = dynamic_cast<const FlatRemapUv<double>*>(r.get());
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(r->uvMapI.Count(), 2);
+    EXPECT_EQ(r->uvMapI[0], 0);
+    EXPECT_EQ(r->uvMapI[1], 2);
+    EXPECT_EQ(f->flatUvs[1], nullptr);
+    // Map 0 from the outer loop's corners in order, map 2 from the hole's.
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(f->flatUvs[0]->corn[k].pos, h.pts[k].pos) << k;
+        EXPECT_EQ(f->flatUvs[2]->corn[k].topo.loop, 1) << k;
+    }
+    const struct {
+        V p;
+        int map;
+        V2 uv;
+    } cases[] = {
+        {V(0.75, 0, 0), 0, V2(0.75, 0)},
+        {V(0.5, 0.5, 0), 0, V2(0.5, 0.5)},
+        {V(0.25, 0.75, 0), 0, V2(0.25, 0.75)},
+        {V(0.5, 0.5, 0), 2, V2(2, 2)},
+        {V(0, 0, 0), 2, V2(1, 1)},  // outside the hole: extrapolated
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.p.x << " " << c.p.y << " map " << c.map);
+        ExpectUv(r->CalcPntUv(c.p, c.map), c.map, c.uv.x, c.uv.y);
+    }
+    EXPECT_EQ(r->CalcPntUv(V(0.5, 0.5, 0), 1).map, -1);
+    // Without a store nothing is recorded.
+    FSur bare(nullptr);
+    const Rec none(bare.CalcElemRemapUv(3));
+    EXPECT_EQ(none->uvMapI.Count(), 0);
+}
+
+TEST(FlatSurfaceRemapUv, NewPointOfACopyGetsItsUvThroughTheFastRemap) {
+    HoledSquare h;
+    Container<Element<double>> src;
+    h.s->elemIndex = 0;
+    src.Add(h.s.release(), 1);
+    Tab dst;
+    Container<Element<double>> elems;
+    auto* copy = static_cast<FSur*>(src[0]->CloneDirtyPnt(dst));
+    // The outer loop's second corner (1, 0, 0) loses its point.
+    const ShaPRef<double, PRef<double>> sh = copy->ShaPM(PntTopo{0, 0, 1, 0});
+    ASSERT_NE(sh.ref, nullptr);
+    sh.ref->ResetId();
+    if (sh.twin)
+        sh.twin->ResetId();
+    elems.Add(copy, 1);
+    Remap<double> r(dst, &h.pts, e_RemapMode_Fast, nullptr);
+    ASSERT_TRUE(r.AllocRemapFast(elems, 0, &src, 3, f_RemapFlag_None));
+    const int p = copy->Pnt(PntTopo{0, 0, 1, 0});
+    ASSERT_TRUE(dst.IsPnt(p));
+    EXPECT_EQ(dst[p].pos, V(1, 0, 0));
+    // Map 0 from the outer loop, map 2 extrapolated from the hole's.
+    const Interval run = dst[p].uv;
+    ASSERT_EQ(run.count, 2);
+    ExpectUv(dst.uvs[run.start], 0, 1, 0);
+    ExpectUv(dst.uvs[run.start + 1], 2, 3, 1);
+}
+
+// Flat surfaces with a hole in random planes, every loop point carrying an
+// affine map of the plane coordinates: the record reproduces it everywhere.
+TEST(FlatSurfaceRemapUv, RandomAffineMapsAreReproduced) {
+    std::mt19937 g(61052);
+    std::uniform_real_distribution<double> rad(0.5, 3);
+    int answered = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        RandomPlane pl;
+        if (!pl.Draw(g))
+            continue;
+        const double r0 = rad(g);
+        Tab pts;
+        std::vector<std::vector<int>> loops(2);
+        auto add = [&](const V2& st, std::vector<int>& loop) {
+            const int k = pts.AddPoint(pl.At(st.x, st.y), 8);
+            const V2 w = pl.UvOf(st.x, st.y);
+            pts[k].uv = AddRun(pts, {E(0, w.x, w.y)});
+            loop.push_back(k);
+        };
+        for (const V2& st : RandomPolygon(g, r0))
+            add(st, loops[0]);
+        const std::vector<V2> hole = RandomPolygon(g, 0.3 * r0);
+        for (auto it = hole.rbegin(); it != hole.rend(); ++it)
+            add(*it, loops[1]);
+        const std::unique_ptr<FSur> s = FlatOf(pts, loops, pl.n);
+        const Rec r(s->CalcElemRemapUv(1));
+        const auto* f = dynamic_cast<const FlatRemapUv<double>*>(r.get());
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->uvMapI.Count(), 1);
+        answered += CheckAffine(g, *f, 0, pl, r0);
+    }
+    EXPECT_GT(answered, 2500);
 }
 
 }  // namespace
