@@ -355,6 +355,16 @@ TEST(FSurLoops, RandomTowersOfNestedSquares) {
             // Surfaces come in the order of the anticlockwise list.
             std::sort(expect.begin(), expect.end());
             Faces got = m.Grouping();
+            // Each surface is built with its outer loop and its holes.
+            for (int f = 0; f < m.set.SurfCount(); ++f) {
+                std::unique_ptr<FSur> s(m.set.CalcFlatSur<Cur, FSur>(m.table, m.elems, f));
+                ASSERT_TRUE(s);
+                ASSERT_EQ(s->IhCount(), int(got[f].size()));
+                const double r = m.set.loops[got[f][0]]->box.Size().x / 2;
+                EXPECT_NEAR(s->box.max.x - s->box.min.x, 2 * r, 1e-9);
+                for (int l = 0; l < s->IhCount(); ++l)
+                    EXPECT_EQ(s->EdgCount(l), 4);
+            }
             std::sort(got.begin(), got.end());
             EXPECT_EQ(got, expect) << "odd " << odd;
         }
