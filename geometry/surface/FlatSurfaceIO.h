@@ -9,6 +9,27 @@
 
 #include "geometry/surface/FlatSurface.h"
 
+namespace fsurio_detail {
+
+// Every control point names a point of the store (when there is one), as
+// the grid surfaces' readers demand, so that later reads by index stay in it.
+template <class T>
+bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
+    if (!store)
+        return true;
+    const int n = store->Count();
+    for (const BaseSeg<T>* s : c.Seg()) {
+        if (!s)
+            return false;
+        for (int i = 0; i < s->Count(); ++i)
+            if (s->Pnt(i) < 0 || s->Pnt(i) >= n)
+                return false;
+    }
+    return true;
+}
+
+}  // namespace fsurio_detail
+
 template <class T>
 bool FlatSurface<T>::Import(MemBlockR& r, double version) {
     if (!Base::Import(r, version))
@@ -35,7 +56,7 @@ bool FlatSurface<T>::Import(MemBlockR& r, double version) {
         if (!r.ReadNext(type) || type != e_ElemType_Curve)
             return false;
         std::unique_ptr<NurbsCurve<T>> c(new NurbsCurve<T>(this->points));
-        if (!c->Import(r, version))
+        if (!c->Import(r, version) || !fsurio_detail::IsLoopInStore(this->points, *c))
             return false;
         loopCurs.Add(c.release(), n);
     }

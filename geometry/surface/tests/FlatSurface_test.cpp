@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "foundation/Container.h"
@@ -155,6 +157,27 @@ TEST_F(FlatSurfaceTest, OrientationFromGeometryFollowsTheLoopAboutItsNormal) {
     EXPECT_EQ(given.Orient(), 0);
     FSur none(pts, nullptr, RingCur({8, 8, 8}));
     EXPECT_EQ(none.Orient(), -1);
+}
+
+TEST_F(FlatSurfaceTest, FromAFaceOfStraightEdges) {
+    FSur sq(pts, nullptr, RingCur({0, 1, 2, 3}), 1);
+    std::unique_ptr<Element<double>> quad(sq.CloneToLSur());
+    ASSERT_NE(quad, nullptr);
+    const auto& face = dynamic_cast<const LinearSurface<double>&>(*quad);
+    FSur s(pts, face);
+    EXPECT_EQ(s.hostPol, nullptr);
+    EXPECT_EQ(s.Orient(), face.Orient());
+    ASSERT_EQ(s.IhCount(), 1);
+    ASSERT_EQ(s.EdgCount(0), 4);
+    EXPECT_TRUE(s.loopCurs[0]->closed);
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_EQ(s.SegAt(0, e)->Count(), 2) << e;
+        EXPECT_EQ(s.SegAt(0, e)->Pnt(0), e) << e;
+        EXPECT_EQ(s.SegAt(0, e)->Pnt(1), (e + 1) % 4) << e;
+    }
+    EXPECT_TRUE(s.box.set);
+    EXPECT_EQ(s.box.max.x, 1);
+    EXPECT_EQ(s.box.min.x, 0);
 }
 
 TEST_F(FlatSurfaceTest, CopiesAreDeepAndEqual) {
@@ -330,11 +353,34 @@ TEST_F(FlatSurfaceTest, BadBlocksAreRefused) {
         {"huge segment count", firstType + 12, 1 << 28, 0},
         {"negative segment count", firstType + 12, -4, 0},
         {"unknown segment kind", firstType + 16, 99, 0},
+        {"point past the store", firstType + 20, 99, 0},
+        {"negative point", secondType + 20 + 12, -5, 1},
     };
     for (const Case& c : cases) {
         FSur d(&pts);
         EXPECT_FALSE(ReadRecordBytes(d, Patched(b, c.at, Put().i32(c.value).b), kNurbsDataVer)) << c.what;
         EXPECT_EQ(d.IhCount(), c.loopsKept) << c.what;
+    }
+}
+
+TEST_F(FlatSurfaceTest, RandomCorruptionsReadCleanly) {
+    // Any word replaced by any of a few hostile values: the reader answers
+    // without reading past the bytes or the store (the sanitizers watch).
+    const Bytes b = HoledBytes(1);
+    std::mt19937 rng(3);
+    const int32_t values[] = {-1, 0, 1, 2, 3, 7, 8, 9, 1000, -0x7fffffff - 1, 0x7fffffff, 0x10000};
+    for (int trial = 0; trial < 400; ++trial) {
+        Bytes c = b;
+        const int words = 1 + int(rng() % 3);
+        for (int k = 0; k < words; ++k) {
+            const size_t at = 4 * (rng() % (c.size() / 4));
+            c = Patched(c, at, Put().i32(values[rng() % std::size(values)]).b);
+        }
+        FSur d(&pts);
+        if (ReadRecordBytes(d, c, kNurbsDataVer)) {
+            EXPECT_LE(d.IhCount(), 2) << trial;
+            EXPECT_TRUE(d.box.set) << trial;
+        }
     }
 }
 
