@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "geometry/mesh/RemapFast.h"
@@ -650,6 +652,82 @@ TEST(FlatSurfaceRemapUv, RandomAffineMapsAreReproduced) {
         answered += CheckAffine(g, *f, 0, pl, r0);
     }
     EXPECT_GT(answered, 2500);
+}
+
+// ---- threads
+
+// Records are built for different elements on several threads at once, and
+// one grid record is asked from several threads: the answers are those of
+// one thread, bit for bit.
+TEST(SurfRemapUv, ThreadsAgreeWithOneThread) {
+    constexpr int kFaces = 24, kThreads = 4, kQueries = 30;
+    std::mt19937 g(2626);
+    std::uniform_real_distribution<double> c(-1, 1);
+    struct Item {
+        Tab pts;
+        std::unique_ptr<FSur> s;
+    };
+    std::vector<Item> faces(kFaces);
+    std::vector<V> queries;
+    for (int q = 0; q < kQueries; ++q)
+        queries.push_back(V(3 * c(g), 3 * c(g), 0.1 * c(g)));
+    for (Item& it : faces) {
+        // Random UVs in maps 0 and 1 (not affine) on a random polygon.
+        std::vector<int> loop;
+        for (const V2& st : RandomPolygon(g, 2)) {
+            const int k = it.pts.AddPoint(V(st.x, st.y, 0), 8);
+            it.pts[k].uv = AddRun(it.pts, {E(0, c(g), c(g)), E(1, 5 * c(g), 5 * c(g))});
+            loop.push_back(k);
+        }
+        it.s = FlatOf(it.pts, {loop});
+    }
+    auto answers = [&](const ElemRemapUv<double>& r) {
+        std::vector<Uv> out;
+        for (int m = 0; m < r.uvMapI.Count(); ++m)
+            for (const V& q : queries)
+                out.push_back(r.CalcPntUv(q, r.uvMapI[m]));
+        return out;
+    };
+    auto same = [](const std::vector<Uv>& a, const std::vector<Uv>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (a[k].map != b[k].map || std::memcmp(&a[k].u, &b[k].u, sizeof(double)) != 0 ||
+                std::memcmp(&a[k].v, &b[k].v, sizeof(double)) != 0)
+                return false;
+        return true;
+    };
+    std::vector<std::vector<Uv>> one(kFaces), many(kFaces);
+    for (int i = 0; i < kFaces; ++i)
+        one[i] = answers(*Rec(faces[i].s->CalcElemRemapUv(2)));
+
+    GridFixture<NurbsSurface<double>> grid(4, 3);
+    const Rec gr(grid.sur->CalcElemRemapUv(1));
+    std::vector<V> gq;
+    for (int q = 0; q < kQueries; ++q)
+        gq.push_back(V(0.5 + 0.6 * c(g), 0.5 + 0.6 * c(g), 0));
+    std::vector<Uv> gone;
+    for (const V& q : gq)
+        gone.push_back(gr->CalcPntUv(q, 0));
+    std::vector<std::vector<Uv>> gmany(kThreads);
+
+    std::vector<std::thread> ts;
+    for (int t = 0; t < kThreads; ++t)
+        ts.emplace_back([&, t] {
+            for (int i = t; i < kFaces; i += kThreads)
+                many[i] = answers(*Rec(faces[i].s->CalcElemRemapUv(2)));
+            for (const V& q : gq)
+                gmany[t].push_back(gr->CalcPntUv(q, 0));
+        });
+    for (std::thread& t : ts)
+        t.join();
+    for (int i = 0; i < kFaces; ++i) {
+        EXPECT_EQ(one[i].size(), size_t(2 * kQueries)) << i;
+        EXPECT_TRUE(same(one[i], many[i])) << i;
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_TRUE(same(gone, gmany[t])) << t;
+    EXPECT_GT(std::count_if(gone.begin(), gone.end(), [](const Uv& u) { return u.map == 0; }), kQueries / 3);
 }
 
 }  // namespace
