@@ -65,7 +65,8 @@ Interval FlatSurface<T>::CalcSnap(Container<GeomEventPick<T>>& picks, const Even
         const BRay3<T>& ray = ev.EventRay();
         EdgTopo e{elemIndex, 0, 0};
         do {
-            if (!this->IsEtpValid(e))
+            // An edge of fewer than two points (a damaged block) has no foot to give.
+            if (!this->IsEtpValid(e) || SegAt(e.loop, e.edge)->Count() < 2)
                 continue;
             const Seg& s = *SegAt(e.loop, e.edge);
             SegCutLeg<T> cut;
