@@ -237,6 +237,27 @@ TEST(CursFreeze, FreezeCursKeepsPolylinesAndClosesCircles) {
     }
 }
 
+// A periodic segment is flattened over its valid range and stays closed.
+TEST(CursFreeze, ClosedPeriodicSegmentsBecomeClosedChains) {
+    Curs set;
+    const int c =
+        set.AddNCur2(Pts({V3(0, 0, 0), V3(6, 0, 0), V3(6, 6, 0), V3(0, 6, 0)}), nullptr, 2, true, 1, 1);
+    ASSERT_GE(c, 0);
+    ASSERT_EQ(set.CurAt(c)->closed, 1);
+    const Curs before(set);
+    set.FreezeCurs(0.01);
+    const Cur& f = *set.CurAt(c);
+    EXPECT_EQ(f.closed, 1);
+    EXPECT_GT(f.SegCount(), 8);
+    ExpectSoundChain(set, c);
+    const BaseSeg<double>& g = *before.CurAt(c)->Seg()[0];
+    // Every vertex on the curve.
+    for (const V3& v : Vertices(f)) {
+        const double t = FootT(*before.CurAt(c), 0, v, g.StartT(), g.EndT());
+        EXPECT_LT((At(*before.CurAt(c), 0, t) - v).Length(), 1e-7);
+    }
+}
+
 // A line after a flattened arc starts on the chain's last point.
 TEST(CursFreeze, JointsAfterFlattenedSegmentsStayShared) {
     Curs set;
