@@ -138,7 +138,7 @@ Container<Element<T>>* FlatSurface<T>::CloneDivDirtyPnt(Points<T>& table, NewPnt
 // ---- dropping removable points and knots
 
 template <class T>
-FlatSurface<T>* FlatSurface<T>::CloneMinimizeDirtyPnt(Points<T>& /*table*/, DynamicArray<f_RemPnt>& flags,
+FlatSurface<T>* FlatSurface<T>::CloneMinimizeDirtyPnt(Points<T>& table, DynamicArray<f_RemPnt>& flags,
                                                       DynamicArray<KnotTopo>& removed, double cornTol,
                                                       double knotTol) const {
     auto* out = new FlatSurface(this->points);
@@ -154,8 +154,7 @@ FlatSurface<T>* FlatSurface<T>::CloneMinimizeDirtyPnt(Points<T>& /*table*/, Dyna
     for (int l = 0; l < nLoops; ++l) {
         knots.Reset();
         const auto* cur = dynamic_cast<const NurbsCurve<T>*>(loopCurs[l]);
-        NurbsCurve<T>* c =
-            cur ? cur->CloneMinimizeDirtyPnt(*this->points, flags, knots, cornTol, knotTol) : nullptr;
+        NurbsCurve<T>* c = cur ? cur->CloneMinimizeDirtyPnt(table, flags, knots, cornTol, knotTol) : nullptr;
         if (c)
             out->loopCurs.Add(c, nLoops);
         for (int i = 0; i < knots.Count(); ++i) {
@@ -207,7 +206,8 @@ void FlatSurface<T>::CloneReplaceToLSur(Container<Elem>& elems) {
 
 template <class T>
 bool FlatSurface<T>::ReplaceEdg(Seg* g, const SurfEtp& r) {
-    if (!g)
+    // A record naming no edge is refused too; g then stays the caller's.
+    if (!g || !this->IsEtpValid(EdgTopo{r.elem, r.loop, r.edge}))
         return false;
     if (r.orient != Orient())
         g->Reverse();
@@ -266,6 +266,8 @@ void FlatSurface<T>::NormalizeKnot() {
 
 template <class T>
 void FlatSurface<T>::NormalizeKnot(const EdgTopo& edge) {
+    if (!this->IsEtpValid(edge))
+        return;
     if (Seg* s = SegAtM(edge.loop, edge.edge))
         s->NormalizeKnot();
 }

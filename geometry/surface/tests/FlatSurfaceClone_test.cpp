@@ -373,6 +373,9 @@ TEST_F(FlatSurfaceCloneTest, ReplacingAndShiftingEdges) {
     auto s = Holed();
     const int o = s->Orient();
     EXPECT_FALSE(s->ReplaceEdg(nullptr, SurfEtp{0, 0, 1, o}));
+    Line stray(V(0, 0, 0), V(1, 1, 1));
+    EXPECT_FALSE(s->ReplaceEdg(&stray, SurfEtp{0, 2, 0, o}));
+    EXPECT_FALSE(s->ReplaceEdg(&stray, SurfEtp{0, 0, 4, o}));
     ASSERT_TRUE(s->ReplaceEdg(new Line(V(1, 0, 0), V(1, 2, 0)), SurfEtp{0, 0, 1, o}));
     EXPECT_EQ(Cp(*s->SegAt(0, 1), 1).y, 2);
     EXPECT_EQ(s->box.max.y, 1);  // not refreshed
