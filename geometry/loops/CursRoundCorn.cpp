@@ -21,6 +21,32 @@ double LineT(const BaseSeg<double>& s, double f) {
     return t < t0 ? t0 : (t > t1 ? t1 : t);
 }
 
+// The offsets of spline sides are fits, so their crossing is only near the
+// centre: O is moved to where the lines v from the sides' tangents at the
+// feet cross (in cs's plane) and the feet taken again, until O stays within
+// tol. Feet that cannot be found again keep the last ones.
+void RefineCentre(Cut<double, V3>& fA, Cut<double, V3>& fB, V3& O, const CSys<double>& cs,
+                  const BaseSeg<double>& A, const BaseSeg<double>& B, double v, double bound, double tol) {
+    for (int pass = 0; pass < 8; ++pass) {
+        const V3 nA = (O - fA.pnt).Normalized(), nB = (O - fB.pnt).Normalized();
+        const double a11 = cs.I.Dot(nA), a12 = cs.J.Dot(nA), a21 = cs.I.Dot(nB), a22 = cs.J.Dot(nB);
+        const double det = a11 * a22 - a12 * a21;
+        if (!(std::abs(det) > 1e-9))
+            return;
+        const double b1 = v + (fA.pnt - cs.O).Dot(nA), b2 = v + (fB.pnt - cs.O).Dot(nB);
+        const V3 next = cs.O + cs.I * ((b1 * a22 - a12 * b2) / det) + cs.J * ((a11 * b2 - b1 * a21) / det);
+        Cut<double, V3> gA, gB;
+        if (!IsFiniteV(next) || !A.IteratePnt(gA, next, bound, 0) || !B.IteratePnt(gB, next, bound, 0))
+            return;
+        const bool settled = IsNearEach(next, O, tol);
+        O = next;
+        fA = gA;
+        fB = gB;
+        if (settled)
+            return;
+    }
+}
+
 }  // namespace
 
 double Setback(e_RoundMode mode, double v, double angle) {
@@ -114,6 +140,7 @@ bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, 
     const double bound = 2 * v + tol;
     if (!A->IteratePnt(fA, O, bound, 0) || !B->IteratePnt(fB, O, bound, 0))
         return false;
+    RefineCentre(fA, fB, O, cs, *A, *B, v, bound, tol);
     BRay3<double> rA, rB;
     A->CalcTan(rA, fA.t);
     B->CalcTan(rB, fB.t);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data_structures/cell/EnumCells.h"
+#include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
@@ -493,21 +494,11 @@ TEST(CursRound, ValueLongerThanTheSide) {
 
 // ---- curved sides
 
-// A D of radius R: the line x = 0 down, two quarter arcs about the origin
-// back up; a fillet of r at the two corners is centred r from the line and
-// R - r from the origin.
-int AddD(Curs& s, double R) {
-    Container<BaseSeg<double>> chain;
-    chain.Add(new LineSegment<double>(V3(0, R, 0), V3(0, -R, 0)), 4);
-    auto* q1 = new NurbsSegment<double>;
-    q1->AllocArc(V3(0, -R, 0), V3(R, -R, 0), V3(R, 0, 0), -1, -1, -1);
-    chain.Add(q1, 4);
-    auto* q2 = new NurbsSegment<double>;
-    q2->AllocArc(V3(R, 0, 0), V3(R, R, 0), V3(0, R, 0), -1, -1, -1);
-    chain.Add(q2, 4);
+// The chain's segments as one curve of s on shared table points.
+int AddChain(Curs& s, Container<BaseSeg<double>>& chain, bool closed) {
     for (int j = 0; j < chain.Count(); ++j)
         chain[j]->DirtyPnt();
-    BaseSeg<double>::RefreshNoPntCur(*s.PntStore, chain, true);
+    BaseSeg<double>::RefreshNoPntCur(*s.PntStore, chain, closed);
     const int c = s.AddEmptyCur(3, -1, 1);
     Cur& cur = *s.CurAt(c);
     for (int j = 0; j < chain.Count(); ++j) {
@@ -516,9 +507,25 @@ int AddD(Curs& s, double R) {
         g->RefreshBox();
         cur.MoveSegBB(g, 4);
     }
-    cur.closed = 1;
+    cur.closed = closed ? 1 : 0;
     cur.sketch = 3;
     return c;
+}
+
+// A D of radius R: the line x = 0 down, two quarter arcs about the origin
+// back up; a fillet of r at the two corners is centred r from the line and
+// R - r from the origin. Upright, the D stands in the x-z plane.
+int AddD(Curs& s, double R, bool upright = false) {
+    auto P = [upright](double x, double y) { return upright ? V3(x, 0, y) : V3(x, y, 0); };
+    Container<BaseSeg<double>> chain;
+    chain.Add(new LineSegment<double>(P(0, R), P(0, -R)), 4);
+    auto* q1 = new NurbsSegment<double>;
+    q1->AllocArc(P(0, -R), P(R, -R), P(R, 0), -1, -1, -1);
+    chain.Add(q1, 4);
+    auto* q2 = new NurbsSegment<double>;
+    q2->AllocArc(P(R, 0), P(R, R), P(0, R), -1, -1, -1);
+    chain.Add(q2, 4);
+    return AddChain(s, chain, true);
 }
 
 TEST(CursRound, CurvedSidesGetTangentFillets) {
@@ -526,9 +533,10 @@ TEST(CursRound, CurvedSidesGetTangentFillets) {
     std::uniform_real_distribution<double> radius(2, 20), frac(0.05, 0.3);
     for (int trial = 0; trial < 12; ++trial) {
         const double R = radius(rng), r = frac(rng) * R;
+        const bool upright = trial % 2 == 1;
         SCOPED_TRACE(trial);
         Curs s, out;
-        AddD(s, R);
+        AddD(s, R, upright);
         Values vals;
         Same(vals, s, r);
         ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(0), 1e-9));
@@ -553,7 +561,8 @@ TEST(CursRound, CurvedSidesGetTangentFillets) {
                 continue;
             }
             ++fillets;
-            ExpectOnCircle(g, V3(r, m.y > 0 ? h : -h, 0), r, 1e-6);
+            const double side = (upright ? m.z : m.y) > 0 ? h : -h;
+            ExpectOnCircle(g, upright ? V3(r, 0, side) : V3(r, side, 0), r, 1e-6);
         }
         EXPECT_EQ(fillets, 2);
     }
@@ -592,6 +601,54 @@ TEST(CursRound, CurvedSidesInEachMode) {
             }
         }
         EXPECT_TRUE(found);
+    }
+}
+
+// A line running into a random cubic: the fillet is tangent to both and
+// lies r from each (brute-force distance to the cubic's samples).
+TEST(CursRound, LineIntoRandomCubics) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> uni(0, 1);
+    for (int trial = 0; trial < 12; ++trial) {
+        SCOPED_TRACE(trial);
+        DynamicArray<V3> cps;
+        cps.Add(V3(0, 0, 0), 4);
+        cps.Add(V3(2 + 2 * uni(rng), 0.5 * uni(rng), 0), 4);
+        cps.Add(V3(5 + 2 * uni(rng), 1 + 2 * uni(rng), 0), 4);
+        cps.Add(V3(9 + 2 * uni(rng), 3 + 3 * uni(rng), 0), 4);
+        Container<BaseSeg<double>> chain;
+        chain.Add(new LineSegment<double>(V3(0, 10, 0), V3(0, 0, 0)), 4);
+        chain.Add(new BSplineSegment<double>(cps, 3, false), 4);
+        std::vector<V3> cubic;
+        for (int i = 0; i <= 4000; ++i)
+            cubic.push_back(At(*chain[1], i / 4000.0));
+        Curs s, out;
+        AddChain(s, chain, false);
+        const double r = 0.3 + 0.7 * uni(rng);
+        Values vals;
+        Same(vals, s, r);
+        ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(0), 1e-9));
+        ASSERT_EQ(out.CurCount(), 1);
+        const Cur& c = *out.CurAt(0);
+        ASSERT_EQ(c.SegCount(), 3);
+        ExpectChain(out, c, true);
+        int arcs = 0;
+        for (int j = 0; j < 3; ++j) {
+            const BaseSeg<double>& g = *c.SegAt(j);
+            if (g.Count() != 3 || g.Degree() != 2)
+                continue;
+            ++arcs;
+            // Its centre lies r inside the line x = 0, level with the line's foot.
+            const V3 a = Near(First(g), V3(0, First(g).y, 0), 1e-9) ? First(g) : Last(g);
+            EXPECT_NEAR(a.x, 0, 1e-9);
+            const V3 centre(r, a.y, 0);
+            ExpectOnCircle(g, centre, r, 1e-6);
+            double best = 1e9;
+            for (const V3& q : cubic)
+                best = std::min(best, (q - centre).Length());
+            EXPECT_NEAR(best, r, 1e-4);
+        }
+        EXPECT_EQ(arcs, 1);
     }
 }
 
