@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <random>
+#include <set>
 #include <tuple>
 #include <vector>
 
@@ -291,6 +294,94 @@ TEST_F(FlatSurfaceEdgesTest, WalksPassOverEmptyLoops) {
     EXPECT_FALSE(none.IterElemEdgFwd(e));
     EXPECT_FALSE(none.IterElemEdgRev(e));
     EXPECT_EQ(LE(e.loop, e.edge), LE(0, 0));
+}
+
+// Random surfaces of loops of lines, open cubics and single closed cubics:
+// the backward walk is the forward walk reversed, the loop-point walk names
+// every stored point of the loops once, and the edge walks agree with the
+// edge numbering over all loops.
+TEST(FlatSurfaceWalks, RandomSurfacesKeepTheWalksConsistent) {
+    std::mt19937 rng(103);
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        Points<double> pts;
+        std::vector<Cur*> loops;
+        int distinct = 0;
+        const int nLoops = 1 + pick(4);
+        for (int l = 0; l < nLoops; ++l) {
+            if (pick(4) == 0) {
+                const int first =
+                    AddPnts(pts, {V3(0, 0, l), V3(2, 0, l), V3(3, 2, l), V3(1, 3, l), V3(-1, 1, l)});
+                loops.push_back(ClosedCubicLoop(pts, first));
+                distinct += 5;
+                continue;
+            }
+            // Corners of the loop, then each side a line or a cubic through
+            // two extra points.
+            const int n = 1 + pick(5);
+            std::vector<int> corner;
+            for (int i = 0; i < n; ++i)
+                corner.push_back(AddPnts(pts, {V3(std::cos(i), std::sin(i), l)}));
+            distinct += n;
+            Container<Seg> chain;
+            for (int i = 0; i < n; ++i) {
+                const int a = corner[i], b = corner[(i + 1) % n];
+                Seg* g;
+                if (n > 1 && pick(2) == 0) {
+                    g = new LineSegment<double>(pts, a, b);
+                } else {
+                    const int m = AddPnts(pts, {V3(i, 5, l), V3(i, 6, l)});
+                    distinct += 2;
+                    g = Spline(pts, {a, m, m + 1, b}, 3, {0, 0, 0, 0, 1, 1, 1, 1}, false);
+                }
+                g->RefreshBox();
+                chain.Add(g, n);
+            }
+            loops.push_back(new Cur(pts, chain, true));
+        }
+        auto s = Surf(pts, loops, e_CwAcw_Acw, 2);
+
+        std::vector<LEP> fwd;
+        PntTopo t = s->FirstTopo();
+        do
+            fwd.emplace_back(t.loop, t.edge, t.pnt);
+        while (s->IterElemEdgPnt(t) && fwd.size() < 1000);
+        EXPECT_EQ(int(fwd.size()), s->CalcPRefCount());
+        std::vector<LEP> back;
+        t.loop = std::get<0>(fwd.back());
+        t.edge = std::get<1>(fwd.back());
+        t.pnt = std::get<2>(fwd.back());
+        do
+            back.emplace_back(t.loop, t.edge, t.pnt);
+        while (s->IterElemEdgPntRev(t) && back.size() < 1000);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(back, fwd);
+
+        std::multiset<int> seen;
+        t = s->FirstTopo();
+        do
+            seen.insert(s->Pnt(t));
+        while (s->IterElemLpEdgPnt(t) && seen.size() < 1000);
+        EXPECT_EQ(int(seen.size()), distinct);
+        EXPECT_EQ(int(std::set<int>(seen.begin(), seen.end()).size()), distinct);
+
+        EdgTopo e{2, 0, 0};
+        int k = 0;
+        do {
+            EXPECT_EQ(s->CalcElemEdgEtp(k), (SurfEtp{2, e.loop, e.edge, -1}));
+            ++k;
+        } while (s->IterElemEdgFwd(e) && k < 1000);
+        EXPECT_EQ(k, s->CalcElemEdgCount());
+        e = EdgTopo{2, nLoops - 1, s->EdgCount(nLoops - 1) - 1};
+        do {
+            --k;
+            EXPECT_EQ(s->CalcElemEdgEtp(k), (SurfEtp{2, e.loop, e.edge, -1}));
+        } while (s->IterElemEdgRev(e) && k > -1000);
+        EXPECT_EQ(k, 0);
+        // The walk that passed the start stands on the last edge again.
+        EXPECT_EQ(LE(e.loop, e.edge), LE(nLoops - 1, s->EdgCount(nLoops - 1) - 1));
+    }
 }
 
 // ---- edge error check
