@@ -1,7 +1,8 @@
 // UV remap records: the planar record on small faces (corner choice, the two
 // triangles, maps in use, degenerate corners), the grid record on both grid
-// kinds, the fast remap giving new points their UVs, and random faces and
-// surfaces against the mapping they carry.
+// kinds and the flat surface's record, the fast remap giving new points
+// their UVs, random faces and surfaces against the mapping they carry, and
+// records built and asked on several threads.
 
 #include "geometry/surface/SurfRemapUv.h"
 
@@ -17,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/RemapFast.h"
 #include "geometry/mesh/tests/TestFace.h"
-#include "geometry/curve/LineSegment.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -64,11 +65,8 @@ struct Face {
         int k = 0;
         for (const auto& run : uvs)
             pts[k++].uv = AddRun(pts, run);
-        std::vector<int> idx;
-        for (int i = 0; i < pts.Count(); ++i)
-            idx.push_back(i);
         f = std::make_unique<TestFace>(&pts);
-        for (int i : idx)
+        for (int i = 0; i < pts.Count(); ++i)
             f->cor.emplace_back(pts[i].pos, i);
         f->RefreshBox();
     }
