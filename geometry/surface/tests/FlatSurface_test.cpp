@@ -180,6 +180,19 @@ TEST_F(FlatSurfaceTest, FromAFaceOfStraightEdges) {
     EXPECT_EQ(s.box.min.x, 0);
 }
 
+TEST_F(FlatSurfaceTest, StraightStartCornerShiftsTheLoopUntilANormal) {
+    // The loop starts in the middle of the bottom side: no normal there.
+    const int mid = pts.AddPoint(V(0.5, 0, 0), 16);
+    Container<Chain> loops;
+    loops.Add(Ring({mid, 1, 2, 3, 0}), 1);
+    FSur s(pts, nullptr, loops, e_CwAcw_Acw, V(0, 0, 1));
+    EXPECT_TRUE(s.IsOrient());
+    EXPECT_NE(s.SegAt(0, 0)->Pnt(0), mid);
+    EXPECT_EQ(s.EdgCount(0), 5);
+    V n;
+    EXPECT_TRUE(s.CalcSurfNorm(n));
+}
+
 TEST_F(FlatSurfaceTest, CopiesAreDeepAndEqual) {
     auto s = Holed(e_CwAcw_Acw, V(0, 0, 1));
     s->mat = 3;
