@@ -720,6 +720,42 @@ TEST(CursRound, RandomConvexPolygonsFilleted) {
     }
 }
 
+// Any polyline (repeated points, sides doubling back), any values and
+// modes: the call succeeds, every point it makes is finite and every
+// joint stays shared.
+TEST(CursRound, RandomPolylinesAndValuesGiveSoundCurves) {
+    std::mt19937 rng(99);
+    std::uniform_real_distribution<double> uni(0, 1);
+    for (int trial = 0; trial < 150; ++trial) {
+        SCOPED_TRACE(trial);
+        const int n = 2 + int(uni(rng) * 7);
+        std::vector<V3> pts;
+        for (int i = 0; i < n; ++i) {
+            // Now and then a point repeated or on the line back.
+            if (i > 0 && uni(rng) < 0.1)
+                pts.push_back(pts.back());
+            else if (i > 1 && uni(rng) < 0.1)
+                pts.push_back(pts[i - 2]);
+            else
+                pts.push_back(V3(std::round(uni(rng) * 20), std::round(uni(rng) * 20), 0));
+        }
+        Curs s, out;
+        Poly(s, pts, uni(rng) < 0.5);
+        Values vals;
+        auto* a = new DynamicArray<double>;
+        for (int j = 0; j < s.CurAt(0)->SegCount(); ++j)
+            a->Add(uni(rng) * 6 - 1, 8);
+        vals.Add(a, 1);
+        ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(int(uni(rng) * 4)), 1e-9));
+        for (int i = 0; i < out.PntStore->Count(); ++i) {
+            const V3 p = out.PntStore->Pos(i);
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+        for (int i = 0; i < out.CurCount(); ++i)
+            ExpectChain(out, *out.CurAt(i), false);
+    }
+}
+
 // ---- pieces between two picked ends
 
 TEST(CursRound, FilletBetweenPickedEnds) {
