@@ -438,6 +438,7 @@ TEST_F(FlatSurfaceTest, ModelWithFlatSurfaceRoundTrips) {
     EXPECT_EQ(d->Orient(), s->Orient());
     EXPECT_EQ(d->points, &n.pnts);
     EXPECT_EQ(d->loopCurs[1]->points, &n.pnts);
+    EXPECT_TRUE(d->IsValid());
 }
 
 }  // namespace
