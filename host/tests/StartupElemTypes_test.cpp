@@ -8,7 +8,8 @@
 #include "host/Startup.h"
 
 TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
-    const int kinds[] = {e_ElemType_Curve, e_ElemType_BezierSurface, e_ElemType_NurbsSurface};
+    const int kinds[] = {e_ElemType_Curve, e_ElemType_FlatSurface, e_ElemType_BezierSurface,
+                         e_ElemType_NurbsSurface};
     for (int k : kinds)
         Nurbs<double>::RegisterElemType(k, nullptr);
     void* v = Startup();
