@@ -5,16 +5,13 @@
 // the loop curves: loop l is loopCurs[l], edge e of loop l is segment e of
 // that curve and point p of an edge is control point p of the segment.
 //
-// Who builds what (bodies by operation, all instantiated in FlatSurface.cpp):
-// - FlatSurfaceCore.h: constructors, copies, box, orientation, normal,
-//   equality, log; FlatSurfaceIO.h: the stored block (fsurf).
-// - FlatSurfaceClone.h: cloning, edge edits, forwarding edits and freezing
-//   (fsurf).
-// - FlatSurfaceEdges.h (and the snap and draw files it splits into): edges,
-//   iteration, picking, snapping and drawing (fsuredge). The accessors
-//   written inline below are final; the bodies in FlatSurfaceEdges.h start as
-//   stubs that fsuredge replaces.
-// - FlatSurfaceRemapUv.cpp: the UV remap record (CalcElemRemapUv).
+// Bodies by operation, all instantiated in FlatSurface.cpp:
+// FlatSurfaceCore.h (constructors, copies, box, orientation, normal,
+// equality, log), FlatSurfaceIO.h (the stored block), FlatSurfaceClone.h
+// (clones, edge edits, per-loop edits, freezing), FlatSurfaceEdges.h (edge
+// queries, walks, picks), FlatSurfaceSnap.cpp, FlatSurfaceDraw.h and
+// FlatSurfaceRemapUv.cpp (the UV remap record). The loop, edge and point
+// accessors are written inline below.
 
 #include <cstdint>
 
@@ -216,7 +213,9 @@ public:
     // Every edge k divided into divCounts[k] pieces. Edges shared with other
     // surfaces (shaEtp[k].edge the entry in shared, -1 none; shaEtp[k].orient
     // 1 when read reversed) are divided once: the first surface fills the
-    // entry in the order a reader with flag 0 walks it, later ones copy it.
+    // entry in the order a reader with flag 0 walks it, later ones copy it
+    // when it has as many pieces as they ask for (else they divide their own).
+    // An entry index outside shared counts as not shared.
     Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, Container<Chain>& shared,
                                       const DynamicArray<SurfEtp>& shaEtp,
                                       const DynamicArray<int>& divCounts) const;
@@ -224,13 +223,15 @@ public:
     // appended to removed with their loop.
     FlatSurface* CloneMinimizeDirtyPnt(Points<T>& table, DynamicArray<f_RemPnt>& flags,
                                        DynamicArray<KnotTopo>& removed, double cornTol, double knotTol) const;
-    // A face of the polyline loops; null for curved loops or while the face
-    // kinds are not available.
+    // A face of the polyline loops (a quad for one loop of four edges); null
+    // for curved loops, and for other straight loops until their face kinds
+    // exist.
     Elem* CloneToLSur() const;
     // Flat surfaces of straight loops become faces, in place.
     static void CloneReplaceToLSur(Container<Elem>& elems);
     // g (owned from now on) replaces the edge at (r.loop, r.edge), reversed
-    // first when r reads the other way; false without g.
+    // first when r reads the other way; false without g or for a record
+    // naming no edge (g then stays the caller's).
     bool ReplaceEdg(Seg* g, const SurfEtp& r);
     // The outer loop's last segment moves to the front.
     bool ShiftEdg(int n) override;
