@@ -29,8 +29,12 @@ Cur* Cur::Clone(Points<double>& points) const {
     return c;
 }
 
+// The element colour travels too: curves made from this one (joins, splits)
+// are cloned and copied later, which read the element colour.
 Cur* Cur::CloneEmpty(Points<double>& points) const {
-    return new Cur(points, sketch, hostElem);
+    Cur* c = new Cur(points, sketch, hostElem);
+    c->sketch = sketch;
+    return c;
 }
 
 void Cur::Copy(const Element<double>& other) {

@@ -90,6 +90,10 @@ TEST(Cur, ClonesTakeTheElementColourAndTheirOwnIndexRule) {
     EXPECT_EQ(e->closed, 0);
     EXPECT_EQ(e->sketchCol, 8);
     EXPECT_EQ(e->hostElem, 7);
+    // A curve grown from the empty copy keeps the colour through its clones.
+    e->AddLineSeg(0, 1, 2);
+    std::unique_ptr<Cur> ek(e->Clone(table));
+    EXPECT_EQ(ek->sketchCol, 8);
 
     // Copy replaces segments and colour, keeps the element index, drops cuts.
     Cur d(table, 1, 11);
