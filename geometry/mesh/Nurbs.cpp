@@ -2,8 +2,20 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
+
+// Exchanges two arrays' (or containers') storage without touching the items.
+template <class A>
+void SwapStore(A& a, A& b) {
+    std::swap(a.count, b.count);
+    std::swap(a.capacity, b.capacity);
+    if constexpr (requires { a.items; })
+        std::swap(a.items, b.items);
+    else
+        std::swap(a.data, b.data);
+}
 
 // The smallest stored element: its kind and the material of its header.
 constexpr uint64_t kMinElemBytes = 2 * sizeof(int32_t);
@@ -17,18 +29,21 @@ void CopyNames(Container<DynamicString<char>>& dst, const Container<DynamicStrin
 }  // namespace
 
 template <class T>
-Nurbs<T>::Nurbs(const Nurbs& src) : BaseNurbs<T>(src) {
+void Nurbs<T>::CopyNurbs(const Nurbs& src) {
+    if (&src == this)
+        return;
     if (src.flatAxis != -1) {
         flatAxis = src.flatAxis;
         flatLevel = src.flatLevel;
     }
     pnts.Copy(src.pnts);
-    elems.ReAllocMem(src.elems.Count());
-    for (int i = 0; i < src.elems.Count(); ++i) {
+    const int n = src.elems.Count();
+    elems.ReAllocMem(elems.Count() + n);
+    for (int i = 0; i < n; ++i) {
         Element<T>* c = src.elems[i] ? src.elems[i]->Clone(pnts) : nullptr;
         if (c)
             c->elemIndex = elems.Count();
-        elems.Add(c, src.elems.Count());
+        elems.Add(c, n);
     }
     CopyNames<T>(uvNames, src.uvNames);
     CopyNames<T>(matNames, src.matNames);
@@ -114,13 +129,39 @@ bool Nurbs<T>::IsElemInTable(const Element<T>& e) const {
 }
 
 template <class T>
+void Nurbs<T>::SwapContent(Nurbs& other) {
+    std::swap(flatAxis, other.flatAxis);
+    std::swap(flatLevel, other.flatLevel);
+    std::swap(pntBox, other.pntBox);
+    SwapStore(pnts.pnts, other.pnts.pnts);
+    SwapStore(pnts.topo, other.pnts.topo);
+    SwapStore(pnts.uvs, other.pnts.uvs);
+    SwapStore(elems, other.elems);
+    SwapStore(uvNames, other.uvNames);
+    SwapStore(matNames, other.matNames);
+}
+
+template <class T>
 bool Nurbs<T>::Import(MemBlockR& r, double version) {
+    // The old content waits aside (its elements still address this table
+    // object) until the whole block has been read.
+    Nurbs old;
+    SwapContent(old);
+    if (ImportContent(r, version))
+        return true;
     Reset();
+    SwapContent(old);
+    return false;
+}
+
+template <class T>
+bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
     if (!pnts.Import(r, version))
         return false;
     int32_t n = 0;
     if (!r.ReadNext(n) || n < 0 || uint64_t(n) * kMinElemBytes > r.GetRestSize())
         return false;
+    elems.ReAllocMem(n);
     for (int32_t i = 0; i < n; ++i) {
         int32_t type = 0;
         if (!r.ReadNext(type))
@@ -134,8 +175,6 @@ bool Nurbs<T>::Import(MemBlockR& r, double version) {
         e->elemIndex = elems.Count();
         if (!IsElemInTable(*e))
             return false;
-        if (elems.Count() == 0)
-            elems.ReAllocMem(n);
         elems.Add(e.release(), n);
     }
     return ContImport(uvNames, r, version) && ContImport(matNames, r, version);
@@ -524,7 +563,8 @@ void Nurbs<T>::CalcConnected(DynamicArray<int>& out, DynamicArray<bool>& visited
 template <class T>
 bool Nurbs<T>::IsValidUv() const {
     const int nm = uvNames.Count();
-    DynamicArray<bool> used;
+    SSlave<SMBuff<DynamicArray<bool>>> buff = BoolBuff_GetScopeSL();
+    DynamicArray<bool>& used = buff.Get()->buff;
     used.ReAlloc(nm);
     for (int i = 0; i < nm; ++i)
         used[i] = false;
@@ -538,6 +578,36 @@ bool Nurbs<T>::IsValidUv() const {
         if (!used[i])
             return false;
     return true;
+}
+
+template <class T>
+bool Nurbs<T>::IsValidPnts() const {
+    const int nTopo = pnts.topo.Count(), nUv = pnts.uvs.Count();
+    for (int i = 0; i < pnts.Count(); ++i) {
+        const Pnt<T>& p = pnts[i];
+        if (p.topo.start >= 0 && p.topo.count > 0 && !points_detail::RunInside(p.topo, nTopo))
+            return false;
+        if (p.uv.count != 0 && !points_detail::RunInside(p.uv, nUv))
+            return false;
+        if (!pnts.IsUvIntrUniqueMapI(p.uv))
+            return false;
+    }
+    if (nTopo == 0)
+        return true;
+    // The corner table holds one record per element corner (AllocPntTopo).
+    int corners = 0;
+    for (int ei = 0; ei < elems.Count(); ++ei) {
+        const Element<T>* e = elems[ei];
+        if (!e || !e->IsPt())
+            continue;
+        PntTopo pt = e->FirstTopo();
+        pt.elem = ei;
+        do
+            if (pnts.IsPnt(e->Pnt(pt)))
+                ++corners;
+        while (e->IterElemEdgPnt(pt));
+    }
+    return corners == nTopo;
 }
 
 template <class T>
@@ -565,6 +635,8 @@ bool Nurbs<T>::IsValidMat() const {
 
 template <class T>
 bool Nurbs<T>::IsValidAsrt() const {
+    if (!IsValidPnts())
+        return false;
     for (int i = 0; i < elems.Count(); ++i) {
         const Element<T>* e = elems[i];
         if (!e || e->elemIndex != i || e->points != &pnts || !IsElemInTable(*e) || !e->IsValid())

@@ -72,9 +72,8 @@ class Nurbs : public BaseNurbs<T> {
     Box3<T> pntBox;                           // cached box of the points
 
     Nurbs() = default;
-    // Copies points, element clones on the new table and both name lists; the
-    // flat axis and level only when the source was flattened.
-    Nurbs(const Nurbs& src);
+    // An empty model, then CopyNurbs from src.
+    Nurbs(const Nurbs& src) : BaseNurbs<T>(src) { CopyNurbs(src); }
     // A copy whose elements are taken from the frame cs to world (mode 0:
     // positions only, no points; mode 1: keeping point, state and UV run). The
     // caller remaps their points. With pnt 0 the points no element uses come
@@ -85,6 +84,10 @@ class Nurbs : public BaseNurbs<T> {
 
     // A new model made by the copy constructor; the caller owns it.
     Nurbs* Clone() const { return new Nurbs(*this); }
+    // Takes src's point table, clones of its elements on this table appended
+    // after the elements already here, and copies of both name lists; the
+    // flat axis and level only when src was flattened. The box is not copied.
+    void CopyNurbs(const Nurbs& src);
     BaseNurbs<T>* CloneCacheType(const e_CacheGeomType& /*type*/) const override { return Clone(); }
     const Cell* Vault() const override { return nullptr; }
 
@@ -112,8 +115,9 @@ class Nurbs : public BaseNurbs<T> {
     // Replaces the content by a stored block. False on a short block, a count
     // the bytes left cannot hold, a kind that cannot be built, a failing
     // element or name read, or an element whose references leave the stored
-    // point table; the element being read is destroyed and what was read
-    // before it stays. Flat axis -1 and box unset afterwards.
+    // point table; the model is then left as it was, so that a damaged block
+    // never leaves half a model behind. Flat axis -1 and box unset after a
+    // successful read.
     bool Import(MemBlockR& r, double version) override;
 
     // Empties the model: no points, elements or names; flat axis -1.
@@ -276,9 +280,18 @@ class Nurbs : public BaseNurbs<T> {
 
     // ---- validity
 
+    // Every UV entry's map names a UV map and every map is used by an entry;
+    // true without maps and entries.
     bool IsValidUv() const;
+    // Every element's material (-1 none) names a material and every material
+    // is used.
     bool IsValidMat() const;
+    // The point table (runs inside their tables, one entry per map in a run,
+    // a corner table that is empty or holds every element corner), every
+    // element (its index, table and references) and both name lists.
     bool IsValidAsrt() const;
+    // The point-table part of IsValidAsrt.
+    bool IsValidPnts() const;
 
     // Element i, or null outside the list.
     const Element<T>* ElemAt(int i) const { return i >= 0 && i < elems.Count() ? elems[i] : nullptr; }
@@ -305,6 +318,12 @@ private:
     // Every reference names -1 or a point of the table, and its UV run lies
     // within the UV entries.
     bool IsElemInTable(const Element<T>& e) const;
+    // The block read into this (emptied) model; false at the first failure.
+    bool ImportContent(MemBlockR& r, double version);
+    // Exchanges the whole content with other's; elements keep addressing the
+    // table object they were made on, so only swapping back makes them
+    // consistent again.
+    void SwapContent(Nurbs& other);
 };
 
 // The references of a, read forwards, are those of b read backwards (state,

@@ -185,16 +185,23 @@ TEST_F(NurbsModel, MalformedBlocksAreRefused) {
     }
 }
 
-TEST_F(NurbsModel, FailedReadKeepsTheElementsBeforeIt) {
+// A damaged block leaves the model as it was, not half read.
+TEST_F(NurbsModel, FailedReadLeavesTheModelAsItWas) {
     Nurbs<double> src;
     Fill(src);
     AddFace(src, {1, 0});
     Bytes b = Write(src);
     Patch(b, kTypeAt + 24, 7);  // second element's kind: no maker
     Nurbs<double> m;
+    Fill(m);
+    m.Flatten(e_PAxis_Top, 1.0);
+    const Bytes before = Write(m);
     EXPECT_FALSE(Read(m, b));
+    EXPECT_EQ(Write(m), before);
+    EXPECT_EQ(m.flatAxis, 1);
     ASSERT_EQ(m.elems.Count(), 1);
-    EXPECT_EQ(m.elems[0]->Pnt(PntTopo{0, 0, 1, 0}), 1);
+    EXPECT_EQ(m.elems[0]->points, &m.pnts);
+    EXPECT_TRUE(m.IsValidAsrt());
 }
 
 TEST_F(NurbsModel, ReadReplacesWhatTheModelHeld) {
