@@ -1,56 +1,10 @@
 // Curve groups: the end records of the inputs (rays and bends) and which
 // ends meet.
 
-#include <algorithm>
-#include <cmath>
-
+#include "foundation/NearBoxes.h"
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
-#include "geometry/loops/CurGroupNear.h"
-
-// ---- ends near each other
-
-void CurGroupNear::Add(const Vec3<double>& p, int tag) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-        return;
-    Item it;
-    it.p = p;
-    it.tag = tag;
-    items.Add(it, std::clamp(items.Count(), 16, 1 << 16));
-}
-
-void CurGroupNear::Build() {
-    const int n = items.Count();
-    if (n == 0)
-        return;
-    // The widest coordinate separates the most ends.
-    Vec3<double> lo = items[0].p, hi = items[0].p;
-    for (const Item& it : items)
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = std::min(lo[c], it.p[c]);
-            hi[c] = std::max(hi[c], it.p[c]);
-        }
-    coord = 0;
-    for (int c = 1; c < 3; ++c)
-        if (hi[c] - lo[c] > hi[coord] - lo[coord])
-            coord = c;
-    for (Item& it : items)
-        it.key = it.p[coord];
-    SortArray(items.Data(), 0, n - 1);
-}
-
-void CurGroupNear::Find(DynamicArray<int>& out, const Vec3<double>& p, double dist) const {
-    const double x = p[coord];
-    if (!std::isfinite(x) || !(dist > 0))
-        return;
-    // Keys below x - dist form a prefix: x - key falls as the key grows.
-    const Item* first = std::partition_point(items.begin(), items.end(),
-                                             [x, dist](const Item& it) { return !(x - it.key < dist); });
-    for (const Item* it = first; it != items.end() && it->key - x < dist; ++it)
-        if (IsNearEach(it->p, p, dist))
-            out.Add(it->tag, 8);
-}
 
 // ---- plane and ends
 
@@ -116,8 +70,8 @@ void CurGroup::cgcurSEGInitialize(double dist) {
         r.flags = 0;
     }
     // Which ends meet, pair by pair in index order; only pairs with ends
-    // within dist are tested, found through the sorted end list.
-    CurGroupNear near;
+    // within dist are tested, found through the tree of end points.
+    NearBoxes near;
     for (int i = 0; i < n; ++i)
         if (const Cur* c = inputs.CurAt(i); c && c->SegCount() > 0) {
             near.Add(EndPos(i, 0), i);

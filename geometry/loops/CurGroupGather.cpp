@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "foundation/NearBoxes.h"
 #include "geometry/loops/CurGroup.h"
-#include "geometry/loops/CurGroupNear.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ int GrowStep(int n) {
 }
 
 // Every segment end of c, tagged with t.
-void AddSegEnds(CurGroupNear& near, const Cur& c, int t) {
+void AddSegEnds(NearBoxes& near, const Cur& c, int t) {
     for (int j = 0; j < c.SegCount(); ++j) {
         const BaseSeg<double>* s = c.SegAt(j);
         if (!s || s->Count() == 0)
@@ -173,7 +173,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         place[i] = -1;
         cand[i] = 0;
     }
-    CurGroupNear near;
+    NearBoxes near;
     for (int p = 0; p < indices.Count(); ++p) {
         const int ci = indices[p];
         if (ci < 0 || ci >= nc || place[ci] >= 0 || !curves[ci] || curves[ci]->closed ||

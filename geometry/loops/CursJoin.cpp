@@ -2,8 +2,13 @@
 // single segments, deleting short curves and moving out curves another set
 // has too.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
+#include "foundation/NearBoxes.h"
+#include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
@@ -47,6 +52,58 @@ struct JoinFlags {
     }
 };
 
+// The box of c's segment boxes as stored (what the segment tests of a pair
+// merge read); not a number throughout when one of them is not finite, so
+// that it is never kept apart from anything.
+Box3<double> SegBoxes(const Cur& c) {
+    Box3<double> b;
+    bool first = true, finite = true;
+    for (int j = 0; j < c.SegCount(); ++j) {
+        const BaseSeg<double>* s = c.SegAt(j);
+        if (!s)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const double lo = s->box.min[k], hi = s->box.max[k];
+            finite = finite && std::isfinite(lo) && std::isfinite(hi);
+            b.min[k] = first ? lo : std::min(b.min[k], lo);
+            b.max[k] = first ? hi : std::max(b.max[k], hi);
+        }
+        first = false;
+    }
+    if (!finite) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        b.min = b.max = Vec3<double>(nan, nan, nan);
+    }
+    return b;
+}
+
+// Every pair i < k in that order, as if all were tried: a pair whose grown
+// boxes are apart has no two segments near enough to weld, so only the
+// pairs the box tree finds are merged. Pair merges re-point references
+// without refreshing segment boxes, so the boxes indexed here stay the ones
+// every later test reads.
+void MergePairs(Container<Cur>& list, JoinFlags& f, double dist) {
+    const int n = list.Count();
+    NearBoxes near;
+    for (int i = 0; i < n; ++i)
+        if (const Cur* c = list[i]; c && c->SegCount() > 0)
+            near.Add(SegBoxes(*c), i);
+    near.Build();
+    DynamicArray<int> found;
+    for (int i = 0; i + 1 < n; ++i) {
+        const Cur* c = list[i];
+        if (!c || c->SegCount() == 0)
+            continue;
+        found.Reset();
+        near.FindOverlap(found, SegBoxes(*c), dist);
+        // The merges of one curve i change only the later curves and read
+        // only i, so they need no order among themselves.
+        for (int k : found)
+            if (k > i && list[k]->MergeCurPnts(*c, dist))
+                f.Set(k);
+    }
+}
+
 // Points within dist shared, inside each curve and between curves, and
 // degenerate segments dropped (a curve left without segments goes).
 void MergeAndClean(Container<Cur>& list, JoinFlags& f, double dist) {
@@ -54,10 +111,7 @@ void MergeAndClean(Container<Cur>& list, JoinFlags& f, double dist) {
     for (int i = 0; i < n; ++i)
         if (Cur* c = list[i]; c && c->MergeCurPnts(dist))
             f.Set(i);
-    for (int i = 0; i < n; ++i)
-        for (int k = i + 1; k < n; ++k)
-            if (list[i] && list[k] && list[k]->MergeCurPnts(*list[i], dist))
-                f.Set(k);
+    MergePairs(list, f, dist);
     for (int i = 0; i < n; ++i) {
         Cur* c = list[i];
         if (!c || !c->DelSingularSegLeg())
@@ -93,17 +147,83 @@ void SplitAtBranches(Points<double>& store, Container<Cur>& list, Topo& topo, Jo
     }
 }
 
+// A one-segment curve by its point references read in the direction that
+// orders first: two segments name the same points in the same or reverse
+// order exactly when their keys are equal.
+struct SegRefsKey {
+    const BaseSeg<double>* seg = nullptr;
+    int32_t cur = -1;
+    bool rev = false;
+
+    const PRef<double>& At(int i) const { return seg->PC(rev ? seg->Count() - 1 - i : i); }
+    static int CompareRef(const PRef<double>& a, const PRef<double>& b) {
+        const int32_t x[4] = {a.state, a.pnt, a.uv.start, a.uv.count};
+        const int32_t y[4] = {b.state, b.pnt, b.uv.start, b.uv.count};
+        for (int i = 0; i < 4; ++i)
+            if (x[i] != y[i])
+                return x[i] < y[i] ? -1 : 1;
+        return 0;
+    }
+    // Keys first, then curve index, so that a run of equal keys lists its
+    // curves in index order.
+    int Compare(const SegRefsKey& o) const {
+        const int n = seg->Count(), m = o.seg->Count();
+        if (n != m)
+            return n < m ? -1 : 1;
+        for (int i = 0; i < n; ++i)
+            if (const int c = CompareRef(At(i), o.At(i)))
+                return c;
+        return cur < o.cur ? -1 : cur > o.cur ? 1 : 0;
+    }
+    bool operator<(const SegRefsKey& o) const { return Compare(o) < 0; }
+    bool operator>(const SegRefsKey& o) const { return Compare(o) > 0; }
+    bool IsSameRefs(const SegRefsKey& o) const {
+        if (seg->Count() != o.seg->Count())
+            return false;
+        for (int i = 0; i < seg->Count(); ++i)
+            if (CompareRef(At(i), o.At(i)) != 0)
+                return false;
+        return true;
+    }
+};
+
+const BaseSeg<double>* SingleSeg(const Cur* c) {
+    return c && c->SegCount() == 1 ? c->SegAt(0) : nullptr;
+}
+
 // Of one-segment curves on the same points (either way round), the later
-// goes; at most one per earlier curve.
+// goes; at most one per earlier curve. Equal keys, sorted, chain each
+// one-segment curve to the next later one on the same points, so each
+// curve looks only at its own duplicates, still in index order.
 void DropDuplicateSegments(Container<Cur>& list, Topo& topo, JoinFlags& f) {
-    for (int i = 0; i + 1 < list.Count(); ++i) {
-        const Cur* c = list[i];
-        const BaseSeg<double>* s = c && c->SegCount() == 1 ? c->SegAt(0) : nullptr;
+    const int n = list.Count();
+    DynamicArray<SegRefsKey> keys;
+    for (int i = 0; i < n; ++i)
+        if (const BaseSeg<double>* s = SingleSeg(list[i])) {
+            SegRefsKey k;
+            k.seg = s;
+            k.cur = i;
+            SegRefsKey r = k;
+            r.rev = true;
+            k.rev = r.Compare(k) < 0;
+            keys.Add(k, std::clamp(n, 16, 1 << 16));
+        }
+    if (keys.Count() < 2)
+        return;
+    SortArray(keys.Data(), 0, keys.Count() - 1);
+    DynamicArray<int> next;  // curve -> next later curve with the same key, -1 none
+    next.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        next[i] = -1;
+    for (int j = 0; j + 1 < keys.Count(); ++j)
+        if (keys[j].IsSameRefs(keys[j + 1]))
+            next[keys[j].cur] = keys[j + 1].cur;
+    for (int i = 0; i + 1 < n; ++i) {
+        const BaseSeg<double>* s = SingleSeg(list[i]);
         if (!s)
             continue;
-        for (int k = i + 1; k < list.Count(); ++k) {
-            const Cur* o = list[k];
-            const BaseSeg<double>* t = o && o->SegCount() == 1 ? o->SegAt(0) : nullptr;
+        for (int k = next[i]; k >= 0; k = next[k]) {
+            const BaseSeg<double>* t = SingleSeg(list[k]);
             if (!t || !(IsSameRefsFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
                 continue;
             topo.RemoveCur(k, true);

@@ -1,0 +1,179 @@
+#include "foundation/NearBoxes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using Item = NearBoxes::Item;
+
+// Items per leaf: few enough that a leaf costs little more than its box.
+constexpr int kLeafItems = 4;
+// Depth of the query stack: median splits keep the tree below 32 levels for
+// any int count.
+constexpr int kStackDepth = 64;
+
+int GrowStep(int n) {
+    return std::clamp(n, 16, 1 << 16);
+}
+
+bool IsFiniteItem(const Item& it) {
+    for (int c = 0; c < 3; ++c)
+        if (!std::isfinite(it.lo[c]) || !std::isfinite(it.hi[c]))
+            return false;
+    return true;
+}
+
+// The plain tests, item by item.
+struct NearQuery {
+    double p[3];
+    double dist;
+    bool Hits(const double lo[3], const double hi[3]) const {
+        for (int c = 0; c < 3; ++c)
+            if (!(p[c] - hi[c] < dist) || !(lo[c] - p[c] < dist))
+                return false;
+        return true;
+    }
+    // No item under a node whose box is this far off can pass: the
+    // differences only grow towards the items (rounding keeps the order).
+    bool Prunes(const double lo[3], const double hi[3]) const {
+        for (int c = 0; c < 3; ++c)
+            if (p[c] - hi[c] >= dist || lo[c] - p[c] >= dist)
+                return true;
+        return false;
+    }
+};
+
+struct OverlapQuery {
+    double lo[3];
+    double hi[3];
+    double tol;
+    bool Apart(const double a[3], const double b[3]) const {
+        for (int c = 0; c < 3; ++c)
+            if (lo[c] - tol > b[c] || a[c] - tol > hi[c])
+                return true;
+        return false;
+    }
+    bool Hits(const double a[3], const double b[3]) const { return !Apart(a, b); }
+    bool Prunes(const double a[3], const double b[3]) const { return Apart(a, b); }
+};
+
+}  // namespace
+
+void NearBoxes::AddItem(const Item& it) {
+    nodes.ReAlloc(0);
+    if (IsFiniteItem(it))
+        items.Add(it, GrowStep(items.Count()));
+    else
+        loose.Add(it, GrowStep(loose.Count()));
+}
+
+void NearBoxes::Add(const Vec3<double>& p, int tag) {
+    Item it;
+    for (int c = 0; c < 3; ++c)
+        it.lo[c] = it.hi[c] = p[c];
+    it.tag = tag;
+    AddItem(it);
+}
+
+void NearBoxes::Add(const Box3<double>& b, int tag) {
+    Item it;
+    for (int c = 0; c < 3; ++c) {
+        it.lo[c] = b.min[c];
+        it.hi[c] = b.max[c];
+    }
+    it.tag = tag;
+    AddItem(it);
+}
+
+void NearBoxes::Build() {
+    nodes.ReAlloc(0);
+    const int n = items.Count();
+    if (n == 0)
+        return;
+    // Median splits leave leaves of two or more items: fewer than n nodes.
+    nodes.ReAllocMem(n);
+    auto bound = [this](Node& nd) {
+        for (int c = 0; c < 3; ++c) {
+            nd.lo[c] = items[nd.first].lo[c];
+            nd.hi[c] = items[nd.first].hi[c];
+        }
+        for (int i = nd.first + 1; i < nd.first + nd.count; ++i)
+            for (int c = 0; c < 3; ++c) {
+                nd.lo[c] = std::min(nd.lo[c], items[i].lo[c]);
+                nd.hi[c] = std::max(nd.hi[c], items[i].hi[c]);
+            }
+    };
+    auto make = [&](int first, int count) {
+        Node nd;
+        nd.first = first;
+        nd.count = count;
+        nd.child = -1;
+        bound(nd);
+        nodes.Add(nd, GrowStep(nodes.Count()));
+        return nodes.Count() - 1;
+    };
+    make(0, n);
+    // Nodes are split in the order made, so every parent is done before its
+    // children are appended behind the list.
+    for (int k = 0; k < nodes.Count(); ++k) {
+        const Node nd = nodes[k];
+        if (nd.count <= kLeafItems)
+            continue;
+        int axis = 0;
+        for (int c = 1; c < 3; ++c)
+            if (nd.hi[c] - nd.lo[c] > nd.hi[axis] - nd.lo[axis])
+                axis = c;
+        const int half = nd.count / 2;
+        Item* b = items.Data() + nd.first;
+        // Centres halved first: finite corners give a finite centre.
+        std::nth_element(b, b + half, b + nd.count, [axis](const Item& x, const Item& y) {
+            return x.lo[axis] * 0.5 + x.hi[axis] * 0.5 < y.lo[axis] * 0.5 + y.hi[axis] * 0.5;
+        });
+        const int left = make(nd.first, half);
+        make(nd.first + half, nd.count - half);
+        nodes[k].child = left;
+    }
+}
+
+template <class Q>
+void NearBoxes::Walk(DynamicArray<int>& out, const Q& q) const {
+    for (const Item& it : loose)
+        if (q.Hits(it.lo, it.hi))
+            out.Add(it.tag, 8);
+    if (nodes.Count() == 0) {
+        for (const Item& it : items)
+            if (q.Hits(it.lo, it.hi))
+                out.Add(it.tag, 8);
+        return;
+    }
+    int stack[kStackDepth];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const Node& nd = nodes[stack[--top]];
+        if (q.Prunes(nd.lo, nd.hi))
+            continue;
+        if (nd.child < 0) {
+            for (int i = nd.first; i < nd.first + nd.count; ++i)
+                if (q.Hits(items[i].lo, items[i].hi))
+                    out.Add(items[i].tag, 8);
+            continue;
+        }
+        stack[top++] = nd.child + 1;
+        stack[top++] = nd.child;
+    }
+}
+
+void NearBoxes::Find(DynamicArray<int>& out, const Vec3<double>& p, double dist) const {
+    // Nothing lies strictly within a distance that is not positive.
+    if (!(dist > 0))
+        return;
+    NearQuery q{{p.x, p.y, p.z}, dist};
+    Walk(out, q);
+}
+
+void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, double tol) const {
+    OverlapQuery q{{b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z}, tol};
+    Walk(out, q);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Points and boxes that come near a point or a box, found through a flat
+// tree of boxes built once over what was added, so that the near pairs among
+// n items cost about n log n instead of every pair. A query answers exactly
+// what its plain test applied to every item would, in tree order: callers
+// that need index order sort what they get. Items with a coordinate that is
+// not finite cannot be placed in the tree; they are kept aside and tested one
+// by one on every query.
+
+#include <cstdint>
+
+#include "foundation/Box.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/Vec.h"
+
+class NearBoxes {
+public:
+    // Collecting: a point, or a box (its corners as stored; the set flag is
+    // not read), with the caller's tag. Adding after Build drops the tree:
+    // queries scan every item until the next Build.
+    void Add(const Vec3<double>& p, int tag);
+    void Add(const Box3<double>& b, int tag);
+    void Build();
+
+    // Appends the tag of every item that p lies strictly within dist of on x,
+    // y and z (for a point item: |d| < dist on each coordinate).
+    void Find(DynamicArray<int>& out, const Vec3<double>& p, double dist) const;
+    // Appends the tag of every item whose box overlaps b as
+    // Box3::IsBoxOverlap(b, tol) sees it: apart only when, on some axis, one
+    // minimum less tol exceeds the other maximum (touching counts; a
+    // coordinate that is not a number never keeps two boxes apart).
+    void FindOverlap(DynamicArray<int>& out, const Box3<double>& b, double tol) const;
+
+    int Count() const { return items.Count() + loose.Count(); }
+
+    struct Item {
+        double lo[3];
+        double hi[3];
+        int32_t tag;
+    };
+
+private:
+    // A leaf holds items [first, first + count); an inner node's children
+    // are nodes child and child + 1.
+    struct Node {
+        double lo[3];
+        double hi[3];
+        int32_t first;
+        int32_t count;
+        int32_t child;
+    };
+    void AddItem(const Item& it);
+    template <class Q>
+    void Walk(DynamicArray<int>& out, const Q& q) const;
+
+    DynamicArray<Item> items;  // finite, in tree order once built
+    DynamicArray<Item> loose;  // with a coordinate not finite
+    DynamicArray<Node> nodes;
+};

@@ -1,0 +1,273 @@
+// Curve sets: Join gives, curve for curve and in the same order, what the
+// plain order of its steps gives when every pair of curves is merged and
+// every later curve is looked at for duplicate single segments. The plain
+// order is written out here; random arrangements of lines, polylines and
+// arcs on a small lattice, with points on, within and beyond the join
+// distance, duplicates either way round, branches, chains and short pieces.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "geometry/loops/CurTopo.h"
+#include "geometry/loops/Curs.h"
+#include "geometry/loops/tests/CursTestUtil.h"
+#include "geometry/mesh/Nurbs.h"
+
+namespace {
+
+using namespace curstest;
+using Topo = CurTopo<Cur, BaseSeg<double>>;
+
+// ---- the plain order
+
+bool SameRefsFwd(const BaseSeg<double>& a, const BaseSeg<double>& b) {
+    if (a.Count() != b.Count())
+        return false;
+    for (int i = 0; i < a.Count(); ++i)
+        if (!a.PC(i).IsEqualId(b.PC(i)))
+            return false;
+    return true;
+}
+
+int PlainJoin(Curs& set, double dist) {
+    Container<Cur>& list = set.CurList;
+    Points<double>& store = *set.PntStore;
+    const int n = list.Count();
+    if (n == 0)
+        return 0;
+    std::vector<int> changed(n, 0);
+    bool any = false;
+    auto flag = [&](int i) {
+        if (i >= 0 && i < n)
+            changed[i] = 1;
+        any = true;
+    };
+    for (int i = 0; i < n; ++i)
+        if (list[i] && list[i]->MergeCurPnts(dist))
+            flag(i);
+    for (int i = 0; i < n; ++i)
+        for (int k = i + 1; k < n; ++k)
+            if (list[i] && list[k] && list[k]->MergeCurPnts(*list[i], dist))
+                flag(k);
+    for (int i = 0; i < n; ++i)
+        if (list[i] && list[i]->DelSingularSegLeg()) {
+            flag(i);
+            if (list[i]->SegCount() == 0)
+                list.Replace(nullptr, i);
+        }
+    {
+        Topo topo(list, store.Count());
+        DynamicArray<Interval> paths;
+        DynamicArray<int> made;
+        for (int j = 0; j < list.Count(); ++j) {
+            Cur* c = list[j];
+            paths.ReAlloc(0);
+            if (!c || !topo.CalculatePaths(paths, j) || paths.Count() < 2)
+                continue;
+            topo.RemoveCur(j, false);
+            made.ReAlloc(0);
+            c->ExcludeSegments(store, list, made, paths);
+            for (int k = 0; k < made.Count(); ++k)
+                if (made[k] >= 0) {
+                    topo.AddCur(made[k]);
+                    topo.RefreshCurPntsFlag(made[k]);
+                }
+            list.Replace(nullptr, j);
+            flag(j);
+        }
+        auto single = [&](int i) -> const BaseSeg<double>* {
+            return list[i] && list[i]->SegCount() == 1 ? list[i]->SegAt(0) : nullptr;
+        };
+        for (int i = 0; i + 1 < list.Count(); ++i) {
+            const BaseSeg<double>* s = single(i);
+            for (int k = i + 1; s && k < list.Count(); ++k) {
+                const BaseSeg<double>* t = single(k);
+                if (!t || !(SameRefsFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
+                    continue;
+                topo.RemoveCur(k, true);
+                list.Replace(nullptr, k);
+                flag(k);
+                break;
+            }
+        }
+        for (int p = 0; p < topo.PntCount(); ++p) {
+            const DynamicArray<CSP>* ends = topo.Ends(p);
+            if (topo.Flag(p) != e_PntCurTopo_Join || !ends || ends->Count() != 2)
+                continue;
+            const CSP e0 = (*ends)[0], e1 = (*ends)[1];
+            Cur* a = e0.cur >= 0 && e0.cur < list.Count() ? list[e0.cur] : nullptr;
+            Cur* b = e1.cur >= 0 && e1.cur < list.Count() ? list[e1.cur] : nullptr;
+            if (!a || !b || a == b)
+                continue;
+            topo.RemoveCur(e0.cur, false);
+            topo.RemoveCur(e1.cur, false);
+            const int joined = a->JoinCurveExclude(store, list, *b, e0, e1, list.Count());
+            if (joined < 0) {
+                topo.AddCur(e0.cur);
+                topo.AddCur(e1.cur);
+                topo.RefreshCurPntsFlag(e0.cur);
+                topo.RefreshCurPntsFlag(e1.cur);
+                continue;
+            }
+            list.Replace(nullptr, e0.cur);
+            list.Replace(nullptr, e1.cur);
+            flag(e0.cur);
+            flag(e1.cur);
+            topo.AddCur(joined);
+            topo.RefreshCurPntsFlag(joined);
+        }
+    }
+    if (!any)
+        return 0;
+    list.Delete(DynamicArray<int>());
+    for (int i = 0; i < list.Count(); ++i)
+        list[i]->RefreshClosed();
+    int sum = 0;
+    for (int c : changed)
+        sum += c;
+    return sum;
+}
+
+// ---- random arrangements
+
+// A lattice point moved by none, a part of, exactly or more than dist on
+// some coordinates, so that points weld, weld through a third or stay apart.
+V3 Jittered(std::mt19937& rng, int span, double dist) {
+    std::uniform_int_distribution<int> cell(0, span), kind(0, 5), sign(0, 1);
+    const int x = cell(rng), y = cell(rng);
+    V3 p(x, y, 0);
+    static const double share[] = {0, 0, 0.4, 0.9, 1.0, 1.7};
+    for (int c = 0; c < 3; ++c) {
+        const double s = share[kind(rng)] * dist;
+        p[c] += sign(rng) ? s : -s;
+    }
+    return p;
+}
+
+void MakeArrangement(Curs& s, uint32_t seed, double dist) {
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> count(2, 40), kind(0, 9), span(1, 4), len(2, 5);
+    const int n = count(rng);
+    const int sp = span(rng);
+    auto pt = [&] { return Jittered(rng, sp, dist); };
+    std::vector<std::pair<V3, V3>> lines;
+    for (int i = 0; i < n; ++i) {
+        const int k = kind(rng);
+        if (k <= 3 || (k == 7 && lines.empty())) {
+            const V3 a = pt(), b = pt();
+            lines.push_back({a, b});
+            s.AddLine(a, b, i % 13, 8);
+        } else if (k <= 5) {
+            std::vector<V3> p;
+            const int m = len(rng);
+            for (int j = 0; j < m; ++j)
+                p.push_back(pt());
+            s.AddPolyLine(Pts(p), k == 5 && m >= 3, i % 13, 8);
+        } else if (k == 6) {
+            const V3 a = pt(), b = pt(), corner = (a + b) * 0.5 + V3(0.3, 0.6, 0);
+            s.AddArc(a, corner, b, i % 13, 8);
+        } else if (k == 7) {
+            // The same line again, either way round, moved a little.
+            std::uniform_int_distribution<int> pick(0, int(lines.size()) - 1), dir(0, 1);
+            const auto& l = lines[pick(rng)];
+            const V3 e(dist * 0.3, 0, 0);
+            if (dir(rng))
+                s.AddLine(l.first + e, l.second, i % 13, 8);
+            else
+                s.AddLine(l.second, l.first - e, i % 13, 8);
+        } else if (k == 8) {
+            // A piece shorter than dist: its segment collapses.
+            const V3 a = pt();
+            s.AddLine(a, a + V3(dist * 0.2, 0, 0), i % 13, 8);
+        } else {
+            // Far off, alone or with a partner of its own.
+            const V3 a = pt() + V3(1e6, 0, 0), b = pt() + V3(1e6, 0, 0);
+            s.AddLine(a, b, i % 13, 8);
+        }
+    }
+}
+
+// Both sets hold the same curves in the same order: colours, elements,
+// closed flags, segments by their references and control points, and the
+// same stored points.
+void ExpectSameSets(const Curs& a, const Curs& b, uint32_t seed) {
+    ASSERT_EQ(a.CurCount(), b.CurCount()) << "seed " << seed;
+    ASSERT_EQ(a.PntStore->Count(), b.PntStore->Count()) << "seed " << seed;
+    for (int p = 0; p < a.PntStore->Count(); ++p)
+        ASSERT_TRUE(a.PntStore->Pos(p) == b.PntStore->Pos(p)) << "seed " << seed << " point " << p;
+    for (int c = 0; c < a.CurCount(); ++c) {
+        const Cur* x = a.CurAt(c);
+        const Cur* y = b.CurAt(c);
+        ASSERT_TRUE(x && y) << "seed " << seed << " curve " << c;
+        EXPECT_EQ(x->sketchCol, y->sketchCol) << "seed " << seed << " curve " << c;
+        EXPECT_EQ(x->hostElem, y->hostElem) << "seed " << seed << " curve " << c;
+        EXPECT_EQ(x->closed, y->closed) << "seed " << seed << " curve " << c;
+        ASSERT_EQ(x->SegCount(), y->SegCount()) << "seed " << seed << " curve " << c;
+        for (int j = 0; j < x->SegCount(); ++j) {
+            const BaseSeg<double>& g = *x->SegAt(j);
+            const BaseSeg<double>& h = *y->SegAt(j);
+            ASSERT_EQ(g.Count(), h.Count()) << "seed " << seed << " curve " << c << " seg " << j;
+            for (int i = 0; i < g.Count(); ++i) {
+                EXPECT_TRUE(g.PC(i).IsEqualId(h.PC(i))) << "seed " << seed << " curve " << c << " seg " << j;
+                EXPECT_TRUE(CpPos(g, i) == CpPos(h, i)) << "seed " << seed << " curve " << c << " seg " << j;
+            }
+        }
+    }
+}
+
+TEST(CursJoinOrder, SameAsEveryPairOnRandomArrangements) {
+    int changedSets = 0, fewerCurves = 0;
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        const double dist = seed % 3 == 0 ? 0.05 : 0.01;
+        Curs fast, plain;
+        MakeArrangement(fast, seed, dist);
+        MakeArrangement(plain, seed, dist);
+        const int before = fast.CurCount();
+        const int r = fast.Join(dist);
+        ASSERT_EQ(r, PlainJoin(plain, dist)) << "seed " << seed;
+        ExpectSameSets(fast, plain, seed);
+        changedSets += r > 0;
+        fewerCurves += fast.CurCount() < before;
+        // A second pass meets curves already merged.
+        ASSERT_EQ(fast.Join(dist), PlainJoin(plain, dist)) << "seed " << seed;
+        ExpectSameSets(fast, plain, seed);
+        if (HasFatalFailure())
+            return;
+    }
+    // The arrangements do exercise merging, splitting and chaining.
+    EXPECT_GT(changedSets, 300);
+    EXPECT_GT(fewerCurves, 100);
+}
+
+// Duplicates in runs: several copies of one line either way round, among
+// other lines; every copy after a kept one goes, one per earlier curve.
+TEST(CursJoinOrder, RunsOfDuplicateSegments) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> which(0, 3), dir(0, 1), copies(2, 9);
+        const V3 ends[4][2] = {{V3(0, 0, 0), V3(1, 0, 0)},
+                               {V3(1, 0, 0), V3(1, 1, 0)},
+                               {V3(0, 0, 0), V3(1, 1, 0)},
+                               {V3(3, 0, 0), V3(4, 0, 0)}};
+        Curs fast, plain;
+        const int m = copies(rng) * 3;
+        for (int i = 0; i < m; ++i) {
+            const int w = which(rng);
+            const bool r = dir(rng);
+            for (Curs* s : {&fast, &plain})
+                s->AddLine(ends[w][r ? 1 : 0], ends[w][r ? 0 : 1], i % 13, 8);
+        }
+        const int rf = fast.Join(0.01);
+        ASSERT_EQ(rf, PlainJoin(plain, 0.01)) << "seed " << seed;
+        ExpectSameSets(fast, plain, seed);
+        ASSERT_EQ(fast.Join(0.01), PlainJoin(plain, 0.01)) << "seed " << seed;
+        ExpectSameSets(fast, plain, seed);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+}  // namespace
