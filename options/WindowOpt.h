@@ -4,6 +4,7 @@
 // the NURBS-model kind.
 
 #include "foundation/DynamicArray.h"
+#include "geometry/mesh/NurbsCache.h"
 #include "library/WinDoorView.h"
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
@@ -161,6 +162,10 @@ class FrameLinesOpt : public OptSet {
 class ParamWinOpt : public OptSet {
     OPT_SET_BODY(ParamWinOpt, PARAMWINOPT_TAGS)
     double DataVer() const override { return 2023.0; }
+
+    // Models of the window's parts kept between rebuilds; made before the
+    // tags and neither stored nor copied with the set.
+    NurbsCache<double> caches[4];
 };
 
 #define WINDOWSNURBSOPT_TAGS(F) F(FramesMode) F(GenFrames) F(ParamWin)

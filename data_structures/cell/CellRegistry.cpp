@@ -15,6 +15,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/MathFltBox2.h"
 #include "architecture/stairs/StairsParamSel.h"
+#include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Nurbs.h"
 #include "library/Lib.h"
 #include "library/LibOpt.h"
@@ -301,6 +302,8 @@ bool RegisterCellClasses() {
 
     // Edit operations on the NURBS model.
     Cell::Register<BaseNurbs<double>>();
+    Cell::Register<EditNurbs<double>>();
+    Cell::Register<EtpNurbs<double>>();
     Cell::Register<Nurbs<double>>();
 
     // Parameter selections.
