@@ -239,8 +239,11 @@ T* AddArrayItemToArray(T* data, int& count, int& capacity, const T& value, int n
 }
 
 // Appends start, start + step, ..., start + (n - 1) * step. Capacity plus n.
+// Start and step have the item's type, so a fractional step of a double array
+// is not cut to an integer.
 template <class T>
-T* AddArrayStepToArray(T* data, int& count, int& capacity, int start, int step, int n) {
+T* AddArrayStepToArray(T* data, int& count, int& capacity, std::type_identity_t<T> start,
+                       std::type_identity_t<T> step, int n) {
     if (n <= 0)
         return data;
     if (capacity < (long long)count + n)
