@@ -17,8 +17,9 @@ Polys::~Polys() {
 }
 
 void Polys::Reset() {
-    // Faces and maps before the table they name.
+    // Faces, surfaces and maps before the table they name.
     pols.Reset();
+    surfs.Reset();
     uvMaps.Reset();
     polTopo.incid.Free();
     pnts.Reset();
