@@ -6,6 +6,7 @@
 #include "data_structures/cell/GateTable.h"
 #include "foundation/SysIO.h"
 #include "geometry/curve/CurveElemType.h"
+#include "geometry/mesh/FaceElemType.h"
 #include "geometry/surface/BezierSurfaceElemType.h"
 #include "geometry/surface/FlatSurfaceElemType.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
@@ -24,6 +25,8 @@ void* Startup() {
     RegisterCellClasses();
     // The element kinds the model reader can build.
     RegisterCurveElemType();
+    RegisterTriangleElemType();
+    RegisterQuadElemType();
     RegisterFlatSurfaceElemType();
     RegisterBezierSurfaceElemType();
     RegisterNurbsSurfaceElemType();

@@ -478,6 +478,21 @@ public:
         return new C(table, chain, true);
     }
 
+    // ---- faces of host polygons and welds
+
+    // The face of four corner references of a host polygon: a quad, or a
+    // triangle when one pair of neighbouring corners coincides (same point
+    // and state); null when they collapse to fewer than three. Owned by the
+    // caller; built in ElementQuadTri.cpp.
+    static Element* CreateQuadTri(Points<T>& table, st_GCorePolygon* host, const Ref& a, const Ref& b,
+                                  const Ref& c, const Ref& d);
+    // Welding two elements along an edge pair comes with face division
+    // (see the free WeldEdg of ElementWeld.h); refused until then.
+    static bool WeldEdg(NewPntCnt& /*counter*/, Element& /*a*/, Element& /*b*/, const SurfEtp& /*etpA*/,
+                        const SurfEtp& /*etpB*/) {
+        return false;
+    }
+
     // ---- renumbering of new points
     // The new-point numbers (state 3) of elems[first ...] become 0, 1, 2 ...
     // in order of first appearance over the shared positions; a reference and

@@ -139,7 +139,7 @@ struct PntUv {
 
     // UV of pos in the triangle a, b, c by barycentric weights. With inside
     // set, a position whose weights of a or b leave [-1e-10, 1 + 1e-10] is
-    // refused; so is a triangle without area.
+    // refused; so is a triangle without area, and a UV that is not finite.
     bool AllocInTriangle(const PntUv& uvA, const PntUv& uvB, const PntUv& uvC, const Vec3<T>& pos,
                          const Vec3<T>& a, const Vec3<T>& b, const Vec3<T>& c, bool inside);
 };
@@ -892,8 +892,15 @@ bool PntUv<T>::AllocInTriangle(const PntUv& uvA, const PntUv& uvB, const PntUv& 
         return false;
     }
     const T s = st.x, t = st.y, w = 1 - s - t;
+    const T nu = uvA.u * s + uvB.u * t + uvC.u * w;
+    const T nv = uvA.v * s + uvB.v * t + uvC.v * w;
+    // Weights of a nearly flat triangle (or UVs) can overflow: no UV, never NaN.
+    if (!std::isfinite(nu) || !std::isfinite(nv)) {
+        map = -1;
+        return false;
+    }
     map = uvA.map;
-    u = uvA.u * s + uvB.u * t + uvC.u * w;
-    v = uvA.v * s + uvB.v * t + uvC.v * w;
+    u = nu;
+    v = nv;
     return true;
 }

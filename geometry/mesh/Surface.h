@@ -192,6 +192,18 @@ public:
         return true;
     }
 
+    // The calling thread's scratch list of 2-D points, emptied; and the same
+    // list as it stands.
+    static DynamicArray<Vec2<T>>& Pnt2dBuffM_Reset() {
+        DynamicArray<Vec2<T>>& b = Pnt2dBuffC();
+        b.Reset();
+        return b;
+    }
+    static DynamicArray<Vec2<T>>& Pnt2dBuffC() {
+        thread_local DynamicArray<Vec2<T>> s_buff;
+        return s_buff;
+    }
+
     // ---- shared edges between the surfaces of one model. They read the
     // corner table of the point table (the model's AllocPntTopo keeps it).
 
@@ -312,6 +324,10 @@ public:
     T CalcEdgIsoLength(const EdgTopo& edge) const override { return CalcEdgLength(edge); }
     bool IsEdgKnot(const EdgTopo& /*edge*/) const override { return false; }
     bool IsLinear() const override { return true; }
+    // The edge from its first corner to its last, in pixels: dash 0 dashed
+    // (dash and gap both spacing), 1 dotted with the smallest brush.
+    void DrawEdgDots(Vpt<T>& vpt, const EdgTopo& edge, int spacing, e_DashDot dash, e_Col col,
+                     const CSys<T>* cs) const override;
 };
 
 // Built once in Surface.cpp (bodies in SurfaceBodies.h).

@@ -6,6 +6,7 @@
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/mesh/Surface.h"
+#include "tools/framework/Vpt.h"
 
 template <class T>
 bool Surface<T>::CalcSurfRCSys(CSys<T>& cs) const {
@@ -182,4 +183,22 @@ void Surface<T>::CalcIncidGridSurfRow(DynamicArray<int>& row, const Container<Ba
         std::swap(row[a], row[b]);
     row.Add(s, count);
     walk(WrapIndex(k, 4) ^ 2);
+}
+
+template <class T>
+void LinearSurface<T>::DrawEdgDots(Vpt<T>& vpt, const EdgTopo& edge, int spacing, e_DashDot dash, e_Col col,
+                                   const CSys<T>* cs) const {
+    if (!this->IsEtpValid(edge) || this->EdgPntCount(edge) < 1)
+        return;
+    Vec3<T> a = this->PC(this->EdgPT(edge, 0)).CalcCp(), b = this->EtpEndP(edge).CalcCp();
+    if (cs) {
+        const Vec3<T> la = a, lb = b;
+        cs->CalcPntIjkToWorld(a, la);
+        cs->CalcPntIjkToWorld(b, lb);
+    }
+    const Vec2<T> pa = vpt.CalcPntWorldToPix(a), pb = vpt.CalcPntWorldToPix(b);
+    if (int(dash) == 0)
+        vpt.DRAW_LINE_DASH_PIX(pa, pb, spacing, spacing, col);
+    else if (int(dash) == 1)
+        vpt.DRAW_LINE_DOT_PIX(pa, pb, spacing, e_BrushSize(0), col);
 }
