@@ -1,4 +1,5 @@
-// Start-up registers the element kinds that the model reader builds.
+// Start-up registers the element kinds that the model reader builds: the
+// curve, faces and surfaces.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,24 @@ TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
         EXPECT_EQ(e->Type(), k);
         EXPECT_EQ(e->points, &table);
         EXPECT_FALSE(e->IsValid());  // made empty, for the reader to fill
+    }
+    Shutdown(v);
+}
+
+TEST(Startup, RegistersTheFaceKindsWithTheModelReader) {
+    for (int k : {e_ElemType_Triangle, e_ElemType_Quad})
+        Nurbs<double>::RegisterElemType(k, nullptr);
+    void* v = Startup();
+    for (int k : {e_ElemType_Triangle, e_ElemType_Quad}) {
+        const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(k);
+        ASSERT_NE(make, nullptr) << k;
+        Points<double> table;
+        std::unique_ptr<Element<double>> e(make(table));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->Type(), k);
+        EXPECT_EQ(e->points, &table);
+        // Made empty, for the reader to fill: corners without points.
+        EXPECT_EQ(e->Pnt(PntTopo()), -1);
     }
     Shutdown(v);
 }
