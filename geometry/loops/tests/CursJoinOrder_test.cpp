@@ -4,6 +4,8 @@
 // order is written out here; random arrangements of lines, polylines and
 // arcs on a small lattice, with points on, within and beyond the join
 // distance, duplicates either way round, branches, chains and short pieces.
+// Long curves weld their own points as if every pair of their segments
+// were tried, stale segment boxes included.
 
 #include <gtest/gtest.h>
 
@@ -268,6 +270,79 @@ TEST(CursJoinOrder, RunsOfDuplicateSegments) {
         if (HasFatalFailure())
             return;
     }
+}
+
+// ---- one curve's own points
+
+// The plain order of a curve welding its own points: every segment on its
+// own, then every later segment onto every earlier one, the later box
+// refreshed after each weld.
+bool PlainMergeSelf(const Points<double>& store, Cur& c, double dist) {
+    Container<BaseSeg<double>>& chain = c.SegM();
+    const int n = c.SegCount();
+    bool merged = false;
+    for (int j = 0; j < n; ++j)
+        if (chain[j] && chain[j]->MergeSelfP(store, dist) > 0)
+            merged = true;
+    for (int k = 1; k < n; ++k)
+        for (int j = 0; chain[k] && j < k; ++j)
+            if (chain[j] && chain[k]->box.IsBoxOverlap(chain[j]->box, dist) &&
+                BaseSeg<double>::Merge(store, *chain[k], *chain[j], dist) > 0) {
+                merged = true;
+                chain[k]->RefreshBox();
+            }
+    if (merged) {
+        if (c.box.set)
+            c.RefreshBoxRecur();
+        c.RefreshClosed();
+    }
+    return merged;
+}
+
+// Long polylines wandering over a few lattice points, each visit moved by
+// a part of, exactly or more than dist: welds carry boxes about, and welds
+// through a third point depend on the order.
+TEST(CursJoinOrder, LongCurvesWeldTheirOwnPointsAsEveryPair) {
+    int merged = 0;
+    for (uint32_t seed = 1; seed <= 100; ++seed) {
+        const double dist = seed % 2 ? 0.05 : 0.2;
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> len(20, 200), span(1, 3);
+        const int m = len(rng), sp = span(rng);
+        std::vector<V3> p;
+        for (int i = 0; i < m; ++i)
+            p.push_back(Jittered(rng, sp, dist));
+        Curs fast, plain;
+        const int cf = fast.AddPolyLine(Pts(p), seed % 3 == 0, 1, 4);
+        const int cp = plain.AddPolyLine(Pts(p), seed % 3 == 0, 1, 4);
+        ASSERT_TRUE(cf >= 0 && cp >= 0);
+        // Stale boxes, moved off their segments or shrunk to a point, on
+        // some curves: the first weld refreshes a box far from where it was
+        // looked up.
+        if (seed % 4 == 0)
+            for (Curs* s : {&fast, &plain})
+                for (int j = 0; j < s->CurAt(0)->SegCount(); j += 1 + j % 3) {
+                    Box3<double>& b = s->CurList[0]->SegM()[j]->box;
+                    const V3 shift = j % 2 ? V3(sp + 2, 0, 0) : V3(0, 0, 0) - b.min;
+                    b.min += shift;
+                    b.max = j % 2 ? b.max + shift : b.min;
+                }
+        const bool r = fast.CurAt(cf)->MergeCurPnts(dist);
+        ASSERT_EQ(r, PlainMergeSelf(*plain.PntStore, *plain.CurList[cp], dist)) << "seed " << seed;
+        merged += r;
+        ExpectSameSets(fast, plain, seed);
+        for (int j = 0; j < fast.CurAt(cf)->SegCount(); ++j) {
+            const Box3<double>& a = fast.CurAt(cf)->SegAt(j)->box;
+            const Box3<double>& b = plain.CurAt(cp)->SegAt(j)->box;
+            ASSERT_TRUE(a.min == b.min && a.max == b.max) << "seed " << seed << " seg " << j;
+        }
+        // And through Join, with the whole set.
+        ASSERT_EQ(fast.Join(dist), PlainJoin(plain, dist)) << "seed " << seed;
+        ExpectSameSets(fast, plain, seed);
+        if (HasFatalFailure())
+            return;
+    }
+    EXPECT_GT(merged, 80);
 }
 
 }  // namespace
