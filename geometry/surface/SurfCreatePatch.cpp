@@ -20,8 +20,13 @@ using Sur = NurbsSurface<double>;
 using Pts = VectorArray<Vec3<double>, double>;
 using SegPtr = std::unique_ptr<NSeg>;
 
+// A rational side keeps its weights even with two control points: the
+// patch is built on homogeneous points, and a side whose corner weights do
+// not match its neighbours' bends the patch's other edges off their chains.
 SegPtr RationalCopy(const Seg* s) {
-    return SegPtr(s ? NSeg::CloneNSeg(*s) : nullptr);
+    if (!s)
+        return nullptr;
+    return SegPtr(s->IsNSEG() ? static_cast<NSeg*>(s->Clone()) : NSeg::CloneNSeg(*s));
 }
 
 // ---- the whole region flat
@@ -71,6 +76,29 @@ SegPtr SingularSide(const Seg& on, int at, const BKnot<double>& knots) {
     return SegPtr(new NSeg(on.PC(at), knots, -1));
 }
 
+// The patch is blended on homogeneous points, so two sides meeting at a
+// corner must give it one weight. A straight or collapsed side keeps its
+// shape under any weights and takes the other side's weight there.
+void MatchCornerWeights(NSeg& b, NSeg& r, NSeg& t, NSeg& l) {
+    struct End {
+        NSeg* s;
+        bool last;
+    };
+    const End corners[4][2] = {{{&b, false}, {&l, false}},
+                               {{&b, true}, {&r, false}},
+                               {{&t, true}, {&r, true}},
+                               {{&t, false}, {&l, true}}};
+    auto flexible = [](const NSeg& s) { return s.Count() == 2 || s.IsSingularP(0); };
+    auto at = [](const End& e) { return e.last ? e.s->Count() - 1 : 0; };
+    for (const auto& c : corners) {
+        const End &x = c[0], &y = c[1];
+        if (flexible(*x.s) && !flexible(*y.s))
+            x.s->ChangeWeight(at(x), y.s->Weight(at(y)));
+        else if (flexible(*y.s))
+            y.s->ChangeWeight(at(y), x.s->Weight(at(x)));
+    }
+}
+
 // The network patch of one strip; null when the sides cannot be patched.
 // t and l still run the loop's way (T backwards, L downwards).
 Sur* PatchStrip(Points<double>& table, SegPtr b, SegPtr r, SegPtr t, SegPtr l) {
@@ -86,6 +114,7 @@ Sur* PatchStrip(Points<double>& table, SegPtr b, SegPtr r, SegPtr t, SegPtr l) {
         b = SingularSide(l ? *l : *r, 0, t->Knot());
     if (!l)
         l = SingularSide(*t, 0, r->Knot());
+    MatchCornerWeights(*b, *r, *t, *l);
     if (!MakeCompatible(b, t) || !MakeCompatible(l, r))
         return nullptr;
     std::unique_ptr<Sur> s(new Sur(&table));

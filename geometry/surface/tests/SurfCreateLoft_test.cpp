@@ -1,0 +1,306 @@
+// Lofts along rails of frames: the profile instances at the frames with
+// their scale and twist keys, the grid of lofted surfaces passing through
+// their sections and sharing their edges, end caps, closed rails, and rails
+// the creator refuses.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/SurfCreate.h"
+#include "geometry/surface/tests/SurfCreateTestUtil.h"
+
+namespace {
+
+using namespace surfcreatetest;
+using Frames = Container<DynamicArray<CSys<double>>>;
+using Keys = VectorArray<Vec2<double>, double>;
+using CS = CSys<double>;
+
+// The square (-1, -1), (-1, 1), (1, 1), (1, -1) in the profile plane, as four
+// lines without points, clockwise (anticlockwise when acw).
+void SquareProfile(Segs& prof, bool acw) {
+    std::vector<V3> c{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
+    if (acw)
+        std::swap(c[1], c[3]);
+    for (int k = 0; k < 4; ++k)
+        prof.Add(new NSeg(c[k], c[(k + 1) % 4]), 4);
+}
+
+// A rail segment per list of frame positions: frames standing on the z axis
+// bent in x, I = x, J = y, K = z.
+void BentRail(Frames& f, const std::vector<std::vector<double>>& heights) {
+    for (const auto& hs : heights) {
+        auto* a = new DynamicArray<CS>;
+        for (double h : hs)
+            a->Add(CS({1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.2 * h * h, 0, h}), 4);
+        f.Add(a, 4);
+    }
+}
+
+// The distance from p to the surface's iso curve at u = t (or v = t when the
+// surface was turned over), searched along the other direction.
+double IsoGap(const Sur& s, bool turned, double t, const V3& p) {
+    const BKnot<double>& k = turned ? s.knotU : s.knotV;
+    auto at = [&](double w) {
+        V3 q;
+        if (turned)
+            s.CalcPnt(q, w, t);
+        else
+            s.CalcPnt(q, t, w);
+        return (q - p).Length();
+    };
+    double best = k.StartT(), bd = at(best);
+    const int n = 400;
+    for (int i = 1; i <= n; ++i) {
+        const double w = k.StartT() + k.Period() * i / n;
+        if (at(w) < bd)
+            bd = at(best = w);
+    }
+    double lo = std::fmax(k.StartT(), best - k.Period() / n), hi = std::fmin(k.EndT(), best + k.Period() / n);
+    for (int it = 0; it < 100; ++it) {
+        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        (at(a) < at(b) ? hi : lo) = at(a) < at(b) ? b : a;
+    }
+    return std::fmin(bd, at(0.5 * (lo + hi)));
+}
+
+class SurfCreateLoftTest : public ::testing::Test {
+protected:
+    Points<double> pts;
+    Container<Surf> out;
+    Frames frames;
+    Keys keys;
+    Segs prof;
+
+    const Sur& SurOf(int i) const { return *dynamic_cast<const NSurf&>(*out[i]).surf.Get(); }
+};
+
+// An open rail of two segments of three frames and a closed square: five
+// instances, a 4 x 2 grid of surfaces through their sections, neighbours
+// sharing their edges, and two caps facing out of the ends.
+TEST_F(SurfCreateLoftTest, OpenRailClosedProfile) {
+    BentRail(frames, {{0, 1, 2}, {2, 3, 4}});
+    SquareProfile(prof, false);
+    const RailLoftRail rail{&frames, &keys, false};
+    const RailLoftProfile profile{&prof, true, 1, {}};
+    Container<SurfSegs> inst;
+    ASSERT_TRUE(CalcRailLoftInstances(inst, pts, rail, profile));
+    ASSERT_EQ(inst.Count(), 5);
+    // Instances stand at the frames and share their corner points.
+    const double hs[5] = {0, 1, 2, 3, 4};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 4; ++j) {
+            V3 c, e;
+            (*inst[i])[j]->CalcCp(c, 0);
+            prof[j]->CalcCp(e, 0);
+            EXPECT_LT((c - (e + V3(0.2 * hs[i] * hs[i], 0, hs[i]))).Length(), 1e-12);
+            EXPECT_TRUE(Seg::IsLock(*(*inst[i])[j], *(*inst[i])[(j + 1) % 4]));
+        }
+
+    Surf::CreateRailLoft(out, pts, frames, keys, false, prof, true, 1, {});
+    ASSERT_EQ(out.Count(), 10);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(out[i]->IsNSurf()) << i;
+    // Surface [j][k] is element 2 j + k and passes through the sections of
+    // instances 2 k .. 2 k + 2.
+    for (int j = 0; j < 4; ++j)
+        for (int k = 0; k < 2; ++k) {
+            const Sur& s = SurOf(2 * j + k);
+            for (int m = 0; m < 3; ++m)
+                for (double f : {0.0, 0.3, 0.5, 1.0}) {
+                    const Seg& sec = *(*inst[2 * k + m])[j];
+                    V3 p;
+                    sec.CalcPnt(p, sec.StartT() + f * (sec.EndT() - sec.StartT()));
+                    const double t = s.knotU.StartT() + f * s.knotU.Period();
+                    EXPECT_LT(IsoGap(s, false, t, p), 1e-7) << j << " " << k << " " << m << " " << f;
+                }
+        }
+    // Along the profile, [j][k]'s u = max edge is [j + 1][k]'s u = 0 edge
+    // (the last one meeting the first); along the rail, [j][0]'s v = max
+    // column is [j][1]'s v = 0 column.
+    for (int k = 0; k < 2; ++k)
+        for (int j = 0; j < 4; ++j) {
+            const Sur &a = SurOf(2 * j + k), &b = SurOf(2 * ((j + 1) % 4) + k);
+            ASSERT_EQ(a.CountV(), b.CountV());
+            for (int v = 0; v < a.CountV(); ++v) {
+                EXPECT_EQ(a.net[a.CountU() - 1][v].pnt, b.net[0][v].pnt);
+                EXPECT_TRUE(pts.IsPnt(a.net[a.CountU() - 1][v].pnt));
+            }
+            EXPECT_TRUE(a.knotV.IsEqualKnot(b.knotV));
+        }
+    for (int j = 0; j < 4; ++j) {
+        const Sur &a = SurOf(2 * j), &b = SurOf(2 * j + 1);
+        for (int u = 0; u < a.CountU(); ++u)
+            EXPECT_EQ(a.net[u][a.CountV() - 1].pnt, b.net[u][0].pnt);
+    }
+    // Caps on the first and last instances, facing back and on along the rail.
+    for (int c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        ASSERT_TRUE(out[8 + c]->IsFSurf());
+        const Segs& loop = (*out[8 + c])[0];
+        ASSERT_EQ(loop.Count(), 4);
+        // The cap's corners are the loft's end corners (in whatever order
+        // turning it left them).
+        std::set<int> cap, ends;
+        for (int j = 0; j < 4; ++j) {
+            const Sur& s = SurOf(2 * j + c);
+            cap.insert(loop[j]->Pnt(0));
+            ends.insert(s.net[0][c ? s.CountV() - 1 : 0].pnt);
+        }
+        EXPECT_EQ(cap, ends);
+        V3 n;
+        ASSERT_TRUE(out[8 + c]->CalcNorm(n));
+        EXPECT_GT(n.z * (c ? -1 : 1), 0);
+    }
+}
+
+// The loft faces the same way whichever way the profile runs: an
+// anticlockwise profile's surfaces are turned over.
+TEST_F(SurfCreateLoftTest, ProfileDirectionDoesNotTurnTheLoft) {
+    BentRail(frames, {{0, 1, 2}});
+    double side[2] = {0, 0};
+    for (int acw = 0; acw < 2; ++acw) {
+        prof.Reset();
+        out.Reset();
+        SquareProfile(prof, acw != 0);
+        Surf::CreateRailLoft(out, pts, frames, keys, false, prof, true, 1, {});
+        ASSERT_EQ(out.Count(), 6);
+        // Normal against the outward direction from the rail at mid-surface.
+        const Sur& s = SurOf(0);
+        BRay3<double> r;
+        ASSERT_TRUE(s.CalcRayNorm(r, s.knotU.StartT() + 0.5 * s.knotU.Period(),
+                                  s.knotV.StartT() + 0.5 * s.knotV.Period()));
+        const V3 out2 = r.o - V3(0.2 * r.o.z * r.o.z, 0, r.o.z);
+        side[acw] = r.d.Dot(out2);
+        EXPECT_NE(side[acw], 0);
+        // Surfaces of an anticlockwise profile run along the rail in U.
+        EXPECT_EQ(s.CountU() == 2, acw == 0);
+    }
+    EXPECT_GT(side[0] * side[1], 0);
+}
+
+// Keys scale the instances about the profile origin (J by the aspect too)
+// and twist them, running linearly between the rail vertices.
+TEST_F(SurfCreateLoftTest, KeysScaleAndTwistInstances) {
+    struct Case {
+        const char* name;
+        std::vector<Vec2<double>> keys;
+        double aspect;
+        Vec2<double> origin;
+        double scale[5], twist[5];
+    };
+    const double pi = 3.141592653589793;
+    const Case cases[] = {
+        {"grows to twice at the middle",
+         {{1, 0}, {2, 0}, {1, 0}},
+         1,
+         {0, 0},
+         {1, 1.5, 2, 1.5, 1},
+         {0, 0, 0, 0, 0}},
+        {"twists a half turn",
+         {{1, 0}, {1, pi / 2}, {1, pi}},
+         1,
+         {0, 0},
+         {1, 1, 1, 1, 1},
+         {0, pi / 4, pi / 2, 3 * pi / 4, pi}},
+        {"aspect and origin", {{1, 0}, {3, 0}, {1, 0}}, 0.5, {1, -1}, {1, 2, 3, 2, 1}, {0, 0, 0, 0, 0}},
+    };
+    BentRail(frames, {{0, 1, 2}, {2, 3, 4}});
+    SquareProfile(prof, false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        keys.count = 0;
+        for (const auto& k : c.keys)
+            keys.Add(k, 4);
+        const RailLoftRail rail{&frames, &keys, false};
+        Container<SurfSegs> inst;
+        ASSERT_TRUE(CalcRailLoftInstances(inst, pts, rail, {&prof, true, c.aspect, c.origin}));
+        ASSERT_EQ(inst.Count(), 5);
+        for (int i = 0; i < 5; ++i)
+            for (int j = 0; j < 4; ++j) {
+                V3 e, got;
+                prof[j]->CalcCp(e, 0);
+                const double x = (e.x - c.origin.x) * c.scale[i],
+                             y = (e.y - c.origin.y) * c.scale[i] * c.aspect;
+                const double ct = std::cos(c.twist[i]), st = std::sin(c.twist[i]);
+                const V3 want(x * ct - y * st + 0.2 * i * i, x * st + y * ct, i);
+                (*inst[i])[j]->CalcCp(got, 0);
+                EXPECT_LT((got - want).Length(), 1e-12) << i << " " << j;
+            }
+    }
+}
+
+// A closed rail makes no end instance and no caps; its last sections are
+// instance 0, so the last column of surfaces meets the first.
+TEST_F(SurfCreateLoftTest, ClosedRailWrapsToTheFirstInstance) {
+    auto* a = new DynamicArray<CS>;
+    auto* b = new DynamicArray<CS>;
+    for (int i = 0; i <= 4; ++i) {
+        const double t = i * 3.141592653589793 / 2;
+        const V3 radial(std::cos(t), std::sin(t), 0), tan(-std::sin(t), std::cos(t), 0);
+        const CS cs(radial, {0, 0, 1}, tan, radial * 4);
+        if (i <= 2)
+            a->Add(cs, 4);
+        if (i >= 2)
+            b->Add(cs, 4);
+    }
+    frames.Add(a, 2);
+    frames.Add(b, 2);
+    SquareProfile(prof, false);
+    Container<SurfSegs> inst;
+    ASSERT_TRUE(CalcRailLoftInstances(inst, pts, {&frames, &keys, true}, {&prof, true, 1, {}}));
+    EXPECT_EQ(inst.Count(), 4);
+    Surf::CreateRailLoft(out, pts, frames, keys, true, prof, true, 1, {});
+    ASSERT_EQ(out.Count(), 8);
+    for (int j = 0; j < 4; ++j) {
+        ASSERT_TRUE(out[2 * j]->IsNSurf());
+        const Sur &first = SurOf(2 * j), &last = SurOf(2 * j + 1);
+        for (int u = 0; u < first.CountU(); ++u)
+            EXPECT_EQ(last.net[u][last.CountV() - 1].pnt, first.net[u][0].pnt);
+    }
+}
+
+// Rails and profiles the creator cannot take make nothing, and read nothing
+// past their arrays.
+TEST_F(SurfCreateLoftTest, RefusedRailsMakeNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<double>> rail;
+        int keys;
+        bool profile;
+        bool nullFrames;
+    };
+    const Case cases[] = {
+        {"a rail segment of one frame", {{0, 1, 2}, {2}}, 0, true, false},
+        {"fewer keys than rail segments", {{0, 1, 2}, {2, 3, 4}}, 1, true, false},
+        {"no rail", {}, 0, true, false},
+        {"a missing frame array", {{0, 1, 2}}, 0, true, true},
+        {"no profile", {{0, 1, 2}}, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frames.Reset();
+        prof.Reset();
+        keys.count = 0;
+        BentRail(frames, c.rail);
+        if (c.nullFrames)
+            frames.Add(nullptr, 2);
+        for (int k = 0; k < c.keys; ++k)
+            keys.Add(Vec2<double>(1, 0), 4);
+        if (c.profile)
+            SquareProfile(prof, false);
+        const int before = pts.Count();
+        Surf::CreateRailLoft(out, pts, frames, keys, false, prof, true, 1, {});
+        EXPECT_EQ(out.Count(), 0);
+        EXPECT_EQ(pts.Count(), before);
+    }
+}
+
+}  // namespace
