@@ -4,6 +4,7 @@
 
 #include <numbers>
 
+#include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 
@@ -21,8 +22,8 @@ inline bool CalcSurfNormFnc(Vec3<T>& n, const Vec3<T>& a, const Vec3<T>& b, cons
     return !(n.Length() < double(1e-5f));
 }
 
-// The three-point normal over the points at the first, the second and the
-// last index. False with n = 0 for fewer than three indices, and for an
+// The three-point normal over the points (vectors or point records) at the
+// first, the second and the last index. False with n = 0 for fewer than three indices, and for an
 // index outside the points.
 template <class T, class P>
 inline bool CalcSurfNormFnc(const P& points, const DynamicArray<int>& idx, Vec3<T>& n, double tol) {
@@ -36,7 +37,9 @@ inline bool CalcSurfNormFnc(const P& points, const DynamicArray<int>& idx, Vec3<
             n = Vec3<T>();
             return false;
         }
-    return CalcSurfNormFnc(n, points[idx[0]], points[idx[1]], points[idx[m - 1]], tol);
+    const Vec3<T> a = PntRecPos(points[idx[0]]), b = PntRecPos(points[idx[1]]),
+                  c = PntRecPos(points[idx[m - 1]]);
+    return CalcSurfNormFnc(n, a, b, c, tol);
 }
 
 // The mean of three corner positions.
