@@ -10,6 +10,8 @@
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/surface/Surf.h"
 
+struct BEdge;
+
 class NSurf : public Surf {
 public:
     using Sur = NurbsSurface<double>;
@@ -74,6 +76,12 @@ public:
     // This element is not changed.
     void IncludePicks(Pnts& table, Container<Sur>& out,
                       const Container<ItemObj<int, ESurPick<double>>>& picks, double tol) const;
+    // Not a slot (NSurfPatch.cpp): the surface becomes the patch over two,
+    // three or four boundary edges chained end to end on the remap's target
+    // table (missing sides collapse to a point); each edge receives the
+    // patch's edge on its side. False, the element unchanged, for another
+    // count, edges that do not chain or a patch that cannot be built.
+    bool Patch(Remap<double>& remap, Container<BEdge>& edges);
 
     // ---- evaluation (NSurfQuery.cpp). Grid picks evaluate at their
     // surface parameters; edge picks on the edge of loop 0 they name.

@@ -2,7 +2,8 @@
 // welding of control points (within the element, onto another element, a
 // segment, a surface and listed points), turning towards a direction,
 // degenerate grids, edge refinement keeping the surface's shape, splitting
-// at picked edge points and extrusion with side walls.
+// at picked edge points, extrusion with side walls and patches over
+// boundary edges.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SurfTopo.h"
+#include "geometry/surface/BEdge.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/SurfMerge.h"
@@ -491,6 +493,105 @@ TEST(NSurfExtrude, MissingRayAddsNothing) {
     Container<BaseSeg<double>> shared;
     EXPECT_FALSE(surfs[0]->Extrude(out, remap, shared, topo, flags, rays, 1.0, 4));
     EXPECT_EQ(out.Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A boundary edge from a to b over the source table's points (a middle
+// control point off the chord bends it).
+BEdge* MakeBEdge(Table& t, int a, int b, const V3* bend) {
+    PntPw4<double> ra, rb;
+    ra.AllocCpPnt(t.Pos(a), a);
+    rb.AllocCpPnt(t.Pos(b), b);
+    std::unique_ptr<BaseSeg<double>> line(new NurbsSegment<double>(ra, rb));
+    auto* e = new BEdge;
+    if (bend) {
+        BaseSeg<double>* c = line->CloneDegElevate(2);
+        c->PM(1).AllocCp(*bend);
+        e->seg.MoveObj(c);
+    } else {
+        e->seg.MoveObj(line.release());
+    }
+    return e;
+}
+
+// Patches over four, three and two edges: corners on the edges' points,
+// missing sides collapsed, every edge handed the patch's side.
+TEST(NSurfPatch, TwoThreeAndFourEdges) {
+    struct Case {
+        const char* name;
+        int edges;
+        int singular[4];  // which patch edges collapse
+    };
+    const Case cases[] = {
+        {"four", 4, {0, 0, 0, 0}},
+        {"three", 3, {0, 0, 0, 1}},
+        {"two", 2, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table src, dst;
+        const int p[4] = {src.AddPoint(V3(0, 0, 0), 4), src.AddPoint(V3(2, 0, 0), 4),
+                          src.AddPoint(V3(2, 2, 0), 4), src.AddPoint(V3(0, 2, 0), 4)};
+        Container<BEdge> edges;
+        const V3 bendA(1, -0.5, 0.3), bendB(1, 1.5, -0.2);
+        if (c.edges == 4) {
+            // Handed in mixed directions: the chain turns them.
+            edges.Add(MakeBEdge(src, p[1], p[0], nullptr), 4);
+            edges.Add(MakeBEdge(src, p[1], p[2], &bendA), 4);
+            edges.Add(MakeBEdge(src, p[3], p[2], nullptr), 4);
+            edges.Add(MakeBEdge(src, p[3], p[0], nullptr), 4);
+        } else if (c.edges == 3) {
+            edges.Add(MakeBEdge(src, p[0], p[1], nullptr), 4);
+            edges.Add(MakeBEdge(src, p[1], p[2], nullptr), 4);
+            edges.Add(MakeBEdge(src, p[2], p[0], &bendA), 4);
+        } else {
+            edges.Add(MakeBEdge(src, p[0], p[2], &bendA), 4);
+            edges.Add(MakeBEdge(src, p[2], p[0], &bendB), 4);
+        }
+        Remap<double> remap(dst, src, e_RemapMode_Leg);
+        NSurf s(dst);
+        ASSERT_TRUE(s.Patch(remap, edges));
+        const NurbsSurface<double>& g = *s.surf.Get();
+        for (int u = 0; u < g.CountU(); ++u)
+            for (int v = 0; v < g.CountV(); ++v)
+                EXPECT_TRUE(dst.IsPnt(g.net[u][v].PntI()));
+        for (int e = 0; e < 4; ++e)
+            EXPECT_EQ(s.IsEdgSingular(0, e), c.singular[e] != 0) << e;
+        for (int i = 0; i < edges.Count(); ++i) {
+            ASSERT_FALSE(edges[i]->made.IsNull()) << i;
+            // The patch's side ends on the edge's remapped end points.
+            const BaseSeg<double>& m = *edges[i]->made.Get();
+            const V3 a = dst.Pos(m.PC(0).PntI()), b = dst.Pos(m.PC(m.Count() - 1).PntI());
+            const V3 ea = edges[i]->seg.Get()->PC(0).CalcCp();
+            const V3 eb = edges[i]->seg.Get()->PC(edges[i]->seg.Get()->Count() - 1).CalcCp();
+            EXPECT_TRUE(((a - ea).Length() < 1e-9 && (b - eb).Length() < 1e-9) ||
+                        ((a - eb).Length() < 1e-9 && (b - ea).Length() < 1e-9));
+        }
+    }
+}
+
+TEST(NSurfPatch, RefusalsLeaveTheElement) {
+    Table src, dst;
+    const int a = src.AddPoint(V3(0, 0, 0), 4), b = src.AddPoint(V3(1, 0, 0), 4),
+              c = src.AddPoint(V3(1, 1, 0), 4), d = src.AddPoint(V3(5, 5, 5), 4);
+    Remap<double> remap(dst, src, e_RemapMode_Leg);
+    NSurf s(dst);
+    const DynamicGrid<int> idx = AddGrid(dst, 3, 3, Wavy);
+    ASSERT_TRUE(s.surf.GetM()->AllocGrid(idx, nullptr));
+    Container<BEdge> one, apart, five;
+    one.Add(MakeBEdge(src, a, b, nullptr), 1);
+    apart.Add(MakeBEdge(src, a, b, nullptr), 2);
+    apart.Add(MakeBEdge(src, c, d, nullptr), 2);  // does not meet the first
+    for (int i = 0; i < 5; ++i)
+        five.Add(MakeBEdge(src, i % 2 ? b : a, i % 2 ? a : b, nullptr), 5);
+    EXPECT_FALSE(s.Patch(remap, one));
+    EXPECT_FALSE(s.Patch(remap, apart));
+    EXPECT_FALSE(s.Patch(remap, five));
+    EXPECT_EQ(s.surf.Get()->CountU(), 3);
+    EXPECT_EQ(s.surf.Get()->net[1][1].PntI(), idx.rows[1][1]);
 }
 
 }  // namespace
