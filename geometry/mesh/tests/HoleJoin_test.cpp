@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,6 +256,40 @@ TEST(HoleJoin, RandomFacesJoinEveryCornerAlongEdgesAndBridges) {
         else
             EXPECT_EQ(legacy.Count(), 0);
     }
+}
+
+// Each thread has its own bridge records: joins run on several threads at
+// once give the chains of one thread.
+TEST(HoleJoin, ThreadsJoinAsOneThreadDoes) {
+    std::mt19937 rng(1110);
+    std::uniform_int_distribution<int> nOut(20, 60), nHoles(5, 20);
+    std::vector<std::unique_ptr<Face>> faces;
+    std::vector<std::vector<int>> want;
+    for (int i = 0; i < 24; ++i) {
+        faces.push_back(std::make_unique<Face>(rng, nOut(rng), nHoles(rng)));
+        faces.back()->Project();
+        DynamicArray<int> out;
+        ASSERT_TRUE((IhToLwPolFnc<double, int>(out, faces.back()->Wrap(), true, 1e-10)));
+        want.push_back(Vec(out));
+    }
+    std::vector<std::vector<std::vector<int>>> got(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 5; ++round)
+                for (size_t i = 0; i < faces.size(); ++i) {
+                    const size_t k = (i + t * 7) % faces.size();
+                    DynamicArray<int> out;
+                    IhToLwPolFnc<double, int>(out, faces[k]->Wrap(), true, 1e-10);
+                    if (round == 4)
+                        got[t].push_back(Vec(out));
+                }
+        });
+    for (std::thread& th : threads)
+        th.join();
+    for (int t = 0; t < 4; ++t)
+        for (size_t i = 0; i < faces.size(); ++i)
+            EXPECT_EQ(got[t][i], want[(i + t * 7) % faces.size()]);
 }
 
 }  // namespace
