@@ -8,6 +8,7 @@
 #include <random>
 
 #include "geometry/mesh/Polys.h"
+#include "geometry/surface/FSurf.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
 namespace {
@@ -97,6 +98,23 @@ TEST_F(NSurfTest, AttributesAndNetsTravelThroughClonesAndCopies) {
         EXPECT_TRUE(SameNet(*a->surf, *d->surf, false));
         EXPECT_EQ((*d)[0][0]->Pnt(0), -1);
     }
+}
+
+// Copying from an element of another kind is refused: nothing changes, the
+// attributes neither; an NURBS element is never equal to a flat one.
+TEST_F(NSurfTest, CopyFromAnotherKindIsRefused) {
+    std::unique_ptr<NSurf> e(MakePlane(pts, 2, 1, 3, 2));
+    e->SetElemSketchMat(1, 2, 3);
+    const std::unique_ptr<NSurf> before(e->Clone(pts));
+    FSurf flat(pts);
+    flat.SetElemSketchMat(7, 8, 9);
+    e->Copy(flat, true);
+    EXPECT_TRUE(SameNet(*before->surf, *e->surf, true));
+    EXPECT_EQ(e->elemIndex, 1);
+    EXPECT_EQ(e->mat, 3);
+    EXPECT_FALSE(e->IsEqual(flat));
+    e->Copy(*e, false);  // onto itself: stays
+    EXPECT_TRUE(SameNet(*before->surf, *e->surf, true));
 }
 
 TEST_F(NSurfTest, MoveNSurfGridTakesCellsRowByRow) {
