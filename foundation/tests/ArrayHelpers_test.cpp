@@ -157,6 +157,13 @@ TEST(ArrayHelpers, ArrayAppendRules) {
         EXPECT_EQ(a.Items(), (V{5, 3, 1, -1}));
     }
     {
+        // A double array keeps a fractional start and step (scale and twist
+        // runs between keys).
+        Bare<double> a;
+        a.data = AddArrayStepToArray(a.data, a.count, a.capacity, 1.0, 0.25, 3);
+        EXPECT_EQ(a.Items(), (std::vector<double>{1.0, 1.25, 1.5}));
+    }
+    {
         Bare<int> a;  // nothing to add: nothing allocated
         AddArrayToArray(a.data, a.count, a.capacity, static_cast<const int*>(nullptr), 0);
         a.data = AddArrayToArrayRev(a.data, a.count, a.capacity, static_cast<const int*>(nullptr), -1);
