@@ -15,6 +15,7 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/FaceRemapUv.h"
+#include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/Triangle.h"
@@ -589,4 +590,20 @@ TEST(Quad, StoredBlockIsCornerTriples) {
         Q q(&m.table);
         EXPECT_FALSE(ReadRecordBytes(q, Patched(b, 8 + 12, Put().i32(bad).b), 2020.0)) << bad;
     }
+}
+
+TEST(Quad, PointInTheProjectedFace) {
+    QuadModel m;
+    DynamicArray<int> list;
+    for (int k = 0; k < 4; ++k)
+        list.Add(m.p[k], 4);
+    const CSys<double> world(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V());
+    const Polygon2D<double> poly(m.table, list, true, false, false, &world, false);
+    struct Case {
+        Vec2<double> p;
+        bool in;
+    };
+    for (const Case& c :
+         {Case{{0.5, 0.5}, true}, Case{{1, 0.5}, false}, Case{{1.5, 0.5}, false}, Case{{0.999, 0.5}, true}})
+        EXPECT_EQ(m.q->IsPntInSurface(poly, c.p, 1e-12), c.in) << c.p.x;
 }

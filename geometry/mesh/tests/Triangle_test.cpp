@@ -13,6 +13,7 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/FaceRemapUv.h"
+#include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 
@@ -463,4 +464,57 @@ TEST(Triangle, DrawsItsEdgesAndLabels) {
     EXPECT_EQ(vp.prims[0].spacing, 4);
     EXPECT_EQ(vp.prims[0].gap, 4);
     EXPECT_EQ(vp.prims[1].kind, e_VptPrim::LineDotPix);
+}
+
+TEST(Triangle, StoredBlockIsCornerTriples) {
+    TriFix f;
+    Tri& t = *f.t;
+    t.mat = 3;
+    t.sketch = 0;
+    t.corners[2].uv = Interval(0, 0);
+    const Bytes b = RecordBytes(t);
+    const Bytes want = Put().i32(3).i32(0).i32(0).i32(-1).i32(0).i32(1).i32(-1).i32(0).i32(2).i32(0).i32(0).b;
+    EXPECT_EQ(b, want);
+    Tri back(&f.pts);
+    ASSERT_TRUE(ReadRecordBytes(back, b, 2018.494));
+    EXPECT_TRUE(back.IsEqual(t));
+    EXPECT_EQ(back.sketch, 0);
+    EXPECT_EQ(back.corners[1].pos, V3(0, 2, 0));
+    EXPECT_EQ(back.box.max, V3(2, 2, 0));
+    for (size_t n = 0; n < b.size(); ++n) {
+        Tri part(&f.pts);
+        EXPECT_FALSE(ReadRecordBytes(part, Bytes(b.begin(), b.begin() + long(n)), 2020.0)) << n;
+    }
+    // Older data has no sketch field and keeps -1.
+    Bytes old(b.begin(), b.begin() + 4);
+    old.insert(old.end(), b.begin() + 8, b.end());
+    Tri o(&f.pts);
+    ASSERT_TRUE(ReadRecordBytes(o, old, 2018.4939));
+    EXPECT_EQ(o.sketch, -1);
+    EXPECT_EQ(o.mat, 3);
+    EXPECT_EQ(CornerPnts(o), CornerPnts(t));
+    for (int32_t bad : {3, -5}) {
+        Tri q(&f.pts);
+        EXPECT_FALSE(ReadRecordBytes(q, Patched(b, 8 + 24, Put().i32(bad).b), 2020.0)) << bad;
+    }
+}
+
+// The first three points of the projection are the corners: inside the
+// clockwise picture and not within tol of an edge.
+TEST(Triangle, PointInTheProjectedFace) {
+    TriFix f;
+    DynamicArray<int> list;
+    for (int k = 0; k < 3; ++k)
+        list.Add(k, 3);
+    const CSys<double> world(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    const Polygon2D<double> poly(f.pts, list, true, false, false, &world, false);
+    struct Case {
+        V2 p;
+        bool in;
+    };
+    for (const Case& c : {Case{V2(0.5, 0.5), true}, Case{V2(0.0005, 1), false}, Case{V2(-0.5, 1), false},
+                          Case{V2(1.5, 1.5), false}, Case{V2(0.01, 0.01), true}})
+        EXPECT_EQ(f.t->IsPntInSurface(poly, c.p, 1e-3), c.in) << c.p.x << "," << c.p.y;
+    const Polygon2D<double> empty;
+    EXPECT_FALSE(f.t->IsPntInSurface(empty, V2(0.5, 0.5), 1e-3));
 }
