@@ -219,3 +219,42 @@ TEST(ElementIface, SlotsOfLaterOperationsRefuse) {
         EXPECT_FALSE(s->IsFlatUv());
     }
 }
+
+// Snap evaluations and element rebuilds run on worker threads: faces
+// answer snaps, rays and UVs there as on one thread.
+TEST(ElementIface, FacesAnswerOnSeveralThreadsAsOnOne) {
+    Points<double> pts;
+    int idx[4];
+    for (int k = 0; k < 4; ++k)
+        idx[k] = facetest::AddUvPnt(pts, V3(k / 2, (k + 1) / 2 % 2, 0), 0, k, -k);
+    const Triangle<double> t(pts, nullptr, idx);
+    const Quad<double> q(pts, nullptr, idx);
+    auto run = [&](std::vector<double>& out) {
+        std::mt19937 g(11);
+        std::uniform_real_distribution<double> u(-0.2, 1.2);
+        for (int i = 0; i < 200; ++i) {
+            const double x = u(g), y = u(g);
+            facetest::View v;
+            v.Cursor(x, y);
+            for (const Surface<double>* s :
+                 {static_cast<const Surface<double>*>(&t), static_cast<const Surface<double>*>(&q)}) {
+                facetest::Picks picks;
+                out.push_back(s->CalcSnap(picks, v.ev, f_SnapMask(0x10000 | 0x800 | 0x40), 0, 0.05).count);
+                SurFoot<double> foot;
+                out.push_back(s->IterateRay(foot, v.ev.EventRay(), 1e-3) ? foot.dist : -1);
+            }
+            out.push_back(t.CalcInterpPntUv(V3(x, y, 0), 0).u);
+            out.push_back(q.CalcInterpPntUv(V3(x, y, 0), 0).v);
+        }
+    };
+    std::vector<double> one;
+    run(one);
+    std::vector<std::vector<double>> many(4);
+    std::vector<std::thread> th;
+    for (auto& m : many)
+        th.emplace_back(run, std::ref(m));
+    for (auto& x : th)
+        x.join();
+    for (const auto& m : many)
+        EXPECT_EQ(m, one);
+}
