@@ -11,6 +11,8 @@
 #include <set>
 #include <vector>
 
+#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/SurfCreate.h"
@@ -235,6 +237,54 @@ TEST_F(SurfCreateLoftTest, KeysScaleAndTwistInstances) {
                 EXPECT_LT((got - want).Length(), 1e-12) << i << " " << j;
             }
     }
+}
+
+// A profile of polynomial segments on points of the table is twisted like a
+// rational one, and every instance stands on points of its own.
+TEST_F(SurfCreateLoftTest, PolynomialProfileOnTablePointsIsCopied) {
+    const std::vector<V3> c{{-1, -1, 0}, {-2, 0, 0}, {-1, 1, 0}, {1, 1, 0}, {2, 0, 0}, {1, -1, 0}};
+    const int first = pts.Count();
+    for (const V3& p : c)
+        pts.AddPoint(p, 8);
+    // Curve, line, curve, line around the loop.
+    const int loop[2][3] = {{0, 1, 2}, {3, 4, 5}};
+    for (const auto& l : loop) {
+        std::vector<V3> pos;
+        for (int i : l)
+            pos.push_back(c[i]);
+        prof.Add(segtest::MakeSeg<BSplineSegment<double>>(pos, BKnot<double>(2, false, 3), {}, first + l[0]),
+                 2);
+        prof.Add(SegOn(pts, {first + l[2], first + (l[2] + 1) % 6}), 4);
+    }
+    BentRail(frames, {{0, 1, 2}});
+    const double pi = 3.141592653589793;
+    keys.Add(Vec2<double>(1, 0), 2);
+    keys.Add(Vec2<double>(1, pi), 2);
+    Container<SurfSegs> inst;
+    ASSERT_TRUE(CalcRailLoftInstances(inst, pts, {&frames, &keys, false}, {&prof, true, 1, {}}));
+    ASSERT_EQ(inst.Count(), 3);
+    std::set<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        const double tw = i * pi / 2, ct = std::cos(tw), st = std::sin(tw);
+        for (int j = 0; j < 4; ++j) {
+            const Seg& s = *(*inst[i])[j];
+            for (int k = 0; k < s.Count(); ++k) {
+                V3 e, got;
+                prof[j]->CalcCp(e, k);
+                s.CalcCp(got, k);
+                const V3 want(e.x * ct - e.y * st + 0.2 * i * i, e.x * st + e.y * ct, i);
+                EXPECT_LT((got - want).Length(), 1e-12) << i << " " << j << " " << k;
+                EXPECT_TRUE(pts.IsPnt(s.Pnt(k)));
+                EXPECT_GE(s.Pnt(k), first + 6);
+                if (k > 0) {
+                    EXPECT_TRUE(seen.insert(s.Pnt(k)).second);
+                }
+            }
+        }
+    }
+    // The profile's own points stay where they were.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(pts.Pos(first + i), c[i]);
 }
 
 // A closed rail makes no end instance and no caps; its last sections are
