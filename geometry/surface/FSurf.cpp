@@ -13,6 +13,7 @@
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/Pol.h"
 #include "geometry/surface/SegSingular.h"
 #include "geometry/mesh/SurfTopo.h"
 
@@ -114,6 +115,22 @@ void FSurf::AllocPolygon(const Container<DynamicArray<int>>& lists, const SurfTo
         }
         c->RefreshClosed();
     }
+}
+
+bool FSurf::AllocPolygon(const Pol& pol, const SurfTopo& topo) {
+    const int n = pol.Count();
+    if (n < 3)
+        return false;
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (pol.corners[i] == pol.corners[j])
+                return false;
+    Container<DynamicArray<int>> lists;
+    auto* l = new DynamicArray<int>(pol.corners);
+    l->Add(pol.corners[0], 1);
+    lists.Add(l, 1);
+    AllocPolygon(lists, topo);
+    return true;
 }
 
 bool FSurf::AllocPatchRemap(Remap<double>& remap, const Segs& segs) {

@@ -413,4 +413,62 @@ TEST_F(FSurfEditTest, ExtrudeAlongRaysWithSideWalls) {
     EXPECT_EQ(out2.Count(), 1);
 }
 
+TEST_F(FSurfEditTest, ExtrudeOfWeldedNeighbours) {
+    // Two squares on one edge. Both extruded: the second takes the first
+    // one's offset edge and no wall stands between them. Only the first:
+    // a wall on the shared edge, which is not open, so the answer is false.
+    Container<Surf> surfs;
+    const int a = P(V(0, 0, 0)), b = P(V(1, 0, 0)), c = P(V(1, 1, 0)), d = P(V(0, 1, 0)), e = P(V(2, 0, 0)),
+              g = P(V(2, 1, 0));
+    for (const std::vector<int>& q : {std::vector<int>{a, b, c, d}, std::vector<int>{b, e, g, c}}) {
+        auto* f = new FSurf(pts);
+        f->AllocPolygon(Idx(q));
+        f->RefreshBoxRecur();
+        surfs.Add(f, 2);
+    }
+    SurfTopo topo(surfs, pts);
+    topo.AllocPntSurfI();
+    topo.AllocEdges();
+    ASSERT_EQ(topo.EdgCount(), 7);
+    DynamicArray<BRay3<double>> rays;
+    for (int i = 0; i < pts.Count(); ++i) {
+        BRay3<double> r;
+        r.o = pts.Pos(i);
+        r.d = V(0, 0, 1);
+        rays.Add(r, pts.Count());
+    }
+    for (bool both : {true, false}) {
+        SCOPED_TRACE(both);
+        DynamicArray<bool> flags;
+        flags.Add(true, 2);
+        flags.Add(both, 2);
+        Points<double> dst;
+        Remap<double> rm(dst, pts, e_RemapMode(3));
+        Container<Surf> out;
+        Segs shared;
+        EXPECT_EQ(surfs[0]->Extrude(out, rm, shared, topo, flags, rays, 1, 8), both);
+        // The top and a wall per edge only this extrusion reaches.
+        EXPECT_EQ(out.Count(), both ? 4 : 5);
+        if (!both)
+            continue;
+        EXPECT_TRUE(surfs[1]->Extrude(out, rm, shared, topo, flags, rays, 1, 8));
+        ASSERT_EQ(out.Count(), 8);
+        // The two tops meet on the same offset edge.
+        const Seg* e0 = nullptr;
+        const Seg* e1 = nullptr;
+        for (int k = 0; k < 4; ++k) {
+            const Seg* s0 = (*out[0])[0][k];
+            const Seg* s1 = (*out[4])[0][k];
+            if (dst.Pos(s0->Pnt(0)).x == 1 && dst.Pos(s0->Pnt(1)).x == 1)
+                e0 = s0;
+            if (dst.Pos(s1->Pnt(0)).x == 1 && dst.Pos(s1->Pnt(1)).x == 1)
+                e1 = s1;
+        }
+        ASSERT_NE(e0, nullptr);
+        ASSERT_NE(e1, nullptr);
+        EXPECT_EQ(e0->Pnt(0), e1->Pnt(1));
+        EXPECT_EQ(e0->Pnt(1), e1->Pnt(0));
+    }
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/mesh/Pol.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
@@ -160,6 +161,16 @@ TEST_F(FSurfTest, PolygonFromHostLoopsTakesSharedEdges) {
         EXPECT_EQ(s->Pnt(1), Idx({0, 1, 8, 9, 3})[(e + 1) % 5]);
         EXPECT_EQ(s->SegType(), e == 1 ? e_SegType_BSpline : e_SegType_Line) << e;
     }
+    // From a host polygon without holes: the same outline.
+    FSurf h(pts);
+    EXPECT_TRUE(h.AllocPolygon(Pol(pts, Idx({0, 1, 8, 9, 3})), topo));
+    ASSERT_EQ(h.EdgCount(0), 5);
+    EXPECT_EQ(h[0][1]->SegType(), e_SegType_BSpline);
+    EXPECT_TRUE(h.IsEqual(f));
+    FSurf k(pts);
+    EXPECT_FALSE(k.AllocPolygon(Pol(pts, Idx({0, 1, 2, 0, 3, 2})), topo));  // a corner twice
+    EXPECT_FALSE(k.AllocPolygon(Pol(pts, Idx({0, 1})), topo));
+    EXPECT_EQ(k.IhCount(), 0);
     // Nothing in the topology: lines only.
     Container<Surf> none;
     SurfTopo empty(none, pts);
