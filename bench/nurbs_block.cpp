@@ -1,0 +1,179 @@
+// Writing and reading the stored block of a 100,000-element NURBS model
+// (curves, flat surfaces with a hole, Bezier and NURBS surfaces in turn,
+// each on points of its own), against a plain memory copy of the same
+// bytes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bench/BenchRatio.h"
+#include "foundation/MemBlock.h"
+#include "geometry/curve/CurveElemType.h"
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/surface/BezierSurface.h"
+#include "geometry/surface/BezierSurfaceElemType.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/FlatSurfaceElemType.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/NurbsSurfaceElemType.h"
+
+namespace {
+
+using V = Vec3<double>;
+using Chain = Container<BaseSeg<double>>;
+
+constexpr int kElems = 100000;
+
+Chain* Ring(Points<double>& pts, int first, int n) {
+    auto* c = new Chain;
+    for (int i = 0; i < n; ++i) {
+        auto* l = new LineSegment<double>(pts, first + i, first + (i + 1) % n);
+        l->RefreshBox();
+        c->Add(l, n);
+    }
+    return c;
+}
+
+void AddElem(Nurbs<double>& m, Element<double>* e) {
+    e->elemIndex = m.elems.Count();
+    e->mat = m.elems.Count() % 3 - 1;
+    m.elems.Add(e, kElems);
+}
+
+// Element i sits at x = 10 i.
+void AddOne(Nurbs<double>& m, int i) {
+    const double x = 10.0 * i;
+    Points<double>& p = m.pnts;
+    const int first = p.Count();
+    switch (i % 4) {
+        case 0: {
+            DynamicArray<int> idx;
+            for (int k = 0; k < 5; ++k)
+                idx.Add(p.AddPoint(V(x + k, 0.5 * k * k, 0), kElems), 5);
+            AddElem(m, new NurbsCurve<double>(p, idx, false));
+            break;
+        }
+        case 1: {
+            for (V q : {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(1, 1, 0), V(3, 1, 0), V(3, 3, 0),
+                        V(1, 3, 0)})
+                p.AddPoint(V(x + q.x, q.y, q.z), kElems);
+            Container<Chain> loops;
+            loops.Add(Ring(p, first, 4), 2);
+            loops.Add(Ring(p, first + 4, 4), 2);
+            AddElem(m, new FlatSurface<double>(p, nullptr, loops, e_CwAcw_Acw, V(0, 0, 1)));
+            break;
+        }
+        case 2: {
+            auto* s = new BezierSurface<double>(&p);
+            s->knotU = BKnot<double>(2, false, 3);
+            s->knotV = BKnot<double>(2, false, 3);
+            s->net.Alloc(3, 3);
+            for (int u = 0; u < 3; ++u)
+                for (int v = 0; v < 3; ++v) {
+                    const V q(x + u, v, 0.1 * u * v);
+                    s->net[u][v].AllocCpPnt(q, p.AddPoint(q, kElems));
+                }
+            s->RefreshBox();
+            AddElem(m, s);
+            break;
+        }
+        default: {
+            auto* s = new NurbsSurface<double>(&p);
+            DynamicGrid<int> idx;
+            idx.Alloc(4, 4);
+            for (int u = 0; u < 4; ++u)
+                for (int v = 0; v < 4; ++v)
+                    idx[u][v] = p.AddPoint(V(x + u, v, 0.2 * (u + v)), kElems);
+            s->AllocGrid(idx, nullptr);
+            AddElem(m, s);
+            break;
+        }
+    }
+}
+
+struct Model {
+    Nurbs<double> m;
+    MemBlock block;
+    std::vector<unsigned char> bytes;
+
+    Model() {
+        RegisterCurveElemType();
+        RegisterFlatSurfaceElemType();
+        RegisterBezierSurfaceElemType();
+        RegisterNurbsSurfaceElemType();
+        for (int i = 0; i < kElems; ++i)
+            AddOne(m, i);
+        m.uvNames.Add(new DynamicString<char>("uv"), 1);
+        m.matNames.Add(new DynamicString<char>("a"), 2);
+        m.matNames.Add(new DynamicString<char>("b"), 2);
+        MemBlockW w(block);
+        m.Export(w);
+        bytes.resize(size_t(block.GetSize()));
+        MemBlockR r(block);
+        r.ReadNextRaw(bytes.data(), bytes.size());
+    }
+};
+
+Model& TheModel() {
+    static Model s_model;
+    return s_model;
+}
+
+void BM_NurbsBlockWrite_Ours(benchmark::State& state) {
+    const Model& model = TheModel();
+    for (auto _ : state) {
+        MemBlock blk;
+        MemBlockW w(blk);
+        if (!model.m.Export(w))
+            state.SkipWithError("write failed");
+        benchmark::DoNotOptimize(blk.GetSize());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
+}
+
+void BM_NurbsBlockRead_Ours(benchmark::State& state) {
+    Model& model = TheModel();
+    for (auto _ : state) {
+        Nurbs<double> back;
+        MemBlockR r(model.block);
+        if (!back.Import(r, kNurbsDataVer))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(back.elems.Count());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
+}
+
+// The same bytes copied into a buffer that is already there.
+void Copy(benchmark::State& state) {
+    const Model& model = TheModel();
+    std::vector<unsigned char> out(model.bytes.size(), 0);
+    for (auto _ : state) {
+        std::memcpy(out.data(), model.bytes.data(), out.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(model.bytes.size()));
+}
+void BM_NurbsBlockWrite_Memcpy(benchmark::State& state) {
+    Copy(state);
+}
+void BM_NurbsBlockRead_Memcpy(benchmark::State& state) {
+    Copy(state);
+}
+
+BENCHMARK(BM_NurbsBlockWrite_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NurbsBlockWrite_Memcpy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NurbsBlockRead_Ours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NurbsBlockRead_Memcpy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return benchratio::RunWithComparisons(
+        argc, argv,
+        {{"BM_NurbsBlockWrite", "Memcpy", "memcpy", true}, {"BM_NurbsBlockRead", "Memcpy", "memcpy", true}});
+}
