@@ -164,6 +164,24 @@ TEST_F(SurfCreatePatchTest, TwoStripsStackedAlongSideOne) {
     EXPECT_LT(SegGap(*SurOf(0)->EdgDefer()[1], *SurOf(1)->EdgDefer()[3], true), 1e-9);
 }
 
+// A strip whose points lie on one line makes nothing; the next strip is
+// still made, its left side the degenerate strip's right side.
+TEST_F(SurfCreatePatchTest, DegenerateStripMakesNothing) {
+    const int a = P({0, 0, 0}), b = P({2, 0, 0}), q = P({1, 0, 0}), c = P({2, 2, 0});
+    Line(0, a, b);
+    Line(1, b, q);  // doubles back along the opening side
+    Chain(ch[1], pts, {q, c}, {{{2.5, 0.5, 1}, {2.5, 1.5, 1}}});
+    Line(2, c, a);
+    Surf::CreatePatch(out, pts, idx, ch, 1e-6);
+    ASSERT_EQ(out.Count(), 1);
+    ASSERT_EQ(idx.Count(), 1);
+    EXPECT_EQ(idx[0], 0);
+    ASSERT_TRUE(out[0]->IsNSurf());
+    EXPECT_EQ(Corner(0, 0), q);
+    EXPECT_EQ(Corner(0, 1), c);
+    EXPECT_EQ(Corner(0, 3), a);
+}
+
 // Regions the creator cannot split make nothing.
 TEST_F(SurfCreatePatchTest, RefusedRegionsMakeNothing) {
     struct Case {
