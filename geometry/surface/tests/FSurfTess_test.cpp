@@ -18,6 +18,7 @@
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/tests/NSurfTestUtil.h"
 
 namespace {
 
@@ -397,6 +398,56 @@ TEST_F(FSurfTessTest, RandomWeldedGridsAreWatertight) {
         for (int k = 0; k < out.Count(); ++k)
             total += std::abs(Area(pts, *out[k], V(0, 0, 1)));
         EXPECT_NEAR(total, nx * ny, 1e-9);
+    }
+}
+
+// A flat face welded to a bicubic NURBS element along its curved-free but
+// many-pointed edge: whichever is tessellated first, the seam's pieces are
+// used by exactly two polygons and the second adds no seam points.
+TEST_F(FSurfTessTest, WeldedToNurbsElementIsWatertight) {
+    for (bool flatFirst : {false, true}) {
+        SCOPED_TRACE(flatFirst);
+        surfs.Reset();
+        NSurf* ns = nsurftest::MakePlane(pts, 3, 3, 4, 4);
+        surfs.Add(ns, 2);
+        const Seg* seam = (*ns)[0][1];  // u = 3, from (3, 0) to (3, 3)
+        ASSERT_EQ(seam->Count(), 4);
+        const int s0 = seam->Pnt(0), s1 = seam->Pnt(3), a = P(5, 0), b = P(5, 3);
+        Seg* back = seam->Clone();
+        back->Reverse();
+        Face({new Line(pts, s0, a), new Line(pts, a, b), new Line(pts, b, s1), back});
+        SurfTopo topo(surfs, pts);
+        Topo(topo);
+        Container<Pol> out;
+        Lists edg;
+        const int order[2] = {flatFirst ? 1 : 0, flatFirst ? 0 : 1};
+        surfs[order[0]]->Freeze(out, pts, edg, topo, 4);
+        const int mid = pts.Count();
+        surfs[order[1]]->Freeze(out, pts, edg, topo, 4);
+        if (!flatFirst) {
+            EXPECT_EQ(pts.Count(), mid);  // the face takes every point from the lists
+        }
+        ASSERT_GT(out.Count(), 1);
+        int seamUses = 0, flatOnly = 0;
+        const Pol& flat = *out[flatFirst ? 0 : out.Count() - 1];
+        std::set<std::pair<int, int>> flatEdges;
+        for (int i = 0; i < flat.Count(); ++i) {
+            const int p = flat.corners[i], q = flat.corners[(i + 1) % flat.Count()];
+            flatEdges.insert({std::min(p, q), std::max(p, q)});
+        }
+        for (auto [e, n] : EdgeUses(out)) {
+            EXPECT_LE(n, 2);
+            const bool onSeam =
+                std::abs(pts.Pos(e.first).x - 3) < 1e-9 && std::abs(pts.Pos(e.second).x - 3) < 1e-9;
+            if (onSeam) {
+                EXPECT_EQ(n, 2) << e.first << "-" << e.second;
+                ++seamUses;
+            }
+            if (flatEdges.count(e) && !onSeam)
+                ++flatOnly;
+        }
+        EXPECT_GT(seamUses, 3);
+        EXPECT_EQ(flatOnly, 3);
     }
 }
 
