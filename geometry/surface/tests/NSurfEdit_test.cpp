@@ -595,3 +595,52 @@ TEST(NSurfPatch, RefusalsLeaveTheElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// Random grids with clusters of points a hair apart: welding moves no
+// control point by the tolerance or more, leaves every cluster on one point
+// (the first of it in row-major order) and keeps every weight.
+TEST(NSurfEdit, RandomWeldingKeepsTheShape) {
+    std::mt19937 g(1906);
+    std::uniform_real_distribution<double> jitter(-4e-7, 4e-7), w(0.5, 2.0);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Table t;
+        const int nu = 2 + int(g() % 4), nv = 2 + int(g() % 4);
+        DynamicGrid<int> idx;
+        DynamicGrid<int> cluster;
+        idx.Alloc(nu, nv);
+        cluster.Alloc(nu, nv);
+        // Cluster centres on a coarse lattice, far apart against the tolerance.
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const int c = int(g() % 5);
+                cluster.rows[u][v] = c;
+                const V3 centre(c, 2.0 * c, -c);
+                idx.rows[u][v] = t.AddPoint(centre + V3(jitter(g), jitter(g), jitter(g)), nu * nv);
+            }
+        std::unique_ptr<NSurf> s(MakeSurf(t, idx));
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                s->surf.GetM()->net[u][v].ChangeWeight(w(g));
+        const ObjectGrid<PntPw4<double>> before = s->surf.Get()->net;
+        s->MergeSurfPoints(1e-6);
+        const ObjectGrid<PntPw4<double>>& after = s->surf.Get()->net;
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                EXPECT_NEAR(after[u][v].Weight(), before[u][v].Weight(), 1e-12);
+                const V3 d = after[u][v].Pos() - before[u][v].Pos();
+                EXPECT_LT(std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z), 3e-6);
+                // The first control point of the cluster in row-major order.
+                int first = -1;
+                for (int a = 0; a < nu && first < 0; ++a)
+                    for (int b = 0; b < nv && first < 0; ++b)
+                        if (cluster.rows[a][b] == cluster.rows[u][v])
+                            first = idx.rows[a][b];
+                EXPECT_EQ(after[u][v].PntI(), first);
+            }
+    }
+}
+
+}  // namespace
