@@ -69,6 +69,9 @@ public:
     int AddFootCutThresh(const CutT& c, bool flag, T thresh);
     // The same for the point at parameter t.
     int AddCutThresh(T t, T thresh);
+    // A copy of c appended as it is: no sorting, no merging with nearby
+    // cuts (callers that add their cuts in order).
+    void AddCutRaw(const CutT& c, int growth) { cuts.Add(new CutT(c), growth < 1 ? 1 : growth); }
     // Re-reads the ranges after the segment was reversed: the cuts run the
     // other way, their points and links stay.
     void Reverse();

@@ -6,7 +6,7 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/SegDivLeg.h"
-#include "geometry/intersect/CutPtrList.h"
+#include "geometry/intersect/CutSegLeg.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -217,14 +217,14 @@ void SplitAtPicks(FSurf::Cur& loop, FSurf::Pnts& table, const FSurf::Seg& seg,
                   DynamicArray<Pair<double, int>>& kept) {
     std::sort(kept.data, kept.data + kept.Count(),
               [](const Pair<double, int>& a, const Pair<double, int>& b) { return a.first < b.first; });
-    Container<CutRec> cuts;
+    CutSegLeg<double> cutter(seg, e_PAxis_Persp);
     for (int i = 0; i < kept.Count(); ++i) {
-        auto* r = new CutRec();
-        r->t = kept[i].first;
-        cuts.Add(r, kept.Count());
+        CutRec r;
+        r.t = kept[i].first;
+        cutter.AddCutRaw(r, kept.Count());
     }
     Container<FSurf::Seg> pieces;
-    const Interval got = seg.DivideLegacy(pieces, CutPtrList<CutRec>{&cuts}, e_SegDivLeg(0));
+    const Interval got = seg.DivideLegacy(pieces, cutter.Cuts(), e_SegDivLeg(0));
     const int n = pieces.Count();
     if (got.start < 0 || n == 0) {
         loop.MoveSegBB(seg.Clone(), 1);

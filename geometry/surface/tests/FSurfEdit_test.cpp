@@ -14,6 +14,7 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/intersect/CutSegLeg.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
@@ -277,6 +278,22 @@ TEST_F(FSurfEditTest, IncludePicksSplitsAtPickedPoints) {
         for (int e = 0; e < f->EdgCount(l); ++e)
             for (int i = 0; i < (*f)[l][e]->Count(); ++i)
                 EXPECT_TRUE(pts.IsPnt((*f)[l][e]->Pnt(i)));
+}
+
+TEST_F(FSurfEditTest, RawCutsAreKeptAsGiven) {
+    // Neither sorted nor merged: two cuts closer than the merge distance and
+    // one out of order all stay, in the order added.
+    Line l(V(0, 0, 0), V(1, 0, 0));
+    CutSegLeg<double> cutter(l, e_PAxis_Persp);
+    const double ts[] = {0.5, 0.5 + 1e-6, 0.2};
+    for (double t : ts) {
+        SegCutLeg<double> c;
+        c.t = t;
+        cutter.AddCutRaw(c, 0);
+    }
+    ASSERT_EQ(cutter.CutCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(cutter.CutAt(i)->t, ts[i]);
 }
 
 // Random picks on random open cubics: the pieces run through the picked
