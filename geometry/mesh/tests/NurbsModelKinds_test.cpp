@@ -190,3 +190,41 @@ TEST_F(NurbsModelKinds, RandomDamageFailsCleanlyOrReadsConsistently) {
 }
 
 }  // namespace
+
+namespace {
+
+// The point-table part of the validity check: runs inside their tables, one
+// entry per map in a point's run, and a corner table that is empty or holds
+// every element corner.
+TEST_F(NurbsModelKinds, PointTableValidity) {
+    m.AllocPntTopo();
+    ASSERT_GT(m.pnts.topo.Count(), 0);
+    EXPECT_TRUE(m.IsValidPnts());
+    EXPECT_TRUE(m.IsValidAsrt());
+
+    const struct {
+        const char* what;
+        void (*spoil)(Nurbs<double>&);
+    } rows[] = {
+        {"a corner missing", [](Nurbs<double>& n) { n.pnts.topo.ReAlloc(n.pnts.topo.Count() - 1); }},
+        {"a corner run past the table", [](Nurbs<double>& n) { n.pnts[3].topo.count += 1000; }},
+        {"a UV run past the entries", [](Nurbs<double>& n) { n.pnts[0].uv = Interval(1, 2); }},
+        {"one map twice in a run", [](Nurbs<double>& n) { n.pnts.uvs[1].map = 0; }},
+    };
+    for (const auto& row : rows) {
+        Nurbs<double> n(m);
+        n.AllocPntTopo();
+        ASSERT_TRUE(n.IsValidPnts()) << row.what;
+        row.spoil(n);
+        EXPECT_FALSE(n.IsValidPnts()) << row.what;
+        EXPECT_FALSE(n.IsValidAsrt()) << row.what;
+    }
+    // A model whose corner table is not built yet is fine.
+    Nurbs<double> fresh(m);
+    fresh.pnts.topo.Reset();
+    for (int i = 0; i < fresh.pnts.Count(); ++i)
+        fresh.pnts[i].topo = Interval();
+    EXPECT_TRUE(fresh.IsValidPnts());
+}
+
+}  // namespace
