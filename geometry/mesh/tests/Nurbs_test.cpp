@@ -217,11 +217,13 @@ TEST_F(NurbsModel, ReadReplacesWhatTheModelHeld) {
 }
 
 TEST(NurbsKinds, OnlyKindsOneToSevenTakeAMaker) {
+    // Other tests register real kinds; a refused number must leave them alone.
+    const auto before = Nurbs<double>::ElemFactoryOf(6);
     for (int k : {0, 8, -1}) {
         EXPECT_FALSE(Nurbs<double>::RegisterElemType(k, &TestFace::Make)) << k;
         EXPECT_EQ(Nurbs<double>::ElemFactoryOf(k), nullptr);
     }
-    EXPECT_EQ(Nurbs<double>::ElemFactoryOf(6), nullptr);
+    EXPECT_EQ(Nurbs<double>::ElemFactoryOf(6), before);
 }
 
 TEST_F(NurbsModel, FlattenAlongAxisViews) {
