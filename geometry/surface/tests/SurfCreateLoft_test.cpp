@@ -163,6 +163,106 @@ TEST_F(SurfCreateLoftTest, OpenRailClosedProfile) {
     }
 }
 
+// Random curved profiles, open or closed, along random rails with random
+// keys: every surface passes through the end sections of its rail segment
+// and near its inner ones, and neighbours along the profile share their
+// common edge.
+TEST_F(SurfCreateLoftTest, RandomLoftsPassThroughTheirSections) {
+    std::mt19937 g(2711);
+    std::uniform_real_distribution<double> jit(-0.15, 0.15), sc(0.7, 1.5), tw(-0.5, 0.5);
+    for (int trial = 0; trial < 8; ++trial) {
+        SCOPED_TRACE(trial);
+        out.Reset();
+        frames.Reset();
+        prof.Reset();
+        keys.count = 0;
+        const bool closedProf = trial % 2 == 0, closedRail = trial % 4 == 1;
+        const int np = 3, nr = 1 + trial % 2;
+        // Profile: np cubics around (part of) a circle, joints shared.
+        std::vector<V3> joint;
+        const double span = closedProf ? 2 * 3.141592653589793 : 3.0;
+        for (int k = 0; k <= np; ++k) {
+            const double t = span * k / np;
+            joint.push_back(closedProf && k == np ? joint[0]
+                                                  : V3(std::cos(t) + jit(g), std::sin(t) + jit(g), 0));
+        }
+        for (int k = 0; k < np; ++k) {
+            const V3 d = joint[k + 1] - joint[k];
+            prof.Add(SegAt(pts, {joint[k], joint[k] + d / 3 + V3(jit(g), jit(g), 0),
+                                 joint[k] + d * 2 / 3 + V3(jit(g), jit(g), 0), joint[k + 1]}),
+                     np);
+        }
+        // Rail: frames marching along x (around a circle when closed),
+        // turned a little about their K axes.
+        const int per = 3 + trial % 2, steps = nr * (per - 1);
+        std::vector<CS> at;
+        for (int i = 0; i <= steps; ++i) {
+            const double a = (closedRail ? 2 * 3.141592653589793 : 1.5) * i / steps, r = tw(g);
+            V3 o, k;
+            if (closedRail) {
+                o = V3(5 * std::cos(a), 5 * std::sin(a), 0);
+                k = V3(-std::sin(a), std::cos(a), 0);
+            } else {
+                o = V3(3 * a, std::sin(a), 0.3 * a * a);
+                k = V3(3, std::cos(a), 0.6 * a);
+                k.Normalize();
+            }
+            V3 i0 = V3(0, 0, 1).Cross(k);
+            i0.Normalize();
+            const V3 j0 = k.Cross(i0);
+            at.push_back(CS(i0 * std::cos(r) + j0 * std::sin(r), j0 * std::cos(r) - i0 * std::sin(r), k, o));
+        }
+        if (closedRail)
+            at.back() = at.front();
+        for (int s = 0; s < nr; ++s) {
+            auto* f = new DynamicArray<CS>;
+            for (int i = 0; i < per; ++i)
+                f->Add(at[s * (per - 1) + i], per);
+            frames.Add(f, nr);
+        }
+        for (int k = 0; k <= nr; ++k)
+            keys.Add(Vec2<double>(sc(g), tw(g)), nr + 1);
+        const Vec2<double> origin(jit(g), jit(g));
+        Container<SurfSegs> inst;
+        const RailLoftRail rail{&frames, &keys, closedRail};
+        ASSERT_TRUE(CalcRailLoftInstances(inst, pts, rail, {&prof, closedProf, 0.8, origin}));
+        Surf::CreateRailLoft(out, pts, frames, keys, closedRail, prof, closedProf, 0.8, origin);
+        ASSERT_GE(out.Count(), np * nr);
+        for (int j = 0; j < np; ++j)
+            for (int k = 0; k < nr; ++k) {
+                SCOPED_TRACE(testing::Message() << j << " " << k);
+                const Sur& s = SurOf(j * nr + k);
+                // Turned over surfaces run along the sections in V: then the
+                // first section's end is not the end of the first column.
+                const Seg& first = *(*inst[k * (per - 1)])[j];
+                const V3 fe = pts.Pos(first.Pnt(first.Count() - 1));
+                V3 ce;
+                s.Cp(ce, GPU{s.CountU() - 1, 0});
+                const bool turned = (fe - ce).Length() > 1e-9;
+                const BKnot<double>& along = turned ? s.knotV : s.knotU;
+                for (int m = 0; m < per; ++m)
+                    for (double f : {0.0, 0.4, 1.0}) {
+                        const Seg& sec = *(*inst[(k * (per - 1) + m) % inst.Count()])[j];
+                        V3 p;
+                        sec.CalcPnt(p, sec.StartT() + f * (sec.EndT() - sec.StartT()));
+                        // The joints average the edge rows of neighbours lofted
+                        // on their own V parameters, so inner sections are met
+                        // only closely; the end sections exactly.
+                        const double tol = m == 0 || m == per - 1 ? 1e-7 : 5e-3;
+                        EXPECT_LT(IsoGap(s, turned, along.StartT() + f * along.Period(), p), tol)
+                            << m << " " << f;
+                    }
+                if (j + 1 == np && !closedProf)
+                    continue;
+                // The u = max edge is the next surface's u = 0 edge (V when
+                // turned over).
+                const Sur& b = SurOf(((j + 1) % np) * nr + k);
+                const Seg &ea = *s.EdgDefer()[turned ? 2 : 1], &eb = *b.EdgDefer()[turned ? 0 : 3];
+                EXPECT_LT(SegGap(ea, eb, true), 1e-9);
+            }
+    }
+}
+
 // The loft faces the same way whichever way the profile runs: an
 // anticlockwise profile's surfaces are turned over.
 TEST_F(SurfCreateLoftTest, ProfileDirectionDoesNotTurnTheLoft) {
