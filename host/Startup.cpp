@@ -27,6 +27,7 @@ void* Startup() {
     RegisterCurveElemType();
     RegisterTriangleElemType();
     RegisterQuadElemType();
+    RegisterPolygonIslandElemType();
     RegisterFlatSurfaceElemType();
     RegisterBezierSurfaceElemType();
     RegisterNurbsSurfaceElemType();

@@ -1,6 +1,7 @@
 #include "geometry/mesh/FaceElemType.h"
 
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 
@@ -14,6 +15,10 @@ Element<double>* MakeQuad(Points<double>& table) {
     return new Quad<double>(&table);
 }
 
+Element<double>* MakePolygonIsland(Points<double>& table) {
+    return new PolygonIsland<double>(&table);
+}
+
 }  // namespace
 
 bool RegisterTriangleElemType() {
@@ -22,4 +27,8 @@ bool RegisterTriangleElemType() {
 
 bool RegisterQuadElemType() {
     return Nurbs<double>::RegisterElemType(e_ElemType_Quad, &MakeQuad);
+}
+
+bool RegisterPolygonIslandElemType() {
+    return Nurbs<double>::RegisterElemType(e_ElemType_PolygonIsland, &MakePolygonIsland);
 }

@@ -28,10 +28,10 @@ TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
 }
 
 TEST(Startup, RegistersTheFaceKindsWithTheModelReader) {
-    for (int k : {e_ElemType_Triangle, e_ElemType_Quad})
+    for (int k : {e_ElemType_Triangle, e_ElemType_Quad, e_ElemType_PolygonIsland})
         Nurbs<double>::RegisterElemType(k, nullptr);
     void* v = Startup();
-    for (int k : {e_ElemType_Triangle, e_ElemType_Quad}) {
+    for (int k : {e_ElemType_Triangle, e_ElemType_Quad, e_ElemType_PolygonIsland}) {
         const Nurbs<double>::ElemFactory make = Nurbs<double>::ElemFactoryOf(k);
         ASSERT_NE(make, nullptr) << k;
         Points<double> table;

@@ -1,0 +1,150 @@
+#pragma once
+// A planar face of any number of corners and holes: loop 0 is the outline,
+// loops 1, 2 ... the holes, their corners kept loop after loop in one array
+// (a loop's first corner is the sum of the counts before it). Edge e of a
+// loop runs from its corner e to corner (e + 1) mod count; the point
+// (edge, pnt) of a topology record is the loop's corner (edge + pnt) mod
+// count. The orientation is -1 until set. Bodies in PolygonIsland.cpp.
+
+#include <cstdint>
+
+#include "foundation/ArrayHelpers.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "geometry/curve/PRef.h"
+#include "geometry/intersect/SurFoot.h"
+#include "geometry/mesh/Surface.h"
+
+// Islands carry their orientation from this data version on.
+inline constexpr double kIslandOrientVersion = 2018.4947;
+
+template <class T>
+class PolygonIsland : public LinearSurface<T> {
+public:
+    using Base = LinearSurface<T>;
+    using Elem = Element<T>;
+    using Ref = PRef<T>;
+    using Seg = BaseSeg<T>;
+    using Base::CalcEdgTan;
+    using Base::CalcEtpSeg;
+    using Base::EdgSeg;
+    using Base::IterElemEdgPnt;
+    using Base::NormalizeKnot;
+
+    int orient = -1;
+    DynamicArray<Interval> loops;  // (first corner, corner count) per loop
+    ObjectArray<PntPos<T>> corners;
+
+    explicit PolygonIsland(Points<T>* table = nullptr) : Base(table) {}
+    // One loop per inner container, corners copied from its references in
+    // order; the box refreshed.
+    PolygonIsland(Points<T>& table, st_GCorePolygon* host, const Container<Container<PRef<T>>>& src,
+                  int orientation);
+    PolygonIsland(const PolygonIsland& o);
+    PolygonIsland& operator=(const PolygonIsland&) = delete;
+
+    // Orientation, loops and corners of another island.
+    void CopyPol(const PolygonIsland& o);
+    // Appends every corner's point index, all loops in order.
+    void ExportPnt(DynamicArray<int>& out) const;
+    // Flat index of a loop's corner k (taken modulo the count); -1 for a
+    // loop the island does not have or one without corners.
+    int CornerIndex(int loop, long long k) const;
+
+    // ---- element slots
+
+    void AllocNewPntNoPnt(NewPntCnt& counter) override;
+    Elem* Clone(Points<T>& table) const override;
+    Elem* CloneCsToWorld(Points<T>& table, const CSys<T>& cs, e_CloneP mode) const override;
+    void Copy(const Elem& other) override;
+    void RefreshBox() override;
+    void RemapPntLegacy(Remap<T>& remap) override;
+    bool IterElemP(PntTopo& topo) const override;
+    bool IterElemLpEdgPnt(PntTopo& topo) const override { return IterElemP(topo); }
+    bool IterTpEdgPnt(PntTopo& topo) const override { return IterEdgPnt(topo); }
+    bool IterEdgPnt(PntTopo& topo) const override;
+    bool IterEdgPntRev(PntTopo& topo) const override;
+    bool IterElemEdgPnt(PntTopo& topo) const override;
+    bool IterElemEdgPntRev(PntTopo& topo) const override;
+    bool IterElemTpEdgPnt(PntTopo& topo) const override { return IterElemEdgPnt(topo); }
+    bool IterElemUV(PntTopo& topo) const override { return IterElemLpEdgPnt(topo); }
+    bool IterElemEdgFwd(EdgTopo& edge) const override;
+    bool IterElemEdgRev(EdgTopo& edge) const override;
+    bool IterIhEdgFwd(EdgTopo& edge) const override;
+    bool IterIhEdgRev(EdgTopo& edge) const override;
+    int CalcPRefCount() const override { return corners.Count(); }
+    void CalcIsoPnt(Vec3<T>& pos, const PntTopo& topo) const override;
+    // Line segments between the edge's corner references; null for an edge
+    // the island does not have.
+    Seg* CalcEtpSeg(const EdgTopo& edge) const override;
+    Seg* CalcSEtpSeg(const SurfEtp& etp) const override;
+    Seg* CalcEtpSeg(const GeomPick<T>& pick) const override;
+    T CalcEdgIsoT(const PntTopo& topo) const override { return topo.pnt == 0 ? T(0) : T(1); }
+    Range<T> CalcEdgRangeT(const EdgTopo& /*edge*/) const override { return Range<T>(0, 1); }
+    bool CalcEdgTan(BRay3<T>& ray, const EdgTopo& edge, e_TanPos where) const override;
+    bool CalcEdgIsoTan(BRay3<T>& ray, const PntTopo& topo) const override;
+    // Edge checks belong to the edge deletion, not built yet: refuses.
+    bool CalcElemEdgErr(DynamicArray<bool>& /*flags*/) const override { return false; }
+    ElemRemapUv<T>* CalcElemRemapUv(int map) const override;
+    GeomPick<T>* CalcElemPick(int elemIndex) const override;
+    GeomPick<T>* CalcElemEdgPick(const EdgTopo& edge) const override;
+    bool IsOrient() const override { return orient != -1; }
+    bool IsEdgClosed(const EdgTopo& /*edge*/) const override { return false; }
+    bool IsEdgClosedLocked(const EdgTopo& /*edge*/) const override { return false; }
+    // Same kind, material, loops and corners (PntPos::IsEqual).
+    bool IsEqual(const Elem& other) const override;
+    // The header, the orientation (from 2018.4947 on), the loops, then per
+    // corner int32 point, UV first, UV count. Reading fails on any short
+    // field, on loops that do not tile the corners and on points the table
+    // does not hold; a failed read leaves the island as it was.
+    bool Import(MemBlockR& r, double version) override;
+    bool Export(MemBlockW& w) const override;
+    void Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const override;
+    void DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, const char* label,
+                 const CSys<T>* cs) const override;
+    int Type() const override { return e_ElemType_PolygonIsland; }
+    uint32_t Flag() const override { return f_Elem_PolygonIsland; }
+    uint32_t ElemSNapMask() const override { return 64; }
+    int Orient() const override { return orient; }
+    int Pnt(const PntTopo& topo) const override { return PC(topo).pnt; }
+    // Corner (edge + pnt) mod count of the record's loop; a loop the island
+    // does not have gives a blank reference.
+    const Ref& PC(const PntTopo& topo) const override;
+    Ref& PM(const PntTopo& topo) override;
+    int EdgCount(int loop) const override {
+        return loop >= 0 && loop < loops.Count() ? loops[loop].count : 0;
+    }
+    int EdgPntCount(const EdgTopo& /*edge*/) const override { return 2; }
+    int EdgPntTpCount(const EdgTopo& /*edge*/) const override { return 2; }
+    int EdgDegree(const EdgTopo& /*edge*/) const override { return 1; }
+    int IhCount() const override { return loops.Count(); }
+
+    // ---- surface slots
+
+    // Edge deletion belongs to a later piece: refuses (null).
+    Elem* CloneDelEdg(Points<T>& /*table*/, const DynamicArray<bool>& /*delFlags*/,
+                      MergePnts<T>* /*merge*/) const override {
+        return nullptr;
+    }
+    void RefreshNoPnt(Points<T>& table) override;
+    // The outline after its first corner and every hole whole reversed; the
+    // orientation field is kept.
+    void FlipNorm() override;
+    // The loop's last corner becomes its first.
+    bool ShiftEdg(int loop) override;
+    // Of the outline's first, second and last corners, angle tolerance 0.001.
+    bool CalcSurfNorm(Vec3<T>& n) const override;
+    bool CalcSurfRayI(BRay3<T>& ray) const override;
+    bool IterateRay(SurFoot<T>& /*foot*/, const BRay3<T>& /*ray*/, T /*tol*/) const override { return false; }
+    // poly2d holds the corners in flat order: inside the outline and outside
+    // every hole (on an edge counts as neither).
+    bool IsPntInSurface(const Polygon2D<T>& poly2d, const Vec2<T>& p, T tol) const override;
+
+private:
+    static PntPos<T>& Blank();
+    // Loops tile the corners: each starts where the one before ended.
+    static bool IsTiling(const DynamicArray<Interval>& loops, int cornerCount);
+};
+
+extern template class PolygonIsland<double>;
