@@ -43,9 +43,18 @@ template <class S, class T>
 bool IhToLwPol_IsEdgeABIntersectPolFnc(const S& shape, const DynamicArray<HConnect<T>>& list, const IhPntI& a,
                                        const IhPntI& b, const Vec2<T>& pa, const Vec2<T>& pb, T len, T tol) {
     using Sh = IhShape<S>;
+    // Any meeting answers, so the cheap and likely ones go first: the set
+    // bridges, then the holes near both ends, then the outline.
+    for (const HConnect<T>& r : list) {
+        if (!r.IsSet())
+            continue;
+        const Vec2<T> f = Sh::Pos2d(shape, r.from.loop, r.from.index),
+                      g = Sh::Pos2d(shape, r.to.loop, r.to.index);
+        if (Vec2<T>::IntEdges(pa, pb, f, g, tol))
+            return true;
+    }
     const int ka = Sh::PntIndex(shape, a.loop, a.index), kb = Sh::PntIndex(shape, b.loop, b.index);
-    const int loops = Sh::HoleCount(shape) + 1;
-    for (int l = 0; l < loops; ++l) {
+    auto loopMeets = [&](int l) {
         const int n = Sh::CornerCount(shape, l);
         for (int i = 0; i < n; ++i) {
             const int i1 = i + 1 < n ? i + 1 : 0;
@@ -64,16 +73,18 @@ bool IhToLwPol_IsEdgeABIntersectPolFnc(const S& shape, const DynamicArray<HConne
             if (Vec2<T>::IntEdges(pa, pb, e0, e1, tol))
                 return true;
         }
-    }
-    for (const HConnect<T>& r : list) {
-        if (!r.IsSet())
+        return false;
+    };
+    for (int h = 0; h < list.Count(); ++h) {
+        // A hole's corners lie in its circle: one farther than len from
+        // either end has no edge near both.
+        const HConnect<T>& r = list[h];
+        if (pa.Dist(r.centre) - r.radius > len || pb.Dist(r.centre) - r.radius > len)
             continue;
-        const Vec2<T> f = Sh::Pos2d(shape, r.from.loop, r.from.index),
-                      g = Sh::Pos2d(shape, r.to.loop, r.to.index);
-        if (Vec2<T>::IntEdges(pa, pb, f, g, tol))
+        if (loopMeets(h + 1))
             return true;
     }
-    return false;
+    return loopMeets(0);
 }
 
 namespace holejoin_detail {
