@@ -45,11 +45,15 @@ struct PatchPiece {
 // flat piece holding clones of every segment (singular ones dropped) when
 // the control points of all chains lie within tol of one plane; otherwise a
 // strip per segment of the pair of opposite chains facing two single
-// segments. Strips whose points are degenerate make no piece. Nothing for
-// fewer than three control points in all, no pair of single opposite sides,
-// chains of unequal counts that are both non-empty, or a null segment.
-// New straight inner sides and the patches' inner control points get points
-// of table; the patches' edges take the chains' point references.
+// segments. Strips whose points lie near one point or line make no piece,
+// nor do strips whose sides cannot be patched. Nothing for a region that is
+// not flat without a pair of single opposite sides, for chains across it of
+// unequal counts that are both non-empty, or for a null segment. Sides of a
+// patch are made compatible keeping their shapes (knots added where they
+// differ; straight and collapsed sides take the corner weights of the
+// curved ones). New straight inner sides and the patches' inner control
+// points get points of table; the patches' edges take the chains' point
+// references.
 void CalcPatchPieces(Container<PatchPiece>& out, Points<double>& table, const Edg4<SurfSegs>& chains,
                      double tol);
 
@@ -88,8 +92,11 @@ bool CalcRailLoftInstances(Container<SurfSegs>& inst, Points<double>& table, con
 
 // Surfaces lofted through the instances on table, [profile segment][rail
 // segment], neighbours in a column sharing the points of their common edge
-// (and the V knots), every control point on a point of table. A cell whose
-// sections cannot be lofted stays empty. Nothing for instances that do not
-// match the rail and the profile.
+// (and the V knots), every control point on a point of table. The shared
+// edge rows are the average of the two lofts' rows, so a surface meets the
+// inner sections of its rail segment only closely where neighbouring
+// profile segments were lofted on unlike V parameters; the end sections
+// exactly. A cell whose sections cannot be lofted stays empty. Nothing for
+// instances that do not match the rail and the profile.
 void LoftRailInstances(SurfGrid& grid, Points<double>& table, const Container<SurfSegs>& inst,
                        const RailLoftRail& rail, bool closedProfile);
