@@ -112,9 +112,13 @@ public:
     bool FixDegeneratedNorm(bool& bad) override;
     // Loop segments split at picked points (picks per loop, one list per
     // loop; a missing or empty list keeps the loop), so the loops pass
-    // through them. A pick naming no segment of its loop is skipped.
+    // through them. A pick at a segment's end, or naming no segment of its
+    // loop or no point of the table, is skipped.
     void IncludePicks(Pnts& table, const LoopPicks& picks);
-    // FSurfTess.cpp
+    // FSurfTess.cpp. The offset copy along the rays, taking offset edges
+    // neighbours made before from shared; walls on edges only this element
+    // reaches among the flagged ones; false when such a wall stands on an
+    // edge that is not open.
     bool Extrude(Container<Surf>& out, Remap<double>& remap, Segs& shared, const SurfTopo& topo,
                  const DynamicArray<bool>& flags, const DynamicArray<BRay3<double>>& rays, double dist,
                  int growth) override;
@@ -126,6 +130,10 @@ public:
     // No patches: false (FSurfEdit.cpp).
     bool SubDivide(Container<Surf>& out, Pnts& table, Container<Segs>& shared, const SurfTopo& topo,
                    int count, double tol, int hint) override;
+    // One polygon, its holes joined in by bridges, turned to the element's
+    // normal. An edge outside the topology is sampled for this element
+    // alone; a collapsed edge adds no corner. No polygon when the element
+    // has no normal or a sample is not finite.
     void Freeze(Container<Pol>& out, Pnts& table, Container<DynamicArray<int>>& edgPnts, const SurfTopo& topo,
                 int density) const override;
     void Move(const Vec3<double>& delta) override;  // FSurf.cpp

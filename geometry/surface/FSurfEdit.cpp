@@ -288,6 +288,10 @@ void FSurf::IncludePicks(Pnts& table, const LoopPicks& picks) {
                 ++at;
             for (; at < lp->Count() && (*lp)[at].i == j; ++at) {
                 const double t = (*lp)[at].obj.second.EdgT();
+                // A pick naming no point of the table would leave the pieces'
+                // ends on nothing.
+                if (!table.IsPnt((*lp)[at].obj.first))
+                    continue;
                 if (t != s->StartT() && t != s->EndT() && t > s->StartT() && t < s->EndT())
                     kept.Add(Pair<double, int>(t, (*lp)[at].obj.first), 4);
             }

@@ -251,7 +251,8 @@ TEST_F(FSurfEditTest, IncludePicksSplitsAtPickedPoints) {
     l0->Add(Pick(0, P(V(0, 0, 0)), t0), 4);
     l0->Add(Pick(0, pa, ta), 4);
     l0->Add(Pick(0, pb, tb), 4);
-    l0->Add(Pick(5, pb, tb), 4);  // no such segment
+    l0->Add(Pick(0, 1 << 30, 0.5 * (ta + tb)), 4);  // no such point
+    l0->Add(Pick(5, pb, tb), 4);                    // no such segment
     picks.Add(l0, 2);
     auto* l1 = new ObjectArray<PickAt>();
     l1->Add(Pick(0, px, hx), 4);
