@@ -41,6 +41,10 @@ public:
     // order; the box refreshed.
     PolygonIsland(Points<T>& table, st_GCorePolygon* host, const Container<Container<PRef<T>>>& src,
                   int orientation);
+    // One loop of the five corners in order, no host polygon; the
+    // orientation that of the outline's 2-D picture (-1 when there is none).
+    PolygonIsland(Points<T>& table, const PntPos<T>& a, const PntPos<T>& b, const PntPos<T>& c,
+                  const PntPos<T>& d, const PntPos<T>& e);
     PolygonIsland(const PolygonIsland& o);
     PolygonIsland& operator=(const PolygonIsland&) = delete;
 
@@ -51,6 +55,21 @@ public:
     // Flat index of a loop's corner k (taken modulo the count); -1 for a
     // loop the island does not have or one without corners.
     int CornerIndex(int loop, long long k) const;
+
+    // Fills the calling thread's 2-D point buffer (Surface::Pnt2dBuffC) in
+    // the face's plane: type 0, one entry per table point, set at every
+    // corner's point; 1, the outline's corners in order; 2, one entry per
+    // table point, set at the listed points; 3, the listed points in order.
+    // The plane comes from the list's corner normal when a list is given,
+    // else from CalcSurfNorm. Entries not set are zero. False when there is
+    // no plane, the type needs a list or table it lacks, or nothing is set.
+    bool AllocPnt2dBuff(int type, const DynamicArray<int>* list = nullptr) const;
+    // Buffer entries at a corner's point: of loop and corner, of hole and
+    // corner (loop hole + 1), of an outline corner. The origin when the
+    // buffer does not hold the point.
+    Vec2<T> IhPos2d(int loop, int corner) const;
+    Vec2<T> HolePos2d(int hole, int corner) const { return IhPos2d(hole + 1, corner); }
+    Vec2<T> IslandPos2d(int corner) const { return IhPos2d(0, corner); }
 
     // ---- element slots
 
@@ -87,6 +106,10 @@ public:
     // Edge checks belong to the edge deletion, not built yet: refuses.
     bool CalcElemEdgErr(DynamicArray<bool>& /*flags*/) const override { return false; }
     ElemRemapUv<T>* CalcElemRemapUv(int map) const override;
+    // Corners (0x10000), else edges (0x800), else the face (0x40) when the
+    // cursor lies in an odd number of the loops' pictures.
+    Interval CalcSnap(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
+                      int elemIndex, double thresh) const override;
     GeomPick<T>* CalcElemPick(int elemIndex) const override;
     GeomPick<T>* CalcElemEdgPick(const EdgTopo& edge) const override;
     bool IsOrient() const override { return orient != -1; }

@@ -493,3 +493,161 @@ TEST_F(IslandModel, IslandsRoundTripInsideAModelBlock) {
         EXPECT_EQ(part.elems.Count(), 1);
     }
 }
+
+TEST(PolygonIsland, SnappingTakesCornersBeforeEdgesBeforeTheFaceOutsideHoles) {
+    IslFix f;
+    const Isl& s = *f.isl;
+    const f_SnapMask all = f_SnapMask(0x10000 | 0x800 | 0x40);
+    struct Case {
+        double x, y;
+        uint32_t mask;
+        std::vector<uint32_t> kinds;
+        int loop, edge;  // of the first pick
+    };
+    const std::vector<Case> cases = {
+        {0.01, 0.01, all, {0x10000}, 0, 0},  // on corner 0: exactly one pick
+        {2.01, 2.99, all, {0x10000}, 0, 5},  // hole corner 5: loop 0, flat index
+        {0, 2, all, {0x800}, 0, 0},          // middle of the outline's edge 0
+        {2, 1, all, {0x800}, 1, 2},          // middle of the hole's last edge
+        {0.5, 3.5, all, {0x40}, -1, -1},     // inside the outline
+        {2, 1.5, all, {}, 0, 0},             // inside the hole
+        {6, 6, all, {}, 0, 0},               // far away
+        {0.01, 0.01, 0x800 | 0x40, {0x800, 0x800}, 0, 0},
+        {0.5, 3.5, 0x10000 | 0x800, {}, 0, 0},  // the face not asked
+    };
+    for (const Case& c : cases) {
+        View v;
+        v.Cursor(c.x, c.y);
+        Picks picks;
+        picks.Add(nullptr, 4);
+        const Interval r = s.CalcSnap(picks, v.ev, f_SnapMask(c.mask), 7, 0.05);
+        EXPECT_EQ(r.start, 1);
+        ASSERT_EQ(r.count, int(c.kinds.size())) << c.x << "," << c.y << " " << c.mask;
+        for (int i = 0; i < r.count; ++i) {
+            EXPECT_EQ(uint32_t(picks[1 + i]->mask), c.kinds[i]);
+            EXPECT_EQ(PolOf(picks, 1 + i).ItemI(), 7);
+        }
+        if (r.count > 0) {
+            EXPECT_EQ(PolOf(picks, 1).Ih(), c.loop) << c.x << "," << c.y;
+            EXPECT_EQ(PolOf(picks, 1).EdgI(), c.edge) << c.x << "," << c.y;
+        }
+    }
+    View v;
+    v.Cursor(2, 1);
+    Picks picks;
+    s.CalcSnap(picks, v.ev, all, 7, 0.05);
+    ASSERT_EQ(picks.Count(), 1);
+    EXPECT_NEAR(PolOf(picks, 0).EdgT(), 0.5, 1e-9);
+    // No normal, no picks.
+    Points<double> pts;
+    Loops src;
+    AddLoops(pts, src, {{V2(0, 0), V2(1, 0), V2(2, 0)}});
+    const Isl flat(pts, nullptr, src, -1);
+    v.Cursor(0, 0);
+    picks.Reset();
+    EXPECT_EQ(flat.CalcSnap(picks, v.ev, all, 0, 0.05).count, 0);
+}
+
+// The picture is taken in the frame of the corner normal at the first
+// corner, so a convex outline gives one orientation whichever way it runs,
+// and an outline turning the other way at its first corner the other.
+TEST(PolygonIsland, FiveCornersTakeTheirOrientationFromTheirPicture) {
+    Points<double> pts;
+    auto make = [&pts](std::vector<V3> at) {
+        PntPos<double> c[5];
+        for (int k = 0; k < 5; ++k)
+            c[k] = PntPos<double>(at[size_t(k)], pts.AddPoint(at[size_t(k)], 8));
+        return std::make_unique<Isl>(pts, c[0], c[1], c[2], c[3], c[4]);
+    };
+    const auto one = make({V3(0, 0, 1), V3(2, 0, 1), V3(3, 2, 1), V3(1, 3, 1), V3(-1, 2, 1)});
+    const auto back = make({V3(0, 0, 1), V3(-1, 2, 1), V3(1, 3, 1), V3(3, 2, 1), V3(2, 0, 1)});
+    const auto dent = make({V3(1, 1.5, 1), V3(2, 0, 1), V3(3, 2, 1), V3(1, 3, 1), V3(-1, 2, 1)});
+    EXPECT_EQ(one->IhCount(), 1);
+    EXPECT_EQ(one->hostPol, nullptr);
+    EXPECT_EQ(WalkPoints(*one), (std::vector<int>{0, 1, 2, 3, 4}));
+    ASSERT_TRUE(one->IsOrient());
+    EXPECT_EQ(back->Orient(), one->Orient());
+    ASSERT_TRUE(dent->IsOrient());
+    EXPECT_NE(dent->Orient(), one->Orient());
+    EXPECT_EQ(one->box.max, V3(3, 3, 1));
+    // Corners in a line have no picture.
+    const auto line = make({V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(3, 0, 0), V3(4, 0, 0)});
+    EXPECT_FALSE(line->IsOrient());
+}
+
+TEST(PolygonIsland, PlaneBufferByType) {
+    IslFix f;
+    const Isl& s = *f.isl;
+    ASSERT_TRUE(s.AllocPnt2dBuff(0));
+    const DynamicArray<Vec2<double>>& buff = Surface<double>::Pnt2dBuffC();
+    ASSERT_EQ(buff.Count(), 7);
+    // The frame starts at the outline's first corner along its first edge.
+    EXPECT_EQ(s.IslandPos2d(0), V2(0, 0));
+    EXPECT_NEAR(s.IslandPos2d(1).x, 4, 1e-12);
+    EXPECT_NEAR(s.IslandPos2d(1).y, 0, 1e-12);
+    EXPECT_NEAR(s.HolePos2d(0, 1).x, 3, 1e-12);
+    EXPECT_NEAR(std::fabs(s.HolePos2d(0, 1).y), 2, 1e-12);
+    EXPECT_EQ(s.IhPos2d(1, 1), s.HolePos2d(0, 1));
+    EXPECT_EQ(s.IhPos2d(2, 0), V2());
+
+    ASSERT_TRUE(s.AllocPnt2dBuff(1));
+    EXPECT_EQ(buff.Count(), 4);
+    DynamicArray<int> list;
+    for (int p : {4, 5, 6})
+        list.Add(p, 4);
+    ASSERT_TRUE(s.AllocPnt2dBuff(3, &list));
+    ASSERT_EQ(buff.Count(), 3);
+    EXPECT_EQ(buff[0], V2(0, 0));
+    EXPECT_NEAR(buff[1].Length(), std::sqrt(5.0), 1e-12);
+    ASSERT_TRUE(s.AllocPnt2dBuff(2, &list));
+    ASSERT_EQ(buff.Count(), 7);
+    EXPECT_EQ(buff[0], V2());
+    EXPECT_NEAR(buff[6].Length(), 2, 1e-12);
+    EXPECT_FALSE(s.AllocPnt2dBuff(2));
+    EXPECT_FALSE(s.AllocPnt2dBuff(4));
+
+    // Without a plane: two outline corners, or a list in a line.
+    Points<double> pts;
+    Loops src;
+    AddLoops(pts, src, {{V2(0, 0), V2(1, 0)}});
+    const Isl two(pts, nullptr, src, -1);
+    EXPECT_FALSE(two.AllocPnt2dBuff(0));
+    DynamicArray<int> pair;
+    pair.Add(0, 2);
+    pair.Add(1, 2);
+    EXPECT_FALSE(two.AllocPnt2dBuff(3, &pair));
+}
+
+// Random islands in random planes: the buffer keeps every distance between
+// corners.
+TEST(PolygonIsland, PlaneBufferKeepsDistancesOnRandomPlanes) {
+    std::mt19937 g(4947);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int trial = 0; trial < 40; ++trial) {
+        V3 k(u(g), u(g), u(g));
+        if (!k.Normalize())
+            continue;
+        V3 i = k.Cross(V3(0.3, 0.5, 0.8));
+        if (!i.Normalize())
+            continue;
+        const V3 j = k.Cross(i), o = RandPnt(g);
+        Points<double> pts;
+        Loops src;
+        std::vector<std::vector<V2>> loops = {{V2(0, 0), V2(0, 10), V2(10, 10), V2(10, 0)}};
+        loops.push_back({});
+        for (int n = 0; n < 3 + int(g() % 3); ++n)
+            loops.back().push_back(V2(2 + 6 * (u(g) + 1) / 2, 2 + 6 * (u(g) + 1) / 2));
+        AddLoops(pts, src, loops);
+        // Into the random plane.
+        Isl s(pts, nullptr, src, -1);
+        for (PntPos<double>& c : s.corners) {
+            c.pos = o + i * c.pos.x + j * c.pos.y;
+            pts[c.pnt].pos = c.pos;
+        }
+        ASSERT_TRUE(s.AllocPnt2dBuff(0)) << trial;
+        const DynamicArray<Vec2<double>>& buff = Surface<double>::Pnt2dBuffC();
+        for (const PntPos<double>& a : s.corners)
+            for (const PntPos<double>& b : s.corners)
+                EXPECT_NEAR((buff[a.pnt] - buff[b.pnt]).Length(), a.pos.Dist(b.pos), 1e-9) << trial;
+    }
+}
