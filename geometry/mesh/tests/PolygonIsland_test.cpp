@@ -10,13 +10,17 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
+#include "geometry/mesh/EarClip.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/PolygonIsland.h"
+#include "geometry/mesh/PolygonIslandJoin.h"
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 
@@ -649,5 +653,76 @@ TEST(PolygonIsland, PlaneBufferKeepsDistancesOnRandomPlanes) {
         for (const PntPos<double>& a : s.corners)
             for (const PntPos<double>& b : s.corners)
                 EXPECT_NEAR((buff[a.pnt] - buff[b.pnt]).Length(), a.pos.Dist(b.pos), 1e-9) << trial;
+    }
+}
+
+// The island as the model writer uses it: its plane buffer (type 0), its
+// holes joined into one chain through bridges, and that chain cut into
+// triangles covering the outline less the holes; on several threads at once
+// as on one.
+TEST(PolygonIsland, HolesJoinIntoOneChainThatEarClippingCovers) {
+    for (const V3 shift : {V3(0, 0, 0), V3(0.5, -3, 2)}) {
+        Points<double> pts;
+        Loops src;
+        std::vector<std::vector<V2>> loops = {{V2(0, 0), V2(10, 0), V2(10, 10), V2(0, 10)},
+                                              {V2(2, 2), V2(2, 4), V2(4, 4), V2(4, 2)},
+                                              {V2(6, 6), V2(6, 8), V2(8, 8), V2(8, 6)},
+                                              {V2(6, 2), V2(7, 4), V2(8, 2)}};
+        AddLoops(pts, src, loops);
+        Isl s(pts, nullptr, src, -1);
+        for (PntPos<double>& c : s.corners) {
+            c.pos = V3(c.pos.x, c.pos.z, c.pos.y) + shift;  // the XZ plane
+            pts[c.pnt].pos = c.pos;
+        }
+        auto run = [&s](DynamicArray<PntIhPntI>& chain, DynamicArray<Vec3<PntIhPntI>>& tris, double& area,
+                        bool& cut) {
+            ASSERT_TRUE(s.AllocPnt2dBuff(0));
+            const DynamicArray<Vec2<double>>& buff = Surface<double>::Pnt2dBuffC();
+            ASSERT_TRUE(IhToLwPolFnc(chain, s, false, 1e-9));
+            DynamicArray<Vec2<double>> pos;
+            for (const PntIhPntI& it : chain)
+                pos.Add(buff[it.pnt], chain.Count());
+            double outline = 0;
+            for (int k = 0; k < 4; ++k)
+                outline += s.IslandPos2d(k).Cross(s.IslandPos2d((k + 1) % 4));
+            cut = TripleLwPolygon(tris, nullptr, pos, chain, e_CwAcw(outline > 0 ? 1 : 0));
+            area = 0;
+            for (const Vec3<PntIhPntI>& t : tris)
+                area += std::fabs((buff[t.y.pnt] - buff[t.x.pnt]).Cross(buff[t.z.pnt] - buff[t.x.pnt])) / 2;
+        };
+        DynamicArray<PntIhPntI> chain;
+        DynamicArray<Vec3<PntIhPntI>> tris;
+        double area = 0;
+        bool cut = false;
+        run(chain, tris, area, cut);
+        // Every corner, each hole entered and left through its bridge.
+        ASSERT_EQ(chain.Count(), s.CalcPRefCount() + 2 * 3);
+        EXPECT_EQ(chain[0], (PntIhPntI{0, 0, 0}));
+        std::set<int> seen;
+        for (const PntIhPntI& it : chain) {
+            EXPECT_EQ(it.pnt, s.Pnt(PntTopo{-1, it.loop, it.corner, 0}));
+            seen.insert(it.pnt);
+        }
+        EXPECT_EQ(int(seen.size()), s.CalcPRefCount());
+        EXPECT_TRUE(cut);
+        EXPECT_EQ(tris.Count(), chain.Count() - 2);
+        EXPECT_NEAR(area, 100 - 4 - 4 - 2, 1e-9);
+
+        std::vector<std::thread> threads;
+        std::vector<int> same(4, 0);
+        for (int k = 0; k < 4; ++k)
+            threads.emplace_back([&, k] {
+                DynamicArray<PntIhPntI> c;
+                DynamicArray<Vec3<PntIhPntI>> t;
+                double a = 0;
+                bool ok = false;
+                run(c, t, a, ok);
+                same[size_t(k)] = ok && c.Count() == chain.Count() &&
+                                  std::equal(c.begin(), c.end(), chain.begin()) &&
+                                  std::fabs(a - area) < 1e-12;
+            });
+        for (std::thread& t : threads)
+            t.join();
+        EXPECT_EQ(same, std::vector<int>(4, 1));
     }
 }
