@@ -5,6 +5,7 @@
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/surface/SurfNorm.h"
@@ -25,6 +26,22 @@ PolygonIsland<T>::PolygonIsland(Points<T>& table, st_GCorePolygon* host,
         loops.Add(Interval(corners.Count(), n), loops.Count() + 1);
         for (int k = 0; k < n; ++k)
             corners.AddEmptyM(corners.Count() + 1).Copy(*(*loop)[k]);
+    }
+    RefreshBox();
+}
+
+template <class T>
+PolygonIsland<T>::PolygonIsland(Points<T>& table, st_GCorePolygon* host, const Container<BaseCurve<T>>& src,
+                                int orientation)
+    : Base(&table) {
+    this->hostPol = host;
+    orient = orientation;
+    for (const BaseCurve<T>* cur : src) {
+        const int first = corners.Count();
+        for (int j = 0; cur && j < cur->SegCount(); ++j)
+            if (const BaseSeg<T>* seg = cur->SegAt(j); seg && seg->Count() > 0)
+                corners.AddEmptyM(corners.Count() + 1).Copy(seg->PC(0));
+        loops.Add(Interval(first, corners.Count() - first), loops.Count() + 1);
     }
     RefreshBox();
 }

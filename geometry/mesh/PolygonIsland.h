@@ -41,6 +41,11 @@ public:
     // order; the box refreshed.
     PolygonIsland(Points<T>& table, st_GCorePolygon* host, const Container<Container<PRef<T>>>& src,
                   int orientation);
+    // One loop per curve, one corner per segment from the segment's first
+    // control-point reference (null curves and segments give none); the box
+    // refreshed.
+    PolygonIsland(Points<T>& table, st_GCorePolygon* host, const Container<BaseCurve<T>>& src,
+                  int orientation);
     // One loop of the five corners in order, no host polygon; the
     // orientation that of the outline's 2-D picture (-1 when there is none).
     PolygonIsland(Points<T>& table, const PntPos<T>& a, const PntPos<T>& b, const PntPos<T>& c,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/EarClip.h"
 #include "geometry/mesh/FaceElemType.h"
@@ -725,4 +726,25 @@ TEST(PolygonIsland, HolesJoinIntoOneChainThatEarClippingCovers) {
             t.join();
         EXPECT_EQ(same, std::vector<int>(4, 1));
     }
+}
+
+// Closed curves become loops: one corner per segment, from its first point.
+TEST(PolygonIsland, LoopsFromClosedCurves) {
+    IslFix f;
+    Container<BaseCurve<double>> curves;
+    for (const std::vector<int>& l : {std::vector<int>{0, 1, 2, 3}, std::vector<int>{4, 5, 6}}) {
+        DynamicArray<int> idx;
+        for (int p : l)
+            idx.Add(p, 4);
+        curves.Add(new NurbsCurve<double>(f.pts, idx, true), 2);
+    }
+    curves.Add(nullptr, 4);
+    const Isl s(f.pts, nullptr, curves, 0);
+    ASSERT_EQ(s.IhCount(), 3);
+    EXPECT_EQ(Pnts(s, 0), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(Pnts(s, 1), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(s.EdgCount(2), 0);
+    EXPECT_EQ(s.Orient(), 0);
+    EXPECT_EQ(s.corners[5].pos, V3(2, 3, 0));
+    EXPECT_EQ(s.box.max, V3(4, 4, 0));
 }
