@@ -18,17 +18,6 @@ namespace {
 
 using Topo = CurTopo<Cur, BaseSeg<double>>;
 
-// The two segments name the same points in the same order.
-bool IsSameRefsFwd(const BaseSeg<double>& a, const BaseSeg<double>& b) {
-    const int n = a.Count();
-    if (n != b.Count())
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (!a.PC(i).IsEqualId(b.PC(i)))
-            return false;
-    return true;
-}
-
 // Per-call state of Join: a changed flag per curve present on entry.
 struct JoinFlags {
     DynamicArray<uint8_t> changed;
@@ -224,7 +213,7 @@ void DropDuplicateSegments(Container<Cur>& list, Topo& topo, JoinFlags& f) {
             continue;
         for (int k = next[i]; k >= 0; k = next[k]) {
             const BaseSeg<double>* t = SingleSeg(list[k]);
-            if (!t || !(IsSameRefsFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
+            if (!t || !(IsEqualOpArrayFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
                 continue;
             topo.RemoveCur(k, true);
             list.Replace(nullptr, k);

@@ -16,6 +16,7 @@
 #include "foundation/MemBlock.h"
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
+#include "geometry/curve/SegRefsEqual.h"
 #include "geometry/mesh/Element.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Surface.h"
@@ -325,22 +326,6 @@ private:
     // consistent again.
     void SwapContent(Nurbs& other);
 };
-
-// The references of a, read forwards, are those of b read backwards (state,
-// point and UV run), with as many control points on both.
-template <class T>
-bool IsEqualOpArrayRev(const BaseSeg<T>& a, const BaseSeg<T>& b) {
-    const int n = a.Count();
-    if (n != b.Count())
-        return false;
-    for (int i = 0; i < n; ++i) {
-        const PRef<T>& x = a.PC(i);
-        const PRef<T>& y = b.PC(n - 1 - i);
-        if (x.state != y.state || x.pnt != y.pnt || !(x.uv == y.uv))
-            return false;
-    }
-    return true;
-}
 
 extern template class BaseNurbs<double>;
 extern template class Nurbs<double>;

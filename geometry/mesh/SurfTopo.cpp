@@ -2,20 +2,10 @@
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/surface/SegSingular.h"
+#include "geometry/curve/SegRefsEqual.h"
 #include "geometry/surface/Surf.h"
 
 namespace {
-
-// Same control-point identities (state, point, UV run), forwards or backwards.
-bool IsSameRefs(const BaseSeg<double>& a, const BaseSeg<double>& b, bool reversed) {
-    const int n = a.Count();
-    if (n != b.Count())
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (!a.PC(i).IsEqualId(b.PC(reversed ? n - 1 - i : i)))
-            return false;
-    return true;
-}
 
 bool IsPntIn(const Container<DynamicArray<int>>& lists, int p) {
     return p >= 0 && p < lists.Count();
@@ -111,9 +101,9 @@ IdxItem<e_FwdRev> SurfTopo::FindEdg(const Seg& seg) const {
             if (E.Count() != n)
                 continue;
             const bool startsAtA = E.PC(0).PntI() == a;
-            if (startsAtA && IsSameRefs(seg, E, false))
+            if (startsAtA && IsEqualOpArraySeg(seg, E, false))
                 return IdxItem<e_FwdRev>{e, e_FwdRev(0)};
-            if (!startsAtA && IsSameRefs(seg, E, true))
+            if (!startsAtA && IsEqualOpArraySeg(seg, E, true))
                 return IdxItem<e_FwdRev>{e, e_FwdRev(1)};
         }
     return r;
@@ -137,7 +127,7 @@ void SurfTopo::EdgPntIncidNurbs(DynamicArray<SIEO>& out, const Seg& seg) const {
             if (!g)
                 continue;
             const bool rev = pass == 1;
-            if (IsSameRefs(seg, *g, rev))
+            if (IsEqualOpArraySeg(seg, *g, rev))
                 out.Add(SIEO{r.elem, r.loop, r.edge, rev ? 1 : 0}, 4);
         }
     }

@@ -19,17 +19,6 @@
 
 namespace {
 
-// Same control-point references in the same order (state, point, UV run).
-bool IsEqualOpArrayFwd(const BaseSeg<double>& a, const BaseSeg<double>& b) {
-    const int n = a.Count();
-    if (n != b.Count())
-        return false;
-    for (int i = 0; i < n; ++i)
-        if (!a.PC(i).IsEqualId(b.PC(i)))
-            return false;
-    return true;
-}
-
 // A copy of a topology edge's segment from the last surface found on it,
 // turned to start at the edge's start (its end when reversed); null for an
 // edge the topology does not have.

@@ -25,15 +25,6 @@ using Topo = CurTopo<Cur, BaseSeg<double>>;
 
 // ---- the plain order
 
-bool SameRefsFwd(const BaseSeg<double>& a, const BaseSeg<double>& b) {
-    if (a.Count() != b.Count())
-        return false;
-    for (int i = 0; i < a.Count(); ++i)
-        if (!a.PC(i).IsEqualId(b.PC(i)))
-            return false;
-    return true;
-}
-
 int PlainJoin(Curs& set, double dist) {
     Container<Cur>& list = set.CurList;
     Points<double>& store = *set.PntStore;
@@ -87,7 +78,7 @@ int PlainJoin(Curs& set, double dist) {
             const BaseSeg<double>* s = single(i);
             for (int k = i + 1; s && k < list.Count(); ++k) {
                 const BaseSeg<double>* t = single(k);
-                if (!t || !(SameRefsFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
+                if (!t || !(IsEqualOpArrayFwd(*s, *t) || IsEqualOpArrayRev(*s, *t)))
                     continue;
                 topo.RemoveCur(k, true);
                 list.Replace(nullptr, k);

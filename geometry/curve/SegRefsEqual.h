@@ -1,0 +1,28 @@
+#pragma once
+// Whether two segments name the same control points (state, point and UV run
+// of each reference), read in the same order or one of them backwards; the
+// counts must agree. Edges of neighbouring elements are matched this way,
+// never by positions.
+
+#include "geometry/curve/BaseSeg.h"
+
+template <class T>
+bool IsEqualOpArraySeg(const BaseSeg<T>& a, const BaseSeg<T>& b, bool reversed) {
+    const int n = a.Count();
+    if (n != b.Count())
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!a.PC(i).IsEqualId(b.PC(reversed ? n - 1 - i : i)))
+            return false;
+    return true;
+}
+
+template <class T>
+bool IsEqualOpArrayFwd(const BaseSeg<T>& a, const BaseSeg<T>& b) {
+    return IsEqualOpArraySeg(a, b, false);
+}
+
+template <class T>
+bool IsEqualOpArrayRev(const BaseSeg<T>& a, const BaseSeg<T>& b) {
+    return IsEqualOpArraySeg(a, b, true);
+}
