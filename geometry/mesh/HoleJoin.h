@@ -61,7 +61,14 @@ struct IhShape<Pol2DIHWrap<T, P>> {
         return loop == 0 ? *s.outline : *(*s.holes)[loop - 1];
     }
     static int HoleCount(const S& s) { return s.holes ? s.holes->Count() : 0; }
-    static int CornerCount(const S& s, int loop) { return Loop(s, loop).Count(); }
+    // A missing projection, or one without its index list (a copy), has no
+    // corners: as a hole it gets no bridge, and the call fails.
+    static int CornerCount(const S& s, int loop) {
+        const Polygon2D<T>* p = loop == 0 ? s.outline : (*s.holes)[loop - 1];
+        if (!p || !p->idx || p->idx->Count() != p->Count())
+            return 0;
+        return p->Count();
+    }
     static Vec2<T> Pos2d(const S& s, int loop, int corner) { return Loop(s, loop).pnts[corner]; }
     static int PntIndex(const S& s, int loop, int corner) { return (*Loop(s, loop).idx)[corner]; }
     static const P& Table(const S& s) { return *s.points; }

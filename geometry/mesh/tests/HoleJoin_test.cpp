@@ -94,6 +94,16 @@ TEST(HoleJoin, FailuresAndTheEmptyCases) {
     f.Project();
     DynamicArray<int> out;
     EXPECT_FALSE((IhToLwPolFnc<double, int>(out, f.Wrap(), true, 1e-10)));
+    // A hole given as a copy of a projection (no index list) or as none at
+    // all has no corners to read.
+    Face c;
+    Square(c);
+    AddSquareHole(c, 4, 4, 6, 6);
+    c.Project();
+    c.holes2d.Add(new Polygon2D<double>(*c.holes2d[0]), 4);
+    EXPECT_FALSE((IhToLwPolFnc<double, int>(out, c.Wrap(), false, 1e-10)));
+    c.holes2d.Add(nullptr, 4);
+    EXPECT_FALSE((IhToLwPolFnc<double, int>(out, c.Wrap(), false, 1e-10)));
     // No holes: the outline, even with align, and nothing rotated.
     Face n;
     Square(n);
