@@ -55,6 +55,9 @@ public:
 
     // Orientation, loops and corners of another island.
     void CopyPol(const PolygonIsland& o);
+    // Splitting into quads and triangles belongs to the edge operations, not
+    // built yet: refuses, writing nothing.
+    bool CalcQuad(Points<T>& /*table*/, Container<Elem>& /*out*/, T /*tol*/) const { return false; }
     // Appends every corner's point index, all loops in order.
     void ExportPnt(DynamicArray<int>& out) const;
     // Flat index of a loop's corner k (taken modulo the count); -1 for a

@@ -18,6 +18,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/EarClip.h"
+#include "geometry/mesh/ElemRemapUv.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/PolygonIsland.h"
@@ -747,4 +748,28 @@ TEST(PolygonIsland, LoopsFromClosedCurves) {
     EXPECT_EQ(s.Orient(), 0);
     EXPECT_EQ(s.corners[5].pos, V3(2, 3, 0));
     EXPECT_EQ(s.box.max, V3(4, 4, 0));
+}
+
+TEST(PolygonIsland, PointsForCornersTangentsAndRecords) {
+    IslFix f;
+    Isl& s = *f.isl;
+    s.corners[5].pnt = -1;
+    s.corners[5].pos = V3(2, 3.5, 0);
+    s.RefreshNoPnt(f.pts);
+    EXPECT_EQ(s.corners[5].pnt, 7);
+    ASSERT_EQ(f.pts.Count(), 8);
+    EXPECT_EQ(f.pts[7].pos, V3(2, 3.5, 0));
+    EXPECT_EQ(s.corners[4].pnt, 4);
+
+    BRay3<double> ray;
+    ASSERT_TRUE(s.CalcEdgTan(ray, EdgTopo{-1, 0, 3}, e_TanPos(0)));
+    EXPECT_NEAR(std::fabs(ray.d.x), 1, 1e-12);
+    EXPECT_FALSE(s.CalcEdgTan(ray, EdgTopo{-1, 1, 3}, e_TanPos(0)));
+    EXPECT_FALSE(s.CalcEdgTan(ray, EdgTopo{-1, 2, 0}, e_TanPos(0)));
+
+    std::unique_ptr<ElemRemapUv<double>> rec(s.CalcElemRemapUv(0));
+    EXPECT_NE(rec, nullptr);
+    Container<Element<double>> out;
+    EXPECT_FALSE(s.CalcQuad(f.pts, out, 1e-9));
+    EXPECT_EQ(out.Count(), 0);
 }
