@@ -5,8 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "foundation/PlaneGeom.h"
+#include "geometry/mesh/HoleJoin.h"
 #include "geometry/mesh/Pol.h"
+#include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
 
@@ -60,115 +61,6 @@ void Reverse(Idx& a) {
 }
 
 // ---- one polygon from an outline and holes
-
-// Positions of a loop's points in the plane of cs.
-void Loop2d(DynamicArray<Vec2<double>>& out, const Points<double>& table, const Idx& loop,
-            const CSys<double>& cs) {
-    out.Reset();
-    out.ReAllocMem(loop.Count());
-    for (int i = 0; i < loop.Count(); ++i) {
-        Vec3<double> l;
-        cs.CalcPntWorldToIjk(l, table.Pos(loop[i]));
-        out.Add(Vec2<double>(l.x, l.y), loop.Count());
-    }
-}
-
-double Area2d(const DynamicArray<Vec2<double>>& p) {
-    double s = 0;
-    for (int i = 0; i < p.Count(); ++i)
-        s += p[i].Cross(p[(i + 1) % p.Count()]);
-    return s;
-}
-
-// True when segment a-b crosses an edge of the loop away from its ends.
-bool CrossesLoop(const Vec2<double>& a, const Vec2<double>& b, const DynamicArray<Vec2<double>>& loop) {
-    const int n = loop.Count();
-    for (int i = 0; i < n; ++i) {
-        const Vec2<double>& c = loop[i];
-        const Vec2<double>& d = loop[(i + 1) % n];
-        double s, t;
-        if (!plane_detail::SegParams(s, t, a, b, c, d))
-            continue;
-        const double e = 1e-12;
-        if (s > e && s < 1 - e && t > -e && t < 1 + e)
-            return true;
-    }
-    return false;
-}
-
-// The outline with every hole joined in through a bridge walked twice: the
-// shortest bridge from the chain built so far to a hole corner that crosses
-// no loop edge. Holes run against the outline. The least joining of a face
-// with holes until the polygon set's own joining takes its place.
-bool JoinHoles(Idx& chain, const Points<double>& table, const Container<Idx>& loops, const CSys<double>& cs) {
-    chain = *loops[0];
-    DynamicArray<Vec2<double>> outer;
-    Loop2d(outer, table, chain, cs);
-    const bool acw = Area2d(outer) > 0;
-    Container<DynamicArray<Vec2<double>>> flat;
-    Container<Idx> holes;
-    for (int h = 1; h < loops.Count(); ++h) {
-        auto* idx = new Idx(*loops[h]);
-        holes.Add(idx, loops.Count());
-        auto* p = new DynamicArray<Vec2<double>>();
-        flat.Add(p, loops.Count());
-        Loop2d(*p, table, *idx, cs);
-        if ((Area2d(*p) > 0) == acw) {
-            Reverse(*idx);
-            Loop2d(*p, table, *idx, cs);
-        }
-    }
-    auto crossesAny = [&](const Vec2<double>& a, const Vec2<double>& b) {
-        if (CrossesLoop(a, b, outer))
-            return true;
-        for (int h = 0; h < flat.Count(); ++h)
-            if (CrossesLoop(a, b, *flat[h]))
-                return true;
-        return false;
-    };
-    DynamicArray<bool> joined;
-    joined.ReAlloc(holes.Count());
-    for (int h = 0; h < holes.Count(); ++h)
-        joined[h] = false;
-    for (int round = 0; round < holes.Count(); ++round) {
-        DynamicArray<Vec2<double>> cp;
-        Loop2d(cp, table, chain, cs);
-        int bestH = -1, bestC = -1, bestK = -1;
-        double best = 0;
-        for (int h = 0; h < holes.Count(); ++h) {
-            if (joined[h])
-                continue;
-            const DynamicArray<Vec2<double>>& hp = *flat[h];
-            for (int k = 0; k < hp.Count(); ++k)
-                for (int c = 0; c < cp.Count(); ++c) {
-                    const double d = (hp[k] - cp[c]).Length();
-                    if (bestH >= 0 && d >= best)
-                        continue;
-                    if (crossesAny(cp[c], hp[k]))
-                        continue;
-                    best = d;
-                    bestH = h;
-                    bestC = c;
-                    bestK = k;
-                }
-        }
-        if (bestH < 0)
-            return false;
-        // chain[..c], hole from k round to k, chain[c..]
-        const Idx& hole = *holes[bestH];
-        Idx next;
-        next.ReAllocMem(chain.Count() + hole.Count() + 2);
-        for (int i = 0; i <= bestC; ++i)
-            next.Add(chain[i], 8);
-        for (int i = 0; i <= hole.Count(); ++i)
-            next.Add(hole[(bestK + i) % hole.Count()], 8);
-        for (int i = bestC; i < chain.Count(); ++i)
-            next.Add(chain[i], 8);
-        chain = next;
-        joined[bestH] = true;
-    }
-    return true;
-}
 
 // Newell normal of a closed list; bridges walked both ways cancel.
 Vec3<double> ListNorm(const Points<double>& table, const Idx& list) {
@@ -254,7 +146,14 @@ void FSurf::Freeze(Container<Pol>& out, Pnts& table, Container<DynamicArray<int>
             } else if (b == 0) {
                 return;
             }
-        if (!JoinHoles(chain, table, kept, cs))
+        // Holes are joined in through the polygon set's hole joining.
+        Polygon2D<double> out2d(table, *kept[0], true, true, false, &cs, false);
+        Container<Polygon2D<double>> holes2d;
+        for (int h = 1; h < kept.Count(); ++h)
+            holes2d.Add(new Polygon2D<double>(table, *kept[h], false, true, false, &cs, out2d.acw),
+                        kept.Count());
+        const Pol2DIHWrapD wrap{&table, &out2d, &holes2d, cs.K};
+        if (!IhToLwPolFnc<double, int>(chain, wrap, false, 1e-10))
             return;
     }
     auto pol = std::make_unique<Pol>(table, chain);
