@@ -9,6 +9,7 @@
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/CornerFace.h"
+#include "geometry/mesh/CornerRecord.h"
 #include "geometry/surface/SurfNorm.h"
 #include "tools/framework/Vpt.h"
 #include "tools/snap/PolPick.h"
@@ -246,18 +247,9 @@ template <class T, int N>
 bool CornerFace<T, N>::Import(MemBlockR& r, double version) {
     if (!Elem::Import(r, version))
         return false;
-    for (int k = 0; k < N; ++k) {
-        int32_t p = -1, first = -1, count = 0;
-        if (!r.ReadNext(p) || !r.ReadNext(first) || !r.ReadNext(count))
+    for (int k = 0; k < N; ++k)
+        if (!ReadCornerRecord(r, this->points, corners[k]))
             return false;
-        // A point the table does not hold has no position to take.
-        if (p < -1 || (p >= 0 && (!this->points || !this->points->IsPnt(p))))
-            return false;
-        PntPos<T>& c = corners[k];
-        c.AllocCpPnt(p >= 0 ? (*this->points)[p].pos : Vec3<T>(), p);
-        c.state = e_PRefState_None;
-        c.uv = Interval(first, count);
-    }
     this->ResetEdgSegs();
     RefreshBox();
     return true;
@@ -267,11 +259,9 @@ template <class T, int N>
 bool CornerFace<T, N>::Export(MemBlockW& w) const {
     if (!Elem::Export(w))
         return false;
-    for (const PntPos<T>& c : corners) {
-        const int32_t v[3] = {c.pnt, c.uv.start, c.uv.count};
-        if (!w.WriteNextRaw(v, sizeof(v)))
+    for (const PntPos<T>& c : corners)
+        if (!WriteCornerRecord(w, c))
             return false;
-    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/CornerRecord.h"
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/surface/SurfNorm.h"
@@ -391,18 +392,9 @@ bool PolygonIsland<T>::Import(MemBlockR& r, double version) {
         return false;
     ObjectArray<PntPos<T>> cs;
     cs.ReAllocMem(nCorners);
-    for (int k = 0; k < nCorners; ++k) {
-        int32_t p = -1, first = -1, count = 0;
-        if (!r.ReadNext(p) || !r.ReadNext(first) || !r.ReadNext(count))
+    for (int k = 0; k < nCorners; ++k)
+        if (!ReadCornerRecord(r, this->points, cs.AddEmptyM(nCorners)))
             return false;
-        // A point the table does not hold has no position to take.
-        if (p < -1 || (p >= 0 && (!this->points || !this->points->IsPnt(p))))
-            return false;
-        PntPos<T>& c = cs.AddEmptyM(nCorners);
-        c.AllocCpPnt(p >= 0 ? (*this->points)[p].pos : Vec3<T>(), p);
-        c.state = e_PRefState_None;
-        c.uv = Interval(first, count);
-    }
     orient = ori;
     loops = ls;
     corners = cs;
@@ -423,11 +415,9 @@ bool PolygonIsland<T>::Export(MemBlockW& w) const {
             return false;
     if (!w.WriteNextRaw(&nc, sizeof(nc)))
         return false;
-    for (const PntPos<T>& c : corners) {
-        const int32_t v[3] = {c.pnt, c.uv.start, c.uv.count};
-        if (!w.WriteNextRaw(v, sizeof(v)))
+    for (const PntPos<T>& c : corners)
+        if (!WriteCornerRecord(w, c))
             return false;
-    }
     return true;
 }
 
