@@ -7,6 +7,7 @@
 // Written for this project from what the plug-in needs of its host; records
 // grow as more of the host is used.
 
+#include <stddef.h>
 #include <stdint.h>
 
 #ifdef __cplusplus
@@ -216,14 +217,154 @@ typedef struct HostXPanelFuncs {
     void (*hint)(HostXPanelID panel, const HostXPanelHint* hints);
 } HostXPanelFuncs;
 
+// --- Four-character IDs ----------------------------------------------------------
+
+// Polygon types, tags and vertex-map types: four ASCII characters, the first
+// in the most significant byte.
+#define HOST_ID4(a, b, c, d)                                                                                 \
+    ((((uint32_t)(uint8_t)(a)) << 24) | (((uint32_t)(uint8_t)(b)) << 16) | (((uint32_t)(uint8_t)(c)) << 8) | \
+     ((uint32_t)(uint8_t)(d)))
+
+// clang-format off
+// Polygon types.
+#define HOST_ID_FACE HOST_ID4('F', 'A', 'C', 'E')
+#define HOST_ID_CURV HOST_ID4('C', 'U', 'R', 'V')
+#define HOST_ID_PTCH HOST_ID4('P', 'T', 'C', 'H')
+#define HOST_ID_CUR2 HOST_ID4('C', 'U', 'R', '2')
+#define HOST_ID_QSUR HOST_ID4('Q', 'S', 'U', 'R')
+#define HOST_ID_SHP3 HOST_ID4('S', 'H', 'P', '3')
+#define HOST_ID_QCUR HOST_ID4('Q', 'C', 'U', 'R')
+#define HOST_ID_QDIM HOST_ID4('Q', 'D', 'I', 'M')
+// Polygon tags.
+#define HOST_ID_NURB HOST_ID4('N', 'U', 'R', 'B')
+#define HOST_ID_NKNT HOST_ID4('N', 'K', 'N', 'T')
+#define HOST_ID_NWGT HOST_ID4('N', 'W', 'G', 'T')
+#define HOST_ID_CHCK HOST_ID4('C', 'H', 'C', 'K')
+#define HOST_ID_COLR HOST_ID4('C', 'O', 'L', 'R')
+#define HOST_ID_SDIR HOST_ID4('S', 'D', 'I', 'R')
+#define HOST_ID_PART HOST_ID4('P', 'A', 'R', 'T')
+#define HOST_ID_SLIB HOST_ID4('S', 'L', 'I', 'B')
+#define HOST_ID_SCOR HOST_ID4('S', 'C', 'O', 'R')
+#define HOST_ID_SCOT HOST_ID4('S', 'C', 'O', 'T')
+#define HOST_ID_SURF HOST_ID4('S', 'U', 'R', 'F')
+// Continuation families: the upper 16 bits; chunk k is the family | k.
+#define HOST_ID_QN HOST_ID4('Q', 'N', 0, 0)
+#define HOST_ID_QK HOST_ID4('Q', 'K', 0, 0)
+#define HOST_ID_QW HOST_ID4('Q', 'W', 0, 0)
+// Vertex-map types.
+#define HOST_ID_TXUV HOST_ID4('T', 'X', 'U', 'V')
+#define HOST_ID_WGHT HOST_ID4('W', 'G', 'H', 'T')
+#define HOST_ID_MORF HOST_ID4('M', 'O', 'R', 'F')
+#define HOST_ID_PICK HOST_ID4('P', 'I', 'C', 'K')
+#define HOST_ID_RGB HOST_ID4('R', 'G', 'B', ' ')
+// clang-format on
+
+// --- Mesh handles and records ---------------------------------------------------
+
+// Opaque host handles of a point, a polygon and a vertex map: compared by
+// value, never read. Valid until the mesh edit that gave them ends.
+typedef struct st_GCoreVertex st_GCoreVertex;
+typedef struct st_GCorePolygon st_GCorePolygon;
+typedef struct HostVMap* HostVMapID;
+
+// Layer selectors of counts and scans.
+#define HOST_LAYER_PRIMARY 0  // the current layer
+#define HOST_LAYER_FG 1       // every foreground layer
+#define HOST_LAYER_BG 2       // every background layer
+#define HOST_LAYER_FG_BG 3    // foreground and background layers
+#define HOST_LAYER_ALL 4      // every layer of the object
+
+// Count modes: everything, the selected or the unselected items.
+#define HOST_COUNT_ALL 0
+#define HOST_COUNT_SELECTED 1
+#define HOST_COUNT_UNSELECTED 2
+
+// Flags of point and polygon information.
+#define HOST_PNTF_SELECTED 1
+#define HOST_POLF_SELECTED 1
+
+// Longest vertex-map value, in floats.
+#define HOST_VMAP_MAX_DIM 4
+
+// Fast scans call these once per handle with the scan's data; a non-zero
+// result stops the scan and is returned by it.
+typedef int LWFastPointScanFunc(void* data, st_GCoreVertex* pnt);
+typedef int LWFastPolyScanFunc(void* data, st_GCorePolygon* pol);
+
+typedef struct HostPointInfo {
+    st_GCoreVertex* pnt;
+    double pos[3];
+    int layer;  // 1-based
+    int flags;  // HOST_PNTF_*
+} HostPointInfo;
+
+// The point list and the surface text belong to the host and stay valid
+// until the edit ends; one surface name is always one text (compare by
+// address).
+typedef struct HostPolyInfo {
+    st_GCorePolygon* pol;
+    uint32_t type;  // HOST_ID_FACE, HOST_ID_CUR2, ...
+    int numPnts;
+    st_GCoreVertex* const* points;
+    const char* surface;
+    int layer;  // 1-based
+    int flags;  // HOST_POLF_*
+} HostPolyInfo;
+
 // --- Command servers -----------------------------------------------------------
 
-// The host's mesh-edit operation, as far as commands open one. A null state
-// means nothing may be done.
+// The host's mesh-edit operation. A null state means nothing may be done.
+// Every function takes the state first. Points and polygons added by the
+// edit can be read, tagged and moved through it at once; the host applies
+// the changes at done with error 0 and drops them on any other error.
 typedef struct st_MeshEditOp {
     void* state;
     int layerNum;
     void (*done)(void* state, int error, int selm);
+
+    // Counts of a layer selector (HOST_LAYER_*) in a count mode (HOST_COUNT_*).
+    int (*pointCount)(void* state, int layers, int mode);
+    int (*polyCount)(void* state, int layers, int mode);
+    // Scans of a layer selector, all items or the selected ones only.
+    int (*pointScan)(void* state, LWFastPointScanFunc* func, void* data, int layers, int selectedOnly);
+    int (*polyScan)(void* state, LWFastPolyScanFunc* func, void* data, int layers, int selectedOnly);
+    // 1 and the record filled, or 0 when the host knows no such item.
+    int (*pointInfo)(void* state, st_GCoreVertex* pnt, HostPointInfo* info);
+    int (*polyInfo)(void* state, st_GCorePolygon* pol, HostPolyInfo* info);
+    int (*polySelected)(void* state, st_GCorePolygon* pol);
+
+    // Additions; null when refused. A new polygon's surface is the one
+    // given, else the template polygon's (when there is one), else the
+    // current surface; the template also lends its tags, except "NURB",
+    // "NKNT", "NWGT", "CHCK" and their continuation chunks.
+    st_GCoreVertex* (*addPoint)(void* state, const double pos[3]);
+    st_GCorePolygon* (*addPoly)(void* state, uint32_t type, st_GCorePolygon* templ, const char* surface,
+                                int numPnts, st_GCoreVertex* const* points);
+    st_GCorePolygon* (*addCurve)(void* state, const char* surface, int numPnts, st_GCoreVertex* const* points,
+                                 int flags);
+    // Changes; 0 when done, non-zero when refused (unknown handle, no state).
+    int (*pntMove)(void* state, st_GCoreVertex* pnt, const double pos[3]);
+    int (*remPoint)(void* state, st_GCoreVertex* pnt);
+    int (*remPoly)(void* state, st_GCorePolygon* pol);
+    int (*polySelect)(void* state, st_GCorePolygon* pol, int selected);
+    // A polygon's tag text by ID, null when it has none; a null text removes it.
+    const char* (*polyTag)(void* state, st_GCorePolygon* pol, uint32_t tag);
+    int (*polyTagSet)(void* state, st_GCorePolygon* pol, uint32_t tag, const char* text);
+    int (*polySurf)(void* state, st_GCorePolygon* pol, const char* surface);
+
+    // Vertex maps: select by handle, or (null handle) by type and name. The
+    // handle comes back, null when no such map exists yet: values set on the
+    // selection then make the map with the dimension given.
+    HostVMapID (*pointVSelect)(void* state, HostVMapID map, uint32_t type, const char* name);
+    // 1 and the map's dimension of floats in values when the point has a
+    // value in the selected map, else 0. The per-polygon form reads only a
+    // value set for that polygon.
+    int (*pointVGet)(void* state, st_GCoreVertex* pnt, float* values);
+    int (*pointVPGet)(void* state, st_GCoreVertex* pnt, st_GCorePolygon* pol, float* values);
+    // Set a point's value, or its value on one polygon; dim 1 to
+    // HOST_VMAP_MAX_DIM. A null values removes the value.
+    int (*pntVMap)(void* state, st_GCoreVertex* pnt, int dim, const float* values);
+    int (*pntVPMap)(void* state, st_GCoreVertex* pnt, st_GCorePolygon* pol, int dim, const float* values);
 } st_MeshEditOp;
 
 // Local record of a command activation.
@@ -304,6 +445,104 @@ typedef struct LWMeshEditTool {
     void (*end)(HostToolInstance, int keep);
 } LWMeshEditTool;
 
+// --- Custom polygon types --------------------------------------------------------
+
+// What a polygon-type callback may read of a polygon. Positions are floats.
+typedef struct HostPolyTypeAccess {
+    void* data;
+    int (*pntCount)(void* data, st_GCorePolygon* pol);
+    // Null for an index outside 0 .. count - 1.
+    st_GCoreVertex* (*pntAt)(void* data, st_GCorePolygon* pol, int index);
+    void (*pntPos)(void* data, st_GCoreVertex* pnt, float pos[3]);
+    // Null when the polygon has no such tag.
+    const char* (*polTag)(void* data, st_GCorePolygon* pol, uint32_t tag);
+} HostPolyTypeAccess;
+
+// Faces a polygon type gives the host: every array belongs to the type and
+// stays valid until its next callback. All zero when it gives none.
+typedef struct HostPolyMeshInfo {
+    int pntsPerPoly;            // 3 or 4
+    int pntCount;               // mesh points
+    int polyCount;              // mesh faces
+    int weightsPerPnt;          // 4 with weights, else 0
+    const int32_t* polyPnts;    // pntsPerPoly indices per face
+    const float* positions;     // 3 per mesh point
+    const float* normals;       // 3 per mesh point
+    const int32_t* weightPnts;  // weightsPerPnt polygon point indices per mesh point
+    const float* weights;       // weightsPerPnt per mesh point
+} HostPolyMeshInfo;
+
+typedef void* HostPolyTypeInstance;
+
+// The handler record (88 bytes, read by position): type ID, version, then
+// function slot k at byte 8k.
+typedef struct HostPolyTypeHandler {
+    uint32_t type;
+    uint32_t version;
+    void (*display)(HostPolyTypeInstance, st_GCorePolygon*, HostWireDraw*, const HostPolyTypeAccess*);
+    void (*genMesh)(HostPolyTypeInstance, st_GCorePolygon*, HostPolyMeshInfo*, const HostPolyTypeAccess*);
+    // Non-zero when the polygon's faces or drawing may have changed.
+    int (*testMesh)(HostPolyTypeInstance, st_GCorePolygon*, const HostPolyTypeAccess*);
+    void* unused[4];
+    HostPolyTypeInstance (*alloc)(const HostPolyTypeAccess*);
+    void (*free)(HostPolyTypeInstance);
+    int (*update)(HostPolyTypeInstance, int, int, const HostPolyTypeAccess*);
+} HostPolyTypeHandler;
+
+// How a server's instance is made, kept and described; an activation
+// fills it. create returns the handler record.
+typedef struct HostInstanceFuncs {
+    void* priv;
+    void* (*create)(void* priv, void* context, const char** error);
+    void (*destroy)(void* inst);
+    int (*copy)(void* to, void* from);
+    int (*load)(void* inst, const void* loadState);
+    int (*save)(void* inst, const void* saveState);
+    const char* (*describe)(void* inst);
+} HostInstanceFuncs;
+
+// Local record of a polygon-type activation: the host owns both records.
+typedef struct HostPolyTypeLocal {
+    HostInstanceFuncs* inst;
+} HostPolyTypeLocal;
+
+// --- "LWM: State Query 3" --------------------------------------------------------
+
+// Vertex-map kinds of the current-map query.
+#define HOST_VMAP_KIND_TEXTURE 1
+
+typedef struct HostStateQuery {
+    // Current object name; null when there is none.
+    const char* (*object)(void);
+    // Layers of a selector (HOST_LAYER_*) as blank-separated 1-based numbers.
+    const char* (*layerList)(int layers);
+    // Current surface name; null when none.
+    const char* (*surface)(void);
+    // Name of the current vertex map of a kind; null when none.
+    const char* (*vmap)(int kind);
+} HostStateQuery;
+
+// --- "Scene Objects 6" -----------------------------------------------------------
+
+typedef struct HostSceneObjects {
+    // Vertex maps of the current object of a type (0: of every type).
+    int (*numVMaps)(uint32_t type);
+    const char* (*vmapName)(uint32_t type, int index);
+    // Dimension (floats per value) and type of the map at index.
+    int (*vmapDim)(uint32_t type, int index);
+    uint32_t (*vmapType)(uint32_t type, int index);
+} HostSceneObjects;
+
 #ifdef __cplusplus
 }
+#endif
+
+#ifdef __cplusplus
+static_assert(sizeof(void*) != 8 || sizeof(HostPolyTypeHandler) == 88, "handler record is 88 bytes");
+static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, display) == 8, "slot 1 at byte 8");
+static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, genMesh) == 16, "slot 2 at byte 16");
+static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, testMesh) == 24, "slot 3 at byte 24");
+static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, alloc) == 64, "slot 8 at byte 64");
+static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, free) == 72, "slot 9 at byte 72");
+static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, update) == 80, "slot 10 at byte 80");
 #endif

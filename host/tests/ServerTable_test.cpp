@@ -153,8 +153,15 @@ int s_state = 0;
 void Done(void*, int error, int) {
     s_edit += "done" + std::to_string(error) + ";";
 }
-st_MeshEditOp s_op{&s_state, 1, Done};
-st_MeshEditOp s_noState{nullptr, 1, Done};
+st_MeshEditOp StateEditOp(void* state) {
+    st_MeshEditOp op{};
+    op.state = state;
+    op.layerNum = 1;
+    op.done = Done;
+    return op;
+}
+st_MeshEditOp s_op = StateEditOp(&s_state);
+st_MeshEditOp s_noState = StateEditOp(nullptr);
 st_MeshEditOp* Begin(void* data, int, int, int mode) {
     s_edit += "begin" + std::to_string(mode) + ";";
     return data ? &s_op : &s_noState;
