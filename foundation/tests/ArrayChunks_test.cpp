@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+namespace ArrayChunksTest {
+
 namespace {
 
 DynamicArray<int> Ring(std::initializer_list<int> v) {
@@ -94,3 +96,5 @@ TEST(ArrayChunks, NextRunFailsCleanlyOnBadOrFullRuns) {
     const DynamicArray<int> empty;
     EXPECT_EQ(ArrayFindNextChunkLoop(empty, Interval(0, 1), c), Interval(-1, 0));
 }
+
+}  // namespace ArrayChunksTest

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace ArrayHelpersTest {
+
 namespace {
 
 // A bare array owned by the test: items, count, capacity.
@@ -70,16 +72,22 @@ struct Bub  // inactive when axis is -1
 
 }  // namespace
 
+}  // namespace ArrayHelpersTest
+
 template <>
-struct ArrayUnifyTraits<Incid> {
-    static bool SameKey(const Incid& a, const Incid& b) { return a.pnt == b.pnt; }
-    static void Fold(Incid& kept, const Incid& f) { kept.uses += f.uses; }
+struct ArrayUnifyTraits<ArrayHelpersTest::Incid> {
+    static bool SameKey(const ArrayHelpersTest::Incid& a, const ArrayHelpersTest::Incid& b) {
+        return a.pnt == b.pnt;
+    }
+    static void Fold(ArrayHelpersTest::Incid& kept, const ArrayHelpersTest::Incid& f) { kept.uses += f.uses; }
 };
 
 template <>
-struct ArrayActiveTraits<Bub> {
-    static bool IsActive(const Bub& b) { return b.axis != -1; }
+struct ArrayActiveTraits<ArrayHelpersTest::Bub> {
+    static bool IsActive(const ArrayHelpersTest::Bub& b) { return b.axis != -1; }
 };
+
+namespace ArrayHelpersTest {
 
 // --- growth -----------------------------------------------------------------
 
@@ -541,3 +549,5 @@ TEST(ArrayHelpers, IntervalAndPair) {
     EXPECT_TRUE(p < z);
     EXPECT_TRUE(z > q);
 }
+
+}  // namespace ArrayHelpersTest

@@ -16,6 +16,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 
+namespace BBtreeTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -831,3 +833,5 @@ TEST(BBtreeScenes, QueriesMatchTheScanOverAllItems) {
 }
 
 }  // namespace
+
+}  // namespace BBtreeTest

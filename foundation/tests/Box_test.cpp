@@ -14,6 +14,8 @@
 #include "geometry/curve/PRef.h"
 #include "geometry/mesh/Points.h"
 
+namespace BoxTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -586,6 +588,8 @@ TEST(FltBox2, CellFormRoundTripAndTruncation) {
 }
 
 }  // namespace
+
+}  // namespace BoxTest
 
 template class Box2<float>;
 template class Box3<float>;

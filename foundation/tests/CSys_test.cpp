@@ -14,6 +14,8 @@
 #include "geometry/mesh/Points.h"
 #include "geometry/surface/SurfNorm.h"
 
+namespace CSysTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -551,5 +553,7 @@ TEST(CSys, BinaryForm) {
 }
 
 }  // namespace
+
+}  // namespace CSysTest
 
 template class CSys<float>;

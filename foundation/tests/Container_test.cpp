@@ -9,6 +9,8 @@
 #include "data_structures/cell/Cell.h"
 #include "foundation/DynamicString.h"
 
+namespace ContainerTest {
+
 namespace {
 
 // Counts live instances so that every test can show nothing leaked and
@@ -552,3 +554,5 @@ TEST(ContainerOfCells, RoundTripThroughTheCellInterface) {
 }
 
 }  // namespace
+
+}  // namespace ContainerTest

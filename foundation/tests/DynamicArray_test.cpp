@@ -11,6 +11,8 @@
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
 
+namespace DynamicArrayTest {
+
 namespace {
 
 template <class T>
@@ -69,12 +71,16 @@ struct Incid {
 
 }  // namespace
 
+}  // namespace DynamicArrayTest
+
 template <>
-struct ArrayKeyCmp<Incid, int> {
-    static bool Below(const Incid& a, int k) { return a.pnt < k; }
-    static bool Above(const Incid& a, int k) { return a.pnt > k; }
-    static bool Match(const Incid& a, int k) { return a.pnt == k; }
+struct ArrayKeyCmp<DynamicArrayTest::Incid, int> {
+    static bool Below(const DynamicArrayTest::Incid& a, int k) { return a.pnt < k; }
+    static bool Above(const DynamicArrayTest::Incid& a, int k) { return a.pnt > k; }
+    static bool Match(const DynamicArrayTest::Incid& a, int k) { return a.pnt == k; }
 };
+
+namespace DynamicArrayTest {
 
 // --- growth and sizing ------------------------------------------------------
 
@@ -667,3 +673,5 @@ TEST(BKnot, AssignmentThroughTheArraySlotTakesValuesAndDegree) {
     EXPECT_EQ(c.p, 0);
     EXPECT_EQ(c.Count(), 0);
 }
+
+}  // namespace DynamicArrayTest

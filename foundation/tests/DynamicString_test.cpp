@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace DynamicStringTest {
+
 namespace {
 
 using Str = DynamicString<char>;
@@ -573,3 +575,5 @@ TEST(DynamicStringTest, FormattedFileReadAndWrite) {
 }
 
 }  // namespace
+
+}  // namespace DynamicStringTest

@@ -6,6 +6,8 @@
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/PRef.h"
 
+namespace GridFncTest {
+
 namespace {
 
 using Pw = PntPw4<double>;
@@ -237,3 +239,5 @@ TEST(GridValues, IsItemSetReverseAndStaticTables) {
     EXPECT_EQ(d[0][1].x, 0);
     static_assert(sizeof(StaticGrid<Vec3<double>, 3>) == 9 * sizeof(Vec3<double>));
 }
+
+}  // namespace GridFncTest

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace HashContainerTest {
+
 namespace {
 
 using U64Key = HashKeySimple<unsigned long long, unsigned long long>;
@@ -265,3 +267,5 @@ TEST(BStack, ShrinksToTheHandle) {
 }
 
 }  // namespace
+
+}  // namespace HashContainerTest

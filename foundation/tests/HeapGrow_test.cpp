@@ -11,6 +11,8 @@
 #include "foundation/Container.h"
 #include "foundation/ObjectArray.h"
 
+namespace HeapGrowTest {
+
 namespace {
 
 // The arrays, containers and grids once grew each by their own copy of
@@ -219,3 +221,5 @@ TEST(HeapGrow, RowsOfAJaggedArrayFitWhateverTheRowStep) {
 }
 
 }  // namespace
+
+}  // namespace HeapGrowTest

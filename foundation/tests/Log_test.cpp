@@ -11,6 +11,8 @@
 #include "SystemTestTmp.h"
 #include "foundation/Profiler.h"
 
+namespace LogTest {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -185,3 +187,5 @@ TEST(Profiler, ReserveAndTiming) {
 }
 
 }  // namespace
+
+}  // namespace LogTest

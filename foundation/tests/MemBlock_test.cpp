@@ -6,6 +6,8 @@
 #include <numeric>
 #include <vector>
 
+namespace MemBlockTest {
+
 namespace {
 
 std::vector<unsigned char> Bytes(const MemBlock& s) {
@@ -445,3 +447,5 @@ TEST(ArrayForm, ExactFitImports) {
     EXPECT_EQ(a[0], 1);
     EXPECT_EQ(a[1], -2);
 }
+
+}  // namespace MemBlockTest

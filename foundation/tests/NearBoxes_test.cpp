@@ -14,6 +14,8 @@
 #include "foundation/NearBoxes.h"
 #include "foundation/VecNear.h"
 
+namespace NearBoxesTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -210,3 +212,5 @@ TEST(NearBoxes, UnbuiltGrownAndEmpty) {
 }
 
 }  // namespace
+
+}  // namespace NearBoxesTest

@@ -11,6 +11,8 @@
 #include "foundation/Vec.h"
 #include "geometry/curve/PRef.h"
 
+namespace ObjectArrayTest {
+
 namespace {
 
 // An item that owns heap memory and counts the live objects, so that a
@@ -533,3 +535,5 @@ TEST(StaticArray, CountAndAssignment) {
     EXPECT_EQ(b[0], Vec3<double>(1, 2, 3));
     EXPECT_EQ(b[1], Vec3<double>(9, 9, 9));  // past the count: untouched
 }
+
+}  // namespace ObjectArrayTest

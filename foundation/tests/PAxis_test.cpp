@@ -5,6 +5,8 @@
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
 
+namespace PAxisTest {
+
 namespace {
 
 TEST(PAxis, ViewTablesMapWorldToScreen) {
@@ -38,3 +40,5 @@ TEST(PAxis, OnlyTheSixAxisViewsIndexTheTables) {
 }
 
 }  // namespace
+
+}  // namespace PAxisTest

@@ -7,6 +7,8 @@
 #include <limits>
 #include <memory>
 
+namespace PickTest {
+
 namespace {
 
 constexpr double kUnset = 1.7976931348623157e308;
@@ -205,3 +207,5 @@ TEST(OPolSrcObj, EqualByTheSourceAddress) {
     other.src = &a;
     EXPECT_FALSE(x.IsEqual(other)) << "another kind of record is never equal";
 }
+
+}  // namespace PickTest

@@ -11,6 +11,8 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/mesh/Points.h"
 
+namespace PlaneGeomTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -465,3 +467,5 @@ TEST(PlanarUVCS, FixVpntMakesVPerpendicular) {
 }
 
 }  // namespace
+
+}  // namespace PlaneGeomTest

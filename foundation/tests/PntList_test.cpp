@@ -8,6 +8,8 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/PntList.h"
 
+namespace PntListTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -66,3 +68,5 @@ TEST(PntList, Collinearity) {
 }
 
 }  // namespace
+
+}  // namespace PntListTest

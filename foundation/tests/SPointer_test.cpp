@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+namespace SPointerTest {
+
 namespace {
 
 struct Item {
@@ -318,3 +320,5 @@ TEST(SMBuff, ConcurrentWorkersNeverShare) {
 }
 
 }  // namespace
+
+}  // namespace SPointerTest

@@ -6,6 +6,8 @@
 
 #include "geometry/offset/OSeg.h"
 
+namespace SRefTest {
+
 namespace {
 
 // Counts live objects and records the order in which they die.
@@ -651,3 +653,5 @@ TEST(SRefChain, OffsetSegmentRing) {
 }
 
 }  // namespace
+
+}  // namespace SRefTest

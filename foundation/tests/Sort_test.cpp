@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace SortTest {
+
 namespace {
 
 // An item whose key may repeat; id tells which item ended where.
@@ -502,3 +504,5 @@ TEST(SwapVal, ExchangesThroughCopies) {
     EXPECT_EQ(x.id, 20);
     EXPECT_EQ(y.id, 10);
 }
+
+}  // namespace SortTest

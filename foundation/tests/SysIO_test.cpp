@@ -20,6 +20,8 @@
 #include "SystemTestTmp.h"
 #include "foundation/Sort.h"
 
+namespace SysIOTest {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -819,3 +821,5 @@ TEST(BFile, LinesWithoutNumbersFail) {
 }
 
 }  // namespace
+
+}  // namespace SysIOTest

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <vector>
 
+namespace ThreadWrapperTest {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -328,3 +330,5 @@ TEST(BThread, StartDebugRunsOnTheCaller) {
 }
 
 }  // namespace
+
+}  // namespace ThreadWrapperTest

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+namespace UnitsTest {
+
 namespace {
 
 struct UnitCase {
@@ -138,3 +140,5 @@ TEST(Units, NonFiniteValuesStayInsideTheBuffer) {
 }
 
 }  // namespace
+
+}  // namespace UnitsTest

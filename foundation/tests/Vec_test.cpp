@@ -8,6 +8,8 @@
 #include "foundation/MemBlock.h"
 #include "foundation/Vec.h"
 
+namespace VecTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -368,6 +370,8 @@ TEST(VecBinary, TruncatedStreamFails) {
 }
 
 }  // namespace
+
+}  // namespace VecTest
 
 // Every member must compile for the display caches' float as well.
 template struct Vec2<float>;
