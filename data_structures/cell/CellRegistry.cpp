@@ -307,6 +307,7 @@ bool RegisterCellClasses() {
     Cell::Register<Nurbs<double>>();
 
     // Parameter selections.
+    Cell::Register<EtpParamSel<double>>();
     Cell::Register<ParamSel>();
     Cell::Register<ParamSelPlus>();
     Cell::Register<StairsParamSel>();

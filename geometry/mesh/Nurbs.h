@@ -159,6 +159,11 @@ class Nurbs : public BaseNurbs<T> {
     // from cs to world when given, with their points and UV entries; UV and
     // material names are merged. Returns (first new index, number added).
     Interval AddNurbs(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs);
+    // Merges names into the material names (absent ones appended; an empty
+    // list takes a copy). When the list then differs from names, the material
+    // of elements first onwards, an index into names, follows its name; -1
+    // and indices names does not have stay.
+    void MergeMatNames(const Container<DynamicString<char>>& names, int first);
 
     // ---- edges
 
@@ -184,7 +189,7 @@ class Nurbs : public BaseNurbs<T> {
     }
     int EdgStartPnt(const EdgTopo& e) const {
         const Element<T>* el = ElemAt(e.elem);
-        return el ? el->Pnt(PntTopo{e.elem, e.loop, e.edge, 0}) : -1;
+        return el ? el->Pnt(el->EdgPT(e, 0)) : -1;
     }
     int EdgEndPnt(const EdgTopo& e) const {
         const Element<T>* el = ElemAt(e.elem);

@@ -122,41 +122,47 @@ Interval Nurbs<T>::AddNurbs(const Nurbs& src, const DynamicArray<int>* subset, c
     if (src.uvNames.Count() > 0 && uvNames.Count() == 0)
         CloneContToCont(uvNames, src.uvNames);
 
-    if (src.matNames.Count() > 0) {
-        if (matNames.Count() == 0) {
-            CloneContToCont(matNames, src.matNames);
-        } else {
-            DynamicArray<int> map;
-            map.ReAlloc(src.matNames.Count());
-            bool same = true;
-            for (int i = 0; i < src.matNames.Count(); ++i) {
-                const DynamicString<char>* name = src.matNames[i];
-                int at = -1;
-                for (int j = 0; j < matNames.Count() && at < 0; ++j)
-                    if (name && matNames[j] && *matNames[j] == *name)
-                        at = j;
-                if (at < 0) {
-                    matNames.Add(name ? name->Clone() : new DynamicString<char>(), src.matNames.Count());
-                    at = matNames.Count() - 1;
-                }
-                map[i] = at;
-                same &= at == i;
-            }
-            same &= matNames.Count() == src.matNames.Count();
-            if (!same)
-                for (int i = first; i < elems.Count(); ++i) {
-                    Element<T>* e = elems[i];
-                    if (e && e->mat >= 0 && e->mat < map.Count())
-                        e->mat = map[e->mat];
-                }
-        }
-    }
+    if (src.matNames.Count() > 0)
+        MergeMatNames(src.matNames, first);
     return Interval(first, elems.Count() - first);
+}
+
+template <class T>
+void Nurbs<T>::MergeMatNames(const Container<DynamicString<char>>& names, int first) {
+    if (matNames.Count() == 0) {
+        CloneContToCont(matNames, names);
+        return;
+    }
+    DynamicArray<int> map;
+    map.ReAlloc(names.Count());
+    bool same = true;
+    for (int i = 0; i < names.Count(); ++i) {
+        const DynamicString<char>* name = names[i];
+        int at = -1;
+        for (int j = 0; j < matNames.Count() && at < 0; ++j)
+            if (name && matNames[j] && *matNames[j] == *name)
+                at = j;
+        if (at < 0) {
+            matNames.Add(name ? name->Clone() : new DynamicString<char>(), names.Count());
+            at = matNames.Count() - 1;
+        }
+        map[i] = at;
+        same &= at == i;
+    }
+    same &= matNames.Count() == names.Count();
+    if (same)
+        return;
+    for (int i = first < 0 ? 0 : first; i < elems.Count(); ++i) {
+        Element<T>* e = elems[i];
+        if (e && e->mat >= 0 && e->mat < map.Count())
+            e->mat = map[e->mat];
+    }
 }
 
 template void Nurbs<double>::AddElems(const Points<double>&, const Container<Element<double>>&, bool,
                                       f_SegFlag);
 template void Nurbs<double>::AddEdgCurs(const Nurbs<double>&, const DynamicArray<EdgTopo>&);
 template void Nurbs<double>::AddUntouchedElem(const Nurbs<double>&, const DynamicArray<int>&);
+template void Nurbs<double>::MergeMatNames(const Container<DynamicString<char>>&, int);
 template Interval Nurbs<double>::AddNurbs(const Nurbs<double>&, const DynamicArray<int>*,
                                           const CSys<double>*);

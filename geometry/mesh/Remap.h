@@ -30,6 +30,7 @@ class Element;
 // Options of the fast remap over elements.
 enum f_RemapFlag : uint32_t {
     f_RemapFlag_None = 0,
+    f_RemapFlag_UvMap = 0x1,          // an edit result then renumbers its UV maps (EditNurbs)
     f_RemapFlag_CompactNewPnt = 0x2,  // new-point numbers become 0, 1, 2 ... in order of use
 };
 
