@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace CloneOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -150,3 +152,5 @@ TEST_F(CloneOptTest, CompleteSetKeepsItsPivotOnAllocation) {
 }
 
 }  // namespace
+
+}  // namespace CloneOptTest

@@ -6,6 +6,8 @@
 #include "options/Opt.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace GlobalOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -169,3 +171,5 @@ TEST_F(GlobalOptTest, ResetReachesEveryNestedSet) {
 }
 
 }  // namespace
+
+}  // namespace GlobalOptTest

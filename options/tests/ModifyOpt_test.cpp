@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace ModifyOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -25,3 +27,5 @@ TEST_F(ModifyOptTest, HasItsTagsDefaultsAndStoredForm) {
 }
 
 }  // namespace
+
+}  // namespace ModifyOptTest

@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace NurbsOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -253,3 +255,5 @@ TEST_F(NurbsOptTest, RefineLevelsAndTheConstructorWithValues) {
 }
 
 }  // namespace
+
+}  // namespace NurbsOptTest

@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace OffsetOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -323,3 +325,5 @@ TEST_F(OffsetOptTest, RoadKeepsItsLanesAcrossAResetAndASaveAndLoad) {
 }
 
 }  // namespace
+
+}  // namespace OffsetOptTest

@@ -27,6 +27,8 @@
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
 
+namespace OptCmdTest {
+
 namespace {
 
 // --- the fake host ---
@@ -527,3 +529,5 @@ TEST_F(OptCmdTest, UnwritableSettingsFolderIsReported) {
 }
 
 }  // namespace
+
+}  // namespace OptCmdTest

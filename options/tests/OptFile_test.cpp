@@ -13,6 +13,8 @@
 #include "options/OptLeg.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace OptFileTest {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -391,3 +393,5 @@ TEST_F(OptFileTest, SavesRepeatAndCarryTheHostWords) {
 }
 
 }  // namespace
+
+}  // namespace OptFileTest

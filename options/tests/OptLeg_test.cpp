@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace OptLegTest {
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -270,3 +272,5 @@ TEST(OptLegTest, DxfFolderIsCutToItsBuffer) {
 }
 
 }  // namespace
+
+}  // namespace OptLegTest

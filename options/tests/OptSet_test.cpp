@@ -6,6 +6,8 @@
 #include "options/SketchOpt.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace OptSetTest {
+
 namespace {
 
 // One row of every form. Its table can be cut short to stand for a set built
@@ -409,3 +411,5 @@ TEST_F(OptSetTest, TreeMessagesAreRegisteredCellsWithTheirOwnLink) {
 }
 
 }  // namespace
+
+}  // namespace OptSetTest

@@ -6,6 +6,8 @@
 #include "host/LwSysIO.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace OptTests {
+
 namespace {
 
 struct TreeExpect {
@@ -368,3 +370,5 @@ TEST_F(OptTreeTest, TagWithoutCellIsStoredAndSkipped) {
 }
 
 }  // namespace
+
+}  // namespace OptTests

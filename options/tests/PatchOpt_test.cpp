@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace PatchOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -178,3 +180,5 @@ TEST_F(PatchOptTest, OlderDataWithFewerTagsFillsTheFirstOnes) {
 }
 
 }  // namespace
+
+}  // namespace PatchOptTest

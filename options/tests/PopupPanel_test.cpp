@@ -15,6 +15,8 @@
 #include "options/PresetPopup.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace PopupPanelTest {
+
 namespace {
 
 std::vector<std::string> s_errors;
@@ -170,3 +172,5 @@ TEST_F(PopupPanelTest, RootFolderAndFilePaths) {
 }
 
 }  // namespace
+
+}  // namespace PopupPanelTest

@@ -18,6 +18,8 @@
 #include "options/WindowOpt.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace PresetOptTest {
+
 namespace {
 
 std::string MakeTempDir() {
@@ -420,3 +422,5 @@ TEST_F(PresetOptTest, ParamPresetDestroysItsToolListBeforeItsTag) {
 }
 
 }  // namespace
+
+}  // namespace PresetOptTest

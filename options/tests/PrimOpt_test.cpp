@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace PrimOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -83,3 +85,5 @@ TEST_F(PrimOptTest, BooleanModeOutOfItsTextsIsReset) {
 }
 
 }  // namespace
+
+}  // namespace PrimOptTest

@@ -4,6 +4,8 @@
 #include "options/ShapeOpt.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace ProfileOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -122,3 +124,5 @@ TEST_F(ProfileOptTest, PivotStartsInTheMiddleAndComesBackOnAReset) {
 }
 
 }  // namespace
+
+}  // namespace ProfileOptTest

@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace RailingOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -76,3 +78,5 @@ TEST_F(RailingOptTest, PresetNameIsRailing) {
 }
 
 }  // namespace
+
+}  // namespace RailingOptTest

@@ -5,6 +5,8 @@
 #include "options/ShapeOpt.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace RoofOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -247,3 +249,5 @@ TEST_F(RoofOptTest, ShinglePresetOfAnIncompleteCellIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace RoofOptTest

@@ -4,6 +4,8 @@
 #include "options/OffsetOpt.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace RoundOptResetTest {
+
 namespace {
 
 using RoundOptResetTest = OptTest;
@@ -90,3 +92,5 @@ TEST_F(RoundOptResetTest, DebugSetIterationTagsSitAt20To25) {
 }
 
 }  // namespace
+
+}  // namespace RoundOptResetTest

@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace ShapeOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -122,3 +124,5 @@ TEST_F(ShapeOptTest, EngraverResetReachesItsShape) {
 }
 
 }  // namespace
+
+}  // namespace ShapeOptTest

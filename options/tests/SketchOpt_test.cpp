@@ -3,6 +3,8 @@
 #include "foundation/Units.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace SketchOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -137,3 +139,5 @@ TEST_F(SketchOptTest, ChainSetStoresItsTenTagsInOrder) {
 }
 
 }  // namespace
+
+}  // namespace SketchOptTest

@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace StairOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -141,3 +143,5 @@ TEST_F(StairOptTest, StepsOfARun) {
 }
 
 }  // namespace
+
+}  // namespace StairOptTest

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace StepOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -262,3 +264,5 @@ TEST_F(StepOptTest, ToolLinkIsWeakAndChecksTheToolFamily) {
 }
 
 }  // namespace
+
+}  // namespace StepOptTest

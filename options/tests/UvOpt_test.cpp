@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace UvOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -89,3 +91,5 @@ TEST_F(UvOptTest, MaterialsAreCreatedGreyAndUnnamedAndStoreTheirColour) {
 }
 
 }  // namespace
+
+}  // namespace UvOptTest

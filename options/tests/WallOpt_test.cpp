@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace WallOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -130,3 +132,5 @@ TEST_F(WallOptTest, OneLengthNamesItsPreset) {
 }
 
 }  // namespace
+
+}  // namespace WallOptTest

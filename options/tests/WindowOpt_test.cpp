@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace WindowOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -273,3 +275,5 @@ TEST_F(WindowOptTest, NurbsKindSetsReportTheirDataVersion) {
 }
 
 }  // namespace
+
+}  // namespace WindowOptTest

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace CellFormatTest {
+
 namespace {
 
 // Remembers the version its payload was read with.
@@ -339,3 +341,5 @@ TEST_F(CellFormatTest, CorruptedBytesNeverReadOutOfBounds) {
     }
     EXPECT_GT(refused, 0);
 }
+
+}  // namespace CellFormatTest

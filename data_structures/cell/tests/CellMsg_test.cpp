@@ -3,6 +3,8 @@
 
 #include "CellTestUtil.h"
 
+namespace CellMsgTest {
+
 namespace {
 
 // Answers the item queries as an enumeration cell with item 1 does.
@@ -88,3 +90,5 @@ TEST_F(CellTest, ActionCellsAdoptDeepClones) {
         delete act;
     }
 }
+
+}  // namespace CellMsgTest

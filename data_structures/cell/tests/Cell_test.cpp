@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace CellTests {
+
 namespace {
 
 // A class registered with its base's factory, as the zone and tool classes are.
@@ -288,3 +290,5 @@ TEST(WSFormat, BoundedPrintAndScan) {
     EXPECT_EQ(v, kCellDataVersion);
     EXPECT_EQ(WSScanf("abc", "%lf", &v), 0);
 }
+
+}  // namespace CellTests

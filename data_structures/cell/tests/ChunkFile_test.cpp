@@ -7,6 +7,8 @@
 #include "data_structures/cell/ChunkFile.h"
 #include "data_structures/cell/ContCells.h"
 
+namespace ChunkFileTest {
+
 namespace {
 
 class ChunkFileTest : public CellTest {
@@ -298,3 +300,5 @@ TEST(Crc64Fast, AgreesWithTheByteForm) {
     EXPECT_EQ(MemBlockCrc64(m), Crc64Final(Crc64Update(kCrc64Init, data.data(), data.size())));
     EXPECT_EQ(MemBlockCrc64(MemBlock()), 0u);
 }
+
+}  // namespace ChunkFileTest

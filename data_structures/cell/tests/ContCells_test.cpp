@@ -9,6 +9,8 @@
 #include "data_structures/cell/LegacyTag.h"
 #include "modify/smart/RoadLanes.h"
 
+namespace ContCellsTest {
+
 namespace {
 
 class ContCellsTest : public CellTest {};
@@ -387,3 +389,5 @@ TEST_F(ContCellsTest, CutAndDamagedListsFailCleanly) {
         }
     }
 }
+
+}  // namespace ContCellsTest

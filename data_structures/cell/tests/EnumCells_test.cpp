@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace EnumCellsTest {
+
 namespace {
 
 struct EnumRow {
@@ -418,3 +420,5 @@ TEST_F(CellTest, TagShortcutsReachEnumerationItems) {
     EXPECT_EQ(dist->IntM(), nullptr);
     EXPECT_EQ(dist->IntMP(), nullptr);
 }
+
+}  // namespace EnumCellsTest

@@ -4,6 +4,8 @@
 #include "CellTestUtil.h"
 #include "data_structures/cell/Gate.h"
 
+namespace GateTest {
+
 namespace {
 
 class GateTest : public CellTest {};
@@ -188,3 +190,5 @@ TEST_F(GateTest, BlockTransfers) {
     EXPECT_FALSE(g.ReadMemBlock(tooLong, size + 1, 0));
     g.Close();
 }
+
+}  // namespace GateTest

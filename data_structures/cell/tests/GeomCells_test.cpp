@@ -11,6 +11,8 @@
 
 #include "foundation/MathFltBox2.h"
 
+namespace GeomCellsTest {
+
 namespace {
 
 // Bytes of the values written one after the other.
@@ -365,3 +367,5 @@ TEST_F(CellTest, ChainPointHasItsFourTags) {
     made.reset();
     EXPECT_TRUE(link.IsNull());
 }
+
+}  // namespace GeomCellsTest

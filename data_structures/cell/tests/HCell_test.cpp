@@ -5,6 +5,8 @@
 
 #include <chrono>
 
+namespace HCellTest {
+
 namespace {
 
 // Counts the marks that reach it.
@@ -474,3 +476,5 @@ TEST_F(HCellTest, CloneHierarchyIsLinear) {
     delete w;
     delete d;
 }
+
+}  // namespace HCellTest

@@ -3,6 +3,8 @@
 #include "CellTestUtil.h"
 #include "data_structures/cell/LegacyTag.h"
 
+namespace LegacyTagTest {
+
 namespace {
 
 // The sketch tool of a stair: its depth is where old stair heights go.
@@ -413,3 +415,5 @@ TEST_F(LegacyTagTest, TheSystemsEntries) {
     EXPECT_EQ(hv->Int(), -1);
     EXPECT_EQ(hv->path.Count(), 0);
 }
+
+}  // namespace LegacyTagTest

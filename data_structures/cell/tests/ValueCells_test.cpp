@@ -8,6 +8,8 @@
 
 #include "foundation/SysIO.h"
 
+namespace ValueCellsTest {
+
 namespace {
 
 // A unit service whose host units are centimetres.
@@ -384,3 +386,5 @@ TEST_F(CellTest, ValueCellKeys) {
         EXPECT_EQ(d->base_key, c.base);
     }
 }
+
+}  // namespace ValueCellsTest
