@@ -1,0 +1,24 @@
+#pragma once
+// Where polygon tag texts come from and go to. Reading asks either the
+// host's mesh-edit operation (while a layer is read) or the polygon-type
+// access a custom polygon's callback receives; writing goes through the
+// mesh-edit operation.
+
+struct st_GCorePolygon;
+
+// Asks the text of one tag of a polygon.
+class LwPolRead {
+public:
+    virtual ~LwPolRead();
+    // The tag's text, or null when the polygon has no such tag. The text
+    // stays valid until the next call.
+    virtual const char* GetPolTag(st_GCorePolygon* pol, unsigned id) = 0;
+};
+
+// Stores the text of one tag of a polygon; a null text leaves the polygon
+// without that tag.
+class LwPolWrite {
+public:
+    virtual ~LwPolWrite();
+    virtual void SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) = 0;
+};
