@@ -1,0 +1,171 @@
+// Flat and grid surfaces rebuilt from a polygon record's tags.
+
+#include <cstdint>
+#include <memory>
+
+#include "foundation/PlaneGeom.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/surface/BezierSurface.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "host/LwNurbs.h"
+#include "host/LwNurbsReadText.h"
+
+using lwnurbs_detail::ReadDegree;
+using lwnurbs_detail::ReadKnots;
+using lwnurbs_detail::TagRun;
+
+namespace {
+
+// Kind word of a flat surface in "NURB"; any other is a grid.
+constexpr int kNurbKindFlat = 1;
+
+// The net filled from the polygon's points, u outer and v inner: plain
+// positions, or weighted ones read from run. False on a handle the layer
+// lacks or a weight that cannot be read.
+template <class S, class F>
+bool FillNet(S& sur, int nu, int nv, F&& pointAt, const TagRun* weights, const Points<double>& table) {
+    sur.net.Alloc(nu, nv);
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v) {
+            const int k = pointAt(u * nv + v);
+            if (k < 0)
+                return false;
+            auto& c = sur.net[u][v];
+            c.AllocCpPnt(table[k].pos, k);
+            if constexpr (S::kRational) {
+                double w = 0;
+                if (!weights || !weights->Double(w))
+                    return false;
+                c.pw = Vec4<double>(table[k].pos * w, w);
+            }
+        }
+    return true;
+}
+
+}  // namespace
+
+LwNurbs::Elem* LwNurbs::CalcSurf(int i) const {
+    const LwPol& r = polRecs[i];
+    if (r.count < 2)
+        return nullptr;
+    int chck = r.chck, check = 0;
+    if (!TagRun{chckTxt, chck, polEnds[i].chck}.Int(check) || check != r.count)
+        return nullptr;
+    int nurb = r.nurb, kind = 0;
+    if (!TagRun{nurbTxt, nurb, polEnds[i].nurb}.Int(kind))
+        return nullptr;
+    return kind == kNurbKindFlat ? CalcFSur(i, nurb) : CalcGSur(i, nurb);
+}
+
+LwNurbs::Elem* LwNurbs::CalcFSur(int i, int nurb) const {
+    const LwPol& r = polRecs[i];
+    Points<double>* table = const_cast<Points<double>*>(&pnts);
+    const TagRun nurbRun{nurbTxt, nurb, polEnds[i].nurb};
+    int nLoops = 0;
+    // A surface needs an outline, and each loop at least one point.
+    if (!nurbRun.Int(nLoops) || nLoops < 1 || nLoops > r.count)
+        return nullptr;
+    auto sur = std::make_unique<FlatSurface<double>>(table);
+    sur->hostPol = hostPols[i];
+    sur->loopCurs.ReAllocMem(nLoops);
+    int nknt = r.nknt, nwgt = r.nwgt, pnt = 0;
+    for (int l = 0; l < nLoops; ++l) {
+        auto* cur = new NurbsCurve<double>(table);
+        sur->loopCurs.Add(cur, nLoops);
+        int nSegs = 0;
+        if (!nurbRun.Int(nSegs) || nSegs < 1 || nSegs > r.count - pnt)
+            return nullptr;
+        for (int k = 0; k < nSegs; ++k) {
+            Seg* seg = ReadSeg(i, nurb, nknt, nwgt, pnt);
+            if (!seg)
+                return nullptr;
+            cur->MoveSegBB(seg, nSegs);
+        }
+        cur->RefreshClosed();
+        if (!cur->closed)
+            return nullptr;
+    }
+
+    // Holes run against the outline.
+    CSys<double> cs;
+    if (!sur->CalcSurfRCSys(cs)) {
+        sur->loopOrient = 0;
+    } else {
+        DynamicArray<Vec2<double>>& buff = Surface<double>::Pnt2dBuffM_Reset();
+        sur->loopCurs[0]->CalcLoopCp2dBuff(buff, &cs);
+        const bool outline = CalcAcwOrient2dFnc(buff);
+        sur->loopOrient = outline ? 1 : 0;
+        for (int l = 1; l < nLoops; ++l) {
+            DynamicArray<Vec2<double>>& hole = Surface<double>::Pnt2dBuffM_Reset();
+            sur->loopCurs[l]->CalcLoopCp2dBuff(hole, &cs);
+            if (CalcAcwOrient2dFnc(hole) == outline)
+                sur->loopCurs[l]->Reverse();
+        }
+    }
+    sur->NormalizeKnot();
+    sur->RefreshBox();
+    sur->RefreshBubble(e_PAxis_Persp);
+    return sur.release();
+}
+
+LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
+    const LwPol& r = polRecs[i];
+    const LwPolEnds& e = polEnds[i];
+    const TagRun nurbRun{nurbTxt, nurb, e.nurb};
+    int nu = 0, nv = 0;
+    if (!nurbRun.Int(nu) || !nurbRun.Int(nv) || nu < 1 || nv < 1 || int64_t(nu) * nv > r.count)
+        return nullptr;
+    const int nPnt = nu * nv;
+
+    int nknt = r.nknt;
+    const TagRun nkntRun{nkntTxt, nknt, e.nknt};
+    BKnot<double> ku, kv;
+    int du = 0, dv = 0;
+    if (!nkntRun.Int(du))
+        return nullptr;
+    const int pu = ReadDegree(du, nu);
+    if (pu < 0 || !ReadKnots(ku, nkntRun, nu, pu) || !nkntRun.Int(dv))
+        return nullptr;
+    const int pv = ReadDegree(dv, nv);
+    if (pv < 0 || !ReadKnots(kv, nkntRun, nv, pv))
+        return nullptr;
+
+    int nwgt = r.nwgt;
+    bool rational = false;
+    {
+        int ahead = nwgt;
+        const TagRun look{nwgtTxt, ahead, e.nwgt};
+        for (int k = 0; k < nPnt; ++k) {
+            double w = 0;
+            if (!look.Double(w))
+                return nullptr;
+            rational = rational || w != 1;
+        }
+    }
+
+    Points<double>* table = const_cast<Points<double>*>(&pnts);
+    auto pointAt = [&](int k) { return PntIndexOfHost(polPnts[r.first + k]); };
+    const TagRun nwgtRun{nwgtTxt, nwgt, e.nwgt};
+    std::unique_ptr<GridSurface<double>> sur;
+    if (rational) {
+        auto s = std::make_unique<NurbsSurface<double>>(table);
+        if (!FillNet(*s, nu, nv, pointAt, &nwgtRun, pnts))
+            return nullptr;
+        sur = std::move(s);
+    } else {
+        auto s = std::make_unique<BezierSurface<double>>(table);
+        if (!FillNet(*s, nu, nv, pointAt, nullptr, pnts))
+            return nullptr;
+        sur = std::move(s);
+    }
+    sur->hostPol = hostPols[i];
+    sur->knotU = ku;
+    sur->knotV = kv;
+    sur->RefreshClosed();
+    sur->RefreshBox();
+    sur->RefreshBubble(e_PAxis_Persp);
+    sur->NormalizeKnot();
+    sur->AllocIso(1);
+    return sur.release();
+}
