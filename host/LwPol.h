@@ -10,28 +10,23 @@
 #include <cstdint>
 
 #include "foundation/DynamicString.h"
+#include "host/sdk/HostSdk.h"
 
-struct st_GCorePolygon;
 class LwPolRead;
 class LwPolWrite;
 
-// Four characters packed as the host's IDs, the first in the top byte.
-constexpr uint32_t LwPolId(const char (&s)[5]) {
-    return uint32_t(uint8_t(s[0])) << 24 | uint32_t(uint8_t(s[1])) << 16 | uint32_t(uint8_t(s[2])) << 8 |
-           uint32_t(uint8_t(s[3]));
-}
-
-inline constexpr uint32_t kPolTypeFACE = LwPolId("FACE");
-inline constexpr uint32_t kPolTypeCUR2 = LwPolId("CUR2");
-inline constexpr uint32_t kPolTypeQSUR = LwPolId("QSUR");
-inline constexpr uint32_t kPolTagNURB = LwPolId("NURB");
-inline constexpr uint32_t kPolTagNKNT = LwPolId("NKNT");
-inline constexpr uint32_t kPolTagNWGT = LwPolId("NWGT");
-inline constexpr uint32_t kPolTagCHCK = LwPolId("CHCK");
+// The IDs the model reader and writer use, as typed constants.
+inline constexpr uint32_t kPolTypeFACE = HOST_ID_FACE;
+inline constexpr uint32_t kPolTypeCUR2 = HOST_ID_CUR2;
+inline constexpr uint32_t kPolTypeQSUR = HOST_ID_QSUR;
+inline constexpr uint32_t kPolTagNURB = HOST_ID_NURB;
+inline constexpr uint32_t kPolTagNKNT = HOST_ID_NKNT;
+inline constexpr uint32_t kPolTagNWGT = HOST_ID_NWGT;
+inline constexpr uint32_t kPolTagCHCK = HOST_ID_CHCK;
 // Continuation families of "NURB", "NKNT" and "NWGT"; "CHCK" has none (0).
-inline constexpr uint32_t kPolChainNURB = LwPolId("QN\0\0");
-inline constexpr uint32_t kPolChainNKNT = LwPolId("QK\0\0");
-inline constexpr uint32_t kPolChainNWGT = LwPolId("QW\0\0");
+inline constexpr uint32_t kPolChainNURB = HOST_ID_QN;
+inline constexpr uint32_t kPolChainNKNT = HOST_ID_QK;
+inline constexpr uint32_t kPolChainNWGT = HOST_ID_QW;
 
 class LwPol {
 public:
@@ -57,6 +52,11 @@ public:
     // Stores the text as continuation chunks only (an empty text as one
     // empty chunk); false as above.
     static bool WritePolTagChain(LwPolWrite& edit, st_GCorePolygon* pol, uint32_t chainId,
+                                 const DynamicString<char>& text);
+    // The same through the host's mesh-edit operation.
+    static bool WritePolTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
+                            const DynamicString<char>& text);
+    static bool WritePolTagChain(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t chainId,
                                  const DynamicString<char>& text);
 
     // Appends the polygon's text of the tag: the tag's own when it has one

@@ -4,7 +4,7 @@
 // access a custom polygon's callback receives; writing goes through the
 // mesh-edit operation.
 
-struct st_GCorePolygon;
+#include "host/sdk/HostSdk.h"
 
 // Asks the text of one tag of a polygon.
 class LwPolRead {
@@ -21,4 +21,28 @@ class LwPolWrite {
 public:
     virtual ~LwPolWrite();
     virtual void SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) = 0;
+};
+
+// Tags through the host's mesh-edit operation, while a layer is read or
+// written. A record without the tag functions reads and stores nothing.
+class MeshEditOpLwPol : public LwPolRead, public LwPolWrite {
+public:
+    explicit MeshEditOpLwPol(st_MeshEditOp* edit) : m_edit(edit) {}
+    ~MeshEditOpLwPol() override;
+    const char* GetPolTag(st_GCorePolygon* pol, unsigned id) override;
+    void SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) override;
+
+private:
+    st_MeshEditOp* m_edit;
+};
+
+// Tags through the polygon-type access a custom polygon's callback receives.
+class TypeAccessLWPol : public LwPolRead {
+public:
+    explicit TypeAccessLWPol(const HostPolyTypeAccess* access) : m_access(access) {}
+    ~TypeAccessLWPol() override;
+    const char* GetPolTag(st_GCorePolygon* pol, unsigned id) override;
+
+private:
+    const HostPolyTypeAccess* m_access;
 };

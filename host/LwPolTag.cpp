@@ -4,9 +4,6 @@
 #include "host/LwPol.h"
 #include "host/LwPolRead.h"
 
-LwPolRead::~LwPolRead() = default;
-LwPolWrite::~LwPolWrite() = default;
-
 namespace {
 
 constexpr uint32_t kChunkNumberMask = 0xFFFFu;

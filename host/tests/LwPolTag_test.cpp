@@ -12,6 +12,7 @@
 #include "host/LwChunkString.h"
 #include "host/LwPol.h"
 #include "host/LwPolRead.h"
+#include "host/tests/FakeMeshEdit.h"
 
 namespace LwPolTagTest {
 namespace {
@@ -246,6 +247,55 @@ TEST(LwPolTag, NumbersSurviveChunking) {
         ASSERT_TRUE(back.ChunkReadDouble(v));
         EXPECT_EQ(v, k);
     }
+}
+
+namespace {
+
+// The polygon-type access a custom polygon's callback receives, over a mesh.
+const char* AccessTag(void* data, st_GCorePolygon* pol, uint32_t id) {
+    const std::string* t = static_cast<FakeMeshEdit*>(data)->Tag(pol, id);
+    return t ? t->c_str() : nullptr;
+}
+
+}  // namespace
+
+TEST(LwPolTag, ThroughTheHostRecords) {
+    FakeMeshEdit mesh;
+    st_GCoreVertex* a = mesh.AddPnt(0, 0, 0);
+    st_GCoreVertex* b = mesh.AddPnt(1, 0, 0);
+    st_GCorePolygon* pol = mesh.AddPol(HOST_ID_CUR2, {a, b});
+    const std::string text = Text(600, 3);
+    ASSERT_TRUE(LwPol::WritePolTag(mesh.Op(), pol, kPolTagNKNT, kPolChainNKNT, LWChunkString(text.c_str())));
+    EXPECT_EQ(mesh.Tag(pol, kPolTagNKNT), nullptr);
+    ASSERT_NE(mesh.Tag(pol, Chunk(kPolChainNKNT, 2)), nullptr);
+    EXPECT_EQ(mesh.Tag(pol, Chunk(kPolChainNKNT, 2))->size(), 90u);
+
+    MeshEditOpLwPol edit(mesh.Op());
+    LWChunkString back;
+    ASSERT_TRUE(LwPol::ReadPolTag(back, edit, pol, 0, 0, kPolTagNKNT, kPolChainNKNT));
+    EXPECT_EQ(back.GetString(), text);
+
+    HostPolyTypeAccess access{};
+    access.data = &mesh;
+    access.polTag = AccessTag;
+    TypeAccessLWPol type(&access);
+    LWChunkString viaType;
+    ASSERT_TRUE(LwPol::ReadPolTag(viaType, type, pol, 0, 0, kPolTagNKNT, kPolChainNKNT));
+    EXPECT_EQ(viaType.GetString(), text);
+
+    // Records without the tag functions, or without a state, give nothing.
+    st_MeshEditOp bare{};
+    MeshEditOpLwPol none(&bare);
+    EXPECT_EQ(none.GetPolTag(pol, kPolTagNKNT), nullptr);
+    none.SetPolTag(pol, kPolTagCHCK, "D");
+    st_MeshEditOp noState = *mesh.Op();
+    noState.state = nullptr;
+    MeshEditOpLwPol closed(&noState);
+    EXPECT_EQ(closed.GetPolTag(pol, Chunk(kPolChainNKNT, 0)), nullptr);
+    HostPolyTypeAccess noTag{};
+    TypeAccessLWPol noType(&noTag);
+    EXPECT_EQ(noType.GetPolTag(pol, kPolTagNKNT), nullptr);
+    EXPECT_EQ(mesh.Tag(pol, kPolTagCHCK), nullptr);
 }
 
 }  // namespace LwPolTagTest
