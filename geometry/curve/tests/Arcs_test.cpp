@@ -7,6 +7,8 @@
 #include "geometry/curve/Arcs.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace ArcsTest {
+
 namespace {
 
 using segtest::Cp;
@@ -327,3 +329,5 @@ TEST(ArcsTest, PipeWithFewerRadiiThanPointsIsRefused) {
         EXPECT_EQ(c.Count(), 0);
     }
 }
+
+}  // namespace ArcsTest

@@ -10,6 +10,8 @@
 #include "foundation/MemBlock.h"
 #include "geometry/curve/BKnot.h"
 
+namespace BKnotTest {
+
 namespace {
 
 using K = BKnot<double>;
@@ -669,3 +671,5 @@ TEST(BKnotScratch, EachThreadHasItsOwnValueBuffer) {
     EXPECT_NE(mine, nullptr);
     EXPECT_NE(mine, other);
 }
+
+}  // namespace BKnotTest

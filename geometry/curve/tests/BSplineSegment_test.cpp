@@ -13,6 +13,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace BSplineSegmentTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -511,3 +513,5 @@ TEST(BSplineSegmentTest, VelocityMatchesDerivativeTable) {
 }
 
 }  // namespace
+
+}  // namespace BSplineSegmentTest

@@ -9,6 +9,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 
+namespace BaseSegTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -451,3 +453,5 @@ TEST(BaseSegTest, FloatLinesNumberAndStore) {
 }
 
 }  // namespace
+
+}  // namespace BaseSegTest

@@ -8,6 +8,8 @@
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/PRef.h"
 
+namespace BasisTest {
+
 namespace {
 
 using K = BKnot<double>;
@@ -352,3 +354,5 @@ TEST(Basis, FloatVariantAgreesWithDouble) {
     float peak = kf.Iter5IsoT(2, false);
     EXPECT_GT(peak, 0.0f);
 }
+
+}  // namespace BasisTest

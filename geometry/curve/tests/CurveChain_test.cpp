@@ -16,6 +16,8 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace CurveChainTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -309,3 +311,5 @@ TEST_F(ChainFx, MinimiseWithoutTolerancesIsADirtyCopy) {
 }
 
 }  // namespace
+
+}  // namespace CurveChainTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace CurveCloneTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -763,3 +765,5 @@ TEST(CurveClone, ExportListsEveryPointOnce) {
 }
 
 }  // namespace
+
+}  // namespace CurveCloneTest

@@ -16,6 +16,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "tools/framework/RecordVpt.h"
 
+namespace CurveDrawTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -578,3 +580,5 @@ TEST(CurveDraw, ExportCountsMatchTheExport) {
 }
 
 }  // namespace
+
+}  // namespace CurveDrawTest

@@ -21,6 +21,8 @@
 #include "tools/framework/Event.h"
 #include "tools/framework/RecordVpt.h"
 
+namespace CurveSnapTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -451,3 +453,5 @@ TEST(CurveLoops, SquareWithHole) {
 }
 
 }  // namespace
+
+}  // namespace CurveSnapTest

@@ -15,6 +15,8 @@
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace CurveTopoTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -330,3 +332,5 @@ TEST_F(CurveTopoTest, FlatSurfacePicks) {
 }
 
 }  // namespace
+
+}  // namespace CurveTopoTest

@@ -20,6 +20,8 @@
 #include "geometry/mesh/Remap.h"
 #include "geometry/offset/RemEdgTopo.h"
 
+namespace CurveTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -856,3 +858,5 @@ TEST_F(CurveTest, ModelWithCurvesRoundTrips) {
 }
 
 }  // namespace
+
+}  // namespace CurveTest

@@ -13,6 +13,8 @@
 #include "geometry/curve/SegEval.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace KnotEditTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -488,3 +490,5 @@ TEST(MinimizeKnot, RemovesRedundantKnotsHighestFirst) {
 }
 
 }  // namespace
+
+}  // namespace KnotEditTest

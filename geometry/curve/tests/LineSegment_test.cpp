@@ -9,6 +9,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace LineSegmentTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -474,3 +476,5 @@ TEST(LineSegmentTest, LegacyRecords) {
 }
 
 }  // namespace
+
+}  // namespace LineSegmentTest

@@ -9,6 +9,8 @@
 
 #include "geometry/curve/NurbsSegment.h"
 
+namespace NurbsSegmentPntsTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -134,3 +136,5 @@ TEST(NurbsSegmentPnts, BoxAndIndicesOutsideTheStore) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSegmentPntsTest

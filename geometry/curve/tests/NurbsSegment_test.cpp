@@ -11,6 +11,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace NurbsSegmentTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -494,3 +496,5 @@ TEST(NurbsSegmentTest, ProjectionsOnAnArc) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSegmentTest

@@ -8,6 +8,8 @@
 #include "geometry/curve/PRef.h"
 #include "geometry/mesh/Points.h"
 
+namespace PRefTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -237,3 +239,5 @@ TEST(PRefTest, LegacyRemapAddsASharedOldPointOnce) {
 }
 
 }  // namespace
+
+}  // namespace PRefTest

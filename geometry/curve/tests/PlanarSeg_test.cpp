@@ -6,6 +6,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/PlanarSeg.h"
 
+namespace PlanarSegTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -217,3 +219,5 @@ TEST(PlanarSegTest, SplineSegmentsCopyIntoThePlane) {
 }
 
 }  // namespace
+
+}  // namespace PlanarSegTest

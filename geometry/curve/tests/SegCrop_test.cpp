@@ -8,6 +8,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegCropTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -548,3 +550,5 @@ TEST(SegDirtyCopy, ReversedCopyMarksEveryPointChanged) {
 }
 
 }  // namespace
+
+}  // namespace SegCropTest

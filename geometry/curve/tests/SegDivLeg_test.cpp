@@ -16,6 +16,8 @@
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegDivLegTest {
+
 namespace {
 
 using segtest::Cp;
@@ -395,3 +397,5 @@ TEST(DivideSegCutsFnc, ModesAndRefusals) {
 }
 
 }  // namespace
+
+}  // namespace SegDivLegTest

@@ -11,6 +11,8 @@
 #include "geometry/offset/RemEdgTopo.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegEditTest {
+
 namespace {
 
 using segtest::Cp;
@@ -525,3 +527,5 @@ TEST(SegLimit, ClampsIntoTheBandAndLeavesAnInsideSegmentAlone) {
 }
 
 }  // namespace
+
+}  // namespace SegEditTest

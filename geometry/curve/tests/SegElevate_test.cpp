@@ -10,6 +10,8 @@
 #include "geometry/curve/SegElevate.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegElevateTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -292,3 +294,5 @@ TEST(UnifyChain, LineAndCubic) {
 }
 
 }  // namespace
+
+}  // namespace SegElevateTest

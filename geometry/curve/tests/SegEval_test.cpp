@@ -11,6 +11,8 @@
 #include "geometry/offset/EdgSpot.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegEvalTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -361,3 +363,5 @@ TEST(SegEdgSpots, ReferenceAlongTheTangentGivesNoSideNormal) {
 }
 
 }  // namespace
+
+}  // namespace SegEvalTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/SegJoin.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegFitTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -715,3 +717,5 @@ TEST(SegFitNormals, PeriodicCaseFoldsAndWraps) {
 }
 
 }  // namespace
+
+}  // namespace SegFitTest

@@ -16,6 +16,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/intersect/IterSeg.h"
 
+namespace SegFootTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -351,3 +353,5 @@ TEST(SegFoot, SegmentsWithoutAFoot) {
 }
 
 }  // namespace
+
+}  // namespace SegFootTest

@@ -8,6 +8,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegIsoTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -232,3 +234,5 @@ TEST(SegIso, LengthAlongAChainAndBack) {
 }
 
 }  // namespace
+
+}  // namespace SegIsoTest

@@ -10,6 +10,8 @@
 #include "geometry/curve/SegJoin.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegJoinTest {
+
 namespace {
 
 using segtest::At;
@@ -464,3 +466,5 @@ TEST(SegJoinDrag, TwoPointEdges) {
 }
 
 }  // namespace
+
+}  // namespace SegJoinTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 
+namespace SegKnotRemovableTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -152,3 +154,5 @@ TEST(SegKnotRemovable, RandomRemovalKeepsTheKeptPoints) {
 }
 
 }  // namespace
+
+}  // namespace SegKnotRemovableTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegQueryFixtures.h"
 
+namespace SegLengthTest {
+
 namespace {
 
 using namespace segquery_fixtures;
@@ -403,3 +405,5 @@ TEST(SegLength, FloatSegmentsMeasureToo) {
 }
 
 }  // namespace
+
+}  // namespace SegLengthTest

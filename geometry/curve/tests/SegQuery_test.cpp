@@ -11,6 +11,8 @@
 
 #include "geometry/curve/tests/SegQueryFixtures.h"
 
+namespace SegQueryTest {
+
 namespace {
 
 using namespace segquery_fixtures;
@@ -224,3 +226,5 @@ TEST(SegQueryThreads, ConcurrentQueriesMatchSingleThread) {
 }
 
 }  // namespace
+
+}  // namespace SegQueryTest

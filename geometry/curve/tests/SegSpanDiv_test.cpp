@@ -13,6 +13,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegQueryFixtures.h"
 
+namespace SegSpanDivTest {
+
 namespace {
 
 using namespace segquery_fixtures;
@@ -221,3 +223,5 @@ TEST(SegSpanDiv, ChainIsoPointsAsPositionsMatchTheRecords) {
 }
 
 }  // namespace
+
+}  // namespace SegSpanDivTest

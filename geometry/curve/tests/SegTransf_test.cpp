@@ -13,6 +13,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/intersect/SegTree.h"
 
+namespace SegTransfTest {
+
 namespace {
 
 using segtest::At;
@@ -308,3 +310,5 @@ TEST(SegTransf, FloatSegmentsRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace SegTransfTest

@@ -10,6 +10,8 @@
 #include "geometry/curve/SegJoin.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegTransformTest {
+
 namespace {
 
 using segtest::Cp;
@@ -159,3 +161,5 @@ TEST(SegTransform, EndMatchByView) {
 }
 
 }  // namespace
+
+}  // namespace SegTransformTest

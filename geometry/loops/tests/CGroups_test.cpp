@@ -18,6 +18,8 @@
 #include "geometry/curve/CurPick.h"
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CGroupsTest {
+
 namespace {
 
 using namespace curstest;
@@ -562,3 +564,5 @@ TEST(CGroups, RandomConvexPolygonsOffsetAtTheDistance) {
 }
 
 }  // namespace
+
+}  // namespace CGroupsTest

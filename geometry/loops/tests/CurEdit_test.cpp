@@ -5,6 +5,8 @@
 
 #include "geometry/loops/tests/CurTestUtil.h"
 
+namespace CurEditTest {
+
 namespace {
 
 using namespace curtest;
@@ -178,3 +180,5 @@ TEST(CurEdit, FreezeTurnsSplinesIntoSharedLines) {
 }
 
 }  // namespace
+
+}  // namespace CurEditTest

@@ -20,6 +20,8 @@
 
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CurGroupTest {
+
 namespace {
 
 using namespace curstest;
@@ -710,3 +712,5 @@ TEST(CurGroup, RandomArrangementsTileTheirOutlines) {
 }
 
 }  // namespace
+
+}  // namespace CurGroupTest

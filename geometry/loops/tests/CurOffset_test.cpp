@@ -9,6 +9,8 @@
 
 #include "geometry/loops/tests/CurTestUtil.h"
 
+namespace CurOffsetTest {
+
 namespace {
 
 using namespace curtest;
@@ -121,3 +123,5 @@ TEST(CurOffset, RandomConvexPolygonsOffsetAtTheDistance) {
 }
 
 }  // namespace
+
+}  // namespace CurOffsetTest

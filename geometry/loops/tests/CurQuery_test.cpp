@@ -7,6 +7,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/loops/tests/CurTestUtil.h"
 
+namespace CurQueryTest {
+
 namespace {
 
 using namespace curtest;
@@ -139,3 +141,5 @@ TEST(CurQuery, ClosedCurvesNeverConnectBySegmentEnds) {
 }
 
 }  // namespace
+
+}  // namespace CurQueryTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/loops/tests/CurTestUtil.h"
 
+namespace CurSplitTest {
+
 namespace {
 
 using namespace curtest;
@@ -234,3 +236,5 @@ TEST(CurSplit, OffsetRunsBecomeCurves) {
 }
 
 }  // namespace
+
+}  // namespace CurSplitTest

@@ -11,6 +11,8 @@
 
 #include "geometry/curve/NurbsSegment.h"
 
+namespace CurTopoTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -237,3 +239,5 @@ TEST(CurTopo, OutOfRangeIndicesAndEmptySlotsAreIgnored) {
 }
 
 }  // namespace
+
+}  // namespace CurTopoTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/CurveTestUtil.h"
 
+namespace CurTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -185,3 +187,5 @@ TEST(Cur, EndPickNamesTheLastSegmentsLastPoint) {
 }
 
 }  // namespace
+
+}  // namespace CurTest

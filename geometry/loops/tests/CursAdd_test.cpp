@@ -15,6 +15,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 
+namespace CursAddTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -605,3 +607,5 @@ TEST(CursAdd, RandomBuildsKeepJointsShared) {
 }
 
 }  // namespace
+
+}  // namespace CursAddTest

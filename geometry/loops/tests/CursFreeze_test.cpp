@@ -12,6 +12,8 @@
 
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CursFreezeTest {
+
 namespace {
 
 using namespace curstest;
@@ -335,3 +337,5 @@ TEST(CursFreeze, FreezeByLevelReplacesOrCopiesTheCurvesFreezeTakes) {
 }
 
 }  // namespace
+
+}  // namespace CursFreezeTest

@@ -18,6 +18,8 @@
 #include "geometry/loops/tests/CursTestUtil.h"
 #include "geometry/mesh/Nurbs.h"
 
+namespace CursJoinOrderTest {
+
 namespace {
 
 using namespace curstest;
@@ -337,3 +339,5 @@ TEST(CursJoinOrder, LongCurvesWeldTheirOwnPointsAsEveryPair) {
 }
 
 }  // namespace
+
+}  // namespace CursJoinOrderTest

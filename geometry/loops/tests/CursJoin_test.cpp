@@ -14,6 +14,8 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CursJoinTest {
+
 namespace {
 
 using namespace curstest;
@@ -607,3 +609,5 @@ TEST(CursJoin, ExcludeEqualCurvesMovesThemOut) {
 }
 
 }  // namespace
+
+}  // namespace CursJoinTest

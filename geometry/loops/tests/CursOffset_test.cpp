@@ -10,6 +10,8 @@
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CursOffsetTest {
+
 namespace {
 
 using namespace curstest;
@@ -144,3 +146,5 @@ TEST(CursOffset, PiecesKeptByZeroDistancesGetPointsOfTheirOwn) {
 }
 
 }  // namespace
+
+}  // namespace CursOffsetTest

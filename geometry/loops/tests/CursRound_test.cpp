@@ -16,6 +16,8 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 
+namespace CursRoundTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -872,3 +874,5 @@ TEST(CursRound, BlendBetweenPickedEnds) {
 }
 
 }  // namespace
+
+}  // namespace CursRoundTest

@@ -17,6 +17,8 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/PntPick.h"
 
+namespace CursShapeTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -704,3 +706,5 @@ TEST(CursPick, RemoveUsedPicksSharedJointsAndNothingPicked) {
 }
 
 }  // namespace
+
+}  // namespace CursShapeTest

@@ -9,6 +9,8 @@
 
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CursTransfTest {
+
 namespace {
 
 using namespace curstest;
@@ -175,3 +177,5 @@ TEST(CursTransf, RandomFitsAreSimilarities) {
 }
 
 }  // namespace
+
+}  // namespace CursTransfTest

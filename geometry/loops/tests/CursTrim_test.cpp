@@ -14,6 +14,8 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/loops/tests/CursTestUtil.h"
 
+namespace CursTrimTest {
+
 namespace {
 
 using namespace curstest;
@@ -451,3 +453,5 @@ TEST(CursTrim, RandomExtensionsMeetTheirTarget) {
 }
 
 }  // namespace
+
+}  // namespace CursTrimTest

@@ -11,6 +11,8 @@
 
 #include "geometry/curve/NurbsSegment.h"
 
+namespace CursTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -324,3 +326,5 @@ TEST(Curs, CurvesFromAnotherSet) {
 }
 
 }  // namespace
+
+}  // namespace CursTest

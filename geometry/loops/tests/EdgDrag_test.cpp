@@ -4,6 +4,8 @@
 
 #include "geometry/loops/EdgDrag.h"
 
+namespace EdgDragTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -38,3 +40,5 @@ TEST(EdgDrag, DualPointDragPerView) {
 }
 
 }  // namespace
+
+}  // namespace EdgDragTest

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace LoopsTest {
+
 namespace {
 
 Loop<double>* MakeLoop(int n, int first) {
@@ -100,3 +102,5 @@ TEST(Loops, OwnsItsSourceAndThreadBuffersAreReachable) {
 }
 
 }  // namespace
+
+}  // namespace LoopsTest

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SortKeysTest {
+
 TEST(CurPnt, PairsSortByTheDoubleAlone) {
     using P = Pair<double, st_CURPNT>;
     EXPECT_EQ(sizeof(P), 16u);
@@ -16,3 +18,5 @@ TEST(CurPnt, PairsSortByTheDoubleAlone) {
     EXPECT_EQ(v[2].second.cur, 0);
     EXPECT_EQ(v[1].second.end, 1);
 }
+
+}  // namespace SortKeysTest
