@@ -128,8 +128,11 @@ public:
     // ---- writing into the host mesh (LwNurbsWrite*.cpp)
 
     // The whole model: points moved or made, per-point UVs, one polygon per
-    // element, then per-polygon UVs, materials and sketch colours.
-    static void Write(st_MeshEditOp* edit, const Nurbs<double>& model);
+    // element, then per-polygon UVs, materials and sketch colours. Returns
+    // the number of elements left without a polygon (over a point that is
+    // neither a host point nor new, of a shape that would not read back, or
+    // refused by the host); 0 when all were written.
+    static int Write(st_MeshEditOp* edit, const Nurbs<double>& model);
     // One element as a new host polygon with its tags; null when the host
     // made none. pnts holds one host point per model point; polPnts is
     // scratch for the polygon's point list, text for the tag texts.
@@ -146,13 +149,16 @@ public:
     // A "FACE" of the face's corners in corner order.
     static st_GCorePolygon* WriteTRI(st_MeshEditOp* edit, const HostPnts& pnts, const Triangle<double>& tri);
     static st_GCorePolygon* WriteQUAD(st_MeshEditOp* edit, const HostPnts& pnts, const Quad<double>& quad);
-    // Removes every host point and element polygon of the model; one
-    // element's polygon and its points; the listed elements in order.
+    // Removes every element polygon of the model and its host points; one
+    // element's polygon and its points; the listed elements. A point stays
+    // while a polygon left in the host stands on it.
     static void Remove(st_MeshEditOp* edit, const Nurbs<double>& model);
     static void Remove(st_MeshEditOp* edit, const Nurbs<double>& model, int elem);
     static void Remove(st_MeshEditOp* edit, const Nurbs<double>& model, const DynamicArray<int>& elems);
-    // Removes the source elements the operation replaces, then writes its model.
-    static void WriteRemove(st_MeshEditOp* edit, const EditNurbs<double>& op);
+    // Writes the operation's model, then removes the source elements it
+    // replaces. False, with no source touched, when an element of the
+    // result got no polygon: the caller ends the edit in error.
+    static bool WriteRemove(st_MeshEditOp* edit, const EditNurbs<double>& op);
 
 private:
     // Scans, point table, polygon records and tag texts of the construction.
