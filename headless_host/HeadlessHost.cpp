@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "headless_host/HostText.h"
+#include "headless_host/Mesh.h"
 #include "headless_host/PanelForms.h"
+#include "headless_host/PolygonTypes.h"
 
 using headless::ParseNumber;
 using headless::Printable;
@@ -23,15 +25,21 @@ constexpr int kMaxTags = 16;
 
 }  // namespace
 
-HeadlessHost::HeadlessHost(std::ostream& out) : m_out(out) {
+HeadlessHost::HeadlessHost(std::ostream& out)
+    : m_out(out),
+      m_mesh(std::make_unique<headless::HostMesh>()),
+      m_polyTypes(std::make_unique<headless::PolygonTypes>(out, *m_mesh)) {
     s_current = this;
     // A build of the host line the plug-in knows: version 11.6, build 2847.
     m_product = (11u << 20) | (6u << 16) | (2847u << 4);
     AddScriptCommands();
+    AddMeshCommands();
 }
 
 HeadlessHost::~HeadlessHost() {
     Unload();
+    m_mesh->EndEdit(false);
+    headless::StateQueryFuncs(nullptr);
     if (m_module)
         dlclose(m_module);
     if (s_current == this)
@@ -76,6 +84,7 @@ bool HeadlessHost::Load(const char* modulePath) {
         return FailModule("startup: failed");
     m_started = true;
     m_out << "startup: " << reinterpret_cast<uintptr_t>(m_startValue) << "\n";
+    m_polyTypes->ActivateAll(m_desc->servers, Global);
     return true;
 }
 
@@ -83,6 +92,8 @@ void HeadlessHost::Unload() {
     if (!m_started)
         return;
     m_started = false;
+    // Polygon types are the module's: freed before it shuts down.
+    m_polyTypes->FreeAll();
     m_desc->shutdown(m_startValue);
     m_out << "shutdown\n";
 }
@@ -204,8 +215,10 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
         m_out << "\n";
     }
     if (m_editOpen) {
+        // Nothing of an edit left open is kept.
         m_out << "edit left open\n";
         m_editOpen = false;
+        m_mesh->EndEdit(false);
     }
     // A value refused while the server ran has been reported at its line.
     if (m_failed)
@@ -238,6 +251,10 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/) {
         return reinterpret_cast<void*>(static_cast<uintptr_t>(h->m_systemId));
     if (s == HOST_SVC_LOCALE)
         return reinterpret_cast<void*>(static_cast<uintptr_t>(h->m_locale));
+    if (s == HOST_SVC_STATE_QUERY)
+        return const_cast<HostStateQuery*>(headless::StateQueryFuncs(h->m_mesh.get()));
+    if (s == HOST_SVC_SCENE_OBJECTS)
+        return const_cast<HostSceneObjects*>(headless::SceneObjectsFuncs(h->m_mesh.get()));
     h->m_out << "service missing: " << Show(service) << "\n";
     return nullptr;
 }

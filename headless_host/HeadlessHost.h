@@ -10,7 +10,8 @@
 // the module and activates servers, ScriptRun.cpp reads and runs scripts,
 // ScriptCommands.cpp holds the command words, PanelForms.cpp the forms,
 // Requesters.cpp messages and file requests, MeshEdit.cpp host commands and
-// mesh edits.
+// mesh edits; the mesh itself is Mesh.h, its script commands MeshScript.cpp,
+// the module's polygon types PolygonTypes.h.
 
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,11 @@
 #include <vector>
 
 #include "host/sdk/HostSdk.h"
+
+namespace headless {
+class HostMesh;
+class PolygonTypes;
+}  // namespace headless
 
 class HeadlessHost {
 public:
@@ -83,6 +89,7 @@ private:
     // A failure outside any script line (the module, start-up).
     bool FailModule(const std::string& what);
     void AddScriptCommands();
+    void AddMeshCommands();
     bool RunLine(const std::vector<std::string>& words, const std::string& line);
     // After an activation, and at the end: an answer left in a queue is an
     // error at the line that queued it.
@@ -148,6 +155,7 @@ private:
     LWMeshEditTool m_tool{};
     LWToolFuncs m_toolFuncs{};
     st_MeshEditOp m_editOp{};
-    int m_editState = 0;
     bool m_editOpen = false;
+    std::unique_ptr<headless::HostMesh> m_mesh;
+    std::unique_ptr<headless::PolygonTypes> m_polyTypes;
 };

@@ -2,6 +2,7 @@
 
 #include "headless_host/HeadlessHost.h"
 #include "headless_host/HostText.h"
+#include "headless_host/Mesh.h"
 
 using headless::Show;
 
@@ -20,19 +21,30 @@ int HeadlessHost::CmdExecute(void* /*data*/, int code, int argc, const char* con
     return 0;
 }
 
+// One edit at a time: a second begin gets an edit without state.
 st_MeshEditOp* HeadlessHost::CmdEditBegin(void* /*data*/, int /*pointBuf*/, int /*polyBuf*/, int mode) {
+    static st_MeshEditOp refused{};
     HeadlessHost* h = s_current;
     h->m_out << "edit begin " << mode << "\n";
+    headless::HostMesh::EditState* state = h->m_mesh->BeginEdit();
+    if (!state) {
+        h->m_out << "edit refused: one is open\n";
+        refused = st_MeshEditOp{};
+        refused.done = EditDone;
+        return &refused;
+    }
     h->m_editOpen = true;
     h->m_editOp = st_MeshEditOp{};
-    h->m_editOp.state = &h->m_editState;
-    h->m_editOp.layerNum = 1;
     h->m_editOp.done = EditDone;
+    headless::FillMeshEditOp(h->m_editOp, state, h->m_mesh->CurrentLayer());
     return &h->m_editOp;
 }
 
-void HeadlessHost::EditDone(void* /*state*/, int error, int /*selm*/) {
+void HeadlessHost::EditDone(void* state, int error, int /*selm*/) {
     HeadlessHost* h = s_current;
     h->m_out << "edit done " << error << "\n";
+    if (!headless::HostMesh::Check(state))
+        return;
+    h->m_mesh->EndEdit(error == 0);
     h->m_editOpen = false;
 }

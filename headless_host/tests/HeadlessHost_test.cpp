@@ -18,27 +18,12 @@
 #include <vector>
 
 #include "headless_host/HeadlessHost.h"
+#include "headless_host/tests/HostScriptRun.h"
 
 namespace {
 
-std::string TmpDir() {
-    const char* t = std::getenv("STAVORA_TEST_TMP");
-    return std::string(t && *t ? t : "/tmp") + "/headless_host";
-}
-
-// Runs a script over a module in this process; the recorded output.
-std::string RunScript(const char* module, const std::string& script, bool* ok = nullptr) {
-    std::ostringstream out;
-    {
-        HeadlessHost host(out);
-        bool r = host.Load(module);
-        if (r)
-            r = host.RunScript(script);
-        if (ok)
-            *ok = r;
-    }
-    return out.str();
-}
+using headless_test::RunScript;
+using headless_test::TmpDir;
 
 // Runs the built program; its exit code, the standard output in out.
 int Spawn(const std::vector<std::string>& args, std::string& out) {
@@ -193,7 +178,10 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "button \"Edit\" enable \"pol\"\n"
         "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_TestTool\" user \"Tool\" group \"Kemdo2025_Test\" "
         "button \"Tool\"\n"
-        "servers: 6\n"
+        "server 6: \"CommandSequence\" \"MENU_Kemdo2025_TestMesh\" user \"Mesh\" group \"Kemdo2025_Test\" "
+        "button \"Mesh\" enable \"pol\"\n"
+        "server 7: \"PolygonHandler\" \"MENU_Kemdo2025_TestType\" user \"TestType\"\n"
+        "servers: 8\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
         "activate MENU_Kemdo2025_TestMessages version 3\n"

@@ -2,7 +2,9 @@
 // shutdown and host services, with a table of test servers that exercise
 // messages, requesters, the text form, option paths and mesh edits.
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
@@ -57,6 +59,167 @@ void Edit(HostModCommand* local) {
     Sys()->MessageInfo("edit", edit.Op() ? "open" : "none");
 }
 
+// Reads the primary layer through the edit, adds a triangle over new points
+// with the first polygon as template, tags it and gives it UVs, moves the
+// first point, then reads its own work back. Argument "fail" ends the edit
+// with an error.
+struct MeshReport {
+    std::string text;
+    static int Poly(void* data, st_GCorePolygon* pol) {
+        auto* ids = static_cast<std::vector<st_GCorePolygon*>*>(data);
+        ids->push_back(pol);
+        return 0;
+    }
+    static int Point(void* data, st_GCoreVertex* pnt) {
+        static_cast<std::vector<st_GCoreVertex*>*>(data)->push_back(pnt);
+        return 0;
+    }
+};
+
+void MeshWork(HostModCommand* local) {
+    CommandMeshEdit edit(local, 0);
+    st_MeshEditOp* op = edit.Op();
+    if (!op) {
+        Sys()->MessageInfo("mesh", "no edit");
+        return;
+    }
+    void* st = op->state;
+    std::vector<st_GCoreVertex*> pts;
+    std::vector<st_GCorePolygon*> pols;
+    op->pointScan(st, MeshReport::Point, &pts, HOST_LAYER_PRIMARY, 0);
+    op->polyScan(st, MeshReport::Poly, &pols, HOST_LAYER_PRIMARY, 0);
+    std::string counts = std::to_string(op->pointCount(st, HOST_LAYER_PRIMARY, HOST_COUNT_ALL)) + " " +
+                         std::to_string(op->polyCount(st, HOST_LAYER_PRIMARY, HOST_COUNT_ALL)) + " " +
+                         std::to_string(op->polyCount(st, HOST_LAYER_PRIMARY, HOST_COUNT_SELECTED)) + " " +
+                         std::to_string(op->polyCount(st, HOST_LAYER_FG_BG, HOST_COUNT_ALL)) + " scanned " +
+                         std::to_string(pts.size()) + " " + std::to_string(pols.size());
+    Sys()->MessageInfo("counts", counts.c_str());
+    for (st_GCorePolygon* p : pols) {
+        HostPolyInfo info{};
+        if (!op->polyInfo(st, p, &info))
+            continue;
+        const char* tag = op->polyTag(st, p, HOST_ID4('T', 'E', 'S', 'T'));
+        const std::string t = std::to_string(info.numPnts) + " points, surface " + info.surface +
+                              (info.flags & HOST_POLF_SELECTED ? ", selected" : "") + ", tag " +
+                              (tag ? tag : "none");
+        Sys()->MessageInfo("polygon", t.c_str());
+    }
+    const double a[3] = {0, 0, 5}, b[3] = {1, 0, 5}, c[3] = {0, 1, 5};
+    st_GCoreVertex* tri[3] = {op->addPoint(st, a), op->addPoint(st, b), op->addPoint(st, c)};
+    st_GCorePolygon* templ = pols.empty() ? nullptr : pols[0];
+    st_GCorePolygon* made = op->addPoly(st, HOST_ID_FACE, templ, nullptr, 3, tri);
+    op->polyTagSet(st, made, HOST_ID4('T', 'E', 'S', 'T'), "made");
+    op->pointVSelect(st, nullptr, HOST_ID_TXUV, "uv");
+    const float uv[2] = {0.25f, 0.75f};
+    op->pntVMap(st, tri[0], 2, uv);
+    op->pntVPMap(st, tri[1], made, 2, uv);
+    if (!pts.empty()) {
+        HostPointInfo pi{};
+        op->pointInfo(st, pts[0], &pi);
+        pi.pos[0] += 1;
+        op->pntMove(st, pts[0], pi.pos);
+    }
+    // What the edit sees of its own work.
+    HostPolyInfo info{};
+    float back[2] = {0, 0};
+    const bool read = op->polyInfo(st, made, &info) != 0;
+    const char* tag = op->polyTag(st, made, HOST_ID4('T', 'E', 'S', 'T'));
+    const bool value = op->pointVPGet(st, tri[1], made, back) != 0 && back[0] == 0.25f;
+    const std::string own =
+        std::string(read ? "read" : "unread") + " " + (tag ? tag : "untagged") + " " +
+        (info.surface ? info.surface : "no surface") + (value ? " uv" : " no uv") + " refused " +
+        std::to_string(op->addPoly(st, HOST_ID_FACE, nullptr, nullptr, 0, tri) == nullptr);
+    Sys()->MessageInfo("own", own.c_str());
+    edit.End(std::strcmp(local->argument ? local->argument : "", "fail") == 0 ? 1 : 0);
+}
+
+// A polygon type "TSTP": faces as a fan over the polygon's points, or, with
+// tag "TSTF" "lines", no faces and a wire polyline through them.
+struct TestTypeInstance {
+    std::vector<float> pos;
+    std::vector<float> normals;
+    std::vector<int32_t> faces;
+};
+int s_typeInstances = 0;
+
+bool LinesOnly(const HostPolyTypeAccess* acc, st_GCorePolygon* pol) {
+    const char* t = acc->polTag(acc->data, pol, HOST_ID4('T', 'S', 'T', 'F'));
+    return t && std::strcmp(t, "lines") == 0;
+}
+void TypeDisplay(HostPolyTypeInstance, st_GCorePolygon* pol, HostWireDraw* draw,
+                 const HostPolyTypeAccess* acc) {
+    const int n = acc->pntCount(acc->data, pol);
+    for (int i = 0; i < n; ++i) {
+        float f[3];
+        acc->pntPos(acc->data, acc->pntAt(acc->data, pol, i), f);
+        const double d[3] = {f[0], f[1], f[2]};
+        if (i == 0)
+            draw->moveTo(draw->data, d, 0);
+        else
+            draw->lineTo(draw->data, d, 0);
+    }
+}
+void TypeGenMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostPolyMeshInfo* mi,
+                 const HostPolyTypeAccess* acc) {
+    auto* t = static_cast<TestTypeInstance*>(inst);
+    const int n = acc->pntCount(acc->data, pol);
+    *mi = HostPolyMeshInfo{};
+    if (n < 3 || LinesOnly(acc, pol))
+        return;
+    t->pos.assign(3 * static_cast<size_t>(n), 0.0f);
+    t->normals.assign(3 * static_cast<size_t>(n), 0.0f);
+    t->faces.clear();
+    for (int i = 0; i < n; ++i)
+        acc->pntPos(acc->data, acc->pntAt(acc->data, pol, i), &t->pos[3 * static_cast<size_t>(i)]);
+    for (int i = 1; i + 1 < n; ++i)
+        t->faces.insert(t->faces.end(), {0, i, i + 1});
+    mi->pntsPerPoly = 3;
+    mi->pntCount = n;
+    mi->polyCount = n - 2;
+    mi->polyPnts = t->faces.data();
+    mi->positions = t->pos.data();
+    mi->normals = t->normals.data();
+}
+int TypeTest(HostPolyTypeInstance, st_GCorePolygon*, const HostPolyTypeAccess*) {
+    return 1;
+}
+HostPolyTypeInstance TypeAlloc(const HostPolyTypeAccess*) {
+    ++s_typeInstances;
+    return new TestTypeInstance;
+}
+void TypeFree(HostPolyTypeInstance inst) {
+    if (inst)
+        --s_typeInstances;
+    delete static_cast<TestTypeInstance*>(inst);
+}
+void* TypeCreate(void*, void*, const char**) {
+    auto* h = new HostPolyTypeHandler{};
+    h->type = HOST_ID4('T', 'S', 'T', 'P');
+    h->version = 4;
+    h->display = TypeDisplay;
+    h->genMesh = TypeGenMesh;
+    h->testMesh = TypeTest;
+    h->alloc = TypeAlloc;
+    h->free = TypeFree;
+    return h;
+}
+void TypeDestroy(void* rec) {
+    delete static_cast<HostPolyTypeHandler*>(rec);
+}
+const char* TypeDescribe(void*) {
+    return s_typeInstances == 1 ? "Test polygon type" : "Test polygon type, instances wrong";
+}
+int ActType(int v, HostGlobalFunc* g, void* l, void*) {
+    if (v != HOST_VERSION_POLYGON_HANDLER)
+        return HOST_AFUNC_BADVERSION;
+    globalm = g;
+    HostInstanceFuncs* f = static_cast<HostPolyTypeLocal*>(l)->inst;
+    f->create = TypeCreate;
+    f->destroy = TypeDestroy;
+    f->describe = TypeDescribe;
+    return HOST_AFUNC_OK;
+}
+
 int ActMessages(int v, HostGlobalFunc* g, void* l, void*) {
     return ActivateCommand(v, g, l, 0, Messages);
 }
@@ -71,6 +234,9 @@ int ActPaths(int v, HostGlobalFunc* g, void* l, void*) {
 }
 int ActEdit(int v, HostGlobalFunc* g, void* l, void*) {
     return ActivateCommand(v, g, l, e_CommandKeepLocal, Edit);
+}
+int ActMesh(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, MeshWork);
 }
 
 // A tool row: the version check and the callbacks it fills.
@@ -102,6 +268,8 @@ const HostTagInfo kRequesters[] = KEMDO_TAGS("Requesters", "Test", "Requesters")
 const HostTagInfo kName[] = KEMDO_TAGS("Name", "Test", "Name ");
 const HostTagInfo kPaths[] = KEMDO_TAGS("Paths", "Test", "Paths");
 const HostTagInfo kEdit[] = KEMDO_TAGS_POL("Edit", "Test", "Edit");
+const HostTagInfo kMesh[] = KEMDO_TAGS_POL("Mesh", "Test", "Mesh");
+const HostTagInfo kType[] = KEMDO_TAGS_TYPE("TestType");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -110,6 +278,8 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestPaths", ActPaths, kPaths},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestEdit", ActEdit, kEdit},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestTool", ActTool, kTool},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMesh", ActMesh, kMesh},
+    {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "TestType", ActType, kType},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,0 +1,295 @@
+// The script's mesh commands: layers, points, polygons of any type, tags,
+// surfaces, UVs, selection, the dump and the OBJ file. Indices are positions
+// in creation order, as the commands print them and the dump lists them.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "headless_host/HeadlessHost.h"
+#include "headless_host/HostText.h"
+#include "headless_host/Mesh.h"
+#include "headless_host/ObjWriter.h"
+#include "headless_host/PolygonTypes.h"
+
+using headless::HostMesh;
+using headless::ItemId;
+using headless::ParseNumber;
+
+namespace {
+
+bool ParseReal(const std::string& s, double& out) {
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return *end == 0 && std::isfinite(out);
+}
+
+bool ParseIndex(const std::string& s, size_t count, size_t& out) {
+    uint32_t v = 0;
+    if (!ParseNumber(s, v) || v >= count)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseLayer(const std::string& s, int& out) {
+    uint32_t v = 0;
+    if (!ParseNumber(s, v) || v < 1 || v > static_cast<uint32_t>(HostMesh::kMaxLayer))
+        return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+// Four printable ASCII characters.
+bool ParseId(const std::string& s, uint32_t& out) {
+    if (s.size() != 4)
+        return false;
+    for (unsigned char c : s)
+        if (c < 0x20 || c > 0x7E)
+            return false;
+    out = HOST_ID4(s[0], s[1], s[2], s[3]);
+    return true;
+}
+
+// Tag text with \xNN (01 to FF) and \\ escapes.
+bool Unescape(const std::string& s, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '\\') {
+            out += s[i];
+            continue;
+        }
+        if (i + 1 < s.size() && s[i + 1] == '\\') {
+            out += '\\';
+            ++i;
+            continue;
+        }
+        if (i + 3 >= s.size() || s[i + 1] != 'x')
+            return false;
+        const std::string hex = s.substr(i + 2, 2);
+        if (!std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(hex[1])))
+            return false;
+        const long v = std::strtol(hex.c_str(), nullptr, 16);
+        if (v == 0)
+            return false;
+        out += static_cast<char>(v);
+        i += 3;
+    }
+    return true;
+}
+
+}  // namespace
+
+void HeadlessHost::AddMeshCommands() {
+    HostMesh& mesh = *m_mesh;
+    // Script commands change the mesh only between plug-in edits.
+    auto idle = [this, &mesh](const char* what) {
+        return mesh.EditOpen() ? Fail(std::string(what) + ": a mesh edit is open") : true;
+    };
+    AddCommand("object", [this, &mesh](const std::vector<std::string>& a) {
+        if (a.size() != 1)
+            return Fail("object: one name expected");
+        mesh.SetObjectName(a[0]);
+        return true;
+    });
+    AddCommand("layer", [this, &mesh](const std::vector<std::string>& a) {
+        int l = 0;
+        if (a.size() != 1 || !ParseLayer(a[0], l))
+            return Fail("layer: one layer number (1 to " + std::to_string(HostMesh::kMaxLayer) +
+                        ") expected");
+        mesh.SetLayer(l);
+        return true;
+    });
+    // layers fg <n...> [bg <n...>]
+    AddCommand("layers", [this, &mesh](const std::vector<std::string>& a) {
+        std::set<int> fg, bg;
+        std::set<int>* into = nullptr;
+        bool ok = !a.empty() && a[0] == "fg";
+        for (size_t i = 0; ok && i < a.size(); ++i) {
+            int l = 0;
+            if (a[i] == "fg" && i == 0)
+                into = &fg;
+            else if (a[i] == "bg" && into == &fg)
+                into = &bg;
+            else if (ParseLayer(a[i], l))
+                into->insert(l);
+            else
+                ok = false;
+        }
+        if (!ok || !mesh.SetLayers(fg, bg))
+            return Fail("layers: fg <layers> [bg <layers>] expected (1 to " +
+                        std::to_string(HostMesh::kMaxLayer) + ", a layer in one set only)");
+        return true;
+    });
+    AddCommand("point", [this, &mesh, idle](const std::vector<std::string>& a) {
+        double pos[3];
+        if (a.size() != 3 || !ParseReal(a[0], pos[0]) || !ParseReal(a[1], pos[1]) || !ParseReal(a[2], pos[2]))
+            return Fail("point: x y z expected");
+        if (!idle("point"))
+            return false;
+        mesh.AddPoint(pos, mesh.CurrentLayer());
+        m_out << "point " << mesh.PointIds().size() - 1 << "\n";
+        return true;
+    });
+    // polygon <type> <surface> <point indices>
+    AddCommand("polygon", [this, &mesh, idle](const std::vector<std::string>& a) {
+        uint32_t type = 0;
+        if (a.size() < 3 || !ParseId(a[0], type) || a[1].empty())
+            return Fail("polygon: <type> <surface> <points> expected");
+        if (a.size() - 2 > static_cast<size_t>(HostMesh::kMaxPolyPoints))
+            return Fail("polygon: too many points");
+        if (!idle("polygon"))
+            return false;
+        const std::vector<ItemId>& ids = mesh.PointIds();
+        std::vector<st_GCoreVertex*> pts;
+        for (size_t i = 2; i < a.size(); ++i) {
+            size_t k = 0;
+            if (!ParseIndex(a[i], ids.size(), k))
+                return Fail("polygon: no point " + a[i]);
+            pts.push_back(headless::PointHandle(ids[k]));
+        }
+        mesh.AddPoly(type, nullptr, a[1].c_str(), pts, mesh.CurrentLayer());
+        m_out << "polygon " << mesh.PolyIds().size() - 1 << "\n";
+        return true;
+    });
+    // tag <polygon> <ID> [<text>]: no text removes the tag.
+    // tag-bytes <polygon> <ID> <codes 1 to 255>
+    auto tag = [this, &mesh, idle](const std::vector<std::string>& a, bool bytes) {
+        const char* cmd = bytes ? "tag-bytes" : "tag";
+        size_t p = 0;
+        uint32_t id = 0;
+        if (a.size() < 2 || !ParseId(a[1], id) || (!bytes && a.size() > 3))
+            return Fail(std::string(cmd) +
+                        (bytes ? ": <polygon> <ID> <codes> expected" : ": <polygon> <ID> [<text>] expected"));
+        if (!ParseIndex(a[0], mesh.PolyIds().size(), p))
+            return Fail(std::string(cmd) + ": no polygon " + a[0]);
+        std::string text;
+        if (bytes) {
+            for (size_t i = 2; i < a.size(); ++i) {
+                uint32_t c = 0;
+                if (!ParseNumber(a[i], c) || c < 1 || c > 255)
+                    return Fail("tag-bytes: byte codes 1 to 255 expected");
+                text += static_cast<char>(c);
+            }
+        } else if (a.size() == 3 && !Unescape(a[2], text)) {
+            return Fail("tag: bad escape (\\xNN with NN 01 to FF, or \\\\)");
+        }
+        if (!idle(cmd))
+            return false;
+        headless::MeshPolygon* poly = mesh.EditPoly(mesh.PolyIds()[p]);
+        if (!bytes && a.size() == 2)
+            poly->tags.erase(id);
+        else
+            poly->tags[id] = text;
+        return true;
+    };
+    AddCommand("tag", [tag](const std::vector<std::string>& a) { return tag(a, false); });
+    AddCommand("tag-bytes", [tag](const std::vector<std::string>& a) { return tag(a, true); });
+    // surface <name> [r g b]: made when new, then current.
+    AddCommand("surface", [this, &mesh, idle](const std::vector<std::string>& a) {
+        double rgb[3] = {0, 0, 0};
+        if ((a.size() != 1 && a.size() != 4) || a[0].empty())
+            return Fail("surface: <name> [r g b] expected");
+        for (size_t k = 1; k < a.size(); ++k)
+            if (!ParseReal(a[k], rgb[k - 1]) || rgb[k - 1] < 0 || rgb[k - 1] > 1)
+                return Fail("surface: colour values 0 to 1 expected");
+        if (!idle("surface"))
+            return false;
+        mesh.Target().currentSurface = mesh.UseSurface(a[0]);
+        if (a.size() == 4)
+            for (int k = 0; k < 3; ++k)
+                mesh.Target().surfaces[a[0]].rgb[k] = rgb[k];
+        return true;
+    });
+    // uv <map> point <i> <u> <v> ; uv <map> poly <p> <i> <u> <v>
+    AddCommand("uv", [this, &mesh, idle](const std::vector<std::string>& a) {
+        const bool point = a.size() == 5 && a[1] == "point";
+        const bool poly = a.size() == 6 && a[1] == "poly";
+        double u = 0, v = 0;
+        if ((!point && !poly) || a[0].empty() || !ParseReal(a[a.size() - 2], u) ||
+            !ParseReal(a[a.size() - 1], v))
+            return Fail("uv: <map> point <i> <u> <v> or <map> poly <p> <i> <u> <v> expected");
+        size_t p = 0, i = 0;
+        if (poly && !ParseIndex(a[2], mesh.PolyIds().size(), p))
+            return Fail("uv: no polygon " + a[2]);
+        const std::string& pi = a[poly ? 3 : 2];
+        if (!ParseIndex(pi, mesh.PointIds().size(), i))
+            return Fail("uv: no point " + pi);
+        const ItemId pnt = mesh.PointIds()[i];
+        const ItemId pol = poly ? mesh.PolyIds()[p] : 0;
+        if (poly) {
+            const auto& corners = mesh.FindPoly(pol)->points;
+            if (std::find(corners.begin(), corners.end(), headless::PointHandle(pnt)) == corners.end())
+                return Fail("uv: point " + pi + " is not a corner of polygon " + a[2]);
+        }
+        if (!idle("uv"))
+            return false;
+        headless::VertexMap* map = mesh.FindMap(HOST_ID_TXUV, a[0]);
+        if (!map)
+            map = &mesh.MakeMap(HOST_ID_TXUV, a[0], 2);
+        const std::vector<float> value{static_cast<float>(u), static_cast<float>(v)};
+        if (poly)
+            map->polyValues[{pnt, pol}] = value;
+        else
+            map->pointValues[pnt] = value;
+        mesh.SetCurrentUvMap(map->name);
+        return true;
+    });
+    // select poly <i...> | select none | select all (also select poly none|all)
+    AddCommand("select", [this, &mesh, idle](const std::vector<std::string>& a) {
+        std::vector<std::string> w = a;
+        if (!w.empty() && w[0] == "poly")
+            w.erase(w.begin());
+        else if (w.size() != 1)
+            return Fail("select: poly <polygons>, none or all expected");
+        if (w.empty())
+            return Fail("select: poly <polygons>, none or all expected");
+        const std::vector<ItemId> ids = mesh.PolyIds();
+        std::vector<bool> on(ids.size(), w[0] == "all");
+        if (w.size() != 1 || (w[0] != "all" && w[0] != "none")) {
+            for (const std::string& s : w) {
+                size_t p = 0;
+                if (!ParseIndex(s, ids.size(), p))
+                    return Fail("select: no polygon " + s);
+                on[p] = true;
+            }
+        }
+        if (!idle("select"))
+            return false;
+        for (size_t i = 0; i < ids.size(); ++i)
+            mesh.EditPoly(ids[i])->selected = on[i];
+        return true;
+    });
+    AddCommand("types", [this](const std::vector<std::string>& a) {
+        if (!a.empty())
+            return Fail("types: no arguments expected");
+        m_polyTypes->List();
+        return true;
+    });
+    AddCommand("dump", [this, &mesh](const std::vector<std::string>& a) {
+        if (!a.empty())
+            return Fail("dump: no arguments expected");
+        mesh.Dump(m_out);
+        return true;
+    });
+    AddCommand("obj", [this, &mesh](const std::vector<std::string>& a) {
+        if (a.size() != 1 || !IsSafePath(a[0]))
+            return Fail("obj: one safe path expected");
+        headless::ObjCounts counts;
+        const std::string text = headless::ObjText(mesh, *m_polyTypes, counts);
+        std::string error;
+        if (!headless::WriteWholeFile(a[0], text, error))
+            return Fail("obj: " + error);
+        m_out << "obj: " << counts.vertices << " vertices, " << counts.faces << " faces, " << counts.lines
+              << " lines, " << counts.corners << " corners";
+        if (counts.skipped)
+            m_out << ", " << counts.skipped << " polygons of no known type left out";
+        m_out << "\n";
+        return true;
+    });
+}

@@ -1,0 +1,114 @@
+// Wavefront OBJ output of the mesh, written completely or not at all.
+
+#include "headless_host/ObjWriter.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+namespace headless {
+
+namespace {
+
+void Vertex(std::string& out, double x, double y, double z) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "v %.9g %.9g %.9g\n", x == 0 ? 0 : x, y == 0 ? 0 : y, z == 0 ? 0 : z);
+    out += buf;
+}
+
+}  // namespace
+
+std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts) {
+    counts = ObjCounts{};
+    std::string out = "# Stavora headless host\n";
+    const MeshData& d = mesh.View();
+    // OBJ numbers vertices from 1 in the order written.
+    std::unordered_map<ItemId, size_t> written;
+    auto meshVertex = [&](st_GCoreVertex* v) {
+        const auto it = written.find(IdOf(v));
+        if (it != written.end())
+            return it->second;
+        const MeshPoint& p = d.points.at(IdOf(v));
+        Vertex(out, p.pos[0], p.pos[1], p.pos[2]);
+        written[IdOf(v)] = ++counts.vertices;
+        return counts.vertices;
+    };
+    for (ItemId id : mesh.PolyIds()) {
+        const MeshPolygon& p = d.polys.at(id);
+        if (p.type == HOST_ID_FACE) {
+            if (p.points.size() < 2)
+                continue;
+            std::string rec = p.points.size() == 2 ? "l" : "f";
+            for (st_GCoreVertex* v : p.points)
+                rec += " " + std::to_string(meshVertex(v));
+            out += rec + "\n";
+            ++(p.points.size() == 2 ? counts.lines : counts.faces);
+            counts.corners += p.points.size();
+            continue;
+        }
+        HostPolyMeshInfo info{};
+        if (types.Mesh(p.type, PolyHandle(id), info)) {
+            const size_t base = counts.vertices;
+            for (int i = 0; i < info.pntCount; ++i) {
+                const float* q = info.positions + 3 * static_cast<size_t>(i);
+                Vertex(out, q[0], q[1], q[2]);
+            }
+            counts.vertices += static_cast<size_t>(info.pntCount);
+            for (int f = 0; f < info.polyCount; ++f) {
+                std::string rec = "f";
+                for (int k = 0; k < info.pntsPerPoly; ++k)
+                    rec += " " + std::to_string(base + 1 +
+                                                static_cast<size_t>(info.polyPnts[f * info.pntsPerPoly + k]));
+                out += rec + "\n";
+            }
+            counts.faces += static_cast<size_t>(info.polyCount);
+            counts.corners += static_cast<size_t>(info.polyCount) * static_cast<size_t>(info.pntsPerPoly);
+            continue;
+        }
+        WirePolylines wire;
+        if (!types.Draw(p.type, PolyHandle(id), wire)) {
+            ++counts.skipped;
+            continue;
+        }
+        for (const auto& line : wire.lines) {
+            if (line.size() < 2)
+                continue;
+            std::string rec = "l";
+            for (const auto& q : line) {
+                Vertex(out, q[0], q[1], q[2]);
+                rec += " " + std::to_string(++counts.vertices);
+            }
+            out += rec + "\n";
+            ++counts.lines;
+            counts.corners += line.size();
+        }
+    }
+    return out;
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ec);
+    const std::string tmp = path + ".tmp" + std::to_string(getpid());
+    FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) {
+        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool wrote = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!wrote || !closed || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = std::string("cannot write ") + path + ": " + std::strerror(errno);
+        std::remove(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace headless
