@@ -11,6 +11,8 @@
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace BezierSurfaceEditTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -215,3 +217,5 @@ TEST_F(BezierSurfaceEditTest, ReposFPMovesTheNetOntoTheTarget) {
 }
 
 }  // namespace
+
+}  // namespace BezierSurfaceEditTest

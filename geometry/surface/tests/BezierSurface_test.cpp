@@ -21,6 +21,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace BezierSurfaceTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -391,3 +393,5 @@ TEST_F(BezierSurfaceTest, LoftPassesThroughItsSections) {
 }
 
 }  // namespace
+
+}  // namespace BezierSurfaceTest

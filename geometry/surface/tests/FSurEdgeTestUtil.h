@@ -68,8 +68,8 @@ inline Cur* ClosedCubicLoop(Points<double>& pts, int first) {
 
 // A surface of the loops (ownership passes), outer loop first, with the
 // given orientation; the box is current.
-inline std::unique_ptr<FSur> Surf(Points<double>& pts, const std::vector<Cur*>& loops, int orient,
-                                  int elem = 0) {
+inline std::unique_ptr<FSur> LoopSurf(Points<double>& pts, const std::vector<Cur*>& loops, int orient,
+                                      int elem = 0) {
     auto s = std::make_unique<FSur>(&pts);
     for (Cur* c : loops)
         s->loopCurs.Add(c, 4);

@@ -16,6 +16,8 @@
 #include "geometry/surface/FSurLoops.h"
 #include "geometry/surface/FlatSurface.h"
 
+namespace FSurLoopsTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -372,3 +374,5 @@ TEST(FSurLoops, RandomTowersOfNestedSquares) {
 }
 
 }  // namespace
+
+}  // namespace FSurLoopsTest

@@ -20,6 +20,8 @@
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
+namespace FSurfEditTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -490,3 +492,5 @@ TEST_F(FSurfEditTest, ExtrudeOfWeldedNeighbours) {
 }
 
 }  // namespace
+
+}  // namespace FSurfEditTest

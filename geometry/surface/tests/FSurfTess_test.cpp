@@ -20,6 +20,8 @@
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
+namespace FSurfTessTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -452,3 +454,5 @@ TEST_F(FSurfTessTest, WeldedToNurbsElementIsWatertight) {
 }
 
 }  // namespace
+
+}  // namespace FSurfTessTest

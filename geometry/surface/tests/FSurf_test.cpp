@@ -21,6 +21,8 @@
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 
+namespace FSurfTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -570,3 +572,5 @@ TEST_F(FSurfTest, RandomHoledPolygons) {
 }
 
 }  // namespace
+
+}  // namespace FSurfTest

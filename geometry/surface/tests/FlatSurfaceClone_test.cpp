@@ -16,6 +16,8 @@
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/surface/FlatSurface.h"
 
+namespace FlatSurfaceCloneTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -565,3 +567,5 @@ TEST_F(FlatSurfaceCloneTest, CurvedLoopsGiveNoFace) {
 }
 
 }  // namespace
+
+}  // namespace FlatSurfaceCloneTest

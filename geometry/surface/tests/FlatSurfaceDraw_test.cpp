@@ -15,6 +15,8 @@
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
 #include "tools/framework/RecordVpt.h"
 
+namespace FlatSurfaceDrawTest {
+
 namespace {
 
 using namespace fsuretest;
@@ -68,7 +70,7 @@ protected:
         }
         // The hole runs against the outline, as in a surface built from loops.
         const int h = AddPnts(pts, {V3(1, 2.5, 0), V3(2, 3, 0), V3(3.2, 2.5, 0), V3(3, 1, 0), V3(1, 1, 0)});
-        auto out = Surf(pts, {new Cur(pts, chain, true), ClosedCubicLoop(pts, h)}, -1, 4);
+        auto out = LoopSurf(pts, {new Cur(pts, chain, true), ClosedCubicLoop(pts, h)}, -1, 4);
         out->loopOrient = GeomOrient(*out);
         EXPECT_NE(out->loopOrient, -1);
         return out;
@@ -206,7 +208,7 @@ TEST_F(FlatSurfaceDrawTest, NoKnotsWithoutOrientationNormalOrCurve) {
              Container<Seg> chain;
              chain.Add(Spline(pts, {a, a + 1, a + 2, a + 3, a + 4}, 2, {0, 0, 0, 1, 2, 3, 3, 3}, false), 2);
              chain.Add(new LineSegment<double>(pts, a + 4, a), 2);
-             s = Surf(pts, {new Cur(pts, chain, true)}, e_CwAcw_Acw, 4);
+             s = LoopSurf(pts, {new Cur(pts, chain, true)}, e_CwAcw_Acw, 4);
          },
          EdgTopo{4, 0, 0}},
     };
@@ -304,3 +306,5 @@ TEST_F(FlatSurfaceDrawTest, OneKnotWithItsLabel) {
 }
 
 }  // namespace
+
+}  // namespace FlatSurfaceDrawTest

@@ -18,6 +18,8 @@
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
 #include "tools/snap/ESurPick.h"
 
+namespace FlatSurfaceEdgesTest {
+
 namespace {
 
 using namespace fsuretest;
@@ -33,7 +35,7 @@ protected:
     void SetUp() override {
         AddPnts(pts, Square(0, 4));
         AddPnts(pts, {V3(1, 1, 0), V3(3, 1, 0), V3(3.2, 2.5, 0), V3(2, 3, 0), V3(1, 2.5, 0)});
-        s = Surf(pts, {LineLoop(pts, {0, 1, 2, 3}), ClosedCubicLoop(pts, 4)}, e_CwAcw_Acw, 3);
+        s = LoopSurf(pts, {LineLoop(pts, {0, 1, 2, 3}), ClosedCubicLoop(pts, 4)}, e_CwAcw_Acw, 3);
     }
 
     // Every record a walk visits, from start, until it answers false (at
@@ -274,7 +276,7 @@ TEST_F(FlatSurfaceEdgesTest, EdgeWalks) {
 // A loop without segments (as a damaged block can leave) is passed over by
 // every walk; a surface without loops walks nothing.
 TEST_F(FlatSurfaceEdgesTest, WalksPassOverEmptyLoops) {
-    auto t = Surf(pts, {LineLoop(pts, {0, 1, 2}), new Cur(&pts), LineLoop(pts, {4, 5, 6})}, e_CwAcw_Acw);
+    auto t = LoopSurf(pts, {LineLoop(pts, {0, 1, 2}), new Cur(&pts), LineLoop(pts, {4, 5, 6})}, e_CwAcw_Acw);
     const auto [seen, end] = Walk([&](PntTopo& r) { return t->IterElemLpEdgPnt(r); }, t->FirstTopo());
     EXPECT_EQ(seen, (std::vector<LEP>{{0, 0, 0}, {0, 1, 0}, {0, 2, 0}, {2, 0, 0}, {2, 1, 0}, {2, 2, 0}}));
     EXPECT_EQ(end, LEP(0, 0, 0));
@@ -340,7 +342,7 @@ TEST(FlatSurfaceWalks, RandomSurfacesKeepTheWalksConsistent) {
             }
             loops.push_back(new Cur(pts, chain, true));
         }
-        auto s = Surf(pts, loops, e_CwAcw_Acw, 2);
+        auto s = LoopSurf(pts, loops, e_CwAcw_Acw, 2);
 
         std::vector<LEP> fwd;
         PntTopo t = s->FirstTopo();
@@ -455,7 +457,7 @@ TEST_F(FlatSurfaceEdgErrTest, LoopsThatCannotCloseARegionAreFlagged) {
         std::vector<Cur*> loops;
         for (const auto& k : c.loops)
             loops.push_back(MakeLoop(k));
-        auto s = Surf(pts, loops, e_CwAcw_Acw);
+        auto s = LoopSurf(pts, loops, e_CwAcw_Acw);
         DynamicArray<bool> flags;
         flags.Add(true, 4);  // left over from an earlier call
         EXPECT_EQ(s->CalcElemEdgErr(flags), c.result);
@@ -530,3 +532,5 @@ TEST(ESurPickTests, EdgeTestsOfSurfacePicks) {
 }
 
 }  // namespace
+
+}  // namespace FlatSurfaceEdgesTest

@@ -18,6 +18,8 @@
 #include "tools/framework/RecordVpt.h"
 #include "tools/snap/ESurPick.h"
 
+namespace FlatSurfaceSnapTest {
+
 namespace {
 
 using namespace fsuretest;
@@ -98,7 +100,7 @@ protected:
     void SetUp() override {
         AddPnts(pts, Square(0, 4));
         AddPnts(pts, Square(1.5, 2.5));
-        s = Surf(pts, {LineLoop(pts, {0, 1, 2, 3}), LineLoop(pts, {4, 5, 6, 7})}, e_CwAcw_Acw, kElem);
+        s = LoopSurf(pts, {LineLoop(pts, {0, 1, 2, 3}), LineLoop(pts, {4, 5, 6, 7})}, e_CwAcw_Acw, kElem);
         ASSERT_TRUE(s->CalcSurfNorm(n));
     }
     std::vector<Cand> Snap(View& v, double x, double y, f_SnapMask mask) {
@@ -216,7 +218,7 @@ TEST_F(FlatSurfaceSnapTest, AppendsAfterEarlierCandidatesAndReportsTheRun) {
 TEST_F(FlatSurfaceSnapTest, NothingWithoutANormal) {
     // All loop points on one line: no normal, no candidate of any kind.
     const int a = AddPnts(pts, {V3(0, 0, 0), V3(2, 0, 0), V3(4, 0, 0)});
-    auto flat = Surf(pts, {LineLoop(pts, {a, a + 1, a + 2})}, e_CwAcw_Acw, kElem);
+    auto flat = LoopSurf(pts, {LineLoop(pts, {a, a + 1, a + 2})}, e_CwAcw_Acw, kElem);
     View v(e_PAxis_Persp);
     v.Cursor(2.0, 0.01);
     Picks picks;
@@ -288,7 +290,7 @@ TEST(FlatSurfaceSnapThreads, FourThreadsMatchOne) {
     AddPnts(pts, Square(0, 4));
     const int h = AddPnts(pts, {V3(1, 1, 0), V3(3, 1, 0), V3(3.2, 2.5, 0), V3(2, 3, 0), V3(1, 2.5, 0)});
     auto make = [&] {
-        return Surf(pts, {LineLoop(pts, {0, 1, 2, 3}), ClosedCubicLoop(pts, h)}, e_CwAcw_Acw, kElem);
+        return LoopSurf(pts, {LineLoop(pts, {0, 1, 2, 3}), ClosedCubicLoop(pts, h)}, e_CwAcw_Acw, kElem);
     };
 
     struct Rec {
@@ -347,3 +349,5 @@ TEST(FlatSurfaceSnapThreads, FourThreadsMatchOne) {
 }
 
 }  // namespace
+
+}  // namespace FlatSurfaceSnapTest

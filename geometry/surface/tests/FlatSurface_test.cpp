@@ -20,6 +20,8 @@
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/FlatSurfaceElemType.h"
 
+namespace FlatSurfaceTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -442,3 +444,5 @@ TEST_F(FlatSurfaceTest, ModelWithFlatSurfaceRoundTrips) {
 }
 
 }  // namespace
+
+}  // namespace FlatSurfaceTest

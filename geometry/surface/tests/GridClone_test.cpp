@@ -15,6 +15,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace GridCloneTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -441,3 +443,5 @@ TEST_F(GridCloneTest, FreezeGridPolesAndShortNets) {
 }
 
 }  // namespace
+
+}  // namespace GridCloneTest

@@ -10,6 +10,8 @@
 #include "geometry/surface/tests/TestNet.h"
 #include "tools/snap/ESurPick.h"
 
+namespace GridEdgesTest {
+
 namespace {
 
 using Net = std::unique_ptr<TestNet>;
@@ -512,3 +514,5 @@ TEST(GridEdges, PickedEdgeIsACopyOfTheCachedCurve) {
     EXPECT_FALSE(s->CalcEtpSeg(ESurPick<double>(0, 0, 4, -1, 0.5)));
     EXPECT_FALSE(s->CalcEtpSeg(ESurPick<double>(0, 1, 0, -1, 0.5)));
 }
+
+}  // namespace GridEdgesTest

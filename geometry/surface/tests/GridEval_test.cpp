@@ -13,6 +13,8 @@
 #include "geometry/surface/tests/SurfTestNets.h"
 #include "geometry/surface/tests/TestNet.h"
 
+namespace GridEvalTest {
+
 namespace {
 
 using Net = std::unique_ptr<TestNet>;
@@ -513,3 +515,5 @@ TEST(GridEval, ReposLoopStopsWhenTheMeanSettles) {
     Net base(MakeFlatNet(t, 3, 3, 2, 2));
     EXPECT_EQ(base->ReposIsoPnt(recs, 0.2), kSurfReposFailed);
 }
+
+}  // namespace GridEvalTest

@@ -9,6 +9,8 @@
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/tests/TestNet.h"
 
+namespace GridIsoTest {
+
 namespace {
 
 using Net = std::unique_ptr<TestNet>;
@@ -253,3 +255,5 @@ TEST(GridIso, SharpBendsAlongAnEdgeDirection) {
     TestNet empty;
     EXPECT_FALSE(empty.CalcCpMaxAngleIsoI(none, SurfEtp{0, 0, 0, 1}, 0.0));
 }
+
+}  // namespace GridIsoTest

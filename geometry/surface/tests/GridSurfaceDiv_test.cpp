@@ -18,6 +18,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace GridSurfaceDivTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -385,3 +387,5 @@ TEST(GridSurfaceDiv, RandomSurfacesAndCounts) {
 }
 
 }  // namespace
+
+}  // namespace GridSurfaceDivTest

@@ -11,6 +11,8 @@
 
 #include "geometry/surface/tests/GridViewTestUtil.h"
 
+namespace GridSurfaceDrawTest {
+
 namespace {
 
 using namespace gsurtest;
@@ -411,3 +413,5 @@ TEST(GridSurfaceDraw, EdgeKnotsStopWithoutANormal) {
 }
 
 }  // namespace
+
+}  // namespace GridSurfaceDrawTest

@@ -17,6 +17,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace GridSurfaceIterateTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -414,3 +416,5 @@ TEST(GridSurfaceIterate, RayHitsLieOnSurfaceAndRay) {
 }
 
 }  // namespace
+
+}  // namespace GridSurfaceIterateTest

@@ -17,6 +17,8 @@
 #include "foundation/GSurPick.h"
 #include "geometry/surface/tests/GridViewTestUtil.h"
 
+namespace GridSurfaceSnapTest {
+
 namespace {
 
 using namespace gsurtest;
@@ -486,3 +488,5 @@ TEST(GridSurfaceSnap, FourThreadsMatchOneThread) {
 }
 
 }  // namespace
+
+}  // namespace GridSurfaceSnapTest

@@ -10,6 +10,8 @@
 
 #include "geometry/surface/tests/TestNet.h"
 
+namespace GridSurfaceTest {
+
 namespace {
 
 using Net = std::unique_ptr<TestNet>;
@@ -426,3 +428,5 @@ TEST(GridSurface, FrameOfRandomPlanarNets) {
     EXPECT_EQ(c.y, 0);
     EXPECT_EQ(c.z, 0);
 }
+
+}  // namespace GridSurfaceTest

@@ -21,6 +21,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/SurfMerge.h"
 
+namespace NSurfEditTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -644,3 +646,5 @@ TEST(NSurfEdit, RandomWeldingKeepsTheShape) {
 }
 
 }  // namespace
+
+}  // namespace NSurfEditTest

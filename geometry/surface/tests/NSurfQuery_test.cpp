@@ -12,6 +12,8 @@
 #include "foundation/GSurPick.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
+namespace NSurfQueryTest {
+
 namespace {
 
 using namespace nsurftest;
@@ -285,3 +287,5 @@ TEST_F(NSurfQueryTest, EqualityUnderQuarterTurns) {
 }
 
 }  // namespace
+
+}  // namespace NSurfQueryTest

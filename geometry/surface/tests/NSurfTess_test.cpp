@@ -19,6 +19,8 @@
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 
+namespace NSurfTessTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -412,3 +414,5 @@ TEST(NSurfFreeze, RandomWeldedGridsAreWatertightAndOnTheirSurfaces) {
 }
 
 }  // namespace
+
+}  // namespace NSurfTessTest

@@ -11,6 +11,8 @@
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
+namespace NSurfTest {
+
 namespace {
 
 using namespace nsurftest;
@@ -285,3 +287,5 @@ TEST_F(NSurfTest, PolygonSetOwnsItsSurfaceElements) {
 }
 
 }  // namespace
+
+}  // namespace NSurfTest

@@ -17,6 +17,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NetSurfaceTest {
+
 namespace {
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -101,3 +103,5 @@ TEST(NetSurfaceTest, BothKindsLogTheirNetLastColumnFirst) {
 }
 
 }  // namespace
+
+}  // namespace NetSurfaceTest

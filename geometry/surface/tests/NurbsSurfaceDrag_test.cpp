@@ -16,6 +16,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NurbsSurfaceDragTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -751,3 +753,5 @@ TEST_F(NurbsSurfaceDragTest, RefreshPLegReadsTheStore) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSurfaceDragTest

@@ -14,6 +14,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NurbsSurfaceEdgesTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -446,3 +448,5 @@ TEST_F(NurbsSurfaceEdgesTest, PatchLegacyOfFourLinesIsBilinear) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSurfaceEdgesTest

@@ -14,6 +14,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NurbsSurfaceEditTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -390,3 +392,5 @@ TEST_F(NurbsSurfaceEditTest, ReposFPFailsWithoutKnotsAndChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSurfaceEditTest

@@ -12,6 +12,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NurbsSurfaceFrameTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -212,3 +214,5 @@ TEST_F(NurbsSurfaceFrameTest, ControlPointIdsNumberAlongTheEdges) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSurfaceFrameTest

@@ -12,6 +12,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NurbsSurfaceIsoTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -203,3 +205,5 @@ TEST_F(NurbsSurfaceIsoTest, EdgeIsoParametersIncludeTheLastOnlyWhenOpen) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSurfaceIsoTest

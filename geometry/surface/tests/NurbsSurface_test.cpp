@@ -18,6 +18,8 @@
 #include "foundation/Container.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace NurbsSurfaceTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -655,3 +657,5 @@ TEST_F(NurbsSurfaceTest, LoftPassesThroughItsSections) {
 }
 
 }  // namespace
+
+}  // namespace NurbsSurfaceTest

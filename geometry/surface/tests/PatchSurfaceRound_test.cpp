@@ -16,6 +16,8 @@
 #include "geometry/surface/PatchSurface.h"
 #include "modify/smart/SegRef.h"
 
+namespace PatchSurfaceRoundTest {
+
 namespace {
 
 using segtest::At;
@@ -458,3 +460,5 @@ TEST(PatchRoundTri, CornerOfThreeEdgesCollapsesAtTheSmallestAngle) {
 }
 
 }  // namespace
+
+}  // namespace PatchSurfaceRoundTest

@@ -15,6 +15,8 @@
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 
+namespace PatchSurfaceTest {
+
 namespace {
 
 using segtest::At;
@@ -478,3 +480,5 @@ TEST(PatchBuffers, ResetsDeleteTheirOwnBufferOnlyAndEachThreadHasItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace PatchSurfaceTest

@@ -11,6 +11,8 @@
 #include "geometry/surface/SurfDerivs.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace SurfBasisTest {
+
 namespace {
 
 using segtest::ExpectNear;
@@ -420,3 +422,5 @@ TEST(SurfBasis, VelocityTablesMatchTheGeneralDerivatives) {
                         << "p " << p << " order " << r << " j " << j;
         }
 }
+
+}  // namespace SurfBasisTest

@@ -18,6 +18,8 @@
 #include "geometry/surface/SurfCreate.h"
 #include "geometry/surface/tests/SurfCreateTestUtil.h"
 
+namespace SurfCreateLoftTest {
+
 namespace {
 
 using namespace surfcreatetest;
@@ -454,3 +456,5 @@ TEST_F(SurfCreateLoftTest, RefusedRailsMakeNothing) {
 }
 
 }  // namespace
+
+}  // namespace SurfCreateLoftTest

@@ -13,6 +13,8 @@
 #include "geometry/surface/SurfCreate.h"
 #include "geometry/surface/tests/SurfCreateTestUtil.h"
 
+namespace SurfCreatePatchTest {
+
 namespace {
 
 using namespace surfcreatetest;
@@ -315,3 +317,5 @@ TEST_F(SurfCreatePatchTest, RandomStripsShareTheirInnerSides) {
 }
 
 }  // namespace
+
+}  // namespace SurfCreatePatchTest

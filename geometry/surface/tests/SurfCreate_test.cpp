@@ -14,6 +14,8 @@
 #include "geometry/surface/SurfCreate.h"
 #include "geometry/surface/tests/SurfCreateTestUtil.h"
 
+namespace SurfCreateTest {
+
 namespace {
 
 using namespace surfcreatetest;
@@ -176,3 +178,5 @@ TEST_F(SurfCreateTest, Bridge2SurfOfRandomNurbsElements) {
 }
 
 }  // namespace
+
+}  // namespace SurfCreateTest

@@ -9,6 +9,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace SurfElevateTest {
+
 namespace {
 
 using segtest::MakeKnot;
@@ -253,3 +255,5 @@ TEST(SurfElevate, NothingToDo) {
 }
 
 }  // namespace
+
+}  // namespace SurfElevateTest

@@ -20,6 +20,8 @@
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/SurfExtrude.h"
 
+namespace SurfExtrudeTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -392,3 +394,5 @@ TEST(SurfExtrude, RandomConvexPolygonsMakeClosedSolidsFacingOut) {
 }
 
 }  // namespace
+
+}  // namespace SurfExtrudeTest

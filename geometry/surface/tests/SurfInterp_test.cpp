@@ -11,6 +11,8 @@
 #include "geometry/surface/SurfParam.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace SurfInterpTest {
+
 namespace {
 
 using segtest::ExpectNear;
@@ -320,3 +322,5 @@ TEST(SurfInterp, ColumnsIntoANetClosedAcross) {
 }
 
 }  // namespace
+
+}  // namespace SurfInterpTest

@@ -11,6 +11,8 @@
 #include "geometry/surface/SurfKnotRefine.h"
 #include "geometry/surface/SurfKnotRemove.h"
 
+namespace SurfKnotTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -481,3 +483,5 @@ TEST(SurfKnotRefine, RefusedListsCopyTheInput) {
 }
 
 }  // namespace
+
+}  // namespace SurfKnotTest

@@ -13,6 +13,8 @@
 #include "geometry/surface/SurfParam.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace SurfLoftTest {
+
 namespace {
 
 using segtest::ExpectNear;
@@ -335,3 +337,5 @@ TEST(SurfLoft, EqualCountOfSections) {
 }
 
 }  // namespace
+
+}  // namespace SurfLoftTest

@@ -13,6 +13,8 @@
 #include "geometry/surface/tests/SurfPatchTestNets.h"
 #include "geometry/surface/tests/TestNet.h"
 
+namespace SurfPatchCoonsTest {
+
 namespace {
 
 using namespace patchtest;
@@ -388,3 +390,5 @@ TEST(SurfPatchCoons, GridSurfacesWithoutPatchesAnswerFalse) {
 }
 
 }  // namespace
+
+}  // namespace SurfPatchCoonsTest

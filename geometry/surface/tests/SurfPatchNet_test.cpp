@@ -13,6 +13,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfPatchTestNets.h"
 
+namespace SurfPatchNetTest {
+
 namespace {
 
 using namespace patchtest;
@@ -575,3 +577,5 @@ TEST(SurfPatchNet, RefusesNetworksItCannotTrustWritingNothing) {
 }
 
 }  // namespace
+
+}  // namespace SurfPatchNetTest

@@ -26,6 +26,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace SurfRemapUvTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -729,3 +731,5 @@ TEST(SurfRemapUv, ThreadsAgreeWithOneThread) {
 }
 
 }  // namespace
+
+}  // namespace SurfRemapUvTest

@@ -12,6 +12,8 @@
 #include "geometry/surface/SurfUtil.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
+namespace SurfUtilTest {
+
 namespace {
 
 using namespace nsurftest;
@@ -173,3 +175,5 @@ TEST_F(SurfUtilTest, DistancesOnRandomGrids) {
 }
 
 }  // namespace
+
+}  // namespace SurfUtilTest

@@ -18,6 +18,8 @@
 #include "geometry/surface/SegSingular.h"
 #include "geometry/surface/SurfNorm.h"
 
+namespace SurfaceBaseTest {
+
 namespace {
 
 // A face whose normal comes from its first, second and last corner, so that
@@ -372,3 +374,5 @@ TEST(SurfaceFunctions, PolyLineCurves) {
     NurbsCurve<double> bent(t, new BSplineSegment<double>(p, k, 0), false);
     EXPECT_FALSE(bent.IsPolyLine());
 }
+
+}  // namespace SurfaceBaseTest
