@@ -36,22 +36,17 @@ st_GCorePolygon* DropPoly(st_MeshEditOp* edit, st_GCorePolygon* pol) {
     return nullptr;
 }
 
-void EditTagWrite::SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) {
-    if (!m_edit || !m_edit->state || !m_edit->polyTagSet ||
-        m_edit->polyTagSet(m_edit->state, pol, id, text) != 0)
-        m_failed = true;
-}
-
-bool WriteTag(EditTagWrite& tags, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
+bool WriteTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
               const LWChunkString& text) {
-    return LwPol::WritePolTag(tags, pol, id, chainId, text) && !tags.Failed();
+    return LwPol::WritePolTag(edit, pol, id, chainId, text);
 }
 
-bool WriteIntTag(EditTagWrite& tags, st_GCorePolygon* pol, uint32_t id, int value) {
+bool WriteIntTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, int value) {
     LWChunkString text;
     text.ChunkWriteInt(uint32_t(value));
+    MeshEditOpLwPol tags(edit);
     tags.SetPolTag(pol, id, text.GetString());
-    return !tags.Failed();
+    return !tags.Refused();
 }
 
 void ResetText(LWChunkString& text, int n, int per) {

@@ -46,13 +46,12 @@ st_GCorePolygon* LwNurbs::WriteNCUR(st_MeshEditOp* edit, const HostPnts& pnts, H
     if (!pol)
         return nullptr;
     const int segs = cur.SegCount();
-    EditTagWrite tags(edit);
 
     ResetText(text, polPnts.Count(), 33);
     text.ChunkWriteInt(uint32_t(segs));
     for (int s = 0; s < segs; ++s)
         text.ChunkWriteInt(uint32_t(cur.SegAt(s)->Count()));
-    if (!WriteTag(tags, pol, kPolTagNURB, kPolChainNURB, text))
+    if (!WriteTag(edit, pol, kPolTagNURB, kPolChainNURB, text))
         return DropPoly(edit, pol);
 
     ResetText(text, polPnts.Count(), 33);
@@ -60,13 +59,13 @@ st_GCorePolygon* LwNurbs::WriteNCUR(st_MeshEditOp* edit, const HostPnts& pnts, H
         CalcSegKnot(knot, *cur.SegAt(s), true);
         AddKnotText(text, knot);
     }
-    if (!WriteTag(tags, pol, kPolTagNKNT, kPolChainNKNT, text))
+    if (!WriteTag(edit, pol, kPolTagNKNT, kPolChainNKNT, text))
         return DropPoly(edit, pol);
 
     ResetText(text, polPnts.Count(), 33);
     for (int s = 0; s < segs; ++s)
         AddSegWeights(text, *cur.SegAt(s));
-    if (!WriteTag(tags, pol, kPolTagNWGT, kPolChainNWGT, text))
+    if (!WriteTag(edit, pol, kPolTagNWGT, kPolChainNWGT, text))
         return DropPoly(edit, pol);
     return pol;
 }

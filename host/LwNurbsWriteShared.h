@@ -46,24 +46,12 @@ st_GCorePolygon* AddPoly(st_MeshEditOp* edit, uint32_t type, st_GCorePolygon* te
 // left that reads as nothing; always null.
 st_GCorePolygon* DropPoly(st_MeshEditOp* edit, st_GCorePolygon* pol);
 
-// Tag writes through the mesh-edit operation, remembering any refusal.
-class EditTagWrite final : public LwPolWrite {
-public:
-    explicit EditTagWrite(st_MeshEditOp* edit) : m_edit(edit) {}
-    void SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) override;
-    bool Failed() const { return m_failed; }
-
-private:
-    st_MeshEditOp* m_edit;
-    bool m_failed = false;
-};
-
 // The text as one tag, or its continuation chunks; false when it could not
 // be stored whole.
-bool WriteTag(EditTagWrite& tags, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
+bool WriteTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
               const LWChunkString& text);
-// One integer set directly as a short tag ("CHCK").
-bool WriteIntTag(EditTagWrite& tags, st_GCorePolygon* pol, uint32_t id, int value);
+// One integer set directly as a short tag ("CHCK"); false when refused.
+bool WriteIntTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, int value);
 
 // Empties the text and makes room for n points of per characters each.
 void ResetText(LWChunkString& text, int n, int per);

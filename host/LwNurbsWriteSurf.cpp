@@ -69,7 +69,6 @@ st_GCorePolygon* LwNurbs::WriteFSUR(st_MeshEditOp* edit, const HostPnts& pnts, H
     st_GCorePolygon* pol = AddPoly(edit, HOST_ID_QSUR, sur.hostPol, nullptr, polPnts);
     if (!pol)
         return nullptr;
-    EditTagWrite tags(edit);
     const int loops = sur.IhCount();
 
     ResetText(text, polPnts.Count(), 33);
@@ -81,7 +80,7 @@ st_GCorePolygon* LwNurbs::WriteFSUR(st_MeshEditOp* edit, const HostPnts& pnts, H
         for (int s = 0; s < loop.SegCount(); ++s)
             text.ChunkWriteInt(uint32_t(loop.SegAt(s)->Count()));
     }
-    if (!WriteTag(tags, pol, kPolTagNURB, kPolChainNURB, text))
+    if (!WriteTag(edit, pol, kPolTagNURB, kPolChainNURB, text))
         return DropPoly(edit, pol);
 
     ResetText(text, polPnts.Count(), 33);
@@ -90,15 +89,15 @@ st_GCorePolygon* LwNurbs::WriteFSUR(st_MeshEditOp* edit, const HostPnts& pnts, H
             CalcSegKnot(knot, *sur.LoopCur(l).SegAt(s), false);
             AddKnotText(text, knot);
         }
-    if (!WriteTag(tags, pol, kPolTagNKNT, kPolChainNKNT, text))
+    if (!WriteTag(edit, pol, kPolTagNKNT, kPolChainNKNT, text))
         return DropPoly(edit, pol);
 
     ResetText(text, polPnts.Count(), 33);
     for (int l = 0; l < loops; ++l)
         for (int s = 0; s < sur.LoopCur(l).SegCount(); ++s)
             AddSegWeights(text, *sur.LoopCur(l).SegAt(s));
-    if (!WriteTag(tags, pol, kPolTagNWGT, kPolChainNWGT, text) ||
-        !WriteIntTag(tags, pol, kPolTagCHCK, polPnts.Count()))
+    if (!WriteTag(edit, pol, kPolTagNWGT, kPolChainNWGT, text) ||
+        !WriteIntTag(edit, pol, kPolTagCHCK, polPnts.Count()))
         return DropPoly(edit, pol);
     return pol;
 }
@@ -111,28 +110,27 @@ st_GCorePolygon* LwNurbs::WriteGSUR(st_MeshEditOp* edit, const HostPnts& pnts, H
     st_GCorePolygon* pol = AddPoly(edit, HOST_ID_QSUR, sur.hostPol, nullptr, polPnts);
     if (!pol)
         return nullptr;
-    EditTagWrite tags(edit);
     const int nu = sur.CountU(), nv = sur.CountV();
 
     ResetText(text, polPnts.Count(), 22);
     text.ChunkWriteInt(0);
     text.ChunkWriteInt(uint32_t(nu));
     text.ChunkWriteInt(uint32_t(nv));
-    if (!WriteTag(tags, pol, kPolTagNURB, kPolChainNURB, text))
+    if (!WriteTag(edit, pol, kPolTagNURB, kPolChainNURB, text))
         return DropPoly(edit, pol);
 
     ResetText(text, polPnts.Count(), 22);
     AddKnotText(text, sur.knotU);
     AddKnotText(text, sur.knotV);
-    if (!WriteTag(tags, pol, kPolTagNKNT, kPolChainNKNT, text))
+    if (!WriteTag(edit, pol, kPolTagNKNT, kPolChainNKNT, text))
         return DropPoly(edit, pol);
 
     ResetText(text, polPnts.Count(), 22);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v)
             text.ChunkWriteDouble(sur.Weight(GPU{u, v}));
-    if (!WriteTag(tags, pol, kPolTagNWGT, kPolChainNWGT, text) ||
-        !WriteIntTag(tags, pol, kPolTagCHCK, polPnts.Count()))
+    if (!WriteTag(edit, pol, kPolTagNWGT, kPolChainNWGT, text) ||
+        !WriteIntTag(edit, pol, kPolTagCHCK, polPnts.Count()))
         return DropPoly(edit, pol);
     return pol;
 }

@@ -53,7 +53,8 @@ public:
     // empty chunk); false as above.
     static bool WritePolTagChain(LwPolWrite& edit, st_GCorePolygon* pol, uint32_t chainId,
                                  const DynamicString<char>& text);
-    // The same through the host's mesh-edit operation.
+    // The same through the host's mesh-edit operation; false also when the
+    // host refused a tag.
     static bool WritePolTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
                             const DynamicString<char>& text);
     static bool WritePolTagChain(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t chainId,

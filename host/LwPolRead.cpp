@@ -14,8 +14,9 @@ const char* MeshEditOpLwPol::GetPolTag(st_GCorePolygon* pol, unsigned id) {
 }
 
 void MeshEditOpLwPol::SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) {
-    if (m_edit && m_edit->state && m_edit->polyTagSet)
-        m_edit->polyTagSet(m_edit->state, pol, id, text);
+    if (!m_edit || !m_edit->state || !m_edit->polyTagSet ||
+        m_edit->polyTagSet(m_edit->state, pol, id, text) != 0)
+        m_refused = true;
 }
 
 TypeAccessLWPol::~TypeAccessLWPol() = default;
@@ -29,11 +30,11 @@ const char* TypeAccessLWPol::GetPolTag(st_GCorePolygon* pol, unsigned id) {
 bool LwPol::WritePolTag(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t id, uint32_t chainId,
                         const DynamicString<char>& text) {
     MeshEditOpLwPol w(edit);
-    return WritePolTag(w, pol, id, chainId, text);
+    return WritePolTag(w, pol, id, chainId, text) && !w.Refused();
 }
 
 bool LwPol::WritePolTagChain(st_MeshEditOp* edit, st_GCorePolygon* pol, uint32_t chainId,
                              const DynamicString<char>& text) {
     MeshEditOpLwPol w(edit);
-    return WritePolTagChain(w, pol, chainId, text);
+    return WritePolTagChain(w, pol, chainId, text) && !w.Refused();
 }

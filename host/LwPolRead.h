@@ -31,9 +31,13 @@ public:
     ~MeshEditOpLwPol() override;
     const char* GetPolTag(st_GCorePolygon* pol, unsigned id) override;
     void SetPolTag(st_GCorePolygon* pol, unsigned id, const char* text) override;
+    // True once a tag could not be stored (the host refused it, or the
+    // record has no tag function).
+    bool Refused() const { return m_refused; }
 
 private:
     st_MeshEditOp* m_edit;
+    bool m_refused = false;
 };
 
 // Tags through the polygon-type access a custom polygon's callback receives.

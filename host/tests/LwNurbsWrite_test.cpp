@@ -366,6 +366,12 @@ TEST(LwNurbsWrite, RefusedTagTakesThePolygonBack) {
     EXPECT_EQ(LwNurbs::Write(&op, m), 1);
     ASSERT_EQ(mesh.Pols().size(), 1u);
     EXPECT_EQ(mesh.PolOf(mesh.Pols()[0])->type, HOST_ID_FACE);
+    // The tag writers say so, short texts and chunked ones alike.
+    st_GCorePolygon* pol = mesh.Pols()[0];
+    EXPECT_FALSE(LwPol::WritePolTag(&op, pol, kPolTagNURB, kPolChainNURB, LWChunkString("A")));
+    EXPECT_FALSE(LwPol::WritePolTag(&op, pol, kPolTagNURB, kPolChainNURB,
+                                    LWChunkString(std::string(300, 'A').c_str())));
+    EXPECT_TRUE(LwPol::WritePolTag(mesh.Op(), pol, kPolTagNURB, kPolChainNURB, LWChunkString("A")));
 }
 
 // An island with a hole is one "FACE": the outline, into the hole along a
