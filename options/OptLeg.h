@@ -10,8 +10,15 @@
 
 #include "foundation/SRef.h"
 
-// UV options of a tool (48 bytes).
+// UV options of a tool (48 bytes in the record, at these offsets), and the
+// same values as the UV generators read them.
 struct st_UV_OPTIONS {
+    int32_t Active = 0;       // generate UVs
+    int32_t RealWorld = 0;    // UVs in units of SizeU and SizeV, else fitted
+    int32_t StretchMode = 0;  // ec_UVStretchMode value, 0 to 5
+    double SizeU = 1;
+    double SizeV = 1;
+
     static constexpr int kSize = 48;
     static constexpr int kMakeUV = 0;     // "Make UV Map"
     static constexpr int kRealWorld = 4;  // "Real-World Size"

@@ -17,6 +17,10 @@
 
 // The curve of a curve set (geometry/loops/Cur.h).
 class Cur;
+class Pol;
+class Polys;
+class Surf;
+class ShpInst;
 
 class Elements {
 public:
@@ -48,6 +52,26 @@ public:
     virtual Cur* AcquireNCurlegacy(Points<double>& /*table*/, int /*e*/, DynamicArray<int>& /*map*/) const {
         return nullptr;
     }
+
+    // What a polygon set reads (least forms until the host element set
+    // answers them): element kinds, selection, the face, NURBS surface or
+    // shape instance of element e (points copied through map into table;
+    // null when it cannot be read; the caller owns it), the UV maps of the
+    // faces read, and a material registered by name and colour (its host
+    // index, -1 when refused).
+    virtual bool IsFace(int /*e*/) const { return false; }
+    virtual bool IsNurbsSurf(int /*e*/) const { return false; }
+    virtual bool IsShpInst(int /*e*/) const { return false; }
+    virtual bool IsElemSel(int /*e*/) const { return true; }
+    virtual Pol* AcquirePolygon(Points<double>& /*table*/, int /*e*/, DynamicArray<int>& /*map*/) const {
+        return nullptr;
+    }
+    virtual Surf* AcquireSurf(Points<double>& /*table*/, int /*e*/, DynamicArray<int>& /*map*/) const {
+        return nullptr;
+    }
+    virtual ShpInst* acquireShpInst(int /*e*/) const { return nullptr; }
+    virtual void ReadUv(Polys& /*set*/) const {}
+    virtual int AddMatRGB(const char* /*name*/, const Vec3<double>& /*rgb*/) { return -1; }
 
     // Sketch colour 0 to 12 of element e, or -1.
     virtual int SketchColor(int e) const = 0;

@@ -1,27 +1,50 @@
 #pragma once
 // One face of a polygon set: corner point indices into the set's shared
 // point table (closed: the last corner connects to the first), the host
-// attributes it carries, and its box and bounding sphere. A face with holes
-// is one list entering and leaving each hole through a bridge edge walked
-// twice.
+// attributes it carries, its box and bounding sphere, and a lazily built 2-D
+// projection in its own plane. A face with holes is one list entering and
+// leaving each hole through a bridge edge walked twice; SeparateIh splits it
+// back into outline and holes.
 //
-// So far the data and its construction; the 2-D projection cache and the
-// face geometry come with the polygon operations.
+// Every change of the corner list drops the projection; callers build it
+// again (Alloc2d) before the operations that read it. Bodies: Pol.cpp
+// (construction, holes, projection), PolQuery.cpp, PolEdit.cpp,
+// PolSeparate.cpp (loops, edges, triangles).
 
 #include <cstdint>
 
 #include "foundation/Box.h"
+#include "foundation/CSys.h"
+#include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/SRef.h"
+#include "foundation/Vec.h"
+#include "geometry/mesh/ItemObj.h"
+#include "geometry/mesh/PolIds.h"
 #include "geometry/mesh/Points.h"
+#include "geometry/mesh/Polygon2D.h"
+
+template <class T>
+class BaseSeg;
+template <class T>
+class PolPick;
+class Viewport;
+enum e_Col : int32_t;
 
 class Pol {
 public:
+    using Pos3 = Vec3<double>;
+    using Pol2d = Polygon2D<double>;
+    using Picks = Container<ItemObj<int, ItemObj<int, PolPick<double>>>>;
+
     Points<double>* points = nullptr;  // not owned; must outlive the face
     int32_t elem = -1;                 // host element read from, -1 for a new face
     int32_t sketch = -1;               // sketch colour, -1 none
     int32_t mat = -1;                  // material, -1 none
     int32_t fourth = -1;               // carried along, never read here
     DynamicArray<int> corners;
+    SObject<Pol2d> cache;  // projection of the current corners, or null
     Box3<double> box;
     Bubble3<double> bubble;
 
@@ -30,43 +53,43 @@ public:
         AllocPol(idx.data, idx.Count());
     }
     Pol(Points<double>& table, const int* first, int count) : points(&table) { AllocPol(first, count); }
-    // other's attributes, corners, box and sphere over table (same indices).
-    Pol(Points<double>& table, const Pol& other)
-        : points(&table),
-          elem(other.elem),
-          sketch(other.sketch),
-          mat(other.mat),
-          fourth(other.fourth),
-          corners(other.corners),
-          box(other.box),
-          bubble(other.bubble) {}
+    // other's attributes, corners, projection, box and sphere over table
+    // (same indices).
+    Pol(Points<double>& table, const Pol& other);
+    // Outline loops[0] with the holes loops[1..] joined in (AllocPol).
+    Pol(Points<double>& table, const Container<DynamicArray<int>>& loops, double tol);
     Pol(const Pol&) = delete;
     Pol& operator=(const Pol&) = delete;
 
     int Count() const { return corners.Count(); }
+    // Point index at corner position k (cyclic).
+    int At(long long k) const { return corners[WrapIndex(k, corners.Count())]; }
+    // Position of corner k; the origin for an index outside the table.
+    Pos3 CornerPos(int k) const;
+
+    // ---- construction
 
     // False, nothing changed, for fewer than two indices. A face that had
-    // corners loses them and its attributes first. An index equal to the one
-    // just stored is skipped; the box holds the corners in the table.
-    bool AllocPol(const int* first, int count) {
-        if (!first || count < 2)
-            return false;
-        if (corners.Count() > 0) {
-            corners.ReAlloc(0);
-            SetElemSketchMat(-1, -1, -1, -1);
-        }
-        corners.ReAllocMem(count);
-        for (int i = 0; i < count; ++i)
-            if (corners.Count() == 0 || corners[corners.Count() - 1] != first[i])
-                corners.Add(first[i], count);
-        box = Box3<double>();
-        for (int i = 0; i < corners.Count(); ++i)
-            if (points && points->IsPnt(corners[i]))
-                box += points->Pos(corners[i]);
-        if (box.set)
-            bubble.SetBoxPersp(box);
-        return true;
-    }
+    // corners loses them, its projection and its attributes first. An index
+    // equal to the one just stored is skipped; the box holds the corners in
+    // the table.
+    bool AllocPol(const int* first, int count);
+    bool AllocPol(const DynamicArray<int>& idx) { return AllocPol(idx.data, idx.Count()); }
+    // The positions appended to the table as new points, the face over them.
+    bool AllocPol(const VectorArray<Pos3, double>& positions);
+    // loops[0] the outline, the rest holes: holes run against the outline
+    // in its plane and are joined in by bridges. False, face empty, when the
+    // outline is refused; holes of fewer than two corners are dropped.
+    bool AllocPol(const Container<DynamicArray<int>>& loops, double tol);
+    // Joins the holes (2-D projections in the outline's frame, linked to
+    // their lists) into the corner list; false when some hole got no bridge
+    // (the face keeps its corners then).
+    bool AddPolHoles(const Container<Pol2d>& holes, double tol);
+    // The same through the older joining, which reads the outline from the
+    // projection (it must exist).
+    bool AddPolHolesLegacy(const Container<Pol2d>& holes, double tol);
+    // Box from the corners' positions, sphere from the box.
+    void SetBox();
 
     void SetElemSketchMat(int e, int s, int m, int f) {
         elem = e;
@@ -77,4 +100,96 @@ public:
     void SetElemSketchMat(const Pol& other) {
         SetElemSketchMat(other.elem, other.sketch, other.mat, other.fourth);
     }
+
+    // ---- projection
+
+    // The projection in the frame of corners 0, 1 and last, with the
+    // outline's orientation; false when no frame was found (no projection).
+    bool Alloc2d();
+    // The same in cs; the corner list is first turned and rotated so that
+    // its normal agrees with cs's K.
+    bool Alloc2d(const CSys<double>& cs);
+    void Reset2D() { cache.ResetObj(); }
+    bool Is2D() const { return !cache.IsNull(); }
+
+    // ---- queries
+
+    // Normal of the corner at the first point (corners 0, 1 and last);
+    // false when that triple gives none.
+    bool CalcNorm(Pos3& n) const;
+    // The mean of the corner positions; an empty face leaves out as it was.
+    void CalculatePolCenter(Pos3& out) const;
+    // The corner least along cs's I + J from its origin (first on ties).
+    bool CalculatePolCorner(Pos3& out, const CSys<double>& cs) const;
+    // Corner position nearest to p (first on ties); -1 for an empty face.
+    int CalcNearestPntI(const Pos3& p) const;
+    // Edge nearest to p; -1 for fewer than two corners.
+    int calculateNearestEdgIndex(const Pos3& p) const;
+    // Parameter of p's foot on edge e, clamped to [0, 1]; 0 for a zero edge.
+    double CalculateEdg_t(int e, const Pos3& p) const;
+    // Largest distance of corners 2 .. n-2 from the plane of the first
+    // corner; 0 for fewer than four corners or without a normal.
+    double CalcPlanarDist() const;
+    bool IsPolOnCS(const CSys<double>& cs, double tol) const;
+    bool IsPolEdgOnLine(int e, const Pos3& a, const Pos3& b, double tol) const;
+    // The same loop read forwards or backwards from the two starts, with
+    // normals within 45 degrees.
+    bool IsEqual(const Pol& other, const PPI& start, const PPI& startOther) const;
+    // Another edge joins the same two points (a bridge).
+    bool IsJumperEdg(int e) const;
+    bool IsJumperEdg(int e1, int e2) const;
+    // Every edge (e included) joining the same two points as e.
+    void GetEdgMultiEdg(DynamicArray<int>& out, int e) const;
+    // The corner at pos is a and the next one b.
+    bool checkEdgeDirection(int a, int b, int pos) const;
+    // The corner after pos1 carries the point of the corner at pos2.
+    bool checkEdgeDirection(int pos1, int pos2) const;
+    // Corner positions; false, nothing copied, for fewer than three corners.
+    bool ExportPolPntChain(VectorArray<Pos3, double>& out) const;
+    // These need the projection.
+    void ConvertPntToPolygon2D(Vec2<double>& out, const Pos3& p) const;
+    bool IsPntInsidePolygon(const Pos3& p, double tol) const;
+    bool IsPntOnPolygonCS(const Pos3& p, double tol) const;
+    bool IsPntOnEdgePolygon(const Pos3& p, double tol) const;
+    // The first edge within tol: outT exactly 0 or 1 at its end corners.
+    // False with outEdge and outT -1 when none.
+    bool IsPntOnEdgePolygon(const Pos3& p, int& outEdge, double& outT, double tol) const;
+    // p on the corner at pos, else on the next one: that corner's point and
+    // position.
+    bool roundPntToEdgePoints(int& outPnt, int& outPos, const Pos3& p, int pos, double tol) const;
+    // Appends the outline, then the holes, split at the repeated points of
+    // the list; point indices, or corner positions with positions. With
+    // close each loop repeats its first item at its end.
+    void SeparateIh(Container<DynamicArray<int>>& out, bool close, bool positions) const;
+    // One line per edge of every loop of SeparateIh, outline first: free
+    // copies of the positions, or references to the table.
+    void ExportEdges(Container<BaseSeg<double>>& out, bool free) const;
+    // Triangles as point triples and as position triples (projection built
+    // when missing); false when the face could not be cut whole.
+    bool CalcTriple(DynamicArray<Vec3<int>>& outPnts, DynamicArray<Vec3<int>>& outPos);
+    void Draw(Viewport& /*vpt*/, e_Col /*col*/, const CSys<double>* /*cs*/) const {}
+    // Formats the corners and projected points; writes nothing.
+    void Log(const char* title, int level) const;
+
+    // ---- editing
+
+    // Rotated to the start whose normal lies nearest to dir (folded to 90
+    // degrees), then flipped when it points away; false for fewer than
+    // three corners.
+    bool AlignPol(const Pos3& dir);
+    // Flipped unless its orientation agrees with other's across the shared
+    // edge; both projections must exist. True when it flipped.
+    bool AlignPolToPol(const Pol& other, int edge, int otherEdge);
+    // The first corner stays, the rest run backwards; projection dropped.
+    void FlipPol();
+    // Every corner point moved onto the projection's plane.
+    void FlattenPolygon();
+    // Corners within tol of a listed point take its index, when the face's
+    // box meets box; true when a corner changed.
+    bool MergePolPointsBB(const Box3<double>& b, const DynamicArray<int>& list, double tol);
+    bool MergePolPointsBB(const Box3<double>& b, const DynamicGrid<int>& grid, double tol);
+    // Picked points, ordered by edge, inserted into their edges by parameter.
+    void IncludePicks(const Picks& picks);
+    bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int point, int& outNext,
+                                         int& outPrev) const;
 };

@@ -1,44 +1,102 @@
 #pragma once
-// Per stored point, the polygons of a polygon set that use it, in the order
-// they were recorded. Holds what the surface kernel reads so far: the
-// incidence lists and the polygon shared by a list of points.
+// Point-to-face incidence of a polygon set: per stored point the face
+// corners that use it, in the order the faces were added. From it the set
+// answers which faces share an edge, a point or a neighbour. Derived data:
+// built on request, stale as soon as corners or the point table change.
+// Queries start from the lists of one or two points, so they cost what
+// those points carry, not the set's size.
+//
+// BTopo is what the face-merging walk reads of any such table. Built once
+// for the polygon set's faces in PolTopo.cpp.
 
+#include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
-#include "foundation/ObjectArray.h"
+#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/PolIds.h"
+#include "geometry/mesh/Points.h"
+#include "geometry/mesh/SurfElemIds.h"
 
-class PolTopo {
+template <class I>
+class BTopo {
 public:
-    DynamicArray2D<int> incid;  // row: point index; items: polygon indices
+    BTopo() = default;
+    BTopo(const BTopo&) = delete;
+    BTopo& operator=(const BTopo&) = delete;
+    virtual ~BTopo() = default;
 
-    void AddPolIncid(int pnt, int pol) {
-        if (pnt >= 0)
-            incid.Add(pnt, pol, 4, 64);
-    }
-    // Polygons at a point; 0 for a point without any or outside the table.
-    int PolCount(int pnt) const { return pnt >= 0 && pnt < incid.RowCount() ? incid.Count(pnt) : 0; }
-    bool IsPolIncid(int pnt, int pol) const {
-        for (int i = 0, n = PolCount(pnt); i < n; ++i)
-            if (incid.Item(pnt, i) == pol)
-                return true;
-        return false;
-    }
+    // Face slots, null ones included.
+    virtual int PolCount() const = 0;
+    virtual int PolPntCount(int pol) const = 0;
+    // The face's corner list; null for a null slot or an index outside.
+    virtual const DynamicArray<I>* PolPntArray(int pol) const = 0;
+    // Appends {face, 0, edge, 0} for a face running a to b at edge, {face,
+    // 0, edge, 1} for one running b to a. With toggle a face met a second
+    // time leaves the list (its last record moves into the gap), so a
+    // bridge walked both ways does not count.
+    virtual void TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool toggle) const = 0;
+};
 
-    // The first polygon, in the first point's incidence order, that uses
-    // every listed point; -1 for an empty list or when none does.
-    int FindNPntSharedPol(const DynamicArray<int>& pnts) const {
-        if (pnts.Count() == 0)
-            return -1;
-        const int n0 = PolCount(pnts[0]);
-        DynamicArray<int> cand;
-        cand.ReAllocMem(n0);
-        for (int i = 0; i < n0; ++i)
-            cand.Add(incid.Item(pnts[0], i), n0);
-        for (int k = 1; k < pnts.Count() && cand.Count() > 0; ++k)
-            for (int c = cand.Count() - 1; c >= 0; --c)
-                if (!IsPolIncid(pnts[k], cand[c])) {
-                    cand[c] = cand[cand.Count() - 1];
-                    cand.ReAlloc(cand.Count() - 1);
-                }
-        return cand.Count() > 0 ? cand[0] : -1;
+template <class T = double, class P = Pol>
+class PolTopo : public BTopo<int> {
+public:
+    const Container<P>* pols = nullptr;  // borrowed
+    const Points<T>* pnts = nullptr;     // borrowed
+    Container<DynamicArray<PPI>> pntPolI;
+
+    PolTopo() = default;
+    PolTopo(const Container<P>& p, const Points<T>& t) : pols(&p), pnts(&t) {}
+
+    // One list per point of the table.
+    bool IsBuilt() const { return pnts && pntPolI.Count() == pnts->Count(); }
+    void Reset() { pntPolI.Reset(); }
+
+    // Lists sized to the point table, every non-null face added; nothing
+    // for an empty table. Lists that exist are extended.
+    void AllocPntPolI();
+    // {pol, k} on the list of the point at every corner k.
+    void AddPolPntPolI(int pol);
+    // Every record of the face taken off its points' lists.
+    void RemovePol(int pol);
+    // A record of the face at corner idx on the point's list, the lists
+    // grown to hold it; nothing for a negative point.
+    void AddPolIncid(int pnt, int pol, int idx = -1);
+
+    int PolCount() const override { return pols ? pols->Count() : 0; }
+    int PolPntCount(int pol) const override;
+    const DynamicArray<int>* PolPntArray(int pol) const override;
+    void TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool toggle) const override;
+
+    // Records at a point; 0 for a point without any or outside the lists.
+    int PolCountAt(int pnt) const;
+    bool IsPolIncid(int pnt, int pol) const;
+    // Faces at the point not in out yet, appended in record order.
+    void PntIncidPolys(int pnt, DynamicArray<int>& out) const;
+    void PntIncidPolys(int pnt, DynamicArray<PPI>& out) const;
+    // The points joined to pnt by an edge, ascending without repeats; out
+    // is replaced.
+    void PntIncidPnts(int pnt, DynamicArray<int>& out) const;
+    // The other faces sharing a point with pol, ascending without repeats,
+    // appended.
+    void PolIncidPolys(int pol, DynamicArray<int>& out) const;
+    // The faces on the edge (pol included), replacing out; out untouched
+    // when none.
+    void PolEdgIncidPolys(const PE& e, DynamicArray<int>& out) const;
+    // The face on the other side of the edge; -1 unless exactly two faces
+    // have it.
+    int PolEdgIncidPol(const PE& e) const;
+    // Some corner point of the face is used by another face.
+    bool IsTopoPol(int pol) const;
+    // The first face, in the first point's record order, using every listed
+    // point; -1 for an empty list or when none does.
+    int FindNPntSharedPol(const DynamicArray<int>& list) const;
+    // The corner positions of pol at pnt, ascending; out replaced.
+    void PntInPolIncid(DynamicArray<int>& out, int pnt, int pol) const;
+
+private:
+    const P* PolAt(int pol) const { return pols && pol >= 0 && pol < pols->Count() ? (*pols)[pol] : nullptr; }
+    const DynamicArray<PPI>* ListAt(int pnt) const {
+        return pnt >= 0 && pnt < pntPolI.Count() ? pntPolI[pnt] : nullptr;
     }
 };
+
+extern template class PolTopo<double, Pol>;

@@ -1,46 +1,85 @@
 #pragma once
 // The polygon set: the mesh geometry that tools and objects build, edit and
-// hand back to the host. One point table, the faces over it and the UV maps
-// with one UV list per face slot; faces address points by index, and a
-// face's index is its slot in pols, which the UV maps and topology follow.
-// A slot may be empty after SetPolNull until the set is compacted.
+// hand back to the host for one build. One point table, the faces, surface
+// elements and placed shape instances over it, the UV maps with one UV list
+// per face slot, and two incidence tables derived from them. Items address
+// points by index, and a face's index is its slot in pols, which the UV
+// maps and topology follow. A slot may be empty after SetPolNull until the
+// set is compacted. The element set is borrowed; everything else is owned.
 //
-// So far the data, adding faces and nulling them, and the surface elements
-// over the same table; the shape instances and the surface topology take
-// their places (after surfs, and after polTopo) with their element kinds.
-// Bodies: Polys.cpp.
+// Bodies: Polys.cpp (contents, copies, attributes), PolysTransf.cpp (frames
+// and moves), PolysFlip.cpp (flips and compaction with the UV lists).
 
+#include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/PolTopo.h"
+#include "geometry/mesh/SurfTopo.h"
 #include "geometry/mesh/UVMaps.h"
 #include "geometry/surface/Surf.h"
+#include "library/ShpInst.h"
+
+class BMaterial;
+class Viewport;
+enum e_Col : int32_t;
+
+// How ScaleLast scales: along the frame's I, in its I-J plane, or in all
+// three directions (z by the factor's size).
+enum ec_ScaleType : int32_t {
+    ec_ScaleType_I = 0,
+    ec_ScaleType_IJ = 1,
+    ec_ScaleType_IJK = 2,
+};
 
 class Polys {
 public:
     using Map = UVMap<Polys, Pol, double>;
     using Maps = UVMaps<Map, Polys, Pol>;
+    using Pos3 = Vec3<double>;
 
-    Elements* elements;     // read from and registering materials; not owned
-    Container<Pol> pols;    // owned faces
-    Container<Surf> surfs;  // owned surface elements on pnts
-    Maps uvMaps;            // owned UV maps, one list slot per face slot
-    Points<double> pnts;    // the point table
-    PolTopo polTopo;        // point-to-face incidence, derived
+    Elements* elements;                        // read from and registering materials; not owned
+    Container<Pol> pols;                       // owned faces
+    Container<Surf> surfs;                     // owned surface elements on pnts
+    Container<ShpInst> shpInsts;               // owned placed shape instances
+    Maps uvMaps;                               // owned UV maps, one list slot per face slot
+    Points<double> pnts;                       // the point table
+    PolTopo<double, Pol> polTopo{pols, pnts};  // point-to-face incidence, derived
+    SurfTopo surfTopo{surfs, pnts};            // point-to-surface incidence, derived
 
     explicit Polys(Elements& elems) : elements(&elems) {}
+    // With any flag set, AddFromElem (no UVs, all elements) of those kinds.
+    Polys(Elements& elems, bool faces, bool surfaces, bool instances);
+    // Copy of source's points and faces (Copy), taken from frame to world
+    // when one is given.
+    Polys(const Polys& source, bool newPnts, const CSys<double>* frame);
     Polys(const Polys&) = delete;
     Polys& operator=(const Polys&) = delete;
     virtual ~Polys();
 
-    // Points, faces, surfaces, topology and UV maps dropped.
-    void Reset();
+    // ---- contents
 
-    // A face over the given point indices (no UV lists added); false, nothing
-    // added, for fewer than two indices. reserve is a growth hint.
+    // Points, faces, surfaces, instances, topology and UV maps dropped.
+    void Reset();
+    // Both incidence tables emptied.
+    void ResetTopo();
+    // source's points (as new points with newPnts, then without host
+    // elements) and its non-null faces in order, and clones of its UV maps.
+    // Surfaces, instances and topology are not copied.
+    void Copy(const Polys& source, bool newPnts);
+    // Every face and surface forgets its host element.
+    void ClearElemPol();
+    // Faces, NURBS surfaces and shape instances of the element set (only the
+    // selected ones on request), sharing points they share there.
+    void AddFromElem(bool readUv, bool faces, bool surfaces, bool instances, bool onlySelected);
+
+    // A face (no UV lists added); false, nothing added, for fewer than two
+    // corners. reserve is a growth hint.
+    bool AddPol(const Pol& pol, int reserve);
+    // Copies of the listed records of table (one per entry) and a face over them.
+    bool AddPol(const Points<double>& table, const DynamicArray<int>& idx, int reserve);
     bool AddPol(const DynamicArray<int>& idx, int reserve);
     bool AddPol(const int* idx, int count, int reserve);
 
@@ -48,4 +87,62 @@ public:
     // slots empty: every other face keeps its index. Indices outside a
     // container are skipped there.
     void SetPolNull(const DynamicArray<int>& indices);
+    // Drops empty face slots, and the same slots of every map; true when
+    // any was dropped.
+    bool ShrinkPolNull();
+    // ShrinkPolNull, then empty surface slots; the surface count before.
+    int ShrinkNull();
+
+    void SetMaterial(int m);
+    void SetSketchColor(int c);
+    // Faces and surfaces over source's points moved onto this table (points
+    // appended as needed).
+    void RemapPnt(const Points<double>& source);
+    // Materials registered with the element set; faces of the range with a
+    // material take its host index.
+    void RemapMat(const Interval& range, const Container<BMaterial>& materials);
+    void AllocMissing2D();
+    // The element index of each listed face, appended in list order.
+    void ExportElemPolys(DynamicArray<int>& out, const DynamicArray<int>& list) const;
+    void Log(const char* text) const;
+    void Draw(Viewport& vpt, e_Col col, const CSys<double>* frame) const;
+
+    // ---- flips
+
+    // Every face's projection dropped.
+    void Reset2D();
+    // Every face reversed with its UV lists; a built incidence table emptied.
+    void FlipPolysUV();
+    // The listed faces reversed with their lists, their incidence renewed.
+    void FlipPolysUV(const DynamicArray<int>& list);
+    void FlipPolygonUV(int face);
+    // Every face with its UVs, then every surface.
+    void Flip();
+
+    // ---- transforms
+
+    void TransfCStoWORLD(const CSys<double>& cs);
+    void TransfWORLDtoCS(const CSys<double>& cs);
+    void TransfPolysXY(const CSys<double>& cs);
+    // Points and instance frames from cs to world.
+    void TransfAuto(const CSys<double>& cs);
+    // Points and instances from cs to world; faces reversed when cs is
+    // right-handed, so they face the host's way.
+    void TransfRightCStoPlatfCS(const CSys<double>& cs);
+    // Points within tol of the frame's I-J plane put onto it.
+    void FreezeToCS(const CSys<double>& cs, double tol);
+    void MoveVex(const Pos3& v);
+    void MoveLast(const Pos3& v, int polCount, int pntCount);
+    void RotateAcwLast(const CSys<double>& cs, double angle, int polCount, int pntCount);
+    void ScaleLast(const CSys<double>& cs, double factor, ec_ScaleType type, int polCount, int pntCount);
+    void MirrorMove(const CSys<double>& cs, const Pos3& a, const Pos3& b);
+
+private:
+    // Boxes of all faces (nulls skipped), or of the last count.
+    void RefreshBoxes();
+    void RefreshBoxesLast(int count);
+    void RefreshSurfs();
 };
+
+extern template class UVMap<Polys, Pol, double>;
+extern template class UVMaps<Polys::Map, Polys, Pol>;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/UVMaps.h"
+#include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/TestGrid.h"
 
 namespace {
@@ -122,8 +122,8 @@ TEST_F(SharedEdges, OppositeEdgeOfFourSidedSurfacesOnly) {
 }
 
 TEST(UVMaps, FindMapByName) {
-    using Map = UVMap<void, void, double>;
-    UVMaps<Map, void, void> maps;
+    using Map = Polys::Map;
+    Polys::Maps maps;
     maps.Add(new Map("base"), 4);
     maps.Add(new Map(), 4);  // unnamed: the empty text
     maps.Add(new Map("dirt"), 4);
@@ -135,6 +135,6 @@ TEST(UVMaps, FindMapByName) {
     EXPECT_EQ(maps.FindMap(static_cast<const char*>(nullptr)), -1);
     const Map other("dirt");
     EXPECT_EQ(maps.FindMap(other), 2);
-    const UVMaps<Map, void, void> none;
+    const Polys::Maps none;
     EXPECT_EQ(none.FindMap(other), -1);
 }
