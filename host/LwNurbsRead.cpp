@@ -19,18 +19,6 @@ int ScanReserve(int count) {
     return count <= 0 ? 0 : std::min(count, kScanReserveMax);
 }
 
-// Tag reader over the mesh-edit operation.
-class EditTagRead : public LwPolRead {
-public:
-    explicit EditTagRead(st_MeshEditOp* e) : edit(e) {}
-    const char* GetPolTag(st_GCorePolygon* pol, unsigned id) override {
-        return edit->polyTag ? edit->polyTag(edit->state, pol, id) : nullptr;
-    }
-
-private:
-    st_MeshEditOp* edit;
-};
-
 }  // namespace
 
 LwNurbs::LwNurbs(st_MeshEditOp* edit, HostGlobalFunc* global, int layers, bool selectedOnly, int workers) {
@@ -131,7 +119,7 @@ void LwNurbs::ReadHost(st_MeshEditOp* edit, int layers, bool selectedOnly) {
         }
     }
 
-    EditTagRead read(edit);
+    MeshEditOpLwPol read(edit);
     for (int i = 0; i < n; ++i) {
         LwPol& r = polRecs[i];
         LwPolEnds& e = polEnds[i];
