@@ -85,3 +85,6 @@ const GSurTree<T>& GridSurface<T>::TreeDefer() const {
 template struct IterQuad<double>;
 template class GSurTree<double>;
 template const GSurTree<double>& GridSurface<double>::TreeDefer() const;
+template struct IterQuad<float>;
+template class GSurTree<float>;
+template const GSurTree<float>& GridSurface<float>::TreeDefer() const;

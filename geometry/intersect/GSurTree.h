@@ -53,3 +53,5 @@ public:
 
 extern template struct IterQuad<double>;
 extern template class GSurTree<double>;
+extern template struct IterQuad<float>;
+extern template class GSurTree<float>;

@@ -213,3 +213,7 @@ template class SecantSurfPos<double>;
 template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const GridSurface<double>&,
                                                          const SecantSurfP<double>&, const Range<double>&,
                                                          IterPntDebug<double, Vec3<double>>*);
+template class SecantSurfPos<float>;
+template bool IterateSecantSurfPnt<float, Vec3<float>>(SurFoot<float>&, const GridSurface<float>&,
+                                                       const SecantSurfP<float>&, const Range<float>&,
+                                                       IterPntDebug<float, Vec3<float>>*);

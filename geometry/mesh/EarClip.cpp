@@ -137,3 +137,4 @@ bool TripleLwPolygon(DynamicArray<Vec3<I>>& tris, DynamicArray<Vec3<int>>* posTr
 
 STAVORA_EARCLIP_INSTANCE(, double, int)
 STAVORA_EARCLIP_INSTANCE(, double, PntIhPntI)
+STAVORA_EARCLIP_INSTANCE(, float, int)

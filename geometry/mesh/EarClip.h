@@ -38,3 +38,4 @@ bool TriangleIntersectWithRestPolygon(const BStack<I>* tip, const DynamicArray<V
                                                              DynamicArray<int>*, bool);
 STAVORA_EARCLIP_INSTANCE(extern, double, int)
 STAVORA_EARCLIP_INSTANCE(extern, double, PntIhPntI)
+STAVORA_EARCLIP_INSTANCE(extern, float, int)

@@ -2,3 +2,4 @@
 
 template class Surface<double>;
 template class LinearSurface<double>;
+template class Surface<float>;

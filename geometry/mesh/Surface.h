@@ -333,3 +333,4 @@ public:
 // Built once in Surface.cpp (bodies in SurfaceBodies.h).
 extern template class Surface<double>;
 extern template class LinearSurface<double>;
+extern template class Surface<float>;

@@ -432,3 +432,7 @@ extern template class GridSurface<double>;
 extern template void GridEdgPntToUV(int&, int&, const GridSurface<double>&, e_AcwEdg4, int);
 extern template void GridUvToEdgPnt(int&, int&, const GridSurface<double>&, int, int);
 extern template bool IsPGridEdgSingularFnc(const GridSurface<double>&, e_AcwEdg4);
+extern template class GridSurface<float>;
+extern template void GridEdgPntToUV(int&, int&, const GridSurface<float>&, e_AcwEdg4, int);
+extern template void GridUvToEdgPnt(int&, int&, const GridSurface<float>&, int, int);
+extern template bool IsPGridEdgSingularFnc(const GridSurface<float>&, e_AcwEdg4);

@@ -216,3 +216,16 @@ template void DrawGridEdgKnotsFnc(const GridSurface<double>&, Vpt<double>&, cons
                                   const CSys<double>*);
 template void DrawGridEdgKnotsValFnc(const GridSurface<double>&, Vpt<double>&, const EdgTopo&, int, e_Col,
                                      const CSys<double>*);
+template void DrawGridFnc(const GridSurface<float>&, Vpt<float>&, e_Col, const CSys<float>*);
+template void DrawGridEdgFnc(const GridSurface<float>&, Vpt<float>&, const EdgTopo&, e_Col, const char*,
+                             const CSys<float>*);
+template void DrawGridEdgCpFnc(const GridSurface<float>&, Vpt<float>&, const EdgTopo&, e_BrushSize, e_Col);
+template void DrawGridIsoFnc(const GridSurface<float>&, Vpt<float>&, e_BrushSize, e_Col, const CSys<float>*);
+template void DrawGridCpFnc(const GridSurface<float>&, Vpt<float>&, e_BrushSize, e_Col, const CSys<float>*);
+template void DrawGridNormFnc(const GridSurface<float>&, Vpt<float>&, float, e_Col);
+template void DrawGridKnotFnc(const GridSurface<float>&, Vpt<float>&, const KnotTopo&, e_KnotDraw, int, int,
+                              e_Col, const CSys<float>*);
+template void DrawGridEdgKnotsFnc(const GridSurface<float>&, Vpt<float>&, const EdgTopo&, int, e_Col,
+                                  const CSys<float>*);
+template void DrawGridEdgKnotsValFnc(const GridSurface<float>&, Vpt<float>&, const EdgTopo&, int, e_Col,
+                                     const CSys<float>*);

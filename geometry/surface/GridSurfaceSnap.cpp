@@ -179,3 +179,7 @@ template Interval CalcGridSnapFnc(const GridSurface<double>&, Container<GeomEven
                                   const Event<double>&, f_SnapMask, int, double);
 template GeomPick<double>* CalcGridElemPickFnc<double>(int);
 template GeomPick<double>* CalcGridElemEdgPickFnc<double>(const EdgTopo&);
+template Interval CalcGridSnapFnc(const GridSurface<float>&, Container<GeomEventPick<float>>&,
+                                  const Event<float>&, f_SnapMask, int, double);
+template GeomPick<float>* CalcGridElemPickFnc<float>(int);
+template GeomPick<float>* CalcGridElemEdgPickFnc<float>(const EdgTopo&);

@@ -224,3 +224,4 @@ class BezierSurface;
 
 extern template class NetSurface<double, PntPw4<double>, NurbsSurface<double>>;
 extern template class NetSurface<double, PntPos<double>, BezierSurface<double>>;
+extern template class NetSurface<float, PntPw4<float>, NurbsSurface<float>>;

@@ -206,3 +206,4 @@ public:
 };
 
 extern template class NurbsSurface<double>;
+extern template class NurbsSurface<float>;

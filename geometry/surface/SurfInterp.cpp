@@ -126,3 +126,12 @@ template bool InterpolatePwFromRv<double, Vec4<double>>(
     const DynamicGrid<Vec4<double>>&, const DynamicArray<Vec3<double>>*, const DynamicArray<Vec3<double>>*);
 template bool GlobalSurfInterp<double>(const DynamicGrid<Vec3<double>>&, int, int, bool, bool, BKnot<double>&,
                                        BKnot<double>&, ObjectGrid<PntPw4<double>>&);
+template bool InterpolateRu<float>(DynamicGrid<Vec4<float>>&, const DynamicArray<float>&, const BKnot<float>&,
+                                   bool, const DynamicGrid<Vec3<float>>&);
+template bool InterpolatePwFromRv<float, Vec4<float>>(DynamicGrid<Vec4<float>>&, const DynamicArray<float>&,
+                                                      const BKnot<float>&, const BKnot<float>&,
+                                                      const DynamicGrid<Vec4<float>>&,
+                                                      const DynamicArray<Vec3<float>>*,
+                                                      const DynamicArray<Vec3<float>>*);
+template bool GlobalSurfInterp<float>(const DynamicGrid<Vec3<float>>&, int, int, bool, bool, BKnot<float>&,
+                                      BKnot<float>&, ObjectGrid<PntPw4<float>>&);

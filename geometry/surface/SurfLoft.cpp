@@ -5,3 +5,4 @@
 template bool IsEqualCount<double>(const Container<BaseSeg<double>>&);
 STAVORA_SURFLOFT_INSTANCE(, double, PntPw4<double>)
 STAVORA_SURFLOFT_INSTANCE(, double, PntPos<double>)
+STAVORA_SURFLOFT_INSTANCE(, float, PntPw4<float>)

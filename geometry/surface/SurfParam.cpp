@@ -47,3 +47,5 @@ void CalcParamAverageVkEq95(DynamicArray<T>& v, const DynamicGrid<V>& g, bool cl
 
 STAVORA_SURFPARAM_INSTANCE(, double, Vec3<double>)
 STAVORA_SURFPARAM_INSTANCE(, double, Vec4<double>)
+STAVORA_SURFPARAM_INSTANCE(, float, Vec3<float>)
+STAVORA_SURFPARAM_INSTANCE(, float, Vec4<float>)

@@ -142,3 +142,4 @@ PntUv<T> GSurRemapUv<T>::CalcPntUv(const Vec3<T>& pos, int map) const {
 template class FlatUv<double>;
 template class FlatRemapUv<double>;
 template class GSurRemapUv<double>;
+template class GSurRemapUv<float>;

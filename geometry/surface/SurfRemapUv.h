@@ -89,3 +89,4 @@ public:
 extern template class FlatUv<double>;
 extern template class FlatRemapUv<double>;
 extern template class GSurRemapUv<double>;
+extern template class GSurRemapUv<float>;

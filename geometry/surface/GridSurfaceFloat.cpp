@@ -1,0 +1,15 @@
+// The float twin of the grid surface, for the host's display of surface
+// polygons, which rebuilds them in single precision.
+#include "geometry/surface/GridSurfaceBodies.h"
+#include "geometry/surface/GridSurfaceEdges.h"
+#include "geometry/surface/GridSurfaceEval.h"
+#include "geometry/surface/GridSurfaceIso.h"
+#include "geometry/surface/GridSurfaceIter.h"
+#include "geometry/surface/GridSurfaceIterate.h"
+#include "geometry/surface/GridSurfaceRemapUv.h"
+#include "geometry/surface/GridSurfaceSeg.h"
+
+template class GridSurface<float>;
+template void GridEdgPntToUV(int&, int&, const GridSurface<float>&, e_AcwEdg4, int);
+template void GridUvToEdgPnt(int&, int&, const GridSurface<float>&, int, int);
+template bool IsPGridEdgSingularFnc(const GridSurface<float>&, e_AcwEdg4);
