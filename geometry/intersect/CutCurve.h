@@ -113,6 +113,9 @@ public:
     // by thresh (in the view's two coordinates) and a point on the curve
     // (within thresh of a crossing) all answer false.
     bool IsPntInsideBB_leg(const V3& p, e_PAxis axis, T thresh) const;
+    // A curve lies inside when the start of its first segment does; a curve
+    // without segments does not.
+    bool IsCurveInsideBB_leg(const Curve& cur, e_PAxis axis, T thresh) const;
 };
 
 // A curve's cuts over the edge cut records.

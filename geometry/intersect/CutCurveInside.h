@@ -105,3 +105,13 @@ bool CutCurve<T, R, C, N>::IsPntInsideBB_leg(const V3& p, e_PAxis axis, T thresh
     }
     return firstAnswer;
 }
+
+template <class T, class R, class C, class N>
+bool CutCurve<T, R, C, N>::IsCurveInsideBB_leg(const Curve& cur, e_PAxis axis, T thresh) const {
+    const BaseSeg<T>* s = cur.SegCount() > 0 ? cur.SegAt(0) : nullptr;
+    if (s == nullptr || s->Count() < 1)
+        return false;
+    V3 p;
+    s->CalcStartPos(p);
+    return IsPntInsideBB_leg(p, axis, thresh);
+}

@@ -26,15 +26,18 @@ template <class T>
 int EtpParamSel<T>::AddEtp(const EtpParamSel& other, int i) {
     if (i < 0 || i >= other.edges.Count())
         return -1;
+    // Copies first: other may be this selection.
+    const EdgTopo e = other.edges[i];
     const int k = edges.Count();
-    edges.Add(other.edges[i], 4);
+    edges.Add(e, 4);
     Interval run(values.Count(), 0);
     if (i < other.entries.Count()) {
         const Interval src = other.entries[i].run;
         // A run outside the other's values brings none of them.
         if (src.count > 0 && src.start >= 0 && src.count <= other.values.Count() - src.start)
             for (int v = 0; v < src.count; ++v) {
-                values.Add(other.values[src.start + v], src.count);
+                const T x = other.values[src.start + v];
+                values.Add(x, src.count);
                 ++run.count;
             }
     }

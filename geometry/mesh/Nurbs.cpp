@@ -386,8 +386,9 @@ Range<T> Nurbs<T>::CalcShaEdgesAngleRange(const SurfEtp& a, const SurfEtp& b) co
             return ((p % tp) + tp) % tp;
         };
         Vec3<T> na, nb;
-        if (!sa->CalcIsoNorm(na, PntTopo{a.elem, a.loop, a.edge, place(sa, a)}) ||
-            !sb->CalcIsoNorm(nb, PntTopo{b.elem, b.loop, b.edge, place(sb, b)}))
+        const EdgTopo eb{b.elem, b.loop, b.edge};
+        if (!sa->CalcIsoNorm(na, sa->EdgPT(ea, place(sa, a))) ||
+            !sb->CalcIsoNorm(nb, sb->EdgPT(eb, place(sb, b))))
             continue;
         const T ang = na.Angle(nb);
         if (ang < r.low)
@@ -411,8 +412,9 @@ bool Nurbs<T>::IsSharedEdg(const EdgTopo& a, const EdgTopo& b) const {
         return false;
     if (n == 0)
         return true;
-    auto pa = [&](int k) { return ea->Pnt(PntTopo{a.elem, a.loop, a.edge, k}); };
-    auto pb = [&](int k) { return eb->Pnt(PntTopo{b.elem, b.loop, b.edge, k}); };
+    // Through the kinds' own position records: grid kinds read grid indices.
+    auto pa = [&](int k) { return ea->Pnt(ea->EdgPT(a, k)); };
+    auto pb = [&](int k) { return eb->Pnt(eb->EdgPT(b, k)); };
     if (pa(0) == pb(0)) {
         for (int k = 0; k < n; ++k)
             if (pa(k) != pb(k))
@@ -434,7 +436,7 @@ bool Nurbs<T>::IsOpenEdg(int elem, int loop, int edge) const {
     const int n = e->EdgPntCount(me);
     if (n <= 0)
         return false;
-    const Interval run = pnts.CornerRun(e->Pnt(PntTopo{elem, loop, edge, 0}));
+    const Interval run = pnts.CornerRun(e->Pnt(e->EdgPT(me, 0)));
     if (run.count <= 0)
         return false;
     int count = 0;
@@ -444,7 +446,7 @@ bool Nurbs<T>::IsOpenEdg(int elem, int loop, int edge) const {
             continue;
         bool all = true;
         for (int j = 1; j < n && all; ++j) {
-            const int p = e->Pnt(PntTopo{elem, loop, edge, j});
+            const int p = e->Pnt(e->EdgPT(me, j));
             const Interval pr = pnts.CornerRun(p);
             bool here = false;
             for (int q = pr.start; q < pr.start + pr.count && !here; ++q)
