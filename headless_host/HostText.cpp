@@ -11,7 +11,7 @@ std::string Show(const char* s) {
         return "(null)";
     std::string r = "\"";
     for (const char* p = s; *p; ++p)
-        r += (static_cast<unsigned char>(*p) < 0x20) ? '?' : *p;
+        r += (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) ? '?' : *p;
     return r + "\"";
 }
 

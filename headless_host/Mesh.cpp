@@ -25,6 +25,10 @@ HostMesh::HostMesh() {
     m_data.currentSurface = UseSurface(kDefaultSurface);
 }
 
+HostMesh::~HostMesh() {
+    EndEdit(false);
+}
+
 bool HostMesh::SetLayer(int layer) {
     if (layer < 1 || layer > kMaxLayer)
         return false;

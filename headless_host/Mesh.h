@@ -83,6 +83,10 @@ public:
     static constexpr const char* kDefaultSurface = "Default";
 
     HostMesh();
+    // An edit still open is dropped.
+    ~HostMesh();
+    HostMesh(const HostMesh&) = delete;
+    HostMesh& operator=(const HostMesh&) = delete;
 
     // --- layers
     int CurrentLayer() const { return m_current; }

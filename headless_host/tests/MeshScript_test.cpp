@@ -102,17 +102,19 @@ TEST(MeshScript, CommandsAndTheDumpForm) {
 }
 
 TEST(MeshScript, CommandEditKeptAtDoneDroppedOnError) {
-    const std::string base = std::string(kSquare) + "polygon FACE Red 0 1 2 3\ntag 0 TEST sq\nselect all\n";
+    const std::string base =
+        std::string(kSquare) + "polygon FACE Red 0 1 2 3\ntag 0 TEST s\\x7Fq\nselect all\n";
     bool ok = false;
     const std::string kept = RunScript(KEMDO_TEST_MODULE, base + "activate TestMesh\ndump\n", &ok);
     ASSERT_TRUE(ok) << kept;
     // The command read the layer, then its own new polygon, tag and UV.
     EXPECT_NE(kept.find("message info: \"counts\" \"4 1 1 1 scanned 4 1\"\n"
-                        "message info: \"polygon\" \"4 points, surface Red, selected, tag sq\"\n"
+                        "message info: \"polygon\" \"4 points, surface Red, selected, tag s?q\"\n"
                         "message info: \"own\" \"read made Red uv refused 1\"\n"
                         "edit done 0\n"),
               std::string::npos)
         << kept;
+    EXPECT_EQ(kept.find('\x7F'), std::string::npos) << "raw control byte shown";
     const std::string dump = LastDump(kept);
     EXPECT_NE(dump.find("point 0: layer 1 (1 0 0)\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("polygon 1: FACE layer 1 surface \"Red\" points 4 5 6\n  tag TEST \"made\"\n"),
