@@ -60,7 +60,7 @@ bool IsKnotWritable(const BKnot<double>& knot, int n) {
     if (p < 0 || p > 3 || p >= n || knot.Count() != n + p + 1)
         return false;
     for (int i = 0; i < knot.Count(); ++i)
-        if (!std::isfinite(knot[i]))
+        if (!std::isfinite(knot[i]) || (i > 0 && knot[i] < knot[i - 1]))
             return false;
     return true;
 }

@@ -58,8 +58,8 @@ void ResetText(LWChunkString& text, int n, int per);
 
 // The knot vector a segment writes. False when a reader would not take it
 // back for the segment's points: a degree outside 0 to 3 or not below the
-// point count, a knot count other than points + degree + 1, or a value that
-// is not finite. With unit the copy is rescaled to 0 to 1 when its valid
+// point count, a knot count other than points + degree + 1, a value that
+// is not finite or one below the value before it. With unit the copy is rescaled to 0 to 1 when its valid
 // range runs elsewhere (and is not empty).
 bool CalcSegKnot(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit);
 // The same test of a surface's vector for n control points.

@@ -29,6 +29,7 @@ bool CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double
         const BaseCurve<double>* loop = sur.loopCurs[l];
         if (!loop || loop->SegCount() < 1)
             return false;
+        const int first = list.Count();
         for (int s = 0; s < loop->SegCount(); ++s) {
             const BaseSeg<double>* seg = loop->SegAt(s);
             if (!seg || !lwnurbs_write::AddSegHostPnts(list, pnts, *seg, n) ||
@@ -38,6 +39,10 @@ bool CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double
                 if (!std::isfinite(seg->Weight(i)))
                     return false;
         }
+        // The reader keeps a loop only when it ends on the host point it
+        // starts from (or is one closed segment).
+        if (list[first] != list.Last() && !(loop->SegCount() == 1 && loop->SegAt(0)->closed))
+            return false;
     }
     return list.Count() >= 2;
 }

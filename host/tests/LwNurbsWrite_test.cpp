@@ -351,6 +351,23 @@ TEST(LwNurbsWrite, ShapesThatWouldNotReadBackAreLeftOut) {
         EXPECT_EQ(LwNurbs::Write(mesh.Op(), m), 1) << variant;
         EXPECT_TRUE(mesh.Pols().empty()) << variant;
     }
+    // Knots out of order; a flat surface whose outline does not come back to
+    // its first point.
+    FakeMeshEdit mesh;
+    Model m;
+    std::vector<int> idx;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)})
+        idx.push_back(NewPnt(m, p));
+    Curve(m, {Seg<BSplineSegment<double>>(m, idx, Knot(3, {0, 0, 0, 0, 1, 1, 0.5, 1}))});
+    Container<Container<BaseSeg<double>>> open;
+    open.Add(new Container<BaseSeg<double>>, 1);
+    for (int i = 0; i < 3; ++i)
+        open[0]->Add(Line(m, idx[size_t(i)], idx[size_t(i + 1)]), 3);
+    Add(m, new FlatSurface<double>(m.pnts, nullptr, open, e_CwAcw_Acw, V3(0, 0, 1)));
+    Flat(m, {idx});
+    EXPECT_EQ(LwNurbs::Write(mesh.Op(), m), 2);
+    ASSERT_EQ(mesh.Pols().size(), 1u);
+    EXPECT_EQ(mesh.PolOf(mesh.Pols()[0])->pnts.size(), 8u);
 }
 
 // A tag the host refuses takes the polygon back: no polygon is left that
