@@ -16,6 +16,7 @@
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/tests/NurbsModelFixture.h"
 
 namespace EtpNurbsTest {
 
@@ -509,6 +510,48 @@ TEST(EtpNurbsChains, RandomPicksOnRandomQuadGridsChainConsistently) {
                 ++next;
         }
     }
+}
+
+// Two NURBS surfaces sharing a row of points: their copies of the edge form
+// one group, everything picked is one chain, the far edges two.
+TEST(EtpNurbsChains, GridSurfacesGroupAndChainThroughTheirGridPoints) {
+    Nurbs<double> src;
+    for (int r = 0; r < 5; ++r)
+        for (int c = 0; c < 3; ++c)
+            src.pnts.AddPoint(V(c, r, 0.1 * r * c), 15);
+    Add(src, nurbsmodeltest::Grid3(src.pnts, {0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    Add(src, nurbsmodeltest::Grid3(src.pnts, {12, 13, 14, 9, 10, 11, 6, 7, 8}));
+    src.AllocPntTopo();
+    // The edge of a surface between two corner points.
+    auto edge = [&](int elem, int a, int b) {
+        for (int e = 0; e < 4; ++e) {
+            const EdgTopo x{elem, 0, e};
+            const int s = src.EdgStartPnt(x), t = src.EdgEndPnt(x);
+            if ((s == a && t == b) || (s == b && t == a))
+                return x;
+        }
+        return EdgTopo{-1, 0, 0};
+    };
+    const EdgTopo a = edge(0, 6, 8), b = edge(1, 6, 8);
+    ASSERT_GE(a.elem, 0);
+    ASSERT_GE(b.elem, 0);
+
+    EtpNurbs<double> all(src, f_Elem_None, true);
+    ASSERT_EQ(all.pickEtp.Count(), 8);
+    all.AllocEtpShaEdg();
+    EXPECT_EQ(all.shaGroupCount, 7);
+    EXPECT_EQ(all.EtpI(a)->group, all.EtpI(b)->group);
+    EXPECT_EQ(all.EtpI(a)->reversed, 0);
+    EXPECT_NE(all.EtpI(b)->reversed, -1);
+    all.AllocSelEtpGrp();
+    EXPECT_EQ(all.chainCount, 1);
+
+    EtpNurbs<double> far(src, Edges({edge(0, 0, 2), edge(1, 12, 14), a}), f_Elem_None, true);
+    far.AllocSelEtpGrp();
+    EXPECT_EQ(Vec(far.chainIds), (std::vector<int>{0, 1, 2}));
+    EtpNurbs<double> joined(src, Edges({edge(0, 0, 6), edge(1, 12, 14), edge(1, 6, 12)}), f_Elem_None, true);
+    joined.AllocSelEtpGrp();
+    EXPECT_EQ(Vec(joined.chainIds), (std::vector<int>{0, 0, 0}));
 }
 
 // Without corner marks nothing joins: one chain per picked edge.

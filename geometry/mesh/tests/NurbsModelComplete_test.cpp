@@ -128,18 +128,7 @@ TEST(NurbsModelComplete, AllSevenKindsFramedByteForByteAndReadBack) {
 
 namespace {
 
-// A 3 x 3 NURBS surface over the given table points, row by row.
-NurbsSurface<double>* Grid(Points<double>& t, const std::vector<int>& idx) {
-    auto* s = new NurbsSurface<double>(&t);
-    DynamicGrid<int> g;
-    g.Alloc(3, 3);
-    for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
-            g[u][v] = idx[size_t(3 * u + v)];
-    EXPECT_TRUE(s->AllocGrid(g, nullptr));
-    s->AllocIso(1);  // normals at the grid's iso parameters
-    return s;
-}
+using nurbsmodeltest::Grid3;
 
 std::vector<int> EdgPnts(const Nurbs<double>& m, const EdgTopo& e) {
     DynamicArray<int> a;
@@ -169,9 +158,9 @@ TEST(NurbsModelComplete, GridSurfaceEdgesAreSharedAndOpenByTheirOwnPoints) {
             v.insert(v.end(), r.begin(), r.end());
         return v;
     };
-    AddElem(m, Grid(m.pnts, cat({row(0), row(1), row(2)})), -1);
-    AddElem(m, Grid(m.pnts, cat({row(4), row(3), row(2)})), -1);
-    AddElem(m, Grid(m.pnts, cat({row(4), row(5), row(6)})), -1);
+    AddElem(m, Grid3(m.pnts, cat({row(0), row(1), row(2)})), -1);
+    AddElem(m, Grid3(m.pnts, cat({row(4), row(3), row(2)})), -1);
+    AddElem(m, Grid3(m.pnts, cat({row(4), row(5), row(6)})), -1);
     // A quadratic over points 0, 3, 6: the first surface's edge at v = 0.
     auto* arc = segtest::MakeSeg<BSplineSegment<double>>({m.pnts.Pos(0), m.pnts.Pos(3), m.pnts.Pos(6)},
                                                          segtest::MakeKnot(2, {0, 0, 0, 1, 1, 1}));
@@ -233,7 +222,7 @@ TEST(NurbsModelComplete, AngleBetweenAFaceAndAGridSurfaceAcrossTheirEdge) {
     std::vector<int> idx(9);
     for (int i = 0; i < 9; ++i)
         idx[size_t(i)] = i;
-    AddElem(m, Grid(m.pnts, idx), -1);
+    AddElem(m, Grid3(m.pnts, idx), -1);
     const int tri[3] = {0, 2, 9};
     AddElem(m, new Triangle<double>(m.pnts, nullptr, tri), -1);
     m.AllocPntTopo();

@@ -42,6 +42,20 @@ inline Container<BaseSeg<double>>* Ring(Points<double>& pts, const std::vector<i
     return c;
 }
 
+// A 3 x 3 NURBS surface over table points idx, row by row, with its iso
+// lists (normals and edge walks at the grid's parameters need them).
+inline NurbsSurface<double>* Grid3(Points<double>& t, const std::vector<int>& idx) {
+    auto* s = new NurbsSurface<double>(&t);
+    DynamicGrid<int> g;
+    g.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            g[u][v] = idx[size_t(3 * u + v)];
+    s->AllocGrid(g, nullptr);
+    s->AllocIso(1);
+    return s;
+}
+
 // Points 0-8 a 3 x 3 grid at z = 0 (Bezier net), 9-17 the same at z = 1
 // (NURBS net), 18-21 a square at z = 2 with 22-25 a hole in it, 26 unused.
 // Elements: curve (kind 1), flat surface (5), Bezier (6), NURBS (7).
