@@ -4,6 +4,7 @@
 #include "headless_host/Mesh.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace headless {
 
@@ -259,6 +260,12 @@ void HostMesh::EndEdit(bool apply) {
         s_openEdit = nullptr;
     m_edit.reset();
     Changed();
+}
+
+std::string NumText(double v) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", v == 0 ? 0.0 : v);  // no "-0"
+    return buf;
 }
 
 std::string IdText(uint32_t id) {

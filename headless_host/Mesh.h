@@ -170,6 +170,8 @@ private:
     mutable bool m_idsValid = false;
 };
 
+// A number as the dump and the OBJ file write it: 9 digits, no "-0".
+std::string NumText(double v);
 // Texts of four-character IDs: printable characters kept, others \xNN.
 std::string IdText(uint32_t id);
 // A tag text with bytes outside printable ASCII, '"' and '\' as \xNN.

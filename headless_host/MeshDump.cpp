@@ -4,7 +4,6 @@
 // alike dump alike.
 
 #include <algorithm>
-#include <cstdio>
 #include <unordered_map>
 
 #include "headless_host/Mesh.h"
@@ -13,18 +12,10 @@ namespace headless {
 
 namespace {
 
-std::string Num(double v) {
-    if (v == 0)
-        v = 0;  // no "-0"
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.9g", v);
-    return buf;
-}
-
 std::string Values(const std::vector<float>& v) {
     std::string r;
     for (float f : v)
-        r += " " + Num(f);
+        r += " " + NumText(f);
     return r;
 }
 
@@ -52,8 +43,8 @@ void HostMesh::Dump(std::ostream& out) const {
         << " surfaces, " << d.vmaps.size() << " vertex maps\n";
     for (size_t i = 0; i < pts.size(); ++i) {
         const MeshPoint& p = d.points.at(pts[i]);
-        out << "point " << i << ": layer " << p.layer << " (" << Num(p.pos[0]) << " " << Num(p.pos[1]) << " "
-            << Num(p.pos[2]) << ")" << (p.selected ? " selected" : "") << "\n";
+        out << "point " << i << ": layer " << p.layer << " (" << NumText(p.pos[0]) << " " << NumText(p.pos[1])
+            << " " << NumText(p.pos[2]) << ")" << (p.selected ? " selected" : "") << "\n";
     }
     for (size_t i = 0; i < pols.size(); ++i) {
         const MeshPolygon& p = d.polys.at(pols[i]);
@@ -66,8 +57,8 @@ void HostMesh::Dump(std::ostream& out) const {
             out << "  tag " << IdText(t.first) << " \"" << EscapedText(t.second) << "\"\n";
     }
     for (const auto& s : d.surfaces)
-        out << "surface \"" << EscapedText(s.first) << "\" (" << Num(s.second.rgb[0]) << " "
-            << Num(s.second.rgb[1]) << " " << Num(s.second.rgb[2]) << ")"
+        out << "surface \"" << EscapedText(s.first) << "\" (" << NumText(s.second.rgb[0]) << " "
+            << NumText(s.second.rgb[1]) << " " << NumText(s.second.rgb[2]) << ")"
             << (d.currentSurface && s.first == d.currentSurface ? " current" : "") << "\n";
     std::vector<const VertexMap*> maps;
     for (const VertexMap& m : d.vmaps)

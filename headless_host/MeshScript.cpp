@@ -271,6 +271,41 @@ void HeadlessHost::AddMeshCommands() {
         m_polyTypes->List();
         return true;
     });
+    // draw <polygon>: the polylines its type draws; mesh <polygon>: the
+    // faces its type gives.
+    AddCommand("draw", [this, &mesh](const std::vector<std::string>& a) {
+        size_t p = 0;
+        if (a.size() != 1 || !ParseIndex(a[0], mesh.PolyIds().size(), p))
+            return Fail("draw: one polygon index expected");
+        const ItemId id = mesh.PolyIds()[p];
+        headless::WirePolylines wire;
+        if (!m_polyTypes->Draw(mesh.FindPoly(id)->type, headless::PolyHandle(id), wire))
+            return Fail("draw: polygon " + a[0] + " has no polygon type");
+        m_out << "draw " << p << ": " << wire.lines.size() << " polylines\n";
+        for (const auto& line : wire.lines) {
+            m_out << " " << line.size() << ":";
+            for (const auto& q : line)
+                m_out << " (" << headless::NumText(q[0]) << " " << headless::NumText(q[1]) << " "
+                      << headless::NumText(q[2]) << ")";
+            m_out << "\n";
+        }
+        return true;
+    });
+    AddCommand("mesh", [this, &mesh](const std::vector<std::string>& a) {
+        size_t p = 0;
+        if (a.size() != 1 || !ParseIndex(a[0], mesh.PolyIds().size(), p))
+            return Fail("mesh: one polygon index expected");
+        const ItemId id = mesh.PolyIds()[p];
+        const uint32_t type = mesh.FindPoly(id)->type;
+        HostPolyMeshInfo info{};
+        if (!m_polyTypes->Has(type))
+            return Fail("mesh: polygon " + a[0] + " has no polygon type");
+        m_polyTypes->Mesh(type, headless::PolyHandle(id), info);
+        m_out << "mesh " << p << ": " << info.polyCount << " faces of " << info.pntsPerPoly << ", "
+              << info.pntCount << " points, " << info.weightsPerPnt << " weights per point"
+              << (info.normals ? ", normals" : "") << "\n";
+        return true;
+    });
     AddCommand("dump", [this, &mesh](const std::vector<std::string>& a) {
         if (!a.empty())
             return Fail("dump: no arguments expected");

@@ -15,9 +15,7 @@ namespace headless {
 namespace {
 
 void Vertex(std::string& out, double x, double y, double z) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "v %.9g %.9g %.9g\n", x == 0 ? 0 : x, y == 0 ? 0 : y, z == 0 ? 0 : z);
-    out += buf;
+    out += "v " + NumText(x) + " " + NumText(y) + " " + NumText(z) + "\n";
 }
 
 }  // namespace

@@ -148,6 +148,9 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
                                "tag 4 TSTF lines\n"
                                "polygon ZZZZ a 0 1 2\n"
                                "polygon FACE a 4\n"
+                               "draw 4\n"
+                               "mesh 2\n"
+                               "mesh 4\n"
                                "obj " +
                                path + "\n";
     bool ok = false;
@@ -156,6 +159,11 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
     EXPECT_NE(
         out.find("obj: 14 vertices, 3 faces, 3 lines, 17 corners, 1 polygons of no known type left out\n"),
         std::string::npos)
+        << out;
+    EXPECT_NE(out.find("> draw 4\ndraw 4: 1 polylines\n 3: (0 0 0) (1 0 0) (5 5 5)\n"
+                       "> mesh 2\nmesh 2: 2 faces of 3, 4 points, 0 weights per point, normals\n"
+                       "> mesh 4\nmesh 4: 0 faces of 0, 0 points, 0 weights per point\n"),
+              std::string::npos)
         << out;
     // Mesh points once, in first use; a type's mesh points and wire points
     // in their own order.
@@ -228,6 +236,10 @@ TEST(MeshScript, BadAndHostileLinesNameTheirLine) {
         {"select some\n", "script:1: error: select: no polygon some\n"},
         {"select\n", "script:1: error: select: poly <polygons>, none or all expected\n"},
         {"dump x\n", "script:1: error: dump: no arguments expected\n"},
+        {sq + "polygon FACE a 0 1 2\ndraw 0\n", "script:6: error: draw: polygon 0 has no polygon type\n"},
+        {sq + "polygon CUR2 a 0 1 2\nmesh 0\n", "script:6: error: mesh: polygon 0 has no polygon type\n"},
+        {"draw 0\n", "script:1: error: draw: one polygon index expected\n"},
+        {"mesh\n", "script:1: error: mesh: one polygon index expected\n"},
         {"obj\n", "script:1: error: obj: one safe path expected\n"},
         {"obj /tmp/../a.obj\n", "script:1: error: obj: one safe path expected\n"},
         {"object\n", "script:1: error: object: one name expected\n"},
