@@ -16,6 +16,8 @@
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/intersect/CutCurve.h"
 
+namespace CutCurveDivideTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -420,3 +422,5 @@ TEST(CutCurveDivide, RandomSelfCutsAgreeWithBruteForce) {
 }
 
 }  // namespace
+
+}  // namespace CutCurveDivideTest

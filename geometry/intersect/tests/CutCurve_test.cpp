@@ -18,6 +18,8 @@
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/intersect/CutCurve.h"
 
+namespace CutCurveTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -258,3 +260,5 @@ TEST(CutCurve, FloatCurves) {
 }
 
 }  // namespace
+
+}  // namespace CutCurveTest

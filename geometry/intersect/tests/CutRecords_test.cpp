@@ -13,6 +13,8 @@
 #include "geometry/intersect/tests/TestCurves.h"
 #include "geometry/mesh/Points.h"
 
+namespace CutRecordsTest {
+
 namespace {
 
 using C3 = Cut<double, Vec3<double>>;
@@ -257,3 +259,5 @@ TEST(SegCutLeg, CopyOwnsItsPointAndSharesTheLink) {
 }
 
 }  // namespace
+
+}  // namespace CutRecordsTest

@@ -14,6 +14,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/intersect/CutSegLeg.h"
 
+namespace CutSegLegTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -350,3 +352,5 @@ TEST(CutSegLeg, RandomLinesAgreeWithTheChords) {
 }
 
 }  // namespace
+
+}  // namespace CutSegLegTest

@@ -14,6 +14,8 @@
 #include "geometry/mesh/Points.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace CutSurfaceTest {
+
 namespace {
 
 using Sur = NurbsSurface<double>;
@@ -266,3 +268,5 @@ TEST_F(CutSurfaceTest, RandomDivideKeepsTheShape) {
 }
 
 }  // namespace
+
+}  // namespace CutSurfaceTest

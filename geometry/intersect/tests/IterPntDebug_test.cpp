@@ -18,6 +18,8 @@
 #include "geometry/intersect/IterPntDebug.h"
 #include "options/GlobalOpt.h"
 
+namespace IterPntDebugTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -164,3 +166,5 @@ TEST(IterPntDebug, OptionsSteerTheRunButTheCapStaysBounded) {
 }
 
 }  // namespace
+
+}  // namespace IterPntDebugTest

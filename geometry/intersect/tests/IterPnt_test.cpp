@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace IterPntTest {
+
 namespace {
 
 constexpr double kBig = std::numeric_limits<double>::max();
@@ -407,3 +409,5 @@ TEST(IterPnt, SinglePrecision) {
 }
 
 }  // namespace
+
+}  // namespace IterPntTest

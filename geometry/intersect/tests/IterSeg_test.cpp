@@ -13,6 +13,8 @@
 
 #include "geometry/intersect/tests/TestCurves.h"
 
+namespace IterSegTest {
+
 namespace {
 
 using namespace testcurves;
@@ -472,3 +474,5 @@ TEST(IterateSegPntFnc, ThreadsSearchTheSameSegmentAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace IterSegTest

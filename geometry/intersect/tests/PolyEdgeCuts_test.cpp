@@ -12,6 +12,8 @@
 
 #include "geometry/mesh/Points.h"
 
+namespace PolyEdgeCutsTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -246,3 +248,5 @@ TEST(CalcDistPntEdg, Cases) {
 }
 
 }  // namespace
+
+}  // namespace PolyEdgeCutsTest

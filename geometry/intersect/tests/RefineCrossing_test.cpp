@@ -13,6 +13,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/intersect/RefineCrossing.h"
 
+namespace RefineCrossingTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -109,3 +111,5 @@ TEST(RefineCrossing, EmptyBracketKeepsItsParameter) {
 }
 
 }  // namespace
+
+}  // namespace RefineCrossingTest

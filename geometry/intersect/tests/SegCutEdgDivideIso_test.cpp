@@ -11,6 +11,8 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace SegCutEdgDivideIsoTest {
+
 namespace {
 
 using segtest::Cp;
@@ -133,3 +135,5 @@ TEST(DivideGSurIsoCutsOfRecords, PiecesJoinAtTheCutsOnRandomCubics) {
 }
 
 }  // namespace
+
+}  // namespace SegCutEdgDivideIsoTest

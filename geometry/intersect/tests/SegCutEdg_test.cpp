@@ -24,6 +24,8 @@
 #include "options/GlobalOpt.h"
 #include "tools/framework/RecordVpt.h"
 
+namespace SegCutEdgTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -1002,3 +1004,5 @@ TEST(IterateSecantSegSeg, WatchedItemIsDrawnAndRunsAreCounted) {
 }
 
 }  // namespace
+
+}  // namespace SegCutEdgTest

@@ -15,6 +15,8 @@
 #include "options/GlobalOpt.h"
 #include "tools/framework/RecordVpt.h"
 
+namespace SegSecantFootDrawTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -69,3 +71,5 @@ TEST(IterateSecantSegRangePntDraw, LastPassShowsArrowsTheAimAndTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace SegSecantFootDrawTest

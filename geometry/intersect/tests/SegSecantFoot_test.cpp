@@ -18,6 +18,8 @@
 #include "geometry/intersect/tests/TestCurves.h"
 #include "options/GlobalOpt.h"
 
+namespace SegSecantFootTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -230,3 +232,5 @@ TEST(IterateSecantSegRangePnt, BehindBothProbesTheBisectorStepMovesTowardsTheApe
 }
 
 }  // namespace
+
+}  // namespace SegSecantFootTest

@@ -14,6 +14,8 @@
 #include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegTree.h"
 
+namespace SegTreeTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -240,3 +242,5 @@ TEST(SegTree, RebuiltAfterAnEditAndNotShared) {
 }
 
 }  // namespace
+
+}  // namespace SegTreeTest

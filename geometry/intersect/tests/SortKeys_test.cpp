@@ -13,6 +13,8 @@
 #include <limits>
 #include <vector>
 
+namespace SortKeysTest {
+
 TEST(CutRecord, EmptyCutAndLayout) {
     const Cut<double, Vec3<double>> c;
     EXPECT_EQ(c.t, std::numeric_limits<double>::max());
@@ -98,3 +100,5 @@ TEST(CutRecord, CrossingsAndRayHitsOrderedByTheirLastDouble) {
     EXPECT_EQ(r[2].obj, 0);
     EXPECT_TRUE(r[2] > r[1]);
 }
+
+}  // namespace SortKeysTest

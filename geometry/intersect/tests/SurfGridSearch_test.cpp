@@ -13,6 +13,8 @@
 
 #include "geometry/intersect/tests/TestPatch.h"
 
+namespace SurfGridSearchTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -348,3 +350,5 @@ TEST(SurfIsoFunctors, RangeTestsAndAxesOutsideTheViews) {
 }
 
 }  // namespace
+
+}  // namespace SurfGridSearchTest

@@ -16,6 +16,8 @@
 #include "options/GlobalOpt.h"
 #include "tools/framework/RecordVpt.h"
 
+namespace SurfSecantFootTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -259,3 +261,5 @@ TEST(SurfSecantFoot, WatchedWalkDrawsItsLastPassAndKeepsItsPath) {
 }
 
 }  // namespace
+
+}  // namespace SurfSecantFootTest

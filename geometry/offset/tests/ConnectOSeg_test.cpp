@@ -13,6 +13,8 @@
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace ConnectOSegTest {
+
 namespace {
 
 using segtest::Cp;
@@ -381,3 +383,5 @@ TEST(ConnectOSegJoints, PiecesWithoutACourseAreDropped) {
 }
 
 }  // namespace
+
+}  // namespace ConnectOSegTest

@@ -17,6 +17,8 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
+namespace GOSurTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -428,3 +430,5 @@ TEST_F(GOSurTest, WeldEdgPairsPoints) {
 }
 
 }  // namespace
+
+}  // namespace GOSurTest

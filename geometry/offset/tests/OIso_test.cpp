@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OIsoTest {
+
 namespace {
 
 using namespace offtest;
@@ -249,3 +251,5 @@ TEST(OIsoRefit, ConstantOffsetOfArcIsTheConcentricArc) {
 }
 
 }  // namespace
+
+}  // namespace OIsoTest

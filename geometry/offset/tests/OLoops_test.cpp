@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OLoopsTest {
+
 namespace {
 
 using namespace oltest;
@@ -332,3 +334,5 @@ TEST(OLoopsExport, MoveContToContEmptiesTheSource) {
 }
 
 }  // namespace
+
+}  // namespace OLoopsTest

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OSegTest {
+
 namespace {
 
 using namespace offtest;
@@ -422,3 +424,5 @@ TEST(OSegRandom, ClosedConvexSplineOffsetsBothWays) {
 }
 
 }  // namespace
+
+}  // namespace OSegTest

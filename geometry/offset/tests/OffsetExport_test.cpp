@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OffsetExportTest {
+
 namespace {
 
 using namespace oltest;
@@ -535,3 +537,5 @@ TEST(OffsetCurRandom, ConvexClosedCurvesKeepTheirDistance) {
 }
 
 }  // namespace
+
+}  // namespace OffsetExportTest

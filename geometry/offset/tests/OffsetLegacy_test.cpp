@@ -11,6 +11,8 @@
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
+namespace OffsetLegacyTest {
+
 namespace {
 
 using segtest::Cp;
@@ -376,3 +378,5 @@ TEST(OffsetLegacyRandom, OffsetPointsLieAtTheDistance) {
 }
 
 }  // namespace
+
+}  // namespace OffsetLegacyTest

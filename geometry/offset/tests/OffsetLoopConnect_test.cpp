@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OffsetLoopConnectTest {
+
 namespace {
 
 using namespace oltest;
@@ -381,3 +383,5 @@ TEST(OffsetLoopRandom, KeptPointsLieAtTheOffsetDistance) {
 }
 
 }  // namespace
+
+}  // namespace OffsetLoopConnectTest

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OffsetLoopParamTest {
+
 namespace {
 
 using namespace offtest;
@@ -78,3 +80,5 @@ TEST(EdgOffsetLoopParam, TakesTheRunOfTheSourceBranch) {
 }
 
 }  // namespace
+
+}  // namespace OffsetLoopParamTest

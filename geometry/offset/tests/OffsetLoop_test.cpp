@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OffsetLoopTest {
+
 namespace {
 
 using namespace oltest;
@@ -360,3 +362,5 @@ template <class Acc, class Buff>
 constexpr bool kLoopHolds = std::is_same_v<std::invoke_result_t<Acc>, SSlave<SMBuff<Buff>>>;
 static_assert(kLoopHolds<decltype(&OffsetLoop<double>::SegBuff_GetScopeSL), Container<BaseSeg<double>>>);
 static_assert(kLoopHolds<decltype(&OffsetLoop<double>::Box2Buff_GetScopeSL), DynamicArray<Box2<double>>>);
+
+}  // namespace OffsetLoopTest

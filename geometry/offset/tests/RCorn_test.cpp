@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RCornTest {
+
 namespace {
 
 using namespace rctest;
@@ -408,3 +410,5 @@ TEST(RoundOptRound, BetweenTwoRaysOnManyThreads) {
 }
 
 }  // namespace
+
+}  // namespace RCornTest

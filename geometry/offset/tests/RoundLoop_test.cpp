@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+namespace RoundLoopTest {
+
 namespace {
 
 using namespace rctest;
@@ -377,3 +379,5 @@ TEST(RoundLoopRandom, RebuiltLoopIsClosedAndKeepsUntouchedEdges) {
 }
 
 }  // namespace
+
+}  // namespace RoundLoopTest

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SortKeysTest {
+
 TEST(RemEdgTopoOrder, ElementThenLoopThenEdge) {
     struct Case {
         RemEdgTopo x, y;
@@ -27,3 +29,5 @@ TEST(RemEdgTopoOrder, ElementThenLoopThenEdge) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(v[i].edge, edges[i]) << i;
 }
+
+}  // namespace SortKeysTest
