@@ -54,4 +54,5 @@ class EtpParamSel : public Cell {
 
 extern template class EtpParamSel<double>;
 
-static_assert(EtpParamSel<double>::kCellKey == CellKeyOf("ETPSELD"));
+// The class key is stored in files: it must never move.
+static_assert(EtpParamSel<double>::kCellKey == 0x553b34c12ce36f2aull);
