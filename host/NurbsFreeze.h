@@ -23,8 +23,8 @@ class NurbsFreeze {
 public:
     // Bounds of the sample grid: a hostile step count or control net never
     // asks for more. The step count is lowered until the samples fit.
-    static constexpr int kMaxSamplesPerDir = 4096;
-    static constexpr int kMaxSamples = 1 << 20;
+    static constexpr int kMaxSamplesPerDir = 2048;
+    static constexpr int kMaxSamples = 1 << 18;
 
     VectorArray<Vec3<T>, T> points;
     VectorArray<Vec3<T>, T> normals;  // one per point; empty when not built

@@ -53,6 +53,10 @@ bool NurbsFreeze<T>::AllocNSurf(const NurbsSurface<T>& sur, int steps, bool /*no
     const int64_t gu = IsoGaps(sur.knotU, sur.IsClosedU()), gv = IsoGaps(sur.knotV, sur.IsClosedV());
     // Lower the steps until the grid fits; one step too many gives nothing.
     int s = steps < 2 ? 1 : steps;
+    if (fineU && gu > 0)
+        s = int(std::min<int64_t>(s, (kMaxSamplesPerDir - 1) / gu));
+    if (fineV && gv > 0)
+        s = int(std::min<int64_t>(s, (kMaxSamplesPerDir - 1) / gv));
     for (; s >= 1; --s) {
         const int64_t nu = gu * (fineU ? s : 1) + 1, nv = gv * (fineV ? s : 1) + 1;
         if (nu <= kMaxSamplesPerDir && nv <= kMaxSamplesPerDir && nu * nv <= kMaxSamples)
