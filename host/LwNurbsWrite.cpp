@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/GridSurface.h"
-#include "geometry/curve/NurbsCurve.h"
 #include "host/LwNurbs.h"
 #include "host/LwNurbsWriteShared.h"
 #include "host/LwSketchColor.h"
@@ -84,14 +84,18 @@ void AddKnotText(LWChunkString& text, const BKnot<double>& knot) {
         text.ChunkWriteDouble(knot[i]);
 }
 
-bool AddSegWeights(LWChunkString& text, const BaseSeg<double>& seg) {
-    bool ok = true;
-    for (int i = 0; i < seg.Count(); ++i) {
-        const double w = seg.Weight(i);
-        ok &= std::isfinite(w);
-        text.ChunkWriteDouble(w);
-    }
-    return ok;
+bool IsSegWritable(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit) {
+    if (!CalcSegKnot(knot, seg, unit))
+        return false;
+    for (int i = 0; i < seg.Count(); ++i)
+        if (!std::isfinite(seg.Weight(i)))
+            return false;
+    return true;
+}
+
+void AddSegWeights(LWChunkString& text, const BaseSeg<double>& seg) {
+    for (int i = 0; i < seg.Count(); ++i)
+        text.ChunkWriteDouble(seg.Weight(i));
 }
 
 }  // namespace lwnurbs_write
@@ -112,8 +116,10 @@ void WritePnts(st_MeshEditOp* edit, const Nurbs<double>& model, HostPnts& pnts) 
         st_GCoreVertex* h = nullptr;
         if (p.hostPnt) {
             h = p.hostPnt;
-            if (p.state == e_PntState_Moved && edit->pntMove)
-                edit->pntMove(edit->state, h, pos);
+            // A move the host refuses leaves the point where it was: nothing
+            // may then be written over it as if it had moved.
+            if (p.state == e_PntState_Moved && (!edit->pntMove || edit->pntMove(edit->state, h, pos) != 0))
+                h = nullptr;
         } else if (p.state == e_PntState_New && edit->addPoint) {
             h = edit->addPoint(edit->state, pos);
         }

@@ -2,8 +2,6 @@
 // "NURB" the segment and point counts, "NKNT" each segment's degree and its
 // knots on 0 to 1, "NWGT" the weights.
 
-#include <cmath>
-
 #include "geometry/curve/NurbsCurve.h"
 #include "host/LwNurbs.h"
 #include "host/LwNurbsWriteShared.h"
@@ -25,11 +23,8 @@ bool CalcCurPnts(lwnurbs_write::HostPnts& list, const lwnurbs_write::HostPnts& p
     for (int s = 0; s < cur.SegCount(); ++s) {
         const BaseSeg<double>* seg = cur.SegAt(s);
         if (!seg || !lwnurbs_write::AddSegHostPnts(list, pnts, *seg, n) ||
-            !lwnurbs_write::CalcSegKnot(knot, *seg, true))
+            !lwnurbs_write::IsSegWritable(knot, *seg, true))
             return false;
-        for (int i = 0; i < seg->Count(); ++i)
-            if (!std::isfinite(seg->Weight(i)))
-                return false;
     }
     return list.Count() >= 2;
 }

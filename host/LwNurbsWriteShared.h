@@ -66,8 +66,10 @@ bool CalcSegKnot(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit);
 bool IsKnotWritable(const BKnot<double>& knot, int n);
 // Appends the degree, then every knot.
 void AddKnotText(LWChunkString& text, const BKnot<double>& knot);
-// Appends every weight of the segment; false for one that is not finite.
-bool AddSegWeights(LWChunkString& text, const BaseSeg<double>& seg);
+// CalcSegKnot, and every weight finite: the segment reads back as it is.
+bool IsSegWritable(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit);
+// Appends every weight of the segment.
+void AddSegWeights(LWChunkString& text, const BaseSeg<double>& seg);
 
 // Writes the model (LwNurbs::Write) and leaves the host point of every
 // model point in pnts. Returns the number of elements that got no polygon:

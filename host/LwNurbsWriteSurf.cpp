@@ -33,11 +33,8 @@ bool CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double
         for (int s = 0; s < loop->SegCount(); ++s) {
             const BaseSeg<double>* seg = loop->SegAt(s);
             if (!seg || !lwnurbs_write::AddSegHostPnts(list, pnts, *seg, n) ||
-                !lwnurbs_write::CalcSegKnot(knot, *seg, false))
+                !lwnurbs_write::IsSegWritable(knot, *seg, false))
                 return false;
-            for (int i = 0; i < seg->Count(); ++i)
-                if (!std::isfinite(seg->Weight(i)))
-                    return false;
         }
         // The reader keeps a loop only when it ends on the host point it
         // starts from (or is one closed segment).

@@ -119,6 +119,23 @@ TEST(LwNurbsWrite, ElementsOverPointsWithoutHostPointAreLeftOutAndCounted) {
     }
 }
 
+// A move the host refuses leaves the point where it stood; the elements
+// over it are left out rather than written over the unmoved point.
+TEST(LwNurbsWrite, RefusedMoveLeavesItsElementsOut) {
+    FakeMeshEdit mesh;
+    st_MeshEditOp op = *mesh.Op();
+    op.pntMove = [](void*, st_GCoreVertex*, const double*) { return 1; };
+    Model m;
+    const int moved = HostPnt(m, mesh, V3(1, 0, 0), e_PntState_Moved);
+    m.pnts[moved].pos = V3(1, 2, 3);
+    const int a = NewPnt(m, V3(0, 0, 0)), b = NewPnt(m, V3(0, 1, 0)), c = NewPnt(m, V3(1, 1, 0));
+    Tri(m, a, moved, b);
+    Tri(m, a, c, b);
+    EXPECT_EQ(LwNurbs::Write(&op, m), 1);
+    ASSERT_EQ(mesh.Pols().size(), 1u);
+    EXPECT_EQ(PosOf(mesh, m.pnts[moved].hostPnt), V3(1, 0, 0));
+}
+
 TEST(LwNurbsWrite, NothingIsWrittenWithoutAnOperation) {
     FakeMeshEdit mesh;
     Model m;
