@@ -32,6 +32,24 @@ bool ShrinkCont(Container<T>& cont) {
     return k < n;
 }
 
+// Drops the list slots of the empty face slots of pols (whatever the lists
+// hold there), keeping the order of the rest.
+void DropListsOfNullFaces(Container<DynamicArray<int>>& l, const Container<Pol>& pols) {
+    const int n = pols.Count();
+    int k = 0;
+    for (int i = 0; i < l.Count(); ++i) {
+        if (i < n && !pols[i]) {
+            delete l.items[i];
+            l.items[i] = nullptr;
+            continue;
+        }
+        l.items[k++] = l.items[i];
+    }
+    for (int i = k; i < l.Count(); ++i)
+        l.items[i] = nullptr;
+    l.count = k;
+}
+
 }  // namespace
 
 Polys::Polys(Elements& elems, bool faces, bool surfaces, bool instances) : elements(&elems) {
@@ -89,6 +107,10 @@ void Polys::Copy(const Polys& source, bool newPnts) {
         ClearElemPol();
     uvMaps.Reset();
     CloneContToCont(uvMaps, source.uvMaps);
+    // The faces moved down over the source's empty slots; their lists follow.
+    for (int m = 0; m < uvMaps.Count(); ++m)
+        if (uvMaps[m])
+            DropListsOfNullFaces(uvMaps[m]->pols, source.pols);
 }
 
 void Polys::ClearElemPol() {
@@ -170,32 +192,17 @@ void Polys::SetPolNull(const DynamicArray<int>& indices) {
 }
 
 bool Polys::ShrinkPolNull() {
-    // Each map drops the slots of the faces that went, whatever its own
-    // slots hold, so lists stay by their faces.
+    // Each map drops the slots of the faces that went, so lists stay by
+    // their faces.
     const int n = pols.Count();
     bool any = false;
     for (int i = 0; i < n && !any; ++i)
         any = !pols[i];
     if (!any)
         return false;
-    for (int m = 0; m < uvMaps.Count(); ++m) {
-        Map* map = uvMaps[m];
-        if (!map)
-            continue;
-        Container<DynamicArray<int>>& l = map->pols;
-        int k = 0;
-        for (int i = 0; i < l.Count(); ++i) {
-            if (i < n && !pols[i]) {
-                delete l.items[i];
-                l.items[i] = nullptr;
-                continue;
-            }
-            l.items[k++] = l.items[i];
-        }
-        for (int i = k; i < l.Count(); ++i)
-            l.items[i] = nullptr;
-        l.count = k;
-    }
+    for (int m = 0; m < uvMaps.Count(); ++m)
+        if (uvMaps[m])
+            DropListsOfNullFaces(uvMaps[m]->pols, pols);
     ShrinkCont(pols);
     return true;
 }
