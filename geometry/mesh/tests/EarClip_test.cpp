@@ -14,6 +14,8 @@
 #include "geometry/mesh/TriPredicates.h"
 #include "geometry/mesh/tests/HoleFace.h"
 
+namespace EarClipTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -167,3 +169,5 @@ TEST(EarClip, RandomFacesWithHolesAreCoveredExactly) {
 }
 
 }  // namespace
+
+}  // namespace EarClipTest

@@ -18,6 +18,8 @@
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 
+namespace ElementIfaceTest {
+
 namespace {
 
 using facetest::V3;
@@ -258,3 +260,5 @@ TEST(ElementIface, FacesAnswerOnSeveralThreadsAsOnOne) {
     for (const auto& m : many)
         EXPECT_EQ(m, one);
 }
+
+}  // namespace ElementIfaceTest

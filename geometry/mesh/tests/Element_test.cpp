@@ -6,6 +6,8 @@
 #include "geometry/mesh/Element.h"
 #include "geometry/mesh/tests/TestFace.h"
 
+namespace ElementTest {
+
 namespace {
 
 // A table of n points at (i, 2i, 3i).
@@ -390,3 +392,5 @@ TEST(ElementBase, UvMapsOfTheFirstPosition) {
     EXPECT_EQ(maps[0], 2);
     EXPECT_EQ(maps[1], 0);
 }
+
+}  // namespace ElementTest

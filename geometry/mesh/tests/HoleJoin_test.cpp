@@ -18,6 +18,8 @@
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/tests/HoleFace.h"
 
+namespace HoleJoinTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -303,3 +305,5 @@ TEST(HoleJoin, ThreadsJoinAsOneThreadDoes) {
 }
 
 }  // namespace
+
+}  // namespace HoleJoinTest

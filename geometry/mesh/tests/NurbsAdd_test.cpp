@@ -11,6 +11,8 @@
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
 
+namespace NurbsAddTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -298,3 +300,5 @@ TEST_F(NurbsAdd, AddNurbsInAFrameMovesTheCopies) {
     EXPECT_EQ(static_cast<const TestFace*>(dst.elems[1])->cor[0].pnt, a[1]);
     EXPECT_EQ(dst.pnts.Count(), 7);
 }
+
+}  // namespace NurbsAddTest

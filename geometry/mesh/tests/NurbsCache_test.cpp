@@ -16,6 +16,8 @@
 #include "geometry/mesh/tests/NurbsModelFixture.h"
 #include "options/WindowOpt.h"
 
+namespace NurbsCacheTest {
+
 namespace {
 
 // A parameter kind of the tests' own.
@@ -237,3 +239,5 @@ TEST(ParamWinOptCaches, FourEmptyCachesOfTheirOwn) {
 }
 
 }  // namespace
+
+}  // namespace NurbsCacheTest

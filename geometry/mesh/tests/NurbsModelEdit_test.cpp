@@ -8,6 +8,8 @@
 #include "data_structures/cell/CellRegistry.h"
 #include "geometry/mesh/EditNurbs.h"
 
+namespace NurbsModelEditTest {
+
 namespace {
 
 TEST(NurbsModelEdit, KeysNamesAndBases) {
@@ -86,3 +88,5 @@ TEST(NurbsModelEdit, SourceLinkFollowsTheEditedModel) {
 }
 
 }  // namespace
+
+}  // namespace NurbsModelEditTest

@@ -12,6 +12,8 @@
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
 
+namespace NurbsModelKindsTest {
+
 namespace {
 
 using nurbsmodeltest::FillFourKinds;
@@ -228,3 +230,5 @@ TEST_F(NurbsModelKinds, PointTableValidity) {
 }
 
 }  // namespace
+
+}  // namespace NurbsModelKindsTest

@@ -10,6 +10,8 @@
 #include "geometry/mesh/tests/TestFace.h"
 #include "geometry/mesh/tests/TestGrid.h"
 
+namespace NurbsOpsTest {
+
 namespace {
 
 using Etp = std::vector<std::pair<int, int>>;  // (element, edge) of loop 0
@@ -430,3 +432,5 @@ TEST(ElementEdits, ProjectToAxisOnACurveMovesOnlyChangedReferences) {
     EXPECT_DOUBLE_EQ(c->box.max.z, 0.0);
     EXPECT_DOUBLE_EQ(c->box.max.x, 3.0);
 }
+
+}  // namespace NurbsOpsTest

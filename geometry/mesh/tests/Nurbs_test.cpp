@@ -11,6 +11,8 @@
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
 
+namespace NurbsTest {
+
 namespace {
 
 // A name of the model's lists as stored: a flag byte, the length, then
@@ -607,3 +609,5 @@ TEST(NurbsSegHelpers, ReversedReferenceRuns) {
     const LineSegment<double> b3a(b3, a);
     EXPECT_FALSE(IsEqualOpArrayRev<double>(ab, b3a));
 }
+
+}  // namespace NurbsTest

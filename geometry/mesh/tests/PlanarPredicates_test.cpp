@@ -18,6 +18,8 @@
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/TriPredicates.h"
 
+namespace PlanarPredicatesTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -481,3 +483,5 @@ TEST(PolLoops, JoinIslandsAtSharedPoint) {
 }
 
 }  // namespace
+
+}  // namespace PlanarPredicatesTest

@@ -8,6 +8,8 @@
 
 #include "foundation/ObjectArray.h"
 
+namespace PointRefsTest {
+
 namespace {
 using V3 = Vec3<double>;
 }
@@ -82,3 +84,5 @@ TEST(PointRefs, UvLookupThroughAReference) {
     ASSERT_EQ(maps.Count(), 1);
     EXPECT_EQ(maps[0], 4);
 }
+
+}  // namespace PointRefsTest

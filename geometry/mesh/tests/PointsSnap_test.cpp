@@ -19,6 +19,8 @@
 #include "tools/framework/RecordVpt.h"
 #include "tools/snap/SnapOpt.h"
 
+namespace PointsSnapTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -302,3 +304,5 @@ TEST(PntScratch, EachThreadHasItsOwnEmptiedList) {
 }
 
 }  // namespace
+
+}  // namespace PointsSnapTest

@@ -10,6 +10,8 @@
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
 
+namespace PointsTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -687,3 +689,5 @@ TEST(Points, ThreeDifferentNormals) {
         EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), c.want);
     }
 }
+
+}  // namespace PointsTest

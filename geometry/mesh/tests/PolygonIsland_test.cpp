@@ -26,6 +26,8 @@
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 
+namespace PolygonIslandTest {
+
 namespace {
 
 using namespace facetest;
@@ -773,3 +775,5 @@ TEST(PolygonIsland, PointsForCornersTangentsAndRecords) {
     EXPECT_FALSE(s.CalcQuad(f.pts, out, 1e-9));
     EXPECT_EQ(out.Count(), 0);
 }
+
+}  // namespace PolygonIslandTest

@@ -8,6 +8,8 @@
 
 #include "geometry/mesh/Polys.h"
 
+namespace PolysTest {
+
 namespace {
 
 class NoElems : public Elements {
@@ -176,3 +178,5 @@ TEST(Polys, SetPolNullTwiceAndShortMaps) {
 }
 
 }  // namespace
+
+}  // namespace PolysTest

@@ -21,6 +21,8 @@
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 
+namespace QuadTest {
+
 namespace {
 
 using V = Vec3<double>;
@@ -607,3 +609,5 @@ TEST(Quad, PointInTheProjectedFace) {
          {Case{{0.5, 0.5}, true}, Case{{1, 0.5}, false}, Case{{1.5, 0.5}, false}, Case{{0.999, 0.5}, true}})
         EXPECT_EQ(m.q->IsPntInSurface(poly, c.p, 1e-12), c.in) << c.p.x;
 }
+
+}  // namespace QuadTest

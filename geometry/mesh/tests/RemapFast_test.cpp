@@ -11,6 +11,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/tests/TestFace.h"
 
+namespace RemapFastTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -431,3 +433,5 @@ TEST(ReIndexNewPnt, JointTwinsTakeTheSameNumber) {
     EXPECT_EQ(c->SegAt(1)->PC(0).pnt, 1);
     EXPECT_EQ(c->SegAt(1)->PC(1).pnt, 2);
 }
+
+}  // namespace RemapFastTest

@@ -8,6 +8,8 @@
 
 #include "foundation/ObjectArray.h"
 
+namespace RemapTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -205,3 +207,5 @@ TEST(Remap, ScratchArraysArePerThread) {
     EXPECT_EQ(&Remap<double>::IntBuff_GetScopeSL()->buff, here);
     EXPECT_EQ(Remap<double>::PtBuff_GetScopeSL()->buff.Count(), 0);
 }
+
+}  // namespace RemapTest

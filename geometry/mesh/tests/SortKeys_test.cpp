@@ -12,6 +12,8 @@
 
 #include <vector>
 
+namespace SortKeysTest {
+
 TEST(TopoRecords, FreshPointPositionAndEquality) {
     const PntTopo p;
     EXPECT_EQ(p, (PntTopo{-1, 0, 0, 0, 0, 0, -1}));
@@ -120,3 +122,5 @@ TEST(TopoRecords, PointIncidenceListBuiltSortedCompactedAndSearched) {
     EXPECT_EQ(a.FindBinTreeU(5), -1);
     EXPECT_EQ(a.FindBinTreeU(-1), -1);
 }
+
+}  // namespace SortKeysTest

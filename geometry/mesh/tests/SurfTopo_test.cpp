@@ -10,6 +10,8 @@
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 
+namespace SurfTopoTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -99,3 +101,5 @@ TEST(SurfTopo, UnbuiltOrStaleTablesAnswerNothing) {
 }
 
 }  // namespace
+
+}  // namespace SurfTopoTest

@@ -4,6 +4,8 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/TestGrid.h"
 
+namespace SurfaceSharedTest {
+
 namespace {
 
 // Points 0 .. 5 of two unit squares side by side: 0 1 2 below, 3 4 5 above.
@@ -138,3 +140,5 @@ TEST(UVMaps, FindMapByName) {
     const Polys::Maps none;
     EXPECT_EQ(none.FindMap(other), -1);
 }
+
+}  // namespace SurfaceSharedTest

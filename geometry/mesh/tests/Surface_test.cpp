@@ -6,6 +6,8 @@
 #include "geometry/mesh/Surface.h"
 #include "geometry/mesh/tests/TestFace.h"
 
+namespace SurfaceTest {
+
 namespace {
 
 // A flat face of straight edges in the z = 0 plane, normal +z.
@@ -130,3 +132,5 @@ TEST(SurfaceModel, AngleAcrossASharedEdgeOfTwoFlatFaces) {
     const Range<double> none = m.CalcShaEdgesAngleRange(SurfEtp{0, 0, 2, -1}, SurfEtp{5, 0, 0, -1});
     EXPECT_GT(none.low, none.high);
 }
+
+}  // namespace SurfaceTest

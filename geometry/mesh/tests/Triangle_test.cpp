@@ -17,6 +17,8 @@
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 
+namespace TriangleTest {
+
 namespace {
 
 using namespace facetest;
@@ -518,3 +520,5 @@ TEST(Triangle, PointInTheProjectedFace) {
     const Polygon2D<double> empty;
     EXPECT_FALSE(f.t->IsPntInSurface(empty, V2(0.5, 0.5), 1e-3));
 }
+
+}  // namespace TriangleTest
