@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <set>
 
 #include "headless_host/HeadlessHost.h"
@@ -206,63 +207,98 @@ void HeadlessHost::AddMeshCommands() {
                 mesh.Target().surfaces[a[0]].rgb[k] = rgb[k];
         return true;
     });
-    // uv <map> point <i> <u> <v> ; uv <map> poly <p> <i> <u> <v>
-    AddCommand("uv", [this, &mesh, idle](const std::vector<std::string>& a) {
-        const bool point = a.size() == 5 && a[1] == "point";
-        const bool poly = a.size() == 6 && a[1] == "poly";
-        double u = 0, v = 0;
-        if ((!point && !poly) || a[0].empty() || !ParseReal(a[a.size() - 2], u) ||
-            !ParseReal(a[a.size() - 1], v))
-            return Fail("uv: <map> point <i> <u> <v> or <map> poly <p> <i> <u> <v> expected");
+    // Vertex-map values: w is "point <i> <values>" or "poly <p> <i> <values>";
+    // dim 0 takes the value count (1 to 4) as the map's dimension.
+    auto value = [this, &mesh, idle](const std::string& cmd, uint32_t type, const std::string& name,
+                                     const std::vector<std::string>& w, size_t dim) {
+        const std::string usage = cmd +
+                                  (cmd == "uv" ? ": <map> point <i> <u> <v> or <map> poly <p> <i> <u> <v>"
+                                               : ": <type> <name> point <i> <values> or <type> <name> "
+                                                 "poly <p> <i> <values>") +
+                                  " expected";
+        const bool poly = !w.empty() && w[0] == "poly";
+        const size_t first = poly ? 3 : 2;
+        if (w.empty() || (w[0] != "point" && !poly) || w.size() <= first || name.empty())
+            return Fail(usage);
+        std::vector<float> v;
+        for (size_t k = first; k < w.size(); ++k) {
+            double d = 0;
+            if (!ParseReal(w[k], d) || std::fabs(d) > std::numeric_limits<float>::max())
+                return Fail(usage);
+            v.push_back(static_cast<float>(d));
+        }
+        if ((dim && v.size() != dim) || v.size() > HOST_VMAP_MAX_DIM)
+            return Fail(usage);
         size_t p = 0, i = 0;
-        if (poly && !ParseIndex(a[2], mesh.PolyIds().size(), p))
-            return Fail("uv: no polygon " + a[2]);
-        const std::string& pi = a[poly ? 3 : 2];
+        if (poly && !ParseIndex(w[1], mesh.PolyIds().size(), p))
+            return Fail(cmd + ": no polygon " + w[1]);
+        const std::string& pi = w[first - 1];
         if (!ParseIndex(pi, mesh.PointIds().size(), i))
-            return Fail("uv: no point " + pi);
+            return Fail(cmd + ": no point " + pi);
         const ItemId pnt = mesh.PointIds()[i];
         const ItemId pol = poly ? mesh.PolyIds()[p] : 0;
         if (poly) {
             const auto& corners = mesh.FindPoly(pol)->points;
             if (std::find(corners.begin(), corners.end(), headless::PointHandle(pnt)) == corners.end())
-                return Fail("uv: point " + pi + " is not a corner of polygon " + a[2]);
+                return Fail(cmd + ": point " + pi + " is not a corner of polygon " + w[1]);
         }
-        if (!idle("uv"))
+        headless::VertexMap* map = mesh.FindMap(type, name);
+        if (map && static_cast<size_t>(map->dim) != v.size())
+            return Fail(cmd + ": map \"" + name + "\" holds " + std::to_string(map->dim) +
+                        " values per point");
+        if (!idle(cmd.c_str()))
             return false;
-        headless::VertexMap* map = mesh.FindMap(HOST_ID_TXUV, a[0]);
         if (!map)
-            map = &mesh.MakeMap(HOST_ID_TXUV, a[0], 2);
-        const std::vector<float> value{static_cast<float>(u), static_cast<float>(v)};
+            map = &mesh.MakeMap(type, name, static_cast<int>(v.size()));
         if (poly)
-            map->polyValues[{pnt, pol}] = value;
+            map->polyValues[{pnt, pol}] = v;
         else
-            map->pointValues[pnt] = value;
-        mesh.SetCurrentUvMap(map->name);
+            map->pointValues[pnt] = v;
+        if (type == HOST_ID_TXUV)
+            mesh.SetCurrentUvMap(map->name);
         return true;
+    };
+    // uv <map> point <i> <u> <v> ; uv <map> poly <p> <i> <u> <v>
+    AddCommand("uv", [value](const std::vector<std::string>& a) {
+        return value("uv", HOST_ID_TXUV, a.empty() ? "" : a[0],
+                     std::vector<std::string>(a.begin() + (a.empty() ? 0 : 1), a.end()), 2);
     });
-    // select poly <i...> | select none | select all (also select poly none|all)
+    // vmap <type> <name> point <i> <values> ; vmap <type> <name> poly <p> <i> <values>
+    AddCommand("vmap", [this, value](const std::vector<std::string>& a) {
+        uint32_t type = 0;
+        if (a.size() < 2 || !ParseId(a[0], type))
+            return Fail(
+                "vmap: <type> <name> point <i> <values> or <type> <name> poly <p> <i> <values> expected");
+        return value("vmap", type, a[1], std::vector<std::string>(a.begin() + 2, a.end()), 0);
+    });
+    // select [poly] <i...>|none|all ; select point <i...>|none|all
     AddCommand("select", [this, &mesh, idle](const std::vector<std::string>& a) {
         std::vector<std::string> w = a;
-        if (!w.empty() && w[0] == "poly")
+        const bool points = !w.empty() && w[0] == "point";
+        if (!w.empty() && (w[0] == "poly" || points))
             w.erase(w.begin());
         else if (w.size() != 1)
-            return Fail("select: poly <polygons>, none or all expected");
+            return Fail("select: poly|point <indices>, none or all expected");
         if (w.empty())
-            return Fail("select: poly <polygons>, none or all expected");
-        const std::vector<ItemId> ids = mesh.PolyIds();
+            return Fail("select: poly|point <indices>, none or all expected");
+        const std::vector<ItemId> ids = points ? mesh.PointIds() : mesh.PolyIds();
         std::vector<bool> on(ids.size(), w[0] == "all");
         if (w.size() != 1 || (w[0] != "all" && w[0] != "none")) {
             for (const std::string& s : w) {
                 size_t p = 0;
                 if (!ParseIndex(s, ids.size(), p))
-                    return Fail("select: no polygon " + s);
+                    return Fail(std::string("select: no ") + (points ? "point " : "polygon ") + s);
                 on[p] = true;
             }
         }
         if (!idle("select"))
             return false;
-        for (size_t i = 0; i < ids.size(); ++i)
-            mesh.EditPoly(ids[i])->selected = on[i];
+        for (size_t i = 0; i < ids.size(); ++i) {
+            if (points)
+                mesh.EditPoint(ids[i])->selected = on[i];
+            else
+                mesh.EditPoly(ids[i])->selected = on[i];
+        }
         return true;
     });
     AddCommand("types", [this](const std::vector<std::string>& a) {

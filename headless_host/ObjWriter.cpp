@@ -75,14 +75,16 @@ std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts
         for (const auto& line : wire.lines) {
             if (line.size() < 2)
                 continue;
-            std::string rec = "l";
-            for (const auto& q : line) {
+            const size_t first = counts.vertices + 1;
+            for (const auto& q : line)
                 Vertex(out, q[0], q[1], q[2]);
-                rec += " " + std::to_string(++counts.vertices);
-            }
-            out += rec + "\n";
-            ++counts.lines;
-            counts.corners += line.size();
+            counts.vertices += line.size();
+            // One line of two points per piece: readers split longer lines
+            // into such pieces, so the counts printed are the counts they read.
+            for (size_t k = 0; k + 1 < line.size(); ++k)
+                out += "l " + std::to_string(first + k) + " " + std::to_string(first + k + 1) + "\n";
+            counts.lines += line.size() - 1;
+            counts.corners += 2 * (line.size() - 1);
         }
     }
     return out;

@@ -60,6 +60,9 @@ TEST(MeshScript, CommandsAndTheDumpForm) {
                                "uv map point 4 0.5 1\n"
                                "uv map poly 0 2 0.25 0.75\n"
                                "select poly 1\n"
+                               "vmap WGHT \"NURBS Weight\" point 1 0.5\n"
+                               "vmap WGHT \"NURBS Weight\" poly 1 4 2\n"
+                               "select point 4 0\n"
                                "dump\n";
     bool ok = false;
     const std::string out = RunScript(nullptr, script, &ok);
@@ -69,12 +72,12 @@ TEST(MeshScript, CommandsAndTheDumpForm) {
     EXPECT_NE(out.find("> polygon CUR2 \"Nurbs Curve\" 3 4 0\npolygon 1\n"), std::string::npos) << out;
     EXPECT_EQ(LastDump(out),
               "dump: layer 1 fg 1 bg 3\n"
-              "dump: 5 points, 2 polygons, 3 surfaces, 1 vertex maps\n"
-              "point 0: layer 2 (0 0 0)\n"
+              "dump: 5 points, 2 polygons, 3 surfaces, 2 vertex maps\n"
+              "point 0: layer 2 (0 0 0) selected\n"
               "point 1: layer 2 (1 0 0)\n"
               "point 2: layer 2 (1 1 0)\n"
               "point 3: layer 2 (0 1 0)\n"
-              "point 4: layer 1 (-0.5 2 0.001)\n"
+              "point 4: layer 1 (-0.5 2 0.001) selected\n"
               "polygon 0: FACE layer 2 surface \"Wood\" points 0 1 2 3\n"
               "  tag TEST \"\"\n"
               "polygon 1: CUR2 layer 1 surface \"Nurbs Curve\" points 3 4 0 selected\n"
@@ -85,7 +88,10 @@ TEST(MeshScript, CommandsAndTheDumpForm) {
               "surface \"Wood\" (0.5 0.25 0) current\n"
               "vmap TXUV \"map\" dim 2\n"
               "  point 4: 0.5 1\n"
-              "  polygon 0 point 2: 0.25 0.75\n");
+              "  polygon 0 point 2: 0.25 0.75\n"
+              "vmap WGHT \"NURBS Weight\" dim 1\n"
+              "  point 1: 0.5\n"
+              "  polygon 1 point 4: 2\n");
     // Selection forms.
     const std::string sel = RunScript(nullptr, std::string(kSquare) +
                                                    "polygon FACE a 0 1 2\npolygon FACE a 0 2 3\n"
@@ -157,7 +163,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
     const std::string out = RunScript(KEMDO_TEST_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     EXPECT_NE(
-        out.find("obj: 14 vertices, 3 faces, 3 lines, 17 corners, 1 polygons of no known type left out\n"),
+        out.find("obj: 14 vertices, 3 faces, 4 lines, 18 corners, 1 polygons of no known type left out\n"),
         std::string::npos)
         << out;
     EXPECT_NE(out.find("> draw 4\ndraw 4: 1 polylines\n 3: (0 0 0) (1 0 0) (5 5 5)\n"
@@ -178,7 +184,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
               "v 0 0 0\nv 5 5 5\n"
               "l 10 11\n"
               "v 0 0 0\nv 1 0 0\nv 5 5 5\n"
-              "l 12 13 14\n");
+              "l 12 13\nl 13 14\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     // Written again over the old file; an unsafe path is refused.
     ASSERT_TRUE(ok);
@@ -234,7 +240,15 @@ TEST(MeshScript, BadAndHostileLinesNameTheirLine) {
         {sq + "uv m point 1 0\n", "script:5: error: uv: <map> point <i> <u> <v>"},
         {"select poly 0\n", "script:1: error: select: no polygon 0\n"},
         {"select some\n", "script:1: error: select: no polygon some\n"},
-        {"select\n", "script:1: error: select: poly <polygons>, none or all expected\n"},
+        {"select\n", "script:1: error: select: poly|point <indices>, none or all expected\n"},
+        {"select point 0\n", "script:1: error: select: no point 0\n"},
+        {sq + "vmap WGHT w point 0 1\nvmap WGHT w point 1 1 2\n",
+         "script:6: error: vmap: map \"w\" holds 1 values per point\n"},
+        {sq + "uv m point 0 1 2\nvmap TXUV m point 1 1\n", "script:6: error: vmap: map \"m\" holds 2 values"},
+        {sq + "vmap MORF m point 0 1 2 3 4 5\n", "script:5: error: vmap: <type> <name> point"},
+        {sq + "vmap MORF m point 0 1e39\n", "script:5: error: vmap: <type> <name> point"},
+        {sq + "vmap MORF m point 0\n", "script:5: error: vmap: <type> <name> point"},
+        {sq + "vmap MOR m point 0 1\n", "script:5: error: vmap: <type> <name> point"},
         {"dump x\n", "script:1: error: dump: no arguments expected\n"},
         {sq + "polygon FACE a 0 1 2\ndraw 0\n", "script:6: error: draw: polygon 0 has no polygon type\n"},
         {sq + "polygon CUR2 a 0 1 2\nmesh 0\n", "script:6: error: mesh: polygon 0 has no polygon type\n"},
