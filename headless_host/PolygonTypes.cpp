@@ -55,7 +55,7 @@ void WireLineTo(void* data, const double pos[3], int /*coordType*/) {
     w->lines.back().push_back({pos[0], pos[1], pos[2]});
 }
 
-void WireCircle(void*, const double*, double) {}
+void WireCircle(void*, const double*, double, int) {}
 void WireText(void*, const double*, const char*, int) {}
 
 // Largest mesh a type may hand over for one polygon.

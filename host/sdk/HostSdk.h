@@ -380,15 +380,18 @@ typedef struct HostModCommand {
 
 // The host's tool event: positions in host units, the view the user works in
 // and the keys held.
+// Counted in doubles from 1: raw position 1-3, snapped 4-6, drag deltas
+// 7-12, axis vector 13-15, horizontal pixel vector 16-18, vertical 19-21,
+// view vector 22-24.
 typedef struct HostToolEvent {
     double posRaw[3];    // where the mouse points
     double posSnap[3];   // the same, snapped by the host grid
     double deltaRaw[3];  // drag vector since the down
     double deltaSnap[3];
-    double axis[3];    // the view's depth axis
-    double origin[3];  // the camera ray's origin
-    double dir[3];     // the camera ray's direction
-    double view[3];    // view vector (the 22nd to 24th doubles)
+    double axis[3];    // the view's depth axis through the cursor
+    double pixelH[3];  // one pixel to the right, in host units
+    double pixelV[3];  // one pixel down, in host units
+    double view[3];    // view vector
     int portAxis;      // -1 perspective view, else 0 to 2
     int flags;         // HOST_TOOLF_*
 } HostToolEvent;
@@ -410,7 +413,8 @@ typedef struct HostWireDraw {
     void* data;
     void (*moveTo)(void* data, const double pos[3], int lineStyle);
     void (*lineTo)(void* data, const double pos[3], int coordType);
-    void (*circle)(void* data, const double pos[3], double radius);
+    // mode: how the host draws it (the plug-in passes 101).
+    void (*circle)(void* data, const double pos[3], double radius, int mode);
     void (*text)(void* data, const double pos[3], const char* text, int justify);
     double pxScale;  // host units per pixel
     int axis;        // -1 perspective view, else 0 to 2
@@ -533,11 +537,83 @@ typedef struct HostSceneObjects {
     uint32_t (*vmapType)(uint32_t type, int index);
 } HostSceneObjects;
 
+// --- "Surface Functions 3" ------------------------------------------------------
+
+typedef struct HostSurface* HostSurfaceID;
+
+// Channel of a surface's base colour: three doubles, red, green, blue, 0 to 1.
+#define HOST_SURF_BASE_COLOR "BaseColor"
+
+typedef struct HostSurfaceFuncs {
+    // Surfaces of every object, in the host's order; null after the last.
+    HostSurfaceID (*first)(void);
+    HostSurfaceID (*next)(HostSurfaceID surf);
+    // The surfaces of an object as a null-ended list owned by the host
+    // (valid until the next call); null for no such object.
+    HostSurfaceID* (*byObject)(const char* objName);
+    // The surfaces of that name, of one object (null: of any), null-ended.
+    HostSurfaceID* (*byName)(const char* name, const char* objName);
+    const char* (*name)(HostSurfaceID surf);
+    // The value array of a channel, the host's own: writing it changes the
+    // surface. Null when the surface has no such channel.
+    double* (*getFlt)(HostSurfaceID surf, const char* channel);
+} HostSurfaceFuncs;
+
+// --- "LWPanelServices": classic panels --------------------------------------------
+
+typedef struct HostClassicPanel* HostPanelID;
+
+typedef struct HostPanelFuncs {
+    // A panel with a title (null: untitled); null when refused.
+    HostPanelID (*create)(const char* title);
+    void (*destroy)(HostPanelID panel);
+    // 1 when shown; flags 0 open it without blocking.
+    int (*open)(HostPanelID panel, int flags);
+    void (*close)(HostPanelID panel);
+} HostPanelFuncs;
+
+// --- "LWXPanel": draw controls ----------------------------------------------------
+
+// What a form's draw control may draw with, handed to its draw callback.
+typedef struct HostXPanelDrawFuncs {
+    void* data;
+    void (*drawRGBBox)(void* data, int r, int g, int b, int x, int y, int w, int h);
+    void (*drawLine)(void* data, int r, int g, int b, int x0, int y0, int x1, int y1);
+    void (*drawText)(void* data, int r, int g, int b, int x, int y, const char* text);
+} HostXPanelDrawFuncs;
+
+// Draw and click callbacks of a draw control: the canvas size in pixels, or
+// the click position.
+typedef void HostXPanelDrawFunc(HostXPanelID panel, uint32_t cid, const HostXPanelDrawFuncs* draw, int w,
+                                int h);
+typedef void HostXPanelZoomFunc(HostXPanelID panel, uint32_t cid, int x, int y, int* region, int clickCount);
+
+// "LWXPanel View": a form's controls show their values again.
+#define HOST_SVC_XPANEL_VIEW "LWXPanel View"
+typedef struct HostXPanelViewFuncs {
+    void (*viewRefresh)(HostXPanelID panel);
+} HostXPanelViewFuncs;
+
+// --- "Key State": the keys held, a service of this host interface ------------
+
+#define HOST_SVC_KEY_STATE "Key State"
+#define HOST_KEY_SHIFT 0
+#define HOST_KEY_CONTROL 1
+#define HOST_KEY_OPTION 2
+
+typedef struct HostKeyState {
+    // 1 while the key is held down, else 0 (unknown keys too).
+    int (*isDown)(int key);
+} HostKeyState;
+
 #ifdef __cplusplus
 }
 #endif
 
 #ifdef __cplusplus
+static_assert(sizeof(void*) != 8 || offsetof(HostToolEvent, pixelH) == 15 * 8,
+              "pixel vectors at doubles 16-21");
+static_assert(sizeof(void*) != 8 || offsetof(HostToolEvent, view) == 21 * 8, "view vector at doubles 22-24");
 static_assert(sizeof(void*) != 8 || sizeof(HostPolyTypeHandler) == 88, "handler record is 88 bytes");
 static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, display) == 8, "slot 1 at byte 8");
 static_assert(sizeof(void*) != 8 || offsetof(HostPolyTypeHandler, genMesh) == 16, "slot 2 at byte 16");
