@@ -154,21 +154,26 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
                                "tag 4 TSTF lines\n"
                                "polygon ZZZZ a 0 1 2\n"
                                "polygon FACE a 4\n"
+                               "polygon TSTP a 2 3 4\n"
+                               "tag 7 TSTF bad\n"
                                "draw 4\n"
                                "mesh 2\n"
                                "mesh 4\n"
+                               "mesh 7\n"
                                "obj " +
-                               path + "\n";
+                               path + "\nobj " + path + "\n";
     bool ok = false;
     const std::string out = RunScript(KEMDO_TEST_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     EXPECT_NE(
-        out.find("obj: 14 vertices, 3 faces, 4 lines, 18 corners, 1 polygons of no known type left out\n"),
+        out.find("obj: 17 vertices, 3 faces, 6 lines, 22 corners, 1 polygons of no known type left out\n"),
         std::string::npos)
         << out;
     EXPECT_NE(out.find("> draw 4\ndraw 4: 1 polylines\n 3: (0 0 0) (1 0 0) (5 5 5)\n"
                        "> mesh 2\nmesh 2: 2 faces of 3, 4 points, 0 weights per point, normals\n"
-                       "> mesh 4\nmesh 4: 0 faces of 0, 0 points, 0 weights per point\n"),
+                       "> mesh 4\nmesh 4: 0 faces of 0, 0 points, 0 weights per point\n"
+                       // A face past the type's points is refused.
+                       "> mesh 7\nmesh 7: 0 faces of 0, 0 points, 0 weights per point\n"),
               std::string::npos)
         << out;
     // Mesh points once, in first use; a type's mesh points and wire points
@@ -184,10 +189,12 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
               "v 0 0 0\nv 5 5 5\n"
               "l 10 11\n"
               "v 0 0 0\nv 1 0 0\nv 5 5 5\n"
-              "l 12 13\nl 13 14\n");
+              "l 12 13\nl 13 14\n"
+              "v 1 1 0\nv 0 1 0\nv 5 5 5\n"
+              "l 15 16\nl 16 17\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
-    // Written again over the old file; an unsafe path is refused.
-    ASSERT_TRUE(ok);
+    // Written twice, the second time over the first file; an unsafe path is
+    // refused.
     const std::string bad = RunScript(KEMDO_TEST_MODULE, "obj " + dir + "/../x.obj\n", &ok);
     EXPECT_FALSE(ok);
     EXPECT_NE(bad.find("script:1: error: obj: one safe path expected\n"), std::string::npos) << bad;

@@ -134,7 +134,8 @@ void MeshWork(HostModCommand* local) {
 }
 
 // A polygon type "TSTP": faces as a fan over the polygon's points, or, with
-// tag "TSTF" "lines", no faces and a wire polyline through them.
+// tag "TSTF" "lines", no faces and a wire polyline through them; "TSTF"
+// "bad" gives a face naming a point past the mesh, which the host refuses.
 struct TestTypeInstance {
     std::vector<float> pos;
     std::vector<float> normals;
@@ -142,9 +143,9 @@ struct TestTypeInstance {
 };
 int s_typeInstances = 0;
 
-bool LinesOnly(const HostPolyTypeAccess* acc, st_GCorePolygon* pol) {
+bool HasFlag(const HostPolyTypeAccess* acc, st_GCorePolygon* pol, const char* flag) {
     const char* t = acc->polTag(acc->data, pol, HOST_ID4('T', 'S', 'T', 'F'));
-    return t && std::strcmp(t, "lines") == 0;
+    return t && std::strcmp(t, flag) == 0;
 }
 void TypeDisplay(HostPolyTypeInstance, st_GCorePolygon* pol, HostWireDraw* draw,
                  const HostPolyTypeAccess* acc) {
@@ -164,7 +165,7 @@ void TypeGenMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostPolyMeshIn
     auto* t = static_cast<TestTypeInstance*>(inst);
     const int n = acc->pntCount(acc->data, pol);
     *mi = HostPolyMeshInfo{};
-    if (n < 3 || LinesOnly(acc, pol))
+    if (n < 3 || HasFlag(acc, pol, "lines"))
         return;
     t->pos.assign(3 * static_cast<size_t>(n), 0.0f);
     t->normals.assign(3 * static_cast<size_t>(n), 0.0f);
@@ -173,6 +174,8 @@ void TypeGenMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostPolyMeshIn
         acc->pntPos(acc->data, acc->pntAt(acc->data, pol, i), &t->pos[3 * static_cast<size_t>(i)]);
     for (int i = 1; i + 1 < n; ++i)
         t->faces.insert(t->faces.end(), {0, i, i + 1});
+    if (HasFlag(acc, pol, "bad"))
+        t->faces.back() = n;
     mi->pntsPerPoly = 3;
     mi->pntCount = n;
     mi->polyCount = n - 2;
