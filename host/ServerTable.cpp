@@ -5,11 +5,15 @@
 
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
+#include "host/NurbsFileCmd.h"
 #include "options/OptCmd.h"
 
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
 static const HostTagInfo kTagsNurbSurfaceType[] = KEMDO_TAGS_TYPE("NurbSurfaceType");
+static const HostTagInfo kTagsLoadNurbsToLyr[] =
+    KEMDO_TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer");
+static const HostTagInfo kTagsSaveNurbsSel[] = KEMDO_TAGS_POL("Save Nurbs Sel", "IO", "Save Nurbs Sel");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -19,6 +23,10 @@ const HostServerRecord g_server_table[] = {
      kTagsNurbCurveType2},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbSurfaceType", Activate_q_NurbSurfaceType,
      kTagsNurbSurfaceType},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Load Nurbs To Lyr", Activate_LoadNurbsToLyr,
+     kTagsLoadNurbsToLyr},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Save Nurbs Sel", Activate_SaveNurbsSel,
+     kTagsSaveNurbsSel},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

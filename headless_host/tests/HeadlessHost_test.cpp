@@ -20,6 +20,8 @@
 #include "headless_host/HeadlessHost.h"
 #include "headless_host/tests/HostScriptRun.h"
 
+namespace HeadlessHostTest {
+
 namespace {
 
 using headless_test::RunScript;
@@ -88,11 +90,18 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     bool ok = false;
     const std::string out = RunScript(KEMDO_MODULE, "list\n", &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(out,
-              "load: ok\nstartup: 4\n"
-              "server 0: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
-              "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
-              "servers: 1\nshutdown\n");
+    EXPECT_EQ(
+        out,
+        "load: ok\nstartup: 4\n"
+        "server 0: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
+        "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
+        "server 1: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
+        "server 2: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
+        "server 3: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
+        "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
+        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
+        "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
+        "servers: 5\nshutdown\n");
 }
 
 TEST(HeadlessRun, PluginDescriptorFields) {
@@ -396,3 +405,5 @@ TEST(HeadlessProgram, ScriptFilesThatAreNotScripts) {
             EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << out;
     }
 }
+
+}  // namespace HeadlessHostTest

@@ -20,6 +20,7 @@
 #include "host/HostGlobals.h"
 #include "host/LwNurbs.h"
 #include "host/NurbsFileCmd.h"
+#include "host/ServerTable.h"
 #include "host/Startup.h"
 #include "host/tests/FakeMeshEdit.h"
 #include "host/tests/LwNurbsTestTags.h"
@@ -198,6 +199,30 @@ TEST(NurbsFileName, ExtensionRules) {
         NurbsFileName(p);
         EXPECT_STREQ(p.GetString(), want) << in;
     }
+}
+
+TEST(NurbsFileCmdRows, LastRowsOfTheTable) {
+    // The two commands close the table, in the host's order, in the IO group.
+    const int n = ServerTableCount(g_server_table);
+    ASSERT_GE(n, 2);
+    const HostServerRecord& load = g_server_table[n - 2];
+    const HostServerRecord& save = g_server_table[n - 1];
+    EXPECT_STREQ(load.className, HOST_CLASS_COMMAND_SEQUENCE);
+    EXPECT_STREQ(load.name, "MENU_Kemdo2025_Load Nurbs To Lyr");
+    EXPECT_EQ(load.activate, &Activate_LoadNurbsToLyr);
+    EXPECT_STREQ(save.className, HOST_CLASS_COMMAND_SEQUENCE);
+    EXPECT_STREQ(save.name, "MENU_Kemdo2025_Save Nurbs Sel");
+    EXPECT_EQ(save.activate, &Activate_SaveNurbsSel);
+    auto tags = [](const HostTagInfo* t) {
+        std::vector<std::string> out;
+        for (; t->text && !(t->text[0] == 0 && t->code == 0); ++t)
+            out.push_back(std::to_string(t->code >> 16) + ":" + t->text);
+        return out;
+    };
+    EXPECT_EQ(tags(load.tags),
+              (std::vector<std::string>{"0:Load Nurbs To Layer", "2:Kemdo2025_IO", "1:Load Nurbs To Layer"}));
+    EXPECT_EQ(tags(save.tags),
+              (std::vector<std::string>{"0:Save Nurbs Sel", "2:Kemdo2025_IO", "1:Save Nurbs Sel", "5:pol"}));
 }
 
 TEST_F(NurbsFileCmdTest, OtherVersionsOpenNoRequester) {
