@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -713,8 +714,23 @@ void SysIO::CurrentUserName(DynamicString<char>& out) {
     out.SetString(u != nullptr ? u : "");
 }
 
-bool SysIO::IsKeyPressed(int) {
-    return false;
+namespace {
+std::atomic<SysIO::KeyStateFunc> s_keyState{nullptr};
+}  // namespace
+
+bool SysIO::IsKeyPressed(int key) {
+    if (key < 0 || key > 2)
+        return false;
+    const KeyStateFunc f = s_keyState.load();
+    return f != nullptr && f(key);
+}
+
+void SysIO::SetKeyStateFunc(KeyStateFunc func) {
+    s_keyState.store(func);
+}
+
+SysIO::KeyStateFunc SysIO::GetKeyStateFunc() {
+    return s_keyState.load();
 }
 
 bool SysIO::OpenFolder(const char* path) {

@@ -196,8 +196,14 @@ public:
     static void DateUTC(DynamicString<char>& out);
     // USER, or "".
     static void CurrentUserName(DynamicString<char>& out);
-    // No window system reports modifier keys here: always false.
+    // Keys 0 Shift, 1 Control, 2 Option: true while held, as the key-state
+    // source says; any other key, or no source, gives false.
     static bool IsKeyPressed(int key);
+    // The key-state source: the host's services install theirs while they
+    // live (null removes it). No window system is asked here.
+    using KeyStateFunc = bool (*)(int key);
+    static void SetKeyStateFunc(KeyStateFunc func);
+    static KeyStateFunc GetKeyStateFunc();
     // Shows the folder with the system's opener; true unless it could not be
     // started.
     static bool OpenFolder(const char* path);

@@ -12,8 +12,25 @@ SysIO* SysM() {
     return g_sys.GetM();
 }
 
-LwSysIO::LwSysIO() = default;
-LwSysIO::~LwSysIO() = default;
+namespace {
+
+// Asks the host's key-state service on every call: the keys change between
+// events.
+bool HostKeyPressed(int key) {
+    const auto* k = static_cast<const HostKeyState*>(HostGlobal(HOST_SVC_KEY_STATE));
+    return k && k->isDown && k->isDown(key) != 0;
+}
+
+}  // namespace
+
+LwSysIO::LwSysIO() {
+    SysIO::SetKeyStateFunc(HostKeyPressed);
+}
+
+LwSysIO::~LwSysIO() {
+    if (SysIO::GetKeyStateFunc() == HostKeyPressed)
+        SysIO::SetKeyStateFunc(nullptr);
+}
 
 static const HostMessageFuncs* Messages() {
     return static_cast<const HostMessageFuncs*>(HostGlobal(HOST_SVC_MESSAGES));

@@ -11,6 +11,8 @@
 #include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
 
+namespace LwSysIOTest {
+
 namespace {
 
 struct FakeHost {
@@ -102,6 +104,14 @@ int Post(HostXPanelID) {
 }
 const HostXPanelFuncs kPanel = {HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr};
 
+// Keys held, one bit per key; the service is there only when asked for.
+unsigned s_keysDown = 0;
+bool s_hasKeyState = false;
+int KeyDown(int key) {
+    return key >= 0 && key < 32 && ((s_keysDown >> key) & 1u) != 0;
+}
+const HostKeyState kKeys = {KeyDown};
+
 void* Global(const char* name, int) {
     const std::string s = name;
     if (s == "Info Messages 2")
@@ -116,6 +126,8 @@ void* Global(const char* name, int) {
         return reinterpret_cast<void*>(s_fake->product);
     if (s == "System ID")
         return reinterpret_cast<void*>(s_fake->systemId);
+    if (s == "Key State" && s_hasKeyState)
+        return const_cast<HostKeyState*>(&kKeys);
     return nullptr;
 }
 
@@ -303,3 +315,34 @@ TEST(LwSysIOHolder, MadeOnFirstUse) {
     EXPECT_NE(dynamic_cast<LwSysIO*>(s), nullptr);
     EXPECT_EQ(SysM(), s);
 }
+
+// The modifier keys come from the host's key-state service while the host
+// services live: only keys 0 to 2 are asked, and nothing is held without the
+// service.
+TEST_F(LwSysIOTest, KeysFromTheHost) {
+    s_hasKeyState = true;
+    struct Case {
+        unsigned down;
+        int key;
+        bool held;
+    };
+    const Case cases[] = {
+        {1u, 0, true}, {1u, 1, false}, {2u, 1, true}, {4u, 2, true}, {8u, 3, false}, {0xFFu, -1, false},
+    };
+    for (const Case& c : cases) {
+        s_keysDown = c.down;
+        EXPECT_EQ(SysIO::IsKeyPressed(c.key), c.held) << c.down << " " << c.key;
+    }
+    s_keysDown = 1u;
+    s_hasKeyState = false;
+    EXPECT_FALSE(SysIO::IsKeyPressed(0));
+    s_keysDown = 0;
+}
+
+TEST(LwSysIOKeys, NoSourceOnceTheServicesAreGone) {
+    { LwSysIO sys; }
+    EXPECT_EQ(SysIO::GetKeyStateFunc(), nullptr);
+    EXPECT_FALSE(SysIO::IsKeyPressed(0));
+}
+
+}  // namespace LwSysIOTest

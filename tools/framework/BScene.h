@@ -1,6 +1,16 @@
 #pragma once
 // The scene the tools work in, independent of the host. The host adapter
-// derives its scene from it.
+// derives its scene from it. Only the slots a host binding answers are here
+// so far: the scene's cell tree, wrap list, focus and clipboard operations
+// come with the object model.
+
+#include <cstdint>
+
+#include "foundation/CSys.h"
+#include "foundation/DynamicString.h"
+#include "foundation/SRef.h"
+
+class BWrap;
 
 class BScene {
 public:
@@ -9,7 +19,29 @@ public:
     BScene& operator=(const BScene&) = delete;
     virtual ~BScene() = default;
 
+    // A host object of the class key named name under parent; an empty link
+    // when the host makes none.
+    virtual SSlave<BWrap> CreatePlatfObj(uint64_t /*key*/, const char* /*name*/, const CSys<double>& /*cs*/,
+                                         BWrap* /*parent*/, int /*flag*/) {
+        return SSlave<BWrap>();
+    }
+    virtual bool IsUndoActive() { return false; }
+    virtual bool IsSelNObjM() { return false; }
+    virtual bool IsSel2dNObjM() { return false; }
     // -1: the host keeps no selection mode.
     virtual int GetSelMode() { return -1; }
-    virtual bool IsUndoActive() { return false; }
+    virtual void SetSelMode(int /*mode*/) {}
+    virtual void ReadGridCSys(CSys<double>& /*out*/) {}
+    virtual void ReadGridRCSys(CSys<double>& /*out*/) {}
+    virtual void WriteGridRSys(const CSys<double>& /*cs*/) {}
+    virtual void SetNTool(uint64_t /*key*/) {}
+    virtual void SetPlatfTool(uint64_t /*key*/) {}
+    virtual SSlave<BWrap> GetSelWrap() { return SSlave<BWrap>(); }
+    virtual bool GetSelWraps(int /*flag*/) { return false; }
+    virtual bool DeleteNode(const SSlave<BWrap>& /*link*/, int /*flag*/) { return false; }
+    virtual void UndoBegin(const char* /*name*/, const char* /*text*/) {}
+    virtual void UndoEnd(const char* /*name*/, const char* /*text*/) {}
+    virtual void UndoCancel() {}
+    virtual void UndoObjDeleted(BWrap& /*wrap*/) {}
+    virtual void UndoFullChange(BWrap& /*wrap*/) {}
 };

@@ -5,16 +5,19 @@
 // "is the cursor near" test goes. Event is the interface built on virtual
 // accessors; BEvent holds the state.
 //
-// Not here yet: the snapping constraint and the snap list the event owns,
-// the threshold and grid operations that read the snap options, the legacy
-// snap engine's storage, and drawing. They come with the snapping code; the
-// places that will reach them are marked below.
+// Not here yet: the snapping constraint, the snap list's sorting and
+// threaded evaluation (EventSnaps), the threshold and grid operations that
+// read the snap options, the legacy snap engine's storage, and drawing.
+// They come with the snapping code; the places that will reach them are
+// marked below. The snap list so far keeps its candidates in the order they
+// came.
 
 #include <cmath>
 #include <cstdint>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
+#include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
@@ -22,6 +25,9 @@
 #include "tools/framework/EventPick.h"
 #include "tools/framework/Vpt.h"
 #include "tools/snap/SnapMask.h"
+#include "tools/snap/SnapPix.h"
+
+class BWrap;
 
 // Selection modes of a drag (the items of the enumeration cell e_MouseSelect).
 inline constexpr int32_t e_MouseSelect_Single = 0;
@@ -39,9 +45,14 @@ public:
     int32_t axis = -1;    // e_PAxis of the view; -1 before the first mouse-down
     int32_t selMode = 0;  // e_MouseSelect: 0 single pick, 1 box, 2 lasso
 
+    // The snap candidates of the current cursor position; null until a
+    // collector makes the list (AllocSnaps), deleted by each drag step and
+    // release.
+    SObject<Container<GeomEventPick<T>>> snaps;
+
     Event() = default;
     // A copy keeps the phase, keys and selection mode; its view axis is unset
-    // until the next mouse-down.
+    // until the next mouse-down, and it has no snap list.
     Event(const Event& o) : phase(o.phase), keys(o.keys), axis(-1), selMode(o.selMode) {}
     Event& operator=(const Event&) = delete;
     virtual ~Event() = default;
@@ -159,6 +170,26 @@ public:
                                         const V3* second) const {
         return new GeomEventPick<T>(pick, mask, p, second ? *second : V3(), CalcDistVpt(p), CalcDepthZ(p));
     }
+
+    void AllocSnaps() {
+        if (snaps.IsNull())
+            snaps.MoveObj(new Container<GeomEventPick<T>>);
+    }
+    // Offers a geometric snap candidate: kept, with a copy of pick, when the
+    // event has a snap list and p lies within the snap radius ("SnapPix"
+    // pixels) of the cursor. The candidate does not record its wrap yet: the
+    // wrap links of event picks come with the object wraps.
+    bool AddGeomSnapPnt(const SSlave<BWrap>& /*wrap*/, f_SnapMask mask, const GeomPick<T>& pick, const V3& p,
+                        const V3* second) {
+        if (snaps.IsNull())
+            return false;
+        V2 v;
+        CalcPntVpt(v, p);
+        if (!IsGeomPntSnapPossible(p, v, T(SnapPixOfTree()) * ScrPixSizeUnits()))
+            return false;
+        snaps->Add(CalcGeomEventPick(pick.Clone(), mask, p, second), 16);
+        return true;
+    }
 };
 
 class BEvent : public Event<double> {
@@ -174,6 +205,9 @@ public:
     Box2<double> eventBoxVpt;  // viewport box swept by the drag
     DynamicArray<Vec2<double>> lasso;
     Vec2<double> downVpt;  // the cursor at the last mouse-down
+    // The cursor position handed to the legacy tools: the host-snapped one
+    // when the legacy grid mode is the host grid, else the raw one.
+    Vec3<double> snapOutLeg;
 
     BEvent() : m_this(kThisLink, this) {}
     // A copy keeps the phase, keys, selection mode, viewport, event ray and
@@ -250,6 +284,8 @@ public:
     const CSys<double>& RCSysC() const override { return vpt.Get() ? vpt->RCSysC() : m_world; }
     // Without a live viewport, 1/6300.
     double ScrPixSizeUnits() const override { return vpt.Get() ? vpt->ScrPixSizeUnits() : 1.0 / 6300.0; }
+    Vec3<double> CalcSnapOut_leg() const { return snapOutLeg; }
+
     // Without a live viewport, 1/630000.
     double ViewThresh() const override { return vpt.Get() ? vpt->Thresh() : 1.0 / 630000.0; }
     const V2& EventVpt() const override { return eventVpt; }
@@ -262,9 +298,9 @@ public:
 
 private:
     // Each drag step and each release starts without snap candidates and
-    // without a constraint. The event owns neither yet (they come with the
-    // snapping code), so there is nothing to delete so far.
-    void DropStepCandidates() {}
+    // without a constraint (the event owns none yet: it comes with the
+    // snapping code).
+    void DropStepCandidates() { snaps.ResetObj(); }
 
     SMaster<BEvent> m_this;
     BRay3<double> m_noRay;

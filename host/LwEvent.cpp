@@ -1,0 +1,60 @@
+#include "host/LwEvent.h"
+
+#include "foundation/SysIO.h"
+#include "host/LwSysIO.h"
+#include "host/LwViewport.h"
+#include "options/OptLeg.h"
+
+namespace {
+
+Vec3<double> Vec(const double v[3]) {
+    return Vec3<double>(v[0], v[1], v[2]);
+}
+
+// The legacy grid mode of the host grid: the down position is the host's
+// snapped one.
+constexpr int32_t kGridModeHost = 1;
+
+}  // namespace
+
+void LwEvent::TakePosition(const HostToolEvent* e) {
+    eventRay.o = Vec(e->posRaw);
+    if (e->portAxis >= 0 && e->portAxis <= 2) {
+        eventRay.d = Vec3<double>();
+        eventRay.d[e->portAxis] = 1;
+    } else {
+        // From the camera; zero when the position is the camera's.
+        eventRay.d = (eventRay.o - CamPnt()).Normalized();
+    }
+    const bool hostGrid = !g_opt_leg.IsNull() && g_opt_leg->GetInt(OptLeg::kGridMode) == kGridModeHost;
+    snapOutLeg = hostGrid ? Vec(e->posSnap) : eventRay.o;
+}
+
+bool LwEvent::Down(const HostToolEvent* e, LwViewport& vpt) {
+    if (!e)
+        return false;
+    phase = 0;
+    ChangeViewport(vpt);
+    vpt.RefreshDown(e);
+    SysM();
+    keys = 0;
+    if (e->flags & HOST_TOOLF_CONSTRAIN)
+        keys |= 2u;
+    if (SysIO::IsKeyPressed(HOST_KEY_SHIFT))
+        keys |= 1u;
+    TakePosition(e);
+    RCSysC().IntersectPerspEventCSysCsFast(eventVpt, eventRay);
+    axis = Vec(e->view).Normalized().CalcPAxis(1e-10);
+    RefreshdSystem();
+    return true;
+}
+
+bool LwEvent::Adjust(const HostToolEvent* e) {
+    if (!e)
+        return false;
+    phase = 2;
+    TakePosition(e);
+    RCSysC().IntersectEventCSysCsFast(eventVpt, eventRay, e_PAxis(axis));
+    RefreshdSystem();
+    return true;
+}
