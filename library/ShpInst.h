@@ -1,22 +1,57 @@
 #pragma once
-// A placed shape instance of a polygon set: the placement frame of a shape
-// from a library. Least form: the frame and how it follows the set's
-// transforms; the shape, its library and its stored tags come with the
-// shape libraries.
+// A placed shape instance: which library shape (kind, folder, part) stands
+// where (placement frame with unit axes and a size along each), with its
+// extra points, corner values of window and door placements and its
+// collision body. Least form: what the element set reads from and writes
+// into "SHP3" polygons and how a polygon set moves it; snap points, pivots
+// and collision tests come with the shape libraries.
 
+#include <cstdint>
+
+#include "foundation/Box.h"
 #include "foundation/CSys.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/DynamicString.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/Vec.h"
 
 class ShpInst {
 public:
-    CSys<double> cs;  // placement frame in the set's coordinates
+    using V3 = Vec3<double>;
+
+    int32_t id = -1;                      // "SHP3" element read from, -1 none
+    CSys<double> cs;                      // placement: unit axes and origin
+    V3 size;                              // lengths along I, J, K
+    VectorArray<V3, double> points;       // extra points, world coordinates
+    double cornAngles[4] = {0, 0, 0, 0};  // window and door kinds (3, 4) only
+    int32_t kind = -1;                    // library kind
+    DynamicString<char> folder;           // "SDIR"
+    DynamicString<char> part;             // "PART"
+    Box3<double> box;                     // world box of the placement
+    int32_t coll = 0;                     // collision body, 0 none
+    double collScale = 1.0;
 
     ShpInst() = default;
     explicit ShpInst(const CSys<double>& frame) : cs(frame) {}
+    // From a placement; corner values only for kinds 3 and 4.
+    ShpInst(const CSys<double>& frame, const V3& sz, const VectorArray<V3, double>* extra,
+            const double* angles, int libKind, const char* dir, const char* partName);
+    // From the corners of an "SHP3" polygon: origin, origin + I, + J, + K
+    // (scaled by the size), then the extra points, all indices into pts.
+    // Fewer than four corners (or one outside pts) give kind -1 and id -1.
+    ShpInst(const VectorArray<V3, double>& pts, const DynamicArray<int>& corners, int elem,
+            const double* angles, int libKind, const char* dir, const char* partName);
     ShpInst(const ShpInst&) = default;
     ShpInst& operator=(const ShpInst&) = delete;
     virtual ~ShpInst() = default;
     virtual ShpInst* Clone() const { return new ShpInst(*this); }
 
-    // The placement, given in frame's local coordinates, taken to world.
-    void TransfCStoWorld(const CSys<double>& frame) { frame.CalcCSysIjkToWorld(cs); }
+    // The box of the placement's eight corners.
+    void AllocBox();
+    // The placement, extra points and box, given in frame's local
+    // coordinates, taken to world.
+    void TransfCStoWorld(const CSys<double>& frame);
+
+private:
+    void SetAngles(const double* angles);
 };

@@ -70,7 +70,7 @@ struct FakeMeshEditFns {
         info->pnt = h;
         std::memcpy(info->pos, p->pos, sizeof(info->pos));
         info->layer = p->layer;
-        info->flags = 0;
+        info->flags = p->selected ? HOST_PNTF_SELECTED : 0;
         return 1;
     }
     static int PolyInfo(void* s, st_GCorePolygon* h, HostPolyInfo* info) {
@@ -250,8 +250,11 @@ struct FakeMeshEditFns {
         std::string& t = g_current->m_layerText;
         t.clear();
         for (int l = 1; l <= 16; ++l)
-            if (g_current->InLayers(l, layers))
-                t += (t.empty() ? "" : " ") + std::to_string(l);
+            if (g_current->InLayers(l, layers)) {
+                if (!t.empty())
+                    t.push_back(' ');
+                t.append(std::to_string(l));
+            }
         return t.c_str();
     }
     static const char* Surface() { return g_current ? g_current->currentSurface.c_str() : nullptr; }
@@ -373,6 +376,11 @@ void FakeMeshEdit::SetTag(st_GCorePolygon* pol, uint32_t id, const char* text) {
 
 void FakeMeshEdit::Select(st_GCorePolygon* pol, bool on) {
     if (Pol* p = PolOf(pol))
+        p->selected = on;
+}
+
+void FakeMeshEdit::SelectPnt(st_GCoreVertex* pnt, bool on) {
+    if (Pnt* p = PntOf(pnt))
         p->selected = on;
 }
 

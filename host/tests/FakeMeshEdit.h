@@ -23,6 +23,7 @@ public:
     struct Pnt {
         double pos[3] = {0, 0, 0};
         int layer = 1;
+        bool selected = false;
         bool removed = false;
         // Per-point values by map.
         std::map<HostVMapID, std::vector<float>> vals;
@@ -83,6 +84,7 @@ public:
     // A null text removes the tag.
     void SetTag(st_GCorePolygon* pol, uint32_t id, const char* text);
     void Select(st_GCorePolygon* pol, bool on);
+    void SelectPnt(st_GCoreVertex* pnt, bool on);
     HostVMapID AddVMap(uint32_t type, const char* name, int dim);
     void SetPntVal(HostVMapID map, st_GCoreVertex* pnt, std::vector<float> v);
     void SetPolVal(HostVMapID map, st_GCoreVertex* pnt, st_GCorePolygon* pol, std::vector<float> v);

@@ -1,0 +1,105 @@
+// The element set: contents, materials and faces of elements.
+
+#include "geometry/mesh/Elements.h"
+
+#include <cstring>
+
+#include "geometry/mesh/Pol.h"
+
+namespace {
+
+// A material's name; an unnamed one reads as the empty text.
+const char* MatName(const BMaterial* m) {
+    const char* s = m ? m->Str().GetString() : nullptr;
+    return s ? s : "";
+}
+
+DynamicArray<int>* CopyList(const DynamicArray<int>* l) {
+    return l ? new DynamicArray<int>(*l) : nullptr;
+}
+
+}  // namespace
+
+void Elements::CopyIn(const Elements& other, bool keep) {
+    if (&other == this)
+        return;
+    // The reset keeps storage either way; keep is the caller's wish for it.
+    (void)keep;
+    points.ReAlloc(0);
+    points.ReAllocMem(other.points.Count());
+    for (int i = 0; i < other.points.Count(); ++i)
+        points.Add(other.points[i], other.points.Count());
+    elements.Reset();
+    elements.ReAllocMem(other.elements.Count());
+    for (int i = 0; i < other.elements.Count(); ++i)
+        elements.Add(CopyList(other.elements[i]), other.elements.Count());
+    pntUsers.Reset();
+    pntUsers.ReAllocMem(other.pntUsers.Count());
+    for (int i = 0; i < other.pntUsers.Count(); ++i)
+        pntUsers.Add(CopyList(other.pntUsers[i]), other.pntUsers.Count());
+}
+
+void Elements::Reset(bool all) {
+    ResetIn();
+    ResetOut();
+    if (all)
+        materials.Reset();
+}
+
+int Elements::AddMatRGB(const char* name, const V3& rgb, int growth) {
+    const char* n = name ? name : "";
+    for (int i = 0; i < materials.Count(); ++i)
+        if (materials[i] && std::strcmp(MatName(materials[i]), n) == 0)
+            return i;
+    auto* m = new BMaterial;
+    m->Ini(n);
+    m->m_color = rgb;
+    materials.Add(m, growth < 1 ? 1 : growth);
+    return materials.Count() - 1;
+}
+
+int Elements::AddMatNameUniq(const char* name, const V3& rgb, int growth) {
+    const char* n = name ? name : "";
+    for (int i = 0; i < materials.Count(); ++i)
+        if (materials[i] && std::strcmp(MatName(materials[i]), n) == 0) {
+            materials[i]->m_color = rgb;
+            return i;
+        }
+    return AddMatRGB(n, rgb, growth);
+}
+
+int Elements::AddMatUniq(const BMaterial& mat, int growth) {
+    for (int i = 0; i < materials.Count(); ++i)
+        if (materials[i] && materials[i]->IsEqual(mat))
+            return i;
+    materials.Add(mat.CloneMat(), growth < 1 ? 1 : growth);
+    return materials.Count() - 1;
+}
+
+void Elements::UnifyMaterials(DynamicArray<int>& map, const Elements& other) {
+    const int n = other.materials.Count();
+    map.ReAlloc(n);
+    for (int j = 0; j < n; ++j) {
+        const BMaterial* m = other.materials[j];
+        map[j] = m ? AddMatUniq(*m, n) : -1;
+    }
+}
+
+Pol* Elements::AcquirePolygon(Points<double>& table, int e, DynamicArray<int>& map) const {
+    const int n = ElemPntCount(e);
+    if (n < 2)
+        return nullptr;
+    const DynamicArray<int>& c = *elements[e];
+    // Every corner must reach the table before anything is copied.
+    for (int k = 0; k < n; ++k)
+        if (c[k] < 0 || c[k] >= points.Count() || c[k] >= map.Count())
+            return nullptr;
+    DynamicArray<int> idx;
+    idx.ReAlloc(n);
+    for (int k = 0; k < n; ++k)
+        idx[k] = AcquirePnt(table, c[k], map);
+    Pol* f = new Pol(table, idx);
+    f->SetBox();
+    f->SetElemSketchMat(e, SketchColor(e), MatI(e), -1);
+    return f;
+}

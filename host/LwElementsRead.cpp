@@ -1,0 +1,212 @@
+// The host element set: reading the layers, the dirty check and the
+// per-element queries.
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "host/HostGlobals.h"
+#include "host/LwElements.h"
+#include "host/LwSketchColor.h"
+
+namespace {
+
+// A read point's host id beside its element-set index, ordered by id.
+struct PntId {
+    st_GCoreVertex* id;
+    int index;
+    bool operator<(const PntId& o) const { return std::less<const void*>()(id, o.id); }
+};
+
+int AddHandle(void* data, st_GCoreVertex* h) {
+    static_cast<DynamicArray<st_GCoreVertex*>*>(data)->Add(h, 1024);
+    return 0;
+}
+
+int AddPolHandle(void* data, st_GCorePolygon* h) {
+    static_cast<DynamicArray<st_GCorePolygon*>*>(data)->Add(h, 1024);
+    return 0;
+}
+
+// Whether the selection mode keeps an item with these flags.
+bool IsSelKept(int sel, int flags, int selectedBit, bool anyFlag) {
+    if (sel == LwElements::kSelSelected)
+        return (flags & selectedBit) != 0;
+    if (sel == LwElements::kSelUnselected)
+        return anyFlag ? flags == 0 : (flags & selectedBit) == 0;
+    return true;
+}
+
+}  // namespace
+
+LwElements::~LwElements() = default;
+
+void LwElements::ResetIn() {
+    readPnts.ReAlloc(0);
+    readPols.ReAlloc(0);
+    readCorners.ReAlloc(0);
+    readCornerStart.ReAlloc(0);
+    readTypes.ReAlloc(0);
+    Elements::ResetIn();
+}
+
+void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op) {
+    Reset(true);
+    selMode = sel;
+    polType = type;
+    layerMode = layers;
+    edit = op;
+    layerFlags.ReAlloc(0);
+    if (!op || !op->state || !op->pointScan || !op->polyScan || !op->pointInfo || !op->polyInfo)
+        return;
+
+    const int nPnt = op->pointCount ? std::max(0, op->pointCount(op->state, layers, HOST_COUNT_ALL)) : 0;
+    const int nPol =
+        op->polyCount ? std::max(0, op->polyCount(op->state, layers,
+                                                  sel == kSelSelected ? HOST_COUNT_SELECTED : HOST_COUNT_ALL))
+                      : 0;
+
+    const bool byLayer = layers == HOST_LAYER_ALL;
+    if (byLayer) {
+        // Only numbers 1 to kMaxLayer count: anything else in the host's text
+        // would index before the flags or size them without bound.
+        const auto* q = static_cast<const HostStateQuery*>(HostGlobal(HOST_SVC_STATE_QUERY));
+        const char* text = q && q->layerList ? q->layerList(HOST_LAYER_FG_BG) : nullptr;
+        int top = 0;
+        DynamicArray<int> listed;
+        for (const char* s = text; s && *s;) {
+            char* end = nullptr;
+            const long v = std::strtol(s, &end, 10);
+            if (end == s) {
+                ++s;
+                continue;
+            }
+            s = end;
+            if (v >= 1 && v <= kMaxLayer) {
+                listed.Add(int(v), 16);
+                top = std::max(top, int(v));
+            }
+        }
+        layerFlags.ReAlloc(top + 127);
+        for (int i = 0; i < layerFlags.Count(); ++i)
+            layerFlags[i] = false;
+        for (int i = 0; i < listed.Count(); ++i)
+            layerFlags[listed[i] - 1] = true;
+    }
+    auto inLayer = [&](int layer) {
+        return !byLayer || (layer >= 1 && layer <= layerFlags.Count() && layerFlags[layer - 1]);
+    };
+
+    // Points.
+    DynamicArray<st_GCoreVertex*> scanned;
+    scanned.ReAllocMem(nPnt);
+    op->pointScan(op->state, &AddHandle, &scanned, layers, 0);
+    readPnts.ReAllocMem(scanned.Count());
+    points.ReAllocMem(scanned.Count());
+    HostPointInfo pi{};
+    for (int i = 0; i < scanned.Count(); ++i) {
+        if (!op->pointInfo(op->state, scanned[i], &pi) || !inLayer(pi.layer) ||
+            !IsSelKept(sel, pi.flags, HOST_PNTF_SELECTED, true))
+            continue;
+        readPnts.Add(scanned[i], scanned.Count());
+        points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), scanned.Count());
+    }
+
+    // Polygons.
+    DynamicArray<st_GCorePolygon*> pols;
+    pols.ReAllocMem(nPol);
+    op->polyScan(op->state, &AddPolHandle, &pols, layers, 0);
+    readPols.ReAllocMem(pols.Count());
+    readTypes.ReAllocMem(pols.Count());
+    readCornerStart.ReAllocMem(pols.Count() + 1);
+    readCornerStart.Add(0, 1);
+    HostPolyInfo qi{};
+    for (int i = 0; i < pols.Count(); ++i) {
+        if (!op->polyInfo(op->state, pols[i], &qi) || !inLayer(qi.layer))
+            continue;
+        if (type != 0 && qi.type != type)
+            continue;
+        if (!IsSelKept(sel, qi.flags, HOST_POLF_SELECTED, type == 0))
+            continue;
+        const int n = qi.points && qi.numPnts > 0 ? qi.numPnts : 0;
+        readPols.Add(pols[i], pols.Count());
+        readTypes.Add(qi.type, pols.Count());
+        for (int k = 0; k < n; ++k)
+            readCorners.Add(qi.points[k], 4 * pols.Count());
+        readCornerStart.Add(readCorners.Count(), pols.Count() + 1);
+    }
+
+    // Corner ids to point indices through the ids sorted; a corner on a point
+    // that was not kept is fetched and inserted in its place.
+    DynamicArray<PntId> index;
+    index.ReAlloc(readPnts.Count());
+    for (int i = 0; i < readPnts.Count(); ++i)
+        index[i] = PntId{readPnts[i], i};
+    std::sort(index.begin(), index.end());
+    pntUsers.ReAllocNull(points.Count());
+    elements.ReAllocMem(readPols.Count());
+    for (int e = 0; e < readPols.Count(); ++e) {
+        const int a = readCornerStart[e], b = readCornerStart[e + 1];
+        auto* list = new DynamicArray<int>;
+        list->ReAllocMem(b - a);
+        for (int c = a; c < b; ++c) {
+            const PntId key{readCorners[c], -1};
+            PntId* at = std::lower_bound(index.begin(), index.end(), key);
+            int k = -1;
+            if (at != index.end() && at->id == key.id) {
+                k = at->index;
+            } else if (op->pointInfo(op->state, key.id, &pi)) {
+                k = points.Count();
+                readPnts.Add(key.id, 64);
+                points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), 64);
+                pntUsers.Add(nullptr, 64);
+                index.Insert(int(at - index.begin()), PntId{key.id, k}, 64);
+            }
+            // A corner the host does not know is left out.
+            if (k >= 0)
+                list->Add(k, b - a);
+        }
+        elements.Add(list, readPols.Count());
+        if (readTypes[e] == HOST_ID_FACE || readTypes[e] == HOST_ID_QDIM)
+            for (int c = 0; c < list->Count(); ++c) {
+                DynamicArray<int>* users = pntUsers.GetDeferM((*list)[c]);
+                if (users->Count() == 0 || users->Last() != e)
+                    users->AddUnique(e, 4);
+            }
+    }
+}
+
+bool LwElements::CheckDirty() const {
+    if (points.Count() == 0)
+        return true;
+    if (!edit || !edit->state || !edit->pointInfo || !edit->polyInfo)
+        return true;
+    HostPointInfo pi{};
+    for (int i = 0; i < readPnts.Count(); ++i)
+        if (!edit->pointInfo(edit->state, readPnts[i], &pi))
+            return true;
+    HostPolyInfo qi{};
+    for (int i = 0; i < readPols.Count(); ++i)
+        if (!edit->polyInfo(edit->state, readPols[i], &qi))
+            return true;
+    return false;
+}
+
+st_GCoreVertex* const* LwElements::CornerIds(int e, int& n) const {
+    n = 0;
+    if (e < 0 || e + 1 >= readCornerStart.Count())
+        return nullptr;
+    n = readCornerStart[e + 1] - readCornerStart[e];
+    return readCorners.Data() + readCornerStart[e];
+}
+
+int LwElements::SketchColor(int e) const {
+    if (e < 0 || e >= readPols.Count() || !edit || !edit->state || !edit->polyTag)
+        return -1;
+    return LwSketchColIndex(edit->polyTag(edit->state, readPols[e], HOST_ID_COLR));
+}
+
+bool LwElements::IsElemSel(int e) const {
+    if (e < 0 || e >= readPols.Count() || !edit || !edit->state || !edit->polySelected)
+        return false;
+    return edit->polySelected(edit->state, readPols[e]) != 0;
+}
