@@ -3,6 +3,7 @@
 
 #include "geometry/surface/FSurf.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -107,17 +108,27 @@ void FSurf::AllocPolygon(const Container<DynamicArray<int>>& lists, const SurfTo
 }
 
 bool FSurf::AllocPolygon(const Pol& pol, const SurfTopo& topo) {
-    const int n = pol.Count();
-    if (n < 3)
+    if (pol.Count() < 3)
         return false;
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            if (pol.corners[i] == pol.corners[j])
-                return false;
     Container<DynamicArray<int>> lists;
-    auto* l = new DynamicArray<int>(pol.corners);
-    l->Add(pol.corners[0], 1);
-    lists.Add(l, 1);
+    pol.SeparateIh(lists, true, false);
+    // Every bridge stands for two corners of the host list; anything else
+    // (a spike, a second outline, a point repeated without a bridge) is no
+    // face with holes.
+    int corners = 2 * (lists.Count() - 1);
+    for (int i = 0; i < lists.Count(); ++i) {
+        const int n = lists[i]->Count() - 1;
+        if (n < 3)
+            return false;
+        DynamicArray<int> sorted(*lists[i]);
+        sorted.ReAlloc(n);
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+            return false;
+        corners += n;
+    }
+    if (lists.Count() == 0 || corners != pol.Count())
+        return false;
     AllocPolygon(lists, topo);
     return true;
 }

@@ -55,9 +55,9 @@ public:
     // NURBS edge segment, oriented, so the face follows a curved neighbour
     // exactly; any other edge is a line.
     void AllocPolygon(const Container<DynamicArray<int>>& lists, const SurfTopo& topo);
-    // The same from a host polygon without holes; false, nothing added, for
-    // fewer than three corners or a corner standing twice (holes joined by
-    // bridges, which the polygon's own separation splits).
+    // The same from a host polygon, its holes joined by bridges split off
+    // (Pol::SeparateIh); false, nothing added, for fewer than three corners,
+    // a loop of fewer than three, or a corner repeated other than by a bridge.
     bool AllocPolygon(const Pol& pol, const SurfTopo& topo);
     // One loop of segs remapped into the remap's target table, closed by a
     // line when its ends do not meet; false, nothing added, for no segments

@@ -135,6 +135,28 @@ TEST(Pol, SeparateIhSplitsOutlineThenHoles) {
     }
 }
 
+TEST(Pol, SeparateIhEndsOnListsWithoutBridges) {
+    // Points repeated without a bridge between them: the walk finds no loop
+    // to close and ends with every corner still in one loop. Spikes alone
+    // leave nothing.
+    Table tb;
+    struct Case {
+        std::vector<int> list;
+        int total;
+    };
+    for (const Case& c : {Case{{0, 1, 2, 0, 3, 2}, 6}, Case{{0, 1, 0, 1, 0, 1}, 0}}) {
+        Pol p(tb.t, nullptr, 0);
+        for (int v : c.list)
+            p.corners.Add(v, 16);
+        Container<DynamicArray<int>> out;
+        p.SeparateIh(out, false, false);
+        int total = 0;
+        for (int i = 0; i < out.Count(); ++i)
+            total += out[i]->Count();
+        EXPECT_EQ(total, c.total);
+    }
+}
+
 TEST(Pol, RandomFacesWithHolesJoinAndSeparateAgain) {
     std::mt19937 rng(30);
     for (int round = 0; round < 40; ++round) {

@@ -171,6 +171,18 @@ TEST_F(FSurfTest, PolygonFromHostLoopsTakesSharedEdges) {
     EXPECT_TRUE(h.IsEqual(f));
     FSurf k(pts);
     EXPECT_FALSE(k.AllocPolygon(Pol(pts, Idx({0, 1, 2, 0, 3, 2})), topo));  // a corner twice
+    EXPECT_FALSE(k.AllocPolygon(Pol(pts, Idx({0, 1, 8, 1, 2, 3})), topo));  // a spike
+    // A hole over a bridge from corner 0: outline, then the hole.
+    FSurf holed(pts);
+    ASSERT_TRUE(holed.AllocPolygon(Pol(pts, Idx({0, 1, 2, 3, 0, 4, 7, 6, 5, 4})), topo));
+    ASSERT_EQ(holed.IhCount(), 2);
+    ASSERT_EQ(holed.EdgCount(0), 4);
+    ASSERT_EQ(holed.EdgCount(1), 4);
+    for (int e = 0; e < 4; ++e) {
+        EXPECT_LT(holed[0][e]->Pnt(0), 4);
+        EXPECT_GE(holed[1][e]->Pnt(0), 4);
+        EXPECT_EQ(holed[1][e]->Pnt(1), holed[1][(e + 1) % 4]->Pnt(0));
+    }
     EXPECT_FALSE(k.AllocPolygon(Pol(pts, Idx({0, 1})), topo));
     EXPECT_EQ(k.IhCount(), 0);
     // Nothing in the topology: lines only.
