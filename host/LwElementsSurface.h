@@ -1,7 +1,6 @@
 #pragma once
 // The "BaseColor" of a surface of the current object, as the element set
-// reads it into materials and writes materials back. Answers false while
-// the host offers no surface service record.
+// reads it into materials and writes materials back.
 
 #include "foundation/Vec.h"
 

@@ -37,9 +37,30 @@ const char* LayerText(int) {
     return g_layerText;
 }
 
-// The fake mesh's services, with the layer list replaced when one is set.
+// One surface of the current object, "Brick", and its colour array.
+double g_brick[3] = {0.8, 0.2, 0.1};
+HostSurfaceID g_brickId = reinterpret_cast<HostSurfaceID>(&g_brick);
+std::string g_surfObject;
+
+HostSurfaceID* SurfByName(const char* name, const char* object) {
+    static HostSurfaceID found[2] = {nullptr, nullptr};
+    static HostSurfaceID none[1] = {nullptr};
+    g_surfObject = object ? object : "";
+    found[0] = g_brickId;
+    return name && std::strcmp(name, "Brick") == 0 ? found : none;
+}
+
+double* SurfFlt(HostSurfaceID id, const char* channel) {
+    return id == g_brickId && std::strcmp(channel, HOST_SURF_BASE_COLOR) == 0 ? g_brick : nullptr;
+}
+
+// The fake mesh's services and the surface above, with the layer list
+// replaced when one is set.
 void* GlobalWithLayers(const char* service, int mode) {
     static HostStateQuery q{};
+    static HostSurfaceFuncs surf{nullptr, nullptr, nullptr, &SurfByName, nullptr, &SurfFlt};
+    if (service && std::strcmp(service, HOST_SVC_SURFACE) == 0)
+        return &surf;
     void* base = FakeMeshEdit::Global()(service, mode);
     if (!g_layerText || !base || std::strcmp(service, HOST_SVC_STATE_QUERY) != 0)
         return base;
@@ -491,7 +512,21 @@ TEST_F(Host, MaterialsFollowTheSurfacesInFirstUse) {
     EXPECT_EQ(Ints(second), (std::vector<int>{-1, -1, -1}));
     ASSERT_EQ(set.materials.Count(), 2);
     EXPECT_STREQ(set.materials[1]->Str().GetString(), "Wood");
-    EXPECT_EQ(set.materials[1]->m_color.x, 0);  // no surface colour known: black
+    EXPECT_EQ(set.materials[1]->m_color.x, 0);  // no such surface: black
+    EXPECT_EQ(set.materials[0]->m_color.x, 0.8);
+    EXPECT_EQ(g_surfObject, "Object");
+
+    // The host's colour wins over a given one; written back, the material's.
+    EXPECT_EQ(set.AddMatRGBunique("Brick", V3(0, 0, 1), 4), 0);
+    EXPECT_EQ(set.materials[0]->m_color.z, 0.1);
+    EXPECT_EQ(set.AddMatRGBunique("Stone", V3(0, 0, 1), 4), 2);
+    EXPECT_EQ(set.materials[2]->m_color.z, 1);
+    set.materials[0]->m_color = V3(0.5, 0.25, 0.125);
+    set.WriteMat();
+    EXPECT_EQ(g_brick[1], 0.25);
+    g_brick[0] = 0.8;
+    g_brick[1] = 0.2;
+    g_brick[2] = 0.1;
 }
 
 TEST_F(Host, DimensionsOnPolygonsAndTheirTotal) {
