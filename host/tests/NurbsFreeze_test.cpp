@@ -355,6 +355,32 @@ TEST(NurbsFreezeFlat, TrianglesCoverTheOutlineLessTheHoles) {
     }
 }
 
+TEST(NurbsFreezeFlat, ReflexFirstCornerStillFacesAlongTheOutlineNormal) {
+    // A dart whose first corner is its notch: the plane frame of the first
+    // corner points against the outline's own normal.
+    for (bool acw : {true, false}) {
+        std::vector<Vec3<double>> dart = {{0, 0, 0}, {-2, -2, 0}, {3, 0, 0}, {-2, 2, 0}};
+        if (!acw)
+            std::swap(dart[1], dart[3]);
+        Container<NurbsCurve<float>> loops;
+        int first = 0;
+        loops.Add(Loop(dart, 1, first), 1);
+        NurbsFreeze<float> f;
+        ASSERT_TRUE(f.AllocFSurf(loops, 1, true, false)) << acw;
+        Vec3<float> n;
+        ASSERT_TRUE(loops[0]->CalcSurfNorm(n));
+        ASSERT_EQ(f.FaceCount(), 2);
+        double area = 0;
+        for (int t = 0; t < 2; ++t) {
+            const int a = f.faceIdx[3 * t], b = f.faceIdx[3 * t + 1], c = f.faceIdx[3 * t + 2];
+            const Vec3<float> e = (f.points[b] - f.points[a]).Cross(f.points[c] - f.points[a]);
+            EXPECT_GT(double(e.Dot(n)), 0.0) << acw;
+            area += TriArea(f.points, a, b, c);
+        }
+        EXPECT_NEAR(area, 6.0, 1e-5);
+    }
+}
+
 TEST(NurbsFreezeFlat, LineSegmentWeightsAndClosedWires) {
     Container<NurbsCurve<float>> loops;
     int first = 0;
