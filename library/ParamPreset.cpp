@@ -11,6 +11,12 @@ int ParamPreset::Selection() const {
     return static_cast<const IdxCell*>(c)->m_val.Get();
 }
 
+void ParamPreset::FixListIndex() {
+    const int sel = Selection();
+    if (sel < 0 || sel >= m_tools.Count())
+        SetSelection(m_tools.Count() > 0 ? 0 : -1);
+}
+
 void ParamPreset::SetSelection(int i) {
     Cell* c = m_tag.GetM();
     if (c && c->IsInherited(IdxCell::kCellKey))

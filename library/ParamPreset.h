@@ -47,6 +47,9 @@ public:
     // The selected entry; -1 for none (or when the held cell is no index).
     int Selection() const;
     void SetSelection(int i);
+    // Keeps the selection inside the list: an index outside it becomes 0,
+    // or -1 when the list is empty.
+    void FixListIndex();
 
     // Deletes every entry; no selection.
     void ResetToolList();

@@ -1,0 +1,297 @@
+#include "library/ShapeLibrary.h"
+
+#include <cstring>
+#include <string>
+
+#include "host/LwSysIO.h"
+
+namespace {
+
+constexpr int kPathMax = 260;
+
+// The text cut to n characters.
+void CutTo(DynamicString<char>& s, int n) {
+    if (s.Length() > n) {
+        const DynamicString<char> whole = s;
+        s.SetString(whole.GetString(), n);
+    }
+}
+
+void Error(const char* a, const char* b) {
+    if (SysIO* sys = g_sys.GetM())
+        sys->MessageError(a, b);
+}
+
+}  // namespace
+
+BShapeLibrary::~BShapeLibrary() {
+    m_presets.Reset();
+}
+
+void BShapeLibrary::IniElemRootPathNotify(Elements* elements, const char* root) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_elements = elements;
+    m_root.SetString(root ? root : "");
+    m_current = nullptr;
+}
+
+void BShapeLibrary::SetSlots(LibSlot* const* slots, int count) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_slots.Reset();
+    for (int i = 0; slots && i < count; ++i)
+        if (slots[i])
+            m_slots.Add(slots[i], 4);
+    m_current = nullptr;
+}
+
+void BShapeLibrary::LibPath(DynamicString<char>& out) const {
+    out.SetString(m_root.GetString() ? m_root.GetString() : "");
+    CutTo(out, kPathMax);
+    const int kind = Kind();
+    if (out.Length() > 0 && kind >= 0 && kind < kLibKindCount)
+        out.AddString(kLibDesc[kind].folder);
+}
+
+void BShapeLibrary::ClearFiles() {
+    m_files.Reset();
+    m_presets.Reset();
+}
+
+void BShapeLibrary::ChangeLibIndex_LOCK(int i, bool rescan) {
+    if (m_slots.Count() == 0)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_folders.Reset();
+    ClearFiles();
+    m_current = m_slots[(i < 1 ? 0 : i) % m_slots.Count()];
+    if (rescan && m_current->kind != -1) {
+        RefreshLibDir_LOCK();
+        RefreshLibDirFile_LOCK();
+    }
+}
+
+void BShapeLibrary::RefreshLibDir_LOCK() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (Kind() < 0 || Kind() >= kLibKindCount)
+        return;
+    DynamicString<char> path;
+    LibPath(path);
+    if (path.Length() == 0 || !OsSys::MakeDirRecur(path.GetString())) {
+        Error("Shape Library fails to initialize!", "Please set the Preset path!");
+        return;
+    }
+    m_folders.Reset();
+    SysIO::ScanDirectories(m_folders, path.GetString(), "*", true);
+}
+
+void BShapeLibrary::RefreshLibDirFile_LOCK() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_current || m_current->kind == -1)
+        return;
+    ClearFiles();
+    if (m_folders.Count() == 0)
+        return;
+    if (m_current->folder < 0 || m_current->folder >= m_folders.Count())
+        m_current->folder = 0;
+    const char* dir = m_folders[m_current->folder]->path;
+    for (const char* mask : {"*.s1d", "*.s2d", "*.s3d", "*.psr"})
+        SysIO::ScanFiles(m_files, dir, mask, true);
+    for (int i = 0; i < m_files.Count(); ++i)
+        m_presets.Add(nullptr, 16);
+}
+
+void BShapeLibrary::ChangeDirIndex_LOCK(int i) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_current || i < 0 || i >= m_folders.Count())
+        return;
+    m_current->folder = i;
+    RefreshLibDirFile_LOCK();
+}
+
+bool BShapeLibrary::AddDir(Container<WDIR>& list, const char* parent, const char* name) {
+    if (!name || !name[0] || !parent)
+        return false;
+    DynamicString<char> path;
+    path.SetString(parent);
+    path.AddString("/");
+    path.AddString(name);
+    CutTo(path, kPathMax);
+    if (path.Length() >= SYSIO_SCAN_MAX_PATH || !OsSys::MakeDirRecur(path.GetString()))
+        return false;
+    WDIR* d = new WDIR;
+    std::strncpy(d->path, path.GetString(), sizeof d->path - 1);
+    std::strncpy(d->name, name, sizeof d->name - 1);
+    list.Add(d, list.Count() > 0 ? list.Count() : 1);
+    return true;
+}
+
+bool BShapeLibrary::AddLibDir_LOCK() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    SysIO* sys = g_sys.GetM();
+    if (!m_current || !sys)
+        return false;
+    DynamicString<char> path;
+    LibPath(path);
+    if (!AddDir(m_folders, path.GetString(), sys->GetStringDialog(nullptr)))
+        return false;
+    m_current->folder = m_folders.Count() - 1;
+    RefreshLibDirFile_LOCK();
+    return true;
+}
+
+bool BShapeLibrary::DelLibDir_LOCK() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_current)
+        return false;
+    const int i = m_current->folder;
+    if (i < 0 || i >= m_folders.Count())
+        return true;
+    if (!SysIO::DelDir(m_folders[i]->path)) {
+        Error("Current library in not empty!", nullptr);
+        return true;
+    }
+    DeleteItemInCont(m_folders.items, m_folders.count, i);
+    m_current->folder = m_folders.Count() - 1;
+    RefreshLibDirFile_LOCK();
+    return true;
+}
+
+bool BShapeLibrary::movePreset_LOCK(const char* defaultPath, OldLibFile* file) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    SysIO* sys = g_sys.GetM();
+    if (!m_current || !file || !sys || Kind() < 0 || Kind() >= kLibKindCount)
+        return false;
+    if (m_folders.Count() == 0 || m_current->folder < 0 || m_current->folder >= m_folders.Count()) {
+        m_current->folder = 0;
+        Error("Library is empty!", "Create a new lib folder.");
+        return false;
+    }
+    // The default name is the path without its extension.
+    std::string def = defaultPath ? defaultPath : "";
+    const size_t slash = def.rfind('/'), dot = def.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        def.resize(dot);
+    const char* answer = sys->GetStringDialog(def.empty() ? nullptr : def.c_str());
+    if (!answer || !answer[0]) {
+        Error("File name missing!", nullptr);
+        return false;
+    }
+    std::string name = answer;
+    if (name.size() < 2) {
+        Error("File name too short!", nullptr);
+        return false;
+    }
+    std::string dir = m_folders[m_current->folder]->path;
+    if (name.size() + dir.size() > size_t(kPathMax)) {
+        Error("Name was too long!", "It has been reduced.");
+        if (name.size() > 256)
+            name.resize(256);
+        if (dir.size() > size_t(kPathMax))
+            dir.resize(size_t(kPathMax));
+    }
+    name += kLibDesc[Kind()].ext;
+    const std::string path = dir + "/" + name;
+    if (path.size() >= SYSIO_SCAN_MAX_PATH || name.size() >= sizeof(WFILE::name))
+        return false;
+    int replaced = -1;
+    for (int i = 0; i < m_files.Count(); ++i)
+        if (name == m_files[i]->name)
+            replaced = i;
+    if (replaced >= 0 && sys->MessageOkCancel("Save Preset.", "Overwrite existing file?") != 1)
+        return false;
+    file->SaveFile(path.c_str());
+    if (replaced >= 0) {
+        DeleteItemInCont(m_files.items, m_files.count, replaced);
+        DeleteItemInCont(m_presets.items, m_presets.count, replaced);
+    }
+    WFILE* f = new WFILE;
+    std::strncpy(f->path, path.c_str(), sizeof f->path - 1);
+    std::strncpy(f->name, name.c_str(), sizeof f->name - 1);
+    m_files.Add(f, 16);
+    m_presets.Add(file, 16);
+    m_current->file = m_files.Count() - 1;
+    return true;
+}
+
+bool BShapeLibrary::delPreset_LOCK() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!m_current)
+        return false;
+    const int i = m_current->file;
+    if (m_files.Count() == 0 || i < 0 || i >= m_files.Count()) {
+        m_current->file = 0;
+        return false;
+    }
+    if (!SysIO::DelFile(m_files[i]->path))
+        return false;
+    DeleteItemInCont(m_files.items, m_files.count, i);
+    if (i < m_presets.Count())
+        DeleteItemInCont(m_presets.items, m_presets.count, i);
+    if (m_current->file > 0)
+        --m_current->file;
+    return true;
+}
+
+bool BShapeLibrary::IsPresetValid(int i) {
+    if (!m_current || Kind() < 0 || Kind() >= kLibKindCount || m_folders.Count() == 0 || i < 0 ||
+        m_files.Count() == 0 || i >= m_presets.Count())
+        return false;
+    if (m_presets[i])
+        return true;
+    OldLibFile* f = OldLibFile::FactoryLibFile(m_elements, Kind());
+    if (!f)
+        return false;
+    m_presets.Replace(f, i);
+    const int d = m_current->folder;
+    f->LoadFile(m_root.GetString(), d >= 0 && d < m_folders.Count() ? m_folders[d]->name : "",
+                m_files[i]->name);
+    return true;
+}
+
+const char* BShapeLibrary::DirName(int i) const {
+    return i >= 0 && i < m_folders.Count() && m_folders[i] ? m_folders[i]->name : nullptr;
+}
+
+const char* BShapeLibrary::PresetName(int i) const {
+    return i >= 0 && i < m_files.Count() && m_files[i] ? m_files[i]->name : nullptr;
+}
+
+void CShapeLibrary::drawLib(const HostXPanelDrawFuncs* draw, int width, int height) {
+    m_width = width > 0 ? width : 0;
+    m_height = height > 0 ? height : 0;
+    const int rows = Current() && Current()->rows > 1 ? Current()->rows : 1;
+    m_cell = m_height / rows;
+    if (!draw || !draw->drawRGBBox)
+        return;
+    draw->drawRGBBox(draw->data, 130, 130, 130, 0, 0, m_width, m_height);
+    if (m_cell <= 0)
+        return;
+    const int cols = m_width / m_cell;
+    for (int i = 0; i < PresetCount() && i < cols * rows; ++i) {
+        const int x = (i % cols) * m_cell, y = (i / cols) * m_cell;
+        const bool chosen = i == PresetIndex();
+        if (chosen)
+            draw->drawRGBBox(draw->data, 255, 255, 255, x, y, m_cell, m_cell);
+        draw->drawRGBBox(draw->data, 200, 200, 200, x + 1, y + 1, m_cell - 2, m_cell - 2);
+        if (draw->drawText)
+            draw->drawText(draw->data, 0, 0, 0, x + 2, y + 2, PresetName(i));
+    }
+}
+
+bool CShapeLibrary::mouseEvent(int x, int y) {
+    if (x == m_lastX && y == m_lastY)
+        return false;
+    m_lastX = x;
+    m_lastY = y;
+    if (m_cell <= 0 || x < 0 || y < 0 || x >= m_width || y >= m_height || !m_current)
+        return false;
+    const int cols = m_width / m_cell;
+    const int rows = m_current->rows > 1 ? m_current->rows : 1;
+    if (x / m_cell >= cols || y / m_cell >= rows)
+        return false;
+    const int i = (y / m_cell) * cols + x / m_cell;
+    if (i >= PresetCount() || i == m_current->file)
+        return false;
+    m_current->file = i;
+    return true;
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The shape-library browser behind a library panel: the folders and files of
+// one library kind on disk, the file objects loaded on demand, and the
+// selection kept in a library slot of the legacy option record. Least: the
+// variant filter, the built-in primitives, selection by names, the
+// BShapeLibrary cell tags and the thumbnails (which need the file classes)
+// come with the shape libraries; the canvas shows file names in a grid.
+
+#include <cstdint>
+#include <mutex>
+
+#include "data_structures/cell/HCell.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/DynamicString.h"
+#include "foundation/SysIO.h"
+#include "host/sdk/HostSdk.h"
+#include "library/OldLibFile.h"
+
+class Elements;
+
+// A library slot: the selection of one library as the option record keeps
+// it (library kind, folder index, file index, preview rows).
+struct LibSlot {
+    int32_t kind = -1;
+    int32_t folder = 0;
+    int32_t file = 0;
+    int32_t rows = 1;
+};
+
+class BShapeLibrary : public HCell {
+    CELL_DECLARE_KEYS(HCell, "BShapeLibrary")
+
+    BShapeLibrary() = default;
+    // Loaded file objects go with the browser.
+    ~BShapeLibrary() override;
+
+    // Binds the element set and the root folder; no slot is current until
+    // ChangeLibIndex_LOCK.
+    void IniElemRootPathNotify(Elements* elements, const char* root);
+    // The slots offered (not owned).
+    void SetSlots(LibSlot* const* slots, int count);
+    // Slot i mod the slot count (i below 1 counts as 0) becomes current; with
+    // rescan its folders and files are listed again.
+    void ChangeLibIndex_LOCK(int i, bool rescan);
+    void RefreshLibDir_LOCK();
+    void RefreshLibDirFile_LOCK();
+    void ChangeDirIndex_LOCK(int i);
+    // A new folder named through the text dialog; it becomes the chosen one.
+    bool AddLibDir_LOCK();
+    // Removes the chosen folder when it is empty; whether a slot is current.
+    bool DelLibDir_LOCK();
+    // Saves file under a name asked through the text dialog (default from
+    // defaultPath) in the chosen folder; on success the browser owns file
+    // and it becomes the chosen one.
+    bool movePreset_LOCK(const char* defaultPath, OldLibFile* file);
+    // Deletes the chosen file from disk and from the lists.
+    bool delPreset_LOCK();
+    // Whether file i has an object, made and read on first use.
+    bool IsPresetValid(int i);
+
+    const LibSlot* Current() const { return m_current; }
+    // -1 without a current slot.
+    int Kind() const { return m_current ? m_current->kind : -1; }
+    int DirIndex() const { return m_current ? m_current->folder : -1; }
+    int PresetIndex() const { return m_current ? m_current->file : -1; }
+    int DirCount() const { return m_folders.Count(); }
+    int PresetCount() const { return m_files.Count(); }
+    // Display names; null outside the lists.
+    const char* DirName(int i) const;
+    const char* PresetName(int i) const;
+    const WFILE* PresetFile(int i) const { return i >= 0 && i < m_files.Count() ? m_files[i] : nullptr; }
+
+    // A folder path + "/" + name (cut to 260 characters) made on disk and
+    // appended; false for no name or when it cannot be made.
+    static bool AddDir(Container<WDIR>& list, const char* parent, const char* name);
+
+protected:
+    // Root + the kind's folder.
+    void LibPath(DynamicString<char>& out) const;
+    void ClearFiles();
+
+    Elements* m_elements = nullptr;  // not owned
+    DynamicString<char> m_root;
+    DynamicArray<LibSlot*> m_slots;  // not owned
+    LibSlot* m_current = nullptr;
+    Container<WDIR> m_folders;
+    Container<WFILE> m_files;
+    Container<OldLibFile> m_presets;  // one slot per file, null until loaded
+    std::recursive_mutex m_mutex;
+};
+
+class CShapeLibrary : public BShapeLibrary {
+public:
+    CShapeLibrary() = default;
+
+    // Draws the files of the chosen folder as a grid of cells (rows by the
+    // slot's preview rows), the chosen one framed.
+    void drawLib(const HostXPanelDrawFuncs* draw, int width, int height);
+    // A click in the last drawn grid: true when it chose another file.
+    bool mouseEvent(int x, int y);
+
+    int Cell() const { return m_cell; }
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    int m_cell = 0;
+    int m_lastX = 2147483647;
+    int m_lastY = 2147483647;
+};
