@@ -14,6 +14,8 @@
 
 #include "headless_host/HeadlessHost.h"
 
+namespace OptionsCommandTest {
+
 namespace {
 
 std::string Tmp(const char* name) {
@@ -219,3 +221,5 @@ TEST(HeadlessOptions, UnwritableSettingsFolderIsReported) {
 }
 
 }  // namespace
+
+}  // namespace OptionsCommandTest

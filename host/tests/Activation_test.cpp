@@ -15,6 +15,8 @@
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
 
+namespace ActivationTest {
+
 namespace {
 
 void* NoServices(const char*, int) {
@@ -83,3 +85,5 @@ TEST_F(CommandOptionLoadTest, OptionPanelCommandsLoadTheFilesOnce) {
 }
 
 }  // namespace
+
+}  // namespace ActivationTest

@@ -10,6 +10,8 @@
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
 
+namespace ServerTableTest {
+
 TEST(ModuleDescriptor, LayoutTheHostReads) {
     // sync, version, machine word and 4 bytes of alignment, then pointers.
     EXPECT_EQ(offsetof(HostModuleDescriptor, sync), 0u);
@@ -192,3 +194,5 @@ TEST(CommandMeshEdit, OpensAndEndsOnce) {
     CommandMeshEdit edit(&none, 0);
     EXPECT_EQ(edit.Op(), nullptr);
 }
+
+}  // namespace ServerTableTest

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace SortKeysTest {
+
 TEST(PntPntIdOrder, ByUnsignedIdentifierAlone) {
     const uint64_t high = 0xF000000000000000ull;  // negative if read signed
     PNTPNTID a{0, 5}, b{1, high}, c{7, 5};
@@ -22,3 +24,5 @@ TEST(PntPntIdOrder, ByUnsignedIdentifierAlone) {
     EXPECT_EQ(v[0].pnt, 18);
     EXPECT_EQ(v[19].pnt, 1);
 }
+
+}  // namespace SortKeysTest

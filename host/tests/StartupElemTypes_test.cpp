@@ -8,6 +8,8 @@
 #include "geometry/mesh/Nurbs.h"
 #include "host/Startup.h"
 
+namespace StartupElemTypesTest {
+
 TEST(Startup, RegistersTheCurveAndSurfaceKindsWithTheModelReader) {
     const int kinds[] = {e_ElemType_Curve, e_ElemType_FlatSurface, e_ElemType_BezierSurface,
                          e_ElemType_NurbsSurface};
@@ -44,3 +46,5 @@ TEST(Startup, RegistersTheFaceKindsWithTheModelReader) {
     }
     Shutdown(v);
 }
+
+}  // namespace StartupElemTypesTest

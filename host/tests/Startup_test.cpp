@@ -14,6 +14,8 @@
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 
+namespace StartupTest {
+
 TEST(Startup, RegistersCellsAndMakesTheUnitService) {
     void* v = Startup();
     EXPECT_EQ(reinterpret_cast<uintptr_t>(v), 4u);
@@ -81,3 +83,5 @@ TEST(Startup, FillsTheHoldersAndShutdownEmptiesItsOwn) {
     EXPECT_TRUE(g_opt.IsNull());
     lw_wrap.ResetObj();
 }
+
+}  // namespace StartupTest

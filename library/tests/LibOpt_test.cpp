@@ -3,6 +3,8 @@
 #include "data_structures/cell/tests/CellTestUtil.h"
 #include "options/tests/OptTestUtil.h"
 
+namespace LibOptTest {
+
 namespace {
 
 using LibOptTest = OptTest;
@@ -110,3 +112,5 @@ TEST_F(LibOptTest, ToolListsCompareInOrderAndCopyDeep) {
 }
 
 }  // namespace
+
+}  // namespace LibOptTest

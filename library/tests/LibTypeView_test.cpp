@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace LibTypeViewTest {
+
 namespace {
 
 using LibTypeViewTest = OptTest;
@@ -100,3 +102,5 @@ TEST_F(LibTypeViewTest, StoredFormLeavesOutTheForwardingTagAndRoundTrips) {
 }
 
 }  // namespace
+
+}  // namespace LibTypeViewTest

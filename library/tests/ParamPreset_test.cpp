@@ -11,6 +11,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace ParamPresetTest {
+
 namespace {
 
 class ParamPresetTest : public OptTest {
@@ -236,3 +238,5 @@ TEST_F(ParamPresetTest, ReplacingNeedsASelectionAndANewFile) {
 }
 
 }  // namespace
+
+}  // namespace ParamPresetTest

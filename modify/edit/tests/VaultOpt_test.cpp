@@ -2,6 +2,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace VaultOptTest {
+
 namespace {
 
 using VaultOptTest = OptTest;
@@ -17,3 +19,5 @@ TEST_F(VaultOptTest, TagsDefaultsAndStoredForm) {
 }
 
 }  // namespace
+
+}  // namespace VaultOptTest

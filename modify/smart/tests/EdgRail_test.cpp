@@ -7,6 +7,8 @@
 
 #include "geometry/curve/LineSegment.h"
 
+namespace EdgRailTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -95,3 +97,5 @@ TEST(EdgRail, CornerPointsByEndRelationAndCrossUse) {
 }
 
 }  // namespace
+
+}  // namespace EdgRailTest

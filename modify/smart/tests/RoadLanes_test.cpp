@@ -9,6 +9,8 @@
 
 #include "data_structures/cell/CellRegistry.h"
 
+namespace RoadLanesTest {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -181,3 +183,5 @@ TEST_F(RoadLanesTest, LaneAccessIsBounded) {
 }
 
 }  // namespace
+
+}  // namespace RoadLanesTest

@@ -11,6 +11,8 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/tests/TestFace.h"
 
+namespace SegRefTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -210,3 +212,5 @@ TEST(FlatSurEdgRef, RaysAcrossRandomPlanarCubics) {
 }
 
 }  // namespace
+
+}  // namespace SegRefTest

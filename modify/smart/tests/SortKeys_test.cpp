@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace SortKeysTest {
+
 TEST(PtParamOrder, ElementThenLoopThenEdge) {
     auto P = [](int e, int l, int g, double val) {
         PtParam<double> p;
@@ -29,3 +31,5 @@ TEST(PtParamOrder, ElementThenLoopThenEdge) {
     EXPECT_EQ(v[2].val, 2);
     EXPECT_EQ(v[3].val, 1);
 }
+
+}  // namespace SortKeysTest

@@ -6,6 +6,8 @@
 
 #include "tools/framework/DragIndexes.h"
 
+namespace DragIndexesTest {
+
 namespace {
 
 struct DragCase {
@@ -52,3 +54,5 @@ TEST(DragIndexes, PairsFollowTheLineRules) {
 }
 
 }  // namespace
+
+}  // namespace DragIndexesTest

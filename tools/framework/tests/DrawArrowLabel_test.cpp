@@ -7,6 +7,8 @@
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 
+namespace DrawArrowLabelTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -149,3 +151,5 @@ TEST(ViewportLabels, TextUpAndRightOffsetInPixels) {
 }
 
 }  // namespace
+
+}  // namespace DrawArrowLabelTest

@@ -5,6 +5,8 @@
 #include "tools/framework/EventPick.h"
 #include "tools/snap/ESurPick.h"
 
+namespace EventPickTest {
+
 namespace {
 
 using V3 = Vec3<double>;
@@ -79,3 +81,5 @@ TEST(EventPick, WeakLinksReadNullOnceThePickIsGone) {
 }
 
 }  // namespace
+
+}  // namespace EventPickTest

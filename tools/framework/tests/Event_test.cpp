@@ -8,6 +8,8 @@
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/snap/ESurPick.h"
 
+namespace EventTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -389,3 +391,5 @@ TEST_F(EventCandidates, GeomEventPickCarriesPositionDistanceAndDepth) {
 }
 
 }  // namespace
+
+}  // namespace EventTest

@@ -6,6 +6,8 @@
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 
+namespace ViewportTest {
+
 namespace {
 
 using V2 = Vec2<double>;
@@ -344,3 +346,5 @@ TEST(RecordVpt, DefaultViewLooksAtTheWorldXYPlane) {
 }
 
 }  // namespace
+
+}  // namespace ViewportTest

@@ -9,6 +9,8 @@
 #include "tools/snap/ESurPick.h"
 #include "tools/snap/PolPick.h"
 
+namespace PolPickTest {
+
 namespace {
 
 using P = PolPick<double>;
@@ -77,3 +79,5 @@ TEST(PolPick, CopiesAndComparisons) {
     EXPECT_TRUE(end.IsEdgEndPntI(2));
     EXPECT_FALSE(end.IsEdgStartPntI());
 }
+
+}  // namespace PolPickTest

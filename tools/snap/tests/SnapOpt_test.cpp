@@ -4,6 +4,8 @@
 
 #include "options/tests/OptTestUtil.h"
 
+namespace SnapOptTest {
+
 namespace {
 
 constexpr uint64_t kInt = IntCell::kCellKey;
@@ -103,3 +105,5 @@ TEST_F(SnapOptTest, AngleStepAndUcsMode) {
 }
 
 }  // namespace
+
+}  // namespace SnapOptTest
