@@ -2,12 +2,16 @@
 // shutdown and host services, with a table of test servers that exercise
 // messages, requesters, the text form, option paths and mesh edits.
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "geometry/loops/Cur.h"
+#include "geometry/mesh/Polys.h"
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
+#include "host/LwElements.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
 #include "host/Startup.h"
@@ -133,6 +137,66 @@ void MeshWork(HostModCommand* local) {
     edit.End(std::strcmp(local->argument ? local->argument : "", "fail") == 0 ? 1 : 0);
 }
 
+// Reads the primary layer into an element set, a polygon set (faces,
+// surfaces and instances with their UV maps) and its curves, reports what
+// it read, and writes everything back as new geometry lifted along z by the
+// argument (1 when none): faces with their sources' surfaces and UVs,
+// curves and surfaces as tagged polygons, instances as instance polygons.
+void ElemSet(HostModCommand* local) {
+    CommandMeshEdit edit(local, 0);
+    st_MeshEditOp* op = edit.Op();
+    if (!op) {
+        Sys()->MessageInfo("elemset", "no edit");
+        return;
+    }
+    LwElements set;
+    set.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, op);
+    Polys polys(set);
+    polys.AddFromElem(true, true, true, true, false);
+    Points<double> curPnts;
+    DynamicArray<int> map;
+    map.ReAlloc(set.PntCount());
+    for (int i = 0; i < map.Count(); ++i)
+        map[i] = -1;
+    Container<Cur> curs;
+    for (int e = 0; e < set.ElemCount(); ++e) {
+        Cur* c = set.IsNurbsCurve2(e)  ? set.AcquireNCur2(curPnts, e, map)
+                 : set.IsNurbsCurve(e) ? set.AcquireNCurlegacy(curPnts, e, map)
+                                       : nullptr;
+        if (c)
+            curs.Add(c, 4);
+    }
+    const std::string read =
+        std::to_string(set.PntCount()) + " points " + std::to_string(set.ElemCount()) + " elements " +
+        std::to_string(polys.pols.Count()) + " faces " + std::to_string(polys.surfs.Count()) + " surfaces " +
+        std::to_string(curs.Count()) + " curves " + std::to_string(polys.shpInsts.Count()) + " instances " +
+        std::to_string(polys.uvMaps.Count()) + " uv maps";
+    Sys()->MessageInfo("elemset read", read.c_str());
+
+    const double lift = local->argument && *local->argument ? std::atof(local->argument) : 1.0;
+    for (Points<double>* t : {&polys.pnts, &curPnts})
+        for (int k = 0; k < t->Count(); ++k) {
+            (*t)[k].pos.z += lift;
+            (*t)[k].state = e_PntState_New;
+            (*t)[k].srcIndex = -1;
+        }
+    set.BuildBegin(nullptr);
+    set.WritePolys(polys.pols, polys.uvMaps, nullptr);
+    set.WriteSurfaces(polys.surfs, polys.pnts);
+    set.WriteCurs(curs, curPnts, nullptr);
+    for (int i = 0; i < polys.shpInsts.Count(); ++i) {
+        ShpInst& s = *polys.shpInsts[i];
+        s.cs.O.z += lift;
+        for (int k = 0; k < s.points.Count(); ++k)
+            s.points[k].z += lift;
+        set.WriteShpInst(s);
+    }
+    set.BuildEnd();
+    const std::string wrote = std::to_string(set.outPnts.Count() - set.readPnts.Count()) + " points " +
+                              std::to_string(set.outPols.Count() - set.readPols.Count()) + " faces";
+    Sys()->MessageInfo("elemset wrote", wrote.c_str());
+}
+
 // A polygon type "TSTP": faces as a fan over the polygon's points, or, with
 // tag "TSTF" "lines", no faces and a wire polyline through them; "TSTF"
 // "bad" gives a face naming a point past the mesh, which the host refuses.
@@ -241,6 +305,9 @@ int ActEdit(int v, HostGlobalFunc* g, void* l, void*) {
 int ActMesh(int v, HostGlobalFunc* g, void* l, void*) {
     return ActivateCommand(v, g, l, 0, MeshWork);
 }
+int ActElemSet(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, ElemSet);
+}
 
 // A tool row: the version check and the callbacks it fills.
 int ToolDown(HostToolInstance, HostToolEvent*) {
@@ -273,6 +340,7 @@ const HostTagInfo kPaths[] = KEMDO_TAGS("Paths", "Test", "Paths");
 const HostTagInfo kEdit[] = KEMDO_TAGS_POL("Edit", "Test", "Edit");
 const HostTagInfo kMesh[] = KEMDO_TAGS_POL("Mesh", "Test", "Mesh");
 const HostTagInfo kType[] = KEMDO_TAGS_TYPE("TestType");
+const HostTagInfo kElemSet[] = KEMDO_TAGS("ElemSet", "Test", "ElemSet");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -283,6 +351,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestTool", ActTool, kTool},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMesh", ActMesh, kMesh},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "TestType", ActType, kType},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestElemSet", ActElemSet, kElemSet},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
