@@ -6,14 +6,14 @@
 // as the surfaces or the point table change, and the edge list points into
 // the surfaces' own edge curves.
 //
-// So far what tessellation and extrusion read: building, the shared edge of
-// a segment, the surface edges on a segment and open edges. The walks,
-// neighbour queries and offset directions come with the polygon set's
-// topology. Bodies: SurfTopo.cpp.
+// Bodies: SurfTopo.cpp (building, edges of a segment), SurfTopoWalk.cpp
+// (neighbours, walks round groups, offset directions).
 
 #include "foundation/Container.h"
+#include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/PairObj.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/SurfElemIds.h"
@@ -56,6 +56,53 @@ public:
     void EdgPntIncidNurbs(DynamicArray<SIEO>& out, const Seg& seg) const;
     // Fewer than two surface edges run over the segment.
     bool IsOpenEdg(const Seg& seg) const;
+
+    // ---- neighbours
+
+    // Empties out, then lists the edges at the point other than skip, with
+    // t 1 for an edge that does not start there; true when any.
+    bool PntIncidEdg(DynamicArray<IdxItem<e_FwdRev>>& out, int pnt, int skip) const;
+    // Copies of the surface edges leaving the point (each once) and of those
+    // arriving, reversed (each once); collapsed edges left out.
+    void PntIncidEdgSeg(int pnt, Container<Seg>& out) const;
+    // The other surfaces on edge (loop, edge) of surface s; with consistent,
+    // only those whose orientation agrees with s's across it. out must be
+    // empty.
+    void SurfEdgIncidNurbs(DynamicArray<SIEO>& out, int s, int loop, int edge, bool consistent) const;
+    // The seeds and every surface reached from them through shared control
+    // points, in the order found.
+    void SurfConnectNurbs(DynamicArray<int>& out, const DynamicArray<int>& seeds) const;
+    // Surface edges running between a and b: orient 0 from a to b, 1 from b
+    // to a (a = b: every edge at a, orient 1 unless at its first point).
+    void TwoPntIncidNurbs(int a, int b, DynamicArray<SIEO>& out) const;
+    // The first record of every surface at the point not listed yet.
+    void PntIncidUniqueNurbs(int pnt, DynamicArray<SIEP>& out) const;
+    // Some control point of a real edge of s (the edge's last excepted) is
+    // used by another surface.
+    bool IsTopoSurf(int s) const;
+    // A copy of the edge's segment from the last surface found on it, turned
+    // to start at the edge's start (its end when t is 1); null for an edge
+    // the list does not have. The caller owns it.
+    Seg* ExportEdgNSeg(const IdxItem<e_FwdRev>& edge) const;
+
+    // ---- walks and directions
+
+    // One step round the loop of rec (surface, loop, edge, orientation):
+    // forwards when dir equals the orientation, else backwards. rec.edge
+    // becomes the edge reached; when it is a real edge of the list, io takes
+    // its index and the direction of travel along it. False when the edge is
+    // no edge of the list (io untouched) or rec names no loop.
+    bool CalcNextSurfEdgI(IdxItem<e_FwdRev>& io, int dir, SIEO& rec) const;
+    // The next boundary edge of a group of surfaces from io: table maps an
+    // edge index to the group surface's edge (elem -1 inside the group),
+    // groupOf gives each surface's group. False when the walk finds no way
+    // on (or runs past every edge).
+    bool CalcNextGrEdg(IdxItem<e_FwdRev>& io, const DynamicArray<SIEO>& table,
+                       const DynamicArray<int>& groupOf) const;
+    // The offset direction at a point from the normals of the surfaces
+    // there: offsetting by t times it moves each incident plane by about t.
+    // The ray is left as it was without a normal.
+    static void CalcPntObjNorm(BRay3<double>& out, const Container<PairObj<SIEP, BRay3<double>>>& normals);
 
 private:
     // The surface edge of a real boundary, or null.

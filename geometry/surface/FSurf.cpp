@@ -18,37 +18,6 @@
 #include "geometry/surface/SegSingular.h"
 #include "geometry/mesh/SurfTopo.h"
 
-namespace {
-
-// A copy of a topology edge's segment from the last surface found on it,
-// turned to start at the edge's start (its end when reversed); null for an
-// edge the topology does not have.
-BaseSeg<double>* ExportEdgNSeg(const SurfTopo& topo, const IdxItem<e_FwdRev>& edge) {
-    if (edge.i < 0 || edge.i >= topo.edges.Count() || !topo.edges[edge.i])
-        return nullptr;
-    const BaseSeg<double>& E = *topo.edges[edge.i];
-    DynamicArray<SIEO> found;
-    topo.EdgPntIncidNurbs(found, E);
-    const BaseSeg<double>* src = &E;
-    for (int k = 0; k < found.Count(); ++k) {
-        const SIEO& f = found[k];
-        const Surf* s =
-            topo.surfs && f.elem >= 0 && f.elem < topo.surfs->Count() ? (*topo.surfs)[f.elem] : nullptr;
-        if (s && f.loop >= 0 && f.loop < s->IhCount() && f.edge >= 0 && f.edge < (*s)[f.loop].Count() &&
-            (*s)[f.loop][f.edge])
-            src = (*s)[f.loop][f.edge];
-    }
-    if (E.Count() < 1)
-        return nullptr;
-    BaseSeg<double>* c = src->Clone();
-    const int start = int(edge.t) == 1 ? E.Pnt(E.Count() - 1) : E.Pnt(0);
-    if (c->Count() > 0 && c->Pnt(0) != start)
-        c->Reverse();
-    return c;
-}
-
-}  // namespace
-
 // ---- construction
 
 FSurf::FSurf(Pnts& table, const FSurf& other, bool noPnt) : Surf(other), pnts(&table) {
@@ -98,7 +67,7 @@ void FSurf::AllocPolygon(const Container<DynamicArray<int>>& lists, const SurfTo
             const int a = (*list)[k - 1], e = (*list)[k == n - 1 ? 0 : k];
             LineSegment<double> probe(*pnts, a, e);
             const IdxItem<e_FwdRev> hit = topo.FindEdg(probe);
-            Seg* s = hit.i >= 0 ? ExportEdgNSeg(topo, hit) : nullptr;
+            Seg* s = hit.i >= 0 ? topo.ExportEdgNSeg(hit) : nullptr;
             if (!s)
                 s = new LineSegment<double>(*pnts, a, e);
             c->MoveSegBB(s, n - 1);
