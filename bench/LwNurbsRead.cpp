@@ -49,8 +49,9 @@ void Read(benchmark::State& st, int workers) {
     int elems = 0;
     for (auto _ : st) {
         const LwNurbs model(m.Op(), FakeMeshEdit::Global(), HOST_LAYER_PRIMARY, false, workers);
-        elems = model.elems.Count();
-        benchmark::DoNotOptimize(elems);
+        const int n = model.elems.Count();
+        benchmark::DoNotOptimize(n);
+        elems = n;
     }
     if (elems != kSurfaces)
         st.SkipWithError("not every surface was read");

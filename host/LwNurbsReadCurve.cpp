@@ -31,9 +31,6 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
     const int p = ReadDegree(d, n);
     if (p < 0)
         return nullptr;
-    BKnot<double> knot;
-    if (!ReadKnots(knot, nkntRun, n, p))
-        return nullptr;
 
     // The weights are read ahead first: they decide the kind.
     bool rational = false;
@@ -50,44 +47,46 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
 
     // Model point of the segment's point j; -1 for a handle the layer lacks.
     auto pointAt = [&](int j) { return PntIndexOfHost(polPnts[r.first + pnt + j]); };
+    double w = 0;
 
     std::unique_ptr<Seg> seg;
     if (n == 2) {
+        // A line whatever its weights; its knots are read and dropped.
+        BKnot<double> knot;
         const int a = pointAt(0), b = pointAt(1);
-        if (a < 0 || b < 0)
+        if (a < 0 || b < 0 || !ReadKnots(knot, nkntRun, n, p))
             return nullptr;
         PntPos<double> pa, pb;
         pa.AllocCpPnt(pnts[a].pos, a);
         pb.AllocCpPnt(pnts[b].pos, b);
         seg = std::make_unique<LineSegment<double>>(pa, pb);
-        double w = 0;
         for (int j = 0; j < n; ++j)
             nwgtRun.Double(w);
     } else if (rational) {
         auto s = std::make_unique<NurbsSegment<double>>();
+        if (!ReadKnots(s->knot, nkntRun, n, p))
+            return nullptr;
         s->cp.ReAlloc(n);
         for (int j = 0; j < n; ++j) {
             const int k = pointAt(j);
-            double w = 0;
             if (k < 0 || !nwgtRun.Double(w))
                 return nullptr;
             const Vec3<double>& v = pnts[k].pos;
             s->cp[j].AllocCpPnt(v, k);
             s->cp[j].pw = Vec4<double>(v * w, w);
         }
-        s->knot = knot;
         seg = std::move(s);
     } else {
         auto s = std::make_unique<BSplineSegment<double>>();
+        if (!ReadKnots(s->knot, nkntRun, n, p))
+            return nullptr;
         s->cp.ReAlloc(n);
-        double w = 0;
         for (int j = 0; j < n; ++j) {
             const int k = pointAt(j);
             if (k < 0 || !nwgtRun.Double(w))
                 return nullptr;
             s->cp[j].AllocCpPnt(pnts[k].pos, k);
         }
-        s->knot = knot;
         seg = std::move(s);
     }
     pnt += n;

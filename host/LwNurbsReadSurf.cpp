@@ -118,19 +118,7 @@ LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
         return nullptr;
     const int nPnt = nu * nv;
 
-    int nknt = r.nknt;
-    const TagRun nkntRun{nkntTxt, nknt, e.nknt};
-    BKnot<double> ku, kv;
-    int du = 0, dv = 0;
-    if (!nkntRun.Int(du))
-        return nullptr;
-    const int pu = ReadDegree(du, nu);
-    if (pu < 0 || !ReadKnots(ku, nkntRun, nu, pu) || !nkntRun.Int(dv))
-        return nullptr;
-    const int pv = ReadDegree(dv, nv);
-    if (pv < 0 || !ReadKnots(kv, nkntRun, nv, pv))
-        return nullptr;
-
+    // The weights are read ahead first: they decide the kind.
     int nwgt = r.nwgt;
     bool rational = false;
     {
@@ -145,23 +133,32 @@ LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
     }
 
     Points<double>* table = const_cast<Points<double>*>(&pnts);
+    std::unique_ptr<GridSurface<double>> sur;
+    if (rational)
+        sur = std::make_unique<NurbsSurface<double>>(table);
+    else
+        sur = std::make_unique<BezierSurface<double>>(table);
+
+    int nknt = r.nknt;
+    const TagRun nkntRun{nkntTxt, nknt, e.nknt};
+    int du = 0, dv = 0;
+    if (!nkntRun.Int(du))
+        return nullptr;
+    const int pu = ReadDegree(du, nu);
+    if (pu < 0 || !ReadKnots(sur->knotU, nkntRun, nu, pu) || !nkntRun.Int(dv))
+        return nullptr;
+    const int pv = ReadDegree(dv, nv);
+    if (pv < 0 || !ReadKnots(sur->knotV, nkntRun, nv, pv))
+        return nullptr;
+
     auto pointAt = [&](int k) { return PntIndexOfHost(polPnts[r.first + k]); };
     const TagRun nwgtRun{nwgtTxt, nwgt, e.nwgt};
-    std::unique_ptr<GridSurface<double>> sur;
-    if (rational) {
-        auto s = std::make_unique<NurbsSurface<double>>(table);
-        if (!FillNet(*s, nu, nv, pointAt, &nwgtRun, pnts))
-            return nullptr;
-        sur = std::move(s);
-    } else {
-        auto s = std::make_unique<BezierSurface<double>>(table);
-        if (!FillNet(*s, nu, nv, pointAt, nullptr, pnts))
-            return nullptr;
-        sur = std::move(s);
-    }
+    const bool filled =
+        rational ? FillNet(static_cast<NurbsSurface<double>&>(*sur), nu, nv, pointAt, &nwgtRun, pnts)
+                 : FillNet(static_cast<BezierSurface<double>&>(*sur), nu, nv, pointAt, nullptr, pnts);
+    if (!filled)
+        return nullptr;
     sur->hostPol = hostPols[i];
-    sur->knotU = ku;
-    sur->knotV = kv;
     sur->RefreshClosed();
     sur->RefreshBox();
     sur->RefreshBubble(e_PAxis_Persp);

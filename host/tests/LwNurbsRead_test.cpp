@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <vector>
@@ -96,7 +97,11 @@ TEST_F(LwNurbsReadF, PointsAreSortedHostPointsWithTheirLinks) {
     std::vector<V> h;
     for (int k = 0; k < 7; ++k)
         h.push_back(m.AddPnt(k, 2 * k, -k));
+    g_tr_cnt = -7;
     const LwNurbs model(m.Op(), FakeMeshEdit::Global(), HOST_LAYER_PRIMARY, false);
+    // Without polygons no rebuild runs.
+    EXPECT_EQ(g_tr_cnt, -7);
+    g_tr_cnt = Thread::Count();
     ASSERT_EQ(model.pnts.Count(), 7);
     EXPECT_TRUE(std::is_sorted(model.hostPnts.begin(), model.hostPnts.end(), std::less<V>()));
     for (int i = 0; i < model.pnts.Count(); ++i) {
