@@ -86,8 +86,11 @@ std::string HostMesh::LayerList(int selector) const {
                 layers.insert(l);
     }
     std::string r;
-    for (int l : layers)
-        r += (r.empty() ? "" : " ") + std::to_string(l);
+    for (int l : layers) {
+        if (!r.empty())
+            r += ' ';
+        r += std::to_string(l);
+    }
     return r;
 }
 

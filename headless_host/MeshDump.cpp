@@ -14,15 +14,19 @@ namespace {
 
 std::string Values(const std::vector<float>& v) {
     std::string r;
-    for (float f : v)
-        r += " " + NumText(f);
+    for (float f : v) {
+        r += ' ';
+        r += NumText(f);
+    }
     return r;
 }
 
 std::string Layers(const std::set<int>& s) {
     std::string r;
-    for (int l : s)
-        r += " " + std::to_string(l);
+    for (int l : s) {
+        r += ' ';
+        r += std::to_string(l);
+    }
     return r.empty() ? " none" : r;
 }
 

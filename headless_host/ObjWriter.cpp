@@ -41,8 +41,10 @@ std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts
             if (p.points.size() < 2)
                 continue;
             std::string rec = p.points.size() == 2 ? "l" : "f";
-            for (st_GCoreVertex* v : p.points)
-                rec += " " + std::to_string(meshVertex(v));
+            for (st_GCoreVertex* v : p.points) {
+                rec += ' ';
+                rec += std::to_string(meshVertex(v));
+            }
             out += rec + "\n";
             ++(p.points.size() == 2 ? counts.lines : counts.faces);
             counts.corners += p.points.size();
@@ -58,9 +60,11 @@ std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts
             counts.vertices += static_cast<size_t>(info.pntCount);
             for (int f = 0; f < info.polyCount; ++f) {
                 std::string rec = "f";
-                for (int k = 0; k < info.pntsPerPoly; ++k)
-                    rec += " " + std::to_string(base + 1 +
-                                                static_cast<size_t>(info.polyPnts[f * info.pntsPerPoly + k]));
+                for (int k = 0; k < info.pntsPerPoly; ++k) {
+                    rec += ' ';
+                    rec += std::to_string(base + 1 +
+                                          static_cast<size_t>(info.polyPnts[f * info.pntsPerPoly + k]));
+                }
                 out += rec + "\n";
             }
             counts.faces += static_cast<size_t>(info.polyCount);
