@@ -168,8 +168,14 @@ bool Polys::AddPol(const Points<double>& table, const DynamicArray<int>& idx, in
     DynamicArray<int> fresh;
     fresh.ReAlloc(n);
     pnts.ReAllocMem(pnts.Count() + n);
-    for (int i = 0; i < n; ++i)
-        fresh[i] = pnts.AddPoint(table[idx[i]], n);
+    for (int i = 0; i < n; ++i) {
+        // The runs named the other table's corners and UVs: no corners here,
+        // and copies of the UV entries.
+        Pnt<double> p = table[idx[i]];
+        p.topo = Interval();
+        p.uv = &table == &pnts ? p.uv : pnts.CopyUvRun(table, p.uv);
+        fresh[i] = pnts.AddPoint(p, n);
+    }
     return AddPol(fresh, reserve);
 }
 

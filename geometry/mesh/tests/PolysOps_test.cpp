@@ -135,9 +135,19 @@ TEST(PolysOps, AddPolVariants) {
     EXPECT_EQ(t.set.pnts.Count(), 8);
     EXPECT_EQ(Vec(t.set.pols[2]->corners), (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(t.set.pnts.Pos(7), Vec3<double>(5, 5, 5));
+    // A copied record brings its UV entries, not the other table's runs.
+    other.uvs.Add(PntUv<double>{0, 0.25, 0.5}, 4);
+    other[1].uv = Interval(0, 1);
+    other[1].topo = Interval(3, 2);
+    t.set.pnts.uvs.Add(PntUv<double>{1, 9, 9}, 4);
+    ASSERT_TRUE(t.set.AddPol(other, Ints({1, 0}), 4));
+    const Pnt<double>& q = t.set.pnts[8];
+    EXPECT_EQ(q.topo.count, 0);
+    ASSERT_EQ(q.uv.count, 1);
+    EXPECT_EQ(t.set.pnts.uvs[q.uv.start].u, 0.25);
     ASSERT_TRUE(t.set.AddPol(*t.set.pols[0], 4));
-    EXPECT_EQ(t.set.pols[3]->points, &t.set.pnts);
-    EXPECT_EQ(Vec(t.set.pols[3]->corners), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(t.set.pols[4]->points, &t.set.pnts);
+    EXPECT_EQ(Vec(t.set.pols[4]->corners), (std::vector<int>{0, 1, 2, 3}));
 }
 
 TEST(PolysOps, CopyDropsEmptySlotsAndHostLinksOnRequest) {
