@@ -25,6 +25,9 @@ public:
     // asks for more. The step count is lowered until the samples fit.
     static constexpr int kMaxSamplesPerDir = 2048;
     static constexpr int kMaxSamples = 1 << 18;
+    // Flat surfaces are triangulated by ear clipping, whose time grows with
+    // the square of the samples (about half a second at this bound).
+    static constexpr int kMaxFlatSamples = 1 << 14;
 
     VectorArray<Vec3<T>, T> points;
     VectorArray<Vec3<T>, T> normals;  // one per point; empty when not built

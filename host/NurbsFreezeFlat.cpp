@@ -51,13 +51,18 @@ bool NurbsFreeze<T>::AllocFSurf(const Container<NurbsCurve<T>>& loops, int steps
     if (L < 1)
         return false;
 
-    // The steps every loop can take within the sample bound.
+    // The steps every loop can take within the sample bound. Ear clipping
+    // grows with the square of the samples: past its own bound the loops are
+    // drawn at one step and get no faces.
     int64_t gaps = 0;
     for (int l = 0; l < L; ++l)
         for (int k = 0; k < loops[l]->SegCount(); ++k)
             if (const Seg* s = loops[l]->SegAt(k))
                 gaps += s->Count();
-    const int s = BoundSteps(steps, gaps, kMaxSamples);
+    int s = BoundSteps(steps, gaps, kMaxFlatSamples);
+    const bool faces = s > 0;
+    if (!faces)
+        s = BoundSteps(1, gaps, kMaxSamples);
     if (s < 1)
         return false;
 
@@ -85,7 +90,7 @@ bool NurbsFreeze<T>::AllocFSurf(const Container<NurbsCurve<T>>& loops, int steps
     DynamicArray<Vec3<int>> tris;
     {
         Polygon2D<T> outline(points, *wires[0], true, true, false, nullptr, false);
-        if (outline.Count() > 0) {
+        if (faces && outline.Count() > 0) {
             Container<Polygon2D<T>> holes;
             for (int l = 1; l < L; ++l)
                 holes.Add(new Polygon2D<T>(points, *wires[l], false, true, true, &outline.cs, outline.acw),

@@ -402,6 +402,25 @@ TEST(NurbsFreezeFlat, LineSegmentWeightsAndClosedWires) {
     }
 }
 
+TEST(NurbsFreezeFlat, OutlinesPastTheEarClippingBoundGetWiresOnly) {
+    // 9,000 line segments: 18,000 control points exceed the triangulation
+    // bound even at one step, so the loop is drawn and not cut.
+    std::vector<Vec3<double>> ring;
+    const int n = 9000;
+    for (int i = 0; i < n; ++i)
+        ring.push_back(Vec3<double>(std::cos(2 * kPi * i / n), std::sin(2 * kPi * i / n), 0));
+    Container<NurbsCurve<float>> loops;
+    int first = 0;
+    loops.Add(Loop(ring, 1, first), 1);
+    NurbsFreeze<float> f;
+    EXPECT_FALSE(f.AllocFSurf(loops, 16, true, true));
+    EXPECT_EQ(f.FaceCount(), 0);
+    EXPECT_EQ(f.points.Count(), n);
+    ASSERT_EQ(f.wires.Count(), 1);
+    EXPECT_EQ(f.wires[0]->Count(), n + 1);
+    EXPECT_EQ(f.weights.Count(), 4 * n);
+}
+
 TEST(NurbsFreezeFlat, DegenerateOutlineShowsWiresOnly) {
     Container<NurbsCurve<float>> loops;
     int first = 0;
