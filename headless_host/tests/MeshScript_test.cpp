@@ -285,8 +285,10 @@ TEST(MeshScript, LargeScriptsStayFast) {
         script += "polygon FACE a " + std::to_string(i) + " " + std::to_string(i + 1) + " " +
                   std::to_string(i + 2) + "\n";
     script += "polygon QSUR a";
-    for (int i = 0; i < n; ++i)
-        script += " " + std::to_string(n - 1 - i);
+    for (int i = 0; i < n; ++i) {
+        script += ' ';
+        script += std::to_string(n - 1 - i);
+    }
     script += "\nselect all\ndump\n";
     bool ok = false;
     const std::string out = RunScript(nullptr, script, &ok);
