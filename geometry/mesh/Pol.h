@@ -29,8 +29,12 @@ template <class T>
 class BaseSeg;
 template <class T>
 class PolPick;
+template <class T>
+class Event;
+class BWrap;
 class Viewport;
 enum e_Col : int32_t;
+enum f_SnapMask : uint32_t;
 
 class Pol {
 public:
@@ -168,6 +172,15 @@ public:
     // when missing); false when the face could not be cut whole.
     bool CalcTriple(DynamicArray<Vec3<int>>& outPnts, DynamicArray<Vec3<int>>& outPos);
     void Draw(Viewport& /*vpt*/, e_Col /*col*/, const CSys<double>* /*cs*/) const {}
+    // Snap candidates of the face near the cursor, offered to the event:
+    // corners within radius (a squared pixel distance) nearest first, once
+    // per point (bit 0x10000); points on edges under the event ray whose
+    // corners gave none (0x800); else, with the cursor inside the face's
+    // picture, where the ray meets its plane (0x40). Corners are given in
+    // cs (world when null) and seen by the view kind: 6 perspective, 7
+    // parallel, 0 to 5 the axis views. Returns the candidates kept.
+    int CalcNearSnap(Event<double>& ev, const SSlave<BWrap>& wrap, const CSys<double>* cs, int viewKind,
+                     f_SnapMask mask, double radius) const;
     // Formats the corners and projected points; writes nothing.
     void Log(const char* title, int level) const;
 
