@@ -23,6 +23,10 @@ void st_NurbCurveInstance2::DrawMesh(VectorArray<Vec3<float>, float>& polyline, 
         return;
     // Joints come once: every segment's end but the last is left out.
     BaseSeg<float>::Calc5IsoDivPoints(polyline, cur.Seg(), steps, false, true);
+    if (!NurbsFreeze<float>::IsFinite(polyline)) {
+        polyline.Reset();
+        return;
+    }
     cur.WangSumF32_Pw(checksum);
 }
 

@@ -1,5 +1,7 @@
 #include "host/NurbsFreeze.h"
 
+#include <cmath>
+
 template <class T>
 void NurbsFreeze<T>::Reset() {
     points.Reset();
@@ -25,6 +27,14 @@ int NurbsFreeze<T>::BoundSteps(int steps, int64_t gaps, int64_t limit) {
     if (most < s)
         s = int(most);
     return s;
+}
+
+template <class T>
+bool NurbsFreeze<T>::IsFinite(const VectorArray<Vec3<T>, T>& pts) {
+    for (int i = 0; i < pts.Count(); ++i)
+        if (!std::isfinite(pts[i].x) || !std::isfinite(pts[i].y) || !std::isfinite(pts[i].z))
+            return false;
+    return true;
 }
 
 template class NurbsFreeze<float>;

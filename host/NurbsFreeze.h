@@ -62,6 +62,9 @@ public:
     // steps + 1 samples stay within limit; 0 when even one step is too many.
     // Steps below 2 count as 1.
     static int BoundSteps(int steps, int64_t gaps, int64_t limit);
+    // Whether every sample is a finite point: zero weights can make a
+    // control point's position 0/0, and the host gets no such samples.
+    static bool IsFinite(const VectorArray<Vec3<T>, T>& pts);
 };
 
 extern template class NurbsFreeze<float>;

@@ -82,6 +82,10 @@ bool NurbsFreeze<T>::AllocFSurf(const Container<NurbsCurve<T>>& loops, int steps
         }
         wires.Add(w, L);
     }
+    if (!IsFinite(points)) {
+        Reset();
+        return false;
+    }
 
     // 2.-6. Outline normal and frame, holes in the frame, bridges, ears.
     Vec3<T> norm;

@@ -67,6 +67,10 @@ bool NurbsFreeze<T>::AllocNSurf(const NurbsSurface<T>& sur, int steps, bool /*no
 
     // Normals come with the samples whatever the caller asked.
     const auto [cu, cv] = sur.EvalIsoPntsNorms(points, &normals, s, 0);
+    if (!IsFinite(points) || !IsFinite(normals)) {
+        Reset();
+        return false;
+    }
     if (cu < 2 || cv < 2)
         return false;
 

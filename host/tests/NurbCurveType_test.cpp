@@ -119,6 +119,14 @@ TEST(NurbCurveTypeSamples, PolygonsThatAreNotDrawn) {
     }
     bad.push_back(host.AddCurve({SegDesc{{{0, 0, 0}}, 1, {0, 1}, {}}}));  // one point
     {
+        // Zero weights: the line's points are 0/0.
+        SegDesc s;
+        s.pnts = {{0, 0, 0}, {1, 0, 0}};
+        s.degree = 1;
+        s.weights = {0, 0};
+        bad.push_back(host.AddCurve({s}));
+    }
+    {
         st_GCorePolygon* p = host.AddCurve({Cubic(0)});
         host.SetPolTag(p, kPolTagNWGT, nullptr);
         bad.push_back(p);

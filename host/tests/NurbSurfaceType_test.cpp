@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -172,6 +173,39 @@ TEST(NurbSurfaceTypeMesh, PolygonsGivenNoMesh) {
         WireRecorder rec;
         NurbSurface_Display(&inst, p, rec.Draw(), host.Access());
         EXPECT_TRUE(rec.lines.empty()) << what;
+    }
+}
+
+TEST(NurbSurfaceTypeMesh, CollapsedKnotsAndZeroWeightsGiveFinitePointsOrNone) {
+    FakeTypeAccess host;
+    std::vector<st_GCorePolygon*> pols;
+    {
+        st_GCorePolygon* p = AddSheet(host);
+        host.SetGridKnots(p, 3, 2, std::vector<double>(8, 0.0), std::vector<double>(6, 1.0));
+        pols.push_back(p);
+    }
+    {
+        std::vector<Vec3<double>> pts;
+        for (int i = 0; i < 12; ++i)
+            pts.push_back(Vec3<double>(i % 3, i / 3, 0));
+        pols.push_back(host.AddGrid(4, 3, pts, 3, 2, ClampedKnots(4, 3), ClampedKnots(3, 2),
+                                    std::vector<double>(12, 0.0)));
+    }
+    {
+        auto loops = SquareWithHole();
+        for (auto& s : loops[0])
+            s.weights = {0.0, 0.0};
+        pols.push_back(host.AddFlat(loops));
+    }
+    st_NurbSurfaceInstance inst;
+    for (size_t i = 0; i < pols.size(); ++i) {
+        const NurbsFreeze<float>& tess = inst.GetMesh(host.Access(), pols[i]);
+        for (int k = 0; k < tess.points.Count(); ++k)
+            ASSERT_TRUE(std::isfinite(tess.points[k].x) && std::isfinite(tess.points[k].y) &&
+                        std::isfinite(tess.points[k].z))
+                << "polygon " << i << " point " << k;
+        for (int k = 0; k < tess.weights.Count(); ++k)
+            ASSERT_TRUE(std::isfinite(tess.weights[k])) << "polygon " << i;
     }
 }
 
