@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
-# plug-in module and the headless host (Release), and runs the sample script.
-# Extra arguments name other scripts to run after the sample; the job fails at
-# the first script that fails. STAVORA_WERROR=ON makes warnings errors.
+# plug-in module and the headless host (Release), and runs the sample script,
+# then the modelling session. Extra arguments name other scripts to run
+# after them; the job fails at the first script that fails. Every OBJ file a
+# script writes is read back with assimp, and the job fails when its vertex
+# and face counts differ from those the host printed. STAVORA_WERROR=ON makes
+# warnings errors.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
-step "install" bash "$root/scripts/install-deps.sh"
+step "install" bash "$root/scripts/install-deps.sh" run
 build=${STAVORA_RUN_BUILD:-$root/build/run}
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 launcher=()
@@ -15,9 +18,50 @@ step "configure (Release)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_T
   -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
 step "build (Release module and host)" \
   cmake --build "$build" --target kemdo_2025 headless_host -j "${STAVORA_JOBS:-$(nproc)}"
-# Scripts name their settings folders relative to the checkout.
+
+# Runs one script, its output shown and kept in the log.
+run_script() {
+  "$build/headless_host/headless_host" "$build/kemdo_2025.so" "$1" | tee "$2"
+}
+
+# Reads back every OBJ file the log names ("> obj <path>" then "obj: <n>
+# vertices, <n> faces, <n> lines, <n> corners"): assimp's raw import counts
+# every corner as a vertex and every face and two-point line as a face.
+check_objs() {
+  local log=$1 path="" line faces lines corners info av af checked=0
+  while IFS= read -r line; do
+    if [[ $line =~ ^\>\ obj\ (.*)$ ]]; then
+      path=${BASH_REMATCH[1]}
+      path=${path#\"}
+      path=${path%\"}
+    elif [[ $line =~ ^obj:\ [0-9]+\ vertices,\ ([0-9]+)\ faces,\ ([0-9]+)\ lines,\ ([0-9]+)\ corners ]]; then
+      faces=${BASH_REMATCH[1]} lines=${BASH_REMATCH[2]} corners=${BASH_REMATCH[3]}
+      if ! info=$(assimp info "$path" --raw 2>&1); then
+        grep -v '%$' <<<"$info" >&2
+        echo "run: assimp could not read $path" >&2
+        return 1
+      fi
+      av=$(awk '$1 == "Vertices:" { print $2 }' <<<"$info")
+      af=$(awk '$1 == "Faces:" { print $2 }' <<<"$info")
+      echo "assimp: $path: $av vertices, $af faces (host: $corners corners, $((faces + lines)) faces and lines)"
+      if [ "$av" != "$corners" ] || [ "$af" != "$((faces + lines))" ]; then
+        echo "run: $path: assimp's counts differ from the host's" >&2
+        return 1
+      fi
+      checked=$((checked + 1))
+    fi
+  done <"$log"
+  echo "assimp: $checked OBJ files of $(basename "$log" .log) read back"
+}
+
+# Scripts name their settings folders and files relative to the checkout.
 cd "$root"
-for script in "$root/headless_host/scripts/sample.txt" "$@"; do
+session="$root/headless_host/scripts/modelling.txt"
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$@"; do
   echo "== $script"
-  step "run $(basename "$script")" "$build/headless_host/headless_host" "$build/kemdo_2025.so" "$script"
+  log="$build/$(basename "$script" .txt).log"
+  step "run $(basename "$script")" run_script "$script" "$log"
+  step "check OBJ files of $(basename "$script")" check_objs "$log"
 done
+# The session must have written its OBJ file.
+grep -q '^obj: ' "$build/$(basename "$session" .txt).log"
