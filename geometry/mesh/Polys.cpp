@@ -85,6 +85,8 @@ void Polys::ResetTopo() {
 void Polys::Copy(const Polys& source, bool newPnts) {
     if (&source == this)
         return;
+    // The tables named the old points and faces.
+    ResetTopo();
     pnts.Reset();
     if (newPnts) {
         pnts.AddPntsAsNew(source.pnts);
@@ -210,13 +212,16 @@ bool Polys::ShrinkPolNull() {
         if (uvMaps[m])
             DropListsOfNullFaces(uvMaps[m]->pols, pols);
     ShrinkCont(pols);
+    // Faces moved down: the records name old slots.
+    polTopo.Reset();
     return true;
 }
 
 int Polys::ShrinkNull() {
     ShrinkPolNull();
     const int before = surfs.Count();
-    ShrinkCont(surfs);
+    if (ShrinkCont(surfs))
+        surfTopo.Reset();
     return before;
 }
 

@@ -26,14 +26,6 @@ class BMaterial;
 class Viewport;
 enum e_Col : int32_t;
 
-// How ScaleLast scales: along the frame's I, in its I-J plane, or in all
-// three directions (z by the factor's size).
-enum ec_ScaleType : int32_t {
-    ec_ScaleType_I = 0,
-    ec_ScaleType_IJ = 1,
-    ec_ScaleType_IJK = 2,
-};
-
 class Polys {
 public:
     using Map = UVMap<Polys, Pol, double>;
@@ -67,7 +59,8 @@ public:
     void ResetTopo();
     // source's points (as new points with newPnts, then without host
     // elements) and its non-null faces in order, and clones of its UV maps.
-    // Surfaces, instances and topology are not copied.
+    // Surfaces, instances and topology are not copied; the tables are
+    // emptied.
     void Copy(const Polys& source, bool newPnts);
     // Every face and surface forgets its host element.
     void ClearElemPol();
@@ -88,9 +81,10 @@ public:
     // container are skipped there.
     void SetPolNull(const DynamicArray<int>& indices);
     // Drops empty face slots, and the same slots of every map; true when
-    // any was dropped.
+    // any was dropped (the point-to-face table is emptied then).
     bool ShrinkPolNull();
-    // ShrinkPolNull, then empty surface slots; the surface count before.
+    // ShrinkPolNull, then empty surface slots (emptying the surface table
+    // when any goes); the surface count before.
     int ShrinkNull();
 
     void SetMaterial(int m);
@@ -134,7 +128,10 @@ public:
     void MoveVex(const Pos3& v);
     void MoveLast(const Pos3& v, int polCount, int pntCount);
     void RotateAcwLast(const CSys<double>& cs, double angle, int polCount, int pntCount);
-    void ScaleLast(const CSys<double>& cs, double factor, ec_ScaleType type, int polCount, int pntCount);
+    // type is the ec_ScaleType value: 0 along the frame's I, 1 in its I-J
+    // plane, 2 in all three directions (z by the factor's size); any other
+    // leaves the points.
+    void ScaleLast(const CSys<double>& cs, double factor, int type, int polCount, int pntCount);
     void MirrorMove(const CSys<double>& cs, const Pos3& a, const Pos3& b);
 
 private:

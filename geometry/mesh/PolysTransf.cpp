@@ -125,12 +125,12 @@ void Polys::RotateAcwLast(const CSys<double>& cs, double angle, int polCount, in
         RefreshBoxesLast(polCount);
 }
 
-void Polys::ScaleLast(const CSys<double>& cs, double factor, ec_ScaleType type, int polCount, int pntCount) {
+void Polys::ScaleLast(const CSys<double>& cs, double factor, int type, int polCount, int pntCount) {
     if (pntCount > 0)
         for (int i = LastFrom(pntCount, pnts.Count()); i < pnts.Count(); ++i) {
             Pos3& p = pnts.PosM(i);
             switch (type) {
-                case ec_ScaleType_I: {
+                case 0: {
                     const double ii = cs.I.Dot(cs.I);
                     if (ii == 0)
                         break;
@@ -138,13 +138,13 @@ void Polys::ScaleLast(const CSys<double>& cs, double factor, ec_ScaleType type, 
                     p = cs.O + (q - cs.O) * factor + (p - q);
                     break;
                 }
-                case ec_ScaleType_IJ:
-                case ec_ScaleType_IJK: {
+                case 1:
+                case 2: {
                     Pos3 l;
                     cs.CalcPntWorldToIjk(l, p);
                     l.x *= factor;
                     l.y *= factor;
-                    if (type == ec_ScaleType_IJK)
+                    if (type == 2)
                         l.z *= std::fabs(factor);
                     cs.CalcPntIjkToWorld(p, l);
                     break;

@@ -183,8 +183,10 @@ TEST(PolysOps, ShrinkKeepsListsByTheirFaces) {
     t.set.AddPol(Ints({0, 2, 4}), 4);
     t.set.uvMaps[0]->AddEmptyUVPol(3, 4);
     EXPECT_FALSE(t.set.ShrinkPolNull());
+    t.set.polTopo.AllocPntPolI();
     t.set.SetPolNull(Ints({0}));
     EXPECT_EQ(t.set.ShrinkNull(), 0);
+    EXPECT_FALSE(t.set.polTopo.IsBuilt());  // its records named the old slots
     ASSERT_EQ(t.set.pols.Count(), 2);
     ASSERT_EQ(t.set.uvMaps[0]->pols.Count(), 2);
     EXPECT_EQ(t.set.uvMaps[0]->pols[0]->Count(), 3);
@@ -261,19 +263,19 @@ TEST(PolysOps, MovesScalesAndRotations) {
     const CSys<double> world(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1),
                              Vec3<double>(0, 0, 0));
     // Type 2 with -2: local x and y times -2, z times 2.
-    t.set.ScaleLast(world, -2, ec_ScaleType_IJK, 1, 1);
+    t.set.ScaleLast(world, -2, 2, 1, 1);
     EXPECT_EQ(t.set.pnts.Pos(4), Vec3<double>(-4, -1, 2));
     EXPECT_EQ(t.set.pols[1]->box.min, Vec3<double>(-4, -1, 1));
     EXPECT_EQ(t.set.pols[0]->box.max, Vec3<double>(1, 1, 1));  // not among the last
-    t.set.ScaleLast(world, 3, ec_ScaleType_I, 0, 1);
+    t.set.ScaleLast(world, 3, 0, 0, 1);
     EXPECT_EQ(t.set.pnts.Pos(4), Vec3<double>(-12, -1, 2));
-    t.set.ScaleLast(world, 0.5, ec_ScaleType_IJ, 0, 1);
+    t.set.ScaleLast(world, 0.5, 1, 0, 1);
     EXPECT_EQ(t.set.pnts.Pos(4), Vec3<double>(-6, -0.5, 2));
-    t.set.ScaleLast(world, 7, ec_ScaleType(9), 0, 1);
+    t.set.ScaleLast(world, 7, 9, 0, 1);
     EXPECT_EQ(t.set.pnts.Pos(4), Vec3<double>(-6, -0.5, 2));
     CSys<double> noI = world;
     noI.I = Vec3<double>();
-    t.set.ScaleLast(noI, 3, ec_ScaleType_I, 0, 1);
+    t.set.ScaleLast(noI, 3, 0, 0, 1);
     EXPECT_EQ(t.set.pnts.Pos(4), Vec3<double>(-6, -0.5, 2));
 
     t.set.MoveLast(Vec3<double>(1, 0, 0), 1, 2);
@@ -292,7 +294,7 @@ TEST(PolysOps, LastTransformsHoldTheirCountsToTheSet) {
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(t.set.pnts.Pos(i).z, 1);
     t.set.RotateAcwLast(world, 1, 1 << 30, 1 << 30);
-    t.set.ScaleLast(world, 2, ec_ScaleType_IJ, 1 << 30, -5);
+    t.set.ScaleLast(world, 2, 1, 1 << 30, -5);
     t.set.MoveLast(Vec3<double>(0, 0, 1), -1, 0);
     EXPECT_EQ(t.set.pnts.Pos(0).z, 1);
     t.set.SetPolNull(Ints({1}));
