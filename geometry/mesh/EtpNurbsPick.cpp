@@ -5,6 +5,34 @@
 
 #include "geometry/mesh/EditNurbs.h"
 
+namespace {
+
+// Messages are trusted downstream to name edges of the source: edges it does
+// not have are dropped here, with their parameter runs when aligned. Nothing
+// is checked while no source is alive; the edge records check again.
+template <class T>
+void KeepSrcEtp(DynamicArray<EdgTopo>& picks, ArrIntrArr<T>& params, const Nurbs<T>* src) {
+    if (!src)
+        return;
+    const bool runs = params.intr.Count() == picks.Count();
+    int kept = 0;
+    for (int j = 0; j < picks.Count(); ++j) {
+        const Element<T>* el = src->ElemAt(picks[j].elem);
+        if (!el || !el->IsEtpValid(picks[j]))
+            continue;
+        if (runs)
+            params.intr[kept] = params.intr[j];
+        picks[kept++] = picks[j];
+    }
+    if (kept == picks.Count())
+        return;
+    picks.ReAlloc(kept);
+    if (runs)
+        params.intr.ReAlloc(kept);
+}
+
+}  // namespace
+
 template <class T>
 void EtpNurbs_CalcAllEtpFnc(DynamicArray<EdgTopo>& out, const Nurbs<T>& m) {
     m.CalcAllEtp(out);
@@ -82,6 +110,7 @@ SSlave<Cell> EtpNurbs<T>::ProcessObj(const Cell& message) {
     } else {
         return EditNurbs<T>::ProcessObj(message);
     }
+    KeepSrcEtp(pickEtp, params, src);
     return SSlave<Cell>();
 }
 
@@ -145,6 +174,7 @@ void EtpNurbs<T>::AllocElemEdgEtpI(f_Elem delFilter, bool cornMark) {
     cornMarks.Reset();
     if (!src)
         return;
+    KeepSrcEtp(pickEtp, params, src);
     const int ne = src->elems.Count();
     etpI.ReAllocMem(ne);
     for (int i = 0; i < ne; ++i)

@@ -27,6 +27,15 @@ inline constexpr int kRemapUnmet = INT_MAX;
 // ---- fast remap over elements (bodies in RemapFast.h)
 template <class T>
 class Element;
+// Edge record of an edit operation (EditNurbs.h).
+struct ShaEtpI;
+// What the legacy remap's marking passes read: sketch curves, polygons,
+// surface elements and the picks that name them.
+class Curs;
+class Pol;
+class Surf;
+template <class T>
+class GeomPick;
 // Options of the fast remap over elements.
 enum f_RemapFlag : uint32_t {
     f_RemapFlag_None = 0,
@@ -110,7 +119,28 @@ public:
         pntGroups[b] = g;
         return true;
     }
+
+    // ---- finding the groups (bodies in MergePnts.cpp)
+
+    // Groups the coincident points of the picked edges (record state 1) of
+    // the listed elements: element by element in list order, the points of
+    // its picked edges, then those of later listed elements whose boxes
+    // overlap within tol, each point once and only while ungrouped; every
+    // point of the element itself absorbs the later ones within the box
+    // (greedy, the earliest point stands for its group). With skipColour,
+    // elements of sketch colour 1000 take no part. Listed indices outside
+    // elems or without records are passed over. False when nothing grouped.
+    bool AllocMPnts(const Points<T>& pts, const Container<Element<T>>& elems, const DynamicArray<int>& list,
+                    const Container<DynamicArray<ShaEtpI>>& etpI, bool skipColour, double tol);
+    // The edge collapses to one point once the groups are merged: every
+    // topological point in the first one's group, or, when that is in none,
+    // a single topological point or all of one index. False for an edge
+    // without points.
+    bool IsEdgSingular(const Element<T>& el, const EdgTopo& e) const;
 };
+
+// Sketch colour of elements the weld may be told to leave alone.
+inline constexpr int kSketchColourNoMerge = 1000;
 
 // The translation table of one copy from a source table into a target.
 template <class T>
@@ -151,6 +181,16 @@ public:
             table[p] = -1;
         return true;
     }
+
+    // Marks, for a mode-4 remap, every control point of each picked element:
+    // every segment point of a picked curve (curve picks), every corner of a
+    // picked polygon (polygon picks), every control point of a picked surface
+    // element (surface picks; a flat surface's boundary loops). Picks of
+    // other kinds or naming no element are passed over. Bodies in
+    // RemapLegInit.cpp (double only).
+    void IniCursLeg(const Curs& curs, const Container<GeomPick<T>>& picks);
+    void IniPolysLeg(const Container<Pol>& pols, const Container<GeomPick<T>>& picks);
+    void IniNurbsLeg(const Container<Surf>& surfs, const Container<GeomPick<T>>& picks);
 
     // Legacy remap of every index of a list, in place; -1 stays -1. False when
     // some index could not be remapped (outside the source, or never marked);
