@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "headless_host/HostServices.h"
 #include "headless_host/HostText.h"
 #include "headless_host/Mesh.h"
 #include "headless_host/PanelForms.h"
@@ -34,12 +35,15 @@ HeadlessHost::HeadlessHost(std::ostream& out)
     m_product = (11u << 20) | (6u << 16) | (2847u << 4);
     AddScriptCommands();
     AddMeshCommands();
+    AddToolCommands();
+    headless::BindHostServices(m_mesh.get(), &m_out, &m_keysDown);
 }
 
 HeadlessHost::~HeadlessHost() {
     Unload();
     m_mesh->EndEdit(false);
     headless::StateQueryFuncs(nullptr);
+    headless::BindHostServices(nullptr, nullptr, nullptr);
     if (m_module)
         dlclose(m_module);
     if (s_current == this)
@@ -255,6 +259,14 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/) {
         return const_cast<HostStateQuery*>(headless::StateQueryFuncs(h->m_mesh.get()));
     if (s == HOST_SVC_SCENE_OBJECTS)
         return const_cast<HostSceneObjects*>(headless::SceneObjectsFuncs(h->m_mesh.get()));
+    if (s == HOST_SVC_SURFACE)
+        return const_cast<HostSurfaceFuncs*>(headless::SurfaceFuncs());
+    if (s == HOST_SVC_PANEL)
+        return const_cast<HostPanelFuncs*>(headless::ClassicPanelFuncs());
+    if (s == HOST_SVC_XPANEL_VIEW)
+        return const_cast<HostXPanelViewFuncs*>(headless::XPanelViewFuncs());
+    if (s == HOST_SVC_KEY_STATE)
+        return const_cast<HostKeyState*>(headless::KeyStateFuncs());
     h->m_out << "service missing: " << Show(service) << "\n";
     return nullptr;
 }

@@ -11,7 +11,8 @@
 // ScriptCommands.cpp holds the command words, PanelForms.cpp the forms,
 // Requesters.cpp messages and file requests, MeshEdit.cpp host commands and
 // mesh edits; the mesh itself is Mesh.h, its script commands MeshScript.cpp,
-// the module's polygon types PolygonTypes.h.
+// the module's polygon types PolygonTypes.h; surfaces, classic panels and
+// held keys HostServices.h, tool events and their drawing ToolEvents.cpp.
 
 #include <cstdint>
 #include <deque>
@@ -90,6 +91,10 @@ private:
     bool FailModule(const std::string& what);
     void AddScriptCommands();
     void AddMeshCommands();
+    void AddToolCommands();
+    // Fills the tool event from "tool down|drag" words; false with the
+    // script error written.
+    bool ReadToolEvent(const std::vector<std::string>& a, bool down);
     bool RunLine(const std::vector<std::string>& words, const std::string& line);
     // After an activation, and at the end: an answer left in a queue is an
     // error at the line that queued it.
@@ -156,6 +161,11 @@ private:
     LWToolFuncs m_toolFuncs{};
     st_MeshEditOp m_editOp{};
     bool m_editOpen = false;
+    // The last tool event the script sent and the keys it holds (bit k:
+    // key k).
+    HostToolEvent m_toolEvent{};
+    double m_toolDownPos[3] = {0, 0, 0};
+    unsigned m_keysDown = 0;
     std::unique_ptr<headless::HostMesh> m_mesh;
     std::unique_ptr<headless::PolygonTypes> m_polyTypes;
 };

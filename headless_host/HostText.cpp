@@ -1,6 +1,7 @@
 #include "headless_host/HostText.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,6 +14,14 @@ std::string Show(const char* s) {
     for (const char* p = s; *p; ++p)
         r += (static_cast<unsigned char>(*p) < 0x20 || *p == 0x7F) ? '?' : *p;
     return r + "\"";
+}
+
+bool ParseReal(const std::string& s, double& out) {
+    if (s.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return *end == 0 && std::isfinite(out);
 }
 
 std::string Printable(const std::string& s) {

@@ -14,6 +14,8 @@ std::string Show(const char* s);
 std::string Printable(const std::string& s);
 // A whole number of 0 to 0xFFFFFFFF in C notation (decimal, 0x hex, 0 octal).
 bool ParseNumber(const std::string& s, uint32_t& out);
+// A finite real number, the whole word.
+bool ParseReal(const std::string& s, double& out);
 // Empty when the line is UTF-8 text with no control character but tabs;
 // else what is wrong, naming the byte and its column.
 std::string TextFault(const std::string& line);

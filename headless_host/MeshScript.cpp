@@ -18,16 +18,9 @@
 using headless::HostMesh;
 using headless::ItemId;
 using headless::ParseNumber;
+using headless::ParseReal;
 
 namespace {
-
-bool ParseReal(const std::string& s, double& out) {
-    if (s.empty())
-        return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return *end == 0 && std::isfinite(out);
-}
 
 bool ParseIndex(const std::string& s, size_t count, size_t& out) {
     uint32_t v = 0;

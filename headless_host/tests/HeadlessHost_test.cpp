@@ -190,9 +190,13 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "server 6: \"CommandSequence\" \"MENU_Kemdo2025_TestMesh\" user \"Mesh\" group \"Kemdo2025_Test\" "
         "button \"Mesh\" enable \"pol\"\n"
         "server 7: \"PolygonHandler\" \"MENU_Kemdo2025_TestType\" user \"TestType\"\n"
-        "server 8: \"CommandSequence\" \"MENU_Kemdo2025_TestElemSet\" user \"ElemSet\" group \"Kemdo2025_Test\" "
+        "server 8: \"CommandSequence\" \"MENU_Kemdo2025_TestElemSet\" user \"ElemSet\" group "
+        "\"Kemdo2025_Test\" "
         "button \"ElemSet\"\n"
-        "servers: 9\n"
+        "server 9: \"CommandSequence\" \"MENU_Kemdo2025_TestQueries\" user \"Queries\" group "
+        "\"Kemdo2025_Test\" "
+        "button \"Queries\"\n"
+        "servers: 10\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
         "activate MENU_Kemdo2025_TestMessages version 3\n"
@@ -264,7 +268,7 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "> activate TestTool\n"
         "activate MENU_Kemdo2025_TestTool version 4\n"
         "activate result 0\n"
-        "tool callbacks: down test build end\n"
+        "tool callbacks: draw down move test build end\n"
         "shutdown\n";
     EXPECT_EQ(out, want);
 }

@@ -11,7 +11,9 @@
 #include "geometry/mesh/Polys.h"
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
+#include "host/LwHostQuery.h"
 #include "host/LwElements.h"
+#include "host/LwScene.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
 #include "host/Startup.h"
@@ -309,9 +311,46 @@ int ActElemSet(int v, HostGlobalFunc* g, void* l, void*) {
     return ActivateCommand(v, g, l, 0, ElemSet);
 }
 
-// A tool row: the version check and the callbacks it fills.
-int ToolDown(HostToolInstance, HostToolEvent*) {
-    return 1;
+// The host queries of panels and tools, told as messages; the sketch-colour
+// surfaces get their colours.
+void Queries(HostModCommand*) {
+    const std::string count = std::to_string(get_surfcount(nullptr));
+    Sys()->MessageInfo("surfaces", count.c_str());
+    Sys()->MessageInfo("surface 0", get_surfname(nullptr, 0));
+    const std::string red = std::to_string(*get_surfindex("Red"));
+    Sys()->MessageInfo("index of Red", red.c_str());
+    const char* s = get_active_surface_name();
+    Sys()->MessageInfo("current surface", s ? s : "(none)");
+    Sys()->MessageInfo("one layer", isPrimaryLyrOnlySelcted() ? "1" : "0");
+    setSketchSurfacesColor();
+}
+int ActQueries(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Queries);
+}
+
+// A tool row: the version check and the callbacks it fills. The tool's
+// events fill the scene's event over the tool's down viewport; its drawing
+// shows the event: the position, the camera direction, the keys and view
+// axis at the legacy snap output.
+LwViewport s_toolDownVpt;
+int ToolDown(HostToolInstance, HostToolEvent* e) {
+    return lw_scene.IsNull() ? 0 : lw_scene->EventM()->Down(e, s_toolDownVpt);
+}
+void ToolMove(HostToolInstance, HostToolEvent* e) {
+    if (!lw_scene.IsNull())
+        lw_scene->EventM()->Adjust(e);
+}
+void ToolDraw(HostToolInstance, HostWireDraw* draw) {
+    if (lw_scene.IsNull())
+        return;
+    LwViewport vpt;
+    vpt.RefreshDraw(draw, nullptr);
+    const LwEvent& ev = *lw_scene->EventM();
+    const BRay3<double>& ray = ev.EventRay();
+    vpt.DRAW_PNT(ray.o, e_BrushSize(2), e_Col(0));
+    vpt.DRAW_LINE(ray.o, ray.o + ray.d, e_Col(2));
+    const std::string text = "keys " + std::to_string(ev.keys) + " axis " + std::to_string(ev.axis);
+    vpt.DRAW_TEXT(ev.CalcSnapOut_leg(), text.c_str(), e_Col(0));
 }
 int ToolTest(HostToolInstance) {
     return HOST_TOOL_TEST_UPDATE;
@@ -326,6 +365,8 @@ int ActTool(int v, HostGlobalFunc* g, void* l, void*) {
     globalm = g;
     auto* tool = static_cast<LWMeshEditTool*>(l);
     tool->tool->down = ToolDown;
+    tool->tool->move = ToolMove;
+    tool->tool->draw = ToolDraw;
     tool->test = ToolTest;
     tool->build = ToolBuild;
     tool->end = ToolEnd;
@@ -341,6 +382,7 @@ const HostTagInfo kEdit[] = KEMDO_TAGS_POL("Edit", "Test", "Edit");
 const HostTagInfo kMesh[] = KEMDO_TAGS_POL("Mesh", "Test", "Mesh");
 const HostTagInfo kType[] = KEMDO_TAGS_TYPE("TestType");
 const HostTagInfo kElemSet[] = KEMDO_TAGS("ElemSet", "Test", "ElemSet");
+const HostTagInfo kQueries[] = KEMDO_TAGS("Queries", "Test", "Queries");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -352,6 +394,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMesh", ActMesh, kMesh},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "TestType", ActType, kType},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestElemSet", ActElemSet, kElemSet},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestQueries", ActQueries, kQueries},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,0 +1,25 @@
+#pragma once
+// Host services beyond messages, requesters and forms: surfaces with their
+// base colour ("Surface Functions 3"), classic panels ("LWPanelServices"),
+// the form view refresh ("LWXPanel View") and the keys the script holds
+// down ("Key State"). One host per process: the last host given answers.
+
+#include <ostream>
+
+#include "headless_host/Mesh.h"
+#include "host/sdk/HostSdk.h"
+
+namespace headless {
+
+// The records over a mesh, an output and the held keys (bit k: key k); null
+// arguments detach them.
+void BindHostServices(HostMesh* mesh, std::ostream* out, const unsigned* keys);
+const HostSurfaceFuncs* SurfaceFuncs();
+const HostPanelFuncs* ClassicPanelFuncs();
+const HostXPanelViewFuncs* XPanelViewFuncs();
+const HostKeyState* KeyStateFuncs();
+
+// A wire drawing that prints every call as one line ("draw moveTo ...").
+void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale, int axis);
+
+}  // namespace headless

@@ -1,0 +1,154 @@
+// The script's tool events: a mouse-down, drag steps and the release sent to
+// the active tool's callbacks, held modifier keys, and the tool's wire
+// drawing printed line by line.
+
+#include <cmath>
+
+#include "headless_host/HeadlessHost.h"
+#include "headless_host/HostServices.h"
+#include "headless_host/HostText.h"
+
+using headless::ParseNumber;
+using headless::ParseReal;
+
+namespace {
+
+// Screen axes of the axis views 0 to 2: the world axis shown to the right
+// and the one shown upwards.
+constexpr int kRightAxis[3] = {2, 0, 0};
+constexpr int kUpAxis[3] = {1, 2, 1};
+// Scene length of a pixel unless the script gives the pixel vectors.
+constexpr double kPixel = 0.01;
+
+void Set3(double out[3], double x, double y, double z) {
+    out[0] = x;
+    out[1] = y;
+    out[2] = z;
+}
+
+bool Read3(const std::vector<std::string>& a, size_t at, double out[3]) {
+    return at + 3 <= a.size() && ParseReal(a[at], out[0]) && ParseReal(a[at + 1], out[1]) &&
+           ParseReal(a[at + 2], out[2]);
+}
+
+// The view vectors of a port axis: in an axis view the axis vector and the
+// view vector are that axis; in perspective (-1) the axis vector, given,
+// points from the cursor back at the eye, and the camera looks along -z.
+void ViewDefaults(HostToolEvent& e) {
+    if (e.portAxis < 0) {
+        Set3(e.pixelH, kPixel, 0, 0);
+        Set3(e.pixelV, 0, -kPixel, 0);
+        Set3(e.view, 0, 0, -1);
+        return;
+    }
+    const int a = e.portAxis;
+    Set3(e.pixelH, 0, 0, 0);
+    Set3(e.pixelV, 0, 0, 0);
+    Set3(e.axis, 0, 0, 0);
+    e.pixelH[kRightAxis[a]] = kPixel;
+    e.pixelV[kUpAxis[a]] = -kPixel;
+    e.axis[a] = 1;
+    Set3(e.view, e.axis[0], e.axis[1], e.axis[2]);
+}
+
+}  // namespace
+
+// tool down|drag <x> <y> <z> [snap <x> <y> <z>] [axis 0|1|2] [persp <ax> <ay>
+// <az>] [pixel <hx> <hy> <hz> <vx> <vy> <vz>] [view <x> <y> <z>] [flags <n>]:
+// "axis" and "persp" set the view's default pixel and view vectors, so the
+// options after them replace those. A drag keeps the down's view.
+bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
+    const std::string what = std::string("tool ") + (down ? "down" : "drag");
+    HostToolEvent e = m_toolEvent;
+    if (down)
+        e.flags = 0;
+    if (!Read3(a, 1, e.posRaw))
+        return Fail(what + ": <x> <y> <z> expected");
+    Set3(e.posSnap, e.posRaw[0], e.posRaw[1], e.posRaw[2]);
+    for (size_t i = 4; i < a.size();) {
+        const std::string& w = a[i];
+        uint32_t n = 0;
+        if (w == "snap" && Read3(a, i + 1, e.posSnap)) {
+            i += 4;
+        } else if (w == "axis" && i + 1 < a.size() && ParseNumber(a[i + 1], n) && n <= 2) {
+            e.portAxis = static_cast<int>(n);
+            ViewDefaults(e);
+            i += 2;
+        } else if (w == "persp" && Read3(a, i + 1, e.axis)) {
+            e.portAxis = -1;
+            ViewDefaults(e);
+            i += 4;
+        } else if (w == "pixel" && Read3(a, i + 1, e.pixelH) && Read3(a, i + 4, e.pixelV)) {
+            i += 7;
+        } else if (w == "view" && Read3(a, i + 1, e.view)) {
+            i += 4;
+        } else if (w == "flags" && i + 1 < a.size() && ParseNumber(a[i + 1], n)) {
+            e.flags = static_cast<int>(n);
+            i += 2;
+        } else {
+            return Fail(what + ": bad option " + w);
+        }
+    }
+    if (down)
+        Set3(m_toolDownPos, e.posRaw[0], e.posRaw[1], e.posRaw[2]);
+    for (int k = 0; k < 3; ++k) {
+        e.deltaRaw[k] = down ? 0 : e.posRaw[k] - m_toolDownPos[k];
+        e.deltaSnap[k] = down ? 0 : e.posSnap[k] - m_toolDownPos[k];
+    }
+    m_toolEvent = e;
+    return true;
+}
+
+void HeadlessHost::AddToolCommands() {
+    // A fresh host shows the top view (axis 1).
+    m_toolEvent.portAxis = 1;
+    ViewDefaults(m_toolEvent);
+    AddCommand("key", [this](const std::vector<std::string>& a) {
+        uint32_t k = 0;
+        if (a.size() != 2 || (a[0] != "down" && a[0] != "up") || !ParseNumber(a[1], k) || k > 31)
+            return Fail("key: down|up <key 0 to 31> expected");
+        if (a[0] == "down")
+            m_keysDown |= 1u << k;
+        else
+            m_keysDown &= ~(1u << k);
+        return true;
+    });
+    AddCommand("tool", [this](const std::vector<std::string>& a) {
+        if (a.empty())
+            return Fail("tool: down, drag, up or draw expected");
+        HostToolInstance inst = m_tool.instance;
+        if (a[0] == "down" || a[0] == "drag") {
+            const bool down = a[0] == "down";
+            if (down ? !m_toolFuncs.down : !m_toolFuncs.move)
+                return Fail("tool " + a[0] + ": the active tool has no such callback");
+            if (!ReadToolEvent(a, down))
+                return false;
+            if (down)
+                m_out << "tool down result " << m_toolFuncs.down(inst, &m_toolEvent) << "\n";
+            else {
+                m_toolFuncs.move(inst, &m_toolEvent);
+                m_out << "tool drag\n";
+            }
+            return !m_failed;
+        }
+        if (a[0] == "up" && a.size() == 1) {
+            if (!m_toolFuncs.up)
+                return Fail("tool up: the active tool has no such callback");
+            m_toolFuncs.up(inst, &m_toolEvent);
+            m_out << "tool up\n";
+            return !m_failed;
+        }
+        if (a[0] == "draw" && a.size() == 1) {
+            if (!m_toolFuncs.draw)
+                return Fail("tool draw: the active tool has no such callback");
+            const double* h = m_toolEvent.pixelH;
+            HostWireDraw draw;
+            headless::FillPrintingWireDraw(draw, m_out, std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]),
+                                           m_toolEvent.portAxis);
+            m_out << "tool draw\n";
+            m_toolFuncs.draw(inst, &draw);
+            return !m_failed;
+        }
+        return Fail("tool: down, drag, up or draw expected");
+    });
+}
