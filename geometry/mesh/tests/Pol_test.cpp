@@ -218,6 +218,32 @@ TEST(Pol, RandomFacesWithHolesJoinAndSeparateAgain) {
     }
 }
 
+TEST(Pol, BothHoleJoinsGiveTheSameLoops) {
+    Table tb;
+    for (bool legacy : {false, true}) {
+        Pol p(tb.t, Ints({0, 1, 2, 3}));
+        DynamicArray<int> hole = Ints({4, 5, 6, 7});
+        Container<Polygon2D<double>> holes;
+        if (legacy) {
+            // The older join reads the outline from the projection.
+            EXPECT_FALSE(p.AddPolHolesLegacy(holes, 1e-9));
+            ASSERT_TRUE(p.Alloc2d());
+        }
+        ASSERT_TRUE(p.Alloc2d());
+        holes.Add(new Polygon2D<double>(tb.t, hole, false, true, false, &p.cache->cs, p.cache->acw), 1);
+        ASSERT_TRUE(legacy ? p.AddPolHolesLegacy(holes, 1e-9) : p.AddPolHoles(holes, 1e-9)) << legacy;
+        EXPECT_EQ(p.Count(), 10);
+        EXPECT_FALSE(p.Is2D());
+        Container<DynamicArray<int>> out;
+        p.SeparateIh(out, false, false);
+        ASSERT_EQ(out.Count(), 2) << legacy;
+        EXPECT_EQ(Canon(Vec(*out[0])), (std::vector<int>{0, 1, 2, 3}));
+        std::vector<int> h = Vec(*out[1]);
+        std::sort(h.begin(), h.end());
+        EXPECT_EQ(h, (std::vector<int>{4, 5, 6, 7}));
+    }
+}
+
 TEST(Pol, ScratchIsPerThread) {
     std::mt19937 rng(7);
     holeface::Face f(rng, 12, 5);

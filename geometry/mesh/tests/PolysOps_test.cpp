@@ -9,9 +9,11 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/mesh/Polys.h"
+#include "objects/BMaterial.h"
 
 namespace PolysOpsTest {
 
@@ -209,6 +211,32 @@ TEST(PolysOps, AttributesMaterialsAndElementIndices) {
     EXPECT_TRUE(t.set.pols[0]->Is2D());
     t.set.Reset2D();
     EXPECT_FALSE(t.set.pols[1]->Is2D());
+}
+
+TEST(PolysOps, RemapMatGivesFacesOfTheRangeHostMaterials) {
+    Two t;
+    t.set.AddPol(Ints({0, 2, 4}), 4);
+    t.set.pols[0]->mat = 1;
+    t.set.pols[1]->mat = 0;
+    t.set.pols[2]->mat = 1;
+    Container<BMaterial> mats;
+    t.set.RemapMat(Interval(0, 3), mats);  // no materials: nothing
+    EXPECT_EQ(t.set.pols[0]->mat, 1);
+    mats.Add(new BMaterial(), 2);
+    mats.Add(new BMaterial(), 2);
+    mats[1]->Ini("Brick");
+    t.elems.AddMatRGB("Stone", Vec3<double>(1, 1, 1));  // the host's own first
+    t.set.RemapMat(Interval(1, 2), mats);
+    ASSERT_EQ(t.elems.materials.Count(), 3);
+    EXPECT_STREQ(t.elems.materials[2]->Str().GetString(), "Brick");
+    EXPECT_EQ(t.set.pols[0]->mat, 1);  // outside the range
+    EXPECT_EQ(t.set.pols[1]->mat, 1);
+    EXPECT_EQ(t.set.pols[2]->mat, 2);
+    // Registered again: the same host numbers, no new materials.
+    t.set.pols[1]->mat = 1;
+    t.set.RemapMat(Interval(1, 1), mats);
+    EXPECT_EQ(t.set.pols[1]->mat, 2);
+    EXPECT_EQ(t.elems.materials.Count(), 3);
 }
 
 TEST(PolysOps, RemapPntMovesFacesOntoTheSetsTable) {
