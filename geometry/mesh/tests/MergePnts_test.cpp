@@ -9,9 +9,18 @@
 #include <random>
 #include <vector>
 
+#include "geometry/curve/CurPick.h"
+#include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/loops/Cur.h"
+#include "geometry/loops/Curs.h"
 #include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/Pol.h"
 #include "geometry/mesh/Remap.h"
+#include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "geometry/surface/NSurf.h"
+#include "tools/snap/ESurPick.h"
+#include "tools/snap/PolPick.h"
 
 namespace MergePntsTest {
 
@@ -196,6 +205,60 @@ TEST(MergePnts, RandomClustersAgreeWithBruteForceGrouping) {
         }
         EXPECT_EQ(members, mp.arr.Count());
     }
+}
+
+// A marked legacy remap copies exactly the points of the picked curves,
+// polygons and surfaces; picks of another kind or naming nothing mark none.
+TEST(Remap, MarkingPassesMarkThePointsOfPickedElements) {
+    Points<double> src, dst;
+    for (int i = 0; i < 24; ++i)
+        src.AddPoint(V(i, i % 3, 0), 24);
+
+    Curs curs;
+    auto* c0 = new Cur(src, new LineSegment<double>(src, 0, 1), -1);
+    c0->AddLineSeg(1, 2, 2);
+    curs.CurList.Add(c0, 2);
+    curs.CurList.Add(new Cur(src, new LineSegment<double>(src, 5, 6), -1), 2);
+    Container<Pol> pols;
+    DynamicArray<int> corners;
+    for (int p : {3, 4, 7})
+        corners.Add(p, 4);
+    pols.Add(new Pol(src, corners), 2);
+    Container<Surf> surfs;
+    auto* ns = new NSurf(src);
+    std::vector<int> grid;
+    for (int i = 10; i < 19; ++i)
+        grid.push_back(i);
+    ns->surf.MoveObj(nurbsmodeltest::Grid3(src, grid));
+    surfs.Add(ns, 2);
+
+    Container<GeomPick<double>> picks;
+    picks.Add(new CurPick<double>(0, -1, -1, 0.5), 8);
+    picks.Add(new PolPick<double>(0, 0, 0, -1, 0.5), 8);
+    picks.Add(new ESurPick<double>(0, -1, -1, -1, 0.5), 8);
+    picks.Add(new CurPick<double>(7, -1, -1, 0.5), 8);    // no such curve
+    picks.Add(new PolPick<double>(3, 0, 0, -1, 0.5), 8);  // no such polygon
+
+    Remap<double> remap(dst, src, e_RemapMode_LegMarked);
+    remap.IniCursLeg(curs, picks);
+    remap.IniPolysLeg(pols, picks);
+    remap.IniNurbsLeg(surfs, picks);
+    std::vector<int> marked;
+    for (int p = 0; p < remap.table.Count(); ++p)
+        if (remap.table[p] == -1)
+            marked.push_back(p);
+    EXPECT_EQ(marked, (std::vector<int>{0, 1, 2, 3, 4, 7, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
+
+    // The marked points are copied once each; an unmarked one is refused.
+    DynamicArray<int> list;
+    for (int p : {2, 0, 2, 18})
+        list.Add(p, 4);
+    EXPECT_TRUE(remap.RemapPntLegacy(list));
+    EXPECT_EQ(dst.Count(), 3);
+    EXPECT_EQ(list[0], list[2]);
+    DynamicArray<int> bad;
+    bad.Add(5, 1);
+    EXPECT_FALSE(remap.RemapPntLegacy(bad));
 }
 
 }  // namespace MergePntsTest
