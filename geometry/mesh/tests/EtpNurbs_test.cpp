@@ -312,8 +312,10 @@ TEST_F(EtpPick, RecordsAndCornerMarksOfPickedEdges) {
     EXPECT_EQ(r0.state, fresh.state);
     EXPECT_EQ(r0.group, -1);
     EXPECT_EQ(r0.reversed, -1);
-    // The later pick of the same edge holds its record.
-    EXPECT_EQ((*op.etpI[0])[1].pick, 3);
+    // The edges the source lacks are dropped; the later pick of the same
+    // edge holds its record.
+    EXPECT_EQ(Vec(op.pickEtp), (std::vector<EdgTopo>{{0, 0, 1}, {0, 0, 1}}));
+    EXPECT_EQ((*op.etpI[0])[1].pick, 1);
     EXPECT_EQ((*op.etpI[0])[1].state, e_EtpState_Picked);
     EXPECT_TRUE(op.IsEtpSelected(EdgTopo{0, 0, 1}));
     EXPECT_FALSE(op.IsEtpSelected(EdgTopo{0, 0, 0}));
