@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
@@ -18,6 +19,7 @@
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Triangle.h"
 #include "modify/edit/MergeNurbs.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace MergeNurbsTest {
 
@@ -338,6 +340,47 @@ TEST(MergeNurbs, RandomWeldsKeepEveryCurve) {
         std::sort(used.begin(), used.end());
         EXPECT_TRUE(std::adjacent_find(used.begin(), used.end()) == used.end()) << "cluster split";
     }
+}
+
+// The drawing shows each point group at its first point with its member
+// count, the first edge of an edge group with its count, and a surface
+// group's count at its first surface, all in colour 3.
+TEST(MergeNurbs, DrawShowsTheGroupsFound) {
+    Nurbs<double> src;
+    AddPnts(src, {V(0, 0, 0), V(0.001, 0, 0), V(1, 0, 0), V(1.001, 0, 0), V(0, 1, 0)});
+    AddCur(src, {0, 2});
+    AddCur(src, {3, 1});
+    AddTri(src, 0, 2, 4);
+    AddTri(src, 2, 4, 0);
+    MergeNurbs<double> op(src, f_Elem_All, f_MergeFlag_Pnt | f_MergeFlag_Edg | f_MergeFlag_Sur, 0.01);
+    ASSERT_EQ(op.pntMerge.IntrCount(), 2);
+    RecordVpt vpt;
+    op.Draw(vpt, nullptr);
+    std::vector<V> pnts;
+    std::vector<std::string> texts;
+    int lines = 0;
+    for (const VptPrim& p : vpt.prims) {
+        if (p.kind == e_VptPrim::Pnt) {
+            pnts.push_back(p.a);
+            EXPECT_EQ(p.col, kMergeDrawCol);
+        } else if (p.kind == e_VptPrim::TextPix || p.kind == e_VptPrim::Text) {
+            texts.push_back(p.text);
+        } else if (p.kind == e_VptPrim::Line || p.kind == e_VptPrim::LinePix) {
+            ++lines;
+        }
+    }
+    EXPECT_EQ(pnts, (std::vector<V>{V(0, 0, 0), V(1, 0, 0)}));
+    // Two point groups of two and the triangle group of two; the edge group
+    // holds both curve edges and the two triangle edges over them.
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "2"), 3);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "4"), 1);
+    ASSERT_EQ(op.edgGrps.Count(), 1);
+    EXPECT_EQ(op.edgGrps[0].count, 4);
+    // Both curves lie on triangle edges and the second triangle repeats the
+    // first: one triangle is left.
+    ASSERT_EQ(op.elems.Count(), 1);
+    EXPECT_EQ(op.elems[0]->Type(), e_ElemType_Triangle);
+    EXPECT_GT(lines, 0);
 }
 
 // Edge-operation messages name edges of the source; others are dropped,
