@@ -3,6 +3,19 @@
 
 #include <cstdint>
 
+#include "foundation/ArrayHelpers.h"
+
+template <class T>
+class DynamicArray;
+template <class T>
+class Container;
+template <class T>
+class Element;
+template <class T>
+class Points;
+template <class T>
+struct SrcBranch;
+
 // The ends at one model point are sorted by the angle of the leaving tangent;
 // angles within 1e-10 of each other count as equal and are then ordered by
 // the second-level tangent's angle.
@@ -15,6 +28,14 @@ struct BranchP {
     T angle2;        // the same for the second-level tangent
 
     static constexpr double kAngleTol = 1e-10;
+
+    // Appends the ends of the branches at point (ptBranch: the branch of
+    // every corner), ordered by the surfaces around the point, and returns
+    // their run. That order is the walls'; until they come it is the plane
+    // order in x-y. Built in geometry/loops/LoopsBranch.cpp.
+    static Interval AllocSurf(DynamicArray<BranchP>& bps, const DynamicArray<int>& ptBranch,
+                              const DynamicArray<SrcBranch<T>>& branches, const Container<Element<T>>& elems,
+                              const Points<T>& table, int point);
 
     bool operator<(const BranchP& o) const {
         if (o.angle - kAngleTol > angle)

@@ -5,8 +5,8 @@
 // loop inside a hole becomes a surface of its own. One flat surface is built
 // per outer loop.
 //
-// The loop builder fills the Loops part; until it exists, callers fill it
-// (loops, positions, boxes, depths and the orientation lists) and then call
+// Built from a loop source, the loops are found in the frame's plane and
+// grouped at once; callers that fill the Loops part themselves call
 // AllocSurf.
 
 #include <cstdint>
@@ -25,6 +25,12 @@ public:
     Container<Loop<T>> SurfLoops;  // copies of the loops of every surface, surface after surface
 
     explicit FSurLoops(const CSys<T>* plane = nullptr) : PlaneCSys(plane) {}
+    // The loops of src (owned from here on) in plane's I-J plane (x-y
+    // without one, plane not owned) with the mode, then AllocSurf.
+    FSurLoops(LoopsSrcObj<T>* src, const CSys<T>* plane, bool oddNesting, e_LoopsMode mode, T tol)
+        : Loops<T>(src, mode, plane), PlaneCSys(plane) {
+        AllocSurf(tol, oddNesting);
+    }
 
     // Groups the loops into surfaces; with oddNesting, an outer loop that
     // lies inside an odd number of clockwise loops is skipped. tol is the
