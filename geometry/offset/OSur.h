@@ -30,6 +30,10 @@ public:
 
     virtual bool IsFlatSur() const { return false; }
     virtual bool IsGridSur() const { return false; }
+    virtual void Draw(Vpt<T>& /*vpt*/, const CSys<T>* /*cs*/) const {}
+
+    // Entry i, or null outside the table.
+    const FwdEdgI* EntryAt(int i) const { return i >= 0 && i < shaEdgI.Count() ? &shaEdgI[i] : nullptr; }
 
     void AllocShaEdgNull(int n) {
         shaEdgI.ReAlloc(n);
@@ -46,6 +50,38 @@ public:
 
     SrcShaElem(Container<ShaEdg<T>>* edgs, const Element<T>* src, int n)
         : ShaElem<T>(edgs, n), srcElem(src) {}
+
+    // The flat entry of a side's edge: the edges of the loops before its
+    // loop, plus its edge number; -1 when the element has no such edge.
+    int FlatEdgI(const SurfEtp& side) const {
+        if (!srcElem || !srcElem->IsEtpValid(EdgTopo{side.elem, side.loop, side.edge}))
+            return -1;
+        int k = side.edge;
+        for (int l = 0; l < side.loop; ++l)
+            k += srcElem->EdgCount(l);
+        return k < this->shaEdgI.Count() ? k : -1;
+    }
+    // The side's entry becomes {index, reversed}: reversed 1 when the side
+    // has an orientation, the element has one, and they differ.
+    void AllocSurShaEdgI(const SurfEtp& side, int index) {
+        const int k = FlatEdgI(side);
+        if (k < 0)
+            return;
+        const bool rev = side.orient != -1 && srcElem->IsOrient() && side.orient != srcElem->Orient();
+        this->shaEdgI[k] = FwdEdgI{index, rev ? 1 : 0};
+    }
+    // The shared edge of the edge at pt, and in side the entry's reversed
+    // value at the edge's first position, its negation further on; -1 when
+    // the edge has no entry.
+    int CalcShaEdgI(const PntTopo& pt, int& side) const {
+        const int k = FlatEdgI(SurfEtp{pt.elem, pt.loop, pt.edge, -1});
+        side = 0;
+        if (k < 0)
+            return -1;
+        const FwdEdgI& e = this->shaEdgI[k];
+        side = pt.pnt == 0 ? e.reversed : -e.reversed;
+        return e.index;
+    }
 };
 
 // The offset record of a surface.

@@ -1,0 +1,246 @@
+// The offset edge's operations: linking it with its segment, the cuts the
+// offset surfaces leave on it and their agreement at the edge's ends, the
+// export of its output pieces, and the creation of an operation's edges.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "foundation/Sort.h"
+#include "foundation/VecNear.h"
+#include "geometry/loops/Loops.h"
+#include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/OSur.h"
+#include "modify/smart/GrpNewPntCnt.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+
+template <class T>
+bool OEdge<T>::AllocOSur(const Records& records, const Container<Element<T>>& elems, const EdgTopo& edge,
+                         int idx) {
+    const Element<T>* el = edge.elem >= 0 && edge.elem < elems.Count() ? elems[edge.elem] : nullptr;
+    if (!el || !el->IsOrient() || !el->IsEtpValid(edge))
+        return false;
+    this->AllocSrcShaSur(records, elems, edge, idx);
+    base.MoveObj(el->CalcEtpSeg(edge));
+    if (Seg* s = base.GetM())
+        s->DirtyPnt();
+    return true;
+}
+
+template <class T>
+bool OEdge<T>::AddCuts_FOSUR(GrpNewPntCnt& cnt, PRef<T>& ref, T tol) {
+    const Vec3<T> pos = ref.CalcCp();
+    for (int i = 0; i < cuts.Count(); ++i) {
+        CutT& c = cuts[i];
+        if (ref.pnt >= 0 && c.shaPnt.index == ref.pnt)
+            return false;
+        if (!IsNearEach(pos, c.pnt, tol))
+            continue;
+        cnt.MergeGroups(c.shaPnt.index, ref.pnt);
+        ref.state = e_PRefState_None;
+        ref.pnt = c.shaPnt.index;
+        if (ref.pnt >= 0)
+            ref.state = e_PRefState_NewPnt;
+        return true;
+    }
+    const Seg* s = base.Get();
+    if (!s)
+        return false;
+    CutT c;
+    // A line's foot lies on the infinite line: keep it to the segment.
+    if (!s->IteratePnt(c, pos, tol, tol) || !(c.t >= s->StartT() && c.t <= s->EndT()))
+        return false;
+    s->CalcPnt(c.pnt, c.t);
+    if (!(c.pnt.Dist(pos) <= tol))
+        return false;
+    c.dist = c.pnt.Dist(pos);
+    c.shaPnt = ShaPnt{e_PRefState_NewPnt, ref.pnt};
+    cuts.Add(c, 4);
+    if (cuts.Count() > 1)
+        SortArray(&cuts[0], 0, cuts.Count() - 1);
+    return true;
+}
+
+template <class T>
+void OEdge<T>::AddCuts_GOSUR(NewPntCnt& /*cnt*/, CutT& cut, Seg& seg, int dir, T /*tol*/) {
+    const SegCutRef<T> r{&cut, &seg};
+    if (cut.orient == dir)
+        startCuts.Add(r, 2);
+    else
+        endCuts.Add(r, 2);
+}
+
+template <class T>
+void OEdge<T>::UnifyGSurCuts(T tol) {
+    Seg* s = base.GetM();
+    if (!s || startCuts.Count() > 2 || endCuts.Count() > 2)
+        return;
+    const T L = s->CalcLength();
+    auto largest = [](const DynamicArray<SegCutRef<T>>& l) {
+        T d = T(0);
+        for (int i = 0; i < l.Count(); ++i)
+            if (l[i].cut && l[i].cut->dist > d)
+                d = l[i].cut->dist;
+        return d;
+    };
+    auto valid = [](const DynamicArray<SegCutRef<T>>& l) {
+        for (int i = 0; i < l.Count(); ++i)
+            if (!l[i].cut || !l[i].seg)
+                return false;
+        return true;
+    };
+    if (!valid(startCuts) || !valid(endCuts))
+        return;
+    const T dS = largest(startCuts), dE = largest(endCuts);
+    if (L < tol + dS + dE) {
+        // The ends overlap: every end cut goes to the one point that splits
+        // the edge in the ratio of the distances.
+        const T sum = dS + dE;
+        const T eS = sum > 0 ? dS / sum * L : T(0), eE = L - eS;
+        const CutT* first = nullptr;
+        for (DynamicArray<SegCutRef<T>>* l : {&startCuts, &endCuts}) {
+            if (l->Count() < 2)
+                continue;
+            const T e = l == &startCuts ? eS : eE;
+            for (int i = 0; i < l->Count(); ++i) {
+                CutT& c = *(*l)[i].cut;
+                if (!first) {
+                    c.ResizeOffset(*(*l)[i].seg, e, c.shaPnt);
+                    first = &c;
+                    continue;
+                }
+                c.t = first->t;
+                c.pnt = first->pnt;
+                c.orient = first->orient;
+                c.shaPnt = ShaPnt{e_PRefState_NewPnt, first->shaPnt.index};
+                c.dist = e;
+            }
+        }
+    } else {
+        for (DynamicArray<SegCutRef<T>>* l : {&startCuts, &endCuts}) {
+            if (l->Count() < 2)
+                continue;
+            const T d = l == &startCuts ? dS : dE;
+            const ShaPnt sha = (*l)[0].cut->shaPnt;
+            for (int i = 0; i < l->Count(); ++i)
+                (*l)[i].cut->ResizeOffset(*(*l)[i].seg, d, sha);
+        }
+    }
+    // The flat cuts and the end cuts meet.
+    const int nS = startCuts.Count(), nE = endCuts.Count(), nF = cuts.Count();
+    if (nF == 2 && nS == 1 && nE == 1) {
+        const CutT& a = cuts[0].t <= cuts[1].t ? cuts[0] : cuts[1];
+        const CutT& b = &a == &cuts[0] ? cuts[1] : cuts[0];
+        startCuts[0].cut->ResizeOffset(*startCuts[0].seg, s->CalcLength(a.t), a.shaPnt);
+        endCuts[0].cut->ResizeOffset(*endCuts[0].seg, L - s->CalcLength(b.t), b.shaPnt);
+    } else if (nF == 1) {
+        const CutT& f = cuts[0];
+        if (nS == 1 && nE == 0)
+            startCuts[0].cut->ResizeOffset(*startCuts[0].seg, s->CalcLength(f.t), f.shaPnt);
+        else if (nE == 1 && nS == 0)
+            endCuts[0].cut->ResizeOffset(*endCuts[0].seg, L - s->CalcLength(f.t), f.shaPnt);
+    } else if (nF == 0) {
+        auto add = [&](const CutT& e, T len, int32_t side) {
+            CutT c;
+            c.t = s->CalcLengthT(len);
+            for (int i = 0; i < cuts.Count(); ++i)
+                if (side == 1 && cuts[i].shaPnt.index == e.shaPnt.index && e.shaPnt.index >= 0)
+                    c.t = cuts[i].t;
+            s->CalcPnt(c.pnt, c.t);
+            c.orient = side;
+            c.dist = e.dist;
+            c.shaPnt = ShaPnt{e_PRefState_NewPnt, e.shaPnt.index};
+            cuts.Add(c, 4);
+        };
+        for (int i = 0; i < nS; ++i)
+            add(*startCuts[i].cut, startCuts[i].cut->dist, 0);
+        for (int i = 0; i < nE; ++i)
+            add(*endCuts[i].cut, L - endCuts[i].cut->dist, 1);
+        if (cuts.Count() > 1)
+            SortArray(&cuts[0], 0, cuts.Count() - 1);
+    }
+}
+
+template <class T>
+Interval OEdge<T>::CalcSegOut(Container<Seg>& out, const Element<T>& elem, int dir) const {
+    const int n = outSegs.Count() > 0 ? outSegs.Count() : 1;
+    out.ReAllocMem(out.Count() + n);
+    const int first = out.Count();
+    for (int k = 0; k < n; ++k) {
+        const int i = dir == 1 ? n - 1 - k : k;
+        const Seg* src = outSegs.Count() > 0 ? outSegs[i] : base.Get();
+        if (!src)
+            continue;
+        Seg* c = src->Clone();
+        if (!c)
+            continue;
+        if (dir == 1)
+            c->Reverse();
+        out.Add(c, n);
+    }
+    // Changed references with a UV run take the element's own run there.
+    const Points<T>* table = elem.points;
+    for (int k = first; table && k < out.Count(); ++k) {
+        Seg& s = *out[k];
+        for (int j = 0; j < s.Count(); ++j) {
+            PRef<T>& r = s.PM(j);
+            if (r.state != e_PRefState_Dirty || r.uv.count <= 0)
+                continue;
+            if (const PntTopo* pt = table->FindPntElemPt(r.pnt, elem.elemIndex))
+                r.uv = elem.PC(*pt).uv;
+        }
+    }
+    return Interval(first, out.Count() - first);
+}
+
+template <class Op, class T>
+void CreateOEdgFromLoops(Op& op, Container<ShaEdg<T>>& edges, const Container<SrcShaElem<T>>& records,
+                         const Container<Element<T>>& elems, const Loops<T>& loops) {
+    auto rec = [&](int e) -> SrcShaElem<T>* {
+        return e >= 0 && e < records.Count() && e < elems.Count() && elems[e] ? records[e] : nullptr;
+    };
+    int reserve = 0;
+    for (int i = 0; i < records.Count(); ++i)
+        if (records[i] && records[i]->srcElem)
+            reserve += records[i]->srcElem->CalcElemEdgCount();
+    edges.ReAllocMem(edges.Count() + reserve);
+    auto make = [&](const EdgTopo& e) {
+        OEdge<T>* oe = op.CreateEdg();
+        const int idx = edges.Count();
+        edges.Add(oe, reserve > 0 ? reserve : 1);
+        oe->AllocOSur(records, elems, e, idx);
+    };
+    for (int l = 0; l < loops.LoopCount(); ++l) {
+        const Loop<T>* lp = loops.LoopAt(l);
+        for (int k = 0; lp && k < lp->Count(); ++k) {
+            const EdgTopo& e = lp->branches[k].edge;
+            if (rec(e.elem))
+                make(e);
+        }
+    }
+    // Every free edge of a touched element gets a record too.
+    for (int i = 0; i < records.Count(); ++i) {
+        SrcShaElem<T>* r = rec(i);
+        if (!r || !r->srcElem)
+            continue;
+        const Element<T>& el = *r->srcElem;
+        for (int k = 0; k < el.CalcElemEdgCount() && k < r->shaEdgI.Count(); ++k) {
+            const SurfEtp s = el.CalcElemEdgEtp(k);
+            const EdgTopo e{i, s.loop, s.edge};
+            if (r->shaEdgI[k].index < 0 && !el.IsEdgInner(e))
+                make(e);
+        }
+    }
+}
+
+template class OEdge<double>;
+template void CreateOEdgFromLoops<OffsetEdgNurbs<double>, double>(OffsetEdgNurbs<double>&,
+                                                                  Container<ShaEdg<double>>&,
+                                                                  const Container<SrcShaElem<double>>&,
+                                                                  const Container<Element<double>>&,
+                                                                  const Loops<double>&);
+template void CreateOEdgFromLoops<RoundEdgNurbs<double>, double>(RoundEdgNurbs<double>&,
+                                                                 Container<ShaEdg<double>>&,
+                                                                 const Container<SrcShaElem<double>>&,
+                                                                 const Container<Element<double>>&,
+                                                                 const Loops<double>&);

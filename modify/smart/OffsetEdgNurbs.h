@@ -1,0 +1,34 @@
+#pragma once
+// The offset-edge and round-edge operations on a NURBS model, in the least
+// form the shared edges need: their values, their records and shared
+// edges, and the kind of edge each creates. The edge tools complete them.
+
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/OSur.h"
+#include "geometry/offset/REdg.h"
+
+template <class T>
+class OffsetEdgNurbs {
+public:
+    DynamicArray<T> offsets;           // the offset values of every edge
+    Container<ShaEdg<T>> shaEdgs;      // owned
+    Container<SrcShaElem<T>> records;  // per element of the source; null for none
+
+    OffsetEdgNurbs() = default;
+    OffsetEdgNurbs(const OffsetEdgNurbs&) = delete;
+    OffsetEdgNurbs& operator=(const OffsetEdgNurbs&) = delete;
+    virtual ~OffsetEdgNurbs() = default;
+
+    // A new offset edge over the values, owned by the caller.
+    virtual OEdge<T>* CreateEdg() { return new OEdge<T>(&offsets); }
+};
+
+template <class T>
+class RoundEdgNurbs : public OffsetEdgNurbs<T> {
+public:
+    DynamicArray<int> corners;  // points where rounds meet
+
+    OEdge<T>* CreateEdg() override { return new REdg<T>(&this->offsets, &corners); }
+};
