@@ -39,23 +39,38 @@ st_GCorePolygon* AddSquare(FakeMeshEdit& m, double x, int layer = 1) {
     return m.AddPol(HOST_ID_FACE, p, nullptr, layer);
 }
 
-// A 3 x 3 Bezier-kind grid of new points.
-st_GCorePolygon* AddGrid3(FakeMeshEdit& m, double x) {
+// A 3 x 3 grid of new points: Bezier kind, or NURBS with a weight of 2.
+st_GCorePolygon* AddGrid3(FakeMeshEdit& m, double x, bool weighted = false) {
     TagGrid g;
     g.nu = g.nv = 3;
     g.pu = g.pv = 2;
     g.ku = g.kv = {0, 0, 0, 1, 1, 1};
     for (int u = 0; u < 3; ++u)
-        for (int v = 0; v < 3; ++v)
+        for (int v = 0; v < 3; ++v) {
             g.pnts.push_back(m.AddPnt(x + u, v, (u == 1 && v == 1) ? 1 : 0));
+            g.weights.push_back(weighted && u == 1 && v == 1 ? 2.0 : 1.0);
+        }
     return AddGrid(m, g);
 }
 
-// A layer of n records cycling through curve, face, surface and island.
+// A flat square of line edges with a square hole.
+st_GCorePolygon* AddFlatHoled(FakeMeshEdit& m, double x) {
+    auto loop = [&](double x0, double s) {
+        const std::vector<V> p = {m.AddPnt(x0, x0 - x, 0), m.AddPnt(x0 + s, x0 - x, 0),
+                                  m.AddPnt(x0 + s, x0 - x + s, 0), m.AddPnt(x0, x0 - x + s, 0)};
+        std::vector<TagSeg> segs;
+        for (size_t k = 0; k < 4; ++k)
+            segs.push_back(TagSeg{1, {0, 0, 1, 1}, {}, {p[k], p[(k + 1) % 4]}});
+        return segs;
+    };
+    return AddFlat(m, {loop(x, 4), loop(x + 1, 1)});
+}
+
+// A layer of n records cycling through every kind the reader builds.
 void FillLayer(FakeMeshEdit& m, int n) {
     for (int i = 0; i < n; ++i) {
         const double x = 10.0 * i;
-        switch (i % 4) {
+        switch (i % 6) {
             case 0:
                 AddCubic(m, x);
                 break;
@@ -64,6 +79,12 @@ void FillLayer(FakeMeshEdit& m, int n) {
                 break;
             case 2:
                 AddGrid3(m, x);
+                break;
+            case 3:
+                AddGrid3(m, x, true);
+                break;
+            case 4:
+                AddFlatHoled(m, x);
                 break;
             default: {
                 std::vector<V> p;
