@@ -9,6 +9,7 @@
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/Loops.h"
+#include "geometry/mesh/Remap.h"
 #include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OSur.h"
 #include "modify/smart/GrpNewPntCnt.h"
@@ -25,6 +26,74 @@ bool OEdge<T>::AllocOSur(const Records& records, const Container<Element<T>>& el
     if (Seg* s = base.GetM())
         s->DirtyPnt();
     return true;
+}
+
+template <class T>
+void OEdge<T>::AllocOEdgOffsetsFast(const IntrArr<T>& run, int dir, int /*orient*/, int /*side*/,
+                                    int reserve) {
+    const Seg* s = base.Get();
+    const int n = run.Count();
+    if (!offsets || !s || n == 0 || n != s->TpCount())
+        return;
+    const T sign = dir == 1 ? T(-1) : T(1);
+    auto at = [&](int k) { return sign * run[dir == 1 ? n - 1 - k : k]; };
+    const T first = at(0);
+    if (first == T(0))
+        return;
+    const Interval slice(offsets->Count(), n);
+    offsets->ReAllocMem(std::max(offsets->Count() + n, reserve));
+    for (int k = 0; k < n; ++k) {
+        const T v = at(k);
+        offsets->Add((v > 0) == (first > 0) ? v : T(0), n);
+    }
+    (first > 0 ? posOffsets : negOffsets) = slice;
+}
+
+template <class T>
+void OEdge<T>::AllocOffsets(Container<ShaEdg<T>>& edges, const Loops<T>& loops, const ArrIntrArr<T>& values,
+                            int side) {
+    int reserve = 0;
+    for (int l = 0; l < loops.LoopCount(); ++l)
+        for (int k = 0; k < loops.LoopAt(l)->Count(); ++k)
+            reserve += std::max(loops.LoopAt(l)->branches[k].pntCount, 0);
+    // The records the edges name, by element.
+    DynamicArray<const SrcShaElem<T>*> recOf;
+    auto note = [&](const SurfEtp& sd, const SrcShaElem<T>* r) {
+        if (!r || sd.elem < 0)
+            return;
+        if (sd.elem >= recOf.Count()) {
+            const int old = recOf.Count();
+            recOf.ReAlloc(sd.elem + 1);
+            for (int i = old; i <= sd.elem; ++i)
+                recOf[i] = nullptr;
+        }
+        recOf[sd.elem] = r;
+    };
+    for (int i = 0; i < edges.Count(); ++i)
+        if (const ShaEdg<T>* e = edges[i]) {
+            note(e->sideA, e->srcA);
+            note(e->sideB, e->srcB);
+        }
+    for (int l = 0; l < loops.LoopCount(); ++l) {
+        const Loop<T>& lp = *loops.LoopAt(l);
+        for (int k = 0; k < lp.Count(); ++k) {
+            const LoopBranch<T>& b = lp.branches[k];
+            const SrcShaElem<T>* r =
+                b.edge.elem >= 0 && b.edge.elem < recOf.Count() ? recOf[b.edge.elem] : nullptr;
+            const FwdEdgI* f =
+                r ? r->EntryAt(r->FlatEdgI(SurfEtp{b.edge.elem, b.edge.loop, b.edge.edge, -1})) : nullptr;
+            if (!f || f->index < 0 || f->index >= edges.Count() || b.index < 0 ||
+                b.index >= values.IntrCount())
+                continue;
+            auto* oe = dynamic_cast<OEdge<T>*>(edges[f->index]);
+            if (!oe)
+                continue;
+            if (oe->offsets && oe->offsets->Count() == 0)
+                oe->offsets->ReAllocMem(reserve);
+            oe->AllocOEdgOffsetsFast(IntrArr<T>(values.arr, values.Intr(b.index)), int(b.reversed), lp.orient,
+                                     side, reserve);
+        }
+    }
 }
 
 template <class T>

@@ -27,6 +27,8 @@ template <class T>
 class Loops;
 template <class T>
 class Vpt;
+template <class T>
+class ArrIntrArr;
 class GrpNewPntCnt;
 
 // A shared edge as one element uses it: its index in the operation's list,
@@ -121,6 +123,19 @@ public:
     // false, unlinked, for an element without orientation.
     virtual bool AllocOSur(const Records& records, const Container<Element<T>>& elems, const EdgTopo& edge,
                            int idx);
+
+    // Appends a run of offset values (one per true control point of the
+    // base segment; reversed and negated for dir 1) to the operation's
+    // array and makes it the positive or the negative slice by its first
+    // value; values of the other sign become 0. Nothing without values or
+    // base, for a run of another length, or a first value 0. The least form
+    // the offsets complete (loop orientation and side are not used yet).
+    void AllocOEdgOffsetsFast(const IntrArr<T>& run, int dir, int orient, int side, int reserve);
+    // Every edge entry of every loop gives the shared edge of its element
+    // edge (through the records the edges name) its run of values (the run
+    // of the entry's edge index), in the entry's direction.
+    static void AllocOffsets(Container<ShaEdg<T>>& edges, const Loops<T>& loops, const ArrIntrArr<T>& values,
+                             int side);
 
     // A flat offset surface's point reference on the edge: it takes the
     // point of a cut within tol on every axis (the new-point groups of

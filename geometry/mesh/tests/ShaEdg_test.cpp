@@ -20,6 +20,7 @@
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/Remap.h"
 #include "geometry/mesh/ShaEdg.h"
 #include "geometry/mesh/tests/TestGrid.h"
 #include "geometry/offset/OSur.h"
@@ -458,6 +459,32 @@ TEST(OEdgeCreate, EdgesOfTheLoopsThenEveryFreeEdgeOfATouchedElement) {
         EXPECT_NE(oe->base.Get(), nullptr);
         EXPECT_EQ(oe->offsets, &op.offsets);
     }
+    // Offsets: each loop gives its edges their run, walked backwards as the
+    // reversed negated run; the two make the edge's two slices.
+    ArrIntrArr<double> values;
+    for (int k = 0; k < 4; ++k)
+        values.AddIntr2Item(k + 1.0, k + 1.5, 8, 4);
+    values.AddIntr2Item(0.0, 1.0, 8, 4);  // a run whose first value is 0 gives nothing
+    OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
+    for (int k = 0; k < 4; ++k) {
+        const auto* oe = dynamic_cast<const OEdge<double>*>(op.shaEdgs[op.records[0]->shaEdgI[k].index]);
+        ASSERT_NE(oe, nullptr);
+        const IntrArr<double> pos = oe->OffsetsIntr(false), neg = oe->OffsetsIntr(true);
+        ASSERT_EQ(pos.Count(), 2) << k;
+        ASSERT_EQ(neg.Count(), 2) << k;
+        EXPECT_EQ(pos[0], k + 1.0);
+        EXPECT_EQ(pos[1], k + 1.5);
+        EXPECT_EQ(neg[0], -(k + 1.5));
+        EXPECT_EQ(neg[1], -(k + 1.0));
+    }
+    EXPECT_EQ(op.offsets.Count(), 16);
+    // A run of another length than the edge's points is refused.
+    OEdge<double> one(&op.offsets);
+    one.base.MoveObj(new LineSegment<double>(V(0, 0, 0), V(1, 0, 0)));
+    one.AllocOEdgOffsetsFast(IntrArr<double>(values.arr, Interval(0, 3)), 0, 1, 0, 0);
+    EXPECT_EQ(one.OffsetsIntr(false).Count(), 0);
+    EXPECT_EQ(op.offsets.Count(), 16);
+
     // An element without orientation is refused.
     M.Add(0, 1, 3, 2, false);
     OEdge<double> free;
