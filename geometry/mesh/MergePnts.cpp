@@ -3,6 +3,7 @@
 
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Element.h"
+#include "geometry/mesh/ListOverlap.h"
 #include "geometry/mesh/Remap.h"
 
 namespace {
@@ -29,7 +30,8 @@ bool MergePnts<T>::AllocMPnts(const Points<T>& pts, const Container<Element<T>>&
     seen.ReAlloc(np);
     for (int p = 0; p < np; ++p)
         seen[p] = -1;
-    DynamicArray<int> cand;
+    DynamicArray<int> cand, near;
+    const ListOverlap<T> boxes(elems, list);
     bool any = false;
 
     // Appends the ungrouped points of the element's picked edges.
@@ -62,13 +64,11 @@ bool MergePnts<T>::AllocMPnts(const Points<T>& pts, const Container<Element<T>>&
         cand.Reset();
         collect(a, *etpI[i], li);
         const int own = cand.Count();
-        for (int lj = li + 1; lj < list.Count(); ++lj) {
-            const int j = list[lj];
-            if (j == i || !IsMergeElem(elems, etpI, j, skipColour))
-                continue;
-            if (!a.box.IsBoxOverlap(elems[j]->box, tol))
-                continue;
-            collect(*elems[j], *etpI[j], li);
+        boxes.FindLater(near, li, a.box, tol);
+        for (int k = 0; k < near.Count(); ++k) {
+            const int j = list[near[k]];
+            if (j != i && IsMergeElem(elems, etpI, j, skipColour))
+                collect(*elems[j], *etpI[j], li);
         }
         for (int x = 0; x < own; ++x) {
             const int p = cand[x];

@@ -2,6 +2,7 @@
 // indices (and the point groups), grouped with the first one met, and the
 // curve edges the merge removes.
 
+#include "geometry/mesh/ListOverlap.h"
 #include "modify/edit/MergeNurbs.h"
 
 template <class T>
@@ -84,7 +85,8 @@ void MergeNurbs<T>::AllocMEdg(double tol) {
             return nullptr;
         return this->etpI[i];
     };
-    DynamicArray<int> pa, pb;
+    DynamicArray<int> pa, pb, near;
+    const ListOverlap<T> boxes(src->elems, list);
     for (int li = 0; li < list.Count(); ++li) {
         const int ia = list[li];
         const DynamicArray<ShaEtpI>* ra = recsOf(ia);
@@ -92,6 +94,7 @@ void MergeNurbs<T>::AllocMEdg(double tol) {
             continue;
         const Element<T>& A = *src->elems[ia];
         const int na = A.CalcElemEdgCount();
+        boxes.FindLater(near, li, A.box, tol);
         for (int ka = 0; ka < na && ka < ra->Count(); ++ka) {
             const int pickA = (*ra)[ka].pick;
             if ((*ra)[ka].state != e_EtpState_Picked || pickA < 0)
@@ -118,12 +121,10 @@ void MergeNurbs<T>::AllocMEdg(double tol) {
             };
             if (A.Type() == e_ElemType_Curve)
                 compareWith(A, *ra, ia, ka + 1);
-            for (int lj = li + 1; lj < list.Count(); ++lj) {
-                const int ib = list[lj];
-                const DynamicArray<ShaEtpI>* rb = ib != ia ? recsOf(ib) : nullptr;
-                if (!rb || !A.box.IsBoxOverlap(src->elems[ib]->box, tol))
-                    continue;
-                compareWith(*src->elems[ib], *rb, ib, 0);
+            for (int k = 0; k < near.Count(); ++k) {
+                const int ib = list[near[k]];
+                if (const DynamicArray<ShaEtpI>* rb = ib != ia ? recsOf(ib) : nullptr)
+                    compareWith(*src->elems[ib], *rb, ib, 0);
             }
         }
     }

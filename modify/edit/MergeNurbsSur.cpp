@@ -1,6 +1,7 @@
 // Surfaces of the weld repeated over the same points (or points of one
 // group): each such set becomes a group whose first surface survives.
 
+#include "geometry/mesh/ListOverlap.h"
 #include "modify/edit/MergeNurbs.h"
 
 template <class T>
@@ -70,7 +71,8 @@ void MergeNurbs<T>::AllocMSur(double tol) {
         const Element<T>* el = src->ElemAt(i);
         return el && (el->Flag() & f_Elem_Surface) && !IsSkipped(*el) ? el : nullptr;
     };
-    DynamicArray<int> buff;
+    DynamicArray<int> buff, near;
+    const ListOverlap<T> boxes(src->elems, list);
     buff.ReAlloc(src->pnts.Count());
     for (int p = 0; p < buff.Count(); ++p)
         buff[p] = -1;
@@ -80,10 +82,11 @@ void MergeNurbs<T>::AllocMSur(double tol) {
         if (!A || surGroupOf[a] >= 0)
             continue;
         int n = -1;  // marked on the first candidate
-        for (int lb = la + 1; lb < list.Count(); ++lb) {
-            const int b = list[lb];
+        boxes.FindLater(near, la, A->box, tol);
+        for (int k = 0; k < near.Count(); ++k) {
+            const int b = list[near[k]];
             const Element<T>* B = b != a ? surAt(b) : nullptr;
-            if (!B || surGroupOf[b] >= 0 || !A->box.IsBoxOverlap(B->box, tol))
+            if (!B || surGroupOf[b] >= 0)
                 continue;
             if (n < 0)
                 n = MergeSur_CalcBuffSurA(a, buff);
