@@ -97,6 +97,91 @@ void OEdge<T>::AllocOffsets(Container<ShaEdg<T>>& edges, const Loops<T>& loops, 
 }
 
 template <class T>
+void OEdge<T>::RefineSurfOutRows(NewPntCnt& cnt, Container<Element<T>>& out, Container<ShaEdg<T>>& edges,
+                                 const Container<SrcShaElem<T>>& /*records*/, T /*tol*/) {
+    auto sl = ShaEdg<T>::RowBuff_GetScopeSL();
+    DynamicArray<FwdEdgI>& row = sl->Buff();
+    auto oedge = [&](int i) -> OEdge* {
+        return i >= 0 && i < edges.Count() ? dynamic_cast<OEdge*>(edges[i]) : nullptr;
+    };
+    auto grid = [](SrcShaElem<T>* r) -> OSur<T>* {
+        return r && r->IsGridSur() ? dynamic_cast<OSur<T>*>(r) : nullptr;
+    };
+    auto pieces = [](const OEdge* e) { return e && e->outSegs.Count() > 1 ? e->outSegs.Count() : 1; };
+    for (int i = 0; i < edges.Count(); ++i) {
+        OEdge* me = oedge(i);
+        if (!me || me->rowDone)
+            continue;
+        bool closed = false;
+        ShaEdg<T>::CalcShaEdgGridRow(closed, row, edges, FwdEdgI{i, 0});
+        if (row.Count() == 0) {
+            me->rowDone = 1;
+            continue;
+        }
+        const int c = pieces(oedge(row[0].index));
+        bool same = true;
+        for (int k = 1; k < row.Count() && same; ++k)
+            same = pieces(oedge(row[k].index)) == c;
+        if (same) {
+            // The surface after each edge of the row, on the side the row
+            // walks on.
+            const int s = closed ? row.Count() : row.Count() - 1;
+            for (int r = 0; r < c; ++r) {
+                ObjectArray<BKnot<T>>& knots = KnotBuffM_Reset();
+                DynamicArray<Pair<OSur<T>*, int>> surs;
+                for (int k = 0; k < s; ++k) {
+                    const ShaEdg<T>& e = *edges[row[k].index];
+                    const bool a = row[k].reversed == 1;
+                    OSur<T>* os = grid(a ? e.srcA : e.srcB);
+                    const int edg = a ? e.sideA.edge : e.sideB.edge;
+                    BKnot<T> kv;
+                    if (!os || !os->ExportSurOutRowKnot(kv, edg, r))
+                        continue;
+                    knots.Add(kv, s);
+                    surs.Add(Pair<OSur<T>*, int>(os, edg), s);
+                }
+                if (knots.Count() < 2)
+                    continue;
+                KnotInsert<T> ins;
+                for (int k = 1; k < knots.Count(); ++k) {
+                    knots[k].FixNumErrLegacy(knots[0], T(1e-10));
+                    ins.AddKnot(knots[0], knots[k]);
+                }
+                if (ins.Count() == 0)
+                    continue;
+                BKnot<T> merged = knots[0];
+                for (int k = 0; k < ins.Count(); ++k)
+                    merged.Add(ins[k], ins.Count());
+                SortArray(merged.data, 0, merged.count - 1);
+                for (int k = 0; k < surs.Count(); ++k)
+                    surs[k].first->RefineSurOutRowKnot(surs[k].second, r, merged);
+            }
+        }
+        for (int k = 0; k < row.Count(); ++k) {
+            OEdge* e = oedge(row[k].index);
+            if (!e || !e->srcA || !e->srcB)
+                continue;
+            OSur<T>* ga = grid(e->srcA);
+            OSur<T>* gb = grid(e->srcB);
+            if (ga && gb)
+                ga->WeldSurOutOuterEdg(cnt, out, e->sideA.edge, *gb, e->sideB.edge);
+            else if (ga || gb)
+                (ga ? ga : gb)->RefreshNoPntSurOutOuterEdg(cnt, out, ga ? e->sideA.edge : e->sideB.edge);
+            if (ga || gb)
+                (ga ? ga : gb)->ExportSurfOutOuterEdg(e->outSegs, out, ga ? e->sideA.edge : e->sideB.edge);
+        }
+        for (int k = 0; k < row.Count(); ++k)
+            if (OEdge* e = oedge(row[k].index))
+                e->rowDone = 1;
+    }
+    for (int i = 0; i < edges.Count(); ++i)
+        if (OEdge* e = oedge(i))
+            for (int k = 0; k < e->outSegs.Count(); ++k)
+                if (Seg* s = e->outSegs[k])
+                    s->AllocNewPntNoPnt(cnt);
+}
+
+template <class T>
 bool OEdge<T>::AddCuts_FOSUR(GrpNewPntCnt& cnt, PRef<T>& ref, T tol) {
     const Vec3<T> pos = ref.CalcCp();
     for (int i = 0; i < cuts.Count(); ++i) {

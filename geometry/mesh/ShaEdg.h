@@ -137,6 +137,14 @@ public:
     static void AllocOffsets(Container<ShaEdg<T>>& edges, const Loops<T>& loops, const ArrIntrArr<T>& values,
                              int side);
 
+    // For each edge whose row is not done: its row of grid offset surfaces
+    // brings every output row to common knots when all the row's edges have
+    // as many output pieces, welds (or renumbers) the output surfaces' outer
+    // edges along the row and exports the pieces; then every piece's points
+    // without index get new ones.
+    static void RefineSurfOutRows(NewPntCnt& cnt, Container<Element<T>>& out, Container<ShaEdg<T>>& edges,
+                                  const Container<SrcShaElem<T>>& records, T tol);
+
     // A flat offset surface's point reference on the edge: it takes the
     // point of a cut within tol on every axis (the new-point groups of
     // both merged), or a new cut is made at its foot on the edge. False

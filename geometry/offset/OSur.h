@@ -93,4 +93,22 @@ public:
     // Turns the output surfaces to agree with the source; grid records have
     // nothing to do.
     virtual void AlignSurfOut(Container<Element<T>>& /*out*/) {}
+
+    // ---- the output surfaces along one of the source's edges, for the
+    // shared edges' row pass; grid records answer them, the base has none.
+
+    // The knot vector of output row r along edge (edge number of loop 0).
+    virtual bool ExportSurOutRowKnot(BKnot<T>& /*out*/, int /*edge*/, int /*row*/) const { return false; }
+    // Output row r along edge refined to knot.
+    virtual void RefineSurOutRowKnot(int /*edge*/, int /*row*/, const BKnot<T>& /*knot*/) {}
+    // The output surfaces' outer edges along edge and along the other
+    // record's otherEdge become one set of points.
+    virtual void WeldSurOutOuterEdg(NewPntCnt& /*cnt*/, Container<Element<T>>& /*out*/, int /*edge*/,
+                                    OSur& /*other*/, int /*otherEdge*/) {}
+    // The outer edge points along edge get new indices.
+    virtual void RefreshNoPntSurOutOuterEdg(NewPntCnt& /*cnt*/, Container<Element<T>>& /*out*/,
+                                            int /*edge*/) {}
+    // Appends copies of the outer edge's segments along edge.
+    virtual void ExportSurfOutOuterEdg(Container<BaseSeg<T>>& /*segs*/, const Container<Element<T>>& /*out*/,
+                                       int /*edge*/) const {}
 };

@@ -492,6 +492,83 @@ TEST(OEdgeCreate, EdgesOfTheLoopsThenEveryFreeEdgeOfATouchedElement) {
     EXPECT_EQ(free.base.Get(), nullptr);
 }
 
+// A grid offset record that answers the row pass with one knot vector for
+// every output row and counts what it is asked.
+class RowRec : public OSur<double> {
+public:
+    BKnot<double> knot;
+    std::vector<BKnot<double>> refined;
+    int welds = 0, renumbered = 0;
+
+    RowRec(Container<ShaEdg<double>>* e, const Element<double>* src, std::vector<double> k)
+        : OSur<double>(e, src, 4) {
+        for (double v : k)
+            knot.Add(v, 8);
+        knot.p = 1;
+    }
+    bool IsGridSur() const override { return true; }
+    bool ExportSurOutRowKnot(BKnot<double>& out, int, int) const override {
+        out = knot;
+        out.p = knot.p;
+        return true;
+    }
+    void RefineSurOutRowKnot(int, int, const BKnot<double>& k) override { refined.push_back(k); }
+    void WeldSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int, OSur<double>&, int) override {
+        ++welds;
+    }
+    void RefreshNoPntSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int) override { ++renumbered; }
+    void ExportSurfOutOuterEdg(Container<BaseSeg<double>>& segs, const Container<Element<double>>&,
+                               int) const override {
+        segs.Add(new LineSegment<double>(V(0, 0, 0), V(1, 0, 0)), 1);
+    }
+};
+
+TEST(OEdgeRows, RowsOfGridSurfacesShareKnotsAndWeldTheirEdges) {
+    Mesh M;
+    Strip(M, 3, false);
+    M.m.AllocPntTopo();
+    Container<ShaEdg<double>> edges;
+    Container<SrcShaElem<double>> recs;
+    const std::vector<std::vector<double>> k = {{0, 0, 1, 1}, {0, 0, 0.5, 1, 1}, {0, 0, 0.25, 1, 1}};
+    for (int i = 0; i < 3; ++i)
+        recs.Add(new RowRec(&edges, M.m.elems[i], k[i]), 3);
+    for (int i = 0; i < 3; ++i)
+        for (int e = 0; e < 4; ++e)
+            if (recs[i]->shaEdgI[e].index < 0) {
+                auto* oe = new OEdge<double>();
+                edges.Add(oe, 16);
+                ASSERT_TRUE(oe->AllocOSur(recs, M.m.elems, EdgTopo{i, 0, e}, edges.Count() - 1));
+            }
+    ASSERT_EQ(edges.Count(), 10);
+    NewPntCnt cnt;
+    Container<Element<double>> out;
+    OEdge<double>::RefineSurfOutRows(cnt, out, edges, recs, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+        const RowRec& r = *static_cast<RowRec*>(recs[i]);
+        ASSERT_EQ(r.refined.size(), 1u) << i;
+        const BKnot<double>& m = r.refined[0];
+        EXPECT_EQ(m.p, 1);
+        ASSERT_EQ(m.Count(), 6);
+        const double want[6] = {0, 0, 0.25, 0.5, 1, 1};
+        for (int j = 0; j < 6; ++j)
+            EXPECT_EQ(m[j], want[j]);
+        EXPECT_EQ(r.renumbered, 0);
+    }
+    int welds = 0, exported = 0;
+    for (int i = 0; i < 3; ++i)
+        welds += static_cast<RowRec*>(recs[i])->welds;
+    EXPECT_EQ(welds, 2);  // the two shared edges
+    for (int i = 0; i < edges.Count(); ++i) {
+        const auto& e = *static_cast<OEdge<double>*>(edges[i]);
+        EXPECT_TRUE(e.rowDone);
+        exported += e.outSegs.Count();
+        for (int j = 0; j < e.outSegs.Count(); ++j)
+            EXPECT_GE(e.outSegs[j]->PC(0).pnt, 0);
+    }
+    EXPECT_EQ(exported, 2);
+    EXPECT_GT(cnt.Count(), 0);
+}
+
 }  // namespace
 
 }  // namespace ShaEdgTest
