@@ -94,11 +94,18 @@ Pol* Elements::AcquirePolygon(Points<double>& table, int e, DynamicArray<int>& m
     for (int k = 0; k < n; ++k)
         if (c[k] < 0 || c[k] >= points.Count() || c[k] >= map.Count())
             return nullptr;
-    DynamicArray<int> idx;
-    idx.ReAlloc(n);
+    // Faces of a few corners, the common case, need no list of their own.
+    constexpr int kSmall = 8;
+    int small[kSmall];
+    DynamicArray<int> large;
+    int* idx = small;
+    if (n > kSmall) {
+        large.ReAlloc(n);
+        idx = large.Data();
+    }
     for (int k = 0; k < n; ++k)
         idx[k] = AcquirePnt(table, c[k], map);
-    Pol* f = new Pol(table, idx);
+    Pol* f = new Pol(table, idx, n);
     f->SetBox();
     f->SetElemSketchMat(e, SketchColor(e), MatI(e), -1);
     return f;

@@ -182,8 +182,10 @@ public:
     int AcquirePnt(Points<double>& table, int k, DynamicArray<int>& map) const {
         if (k < 0 || k >= points.Count() || k >= map.Count())
             return -1;
+        // The table grows by its own size: copying a whole large set stays
+        // linear.
         if (map[k] < 0 || map[k] >= table.Count())
-            map[k] = table.AddElemPoint(points[k], k, 64);
+            map[k] = table.AddElemPoint(points[k], k, table.Count() < 64 ? 64 : table.Count());
         return map[k];
     }
 
