@@ -5,6 +5,23 @@ function(stavora_test_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
 endfunction()
 
+# A subsystem's test files are compiled in batches of several files per
+# translation unit: parsing the shared kernel and gtest headers once per batch
+# instead of once per file is most of a cold test build. Each test file keeps
+# its names in its own namespace (<stem>Test), so batched files do not clash.
+# The batches follow the sorted glob, so they stay the same from run to run
+# and ccache still hits.
+set(STAVORA_UNITY_BATCH_SIZE 8 CACHE STRING "Test files per unity batch")
+function(stavora_test_batches target)
+  if(STAVORA_UNITY_TESTS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_BATCH_SIZE})
+    # A batched file is an included one to g++, which then warns that tests
+    # derive from fixtures of an anonymous namespace, as it would in a header.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+endfunction()
+
 # stavora_subsystem(<name> <folder>)
 #   Adds <folder>/*.cpp to stavora_core and builds <folder>/tests/*.cpp into
 #   the test executable <name>_tests, registered with ctest.
@@ -28,6 +45,7 @@ function(stavora_subsystem name folder)
     target_link_libraries(${name}_tests PRIVATE stavora_test_support stavora_core GTest::gtest GTest::gtest_main GTest::gmock)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR}/${folder}/tests)
     stavora_test_options(${name}_tests)
+    stavora_test_batches(${name}_tests)
     # One ctest entry per subsystem: a process per single test would spend
     # most of the run starting sanitized processes.
     add_test(NAME ${name} COMMAND ${name}_tests --gtest_brief=1)
