@@ -418,6 +418,33 @@ TEST(LoopsBuild, AListOfEdgesLimitsTheBranches) {
     EXPECT_EQ(s.otherLoops.Count(), 1);
 }
 
+TEST(LoopsSurf, SurfaceStepsTakeOnlyListedEdges) {
+    Model M;
+    TwoSquares(M);
+    M.m.AllocPntTopo();
+    DynamicArray<EdgTopo> list;
+    for (int e = 0; e < 7; ++e)
+        list.Add(EdgTopo{e, 0, 0}, 8);
+    Loops<double> s;
+    s.source = new Src(M.m, &list);
+    s.AllocBranchBP_STEP1();
+    EXPECT_EQ(s.BranchCount(), 7);
+    EXPECT_EQ(s.branchPs.Count(), 14);
+    s.AllocLoops_STEP2(e_LoopsMode_RemoveScratch);
+    s.AllocIh_STEP3();
+    EXPECT_EQ(s.LoopCount(), 3);
+    ASSERT_EQ(s.otherLoops.Count(), 1);
+    EXPECT_EQ(s.LoopAt(s.otherLoops[0])->Count(), 6);
+    EXPECT_EQ(s.acwLoops.Count(), 2);
+    for (int i = 0; i < s.BranchCount(); ++i)
+        EXPECT_EQ(s.SrcBranchAt(i)->group, 0);
+    // Without a list the surface step has nothing to take.
+    Loops<double> none;
+    none.source = new Src(M.m, nullptr);
+    none.AllocBranchBP_STEP1();
+    EXPECT_EQ(none.BranchCount(), 0);
+}
+
 // Random grids of unit cells with cells taken away; the sides of the cells
 // left are the edges. Every side is walked once each way; the anticlockwise
 // loops are the cells and the enclosed gaps, and their area is the area
