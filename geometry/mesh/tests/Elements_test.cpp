@@ -319,6 +319,44 @@ TEST(Elements, RotateTurnsAboutTheFramesAxis) {
     }
 }
 
+// Random sets turned into copies about a random frame: every copy keeps
+// the set's shape, its distances to the axis and its heights over the
+// frame's plane plus the copy's lift.
+TEST(Elements, TurnedCopiesKeepTheShapeOfRandomSets) {
+    std::mt19937 gen(30);
+    std::uniform_real_distribution<double> d(-3, 3);
+    for (int trial = 0; trial < 20; ++trial) {
+        RecElems s;
+        const int n = 2 + trial % 5;
+        for (int i = 0; i < n; ++i)
+            s.Pnt(d(gen), d(gen), d(gen));
+        CSys<double> cs;
+        cs.O = V3(d(gen), d(gen), d(gen));
+        cs.K = V3(d(gen), d(gen), d(gen));
+        cs.K.Normalize();
+        cs.I = cs.K.Cross(V3(1, 0, 0));
+        if (!cs.I.Normalize())
+            continue;
+        cs.J = cs.K.Cross(cs.I);
+        const int count = 1 + trial % 4;
+        const double angle = d(gen), shift = d(gen);
+        ASSERT_TRUE(s.Rotate(cs, angle, shift, count, trial % 2 == 0));
+        ASSERT_EQ(int(s.written.size()), n * count);
+        const double step = trial % 2 == 0 ? shift / count : shift;
+        for (int j = 0; j < count; ++j)
+            for (int a = 0; a < n; ++a) {
+                const V3& p = s.written[size_t(j * n + a)];
+                const V3 src = s.points[a];
+                EXPECT_NEAR((p - cs.O).Dot(cs.K), (src - cs.O).Dot(cs.K) + step * (j + 1), 1e-9);
+                const V3 rp = (p - cs.O) - cs.K * (p - cs.O).Dot(cs.K);
+                const V3 rs = (src - cs.O) - cs.K * (src - cs.O).Dot(cs.K);
+                EXPECT_NEAR(rp.Length(), rs.Length(), 1e-9);
+                for (int b = 0; b < a; ++b)
+                    EXPECT_NEAR(p.Dist(s.written[size_t(j * n + b)]), src.Dist(s.points[b]), 1e-9);
+            }
+    }
+}
+
 TEST(Elements, BoxOfThePointsInAFrame) {
     RecElems s;
     CSys<double> cs;
