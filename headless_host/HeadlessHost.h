@@ -119,6 +119,9 @@ private:
     static int PanelPost(HostXPanelID panel);
     static void PanelDescribe(HostXPanelID panel, const HostXPanelData* data);
     static void PanelHint(HostXPanelID panel, const HostXPanelHint* hints);
+    static void PanelDescribeView(HostXPanelID panel, const HostXPanelData* data, HostXPanelGetFunc* get,
+                                  HostXPanelSetFunc* set);
+    static void PanelViewInst(HostXPanelID panel, void* inst);
     // Applies one queued action to a posted form: 1 ok, 0 cancel or failed,
     // -1 go on with the next action.
     int PanelApply(HostXPanelID id, Panel& panel, const PanelAction& action);

@@ -25,9 +25,10 @@ HeadlessHost::Panel* HeadlessHost::FindPanel(HostXPanelID id) {
 
 HostXPanelID HeadlessHost::PanelCreate(int type, const HostXPanelControl* controls) {
     HeadlessHost* h = s_current;
-    if (type != HOST_XPANEL_FORM || !controls)
+    if ((type != HOST_XPANEL_FORM && type != HOST_XPANEL_VIEW) || !controls)
         return nullptr;
     auto p = std::make_unique<Panel>();
+    p->view = type == HOST_XPANEL_VIEW;
     for (const HostXPanelControl* c = controls; c->cid != 0 && p->controls.size() < kMaxControls; ++c) {
         Panel::Control ctl;
         ctl.cid = c->cid;

@@ -50,6 +50,11 @@ struct HeadlessHost::Panel {
     };
     std::vector<Control> controls;
     HostXPanelChangeFunc* change = nullptr;
+    // A view panel shows a tool's values through its get and set callbacks.
+    bool view = false;
+    HostXPanelGetFunc* get = nullptr;
+    HostXPanelSetFunc* set = nullptr;
+    void* inst = nullptr;
 
     Control* Find(uint32_t cid) {
         for (Control& c : controls)

@@ -138,6 +138,10 @@ typedef const char* HostDirInfoFunc(const char* type);
 // --- "LWXPanel": forms -------------------------------------------------------
 
 #define HOST_XPANEL_VERSION 4
+// Panel types: a view shows an active tool's values through the get and set
+// callbacks of its data description for as long as the tool is active; a
+// form holds its own values and is posted modally.
+#define HOST_XPANEL_VIEW 1
 #define HOST_XPANEL_FORM 2
 
 // Control kinds.
@@ -148,6 +152,10 @@ typedef const char* HostDirInfoFunc(const char* type);
 #define HOST_XCTL_CHOICE "iChoice"
 #define HOST_XCTL_INFO "sInfo"
 #define HOST_XCTL_FILENAME "sFileName"
+// An angle: a double in radians, shown in degrees.
+#define HOST_XCTL_ANGLE "angle"
+// A check box: an int, 0 or 1.
+#define HOST_XCTL_BOOLEAN "iBoolean"
 
 typedef struct HostXPanel* HostXPanelID;
 
@@ -160,12 +168,25 @@ typedef void HostXPanelChangeFunc(HostXPanelID panel, uint32_t cid, uint32_t vid
 #define HOST_XEVENT_VALUE 2
 
 // One value of a form's data description; a list ends with id 0. Kinds:
-// "string", "integer", "sInfo".
+// "string", "integer", "angle", "sInfo".
 typedef struct HostXPanelData {
     uint32_t vid;
     const char* label;
     const char* kind;
 } HostXPanelData;
+
+// Values of a view panel, asked of the instance the panel was given. get
+// returns a pointer to the value (int for integer, choice and check-box
+// controls, double for angles, a text for strings) that stays valid until
+// the next call, or null when the control does not apply now (the host
+// shows it disabled). set takes a pointer of the same kind and returns 0
+// when it did not take the value, else what the host refreshes: 1 the
+// control, 2 the whole panel.
+typedef void* HostXPanelGetFunc(void* inst, uint32_t vid);
+typedef int HostXPanelSetFunc(void* inst, uint32_t vid, void* value);
+#define HOST_XSET_REFUSED 0
+#define HOST_XSET_REFRESH_CONTROL 1
+#define HOST_XSET_REFRESH_ALL 2
 
 // Hints of a form, given as one list ending with kind HOST_XHINT_END.
 #define HOST_XHINT_END 0
@@ -212,9 +233,15 @@ typedef struct HostXPanelFuncs {
     const void* (*formGet)(HostXPanelID panel, uint32_t cid);
     // Modal post: 1 accepted, 0 cancelled.
     int (*post)(HostXPanelID panel);
-    // The data description and the hints of a form.
+    // The data description and the hints of a form. Hints of a view panel
+    // are the same records (button callbacks get the panel and the control).
     void (*describe)(HostXPanelID panel, const HostXPanelData* data);
     void (*hint)(HostXPanelID panel, const HostXPanelHint* hints);
+    // A view panel's data description with its value callbacks, and the
+    // instance they are given.
+    void (*describeView)(HostXPanelID panel, const HostXPanelData* data, HostXPanelGetFunc* get,
+                         HostXPanelSetFunc* set);
+    void (*viewInst)(HostXPanelID panel, void* inst);
 } HostXPanelFuncs;
 
 // --- Four-character IDs ----------------------------------------------------------

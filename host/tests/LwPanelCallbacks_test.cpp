@@ -49,7 +49,7 @@ int Post(HostXPanelID) {
     return 1;
 }
 const HostXPanelFuncs kForms = {
-    HOST_XPANEL_VERSION, Create, Destroy, FormSet, FormGet, Post, nullptr, nullptr};
+    HOST_XPANEL_VERSION, Create, Destroy, FormSet, FormGet, Post, nullptr, nullptr, nullptr, nullptr};
 
 void Refresh(HostXPanelID) {
     s_host->log.push_back("refresh");

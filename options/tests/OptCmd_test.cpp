@@ -117,7 +117,8 @@ void Hints(HostXPanelID, const HostXPanelHint* h) {
             s_fake->form.buttons[h->cid] = h->button;
     }
 }
-const HostXPanelFuncs kPanel = {HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, Describe, Hints};
+const HostXPanelFuncs kPanel = {
+    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, Describe, Hints, nullptr, nullptr};
 
 void* Global(const char* name, int) {
     const std::string s = name;
