@@ -18,6 +18,7 @@
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Triangle.h"
+#include "modify/edit/JoinEtpNurbs.h"
 #include "modify/edit/MergeNurbs.h"
 #include "tools/framework/RecordVpt.h"
 
@@ -381,6 +382,42 @@ TEST(MergeNurbs, DrawShowsTheGroupsFound) {
     ASSERT_EQ(op.elems.Count(), 1);
     EXPECT_EQ(op.elems[0]->Type(), e_ElemType_Triangle);
     EXPECT_GT(lines, 0);
+}
+
+// The join operation draws its rays (an origin of brush size 2, ten pixels
+// of direction) and the curve segments it was not given as dots.
+TEST(JoinEtpNurbs, DrawShowsRaysAndTheSegmentsNotPicked) {
+    Nurbs<double> src;
+    AddPnts(src, {V(0, 0, 0), V(10, 0, 0), V(10, 10, 0), V(0, 10, 0)});
+    AddCur(src, {0, 1, 2, 3});
+    auto draw = [&](std::initializer_list<EdgTopo> picks, std::vector<V>& pnts, int& lines, int& dotted) {
+        DynamicArray<EdgTopo> list;
+        for (const EdgTopo& e : picks)
+            list.Add(e, 4);
+        JoinEtpNurbs<double> op(src, list, f_Elem_None, false);
+        op.rays.Add(BRay3<double>(V(1, 2, 0), V(0, 3, 0)), 2);
+        RecordVpt vpt;
+        op.Draw(vpt, nullptr);
+        pnts.clear();
+        lines = dotted = 0;
+        for (const VptPrim& p : vpt.prims) {
+            EXPECT_EQ(p.col, 3);
+            if (p.kind == e_VptPrim::Pnt && p.brush == 2)
+                pnts.push_back(p.a);
+            else if (p.kind == e_VptPrim::Line && p.a == V(1, 2, 0) && p.b == V(1, 12, 0))
+                ++lines;
+            else
+                ++dotted;
+        }
+    };
+    std::vector<V> pnts;
+    int lines = 0, allPicked = 0, onePicked = 0;
+    draw({{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}, pnts, lines, allPicked);
+    EXPECT_EQ(pnts, (std::vector<V>{V(1, 2, 0)}));
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(allPicked, 0);
+    draw({{0, 0, 1}}, pnts, lines, onePicked);
+    EXPECT_GT(onePicked, 0);
 }
 
 // Edge-operation messages name edges of the source; others are dropped,
