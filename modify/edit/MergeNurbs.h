@@ -46,6 +46,8 @@ public:
     MergeNurbs(const Nurbs<T>& src, f_Elem filter, f_MergeFlag flags, double tol);
     ~MergeNurbs() override = default;
 
+    // The edge operation's own Alloc (picks and records) stays reachable.
+    using EtpNurbs<T>::Alloc;
     // The weld: point groups, edge groups and surface groups as the flags
     // say, the replaced elements rebuilt, their points remapped into the
     // result (merged ones onto their group's first point) and the UV maps
