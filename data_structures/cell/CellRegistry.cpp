@@ -17,6 +17,7 @@
 #include "architecture/stairs/StairsParamSel.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Nurbs.h"
+#include "host/FreezeNurbs.h"
 #include "library/Lib.h"
 #include "library/LibOpt.h"
 #include "library/LibTypeView.h"
@@ -304,6 +305,7 @@ bool RegisterCellClasses() {
     Cell::Register<BaseNurbs<double>>();
     Cell::Register<EditNurbs<double>>();
     Cell::Register<EtpNurbs<double>>();
+    Cell::Register<FreezeNurbs<double>>();
     Cell::Register<Nurbs<double>>();
 
     // Parameter selections.

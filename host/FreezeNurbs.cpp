@@ -1,0 +1,127 @@
+// The freeze conversion: curves, flat and grid surfaces of a model sampled,
+// shared edges welded, the result brought onto its own point table.
+
+#include "host/FreezeNurbs.h"
+
+#include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/ValueCells.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "modify/edit/RefineNurbs.h"
+#include "options/NurbsOpt.h"
+
+template <class T>
+SSlave<Cell> FreezeNurbs<T>::ProcessObj(const Cell& message) {
+    if (message.CellSKey() == FreezeOpt::kCellKey) {
+        m_opt = message;
+        return SSlave<Cell>();
+    }
+    return EditNurbs<T>::ProcessObj(message);
+}
+
+template <class T>
+const FreezeOpt* FreezeNurbs<T>::Opt() const {
+    return static_cast<const FreezeOpt*>(m_opt.Get());
+}
+
+template <class T>
+void FreezeNurbs<T>::Alloc() {
+    const Nurbs<T>* src = this->SrcNurbs();
+    if (!src)
+        return;
+    const FreezeOpt* o = Opt();
+    const EnumICell* mode = o ? o->template At<EnumICell>(FreezeOpt::kMode) : nullptr;
+    const IntCell* div = o ? o->template At<IntCell>(FreezeOpt::kDiv) : nullptr;
+    const int d = div ? div->m_val : 8;
+    if (!mode || mode->m_val != 1) {
+        AllocFixed(*src, d, true);
+        return;
+    }
+    AllocAdaptive(*src);
+}
+
+template <class T>
+void FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
+    const int n = src.elems.Count();
+    if (n == 0)
+        return;
+    // The options clamp divisions; a caller's value is held to them too.
+    d = d < 1 ? 1 : (d > 512 ? 512 : d);
+    surfs.Reset();
+    shaEdgs.Reset();
+    for (int j = 0; j < n; ++j)
+        surfs.Add(nullptr, n);
+    NewPntCnt cnt;
+    for (int j = 0; j < n; ++j) {
+        const Element<T>* el = src.elems[j];
+        if (!el)
+            continue;
+        const int type = el->Type();
+        if (type < e_ElemType_Triangle) {
+            const auto* c = dynamic_cast<const BaseCurve<T>*>(el);
+            if (NurbsCurve<T>* f = c ? NurbsCurve<T>::CreateFreezeCur(this->pnts, &cnt, *c, d) : nullptr)
+                this->elems.Add(f, n);
+            if (del)
+                this->DeleteSrcElemI(j, n);
+        } else if (type == e_ElemType_FlatSurface) {
+            surfs.Replace(new FrezeFlatESur<T>(*el, &shaEdgs, d), j);
+        } else if (type == e_ElemType_BezierSurface || type == e_ElemType_NurbsSurface) {
+            surfs.Replace(new FrezeGridESur<T>(*el, &shaEdgs, d), j);
+        }
+    }
+    FrezeESur<T>::CreateFEdge(shaEdgs, surfs, src);
+    FrezeESur<T>::Merge(cnt, surfs, shaEdgs);
+    long long reserve = 0;
+    for (int j = 0; j < n; ++j)
+        if (surfs[j])
+            reserve += surfs[j]->CalcFreezeOutMaxCnt();
+    const int res = reserve < 1 ? 1 : (reserve > 0x7fffffff ? 0x7fffffff : int(reserve));
+    for (int j = 0; j < n; ++j) {
+        if (!surfs[j])
+            continue;
+        surfs[j]->CalcFreezeSurfOut(this->elems, this->pnts, res);
+        if (del)
+            this->DeleteSrcElemI(j, n);
+    }
+    // Element positions in the result; a copy still names its source
+    // through elemIndex until the remap has read its UV entries.
+    this->RemapPntUv(f_RemapFlag_UvMap);
+    this->RemapMat();
+}
+
+template <class T>
+void FreezeNurbs<T>::AllocAdaptive(const Nurbs<T>& src) {
+    const FreezeOpt* o = Opt();
+    const DblCell* a = o ? o->template At<DblCell>(FreezeOpt::kAngle) : nullptr;
+    ec_RefMode mode;
+    mode.m_val = 1;
+    const RefineOpt ropt(mode, a ? a->m_val : 0.17453292519943295);
+    auto* refined = new RefineNurbs<T>(src, ropt, double(tol));
+    refined->AllocPntTopo();
+    AllocFixed(*refined, 1, false);
+    for (int i = 0; i < refined->delSrcElems.Count(); ++i)
+        this->DeleteSrcElemI(refined->delSrcElems[i], refined->delSrcElems.Count());
+    // The records point into the refined copy: they go with it. The output
+    // names the source's points, which the copy numbers alike.
+    surfs.Reset();
+    shaEdgs.Reset();
+    delete refined;
+}
+
+template <class T>
+void FreezeNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {
+    const FreezeOpt* o = Opt();
+    const IntCell* show = o ? o->template At<IntCell>(FreezeOpt::kShowIso) : nullptr;
+    const Nurbs<T>* src = this->SrcNurbs();
+    if (!show || show->m_val == 0 || !src)
+        return;
+    for (const Element<T>* el : src->elems)
+        if (el)
+            el->DrawIso(vpt, e_BrushSize(3), e_Col(3), cs);
+}
+
+template <class T>
+const Cell* FreezeNurbs<T>::Vault() const {
+    return nullptr;
+}
+
+template class FreezeNurbs<double>;

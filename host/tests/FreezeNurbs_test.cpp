@@ -1,0 +1,362 @@
+// The freeze operation: shared curved edges welded sample by sample, tubes
+// without seam duplicates, poles as triangles, one quad per bilinear patch
+// at one division, faces of the layer untouched, flat surfaces and curves,
+// the adaptive mode; random patch grids stay closed along shared edges and
+// their points lie on the surfaces.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "data_structures/cell/CellRegistry.h"
+#include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/ValueCells.h"
+#include "geometry/mesh/PolygonIsland.h"
+#include "geometry/mesh/Quad.h"
+#include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "host/FreezeNurbs.h"
+#include "options/NurbsOpt.h"
+
+namespace FreezeNurbsTest {
+
+namespace {
+
+using V = Vec3<double>;
+using nurbsmodeltest::AddElem;
+
+struct Model {
+    Nurbs<double> m;
+
+    Model() {
+        RegisterCellClasses();
+        nurbsmodeltest::RegisterKinds();
+    }
+    int Pnt(const V& p) {
+        m.pnts.AddPoint(p, 64);
+        return m.pnts.Count() - 1;
+    }
+    // A NURBS surface over table points, u rows of v columns; a row repeated
+    // at the end closes u.
+    NurbsSurface<double>* Grid(const std::vector<std::vector<int>>& rows) {
+        auto* s = new NurbsSurface<double>(&m.pnts);
+        DynamicGrid<int> g;
+        g.Alloc(int(rows.size()), int(rows[0].size()));
+        for (size_t u = 0; u < rows.size(); ++u)
+            for (size_t v = 0; v < rows[0].size(); ++v)
+                g[int(u)][int(v)] = rows[u][v];
+        EXPECT_TRUE(s->AllocGrid(g, nullptr));
+        AddElem(m, s, -1);
+        return s;
+    }
+    // Points of a nu x nv net at (x0 + u, v, z(u, v)).
+    std::vector<std::vector<int>> Net(int nu, int nv, double x0, double (*z)(double, double)) {
+        std::vector<std::vector<int>> r(size_t(nu), std::vector<int>(size_t(nv), 0));
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v)
+                r[size_t(u)][size_t(v)] = Pnt(V(x0 + u, v, z(x0 + u, v)));
+        return r;
+    }
+    std::unique_ptr<FreezeNurbs<double>> Freeze(int d) {
+        m.AllocPntTopo();
+        auto f = std::make_unique<FreezeNurbs<double>>(m);
+        f->AllocFixed(m, d, true);
+        return f;
+    }
+};
+
+// Corner point indices of the result's faces (triangles and quads).
+std::vector<std::vector<int>> Faces(const Nurbs<double>& r) {
+    std::vector<std::vector<int>> out;
+    for (const Element<double>* e : r.elems) {
+        if (const auto* q = dynamic_cast<const Quad<double>*>(e))
+            out.push_back({q->corners[0].pnt, q->corners[1].pnt, q->corners[2].pnt, q->corners[3].pnt});
+        else if (const auto* t = dynamic_cast<const Triangle<double>*>(e))
+            out.push_back({t->corners[0].pnt, t->corners[1].pnt, t->corners[2].pnt});
+    }
+    return out;
+}
+
+// Uses of every undirected edge; false when a directed edge repeats (the
+// faces disagree in orientation) or a corner names no point of the table.
+bool EdgeUses(const Nurbs<double>& r, std::map<std::pair<int, int>, int>& uses) {
+    std::map<std::pair<int, int>, int> directed;
+    for (const auto& f : Faces(r))
+        for (size_t k = 0; k < f.size(); ++k) {
+            const int a = f[k], b = f[(k + 1) % f.size()];
+            if (!r.pnts.IsPnt(a) || !r.pnts.IsPnt(b) || ++directed[{a, b}] > 1)
+                return false;
+            ++uses[{std::min(a, b), std::max(a, b)}];
+        }
+    return true;
+}
+
+int CountUses(const std::map<std::pair<int, int>, int>& uses, int n) {
+    int c = 0;
+    for (const auto& [e, k] : uses)
+        c += k == n ? 1 : 0;
+    return c;
+}
+
+double Bump(double x, double y) {
+    return std::sin(x) * std::cos(0.7 * y);
+}
+
+}  // namespace
+
+TEST(FreezeNurbsGrid, TwoPatchesShareEverySampleOfTheirCurvedEdge) {
+    Model M;
+    auto a = M.Net(3, 3, 0, Bump);
+    auto b = M.Net(3, 3, 2, Bump);
+    b[0] = a[2];  // the shared edge: three points, not on one line
+    M.Grid(a);
+    M.Grid(b);
+    auto f = M.Freeze(8);
+    EXPECT_EQ(f->shaEdgs.Count(), 1);
+    const auto* rec = dynamic_cast<const FrezeGridESur<double>*>(f->surfs[0]);
+    ASSERT_NE(rec, nullptr);
+    // s x s samples each (8 divisions per iso interval), s of them shared.
+    const int s = rec->grid.nu, c = s - 1;
+    ASSERT_EQ(rec->grid.nv, s);
+    EXPECT_EQ(c % 8, 0);
+    EXPECT_EQ(f->pnts.Count(), 2 * s * s - s);
+    std::map<std::pair<int, int>, int> uses;
+    ASSERT_TRUE(EdgeUses(*f, uses));
+    EXPECT_EQ(int(Faces(*f).size()), 2 * c * c);
+    EXPECT_EQ(CountUses(uses, 2), 2 * 2 * c * (c - 1) + c);
+    EXPECT_EQ(CountUses(uses, 1), 2 * 4 * c - 2 * c);
+    // Both sides' samples along the edge are the same points.
+    const auto* rb = dynamic_cast<const FrezeGridESur<double>*>(f->surfs[1]);
+    ASSERT_NE(rb, nullptr);
+    for (int v = 0; v < s; ++v) {
+        EXPECT_EQ(rec->grid[s - 1][v].pnt, rb->grid[0][v].pnt) << v;
+        EXPECT_EQ(rec->grid[s - 1][v].state, rb->grid[0][v].state) << v;
+    }
+    ASSERT_EQ(f->delSrcElems.Count(), 2);
+}
+
+TEST(FreezeNurbsGrid, TubeGivesRowsAroundWithoutSeamDuplicates) {
+    Model M;
+    std::vector<std::vector<int>> rows;
+    for (int u = 0; u < 4; ++u) {
+        const double a = 2 * 3.141592653589793 * u / 4;
+        rows.push_back({M.Pnt(V(std::cos(a), std::sin(a), 0)), M.Pnt(V(std::cos(a), std::sin(a), 1)),
+                        M.Pnt(V(std::cos(a), std::sin(a), 2))});
+    }
+    rows.push_back(rows[0]);
+    NurbsSurface<double>* s = M.Grid(rows);
+    ASSERT_TRUE(s->IsClosedU());
+    auto f = M.Freeze(4);
+    const auto* rec = dynamic_cast<const FrezeGridESur<double>*>(f->surfs[0]);
+    ASSERT_NE(rec, nullptr);
+    const int nu = rec->grid.nu, nv = rec->grid.nv;
+    EXPECT_EQ(nv, 9);
+    // nu rows of cells around, the last joining row 0; no point twice.
+    EXPECT_EQ(int(Faces(*f).size()), nu * (nv - 1));
+    EXPECT_EQ(f->pnts.Count(), nu * nv);
+    std::map<std::pair<int, int>, int> uses;
+    ASSERT_TRUE(EdgeUses(*f, uses));
+    EXPECT_EQ(CountUses(uses, 1), 2 * nu);  // only the two end rings are open
+    for (int i = 0; i < f->pnts.Count(); ++i)
+        for (int k = i + 1; k < f->pnts.Count(); ++k)
+            ASSERT_GT((f->pnts.Pos(i) - f->pnts.Pos(k)).Length(), 1e-9) << i << " " << k;
+}
+
+TEST(FreezeNurbsGrid, PoleGivesTrianglesMeetingInItsPoint) {
+    Model M;
+    const int pole = M.Pnt(V(0, 0, 1));
+    std::vector<std::vector<int>> rows;
+    for (int u = 0; u < 3; ++u)
+        rows.push_back({pole, M.Pnt(V(u - 1, 1, 0.5)), M.Pnt(V(u - 1, 2, 0))});
+    M.Grid(rows);
+    auto f = M.Freeze(4);
+    int tris = 0;
+    for (const Element<double>* e : f->elems)
+        if (const auto* t = dynamic_cast<const Triangle<double>*>(e)) {
+            ++tris;
+            int at = 0;
+            for (const auto& c : t->corners)
+                at += (c.pos - V(0, 0, 1)).Length() < 1e-12 ? 1 : 0;
+            EXPECT_EQ(at, 1);
+        }
+    EXPECT_EQ(tris, 8);  // one per cell along the collapsed edge
+    // The pole is one point of the result.
+    int poles = 0;
+    for (int i = 0; i < f->pnts.Count(); ++i)
+        poles += (f->pnts.Pos(i) - V(0, 0, 1)).Length() < 1e-12 ? 1 : 0;
+    EXPECT_EQ(poles, 1);
+}
+
+TEST(FreezeNurbsGrid, OneDivisionTurnsBilinearPatchIntoOneQuad) {
+    Model M;
+    const int p0 = M.Pnt(V(0, 0, 0)), p1 = M.Pnt(V(0, 1, 0.3)), p2 = M.Pnt(V(1, 0, 0.1)),
+              p3 = M.Pnt(V(1, 1.5, 0));
+    M.Grid({{p0, p1}, {p2, p3}});
+    auto f = M.Freeze(1);
+    ASSERT_EQ(f->elems.Count(), 1);
+    const auto* q = dynamic_cast<const Quad<double>*>(f->elems[0]);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(f->pnts.Count(), 4);
+    std::vector<V> want{M.m.pnts.Pos(p0), M.m.pnts.Pos(p1), M.m.pnts.Pos(p3), M.m.pnts.Pos(p2)};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ((q->corners[k].pos - want[size_t(k)]).Length(), 0.0) << k;
+}
+
+TEST(FreezeNurbsModel, FacesOfTheLayerStayUntouched) {
+    Model M;
+    const int a = M.Pnt(V(0, 0, 0)), b = M.Pnt(V(1, 0, 0)), c = M.Pnt(V(1, 1, 0)), d = M.Pnt(V(0, 1, 0));
+    auto at = [&](int i) { return PntPos<double>(M.m.pnts.Pos(i), i); };
+    AddElem(M.m, new Quad<double>(M.m.pnts, nullptr, at(a), at(b), at(c), at(d)), -1);
+    auto f = M.Freeze(8);
+    EXPECT_EQ(f->elems.Count(), 0);
+    EXPECT_EQ(f->delSrcElems.Count(), 0);
+    // A model without elements gives nothing at all.
+    Model E;
+    auto g = E.Freeze(8);
+    EXPECT_EQ(g->elems.Count(), 0);
+    EXPECT_EQ(g->pnts.Count(), 0);
+}
+
+TEST(FreezeNurbsModel, FlatSurfacesOnAStraightEdgeShareTheirCorners) {
+    Model M;
+    const int p0 = M.Pnt(V(0, 0, 0)), p1 = M.Pnt(V(1, 0, 0)), p2 = M.Pnt(V(1, 1, 0)), p3 = M.Pnt(V(0, 1, 0)),
+              p4 = M.Pnt(V(2, 0, 0)), p5 = M.Pnt(V(2, 1, 0));
+    for (const std::vector<int>& ring :
+         {std::vector<int>{p0, p1, p2, p3}, std::vector<int>{p1, p4, p5, p2}}) {
+        Container<Container<BaseSeg<double>>> loops;
+        loops.Add(nurbsmodeltest::Ring(M.m.pnts, ring), 1);
+        AddElem(M.m, new FlatSurface<double>(M.m.pnts, nullptr, loops, e_CwAcw_Acw, V(0, 0, 1)), -1);
+    }
+    auto f = M.Freeze(8);
+    EXPECT_EQ(f->shaEdgs.Count(), 0);
+    ASSERT_EQ(f->elems.Count(), 2);
+    EXPECT_EQ(f->pnts.Count(), 6);
+    const auto* i0 = dynamic_cast<const PolygonIsland<double>*>(f->elems[0]);
+    const auto* i1 = dynamic_cast<const PolygonIsland<double>*>(f->elems[1]);
+    ASSERT_TRUE(i0 && i1);
+    int shared = 0;
+    for (const auto& x : i0->corners)
+        for (const auto& y : i1->corners)
+            shared += x.pnt == y.pnt ? 1 : 0;
+    EXPECT_EQ(shared, 2);
+    EXPECT_EQ(f->delSrcElems.Count(), 2);
+}
+
+TEST(FreezeNurbsModel, CurveBecomesAChainOfLines) {
+    Model M;
+    for (int i = 0; i < 4; ++i)
+        M.Pnt(V(i, i % 2, 0));
+    AddElem(M.m, new NurbsCurve<double>(M.m.pnts, curvetest::Cubic(M.m.pnts, {0, 1, 2, 3}), false), -1);
+    auto f = M.Freeze(6);
+    ASSERT_EQ(f->elems.Count(), 1);
+    const auto* c = dynamic_cast<const NurbsCurve<double>*>(f->elems[0]);
+    ASSERT_NE(c, nullptr);
+    // 6 divisions per iso interval; the chain's ends are the curve's ends.
+    EXPECT_EQ(c->SegCount() % 6, 0);
+    EXPECT_EQ(f->pnts.Count(), c->SegCount() + 1);
+    for (int i = 0; i < c->SegCount(); ++i)
+        EXPECT_EQ(c->SegAt(i)->Count(), 2);
+    ASSERT_EQ(f->delSrcElems.Count(), 1);
+    EXPECT_EQ(f->delSrcElems[0], 0);
+}
+
+TEST(FreezeNurbsModel, OptionsChooseFixedOrAdaptive) {
+    Model M;
+    auto a = M.Net(4, 4, 0, Bump);
+    M.Grid(a);
+    M.m.AllocPntTopo();
+    FreezeOpt opt;
+    opt.AllocTags();
+    opt.At<IntCell>(FreezeOpt::kDiv)->m_val = 3;
+    FreezeNurbs<double> fixed(M.m);
+    fixed.ProcessObj(opt);
+    ASSERT_EQ(fixed.Opt(), &opt);
+    fixed.Alloc();
+    // 3 divisions per iso interval.
+    const auto* rec = dynamic_cast<const FrezeGridESur<double>*>(fixed.surfs[0]);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ((rec->grid.nu - 1) % 3, 0);
+    EXPECT_EQ(Faces(fixed).size(), size_t((rec->grid.nu - 1) * (rec->grid.nv - 1)));
+
+    opt.At<EnumICell>(FreezeOpt::kMode)->m_val = 1;
+    opt.At<DblCell>(FreezeOpt::kAngle)->m_val = 0.08726646259971647;
+    FreezeNurbs<double> fine(M.m);
+    fine.ProcessObj(opt);
+    fine.Alloc();
+    opt.At<DblCell>(FreezeOpt::kAngle)->m_val = 3.141592653589793;
+    FreezeNurbs<double> coarse(M.m);
+    coarse.ProcessObj(opt);
+    coarse.Alloc();
+    // A smaller angle cuts finer; both replace the surface.
+    EXPECT_GT(Faces(fine).size(), Faces(coarse).size());
+    EXPECT_GE(Faces(coarse).size(), 1u);
+    ASSERT_EQ(fine.delSrcElems.Count(), 1);
+    EXPECT_EQ(fine.delSrcElems[0], 0);
+    std::map<std::pair<int, int>, int> uses;
+    EXPECT_TRUE(EdgeUses(fine, uses));
+}
+
+// Random K x L grids of patches over shared boundary rows: the result is
+// closed along every shared edge and its points lie on the patches.
+TEST(FreezeNurbsRandom, PatchGridsStayClosedAndOnTheirSurfaces) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> h(-1, 1);
+    for (int trial = 0; trial < 12; ++trial) {
+        const int K = 1 + trial % 3, L = 1 + (trial / 3) % 2, n = 3 + trial % 2;
+        const int d = std::uniform_int_distribution<int>(1, 5)(rng);
+        Model M;
+        // One net of (K (n - 1) + 1) x (L (n - 1) + 1) points.
+        const int NU = K * (n - 1) + 1, NV = L * (n - 1) + 1;
+        std::vector<std::vector<int>> net(size_t(NU), std::vector<int>(size_t(NV), 0));
+        for (int u = 0; u < NU; ++u)
+            for (int v = 0; v < NV; ++v)
+                net[size_t(u)][size_t(v)] = M.Pnt(V(u, v, h(rng)));
+        std::vector<NurbsSurface<double>*> patches;
+        for (int i = 0; i < K; ++i)
+            for (int j = 0; j < L; ++j) {
+                std::vector<std::vector<int>> rows;
+                for (int u = 0; u < n; ++u) {
+                    rows.emplace_back();
+                    for (int v = 0; v < n; ++v)
+                        rows.back().push_back(net[size_t(i * (n - 1) + u)][size_t(j * (n - 1) + v)]);
+                }
+                patches.push_back(M.Grid(rows));
+            }
+        auto f = M.Freeze(d);
+        const auto* rec = dynamic_cast<const FrezeGridESur<double>*>(f->surfs[0]);
+        ASSERT_NE(rec, nullptr);
+        const int s = rec->grid.nu;  // samples per patch side
+        std::map<std::pair<int, int>, int> uses;
+        ASSERT_TRUE(EdgeUses(*f, uses)) << trial;
+        const int SU = K * (s - 1) + 1, SV = L * (s - 1) + 1;
+        EXPECT_EQ(f->pnts.Count(), SU * SV) << trial;
+        // Boundary edges once, every other edge twice.
+        EXPECT_EQ(CountUses(uses, 1), 2 * (SU - 1) + 2 * (SV - 1)) << trial;
+        EXPECT_EQ(int(uses.size()), (SU - 1) * SV + SU * (SV - 1)) << trial;
+        // Each point is a patch point at the iso parameters of a brute-force
+        // subdivision of its knot intervals.
+        for (int p = 0; p < f->pnts.Count(); ++p) {
+            const V q = f->pnts.Pos(p);
+            double best = 1e300;
+            for (const NurbsSurface<double>* g : patches)
+                for (int a = 0; a < s; ++a)
+                    for (int b = 0; b < s; ++b) {
+                        const double u =
+                            g->knotU.StartT() + (g->knotU.EndT() - g->knotU.StartT()) * a / (s - 1);
+                        const double v =
+                            g->knotV.StartT() + (g->knotV.EndT() - g->knotV.StartT()) * b / (s - 1);
+                        V x;
+                        ASSERT_TRUE(g->CalcPnt(x, u, v));
+                        best = std::min(best, (x - q).Length());
+                    }
+            ASSERT_LT(best, 1e-9) << trial << " point " << p;
+        }
+    }
+}
+
+}  // namespace FreezeNurbsTest
