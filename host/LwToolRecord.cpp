@@ -1,0 +1,134 @@
+#include "host/LwToolRecord.h"
+
+#include "host/HostGlobals.h"
+#include "host/LwScene.h"
+#include "options/Opt.h"
+#include "options/OptFile.h"
+#include "options/OptLeg.h"
+
+namespace {
+
+const uint8_t* SnapBlock() {
+    return g_opt_leg.IsNull() ? nullptr : g_opt_leg->At(OptLeg::kSnapBlock);
+}
+
+// The snap set reads every listed layer when snapping and snapping on
+// background layers are both on.
+int SnapLayers() {
+    const bool bg = !g_opt_leg.IsNull() && g_opt_leg->GetInt(OptLeg::kSnapOn) != 0 &&
+                    g_opt_leg->GetInt(OptLeg::kSnapBackground) != 0;
+    return bg ? HOST_LAYER_ALL : HOST_LAYER_PRIMARY;
+}
+
+}  // namespace
+
+bool LwToolRecordActivate(int version, HostGlobalFunc* global, LWMeshEditTool* rec) {
+    if (version != HOST_VERSION_MESH_EDIT_TOOL || !rec || !rec->tool)
+        return false;
+    globalm = global;
+    if (!g_opt.IsNull() && !g_opt->IsLoaded())
+        LoadOptions(g_opt_leg, g_opt);
+    return true;
+}
+
+LwToolRecord::LwToolRecord(BTool* t, LwViewport& downVpt) : m_downVpt(downVpt) {
+    snap.MoveObj(new CSnap(&elems, SnapBlock()));
+    snapSnap.MoveObj(new CSnap(&snapElems, SnapBlock()));
+    if (LwScene* scene = lw_scene.GetM()) {
+        scene->SnapSL().ReleaseFromRef();
+        scene->SnapSL() = snapSnap.Get();
+    }
+    tool.MoveObj(t);
+    if (t)
+        t->FocusOptTags();
+    testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+LwToolRecord::~LwToolRecord() {
+    // The scene's link reads null once the engine goes.
+    elems.Reset(true);
+    snapElems.Reset(true);
+    snap.ResetObj();
+    snapSnap.ResetObj();
+    tool.ResetObj();
+}
+
+int LwToolRecord::Down(const HostToolEvent* e) {
+    LwScene* scene = lw_scene.GetM();
+    if (scene && scene->EventM()->Down(e, m_downVpt) && !tool.IsNull())
+        tool.GetM()->MouseDown(*scene->EventM(), *scene);
+    testCode = e && (e->flags & HOST_TOOLF_ALTBUTTON) ? HOST_TOOL_TEST_CLONE : HOST_TOOL_TEST_UPDATE;
+    return 1;
+}
+
+int LwToolRecord::Adjust(const HostToolEvent* e, int handle) {
+    LwScene* scene = lw_scene.GetM();
+    if (scene && scene->EventM()->Adjust(e) && !tool.IsNull()) {
+        tool.GetM()->MouseMove(*scene->EventM(), *scene);
+        tool.GetM()->Refresh();
+    }
+    testCode = HOST_TOOL_TEST_UPDATE;
+    dirtyCode = kDirtyRedraw;
+    return handle;
+}
+
+void LwToolRecord::Up(const HostToolEvent* /*e*/) {
+    LwScene* scene = lw_scene.GetM();
+    if (scene && !tool.IsNull())
+        tool.GetM()->MouseUp(*scene->EventM(), *scene);
+    dirtyCode = kDirtyRedraw;
+}
+
+void LwToolRecord::Event(int code) {
+    if (code < HOST_TOOL_EVENT_DROP || code > HOST_TOOL_EVENT_ACTIVATE)
+        return;
+    if (!tool.IsNull())
+        tool.GetM()->Reset();
+    testCode = HOST_TOOL_TEST_UPDATE;
+    dirtyCode = kDirtyRedraw;
+}
+
+void LwToolRecord::Draw(HostWireDraw* access) {
+    LwViewport vpt;
+    vpt.RefreshDraw(access, snapSnap.Get());
+    if (!tool.IsNull())
+        tool.GetM()->Draw(vpt, f_ToolDraw_All);
+    dirtyCode = kDirtyNothing;
+}
+
+int LwToolRecord::Handle(int index, double pos[3]) const {
+    LwScene* scene = lw_scene.GetM();
+    if (tool.IsNull() || !scene || !pos)
+        return 0;
+    Vec3<double> p(pos[0], pos[1], pos[2]);
+    const int r = tool.Get()->Handle(*scene->EventM(), p, index);
+    for (int k = 0; k < 3; ++k)
+        pos[k] = p[k];
+    return r;
+}
+
+const char* LwToolRecord::Build(st_MeshEditOp* op) {
+    if (snapElems.CheckDirty()) {
+        elems.Reset(false);
+        snapElems.Reset(false);
+        elems.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, op);
+        snapElems.AddLwMesh(0, 0, SnapLayers(), op);
+        snap.GetM()->AllocObjectTopo(true);
+        snapSnap.GetM()->AllocObjectTopo(true);
+    }
+    const char* error = BuildTool(op);
+    testCode = HOST_TOOL_TEST_NOTHING;
+    return error;
+}
+
+void LwToolRecord::End() {
+    snap.GetM()->FreeSnapObj();
+    elems.Reset(true);
+    snapSnap.GetM()->FreeSnapObj();
+    snapElems.Reset(true);
+    if (!tool.IsNull())
+        tool.GetM()->Reset();
+    if (!g_opt.IsNull() && !g_opt_leg.IsNull())
+        SaveOptions(g_opt_leg, g_opt);
+    testCode = HOST_TOOL_TEST_UPDATE;
+}
