@@ -345,6 +345,41 @@ TEST(LoopsSurf, EveryGroupTakesItsLongestClosedLoopAsOutline) {
     EXPECT_EQ(groupChanges, 1);
 }
 
+TEST(LoopsSurf, TheLastGroupTakesItsLongestLoopNotItsLastOne) {
+    // Loop 0 alone; loops 1 to 3 share branches, so loop 3 starts the last
+    // group and 1, then 2 join it: the chain ends on loop 2, the shortest.
+    Loops<double> s;
+    for (int b = 0; b < 5; ++b) {
+        SrcBranch<double> sb;
+        sb.index = b;
+        s.branches.Add(sb, 8);
+    }
+    const std::vector<std::vector<int>> uses = {{0}, {1, 2}, {2, 3}, {3, 4, 1}};
+    const double lengths[4] = {10, 8, 2, 3};
+    for (int i = 0; i < 4; ++i) {
+        auto* l = new Loop<double>();
+        for (int b : uses[i]) {
+            LoopBranch<double> lb;
+            lb.index = b;
+            l->branches.Add(lb, 4);
+        }
+        l->length = lengths[i];
+        l->index = i;
+        s.loops.Add(l, 4);
+    }
+    s.AllocIh_STEP3();
+    int last = 0;
+    while (s.LoopAt(last)->next >= 0)
+        last = s.LoopAt(last)->next;
+    EXPECT_EQ(last, 2);
+    EXPECT_EQ(s.LoopAt(1)->Orientation(), 0);  // the longest of the last group
+    EXPECT_EQ(s.LoopAt(2)->Orientation(), 1);
+    EXPECT_EQ(s.LoopAt(3)->Orientation(), 1);
+    EXPECT_EQ(s.LoopAt(0)->Orientation(), 0);
+    EXPECT_EQ(s.LoopAt(3)->group, s.LoopAt(2)->group);
+    EXPECT_EQ(s.otherLoops.Count(), 2);
+}
+
 TEST(LoopsQuery, ChainsOnTheBoundaryAndCurvesInHoles) {
     Model M;
     // An outline square of side 4 with a square hole of side 2 inside.
