@@ -7,6 +7,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "modify/edit/RefineNurbs.h"
+#include "modify/edit/VaultObj.h"
 #include "options/NurbsOpt.h"
 
 template <class T>
@@ -121,7 +122,10 @@ void FreezeNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {
 
 template <class T>
 const Cell* FreezeNurbs<T>::Vault() const {
-    return nullptr;
+    const Cell* o = m_opt.Get();
+    const Nurbs<T>* src = this->SrcNurbs();
+    return new VaultObj(double(tol), kCellKey, o ? o->Clone() : nullptr, nullptr, nullptr,
+                        src ? src->Clone() : nullptr, new Nurbs<T>(static_cast<const Nurbs<T>&>(*this)));
 }
 
 template class FreezeNurbs<double>;

@@ -111,7 +111,8 @@ class FreezeNurbs : public EditNurbs<T> {
     void AllocAdaptive(const Nurbs<T>& src);
     // The source's iso display when "ShowIso" is set.
     void Draw(Vpt<T>& vpt, const CSys<T>* cs) const override;
-    // A new vault record of this result (see VaultObj); the caller owns it.
+    // A new vault record (VaultObj): tolerance, class key, copies of the
+    // options, the source and this result; the caller owns it.
     const Cell* Vault() const override;
 
     const FreezeOpt* Opt() const;

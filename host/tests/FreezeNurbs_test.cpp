@@ -21,6 +21,7 @@
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
 #include "host/FreezeNurbs.h"
+#include "modify/edit/VaultObj.h"
 #include "options/NurbsOpt.h"
 
 namespace FreezeNurbsTest {
@@ -299,6 +300,20 @@ TEST(FreezeNurbsModel, OptionsChooseFixedOrAdaptive) {
     EXPECT_EQ(fine.delSrcElems[0], 0);
     std::map<std::pair<int, int>, int> uses;
     EXPECT_TRUE(EdgeUses(fine, uses));
+
+    // The vault record holds copies: the options, the source and the result.
+    std::unique_ptr<const Cell> vault(fine.Vault());
+    const auto* v = dynamic_cast<const VaultObj*>(vault.get());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->classKey, FreezeNurbs<double>::kCellKey);
+    EXPECT_EQ(v->optKey, FreezeOpt::kCellKey);
+    EXPECT_NE(v->opt.Get(), &opt);
+    EXPECT_EQ(v->sel.Get(), nullptr);
+    const auto* in = dynamic_cast<const Nurbs<double>*>(v->sceneIn.Get());
+    const auto* out = dynamic_cast<const Nurbs<double>*>(v->sceneOut.Get());
+    ASSERT_TRUE(in && out);
+    EXPECT_EQ(in->elems.Count(), M.m.elems.Count());
+    EXPECT_EQ(out->elems.Count(), fine.elems.Count());
 }
 
 // Random K x L grids of patches over shared boundary rows: the result is
