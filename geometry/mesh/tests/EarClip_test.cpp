@@ -13,20 +13,17 @@
 #include "geometry/mesh/EarClip.h"
 #include "geometry/mesh/TriPredicates.h"
 #include "geometry/mesh/tests/HoleFace.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace EarClipTest {
+
+using meshtest::Ints;
 
 namespace {
 
 using V2 = Vec2<double>;
 using holeface::Face;
 
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
 DynamicArray<V2> Pts(std::initializer_list<V2> l) {
     DynamicArray<V2> a;
     for (const V2& v : l)

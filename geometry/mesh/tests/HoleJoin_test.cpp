@@ -17,24 +17,18 @@
 #include "geometry/mesh/HoleJoinWalk.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/tests/HoleFace.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace HoleJoinTest {
+
+using meshtest::Ints;
+using meshtest::Vec;
 
 namespace {
 
 using V3 = Vec3<double>;
 using holeface::Face;
 using holeface::Pt;
-
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    return std::vector<int>(a.begin(), a.end());
-}
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
 
 // Square 0..3 of side 10 at the origin, anticlockwise from +z.
 void Square(Face& f, double w = 10, double h = 10) {

@@ -17,23 +17,18 @@
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/TriPredicates.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace PlanarPredicatesTest {
+
+using meshtest::Ints;
+using meshtest::Vec;
 
 namespace {
 
 using V2 = Vec2<double>;
 using V3 = Vec3<double>;
 
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    return std::vector<int>(a.begin(), a.end());
-}
 template <class P>
 P Pts(std::initializer_list<V2> l) {
     P a;

@@ -14,21 +14,14 @@
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/tests/HoleFace.h"
 #include "tools/snap/PolPick.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace PolTest {
 
+using meshtest::Ints;
+using meshtest::Vec;
+
 namespace {
-
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
-
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    return std::vector<int>(a.begin(), a.end());
-}
 
 // The list turned to start at its smallest item.
 std::vector<int> Canon(std::vector<int> v) {

@@ -14,21 +14,14 @@
 
 #include "geometry/mesh/Polys.h"
 #include "objects/BMaterial.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace PolysOpsTest {
 
+using meshtest::Ints;
+using meshtest::Vec;
+
 namespace {
-
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
-
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    return std::vector<int>(a.begin(), a.end());
-}
 
 // An element set of faces over its points: element e is a face when its
 // corner count is at least 3, a "surface" when 2 (never read here), an

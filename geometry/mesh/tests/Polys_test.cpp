@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "geometry/mesh/Polys.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace PolysTest {
 
+using meshtest::Ints;
+using meshtest::NoElems;
+
 namespace {
-
-class NoElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
-
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
 
 // Six squares side by side over shared points, and two UV maps: "A" with a
 // list per face, "B" with lists for the even faces only (odd ones empty).

@@ -12,28 +12,15 @@
 
 #include "geometry/mesh/Polys.h"
 #include "geometry/surface/SurfUtil.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace UVMapsTest {
 
+using meshtest::Ints;
+using meshtest::NoElems;
+using meshtest::Vec;
+
 namespace {
-
-class NoElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
-
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
-
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    return std::vector<int>(a.begin(), a.end());
-}
 
 std::vector<std::string> Names(const Polys::Maps& maps) {
     std::vector<std::string> out;

@@ -10,8 +10,11 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace NSurfTest {
+
+using meshtest::NoElems;
 
 namespace {
 
@@ -30,13 +33,6 @@ bool SameNet(const Sur& a, const Sur& b, bool samePnt) {
         }
     return true;
 }
-
-class NoElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
 
 class NSurfTest : public ::testing::Test {
 protected:
