@@ -3,6 +3,7 @@
 #include <cstring>
 #include <set>
 
+#include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
 #include "host/NurbsFileCmd.h"
@@ -14,6 +15,7 @@ static const HostTagInfo kTagsNurbSurfaceType[] = KEMDO_TAGS_TYPE("NurbSurfaceTy
 static const HostTagInfo kTagsLoadNurbsToLyr[] =
     KEMDO_TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer");
 static const HostTagInfo kTagsSaveNurbsSel[] = KEMDO_TAGS_POL("Save Nurbs Sel", "IO", "Save Nurbs Sel");
+static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -27,6 +29,7 @@ const HostServerRecord g_server_table[] = {
      kTagsLoadNurbsToLyr},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Save Nurbs Sel", Activate_SaveNurbsSel,
      kTagsSaveNurbsSel},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

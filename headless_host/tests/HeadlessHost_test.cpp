@@ -101,7 +101,9 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
         "server 4: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
         "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
-        "servers: 5\nshutdown\n");
+        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" "
+        "group \"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n"
+        "servers: 6\nshutdown\n");
 }
 
 TEST(HeadlessRun, PluginDescriptorFields) {
