@@ -70,7 +70,7 @@ void* GlobalWithLayers(const char* service, int mode) {
 }
 
 // A fake mesh made current, globalm pointing at it for the test.
-struct Host : ::testing::Test {
+struct ElemSetRead : ::testing::Test {
     FakeMeshEdit m;
     LwElements set;
     void SetUp() override {
@@ -102,7 +102,7 @@ std::vector<int> Ints(const DynamicArray<int>& a) {
 
 // ---- what is read
 
-TEST_F(Host, AllLayersTakeThoseTheHostLists) {
+TEST_F(ElemSetRead, AllLayersTakeThoseTheHostLists) {
     m.fgLayers = {1};
     m.bgLayers = {3};
     for (int l = 1; l <= 3; ++l)
@@ -120,7 +120,7 @@ TEST_F(Host, AllLayersTakeThoseTheHostLists) {
 
 // Layer numbers the host should never give are left out, never indexed,
 // and never size the flags.
-TEST_F(Host, LayerNumbersOutsideTheBoundAreIgnored) {
+TEST_F(ElemSetRead, LayerNumbersOutsideTheBoundAreIgnored) {
     for (int l = 1; l <= 3; ++l)
         Square(10 * l, l);
     const char* texts[] = {"0 -1 2", "99999999999 2", "2 x 2000000", "2, 5000"};
@@ -137,7 +137,7 @@ TEST_F(Host, LayerNumbersOutsideTheBoundAreIgnored) {
     EXPECT_EQ(set.layerFlags.Count(), 127);
 }
 
-TEST_F(Host, SelectionModesKeepSelectedOrUnselectedItems) {
+TEST_F(ElemSetRead, SelectionModesKeepSelectedOrUnselectedItems) {
     st_GCorePolygon* a = Square(0);
     st_GCorePolygon* b = Square(5);
     m.Select(a, true);
@@ -168,7 +168,7 @@ TEST_F(Host, SelectionModesKeepSelectedOrUnselectedItems) {
     EXPECT_EQ(set.PntCount(), 8);
 }
 
-TEST_F(Host, OneTypeOnlyAndTheKindQueries) {
+TEST_F(ElemSetRead, OneTypeOnlyAndTheKindQueries) {
     Square(0, 1, HOST_ID_FACE);
     Square(2, 1, HOST_ID_CURV);
     Square(4, 1, HOST_ID_PTCH);
@@ -194,7 +194,7 @@ TEST_F(Host, OneTypeOnlyAndTheKindQueries) {
     EXPECT_EQ(Ints(*set.pntUsers[16]), std::vector<int>{4});
 }
 
-TEST_F(Host, PointUsersListEachFaceOnceInReadOrder) {
+TEST_F(ElemSetRead, PointUsersListEachFaceOnceInReadOrder) {
     VH p;
     for (int k = 0; k < 4; ++k)
         p.push_back(m.AddPnt(k, k % 2, 0));
@@ -210,7 +210,7 @@ TEST_F(Host, PointUsersListEachFaceOnceInReadOrder) {
     EXPECT_EQ(n, 5);
 }
 
-TEST_F(Host, DirtyOnlyWhenAReadItemVanished) {
+TEST_F(ElemSetRead, DirtyOnlyWhenAReadItemVanished) {
     Read();
     EXPECT_TRUE(set.CheckDirty());  // nothing read
     st_GCorePolygon* a = Square(0);
@@ -229,7 +229,7 @@ TEST_F(Host, DirtyOnlyWhenAReadItemVanished) {
     EXPECT_TRUE(set.CheckDirty());
 }
 
-TEST_F(Host, SketchColourIsAnExactName) {
+TEST_F(ElemSetRead, SketchColourIsAnExactName) {
     const std::pair<const char*, int> cases[] = {
         {"Blue", 7}, {"blue", -1}, {"White", 12}, {"", -1}, {nullptr, -1}};
     for (const auto& [text, want] : cases) {
@@ -241,7 +241,7 @@ TEST_F(Host, SketchColourIsAnExactName) {
     EXPECT_EQ(set.SketchColor(99), -1);
 }
 
-TEST_F(Host, ElementSelectionAsksTheHost) {
+TEST_F(ElemSetRead, ElementSelectionAsksTheHost) {
     st_GCorePolygon* a = Square(0);
     Square(2);
     m.Select(a, true);
@@ -255,7 +255,7 @@ TEST_F(Host, ElementSelectionAsksTheHost) {
 
 // ---- curves
 
-TEST_F(Host, CurvePolygonReadsItsSegmentsOverSharedPoints) {
+TEST_F(ElemSetRead, CurvePolygonReadsItsSegmentsOverSharedPoints) {
     VH p;
     for (int k = 0; k < 7; ++k)
         p.push_back(m.AddPnt(k, k * k, 0));
@@ -284,7 +284,7 @@ TEST_F(Host, CurvePolygonReadsItsSegmentsOverSharedPoints) {
     EXPECT_EQ(static_cast<const NurbsSegment<double>*>(c->SegAt(1))->knot.p, 2);
 }
 
-TEST_F(Host, CurvePolygonWithoutATagOrShortOfPointsGivesNothing) {
+TEST_F(ElemSetRead, CurvePolygonWithoutATagOrShortOfPointsGivesNothing) {
     VH p;
     for (int k = 0; k < 4; ++k)
         p.push_back(m.AddPnt(k, 0, 0));
@@ -309,7 +309,7 @@ TEST_F(Host, CurvePolygonWithoutATagOrShortOfPointsGivesNothing) {
         EXPECT_EQ(set.AcquireNCur2(table, e, map), nullptr) << e;
 }
 
-TEST_F(Host, OldWeightedCurveSplitsAtNegativeWeights) {
+TEST_F(ElemSetRead, OldWeightedCurveSplitsAtNegativeWeights) {
     struct Case {
         std::vector<float> w;
         std::vector<int> segPnts;  // points per segment
@@ -356,7 +356,7 @@ TEST_F(Host, OldWeightedCurveSplitsAtNegativeWeights) {
 
 // ---- surfaces
 
-TEST_F(Host, SurfacePolygonsCheckTheirPointCount) {
+TEST_F(ElemSetRead, SurfacePolygonsCheckTheirPointCount) {
     TagGrid g;
     g.nu = 2;
     g.nv = 3;
@@ -394,7 +394,7 @@ TEST_F(Host, SurfacePolygonsCheckTheirPointCount) {
     EXPECT_EQ(set.AcquireSurf(table, 2, map), nullptr);
 }
 
-TEST_F(Host, FlatSurfacePolygonReadsItsLoops) {
+TEST_F(ElemSetRead, FlatSurfacePolygonReadsItsLoops) {
     VH p;
     const double xy[][2] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 1}, {2, 1}, {2, 2}};
     for (const auto& c : xy)
@@ -420,7 +420,7 @@ TEST_F(Host, FlatSurfacePolygonReadsItsLoops) {
 
 // ---- shape instances
 
-TEST_F(Host, ShapeInstanceTagsAreReadBoundedAndPerInstance) {
+TEST_F(ElemSetRead, ShapeInstanceTagsAreReadBoundedAndPerInstance) {
     auto inst = [&](std::vector<std::pair<uint32_t, const char*>> tags) {
         VH p = {m.AddPnt(1, 1, 0), m.AddPnt(3, 1, 0), m.AddPnt(1, 4, 0), m.AddPnt(1, 1, 5),
                 m.AddPnt(2, 2, 2)};
@@ -473,7 +473,7 @@ TEST_F(Host, ShapeInstanceTagsAreReadBoundedAndPerInstance) {
 
 // ---- attributes
 
-TEST_F(Host, UvMapsFromPointAndPolygonValues) {
+TEST_F(ElemSetRead, UvMapsFromPointAndPolygonValues) {
     st_GCorePolygon* a = Square(0);
     st_GCorePolygon* b = Square(2);
     HostVMapID uv = m.AddVMap(HOST_ID_TXUV, "UV", 2);
@@ -500,7 +500,7 @@ TEST_F(Host, UvMapsFromPointAndPolygonValues) {
     EXPECT_EQ(Ints(*map.pols[1]), (std::vector<int>{-1, -1, -1, -1}));
 }
 
-TEST_F(Host, MaterialsFollowTheSurfacesInFirstUse) {
+TEST_F(ElemSetRead, MaterialsFollowTheSurfacesInFirstUse) {
     VH p = {m.AddPnt(0, 0, 0), m.AddPnt(1, 0, 0), m.AddPnt(0, 1, 0)};
     m.AddPol(HOST_ID_FACE, p, "Brick");
     m.AddPol(HOST_ID_FACE, p, "Wood");
@@ -529,7 +529,7 @@ TEST_F(Host, MaterialsFollowTheSurfacesInFirstUse) {
     g_brick[2] = 0.1;
 }
 
-TEST_F(Host, DimensionsOnPolygonsAndTheirTotal) {
+TEST_F(ElemSetRead, DimensionsOnPolygonsAndTheirTotal) {
     VH p = {m.AddPnt(0, 0, 0), m.AddPnt(3, 0, 0), m.AddPnt(3, 4, 0), m.AddPnt(0, 4, 0), m.AddPnt(9, 9, 9)};
     m.AddPol(HOST_ID_FACE, {p[0], p[1], p[2], p[3]});
     st_GCorePolygon* d1 = m.AddPol(HOST_ID_QDIM, {p[0], p[2]});
@@ -551,7 +551,7 @@ TEST_F(Host, DimensionsOnPolygonsAndTheirTotal) {
     EXPECT_NEAR(set.CalculateTotalDistance(), 5, 1e-12);
 }
 
-TEST_F(Host, HostSplineCurvesAreSampledBetweenTheirPoints) {
+TEST_F(ElemSetRead, HostSplineCurvesAreSampledBetweenTheirPoints) {
     VH p;
     const double xy[][2] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}};
     for (const auto& c : xy)

@@ -47,7 +47,7 @@ DynamicArray<int> Map(int n) {
 }
 
 // A fake mesh made current; the set reads it and starts a build.
-struct Host : ::testing::Test {
+struct ElemSetWrite : ::testing::Test {
     FakeMeshEdit m;
     LwElements set;
     void SetUp() override {
@@ -73,7 +73,7 @@ struct Host : ::testing::Test {
 
 // ---- points
 
-TEST_F(Host, PointsAreFoundMadeOrMovedByTheirState) {
+TEST_F(ElemSetWrite, PointsAreFoundMadeOrMovedByTheirState) {
     Tri(0);
     ReadAndBegin();
     Points<double> table;
@@ -101,7 +101,7 @@ TEST_F(Host, PointsAreFoundMadeOrMovedByTheirState) {
 
 // A source index naming no output or read point gives no host point
 // instead of reading past the tables.
-TEST_F(Host, PointsWithASourceIndexOutsideTheTablesGiveNothing) {
+TEST_F(ElemSetWrite, PointsWithASourceIndexOutsideTheTablesGiveNothing) {
     Tri(0);
     ReadAndBegin();
     Points<double> table;
@@ -121,7 +121,7 @@ TEST_F(Host, PointsWithASourceIndexOutsideTheTablesGiveNothing) {
 
 // ---- faces
 
-TEST_F(Host, FacesTakeTheirSourcesMaterialsOrTheCurrentSurface) {
+TEST_F(ElemSetWrite, FacesTakeTheirSourcesMaterialsOrTheCurrentSurface) {
     Tri(0, "Brick");
     Tri(2, "Glass");
     m.currentSurface = "Current";
@@ -149,7 +149,7 @@ TEST_F(Host, FacesTakeTheirSourcesMaterialsOrTheCurrentSurface) {
     EXPECT_EQ(set.outPols[4], out[2]);
 }
 
-TEST_F(Host, ANewPointOfTwoFacesIsMadeOnce) {
+TEST_F(ElemSetWrite, ANewPointOfTwoFacesIsMadeOnce) {
     ReadAndBegin();
     Points<double> table;
     for (int k = 0; k < 4; ++k)
@@ -167,7 +167,7 @@ TEST_F(Host, ANewPointOfTwoFacesIsMadeOnce) {
     EXPECT_EQ(m.PolOf(m.Pols()[0])->pnts[2], m.PolOf(m.Pols()[1])->pnts[0]);
 }
 
-TEST_F(Host, UvsArePerPolygonAndOnlyForWholeLists) {
+TEST_F(ElemSetWrite, UvsArePerPolygonAndOnlyForWholeLists) {
     ReadAndBegin();
     Points<double> table;
     for (int k = 0; k < 4; ++k)
@@ -197,7 +197,7 @@ TEST_F(Host, UvsArePerPolygonAndOnlyForWholeLists) {
 
 // ---- curves and surfaces
 
-TEST_F(Host, CurveOfTwoSegmentsIsOneCurvePolygon) {
+TEST_F(ElemSetWrite, CurveOfTwoSegmentsIsOneCurvePolygon) {
     ReadAndBegin();
     Points<double> table;
     for (int k = 0; k < 7; ++k)
@@ -221,7 +221,7 @@ TEST_F(Host, CurveOfTwoSegmentsIsOneCurvePolygon) {
     EXPECT_EQ(*m.Tag(h, HOST_ID_COLR), "Magen");
 }
 
-TEST_F(Host, SurfacesAreWrittenAsSurfacePolygons) {
+TEST_F(ElemSetWrite, SurfacesAreWrittenAsSurfacePolygons) {
     ReadAndBegin();
     Points<double> table;
     for (int k = 0; k < 6; ++k)
@@ -256,7 +256,7 @@ TEST_F(Host, SurfacesAreWrittenAsSurfacePolygons) {
 
 // ---- shape instances
 
-TEST_F(Host, ShapeInstancesCarryTheirTagsAndReadBack) {
+TEST_F(ElemSetWrite, ShapeInstancesCarryTheirTagsAndReadBack) {
     ReadAndBegin();
     CSys<double> cs;
     cs.O = V3(1, 2, 3);
@@ -302,7 +302,7 @@ TEST_F(Host, ShapeInstancesCarryTheirTagsAndReadBack) {
 
 // ---- removal
 
-TEST_F(Host, RemovalTakesPolygonsWithTheirPoints) {
+TEST_F(ElemSetWrite, RemovalTakesPolygonsWithTheirPoints) {
     Tri(0);
     Tri(2);
     Tri(4);
@@ -321,7 +321,7 @@ TEST_F(Host, RemovalTakesPolygonsWithTheirPoints) {
 
 // ---- copies and their vertex maps
 
-TEST_F(Host, MovedCopiesKeepTheirSourcesKindSurfaceAndVertexMaps) {
+TEST_F(ElemSetWrite, MovedCopiesKeepTheirSourcesKindSurfaceAndVertexMaps) {
     st_GCorePolygon* t = Tri(0, "Brick");
     HostVMapID uv = m.AddVMap(HOST_ID_TXUV, "UV", 2);
     HostVMapID wt = m.AddVMap(HOST_ID_WGHT, "Weight", 1);
@@ -350,7 +350,7 @@ TEST_F(Host, MovedCopiesKeepTheirSourcesKindSurfaceAndVertexMaps) {
 
 // Lists that are not whole copies of the read points and polygons name
 // no source: nothing is copied from them.
-TEST_F(Host, VertexMapsAreCopiedOnlyForWholeCopies) {
+TEST_F(ElemSetWrite, VertexMapsAreCopiedOnlyForWholeCopies) {
     st_GCorePolygon* t = Tri(0);
     HostVMapID wt = m.AddVMap(HOST_ID_WGHT, "Weight", 1);
     for (st_GCoreVertex* h : m.PolOf(t)->pnts)
@@ -378,7 +378,7 @@ TEST_F(Host, VertexMapsAreCopiedOnlyForWholeCopies) {
 
 // ---- a random round trip
 
-TEST_F(Host, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
+TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
     std::mt19937 rng(29);
     std::uniform_real_distribution<double> pos(-10, 10);
     std::uniform_int_distribution<int> pick(0, 39);
