@@ -72,14 +72,7 @@ bool PolyTypePoints::Pos(int i, float pos[3]) const {
 
 bool PolyTypeReadTag(LWChunkString& text, LwPolRead& read, st_GCorePolygon* pol, uint32_t id) {
     text.Reset();
-    uint32_t chain = 0;
-    if (id == kPolTagNURB)
-        chain = kPolChainNURB;
-    else if (id == kPolTagNKNT)
-        chain = kPolChainNKNT;
-    else if (id == kPolTagNWGT)
-        chain = kPolChainNWGT;
-    return LwPol::ReadPolTag(text, read, pol, 0, 0, id, chain);
+    return LwPol::ReadPolTag(text, read, pol, 0, 0, id, PolTagChain(id));
 }
 
 bool PolyTypeReadFloat(LWChunkString& text, float& v) {

@@ -78,14 +78,7 @@ const char* FakeTypeAccess::Tag(st_GCorePolygon* pol, uint32_t id) const {
 }
 
 void FakeTypeAccess::SetLongTag(st_GCorePolygon* pol, uint32_t id, const std::string& text) {
-    uint32_t chain = 0;
-    if (id == kPolTagNURB)
-        chain = kPolChainNURB;
-    else if (id == kPolTagNKNT)
-        chain = kPolChainNKNT;
-    else if (id == kPolTagNWGT)
-        chain = kPolChainNWGT;
-    LwPol::WritePolTag(*this, pol, id, chain, DynamicString<char>(text.c_str()));
+    LwPol::WritePolTag(*this, pol, id, PolTagChain(id), DynamicString<char>(text.c_str()));
 }
 
 void FakeTypeAccess::SetCheck(st_GCorePolygon* pol, int value) {
