@@ -1,0 +1,175 @@
+// The shape-library browser on a scratch folder: listing a kind's folders
+// and files, saving a new library file under a name asked through the text
+// dialog, refusing short names and an empty library, and loading on demand.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/HostGlobals.h"
+#include "host/LwSysIO.h"
+#include "library/ShapeLibrary.h"
+
+namespace ShapeLibraryTest {
+
+namespace {
+
+struct FakeHost {
+    std::vector<std::string> errors;
+    std::string entered;
+    int okCancel = 1;
+    int asked = 0;
+};
+FakeHost* s_host = nullptr;
+
+void Error(const char* a, const char*) {
+    s_host->errors.push_back(a);
+}
+void None(const char*, const char*) {}
+int OkCancel(const char*, const char*, const char*) {
+    ++s_host->asked;
+    return s_host->okCancel;
+}
+const HostMessageFuncs kMessages = {None, Error, None, OkCancel};
+
+void Set(HostXPanelID, uint32_t, const void*) {}
+const void* Get(HostXPanelID, uint32_t) {
+    return s_host->entered.c_str();
+}
+HostXPanelID Create(int, const HostXPanelControl*) {
+    return reinterpret_cast<HostXPanelID>(s_host);
+}
+void Destroy(HostXPanelID) {}
+int Post(HostXPanelID) {
+    return 1;
+}
+const HostXPanelFuncs kForms = {
+    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr};
+
+void* Global(const char* name, int) {
+    const std::string s = name;
+    if (s == HOST_SVC_MESSAGES)
+        return const_cast<HostMessageFuncs*>(&kMessages);
+    if (s == HOST_SVC_XPANEL)
+        return const_cast<HostXPanelFuncs*>(&kForms);
+    return nullptr;
+}
+
+// A library file that writes one line and counts its saves.
+class NoteFile : public OldLibFile {
+public:
+    explicit NoteFile(int* saves) : OldLibFile(nullptr, 2), m_saves(saves) {}
+    bool LoadFile(const char*, const char*, const char*) override { return false; }
+    bool SaveFile(const char* path) const override {
+        ++*m_saves;
+        std::ofstream(path) << "note";
+        return true;
+    }
+    bool IsPresetValid() const override { return true; }
+    const char* Ext() const override { return ".s3d"; }
+
+private:
+    int* m_saves;
+};
+
+struct Browser : ::testing::Test {
+    FakeHost host;
+    std::string root;
+    LibSlot slot;
+    BShapeLibrary lib;
+    int saves = 0;
+
+    void SetUp() override {
+        s_host = &host;
+        globalm = Global;
+        SysM();
+        const char* t = std::getenv("STAVORA_TEST_TMP");
+        root = std::string(t && *t ? t : "/tmp") + "/ShapeLibrary";
+        std::filesystem::remove_all(root);
+        slot.kind = 2;
+        LibSlot* slots[] = {&slot};
+        lib.IniElemRootPathNotify(nullptr, root.c_str());
+        lib.SetSlots(slots, 1);
+    }
+    void TearDown() override {
+        g_sys.ResetObj();
+        globalm = nullptr;
+        s_host = nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(Browser, ListsTheKindsFoldersAndFiles) {
+    // The kind folder is made under the root when missing.
+    lib.ChangeLibIndex_LOCK(0, true);
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/ShapeLib3D"));
+    EXPECT_EQ(lib.DirCount(), 0);
+    EXPECT_EQ(lib.PresetCount(), 0);
+    std::filesystem::create_directories(root + "/ShapeLib3D/doors");
+    std::ofstream(root + "/ShapeLib3D/doors/a.s3d") << "x";
+    std::ofstream(root + "/ShapeLib3D/doors/b.txt") << "x";
+    std::ofstream(root + "/ShapeLib3D/doors/c.psr") << "x";
+    lib.ChangeLibIndex_LOCK(0, true);
+    ASSERT_EQ(lib.DirCount(), 1);
+    EXPECT_STREQ(lib.DirName(0), "doors");
+    // Library files of every extension, nothing else.
+    EXPECT_EQ(lib.PresetCount(), 2);
+    EXPECT_EQ(lib.PresetName(2), nullptr);
+    // No file class exists yet, so no file can be loaded.
+    EXPECT_FALSE(lib.IsPresetValid(0));
+    EXPECT_FALSE(lib.IsPresetValid(-1));
+    // A folder index outside the list changes nothing.
+    lib.ChangeDirIndex_LOCK(3);
+    EXPECT_EQ(lib.DirIndex(), 0);
+}
+
+TEST_F(Browser, SavesUnderTheNameAsked) {
+    lib.ChangeLibIndex_LOCK(0, true);
+    // No folder: refused with a message, the file stays the caller's.
+    NoteFile first(&saves);
+    EXPECT_FALSE(lib.movePreset_LOCK("", &first));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"Library is empty!"}));
+    std::filesystem::create_directories(root + "/ShapeLib3D/doors");
+    lib.ChangeLibIndex_LOCK(0, true);
+    // Names of 0 or 1 characters are refused.
+    host.errors.clear();
+    host.entered = "a";
+    EXPECT_FALSE(lib.movePreset_LOCK("", &first));
+    host.entered = "";
+    EXPECT_FALSE(lib.movePreset_LOCK("", &first));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"File name too short!", "File name missing!"}));
+    EXPECT_EQ(saves, 0);
+    // A good name: written, listed, owned and chosen.
+    host.entered = "oak";
+    auto* oak = new NoteFile(&saves);
+    ASSERT_TRUE(lib.movePreset_LOCK("/x/old.s3d", oak));
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(std::filesystem::exists(root + "/ShapeLib3D/doors/oak.s3d"));
+    ASSERT_EQ(lib.PresetCount(), 1);
+    EXPECT_STREQ(lib.PresetName(0), "oak.s3d");
+    EXPECT_EQ(lib.PresetIndex(), 0);
+    EXPECT_TRUE(lib.IsPresetValid(0));
+    // The same name again asks before it overwrites; cancelled, nothing.
+    host.okCancel = 0;
+    NoteFile again(&saves);
+    EXPECT_FALSE(lib.movePreset_LOCK("", &again));
+    EXPECT_EQ(host.asked, 1);
+    EXPECT_EQ(saves, 1);
+    host.okCancel = 1;
+    auto* replacement = new NoteFile(&saves);
+    ASSERT_TRUE(lib.movePreset_LOCK("", replacement));
+    EXPECT_EQ(lib.PresetCount(), 1);
+    EXPECT_EQ(saves, 2);
+    // Deleting the chosen file takes it from disk.
+    EXPECT_TRUE(lib.delPreset_LOCK());
+    EXPECT_EQ(lib.PresetCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(root + "/ShapeLib3D/doors/oak.s3d"));
+    EXPECT_FALSE(lib.delPreset_LOCK());
+}
+
+}  // namespace ShapeLibraryTest
