@@ -4,11 +4,41 @@
 #include "host/FreezeNurbs.h"
 
 #include "data_structures/cell/EnumCells.h"
+#include "foundation/ThreadWrapper.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "modify/edit/RefineNurbs.h"
 #include "modify/edit/VaultObj.h"
 #include "options/NurbsOpt.h"
+
+namespace freeze_detail {
+
+// Samples the surfaces of a run of elements into their record slots; each
+// slot is written by one worker only, the counter is not touched.
+template <class T>
+struct SampleSurfs {
+    const Nurbs<T>& src;
+    Container<FrezeESur<T>>& surfs;
+    Container<ShaEdg<T>>* edges;
+    int d;
+
+    int TrSize() const { return src.elems.Count(); }
+    bool TrIsAlone(int n) const { return n < 16; }
+    void EvalTR(const Interval& run) {
+        for (int j = run.start; j < run.start + run.count; ++j) {
+            const Element<T>* el = src.elems[j];
+            if (!el)
+                continue;
+            const int type = el->Type();
+            if (type == e_ElemType_FlatSurface)
+                surfs.Replace(new FrezeFlatESur<T>(*el, edges, d), j);
+            else if (type == e_ElemType_BezierSurface || type == e_ElemType_NurbsSurface)
+                surfs.Replace(new FrezeGridESur<T>(*el, edges, d), j);
+        }
+    }
+};
+
+}  // namespace freeze_detail
 
 template <class T>
 SSlave<Cell> FreezeNurbs<T>::ProcessObj(const Cell& message) {
@@ -52,23 +82,20 @@ void FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
     for (int j = 0; j < n; ++j)
         surfs.Add(nullptr, n);
     NewPntCnt cnt;
+    // Curves number their new points in element order, so they stay on
+    // this thread; the surfaces are sampled apart.
     for (int j = 0; j < n; ++j) {
         const Element<T>* el = src.elems[j];
-        if (!el)
+        if (!el || el->Type() >= e_ElemType_Triangle)
             continue;
-        const int type = el->Type();
-        if (type < e_ElemType_Triangle) {
-            const auto* c = dynamic_cast<const BaseCurve<T>*>(el);
-            if (NurbsCurve<T>* f = c ? NurbsCurve<T>::CreateFreezeCur(this->pnts, &cnt, *c, d) : nullptr)
-                this->elems.Add(f, n);
-            if (del)
-                this->DeleteSrcElemI(j, n);
-        } else if (type == e_ElemType_FlatSurface) {
-            surfs.Replace(new FrezeFlatESur<T>(*el, &shaEdgs, d), j);
-        } else if (type == e_ElemType_BezierSurface || type == e_ElemType_NurbsSurface) {
-            surfs.Replace(new FrezeGridESur<T>(*el, &shaEdgs, d), j);
-        }
+        const auto* c = dynamic_cast<const BaseCurve<T>*>(el);
+        if (NurbsCurve<T>* f = c ? NurbsCurve<T>::CreateFreezeCur(this->pnts, &cnt, *c, d) : nullptr)
+            this->elems.Add(f, n);
+        if (del)
+            this->DeleteSrcElemI(j, n);
     }
+    freeze_detail::SampleSurfs<T> sample{src, surfs, &shaEdgs, d};
+    TrEvalClass<freeze_detail::SampleSurfs<T>> split(sample, workers);
     FrezeESur<T>::CreateFEdge(shaEdgs, surfs, src);
     FrezeESur<T>::Merge(cnt, surfs, shaEdgs);
     long long reserve = 0;

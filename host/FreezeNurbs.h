@@ -118,6 +118,9 @@ class FreezeNurbs : public EditNurbs<T> {
     const FreezeOpt* Opt() const;
 
     T tol = T(0);
+    // Workers sampling the surfaces: 1 on the calling thread, -1 as many as
+    // the element count merits, else that many.
+    int workers = 1;
     Container<FrezeESur<T>> surfs;  // per source element, null for non-surfaces
     Container<ShaEdg<T>> shaEdgs;
 

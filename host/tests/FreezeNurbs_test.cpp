@@ -63,9 +63,10 @@ struct Model {
                 r[size_t(u)][size_t(v)] = Pnt(V(x0 + u, v, z(x0 + u, v)));
         return r;
     }
-    std::unique_ptr<FreezeNurbs<double>> Freeze(int d) {
+    std::unique_ptr<FreezeNurbs<double>> Freeze(int d, int workers = 1) {
         m.AllocPntTopo();
         auto f = std::make_unique<FreezeNurbs<double>>(m);
+        f->workers = workers;
         f->AllocFixed(m, d, true);
         return f;
     }
@@ -371,6 +372,12 @@ TEST(FreezeNurbsRandom, PatchGridsStayClosedAndOnTheirSurfaces) {
                     }
             ASSERT_LT(best, 1e-9) << trial << " point " << p;
         }
+        // Sampling on several workers gives the same result.
+        auto g = M.Freeze(d, 3);
+        ASSERT_EQ(g->pnts.Count(), f->pnts.Count());
+        for (int p = 0; p < f->pnts.Count(); ++p)
+            ASSERT_EQ(g->pnts.Pos(p), f->pnts.Pos(p)) << trial;
+        EXPECT_EQ(Faces(*g), Faces(*f)) << trial;
     }
 }
 
