@@ -96,7 +96,9 @@ void HeadlessHost::Unload() {
     if (!m_started)
         return;
     m_started = false;
-    // Polygon types are the module's: freed before it shuts down.
+    // The active tool and polygon types are the module's: released before
+    // it shuts down.
+    EndTool(true);
     m_polyTypes->FreeAll();
     m_desc->shutdown(m_startValue);
     m_out << "shutdown\n";
@@ -177,6 +179,8 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
             return Fail("activate: bad version");
         version = static_cast<int>(v);
     }
+    // An active tool ends when another server runs.
+    EndTool(true);
     // Local records of the classes; polygon types get theirs with the mesh
     // script commands.
     // The command record lives as long as the host: a command may keep it
@@ -217,6 +221,7 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
             if (f.second)
                 m_out << " " << f.first;
         m_out << "\n";
+        StartTool();
     }
     if (m_editOpen) {
         // Nothing of an edit left open is kept.

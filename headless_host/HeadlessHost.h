@@ -96,6 +96,20 @@ private:
     // script error written.
     bool ReadToolEvent(const std::vector<std::string>& a, bool down);
     bool RunLine(const std::vector<std::string>& words, const std::string& line);
+    // The active tool's life beyond its mouse events (ToolCycle.cpp): its
+    // panel after the activation, test, build on a mesh edit of the current
+    // layer, event codes, handles, end and release.
+    // A script line that may change the mesh keeps what the tool's builds
+    // made: later builds no longer replace them.
+    void KeepToolBuilds(const std::string& word);
+    void StartTool();
+    void EndTool(bool keep);
+    bool ToolCycle(const std::vector<std::string>& a);
+    bool ToolBuild();
+    // A panel line for the active tool's panel: -1 when it is not one (the
+    // line is queued for the next form), else 1 done or 0 failed.
+    int ToolPanelAction(const std::vector<std::string>& a);
+    void ShowToolPanel(Panel& panel);
     // After an activation, and at the end: an answer left in a queue is an
     // error at the line that queued it.
     bool CheckUnusedAnswers(const std::string& after);
@@ -166,6 +180,8 @@ private:
     bool m_editOpen = false;
     // The last tool event the script sent and the keys it holds (bit k:
     // key k).
+    bool m_toolLive = false;
+    HostXPanelID m_toolPanel = nullptr;
     HostToolEvent m_toolEvent{};
     double m_toolDownPos[3] = {0, 0, 0};
     unsigned m_keysDown = 0;

@@ -293,4 +293,16 @@ std::string EscapedText(const std::string& text) {
     return r;
 }
 
+void HostMesh::SaveSnapshot() {
+    m_snapshot = std::make_unique<MeshData>(m_data);
+}
+
+bool HostMesh::RestoreSnapshot() {
+    if (!m_snapshot || m_edit)
+        return false;
+    m_data = *m_snapshot;
+    Changed();
+    return true;
+}
+
 }  // namespace headless

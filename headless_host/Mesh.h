@@ -151,11 +151,21 @@ public:
     // The mesh in a fixed sorted form.
     void Dump(std::ostream& out) const;
 
+    // An active tool's session: the mesh before its first build, put back
+    // before each later build (a build replaces the one before) and when the
+    // tool is dropped. Ids stay valid across, as none is reused.
+    void SaveSnapshot();
+    bool HasSnapshot() const { return m_snapshot != nullptr; }
+    // False without a snapshot or while an edit is open.
+    bool RestoreSnapshot();
+    void DropSnapshot() { m_snapshot.reset(); }
+
 private:
     void Changed();
 
     MeshData m_data;
     MeshData m_work;
+    std::unique_ptr<MeshData> m_snapshot;
     std::unique_ptr<EditState> m_edit;
     uint64_t m_serial = 0;
     ItemId m_nextId = 1;

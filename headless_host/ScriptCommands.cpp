@@ -100,6 +100,10 @@ void HeadlessHost::AddScriptCommands() {
                         (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show"));
         if (!ok)
             return Fail("panel: set <control> <value>, press <control>, show, ok or cancel expected");
+        // The active tool's panel takes its lines at once.
+        const int tool = ToolPanelAction(a);
+        if (tool >= 0)
+            return tool == 1;
         m_panelActions.push_back(PanelAction{a, m_line});
         return true;
     });

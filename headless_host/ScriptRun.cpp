@@ -108,6 +108,7 @@ bool HeadlessHost::RunLine(const std::vector<std::string>& words, const std::str
         return Fail("unknown command " + words[0]);
     if (words[0] != "echo" && words[0] != "list")
         m_out << "> " << Printable(line) << "\n";
+    KeepToolBuilds(words[0]);
     return it->second(std::vector<std::string>(words.begin() + 1, words.end()));
 }
 

@@ -119,12 +119,15 @@ void HeadlessHost::AddToolCommands() {
         HostToolInstance inst = m_tool.instance;
         if (a[0] == "down" || a[0] == "drag") {
             const bool down = a[0] == "down";
-            if (down ? !m_toolFuncs.down : !m_toolFuncs.move)
+            // Without move, drags go to adjust (handle 0).
+            if (down ? !m_toolFuncs.down : !m_toolFuncs.move && !m_toolFuncs.adjust)
                 return Fail("tool " + a[0] + ": the active tool has no such callback");
             if (!ReadToolEvent(a, down))
                 return false;
             if (down)
                 m_out << "tool down result " << m_toolFuncs.down(inst, &m_toolEvent) << "\n";
+            else if (!m_toolFuncs.move)
+                m_out << "tool adjust " << m_toolFuncs.adjust(inst, &m_toolEvent, 0) << "\n";
             else {
                 m_toolFuncs.move(inst, &m_toolEvent);
                 m_out << "tool drag\n";
@@ -149,6 +152,6 @@ void HeadlessHost::AddToolCommands() {
             m_toolFuncs.draw(inst, &draw);
             return !m_failed;
         }
-        return Fail("tool: down, drag, up or draw expected");
+        return ToolCycle(a);
     });
 }

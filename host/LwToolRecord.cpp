@@ -108,6 +108,10 @@ int LwToolRecord::Handle(int index, double pos[3]) const {
 }
 
 const char* LwToolRecord::Build(st_MeshEditOp* op) {
+    // The sets check and write through this build's edit: the edit of an
+    // earlier build has ended.
+    elems.edit = op;
+    snapElems.edit = op;
     if (snapElems.CheckDirty()) {
         elems.Reset(false);
         snapElems.Reset(false);

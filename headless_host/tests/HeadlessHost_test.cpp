@@ -198,7 +198,11 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "server 9: \"CommandSequence\" \"MENU_Kemdo2025_TestQueries\" user \"Queries\" group "
         "\"Kemdo2025_Test\" "
         "button \"Queries\"\n"
-        "servers: 10\n"
+        "server 10: \"MeshEditTool\" \"MENU_Kemdo2025_TestAdapter\" user \"Adapter\" group "
+        "\"Kemdo2025_Test\" button \"Adapter\"\n"
+        "server 11: \"MeshEditTool\" \"MENU_Kemdo2025_TestRecordTool\" user \"RecordTool\" group "
+        "\"Kemdo2025_Test\" button \"RecordTool\"\n"
+        "servers: 12\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
         "activate MENU_Kemdo2025_TestMessages version 3\n"
@@ -271,6 +275,7 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "activate MENU_Kemdo2025_TestTool version 4\n"
         "activate result 0\n"
         "tool callbacks: draw down move test build end\n"
+        "tool end keep\n"
         "shutdown\n";
     EXPECT_EQ(out, want);
 }

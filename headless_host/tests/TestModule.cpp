@@ -2,6 +2,7 @@
 // shutdown and host services, with a table of test servers that exercise
 // messages, requesters, the text form, option paths and mesh edits.
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -13,11 +14,14 @@
 #include "host/HostGlobals.h"
 #include "host/LwHostQuery.h"
 #include "host/LwElements.h"
+#include "host/LwPlugin.h"
 #include "host/LwScene.h"
+#include "host/LwToolRecord.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
 #include "host/Startup.h"
 #include "host/sdk/HostSdk.h"
+#include "tools/framework/EditTool.h"
 
 namespace {
 
@@ -373,7 +377,169 @@ int ActTool(int v, HostGlobalFunc* g, void* l, void*) {
     return HOST_AFUNC_OK;
 }
 
+// An adapter tool: at every build it reads the layer into a model once,
+// makes its edit tool once, and adds a face from the down position to the
+// cursor (a rectangle, or a triangle in mode 1) lifted by "Lift" along y,
+// reversed with "Flip". Its panel: "Mode" (a choice), "Lift" (0 to 100,
+// only in mode 0), "Angle" (1 to 180 degrees), "Flip" (a check box) and a
+// "Reset" button.
+constexpr uint32_t kAdMode = 0x8001, kAdLift = 0x8002, kAdAngle = 0x8003, kAdFlip = 0x8004, kAdReset = 0x8011;
+struct AdapterValues {
+    int mode = 0;
+    int lift = 0;
+    double angle = 0.17453292519943295;
+    int flip = 0;
+};
+AdapterValues s_adValues;
+
+void* AdapterGet(void*, uint32_t vid) {
+    switch (vid) {
+        case kAdMode:
+            return &s_adValues.mode;
+        case kAdLift:
+            return s_adValues.mode == 0 ? &s_adValues.lift : nullptr;
+        case kAdAngle:
+            return &s_adValues.angle;
+        case kAdFlip:
+            return &s_adValues.flip;
+        default:
+            return nullptr;
+    }
+}
+int AdapterSet(void*, uint32_t vid, void* value) {
+    switch (vid) {
+        case kAdMode:
+            s_adValues.mode = (*static_cast<int*>(value) % 2 + 2) % 2;
+            return HOST_XSET_REFRESH_ALL;
+        case kAdLift: {
+            const int v = *static_cast<int*>(value);
+            s_adValues.lift = v < 0 ? 0 : v > 100 ? 100 : v;
+            return HOST_XSET_REFRESH_CONTROL;
+        }
+        case kAdAngle: {
+            const double v = *static_cast<double*>(value), lo = 0.017453292519943295, hi = 3.141592653589793;
+            s_adValues.angle = v < lo ? lo : v > hi ? hi : v;
+            return HOST_XSET_REFRESH_CONTROL;
+        }
+        case kAdFlip:
+            s_adValues.flip = *static_cast<int*>(value) != 0;
+            return HOST_XSET_REFRESH_CONTROL;
+        default:
+            return HOST_XSET_REFUSED;
+    }
+}
+// A value taken asks for a rebuild.
+int AdapterSetDirty(void* inst, uint32_t vid, void* value);
+void AdapterReset(HostXPanelID, uint32_t) {
+    s_adValues = AdapterValues{};
+}
+
+class TestAdapterPlugin : public LwPlugin<EditTool> {
+public:
+    HostXPanelID Panel() override {
+        static const HostXPanelControl controls[] = {
+            {kAdMode, "Mode", HOST_XCTL_CHOICE, nullptr},   {kAdLift, "Lift", HOST_XCTL_INTEGER, nullptr},
+            {kAdAngle, "Angle", HOST_XCTL_ANGLE, nullptr},  {kAdFlip, "Flip", HOST_XCTL_BOOLEAN, nullptr},
+            {kAdReset, "Reset", HOST_XCTL_BUTTON, nullptr}, {0, nullptr, nullptr, nullptr}};
+        static const HostXPanelData data[] = {{kAdMode, "Mode", HOST_XCTL_INTEGER},
+                                              {kAdLift, "Lift", HOST_XCTL_INTEGER},
+                                              {kAdAngle, "Angle", HOST_XCTL_ANGLE},
+                                              {kAdFlip, "Flip", HOST_XCTL_INTEGER},
+                                              {0, nullptr, nullptr}};
+        static const char* const modes[] = {"Rect", "Tri", nullptr};
+        HostXPanelHint hints[3] = {};
+        hints[0].kind = HOST_XHINT_CHOICES;
+        hints[0].cid = kAdMode;
+        hints[0].items = modes;
+        hints[1].kind = HOST_XHINT_BUTTON;
+        hints[1].cid = kAdReset;
+        hints[1].button = AdapterReset;
+        hints[2].kind = HOST_XHINT_END;
+        panelFuncs = static_cast<const HostXPanelFuncs*>(global ? global(HOST_SVC_XPANEL, HOST_GLOBAL_ACQUIRE)
+                                                                : nullptr);
+        if (!panelFuncs || !panelFuncs->create || !panelFuncs->describeView)
+            return nullptr;
+        panel = panelFuncs->create(HOST_XPANEL_VIEW, controls);
+        if (!panel)
+            return nullptr;
+        panelFuncs->describeView(panel, data, AdapterGet, AdapterSetDirty);
+        panelFuncs->viewInst(panel, this);
+        panelFuncs->hint(panel, hints);
+        return panel;
+    }
+    void UpdateMesh(st_MeshEditOp* op) override {
+        if (model.IsNull()) {
+            model.MoveObj(new LwNurbs(op, global, HOST_LAYER_PRIMARY, true));
+            const std::string n = std::to_string(model.Get()->elems.Count());
+            Sys()->MessageInfo("adapter read", n.c_str());
+        }
+        if (tool.IsNull()) {
+            tool.MoveObj(new EditTool(*model.GetM()));
+            tool.GetM()->FocusOptTags();
+        }
+        if (lw_scene.IsNull() || lw_scene->EventC()->phase < 0)
+            return;
+        const LwEvent& ev = *lw_scene->EventC();
+        const Vec3<double> d = ev.DownRay().o, e = ev.EventRay().o;
+        const double y = d.y + s_adValues.lift;
+        std::vector<Vec3<double>> corners = {{d.x, y, d.z}, {e.x, y, d.z}, {e.x, y, e.z}};
+        if (s_adValues.mode == 0)
+            corners.push_back({d.x, y, e.z});
+        std::vector<st_GCoreVertex*> pnts;
+        for (const Vec3<double>& c : corners) {
+            const double xyz[3] = {c.x, c.y, c.z};
+            pnts.push_back(op->addPoint(op->state, xyz));
+        }
+        if (s_adValues.flip)
+            std::reverse(pnts.begin(), pnts.end());
+        op->addPoly(op->state, HOST_ID_FACE, nullptr, nullptr, static_cast<int>(pnts.size()), pnts.data());
+        const std::string angle =
+            std::to_string(static_cast<int>(s_adValues.angle * 57.29577951308232 + 0.5));
+        Sys()->MessageInfo("adapter angle", angle.c_str());
+    }
+};
+TestAdapterPlugin s_adapter;
+int AdapterSetDirty(void* inst, uint32_t vid, void* value) {
+    const int r = AdapterSet(inst, vid, value);
+    if (r != HOST_XSET_REFUSED && !s_adapter.tool.IsNull())
+        s_adapter.tool.GetM()->Dirty();
+    return r;
+}
+
+// An older-style tool: its record reads the layer into the element set and
+// the snap set; a build moves every point read by the drag from the down
+// position, and reports an error when the layer has no points or the drag is
+// nothing.
+LwViewport s_recordDownVpt;
+class TestRecord : public LwToolRecord {
+public:
+    TestRecord() : LwToolRecord(new EditTool, s_recordDownVpt) {}
+    const char* BuildTool(st_MeshEditOp*) override {
+        const std::string n = std::to_string(elems.PntCount()) + " points, snap set " +
+                              std::to_string(snap.Get()->ElementsM() == &elems) + " " +
+                              std::to_string(snapSnap.Get()->ElementsM()->ElemCount()) + " elements";
+        Sys()->MessageInfo("record build", n.c_str());
+        if (elems.PntCount() == 0)
+            return "nothing to move";
+        if (lw_scene.IsNull())
+            return "no scene";
+        const LwEvent& ev = *lw_scene->EventC();
+        const Vec3<double> d = ev.EventRay().o - ev.DownRay().o;
+        if (ev.phase < 0 || d.Length() == 0)
+            return "no drag";
+        elems.BuildBegin(nullptr);
+        for (int k = 0; k < elems.PntCount(); ++k)
+            elems.MovePnt(k, elems.points[k] + d);
+        return nullptr;
+    }
+};
+int ActRecordTool(int v, HostGlobalFunc* g, void* l, void*) {
+    return LwToolRecordCallbacks<TestRecord>::Activate(v, g, l, false);
+}
+
 const HostTagInfo kTool[] = KEMDO_TAGS("Tool", "Test", "Tool");
+const HostTagInfo kAdapter[] = KEMDO_TAGS("Adapter", "Test", "Adapter");
+const HostTagInfo kRecordTool[] = KEMDO_TAGS("RecordTool", "Test", "RecordTool");
 const HostTagInfo kMessages[] = KEMDO_TAGS("Messages", "Test", "Messages");
 const HostTagInfo kRequesters[] = KEMDO_TAGS("Requesters", "Test", "Requesters");
 const HostTagInfo kName[] = KEMDO_TAGS("Name", "Test", "Name ");
@@ -395,6 +561,9 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "TestType", ActType, kType},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestElemSet", ActElemSet, kElemSet},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestQueries", ActQueries, kQueries},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestAdapter",
+     LwPluginCallbacks<TestAdapterPlugin, &s_adapter>::Activate, kAdapter},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestRecordTool", ActRecordTool, kRecordTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

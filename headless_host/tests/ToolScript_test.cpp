@@ -118,7 +118,9 @@ TEST(ToolScript, BadToolLines) {
         {"activate TestTool\ntool drag 1 2 3 pixel 1 2 3\n",
          "script:2: error: tool drag: bad option pixel\n"},
         {"activate TestTool\ntool up\n", "script:2: error: tool up: the active tool has no such callback\n"},
-        {"activate TestTool\ntool wiggle\n", "script:2: error: tool: down, drag, up or draw expected\n"},
+        {"activate TestTool\ntool wiggle\n",
+         "script:2: error: tool: down, drag, up, draw, test, build, event, dirty, count, handle or end "
+         "expected\n"},
         {"key down 32\n", "script:1: error: key: down|up <key 0 to 31> expected\n"},
         {"key press 1\n", "script:1: error: key: down|up <key 0 to 31> expected\n"},
     };

@@ -167,6 +167,19 @@ TEST_F(LwToolRecordTest, Cycle) {
     EXPECT_EQ(s_read, 1);
     EXPECT_GT(m_mesh.polyScans, scans);
 
+    // A later build writes through its own edit, which here shows another
+    // mesh: the sets are read from it, not checked through the ended edit.
+    FakeMeshEdit other;
+    auto* p = other.AddPnt(0, 0, 0);
+    other.AddPol(HOST_ID_FACE, {p, other.AddPnt(0, 1, 0), other.AddPnt(1, 1, 0)});
+    other.AddPol(HOST_ID_FACE, {p, other.AddPnt(0, 2, 0), other.AddPnt(2, 1, 0)});
+    other.AddPol(HOST_ID_FACE, {p, other.AddPnt(0, 3, 0), other.AddPnt(3, 1, 0)});
+    s_error = nullptr;
+    EXPECT_EQ(m_rec.build(m_rec.instance, other.Op()), nullptr);
+    EXPECT_EQ(s_read, 3);
+    EXPECT_EQ(R().elems.edit, other.Op());
+    m_mesh.MakeCurrent();
+
     m_rec.end(m_rec.instance, 1);
     EXPECT_EQ(R().elems.ElemCount(), 0);
     EXPECT_EQ(R().snapElems.ElemCount(), 0);
