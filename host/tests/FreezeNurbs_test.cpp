@@ -10,12 +10,15 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
 #include "data_structures/cell/CellRegistry.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
+#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
@@ -247,6 +250,90 @@ TEST(FreezeNurbsModel, FlatSurfacesOnAStraightEdgeShareTheirCorners) {
             shared += x.pnt == y.pnt ? 1 : 0;
     EXPECT_EQ(shared, 2);
     EXPECT_EQ(f->delSrcElems.Count(), 2);
+}
+
+namespace {
+
+// A closed cubic over table points ring (each repeated three times at the
+// end, as a periodic net does).
+BaseSeg<double>* Ring3(Points<double>& t, const std::vector<int>& ring) {
+    std::vector<V> pos;
+    std::vector<int> ids;
+    for (int i = 0; i < int(ring.size()) + 3; ++i) {
+        ids.push_back(ring[size_t(i) % ring.size()]);
+        pos.push_back(t.Pos(ids.back()));
+    }
+    BKnot<double> k;
+    k.AllocDefKnot(3, true, int(ids.size()));
+    auto* s = segtest::MakeSeg<BSplineSegment<double>>(pos, k, {}, -1);
+    for (int i = 0; i < int(ids.size()); ++i)
+        s->PM(i).pnt = ids[size_t(i)];
+    return s;
+}
+
+// A square with a round hole, and with a disk in the hole when asked, over
+// the same closed edge (the model finds a shared closed edge only when both
+// list its points alike).
+void SquareWithHole(Model& M, bool disk) {
+    std::vector<int> sq, c;
+    for (const V& p : {V(-3, -3, 0), V(3, -3, 0), V(3, 3, 0), V(-3, 3, 0)})
+        sq.push_back(M.Pnt(p));
+    for (int i = 0; i < 6; ++i)
+        c.push_back(M.Pnt(V(std::cos(i * 1.0471975511965976), std::sin(i * 1.0471975511965976), 0)));
+    Container<Container<BaseSeg<double>>> loops;
+    loops.Add(nurbsmodeltest::Ring(M.m.pnts, sq), 2);
+    auto* hole = new Container<BaseSeg<double>>;
+    hole->Add(Ring3(M.m.pnts, {c[0], c[5], c[4], c[3], c[2], c[1]}), 1);
+    loops.Add(hole, 2);
+    AddElem(M.m, new FlatSurface<double>(M.m.pnts, nullptr, loops, e_CwAcw_Acw, V(0, 0, 1)), -1);
+    if (!disk)
+        return;
+    Container<Container<BaseSeg<double>>> in;
+    auto* out = new Container<BaseSeg<double>>;
+    out->Add(Ring3(M.m.pnts, {c[0], c[5], c[4], c[3], c[2], c[1]}), 1);
+    in.Add(out, 1);
+    AddElem(M.m, new FlatSurface<double>(M.m.pnts, nullptr, in, e_CwAcw_Acw, V(0, 0, 1)), -1);
+}
+
+}  // namespace
+
+// The disk's samples are welded onto the hole's from the sample nearest the
+// hole's first: every weld pairs coinciding samples, so no point moves and
+// none is made twice.
+TEST(FreezeNurbsModel, CircularHoleSharedWithADiskIsWeldedSampleBySample) {
+    Model alone;
+    SquareWithHole(alone, false);
+    auto f0 = alone.Freeze(4);
+    ASSERT_EQ(f0->elems.Count(), 1);
+    const auto* i0 = dynamic_cast<const PolygonIsland<double>*>(f0->elems[0]);
+    ASSERT_TRUE(i0 && i0->loops.Count() == 2);
+    const int h = i0->loops[1].count;
+    ASSERT_GE(h, 6);
+
+    Model M;
+    SquareWithHole(M, true);
+    auto f = M.Freeze(4);
+    EXPECT_EQ(f->shaEdgs.Count(), 1);
+    ASSERT_EQ(f->elems.Count(), 2);
+    const auto* a = dynamic_cast<const PolygonIsland<double>*>(f->elems[0]);
+    const auto* b = dynamic_cast<const PolygonIsland<double>*>(f->elems[1]);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(b->corners.Count(), h);
+    EXPECT_EQ(f->pnts.Count(), 4 + h);
+    std::set<int> hole;
+    for (int i = 0; i < h; ++i)
+        hole.insert(a->corners[a->loops[1].start + i].pnt);
+    for (int i = 0; i < h; ++i)
+        EXPECT_TRUE(hole.count(b->corners[i].pnt)) << i;
+    // Every hole sample is where the hole alone put it.
+    for (int i = 0; i < h; ++i) {
+        double best = 1e300;
+        for (int k = 0; k < h; ++k)
+            best = std::min(
+                best,
+                (a->corners[a->loops[1].start + i].pos - i0->corners[i0->loops[1].start + k].pos).Length());
+        EXPECT_LT(best, 1e-12) << i;
+    }
 }
 
 TEST(FreezeNurbsModel, CurveBecomesAChainOfLines) {
