@@ -202,6 +202,8 @@ TEST_F(LwPluginTest, TestCodesAroundBuilds) {
     EXPECT_EQ(s_plugin.updates, 1);
     ASSERT_NE(s_plugin.Tool(), nullptr);
     EXPECT_EQ(s_plugin.model.Get()->elems.Count(), 1);
+    // The tool the build made (dirty when new) was refreshed by that build:
+    // the test does not ask for the same build again.
     EXPECT_EQ(Test(), HOST_TOOL_TEST_NOTHING);
     // A tool without a current handle answers 1 and no position.
     EXPECT_EQ(m_funcs.count(m_rec.instance, &e), 1);
