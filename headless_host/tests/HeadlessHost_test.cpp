@@ -93,16 +93,16 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     EXPECT_EQ(
         out,
         "load: ok\nstartup: 4\n"
-        "server 0: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
-        "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
-        "server 1: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
-        "server 2: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
-        "server 3: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
-        "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
-        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
-        "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
-        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" "
+        "server 0: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" "
         "group \"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n"
+        "server 1: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
+        "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
+        "server 2: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
+        "server 3: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
+        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
+        "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
+        "server 5: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
+        "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
         "servers: 6\nshutdown\n");
 }
 
