@@ -13,9 +13,6 @@
 
 namespace refine_detail {
 
-// Samples taken inside one interval to measure its turn.
-inline constexpr int kSamples = 8;
-
 // Replaces every segment of the chain by its clone with the angle's knots.
 template <class T, class C>
 bool RefineChain(C& chain, T angle) {
@@ -40,45 +37,6 @@ bool RefineChain(C& chain, T angle) {
 }
 
 }  // namespace refine_detail
-
-template <class T>
-template <class F>
-void RefineNurbs<T>::CalcAngleKnots(DynamicArray<T>& out, const BKnot<T>& k, T angle, int lines, F eval) {
-    if (k.p < 1 || k.Count() < 2 * k.p + 2 || !(angle > T(0)))
-        return;
-    const int last = k.Count() - k.p - 1;
-    for (int i = k.p; i < last; ++i) {
-        const T a = k[i], b = k[i + 1];
-        if (!(b > a))
-            continue;
-        T turn = T(0);
-        for (int s = 0; s < lines; ++s) {
-            Vec3<T> prev, cur, dir, pdir;
-            bool havePrev = false, haveDir = false;
-            T sum = T(0);
-            for (int j = 0; j <= refine_detail::kSamples; ++j) {
-                if (!eval(cur, a + (b - a) * T(j) / T(refine_detail::kSamples), s))
-                    break;
-                if (havePrev) {
-                    dir = cur - prev;
-                    if (dir.Length() > T(0)) {
-                        if (haveDir)
-                            sum += pdir.Angle(dir);
-                        pdir = dir;
-                        haveDir = true;
-                    }
-                }
-                prev = cur;
-                havePrev = true;
-            }
-            turn = sum > turn ? sum : turn;
-        }
-        int pieces = int(std::ceil(double(turn / angle) - 1e-9));
-        pieces = pieces < 1 ? 1 : (pieces > kMaxPieces ? kMaxPieces : pieces);
-        for (int j = 1; j < pieces; ++j)
-            out.Add(a + (b - a) * T(j) / T(pieces), pieces);
-    }
-}
 
 template <class T>
 RefineNurbs<T>::RefineNurbs(const Nurbs<T>& src, const RefineOpt& opt, double t) : EditNurbs<T>(src) {
