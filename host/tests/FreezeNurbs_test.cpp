@@ -26,6 +26,7 @@
 #include "host/FreezeNurbs.h"
 #include "modify/edit/VaultObj.h"
 #include "options/NurbsOpt.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace FreezeNurbsTest {
 
@@ -402,6 +403,26 @@ TEST(FreezeNurbsModel, OptionsChooseFixedOrAdaptive) {
     ASSERT_TRUE(in && out);
     EXPECT_EQ(in->elems.Count(), M.m.elems.Count());
     EXPECT_EQ(out->elems.Count(), fine.elems.Count());
+}
+
+// The result draws the source's iso display only with "ShowIso" set.
+TEST(FreezeNurbsModel, DrawShowsIsoLinesOnlyWhenAsked) {
+    Model M;
+    M.Grid(M.Net(3, 3, 0, Bump))->AllocIso(1);
+    M.m.AllocPntTopo();
+    FreezeOpt opt;
+    FreezeNurbs<double> f(M.m);
+    f.ProcessObj(opt);
+    f.Alloc();
+    RecordVpt off;
+    f.Draw(off, nullptr);
+    EXPECT_TRUE(off.prims.empty());
+    opt.At<IntCell>(FreezeOpt::kShowIso)->m_val = 1;
+    RecordVpt on;
+    f.Draw(on, nullptr);
+    EXPECT_FALSE(on.prims.empty());
+    for (const VptPrim& p : on.prims)
+        EXPECT_EQ(p.col, 3);
 }
 
 // Random K x L grids of patches over shared boundary rows: the result is
