@@ -110,8 +110,8 @@ void FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
         if (del)
             this->DeleteSrcElemI(j, n);
     }
-    // Element positions in the result; a copy still names its source
-    // through elemIndex until the remap has read its UV entries.
+    // The output still names its source elements (elemIndex): the remap
+    // takes their UV entries from there.
     this->RemapPntUv(f_RemapFlag_UvMap);
     this->RemapMat();
 }
