@@ -24,7 +24,6 @@ using lwnurbs_detail::TagRun;
 namespace {
 
 // Kind word of a flat surface in "NURB"; any other is a NURBS surface.
-constexpr int kNurbKindFlat = 1;
 
 // The three model tags of one polygon, each with its continuation chunks,
 // and a read position in each.

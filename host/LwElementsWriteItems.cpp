@@ -17,7 +17,6 @@
 namespace {
 
 // Flat surfaces in "NURB".
-constexpr int kNurbKindFlat = 1;
 
 // Output ids of the segment's control points in ids (by table index),
 // written on first use; false when one got no host point.

@@ -7,10 +7,6 @@
 
 namespace {
 
-Vec3<double> Vec(const double v[3]) {
-    return Vec3<double>(v[0], v[1], v[2]);
-}
-
 // The legacy grid mode of the host grid: the down position is the host's
 // snapped one.
 constexpr int32_t kGridModeHost = 1;
@@ -18,7 +14,7 @@ constexpr int32_t kGridModeHost = 1;
 }  // namespace
 
 void LwEvent::TakePosition(const HostToolEvent* e) {
-    eventRay.o = Vec(e->posRaw);
+    eventRay.o = HostVec(e->posRaw);
     if (e->portAxis >= 0 && e->portAxis <= 2) {
         eventRay.d = Vec3<double>();
         eventRay.d[e->portAxis] = 1;
@@ -27,7 +23,7 @@ void LwEvent::TakePosition(const HostToolEvent* e) {
         eventRay.d = (eventRay.o - CamPnt()).Normalized();
     }
     const bool hostGrid = !g_opt_leg.IsNull() && g_opt_leg->GetInt(OptLeg::kGridMode) == kGridModeHost;
-    snapOutLeg = hostGrid ? Vec(e->posSnap) : eventRay.o;
+    snapOutLeg = hostGrid ? HostVec(e->posSnap) : eventRay.o;
 }
 
 bool LwEvent::Down(const HostToolEvent* e, LwViewport& vpt) {
@@ -44,7 +40,7 @@ bool LwEvent::Down(const HostToolEvent* e, LwViewport& vpt) {
         keys |= 1u;
     TakePosition(e);
     RCSysC().IntersectPerspEventCSysCsFast(eventVpt, eventRay);
-    axis = Vec(e->view).Normalized().CalcPAxis(1e-10);
+    axis = HostVec(e->view).Normalized().CalcPAxis(1e-10);
     RefreshdSystem();
     return true;
 }

@@ -35,10 +35,6 @@ struct Identity {
     int operator[](int i) const { return i; }
 };
 
-Vec3<double> Vec(const double v[3]) {
-    return Vec3<double>(v[0], v[1], v[2]);
-}
-
 int RegionCount(const st_HREGION& r) {
     return r.count < 0 ? 0 : (r.count > 4 ? 4 : r.count);
 }
@@ -157,8 +153,8 @@ int isSnapHREGION(const st_HREGION* regions, int count, const HostToolEvent* e) 
         }
         return best;
     }
-    const Vec3<double> U = Vec(e->pixelH).Normalized(), V = Vec(e->pixelV).Normalized();
-    const Vec3<double> P = Vec(e->posRaw), W = Vec(e->view);
+    const Vec3<double> U = HostVec(e->pixelH).Normalized(), V = HostVec(e->pixelV).Normalized();
+    const Vec3<double> P = HostVec(e->posRaw), W = HostVec(e->view);
     const Vec3<double> O = ev ? ev->CamPnt() : Vec3<double>();
     const double depth = (P - O).Dot(W);
     double bestDist = 0;

@@ -18,7 +18,6 @@ using lwnurbs_detail::TagRun;
 namespace {
 
 // Kind word of a flat surface in "NURB"; any other is a grid.
-constexpr int kNurbKindFlat = 1;
 
 // The net filled from the polygon's points, u outer and v inner: plain
 // positions, or weighted ones read from run. False on a handle the layer

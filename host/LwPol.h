@@ -27,6 +27,8 @@ inline constexpr uint32_t kPolTagCHCK = HOST_ID_CHCK;
 inline constexpr uint32_t kPolChainNURB = HOST_ID_QN;
 inline constexpr uint32_t kPolChainNKNT = HOST_ID_QK;
 inline constexpr uint32_t kPolChainNWGT = HOST_ID_QW;
+// The "NURB" kind of a flat surface; every other kind is read as a grid.
+inline constexpr int kNurbKindFlat = 1;
 // The continuation family of a tag: "NURB", "NKNT" and "NWGT" have one, others none (0).
 constexpr uint32_t PolTagChain(uint32_t tag) {
     return tag == kPolTagNURB   ? kPolChainNURB

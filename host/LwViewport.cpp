@@ -17,10 +17,6 @@ constexpr double kMinRayAngle = 0.1;
 // Circle radius by brush size; size 1 draws nothing.
 constexpr double kBrushRadius[5] = {0.05, 0.05, 0.1, 0.2, 0.4};
 
-Vec3<double> Vec(const double v[3]) {
-    return Vec3<double>(v[0], v[1], v[2]);
-}
-
 // The host takes positions in single precision. Each call fills its own
 // buffer: nothing is shared between calls or threads.
 void HostPos(double out[3], const Vec3<double>& p) {
@@ -98,7 +94,7 @@ double LwViewport::RefreshDown(const HostToolEvent* e) {
     if (!e)
         return Thresh();
     axis = ViewAxisOf(e->portAxis);
-    const V3 h = Vec(e->pixelH), v = Vec(e->pixelV);
+    const V3 h = HostVec(e->pixelH), v = HostVec(e->pixelV);
     pixSize = h.Length();
     m_scrX = h.Normalized();
     m_scrY = (-v).Normalized();
@@ -111,11 +107,11 @@ double LwViewport::RefreshDown(const HostToolEvent* e) {
         return Thresh();
 
     DownRecord& r = m_down[m_next];
-    r.pos = Vec(e->posRaw);
+    r.pos = HostVec(e->posRaw);
     r.pixelH = h;
     r.pixelV = v;
-    r.view = Vec(e->view);
-    r.axis = Vec(e->axis);
+    r.view = HostVec(e->view);
+    r.axis = HostVec(e->axis);
     m_next ^= 1;
     if (m_downs < 2)
         ++m_downs;

@@ -9,6 +9,11 @@
 #include "host/sdk/HostSdk.h"
 #include "tools/framework/Vpt.h"
 
+// A host triple of doubles as a vector.
+inline Vec3<double> HostVec(const double v[3]) {
+    return Vec3<double>(v[0], v[1], v[2]);
+}
+
 class CSnap;
 
 class LwViewport : public Viewport {

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "foundation/Vec.h"
 #include "host/HostGlobals.h"
 
 SObject<OptLeg> g_opt_leg;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kDeg = kPi / 180.0;
 
 void Ints(OptLeg& r, int at, std::initializer_list<int32_t> vals) {

@@ -1,20 +1,15 @@
 #include "options/RoofOpt.h"
 
+#include "foundation/Vec.h"
 #include "objects/BMaterial.h"
 #include "options/GlobalOpt.h"
 #include "options/PresetOpt.h"
 #include "options/ShapeOpt.h"
 
-namespace {
-
-constexpr double kQuarterPi = 0.7853981633974483;
-
-}  // namespace
-
 OPT_SET_TABLE(RoofOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("RoofMat"),
-              OptItem<ec_RoofType>("Type", 0), OptVal<DblCell>("SideSlope", kQuarterPi),
-              OptVal<IntCell>("CustFrontBack", 0), OptVal<DblCell>("FrontSlope", kQuarterPi),
-              OptVal<DblCell>("BackSlope", kQuarterPi), OptVal<IntCell>("RectShowDim", 0),
+              OptItem<ec_RoofType>("Type", 0), OptVal<DblCell>("SideSlope", kPi / 4),
+              OptVal<IntCell>("CustFrontBack", 0), OptVal<DblCell>("FrontSlope", kPi / 4),
+              OptVal<DblCell>("BackSlope", kPi / 4), OptVal<IntCell>("RectShowDim", 0),
               OptVal<IntCell>("NGonShowDim", 0), OptVal<IntCell>("LineShowId", 0),
               OptVal<IntCell>("LineShowDist", 0), OptVal<IntCell>("LineShowAng", 0),
               OptVal<IntCell>("Unify", 0))
@@ -35,7 +30,7 @@ OPT_SET_TABLE(ExtendRoofObjOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial
               OptVal<DistCell>("Thickness", 0.1), OptVal<IntCell>("Reduce", 1))
 
 OPT_SET_TABLE(RoofNurbsOpt, OptVal<IntCell>("Axis", 1), OptItem<ec_HipGable>("Type", 0),
-              OptVal<DblCell>("Slope", kQuarterPi), OptItem<ec_RoofGableMode>("GableMode", 0),
+              OptVal<DblCell>("Slope", kPi / 4), OptItem<ec_RoofGableMode>("GableMode", 0),
               OptVal<DblCell>("Ratio", 0.5), OptNested<Shape1dOpt>("Shape"), OptVal<IntCell>("Iter", 128))
 
 OPT_SET_TABLE(ShinglesPresetCell, OptVal<BoolCell>("Scaling", 0), OptVal<BoolCell>("OverlayYFix", 0),

@@ -1,14 +1,9 @@
 #include "options/ShapeOpt.h"
 
-namespace {
-
-constexpr double kQuarterPi = 0.7853981633974483;
-constexpr double kHalfPi = 1.5707963267948966;
-
-}  // namespace
+#include "foundation/Vec.h"
 
 OPT_SET_TABLE(Shape1dOpt, OptVal<IntCell>("ShapeDiv", 4), OptItem<e_Shape1dType>("Prim", 1),
-              OptVal<DblCell>("SlopeA", kQuarterPi), OptVal<DblCell>("SlopeB", kHalfPi),
+              OptVal<DblCell>("SlopeA", kPi / 4), OptVal<DblCell>("SlopeB", kPi / 2),
               OptVal<IntCell>("Multiply", 1), OptVal<IntCell>("InvertOrient", 0),
               OptVal<IntCell>("InvertDepth", 0), OptVal<IntCell>("AbsRel", 1), OptVal<DblCell>("Offset", 0.0),
               OptVal<DblCell>("Scale", 1.0))

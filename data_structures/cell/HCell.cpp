@@ -3,14 +3,6 @@
 #include <unordered_map>
 #include <vector>
 
-namespace {
-
-bool IsHCellKey(uint64_t key) {
-    return key == HCell::kCellKey || Cell::IsKeyInherited(key, HCell::kCellKey);
-}
-
-}  // namespace
-
 HCell::HCell() : m_this(kThisLink, this) {}
 
 HCell::~HCell() {
@@ -39,7 +31,7 @@ Tag* HCell::AddTag(const char* name, Cell* child, bool optFlag) {
     Tag* t = new Tag(this, name, child);
     if (optFlag)
         t->SetOptFlagRecur();
-    if (child && IsHCellKey(child->CellSKey()))
+    if (child && HCell::IsHCellKey(child->CellSKey()))
         static_cast<HCell*>(child)->ConnectTagParent(*t);
     MoveTag(t);
     return t;
@@ -62,7 +54,7 @@ int HCell::CountTags() const {
 void HCell::Copy(const Cell& other) {
     // Position by position between cells of one class; anything that is not
     // hierarchical, and positions the other cell lacks, are left alone.
-    if (&other == this || !IsHCellKey(other.CellSKey()))
+    if (&other == this || !HCell::IsHCellKey(other.CellSKey()))
         return;
     const HCell& o = static_cast<const HCell&>(other);
     const int n = m_tags.count < o.m_tags.count ? m_tags.count : o.m_tags.count;
@@ -72,7 +64,7 @@ void HCell::Copy(const Cell& other) {
 }
 
 void HCell::CopyData(const Cell& other) {
-    if (&other == this || !IsHCellKey(other.CellSKey()))
+    if (&other == this || !HCell::IsHCellKey(other.CellSKey()))
         return;
     const HCell& o = static_cast<const HCell&>(other);
     const int n = m_tags.count < o.m_tags.count ? m_tags.count : o.m_tags.count;
@@ -149,7 +141,7 @@ void HCell::MoveChild(HCell* child, int pos, int step) {
 }
 
 bool HCell::IsConnectable(uint64_t key) const {
-    return IsHCellKey(key);
+    return HCell::IsHCellKey(key);
 }
 
 int HCell::FindTag(const char* name) const {
@@ -228,7 +220,7 @@ HCell* HCell::CloneHierarchy(const HCell& src) {
     map.reserve(list.size());
     auto cloneOne = [](const HCell& s) -> HCell* {
         Cell* c = s.Clone();
-        if (c && !IsHCellKey(c->CellSKey())) {
+        if (c && !HCell::IsHCellKey(c->CellSKey())) {
             delete c;
             c = nullptr;
         }

@@ -19,6 +19,8 @@ class TagPath;
 class HCell : public Cell {
     CELL_DECLARE_KEYS(Cell, "HCell")
     static Cell* Create() { return new HCell; }
+    // Whether a class key is this class or derives from it.
+    static bool IsHCellKey(uint64_t key) { return IsKeyInherited(key, kCellKey); }
 
     HCell();
     HCell(const HCell&) = delete;

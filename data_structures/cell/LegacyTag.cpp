@@ -9,12 +9,8 @@
 
 namespace {
 
-bool IsHCellKey(uint64_t key) {
-    return Cell::IsKeyInherited(key, HCell::kCellKey);
-}
-
 HCell* AsHCell(Cell* c) {
-    return c && IsHCellKey(c->CellSKey()) ? static_cast<HCell*>(c) : nullptr;
+    return c && HCell::IsHCellKey(c->CellSKey()) ? static_cast<HCell*>(c) : nullptr;
 }
 
 // Chains of legacy paths that lead into each other end here.

@@ -11,10 +11,6 @@ namespace {
 constexpr uint64_t kEnumICellKey = CellKeyOf("EnumICell");
 constexpr uint64_t kLegacyTagKey = CellKeyOf("LegacyTag");
 
-bool IsHCellKey(uint64_t key) {
-    return key == HCell::kCellKey || Cell::IsKeyInherited(key, HCell::kCellKey);
-}
-
 }  // namespace
 
 // --- Synapser --------------------------------------------------------------
@@ -273,7 +269,7 @@ Cell* Tag::GetDirt() {
 void Tag::SetOptFlagRecur() {
     m_flags |= kOptFlag;
     Cell* c = m_cell.GetM();
-    if (c && IsHCellKey(c->CellSKey())) {
+    if (c && HCell::IsHCellKey(c->CellSKey())) {
         HCell* h = static_cast<HCell*>(c);
         for (int i = 0; i < h->TagCount(); ++i)
             if (Tag* t = h->GetTagTM(i))
@@ -290,7 +286,7 @@ void Tag::ConnectOptRecur(Tag& opt) {
     const Cell* oc = opt.m_cell.Get();
     if (c && oc) {
         c->CopyData(*oc);
-        if (IsHCellKey(c->CellSKey()) && IsHCellKey(oc->CellSKey()))
+        if (HCell::IsHCellKey(c->CellSKey()) && HCell::IsHCellKey(oc->CellSKey()))
             static_cast<HCell*>(c)->ConnectTagsOpt(*static_cast<HCell*>(opt.m_cell.GetM()));
     }
 }
@@ -310,7 +306,7 @@ void Tag::FocusOptRecur() {
         }
     }
     Cell* c = m_cell.GetM();
-    if (c && IsHCellKey(c->CellSKey()))
+    if (c && HCell::IsHCellKey(c->CellSKey()))
         static_cast<HCell*>(c)->FocusOptTags();
 }
 

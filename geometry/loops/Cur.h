@@ -173,4 +173,11 @@ public:
     // Any segment end meets any segment end of other; false when either is
     // closed.
     bool IsCurSegEndsConnectBB(const Cur& other, double dist) const;
+    // Every segment re-reads its points from store; then the boxes.
+    void RefreshSegsP(const Points<double>& store) {
+        for (int j = 0; j < SegCount(); ++j)
+            if (BaseSeg<double>* s = SegM()[j])
+                s->RefreshP(store);
+        RefreshBoxRecur();
+    }
 };

@@ -25,6 +25,11 @@
 #include "geometry/loops/CurPnt.h"
 #include "geometry/loops/Curs.h"
 
+// Growth step of the curve groups' lists that may reach n items.
+inline int CurGroupGrowStep(int n) {
+    return n < 4 ? 4 : (n > 4096 ? 4096 : n);
+}
+
 // Walk marks of st_CGCUR::flags.
 enum f_CGCur : int32_t {
     f_CGCur_Outline = 0x01,   // the outline walked the curve once

@@ -12,11 +12,6 @@
 
 namespace {
 
-// A growth step for lists of n items.
-int GrowStep(int n) {
-    return std::clamp(n, 4, 4096);
-}
-
 // Every segment end of c, tagged with t.
 void AddSegEnds(NearBoxes& near, const Cur& c, int t) {
     for (int j = 0; j < c.SegCount(); ++j) {
@@ -140,7 +135,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
     }
     auto take = [&](const Cur& c) {
         ReservePnts(*inputs.PntStore, c.CalcPRefCount());
-        Cur* k = inputs.CurAt(inputs.AddCurEx(*inputs.PntStore, c, GrowStep(had)));
+        Cur* k = inputs.CurAt(inputs.AddCurEx(*inputs.PntStore, c, CurGroupGrowStep(had)));
         k->RefreshBox();
         if (k->box.set)
             box.AddBoxFast(k->box);
@@ -199,7 +194,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
                 if (place[f] < 0 || cand[f])
                     continue;
                 cand[f] = 1;
-                heap.Add(place[f], GrowStep(nc));
+                heap.Add(place[f], CurGroupGrowStep(nc));
                 std::push_heap(heap.begin(), heap.end(), std::greater<int>());
             }
         }
@@ -223,7 +218,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
             if (m >= 0 && m < nc && place[m] == last) {
                 place[m] = j;
                 if (cand[m]) {
-                    heap.Add(j, GrowStep(nc));
+                    heap.Add(j, CurGroupGrowStep(nc));
                     std::push_heap(heap.begin(), heap.end(), std::greater<int>());
                 }
             }

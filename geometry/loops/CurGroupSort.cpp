@@ -43,10 +43,6 @@ struct Norm {
     bool operator>(const Norm& o) const { return o < *this; }
 };
 
-bool IsSame(const st_CURPNT& a, const st_CURPNT& b) {
-    return a.cur == b.cur && a.end == b.end;
-}
-
 }  // namespace
 
 double CalcAcwAngle2d(const Vec2<double>& r, const Vec2<double>& v) {

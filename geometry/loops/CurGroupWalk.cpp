@@ -8,17 +8,8 @@
 
 namespace {
 
-bool IsSame(const st_CURPNT& a, const st_CURPNT& b) {
-    return a.cur == b.cur && a.end == b.end;
-}
-
 bool IsEnd(const st_CURPNT& ce, int n) {
     return ce.cur >= 0 && ce.cur < n && (ce.end == 0 || ce.end == 1);
-}
-
-// A growth step for lists that may reach n items.
-int GrowStep(int n) {
-    return std::clamp(n, 4, 4096);
 }
 
 }  // namespace
@@ -31,7 +22,7 @@ void CurGroup::findOutlineLoop(double) {
     // The bound on queued ends is a count: the queue grows as it fills.
     const int64_t maxQueue = int64_t(n) * n;
     const int64_t maxSegs = 2 * int64_t(n);
-    queue.Add(start, GrowStep(n));
+    queue.Add(start, CurGroupGrowStep(n));
     ends[start.cur]->flags |= f_CGCur_Queued;
     st_CURPNT at = start;
     for (;;) {
@@ -39,14 +30,14 @@ void CurGroup::findOutlineLoop(double) {
         if (outline.CurCount() == 0)
             outline.AddEmptyCur(in ? in->sketch : -1, -1, 1);
         ReservePnts(*outline.PntStore, in && in->SegAt(0) ? in->SegAt(0)->Count() : 0);
-        outline.AddCurSeg(0, inputs, at.cur, 0, at.end == 1, GrowStep(n));
+        outline.AddCurSeg(0, inputs, at.cur, 0, at.end == 1, CurGroupGrowStep(n));
         st_CGCUR& rec = *ends[at.cur];
         rec.flags |= (rec.flags & f_CGCur_Outline) ? f_CGCur_Outline2 : f_CGCur_Outline;
         at.end = 1 - at.end;
         const DynamicArray<st_CURPNT>& L = rec.Meets(at.end);
         if (L.Count() >= 2 && IsEnd(L[0], n)) {
             ends[L[0].cur]->flags |= f_CGCur_Queued;
-            queue.Add(L[0], GrowStep(n));
+            queue.Add(L[0], CurGroupGrowStep(n));
         }
         // A dead end walks the same curve back.
         if (L.Count() > 0 && IsEnd(L[0], n))
@@ -85,7 +76,7 @@ void CurGroup::findInlineLoops(double) {
             } else {
                 W.Reset();
                 W.Add(at, 8);
-                const int k = inlines.AddCurEx(*inlines.PntStore, in, GrowStep(n));
+                const int k = inlines.AddCurEx(*inlines.PntStore, in, CurGroupGrowStep(n));
                 if (at.end == 1)
                     inlines.CurAt(k)->Reverse();
             }
@@ -98,7 +89,7 @@ void CurGroup::findInlineLoops(double) {
                 int32_t& g = ends[L[i].cur]->flags;
                 if (!(g & (f_CGCur_Outline | f_CGCur_Inner | f_CGCur_Queued))) {
                     g |= f_CGCur_Queued;
-                    queue.Add(L[i], GrowStep(n));
+                    queue.Add(L[i], CurGroupGrowStep(n));
                 }
             }
             at = m >= 1 ? L[m - 1] : st_CURPNT{at.cur, x};

@@ -12,3 +12,7 @@ struct st_CURPNT {
     int32_t end;
 };
 static_assert(sizeof(st_CURPNT) == 8);
+
+inline bool IsSame(const st_CURPNT& a, const st_CURPNT& b) {
+    return a.cur == b.cur && a.end == b.end;
+}

@@ -32,13 +32,6 @@ void ProjectToPlane(Points<double>& store, e_PAxis axis) {
     }
 }
 
-void RefreshCur(Cur& c, const Points<double>& store) {
-    for (int j = 0; j < c.SegCount(); ++j)
-        if (BaseSeg<double>* s = c.SegM()[j])
-            s->RefreshP(store);
-    c.RefreshBoxRecur();
-}
-
 // Cuts the curve with itself; true (cuts cleared) when it crosses itself.
 bool IsSelfCrossing(Cur& c, e_PAxis axis) {
     Container<Index> shared;
@@ -115,7 +108,7 @@ bool Curs::NormalizeShape1d(Vec3<double>& size, int mode, e_PAxis axis) {
             p = Vec3<double>(p.x * ct - p.y * st, p.x * st + p.y * ct, p.z);
         }
     }
-    RefreshCur(*c, store);
+    c->RefreshSegsP(store);
     const Box3<double>& b = c->box;
     size = Vec3<double>(std::fabs(b.max.x - b.min.x), std::fabs(b.max.y - b.min.y),
                         std::fabs(b.max.z - b.min.z));
@@ -135,7 +128,7 @@ bool Curs::NormalizeShape1d(Vec3<double>& size, int mode, e_PAxis axis) {
         store.PosM(first) = Vec3<double>(0, 0, 0);
         store.PosM(last) = Vec3<double>(1, 0, 0);
     }
-    RefreshCur(*c, store);
+    c->RefreshSegsP(store);
     return true;
 }
 
@@ -154,7 +147,7 @@ bool Curs::NormalizeShape2d(Vec3<double>& size, int /*ignored*/, e_PAxis axis) {
         Cur* c = CurList[i];
         if (!c)
             continue;
-        RefreshCur(*c, store);
+        c->RefreshSegsP(store);
         if (c->closed && IsSelfCrossing(*c, e_PAxis_Front))
             return false;
     }
@@ -171,7 +164,7 @@ bool Curs::NormalizeShape2d(Vec3<double>& size, int /*ignored*/, e_PAxis axis) {
     }
     for (int i = 0; i < CurList.Count(); ++i)
         if (Cur* c = CurList[i])
-            RefreshCur(*c, store);
+            c->RefreshSegsP(store);
     return true;
 }
 

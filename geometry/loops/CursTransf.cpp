@@ -27,13 +27,6 @@ void CollectCurPnts(DynamicArray<int>& out, const Cur& c, const Points<double>& 
     }
 }
 
-void RefreshCur(Cur& c, const Points<double>& store) {
-    for (int j = 0; j < c.SegCount(); ++j)
-        if (BaseSeg<double>* s = c.SegM()[j])
-            s->RefreshP(store);
-    c.RefreshBoxRecur();
-}
-
 }  // namespace
 
 void Curs::TransfCurve(const CSys<double>& cs, int cur) {
@@ -46,7 +39,7 @@ void Curs::TransfCurve(const CSys<double>& cs, int cur) {
         const V3 local = PntStore->Pos(p);
         cs.CalcPntIjkToWorld(PntStore->PosM(p), local);
     }
-    RefreshCur(*c, *PntStore);
+    c->RefreshSegsP(*PntStore);
 }
 
 bool Curs::FitCurveToLine(const CSys<double>& cs, int cur, const V3& a, const V3& b) {
@@ -83,6 +76,6 @@ bool Curs::FitCurveToLine(const CSys<double>& cs, int cur, const V3& a, const V3
     const int end = last.Pnt(last.Count() - 1);
     if (PntStore->IsPnt(end))
         PntStore->PosM(end) = b;
-    RefreshCur(*c, *PntStore);
+    c->RefreshSegsP(*PntStore);
     return true;
 }

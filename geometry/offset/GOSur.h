@@ -22,6 +22,12 @@
 #include "geometry/intersect/Cut.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/offset/OSur.h"
+
+// Both ends of a grid surface direction clamped (no closed direction).
+template <class T>
+bool IsKnotClampedBoth(const BKnot<T>& k) {
+    return k.p >= 0 && k.count > 2 * k.p + 1 && k.IsClampedStart() && k.IsClampedEnd();
+}
 #include "geometry/surface/GridSurface.h"
 
 template <class T>

@@ -9,11 +9,6 @@
 
 namespace {
 
-template <class T>
-bool IsKnotClampedBoth(const BKnot<T>& k) {
-    return k.p >= 0 && k.count > 2 * k.p + 1 && k.IsClampedStart() && k.IsClampedEnd();
-}
-
 // Parameter t of a side read from its end when dir is 1.
 template <class T>
 T SideT(const BaseSeg<T>& s, T t, e_FwdRev dir) {

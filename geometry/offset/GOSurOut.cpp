@@ -34,11 +34,6 @@ bool IsSet(const Range<T>* r) {
     return r != nullptr && r->low <= r->high;
 }
 
-template <class T>
-bool IsKnotClampedBoth(const BKnot<T>& k) {
-    return k.p >= 0 && k.count > 2 * k.p + 1 && k.IsClampedStart() && k.IsClampedEnd();
-}
-
 // The calling thread's move requests of a cell, kept between calls.
 template <class T>
 DynamicArray<ReposSurfN<T>>& ReposBuffM_Reset() {
