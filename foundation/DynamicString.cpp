@@ -1,8 +1,10 @@
 #include "foundation/DynamicString.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <new>
 
 template <class C>
 DynamicString<C>& DynamicString<C>::SetString(const C* s) {
@@ -10,7 +12,11 @@ DynamicString<C>& DynamicString<C>::SetString(const C* s) {
         Reset();
         return *this;
     }
-    const int len = int(std::strlen(s));
+    const size_t n = std::strlen(s);
+    // Counts past 2^31-1 are refused as everywhere in the heap helpers.
+    if (n >= size_t(INT32_MAX))
+        throw std::bad_alloc();
+    const int len = int(n);
     // A source inside this buffer is shorter than the buffer, so the buffer
     // does not move and memmove copies it safely.
     str.ReAlloc(len + 1);
