@@ -134,6 +134,36 @@ public:
     void ScaleLast(const CSys<double>& cs, double factor, int type, int polCount, int pntCount);
     void MirrorMove(const CSys<double>& cs, const Pos3& a, const Pos3& b);
 
+    // ---- analysis (PolysAnalysis.cpp); the point-to-face table built
+
+    // Corner-triple normal of each listed face (zero without one); out
+    // replaced.
+    void CalculatePolysNormals(VectorArray<Pos3, double>& out, const DynamicArray<int>& list) const;
+    // Mitre of two face normals; with third, restricted to the plane
+    // perpendicular to it.
+    void EdgeNormal(Pos3& n, const Pos3& a, const Pos3& b, const Pos3* third = nullptr) const;
+    // Angle between faces p and q across their edges ep and eq, 0 .. 2 pi.
+    double CalculateTwoPolygonsAngle(int p, int q, int ep, int eq);
+    // Area of the face; bridged holes excluded. 0 for a slot without a face.
+    double CalculatePolygonArea(int p) const;
+    // Exactly one face has the edge (a bridge walked both ways by one face
+    // counts once) and, with surfaces, no surface edge joins its points.
+    bool IsPolEdgOpen(int pol, int edge, bool surfaces) const;
+    // No face edge is open; true for an empty set.
+    bool IsPolVolumeObj() const;
+    // Start and end corner of every open face edge (surfaces included).
+    void ExportOpenEdges(VectorArray<Pos3, double>& starts, VectorArray<Pos3, double>& ends) const;
+    // Faces reachable from start through shared points, breadth first; the
+    // slots not reached go to rest when given.
+    void CalculateConnected_slow(DynamicArray<int>& out, DynamicArray<int>* rest, int start) const;
+    // The listed faces split into groups connected through shared points.
+    void CalculateConnectedGroups(Container<DynamicArray<int>>& groups, const DynamicArray<int>& list) const;
+    // Faces whose cached box meets b grown by tol, appended.
+    void CalculateOverlapPolI(DynamicArray<int>& out, const Box3<double>& b, double tol) const;
+    // Faces of three or more corners whose normal makes an angle a with dir,
+    // lower < a < upper, appended.
+    void ExportOrientedPoly(DynamicArray<int>& out, const Pos3& dir, double upper, double lower) const;
+
 private:
     // Boxes of all faces (nulls skipped), or of the last count.
     void RefreshBoxes();
