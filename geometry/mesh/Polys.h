@@ -13,6 +13,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/mesh/Points.h"
 #include "geometry/mesh/Pol.h"
@@ -100,6 +101,16 @@ public:
     void ExportElemPolys(DynamicArray<int>& out, const DynamicArray<int>& list) const;
     void Log(const char* text) const;
     void Draw(Viewport& vpt, e_Col col, const CSys<double>* frame) const;
+
+    // ---- quad grids (PolysQuadGrids.cpp)
+
+    // The regular grids of four-corner faces joined edge to edge with one
+    // orientation: quads gets every such face, polGrids a grid of face
+    // indices (columns by rows) per region piece, pntGrids the matching
+    // grid of point indices, one larger each way. Builds the point-to-face
+    // table when it is missing.
+    void CalculateQuadGrids(DynamicArray<int>& quads, Container<DynamicGrid<int>>& polGrids,
+                            Container<DynamicGrid<int>>& pntGrids);
 
     // ---- flips
 
