@@ -20,6 +20,7 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "geometry/intersect/PNTEDGPARAMPARAM.h"
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/mesh/PolIds.h"
 #include "geometry/mesh/Points.h"
@@ -205,4 +206,27 @@ public:
     void IncludePicks(const Picks& picks);
     bool GetEdgPnt0_PolPnt_next_previous(const DynamicArray<int>& positions, int point, int& outNext,
                                          int& outPrev) const;
+
+    // ---- cuts (PolCut.cpp; they need the projection)
+
+    using Cuts = DynamicArray<PNTEDGPARAMPARAM>;
+    // The edge both cuts lie on, or -1.
+    int checkPointsEdge(const PNTEDGPARAMPARAM& c1, const PNTEDGPARAMPARAM& c2) const;
+    // Cuts of segment ab with the boundary, one per corner; out reset first.
+    bool intersectPolygonEdge(Cuts& out, const Pos3& a, const Pos3& b, double tol) const;
+    // Cuts of cs's plane (normal K) with the boundary, lineT along the cut
+    // line from the first cut; out reset first.
+    bool intersectPolygonPlanePrecise(Cuts& out, const CSys<double>& cs, double tol) const;
+    // The chord c1-c2 leaves c1 (or c2 when c1 is off the boundary) into
+    // the face.
+    bool IsCutEdgInsidePolygon(const PNTEDGPARAMPARAM& c1, const PNTEDGPARAMPARAM& c2, double tol) const;
+    // Boundary crossings of segment ab, those within relTol of its ends left
+    // out, a crossing through a corner counted once.
+    int intersectPolygonOpenEdge(const Pos3& a, const Pos3& b, double tol) const;
+    int intersectPolygonOpenEdge2D(const Vec2<double>& a2, const Vec2<double>& b2, double relTol,
+                                   double tol) const;
+    // Where the line (origin, dir) or segment ab meets the face's plane, and
+    // whether that point lies inside the face.
+    bool IntersectPolygonAxis(Pos3& out, const Pos3& origin, const Pos3& dir, double tol) const;
+    bool intersectPolygonAbscissa(Pos3& out, const Pos3& a, const Pos3& b, double tol) const;
 };
