@@ -486,12 +486,10 @@ public:
     // caller; built in ElementQuadTri.cpp.
     static Element* CreateQuadTri(Points<T>& table, st_GCorePolygon* host, const Ref& a, const Ref& b,
                                   const Ref& c, const Ref& d);
-    // Welding two elements along an edge pair comes with face division
-    // (see the free WeldEdg of ElementWeld.h); refused until then.
-    static bool WeldEdg(NewPntCnt& /*counter*/, Element& /*a*/, Element& /*b*/, const SurfEtp& /*etpA*/,
-                        const SurfEtp& /*etpB*/) {
-        return false;
-    }
+    // Makes the points along edge etpA of a and edge etpB of b shared (the
+    // free WeldEdg of ElementWeld.h); the welds made, 0 when the edges do
+    // not match. Built in Element.cpp.
+    static int WeldEdg(NewPntCnt& counter, Element& a, Element& b, const SurfEtp& etpA, const SurfEtp& etpB);
 
     // ---- renumbering of new points
     // The new-point numbers (state 3) of elems[first ...] become 0, 1, 2 ...
