@@ -145,7 +145,27 @@ public:
     void ScaleLast(const CSys<double>& cs, double factor, int type, int polCount, int pntCount);
     void MirrorMove(const CSys<double>& cs, const Pos3& a, const Pos3& b);
 
-    // ---- analysis (PolysAnalysis.cpp); the point-to-face table built
+    // ---- analysis (PolysAnalysis.cpp, PolysNormals.cpp); the point-to-face
+    // table built
+
+    // Normal at a face pick (corner, edge or face); true for a pick on an
+    // existing face, n untouched when the pick gives none.
+    bool objectNormal(Pos3& n, const PolPick<double>& pick) const;
+    // Offset direction at a point from the faces using it; zero when none.
+    void pointNormal(Pos3& n, int pnt) const;
+    // One pointNormal per point of the table, appended.
+    void CalculatePointsNormals(VectorArray<Pos3, double>& out) const;
+    // Normal for scaling across edge e of p: p's own on an open edge, the
+    // mitre with a neighbour other than other, else the direction in
+    // other's plane away from the edge on p's side. Returns true.
+    bool CalcEdgeScaleNormal(Pos3& n, int p, int e, int other) const;
+    // Per group: its faces meet faces outside it only along open edges.
+    void CalculateGroupsOpenLoops(DynamicArray<bool>& flags,
+                                  const Container<DynamicArray<int>>& groups) const;
+    // The first record of every other face at j's corners; the count.
+    int CalculateConnectedPol(DynamicArray<PPI>& out, int j) const;
+    // Box of every point of the table and of the shape instances.
+    void CalcBoxPrecise(Box3<double>& out) const;
 
     // Corner-triple normal of each listed face (zero without one); out
     // replaced.

@@ -5,6 +5,7 @@
 
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "tools/snap/PolPick.h"
 
 namespace PolysAnalysisTest {
 using meshtest::Ints;
@@ -191,6 +192,121 @@ TEST(PolysAnalysis, FiltersByBoxAndOrientation) {
     EXPECT_EQ(o.Count(), 0);
     s.ExportOrientedPoly(o, V(0.01, 0, 1) * up.z, 0.1, 0);
     EXPECT_EQ(meshtest::Vec(o), (std::vector<int>{1}));
+}
+
+}  // namespace PolysAnalysisTest
+
+namespace PolysAnalysisTest {
+
+TEST(PolysNormals, CubeCornerEdgeAndFace) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    VectorArray<V, double> ns;
+    s.CalculatePolysNormals(ns, Ints({0, 1, 2, 3, 4, 5}));
+    const double sg = ns[1].z;  // +1 when the corner rule points outward
+    // Corner: the three planes one unit out meet at (1, 1, 1) from the corner.
+    V n;
+    s.pointNormal(n, 6);
+    EXPECT_NEAR(n.x, sg, 1e-9);
+    EXPECT_NEAR(n.y, sg, 1e-9);
+    EXPECT_NEAR(n.z, sg, 1e-9);
+
+    // Middle of the edge 1 -> 2 between faces with normals +x and -z: mitre.
+    PolPick<double> mid(3, 0, 0, -1, 0.5);  // face {1,2,6,5}, edge 1 -> 2
+    ASSERT_TRUE(s.objectNormal(n, mid));
+    EXPECT_NEAR(n.x, sg, 1e-9);
+    EXPECT_NEAR(n.y, 0, 1e-9);
+    EXPECT_NEAR(n.z, -sg, 1e-9);
+
+    // Parameter 1 at the end corner (point 2): the three-face corner.
+    PolPick<double> end(3, 0, 0, -1, 1.0);
+    ASSERT_TRUE(s.objectNormal(n, end));
+    EXPECT_NEAR(n.x, sg, 1e-9);
+    EXPECT_NEAR(n.y, sg, 1e-9);
+    EXPECT_NEAR(n.z, -sg, 1e-9);
+
+    // A face pick: its own normal; a pick on no face gives nothing.
+    PolPick<double> face(1, 0, -1, -1, PolPick<double>::kUnsetT);
+    ASSERT_TRUE(s.objectNormal(n, face));
+    EXPECT_EQ(n, ns[1]);
+    PolPick<double> none(42, 0, -1, -1, PolPick<double>::kUnsetT);
+    EXPECT_FALSE(s.objectNormal(n, none));
+}
+
+TEST(PolysNormals, OneFaceTwoCoplanarAndUnusedPoint) {
+    NoElems elems;
+    Polys f(elems);
+    AddPnts(f, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(2, 0, 0), V(2, 1, 0), V(9, 9, 9)});
+    ASSERT_TRUE(f.AddPol(Ints({0, 1, 2, 3}), 4));
+    ASSERT_TRUE(f.AddPol(Ints({1, 4, 5, 2}), 4));
+    f.polTopo.AllocPntPolI();
+    VectorArray<V, double> pn;
+    f.CalculatePointsNormals(pn);
+    ASSERT_EQ(pn.Count(), 7);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(pn[i].x, 0, 1e-12) << i;
+        EXPECT_NEAR(pn[i].y, 0, 1e-12) << i;
+        EXPECT_NEAR(std::fabs(pn[i].z), 1, 1e-12) << i;
+        EXPECT_EQ(pn[i].z, pn[0].z);
+    }
+    EXPECT_TRUE(pn[6].IsZero());
+}
+
+TEST(PolysNormals, EdgeScaleNormalCases) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    VectorArray<V, double> ns;
+    s.CalculatePolysNormals(ns, Ints({2, 3}));
+    // Face 3 {1,2,6,5} edge 3 (5 -> 1) is shared with face 2 {0,1,5,4}.
+    V n;
+    ASSERT_TRUE(s.CalcEdgeScaleNormal(n, 3, 3, -1));
+    V m;
+    m.MeanVecScale(ns[1], ns[0]);
+    EXPECT_NEAR(n.Dist(m), 0, 1e-12);
+    // Across to the other face given: in face 2's plane, on face 3's side.
+    ASSERT_TRUE(s.CalcEdgeScaleNormal(n, 3, 3, 2));
+    EXPECT_NEAR(n.Dot(ns[0]), 0, 1e-12);
+    EXPECT_NEAR(n.Dot(ns[1]), 1, 1e-12);
+    // An open edge: the face's own normal.
+    s.SetPolNull(Ints({2}));
+    s.polTopo.Reset();
+    s.polTopo.AllocPntPolI();
+    ASSERT_TRUE(s.CalcEdgeScaleNormal(n, 3, 3, 2));
+    EXPECT_EQ(n, ns[1]);
+}
+
+TEST(PolysNormals, GroupsOpenLoopsAndConnectedPol) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    Container<DynamicArray<int>> g;
+    g.Add(new DynamicArray<int>(Ints({0, 1, 2, 3, 4, 5})), 2);
+    DynamicArray<bool> flags;
+    s.CalculateGroupsOpenLoops(flags, g);
+    ASSERT_EQ(flags.Count(), 1);
+    EXPECT_TRUE(flags[0]);
+    // Split: the bottom meets the sides along closed edges.
+    Container<DynamicArray<int>> g2;
+    g2.Add(new DynamicArray<int>(Ints({0})), 2);
+    g2.Add(new DynamicArray<int>(Ints({1, 2, 3, 4, 5})), 2);
+    s.CalculateGroupsOpenLoops(flags, g2);
+    ASSERT_EQ(flags.Count(), 2);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_FALSE(flags[1]);
+
+    DynamicArray<PPI> con;
+    EXPECT_EQ(s.CalculateConnectedPol(con, 0), 4);  // the four sides, not the top
+    for (int i = 0; i < con.Count(); ++i) {
+        EXPECT_NE(con[i].pol, 0);
+        EXPECT_NE(con[i].pol, 1);
+    }
+
+    Box3<double> b;
+    s.CalcBoxPrecise(b);
+    EXPECT_EQ(b.min, V(0, 0, 0));
+    EXPECT_EQ(b.max, V(1, 1, 1));
 }
 
 }  // namespace PolysAnalysisTest
