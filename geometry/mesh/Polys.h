@@ -166,6 +166,12 @@ public:
     int CalculateConnectedPol(DynamicArray<PPI>& out, int j) const;
     // Box of every point of the table and of the shape instances.
     void CalcBoxPrecise(Box3<double>& out) const;
+    // Union of the faces' cached boxes, the surfaces' and the instances';
+    // the empty (inverted) box when there is nothing.
+    void CalcBox(Box3<double>& out) const;
+    // Box in cs's coordinates of every face corner and of the two box
+    // corners of every instance; the empty box when there is none.
+    void CalcBoxCS(Box3<double>& out, const CSys<double>& cs) const;
 
     // Corner-triple normal of each listed face (zero without one); out
     // replaced.

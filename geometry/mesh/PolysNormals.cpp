@@ -215,3 +215,38 @@ void Polys::CalcBoxPrecise(Box3<double>& out) const {
         if (shpInsts[i])
             out += shpInsts[i]->box;
 }
+
+void Polys::CalcBox(Box3<double>& out) const {
+    out = Box3<double>();
+    out.SetInverted();
+    for (int i = 0; i < pols.Count(); ++i)
+        if (pols[i] && pols[i]->box.set)
+            out.AddBoxFast(pols[i]->box);
+    for (int i = 0; i < surfs.Count(); ++i)
+        if (surfs[i] && surfs[i]->Box().set)
+            out.AddBoxFast(surfs[i]->Box());
+    for (int i = 0; i < shpInsts.Count(); ++i)
+        if (shpInsts[i] && shpInsts[i]->box.set)
+            out.AddBoxFast(shpInsts[i]->box);
+}
+
+void Polys::CalcBoxCS(Box3<double>& out, const CSys<double>& cs) const {
+    out = Box3<double>();
+    out.SetInverted();
+    Pos3 l;
+    for (int i = 0; i < pols.Count(); ++i) {
+        const Pol* f = pols[i];
+        for (int k = 0; f && k < f->Count(); ++k) {
+            cs.CalcPntWorldToIjk(l, f->CornerPos(k));
+            out.AddPntFast(l);
+        }
+    }
+    for (int i = 0; i < shpInsts.Count(); ++i) {
+        if (!shpInsts[i] || !shpInsts[i]->box.set)
+            continue;
+        cs.CalcPntWorldToIjk(l, shpInsts[i]->box.min);
+        out.AddPntFast(l);
+        cs.CalcPntWorldToIjk(l, shpInsts[i]->box.max);
+        out.AddPntFast(l);
+    }
+}

@@ -309,4 +309,34 @@ TEST(PolysNormals, GroupsOpenLoopsAndConnectedPol) {
     EXPECT_EQ(b.max, V(1, 1, 1));
 }
 
+TEST(PolysNormals, BoxesOfFacesAndInFrame) {
+    NoElems elems;
+    Polys empty(elems);
+    Box3<double> b;
+    empty.CalcBox(b);
+    EXPECT_TRUE(b.set);
+    EXPECT_EQ(b.min.x, 1.7976931348623157e308);
+    EXPECT_EQ(b.max.x, -1.7976931348623157e308);
+
+    Polys s(elems);
+    MakeCube(s);
+    s.pnts.AddPoint(V(5, 5, 5), 4);  // unused: only the precise box sees it
+    s.CalcBox(b);
+    EXPECT_EQ(b.min, V(0, 0, 0));
+    EXPECT_EQ(b.max, V(1, 1, 1));
+    s.CalcBoxPrecise(b);
+    EXPECT_EQ(b.max, V(5, 5, 5));
+
+    CSys<double> cs;
+    cs.O = V(1, 0, 0);
+    cs.I = V(0, 1, 0);
+    cs.J = V(-1, 0, 0);
+    cs.K = V(0, 0, 1);
+    s.CalcBoxCS(b, cs);
+    EXPECT_NEAR(b.min.x, 0, 1e-12);
+    EXPECT_NEAR(b.max.x, 1, 1e-12);
+    EXPECT_NEAR(b.min.y, 0, 1e-12);
+    EXPECT_NEAR(b.max.y, 1, 1e-12);
+}
+
 }  // namespace PolysAnalysisTest
