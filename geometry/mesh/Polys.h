@@ -172,6 +172,10 @@ public:
     // Box in cs's coordinates of every face corner and of the two box
     // corners of every instance; the empty box when there is none.
     void CalcBoxCS(Box3<double>& out, const CSys<double>& cs) const;
+    // The whole point table appended to target (expected empty), then the
+    // faces with every corner, and the surfaces with every control point,
+    // within tol of cs's I-J plane copied into it.
+    void ExportSurfOnCS(Polys& target, const CSys<double>& cs, double tol) const;
 
     // Corner-triple normal of each listed face (zero without one); out
     // replaced.

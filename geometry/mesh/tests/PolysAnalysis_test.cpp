@@ -340,3 +340,29 @@ TEST(PolysNormals, BoxesOfFacesAndInFrame) {
 }
 
 }  // namespace PolysAnalysisTest
+
+namespace PolysAnalysisTest {
+
+TEST(PolysOnPlane, FacesInTheFramePlaneAreCopied) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    CSys<double> cs;
+    cs.O = V(0, 0, 1);
+    cs.I = V(1, 0, 0);
+    cs.J = V(0, 1, 0);
+    cs.K = V(0, 0, 1);
+    Polys t(elems);
+    s.ExportSurfOnCS(t, cs, 1e-9);
+    EXPECT_EQ(t.pnts.Count(), 8);
+    ASSERT_EQ(t.pols.Count(), 1);
+    EXPECT_EQ(meshtest::Vec(t.pols[0]->corners), (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(t.pols[0]->points, &t.pnts);
+
+    // A loose tolerance takes the sides in too.
+    Polys all(elems);
+    s.ExportSurfOnCS(all, cs, 1.0);
+    EXPECT_EQ(all.pols.Count(), 6);
+}
+
+}  // namespace PolysAnalysisTest
