@@ -245,6 +245,74 @@ TEST(FaceDiv, NeighbourQuadsShareGriddedEdge) {
     }
 }
 
+// The pieces of a randomly placed face cover it: their areas add up to the
+// source's, for every count that gives triangles and quads.
+TEST(FaceDiv, PiecesKeepTheAreaRandom) {
+    std::mt19937 rng(106);
+    std::uniform_real_distribution<double> u(-5, 5);
+    std::uniform_int_distribution<int> cnt(1, 5);
+    auto tri = [](const V3& a, const V3& b, const V3& c) { return 0.5 * (b - a).Cross(c - a).Length(); };
+    auto area = [&](const Element<double>& e) {
+        if (e.Type() == e_ElemType_Triangle) {
+            const auto& t = static_cast<const Triangle<double>&>(e);
+            return tri(t.corners[0].pos, t.corners[1].pos, t.corners[2].pos);
+        }
+        const auto& q = static_cast<const Quad<double>&>(e);
+        return tri(q.corners[0].pos, q.corners[1].pos, q.corners[2].pos) +
+               tri(q.corners[0].pos, q.corners[2].pos, q.corners[3].pos);
+    };
+    for (int trial = 0; trial < 60; ++trial) {
+        Fixture f;
+        const V3 o(u(rng), u(rng), u(rng)), ex(u(rng), u(rng), u(rng)), ey(u(rng), u(rng), u(rng));
+        const int n = cnt(rng), m = cnt(rng);
+        // A parallelogram keeps the quad planar.
+        const int idx[4] = {f.Add(o), f.Add(o + ex), f.Add(o + ex + ey), f.Add(o + ey)};
+        Quad<double> q(f.pts, nullptr, idx);
+        Triangle<double> t(f.pts, nullptr, idx);
+        NewPntCnt c1, c2;
+        FaceDivCuts cuts;
+        Out oq(CloneDivDirtyPnt(q, f.pts, c1, cuts, Unshared(4), Div({n, m, n, m})));
+        const auto td = trial % 2 ? Div({n + 1, 1, 1}) : Div({1, n + 1, n + 1});
+        Out ot(CloneDivDirtyPnt(t, f.pts, c2, cuts, Unshared(3), td));
+        ASSERT_EQ(oq->Count(), n * m);
+        EXPECT_EQ(c1.Count(), (n + 1) * (m + 1) - 4);
+        double sq = 0, st = 0;
+        for (const Element<double>* e : *oq)
+            sq += area(*e);
+        for (const Element<double>* e : *ot) {
+            ASSERT_NE(e->Type(), e_ElemType_PolygonIsland);
+            st += area(*e);
+        }
+        const double full = 2 * tri(o, o + ex, o + ex + ey);
+        EXPECT_NEAR(sq, full, 1e-9 * (1 + full));
+        EXPECT_NEAR(st, tri(o, o + ex, o + ex + ey), 1e-9 * (1 + full));
+    }
+}
+
+// A neighbour that cut the shared edge into a different count, or a slot
+// past the cut lists, leaves the edge unshared instead of reading past the
+// stored pieces.
+TEST(FaceDiv, MismatchedSharedEdgeIsNotWelded) {
+    Fixture f;
+    const int a = f.Add(V3(0, 0, 0)), b = f.Add(V3(4, 0, 0)), c = f.Add(V3(0, 4, 0)), d = f.Add(V3(4, -4, 0));
+    const int i1[3] = {a, b, c}, i2[3] = {b, a, d};
+    Triangle<double> t1(f.pts, nullptr, i1), t2(f.pts, nullptr, i2);
+    DynamicArray<ShaEtpI> s1 = Unshared(3), s2 = Unshared(3), s3 = Unshared(3);
+    s1[0].group = s2[0].group = 0;
+    s2[0].reversed = 1;
+    s3[0].group = 5;
+    FaceDivCuts cuts;
+    MakeCuts(cuts, 1);
+    NewPntCnt cnt;
+    Out o1(CloneDivDirtyPnt(t1, f.pts, cnt, cuts, s1, Div({4, 1, 1})));
+    Out o2(CloneDivDirtyPnt(t2, f.pts, cnt, cuts, s2, Div({2, 1, 1})));
+    Out o3(CloneDivDirtyPnt(t2, f.pts, cnt, cuts, s3, Div({2, 1, 1})));
+    ASSERT_TRUE(o1 && o2 && o3);
+    EXPECT_EQ(o2->Count(), 2);
+    EXPECT_EQ(cuts[0]->Count(), 4);
+    EXPECT_EQ(cnt.Count(), 3 + 1 + 1);
+}
+
 TEST(FaceDiv, ElementWeldEdgSharesPoints) {
     Points<double> pts;
     Triangle<double> a(&pts), b(&pts);
