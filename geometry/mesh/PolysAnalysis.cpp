@@ -25,6 +25,29 @@ PaPos PaCorner(const Pol& f, long long k) {
     return f.CornerPos(static_cast<int>(WrapIndex(k, f.Count())));
 }
 
+// Grows queue from position from with every unseen face sharing a point with
+// a face already in it (breadth first), marking what it adds as seen.
+void PaFlood(const Polys& set, DynamicArray<char>& seen, DynamicArray<int>& queue, int from) {
+    const int n = set.pols.Count();
+    DynamicArray<int> near;
+    for (int k = from; k < queue.Count(); ++k) {
+        const Pol* f = set.pols[queue[k]];
+        if (!f)
+            continue;
+        for (int c = 0; c < f->Count(); ++c) {
+            near.Reset();
+            set.polTopo.PntIncidPolys(f->corners[c], near);
+            for (int j = 0; j < near.Count(); ++j) {
+                const int q = near[j];
+                if (q >= 0 && q < n && !seen[q]) {
+                    seen[q] = 1;
+                    queue.Add(q, 16);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void Polys::CalculatePolysNormals(VectorArray<Pos3, double>& out, const DynamicArray<int>& list) const {
@@ -159,23 +182,7 @@ void Polys::CalculateConnected_slow(DynamicArray<int>& out, DynamicArray<int>* r
     const int first = out.Count();
     out.Add(start, 16);
     seen[start] = 1;
-    DynamicArray<int> near;
-    for (int k = first; k < out.Count(); ++k) {
-        const Pol* f = pols[out[k]];
-        if (!f)
-            continue;
-        for (int c = 0; c < f->Count(); ++c) {
-            near.Reset();
-            polTopo.PntIncidPolys(f->corners[c], near);
-            for (int j = 0; j < near.Count(); ++j) {
-                const int q = near[j];
-                if (q >= 0 && q < n && !seen[q]) {
-                    seen[q] = 1;
-                    out.Add(q, 16);
-                }
-            }
-        }
-    }
+    PaFlood(*this, seen, out, first);
     if (rest)
         for (int i = 0; i < n; ++i)
             if (!seen[i])
@@ -194,7 +201,6 @@ void Polys::CalculateConnectedGroups(Container<DynamicArray<int>>& groups,
     for (int i = 0; i < list.Count(); ++i)
         if (list[i] >= 0 && list[i] < n)
             seen[list[i]] = 0;
-    DynamicArray<int> near;
     for (int i = 0; i < list.Count(); ++i) {
         const int s = list[i];
         if (s < 0 || s >= n || seen[s])
@@ -203,22 +209,7 @@ void Polys::CalculateConnectedGroups(Container<DynamicArray<int>>& groups,
         groups.Add(g, groups.Count() ? 2 * groups.Count() : 1);
         g->Add(s, 16);
         seen[s] = 1;
-        for (int k = 0; k < g->Count(); ++k) {
-            const Pol* f = pols[(*g)[k]];
-            if (!f)
-                continue;
-            for (int c = 0; c < f->Count(); ++c) {
-                near.Reset();
-                polTopo.PntIncidPolys(f->corners[c], near);
-                for (int j = 0; j < near.Count(); ++j) {
-                    const int q = near[j];
-                    if (q >= 0 && q < n && !seen[q]) {
-                        seen[q] = 1;
-                        g->Add(q, 16);
-                    }
-                }
-            }
-        }
+        PaFlood(*this, seen, *g, 0);
     }
 }
 
