@@ -103,14 +103,7 @@ int LwPlugin<T>::Count() const {
 
 template <class T>
 int LwPlugin<T>::Handle(int index, double pos[3]) const {
-    LwScene* scene = lw_scene.GetM();
-    if (tool.IsNull() || !scene || !pos)
-        return 0;
-    Vec3<double> p(pos[0], pos[1], pos[2]);
-    const int r = tool.Get()->Handle(*scene->EventM(), p, index);
-    for (int k = 0; k < 3; ++k)
-        pos[k] = p[k];
-    return r;
+    return LwSceneToolHandle(tool.IsNull() ? nullptr : tool.Get(), index, pos);
 }
 
 template <class T>

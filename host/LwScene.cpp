@@ -1,5 +1,7 @@
 #include "host/LwScene.h"
 
+#include "tools/framework/BTool.h"
+
 SObject<LwScene> lw_scene;
 SObject<LwWrap> lw_wrap;
 
@@ -10,4 +12,15 @@ LwScene::LwScene() {
 
 LwScene::~LwScene() {
     m_snap.ReleaseFromRef();
+}
+
+int LwSceneToolHandle(const BTool* tool, int index, double pos[3]) {
+    LwScene* scene = lw_scene.GetM();
+    if (!tool || !scene || !pos)
+        return 0;
+    Vec3<double> p(pos[0], pos[1], pos[2]);
+    const int r = tool->Handle(*scene->EventM(), p, index);
+    for (int k = 0; k < 3; ++k)
+        pos[k] = p[k];
+    return r;
 }

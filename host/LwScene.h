@@ -101,3 +101,8 @@ private:
 // the module is unloaded.
 extern SObject<LwScene> lw_scene;
 extern SObject<LwWrap> lw_wrap;
+
+class BTool;
+// Handle index of a tool at the host's handle position, the position moved to
+// where the tool puts it (through the scene's event); 0 without a tool or scene.
+int LwSceneToolHandle(const BTool* tool, int index, double pos[3]);
