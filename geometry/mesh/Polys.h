@@ -204,6 +204,36 @@ public:
     // Faces of three or more corners whose normal makes an angle a with dir,
     // lower < a < upper, appended.
     void ExportOrientedPoly(DynamicArray<int>& out, const Pos3& dir, double upper, double lower) const;
+    // Edge (loop, edge) of surface s is a real edge that exactly one surface
+    // edge runs over and, with polygons and a two-point segment, no face has
+    // an edge between its ends. Needs the surface tables (PolysSurfOpen.cpp).
+    bool IsSurfEdgOpen(int s, int loop, int edge, bool polygons) const;
+    // The first record of every other surface at the first control point of
+    // j's real edges; the count.
+    int CalculateConnectedSurf(DynamicArray<SIEP>& out, int j) const;
+
+    // ---- surface reduction, subdivision, explode; results go to target and
+    // the source stays as it was. Missing incidence tables are built.
+
+    // Groups of adjacent flat (within flatTol) surfaces of list, grown across
+    // shared edges to selected neighbours within angleTol when grow is set,
+    // become one flat surface each over a copy of the point table; with
+    // reduceLines straight runs lose their inner points. out gets the
+    // source surfaces replaced. flags is not read (PolysReduceNurbs.cpp).
+    void ReduceNurbs(Polys& target, DynamicArray<int>& out, const DynamicArray<int>& list,
+                     const DynamicArray<bool>& flags, bool grow, bool reduceLines, double angleTol,
+                     double flatTol);
+    // Every surface subdivided into target, selected ones into divisions
+    // pieces, neighbours splitting a shared edge alike; out gets the surfaces
+    // that subdivided (PolysSubDivide.cpp).
+    void SubDivideNurbs(Polys& target, DynamicArray<int>& out, int divisions, double tol);
+    // Copies of the faces and surfaces that share points with others, each
+    // on points of its own; their indices listed; the count of both
+    // (PolysExplode.cpp).
+    int Explode(Polys& target, DynamicArray<int>& polIdx, DynamicArray<int>& surfIdx);
+    // Not offered: false, nothing changes.
+    bool Blend(Polys& target, const GeomPick<double>& a, const GeomPick<double>& b, const Pos3& da,
+               const Pos3& db) const;
 
 private:
     // Boxes of all faces (nulls skipped), or of the last count.
