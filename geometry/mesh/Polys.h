@@ -25,7 +25,19 @@
 
 class BMaterial;
 class Viewport;
+class BEvent;
+class BWrap;
+template <class T>
+class NurbsCurve;
 enum e_Col : int32_t;
+
+// How ExtrudeNurbs closes its result with copies of the sources: only when
+// every surface extruded, always, or never.
+enum e_ThicknessMode : int32_t {
+    e_ThicknessMode_IfClosed = 0,
+    e_ThicknessMode_Always = 1,
+    e_ThicknessMode_Never = 2,
+};
 
 class Polys {
 public:
@@ -234,6 +246,77 @@ public:
     // Not offered: false, nothing changes.
     bool Blend(Polys& target, const GeomPick<double>& a, const GeomPick<double>& b, const Pos3& da,
                const Pos3& db) const;
+
+    // ---- picking (PolysPick.cpp); edge sharing read from the incidence
+    // tables, which must be built
+
+    // A face pick: the point at its parameter along the picked edge; a
+    // surface pick: the surface's point there. False for any other pick.
+    bool CalculatePickPos(Pos3& out, const GeomPick<double>& pick) const;
+    // One pick per face edge (unless surfacesOnly) or surface edge running
+    // over the picked edge, its parameter carried over (1 - t against the
+    // pick's direction); the picked item is among them. Appended.
+    void CalculateEdgIncidPicks(Container<GeomPick<double>>& out, const GeomPick<double>& pick,
+                                bool surfacesOnly) const;
+    // The point a pick at an edge end designates; -1 for none.
+    int PickPnt(const GeomPick<double>& pick) const;
+    // The pick moved to the other end of its edge.
+    void FlipEndSegPntI(GeomPick<double>& pick) const;
+    // A surface pick set to the edge end nearer its parameter.
+    void AlignToEndSegPntI(GeomPick<double>& pick) const;
+    // Surface b uses a control point of a real edge of surface a (edge
+    // starts excepted).
+    bool IsSurfPicksConnected(const GeomPick<double>& a, const GeomPick<double>& b) const;
+    // The cut a-b runs inside face pol (its projection built when missing);
+    // a cut at a point tries every corner of the face at that point.
+    bool IsCutEdgInsidePolygon(int pol, const PNTEDGPARAMPARAM& a, const PNTEDGPARAMPARAM& b, double tol);
+    // A new segment along the picked edge, owned by the caller, or null.
+    BaseSeg<double>* ClonePickEdgSeg(const GeomPick<double>& pick) const;
+    // Every face whose sphere comes near the cursor searched for snap
+    // candidates (corners, edge points, faces as the mask asks).
+    void CalcNearSnap(BEvent& ev, const SSlave<BWrap>& wrap, const CSys<double>* frame,
+                      f_SnapMask mask) const;
+
+    // ---- editing (PolysJoin.cpp, PolysHoles.cpp, PolysToFSurf.cpp,
+    // PolysExtrude.cpp, PolysIncludePicks.cpp)
+
+    // Welds points that coincide within tol (each coordinate strictly) in
+    // faces and surfaces, the earlier index winning; repairs or removes
+    // faces and surfaces the weld breaks, removes duplicates and compacts.
+    // The number of faces and surfaces changed or removed; 0, the set as it
+    // was, when nothing changed. The tables must be rebuilt after a change.
+    int Join(double tol);
+    // The faces (surfaces) that duplicate item j, appended.
+    void CalculateRedundantPol(DynamicArray<int>& out, int j) const;
+    void CalculateRedundantSurf(DynamicArray<int>& out, int j) const;
+    // Each hole loop (point indices) joined by bridges into the listed face
+    // containing it, holes containing others first; with drop, an outline
+    // inside an odd number of holes is removed.
+    void AddPolysHoles(const DynamicArray<int>& outlines, const Container<DynamicArray<int>>& holes,
+                       bool drop, const CSys<double>& cs, double tol);
+    // The same for flat surfaces and closed curves seen along axis; curves
+    // taken become loops (their slots in curves nulled), the rest stay.
+    void AddFSurfsHoles(const DynamicArray<int>& outlines, Container<NurbsCurve<double>>& curves, bool drop,
+                        e_PAxis axis, double tol);
+    // One flat surface per face of three or more corners, appended with its
+    // topology; new indices to out when given. The faces stay.
+    void PolysToFSurf(DynamicArray<int>* out);
+    // Flat, clamped NURBS surfaces replaced by flat surfaces.
+    void NSurfToFSurf(double tol);
+    // Flat surfaces bounded by lines replaced by faces; what ShrinkNull
+    // returns.
+    int FSurfToPolys();
+    // Faces tessellating every surface appended (the surface edge list
+    // built); the surfaces stay.
+    void SurfToPolys(int resolution);
+    // Side walls, offset copies and (by mode) base copies of the listed
+    // surfaces (all when the list is empty) written into target.
+    void ExtrudeNurbs(Polys& target, Remap<double>& remap, DynamicArray<int>& list, e_ThicknessMode mode,
+                      double thickness) const;
+    // Copies of the picked faces and surfaces with the picked edge points
+    // inserted, written into target; the source indices listed.
+    void IncludePicks(Polys& target, DynamicArray<int>& polIdx, DynamicArray<int>& surfIdx,
+                      const Container<GeomPick<double>>& picks, double tol);
 
 private:
     // Boxes of all faces (nulls skipped), or of the last count.
