@@ -34,7 +34,21 @@ public:
     // time leaves the list (its last record moves into the gap), so a
     // bridge walked both ways does not count.
     virtual void TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool toggle) const = 0;
+
+    // The outline of the union of a group of edge-connected faces: the first
+    // face's corners, grown by every group face (same id in groupIds, by
+    // face slot, else listed) that shares an edge with it, doubled points
+    // and cracks removed. Faces touching only at a point stay out. merged
+    // (optional) is replaced by the faces taken in, first face first.
+    // Returns their count; 0, outline empty, without a first face. Scratch
+    // is per thread. Built for int point indices (PolysUnify.cpp).
+    int UnifyPolys(DynamicArray<I>& outline, const DynamicArray<int>& group,
+                   const DynamicArray<int>* groupIds, DynamicArray<int>* merged = nullptr) const;
 };
+
+template <>
+int BTopo<int>::UnifyPolys(DynamicArray<int>& outline, const DynamicArray<int>& group,
+                           const DynamicArray<int>* groupIds, DynamicArray<int>* merged) const;
 
 template <class T = double, class P = Pol>
 class PolTopo : public BTopo<int> {

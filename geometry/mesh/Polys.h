@@ -8,7 +8,8 @@
 // set is compacted. The element set is borrowed; everything else is owned.
 //
 // Bodies: Polys.cpp (contents, copies, attributes), PolysTransf.cpp (frames
-// and moves), PolysFlip.cpp (flips and compaction with the UV lists).
+// and moves), PolysFlip.cpp (flips and compaction with the UV lists);
+// the UV-carrying operations are one file each (see their section).
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -135,6 +136,63 @@ public:
     void FlipPolygonUV(int face);
     // Every face with its UVs, then every surface.
     void Flip();
+
+    // ---- UV-carrying operations: every map keeps one list per face slot
+    // (PolysAppendUV.cpp, PolysAlignUV.cpp, PolysExtrude.cpp,
+    // PolysReduce.cpp, PolysUnify.cpp)
+
+    // other's points appended, then (on request) its faces with their UV
+    // lists, its surfaces and its instances, indices raised past this
+    // set's old points. Maps are aligned to other's first.
+    void AddPolysNurbsUV(const Polys& other, bool faces, bool surfaces, bool instances);
+    // Copies of other's faces (all, or the listed ones in list order) with
+    // unchanged indices: other must index this set's points. UV lists by map
+    // position (align the maps first).
+    void AddPolysEqualPntsUV(const Polys& other);
+    void AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list);
+    // The listed faces copied into dest, which must hold no points: dest
+    // gets all of this set's points, so indices keep their meaning, and
+    // copies of the faces' UV entries.
+    void ExportPolysUVslow(Polys& dest, const DynamicArray<int>& list) const;
+    // Rotated until its first corner has a normal, flipped when that is
+    // more than 90 degrees from normal; UV lists and a built incidence
+    // table follow. False, nothing changed, when no corner has a normal.
+    bool AlignPolygonUV(int face, const Pos3& normal);
+    // The listed faces' orientation spread to the faces joined to them by
+    // edges, breadth first; flipped faces get new projections, UV lists and
+    // incidence entries. Builds the incidence table when missing.
+    void AlignPolysUV(const DynamicArray<int>& list);
+    // Per point j a new point n + j moved by distance along directions[j]
+    // (n the old count; one direction per point), and per listed face (all
+    // when list is null) a copy over the moved points sharing its UV
+    // entries; the copies are appended to outNew.
+    void OffsetPolysUV(DynamicArray<int>& outNew, const DynamicArray<int>* list, double distance,
+                       const VectorArray<Pos3, double>& directions);
+    // OffsetPolysUV (point normals when directions is null) and a side quad
+    // on every open edge of the selection; options (when given and Active)
+    // map the sides along the outline, uvAcross choosing u from source to
+    // top. Then removeSource nulls the sources and flips the sides, else a
+    // positive distance flips sources and sides, else the tops flip.
+    void ExtrudePolysUV(DynamicArray<int>& outTop, DynamicArray<int>& outSides, double distance,
+                        const DynamicArray<int>* list, const VectorArray<Pos3, double>* directions,
+                        bool removeSource, st_UV_OPTIONS* options, bool uvAcross);
+    // Coplanar neighbours (normals within angle radians, same host
+    // selection) merged and, with removeInline, corners on straight runs
+    // dropped; the changed faces move to the end of the set.
+    void ReducePolysUV(bool removeInline, bool mergeCoplanar, double angle);
+    // The worker: the new faces go to result (which must share the element
+    // set), the faces they replace to removed; faces without a normal are
+    // nulled at once when merging.
+    void ReducePolysUV(Polys& result, DynamicArray<int>& removed, bool removeInline, bool mergeCoplanar,
+                       double angle);
+    // One face of result over the outline of the group's union, with the
+    // group's first face's attributes, aligned to its normal (normals by
+    // face slot). With uvValues, UVs by point from the group's own faces.
+    // merged (optional) gets the faces the outline took in; false when no
+    // face was made.
+    bool UnifyPolys(Polys& result, const DynamicArray<int>& group, const DynamicArray<int>* groupIds,
+                    Maps::Values* uvValues, const VectorArray<Pos3, double>& normals,
+                    DynamicArray<int>* merged = nullptr) const;
 
     // ---- transforms
 
