@@ -62,6 +62,14 @@ void SurfTopo::AllocEdges() {
         AddSurfEdges(s);
 }
 
+void SurfTopo::AllocIfMissing() {
+    if (!pnts || (pntSurfI.Count() == pnts->Count() && pntEdgI.Count() == pnts->Count()))
+        return;
+    Reset();
+    AllocPntSurfI();
+    AllocEdges();
+}
+
 void SurfTopo::AddSurfEdges(int s) {
     if (!surfs || s < 0 || s >= surfs->Count() || !(*surfs)[s])
         return;

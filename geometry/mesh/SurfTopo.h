@@ -46,6 +46,9 @@ public:
     void AddSurfPntSurfI(int s);
     void AllocEdges();
     void AddSurfEdges(int s);
+    // The point lists and the edge list built afresh unless both match the
+    // point table.
+    void AllocIfMissing();
 
     // The edge entry running over the segment's control points, forwards
     // (0) or backwards (1); index -1 when none.
