@@ -25,6 +25,8 @@
 #include "library/ShpInst.h"
 
 class BMaterial;
+template <class T>
+class QuadPolygon;
 class Viewport;
 class BEvent;
 class BWrap;
@@ -124,6 +126,23 @@ public:
     // table when it is missing.
     void CalculateQuadGrids(DynamicArray<int>& quads, Container<DynamicGrid<int>>& polGrids,
                             Container<DynamicGrid<int>>& pntGrids);
+
+    // ---- quad polygons (PolysQuadPol.cpp)
+
+    // Face p as a four-sided patch outline: four corners on its outline
+    // (mode 0 nearest to the corners of its box in frame, mode 1 its
+    // sharpest corners; a triangle repeats one corner), rotated so that the
+    // point pair (two point indices, optional) lies on side (side + 2) mod 4,
+    // else so that corner 0 is nearest to the box's minimum. frame is
+    // rebuilt along the first side. False for a missing face, an outline of
+    // two points or fewer, another mode, or a pair not on the outline.
+    bool CalcQPol(QuadPolygon<double>& q, CSys<double>& frame, int p, int mode, const int* pair = nullptr,
+                  int side = 0);
+    // The quad polygon of the face across side (0 to 3) of from: the one
+    // face on the side's first edge other than from's and the placed ones
+    // (cells with a face index); false when none or several.
+    bool CalculateAdjacentQPol(QuadPolygon<double>& q, const QuadPolygon<double>& from,
+                               const ObjectGrid<QuadPolygon<double>>& placed, int side, int mode);
 
     // ---- flips
 
