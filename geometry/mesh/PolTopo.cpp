@@ -221,6 +221,17 @@ bool PolTopo<T, P>::IsTopoPol(int pol) const {
 }
 
 template <class T, class P>
+bool PolTopo<T, P>::IsPolConnectedPol(int a, int b) const {
+    const P* f = PolAt(a);
+    if (!f || !PolAt(b))
+        return false;
+    for (int k = 0; k < f->corners.Count(); ++k)
+        if (IsPolIncid(f->corners[k], b))
+            return true;
+    return false;
+}
+
+template <class T, class P>
 int PolTopo<T, P>::FindNPntSharedPol(const DynamicArray<int>& list) const {
     if (list.Count() == 0)
         return -1;

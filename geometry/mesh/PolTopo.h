@@ -100,6 +100,8 @@ public:
     int PolEdgIncidPol(const PE& e) const;
     // Some corner point of the face is used by another face.
     bool IsTopoPol(int pol) const;
+    // Some corner point of face a is used by face b; false for a missing face.
+    bool IsPolConnectedPol(int a, int b) const;
     // The first face, in the first point's record order, using every listed
     // point; -1 for an empty list or when none does.
     int FindNPntSharedPol(const DynamicArray<int>& list) const;
