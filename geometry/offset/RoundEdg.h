@@ -1,0 +1,65 @@
+#pragma once
+// The round of one picked shared edge of the older mesh round: a rail on
+// each polygon along its contact line, sample frames along the rails, and
+// patches (fillet, blend) or ruled pieces and flat faces (chamfer) between
+// them. Least: the rails, patches and faces stay empty until the polygon
+// offsets cut their polygons; IsNSeg answers false and Draw adds nothing,
+// so the corner rounds build nothing either. The edge tangent at an end is
+// complete. Bodies: RoundEdg.cpp.
+
+#include "foundation/Box.h"
+#include "foundation/Container.h"
+#include "geometry/curve/BaseSeg.h"
+#include "geometry/offset/EdgSpot.h"
+
+class SEdg;
+class SPnt;
+class Polys;
+class Surf;
+template <class T>
+class Points;
+template <class T>
+class NurbsSurface;
+template <class T>
+class NurbsCurve;
+
+// Moves every patch into a new NURBS surface and every closed face curve
+// into a new flat surface of out, each with src's sketch colour and material
+// (src may be null); both lists end empty. The number of surfaces added.
+int DrawRoundPieces(Polys& out, Container<NurbsSurface<double>>& patches,
+                    Container<NurbsCurve<double>>& faces, const Surf* src);
+
+class RoundEdg {
+public:
+    using Seg = BaseSeg<double>;
+    using Spots = Container<Container<EdgSpot<double>>>;
+
+    SEdg* edge = nullptr;  // the owner; not owned
+    int mode = 0;          // 0 fillet, 1 chamfer, 2 blend
+    Container<Seg> railA;  // on the polygon along the edge
+    Spots spotsA;
+    Container<Seg> railB;  // on the polygon against it
+    Spots spotsB;
+    Container<NurbsSurface<double>> patches;
+    Container<NurbsCurve<double>> faces;
+
+    // tol and count are not used.
+    RoundEdg(SEdg& e, Points<double>& target, int roundMode, double tol, int count);
+    RoundEdg(const RoundEdg&) = delete;
+    RoundEdg& operator=(const RoundEdg&) = delete;
+    virtual ~RoundEdg();
+
+    // Pieces were built.
+    bool IsBuilt() const { return patches.Count() > 0 || faces.Count() > 0; }
+    // The round's end at p is a proper edge.
+    bool IsNSeg(const SPnt& p) const;
+    // The round's boundary segment at p; null without one.
+    const Seg* SegAt(const SPnt& p) const;
+    // The edge's tangent at p's end, pointing into the edge; false when p is
+    // at neither end or the edge has no cut record.
+    bool CalcAlignTan(BRay3<double>& out, const SPnt& p) const;
+    // Joins the end patches of two rounds at p; nothing when either has none.
+    static void Join(Points<double>& target, RoundEdg& r1, RoundEdg& r2, const SPnt& p);
+    // The patches and faces moved into out; the number added.
+    int Draw(Polys& out);
+};
