@@ -55,9 +55,11 @@ public:
 
     // Orientation, loops and corners of another island.
     void CopyPol(const PolygonIsland& o);
-    // Splitting into quads and triangles belongs to the edge operations, not
-    // built yet: refuses, writing nothing.
-    bool CalcQuad(Points<T>& /*table*/, Container<Elem>& /*out*/, T /*tol*/) const { return false; }
+    // Appends quads and triangles covering a one-loop island of more than
+    // three corners, on its own corner references (convex pieces of at most
+    // four corners); false for islands with holes, without a plane, or when
+    // nothing was made. PolygonIslandQuad.cpp.
+    bool CalcQuad(Points<T>& table, Container<Elem>& out, T tol) const;
     // Appends every corner's point index, all loops in order.
     void ExportPnt(DynamicArray<int>& out) const;
     // Flat index of a loop's corner k (taken modulo the count); -1 for a
@@ -78,6 +80,17 @@ public:
     Vec2<T> IhPos2d(int loop, int corner) const;
     Vec2<T> HolePos2d(int hole, int corner) const { return IhPos2d(hole + 1, corner); }
     Vec2<T> IslandPos2d(int corner) const { return IhPos2d(0, corner); }
+
+    // The island of any straight-edged face src whose edge k (flat index) is
+    // divided into divCounts[k] equal pieces: the new corners lie on the
+    // edge without points; an edge whose shaEtp[k].group names a list of
+    // cuts shares them with its neighbour (the first face stores the pieces,
+    // both weld to them, so they take the counter's numbers). Missing counts
+    // and entries read as undivided and unshared. Owned by the caller.
+    // PolygonIslandDiv.cpp.
+    static PolygonIsland* CloneDivEdg(Points<T>& table, NewPntCnt& counter, Container<Container<Seg>>& cuts,
+                                      const DynamicArray<ShaEtpI>& shaEtp, const Elem& src,
+                                      const DynamicArray<int>& divCounts);
 
     // ---- element slots
 
@@ -111,8 +124,11 @@ public:
     Range<T> CalcEdgRangeT(const EdgTopo& /*edge*/) const override { return Range<T>(0, 1); }
     bool CalcEdgTan(BRay3<T>& ray, const EdgTopo& edge, e_TanPos where) const override;
     bool CalcEdgIsoTan(BRay3<T>& ray, const PntTopo& topo) const override;
-    // Edge checks belong to the edge deletion, not built yet: refuses.
-    bool CalcElemEdgErr(DynamicArray<bool>& /*flags*/) const override { return false; }
+    // Flags (flat index) the edges between two corners of one point and
+    // state; then every loop left with at most two unflagged edges whole.
+    // flags is sized to the corners at the first flag; true when it is set.
+    // PolygonIslandDelEdg.cpp.
+    bool CalcElemEdgErr(DynamicArray<bool>& flags) const override;
     ElemRemapUv<T>* CalcElemRemapUv(int map) const override;
     // Corners (0x10000), else edges (0x800), else the face (0x40) when the
     // cursor lies in an odd number of the loops' pictures.
@@ -153,11 +169,17 @@ public:
 
     // ---- surface slots
 
-    // Edge deletion belongs to a later piece: refuses (null).
-    Elem* CloneDelEdg(Points<T>& /*table*/, const DynamicArray<bool>& /*delFlags*/,
-                      MergePnts<T>* /*merge*/) const override {
-        return nullptr;
-    }
+    // Without the flagged edges (flat index): a collapsed edge loses its end
+    // corner, a real one both; loops left with fewer than three corners
+    // go. Null when the outline goes or this island has no normal; a clone
+    // when nothing is flagged. PolygonIslandDelEdg.cpp.
+    Elem* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags,
+                      MergePnts<T>* merge) const override;
+    // CloneDivEdg of this island, alone in a new container, with its element
+    // index. PolygonIslandDiv.cpp.
+    Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, Container<Container<Seg>>& cuts,
+                                      const DynamicArray<ShaEtpI>& shaEtp,
+                                      const DynamicArray<int>& divCounts) const override;
     void RefreshNoPnt(Points<T>& table) override;
     // The outline after its first corner and every hole whole reversed; the
     // orientation field is kept.

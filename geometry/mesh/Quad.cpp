@@ -1,5 +1,6 @@
 #include "geometry/mesh/Quad.h"
 
+#include "geometry/mesh/FaceDiv.h"
 #include "geometry/mesh/FaceRemapUv.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/surface/SurfNorm.h"
@@ -93,6 +94,14 @@ void Quad<T>::CalcPnt(Vec3<T>& out, T s, T t) const {
     const PntPos<T>* c = this->corners;
     out = c[0].pos * ((1 - s) * (1 - t)) + c[1].pos * ((1 - s) * t) + c[2].pos * (s * t) +
           c[3].pos * (s * (1 - t));
+}
+
+template <class T>
+Container<Element<T>>* Quad<T>::CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter,
+                                                 Container<Container<BaseSeg<T>>>& cuts,
+                                                 const DynamicArray<ShaEtpI>& shaEtp,
+                                                 const DynamicArray<int>& divCounts) const {
+    return ::CloneDivDirtyPnt(*this, table, counter, cuts, shaEtp, divCounts);
 }
 
 template class Quad<double>;

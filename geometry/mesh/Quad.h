@@ -56,6 +56,12 @@ public:
     // the other three corners. Null for more flags or no such pair.
     Elem* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags,
                       MergePnts<T>* merge) const override;
+    // The replacing faces when edges are divided (FaceDiv.h), an island
+    // where the face's own division does not apply.
+    Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter,
+                                      Container<Container<BaseSeg<T>>>& cuts,
+                                      const DynamicArray<ShaEtpI>& shaEtp,
+                                      const DynamicArray<int>& divCounts) const override;
     // At corner b = (edge + pnt) mod 4: the normal of b, b + 1 and b - 1,
     // the face normal where that is degenerate; false without a face normal.
     bool CalcIsoNorm(Vec3<T>& n, const PntTopo& topo) const override;

@@ -96,10 +96,16 @@ public:
 
     virtual Base* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags,
                               MergePnts<T>* merge) const = 0;
-    virtual Base* CloneDivDirtyPnt(Points<T>& /*table*/, NewPntCnt& /*counter*/,
-                                   const DynamicArray<unsigned>& /*cuts*/,
-                                   const DynamicArray<SurfEtp>& /*shaEtp*/,
-                                   const DynamicArray<int>& /*divCounts*/) const {
+    // The faces replacing this one when edge k (flat index over the loops)
+    // is divided into divCounts[k] equal pieces (0 and 1: undivided). cuts
+    // holds one segment list per shared edge, filled by the first of its two
+    // surfaces; shaEtp[k].group names edge k's list (-1 none) and reversed
+    // says the edge runs against it. New points are numbered by counter. A
+    // new container owned by the caller; null from kinds that do not divide.
+    virtual Container<Base>* CloneDivDirtyPnt(Points<T>& /*table*/, NewPntCnt& /*counter*/,
+                                              Container<Container<Seg>>& /*cuts*/,
+                                              const DynamicArray<ShaEtpI>& /*shaEtp*/,
+                                              const DynamicArray<int>& /*divCounts*/) const {
         return nullptr;
     }
     virtual void RefreshNoPnt(Points<T>& table) = 0;

@@ -1,5 +1,6 @@
 #include "geometry/mesh/Triangle.h"
 
+#include "geometry/mesh/FaceDiv.h"
 #include "geometry/mesh/FaceRemapUv.h"
 
 template <class T>
@@ -14,6 +15,14 @@ Element<T>* Triangle<T>::CloneDelEdg(Points<T>& table, const DynamicArray<bool>&
 template <class T>
 ElemRemapUv<T>* Triangle<T>::CalcElemRemapUv(int /*map*/) const {
     return new TriRemapUv<T>(*this);
+}
+
+template <class T>
+Container<Element<T>>* Triangle<T>::CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter,
+                                                     Container<Container<BaseSeg<T>>>& cuts,
+                                                     const DynamicArray<ShaEtpI>& shaEtp,
+                                                     const DynamicArray<int>& divCounts) const {
+    return ::CloneDivDirtyPnt(*this, table, counter, cuts, shaEtp, divCounts);
 }
 
 template class Triangle<double>;

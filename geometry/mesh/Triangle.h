@@ -39,6 +39,12 @@ public:
     // A triangle has no edge to lose: null when any flag is set, else a clone.
     Elem* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags,
                       MergePnts<T>* merge) const override;
+    // The replacing faces when edges are divided (FaceDiv.h), an island
+    // where the face's own division does not apply.
+    Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter,
+                                      Container<Container<BaseSeg<T>>>& cuts,
+                                      const DynamicArray<ShaEtpI>& shaEtp,
+                                      const DynamicArray<int>& divCounts) const override;
     // A TriRemapUv bound to this triangle (which must outlive it).
     ElemRemapUv<T>* CalcElemRemapUv(int map) const override;
 

@@ -17,6 +17,7 @@
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
+#include "geometry/mesh/EditNurbs.h"
 
 namespace ElementIfaceTest {
 
@@ -210,8 +211,8 @@ TEST(ElementIface, SlotsOfLaterOperationsRefuse) {
     NewPntCnt cnt;
     EXPECT_FALSE(Element<double>::WeldEdg(cnt, t, q, SurfEtp{0, 0, 0, 0}, SurfEtp{1, 0, 0, 0}));
     EXPECT_EQ(cnt.Count(), 0);
-    DynamicArray<unsigned> cuts;
-    DynamicArray<SurfEtp> sha;
+    Container<Container<BaseSeg<double>>> cuts;
+    DynamicArray<ShaEtpI> sha;
     DynamicArray<int> div;
     for (Surface<double>* s : {static_cast<Surface<double>*>(&t), static_cast<Surface<double>*>(&q)}) {
         EXPECT_EQ(s->CloneDivDirtyPnt(pts, cnt, cuts, sha, div), nullptr);

@@ -344,10 +344,12 @@ TEST(PolygonIsland, CopiesPicksAndRefusingSlots) {
     EXPECT_EQ(whole->Ih(), -1);
     EXPECT_EQ(whole->EdgI(), -1);
 
-    // Edge deletion and its checks come later: they refuse.
+    // No degenerate edge: nothing flagged, and deleting none gives a copy.
     DynamicArray<bool> flags;
     EXPECT_FALSE(s.CalcElemEdgErr(flags));
-    EXPECT_EQ(s.CloneDelEdg(f.pts, flags, nullptr), nullptr);
+    std::unique_ptr<Element<double>> same(s.CloneDelEdg(f.pts, flags, nullptr));
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->IsEqual(s));
 
     // Corners without points take the counter's numbers.
     Isl blank(s);

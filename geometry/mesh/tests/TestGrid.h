@@ -22,8 +22,8 @@ public:
     Elem* CloneDelEdg(Points<double>&, const DynamicArray<bool>&, MergePnts<double>*) const override {
         return nullptr;
     }
-    Elem* CloneDivDirtyPnt(Points<double>&, NewPntCnt&, const DynamicArray<unsigned>&,
-                           const DynamicArray<SurfEtp>&, const DynamicArray<int>&) const override {
+    Container<Elem>* CloneDivDirtyPnt(Points<double>&, NewPntCnt&, Container<Container<BaseSeg<double>>>&,
+                                      const DynamicArray<ShaEtpI>&, const DynamicArray<int>&) const override {
         return nullptr;
     }
     void RefreshNoPnt(Points<double>&) override {}

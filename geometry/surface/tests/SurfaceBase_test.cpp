@@ -17,6 +17,7 @@
 #include "geometry/mesh/tests/TestGrid.h"
 #include "geometry/surface/SegSingular.h"
 #include "geometry/surface/SurfNorm.h"
+#include "geometry/mesh/EditNurbs.h"
 
 namespace SurfaceBaseTest {
 
@@ -192,9 +193,8 @@ TEST(SurfaceEdges, CacheIsBuiltOnceAndNotCopied) {
     EXPECT_FALSE(f.IterateRay(foot, BRay3<double>(Vec3<double>(), Vec3<double>(0, 0, 1)), 1.0));
     EXPECT_TRUE(foot.IsEmpty());
     NewPntCnt cnt;
-    EXPECT_EQ(
-        f.CloneDivDirtyPnt(t, cnt, DynamicArray<unsigned>(), DynamicArray<SurfEtp>(), DynamicArray<int>()),
-        nullptr);
+    Container<Container<BaseSeg<double>>> cuts;
+    EXPECT_EQ(f.CloneDivDirtyPnt(t, cnt, cuts, DynamicArray<ShaEtpI>(), DynamicArray<int>()), nullptr);
 }
 
 TEST(SurfaceEdges, LoopsThatCanClose) {
