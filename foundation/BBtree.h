@@ -182,6 +182,29 @@ public:
         }
     }
 
+    // Builds the tree over every item of a container (pointers to items that
+    // carry their own box): the root box is the union of the items' boxes,
+    // the branches below come from AllocVolumesBBtreeBranch over the indices
+    // 0 .. count-1. A tree already built (an inner node with children) and
+    // an empty container leave the tree as it was.
+    template <class Cont>
+    void AllocVolumesBBtree(Cont& polys) {
+        if ((index < 0 && children.Count() > 0) || polys.Count() <= 0)
+            return;
+        B all;
+        all.SetInverted();
+        const int n = polys.Count();
+        auto* idx = new DynamicArray<int>();
+        idx->ReAllocMem(n);
+        for (int i = 0; i < n; ++i) {
+            idx->Add(i, n);
+            if (polys[i])
+                all.AddBoxFast(BBtreeItemBox(*polys[i]));
+        }
+        bubble.SetBoxPersp(all);
+        AllocVolumesBBtreeBranch(polys, all, idx);
+    }
+
     // ---------------------------------------------------------------------
     // Queries
 
@@ -221,6 +244,47 @@ public:
                 break;
         }
         return true;
+    }
+
+    // Appends every leaf whose box overlaps the query box when both are grown
+    // by tol (apart when, on some axis, one's minimum minus tol exceeds the
+    // other's maximum); a node whose box fails is skipped with everything
+    // below it. Depth-first order, the list growing 16 at a time.
+    void CalcBoxOverlap(DynamicArray<int>& out, const B& q, double tol) const {
+        bbtree_detail::WorkStack<const BBtree*> st;
+        st.Push(this);
+        while (!st.Empty()) {
+            const BBtree* n = st.Pop();
+            bool apart = false;
+            for (int a = 0; a < 3 && !apart; ++a)
+                apart = double(n->box.min[a]) - tol > double(q.max[a]) ||
+                        double(q.min[a]) - tol > double(n->box.max[a]);
+            if (apart)
+                continue;
+            if (n->index >= 0)
+                out.Add(n->index, bbtree_detail::kIdxStep);
+            else
+                n->PushChildren(st);
+        }
+    }
+
+    // Appends every leaf whose sphere comes within tol of the segment ab:
+    // distance from its centre to the segment <= radius + tol (a NaN never
+    // passes). Inner nodes are tested by the sphere that holds their leaves.
+    // The list grows 1024 at a time.
+    void CalcOverlapedAbscissa(DynamicArray<int>& out, const V& a, const V& b, double tol) const {
+        bbtree_detail::WorkStack<const BBtree*> st;
+        st.Push(this);
+        while (!st.Empty()) {
+            const BBtree* n = st.Pop();
+            const double d = double(n->bubble.cent.DistEdg(a, b));
+            if (!(d <= n->OuterRad() + tol))
+                continue;
+            if (n->index >= 0)
+                out.Add(n->index, kAbscissaStep);
+            else
+                n->PushChildren(st);
+        }
     }
 
     // Pick in an axis view: the leaves whose boxes, seen along the view, come
@@ -334,6 +398,8 @@ public:
 
     // The leaf test of the perspective pick, on one node's sphere: what every
     // item is measured by. Public so that a scan over items can share it.
+    static constexpr int kAbscissaStep = 1024;
+
     static bool IsPerspHit(const V& cent, double rad, const R& ray, const V& eye, double tol) {
         using bbtree_detail::AtanRatio;
         const double pick = AtanRatio(tol, double(ray.o.Dist(eye)));
