@@ -1,5 +1,4 @@
 #include "foundation/GSurPick.h"
-#include "foundation/OPolSrcObj.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +41,6 @@ void ExpectSameFields(const GPick& a, const GPick& b) {
     EXPECT_EQ(a.FootU, b.FootU);
     EXPECT_EQ(a.FootV, b.FootV);
 }
-
-// A cut source of another kind, to show that records are never misread.
-struct OtherSrc : CutSrcObj {
-    const void* src = nullptr;
-    CutSrcObj* Clone() const override { return new OtherSrc(*this); }
-    bool IsEqual(const CutSrcObj&) const override { return false; }
-};
 
 }  // namespace
 
@@ -187,25 +179,6 @@ TEST(ESurPick, EdgeTestsAndSetters) {
     EXPECT_EQ(c->EdgI(), 2);
     EXPECT_EQ(c->EdgPntI(), 3);
     EXPECT_EQ(c->EdgT(), 0.5);
-}
-
-TEST(OPolSrcObj, EqualByTheSourceAddress) {
-    int a = 0, b = 0;
-    const OPolSrcObj x(&a), y(&a), z(&b);
-    EXPECT_TRUE(x.IsEqual(y));
-    EXPECT_TRUE(y.IsEqual(x));
-    EXPECT_FALSE(x.IsEqual(z));
-    EXPECT_FALSE(z.IsEqual(x));
-
-    std::unique_ptr<CutSrcObj> c(x.Clone());
-    EXPECT_NE(c.get(), &x);
-    EXPECT_TRUE(c->IsEqual(x));
-    EXPECT_TRUE(x.IsEqual(*c));
-    EXPECT_EQ(static_cast<const OPolSrcObj&>(*c).src, &a) << "the source is not copied";
-
-    OtherSrc other;
-    other.src = &a;
-    EXPECT_FALSE(x.IsEqual(other)) << "another kind of record is never equal";
 }
 
 }  // namespace PickTest

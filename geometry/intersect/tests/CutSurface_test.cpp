@@ -8,7 +8,7 @@
 #include <memory>
 #include <random>
 
-#include "foundation/OPolSrcObj.h"
+#include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/intersect/CutSurface.h"
 #include "geometry/surface/GridSurface.h"
 #include "geometry/mesh/Points.h"
@@ -109,7 +109,7 @@ TEST_F(CutSurfaceTest, ExportGivesTheParameterAlongTheEdge) {
     const double ulo = Lo(s.knotU), uhi = Hi(s.knotU), vlo = Lo(s.knotV), vhi = Hi(s.knotV);
     const double tu = ulo + 0.25 * (uhi - ulo), tv = vlo + 0.6 * (vhi - vlo);
     auto* src = new UC(tv, new CountSrc(7));
-    src->srcs.Add(new OPolSrcObj(this), 4);
+    src->srcs.Add(new OPolSrcObj(reinterpret_cast<const SPnt*>(this)), 4);
     ASSERT_TRUE(cs.MoveEdgSegUCutUnique(new UC(tu, new CountSrc(3)), 0, 1e-6));
     ASSERT_TRUE(cs.MoveEdgSegUCutUnique(src, 1, 1e-6));
     struct Case {

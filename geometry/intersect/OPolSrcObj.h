@@ -1,22 +1,25 @@
 #pragma once
 // The cut source record of the polygon-mesh offsets and roundings: the
-// object (a shared point of the mesh) whose offset or neighbour made a cut.
+// shared point of the mesh whose offset or neighbour made a cut.
 
 #include "geometry/intersect/CutSrcObj.h"
 
-// The source pointer is the source's identity: it is compared by address,
+// A shared point of the polygon-mesh model.
+class SPnt;
+
+// The shared point is the source's identity: it is compared by address,
 // never followed, and not owned.
 class OPolSrcObj : public CutSrcObj {
 public:
-    const void* src = nullptr;
+    const SPnt* src = nullptr;
 
     OPolSrcObj() = default;
-    explicit OPolSrcObj(const void* s) : src(s) {}
+    explicit OPolSrcObj(const SPnt* s) : src(s) {}
 
     CutSrcObj* Clone() const override { return new OPolSrcObj(src); }
 
-    // Another kind of source record is never equal (none exists today, but a
-    // record must not be read as a kind it is not).
+    // Another kind of source record is never equal: a record must not be
+    // read as a kind it is not.
     bool IsEqual(const CutSrcObj& o) const override {
         const auto* p = dynamic_cast<const OPolSrcObj*>(&o);
         return p != nullptr && p->src == src;
