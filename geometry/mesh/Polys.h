@@ -42,6 +42,17 @@ enum e_ThicknessMode : int32_t {
     e_ThicknessMode_Never = 2,
 };
 
+// Counters of Polys::FixPolysUV, in this order.
+struct st_FIXPOLYS {
+    int32_t noCorner = 0;    // faces left with no corner
+    int32_t oneCorner = 0;   // with one
+    int32_t twoCorners = 0;  // with two
+    int32_t merged = 0;      // coincident corners merged
+    int32_t cracks = 0;      // cracks removed
+    int32_t rotated = 0;     // start rotated to a corner with a normal
+    int32_t degenerate = 0;  // degenerate at every start
+};
+
 class Polys {
 public:
     using Map = UVMap<Polys, Pol, double>;
@@ -212,6 +223,36 @@ public:
     bool UnifyPolys(Polys& result, const DynamicArray<int>& group, const DynamicArray<int>* groupIds,
                     Maps::Values* uvValues, const VectorArray<Pos3, double>& normals,
                     DynamicArray<int>* merged = nullptr) const;
+
+    // ---- repair and splitting (PolysRepair.cpp, PolysSplit.cpp): removed
+    // corners leave every map's list in the same order, a built incidence
+    // table is emptied when corners change, the projection dropped
+
+    // Corners within tol (each coordinate) of an earlier one: a next
+    // neighbour goes, another takes its point index; a last corner naming
+    // the first's point goes. The corners removed (0 for a null slot).
+    int MergePolyPointsUV(int face, double tol);
+    // FixPolygonCrack on the face; the fixes (0 for a null slot).
+    int FixPolygonCracksUV(int face);
+    // FixPolygonCrack_angle on the face; the corners removed.
+    int FixPolygonCracksUV_angle(int face, double tol);
+    // Rotated (with its lists) until its first corner has a normal; true
+    // when it turned. outDegenerate is set when no start has one.
+    bool FixDegeneratePolyUV(int face, bool& outDegenerate);
+    // Merge (tol), cracks and start on every face: changed faces to
+    // outFixed, faces left with fewer than three corners or degenerate at
+    // every start to outBad; the lists are reset, stats counted afresh.
+    void FixPolysUV(DynamicArray<int>& outFixed, DynamicArray<int>& outBad, st_FIXPOLYS& stats, double tol);
+    // Faces of fewer than three corners removed with their lists, the set
+    // compacted when any went; the count removed.
+    int FixPOlygons();
+    // The face replaced by triangles with its attributes and UVs, aligned
+    // to its normal; the triangles made. A face no triangle replaces stays.
+    int TriplePolygonUV(int face);
+    // The face replaced by convex pieces of at most maxSides corners
+    // (_ConvertPolygon2's modes), new indices appended to outNew; the pieces
+    // made. A face no piece replaces stays.
+    int _ConvertPolygonUV(DynamicArray<int>& outNew, int face, int maxSides, int mode);
 
     // ---- transforms
 
