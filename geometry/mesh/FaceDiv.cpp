@@ -38,27 +38,16 @@ void FdNumber(FdRefs& r, NewPntCnt& counter) {
         }
 }
 
-void FdStamp(Element<double>& e, const Element<double>& src) {
-    e.hostPol = src.hostPol;
-    e.elemIndex = src.elemIndex;
-}
-
-// One island of the corners with the in-between references of each divided
-// edge; edges[e] holds edge e's references, corner first (empty: undivided).
-Element<double>* FdIsland(const Element<double>& src, Points<double>& table,
-                          const PRef<double>* const* corner, int n, FdRefs* edges) {
-    Container<Container<PRef<double>>> loop;
-    auto* outline = new Container<PRef<double>>();
-    loop += outline;
-    for (int e = 0; e < n; ++e) {
-        auto* c = new FdRef();
-        FdCopyCorner(*c, *corner[e]);
-        *outline += c;
-        for (int i = 1; i + 1 < edges[e].Count(); ++i)
-            *outline += new FdRef(*edges[e][i]);
-    }
-    auto* isl = new PolygonIsland<double>(table, src.hostPol, loop, 0);
-    FdStamp(*isl, src);
+// The island of a face whose own division does not apply, its new corners
+// numbered like the pieces' (src: the face as divided, stamp: the source).
+Element<double>* FdIsland(const Element<double>& src, const Element<double>& stamp, Points<double>& table,
+                          NewPntCnt& counter, FaceDivCuts& cuts, const DynamicArray<ShaEtpI>& shaEtp,
+                          const DynamicArray<int>& divCounts) {
+    PolygonIsland<double>* isl =
+        PolygonIsland<double>::CloneDivEdg(table, counter, cuts, shaEtp, src, divCounts);
+    isl->AllocNewPntNoPnt(counter);
+    isl->hostPol = stamp.hostPol;
+    isl->elemIndex = stamp.elemIndex;
     return isl;
 }
 
@@ -123,14 +112,7 @@ Container<Element<double>>* CloneDivDirtyPnt(const Triangle<double>& f, Points<d
             return out.release();
         }
     }
-    FdRefs edges[3];
-    for (int e = 0; e < 3; ++e)
-        if (divCounts[e] > 1) {
-            FdAlongEdge(edges[e], *c[e], *c[(e + 1) % 3], divCounts[e]);
-            CloneDivDirtyPnt_WeldEdge(edges[e], counter, cuts, shaEtp[e]);
-            FdNumber(edges[e], counter);
-        }
-    *out += FdIsland(f, table, c, 3, edges);
+    *out += FdIsland(f, f, table, counter, cuts, shaEtp, divCounts);
     return out.release();
 }
 
@@ -180,23 +162,25 @@ Container<Element<double>>* CloneDivDirtyPnt(const Quad<double>& f, Points<doubl
     for (int r = 0; r < d; ++r)
         for (int c = 0; c < e; ++c) {
             const PRef<double>* q[4] = {&at(r, c), &at(r, c + 1), &at(r + 1, c + 1), &at(r + 1, c)};
-            // Border edges divided but not gridded keep their division.
-            FdRefs extra[4];
-            bool island = false;
+            // Border edges divided but not gridded keep their division: such
+            // an edge is the whole source edge k.
             const bool border[4] = {r == 0 && !cols, c == e - 1 && !rows, r == d - 1 && !cols,
                                     c == 0 && !rows};
-            for (int k = 0; k < 4; ++k)
-                if (border[k] && dc[k] > 1) {
-                    FdAlongEdge(extra[k], *q[k], *q[(k + 1) % 4], dc[k]);
-                    CloneDivDirtyPnt_WeldEdge(extra[k], counter, cuts, shaEtp[k]);
-                    FdNumber(extra[k], counter);
-                    island = true;
-                }
+            DynamicArray<int> subDiv;
+            DynamicArray<ShaEtpI> subSha;
+            bool island = false;
+            for (int k = 0; k < 4; ++k) {
+                const bool keep = border[k] && dc[k] > 1;
+                subDiv.Add(keep ? dc[k] : 1, 4);
+                subSha.Add(keep ? shaEtp[k] : ShaEtpI{}, 4);
+                island = island || keep;
+            }
+            Quad<double> sub(table, f, *q[0], *q[1], *q[2], *q[3]);
             if (!island) {
-                *out += new Quad<double>(table, f, *q[0], *q[1], *q[2], *q[3]);
+                *out += sub.Clone(table);
                 continue;
             }
-            *out += FdIsland(f, table, q, 4, extra);
+            *out += FdIsland(sub, f, table, counter, cuts, subSha, subDiv);
         }
     return out.release();
 }
