@@ -1,5 +1,6 @@
 #include "geometry/mesh/Polygon2D.h"
 
+#include <algorithm>
 #include <new>
 #include <numbers>
 #include <type_traits>
@@ -103,7 +104,11 @@ template <class T>
 bool Polygon2D<T>::IsPntInsidePolygon2D(const Vec2<T>& p, T t) const {
     if (pnts.Count() < 1)
         return false;
-    const Vec2<T> far = box.max + Vec2<T>(T(1000), T(1234)) * t;
+    // Beyond the box by its own size at least: with a small tolerance the
+    // far point would sit on the box's corner, often a corner of the
+    // polygon, and a segment ending there is counted by chance.
+    const T reach = std::max(t, (box.max - box.min).Length() / T(1000));
+    const Vec2<T> far = box.max + Vec2<T>(T(1000), T(1234)) * reach;
     int count;
     if constexpr (std::is_same_v<T, double>) {
         count = IntersectPolygonOpenEdge2D<double>(pnts, edgBoxes, p, far, t);
