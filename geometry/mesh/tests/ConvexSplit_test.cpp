@@ -1,0 +1,313 @@
+// Greedy convex split: the hexagon's two quads, whole convex polygons,
+// refusals, the ratios' fixed values, the rest kept as a piece, and random
+// star-shaped polygons cut into convex pieces that tile them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "geometry/mesh/ConvexSplit.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
+
+namespace ConvexSplitTest {
+
+using meshtest::Ints;
+using meshtest::Vec;
+using V2 = Vec2<double>;
+using Pts = VectorArray<V2, double>;
+
+namespace {
+
+constexpr double kMax = std::numeric_limits<double>::max();
+
+Pts Regular(int n, double phase, bool acw) {
+    Pts p;
+    for (int i = 0; i < n; ++i) {
+        const double a = phase + (acw ? 1 : -1) * 2 * std::numbers::pi * i / n;
+        p.Add(V2(std::cos(a), std::sin(a)), 8);
+    }
+    return p;
+}
+
+// Point indices 100 + position, so the mapping through corners shows.
+DynamicArray<int> Corners(int n) {
+    DynamicArray<int> c;
+    for (int i = 0; i < n; ++i)
+        c.Add(100 + i, 8);
+    return c;
+}
+
+struct Split {
+    Container<DynamicArray<int>> polys, positions;
+    int pieces = 0;
+    template <class A>
+    Split(const A& pts, int maxSides, int mode, bool acw) {
+        pieces = _ConvertPolygon2(polys, positions, pts, Corners(pts.Count()), maxSides, mode, acw);
+    }
+};
+
+double SignedArea(const Pts& pts, const DynamicArray<int>& pos) {
+    double a = 0;
+    for (int i = 0; i < pos.Count(); ++i)
+        a += pts[pos[i]].Cross(pts[pos[(i + 1) % pos.Count()]]);
+    return a / 2;
+}
+
+// Inside a convex piece (either orientation), by more than tol from its edges.
+bool InsideConvex(const Pts& pts, const DynamicArray<int>& pos, const V2& q, double tol, bool& nearEdge) {
+    bool pos_ = true, neg_ = true;
+    nearEdge = false;
+    for (int i = 0; i < pos.Count(); ++i) {
+        const V2 a = pts[pos[i]], b = pts[pos[(i + 1) % pos.Count()]];
+        const double len = (b - a).Length();
+        const double c = len > 0 ? (b - a).Cross(q - a) / len : 0;
+        if (std::fabs(c) < tol)
+            nearEdge = true;
+        pos_ = pos_ && c > -tol;
+        neg_ = neg_ && c < tol;
+    }
+    return pos_ || neg_;
+}
+
+bool InsidePolygon(const Pts& pts, const V2& q) {
+    bool in = false;
+    const int n = pts.Count();
+    for (int i = 0, j = n - 1; i < n; j = i++) {
+        const V2 a = pts[i], b = pts[j];
+        if ((a.y > q.y) != (b.y > q.y) && q.x < (b.x - a.x) * (q.y - a.y) / (b.y - a.y) + a.x)
+            in = !in;
+    }
+    return in;
+}
+
+}  // namespace
+
+// Two quads of consecutive corners that share a long diagonal (i, i + 3).
+void ExpectTwoQuads(const Split& s) {
+    ASSERT_EQ(s.pieces, 2);
+    ASSERT_EQ(s.positions.Count(), 2);
+    std::vector<int> seen(6, 0);
+    for (int k = 0; k < 2; ++k) {
+        const DynamicArray<int>& q = *s.positions[k];
+        ASSERT_EQ(q.Count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            ++seen[q[i]];
+            EXPECT_EQ((*s.polys[k])[i], 100 + q[i]);
+        }
+    }
+    std::vector<int> shared;
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_GE(seen[i], 1);
+        if (seen[i] == 2)
+            shared.push_back(i);
+    }
+    ASSERT_EQ(shared.size(), 2u);
+    EXPECT_EQ(shared[1] - shared[0], 3);
+}
+
+TEST(ConvexSplit, RegularHexagonGivesTwoQuads) {
+    ExpectTwoQuads(Split(Regular(6, 0, true), 4, 0, true));
+    // Clockwise the same way round, given as such.
+    ExpectTwoQuads(Split(Regular(6, 0, false), 4, 0, false));
+    // A flattened hexagon: the quad with two right angles wins.
+    Pts hex;
+    for (V2 p : {V2(2, 0), V2(1, 1), V2(-1, 1), V2(-2, 0), V2(-1, -1), V2(1, -1)})
+        hex.Add(p, 8);
+    const Split s(hex, 4, 0, true);
+    ExpectTwoQuads(s);
+    EXPECT_EQ(Vec(*s.positions[0]), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Vec(*s.positions[1]), (std::vector<int>{0, 1, 4, 5}));
+}
+
+TEST(ConvexSplit, ConvexPolygonStaysWhole) {
+    for (int n : {3, 4, 7, 12}) {
+        const Split s(Regular(n, 0.3, true), INT_MAX, 0, true);
+        ASSERT_EQ(s.pieces, 1) << n;
+        EXPECT_EQ(s.positions[0]->Count(), n);
+    }
+    // The other array kind gives the same.
+    DynamicArray<V2> arr;
+    const Pts hex = Regular(6, 0, true);
+    for (int i = 0; i < 6; ++i)
+        arr.Add(hex[i], 8);
+    ExpectTwoQuads(Split(arr, 4, 0, true));
+}
+
+TEST(ConvexSplit, Refusals) {
+    const Pts hex = Regular(6, 0, true);
+    struct Case {
+        int maxSides, mode;
+    };
+    for (const Case k : {Case{2, 0}, Case{0, 0}, Case{-5, 1}, Case{4, 3}, Case{4, -1}}) {
+        const Split s(hex, k.maxSides, k.mode, true);
+        EXPECT_EQ(s.pieces, 0);
+        EXPECT_EQ(s.polys.Count(), 0);
+        EXPECT_EQ(s.positions.Count(), 0);
+    }
+    Container<DynamicArray<int>> polys, positions;
+    EXPECT_EQ(_ConvertPolygon2(polys, positions, hex, Corners(5), 4, 0, true), 0);
+    EXPECT_EQ(Split(Regular(2, 0, true), 4, 0, true).pieces, 0);
+    EXPECT_EQ(polys.Count(), 0);
+}
+
+TEST(ConvexSplit, ModesPickTheirPieces) {
+    // A unit square: mode 0 and mode 1 keep it whole, mode 2 takes the
+    // first right triangle (ties keep the earlier, smaller candidate).
+    Pts sq;
+    for (V2 p : {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)})
+        sq.Add(p, 8);
+    EXPECT_EQ(Split(sq, INT_MAX, 0, true).pieces, 1);
+    EXPECT_EQ(Split(sq, INT_MAX, 1, true).pieces, 1);
+    const Split tri(sq, INT_MAX, 2, true);
+    ASSERT_EQ(tri.pieces, 2);
+    EXPECT_EQ(Vec(*tri.positions[0]), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Vec(*tri.positions[1]), (std::vector<int>{0, 2, 3}));
+    // A 2 x 1 rectangle with a corner halfway along each long side: mode 0
+    // keeps the six at INT_MAX; mode 1 ranks by the ratio alone, so the two
+    // unit squares beat the whole.
+    Pts r;
+    for (V2 p : {V2(0, 0), V2(1, 0), V2(2, 0), V2(2, 1), V2(1, 1), V2(0, 1)})
+        r.Add(p, 8);
+    EXPECT_EQ(Split(r, INT_MAX, 0, true).pieces, 1);
+    const Split m1(r, INT_MAX, 1, true);
+    ASSERT_EQ(m1.pieces, 2);
+    EXPECT_EQ(Vec(*m1.positions[0]), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(Vec(*m1.positions[1]), (std::vector<int>{0, 1, 4, 5}));
+    // Mode 2 never takes more than four corners.
+    const Split m2(r, INT_MAX, 2, true);
+    for (int k = 0; k < m2.positions.Count(); ++k)
+        EXPECT_LE(m2.positions[k]->Count(), 4);
+}
+
+TEST(ConvexSplit, Ratios) {
+    Pts sq;
+    for (V2 p : {V2(0, 0), V2(1, 0), V2(1, 1), V2(0, 1)})
+        sq.Add(p, 8);
+    const DynamicArray<int> ring4 = Ints({0, 1, 2, 3});
+    EXPECT_EQ(NGonRatioUniform(sq, ring4, Interval(0, 4)), kMax);
+    EXPECT_EQ(NGonRatioQUADTRI_90DEG(sq, ring4, Interval(2, 4)), kMax);
+    const Pts tri = Regular(3, 0, true);
+    const DynamicArray<int> ring3 = Ints({0, 1, 2});
+    EXPECT_GT(NGonRatioUniform(tri, ring3, Interval(1, 3)), 1e12);
+    EXPECT_NEAR(NGonRatioQUADTRI_90DEG(tri, ring3, Interval(0, 3)), 6 / std::numbers::pi, 1e-9);
+    // A right triangle inside the square: one right angle.
+    EXPECT_EQ(NGonRatioQUADTRI_90DEG(sq, ring4, Interval(0, 3)), kMax);
+    // Other sizes score nothing in mode 2; the hexagon's trapezoid scores
+    // 4 / (4 x 30 degrees) in mode 0.
+    const Pts hex = Regular(6, 0, true);
+    const DynamicArray<int> ring6 = Ints({0, 1, 2, 3, 4, 5});
+    EXPECT_EQ(NGonRatioQUADTRI_90DEG(hex, ring6, Interval(0, 6)), 0);
+    EXPECT_NEAR(NGonRatioUniform(hex, ring6, Interval(5, 4)), 4 / (2 * std::numbers::pi / 3), 1e-9);
+    // Positions outside the points score nothing.
+    EXPECT_EQ(NGonRatioUniform(sq, Ints({0, 1, 9}), Interval(0, 3)), 0);
+    EXPECT_EQ(NGonRatioQUADTRI_90DEG(sq, Ints({0, -1, 2}), Interval(0, 3)), 0);
+}
+
+TEST(ConvexSplit, RestIsKeptAsOnePiece) {
+    // Corners on one line: no candidate is empty, the whole stays.
+    Pts flat;
+    for (int i = 0; i < 4; ++i)
+        flat.Add(V2(i, 0), 8);
+    const Split s(flat, 4, 0, true);
+    ASSERT_EQ(s.pieces, 1);
+    EXPECT_EQ(Vec(*s.positions[0]), (std::vector<int>{0, 1, 2, 3}));
+    // Wrong way round: every turn is refused, nothing is lost.
+    const Split w(Regular(6, 0, true), 4, 0, false);
+    ASSERT_EQ(w.pieces, 1);
+    EXPECT_EQ(w.positions[0]->Count(), 6);
+}
+
+// Any polygon, even self-crossing: every corner position lands in a piece
+// and pieces hold no position twice.
+TEST(ConvexSplit, RandomLoopsCoverEveryCorner) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int iter = 0; iter < 300; ++iter) {
+        const int n = std::uniform_int_distribution<int>(3, 12)(rng);
+        Pts p;
+        for (int i = 0; i < n; ++i)
+            p.Add(V2(u(rng), u(rng)), 8);
+        const int maxSides = iter % 2 ? 4 : INT_MAX;
+        const Split s(p, maxSides, iter % 3, iter % 4 < 2);
+        std::vector<int> seen(n, 0);
+        for (int k = 0; k < s.positions.Count(); ++k) {
+            std::vector<int> v = Vec(*s.positions[k]);
+            ASSERT_GE(v.size(), 3u);
+            for (size_t i = 0; i < v.size(); ++i) {
+                ++seen[v[i]];
+                for (size_t j = i + 1; j < v.size(); ++j)
+                    EXPECT_NE(v[i], v[j]);
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            EXPECT_GE(seen[i], 1);
+    }
+}
+
+// Random star-shaped polygons: convex pieces of at most maxSides corners
+// that tile the polygon (areas add up, sample points lie in exactly one).
+TEST(ConvexSplit, RandomStarsSplitIntoConvexTiles) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int iter = 0; iter < 120; ++iter) {
+        // Gaps below pi around the origin keep the polygon simple.
+        const int n = std::uniform_int_distribution<int>(4, 24)(rng);
+        const bool acw = iter % 2 == 0;
+        std::vector<double> ang;
+        for (int i = 0; i < n; ++i)
+            ang.push_back(2 * std::numbers::pi * (i + 0.8 * u(rng)) / n);
+        if (!acw)
+            std::reverse(ang.begin(), ang.end());
+        Pts p;
+        for (double a : ang) {
+            const double rad = 0.3 + 0.7 * u(rng);
+            p.Add(V2(rad * std::cos(a), rad * std::sin(a)), 8);
+        }
+        DynamicArray<int> all;
+        for (int i = 0; i < n; ++i)
+            all.Add(i, 8);
+        const double total = SignedArea(p, all);
+        for (int maxSides : {4, INT_MAX}) {
+            const Split s(p, maxSides, 0, acw);
+            ASSERT_GE(s.pieces, 1);
+            double sum = 0;
+            for (int k = 0; k < s.positions.Count(); ++k) {
+                const DynamicArray<int>& pc = *s.positions[k];
+                ASSERT_GE(pc.Count(), 3);
+                ASSERT_LE((long long)pc.Count(), (long long)maxSides);
+                for (int i = 0; i < pc.Count(); ++i) {
+                    EXPECT_EQ((*s.polys[k])[i], 100 + pc[i]);
+                    const V2 a = p[pc[i]], b = p[pc[(i + 1) % pc.Count()]], c = p[pc[(i + 2) % pc.Count()]];
+                    const double turn = (b - a).Cross(c - b);
+                    EXPECT_TRUE(acw ? turn > -1e-10 : turn < 1e-10) << "iter " << iter << " piece " << k;
+                }
+                const double a = SignedArea(p, pc);
+                EXPECT_TRUE(acw ? a > 0 : a < 0);
+                sum += std::fabs(a);
+            }
+            EXPECT_NEAR(sum, std::fabs(total), 1e-9 * (1 + std::fabs(total))) << "iter " << iter;
+            for (int t = 0; t < 200; ++t) {
+                const V2 q(2 * u(rng) - 1, 2 * u(rng) - 1);
+                int in = 0;
+                bool near = false;
+                for (int k = 0; k < s.positions.Count(); ++k) {
+                    bool e = false;
+                    if (InsideConvex(p, *s.positions[k], q, 1e-9, e))
+                        ++in;
+                    near = near || e;
+                }
+                if (near)
+                    continue;
+                EXPECT_EQ(in, InsidePolygon(p, q) ? 1 : 0) << "iter " << iter;
+            }
+        }
+    }
+}
+
+}  // namespace ConvexSplitTest
