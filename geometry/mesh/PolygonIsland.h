@@ -171,8 +171,9 @@ public:
 
     // Without the flagged edges (flat index): a collapsed edge loses its end
     // corner, a real one both; loops left with fewer than three corners
-    // go. Null when the outline goes or this island has no normal; a clone
-    // when nothing is flagged. PolygonIslandDelEdg.cpp.
+    // go. Turned to this island's normal, else to its own; null when the
+    // outline goes or neither has one. A clone when nothing is flagged.
+    // PolygonIslandDelEdg.cpp.
     Elem* CloneDelEdg(Points<T>& table, const DynamicArray<bool>& delFlags,
                       MergePnts<T>* merge) const override;
     // CloneDivEdg of this island, alone in a new container, with its element

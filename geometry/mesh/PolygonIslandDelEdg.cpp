@@ -83,15 +83,21 @@ Element<T>* PolygonIsland<T>::CloneDelEdg(Points<T>& table, const DynamicArray<b
         else if (li == 0)
             return nullptr;  // the outline is gone
     }
-    Vec3<T> norm;
-    if (!CalcSurfNorm(norm))
-        return nullptr;
-    auto* isl = new PolygonIsland(table, this->hostPol, kept, -1);
+    std::unique_ptr<PolygonIsland> isl(new PolygonIsland(table, this->hostPol, kept, -1));
     isl->mat = this->mat;
     isl->sketch = this->sketch;
     isl->elemIndex = this->elemIndex;
-    isl->AlignNorm(norm, true);
-    return isl;
+    Vec3<T> norm;
+    if (CalcSurfNorm(norm)) {
+        isl->AlignNorm(norm, true);
+        return isl.release();
+    }
+    // The deleted edge may be what left this island without a normal (a
+    // doubled first corner): keep the face when what is left has one.
+    if (!isl->FixDegeneratedNorm(norm))
+        return nullptr;
+    isl->RefreshBox();
+    return isl.release();
 }
 
 template bool PolygonIsland<double>::CalcElemEdgErr(DynamicArray<bool>&) const;
