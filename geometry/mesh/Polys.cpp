@@ -220,9 +220,15 @@ bool Polys::ShrinkPolNull() {
 int Polys::ShrinkNull() {
     ShrinkPolNull();
     const int before = surfs.Count();
-    if (ShrinkCont(surfs))
-        surfTopo.Reset();
+    ShrinkSurfNull();
     return before;
+}
+
+bool Polys::ShrinkSurfNull() {
+    if (!ShrinkCont(surfs))
+        return false;
+    surfTopo.Reset();
+    return true;
 }
 
 void Polys::SetMaterial(int m) {

@@ -113,6 +113,9 @@ public:
     // ShrinkPolNull, then empty surface slots (emptying the surface table
     // when any goes); the surface count before.
     int ShrinkNull();
+    // Empty surface slots dropped keeping order, the surface table emptied
+    // when any went; true then.
+    bool ShrinkSurfNull();
 
     void SetMaterial(int m);
     void SetSketchColor(int c);

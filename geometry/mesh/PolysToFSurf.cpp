@@ -19,17 +19,6 @@ bool ToFsIsClamped(const BKnot<double>& k) {
     return k[0] == k[p] && k[n - 1 - p] == k[n - 1];
 }
 
-// Drops empty surface slots keeping the order of the rest.
-void ToFsCompactSurfs(Container<Surf>& surfs) {
-    int k = 0;
-    for (int i = 0; i < surfs.Count(); ++i)
-        if (surfs.items[i])
-            surfs.items[k++] = surfs.items[i];
-    for (int i = k; i < surfs.Count(); ++i)
-        surfs.items[i] = nullptr;
-    surfs.count = k;
-}
-
 }  // namespace
 
 void Polys::PolysToFSurf(DynamicArray<int>* out) {
@@ -87,7 +76,7 @@ void Polys::NSurfToFSurf(double tol) {
         surfs.Add(fs, 4);
         any = true;
     }
-    ToFsCompactSurfs(surfs);
+    ShrinkSurfNull();
     if (any) {
         surfTopo.Reset();
         surfTopo.AllocPntSurfI();
