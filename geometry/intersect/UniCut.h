@@ -33,6 +33,22 @@ public:
     virtual SMaster<UniCut>* ThisSL() { return &self; }
     virtual ~UniCut() { self.ReleaseFromRef(); }
 
+    // Some source of the cut is equal to s.
+    bool HasSrc(const CutSrcObj& s) const {
+        for (int i = 0; i < srcs.Count(); ++i)
+            if (srcs[i] && srcs[i]->IsEqual(s))
+                return true;
+        return false;
+    }
+    // A clone of s joins the sources unless an equal one is there already;
+    // true when it joined.
+    bool AddSrcUnique(const CutSrcObj& s) {
+        if (HasSrc(s))
+            return false;
+        srcs.Add(s.Clone(), 4);
+        return true;
+    }
+
     bool operator<(const UniCut& o) const { return t < o.t; }
     bool operator>(const UniCut& o) const { return t > o.t; }
 };

@@ -53,6 +53,20 @@ TEST(OPolSrcObj, AUnifiedCutOwnsItsSourcesAndClonesAList) {
         EXPECT_NE(copy.srcs[i], u.srcs[i]);
         EXPECT_TRUE(copy.srcs[i]->IsEqual(*u.srcs[i]));
     }
+    // A shared point names the cut once, however often it asks.
+    int c = 0;
+    EXPECT_TRUE(u.HasSrc(OPolSrcObj(At(b))));
+    EXPECT_FALSE(u.HasSrc(OPolSrcObj(At(c))));
+    EXPECT_FALSE(u.AddSrcUnique(OPolSrcObj(At(a))));
+    EXPECT_EQ(u.srcs.Count(), 2);
+    const OPolSrcObj third(At(c));
+    EXPECT_TRUE(u.AddSrcUnique(third));
+    ASSERT_EQ(u.srcs.Count(), 3);
+    EXPECT_NE(u.srcs[2], &third) << "a clone joins";
+    EXPECT_TRUE(u.HasSrc(third));
+    OtherSrc other;
+    other.src = At(a);
+    EXPECT_FALSE(u.HasSrc(other));
     const UniCut<double> none(0.75, static_cast<CutSrcObj*>(nullptr));
     EXPECT_EQ(none.srcs.Count(), 0);
 }
