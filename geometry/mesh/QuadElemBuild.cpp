@@ -78,6 +78,8 @@ void QuadElem::WritePol(Pol& pol, int f, const PolMaps& maps, const DynamicArray
             if (r.srcIndex >= 0 && r.srcIndex < outPnts.Count())
                 codes[c] = r.srcIndex;
         } else {
+            // New, moved and transformed points alike: this set has no host
+            // point to move, so each becomes an output point of its own.
             codes[c] = outPnts.Count();
             outPnts.Add(r.pos, 256);
             outBox += r.pos;
