@@ -63,8 +63,9 @@ inline void TagMap(Polys& s) {
 
 // Every map has one list per face slot; a non-empty list is as long as
 // its face. With pointTags, map "A"'s entries of every corner name that
-// corner's point (entries of -1 allowed when allowMissing).
-inline void CheckLists(const Polys& s, bool pointTags, bool allowMissing = false) {
+// corner's point, modulo pointMod when it is positive (entries of -1
+// allowed when allowMissing).
+inline void CheckLists(const Polys& s, bool pointTags, bool allowMissing = false, int pointMod = 0) {
     for (int mi = 0; mi < s.uvMaps.Count(); ++mi) {
         const Polys::Map* m = s.uvMaps[mi];
         ASSERT_NE(m, nullptr);
@@ -88,7 +89,8 @@ inline void CheckLists(const Polys& s, bool pointTags, bool allowMissing = false
                 if (b < 0 && allowMissing)
                     continue;
                 ASSERT_TRUE(b >= 0 && b < m->uvs.Count()) << "face " << f << " corner " << c;
-                EXPECT_EQ(int(m->uvs[b].x), p->corners[c]) << "face " << f << " corner " << c;
+                const int want = pointMod > 0 ? p->corners[c] % pointMod : p->corners[c];
+                EXPECT_EQ(int(m->uvs[b].x), want) << "face " << f << " corner " << c;
             }
         }
     }
