@@ -168,10 +168,14 @@ void SPol::AllocSPolSPnt() {
 
 // The angle inside the face at each corner, from the tangents of the edges
 // meeting there (the chords of curved edges misstate it): R between the
-// leaving edge and the arriving one reversed, 2 pi - R where the turn runs
-// against the face normal. Every loop has the face on its left, so holes
-// take the same rule as the outline.
+// leaving edge and the arriving one reversed, 2 pi - R where the loop turns
+// right. The turn is read in the surface's frame, the one its orientation
+// is measured in; every loop has the face on its left there, so holes take
+// the same rule as the outline.
 void SPol::CalcCornerAngles() {
+    CSys<double> cs;
+    if (surf == nullptr || !surf->CalcCSys(cs))
+        return;
     for (int l = 0; l < pnts.Count(); ++l) {
         const Container<BaseSeg<double>>& sl = *segs[l];
         const int m = sl.Count();
@@ -193,11 +197,8 @@ void SPol::CalcCornerAngles() {
             const double r = toNext.Angle(toPrev);
             if (r < 0)
                 continue;
-            Vec3<double> n;
-            if (!surf->CalcNorm(n))
-                continue;
-            const double turn = toNext.Cross(toPrev).Dot(n);
-            p->angle = turn >= 0 ? r : 2 * M_PI - r;
+            const Vec2<double> a(toNext.Dot(cs.I), toNext.Dot(cs.J)), b(toPrev.Dot(cs.I), toPrev.Dot(cs.J));
+            p->angle = a.Cross(b) >= 0 ? r : 2 * M_PI - r;
         }
     }
 }

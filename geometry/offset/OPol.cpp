@@ -75,7 +75,10 @@ bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
     }
     if (copy)
         return true;
-    const Vec3<double>& K = frame.K;
+    // Left of an edge in the frame's own coordinates, where the loops run
+    // anticlockwise with the face on their left.
+    const Vec3<double>& I = frame.I;
+    const Vec3<double>& J = frame.J;
     for (int l = 0; l < pol->segs.Count(); ++l) {
         const Container<BaseSeg<double>>& segs = *pol->segs[l];
         const int m = segs.Count();
@@ -86,7 +89,7 @@ bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
         for (int k = 0; k < m; ++k) {
             Vec3<double> d;
             d.AllocNorm(segs[k]->PC(0).CalcCp(), segs[k]->PC(1).CalcCp());
-            nrm[k] = K.Cross(d);
+            nrm[k] = J * d.Dot(I) - I * d.Dot(J);
             nrm[k].Normalize();
             w[k] = (*pol->pnts[l])[k]->GetParamDEFER().dist;
         }

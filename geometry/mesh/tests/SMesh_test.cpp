@@ -1,0 +1,770 @@
+// The older mesh offset: records from picked edges (one shared edge per
+// mesh edge with its two polygons, closed bounded rings of shared points
+// round every vertex), loops of picked edges and their classes, offset and
+// round parameters of loop points, cut records of shared edges, the least
+// polygon offsets and the offset vectors of a patch edge. Walks along
+// hostile rings of links end.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
+#include "geometry/mesh/Polys.h"
+#include "geometry/mesh/Remap.h"
+#include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/ShaEdgLeg.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/offset/OPol.h"
+#include "geometry/offset/RoundCorn.h"
+#include "geometry/offset/RoundEdg.h"
+#include "geometry/surface/BEdge.h"
+#include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "tools/framework/HndParam.h"
+
+namespace SMeshTest {
+
+namespace {
+
+using V3 = Vec3<double>;
+using Seg = BaseSeg<double>;
+constexpr double kTol = 1e-6;
+
+// A polygon set of flat faces built by hand.
+struct Mesh {
+    meshtest::NoElems elems;
+    Polys polys{elems};
+
+    int P(double x, double y, double z) { return polys.pnts.AddPoint(V3(x, y, z), 64); }
+    void Face(std::initializer_list<int> idx) {
+        auto* f = new FSurf(polys.pnts);
+        f->AllocPolygon(meshtest::Ints(idx));
+        polys.surfs.Add(f, 16);
+    }
+    // A copy of the face edge running between points a and b (from a to b),
+    // or null.
+    Seg* Edge(int a, int b) const {
+        for (const Surf* s : polys.surfs)
+            for (int l = 0; l < s->IhCount(); ++l)
+                for (const Seg* e : (*s)[l]) {
+                    const int n = e->Count();
+                    if (e->Pnt(0) == a && e->Pnt(n - 1) == b)
+                        return e->Clone();
+                    if (e->Pnt(0) == b && e->Pnt(n - 1) == a) {
+                        Seg* c = e->Clone();
+                        c->Reverse();
+                        return c;
+                    }
+                }
+        return nullptr;
+    }
+};
+
+// The unit box, faces outward: bottom 0-3, top 4-7.
+struct Box : Mesh {
+    Box() {
+        P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0);
+        P(0, 0, 1), P(1, 0, 1), P(1, 1, 1), P(0, 1, 1);
+        Face({0, 3, 2, 1});  // bottom
+        Face({4, 5, 6, 7});  // top
+        Face({0, 1, 5, 4});  // front
+        Face({1, 2, 6, 5});  // right
+        Face({2, 3, 7, 6});  // back
+        Face({3, 0, 4, 7});  // left
+    }
+};
+
+// nx by ny unit quads in the z = 0 plane, welded, anticlockwise from +z.
+struct Grid : Mesh {
+    int nx, ny;
+    Grid(int x, int y) : nx(x), ny(y) {
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i)
+                P(i, j, 0);
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < nx; ++i)
+                Face({At(i, j), At(i + 1, j), At(i + 1, j + 1), At(i, j + 1)});
+    }
+    int At(int i, int j) const { return j * (nx + 1) + i; }
+};
+
+// Picks of the edges (a, b) with their values; segments in pick order.
+void Pick(Mesh& m, SMesh& sm, const std::vector<std::pair<int, int>>& edges,
+          const std::vector<double>& values, DynamicArray<int>& out) {
+    Container<Seg> segs;
+    Container<HndParam> params;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        segs.Add(m.Edge(edges[i].first, edges[i].second), 8);
+        params.Add(new HndParam(nullptr, i < values.size() ? values[i] : 1.0), 8);
+    }
+    sm.AllocFromSegs(out, segs, params);
+}
+
+int PickedCount(const SMesh& sm) {
+    int n = 0;
+    for (const SEdg* e : sm.sedgs)
+        n += e->picked;
+    return n;
+}
+
+// The polygon corner at mesh point p in every shared polygon.
+std::vector<SPnt*> PntsAt(const SMesh& sm, int p) {
+    std::vector<SPnt*> out;
+    for (const SPol* s : sm.spols)
+        for (const Container<SPnt>* l : s->pnts)
+            for (SPnt* q : *l)
+                if (q->MeshPnt() == p)
+                    out.push_back(q);
+    return out;
+}
+
+// Twice the signed area in the x-y plane of a flat surface's outline.
+double AreaXY(const Surf& s) {
+    double a = 0;
+    for (const Seg* e : s[0]) {
+        const V3 p = e->PC(0).CalcCp(), q = e->PC(e->Count() - 1).CalcCp();
+        a += p.x * q.y - q.x * p.y;
+    }
+    return a / 2;
+}
+
+class TestSrc : public CutSrcObj {
+public:
+    int id;
+    explicit TestSrc(int i) : id(i) {}
+    CutSrcObj* Clone() const override { return new TestSrc(id); }
+    bool IsEqual(const CutSrcObj& o) const override {
+        const auto* t = dynamic_cast<const TestSrc*>(&o);
+        return t != nullptr && t->id == id;
+    }
+};
+
+}  // namespace
+
+// ---- records
+
+TEST(SMeshRecords, PickedBoxEdgeGivesOneEdgeWithItsTwoPolygons) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{4, 5}, {5, 4}, {4, 5}}, {0.5, 0.7, 0.9}, out);
+    // Picked three times, once in reverse: one picked edge, with the first
+    // pick's value.
+    ASSERT_EQ(PickedCount(sm), 1);
+    const SEdg& e = *sm.sedgs[0];
+    ASSERT_FALSE(e.param.IsNull());
+    EXPECT_DOUBLE_EQ(e.Value(), 0.5);
+    // Its two faces, each loop turned to run anticlockwise in its frame: the
+    // front then runs 4 -> 5 (A, side 0), the top 5 -> 4 (B, side 1).
+    ASSERT_NE(e.polA.Get(), nullptr);
+    ASSERT_NE(e.polB.Get(), nullptr);
+    EXPECT_EQ(e.polA->surfI, 2);
+    EXPECT_EQ(e.polB->surfI, 1);
+    EXPECT_EQ(e.pntS->side, 0);
+    EXPECT_EQ(e.pntE->side, 1);
+    EXPECT_EQ(e.pntS->MeshPnt(), 4);
+    EXPECT_EQ(e.pntE->MeshPnt(), 5);
+    EXPECT_EQ(e.pntS->OtherEnd(), e.pntE.Get());
+    // Every face of the box shares an edge with the top or the front; the
+    // twelve box edges are one shared edge each.
+    EXPECT_EQ(out.Count(), 6);
+    EXPECT_EQ(sm.spols.Count(), 6);
+    EXPECT_EQ(sm.sedgs.Count(), 12);
+    for (const SEdg* s : sm.sedgs) {
+        ASSERT_NE(s->pntS.Get(), nullptr);
+        ASSERT_NE(s->pntE.Get(), nullptr);
+        EXPECT_NE(s->polA.Get(), s->polB.Get());
+    }
+    EXPECT_EQ(sm.PntCount(), 24);
+}
+
+TEST(SMeshRecords, RingRoundEveryBoxVertexIsClosedAndBounded) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{0, 1}}, {1}, out);
+    const int cap = sm.PntCount() + 1;
+    for (int v = 0; v < 8; ++v) {
+        const std::vector<SPnt*> at = PntsAt(sm, v);
+        ASSERT_EQ(at.size(), 3u) << v;
+        for (SPnt* p : at) {
+            EXPECT_NEAR(p->angle, M_PI / 2, 1e-12);
+            EXPECT_TRUE(p->IsSPntInner(cap));
+            ASSERT_NE(p->next.Get(), nullptr);
+            EXPECT_EQ(p->next->prev.Get(), p);
+            EXPECT_EQ(p->next->MeshPnt(), v);
+            EXPECT_EQ(p->next->next->next.Get(), p);
+            DynamicArray<SEdg*> ring;
+            p->ExportInnerEdgsAcw(ring, cap);
+            ASSERT_EQ(ring.Count(), 3);
+            EXPECT_EQ(ring[0], p->edge.Get());
+            // Each of the three edges at the vertex once.
+            std::set<SEdg*> distinct(ring.begin(), ring.begin() + ring.Count());
+            EXPECT_EQ(distinct.size(), 3u);
+            for (SEdg* e : ring)
+                EXPECT_NE(e->SPntMP(*p), nullptr);
+        }
+        // Anticlockwise seen from outside: the next corner's polygon lies
+        // across the edge arriving in this one.
+        SPnt* p = at[0];
+        const SPnt* q = p->pol->PrevSPnt(p->pos, true);
+        EXPECT_EQ(q->OtherEnd(), p->next.Get());
+    }
+}
+
+TEST(SMeshRecords, OpenGridVertexRingIsAChainNotARing) {
+    Grid g(2, 2);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    Pick(g, sm, {{g.At(1, 0), g.At(1, 1)}}, {1}, out);
+    const int cap = sm.PntCount() + 1;
+    // The picked edge's own faces and everything sharing an edge with them.
+    EXPECT_EQ(sm.spols.Count(), 4);
+    // Inner vertex: four corners round it; boundary vertex: two, no ring.
+    for (SPnt* p : PntsAt(sm, g.At(1, 1)))
+        EXPECT_TRUE(p->IsSPntInner(cap));
+    const std::vector<SPnt*> edge = PntsAt(sm, g.At(1, 0));
+    ASSERT_EQ(edge.size(), 2u);
+    for (SPnt* p : edge) {
+        EXPECT_FALSE(p->IsSPntInner(cap));
+        DynamicArray<SEdg*> ring;
+        p->ExportInnerEdgsAcw(ring, cap);
+        EXPECT_EQ(ring.Count(), 0);
+    }
+    EXPECT_EQ(PntsAt(sm, g.At(1, 1)).size(), 4u);
+}
+
+TEST(SMeshRecords, DegenerateAndMissingPicksAreSkipped) {
+    Grid g(1, 1);
+    SMesh sm(g.polys);
+    Container<Seg> segs;
+    Container<HndParam> params;
+    auto* dot = new LineSegment<double>();
+    PntPos<double> a(V3(0, 0, 0), 0);
+    dot->AllocLine(a, a);
+    segs.Add(dot, 4);
+    segs.Add(nullptr, 4);
+    segs.Add(g.Edge(0, 1), 4);
+    for (int i = 0; i < 3; ++i)
+        params.Add(new HndParam(nullptr, i + 1.0), 4);
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
+    ASSERT_EQ(PickedCount(sm), 1);
+    EXPECT_DOUBLE_EQ(sm.sedgs[0]->Value(), 3.0);
+    // The used parameter was taken out of the list, the others stay.
+    EXPECT_EQ(params[2], nullptr);
+    EXPECT_NE(params[0], nullptr);
+    EXPECT_EQ(out.Count(), 1);
+}
+
+// ---- loops and classes
+
+TEST(SMeshLoops, BoxTopEdgesGiveTwoClosedLoopsOneOuterOneInner) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{4, 5}, {5, 6}, {6, 7}, {7, 4}}, {1, 1, 1, 1}, out);
+    Container<DynamicArray<SPnt*>> loops;
+    DynamicArray<int> cls;
+    sm.CalculateLoops(loops, cls);
+    ASSERT_EQ(loops.Count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(loops[i]->Count(), 4);
+        std::set<const SEdg*> edges;
+        for (const SPnt* p : *loops[i]) {
+            edges.insert(p->edge.Get());
+            EXPECT_EQ(p->loopI, i);
+        }
+        EXPECT_EQ(edges.size(), 4u);
+    }
+    // The top face's side turns left at every corner: outer; the side faces'
+    // loop makes no turn and takes the other class.
+    const int top = (*loops[0])[0]->pol->surfI == 1 ? 0 : 1;
+    for (const SPnt* p : *loops[top])
+        EXPECT_EQ(p->pol->surfI, 1);
+    EXPECT_EQ(cls[top], 0);
+    EXPECT_EQ(cls[1 - top], 1);
+}
+
+TEST(SMeshLoops, PathOfThreeEdgesSplitsIntoTwoOpenLoops) {
+    Grid g(5, 4);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    Pick(g, sm, {{g.At(1, 2), g.At(2, 2)}, {g.At(2, 2), g.At(3, 2)}, {g.At(3, 2), g.At(4, 2)}}, {1, 1, 1},
+         out);
+    Container<DynamicArray<SPnt*>> loops;
+    DynamicArray<int> cls;
+    sm.CalculateLoops(loops, cls);
+    ASSERT_EQ(loops.Count(), 2);
+    EXPECT_EQ(cls[0], 0);
+    EXPECT_EQ(cls[1], 1);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(loops[i]->Count(), 3);
+        // One side each, walked end to end.
+        const int side = (*loops[i])[0]->side;
+        for (int k = 0; k < 3; ++k) {
+            const SPnt* p = (*loops[i])[k];
+            EXPECT_EQ(p->side, side);
+            if (k > 0) {
+                const SPnt* q = (*loops[i])[k - 1];
+                EXPECT_EQ(q->pol->NextSPnt(q->pos, true)->MeshPnt(), p->MeshPnt());
+            }
+        }
+    }
+    EXPECT_NE((*loops[0])[0]->side, (*loops[1])[0]->side);
+}
+
+TEST(SMeshLoops, SquareRoundAQuadTurnsLeftInsideAndRightOutside) {
+    Grid g(3, 3);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    const int a = g.At(1, 1), b = g.At(2, 1), c = g.At(2, 2), d = g.At(1, 2);
+    Pick(g, sm, {{a, b}, {b, c}, {c, d}, {d, a}}, {1, 1, 1, 1}, out);
+    Container<DynamicArray<SPnt*>> loops;
+    DynamicArray<int> cls;
+    sm.CalculateLoops(loops, cls);
+    ASSERT_EQ(loops.Count(), 2);
+    const int cap = sm.PntCount() + 1;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(loops[i]->Count(), 4);
+        const bool inside = (*loops[i])[0]->pol->surfI == 4;  // the middle quad
+        double sum = 0;
+        for (int k = 0; k < 4; ++k)
+            sum += (*loops[i])[k]->AngleAcwLoop(*(*loops[i])[(k + 3) % 4], cap);
+        EXPECT_NEAR(sum, inside ? 2 * M_PI : -2 * M_PI, 1e-9);
+        EXPECT_EQ(cls[i], inside ? 0 : 1);
+    }
+}
+
+TEST(SMeshLoops, SingleEdgeGivesTwoOnePointLoops) {
+    Grid g(2, 2);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    Pick(g, sm, {{g.At(1, 1), g.At(2, 1)}}, {1}, out);
+    Container<DynamicArray<SPnt*>> loops;
+    DynamicArray<int> cls;
+    sm.CalculateLoops(loops, cls);
+    ASSERT_EQ(loops.Count(), 2);
+    EXPECT_EQ(loops[0]->Count(), 1);
+    EXPECT_EQ(loops[1]->Count(), 1);
+    // The first has no classified neighbour and ends outer; the second is
+    // across its edge and takes the other class.
+    EXPECT_EQ(cls[0], 0);
+    EXPECT_EQ(cls[1], 1);
+}
+
+TEST(SMeshLoops, RandomPicksOnRandomGridsGiveEveryPickedSideOnce) {
+    std::mt19937 rng(151);
+    for (int round = 0; round < 40; ++round) {
+        const int nx = 1 + int(rng() % 5), ny = 1 + int(rng() % 5);
+        Grid g(nx, ny);
+        // Every grid edge once, a random half picked.
+        std::vector<std::pair<int, int>> all, picked;
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                if (i < nx)
+                    all.push_back({g.At(i, j), g.At(i + 1, j)});
+                if (j < ny)
+                    all.push_back({g.At(i, j), g.At(i, j + 1)});
+            }
+        for (auto e : all)
+            if (rng() % 2)
+                picked.push_back(e);
+        if (picked.empty())
+            picked.push_back(all[0]);
+        SMesh sm(g.polys);
+        DynamicArray<int> out;
+        Pick(g, sm, picked, {}, out);
+        ASSERT_EQ(PickedCount(sm), int(picked.size()));
+        Container<DynamicArray<SPnt*>> loops;
+        DynamicArray<int> cls;
+        sm.CalculateLoops(loops, cls);
+        std::map<const SPnt*, int> seen;
+        for (int i = 0; i < loops.Count(); ++i) {
+            EXPECT_GE(cls[i], 0);
+            EXPECT_LE(cls[i], 1);
+            const DynamicArray<SPnt*>& l = *loops[i];
+            for (int k = 0; k < l.Count(); ++k) {
+                ++seen[l[k]];
+                ASSERT_TRUE(l[k]->IsPicked());
+                EXPECT_EQ(l[k]->loopI, i);
+                // A loop is a path: each point starts where the one before
+                // it ends.
+                if (k > 0) {
+                    const SPnt* q = l[k - 1];
+                    EXPECT_EQ(q->pol->NextSPnt(q->pos, true)->MeshPnt(), l[k]->MeshPnt());
+                }
+            }
+        }
+        // Exactly the sides of the picked edges, each once.
+        size_t sides = 0;
+        for (const SEdg* e : sm.sedgs) {
+            if (e->picked == 0)
+                continue;
+            for (int k = 0; k < 2; ++k) {
+                const SPnt* p = e->SPntMP(k);
+                if (p == nullptr)
+                    continue;
+                ++sides;
+                EXPECT_EQ(seen[p], 1);
+            }
+        }
+        EXPECT_EQ(seen.size(), sides);
+    }
+}
+
+TEST(SMeshLoops, WalksAlongAHostileRingEnd) {
+    Grid g(2, 2);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    Pick(g, sm, {{g.At(1, 0), g.At(1, 1)}, {g.At(1, 1), g.At(1, 2)}}, {1, 1}, out);
+    const int cap = sm.PntCount() + 1;
+    std::vector<SPnt*> at = PntsAt(sm, g.At(1, 1));
+    ASSERT_EQ(at.size(), 4u);
+    // A ring of the other three that never comes back to the first point.
+    SPnt* p = at[0];
+    SPnt* q = at[1];
+    SPnt* r = at[2];
+    SPnt* s = at[3];
+    for (SPnt* x : at) {
+        x->next = nullptr;
+        x->prev = nullptr;
+    }
+    p->next = *q;
+    p->prev = *q;
+    q->next = *r;
+    q->prev = *s;
+    r->next = *s;
+    r->prev = *q;
+    s->next = *q;
+    s->prev = *r;
+    EXPECT_FALSE(p->IsSPntInner(cap));
+    DynamicArray<SEdg*> ring;
+    p->ExportInnerEdgsAcw(ring, cap);
+    EXPECT_EQ(ring.Count(), 0);
+    for (SPnt* x : at) {
+        (void)x->NextLoopSPntMP(cap);
+        (void)x->PrevLoopSPntMP(cap);
+        (void)x->AngleAcwLoop(*p, cap);
+    }
+    Container<DynamicArray<SPnt*>> loops;
+    DynamicArray<int> cls;
+    sm.CalculateLoops(loops, cls);
+    EXPECT_GT(loops.Count(), 0);
+}
+
+// ---- parameters
+
+TEST(SMeshParams, FlatPointsTakeValueDistanceAndKind) {
+    Grid g(1, 1);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    Pick(g, sm, {{1, 0}}, {2}, out);
+    ASSERT_NE(sm.sedgs[0]->pntS.Get(), nullptr);
+    SPnt& p = *sm.sedgs[0]->pntS;
+    EXPECT_TRUE(p.param.IsNull());
+    const NOffsetParam& z = p.GetParamDEFER();
+    EXPECT_EQ(z.dist, 0);
+    EXPECT_EQ(int(z.side), kSPntNurbs);
+    p.InitializeOffsetParam(2, nullptr, 0.5);
+    EXPECT_EQ(p.param->dist, 2);
+    EXPECT_EQ(p.param->thresh, 0.5);
+    EXPECT_EQ(int(p.param->side), kSPntFlat);
+    EXPECT_EQ(p.param->spare, 0);
+}
+
+TEST(SMeshParams, NurbsPointsTakeTheParameterAtTheArcLength) {
+    meshtest::NoElems elems;
+    Polys polys(elems);
+    DynamicGrid<int> idx;
+    idx.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            idx.rows[u][v] = polys.pnts.AddPoint(V3(2.0 * u, 1.0 * v, 0), 16);
+    auto* ns = new NSurf(polys.pnts);
+    ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
+    polys.surfs.Add(ns, 1);
+    SMesh sm(polys);
+    Container<Seg> segs;
+    Container<HndParam> params;
+    segs.Add((*ns)[0][0]->Clone(), 1);
+    params.Add(new HndParam(nullptr, 1), 1);
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
+    ASSERT_EQ(sm.spols.Count(), 1);
+    const SPol& sp = *sm.spols[0];
+    // Edges 0 and 2 lie at v = start and v = end, 2 units apart.
+    for (int e : {0, 2}) {
+        SPnt& p = *(*sp.pnts[0])[e];
+        p.InitializeOffsetParam(0.5, nullptr, 7);
+        EXPECT_EQ(int(p.param->side), kSPntNurbs);
+        EXPECT_EQ(p.param->thresh, 0);
+        NurbsSegment<double> iso;
+        ASSERT_GE(ns->surf->CalcIsoSeg(iso, e, p.Seg()->MidT()), 0);
+        V3 at;
+        iso.CalcPnt(at, p.param->spare);
+        EXPECT_NEAR(at.y, e == 0 ? 0.5 : 1.5, 1e-6) << e;
+        const double given = 0.25;
+        p.InitializeOffsetParam(0.5, &given, 7);
+        EXPECT_EQ(p.param->spare, 0.25);
+    }
+}
+
+TEST(SMeshParams, RoundSetbacksOfFlatFaces) {
+    struct Case {
+        int mode;
+        double value, tol, expect;
+        bool coplanar, untouched;
+    };
+    const double r2 = 1 / (2 * std::cos(M_PI / 4));
+    const std::vector<Case> cases = {
+        {0, 1, kTol, 1, false, false},   {1, 1, kTol, r2, false, false}, {2, 1, kTol, 1, false, false},
+        {0, 1, kTol, 0, true, false},    {1, 1, kTol, 0, true, false},   {2, 1, kTol, 1, true, false},
+        {0, 1e-7, kTol, 0, false, true}, {7, 1, kTol, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        Grid g(2, 1);
+        Box b;
+        Mesh& m = c.coplanar ? static_cast<Mesh&>(g) : static_cast<Mesh&>(b);
+        SMesh sm(m.polys);
+        DynamicArray<int> out;
+        if (c.coplanar)
+            Pick(m, sm, {{g.At(1, 0), g.At(1, 1)}}, {c.value}, out);
+        else
+            Pick(m, sm, {{4, 5}}, {c.value}, out);
+        SEdg& e = *sm.sedgs[0];
+        e.InitializeOffsetParams(c.mode, c.tol);
+        for (int k = 0; k < 2; ++k) {
+            const SPnt& p = *e.SPntMP(k);
+            if (c.untouched) {
+                EXPECT_TRUE(p.param.IsNull());
+                continue;
+            }
+            ASSERT_FALSE(p.param.IsNull()) << c.mode;
+            EXPECT_NEAR(p.param->dist, c.expect, 1e-12) << c.mode << " " << c.coplanar;
+        }
+    }
+}
+
+TEST(SMeshParams, OffsetModeZeroKeepsEachLoopToItsSide) {
+    for (double v : {-0.25, 0.25}) {
+        Grid g(3, 3);
+        SMesh sm(g.polys);
+        DynamicArray<int> out;
+        const int a = g.At(1, 1), b = g.At(2, 1), c = g.At(2, 2), d = g.At(1, 2);
+        Pick(g, sm, {{a, b}, {b, c}, {c, d}, {d, a}}, {v, v, v, v}, out);
+        Polys res(g.elems);
+        sm.Offset(res, 0, 0.1, kTol);
+        Container<DynamicArray<SPnt*>> loops;
+        DynamicArray<int> cls;
+        sm.CalculateLoops(loops, cls);
+        ASSERT_EQ(loops.Count(), 2);
+        for (int i = 0; i < 2; ++i)
+            for (const SPnt* p : *loops[i]) {
+                ASSERT_FALSE(p->param.IsNull());
+                // The outer loop (round the middle quad) takes positive
+                // values, the inner one negative; the other gets 0.
+                const bool own = (cls[i] == 0) == (v > 0);
+                EXPECT_EQ(p->param->dist, own ? 0.25 : 0.0) << v;
+                EXPECT_EQ(p->param->thresh, 0.1);
+            }
+        // Mode 1 takes the size on both sides.
+        SMesh both(g.polys);
+        DynamicArray<int> out2;
+        Pick(g, both, {{a, b}, {b, c}, {c, d}, {d, a}}, {v, v, v, v}, out2);
+        Polys res2(g.elems);
+        both.Offset(res2, 1, 0, kTol);
+        for (const SEdg* e : both.sedgs) {
+            if (e->picked == 0)
+                continue;
+            for (int k = 0; k < 2; ++k)
+                EXPECT_EQ(e->SPntMP(k)->param->dist, 0.25);
+        }
+    }
+}
+
+// ---- output
+
+TEST(SMeshOutput, OffsetShrinksTheFacesAlongTheOffsetEdges) {
+    Grid g(3, 3);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    const int a = g.At(1, 1), b = g.At(2, 1), c = g.At(2, 2), d = g.At(1, 2);
+    Pick(g, sm, {{a, b}, {b, c}, {c, d}, {d, a}}, {-0.25, -0.25, -0.25, -0.25}, out);
+    Polys res(g.elems);
+    sm.Offset(res, 0, 0, kTol);
+    // All nine quads were reached; the middle one keeps its size, its four
+    // edge neighbours lose a strip of 0.25, the corners keep theirs.
+    ASSERT_EQ(sm.spols.Count(), 9);
+    ASSERT_EQ(res.surfs.Count(), 9);
+    std::map<int, double> area;
+    for (int k = 0; k < 9; ++k)
+        area[sm.spols[k]->surfI] = AreaXY(*res.surfs[k]);
+    for (auto [s, ar] : area) {
+        const bool edgeNeighbour = s == 1 || s == 3 || s == 5 || s == 7;
+        EXPECT_NEAR(ar, edgeNeighbour ? 0.75 : 1.0, 1e-9) << s;
+    }
+    // Unmoved corners stay shared between the faces of the result.
+    EXPECT_LT(res.pnts.Count(), 9 * 4);
+}
+
+TEST(SMeshOutput, RoundMakesEdgeAndCornerRecordsAndWritesTheFaces) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{4, 5}}, {0.25}, out);
+    Polys res(b.elems);
+    Container<Seg> segs;
+    segs.Add(new LineSegment<double>(), 1);
+    sm.Round(res, 0, segs, kTol);
+    EXPECT_EQ(segs.Count(), 0);
+    const SEdg& e = *sm.sedgs[0];
+    ASSERT_FALSE(e.round.IsNull());
+    ASSERT_FALSE(e.leg.IsNull());
+    EXPECT_FALSE(e.round->IsBuilt());
+    // The corners lived for the operation only: their links read null.
+    for (int k = 0; k < 2; ++k) {
+        SPnt& p = *e.SPntMP(k);
+        for (SPnt* q : PntsAt(sm, p.MeshPnt()))
+            EXPECT_EQ(q->corn.Get(), nullptr);
+        BRay3<double> tan;
+        ASSERT_TRUE(e.round->CalcAlignTan(tan, p));
+        EXPECT_NEAR(tan.d.x, k == 0 ? 1 : -1, 1e-12);
+        // A corner is linked from every corner of its vertex, and draws
+        // nothing yet.
+        Remap<double> remap(res.pnts, b.polys.pnts, e_RemapMode_Leg);
+        auto corner = std::make_unique<RoundCorn>(remap, p, kTol, 0);
+        for (SPnt* q : PntsAt(sm, p.MeshPnt()))
+            EXPECT_EQ(q->corn.Get(), corner.get());
+        EXPECT_EQ(corner->PatchEdgEnd(remap, *e.round, p), -1);
+        EXPECT_EQ(corner->Draw(res), 0);
+        corner.reset();
+        EXPECT_EQ(p.corn.Get(), nullptr);
+    }
+    EXPECT_EQ(e.round->Draw(res), 0);
+    // The least round writes the six faces, the two at the edge cut back by
+    // the fillet's setback (a right angle: the radius).
+    ASSERT_EQ(res.surfs.Count(), 6);
+    int tops = 0;
+    for (const Surf* s : res.surfs) {
+        bool top = true;
+        for (const Seg* q : (*s)[0])
+            top = top && std::fabs(q->PC(0).CalcCp().z - 1) < 1e-12;
+        if (top) {
+            ++tops;
+            EXPECT_NEAR(std::fabs(AreaXY(*s)), 0.75, 1e-9);
+        }
+    }
+    EXPECT_EQ(tops, 1);
+}
+
+// ---- shared-edge cuts
+
+TEST(ShaEdgLeg, CutsFromBothSidesMeetAndSplitTheEdge) {
+    Grid g(2, 1);
+    SMesh sm(g.polys);
+    DynamicArray<int> out;
+    Pick(g, sm, {{g.At(1, 0), g.At(1, 1)}}, {1}, out);
+    SEdg& e = *sm.sedgs[0];
+    auto* legp = new ShaEdgLeg(e);
+    e.leg.MoveObj(legp);
+    ShaEdgLeg& leg = *legp;
+    const SPnt& s = *e.pntS;
+    const SPnt& t = *e.pntE;
+    // At the start (either side's view of it) nothing is added.
+    EXPECT_TRUE(leg.AddUniCutT(0, TestSrc(1), s, kTol).IsNull());
+    EXPECT_TRUE(leg.AddUniCutT(1, TestSrc(1), t, kTol).IsNull());
+    EXPECT_EQ(leg.cuts.Count(), 0);
+    // 0.25 from the start side is 0.75 from the end side: one cut, two
+    // sources; the same source again is not repeated.
+    SSlave<UniCut<double>> c1 = leg.AddUniCutT(0.25, TestSrc(1), s, kTol);
+    SSlave<UniCut<double>> c2 = leg.AddUniCutT(0.75, TestSrc(2), t, kTol);
+    leg.AddUniCutT(0.75, TestSrc(2), t, kTol);
+    ASSERT_FALSE(c1.IsNull());
+    EXPECT_EQ(c1.Get(), c2.Get());
+    EXPECT_EQ(leg.cuts.Count(), 1);
+    EXPECT_EQ(c1->srcs.Count(), 2);
+    leg.AddUniCutT(0.5, TestSrc(3), s, kTol);
+    ASSERT_EQ(leg.cuts.Count(), 2);
+    EXPECT_EQ(leg.CheckOrder(s), 0);
+    EXPECT_EQ(leg.CheckOrder(t), 1);
+    EXPECT_EQ(leg.CheckOrder(*(*sm.spols[0]->pnts[0])[0]), -1);
+    const int a = s.MeshPnt(), b = t.MeshPnt();
+    EXPECT_EQ(leg.CheckOrder(a, b), 0);
+    EXPECT_EQ(leg.CheckOrder(b, a), 1);
+    EXPECT_EQ(leg.CheckOrder(-5, -6), -1);
+
+    Polys res(g.elems);
+    Remap<double> remap(res.pnts, g.polys.pnts, e_RemapMode_Leg);
+    leg.SplitToChunkAndRemapPnts(remap, kTol);
+    ASSERT_EQ(leg.pieces.Count(), 3);
+    // Sorted: the cut at 0.25 first; from the end side it is the last.
+    EXPECT_EQ(leg.FindOrientedCutI(TestSrc(2), a, b), 0);
+    EXPECT_EQ(leg.FindOrientedCutI(TestSrc(2), b, a), 1);
+    EXPECT_EQ(leg.FindOrientedCutI(TestSrc(3), a, b), 1);
+    EXPECT_EQ(leg.FindOrientedCutI(TestSrc(9), a, b), -1);
+    for (int k = 0; k + 1 < 3; ++k) {
+        const Seg& p = *leg.pieces[k];
+        const Seg& q = *leg.pieces[k + 1];
+        EXPECT_GE(p.Pnt(1), 0);
+        EXPECT_EQ(p.Pnt(1), q.Pnt(0));
+        EXPECT_NEAR(res.pnts.Pos(q.Pnt(0)).y, k == 0 ? 0.25 : 0.5, 1e-12);
+    }
+    // From the end point: the same pieces last first, each reversed.
+    Container<Seg> fwd, rev, start, mid, end;
+    leg.ExportAllBaseChunks(fwd, s);
+    leg.ExportAllBaseChunks(rev, t);
+    ASSERT_EQ(rev.Count(), 3);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(rev[k]->Pnt(0), fwd[2 - k]->Pnt(1));
+        EXPECT_EQ(rev[k]->Pnt(1), fwd[2 - k]->Pnt(0));
+    }
+    leg.ExportStartPartBaseChunk(start, leg.cuts[0], s);
+    leg.ExportMidPartsBaseChunks(mid, leg.cuts[0], leg.cuts[1], s);
+    leg.ExportEndPartBaseChunk(end, leg.cuts[1], s);
+    EXPECT_EQ(start.Count(), 1);
+    EXPECT_EQ(mid.Count(), 1);
+    EXPECT_EQ(end.Count(), 1);
+    std::unique_ptr<UniCut<double>> o(leg.ExportUniCutOrient(0, t));
+    ASSERT_NE(o, nullptr);
+    EXPECT_NEAR(o->t, 0.75, 1e-12);
+    EXPECT_EQ(o->srcs.Count(), 2);
+    EXPECT_EQ(leg.ExportUniCutOrient(5, t), nullptr);
+    BRay3<double> ray;
+    ASSERT_TRUE(leg.CalcTanEndRev(ray));
+    EXPECT_NEAR(ray.d.y, -1, 1e-12);
+}
+
+// ---- offset vectors
+
+TEST(BEdgeOffset, VectorsScaleToTheDistanceAtTheMiddle) {
+    BEdge e;
+    e.seg.MoveObj(new LineSegment<double>());
+    e.seg->AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    LineSegment<double> a, b;
+    a.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    b.AllocLine(V3(0, 1, 0), V3(2, 3, 0));
+    DynamicArray<Vec3<double>> out;
+    // Distances 1 and 3, 2 at the middle: scale 2 for a distance of 4.
+    ASSERT_TRUE(e.CalculateD(out, a, b, 4));
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_NEAR(out[0].x, 2, 1e-12);
+    EXPECT_NEAR(out[1].x, 6, 1e-12);
+    // A segment starting at the edge's end reads the edge from its end; a
+    // zero distance at the middle keeps scale 1.
+    LineSegment<double> back, same;
+    back.AllocLine(V3(2, 0, 0), V3(0, 0, 0));
+    same.AllocLine(V3(2, 0, 0), V3(0, 0, 0));
+    ASSERT_TRUE(e.CalculateD(out, back, same, 4));
+    EXPECT_NEAR(out[0].Length(), 0, 1e-12);
+}
+
+}  // namespace SMeshTest
