@@ -89,6 +89,28 @@ TEST(PolysAlignUV, SpreadsOrientationOverRandomGrids) {
     }
 }
 
+TEST(PolysAlignUV, FlipsCarryListsAndIncidence) {
+    for (bool built : {false, true}) {
+        GridSet g(2, 1);
+        g.AddAllCells();
+        TagMap(g.set);
+        if (built)
+            g.set.polTopo.AllocPntPolI();
+        const std::vector<int> uv0 = Vec(*g.set.uvMaps[0]->List(0));
+        g.set.FlipPolygonUV(0);
+        EXPECT_EQ(Vec(g.set.pols[0]->corners), std::vector<int>({0, 3, 4, 1}));
+        EXPECT_EQ(Vec(*g.set.uvMaps[0]->List(0)), std::vector<int>({uv0[0], uv0[3], uv0[2], uv0[1]}));
+        CheckTopo(g.set);
+        g.set.FlipPolysUV(Ints({1, 7}));
+        CheckLists(g.set, true);
+        CheckTopo(g.set);
+        g.set.FlipPolysUV();
+        EXPECT_EQ(Vec(g.set.pols[0]->corners), std::vector<int>({0, 1, 4, 3}));
+        EXPECT_FALSE(g.set.polTopo.IsBuilt());
+        CheckLists(g.set, true);
+    }
+}
+
 TEST(PolysAlignUV, SpreadStaysWithinConnectedFaces) {
     GridSet g(3, 1);
     g.AddCell(0, 0);
