@@ -184,6 +184,12 @@ public:
     bool IsSPnt(int startEnd) const { return SPntMP(startEnd) != nullptr; }
     // The end point at p's mesh point (start tried first), null when neither.
     SPnt* SPntMP(const SPnt& p) const;
+    // The start (end) point is live and sits on mesh point i.
+    bool IsStartSPnt(int i) const;
+    bool IsEndSPnt(int i) const;
+    // By mesh point: the end point when i is its point and not the start's,
+    // else the start point (also for an i at neither end).
+    SPnt* SPntM(int i) const;
 };
 
 class SMesh {

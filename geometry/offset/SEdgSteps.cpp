@@ -75,14 +75,17 @@ void SEdg::InitializeOffsetParams(int mode, double tol) {
     if (!pa->surf->CalcNorm(na) || !pb->surf->CalcNorm(nb))
         return;
     const double ang = na.Angle(nb);
+    // Faces folded onto each other (within the same 0.001 as coplanar ones)
+    // get no fillet or chamfer either: its setback would grow without bound.
+    const bool flat = ang < 0.001 || ang > M_PI - 0.001;
     double d = 0;
     const double half = M_PI / 2 - ang / 2;
     switch (mode) {
         case 0:
-            d = ang < 0.001 ? 0 : v / std::tan(half);
+            d = flat ? 0 : v / std::tan(half);
             break;
         case 1:
-            d = ang < 0.001 ? 0 : (v / 2) / std::sin(half);
+            d = flat ? 0 : (v / 2) / std::sin(half);
             break;
         case 2:
             d = v;
@@ -91,9 +94,6 @@ void SEdg::InitializeOffsetParams(int mode, double tol) {
             d = 0;
             break;
     }
-    // Faces folded onto each other have no round between them.
-    if (!std::isfinite(d))
-        d = 0;
     a->InitializeOffsetParam(d, nullptr, 0);
     b->InitializeOffsetParam(d, nullptr, 0);
 }
@@ -117,4 +117,20 @@ SPnt* SEdg::SPntMP(const SPnt& p) const {
     if (e != nullptr && e->MeshPnt() == m)
         return e;
     return nullptr;
+}
+
+bool SEdg::IsStartSPnt(int i) const {
+    const SPnt* s = pntS.Get();
+    return s != nullptr && s->MeshPnt() == i;
+}
+
+bool SEdg::IsEndSPnt(int i) const {
+    const SPnt* e = pntE.Get();
+    return e != nullptr && e->MeshPnt() == i;
+}
+
+SPnt* SEdg::SPntM(int i) const {
+    if (IsEndSPnt(i) && !IsStartSPnt(i))
+        return pntE.Get();
+    return pntS.Get();
 }

@@ -14,6 +14,7 @@
 #include <set>
 #include <vector>
 
+#include "geometry/curve/CurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/mesh/Polys.h"
@@ -29,6 +30,8 @@
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "tools/framework/HndParam.h"
+#include "tools/snap/ESurPick.h"
+#include "tools/snap/PolPick.h"
 
 namespace SMeshTest {
 
@@ -263,6 +266,84 @@ TEST(SMeshRecords, DegenerateAndMissingPicksAreSkipped) {
     EXPECT_EQ(params[2], nullptr);
     EXPECT_NE(params[0], nullptr);
     EXPECT_EQ(out.Count(), 1);
+}
+
+TEST(SMeshRecords, SurfaceEdgePicksBecomeEdgesOtherPicksAreSkipped) {
+    Box b;
+    SMesh sm(b.polys);
+    Container<HndParam> picks;
+    picks.Add(new HndParam(new CurPick<double>(0, 0, -1, 0.5), 9), 8);
+    picks.Add(new HndParam(new ESurPick<double>(1, 0, -1, -1, 0.5), 8), 8);
+    picks.Add(new HndParam(new PolPick<double>(3, 0, 1, 0, 0.5), 7), 8);
+    picks.Add(new HndParam(new ESurPick<double>(1, 0, 0, 0, 0.5), 0.3), 8);
+    picks.Add(new HndParam(new ESurPick<double>(2, 0, 2, 0, 0.5), 0.4), 8);
+    picks.Add(nullptr, 8);
+    DynamicArray<int> out;
+    sm.AllocFromEdges(out, picks);
+    // Top edge 0 runs 4 -> 5 and front edge 2 runs 5 -> 4: one edge, the
+    // first pick's value; the curve, face and polygon picks are skipped.
+    ASSERT_EQ(PickedCount(sm), 1);
+    EXPECT_DOUBLE_EQ(sm.sedgs[0]->Value(), 0.3);
+    EXPECT_TRUE(sm.sedgs[0]->IsEdgPnt(*std::unique_ptr<Seg>(b.Edge(4, 5))));
+    EXPECT_EQ(picks[3], nullptr);
+    EXPECT_NE(picks[0], nullptr);
+    EXPECT_NE(picks[4], nullptr);
+    EXPECT_EQ(out.Count(), 6);
+}
+
+TEST(SMeshRecords, EndsLookedUpByMeshPoint) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{4, 5}}, {1}, out);
+    const SEdg& e = *sm.sedgs[0];
+    EXPECT_TRUE(e.IsStartSPnt(4));
+    EXPECT_TRUE(e.IsEndSPnt(5));
+    EXPECT_FALSE(e.IsStartSPnt(5));
+    EXPECT_EQ(e.SPntM(5), e.pntE.Get());
+    EXPECT_EQ(e.SPntM(4), e.pntS.Get());
+    // An index at neither end gives the start point; a shared point at
+    // neither end gives none.
+    EXPECT_EQ(e.SPntM(0), e.pntS.Get());
+    const SPnt* far = PntsAt(sm, 0)[0];
+    EXPECT_EQ(e.SPntMP(*far), nullptr);
+    EXPECT_EQ(e.SPntMP(*e.pntE), e.pntE.Get());
+    EXPECT_TRUE(e.IsSPnt(0));
+    EXPECT_TRUE(e.IsSPnt(1));
+    EXPECT_FALSE(e.IsSPnt(2));
+}
+
+TEST(SMeshRecords, HoleCornersTakeTheFacesAngle) {
+    Mesh m;
+    for (auto [x, y] : std::vector<std::pair<double, double>>{
+             {0, 0}, {3, 0}, {3, 3}, {0, 3}, {1, 1}, {2, 1}, {2, 2}, {1, 2}})
+        m.P(x, y, 0);
+    auto* f = new FSurf(m.polys.pnts);
+    f->AllocPolygon(meshtest::Ints({0, 1, 2, 3}));
+    f->AllocPolygon(meshtest::Ints({4, 5, 6, 7}));
+    m.polys.surfs.Add(f, 1);
+    SMesh sm(m.polys);
+    DynamicArray<int> out;
+    Pick(m, sm, {{0, 1}}, {1}, out);
+    ASSERT_EQ(sm.spols.Count(), 1);
+    const SPol& p = *sm.spols[0];
+    ASSERT_EQ(p.pnts.Count(), 2);
+    double sum = 0;
+    for (int l = 0; l < 2; ++l)
+        for (const SPnt* q : *p.pnts[l]) {
+            EXPECT_NEAR(q->angle, l == 0 ? M_PI / 2 : 3 * M_PI / 2, 1e-12) << l;
+            sum += q->angle;
+        }
+    // The angles of a face with one hole add up to (n - 2) pi + 2 pi ... for
+    // 8 corners and one hole: 8 pi.
+    EXPECT_NEAR(sum, 8 * M_PI, 1e-9);
+    // The hole runs with the face on its left: opposite to the outline.
+    const Seg& o = *(*p.segs[0])[0];
+    const Seg& h = *(*p.segs[1])[0];
+    const V3 od = o.PC(1).CalcCp() - o.PC(0).CalcCp(), hd = h.PC(1).CalcCp() - h.PC(0).CalcCp();
+    const V3 hn = (*p.segs[1])[1]->PC(1).CalcCp() - (*p.segs[1])[1]->PC(0).CalcCp();
+    const V3 on = (*p.segs[0])[1]->PC(1).CalcCp() - (*p.segs[0])[1]->PC(0).CalcCp();
+    EXPECT_LT(od.Cross(on).z * hd.Cross(hn).z, 0);
 }
 
 // ---- loops and classes
@@ -550,6 +631,26 @@ TEST(SMeshParams, RoundSetbacksOfFlatFaces) {
             }
             ASSERT_FALSE(p.param.IsNull()) << c.mode;
             EXPECT_NEAR(p.param->dist, c.expect, 1e-12) << c.mode << " " << c.coplanar;
+        }
+    }
+}
+
+TEST(SMeshParams, FoldedFacesGetNoFilletOrChamfer) {
+    for (int mode : {0, 1, 2}) {
+        Mesh m;
+        m.P(0, 0, 0), m.P(1, 0, 0), m.P(1, 1, 0), m.P(0, 1, 0);
+        m.Face({0, 1, 2, 3});
+        m.Face({1, 0, 3, 2});
+        SMesh sm(m.polys);
+        DynamicArray<int> out;
+        Pick(m, sm, {{0, 1}}, {1}, out);
+        SEdg& e = *sm.sedgs[0];
+        e.InitializeOffsetParams(mode, kTol);
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_FALSE(e.SPntMP(k)->param.IsNull());
+            const double d = e.SPntMP(k)->param->dist;
+            EXPECT_TRUE(std::isfinite(d));
+            EXPECT_EQ(d, mode == 2 ? 1.0 : 0.0);
         }
     }
 }
