@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "geometry/mesh/Polys.h"
+#include "geometry/surface/FSurf.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/mesh/tests/PolysUVTestUtil.h"
 
@@ -70,6 +71,26 @@ TEST(PolysAppendUV, NurbsAppendWithoutFacesOrFromAnEmptySet) {
     EXPECT_EQ(mine.set.pnts.Count(), 8);
     mine.set.AddPolysNurbsUV(mine.set, true, true, true);
     EXPECT_EQ(mine.set.pols.Count(), 1);
+}
+
+TEST(PolysAppendUV, NurbsAppendCopiesSurfacesOverRaisedPoints) {
+    GridSet mine(1, 1), other(1, 1);
+    auto* f = new FSurf(other.set.pnts);
+    f->AllocPolygon(Ints({0, 1, 3}));
+    other.set.surfs.Add(f, 1);
+    mine.set.AddPolysNurbsUV(other.set, false, true, false);
+    ASSERT_EQ(mine.set.surfs.Count(), 1);
+    DynamicArray<int> pts;
+    mine.set.surfs[0]->ExportPnt(pts, 0);
+    ASSERT_GT(pts.Count(), 0);
+    for (int k = 0; k < pts.Count(); ++k) {
+        EXPECT_GE(pts[k], 4);
+        EXPECT_LT(pts[k], 8);
+    }
+    EXPECT_EQ(mine.set.pols.Count(), 0);
+    mine.set.AddPolysNurbsUV(other.set, false, false, false);
+    EXPECT_EQ(mine.set.surfs.Count(), 1);
+    EXPECT_EQ(mine.set.pnts.Count(), 12);
 }
 
 TEST(PolysAppendUV, EmptySlotsOfTheSourceAreSkippedWithTheirLists) {
