@@ -50,6 +50,43 @@ OPol* OPol::Create(SPol& p, bool offset, double tol) {
     return new ONurb(p, tol);
 }
 
+SSlave<UniCut<double>> OPol::AddShaEdgUCut(double t, const CutSrcObj& src, SPnt& p, double tol) {
+    SSlave<UniCut<double>> first;
+    const BaseSeg<double>* ps = p.Seg();
+    if (p.edge.IsNull() || ps == nullptr)
+        return first;
+    const double span = ps->EndT() - ps->StartT();
+    const double s = ps->IsLSEG() ? t : (span != 0 ? (t - ps->StartT()) / span : 0);
+    DynamicArray<const SPol*> visited;
+    visited.Add(p.pol.Get(), 8);
+    SPnt* q = &p;
+    double cur = t;
+    for (bool isFirst = true;; isFirst = false) {
+        SEdg* e = q->edge.Get();
+        if (e->leg.IsNull())
+            e->leg.MoveObj(new ShaEdgLeg(*e));
+        SSlave<UniCut<double>> c = e->leg->AddUniCutT(cur, src, *q, tol);
+        if (isFirst)
+            first = c;
+        const SPnt* r = q->OtherEnd();
+        const SPol* rp = r != nullptr ? r->pol.Get() : nullptr;
+        if (rp == nullptr || rp->surf == nullptr || rp->surf->IsFSurf())
+            break;
+        bool seen = false;
+        for (const SPol* v : visited)
+            seen = seen || v == rp;
+        if (seen)
+            break;
+        visited.Add(rp, 8);
+        q = rp->PntAt(IhPntI{r->pos.loop, (r->pos.index + 2) % 4});
+        const BaseSeg<double>* qs = q != nullptr ? q->Seg() : nullptr;
+        if (qs == nullptr || q->edge.IsNull() || q == &p)
+            break;
+        cur = qs->IsLSEG() ? s : qs->StartT() + s * (qs->EndT() - qs->StartT());
+    }
+    return first;
+}
+
 // ---- OFlat
 
 OFlat::OFlat(SPol& p, bool isOffset, double /*tol*/) : OPol(p), offset(isOffset) {

@@ -12,9 +12,13 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/SRef.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/intersect/CutSrcObj.h"
+#include "geometry/intersect/UniCut.h"
 
 class SPol;
+class SPnt;
 class Polys;
 class RoundCorn;
 template <class T>
@@ -35,6 +39,14 @@ public:
     // An OFlat for a flat surface, else an ONurb; owned by the caller.
     // offset is false for the round operation.
     static OPol* Create(SPol& p, bool offset, double tol);
+
+    // A unified cut at parameter t of p's loop edge on p's shared edge, made
+    // by src, carried on through chains of NURBS patches (across each shared
+    // edge to the patch's opposite edge, at the same relative position). The
+    // chain stops at a flat polygon, an edge without a neighbour, or a
+    // polygon it has visited, so a ring ends once round. The cut on p's own
+    // edge, null when p has no shared edge.
+    static SSlave<UniCut<double>> AddShaEdgUCut(double t, const CutSrcObj& src, SPnt& p, double tol);
 
     // Cuts made on the shared edges; their count.
     virtual int CutSharedEdges(double tol) = 0;

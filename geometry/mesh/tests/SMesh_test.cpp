@@ -844,6 +844,63 @@ TEST(ShaEdgLeg, CutsFromBothSidesMeetAndSplitTheEdge) {
     EXPECT_NEAR(ray.d.y, -1, 1e-12);
 }
 
+TEST(OPolCuts, CutCarriedRoundARingOfPatchesStopsOnceRound) {
+    // Four 3 x 3 patches round the sides of a unit box: u up, v along the
+    // ring, so that each patch's edge 2 is the next one's edge 0.
+    meshtest::NoElems elems;
+    Polys polys(elems);
+    const V3 corner[4] = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
+    int col[8][3];
+    for (int c = 0; c < 8; ++c) {
+        const V3 a = corner[c / 2], b = corner[(c / 2 + 1) % 4];
+        const V3 at = c % 2 == 0 ? a : (a + b) * 0.5;
+        for (int u = 0; u < 3; ++u)
+            col[c][u] = polys.pnts.AddPoint(V3(at.x, at.y, 0.5 * u), 64);
+    }
+    for (int k = 0; k < 4; ++k) {
+        DynamicGrid<int> idx;
+        idx.Alloc(3, 3);
+        for (int u = 0; u < 3; ++u)
+            for (int v = 0; v < 3; ++v)
+                idx.rows[u][v] = col[(2 * k + v) % 8][u];
+        auto* ns = new NSurf(polys.pnts);
+        ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
+        polys.surfs.Add(ns, 4);
+    }
+    SMesh sm(polys);
+    Container<Seg> segs;
+    Container<HndParam> params;
+    segs.Add((*polys.surfs[0])[0][0]->Clone(), 1);
+    params.Add(new HndParam(nullptr, 1), 1);
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
+    ASSERT_EQ(sm.spols.Count(), 4);
+    SPnt& p = *(*sm.spols[0]->pnts[0])[0];
+    const BaseSeg<double>& ps = *p.Seg();
+    const double t = ps.StartT() + 0.3 * (ps.EndT() - ps.StartT());
+    SSlave<UniCut<double>> c = OPol::AddShaEdgUCut(t, TestSrc(1), p, kTol);
+    ASSERT_FALSE(c.IsNull());
+    // One cut on each of the four vertical edges, all at the same height.
+    V3 at0;
+    ps.CalcPnt(at0, t);
+    int cut = 0;
+    for (const SEdg* e : sm.sedgs) {
+        if (e->leg.IsNull() || e->leg->cuts.Count() == 0)
+            continue;
+        ++cut;
+        ASSERT_EQ(e->leg->cuts.Count(), 1);
+        const Seg& ls = *e->leg->seg;
+        V3 at;
+        ls.CalcPnt(at, ls.StartT() + e->leg->cuts[0]->t * (ls.EndT() - ls.StartT()));
+        EXPECT_NEAR(at.z, at0.z, 1e-6);
+        EXPECT_NEAR(std::fabs(at.x - 0.5) + std::fabs(at.y - 0.5), 1.0, 1e-9);
+    }
+    EXPECT_EQ(cut, 4);
+    // Carrying it again adds the source nowhere twice.
+    OPol::AddShaEdgUCut(t, TestSrc(1), p, kTol);
+    EXPECT_EQ(c->srcs.Count(), 1);
+}
+
 // ---- offset vectors
 
 TEST(BEdgeOffset, VectorsScaleToTheDistanceAtTheMiddle) {
