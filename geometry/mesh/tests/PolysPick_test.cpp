@@ -13,8 +13,11 @@
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "tools/framework/Event.h"
+#include "tools/framework/RecordVpt.h"
 #include "tools/snap/ESurPick.h"
 #include "tools/snap/PolPick.h"
+#include "tools/snap/SnapMask.h"
 
 namespace PolysPickTest {
 using meshtest::Ints;
@@ -257,6 +260,43 @@ TEST(PolysPick, CutFromACornerTriesEveryCornerAtThePoint) {
     // A point the face does not use gives no corner to try.
     PNTEDGPARAMPARAM stranger{9, -1, V(0, 0, 0), -1, -1, 0};
     EXPECT_FALSE(s.IsCutEdgInsidePolygon(0, stranger, b, 1e-9));
+}
+
+// In an axis view every face whose sphere comes near the cursor offers its
+// candidates; a far face and a mask without face bits offer none.
+TEST(PolysPick, NearSnapAsksOnlyFacesNearTheCursor) {
+    NoElems elems;
+    Polys s(elems);
+    AddPnts(s, {V(0, 0, 0), V(10, 0, 0), V(10, 10, 0), V(0, 10, 0), V(100, 0, 0), V(110, 0, 0), V(110, 10, 0),
+                V(100, 10, 0)});
+    ASSERT_TRUE(s.AddPol(Ints({0, 1, 2, 3}), 4));
+    ASSERT_TRUE(s.AddPol(Ints({4, 5, 6, 7}), 4));
+    s.pols[0]->elem = 7;
+    s.pols[1]->elem = 8;
+    RecordVpt vpt;
+    vpt.SetView(5, 0.01, CSys<double>(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V()));
+    BEvent ev;
+    ev.ChangeViewport(vpt);
+    ev.axis = 5;
+    SSlave<BWrap> wrap;
+    const f_SnapMask all = f_SnapMask(0x10000u | f_SnapMask_PolEdg | f_SnapMask_Pol);
+    auto at = [&](double x, double y, f_SnapMask mask) {
+        ev.phase = 0;
+        ev.eventVpt = Vec2<double>(x, y);
+        ev.eventRay = BRay3<double>(V(x, y, 10), V(0, 0, -1));
+        ev.RefreshdSystem();
+        ev.snaps.ResetObj();
+        ev.AllocSnaps();
+        s.CalcNearSnap(ev, wrap, nullptr, mask);
+        std::vector<int> items;
+        for (int i = 0; i < ev.snaps->Count(); ++i)
+            items.push_back((*ev.snaps)[i]->GPick()->ItemI());
+        return items;
+    };
+    EXPECT_EQ(at(0.01, 0.02, all), std::vector<int>({7}));
+    EXPECT_EQ(at(110, 10.02, all), std::vector<int>({8}));
+    EXPECT_TRUE(at(0.01, 0.02, f_SnapMask(0x1)).empty());
+    EXPECT_TRUE(at(50, 50, all).empty());
 }
 
 // Random convex faces: the picked position lies on the picked edge at its
