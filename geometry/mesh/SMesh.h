@@ -177,7 +177,8 @@ public:
     // Links this edge to the shared polygons of every surface on it.
     void IniSPol(Container<SPol>& spols, const DynamicArray<int>& table, const Polys& polys);
     // The round parameters of both end points for mode (0 fillet, 1 chamfer,
-    // 2 blend) and tol; flat faces only (see the report of the NURBS forms).
+    // 2 blend) and tol. Least: between two flat faces only; an edge at a
+    // NURBS face keeps its points untouched until the strip searches exist.
     void InitializeOffsetParams(int mode, double tol);
     // 0 start, 1 end; null for a dead link or another value.
     SPnt* SPntMP(int startEnd) const;

@@ -1,13 +1,11 @@
 #pragma once
 // The polygon offset of the older mesh offset: one per shared polygon
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
-// ONurb a NURBS patch. Least: OFlat moves the corners of a face with
-// straight edges to the crossings of its edges' offset lines (each edge by
-// its point's offset distance, into the face) and writes the shrunk face;
-// strips, cuts on the shared edges and curved edges come with the complete
-// offsets (a face it cannot offset is written unchanged). ONurb writes its
-// patch unchanged. Both say what they wrote by their return values.
-// Bodies: OPol.cpp.
+// ONurb a NURBS patch. Least: OFlat offsets faces with straight edges (see
+// below); a face with a curved edge is written unchanged until the older
+// segment offsets take over. ONurb writes its patch unchanged; neither takes
+// a round's corner yet. Both say what they wrote by their return values.
+// Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp.
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -18,6 +16,7 @@
 #include "geometry/intersect/UniCut.h"
 
 class SPol;
+class Surf;
 class SPnt;
 class Polys;
 class RoundCorn;
@@ -60,14 +59,29 @@ public:
     virtual int DrawExclude(Polys& out) = 0;
     // The round drops the strips along the rounded edges.
     virtual void ClearSides() {}
+
+protected:
+    // A copy of p's surface on out's points through the remap, with p's
+    // sketch colour and material; null when it cannot be copied.
+    static Surf* CopySurf(const SPol& p, Polys& out, Remap<double>& remap);
 };
 
+// A flat face with straight edges: every edge k moves into the face by its
+// point's offset w[k]; corner k goes to x[k], where the moved lines of edges
+// k - 1 and k cross (on the unmoved edge when only one of them moves). The
+// face shrinks to the corners x and each moved edge leaves a strip between
+// itself and its offset line. Corners that slide along an unmoved edge cut
+// that shared edge, so the neighbour across it takes the same point.
 class OFlat : public OPol {
 public:
     CSys<double> frame;  // K the face normal
     bool hasFrame = false;
-    bool offset = true;                      // false for the round
-    Container<DynamicArray<int>> faceLoops;  // per loop, target point indices
+    bool offset = true;                       // false for the round
+    bool straight = true;                     // every edge a line
+    Container<DynamicArray<double>> w;        // per loop, per edge
+    Container<DynamicArray<Vec3<double>>> x;  // per loop, per corner
+    Container<DynamicArray<int>> faceLoops;   // per loop, target points
+    Container<DynamicArray<int>> sides;       // per strip, target points
 
     OFlat(SPol& p, bool isOffset, double tol);
 
@@ -76,10 +90,17 @@ public:
     bool RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
                      const BaseSeg<double>& corner) override;
     int DrawExclude(Polys& out) override;
+    void ClearSides() override { sides.Reset(); }
 
 private:
-    bool copy = false;  // written unchanged
     Remap<double>* remapUsed = nullptr;
+
+    // Target points along edge k of loop l in the loop's direction: its
+    // start, the cut points of its shared edge, its end.
+    void EdgeBoundary(DynamicArray<int>& out, Remap<double>& remap, int l, int k) const;
+    // Position in EdgeBoundary of the cut that point src made on edge k;
+    // -1 when there is none.
+    int CutAt(int l, int k, int src) const;
 };
 
 class ONurb : public OPol {

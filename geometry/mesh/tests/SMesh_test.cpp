@@ -139,6 +139,29 @@ double AreaXY(const Surf& s) {
     return a / 2;
 }
 
+// Every edge of the result is used by two faces except those on the
+// border of the nx by ny block, which add up to its perimeter: no gap and no
+// edge ending in the middle of another.
+void ExpectWatertight(const Polys& res, int nx, int ny) {
+    std::map<std::pair<int, int>, int> uses;
+    for (const Surf* s : res.surfs)
+        for (int l = 0; l < s->IhCount(); ++l)
+            for (const Seg* e : (*s)[l]) {
+                const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
+                ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+    double border = 0;
+    for (auto [e, n] : uses) {
+        const V3 a = res.pnts.Pos(e.first), b = res.pnts.Pos(e.second);
+        const bool onBorder =
+            (a.x == b.x && (a.x == 0 || a.x == nx)) || (a.y == b.y && (a.y == 0 || a.y == ny));
+        EXPECT_EQ(n, onBorder ? 1 : 2) << a.x << "," << a.y << " " << b.x << "," << b.y;
+        if (onBorder)
+            border += a.Dist(b);
+    }
+    EXPECT_NEAR(border, 2.0 * (nx + ny), 1e-9);
+}
+
 class TestSrc : public CutSrcObj {
 public:
     int id;
@@ -694,7 +717,7 @@ TEST(SMeshParams, OffsetModeZeroKeepsEachLoopToItsSide) {
 
 // ---- output
 
-TEST(SMeshOutput, OffsetShrinksTheFacesAlongTheOffsetEdges) {
+TEST(SMeshOutput, OffsetShrinksTheFacesAndFillsTheStrips) {
     Grid g(3, 3);
     SMesh sm(g.polys);
     DynamicArray<int> out;
@@ -703,18 +726,51 @@ TEST(SMeshOutput, OffsetShrinksTheFacesAlongTheOffsetEdges) {
     Polys res(g.elems);
     sm.Offset(res, 0, 0, kTol);
     // All nine quads were reached; the middle one keeps its size, its four
-    // edge neighbours lose a strip of 0.25, the corners keep theirs.
+    // edge neighbours lose a strip of 0.25 that becomes a face of its own,
+    // the corners keep theirs.
     ASSERT_EQ(sm.spols.Count(), 9);
-    ASSERT_EQ(res.surfs.Count(), 9);
-    std::map<int, double> area;
-    for (int k = 0; k < 9; ++k)
-        area[sm.spols[k]->surfI] = AreaXY(*res.surfs[k]);
-    for (auto [s, ar] : area) {
-        const bool edgeNeighbour = s == 1 || s == 3 || s == 5 || s == 7;
-        EXPECT_NEAR(ar, edgeNeighbour ? 0.75 : 1.0, 1e-9) << s;
+    ASSERT_EQ(res.surfs.Count(), 13);
+    std::map<long, int> sizes;
+    for (const Surf* s : res.surfs)
+        ++sizes[std::lround(std::fabs(AreaXY(*s)) * 100)];
+    EXPECT_EQ(sizes[100], 5);
+    EXPECT_EQ(sizes[75], 4);
+    EXPECT_EQ(sizes[25], 4);
+    ExpectWatertight(res, 3, 3);
+}
+
+TEST(SMeshOutput, RandomOffsetsKeepTheAreaAndLeaveNoGaps) {
+    std::mt19937 rng(9151);
+    for (int round = 0; round < 30; ++round) {
+        const int nx = 1 + int(rng() % 4), ny = 1 + int(rng() % 4);
+        Grid g(nx, ny);
+        std::vector<std::pair<int, int>> picked;
+        std::vector<double> values;
+        for (int j = 0; j <= ny; ++j)
+            for (int i = 0; i <= nx; ++i) {
+                for (int dir = 0; dir < 2; ++dir) {
+                    if ((dir == 0 && i == nx) || (dir == 1 && j == ny) || rng() % 3 != 0)
+                        continue;
+                    picked.push_back({g.At(i, j), dir == 0 ? g.At(i + 1, j) : g.At(i, j + 1)});
+                    const double v = 0.05 + 0.25 * double(rng() % 1000) / 1000;
+                    values.push_back(rng() % 2 ? v : -v);
+                }
+            }
+        if (picked.empty())
+            continue;
+        SMesh sm(g.polys);
+        DynamicArray<int> out;
+        Pick(g, sm, picked, values, out);
+        Polys res(g.elems);
+        sm.Offset(res, int(rng() % 2), 0, kTol);
+        // The faces reached cover what they covered before.
+        double area = 0;
+        for (const Surf* s : res.surfs)
+            area += std::fabs(AreaXY(*s));
+        EXPECT_NEAR(area, double(sm.spols.Count()), 1e-9) << round;
+        if (sm.spols.Count() == nx * ny)
+            ExpectWatertight(res, nx, ny);
     }
-    // Unmoved corners stay shared between the faces of the result.
-    EXPECT_LT(res.pnts.Count(), 9 * 4);
 }
 
 TEST(SMeshOutput, RoundMakesEdgeAndCornerRecordsAndWritesTheFaces) {
