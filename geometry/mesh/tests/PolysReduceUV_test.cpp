@@ -253,6 +253,50 @@ TEST(PolysReduceUV, RandomWeldedGridsBecomeOneRectangle) {
     }
 }
 
+TEST(PolysReduceUV, RandomCellRunsBecomeOneFaceOfTheirArea) {
+    std::mt19937 rng(23);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int k = 1 + int(rng() % 6), m = 1 + int(rng() % 5);
+        GridSet g(k, m);
+        // A run of cells per row overlapping the run below: one face without
+        // holes or corners where only two cells meet.
+        int a = int(rng() % k), b = a + int(rng() % (k - a)), cells = 0;
+        for (int j = 0; j < m; ++j) {
+            for (int i = a; i <= b; ++i, ++cells)
+                g.AddCell(i, j);
+            const int na = int(rng() % (b + 1)), nb = std::max(na, a) + int(rng() % (k - std::max(na, a)));
+            a = na;
+            b = nb;
+        }
+        TagMap(g.set);
+        g.set.ReducePolysUV(true, true, 0.001);
+        ASSERT_EQ(g.set.pols.Count(), 1) << "trial " << trial;
+        const Pol& f = *g.set.pols[0];
+        EXPECT_NEAR(AreaXY(g.set, 0), double(cells), 1e-9) << "trial " << trial;
+        EXPECT_GT(Normal(g.set, 0).z, 0);
+        for (int c = 0; c < f.Count(); ++c) {
+            const V3 in = f.CornerPos(c) - f.CornerPos(int(WrapIndex(c - 1LL, f.Count())));
+            const V3 out = f.CornerPos(int(WrapIndex(c + 1LL, f.Count()))) - f.CornerPos(c);
+            EXPECT_GT(in.Angle(out), 0.001) << "trial " << trial << " corner " << c;
+        }
+        CheckLists(g.set, true);
+    }
+}
+
+TEST(PolysReduceUV, RingOfCellsKeepsItsHole) {
+    GridSet g(3, 3);
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i)
+            if (i != 1 || j != 1)
+                g.AddCell(i, j);
+    TagMap(g.set);
+    g.set.ReducePolysUV(true, true, 0.001);
+    ASSERT_EQ(g.set.pols.Count(), 1);
+    // The hole joins the outline through a bridge walked both ways.
+    EXPECT_NEAR(AreaXY(g.set, 0), 8.0, 1e-9);
+    CheckLists(g.set, true);
+}
+
 TEST(PolysReduceUV, TwoThreadsMergeAtOnce) {
     auto run = [](int k, int m, std::vector<int>& out) {
         GridSet g(k, m);
