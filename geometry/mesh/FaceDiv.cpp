@@ -69,9 +69,14 @@ void CloneDivDirtyPnt_WeldEdge(FdRefs& r, NewPntCnt& counter, FaceDivCuts& cuts,
     if (list->Count() != n)
         return;  // the other face divided the edge differently
     for (int i = 0; i < n; ++i) {
-        BaseSeg<double>& s = rev ? *(*list)[n - 1 - i] : *(*list)[i];
-        WeldNewPRef<PRef<double>>(counter, *r[i], s.PM(rev ? 1 : 0));
-        WeldNewPRef<PRef<double>>(counter, *r[i + 1], s.PM(rev ? 0 : 1));
+        BaseSeg<double>* s = rev ? (*list)[n - 1 - i] : (*list)[i];
+        // A neighbour of another kind may have stored curved pieces: weld to
+        // their first and last control points.
+        const int last = s ? s->Count() - 1 : 0;
+        if (last < 1)
+            continue;
+        WeldNewPRef<PRef<double>>(counter, *r[i], s->PM(rev ? last : 0));
+        WeldNewPRef<PRef<double>>(counter, *r[i + 1], s->PM(rev ? 0 : last));
     }
 }
 

@@ -219,6 +219,11 @@ public:
     Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, Container<Chain>& shared,
                                       const DynamicArray<SurfEtp>& shaEtp,
                                       const DynamicArray<int>& divCounts) const;
+    // The surface slot: the same, an entry's group naming its list in
+    // shared and reversed its reading.
+    Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, Container<Chain>& shared,
+                                      const DynamicArray<ShaEtpI>& shaEtp,
+                                      const DynamicArray<int>& divCounts) const override;
     // Removable points and knots dropped loop by loop; the removed knots are
     // appended to removed with their loop.
     FlatSurface* CloneMinimizeDirtyPnt(Points<T>& table, DynamicArray<f_RemPnt>& flags,

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/surface/FlatSurface.h"
 
@@ -133,6 +134,18 @@ Container<Element<T>>* FlatSurface<T>::CloneDivDirtyPnt(Points<T>& table, NewPnt
     auto* out = new Container<Elem>;
     out->Add(s, 1);
     return out;
+}
+
+template <class T>
+Container<Element<T>>* FlatSurface<T>::CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter,
+                                                        Container<Chain>& shared,
+                                                        const DynamicArray<ShaEtpI>& shaEtp,
+                                                        const DynamicArray<int>& divCounts) const {
+    DynamicArray<SurfEtp> sha;
+    sha.ReAlloc(shaEtp.Count());
+    for (int k = 0; k < shaEtp.Count(); ++k)
+        sha[k] = SurfEtp{this->elemIndex, 0, shaEtp[k].group, shaEtp[k].reversed > 0 ? 1 : 0};
+    return CloneDivDirtyPnt(table, counter, shared, sha, divCounts);
 }
 
 // ---- dropping removable points and knots

@@ -10,12 +10,15 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <set>
 #include <vector>
 
+#include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
+#include "geometry/surface/FlatSurface.h"
 
 namespace PolygonIslandDivTest {
 
@@ -84,6 +87,19 @@ const Isl& IslandOf(const Elems& e) {
     EXPECT_EQ(e.Count(), 1);
     EXPECT_EQ(e[0]->Type(), e_ElemType_PolygonIsland);
     return static_cast<const Isl&>(*e[0]);
+}
+
+// New-point numbers (state 3) at the edge starts of a set of elements.
+std::set<int> NewPnts(const Elems& e) {
+    std::set<int> s;
+    for (const Element<double>* p : e)
+        for (int l = 0; l < p->IhCount(); ++l)
+            for (int k = 0; k < p->EdgCount(l); ++k) {
+                const PRef<double>& r = p->PC(p->EdgPT(EdgTopo{p->elemIndex, l, k}, 0));
+                if (r.state == e_PRefState_NewPnt)
+                    s.insert(r.pnt);
+            }
+    return s;
 }
 
 }  // namespace
@@ -221,6 +237,43 @@ TEST(PolygonIslandDiv, IslandsThroughTheSlot) {
     Isl copy(x);
     copy.AllocNewPntNoPnt(cnt);
     EXPECT_EQ(copy.corners[6].pnt, 3);
+}
+
+// A flat surface and a triangle across one edge, divided through the slot
+// in either order, share the edge's new points.
+TEST(PolygonIslandDiv, FlatSurfaceAndTriangleShareThroughTheSlot) {
+    for (bool flatFirst : {true, false}) {
+        Points<double> pts;
+        const int a = pts.AddPoint(V3(0, 0, 0), 8), b = pts.AddPoint(V3(4, 0, 0), 8),
+                  c = pts.AddPoint(V3(4, 4, 0), 8), d = pts.AddPoint(V3(0, 4, 0), 8),
+                  e = pts.AddPoint(V3(2, -3, 0), 8);
+        Container<Container<BaseSeg<double>>> ring;
+        auto* chain = new Container<BaseSeg<double>>;
+        const int idx[4] = {a, b, c, d};
+        for (int k = 0; k < 4; ++k)
+            *chain += new LineSegment<double>(pts, idx[k], idx[(k + 1) % 4]);
+        ring += chain;
+        FlatSurface<double> flat(pts, nullptr, ring, e_CwAcw_Acw, V3(0, 0, 1));
+        const int ti[3] = {b, a, e};
+        Triangle<double> tri(pts, nullptr, ti);
+        const Surface<double>* sf = &flat;
+        const Surface<double>* st = &tri;
+        Cuts cuts;
+        MakeCuts(cuts, 1);
+        NewPntCnt cnt;
+        std::unique_ptr<Elems> of, ot;
+        if (flatFirst)
+            of.reset(sf->CloneDivDirtyPnt(pts, cnt, cuts, Sha(4, {{0, 0}}), Div({4, 1, 1, 1})));
+        ot.reset(st->CloneDivDirtyPnt(pts, cnt, cuts, Sha(3, {{0, 1}}), Div({4, 1, 1})));
+        if (!flatFirst)
+            of.reset(sf->CloneDivDirtyPnt(pts, cnt, cuts, Sha(4, {{0, 0}}), Div({4, 1, 1, 1})));
+        ASSERT_TRUE(of && ot);
+        EXPECT_EQ(ot->Count(), 4);
+        EXPECT_EQ(cnt.Count(), 3);
+        const std::set<int> pf = NewPnts(*of), pt = NewPnts(*ot);
+        EXPECT_EQ(pf.size(), 3u);
+        EXPECT_EQ(pf, pt);
+    }
 }
 
 // Counts are read by flat index over the loops, so a hole's edge divides
