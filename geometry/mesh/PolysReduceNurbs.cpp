@@ -25,7 +25,7 @@ const SIEO kRnNone{-1, -1, -1, -1};
 struct RnRun {
     const Polys& src;
     const SurfTopo& topo;
-    DynamicArray<int> groupOf;  // per source surface, -1 in none
+    DynamicArray<int> groupOf;  // per source surface, -1 in none, -2 in a group given up
     DynamicArray<SIEO> table;   // per edge-list entry: its boundary record, elem -1 none
     DynamicArray<bool> keep;    // per point: kept by line reduction
     DynamicArray<int> members;  // every group member, group by group
@@ -84,7 +84,7 @@ void RnGrowGroup(RnRun& run, int group, int seed, const Vec3<double>& normal, bo
                     Vec3<double> gn;
                     if (gs && run.groupOf[g] == group) {
                         inside = true;
-                    } else if (gs && run.groupOf[g] < 0 && elems && elems->IsElemSel(gs->elemIndex) &&
+                    } else if (gs && run.groupOf[g] == -1 && elems && elems->IsElemSel(gs->elemIndex) &&
                                RnIsFlat(*gs, flatTol, gn)) {
                         // A curved neighbour would not lie in the new plane.
                         const double a = gn.Angle(normal);
@@ -108,11 +108,13 @@ void RnGrowGroup(RnRun& run, int group, int seed, const Vec3<double>& normal, bo
     std::sort(boundary.begin(), boundary.end());
 }
 
-// ---- phase 2: closed chains of boundary edges, one curve each
+// ---- phase 2: closed chains of boundary edges, one curve each; false when
+// some chain did not close (every record is cleared all the same)
 
-void RnChains(RnRun& run, const DynamicArray<int>& boundary, Points<double>& table,
+bool RnChains(RnRun& run, const DynamicArray<int>& boundary, Points<double>& table,
               Container<NurbsCurve<double>>& curves) {
     const int limit = boundary.Count();
+    bool all = true;
     for (int b = 0; b < boundary.Count(); ++b) {
         const int e0 = boundary[b];
         if (run.table[e0].elem < 0)
@@ -149,9 +151,11 @@ void RnChains(RnRun& run, const DynamicArray<int>& boundary, Points<double>& tab
                 curves.Add(cur.release(), 4);
             }
         }
+        all = all && closed;
         for (int k = 0; k < chain.Count(); ++k)
             run.table[chain[k].i] = kRnNone;
     }
+    return all;
 }
 
 // ---- phase 3: the group's flat surface, outline first
@@ -245,20 +249,26 @@ void Polys::ReduceNurbs(Polys& target, DynamicArray<int>& out, const DynamicArra
         const Surf* seed = run.At(s);
         Vec3<double> n;
         CSys<double> cs;
-        if (!seed || run.groupOf[s] >= 0 || !RnIsFlat(*seed, flatTol, n) || !seed->CalcCSys(cs))
+        if (!seed || run.groupOf[s] != -1 || !RnIsFlat(*seed, flatTol, n) || !seed->CalcCSys(cs))
             continue;
         const int group = groups++;
         const int first = run.members.Count();
         DynamicArray<int> boundary;
         RnGrowGroup(run, group, s, n, grow, angleTol, flatTol, boundary);
+        Container<NurbsCurve<double>> curves;
+        const bool whole = RnChains(run, boundary, target.pnts, curves);
+        FSurf* fs = whole && curves.Count() > 0 ? RnMakeSurf(curves, target.pnts, *seed, n) : nullptr;
+        if (!fs) {
+            // Listed members nothing replaces would be lost, and a dropped
+            // hole would be covered: the group's surfaces stay as they are.
+            for (int m = first; m < run.members.Count(); ++m)
+                run.groupOf[run.members[m]] = -2;
+            run.members.ReAlloc(first);
+            continue;
+        }
+        target.surfs.Add(fs, 16);
         for (int m = first; m < run.members.Count(); ++m)
             out.Add(run.members[m], 16);
-        Container<NurbsCurve<double>> curves;
-        RnChains(run, boundary, target.pnts, curves);
-        if (curves.Count() == 0)
-            continue;
-        if (FSurf* fs = RnMakeSurf(curves, target.pnts, *seed, n))
-            target.surfs.Add(fs, 16);
     }
 
     RnFlagPnts(run);

@@ -418,6 +418,21 @@ TEST(PolysReduceNurbs, NeighbourOutsideTheGroupLosesTheDroppedPoint) {
     EXPECT_EQ(LoopPnts(*src.s.surfs[2], 0).size(), 5u);
 }
 
+TEST(PolysReduceNurbs, GroupWhoseBoundaryDoesNotCloseStays) {
+    // A collapsed edge stops the walk round the pair: nothing would replace
+    // them, so neither is listed.
+    Set src;
+    src.Surf({V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(1, 1, 0), V(0, 1, 0)}, 0);
+    src.Rect(1, 0, 2, 1, 1);
+    src.Topo();
+    NoElems e;
+    Polys out(e);
+    DynamicArray<int> listed;
+    src.s.ReduceNurbs(out, listed, Ints({0, 1}), DynamicArray<bool>(), true, true, 0.01, 1e-6);
+    EXPECT_EQ(listed.Count(), 0);
+    EXPECT_EQ(out.surfs.Count(), 0);
+}
+
 TEST(PolysReduceNurbs, NothingForAnEmptyList) {
     Set src;
     src.Rect(0, 0, 1, 1, 0);
