@@ -1,11 +1,18 @@
-// Polygon offsets of the older mesh offset, least form (see OPol.h).
+// Polygon offsets of the older mesh offset: the carry of cuts through patch
+// chains and the NURBS patches; flat faces are OFlat.cpp.
 
 #include "geometry/offset/OPol.h"
+
+#include <memory>
 
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
+#include "geometry/intersect/CutSurface.h"
+#include "geometry/intersect/OPolSrcObj.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
 
 Surf* OPol::CopySurf(const SPol& p, Polys& out, Remap<double>& remap) {
     if (p.surf == nullptr)
@@ -73,15 +80,117 @@ SSlave<UniCut<double>> OPol::AddShaEdgUCut(double t, const CutSrcObj& src, SPnt&
 
 // ---- ONurb
 
-ONurb::ONurb(SPol& p, double /*tol*/) : OPol(p) {}
-
-int ONurb::CutSharedEdges(double /*tol*/) {
-    return 0;
+ONurb::ONurb(SPol& p, double tol) : OPol(p) {
+    const Sur* s = Surface();
+    if (s == nullptr || p.pnts.Count() < 1 || p.pnts[0]->Count() != 4)
+        return;
+    cut.MoveObj(new CutSurface<double>(*s));
+    for (int j = 0; j < 4; ++j) {
+        SPnt* q = (*p.pnts[0])[j];
+        if (q->edge.IsNull() || q->param.IsNull())
+            continue;
+        // The offset line of edge j runs across edge j + 1; a parameter on
+        // edges 2 and 3 is read along the edge, from the other end.
+        const int e = (j + 1) % 4;
+        const BKnot<double>& k = e % 2 == 0 ? s->knotU : s->knotV;
+        const double lo = k[k.p], hi = k[k.Count() - 1 - k.p];
+        const double v = q->param->spare;
+        const double along = e >= 2 ? lo + hi - v : v;
+        cut->MoveEdgSegUCutUnique(new UniCut<double>(along, new OPolSrcObj(q)), e, tol);
+    }
 }
 
-bool ONurb::Divide(Remap<double>& remap, double /*tol*/) {
+ONurb::~ONurb() = default;
+
+const ONurb::Sur* ONurb::Surface() const {
+    const auto* ns = dynamic_cast<const NSurf*>(pol->surf);
+    return ns != nullptr ? ns->surf.Get() : nullptr;
+}
+
+int ONurb::CutSharedEdges(double tol) {
+    if (cut.IsNull())
+        return 0;
+    int made = 0;
+    for (int j = 0; j < 4; ++j) {
+        SPnt* q = (*pol->pnts[0])[j];
+        if (q->edge.IsNull())
+            continue;
+        const int n = j % 2 == 0 ? cut->uCuts.Count() : cut->vCuts.Count();
+        for (int i = 0; i < n; ++i) {
+            std::unique_ptr<UniCut<double>> c(cut->ExportEdgUCut(j, i));
+            if (c == nullptr)
+                continue;
+            for (const CutSrcObj* src : c->srcs)
+                if (src != nullptr && !AddShaEdgUCut(c->t, *src, *q, tol).IsNull())
+                    ++made;
+        }
+    }
+    return made;
+}
+
+bool ONurb::Divide(Remap<double>& remap, double tol) {
     remapUsed = &remap;
-    return true;
+    const Sur* s = Surface();
+    if (cut.IsNull() || s == nullptr)
+        return false;
+    // The cuts the shared edges now hold come back: edge 0's, else edge 2's;
+    // edge 1's, else edge 3's.
+    for (int d = 0; d < 2; ++d) {
+        for (int j : {d, d + 2}) {
+            const SPnt* q = (*pol->pnts[0])[j];
+            const SEdg* e = q->edge.Get();
+            const ShaEdgLeg* leg = e != nullptr ? e->leg.Get() : nullptr;
+            if (leg == nullptr)
+                continue;
+            for (int i = 0; i < leg->cuts.Count(); ++i)
+                cut->MoveEdgSegUCutUnique(leg->ExportUniCutOrient(i, *q), j, tol);
+            break;
+        }
+    }
+    cut->Divide(remap.target, pieces);
+    for (int i = 0; i < pieces.CountU(); ++i)
+        for (int k = 0; k < pieces.CountV(); ++k)
+            if (Sur* p = pieces[i][k].GetM()) {
+                p->DirtyPnt();
+                p->RemapPntLegacy(remap);
+            }
+    ConnectDivNSur(remap.target);
+    return pieces.CountU() > 0;
+}
+
+void ONurb::ConnectDivNSur(Points<double>& target) {
+    const int nu = pieces.CountU(), nv = pieces.CountV();
+    if (nu < 1 || nv < 1)
+        return;
+    for (int j = 0; j < 4; ++j) {
+        const SPnt* q = (*pol->pnts[0])[j];
+        const SEdg* e = q->edge.Get();
+        const ShaEdgLeg* leg = e != nullptr ? e->leg.Get() : nullptr;
+        if (leg == nullptr)
+            continue;
+        Container<BaseSeg<double>> segs;
+        leg->ExportAllBaseChunks(segs, *q);
+        const int cells = j % 2 == 0 ? nu : nv;
+        for (int k = 0; k < segs.Count() && k < cells; ++k) {
+            // The k-th cell anticlockwise along edge j.
+            const int i = j == 0 ? k : (j == 1 ? nu - 1 : (j == 2 ? nu - 1 - k : 0));
+            const int v = j == 0 ? 0 : (j == 1 ? k : (j == 2 ? nv - 1 : nv - 1 - k));
+            if (Sur* p = pieces[i][v].GetM())
+                p->ConnectSegToSurfLegacy(target, e_AcwEdg4(j), *segs[k], false);
+        }
+    }
+    for (int i = 0; i < nu; ++i)
+        for (int k = 0; k < nv; ++k) {
+            Sur* a = pieces[i][k].GetM();
+            if (a == nullptr)
+                continue;
+            if (k + 1 < nv && pieces[i][k + 1].GetM() != nullptr)
+                Sur::ConnectSurfToSurfLegacy(target, *pieces[i][k + 1].GetM(), e_AcwEdg4(0), *a, e_AcwEdg4(2),
+                                             true);
+            if (i + 1 < nu && pieces[i + 1][k].GetM() != nullptr)
+                Sur::ConnectSurfToSurfLegacy(target, *pieces[i + 1][k].GetM(), e_AcwEdg4(3), *a, e_AcwEdg4(1),
+                                             true);
+        }
 }
 
 bool ONurb::RoundCorner(Remap<double>& /*remap*/, Container<NurbsCurve<double>>& /*curves*/, int /*i*/,
@@ -89,17 +198,38 @@ bool ONurb::RoundCorner(Remap<double>& /*remap*/, Container<NurbsCurve<double>>&
     return false;
 }
 
+// Every piece left moves into a new surface of out; a patch that could not
+// be cut is written whole.
 int ONurb::DrawExclude(Polys& out) {
     if (remapUsed == nullptr)
         return 0;
-    Surf* c = CopySurf(*pol, out, *remapUsed);
-    remapUsed = nullptr;
-    if (c == nullptr)
-        return 0;
-    if (!c->IsValid()) {
-        delete c;
-        return 0;
+    int added = 0;
+    if (pieces.CountU() == 0) {
+        Surf* c = CopySurf(*pol, out, *remapUsed);
+        if (c != nullptr && c->IsValid()) {
+            out.surfs.Add(c, out.surfs.Count() + 8);
+            ++added;
+        } else {
+            delete c;
+        }
     }
-    out.surfs.Add(c, out.surfs.Count() + 8);
-    return 1;
+    for (int i = 0; i < pieces.CountU(); ++i)
+        for (int k = 0; k < pieces.CountV(); ++k) {
+            Sur* p = pieces[i][k].ExcludeObj();
+            if (p == nullptr)
+                continue;
+            auto* ns = new NSurf(out.pnts);
+            ns->surf.MoveObj(p);
+            ns->RefreshNoPnt(out.pnts);
+            if (pol->surf != nullptr)
+                ns->SetElemSketchMat(-1, pol->surf->sketch, pol->surf->mat);
+            if (!ns->IsValid()) {
+                delete ns;
+                continue;
+            }
+            out.surfs.Add(ns, out.surfs.Count() + 8);
+            ++added;
+        }
+    remapUsed = nullptr;
+    return added;
 }

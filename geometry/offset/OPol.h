@@ -3,13 +3,13 @@
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
 // ONurb a NURBS patch. Least: OFlat offsets faces with straight edges (see
 // below); a face with a curved edge is written unchanged until the older
-// segment offsets take over. ONurb writes its patch unchanged; neither takes
-// a round's corner yet. Both say what they wrote by their return values.
-// Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp.
+// segment offsets take over. Neither takes a round's corner yet. Both say what they wrote by their return
+// values. Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp.
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/intersect/CutSrcObj.h"
@@ -24,6 +24,12 @@ template <class T>
 class Remap;
 template <class T>
 class NurbsCurve;
+template <class T>
+class NurbsSurface;
+template <class T>
+class CutSurface;
+template <class T>
+class Points;
 
 class OPol {
 public:
@@ -103,9 +109,20 @@ private:
     int CutAt(int l, int k, int src) const;
 };
 
+// A NURBS patch: cut along iso lines at its points' offset parameters
+// (each on the adjacent edge's direction), its cuts handed to its shared
+// edges, the cuts the edges then hold taken back, and divided into a grid of
+// pieces joined to the edges' pieces and to each other, so that neighbours
+// share their points.
 class ONurb : public OPol {
 public:
+    using Sur = NurbsSurface<double>;
+
+    SObject<CutSurface<double>> cut;  // over the polygon's surface
+    ObjectGrid<SObject<Sur>> pieces;  // first index along u
+
     ONurb(SPol& p, double tol);
+    ~ONurb() override;
 
     int CutSharedEdges(double tol) override;
     bool Divide(Remap<double>& remap, double tol) override;
@@ -115,4 +132,9 @@ public:
 
 private:
     Remap<double>* remapUsed = nullptr;
+
+    const Sur* Surface() const;
+    // Joins the pieces along every shared edge to the edge's pieces and the
+    // pieces to each other.
+    void ConnectDivNSur(Points<double>& target);
 };

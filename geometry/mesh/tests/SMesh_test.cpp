@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <tuple>
 #include <vector>
 
 #include "geometry/curve/CurPick.h"
@@ -900,29 +901,36 @@ TEST(ShaEdgLeg, CutsFromBothSidesMeetAndSplitTheEdge) {
     EXPECT_NEAR(ray.d.y, -1, 1e-12);
 }
 
-TEST(OPolCuts, CutCarriedRoundARingOfPatchesStopsOnceRound) {
-    // Four 3 x 3 patches round the sides of a unit box: u up, v along the
-    // ring, so that each patch's edge 2 is the next one's edge 0.
+// Four 3 x 3 patches round the sides of a unit box: u up, v along the ring,
+// so that each patch's edge 2 is the next one's edge 0.
+struct Ring {
     meshtest::NoElems elems;
-    Polys polys(elems);
-    const V3 corner[4] = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
-    int col[8][3];
-    for (int c = 0; c < 8; ++c) {
-        const V3 a = corner[c / 2], b = corner[(c / 2 + 1) % 4];
-        const V3 at = c % 2 == 0 ? a : (a + b) * 0.5;
-        for (int u = 0; u < 3; ++u)
-            col[c][u] = polys.pnts.AddPoint(V3(at.x, at.y, 0.5 * u), 64);
+    Polys polys{elems};
+    Ring() {
+        const V3 corner[4] = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)};
+        int col[8][3];
+        for (int c = 0; c < 8; ++c) {
+            const V3 a = corner[c / 2], b = corner[(c / 2 + 1) % 4];
+            const V3 at = c % 2 == 0 ? a : (a + b) * 0.5;
+            for (int u = 0; u < 3; ++u)
+                col[c][u] = polys.pnts.AddPoint(V3(at.x, at.y, 0.5 * u), 64);
+        }
+        for (int k = 0; k < 4; ++k) {
+            DynamicGrid<int> idx;
+            idx.Alloc(3, 3);
+            for (int u = 0; u < 3; ++u)
+                for (int v = 0; v < 3; ++v)
+                    idx.rows[u][v] = col[(2 * k + v) % 8][u];
+            auto* ns = new NSurf(polys.pnts);
+            EXPECT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
+            polys.surfs.Add(ns, 4);
+        }
     }
-    for (int k = 0; k < 4; ++k) {
-        DynamicGrid<int> idx;
-        idx.Alloc(3, 3);
-        for (int u = 0; u < 3; ++u)
-            for (int v = 0; v < 3; ++v)
-                idx.rows[u][v] = col[(2 * k + v) % 8][u];
-        auto* ns = new NSurf(polys.pnts);
-        ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
-        polys.surfs.Add(ns, 4);
-    }
+};
+
+TEST(OPolCuts, CutCarriedRoundARingOfPatchesStopsOnceRound) {
+    Ring ring;
+    Polys& polys = ring.polys;
     SMesh sm(polys);
     Container<Seg> segs;
     Container<HndParam> params;
@@ -955,6 +963,45 @@ TEST(OPolCuts, CutCarriedRoundARingOfPatchesStopsOnceRound) {
     // Carrying it again adds the source nowhere twice.
     OPol::AddShaEdgUCut(t, TestSrc(1), p, kTol);
     EXPECT_EQ(c->srcs.Count(), 1);
+}
+
+TEST(OPolCuts, PatchesCutAtTheOffsetShareTheirNewPoints) {
+    Ring ring;
+    SMesh sm(ring.polys);
+    Container<Seg> segs;
+    Container<HndParam> params;
+    // The vertical edge at corner 1: patch 0's edge 2, patch 1's edge 0.
+    segs.Add((*ring.polys.surfs[1])[0][0]->Clone(), 1);
+    params.Add(new HndParam(nullptr, 0.25), 1);
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
+    Polys res(ring.elems);
+    sm.Offset(res, 1, 0, kTol);
+    // Patches 0 and 1 split in two along the offset lines, 2 and 3 whole.
+    ASSERT_EQ(res.surfs.Count(), 6);
+    // Pieces meeting share their points: no two points of the result lie
+    // at one place.
+    std::set<std::tuple<long, long, long>> at;
+    for (int i = 0; i < res.pnts.Count(); ++i) {
+        const V3 p = res.pnts.Pos(i) * 1e6;
+        EXPECT_TRUE(at.insert({std::lround(p.x), std::lround(p.y), std::lround(p.z)}).second) << i;
+    }
+    int atCut = 0;
+    for (int i = 0; i < res.pnts.Count(); ++i) {
+        const V3 p = res.pnts.Pos(i);
+        // The cut columns lie 0.25 from corner 1 (1, 0) along both sides.
+        if ((std::fabs(p.x - 0.75) < 1e-9 && std::fabs(p.y) < 1e-9) ||
+            (std::fabs(p.x - 1) < 1e-9 && std::fabs(p.y - 0.25) < 1e-9))
+            ++atCut;
+    }
+    EXPECT_EQ(atCut, 6);
+    for (const Surf* s : res.surfs) {
+        EXPECT_TRUE(s->IsNSurf());
+        DynamicArray<int> pts;
+        s->ExportPnt(pts, 0);
+        for (int q : pts)
+            EXPECT_GE(q, 0);
+    }
 }
 
 // ---- offset vectors
