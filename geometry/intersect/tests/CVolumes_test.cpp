@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <random>
@@ -437,6 +438,71 @@ TEST(CRay, RayHitsAheadOfItsOrigin) {
     CRay r(V(0.5, 0.5, -1), V(0, 0, 1));
     r.CutRay(0, s, kTol);
     EXPECT_EQ(r.CutRay(1, s, kTol), 4);
+}
+
+TEST(CRay, RandomRaysMeetRandomBoxesWhereTheSlabsSay) {
+    std::mt19937 g(1122);
+    std::uniform_real_distribution<double> u(-1, 1), pos(0.5, 3);
+    for (int round = 0; round < 30; ++round) {
+        V ax[3];
+        ax[0] = V(u(g), u(g), u(g)).Normalized();
+        ax[1] = ax[0].Cross(V(u(g), u(g), u(g))).Normalized();
+        ax[2] = ax[0].Cross(ax[1]);
+        const V o(u(g) * 5, u(g) * 5, u(g) * 5);
+        const V size(pos(g), pos(g), pos(g));
+        NoElems elems;
+        Polys s(elems);
+        AddGridBox(s, o, ax, size, 1 + round % 3, g);
+        s.AllocMissing2D();
+        for (int q = 0; q < 20; ++q) {
+            // Through a point inside, from anywhere.
+            const V in = o + ax[0] * (size.x * (0.1 + 0.8 * (u(g) + 1) / 2)) +
+                         ax[1] * (size.y * (0.1 + 0.8 * (u(g) + 1) / 2)) +
+                         ax[2] * (size.z * (0.1 + 0.8 * (u(g) + 1) / 2));
+            const V dir = V(u(g), u(g), u(g)) * 3;
+            if (dir.Length() < 0.1)
+                continue;
+            const V from = in - dir * (u(g) * 4);
+            // Slabs in the box's own axes.
+            double t0 = -1e300, t1 = 1e300;
+            const double lo[3] = {0, 0, 0}, hi[3] = {size.x, size.y, size.z};
+            for (int a = 0; a < 3; ++a) {
+                const double p0 = (from - o).Dot(ax[a]), d = dir.Dot(ax[a]);
+                ASSERT_GT(std::abs(d), 1e-9);
+                const double ta = (lo[a] - p0) / d, tb = (hi[a] - p0) / d;
+                t0 = std::max(t0, std::min(ta, tb));
+                t1 = std::min(t1, std::max(ta, tb));
+            }
+            ASSERT_LT(t0, t1);
+            auto distinct = [](const CRay& r) {
+                std::vector<double> v;
+                for (const RayObjCut& h : r.cuts)
+                    v.push_back(h.dist);
+                std::sort(v.begin(), v.end());
+                std::vector<double> out;
+                for (double d : v)
+                    if (out.empty() || d - out.back() > 1e-7)
+                        out.push_back(d);
+                return out;
+            };
+            CRay ray(from, dir);
+            ray.CutRay(0, s, kTol);
+            std::vector<double> want;
+            for (double t : {t0, t1})
+                if (t > 1e-6)
+                    want.push_back(t);
+            const std::vector<double> got = distinct(ray);
+            ASSERT_EQ(got.size(), want.size()) << "round " << round << " ray " << q;
+            for (size_t k = 0; k < got.size(); ++k)
+                EXPECT_NEAR(got[k], want[k], 1e-9);
+            CRay line(from, dir);
+            line.CutAxis(s, kTol);
+            const std::vector<double> both = distinct(line);
+            ASSERT_EQ(both.size(), 2u) << "round " << round << " line " << q;
+            EXPECT_NEAR(both[0], t0, 1e-9);
+            EXPECT_NEAR(both[1], t1, 1e-9);
+        }
+    }
 }
 
 TEST(CRay, AnAxisLineRecordsHitsBehindItsOrigin) {
