@@ -17,6 +17,8 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
 #include "tools/snap/ESurPick.h"
 
 namespace PolysReduceTest {
@@ -93,6 +95,31 @@ std::set<std::tuple<double, double, double>> Positions(const Points<double>& t, 
     std::set<std::tuple<double, double, double>> out;
     for (int i : idx)
         out.insert(std::make_tuple(t.Pos(i).x, t.Pos(i).y, t.Pos(i).z));
+    return out;
+}
+
+// A 3 x 3 NURBS sheet over x0 .. x0 + 2, y 0 .. 2, its middle point raised
+// by bump; sheets two apart share an edge.
+int Sheet(Set& src, double x0, double bump, int elem) {
+    DynamicGrid<int> g;
+    g.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            g.rows[u][v] = src.P(V(x0 + u, v, u == 1 && v == 1 ? bump : 0));
+    auto* n = new NSurf(src.s.pnts);
+    EXPECT_TRUE(n->surf.GetM()->AllocGrid(g, nullptr));
+    n->SetElemSketchMat(elem, -1, -1);
+    src.s.surfs.Add(n, 4);
+    return src.s.surfs.Count() - 1;
+}
+
+// Every point index the surface's edges name.
+std::set<int> EdgePnts(const Surf& f) {
+    std::set<int> out;
+    for (int l = 0; l < f.IhCount(); ++l)
+        for (int e = 0; e < f.EdgCount(l); ++e)
+            for (int k = 0; k < f[l][e]->Count(); ++k)
+                out.insert(f[l][e]->PC(k).PntI());
     return out;
 }
 
@@ -264,6 +291,31 @@ TEST(PolysExplode, SharedSurfacesGetTheirOwnPoints) {
     EXPECT_EQ(src.s.Explode(src.s, again, again), 0);  // not into itself
 }
 
+TEST(PolysExplode, NurbsSheetsComeApart) {
+    Set src;
+    Sheet(src, 0, 0.5, 0);
+    Sheet(src, 2, 0, 1);
+    Sheet(src, 10, 0, 2);  // apart
+    src.Topo();
+    NoElems e;
+    Polys out(e);
+    DynamicArray<int> pi, si;
+    EXPECT_EQ(src.s.Explode(out, pi, si), 2);
+    EXPECT_EQ(std::vector<int>(si.begin(), si.end()), (std::vector<int>{0, 1}));
+    ASSERT_EQ(out.surfs.Count(), 2);
+    std::set<int> a = EdgePnts(*out.surfs[0]), b = EdgePnts(*out.surfs[1]);
+    for (int p : a)
+        EXPECT_EQ(b.count(p), 0u);
+    for (int k = 0; k < 2; ++k) {
+        VectorArray<V, double> want, got;
+        ASSERT_TRUE(src.s.surfs[k]->ExportCP(want));
+        ASSERT_TRUE(out.surfs[k]->ExportCP(got));
+        ASSERT_EQ(got.Count(), want.Count());
+        for (int i = 0; i < got.Count(); ++i)
+            EXPECT_EQ(got[i], want[i]);
+    }
+}
+
 TEST(PolysExplode, BlendIsNotOffered) {
     Set src;
     src.Rect(0, 0, 1, 1, 0);
@@ -431,6 +483,34 @@ TEST(PolysReduceNurbs, GroupWhoseBoundaryDoesNotCloseStays) {
     src.s.ReduceNurbs(out, listed, Ints({0, 1}), DynamicArray<bool>(), true, true, 0.01, 1e-6);
     EXPECT_EQ(listed.Count(), 0);
     EXPECT_EQ(out.surfs.Count(), 0);
+}
+
+TEST(PolysReduceNurbs, FlatNurbsSheetsJoinCurvedOnesStay) {
+    Set src;
+    Sheet(src, 0, 0, 0);
+    Sheet(src, 2, 0, 1);
+    Sheet(src, 10, 0.5, 2);  // curved
+    Sheet(src, 4, 0.5, 3);   // curved, next to the second
+    src.Topo();
+    NoElems e;
+    Polys out(e);
+    DynamicArray<int> listed;
+    src.s.ReduceNurbs(out, listed, Ints({2, 0, 1, 3}), DynamicArray<bool>(), true, true, 0.01, 1e-6);
+    EXPECT_EQ(Sorted(listed), (std::vector<int>{0, 1}));
+    ASSERT_EQ(out.surfs.Count(), 1);
+    const Surf& f = *out.surfs[0];
+    ASSERT_TRUE(f.IsFSurf());
+    ASSERT_EQ(f.IhCount(), 1);
+    // The six outer edges of the pair, end to end, all in the plane.
+    const Surf::Segs& loop = f[0];
+    ASSERT_EQ(loop.Count(), 6);
+    for (int k = 0; k < 6; ++k) {
+        const BaseSeg<double>& g = *loop[k];
+        EXPECT_EQ(g.PC(g.Count() - 1).PntI(), loop[(k + 1) % 6]->PC(0).PntI());
+        for (int i = 0; i < g.Count(); ++i)
+            EXPECT_EQ(out.pnts.Pos(g.PC(i).PntI()).z, 0.0);
+    }
+    EXPECT_NEAR(SurfArea(out.pnts, f), 8.0, 1e-12);
 }
 
 TEST(PolysReduceNurbs, NothingForAnEmptyList) {
