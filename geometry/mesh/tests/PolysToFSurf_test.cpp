@@ -106,6 +106,31 @@ TEST(PolysToFSurf, StraightFlatSurfacesBackToFaces) {
     EXPECT_NEAR(area, 12.0, 1e-9);
 }
 
+// Nothing is made of what the other side cannot hold, and nothing is lost:
+// a face passing a corner twice without a bridge gives no surface (and no
+// index), a surface whose boundary makes no face keeps its place.
+TEST(PolysToFSurf, RefusedItemsAreKept) {
+    NoElems elems;
+    Polys s(elems);
+    AddPnts(s, {V(0, 0, 0), V(2, 0, 0), V(2, 2, 0), V(0, 2, 0), V(1, 1, 0)});
+    ASSERT_TRUE(s.AddPol(Ints({0, 1, 4, 2, 3, 4}), 4));
+    ASSERT_TRUE(s.AddPol(Ints({0, 1, 2}), 4));
+    DynamicArray<int> idx;
+    s.PolysToFSurf(&idx);
+    EXPECT_EQ(Vec(idx), std::vector<int>({0}));
+    ASSERT_EQ(s.surfs.Count(), 1);
+
+    Polys t(elems);
+    AddPnts(t, {V(0, 0, 0), V(2, 0, 0)});
+    auto* flat = new FSurf(t.pnts);
+    flat->AllocPolygon(Ints({0, 1}));
+    t.surfs.Add(flat, 1);
+    EXPECT_EQ(t.FSurfToPolys(), 1);
+    EXPECT_EQ(t.pols.Count(), 0);
+    ASSERT_EQ(t.surfs.Count(), 1);
+    EXPECT_EQ(t.surfs[0], flat);
+}
+
 TEST(PolysToFSurf, NurbsSurfacesStayWhenFlatOnesBecomeFaces) {
     NoElems elems;
     Polys s(elems);
