@@ -44,10 +44,16 @@ bool ConvexSplitValid(const A& pts2, const DynamicArray<int>& ring, const Interv
     return true;
 }
 
-struct ConvexSplitBest {
-    int start = -1;
+// The best candidate of one start: its size (0 for none) and score, how
+// many ring entries from the start the growth read (win), and the entry
+// found inside the triangle that stopped it (-1 when something else did).
+// Taking a piece removes ring entries only, so the answer holds until an
+// entry of the window or the blocking entry goes.
+struct ConvexSplitStart {
     int size = 0;
     double score = 0;
+    int win = 0;
+    int block = -1;
 };
 
 // A turn against the polygon's orientation, beyond the dead band.
@@ -55,56 +61,62 @@ inline bool ConvexSplitAgainst(double turn, bool acw) {
     return acw ? turn < -polpred_detail::kTurnTol : turn > polpred_detail::kTurnTol;
 }
 
-// Grows candidates from every start of the ring and keeps the best one.
+// Grows candidates from ring entry s: k = 3, 4, ... corners while both the
+// start and the newest inner corner turn the polygon's way and the fan's
+// new triangle holds no other ring entry.
 template <class A>
-ConvexSplitBest ConvexSplitSearch(const A& pts2, const DynamicArray<int>& corners,
-                                  const DynamicArray<int>& ring, int maxSides, int mode, bool acw) {
+ConvexSplitStart ConvexSplitGrow(const A& pts2, const DynamicArray<int>& corners,
+                                 const DynamicArray<int>& ring, int s, int maxSides, int mode, bool acw) {
     using V = Vec2<ConvexSplitT<A>>;
     const int r = ring.Count();
-    ConvexSplitBest best;
-    for (int s = 0; s < r; ++s) {
-        const V& S = pts2[ring[s]];
-        const V& S1 = pts2[ring[WrapIndex(s + 1LL, r)]];
-        // The ring size is tested first, so a maxSides of INT_MAX never
-        // meets an overflowing k.
-        for (long long k = 3; k <= r && k <= maxSides; ++k) {
-            const int ia = ring[WrapIndex(s + k - 3, r)], ib = ring[WrapIndex(s + k - 2, r)],
-                      ic = ring[WrapIndex(s + k - 1, r)];
-            const V &PA = pts2[ia], &PB = pts2[ib], &PC = pts2[ic];
-            if (ConvexSplitAgainst(double((S - PC).Cross(S1 - S)), acw) ||
-                ConvexSplitAgainst(double((PB - PA).Cross(PC - PB)), acw))
-                break;
-            // No other corner of the ring inside the fan's new triangle.
-            const bool triAcw = (PC - PB).Cross(S - PB) > 0;
-            const int pb = corners[ib], pc = corners[ic], ps = corners[ring[s]];
-            bool empty = true;
-            for (long long i = k; i < r && empty; ++i) {
-                const int q = ring[WrapIndex(s + i, r)];
-                const int pq = corners[q];
-                if (pq == pb || pq == pc || pq == ps)
-                    continue;
-                empty = !IsPntInTriangleFnc(pts2[q], PB, PC, S, triAcw);
-            }
-            if (!empty)
-                break;
-            // The closing corner must turn the right way too, or the piece
-            // is not convex there; a larger candidate may still be.
-            if (ConvexSplitAgainst(double((PC - PB).Cross(S - PC)), acw))
-                continue;
-            const Interval iv(s, int(k));
-            if (mode == 0) {
-                const double q = NGonRatioUniform(pts2, ring, iv);
-                if (k > best.size || (k == best.size && q > best.score))
-                    best = {s, int(k), q};
-            } else {
-                const double q =
-                    mode == 1 ? NGonRatioUniform(pts2, ring, iv) : NGonRatioQUADTRI_90DEG(pts2, ring, iv);
-                if (q > best.score)
-                    best = {s, int(k), q};
-            }
+    ConvexSplitStart best;
+    best.win = r < 3 ? r : 2;
+    const V& S = pts2[ring[s]];
+    const V& S1 = pts2[ring[WrapIndex(s + 1LL, r)]];
+    // The ring size is tested first, so a maxSides of INT_MAX never meets
+    // an overflowing k.
+    for (long long k = 3; k <= r && k <= maxSides; ++k) {
+        best.win = int(k);
+        const int ia = ring[WrapIndex(s + k - 3, r)], ib = ring[WrapIndex(s + k - 2, r)],
+                  ic = ring[WrapIndex(s + k - 1, r)];
+        const V &PA = pts2[ia], &PB = pts2[ib], &PC = pts2[ic];
+        if (ConvexSplitAgainst(double((S - PC).Cross(S1 - S)), acw) ||
+            ConvexSplitAgainst(double((PB - PA).Cross(PC - PB)), acw))
+            break;
+        // No other corner of the ring inside the fan's new triangle.
+        const bool triAcw = (PC - PB).Cross(S - PB) > 0;
+        const int pb = corners[ib], pc = corners[ic], ps = corners[ring[s]];
+        for (long long i = k; i < r && best.block < 0; ++i) {
+            const int q = ring[WrapIndex(s + i, r)];
+            const int pq = corners[q];
+            if (pq != pb && pq != pc && pq != ps && IsPntInTriangleFnc(pts2[q], PB, PC, S, triAcw))
+                best.block = q;
+        }
+        if (best.block >= 0)
+            break;
+        // The closing corner must turn the right way too, or the piece is
+        // not convex there; a larger candidate may still be.
+        if (ConvexSplitAgainst(double((PC - PB).Cross(S - PC)), acw))
+            continue;
+        const Interval iv(s, int(k));
+        // Mode 0: a larger candidate always wins within one start.
+        const double q =
+            mode == 2 ? NGonRatioQUADTRI_90DEG(pts2, ring, iv) : NGonRatioUniform(pts2, ring, iv);
+        if (mode == 0 || q > best.score) {
+            best.size = int(k);
+            best.score = q;
         }
     }
     return best;
+}
+
+// Whether c beats the best so far (ties keep the earlier start).
+inline bool ConvexSplitBetter(const ConvexSplitStart& c, int bestSize, double bestScore, int mode) {
+    if (c.size == 0)
+        return false;
+    if (mode == 0)
+        return c.size > bestSize || (c.size == bestSize && c.score > bestScore);
+    return c.score > bestScore;
 }
 
 void ConvexSplitEmit(Container<DynamicArray<int>>& outPolys, Container<DynamicArray<int>>& outPositions,
@@ -134,29 +146,61 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
     ring.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         ring[i] = i;
-    DynamicArray<bool> drop;
+    // Per corner position: the start's cached answer, whether it holds,
+    // and whether the entry has left the ring.
+    DynamicArray<ConvexSplitStart> cache;
+    DynamicArray<bool> valid, gone;
+    cache.ReAlloc(n);
+    valid.ReAlloc(n);
+    gone.ReAlloc(n);
+    for (int i = 0; i < n; ++i) {
+        valid[i] = false;
+        gone[i] = false;
+    }
     int pieces = 0;
     while (ring.Count() > 0) {
         const int r = ring.Count();
-        const ConvexSplitBest best = ConvexSplitSearch(pts2, corners, ring, maxSides, mode, orientation);
-        if (best.size == 0) {
+        int bestStart = -1, bestSize = 0;
+        double bestScore = 0;
+        for (int s = 0; s < r; ++s) {
+            const int p = ring[s];
+            if (!valid[p]) {
+                cache[p] = ConvexSplitGrow(pts2, corners, ring, s, maxSides, mode, orientation);
+                valid[p] = true;
+            }
+            if (ConvexSplitBetter(cache[p], bestSize, bestScore, mode)) {
+                bestStart = s;
+                bestSize = cache[p].size;
+                bestScore = cache[p].score;
+            }
+        }
+        if (bestSize == 0) {
             // Nothing more to cut: the rest stays as one piece, not lost.
             ConvexSplitEmit(outPolys, outPositions, corners, ring, 0, r);
             return pieces + 1;
         }
-        ConvexSplitEmit(outPolys, outPositions, corners, ring, best.start, best.size);
+        ConvexSplitEmit(outPolys, outPositions, corners, ring, bestStart, bestSize);
         ++pieces;
-        if (best.size == r)
+        if (bestSize == r)
             break;
-        // The interior corners go; the closing diagonal is an edge of the rest.
-        drop.ReAlloc(r);
-        for (int i = 0; i < r; ++i)
-            drop[i] = false;
-        for (int i = 1; i + 1 < best.size; ++i)
-            drop[WrapIndex((long long)best.start + i, r)] = true;
+        // The interior corners go; the closing diagonal is an edge of the
+        // rest. Starts whose window held one of them, or that one blocked,
+        // grow again.
+        const int first = WrapIndex(bestStart + 1LL, r), len = bestSize - 2;
+        for (int i = 0; i < len; ++i)
+            gone[ring[WrapIndex((long long)first + i, r)]] = true;
+        for (int s = 0; s < r; ++s) {
+            const int p = ring[s];
+            if (gone[p] || !valid[p])
+                continue;
+            const int d = WrapIndex((long long)first - s, r);
+            const ConvexSplitStart& c = cache[p];
+            if (d < c.win || (long long)d + len > r || (c.block >= 0 && gone[c.block]))
+                valid[p] = false;
+        }
         int w = 0;
         for (int i = 0; i < r; ++i)
-            if (!drop[i])
+            if (!gone[ring[i]])
                 ring[w++] = ring[i];
         ring.ReAlloc(w);
     }

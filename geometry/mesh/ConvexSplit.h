@@ -20,8 +20,9 @@
 // indices to outPolys; a rest no candidate covers is appended as one piece
 // (it may be larger or not convex). Nothing is produced for fewer than
 // three corners, maxSides below 3, another mode, or pts2 and corners of
-// different lengths. Returns the pieces appended. The search is at least
-// quadratic in the corner count per piece.
+// different lengths. Returns the pieces appended. Each piece costs a pass
+// over the ring still to cover, so the time grows about with the square of the
+// corner count.
 template <class A>
 int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicArray<int>>& outPositions,
                      const A& pts2, const DynamicArray<int>& corners, int maxSides, int mode,
