@@ -185,7 +185,8 @@ void QuadElem::BuildEnd() {
     }
     for (int f = 0; f < nf; ++f) {
         faceOut[f] = -1;
-        if (faceState[f] == e_MeshElem_Removed)
+        // A face whose count cannot be read is not carried on.
+        if (faceState[f] == e_MeshElem_Removed || inFaces[f].Corners() == 0)
             continue;
         PlatfQuad q = inFaces[f];
         for (int c = 0; c < q.Corners(); ++c)

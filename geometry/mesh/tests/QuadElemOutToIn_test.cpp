@@ -268,4 +268,43 @@ TEST(QuadElemOutToIn, UvQuadsGoRoundIntoAPolygonSetAgain) {
     }
 }
 
+TEST(QuadElemOutToIn, FacesThatCannotBeReadStandAlone) {
+    TestQuadElem qe;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)})
+        qe.outPnts.Add(p, 4);
+    PlatfQuad good;
+    good.count = 4;
+    for (int c = 0; c < 4; ++c)
+        good.pnts[c] = 3 - c;
+    PlatfQuad far = good, odd = good;
+    far.pnts[1] = 40;  // past the points
+    odd.count = 7;     // a count no face has
+    qe.outFaces.Add(good, 4);
+    qe.outFaces.Add(far, 4);
+    qe.outFaces.Add(odd, 4);
+    qe.QuadElemOutToIn();
+    ASSERT_EQ(qe.groups.Count(), 3);
+    EXPECT_EQ(qe.ElemPntCount(0), 4);
+    EXPECT_EQ(qe.ElemPntCount(1), 0);
+    EXPECT_EQ(qe.ElemPntCount(2), 0);
+    const std::vector<int> both = {0, 1}, first = {0};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(meshtest::Vec(*qe.pntUsers[k]), k == 2 ? first : both) << k;
+    Polys back(qe);
+    back.AddFromElem(true, true, false, false, false);
+    EXPECT_EQ(back.pols.Count(), 1);
+    // Kept, the far face names a point without an output index: the output
+    // is reset.
+    qe.BuildBegin(nullptr);
+    qe.BuildEnd();
+    EXPECT_EQ(qe.outFaces.Count(), 0);
+    // Without it, the good face goes on and the odd one is dropped.
+    qe.BuildBegin(nullptr);
+    qe.Remove(1);
+    qe.BuildEnd();
+    ASSERT_EQ(qe.outFaces.Count(), 1);
+    EXPECT_EQ(qe.outFaces[0].count, 4);
+    EXPECT_EQ(qe.outPnts.Count(), 4);
+}
+
 }  // namespace QuadElemOutToInTest
