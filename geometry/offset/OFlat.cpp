@@ -159,6 +159,7 @@ bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
     remapUsed = &remap;
     faceLoops.Reset();
     sides.Reset();
+    corners.Reset();
     if (!hasFrame)
         return false;
     if (!straight)
@@ -167,11 +168,15 @@ bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
     for (int l = 0; l < w.Count(); ++l) {
         const DynamicArray<double>& wl = *w[l];
         const int m = wl.Count();
-        if (m < 3)
+        if (m < 3) {
+            corners.Add(new DynamicArray<int>, w.Count());
             continue;
+        }
         // The target point of every corner: a cut point where it slid along
         // an unmoved edge, so that the neighbour across shares it.
-        DynamicArray<int> xi;
+        auto* xip = new DynamicArray<int>;
+        corners.Add(xip, w.Count());
+        DynamicArray<int>& xi = *xip;
         for (int k = 0; k < m; ++k) {
             const int j = WrapIndex(k - 1, m);
             const BaseSeg<double>* s = (*pol->segs[l])[k];
@@ -243,8 +248,40 @@ bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
     return faceLoops.Count() > 0;
 }
 
-bool OFlat::RoundCorner(Remap<double>& /*remap*/, Container<NurbsCurve<double>>& /*curves*/, int /*i*/,
-                        const BaseSeg<double>& /*corner*/) {
+bool OFlat::OffsetLine(const SPnt& p, int& a, int& b) const {
+    const int l = p.pos.loop, k = p.pos.index;
+    if (p.pol.Get() != pol || l < 0 || l >= corners.Count() || l >= w.Count())
+        return false;
+    const DynamicArray<int>& xi = *corners[l];
+    const int m = xi.Count();
+    if (k < 0 || k >= m || (*w[l])[k] == 0)
+        return false;
+    a = xi[k];
+    b = xi[(k + 1) % m];
+    return true;
+}
+
+bool OFlat::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& /*curves*/, int i,
+                        const BaseSeg<double>& corner) {
+    if (corner.Count() < 2)
+        return false;
+    DynamicArray<int> one;
+    one.Add(i, 1);
+    if (i < 0 || !remap.RemapPntLegacy(one) || one[0] < 0)
+        return false;
+    const int ti = one[0], c0 = corner.Pnt(0), c1 = corner.Pnt(corner.Count() - 1);
+    for (DynamicArray<int>* l : faceLoops) {
+        const int m = l->Count();
+        for (int q = 0; m > 3 && q < m; ++q) {
+            if ((*l)[q] != ti)
+                continue;
+            const int prev = (*l)[WrapIndex(q - 1, m)], next = (*l)[(q + 1) % m];
+            if ((prev == c0 && next == c1) || (prev == c1 && next == c0)) {
+                l->Delete(q);
+                return true;
+            }
+        }
+    }
     return false;
 }
 
@@ -284,6 +321,7 @@ int OFlat::DrawExclude(Polys& out) {
             add(flat(sides.items + i, 1));
     faceLoops.Reset();
     sides.Reset();
+    corners.Reset();
     remapUsed = nullptr;
     return added;
 }

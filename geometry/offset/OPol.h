@@ -88,15 +88,21 @@ public:
     Container<DynamicArray<Vec3<double>>> x;  // per loop, per corner
     Container<DynamicArray<int>> faceLoops;   // per loop, target points
     Container<DynamicArray<int>> sides;       // per strip, target points
+    Container<DynamicArray<int>> corners;     // per loop, target point of x
 
     OFlat(SPol& p, bool isOffset, double tol);
 
     int CutSharedEdges(double tol) override;
     bool Divide(Remap<double>& remap, double tol) override;
-    bool RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
-                     const BaseSeg<double>& corner) override;
     int DrawExclude(Polys& out) override;
     void ClearSides() override { sides.Reset(); }
+    // Takes the corner at source point i out of the face when its
+    // neighbours in the face are the corner segment's ends.
+    bool RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
+                     const BaseSeg<double>& corner) override;
+    // The target points of the offset line of p's edge, in the loop's
+    // direction; false when the edge does not move or nothing is divided.
+    bool OffsetLine(const SPnt& p, int& a, int& b) const;
 
 private:
     Remap<double>* remapUsed = nullptr;

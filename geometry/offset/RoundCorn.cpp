@@ -1,19 +1,41 @@
-// Corner rounds of the older mesh round, least form (see RoundCorn.h).
+// Corner rounds of the older mesh round (see RoundCorn.h).
 
 #include "geometry/offset/RoundCorn.h"
 
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Polys.h"
+#include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/ShaEdgLeg.h"
+#include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundEdg.h"
 #include "geometry/surface/NurbsSurface.h"
 
 namespace {
+
 // Edges met round one vertex at most.
 constexpr int kRoundCornMaxRing = 4096;
+// Below this a handle value rounds nothing.
+constexpr double kRoundCornMin = 1e-10;
+
+// The edge's round when the edge is rounded: picked, with a cut record, a
+// value above the minimum and a round.
+RoundEdg* RoundCornRoundOf(const SEdg& e) {
+    if (e.picked == 0 || e.leg.IsNull() || e.Value() <= kRoundCornMin)
+        return nullptr;
+    return e.round.GetM();
+}
+
+// The target point of source point s; -1 when it has none.
+int RoundCornTarget(Remap<double>& remap, int s) {
+    DynamicArray<int> one;
+    one.Add(s, 1);
+    return s >= 0 && remap.RemapPntLegacy(one) ? one[0] : -1;
+}
+
 }  // namespace
 
-RoundCorn::RoundCorn(Remap<double>& /*remap*/, SPnt& p, double /*tol*/, int /*count*/)
+RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*/)
     : self(kThisLink, this), pnt(&p) {
     p.corn = *this;
     DynamicArray<SEdg*> ring;
@@ -23,15 +45,80 @@ RoundCorn::RoundCorn(Remap<double>& /*remap*/, SPnt& p, double /*tol*/, int /*co
         if (q != nullptr && q->corn.IsNull())
             q->corn = *this;
     }
+    const int n = ring.Count();
+    DynamicArray<int> rounded;
+    for (int i = 0; i < n; ++i)
+        if (RoundCornRoundOf(*ring[i]) != nullptr)
+            rounded.Add(i, 4);
+    if (n == 2 && rounded.Count() == 1) {
+        RoundEdg& r = *ring[rounded[0]]->round;
+        if (r.IsNSeg(p))
+            PatchEdgEnd(remap, r, p);
+        return;
+    }
+    if (n != 3)
+        return;
+    if (rounded.Count() == 3) {
+        // From the smallest value round: the ends of h and h + 1 reversed and
+        // of h + 2; straight ends make the flat triangle.
+        int h = 0;
+        for (int i = 1; i < 3; ++i)
+            if (ring[i]->Value() < ring[h]->Value())
+                h = i;
+        const RoundEdg* r[3] = {ring[h]->round.Get(), ring[(h + 1) % 3]->round.Get(),
+                                ring[(h + 2) % 3]->round.Get()};
+        const BaseSeg<double>* s[3];
+        for (int i = 0; i < 3; ++i) {
+            s[i] = r[i]->IsNSeg(p) ? r[i]->SegAt(p) : nullptr;
+            if (s[i] == nullptr || s[i]->Count() != 2)
+                return;
+        }
+        // w = s[0] reversed, j = s[1] reversed: w's first and last, j's first.
+        DynamicArray<int> idx;
+        for (int i : {s[0]->Pnt(1), s[0]->Pnt(0), s[1]->Pnt(1)})
+            idx.Add(i, 3);
+        if (idx[0] >= 0 && idx[1] >= 0 && idx[2] >= 0 && idx[0] != idx[2] && idx[1] != idx[2])
+            faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
+        return;
+    }
+    if (rounded.Count() != 1)
+        return;
+    // One round: the polygon after it round the vertex takes its end into
+    // its corner, else the end is capped.
+    SEdg& m = *ring[rounded[0]];
+    RoundEdg& r = *m.round;
+    const BaseSeg<double>* end = r.IsNSeg(p) ? r.SegAt(p) : nullptr;
+    if (end == nullptr)
+        return;
+    const SPnt* at = m.SPntMP(p);
+    const SPnt* after = at != nullptr ? at->next.Get() : nullptr;
+    SPol* pol = after != nullptr ? after->pol.Get() : nullptr;
+    if (pol != nullptr && !pol->opol.IsNull() && pol->opol->RoundCorner(remap, faces, p.MeshPnt(), *end))
+        return;
+    PatchEdgEnd(remap, r, p);
 }
 
 RoundCorn::~RoundCorn() {
     self.ReleaseFromRef();
 }
 
-// Least: no round has an end segment to cap yet.
-int RoundCorn::PatchEdgEnd(Remap<double>& /*remap*/, RoundEdg& /*r*/, SPnt& /*p*/) {
-    return -1;
+// The triangle of r's end at p and the vertex, facing along the edge.
+int RoundCorn::PatchEdgEnd(Remap<double>& remap, RoundEdg& r, SPnt& /*p*/) {
+    const BaseSeg<double>* s = r.SegAt(*pnt);
+    const int v = RoundCornTarget(remap, pnt->MeshPnt());
+    if (s == nullptr || s->Count() != 2 || v < 0 || s->Pnt(0) < 0 || s->Pnt(1) < 0)
+        return -1;
+    const Points<double>& t = remap.target;
+    const Vec3<double> a = t.Pos(s->Pnt(0)), b = t.Pos(s->Pnt(1)), c = t.Pos(v);
+    const Vec3<double> n = (b - a).Cross(c - b);
+    BRay3<double> tan;
+    const bool turn = r.CalcAlignTan(tan, *pnt) && n.Dot(tan.d) < 0;
+    DynamicArray<int> idx;
+    for (int i : turn ? std::initializer_list<int>{v, s->Pnt(1), s->Pnt(0)}
+                      : std::initializer_list<int>{s->Pnt(0), s->Pnt(1), v})
+        idx.Add(i, 3);
+    faces.Add(new NurbsCurve<double>(remap.target, idx, true), faces.Count() + 1);
+    return faces.Count() - 1;
 }
 
 int RoundCorn::Draw(Polys& out) {

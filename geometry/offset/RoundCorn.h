@@ -1,9 +1,12 @@
 #pragma once
 // The corner of the older mesh round where rounded edges meet at one mesh
-// vertex. Least: the construction links the shared points round the vertex
-// to the corner (so each vertex gets one corner); the corner pieces stay
-// empty until the edge rounds build their rails, PatchEdgEnd answers -1 and
-// Draw adds nothing. Bodies: RoundCorn.cpp.
+// vertex: the shared points round the vertex link to it (one corner per
+// vertex). Least: at a vertex of three edges, three straight round ends
+// make a flat triangle, and one round's end is taken into the corner of the
+// polygon after it round the vertex or else capped by a triangle; a vertex
+// of two edges caps its one round. Patches between curved ends, joins of two
+// rounds and vertices of four edges come with the edge rounds' patches.
+// Bodies: RoundCorn.cpp.
 
 #include "foundation/Container.h"
 #include "foundation/SRef.h"

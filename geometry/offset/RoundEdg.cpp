@@ -1,4 +1,4 @@
-// Edge rounds of the older mesh round, least form (see RoundEdg.h).
+// Edge rounds of the older mesh round (see RoundEdg.h).
 
 #include "geometry/offset/RoundEdg.h"
 
@@ -6,6 +6,7 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
+#include "geometry/offset/OPol.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -46,17 +47,51 @@ int DrawRoundPieces(Polys& out, Container<NurbsSurface<double>>& patches,
     return added;
 }
 
-RoundEdg::RoundEdg(SEdg& e, Points<double>& /*target*/, int roundMode, double /*tol*/, int /*count*/)
-    : edge(&e), mode(roundMode) {}
+// The chamfer between two flat faces: one flat face through the offset
+// lines of both sides, [B first, A first, A last, B last] with both rails
+// run in the edge's direction. Fillets, blends and NURBS sides build
+// nothing yet.
+RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*/, int /*count*/)
+    : edge(&e), mode(roundMode) {
+    const SPnt* a = e.pntS.Get();
+    const SPnt* b = e.pntE.Get();
+    if (mode != 1 || a == nullptr || b == nullptr || a->pol.IsNull() || b->pol.IsNull())
+        return;
+    const auto* fa = dynamic_cast<const OFlat*>(a->pol->opol.Get());
+    const auto* fb = dynamic_cast<const OFlat*>(b->pol->opol.Get());
+    int a0, a1, b0, b1;
+    if (fa == nullptr || fb == nullptr || !fa->OffsetLine(*a, a0, a1) || !fb->OffsetLine(*b, b0, b1))
+        return;
+    DynamicArray<int> idx;
+    for (int i : {b1, a0, a1, b0})
+        idx.Add(i, 4);
+    faces.Add(new NurbsCurve<double>(target, idx, true), 1);
+}
 
 RoundEdg::~RoundEdg() = default;
 
-bool RoundEdg::IsNSeg(const SPnt& /*p*/) const {
-    return false;
+bool RoundEdg::AtStart(const SPnt& p) const {
+    const SPnt* s = edge->pntS.Get();
+    const SPnt* e = edge->pntE.Get();
+    const int m = p.MeshPnt();
+    if (s != nullptr && s->MeshPnt() == m)
+        return true;
+    return !(e != nullptr && e->MeshPnt() == m);
 }
 
-const BaseSeg<double>* RoundEdg::SegAt(const SPnt& /*p*/) const {
-    return nullptr;
+bool RoundEdg::IsNSeg(const SPnt& p) const {
+    if (faces.Count() == 0)
+        return false;
+    const NurbsCurve<double>* f = AtStart(p) ? faces[0] : faces[faces.Count() - 1];
+    return f != nullptr && f->SegCount() == 4;
+}
+
+const BaseSeg<double>* RoundEdg::SegAt(const SPnt& p) const {
+    if (faces.Count() == 0)
+        return nullptr;
+    const bool start = AtStart(p);
+    const NurbsCurve<double>* f = start ? faces[0] : faces[faces.Count() - 1];
+    return f != nullptr ? f->SegAt(start ? 0 : 2) : nullptr;
 }
 
 bool RoundEdg::CalcAlignTan(BRay3<double>& out, const SPnt& p) const {

@@ -2,10 +2,10 @@
 // The round of one picked shared edge of the older mesh round: a rail on
 // each polygon along its contact line, sample frames along the rails, and
 // patches (fillet, blend) or ruled pieces and flat faces (chamfer) between
-// them. Least: the rails, patches and faces stay empty until the polygon
-// offsets cut their polygons; IsNSeg answers false and Draw adds nothing,
-// so the corner rounds build nothing either. The edge tangent at an end is
-// complete. Bodies: RoundEdg.cpp.
+// them. Least: a chamfer between two flat faces is its one flat face
+// through the two offset lines; fillets, blends and NURBS sides build
+// nothing yet (IsBuilt answers false, Draw adds nothing, IsNSeg is false so
+// the corners leave their ends alone). Bodies: RoundEdg.cpp.
 
 #include "foundation/Box.h"
 #include "foundation/Container.h"
@@ -58,8 +58,13 @@ public:
     // The edge's tangent at p's end, pointing into the edge; false when p is
     // at neither end or the edge has no cut record.
     bool CalcAlignTan(BRay3<double>& out, const SPnt& p) const;
-    // Joins the end patches of two rounds at p; nothing when either has none.
+    // Joins the end patches of two rounds at p; nothing when either has none
+    // (least: no round has patches yet).
     static void Join(Points<double>& target, RoundEdg& r1, RoundEdg& r2, const SPnt& p);
     // The patches and faces moved into out; the number added.
     int Draw(Polys& out);
+
+private:
+    // p sits at the edge's start (also when it sits at neither end).
+    bool AtStart(const SPnt& p) const;
 };

@@ -824,6 +824,62 @@ TEST(SMeshOutput, RoundMakesEdgeAndCornerRecordsAndWritesTheFaces) {
     EXPECT_EQ(tops, 1);
 }
 
+// Area of a flat surface's outline, from its corners.
+double Area3D(const Surf& s) {
+    V3 sum;
+    for (const Seg* e : s[0])
+        sum = sum + e->PC(0).CalcCp().Cross(e->PC(e->Count() - 1).CalcCp());
+    return sum.Length() / 2;
+}
+
+// Every edge of the result is used by exactly two faces.
+void ExpectClosed(const Polys& res) {
+    std::map<std::pair<int, int>, int> uses;
+    for (const Surf* s : res.surfs)
+        for (int l = 0; l < s->IhCount(); ++l)
+            for (const Seg* e : (*s)[l]) {
+                const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
+                ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+    for (auto [e, n] : uses)
+        EXPECT_EQ(n, 2) << e.first << "-" << e.second;
+}
+
+TEST(SMeshOutput, ChamferedBoxEdgesCloseTheBox) {
+    struct Case {
+        std::vector<std::pair<int, int>> edges;
+        int faces;
+        double area;
+    };
+    const double v = 0.25, d = v / std::sqrt(2.0);
+    const std::vector<Case> cases = {
+        // One edge: two faces cut back, the two end faces lose their corner,
+        // one chamfer.
+        {{{4, 5}}, 7, 6 - 2 * d + v - d * d},
+        // Three edges at corner 4: three faces lose two strips each, three
+        // lose a corner at the far ends; three chamfers of length 1 - d and
+        // the equilateral corner triangle of side v.
+        {{{4, 5}, {4, 7}, {0, 4}},
+         10,
+         6 - 6 * d + 1.5 * d * d + 3 * v * (1 - d) + std::sqrt(3.0) / 4 * v * v},
+    };
+    for (const Case& c : cases) {
+        Box b;
+        SMesh sm(b.polys);
+        DynamicArray<int> out;
+        Pick(b, sm, c.edges, std::vector<double>(c.edges.size(), v), out);
+        Polys res(b.elems);
+        Container<Seg> segs;
+        sm.Round(res, 1, segs, kTol);
+        EXPECT_EQ(res.surfs.Count(), c.faces);
+        double area = 0;
+        for (const Surf* s : res.surfs)
+            area += Area3D(*s);
+        EXPECT_NEAR(area, c.area, 1e-9);
+        ExpectClosed(res);
+    }
+}
+
 // ---- shared-edge cuts
 
 TEST(ShaEdgLeg, CutsFromBothSidesMeetAndSplitTheEdge) {
