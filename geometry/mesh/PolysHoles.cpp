@@ -3,6 +3,7 @@
 // before the island inside it; with the drop flag an outline lying inside
 // an odd number of holes is itself a hole's island and goes.
 
+#include <algorithm>
 #include <utility>
 
 #include "geometry/curve/NurbsCurve.h"
@@ -40,6 +41,29 @@ bool HoCurveInside(const NurbsCurve<double>& in, const NurbsCurve<double>& out, 
     return cut.IsCurveInsideBB_leg(in, axis, tol);
 }
 
+// Face f's lists follow its new corners by point: a corner of the old list
+// keeps its entry (the first corner at that point), a hole corner gets none.
+// Turning the face to the frame and joining holes change the corner list
+// under the lists, which would otherwise keep the old length and order.
+void HoFollowUv(Polys& set, int f, const DynamicArray<int>& old) {
+    const DynamicArray<int>& now = set.pols[f]->corners;
+    if (now.Count() == old.Count() && std::equal(now.begin(), now.end(), old.begin()))
+        return;
+    for (int m = 0; m < set.uvMaps.Count(); ++m) {
+        Polys::Map* map = set.uvMaps[m];
+        DynamicArray<int>* list = map ? map->List(f) : nullptr;
+        if (!list || list->Count() != old.Count() || list->Count() == 0)
+            continue;
+        DynamicArray<int> next;
+        next.ReAlloc(now.Count());
+        for (int k = 0; k < now.Count(); ++k) {
+            const int* at = std::find(old.begin(), old.end(), now[k]);
+            next[k] = at != old.end() ? (*list)[static_cast<int>(at - old.begin())] : -1;
+        }
+        *list = next;
+    }
+}
+
 }  // namespace
 
 void Polys::AddPolysHoles(const DynamicArray<int>& outlines, const Container<DynamicArray<int>>& holes,
@@ -49,9 +73,12 @@ void Polys::AddPolysHoles(const DynamicArray<int>& outlines, const Container<Dyn
         Pol* f = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
         return f && f->Is2D() && f->cache->Count() > 0 ? f : nullptr;
     };
+    Container<DynamicArray<int>> before;
     for (int k = 0; k < outlines.Count(); ++k) {
         const int p = outlines[k];
-        if (p >= 0 && p < pols.Count() && pols[p])
+        const bool face = p >= 0 && p < pols.Count() && pols[p];
+        before.Add(face ? new DynamicArray<int>(pols[p]->corners) : nullptr, outlines.Count());
+        if (face)
             pols[p]->Alloc2d(cs);
     }
 
@@ -122,6 +149,16 @@ void Polys::AddPolysHoles(const DynamicArray<int>& outlines, const Container<Dyn
             join.Add(new HoPol2d(pnts, *lists[taken[t]], false, true, false, &o.cs, o.acw), taken.Count());
         }
         f->AddPolHolesLegacy(join, tol);
+    }
+    // The lists follow each outline's final corners (a face listed twice
+    // once, from its first record).
+    for (int k = 0; k < outlines.Count(); ++k) {
+        const int p = outlines[k];
+        bool first = true;
+        for (int j = 0; j < k && first; ++j)
+            first = outlines[j] != p;
+        if (first && before[k] && pols[p])
+            HoFollowUv(*this, p, *before[k]);
     }
 }
 

@@ -71,6 +71,34 @@ TEST(PolysHoles, OuterHoleJoinsTheIslandStaysForAnotherOutline) {
     EXPECT_NEAR(s.CalculatePolygonArea(island), 16 - 1, 1e-9);
 }
 
+// The outline is turned to the frame and gets the hole's corners: its UV
+// lists follow by point, the hole's corners without entries.
+TEST(PolysHoles, UvListsFollowTheJoinedCorners) {
+    NoElems elems;
+    for (bool turned : {false, true}) {
+        SCOPED_TRACE(turned);
+        Polys s(elems);
+        DynamicArray<int> sq = Square(s, 0, 10);
+        if (turned)
+            sq = Ints({sq[3], sq[2], sq[1], sq[0]});
+        ASSERT_TRUE(s.AddPol(sq, 4));
+        const int mi = s.uvMaps.AddEmptyMap("TXUV", 0);
+        Polys::Map& map = *s.uvMaps[mi];
+        map.AddEmptyUVPol(4, 1);
+        for (int k = 0; k < 4; ++k)
+            (*map.pols[0])[k] = 100 + s.pols[0]->corners[k];
+        Container<DynamicArray<int>> holes;
+        holes.Add(new DynamicArray<int>(Square(s, 4, 6)), 1);
+        s.AddPolysHoles(Ints({0}), holes, false, kXY, 1e-9);
+        const Pol& f = *s.pols[0];
+        ASSERT_EQ(f.Count(), 10);
+        const DynamicArray<int>& l = *map.pols[0];
+        ASSERT_EQ(l.Count(), 10);
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(l[k], f.corners[k] < 4 ? 100 + f.corners[k] : -1) << k;
+    }
+}
+
 TEST(PolysHoles, DropRemovesOutlinesInsideAnOddNumberOfHoles) {
     NoElems elems;
     struct Case {
