@@ -8,16 +8,23 @@
 // is edge k of the other.
 //
 // Bodies: CutEdgLeg.cpp (construction, reset, registering, merging, adding
-// edges), CutEdgLegQuery.cpp (lookups).
+// edges), CutEdgLegQuery.cpp (lookups), CutEdgLegCut.cpp and
+// CutEdgLegCutFind.cpp (cutting), CutEdgLegSplit.cpp (splitting),
+// CutEdgLegExplode.cpp (pieces).
 
 #include <cstdint>
 
+#include "foundation/Box.h"
 #include "foundation/CSys.h"
+#include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/intersect/PNTEDGPARAMPARAM.h"
 #include "geometry/mesh/Polys.h"
+
+template <class T, class V, class R, class B, class S>
+class BBtree;
 
 // Where a cut point lies on one face.
 struct st_POLEDGPARAM {
@@ -99,6 +106,51 @@ public:
     // pos in each coordinate.
     int findPntInsidePol_threshold(int pol, const Vec3<double>& pos, double tol) const;
     int findConnectionPntOnPolygonEdges(int pol, int unusedEdge, const Vec3<double>& pos, double tol) const;
+
+    // ---- cutting (CutEdgLegCut.cpp, CutEdgLegCutFind.cpp); only the cut
+    // tables change, edge k of one set being edge k of the other
+
+    using Cuts = DynamicArray<PNTEDGPARAMPARAM>;
+    using FaceTree = BBtree<double, Vec3<double>, BRay3<double>, Box3<double>, Bubble3<double>>;
+
+    // Every face of this set against the faces of b whose boxes in tree
+    // (built over b's faces) meet its box grown by tol.
+    void CUT_A_B(CutEdgLeg& b, const FaceTree& tree, double tol);
+    // Face polOther of other against each listed face of this set; pairs in
+    // one plane are never cut.
+    void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdgLeg& other, int polOther, double tol);
+    // Face polA of a cut by the line where face polB of b meets its plane.
+    static void cutBwithAPolygon3D(int polB, int polA, CutEdgLeg& b, CutEdgLeg& a, double tol);
+    // The cut edges that segment p -> q makes across face pol: a piece of
+    // face polOther of other, or with polOther -1 a polyline segment (other
+    // is then this set).
+    void cutPolygonWithEdge(int pol, CutEdgLeg& other, int polOther, const PNTEDGPARAMPARAM& p,
+                            const PNTEDGPARAMPARAM& q, double tol);
+    // rec (on face pol) and oRec (the same place on other's face polOther)
+    // replaced by points an earlier cut made there, where found.
+    void solveCutEdgBasePol_FindExisting(int pol, CutEdgLeg& other, int polOther, PNTEDGPARAMPARAM& rec,
+                                         PNTEDGPARAMPARAM& oRec);
+    // Coincident crossings of a sorted list swapped where their order would
+    // leave the face.
+    static void fixEdgeCuts(const Pol& face, Cuts& cuts, double tol);
+
+    // ---- splitting and pieces (CutEdgLegSplit.cpp, CutEdgLegExplode.cpp)
+
+    // Every cut face of three or more corners replaced, in out, by the faces
+    // its cut edges divide it into (inner loops as holes, UVs carried);
+    // out gets every point id as a point. The faces split go to split.
+    void splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, double tol);
+    // The faces of split (made from this set, its point-to-face table
+    // built) grouped into pieces joined across edges that are no cut edge;
+    // per piece the cut edges bounding it and its points on no cut edge.
+    void explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>& piecePnts,
+                           Container<DynamicArray<int>>& pieceEdges, Polys& split) const;
+    // Faces not flagged in polCut reached from the seeds through shared
+    // points, appended to list and flagged.
+    void ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* seeds, int count);
+    // No later piece uses both ends of an earlier piece's edge (edges: one
+    // cut edge or -1 per piece; the pieces' tables built).
+    bool isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const int* edges) const;
 
     // Rows of the tables by id; empty (count 0, null) for a row never
     // written or an id outside. Readers use these, never a row past its end.
