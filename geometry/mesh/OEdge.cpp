@@ -29,24 +29,39 @@ bool OEdge<T>::AllocOSur(const Records& records, const Container<Element<T>>& el
 }
 
 template <class T>
-void OEdge<T>::AllocOEdgOffsetsFast(const IntrArr<T>& run, int dir, int /*orient*/, int /*side*/,
-                                    int reserve) {
+void OEdge<T>::AllocOEdgOffsetsFast(const IntrArr<T>& run, int dir, int orient, int side, int reserve) {
     const Seg* s = base.Get();
     const int n = run.Count();
     if (!offsets || !s || n == 0 || n != s->TpCount())
         return;
-    const T sign = dir == 1 ? T(-1) : T(1);
-    auto at = [&](int k) { return sign * run[dir == 1 ? n - 1 - k : k]; };
-    const T first = at(0);
-    if (first == T(0))
+    if (offsets->Capacity() == 0 && reserve > 0)
+        offsets->ReAllocMem(reserve);
+    // A run starting at 0 gives the edge no slice.
+    if (run[0] == T(0))
         return;
-    const Interval slice(offsets->Count(), n);
-    offsets->ReAllocMem(std::max(offsets->Count() + n, reserve));
-    for (int k = 0; k < n; ++k) {
-        const T v = at(k);
-        offsets->Add((v > 0) == (first > 0) ? v : T(0), n);
+    const int start = offsets->Count();
+    for (int k = 0; k < n; ++k)
+        offsets->Add(run[k], std::max(n, 16));
+    T* v = offsets->data + start;
+    // One side only: the loop's orientation says which values cut back.
+    if (side == 0 && orient == 0) {
+        for (int k = 0; k < n; ++k)
+            if (v[k] < T(0))
+                v[k] = T(0);
+    } else if (side == 0 && orient == 1) {
+        for (int k = 0; k < n; ++k)
+            v[k] = v[k] > T(0) ? -T(0) : -v[k];
     }
-    (first > 0 ? posOffsets : negOffsets) = slice;
+    if (dir == 1) {
+        std::reverse(v, v + n);
+        for (int k = 0; k < n; ++k)
+            v[k] = -v[k];
+    }
+    // Negative zero is neither sign: the values stay, without a slice.
+    if (v[0] < T(0))
+        negOffsets = Interval(start, n);
+    else if (v[0] > T(0))
+        posOffsets = Interval(start, n);
 }
 
 template <class T>

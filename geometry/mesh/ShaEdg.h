@@ -125,11 +125,12 @@ public:
                            int idx);
 
     // Appends a run of offset values (one per true control point of the
-    // base segment; reversed and negated for dir 1) to the operation's
-    // array and makes it the positive or the negative slice by its first
-    // value; values of the other sign become 0. Nothing without values or
-    // base, for a run of another length, or a first value 0. The least form
-    // the offsets complete (loop orientation and side are not used yet).
+    // base segment) to the operation's array, reserving reserve values the
+    // first time. With side 0 the loop's orientation keeps one side: 0
+    // zeroes negative values, 1 negates the others and makes positive ones
+    // -0.0. dir 1 then reverses and negates the run. The slice is positive
+    // or negative by its first value (none for a zero). Nothing without
+    // values or base, for a run of another length, or a first value 0.
     void AllocOEdgOffsetsFast(const IntrArr<T>& run, int dir, int orient, int side, int reserve);
     // Every edge entry of every loop gives the shared edge of its element
     // edge (through the records the edges name) its run of values (the run

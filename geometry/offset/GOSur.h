@@ -79,6 +79,13 @@ public:
     // Every iso curve divided at its cuts into divIsoU and divIsoV.
     void DivideIsoCuts();
 
+    // ---- cuts from edge offsets: least forms the output phases call; the
+    // grid offsets place the iso cuts at the offset edges' values, share
+    // them with the offset edges and read back the unified ones.
+    void AllocIsoCutsFromOffset(NewPntCnt& /*cnt*/, T /*tol*/) {}
+    void AddSharedCuts(GrpNewPntCnt& /*cnt*/, T /*tol*/) {}
+    bool AllocISoCutsFromOEdg() { return true; }
+
     // ---- cut segments (GOSurCutSeg.cpp)
 
     // One cut segment per cut index of each direction.

@@ -1,8 +1,8 @@
 #pragma once
-// Offset surface records, in the least form the grid record needs: the
-// shared-edge entries of an element, its source, and the record's kind.
-// The choice of records for a selection, the output phases and the rounding
-// slots come with the edge offsets.
+// Offset surface records: the shared-edge entries of an element, its
+// source, and the record's kind (FOSur for flat surfaces, GOSur for grid
+// surfaces). The choice of records for a selection is OSurCreate.cpp, the
+// output phases OSurOutput.cpp.
 
 #include <cstdint>
 
@@ -10,6 +10,13 @@
 #include "foundation/DynamicArray.h"
 #include "geometry/mesh/Element.h"
 #include "geometry/mesh/ShaEdg.h"
+enum e_OSegExtend : int32_t;
+struct EdgRail;
+template <class T>
+class Nurbs;
+template <class T>
+class Loops;
+class GrpNewPntCnt;
 
 // The shared edges of one element: one entry per edge, numbered flat over
 // its loops (outline first, then each hole).
@@ -90,9 +97,54 @@ class OSur : public SrcShaElem<T> {
 public:
     OSur(Container<ShaEdg<T>>* edgs, const Element<T>* src, int n) : SrcShaElem<T>(edgs, src, n) {}
 
+    // ---- the rounding's queries
+
+    // Appends the iso segments leaving edge into the surface, for a rail on
+    // the edge's left or right; (start, count) of what was appended, (-1, 0)
+    // for an edge the record does not know.
+    virtual Interval CalcREdgIsoSegLeft(Container<BaseSeg<T>>& /*out*/, const SurfEtp& /*edge*/,
+                                        const BaseSeg<T>& /*seg*/) const {
+        return Interval(-1, 0);
+    }
+    virtual Interval CalcREdgIsoSegRight(Container<BaseSeg<T>>& /*out*/, const SurfEtp& /*edge*/,
+                                         const BaseSeg<T>& /*seg*/) const {
+        return Interval(-1, 0);
+    }
+    // Appends the output segments along the offset of edge, one rail record
+    // each; false when the record cannot answer for the edge.
+    virtual bool CalcRailSeg(Container<BaseSeg<T>>& /*out*/, DynamicArray<EdgRail>& /*rails*/,
+                             const Container<Element<T>>& /*outElems*/, const SurfEtp& /*edge*/) const {
+        return false;
+    }
     // Turns the output surfaces to agree with the source; grid records have
     // nothing to do.
     virtual void AlignSurfOut(Container<Element<T>>& /*out*/) {}
+
+    // ---- records of a selection (OSurCreate.cpp)
+
+    // A flat record for a triangle, quad, polygon island or flat surface, a
+    // grid record for a Bezier or NURBS surface; null otherwise. The caller
+    // owns it.
+    static OSur* CreateOSur(const Element<T>* elem, Container<ShaEdg<T>>* edgs);
+    // Records for the surfaces along every source branch of loops, the
+    // whole rows of grid surfaces through grid records, then one ring of
+    // direct neighbours; touched lists the element indices in creation
+    // order. records gets one slot per element of the model.
+    static void CreateOSurFromLoops(Container<SrcShaElem<T>>& records, Container<ShaEdg<T>>* edgs,
+                                    DynamicArray<int>& touched, const Nurbs<T>& model, const Loops<T>& loops);
+    // The output phases in their fixed order: cuts placed and shared, edges
+    // divided, grid surfaces split, rows refined, flat surfaces built
+    // (OSurOutput.cpp). strips: flat records build strips and rings too.
+    static void CreateSurfOutFromOSurOEdg(GrpNewPntCnt& cnt, Points<T>& table, Container<Element<T>>& out,
+                                          Container<Element<T>>& elems, Container<SrcShaElem<T>>& records,
+                                          Container<ShaEdg<T>>& oedges, e_OSegExtend extend, bool strips,
+                                          T angle, T tol);
+    // The calling thread's segment list, emptied.
+    static Container<BaseSeg<T>>& SegBuffM_Reset() {
+        thread_local Container<BaseSeg<T>> s_buff;
+        s_buff.Reset();
+        return s_buff;
+    }
 
     // ---- the output surfaces along one of the source's edges, for the
     // shared edges' row pass; grid records answer them, the base has none.
@@ -112,3 +164,5 @@ public:
     virtual void ExportSurfOutOuterEdg(Container<BaseSeg<T>>& /*segs*/, const Container<Element<T>>& /*out*/,
                                        int /*edge*/) const {}
 };
+
+extern template class OSur<double>;
