@@ -38,9 +38,13 @@ void OFlatDropRepeats(DynamicArray<int>& l) {
 
 OFlat::OFlat(SPol& p, bool isOffset, double /*tol*/) : OPol(p), offset(isOffset) {
     hasFrame = p.surf != nullptr && p.surf->CalcCSys(frame);
-    for (const Container<BaseSeg<double>>* l : p.segs)
-        for (const BaseSeg<double>* s : *l)
+    for (int l = 0; l < p.segs.Count(); ++l) {
+        for (int k = 0; k < p.segs[l]->Count(); ++k) {
+            const BaseSeg<double>* s = (*p.segs[l])[k];
             straight = straight && s->Count() == 2 && s->IsLSEG();
+            still = still && (*p.pnts[l])[k]->GetParamDEFER().dist == 0;
+        }
+    }
     if (!hasFrame || !straight)
         return;
     // Left of an edge in the frame's own coordinates, where the loops run
@@ -285,6 +289,35 @@ bool OFlat::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& /*c
     return false;
 }
 
+// An unmoved face bounded by the pieces of its shared edges, so that the
+// cuts its neighbours made are its corners too; a copy when an edge has no
+// pieces to give.
+Surf* OFlat::PiecesSurf(Polys& out) const {
+    auto* fs = new FSurf(out.pnts);
+    for (int l = 0; l < pol->pnts.Count(); ++l) {
+        const Container<SPnt>& pl = *pol->pnts[l];
+        NurbsCurve<double>* c = fs->AddEmptyCurM(pol->pnts.Count());
+        for (const SPnt* q : pl) {
+            const SEdg* e = q->edge.Get();
+            const ShaEdgLeg* leg = e != nullptr ? e->leg.Get() : nullptr;
+            Container<BaseSeg<double>> segs;
+            if (leg != nullptr && leg->CheckOrder(*q) >= 0)
+                leg->ExportAllBaseChunks(segs, *q);
+            if (segs.Count() == 0) {
+                delete fs;
+                return CopySurf(*pol, out, *remapUsed);
+            }
+            for (int i = 0; i < segs.Count(); ++i) {
+                c->MoveSegBB(segs.items[i], pl.Count());
+                segs.items[i] = nullptr;
+            }
+        }
+        c->RefreshClosed();
+    }
+    fs->SetElemSketchMat(-1, pol->surf->sketch, pol->surf->mat);
+    return fs;
+}
+
 int OFlat::DrawExclude(Polys& out) {
     if (remapUsed == nullptr || pol->surf == nullptr)
         return 0;
@@ -312,7 +345,7 @@ int OFlat::DrawExclude(Polys& out) {
         return fs;
     };
     if (!straight) {
-        add(CopySurf(*pol, out, *remapUsed));
+        add(still ? PiecesSurf(out) : CopySurf(*pol, out, *remapUsed));
     } else if (faceLoops.Count() > 0 && faceLoops[0]->Count() >= 3) {
         add(flat(faceLoops.items, faceLoops.Count()));
     }

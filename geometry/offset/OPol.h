@@ -2,9 +2,11 @@
 // The polygon offset of the older mesh offset: one per shared polygon
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
 // ONurb a NURBS patch. Least: OFlat offsets faces with straight edges (see
-// below); a face with a curved edge is written unchanged until the older
-// segment offsets take over. Neither takes a round's corner yet. Both say what they wrote by their return
-// values. Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp.
+// below); a face with a curved edge that moves is written unchanged until
+// the older segment offsets take over (one that does not move takes the
+// pieces of its shared edges). ONurb does not take a round's corner yet.
+// Both say what they wrote by their return values. Bodies: OPol.cpp (OPol,
+// ONurb), OFlat.cpp.
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -84,6 +86,7 @@ public:
     bool hasFrame = false;
     bool offset = true;                       // false for the round
     bool straight = true;                     // every edge a line
+    bool still = true;                        // no edge moves
     Container<DynamicArray<double>> w;        // per loop, per edge
     Container<DynamicArray<Vec3<double>>> x;  // per loop, per corner
     Container<DynamicArray<int>> faceLoops;   // per loop, target points
@@ -113,6 +116,7 @@ private:
     // Position in EdgeBoundary of the cut that point src made on edge k;
     // -1 when there is none.
     int CutAt(int l, int k, int src) const;
+    Surf* PiecesSurf(Polys& out) const;
 };
 
 // A NURBS patch: cut along iso lines at its points' offset parameters

@@ -1060,6 +1060,59 @@ TEST(OPolCuts, PatchesCutAtTheOffsetShareTheirNewPoints) {
     }
 }
 
+TEST(OPolCuts, FlatNeighbourOfACutPatchTakesTheCutPoint) {
+    // A 3 x 3 patch over x 0..2, y 0..1 and a flat face over x 2..3 whose
+    // edge on x = 2 is the patch's edge 1.
+    meshtest::NoElems elems;
+    Polys polys(elems);
+    DynamicGrid<int> idx;
+    idx.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            idx.rows[u][v] = polys.pnts.AddPoint(V3(u, 0.5 * v, 0), 16);
+    auto* ns = new NSurf(polys.pnts);
+    ASSERT_TRUE(ns->surf.GetM()->AllocGrid(idx, nullptr));
+    polys.surfs.Add(ns, 2);
+    const int a = polys.pnts.AddPoint(V3(3, 0, 0), 16), b = polys.pnts.AddPoint(V3(3, 1, 0), 16);
+    auto* fs = new FSurf(polys.pnts);
+    NurbsCurve<double>* loop = fs->AddEmptyCurM(1);
+    const int c0 = idx.rows[2][0], c2 = idx.rows[2][2];
+    // Facing the patch's way: the shared edge run as the patch runs it (a
+    // face of this set keeps the host's clockwise order).
+    loop->MoveSegBB((*ns)[0][1]->Clone(), 4);
+    loop->MoveSegBB(new LineSegment<double>(polys.pnts, c2, b), 4);
+    loop->MoveSegBB(new LineSegment<double>(polys.pnts, b, a), 4);
+    loop->MoveSegBB(new LineSegment<double>(polys.pnts, a, c0), 4);
+    loop->RefreshClosed();
+    polys.surfs.Add(fs, 2);
+    SMesh sm(polys);
+    Container<Seg> segs;
+    Container<HndParam> params;
+    segs.Add((*ns)[0][0]->Clone(), 1);
+    params.Add(new HndParam(nullptr, 0.25), 1);
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
+    ASSERT_EQ(sm.spols.Count(), 2);
+    Polys res(elems);
+    sm.Offset(res, 1, 0, kTol);
+    // Two patch pieces and the flat face, which now has a corner at the cut.
+    ASSERT_EQ(res.surfs.Count(), 3);
+    int cutPnt = -1;
+    for (int i = 0; i < res.pnts.Count(); ++i)
+        if (res.pnts.Pos(i).Dist(V3(2, 0.25, 0)) < 1e-9)
+            cutPnt = i;
+    ASSERT_GE(cutPnt, 0);
+    int users = 0;
+    for (const Surf* s : res.surfs) {
+        DynamicArray<int> pts;
+        s->ExportPnt(pts, 0);
+        for (int q : pts)
+            users += q == cutPnt;
+    }
+    EXPECT_EQ(users, 3);
+    ExpectWatertight(res, 3, 1);
+}
+
 // ---- offset vectors
 
 TEST(BEdgeOffset, VectorsScaleToTheDistanceAtTheMiddle) {
