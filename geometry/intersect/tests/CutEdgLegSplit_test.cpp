@@ -1,0 +1,338 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "geometry/intersect/CutEdgLeg.h"
+#include "geometry/intersect/tests/CutEdgLegTestUtil.h"
+
+namespace CutEdgLegSplitTest {
+using namespace celtest;
+using meshtest::Ints;
+using meshtest::NoElems;
+
+namespace {
+
+struct Split {
+    DynamicArray<int> list;
+    Polys out;
+    explicit Split(Elements& e) : out(e) {}
+};
+
+void RunSplit(CutEdgLeg& s, Split& r, bool fix = false) {
+    s.splitPolysUV(r.list, r.out, fix, kTol);
+}
+
+std::vector<int> Corners(const Pol& f) {
+    return std::vector<int>(f.corners.begin(), f.corners.end());
+}
+
+// n squares of size 1 in a row along x, sharing their sides.
+void AddStrip(Polys& s, int n) {
+    for (int i = 0; i <= n; ++i) {
+        s.pnts.AddPoint(V(i, 0, 0), 8);
+        s.pnts.AddPoint(V(i, 1, 0), 8);
+    }
+    for (int i = 0; i < n; ++i)
+        s.AddPol(Ints({2 * i, 2 * i + 2, 2 * i + 3, 2 * i + 1}), 8);
+}
+
+// Groups of split's faces joined across edges that no cut edge of s runs
+// along, by brute force over every pair: one sorted face list per group.
+std::set<std::vector<int>> BruteGroups(const CutEdgLeg& s, const Polys& split) {
+    const int n = split.pols.Count();
+    std::vector<int> up(n);
+    std::iota(up.begin(), up.end(), 0);
+    const auto find = [&](int x) {
+        while (up[x] != x)
+            x = up[x] = up[up[x]];
+        return x;
+    };
+    std::set<std::pair<int, int>> cut;
+    for (int e = 0; e < s.EdgCount(); ++e) {
+        cut.insert({s.edgPnt0[e], s.edgPnt1[e]});
+        cut.insert({s.edgPnt1[e], s.edgPnt0[e]});
+    }
+    const auto edges = [&](int f) {
+        std::set<std::pair<int, int>> es;
+        const Pol& p = *split.pols[f];
+        for (int k = 0; k < p.Count(); ++k) {
+            const int a = p.At(k), b = p.At(k + 1LL);
+            es.insert({std::min(a, b), std::max(a, b)});
+        }
+        return es;
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j)
+            for (const auto& e : edges(i))
+                if (edges(j).count(e) && !cut.count(e))
+                    up[find(i)] = find(j);
+    std::map<int, std::vector<int>> g;
+    for (int i = 0; i < n; ++i)
+        g[find(i)].push_back(i);
+    std::set<std::vector<int>> out;
+    for (auto& [k, v] : g)
+        out.insert(v);
+    return out;
+}
+
+// The pieces as groups of split's faces (found by their corner lists).
+std::set<std::vector<int>> PieceGroups(const Container<Polys>& pieces, const Polys& split) {
+    std::map<std::vector<int>, int> byCorners;
+    for (int i = 0; i < split.pols.Count(); ++i)
+        byCorners[Corners(*split.pols[i])] = i;
+    std::set<std::vector<int>> out;
+    for (int p = 0; p < pieces.Count(); ++p) {
+        std::vector<int> g;
+        for (int i = 0; i < pieces[p]->pols.Count(); ++i) {
+            const auto it = byCorners.find(Corners(*pieces[p]->pols[i]));
+            g.push_back(it == byCorners.end() ? -1 : it->second);
+        }
+        std::sort(g.begin(), g.end());
+        out.insert(g);
+    }
+    return out;
+}
+
+struct Exploded {
+    Container<Polys> pieces;
+    DynamicArray2D<int> pnts;
+    Container<DynamicArray<int>> edges;
+};
+
+void RunExplode(const CutEdgLeg& s, Polys& split, Exploded& x) {
+    split.polTopo.AllocPntPolI();
+    s.explodeSplitPolys(x.pieces, x.pnts, x.edges, split);
+}
+
+}  // namespace
+
+TEST(CutEdgLegSplit, SquareCutSideToSideSplitsInTwo) {
+    NoElems elems;
+    Polys src(elems);
+    AddSquare(src);
+    src.pols[0]->SetElemSketchMat(7, 3, 5, 9);
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(0.5, -1, 0), V(0.5, 2, 0));
+    Split r(elems);
+    RunSplit(s, r);
+    EXPECT_EQ(meshtest::Vec(r.list), std::vector<int>{0});
+    ASSERT_EQ(r.out.pols.Count(), 2);
+    EXPECT_EQ(r.out.pnts.Count(), s.cutPnts.Count()) << "every point id is a point of the split set";
+    for (int i = 0; i < 2; ++i) {
+        const Pol& f = *r.out.pols[i];
+        EXPECT_EQ(f.Count(), 4);
+        EXPECT_NEAR(FaceArea(f), 0.5, 1e-12);
+        EXPECT_EQ(f.sketch, 3);
+        EXPECT_EQ(f.mat, 5);
+    }
+}
+
+TEST(CutEdgLegSplit, InnerLoopGivesAnIslandAndAHoledFace) {
+    NoElems elems;
+    Polys src(elems);
+    AddSquare(src);
+    CutEdgLeg s(src, false);
+    const V q[4] = {V(0.25, 0.25, 0), V(0.75, 0.25, 0), V(0.75, 0.75, 0), V(0.25, 0.75, 0)};
+    for (int k = 0; k < 4; ++k)
+        CutWithSegment(s, q[k], q[(k + 1) % 4]);
+    Split r(elems);
+    RunSplit(s, r);
+    ASSERT_EQ(r.out.pols.Count(), 2);
+    std::vector<double> areas = {FaceArea(*r.out.pols[0]), FaceArea(*r.out.pols[1])};
+    std::sort(areas.begin(), areas.end());
+    EXPECT_NEAR(areas[0], 0.25, 1e-12);
+    EXPECT_NEAR(areas[1], 0.75, 1e-12);
+    // The holed face walks its outline, its hole and the bridge twice.
+    const int holed = FaceArea(*r.out.pols[0]) > 0.5 ? 0 : 1;
+    EXPECT_EQ(r.out.pols[holed]->Count(), 10);
+    EXPECT_EQ(r.out.pols[1 - holed]->Count(), 4);
+}
+
+TEST(CutEdgLegSplit, SlitGoesOutAndBack) {
+    NoElems elems;
+    Polys src(elems);
+    AddSquare(src);
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(0.5, -1, 0), V(0.5, 0.5, 0));
+    Split r(elems);
+    RunSplit(s, r);
+    ASSERT_EQ(r.out.pols.Count(), 1);
+    const Pol& f = *r.out.pols[0];
+    EXPECT_EQ(f.Count(), 7);
+    EXPECT_NEAR(FaceArea(f), 1.0, 1e-12);
+    // The slit's tip is met once, its foot twice.
+    const std::vector<int> c = Corners(f);
+    EXPECT_EQ(std::count(c.begin(), c.end(), s.edgPnt0[0]) + std::count(c.begin(), c.end(), s.edgPnt1[0]), 3);
+}
+
+TEST(CutEdgLegSplit, CutAlongAnEdgeAddsNothingAndUncutFacesStay) {
+    NoElems elems;
+    Polys src(elems);
+    AddStrip(src, 2);
+    CutEdgLeg s(src, false);
+    // Along the bottom of the first square only: the face is flagged but
+    // its split is the face itself.
+    CutWithSegment(s, V(0, 0, 0), V(0.5, 0, 0));
+    Split r(elems);
+    RunSplit(s, r);
+    EXPECT_EQ(meshtest::Vec(r.list), std::vector<int>{0});
+    ASSERT_EQ(r.out.pols.Count(), 1);
+    EXPECT_NEAR(FaceArea(*r.out.pols[0]), 1.0, 1e-12);
+}
+
+TEST(CutEdgLegSplit, UvsAreCarriedToTheCutPoints) {
+    NoElems elems;
+    Polys src(elems);
+    AddSquare(src, 2);
+    const int m = src.uvMaps.AddEmptyMap("uv", 1);
+    Polys::Map& map = *src.uvMaps[m];
+    for (int k = 0; k < 4; ++k) {
+        const V p = src.pnts.Pos(k);
+        map.uvs.Add(Vec2<double>(p.x / 2, p.y / 2), 4);
+        map.List(0)->Add(k, 4);
+    }
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(1.5, -1, 0), V(1.5, 3, 0));
+    CutWithSegment(s, V(0.5, 0.5, 0), V(0.5, 1.5, 0));  // a cut inside the left part
+    for (bool fix : {false, true}) {
+        Split r(elems);
+        RunSplit(s, r, fix);
+        ASSERT_EQ(r.out.uvMaps.Count(), 1);
+        const Polys::Map& om = *r.out.uvMaps[0];
+        ASSERT_EQ(om.pols.Count(), r.out.pols.Count());
+        for (int i = 0; i < r.out.pols.Count(); ++i) {
+            const Pol& f = *r.out.pols[i];
+            const DynamicArray<int>* l = om.List(i);
+            ASSERT_TRUE(l);
+            ASSERT_EQ(l->Count(), f.Count());
+            for (int k = 0; k < f.Count(); ++k) {
+                const V p = f.CornerPos(k);
+                const Vec2<double> uv = om.uvs[(*l)[k]];
+                EXPECT_NEAR(uv.x, p.x / 2, 1e-6) << "face " << i << " corner " << k;
+                EXPECT_NEAR(uv.y, p.y / 2, 1e-6) << "face " << i << " corner " << k;
+            }
+            if (fix) {
+                V n;
+                ASSERT_TRUE(f.CalcNorm(n));
+                V n0;
+                ASSERT_TRUE(s.pols[0]->CalcNorm(n0));
+                EXPECT_GT(n.Dot(n0), 0) << "faces keep the source's facing";
+            }
+        }
+    }
+}
+
+TEST(CutEdgLegSplit, NeighboursFallIntoOnePieceUnlessACutEdgeSeparatesThem) {
+    NoElems elems;
+    Polys src(elems);
+    AddStrip(src, 2);
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(-1, 0.5, 0), V(3, 0.5, 0));
+    Split r(elems);
+    RunSplit(s, r);
+    ASSERT_EQ(r.out.pols.Count(), 4);
+    Exploded x;
+    RunExplode(s, r.out, x);
+    ASSERT_EQ(x.pieces.Count(), 2);
+    EXPECT_EQ(PieceGroups(x.pieces, r.out), BruteGroups(s, r.out));
+    ASSERT_EQ(x.edges.Count(), 2);
+    ASSERT_EQ(x.pnts.RowCount(), 2);
+    for (int p = 0; p < 2; ++p) {
+        EXPECT_NEAR(AreaOf(*x.pieces[p]), 1.0, 1e-12);
+        std::vector<int> e = meshtest::Vec(*x.edges[p]);
+        std::sort(e.begin(), e.end());
+        EXPECT_EQ(e, (std::vector<int>{0, 1})) << "each bounding cut edge once";
+        // Points on no cut edge: the strip's own corners of that side.
+        for (int i = 0; i < x.pnts.Count(p); ++i)
+            EXPECT_LT(x.pnts.Item(p, i), s.pnts.Count());
+        EXPECT_EQ(x.pieces[p]->pnts.Count(), r.out.pnts.Count());
+    }
+    // The cut ends are new points of the split set now.
+    for (int e = 0; e < s.EdgCount(); ++e)
+        EXPECT_EQ(r.out.pnts[s.edgPnt0[e]].state, e_PntState_New);
+
+    // Two pieces using both ends of edge 0 share it.
+    for (int p = 0; p < 2; ++p)
+        x.pieces[p]->polTopo.AllocPntPolI();
+    const int both[2] = {0, 0}, none[2] = {-1, -1}, outside[2] = {99, -5};
+    EXPECT_FALSE(s.isExplodedPolys_SinglePiece(x.pieces, both));
+    EXPECT_TRUE(s.isExplodedPolys_SinglePiece(x.pieces, none));
+    EXPECT_TRUE(s.isExplodedPolys_SinglePiece(x.pieces, outside));
+    Container<Polys> one;
+    EXPECT_TRUE(s.isExplodedPolys_SinglePiece(one, both));
+}
+
+TEST(CutEdgLegSplit, ExportingConnectedFacesTakesEachFaceOnce) {
+    NoElems elems;
+    Polys src(elems);
+    AddStrip(src, 4);
+    // A separate square touching nothing.
+    const int far = src.pnts.Count();
+    for (const V& p : {V(10, 0, 0), V(11, 0, 0), V(11, 1, 0), V(10, 1, 0)})
+        src.pnts.AddPoint(p, 4);
+    src.AddPol(Ints({far, far + 1, far + 2, far + 3}), 4);
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(1.5, -1, 0), V(1.5, 2, 0));  // splits face 1
+    DynamicArray<int> list;
+    const int seeds[3] = {4, 5, 4};  // face 1's right side, a point twice
+    s.ExportConnectedPolys_cumulative(list, seeds, 3);
+    std::vector<int> got = meshtest::Vec(list);
+    std::sort(got.begin(), got.end());
+    // Face 2 from the seeds, 3 through it; 0 lies behind the cut face,
+    // which stops the walk; the far square is never reached.
+    EXPECT_EQ(got, (std::vector<int>{2, 3}));
+    const int more[2] = {0, 4};
+    s.ExportConnectedPolys_cumulative(list, more, 2);
+    got = meshtest::Vec(list);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, (std::vector<int>{0, 2, 3})) << "repeated calls list each face once";
+    s.ExportConnectedPolys_cumulative(list, nullptr, 4);
+    EXPECT_EQ(list.Count(), 3);
+}
+
+TEST(CutEdgLegSplit, RandomCrossingBoxesSplitIntoConnectedPiecesOfTheSameArea) {
+    std::mt19937 rng(20261217);
+    std::uniform_real_distribution<double> lo(-1.5, 1.2), size(0.4, 2.5);
+    int crossed = 0;
+    for (int it = 0; it < 150; ++it) {
+        NoElems elems;
+        Polys srcA(elems), srcB(elems);
+        const V loA(lo(rng), lo(rng), lo(rng)), loB(lo(rng), lo(rng), lo(rng));
+        AddBox(srcA, loA, loA + V(size(rng), size(rng), size(rng)));
+        AddBox(srcB, loB, loB + V(size(rng), size(rng), size(rng)));
+        CutEdgLeg a(srcA, false), b(srcB, false);
+        CutSets(a, b);
+        SCOPED_TRACE(::testing::Message() << "case " << it);
+        ASSERT_EQ(a.EdgCount(), b.EdgCount());
+        ExpectClosedLoops(a, "A");
+        ExpectClosedLoops(b, "B");
+        ExpectNoNearTwins(a, kTol, "A");
+        ExpectNoNearTwins(b, kTol, "B");
+        crossed += a.EdgCount() > 0;
+        for (CutEdgLeg* s : {&a, &b}) {
+            Split r(elems);
+            RunSplit(*s, r);
+            EXPECT_NEAR(AreaOf(r.out), AreaOf(*s, &r.list), 1e-9);
+            for (int i = 0; i < r.list.Count(); ++i)
+                EXPECT_TRUE(s->polCut[r.list[i]]);
+            Exploded x;
+            RunExplode(*s, r.out, x);
+            EXPECT_EQ(PieceGroups(x.pieces, r.out), BruteGroups(*s, r.out));
+            EXPECT_EQ(x.pnts.RowCount(), x.pieces.Count());
+            for (int p = 0; p < x.edges.Count(); ++p) {
+                std::vector<int> e = meshtest::Vec(*x.edges[p]);
+                std::sort(e.begin(), e.end());
+                EXPECT_EQ(std::adjacent_find(e.begin(), e.end()), e.end()) << "edge listed twice";
+            }
+        }
+    }
+    EXPECT_GT(crossed, 50) << "most random pairs cross";
+}
+
+}  // namespace CutEdgLegSplitTest
