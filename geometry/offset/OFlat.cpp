@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/intersect/OPolSrcObj.h"
+#include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SMesh.h"
@@ -280,13 +281,46 @@ bool OFlat::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& /*c
             if ((*l)[q] != ti)
                 continue;
             const int prev = (*l)[WrapIndex(q - 1, m)], next = (*l)[(q + 1) % m];
-            if ((prev == c0 && next == c1) || (prev == c1 && next == c0)) {
-                l->Delete(q);
-                return true;
+            if (!((prev == c0 && next == c1) || (prev == c1 && next == c0)))
+                continue;
+            l->Delete(q);
+            // A curved corner is kept to bound the face from prev to next.
+            if (corner.Count() > 2 || !corner.IsLSEG()) {
+                BaseSeg<double>* a = corner.Clone();
+                if (a != nullptr && prev != c0)
+                    a->Reverse();
+                if (a != nullptr)
+                    arcs.Add(a, 4);
             }
+            return true;
         }
     }
     return false;
+}
+
+// The loop through the listed target points, straight between them except
+// where a curved corner runs from one to the next.
+void OFlat::AddLoop(FSurf& fs, const DynamicArray<int>& idx) const {
+    bool curved = false;
+    for (const BaseSeg<double>* a : arcs)
+        curved = curved || a != nullptr;
+    if (!curved) {
+        fs.AllocPolygon(idx);
+        return;
+    }
+    const int m = idx.Count();
+    NurbsCurve<double>* c = fs.AddEmptyCurM(1);
+    for (int k = 0; k < m; ++k) {
+        const int a = idx[k], b = idx[(k + 1) % m];
+        BaseSeg<double>* seg = nullptr;
+        for (const BaseSeg<double>* arc : arcs)
+            if (seg == nullptr && arc != nullptr && arc->Pnt(0) == a && arc->Pnt(arc->Count() - 1) == b)
+                seg = arc->Clone();
+        if (seg == nullptr)
+            seg = new LineSegment<double>(*fs.pnts, a, b);
+        c->MoveSegBB(seg, m);
+    }
+    c->RefreshClosed();
 }
 
 // An unmoved face bounded by the pieces of its shared edges, so that the
@@ -340,7 +374,7 @@ int OFlat::DrawExclude(Polys& out) {
         auto* fs = new FSurf(out.pnts);
         for (int i = 0; i < count; ++i)
             if (loops[i]->Count() >= 3)
-                fs->AllocPolygon(*loops[i]);
+                AddLoop(*fs, *loops[i]);
         fs->SetElemSketchMat(-1, pol->surf->sketch, pol->surf->mat);
         return fs;
     };
@@ -355,6 +389,7 @@ int OFlat::DrawExclude(Polys& out) {
     faceLoops.Reset();
     sides.Reset();
     corners.Reset();
+    arcs.Reset();
     remapUsed = nullptr;
     return added;
 }

@@ -19,6 +19,7 @@
 
 class SPol;
 class Surf;
+class FSurf;
 class SPnt;
 class Polys;
 class RoundCorn;
@@ -92,6 +93,7 @@ public:
     Container<DynamicArray<int>> faceLoops;   // per loop, target points
     Container<DynamicArray<int>> sides;       // per strip, target points
     Container<DynamicArray<int>> corners;     // per loop, target point of x
+    Container<BaseSeg<double>> arcs;          // curved corners taken from rounds
 
     OFlat(SPol& p, bool isOffset, double tol);
 
@@ -117,6 +119,7 @@ private:
     // -1 when there is none.
     int CutAt(int l, int k, int src) const;
     Surf* PiecesSurf(Polys& out) const;
+    void AddLoop(FSurf& fs, const DynamicArray<int>& idx) const;
 };
 
 // A NURBS patch: cut along iso lines at its points' offset parameters

@@ -2,10 +2,11 @@
 // The round of one picked shared edge of the older mesh round: a rail on
 // each polygon along its contact line, sample frames along the rails, and
 // patches (fillet, blend) or ruled pieces and flat faces (chamfer) between
-// them. Least: a chamfer between two flat faces is its one flat face
-// through the two offset lines; fillets, blends and NURBS sides build
-// nothing yet (IsBuilt answers false, Draw adds nothing, IsNSeg is false so
-// the corners leave their ends alone). Bodies: RoundEdg.cpp.
+// them. Least: between two flat faces a chamfer is one flat face through
+// the two offset lines and a fillet one rational patch (an exact circular
+// arc across); blends and NURBS sides build nothing yet (IsBuilt answers
+// false, Draw adds nothing, IsNSeg is false so the corners leave their ends
+// alone). Bodies: RoundEdg.cpp.
 
 #include "foundation/Box.h"
 #include "foundation/Container.h"
@@ -65,6 +66,9 @@ public:
     int Draw(Polys& out);
 
 private:
+    // The patches' end edges, made on first ask.
+    mutable SObject<Seg> ends[2];
+
     // p sits at the edge's start (also when it sits at neither end).
     bool AtStart(const SPnt& p) const;
 };

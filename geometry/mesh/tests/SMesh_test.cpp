@@ -774,56 +774,6 @@ TEST(SMeshOutput, RandomOffsetsKeepTheAreaAndLeaveNoGaps) {
     }
 }
 
-TEST(SMeshOutput, RoundMakesEdgeAndCornerRecordsAndWritesTheFaces) {
-    Box b;
-    SMesh sm(b.polys);
-    DynamicArray<int> out;
-    Pick(b, sm, {{4, 5}}, {0.25}, out);
-    Polys res(b.elems);
-    Container<Seg> segs;
-    segs.Add(new LineSegment<double>(), 1);
-    sm.Round(res, 0, segs, kTol);
-    EXPECT_EQ(segs.Count(), 0);
-    const SEdg& e = *sm.sedgs[0];
-    ASSERT_FALSE(e.round.IsNull());
-    ASSERT_FALSE(e.leg.IsNull());
-    EXPECT_FALSE(e.round->IsBuilt());
-    // The corners lived for the operation only: their links read null.
-    for (int k = 0; k < 2; ++k) {
-        SPnt& p = *e.SPntMP(k);
-        for (SPnt* q : PntsAt(sm, p.MeshPnt()))
-            EXPECT_EQ(q->corn.Get(), nullptr);
-        BRay3<double> tan;
-        ASSERT_TRUE(e.round->CalcAlignTan(tan, p));
-        EXPECT_NEAR(tan.d.x, k == 0 ? 1 : -1, 1e-12);
-        // A corner is linked from every corner of its vertex, and draws
-        // nothing yet.
-        Remap<double> remap(res.pnts, b.polys.pnts, e_RemapMode_Leg);
-        auto corner = std::make_unique<RoundCorn>(remap, p, kTol, 0);
-        for (SPnt* q : PntsAt(sm, p.MeshPnt()))
-            EXPECT_EQ(q->corn.Get(), corner.get());
-        EXPECT_EQ(corner->PatchEdgEnd(remap, *e.round, p), -1);
-        EXPECT_EQ(corner->Draw(res), 0);
-        corner.reset();
-        EXPECT_EQ(p.corn.Get(), nullptr);
-    }
-    EXPECT_EQ(e.round->Draw(res), 0);
-    // The least round writes the six faces, the two at the edge cut back by
-    // the fillet's setback (a right angle: the radius).
-    ASSERT_EQ(res.surfs.Count(), 6);
-    int tops = 0;
-    for (const Surf* s : res.surfs) {
-        bool top = true;
-        for (const Seg* q : (*s)[0])
-            top = top && std::fabs(q->PC(0).CalcCp().z - 1) < 1e-12;
-        if (top) {
-            ++tops;
-            EXPECT_NEAR(std::fabs(AreaXY(*s)), 0.75, 1e-9);
-        }
-    }
-    EXPECT_EQ(tops, 1);
-}
-
 // Area of a flat surface's outline, from its corners.
 double Area3D(const Surf& s) {
     V3 sum;
@@ -843,6 +793,78 @@ void ExpectClosed(const Polys& res) {
             }
     for (auto [e, n] : uses)
         EXPECT_EQ(n, 2) << e.first << "-" << e.second;
+}
+
+TEST(SMeshOutput, FilletOfABoxEdgeIsAQuarterCircleAndClosesTheBox) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{4, 5}}, {0.25}, out);
+    Polys res(b.elems);
+    Container<Seg> segs;
+    segs.Add(new LineSegment<double>(), 1);
+    sm.Round(res, 0, segs, kTol);
+    EXPECT_EQ(segs.Count(), 0);
+    const SEdg& e = *sm.sedgs[0];
+    ASSERT_FALSE(e.round.IsNull());
+    ASSERT_FALSE(e.leg.IsNull());
+    // Its patch went into the result.
+    EXPECT_FALSE(e.round->IsBuilt());
+    // The corners lived for the operation only: their links read null.
+    for (int k = 0; k < 2; ++k) {
+        SPnt& p = *e.SPntMP(k);
+        for (SPnt* q : PntsAt(sm, p.MeshPnt()))
+            EXPECT_EQ(q->corn.Get(), nullptr);
+        BRay3<double> tan;
+        ASSERT_TRUE(e.round->CalcAlignTan(tan, p));
+        EXPECT_NEAR(tan.d.x, k == 0 ? 1 : -1, 1e-12);
+        // A corner is linked from every corner of its vertex; with the faces
+        // written there is no face to take the round's end and a curved end
+        // is not capped.
+        Remap<double> remap(res.pnts, b.polys.pnts, e_RemapMode_Leg);
+        auto corner = std::make_unique<RoundCorn>(remap, p, kTol, 0);
+        for (SPnt* q : PntsAt(sm, p.MeshPnt()))
+            EXPECT_EQ(q->corn.Get(), corner.get());
+        EXPECT_EQ(corner->PatchEdgEnd(remap, *e.round, p), -1);
+        EXPECT_EQ(corner->Draw(res), 0);
+        corner.reset();
+        EXPECT_EQ(p.corn.Get(), nullptr);
+    }
+    EXPECT_EQ(e.round->Draw(res), 0);
+    // The six faces, the two at the edge cut back by the radius (a right
+    // angle), and one patch, a quarter circle of the radius round the line
+    // 0.25 in from both faces; the end faces take its arcs, so the box is
+    // closed.
+    ASSERT_EQ(res.surfs.Count(), 7);
+    int tops = 0, patches = 0;
+    for (const Surf* s : res.surfs) {
+        if (s->IsNSurf()) {
+            ++patches;
+            const NurbsSurface<double>& ns = *static_cast<const NSurf*>(s)->surf;
+            const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+            const double u0 = ku[ku.p], u1 = ku[ku.Count() - 1 - ku.p];
+            const double v0 = kv[kv.p], v1 = kv[kv.Count() - 1 - kv.p];
+            for (int i = 0; i <= 4; ++i)
+                for (int j = 0; j <= 8; ++j) {
+                    V3 q;
+                    ASSERT_TRUE(ns.CalcPnt(q, u0 + (u1 - u0) * i / 4, v0 + (v1 - v0) * j / 8));
+                    EXPECT_NEAR(std::hypot(q.y - 0.25, q.z - 0.75), 0.25, 1e-9);
+                    EXPECT_LE(q.y, 0.25 + 1e-12);
+                    EXPECT_GE(q.z, 0.75 - 1e-12);
+                }
+            continue;
+        }
+        bool top = true;
+        for (const Seg* q : (*s)[0])
+            top = top && std::fabs(q->PC(0).CalcCp().z - 1) < 1e-12;
+        if (top) {
+            ++tops;
+            EXPECT_NEAR(std::fabs(AreaXY(*s)), 0.75, 1e-9);
+        }
+    }
+    EXPECT_EQ(tops, 1);
+    EXPECT_EQ(patches, 1);
+    ExpectClosed(res);
 }
 
 TEST(SMeshOutput, ChamferedBoxEdgesCloseTheBox) {
