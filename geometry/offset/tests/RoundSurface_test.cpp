@@ -356,6 +356,54 @@ TEST_F(RoundSurfaceIso, FunctorsCopyTheirLastEvaluation) {
     EXPECT_EQ(h.uvB.y, c.uvB.y);
 }
 
+// Two flat NURBS patches (and one as a flat polygon) at random dihedral
+// angles: every pairing puts the contacts where the flat-flat closed form
+// does.
+TEST_F(RoundSurfaceIso, FlatPatchesAtRandomAnglesAgreeWithTheFlatSetbacks) {
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<double> ang(0.3, M_PI - 0.3), val(0.1, 0.5);
+    const double L = 4, H = 1;
+    const BKnot<double> k(1, false, 3);
+    const V z(0, 0, 1), dB(1, 0, 0), nB(0, -1, 0);
+    // B along +x facing -y, its edge 0 on the z axis.
+    std::unique_ptr<Sur> b(MakeSurf(
+        pts, 3, 3, k, k, [&](int u, int v, double&) { return dB * (0.5 * L * v) + z * (0.5 * H * u); }));
+    const BRay3<double> plane(V(), nB);
+    const LineSegment<double> edge(V(), V(0, 0, H));
+    for (int n = 0; n < 8; ++n) {
+        const double theta = ang(gen), r = val(gen), w = val(gen);
+        SCOPED_TRACE(testing::Message() << "theta " << theta);
+        const V dA(std::cos(theta), std::sin(theta), 0);
+        // A leaves the edge along dA, facing away from B.
+        std::unique_ptr<Sur> a(MakeSurf(pts, 3, 3, k, k, [&](int u, int v, double&) {
+            return dA * (0.5 * L * v) + z * (H * (1 - 0.5 * u));
+        }));
+        const V nA(-std::sin(theta), std::cos(theta), 0);
+        const double setF = RS::CalculateSetbackFlat(0, nA, nB, r),
+                     setC = RS::CalculateSetbackFlat(1, nA, nB, w);
+        auto fromEdge = [](const V& p) { return V(p.x, p.y, 0).Length(); };
+
+        V centre;
+        V2 uv;
+        double d;
+        ASSERT_TRUE(RS::CalculateFilletIsoFlat(centre, uv, d, *a, 0, plane, edge, r, kTol));
+        EXPECT_NEAR(d, setF, 1e-6);
+        EXPECT_NEAR(fromEdge(Eval(*a, uv)), setF, 1e-6);
+        ASSERT_TRUE(RS::CalculateChamferIsoFlat(uv, d, *a, 0, plane, edge, w, kTol));
+        EXPECT_NEAR(d, setC, 1e-6);
+        EXPECT_NEAR(fromEdge(Eval(*a, uv)), setC, 1e-6);
+
+        ASSERT_TRUE(RS::CalculateFilletIsoNurbs(uv, *a, 0, *b, r, kTol));
+        EXPECT_NEAR(fromEdge(Eval(*a, uv)), setF, 1e-6);
+        ASSERT_TRUE(RS::CalculateFilletIsoNurbs(uv, *b, 0, *a, r, kTol));
+        EXPECT_NEAR(fromEdge(Eval(*b, uv)), setF, 1e-6);
+        V2 ua, ub;
+        ASSERT_TRUE(RS::CalculateChamferIsoNurbs(ua, ub, *a, *b, 0, 0, w, kTol));
+        EXPECT_NEAR(fromEdge(Eval(*a, ua)), setC, 1e-6);
+        EXPECT_NEAR(fromEdge(Eval(*b, ub)), setC, 1e-6);
+    }
+}
+
 // A half cylinder across edge 2 reaches the chamfer width twice, rising
 // from its edge and falling to the far side: the flat variant counts its
 // spans from the edge, the NURBS variant from the start of the domain (the
