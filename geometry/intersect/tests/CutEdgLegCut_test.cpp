@@ -160,6 +160,17 @@ TEST(CutEdgLegCut, CornerCrossingCarriesTheCornerAndPolylinesReusePoints) {
     EXPECT_EQ(m.edgPnt0[0], m.edgPnt0[1]) << "both edges start at the one point on the bottom edge";
 }
 
+TEST(CutEdgLegCut, APieceWhoseEndsAreOnePointAddsNoEdge) {
+    Square sq;
+    CutEdgLeg s(sq.src, false);
+    CutWithSegment(s, V(0.2, 0.2, 0), V(0.7, 0.7, 0));
+    // Both ends of a piece shorter than tol take the one point inside.
+    CutWithSegment(s, V(0.2, 0.2, 0), V(0.2 + 0.3 * kTol, 0.2, 0));
+    EXPECT_EQ(s.EdgCount(), 1);
+    for (int e = 0; e < s.EdgCount(); ++e)
+        EXPECT_NE(s.edgPnt0[e], s.edgPnt1[e]);
+}
+
 TEST(CutEdgLegCut, SharedEdgeCrossingIsOnePointOfBothFaces) {
     // Two squares side by side sharing the edge x = 1.
     NoElems elems;

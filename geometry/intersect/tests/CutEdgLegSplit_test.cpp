@@ -186,6 +186,33 @@ TEST(CutEdgLegSplit, CutAlongAnEdgeAddsNothingAndUncutFacesStay) {
     EXPECT_NEAR(FaceArea(*r.out.pols[0]), 1.0, 1e-12);
 }
 
+TEST(CutEdgLegSplit, FaceWithMoreCornersThanPointsSplits) {
+    // Two holes joined in by bridges: 16 corners over 12 points, cut along
+    // the diagonal through two outline corners, so no point is added and
+    // the face's edges outnumber the point ids.
+    NoElems elems;
+    Polys src(elems);
+    for (const V& p :
+         {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(0.5, 2.5, 0), V(0.5, 3.5, 0), V(1.5, 3.5, 0),
+          V(1.5, 2.5, 0), V(2.5, 0.5, 0), V(2.5, 1.5, 0), V(3.5, 1.5, 0), V(3.5, 0.5, 0)})
+        src.pnts.AddPoint(p, 16);
+    Container<DynamicArray<int>> loops;
+    loops.Add(new DynamicArray<int>(Ints({0, 1, 2, 3})), 3);
+    loops.Add(new DynamicArray<int>(Ints({4, 5, 6, 7})), 3);
+    loops.Add(new DynamicArray<int>(Ints({8, 9, 10, 11})), 3);
+    const Pol holed(src.pnts, loops, kTol);
+    ASSERT_EQ(holed.Count(), 16);
+    ASSERT_TRUE(src.AddPol(holed, 1));
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(-1, -1, 0), V(5, 5, 0));
+    Split r(elems);
+    RunSplit(s, r);
+    EXPECT_EQ(meshtest::Vec(r.list), std::vector<int>{0});
+    EXPECT_NEAR(AreaOf(r.out), 14.0, 1e-9);
+    ASSERT_EQ(r.out.pols.Count(), 2);
+    EXPECT_NEAR(FaceArea(*r.out.pols[0]), 7.0, 1e-9);
+}
+
 TEST(CutEdgLegSplit, UvsAreCarriedToTheCutPoints) {
     NoElems elems;
     Polys src(elems);
@@ -296,6 +323,24 @@ TEST(CutEdgLegSplit, ExportingConnectedFacesTakesEachFaceOnce) {
     EXPECT_EQ(list.Count(), 3);
 }
 
+// Splitting and grouping the cut faces of both sets of a crossing pair.
+void ExpectSplitKeepsAreaAndGroups(CutEdgLeg& s, Elements& elems) {
+    Split r(elems);
+    RunSplit(s, r);
+    EXPECT_NEAR(AreaOf(r.out), AreaOf(s, &r.list), 1e-9);
+    for (int i = 0; i < r.list.Count(); ++i)
+        EXPECT_TRUE(s.polCut[r.list[i]]);
+    Exploded x;
+    RunExplode(s, r.out, x);
+    EXPECT_EQ(PieceGroups(x.pieces, r.out), BruteGroups(s, r.out));
+    EXPECT_EQ(x.pnts.RowCount(), x.pieces.Count());
+    for (int p = 0; p < x.edges.Count(); ++p) {
+        std::vector<int> e = meshtest::Vec(*x.edges[p]);
+        std::sort(e.begin(), e.end());
+        EXPECT_EQ(std::adjacent_find(e.begin(), e.end()), e.end()) << "edge listed twice";
+    }
+}
+
 TEST(CutEdgLegSplit, RandomCrossingBoxesSplitIntoConnectedPiecesOfTheSameArea) {
     std::mt19937 rng(20261217);
     std::uniform_real_distribution<double> lo(-1.5, 1.2), size(0.4, 2.5);
@@ -315,24 +360,34 @@ TEST(CutEdgLegSplit, RandomCrossingBoxesSplitIntoConnectedPiecesOfTheSameArea) {
         ExpectNoNearTwins(a, kTol, "A");
         ExpectNoNearTwins(b, kTol, "B");
         crossed += a.EdgCount() > 0;
-        for (CutEdgLeg* s : {&a, &b}) {
-            Split r(elems);
-            RunSplit(*s, r);
-            EXPECT_NEAR(AreaOf(r.out), AreaOf(*s, &r.list), 1e-9);
-            for (int i = 0; i < r.list.Count(); ++i)
-                EXPECT_TRUE(s->polCut[r.list[i]]);
-            Exploded x;
-            RunExplode(*s, r.out, x);
-            EXPECT_EQ(PieceGroups(x.pieces, r.out), BruteGroups(*s, r.out));
-            EXPECT_EQ(x.pnts.RowCount(), x.pieces.Count());
-            for (int p = 0; p < x.edges.Count(); ++p) {
-                std::vector<int> e = meshtest::Vec(*x.edges[p]);
-                std::sort(e.begin(), e.end());
-                EXPECT_EQ(std::adjacent_find(e.begin(), e.end()), e.end()) << "edge listed twice";
-            }
-        }
+        ExpectSplitKeepsAreaAndGroups(a, elems);
+        ExpectSplitKeepsAreaAndGroups(b, elems);
     }
     EXPECT_GT(crossed, 50) << "most random pairs cross";
+}
+
+TEST(CutEdgLegSplit, BoxesOnAGridTouchingAndSharingPlanesStillSplitWhole) {
+    // Half-unit coordinates: many pairs share face planes, touch along
+    // edges or at corners. Cut edges may then run along face boundaries and
+    // loops need not close, but no face loses or gains area and the pieces
+    // are still what the edges say.
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> lo(-3, 2), size(1, 4);
+    const auto c = [&](int v) { return 0.5 * v; };
+    for (int it = 0; it < 200; ++it) {
+        NoElems elems;
+        Polys srcA(elems), srcB(elems);
+        const V loA(c(lo(rng)), c(lo(rng)), c(lo(rng))), loB(c(lo(rng)), c(lo(rng)), c(lo(rng)));
+        AddBox(srcA, loA, loA + V(c(size(rng)), c(size(rng)), c(size(rng))));
+        AddBox(srcB, loB, loB + V(c(size(rng)), c(size(rng)), c(size(rng))));
+        CutEdgLeg a(srcA, false), b(srcB, false);
+        CutSets(a, b);
+        SCOPED_TRACE(::testing::Message() << "case " << it);
+        ASSERT_EQ(a.EdgCount(), b.EdgCount());
+        ExpectSameEdges(a, b, kTol);
+        ExpectSplitKeepsAreaAndGroups(a, elems);
+        ExpectSplitKeepsAreaAndGroups(b, elems);
+    }
 }
 
 }  // namespace CutEdgLegSplitTest
