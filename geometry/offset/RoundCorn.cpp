@@ -114,9 +114,9 @@ int RoundCorn::PatchEdgEnd(Remap<double>& remap, RoundEdg& r, SPnt& /*p*/) {
     BRay3<double> tan;
     const bool turn = r.CalcAlignTan(tan, *pnt) && n.Dot(tan.d) < 0;
     DynamicArray<int> idx;
-    for (int i : turn ? std::initializer_list<int>{v, s->Pnt(1), s->Pnt(0)}
-                      : std::initializer_list<int>{s->Pnt(0), s->Pnt(1), v})
-        idx.Add(i, 3);
+    idx.Add(turn ? v : s->Pnt(0), 3);
+    idx.Add(s->Pnt(1), 3);
+    idx.Add(turn ? s->Pnt(0) : v, 3);
     faces.Add(new NurbsCurve<double>(remap.target, idx, true), faces.Count() + 1);
     return faces.Count() - 1;
 }

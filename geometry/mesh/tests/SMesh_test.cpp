@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -899,6 +900,41 @@ TEST(SMeshOutput, ChamferedBoxEdgesCloseTheBox) {
             area += Area3D(*s);
         EXPECT_NEAR(area, c.area, 1e-9);
         ExpectClosed(res);
+    }
+}
+
+TEST(SMeshOutput, HostileValuesNeverCrash) {
+    // Offsets past the faces, zero, negative, NaN and infinite values in every
+    // mode of both operations: whatever comes out, the run ends cleanly.
+    std::mt19937 rng(4);
+    const double odd[] = {0, -0.4, 0.4, 5, -5, 1e300, std::nan(""), std::numeric_limits<double>::infinity()};
+    for (int round = 0; round < 24; ++round) {
+        Box b;
+        Grid g(2, 2);
+        Mesh& m = round % 2 ? static_cast<Mesh&>(b) : static_cast<Mesh&>(g);
+        std::vector<std::pair<int, int>> picked;
+        std::vector<double> values;
+        for (const Surf* s : m.polys.surfs)
+            for (const Seg* e : (*s)[0])
+                if (rng() % 3 == 0) {
+                    picked.push_back({e->Pnt(0), e->Pnt(1)});
+                    values.push_back(odd[rng() % 8]);
+                }
+        if (picked.empty())
+            continue;
+        for (int op = 0; op < 2; ++op)
+            for (int mode = 0; mode < 3; ++mode) {
+                SMesh sm(m.polys);
+                DynamicArray<int> out;
+                Pick(m, sm, picked, values, out);
+                Polys res(m.elems);
+                Container<Seg> segs;
+                if (op == 0)
+                    sm.Offset(res, mode, 0.1, kTol);
+                else
+                    sm.Round(res, mode, segs, kTol);
+                EXPECT_GE(res.surfs.Count(), 0);
+            }
     }
 }
 
