@@ -6,7 +6,8 @@
 // objects; the booleans run on it.
 //
 // Bodies: CVolumes.cpp (building, adding, freeing, lookups),
-// CVolumesInside.cpp (the inside test), CRay.cpp (ray and line hits).
+// CVolumesInside.cpp (the inside test), CRay.cpp (ray and line hits),
+// CVolumesBoolean.cpp (booleans).
 
 #include <cstdint>
 
@@ -17,6 +18,15 @@
 #include "foundation/Vec.h"
 #include "geometry/intersect/CutEdgLeg.h"
 #include "geometry/intersect/RayObjCut.h"
+
+// The boolean mode of a new object against the volumes.
+enum e_RTBOOL : int32_t {
+    e_RTBOOL_Off = 0,  // added unchanged
+    e_RTBOOL_Add = 1,  // union
+    e_RTBOOL_Sub = 2,  // subtract the new object from the volumes
+    e_RTBOOL_Int = 3,  // intersection
+    e_RTBOOL_Cut = 4,  // the objects cut, the new object never added
+};
 
 class CVolumes {
 public:
@@ -74,6 +84,16 @@ public:
     // face edge or corner, or along a face, is aimed elsewhere, so that a
     // crossing is counted once and a graze not at all.
     bool CalcPointInside(int obj, const Pos3& p, double tol);
+
+    // ---- booleans (CVolumesBoolean.cpp)
+
+    // b (taken through cs when given) combined by mode with every object:
+    // result (empty on entry) gets the faces to write, numbered in its own
+    // point table, and removed (when given) the element indices of the
+    // objects' faces they replace (-1 for faces not read from the host).
+    // Only the objects' cut tables and flags change.
+    void BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Polys& b, const CSys<double>* cs,
+                      e_RTBOOL mode, double tol);
 };
 
 // An edge hit of a ray: the face edge and the parameter along it.

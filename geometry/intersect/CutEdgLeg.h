@@ -10,7 +10,8 @@
 // Bodies: CutEdgLeg.cpp (construction, reset, registering, merging, adding
 // edges), CutEdgLegQuery.cpp (lookups), CutEdgLegCut.cpp and
 // CutEdgLegCutFind.cpp (cutting), CutEdgLegSplit.cpp (splitting),
-// CutEdgLegExplode.cpp (pieces).
+// CutEdgLegExplode.cpp (pieces), CutEdgLegClassify.cpp and
+// CutEdgLegUnify.cpp (booleans).
 
 #include <cstdint>
 
@@ -151,6 +152,26 @@ public:
     // No later piece uses both ends of an earlier piece's edge (edges: one
     // cut edge or -1 per piece; the pieces' tables built).
     bool isExplodedPolys_SinglePiece(const Container<Polys>& pieces, const int* edges) const;
+
+    // ---- booleans (CutEdgLegClassify.cpp, CutEdgLegUnify.cpp)
+
+    // Where piece (a piece of this set, its point-to-face table built) lies
+    // against other, whose split set otherSplit (point ids as points, its
+    // point-to-face table built) holds the faces on the cut edges: 2 inside,
+    // 4 outside, 3 on a face of other facing the same way, 5 facing the
+    // other way. Decided at the first listed cut edge that both sides have;
+    // 4 when none has.
+    int booleanAB(const Polys& piece, const Polys& otherSplit, const DynamicArray<int>& edges,
+                  const CutEdgLeg& other) const;
+    // o's faces, numbered in a's point ids, renumbered into this set's point
+    // table: the ends of the cut edges to this set's ends of the same edges,
+    // the rest appended as new points.
+    void UnifyPointsAobj_withBobj(const CutEdgLeg& a, Polys& o);
+    // dst[a's end of cut edge k] = src[b's end of edge k] for every edge,
+    // when both sets have the same number of edges; entries outside either
+    // array are skipped. a's edge count.
+    static int copySharedPntID(const CutEdgLeg& a, DynamicArray<int>& dst, const CutEdgLeg& b,
+                               const DynamicArray<int>& src);
 
     // Rows of the tables by id; empty (count 0, null) for a row never
     // written or an id outside. Readers use these, never a row past its end.
