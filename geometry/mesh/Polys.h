@@ -250,7 +250,8 @@ public:
     // compacted when any went; the count removed.
     int FixPOlygons();
     // The face replaced by triangles with its attributes and UVs, aligned
-    // to its normal; the triangles made. A face no triangle replaces stays.
+    // to its normal; the triangles made. A face ear clipping cannot cut
+    // whole stays as it is.
     int TriplePolygonUV(int face);
     // The face replaced by convex pieces of at most maxSides corners
     // (_ConvertPolygon2's modes), new indices appended to outNew; the pieces
