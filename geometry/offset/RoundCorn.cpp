@@ -2,7 +2,10 @@
 
 #include "geometry/offset/RoundCorn.h"
 
+#include <memory>
+
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/curve/NurbsSegment.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SMesh.h"
@@ -68,10 +71,16 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
         const RoundEdg* r[3] = {ring[h]->round.Get(), ring[(h + 1) % 3]->round.Get(),
                                 ring[(h + 2) % 3]->round.Get()};
         const BaseSeg<double>* s[3];
+        bool straight = true;
         for (int i = 0; i < 3; ++i) {
             s[i] = r[i]->IsNSeg(p) ? r[i]->SegAt(p) : nullptr;
-            if (s[i] == nullptr || s[i]->Count() != 2)
+            if (s[i] == nullptr)
                 return;
+            straight = straight && s[i]->Count() == 2;
+        }
+        if (!straight) {
+            PatchCorner(remap.target, *s[0], *s[1], *s[2]);
+            return;
         }
         // w = s[0] reversed, j = s[1] reversed: w's first and last, j's first.
         DynamicArray<int> idx;
@@ -96,6 +105,32 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
     if (pol != nullptr && !pol->opol.IsNull() && pol->opol->RoundCorner(remap, faces, p.MeshPnt(), *end))
         return;
     PatchEdgEnd(remap, r, p);
+}
+
+// The patch of four boundaries w = a reversed, a side collapsed to j's end,
+// k = c and j = b reversed, on the rounds' own points along its edges.
+void RoundCorn::PatchCorner(Points<double>& target, const BaseSeg<double>& a, const BaseSeg<double>& b,
+                            const BaseSeg<double>& c) {
+    std::unique_ptr<NurbsSegment<double>> w(NurbsSegment<double>::CloneNSeg(a));
+    std::unique_ptr<NurbsSegment<double>> j(NurbsSegment<double>::CloneNSeg(b));
+    std::unique_ptr<NurbsSegment<double>> k(NurbsSegment<double>::CloneNSeg(c));
+    if (!w || !j || !k || w->Count() < 2 || j->Count() < 2 || k->Count() < 2)
+        return;
+    w->Reverse();
+    j->Reverse();
+    std::unique_ptr<BaseSeg<double>> one(j->CloneSingular(j->PC(j->Count() - 1)));
+    std::unique_ptr<NurbsSegment<double>> deg(one ? NurbsSegment<double>::CloneNSeg(*one) : nullptr);
+    if (!deg)
+        return;
+    auto patch = std::make_unique<NurbsSurface<double>>(&target);
+    if (!patch->PatchLegacy(*w, *deg, *k, *j, nullptr))
+        return;
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(0), *w, false);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(1), *j, false);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(2), *deg, true);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(3), *k, true);
+    patch->RefreshNoPnt(target);
+    patches.Add(patch.release(), 1);
 }
 
 RoundCorn::~RoundCorn() {

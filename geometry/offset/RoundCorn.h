@@ -2,11 +2,11 @@
 // The corner of the older mesh round where rounded edges meet at one mesh
 // vertex: the shared points round the vertex link to it (one corner per
 // vertex). Least: at a vertex of three edges, three straight round ends
-// make a flat triangle, and one round's end is taken into the corner of the
-// polygon after it round the vertex or else capped by a triangle; a vertex
-// of two edges caps its one round. Patches between curved ends, joins of two
-// rounds and vertices of four edges come with the edge rounds' patches.
-// Bodies: RoundCorn.cpp.
+// make a flat triangle and three curved ones a patch, and one round's end is
+// taken into the corner of the polygon after it round the vertex or else
+// capped by a triangle; a vertex of two edges caps its one round. Joins of
+// two rounds and vertices of four edges come with the edge rounds' lofted
+// patches. Bodies: RoundCorn.cpp.
 
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
@@ -16,6 +16,10 @@ class Polys;
 class RoundEdg;
 template <class T>
 class Remap;
+template <class T>
+class Points;
+template <class T>
+class BaseSeg;
 template <class T>
 class NurbsSurface;
 template <class T>
@@ -42,4 +46,8 @@ public:
     int PatchEdgEnd(Remap<double>& remap, RoundEdg& r, SPnt& p);
     // The patches and faces moved into out; the number added.
     int Draw(Polys& out);
+
+private:
+    void PatchCorner(Points<double>& target, const BaseSeg<double>& a, const BaseSeg<double>& b,
+                     const BaseSeg<double>& c);
 };

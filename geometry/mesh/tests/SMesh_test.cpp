@@ -783,14 +783,16 @@ double Area3D(const Surf& s) {
     return sum.Length() / 2;
 }
 
-// Every edge of the result is used by exactly two faces.
+// Every edge of the result is used by exactly two faces (collapsed edges
+// left out).
 void ExpectClosed(const Polys& res) {
     std::map<std::pair<int, int>, int> uses;
     for (const Surf* s : res.surfs)
         for (int l = 0; l < s->IhCount(); ++l)
             for (const Seg* e : (*s)[l]) {
                 const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
-                ++uses[{std::min(a, b), std::max(a, b)}];
+                if (a != b)
+                    ++uses[{std::min(a, b), std::max(a, b)}];
             }
     for (auto [e, n] : uses)
         EXPECT_EQ(n, 2) << e.first << "-" << e.second;
@@ -866,6 +868,36 @@ TEST(SMeshOutput, FilletOfABoxEdgeIsAQuarterCircleAndClosesTheBox) {
     EXPECT_EQ(tops, 1);
     EXPECT_EQ(patches, 1);
     ExpectClosed(res);
+}
+
+TEST(SMeshOutput, ThreeFilletsAtABoxCornerMeetInAPatch) {
+    Box b;
+    SMesh sm(b.polys);
+    DynamicArray<int> out;
+    Pick(b, sm, {{4, 5}, {4, 7}, {0, 4}}, {0.25, 0.25, 0.25}, out);
+    Polys res(b.elems);
+    Container<Seg> segs;
+    sm.Round(res, 0, segs, kTol);
+    // Six faces, three fillets and the corner patch between their ends.
+    int patches = 0;
+    for (const Surf* s : res.surfs)
+        patches += s->IsNSurf();
+    EXPECT_EQ(res.surfs.Count(), 10);
+    EXPECT_EQ(patches, 4);
+    ExpectClosed(res);
+    // The corner patch lies between the three arcs, near the sphere of the
+    // radius round (0.25, 0.25, 0.75).
+    const NSurf& corner = *static_cast<const NSurf*>(res.surfs[res.surfs.Count() - 1]);
+    ASSERT_TRUE(corner.IsNSurf());
+    const NurbsSurface<double>& ns = *corner.surf;
+    const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 4; ++j) {
+            V3 q;
+            ASSERT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
+                                   kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 4));
+            EXPECT_NEAR(q.Dist(V3(0.25, 0.25, 0.75)), 0.25, 0.02);
+        }
 }
 
 TEST(SMeshOutput, ChamferedBoxEdgesCloseTheBox) {
