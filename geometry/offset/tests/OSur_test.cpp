@@ -1,0 +1,226 @@
+// Offset surface records: the offset values an offset edge keeps (side,
+// loop orientation, direction, refusals), the record kind made for each
+// element kind, and the surfaces a selection touches (the surfaces along
+// the picked edges, whole rows of grid surfaces, one ring of neighbours).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/loops/Loops.h"
+#include "geometry/loops/NurbsSrcObj.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/FOSur.h"
+#include "geometry/offset/GOSur.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/tests/FSurEdgeTestUtil.h"
+
+namespace OSurTest {
+
+namespace {
+
+using V = Vec3<double>;
+using namespace fsuretest;
+
+TEST(OEdgeOffsets, ValuesKeptBySideOrientationAndDirection) {
+    struct Case {
+        std::vector<double> in;
+        int dir, orient, side;
+        int slice;                   // 1 positive, -1 negative, 0 none
+        std::vector<double> stored;  // appended values; empty: nothing appended
+    };
+    const Case cases[] = {
+        // One side, orientation 0: negative values become 0.
+        {{1, -2, 3}, 0, 0, 0, 1, {1, 0, 3}},
+        // Orientation 1: values turn, positive ones become -0.0 (neither
+        // sign), so the first value chooses no slice.
+        {{1, -2, 3}, 0, 1, 0, 0, {-0.0, 2, -0.0}},
+        {{-1, 2, 3}, 0, 1, 0, 1, {1, -0.0, -0.0}},
+        // A reversed branch, both sides: reversed and negated.
+        {{1, 2, 3}, 1, 0, 1, -1, {-3, -2, -1}},
+        // An orientation other than 0 and 1 keeps the values.
+        {{1, -2, 3}, 0, 5, 0, 1, {1, -2, 3}},
+        {{-1, 2, 3}, 0, 0, 1, -1, {-1, 2, 3}},
+        // A first value 0 gives nothing, even with later values.
+        {{0, 2, 3}, 0, 0, 1, 0, {}},
+        // A run of another length than the edge's points.
+        {{1, 2}, 0, 0, 1, 0, {}},
+    };
+    Points<double> pts;
+    const int first = AddPnts(pts, {V(0, 0, 0), V(1, 1, 0), V(2, 0, 0)});
+    for (const Case& c : cases) {
+        DynamicArray<double> offsets;
+        OEdge<double> e(&offsets);
+        e.base.MoveObj(Spline(pts, {first, first + 1, first + 2}, 2, {0, 0, 0, 1, 1, 1}, false));
+        ASSERT_EQ(e.base->TpCount(), 3);
+        DynamicArray<double> run;
+        for (double v : c.in)
+            run.Add(v, 4);
+        e.AllocOEdgOffsetsFast(IntrArr<double>(run, Interval(0, run.Count())), c.dir, c.orient, c.side, 10);
+        SCOPED_TRACE(testing::Message() << c.in[0] << " dir " << c.dir << " orient " << c.orient);
+        ASSERT_EQ(offsets.Count(), int(c.stored.size()));
+        for (int i = 0; i < offsets.Count(); ++i) {
+            EXPECT_EQ(offsets[i], c.stored[i]);
+            EXPECT_EQ(std::signbit(offsets[i]), std::signbit(c.stored[i])) << i;
+        }
+        EXPECT_EQ(e.posOffsets.count, c.slice == 1 ? 3 : 0);
+        EXPECT_EQ(e.posOffsets.start, c.slice == 1 ? 0 : -1);
+        EXPECT_EQ(e.negOffsets.count, c.slice == -1 ? 3 : 0);
+        EXPECT_EQ(e.negOffsets.start, c.slice == -1 ? 0 : -1);
+        // The shared array is reserved once for the caller's total.
+        if (c.in.size() == 3) {
+            EXPECT_GE(offsets.Capacity(), 10);
+        }
+    }
+}
+
+TEST(OEdgeOffsets, ALaterCallAppendsAndTakesTheSliceOfItsSign) {
+    Points<double> pts;
+    DynamicArray<double> offsets;
+    OEdge<double> e(&offsets);
+    e.base.MoveObj(new LineSegment<double>(V(0, 0, 0), V(1, 0, 0)));
+    DynamicArray<double> a, b;
+    a.Add(1, 2);
+    a.Add(2, 2);
+    b.Add(-4, 2);
+    b.Add(-5, 2);
+    e.AllocOEdgOffsetsFast(IntrArr<double>(a, Interval(0, 2)), 0, 0, 1, 0);
+    e.AllocOEdgOffsetsFast(IntrArr<double>(b, Interval(0, 2)), 0, 0, 1, 0);
+    e.AllocOEdgOffsetsFast(IntrArr<double>(a, Interval(0, 2)), 0, 0, 1, 0);
+    EXPECT_EQ(offsets.Count(), 6);
+    EXPECT_EQ(e.posOffsets.start, 4);
+    EXPECT_EQ(e.negOffsets.start, 2);
+    // No values array, or no segment: nothing.
+    OEdge<double> bare;
+    bare.AllocOEdgOffsetsFast(IntrArr<double>(a, Interval(0, 2)), 0, 0, 1, 4);
+    EXPECT_EQ(bare.posOffsets.start, -1);
+    OEdge<double> noSeg(&offsets);
+    noSeg.AllocOEdgOffsetsFast(IntrArr<double>(a, Interval(0, 2)), 0, 0, 1, 4);
+    EXPECT_EQ(offsets.Count(), 6);
+}
+
+// A degree-1 NURBS patch over four store points: u from a to b, v from a
+// to d (corners a, b, c, d anticlockwise).
+NurbsSurface<double>* Patch(Points<double>& pts, int a, int b, int c, int d) {
+    auto* s = new NurbsSurface<double>(&pts);
+    s->knotU.AllocDefKnot(1, false, 2);
+    s->knotV.AllocDefKnot(1, false, 2);
+    s->net.Alloc(2, 2);
+    const int at[2][2] = {{a, d}, {b, c}};
+    for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 2; ++v) {
+            const V p = pts.Pos(at[u][v]);
+            s->net[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
+            s->net[u][v].pnt = at[u][v];
+            s->net[u][v].state = -1;
+        }
+    s->RefreshBox();
+    s->AllocIso(1);
+    return s;
+}
+
+// Unit cells in a row along x over shared store points: kinds[i] is 'g'
+// for a NURBS patch, 'f' for a flat surface.
+struct Row {
+    Nurbs<double> m;
+    explicit Row(const char* kinds) {
+        const int n = int(std::char_traits<char>::length(kinds));
+        for (int i = 0; i <= n; ++i) {
+            m.pnts.AddPoint(V(i, 0, 0), 16);
+            m.pnts.AddPoint(V(i, 1, 0), 16);
+        }
+        for (int i = 0; i < n; ++i) {
+            const int a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
+            Element<double>* e = nullptr;
+            if (kinds[i] == 'g') {
+                e = Patch(m.pnts, a, b, c, d);
+            } else {
+                auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, {a, b, c, d})}, 0, i);
+                s->loopOrient = GeomOrient(*s);
+                e = s.release();
+            }
+            e->elemIndex = i;
+            m.elems.Add(e, 8);
+        }
+        m.AllocPntTopo();
+    }
+    // The records a pick of the edge from store point a to b makes.
+    std::vector<int> Touch(int elem, int loop, int edge, Container<SrcShaElem<double>>& recs) {
+        DynamicArray<EdgTopo> list;
+        list.Add(EdgTopo{elem, loop, edge}, 1);
+        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
+        Container<ShaEdg<double>> edges;
+        DynamicArray<int> touched;
+        OSur<double>::CreateOSurFromLoops(recs, &edges, touched, m, loops);
+        EXPECT_EQ(recs.Count(), m.elems.Count());
+        std::vector<int> out;
+        for (int i = 0; i < touched.Count(); ++i)
+            out.push_back(touched[i]);
+        return out;
+    }
+};
+
+TEST(OSurCreate, TheKindOfRecordFollowsTheElement) {
+    Row r("gf");
+    Container<ShaEdg<double>> edges;
+    EXPECT_EQ(OSur<double>::CreateOSur(nullptr, &edges), nullptr);
+    std::unique_ptr<OSur<double>> g(OSur<double>::CreateOSur(r.m.elems[0], &edges));
+    ASSERT_NE(g, nullptr);
+    EXPECT_TRUE(g->IsGridSur());
+    EXPECT_NE(dynamic_cast<GOSur<double>*>(g.get()), nullptr);
+    std::unique_ptr<OSur<double>> f(OSur<double>::CreateOSur(r.m.elems[1], &edges));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->IsFlatSur());
+    EXPECT_EQ(f->shaEdgI.Count(), 4);
+    EXPECT_EQ(f->srcElem, r.m.elems[1]);
+    // A curve is not a surface.
+    Points<double> pts;
+    const int p0 = AddPnts(pts, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)});
+    std::unique_ptr<Cur> cur(LineLoop(pts, {p0, p0 + 1, p0 + 2}));
+    EXPECT_EQ(OSur<double>::CreateOSur(cur.get(), &edges), nullptr);
+}
+
+TEST(OSurCreate, PickedEdgesTouchTheirSurfacesAndOneRingAround) {
+    // Flat cells: the edge between cells 1 and 2 touches both, then their
+    // direct neighbours 0 and 3, not 4.
+    {
+        Row r("fffff");
+        Container<SrcShaElem<double>> recs;
+        const std::vector<int> t = r.Touch(1, 0, 1, recs);
+        EXPECT_EQ(std::set<int>(t.begin(), t.begin() + 2), (std::set<int>{1, 2}));
+        EXPECT_EQ(std::set<int>(t.begin(), t.end()), (std::set<int>{0, 1, 2, 3}));
+        EXPECT_EQ(t.size(), 4u);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(recs[i] != nullptr, i <= 3) << i;
+    }
+    // An open edge touches its one surface, then its neighbour.
+    {
+        Row r("fff");
+        Container<SrcShaElem<double>> recs;
+        const std::vector<int> t = r.Touch(0, 0, 0, recs);
+        EXPECT_EQ(t, (std::vector<int>{0, 1}));
+    }
+    // A grid cell brings its whole row of grid cells up to and including
+    // the first flat one, then the ring around all of them.
+    {
+        Row r("fgggfff");
+        Container<SrcShaElem<double>> recs;
+        const std::vector<int> t = r.Touch(2, 0, 0, recs);
+        ASSERT_FALSE(t.empty());
+        EXPECT_EQ(t[0], 2);
+        EXPECT_EQ(std::set<int>(t.begin(), t.end()), (std::set<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(recs[6], nullptr);
+        EXPECT_TRUE(recs[1]->IsGridSur());
+        EXPECT_TRUE(recs[4]->IsFlatSur());
+    }
+}
+
+}  // namespace
+
+}  // namespace OSurTest
