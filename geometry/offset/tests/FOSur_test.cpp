@@ -55,6 +55,14 @@ struct Model {
         m.elems.Add(raw, 4);
         return raw;
     }
+    // A flat surface of one line loop over existing store points.
+    FSur* AddIdx(const std::vector<int>& idx) {
+        auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, idx)}, 0, m.elems.Count());
+        s->loopOrient = GeomOrient(*s);
+        FSur* raw = s.release();
+        m.elems.Add(raw, 4);
+        return raw;
+    }
     // Offsets every picked edge by d (both positions), rebuilt with strips.
     void Offset(const std::vector<EdgTopo>& picks, double d, bool strips = true) {
         m.AllocPntTopo();
@@ -229,6 +237,45 @@ TEST(FOSurRect, WithoutStripsOnlyTheInnerSurfaceIsBuilt) {
         EXPECT_EQ(r.Rec(0)->surOutBaseEdg.Count(), 0);
         EXPECT_NEAR(Area(*r.out[0]), all ? 4 : 12, 1e-9);
     }
+}
+
+TEST(FOSurShared, ANeighbourTakesTheNewPointOnTheEdgeTheyShare) {
+    // Two unit cells side by side; the bottom of the left one is offset.
+    // Its new point on the shared edge x = 1 becomes a cut there, so the
+    // right cell (touched as a neighbour, not offset) is rebuilt with that
+    // edge in two pieces through the same point.
+    Model r;
+    const int p = AddPnts(r.m.pnts, {V(0, 0, 0), V(1, 0, 0), V(2, 0, 0), V(0, 1, 0), V(1, 1, 0), V(2, 1, 0)});
+    r.AddIdx({p, p + 1, p + 4, p + 3});
+    r.AddIdx({p + 1, p + 2, p + 5, p + 4});
+    r.Offset({EdgTopo{0, 0, 0}}, 0.25);
+    ASSERT_NE(r.Rec(1), nullptr);
+    const FOSur<double>& left = *r.Rec(0);
+    const FOSur<double>& right = *r.Rec(1);
+    ASSERT_EQ(left.surOut.Count(), 1);
+    ASSERT_EQ(left.surOutBaseEdg.Count(), 1);
+    ASSERT_EQ(right.surOut.Count(), 1);
+    EXPECT_EQ(right.surOutBaseEdg.Count(), 0);
+    const Element<double>& in = *r.out[left.surOut[0].elem];
+    const Element<double>& next = *r.out[right.surOut[0].elem];
+    EXPECT_NEAR(Area(in), 0.75, 1e-12);
+    EXPECT_NEAR(Area(*r.out[left.surOutBaseEdg[0]]), 0.25, 1e-12);
+    EXPECT_NEAR(Area(next), 1, 1e-12);
+    EXPECT_EQ(next.EdgCount(0), 5);
+    // The new point at (1, 0.25) is one point on both sides.
+    auto at = [](const Element<double>& e, const V& pos) {
+        for (const Ref& q : Refs(e))
+            if (q.pos.Dist(pos) < 1e-9)
+                return q;
+        return Ref{};
+    };
+    const Ref a = at(in, V(1, 0.25, 0)), b = at(next, V(1, 0.25, 0));
+    EXPECT_EQ(a.state, int(e_PRefState_NewPnt));
+    EXPECT_GE(a.pnt, 0);
+    EXPECT_EQ(b.pnt, a.pnt);
+    EXPECT_EQ(b.state, a.state);
+    EXPECT_NEAR(TotalArea(r.out), 2, 1e-12);
+    ExpectClosedLoops(r.out);
 }
 
 TEST(FOSurChunks, RunsOfPiecesBetweenEmptySlots) {
