@@ -251,7 +251,8 @@ TEST(ConvexSplit, RandomLoopsCoverEveryCorner) {
 }
 
 // Random star-shaped polygons: convex pieces of at most maxSides corners
-// that tile the polygon (areas add up, sample points lie in exactly one).
+// that tile the polygon (areas add up, sample points lie in exactly one),
+// in every mode.
 TEST(ConvexSplit, RandomStarsSplitIntoConvexTiles) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> u(0, 1);
@@ -273,8 +274,14 @@ TEST(ConvexSplit, RandomStarsSplitIntoConvexTiles) {
         for (int i = 0; i < n; ++i)
             all.Add(i, 8);
         const double total = SignedArea(p, all);
-        for (int maxSides : {4, INT_MAX}) {
-            const Split s(p, maxSides, 0, acw);
+        // Every mode under a few bounds; mode 2 never exceeds four.
+        struct Run {
+            int maxSides, mode;
+        };
+        for (const Run run :
+             {Run{4, 0}, Run{INT_MAX, 0}, Run{3, 0}, Run{5, 1}, Run{INT_MAX, 1}, Run{INT_MAX, 2}}) {
+            const int maxSides = run.mode == 2 ? 4 : run.maxSides;
+            const Split s(p, run.maxSides, run.mode, acw);
             ASSERT_GE(s.pieces, 1);
             double sum = 0;
             for (int k = 0; k < s.positions.Count(); ++k) {
