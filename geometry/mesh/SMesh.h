@@ -212,8 +212,9 @@ public:
     // Loops of picked edges as lists of points; per loop 1 inner, 0 outer,
     // -1 unclassified. Points' loop numbers are set.
     void CalculateLoops(Container<DynamicArray<SPnt*>>& loops, DynamicArray<int>& cls);
-    // The offset and the round of the picked edges into out. Their pieces are
-    // least until the polygon offsets are complete.
+    // The offset and the round of the picked edges into out; what the
+    // polygon offsets and rounds build so far is said in geometry/offset/
+    // OPol.h, RoundEdg.h and RoundCorn.h. Round's out segments stay empty.
     void Offset(Polys& out, int mode, double dist, double tol);
     void Round(Polys& out, int mode, Container<BaseSeg<double>>& segsOut, double tol);
 

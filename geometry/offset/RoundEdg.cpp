@@ -155,7 +155,6 @@ bool RoundEdg::CalcAlignTan(BRay3<double>& out, const SPnt& p) const {
     return false;
 }
 
-// Least: no round has patches to join yet.
 void RoundEdg::Join(Points<double>& /*target*/, RoundEdg& /*r1*/, RoundEdg& /*r2*/, const SPnt& /*p*/) {}
 
 int RoundEdg::Draw(Polys& out) {

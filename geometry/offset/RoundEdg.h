@@ -59,8 +59,8 @@ public:
     // The edge's tangent at p's end, pointing into the edge; false when p is
     // at neither end or the edge has no cut record.
     bool CalcAlignTan(BRay3<double>& out, const SPnt& p) const;
-    // Joins the end patches of two rounds at p; nothing when either has none
-    // (least: no round has patches yet).
+    // Joins the end patches of two rounds at p. Least: the rounds are left
+    // apart (merging two fillets' different end arcs would bend both).
     static void Join(Points<double>& target, RoundEdg& r1, RoundEdg& r2, const SPnt& p);
     // The patches and faces moved into out; the number added.
     int Draw(Polys& out);
