@@ -190,6 +190,34 @@ TEST(CutEdgLegCut, SharedEdgeCrossingIsOnePointOfBothFaces) {
         EXPECT_EQ(n, s.cutPnts[p].x == 1 ? 2 : 1) << p;
 }
 
+TEST(CutEdgLegCut, CrossingABridgeGivesBothSidesOnePoint) {
+    NoElems elems;
+    Polys src(elems);
+    for (const V& p : {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(1.5, 1.5, 0), V(1.5, 2.5, 0),
+                       V(2.5, 2.5, 0), V(2.5, 1.5, 0)})
+        src.pnts.AddPoint(p, 8);
+    Container<DynamicArray<int>> loops;
+    loops.Add(new DynamicArray<int>(meshtest::Ints({0, 1, 2, 3})), 2);
+    loops.Add(new DynamicArray<int>(meshtest::Ints({4, 5, 6, 7})), 2);
+    const Pol holed(src.pnts, loops, kTol);
+    ASSERT_TRUE(src.AddPol(holed, 1));
+    const Pol& f = *src.pols[0];
+    int bridge = -1;
+    for (int k = 0; k < f.Count() && bridge < 0; ++k)
+        if (f.IsJumperEdg(k))
+            bridge = k;
+    ASSERT_GE(bridge, 0);
+    // A short segment across the bridge's middle, both ends inside.
+    const V a = f.CornerPos(bridge), b = f.CornerPos((bridge + 1) % f.Count());
+    const V mid = (a + b) * 0.5, d = (b - a).Normalized();
+    const V across = V(-d.y, d.x, 0) * 0.1;
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, mid - across, mid + across);
+    ASSERT_EQ(s.EdgCount(), 2);
+    EXPECT_EQ(s.cutPnts.Count() - s.pnts.Count(), 3) << "both sides of the bridge take one point";
+    EXPECT_EQ(s.edgPnt1[0], s.edgPnt0[1]);
+}
+
 TEST(CutEdgLegCut, FixEdgeCutsSwapsOnlyCoincidentCrossingsThatWouldLeave) {
     Square sq;
     CutEdgLeg s(sq.src, false);
