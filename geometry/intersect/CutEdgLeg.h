@@ -139,7 +139,8 @@ public:
 
     // Every cut face of three or more corners replaced, in out, by the faces
     // its cut edges divide it into (inner loops as holes, UVs carried);
-    // out gets every point id as a point. The faces split go to split.
+    // out, which must hold no points (nothing is done otherwise), gets
+    // every point id as a point. The faces split go to split.
     void splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, double tol);
     // The faces of split (made from this set, its point-to-face table
     // built) grouped into pieces joined across edges that are no cut edge;
