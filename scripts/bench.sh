@@ -13,7 +13,7 @@ install_comparison() {
   local sudo="" p
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   local want=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
-    libpolyclipping-dev libgeos-dev)
+    libpolyclipping-dev libgeos-dev libcgal-dev)
   local missing=() have=()
   for p in "${want[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
