@@ -186,23 +186,6 @@ TEST(FOSurRect, OneEdgeGivesTheInnerSurfaceAndOneStrip) {
         EXPECT_EQ(in.EdgSeg(EdgTopo{f.surOut[0].elem, 0, k})->flags, 64);
 }
 
-TEST(FOSurRect, AllEdgesGiveTheInnerRectangleAndARing) {
-    Model r;
-    r.Add({Square(0, 4)});
-    r.Offset({EdgTopo{0, 0, 0}, EdgTopo{0, 0, 1}, EdgTopo{0, 0, 2}, EdgTopo{0, 0, 3}}, 1);
-    ASSERT_EQ(r.out.Count(), 2);
-    const FOSur<double>& f = *r.Rec(0);
-    ASSERT_EQ(f.surOut.Count(), 1);
-    ASSERT_EQ(f.surOutBaseEdg.Count(), 1);
-    const auto& in = dynamic_cast<const FSur&>(*r.out[f.surOut[0].elem]);
-    const auto& ring = dynamic_cast<const FSur&>(*r.out[f.surOutBaseEdg[0]]);
-    EXPECT_EQ(in.IhCount(), 1);
-    EXPECT_NEAR(Area(in), 4, 1e-9);
-    ASSERT_EQ(ring.IhCount(), 2);
-    EXPECT_NEAR(Area(ring), 12, 1e-9);
-    ExpectClosedLoops(r.out);
-}
-
 TEST(FOSurRect, AHoleOffsetAllRoundBecomesAHoleAndARing) {
     Model r;
     const std::vector<V> hole = {V(2, 2, 0), V(2, 4, 0), V(4, 4, 0), V(4, 2, 0)};
@@ -225,17 +208,60 @@ TEST(FOSurRect, AHoleOffsetAllRoundBecomesAHoleAndARing) {
     ExpectClosedLoops(r.out);
 }
 
-TEST(FOSurRect, WithoutStripsOnlyTheInnerSurfaceIsBuilt) {
-    for (bool all : {false, true}) {
+TEST(FOSurCases, WhatEachSelectionBuilds) {
+    const std::vector<V> square = Square(0, 4);
+    const std::vector<V> big = Square(0, 6);
+    const std::vector<V> hole = {V(2, 2, 0), V(2, 4, 0), V(4, 4, 0), V(4, 2, 0)};
+    // A notch from the top nearly parts the outline: offset all round, its
+    // loop splits into two chains.
+    const std::vector<V> notch = {V(0, 0, 0), V(6, 0, 0),   V(6, 4, 0), V(3.5, 4, 0),
+                                  V(3, 1, 0), V(2.5, 4, 0), V(0, 4, 0)};
+    const std::vector<V> small = {V(1, 1.5, 0), V(1, 2.5, 0), V(2, 2.5, 0), V(2, 1.5, 0)};
+    auto all = [](int loop, int n) {
+        std::vector<EdgTopo> e;
+        for (int k = 0; k < n; ++k)
+            e.push_back(EdgTopo{0, loop, k});
+        return e;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::vector<V>> loops;
+        std::vector<EdgTopo> picks;
+        double d;
+        bool strips;
+        int outlines, holes, strip;  // surOut runs and strips or rings
+        double inner;                // area of the first inner surface
+        int ringLoops;               // loops of the first strip or ring; -1 none
+        double total;                // area of all the output
+    };
+    const Case cases[] = {
+        {"one edge", {square}, {EdgTopo{0, 0, 0}}, 1, true, 1, 0, 1, 12, 1, 16},
+        {"all edges", {square}, all(0, 4), 1, true, 1, 0, 1, 4, 2, 16},
+        {"hole all round", {big, hole}, all(1, 4), -0.5, true, 1, 1, 1, 27, 2, 32},
+        // Two outline surfaces: the hole is dropped and the ring takes both.
+        {"split outline", {notch, small}, all(0, 7), 0.8, true, 2, 0, 1, -1, 3, 22.5},
+        {"one edge, no strips", {square}, {EdgTopo{0, 0, 0}}, 1, false, 1, 0, 0, 12, -1, 12},
+        {"all edges, no strips", {square}, all(0, 4), 1, false, 1, 0, 0, 4, -1, 4},
+        {"hole, no strips", {big, hole}, all(1, 4), -0.5, false, 1, 1, 0, 27, -1, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Model r;
-        r.Add({Square(0, 4)});
-        std::vector<EdgTopo> picks = {EdgTopo{0, 0, 0}};
-        if (all)
-            picks = {EdgTopo{0, 0, 0}, EdgTopo{0, 0, 1}, EdgTopo{0, 0, 2}, EdgTopo{0, 0, 3}};
-        r.Offset(picks, 1, false);
-        EXPECT_EQ(r.out.Count(), 1);
-        EXPECT_EQ(r.Rec(0)->surOutBaseEdg.Count(), 0);
-        EXPECT_NEAR(Area(*r.out[0]), all ? 4 : 12, 1e-9);
+        r.Add(c.loops);
+        r.Offset(c.picks, c.d, c.strips);
+        const FOSur<double>& f = *r.Rec(0);
+        EXPECT_EQ(f.oloopSurIntr.count, c.outlines);
+        EXPECT_EQ(f.oloopHoleIntr.count, c.holes);
+        ASSERT_EQ(f.surOutBaseEdg.Count(), c.strip);
+        EXPECT_EQ(r.out.Count(), c.outlines + c.strip);
+        if (c.inner >= 0) {
+            EXPECT_NEAR(Area(*r.out[f.surOut[0].elem]), c.inner, 1e-9);
+        }
+        if (c.ringLoops >= 0) {
+            EXPECT_EQ(r.out[f.surOutBaseEdg[0]]->IhCount(), c.ringLoops);
+        }
+        EXPECT_NEAR(TotalArea(r.out), c.total, 1e-9);
+        ExpectClosedLoops(r.out);
     }
 }
 
