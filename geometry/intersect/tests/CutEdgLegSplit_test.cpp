@@ -133,6 +133,20 @@ TEST(CutEdgLegSplit, SquareCutSideToSideSplitsInTwo) {
     }
 }
 
+TEST(CutEdgLegSplit, AnOutputThatHasPointsIsRefused) {
+    NoElems elems;
+    Polys src(elems);
+    AddSquare(src);
+    CutEdgLeg s(src, false);
+    CutWithSegment(s, V(0.5, -1, 0), V(0.5, 2, 0));
+    Split r(elems);
+    r.out.pnts.AddPoint(V(9, 9, 9), 1);  // ids would no longer match
+    RunSplit(s, r);
+    EXPECT_EQ(r.list.Count(), 0);
+    EXPECT_EQ(r.out.pols.Count(), 0);
+    EXPECT_EQ(r.out.pnts.Count(), 1);
+}
+
 TEST(CutEdgLegSplit, InnerLoopGivesAnIslandAndAHoledFace) {
     NoElems elems;
     Polys src(elems);
