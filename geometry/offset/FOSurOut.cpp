@@ -54,9 +54,10 @@ void FOSur<T>::AllocSurOutOloop(Points<T>& table, Container<Element<T>>& out, in
                     continue;
                 const OSeg<T>* o = p->id >= 0 && p->id < oSegs.Count() ? oSegs[p->id] : nullptr;
                 if (o == nullptr || o->kind != e_OSegKind_Copy) {
-                    Seg* k = p->Clone();
-                    k->flags = f_OSegOrigin_Export;
-                    boundary.Add(k, chain.Count());
+                    if (Seg* k = p->Clone()) {
+                        k->flags = f_OSegOrigin_Export;
+                        boundary.Add(k, chain.Count());
+                    }
                     continue;
                 }
                 // An unmoved edge: its real pieces up to the loop's points.
@@ -205,9 +206,13 @@ void FOSur<T>::AllocSurOutBaseEdg(Points<T>& table, Container<Element<T>>& out, 
                             o >= 0 && o < out.Count() ? dynamic_cast<FlatSurface<T>*>(out[o]) : nullptr;
                         if (!in || in->loopCurs.Count() == 0)
                             continue;
-                        auto* h = static_cast<NurbsCurve<T>*>(in->LoopCur(0).Clone(table));
-                        h->Reverse();
-                        s->loopCurs.Add(h, 4);
+                        Element<T>* h = in->LoopCur(0).Clone(table);
+                        if (auto* hc = dynamic_cast<NurbsCurve<T>*>(h)) {
+                            hc->Reverse();
+                            s->loopCurs.Add(hc, 4);
+                        } else {
+                            delete h;
+                        }
                     }
                     s->RefreshBox();
                     continue;
@@ -227,11 +232,13 @@ void FOSur<T>::AllocSurOutBaseEdg(Points<T>& table, Container<Element<T>>& out, 
                         if (&surOut[oloopHoleIntr.start + k] == hole)
                             break;
                     }
-                if (!in || at >= in->loopCurs.Count()) {
+                Element<T>* copy = in && at < in->loopCurs.Count() ? in->LoopCur(at).Clone(table) : nullptr;
+                auto* outline = dynamic_cast<NurbsCurve<T>*>(copy);
+                if (outline == nullptr) {
+                    delete copy;
                     delete cur;
                     continue;
                 }
-                auto* outline = static_cast<NurbsCurve<T>*>(in->LoopCur(at).Clone(table));
                 outline->Reverse();
                 auto* s = new FlatSurface<T>(table, src.hostPol, outline, src.Orient());
                 s->mat = src.mat;

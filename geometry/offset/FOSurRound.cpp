@@ -78,7 +78,10 @@ bool FOSur<T>::CalcRailSeg(Container<Seg>& out, DynamicArray<EdgRail>& rails,
         const OSeg<T>& o = *oSegs[s->id];
         if (o.kind == e_OSegKind_Copy || o.base.IsNull() || o.offset.IsNull() || o.base->id != e)
             continue;
-        out.Add(s->Clone(), 4);
+        Seg* c = s->Clone();
+        if (c == nullptr)
+            continue;
+        out.Add(c, 4);
         EdgRail r;
         r.segI = out.Count() - 1;
         r.etp = SurfEtp{host, se.loop, se.edge, edge.orient};
