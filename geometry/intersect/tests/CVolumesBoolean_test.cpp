@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "geometry/intersect/CVolumes.h"
+#include "geometry/intersect/tests/CutEdgLegTestUtil.h"
+
+namespace CVolumesBooleanTest {
+using namespace celtest;
+using meshtest::NoElems;
+
+namespace {
+
+using Face = std::vector<V>;
+using Key = std::tuple<long long, long long, long long>;
+
+Key KeyOf(const V& p) {
+    return {std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
+}
+
+// A face by its corner positions.
+Face FaceOf(const Pol& f) {
+    Face out;
+    for (int k = 0; k < f.Count(); ++k)
+        out.push_back(f.CornerPos(k));
+    return out;
+}
+
+// One volume set object per box; face i of object j reads as host element
+// 100 j + i when host is set.
+struct Scene {
+    NoElems elems;
+    CVolumes vols;
+    void Add(const V& lo, const V& hi, bool host = true, int skip = -1) {
+        Polys s(elems);
+        AddBox(s, lo, hi);
+        if (skip >= 0) {
+            s.SetPolNull(meshtest::Ints({skip}));
+            s.ShrinkNull();
+        }
+        for (int i = 0; host && i < s.pols.Count(); ++i)
+            s.pols[i]->elem = 100 * vols.Count() + i;
+        vols.AddObject(s, false, 8);
+    }
+};
+
+struct Outcome {
+    NoElems elems;
+    Polys r{elems};
+    DynamicArray<int> removed;
+    std::vector<Face> all;  // the result and the host faces that stay
+};
+
+void RunBool(Scene& sc, const Polys& b, e_RTBOOL mode, Outcome& out, double tol = kTol) {
+    sc.vols.BooleanRT_UV(out.r, &out.removed, b, nullptr, mode, tol);
+    const std::set<int> gone(out.removed.begin(), out.removed.end());
+    for (int i = 0; i < out.r.pols.Count(); ++i)
+        if (out.r.pols[i])
+            out.all.push_back(FaceOf(*out.r.pols[i]));
+    for (int j = 0; j < sc.vols.Count(); ++j)
+        for (int i = 0; i < sc.vols.objects[j]->pols.Count(); ++i) {
+            const Pol* f = sc.vols.objects[j]->pols[i];
+            if (f && f->elem != -1 && !gone.count(f->elem))
+                out.all.push_back(FaceOf(*f));
+        }
+}
+
+// Signed volume inside the faces (positive when they face outwards).
+double Volume(const std::vector<Face>& faces) {
+    double v = 0;
+    for (const Face& f : faces)
+        for (size_t k = 1; k + 1 < f.size(); ++k)
+            v += f[0].Dot(f[k].Cross(f[k + 1]));
+    return v / 6;
+}
+
+double Area(const std::vector<Face>& faces) {
+    double a = 0;
+    for (const Face& f : faces) {
+        V s;
+        for (size_t k = 0; k < f.size(); ++k)
+            s = s + f[k].Cross(f[(k + 1) % f.size()]);
+        a += 0.5 * s.Length();
+    }
+    return a;
+}
+
+// Every edge, by its end positions, run as often one way as the other: the
+// faces close (bridges into holes cancel within their face).
+void ExpectClosed(const std::vector<Face>& faces, const std::string& what) {
+    std::map<std::pair<Key, Key>, int> run;
+    for (const Face& f : faces)
+        for (size_t k = 0; k < f.size(); ++k) {
+            const Key a = KeyOf(f[k]), b = KeyOf(f[(k + 1) % f.size()]);
+            if (a != b)
+                ++run[{a, b}];
+        }
+    int open = 0;
+    for (const auto& [e, n] : run) {
+        const auto back = run.find({e.second, e.first});
+        if (back == run.end() || back->second != n)
+            ++open;
+    }
+    EXPECT_EQ(open, 0) << what << ": edges without a partner";
+}
+
+// No two points of the result that faces use at one position.
+void ExpectNoTwins(const Polys& r, const std::string& what) {
+    std::set<int> used;
+    for (int i = 0; i < r.pols.Count(); ++i)
+        for (int c = 0; r.pols[i] && c < r.pols[i]->Count(); ++c)
+            used.insert(r.pols[i]->corners[c]);
+    std::map<Key, int> at;
+    for (int p : used) {
+        ASSERT_TRUE(r.pnts.IsPnt(p)) << what;
+        const auto [it, fresh] = at.insert({KeyOf(r.pnts.Pos(p)), p});
+        EXPECT_TRUE(fresh) << what << ": points " << it->second << " and " << p << " coincide";
+    }
+}
+
+std::vector<Face> Faces(const Polys& r) {
+    std::vector<Face> out;
+    for (int i = 0; i < r.pols.Count(); ++i)
+        if (r.pols[i])
+            out.push_back(FaceOf(*r.pols[i]));
+    return out;
+}
+
+Polys& BoxSet(Polys& s, const V& lo, const V& hi) {
+    AddBox(s, lo, hi);
+    return s;
+}
+
+}  // namespace
+
+// The new object B against the box A = [0, 2]^3 (host faces), by mode: the
+// volume inside the result and the host faces left, and inside the result
+// set alone.
+struct Case {
+    const char* name;
+    V lo, hi;
+    e_RTBOOL mode;
+    double all;     // volume of the result with the host faces left
+    double result;  // volume of the result set alone
+};
+
+const Case kCases[] = {
+    {"overlap off", V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Off, 16, 8},
+    {"overlap add", V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Add, 15, -1},
+    {"overlap sub", V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Sub, 7, -1},
+    {"overlap int", V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Int, 1, 1},
+    {"drill add", V(0.5, 0.5, -1), V(1.5, 1.5, 3), e_RTBOOL_Add, 10, -1},
+    {"drill sub", V(0.5, 0.5, -1), V(1.5, 1.5, 3), e_RTBOOL_Sub, 6, -1},
+    {"drill int", V(0.5, 0.5, -1), V(1.5, 1.5, 3), e_RTBOOL_Int, 2, 2},
+    {"disjoint off", V(5, 5, 5), V(6, 6, 6), e_RTBOOL_Off, 9, 1},
+    {"disjoint add", V(5, 5, 5), V(6, 6, 6), e_RTBOOL_Add, 9, 1},
+    {"disjoint sub", V(5, 5, 5), V(6, 6, 6), e_RTBOOL_Sub, 8, 0},
+    {"disjoint int", V(5, 5, 5), V(6, 6, 6), e_RTBOOL_Int, 8, 0},
+    {"nested add", V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Add, 8, 0},
+    {"nested int", V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Int, 9, 1},
+    {"same way add", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Add, 12, -1},
+    {"same way sub", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Sub, 4, -1},
+    {"same way int", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Int, 4, 4},
+    {"face touch add", V(2, 0.5, 0.5), V(3, 1.5, 1.5), e_RTBOOL_Add, 9, -1},
+    {"face touch sub", V(2, 0.5, 0.5), V(3, 1.5, 1.5), e_RTBOOL_Sub, 8, -1},
+    {"face touch int", V(2, 0.5, 0.5), V(3, 1.5, 1.5), e_RTBOOL_Int, -1, 0},
+    {"edge touch add", V(2, 2, 0), V(3, 3, 2), e_RTBOOL_Add, 10, -1},
+    {"edge touch sub", V(2, 2, 0), V(3, 3, 2), e_RTBOOL_Sub, 8, -1},
+    {"edge touch int", V(2, 2, 0), V(3, 3, 2), e_RTBOOL_Int, -1, 0},
+};
+
+TEST(CVolumesBoolean, CaseTable) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, c.lo, c.hi);
+        Outcome o;
+        RunBool(sc, b, c.mode, o);
+        const std::vector<Face> r = Faces(o.r);
+        if (c.all >= 0) {
+            EXPECT_NEAR(Volume(o.all), c.all, 1e-9);
+        }
+        if (c.result >= 0) {
+            EXPECT_NEAR(Volume(r), c.result, 1e-9);
+        }
+        ExpectClosed(o.all, c.name);
+        ExpectNoTwins(o.r, c.name);
+    }
+}
+
+TEST(CVolumesBoolean, ModeOffAddsTheNewObjectUnchanged) {
+    Scene sc;
+    sc.Add(V(0, 0, 0), V(2, 2, 2));
+    NoElems be;
+    Polys b(be);
+    BoxSet(b, V(1, 1, 1), V(3, 3, 3));
+    Outcome o;
+    RunBool(sc, b, e_RTBOOL_Off, o);
+    ASSERT_EQ(o.r.pnts.Count(), 8);
+    ASSERT_EQ(o.r.pols.Count(), 6);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(meshtest::Vec(o.r.pols[i]->corners), meshtest::Vec(b.pols[i]->corners));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(o.r.pnts.Pos(i), b.pnts.Pos(i));
+    EXPECT_EQ(o.removed.Count(), 0);
+    EXPECT_EQ(sc.vols.objects[0]->EdgCount(), 0) << "nothing cut";
+}
+
+TEST(CVolumesBoolean, EmptyNewObjectChangesNothing) {
+    for (e_RTBOOL mode : {e_RTBOOL_Off, e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int, e_RTBOOL_Cut}) {
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        NoElems be;
+        Polys b(be);
+        Outcome o;
+        RunBool(sc, b, mode, o);
+        EXPECT_EQ(o.r.pols.Count(), 0);
+        EXPECT_EQ(o.r.pnts.Count(), 0);
+        EXPECT_EQ(o.removed.Count(), 0);
+    }
+}
+
+TEST(CVolumesBoolean, SubtractListsTheWallsSplitFacesAndLinesTheCavity) {
+    Scene sc;
+    sc.Add(V(0, 0, 0), V(2, 2, 2));
+    NoElems be;
+    Polys b(be);
+    BoxSet(b, V(0.5, 0.5, 1), V(1.5, 1.5, 3));  // into the top, not through
+    Outcome o;
+    RunBool(sc, b, e_RTBOOL_Sub, o);
+    // Only the top face (element 1) is cut.
+    EXPECT_EQ(meshtest::Vec(o.removed), std::vector<int>{1});
+    EXPECT_NEAR(Volume(o.all), 8 - 1, 1e-9);
+    ExpectClosed(o.all, "pocket");
+    // The pocket's walls are the box's faces inside the wall, reversed: the
+    // floor at z = 1 faces up.
+    int floors = 0;
+    for (const Face& f : Faces(o.r)) {
+        V n;
+        for (size_t k = 0; k < f.size(); ++k)
+            n = n + f[k].Cross(f[(k + 1) % f.size()]);
+        if (std::abs(f[0].z - 1) < 1e-9 && std::abs(n.x) + std::abs(n.y) < 1e-9) {
+            ++floors;
+            EXPECT_GT(n.z, 0);
+        }
+    }
+    EXPECT_EQ(floors, 1);
+}
+
+TEST(CVolumesBoolean, CutModeDividesTheObjectsAndNeverAddsTheNewObject) {
+    Scene sc;
+    sc.Add(V(0, 0, 0), V(2, 2, 2));
+    NoElems be;
+    Polys b(be);
+    BoxSet(b, V(1, 1, 1), V(3, 3, 3));
+    Outcome o;
+    RunBool(sc, b, e_RTBOOL_Cut, o);
+    // The three cut faces go, their pieces (and nothing of the new box) come.
+    EXPECT_EQ(o.removed.Count(), 3);
+    EXPECT_NEAR(Volume(o.all), 8, 1e-9);
+    EXPECT_NEAR(Area(Faces(o.r)), 12, 1e-9);
+    ExpectClosed(o.all, "cut");
+    // With no object, the new object is added as it is.
+    Scene none;
+    Outcome alone;
+    RunBool(none, b, e_RTBOOL_Cut, alone);
+    EXPECT_EQ(alone.r.pols.Count(), 6);
+}
+
+// Fault: an object that is not a closed volume has no inside, yet its cut
+// dropped the new object's split faces from a union.
+TEST(CVolumesBoolean, UnionWithAnOpenObjectKeepsTheNewObjectWhole) {
+    {
+        Scene sc;
+        NoElems se;
+        Polys sheet(se);
+        AddSquare(sheet, 4);
+        for (int i = 0; i < 4; ++i)
+            sheet.pnts.PosM(i) = sheet.pnts.Pos(i) + V(-1, -1, 1);
+        sc.vols.AddObject(sheet, false, 8);
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, V(0, 0, 0), V(2, 2, 2));
+        Outcome o;
+        RunBool(sc, b, e_RTBOOL_Add, o);
+        // The whole box, and the sheet outside it.
+        EXPECT_NEAR(Area(Faces(o.r)), 24 + 12, 1e-9);
+    }
+    {
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2), false, 1);  // no top: open
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, V(1, 1, 1), V(3, 3, 3));
+        Outcome o;
+        RunBool(sc, b, e_RTBOOL_Add, o);
+        EXPECT_NEAR(Area(Faces(o.r)), 24 + 18, 1e-9);
+    }
+}
+
+TEST(CVolumesBoolean, OpenNewObjectIsIntersectedAsItComes) {
+    Scene sc;
+    sc.Add(V(0, 0, 0), V(2, 2, 2));
+    NoElems be;
+    Polys sheet(be);
+    AddSquare(sheet, 4);
+    for (int i = 0; i < 4; ++i)
+        sheet.pnts.PosM(i) = sheet.pnts.Pos(i) + V(-1, -1, 1);
+    Outcome o;
+    RunBool(sc, sheet, e_RTBOOL_Int, o);
+    std::vector<Face> onSheet;
+    for (const Face& f : Faces(o.r)) {
+        bool flat = true;
+        for (const V& p : f)
+            flat = flat && std::abs(p.z - 1) < 1e-9;
+        if (flat)
+            onSheet.push_back(f);
+    }
+    EXPECT_NEAR(Area(onSheet), 4, 1e-9);
+    for (const Face& f : onSheet)
+        for (const V& p : f) {
+            EXPECT_GE(p.x, -1e-9);
+            EXPECT_LE(p.x, 2 + 1e-9);
+        }
+}
+
+TEST(CVolumesBoolean, NewObjectAcrossTwoObjects) {
+    struct Row {
+        e_RTBOOL mode;
+        double all;
+    };
+    for (const Row& row : {Row{e_RTBOOL_Add, 17}, Row{e_RTBOOL_Sub, 14}, Row{e_RTBOOL_Int, 2}}) {
+        SCOPED_TRACE(row.mode);
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        sc.Add(V(3, 0, 0), V(5, 2, 2));
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, V(1, 0.5, 0.5), V(4, 1.5, 1.5));
+        Outcome o;
+        RunBool(sc, b, row.mode, o);
+        EXPECT_NEAR(Volume(o.all), row.all, 1e-9);
+        ExpectClosed(o.all, "two objects");
+        ExpectNoTwins(o.r, "two objects");
+    }
+}
+
+// Random crossing boxes: the result closes, has no twin points, and holds
+// the volume inclusion-exclusion gives.
+TEST(CVolumesBoolean, RandomCrossingBoxes) {
+    std::mt19937 g(33);
+    std::uniform_real_distribution<double> lo(0, 1), size(0.6, 1.6);
+    int crossed = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const V a0(lo(g), lo(g), lo(g)), a1 = a0 + V(size(g), size(g), size(g));
+        const V b0(lo(g), lo(g), lo(g)), b1 = b0 + V(size(g), size(g), size(g));
+        const auto vol = [](const V& p, const V& q) {
+            return std::max(0.0, q.x - p.x) * std::max(0.0, q.y - p.y) * std::max(0.0, q.z - p.z);
+        };
+        const V c0(std::max(a0.x, b0.x), std::max(a0.y, b0.y), std::max(a0.z, b0.z));
+        const V c1(std::min(a1.x, b1.x), std::min(a1.y, b1.y), std::min(a1.z, b1.z));
+        const double va = vol(a0, a1), vb = vol(b0, b1), vc = vol(c0, c1);
+        if (vc <= 1e-3)
+            continue;
+        const bool aInB =
+            a0.x > b0.x && a0.y > b0.y && a0.z > b0.z && a1.x < b1.x && a1.y < b1.y && a1.z < b1.z;
+        const bool bInA =
+            b0.x > a0.x && b0.y > a0.y && b0.z > a0.z && b1.x < a1.x && b1.y < a1.y && b1.z < a1.z;
+        if (aInB || bInA)
+            continue;
+        ++crossed;
+        const std::pair<e_RTBOOL, double> rows[] = {
+            {e_RTBOOL_Add, va + vb - vc}, {e_RTBOOL_Sub, va - vc}, {e_RTBOOL_Int, vc}};
+        for (const auto& [mode, want] : rows) {
+            SCOPED_TRACE(::testing::Message() << "trial " << trial << " mode " << mode);
+            Scene sc;
+            sc.Add(a0, a1);
+            NoElems be;
+            Polys b(be);
+            BoxSet(b, b0, b1);
+            Outcome o;
+            RunBool(sc, b, mode, o);
+            EXPECT_NEAR(Volume(o.all), want, 1e-9);
+            ExpectClosed(o.all, "random");
+            ExpectNoTwins(o.r, "random");
+        }
+    }
+    EXPECT_GT(crossed, 20);
+}
+
+}  // namespace CVolumesBooleanTest
