@@ -20,6 +20,8 @@
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
+#include "modify/smart/GrpNewPntCnt.h"
+#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace OSurTest {
 
@@ -219,6 +221,51 @@ TEST(OSurCreate, PickedEdgesTouchTheirSurfacesAndOneRingAround) {
         EXPECT_TRUE(recs[1]->IsGridSur());
         EXPECT_TRUE(recs[4]->IsFlatSur());
     }
+}
+
+TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
+    // A grid cell next to a flat one whose bottom edge is offset: the flat
+    // cell gives its inner surface and strip, the grid cell (its cuts not
+    // placed from offsets yet) its own copy; every output is a surface.
+    Row r("gf");
+    DynamicArray<EdgTopo> list;
+    list.Add(EdgTopo{1, 0, 0}, 1);
+    Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(r.m, &list), e_LoopsMode_OpenScratch);
+    OffsetEdgNurbs<double> op;
+    DynamicArray<int> touched;
+    OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, r.m, loops);
+    ASSERT_EQ(touched.Count(), 2);
+    CreateOEdgFromLoops(op, op.shaEdgs, op.records, r.m.elems, loops);
+    ArrIntrArr<double> values;
+    const Loop<double>& lp = *loops.LoopAt(0);
+    const double d = lp.branches[0].reversed ? 0.25 : -0.25;
+    values.AddIntr2Item(d, d, 8, 4);
+    OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
+    GrpNewPntCnt cnt;
+    Container<Element<double>> out;
+    OSur<double>::CreateSurfOutFromOSurOEdg(cnt, r.m.pnts, out, r.m.elems, op.records, op.shaEdgs,
+                                            e_OSegExtend(1), true, 0, 1e-9);
+    const auto* flat = dynamic_cast<const FOSur<double>*>(op.records[1]);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_NE(op.records[0], nullptr);
+    EXPECT_TRUE(op.records[0]->IsGridSur());
+    EXPECT_EQ(flat->surOut.Count(), 1);
+    EXPECT_EQ(flat->surOutBaseEdg.Count(), 1);
+    ASSERT_EQ(out.Count(), 3);
+    int grids = 0;
+    for (const Element<double>* e : out) {
+        ASSERT_NE(dynamic_cast<const Surface<double>*>(e), nullptr);
+        grids += e->Type() == e_ElemType_NurbsSurface ? 1 : 0;
+    }
+    EXPECT_EQ(grids, 1);
+    // The flat cell's new point on the edge it shares with the grid cell is
+    // a cut of that edge, which is divided there.
+    const FwdEdgI& shared = flat->shaEdgI[3];
+    ASSERT_GE(shared.index, 0);
+    const auto* oe = dynamic_cast<const OEdge<double>*>(op.shaEdgs[shared.index]);
+    ASSERT_NE(oe, nullptr);
+    EXPECT_EQ(oe->cuts.Count(), 1);
+    EXPECT_EQ(oe->outSegs.Count(), 2);
 }
 
 }  // namespace
