@@ -741,6 +741,47 @@ TEST(SMeshOutput, OffsetShrinksTheFacesAndFillsTheStrips) {
     ExpectWatertight(res, 3, 3);
 }
 
+TEST(SMeshOutput, OffsetHoleEdgesWidenTheHole) {
+    Mesh m;
+    for (auto [x, y] : std::vector<std::pair<double, double>>{
+             {0, 0}, {3, 0}, {3, 3}, {0, 3}, {1, 1}, {2, 1}, {2, 2}, {1, 2}})
+        m.P(x, y, 0);
+    auto* f = new FSurf(m.polys.pnts);
+    f->AllocPolygon(meshtest::Ints({0, 1, 2, 3}));
+    f->AllocPolygon(meshtest::Ints({4, 5, 6, 7}));
+    m.polys.surfs.Add(f, 1);
+    SMesh sm(m.polys);
+    DynamicArray<int> out;
+    Pick(m, sm, {{4, 5}, {5, 6}, {6, 7}, {7, 4}}, {0.25, 0.25, 0.25, 0.25}, out);
+    Polys res(m.elems);
+    sm.Offset(res, 1, 0, kTol);
+    // The face with a hole of 1.5 and four strips round the old hole: the
+    // area stays 8.
+    ASSERT_EQ(res.surfs.Count(), 5);
+    double area = 0;
+    for (const Surf* s : res.surfs) {
+        const auto& fs = static_cast<const FSurf&>(*s);
+        double a = 0;
+        for (int l = 0; l < fs.IhCount(); ++l) {
+            double al = 0;
+            for (const Seg* e : fs[l]) {
+                const V3 p = e->PC(0).CalcCp(), q = e->PC(e->Count() - 1).CalcCp();
+                al += (p.x * q.y - q.x * p.y) / 2;
+            }
+            a += l == 0 ? std::fabs(al) : -std::fabs(al);
+        }
+        area += a;
+    }
+    EXPECT_NEAR(area, 8, 1e-9);
+    const auto& face = static_cast<const FSurf&>(*res.surfs[0]);
+    ASSERT_EQ(face.IhCount(), 2);
+    for (const Seg* e : face[1]) {
+        const V3 p = e->PC(0).CalcCp();
+        EXPECT_NEAR(std::fabs(p.x - 1.5), 0.75, 1e-12);
+        EXPECT_NEAR(std::fabs(p.y - 1.5), 0.75, 1e-12);
+    }
+}
+
 TEST(SMeshOutput, RandomOffsetsKeepTheAreaAndLeaveNoGaps) {
     std::mt19937 rng(9151);
     for (int round = 0; round < 30; ++round) {
