@@ -6,6 +6,7 @@
 
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
+#include "geometry/offset/RoundSurface.h"
 #include "tools/framework/HndParam.h"
 
 void SEdg::CreateIncidSPolys(Container<SPol>& spols, DynamicArray<int>& table, const Polys& polys) const {
@@ -57,8 +58,8 @@ void SEdg::IniSPol(Container<SPol>& spols, const DynamicArray<int>& table, const
     }
 }
 
-// The flat-flat setbacks; the forms against NURBS faces come with the strip
-// searches between surfaces and leave the points untouched until then.
+// The flat-flat setbacks; edges at a NURBS face leave their points untouched
+// until the strip searches against NURBS faces are wired in here.
 void SEdg::InitializeOffsetParams(int mode, double tol) {
     const double v = Value();
     SPnt* a = pntS.Get();
@@ -74,26 +75,7 @@ void SEdg::InitializeOffsetParams(int mode, double tol) {
     Vec3<double> na, nb;
     if (!pa->surf->CalcNorm(na) || !pb->surf->CalcNorm(nb))
         return;
-    const double ang = na.Angle(nb);
-    // Faces folded onto each other (within the same 0.001 as coplanar ones)
-    // get no fillet or chamfer either: its setback would grow without bound.
-    const bool flat = ang < 0.001 || ang > M_PI - 0.001;
-    double d = 0;
-    const double half = M_PI / 2 - ang / 2;
-    switch (mode) {
-        case 0:
-            d = flat ? 0 : v / std::tan(half);
-            break;
-        case 1:
-            d = flat ? 0 : (v / 2) / std::sin(half);
-            break;
-        case 2:
-            d = v;
-            break;
-        default:
-            d = 0;
-            break;
-    }
+    const double d = RoundSurface<double>::CalculateSetbackFlat(mode, na, nb, v);
     a->InitializeOffsetParam(d, nullptr, 0);
     b->InitializeOffsetParam(d, nullptr, 0);
 }
