@@ -131,6 +131,21 @@ std::vector<Face> Faces(const Polys& r) {
     return out;
 }
 
+// Face boxes and projections after points moved.
+void Refresh(Polys& s) {
+    for (int i = 0; i < s.pols.Count(); ++i)
+        if (s.pols[i]) {
+            s.pols[i]->SetBox();
+            s.pols[i]->Reset2D();
+        }
+}
+
+void MoveBy(Polys& s, const V& d) {
+    for (int i = 0; i < s.pnts.Count(); ++i)
+        s.pnts.PosM(i) = s.pnts.Pos(i) + d;
+    Refresh(s);
+}
+
 Polys& BoxSet(Polys& s, const V& lo, const V& hi) {
     AddBox(s, lo, hi);
     return s;
@@ -283,8 +298,7 @@ TEST(CVolumesBoolean, UnionWithAnOpenObjectKeepsTheNewObjectWhole) {
         NoElems se;
         Polys sheet(se);
         AddSquare(sheet, 4);
-        for (int i = 0; i < 4; ++i)
-            sheet.pnts.PosM(i) = sheet.pnts.Pos(i) + V(-1, -1, 1);
+        MoveBy(sheet, V(-1, -1, 1));
         sc.vols.AddObject(sheet, false, 8);
         NoElems be;
         Polys b(be);
@@ -312,8 +326,7 @@ TEST(CVolumesBoolean, OpenNewObjectIsIntersectedAsItComes) {
     NoElems be;
     Polys sheet(be);
     AddSquare(sheet, 4);
-    for (int i = 0; i < 4; ++i)
-        sheet.pnts.PosM(i) = sheet.pnts.Pos(i) + V(-1, -1, 1);
+    MoveBy(sheet, V(-1, -1, 1));
     Outcome o;
     RunBool(sc, sheet, e_RTBOOL_Int, o);
     std::vector<Face> onSheet;
@@ -394,6 +407,237 @@ TEST(CVolumesBoolean, RandomCrossingBoxes) {
         }
     }
     EXPECT_GT(crossed, 20);
+}
+
+// Faces of the two boxes in one plane: facing the same way they survive
+// once in a union and go in a subtraction; facing opposite ways they go in
+// a union and stay in a subtraction. The area of the result in the plane.
+TEST(CVolumesBoolean, CoplanarFacesByMode) {
+    struct Row {
+        const char* name;
+        V lo, hi;
+        e_RTBOOL mode;
+        int axis;
+        double at, area;
+    };
+    const Row rows[] = {
+        {"same way add", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Add, 2, 2, 6},
+        {"same way sub", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Sub, 2, 2, 2},
+        {"same way int", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Int, 2, 2, 2},
+        {"same way add, shared part", V(1, 0.5, 0), V(3, 1.5, 2), e_RTBOOL_Add, 2, 2, 4 + 1},
+        {"opposite add", V(2, 0.5, 0.5), V(3, 1.5, 1.5), e_RTBOOL_Add, 0, 2, 3},
+        {"opposite sub", V(2, 0.5, 0.5), V(3, 1.5, 1.5), e_RTBOOL_Sub, 0, 2, 4},
+        {"opposite crossing add", V(2, 1, 1), V(3, 3, 3), e_RTBOOL_Add, 0, 2, 6},
+        {"opposite crossing sub", V(2, 1, 1), V(3, 3, 3), e_RTBOOL_Sub, 0, 2, 4},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, row.lo, row.hi);
+        Outcome o;
+        RunBool(sc, b, row.mode, o);
+        std::vector<Face> in;
+        for (const Face& f : o.all) {
+            bool on = true;
+            for (const V& p : f)
+                on = on && std::abs((row.axis == 0 ? p.x : row.axis == 1 ? p.y : p.z) - row.at) < 1e-9;
+            if (on)
+                in.push_back(f);
+        }
+        EXPECT_NEAR(Area(in), row.area, 1e-9);
+        ExpectClosed(o.all, row.name);
+        ExpectNoTwins(o.r, row.name);
+    }
+}
+
+// A rotation from a random unit quaternion.
+struct Turn {
+    V ax[3];
+    explicit Turn(std::mt19937& g) {
+        std::normal_distribution<double> n;
+        double q[4], l = 0;
+        for (double& c : q) {
+            c = n(g);
+            l += c * c;
+        }
+        l = std::sqrt(l);
+        const double w = q[0] / l, x = q[1] / l, y = q[2] / l, z = q[3] / l;
+        ax[0] = V(1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y));
+        ax[1] = V(2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x));
+        ax[2] = V(2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y));
+    }
+    V operator()(const V& p) const { return ax[0] * p.x + ax[1] * p.y + ax[2] * p.z; }
+    void Apply(Polys& s, int from = 0) const {
+        for (int i = from; i < s.pnts.Count(); ++i)
+            s.pnts.PosM(i) = (*this)(s.pnts.Pos(i));
+        Refresh(s);
+    }
+};
+
+// Boxes at random turns to each other: the modes agree with each other
+// (union and intersection add up to both boxes, subtraction and
+// intersection to the object), and every result closes without twins.
+TEST(CVolumesBoolean, RandomTurnedBoxesAddUp) {
+    std::mt19937 g(7113);
+    std::uniform_real_distribution<double> off(-0.6, 0.6), size(0.8, 1.6);
+    int crossing = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        const V a0(-1, -1, -1), a1(1, 1, 1);
+        const V bs(size(g), size(g), size(g)), bc(off(g), off(g), off(g));
+        const Turn turn(g);
+        double vol[4] = {0, 0, 0, 0};
+        bool cut = false;
+        for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int}) {
+            SCOPED_TRACE(::testing::Message() << "trial " << trial << " mode " << mode);
+            Scene sc;
+            sc.Add(a0, a1);
+            NoElems be;
+            Polys b(be);
+            BoxSet(b, bs * -0.5, bs * 0.5);
+            turn.Apply(b);
+            MoveBy(b, bc);
+            Outcome o;
+            RunBool(sc, b, mode, o);
+            vol[mode] = Volume(o.all);
+            ExpectClosed(o.all, "turned");
+            ExpectNoTwins(o.r, "turned");
+            cut = sc.vols.objects[0]->EdgCount() > 0;
+        }
+        const double va = 8, vb = bs.x * bs.y * bs.z;
+        // A box wholly inside the other is not cut: it only counts as inside.
+        if (!cut) {
+            EXPECT_NEAR(vol[e_RTBOOL_Add], va, 1e-9) << "trial " << trial;
+            EXPECT_NEAR(vol[e_RTBOOL_Int], va + vb, 1e-9) << "trial " << trial;
+            continue;
+        }
+        ++crossing;
+        EXPECT_NEAR(vol[e_RTBOOL_Add] + vol[e_RTBOOL_Int], va + vb, 1e-9) << "trial " << trial;
+        EXPECT_NEAR(vol[e_RTBOOL_Sub] + vol[e_RTBOOL_Int], va, 1e-9) << "trial " << trial;
+        EXPECT_GE(vol[e_RTBOOL_Int], -1e-9);
+        EXPECT_LE(vol[e_RTBOOL_Int], std::min(va, vb) + 1e-9);
+    }
+    EXPECT_GT(crossing, 15);
+}
+
+// Each piece of a turned box cut by another turned box is classified as a
+// brute force reads it: inside when no corner lies outside the other box.
+TEST(CVolumesBoolean, PiecesClassifiedAsTheirCornersLie) {
+    std::mt19937 g(2);
+    std::uniform_real_distribution<double> off(-0.7, 0.7), size(0.6, 1.8);
+    int pieces = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        NoElems elems;
+        const Turn ta(g), tb(g);
+        const V bs(size(g), size(g), size(g)), bc(off(g), off(g), off(g));
+        Polys pa(elems), pb(elems);
+        AddBox(pa, V(-1, -1, -1), V(1, 1, 1));
+        ta.Apply(pa);
+        AddBox(pb, bs * -0.5, bs * 0.5);
+        tb.Apply(pb);
+        MoveBy(pb, bc);
+        CutEdgLeg a(pa, false), b(pb, false);
+        CutSets(b, a);
+        if (a.EdgCount() == 0)
+            continue;
+        DynamicArray<int> la, lb;
+        Polys sa(elems), sb(elems);
+        a.splitPolysUV(la, sa, true, kTol);
+        b.splitPolysUV(lb, sb, true, kTol);
+        sa.polTopo.AllocPntPolI();
+        sb.polTopo.AllocPntPolI();
+        // Strictly outside the box of half sizes h turned by t around c.
+        const auto outside = [](const V& p, const Turn& t, const V& c, const V& h) {
+            const V d = p - c;
+            return std::abs(d.Dot(t.ax[0])) > h.x + 1e-6 || std::abs(d.Dot(t.ax[1])) > h.y + 1e-6 ||
+                   std::abs(d.Dot(t.ax[2])) > h.z + 1e-6;
+        };
+        struct Side {
+            CutEdgLeg* self;
+            Polys* split;
+            CutEdgLeg* other;
+            Polys* otherSplit;
+            const Turn* t;
+            V c, h;
+        };
+        const Side sides[2] = {{&a, &sa, &b, &sb, &tb, bc, bs * 0.5},
+                               {&b, &sb, &a, &sa, &ta, V(), V(1, 1, 1)}};
+        for (const Side& sd : sides) {
+            Container<Polys> ps;
+            DynamicArray2D<int> pp;
+            Container<DynamicArray<int>> pe;
+            sd.self->explodeSplitPolys(ps, pp, pe, *sd.split);
+            for (int l = 0; l < ps.Count(); ++l) {
+                ps[l]->polTopo.AllocPntPolI();
+                bool out = false;
+                for (int i = 0; i < ps[l]->pols.Count(); ++i)
+                    for (int k = 0; k < ps[l]->pols[i]->Count(); ++k)
+                        out = out || outside(ps[l]->pols[i]->CornerPos(k), *sd.t, sd.c, sd.h);
+                const int code = sd.self->booleanAB(*ps[l], *sd.otherSplit, *pe[l], *sd.other);
+                EXPECT_EQ(code, out ? 4 : 2) << "trial " << trial << " piece " << l;
+                ++pieces;
+            }
+        }
+    }
+    EXPECT_GT(pieces, 60);
+}
+
+TEST(CVolumesBoolean, PieceWithoutAUsableCutEdgeCountsAsOutside) {
+    NoElems elems;
+    Polys pa(elems);
+    AddBox(pa, V(0, 0, 0), V(1, 1, 1));
+    CutEdgLeg a(pa, false), b(pa, false);
+    Polys piece(elems), split(elems);
+    piece.pnts.AddPoint(V(0, 0, 0), 4);
+    piece.polTopo.AllocPntPolI();
+    split.polTopo.AllocPntPolI();
+    EXPECT_EQ(a.booleanAB(piece, split, meshtest::Ints({}), b), 4);
+    EXPECT_EQ(a.booleanAB(piece, split, meshtest::Ints({-1, 0, 5, 1 << 30}), b), 4) << "edges outside";
+}
+
+// The other side's faces renumbered onto this side's points: ends of the
+// same cut edge become one point, the rest are appended.
+TEST(CVolumesBoolean, UnifyJoinsAtTheCutEdgeEnds) {
+    NoElems elems;
+    Polys sq(elems);
+    AddSquare(sq);
+    CutEdgLeg w(sq, false), a(sq, false);
+    CutWithSegment(w, V(0.5, -1, 0), V(0.5, 2, 0));
+    CutWithSegment(a, V(0.5, -1, 0), V(0.5, 2, 0));
+    ASSERT_EQ(w.EdgCount(), 1);
+    ASSERT_EQ(a.EdgCount(), 1);
+    // Make w's table hold its cut points, as the boolean does.
+    Polys sw(elems);
+    DynamicArray<int> lw;
+    w.splitPolysUV(lw, sw, false, kTol);
+    w.pnts.Reset();
+    for (int i = 0; i < sw.pnts.Count(); ++i)
+        w.pnts.AddPoint(sw.pnts.Pos(i), 8);
+    const int before = w.pnts.Count();
+    Polys o(elems);
+    for (int i = 0; i < a.PntIdCount(); ++i)
+        o.pnts.AddPoint(a.cutPnts[i], 8);
+    ASSERT_TRUE(o.AddPol(meshtest::Ints({a.edgPnt0[0], a.edgPnt1[0], 2}), 4));
+    w.UnifyPointsAobj_withBobj(a, o);
+    const Pol& f = *o.pols[0];
+    EXPECT_EQ(f.corners[0], w.edgPnt0[0]);
+    EXPECT_EQ(f.corners[1], w.edgPnt1[0]);
+    EXPECT_EQ(w.pnts.Count(), before + o.pnts.Count() - 2) << "every point not on a cut edge appended";
+    EXPECT_EQ(w.pnts.Pos(f.corners[2]), V(1, 1, 0));
+
+    DynamicArray<int> dst, src;
+    for (int i = 0; i < a.PntIdCount(); ++i) {
+        dst.Add(-1, 8);
+        src.Add(100 + i, 8);
+    }
+    EXPECT_EQ(CutEdgLeg::copySharedPntID(a, dst, w, src), 1);
+    EXPECT_EQ(dst[a.edgPnt0[0]], 100 + w.edgPnt0[0]);
+    EXPECT_EQ(dst[a.edgPnt1[0]], 100 + w.edgPnt1[0]);
+    DynamicArray<int> tiny;
+    tiny.Add(-1, 1);
+    EXPECT_EQ(CutEdgLeg::copySharedPntID(a, tiny, w, src), 1) << "entries outside are skipped";
 }
 
 }  // namespace CVolumesBooleanTest
