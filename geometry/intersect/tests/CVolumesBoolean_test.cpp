@@ -640,4 +640,59 @@ TEST(CVolumesBoolean, UnifyJoinsAtTheCutEdgeEnds) {
     EXPECT_EQ(CutEdgLeg::copySharedPntID(a, tiny, w, src), 1) << "entries outside are skipped";
 }
 
+// A closed sphere of radius r around c: n bands of 2n quads, triangles at
+// the poles, anticlockwise seen from outside.
+void AddSphere(Polys& s, const V& c, double r, int n) {
+    const int base = s.pnts.Count(), m = 2 * n;
+    const double pi = std::acos(-1.0);
+    s.pnts.AddPoint(c + V(0, 0, -r), 64);
+    for (int i = 1; i < n; ++i)
+        for (int j = 0; j < m; ++j) {
+            const double t = pi * i / n - pi / 2, p = 2 * pi * j / m;
+            s.pnts.AddPoint(c + V(std::cos(t) * std::cos(p), std::cos(t) * std::sin(p), std::sin(t)) * r, 64);
+        }
+    const int top = s.pnts.AddPoint(c + V(0, 0, r), 64);
+    const auto at = [&](int i, int j) { return base + 1 + (i - 1) * m + (j % m); };
+    for (int j = 0; j < m; ++j) {
+        s.AddPol(meshtest::Ints({base, at(1, j + 1), at(1, j)}), 64);
+        for (int i = 1; i + 1 < n; ++i)
+            s.AddPol(meshtest::Ints({at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)}), 64);
+        s.AddPol(meshtest::Ints({at(n - 1, j), at(n - 1, j + 1), top}), 64);
+    }
+}
+
+// Two tessellated spheres crossing at odd angles: the results close and
+// their volumes add up across the modes.
+TEST(CVolumesBoolean, CrossingSpheresAddUp) {
+    std::mt19937 g(5);
+    for (int trial = 0; trial < 4; ++trial) {
+        const Turn turn(g);
+        double vol[4] = {0, 0, 0, 0}, va = 0, vb = 0;
+        for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int}) {
+            SCOPED_TRACE(::testing::Message() << "trial " << trial << " mode " << mode);
+            Scene sc;
+            Polys a(sc.elems);
+            AddSphere(a, V(), 1, 8 + trial);
+            for (int i = 0; i < a.pols.Count(); ++i)
+                a.pols[i]->elem = i;
+            sc.vols.AddObject(a, false, 8);
+            NoElems be;
+            Polys b(be);
+            AddSphere(b, V(), 0.8, 7 + trial);
+            turn.Apply(b);
+            MoveBy(b, V(0.9, 0.31, 0.17));
+            va = Volume(Faces(a));
+            vb = Volume(Faces(b));
+            Outcome o;
+            RunBool(sc, b, mode, o);
+            vol[mode] = Volume(o.all);
+            ExpectClosed(o.all, "spheres");
+            ExpectNoTwins(o.r, "spheres");
+        }
+        EXPECT_NEAR(vol[e_RTBOOL_Add] + vol[e_RTBOOL_Int], va + vb, 1e-9) << "trial " << trial;
+        EXPECT_NEAR(vol[e_RTBOOL_Sub] + vol[e_RTBOOL_Int], va, 1e-9) << "trial " << trial;
+        EXPECT_GT(vol[e_RTBOOL_Int], 0.05) << "trial " << trial;
+    }
+}
+
 }  // namespace CVolumesBooleanTest
