@@ -63,6 +63,21 @@ struct Model {
         m.elems.Add(raw, 4);
         return raw;
     }
+    // A quad (four positions) or triangle (three) of the host's kinds over
+    // new store points.
+    Element<double>* AddFace(const std::vector<V>& pos) {
+        const int first = AddPnts(m.pnts, pos);
+        std::vector<PntPos<double>> r;
+        for (int i = 0; i < 4; ++i) {
+            const int k = i < int(pos.size()) ? i : 0;
+            r.emplace_back(pos[k], first + k);
+            r.back().state = -1;
+        }
+        Element<double>* e = Element<double>::CreateQuadTri(m.pnts, nullptr, r[0], r[1], r[2], r[3]);
+        e->elemIndex = m.elems.Count();
+        m.elems.Add(e, 4);
+        return e;
+    }
     // Offsets every picked edge by d (both positions), rebuilt with strips.
     void Offset(const std::vector<EdgTopo>& picks, double d, bool strips = true) {
         m.AllocPntTopo();
@@ -261,6 +276,30 @@ TEST(FOSurCases, WhatEachSelectionBuilds) {
             EXPECT_EQ(r.out[f.surOutBaseEdg[0]]->IhCount(), c.ringLoops);
         }
         EXPECT_NEAR(TotalArea(r.out), c.total, 1e-9);
+        ExpectClosedLoops(r.out);
+    }
+}
+
+TEST(FOSurFaces, QuadsAndTrianglesAreCutBackLikeFlatSurfaces) {
+    struct Case {
+        std::vector<V> corners;
+        int type;
+        double d, inner, total;
+    };
+    const Case cases[] = {
+        {Square(0, 4), e_ElemType_Quad, 1, 12, 16},
+        {{V(0, 0, 0), V(4, 0, 0), V(0, 4, 0)}, e_ElemType_Triangle, 0.5, 3.5 * 3.5 / 2, 8},
+    };
+    for (const Case& c : cases) {
+        Model r;
+        ASSERT_EQ(r.AddFace(c.corners)->Type(), c.type);
+        r.Offset({EdgTopo{0, 0, 0}}, c.d);
+        const FOSur<double>* f = r.Rec(0);
+        ASSERT_NE(f, nullptr) << c.type;
+        ASSERT_EQ(f->surOut.Count(), 1) << c.type;
+        ASSERT_EQ(f->surOutBaseEdg.Count(), 1) << c.type;
+        EXPECT_NEAR(Area(*r.out[f->surOut[0].elem]), c.inner, 1e-9) << c.type;
+        EXPECT_NEAR(TotalArea(r.out), c.total, 1e-9) << c.type;
         ExpectClosedLoops(r.out);
     }
 }
