@@ -695,4 +695,22 @@ TEST(CVolumesBoolean, CrossingSpheresAddUp) {
     }
 }
 
+// A wall slab minus ten window boxes through it in one new object: ten
+// holes, the wall's two broad faces listed for removal.
+TEST(CVolumesBoolean, WallMinusTenWindows) {
+    Scene sc;
+    sc.Add(V(0, 0, 0), V(10, 0.3, 3));
+    NoElems be;
+    Polys b(be);
+    for (int i = 0; i < 10; ++i)
+        BoxSet(b, V(0.3 + i * 0.97, -0.1, 1), V(0.9 + i * 0.97, 0.4, 2.2));
+    Outcome o;
+    RunBool(sc, b, e_RTBOOL_Sub, o);
+    EXPECT_NEAR(Volume(o.all), 10 * 0.3 * 3 - 10 * 0.6 * 0.3 * 1.2, 1e-9);
+    ExpectClosed(o.all, "wall");
+    ExpectNoTwins(o.r, "wall");
+    std::set<int> gone(o.removed.begin(), o.removed.end());
+    EXPECT_EQ(gone, (std::set<int>{2, 3})) << "the faces at y = 0 and y = 0.3";
+}
+
 }  // namespace CVolumesBooleanTest
