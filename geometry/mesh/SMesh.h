@@ -177,8 +177,9 @@ public:
     // Links this edge to the shared polygons of every surface on it.
     void IniSPol(Container<SPol>& spols, const DynamicArray<int>& table, const Polys& polys);
     // The round parameters of both end points for mode (0 fillet, 1 chamfer,
-    // 2 blend) and tol. Least: between two flat faces only; an edge at a
-    // NURBS face keeps its points untouched until the strip searches exist.
+    // 2 blend) and tol: setbacks on flat faces, plain crossing parameters on
+    // NURBS ones (the rounded-strip searches). A value below tol or not
+    // finite, or two NURBS faces without a strip, leave the points untouched.
     void InitializeOffsetParams(int mode, double tol);
     // 0 start, 1 end; null for a dead link or another value.
     SPnt* SPntMP(int startEnd) const;

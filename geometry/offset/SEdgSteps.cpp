@@ -7,6 +7,8 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/offset/RoundSurface.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
 #include "tools/framework/HndParam.h"
 
 void SEdg::CreateIncidSPolys(Container<SPol>& spols, DynamicArray<int>& table, const Polys& polys) const {
@@ -58,26 +60,132 @@ void SEdg::IniSPol(Container<SPol>& spols, const DynamicArray<int>& table, const
     }
 }
 
-// The flat-flat setbacks; edges at a NURBS face leave their points untouched
-// until the strip searches against NURBS faces are wired in here.
+namespace {
+
+using SEdgRS = RoundSurface<double>;
+
+// The NURBS surface of a shared polygon; null for a flat one.
+const NurbsSurface<double>* SEdgNurbsOf(const SPol& p) {
+    const auto* ns = dynamic_cast<const NSurf*>(p.surf);
+    return ns != nullptr ? ns->surf.Get() : nullptr;
+}
+
+// A loop point keeps the plain surface parameter across its edge (see
+// SMesh.h); the searches and the blend measure it from the edge, which for
+// edges 1 and 2 is the parameter reflected in its domain.
+double SEdgPlainCrossT(const NurbsSurface<double>& s, int e, double fromEdge) {
+    const BKnot<double>& k = SEdgRS::CrossKnot(s, e);
+    if (k.p < 0 || k.Count() - 1 - k.p < 0)
+        return 0;
+    const double lo = k[k.p], hi = k[k.Count() - 1 - k.p];
+    const double t = (e == 1 || e == 2) ? lo + hi - fromEdge : fromEdge;
+    return std::isfinite(t) ? t : 0;
+}
+
+// The plain crossing parameter of a contact on the surface: v across an even
+// edge, u across an odd one (the edge measure of CalcSurCutUV_EdgT taken back
+// to the plain parameter).
+double SEdgContactT(const NurbsSurface<double>& s, int e, const Vec2<double>& uv) {
+    return SEdgPlainCrossT(s, e, s.CalcSurCutUV_EdgT((e + 1) % 4, uv));
+}
+
+// A flat polygon's point beside a NURBS polygon's along the edge: the setback on the
+// flat side and the crossing parameter on the NURBS side, both 0 when the
+// strip has no solution.
+void SEdgFlatNurbs(SPnt& flat, SPnt& nurbs, int mode, double v, double tol) {
+    double d = 0, t = 0;
+    const SPol* fp = flat.pol.Get();
+    const SPol* np = nurbs.pol.Get();
+    const NurbsSurface<double>* s = np != nullptr ? SEdgNurbsOf(*np) : nullptr;
+    const BaseSeg<double>* seg = flat.Seg();
+    const int e = nurbs.pos.index;
+    BRay3<double> plane;
+    if (s != nullptr && fp != nullptr && seg != nullptr && e >= 0 && e < 4 && fp->CalculatePlane(plane)) {
+        Vec2<double> uv;
+        bool ok = false;
+        if (mode == 1) {
+            ok = SEdgRS::CalculateChamferIsoFlat(uv, d, *s, e, plane, *seg, v, tol);
+        } else if (mode == 0) {
+            Vec3<double> centre;
+            ok = SEdgRS::CalculateFilletIsoFlat(centre, uv, d, *s, e, plane, *seg, v, tol);
+        } else if (mode == 2) {
+            t = SEdgPlainCrossT(*s, e, SEdgRS::CalculateBlend(*s, e, v));
+            d = v;
+        }
+        if (mode == 0 || mode == 1) {
+            if (ok && std::isfinite(d))
+                t = SEdgContactT(*s, e, uv);
+            else
+                d = 0;
+        }
+    }
+    nurbs.InitializeOffsetParam(0, &t, 0);
+    flat.InitializeOffsetParam(d, nullptr, 0);
+}
+
+// Two NURBS polygons: both points take their crossing parameters, or keep
+// theirs when the strip has no solution.
+void SEdgNurbsNurbs(SPnt& pa, SPnt& pb, int mode, double v, double tol) {
+    const SPol* a = pa.pol.Get();
+    const SPol* b = pb.pol.Get();
+    const NurbsSurface<double>* sa = a != nullptr ? SEdgNurbsOf(*a) : nullptr;
+    const NurbsSurface<double>* sb = b != nullptr ? SEdgNurbsOf(*b) : nullptr;
+    const int ea = pa.pos.index, eb = pb.pos.index;
+    if (sa == nullptr || sb == nullptr || ea < 0 || ea > 3 || eb < 0 || eb > 3)
+        return;
+    double ta = 0, tb = 0;
+    Vec2<double> uvA, uvB;
+    if (mode == 0) {
+        if (!SEdgRS::CalculateFilletIsoNurbs(uvA, *sa, ea, *sb, v, tol) ||
+            !SEdgRS::CalculateFilletIsoNurbs(uvB, *sb, eb, *sa, v, tol))
+            return;
+        ta = SEdgContactT(*sa, ea, uvA);
+        tb = SEdgContactT(*sb, eb, uvB);
+    } else if (mode == 1) {
+        if (!SEdgRS::CalculateChamferIsoNurbs(uvA, uvB, *sa, *sb, ea, eb, v, tol))
+            return;
+        ta = SEdgContactT(*sa, ea, uvA);
+        tb = SEdgContactT(*sb, eb, uvB);
+    } else if (mode == 2) {
+        ta = SEdgPlainCrossT(*sa, ea, SEdgRS::CalculateBlend(*sa, ea, v));
+        tb = SEdgPlainCrossT(*sb, eb, SEdgRS::CalculateBlend(*sb, eb, v));
+    } else {
+        return;
+    }
+    pa.InitializeOffsetParam(0, &ta, 0);
+    pb.InitializeOffsetParam(0, &tb, 0);
+}
+
+}  // namespace
+
+// Where the strip of the edge's round begins on each side: a setback on a
+// flat face, a crossing parameter on a NURBS one. A value that is not finite
+// or below tol leaves the points untouched.
 void SEdg::InitializeOffsetParams(int mode, double tol) {
     const double v = Value();
     SPnt* a = pntS.Get();
     SPnt* b = pntE.Get();
-    if (tol > v || a == nullptr || b == nullptr)
+    if (!std::isfinite(v) || tol > v || a == nullptr || b == nullptr)
         return;
     const SPol* pa = a->pol.Get();
     const SPol* pb = b->pol.Get();
     if (pa == nullptr || pb == nullptr || pa->surf == nullptr || pb->surf == nullptr)
         return;
-    if (!pa->surf->IsFSurf() || !pb->surf->IsFSurf())
-        return;
-    Vec3<double> na, nb;
-    if (!pa->surf->CalcNorm(na) || !pb->surf->CalcNorm(nb))
-        return;
-    const double d = RoundSurface<double>::CalculateSetbackFlat(mode, na, nb, v);
-    a->InitializeOffsetParam(d, nullptr, 0);
-    b->InitializeOffsetParam(d, nullptr, 0);
+    const bool fa = pa->surf->IsFSurf(), fb = pb->surf->IsFSurf();
+    if (fa && fb) {
+        Vec3<double> na, nb;
+        if (!pa->surf->CalcNorm(na) || !pb->surf->CalcNorm(nb))
+            return;
+        const double d = RoundSurface<double>::CalculateSetbackFlat(mode, na, nb, v);
+        a->InitializeOffsetParam(d, nullptr, 0);
+        b->InitializeOffsetParam(d, nullptr, 0);
+    } else if (fa) {
+        SEdgFlatNurbs(*a, *b, mode, v, tol);
+    } else if (fb) {
+        SEdgFlatNurbs(*b, *a, mode, v, tol);
+    } else {
+        SEdgNurbsNurbs(*a, *b, mode, v, tol);
+    }
 }
 
 SPnt* SEdg::SPntMP(int startEnd) const {
