@@ -11,6 +11,7 @@
 #include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/intersect/CutSurface.h"
 #include "geometry/intersect/OPolSrcObj.h"
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 
@@ -193,9 +194,63 @@ void ONurb::ConnectDivNSur(Points<double>& target) {
         }
 }
 
-bool ONurb::RoundCorner(Remap<double>& /*remap*/, Container<NurbsCurve<double>>& /*curves*/, int /*i*/,
-                        const BaseSeg<double>& /*corner*/) {
-    return false;
+// The grid piece at surface corner b (the start of edge b): its first cell
+// along the edges that meet there.
+ONurb::Sur* ONurb::CornerPiece(int b) {
+    const int nu = pieces.CountU(), nv = pieces.CountV();
+    if (nu < 1 || nv < 1 || b < 0 || b > 3)
+        return nullptr;
+    const int i = b == 1 || b == 2 ? nu - 1 : 0;
+    const int k = b >= 2 ? nv - 1 : 0;
+    return pieces[i][k].GetM();
+}
+
+// The corner piece at point i loses its corner to the round: what is left
+// is bounded by the corner segment (across from corner b - 1 to b + 1) and
+// the piece's two far edges, a face in curves; the piece leaves the grid.
+bool ONurb::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
+                        const BaseSeg<double>& corner) {
+    if (i < 0 || corner.Count() < 2 || pol->pnts.Count() < 1 || pol->pnts[0]->Count() != 4)
+        return false;
+    int b = -1;
+    for (int j = 0; j < 4 && b < 0; ++j)
+        if ((*pol->pnts[0])[j]->MeshPnt() == i)
+            b = j;
+    Sur* piece = CornerPiece(b);
+    if (piece == nullptr)
+        return false;
+    DynamicArray<int> one;
+    one.Add(i, 1);
+    if (!remap.RemapPntLegacy(one) || one[0] < 0)
+        return false;
+    const BaseSeg<double>* edg[4];
+    for (int e = 0; e < 4; ++e) {
+        edg[e] = piece->EdgSeg(EdgTopo{-1, 0, e});
+        if (edg[e] == nullptr || edg[e]->Count() < 2)
+            return false;
+    }
+    if (edg[b]->Pnt(0) != one[0])
+        return false;
+    const int bn = (b + 1) % 4, bf = (b + 2) % 4, bp = (b + 3) % 4;
+    const int d = edg[bp]->Pnt(0), e = edg[bn]->Pnt(0);
+    const int c0 = corner.Pnt(0), c1 = corner.Pnt(corner.Count() - 1);
+    const bool fwd = c0 == d && c1 == e;
+    if (!fwd && !(c0 == e && c1 == d))
+        return false;
+    Container<BaseSeg<double>> chain;
+    chain.Add(corner.Clone(), 3);
+    for (int k : {bn, bf}) {
+        BaseSeg<double>* c = edg[fwd ? k : bn + bf - k]->Clone();
+        if (c != nullptr && !fwd)
+            c->Reverse();
+        chain.Add(c, 3);
+    }
+    for (const BaseSeg<double>* c : chain)
+        if (c == nullptr)
+            return false;
+    curves.Add(new NurbsCurve<double>(remap.target, chain, true), curves.Count() + 1);
+    delete pieces[b == 1 || b == 2 ? pieces.CountU() - 1 : 0][b >= 2 ? pieces.CountV() - 1 : 0].ExcludeObj();
+    return true;
 }
 
 // Every piece left moves into a new surface of out; a patch that could not

@@ -4,7 +4,7 @@
 // ONurb a NURBS patch. Least: OFlat offsets faces with straight edges (see
 // below); a face with a curved edge that moves is written unchanged until
 // the older segment offsets take over (one that does not move takes the
-// pieces of its shared edges). ONurb does not take a round's corner yet.
+// pieces of its shared edges). ONurb gives a corner piece to a round.
 // Both say what they wrote by their return values. Bodies: OPol.cpp (OPol,
 // ONurb), OFlat.cpp.
 
@@ -147,6 +147,7 @@ private:
     Remap<double>* remapUsed = nullptr;
 
     const Sur* Surface() const;
+    Sur* CornerPiece(int b);
     // Joins the pieces along every shared edge to the edge's pieces and the
     // pieces to each other.
     void ConnectDivNSur(Points<double>& target);
