@@ -53,6 +53,7 @@ public:
     DynamicGrid<int> surOutGrid;     // output index per cell (u interval, v interval); -1 none
     DynamicGrid<int> surOutGridFit;  // without empty rows and columns; empty when a gap remains
     int32_t sideFlags = 0;
+    Container<Element<T>>* surOut = nullptr;  // the list AllocSurOut filled; not owned
 
     // Over src (not owned): both iso curve lists, their points made dirty so
     // that what is made on them gets new points.
@@ -79,12 +80,19 @@ public:
     // Every iso curve divided at its cuts into divIsoU and divIsoV.
     void DivideIsoCuts();
 
-    // ---- cuts from edge offsets: least forms the output phases call; the
-    // grid offsets place the iso cuts at the offset edges' values, share
-    // them with the offset edges and read back the unified ones.
-    void AllocIsoCutsFromOffset(NewPntCnt& /*cnt*/, T /*tol*/) {}
-    void AddSharedCuts(GrpNewPntCnt& /*cnt*/, T /*tol*/) {}
-    bool AllocISoCutsFromOEdg() { return true; }
+    // ---- cuts from edge offsets (GOSurCutsOffset.cpp)
+
+    // Every iso curve leaving an edge with an offset edge gets a cut at the
+    // edge's offset value, measured along it from the edge (limited to its
+    // length; within tol of the edge, at the edge), on a new point.
+    void AllocIsoCutsFromOffset(GrpNewPntCnt& cnt, T tol);
+    // The cuts of the boundary iso curves go to the offset edges they lie
+    // on, so that the neighbours continue the same cut lines.
+    void AddSharedCuts(NewPntCnt& cnt, T tol);
+    // The offset edges' unified cuts spread over the clamped directions
+    // (opposite edges with equal cut counts), every list then sorted by
+    // parameter. Always true.
+    bool AllocISoCutsFromOEdg(NewPntCnt& cnt);
 
     // ---- cut segments (GOSurCutSeg.cpp)
 
@@ -102,6 +110,19 @@ public:
     // Welds the shared edges of neighbouring cells. True.
     bool WeldSurOutInnerEdg(NewPntCnt& cnt, Container<Element<T>>& out);
 
+    // ---- outer edges and knot rows of the split (GOSurRows.cpp)
+
+    // Cells along edge e (rows for even e, columns for odd e); 0 when any of
+    // them is missing.
+    int CalcSurfOut_EdgSegCount(int e) const;
+    bool ExportSurOutRowKnot(BKnot<T>& out, int edge, int row) const override;
+    void RefineSurOutRowKnot(int edge, int row, const BKnot<T>& knot) override;
+    void WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& out, int edge, OSur<T>& other,
+                            int otherEdge) override;
+    void RefreshNoPntSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& out, int edge) override;
+    void ExportSurfOutOuterEdg(Container<Seg>& segs, const Container<Element<T>>& out,
+                               int edge) const override;
+
 private:
     void CalcIsoSegCuts(NewPntCnt& cnt, ObjectArray<CutList>& cuts, const Container<Seg>& isos,
                         const DynamicArray<CutT>& a, const DynamicArray<CutT>& b, e_FwdRev dirA,
@@ -114,6 +135,13 @@ private:
                          const Container<Seg>& cross, const KnotIso<T>& posIso, const KnotIso<T>& posCross);
     // One cell of the split; false when it makes nothing.
     bool AllocSurOutCell(Points<T>& table, Container<Element<T>>& out, int grow, int r, int N);
+    // The surface of cell (r, c) of surOutGrid in surOut, or null.
+    GridSurface<T>* CellSur(int r, int c) const;
+    // Cell (r, c) at position k along edge e and depth d; false outside.
+    bool EdgCell(int e, int k, int d, int& r, int& c) const;
+    // The line of cells across edge e at position a counts from the grid's
+    // far end (its knot vectors read reversed).
+    bool RowRev(int e) const;
 };
 
 extern template class GOSur<double>;

@@ -249,6 +249,7 @@ bool GOSur<T>::AllocSurOutCell(Points<T>& table, Container<Element<T>>& out, int
 
 template <class T>
 void GOSur<T>::AllocSurOut(NewPntCnt& cnt, Points<T>& table, Container<Element<T>>& out, int grow) {
+    surOut = &out;
     const int NV = cutRangeV.Count(), NU = cutRangeU.Count();
     if (NV > 0 || NU > 0) {
         // Pieces that do not match the cut counts make no output.

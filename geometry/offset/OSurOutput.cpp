@@ -49,7 +49,7 @@ void OSur<T>::CreateSurfOutFromOSurOEdg(GrpNewPntCnt& cnt, Points<T>& table, Con
     // 3: grid surfaces split.
     for (int i = 0; i < slots; ++i)
         if (GOSur<T>* g = grid(i)) {
-            if (!g->AllocISoCutsFromOEdg())
+            if (!g->AllocISoCutsFromOEdg(cnt))
                 continue;
             g->DivideIsoCuts();
             g->AllocCutSeg();
