@@ -59,6 +59,10 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
             PatchEdgEnd(remap, r, p);
         return;
     }
+    if (n == 4) {
+        Corner4(remap, ring, rounded);
+        return;
+    }
     if (n != 3)
         return;
     if (rounded.Count() == 3) {
@@ -88,6 +92,14 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
             idx.Add(i, 3);
         if (idx[0] >= 0 && idx[1] >= 0 && idx[2] >= 0 && idx[0] != idx[2] && idx[1] != idx[2])
             faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
+        return;
+    }
+    if (rounded.Count() == 2) {
+        // In a ring of three two rounds are always neighbours.
+        RoundEdg& r1 = *ring[rounded[0]]->round;
+        RoundEdg& r2 = *ring[rounded[1]]->round;
+        if (r1.IsNSeg(p) && r2.IsNSeg(p))
+            RoundEdg::Join(remap.target, r1, r2, p);
         return;
     }
     if (rounded.Count() != 1)
@@ -129,6 +141,66 @@ void RoundCorn::PatchCorner(Points<double>& target, const BaseSeg<double>& a, co
     patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(1), *j, false);
     patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(2), *deg, true);
     patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(3), *k, true);
+    patch->RefreshNoPnt(target);
+    patches.Add(patch.release(), 1);
+}
+
+// Four edges: four rounds close with a flat quadrilateral (straight ends)
+// or a patch of the four ends; two rounds join; one or three build nothing.
+void RoundCorn::Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring,
+                        const DynamicArray<int>& rounded) {
+    const SPnt& p = *pnt;
+    if (rounded.Count() == 2) {
+        RoundEdg& r1 = *ring[rounded[0]]->round;
+        RoundEdg& r2 = *ring[rounded[1]]->round;
+        if (r1.IsNSeg(p) && r2.IsNSeg(p))
+            RoundEdg::Join(remap.target, r1, r2, p);
+        return;
+    }
+    if (rounded.Count() != 4)
+        return;
+    const BaseSeg<double>* s[4];
+    bool straight = true;
+    for (int i = 0; i < 4; ++i) {
+        const RoundEdg* r = ring[i]->round.Get();
+        s[i] = r != nullptr && r->IsNSeg(p) ? r->SegAt(p) : nullptr;
+        if (s[i] == nullptr)
+            return;
+        straight = straight && s[i]->Count() == 2;
+    }
+    if (!straight) {
+        PatchCorner4(remap.target, s);
+        return;
+    }
+    // v = s[0] reversed, k = s[2]: v's first and last, k's last and first.
+    DynamicArray<int> idx;
+    for (int i : {s[0]->Pnt(1), s[0]->Pnt(0), s[2]->Pnt(1), s[2]->Pnt(0)})
+        idx.Add(i, 4);
+    for (int i = 0; i < 4; ++i)
+        if (idx[i] < 0 || idx[i] == idx[(i + 1) % 4])
+            return;
+    faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
+}
+
+// The patch of the four ends v = s0 reversed, k = s2, j = s3, w = s1
+// reversed, on the rounds' own points along its edges.
+void RoundCorn::PatchCorner4(Points<double>& target, const BaseSeg<double>* const s[4]) {
+    std::unique_ptr<NurbsSegment<double>> c[4];
+    for (int i = 0; i < 4; ++i) {
+        c[i].reset(NurbsSegment<double>::CloneNSeg(*s[i]));
+        if (!c[i] || c[i]->Count() < 2)
+            return;
+    }
+    NurbsSegment<double>&v = *c[0], &w = *c[1], &k = *c[2], &j = *c[3];
+    v.Reverse();
+    w.Reverse();
+    auto patch = std::make_unique<NurbsSurface<double>>(&target);
+    if (!patch->PatchLegacy(v, k, j, w, nullptr))
+        return;
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(0), v, false);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(1), w, false);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(2), k, true);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(3), j, true);
     patch->RefreshNoPnt(target);
     patches.Add(patch.release(), 1);
 }

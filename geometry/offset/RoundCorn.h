@@ -1,17 +1,19 @@
 #pragma once
 // The corner of the older mesh round where rounded edges meet at one mesh
 // vertex: the shared points round the vertex link to it (one corner per
-// vertex). Least: at a vertex of three edges, three straight round ends
-// make a flat triangle and three curved ones a patch, and one round's end is
-// taken into the corner of the polygon after it round the vertex or else
-// capped by a triangle; a vertex of two edges caps its one round. Joins of
-// two rounds and vertices of four edges come with the edge rounds' lofted
-// patches. Bodies: RoundCorn.cpp.
+// vertex). At a vertex of three edges, three straight round ends make a
+// flat triangle and three curved ones a patch, two rounds join, and one
+// round's end is taken into the corner of the polygon after it round the
+// vertex or else capped by a triangle; at four edges, four rounds close with
+// a flat quadrilateral or a patch and two rounds join; a vertex of two edges
+// caps its one round. Other vertices build nothing. Bodies: RoundCorn.cpp.
 
 #include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 
 class SPnt;
+class SEdg;
 class Polys;
 class RoundEdg;
 template <class T>
@@ -48,6 +50,8 @@ public:
     int Draw(Polys& out);
 
 private:
+    void Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring, const DynamicArray<int>& rounded);
+    void PatchCorner4(Points<double>& target, const BaseSeg<double>* const s[4]);
     void PatchCorner(Points<double>& target, const BaseSeg<double>& a, const BaseSeg<double>& b,
                      const BaseSeg<double>& c);
 };

@@ -3,7 +3,10 @@
 #include "geometry/offset/RoundEdg.h"
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
+#include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
@@ -49,59 +52,188 @@ int DrawRoundPieces(Polys& out, Container<NurbsSurface<double>>& patches,
     return added;
 }
 
-// Between two flat faces: the chamfer is one flat face through the offset
-// lines of both sides, [B first, A first, A last, B last] with both rails
-// run in the edge's direction; the fillet one rational patch, linear along
-// the edge and a circular arc across it from rail B to rail A, its middle
-// control points on the edge. Blends and NURBS sides build nothing yet.
+namespace {
+
+// Below this a handle value rounds nothing.
+constexpr double kRoundEdgMin = 1e-10;
+// Cross sections turning less than this (or nearly back on themselves) are
+// not rounded: the faces are parallel.
+constexpr double kRoundEdgMinSweep = 0.001;
+
+bool RoundEdgIsRounded(const SEdg* e) {
+    return e != nullptr && e->picked != 0 && !e->leg.IsNull() && e->Value() > kRoundEdgMin;
+}
+
+bool RoundEdgFinite(const Vec3<double>& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The direction of the polygon edge that starts at q; zero without one.
+Vec3<double> RoundEdgDir(const SPnt* q) {
+    const BaseSeg<double>* s = q != nullptr ? q->Seg() : nullptr;
+    if (s == nullptr || s->Count() < 2)
+        return {};
+    Vec3<double> d = s->PC(s->Count() - 1).CalcCp() - s->PC(0).CalcCp();
+    d.Normalize();
+    return d;
+}
+
+}  // namespace
+
 RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*/, int /*count*/)
     : edge(&e), mode(roundMode) {
     const SPnt* a = e.pntS.Get();
     const SPnt* b = e.pntE.Get();
-    if ((mode != 0 && mode != 1) || a == nullptr || b == nullptr || a->pol.IsNull() || b->pol.IsNull())
+    if (mode < 0 || mode > 2 || a == nullptr || b == nullptr || a->pol.IsNull() || b->pol.IsNull())
         return;
-    const auto* fa = dynamic_cast<const OFlat*>(a->pol->opol.Get());
-    const auto* fb = dynamic_cast<const OFlat*>(b->pol->opol.Get());
-    int a0, a1, b0, b1;
-    if (fa == nullptr || fb == nullptr || !fa->OffsetLine(*a, a0, a1) || !fb->OffsetLine(*b, b0, b1))
+    if (!AllocRail(railA, spotsA, 2, target) || !AllocRail(railB, spotsB, 0, target) ||
+        railA.Count() != railB.Count())
         return;
-    if (mode == 1) {
-        DynamicArray<int> idx;
-        for (int i : {b1, a0, a1, b0})
-            idx.Add(i, 4);
-        faces.Add(new NurbsCurve<double>(target, idx, true), 1);
-        return;
-    }
-    Vec3<double> na, nb;
-    const Seg* s = e.seg.Get();
-    if (s == nullptr || s->Count() < 2 || !a->pol->surf->CalcNorm(na) || !b->pol->surf->CalcNorm(nb))
-        return;
-    const double ang = na.Angle(nb);
-    if (!(ang > 0.001 && ang < M_PI - 0.001))
-        return;
-    const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
-    // The middle control point of a station: A's foot on the edge line.
-    auto foot = [&](int p) {
-        Vec3<double> f;
-        target.Pos(p).ProjEdge(f, e0, e1);
-        return target.AddPoint(f, 2);
-    };
-    DynamicGrid<int> idx;
-    DynamicGrid<double> wts;
-    idx.Alloc(2, 3);
-    wts.Alloc(2, 3);
-    const int rows[2][3] = {{b1, foot(a0), a0}, {b0, foot(a1), a1}};
-    for (int u = 0; u < 2; ++u)
-        for (int v = 0; v < 3; ++v) {
-            idx.rows[u][v] = rows[u][v];
-            wts.rows[u][v] = v == 1 ? std::cos(ang / 2) : 1.0;
+    for (int i = 0; i < railA.Count(); ++i) {
+        const Seg& ra = *railA[i];
+        const Seg& rb = *railB[i];
+        if (ra.Count() != rb.Count())
+            continue;
+        if (mode != 1) {
+            PatchEdg(target, i);
+            continue;
         }
-    auto* patch = new NurbsSurface<double>(&target);
-    if (!patch->AllocGrid(idx, &wts)) {
-        delete patch;
-        return;
+        if (ra.Count() != 2)
+            continue;
+        DynamicArray<int> idx;
+        for (int k : {rb.Pnt(0), ra.Pnt(0), ra.Pnt(1), rb.Pnt(1)})
+            idx.Add(k, 4);
+        faces.Add(new NurbsCurve<double>(target, idx, true), 1);
     }
-    patches.Add(patch, 1);
+}
+
+bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
+    const SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
+    const SPol* pol = p != nullptr ? p->pol.Get() : nullptr;
+    const Seg* s = edge->seg.Get();
+    if (pol == nullptr || pol->surf == nullptr || s == nullptr || s->Count() < 2)
+        return false;
+    const auto* flat = dynamic_cast<const OFlat*>(pol->opol.Get());
+    int p0, p1;
+    Vec3<double> n;
+    if (flat == nullptr || !flat->OffsetLine(*p, p0, p1) || !pol->surf->CalcNorm(n))
+        return false;
+    if (side == 0)
+        std::swap(p0, p1);
+    const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
+    const Vec3<double> q0 = target.Pos(p0), q1 = target.Pos(p1);
+    // Zero-length edges and rails, and points that are not finite, give no
+    // rail: nothing is built from them.
+    if (!RoundEdgFinite(e0) || !RoundEdgFinite(e1) || !RoundEdgFinite(q0) || !RoundEdgFinite(q1) ||
+        !(e0.Dist(e1) > 0) || !(q0.Dist(q1) > 0) || !RoundEdgFinite(n) || !n.Normalize())
+        return false;
+    auto line = std::make_unique<LineSegment<double>>();
+    line->AllocLine(q0, q1);
+    line->PM(0).pnt = p0;
+    line->PM(1).pnt = p1;
+    // K is the polygon normal with K x I pointing from the edge to the rail,
+    // into what is left of the polygon.
+    const Vec3<double> mid = (q0 + q1) * 0.5;
+    Vec3<double> foot;
+    mid.ProjEdge(foot, e0, e1);
+    if (n.Cross(q1 - q0).Dot(mid - foot) < 0)
+        n = n * -1.0;
+    Container<EdgSpot<double>> iso;
+    line->CalcEdgSpots(iso, n);
+    if (iso.Count() == 0)
+        return false;
+    // The iso spots, with spots at the rail's ends where they have none (a
+    // straight rail's frame is the same all along).
+    auto list = std::make_unique<Container<EdgSpot<double>>>();
+    const double t0 = line->StartT(), t1 = line->EndT();
+    if (iso[0]->t > t0) {
+        EdgSpot<double>* sp = iso[0]->Clone();
+        sp->t = t0;
+        sp->pnt = q0;
+        list->Add(sp, iso.Count() + 2);
+    }
+    for (const EdgSpot<double>* sp : iso)
+        list->Add(sp->Clone(), iso.Count() + 2);
+    if (iso[iso.Count() - 1]->t < t1) {
+        EdgSpot<double>* sp = iso[iso.Count() - 1]->Clone();
+        sp->t = t1;
+        sp->pnt = q1;
+        list->Add(sp, 1);
+    }
+    for (EdgSpot<double>* sp : *list)
+        sp->TurnSideIntoPolygon();
+    // The polygon edges at the rail's ends: before the edge at its start,
+    // after it at its end, in the polygon's own loop direction.
+    const SPnt* before = pol->PrevSPnt(p->pos, true);
+    const SPnt* after = pol->NextSPnt(p->pos, true);
+    const SPnt* atEnd[2] = {side == 2 ? before : after, side == 2 ? after : before};
+    for (int k = 0; k < 2; ++k) {
+        EdgSpot<double>& sp = *(*list)[k == 0 ? 0 : list->Count() - 1];
+        const Vec3<double> d = RoundEdgDir(atEnd[k]);
+        if (!d.IsZero()) {
+            sp.hasTan = true;
+            sp.tan = k == 0 ? d : d * -1.0;
+        }
+        if (atEnd[k] == nullptr || !RoundEdgIsRounded(atEnd[k]->edge.Get()))
+            continue;
+        BRay3<double> t;
+        s->CalcTan(t, k == 0 ? s->StartT() : s->EndT());
+        if (k == 1)
+            t.d = t.d * -1.0;
+        const double dd = t.d.Dot(t.d);
+        sp.projected = true;
+        sp.proj = dd > 0 ? (sp.pnt - t.o).Dot(t.d) / dd : 0.0;
+    }
+    rail.Add(line.release(), 1);
+    spots.Add(list.release(), 1);
+    return true;
+}
+
+// A rational quadratic across at each end spot pair: from rail B through the
+// middle of the projected points to rail A, weighted as the circular arc of
+// that turn; along the rails it is linear.
+int RoundEdg::PatchEdg(Points<double>& target, int i) {
+    if (i < 0 || i >= railA.Count() || i >= railB.Count() || i >= spotsA.Count() || i >= spotsB.Count())
+        return -1;
+    const Seg& ra = *railA[i];
+    const Seg& rb = *railB[i];
+    const Container<EdgSpot<double>>& sa = *spotsA[i];
+    const Container<EdgSpot<double>>& sb = *spotsB[i];
+    if (ra.Count() != 2 || rb.Count() != 2 || sa.Count() < 2 || sb.Count() < 2)
+        return -1;
+    // Straight rails: the sections at their end spots span the patch.
+    const EdgSpot<double>* endA[2] = {sa[0], sa[sa.Count() - 1]};
+    const EdgSpot<double>* endB[2] = {sb[0], sb[sb.Count() - 1]};
+    Vec3<double> mids[2];
+    double wts[2];
+    for (int u = 0; u < 2; ++u) {
+        Vec3<double> pa, pb;
+        EdgSpot<double>::CalcProjPoints(pa, pb, *endB[u], *endA[u]);
+        mids[u] = (pa + pb) * 0.5;
+        const Vec3<double> l1 = rb.PC(u).CalcCp() - mids[u], l2 = ra.PC(u).CalcCp() - mids[u];
+            if (!RoundEdgFinite(mids[u]) || !(l1.Length() > 0) || !(l2.Length() > 0))
+            return -1;
+        const double sweep = M_PI - l1.Angle(l2);
+        if (!(sweep > kRoundEdgMinSweep && sweep < M_PI - kRoundEdgMinSweep))
+            return -1;
+        wts[u] = std::cos(sweep / 2);
+    }
+    DynamicGrid<int> idx;
+    DynamicGrid<double> w;
+    idx.Alloc(2, 3);
+    w.Alloc(2, 3);
+    for (int u = 0; u < 2; ++u) {
+        const int row[3] = {rb.Pnt(u), target.AddPoint(mids[u], 2), ra.Pnt(u)};
+        for (int v = 0; v < 3; ++v) {
+            idx.rows[u][v] = row[v];
+            w.rows[u][v] = v == 1 ? wts[u] : 1.0;
+        }
+    }
+    auto patch = std::make_unique<NurbsSurface<double>>(&target);
+    if (!patch->AllocGrid(idx, &w))
+        return -1;
+    patches.Add(patch.release(), 1);
+    return patches.Count() - 1;
 }
 
 RoundEdg::~RoundEdg() = default;
@@ -155,7 +287,25 @@ bool RoundEdg::CalcAlignTan(BRay3<double>& out, const SPnt& p) const {
     return false;
 }
 
-void RoundEdg::Join(Points<double>& /*target*/, RoundEdg& /*r1*/, RoundEdg& /*r2*/, const SPnt& /*p*/) {}
+void RoundEdg::Join(Points<double>& target, RoundEdg& r1, RoundEdg& r2, const SPnt& p) {
+    if (r1.patches.Count() == 0 || r2.patches.Count() == 0)
+        return;
+    const bool s1 = r1.AtStart(p), s2 = r2.AtStart(p);
+    NurbsSurface<double>* a = s1 ? r1.patches[0] : r1.patches[r1.patches.Count() - 1];
+    NurbsSurface<double>* b = s2 ? r2.patches[0] : r2.patches[r2.patches.Count() - 1];
+    if (a == nullptr || b == nullptr || a == b)
+        return;
+    const auto ea = e_AcwEdg4(s1 ? 3 : 1), eb = e_AcwEdg4(s2 ? 3 : 1);
+    // The two end sections run between the same two rail points; merge them
+    // in the sense their first points agree.
+    std::unique_ptr<Seg> ca(a->CalcGridEdg(ea)), cb(b->CalcGridEdg(eb));
+    if (!ca || !cb || ca->Count() != cb->Count() || ca->Count() < 2)
+        return;
+    const bool reversed = ca->Pnt(0) != cb->Pnt(0);
+    NurbsSurface<double>::ConnectSurfToSurfLegacy(target, *a, ea, *b, eb, reversed);
+    r1.ends[s1 ? 0 : 1].ResetObj();
+    r2.ends[s2 ? 0 : 1].ResetObj();
+}
 
 int RoundEdg::Draw(Polys& out) {
     const SPol* a = edge->polA.Get();

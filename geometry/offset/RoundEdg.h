@@ -2,11 +2,13 @@
 // The round of one picked shared edge of the older mesh round: a rail on
 // each polygon along its contact line, sample frames along the rails, and
 // patches (fillet, blend) or ruled pieces and flat faces (chamfer) between
-// them. Least: between two flat faces a chamfer is one flat face through
-// the two offset lines and a fillet one rational patch (an exact circular
-// arc across); blends and NURBS sides build nothing yet (IsBuilt answers
-// false, Draw adds nothing, IsNSeg is false so the corners leave their ends
-// alone). Bodies: RoundEdg.cpp.
+// them. Least: rails are built on flat polygons only (their straight offset
+// lines); a chamfer is one flat face between them, a fillet or blend one
+// rational patch whose cross sections run from rail B through the meeting
+// point of the spots' rays to rail A (an exact circular arc across where
+// the ends are square). NURBS sides build no rail (IsBuilt answers false,
+// IsNSeg is false so the corners leave their ends alone). Bodies:
+// RoundEdg.cpp.
 
 #include "foundation/Box.h"
 #include "foundation/Container.h"
@@ -44,7 +46,8 @@ public:
     Container<NurbsSurface<double>> patches;
     Container<NurbsCurve<double>> faces;
 
-    // tol and count are not used.
+    // tol and count are not used. Edges of zero length, parallel faces and
+    // rails through non-finite points build nothing.
     RoundEdg(SEdg& e, Points<double>& target, int roundMode, double tol, int count);
     RoundEdg(const RoundEdg&) = delete;
     RoundEdg& operator=(const RoundEdg&) = delete;
@@ -59,8 +62,18 @@ public:
     // The edge's tangent at p's end, pointing into the edge; false when p is
     // at neither end or the edge has no cut record.
     bool CalcAlignTan(BRay3<double>& out, const SPnt& p) const;
-    // Joins the end patches of two rounds at p. Least: the rounds are left
-    // apart (merging two fillets' different end arcs would bend both).
+    // The rail of one side on a flat polygon: side 2 rail A from the start
+    // shared point, 0 rail B from the end one, both in the edge's direction,
+    // with their spots (J into the polygon, the end spots' cross tangents
+    // along the neighbouring polygon edges, projected where that edge is
+    // rounded too). False, nothing added, when the side has no straight
+    // offset line.
+    bool AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
+    // The patch between the i-th rail pair; its index, or -1.
+    int PatchEdg(Points<double>& target, int i);
+    // Joins the end patches of two rounds at p (the end sections already
+    // agree through the projected spots; the merge makes them share their
+    // points). Nothing when either has no patch there.
     static void Join(Points<double>& target, RoundEdg& r1, RoundEdg& r2, const SPnt& p);
     // The patches and faces moved into out; the number added.
     int Draw(Polys& out);
