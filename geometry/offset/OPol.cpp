@@ -223,6 +223,9 @@ bool ONurb::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& cur
     one.Add(i, 1);
     if (!remap.RemapPntLegacy(one) || one[0] < 0)
         return false;
+    // The edges from the piece's points as they are now: its joins to the
+    // shared edges and its neighbours changed them after any were cached.
+    piece->edgSegs.Reset();
     const BaseSeg<double>* edg[4];
     for (int e = 0; e < 4; ++e) {
         edg[e] = piece->EdgSeg(EdgTopo{-1, 0, e});
