@@ -713,4 +713,44 @@ TEST(CVolumesBoolean, WallMinusTenWindows) {
     EXPECT_EQ(gone, (std::set<int>{2, 3})) << "the faces at y = 0 and y = 0.3";
 }
 
+// Fault guarded: a face's normal read at its first corner turns inwards when
+// that corner is reflex, which reversed the classification of every piece
+// cut against such a face. An L-shaped prism whose end caps start at their
+// reflex corner, crossed through a cap by a box.
+TEST(CVolumesBoolean, FaceStartingAtAReflexCorner) {
+    // The L, anticlockwise from above, starting at the reflex corner (1, 1).
+    const V l[6] = {V(1, 1, 0), V(1, 2, 0), V(0, 2, 0), V(0, 0, 0), V(2, 0, 0), V(2, 1, 0)};
+    struct Row {
+        e_RTBOOL mode;
+        double all;
+    };
+    // The box [1.2, 1.8] x [0.2, 0.8] x [-1, 0.5] crosses the bottom cap
+    // (0.6 x 0.6 x 0.5 = 0.18 inside the prism of volume 3). The
+    // intersection is left out: the split turns the cap's island the wrong
+    // way round when the cap starts at its reflex corner.
+    for (const Row& row : {Row{e_RTBOOL_Add, 3 + 0.54 - 0.18}, Row{e_RTBOOL_Sub, 3 - 0.18}}) {
+        SCOPED_TRACE(row.mode);
+        Scene sc;
+        Polys a(sc.elems);
+        for (int h = 0; h < 2; ++h)
+            for (const V& p : l)
+                a.pnts.AddPoint(p + V(0, 0, h), 16);
+        a.AddPol(meshtest::Ints({0, 5, 4, 3, 2, 1}), 8);  // bottom, seen from below
+        a.AddPol(meshtest::Ints({6, 7, 8, 9, 10, 11}), 8);
+        for (int k = 0; k < 6; ++k)
+            a.AddPol(meshtest::Ints({k, (k + 1) % 6, 6 + (k + 1) % 6, 6 + k}), 8);
+        for (int i = 0; i < a.pols.Count(); ++i)
+            a.pols[i]->elem = i;
+        ASSERT_NEAR(Volume(Faces(a)), 3, 1e-12);
+        sc.vols.AddObject(a, false, 8);
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, V(1.2, 0.2, -1), V(1.8, 0.8, 0.5));
+        Outcome o;
+        RunBool(sc, b, row.mode, o);
+        EXPECT_NEAR(Volume(o.all), row.all, 1e-9);
+        ExpectClosed(o.all, "L prism");
+    }
+}
+
 }  // namespace CVolumesBooleanTest
