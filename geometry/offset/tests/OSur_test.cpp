@@ -225,8 +225,9 @@ TEST(OSurCreate, PickedEdgesTouchTheirSurfacesAndOneRingAround) {
 
 TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     // A grid cell next to a flat one whose bottom edge is offset: the flat
-    // cell gives its inner surface and strip, the grid cell (its cuts not
-    // placed from offsets yet) its own copy; every output is a surface.
+    // cell gives its inner surface and strip, the grid cell (a cut on one
+    // edge only, none opposite to pair it with) its own copy; every output
+    // is a surface.
     Row r("gf");
     DynamicArray<EdgTopo> list;
     list.Add(EdgTopo{1, 0, 0}, 1);

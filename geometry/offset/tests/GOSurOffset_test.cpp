@@ -1,0 +1,346 @@
+// Grid offset surfaces through the whole output pipeline: cuts placed from
+// the offset edges' values, shared with the offset edges, spread across the
+// surface, the split, the row pass and the welding; random bicubic patches
+// keep their shape and domain, and neighbours share their boundary points.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/intersect/SurFoot.h"
+#include "geometry/loops/Loops.h"
+#include "geometry/loops/NurbsSrcObj.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/offset/GOSur.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "modify/smart/GrpNewPntCnt.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+
+namespace GOSurOffsetTest {
+
+namespace {
+
+using V = Vec3<double>;
+using Sur = NurbsSurface<double>;
+using Rec = GOSur<double>;
+
+// Bicubic patches side by side along x, each [i, i + 1] x [0, h] with a
+// bump of height z[i] (the rows of control points along x shared between
+// neighbours through their store points), the net shaken by jitter.
+struct Model {
+    Nurbs<double> m;
+    OffsetEdgNurbs<double> op;
+    DynamicArray<int> touched;
+    Container<Element<double>> out;
+    GrpNewPntCnt cnt;
+
+    explicit Model(int cells, double h = 1.0, double jitter = 0.0, unsigned seed = 1) {
+        std::mt19937 g(seed);
+        std::uniform_real_distribution<double> r(-jitter, jitter);
+        // Store points: 3 * cells + 1 columns of 4.
+        const int cols = 3 * cells + 1;
+        for (int i = 0; i < cols; ++i)
+            for (int j = 0; j < 4; ++j) {
+                const double x = i / 3.0, y = h * j / 3.0;
+                const bool edge = i % 3 == 0;
+                m.pnts.AddPoint(V(x + (edge ? 0 : r(g)), y + r(g) * 0.5, 0.3 * std::sin(2 * x) * y + r(g)),
+                                64);
+            }
+        for (int c = 0; c < cells; ++c) {
+            auto* s = new Sur(&m.pnts);
+            s->knotU.AllocDefKnot(3, false, 4);
+            s->knotV.AllocDefKnot(3, false, 4);
+            s->net.Alloc(4, 4);
+            for (int u = 0; u < 4; ++u)
+                for (int v = 0; v < 4; ++v) {
+                    const int p = (3 * c + u) * 4 + v;
+                    const V q = m.pnts.Pos(p);
+                    s->net[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
+                    s->net[u][v].pnt = p;
+                    s->net[u][v].state = -1;
+                }
+            s->RefreshBox();
+            s->AllocIso(1);
+            s->elemIndex = c;
+            m.elems.Add(s, 8);
+        }
+        m.AllocPntTopo();
+    }
+    // Offsets every picked edge by d into its surface.
+    void Offset(const std::vector<EdgTopo>& picks, double d) {
+        DynamicArray<EdgTopo> list;
+        for (const EdgTopo& e : picks)
+            list.Add(e, 4);
+        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
+        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
+        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
+        // A grid record reads the positive slice of an edge its entry does
+        // not reverse; a branch walked backwards has its run negated.
+        std::vector<double> val(loops.BranchCount(), d);
+        for (int l = 0; l < loops.LoopCount(); ++l) {
+            const Loop<double>& lp = *loops.LoopAt(l);
+            for (int k = 0; k < lp.Count(); ++k)
+                if (lp.branches[k].index >= 0 && lp.branches[k].index < int(val.size()))
+                    val[lp.branches[k].index] = lp.branches[k].reversed ? -d : d;
+        }
+        // One value per control point of the edge (four on a cubic edge).
+        ArrIntrArr<double> values;
+        for (double v : val) {
+            values.intr.Add(Interval(values.arr.Count(), 4), 4);
+            for (int k = 0; k < 4; ++k)
+                values.arr.Add(v, 16);
+        }
+        OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
+        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
+                                                e_OSegExtend(1), true, 0, 1e-9);
+    }
+    Rec* Grid(int e) { return dynamic_cast<Rec*>(op.records[e]); }
+};
+
+// The source's parameters at pos (its foot), with the distance to it.
+SurFoot<double> Foot(const GridSurface<double>& s, const V& pos) {
+    SurFoot<double> f;
+    s.IteratePnt(f, pos, Range<double>(0.0, 1e3));
+    return f;
+}
+
+// A point reference as read back.
+struct Pt {
+    int pnt = -1;
+    int state = -1;
+    V pos;
+};
+
+const GridSurface<double>* GridAt(const Container<Element<double>>& out, int i) {
+    return i >= 0 && i < out.Count() ? dynamic_cast<const GridSurface<double>*>(out[i]) : nullptr;
+}
+
+// Every iso curve leaving the picked edge is cut at the offset measured
+// along it from the edge (limited to the curve, and at the edge within the
+// tolerance); the cut pieces split the surface in two across the edge.
+TEST(GOSurOffset, EachEdgeCutsTheIsosLeavingIt) {
+    struct Case {
+        int edge;
+        double d;
+        bool split;  // two surfaces expected
+    };
+    const Case cases[] = {{0, 0.25, true}, {1, 0.25, true}, {2, 0.3, true},    {3, 0.4, true},
+                          {1, 5.0, false}, {3, 5.0, false}, {0, 1e-12, false}, {2, 1e-12, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edge " << c.edge << " d " << c.d);
+        Model md(1, 1.0, 0.05, 7);
+        md.Offset({EdgTopo{0, 0, c.edge}}, c.d);
+        Rec* r = md.Grid(0);
+        ASSERT_NE(r, nullptr);
+        const bool odd = c.edge & 1;
+        // Edges 1 and 3 are left by the u isos, 0 and 2 by the v isos; the
+        // other direction keeps no cut.
+        const ObjectArray<Rec::CutList>& cuts = odd ? r->isoCutsU : r->isoCutsV;
+        const ObjectArray<Rec::CutList>& none = odd ? r->isoCutsV : r->isoCutsU;
+        const Container<BaseSeg<double>>& isos = odd ? r->isoSegU : r->isoSegV;
+        const int orient = c.edge == 0 || c.edge == 3 ? 0 : 1;
+        ASSERT_EQ(cuts.Count(), 4);
+        for (int i = 0; i < none.Count(); ++i)
+            EXPECT_EQ(none[i].Count(), 0);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(cuts[i].Count(), 1) << i;
+            const Rec::CutT& cut = cuts[i][0];
+            const BaseSeg<double>& iso = *isos[i];
+            const double L = iso.CalcLength();
+            const double want = c.d > L ? L : (c.d <= 1e-9 ? 0.0 : c.d);
+            EXPECT_EQ(cut.orient, orient);
+            EXPECT_NEAR(cut.dist, want, 1e-9);
+            const double from = orient == 0 ? iso.CalcLength(cut.t) : L - iso.CalcLength(cut.t);
+            EXPECT_NEAR(from, want, 1e-6);
+            V p;
+            iso.CalcPnt(p, cut.t);
+            EXPECT_LT(p.Dist(cut.pnt), 1e-9);
+            EXPECT_EQ(cut.shaPnt.kind, 3);
+        }
+        // The boundary isos' cuts went to the offset edges of the two edges
+        // beside the picked one.
+        for (const int side : {(c.edge + 1) % 4, (c.edge + 3) % 4}) {
+            const auto* oe = dynamic_cast<const OEdge<double>*>(md.op.shaEdgs[r->shaEdgI[side].index]);
+            ASSERT_NE(oe, nullptr);
+            EXPECT_EQ(oe->cuts.Count(), 1) << side;
+        }
+        if (!c.split)
+            continue;
+        ASSERT_EQ(md.out.Count(), 2);
+        EXPECT_EQ(r->surOutGrid.nu, odd ? 2 : 1);
+        EXPECT_EQ(r->surOutGrid.nv, odd ? 1 : 2);
+        EXPECT_EQ(r->CalcSurfOut_EdgSegCount((c.edge + 1) % 4), 2);
+        EXPECT_EQ(r->CalcSurfOut_EdgSegCount(c.edge), 1);
+    }
+}
+
+// Two picked edges meeting at a corner: a 2 x 2 split whose four surfaces
+// share one new point at the inner vertex.
+TEST(GOSurOffset, TwoByTwoSplitSharesOneInnerPoint) {
+    for (const int e : {0, 1, 2, 3}) {
+        Model md(1, 1.3, 0.05, 11);
+        md.Offset({EdgTopo{0, 0, e}, EdgTopo{0, 0, (e + 1) % 4}}, 0.3);
+        Rec* r = md.Grid(0);
+        ASSERT_NE(r, nullptr);
+        ASSERT_EQ(md.out.Count(), 4) << e;
+        ASSERT_EQ(r->surOutGridFit.nu, 2);
+        ASSERT_EQ(r->surOutGridFit.nv, 2);
+        // Cells (r, c), (r + 1, c), (r, c + 1), (r + 1, c + 1) meet with
+        // their corners 2, 3, 1, 0.
+        const int cells[4] = {r->surOutGridFit[0][0], r->surOutGridFit[1][0], r->surOutGridFit[0][1],
+                              r->surOutGridFit[1][1]};
+        const int corn[4] = {2, 3, 1, 0};
+        const GridSurface<double>* g0 = GridAt(md.out, cells[0]);
+        ASSERT_NE(g0, nullptr);
+        const PRef<double>& p0 = g0->CornPC(e_AcwCorn4(corn[0]));
+        EXPECT_EQ(p0.state, e_PRefState_NewPnt);
+        EXPECT_GE(p0.pnt, 0);
+        for (int k = 1; k < 4; ++k) {
+            const GridSurface<double>* g = GridAt(md.out, cells[k]);
+            ASSERT_NE(g, nullptr);
+            const PRef<double>& p = g->CornPC(e_AcwCorn4(corn[k]));
+            EXPECT_EQ(p.pnt, p0.pnt) << e << " " << k;
+            EXPECT_EQ(p.state, p0.state);
+            EXPECT_LT(p.CalcCp().Dist(p0.CalcCp()), 1e-3);
+        }
+    }
+}
+
+// Area of a surface by a fine sampled triangulation.
+double SampledArea(const GridSurface<double>& s) {
+    const int n = 24;
+    const double u0 = s.knotU.StartT(), u1 = s.knotU.EndT(), v0 = s.knotV.StartT(), v1 = s.knotV.EndT();
+    std::vector<V> p((n + 1) * (n + 1));
+    for (int i = 0; i <= n; ++i)
+        for (int j = 0; j <= n; ++j)
+            s.CalcPnt(p[i * (n + 1) + j], u0 + (u1 - u0) * i / n, v0 + (v1 - v0) * j / n);
+    double a = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const V& q00 = p[i * (n + 1) + j];
+            const V& q10 = p[(i + 1) * (n + 1) + j];
+            const V& q01 = p[i * (n + 1) + j + 1];
+            const V& q11 = p[(i + 1) * (n + 1) + j + 1];
+            a += 0.5 * ((q10 - q00).Cross(q11 - q00).Length() + (q11 - q00).Cross(q01 - q00).Length());
+        }
+    return a;
+}
+
+// Random bicubic patches offset along a random edge: every output surface
+// lies on the source (the cut pieces follow reshaped iso curves, so within
+// a small fraction of the box), and the two pieces tile the source's
+// parameter domain: together they reach both ends of it across the cut and
+// the whole of it along the cut, they meet without a gap, and their areas
+// add up to the source's.
+TEST(GOSurOffset, RandomPatchesKeepTheirShapeAndTileTheDomain) {
+    std::mt19937 g(2026);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int trial = 0; trial < 16; ++trial) {
+        const unsigned seed = unsigned(trial * 31 + 5);
+        const int e = trial % 4;
+        const double h = 0.8 + 0.6 * unit(g), d = 0.1 + 0.3 * unit(g);
+        Model md(1, h, 0.08, seed);
+        md.Offset({EdgTopo{0, 0, e}}, d);
+        SCOPED_TRACE(testing::Message() << "trial " << trial << " edge " << e << " d " << d);
+        const auto& src = *dynamic_cast<const GridSurface<double>*>(md.m.elems[0]);
+        ASSERT_EQ(md.out.Count(), 2);
+        const double diag = src.box.Size().Length();
+        double worst = 0, area = 0;
+        // Across the cut: u for a u split (odd edges), v otherwise.
+        const bool odd = e & 1;
+        double lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9}, alongLo = 1e9, alongHi = -1e9;
+        for (int k = 0; k < 2; ++k) {
+            const auto* piece = GridAt(md.out, k);
+            ASSERT_NE(piece, nullptr);
+            area += SampledArea(*piece);
+            const double u0 = piece->knotU.StartT(), u1 = piece->knotU.EndT();
+            const double v0 = piece->knotV.StartT(), v1 = piece->knotV.EndT();
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; j <= 6; ++j) {
+                    V p;
+                    ASSERT_TRUE(piece->CalcPnt(p, u0 + (u1 - u0) * i / 6, v0 + (v1 - v0) * j / 6));
+                    const SurFoot<double> f = Foot(src, p);
+                    ASSERT_FALSE(f.IsEmpty());
+                    worst = std::max(worst, f.pnt.Dist(p));
+                    const double across = odd ? f.uv.x : f.uv.y, along = odd ? f.uv.y : f.uv.x;
+                    lo[k] = std::min(lo[k], across);
+                    hi[k] = std::max(hi[k], across);
+                    alongLo = std::min(alongLo, along);
+                    alongHi = std::max(alongHi, along);
+                }
+        }
+        EXPECT_LT(worst, 2e-3 * diag);
+        const double srcArea = SampledArea(src);
+        EXPECT_NEAR(area, srcArea, 5e-3 * srcArea);
+        const double dom0 = odd ? src.knotU.StartT() : src.knotV.StartT();
+        const double dom1 = odd ? src.knotU.EndT() : src.knotV.EndT();
+        const int first = lo[0] < lo[1] ? 0 : 1;
+        EXPECT_NEAR(lo[first], dom0, 1e-6);
+        EXPECT_NEAR(hi[1 - first], dom1, 1e-6);
+        // The cut line runs across the iso lines: the pieces' ranges meet or
+        // overlap by about the cut's own spread (the cut curve bends a little
+        // beyond its values at the iso curves).
+        Rec* r = md.Grid(0);
+        const Range<double>& cut = odd ? r->cutRangeU[0] : r->cutRangeV[0];
+        EXPECT_GE(hi[first], lo[1 - first] - 1e-6);
+        EXPECT_LE(hi[first] - lo[1 - first], 2 * (cut.high - cut.low) + 1e-3);
+        EXPECT_NEAR(alongLo, odd ? src.knotV.StartT() : src.knotU.StartT(), 1e-6);
+        EXPECT_NEAR(alongHi, odd ? src.knotV.EndT() : src.knotU.EndT(), 1e-6);
+    }
+}
+
+// Two patches side by side, their bottom edges offset: the cut line runs on
+// across the edge they share, and the pieces on both sides of it have the
+// same points there (welded in the row pass), position for position.
+TEST(GOSurOffset, NeighboursAcrossAnEdgeShareTheirBoundaryPoints) {
+    for (unsigned seed : {3u, 9u, 21u}) {
+        Model md(2, 1.0, 0.06, seed);
+        md.Offset({EdgTopo{0, 0, 0}, EdgTopo{1, 0, 0}}, 0.3);
+        Rec* a = md.Grid(0);
+        Rec* b = md.Grid(1);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(md.out.Count(), 4);
+        ASSERT_EQ(a->CalcSurfOut_EdgSegCount(1), 2);
+        ASSERT_EQ(b->CalcSurfOut_EdgSegCount(3), 2);
+        // The points of one record's edge e, and of the other's edge f.
+        const auto edgePts = [&](Rec& rec, int edge) {
+            std::vector<Pt> pts;
+            for (int k = 0; k < rec.CalcSurfOut_EdgSegCount(edge); ++k) {
+                int r = 0, c = 0;
+                if (edge == 1)
+                    r = rec.surOutGrid.nu - 1, c = k;
+                else
+                    r = 0, c = rec.surOutGrid.nv - 1 - k;
+                const auto* s = GridAt(md.out, rec.surOutGrid[r][c]);
+                if (!s)
+                    continue;
+                const EdgTopo et{s->elemIndex, 0, edge};
+                for (int j = 0; j < s->EdgPntCount(et); ++j) {
+                    const PRef<double>& ref = s->PC(s->EdgPT(et, j));
+                    pts.push_back(Pt{ref.pnt, ref.state, ref.CalcCp()});
+                }
+            }
+            return pts;
+        };
+        const std::vector<Pt> pa = edgePts(*a, 1), pb = edgePts(*b, 3);
+        ASSERT_EQ(pa.size(), pb.size());
+        ASSERT_FALSE(pa.empty());
+        for (const Pt& p : pa) {
+            const Pt* near = nullptr;
+            for (const Pt& q : pb)
+                if (!near || q.pos.Dist(p.pos) < near->pos.Dist(p.pos))
+                    near = &q;
+            EXPECT_LT(near->pos.Dist(p.pos), 1e-9) << seed;
+            EXPECT_EQ(near->pnt, p.pnt) << seed;
+            EXPECT_EQ(near->state, p.state) << seed;
+            EXPECT_GE(p.pnt, 0);
+        }
+    }
+}
+
+}  // namespace
+
+}  // namespace GOSurOffsetTest
