@@ -753,4 +753,58 @@ TEST(CVolumesBoolean, FaceStartingAtAReflexCorner) {
     }
 }
 
+// The new object's UVs reach the result with its faces: reversed with the
+// faces they belong to and carried to the cut points. B's UVs are an affine
+// function of position, so every corner can be checked.
+TEST(CVolumesBoolean, NewObjectsUvsFollowItsFaces) {
+    const auto uvAt = [](const V& p) { return Vec2<double>(p.x + 0.5 * p.y, p.z - 0.25 * p.x); };
+    for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int}) {
+        SCOPED_TRACE(mode);
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, V(1, 1, 1), V(3, 3, 3));
+        const int m = b.uvMaps.AddEmptyMap("uv", b.pols.Count());
+        Polys::Map& map = *b.uvMaps[m];
+        for (int i = 0; i < b.pols.Count(); ++i)
+            for (int k = 0; k < b.pols[i]->Count(); ++k) {
+                map.uvs.Add(uvAt(b.pols[i]->CornerPos(k)), 32);
+                map.List(i)->Add(map.uvs.Count() - 1, 4);
+            }
+        Outcome o;
+        RunBool(sc, b, mode, o);
+        const int rm = o.r.uvMaps.FindMap("uv");
+        ASSERT_GE(rm, 0);
+        const Polys::Map& om = *o.r.uvMaps[rm];
+        ASSERT_EQ(om.pols.Count(), o.r.pols.Count());
+        int fromB = 0;
+        for (int i = 0; i < o.r.pols.Count(); ++i) {
+            const Pol& f = *o.r.pols[i];
+            // B's faces lie in the planes at 1 and 3, A's at 0 and 2.
+            const V c = f.CornerPos(0);
+            bool onB = false;
+            for (int a = 0; a < 3; ++a) {
+                bool flat = std::abs(c[a] - 1) < 1e-9 || std::abs(c[a] - 3) < 1e-9;
+                for (int k = 1; k < f.Count(); ++k)
+                    flat = flat && std::abs(f.CornerPos(k)[a] - c[a]) < 1e-9;
+                onB = onB || flat;
+            }
+            if (!onB)
+                continue;
+            ++fromB;
+            const DynamicArray<int>* l = om.List(i);
+            ASSERT_TRUE(l);
+            ASSERT_EQ(l->Count(), f.Count()) << "face " << i;
+            for (int k = 0; k < f.Count(); ++k) {
+                ASSERT_GE((*l)[k], 0);
+                const Vec2<double> uv = om.uvs[(*l)[k]], want = uvAt(f.CornerPos(k));
+                EXPECT_NEAR(uv.x, want.x, 1e-9) << "face " << i << " corner " << k;
+                EXPECT_NEAR(uv.y, want.y, 1e-9) << "face " << i << " corner " << k;
+            }
+        }
+        EXPECT_GE(fromB, 3);
+    }
+}
+
 }  // namespace CVolumesBooleanTest
