@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/mesh/Polys.h"
@@ -96,10 +97,7 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
     }
     if (rounded.Count() == 2) {
         // In a ring of three two rounds are always neighbours.
-        RoundEdg& r1 = *ring[rounded[0]]->round;
-        RoundEdg& r2 = *ring[rounded[1]]->round;
-        if (r1.IsNSeg(p) && r2.IsNSeg(p))
-            RoundEdg::Join(remap.target, r1, r2, p);
+        JoinTwo(remap, *ring[rounded[0]]->round, *ring[rounded[1]]->round);
         return;
     }
     if (rounded.Count() != 1)
@@ -145,16 +143,93 @@ void RoundCorn::PatchCorner(Points<double>& target, const BaseSeg<double>& a, co
     patches.Add(patch.release(), 1);
 }
 
+// Two rounds at a vertex of three edges: their ends share the point on the
+// face between them. Where the faces meet at other than right angles their
+// far ends sit at different cuts of the edge that is not rounded; the gap
+// between the two ends and that edge's piece is filled (a flat triangle
+// between straight ends, else a patch collapsed at the shared point).
+void RoundCorn::JoinTwo(Remap<double>& remap, RoundEdg& r1, RoundEdg& r2) {
+    const SPnt& p = *pnt;
+    if (!r1.IsNSeg(p) || !r2.IsNSeg(p))
+        return;
+    const BaseSeg<double>* s1 = r1.SegAt(p);
+    const BaseSeg<double>* s2 = r2.SegAt(p);
+    if (s1 == nullptr || s2 == nullptr)
+        return;
+    const int a1 = s1->Pnt(0), b1 = s1->Pnt(s1->Count() - 1);
+    const int a2 = s2->Pnt(0), b2 = s2->Pnt(s2->Count() - 1);
+    if (a1 < 0 || b1 < 0 || a2 < 0 || b2 < 0)
+        return;
+    if ((a1 == a2 && b1 == b2) || (a1 == b2 && b1 == a2)) {
+        RoundEdg::Join(remap.target, r1, r2, p);
+        return;
+    }
+    // m: the shared end; c1, c2: the far ends.
+    int m, c1, c2;
+    if (a1 == a2 || a1 == b2)
+        m = a1, c1 = b1, c2 = a1 == a2 ? b2 : a2;
+    else if (b1 == a2 || b1 == b2)
+        m = b1, c1 = a1, c2 = b1 == a2 ? b2 : a2;
+    else
+        return;
+    if (c1 == c2)
+        return;
+    const Points<double>& t = remap.target;
+    if (s1->Count() == 2 && s2->Count() == 2) {
+        // Facing away from the solid: towards the vertex it cuts off.
+        const int v = RoundCornTarget(remap, p.MeshPnt());
+        const Vec3<double> n = (t.Pos(c1) - t.Pos(m)).Cross(t.Pos(c2) - t.Pos(m));
+        const bool turn = v >= 0 && n.Dot(t.Pos(v) - t.Pos(m)) < 0;
+        DynamicArray<int> idx;
+        for (int i : {m, turn ? c2 : c1, turn ? c1 : c2})
+            idx.Add(i, 3);
+        faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
+        return;
+    }
+    if (s1->Count() != s2->Count())
+        return;
+    PatchGap(remap.target, *s1, *s2, m, c1, c2);
+}
+
+// The patch between u0 (m to c1, from s1), u1 (m to c2, from s2), the side
+// collapsed to m and the line c1 to c2.
+void RoundCorn::PatchGap(Points<double>& target, const BaseSeg<double>& s1, const BaseSeg<double>& s2, int m,
+                         int c1, int c2) {
+    std::unique_ptr<NurbsSegment<double>> u0(NurbsSegment<double>::CloneNSeg(s1));
+    std::unique_ptr<NurbsSegment<double>> u1(NurbsSegment<double>::CloneNSeg(s2));
+    if (!u0 || !u1 || u0->Count() < 2 || u1->Count() < 2)
+        return;
+    if (u0->Pnt(0) != m)
+        u0->Reverse();
+    if (u1->Pnt(0) != m)
+        u1->Reverse();
+    LineSegment<double> line;
+    line.AllocLine(target.Pos(c1), target.Pos(c2));
+    line.PM(0).pnt = c1;
+    line.PM(1).pnt = c2;
+    std::unique_ptr<NurbsSegment<double>> side(NurbsSegment<double>::CloneNSeg(line));
+    std::unique_ptr<BaseSeg<double>> one(line.CloneSingular(u0->PC(0)));
+    std::unique_ptr<NurbsSegment<double>> deg(one ? NurbsSegment<double>::CloneNSeg(*one) : nullptr);
+    if (!side || !deg)
+        return;
+    auto patch = std::make_unique<NurbsSurface<double>>(&target);
+    if (!patch->PatchLegacy(*u0, *u1, *deg, *side, nullptr))
+        return;
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(0), *u0, false);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(1), *side, false);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(2), *u1, true);
+    patch->ConnectSegToSurfLegacy(target, e_AcwEdg4(3), *deg, true);
+    patch->RefreshNoPnt(target);
+    patches.Add(patch.release(), 1);
+}
+
 // Four edges: four rounds close with a flat quadrilateral (straight ends)
 // or a patch of the four ends; two rounds join; one or three build nothing.
 void RoundCorn::Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring,
                         const DynamicArray<int>& rounded) {
     const SPnt& p = *pnt;
     if (rounded.Count() == 2) {
-        RoundEdg& r1 = *ring[rounded[0]]->round;
-        RoundEdg& r2 = *ring[rounded[1]]->round;
-        if (r1.IsNSeg(p) && r2.IsNSeg(p))
-            RoundEdg::Join(remap.target, r1, r2, p);
+        JoinTwo(remap, *ring[rounded[0]]->round, *ring[rounded[1]]->round);
         return;
     }
     if (rounded.Count() != 4)

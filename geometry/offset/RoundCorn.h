@@ -50,6 +50,9 @@ public:
     int Draw(Polys& out);
 
 private:
+    void JoinTwo(Remap<double>& remap, RoundEdg& r1, RoundEdg& r2);
+    void PatchGap(Points<double>& target, const BaseSeg<double>& s1, const BaseSeg<double>& s2, int m, int c1,
+                  int c2);
     void Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring, const DynamicArray<int>& rounded);
     void PatchCorner4(Points<double>& target, const BaseSeg<double>* const s[4]);
     void PatchCorner(Points<double>& target, const BaseSeg<double>& a, const BaseSeg<double>& b,

@@ -86,6 +86,14 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
     const SPnt* b = e.pntE.Get();
     if (mode < 0 || mode > 2 || a == nullptr || b == nullptr || a->pol.IsNull() || b->pol.IsNull())
         return;
+    // Faces in one plane (or folded flat) have no edge to round.
+    Vec3<double> na, nb;
+    if (a->pol->surf == nullptr || b->pol->surf == nullptr || !a->pol->surf->CalcNorm(na) ||
+        !b->pol->surf->CalcNorm(nb))
+        return;
+    const double ang = na.Angle(nb);
+    if (!(ang > kRoundEdgMinSweep && ang < M_PI - kRoundEdgMinSweep))
+        return;
     if (!AllocRail(railA, spotsA, 2, target) || !AllocRail(railB, spotsB, 0, target) ||
         railA.Count() != railB.Count())
         return;

@@ -1,0 +1,537 @@
+// The older mesh round's edge rails and corners: the two senses of a spot's
+// side direction, projected cross sections, fillets that are arcs about
+// their rail axis, and closed results on boxes, prisms and a cylinder,
+// also for random picks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "geometry/curve/LineSegment.h"
+#include "geometry/mesh/Polys.h"
+#include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/offset/EdgSpot.h"
+#include "geometry/offset/RoundEdg.h"
+#include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "tools/framework/HndParam.h"
+
+namespace RoundMeshTest {
+
+namespace {
+
+using V3 = Vec3<double>;
+using Seg = BaseSeg<double>;
+using Spot = EdgSpot<double>;
+constexpr double kTol = 1e-6;
+
+void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
+    EXPECT_NEAR(a.Dist(b), 0, tol) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","
+                                   << b.z;
+}
+
+// A prism over a convex polygon in z = 0 (anticlockwise seen from +z) up to
+// height h; faces outward. Bottom points 0..n-1, top n..2n-1.
+struct Prism {
+    meshtest::NoElems elems;
+    Polys polys{elems};
+    int n = 0;
+
+    Prism(const std::vector<std::pair<double, double>>& outline, double h) : n(int(outline.size())) {
+        for (int z = 0; z < 2; ++z)
+            for (auto [x, y] : outline)
+                polys.pnts.AddPoint(V3(x, y, z * h), 64);
+        std::vector<int> bottom, top;
+        for (int i = 0; i < n; ++i) {
+            bottom.push_back(n - 1 - i);
+            top.push_back(n + i);
+            const int j = (i + 1) % n;
+            Face({i, j, n + j, n + i});
+        }
+        Face(bottom);
+        Face(top);
+    }
+    // Any solid of flat faces (n stays 0: no prism edges).
+    Prism(const std::vector<V3>& pts, const std::vector<std::vector<int>>& faces) {
+        for (const V3& q : pts)
+            polys.pnts.AddPoint(q, 64);
+        for (const auto& f : faces)
+            Face(f);
+    }
+    void Face(const std::vector<int>& idx) {
+        DynamicArray<int> a;
+        for (int i : idx)
+            a.Add(i, 8);
+        auto* f = new FSurf(polys.pnts);
+        f->AllocPolygon(a);
+        polys.surfs.Add(f, 16);
+    }
+    // Every mesh edge once, as (lower, higher) point pairs.
+    std::vector<std::pair<int, int>> Edges() const {
+        std::vector<std::pair<int, int>> out;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            out.push_back({i, j});
+            out.push_back({n + i, n + j});
+            out.push_back({i, n + i});
+        }
+        return out;
+    }
+    // A copy of the face edge from a to b, or null.
+    Seg* Edge(int a, int b) const {
+        for (const Surf* s : polys.surfs)
+            for (const Seg* e : (*s)[0]) {
+                const int m = e->Count();
+                if (e->Pnt(0) == a && e->Pnt(m - 1) == b)
+                    return e->Clone();
+                if (e->Pnt(0) == b && e->Pnt(m - 1) == a) {
+                    Seg* c = e->Clone();
+                    c->Reverse();
+                    return c;
+                }
+            }
+        return nullptr;
+    }
+};
+
+std::vector<std::pair<double, double>> Rect(double w, double d) {
+    return {{0, 0}, {w, 0}, {w, d}, {0, d}};
+}
+
+std::vector<std::pair<double, double>> Regular(int n, double r) {
+    std::vector<std::pair<double, double>> out;
+    for (int i = 0; i < n; ++i)
+        out.push_back({r * std::cos(2 * M_PI * i / n), r * std::sin(2 * M_PI * i / n)});
+    return out;
+}
+
+// Rounds the picked edges of m by value v in mode (0 fillet, 1 chamfer)
+// into res.
+void RoundEdges(Prism& m, SMesh& sm, Polys& res, const std::vector<std::pair<int, int>>& edges, double v,
+                int mode) {
+    Container<Seg> segs;
+    Container<HndParam> params;
+    for (auto [a, b] : edges) {
+        segs.Add(m.Edge(a, b), 8);
+        params.Add(new HndParam(nullptr, v), 8);
+    }
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
+    Container<Seg> outSegs;
+    sm.Round(res, mode, outSegs, kTol);
+}
+
+// The mesh after the round: the result's faces with the source faces the
+// round did not take (those it took are replaced). Every edge, keyed by
+// its end positions, is used by exactly two faces, and every point the
+// result uses is finite.
+void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
+    using Key = std::tuple<long long, long long, long long>;
+    auto key = [](const V3& q) {
+        return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
+    };
+    std::map<std::pair<Key, Key>, int> uses;
+    auto add = [&](const Surf& s, bool checkFinite) {
+        for (int l = 0; l < s.IhCount(); ++l)
+            for (const Seg* e : s[l]) {
+                for (int k = 0; checkFinite && k < e->Count(); ++k) {
+                    const V3 q = e->PC(k).CalcCp();
+                    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << what;
+                }
+                const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
+                if (a != b)
+                    ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+    };
+    std::set<const Surf*> taken;
+    for (const SPol* p : sm.spols)
+        taken.insert(p->surf);
+    for (const Surf* s : src.surfs)
+        if (taken.count(s) == 0)
+            add(*s, false);
+    for (const Surf* s : res.surfs)
+        add(*s, true);
+    int bad = 0;
+    for (auto [e, n] : uses)
+        bad += n != 2;
+    EXPECT_EQ(bad, 0) << what;
+}
+
+// The centre of the rational arc S, m, E whose legs are equally long.
+V3 ArcCentre(const V3& s, const V3& m, const V3& e) {
+    const V3 mid = (s + e) * 0.5;
+    const V3 d = mid - m;
+    return m + d * ((s - m).Dot(s - m) / d.Dot(d));
+}
+
+// Checks every edge patch (two rows of three) whose end sections are
+// circular: sampled points lie at the radius from the line of the centres.
+// The number of patches checked.
+int ExpectFilletsOnAxis(const Polys& res, double radius) {
+    int checked = 0;
+    for (const Surf* s : res.surfs) {
+        if (!s->IsNSurf())
+            continue;
+        const NurbsSurface<double>& ns = *static_cast<const NSurf*>(s)->surf;
+        if (ns.CountU() != 2 || ns.CountV() != 3)
+            continue;
+        V3 c[2];
+        bool square = true;
+        for (int u = 0; u < 2; ++u) {
+            const V3 a = ns.net[u][0].CalcCp(), m = ns.net[u][1].CalcCp(), b = ns.net[u][2].CalcCp();
+            square = square && std::fabs(a.Dist(m) - b.Dist(m)) < 1e-9;
+            c[u] = ArcCentre(a, m, b);
+        }
+        if (!square)
+            continue;
+        ++checked;
+        const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 6; ++j) {
+                V3 q, f;
+                EXPECT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
+                                       kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 6));
+                q.ProjEdge(f, c[0], c[1]);
+                EXPECT_NEAR(q.Dist(f), radius, 1e-9);
+            }
+    }
+    return checked;
+}
+
+}  // namespace
+
+// ---- spots
+
+// The segment spots keep the offsets' sense (tangent x reference); a rail
+// turns them into its polygon (normal x tangent): for an edge along +x of a
+// polygon anticlockwise round +z the polygon lies at +y.
+TEST(RoundEdgSpots, SegmentSpotsAndRailSpotsTakeTheirOwnSides) {
+    LineSegment<double> l;
+    l.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    Container<Spot> spots;
+    l.CalcEdgSpots(spots, V3(0, 0, 1));
+    ASSERT_GE(spots.Count(), 1);
+    for (Spot* s : spots) {
+        ExpectNear(s->j, V3(0, -1, 0));
+        s->TurnSideIntoPolygon();
+        ExpectNear(s->j, V3(0, 1, 0));
+        ExpectNear(s->k, V3(0, 0, 1));
+    }
+    Spot along;
+    along.i = V3(1, 0, 0);
+    along.k = V3(1, 0, 0);
+    along.TurnSideIntoPolygon();
+    EXPECT_TRUE(along.j.IsZero());
+}
+
+// Every rail spot of rounded box edges: a unit J perpendicular to the rail
+// pointing from the edge into what is left of its polygon, K the polygon's
+// normal, both rails in the edge's direction.
+TEST(RoundEdgSpots, RailSpotsPointIntoTheirPolygons) {
+    for (int mode = 0; mode < 2; ++mode) {
+        Prism b(Rect(2, 2), 2);
+        SMesh sm(b.polys);
+        Polys res(b.elems);
+        RoundEdges(b, sm, res, {{4, 5}, {5, 6}, {1, 5}}, 0.5, mode);
+        int rails = 0;
+        for (const SEdg* e : sm.sedgs) {
+            if (e->round.IsNull() || e->seg.IsNull())
+                continue;
+            const RoundEdg& r = *e->round;
+            const V3 e0 = e->seg->PC(0).CalcCp(), e1 = e->seg->PC(e->seg->Count() - 1).CalcCp();
+            for (int side = 0; side < 2; ++side) {
+                const auto& rail = side == 0 ? r.railA : r.railB;
+                const auto& spots = side == 0 ? r.spotsA : r.spotsB;
+                ASSERT_EQ(rail.Count(), 1);
+                ASSERT_EQ(spots.Count(), 1);
+                ++rails;
+                const V3 d = rail[0]->PC(1).CalcCp() - rail[0]->PC(0).CalcCp();
+                EXPECT_GT(d.Dot(e1 - e0), 0);
+                for (const Spot* s : *spots[0]) {
+                    V3 foot;
+                    s->pnt.ProjEdge(foot, e0, e1);
+                    EXPECT_NEAR(s->j.Length(), 1, 1e-12);
+                    EXPECT_NEAR(s->j.Dot(s->i), 0, 1e-12);
+                    EXPECT_NEAR(s->k.Dot(s->i), 0, 1e-12);
+                    ExpectNear(s->j, (s->pnt - foot).Normalized());
+                    ExpectNear(s->j, s->k.Cross(s->i));
+                }
+            }
+        }
+        EXPECT_EQ(rails, 6);
+    }
+}
+
+// The middle points of a cross section: apart without projections, one
+// point for both when either end is projected, chosen by the projections
+// when both are.
+TEST(RoundEdgSpots, ProjectedSpotsShareOneMiddlePoint) {
+    // s1 on the plane z = 0 at (0, 1, 0) looking along -y, s2 on y = 0 at
+    // (1, 0, 1) looking along -z: s1's ray meets y = 0 at the origin, s2's
+    // meets z = 0 at (1, 0, 0); along its cross tangent s1's meets y = 0 at
+    // (0, 0, 1).
+    Spot s1, s2;
+    s1.pnt = V3(0, 1, 0), s1.j = V3(0, -1, 0), s1.k = V3(0, 0, 1);
+    s2.pnt = V3(1, 0, 1), s2.j = V3(0, 0, -1), s2.k = V3(0, 1, 0);
+    struct Case {
+        bool tan1, proj1, proj2;
+        double p1, p2;
+        V3 a, b;
+    };
+    const V3 o(0, 0, 0), viaS2(1, 0, 0), viaTan(0, 0, 1);
+    const std::vector<Case> cases = {
+        {false, false, false, 0, 0, o, viaS2},
+        {true, false, false, 0, 0, viaTan, viaS2},     // s1 along its tangent
+        {true, false, true, 0, 0, viaTan, viaTan},     // only s2 projected: b = a
+        {true, true, false, 0, 0, viaS2, viaS2},       // only s1: a = b
+        {false, true, true, 0.2, 0.5, o, o},           // both, s1 nearer: a
+        {false, true, true, 0.5, 0.2, viaS2, viaS2},   // both, s2 nearer: b
+        {false, true, true, 0.3, 0.3, o, viaS2},       // equal: both
+        {false, true, true, -0.1, 0.3, viaS2, viaS2},  // s1 behind: b
+    };
+    for (const Case& c : cases) {
+        Spot a1 = s1, a2 = s2;
+        a1.hasTan = c.tan1;
+        a1.tan = V3(0, -1, 1);
+        a1.projected = c.proj1;
+        a1.proj = c.p1;
+        a2.projected = c.proj2;
+        a2.proj = c.p2;
+        V3 a, b;
+        Spot::CalcProjPoints(a, b, a1, a2);
+        ExpectNear(a, c.a);
+        ExpectNear(b, c.b);
+    }
+}
+
+// ---- rounds
+
+// A right-angle fillet of radius 1 is a quarter circle about the line 1 in
+// from both faces, across its whole length.
+TEST(RoundEdgFillet, RightAngleFilletOfRadiusOneGivesQuarterCircles) {
+    Prism b(Rect(4, 4), 4);
+    SMesh sm(b.polys);
+    Polys res(b.elems);
+    RoundEdges(b, sm, res, {{4, 5}}, 1.0, 0);
+    int patches = 0;
+    for (const Surf* s : res.surfs) {
+        if (!s->IsNSurf())
+            continue;
+        ++patches;
+        const NurbsSurface<double>& ns = *static_cast<const NSurf*>(s)->surf;
+        const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 8; ++j) {
+                V3 q;
+                ASSERT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
+                                       kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 8));
+                EXPECT_NEAR(std::hypot(q.y - 1, q.z - 3), 1, 1e-9);
+                EXPECT_LE(q.y, 1 + 1e-12);
+                EXPECT_GE(q.z, 3 - 1e-12);
+            }
+    }
+    EXPECT_EQ(patches, 1);
+    EXPECT_EQ(ExpectFilletsOnAxis(res, 1.0), 1);
+    ExpectClosed(res, b.polys, sm, "one fillet");
+}
+
+// Two fillets meeting where a third, unrounded edge runs: both end in the
+// same section (the projected spot), so the corner needs no piece.
+TEST(RoundEdgFillet, TwoFilletsMeetInOneEndSection) {
+    Prism b(Rect(2, 2), 2);
+    SMesh sm(b.polys);
+    Polys res(b.elems);
+    RoundEdges(b, sm, res, {{4, 5}, {7, 4}}, 0.5, 0);
+    std::vector<const NurbsSurface<double>*> patches;
+    for (const Surf* s : res.surfs)
+        if (s->IsNSurf())
+            patches.push_back(static_cast<const NSurf*>(s)->surf.Get());
+    ASSERT_EQ(patches.size(), 2u);
+    // The section at point 4 of each: the one ending at (0.5, 0.5, 2).
+    std::vector<std::vector<V3>> ends;
+    for (const NurbsSurface<double>* ns : patches)
+        for (int u = 0; u < 2; ++u) {
+            std::vector<V3> row;
+            for (int v = 0; v < 3; ++v)
+                row.push_back(ns->net[u][v].CalcCp());
+            if (row[0].Dist(V3(0.5, 0.5, 2)) < 1e-9 || row[2].Dist(V3(0.5, 0.5, 2)) < 1e-9)
+                ends.push_back(row);
+        }
+    ASSERT_EQ(ends.size(), 2u);
+    ExpectNear(ends[0][1], V3(0, 0, 2));
+    ExpectNear(ends[1][1], V3(0, 0, 2));
+    ExpectClosed(res, b.polys, sm, "two fillets");
+}
+
+// Three straight chamfers at a box corner close with one flat triangle.
+TEST(RoundCornChamfer, ThreeChamfersAtABoxCornerCloseWithOneTriangle) {
+    Prism b(Rect(1, 1), 1);
+    SMesh sm(b.polys);
+    Polys res(b.elems);
+    RoundEdges(b, sm, res, {{4, 5}, {7, 4}, {0, 4}}, 0.25, 1);
+    int triangles = 0;
+    for (const Surf* s : res.surfs)
+        triangles += !s->IsNSurf() && (*s)[0].Count() == 3;
+    EXPECT_EQ(triangles, 1);
+    EXPECT_EQ(res.surfs.Count(), 10);
+    ExpectClosed(res, b.polys, sm, "corner");
+}
+
+// A vertex of four edges: four chamfers close with a flat quadrilateral,
+// four fillets with a patch; the pyramid stays closed either way.
+TEST(RoundCornFour, FourRoundsAtAPyramidApexClose) {
+    const std::vector<V3> pts = {V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0), V3(1, 1, 1)};
+    const std::vector<std::vector<int>> faces = {{3, 2, 1, 0}, {0, 1, 4}, {1, 2, 4}, {2, 3, 4}, {3, 0, 4}};
+    for (int mode = 0; mode < 2; ++mode) {
+        Prism m(pts, faces);
+        SMesh sm(m.polys);
+        Polys res(m.elems);
+        RoundEdges(m, sm, res, {{0, 4}, {1, 4}, {2, 4}, {3, 4}}, 0.2, mode);
+        int quads = 0, patches = 0;
+        for (const Surf* s : res.surfs) {
+            patches += s->IsNSurf();
+            quads += !s->IsNSurf() && (*s)[0].Count() == 4;
+        }
+        if (mode == 1) {
+            EXPECT_EQ(patches, 0);
+            // The four chamfers and the corner quadrilateral.
+            EXPECT_EQ(quads, 5);
+        } else {
+            EXPECT_EQ(patches, 5);
+        }
+        ExpectClosed(res, m.polys, sm, mode ? "apex chamfers" : "apex fillets");
+    }
+}
+
+// Boxes, prisms and a cylinder with picked edge sets, chamfered and filleted:
+// closed results without non-finite points.
+TEST(RoundMeshClosed, BoxesPrismsAndACylinderStayClosed) {
+    struct Shape {
+        std::string name;
+        std::vector<std::pair<double, double>> outline;
+        double h, v;
+    };
+    const std::vector<Shape> shapes = {
+        {"cube", Rect(1, 1), 1, 0.2},          {"slab", Rect(3, 2), 0.5, 0.1},
+        {"triangle", Regular(3, 1), 1, 0.1},   {"hexagon", Regular(6, 1), 0.8, 0.1},
+        {"cylinder", Regular(16, 1), 2, 0.05},
+    };
+    for (const Shape& sh : shapes) {
+        const Prism probe(sh.outline, sh.h);
+        const int n = probe.n;
+        std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> picks;
+        std::vector<std::pair<int, int>> rim, sides, one{{0, n}}, corner{{n, n + 1}, {2 * n - 1, n}, {0, n}};
+        for (int i = 0; i < n; ++i) {
+            rim.push_back({n + i, n + (i + 1) % n});
+            sides.push_back({i, n + i});
+        }
+        picks.push_back({"one side edge", one});
+        picks.push_back({"top rim", rim});
+        picks.push_back({"side edges", sides});
+        picks.push_back({"corner", corner});
+        picks.push_back({"two at a corner", {{n, n + 1}, {0, n}}});
+        picks.push_back({"all", probe.Edges()});
+        for (const auto& [what, edges] : picks)
+            for (int mode = 0; mode < 2; ++mode) {
+                Prism m(sh.outline, sh.h);
+                SMesh sm(m.polys);
+                Polys res(m.elems);
+                RoundEdges(m, sm, res, edges, sh.v, mode);
+                EXPECT_GT(res.surfs.Count(), sm.spols.Count());
+                ExpectClosed(res, m.polys, sm, sh.name + " " + what + (mode ? " chamfer" : " fillet"));
+            }
+    }
+}
+
+// Random edge subsets of random boxes and prisms: closed results; on boxes
+// every fillet is an arc of the value's radius about its axis.
+TEST(RoundMeshClosed, RandomEdgeSubsetsStayClosed) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int onAxis = 0;  // fillets with square ends checked
+    for (int round = 0; round < 40; ++round) {
+        const bool box = round % 2 == 0;
+        std::vector<std::pair<double, double>> outline;
+        double minSide = 0;
+        if (box) {
+            const double w = 0.5 + 2 * unit(rng), d = 0.5 + 2 * unit(rng);
+            outline = Rect(w, d);
+            minSide = std::min(w, d);
+        } else {
+            const int n = 3 + int(rng() % 6);
+            outline = Regular(n, 0.8 + unit(rng));
+            minSide = 2 * 0.8 * std::sin(M_PI / n);
+        }
+        const double h = 0.5 + 2 * unit(rng);
+        const double v = (0.05 + 0.15 * unit(rng)) * std::min(minSide, h);
+        Prism m(outline, h);
+        std::vector<std::pair<int, int>> picked;
+        for (auto e : m.Edges())
+            if (rng() % 2)
+                picked.push_back(e);
+        if (picked.empty())
+            continue;
+        const int mode = int(rng() % 2);
+        SMesh sm(m.polys);
+        Polys res(m.elems);
+        RoundEdges(m, sm, res, picked, v, mode);
+        ExpectClosed(res, m.polys, sm, "round " + std::to_string(round));
+        if (box && mode == 0)
+            onAxis += ExpectFilletsOnAxis(res, v);
+    }
+    EXPECT_GT(onAxis, 0);
+}
+
+// Edges between faces in one plane round nothing and build nothing from
+// non-finite points; the flat faces stay whole.
+TEST(RoundMeshDegenerate, CoplanarNeighboursGetNoRound) {
+    for (int mode = 0; mode < 3; ++mode) {
+        // Two unit squares side by side, both facing +z.
+        meshtest::NoElems elems;
+        Polys polys(elems);
+        for (auto [x, y] :
+             std::vector<std::pair<double, double>>{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}})
+            polys.pnts.AddPoint(V3(x, y, 0), 8);
+        for (auto idx : {meshtest::Ints({0, 1, 4, 5}), meshtest::Ints({1, 2, 3, 4})}) {
+            auto* f = new FSurf(polys.pnts);
+            f->AllocPolygon(idx);
+            polys.surfs.Add(f, 4);
+        }
+        SMesh sm(polys);
+        Container<Seg> segs;
+        Container<HndParam> params;
+        auto* e = new LineSegment<double>();
+        e->AllocLine(V3(1, 0, 0), V3(1, 1, 0));
+        e->PM(0).pnt = 1;
+        e->PM(1).pnt = 4;
+        segs.Add(e, 1);
+        params.Add(new HndParam(nullptr, 0.3), 1);
+        DynamicArray<int> out;
+        sm.AllocFromSegs(out, segs, params);
+        Polys res(elems);
+        Container<Seg> outSegs;
+        sm.Round(res, mode, outSegs, kTol);
+        for (const SEdg* se : sm.sedgs)
+            if (!se->round.IsNull()) {
+                EXPECT_EQ(se->round->railA.Count(), 0);
+                EXPECT_FALSE(se->round->IsBuilt());
+            }
+        for (const Surf* s : res.surfs)
+            EXPECT_FALSE(s->IsNSurf());
+        for (int i = 0; i < res.pnts.Count(); ++i) {
+            const V3 q = res.pnts.Pos(i);
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+        }
+    }
+}
+
+}  // namespace RoundMeshTest
