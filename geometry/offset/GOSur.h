@@ -123,7 +123,27 @@ public:
     void ExportSurfOutOuterEdg(Container<Seg>& segs, const Container<Element<T>>& out,
                                int edge) const override;
 
+    // ---- rounding (GOSurRound.cpp)
+
+    // Clones of the iso curves leaving edge (an edge number 0 to 3), in the
+    // order and direction the rail on its left or right reads them; (-1, 0)
+    // for another edge.
+    Interval CalcREdgIsoSegLeft(Container<Seg>& out, const SurfEtp& edge, const Seg& seg) const override;
+    Interval CalcREdgIsoSegRight(Container<Seg>& out, const SurfEtp& edge, const Seg& seg) const override;
+    // The far edges of the first cells along edge, one rail each; false
+    // (nothing appended) when the split has fewer than two cells across it.
+    bool CalcRailSeg(Container<Seg>& out, DynamicArray<EdgRail>& rails, const Container<Element<T>>& outElems,
+                     const SurfEtp& edge) const override;
+    // Bit e set for every edge whose offset slice holds a value other than
+    // 0 (a NaN counts): the edges whose side strip the round replaces.
+    int32_t CalcSideSurfFlag() const;
+    // The cells along the flagged edges deleted, their slots in out null.
+    void RemoveSideSurf(Container<Element<T>>& out);
+    // The same on every grid record.
+    static void RemoveSideSurf(Container<Element<T>>& out, Container<SrcShaElem<T>>& records);
+
 private:
+    Interval CalcREdgIsoSeg(Container<Seg>& out, const SurfEtp& edge, const Seg& seg, bool left) const;
     void CalcIsoSegCuts(NewPntCnt& cnt, ObjectArray<CutList>& cuts, const Container<Seg>& isos,
                         const DynamicArray<CutT>& a, const DynamicArray<CutT>& b, e_FwdRev dirA,
                         e_FwdRev dirB);
