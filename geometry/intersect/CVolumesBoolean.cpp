@@ -116,7 +116,9 @@ struct CvbPieces {
 
 void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Polys& b, const CSys<double>* cs,
                             e_RTBOOL mode, double tol) {
-    if (b.pols.Count() == 0)
+    // An unknown mode would list the objects' cut faces for removal with
+    // nothing in their place.
+    if (b.pols.Count() == 0 || mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut)
         return;
     if (mode == e_RTBOOL_Off || (Count() == 0 && mode == e_RTBOOL_Cut)) {
         result.AddPolysNurbsUV(b, true, false, false);

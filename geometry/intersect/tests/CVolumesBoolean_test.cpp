@@ -243,6 +243,22 @@ TEST(CVolumesBoolean, EmptyNewObjectChangesNothing) {
     }
 }
 
+// Fault guarded: a mode outside the table cut the objects and listed their
+// cut faces for removal with nothing in their place.
+TEST(CVolumesBoolean, UnknownModeChangesNothing) {
+    for (int mode : {-1, 5, 99}) {
+        Scene sc;
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        NoElems be;
+        Polys b(be);
+        BoxSet(b, V(1, 1, 1), V(3, 3, 3));
+        Outcome o;
+        RunBool(sc, b, static_cast<e_RTBOOL>(mode), o);
+        EXPECT_EQ(o.r.pols.Count(), 0) << mode;
+        EXPECT_EQ(o.removed.Count(), 0) << mode;
+    }
+}
+
 TEST(CVolumesBoolean, SubtractListsTheWallsSplitFacesAndLinesTheCavity) {
     Scene sc;
     sc.Add(V(0, 0, 0), V(2, 2, 2));
