@@ -41,6 +41,20 @@ bool SMeshIsSegDegenerate(const BaseSeg<double>& s) {
     return true;
 }
 
+namespace {
+
+// Every control point at one place though on different points: a picked
+// edge of zero length, which has no direction to offset or round along.
+bool SMeshIsSegPointLike(const BaseSeg<double>& s) {
+    const Vec3<double> a = s.PC(0).CalcCp();
+    for (int i = 1; i < s.Count(); ++i)
+        if (!(s.PC(i).CalcCp() == a))
+            return false;
+    return true;
+}
+
+}  // namespace
+
 // ---- SPnt
 
 SPnt::SPnt(const SPol& p, IhPntI at) : self(kThisLink, this), pos(at) {
@@ -314,7 +328,7 @@ void SMesh::AllocFromSegs(DynamicArray<int>& out, Container<BaseSeg<double>>& se
 
     for (int i = 0; i < segs.Count(); ++i) {
         const BaseSeg<double>* s = segs[i];
-        if (s == nullptr || SMeshIsSegDegenerate(*s))
+        if (s == nullptr || SMeshIsSegDegenerate(*s) || SMeshIsSegPointLike(*s))
             continue;
         bool present = false;
         for (const SEdg* e : sedgs)

@@ -194,15 +194,15 @@ double NurbsSetback(const SPnt& p) {
     return LineDist(Eval(*ns.surf, uv), e.PC(0).CalcCp(), e.PC(e.Count() - 1).CalcCp());
 }
 
-// Every edge of the result is used by exactly two faces (collapsed edges
-// left out).
+// Every edge of the result is used by exactly two faces (edges of zero
+// length left out, and faces without area, which a polygon set drops).
 void ExpectClosed(const Polys& res, const char* what) {
     std::map<std::pair<int, int>, int> uses;
     for (const Surf* s : res.surfs)
         for (int l = 0; l < s->IhCount(); ++l)
             for (const Seg* e : (*s)[l]) {
                 const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
-                if (a != b)
+                if (!(res.pnts.Pos(a) == res.pnts.Pos(b)))
                     ++uses[{std::min(a, b), std::max(a, b)}];
             }
     EXPECT_FALSE(uses.empty()) << what;
@@ -472,6 +472,12 @@ TEST(SMeshOffsetSolids, OffsetSolidsStayClosedAndKeepTheirArea) {
          0.2},
         {"triangle prism, a side's edges", 0, tri, {{0, 1}, {3, 4}, {0, 3}, {1, 4}}, 0.1},
         {"hexagon prism, the top ring", 0, hex, {{6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 6}}, 0.15},
+        // Neighbours in line.
+        {"box with a point halfway along a side, the top ring",
+         0,
+         {{0, 0}, {0.5, 0}, {1, 0}, {1, 1}, {0, 1}},
+         {{5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}},
+         0.2},
         {"box with a patch face, its top edge", 1, {}, {{4, 5}}, 0.2},
         {"box with a patch face, its side edge", 1, {}, {{1, 5}}, 0.2},
         {"cylinder, one seam", 2, {}, {{0, 8}}, 0.3},
@@ -501,6 +507,31 @@ TEST(SMeshOffsetSolids, OffsetSolidsStayClosedAndKeepTheirArea) {
         // Sampled areas of curved faces agree to about 1e-5; a lost strip
         // would be some 0.1.
         EXPECT_NEAR(Area(res), area0, 1e-5 * area0) << c.what;
+    }
+}
+
+// A picked edge of zero length (two points at one place) is skipped; the
+// rest of the ring is offset and every point written is finite.
+TEST(SMeshOffsetSolids, ZeroLengthPickIsSkipped) {
+    for (int mode : {0, 1}) {
+        Prism p({{0, 0}, {1, 0}, {1, 0}, {1, 1}, {0, 1}}, 1.0);
+        SMesh sm(p.polys);
+        p.Pick(sm, {{5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 5}}, {0.2, 0.2, 0.2, 0.2, 0.2});
+        int picked = 0;
+        for (const SEdg* e : sm.sedgs) {
+            picked += e->picked;
+            if (e->picked) {
+                EXPECT_FALSE(e->seg->PC(0).CalcCp() == e->seg->PC(1).CalcCp());
+            }
+        }
+        EXPECT_EQ(picked, 4);
+        Polys res(p.elems);
+        sm.Offset(res, mode, 0, kTol);
+        EXPECT_GT(res.surfs.Count(), 5);
+        for (int i = 0; i < res.pnts.Count(); ++i) {
+            const V3 q = res.pnts.Pos(i);
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << i;
+        }
     }
 }
 
