@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/offset/GOSur.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "modify/smart/EdgRail.h"
 #include "modify/smart/GrpNewPntCnt.h"
 #include "modify/smart/OffsetEdgNurbs.h"
 
@@ -339,6 +341,74 @@ TEST(GOSurOffset, NeighboursAcrossAnEdgeShareTheirBoundaryPoints) {
             EXPECT_GE(p.pnt, 0);
         }
     }
+}
+
+// What the rounding reads: the iso curves leaving an edge for the rails on
+// either side, the cut line as the rail of the first cells along the edge,
+// and the side strip removed along the offset edge.
+TEST(GOSurOffset, RoundingQueries) {
+    Model md(1, 1.0, 0.05, 17);
+    md.Offset({EdgTopo{0, 0, 1}}, 0.25);
+    Rec* r = md.Grid(0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(md.out.Count(), 2);
+    const auto& src = *dynamic_cast<const GridSurface<double>*>(md.m.elems[0]);
+    struct Case {
+        int edge;
+        bool left;
+        bool fromEnd, rev;
+    };
+    const Case cases[] = {{0, true, false, false}, {0, false, true, true}, {1, true, false, true},
+                          {1, false, true, false}, {2, true, true, true},  {2, false, false, false},
+                          {3, true, true, false},  {3, false, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "edge " << c.edge << (c.left ? " left" : " right"));
+        std::unique_ptr<BaseSeg<double>> edg(src.CalcGridEdg(e_AcwEdg4(c.edge)));
+        Container<BaseSeg<double>> out;
+        const SurfEtp etp{0, 0, c.edge, 1};
+        const Interval got =
+            c.left ? r->CalcREdgIsoSegLeft(out, etp, *edg) : r->CalcREdgIsoSegRight(out, etp, *edg);
+        ASSERT_EQ(got.start, 0);
+        ASSERT_EQ(got.count, 4);
+        const Container<BaseSeg<double>>& isos = (c.edge & 1) ? r->isoSegU : r->isoSegV;
+        for (int j = 0; j < 4; ++j) {
+            const BaseSeg<double>& want = *isos[c.fromEnd ? 3 - j : j];
+            V a, b;
+            out[j]->CalcPnt(a, out[j]->StartT());
+            want.CalcPnt(b, c.rev ? want.EndT() : want.StartT());
+            EXPECT_LT(a.Dist(b), 1e-12) << j;
+        }
+    }
+    Container<BaseSeg<double>> none;
+    std::unique_ptr<BaseSeg<double>> e0(src.CalcGridEdg(e_AcwEdg4(0)));
+    EXPECT_EQ(r->CalcREdgIsoSegLeft(none, SurfEtp{0, 0, 5, 1}, *e0).start, -1);
+    EXPECT_EQ(none.Count(), 0);
+
+    // Along edge 1 one cell, two across it: the rail is that cell's edge 3,
+    // the cut line, at the offset from edge 1.
+    Container<BaseSeg<double>> segs;
+    DynamicArray<EdgRail> rails;
+    EXPECT_TRUE(r->CalcRailSeg(segs, rails, md.out, SurfEtp{0, 0, 1, 1}));
+    ASSERT_EQ(segs.Count(), 1);
+    ASSERT_EQ(rails.Count(), 1);
+    EXPECT_EQ(rails[0].segI, 0);
+    EXPECT_EQ(rails[0].etp.edge, 3);
+    EXPECT_EQ(rails[0].etp.orient, 0);
+    EXPECT_EQ(rails[0].onFlat, 0);
+    EXPECT_EQ(rails[0].etp.elem, r->surOutGrid[1][0]);
+    for (int k = 0; k < segs[0]->Count(); ++k)
+        EXPECT_NEAR(segs[0]->PC(k).CalcCp().x, 0.75, 0.05);
+    // Along edge 0 there is no second cell across: nothing.
+    EXPECT_FALSE(r->CalcRailSeg(segs, rails, md.out, SurfEtp{0, 0, 0, 1}));
+    EXPECT_EQ(segs.Count(), 1);
+
+    // The strip along the offset edge goes; the inner surface stays.
+    EXPECT_EQ(r->CalcSideSurfFlag(), 2);
+    Container<SrcShaElem<double>>& recs = md.op.records;
+    Rec::RemoveSideSurf(md.out, recs);
+    EXPECT_EQ(r->sideFlags, 2);
+    EXPECT_EQ(md.out[r->surOutGrid[1][0]], nullptr);
+    EXPECT_NE(md.out[r->surOutGrid[0][0]], nullptr);
 }
 
 }  // namespace
