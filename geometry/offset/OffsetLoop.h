@@ -99,6 +99,8 @@ public:
     // ==== connecting and intersecting (OffsetLoopConnect.h, OffsetLoopIntersect.h)
 
     void ConnectOSeg(NewPntCnt& cnt, e_OSegExtend extend, T tol);
+    // Fills each element's pieces with the parts it keeps; an element that
+    // keeps nothing holds only empty slots (OffsetLoopClean.h).
     void IntersectOSeg(NewPntCnt& cnt, T tol);
 
     // ==== export (OffsetLoopExport.h, OffsetCur.h); the loop stays as it is

@@ -76,9 +76,11 @@ template <class T>
 int OffsetLoop<T>::CalcFinalSegCount(bool withEnds) const {
     int n = 0;
     for (const OS* o = First(); o != nullptr; o = Next(o)) {
-        if (o->pieces.Count() > 0)
-            n += o->pieces.Count();
-        else if (!o->offset.IsNull())
+        if (o->pieces.Count() > 0) {
+            // Empty slots: parts the intersection pass dropped.
+            for (const Seg* s : o->pieces)
+                n += s != nullptr && s->Count() > 0 ? 1 : 0;
+        } else if (!o->offset.IsNull())
             n += 1;
     }
     if (withEnds && !closed)

@@ -8,6 +8,7 @@
 #include "geometry/intersect/DivideSegCuts.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/OffsetLoop.h"
+#include "geometry/offset/OffsetLoopClean.h"
 
 namespace oloop_detail {
 
@@ -84,10 +85,22 @@ void OffsetLoop<T>::IntersectOSeg(NewPntCnt& cnt, T tol) {
                 Rec::SetCutsOrientLoop(lent.list, pair, closed != 0);
         }
     }
+    bool refused = false;
     for (OS* o = First(); o != nullptr; o = Next(o)) {
         const Rec* rec = o->cutRec.Get();
         if (rec == nullptr || rec->cuts.Count() == 0 || o->offset.IsNull())
             continue;
-        DivideSegCutsFnc(o->pieces, *o->offset, CutPtrList<CutT>{&rec->cuts}, e_SegDivMode_Orient, tol);
+        if (DivideSegCutsFnc(o->pieces, *o->offset, CutPtrList<CutT>{&rec->cuts}, e_SegDivMode_Orient, tol)
+                .start < 0)
+            refused = true;
+    }
+    // A cut left unoriented (its crossing reused a junction's point) or a
+    // kept part in the empty zone of another offset: keep the clear parts.
+    const oloop_detail::CleanBases<T> bases(*this);
+    if (refused || oloop_detail::CleanNeeded(*this, bases, tol)) {
+        oloop_detail::CleanKeepClearParts(*this, bases, tol);
+        oloop_detail::CleanWeldEnds(*this, cnt, tol);
+        if (closed != 0)
+            oloop_detail::CleanDropSpurs<OffsetLoop, T>(*this);
     }
 }

@@ -50,7 +50,8 @@ inline std::vector<const Seg*> Result(const OS& o) {
     std::vector<const Seg*> v;
     if (o.pieces.Count() > 0) {
         for (const Seg* s : o.pieces)
-            v.push_back(s);
+            if (s != nullptr)
+                v.push_back(s);
     } else if (!o.offset.IsNull()) {
         v.push_back(o.offset.Get());
     }
