@@ -37,7 +37,7 @@ void OFlatDropRepeats(DynamicArray<int>& l) {
 
 }  // namespace
 
-OFlat::OFlat(SPol& p, bool isOffset, double /*tol*/) : OPol(p), offset(isOffset) {
+OFlat::OFlat(SPol& p, bool isOffset, double tol) : OPol(p), offset(isOffset) {
     hasFrame = p.surf != nullptr && p.surf->CalcCSys(frame);
     for (int l = 0; l < p.segs.Count(); ++l) {
         for (int k = 0; k < p.segs[l]->Count(); ++k) {
@@ -46,6 +46,8 @@ OFlat::OFlat(SPol& p, bool isOffset, double /*tol*/) : OPol(p), offset(isOffset)
             still = still && (*p.pnts[l])[k]->GetParamDEFER().dist == 0;
         }
     }
+    if (hasFrame && !straight && !still)
+        AllocRing(tol);
     if (!hasFrame || !straight)
         return;
     // Left of an edge in the frame's own coordinates, where the loops run
@@ -167,8 +169,10 @@ bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
     corners.Reset();
     if (!hasFrame)
         return false;
-    if (!straight)
+    if (!straight) {
+        ringOk = ringOk && DivideRing(remap);
         return true;
+    }
     DynamicArray<int> b, c;
     for (int l = 0; l < w.Count(); ++l) {
         const DynamicArray<double>& wl = *w[l];
@@ -378,7 +382,9 @@ int OFlat::DrawExclude(Polys& out) {
         fs->SetElemSketchMat(-1, pol->surf->sketch, pol->surf->mat);
         return fs;
     };
-    if (!straight) {
+    if (!straight && ringOk) {
+        added += DrawRing(out, hasN ? &n : nullptr);
+    } else if (!straight) {
         add(still ? PiecesSurf(out) : CopySurf(*pol, out, *remapUsed));
     } else if (faceLoops.Count() > 0 && faceLoops[0]->Count() >= 3) {
         add(flat(faceLoops.items, faceLoops.Count()));

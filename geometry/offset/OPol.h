@@ -1,12 +1,13 @@
 #pragma once
 // The polygon offset of the older mesh offset: one per shared polygon
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
-// ONurb a NURBS patch. Least: OFlat offsets faces with straight edges (see
-// below); a face with a curved edge that moves is written unchanged until
-// the older segment offsets take over (one that does not move takes the
-// pieces of its shared edges). ONurb gives a corner piece to a round.
+// ONurb a NURBS patch. OFlat offsets faces with straight edges (see below);
+// a face with curved edges goes through the older segment offsets when each
+// of its loops moves all round or not at all (a ring strip per moving loop),
+// else it is written unchanged (one that does not move takes the pieces of
+// its shared edges). ONurb gives a corner piece to a round.
 // Both say what they wrote by their return values. Bodies: OPol.cpp (OPol,
-// ONurb), OFlat.cpp.
+// ONurb), OFlat.cpp, OFlatRing.cpp.
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -94,6 +95,14 @@ public:
     Container<DynamicArray<int>> sides;       // per strip, target points
     Container<DynamicArray<int>> corners;     // per loop, target point of x
     Container<BaseSeg<double>> arcs;          // curved corners taken from rounds
+    // A face with curved edges whose loops each move all round or not at
+    // all: per loop, the offset of a moving loop in the world (empty for a
+    // still one); then, on the target points, each loop's face boundary and
+    // its shared edges' pieces. ringOk is false when the face declined.
+    bool ringOk = false;
+    Container<Container<BaseSeg<double>>> ring;
+    Container<Container<BaseSeg<double>>> ringFace;
+    Container<Container<BaseSeg<double>>> ringEdge;
 
     OFlat(SPol& p, bool isOffset, double tol);
 
@@ -111,6 +120,12 @@ public:
 
 private:
     Remap<double>* remapUsed = nullptr;
+
+    // The curved faces (OFlatRing.cpp): offsets of the moving loops through
+    // the older segment offsets, their pieces, and the face and ring strips.
+    void AllocRing(double tol);
+    bool DivideRing(Remap<double>& remap);
+    int DrawRing(Polys& out, const Vec3<double>* n);
 
     // Target points along edge k of loop l in the loop's direction: its
     // start, the cut points of its shared edge, its end.

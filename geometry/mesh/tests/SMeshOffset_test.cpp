@@ -482,6 +482,13 @@ TEST(SMeshOffsetSolids, OffsetSolidsStayClosedAndKeepTheirArea) {
         {"box with a patch face, its side edge", 1, {}, {{1, 5}}, 0.2},
         {"cylinder, one seam", 2, {}, {{0, 8}}, 0.3},
         {"cylinder, two seams", 2, {}, {{0, 8}, {4, 12}}, 0.3},
+        // A curved cap moving all round: its offset circle and a ring strip.
+        {"cylinder, the top ring", 2, {}, {{8, 10}, {10, 12}, {12, 14}, {14, 8}}, 0.3},
+        {"cylinder, both rings and a seam",
+         2,
+         {},
+         {{8, 10}, {10, 12}, {12, 14}, {14, 8}, {0, 2}, {2, 4}, {4, 6}, {6, 0}, {0, 8}},
+         0.3},
     };
     for (const Case& c : cases) {
         std::unique_ptr<Solid> s;
@@ -508,6 +515,64 @@ TEST(SMeshOffsetSolids, OffsetSolidsStayClosedAndKeepTheirArea) {
         // would be some 0.1.
         EXPECT_NEAR(Area(res), area0, 1e-5 * area0) << c.what;
     }
+}
+
+// The cap of a cylinder whose top ring moves in by v: a face bounded by
+// the circle of radius r - v and a ring strip between the two circles, on
+// the same points; the side patches are cut v below the top.
+TEST(SMeshOffsetSolids, CurvedCapMovingAllRoundGivesACircleAndARing) {
+    const double r = 1, v = 0.3;
+    Cylinder cyl(r, 2);
+    SMesh sm(cyl.polys);
+    cyl.Pick(sm, {{8, 10}, {10, 12}, {12, 14}, {14, 8}}, {v, v, v, v});
+    Polys res(cyl.elems);
+    sm.Offset(res, 1, 0, kTol);
+    int discs = 0, rings = 0;
+    for (const Surf* s : res.surfs) {
+        if (s->IsNSurf())
+            continue;
+        bool top = true;
+        for (int l = 0; l < s->IhCount(); ++l)
+            for (const Seg* e : (*s)[l])
+                top = top && std::fabs(e->PC(0).CalcCp().z - 2) < 1e-12;
+        if (!top)
+            continue;
+        // Every boundary lies on one circle round the axis.
+        std::vector<double> radii;
+        for (int l = 0; l < s->IhCount(); ++l) {
+            double lo = 1e9, hi = -1e9;
+            for (const Seg* e : (*s)[l])
+                for (int i = 0; i <= 8; ++i) {
+                    V3 q;
+                    e->CalcPnt(q, e->StartT() + (e->EndT() - e->StartT()) * i / 8);
+                    lo = std::min(lo, std::hypot(q.x, q.y));
+                    hi = std::max(hi, std::hypot(q.x, q.y));
+                }
+            EXPECT_NEAR(lo, hi, 1e-6);
+            radii.push_back(lo);
+        }
+        if (radii.size() == 1) {
+            ++discs;
+            EXPECT_NEAR(radii[0], r - v, 1e-6);
+        } else {
+            ++rings;
+            ASSERT_EQ(radii.size(), 2u);
+            EXPECT_NEAR(radii[0], r, 1e-9);
+            EXPECT_NEAR(radii[1], r - v, 1e-6);
+        }
+    }
+    EXPECT_EQ(discs, 1);
+    EXPECT_EQ(rings, 1);
+    ExpectClosed(res, "cap");
+    // The patches are cut v below the top: points of the result at z = 2 - v
+    // lie on the cylinder.
+    int cut = 0;
+    for (int i = 0; i < res.pnts.Count(); ++i) {
+        const V3 q = res.pnts.Pos(i);
+        if (std::fabs(q.z - (2 - v)) < 1e-9)
+            ++cut;
+    }
+    EXPECT_GE(cut, 4);
 }
 
 // A picked edge of zero length (two points at one place) is skipped; the
