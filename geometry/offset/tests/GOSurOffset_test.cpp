@@ -411,6 +411,53 @@ TEST(GOSurOffset, RoundingQueries) {
     EXPECT_NE(md.out[r->surOutGrid[0][0]], nullptr);
 }
 
+// The knot rows the row pass reads and refines: the knot vector of the line
+// of cells at a position along an edge, refined with one more knot, keeps
+// every cell of the line in shape with one more control line.
+TEST(GOSurOffset, KnotRowsAlongAnEdgeRefineTheirLine) {
+    Model md(1, 1.0, 0.05, 23);
+    md.Offset({EdgTopo{0, 0, 0}}, 0.3);
+    Rec* r = md.Grid(0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(md.out.Count(), 2);
+    ASSERT_EQ(r->surOutGrid.nv, 2);
+    GridSurface<double>* cells[2] = {dynamic_cast<GridSurface<double>*>(md.out[r->surOutGrid[0][0]]),
+                                     dynamic_cast<GridSurface<double>*>(md.out[r->surOutGrid[0][1]])};
+    ASSERT_TRUE(cells[0] && cells[1]);
+    const auto samples = [&](const GridSurface<double>& g) {
+        std::vector<V> out;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) {
+                V p;
+                g.CalcPnt(p, g.knotU.StartT() + (g.knotU.EndT() - g.knotU.StartT()) * 0.25 * i,
+                          g.knotV.StartT() + (g.knotV.EndT() - g.knotV.StartT()) * 0.25 * j);
+                out.push_back(p);
+            }
+        return out;
+    };
+    const std::vector<V> was[2] = {samples(*cells[0]), samples(*cells[1])};
+    const int count0 = cells[0]->CountV() + cells[1]->CountV();
+    for (int pos = 0; pos < 2; ++pos) {
+        BKnot<double> k;
+        ASSERT_TRUE(r->ExportSurOutRowKnot(k, 1, pos));
+        k.Add(0.5 * (k.StartT() + k.EndT()), 4);
+        SortArray(k.data, 0, k.count - 1);
+        r->RefineSurOutRowKnot(1, pos, k);
+        // One cell more per position, every cell in shape.
+        EXPECT_EQ(cells[0]->CountV() + cells[1]->CountV(), count0 + pos + 1);
+        for (int c = 0; c < 2; ++c) {
+            const std::vector<V> now = samples(*cells[c]);
+            for (size_t n = 0; n < now.size(); ++n)
+                EXPECT_LT(now[n].Dist(was[c][n]), 1e-9) << pos << " " << c;
+        }
+        EXPECT_EQ(r->CalcSurfOut_EdgSegCount(1), 2);
+    }
+    // Positions and edges outside the split answer nothing.
+    BKnot<double> k;
+    EXPECT_FALSE(r->ExportSurOutRowKnot(k, 1, 2));
+    EXPECT_FALSE(r->ExportSurOutRowKnot(k, 4, 0));
+}
+
 }  // namespace
 
 }  // namespace GOSurOffsetTest
