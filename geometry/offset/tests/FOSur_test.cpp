@@ -232,6 +232,10 @@ TEST(FOSurCases, WhatEachSelectionBuilds) {
     const std::vector<V> notch = {V(0, 0, 0), V(6, 0, 0),   V(6, 4, 0), V(3.5, 4, 0),
                                   V(3, 1, 0), V(2.5, 4, 0), V(0, 4, 0)};
     const std::vector<V> small = {V(1, 1.5, 0), V(1, 2.5, 0), V(2, 2.5, 0), V(2, 1.5, 0)};
+    // Two squares joined by a bar of width 1: offset 0.75 all round, the bar
+    // vanishes and each square keeps an inner surface.
+    const std::vector<V> neck = {V(0, 0, 0),  V(4, 0, 0), V(4, 1.5, 0), V(6, 1.5, 0), V(6, 0, 0), V(10, 0, 0),
+                                 V(10, 4, 0), V(6, 4, 0), V(6, 2.5, 0), V(4, 2.5, 0), V(4, 4, 0), V(0, 4, 0)};
     auto all = [](int loop, int n) {
         std::vector<EdgTopo> e;
         for (int k = 0; k < n; ++k)
@@ -255,6 +259,7 @@ TEST(FOSurCases, WhatEachSelectionBuilds) {
         {"hole all round", {big, hole}, all(1, 4), -0.5, true, 1, 1, 1, 27, 2, 32},
         // Two outline surfaces: the hole is dropped and the ring takes both.
         {"split outline", {notch, small}, all(0, 7), 0.8, true, 2, 0, 1, -1, 3, 22.5},
+        {"narrow neck", {neck}, all(0, 12), 0.75, true, 2, 0, 1, 6.25, 3, 34},
         {"one edge, no strips", {square}, {EdgTopo{0, 0, 0}}, 1, false, 1, 0, 0, 12, -1, 12},
         {"all edges, no strips", {square}, all(0, 4), 1, false, 1, 0, 0, 4, -1, 4},
         {"hole, no strips", {big, hole}, all(1, 4), -0.5, false, 1, 1, 0, 27, -1, 27},
