@@ -1,0 +1,182 @@
+// Rounding the 12 edges of a box: the mesh round (SMesh::Round, fillet and
+// chamfer) of a six-face box, picks and records made in every iteration;
+// beside OpenCASCADE's BRepFilletAPI_MakeFillet (fillet) and
+// BRepFilletAPI_MakeChamfer on the same box sewn into a solid, when
+// installed; their solid is made outside the timing.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/BenchRatio.h"
+#include "geometry/mesh/Polys.h"
+#include "geometry/mesh/SMesh.h"
+#include "geometry/surface/FSurf.h"
+#include "tools/framework/HndParam.h"
+
+#if STAVORA_HAVE_OCCT_FILLET
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_MakeSolid.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepFilletAPI_MakeChamfer.hxx>
+#include <BRepFilletAPI_MakeFillet.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Edge.hxx>
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
+#include <gp_Pnt.hxx>
+constexpr bool kHaveOcctFillet = true;
+#else
+constexpr bool kHaveOcctFillet = false;
+#endif
+
+namespace {
+
+using V3 = Vec3<double>;
+using Seg = BaseSeg<double>;
+constexpr double kSide = 10, kValue = 1;
+
+class BenchElems : public Elements {
+public:
+    int SketchColor(int) const override { return -1; }
+    bool IsNurbsCurve(int) const override { return false; }
+    bool IsNurbsCurve2(int) const override { return false; }
+};
+
+// The box, faces outward.
+void Box(Polys& p) {
+    for (int z = 0; z < 2; ++z)
+        for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+            p.pnts.AddPoint(V3(x * kSide, y * kSide, z * kSide), 8);
+    const int faces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                             {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& f : faces) {
+        DynamicArray<int> idx;
+        for (int i : f)
+            idx.Add(i, 4);
+        auto* s = new FSurf(p.pnts);
+        s->AllocPolygon(idx);
+        p.surfs.Add(s, 6);
+    }
+}
+
+// Every face edge once, as picks with the value.
+void PickAll(const Polys& p, Container<Seg>& segs, Container<HndParam>& params) {
+    std::vector<std::pair<int, int>> seen;
+    for (const Surf* s : p.surfs)
+        for (const Seg* e : (*s)[0]) {
+            const int a = std::min(e->Pnt(0), e->Pnt(1)), b = std::max(e->Pnt(0), e->Pnt(1));
+            bool dup = false;
+            for (auto q : seen)
+                dup = dup || q == std::pair{a, b};
+            if (dup)
+                continue;
+            seen.push_back({a, b});
+            segs.Add(e->Clone(), 12);
+            params.Add(new HndParam(nullptr, kValue), 12);
+        }
+}
+
+void RunOurs(benchmark::State& st, int mode) {
+    BenchElems elems;
+    Polys box(elems);
+    Box(box);
+    int surfs = 0;
+    for (auto _ : st) {
+        SMesh sm(box);
+        Container<Seg> segs;
+        Container<HndParam> params;
+        PickAll(box, segs, params);
+        DynamicArray<int> out;
+        sm.AllocFromSegs(out, segs, params);
+        Polys res(elems);
+        Container<Seg> outSegs;
+        sm.Round(res, mode, outSegs, 1e-6);
+        surfs = res.surfs.Count();
+        benchmark::DoNotOptimize(surfs);
+    }
+    st.counters["faces"] = surfs;
+}
+
+#if STAVORA_HAVE_OCCT_FILLET
+// The same box as planar faces sewn into a solid.
+TopoDS_Shape BoxSolid(const Polys& p) {
+    BRepBuilderAPI_Sewing sew(1e-7);
+    for (const Surf* s : p.surfs) {
+        BRepBuilderAPI_MakePolygon poly;
+        for (const Seg* e : (*s)[0]) {
+            const V3 q = e->PC(0).CalcCp();
+            poly.Add(gp_Pnt(q.x, q.y, q.z));
+        }
+        poly.Close();
+        sew.Add(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face());
+    }
+    sew.Perform();
+    const TopoDS_Shape sewn = sew.SewedShape();
+    BRepBuilderAPI_MakeSolid solid;
+    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next())
+        solid.Add(TopoDS::Shell(ex.Current()));
+    if (solid.IsDone())
+        return solid.Solid();
+    return sewn;
+}
+
+void RunOcct(benchmark::State& st, int mode) {
+    BenchElems elems;
+    Polys p(elems);
+    Box(p);
+    const TopoDS_Shape box = BoxSolid(p);
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(box, TopAbs_EDGE, edges);
+    bool ok = false;
+    for (auto _ : st) {
+        if (mode == 0) {
+            BRepFilletAPI_MakeFillet op(box);
+            for (int i = 1; i <= edges.Extent(); ++i)
+                op.Add(kValue, TopoDS::Edge(edges(i)));
+            op.Build();
+            ok = op.IsDone();
+        } else {
+            BRepFilletAPI_MakeChamfer op(box);
+            for (int i = 1; i <= edges.Extent(); ++i)
+                op.Add(kValue, TopoDS::Edge(edges(i)));
+            op.Build();
+            ok = op.IsDone();
+        }
+        benchmark::DoNotOptimize(ok);
+    }
+    st.counters["ok"] = ok;
+    st.counters["edges"] = edges.Extent();
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<benchratio::Comparison> list;
+    const char* names[2] = {"BM_RoundBoxFillet", "BM_RoundBoxChamfer"};
+    for (int mode = 0; mode < 2; ++mode) {
+        benchmark::RegisterBenchmark((std::string(names[mode]) + "_Ours").c_str(), [mode](
+                                                                                       benchmark::State& st) {
+            RunOurs(st, mode);
+        })->Unit(benchmark::kMicrosecond);
+#if STAVORA_HAVE_OCCT_FILLET
+        benchmark::RegisterBenchmark((std::string(names[mode]) + "_Occt").c_str(), [mode](
+                                                                                       benchmark::State& st) {
+            RunOcct(st, mode);
+        })->Unit(benchmark::kMicrosecond);
+#endif
+        list.push_back(benchratio::Comparison{names[mode], "Occt", "OCCT", kHaveOcctFillet});
+    }
+    const int rc = benchratio::RunWithComparisons(argc, argv, list);
+    if (rc == 0 && !kHaveOcctFillet)
+        std::printf("OpenCASCADE fillets not found: no OCCT ratio\n");
+    return rc;
+}
