@@ -600,6 +600,38 @@ TEST(SMeshOffsetSolids, ZeroLengthPickIsSkipped) {
     }
 }
 
+// Hostile values on curved caps and patches, in every mode of both
+// operations: the run ends and nothing written has a non-finite point.
+TEST(SMeshOffsetSolids, HostileValuesOnCurvedFacesEndCleanly) {
+    const double odd[] = {0, -0.4, 0.4, 5, -5, 1e300, std::nan(""), std::numeric_limits<double>::infinity()};
+    const std::vector<std::pair<int, int>> edges = {{8, 10}, {10, 12}, {12, 14}, {14, 8}, {0, 8}, {4, 12}};
+    std::mt19937 rng(34);
+    for (int round = 0; round < 16; ++round)
+        for (int op = 0; op < 2; ++op)
+            for (int mode = 0; mode < 3; ++mode) {
+                Cylinder cyl(1, 2);
+                SMesh sm(cyl.polys);
+                std::vector<double> values;
+                for (size_t i = 0; i < edges.size(); ++i)
+                    values.push_back(odd[rng() % 8]);
+                cyl.Pick(sm, edges, values);
+                Polys res(cyl.elems);
+                Container<Seg> segs;
+                if (op == 0)
+                    sm.Offset(res, mode % 2, 0, kTol);
+                else
+                    sm.Round(res, mode, segs, kTol);
+                for (const Surf* s : res.surfs)
+                    for (int l = 0; l < s->IhCount(); ++l)
+                        for (const Seg* e : (*s)[l])
+                            for (int i = 0; i < e->Count(); ++i) {
+                                const V3 q = e->PC(i).CalcCp();
+                                ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z))
+                                    << round << " " << op << " " << mode;
+                            }
+            }
+}
+
 // Random offsets of random prisms: the faces reached cover what they
 // covered and the result is closed.
 TEST(SMeshOffsetSolids, RandomOffsetsOfRandomPrisms) {
