@@ -60,6 +60,9 @@ public:
     GOSur(Container<ShaEdg<T>>* edgs, const GridSurface<T>& src);
 
     bool IsGridSur() const override { return true; }
+    // The preview: every iso curve dotted outside its cuts, in each
+    // direction up to the first curve without cuts.
+    void Draw(Vpt<T>& vpt, const CSys<T>* cs) const override;
     const GridSurface<T>& Src() const { return static_cast<const GridSurface<T>&>(*this->srcElem); }
 
     // ---- cuts (GOSurCuts.cpp)

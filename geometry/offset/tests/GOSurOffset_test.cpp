@@ -19,6 +19,7 @@
 #include "modify/smart/EdgRail.h"
 #include "modify/smart/GrpNewPntCnt.h"
 #include "modify/smart/OffsetEdgNurbs.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace GOSurOffsetTest {
 
@@ -456,6 +457,22 @@ TEST(GOSurOffset, KnotRowsAlongAnEdgeRefineTheirLine) {
     BKnot<double> k;
     EXPECT_FALSE(r->ExportSurOutRowKnot(k, 1, 2));
     EXPECT_FALSE(r->ExportSurOutRowKnot(k, 4, 0));
+}
+
+// The preview dots every iso curve from its cut to the picked edge only.
+TEST(GOSurOffset, PreviewDotsTheIsoCurvesBeyondTheirCuts) {
+    Model md(1, 1.0, 0.0, 1);
+    md.Offset({EdgTopo{0, 0, 1}}, 0.25);
+    Rec* r = md.Grid(0);
+    ASSERT_NE(r, nullptr);
+    RecordVpt vpt;
+    r->Draw(vpt, nullptr);
+    const auto dots = vpt.Of(e_VptPrim::Pnt);
+    ASSERT_FALSE(dots.empty());
+    for (const VptPrim& d : dots) {
+        EXPECT_GE(d.a.x, 0.75 - 1e-6);
+        EXPECT_EQ(d.col, 3);
+    }
 }
 
 }  // namespace
