@@ -412,7 +412,35 @@ TEST(RoundCornFour, FourRoundsAtAPyramidApexClose) {
     }
 }
 
-// Boxes, prisms and a cylinder with picked edge sets, chamfered and filleted:
+// Three fillets of different radii at a box corner: the corner patch closes
+// them whichever is smallest.
+TEST(RoundCornFillets, DifferentRadiiAtABoxCornerClose) {
+    const std::vector<std::vector<double>> radii = {{0.3, 0.2, 0.25}, {0.2, 0.3, 0.25}, {0.25, 0.3, 0.2}};
+    for (const auto& r : radii) {
+        Prism b(Rect(1, 1), 1);
+        SMesh sm(b.polys);
+        Container<Seg> segs;
+        Container<HndParam> params;
+        const std::pair<int, int> edges[3] = {{4, 5}, {7, 4}, {0, 4}};
+        for (int i = 0; i < 3; ++i) {
+            segs.Add(b.Edge(edges[i].first, edges[i].second), 4);
+            params.Add(new HndParam(nullptr, r[i]), 4);
+        }
+        DynamicArray<int> out;
+        sm.AllocFromSegs(out, segs, params);
+        Polys res(b.elems);
+        Container<Seg> outSegs;
+        sm.Round(res, 0, outSegs, kTol);
+        int patches = 0;
+        for (const Surf* s : res.surfs)
+            patches += s->IsNSurf();
+        EXPECT_EQ(patches, 4);
+        ExpectClosed(res, b.polys, sm, "radii");
+    }
+}
+
+// Boxes, prisms and a cylinder with picked edge sets, filleted, chamfered and
+// blended:
 // closed results without non-finite points.
 TEST(RoundMeshClosed, BoxesPrismsAndACylinderStayClosed) {
     struct Shape {
@@ -441,13 +469,13 @@ TEST(RoundMeshClosed, BoxesPrismsAndACylinderStayClosed) {
         picks.push_back({"two at a corner", {{n, n + 1}, {0, n}}});
         picks.push_back({"all", probe.Edges()});
         for (const auto& [what, edges] : picks)
-            for (int mode = 0; mode < 2; ++mode) {
+            for (int mode = 0; mode < 3; ++mode) {
                 Prism m(sh.outline, sh.h);
                 SMesh sm(m.polys);
                 Polys res(m.elems);
                 RoundEdges(m, sm, res, edges, sh.v, mode);
                 EXPECT_GT(res.surfs.Count(), sm.spols.Count());
-                ExpectClosed(res, m.polys, sm, sh.name + " " + what + (mode ? " chamfer" : " fillet"));
+                ExpectClosed(res, m.polys, sm, sh.name + " " + what + " mode " + std::to_string(mode));
             }
     }
 }
