@@ -2,11 +2,13 @@
 // The corner of the older mesh round where rounded edges meet at one mesh
 // vertex: the shared points round the vertex link to it (one corner per
 // vertex). At a vertex of three edges, three straight round ends make a
-// flat triangle and three curved ones a patch, two rounds join, and one
-// round's end is taken into the corner of the polygon after it round the
-// vertex or else capped by a triangle; at four edges, four rounds close with
-// a flat quadrilateral or a patch and two rounds join; a vertex of two edges
-// caps its one round. Other vertices build nothing. Bodies: RoundCorn.cpp.
+// flat triangle and three curved ones a patch; two rounds join, with a
+// triangle or patch where their far ends sit at different cuts of the third
+// edge; one round's end is taken into the corner of the polygon after it
+// round the vertex or else capped by a triangle. At four edges, four rounds
+// close with a flat quadrilateral or a patch and two rounds join; a vertex
+// of two edges caps its one round. Other vertices build nothing. Bodies:
+// RoundCorn.cpp.
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
