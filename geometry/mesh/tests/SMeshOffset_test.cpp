@@ -302,6 +302,33 @@ TEST(SEdgRoundParams, FlatBesideEachPatchEdgeGetsSetbackAndParameter) {
         }
 }
 
+// A cylinder's top arc between a quarter patch and the flat cap: at the
+// right angle a fillet and a blend of 0.25 start 0.25 in on both sides, a
+// chamfer 0.25 / sqrt 2.
+TEST(SEdgRoundParams, CurvedPatchBesideTheCap) {
+    const double v = 0.25;
+    for (int mode : {0, 1, 2}) {
+        const double want = mode == 1 ? v / std::sqrt(2.0) : v;
+        Cylinder cyl(1, 2);
+        SMesh sm(cyl.polys);
+        cyl.Pick(sm, {{8, 10}}, {v});
+        SEdg& e = *sm.sedgs[0];
+        e.InitializeOffsetParams(mode, kTol);
+        for (int s = 0; s < 2; ++s) {
+            const SPnt& p = *e.SPntMP(s);
+            ASSERT_FALSE(p.param.IsNull()) << mode;
+            if (p.pol->surf->IsNSurf()) {
+                EXPECT_EQ(p.pos.index, 1);
+                const auto& ns = static_cast<const NSurf&>(*p.pol->surf);
+                const V2 uv = RoundSurface<double>::CrossUV(*ns.surf, 1, p.param->spare);
+                EXPECT_NEAR(2 - Eval(*ns.surf, uv).z, want, 1e-6) << mode;
+            } else {
+                EXPECT_NEAR(p.param->dist, want, 1e-6) << mode;
+            }
+        }
+    }
+}
+
 TEST(SEdgRoundParams, TwoPatchesTakeTheirParametersOrKeepNone) {
     struct Case {
         int mode;
