@@ -8,8 +8,8 @@
 // parts show it (an unoriented cut, a part nearer another base than the
 // offsets allow, a ring that does not close), every offset with a base is cut
 // at all its crossings and keeps the parts clear of the other bases, once
-// each, and coincident ends become one point. Included only by
-// OffsetLoopIntersect.h.
+// each; coincident ends become one point and, in a closed loop, spurs left
+// by a vanished side go. Included only by OffsetLoopIntersect.h.
 
 #include <algorithm>
 #include <cmath>

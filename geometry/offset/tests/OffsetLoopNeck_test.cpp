@@ -156,6 +156,13 @@ TEST(OffsetLoopNeck, BarNarrowerThanTwiceTheOffsetVanishes) {
     }
     // Two 2.5 x 2.5 squares.
     EXPECT_NEAR(AreaOf(k), 2 * 2.5 * 2.5, 1e-9);
+    // The bar's elements keep nothing and hand nothing out.
+    EXPECT_EQ(l->CalcFinalSegCount(false), int(k.segs.size()));
+    DynamicArray<OS*> oSegs;
+    Container<Container<Seg>> chains;
+    l->ExportOloopSegments(oSegs, chains);
+    EXPECT_EQ(oSegs.Count(), int(k.segs.size()));
+    EXPECT_EQ(chains.Count(), 2);
     ExpectClearOfOutline(src, k, 0.75, "bar 1");
 }
 
