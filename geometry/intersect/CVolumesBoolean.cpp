@@ -2,7 +2,10 @@
 // cutting the objects, one object at a time. Both sides are cut against
 // each other, split and exploded into pieces; each piece is classified once
 // against the other side and the mode decides what stays. Uncut faces
-// follow the piece they hang on.
+// follow the piece they hang on. An object and a new object that do not
+// cross but lie one inside the other are taken or left whole.
+
+#include <memory>
 
 #include "geometry/intersect/CVolumes.h"
 
@@ -95,6 +98,39 @@ void CvbExtend(CutEdgLeg& s, DynamicArray<int>& list, const DynamicArray2D<int>&
     s.ExportConnectedPolys_cumulative(list, CutEdgLeg::RowAt(piecePnts, l), CutEdgLeg::RowLen(piecePnts, l));
 }
 
+// The first corner of the first face: a point of the set's surface.
+bool CvbFirstCorner(const Polys& s, Vec3<double>& p) {
+    for (int i = 0; i < s.pols.Count(); ++i)
+        if (s.pols[i] && s.pols[i]->Count() > 0) {
+            p = s.pols[i]->CornerPos(0);
+            return true;
+        }
+    return false;
+}
+
+// Every face of the object listed for removal.
+void CvbRemoveWhole(DynamicArray<int>* removed, const Polys& a) {
+    if (!removed)
+        return;
+    DynamicArray<int> all;
+    for (int i = 0; i < a.pols.Count(); ++i)
+        if (a.pols[i])
+            all.Add(i, a.pols.Count());
+    a.ExportElemPolys(*removed, all);
+}
+
+// The new object's faces, reversed, line the cavity it leaves inside an
+// object. W itself stays as it is for the objects still to come.
+void CvbAddCavity(Polys& result, const Polys& w) {
+    result.uvMaps.Unify(w.uvMaps, result.pols.Count());
+    const int before = result.pols.Count();
+    result.AddPolysEqualPntsUV(w);
+    DynamicArray<int> added;
+    for (int i = before; i < result.pols.Count(); ++i)
+        added.Add(i, result.pols.Count() - before);
+    result.FlipPolysUV(added);
+}
+
 struct CvbPieces {
     Container<Polys> pieces;
     DynamicArray2D<int> pnts;
@@ -128,6 +164,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     CutEdgLeg w(b, false, cs);
     const Box3<double> wBox = CvbBox(w);
     int inside = 0;
+    std::unique_ptr<CVolumes> whole;  // B alone, for objects nested inside it; made on first need
     for (int j = 0; j < Count() && w.pols.Count() > 0; ++j) {
         CutEdgLeg* a = objects[j];
         const BBtree3d* tree = j < trees.Count() ? trees[j] : nullptr;
@@ -140,9 +177,25 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
         w.ReAllocEdgesMem();
         w.CUT_A_B(*a, *tree, tol);
         if (w.EdgCount() == 0) {
-            const Pol* first = w.pols[0];
-            if (first && first->Count() > 0 && CalcPointInside(j, first->CornerPos(0), tol))
+            // Nothing crosses: one lies wholly inside the other, or they are
+            // apart. Only closed volumes have an inside.
+            Vec3<double> p;
+            if (CvbFirstCorner(w, p) && CalcPointInside(j, p, tol)) {
                 ++inside;
+                if (mode == e_RTBOOL_Sub)
+                    CvbAddCavity(result, w);
+                else if (mode == e_RTBOOL_Int)
+                    CvbRemoveWhole(removed, *a);  // the new object is the result
+            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) && CvbFirstCorner(*a, p)) {
+                // The whole new object as it came, not W: W may have lost or
+                // turned faces at the objects before.
+                if (!whole) {
+                    whole = std::make_unique<CVolumes>();
+                    whole->AddObject(b, false, 8, cs);
+                }
+                if (whole->CalcPointInside(0, p, tol))
+                    CvbRemoveWhole(removed, *a);  // swallowed or cut away whole
+            }
             continue;
         }
 

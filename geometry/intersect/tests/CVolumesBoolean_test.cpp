@@ -8,150 +8,10 @@
 #include <vector>
 
 #include "geometry/intersect/CVolumes.h"
-#include "geometry/intersect/tests/CutEdgLegTestUtil.h"
+#include "geometry/intersect/tests/CVolumesTestUtil.h"
 
 namespace CVolumesBooleanTest {
-using namespace celtest;
-using meshtest::NoElems;
-
-namespace {
-
-using Face = std::vector<V>;
-using Key = std::tuple<long long, long long, long long>;
-
-Key KeyOf(const V& p) {
-    return {std::llround(p.x * 1e6), std::llround(p.y * 1e6), std::llround(p.z * 1e6)};
-}
-
-// A face by its corner positions.
-Face FaceOf(const Pol& f) {
-    Face out;
-    for (int k = 0; k < f.Count(); ++k)
-        out.push_back(f.CornerPos(k));
-    return out;
-}
-
-// One volume set object per box; face i of object j reads as host element
-// 100 j + i when host is set.
-struct Scene {
-    NoElems elems;
-    CVolumes vols;
-    void Add(const V& lo, const V& hi, bool host = true, int skip = -1) {
-        Polys s(elems);
-        AddBox(s, lo, hi);
-        if (skip >= 0) {
-            s.SetPolNull(meshtest::Ints({skip}));
-            s.ShrinkNull();
-        }
-        for (int i = 0; host && i < s.pols.Count(); ++i)
-            s.pols[i]->elem = 100 * vols.Count() + i;
-        vols.AddObject(s, false, 8);
-    }
-};
-
-struct Outcome {
-    NoElems elems;
-    Polys r{elems};
-    DynamicArray<int> removed;
-    std::vector<Face> all;  // the result and the host faces that stay
-};
-
-void RunBool(Scene& sc, const Polys& b, e_RTBOOL mode, Outcome& out, double tol = kTol) {
-    sc.vols.BooleanRT_UV(out.r, &out.removed, b, nullptr, mode, tol);
-    const std::set<int> gone(out.removed.begin(), out.removed.end());
-    for (int i = 0; i < out.r.pols.Count(); ++i)
-        if (out.r.pols[i])
-            out.all.push_back(FaceOf(*out.r.pols[i]));
-    for (int j = 0; j < sc.vols.Count(); ++j)
-        for (int i = 0; i < sc.vols.objects[j]->pols.Count(); ++i) {
-            const Pol* f = sc.vols.objects[j]->pols[i];
-            if (f && f->elem != -1 && !gone.count(f->elem))
-                out.all.push_back(FaceOf(*f));
-        }
-}
-
-// Signed volume inside the faces (positive when they face outwards).
-double Volume(const std::vector<Face>& faces) {
-    double v = 0;
-    for (const Face& f : faces)
-        for (size_t k = 1; k + 1 < f.size(); ++k)
-            v += f[0].Dot(f[k].Cross(f[k + 1]));
-    return v / 6;
-}
-
-double Area(const std::vector<Face>& faces) {
-    double a = 0;
-    for (const Face& f : faces) {
-        V s;
-        for (size_t k = 0; k < f.size(); ++k)
-            s = s + f[k].Cross(f[(k + 1) % f.size()]);
-        a += 0.5 * s.Length();
-    }
-    return a;
-}
-
-// Every edge, by its end positions, run as often one way as the other: the
-// faces close (bridges into holes cancel within their face).
-void ExpectClosed(const std::vector<Face>& faces, const std::string& what) {
-    std::map<std::pair<Key, Key>, int> run;
-    for (const Face& f : faces)
-        for (size_t k = 0; k < f.size(); ++k) {
-            const Key a = KeyOf(f[k]), b = KeyOf(f[(k + 1) % f.size()]);
-            if (a != b)
-                ++run[{a, b}];
-        }
-    int open = 0;
-    for (const auto& [e, n] : run) {
-        const auto back = run.find({e.second, e.first});
-        if (back == run.end() || back->second != n)
-            ++open;
-    }
-    EXPECT_EQ(open, 0) << what << ": edges without a partner";
-}
-
-// No two points of the result that faces use at one position.
-void ExpectNoTwins(const Polys& r, const std::string& what) {
-    std::set<int> used;
-    for (int i = 0; i < r.pols.Count(); ++i)
-        for (int c = 0; r.pols[i] && c < r.pols[i]->Count(); ++c)
-            used.insert(r.pols[i]->corners[c]);
-    std::map<Key, int> at;
-    for (int p : used) {
-        ASSERT_TRUE(r.pnts.IsPnt(p)) << what;
-        const auto [it, fresh] = at.insert({KeyOf(r.pnts.Pos(p)), p});
-        EXPECT_TRUE(fresh) << what << ": points " << it->second << " and " << p << " coincide";
-    }
-}
-
-std::vector<Face> Faces(const Polys& r) {
-    std::vector<Face> out;
-    for (int i = 0; i < r.pols.Count(); ++i)
-        if (r.pols[i])
-            out.push_back(FaceOf(*r.pols[i]));
-    return out;
-}
-
-// Face boxes and projections after points moved.
-void Refresh(Polys& s) {
-    for (int i = 0; i < s.pols.Count(); ++i)
-        if (s.pols[i]) {
-            s.pols[i]->SetBox();
-            s.pols[i]->Reset2D();
-        }
-}
-
-void MoveBy(Polys& s, const V& d) {
-    for (int i = 0; i < s.pnts.Count(); ++i)
-        s.pnts.PosM(i) = s.pnts.Pos(i) + d;
-    Refresh(s);
-}
-
-Polys& BoxSet(Polys& s, const V& lo, const V& hi) {
-    AddBox(s, lo, hi);
-    return s;
-}
-
-}  // namespace
+using namespace cvoltest;
 
 // The new object B against the box A = [0, 2]^3 (host faces), by mode: the
 // volume inside the result and the host faces left, and inside the result
@@ -177,7 +37,11 @@ const Case kCases[] = {
     {"disjoint sub", V(5, 5, 5), V(6, 6, 6), e_RTBOOL_Sub, 8, 0},
     {"disjoint int", V(5, 5, 5), V(6, 6, 6), e_RTBOOL_Int, 8, 0},
     {"nested add", V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Add, 8, 0},
-    {"nested int", V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Int, 9, 1},
+    {"nested sub", V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Sub, 7, -1},
+    {"nested int", V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Int, 1, 1},
+    {"around add", V(-1, -1, -1), V(3, 3, 3), e_RTBOOL_Add, 64, 64},
+    {"around sub", V(-1, -1, -1), V(3, 3, 3), e_RTBOOL_Sub, 0, 0},
+    {"around int", V(-1, -1, -1), V(3, 3, 3), e_RTBOOL_Int, 8, 0},
     {"same way add", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Add, 12, -1},
     {"same way sub", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Sub, 4, -1},
     {"same way int", V(1, 0, 0), V(3, 2, 2), e_RTBOOL_Int, 4, 4},
@@ -523,10 +387,11 @@ TEST(CVolumesBoolean, RandomTurnedBoxesAddUp) {
             cut = sc.vols.objects[0]->EdgCount() > 0;
         }
         const double va = 8, vb = bs.x * bs.y * bs.z;
-        // A box wholly inside the other is not cut: it only counts as inside.
+        // A box wholly inside the other is not cut: a cavity or the result.
         if (!cut) {
             EXPECT_NEAR(vol[e_RTBOOL_Add], va, 1e-9) << "trial " << trial;
-            EXPECT_NEAR(vol[e_RTBOOL_Int], va + vb, 1e-9) << "trial " << trial;
+            EXPECT_NEAR(vol[e_RTBOOL_Sub], va - vb, 1e-9) << "trial " << trial;
+            EXPECT_NEAR(vol[e_RTBOOL_Int], vb, 1e-9) << "trial " << trial;
             continue;
         }
         ++crossing;
