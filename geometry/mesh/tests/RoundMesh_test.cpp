@@ -449,9 +449,12 @@ TEST(RoundMeshClosed, BoxesPrismsAndACylinderStayClosed) {
         double h, v;
     };
     const std::vector<Shape> shapes = {
-        {"cube", Rect(1, 1), 1, 0.2},          {"slab", Rect(3, 2), 0.5, 0.1},
-        {"triangle", Regular(3, 1), 1, 0.1},   {"hexagon", Regular(6, 1), 0.8, 0.1},
+        {"cube", Rect(1, 1), 1, 0.2},
+        {"slab", Rect(3, 2), 0.5, 0.1},
+        {"triangle", Regular(3, 1), 1, 0.1},
+        {"hexagon", Regular(6, 1), 0.8, 0.1},
         {"cylinder", Regular(16, 1), 2, 0.05},
+        {"L", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, 1, 0.1},
     };
     for (const Shape& sh : shapes) {
         const Prism probe(sh.outline, sh.h);
