@@ -475,6 +475,58 @@ TEST(GOSurOffset, PreviewDotsTheIsoCurvesBeyondTheirCuts) {
     }
 }
 
+// The offset edges' cuts spread over the u iso curves: edge 2 runs against
+// the u iso curves, so its cuts pair from its end; a direction that is not
+// clamped at both ends (a closed one) gets nothing.
+TEST(GOSurOffset, CutsFromTheOffsetEdgesPairAcrossTheSurface) {
+    for (const bool clamped : {true, false}) {
+        SCOPED_TRACE(clamped ? "clamped" : "unclamped");
+        Model md(1);
+        auto& s = *dynamic_cast<Sur*>(md.m.elems[0]);
+        if (!clamped) {
+            for (int i = 0; i < s.knotV.count; ++i)
+                s.knotV[i] = double(i);
+            s.AllocIso(1);
+        }
+        Container<ShaEdg<double>> edgs;
+        Rec r(&edgs, s);
+        const double ts[4][2] = {{0.2, 0.7}, {}, {0.3, 0.8}, {}};
+        for (int e = 0; e < 4; ++e) {
+            auto* oe = new OEdge<double>();
+            for (int k = 0; e % 2 == 0 && k < 2; ++k) {
+                Rec::CutT c;
+                c.t = ts[e][k];
+                c.shaPnt = ShaPnt{3, 100 + 2 * e + k};
+                oe->cuts.Add(c, 4);
+            }
+            edgs.Add(oe, 4);
+            r.shaEdgI[e] = FwdEdgI{e, 0};
+        }
+        NewPntCnt cnt(200);
+        EXPECT_TRUE(r.AllocISoCutsFromOEdg(cnt));
+        ASSERT_EQ(r.isoCutsU.Count(), r.isoSegU.Count());
+        ASSERT_EQ(r.isoCutsV.Count(), r.isoSegV.Count());
+        for (int i = 0; i < r.isoCutsV.Count(); ++i)
+            EXPECT_EQ(r.isoCutsV[i].Count(), 0);
+        for (int i = 0; !clamped && i < r.isoCutsU.Count(); ++i)
+            EXPECT_EQ(r.isoCutsU[i].Count(), 0);
+        if (!clamped)
+            continue;
+        ASSERT_EQ(r.isoCutsU.Count(), 4);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(r.isoCutsU[i].Count(), 2) << i;
+            EXPECT_NEAR(r.isoCutsU[i][0].t, 0.2, 1e-12);
+            EXPECT_NEAR(r.isoCutsU[i][1].t, 0.7, 1e-12);
+        }
+        EXPECT_EQ(r.isoCutsU[0][0].shaPnt.index, 100);
+        EXPECT_EQ(r.isoCutsU[0][1].shaPnt.index, 101);
+        EXPECT_EQ(r.isoCutsU[3][0].shaPnt.index, 105);
+        EXPECT_EQ(r.isoCutsU[3][1].shaPnt.index, 104);
+        // The inner curves' cuts are new points.
+        EXPECT_EQ(cnt.Count(), 204);
+    }
+}
+
 }  // namespace
 
 }  // namespace GOSurOffsetTest
