@@ -57,7 +57,9 @@ void GOSur<T>::AllocIsoCutsFromOffset(GrpNewPntCnt& cnt, T tol) {
         for (int k = 0; k < c; ++k) {
             const T value = (*oe->offsets)[sl.start + (rev != (e < 2) ? k : c - 1 - k)];
             const int i = e < 2 ? k : m - 1 - k;
-            if (i < 0 || i >= m || isos[i] == nullptr)
+            // A value that is not a number places no cut (the direction's
+            // lists then differ and make no cut segments).
+            if (i < 0 || i >= m || isos[i] == nullptr || !std::isfinite(value))
                 continue;
             const Seg& s = *isos[i];
             const T len = s.CalcLength();

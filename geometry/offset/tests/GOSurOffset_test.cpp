@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -118,6 +119,21 @@ struct Pt {
 
 const GridSurface<double>* GridAt(const Container<Element<double>>& out, int i) {
     return i >= 0 && i < out.Count() ? dynamic_cast<const GridSurface<double>*>(out[i]) : nullptr;
+}
+
+// An offset that is not a number cuts nothing: the source comes out whole.
+TEST(GOSurOffset, AnOffsetThatIsNotANumberCutsNothing) {
+    Model md(1);
+    md.Offset({EdgTopo{0, 0, 1}}, std::numeric_limits<double>::quiet_NaN());
+    Rec* r = md.Grid(0);
+    ASSERT_NE(r, nullptr);
+    for (int i = 0; i < r->isoCutsU.Count(); ++i)
+        EXPECT_EQ(r->isoCutsU[i].Count(), 0);
+    ASSERT_EQ(md.out.Count(), 1);
+    const auto* g = GridAt(md.out, 0);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->CountU(), 4);
+    EXPECT_EQ(g->CountV(), 4);
 }
 
 // Every iso curve leaving the picked edge is cut at the offset measured
