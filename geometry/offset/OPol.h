@@ -2,10 +2,10 @@
 // The polygon offset of the older mesh offset: one per shared polygon
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
 // ONurb a NURBS patch. OFlat offsets faces with straight edges (see below);
-// a face with curved edges goes through the older segment offsets when each
-// of its loops moves all round or not at all (a ring strip per moving loop),
-// else it is written unchanged (one that does not move takes the pieces of
-// its shared edges). ONurb gives a corner piece to a round.
+// a face with curved edges goes through the older segment offsets (a ring
+// strip per loop moving all round, a strip per run of moved edges) unless an
+// offset trims an unmoved edge; then it is written unchanged (one that does
+// not move takes the pieces of its shared edges). ONurb gives a corner piece to a round.
 // Both say what they wrote by their return values. Bodies: OPol.cpp (OPol,
 // ONurb), OFlat.cpp, OFlatRing.cpp.
 
@@ -95,14 +95,19 @@ public:
     Container<DynamicArray<int>> sides;       // per strip, target points
     Container<DynamicArray<int>> corners;     // per loop, target point of x
     Container<BaseSeg<double>> arcs;          // curved corners taken from rounds
-    // A face with curved edges whose loops each move all round or not at
-    // all: per loop, the offset of a moving loop in the world (empty for a
-    // still one); then, on the target points, each loop's face boundary and
-    // its shared edges' pieces. ringOk is false when the face declined.
+    // A face with curved edges: per loop, its contour through the older
+    // segment offsets in the world (empty for a still loop) with, per
+    // segment, its kind (1 an untrimmed copy of its base) and base position;
+    // then, on the target points, each loop's face boundary, a moving loop's
+    // own pieces (all round) and the strips of runs of moved edges. ringOk
+    // is false when the face declined (a copy trimmed by an offset, several
+    // pieces of contour, anything not finite).
     bool ringOk = false;
     Container<Container<BaseSeg<double>>> ring;
+    Container<DynamicArray<int>> ringIds;
     Container<Container<BaseSeg<double>>> ringFace;
     Container<Container<BaseSeg<double>>> ringEdge;
+    Container<Container<BaseSeg<double>>> ringRuns;
 
     OFlat(SPol& p, bool isOffset, double tol);
 
@@ -125,6 +130,7 @@ private:
     // the older segment offsets, their pieces, and the face and ring strips.
     void AllocRing(double tol);
     bool DivideRing(Remap<double>& remap);
+    bool DivideRuns(Remap<double>& remap, int l, Container<BaseSeg<double>>& face);
     int DrawRing(Polys& out, const Vec3<double>* n);
 
     // Target points along edge k of loop l in the loop's direction: its

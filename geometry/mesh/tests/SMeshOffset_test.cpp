@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -511,6 +512,13 @@ TEST(SMeshOffsetSolids, OffsetSolidsStayClosedAndKeepTheirArea) {
         {"cylinder, two seams", 2, {}, {{0, 8}, {4, 12}}, 0.3},
         // A curved cap moving all round: its offset circle and a ring strip.
         {"cylinder, the top ring", 2, {}, {{8, 10}, {10, 12}, {12, 14}, {14, 8}}, 0.3},
+        // Curved caps moving in part: a strip per run of moved arcs.
+        {"cylinder, one top arc", 2, {}, {{8, 10}}, 0.3},
+        {"cylinder, two top arcs and the bottom ring's opposite arc",
+         2,
+         {},
+         {{8, 10}, {10, 12}, {4, 6}},
+         0.3},
         {"cylinder, both rings and a seam",
          2,
          {},
@@ -600,6 +608,32 @@ TEST(SMeshOffsetSolids, CurvedCapMovingAllRoundGivesACircleAndARing) {
             ++cut;
     }
     EXPECT_GE(cut, 4);
+}
+
+// One top arc moving in: the cap keeps its other three arcs and takes the
+// offset arc, and the strip between the two arcs is a quarter ring.
+TEST(SMeshOffsetSolids, CurvedCapMovingInPartGivesAStripPerRun) {
+    const double r = 1, v = 0.3;
+    Cylinder cyl(r, 2);
+    SMesh sm(cyl.polys);
+    cyl.Pick(sm, {{8, 10}}, {v});
+    Polys res(cyl.elems);
+    sm.Offset(res, 1, 0, kTol);
+    std::vector<double> areas;
+    for (const Surf* s : res.surfs) {
+        bool top = !s->IsNSurf();
+        for (int l = 0; top && l < s->IhCount(); ++l)
+            for (const Seg* e : (*s)[l])
+                top = top && std::fabs(e->PC(0).CalcCp().z - 2) < 1e-12;
+        if (top)
+            areas.push_back(FlatArea(*s));
+    }
+    ASSERT_EQ(areas.size(), 2u);
+    std::sort(areas.begin(), areas.end());
+    const double strip = M_PI / 4 * (r * r - (r - v) * (r - v));
+    EXPECT_NEAR(areas[0], strip, 1e-4);
+    EXPECT_NEAR(areas[1], M_PI * r * r - strip, 1e-4);
+    ExpectClosed(res, "cap in part");
 }
 
 // A picked edge of zero length (two points at one place) is skipped; the
