@@ -174,14 +174,12 @@ void RoundCorn::JoinTwo(Remap<double>& remap, RoundEdg& r1, RoundEdg& r2) {
         return;
     if (c1 == c2)
         return;
-    const Points<double>& t = remap.target;
     if (s1->Count() == 2 && s2->Count() == 2) {
-        // Facing away from the solid: towards the vertex it cuts off.
-        const int v = RoundCornTarget(remap, p.MeshPnt());
-        const Vec3<double> n = (t.Pos(c1) - t.Pos(m)).Cross(t.Pos(c2) - t.Pos(m));
-        const bool turn = v >= 0 && n.Dot(t.Pos(v) - t.Pos(m)) < 0;
+        // Wound like the faces beside it: the edge from m to c1 runs the
+        // other way round than in r1's face.
+        const bool fromM = s1->Pnt(0) == m;
         DynamicArray<int> idx;
-        for (int i : {m, turn ? c2 : c1, turn ? c1 : c2})
+        for (int i : {m, fromM ? c2 : c1, fromM ? c1 : c2})
             idx.Add(i, 3);
         faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
         return;

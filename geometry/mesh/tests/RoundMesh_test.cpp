@@ -166,6 +166,35 @@ void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, const std
     EXPECT_EQ(bad, 0) << what;
 }
 
+// Flat results wind consistently: every edge of the result's flat faces
+// and the source faces it did not take runs once each way.
+void ExpectWound(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
+    using Key = std::tuple<long long, long long, long long>;
+    auto key = [](const V3& q) {
+        return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
+    };
+    std::map<std::pair<Key, Key>, int> dir;
+    std::set<const Surf*> taken;
+    for (const SPol* p : sm.spols)
+        taken.insert(p->surf);
+    auto add = [&](const Surf& s) {
+        for (const Seg* e : s[0]) {
+            const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
+            if (a != b)
+                ++dir[{a, b}];
+        }
+    };
+    for (const Surf* s : src.surfs)
+        if (taken.count(s) == 0)
+            add(*s);
+    for (const Surf* s : res.surfs)
+        add(*s);
+    int bad = 0;
+    for (auto [e, n] : dir)
+        bad += n != 1 || dir.count({e.second, e.first}) == 0;
+    EXPECT_EQ(bad, 0) << what;
+}
+
 // The centre of the rational arc S, m, E whose legs are equally long.
 V3 ArcCentre(const V3& s, const V3& m, const V3& e) {
     const V3 mid = (s + e) * 0.5;
@@ -479,6 +508,8 @@ TEST(RoundMeshClosed, BoxesPrismsAndACylinderStayClosed) {
                 RoundEdges(m, sm, res, edges, sh.v, mode);
                 EXPECT_GT(res.surfs.Count(), sm.spols.Count());
                 ExpectClosed(res, m.polys, sm, sh.name + " " + what + " mode " + std::to_string(mode));
+                if (mode == 1)
+                    ExpectWound(res, m.polys, sm, sh.name + " " + what + " chamfer");
             }
     }
 }
