@@ -543,6 +543,52 @@ TEST(GOSurOffset, CutsFromTheOffsetEdgesPairAcrossTheSurface) {
     }
 }
 
+// The outer edge along a source edge, exported for the offset edge: one
+// piece per cell along it, chained in the offset edge's direction from its
+// start to its end, every point numbered.
+TEST(GOSurOffset, OuterEdgeExportFollowsTheOffsetEdge) {
+    Model md(1, 1.0, 0.05, 29);
+    md.Offset({EdgTopo{0, 0, 0}}, 0.3);
+    Rec* r = md.Grid(0);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(md.out.Count(), 2);
+    for (const int e : {1, 3}) {
+        SCOPED_TRACE(e);
+        const auto* oe = dynamic_cast<const OEdge<double>*>(md.op.shaEdgs[r->shaEdgI[e].index]);
+        ASSERT_NE(oe, nullptr);
+        ASSERT_NE(oe->base.Get(), nullptr);
+        const BaseSeg<double>& base = *oe->base.Get();
+        V b0, b1;
+        base.CalcPnt(b0, base.StartT());
+        base.CalcPnt(b1, base.EndT());
+        NewPntCnt cnt(500);
+        r->RefreshNoPntSurOutOuterEdg(cnt, md.out, e);
+        Container<BaseSeg<double>> segs;
+        r->ExportSurfOutOuterEdg(segs, md.out, e);
+        ASSERT_EQ(segs.Count(), 2);
+        V p0, p1, q0, q1;
+        segs[0]->CalcPnt(p0, segs[0]->StartT());
+        segs[0]->CalcPnt(p1, segs[0]->EndT());
+        segs[1]->CalcPnt(q0, segs[1]->StartT());
+        segs[1]->CalcPnt(q1, segs[1]->EndT());
+        EXPECT_LT(p0.Dist(b0), 1e-9);
+        EXPECT_LT(p1.Dist(q0), 1e-9);
+        EXPECT_LT(q1.Dist(b1), 1e-9);
+        for (int k = 0; k < 2; ++k)
+            for (int j = 0; j < segs[k]->Count(); ++j)
+                EXPECT_GE(segs[k]->PC(j).pnt, 0) << k << " " << j;
+        // The joint of the two pieces is one point.
+        EXPECT_EQ(segs[0]->PC(segs[0]->Count() - 1).pnt, segs[1]->PC(0).pnt);
+    }
+    // An edge with one cell along it gives one piece; an edge number
+    // outside the surface none (the list is kept).
+    Container<BaseSeg<double>> one;
+    r->ExportSurfOutOuterEdg(one, md.out, 0);
+    EXPECT_EQ(one.Count(), 1);
+    r->ExportSurfOutOuterEdg(one, md.out, 7);
+    EXPECT_EQ(one.Count(), 1);
+}
+
 }  // namespace
 
 }  // namespace GOSurOffsetTest
