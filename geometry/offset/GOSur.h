@@ -9,8 +9,11 @@
 // the first on edge 3. cutSegU joins the cuts of the u iso curves (so it
 // runs in v), cutSegV those of the v iso curves.
 //
-// Built once for double: GOSurCuts.cpp (cut placement), GOSurCutSeg.cpp
-// (cut segments and their crossings), GOSurOut.cpp (the output grid).
+// Built once for double: GOSurCuts.cpp (cut placement), GOSurCutsOffset.cpp
+// (cuts from the offset edges), GOSurCutSeg.cpp (cut segments and their
+// crossings), GOSurOut.cpp (the output grid), GOSurRows.cpp (outer edges
+// and knot rows for the shared edges' row pass), GOSurRound.cpp (what the
+// rounding reads) and GOSur.cpp (life and preview).
 
 #include <cstdint>
 
