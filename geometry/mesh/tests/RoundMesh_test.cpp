@@ -387,17 +387,22 @@ TEST(RoundEdgFillet, TwoFilletsMeetInOneEndSection) {
     ASSERT_EQ(patches.size(), 2u);
     // The section at point 4 of each: the one ending at (0.5, 0.5, 2).
     std::vector<std::vector<V3>> ends;
+    std::vector<int> middles;
     for (const NurbsSurface<double>* ns : patches)
         for (int u = 0; u < 2; ++u) {
             std::vector<V3> row;
             for (int v = 0; v < 3; ++v)
                 row.push_back(ns->net[u][v].CalcCp());
-            if (row[0].Dist(V3(0.5, 0.5, 2)) < 1e-9 || row[2].Dist(V3(0.5, 0.5, 2)) < 1e-9)
+            if (row[0].Dist(V3(0.5, 0.5, 2)) < 1e-9 || row[2].Dist(V3(0.5, 0.5, 2)) < 1e-9) {
                 ends.push_back(row);
+                middles.push_back(ns->net[u][1].pnt);
+            }
         }
     ASSERT_EQ(ends.size(), 2u);
     ExpectNear(ends[0][1], V3(0, 0, 2));
     ExpectNear(ends[1][1], V3(0, 0, 2));
+    // Joined: one point serves both sections.
+    EXPECT_EQ(middles[0], middles[1]);
     ExpectClosed(res, b.polys, sm, "two fillets");
 }
 
