@@ -219,7 +219,7 @@ int RoundEdg::PatchEdg(Points<double>& target, int i) {
         EdgSpot<double>::CalcProjPoints(pa, pb, *endB[u], *endA[u]);
         mids[u] = (pa + pb) * 0.5;
         const Vec3<double> l1 = rb.PC(u).CalcCp() - mids[u], l2 = ra.PC(u).CalcCp() - mids[u];
-            if (!RoundEdgFinite(mids[u]) || !(l1.Length() > 0) || !(l2.Length() > 0))
+        if (!RoundEdgFinite(mids[u]) || !(l1.Length() > 0) || !(l2.Length() > 0))
             return -1;
         const double sweep = M_PI - l1.Angle(l2);
         if (!(sweep > kRoundEdgMinSweep && sweep < M_PI - kRoundEdgMinSweep))
