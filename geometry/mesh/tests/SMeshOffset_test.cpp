@@ -738,4 +738,32 @@ TEST(SMeshOffsetSolids, RandomOffsetsOfRandomPrisms) {
     }
 }
 
+// Random picks of a cylinder's arcs and seams with random values: closed,
+// area kept, whichever runs the caps move in.
+TEST(SMeshOffsetSolids, RandomOffsetsOfACylinder) {
+    const std::vector<std::pair<int, int>> all = {{8, 10}, {10, 12}, {12, 14}, {14, 8}, {0, 2},  {2, 4},
+                                                  {4, 6},  {6, 0},   {0, 8},   {2, 10}, {4, 12}, {6, 14}};
+    std::mt19937 rng(3411);
+    std::uniform_real_distribution<double> val(0.05, 0.4);
+    for (int round = 0; round < 16; ++round) {
+        Cylinder cyl(1, 2);
+        std::vector<std::pair<int, int>> edges;
+        std::vector<double> values;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (rng() % 2 == 0) {
+                edges.push_back(all[i]);
+                values.push_back(val(rng));
+            }
+        if (edges.empty())
+            continue;
+        const double area0 = Area(cyl.polys);
+        SMesh sm(cyl.polys);
+        cyl.Pick(sm, edges, values);
+        Polys res(cyl.elems);
+        sm.Offset(res, 1, 0, kTol);
+        ExpectClosed(res, "random cylinder");
+        EXPECT_NEAR(Area(res), area0, 1e-5 * area0) << round;
+    }
+}
+
 }  // namespace SMeshOffsetTest
