@@ -13,6 +13,7 @@
 #include "geometry/intersect/CutEdgLeg.h"
 #include "geometry/intersect/CutEdgLegWork.h"
 #include "geometry/mesh/PntT.h"
+#include "geometry/mesh/PolPredicates.h"
 
 namespace {
 
@@ -263,8 +264,17 @@ void CutEdgLeg::splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, dou
                 holes.Add(new DynamicArray<int>(face), 4);
             }
         }
+        // The projection's frame stands at the first corner, whose normal
+        // points the wrong way when that corner is reflex: the new faces are
+        // turned to a frame facing as the whole outline does.
+        CSys<double> cs = pr.cs;
+        Vec3<double> wn;
+        if (CalcPolWindNormFnc(pnts, f->corners, wn) && wn.Dot(cs.K) < 0) {
+            cs.J = -cs.J;
+            cs.K = -cs.K;
+        }
         if (holes.Count() > 0 && newPols.Count() > 0)
-            out.AddPolysHoles(newPols, holes, false, pr.cs, tol);
+            out.AddPolysHoles(newPols, holes, false, cs, tol);
         for (int i = 0; i < newPols.Count(); ++i) {
             const int g = newPols[i];
             out.uvMaps.AddUVPol_pntUVext(w.uv, out.pols[g]->corners, 16, v, uvMaps);
@@ -272,7 +282,7 @@ void CutEdgLeg::splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, dou
         if (fix)
             for (int i = 0; i < newPols.Count(); ++i) {
                 out.FixPolygonCracksUV_angle(newPols[i], tol);
-                out.AlignPolygonUV(newPols[i], pr.cs.K);
+                out.AlignPolygonUV(newPols[i], cs.K);
             }
     }
 }

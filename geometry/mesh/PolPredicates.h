@@ -1,11 +1,13 @@
 #pragma once
 // Small planar routines of faces and polygon sets: the orientation of a
 // closed 2-D loop by its turning sum, the normal of a 3-D point list from a
-// corner triple and the alignment of a list with a reference normal.
+// corner triple or its whole winding, and the alignment of a list with a
+// reference normal.
 // The point-in-polygon test (IsPntInPolygonFnc) and the plain angle-sum
 // orientation (CalcAcwOrient2dFnc) are foundation/PlaneGeom.h; the
 // three-point normal is geometry/surface/SurfNorm.h.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -153,23 +155,75 @@ inline void AlignPolNormFnc(const P& points, DynamicArray<I>& list, const Vec3<T
     }
 }
 
-// The same with a flip only past 90 degrees. shift receives the rotations
-// made, -1 when no rotation gave a normal; true when the list was reversed.
+// The normal of the whole closed list by its winding (Newell's sum of edge
+// cross products), unit length. Unlike a corner triple it does not turn
+// over at a reflex corner. False for fewer than three items, an index
+// outside the points or no area.
+template <class T, class P, class L>
+inline bool CalcPolWindNormFnc(const P& points, const L& list, Vec3<T>& n) {
+    const int m = list.Count();
+    if (m < 3)
+        return false;
+    for (int i = 0; i < m; ++i)
+        if (PntIdxOf(list[i]) < 0 || PntIdxOf(list[i]) >= points.Count())
+            return false;
+    // Sums about the first point keep far-off faces exact enough.
+    const Vec3<T> o = polpred_detail::ItemPos(points, list[0]);
+    Vec3<T> sum;
+    T reach = 0;
+    for (int i = 1; i + 1 < m; ++i) {
+        const Vec3<T> a = polpred_detail::ItemPos(points, list[i]) - o;
+        const Vec3<T> b = polpred_detail::ItemPos(points, list[i + 1]) - o;
+        sum = sum + a.Cross(b);
+        reach = std::max(reach, std::max(a.Length(), b.Length()));
+    }
+    const T l = sum.Length();
+    // Rounding leaves a trace of area on points in a line.
+    if (!(l > 1e-12 * reach * reach) || !std::isfinite(l))
+        return false;
+    n = sum / l;
+    return true;
+}
+
+namespace polpred_detail {
+
+// _AlignPolNorm's walk; the flip is judged by whole when given, else by the
+// first triple that has a normal.
 template <class T, class P, class I>
-inline bool _AlignPolNorm(int& shift, const P& points, DynamicArray<I>& list, const Vec3<T>& ref) {
+inline bool AlignByNorm(int& shift, const P& points, DynamicArray<I>& list, const Vec3<T>& ref,
+                        const Vec3<T>* whole) {
     const int n = list.Count();
     shift = -1;
     for (int t = 0; t < n; ++t) {
         Vec3<T> nm;
-        if (polpred_detail::TripleNorm(nm, points, list, 0)) {
+        if (TripleNorm(nm, points, list, 0)) {
             shift = t;
-            if (nm.Angle(ref) > std::numbers::pi / 2) {
+            if ((whole ? *whole : nm).Angle(ref) > std::numbers::pi / 2) {
                 FlipPolNorm(list);
                 return true;
             }
             return false;
         }
-        polpred_detail::RotateRight(list);
+        RotateRight(list);
     }
     return false;
+}
+
+}  // namespace polpred_detail
+
+// The same with a flip only past 90 degrees. shift receives the rotations
+// made, -1 when no rotation gave a normal; true when the list was reversed.
+template <class T, class P, class I>
+inline bool _AlignPolNorm(int& shift, const P& points, DynamicArray<I>& list, const Vec3<T>& ref) {
+    return polpred_detail::AlignByNorm<T>(shift, points, list, ref, nullptr);
+}
+
+// The same, the flip judged by the whole winding (CalcPolWindNormFnc), so a
+// reflex first corner does not turn a face against its outline; lists
+// without area are judged as _AlignPolNorm judges them.
+template <class T, class P, class I>
+inline bool _AlignPolWind(int& shift, const P& points, DynamicArray<I>& list, const Vec3<T>& ref) {
+    Vec3<T> w;
+    const bool hasW = CalcPolWindNormFnc(points, list, w);
+    return polpred_detail::AlignByNorm<T>(shift, points, list, ref, hasW ? &w : nullptr);
 }

@@ -34,7 +34,7 @@ Polygon2D<T>::Polygon2D(const P& points, DynamicArray<int>& list, bool outline, 
     }
     if (outline && align && frame) {
         int shift;
-        _AlignPolNorm(shift, points, list, frame->K);
+        _AlignPolWind(shift, points, list, frame->K);
     }
     pnts.ReAlloc(n);
     for (int i = 0; i < n; ++i)

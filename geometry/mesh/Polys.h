@@ -187,9 +187,10 @@ public:
     // gets all of this set's points, so indices keep their meaning, and
     // copies of the faces' UV entries.
     void ExportPolysUVslow(Polys& dest, const DynamicArray<int>& list) const;
-    // Rotated until its first corner has a normal, flipped when that is
-    // more than 90 degrees from normal; UV lists and a built incidence
-    // table follow. False, nothing changed, when no corner has a normal.
+    // Rotated until its first corner has a normal, flipped when its
+    // winding's normal is more than 90 degrees from normal; UV lists and a
+    // built incidence table follow. False, nothing changed, when no corner
+    // has a normal.
     bool AlignPolygonUV(int face, const Pos3& normal);
     // The listed faces' orientation spread to the faces joined to them by
     // edges, breadth first; flipped faces get new projections, UV lists and

@@ -9,7 +9,7 @@ bool Polys::AlignPolygonUV(int face, const Pos3& normal) {
     if (!f || !f->points)
         return false;
     int shift = -1;
-    const bool flipped = _AlignPolNorm(shift, *f->points, f->corners, normal);
+    const bool flipped = _AlignPolWind(shift, *f->points, f->corners, normal);
     // No corner gave a normal: the rotations brought the list back.
     if (shift < 0)
         return false;

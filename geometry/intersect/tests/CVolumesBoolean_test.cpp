@@ -607,9 +607,10 @@ TEST(CVolumesBoolean, FaceStartingAtAReflexCorner) {
     };
     // The box [1.2, 1.8] x [0.2, 0.8] x [-1, 0.5] crosses the bottom cap
     // (0.6 x 0.6 x 0.5 = 0.18 inside the prism of volume 3). The
-    // intersection is left out: the split turns the cap's island the wrong
-    // way round when the cap starts at its reflex corner.
-    for (const Row& row : {Row{e_RTBOOL_Add, 3 + 0.54 - 0.18}, Row{e_RTBOOL_Sub, 3 - 0.18}}) {
+    // intersection keeps the cap's island, which the split must leave
+    // facing as the cap does.
+    for (const Row& row :
+         {Row{e_RTBOOL_Add, 3 + 0.54 - 0.18}, Row{e_RTBOOL_Sub, 3 - 0.18}, Row{e_RTBOOL_Int, 0.18}}) {
         SCOPED_TRACE(row.mode);
         Scene sc;
         Polys a(sc.elems);

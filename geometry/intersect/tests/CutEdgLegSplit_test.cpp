@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <numbers>
 #include <numeric>
 #include <random>
 #include <set>
@@ -401,6 +402,111 @@ TEST(CutEdgLegSplit, BoxesOnAGridTouchingAndSharingPlanesStillSplitWhole) {
         ExpectSameEdges(a, b, kTol);
         ExpectSplitKeepsAreaAndGroups(a, elems);
         ExpectSplitKeepsAreaAndGroups(b, elems);
+    }
+}
+
+// Fault guarded: a face's frame stood at its first corner, whose normal
+// turns over when that corner is reflex, and each new face was judged by
+// its own first corner, so an island came out facing against the face.
+namespace {
+
+// Twice the area, along the normal the face's winding gives.
+V AreaVec(const Pol& f) {
+    V sum;
+    const int n = f.Count();
+    for (int k = 0; k < n; ++k)
+        sum = sum + f.CornerPos(k).Cross(f.CornerPos((k + 1) % n));
+    return sum;
+}
+
+// Every face of the split facing as the source's face does, and the areas
+// adding up to it; the island is the face of area island.
+void ExpectFacingKept(const Polys& out, const V& source, double island, const char* what) {
+    ASSERT_EQ(out.pols.Count(), 2) << what;
+    const V n = source.Normalized();
+    double sum = 0;
+    int islands = 0;
+    for (int i = 0; i < out.pols.Count(); ++i) {
+        const V a = AreaVec(*out.pols[i]);
+        EXPECT_NEAR(a.Normalized().Dot(n), 1, 1e-9) << what << " face " << i;
+        sum += 0.5 * a.Length();
+        islands += std::abs(0.5 * a.Length() - island) < 1e-9;
+    }
+    EXPECT_NEAR(sum, 0.5 * source.Length(), 1e-9) << what;
+    EXPECT_EQ(islands, 1) << what;
+}
+
+}  // namespace
+
+TEST(CutEdgLegSplit, LShapedFaceStartingAtAReflexCornerKeepsItsFacing) {
+    // The L, anticlockwise from above, starting at the reflex corner (1, 1).
+    const V l[6] = {V(1, 1, 0), V(1, 2, 0), V(0, 2, 0), V(0, 0, 0), V(2, 0, 0), V(2, 1, 0)};
+    const V q[4] = {V(1.2, 0.2, 0), V(1.8, 0.2, 0), V(1.8, 0.8, 0), V(1.2, 0.8, 0)};
+    for (bool reversed : {false, true})
+        for (bool fix : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "reversed " << reversed << " fix " << fix);
+            NoElems elems;
+            Polys src(elems);
+            for (const V& p : l)
+                src.pnts.AddPoint(p, 8);
+            src.AddPol(reversed ? Ints({0, 5, 4, 3, 2, 1}) : Ints({0, 1, 2, 3, 4, 5}), 8);
+            const V facing = AreaVec(*src.pols[0]);
+            CutEdgLeg s(src, false);
+            for (int k = 0; k < 4; ++k)
+                CutWithSegment(s, q[k], q[(k + 1) % 4]);
+            Split r(elems);
+            RunSplit(s, r, fix);
+            ExpectFacingKept(r.out, facing, 0.36, "L");
+        }
+}
+
+TEST(CutEdgLegSplit, RandomStarFacesCutByAnInnerSquareKeepTheirFacing) {
+    std::mt19937 rng(33);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int it = 0; it < 200; ++it) {
+        SCOPED_TRACE(::testing::Message() << "case " << it);
+        // A star of n spikes around the origin, its corners alternating
+        // between near and far; its edges keep 0.4 from the origin.
+        const int n = 3 + int(rng() % 8);
+        std::vector<Vec2<double>> star;
+        for (int k = 0; k < 2 * n; ++k) {
+            const double a = (k + 0.4 * (unit(rng) - 0.5)) * std::numbers::pi / n;
+            const double r = k % 2 ? 0.5 + 0.2 * unit(rng) : 1 + 0.5 * unit(rng);
+            star.push_back(Vec2<double>(r * std::cos(a), r * std::sin(a)));
+        }
+        // A random plane, winding and first corner.
+        V i(unit(rng) - 0.5, unit(rng) - 0.5, unit(rng) - 0.5);
+        V j(unit(rng) - 0.5, unit(rng) - 0.5, unit(rng) - 0.5);
+        if (i.Length() < 0.1 || i.Cross(j).Length() < 0.05)
+            continue;
+        i = i.Normalized();
+        j = (j - i * i.Dot(j)).Normalized();
+        const V o(10 * unit(rng) - 5, 10 * unit(rng) - 5, 10 * unit(rng) - 5);
+        const auto at = [&](const Vec2<double>& p) { return o + i * p.x + j * p.y; };
+        NoElems elems;
+        Polys src(elems);
+        for (const Vec2<double>& p : star)
+            src.pnts.AddPoint(at(p), 16);
+        const int m = 2 * n, first = int(rng() % m);
+        const bool reversed = rng() % 2;
+        DynamicArray<int> corners;
+        for (int k = 0; k < m; ++k)
+            corners.Add((first + (reversed ? m - k : k)) % m, 16);
+        src.AddPol(corners, 8);
+        const V facing = AreaVec(*src.pols[0]);
+        // The square, turned and moved a little, well inside.
+        const double t = unit(rng) * std::numbers::pi, h = 0.15;
+        const Vec2<double> c(0.06 * unit(rng) - 0.03, 0.06 * unit(rng) - 0.03);
+        const Vec2<double> u(h * std::cos(t), h * std::sin(t)), v(-u.y, u.x);
+        const V sq[4] = {at(c - u - v), at(c + u - v), at(c + u + v), at(c - u + v)};
+        CutEdgLeg s(src, false);
+        for (int k = 0; k < 4; ++k)
+            CutWithSegment(s, sq[k], sq[(k + 1) % 4]);
+        for (bool fix : {false, true}) {
+            Split r(elems);
+            RunSplit(s, r, fix);
+            ExpectFacingKept(r.out, facing, 4 * h * h, fix ? "fixed" : "plain");
+        }
     }
 }
 

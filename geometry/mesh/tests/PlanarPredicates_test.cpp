@@ -323,6 +323,50 @@ TEST(PolPredicates, AlignmentWithReferenceNormal) {
     EXPECT_EQ(shift, -1);
 }
 
+// A face whose first corner is reflex: its corner triple points against
+// the face, its winding does not, and the winding alignment leaves it as
+// it faces. The plane is tilted and moved far off so the sums are tested
+// away from the origin.
+TEST(PolPredicates, WindingNormalIgnoresAReflexFirstCorner) {
+    const V3 o(1e4, -3e3, 7e3), i = V3(1, 2, 2) / 3.0, j = V3(2, 1, -2) / 3.0, k = i.Cross(j);
+    const V2 l[6] = {V2(1, 1), V2(1, 2), V2(0, 2), V2(0, 0), V2(2, 0), V2(2, 1)};  // anticlockwise
+    Table tb;
+    for (const V2& p : l)
+        tb.Add(o + i * p.x + j * p.y);
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        DynamicArray<int> a = reversed ? Ints({0, 5, 4, 3, 2, 1}) : Ints({0, 1, 2, 3, 4, 5});
+        const V3 facing = reversed ? -k : k;
+        V3 n;
+        ASSERT_TRUE(CalcPolWindNormFnc(tb.t, a, n));
+        EXPECT_NEAR(n.Dist(facing), 0, 1e-9);
+        ASSERT_TRUE(CalcPolNormShiftFnc(tb.t, a, n));
+        EXPECT_LT(n.Dot(facing), 0) << "the first triple turns over";
+        const std::vector<int> before = Vec(a);
+        int shift = -1;
+        EXPECT_FALSE(_AlignPolWind(shift, tb.t, a, facing));
+        EXPECT_EQ(shift, 0);
+        EXPECT_EQ(Vec(a), before);
+        EXPECT_TRUE(_AlignPolWind(shift, tb.t, a, -facing));
+        ASSERT_TRUE(CalcPolWindNormFnc(tb.t, a, n));
+        EXPECT_NEAR(n.Dist(-facing), 0, 1e-9);
+    }
+    // No area: points in a line, too few items, an index outside the table.
+    Table line;
+    for (int q = 0; q < 4; ++q)
+        line.Add(o + i * q);
+    V3 n;
+    EXPECT_FALSE(CalcPolWindNormFnc(line.t, Ints({0, 1, 2, 3}), n));
+    EXPECT_FALSE(CalcPolWindNormFnc(tb.t, Ints({0, 1}), n));
+    EXPECT_FALSE(CalcPolWindNormFnc(tb.t, Ints({0, 1, 9}), n));
+    // A hole joined by a bridge walked both ways leaves the outline's area.
+    const int h0 = tb.Add(o + i * 0.2 + j * 0.2), h1 = tb.Add(o + i * 0.2 + j * 0.6),
+              h2 = tb.Add(o + i * 0.6 + j * 0.2);
+    DynamicArray<int> holed = Ints({3, 4, 5, 0, 1, 2, 3, h0, h1, h2, h0});
+    ASSERT_TRUE(CalcPolWindNormFnc(tb.t, holed, n));
+    EXPECT_NEAR(n.Dist(k), 0, 1e-9);
+}
+
 // ---- 2-D projection
 
 TEST(Polygon2D, ProjectionOrientationAndHoles) {
