@@ -1,14 +1,75 @@
 #pragma once
-// The round-edge kind of the offset edge, in the least form the round
-// operation's creator needs: the edge and the operation's corner list.
+// The rounded edge: a shared edge between two surfaces whose neighbourhood is
+// cut back by the setback of a round, one corner per iso point across the
+// edge. The left (first) surface's iso segments start at the edge, the right
+// (second) surface's end at it. The rails are the cut-back boundaries of
+// both sides; their ends are measured against the edge and against each
+// other so that corner patches can meet them. Bodies in REdgRails.cpp.
 
+#include <cstdint>
+
+#include "foundation/ArrayHelpers.h"
+#include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/IntrArr.h"
+#include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/RCorn.h"
+#include "modify/smart/EdgRail.h"
 
 template <class T>
 class REdg : public OEdge<T> {
 public:
-    DynamicArray<int>* corners = nullptr;  // the operation's; not owned
+    using Seg = BaseSeg<T>;
+    using typename ShaEdg<T>::Records;
 
-    REdg(DynamicArray<T>* offs, DynamicArray<int>* corn) : OEdge<T>(offs), corners(corn) {}
+    Container<Seg> isoSegs;                  // across the edge on both sides
+    Interval isoRight{-1, 0};                // right side's, each ending at the edge
+    Interval isoLeft{-1, 0};                 // left side's, each starting at the edge
+    Container<RCorn<T>>* corners = nullptr;  // the operation's; not owned
+    Interval cornIntr{-1, 0};                // this edge's corners in corners
+    Container<Seg> railSegs;                 // the rail segments of both sides
+    DynamicArray<EdgRail> railsRight;
+    DynamicArray<EdgRail> railsLeft;
+    Interval railRightIntr{-1, 0};
+    Interval railLeftIntr{-1, 0};
+    Container<Container<Seg>> roundSegs;  // per rail pair
+    Interval patchIntr{-1, 0};            // patches in the output elements
+
+    REdg(DynamicArray<T>* offs, Container<RCorn<T>>* corn) : OEdge<T>(offs), corners(corn) {}
+
+    static bool IsUsed(const Interval& i) { return i.start >= 0 && i.count >= 1; }
+    bool IsRounded() const { return IsUsed(cornIntr); }
+    bool HasRails() const { return IsUsed(railRightIntr) && IsUsed(railLeftIntr); }
+    bool HasPatches() const { return IsUsed(patchIntr); }
+
+    // The base's link, then the iso segments of both sides when both
+    // surfaces have offset records; the iso segments keep no point
+    // references.
+    bool AllocOSur(const Records& records, const Container<Element<T>>& elems, const EdgTopo& edge,
+                   int idx) override;
+    // Every edge of the list takes its interval of values in turn; the
+    // corner count reserved is the sum of the right iso counts.
+    static void AllocIsoRounds(Container<ShaEdg<T>>& edges, const ArrIntrArr<T>& values, e_RoundMode mode,
+                               T minVal);
+    // One corner per iso point (right iso in, left iso out) placed by its
+    // value, and the two offset slices they give: the left iso lengths to
+    // the setbacks, then the right ones as negatives. Nothing for a value
+    // count other than the iso count or a first value 0.
+    void AllocREdgRCornFast(const IntrArr<T>& values, e_RoundMode mode, T minVal, int total);
+    // The rails of both sides from the records' output; nothing for an edge
+    // that is not rounded.
+    void AllocRails(const Container<Element<T>>& out);
+    // The rail at end d (0 start) on side c (1 anticlockwise); null for none.
+    EdgRail* FindAcwEdgRailMP(int d, int c);
+    // Drops the rail nearest a surface corner from each of two edges
+    // meeting there when their rails meet only one rail in.
+    static void ConnectRailEndsCorn(Container<ShaEdg<T>>& edges, const Container<SrcShaElem<T>>& records);
+    // Ends, feet on the edge, cross projections and relations of the four
+    // end rails; tol is the relation tolerance of a straight edge.
+    void AllocRailsProjections(T tol);
+    // Both rail intervals when both sides have equally many rails.
+    bool CalcPatchRailsIntr(Interval& right, Interval& left) const;
 };
+
+extern template class REdg<double>;

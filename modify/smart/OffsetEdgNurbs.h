@@ -28,7 +28,7 @@ public:
 template <class T>
 class RoundEdgNurbs : public OffsetEdgNurbs<T> {
 public:
-    DynamicArray<int> corners;  // points where rounds meet
+    Container<RCorn<T>> corners;  // one per iso point of every rounded edge
 
     OEdge<T>* CreateEdg() override { return new REdg<T>(&this->offsets, &corners); }
 };
