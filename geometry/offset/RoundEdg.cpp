@@ -52,17 +52,18 @@ int DrawRoundPieces(Polys& out, Container<NurbsSurface<double>>& patches,
     return added;
 }
 
-namespace {
-
 // Below this a handle value rounds nothing.
 constexpr double kRoundEdgMin = 1e-10;
-// Cross sections turning less than this (or nearly back on themselves) are
-// not rounded: the faces are parallel.
-constexpr double kRoundEdgMinSweep = 0.001;
 
 bool RoundEdgIsRounded(const SEdg* e) {
     return e != nullptr && e->picked != 0 && !e->leg.IsNull() && e->Value() > kRoundEdgMin;
 }
+
+namespace {
+
+// Cross sections turning less than this (or nearly back on themselves) are
+// not rounded: the faces are parallel.
+constexpr double kRoundEdgMinSweep = 0.001;
 
 bool RoundEdgFinite(const Vec3<double>& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -86,16 +87,24 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
     const SPnt* b = e.pntE.Get();
     if (mode < 0 || mode > 2 || a == nullptr || b == nullptr || a->pol.IsNull() || b->pol.IsNull())
         return;
-    // Faces in one plane (or folded flat) have no edge to round.
-    Vec3<double> na, nb;
-    if (a->pol->surf == nullptr || b->pol->surf == nullptr || !a->pol->surf->CalcNorm(na) ||
-        !b->pol->surf->CalcNorm(nb))
+    const Surf* sa = a->pol->surf;
+    const Surf* sb = b->pol->surf;
+    if (sa == nullptr || sb == nullptr)
         return;
-    const double ang = na.Angle(nb);
-    if (!(ang > kRoundEdgMinSweep && ang < M_PI - kRoundEdgMinSweep))
-        return;
-    if (!AllocRail(railA, spotsA, 2, target) || !AllocRail(railB, spotsB, 0, target) ||
-        railA.Count() != railB.Count())
+    // Flat faces in one plane (or folded flat) have no edge to round; at a
+    // NURBS face the sections' own turn decides (PatchEdg).
+    if (sa->IsFSurf() && sb->IsFSurf()) {
+        Vec3<double> na, nb;
+        if (!sa->CalcNorm(na) || !sb->CalcNorm(nb))
+            return;
+        const double ang = na.Angle(nb);
+        if (!(ang > kRoundEdgMinSweep && ang < M_PI - kRoundEdgMinSweep))
+            return;
+    }
+    auto rail = [&](Container<Seg>& r, Spots& sp, int side) {
+        return AllocRail(r, sp, side, target) || AllocGridRail(r, sp, side, target);
+    };
+    if (!rail(railA, spotsA, 2) || !rail(railB, spotsB, 0) || railA.Count() != railB.Count())
         return;
     for (int i = 0; i < railA.Count(); ++i) {
         const Seg& ra = *railA[i];
@@ -106,8 +115,23 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
             PatchEdg(target, i);
             continue;
         }
-        if (ra.Count() != 2)
+        if (ra.Count() != 2) {
+            // Curved rails: a ruled patch between them.
+            DynamicGrid<int> idx;
+            DynamicGrid<double> w;
+            idx.Alloc(ra.Count(), 2);
+            w.Alloc(ra.Count(), 2);
+            for (int u = 0; u < ra.Count(); ++u) {
+                idx.rows[u][0] = rb.Pnt(u);
+                idx.rows[u][1] = ra.Pnt(u);
+                w.rows[u][0] = rb.PC(u).Weight();
+                w.rows[u][1] = ra.PC(u).Weight();
+            }
+            auto patch = std::make_unique<NurbsSurface<double>>(&target);
+            if (patch->AllocGrid(idx, &w))
+                patches.Add(patch.release(), 1);
             continue;
+        }
         DynamicArray<int> idx;
         for (int k : {rb.Pnt(0), ra.Pnt(0), ra.Pnt(1), rb.Pnt(1)})
             idx.Add(k, 4);
@@ -207,9 +231,13 @@ int RoundEdg::PatchEdg(Points<double>& target, int i) {
     const Seg& rb = *railB[i];
     const Container<EdgSpot<double>>& sa = *spotsA[i];
     const Container<EdgSpot<double>>& sb = *spotsB[i];
-    if (ra.Count() != 2 || rb.Count() != 2 || sa.Count() < 2 || sb.Count() < 2)
+    const int n = ra.Count();
+    if (n < 2 || rb.Count() != n || sa.Count() < 2 || sb.Count() < 2)
         return -1;
-    // Straight rails: the sections at their end spots span the patch.
+    // The sections at the rails' end spots; inner control points of curved
+    // rails take the middle point's offset from rail A and the section's
+    // weight interpolated between the ends (exact where the offset is the
+    // same at both ends, as on a cylinder's rim).
     const EdgSpot<double>* endA[2] = {sa[0], sa[sa.Count() - 1]};
     const EdgSpot<double>* endB[2] = {sb[0], sb[sb.Count() - 1]};
     Vec3<double> mids[2];
@@ -218,7 +246,8 @@ int RoundEdg::PatchEdg(Points<double>& target, int i) {
         Vec3<double> pa, pb;
         EdgSpot<double>::CalcProjPoints(pa, pb, *endB[u], *endA[u]);
         mids[u] = (pa + pb) * 0.5;
-        const Vec3<double> l1 = rb.PC(u).CalcCp() - mids[u], l2 = ra.PC(u).CalcCp() - mids[u];
+        const int c = u == 0 ? 0 : n - 1;
+        const Vec3<double> l1 = rb.PC(c).CalcCp() - mids[u], l2 = ra.PC(c).CalcCp() - mids[u];
         if (!RoundEdgFinite(mids[u]) || !(l1.Length() > 0) || !(l2.Length() > 0))
             return -1;
         const double sweep = M_PI - l1.Angle(l2);
@@ -228,13 +257,21 @@ int RoundEdg::PatchEdg(Points<double>& target, int i) {
     }
     DynamicGrid<int> idx;
     DynamicGrid<double> w;
-    idx.Alloc(2, 3);
-    w.Alloc(2, 3);
-    for (int u = 0; u < 2; ++u) {
-        const int row[3] = {rb.Pnt(u), target.AddPoint(mids[u], 2), ra.Pnt(u)};
+    idx.Alloc(n, 3);
+    w.Alloc(n, 3);
+    const Vec3<double> off[2] = {mids[0] - ra.PC(0).CalcCp(), mids[1] - ra.PC(n - 1).CalcCp()};
+    for (int u = 0; u < n; ++u) {
+        const double f = double(u) / (n - 1);
+        const Vec3<double> mid =
+            u == 0 ? mids[0] : (u == n - 1 ? mids[1] : ra.PC(u).CalcCp() + off[0] * (1 - f) + off[1] * f);
+        if (!RoundEdgFinite(mid))
+            return -1;
+        const double wa = ra.PC(u).Weight(), wb = rb.PC(u).Weight();
+        const int row[3] = {rb.Pnt(u), target.AddPoint(mid, 2), ra.Pnt(u)};
+        const double wr[3] = {wb, wa * (wts[0] * (1 - f) + wts[1] * f), wa};
         for (int v = 0; v < 3; ++v) {
             idx.rows[u][v] = row[v];
-            w.rows[u][v] = v == 1 ? wts[u] : 1.0;
+            w.rows[u][v] = wr[v];
         }
     }
     auto patch = std::make_unique<NurbsSurface<double>>(&target);

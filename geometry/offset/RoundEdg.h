@@ -32,6 +32,9 @@ class NurbsCurve;
 int DrawRoundPieces(Polys& out, Container<NurbsSurface<double>>& patches,
                     Container<NurbsCurve<double>>& faces, const Surf* src);
 
+// The edge is picked, has its cut record and a value that rounds.
+bool RoundEdgIsRounded(const SEdg* e);
+
 class RoundEdg {
 public:
     using Seg = BaseSeg<double>;
@@ -69,6 +72,13 @@ public:
     // rounded too). False, nothing added, when the side has no straight
     // offset line.
     bool AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
+    // The rail of one side on a NURBS polygon cut at its crossing parameter:
+    // one piece per grid cell along the edge (the cell's far edge), in the
+    // edge's direction, with spots at the pieces' ends (J across the cell
+    // away from the edge, the cross tangents along the cell's sides). The
+    // cells along the edge are taken by the round. False, nothing added,
+    // when the polygon was not cut along the edge. RoundEdgGrid.cpp.
+    bool AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
     // The patch between the i-th rail pair; its index, or -1.
     int PatchEdg(Points<double>& target, int i);
     // Joins the end patches of two rounds at p (the end sections already

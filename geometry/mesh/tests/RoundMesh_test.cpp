@@ -601,4 +601,59 @@ TEST(RoundMeshDegenerate, CoplanarNeighboursGetNoRound) {
     }
 }
 
+// ---- NURBS sides
+
+namespace {
+
+// A patch over a grid of m's points (first index u), weights 1 unless given.
+void AddPatch(Prism& m, const std::vector<std::vector<int>>& idx,
+              const std::vector<std::vector<double>>* w = nullptr) {
+    DynamicGrid<int> g;
+    DynamicGrid<double> wg;
+    g.Alloc(int(idx.size()), int(idx[0].size()));
+    wg.Alloc(int(idx.size()), int(idx[0].size()));
+    for (size_t u = 0; u < idx.size(); ++u)
+        for (size_t v = 0; v < idx[0].size(); ++v) {
+            g.rows[u][v] = idx[u][v];
+            wg.rows[u][v] = w != nullptr ? (*w)[u][v] : 1.0;
+        }
+    auto* ns = new NSurf(m.polys.pnts);
+    EXPECT_TRUE(ns->surf.GetM()->AllocGrid(g, &wg));
+    m.polys.surfs.Add(ns, 16);
+}
+
+// The unit box with its front (y = 0) a bilinear patch (u up, v along x).
+std::unique_ptr<Prism> PatchBox() {
+    auto m = std::make_unique<Prism>(
+        std::vector<V3>{
+            {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        std::vector<std::vector<int>>{{0, 3, 2, 1}, {4, 5, 6, 7}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
+    AddPatch(*m, {{0, 1}, {4, 5}});
+    return m;
+}
+
+}  // namespace
+
+// The top front edge between a patch and a flat face: the patch's strip
+// cell gives way to the round, whose rail is the cell's far edge; the box
+// stays closed and the fillet is an arc of the value's radius.
+TEST(RoundEdgGrid, PatchBoxTopFrontEdge) {
+    for (int mode = 0; mode < 3; ++mode) {
+        auto m = PatchBox();
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdges(*m, sm, res, {{4, 5}}, 0.25, mode);
+        ASSERT_EQ(sm.sedgs.Count() > 0, true);
+        int built = 0;
+        for (const SEdg* e : sm.sedgs)
+            if (!e->round.IsNull())
+                built += e->round->railA.Count() == 1 && e->round->railB.Count() == 1;
+        EXPECT_EQ(built, 1) << "mode " << mode;
+        ExpectClosed(res, m->polys, sm, "patch box mode " + std::to_string(mode));
+        if (mode == 0) {
+            EXPECT_EQ(ExpectFilletsOnAxis(res, 0.25), 1);
+        }
+    }
+}
+
 }  // namespace RoundMeshTest

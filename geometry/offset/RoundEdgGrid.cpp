@@ -1,0 +1,159 @@
+// Rails of edge rounds on NURBS polygons: the far edges of the grid cells
+// the crossing-parameter cut left along the rounded edge.
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+#include "geometry/mesh/SMesh.h"
+#include "geometry/offset/OPol.h"
+#include "geometry/offset/RoundEdg.h"
+#include "geometry/surface/NurbsSurface.h"
+
+namespace {
+
+bool RoundGridFinite(const Vec3<double>& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The point of s nearest to q: a coarse scan refined by halving steps.
+Vec3<double> RoundGridFoot(const BaseSeg<double>& s, const Vec3<double>& q) {
+    const double t0 = s.StartT(), t1 = s.EndT();
+    constexpr int kScan = 32;
+    double best = t0, bestD = -1, step = (t1 - t0) / kScan;
+    for (int i = 0; i <= kScan; ++i) {
+        Vec3<double> p;
+        const double t = t0 + step * i;
+        s.CalcPnt(p, t);
+        const double d = p.Dist(q);
+        if (bestD < 0 || d < bestD) {
+            bestD = d;
+            best = t;
+        }
+    }
+    for (int it = 0; it < 40; ++it) {
+        step *= 0.5;
+        for (double t : {best - step, best + step}) {
+            if (t < t0 || t > t1)
+                continue;
+            Vec3<double> p;
+            s.CalcPnt(p, t);
+            const double d = p.Dist(q);
+            if (d < bestD) {
+                bestD = d;
+                best = t;
+            }
+        }
+    }
+    Vec3<double> p;
+    s.CalcPnt(p, best);
+    return p;
+}
+
+}  // namespace
+
+bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
+    const SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
+    SPol* pol = p != nullptr ? p->pol.Get() : nullptr;
+    const Seg* s = edge->seg.Get();
+    auto* grid = pol != nullptr ? dynamic_cast<ONurb*>(pol->opol.GetM()) : nullptr;
+    const int j = p != nullptr ? p->pos.index : -1;
+    if (grid == nullptr || s == nullptr || s->Count() < 2 || j < 0 || j > 3)
+        return false;
+    const int nu = grid->pieces.CountU(), nv = grid->pieces.CountV();
+    // Without a cut across the edge there is no strip to take.
+    if (nu < 1 || nv < 1 || (j % 2 == 0 ? nv : nu) < 2)
+        return false;
+    const int cells = j % 2 == 0 ? nu : nv;
+    struct Cell {
+        int i, v;
+    };
+    std::vector<Cell> strip;
+    Container<Seg> pieces;
+    for (int k = 0; k < cells; ++k) {
+        // The k-th cell anticlockwise along edge j.
+        const int i = j == 0 ? k : (j == 1 ? nu - 1 : (j == 2 ? nu - 1 - k : 0));
+        const int v = j == 0 ? 0 : (j == 1 ? k : (j == 2 ? nv - 1 : nv - 1 - k));
+        const NurbsSurface<double>* c = grid->pieces[i][v].Get();
+        Seg* far = c != nullptr ? c->CalcGridEdg(e_AcwEdg4((j + 2) % 4)) : nullptr;
+        if (far == nullptr || far->Count() < 2) {
+            delete far;
+            return false;
+        }
+        // The far edge runs against the cell's own edge j: turn it along.
+        far->Reverse();
+        pieces.Add(far, cells);
+        strip.push_back({i, v});
+    }
+    // In the edge's direction.
+    const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
+    const Vec3<double> r0 = pieces[0]->PC(0).CalcCp();
+    if (r0.Dist(e1) < r0.Dist(e0)) {
+        Container<Seg> turned;
+        for (int k = pieces.Count() - 1; k >= 0; --k) {
+            Seg* q = pieces.items[k];
+            pieces.items[k] = nullptr;
+            q->Reverse();
+            turned.Add(q, cells);
+        }
+        pieces.Reset();
+        for (int k = 0; k < turned.Count(); ++k) {
+            pieces.Add(turned.items[k], cells);
+            turned.items[k] = nullptr;
+        }
+    }
+    // Spots at each piece's ends: J away from the edge, across the surface.
+    Spots made;
+    for (int k = 0; k < pieces.Count(); ++k) {
+        const Seg& r = *pieces[k];
+        auto list = std::make_unique<Container<EdgSpot<double>>>();
+        for (int end = 0; end < 2; ++end) {
+            auto sp = std::make_unique<EdgSpot<double>>();
+            sp->t = end == 0 ? r.StartT() : r.EndT();
+            r.CalcPnt(sp->pnt, sp->t);
+            r.CalcTan(sp->i, sp->t);
+            const Vec3<double> foot = RoundGridFoot(*s, sp->pnt);
+            Vec3<double> away = sp->pnt - foot;
+            if (!RoundGridFinite(sp->pnt) || !sp->i.Normalize() || !(away.Length() > 0))
+                return false;
+            sp->tan = away * -1.0;
+            sp->tan.Normalize();
+            sp->hasTan = (k == 0 && end == 0) || (k == pieces.Count() - 1 && end == 1);
+            away = away - sp->i * away.Dot(sp->i);
+            if (!away.Normalize())
+                return false;
+            sp->j = away;
+            sp->k = sp->i.Cross(sp->j);
+            list->Add(sp.release(), 2);
+        }
+        made.Add(list.release(), pieces.Count());
+    }
+    // Ends beside another rounded edge share one section with it.
+    const SPnt* before = pol->PrevSPnt(p->pos, true);
+    const SPnt* after = pol->NextSPnt(p->pos, true);
+    const SPnt* atEnd[2] = {side == 2 ? before : after, side == 2 ? after : before};
+    for (int k = 0; k < 2; ++k) {
+        if (atEnd[k] == nullptr || !RoundEdgIsRounded(atEnd[k]->edge.Get()))
+            continue;
+        Container<EdgSpot<double>>& l = *made[k == 0 ? 0 : made.Count() - 1];
+        EdgSpot<double>& sp = *l[k == 0 ? 0 : l.Count() - 1];
+        BRay3<double> t;
+        s->CalcTan(t, k == 0 ? s->StartT() : s->EndT());
+        if (k == 1)
+            t.d = t.d * -1.0;
+        const double dd = t.d.Dot(t.d);
+        sp.projected = true;
+        sp.proj = dd > 0 ? (sp.pnt - t.o).Dot(t.d) / dd : 0.0;
+    }
+    // The strip cells give way to the round.
+    for (const Cell& c : strip)
+        delete grid->pieces[c.i][c.v].ExcludeObj();
+    for (int k = 0; k < pieces.Count(); ++k) {
+        rail.Add(pieces.items[k], 1);
+        pieces.items[k] = nullptr;
+        spots.Add(made.items[k], 1);
+        made.items[k] = nullptr;
+    }
+    (void)target;
+    return true;
+}
