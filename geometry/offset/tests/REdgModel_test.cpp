@@ -1,0 +1,130 @@
+// A rounded edge between two flat faces of a model, through the offset
+// pipeline: the faces are cut back by the round's setback and the rails are
+// the cut lines.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "geometry/loops/Loops.h"
+#include "geometry/loops/NurbsSrcObj.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/Remap.h"
+#include "geometry/offset/FOSur.h"
+#include "geometry/offset/REdg.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/tests/FSurEdgeTestUtil.h"
+#include "modify/smart/GrpNewPntCnt.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+
+namespace REdgModelTest {
+
+namespace {
+
+using V = Vec3<double>;
+using Edg = REdg<double>;
+using namespace fsuretest;
+
+// Two 4 x 4 faces at a right angle along the z axis from 0 to 4: one in
+// y = 0 reaching to x = 4, one in x = 0 reaching to y = 4.
+struct LModel {
+    Nurbs<double> m;
+    RoundEdgNurbs<double> op;
+    DynamicArray<int> touched;
+    Container<Element<double>> out;
+    GrpNewPntCnt cnt;
+    Edg* edge = nullptr;
+
+    LModel() {
+        const int f =
+            AddPnts(m.pnts, {V(0, 0, 0), V(0, 0, 4), V(4, 0, 4), V(4, 0, 0), V(0, 4, 4), V(0, 4, 0)});
+        for (const std::vector<int>& idx :
+             {std::vector<int>{f, f + 3, f + 2, f + 1}, std::vector<int>{f, f + 1, f + 4, f + 5}}) {
+            auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, idx)}, 0, m.elems.Count());
+            s->loopOrient = GeomOrient(*s);
+            m.elems.Add(s.release(), 4);
+        }
+    }
+    // Rounds the shared edge with value v at each of its iso points.
+    void Round(double v, e_RoundMode mode) {
+        m.AllocPntTopo();
+        DynamicArray<EdgTopo> list;
+        list.Add(EdgTopo{0, 0, 3}, 4);
+        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
+        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
+        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
+        ArrIntrArr<double> values;
+        for (int i = 0; i < op.shaEdgs.Count(); ++i) {
+            auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]);
+            const int n = e != nullptr && e->isoRight.count > 0 ? e->isoRight.count : 1;
+            if (e != nullptr && e->isoRight.count > 0 && edge == nullptr)
+                edge = e;
+            values.intr.Add(Interval(values.arr.Count(), n), 4);
+            for (int k = 0; k < n; ++k)
+                values.arr.Add(e == edge ? v : 0.0, 8);
+        }
+        Edg::AllocIsoRounds(op.shaEdgs, values, mode, 0);
+        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
+                                                e_OSegExtend(2), false, 0, 1e-9);
+        for (int i = 0; i < op.shaEdgs.Count(); ++i)
+            if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
+                e->AllocRails(out);
+        Edg::ConnectRailEndsCorn(op.shaEdgs, op.records);
+        for (int i = 0; i < op.shaEdgs.Count(); ++i)
+            if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
+                e->AllocRailsProjections(1e-9);
+    }
+};
+
+// Distance of p from the z axis, the shared edge.
+double AxisDist(const V& p) {
+    return std::sqrt(p.x * p.x + p.y * p.y);
+}
+
+}  // namespace
+
+TEST(REdgModel, RightAngleFilletCutsBothFacesBackByTheRadius) {
+    std::mt19937 rng(3411);
+    std::uniform_real_distribution<double> rad(0.1, 2.5);
+    for (int trial = 0; trial < 6; ++trial) {
+        const double r = trial == 0 ? 1.0 : rad(rng);
+        LModel L;
+        L.Round(r, e_RoundMode_Fillet);
+        ASSERT_NE(L.edge, nullptr);
+        Edg& e = *L.edge;
+        ASSERT_TRUE(e.IsRounded()) << trial;
+        for (int k = 0; k < e.cornIntr.count; ++k) {
+            EXPECT_NEAR(e.OffsetsIntr(false)[k], r, 1e-9);
+            EXPECT_NEAR(e.OffsetsIntr(true)[k], -r, 1e-9);
+        }
+        ASSERT_TRUE(e.HasRails()) << trial;
+        Interval ri, li;
+        ASSERT_TRUE(e.CalcPatchRailsIntr(ri, li));
+        // Each rail runs the edge's length at the setback from it, on its
+        // own face (one of x = 0 and y = 0, the other coordinate r).
+        for (const Interval* in : {&ri, &li}) {
+            const DynamicArray<EdgRail>& rails = in == &ri ? e.railsRight : e.railsLeft;
+            for (int j = in->start; j < in->start + in->count; ++j) {
+                const BaseSeg<double>& s = *e.railSegs[rails[j].segI];
+                for (int i = 0; i <= 8; ++i) {
+                    V p;
+                    s.CalcPnt(p, s.StartT() + (s.EndT() - s.StartT()) * i / 8);
+                    EXPECT_NEAR(std::min(std::abs(p.x), std::abs(p.y)), 0, 1e-9) << trial;
+                    EXPECT_NEAR(AxisDist(p), r, 1e-9) << trial;
+                }
+            }
+        }
+        // The two sides lie on different faces.
+        V a, b;
+        e.railSegs[e.railsRight[ri.start].segI]->CalcPnt(a, 0.5);
+        e.railSegs[e.railsLeft[li.start].segI]->CalcPnt(b, 0.5);
+        EXPECT_NEAR(a.Dist(b), r * std::sqrt(2.0), 1e-9);
+        // Rails level with the edge's ends on both sides.
+        EXPECT_EQ(e.railsRight[ri.start].rel[0], EdgRail::kRelLevel);
+        EXPECT_EQ(e.railsLeft[li.start + li.count - 1].rel[1], EdgRail::kRelLevel);
+    }
+}
+
+}  // namespace REdgModelTest
