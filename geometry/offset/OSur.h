@@ -12,6 +12,7 @@
 #include "geometry/mesh/ShaEdg.h"
 enum e_OSegExtend : int32_t;
 struct EdgRail;
+class RoundOpt;
 template <class T>
 class Nurbs;
 template <class T>
@@ -116,6 +117,14 @@ public:
                              const Container<Element<T>>& /*outElems*/, const SurfEtp& /*edge*/) const {
         return false;
     }
+    // The round segments across a rounded edge between its right and left
+    // rail, one per topology point of their output edges, appended to out;
+    // (first, count). Only rails on flat output surfaces are rounded so far
+    // (REdgRound.cpp).
+    static Interval CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<T>>& out, Container<Element<T>>& outElems,
+                                               const Container<BaseSeg<T>>& rails, const EdgRail& right,
+                                               const EdgRail& left, const BaseSeg<T>& edge,
+                                               const RoundOpt& opt);
     // Turns the output surfaces to agree with the source; grid records have
     // nothing to do.
     virtual void AlignSurfOut(Container<Element<T>>& /*out*/) {}
