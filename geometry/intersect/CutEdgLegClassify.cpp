@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "geometry/intersect/CutEdgLeg.h"
+#include "geometry/mesh/PolPredicates.h"
 
 namespace {
 
@@ -42,19 +43,10 @@ struct CelClsFace {
 // The face's normal from the sum over its whole corner list, so that a first
 // corner turning inwards does not reverse it; false without area.
 bool CelClsNormal(CelClsV& n, const Polys& s, const Pol& f) {
-    CelClsV sum;
-    const int m = f.Count();
-    for (int k = 0; k < m; ++k) {
-        const int a = f.corners[k], b = f.At(k + 1LL);
-        if (!s.pnts.IsPnt(a) || !s.pnts.IsPnt(b))
+    for (int k = 0; k < f.Count(); ++k)
+        if (!s.pnts.IsPnt(f.corners[k]))
             return false;
-        sum = sum + s.pnts.Pos(a).Cross(s.pnts.Pos(b));
-    }
-    const double l = sum.Length();
-    if (!(l > 1e-20))
-        return false;
-    n = sum / l;
-    return true;
+    return CalcPolWindNormFnc(s.pnts, f.corners, n);
 }
 
 // Face rec.elem of s at its edge rec.edge; false for a missing face, a zero
