@@ -70,6 +70,9 @@ public:
     void AllocRailsProjections(T tol);
     // Both rail intervals when both sides have equally many rails.
     bool CalcPatchRailsIntr(Interval& right, Interval& left) const;
+    // One list of round segments per rail pair; a pair whose rail segments
+    // differ in control point count keeps an empty list (REdgRound.cpp).
+    void AllocEdgRoundsRefFSurEdg(Container<Element<T>>& out, const RoundOpt& opt);
 };
 
 extern template class REdg<double>;

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "RCornTestUtil.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
@@ -124,6 +125,29 @@ TEST(REdgModel, RightAngleFilletCutsBothFacesBackByTheRadius) {
         // Rails level with the edge's ends on both sides.
         EXPECT_EQ(e.railsRight[ri.start].rel[0], EdgRail::kRelLevel);
         EXPECT_EQ(e.railsLeft[li.start + li.count - 1].rel[1], EdgRail::kRelLevel);
+        // One quarter circle about the axis at the setback, at each end.
+        e.AllocEdgRoundsRefFSurEdg(L.out, *rctest::Opt(e_RoundMode_Fillet));
+        ASSERT_EQ(e.roundSegs.Count(), 1);
+        const Container<BaseSeg<double>>& rounds = *e.roundSegs[0];
+        ASSERT_EQ(rounds.Count(), 2) << trial;
+        double zs = 0;
+        for (int k = 0; k < 2; ++k) {
+            const BaseSeg<double>& s = *rounds[k];
+            V p0;
+            s.CalcPnt(p0, s.StartT());
+            zs += p0.z;
+            for (int i = 0; i <= 16; ++i) {
+                V p;
+                s.CalcPnt(p, s.StartT() + (s.EndT() - s.StartT()) * i / 16);
+                EXPECT_NEAR(p.Dist(V(r, r, p0.z)), r, 1e-3 * r) << trial << " " << k << " " << i;
+                EXPECT_NEAR(p.z, p0.z, 1e-9);
+            }
+            V t0, t1;
+            s.CalcTan(t0, s.StartT());
+            s.CalcTan(t1, s.EndT());
+            EXPECT_NEAR(V::AngleCos(t0.Normalized(), t1.Normalized()), 0, 1e-3) << "a quarter turn";
+        }
+        EXPECT_NEAR(zs, 4, 1e-9) << "one round at each end of the edge";
     }
 }
 
