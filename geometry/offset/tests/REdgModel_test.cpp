@@ -151,4 +151,36 @@ TEST(REdgModel, RightAngleFilletCutsBothFacesBackByTheRadius) {
     }
 }
 
+TEST(REdgModel, ChamferSetsBackByHalfRootTwoAndRoundsStraight) {
+    LModel L;
+    L.Round(1, e_RoundMode_Chamfer);
+    ASSERT_NE(L.edge, nullptr);
+    Edg& e = *L.edge;
+    ASSERT_TRUE(e.HasRails());
+    for (int k = 0; k < e.cornIntr.count; ++k)
+        EXPECT_NEAR(e.OffsetsIntr(false)[k], std::sqrt(0.5), 1e-6);
+    e.AllocEdgRoundsRefFSurEdg(L.out, *rctest::Opt(e_RoundMode_Chamfer));
+    ASSERT_EQ(e.roundSegs.Count(), 1);
+    ASSERT_EQ(e.roundSegs[0]->Count(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const BaseSeg<double>& s = *(*e.roundSegs[0])[k];
+        V a, b, mid;
+        s.CalcPnt(a, s.StartT());
+        s.CalcPnt(b, s.EndT());
+        s.CalcPnt(mid, (s.StartT() + s.EndT()) / 2);
+        EXPECT_NEAR(a.Dist(b), 1, 1e-6) << "a chamfer of length 1";
+        EXPECT_NEAR(mid.Dist((a + b) * 0.5), 0, 1e-9) << "straight";
+    }
+}
+
+TEST(REdgModel, AZeroValueLeavesTheEdgeUnrounded) {
+    LModel L;
+    L.Round(0, e_RoundMode_Fillet);
+    ASSERT_NE(L.edge, nullptr);
+    EXPECT_FALSE(L.edge->IsRounded());
+    EXPECT_FALSE(L.edge->HasRails());
+    L.edge->AllocEdgRoundsRefFSurEdg(L.out, *rctest::Opt(e_RoundMode_Fillet));
+    EXPECT_EQ(L.edge->roundSegs.Count(), 0);
+}
+
 }  // namespace REdgModelTest
