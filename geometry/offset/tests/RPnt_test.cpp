@@ -1,0 +1,167 @@
+// Round points at the corner of three faces: the shared edges around the
+// corner, and the rail ends across an unrounded edge made one point.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "RCornTestUtil.h"
+#include "geometry/loops/Loops.h"
+#include "geometry/loops/NurbsSrcObj.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/Remap.h"
+#include "geometry/offset/FOSur.h"
+#include "geometry/offset/REdg.h"
+#include "geometry/offset/RPnt.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/tests/FSurEdgeTestUtil.h"
+#include "modify/smart/GrpNewPntCnt.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+
+namespace RPntTest {
+
+namespace {
+
+using V = Vec3<double>;
+using Edg = REdg<double>;
+using namespace fsuretest;
+
+// Three 4 x 4 faces meeting at the origin (z = 0, y = 0, x = 0); the edges
+// along x and z are rounded, the one along y is not.
+struct Corner {
+    Nurbs<double> m;
+    RoundEdgNurbs<double> op;
+    DynamicArray<int> touched;
+    Container<Element<double>> out;
+    GrpNewPntCnt cnt;
+    Container<RPnt<double>> pnts;
+    DynamicArray<RemEdgTopo> rem;
+    int origin = -1;
+
+    explicit Corner(double r) {
+        const int f = AddPnts(
+            m.pnts, {V(0, 0, 0), V(4, 0, 0), V(0, 4, 0), V(0, 0, 4), V(4, 4, 0), V(4, 0, 4), V(0, 4, 4)});
+        origin = f;
+        const int O = f, X = f + 1, Y = f + 2, Z = f + 3, XY = f + 4, XZ = f + 5, YZ = f + 6;
+        for (const std::vector<int>& idx :
+             {std::vector<int>{O, X, XY, Y}, std::vector<int>{O, Z, XZ, X}, std::vector<int>{O, Y, YZ, Z}}) {
+            auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, idx)}, 0, m.elems.Count());
+            s->loopOrient = GeomOrient(*s);
+            m.elems.Add(s.release(), 4);
+        }
+        m.AllocPntTopo();
+        DynamicArray<EdgTopo> list;
+        list.Add(EdgTopo{0, 0, 0}, 4);  // along x
+        list.Add(EdgTopo{1, 0, 0}, 4);  // along z
+        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
+        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
+        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
+        RPnt<double>::CreateRPnt(pnts, op.shaEdgs, op.records, m);
+        ArrIntrArr<double> values;
+        for (int i = 0; i < op.shaEdgs.Count(); ++i) {
+            auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]);
+            const int n = e != nullptr && e->isoRight.count > 0 ? e->isoRight.count : 1;
+            const bool pick = e != nullptr && e->isoRight.count > 0 && !AlongY(*e);
+            values.intr.Add(Interval(values.arr.Count(), n), 4);
+            for (int k = 0; k < n; ++k)
+                values.arr.Add(pick ? r : 0.0, 8);
+        }
+        Edg::AllocIsoRounds(op.shaEdgs, values, e_RoundMode_Fillet, 0);
+        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
+                                                e_OSegExtend(2), false, 0, 1e-9);
+        for (int i = 0; i < op.shaEdgs.Count(); ++i)
+            if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
+                e->AllocRails(out);
+        Edg::ConnectRailEndsCorn(op.shaEdgs, op.records);
+        RPnt<double>::MergeRailSegEndP_ShaEdg(rem, op.shaEdgs, out, pnts);
+    }
+    static bool AlongY(const Edg& e) {
+        const BaseSeg<double>& s = *e.base.Get();
+        V a, b;
+        s.CalcCp(a, 0);
+        s.CalcCp(b, s.Count() - 1);
+        return std::abs(a.x) < 1e-12 && std::abs(b.x) < 1e-12 && std::abs(a.z) < 1e-12 &&
+               std::abs(b.z) < 1e-12;
+    }
+};
+
+}  // namespace
+
+TEST(RPntCorner, TheCornerListsItsThreeEdgesOnceEach) {
+    Corner c(1);
+    ASSERT_GT(c.pnts.Count(), c.origin);
+    const RPnt<double>* P = c.pnts[c.origin];
+    ASSERT_NE(P, nullptr);
+    EXPECT_EQ(P->pntI, c.origin);
+    ASSERT_EQ(P->incidEdgs.Count(), 3);
+    int along[3] = {0, 0, 0};
+    for (int i = 0; i < 3; ++i) {
+        const FwdEdgI f = P->incidEdgs[i];
+        ASSERT_GE(f.index, 0);
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(P->incidEdgs[j].index, f.index);
+        // The direction names the edge's end at the corner.
+        const auto& e = dynamic_cast<const Edg&>(*c.op.shaEdgs[f.index]);
+        const BaseSeg<double>& s = *e.base.Get();
+        V at, far;
+        s.CalcCp(at, f.reversed == 0 ? 0 : s.Count() - 1);
+        s.CalcCp(far, f.reversed == 0 ? s.Count() - 1 : 0);
+        EXPECT_LT(at.Dist(V(0, 0, 0)), 1e-12) << i;
+        const double fk[3] = {far.x, far.y, far.z};
+        for (int k = 0; k < 3; ++k)
+            along[k] += std::abs(fk[k]) > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(along[0], 1);
+    EXPECT_EQ(along[1], 1);
+    EXPECT_EQ(along[2], 1);
+    EXPECT_FALSE(P->HasCornRound());
+    // Every corner of the faces ends a shared edge (free edges too).
+    for (int k = 0; k < 7; ++k)
+        EXPECT_NE(c.pnts[c.origin + k], nullptr) << k;
+}
+
+TEST(RPntCorner, RailEndsAcrossTheUnroundedEdgeAreOnePoint) {
+    for (const double r : {0.5, 1.0, 1.75}) {
+        Corner c(r);
+        const RPnt<double>& P = *c.pnts[c.origin];
+        const int n = P.incidEdgs.Count();
+        ASSERT_EQ(n, 3);
+        int welds = 0;
+        for (int i = 0; i < n; ++i) {
+            const FwdEdgI fa = P.incidEdgs[i], fb = P.incidEdgs[(i + 1) % n], fc = P.incidEdgs[(i + 2) % n];
+            auto* A = dynamic_cast<Edg*>(c.op.shaEdgs[fa.index]);
+            auto* B = dynamic_cast<Edg*>(c.op.shaEdgs[fb.index]);
+            auto* C = dynamic_cast<Edg*>(c.op.shaEdgs[fc.index]);
+            ASSERT_TRUE(A && B && C);
+            if (!A->IsRounded() || B->IsRounded() || !C->IsRounded())
+                continue;
+            ++welds;
+            EXPECT_TRUE(Corner::AlongY(*B));
+            const EdgRail* ra = A->FindAcwEdgRailMP(fa.reversed, 1);
+            const EdgRail* rc = C->FindAcwEdgRailMP(fc.reversed, 0);
+            ASSERT_NE(ra, nullptr);
+            ASSERT_NE(rc, nullptr);
+            const BaseSeg<double>& sa = *A->railSegs[ra->segI];
+            const BaseSeg<double>& sc = *C->railSegs[rc->segI];
+            const PRef<double>& ea = sa.PC(fa.reversed == 0 ? 0 : sa.Count() - 1);
+            const PRef<double>& ec = sc.PC(fc.reversed == 0 ? 0 : sc.Count() - 1);
+            EXPECT_GE(ea.pnt, 0);
+            EXPECT_EQ(ea.pnt, ec.pnt) << r;
+            EXPECT_EQ(ea.state, ec.state) << r;
+            // Both ends sit on the unrounded edge, the radius out.
+            V pa, pc;
+            sa.CalcCp(pa, fa.reversed == 0 ? 0 : sa.Count() - 1);
+            sc.CalcCp(pc, fc.reversed == 0 ? 0 : sc.Count() - 1);
+            EXPECT_NEAR(pa.Dist(V(0, r, 0)), 0, 1e-9) << r;
+            EXPECT_NEAR(pc.Dist(V(0, r, 0)), 0, 1e-9) << r;
+        }
+        EXPECT_EQ(welds, 1) << r;
+        // Removals name output elements and are applied without fault.
+        for (int i = 0; i < c.rem.Count(); ++i)
+            EXPECT_LT(c.rem[i].elem, c.out.Count());
+        EditElemEdg(c.out, c.rem);
+    }
+}
+
+}  // namespace RPntTest
