@@ -164,4 +164,26 @@ TEST(RPntCorner, RailEndsAcrossTheUnroundedEdgeAreOnePoint) {
     }
 }
 
+TEST(RPntEdits, SeveralRemovalsOfOneFaceApplyBeforeItDropsItsEdges) {
+    // A pentagon loses edge 1 (the next edge starts at its start) and
+    // edge 3 (the previous edge ends at its end): three edges, still closed.
+    Nurbs<double> m;
+    const int f = AddPnts(m.pnts, {V(0, 0, 0), V(2, 0, 0), V(3, 1, 0), V(1, 3, 0), V(-1, 1, 0)});
+    Container<Element<double>> out;
+    auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, {f, f + 1, f + 2, f + 3, f + 4})}, 0, 0);
+    s->loopOrient = GeomOrient(*s);
+    out.Add(s.release(), 2);
+    DynamicArray<RemEdgTopo> rem;
+    rem.Add(RemEdgTopo{0, 0, 1, 1}, 4);
+    rem.Add(RemEdgTopo{0, 0, 3, 2}, 4);
+    rem.Add(RemEdgTopo{4, 0, 0, 0}, 4);  // no such element: skipped
+    EditElemEdg(out, rem);
+    const Element<double>& e = *out[0];
+    ASSERT_EQ(e.EdgCount(0), 3);
+    for (int k = 0; k < 3; ++k) {
+        const EdgTopo a{0, 0, k}, b{0, 0, (k + 1) % 3};
+        EXPECT_LT(e.PC(e.EdgPT(b, 0)).CalcCp().Dist(e.EtpEndP(a).CalcCp()), 1e-12) << k;
+    }
+}
+
 }  // namespace RPntTest
