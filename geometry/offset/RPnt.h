@@ -45,6 +45,13 @@ public:
                vertexI != -1;
     }
 
+    // The calling thread's segment list, emptied.
+    static Container<BaseSeg<T>>& SegBuffM_Reset() {
+        thread_local Container<BaseSeg<T>> s_buff;
+        s_buff.Reset();
+        return s_buff;
+    }
+
     // One slot per model point; a round point at each end of every shared
     // edge that is neither closed nor locked.
     static void CreateRPnt(Container<RPnt>& pnts, const Edges& edges, const Records& records,

@@ -8,6 +8,7 @@
 #include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
+#include "geometry/offset/RemEdgTopo.h"
 
 template <class T>
 class OffsetEdgNurbs {
@@ -31,4 +32,10 @@ public:
     Container<RCorn<T>> corners;  // one per iso point of every rounded edge
 
     OEdge<T>* CreateEdg() override { return new REdg<T>(&this->offsets, &corners); }
+    // The calling thread's edge-removal list, emptied.
+    static DynamicArray<RemEdgTopo>& EditEtpBuffM_Reset() {
+        thread_local DynamicArray<RemEdgTopo> s_buff;
+        s_buff.ReAlloc(0);
+        return s_buff;
+    }
 };

@@ -186,4 +186,14 @@ TEST(RPntEdits, SeveralRemovalsOfOneFaceApplyBeforeItDropsItsEdges) {
     }
 }
 
+TEST(RPntEdits, ScratchListsComeBackEmpty) {
+    DynamicArray<RemEdgTopo>& rem = RoundEdgNurbs<double>::EditEtpBuffM_Reset();
+    rem.Add(RemEdgTopo{0, 0, 0, 0}, 2);
+    EXPECT_EQ(&RoundEdgNurbs<double>::EditEtpBuffM_Reset(), &rem);
+    EXPECT_EQ(rem.Count(), 0);
+    Container<BaseSeg<double>>& segs = RPnt<double>::SegBuffM_Reset();
+    segs.Add(rctest::Line(V(0, 0, 0), V(1, 0, 0)), 2);
+    EXPECT_EQ(RPnt<double>::SegBuffM_Reset().Count(), 0);
+}
+
 }  // namespace RPntTest
