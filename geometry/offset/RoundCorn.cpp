@@ -3,6 +3,7 @@
 #include "geometry/offset/RoundCorn.h"
 
 #include <memory>
+#include <utility>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -286,13 +287,33 @@ RoundCorn::~RoundCorn() {
 int RoundCorn::PatchEdgEnd(Remap<double>& remap, RoundEdg& r, SPnt& /*p*/) {
     const BaseSeg<double>* s = r.SegAt(*pnt);
     const int v = RoundCornTarget(remap, pnt->MeshPnt());
-    if (s == nullptr || s->Count() != 2 || v < 0 || s->Pnt(0) < 0 || s->Pnt(1) < 0)
+    const int m = s != nullptr ? s->Count() : 0;
+    if (m < 2 || v < 0 || s->Pnt(0) < 0 || s->Pnt(m - 1) < 0 || s->Pnt(0) == v || s->Pnt(m - 1) == v)
         return -1;
     const Points<double>& t = remap.target;
-    const Vec3<double> a = t.Pos(s->Pnt(0)), b = t.Pos(s->Pnt(1)), c = t.Pos(v);
+    const Vec3<double> a = t.Pos(s->Pnt(0)), b = t.Pos(s->Pnt(m - 1)), c = t.Pos(v);
     const Vec3<double> n = (b - a).Cross(c - b);
     BRay3<double> tan;
     const bool turn = r.CalcAlignTan(tan, *pnt) && n.Dot(tan.d) < 0;
+    if (m != 2) {
+        // A curved end (a fillet's arc at a patch face): the end and two
+        // lines through the vertex, wound as the triangle would be.
+        Container<BaseSeg<double>> chain;
+        BaseSeg<double>* end = s->Clone();
+        if (turn)
+            end->Reverse();
+        const int e0 = end->Pnt(0), e1 = end->Pnt(m - 1);
+        chain.Add(end, 3);
+        for (auto [from, to] : {std::pair<int, int>{e1, v}, std::pair<int, int>{v, e0}}) {
+            auto* line = new LineSegment<double>();
+            line->AllocLine(t.Pos(from), t.Pos(to));
+            line->PM(0).pnt = from;
+            line->PM(1).pnt = to;
+            chain.Add(line, 3);
+        }
+        faces.Add(new NurbsCurve<double>(remap.target, chain, true), faces.Count() + 1);
+        return faces.Count() - 1;
+    }
     DynamicArray<int> idx;
     idx.Add(turn ? v : s->Pnt(0), 3);
     idx.Add(s->Pnt(1), 3);

@@ -102,7 +102,8 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
             return;
     }
     auto rail = [&](Container<Seg>& r, Spots& sp, int side) {
-        return AllocRail(r, sp, side, target) || AllocGridRail(r, sp, side, target);
+        return AllocRail(r, sp, side, target) || AllocGridRail(r, sp, side, target) ||
+               AllocRingRail(r, sp, side, target);
     };
     if (!rail(railA, spotsA, 2) || !rail(railB, spotsB, 0) || railA.Count() != railB.Count())
         return;

@@ -79,6 +79,12 @@ public:
     // cells along the edge are taken by the round. False, nothing added,
     // when the polygon was not cut along the edge. RoundEdgGrid.cpp.
     bool AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
+    // The rail of one side on a flat face with curved edges: the piece of
+    // its offset contour along the edge (control points given target points
+    // where they have none), spots as on a grid rail; the face's ring strips
+    // give way to the round. False, nothing added, without one such piece.
+    // RoundEdgGrid.cpp.
+    bool AllocRingRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
     // The patch between the i-th rail pair; its index, or -1.
     int PatchEdg(Points<double>& target, int i);
     // Joins the end patches of two rounds at p (the end sections already

@@ -1,9 +1,11 @@
-// Rails of edge rounds on NURBS polygons: the far edges of the grid cells
-// the crossing-parameter cut left along the rounded edge.
+// Rails of edge rounds on NURBS polygons (the far edges of the grid cells
+// the crossing-parameter cut left along the rounded edge) and on flat faces
+// with curved edges (their offset contour's pieces along the edge).
 
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "geometry/mesh/SMesh.h"
 #include "geometry/offset/OPol.h"
@@ -50,10 +52,91 @@ Vec3<double> RoundGridFoot(const BaseSeg<double>& s, const Vec3<double>& q) {
     return p;
 }
 
+// Spots at each rail piece's ends: I along the piece, J away from the edge
+// s across the face, K = I x J; the rail's first and last spots carry the
+// cross tangent back to the edge. False when a frame is not finite.
+bool RoundGridSpots(RoundEdg::Spots& made, const Container<BaseSeg<double>>& pieces,
+                    const BaseSeg<double>& s) {
+    for (int k = 0; k < pieces.Count(); ++k) {
+        const BaseSeg<double>& r = *pieces[k];
+        auto list = std::make_unique<Container<EdgSpot<double>>>();
+        for (int end = 0; end < 2; ++end) {
+            auto sp = std::make_unique<EdgSpot<double>>();
+            sp->t = end == 0 ? r.StartT() : r.EndT();
+            r.CalcPnt(sp->pnt, sp->t);
+            r.CalcTan(sp->i, sp->t);
+            const Vec3<double> foot = RoundGridFoot(s, sp->pnt);
+            Vec3<double> away = sp->pnt - foot;
+            if (!RoundGridFinite(sp->pnt) || !sp->i.Normalize() || !(away.Length() > 0))
+                return false;
+            sp->tan = away * -1.0;
+            sp->tan.Normalize();
+            sp->hasTan = (k == 0 && end == 0) || (k == pieces.Count() - 1 && end == 1);
+            away = away - sp->i * away.Dot(sp->i);
+            if (!away.Normalize())
+                return false;
+            sp->j = away;
+            sp->k = sp->i.Cross(sp->j);
+            list->Add(sp.release(), 2);
+        }
+        made.Add(list.release(), pieces.Count());
+    }
+    return made.Count() > 0;
+}
+
+// Rail ends beside another rounded edge are projected on the edge's end
+// tangent, so the two rounds share one end section.
+bool RoundGridProject(RoundEdg::Spots& made, int side, const SPnt& p, const SPol& pol,
+                      const BaseSeg<double>& s) {
+    const SPnt* before = pol.PrevSPnt(p.pos, true);
+    const SPnt* after = pol.NextSPnt(p.pos, true);
+    const SPnt* atEnd[2] = {side == 2 ? before : after, side == 2 ? after : before};
+    for (int k = 0; k < 2; ++k) {
+        if (atEnd[k] == nullptr || !RoundEdgIsRounded(atEnd[k]->edge.Get()))
+            continue;
+        Container<EdgSpot<double>>& l = *made[k == 0 ? 0 : made.Count() - 1];
+        EdgSpot<double>& sp = *l[k == 0 ? 0 : l.Count() - 1];
+        BRay3<double> t;
+        s.CalcTan(t, k == 0 ? s.StartT() : s.EndT());
+        if (k == 1)
+            t.d = t.d * -1.0;
+        const double dd = t.d.Dot(t.d);
+        sp.projected = true;
+        sp.proj = dd > 0 ? (sp.pnt - t.o).Dot(t.d) / dd : 0.0;
+    }
+    return true;
+}
+
+// Turns a list of rail pieces, and each piece, round when it runs against
+// the edge from e0 to e1.
+void RoundGridAlong(Container<BaseSeg<double>>& pieces, const Vec3<double>& e0, const Vec3<double>& e1) {
+    if (pieces.Count() == 0)
+        return;
+    const Vec3<double> r0 = pieces[0]->PC(0).CalcCp();
+    if (!(r0.Dist(e1) < r0.Dist(e0)))
+        return;
+    const int n = pieces.Count();
+    for (int k = 0; k < n / 2; ++k)
+        std::swap(pieces.items[k], pieces.items[n - 1 - k]);
+    for (BaseSeg<double>* q : pieces)
+        q->Reverse();
+}
+
+// Moves the pieces and their spots onto the rail.
+void RoundGridMove(Container<BaseSeg<double>>& rail, RoundEdg::Spots& spots,
+                   Container<BaseSeg<double>>& pieces, RoundEdg::Spots& made) {
+    for (int k = 0; k < pieces.Count(); ++k) {
+        rail.Add(pieces.items[k], 1);
+        pieces.items[k] = nullptr;
+        spots.Add(made.items[k], 1);
+        made.items[k] = nullptr;
+    }
+}
+
 }  // namespace
 
-bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
-    const SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
+bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& /*target*/) {
+    SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
     SPol* pol = p != nullptr ? p->pol.Get() : nullptr;
     const Seg* s = edge->seg.Get();
     auto* grid = pol != nullptr ? dynamic_cast<ONurb*>(pol->opol.GetM()) : nullptr;
@@ -65,10 +148,7 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     if (nu < 1 || nv < 1 || (j % 2 == 0 ? nv : nu) < 2)
         return false;
     const int cells = j % 2 == 0 ? nu : nv;
-    struct Cell {
-        int i, v;
-    };
-    std::vector<Cell> strip;
+    std::vector<std::pair<int, int>> strip;
     Container<Seg> pieces;
     for (int k = 0; k < cells; ++k) {
         // The k-th cell anticlockwise along edge j.
@@ -86,74 +166,63 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
         strip.push_back({i, v});
     }
     // In the edge's direction.
-    const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
-    const Vec3<double> r0 = pieces[0]->PC(0).CalcCp();
-    if (r0.Dist(e1) < r0.Dist(e0)) {
-        Container<Seg> turned;
-        for (int k = pieces.Count() - 1; k >= 0; --k) {
-            Seg* q = pieces.items[k];
-            pieces.items[k] = nullptr;
-            q->Reverse();
-            turned.Add(q, cells);
-        }
-        pieces.Reset();
-        for (int k = 0; k < turned.Count(); ++k) {
-            pieces.Add(turned.items[k], cells);
-            turned.items[k] = nullptr;
-        }
-    }
-    // Spots at each piece's ends: J away from the edge, across the surface.
+    RoundGridAlong(pieces, s->PC(0).CalcCp(), s->PC(s->Count() - 1).CalcCp());
     Spots made;
-    for (int k = 0; k < pieces.Count(); ++k) {
-        const Seg& r = *pieces[k];
-        auto list = std::make_unique<Container<EdgSpot<double>>>();
-        for (int end = 0; end < 2; ++end) {
-            auto sp = std::make_unique<EdgSpot<double>>();
-            sp->t = end == 0 ? r.StartT() : r.EndT();
-            r.CalcPnt(sp->pnt, sp->t);
-            r.CalcTan(sp->i, sp->t);
-            const Vec3<double> foot = RoundGridFoot(*s, sp->pnt);
-            Vec3<double> away = sp->pnt - foot;
-            if (!RoundGridFinite(sp->pnt) || !sp->i.Normalize() || !(away.Length() > 0))
-                return false;
-            sp->tan = away * -1.0;
-            sp->tan.Normalize();
-            sp->hasTan = (k == 0 && end == 0) || (k == pieces.Count() - 1 && end == 1);
-            away = away - sp->i * away.Dot(sp->i);
-            if (!away.Normalize())
-                return false;
-            sp->j = away;
-            sp->k = sp->i.Cross(sp->j);
-            list->Add(sp.release(), 2);
-        }
-        made.Add(list.release(), pieces.Count());
-    }
-    // Ends beside another rounded edge share one section with it.
-    const SPnt* before = pol->PrevSPnt(p->pos, true);
-    const SPnt* after = pol->NextSPnt(p->pos, true);
-    const SPnt* atEnd[2] = {side == 2 ? before : after, side == 2 ? after : before};
-    for (int k = 0; k < 2; ++k) {
-        if (atEnd[k] == nullptr || !RoundEdgIsRounded(atEnd[k]->edge.Get()))
-            continue;
-        Container<EdgSpot<double>>& l = *made[k == 0 ? 0 : made.Count() - 1];
-        EdgSpot<double>& sp = *l[k == 0 ? 0 : l.Count() - 1];
-        BRay3<double> t;
-        s->CalcTan(t, k == 0 ? s->StartT() : s->EndT());
-        if (k == 1)
-            t.d = t.d * -1.0;
-        const double dd = t.d.Dot(t.d);
-        sp.projected = true;
-        sp.proj = dd > 0 ? (sp.pnt - t.o).Dot(t.d) / dd : 0.0;
-    }
+    if (!RoundGridSpots(made, pieces, *s) || !RoundGridProject(made, side, *p, *pol, *s))
+        return false;
     // The strip cells give way to the round.
-    for (const Cell& c : strip)
-        delete grid->pieces[c.i][c.v].ExcludeObj();
-    for (int k = 0; k < pieces.Count(); ++k) {
-        rail.Add(pieces.items[k], 1);
-        pieces.items[k] = nullptr;
-        spots.Add(made.items[k], 1);
-        made.items[k] = nullptr;
+    for (auto [i, v] : strip)
+        delete grid->pieces[i][v].ExcludeObj();
+    RoundGridMove(rail, spots, pieces, made);
+    return true;
+}
+
+bool RoundEdg::AllocRingRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
+    SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
+    SPol* pol = p != nullptr ? p->pol.Get() : nullptr;
+    const Seg* s = edge->seg.Get();
+    auto* flat = pol != nullptr ? dynamic_cast<OFlat*>(pol->opol.GetM()) : nullptr;
+    if (flat == nullptr || flat->straight || !flat->ringOk || s == nullptr || s->Count() < 2)
+        return false;
+    const int l = p->pos.loop;
+    const double d = p->GetParamDEFER().dist;
+    if (l < 0 || l >= flat->ringFace.Count() || !std::isfinite(d) || !(d > 0))
+        return false;
+    // The contour's pieces along this edge: every end and middle point at
+    // the setback from it, the foot inside it.
+    const double tol = 1e-6 * (1 + d);
+    const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
+    Container<Seg> pieces;
+    for (const Seg* c : *flat->ringFace[l]) {
+        if (c == nullptr || c->Count() < 2)
+            continue;
+        bool along = true;
+        for (double f : {0.0, 0.5, 1.0}) {
+            Vec3<double> q;
+            c->CalcPnt(q, c->StartT() + f * (c->EndT() - c->StartT()));
+            const Vec3<double> foot = RoundGridFoot(*s, q);
+            along = along && RoundGridFinite(q) && std::fabs(q.Dist(foot) - d) < tol &&
+                    (f != 0.5 || (foot.Dist(e0) > tol && foot.Dist(e1) > tol));
+        }
+        if (!along)
+            continue;
+        Seg* r = c->Clone();
+        // Every control point of a rail names a point: the patch is built on them.
+        for (int k = 0; k < r->Count(); ++k)
+            if (r->PC(k).pnt < 0)
+                r->PM(k).pnt = target.AddPoint(r->PC(k).CalcCp(), 2);
+        pieces.Add(r, 2);
     }
-    (void)target;
+    if (pieces.Count() != 1)
+        return false;
+    RoundGridAlong(pieces, e0, e1);
+    Spots made;
+    if (!RoundGridSpots(made, pieces, *s) || !RoundGridProject(made, side, *p, *pol, *s))
+        return false;
+    // The ring strips give way to the round.
+    flat->ringRuns.Reset();
+    for (Container<Seg>* e : flat->ringEdge)
+        e->Reset();
+    RoundGridMove(rail, spots, pieces, made);
     return true;
 }
