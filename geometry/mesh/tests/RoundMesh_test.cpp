@@ -632,6 +632,38 @@ std::unique_ptr<Prism> PatchBox() {
     return m;
 }
 
+// A cylinder of radius r and height h: four quarter patches (linear up
+// along u, rational quadratic round along v) and two flat caps bounded by
+// the patches' arcs. Bottom ring points 0..7 (even ones on the circle), top
+// ring 8..15.
+std::unique_ptr<Prism> NurbsCylinder(double r, double h) {
+    const double c = std::cos(M_PI / 4);
+    std::vector<V3> pts;
+    for (double z : {0.0, h})
+        for (int k = 0; k < 8; ++k) {
+            const double a = M_PI / 4 * k, rr = k % 2 ? r / c : r;
+            pts.push_back(V3(rr * std::cos(a), rr * std::sin(a), z));
+        }
+    auto m = std::make_unique<Prism>(pts, std::vector<std::vector<int>>{});
+    const std::vector<std::vector<double>> w = {{1, c, 1}, {1, c, 1}};
+    for (int q = 0; q < 4; ++q) {
+        std::vector<std::vector<int>> idx(2);
+        for (int k = 0; k < 3; ++k) {
+            idx[0].push_back((2 * q + k) % 8);
+            idx[1].push_back(8 + (2 * q + k) % 8);
+        }
+        AddPatch(*m, idx, &w);
+    }
+    // The top arcs run round anticlockwise, the bottom ones back.
+    for (int top = 0; top < 2; ++top) {
+        Container<Seg> arcs;
+        for (int q = 0; q < 4; ++q)
+            arcs.Add((*m->polys.surfs[top ? q : 3 - q])[0][top ? 1 : 3]->Clone(), 4);
+        m->polys.surfs.Add(new FSurf(m->polys.pnts, arcs), 16);
+    }
+    return m;
+}
+
 }  // namespace
 
 // The top front edge between a patch and a flat face: the patch's strip
@@ -653,6 +685,66 @@ TEST(RoundEdgGrid, PatchBoxTopFrontEdge) {
         if (mode == 0) {
             EXPECT_EQ(ExpectFilletsOnAxis(res, 0.25), 1);
         }
+    }
+}
+
+// The rim of a cylinder whose side is NURBS patches: one arc or all four,
+// every mode, closed.
+TEST(RoundEdgGrid, CylinderRimStaysClosed) {
+    const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> picks = {
+        {"one arc", {{8, 10}}}, {"rim", {{8, 10}, {10, 12}, {12, 14}, {14, 8}}}};
+    for (const auto& [what, edges] : picks)
+        for (int mode = 0; mode < 3; ++mode) {
+            auto m = NurbsCylinder(1, 2);
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdges(*m, sm, res, edges, 0.2, mode);
+            int built = 0;
+            for (const SEdg* e : sm.sedgs)
+                built += !e->round.IsNull() && e->round->railA.Count() == 1 && e->round->railB.Count() == 1;
+            EXPECT_EQ(built, int(edges.size())) << what << " mode " << mode;
+            ExpectClosed(res, m->polys, sm, "cylinder " + what + " mode " + std::to_string(mode));
+        }
+}
+
+// Random radii on one rim arc and on the whole rim of a cylinder whose
+// side is patches: every fillet sample lies at the radius from the rail
+// axis (the circle the round's centre runs along), and the mesh stays
+// closed.
+TEST(RoundEdgGrid, CylinderRimFilletsOfRandomRadii) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> radius(0.02, 0.6);
+    for (int round = 0; round < 12; ++round) {
+        const double r = 1, h = 2, v = radius(rng);
+        const std::vector<std::pair<int, int>> edges =
+            round % 2 == 0 ? std::vector<std::pair<int, int>>{{10, 12}}
+                           : std::vector<std::pair<int, int>>{{8, 10}, {10, 12}, {12, 14}, {14, 8}};
+        auto m = NurbsCylinder(r, h);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdges(*m, sm, res, edges, v, 0);
+        const std::string what = "radius " + std::to_string(v);
+        ExpectClosed(res, m->polys, sm, what);
+        int fillets = 0;
+        for (const Surf* s : res.surfs) {
+            if (!s->IsNSurf())
+                continue;
+            const NurbsSurface<double>& ns = *static_cast<const NSurf*>(s)->surf;
+            if (ns.CountU() != 3 || ns.CountV() != 3)
+                continue;
+            ++fillets;
+            const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+            for (int i = 0; i <= 6; ++i)
+                for (int j = 0; j <= 6; ++j) {
+                    V3 q;
+                    ASSERT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 6,
+                                           kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 6));
+                    const double rho = std::hypot(q.x, q.y);
+                    // The strip search finds the contact to the round's tolerance.
+                    EXPECT_NEAR(std::hypot(rho - (r - v), q.z - (h - v)), v, kTol) << what;
+                }
+        }
+        EXPECT_EQ(fillets, int(edges.size())) << what;
     }
 }
 
