@@ -187,7 +187,12 @@ void RoundCorn::JoinTwo(Remap<double>& remap, RoundEdg& r1, RoundEdg& r2) {
     }
     if (s1->Count() != s2->Count())
         return;
-    PatchGap(remap.target, *s1, *s2, m, c1, c2);
+    // The patch runs m, c1, c2 round: wound like the triangle, it starts
+    // along the round whose end does not run from m.
+    if (s1->Pnt(0) == m)
+        PatchGap(remap.target, *s2, *s1, m, c2, c1);
+    else
+        PatchGap(remap.target, *s1, *s2, m, c1, c2);
 }
 
 // The patch between u0 (m to c1, from s1), u1 (m to c2, from s2), the side

@@ -166,8 +166,8 @@ void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, const std
     EXPECT_EQ(bad, 0) << what;
 }
 
-// Flat results wind consistently: every edge of the result's flat faces
-// and the source faces it did not take runs once each way.
+// Results wind consistently: every edge of the result's faces and
+// patches and the source faces it did not take runs once each way.
 void ExpectWound(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
     using Key = std::tuple<long long, long long, long long>;
     auto key = [](const V3& q) {
@@ -177,11 +177,12 @@ void ExpectWound(const Polys& res, const Polys& src, const SMesh& sm, const std:
     std::set<const Surf*> taken;
     for (const SPol* p : sm.spols)
         taken.insert(p->surf);
+    // A patch's edges run round it the other way from a flat outline.
     auto add = [&](const Surf& s) {
         for (const Seg* e : s[0]) {
             const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
             if (a != b)
-                ++dir[{a, b}];
+                ++dir[s.IsNSurf() ? std::pair(b, a) : std::pair(a, b)];
         }
     };
     for (const Surf* s : src.surfs)
@@ -513,8 +514,7 @@ TEST(RoundMeshClosed, BoxesPrismsAndACylinderStayClosed) {
                 RoundEdges(m, sm, res, edges, sh.v, mode);
                 EXPECT_GT(res.surfs.Count(), sm.spols.Count());
                 ExpectClosed(res, m.polys, sm, sh.name + " " + what + " mode " + std::to_string(mode));
-                if (mode == 1)
-                    ExpectWound(res, m.polys, sm, sh.name + " " + what + " chamfer");
+                ExpectWound(res, m.polys, sm, sh.name + " " + what + " mode " + std::to_string(mode));
             }
     }
 }
