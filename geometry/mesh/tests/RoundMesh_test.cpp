@@ -682,6 +682,7 @@ TEST(RoundEdgGrid, PatchBoxTopFrontEdge) {
                 built += e->round->railA.Count() == 1 && e->round->railB.Count() == 1;
         EXPECT_EQ(built, 1) << "mode " << mode;
         ExpectClosed(res, m->polys, sm, "patch box mode " + std::to_string(mode));
+        ExpectWound(res, m->polys, sm, "patch box mode " + std::to_string(mode));
         if (mode == 0) {
             EXPECT_EQ(ExpectFilletsOnAxis(res, 0.25), 1);
         }
@@ -704,6 +705,7 @@ TEST(RoundEdgGrid, CylinderRimStaysClosed) {
                 built += !e->round.IsNull() && e->round->railA.Count() == 1 && e->round->railB.Count() == 1;
             EXPECT_EQ(built, int(edges.size())) << what << " mode " << mode;
             ExpectClosed(res, m->polys, sm, "cylinder " + what + " mode " + std::to_string(mode));
+            ExpectWound(res, m->polys, sm, "cylinder " + what + " mode " + std::to_string(mode));
         }
 }
 
