@@ -750,4 +750,26 @@ TEST(RoundEdgGrid, CylinderRimFilletsOfRandomRadii) {
     }
 }
 
+// Values that round nothing on the patch-sided cylinder's rim (not a
+// number, infinite, too small, wider than the cylinder): no rail, no
+// point that is not finite, and the cylinder stays closed.
+TEST(RoundEdgGrid, CylinderRimValuesThatRoundNothing) {
+    for (double v : {std::nan(""), HUGE_VAL, 1e-12, 5.0})
+        for (int mode = 0; mode < 3; ++mode) {
+            auto m = NurbsCylinder(1, 2);
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdges(*m, sm, res, {{8, 10}}, v, mode);
+            const std::string what = "value " + std::to_string(v) + " mode " + std::to_string(mode);
+            for (const SEdg* e : sm.sedgs)
+                EXPECT_TRUE(e->round.IsNull() || e->round->railA.Count() == 0 || e->round->railB.Count() == 0)
+                    << what;
+            for (int i = 0; i < res.pnts.Count(); ++i) {
+                const V3 q = res.pnts.Pos(i);
+                EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << what;
+            }
+            ExpectClosed(res, m->polys, sm, what);
+        }
+}
+
 }  // namespace RoundMeshTest
