@@ -148,12 +148,25 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     if (nu < 1 || nv < 1 || (j % 2 == 0 ? nv : nu) < 2)
         return false;
     const int cells = j % 2 == 0 ? nu : nv;
+    // A cell at a corner whose other edge is rounded too lies in both
+    // strips: the rail stops at its inner corner (as a flat face's offset
+    // lines meet) and the cell gives way to both rounds.
+    auto roundedAt = [&](int e) {
+        const SPnt* q = pol->PntAt(IhPntI{p->pos.loop, e});
+        return q != nullptr && RoundEdgIsRounded(q->edge.Get());
+    };
+    const int k0 = cells > 1 && roundedAt((j + 3) % 4) ? 1 : 0;
+    const int k1 = cells - (cells - k0 > 1 && roundedAt((j + 1) % 4) ? 1 : 0);
     std::vector<std::pair<int, int>> strip;
     Container<Seg> pieces;
     for (int k = 0; k < cells; ++k) {
+        const bool corner = k < k0 || k >= k1;
         // The k-th cell anticlockwise along edge j.
         const int i = j == 0 ? k : (j == 1 ? nu - 1 : (j == 2 ? nu - 1 - k : 0));
         const int v = j == 0 ? 0 : (j == 1 ? k : (j == 2 ? nv - 1 : nv - 1 - k));
+        strip.push_back({i, v});
+        if (corner)
+            continue;
         const NurbsSurface<double>* c = grid->pieces[i][v].Get();
         Seg* far = c != nullptr ? c->CalcGridEdg(e_AcwEdg4((j + 2) % 4)) : nullptr;
         if (far == nullptr || far->Count() < 2) {
@@ -163,7 +176,6 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
         // The far edge runs against the cell's own edge j: turn it along.
         far->Reverse();
         pieces.Add(far, cells);
-        strip.push_back({i, v});
     }
     // In the edge's direction.
     RoundGridAlong(pieces, s->PC(0).CalcCp(), s->PC(s->Count() - 1).CalcCp());

@@ -772,4 +772,27 @@ TEST(RoundEdgGrid, CylinderRimValuesThatRoundNothing) {
         }
 }
 
+// Rounds meeting at the patch's corners: the corner cell lies in both
+// strips, the rails stop at its inner corner, and the box stays closed and
+// consistently wound in every mode.
+TEST(RoundEdgGrid, PatchBoxRoundsMeetingAtThePatchsCorners) {
+    const std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> picks = {
+        {"top front and front left", {{4, 5}, {0, 4}}},
+        {"front rim", {{4, 5}, {0, 4}, {1, 5}, {0, 1}}},
+        {"top front corner", {{4, 5}, {0, 4}, {4, 7}}}};
+    for (const auto& [what, edges] : picks)
+        for (int mode = 0; mode < 3; ++mode) {
+            auto m = PatchBox();
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdges(*m, sm, res, edges, 0.2, mode);
+            int built = 0;
+            for (const SEdg* e : sm.sedgs)
+                built += !e->round.IsNull() && e->round->railA.Count() > 0 && e->round->railB.Count() > 0;
+            EXPECT_EQ(built, int(edges.size())) << what << " mode " << mode;
+            ExpectClosed(res, m->polys, sm, what + " mode " + std::to_string(mode));
+            ExpectWound(res, m->polys, sm, what + " mode " + std::to_string(mode));
+        }
+}
+
 }  // namespace RoundMeshTest
