@@ -2,13 +2,14 @@
 // The round of one picked shared edge of the older mesh round: a rail on
 // each polygon along its contact line, sample frames along the rails, and
 // patches (fillet, blend) or ruled pieces and flat faces (chamfer) between
-// them. Least: rails are built on flat polygons only (their straight offset
-// lines); a chamfer is one flat face between them, a fillet or blend one
-// rational patch whose cross sections run from rail B through the meeting
-// point of the spots' rays to rail A (an exact circular arc across where
-// the ends are square). NURBS sides build no rail (IsBuilt answers false,
-// IsNSeg is false so the corners leave their ends alone). Bodies:
-// RoundEdg.cpp.
+// them. Rails: a flat polygon's straight offset line, a flat face's offset
+// contour piece along a curved edge, or a NURBS polygon's grid cells along
+// the edge (their far edges; the cells give way to the round). A fillet or
+// blend is one rational patch per rail pair whose cross sections run from
+// rail B through the meeting point of the spots' rays to rail A (an exact
+// circular arc across where the ends are square); a chamfer a flat face
+// between straight rails, else a ruled patch. Bodies: RoundEdg.cpp,
+// RoundEdgGrid.cpp.
 
 #include "foundation/Box.h"
 #include "foundation/Container.h"
