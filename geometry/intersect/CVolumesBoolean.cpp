@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "geometry/intersect/CVolumes.h"
+#include "geometry/intersect/CutEdgLegWork.h"
 
 namespace {
 
@@ -74,17 +75,6 @@ bool CvbApart(const Box3<double>& a, const Box3<double>& b, double tol) {
         return true;
     return a.min.x - tol > b.max.x || b.min.x - tol > a.max.x || a.min.y - tol > b.max.y ||
            b.min.y - tol > a.max.y || a.min.z - tol > b.max.z || b.min.z - tol > a.max.z;
-}
-
-void CvbAppendPnts(Points<double>& to, const Points<double>& from) {
-    const int n = from.Count();
-    to.ReAllocMem(to.Count() + n);
-    for (int i = 0; i < n; ++i) {
-        Pnt<double> p = from[i];
-        p.topo = Interval();
-        p.uv = Interval();
-        to.AddPoint(p, n);
-    }
 }
 
 // Faces of piece added to to, whose point table the piece's ids name.
@@ -291,12 +281,12 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             w.ShrinkNull();
         }
         w.pnts.Reset();
-        CvbAppendPnts(w.pnts, sw.pnts);
+        CelCopyPntTable(w.pnts, sw.pnts);
         for (int i = 0; i < chosen.Count(); ++i)
             CvbAddPiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
 
         // The object's surviving faces joined to the new object's points.
-        CvbAppendPnts(o.pnts, sa.pnts);
+        CelCopyPntTable(o.pnts, sa.pnts);
         w.UnifyPointsAobj_withBobj(*a, o);
         result.uvMaps.Unify(o.uvMaps, result.pols.Count());
         result.AddPolysEqualPntsUV(o);
@@ -307,7 +297,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
         w.surfTopo.AllocEdges();
         w.AllocMissing2D();
     }
-    CvbAppendPnts(result.pnts, w.pnts);
+    CelCopyPntTable(result.pnts, w.pnts);
     if ((mode == e_RTBOOL_Add && inside == 0) || (mode == e_RTBOOL_Int && inside > 0)) {
         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
         result.AddPolysEqualPntsUV(w);

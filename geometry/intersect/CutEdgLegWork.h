@@ -1,5 +1,5 @@
 #pragma once
-// What splitting a cut set and grouping its pieces share: copying a point
+// What splitting a cut set, grouping its pieces and the booleans share: copying a point
 // table so that point ids keep their meaning.
 
 #include "geometry/mesh/Points.h"
