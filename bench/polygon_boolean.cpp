@@ -29,17 +29,8 @@ constexpr bool kHaveCgal = false;
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Fuse.hxx>
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
-#include <TopExp_Explorer.hxx>
-#include <TopoDS.hxx>
-#include <TopoDS_Face.hxx>
-#include <TopoDS_Shape.hxx>
-#include <TopoDS_Solid.hxx>
-#include <TopoDS_Shell.hxx>
-#include <gp_Pnt.hxx>
+
+#include "bench/OcctShape.h"
 constexpr bool kHaveOcctBool = true;
 #else
 constexpr bool kHaveOcctBool = false;
@@ -185,25 +176,11 @@ void RunCgal(benchmark::State& st, const Case& c) {
 #if STAVORA_HAVE_OCCT_BOOL
 // The set's faces as planar faces sewn into a solid.
 TopoDS_Shape ToSolid(const Polys& s) {
-    BRepBuilderAPI_Sewing sew(1e-7);
-    for (int f = 0; f < s.pols.Count(); ++f) {
-        const Pol& pol = *s.pols[f];
-        BRepBuilderAPI_MakePolygon poly;
-        for (int k = 0; k < pol.Count(); ++k) {
-            const V p = pol.CornerPos(k);
-            poly.Add(gp_Pnt(p.x, p.y, p.z));
-        }
-        poly.Close();
-        sew.Add(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face());
-    }
-    sew.Perform();
-    const TopoDS_Shape sewn = sew.SewedShape();
-    BRepBuilderAPI_MakeSolid solid;
-    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next())
-        solid.Add(TopoDS::Shell(ex.Current()));
-    if (solid.IsDone())
-        return solid.Solid();
-    return sewn;
+    std::vector<std::vector<V>> faces(s.pols.Count());
+    for (int f = 0; f < s.pols.Count(); ++f)
+        for (int k = 0; k < s.pols[f]->Count(); ++k)
+            faces[f].push_back(s.pols[f]->CornerPos(k));
+    return OcctSewnSolid(faces);
 }
 
 void RunOcct(benchmark::State& st, const Case& c) {

@@ -17,21 +17,13 @@
 #include "tools/framework/HndParam.h"
 
 #if STAVORA_HAVE_OCCT_FILLET
-#include <BRepBuilderAPI_MakeFace.hxx>
-#include <BRepBuilderAPI_MakePolygon.hxx>
-#include <BRepBuilderAPI_MakeSolid.hxx>
-#include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepFilletAPI_MakeChamfer.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <TopExp.hxx>
-#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
-#include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
-#include <TopoDS_Shape.hxx>
-#include <TopoDS_Shell.hxx>
-#include <TopoDS_Solid.hxx>
-#include <gp_Pnt.hxx>
+
+#include "bench/OcctShape.h"
 constexpr bool kHaveOcctFillet = true;
 #else
 constexpr bool kHaveOcctFillet = false;
@@ -108,24 +100,13 @@ void RunOurs(benchmark::State& st, int mode) {
 #if STAVORA_HAVE_OCCT_FILLET
 // The same box as planar faces sewn into a solid.
 TopoDS_Shape BoxSolid(const Polys& p) {
-    BRepBuilderAPI_Sewing sew(1e-7);
+    std::vector<std::vector<V3>> faces;
     for (const Surf* s : p.surfs) {
-        BRepBuilderAPI_MakePolygon poly;
-        for (const Seg* e : (*s)[0]) {
-            const V3 q = e->PC(0).CalcCp();
-            poly.Add(gp_Pnt(q.x, q.y, q.z));
-        }
-        poly.Close();
-        sew.Add(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face());
+        faces.emplace_back();
+        for (const Seg* e : (*s)[0])
+            faces.back().push_back(e->PC(0).CalcCp());
     }
-    sew.Perform();
-    const TopoDS_Shape sewn = sew.SewedShape();
-    BRepBuilderAPI_MakeSolid solid;
-    for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next())
-        solid.Add(TopoDS::Shell(ex.Current()));
-    if (solid.IsDone())
-        return solid.Solid();
-    return sewn;
+    return OcctSewnSolid(faces);
 }
 
 void RunOcct(benchmark::State& st, int mode) {
