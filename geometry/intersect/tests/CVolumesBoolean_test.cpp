@@ -58,11 +58,8 @@ TEST(CVolumesBoolean, CaseTable) {
         SCOPED_TRACE(c.name);
         Scene sc;
         sc.Add(V(0, 0, 0), V(2, 2, 2));
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, c.lo, c.hi);
         Outcome o;
-        RunBool(sc, b, c.mode, o);
+        RunBox(sc, c.lo, c.hi, c.mode, o);
         const std::vector<Face> r = Faces(o.r);
         if (c.all >= 0) {
             EXPECT_NEAR(Volume(o.all), c.all, 1e-9);
@@ -70,8 +67,7 @@ TEST(CVolumesBoolean, CaseTable) {
         if (c.result >= 0) {
             EXPECT_NEAR(Volume(r), c.result, 1e-9);
         }
-        ExpectClosed(o.all, c.name);
-        ExpectNoTwins(o.r, c.name);
+        ExpectSound(o, c.name);
     }
 }
 
@@ -113,11 +109,8 @@ TEST(CVolumesBoolean, UnknownModeChangesNothing) {
     for (int mode : {-1, 5, 99}) {
         Scene sc;
         sc.Add(V(0, 0, 0), V(2, 2, 2));
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, V(1, 1, 1), V(3, 3, 3));
         Outcome o;
-        RunBool(sc, b, static_cast<e_RTBOOL>(mode), o);
+        RunBox(sc, V(1, 1, 1), V(3, 3, 3), static_cast<e_RTBOOL>(mode), o);
         EXPECT_EQ(o.r.pols.Count(), 0) << mode;
         EXPECT_EQ(o.removed.Count(), 0) << mode;
     }
@@ -126,11 +119,8 @@ TEST(CVolumesBoolean, UnknownModeChangesNothing) {
 TEST(CVolumesBoolean, SubtractListsTheWallsSplitFacesAndLinesTheCavity) {
     Scene sc;
     sc.Add(V(0, 0, 0), V(2, 2, 2));
-    NoElems be;
-    Polys b(be);
-    BoxSet(b, V(0.5, 0.5, 1), V(1.5, 1.5, 3));  // into the top, not through
     Outcome o;
-    RunBool(sc, b, e_RTBOOL_Sub, o);
+    RunBox(sc, V(0.5, 0.5, 1), V(1.5, 1.5, 3), e_RTBOOL_Sub, o);  // into the top, not through
     // Only the top face (element 1) is cut.
     EXPECT_EQ(meshtest::Vec(o.removed), std::vector<int>{1});
     EXPECT_NEAR(Volume(o.all), 8 - 1, 1e-9);
@@ -180,22 +170,16 @@ TEST(CVolumesBoolean, UnionWithAnOpenObjectKeepsTheNewObjectWhole) {
         AddSquare(sheet, 4);
         MoveBy(sheet, V(-1, -1, 1));
         sc.vols.AddObject(sheet, false, 8);
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, V(0, 0, 0), V(2, 2, 2));
         Outcome o;
-        RunBool(sc, b, e_RTBOOL_Add, o);
+        RunBox(sc, V(0, 0, 0), V(2, 2, 2), e_RTBOOL_Add, o);
         // The whole box, and the sheet outside it.
         EXPECT_NEAR(Area(Faces(o.r)), 24 + 12, 1e-9);
     }
     {
         Scene sc;
         sc.Add(V(0, 0, 0), V(2, 2, 2), false, 1);  // no top: open
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, V(1, 1, 1), V(3, 3, 3));
         Outcome o;
-        RunBool(sc, b, e_RTBOOL_Add, o);
+        RunBox(sc, V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Add, o);
         EXPECT_NEAR(Area(Faces(o.r)), 24 + 18, 1e-9);
     }
 }
@@ -235,14 +219,10 @@ TEST(CVolumesBoolean, NewObjectAcrossTwoObjects) {
         Scene sc;
         sc.Add(V(0, 0, 0), V(2, 2, 2));
         sc.Add(V(3, 0, 0), V(5, 2, 2));
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, V(1, 0.5, 0.5), V(4, 1.5, 1.5));
         Outcome o;
-        RunBool(sc, b, row.mode, o);
+        RunBox(sc, V(1, 0.5, 0.5), V(4, 1.5, 1.5), row.mode, o);
         EXPECT_NEAR(Volume(o.all), row.all, 1e-9);
-        ExpectClosed(o.all, "two objects");
-        ExpectNoTwins(o.r, "two objects");
+        ExpectSound(o, "two objects");
     }
 }
 
@@ -274,16 +254,7 @@ TEST(CVolumesBoolean, RandomCrossingBoxes) {
             {e_RTBOOL_Add, va + vb - vc}, {e_RTBOOL_Sub, va - vc}, {e_RTBOOL_Int, vc}};
         for (const auto& [mode, want] : rows) {
             SCOPED_TRACE(::testing::Message() << "trial " << trial << " mode " << mode);
-            Scene sc;
-            sc.Add(a0, a1);
-            NoElems be;
-            Polys b(be);
-            BoxSet(b, b0, b1);
-            Outcome o;
-            RunBool(sc, b, mode, o);
-            EXPECT_NEAR(Volume(o.all), want, 1e-9);
-            ExpectClosed(o.all, "random");
-            ExpectNoTwins(o.r, "random");
+            ExpectBoxesGive(a0, a1, b0, b1, mode, want, "random");
         }
     }
     EXPECT_GT(crossed, 20);
@@ -314,11 +285,8 @@ TEST(CVolumesBoolean, CoplanarFacesByMode) {
         SCOPED_TRACE(row.name);
         Scene sc;
         sc.Add(V(0, 0, 0), V(2, 2, 2));
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, row.lo, row.hi);
         Outcome o;
-        RunBool(sc, b, row.mode, o);
+        RunBox(sc, row.lo, row.hi, row.mode, o);
         std::vector<Face> in;
         for (const Face& f : o.all) {
             bool on = true;
@@ -328,8 +296,7 @@ TEST(CVolumesBoolean, CoplanarFacesByMode) {
                 in.push_back(f);
         }
         EXPECT_NEAR(Area(in), row.area, 1e-9);
-        ExpectClosed(o.all, row.name);
-        ExpectNoTwins(o.r, row.name);
+        ExpectSound(o, row.name);
     }
 }
 
@@ -382,8 +349,7 @@ TEST(CVolumesBoolean, RandomTurnedBoxesAddUp) {
             Outcome o;
             RunBool(sc, b, mode, o);
             vol[mode] = Volume(o.all);
-            ExpectClosed(o.all, "turned");
-            ExpectNoTwins(o.r, "turned");
+            ExpectSound(o, "turned");
             cut = sc.vols.objects[0]->EdgCount() > 0;
         }
         const double va = 8, vb = bs.x * bs.y * bs.z;
@@ -567,8 +533,7 @@ TEST(CVolumesBoolean, CrossingSpheresAddUp) {
             Outcome o;
             RunBool(sc, b, mode, o);
             vol[mode] = Volume(o.all);
-            ExpectClosed(o.all, "spheres");
-            ExpectNoTwins(o.r, "spheres");
+            ExpectSound(o, "spheres");
         }
         EXPECT_NEAR(vol[e_RTBOOL_Add] + vol[e_RTBOOL_Int], va + vb, 1e-9) << "trial " << trial;
         EXPECT_NEAR(vol[e_RTBOOL_Sub] + vol[e_RTBOOL_Int], va, 1e-9) << "trial " << trial;
@@ -588,8 +553,7 @@ TEST(CVolumesBoolean, WallMinusTenWindows) {
     Outcome o;
     RunBool(sc, b, e_RTBOOL_Sub, o);
     EXPECT_NEAR(Volume(o.all), 10 * 0.3 * 3 - 10 * 0.6 * 0.3 * 1.2, 1e-9);
-    ExpectClosed(o.all, "wall");
-    ExpectNoTwins(o.r, "wall");
+    ExpectSound(o, "wall");
     std::set<int> gone(o.removed.begin(), o.removed.end());
     EXPECT_EQ(gone, (std::set<int>{2, 3})) << "the faces at y = 0 and y = 0.3";
 }
@@ -625,11 +589,8 @@ TEST(CVolumesBoolean, FaceStartingAtAReflexCorner) {
             a.pols[i]->elem = i;
         ASSERT_NEAR(Volume(Faces(a)), 3, 1e-12);
         sc.vols.AddObject(a, false, 8);
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, V(1.2, 0.2, -1), V(1.8, 0.8, 0.5));
         Outcome o;
-        RunBool(sc, b, row.mode, o);
+        RunBox(sc, V(1.2, 0.2, -1), V(1.8, 0.8, 0.5), row.mode, o);
         EXPECT_NEAR(Volume(o.all), row.all, 1e-9);
         ExpectClosed(o.all, "L prism");
     }

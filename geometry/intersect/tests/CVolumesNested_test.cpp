@@ -53,16 +53,12 @@ TEST(CVolumesNested, BothWaysRoundByMode) {
         SCOPED_TRACE(row.name);
         Scene sc;
         sc.Add(row.aLo, row.aHi);
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, row.bLo, row.bHi);
         Outcome out;
-        RunBool(sc, b, row.mode, out);
+        RunBox(sc, row.bLo, row.bHi, row.mode, out);
         EXPECT_NEAR(Volume(out.all), row.all, 1e-9);
         EXPECT_NEAR(Volume(Faces(out.r)), row.result, 1e-9);
         EXPECT_EQ(Gone(out), row.objectGone ? kWholeBox : std::set<int>{});
-        ExpectClosed(out.all, row.name);
-        ExpectNoTwins(out.r, row.name);
+        ExpectSound(out, row.name);
         EXPECT_EQ(sc.vols.objects[0]->EdgCount(), 0) << "nothing cut";
     }
 }
@@ -103,11 +99,8 @@ TEST(CVolumesNested, OpenSetsHaveNoInside) {
         {
             Scene sc;
             sc.Add(V(0, 0, 0), V(2, 2, 2), true, 1);  // no top
-            NoElems be;
-            Polys b(be);
-            BoxSet(b, V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5));
             Outcome out;
-            RunBool(sc, b, mode, out);
+            RunBox(sc, V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), mode, out);
             EXPECT_EQ(out.removed.Count(), 0);
             EXPECT_NEAR(Area(Faces(out.r)), mode == e_RTBOOL_Add ? 6 : 0, 1e-9);
         }
@@ -142,15 +135,11 @@ TEST(CVolumesNested, NestedAfterACrossing) {
         Scene sc;
         sc.Add(V(2, 0.25, 0.25), V(4, 0.75, 0.75));
         sc.Add(V(0.5, 0.25, 0.25), V(1, 0.75, 0.75));
-        NoElems be;
-        Polys b(be);
-        BoxSet(b, V(0, 0, 0), V(3, 1, 1));
         Outcome out;
-        RunBool(sc, b, row.mode, out);
+        RunBox(sc, V(0, 0, 0), V(3, 1, 1), row.mode, out);
         EXPECT_GT(sc.vols.objects[0]->EdgCount(), 0);
         EXPECT_NEAR(Volume(out.all), row.all, 1e-9);
-        ExpectClosed(out.all, "crossed and nested");
-        ExpectNoTwins(out.r, "crossed and nested");
+        ExpectSound(out, "crossed and nested");
         const std::set<int> gone = Gone(out);
         EXPECT_EQ(gone.count(100), row.nestedGone ? 1u : 0u);
         EXPECT_EQ(gone.count(105), row.nestedGone ? 1u : 0u);
@@ -184,16 +173,7 @@ TEST(CVolumesNested, RandomNestedBoxes) {
             {e_RTBOOL_Add, va + vb - vc}, {e_RTBOOL_Sub, va - vc}, {e_RTBOOL_Int, vc}};
         for (const auto& [mode, want] : rows) {
             SCOPED_TRACE(::testing::Message() << "trial " << trial << " mode " << mode);
-            Scene sc;
-            sc.Add(a0, a1);
-            NoElems be;
-            Polys b(be);
-            BoxSet(b, b0, b1);
-            Outcome out;
-            RunBool(sc, b, mode, out);
-            EXPECT_NEAR(Volume(out.all), want, 1e-9);
-            ExpectClosed(out.all, "random nested");
-            ExpectNoTwins(out.r, "random nested");
+            ExpectBoxesGive(a0, a1, b0, b1, mode, want, "random nested");
         }
     }
 }

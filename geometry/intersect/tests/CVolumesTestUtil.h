@@ -73,6 +73,19 @@ inline void RunBool(Scene& sc, const Polys& b, e_RTBOOL mode, Outcome& out, doub
         }
 }
 
+inline Polys& BoxSet(Polys& s, const V& lo, const V& hi) {
+    AddBox(s, lo, hi);
+    return s;
+}
+
+// The box [lo, hi] as the new object against the scene by mode.
+inline void RunBox(Scene& sc, const V& lo, const V& hi, e_RTBOOL mode, Outcome& out) {
+    NoElems be;
+    Polys b(be);
+    BoxSet(b, lo, hi);
+    RunBool(sc, b, mode, out);
+}
+
 // Signed volume inside the faces (positive when they face outwards).
 inline double Volume(const std::vector<Face>& faces) {
     double v = 0;
@@ -126,6 +139,25 @@ inline void ExpectNoTwins(const Polys& r, const std::string& what) {
     }
 }
 
+// The result with the host faces left closes, and the result uses no two
+// points at one position.
+inline void ExpectSound(const Outcome& out, const std::string& what) {
+    ExpectClosed(out.all, what);
+    ExpectNoTwins(out.r, what);
+}
+
+// Box A as the one object and box B as the new object by mode: the volume
+// of the result with the host faces left, closed and without twin points.
+inline void ExpectBoxesGive(const V& a0, const V& a1, const V& b0, const V& b1, e_RTBOOL mode, double want,
+                            const std::string& what) {
+    Scene sc;
+    sc.Add(a0, a1);
+    Outcome o;
+    RunBox(sc, b0, b1, mode, o);
+    EXPECT_NEAR(Volume(o.all), want, 1e-9);
+    ExpectSound(o, what);
+}
+
 inline std::vector<Face> Faces(const Polys& r) {
     std::vector<Face> out;
     for (int i = 0; i < r.pols.Count(); ++i)
@@ -147,11 +179,6 @@ inline void MoveBy(Polys& s, const V& d) {
     for (int i = 0; i < s.pnts.Count(); ++i)
         s.pnts.PosM(i) = s.pnts.Pos(i) + d;
     Refresh(s);
-}
-
-inline Polys& BoxSet(Polys& s, const V& lo, const V& hi) {
-    AddBox(s, lo, hi);
-    return s;
 }
 
 }  // namespace cvoltest
