@@ -18,6 +18,7 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/EdgSpot.h"
 #include "geometry/offset/RoundEdg.h"
 #include "geometry/surface/FSurf.h"
@@ -67,14 +68,7 @@ struct Prism {
         for (const auto& f : faces)
             Face(f);
     }
-    void Face(const std::vector<int>& idx) {
-        DynamicArray<int> a;
-        for (int i : idx)
-            a.Add(i, 8);
-        auto* f = new FSurf(polys.pnts);
-        f->AllocPolygon(a);
-        polys.surfs.Add(f, 16);
-    }
+    void Face(const std::vector<int>& idx) { solidfix::AddFace(polys, idx); }
     // Every mesh edge once, as (lower, higher) point pairs.
     std::vector<std::pair<int, int>> Edges() const {
         std::vector<std::pair<int, int>> out;
@@ -86,21 +80,7 @@ struct Prism {
         }
         return out;
     }
-    // A copy of the face edge from a to b, or null.
-    Seg* Edge(int a, int b) const {
-        for (const Surf* s : polys.surfs)
-            for (const Seg* e : (*s)[0]) {
-                const int m = e->Count();
-                if (e->Pnt(0) == a && e->Pnt(m - 1) == b)
-                    return e->Clone();
-                if (e->Pnt(0) == b && e->Pnt(m - 1) == a) {
-                    Seg* c = e->Clone();
-                    c->Reverse();
-                    return c;
-                }
-            }
-        return nullptr;
-    }
+    Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
 };
 
 std::vector<std::pair<double, double>> Rect(double w, double d) {

@@ -22,6 +22,7 @@
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundSurface.h"
 #include "geometry/surface/FSurf.h"
@@ -46,14 +47,7 @@ struct Solid {
     virtual ~Solid() = default;
 
     int P(double x, double y, double z) { return polys.pnts.AddPoint(V3(x, y, z), 64); }
-    void Face(const std::vector<int>& idx) {
-        auto* f = new FSurf(polys.pnts);
-        DynamicArray<int> a;
-        for (int i : idx)
-            a.Add(i, 8);
-        f->AllocPolygon(a);
-        polys.surfs.Add(f, 16);
-    }
+    void Face(const std::vector<int>& idx) { solidfix::AddFace(polys, idx); }
     // A patch over a grid of points (first index u), weights 1 unless given.
     NSurf* Patch(const std::vector<std::vector<int>>& idx,
                  const std::vector<std::vector<double>>* w = nullptr) {
@@ -71,22 +65,7 @@ struct Solid {
         polys.surfs.Add(ns, 16);
         return ns;
     }
-    // A copy of the edge from point a to point b of any face, or null.
-    Seg* Edge(int a, int b) const {
-        for (const Surf* s : polys.surfs)
-            for (int l = 0; l < s->IhCount(); ++l)
-                for (const Seg* e : (*s)[l]) {
-                    const int n = e->Count();
-                    if (e->Pnt(0) == a && e->Pnt(n - 1) == b)
-                        return e->Clone();
-                    if (e->Pnt(0) == b && e->Pnt(n - 1) == a) {
-                        Seg* c = e->Clone();
-                        c->Reverse();
-                        return c;
-                    }
-                }
-        return nullptr;
-    }
+    Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
     void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {
         Container<Seg> segs;
         Container<HndParam> params;

@@ -24,6 +24,7 @@
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundCorn.h"
 #include "geometry/offset/RoundEdg.h"
@@ -49,28 +50,8 @@ struct Mesh {
     Polys polys{elems};
 
     int P(double x, double y, double z) { return polys.pnts.AddPoint(V3(x, y, z), 64); }
-    void Face(std::initializer_list<int> idx) {
-        auto* f = new FSurf(polys.pnts);
-        f->AllocPolygon(meshtest::Ints(idx));
-        polys.surfs.Add(f, 16);
-    }
-    // A copy of the face edge running between points a and b (from a to b),
-    // or null.
-    Seg* Edge(int a, int b) const {
-        for (const Surf* s : polys.surfs)
-            for (int l = 0; l < s->IhCount(); ++l)
-                for (const Seg* e : (*s)[l]) {
-                    const int n = e->Count();
-                    if (e->Pnt(0) == a && e->Pnt(n - 1) == b)
-                        return e->Clone();
-                    if (e->Pnt(0) == b && e->Pnt(n - 1) == a) {
-                        Seg* c = e->Clone();
-                        c->Reverse();
-                        return c;
-                    }
-                }
-        return nullptr;
-    }
+    void Face(std::initializer_list<int> idx) { solidfix::AddFace(polys, idx); }
+    Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
 };
 
 // The unit box, faces outward: bottom 0-3, top 4-7.
@@ -340,13 +321,7 @@ TEST(SMeshRecords, EndsLookedUpByMeshPoint) {
 
 TEST(SMeshRecords, HoleCornersTakeTheFacesAngle) {
     Mesh m;
-    for (auto [x, y] : std::vector<std::pair<double, double>>{
-             {0, 0}, {3, 0}, {3, 3}, {0, 3}, {1, 1}, {2, 1}, {2, 2}, {1, 2}})
-        m.P(x, y, 0);
-    auto* f = new FSurf(m.polys.pnts);
-    f->AllocPolygon(meshtest::Ints({0, 1, 2, 3}));
-    f->AllocPolygon(meshtest::Ints({4, 5, 6, 7}));
-    m.polys.surfs.Add(f, 1);
+    solidfix::AddHoledSquare(m.polys);
     SMesh sm(m.polys);
     DynamicArray<int> out;
     Pick(m, sm, {{0, 1}}, {1}, out);
@@ -743,13 +718,7 @@ TEST(SMeshOutput, OffsetShrinksTheFacesAndFillsTheStrips) {
 
 TEST(SMeshOutput, OffsetHoleEdgesWidenTheHole) {
     Mesh m;
-    for (auto [x, y] : std::vector<std::pair<double, double>>{
-             {0, 0}, {3, 0}, {3, 3}, {0, 3}, {1, 1}, {2, 1}, {2, 2}, {1, 2}})
-        m.P(x, y, 0);
-    auto* f = new FSurf(m.polys.pnts);
-    f->AllocPolygon(meshtest::Ints({0, 1, 2, 3}));
-    f->AllocPolygon(meshtest::Ints({4, 5, 6, 7}));
-    m.polys.surfs.Add(f, 1);
+    solidfix::AddHoledSquare(m.polys);
     SMesh sm(m.polys);
     DynamicArray<int> out;
     Pick(m, sm, {{4, 5}, {5, 6}, {6, 7}, {7, 4}}, {0.25, 0.25, 0.25, 0.25}, out);

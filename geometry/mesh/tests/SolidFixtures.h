@@ -1,0 +1,64 @@
+#pragma once
+// Pieces of the hand-built solids the mesh offset and round tests share:
+// flat faces over point indices, the face edge between two points, and a
+// square face with a square hole.
+
+#include <utility>
+#include <vector>
+
+#include "foundation/DynamicArray.h"
+#include "foundation/Vec.h"
+#include "geometry/curve/BaseSeg.h"
+#include "geometry/mesh/Polys.h"
+#include "geometry/surface/FSurf.h"
+
+namespace solidfix {
+
+// A flat face over the point indices (one loop), added to the set.
+inline FSurf* AddFace(Polys& polys, const std::vector<int>& idx) {
+    DynamicArray<int> a;
+    for (int i : idx)
+        a.Add(i, 8);
+    auto* f = new FSurf(polys.pnts);
+    f->AllocPolygon(a);
+    polys.surfs.Add(f, 16);
+    return f;
+}
+
+// A copy of the face edge running between points a and b (from a to b) on
+// any loop of any face, or null.
+inline BaseSeg<double>* FaceEdge(const Polys& polys, int a, int b) {
+    for (const Surf* s : polys.surfs)
+        for (int l = 0; l < s->IhCount(); ++l)
+            for (const BaseSeg<double>* e : (*s)[l]) {
+                const int n = e->Count();
+                if (e->Pnt(0) == a && e->Pnt(n - 1) == b)
+                    return e->Clone();
+                if (e->Pnt(0) == b && e->Pnt(n - 1) == a) {
+                    BaseSeg<double>* c = e->Clone();
+                    c->Reverse();
+                    return c;
+                }
+            }
+    return nullptr;
+}
+
+// The 3 x 3 square in z = 0 with the middle unit square cut out, one face
+// anticlockwise from +z: outline points 0-3, hole points 4-7.
+inline FSurf* AddHoledSquare(Polys& polys) {
+    const int first = polys.pnts.Count();
+    for (auto [x, y] : std::vector<std::pair<double, double>>{
+             {0, 0}, {3, 0}, {3, 3}, {0, 3}, {1, 1}, {2, 1}, {2, 2}, {1, 2}})
+        polys.pnts.AddPoint(Vec3<double>(x, y, 0), 64);
+    auto* f = new FSurf(polys.pnts);
+    for (int l = 0; l < 2; ++l) {
+        DynamicArray<int> a;
+        for (int i = 0; i < 4; ++i)
+            a.Add(first + 4 * l + i, 8);
+        f->AllocPolygon(a);
+    }
+    polys.surfs.Add(f, 1);
+    return f;
+}
+
+}  // namespace solidfix
