@@ -72,13 +72,9 @@ TEST(CVolumesBoolean, CaseTable) {
 }
 
 TEST(CVolumesBoolean, ModeOffAddsTheNewObjectUnchanged) {
-    Scene sc;
-    sc.Add(V(0, 0, 0), V(2, 2, 2));
-    NoElems be;
-    Polys b(be);
-    BoxSet(b, V(1, 1, 1), V(3, 3, 3));
-    Outcome o;
-    RunBool(sc, b, e_RTBOOL_Off, o);
+    CubeRun run(V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Off);
+    const Outcome& o = run.o;
+    const Polys& b = run.b;
     ASSERT_EQ(o.r.pnts.Count(), 8);
     ASSERT_EQ(o.r.pols.Count(), 6);
     for (int i = 0; i < 6; ++i)
@@ -86,7 +82,7 @@ TEST(CVolumesBoolean, ModeOffAddsTheNewObjectUnchanged) {
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(o.r.pnts.Pos(i), b.pnts.Pos(i));
     EXPECT_EQ(o.removed.Count(), 0);
-    EXPECT_EQ(sc.vols.objects[0]->EdgCount(), 0) << "nothing cut";
+    EXPECT_EQ(run.sc.vols.objects[0]->EdgCount(), 0) << "nothing cut";
 }
 
 TEST(CVolumesBoolean, EmptyNewObjectChangesNothing) {
@@ -129,9 +125,7 @@ TEST(CVolumesBoolean, SubtractListsTheWallsSplitFacesAndLinesTheCavity) {
     // floor at z = 1 faces up.
     int floors = 0;
     for (const Face& f : Faces(o.r)) {
-        V n;
-        for (size_t k = 0; k < f.size(); ++k)
-            n = n + f[k].Cross(f[(k + 1) % f.size()]);
+        const V n = AreaVec(f);
         if (std::abs(f[0].z - 1) < 1e-9 && std::abs(n.x) + std::abs(n.y) < 1e-9) {
             ++floors;
             EXPECT_GT(n.z, 0);
@@ -141,13 +135,8 @@ TEST(CVolumesBoolean, SubtractListsTheWallsSplitFacesAndLinesTheCavity) {
 }
 
 TEST(CVolumesBoolean, CutModeDividesTheObjectsAndNeverAddsTheNewObject) {
-    Scene sc;
-    sc.Add(V(0, 0, 0), V(2, 2, 2));
-    NoElems be;
-    Polys b(be);
-    BoxSet(b, V(1, 1, 1), V(3, 3, 3));
-    Outcome o;
-    RunBool(sc, b, e_RTBOOL_Cut, o);
+    CubeRun run(V(1, 1, 1), V(3, 3, 3), e_RTBOOL_Cut);
+    const Outcome& o = run.o;
     // The three cut faces go, their pieces (and nothing of the new box) come.
     EXPECT_EQ(o.removed.Count(), 3);
     EXPECT_NEAR(Volume(o.all), 8, 1e-9);
@@ -156,7 +145,7 @@ TEST(CVolumesBoolean, CutModeDividesTheObjectsAndNeverAddsTheNewObject) {
     // With no object, the new object is added as it is.
     Scene none;
     Outcome alone;
-    RunBool(none, b, e_RTBOOL_Cut, alone);
+    RunBool(none, run.b, e_RTBOOL_Cut, alone);
     EXPECT_EQ(alone.r.pols.Count(), 6);
 }
 

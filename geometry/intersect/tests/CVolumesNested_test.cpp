@@ -65,20 +65,10 @@ TEST(CVolumesNested, BothWaysRoundByMode) {
 
 // The cavity's faces are the new box's, each reversed: its floor faces up.
 TEST(CVolumesNested, CavityFacesInwards) {
-    Scene sc;
-    sc.Add(V(0, 0, 0), V(2, 2, 2));
-    NoElems be;
-    Polys b(be);
-    BoxSet(b, V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5));
-    Outcome out;
-    RunBool(sc, b, e_RTBOOL_Sub, out);
+    CubeRun run(V(0.5, 0.5, 0.5), V(1.5, 1.5, 1.5), e_RTBOOL_Sub);
+    const Outcome& out = run.o;
+    const Polys& b = run.b;
     ASSERT_EQ(out.r.pols.Count(), 6);
-    const auto areaVec = [](const Face& f) {
-        V n;
-        for (size_t k = 0; k < f.size(); ++k)
-            n = n + f[k].Cross(f[(k + 1) % f.size()]);
-        return n;
-    };
     for (int i = 0; i < 6; ++i) {
         const Face f = FaceOf(*out.r.pols[i]), g = FaceOf(*b.pols[i]);
         std::set<Key> fk, gk;
@@ -87,7 +77,7 @@ TEST(CVolumesNested, CavityFacesInwards) {
         for (const V& p : g)
             gk.insert(KeyOf(p));
         EXPECT_EQ(fk, gk) << "face " << i;
-        EXPECT_LT((areaVec(f) + areaVec(g)).Length(), 1e-12) << "face " << i;
+        EXPECT_LT((AreaVec(f) + AreaVec(g)).Length(), 1e-12) << "face " << i;
     }
 }
 

@@ -86,6 +86,28 @@ inline void RunBox(Scene& sc, const V& lo, const V& hi, e_RTBOOL mode, Outcome& 
     RunBool(sc, b, mode, out);
 }
 
+// The box [lo, hi] as the new object against the box [0, 2]^3 by mode; the
+// new object stays for checks against the result.
+struct CubeRun {
+    Scene sc;
+    NoElems be;
+    Polys b{be};
+    Outcome o;
+    CubeRun(const V& lo, const V& hi, e_RTBOOL mode) {
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        BoxSet(b, lo, hi);
+        RunBool(sc, b, mode, o);
+    }
+};
+
+// Twice the face's area along its normal, by its whole winding.
+inline V AreaVec(const Face& f) {
+    V n;
+    for (size_t k = 0; k < f.size(); ++k)
+        n = n + f[k].Cross(f[(k + 1) % f.size()]);
+    return n;
+}
+
 // Signed volume inside the faces (positive when they face outwards).
 inline double Volume(const std::vector<Face>& faces) {
     double v = 0;
@@ -97,12 +119,8 @@ inline double Volume(const std::vector<Face>& faces) {
 
 inline double Area(const std::vector<Face>& faces) {
     double a = 0;
-    for (const Face& f : faces) {
-        V s;
-        for (size_t k = 0; k < f.size(); ++k)
-            s = s + f[k].Cross(f[(k + 1) % f.size()]);
-        a += 0.5 * s.Length();
-    }
+    for (const Face& f : faces)
+        a += 0.5 * AreaVec(f).Length();
     return a;
 }
 
