@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "EdgeOpModel.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/Loops.h"
@@ -32,13 +33,7 @@ using V = Vec3<double>;
 using namespace fsuretest;
 
 // A model of flat surfaces, edges picked, offset and rebuilt.
-struct Model {
-    Nurbs<double> m;
-    OffsetEdgNurbs<double> op;
-    DynamicArray<int> touched;
-    Container<Element<double>> out;
-    GrpNewPntCnt cnt;
-
+struct Model : edgeop::Model<OffsetEdgNurbs<double>> {
     // A flat surface of line loops over new store points (outline first).
     FSur* Add(const std::vector<std::vector<V>>& loops) {
         std::vector<Cur*> curs;
@@ -56,13 +51,7 @@ struct Model {
         return raw;
     }
     // A flat surface of one line loop over existing store points.
-    FSur* AddIdx(const std::vector<int>& idx) {
-        auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, idx)}, 0, m.elems.Count());
-        s->loopOrient = GeomOrient(*s);
-        FSur* raw = s.release();
-        m.elems.Add(raw, 4);
-        return raw;
-    }
+    FSur* AddIdx(const std::vector<int>& idx) { return edgeop::AddFlat(m, idx); }
     // A quad (four positions) or triangle (three) of the host's kinds over
     // new store points.
     Element<double>* AddFace(const std::vector<V>& pos) {
@@ -81,12 +70,8 @@ struct Model {
     // Offsets every picked edge by d (both positions), rebuilt with strips.
     void Offset(const std::vector<EdgTopo>& picks, double d, bool strips = true) {
         m.AllocPntTopo();
-        DynamicArray<EdgTopo> list;
-        for (const EdgTopo& e : picks)
-            list.Add(e, 4);
-        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
-        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
-        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
+        const auto held = Records(picks);
+        const Loops<double>& loops = *held;
         // An open chain runs either way: its values are signed so that the
         // offset goes into the surface (a closed pick keeps d, its loops of
         // both orientations choose the side).
@@ -101,8 +86,7 @@ struct Model {
         for (double v : val)
             values.AddIntr2Item(v, v, 8, 4);
         OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
-        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
-                                                e_OSegExtend(1), strips, 0, 1e-9);
+        Rebuild(e_OSegExtend(1), strips);
     }
     FOSur<double>* Rec(int e) { return dynamic_cast<FOSur<double>*>(op.records[e]); }
 };

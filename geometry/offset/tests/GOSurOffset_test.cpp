@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "EdgeOpModel.h"
 #include "geometry/intersect/SurFoot.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
@@ -33,13 +34,7 @@ using Rec = GOSur<double>;
 // Bicubic patches side by side along x, each [i, i + 1] x [0, h] with a
 // bump of height z[i] (the rows of control points along x shared between
 // neighbours through their store points), the net shaken by jitter.
-struct Model {
-    Nurbs<double> m;
-    OffsetEdgNurbs<double> op;
-    DynamicArray<int> touched;
-    Container<Element<double>> out;
-    GrpNewPntCnt cnt;
-
+struct Model : edgeop::Model<OffsetEdgNurbs<double>> {
     explicit Model(int cells, double h = 1.0, double jitter = 0.0, unsigned seed = 1) {
         std::mt19937 g(seed);
         std::uniform_real_distribution<double> r(-jitter, jitter);
@@ -74,12 +69,8 @@ struct Model {
     }
     // Offsets every picked edge by d into its surface.
     void Offset(const std::vector<EdgTopo>& picks, double d) {
-        DynamicArray<EdgTopo> list;
-        for (const EdgTopo& e : picks)
-            list.Add(e, 4);
-        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
-        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
-        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
+        const auto held = Records(picks);
+        const Loops<double>& loops = *held;
         // A grid record reads the positive slice of an edge its entry does
         // not reverse; a branch walked backwards has its run negated.
         std::vector<double> val(loops.BranchCount(), d);
@@ -97,8 +88,7 @@ struct Model {
                 values.arr.Add(v, 16);
         }
         OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
-        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
-                                                e_OSegExtend(1), true, 0, 1e-9);
+        Rebuild(e_OSegExtend(1), true);
     }
     Rec* Grid(int e) { return dynamic_cast<Rec*>(op.records[e]); }
 };

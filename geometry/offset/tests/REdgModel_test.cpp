@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "EdgeOpModel.h"
 #include "RCornTestUtil.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
@@ -30,49 +31,26 @@ using namespace fsuretest;
 
 // Two 4 x 4 faces at a right angle along the z axis from 0 to 4: one in
 // y = 0 reaching to x = 4, one in x = 0 reaching to y = 4.
-struct LModel {
-    Nurbs<double> m;
-    RoundEdgNurbs<double> op;
-    DynamicArray<int> touched;
-    Container<Element<double>> out;
-    GrpNewPntCnt cnt;
+struct LModel : edgeop::RoundModel {
     Edg* edge = nullptr;
 
     LModel() {
         const int f =
             AddPnts(m.pnts, {V(0, 0, 0), V(0, 0, 4), V(4, 0, 4), V(4, 0, 0), V(0, 4, 4), V(0, 4, 0)});
-        for (const std::vector<int>& idx :
-             {std::vector<int>{f, f + 3, f + 2, f + 1}, std::vector<int>{f, f + 1, f + 4, f + 5}}) {
-            auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, idx)}, 0, m.elems.Count());
-            s->loopOrient = GeomOrient(*s);
-            m.elems.Add(s.release(), 4);
-        }
+        edgeop::AddFlat(m, {f, f + 3, f + 2, f + 1});
+        edgeop::AddFlat(m, {f, f + 1, f + 4, f + 5});
     }
     // Rounds the shared edge with value v at each of its iso points.
     void Round(double v, e_RoundMode mode) {
         m.AllocPntTopo();
-        DynamicArray<EdgTopo> list;
-        list.Add(EdgTopo{0, 0, 3}, 4);
-        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
-        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
-        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
-        ArrIntrArr<double> values;
-        for (int i = 0; i < op.shaEdgs.Count(); ++i) {
-            auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]);
-            const int n = e != nullptr && e->isoRight.count > 0 ? e->isoRight.count : 1;
-            if (e != nullptr && e->isoRight.count > 0 && edge == nullptr)
-                edge = e;
-            values.intr.Add(Interval(values.arr.Count(), n), 4);
-            for (int k = 0; k < n; ++k)
-                values.arr.Add(e == edge ? v : 0.0, 8);
-        }
-        Edg::AllocIsoRounds(op.shaEdgs, values, mode, 0);
-        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
-                                                e_OSegExtend(2), false, 0, 1e-9);
-        for (int i = 0; i < op.shaEdgs.Count(); ++i)
-            if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
-                e->AllocRails(out);
-        Edg::ConnectRailEndsCorn(op.shaEdgs, op.records);
+        const auto loops = Records({EdgTopo{0, 0, 3}});
+        RoundModel::Round(
+            [&](Edg* e) {
+                if (e != nullptr && e->isoRight.count > 0 && edge == nullptr)
+                    edge = e;
+                return e == edge ? v : 0.0;
+            },
+            mode);
         for (int i = 0; i < op.shaEdgs.Count(); ++i)
             if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
                 e->AllocRailsProjections(1e-9);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "EdgeOpModel.h"
 #include "RCornTestUtil.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
@@ -29,12 +30,7 @@ using namespace fsuretest;
 
 // Three 4 x 4 faces meeting at the origin (z = 0, y = 0, x = 0); the edges
 // along x and z are rounded, the one along y is not.
-struct Corner {
-    Nurbs<double> m;
-    RoundEdgNurbs<double> op;
-    DynamicArray<int> touched;
-    Container<Element<double>> out;
-    GrpNewPntCnt cnt;
+struct Corner : edgeop::RoundModel {
     Container<RPnt<double>> pnts;
     DynamicArray<RemEdgTopo> rem;
     int origin = -1;
@@ -44,36 +40,14 @@ struct Corner {
             m.pnts, {V(0, 0, 0), V(4, 0, 0), V(0, 4, 0), V(0, 0, 4), V(4, 4, 0), V(4, 0, 4), V(0, 4, 4)});
         origin = f;
         const int O = f, X = f + 1, Y = f + 2, Z = f + 3, XY = f + 4, XZ = f + 5, YZ = f + 6;
-        for (const std::vector<int>& idx :
-             {std::vector<int>{O, X, XY, Y}, std::vector<int>{O, Z, XZ, X}, std::vector<int>{O, Y, YZ, Z}}) {
-            auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, idx)}, 0, m.elems.Count());
-            s->loopOrient = GeomOrient(*s);
-            m.elems.Add(s.release(), 4);
-        }
+        edgeop::AddFlat(m, {O, X, XY, Y});
+        edgeop::AddFlat(m, {O, Z, XZ, X});
+        edgeop::AddFlat(m, {O, Y, YZ, Z});
         m.AllocPntTopo();
-        DynamicArray<EdgTopo> list;
-        list.Add(EdgTopo{0, 0, 0}, 4);  // along x
-        list.Add(EdgTopo{1, 0, 0}, 4);  // along z
-        Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(m, &list), e_LoopsMode_OpenScratch);
-        OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, m, loops);
-        CreateOEdgFromLoops(op, op.shaEdgs, op.records, m.elems, loops);
+        const auto loops = Records({EdgTopo{0, 0, 0}, EdgTopo{1, 0, 0}});
         RPnt<double>::CreateRPnt(pnts, op.shaEdgs, op.records, m);
-        ArrIntrArr<double> values;
-        for (int i = 0; i < op.shaEdgs.Count(); ++i) {
-            auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]);
-            const int n = e != nullptr && e->isoRight.count > 0 ? e->isoRight.count : 1;
-            const bool pick = e != nullptr && e->isoRight.count > 0 && !AlongY(*e);
-            values.intr.Add(Interval(values.arr.Count(), n), 4);
-            for (int k = 0; k < n; ++k)
-                values.arr.Add(pick ? r : 0.0, 8);
-        }
-        Edg::AllocIsoRounds(op.shaEdgs, values, e_RoundMode_Fillet, 0);
-        OSur<double>::CreateSurfOutFromOSurOEdg(cnt, m.pnts, out, m.elems, op.records, op.shaEdgs,
-                                                e_OSegExtend(2), false, 0, 1e-9);
-        for (int i = 0; i < op.shaEdgs.Count(); ++i)
-            if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
-                e->AllocRails(out);
-        Edg::ConnectRailEndsCorn(op.shaEdgs, op.records);
+        Round([&](Edg* e) { return e != nullptr && e->isoRight.count > 0 && !AlongY(*e) ? r : 0.0; },
+              e_RoundMode_Fillet);
         RPnt<double>::MergeRailSegEndP_ShaEdg(rem, op.shaEdgs, out, pnts);
     }
     static bool AlongY(const Edg& e) {
