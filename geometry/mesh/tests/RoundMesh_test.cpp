@@ -588,18 +588,7 @@ namespace {
 // A patch over a grid of m's points (first index u), weights 1 unless given.
 void AddPatch(Prism& m, const std::vector<std::vector<int>>& idx,
               const std::vector<std::vector<double>>* w = nullptr) {
-    DynamicGrid<int> g;
-    DynamicGrid<double> wg;
-    g.Alloc(int(idx.size()), int(idx[0].size()));
-    wg.Alloc(int(idx.size()), int(idx[0].size()));
-    for (size_t u = 0; u < idx.size(); ++u)
-        for (size_t v = 0; v < idx[0].size(); ++v) {
-            g.rows[u][v] = idx[u][v];
-            wg.rows[u][v] = w != nullptr ? (*w)[u][v] : 1.0;
-        }
-    auto* ns = new NSurf(m.polys.pnts);
-    EXPECT_TRUE(ns->surf.GetM()->AllocGrid(g, &wg));
-    m.polys.surfs.Add(ns, 16);
+    solidfix::AddPatch(m.polys, idx, w);
 }
 
 // The unit box with its front (y = 0) a bilinear patch (u up, v along x).

@@ -51,19 +51,7 @@ struct Solid {
     // A patch over a grid of points (first index u), weights 1 unless given.
     NSurf* Patch(const std::vector<std::vector<int>>& idx,
                  const std::vector<std::vector<double>>* w = nullptr) {
-        DynamicGrid<int> g;
-        DynamicGrid<double> wg;
-        g.Alloc(int(idx.size()), int(idx[0].size()));
-        wg.Alloc(int(idx.size()), int(idx[0].size()));
-        for (size_t u = 0; u < idx.size(); ++u)
-            for (size_t v = 0; v < idx[0].size(); ++v) {
-                g.rows[u][v] = idx[u][v];
-                wg.rows[u][v] = w != nullptr ? (*w)[u][v] : 1.0;
-            }
-        auto* ns = new NSurf(polys.pnts);
-        EXPECT_TRUE(ns->surf.GetM()->AllocGrid(g, &wg));
-        polys.surfs.Add(ns, 16);
-        return ns;
+        return solidfix::AddPatch(polys, idx, w);
     }
     Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
     void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {

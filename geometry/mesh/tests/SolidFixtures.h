@@ -1,16 +1,21 @@
 #pragma once
 // Pieces of the hand-built solids the mesh offset and round tests share:
-// flat faces over point indices, the face edge between two points, and a
-// square face with a square hole.
+// flat faces and patches over point indices, the face edge between two
+// points, and a square face with a square hole.
+
+#include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
 
 namespace solidfix {
 
@@ -23,6 +28,25 @@ inline FSurf* AddFace(Polys& polys, const std::vector<int>& idx) {
     f->AllocPolygon(a);
     polys.surfs.Add(f, 16);
     return f;
+}
+
+// A patch over a grid of point indices (first index u), weights 1 unless
+// given, added to the set.
+inline NSurf* AddPatch(Polys& polys, const std::vector<std::vector<int>>& idx,
+                       const std::vector<std::vector<double>>* w = nullptr) {
+    DynamicGrid<int> g;
+    DynamicGrid<double> wg;
+    g.Alloc(int(idx.size()), int(idx[0].size()));
+    wg.Alloc(int(idx.size()), int(idx[0].size()));
+    for (size_t u = 0; u < idx.size(); ++u)
+        for (size_t v = 0; v < idx[0].size(); ++v) {
+            g.rows[u][v] = idx[u][v];
+            wg.rows[u][v] = w != nullptr ? (*w)[u][v] : 1.0;
+        }
+    auto* ns = new NSurf(polys.pnts);
+    EXPECT_TRUE(ns->surf.GetM()->AllocGrid(g, &wg));
+    polys.surfs.Add(ns, 16);
+    return ns;
 }
 
 // A copy of the face edge running between points a and b (from a to b) on
