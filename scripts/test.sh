@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting, builds everything with the
-# sanitizers and runs all tests. Each step prints its wall and CPU time.
+# Installs what is missing, checks the formatting, builds everything but the
+# benchmarks (scripts/bench.sh builds those, in Release) with the sanitizers
+# and runs all tests. Each step prints its wall and CPU time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
@@ -13,7 +14,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE
 step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
-  -DSTAVORA_SANITIZE=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH_COMPARE=OFF
+  -DSTAVORA_SANITIZE=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
 step "build (sanitizers)" cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:detect_stack_use_after_return=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
