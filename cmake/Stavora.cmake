@@ -11,7 +11,7 @@ endfunction()
 # its names in its own namespace (<stem>Test), so batched files do not clash.
 # The batches follow the sorted glob, so they stay the same from run to run
 # and ccache still hits.
-set(STAVORA_UNITY_BATCH_SIZE 8 CACHE STRING "Files per unity batch (test executables and the core)")
+set(STAVORA_UNITY_BATCH_SIZE 16 CACHE STRING "Files per unity batch (test executables and the core)")
 function(stavora_test_batches target)
   if(STAVORA_UNITY_TESTS)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
