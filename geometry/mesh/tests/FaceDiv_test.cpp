@@ -8,6 +8,7 @@
 
 #include "geometry/mesh/ElementWeld.h"
 #include "geometry/mesh/PolygonIsland.h"
+#include "geometry/mesh/tests/ElemNewPnts.h"
 
 namespace FaceDivTest {
 
@@ -50,18 +51,7 @@ int CountType(const Elems& e, int type) {
     return n;
 }
 
-// Every new point (state 3) of a set of elements, with its position.
-std::set<int> NewPnts(const Elems& e) {
-    std::set<int> s;
-    for (const Element<double>* p : e)
-        for (int l = 0; l < p->IhCount(); ++l)
-            for (int k = 0; k < p->EdgCount(l); ++k) {
-                const PRef<double>& r = p->PC(p->EdgPT(EdgTopo{p->elemIndex, l, k}, 0));
-                if (r.state == e_PRefState_NewPnt)
-                    s.insert(r.pnt);
-            }
-    return s;
-}
+using elemtest::NewPnts;
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/PolygonIsland.h"
+#include "geometry/mesh/tests/ElemNewPnts.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/surface/FlatSurface.h"
@@ -89,18 +90,7 @@ const Isl& IslandOf(const Elems& e) {
     return static_cast<const Isl&>(*e[0]);
 }
 
-// New-point numbers (state 3) at the edge starts of a set of elements.
-std::set<int> NewPnts(const Elems& e) {
-    std::set<int> s;
-    for (const Element<double>* p : e)
-        for (int l = 0; l < p->IhCount(); ++l)
-            for (int k = 0; k < p->EdgCount(l); ++k) {
-                const PRef<double>& r = p->PC(p->EdgPT(EdgTopo{p->elemIndex, l, k}, 0));
-                if (r.state == e_PRefState_NewPnt)
-                    s.insert(r.pnt);
-            }
-    return s;
-}
+using elemtest::NewPnts;
 
 }  // namespace
 
