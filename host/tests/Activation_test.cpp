@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/tests/SettingsRoot.h"
 #include "host/HostGlobals.h"
 #include "host/Startup.h"
 #include "options/Opt.h"
@@ -31,12 +32,7 @@ void CountRun(HostModCommand*) {
 class CommandOptionLoadTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_root = std::string(t && *t ? t : "/tmp") + "/activation/" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-        setenv("STAVORA_SETTINGS_ROOT", m_root.c_str(), 1);
+        m_root = hosttest::UseFreshSettingsRoot("activation");
         m_start = Startup();
         s_runs = 0;
     }

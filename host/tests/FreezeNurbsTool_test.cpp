@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/tests/SettingsRoot.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "host/FreezeNurbs.h"
@@ -115,12 +116,7 @@ int Mode() {
 class FreezeNurbsToolTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_root = std::string(t && *t ? t : "/tmp") + "/freezetool/" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-        setenv("STAVORA_SETTINGS_ROOT", m_root.c_str(), 1);
+        m_root = hosttest::UseFreshSettingsRoot("freezetool");
         m_start = Startup();
         m_mesh.MakeCurrent();
         s_panels = FakePanels{};

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/tests/SettingsRoot.h"
 #include "host/HostGlobals.h"
 #include "host/LwScene.h"
 #include "host/Startup.h"
@@ -90,12 +91,7 @@ void DText(void* d, const double*, const char*, int) {
 class LwPluginTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_root = std::string(t && *t ? t : "/tmp") + "/lwplugin/" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-        setenv("STAVORA_SETTINGS_ROOT", m_root.c_str(), 1);
+        m_root = hosttest::UseFreshSettingsRoot("lwplugin");
         m_start = Startup();
         m_mesh.MakeCurrent();
         auto* a = m_mesh.AddPnt(0, 0, 0);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "host/tests/SettingsRoot.h"
 #include "host/HostGlobals.h"
 #include "host/LwChunkString.h"
 #include "host/LwPol.h"
@@ -278,11 +279,7 @@ TEST(NurbSurfaceTypeCache, ManyPolygonsGrowTheCache) {
 class NurbSurfaceTypeOptions : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_root = std::string(t && *t ? t : "/tmp") + "/nurbsurfacetype";
-        std::filesystem::remove_all(m_root);
-        std::filesystem::create_directories(m_root);
-        setenv("STAVORA_SETTINGS_ROOT", m_root.c_str(), 1);
+        m_root = hosttest::UseFreshSettingsRoot("nurbsurfacetype", false);
         m_start = Startup();
     }
     void TearDown() override {

@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "host/tests/SettingsRoot.h"
 #include "data_structures/cell/ChunkFile.h"
 #include "data_structures/cell/Gate.h"
 #include "geometry/mesh/Nurbs.h"
@@ -77,12 +78,7 @@ st_MeshEditOp* EditBegin(void*, int, int, int mode) {
 class NurbsFileCmdTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* t = std::getenv("STAVORA_TEST_TMP");
-        m_dir = std::string(t && *t ? t : "/tmp") + "/nurbsfile/" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir);
-        setenv("STAVORA_SETTINGS_ROOT", m_dir.c_str(), 1);
+        m_dir = hosttest::UseFreshSettingsRoot("nurbsfile");
         m_start = Startup();
         s_host = &m_host;
         m_local.editBegin = EditBegin;
