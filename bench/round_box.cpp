@@ -14,7 +14,7 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/surface/FSurf.h"
-#include "tools/framework/HndParam.h"
+#include "tools/sketch/HndParam.h"
 
 #if STAVORA_HAVE_OCCT_FILLET
 #include <BRepFilletAPI_MakeChamfer.hxx>

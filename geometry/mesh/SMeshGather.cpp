@@ -10,7 +10,7 @@
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundCorn.h"
 #include "geometry/offset/RoundEdg.h"
-#include "tools/framework/HndParam.h"
+#include "tools/sketch/HndParam.h"
 
 namespace {
 

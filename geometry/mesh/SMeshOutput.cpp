@@ -12,7 +12,7 @@
 #include "geometry/offset/RoundCorn.h"
 #include "geometry/offset/RoundEdg.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/framework/HndParam.h"
+#include "tools/sketch/HndParam.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "geometry/offset/RoundSurface.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/framework/HndParam.h"
+#include "tools/sketch/HndParam.h"
 
 void SEdg::CreateIncidSPolys(Container<SPol>& spols, DynamicArray<int>& table, const Polys& polys) const {
     if (seg.IsNull() || seg->Count() <= 1)

@@ -24,7 +24,7 @@
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/framework/HndParam.h"
+#include "tools/sketch/HndParam.h"
 
 namespace RoundMeshTest {
 

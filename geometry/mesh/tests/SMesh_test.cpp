@@ -32,7 +32,7 @@
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/framework/HndParam.h"
+#include "tools/sketch/HndParam.h"
 #include "tools/snap/ESurPick.h"
 #include "tools/snap/PolPick.h"
 
