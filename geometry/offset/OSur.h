@@ -10,6 +10,7 @@
 #include "foundation/DynamicArray.h"
 #include "geometry/mesh/Element.h"
 #include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/RemEdgTopo.h"
 enum e_OSegExtend : int32_t;
 struct EdgRail;
 class RoundOpt;
@@ -18,6 +19,10 @@ class Nurbs;
 template <class T>
 class Loops;
 class GrpNewPntCnt;
+template <class T>
+class FlatSurface;
+template <class T>
+class GridSurface;
 
 // The shared edges of one element: one entry per edge, numbered flat over
 // its loops (outline first, then each hole).
@@ -125,6 +130,24 @@ public:
                                                const Container<BaseSeg<T>>& rails, const EdgRail& right,
                                                const EdgRail& left, const BaseSeg<T>& edge,
                                                const RoundOpt& opt);
+    // ---- corner fills round the end of one rounded edge (OSurCornRound.cpp)
+
+    // With S and R one record: the first of its output faces whose two
+    // edges at model point p end on the round's ends takes the round in
+    // their place (flat records, a removal appended), else the first grid
+    // cell with a corner at p gives way to a flat face; without either, a
+    // flat triangle of the round and p is appended.
+    static void CalcCornRoundElemOut(DynamicArray<RemEdgTopo>& rem, Container<Element<T>>& out,
+                                     Points<T>& table, const OSur* S, const OSur* R, const BaseSeg<T>& round,
+                                     int p);
+    // The segment of F ending at p whose far ends are the round's becomes
+    // the round; rem removes the next one. False when no joint matches.
+    static bool CalcCornRoundFSUR(RemEdgTopo& rem, FlatSurface<T>& F, int e, const BaseSeg<T>& round, int p);
+    // A flat face in place of the grid cell with a corner at p: the round
+    // and the cell's two far edges; null when the round does not span them.
+    // The caller owns it.
+    static FlatSurface<T>* CalcCornRoundGSUR(const GridSurface<T>& S, int e, const BaseSeg<T>& round, int p);
+
     // Turns the output surfaces to agree with the source; grid records have
     // nothing to do.
     virtual void AlignSurfOut(Container<Element<T>>& /*out*/) {}

@@ -18,6 +18,12 @@ template <class T>
 class Nurbs;
 template <class T>
 class SrcShaElem;
+template <class T>
+class Points;
+template <class T>
+class Vpt;
+class NewPntCnt;
+class RoundOpt;
 
 template <class T>
 class RPnt {
@@ -64,6 +70,28 @@ public:
     // listed for removal.
     static void MergeRailSegEndP_ShaEdg(DynamicArray<RemEdgTopo>& rem, Edges& edges,
                                         Container<Element<T>>& out, Container<RPnt>& pnts);
+
+    // ---- corner rounds and patches (RPntCorn.cpp, RPntCornPatch.cpp)
+
+    // Rail ends beside an unrounded edge keep their own ends; between two
+    // rounded edges on a flat face the rails are cropped at their cross
+    // projections and joined by a corner round. Stops every point after a
+    // pair whose rails do not end on one model point.
+    static void AllocBoundAndCornRound(NewPntCnt& cnt, Edges& edges, Container<RPnt>& pnts,
+                                       const RoundOpt& opt);
+    // The corner patch of every round point; the shared-edge count is the
+    // growth step of out.
+    static void AllocCornPatch(Container<RPnt>& pnts, NewPntCnt& cnt, DynamicArray<RemEdgTopo>& rem,
+                               Container<Element<T>>& out, Points<T>& table, Edges& edges,
+                               const RoundOpt& opt);
+    // This point's patch: four or three round edges, a corner round in place
+    // of a side, a weld of two strip ends or a fill round one strip end.
+    void AllocCornPatch(NewPntCnt& cnt, DynamicArray<RemEdgTopo>& rem, Container<Element<T>>& out,
+                        Points<T>& table, Edges& edges, const RoundOpt& opt, int grow);
+    // cornRound goes into the face loop where its two rails met.
+    void InsertCornSeg(Container<Element<T>>& out) const;
+    // The corner patch's inner iso segments.
+    void DrawIso(Vpt<T>& vpt) const;
 };
 
 // Applies removals sorted by element, loop and edge; each element drops its
