@@ -18,6 +18,11 @@
 #include "modify/smart/EdgRail.h"
 
 template <class T>
+class Points;
+class NewPntCnt;
+class ElemEdgRef;
+
+template <class T>
 class REdg : public OEdge<T> {
 public:
     using Seg = BaseSeg<T>;
@@ -73,6 +78,21 @@ public:
     // One list of round segments per rail pair; a pair whose rail segments
     // differ in control point count keeps an empty list (REdgRound.cpp).
     void AllocEdgRoundsRefFSurEdg(Container<Element<T>>& out, const RoundOpt& opt);
+
+    // The patches of every rounded edge of the list, then the welds between
+    // neighbouring patches of one edge (REdgPatch.cpp).
+    static void AllocEdgPatch(NewPntCnt& cnt, Container<Element<T>>& out, Points<T>& table,
+                              Container<ShaEdg<T>>& edges);
+    // One patch per rail pair with round segments, appended to out; points
+    // without an id get new ones from cnt; grow is the capacity step of out.
+    void AllocEdgPatch(NewPntCnt& cnt, Container<Element<T>>& out, Points<T>& table, int grow);
+    // The patch edge at end d (0 start: edge 3, else edge 1) taken
+    // anticlockwise; the caller owns it. Null without patches.
+    ElemEdgRef* CalcAcwRoundSeg(const Container<Element<T>>& out, int d) const;
+    // The same patch edge's segment; null without patches.
+    const BaseSeg<T>* FindRoundSeg(const Container<Element<T>>& out, int d) const;
+    // The round segments, dotted.
+    void Draw(Vpt<T>& vpt, const CSys<T>* cs) const override;
 };
 
 extern template class REdg<double>;
