@@ -88,8 +88,9 @@ public:
     // of a side, a weld of two strip ends or a fill round one strip end.
     void AllocCornPatch(NewPntCnt& cnt, DynamicArray<RemEdgTopo>& rem, Container<Element<T>>& out,
                         Points<T>& table, Edges& edges, const RoundOpt& opt, int grow);
-    // cornRound goes into the face loop where its two rails met.
-    void InsertCornSeg(Container<Element<T>>& out) const;
+    // cornRound goes into the face loop where its two rails met; the
+    // position it took there, -1 when no joint of the loop matches.
+    int InsertCornSeg(Container<Element<T>>& out) const;
     // The corner patch's inner iso segments.
     void DrawIso(Vpt<T>& vpt) const;
 };
