@@ -8,7 +8,9 @@
 #include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
+#include "geometry/offset/RPnt.h"
 #include "geometry/offset/RemEdgTopo.h"
+#include "modify/smart/GrpNewPntCnt.h"
 
 template <class T>
 class OffsetEdgNurbs {
@@ -30,6 +32,10 @@ template <class T>
 class RoundEdgNurbs : public OffsetEdgNurbs<T> {
 public:
     Container<RCorn<T>> corners;  // one per iso point of every rounded edge
+    Container<RPnt<T>> rpnts;     // per model point; null where no edge ends
+    Container<Element<T>> out;    // the build's elements; null where one was removed
+    DynamicArray<int> touched;    // elements with a record, in creation order
+    GrpNewPntCnt cnt;             // new points of the build, from 0
 
     OEdge<T>* CreateEdg() override { return new REdg<T>(&this->offsets, &corners); }
     // The calling thread's edge-removal list, emptied.
@@ -38,4 +44,12 @@ public:
         s_buff.ReAlloc(0);
         return s_buff;
     }
+
+    // The whole Round Edge over the model's picked edges, value i for pick
+    // i along its whole edge: records, setbacks, the faces cut back, rails,
+    // corner rounds, strips, corner patches and the edge edits. Everything
+    // of an earlier build is dropped first. False for a value list shorter
+    // than the picks (RoundEdgNurbs.cpp).
+    bool Build(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks, const DynamicArray<T>& values,
+               e_RoundMode mode, const RoundOpt& opt, T tol);
 };

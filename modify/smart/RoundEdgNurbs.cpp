@@ -1,0 +1,112 @@
+// The Round Edge build over a NURBS model, its steps in their fixed order.
+
+#include <algorithm>
+#include <memory>
+
+#include "foundation/Sort.h"
+#include "geometry/loops/Loops.h"
+#include "geometry/loops/NurbsSrcObj.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/Remap.h"
+#include "geometry/offset/GOSur.h"
+#include "geometry/offset/OSeg.h"
+#include "geometry/offset/OSur.h"
+#include "geometry/offset/REdg.h"
+#include "geometry/offset/RPnt.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+#include "options/OffsetOpt.h"
+
+namespace {
+
+// The pick naming one of the edge's two sides; -1 for none.
+template <class T>
+int RoundEdgNurbsPickOf(const ShaEdg<T>& e, const DynamicArray<EdgTopo>& picks) {
+    for (int i = 0; i < picks.Count(); ++i) {
+        const EdgTopo& p = picks[i];
+        for (const SurfEtp* s : {&e.sideA, &e.sideB})
+            if (s->elem >= 0 && s->elem == p.elem && s->loop == p.loop && s->edge == p.edge)
+                return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+template <class T>
+bool RoundEdgNurbs<T>::Build(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks,
+                             const DynamicArray<T>& values, e_RoundMode mode, const RoundOpt& opt, T tol) {
+    // The round points and edges point into the records and corners: they
+    // go first.
+    rpnts.Reset();
+    this->shaEdgs.Reset();
+    this->records.Reset();
+    corners.Reset();
+    this->offsets.Reset();
+    out.Reset();
+    touched.Reset();
+    cnt.Reset();
+    if (values.Count() < picks.Count() || picks.Count() == 0)
+        return false;
+    if (!(tol > 0))
+        tol = T(1e-10);
+
+    // 1. Region loops of the picks, records, edges and round points.
+    model.AllocPntTopo();
+    Loops<T> loops(new NurbsSrcObj<T, EdgTopo>(model, &picks), e_LoopsMode_OpenScratch);
+    OSur<T>::CreateOSurFromLoops(this->records, &this->shaEdgs, touched, model, loops);
+    CreateOEdgFromLoops(*this, this->shaEdgs, this->records, model.elems, loops);
+    RPnt<T>::CreateRPnt(rpnts, this->shaEdgs, this->records, model);
+
+    // 2. One value per iso point of every edge: the pick's along a picked
+    // edge, 0 (unrounded) elsewhere.
+    ArrIntrArr<T> vals;
+    for (int i = 0; i < this->shaEdgs.Count(); ++i) {
+        const ShaEdg<T>* s = this->shaEdgs[i];
+        const auto* e = dynamic_cast<const REdg<T>*>(s);
+        const int n = e != nullptr && e->isoRight.count > 0 ? e->isoRight.count : 1;
+        const int pick = s != nullptr ? RoundEdgNurbsPickOf(*s, picks) : -1;
+        const T v = pick >= 0 ? values[pick] : T(0);
+        vals.intr.Add(Interval(vals.arr.Count(), n), this->shaEdgs.Count());
+        for (int k = 0; k < n; ++k)
+            vals.arr.Add(v, n);
+    }
+    REdg<T>::AllocIsoRounds(this->shaEdgs, vals, mode, tol);
+
+    // 3. The surfaces cut back by the setbacks.
+    OSur<T>::CreateSurfOutFromOSurOEdg(cnt, model.pnts, out, model.elems, this->records, this->shaEdgs,
+                                       e_OSegExtend(2), false, T(0), tol);
+
+    // 4. Rails, their ends at surface corners, welds across unrounded edges.
+    for (int i = 0; i < this->shaEdgs.Count(); ++i)
+        if (auto* e = dynamic_cast<REdg<T>*>(this->shaEdgs[i]))
+            e->AllocRails(out);
+    REdg<T>::ConnectRailEndsCorn(this->shaEdgs, this->records);
+    DynamicArray<RemEdgTopo>& rem = EditEtpBuffM_Reset();
+    RPnt<T>::MergeRailSegEndP_ShaEdg(rem, this->shaEdgs, out, rpnts);
+
+    // 5. Rail ends against the edge and each other.
+    for (int i = 0; i < this->shaEdgs.Count(); ++i)
+        if (auto* e = dynamic_cast<REdg<T>*>(this->shaEdgs[i]))
+            e->AllocRailsProjections(tol);
+
+    // 6. Corner rounds on flat faces between two rounded edges.
+    RPnt<T>::AllocBoundAndCornRound(cnt, this->shaEdgs, rpnts, opt);
+
+    // 7. Round segments across every edge and the strips through them.
+    for (int i = 0; i < this->shaEdgs.Count(); ++i)
+        if (auto* e = dynamic_cast<REdg<T>*>(this->shaEdgs[i]))
+            e->AllocEdgRoundsRefFSurEdg(out, opt);
+    REdg<T>::AllocEdgPatch(cnt, out, model.pnts, this->shaEdgs);
+
+    // 8. Corner patches, side strips of grid records removed, edge edits.
+    RPnt<T>::AllocCornPatch(rpnts, cnt, rem, out, model.pnts, this->shaEdgs, opt);
+    GOSur<T>::RemoveSideSurf(out, this->records);
+    if (rem.Count() > 1)
+        SortArray(&rem[0], 0, rem.Count() - 1);
+    EditElemEdg(out, rem);
+    rem.ReAlloc(0);
+    return true;
+}
+
+template bool RoundEdgNurbs<double>::Build(Nurbs<double>&, const DynamicArray<EdgTopo>&,
+                                           const DynamicArray<double>&, e_RoundMode, const RoundOpt&, double);
