@@ -48,6 +48,23 @@ SegRef* ElemEdgRef::CloneRev() const {
     return new ElemEdgRef(elem, flipped);
 }
 
+BRay3<double> ElemEdgRef::CalcPerpOut(int i) const {
+    if (!elem)
+        return BRay3<double>();
+    const EdgTopo e{etp.elem, etp.loop, etp.edge};
+    if (!elem->IsEtpValid(e))
+        return BRay3<double>();
+    const int n = elem->EdgPntCount(e);
+    if (i < 0 || i >= n)
+        return BRay3<double>();
+    PntTopo pt;
+    elem->CalcPT(pt, etp.elem, etp.loop, etp.edge, rev == 1 ? n - 1 - i : i);
+    BRay3<double> ray;
+    if (!elem->CalcEdgIsoPerpOut(ray, pt))
+        return BRay3<double>();
+    return ray;
+}
+
 BRay3<double> FlatSurEdgRef::CalcPerpOut(int i) const {
     if (!seg || i < 0 || i >= seg->Count())
         return BRay3<double>();

@@ -56,6 +56,10 @@ public:
     // The same edge with its orientation flipped (0 becomes 1, any other 0).
     SegRef* CloneRev() const override;
     bool IsSurfEdg() const override { return true; }
+    // The element's outward ray across the edge, in its surface, at control
+    // point i counted from the reference's start; the zero ray without an
+    // element, for an index out of range or where the element gives none.
+    BRay3<double> CalcPerpOut(int i) const override;
 };
 
 // An edge of a flat face with the face normal; side picks which way across
