@@ -1,5 +1,6 @@
 // The offset of a flat face with straight edges (see OPol.h): corners,
-// cuts on the unmoved edges, the shrunk face and the strips.
+// cuts on the unmoved edges, the shrunk face and the strips; a face with
+// curved edges goes to its face and side curves (OFlatFace.cpp).
 
 #include <cmath>
 
@@ -43,11 +44,10 @@ OFlat::OFlat(SPol& p, bool isOffset, double tol) : OPol(p), offset(isOffset) {
         for (int k = 0; k < p.segs[l]->Count(); ++k) {
             const BaseSeg<double>* s = (*p.segs[l])[k];
             straight = straight && s->Count() == 2 && s->IsLSEG();
-            still = still && (*p.pnts[l])[k]->GetParamDEFER().dist == 0;
         }
     }
-    if (hasFrame && !straight && !still)
-        AllocRing(tol);
+    if (hasFrame && !straight)
+        AllocOSegs(tol);
     if (!hasFrame || !straight)
         return;
     // Left of an edge in the frame's own coordinates, where the loops run
@@ -94,8 +94,10 @@ OFlat::OFlat(SPol& p, bool isOffset, double tol) : OPol(p), offset(isOffset) {
 // offset of edge k - 1, corner k + 1 by that of edge k + 1, each cut made
 // by the moved edge's point.
 int OFlat::CutSharedEdges(double tol) {
-    if (!hasFrame || !straight)
+    if (!hasFrame)
         return 0;
+    if (!straight)
+        return CutSharedEdgesFSur(tol);
     int made = 0;
     for (int l = 0; l < w.Count(); ++l) {
         const DynamicArray<double>& wl = *w[l];
@@ -162,16 +164,28 @@ int OFlat::CutAt(int l, int k, int src) const {
     return i < 0 ? -1 : i + 1;
 }
 
-bool OFlat::Divide(Remap<double>& remap, double /*tol*/) {
+bool OFlat::Divide(Remap<double>& remap, double tol) {
     remapUsed = &remap;
     faceLoops.Reset();
     sides.Reset();
     corners.Reset();
+    faceCurs.Reset();
+    sideCurs.Reset();
+    faceOf.Reset();
+    faceSegOf.Reset();
+    ids.Reset();
     if (!hasFrame)
         return false;
     if (!straight) {
-        ringOk = ringOk && DivideRing(remap);
-        return true;
+        for (int j = 0; j < osegs.Count(); ++j) {
+            faceOf.Add(-1, osegs.Count());
+            faceSegOf.Add(new DynamicArray<int>, osegs.Count());
+        }
+        for (int j = 0; j < osegs.Count(); ++j)
+            DivideToFSur(remap, j, tol);
+        for (int j = 0; j < osegs.Count(); ++j)
+            DivideToFSurSide(j);
+        return faceOf.Count() > 0 && faceOf[0] >= 0;
     }
     DynamicArray<int> b, c;
     for (int l = 0; l < w.Count(); ++l) {
@@ -278,6 +292,8 @@ bool OFlat::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& /*c
     one.Add(i, 1);
     if (i < 0 || !remap.RemapPntLegacy(one) || one[0] < 0)
         return false;
+    if (!straight)
+        return RoundCornerFSur(one[0], corner);
     const int ti = one[0], c0 = corner.Pnt(0), c1 = corner.Pnt(corner.Count() - 1);
     for (DynamicArray<int>* l : faceLoops) {
         const int m = l->Count();
@@ -327,35 +343,6 @@ void OFlat::AddLoop(FSurf& fs, const DynamicArray<int>& idx) const {
     c->RefreshClosed();
 }
 
-// An unmoved face bounded by the pieces of its shared edges, so that the
-// cuts its neighbours made are its corners too; a copy when an edge has no
-// pieces to give.
-Surf* OFlat::PiecesSurf(Polys& out) const {
-    auto* fs = new FSurf(out.pnts);
-    for (int l = 0; l < pol->pnts.Count(); ++l) {
-        const Container<SPnt>& pl = *pol->pnts[l];
-        NurbsCurve<double>* c = fs->AddEmptyCurM(pol->pnts.Count());
-        for (const SPnt* q : pl) {
-            const SEdg* e = q->edge.Get();
-            const ShaEdgLeg* leg = e != nullptr ? e->leg.Get() : nullptr;
-            Container<BaseSeg<double>> segs;
-            if (leg != nullptr && leg->CheckOrder(*q) >= 0)
-                leg->ExportAllBaseChunks(segs, *q);
-            if (segs.Count() == 0) {
-                delete fs;
-                return CopySurf(*pol, out, *remapUsed);
-            }
-            for (int i = 0; i < segs.Count(); ++i) {
-                c->MoveSegBB(segs.items[i], pl.Count());
-                segs.items[i] = nullptr;
-            }
-        }
-        c->RefreshClosed();
-    }
-    fs->SetElemSketchMat(-1, pol->surf->sketch, pol->surf->mat);
-    return fs;
-}
-
 int OFlat::DrawExclude(Polys& out) {
     if (remapUsed == nullptr || pol->surf == nullptr)
         return 0;
@@ -382,10 +369,8 @@ int OFlat::DrawExclude(Polys& out) {
         fs->SetElemSketchMat(-1, pol->surf->sketch, pol->surf->mat);
         return fs;
     };
-    if (!straight && ringOk) {
-        added += DrawRing(out, hasN ? &n : nullptr);
-    } else if (!straight) {
-        add(still ? PiecesSurf(out) : CopySurf(*pol, out, *remapUsed));
+    if (!straight) {
+        added += DrawFSur(out, hasN ? &n : nullptr);
     } else if (faceLoops.Count() > 0 && faceLoops[0]->Count() >= 3) {
         add(flat(faceLoops.items, faceLoops.Count()));
     }

@@ -1,13 +1,14 @@
 #pragma once
 // The polygon offset of the older mesh offset: one per shared polygon
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
-// ONurb a NURBS patch. OFlat offsets faces with straight edges (see below);
-// a face with curved edges goes through the older segment offsets (a ring
-// strip per loop moving all round, a strip per run of moved edges) unless an
-// offset trims an unmoved edge; then it is written unchanged (one that does
-// not move takes the pieces of its shared edges). ONurb gives a corner piece to a round.
-// Both say what they wrote by their return values. Bodies: OPol.cpp (OPol,
-// ONurb), OFlat.cpp, OFlatRing.cpp.
+// ONurb a NURBS patch. OFlat offsets faces with straight edges in mitred
+// form (see below); a face with curved edges goes through the older segment
+// offsets: its face curves (what is left of it) and side curves (the strips
+// between its edges and their offsets), every segment carrying a piece
+// identity. ONurb gives a corner piece to a round. Both say what they wrote
+// by their return values. Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp (the
+// mitred form), OFlatFace.cpp (the face and side curves), OFlatQuery.cpp
+// (identities and lookups).
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -17,6 +18,7 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/intersect/CutSrcObj.h"
 #include "geometry/intersect/UniCut.h"
+#include "geometry/mesh/SurfElemIds.h"
 
 class SPol;
 class Surf;
@@ -34,6 +36,9 @@ template <class T>
 class CutSurface;
 template <class T>
 class Points;
+template <class T>
+class OffsetSegLegacy;
+class ShaEdgLeg;
 
 class OPol {
 public:
@@ -76,6 +81,30 @@ protected:
     static Surf* CopySurf(const SPol& p, Polys& out, Remap<double>& remap);
 };
 
+// The identity of a face or side curve segment: the kind of its offset
+// segment (1 for a piece of the polygon's own edge), the loop and the loop
+// position of the base edge. A segment's id field holds its record's index.
+struct OPolFSurSegIdData {
+    int32_t kind = 1;
+    int32_t loop = -1;
+    int32_t pos = -1;
+};
+
+// The cuts a trimmed copy made on its shared edge, at its start and end:
+// the shared point that made each (null for none) and the parameter on the
+// copy's base.
+struct OFlatOSegCut {
+    const SPnt* src[2] = {nullptr, nullptr};
+    double t[2] = {0, 0};
+};
+
+// A run of offset segments that leave the polygon's edge: the copies
+// (offset segment indices) before and after it.
+struct OFlatRun {
+    int before = -1;
+    int after = -1;
+};
+
 // A flat face with straight edges: every edge k moves into the face by its
 // point's offset w[k]; corner k goes to x[k], where the moved lines of edges
 // k - 1 and k cross (on the unmoved edge when only one of them moves). The
@@ -88,33 +117,32 @@ public:
     bool hasFrame = false;
     bool offset = true;                       // false for the round
     bool straight = true;                     // every edge a line
-    bool still = true;                        // no edge moves
     Container<DynamicArray<double>> w;        // per loop, per edge
     Container<DynamicArray<Vec3<double>>> x;  // per loop, per corner
     Container<DynamicArray<int>> faceLoops;   // per loop, target points
     Container<DynamicArray<int>> sides;       // per strip, target points
     Container<DynamicArray<int>> corners;     // per loop, target point of x
     Container<BaseSeg<double>> arcs;          // curved corners taken from rounds
-    // A face with curved edges: per loop, its contour through the older
-    // segment offsets in the world (empty for a still loop) with, per
-    // segment, its kind (1 an untrimmed copy of its base) and base position;
-    // then, on the target points, each loop's face boundary, a moving loop's
-    // own pieces (all round) and the strips of runs of moved edges. ringOk
-    // is false when the face declined (a copy trimmed by an offset, several
-    // pieces of contour, anything not finite).
-    bool ringOk = false;
-    Container<Container<BaseSeg<double>>> ring;
-    Container<DynamicArray<int>> ringIds;
-    Container<Container<BaseSeg<double>>> ringFace;
-    Container<Container<BaseSeg<double>>> ringEdge;
-    Container<Container<BaseSeg<double>>> ringRuns;
+    // A face with curved edges: per loop its offset segments (in the
+    // frame), the cuts their trimmed copies made on the shared edges, then
+    // on the target points the face curves (one per loop, -1 in faceOf for
+    // a loop without one), the side curves (one container per strip) and
+    // the identity of every face and side curve segment (its id field).
+    Container<Container<OffsetSegLegacy<double>>> osegs;
+    Container<DynamicArray<OFlatOSegCut>> osegCuts;
+    Container<NurbsCurve<double>> faceCurs;
+    DynamicArray<int> faceOf;
+    Container<DynamicArray<int>> faceSegOf;  // per loop, per offset segment: its face segment, -1 none
+    Container<Container<NurbsCurve<double>>> sideCurs;
+    DynamicArray<OPolFSurSegIdData> ids;
 
     OFlat(SPol& p, bool isOffset, double tol);
+    ~OFlat() override;
 
     int CutSharedEdges(double tol) override;
     bool Divide(Remap<double>& remap, double tol) override;
     int DrawExclude(Polys& out) override;
-    void ClearSides() override { sides.Reset(); }
+    void ClearSides() override;
     // Takes the corner at source point i out of the face when its
     // neighbours in the face are the corner segment's ends.
     bool RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
@@ -123,15 +151,38 @@ public:
     // direction; false when the edge does not move or nothing is divided.
     bool OffsetLine(const SPnt& p, int& a, int& b) const;
 
+    // Offset segment k of loop j: the loop position of its base edge (-1
+    // none), the shared point there, whether that point has a live shared
+    // edge with a cut record, and that record.
+    int OSegSPolSPntI(int j, int k) const;
+    SPnt* OSegSPolSPntMP(int j, int k) const;
+    bool IsOSegShaEdg(int j, int k) const;
+    ShaEdgLeg* OSegShaEdg(int j, int k) const;
+    // The first face-curve segment whose identity has the kind, loop and
+    // base position of at: {curve, segment}, {-1, -1} when none.
+    IhPntI LocateFSurSegI(int kind, const IhPntI& at) const;
+    // The runs of offset segments of loop j that leave the polygon's edge:
+    // {the copy before the run, the copy after it} (the same copy when it is
+    // the loop's only one).
+    void LocateSidePolBoundaryBaseOsegI(DynamicArray<OFlatRun>& out, int j) const;
+
 private:
     Remap<double>* remapUsed = nullptr;
 
-    // The curved faces (OFlatRing.cpp): offsets of the moving loops through
-    // the older segment offsets, their pieces, and the face and ring strips.
-    void AllocRing(double tol);
-    bool DivideRing(Remap<double>& remap);
-    bool DivideRuns(Remap<double>& remap, int l, Container<BaseSeg<double>>& face);
-    int DrawRing(Polys& out, const Vec3<double>* n);
+    // The face and side curves (OFlatFace.cpp).
+    void AllocOSegs(double tol);
+    int CutSharedEdgesFSur(double tol);
+    bool DivideToFSur(Remap<double>& remap, int j, double tol);
+    bool DivideToFSurSide(int j);
+    bool RoundCornerFSur(int ti, const BaseSeg<double>& corner);
+    int DrawFSur(Polys& out, const Vec3<double>* n);
+    // Appends loop j's pieces of the copy k (between its cuts) to out with
+    // their identities; false when its edge has no pieces to give.
+    // part 0 the middle between its cuts, 1 the edge's end after its end
+    // cut, 2 the edge's start before its start cut.
+    bool ExportCopyPieces(Container<BaseSeg<double>>& out, int j, int k, int part);
+    // Records an identity; its index.
+    int AddId(int kind, int loop, int pos);
 
     // Target points along edge k of loop l in the loop's direction: its
     // start, the cut points of its shared edge, its end.
@@ -139,7 +190,6 @@ private:
     // Position in EdgeBoundary of the cut that point src made on edge k;
     // -1 when there is none.
     int CutAt(int l, int k, int src) const;
-    Surf* PiecesSurf(Polys& out) const;
     void AddLoop(FSurf& fs, const DynamicArray<int>& idx) const;
 };
 

@@ -11,7 +11,9 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
+#include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/offset/OPol.h"
+#include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -102,8 +104,7 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
             return;
     }
     auto rail = [&](Container<Seg>& r, Spots& sp, int side) {
-        return AllocRail(r, sp, side, target) || AllocGridRail(r, sp, side, target) ||
-               AllocRingRail(r, sp, side, target);
+        return AllocRail(r, sp, side, target) || AllocGridRail(r, sp, side, target);
     };
     if (!rail(railA, spotsA, 2) || !rail(railB, spotsB, 0) || railA.Count() != railB.Count())
         return;
@@ -140,69 +141,203 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
     }
 }
 
+namespace {
+
+// The oriented index of the cut src made on q's shared edge; -1 none.
+int RoundEdgCutOn(const SPnt* q, const SPnt* src) {
+    const SEdg* e = q != nullptr ? q->edge.Get() : nullptr;
+    const ShaEdgLeg* leg = e != nullptr ? e->leg.Get() : nullptr;
+    const BaseSeg<double>* qs = q != nullptr ? q->Seg() : nullptr;
+    if (leg == nullptr || qs == nullptr || src == nullptr || qs->Count() < 2)
+        return -1;
+    return leg->FindOrientedCutI(OPolSrcObj(src), qs->Pnt(0), qs->Pnt(qs->Count() - 1));
+}
+
+// The unit tangent of s at t; zero when it has none.
+Vec3<double> RoundEdgTan(const BaseSeg<double>* s, bool atEnd) {
+    Vec3<double> d;
+    if (s == nullptr || s->Count() < 2)
+        return d;
+    s->CalcTan(d, atEnd ? s->EndT() : s->StartT());
+    if (!RoundEdgFinite(d) || !d.Normalize())
+        return {};
+    return d;
+}
+
+// The rail of p's edge on a flat face with curved edges: the face curve's
+// true offset of the edge, in the loop's direction, less the connection
+// pieces before and after it that the neighbours' cuts say belong to the
+// round (the rail's end then takes their far end, and the face curve closes
+// up); with the tangents of the face pieces before and after it.
+bool RoundEdgFaceRail(std::unique_ptr<BaseSeg<double>>& rail, Vec3<double>& tanBefore, Vec3<double>& tanAfter,
+                      OFlat& flat, const SPnt& p, Points<double>& target) {
+    using OSL = OffsetSegLegacy<double>;
+    const IhPntI at = flat.LocateFSurSegI(OSL::kOffset, p.pos);
+    if (at.loop < 0 || flat.faceCurs[at.loop] == nullptr)
+        return false;
+    Container<BaseSeg<double>>& segs = flat.faceCurs[at.loop]->SegM();
+    const int m = segs.Count();
+    BaseSeg<double>* r = segs[at.index];
+    const BaseSeg<double>* ps = p.Seg();
+    if (r == nullptr || ps == nullptr || ps->Count() < 2)
+        return false;
+    if (m < 2) {
+        // A closed offset of a closed edge rounds all of it.
+        if (r->Pnt(0) != r->Pnt(r->Count() - 1))
+            return false;
+        rail.reset(r->Clone());
+        return rail != nullptr;
+    }
+    const SPol& pol = *p.pol;
+    const SPnt* prev = pol.PrevSPnt(p.pos, true);
+    const SPnt* next = pol.NextSPnt(p.pos, true);
+    const int c3 = RoundEdgCutOn(prev, &p), c4 = RoundEdgCutOn(next, &p);
+    const int c5 = prev != nullptr ? RoundEdgCutOn(prev, prev->prev.Get()) : -1;
+    const int c6 = next != nullptr ? RoundEdgCutOn(next, next->next.Get()) : -1;
+    int nb = c3 >= 0 && c5 > c3 ? c5 - c3 : 0;
+    int na = c4 >= 0 && c6 > c4 ? c6 - c4 : 0;
+    auto kindOf = [&](int i) {
+        const BaseSeg<double>* q = segs[WrapIndex(i, m)];
+        const int id = q != nullptr ? q->id : -1;
+        return id >= 0 && id < flat.ids.Count() ? int(flat.ids[id].kind) : -1;
+    };
+    const int ri = at.index;
+    // A step between two offsets beside the rail goes with the rail when
+    // the rail reaches nearer the edge's end than the step does.
+    const Vec3<double> v0 = ps->PC(0).CalcCp(), v1 = ps->PC(ps->Count() - 1).CalcCp();
+    if (nb == 0 && m >= 3 && kindOf(ri - 1) == OSL::kStep && kindOf(ri - 2) == OSL::kOffset) {
+        const BaseSeg<double>& q = *segs[WrapIndex(ri - 1, m)];
+        if (r->PC(0).CalcCp().Dist(v0) < q.PC(0).CalcCp().Dist(v0))
+            nb = 1;
+    }
+    if (na == 0 && m >= 3 && kindOf(ri + 1) == OSL::kStep && kindOf(ri + 2) == OSL::kOffset) {
+        const BaseSeg<double>& q = *segs[(ri + 1) % m];
+        if (r->PC(r->Count() - 1).CalcCp().Dist(v1) < q.PC(q.Count() - 1).CalcCp().Dist(v1))
+            na = 1;
+    }
+    if (nb + na > 0 && nb + na < m - 1) {
+        const BaseSeg<double>* first = segs[WrapIndex(ri - nb, m)];
+        const BaseSeg<double>* last = segs[(ri + na) % m];
+        if (first == nullptr || last == nullptr)
+            return false;
+        if (nb > 0)
+            r->PM(0).pnt = first->Pnt(0);
+        if (na > 0)
+            r->PM(r->Count() - 1).pnt = last->Pnt(last->Count() - 1);
+        r->RefreshP(target);
+        DynamicArray<int> gone;
+        for (int i = 1; i <= nb; ++i)
+            gone.Add(WrapIndex(ri - i, m), nb + na);
+        for (int i = 1; i <= na; ++i)
+            gone.Add((ri + i) % m, nb + na);
+        segs.Delete(gone);
+    }
+    const int n = segs.Count();
+    int k = 0;
+    while (k < n && segs[k] != r)
+        ++k;
+    if (k == n)
+        return false;
+    tanBefore = RoundEdgTan(segs[WrapIndex(k - 1, n)], true);
+    tanAfter = RoundEdgTan(segs[(k + 1) % n], false);
+    rail.reset(r->Clone());
+    return rail != nullptr;
+}
+
+}  // namespace
+
 bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
     const SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
     const SPol* pol = p != nullptr ? p->pol.Get() : nullptr;
     const Seg* s = edge->seg.Get();
     if (pol == nullptr || pol->surf == nullptr || s == nullptr || s->Count() < 2)
         return false;
-    const auto* flat = dynamic_cast<const OFlat*>(pol->opol.Get());
-    int p0, p1;
-    Vec3<double> n;
-    if (flat == nullptr || !flat->OffsetLine(*p, p0, p1) || !pol->surf->CalcNorm(n))
-        return false;
-    if (side == 0)
-        std::swap(p0, p1);
+    auto* flat = dynamic_cast<OFlat*>(pol->opol.GetM());
     const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
-    const Vec3<double> q0 = target.Pos(p0), q1 = target.Pos(p1);
     // Zero-length edges and rails, and points that are not finite, give no
     // rail: nothing is built from them.
-    if (!RoundEdgFinite(e0) || !RoundEdgFinite(e1) || !RoundEdgFinite(q0) || !RoundEdgFinite(q1) ||
-        !(e0.Dist(e1) > 0) || !(q0.Dist(q1) > 0) || !RoundEdgFinite(n) || !n.Normalize())
+    if (flat == nullptr || !RoundEdgFinite(e0) || !RoundEdgFinite(e1) || !(e0.Dist(e1) > 0))
         return false;
-    auto line = std::make_unique<LineSegment<double>>();
-    line->AllocLine(q0, q1);
-    line->PM(0).pnt = p0;
-    line->PM(1).pnt = p1;
-    // K is the polygon normal with K x I pointing from the edge to the rail,
-    // into what is left of the polygon.
-    const Vec3<double> mid = (q0 + q1) * 0.5;
-    Vec3<double> foot;
-    mid.ProjEdge(foot, e0, e1);
-    if (n.Cross(q1 - q0).Dot(mid - foot) < 0)
+    const SPnt* before = pol->PrevSPnt(p->pos, true);
+    const SPnt* after = pol->NextSPnt(p->pos, true);
+    // The rail in the loop's direction, K with K x I from the edge into what
+    // is left of the polygon, and the boundary's directions before and
+    // after it.
+    std::unique_ptr<Seg> line;
+    Vec3<double> n, tanBefore, tanAfter;
+    if (flat->straight) {
+        int p0, p1;
+        if (!flat->OffsetLine(*p, p0, p1) || !pol->surf->CalcNorm(n))
+            return false;
+        const Vec3<double> q0 = target.Pos(p0), q1 = target.Pos(p1);
+        if (!RoundEdgFinite(q0) || !RoundEdgFinite(q1) || !(q0.Dist(q1) > 0) || !RoundEdgFinite(n) ||
+            !n.Normalize())
+            return false;
+        auto l = std::make_unique<LineSegment<double>>();
+        l->AllocLine(q0, q1);
+        l->PM(0).pnt = p0;
+        l->PM(1).pnt = p1;
+        line = std::move(l);
+        const Vec3<double> mid = (q0 + q1) * 0.5;
+        Vec3<double> foot;
+        mid.ProjEdge(foot, e0, e1);
+        if (n.Cross(q1 - q0).Dot(mid - foot) < 0)
+            n = n * -1.0;
+        tanBefore = RoundEdgDir(before);
+        tanAfter = RoundEdgDir(after);
+    } else {
+        if (!RoundEdgFaceRail(line, tanBefore, tanAfter, *flat, *p, target))
+            return false;
+        // The loops run anticlockwise round the frame's K.
+        n = flat->frame.K;
+        if (!RoundEdgFinite(n) || !n.Normalize())
+            return false;
+    }
+    for (int k = 0; k < line->Count(); ++k)
+        if (line->Pnt(k) < 0 || !RoundEdgFinite(line->PC(k).CalcCp()))
+            return false;
+    if (SMeshIsSegDegenerate(*line))
+        return false;
+    // Both rails run in the edge's direction.
+    if (side == 0) {
+        line->Reverse();
         n = n * -1.0;
+    }
     Container<EdgSpot<double>> iso;
     line->CalcEdgSpots(iso, n);
     if (iso.Count() == 0)
         return false;
-    // The iso spots, with spots at the rail's ends where they have none (a
-    // straight rail's frame is the same all along).
+    // The iso spots, with spots at the rail's ends where they have none.
     auto list = std::make_unique<Container<EdgSpot<double>>>();
     const double t0 = line->StartT(), t1 = line->EndT();
-    if (iso[0]->t > t0) {
-        EdgSpot<double>* sp = iso[0]->Clone();
-        sp->t = t0;
-        sp->pnt = q0;
-        list->Add(sp, iso.Count() + 2);
-    }
+    auto endSpot = [&](const EdgSpot<double>& near, double t) {
+        EdgSpot<double>* sp = near.Clone();
+        sp->t = t;
+        line->CalcPnt(sp->pnt, t);
+        Vec3<double> d;
+        line->CalcTan(d, t);
+        if (RoundEdgFinite(d) && d.Normalize())
+            sp->i = d;
+        return sp;
+    };
+    if (iso[0]->t > t0)
+        list->Add(endSpot(*iso[0], t0), iso.Count() + 2);
     for (const EdgSpot<double>* sp : iso)
         list->Add(sp->Clone(), iso.Count() + 2);
-    if (iso[iso.Count() - 1]->t < t1) {
-        EdgSpot<double>* sp = iso[iso.Count() - 1]->Clone();
-        sp->t = t1;
-        sp->pnt = q1;
-        list->Add(sp, 1);
-    }
-    for (EdgSpot<double>* sp : *list)
+    if (iso[iso.Count() - 1]->t < t1)
+        list->Add(endSpot(*iso[iso.Count() - 1], t1), 1);
+    for (EdgSpot<double>* sp : *list) {
         sp->TurnSideIntoPolygon();
-    // The polygon edges at the rail's ends: before the edge at its start,
-    // after it at its end, in the polygon's own loop direction.
-    const SPnt* before = pol->PrevSPnt(p->pos, true);
-    const SPnt* after = pol->NextSPnt(p->pos, true);
+        if (!RoundEdgFinite(sp->pnt))
+            return false;
+    }
+    // The cross tangents at the rail's ends: the boundary arriving at its
+    // start, leaving its end, in the polygon's own loop direction.
     const SPnt* atEnd[2] = {side == 2 ? before : after, side == 2 ? after : before};
+    const Vec3<double> tans[2] = {side == 2 ? tanBefore : tanAfter, side == 2 ? tanAfter : tanBefore};
     for (int k = 0; k < 2; ++k) {
         EdgSpot<double>& sp = *(*list)[k == 0 ? 0 : list->Count() - 1];
-        const Vec3<double> d = RoundEdgDir(atEnd[k]);
+        const Vec3<double>& d = tans[k];
         if (!d.IsZero()) {
             sp.hasTan = true;
             sp.tan = k == 0 ? d : d * -1.0;

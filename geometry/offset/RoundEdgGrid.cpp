@@ -1,6 +1,5 @@
-// Rails of edge rounds on NURBS polygons (the far edges of the grid cells
-// the crossing-parameter cut left along the rounded edge) and on flat faces
-// with curved edges (their offset contour's pieces along the edge).
+// Rails of edge rounds on NURBS polygons: the far edges of the grid cells
+// the crossing-parameter cut left along the rounded edge.
 
 #include <cmath>
 #include <memory>
@@ -185,56 +184,6 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     // The strip cells give way to the round.
     for (auto [i, v] : strip)
         delete grid->pieces[i][v].ExcludeObj();
-    RoundGridMove(rail, spots, pieces, made);
-    return true;
-}
-
-bool RoundEdg::AllocRingRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
-    SPnt* p = side == 2 ? edge->pntS.Get() : edge->pntE.Get();
-    SPol* pol = p != nullptr ? p->pol.Get() : nullptr;
-    const Seg* s = edge->seg.Get();
-    auto* flat = pol != nullptr ? dynamic_cast<OFlat*>(pol->opol.GetM()) : nullptr;
-    if (flat == nullptr || flat->straight || !flat->ringOk || s == nullptr || s->Count() < 2)
-        return false;
-    const int l = p->pos.loop;
-    const double d = p->GetParamDEFER().dist;
-    if (l < 0 || l >= flat->ringFace.Count() || !std::isfinite(d) || !(d > 0))
-        return false;
-    // The contour's pieces along this edge: every end and middle point at
-    // the setback from it, the foot inside it.
-    const double tol = 1e-6 * (1 + d);
-    const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
-    Container<Seg> pieces;
-    for (const Seg* c : *flat->ringFace[l]) {
-        if (c == nullptr || c->Count() < 2)
-            continue;
-        bool along = true;
-        for (double f : {0.0, 0.5, 1.0}) {
-            Vec3<double> q;
-            c->CalcPnt(q, c->StartT() + f * (c->EndT() - c->StartT()));
-            const Vec3<double> foot = RoundGridFoot(*s, q);
-            along = along && RoundGridFinite(q) && std::fabs(q.Dist(foot) - d) < tol &&
-                    (f != 0.5 || (foot.Dist(e0) > tol && foot.Dist(e1) > tol));
-        }
-        if (!along)
-            continue;
-        Seg* r = c->Clone();
-        // Every control point of a rail names a point: the patch is built on them.
-        for (int k = 0; k < r->Count(); ++k)
-            if (r->PC(k).pnt < 0)
-                r->PM(k).pnt = target.AddPoint(r->PC(k).CalcCp(), 2);
-        pieces.Add(r, 2);
-    }
-    if (pieces.Count() != 1)
-        return false;
-    RoundGridAlong(pieces, e0, e1);
-    Spots made;
-    if (!RoundGridSpots(made, pieces, *s) || !RoundGridProject(made, side, *p, *pol, *s))
-        return false;
-    // The ring strips give way to the round.
-    flat->ringRuns.Reset();
-    for (Container<Seg>* e : flat->ringEdge)
-        e->Reset();
     RoundGridMove(rail, spots, pieces, made);
     return true;
 }
