@@ -13,10 +13,16 @@ Interval GOSur<T>::CalcREdgIsoSeg(Container<Seg>& out, const SurfEtp& edge, cons
         return Interval(-1, 0);
     // Per edge and side: the iso curves taken from the end, and reversed.
     // Left: 0 in order; 1 in order, reversed; 2 from the end, reversed; 3
-    // from the end. Right mirrors each.
+    // from the end. Right mirrors each. The order is the edge's as the
+    // record reads it: a left side read against the surface (or a right
+    // side read along it, next to a flat face) takes the other end first,
+    // so that both sides list their isos alike.
     static const bool kFromEnd[2][4] = {{true, true, false, false}, {false, false, true, true}};
     static const bool kRev[2][4] = {{true, false, false, true}, {false, true, true, false}};
-    const bool fromEnd = kFromEnd[left ? 1 : 0][e], rev = kRev[left ? 1 : 0][e];
+    const bool known = edge.orient != -1 && this->srcElem != nullptr;
+    const bool fromEnd =
+        known ? kFromEnd[1][e] != (edge.orient != this->srcElem->Orient()) : kFromEnd[left ? 1 : 0][e];
+    const bool rev = kRev[left ? 1 : 0][e];
     const Container<Seg>& isos = (e & 1) ? isoSegU : isoSegV;
     const int count = seg.Count(), tp = seg.TpCount();
     const int first = out.Count();

@@ -7,18 +7,40 @@
 #include "geometry/mesh/Element.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/GridSurface.h"
 #include "options/OffsetOpt.h"
 
 namespace {
 
-bool REdgRoundIsFlat(int type) {
-    return type >= e_ElemType_Triangle && type <= e_ElemType_FlatSurface;
+constexpr int kREdgRoundFlat = 0;
+constexpr int kREdgRoundGrid = 1;
+
+// Flat kinds, grid kinds, or -1 for a kind that gives no round.
+int REdgRoundKind(int type) {
+    if (type >= e_ElemType_Triangle && type <= e_ElemType_FlatSurface)
+        return kREdgRoundFlat;
+    if (type == e_ElemType_BezierSurface || type == e_ElemType_NurbsSurface)
+        return kREdgRoundGrid;
+    return -1;
 }
 
 // A corner point that is set and finite.
 bool REdgRoundUsable(const Vec3<double>& p) {
     return p.x != std::numeric_limits<double>::max() && std::isfinite(p.x) && std::isfinite(p.y) &&
            std::isfinite(p.z);
+}
+
+// Every control point finite.
+template <class T>
+bool REdgRoundFinite(const BaseSeg<T>& s) {
+    for (int i = 0; i < s.Count(); ++i) {
+        Vec3<T> p;
+        s.CalcCp(p, i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    return s.Count() > 1;
 }
 
 }  // namespace
@@ -44,36 +66,76 @@ Interval OSur<T>::CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<T>>& out, Contain
     const int m = SR->EdgPntCount(er);
     if (n <= 0 || n != SL->EdgPntTpCount(el) || m != SL->EdgPntCount(el))
         return Interval(first, 0);
-    // Grid sides take their iso curves, which this build does not round yet.
-    if (!REdgRoundIsFlat(SR->Type()) || !REdgRoundIsFlat(SL->Type()))
+    const int kR = REdgRoundKind(SR->Type()), kL = REdgRoundKind(SL->Type());
+    auto* gR = kR == kREdgRoundGrid ? dynamic_cast<GridSurface<T>*>(SR) : nullptr;
+    auto* gL = kL == kREdgRoundGrid ? dynamic_cast<GridSurface<T>*>(SL) : nullptr;
+    if (kR < 0 || kL < 0 || (kR == kREdgRoundGrid && gR == nullptr) ||
+        (kL == kREdgRoundGrid && gL == nullptr))
         return Interval(first, 0);
+    // A flat side next to a grid side takes its rail as its edge, so that
+    // both keep the rail's points.
+    if (kR != kL) {
+        const bool rFlat = kR == kREdgRoundFlat;
+        if (auto* f = dynamic_cast<FlatSurface<T>*>(rFlat ? SR : SL)) {
+            BaseSeg<T>* copy = (rFlat ? rSeg : lSeg)->Clone();
+            if (!f->ReplaceEdg(copy, rFlat ? right.etp : left.etp))
+                delete copy;
+        }
+    }
     const bool rSame = right.etp.orient == SR->Orient();
     const bool lSame = left.etp.orient == SL->Orient();
     for (int h = 0; h < n; ++h) {
         PntTopo pr, pl;
         SR->CalcPT(pr, er.elem, er.loop, er.edge, (rSame ? h : m - 1 - h) % n);
         SL->CalcPT(pl, el.elem, el.loop, el.edge, (lSame ? h : m - 1 - h) % n);
-        if (h < rSeg->Count() && rSeg->PC(h).pnt >= 0) {
-            SR->PM(pr).pnt = rSeg->PC(h).pnt;
-            SR->PM(pr).state = rSeg->PC(h).state;
-        }
-        if (h < lSeg->Count() && lSeg->PC(h).pnt >= 0) {
-            SL->PM(pl).pnt = lSeg->PC(h).pnt;
-            SL->PM(pl).state = lSeg->PC(h).state;
-        }
-        Vec3<double> a, b, c;
-        EdgRail::CalcCorn(a, b, c, right, left, edge, h % 2);
-        // An end the projections left unset gives no round.
-        if (!REdgRoundUsable(a) || !REdgRoundUsable(b) || !REdgRoundUsable(c) || a.Dist(b) <= 0 ||
-            b.Dist(c) <= 0)
-            continue;
         Container<BaseSeg<T>>& scratch = OSur<T>::SegBuffM_Reset();
         RCorn<T> corn(scratch);
-        corn.AllocSeg(new LineSegment<T>(a, b), new LineSegment<T>(b, c));
+        if (kR == kREdgRoundFlat && kL == kREdgRoundFlat) {
+            if (h < rSeg->Count() && rSeg->PC(h).pnt >= 0) {
+                SR->PM(pr).pnt = rSeg->PC(h).pnt;
+                SR->PM(pr).state = rSeg->PC(h).state;
+            }
+            if (h < lSeg->Count() && lSeg->PC(h).pnt >= 0) {
+                SL->PM(pl).pnt = lSeg->PC(h).pnt;
+                SL->PM(pl).state = lSeg->PC(h).state;
+            }
+            Vec3<double> a, b, c;
+            EdgRail::CalcCorn(a, b, c, right, left, edge, h % 2);
+            // An end the projections left unset gives no round.
+            if (!REdgRoundUsable(a) || !REdgRoundUsable(b) || !REdgRoundUsable(c) || a.Dist(b) <= 0 ||
+                b.Dist(c) <= 0)
+                continue;
+            corn.AllocSeg(new LineSegment<T>(a, b), new LineSegment<T>(b, c));
+        } else {
+            // The right side's iso leaves the rail, the left side's ends on
+            // it; a flat side gives the line along its outward ray instead,
+            // so that the round is tangent to both sides at the rails.
+            BaseSeg<T>* in = gR ? gR->CalcIsoSeg(pr.edge, pr.pnt, e_FwdRev(0)) : nullptr;
+            BaseSeg<T>* outSeg = gL ? gL->CalcIsoSeg(pl.edge, pl.pnt, e_FwdRev(1)) : nullptr;
+            BRay3<T> ray;
+            if (!gR && outSeg && SR->CalcEdgIsoPerpOut(ray, pr)) {
+                Vec3<T> q;
+                outSeg->CalcCp(q, outSeg->Count() - 1);
+                in = new LineSegment<T>(ray.o, ray.o + ray.d * ray.o.Dist(q));
+            } else if (!gL && in && SL->CalcEdgIsoPerpOut(ray, pl)) {
+                Vec3<T> q;
+                in->CalcCp(q, 0);
+                outSeg = new LineSegment<T>(ray.o + ray.d * ray.o.Dist(q), ray.o);
+            }
+            const bool usable = in && outSeg && REdgRoundFinite(*in) && REdgRoundFinite(*outSeg);
+            corn.AllocSeg(in, outSeg);
+            if (!usable)
+                continue;
+        }
         corn.AllocCuts();
         if (!corn.IsValid())
             continue;
-        if (BaseSeg<T>* s = corn.CalcRoundSeg(opt, e_SegType_BSpline))
+        BaseSeg<T>* s = corn.CalcRoundSeg(opt, e_SegType_BSpline);
+        if (s && !REdgRoundFinite(*s)) {
+            delete s;
+            s = nullptr;
+        }
+        if (s)
             out.Add(s, n);
     }
     return Interval(first, out.Count() - first);

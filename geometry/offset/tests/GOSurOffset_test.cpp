@@ -371,19 +371,23 @@ TEST(GOSurOffset, RoundingQueries) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge << (c.left ? " left" : " right"));
         std::unique_ptr<BaseSeg<double>> edg(src.CalcGridEdg(e_AcwEdg4(c.edge)));
-        Container<BaseSeg<double>> out;
-        const SurfEtp etp{0, 0, c.edge, 1};
-        const Interval got =
-            c.left ? r->CalcREdgIsoSegLeft(out, etp, *edg) : r->CalcREdgIsoSegRight(out, etp, *edg);
-        ASSERT_EQ(got.start, 0);
-        ASSERT_EQ(got.count, 4);
-        const Container<BaseSeg<double>>& isos = (c.edge & 1) ? r->isoSegU : r->isoSegV;
-        for (int j = 0; j < 4; ++j) {
-            const BaseSeg<double>& want = *isos[c.fromEnd ? 3 - j : j];
-            V a, b;
-            out[j]->CalcPnt(a, out[j]->StartT());
-            want.CalcPnt(b, c.rev ? want.EndT() : want.StartT());
-            EXPECT_LT(a.Dist(b), 1e-12) << j;
+        // A left side reads the edge along the surface, a right side
+        // against it; read the other way, the order turns round too.
+        for (int flip : {0, 1}) {
+            Container<BaseSeg<double>> out;
+            const SurfEtp etp{0, 0, c.edge, (c.left ? 1 : 0) ^ flip};
+            const Interval got =
+                c.left ? r->CalcREdgIsoSegLeft(out, etp, *edg) : r->CalcREdgIsoSegRight(out, etp, *edg);
+            ASSERT_EQ(got.start, 0);
+            ASSERT_EQ(got.count, 4);
+            const Container<BaseSeg<double>>& isos = (c.edge & 1) ? r->isoSegU : r->isoSegV;
+            for (int j = 0; j < 4; ++j) {
+                const BaseSeg<double>& want = *isos[c.fromEnd != (flip == 1) ? 3 - j : j];
+                V a, b;
+                out[j]->CalcPnt(a, out[j]->StartT());
+                want.CalcPnt(b, c.rev ? want.EndT() : want.StartT());
+                EXPECT_LT(a.Dist(b), 1e-12) << j << " flip " << flip;
+            }
         }
     }
     Container<BaseSeg<double>> none;
