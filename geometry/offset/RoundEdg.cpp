@@ -106,7 +106,10 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
     auto rail = [&](Container<Seg>& r, Spots& sp, int side) {
         return AllocRail(r, sp, side, target) || AllocGridRail(r, sp, side, target);
     };
-    if (!rail(railA, spotsA, 2) || !rail(railB, spotsB, 0) || railA.Count() != railB.Count())
+    if (!rail(railA, spotsA, 2) || !rail(railB, spotsB, 0))
+        return;
+    AllocMissingRail(target);
+    if (railA.Count() != railB.Count())
         return;
     for (int i = 0; i < railA.Count(); ++i) {
         const Seg& ra = *railA[i];

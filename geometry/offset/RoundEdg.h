@@ -9,7 +9,7 @@
 // rail B through the meeting point of the spots' rays to rail A (an exact
 // circular arc across where the ends are square); a chamfer a flat face
 // between straight rails, else a ruled patch. Bodies: RoundEdg.cpp,
-// RoundEdgGrid.cpp.
+// RoundEdgGrid.cpp, RoundEdgMissing.cpp.
 
 #include "foundation/Box.h"
 #include "foundation/Container.h"
@@ -80,12 +80,12 @@ public:
     // cells along the edge are taken by the round. False, nothing added,
     // when the polygon was not cut along the edge. RoundEdgGrid.cpp.
     bool AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
-    // The rail of one side on a flat face with curved edges: the piece of
-    // its offset contour along the edge (control points given target points
-    // where they have none), spots as on a grid rail; the face's ring strips
-    // give way to the round. False, nothing added, without one such piece.
-    // RoundEdgGrid.cpp.
-    bool AllocRingRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
+    // Pairs up rails between two NURBS polygons that a neighbouring round
+    // cut into more pieces on one side near a corner: the side that starts
+    // later (ends earlier) on the edge's cuts gets pieces collapsed at its
+    // first (last) point, each shaped as the opposite piece and with clones
+    // of its end spot. RoundEdgMissing.cpp.
+    void AllocMissingRail(Points<double>& target);
     // The patch between the i-th rail pair; its index, or -1.
     int PatchEdg(Points<double>& target, int i);
     // Joins the end patches of two rounds at p (the end sections already
