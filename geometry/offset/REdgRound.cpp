@@ -99,8 +99,22 @@ Interval OSur<T>::CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<T>>& out, Contain
                 SL->PM(pl).pnt = lSeg->PC(h).pnt;
                 SL->PM(pl).state = lSeg->PC(h).state;
             }
+            // The rail ends are measured against each other; an inner point
+            // of a rail of more points takes the corner where both faces'
+            // outward rays meet there, so that each round stands at its own
+            // iso point.
             Vec3<double> a, b, c;
-            EdgRail::CalcCorn(a, b, c, right, left, edge, h % 2);
+            if (h == 0 || h == n - 1) {
+                EdgRail::CalcCorn(a, b, c, right, left, edge, h == 0 ? 0 : 1);
+            } else {
+                BRay3<T> rr, rl, mid;
+                if (!SR->CalcEdgIsoPerpOut(rr, pr) || !SL->CalcEdgIsoPerpOut(rl, pl))
+                    continue;
+                mid.ProjectRayToRay(rr, rl);
+                a = rr.o;
+                b = mid.o;
+                c = rl.o;
+            }
             // An end the projections left unset gives no round.
             if (!REdgRoundUsable(a) || !REdgRoundUsable(b) || !REdgRoundUsable(c) || a.Dist(b) <= 0 ||
                 b.Dist(c) <= 0)

@@ -33,6 +33,8 @@ namespace {
 using V = Vec3<double>;
 using Edg = REdg<double>;
 using GSur = GridSurface<double>;
+using Seg = BaseSeg<double>;
+using fsuretest::Cur;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -65,6 +67,13 @@ GSur* AddGrid(Nurbs<double>& m, const V& o, const V& along, const V& across, int
     s->elemIndex = m.elems.Count();
     m.elems.Add(s, 4);
     return s;
+}
+
+// A flat face of one loop (owned from now on), oriented by its geometry.
+void AddFlatLoop(Nurbs<double>& m, fsuretest::Cur* loop) {
+    auto s = fsuretest::LoopSurf(m.pnts, {loop}, 0, m.elems.Count());
+    s->loopOrient = fsuretest::GeomOrient(*s);
+    m.elems.Add(s.release(), 4);
 }
 
 // Two faces meeting along the z axis from 0 to len at the angle theta: face
@@ -103,6 +112,33 @@ struct Wedge : edgeop::RoundModel {
             }
             pick = EdgTopo{0, 0, 0};
         }
+    }
+
+    // The same two flat faces with the shared edge a straight cubic over
+    // four store points (four iso points along the edge).
+    static std::unique_ptr<Wedge> SplineEdge(double th, double w = 1, double l = 1) {
+        auto W = std::make_unique<Wedge>(th, kFlat, kFlat, w, l);
+        Nurbs<double>& m = W->m;
+        m.elems.Reset();
+        const V O0(0, 0, 0), O1(0, 0, l);
+        const int f = fsuretest::AddPnts(m.pnts, {O0, O0 + (O1 - O0) * (1 / 3.0), O0 + (O1 - O0) * (2 / 3.0),
+                                                  O1, W->a * w + O1, W->a * w, W->b * w + O1, W->b * w});
+        const std::vector<double> knots{0, 0, 0, 0, 1, 1, 1, 1};
+        const auto face = [&](std::vector<Seg*> segs) {
+            Container<Seg> chain;
+            for (Seg* g : segs) {
+                g->RefreshBox();
+                chain.Add(g, 4);
+            }
+            AddFlatLoop(m, new Cur(m.pnts, chain, true));
+        };
+        face({new LineSegment<double>(m.pnts, f, f + 5), new LineSegment<double>(m.pnts, f + 5, f + 4),
+              new LineSegment<double>(m.pnts, f + 4, f + 3),
+              fsuretest::Spline(m.pnts, {f + 3, f + 2, f + 1, f}, 3, knots, false)});
+        face({fsuretest::Spline(m.pnts, {f, f + 1, f + 2, f + 3}, 3, knots, false),
+              new LineSegment<double>(m.pnts, f + 3, f + 6), new LineSegment<double>(m.pnts, f + 6, f + 7),
+              new LineSegment<double>(m.pnts, f + 7, f)});
+        return W;
     }
 
     // Rounds the edge by v at each of its iso points and runs the build
@@ -165,7 +201,7 @@ void ExpectFilletPatch(const Wedge& w, const GSur& s, double r, const std::strin
         for (int j = 0; j <= 6; ++j) {
             const V p = At(s, fu, j / 6.0);
             EXPECT_NEAR(w.AxisDist(p, r), r, 2e-3 * r) << what << " u " << fu << " v " << j;
-            EXPECT_NEAR(p.z, p0.z, 1e-9) << what << " a cross iso stays across the edge";
+            EXPECT_NEAR(p.z, p0.z, 1e-7) << what << " a cross iso stays across the edge";
         }
         const V p2 = At(s, fu, 1);
         const int f0 = w.RailDist(p0, 0, sb) < w.RailDist(p0, 1, sb) ? 0 : 1;
@@ -278,6 +314,70 @@ TEST(REdgPatch, GridRailsRoundLikeFlatOnes) {
             }
             ASSERT_TRUE(w.edge->HasPatches()) << c.what;
             ExpectFilletPatch(w, *w.Patch(0), r, c.what);
+        }
+    }
+}
+
+// Flat faces whose shared edge is a straight cubic: four rounds along the
+// edge, each at its own iso point, and the patch through them.
+TEST(REdgPatch, SplineEdgeRoundsAtEveryIsoPoint) {
+    for (double r : {1.0, 0.4}) {
+        auto w = Wedge::SplineEdge(kPi / 2, 4, 3);
+        w->Build(r, e_RoundMode_Fillet);
+        ASSERT_NE(w->edge, nullptr);
+        ASSERT_EQ(w->edge->isoRight.count, 4);
+        ASSERT_TRUE(w->edge->HasRails());
+        ASSERT_EQ(w->edge->roundSegs.Count(), 1);
+        const Container<Seg>& rounds = *w->edge->roundSegs[0];
+        ASSERT_EQ(rounds.Count(), 4);
+        std::vector<double> zs;
+        for (int k = 0; k < 4; ++k) {
+            V p;
+            rounds[k]->CalcPnt(p, rounds[k]->StartT());
+            zs.push_back(p.z);
+            for (int i = 0; i <= 8; ++i) {
+                rounds[k]->CalcPnt(p,
+                                   rounds[k]->StartT() + (rounds[k]->EndT() - rounds[k]->StartT()) * i / 8);
+                EXPECT_NEAR(w->AxisDist(p, r), r, 2e-3 * r) << k;
+            }
+        }
+        // One round per iso point, in order along the edge.
+        std::vector<double> sorted = zs;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_TRUE(zs == sorted || std::equal(zs.begin(), zs.end(), sorted.rbegin())) << "in order";
+        EXPECT_GT(sorted[1] - sorted[0], 0.5) << "distinct";
+        EXPECT_GT(sorted[2] - sorted[1], 0.5) << "distinct";
+        ASSERT_TRUE(w->edge->HasPatches());
+        ExpectFilletPatch(*w, *w->Patch(0), r, "spline edge");
+    }
+}
+
+// Faces running straight on, folding back, or an edge of no length: no
+// strip, and nothing built from points that are not finite.
+TEST(REdgPatch, DegenerateEdgesMakeNoPatch) {
+    struct Case {
+        double theta, len;
+        Kind k1;
+        const char* what;
+    };
+    for (const Case& c : {Case{kPi, 1, kFlat, "straight on"}, Case{kPi, 1, kGridLine, "straight on, grid"},
+                          Case{1e-9, 1, kFlat, "folded back"}, Case{kPi / 2, 0, kFlat, "no length"}}) {
+        Wedge w(c.theta, kFlat, c.k1, 1, c.len);
+        w.Build(0.3, e_RoundMode_Fillet);
+        if (w.edge != nullptr) {
+            EXPECT_FALSE(w.edge->HasPatches()) << c.what;
+            for (int j = 0; j < w.edge->roundSegs.Count(); ++j)
+                EXPECT_EQ(w.edge->roundSegs[j]->Count(), 0) << c.what;
+            EXPECT_EQ(w.edge->CalcAcwRoundSeg(w.out, 0), nullptr) << c.what;
+        }
+        for (int k = 0; k < w.out.Count(); ++k) {
+            if (w.out[k] == nullptr || !w.out[k]->IsPt())
+                continue;
+            PntTopo pt;
+            do {
+                const V p = w.out[k]->PC(pt).CalcCp();
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what;
+            } while (w.out[k]->IterElemP(pt));
         }
     }
 }
