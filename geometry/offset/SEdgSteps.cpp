@@ -89,9 +89,16 @@ double SEdgContactT(const NurbsSurface<double>& s, int e, const Vec2<double>& uv
     return SEdgPlainCrossT(s, e, s.CalcSurCutUV_EdgT((e + 1) % 4, uv));
 }
 
+// The plain crossing parameter of edge e itself: no setback into the surface.
+double SEdgNearCrossT(const NurbsSurface<double>& s, int e) {
+    const BKnot<double>& k = SEdgRS::CrossKnot(s, e);
+    return k.p < 0 || k.Count() - 1 - k.p < 0 ? 0 : SEdgPlainCrossT(s, e, k[k.p]);
+}
+
 // A flat polygon's point beside a NURBS polygon's along the edge: the setback on the
-// flat side and the crossing parameter on the NURBS side, both 0 when the
-// strip has no solution.
+// flat side and the crossing parameter on the NURBS side; when the strip has
+// no solution, setback 0 and the NURBS point at its own edge (plain 0 would
+// be the far side of edges 1 and 2).
 void SEdgFlatNurbs(SPnt& flat, SPnt& nurbs, int mode, double v, double tol) {
     double d = 0, t = 0;
     const SPol* fp = flat.pol.Get();
@@ -99,6 +106,8 @@ void SEdgFlatNurbs(SPnt& flat, SPnt& nurbs, int mode, double v, double tol) {
     const NurbsSurface<double>* s = np != nullptr ? SEdgNurbsOf(*np) : nullptr;
     const BaseSeg<double>* seg = flat.Seg();
     const int e = nurbs.pos.index;
+    if (s != nullptr && e >= 0 && e < 4)
+        t = SEdgNearCrossT(*s, e);
     BRay3<double> plane;
     if (s != nullptr && fp != nullptr && seg != nullptr && e >= 0 && e < 4 && fp->CalculatePlane(plane)) {
         Vec2<double> uv;

@@ -335,21 +335,33 @@ TEST(SEdgRoundParams, TwoPatchesTakeTheirParametersOrKeepNone) {
 }
 
 TEST(SEdgRoundParams, FlatBesidePatchWithoutAStripGetsZeros) {
-    // A chamfer wider than the patch has no solution: the patch point gets
-    // parameter 0 and the flat point setback 0, never anything non-finite.
-    for (int mode : {0, 1}) {
-        PatchBox b;
-        SMesh sm(b.polys);
-        b.Pick(sm, {{4, 5}}, {3.0});
-        SEdg& e = *sm.sedgs[0];
-        e.InitializeOffsetParams(mode, kTol);
-        for (int s = 0; s < 2; ++s) {
-            const SPnt& p = *e.SPntMP(s);
-            ASSERT_FALSE(p.param.IsNull());
-            EXPECT_EQ(p.param->dist, 0) << mode;
-            EXPECT_EQ(p.param->spare, 0) << mode;
+    // A round wider than the patch has no solution: the flat point gets
+    // setback 0 and the patch point its own edge (setback 0), whichever edge
+    // number it is; plain parameter 0 would name the far side of edges 1
+    // and 2, a whole patch width away. Another mode does the same.
+    const std::pair<int, int> edges[4] = {{0, 4}, {4, 5}, {5, 1}, {1, 0}};
+    for (int k = 0; k < 4; ++k)
+        for (int mode : {0, 1, 7}) {
+            PatchBox b;
+            SMesh sm(b.polys);
+            b.Pick(sm, {edges[k]}, {3.0});
+            SEdg& e = *sm.sedgs[0];
+            e.InitializeOffsetParams(mode, kTol);
+            for (int s = 0; s < 2; ++s) {
+                const SPnt& p = *e.SPntMP(s);
+                ASSERT_FALSE(p.param.IsNull()) << k << " " << mode;
+                EXPECT_EQ(p.param->dist, 0) << k << " " << mode;
+                ASSERT_TRUE(std::isfinite(p.param->spare)) << k << " " << mode;
+                if (p.pol->surf->IsNSurf()) {
+                    ASSERT_EQ(p.pos.index, k);
+                    // The unit patch's parameters run over [0, 1].
+                    EXPECT_EQ(p.param->spare, k == 1 || k == 2 ? 1 : 0) << k << " " << mode;
+                    EXPECT_NEAR(NurbsSetback(p), 0, 1e-9) << k << " " << mode;
+                } else {
+                    EXPECT_EQ(p.param->spare, 0) << k << " " << mode;
+                }
+            }
         }
-    }
 }
 
 // ---- corner pieces
