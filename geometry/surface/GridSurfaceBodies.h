@@ -271,10 +271,12 @@ bool GridSurface<T>::IsValid() const {
 template <class T>
 void GridSurface<T>::AllocKnots(const DynamicGrid<int>& idx) {
     const int R = idx.CountU(), C = idx.CountV();
+    // Closed across u only when every column's ends agree (a side
+    // collapsed to one point is not a closing seam).
     bool closedU = true;
     if (C >= 1)
-        for (int v = 0; v < C && (closedU = R >= 1); ++v)
-            closedU = idx[0][v] == idx[R - 1][v];
+        for (int v = 0; v < C && closedU; ++v)
+            closedU = R >= 1 && idx[0][v] == idx[R - 1][v];
     bool closedV = true;
     if (R >= 1)
         for (int u = 0; u < R && closedV; ++u)
