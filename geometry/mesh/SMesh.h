@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "foundation/Box.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SPointer.h"
@@ -183,7 +184,11 @@ public:
     void InitializeOffsetParams(int mode, double tol);
     // 0 start, 1 end; null for a dead link or another value.
     SPnt* SPntMP(int startEnd) const;
-    bool IsSPnt(int startEnd) const { return SPntMP(startEnd) != nullptr; }
+    // The start (end) link is live; false for another value.
+    bool IsSPnt(e_StartEnd se) const { return SPntMP(int(se)) != nullptr; }
+    // Mesh point i is either end; p's mesh point is either end.
+    bool IsSPnt(int i) const;
+    bool IsSpnt(const SPnt& p) const;
     // The end point at p's mesh point (start tried first), null when neither.
     SPnt* SPntMP(const SPnt& p) const;
     // The start (end) point is live and sits on mesh point i.
@@ -192,6 +197,7 @@ public:
     // By mesh point: the end point when i is its point and not the start's,
     // else the start point (also for an i at neither end).
     SPnt* SPntM(int i) const;
+    const SPnt* SPntC(int i) const { return SPntM(i); }
 };
 
 class SMesh {

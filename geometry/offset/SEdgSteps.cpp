@@ -228,6 +228,15 @@ bool SEdg::IsEndSPnt(int i) const {
     return e != nullptr && e->MeshPnt() == i;
 }
 
+bool SEdg::IsSPnt(int i) const {
+    return IsStartSPnt(i) || IsEndSPnt(i);
+}
+
+bool SEdg::IsSpnt(const SPnt& p) const {
+    const int m = p.MeshPnt();
+    return m >= 0 && IsSPnt(m);
+}
+
 SPnt* SEdg::SPntM(int i) const {
     if (IsEndSPnt(i) && !IsStartSPnt(i))
         return pntE.Get();

@@ -251,6 +251,51 @@ TEST(SMeshRecords, OpenGridVertexRingIsAChainNotARing) {
     EXPECT_EQ(PntsAt(sm, g.At(1, 1)).size(), 4u);
 }
 
+// Growth along a strip of five faces side by side: it reaches the picked
+// edge's faces and their neighbours, and goes on only through NURBS
+// patches ('N'), never past the first flat face ('F').
+TEST(SMeshRecords, GrowthStopsAtTheFirstRingOfFlatFaces) {
+    struct Case {
+        const char* kinds;
+        int left;  // the picked edge lies between faces left and left + 1
+        std::set<int> reached;
+    };
+    const std::vector<Case> cases = {
+        {"FFFFF", 0, {0, 1, 2}},       {"FFFFF", 1, {0, 1, 2, 3}}, {"FFFFF", 3, {2, 3, 4}},
+        {"FNFFF", 3, {2, 3, 4}},       {"FNNFF", 0, {0, 1, 2, 3}}, {"NFFFN", 1, {0, 1, 2, 3}},
+        {"FNNNF", 0, {0, 1, 2, 3, 4}}, {"FFNFF", 0, {0, 1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        Mesh m;
+        int at[2][6];
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 6; ++i)
+                at[j][i] = m.P(i, j, 0);
+        for (int i = 0; i < 5; ++i) {
+            if (c.kinds[i] == 'N')
+                solidfix::AddPatch(m.polys, {{at[0][i], at[0][i + 1]}, {at[1][i], at[1][i + 1]}});
+            else
+                m.Face({at[0][i], at[0][i + 1], at[1][i + 1], at[1][i]});
+        }
+        SMesh sm(m.polys);
+        DynamicArray<int> out;
+        Pick(m, sm, {{at[0][c.left + 1], at[1][c.left + 1]}}, {1}, out);
+        ASSERT_EQ(PickedCount(sm), 1) << c.kinds << " " << c.left;
+        std::set<int> got;
+        for (const SPol* p : sm.spols)
+            got.insert(p->surfI);
+        EXPECT_EQ(got, c.reached) << c.kinds << " " << c.left;
+        // The index array names each reached face's polygon, -1 elsewhere.
+        for (int i = 0; i < 5; ++i) {
+            const int k = sm.surfToSPol[i];
+            EXPECT_EQ(k >= 0, c.reached.count(i) == 1) << c.kinds << " " << i;
+            if (k >= 0) {
+                EXPECT_EQ(sm.spols[k]->surfI, i);
+            }
+        }
+    }
+}
+
 TEST(SMeshRecords, DegenerateAndMissingPicksAreSkipped) {
     Grid g(1, 1);
     SMesh sm(g.polys);
@@ -314,9 +359,24 @@ TEST(SMeshRecords, EndsLookedUpByMeshPoint) {
     const SPnt* far = PntsAt(sm, 0)[0];
     EXPECT_EQ(e.SPntMP(*far), nullptr);
     EXPECT_EQ(e.SPntMP(*e.pntE), e.pntE.Get());
-    EXPECT_TRUE(e.IsSPnt(0));
-    EXPECT_TRUE(e.IsSPnt(1));
-    EXPECT_FALSE(e.IsSPnt(2));
+    EXPECT_TRUE(e.IsSPnt(e_StartEnd_Start));
+    EXPECT_TRUE(e.IsSPnt(e_StartEnd_End));
+    EXPECT_FALSE(e.IsSPnt(e_StartEnd(2)));
+    EXPECT_FALSE(e.IsSPnt(e_StartEnd(-1)));
+    // By mesh point: either end; by shared point: its mesh point at either
+    // end, whichever polygon the point belongs to.
+    EXPECT_EQ(e.SPntC(5), e.pntE.Get());
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(e.IsSPnt(i), i == 4 || i == 5) << i;
+        for (const SPnt* p : PntsAt(sm, i))
+            EXPECT_EQ(e.IsSpnt(*p), i == 4 || i == 5) << i;
+    }
+    // An edge without links has no ends.
+    const SEdg bare(b.Edge(4, 5));
+    EXPECT_FALSE(bare.IsSPnt(e_StartEnd_Start));
+    EXPECT_FALSE(bare.IsSPnt(e_StartEnd_End));
+    EXPECT_FALSE(bare.IsSPnt(4));
+    EXPECT_FALSE(bare.IsSpnt(*e.pntS));
 }
 
 TEST(SMeshRecords, HoleCornersTakeTheFacesAngle) {
