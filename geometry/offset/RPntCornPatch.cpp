@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "geometry/mesh/Element.h"
+#include "geometry/mesh/Surface.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/offset/RPnt.h"
@@ -137,9 +138,14 @@ void RPnt<T>::AllocCornPatch(NewPntCnt& cnt, DynamicArray<RemEdgTopo>& rem, Cont
             const int px = RPntPatchEnd(*E[x], r[x]), py = RPntPatchEnd(*E[y], r[y]);
             Element<T>* a = px >= 0 && px < out.Count() ? out[px] : nullptr;
             Element<T>* b = py >= 0 && py < out.Count() ? out[py] : nullptr;
-            if (a != nullptr && b != nullptr)
+            if (a != nullptr && b != nullptr &&
                 Element<T>::WeldEdg(cnt, *a, *b, SurfEtp{px, 0, r[x] == 1 ? 1 : 3, 0},
-                                    SurfEtp{py, 0, r[y] == 1 ? 1 : 3, 1});
+                                    SurfEtp{py, 0, r[y] == 1 ? 1 : 3, 1}) > 0) {
+                // Edge curves cached before the weld would keep the old points.
+                for (Element<T>* w : {a, b})
+                    if (auto* sw = dynamic_cast<Surface<T>*>(w))
+                        sw->edgSegs.Reset();
+            }
         }
     } else if (patched == 1 && !corner) {
         const int k = has[0] ? 0 : (has[1] ? 1 : 2);

@@ -1,0 +1,94 @@
+#pragma once
+// Solids of flat faces over store points for the Round Edge tests: a model,
+// the operation, edge picks by their end points and one build.
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "foundation/DynamicArray.h"
+#include "geometry/mesh/Nurbs.h"
+#include "geometry/offset/REdg.h"
+#include "geometry/offset/RPnt.h"
+#include "geometry/offset/tests/EdgeOpModel.h"
+#include "geometry/offset/tests/RCornTestUtil.h"
+#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/tests/FSurEdgeTestUtil.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+
+namespace roundsolid {
+
+using V = Vec3<double>;
+
+// Corner k of the box: k = x + 2y + 4z.
+inline V BoxCorner(int k, double s) {
+    return V((k & 1) ? s : 0, (k & 2) ? s : 0, (k & 4) ? s : 0);
+}
+
+// Faces of the box, each anticlockwise seen from outside.
+inline const std::vector<std::vector<int>> kBoxFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                                        {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+// A model of flat faces over store points, rounded through the operation's
+// whole build.
+struct Solid {
+    Nurbs<double> m;
+    RoundEdgNurbs<double> op;
+    std::unique_ptr<RoundOpt> opt = rctest::Opt(e_RoundMode_Fillet);
+    int first = 0;  // store index of point 0
+
+    void Faces(const std::vector<V>& pts, const std::vector<std::vector<int>>& faces) {
+        first = fsuretest::AddPnts(m.pnts, pts);
+        for (const auto& f : faces) {
+            std::vector<int> idx;
+            for (int k : f)
+                idx.push_back(first + k);
+            edgeop::AddFlat(m, idx);
+        }
+    }
+    // The face edge from point a to point b (or back).
+    EdgTopo Pick(int a, int b) const {
+        for (int e = 0; e < m.elems.Count(); ++e) {
+            const auto& F = dynamic_cast<const FlatSurface<double>&>(*m.elems[e]);
+            for (int k = 0; k < F.EdgCount(0); ++k) {
+                const BaseSeg<double>& s = *F.SegAt(0, k);
+                const int p = s.PC(0).pnt - first, q = s.PC(s.Count() - 1).pnt - first;
+                if ((p == a && q == b) || (p == b && q == a))
+                    return EdgTopo{e, 0, k};
+            }
+        }
+        return EdgTopo{-1, 0, 0};
+    }
+    bool Round(const std::vector<std::pair<int, int>>& edges, double r) {
+        return Round(edges, std::vector<double>(edges.size(), r));
+    }
+    // Edge k rounded by r[k].
+    bool Round(const std::vector<std::pair<int, int>>& edges, const std::vector<double>& r) {
+        DynamicArray<EdgTopo> picks;
+        DynamicArray<double> values;
+        for (size_t k = 0; k < edges.size(); ++k) {
+            picks.Add(Pick(edges[k].first, edges[k].second), 4);
+            values.Add(k < r.size() ? r[k] : 0.0, 4);
+        }
+        return op.Build(m, picks, values, e_RoundMode_Fillet, *opt, 1e-9);
+    }
+    const RPnt<double>* Point(int k) const {
+        const int p = first + k;
+        return p < op.rpnts.Count() ? op.rpnts[p] : nullptr;
+    }
+    REdg<double>* EdgeAt(const FwdEdgI& f) const {
+        return f.index >= 0 && f.index < op.shaEdgs.Count() ? dynamic_cast<REdg<double>*>(op.shaEdgs[f.index])
+                                                            : nullptr;
+    }
+};
+
+struct Box : Solid {
+    explicit Box(double s = 1) {
+        std::vector<V> pts;
+        for (int k = 0; k < 8; ++k)
+            pts.push_back(BoxCorner(k, s));
+        Faces(pts, kBoxFaces);
+    }
+};
+
+}  // namespace roundsolid
