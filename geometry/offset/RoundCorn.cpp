@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -36,6 +37,22 @@ int RoundCornTarget(Remap<double>& remap, int s) {
     DynamicArray<int> one;
     one.Add(s, 1);
     return s >= 0 && remap.RemapPntLegacy(one) ? one[0] : -1;
+}
+
+// The normal of a closed face curve by its control points (Newell's sum),
+// not normalised; zero when flat or empty.
+Vec3<double> RoundCornNormal(const NurbsCurve<double>& c) {
+    std::vector<Vec3<double>> q;
+    for (int i = 0; i < c.SegCount(); ++i)
+        if (const BaseSeg<double>* s = c.SegAt(i))
+            for (int k = 0; k + 1 < s->Count(); ++k)
+                q.push_back(s->PC(k).CalcCp());
+    Vec3<double> n;
+    for (size_t i = 0; i < q.size(); ++i) {
+        const Vec3<double>&a = q[i], &b = q[(i + 1) % q.size()];
+        n = n + Vec3<double>((a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y));
+    }
+    return n;
 }
 
 }  // namespace
@@ -113,8 +130,18 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
     const SPnt* at = m.SPntMP(p);
     const SPnt* after = at != nullptr ? at->next.Get() : nullptr;
     SPol* pol = after != nullptr ? after->pol.Get() : nullptr;
-    if (pol != nullptr && !pol->opol.IsNull() && pol->opol->RoundCorner(remap, faces, p.MeshPnt(), *end))
+    const int had = faces.Count();
+    if (pol != nullptr && !pol->opol.IsNull() && pol->opol->RoundCorner(remap, faces, p.MeshPnt(), *end)) {
+        // A patch gives its corner as a curve round its own edges, in the
+        // sense of the round's end segment (a chamfer's runs the other way
+        // from a fillet's): wind it against the edge's inward tangent.
+        BRay3<double> tan;
+        if (r.CalcAlignTan(tan, p))
+            for (int i = had; i < faces.Count(); ++i)
+                if (faces[i] != nullptr && RoundCornNormal(*faces[i]).Dot(tan.d) > 0)
+                    faces[i]->Reverse();
         return;
+    }
     PatchEdgEnd(remap, r, p);
 }
 
