@@ -18,6 +18,7 @@
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/EdgSpot.h"
 #include "geometry/offset/RoundEdg.h"
@@ -40,141 +41,13 @@ void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
                                    << b.z;
 }
 
-// A prism over a convex polygon in z = 0 (anticlockwise seen from +z) up to
-// height h; faces outward. Bottom points 0..n-1, top n..2n-1.
-struct Prism {
-    meshtest::NoElems elems;
-    Polys polys{elems};
-    int n = 0;
-
-    Prism(const std::vector<std::pair<double, double>>& outline, double h) : n(int(outline.size())) {
-        for (int z = 0; z < 2; ++z)
-            for (auto [x, y] : outline)
-                polys.pnts.AddPoint(V3(x, y, z * h), 64);
-        std::vector<int> bottom, top;
-        for (int i = 0; i < n; ++i) {
-            bottom.push_back(n - 1 - i);
-            top.push_back(n + i);
-            const int j = (i + 1) % n;
-            Face({i, j, n + j, n + i});
-        }
-        Face(bottom);
-        Face(top);
-    }
-    // Any solid of flat faces (n stays 0: no prism edges).
-    Prism(const std::vector<V3>& pts, const std::vector<std::vector<int>>& faces) {
-        for (const V3& q : pts)
-            polys.pnts.AddPoint(q, 64);
-        for (const auto& f : faces)
-            Face(f);
-    }
-    void Face(const std::vector<int>& idx) { solidfix::AddFace(polys, idx); }
-    // Every mesh edge once, as (lower, higher) point pairs.
-    std::vector<std::pair<int, int>> Edges() const {
-        std::vector<std::pair<int, int>> out;
-        for (int i = 0; i < n; ++i) {
-            const int j = (i + 1) % n;
-            out.push_back({i, j});
-            out.push_back({n + i, n + j});
-            out.push_back({i, n + i});
-        }
-        return out;
-    }
-    Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
-};
-
-std::vector<std::pair<double, double>> Rect(double w, double d) {
-    return {{0, 0}, {w, 0}, {w, d}, {0, d}};
-}
-
-std::vector<std::pair<double, double>> Regular(int n, double r) {
-    std::vector<std::pair<double, double>> out;
-    for (int i = 0; i < n; ++i)
-        out.push_back({r * std::cos(2 * M_PI * i / n), r * std::sin(2 * M_PI * i / n)});
-    return out;
-}
-
-// Rounds the picked edges of m by value v in mode (0 fillet, 1 chamfer)
-// into res.
-void RoundEdges(Prism& m, SMesh& sm, Polys& res, const std::vector<std::pair<int, int>>& edges, double v,
-                int mode) {
-    Container<Seg> segs;
-    Container<HndParam> params;
-    for (auto [a, b] : edges) {
-        segs.Add(m.Edge(a, b), 8);
-        params.Add(new HndParam(nullptr, v), 8);
-    }
-    DynamicArray<int> out;
-    sm.AllocFromSegs(out, segs, params);
-    Container<Seg> outSegs;
-    sm.Round(res, mode, outSegs, kTol);
-}
-
-// The mesh after the round: the result's faces with the source faces the
-// round did not take (those it took are replaced). Every edge, keyed by
-// its end positions, is used by exactly two faces, and every point the
-// result uses is finite.
-void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
-    using Key = std::tuple<long long, long long, long long>;
-    auto key = [](const V3& q) {
-        return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
-    };
-    std::map<std::pair<Key, Key>, int> uses;
-    auto add = [&](const Surf& s, bool checkFinite) {
-        for (int l = 0; l < s.IhCount(); ++l)
-            for (const Seg* e : s[l]) {
-                for (int k = 0; checkFinite && k < e->Count(); ++k) {
-                    const V3 q = e->PC(k).CalcCp();
-                    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << what;
-                }
-                const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
-                if (a != b)
-                    ++uses[{std::min(a, b), std::max(a, b)}];
-            }
-    };
-    std::set<const Surf*> taken;
-    for (const SPol* p : sm.spols)
-        taken.insert(p->surf);
-    for (const Surf* s : src.surfs)
-        if (taken.count(s) == 0)
-            add(*s, false);
-    for (const Surf* s : res.surfs)
-        add(*s, true);
-    int bad = 0;
-    for (auto [e, n] : uses)
-        bad += n != 2;
-    EXPECT_EQ(bad, 0) << what;
-}
-
-// Results wind consistently: every edge of the result's faces and
-// patches and the source faces it did not take runs once each way.
-void ExpectWound(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
-    using Key = std::tuple<long long, long long, long long>;
-    auto key = [](const V3& q) {
-        return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
-    };
-    std::map<std::pair<Key, Key>, int> dir;
-    std::set<const Surf*> taken;
-    for (const SPol* p : sm.spols)
-        taken.insert(p->surf);
-    // A patch's edges run round it the other way from a flat outline.
-    auto add = [&](const Surf& s) {
-        for (const Seg* e : s[0]) {
-            const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
-            if (a != b)
-                ++dir[s.IsNSurf() ? std::pair(b, a) : std::pair(a, b)];
-        }
-    };
-    for (const Surf* s : src.surfs)
-        if (taken.count(s) == 0)
-            add(*s);
-    for (const Surf* s : res.surfs)
-        add(*s);
-    int bad = 0;
-    for (auto [e, n] : dir)
-        bad += n != 1 || dir.count({e.second, e.first}) == 0;
-    EXPECT_EQ(bad, 0) << what;
-}
+using roundfix::ExpectClosed;
+using roundfix::ExpectWound;
+using roundfix::NurbsCylinder;
+using roundfix::Prism;
+using roundfix::Rect;
+using roundfix::Regular;
+using roundfix::RoundEdges;
 
 // The centre of the rational arc S, m, E whose legs are equally long.
 V3 ArcCentre(const V3& s, const V3& m, const V3& e) {
@@ -585,11 +458,7 @@ TEST(RoundMeshDegenerate, CoplanarNeighboursGetNoRound) {
 
 namespace {
 
-// A patch over a grid of m's points (first index u), weights 1 unless given.
-void AddPatch(Prism& m, const std::vector<std::vector<int>>& idx,
-              const std::vector<std::vector<double>>* w = nullptr) {
-    solidfix::AddPatch(m.polys, idx, w);
-}
+using roundfix::AddPatch;
 
 // The unit box with its front (y = 0) a bilinear patch (u up, v along x).
 std::unique_ptr<Prism> PatchBox() {
@@ -598,38 +467,6 @@ std::unique_ptr<Prism> PatchBox() {
             {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
         std::vector<std::vector<int>>{{0, 3, 2, 1}, {4, 5, 6, 7}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}});
     AddPatch(*m, {{0, 1}, {4, 5}});
-    return m;
-}
-
-// A cylinder of radius r and height h: four quarter patches (linear up
-// along u, rational quadratic round along v) and two flat caps bounded by
-// the patches' arcs. Bottom ring points 0..7 (even ones on the circle), top
-// ring 8..15.
-std::unique_ptr<Prism> NurbsCylinder(double r, double h) {
-    const double c = std::cos(M_PI / 4);
-    std::vector<V3> pts;
-    for (double z : {0.0, h})
-        for (int k = 0; k < 8; ++k) {
-            const double a = M_PI / 4 * k, rr = k % 2 ? r / c : r;
-            pts.push_back(V3(rr * std::cos(a), rr * std::sin(a), z));
-        }
-    auto m = std::make_unique<Prism>(pts, std::vector<std::vector<int>>{});
-    const std::vector<std::vector<double>> w = {{1, c, 1}, {1, c, 1}};
-    for (int q = 0; q < 4; ++q) {
-        std::vector<std::vector<int>> idx(2);
-        for (int k = 0; k < 3; ++k) {
-            idx[0].push_back((2 * q + k) % 8);
-            idx[1].push_back(8 + (2 * q + k) % 8);
-        }
-        AddPatch(*m, idx, &w);
-    }
-    // The top arcs run round anticlockwise, the bottom ones back.
-    for (int top = 0; top < 2; ++top) {
-        Container<Seg> arcs;
-        for (int q = 0; q < 4; ++q)
-            arcs.Add((*m->polys.surfs[top ? q : 3 - q])[0][top ? 1 : 3]->Clone(), 4);
-        m->polys.surfs.Add(new FSurf(m->polys.pnts, arcs), 16);
-    }
     return m;
 }
 

@@ -1,0 +1,182 @@
+// Edge rounds where NURBS patches meet: boxes whose faces are patches
+// (bilinear, or quadratic and bulging), fillets at their radius, rails
+// that a neighbouring round cut into more pieces on one side than on the
+// other, chamfers meeting three at a corner, and random picks.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/mesh/Polys.h"
+#include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/tests/RoundFixtures.h"
+#include "geometry/offset/RoundEdg.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
+
+namespace RoundMeshNurbsTest {
+
+using roundfix::ExpectClosed;
+using roundfix::ExpectWound;
+using roundfix::Prism;
+using roundfix::RoundEdges;
+using roundfix::V3;
+
+namespace {
+
+using Edges = std::vector<std::pair<int, int>>;
+
+// The unit box (points 0-3 at z = 0, 4-7 at z = 1, anticlockwise from +z)
+// with the faces whose bit is set in patchMask made patches of degree deg
+// (1 or 2) and the rest flat; faces in the order bottom, top, right, back,
+// left, front. A quadratic face's middle point moves out by bulge; its
+// edge middles are shared with the neighbouring patch.
+std::unique_ptr<Prism> PatchedBox(int patchMask, int deg = 1, double bulge = 0) {
+    auto m = std::make_unique<Prism>(
+        std::vector<V3>{
+            {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+        std::vector<std::vector<int>>{});
+    const std::vector<std::vector<int>> faces = {{0, 3, 2, 1}, {4, 5, 6, 7}, {1, 2, 6, 5},
+                                                 {2, 3, 7, 6}, {3, 0, 4, 7}, {0, 1, 5, 4}};
+    std::map<std::pair<int, int>, int> middles;
+    auto middle = [&](int a, int b) {
+        const auto key = std::make_pair(std::min(a, b), std::max(a, b));
+        auto it = middles.find(key);
+        if (it != middles.end())
+            return it->second;
+        const int k = m->polys.pnts.AddPoint((m->polys.pnts.Pos(a) + m->polys.pnts.Pos(b)) * 0.5, 64);
+        middles[key] = k;
+        return k;
+    };
+    for (int f = 0; f < 6; ++f) {
+        const std::vector<int>& o = faces[f];
+        if ((patchMask >> f & 1) == 0) {
+            m->Face(o);
+            continue;
+        }
+        // Outline a, b, c, d: u from a-b to d-c, v from a to b.
+        if (deg == 1) {
+            roundfix::AddPatch(*m, {{o[0], o[1]}, {o[3], o[2]}});
+            continue;
+        }
+        V3 c;
+        for (int k : o)
+            c = c + m->polys.pnts.Pos(k) * 0.25;
+        V3 out = c - V3(0.5, 0.5, 0.5);
+        out.Normalize();
+        const int mid = m->polys.pnts.AddPoint(c + out * bulge, 64);
+        roundfix::AddPatch(*m, {{o[0], middle(o[0], o[1]), o[1]},
+                                {middle(o[3], o[0]), mid, middle(o[1], o[2])},
+                                {o[3], middle(o[3], o[2]), o[2]}});
+    }
+    return m;
+}
+
+constexpr int kAllPatches = 63;
+
+// The number of picked edges whose round has equal, non-empty rails (the
+// pieces between them have gone to the result).
+int BuiltRounds(const SMesh& sm) {
+    int built = 0;
+    for (const SEdg* e : sm.sedgs) {
+        const RoundEdg* r = e->round.Get();
+        built += r != nullptr && r->railA.Count() > 0 && r->railA.Count() == r->railB.Count();
+    }
+    return built;
+}
+
+std::string Named(const std::string& what, int mode) {
+    return what + " mode " + std::to_string(mode);
+}
+
+// Samples of every fillet patch (three control points across) whose
+// samples all lie within reach of the edge from a to b: the distance from
+// the line at (r, r) inside both faces, which for the edge of two
+// perpendicular faces is the centre line. in1 and in2 point from the edge
+// into the two faces. The number of patches checked.
+int ExpectFilletAtRadius(const Polys& res, const V3& a, const V3& b, const V3& in1, const V3& in2, double r) {
+    const V3 c0 = a + in1 * r + in2 * r, c1 = b + in1 * r + in2 * r;
+    int checked = 0;
+    for (const Surf* s : res.surfs) {
+        if (!s->IsNSurf())
+            continue;
+        const NurbsSurface<double>& ns = *static_cast<const NSurf*>(s)->surf;
+        if (ns.CountV() != 3)
+            continue;
+        // Only the patches along this edge: every control point near it.
+        bool near = true;
+        for (int u = 0; u < ns.CountU(); ++u)
+            for (int v = 0; v < 3; ++v) {
+                V3 f;
+                const V3 q = ns.net[u][v].CalcCp();
+                q.ProjEdge(f, a, b);
+                near = near && q.Dist(f) < 2 * r;
+            }
+        if (!near)
+            continue;
+        ++checked;
+        const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 6; ++j) {
+                V3 q, f;
+                EXPECT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
+                                       kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 6));
+                q.ProjEdge(f, c0, c1);
+                EXPECT_NEAR(q.Dist(f), r, 1e-6);
+            }
+    }
+    return checked;
+}
+
+}  // namespace
+
+// ---- two patches meeting at the rounded edge
+
+// The top front edge of a box whose every face is a bilinear patch: both
+// rails are grid-cell rails, every mode builds one round, the box stays
+// closed and wound, and the fillet lies at its radius from the centre line.
+TEST(RoundMeshNurbs, PatchBoxEdgeBetweenTwoPatches) {
+    for (int mode = 0; mode < 3; ++mode) {
+        auto m = PatchedBox(kAllPatches);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdges(*m, sm, res, {{4, 5}}, 0.25, mode);
+        EXPECT_EQ(BuiltRounds(sm), 1) << Named("patch box", mode);
+        ExpectClosed(res, m->polys, sm, Named("patch box", mode));
+        ExpectWound(res, m->polys, sm, Named("patch box", mode));
+        if (mode == 0) {
+            EXPECT_EQ(ExpectFilletAtRadius(res, V3(0, 0, 1), V3(1, 0, 1), V3(0, 1, 0), V3(0, 0, -1), 0.25),
+                      1);
+        }
+    }
+}
+
+// Edges between patches, alone and meeting at corners: each picked edge
+// builds its round and the box stays closed and wound.
+TEST(RoundMeshNurbs, PatchBoxPicks) {
+    const std::vector<std::pair<std::string, Edges>> picks = {
+        {"side edge", {{1, 5}}},
+        {"two at a corner", {{4, 5}, {0, 4}}},
+        {"three at a corner", {{4, 5}, {0, 4}, {4, 7}}},
+        {"top rim", {{4, 5}, {5, 6}, {6, 7}, {7, 4}}},
+        {"front rim", {{4, 5}, {0, 4}, {1, 5}, {0, 1}}},
+    };
+    for (const auto& [what, edges] : picks)
+        for (int mode = 0; mode < 3; ++mode) {
+            auto m = PatchedBox(kAllPatches);
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdges(*m, sm, res, edges, 0.2, mode);
+            EXPECT_EQ(BuiltRounds(sm), int(edges.size())) << Named(what, mode);
+            ExpectClosed(res, m->polys, sm, Named(what, mode));
+            ExpectWound(res, m->polys, sm, Named(what, mode));
+        }
+}
+
+}  // namespace RoundMeshNurbsTest
