@@ -251,11 +251,12 @@ template <class T>
 void GOSur<T>::AllocSurOut(NewPntCnt& cnt, Points<T>& table, Container<Element<T>>& out, int grow) {
     surOut = &out;
     const int NV = cutRangeV.Count(), NU = cutRangeU.Count();
-    if (NV > 0 || NU > 0) {
-        // Pieces that do not match the cut counts make no output.
-        if (!PieceCounts(divCutSegV, NV, NU + 1) || !PieceCounts(divCutSegU, NU, NV + 1) ||
-            !OuterPieceCounts(divIsoU, NU + 1) || !OuterPieceCounts(divIsoV, NV + 1))
-            return;
+    // Pieces that do not match the cut counts make no split and leave the
+    // grids as they were; the source's copy stands in, as for a split with
+    // a gap, since the driver replaces every source it touched.
+    const bool piecesOk = PieceCounts(divCutSegV, NV, NU + 1) && PieceCounts(divCutSegU, NU, NV + 1) &&
+                          OuterPieceCounts(divIsoU, NU + 1) && OuterPieceCounts(divIsoV, NV + 1);
+    if ((NV > 0 || NU > 0) && piecesOk) {
         const int first = out.Count();
         surOutGrid.Alloc(NU + 1, NV + 1);
         surOutGrid.Set(-1);

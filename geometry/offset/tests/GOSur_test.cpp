@@ -303,7 +303,8 @@ TEST_F(GOSurTest, CrossingToleranceFloor) {
 }
 
 // Cut segments that never meet: the doubling stops at the box, nothing is
-// divided at a crossing, and the split refuses to make surfaces.
+// divided at a crossing, and the split refuses to make surfaces; the
+// source's dirty copy stands in for them, so the source is never lost.
 TEST_F(GOSurTest, CutSegmentsThatDoNotCrossMakeNoOutput) {
     MakePatch(s, pts, 3, 3, 4, 4);
     Rec r(&edgs, s);
@@ -321,10 +322,25 @@ TEST_F(GOSurTest, CutSegmentsThatDoNotCrossMakeNoOutput) {
     ASSERT_EQ(r.divCutSegV.Count(), 1);
     EXPECT_EQ(r.divCutSegV[0]->Count(), 1);
     Elems out;
+    const int before = cnt.Count();
     r.AllocSurOut(cnt, pts, out, 16);
-    EXPECT_EQ(out.Count(), 0);
+    ASSERT_EQ(out.Count(), 1);
     EXPECT_EQ(r.surOutGrid.CountU(), 0);
     EXPECT_EQ(r.surOutGridFit.CountU(), 0);
+    EXPECT_EQ(cnt.Count(), before);
+    const auto& c = *static_cast<GridSurface<double>*>(out[0]);
+    ASSERT_EQ(c.CountU(), s.CountU());
+    ASSERT_EQ(c.CountV(), s.CountV());
+    for (int u = 0; u < c.CountU(); ++u)
+        for (int v = 0; v < c.CountV(); ++v) {
+            EXPECT_EQ(c.GridPC(u, v).pnt, s.GridPC(u, v).pnt);
+            EXPECT_EQ(c.GridPC(u, v).state, e_PRefState_Dirty);
+            EXPECT_EQ((c.GridPC(u, v).CalcCp() - s.GridPC(u, v).CalcCp()).Length(), 0);
+        }
+    // No cell names it, so the row pass leaves its edges alone.
+    for (int e = 0; e < 4; ++e)
+        EXPECT_EQ(r.CalcSurfOut_EdgSegCount(e), 0);
+    EXPECT_TRUE(r.WeldSurOutInnerEdg(cnt, out));
 }
 
 // One u cut line: two rows, one column, welded along edge 1 of the first
