@@ -83,20 +83,27 @@ inline std::vector<std::pair<double, double>> Regular(int n, double r) {
     return out;
 }
 
-// Rounds the picked edges of m by value v in mode (0 fillet, 1 chamfer)
-// into res.
-inline void RoundEdges(Prism& m, SMesh& sm, Polys& res, const std::vector<std::pair<int, int>>& edges,
-                       double v, int mode) {
+// Rounds the picked edges of m, each by its own value, in mode (0 fillet,
+// 1 chamfer, 2 blend) into res.
+inline void RoundEdgesBy(Prism& m, SMesh& sm, Polys& res, const std::vector<std::pair<int, int>>& edges,
+                         const std::vector<double>& values, int mode) {
     Container<Seg> segs;
     Container<HndParam> params;
-    for (auto [a, b] : edges) {
-        segs.Add(m.Edge(a, b), 8);
-        params.Add(new HndParam(nullptr, v), 8);
+    for (size_t k = 0; k < edges.size(); ++k) {
+        segs.Add(m.Edge(edges[k].first, edges[k].second), 8);
+        params.Add(new HndParam(nullptr, values[k]), 8);
     }
     DynamicArray<int> out;
     sm.AllocFromSegs(out, segs, params);
     Container<Seg> outSegs;
     sm.Round(res, mode, outSegs, kTol);
+}
+
+// Rounds the picked edges of m by value v in mode (0 fillet, 1 chamfer)
+// into res.
+inline void RoundEdges(Prism& m, SMesh& sm, Polys& res, const std::vector<std::pair<int, int>>& edges,
+                       double v, int mode) {
+    RoundEdgesBy(m, sm, res, edges, std::vector<double>(edges.size(), v), mode);
 }
 
 // The mesh after the round: the result's faces with the source faces the

@@ -5,16 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/offset/RoundEdg.h"
 #include "geometry/surface/NSurf.h"
@@ -26,6 +29,7 @@ using roundfix::ExpectClosed;
 using roundfix::ExpectWound;
 using roundfix::Prism;
 using roundfix::RoundEdges;
+using roundfix::RoundEdgesBy;
 using roundfix::V3;
 
 namespace {
@@ -177,6 +181,157 @@ TEST(RoundMeshNurbs, PatchBoxPicks) {
             ExpectClosed(res, m->polys, sm, Named(what, mode));
             ExpectWound(res, m->polys, sm, Named(what, mode));
         }
+}
+
+// ---- rails of unequal piece counts
+
+// Pieces of a rail collapsed to one point (the fillers).
+int Fillers(const RoundEdg& r) {
+    int n = 0;
+    for (const Container<BaseSeg<double>>* rail : {&r.railA, &r.railB})
+        for (const BaseSeg<double>* s : *rail) {
+            bool one = s->Count() > 0;
+            for (int k = 1; k < s->Count(); ++k)
+                one = one && s->Pnt(k) == s->Pnt(0);
+            n += one;
+        }
+    return n;
+}
+
+// Two edges of the front patch meet at a corner: each one's round there
+// cuts the patch across the other edge, and the neighbour patch on the
+// other side of that edge is cut there too (its cells run along the whole
+// edge) while the front's corner cell gives way to both rounds. The front
+// rail has one piece fewer; a filler collapsed at its first point pairs it
+// up, so both strips are built and the box closes. Values differ, so the
+// cuts of the two sides fall at different places.
+TEST(RoundMeshNurbs, MissingRailFillsTheShorterSide) {
+    const std::vector<std::vector<double>> values = {{0.2, 0.2}, {0.2, 0.3}, {0.35, 0.15}};
+    for (const auto& v : values)
+        for (int mode = 0; mode < 3; ++mode) {
+            const std::string what =
+                Named("values " + std::to_string(v[0]) + " " + std::to_string(v[1]), mode);
+            auto m = PatchedBox(kAllPatches);
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdgesBy(*m, sm, res, {{4, 5}, {0, 4}}, v, mode);
+            int filled = 0;
+            for (const SEdg* e : sm.sedgs)
+                if (!e->round.IsNull()) {
+                    EXPECT_EQ(e->round->railA.Count(), e->round->railB.Count()) << what;
+                    EXPECT_EQ(e->round->railA.Count(), 2) << what;
+                    EXPECT_EQ(e->round->spotsA.Count(), e->round->railA.Count()) << what;
+                    EXPECT_EQ(e->round->spotsB.Count(), e->round->railB.Count()) << what;
+                    filled += Fillers(*e->round);
+                }
+            EXPECT_EQ(filled, 2) << what;
+            EXPECT_EQ(BuiltRounds(sm), 2) << what;
+            ExpectClosed(res, m->polys, sm, what);
+            ExpectWound(res, m->polys, sm, what);
+        }
+}
+
+// A rail pair between a flat face and a patch, and one between two patches
+// with no neighbouring round, get no filler.
+TEST(RoundMeshNurbs, MissingRailLeavesPairedRailsAlone) {
+    const std::vector<std::pair<int, Edges>> cases = {{kAllPatches, {{4, 5}}}, {1 << 5, {{4, 5}, {5, 6}}}};
+    for (const auto& [mask, edges] : cases) {
+        auto m = PatchedBox(mask);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdges(*m, sm, res, edges, 0.2, 0);
+        EXPECT_EQ(BuiltRounds(sm), int(edges.size())) << "mask " << mask;
+        for (const SEdg* e : sm.sedgs)
+            if (!e->round.IsNull()) {
+                EXPECT_EQ(Fillers(*e->round), 0) << "mask " << mask;
+            }
+        ExpectClosed(res, m->polys, sm, "mask " + std::to_string(mask));
+    }
+}
+
+// ---- curved rails
+
+// Quadratic patches bulging out: rails are curved cell edges, chamfers
+// ruled patches, and three rounds meet at a corner with curved ends. Each
+// case closes and winds.
+TEST(RoundMeshNurbs, BulgingPatchesMeetingThreeAtACorner) {
+    const Edges one = {{4, 5}}, three = {{4, 5}, {0, 4}, {4, 7}};
+    const std::vector<std::tuple<std::string, Edges, int>> cases = {{"top front", one, 0},
+                                                                    {"top front", one, 1},
+                                                                    {"top front", one, 2},
+                                                                    {"three at a corner", three, 0},
+                                                                    {"three at a corner", three, 2}};
+    for (const auto& [what, edges, mode] : cases) {
+        auto m = PatchedBox(kAllPatches, 2, 0.1);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdges(*m, sm, res, edges, 0.15, mode);
+        EXPECT_EQ(BuiltRounds(sm), int(edges.size())) << Named(what, mode);
+        ExpectClosed(res, m->polys, sm, Named(what, mode));
+        ExpectWound(res, m->polys, sm, Named(what, mode));
+    }
+}
+
+// Not yet closed: three chamfers with curved rails at a corner of bulging
+// patches leave the corner open.
+TEST(RoundMeshNurbs, DISABLED_BulgingPatchesThreeChamfersAtACorner) {
+    auto m = PatchedBox(kAllPatches, 2, 0.1);
+    SMesh sm(m->polys);
+    Polys res(m->elems);
+    RoundEdges(*m, sm, res, {{4, 5}, {0, 4}, {4, 7}}, 0.15, 1);
+    ExpectClosed(res, m->polys, sm, "three chamfers");
+    ExpectWound(res, m->polys, sm, "three chamfers");
+}
+
+// ---- random picks
+
+// Random values in random modes on the picks that pair rails with fillers
+// and on single edges between patches: closed, every point finite.
+TEST(RoundMeshNurbs, RandomValuesOnPatchBoxes) {
+    const std::vector<Edges> picks = {{{4, 5}}, {{1, 5}}, {{4, 5}, {0, 4}}, {{4, 5}, {5, 6}}};
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> value(0.05, 0.45);
+    for (int round = 0; round < 24; ++round) {
+        const Edges& edges = picks[round % picks.size()];
+        std::vector<double> values;
+        for (size_t k = 0; k < edges.size(); ++k)
+            values.push_back(value(rng));
+        const int mode = int(rng() % 3);
+        auto m = PatchedBox(kAllPatches);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdgesBy(*m, sm, res, edges, values, mode);
+        const std::string what = Named("round " + std::to_string(round), mode);
+        EXPECT_EQ(BuiltRounds(sm), int(edges.size())) << what;
+        ExpectClosed(res, m->polys, sm, what);
+    }
+}
+
+// Not yet closed: random picks of any of a patch box's edges with random
+// values (about half the picks leave a gap, mostly where three rounds or
+// a round and a filler meet at one corner).
+TEST(RoundMeshNurbs, DISABLED_RandomPicksOnPatchBoxes) {
+    const Edges all = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                       {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> value(0.05, 0.4);
+    for (int round = 0; round < 30; ++round) {
+        Edges edges;
+        std::vector<double> values;
+        for (const auto& e : all)
+            if (rng() % 3 == 0) {
+                edges.push_back(e);
+                values.push_back(value(rng));
+            }
+        if (edges.empty())
+            continue;
+        const int mode = int(rng() % 3);
+        auto m = PatchedBox(kAllPatches);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdgesBy(*m, sm, res, edges, values, mode);
+        ExpectClosed(res, m->polys, sm, Named("round " + std::to_string(round), mode));
+    }
 }
 
 }  // namespace RoundMeshNurbsTest
