@@ -39,22 +39,22 @@ using fsuretest::Cur;
 constexpr double kPi = 3.14159265358979323846;
 
 // How a face of the wedge is made.
-enum Kind { kFlat, kGridLine, kGridCubic };
+enum Kind { kFlat, kGridLine, kGridCubic, kGridSpans };
 
 // A grid surface over store points: P(s, t) = o + along s + across t, with
 // pu + 1 control points along and 4 across (cubic). The first row (the
 // edge 0, from o to o + along) takes the given store points when there are
 // any, so that two surfaces share their edge.
-GSur* AddGrid(Nurbs<double>& m, const V& o, const V& along, const V& across, int pu, std::vector<int>& row) {
+GSur* AddGrid(Nurbs<double>& m, const V& o, const V& along, const V& across, int cu, std::vector<int>& row) {
     auto* s = new NurbsSurface<double>(&m.pnts);
-    const int cu = pu + 1, cv = 4;
+    const int pu = std::min(cu - 1, 3), cv = 4;
     s->knotU.AllocDefKnot(pu, false, cu);
     s->knotV.AllocDefKnot(3, false, cv);
     s->net.Alloc(cu, cv);
     const bool share = int(row.size()) == cu;
     for (int u = 0; u < cu; ++u)
         for (int v = 0; v < cv; ++v) {
-            const V q = o + along * (double(u) / pu) + across * (v / 3.0);
+            const V q = o + along * (double(u) / (cu - 1)) + across * (v / 3.0);
             const int p = v == 0 && share ? row[u] : m.pnts.AddPoint(q, 64);
             if (v == 0 && !share)
                 row.push_back(p);
@@ -67,6 +67,12 @@ GSur* AddGrid(Nurbs<double>& m, const V& o, const V& along, const V& across, int
     s->elemIndex = m.elems.Count();
     m.elems.Add(s, 4);
     return s;
+}
+
+// Control points along the edge of a grid kind: a line, a cubic, a cubic of
+// four spans.
+int Along(Kind k) {
+    return k == kGridLine ? 2 : k == kGridCubic ? 4 : 7;
 }
 
 // A flat face of one loop (owned from now on), oriented by its geometry.
@@ -99,16 +105,15 @@ struct Wedge : edgeop::RoundModel {
             const int f = fsuretest::AddPnts(m.pnts, {O0, O1, a * w + O1, a * w});
             edgeop::AddFlat(m, {f, f + 3, f + 2, f + 1});
             row = {f, f + 1};
-            AddGrid(m, O0, O1 - O0, b * w, k1 == kGridLine ? 1 : 3, row);
+            AddGrid(m, O0, O1 - O0, b * w, Along(k1), row);
         } else {
-            const int pu = k0 == kGridLine ? 1 : 3;
-            AddGrid(m, O1, O0 - O1, a * w, pu, row);
+            AddGrid(m, O1, O0 - O1, a * w, Along(k0), row);
             std::reverse(row.begin(), row.end());
             if (k1 == kFlat) {
                 const int f = fsuretest::AddPnts(m.pnts, {b * w + O1, b * w});
                 edgeop::AddFlat(m, {row.front(), row.back(), f, f + 1});
             } else {
-                AddGrid(m, O0, O1 - O0, b * w, k1 == kGridLine ? 1 : 3, row);
+                AddGrid(m, O0, O1 - O0, b * w, Along(k1), row);
             }
             pick = EdgTopo{0, 0, 0};
         }
@@ -193,15 +198,21 @@ V At(const GSur& s, double fu, double fv) {
 
 // Every sample of the patch at the radius from the axis, each cross iso in
 // one plane across the edge, edges 0 and 2 on the two rails (one each).
-void ExpectFilletPatch(const Wedge& w, const GSur& s, double r, const std::string& what) {
+// A rail of several spans places its sections where its basis functions
+// peak, the grid's iso curves stand at its own iso parameters: between the
+// sections the strip then strays by up to some hundredths of the radius
+// (loose).
+void ExpectFilletPatch(const Wedge& w, const GSur& s, double r, const std::string& what, bool loose = false) {
     const double sb = w.Setback(r);
     for (int i = 0; i <= 6; ++i) {
         const double fu = i / 6.0;
         const V p0 = At(s, fu, 0);
         for (int j = 0; j <= 6; ++j) {
             const V p = At(s, fu, j / 6.0);
-            EXPECT_NEAR(w.AxisDist(p, r), r, 2e-3 * r) << what << " u " << fu << " v " << j;
-            EXPECT_NEAR(p.z, p0.z, 1e-7) << what << " a cross iso stays across the edge";
+            EXPECT_NEAR(w.AxisDist(p, r), r, (loose ? 3e-2 : 2e-3) * r) << what << " u " << fu << " v " << j;
+            if (!loose) {
+                EXPECT_NEAR(p.z, p0.z, 1e-7) << what << " a cross iso stays across the edge";
+            }
         }
         const V p2 = At(s, fu, 1);
         const int f0 = w.RailDist(p0, 0, sb) < w.RailDist(p0, 1, sb) ? 0 : 1;
@@ -294,8 +305,9 @@ TEST(REdgPatch, GridRailsRoundLikeFlatOnes) {
         const char* what;
     };
     for (const Case& c :
-         {Case{kGridCubic, kGridCubic, "bicubic sides"}, Case{kGridLine, kGridLine, "linear"},
-          Case{kFlat, kGridLine, "flat then grid"}, Case{kGridLine, kFlat, "grid then flat"}}) {
+         {Case{kGridSpans, kGridSpans, "spans"}, Case{kGridCubic, kGridCubic, "bicubic sides"},
+          Case{kGridLine, kGridLine, "linear"}, Case{kFlat, kGridLine, "flat then grid"},
+          Case{kGridLine, kFlat, "grid then flat"}}) {
         for (double r : {1.0, 0.3}) {
             Wedge w(kPi / 2, c.k0, c.k1, 4, 4);
             w.Build(r, e_RoundMode_Fillet);
@@ -313,7 +325,7 @@ TEST(REdgPatch, GridRailsRoundLikeFlatOnes) {
                 }
             }
             ASSERT_TRUE(w.edge->HasPatches()) << c.what;
-            ExpectFilletPatch(w, *w.Patch(0), r, c.what);
+            ExpectFilletPatch(w, *w.Patch(0), r, c.what, c.k0 == kGridSpans);
         }
     }
 }
