@@ -139,17 +139,33 @@ void OFlat::AllocOSegs(double tol) {
                 np->dist = 0;
             params.Add(np, pts.Count());
         }
-        Container<Container<OFlatFaceOSeg>> chunks;
-        OFlatFaceOSeg::OffsetNSegToOSegCS(true, chunks, segs, params, true, &frame, tol);
         // One closed chunk of finite segments, else the loop keeps its
         // edges: a face that cannot be offset stays whole rather than
-        // leaving a hole beside its neighbours.
-        bool ok = chunks.Count() == 1 && chunks[0]->Count() > 0;
-        for (int k = 0; ok && k < chunks[0]->Count(); ++k) {
-            const OFlatFaceOSeg* a = (*chunks[0])[k];
-            const OFlatFaceOSeg* b = (*chunks[0])[(k + 1) % chunks[0]->Count()];
-            ok = a != nullptr && b != nullptr && OFlatFaceFinite(*a) &&
-                 IsNearEach(a->PC(a->Count() - 1).CalcCp(), b->PC(0).CalcCp(), gap);
+        // leaving a hole beside its neighbours. The older offsets leave the
+        // joint that closes a chain open where it needs a new piece, so the
+        // chain is tried from each of its segments in turn.
+        const int m = segs.Count();
+        Container<Container<OFlatFaceOSeg>> chunks;
+        bool ok = false;
+        for (int r = 0; r < m && !ok; ++r) {
+            Container<OFlatFaceSeg> rot;
+            Container<NOffsetParam> rp;
+            for (int k = 0; k < m; ++k) {
+                rot.Add(segs.items[(r + k) % m], m);
+                rp.Add(new NOffsetParam(*params[(r + k) % m]), m);
+            }
+            chunks.Reset();
+            OFlatFaceOSeg::OffsetNSegToOSegCS(true, chunks, rot, rp, true, &frame, tol);
+            for (int k = 0; k < m; ++k)
+                rot.items[k] = nullptr;
+            ok = chunks.Count() == 1 && chunks[0]->Count() > 0;
+            const int c = ok ? chunks[0]->Count() : 0;
+            for (int k = 0; ok && k < c; ++k) {
+                const OFlatFaceOSeg* a = (*chunks[0])[k];
+                const OFlatFaceOSeg* b = (*chunks[0])[(k + 1) % c];
+                ok = a != nullptr && b != nullptr && OFlatFaceFinite(*a) &&
+                     IsNearEach(a->PC(a->Count() - 1).CalcCp(), b->PC(0).CalcCp(), gap);
+            }
         }
         if (ok) {
             Container<OFlatFaceOSeg>& c = *chunks[0];
