@@ -383,7 +383,11 @@ void CreateOEdgFromLoops(Op& op, Container<ShaEdg<T>>& edges, const Container<Sr
         const Loop<T>* lp = loops.LoopAt(l);
         for (int k = 0; lp && k < lp->Count(); ++k) {
             const EdgTopo& e = lp->branches[k].edge;
-            if (rec(e.elem))
+            // An edge between two loops (picked on both sides) is walked
+            // twice: one shared edge is enough.
+            SrcShaElem<T>* r = rec(e.elem);
+            const FwdEdgI* f = r ? r->EntryAt(r->FlatEdgI(SurfEtp{e.elem, e.loop, e.edge, -1})) : nullptr;
+            if (r && (f == nullptr || f->index < 0))
                 make(e);
         }
     }
