@@ -288,10 +288,13 @@ TEST(REdgPatch, RandomRadiiAndAnglesRoundEveryPatchSample) {
     std::mt19937 rng(34110);
     std::uniform_real_distribution<double> rad(0.05, 0.45);
     std::uniform_real_distribution<double> ang(kPi / 3, kPi * 5 / 6);
-    for (int trial = 0; trial < 10; ++trial) {
+    for (int trial = 0; trial < 16; ++trial) {
         const double r = rad(rng);
-        const double th = trial % 2 == 0 ? kPi / 2 : ang(rng);
-        Wedge w(th, kFlat, kFlat);
+        const double th = trial % 3 == 0 ? kPi / 2 : ang(rng);
+        // Flat and grid sides in turn.
+        const Kind kinds[4][2] = {
+            {kFlat, kFlat}, {kFlat, kGridLine}, {kGridCubic, kGridCubic}, {kGridLine, kFlat}};
+        Wedge w(th, kinds[trial % 4][0], kinds[trial % 4][1]);
         w.Build(r, e_RoundMode_Fillet);
         ASSERT_NE(w.edge, nullptr) << trial;
         ASSERT_TRUE(w.edge->HasPatches()) << trial << " r " << r << " angle " << th;
