@@ -15,6 +15,7 @@
 #include "EdgeOpModel.h"
 #include "RoundSolidModel.h"
 #include "RCornTestUtil.h"
+#include "geometry/loops/Loops.h"
 #include "foundation/Sort.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
@@ -100,6 +101,51 @@ Seg* NewLine(const V& a, int ia, const V& b, int ib) {
     pa.state = pb.state = e_PRefState_NewPnt;
     return new LineSegment<double>(pa, pb);
 }
+
+// The steps before the corner rounds, by hand, at the box corner (1,1,1)
+// with fillets of 0.2 along x, 0.3 along y and 0.1 upright.
+struct ByHand : edgeop::RoundModel {
+    Container<RPnt<double>> pnts;
+    DynamicArray<RemEdgTopo> rem;
+    std::unique_ptr<Loops<double>> loops;
+    int first = 0;
+
+    ByHand() {
+        std::vector<V> pts;
+        for (int k = 0; k < 8; ++k)
+            pts.push_back(roundsolid::BoxCorner(k, 1));
+        first = AddPnts(m.pnts, pts);
+        for (const auto& f : roundsolid::kBoxFaces) {
+            std::vector<int> idx;
+            for (int k : f)
+                idx.push_back(first + k);
+            edgeop::AddFlat(m, idx);
+        }
+        m.AllocPntTopo();
+        loops = Records({roundsolid::PickEdge(m, first, 7, 6), roundsolid::PickEdge(m, first, 7, 5),
+                         roundsolid::PickEdge(m, first, 7, 3)});
+        RPnt<double>::CreateRPnt(pnts, op.shaEdgs, op.records, m);
+        Round(
+            [](Edg* e) {
+                if (e == nullptr || e->base.Get() == nullptr)
+                    return 0.0;
+                const V a = rctest::Cp(*e->base, 0), b = rctest::Cp(*e->base, e->base->Count() - 1);
+                const V c(1, 1, 1);
+                const V far = a.Dist(c) < 1e-12 ? b : (b.Dist(c) < 1e-12 ? a : V(-1, -1, -1));
+                if (far.Dist(V(0, 1, 1)) < 1e-12)
+                    return 0.2;
+                if (far.Dist(V(1, 0, 1)) < 1e-12)
+                    return 0.3;
+                return far.Dist(V(1, 1, 0)) < 1e-12 ? 0.1 : 0.0;
+            },
+            e_RoundMode_Fillet);
+        RPnt<double>::MergeRailSegEndP_ShaEdg(rem, op.shaEdgs, out, pnts);
+        for (int i = 0; i < op.shaEdgs.Count(); ++i)
+            if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
+                e->AllocRailsProjections(1e-9);
+    }
+    const RPnt<double>& Corner() const { return *pnts[first + 7]; }
+};
 
 }  // namespace
 
@@ -321,6 +367,70 @@ TEST(RPntCornDraw, IsoSegmentsAreDrawnInColourThree) {
     for (const VptPrim& p : vpt.prims)
         far = far || p.a.y > 0.5 || p.b.y > 0.5;
     EXPECT_TRUE(far);
+}
+
+TEST(RPntCornRound, RailsThatFailLeaveEveryRailAsItWas) {
+    // The pair of rails that takes the corner round, whole and spoilt three
+    // ways: the rails end apart (the pass stops), a cross projection that is
+    // not finite, one never set. A spoilt pair changes nothing.
+    for (int spoil = 0; spoil < 4; ++spoil) {
+        SCOPED_TRACE(spoil);
+        ByHand h;
+        const RPnt<double>& P = h.Corner();
+        ASSERT_EQ(P.incidEdgs.Count(), 3);
+        EdgRail* RA = nullptr;
+        EdgRail* RB = nullptr;
+        Edg* A = nullptr;
+        Edg* B = nullptr;
+        int dA = 0, dB = 0;
+        for (int i = 0; i < 3; ++i) {
+            const FwdEdgI fa = P.incidEdgs[i], fb = P.incidEdgs[(i + 1) % 3];
+            auto* a = dynamic_cast<Edg*>(h.op.shaEdgs[fa.index]);
+            auto* b = dynamic_cast<Edg*>(h.op.shaEdgs[fb.index]);
+            ASSERT_TRUE(a && b);
+            EdgRail* ra = a->FindAcwEdgRailMP(fa.reversed, 1);
+            EdgRail* rb = b->FindAcwEdgRailMP(fb.reversed, 0);
+            if (ra && rb && ra->rel[fa.reversed] == EdgRail::kRelBehind &&
+                rb->rel[fb.reversed] == EdgRail::kRelBehind) {
+                RA = ra, RB = rb, A = a, B = b;
+                dA = fa.reversed, dB = fb.reversed;
+            }
+        }
+        ASSERT_NE(RA, nullptr);
+        Seg& sa = *A->railSegs[RA->segI];
+        Seg& sb = *B->railSegs[RB->segI];
+        const int ia = dA == 0 ? 0 : sa.Count() - 1, ib = dB == 0 ? 0 : sb.Count() - 1;
+        if (spoil == 1)
+            sb.PM(ib).pnt = 100000;
+        else if (spoil == 2)
+            RA->cross[dA].y = std::nan("");
+        else if (spoil == 3)
+            RB->cross[dB] = EdgRail::Unset();
+        const V pa = rctest::Cp(sa, ia), pb = rctest::Cp(sb, ib);
+        const int counter = h.cnt.Count();
+        RPnt<double>::AllocBoundAndCornRound(h.cnt, h.op.shaEdgs, h.pnts, *rctest::Opt(e_RoundMode_Fillet));
+        if (spoil == 0) {
+            // Whole: the round is made, both rails end at its ends.
+            ASSERT_TRUE(P.HasCornRound());
+            EXPECT_EQ(RA->useCross[dA], 1);
+            EXPECT_EQ(RB->useCross[dB], 1);
+            const Seg& G = *P.cornRound.Get();
+            const Seg& na = *A->railSegs[RA->segI];
+            const Seg& nb = *B->railSegs[RB->segI];
+            EXPECT_EQ(na.PC(ia).pnt, G.PC(0).pnt);
+            EXPECT_EQ(nb.PC(ib).pnt, G.PC(G.Count() - 1).pnt);
+            EXPECT_EQ(h.cnt.Count(), counter + G.TpCount());
+            continue;
+        }
+        EXPECT_FALSE(P.HasCornRound());
+        EXPECT_NE(RA->useCross[dA], 1);
+        EXPECT_NE(RB->useCross[dB], 1);
+        EXPECT_EQ(A->railSegs[RA->segI], &sa);
+        EXPECT_EQ(B->railSegs[RB->segI], &sb);
+        EXPECT_LT(rctest::Cp(sa, ia).Dist(pa), 1e-15);
+        EXPECT_LT(rctest::Cp(sb, ib).Dist(pb), 1e-15);
+        EXPECT_EQ(h.cnt.Count(), counter);
+    }
 }
 
 // ---- whole builds

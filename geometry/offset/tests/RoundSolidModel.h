@@ -29,6 +29,21 @@ inline V BoxCorner(int k, double s) {
 inline const std::vector<std::vector<int>> kBoxFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 
+// The edge of a flat face of m from store point first + a to first + b (or
+// back); elem -1 for none.
+inline EdgTopo PickEdge(const Nurbs<double>& m, int first, int a, int b) {
+    for (int e = 0; e < m.elems.Count(); ++e) {
+        const auto* F = dynamic_cast<const FlatSurface<double>*>(m.elems[e]);
+        for (int k = 0; F != nullptr && k < F->EdgCount(0); ++k) {
+            const BaseSeg<double>& s = *F->SegAt(0, k);
+            const int p = s.PC(0).pnt - first, q = s.PC(s.Count() - 1).pnt - first;
+            if ((p == a && q == b) || (p == b && q == a))
+                return EdgTopo{e, 0, k};
+        }
+    }
+    return EdgTopo{-1, 0, 0};
+}
+
 // A model of flat faces over store points, rounded through the operation's
 // whole build.
 struct Solid {
@@ -47,18 +62,7 @@ struct Solid {
         }
     }
     // The face edge from point a to point b (or back).
-    EdgTopo Pick(int a, int b) const {
-        for (int e = 0; e < m.elems.Count(); ++e) {
-            const auto& F = dynamic_cast<const FlatSurface<double>&>(*m.elems[e]);
-            for (int k = 0; k < F.EdgCount(0); ++k) {
-                const BaseSeg<double>& s = *F.SegAt(0, k);
-                const int p = s.PC(0).pnt - first, q = s.PC(s.Count() - 1).pnt - first;
-                if ((p == a && q == b) || (p == b && q == a))
-                    return EdgTopo{e, 0, k};
-            }
-        }
-        return EdgTopo{-1, 0, 0};
-    }
+    EdgTopo Pick(int a, int b) const { return PickEdge(m, first, a, b); }
     bool Round(const std::vector<std::pair<int, int>>& edges, double r) {
         return Round(edges, std::vector<double>(edges.size(), r));
     }
