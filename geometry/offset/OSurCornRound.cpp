@@ -2,6 +2,7 @@
 // end round in place of its two edges at the corner, a grid cell at the
 // corner gives way to a flat face, or a flat triangle closes the gap.
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/curve/LineSegment.h"
@@ -124,6 +125,12 @@ void OSur<T>::CalcCornRoundElemOut(DynamicArray<RemEdgTopo>& rem, Container<Elem
                                    int p) {
     if (S == nullptr || S != R || round.Count() < 2 || p < 0 || p >= table.Count())
         return;
+    // Nothing is built from a round with a point that is not finite.
+    for (int i = 0; i < round.Count(); ++i) {
+        const Vec3<T> c = round.PC(i).CalcCp();
+        if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.z))
+            return;
+    }
     if (const auto* f = dynamic_cast<const FOSur<T>*>(S)) {
         for (int i = 0; i < f->surOut.Count(); ++i) {
             const int idx = f->surOut[i].elem;

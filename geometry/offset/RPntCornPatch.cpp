@@ -1,5 +1,6 @@
 // Round points: the corner patch where rounded edges end at one model point.
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/mesh/Element.h"
@@ -73,6 +74,18 @@ void RPntPatchJoinSingular(GridSurface<T>& s, NewPntCnt& cnt) {
             r.state = state;
         }
     }
+}
+
+// Every control point of the patch is finite.
+template <class T>
+bool RPntPatchFinite(const GridSurface<T>& s) {
+    for (int u = 0; u < s.CountU(); ++u)
+        for (int v = 0; v < s.CountV(); ++v) {
+            const Vec4<T> w = s.GridPC(u, v).CalcPw4();
+            if (!std::isfinite(w.x) || !std::isfinite(w.y) || !std::isfinite(w.z) || !std::isfinite(w.w))
+                return false;
+        }
+    return true;
 }
 
 }  // namespace
@@ -160,6 +173,11 @@ void RPnt<T>::AllocCornPatch(NewPntCnt& cnt, DynamicArray<RemEdgTopo>& rem, Cont
     Container<BaseSeg<T>>& U = PS::SegUBuffM();
     if (U.Count() > 2)
         U.ExcludeIntr(patchIsoSegs, Interval(1, U.Count() - 2));
+    // A patch spanned from a broken round edge is left out.
+    if (surf != nullptr && !RPntPatchFinite(*surf)) {
+        delete surf;
+        surf = nullptr;
+    }
     if (surf != nullptr) {
         RPntPatchJoinSingular(*surf, cnt);
         surf->AllocNewPntNoPnt(cnt);

@@ -270,6 +270,10 @@ TEST(RPntCornFill, WithoutAFaceAtTheCornerATriangleIsAdded) {
     OSur<double>::CalcCornRoundElemOut(rem, out, pts, &rec, &other, *round, p);
     OSur<double>::CalcCornRoundElemOut(rem, out, pts, nullptr, nullptr, *round, p);
     EXPECT_EQ(out.Count(), 0);
+    // Nor does a round with a point that is not finite.
+    std::unique_ptr<Seg> broken(NewLine(V(1, std::nan(""), 1), 60, V(0.8, 1, 1), 61));
+    OSur<double>::CalcCornRoundElemOut(rem, out, pts, &rec, &rec, *broken, p);
+    EXPECT_EQ(out.Count(), 0);
     OSur<double>::CalcCornRoundElemOut(rem, out, pts, &rec, &rec, *round, p);
     ASSERT_EQ(out.Count(), 1);
     EXPECT_EQ(rem.Count(), 0);
@@ -430,6 +434,43 @@ TEST(RPntCornRound, RailsThatFailLeaveEveryRailAsItWas) {
         EXPECT_LT(rctest::Cp(sa, ia).Dist(pa), 1e-15);
         EXPECT_LT(rctest::Cp(sb, ib).Dist(pb), 1e-15);
         EXPECT_EQ(h.cnt.Count(), counter);
+    }
+}
+
+TEST(RPntCornPatchBuild, AStripEndThatIsNotFiniteGivesNoCornerPatch) {
+    for (const bool spoil : {false, true}) {
+        SCOPED_TRACE(spoil);
+        ByHand h;
+        const auto opt = rctest::Opt(e_RoundMode_Fillet);
+        RPnt<double>::AllocBoundAndCornRound(h.cnt, h.op.shaEdgs, h.pnts, *opt);
+        for (int i = 0; i < h.op.shaEdgs.Count(); ++i)
+            if (auto* e = dynamic_cast<Edg*>(h.op.shaEdgs[i]))
+                e->AllocEdgRoundsRefFSurEdg(h.out, *opt);
+        Edg::AllocEdgPatch(h.cnt, h.out, h.m.pnts, h.op.shaEdgs);
+        const RPnt<double>& P = h.Corner();
+        ASSERT_EQ(P.incidEdgs.Count(), 3);
+        const FwdEdgI f = P.incidEdgs[0];
+        Edg* e = dynamic_cast<Edg*>(h.op.shaEdgs[f.index]);
+        ASSERT_TRUE(e != nullptr && e->HasPatches());
+        if (spoil) {
+            // The strip's row at the corner goes bad.
+            const int k = f.reversed == 1 ? e->patchIntr.start + e->patchIntr.count - 1 : e->patchIntr.start;
+            auto& S = dynamic_cast<GridSurface<double>&>(*h.out[k]);
+            const int u = f.reversed == 1 ? S.CountU() - 1 : 0;
+            for (int v = 0; v < S.CountV(); ++v)
+                S.GridPM(u, v).ChangeCpRaw(V(std::nan(""), 0, 0));
+            S.edgSegs.Reset();
+        }
+        const int before = h.out.Count();
+        RPnt<double>::AllocCornPatch(h.pnts, h.cnt, h.rem, h.out, h.m.pnts, h.op.shaEdgs, *opt);
+        const RPnt<double>& Q = h.Corner();
+        if (!spoil) {
+            EXPECT_GE(Q.patchI, 0);
+            continue;
+        }
+        EXPECT_EQ(Q.patchI, -1);
+        for (int i = before; i < h.out.Count(); ++i)
+            EXPECT_NE(h.out[i], nullptr) << i;
     }
 }
 
