@@ -4,7 +4,9 @@
 // edge. The left (first) surface's iso segments start at the edge, the right
 // (second) surface's end at it. The rails are the cut-back boundaries of
 // both sides; their ends are measured against the edge and against each
-// other so that corner patches can meet them. Bodies in REdgRails.cpp.
+// other so that corner patches can meet them. Bodies in REdgRails.cpp
+// (corners, offsets, rails), REdgRound.cpp (rounds across the edge) and
+// REdgPatch.cpp (strip patches between the rails, drawing).
 
 #include <cstdint>
 
@@ -44,6 +46,9 @@ public:
     REdg(DynamicArray<T>* offs, Container<RCorn<T>>* corn) : OEdge<T>(offs), corners(corn) {}
 
     static bool IsUsed(const Interval& i) { return i.start >= 0 && i.count >= 1; }
+    // At least two control points, all finite: a degenerate edge may leave
+    // rails or rounds no strip may be built from (REdgPatch.cpp).
+    static bool IsFiniteSeg(const Seg& s);
     bool IsRounded() const { return IsUsed(cornIntr); }
     bool HasRails() const { return IsUsed(railRightIntr) && IsUsed(railLeftIntr); }
     bool HasPatches() const { return IsUsed(patchIntr); }

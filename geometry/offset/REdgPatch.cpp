@@ -15,19 +15,6 @@
 
 namespace {
 
-// Every control point finite: a degenerate edge may leave a rail or round
-// with points no patch may be built from.
-template <class T>
-bool REdgPatchFinite(const BaseSeg<T>& s) {
-    for (int i = 0; i < s.Count(); ++i) {
-        Vec3<T> p;
-        s.CalcCp(p, i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return false;
-    }
-    return s.Count() > 0;
-}
-
 // The end patch of an interval (d 1: the last) when it is an element of out.
 template <class T>
 int REdgPatchEnd(const Interval& patches, const Container<Element<T>>& out, int d) {
@@ -36,6 +23,17 @@ int REdgPatchEnd(const Interval& patches, const Container<Element<T>>& out, int 
 }
 
 }  // namespace
+
+template <class T>
+bool REdg<T>::IsFiniteSeg(const Seg& s) {
+    for (int i = 0; i < s.Count(); ++i) {
+        Vec3<T> p;
+        s.CalcCp(p, i);
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+            return false;
+    }
+    return s.Count() > 1;
+}
 
 template <class T>
 void REdg<T>::AllocEdgPatch(NewPntCnt& cnt, Container<Element<T>>& out, Points<T>& table,
@@ -63,11 +61,11 @@ void REdg<T>::AllocEdgPatch(NewPntCnt& cnt, Container<Element<T>>& out, Points<T
             continue;
         const Seg* right = railAt(railsRight[ri.start + j].segI);
         const Seg* left = railAt(railsLeft[li.start + j].segI);
-        if (right == nullptr || left == nullptr || !REdgPatchFinite(*right) || !REdgPatchFinite(*left))
+        if (right == nullptr || left == nullptr || !IsFiniteSeg(*right) || !IsFiniteSeg(*left))
             continue;
         bool finite = true;
         for (int k = 0; k < rounds->Count() && finite; ++k)
-            finite = (*rounds)[k] != nullptr && REdgPatchFinite(*(*rounds)[k]);
+            finite = (*rounds)[k] != nullptr && IsFiniteSeg(*(*rounds)[k]);
         if (!finite)
             continue;
         GridSurface<T>* patch = PatchSurface<T>::CreateEdgRoundLeg(table, *right, *left, *rounds);
@@ -125,6 +123,7 @@ void REdg<T>::Draw(Vpt<T>& vpt, const CSys<T>* /*cs*/) const {
     }
 }
 
+template bool REdg<double>::IsFiniteSeg(const BaseSeg<double>&);
 template void REdg<double>::AllocEdgPatch(NewPntCnt&, Container<Element<double>>&, Points<double>&,
                                           Container<ShaEdg<double>>&);
 template void REdg<double>::AllocEdgPatch(NewPntCnt&, Container<Element<double>>&, Points<double>&, int);

@@ -31,18 +31,6 @@ bool REdgRoundUsable(const Vec3<double>& p) {
            std::isfinite(p.z);
 }
 
-// Every control point finite.
-template <class T>
-bool REdgRoundFinite(const BaseSeg<T>& s) {
-    for (int i = 0; i < s.Count(); ++i) {
-        Vec3<T> p;
-        s.CalcCp(p, i);
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return false;
-    }
-    return s.Count() > 1;
-}
-
 }  // namespace
 
 template <class T>
@@ -136,7 +124,7 @@ Interval OSur<T>::CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<T>>& out, Contain
                 in->CalcCp(q, 0);
                 outSeg = new LineSegment<T>(ray.o + ray.d * ray.o.Dist(q), ray.o);
             }
-            const bool usable = in && outSeg && REdgRoundFinite(*in) && REdgRoundFinite(*outSeg);
+            const bool usable = in && outSeg && REdg<T>::IsFiniteSeg(*in) && REdg<T>::IsFiniteSeg(*outSeg);
             corn.AllocSeg(in, outSeg);
             if (!usable)
                 continue;
@@ -145,7 +133,7 @@ Interval OSur<T>::CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<T>>& out, Contain
         if (!corn.IsValid())
             continue;
         BaseSeg<T>* s = corn.CalcRoundSeg(opt, e_SegType_BSpline);
-        if (s && !REdgRoundFinite(*s)) {
+        if (s && !REdg<T>::IsFiniteSeg(*s)) {
             delete s;
             s = nullptr;
         }
