@@ -24,16 +24,30 @@ int OFlatTargetPnt(Remap<double>& remap, int s, const Vec3<double>& pos) {
     return remap.target.AddPoint(pos, 8);
 }
 
-// Consecutive repeats (the last against the first too) dropped.
-void OFlatDropRepeats(DynamicArray<int>& l) {
-    DynamicArray<int> out;
-    for (int i = 0; i < l.Count(); ++i)
-        if (out.Count() == 0 || out[out.Count() - 1] != l[i])
+// Consecutive repeats (the last against the first too) dropped; with ids
+// (one per point: the identity of the piece starting there) kept in step,
+// a repeat handing its identity to the point it repeats.
+void OFlatDropRepeats(DynamicArray<int>& l, DynamicArray<int>* ids = nullptr) {
+    DynamicArray<int> out, outIds;
+    for (int i = 0; i < l.Count(); ++i) {
+        const int id = ids != nullptr ? (*ids)[i] : -1;
+        if (out.Count() == 0 || out[out.Count() - 1] != l[i]) {
             out.Add(l[i], l.Count());
-    while (out.Count() > 1 && out[0] == out[out.Count() - 1])
+            outIds.Add(id, l.Count());
+        } else {
+            outIds[outIds.Count() - 1] = id;
+        }
+    }
+    while (out.Count() > 1 && out[0] == out[out.Count() - 1]) {
         out.Delete(out.Count() - 1);
+        outIds.Delete(outIds.Count() - 1);
+    }
     l.Reset();
     l.AddArray(out);
+    if (ids != nullptr) {
+        ids->Reset();
+        ids->AddArray(outIds);
+    }
 }
 
 }  // namespace
@@ -167,6 +181,7 @@ int OFlat::CutAt(int l, int k, int src) const {
 bool OFlat::Divide(Remap<double>& remap, double tol) {
     remapUsed = &remap;
     faceLoops.Reset();
+    faceLoopIds.Reset();
     sides.Reset();
     corners.Reset();
     faceCurs.Reset();
@@ -220,12 +235,17 @@ bool OFlat::Divide(Remap<double>& remap, double tol) {
         }
         // The face: the offset line of a moved edge, else the edge's points
         // between its corners.
+        // Each face point starts a piece of edge k: its offset line (kind
+        // 0) or a piece of the edge itself (kind 1).
         auto* face = new DynamicArray<int>;
+        auto* faceIds = new DynamicArray<int>;
         faceLoops.Add(face, w.Count());
+        faceLoopIds.Add(faceIds, w.Count());
         for (int k = 0; k < m; ++k) {
             const int j = WrapIndex(k - 1, m), n = (k + 1) % m;
             if (wl[k] != 0) {
                 face->Add(xi[k], m);
+                faceIds->Add(AddId(0, l, k), m);
                 continue;
             }
             EdgeBoundary(b, remap, l, k);
@@ -233,12 +253,15 @@ bool OFlat::Divide(Remap<double>& remap, double tol) {
             const int i1 = wl[n] != 0 ? CutAt(l, k, n) : b.Count() - 1;
             if (i0 < 0 || i1 < 0) {
                 face->Add(xi[k], m);
+                faceIds->Add(AddId(1, l, k), m);
                 continue;
             }
-            for (int i = i0; i < i1; ++i)
+            for (int i = i0; i < i1; ++i) {
                 face->Add(b[i], m);
+                faceIds->Add(AddId(1, l, k), m);
+            }
         }
-        OFlatDropRepeats(*face);
+        OFlatDropRepeats(*face, faceIds);
         // A strip per moved edge: the edge, along the next edge to the next
         // corner, the offset line back, along the previous edge home.
         for (int k = 0; k < m; ++k) {
@@ -304,6 +327,11 @@ bool OFlat::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& /*c
             if (!((prev == c0 && next == c1) || (prev == c1 && next == c0)))
                 continue;
             l->Delete(q);
+            // The corner segment takes the place of the pieces before and
+            // after the corner: it keeps the identity of the one before.
+            for (int f = 0; f < faceLoops.Count() && f < faceLoopIds.Count(); ++f)
+                if (faceLoops[f] == l && faceLoopIds[f]->Count() == m)
+                    faceLoopIds[f]->Delete(q);
             // A curved corner is kept to bound the face from prev to next.
             if (corner.Count() > 2 || !corner.IsLSEG()) {
                 BaseSeg<double>* a = corner.Clone();
@@ -378,6 +406,7 @@ int OFlat::DrawExclude(Polys& out) {
         if (sides[i]->Count() >= 3)
             add(flat(sides.items + i, 1));
     faceLoops.Reset();
+    faceLoopIds.Reset();
     sides.Reset();
     corners.Reset();
     arcs.Reset();

@@ -41,15 +41,21 @@ ShaEdgLeg* OFlat::OSegShaEdg(int j, int k) const {
 }
 
 IhPntI OFlat::LocateFSurSegI(int kind, const IhPntI& at) const {
+    auto matches = [&](int id) {
+        if (id < 0 || id >= ids.Count())
+            return false;
+        const OPolFSurSegIdData& d = ids[id];
+        return d.kind == kind && d.loop == at.loop && d.pos == at.index;
+    };
+    for (int l = 0; straight && l < faceLoopIds.Count(); ++l)
+        for (int q = 0; q < faceLoopIds[l]->Count(); ++q)
+            if (matches((*faceLoopIds[l])[q]))
+                return IhPntI{l, q};
     for (int ci = 0; ci < faceCurs.Count(); ++ci) {
         const NurbsCurve<double>* c = faceCurs[ci];
         for (int si = 0; c != nullptr && si < c->SegCount(); ++si) {
             const BaseSeg<double>* s = c->SegAt(si);
-            const int id = s != nullptr ? s->id : -1;
-            if (id < 0 || id >= ids.Count())
-                continue;
-            const OPolFSurSegIdData& d = ids[id];
-            if (d.kind == kind && d.loop == at.loop && d.pos == at.index)
+            if (matches(s != nullptr ? s->id : -1))
                 return IhPntI{ci, si};
         }
     }

@@ -115,14 +115,15 @@ class OFlat : public OPol {
 public:
     CSys<double> frame;  // K the face normal
     bool hasFrame = false;
-    bool offset = true;                       // false for the round
-    bool straight = true;                     // every edge a line
-    Container<DynamicArray<double>> w;        // per loop, per edge
-    Container<DynamicArray<Vec3<double>>> x;  // per loop, per corner
-    Container<DynamicArray<int>> faceLoops;   // per loop, target points
-    Container<DynamicArray<int>> sides;       // per strip, target points
-    Container<DynamicArray<int>> corners;     // per loop, target point of x
-    Container<BaseSeg<double>> arcs;          // curved corners taken from rounds
+    bool offset = true;                        // false for the round
+    bool straight = true;                      // every edge a line
+    Container<DynamicArray<double>> w;         // per loop, per edge
+    Container<DynamicArray<Vec3<double>>> x;   // per loop, per corner
+    Container<DynamicArray<int>> faceLoops;    // per loop, target points
+    Container<DynamicArray<int>> faceLoopIds;  // per loop, the identity of the piece from each point
+    Container<DynamicArray<int>> sides;        // per strip, target points
+    Container<DynamicArray<int>> corners;      // per loop, target point of x
+    Container<BaseSeg<double>> arcs;           // curved corners taken from rounds
     // A face with curved edges: per loop its offset segments (in the
     // frame), the cuts their trimmed copies made on the shared edges, then
     // on the target points the face curves (one per loop, -1 in faceOf for
@@ -159,7 +160,9 @@ public:
     bool IsOSegShaEdg(int j, int k) const;
     ShaEdgLeg* OSegShaEdg(int j, int k) const;
     // The first face-curve segment whose identity has the kind, loop and
-    // base position of at: {curve, segment}, {-1, -1} when none.
+    // base position of at: {curve, segment}, {-1, -1} when none. A face
+    // with straight edges answers with {loop, position in faceLoops}: the
+    // piece from that point to the next.
     IhPntI LocateFSurSegI(int kind, const IhPntI& at) const;
     // The runs of offset segments of loop j that leave the polygon's edge:
     // {the copy before the run, the copy after it} (the same copy when it is

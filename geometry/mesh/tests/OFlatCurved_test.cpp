@@ -516,6 +516,60 @@ TEST(OFlatCurved, IdentitiesRunsAndCorners) {
     EXPECT_TRUE(joined);
 }
 
+// A face with straight edges keeps its mitred form but answers the same
+// lookups: the moved edge's offset line is its kind-0 piece, the still
+// edges give kind-1 pieces.
+TEST(OFlatCurved, StraightFacesAnswerIdentitiesToo) {
+    ArcPrism m({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0}, 1);
+    SMesh sm(m.polys);
+    m.Pick(sm, {{m.T[0], m.T[1]}}, {0.2});
+    Polys res(m.elems);
+    Remap<double> remap(res.pnts, m.polys.pnts, e_RemapMode_Leg);
+    DivideOnly(sm, remap, 0.2);
+    SPol* top = PolOf(sm, m.top);
+    ASSERT_NE(top, nullptr);
+    auto* f = dynamic_cast<OFlat*>(top->opol.GetM());
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->straight);
+    const int moved = PosOf(*top, m.T[0], m.T[1]);
+    ASSERT_GE(moved, 0);
+    int a = -1, b = -1;
+    ASSERT_TRUE(f->OffsetLine(*(*top->pnts[0])[moved], a, b));
+    const IhPntI at = f->LocateFSurSegI(OSL::kOffset, IhPntI{0, moved});
+    ASSERT_EQ(at.loop, 0);
+    const DynamicArray<int>& face = *f->faceLoops[0];
+    EXPECT_EQ(face[at.index], a);
+    EXPECT_EQ(face[(at.index + 1) % face.Count()], b);
+    for (int k = 0; k < 4; ++k) {
+        if (k == moved)
+            continue;
+        EXPECT_EQ(f->LocateFSurSegI(OSL::kOffset, IhPntI{0, k}).loop, -1) << k;
+        EXPECT_EQ(f->LocateFSurSegI(OSL::kCopy, IhPntI{0, k}).loop, 0) << k;
+    }
+    // A corner taken by a round at a face point that is a source point
+    // keeps the pieces' identities in step.
+    const int n0 = face.Count();
+    int src = -1, q = -1;
+    for (int k = 0; k < n0 && src < 0; ++k)
+        for (int i = 0; i < m.polys.pnts.Count() && src < 0; ++i) {
+            DynamicArray<int> one;
+            one.Add(i, 1);
+            if (remap.RemapPntLegacy(one) && one[0] == face[k]) {
+                src = i;
+                q = k;
+            }
+        }
+    ASSERT_GE(src, 0);
+    Container<NurbsCurve<double>> curves;
+    const LineSegment<double> corner(res.pnts, face[WrapIndex(q - 1, n0)], face[(q + 1) % n0]);
+    ASSERT_TRUE(f->RoundCorner(remap, curves, src, corner));
+    EXPECT_EQ(f->faceLoops[0]->Count(), n0 - 1);
+    EXPECT_EQ(f->faceLoopIds[0]->Count(), n0 - 1);
+    const IhPntI again = f->LocateFSurSegI(OSL::kOffset, IhPntI{0, moved});
+    ASSERT_EQ(again.loop, 0);
+    EXPECT_EQ((*f->faceLoops[0])[again.index], a);
+}
+
 // Random convex and star-shaped prisms with arc sides (bulging out or in):
 // random picked edges and values give closed meshes without non-finite
 // points, and the top cap shrinks exactly when one of its arcs moves (the
