@@ -178,10 +178,15 @@ void OEdge<T>::RefineSurfOutRows(NewPntCnt& cnt, Container<Element<T>>& out, Con
                 continue;
             OSur<T>* ga = grid(e->srcA);
             OSur<T>* gb = grid(e->srcB);
-            if (ga && gb)
-                ga->WeldSurOutOuterEdg(cnt, out, e->sideA.edge, *gb, e->sideB.edge);
-            else if (ga || gb)
+            if (ga && gb) {
+                // Sides that cannot be welded still get their own points.
+                if (!ga->WeldSurOutOuterEdg(cnt, out, e->sideA.edge, *gb, e->sideB.edge)) {
+                    ga->RefreshNoPntSurOutOuterEdg(cnt, out, e->sideA.edge);
+                    gb->RefreshNoPntSurOutOuterEdg(cnt, out, e->sideB.edge);
+                }
+            } else if (ga || gb) {
                 (ga ? ga : gb)->RefreshNoPntSurOutOuterEdg(cnt, out, ga ? e->sideA.edge : e->sideB.edge);
+            }
             if (ga || gb)
                 (ga ? ga : gb)->ExportSurfOutOuterEdg(e->outSegs, out, ga ? e->sideA.edge : e->sideB.edge);
         }

@@ -121,9 +121,18 @@ public:
     // Cells along edge e (rows for even e, columns for odd e); 0 when any of
     // them is missing.
     int CalcSurfOut_EdgSegCount(int e) const;
+    // The edge point count on edge e of the surface at position k of the n
+    // cells along e, counted from the edge's start when dir is not 0, else
+    // from its end; 0 without such a surface in out.
+    int CalcSurfOut_EdgSegPntCount(const Container<Element<T>>& out, int e, int k, int n, e_CwAcw dir) const;
+    // Point m on edge e of that surface, counted along the edge when dir is
+    // 1, else from its end; null outside.
+    PRef<T>* CalcSurfOut_EdgSegPM(Container<Element<T>>& out, int e, int k, int n, int m, e_CwAcw dir) const;
     bool ExportSurOutRowKnot(BKnot<T>& out, int edge, int row) const override;
     void RefineSurOutRowKnot(int edge, int row, const BKnot<T>& knot) override;
-    void WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& out, int edge, OSur<T>& other,
+    // False, welding nothing, when the two edges have different cell counts
+    // or none (other not a grid record).
+    bool WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& out, int edge, OSur<T>& other,
                             int otherEdge) override;
     void RefreshNoPntSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& out, int edge) override;
     void ExportSurfOutOuterEdg(Container<Seg>& segs, const Container<Element<T>>& out,

@@ -4,6 +4,7 @@
 // read from the points themselves (the offset edge's start against the
 // source's corners), so that neighbours count positions the same way.
 
+#include <algorithm>
 #include <memory>
 
 #include "geometry/mesh/ElementWeld.h"
@@ -135,14 +136,37 @@ void GOSur<T>::RefineSurOutRowKnot(int edge, int row, const BKnot<T>& knot) {
 }
 
 template <class T>
-void GOSur<T>::WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& /*out*/, int edge, OSur<T>& other,
+int GOSur<T>::CalcSurfOut_EdgSegPntCount(const Container<Element<T>>& out, int e, int k, int n,
+                                         e_CwAcw dir) const {
+    int r = 0, c = 0;
+    if (k < 0 || k >= n || !EdgCell(e, dir != 0 ? k : n - 1 - k, 0, r, c))
+        return 0;
+    const int i = surOutGrid[r][c];
+    const Element<T>* s = i >= 0 && i < out.Count() ? out[i] : nullptr;
+    return s != nullptr ? std::max(0, s->EdgPntCount(EdgTopo{s->elemIndex, 0, e})) : 0;
+}
+
+template <class T>
+PRef<T>* GOSur<T>::CalcSurfOut_EdgSegPM(Container<Element<T>>& out, int e, int k, int n, int m,
+                                        e_CwAcw dir) const {
+    const int count = CalcSurfOut_EdgSegPntCount(out, e, k, n, dir);
+    if (m < 0 || m >= count)
+        return nullptr;
+    int r = 0, c = 0;
+    EdgCell(e, dir != 0 ? k : n - 1 - k, 0, r, c);
+    Element<T>& s = *out[surOutGrid[r][c]];
+    return &s.PM(s.EdgPT(EdgTopo{s.elemIndex, 0, e}, dir == 1 ? m : count - 1 - m));
+}
+
+template <class T>
+bool GOSur<T>::WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& /*out*/, int edge, OSur<T>& other,
                                   int otherEdge) {
     auto* g = dynamic_cast<GOSur<T>*>(&other);
     if (g == nullptr)
-        return;
+        return false;
     const int n = CalcSurfOut_EdgSegCount(edge);
     if (n < 1 || n != g->CalcSurfOut_EdgSegCount(otherEdge))
-        return;
+        return false;
     int r = 0, c = 0;
     const auto cell = [&](const GOSur& rec, int e, int k) -> GridSurface<T>* {
         return rec.EdgCell(e, k, 0, r, c) ? rec.CellSur(r, c) : nullptr;
@@ -151,7 +175,7 @@ void GOSur<T>::WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& /*out*/
     GridSurface<T>* b0 = cell(*g, otherEdge, 0);
     GridSurface<T>* bn = cell(*g, otherEdge, n - 1);
     if (!a0 || !b0 || !bn)
-        return;
+        return true;
     const Vec3<T> p = GOSurRowsEdgPnt(*a0, edge, false);
     const bool same = (p - GOSurRowsEdgPnt(*b0, otherEdge, false)).Length() <=
                       (p - GOSurRowsEdgPnt(*bn, otherEdge, true)).Length();
@@ -164,6 +188,7 @@ void GOSur<T>::WeldSurOutOuterEdg(NewPntCnt& cnt, Container<Element<T>>& /*out*/
         WeldEdg(cnt, *a, *b, SurfEtp{a->elemIndex, 0, edge, a->Orient()},
                 SurfEtp{b->elemIndex, 0, otherEdge, same ? ob : (ob == 1 ? 0 : 1)});
     }
+    return true;
 }
 
 template <class T>
@@ -245,7 +270,11 @@ template int GOSur<double>::CalcSurfOut_EdgSegCount(int) const;
 template bool GOSur<double>::RowRev(int) const;
 template bool GOSur<double>::ExportSurOutRowKnot(BKnot<double>&, int, int) const;
 template void GOSur<double>::RefineSurOutRowKnot(int, int, const BKnot<double>&);
-template void GOSur<double>::WeldSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int, OSur<double>&,
+template int GOSur<double>::CalcSurfOut_EdgSegPntCount(const Container<Element<double>>&, int, int, int,
+                                                       e_CwAcw) const;
+template PRef<double>* GOSur<double>::CalcSurfOut_EdgSegPM(Container<Element<double>>&, int, int, int, int,
+                                                           e_CwAcw) const;
+template bool GOSur<double>::WeldSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int, OSur<double>&,
                                                 int);
 template void GOSur<double>::RefreshNoPntSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int);
 template void GOSur<double>::ExportSurfOutOuterEdg(Container<BaseSeg<double>>&,

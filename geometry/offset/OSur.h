@@ -186,9 +186,12 @@ public:
     // Output row r along edge refined to knot.
     virtual void RefineSurOutRowKnot(int /*edge*/, int /*row*/, const BKnot<T>& /*knot*/) {}
     // The output surfaces' outer edges along edge and along the other
-    // record's otherEdge become one set of points.
-    virtual void WeldSurOutOuterEdg(NewPntCnt& /*cnt*/, Container<Element<T>>& /*out*/, int /*edge*/,
-                                    OSur& /*other*/, int /*otherEdge*/) {}
+    // record's otherEdge become one set of points; false when they did not
+    // match (nothing welded).
+    virtual bool WeldSurOutOuterEdg(NewPntCnt& /*cnt*/, Container<Element<T>>& /*out*/, int /*edge*/,
+                                    OSur& /*other*/, int /*otherEdge*/) {
+        return false;
+    }
     // The outer edge points along edge get new indices.
     virtual void RefreshNoPntSurOutOuterEdg(NewPntCnt& /*cnt*/, Container<Element<T>>& /*out*/,
                                             int /*edge*/) {}

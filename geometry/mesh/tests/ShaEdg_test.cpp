@@ -499,6 +499,7 @@ public:
     BKnot<double> knot;
     std::vector<BKnot<double>> refined;
     int welds = 0, renumbered = 0;
+    bool match = true;  // what the welds answer
 
     RowRec(Container<ShaEdg<double>>* e, const Element<double>* src, std::vector<double> k)
         : OSur<double>(e, src, 4) {
@@ -513,8 +514,9 @@ public:
         return true;
     }
     void RefineSurOutRowKnot(int, int, const BKnot<double>& k) override { refined.push_back(k); }
-    void WeldSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int, OSur<double>&, int) override {
+    bool WeldSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int, OSur<double>&, int) override {
         ++welds;
+        return match;
     }
     void RefreshNoPntSurOutOuterEdg(NewPntCnt&, Container<Element<double>>&, int) override { ++renumbered; }
     void ExportSurfOutOuterEdg(Container<BaseSeg<double>>& segs, const Container<Element<double>>&,
@@ -567,6 +569,36 @@ TEST(OEdgeRows, RowsOfGridSurfacesShareKnotsAndWeldTheirEdges) {
     }
     EXPECT_EQ(exported, 2);
     EXPECT_GT(cnt.Count(), 0);
+}
+
+// Two grid sides whose outer edges do not match are not welded: each side
+// still numbers its own points, so no output point is left without one.
+TEST(OEdgeRows, UnmatchedGridSidesNumberTheirOwnPoints) {
+    Mesh M;
+    Strip(M, 2, false);
+    M.m.AllocPntTopo();
+    Container<ShaEdg<double>> edges;
+    Container<SrcShaElem<double>> recs;
+    for (int i = 0; i < 2; ++i) {
+        auto* r = new RowRec(&edges, M.m.elems[i], {0, 0, 1, 1});
+        r->match = false;
+        recs.Add(r, 2);
+    }
+    for (int i = 0; i < 2; ++i)
+        for (int e = 0; e < 4; ++e)
+            if (recs[i]->shaEdgI[e].index < 0) {
+                auto* oe = new OEdge<double>();
+                edges.Add(oe, 8);
+                ASSERT_TRUE(oe->AllocOSur(recs, M.m.elems, EdgTopo{i, 0, e}, edges.Count() - 1));
+            }
+    NewPntCnt cnt;
+    Container<Element<double>> out;
+    OEdge<double>::RefineSurfOutRows(cnt, out, edges, recs, 1e-9);
+    const RowRec& a = *static_cast<RowRec*>(recs[0]);
+    const RowRec& b = *static_cast<RowRec*>(recs[1]);
+    EXPECT_EQ(a.welds + b.welds, 1);
+    EXPECT_EQ(a.renumbered, 1);
+    EXPECT_EQ(b.renumbered, 1);
 }
 
 }  // namespace

@@ -445,6 +445,203 @@ TEST_F(GOSurTest, WeldEdgPairsPoints) {
     EXPECT_EQ(cnt.Count(), 504);
 }
 
+// The outer edges of a split cell by cell: point counts and point references
+// along an edge from either end, and the weld of two records' outer edges,
+// which answers whether their cells matched and welds nothing when not.
+TEST_F(GOSurTest, OuterEdgesOfTheSplitCellByCell) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Sur t(s);
+    Elems out;
+    NewPntCnt cnt(100);
+    const auto split = [&](Rec& r, const std::vector<unsigned>& counts) {
+        r.AllocISoCutsFromDivEdg(cnt, Counts(counts));
+        r.DivideIsoCuts();
+        r.AllocCutSeg();
+        r.AllocDivCutSeg(cnt, 1e-10);
+        r.AllocSurOut(cnt, pts, out, 16);
+    };
+    Rec a(&edgs, s), b(&edgs, t), bare(&edgs, s);
+    split(a, {2, 1, 2, 1});  // two rows, one column
+    split(b, {1, 3, 1, 3});  // one row, three columns
+    ASSERT_EQ(out.Count(), 5);
+    const int cellsA[4] = {2, 1, 2, 1}, cellsB[4] = {1, 3, 1, 3};
+    for (int e = 0; e < 4; ++e) {
+        ASSERT_EQ(a.CalcSurfOut_EdgSegCount(e), cellsA[e]) << e;
+        ASSERT_EQ(b.CalcSurfOut_EdgSegCount(e), cellsB[e]) << e;
+    }
+    // Cell k along edge e from the start is cell n - 1 - k from the end;
+    // point m along the edge is point count - 1 - m from the end.
+    for (Rec* r : {&a, &b})
+        for (int e = 0; e < 4; ++e) {
+            const int n = r->CalcSurfOut_EdgSegCount(e);
+            const DynamicGrid<int>& g = r->surOutGrid;
+            for (int k = 0; k < n; ++k) {
+                const int row[4] = {k, g.nu - 1, g.nu - 1 - k, 0};
+                const int col[4] = {0, k, g.nv - 1, g.nv - 1 - k};
+                Element<double>& cell = *out[g[row[e]][col[e]]];
+                const EdgTopo et{cell.elemIndex, 0, e};
+                const int m = cell.EdgPntCount(et);
+                ASSERT_GT(m, 1);
+                EXPECT_EQ(r->CalcSurfOut_EdgSegPntCount(out, e, k, n, e_CwAcw_Acw), m) << e << " " << k;
+                EXPECT_EQ(r->CalcSurfOut_EdgSegPntCount(out, e, n - 1 - k, n, e_CwAcw_Cw), m)
+                    << e << " " << k;
+                for (int j = 0; j < m; ++j) {
+                    PRef<double>* p = &cell.PM(cell.EdgPT(et, j));
+                    EXPECT_EQ(r->CalcSurfOut_EdgSegPM(out, e, k, n, j, e_CwAcw_Acw), p) << e << " " << k;
+                    EXPECT_EQ(r->CalcSurfOut_EdgSegPM(out, e, n - 1 - k, n, m - 1 - j, e_CwAcw_Cw), p);
+                }
+                EXPECT_EQ(r->CalcSurfOut_EdgSegPM(out, e, k, n, m, e_CwAcw_Acw), nullptr);
+                EXPECT_EQ(r->CalcSurfOut_EdgSegPM(out, e, k, n, -1, e_CwAcw_Acw), nullptr);
+            }
+            for (int k : {-1, n})
+                EXPECT_EQ(r->CalcSurfOut_EdgSegPntCount(out, e, k, n, e_CwAcw_Acw), 0);
+        }
+    EXPECT_EQ(a.CalcSurfOut_EdgSegPntCount(out, 4, 0, 1, e_CwAcw_Acw), 0);
+    EXPECT_EQ(bare.CalcSurfOut_EdgSegPntCount(out, 0, 0, 1, e_CwAcw_Acw), 0);
+    EXPECT_EQ(bare.CalcSurfOut_EdgSegPM(out, 0, 0, 1, 0, e_CwAcw_Acw), nullptr);
+
+    // Different cell counts, or none on either side: false, nothing welded.
+    const auto refs = [&] {
+        std::vector<std::pair<int, int>> v;
+        for (const Element<double>* el : out) {
+            const auto& g = *static_cast<const GridSurface<double>*>(el);
+            for (int i = 0; i < g.CountU(); ++i)
+                for (int j = 0; j < g.CountV(); ++j)
+                    v.emplace_back(g.GridPC(i, j).pnt, g.GridPC(i, j).state);
+        }
+        return v;
+    };
+    const auto before = refs();
+    const int taken = cnt.Count();
+    EXPECT_FALSE(a.WeldSurOutOuterEdg(cnt, out, 0, b, 1));
+    EXPECT_FALSE(a.WeldSurOutOuterEdg(cnt, out, 1, b, 1));
+    EXPECT_FALSE(a.WeldSurOutOuterEdg(cnt, out, 1, bare, 3));
+    EXPECT_FALSE(bare.WeldSurOutOuterEdg(cnt, out, 1, a, 1));
+    EXPECT_EQ(cnt.Count(), taken);
+    EXPECT_EQ(refs(), before);
+    // One cell on each side, their points freed as the split leaves the
+    // points along a cut: welded point by point on new points.
+    const int na = a.CalcSurfOut_EdgSegPntCount(out, 1, 0, 1, e_CwAcw_Acw);
+    ASSERT_EQ(b.CalcSurfOut_EdgSegPntCount(out, 0, 0, 1, e_CwAcw_Acw), na);
+    for (int j = 0; j < na; ++j) {
+        a.CalcSurfOut_EdgSegPM(out, 1, 0, 1, j, e_CwAcw_Acw)->ResetId();
+        b.CalcSurfOut_EdgSegPM(out, 0, 0, 1, j, e_CwAcw_Acw)->ResetId();
+    }
+    ASSERT_TRUE(a.WeldSurOutOuterEdg(cnt, out, 1, b, 0));
+    std::vector<int> pa, pb;
+    for (int j = 0; j < na; ++j) {
+        pa.push_back(a.CalcSurfOut_EdgSegPM(out, 1, 0, 1, j, e_CwAcw_Acw)->pnt);
+        pb.push_back(b.CalcSurfOut_EdgSegPM(out, 0, 0, 1, j, e_CwAcw_Acw)->pnt);
+        EXPECT_GE(pa.back(), 0);
+    }
+    if (pa.front() != pb.front())
+        std::reverse(pb.begin(), pb.end());
+    EXPECT_EQ(pa, pb);
+    for (int p : pa)
+        EXPECT_GE(p, taken);
+}
+
+// Two cut lines whose parameter ranges overlap (the first reaches 0.45, the
+// second starts at 0.40): the middle cell is cropped to the outer ranges
+// and each column of its points is spread between the two cut lines at
+// that column, not over a shared inner range.
+TEST_F(GOSurTest, OverlappingCutRangesAreRemappedPerLine) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Rec r(&edgs, s);
+    NewPntCnt cnt(100);
+    ASSERT_TRUE(r.AllocISoCutsFromDivEdg(cnt, Counts({1, 1, 1, 1})));
+    r.CalcIsoSegUCuts(cnt, r.isoCutsU, r.isoSegU, Cuts({0.30, 0.40}, 10), Cuts({0.45, 0.55}, 20), e_FwdRev(0),
+                      e_FwdRev(0));
+    const int lines = r.isoCutsU.Count();
+    ASSERT_EQ(lines, 4);
+    for (int j = 0; j < lines; ++j) {
+        ASSERT_EQ(r.isoCutsU[j].Count(), 2) << j;
+        // The given end cuts carry no position of their own.
+        for (int k = 0; k < 2; ++k)
+            r.isoSegU[j]->CalcPnt(r.isoCutsU[j][k].pnt, r.isoCutsU[j][k].t);
+    }
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    r.AllocDivCutSeg(cnt, 1e-10);
+    ASSERT_EQ(r.cutRangeU.Count(), 2);
+    EXPECT_NEAR(r.cutRangeU[0].low, 0.30, 1e-12);
+    EXPECT_NEAR(r.cutRangeU[0].high, 0.45, 1e-12);
+    EXPECT_NEAR(r.cutRangeU[1].low, 0.40, 1e-12);
+    EXPECT_NEAR(r.cutRangeU[1].high, 0.55, 1e-12);
+    Elems out;
+    r.AllocSurOut(cnt, pts, out, 16);
+    ASSERT_EQ(r.surOutGrid.CountU(), 3);
+    ASSERT_EQ(r.surOutGrid.CountV(), 1);
+    const int mid = r.surOutGrid[1][0];
+    ASSERT_GE(mid, 0);
+    const auto& c = *static_cast<GridSurface<double>*>(out[mid]);
+    ASSERT_EQ(c.CountV(), s.CountV());
+    const int nu = c.CountU();
+    ASSERT_GT(nu, 1);
+    const double u0 = c.knotU.StartT(), u1 = c.knotU.EndT();
+    double spread = 0;
+    for (int j = 0; j < c.CountV(); ++j) {
+        const double x0 = r.isoCutsU[j][0].t, x1 = r.isoCutsU[j][1].t;
+        spread = std::max(spread, std::fabs(x0 - 0.30));
+        for (int i = 0; i < nu; ++i) {
+            const double f = (c.isoU[i] - u0) / (u1 - u0);
+            V got, want;
+            ASSERT_TRUE(c.CalcPnt(got, c.isoU[i], c.isoV[j]));
+            ASSERT_TRUE(s.CalcPnt(want, x0 + f * (x1 - x0), s.isoV[j]));
+            // Within the feet's accuracy; a range shared by the columns
+            // would be off by tenths.
+            EXPECT_LT((got - want).Length(), 2e-3) << i << " " << j;
+        }
+    }
+    // The lines lean, so a single range for the cell would miss them.
+    EXPECT_GT(spread, 0.1);
+}
+
+// A cut line whose two ends are one point (as where it runs into a pole):
+// the cells on either side of it get that point at both corners, and the
+// whole edge between those corners is merged into it.
+TEST_F(GOSurTest, CellsCollapsingToALineMergeTheEdgeIntoOnePoint) {
+    MakePatch(s, pts, 3, 3, 4, 4);
+    Rec r(&edgs, s);
+    NewPntCnt cnt(100);
+    r.AllocISoCutsFromDivEdg(cnt, Counts({2, 1, 2, 1}));
+    const int last = r.isoCutsU.Count() - 1;
+    ASSERT_EQ(r.isoCutsU[0].Count(), 1);
+    ASSERT_EQ(r.isoCutsU[last].Count(), 1);
+    const ShaPnt pole = r.isoCutsU[0][0].shaPnt;
+    ASSERT_EQ(pole.kind, 3);
+    r.isoCutsU[last][0].shaPnt = pole;
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    r.AllocDivCutSeg(cnt, 1e-10);
+    Elems out;
+    r.AllocSurOut(cnt, pts, out, 16);
+    ASSERT_EQ(out.Count(), 2);
+    // Edge 1 of the first cell and edge 3 of the second run along the cut.
+    const struct { int cell, edge; } sides[2] = {{0, 1}, {1, 3}};
+    for (const auto& sd : sides) {
+        const auto& g = *static_cast<GridSurface<double>*>(out[r.surOutGrid[sd.cell][0]]);
+        const EdgTopo et{g.elemIndex, 0, sd.edge};
+        const int m = g.EdgPntCount(et);
+        ASSERT_GT(m, 2);
+        const V at = g.PC(g.EdgPT(et, 0)).CalcCp();
+        for (int j = 0; j < m; ++j) {
+            const PRef<double>& p = g.PC(g.EdgPT(et, j));
+            EXPECT_EQ(p.pnt, pole.index) << sd.cell << " " << j;
+            EXPECT_EQ(p.state, e_PRefState_NewPnt) << sd.cell << " " << j;
+            EXPECT_LT((p.CalcCp() - at).Length(), 1e-12) << sd.cell << " " << j;
+        }
+        // The source's edge on the far side keeps its own points.
+        const EdgTopo far{g.elemIndex, 0, sd.edge ^ 2};
+        EXPECT_GE(g.PC(g.EdgPT(far, 0)).pnt, 0);
+        EXPECT_NE(g.PC(g.EdgPT(far, 0)).pnt, pole.index);
+    }
+    // Welding the two cells finds the edge welded already.
+    const int before = cnt.Count();
+    EXPECT_TRUE(r.WeldSurOutInnerEdg(cnt, out));
+    EXPECT_EQ(cnt.Count(), before);
+}
+
 }  // namespace
 
 }  // namespace GOSurTest
