@@ -516,6 +516,42 @@ TEST(OFlatCurved, IdentitiesRunsAndCorners) {
     EXPECT_TRUE(joined);
 }
 
+// A cap with an edge of no length (two points at one place) beside its
+// moved arcs: the edge is never offset, and nothing written is
+// other than finite, in the offset and every round mode.
+TEST(OFlatCurved, EdgeWithoutLengthIsCopied) {
+    for (int op = 0; op < 4; ++op) {
+        ArcPrism m({{1, 0}, {0, 1}, {-1, 0}, {-1, 0}}, {M_PI / 2, M_PI / 2, 0, 0}, 1);
+        SMesh sm(m.polys);
+        m.Pick(sm, {{m.T[0], m.T[1]}, {m.T[1], m.T[2]}}, {0.25, 0.25});
+        Polys res(m.elems);
+        Container<Seg> segs;
+        if (op == 3)
+            sm.Offset(res, 1, 0, kTol);
+        else
+            sm.Round(res, op, segs, kTol);
+        EXPECT_GT(res.surfs.Count(), 0) << op;
+        for (int i = 0; i < res.pnts.Count(); ++i) {
+            const V3 q = res.pnts.Pos(i);
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << op;
+        }
+        const SPol* cap = PolOf(sm, m.top);
+        ASSERT_NE(cap, nullptr);
+        const auto* f = dynamic_cast<const OFlat*>(cap->opol.Get());
+        ASSERT_NE(f, nullptr);
+        for (int k = 0; k < f->osegs[0]->Count(); ++k) {
+            const int pos = f->OSegSPolSPntI(0, k);
+            const Seg* base = pos >= 0 ? (*cap->segs[0])[pos] : nullptr;
+            if (base != nullptr && base->PC(0).CalcCp() == base->PC(base->Count() - 1).CalcCp()) {
+                EXPECT_NE((*f->osegs[0])[k]->kind, OSL::kOffset) << op;
+            }
+        }
+        const std::vector<double> caps = CapAreas(res, 1);
+        ASSERT_FALSE(caps.empty());
+        EXPECT_LT(caps[0], m.capArea - 0.1) << op;
+    }
+}
+
 // A face with straight edges keeps its mitred form but answers the same
 // lookups: the moved edge's offset line is its kind-0 piece, the still
 // edges give kind-1 pieces.
