@@ -1,11 +1,12 @@
-// Rails of edge rounds on NURBS polygons: the far edges of the grid cells
-// the crossing-parameter cut left along the rounded edge.
+// Rails of edge rounds on NURBS polygons: the edges of the grid cells just
+// beyond the polygon's own offset cut along the rounded edge.
 
 #include <cmath>
 #include <memory>
 #include <utility>
-#include <vector>
 
+#include "geometry/intersect/CutSurface.h"
+#include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundEdg.h"
@@ -132,6 +133,25 @@ void RoundGridMove(Container<BaseSeg<double>>& rail, RoundEdg::Spots& spots,
     }
 }
 
+// The position, counted from the start of the edge (back: the edge runs
+// against the parameter), of the cut that q's offset made in list: the
+// number of cuts before it, or -1 when q made none or the list does not
+// divide the grid into n pieces.
+int RoundGridCutPos(const Container<UniCut<double>>& list, const SPnt* q, bool back, int n) {
+    if (list.Count() + 1 != n)
+        return -1;
+    const OPolSrcObj src(q);
+    for (const UniCut<double>* c : list) {
+        if (c == nullptr || !c->HasSrc(src))
+            continue;
+        int before = 0;
+        for (const UniCut<double>* o : list)
+            before += o != nullptr && o != c && o->t < c->t;
+        return back ? n - 2 - before : before;
+    }
+    return -1;
+}
+
 }  // namespace
 
 bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& /*target*/) {
@@ -140,32 +160,41 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     const Seg* s = edge->seg.Get();
     auto* grid = pol != nullptr ? dynamic_cast<ONurb*>(pol->opol.GetM()) : nullptr;
     const int j = p != nullptr ? p->pos.index : -1;
-    if (grid == nullptr || s == nullptr || s->Count() < 2 || j < 0 || j > 3)
+    if (grid == nullptr || grid->cut.IsNull() || s == nullptr || s->Count() < 2 || j < 0 || j > 3)
         return false;
     const int nu = grid->pieces.CountU(), nv = grid->pieces.CountV();
+    const int cells = j % 2 == 0 ? nu : nv, rows = j % 2 == 0 ? nv : nu;
     // Without a cut across the edge there is no strip to take.
-    if (nu < 1 || nv < 1 || (j % 2 == 0 ? nv : nu) < 2)
+    if (nu < 1 || nv < 1 || rows < 2)
         return false;
-    const int cells = j % 2 == 0 ? nu : nv;
-    // A cell at a corner whose other edge is rounded too lies in both
-    // strips: the rail stops at its inner corner (as a flat face's offset
-    // lines meet) and the cell gives way to both rounds.
-    auto roundedAt = [&](int e) {
-        const SPnt* q = pol->PntAt(IhPntI{p->pos.loop, e});
-        return q != nullptr && RoundEdgIsRounded(q->edge.Get());
+    const CutSurface<double>& cut = *grid->cut;
+    const Container<UniCut<double>>& along = j % 2 == 0 ? cut.uCuts : cut.vCuts;
+    // Edges 2 and 3 run against their parameter.
+    const bool back = j >= 2;
+    // The strip is the row along the edge; the rail its far edge. (Its own
+    // offset cut may lie beyond other polygons' cuts across the strip, but a
+    // patch takes its cuts across from one shared edge only, so a neighbour
+    // past a deeper strip would not be cut where the strip ends.)
+    // Along the edge the rail runs between the cuts of the neighbouring
+    // rounded edges of this patch (the corner cells lie in both strips and
+    // give way to both rounds); a neighbour that made no cut leaves the
+    // whole edge.
+    const SPnt* before = pol->PrevSPnt(p->pos, true);
+    const SPnt* after = pol->NextSPnt(p->pos, true);
+    const int c1 = before != nullptr ? RoundGridCutPos(along, before, back, cells) : -1;
+    const int c2 = after != nullptr ? RoundGridCutPos(along, after, back, cells) : -1;
+    const int k0 = c1 + 1, k1 = c2 < 0 ? cells : c2 + 1;
+    if (k0 >= k1)
+        return false;
+    // The cell at position k along edge j and row r away from it.
+    auto at = [&](int k, int r) {
+        const int i = j == 0 ? k : (j == 1 ? nu - 1 - r : (j == 2 ? nu - 1 - k : r));
+        const int v = j == 0 ? r : (j == 1 ? k : (j == 2 ? nv - 1 - r : nv - 1 - k));
+        return std::pair<int, int>(i, v);
     };
-    const int k0 = cells > 1 && roundedAt((j + 3) % 4) ? 1 : 0;
-    const int k1 = cells - (cells - k0 > 1 && roundedAt((j + 1) % 4) ? 1 : 0);
-    std::vector<std::pair<int, int>> strip;
     Container<Seg> pieces;
-    for (int k = 0; k < cells; ++k) {
-        const bool corner = k < k0 || k >= k1;
-        // The k-th cell anticlockwise along edge j.
-        const int i = j == 0 ? k : (j == 1 ? nu - 1 : (j == 2 ? nu - 1 - k : 0));
-        const int v = j == 0 ? 0 : (j == 1 ? k : (j == 2 ? nv - 1 : nv - 1 - k));
-        strip.push_back({i, v});
-        if (corner)
-            continue;
+    for (int k = k0; k < k1; ++k) {
+        const auto [i, v] = at(k, 0);
         const NurbsSurface<double>* c = grid->pieces[i][v].Get();
         Seg* far = c != nullptr ? c->CalcGridEdg(e_AcwEdg4((j + 2) % 4)) : nullptr;
         if (far == nullptr || far->Count() < 2) {
@@ -174,7 +203,7 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
         }
         // The far edge runs against the cell's own edge j: turn it along.
         far->Reverse();
-        pieces.Add(far, cells);
+        pieces.Add(far, k1 - k0);
     }
     // In the edge's direction.
     RoundGridAlong(pieces, s->PC(0).CalcCp(), s->PC(s->Count() - 1).CalcCp());
@@ -182,8 +211,10 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     if (!RoundGridSpots(made, pieces, *s) || !RoundGridProject(made, side, *p, *pol, *s))
         return false;
     // The strip cells give way to the round.
-    for (auto [i, v] : strip)
+    for (int k = 0; k < cells; ++k) {
+        const auto [i, v] = at(k, 0);
         delete grid->pieces[i][v].ExcludeObj();
+    }
     RoundGridMove(rail, spots, pieces, made);
     return true;
 }
