@@ -128,28 +128,32 @@ NurbsSurface<double>* Patch(Points<double>& pts, int a, int b, int c, int d) {
 }
 
 // Unit cells in a row along x over shared store points: kinds[i] is 'g'
-// for a NURBS patch, 'f' for a flat surface.
+// for a NURBS patch, 'f' for a flat surface. Several rows (of one length,
+// the first at y = 0) make a block; cell (i, j) is element j * nx + i.
 struct Row {
     Nurbs<double> m;
-    explicit Row(const char* kinds) {
-        const int n = int(std::char_traits<char>::length(kinds));
-        for (int i = 0; i <= n; ++i) {
-            m.pnts.AddPoint(V(i, 0, 0), 16);
-            m.pnts.AddPoint(V(i, 1, 0), 16);
-        }
-        for (int i = 0; i < n; ++i) {
-            const int a = 2 * i, b = 2 * i + 2, c = 2 * i + 3, d = 2 * i + 1;
-            Element<double>* e = nullptr;
-            if (kinds[i] == 'g') {
-                e = Patch(m.pnts, a, b, c, d);
-            } else {
-                auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, {a, b, c, d})}, 0, i);
-                s->loopOrient = GeomOrient(*s);
-                e = s.release();
+    explicit Row(const char* kinds) : Row(std::vector<const char*>{kinds}) {}
+    explicit Row(const std::vector<const char*>& rows) {
+        const int n = int(std::char_traits<char>::length(rows[0])), ny = int(rows.size());
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= ny; ++j)
+                m.pnts.AddPoint(V(i, j, 0), 16);
+        const auto at = [&](int i, int j) { return i * (ny + 1) + j; };
+        for (int j = 0; j < ny; ++j)
+            for (int i = 0; i < n; ++i) {
+                const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+                const int index = j * n + i;
+                Element<double>* e = nullptr;
+                if (rows[j][i] == 'g') {
+                    e = Patch(m.pnts, a, b, c, d);
+                } else {
+                    auto s = LoopSurf(m.pnts, {LineLoop(m.pnts, {a, b, c, d})}, 0, index);
+                    s->loopOrient = GeomOrient(*s);
+                    e = s.release();
+                }
+                e->elemIndex = index;
+                m.elems.Add(e, 8);
             }
-            e->elemIndex = i;
-            m.elems.Add(e, 8);
-        }
         m.AllocPntTopo();
     }
     // The records a pick of the edge from store point a to b makes.
@@ -220,6 +224,39 @@ TEST(OSurCreate, PickedEdgesTouchTheirSurfacesAndOneRingAround) {
         EXPECT_EQ(recs[6], nullptr);
         EXPECT_TRUE(recs[1]->IsGridSur());
         EXPECT_TRUE(recs[4]->IsFlatSur());
+    }
+}
+
+// A plus of grid cells in a 5 x 5 block of flat ones: a picked edge of the
+// middle cell brings the grid rows through it along x (across edges 3 and
+// 1) and along y (across edges 0 and 2), each up to the first flat cell;
+// every grid cell reached brings its own rows, then one ring of neighbours
+// follows. Only the four corner cells stay untouched, whichever edge of
+// the middle cell is picked.
+TEST(OSurCreate, GridRowsRunInBothParameterDirections) {
+    const std::vector<const char*> block = {"fffff", "ffgff", "fgggf", "ffgff", "fffff"};
+    const auto cell = [](int i, int j) { return j * 5 + i; };
+    const std::set<int> corners = {cell(0, 0), cell(4, 0), cell(0, 4), cell(4, 4)};
+    // Reached through the rows (the ring comes after them in the list).
+    const std::set<int> rows = {cell(2, 2), cell(1, 2), cell(3, 2), cell(2, 1), cell(2, 3),
+                                cell(0, 2), cell(4, 2), cell(2, 0), cell(2, 4), cell(1, 1),
+                                cell(3, 1), cell(1, 3), cell(3, 3)};
+    for (int edge = 0; edge < 4; ++edge) {
+        Row r(block);
+        ASSERT_EQ(r.m.elems.Count(), 25);
+        Container<SrcShaElem<double>> recs;
+        const std::vector<int> t = r.Touch(cell(2, 2), 0, edge, recs);
+        ASSERT_GE(t.size(), rows.size()) << edge;
+        EXPECT_EQ(std::set<int>(t.begin(), t.begin() + 2).count(cell(2, 2)), 1u) << edge;
+        EXPECT_EQ(t.size(), std::set<int>(t.begin(), t.end()).size()) << edge;
+        EXPECT_EQ(t.size(), 21u) << edge;
+        EXPECT_EQ(std::set<int>(t.begin(), t.begin() + rows.size()), rows) << edge;
+        for (int i = 0; i < 25; ++i) {
+            EXPECT_EQ(recs[i] == nullptr, corners.count(i) == 1) << edge << " " << i;
+            if (recs[i] != nullptr) {
+                EXPECT_EQ(recs[i]->IsGridSur(), block[i / 5][i % 5] == 'g') << edge << " " << i;
+            }
+        }
     }
 }
 
