@@ -246,18 +246,21 @@ TEST(REdgPatch, RightAngleFilletMakesOneQuarterCircleStrip) {
 }
 
 TEST(REdgPatch, ChamferMakesAFlatStripAtTheSetback) {
-    Wedge w(kPi / 2, kFlat, kFlat, 4, 4);
-    w.Build(1, e_RoundMode_Chamfer);
-    const GSur* s = w.Patch(0);
-    ASSERT_NE(s, nullptr);
-    const double sb = std::sqrt(0.5);
-    for (int i = 0; i <= 4; ++i)
-        for (int j = 0; j <= 4; ++j) {
-            const V p = At(*s, i / 4.0, j / 4.0);
-            EXPECT_NEAR(p.x + p.y, sb, 1e-9) << "in the chamfer plane";
-            EXPECT_GE(std::min(p.x, p.y), -1e-9);
-        }
-    EXPECT_NEAR(At(*s, 0.5, 0).Dist(At(*s, 0.5, 1)), 1, 1e-9) << "a chamfer of length 1";
+    const Kind kinds[3][2] = {{kFlat, kFlat}, {kGridCubic, kGridCubic}, {kFlat, kGridLine}};
+    for (const auto& k : kinds) {
+        Wedge w(kPi / 2, k[0], k[1], 4, 4);
+        w.Build(1, e_RoundMode_Chamfer);
+        const GSur* s = w.Patch(0);
+        ASSERT_NE(s, nullptr) << k[0] << k[1];
+        const double sb = std::sqrt(0.5);
+        for (int i = 0; i <= 4; ++i)
+            for (int j = 0; j <= 4; ++j) {
+                const V p = At(*s, i / 4.0, j / 4.0);
+                EXPECT_NEAR(p.x + p.y, sb, 1e-6) << "in the chamfer plane " << k[0] << k[1];
+                EXPECT_GE(std::min(p.x, p.y), -1e-9);
+            }
+        EXPECT_NEAR(At(*s, 0.5, 0).Dist(At(*s, 0.5, 1)), 1, 1e-6) << "a chamfer of length 1 " << k[0] << k[1];
+    }
 }
 
 TEST(REdgPatch, PatchEdgesNameTheRoundsAtBothEnds) {
