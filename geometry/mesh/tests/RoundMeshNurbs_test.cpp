@@ -255,18 +255,33 @@ TEST(RoundMeshNurbs, MissingRailLeavesPairedRailsAlone) {
 // ruled patches, and three rounds meet at a corner with curved ends. Each
 // case closes and winds.
 TEST(RoundMeshNurbs, BulgingPatchesMeetingThreeAtACorner) {
-    const Edges one = {{4, 5}}, three = {{4, 5}, {0, 4}, {4, 7}};
-    const std::vector<std::tuple<std::string, Edges, int>> cases = {{"top front", one, 0},
-                                                                    {"top front", one, 1},
-                                                                    {"top front", one, 2},
-                                                                    {"three at a corner", three, 0},
-                                                                    {"three at a corner", three, 2}};
+    const Edges one = {{4, 5}}, two = {{4, 5}, {0, 4}}, three = {{4, 5}, {0, 4}, {4, 7}};
+    using Case = std::tuple<std::string, Edges, int>;
+    std::vector<Case> cases;
+    for (int mode = 0; mode < 3; ++mode) {
+        cases.push_back(Case("top front", one, mode));
+        cases.push_back(Case("two at a corner", two, mode));
+        if (mode != 1)
+            cases.push_back(Case("three at a corner", three, mode));
+    }
     for (const auto& [what, edges, mode] : cases) {
         auto m = PatchedBox(kAllPatches, 2, 0.1);
         SMesh sm(m->polys);
         Polys res(m->elems);
         RoundEdges(*m, sm, res, edges, 0.15, mode);
         EXPECT_EQ(BuiltRounds(sm), int(edges.size())) << Named(what, mode);
+        // Fillers (where two rounds meet) take the shape of the curved
+        // pieces they face.
+        int filled = 0;
+        for (const SEdg* e : sm.sedgs)
+            if (!e->round.IsNull()) {
+                filled += Fillers(*e->round);
+                for (int k = 0; k < e->round->railA.Count() && k < e->round->railB.Count(); ++k) {
+                    EXPECT_EQ(e->round->railA[k]->Count(), 3) << Named(what, mode);
+                    EXPECT_EQ(e->round->railB[k]->Count(), 3) << Named(what, mode);
+                }
+            }
+        EXPECT_EQ(filled, what == "two at a corner" ? 2 : 0) << Named(what, mode);
         ExpectClosed(res, m->polys, sm, Named(what, mode));
         ExpectWound(res, m->polys, sm, Named(what, mode));
     }
