@@ -6,11 +6,13 @@
 
 #include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/offset/OPol.h"
+#include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/surface/FSurf.h"
 
 namespace {
