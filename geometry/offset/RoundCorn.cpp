@@ -106,10 +106,18 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
             return;
         }
         // w = s[0] reversed, j = s[1] reversed: w's first and last, j's first.
+        // A ruled chamfer patch's end runs the other way from a flat face's
+        // and the patch is wound the other way too: keep its sense, and
+        // take j's end that w does not hold.
+        const bool patchEnd = r[0]->patches.Count() > 0 || r[0]->faces.Count() == 0;
+        const int a = s[0]->Pnt(patchEnd ? 0 : 1), b = s[0]->Pnt(patchEnd ? 1 : 0);
+        int c = s[1]->Pnt(1);
+        if (c == a || c == b)
+            c = s[1]->Pnt(0);
         DynamicArray<int> idx;
-        for (int i : {s[0]->Pnt(1), s[0]->Pnt(0), s[1]->Pnt(1)})
+        for (int i : {a, b, c})
             idx.Add(i, 3);
-        if (idx[0] >= 0 && idx[1] >= 0 && idx[2] >= 0 && idx[0] != idx[2] && idx[1] != idx[2])
+        if (a >= 0 && b >= 0 && c >= 0 && a != b && c != a && c != b)
             faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
         return;
     }

@@ -261,8 +261,7 @@ TEST(RoundMeshNurbs, BulgingPatchesMeetingThreeAtACorner) {
     for (int mode = 0; mode < 3; ++mode) {
         cases.push_back(Case("top front", one, mode));
         cases.push_back(Case("two at a corner", two, mode));
-        if (mode != 1)
-            cases.push_back(Case("three at a corner", three, mode));
+        cases.push_back(Case("three at a corner", three, mode));
     }
     for (const auto& [what, edges, mode] : cases) {
         auto m = PatchedBox(kAllPatches, 2, 0.1);
@@ -285,17 +284,6 @@ TEST(RoundMeshNurbs, BulgingPatchesMeetingThreeAtACorner) {
         ExpectClosed(res, m->polys, sm, Named(what, mode));
         ExpectWound(res, m->polys, sm, Named(what, mode));
     }
-}
-
-// Not yet closed: three chamfers with curved rails at a corner of bulging
-// patches leave the corner open.
-TEST(RoundMeshNurbs, DISABLED_BulgingPatchesThreeChamfersAtACorner) {
-    auto m = PatchedBox(kAllPatches, 2, 0.1);
-    SMesh sm(m->polys);
-    Polys res(m->elems);
-    RoundEdges(*m, sm, res, {{4, 5}, {0, 4}, {4, 7}}, 0.15, 1);
-    ExpectClosed(res, m->polys, sm, "three chamfers");
-    ExpectWound(res, m->polys, sm, "three chamfers");
 }
 
 // ---- random picks
