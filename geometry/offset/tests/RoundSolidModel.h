@@ -49,6 +49,7 @@ inline EdgTopo PickEdge(const Nurbs<double>& m, int first, int a, int b) {
 struct Solid {
     Nurbs<double> m;
     RoundEdgNurbs<double> op;
+    e_RoundMode mode = e_RoundMode_Fillet;
     std::unique_ptr<RoundOpt> opt = rctest::Opt(e_RoundMode_Fillet);
     int first = 0;  // store index of point 0
 
@@ -74,7 +75,8 @@ struct Solid {
             picks.Add(Pick(edges[k].first, edges[k].second), 4);
             values.Add(k < r.size() ? r[k] : 0.0, 4);
         }
-        return op.Build(m, picks, values, e_RoundMode_Fillet, *opt, 1e-9);
+        opt = rctest::Opt(mode);
+        return op.Build(m, picks, values, mode, *opt, 1e-9);
     }
     const RPnt<double>* Point(int k) const {
         const int p = first + k;

@@ -26,6 +26,18 @@ double LineDist(const V& p, const V& a, const V& d) {
     return (w - d * w.Dot(d)).Length();
 }
 
+// Model points and the build's new points are numbered apart: one key for
+// both, -1 for a reference without a point.
+int PointKey(const PRef<double>& r) {
+    if (r.pnt < 0)
+        return -1;
+    return 2 * r.pnt + (r.state == e_PRefState_NewPnt ? 1 : 0);
+}
+
+std::vector<std::pair<int, int>> TwelveEdges() {
+    return {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+}
+
 }  // namespace
 
 TEST(RoundEdgNurbsBuild, RefusesValuesShorterThanThePicksAndDropsAnEarlierBuild) {
@@ -94,14 +106,9 @@ TEST(RoundEdgNurbsBuild, OneRoundedEdgeCutsBothFacesBackAndSpansAStrip) {
     }
 }
 
-TEST(RoundEdgNurbsBuild, AllTwelveBoxEdgesRoundedCloseTheOutput) {
+TEST(RoundEdgNurbsBuild, AllTwelveBoxEdgesRoundedOnceEach) {
     Box b;
-    const int E[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3},
-                          {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-    std::vector<std::pair<int, int>> edges;
-    for (const auto& e : E)
-        edges.emplace_back(e[0], e[1]);
-    ASSERT_TRUE(b.Round(edges, 0.2));
+    ASSERT_TRUE(b.Round(TwelveEdges(), 0.2));
     // Every edge lies between two picked loops: it is rounded once.
     int rounded = 0;
     for (int i = 0; i < b.op.shaEdgs.Count(); ++i)
@@ -113,28 +120,54 @@ TEST(RoundEdgNurbsBuild, AllTwelveBoxEdgesRoundedCloseTheOutput) {
         if (const RPnt<double>* P = b.Point(k); P != nullptr && P->patchI >= 0)
             ++patches;
     EXPECT_EQ(patches, 8);
-    // Every edge between two distinct points is used by exactly two
-    // elements' edges.
-    std::map<std::pair<int, int>, int> uses;
-    for (int i = 0; i < b.op.out.Count(); ++i) {
-        const Element<double>* el = b.op.out[i];
-        if (el == nullptr)
-            continue;
-        for (int l = 0; l < el->IhCount(); ++l)
-            for (int k = 0; k < el->EdgCount(l); ++k) {
-                const EdgTopo et{i, l, k};
-                const int a = el->PC(el->EdgPT(et, 0)).pnt;
-                const int z = el->EtpEndP(et).pnt;
-                ASSERT_GE(a, 0);
-                ASSERT_GE(z, 0);
-                if (a != z)
-                    ++uses[{std::min(a, z), std::max(a, z)}];
-            }
+}
+
+TEST(RoundEdgNurbsBuild, RoundedBoxesAreClosed) {
+    // Every edge between two distinct points of the output is used by
+    // exactly two element edges (collapsed patch edges aside).
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> edges;
+        std::vector<double> r;
+        e_RoundMode mode;
+    };
+    const std::vector<Case> cases = {
+        {"twelve fillets", TwelveEdges(), std::vector<double>(12, 0.2), e_RoundMode_Fillet},
+        {"twelve chamfers", TwelveEdges(), std::vector<double>(12, 0.25), e_RoundMode_Chamfer},
+        {"three fillets at a corner", {{7, 6}, {7, 5}, {7, 3}}, {0.2, 0.2, 0.2}, e_RoundMode_Fillet},
+        {"three radii at a corner", {{7, 6}, {7, 5}, {7, 3}}, {0.2, 0.3, 0.1}, e_RoundMode_Fillet},
+        {"two fillets beside a sharp edge", {{7, 6}, {7, 5}}, {0.2, 0.2}, e_RoundMode_Fillet},
+        {"one fillet", {{7, 6}}, {0.2}, e_RoundMode_Fillet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Box b;
+        b.mode = c.mode;
+        ASSERT_TRUE(b.Round(c.edges, c.r));
+        std::map<std::pair<int, int>, int> uses;
+        for (int i = 0; i < b.op.out.Count(); ++i) {
+            const Element<double>* el = b.op.out[i];
+            if (el == nullptr)
+                continue;
+            for (int l = 0; l < el->IhCount(); ++l)
+                for (int k = 0; k < el->EdgCount(l); ++k) {
+                    const EdgTopo et{i, l, k};
+                    const int a = PointKey(el->PC(el->EdgPT(et, 0)));
+                    const int z = PointKey(el->EtpEndP(et));
+                    ASSERT_GE(a, 0);
+                    ASSERT_GE(z, 0);
+                    if (a != z)
+                        ++uses[{std::min(a, z), std::max(a, z)}];
+                }
+        }
+        int bad = 0;
+        for (const auto& [k, n] : uses) {
+            bad += n != 2 ? 1 : 0;
+            if (n != 2)
+                ADD_FAILURE() << k.first << "-" << k.second << " used " << n;
+        }
+        EXPECT_EQ(bad, 0);
     }
-    int bad = 0;
-    for (const auto& [k, n] : uses)
-        bad += n != 2 ? 1 : 0;
-    EXPECT_EQ(bad, 0);
 }
 
 }  // namespace RoundEdgNurbsTest
