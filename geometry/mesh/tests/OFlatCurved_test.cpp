@@ -28,6 +28,7 @@
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/RoundEdg.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "tools/sketch/HndParam.h"
@@ -274,6 +275,30 @@ TEST(OFlatCurved, HalfDiscCapIsCutBackAndClosed) {
             const std::string what =
                 std::string(c.what) + (op == 3 ? " offset" : " round mode " + std::to_string(op));
             EXPECT_EQ(OpenEdges(res, m->polys, sm, what), 0) << what;
+            // Every rounded arc took its cap rail from the face curve's
+            // offset of the arc.
+            int capRails = 0;
+            for (const SEdg* e : sm.sedgs)
+                if (op < 3 && e->picked != 0) {
+                    ASSERT_FALSE(e->round.IsNull()) << what;
+                    EXPECT_EQ(e->round->railA.Count(), 1) << what;
+                    EXPECT_EQ(e->round->railB.Count(), 1) << what;
+                    // The cap's rail: on the circle the setback leaves.
+                    const double want = 1 - (op == 1 ? v / std::sqrt(2.0) : v);
+                    for (const Container<Seg>* rail : {&e->round->railA, &e->round->railB}) {
+                        const Seg& r = *(*rail)[0];
+                        if (std::fabs(r.PC(0).CalcCp().z - h) > 1e-9 ||
+                            std::fabs(r.PC(1).CalcCp().z - h) > 1e-9)
+                            continue;
+                        ++capRails;
+                        for (int i = 0; i <= 4; ++i) {
+                            V3 q;
+                            r.CalcPnt(q, r.StartT() + (r.EndT() - r.StartT()) * i / 4);
+                            EXPECT_NEAR(std::hypot(q.x, q.y), want, 1e-6) << what;
+                        }
+                    }
+                }
+            EXPECT_EQ(capRails, op < 3 ? int(c.edges.size()) : 0) << what;
             // The straight top edge is cut once per moved arc beside it.
             int cuts = -1;
             for (const SEdg* e : sm.sedgs)
