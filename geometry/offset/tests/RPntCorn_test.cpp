@@ -528,6 +528,7 @@ TEST(RPntCornBuild, FourRoundedEdgesMeetInOneFourSidedPatch) {
     const auto* S = dynamic_cast<const GridSurface<double>*>(s.op.out[P->patchI]);
     ASSERT_NE(S, nullptr);
     EXPECT_EQ(SingularEdges(*S), 0);
+    EXPECT_EQ(roundsolid::OpenEdgeCount(s.op.out), 0);
 }
 
 TEST(RPntCornBuild, TwoRoundedEdgesBesideASharpOneMeetInAMitre) {

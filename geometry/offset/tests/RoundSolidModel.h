@@ -2,6 +2,9 @@
 // Solids of flat faces over store points for the Round Edge tests: a model,
 // the operation, edge picks by their end points and one build.
 
+#include <gtest/gtest.h>
+
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -28,6 +31,43 @@ inline V BoxCorner(int k, double s) {
 // Faces of the box, each anticlockwise seen from outside.
 inline const std::vector<std::vector<int>> kBoxFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+
+// Model points and an operation's new points are numbered apart: one key
+// for both, -1 for a reference without a point.
+inline int PointKey(const PRef<double>& r) {
+    if (r.pnt < 0)
+        return -1;
+    return 2 * r.pnt + (r.state == e_PRefState_NewPnt ? 1 : 0);
+}
+
+// Edges between two distinct points of the elements (null slots skipped)
+// not used exactly twice, each reported as a test failure; an edge end
+// without a point counts as open too.
+inline int OpenEdgeCount(const Container<Element<double>>& out) {
+    std::map<std::pair<int, int>, int> uses;
+    int bad = 0;
+    for (int i = 0; i < out.Count(); ++i) {
+        const Element<double>* el = out[i];
+        if (el == nullptr)
+            continue;
+        for (int l = 0; l < el->IhCount(); ++l)
+            for (int k = 0; k < el->EdgCount(l); ++k) {
+                const EdgTopo et{i, l, k};
+                const int a = PointKey(el->PC(el->EdgPT(et, 0)));
+                const int z = PointKey(el->EtpEndP(et));
+                if (a < 0 || z < 0)
+                    ++bad;
+                else if (a != z)
+                    ++uses[{a < z ? a : z, a < z ? z : a}];
+            }
+    }
+    for (const auto& [k, n] : uses)
+        if (n != 2) {
+            ++bad;
+            ADD_FAILURE() << "edge " << k.first << "-" << k.second << " used " << n;
+        }
+    return bad;
+}
 
 // The edge of a flat face of m from store point first + a to first + b (or
 // back); elem -1 for none.

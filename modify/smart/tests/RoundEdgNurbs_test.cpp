@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -24,14 +23,6 @@ using roundsolid::Solid;
 double LineDist(const V& p, const V& a, const V& d) {
     const V w = p - a;
     return (w - d * w.Dot(d)).Length();
-}
-
-// Model points and the build's new points are numbered apart: one key for
-// both, -1 for a reference without a point.
-int PointKey(const PRef<double>& r) {
-    if (r.pnt < 0)
-        return -1;
-    return 2 * r.pnt + (r.state == e_PRefState_NewPnt ? 1 : 0);
 }
 
 std::vector<std::pair<int, int>> TwelveEdges() {
@@ -144,28 +135,7 @@ TEST(RoundEdgNurbsBuild, RoundedBoxesAreClosed) {
         Box b;
         b.mode = c.mode;
         ASSERT_TRUE(b.Round(c.edges, c.r));
-        std::map<std::pair<int, int>, int> uses;
-        for (int i = 0; i < b.op.out.Count(); ++i) {
-            const Element<double>* el = b.op.out[i];
-            if (el == nullptr)
-                continue;
-            for (int l = 0; l < el->IhCount(); ++l)
-                for (int k = 0; k < el->EdgCount(l); ++k) {
-                    const EdgTopo et{i, l, k};
-                    const int a = PointKey(el->PC(el->EdgPT(et, 0)));
-                    const int z = PointKey(el->EtpEndP(et));
-                    ASSERT_GE(a, 0);
-                    ASSERT_GE(z, 0);
-                    if (a != z)
-                        ++uses[{std::min(a, z), std::max(a, z)}];
-                }
-        }
-        int bad = 0;
-        for (const auto& [k, n] : uses) {
-            bad += n != 2 ? 1 : 0;
-            if (n != 2)
-                ADD_FAILURE() << k.first << "-" << k.second << " used " << n;
-        }
+        const int bad = roundsolid::OpenEdgeCount(b.op.out);
         EXPECT_EQ(bad, 0);
     }
 }
