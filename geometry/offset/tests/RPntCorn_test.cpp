@@ -648,6 +648,11 @@ TEST(RPntCornBuild, ASingleRoundedEdgeEndIsClosedByItsFace) {
     }
     EXPECT_TRUE(found);
     EXPECT_EQ(b.m.elems.Count(), before);
+    // The faces took the rounds at both strip ends: no triangle was added.
+    int kept = 0;
+    for (int i = 0; i < b.op.out.Count(); ++i)
+        kept += b.op.out[i] != nullptr ? 1 : 0;
+    EXPECT_EQ(kept, 7);
 }
 
 }  // namespace RPntCornTest
