@@ -24,6 +24,7 @@
 #include "geometry/offset/RPnt.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/PatchSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
 #include "modify/smart/OffsetEdgNurbs.h"
@@ -475,6 +476,54 @@ TEST(RPntCornPatchBuild, AStripEndThatIsNotFiniteGivesNoCornerPatch) {
 }
 
 // ---- whole builds
+
+// Left open: the grid record of the face x = 1 is not cut where the strip
+// ends on its edges (they are not offset edges), so no corner cell ends on
+// the round's ends and the fill falls back to a triangle over the face.
+TEST(RPntCornBuild, DISABLED_ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCornerCell) {
+    // The box with its face x = 1 a bilinear grid surface.
+    Solid s;
+    std::vector<V> pts;
+    for (int k = 0; k < 8; ++k)
+        pts.push_back(roundsolid::BoxCorner(k, 1));
+    std::vector<std::vector<int>> flat;
+    for (int f = 0; f < 5; ++f)
+        flat.push_back(roundsolid::kBoxFaces[size_t(f)]);
+    s.Faces(pts, flat);
+    auto* g = new NurbsSurface<double>(&s.m.pnts);
+    g->knotU.AllocDefKnot(1, false, 2);
+    g->knotV.AllocDefKnot(1, false, 2);
+    g->net.Alloc(2, 2);
+    const int corner[2][2] = {{1, 5}, {3, 7}};
+    for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 2; ++v) {
+            const V q = pts[size_t(corner[u][v])];
+            g->net[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
+            g->net[u][v].pnt = s.first + corner[u][v];
+            g->net[u][v].state = -1;
+        }
+    g->RefreshBox();
+    g->AllocIso(1);
+    g->elemIndex = s.m.elems.Count();
+    s.m.elems.Add(g, 4);
+    ASSERT_TRUE(s.Round({{7, 6}}, 0.2));
+    const RPnt<double>* P = s.Point(7);
+    ASSERT_NE(P, nullptr);
+    Edg* e = nullptr;
+    int d = 0;
+    for (int k = 0; k < P->incidEdgs.Count(); ++k)
+        if (Edg* x = s.EdgeAt(P->incidEdgs[k]); x != nullptr && x->HasPatches()) {
+            e = x;
+            d = P->incidEdgs[k].reversed;
+        }
+    ASSERT_NE(e, nullptr);
+    const Seg* G = e->FindRoundSeg(s.op.out, d);
+    ASSERT_NE(G, nullptr);
+    for (int i = 0; i < s.op.out.Count(); ++i)
+        if (s.op.out[i])
+            printf("DBG out %d type %d\n", i, s.op.out[i]->Type());
+    EXPECT_EQ(roundsolid::OpenEdgeCount(s.op.out), 0);
+}
 
 TEST(RPntCornBuild, ThreeRoundedBoxEdgesMeetInOneThreeSidedPatch) {
     const double r = 0.2;
