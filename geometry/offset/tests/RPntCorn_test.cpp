@@ -519,9 +519,6 @@ TEST(RPntCornBuild, DISABLED_ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCorne
     ASSERT_NE(e, nullptr);
     const Seg* G = e->FindRoundSeg(s.op.out, d);
     ASSERT_NE(G, nullptr);
-    for (int i = 0; i < s.op.out.Count(); ++i)
-        if (s.op.out[i])
-            printf("DBG out %d type %d\n", i, s.op.out[i]->Type());
     EXPECT_EQ(roundsolid::OpenEdgeCount(s.op.out), 0);
 }
 
