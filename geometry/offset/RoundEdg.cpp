@@ -291,8 +291,9 @@ bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<do
     } else {
         if (!RoundEdgFaceRail(line, tanBefore, tanAfter, *flat, *p, target))
             return false;
-        // The loops run anticlockwise round the frame's K.
-        n = flat->frame.K;
+        // The offsets went to the left in the frame's plane: the loops run
+        // anticlockwise round I x J (K may point the other way).
+        n = flat->frame.I.Cross(flat->frame.J);
         if (!RoundEdgFinite(n) || !n.Normalize())
             return false;
     }

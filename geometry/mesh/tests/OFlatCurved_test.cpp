@@ -321,6 +321,38 @@ TEST(OFlatCurved, HalfDiscCapIsCutBackAndClosed) {
         }
 }
 
+// The rails on both caps of the half disc: every spot's side direction J
+// points from the arc into what is left of the cap (towards the axis),
+// whichever way the cap's frame turns.
+TEST(OFlatCurved, CapRailSpotsPointIntoTheCap) {
+    for (int top = 0; top < 2; ++top)
+        for (int mode = 0; mode < 3; ++mode) {
+            auto m = HalfDisc(1);
+            const std::vector<int>& ring = top ? m->T : m->B;
+            SMesh sm(m->polys);
+            m->Pick(sm, {{ring[0], ring[1]}, {ring[1], ring[2]}}, {0.25, 0.25});
+            Polys res(m->elems);
+            Container<Seg> segs;
+            sm.Round(res, mode, segs, kTol);
+            int checked = 0;
+            for (const SEdg* e : sm.sedgs) {
+                if (e->round.IsNull())
+                    continue;
+                for (const auto* spots : {&e->round->spotsA, &e->round->spotsB})
+                    for (const Container<EdgSpot<double>>* list : *spots)
+                        for (const EdgSpot<double>* sp : *list) {
+                            if (std::fabs(sp->pnt.z - (top ? 1 : 0)) > 1e-9)
+                                continue;
+                            V3 in(-sp->pnt.x, -sp->pnt.y, 0);
+                            in.Normalize();
+                            EXPECT_GT(sp->j.Dot(in), 0.99) << top << " " << mode;
+                            ++checked;
+                        }
+            }
+            EXPECT_GT(checked, 3) << top << " " << mode;
+        }
+}
+
 // A flat face none of whose edges is picked: copies only, no strip, and a
 // face curve of the pieces its neighbours' cuts leave on its edges.
 TEST(OFlatCurved, StillFaceTakesThePiecesOfItsEdges) {
