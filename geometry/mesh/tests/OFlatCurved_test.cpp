@@ -353,6 +353,43 @@ TEST(OFlatCurved, CapRailSpotsPointIntoTheCap) {
         }
 }
 
+// Two rounded arcs of different values meet where their offsets step
+// from one circle to the other: the step goes with the smaller round (its
+// rail ends at the step's far end and the face curve closes over it), and
+// the mesh closes in every mode and in the offset.
+TEST(OFlatCurved, RoundsOfDifferentValuesTakeTheStep) {
+    for (int op = 0; op < 4; ++op) {
+        auto m = HalfDisc(1);
+        SMesh sm(m->polys);
+        m->Pick(sm, {{m->T[0], m->T[1]}, {m->T[1], m->T[2]}}, {0.2, 0.3});
+        Polys res(m->elems);
+        Container<Seg> segs;
+        if (op == 3)
+            sm.Offset(res, 1, 0, kTol);
+        else
+            sm.Round(res, op, segs, kTol);
+        EXPECT_EQ(OpenEdges(res, m->polys, sm, "steps"), 0) << op;
+        if (op != 0)
+            continue;
+        // The fillet of 0.2 on the cap: from (0.8, 0) on its own circle to
+        // the step's far end (0, 0.7) on the other.
+        int found = 0;
+        for (const SEdg* e : sm.sedgs)
+            for (const Container<Seg>* rail : {e->round.IsNull() ? nullptr : &e->round->railA,
+                                               e->round.IsNull() ? nullptr : &e->round->railB})
+                for (int i = 0; rail != nullptr && i < rail->Count(); ++i) {
+                    const Seg* r = (*rail)[i];
+                    const V3 a = r->PC(0).CalcCp(), b = r->PC(r->Count() - 1).CalcCp();
+                    if (std::fabs(a.z - 1) > 1e-9 || std::fabs(b.z - 1) > 1e-9 || a.x < 0.5)
+                        continue;
+                    ++found;
+                    EXPECT_LT(a.Dist(V3(0.8, 0, 1)), 1e-9);
+                    EXPECT_LT(b.Dist(V3(0, 0.7, 1)), 1e-9);
+                }
+        EXPECT_EQ(found, 1);
+    }
+}
+
 // A flat face none of whose edges is picked: copies only, no strip, and a
 // face curve of the pieces its neighbours' cuts leave on its edges.
 TEST(OFlatCurved, StillFaceTakesThePiecesOfItsEdges) {
