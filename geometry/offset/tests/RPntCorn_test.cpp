@@ -478,9 +478,10 @@ TEST(RPntCornPatchBuild, AStripEndThatIsNotFiniteGivesNoCornerPatch) {
 // ---- whole builds
 
 // Left open: the shared edges of the grid face x = 1 are divided where the
-// strip ends on them, but the grid record's split along those cuts is
-// refused and it outputs its own copy, so no corner cell ends on the round's
-// ends and the fill falls back to a triangle over the face.
+// strip ends on them, but a grid record takes iso cuts only in pairs across
+// opposite edges with equal cut counts, and the edges opposite these have
+// none: the face stays one cell, no cell ends on the round's ends and the
+// fill falls back to a triangle over the face.
 TEST(RPntCornBuild, DISABLED_ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCornerCell) {
     // The box with its face x = 1 a bilinear grid surface.
     Solid s;
