@@ -22,6 +22,9 @@ namespace {
 using OFlatFaceSeg = BaseSeg<double>;
 using OFlatFaceOSeg = OffsetSegLegacy<double>;
 
+// Starting segments a loop's offset is tried from.
+constexpr int kOFlatFaceStarts = 12;
+
 bool OFlatFaceFinite(const OFlatFaceSeg& s) {
     for (int i = 0; i < s.Count(); ++i) {
         const Vec3<double> p = s.PC(i).CalcCp();
@@ -143,11 +146,26 @@ void OFlat::AllocOSegs(double tol) {
         // edges: a face that cannot be offset stays whole rather than
         // leaving a hole beside its neighbours. The older offsets leave the
         // joint that closes a chain open where it needs a new piece, so the
-        // chain is tried from each of its segments in turn.
+        // chain is tried from other segments: first where two still edges
+        // meet (their copies join as they are), then the next ones, a few
+        // times at most.
         const int m = segs.Count();
+        DynamicArray<int> starts;
+        starts.Add(0, 8);
+        for (int r = 1; r < m && starts.Count() < 5; ++r)
+            if (params[r - 1]->dist == 0 && params[r]->dist == 0)
+                starts.Add(r, 8);
+        for (int r = 1; r < m && starts.Count() < kOFlatFaceStarts; ++r) {
+            bool listed = false;
+            for (int q : starts)
+                listed = listed || q == r;
+            if (!listed)
+                starts.Add(r, 8);
+        }
         Container<Container<OFlatFaceOSeg>> chunks;
         bool ok = false;
-        for (int r = 0; r < m && !ok; ++r) {
+        for (int si = 0; si < starts.Count() && !ok; ++si) {
+            const int r = starts[si];
             Container<OFlatFaceSeg> rot;
             Container<NOffsetParam> rp;
             for (int k = 0; k < m; ++k) {
