@@ -50,6 +50,6 @@ public:
     // corner rounds, strips, corner patches and the edge edits. Everything
     // of an earlier build is dropped first. False for a value list shorter
     // than the picks (RoundEdgNurbs.cpp).
-    bool Build(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks, const DynamicArray<T>& values,
-               e_RoundMode mode, const RoundOpt& opt, T tol);
+    bool AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks, const DynamicArray<T>& values,
+                    e_RoundMode mode, const RoundOpt& opt, T tol);
 };

@@ -33,8 +33,9 @@ int RoundEdgNurbsPickOf(const ShaEdg<T>& e, const DynamicArray<EdgTopo>& picks) 
 }  // namespace
 
 template <class T>
-bool RoundEdgNurbs<T>::Build(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks,
-                             const DynamicArray<T>& values, e_RoundMode mode, const RoundOpt& opt, T tol) {
+bool RoundEdgNurbs<T>::AllocRound(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks,
+                                  const DynamicArray<T>& values, e_RoundMode mode, const RoundOpt& opt,
+                                  T tol) {
     // The round points and edges point into the records and corners: they
     // go first.
     rpnts.Reset();
@@ -108,5 +109,6 @@ bool RoundEdgNurbs<T>::Build(Nurbs<T>& model, const DynamicArray<EdgTopo>& picks
     return true;
 }
 
-template bool RoundEdgNurbs<double>::Build(Nurbs<double>&, const DynamicArray<EdgTopo>&,
-                                           const DynamicArray<double>&, e_RoundMode, const RoundOpt&, double);
+template bool RoundEdgNurbs<double>::AllocRound(Nurbs<double>&, const DynamicArray<EdgTopo>&,
+                                                const DynamicArray<double>&, e_RoundMode, const RoundOpt&,
+                                                double);

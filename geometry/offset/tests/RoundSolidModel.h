@@ -116,7 +116,7 @@ struct Solid {
             values.Add(k < r.size() ? r[k] : 0.0, 4);
         }
         opt = rctest::Opt(mode);
-        return op.Build(m, picks, values, mode, *opt, 1e-9);
+        return op.AllocRound(m, picks, values, mode, *opt, 1e-9);
     }
     const RPnt<double>* Point(int k) const {
         const int p = first + k;

@@ -41,7 +41,7 @@ TEST(RoundEdgNurbsBuild, RefusesValuesShorterThanThePicksAndDropsAnEarlierBuild)
     picks.Add(b.Pick(7, 5), 2);
     DynamicArray<double> values;
     values.Add(0.2, 2);
-    EXPECT_FALSE(b.op.Build(b.m, picks, values, e_RoundMode_Fillet, *b.opt, 1e-9));
+    EXPECT_FALSE(b.op.AllocRound(b.m, picks, values, e_RoundMode_Fillet, *b.opt, 1e-9));
     EXPECT_EQ(b.op.out.Count(), 0);
     EXPECT_EQ(b.op.shaEdgs.Count(), 0);
     EXPECT_EQ(b.op.rpnts.Count(), 0);
