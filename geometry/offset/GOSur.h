@@ -99,6 +99,12 @@ public:
     // (opposite edges with equal cut counts), every list then sorted by
     // parameter. Always true.
     bool AllocISoCutsFromOEdg(NewPntCnt& cnt);
+    // A side whose offset edge holds cuts while the opposite side's holds
+    // none: the opposite edge takes a cut (new point) where the iso curve
+    // through each cut meets it, and is divided again, so the surface is
+    // split along that iso curve and the neighbour across takes the cut
+    // too. Nothing for cuts at a corner. True when something was carried.
+    bool CarryOneSidedCuts(NewPntCnt& cnt, T tol);
 
     // ---- cut segments (GOSurCutSeg.cpp)
 

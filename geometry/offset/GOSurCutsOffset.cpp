@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "geometry/intersect/DivideSegCuts.h"
 #include "geometry/offset/GOSur.h"
 #include "modify/smart/GrpNewPntCnt.h"
 
@@ -148,6 +150,85 @@ bool GOSur<T>::AllocISoCutsFromOEdg(NewPntCnt& cnt) {
     return true;
 }
 
+template <class T>
+bool GOSur<T>::CarryOneSidedCuts(NewPntCnt& cnt, T tol) {
+    const GridSurface<T>& s = Src();
+    bool carried = false;
+    // Opposite edges and the iso curves they lie on: edges 0 and 2 on the
+    // first and last u iso curves, edges 3 and 1 on the first and last v iso
+    // curves. A cut line between them runs across the other direction.
+    struct Pair {
+        int a, b;
+        Container<Seg>* bounds;
+        bool clamped;
+    };
+    const Pair pairs[2] = {{0, 2, &isoSegU, IsKnotClampedBoth(s.knotV)},
+                           {3, 1, &isoSegV, IsKnotClampedBoth(s.knotU)}};
+    for (const Pair& pr : pairs) {
+        Container<Seg>& along = *pr.bounds;
+        const int na = along.Count();
+        if (!pr.clamped || na < 2 || along[0] == nullptr || along[na - 1] == nullptr)
+            continue;
+        OEdge<T>* ea = GOSurOEdge(*this, pr.a);
+        OEdge<T>* eb = GOSurOEdge(*this, pr.b);
+        if (ea == nullptr || eb == nullptr || ea == eb || ea->base.IsNull() || eb->base.IsNull())
+            continue;
+        const bool fromA = ea->cuts.Count() > 0 && eb->cuts.Count() == 0;
+        const bool fromB = eb->cuts.Count() > 0 && ea->cuts.Count() == 0;
+        if (!fromA && !fromB)
+            continue;
+        OEdge<T>& src = fromA ? *ea : *eb;
+        OEdge<T>& dst = fromA ? *eb : *ea;
+        const Seg& isoSrc = *along[fromA ? 0 : na - 1];
+        const Seg& isoDst = *along[fromA ? na - 1 : 0];
+        const Seg& baseDst = *dst.base;
+        const T lenSrc = isoSrc.CalcLength();
+        const T near = std::max(tol, T(1e-6) * (lenSrc + isoDst.CalcLength()));
+        // Every cut must stand on the edge inside its ends, else nothing is
+        // carried: a cut at a corner needs no line across.
+        ObjectArray<CutT> made;
+        bool ok = std::isfinite(lenSrc) && lenSrc > tol;
+        for (int i = 0; ok && i < src.cuts.Count(); ++i) {
+            const CutT& c = src.cuts[i];
+            CutT onIso, onDst;
+            ok = isoSrc.IteratePnt(onIso, c.pnt, std::numeric_limits<T>::max(), T(1e-12)) &&
+                 onIso.pnt.Dist(c.pnt) <= near;
+            if (!ok)
+                break;
+            const T l = isoSrc.CalcLength(onIso.t);
+            ok = l > tol && lenSrc - l > tol;
+            if (!ok)
+                break;
+            // The same iso parameter on the far side: the cut line is an
+            // iso curve of the surface.
+            Vec3<T> q;
+            isoDst.CalcPnt(q, isoDst.CalcValidT(onIso.t));
+            ok = baseDst.IteratePnt(onDst, q, std::numeric_limits<T>::max(), T(1e-12)) &&
+                 onDst.pnt.Dist(q) <= near;
+            if (!ok)
+                break;
+            CutT n;
+            n.t = onDst.t;
+            baseDst.CalcPnt(n.pnt, n.t);
+            n.orient = 0;
+            n.dist = T(0);
+            made.Add(n, 4);
+        }
+        if (!ok || made.Count() == 0)
+            continue;
+        for (int i = 0; i < made.Count(); ++i) {
+            made[i].shaPnt = ShaPnt{3, cnt.Take()};
+            dst.cuts.Add(made[i], 4);
+        }
+        std::stable_sort(dst.cuts.begin(), dst.cuts.end());
+        dst.outSegs.Reset();
+        DivideSegCutsFnc(dst.outSegs, baseDst, dst.cuts, e_SegDivMode_All, T(1e-10));
+        carried = true;
+    }
+    return carried;
+}
+
 template void GOSur<double>::AllocIsoCutsFromOffset(GrpNewPntCnt&, double);
 template void GOSur<double>::AddSharedCuts(NewPntCnt&, double);
 template bool GOSur<double>::AllocISoCutsFromOEdg(NewPntCnt&);
+template bool GOSur<double>::CarryOneSidedCuts(NewPntCnt&, double);

@@ -46,6 +46,16 @@ void OSur<T>::CreateSurfOutFromOSurOEdg(GrpNewPntCnt& cnt, Points<T>& table, Con
         e->outSegs.Reset();
         DivideSegCutsFnc(e->outSegs, *e->base, e->cuts, e_SegDivMode_All, T(1e-10));
     }
+    // A cut meeting one side of a grid surface only runs across it along the
+    // iso curve, on through the grid neighbours beyond.
+    for (int pass = 0; pass < slots; ++pass) {
+        bool more = false;
+        for (int i = 0; i < slots; ++i)
+            if (GOSur<T>* g = grid(i))
+                more |= g->CarryOneSidedCuts(cnt, tol);
+        if (!more)
+            break;
+    }
     // 3: grid surfaces split.
     for (int i = 0; i < slots; ++i)
         if (GOSur<T>* g = grid(i)) {

@@ -262,9 +262,9 @@ TEST(OSurCreate, GridRowsRunInBothParameterDirections) {
 
 TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     // A grid cell next to a flat one whose bottom edge is offset: the flat
-    // cell gives its inner surface and strip, the grid cell (a cut on one
-    // edge only, none opposite to pair it with) its own copy; every output
-    // is a surface.
+    // cell gives its inner surface and strip; the grid cell, cut on the
+    // shared edge only, is split along the iso curve through that cut (the
+    // cut carried to its opposite edge), in two; every output is a surface.
     Row r("gf");
     DynamicArray<EdgTopo> list;
     list.Add(EdgTopo{1, 0, 0}, 1);
@@ -289,13 +289,13 @@ TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     EXPECT_TRUE(op.records[0]->IsGridSur());
     EXPECT_EQ(flat->surOut.Count(), 1);
     EXPECT_EQ(flat->surOutBaseEdg.Count(), 1);
-    ASSERT_EQ(out.Count(), 3);
+    ASSERT_EQ(out.Count(), 4);
     int grids = 0;
     for (const Element<double>* e : out) {
         ASSERT_NE(dynamic_cast<const Surface<double>*>(e), nullptr);
         grids += e->Type() == e_ElemType_NurbsSurface ? 1 : 0;
     }
-    EXPECT_EQ(grids, 1);
+    EXPECT_EQ(grids, 2);
     // The flat cell's new point on the edge it shares with the grid cell is
     // a cut of that edge, which is divided there.
     const FwdEdgI& shared = flat->shaEdgI[3];
@@ -304,6 +304,18 @@ TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     ASSERT_NE(oe, nullptr);
     EXPECT_EQ(oe->cuts.Count(), 1);
     EXPECT_EQ(oe->outSegs.Count(), 2);
+    // Both grid pieces end on that point.
+    const int p = oe->cuts[0].shaPnt.index;
+    int holders = 0;
+    for (const Element<double>* e : out) {
+        const auto* G = dynamic_cast<const GridSurface<double>*>(e);
+        bool has = false;
+        for (int u = 0; G != nullptr && u < G->CountU(); ++u)
+            for (int v = 0; v < G->CountV(); ++v)
+                has |= G->GridPC(u, v).pnt == p && G->GridPC(u, v).state == e_PRefState_NewPnt;
+        holders += has ? 1 : 0;
+    }
+    EXPECT_EQ(holders, 2);
 }
 
 }  // namespace

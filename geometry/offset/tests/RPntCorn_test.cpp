@@ -19,6 +19,7 @@
 #include "foundation/Sort.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/offset/GOSur.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/offset/RPnt.h"
@@ -477,12 +478,11 @@ TEST(RPntCornPatchBuild, AStripEndThatIsNotFiniteGivesNoCornerPatch) {
 
 // ---- whole builds
 
-// Left open: the shared edges of the grid face x = 1 are divided where the
-// strip ends on them, but a grid record takes iso cuts only in pairs across
-// opposite edges with equal cut counts, and the edges opposite these have
-// none: the face stays one cell, no cell ends on the round's ends and the
-// fill falls back to a triangle over the face.
-TEST(RPntCornBuild, DISABLED_ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCornerCell) {
+// The strip's ends divide two edges of the grid face x = 1; the cuts run on
+// across the face along its iso curves to the opposite edges (and into the
+// flat faces there), so the face is split two by two and its corner cell,
+// ending on the round, becomes a flat face bounded by it.
+TEST(RPntCornBuild, ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCornerCell) {
     // The box with its face x = 1 a bilinear grid surface.
     Solid s;
     std::vector<V> pts;
@@ -522,6 +522,31 @@ TEST(RPntCornBuild, DISABLED_ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCorne
     const Seg* G = e->FindRoundSeg(s.op.out, d);
     ASSERT_NE(G, nullptr);
     EXPECT_EQ(roundsolid::OpenEdgeCount(s.op.out), 0);
+    const auto* rec = dynamic_cast<const GOSur<double>*>(s.op.records[g->elemIndex]);
+    ASSERT_NE(rec, nullptr);
+    EXPECT_EQ(rec->surOutGrid.CountU(), 2);
+    EXPECT_EQ(rec->surOutGrid.CountV(), 2);
+    // The rounded corner is gone from every face; one flat face holds both
+    // ends of the round and the round's middle.
+    const int corner7 = s.first + 7;
+    int flatWithRound = 0;
+    V mid;
+    G->CalcPnt(mid, 0.5 * (G->StartT() + G->EndT()));
+    for (int i = 0; i < s.op.out.Count(); ++i) {
+        const Element<double>* el = s.op.out[i];
+        if (el == nullptr)
+            continue;
+        for (int l = 0; l < el->IhCount(); ++l)
+            for (int k = 0; k < el->EdgCount(l); ++k) {
+                const PRef<double>& a = el->PC(el->EdgPT(EdgTopo{i, l, k}, 0));
+                EXPECT_FALSE(a.pnt == corner7 && a.state != e_PRefState_NewPnt) << i;
+            }
+        const auto* F = dynamic_cast<const FSur*>(el);
+        for (int k = 0; F != nullptr && k < F->EdgCount(0); ++k)
+            if (DistToSeg(*F->SegAt(0, k), mid) < 1e-9)
+                ++flatWithRound;
+    }
+    EXPECT_EQ(flatWithRound, 1);
 }
 
 TEST(RPntCornBuild, ThreeRoundedBoxEdgesMeetInOneThreeSidedPatch) {
