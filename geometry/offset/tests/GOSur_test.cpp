@@ -9,10 +9,12 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/mesh/ElementWeld.h"
 #include "geometry/mesh/Points.h"
+#include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/GOSur.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
@@ -640,6 +642,182 @@ TEST_F(GOSurTest, CellsCollapsingToALineMergeTheEdgeIntoOnePoint) {
     const int before = cnt.Count();
     EXPECT_TRUE(r.WeldSurOutInnerEdg(cnt, out));
     EXPECT_EQ(cnt.Count(), before);
+}
+
+// ---- cuts carried across from one side
+
+// Offset edges over the source's four edges, each linked forward; edgs owns
+// them.
+void LinkEdges(Rec& r, const Sur& src, Container<ShaEdg<double>>& edgs) {
+    for (int e = 0; e < 4; ++e) {
+        auto* oe = new OEdge<double>();
+        oe->base = SObject<BaseSeg<double>>(src.CalcGridEdg(e_AcwEdg4(e)));
+        r.shaEdgI[e] = FwdEdgI{edgs.Count(), 0};
+        edgs.Add(oe, 4);
+    }
+}
+
+OEdge<double>& EdgeOf(const Rec& r, Container<ShaEdg<double>>& edgs, int e) {
+    return *static_cast<OEdge<double>*>(edgs[r.shaEdgI[e].index]);
+}
+
+V At(const Sur& src, double fu, double fv) {
+    V p;
+    src.CalcPnt(p, src.knotU.StartT() + fu * (src.knotU.EndT() - src.knotU.StartT()),
+                src.knotV.StartT() + fv * (src.knotV.EndT() - src.knotV.StartT()));
+    return p;
+}
+
+// A cut of edge e's offset edge at p, on store point pnt.
+void AddEdgeCut(OEdge<double>& oe, const V& p, int pnt) {
+    CutT c;
+    ASSERT_TRUE(oe.base->IteratePnt(c, p, 1e300, 1e-12));
+    c.pnt = p;
+    c.shaPnt = ShaPnt{3, pnt};
+    oe.cuts.Add(c, 4);
+    std::stable_sort(oe.cuts.begin(), oe.cuts.end());
+}
+
+// The surface point at fraction f along edge e (of the source's own
+// parameters), and the point where the iso curve through it meets the
+// opposite edge.
+V OnEdge(const Sur& src, int e, double f) {
+    switch (e) {
+        case 0:
+            return At(src, f, 0);
+        case 1:
+            return At(src, 1, f);
+        case 2:
+            return At(src, f, 1);
+        default:
+            return At(src, 0, f);
+    }
+}
+
+// Cuts on one side only, at random places on a bent patch: the opposite
+// edge takes one cut per cut, on a new point where the iso curve through it
+// meets that edge, and is divided there; the split that follows has one
+// line of cells more per cut, and the cells meet along those iso curves.
+TEST_F(GOSurTest, OneSidedCutsAreCarriedAlongTheIsoCurves) {
+    MakePatch(s, pts, 3, 3, 4, 4, true);
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> frac(0.05, 0.95);
+    for (int e = 0; e < 4; ++e)
+        for (int n = 1; n <= 2; ++n) {
+            SCOPED_TRACE(testing::Message() << "edge " << e << " cuts " << n);
+            Container<ShaEdg<double>> oedges;
+            Rec r(&oedges, s);
+            LinkEdges(r, s, oedges);
+            const int o = (e + 2) % 4;
+            std::vector<double> fs;
+            for (int k = 0; k < n; ++k) {
+                fs.push_back(frac(rng));
+                AddEdgeCut(EdgeOf(r, oedges, e), OnEdge(s, e, fs.back()), 100 + k);
+            }
+            NewPntCnt cnt(200);
+            ASSERT_TRUE(r.CarryOneSidedCuts(cnt, 1e-9));
+            const OEdge<double>& far = EdgeOf(r, oedges, o);
+            ASSERT_EQ(far.cuts.Count(), n);
+            EXPECT_EQ(far.outSegs.Count(), n + 1);
+            EXPECT_EQ(cnt.Count(), 200 + n);
+            for (int i = 0; i < n; ++i) {
+                EXPECT_EQ(far.cuts[i].shaPnt.kind, 3);
+                EXPECT_GE(far.cuts[i].shaPnt.index, 200);
+                if (i > 0) {
+                    EXPECT_LT(far.cuts[i - 1].t, far.cuts[i].t);
+                }
+                V q;
+                far.base->CalcPnt(q, far.cuts[i].t);
+                EXPECT_LT(q.Dist(far.cuts[i].pnt), 1e-12);
+                double best = 1e300;
+                for (double f : fs)
+                    best = std::min(best, far.cuts[i].pnt.Dist(OnEdge(s, o, f)));
+                EXPECT_LT(best, 1e-8);
+            }
+            // Both sides hold cuts now: nothing more to carry.
+            EXPECT_FALSE(r.CarryOneSidedCuts(cnt, 1e-9));
+            EXPECT_EQ(EdgeOf(r, oedges, e).cuts.Count(), n);
+
+            r.AllocISoCutsFromOEdg(cnt);
+            r.DivideIsoCuts();
+            r.AllocCutSeg();
+            r.AllocDivCutSeg(cnt, 1e-10);
+            Elems out;
+            r.AllocSurOut(cnt, pts, out, 16);
+            ASSERT_EQ(out.Count(), n + 1);
+            // Edges 1 and 3 cut the v iso curves (columns), 0 and 2 the u
+            // iso curves (rows).
+            EXPECT_EQ(r.surOutGrid.CountU(), (e & 1) ? 1 : n + 1);
+            EXPECT_EQ(r.surOutGrid.CountV(), (e & 1) ? n + 1 : 1);
+            std::vector<double> sorted = fs;
+            std::sort(sorted.begin(), sorted.end());
+            for (int c = 0; c < n; ++c) {
+                // Cell c's far edge across the cut lies on the iso curve
+                // (cells run up the surface's parameter, as the cuts' f).
+                const auto& a = *static_cast<GridSurface<double>*>(out[c]);
+                std::unique_ptr<BaseSeg<double>> side(a.CalcGridEdg(e_AcwEdg4((e & 1) ? 2 : 1)));
+                ASSERT_NE(side, nullptr);
+                const double f = sorted[size_t(c)];
+                for (int i = 0; i <= 8; ++i) {
+                    V p;
+                    side->CalcPnt(p, side->StartT() + (side->EndT() - side->StartT()) * i / 8.0);
+                    // Nearest point of the iso curve: coarse samples,
+                    // then a ternary search around the best.
+                    const auto dist = [&](double h) { return p.Dist((e & 1) ? At(s, h, f) : At(s, f, h)); };
+                    double h0 = 0;
+                    for (int j = 1; j <= 200; ++j)
+                        if (dist(j / 200.0) < dist(h0))
+                            h0 = j / 200.0;
+                    double lo = std::max(0.0, h0 - 0.005), hi = std::min(1.0, h0 + 0.005);
+                    for (int it = 0; it < 80; ++it) {
+                        const double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+                        if (dist(m1) < dist(m2))
+                            hi = m2;
+                        else
+                            lo = m1;
+                    }
+                    EXPECT_LT(dist(0.5 * (lo + hi)), 1e-7) << c << " " << i;
+                }
+            }
+        }
+}
+
+// Nothing is carried, and nothing changes, for a cut at a corner (one of
+// several is enough), cuts on both sides, a cut off the edge or no offset
+// edge opposite.
+TEST_F(GOSurTest, OneSidedCutRefusals) {
+    MakePatch(s, pts, 3, 3, 4, 4, true);
+    struct Case {
+        const char* what;
+        std::vector<double> here, there;
+        V lift;
+        bool unlinkFar;
+    };
+    const Case cases[] = {{"corner", {0.0}, {}, V(0, 0, 0), false},
+                          {"one of two at a corner", {0.5, 1.0}, {}, V(0, 0, 0), false},
+                          {"both sides", {0.3}, {0.6}, V(0, 0, 0), false},
+                          {"off the edge", {0.5}, {}, V(0, 0, 0.5), false},
+                          {"no edge opposite", {0.5}, {}, V(0, 0, 0), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Container<ShaEdg<double>> oedges;
+        Rec r(&oedges, s);
+        LinkEdges(r, s, oedges);
+        int pnt = 100;
+        for (double f : c.here)
+            AddEdgeCut(EdgeOf(r, oedges, 1), OnEdge(s, 1, f) + c.lift, pnt++);
+        for (double f : c.there)
+            AddEdgeCut(EdgeOf(r, oedges, 3), OnEdge(s, 3, f), pnt++);
+        const OEdge<double>& far = EdgeOf(r, oedges, 3);
+        if (c.unlinkFar)
+            r.shaEdgI[3] = FwdEdgI{};
+        NewPntCnt cnt(200);
+        EXPECT_FALSE(r.CarryOneSidedCuts(cnt, 1e-9));
+        EXPECT_EQ(cnt.Count(), 200);
+        EXPECT_EQ(far.cuts.Count(), int(c.there.size()));
+        EXPECT_EQ(far.outSegs.Count(), 0);
+        EXPECT_EQ(EdgeOf(r, oedges, 1).cuts.Count(), int(c.here.size()));
+    }
 }
 
 }  // namespace
