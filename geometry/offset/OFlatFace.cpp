@@ -1,7 +1,7 @@
-// A flat face with curved edges (see OPol.h): the older segment offsets of
-// its loops, the cuts their trimmed copies make on the shared edges, the
-// face curve of each loop, the strips between the edges and their offsets,
-// and the corners the rounds take.
+// A flat face (see OPol.h): the older segment offsets of its loops, the
+// cuts their trimmed copies make on the shared edges, the face curve of each
+// loop, the strips between the edges and their offsets, and the corners the
+// rounds take.
 
 #include <cmath>
 
@@ -103,7 +103,6 @@ NurbsCurve<double>* OFlatFaceCurve(Points<double>& table, Container<OFlatFaceSeg
 OFlat::~OFlat() = default;
 
 void OFlat::ClearSides() {
-    sides.Reset();
     sideCurs.Reset();
 }
 
@@ -207,7 +206,7 @@ void OFlat::AllocOSegs(double tol) {
 
 // A copy trimmed at an end cuts its shared edge there, made by the shared
 // point of the offset segment it meets.
-int OFlat::CutSharedEdgesFSur(double tol) {
+int OFlat::CutSharedEdges(double tol) {
     int made = 0;
     for (int l = 0; l < osegs.Count(); ++l) {
         const Container<OFlatFaceOSeg>& os = *osegs[l];

@@ -47,10 +47,6 @@ IhPntI OFlat::LocateFSurSegI(int kind, const IhPntI& at) const {
         const OPolFSurSegIdData& d = ids[id];
         return d.kind == kind && d.loop == at.loop && d.pos == at.index;
     };
-    for (int l = 0; straight && l < faceLoopIds.Count(); ++l)
-        for (int q = 0; q < faceLoopIds[l]->Count(); ++q)
-            if (matches((*faceLoopIds[l])[q]))
-                return IhPntI{l, q};
     for (int ci = 0; ci < faceCurs.Count(); ++ci) {
         const NurbsCurve<double>* c = faceCurs[ci];
         for (int si = 0; c != nullptr && si < c->SegCount(); ++si) {

@@ -1,14 +1,13 @@
 #pragma once
 // The polygon offset of the older mesh offset: one per shared polygon
 // (SPol, geometry/mesh/SMesh.h), which owns it. OFlat offsets a flat face,
-// ONurb a NURBS patch. OFlat offsets faces with straight edges in mitred
-// form (see below); a face with curved edges goes through the older segment
-// offsets: its face curves (what is left of it) and side curves (the strips
-// between its edges and their offsets), every segment carrying a piece
-// identity. ONurb gives a corner piece to a round. Both say what they wrote
-// by their return values. Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp (the
-// mitred form), OFlatFace.cpp (the face and side curves), OFlatQuery.cpp
-// (identities and lookups).
+// ONurb a NURBS patch. OFlat goes through the older segment offsets: its
+// face curves (what is left of it) and side curves (the strips between its
+// edges and their offsets), every segment carrying a piece identity. ONurb
+// gives a corner piece to a round. Both say what they wrote by their return
+// values. Bodies: OPol.cpp (OPol, ONurb), OFlat.cpp (the operations),
+// OFlatFace.cpp (the face and side curves), OFlatQuery.cpp (identities and
+// lookups).
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -105,30 +104,19 @@ struct OFlatRun {
     int after = -1;
 };
 
-// A flat face with straight edges: every edge k moves into the face by its
-// point's offset w[k]; corner k goes to x[k], where the moved lines of edges
-// k - 1 and k cross (on the unmoved edge when only one of them moves). The
-// face shrinks to the corners x and each moved edge leaves a strip between
-// itself and its offset line. Corners that slide along an unmoved edge cut
-// that shared edge, so the neighbour across it takes the same point.
+// A flat face: every loop offset into the face in its frame, each edge by
+// its point's value (a still edge copied); the copies the offsets trim cut
+// their shared edges, so the neighbour across takes the same points.
 class OFlat : public OPol {
 public:
     CSys<double> frame;  // K the face normal
     bool hasFrame = false;
-    bool offset = true;                        // false for the round
-    bool straight = true;                      // every edge a line
-    Container<DynamicArray<double>> w;         // per loop, per edge
-    Container<DynamicArray<Vec3<double>>> x;   // per loop, per corner
-    Container<DynamicArray<int>> faceLoops;    // per loop, target points
-    Container<DynamicArray<int>> faceLoopIds;  // per loop, the identity of the piece from each point
-    Container<DynamicArray<int>> sides;        // per strip, target points
-    Container<DynamicArray<int>> corners;      // per loop, target point of x
-    Container<BaseSeg<double>> arcs;           // curved corners taken from rounds
-    // A face with curved edges: per loop its offset segments (in the
-    // frame), the cuts their trimmed copies made on the shared edges, then
-    // on the target points the face curves (one per loop, -1 in faceOf for
-    // a loop without one), the side curves (one container per strip) and
-    // the identity of every face and side curve segment (its id field).
+    bool offset = true;  // false for the round
+    // Per loop its offset segments (in the frame), the cuts their trimmed
+    // copies made on the shared edges, then on the target points the face
+    // curves (one per loop, -1 in faceOf for a loop without one), the side
+    // curves (one container per strip) and the identity of every face and
+    // side curve segment (its id field).
     Container<Container<OffsetSegLegacy<double>>> osegs;
     Container<DynamicArray<OFlatOSegCut>> osegCuts;
     Container<NurbsCurve<double>> faceCurs;
@@ -148,10 +136,6 @@ public:
     // neighbours in the face are the corner segment's ends.
     bool RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
                      const BaseSeg<double>& corner) override;
-    // The target points of the offset line of p's edge, in the loop's
-    // direction; false when the edge does not move or nothing is divided.
-    bool OffsetLine(const SPnt& p, int& a, int& b) const;
-
     // Offset segment k of loop j: the loop position of its base edge (-1
     // none), the shared point there, whether that point has a live shared
     // edge with a cut record, and that record.
@@ -160,9 +144,7 @@ public:
     bool IsOSegShaEdg(int j, int k) const;
     ShaEdgLeg* OSegShaEdg(int j, int k) const;
     // The first face-curve segment whose identity has the kind, loop and
-    // base position of at: {curve, segment}, {-1, -1} when none. A face
-    // with straight edges answers with {loop, position in faceLoops}: the
-    // piece from that point to the next.
+    // base position of at: {curve, segment}, {-1, -1} when none.
     IhPntI LocateFSurSegI(int kind, const IhPntI& at) const;
     // The runs of offset segments of loop j that leave the polygon's edge:
     // {the copy before the run, the copy after it} (the same copy when it is
@@ -174,7 +156,6 @@ private:
 
     // The face and side curves (OFlatFace.cpp).
     void AllocOSegs(double tol);
-    int CutSharedEdgesFSur(double tol);
     bool DivideToFSur(Remap<double>& remap, int j, double tol);
     bool DivideToFSurSide(int j);
     bool RoundCornerFSur(int ti, const BaseSeg<double>& corner);
@@ -186,14 +167,6 @@ private:
     bool ExportCopyPieces(Container<BaseSeg<double>>& out, int j, int k, int part);
     // Records an identity; its index.
     int AddId(int kind, int loop, int pos);
-
-    // Target points along edge k of loop l in the loop's direction: its
-    // start, the cut points of its shared edge, its end.
-    void EdgeBoundary(DynamicArray<int>& out, Remap<double>& remap, int l, int k) const;
-    // Position in EdgeBoundary of the cut that point src made on edge k;
-    // -1 when there is none.
-    int CutAt(int l, int k, int src) const;
-    void AddLoop(FSurf& fs, const DynamicArray<int>& idx) const;
 };
 
 // A NURBS patch: cut along iso lines at its points' offset parameters

@@ -6,7 +6,6 @@
 #include <memory>
 #include <utility>
 
-#include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
@@ -69,16 +68,6 @@ constexpr double kRoundEdgMinSweep = 0.001;
 
 bool RoundEdgFinite(const Vec3<double>& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// The direction of the polygon edge that starts at q; zero without one.
-Vec3<double> RoundEdgDir(const SPnt* q) {
-    const BaseSeg<double>* s = q != nullptr ? q->Seg() : nullptr;
-    if (s == nullptr || s->Count() < 2)
-        return {};
-    Vec3<double> d = s->PC(s->Count() - 1).CalcCp() - s->PC(0).CalcCp();
-    d.Normalize();
-    return d;
 }
 
 }  // namespace
@@ -167,7 +156,7 @@ Vec3<double> RoundEdgTan(const BaseSeg<double>* s, bool atEnd) {
     return d;
 }
 
-// The rail of p's edge on a flat face with curved edges: the face curve's
+// The rail of p's edge on a flat face: the face curve's
 // true offset of the edge, in the loop's direction, less the connection
 // pieces before and after it that the neighbours' cuts say belong to the
 // round (the rail's end then takes their far end, and the face curve closes
@@ -267,36 +256,14 @@ bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<do
     // is left of the polygon, and the boundary's directions before and
     // after it.
     std::unique_ptr<Seg> line;
-    Vec3<double> n, tanBefore, tanAfter;
-    if (flat->straight) {
-        int p0, p1;
-        if (!flat->OffsetLine(*p, p0, p1) || !pol->surf->CalcNorm(n))
-            return false;
-        const Vec3<double> q0 = target.Pos(p0), q1 = target.Pos(p1);
-        if (!RoundEdgFinite(q0) || !RoundEdgFinite(q1) || !(q0.Dist(q1) > 0) || !RoundEdgFinite(n) ||
-            !n.Normalize())
-            return false;
-        auto l = std::make_unique<LineSegment<double>>();
-        l->AllocLine(q0, q1);
-        l->PM(0).pnt = p0;
-        l->PM(1).pnt = p1;
-        line = std::move(l);
-        const Vec3<double> mid = (q0 + q1) * 0.5;
-        Vec3<double> foot;
-        mid.ProjEdge(foot, e0, e1);
-        if (n.Cross(q1 - q0).Dot(mid - foot) < 0)
-            n = n * -1.0;
-        tanBefore = RoundEdgDir(before);
-        tanAfter = RoundEdgDir(after);
-    } else {
-        if (!RoundEdgFaceRail(line, tanBefore, tanAfter, *flat, *p, target))
-            return false;
-        // The offsets went to the left in the frame's plane: the loops run
-        // anticlockwise round I x J (K may point the other way).
-        n = flat->frame.I.Cross(flat->frame.J);
-        if (!RoundEdgFinite(n) || !n.Normalize())
-            return false;
-    }
+    Vec3<double> tanBefore, tanAfter;
+    if (!RoundEdgFaceRail(line, tanBefore, tanAfter, *flat, *p, target))
+        return false;
+    // The offsets went to the left in the frame's plane: the loops run
+    // anticlockwise round I x J (K may point the other way).
+    Vec3<double> n = flat->frame.I.Cross(flat->frame.J);
+    if (!RoundEdgFinite(n) || !n.Normalize())
+        return false;
     for (int k = 0; k < line->Count(); ++k)
         if (line->Pnt(k) < 0 || !RoundEdgFinite(line->PC(k).CalcCp()))
             return false;

@@ -2,11 +2,10 @@
 // The round of one picked shared edge of the older mesh round: a rail on
 // each polygon along its contact line, sample frames along the rails, and
 // patches (fillet, blend) or ruled pieces and flat faces (chamfer) between
-// them. Rails: a flat polygon's straight offset line, the true offset of
-// the edge in a curved flat face's face curve (found by its identity), or a
-// NURBS polygon's grid cells along the edge (their far edges; the cells
-// give way to the round). A fillet or
-// blend is one rational patch per rail pair whose cross sections run from
+// them. Rails: the true offset of the edge in a flat polygon's face curve
+// (found by its identity), or a NURBS polygon's grid cells along the edge
+// (their far edges; the cells give way to the round). A fillet or blend is
+// one rational patch per rail pair whose cross sections run from
 // rail B through the meeting point of the spots' rays to rail A (an exact
 // circular arc across where the ends are square); a chamfer a flat face
 // between straight rails, else a ruled patch. Bodies: RoundEdg.cpp,
@@ -71,10 +70,10 @@ public:
     // shared point, 0 rail B from the end one, both in the edge's direction,
     // with their spots (J into the polygon, the end spots' cross tangents
     // along the neighbouring boundary, projected where that edge is rounded
-    // too). On a face with curved edges the rail is the face curve's true
-    // offset of the edge, less the connection pieces beside it that the
-    // neighbours' cuts give to the round (the face curve closes up over
-    // them). False, nothing added, when the side has no offset of the edge.
+    // too). The rail is the face curve's true offset of the edge, less the
+    // connection pieces beside it that the neighbours' cuts give to the
+    // round (the face curve closes up over them). False, nothing added,
+    // when the side has no offset of the edge.
     bool AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target);
     // The rail of one side on a NURBS polygon cut at its crossing parameter:
     // one piece per grid cell along the edge (the cell's far edge), in the

@@ -404,7 +404,6 @@ TEST(OFlatCurved, StillFaceTakesThePiecesOfItsEdges) {
     ASSERT_NE(cap, nullptr);
     auto* f = dynamic_cast<OFlat*>(cap->opol.GetM());
     ASSERT_NE(f, nullptr);
-    ASSERT_FALSE(f->straight);
     ASSERT_EQ(f->osegs.Count(), 1);
     for (const OSL* o : *f->osegs[0])
         EXPECT_EQ(o->kind, OSL::kCopy);
@@ -646,58 +645,100 @@ TEST(OFlatCurved, EdgeWithoutLengthIsCopied) {
     }
 }
 
-// A face with straight edges keeps its mitred form but answers the same
-// lookups: the moved edge's offset line is its kind-0 piece, the still
-// edges give kind-1 pieces.
-TEST(OFlatCurved, StraightFacesAnswerIdentitiesToo) {
-    ArcPrism m({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0}, 1);
-    SMesh sm(m.polys);
-    m.Pick(sm, {{m.T[0], m.T[1]}}, {0.2});
-    Polys res(m.elems);
-    Remap<double> remap(res.pnts, m.polys.pnts, e_RemapMode_Leg);
-    DivideOnly(sm, remap, 0.2);
-    SPol* top = PolOf(sm, m.top);
-    ASSERT_NE(top, nullptr);
-    auto* f = dynamic_cast<OFlat*>(top->opol.GetM());
-    ASSERT_NE(f, nullptr);
-    ASSERT_TRUE(f->straight);
-    const int moved = PosOf(*top, m.T[0], m.T[1]);
-    ASSERT_GE(moved, 0);
-    int a = -1, b = -1;
-    ASSERT_TRUE(f->OffsetLine(*(*top->pnts[0])[moved], a, b));
-    const IhPntI at = f->LocateFSurSegI(OSL::kOffset, IhPntI{0, moved});
-    ASSERT_EQ(at.loop, 0);
-    const DynamicArray<int>& face = *f->faceLoops[0];
-    EXPECT_EQ(face[at.index], a);
-    EXPECT_EQ(face[(at.index + 1) % face.Count()], b);
-    for (int k = 0; k < 4; ++k) {
-        if (k == moved)
-            continue;
-        EXPECT_EQ(f->LocateFSurSegI(OSL::kOffset, IhPntI{0, k}).loop, -1) << k;
-        EXPECT_EQ(f->LocateFSurSegI(OSL::kCopy, IhPntI{0, k}).loop, 0) << k;
-    }
-    // A corner taken by a round at a face point that is a source point
-    // keeps the pieces' identities in step.
-    const int n0 = face.Count();
-    int src = -1, q = -1;
-    for (int k = 0; k < n0 && src < 0; ++k)
-        for (int i = 0; i < m.polys.pnts.Count() && src < 0; ++i) {
-            DynamicArray<int> one;
-            one.Add(i, 1);
-            if (remap.RemapPntLegacy(one) && one[0] == face[k]) {
-                src = i;
-                q = k;
+// A face with straight edges goes the same way: the unit box's top with
+// some edges moved by v. Each moved edge's true offset is found by its
+// identity, parallel to it at v; the still edges give kind-1 pieces and are
+// cut once per moved neighbour; the face shrinks to the rectangle the
+// offsets leave; each run of moved edges gives one strip (a loop moving all
+// round one ring); face and strips cover the top; the offset closes.
+TEST(OFlatCurved, StraightFacesTakeTheFaceCurve) {
+    const double v = 0.2;
+    struct Case {
+        const char* what;
+        std::vector<int> moved;  // top edges, edge i from corner i to i + 1
+        int strips;
+    };
+    const std::vector<Case> cases = {{"one edge", {0}, 1},
+                                     {"two at a corner", {0, 1}, 1},
+                                     {"opposite", {0, 2}, 2},
+                                     {"three", {0, 1, 2}, 1},
+                                     {"all round", {0, 1, 2, 3}, 1}};
+    const std::vector<std::pair<double, double>> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        ArcPrism m(square, {0, 0, 0, 0}, 1);
+        std::vector<bool> isMoved(4, false);
+        std::vector<std::pair<int, int>> edges;
+        for (int k : c.moved) {
+            isMoved[k] = true;
+            edges.push_back({m.T[k], m.T[(k + 1) % 4]});
+        }
+        SMesh sm(m.polys);
+        m.Pick(sm, edges, std::vector<double>(edges.size(), v));
+        Polys res(m.elems);
+        Remap<double> remap(res.pnts, m.polys.pnts, e_RemapMode_Leg);
+        DivideOnly(sm, remap, v);
+        SPol* top = PolOf(sm, m.top);
+        ASSERT_NE(top, nullptr) << c.what;
+        auto* f = dynamic_cast<OFlat*>(top->opol.GetM());
+        ASSERT_NE(f, nullptr) << c.what;
+        ASSERT_EQ(f->faceCurs.Count(), 1) << c.what;
+        for (int k = 0; k < 4; ++k) {
+            const V3 a(square[k].first, square[k].second, 1);
+            const V3 b(square[(k + 1) % 4].first, square[(k + 1) % 4].second, 1);
+            const int pos = PosOf(*top, m.T[k], m.T[(k + 1) % 4]);
+            ASSERT_GE(pos, 0) << c.what;
+            const IhPntI at = f->LocateFSurSegI(OSL::kOffset, IhPntI{0, pos});
+            if (!isMoved[k]) {
+                EXPECT_EQ(at.loop, -1) << c.what << " " << k;
+                EXPECT_EQ(f->LocateFSurSegI(OSL::kCopy, IhPntI{0, pos}).loop, 0) << c.what << " " << k;
+            } else {
+                ASSERT_EQ(at.loop, 0) << c.what << " " << k;
+                const Seg& off = *f->faceCurs[0]->SegAt(at.index);
+                EXPECT_EQ(f->ids[off.id].pos, pos) << c.what;
+                for (int e = 0; e < 2; ++e) {
+                    V3 q = off.PC(e == 0 ? 0 : off.Count() - 1).CalcCp(), foot;
+                    q.ProjEdge(foot, a, b);
+                    EXPECT_NEAR(q.Dist(foot), v, 1e-9) << c.what << " " << k;
+                    EXPECT_NEAR(q.z, 1, 1e-12) << c.what;
+                }
+            }
+            int cuts = -1;
+            for (const SEdg* e : sm.sedgs)
+                if (e->IsEdgPnt(LineSegment<double>(m.polys.pnts, m.T[k], m.T[(k + 1) % 4])) &&
+                    !e->leg.IsNull())
+                    cuts = e->leg->cuts.Count();
+            if (!isMoved[k]) {
+                EXPECT_EQ(cuts, int(isMoved[(k + 3) % 4]) + int(isMoved[(k + 1) % 4])) << c.what << " " << k;
             }
         }
-    ASSERT_GE(src, 0);
-    Container<NurbsCurve<double>> curves;
-    const LineSegment<double> corner(res.pnts, face[WrapIndex(q - 1, n0)], face[(q + 1) % n0]);
-    ASSERT_TRUE(f->RoundCorner(remap, curves, src, corner));
-    EXPECT_EQ(f->faceLoops[0]->Count(), n0 - 1);
-    EXPECT_EQ(f->faceLoopIds[0]->Count(), n0 - 1);
-    const IhPntI again = f->LocateFSurSegI(OSL::kOffset, IhPntI{0, moved});
-    ASSERT_EQ(again.loop, 0);
-    EXPECT_EQ((*f->faceLoops[0])[again.index], a);
+        ASSERT_EQ(f->sideCurs.Count(), c.strips) << c.what;
+        const bool ring = c.moved.size() == 4;
+        for (const Container<NurbsCurve<double>>* side : f->sideCurs)
+            EXPECT_EQ(side->Count(), ring ? 2 : 1) << c.what;
+        const double w = 1 - v * (isMoved[1] + isMoved[3]), h = 1 - v * (isMoved[0] + isMoved[2]);
+        EXPECT_EQ(f->DrawExclude(res), 1 + c.strips) << c.what;
+        const std::vector<double> caps = CapAreas(res, 1);
+        ASSERT_EQ(int(caps.size()), 1 + c.strips) << c.what;
+        double sum = 0;
+        for (double a : caps)
+            sum += a;
+        EXPECT_NEAR(sum, 1, 1e-9) << c.what;
+        // One of them is the shrunk face.
+        EXPECT_TRUE(std::any_of(caps.begin(), caps.end(), [&](double a) {
+            return std::fabs(a - w * h) < 1e-9;
+        })) << c.what;
+
+        // The whole offset, with the values as picked, closes.
+        ArcPrism m2(square, {0, 0, 0, 0}, 1);
+        edges.clear();
+        for (int k : c.moved)
+            edges.push_back({m2.T[k], m2.T[(k + 1) % 4]});
+        SMesh sm2(m2.polys);
+        m2.Pick(sm2, edges, std::vector<double>(edges.size(), v));
+        Polys res2(m2.elems);
+        sm2.Offset(res2, 1, 0, kTol);
+        EXPECT_EQ(OpenEdges(res2, m2.polys, sm2, c.what), 0) << c.what;
+    }
 }
 
 // Random convex and star-shaped prisms with arc sides (bulging out or in):

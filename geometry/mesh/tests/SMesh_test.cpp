@@ -122,6 +122,20 @@ double AreaXY(const Surf& s) {
     return a / 2;
 }
 
+// The x-y area a flat surface covers: its outline's less its holes'.
+double CoveredXY(const Surf& s) {
+    double a = 0;
+    for (int l = 0; l < s.IhCount(); ++l) {
+        double al = 0;
+        for (const Seg* e : s[l]) {
+            const V3 p = e->PC(0).CalcCp(), q = e->PC(e->Count() - 1).CalcCp();
+            al += (p.x * q.y - q.x * p.y) / 2;
+        }
+        a += l == 0 ? std::fabs(al) : -std::fabs(al);
+    }
+    return a;
+}
+
 // Every edge of the result is used by two faces except those on the
 // border of the nx by ny block, which add up to its perimeter: no gap and no
 // edge ending in the middle of another.
@@ -784,31 +798,46 @@ TEST(SMeshOutput, OffsetHoleEdgesWidenTheHole) {
     Pick(m, sm, {{4, 5}, {5, 6}, {6, 7}, {7, 4}}, {0.25, 0.25, 0.25, 0.25}, out);
     Polys res(m.elems);
     sm.Offset(res, 1, 0, kTol);
-    // The face with a hole of 1.5 and four strips round the old hole: the
-    // area stays 8.
-    ASSERT_EQ(res.surfs.Count(), 5);
+    // The face with a hole of 1.5 and one ring round the old hole, its
+    // offset loop first: the area stays 8.
+    ASSERT_EQ(res.surfs.Count(), 2);
     double area = 0;
-    for (const Surf* s : res.surfs) {
-        const auto& fs = static_cast<const FSurf&>(*s);
-        double a = 0;
-        for (int l = 0; l < fs.IhCount(); ++l) {
-            double al = 0;
-            for (const Seg* e : fs[l]) {
-                const V3 p = e->PC(0).CalcCp(), q = e->PC(e->Count() - 1).CalcCp();
-                al += (p.x * q.y - q.x * p.y) / 2;
-            }
-            a += l == 0 ? std::fabs(al) : -std::fabs(al);
-        }
-        area += a;
-    }
+    for (const Surf* s : res.surfs)
+        area += CoveredXY(*s);
     EXPECT_NEAR(area, 8, 1e-9);
-    const auto& face = static_cast<const FSurf&>(*res.surfs[0]);
-    ASSERT_EQ(face.IhCount(), 2);
-    for (const Seg* e : face[1]) {
-        const V3 p = e->PC(0).CalcCp();
-        EXPECT_NEAR(std::fabs(p.x - 1.5), 0.75, 1e-12);
-        EXPECT_NEAR(std::fabs(p.y - 1.5), 0.75, 1e-12);
+    EXPECT_NEAR(CoveredXY(*res.surfs[1]), 1.5 * 1.5 - 1, 1e-9);
+    // Loop, its half width about (1.5, 1.5): the face's hole, the ring's
+    // outline, the ring's hole.
+    const std::pair<int, int> loops[3] = {{0, 1}, {1, 0}, {1, 1}};
+    const double half[3] = {0.75, 0.75, 0.5};
+    for (int i = 0; i < 3; ++i) {
+        const Surf& s = *res.surfs[loops[i].first];
+        ASSERT_EQ(s.IhCount(), 2) << i;
+        for (const Seg* e : s[loops[i].second]) {
+            const V3 p = e->PC(0).CalcCp();
+            EXPECT_NEAR(std::max(std::fabs(p.x - 1.5), std::fabs(p.y - 1.5)), half[i], 1e-12) << i;
+        }
     }
+    // No gap: every edge is used twice but those of the outer square and
+    // of the old hole, once.
+    std::map<std::pair<int, int>, int> uses;
+    for (const Surf* s : res.surfs)
+        for (int l = 0; l < s->IhCount(); ++l)
+            for (const Seg* e : (*s)[l]) {
+                const int a = e->Pnt(0), b = e->Pnt(e->Count() - 1);
+                ++uses[{std::min(a, b), std::max(a, b)}];
+            }
+    double border = 0;
+    for (auto [e, n] : uses) {
+        const V3 a = res.pnts.Pos(e.first), b = res.pnts.Pos(e.second);
+        auto on = [&](double lo, double hi) {
+            return (a.x == b.x && (a.x == lo || a.x == hi)) || (a.y == b.y && (a.y == lo || a.y == hi));
+        };
+        const bool once = on(0, 3) || on(1, 2);
+        EXPECT_EQ(n, once ? 1 : 2) << a.x << "," << a.y << " " << b.x << "," << b.y;
+        border += once ? a.Dist(b) : 0;
+    }
+    EXPECT_NEAR(border, 16, 1e-9);
 }
 
 TEST(SMeshOutput, RandomOffsetsKeepTheAreaAndLeaveNoGaps) {
@@ -835,10 +864,11 @@ TEST(SMeshOutput, RandomOffsetsKeepTheAreaAndLeaveNoGaps) {
         Pick(g, sm, picked, values, out);
         Polys res(g.elems);
         sm.Offset(res, int(rng() % 2), 0, kTol);
-        // The faces reached cover what they covered before.
+        // The faces reached cover what they covered before (a face moving
+        // all round leaves a ring, its hole counted out).
         double area = 0;
         for (const Surf* s : res.surfs)
-            area += std::fabs(AreaXY(*s));
+            area += CoveredXY(*s);
         EXPECT_NEAR(area, double(sm.spols.Count()), 1e-9) << round;
         if (sm.spols.Count() == nx * ny)
             ExpectWatertight(res, nx, ny);
