@@ -205,9 +205,26 @@ ONurb::Sur* ONurb::CornerPiece(int b) {
     return pieces[i][k].GetM();
 }
 
-// The corner piece at point i loses its corner to the round: what is left
-// is bounded by the corner segment (across from corner b - 1 to b + 1) and
-// the piece's two far edges, a face in curves; the piece leaves the grid.
+namespace {
+
+// Edge e of a grid piece from its points as they are now: its joins to the
+// shared edges and its neighbours changed them after any were cached.
+const BaseSeg<double>* ONurbCellEdg(NurbsSurface<double>* c, int e) {
+    if (c == nullptr)
+        return nullptr;
+    c->edgSegs.Reset();
+    const BaseSeg<double>* s = c->EdgSeg(EdgTopo{-1, 0, e});
+    return s != nullptr && s->Count() >= 2 ? s : nullptr;
+}
+
+}  // namespace
+
+// The corner at point i loses its corner to the round: what is left of the
+// block of pieces at surface corner b that reaches the corner segment's
+// ends (one piece unless cuts carried in from elsewhere split it) is
+// bounded by the corner segment (across from the block's corner b - 1 to
+// its corner b + 1) and the block's far edges, a face in curves; the block
+// leaves the grid.
 bool ONurb::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& curves, int i,
                         const BaseSeg<double>& corner) {
     if (i < 0 || corner.Count() < 2 || pol->pnts.Count() < 1 || pol->pnts[0]->Count() != 4)
@@ -216,43 +233,87 @@ bool ONurb::RoundCorner(Remap<double>& remap, Container<NurbsCurve<double>>& cur
     for (int j = 0; j < 4 && b < 0; ++j)
         if ((*pol->pnts[0])[j]->MeshPnt() == i)
             b = j;
-    Sur* piece = CornerPiece(b);
-    if (piece == nullptr)
+    const int nu = pieces.CountU(), nv = pieces.CountV();
+    if (b < 0 || nu < 1 || nv < 1)
         return false;
     DynamicArray<int> one;
     one.Add(i, 1);
     if (!remap.RemapPntLegacy(one) || one[0] < 0)
         return false;
-    // The edges from the piece's points as they are now: its joins to the
-    // shared edges and its neighbours changed them after any were cached.
-    piece->edgSegs.Reset();
-    const BaseSeg<double>* edg[4];
-    for (int e = 0; e < 4; ++e) {
-        edg[e] = piece->EdgSeg(EdgTopo{-1, 0, e});
-        if (edg[e] == nullptr || edg[e]->Count() < 2)
-            return false;
-    }
-    if (edg[b]->Pnt(0) != one[0])
-        return false;
+    // The piece at position k along edge b and row r away from it.
+    const int along = b % 2 == 0 ? nu : nv, rows = b % 2 == 0 ? nv : nu;
+    auto at = [&](int k, int r) -> Sur* {
+        const int u = b == 0 ? k : (b == 1 ? nu - 1 - r : (b == 2 ? nu - 1 - k : r));
+        const int v = b == 0 ? r : (b == 1 ? k : (b == 2 ? nv - 1 - r : nv - 1 - k));
+        return pieces[u][v].GetM();
+    };
     const int bn = (b + 1) % 4, bf = (b + 2) % 4, bp = (b + 3) % 4;
-    const int d = edg[bp]->Pnt(0), e = edg[bn]->Pnt(0);
+    const BaseSeg<double>* e0 = ONurbCellEdg(at(0, 0), b);
+    if (e0 == nullptr || e0->Pnt(0) != one[0])
+        return false;
     const int c0 = corner.Pnt(0), c1 = corner.Pnt(corner.Count() - 1);
+    // The block's extent: along edge b up to the piece whose corner b + 1 is
+    // one end of the corner segment, across up to the piece whose corner
+    // b - 1 is the other.
+    int m = 0, n = 0, e = -1, d = -1;
+    for (int k = 0; k < along && m == 0; ++k) {
+        const BaseSeg<double>* s = ONurbCellEdg(at(k, 0), bn);
+        if (s == nullptr)
+            return false;
+        if (s->Pnt(0) == c0 || s->Pnt(0) == c1) {
+            m = k + 1;
+            e = s->Pnt(0);
+        }
+    }
+    for (int r = 0; r < rows && n == 0; ++r) {
+        const BaseSeg<double>* s = ONurbCellEdg(at(0, r), bp);
+        if (s == nullptr)
+            return false;
+        if (s->Pnt(0) == c0 || s->Pnt(0) == c1) {
+            n = r + 1;
+            d = s->Pnt(0);
+        }
+    }
+    if (m == 0 || n == 0 || d == e)
+        return false;
     const bool fwd = c0 == d && c1 == e;
     if (!fwd && !(c0 == e && c1 == d))
         return false;
-    Container<BaseSeg<double>> chain;
-    chain.Add(corner.Clone(), 3);
-    for (int k : {bn, bf}) {
-        BaseSeg<double>* c = edg[fwd ? k : bn + bf - k]->Clone();
-        if (c != nullptr && !fwd)
-            c->Reverse();
-        chain.Add(c, 3);
-    }
-    for (const BaseSeg<double>* c : chain)
+    for (int k = 0; k < m; ++k)
+        for (int r = 0; r < n; ++r)
+            if (at(k, r) == nullptr)
+                return false;
+    // From e round the block's far side to d: edges b + 1 of the last
+    // column, then edges b + 2 of the last row back to the first column.
+    Container<BaseSeg<double>> far;
+    for (int r = 0; r < n; ++r)
+        far.Add(ONurbCellEdg(at(m - 1, r), bn) != nullptr ? ONurbCellEdg(at(m - 1, r), bn)->Clone() : nullptr,
+                m + n);
+    for (int k = m - 1; k >= 0; --k)
+        far.Add(ONurbCellEdg(at(k, n - 1), bf) != nullptr ? ONurbCellEdg(at(k, n - 1), bf)->Clone() : nullptr,
+                m + n);
+    for (const BaseSeg<double>* c : far)
         if (c == nullptr)
             return false;
+    Container<BaseSeg<double>> chain;
+    chain.Add(corner.Clone(), m + n + 1);
+    if (chain[0] == nullptr)
+        return false;
+    const int nf = far.Count();
+    for (int k = 0; k < nf; ++k) {
+        BaseSeg<double>* c = far.items[fwd ? k : nf - 1 - k];
+        far.items[fwd ? k : nf - 1 - k] = nullptr;
+        if (!fwd)
+            c->Reverse();
+        chain.Add(c, m + n + 1);
+    }
     curves.Add(new NurbsCurve<double>(remap.target, chain, true), curves.Count() + 1);
-    delete pieces[b == 1 || b == 2 ? pieces.CountU() - 1 : 0][b >= 2 ? pieces.CountV() - 1 : 0].ExcludeObj();
+    for (int k = 0; k < m; ++k)
+        for (int r = 0; r < n; ++r) {
+            const int u = b == 0 ? k : (b == 1 ? nu - 1 - r : (b == 2 ? nu - 1 - k : r));
+            const int v = b == 0 ? r : (b == 1 ? k : (b == 2 ? nv - 1 - r : nv - 1 - k));
+            delete pieces[u][v].ExcludeObj();
+        }
     return true;
 }
 

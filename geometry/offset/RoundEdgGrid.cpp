@@ -1,6 +1,7 @@
 // Rails of edge rounds on NURBS polygons: the edges of the grid cells just
 // beyond the polygon's own offset cut along the rounded edge.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -171,10 +172,13 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     const Container<UniCut<double>>& along = j % 2 == 0 ? cut.uCuts : cut.vCuts;
     // Edges 2 and 3 run against their parameter.
     const bool back = j >= 2;
-    // The strip is the row along the edge; the rail its far edge. (Its own
-    // offset cut may lie beyond other polygons' cuts across the strip, but a
-    // patch takes its cuts across from one shared edge only, so a neighbour
-    // past a deeper strip would not be cut where the strip ends.)
+    // The strip runs from the edge to the patch's own offset cut across it:
+    // rows 0 to c3, where other polygons' cuts carried across the patch may
+    // split it. The rail is the far edge of row c3, so it lies at the offset
+    // whatever falls inside the strip.
+    const Container<UniCut<double>>& across = j % 2 == 0 ? cut.vCuts : cut.uCuts;
+    // A cut that fell on another one kept that one's source: the first row.
+    const int c3 = std::max(0, RoundGridCutPos(across, p, j == 1 || j == 2, rows));
     // Along the edge the rail runs between the cuts of the neighbouring
     // rounded edges of this patch (the corner cells lie in both strips and
     // give way to both rounds); a neighbour that made no cut leaves the
@@ -194,7 +198,7 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     };
     Container<Seg> pieces;
     for (int k = k0; k < k1; ++k) {
-        const auto [i, v] = at(k, 0);
+        const auto [i, v] = at(k, c3);
         const NurbsSurface<double>* c = grid->pieces[i][v].Get();
         Seg* far = c != nullptr ? c->CalcGridEdg(e_AcwEdg4((j + 2) % 4)) : nullptr;
         if (far == nullptr || far->Count() < 2) {
@@ -211,10 +215,11 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
     if (!RoundGridSpots(made, pieces, *s) || !RoundGridProject(made, side, *p, *pol, *s))
         return false;
     // The strip cells give way to the round.
-    for (int k = 0; k < cells; ++k) {
-        const auto [i, v] = at(k, 0);
-        delete grid->pieces[i][v].ExcludeObj();
-    }
+    for (int k = 0; k < cells; ++k)
+        for (int r = 0; r <= c3; ++r) {
+            const auto [i, v] = at(k, r);
+            delete grid->pieces[i][v].ExcludeObj();
+        }
     RoundGridMove(rail, spots, pieces, made);
     return true;
 }
