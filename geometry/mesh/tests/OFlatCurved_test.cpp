@@ -741,7 +741,8 @@ TEST(OFlatCurved, StraightFacesTakeTheFaceCurve) {
     }
 }
 
-// Random convex and star-shaped prisms with arc sides (bulging out or in):
+// Random convex and star-shaped prisms with arc sides (bulging out or in),
+// then prisms with straight sides only:
 // random picked edges and values give closed meshes without non-finite
 // points, and the top cap shrinks exactly when one of its arcs moves (the
 // offset keeps its area in the strips). Rounds take one value and the top
@@ -751,7 +752,8 @@ TEST(OFlatCurved, RandomArcPrismsStayClosed) {
     std::mt19937 rng(8116);
     std::uniform_real_distribution<double> unit(0, 1);
     int shrunk = 0;
-    for (int round = 0; round < 24; ++round) {
+    // Rounds 24 on have straight sides only.
+    for (int round = 0; round < 36; ++round) {
         const int n = 3 + int(rng() % 4);
         std::vector<std::pair<double, double>> xy;
         const double r = 1 + unit(rng);
@@ -767,7 +769,8 @@ TEST(OFlatCurved, RandomArcPrismsStayClosed) {
             shortest = std::min(shortest, std::hypot(x1 - x0, y1 - y0));
             // Star-shaped rounds bulge some sides in.
             const double sign = round % 2 == 1 && rng() % 2 == 0 ? -1 : 1;
-            phi.push_back(rng() % 5 == 0 ? 0 : sign * (0.3 + 0.6 * unit(rng)));
+            const double bulge = rng() % 5 == 0 ? 0 : sign * (0.3 + 0.6 * unit(rng));
+            phi.push_back(round >= 24 ? 0 : bulge);
         }
         const double h = 0.8 + unit(rng);
         const int op = int(rng() % 4);  // 0-2 round modes, 3 offset
