@@ -318,6 +318,71 @@ TEST(OSurOutput, PhasesRunOverFlatAndGridRecords) {
     EXPECT_EQ(holders, 2);
 }
 
+// A row of three grid cells and a flat one, the first cell's bottom edge
+// offset: its cut on the edge it shares with the second cell runs on across
+// the second and the third cell along their iso curves and divides the
+// flat cell's edge too, so every cell is split in two and each shared edge
+// is cut once, at one point used by both sides.
+TEST(OSurOutput, AGridCutRunsOnThroughTheGridRow) {
+    Row r("gggf");
+    DynamicArray<EdgTopo> list;
+    list.Add(EdgTopo{0, 0, 0}, 1);
+    Loops<double> loops(new NurbsSrcObj<double, EdgTopo>(r.m, &list), e_LoopsMode_OpenScratch);
+    OffsetEdgNurbs<double> op;
+    DynamicArray<int> touched;
+    OSur<double>::CreateOSurFromLoops(op.records, &op.shaEdgs, touched, r.m, loops);
+    CreateOEdgFromLoops(op, op.shaEdgs, op.records, r.m.elems, loops);
+    ArrIntrArr<double> values;
+    const Loop<double>& lp = *loops.LoopAt(0);
+    // The sign that puts the values on the grid cell's side.
+    const double d = lp.branches[0].reversed ? -0.25 : 0.25;
+    values.AddIntr2Item(d, d, 8, 4);
+    OEdge<double>::AllocOffsets(op.shaEdgs, loops, values, 0);
+    GrpNewPntCnt cnt;
+    Container<Element<double>> out;
+    OSur<double>::CreateSurfOutFromOSurOEdg(cnt, r.m.pnts, out, r.m.elems, op.records, op.shaEdgs,
+                                            e_OSegExtend(1), true, 0, 1e-9);
+    for (int i = 0; i < 3; ++i) {
+        const auto* g = dynamic_cast<const GOSur<double>*>(op.records[i]);
+        ASSERT_NE(g, nullptr) << i;
+        EXPECT_EQ(g->surOutGrid.CountU() * g->surOutGrid.CountV(), 2) << i;
+    }
+    // The edges between the cells (x = 1, 2, 3) are each cut once, at
+    // height 0.25, and the grid pieces on both sides end on that point.
+    for (int x = 1; x <= 3; ++x) {
+        const auto* rec = dynamic_cast<const OSur<double>*>(op.records[x - 1]);
+        ASSERT_NE(rec, nullptr);
+        const OEdge<double>* oe = nullptr;
+        for (int k = 0; k < rec->shaEdgI.Count(); ++k) {
+            const int idx = rec->shaEdgI[k].index;
+            const auto* e = idx >= 0 ? dynamic_cast<const OEdge<double>*>(op.shaEdgs[idx]) : nullptr;
+            if (e != nullptr && !e->base.IsNull()) {
+                V a, b;
+                e->base->CalcPnt(a, e->base->StartT());
+                e->base->CalcPnt(b, e->base->EndT());
+                if (std::abs(a.x - x) < 1e-12 && std::abs(b.x - x) < 1e-12)
+                    oe = e;
+            }
+        }
+        ASSERT_NE(oe, nullptr) << x;
+        ASSERT_EQ(oe->cuts.Count(), 1) << x;
+        EXPECT_EQ(oe->outSegs.Count(), 2) << x;
+        EXPECT_NEAR(oe->cuts[0].pnt.Dist(V(x, 0.25, 0)), 0, 1e-9) << x;
+        const int p = oe->cuts[0].shaPnt.index;
+        int holders = 0;
+        for (const Element<double>* e : out) {
+            const auto* G = dynamic_cast<const GridSurface<double>*>(e);
+            bool has = false;
+            for (int u = 0; G != nullptr && u < G->CountU(); ++u)
+                for (int v = 0; v < G->CountV(); ++v)
+                    has |= G->GridPC(u, v).pnt == p && G->GridPC(u, v).state == e_PRefState_NewPnt;
+            holders += has ? 1 : 0;
+        }
+        // Two pieces on each side; the last edge has the flat cell beyond.
+        EXPECT_EQ(holders, x < 3 ? 4 : 2) << x;
+    }
+}
+
 }  // namespace
 
 }  // namespace OSurTest
