@@ -478,36 +478,61 @@ TEST(RPntCornPatchBuild, AStripEndThatIsNotFiniteGivesNoCornerPatch) {
 
 // ---- whole builds
 
+// A unit box whose faces listed in grids (indices of roundsolid::kBoxFaces)
+// are bilinear grid surfaces over the same corners, after its flat faces.
+void GridFacedBox(Solid& s, const std::vector<int>& grids) {
+    std::vector<V> pts;
+    for (int k = 0; k < 8; ++k)
+        pts.push_back(roundsolid::BoxCorner(k, 1));
+    std::vector<std::vector<int>> flat;
+    for (int f = 0; f < 6; ++f)
+        if (std::find(grids.begin(), grids.end(), f) == grids.end())
+            flat.push_back(roundsolid::kBoxFaces[size_t(f)]);
+    s.Faces(pts, flat);
+    for (int f : grids) {
+        const std::vector<int>& q = roundsolid::kBoxFaces[size_t(f)];
+        auto* g = new NurbsSurface<double>(&s.m.pnts);
+        g->knotU.AllocDefKnot(1, false, 2);
+        g->knotV.AllocDefKnot(1, false, 2);
+        g->net.Alloc(2, 2);
+        const int corner[2][2] = {{q[0], q[3]}, {q[1], q[2]}};
+        for (int u = 0; u < 2; ++u)
+            for (int v = 0; v < 2; ++v) {
+                const V p = pts[size_t(corner[u][v])];
+                g->net[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
+                g->net[u][v].pnt = s.first + corner[u][v];
+                g->net[u][v].state = -1;
+            }
+        g->RefreshBox();
+        g->AllocIso(1);
+        g->elemIndex = s.m.elems.Count();
+        s.m.elems.Add(g, 4);
+    }
+}
+
+// Model point p (store index) referenced by any edge end of the output.
+bool UsesModelPoint(const Container<Element<double>>& out, int p) {
+    for (int i = 0; i < out.Count(); ++i) {
+        const Element<double>* el = out[i];
+        for (int l = 0; el != nullptr && l < el->IhCount(); ++l)
+            for (int k = 0; k < el->EdgCount(l); ++k) {
+                const PRef<double>& a = el->PC(el->EdgPT(EdgTopo{i, l, k}, 0));
+                if (a.pnt == p && a.state != e_PRefState_NewPnt)
+                    return true;
+            }
+    }
+    return false;
+}
+
 // The strip's ends divide two edges of the grid face x = 1; the cuts run on
 // across the face along its iso curves to the opposite edges (and into the
 // flat faces there), so the face is split two by two and its corner cell,
 // ending on the round, becomes a flat face bounded by it.
 TEST(RPntCornBuild, ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCornerCell) {
-    // The box with its face x = 1 a bilinear grid surface.
+    // The box with its face x = 1 a bilinear grid surface, the last element.
     Solid s;
-    std::vector<V> pts;
-    for (int k = 0; k < 8; ++k)
-        pts.push_back(roundsolid::BoxCorner(k, 1));
-    std::vector<std::vector<int>> flat;
-    for (int f = 0; f < 5; ++f)
-        flat.push_back(roundsolid::kBoxFaces[size_t(f)]);
-    s.Faces(pts, flat);
-    auto* g = new NurbsSurface<double>(&s.m.pnts);
-    g->knotU.AllocDefKnot(1, false, 2);
-    g->knotV.AllocDefKnot(1, false, 2);
-    g->net.Alloc(2, 2);
-    const int corner[2][2] = {{1, 5}, {3, 7}};
-    for (int u = 0; u < 2; ++u)
-        for (int v = 0; v < 2; ++v) {
-            const V q = pts[size_t(corner[u][v])];
-            g->net[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
-            g->net[u][v].pnt = s.first + corner[u][v];
-            g->net[u][v].state = -1;
-        }
-    g->RefreshBox();
-    g->AllocIso(1);
-    g->elemIndex = s.m.elems.Count();
-    s.m.elems.Add(g, 4);
+    GridFacedBox(s, {5});
+    const int grid = s.m.elems.Count() - 1;
     ASSERT_TRUE(s.Round({{7, 6}}, 0.2));
     const RPnt<double>* P = s.Point(7);
     ASSERT_NE(P, nullptr);
@@ -522,31 +547,46 @@ TEST(RPntCornBuild, ASingleRoundedEdgeEndingOnAGridFaceReplacesItsCornerCell) {
     const Seg* G = e->FindRoundSeg(s.op.out, d);
     ASSERT_NE(G, nullptr);
     EXPECT_EQ(roundsolid::OpenEdgeCount(s.op.out), 0);
-    const auto* rec = dynamic_cast<const GOSur<double>*>(s.op.records[g->elemIndex]);
+    const auto* rec = dynamic_cast<const GOSur<double>*>(s.op.records[grid]);
     ASSERT_NE(rec, nullptr);
     EXPECT_EQ(rec->surOutGrid.CountU(), 2);
     EXPECT_EQ(rec->surOutGrid.CountV(), 2);
     // The rounded corner is gone from every face; one flat face holds both
     // ends of the round and the round's middle.
-    const int corner7 = s.first + 7;
+    EXPECT_FALSE(UsesModelPoint(s.op.out, s.first + 7));
     int flatWithRound = 0;
     V mid;
     G->CalcPnt(mid, 0.5 * (G->StartT() + G->EndT()));
     for (int i = 0; i < s.op.out.Count(); ++i) {
-        const Element<double>* el = s.op.out[i];
-        if (el == nullptr)
-            continue;
-        for (int l = 0; l < el->IhCount(); ++l)
-            for (int k = 0; k < el->EdgCount(l); ++k) {
-                const PRef<double>& a = el->PC(el->EdgPT(EdgTopo{i, l, k}, 0));
-                EXPECT_FALSE(a.pnt == corner7 && a.state != e_PRefState_NewPnt) << i;
-            }
-        const auto* F = dynamic_cast<const FSur*>(el);
+        const auto* F = dynamic_cast<const FSur*>(s.op.out[i]);
         for (int k = 0; F != nullptr && k < F->EdgCount(0); ++k)
             if (DistToSeg(*F->SegAt(0, k), mid) < 1e-9)
                 ++flatWithRound;
     }
     EXPECT_EQ(flatWithRound, 1);
+}
+
+// Strips ending on grid faces at each of the face's corners, on grid faces
+// at both ends, and of another radius: every build closes, and the rounded
+// edge's end points are gone from the output.
+TEST(RPntCornBuild, StripsEndingOnGridFacesCloseAtEveryCorner) {
+    struct Case {
+        std::vector<int> grids;
+        int a, b;
+        double r;
+    };
+    const Case cases[] = {{{5}, 7, 6, 0.2},    {{5}, 5, 4, 0.2},  {{5}, 3, 2, 0.2}, {{5}, 1, 0, 0.2},
+                          {{4, 5}, 7, 6, 0.2}, {{5}, 7, 6, 0.35}, {{1}, 7, 3, 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "edge " << c.a << "-" << c.b << " r " << c.r << " grids " << c.grids.size());
+        Solid s;
+        GridFacedBox(s, c.grids);
+        ASSERT_TRUE(s.Round({{c.a, c.b}}, c.r));
+        EXPECT_EQ(roundsolid::OpenEdgeCount(s.op.out), 0);
+        EXPECT_FALSE(UsesModelPoint(s.op.out, s.first + c.a));
+        EXPECT_FALSE(UsesModelPoint(s.op.out, s.first + c.b));
+    }
 }
 
 TEST(RPntCornBuild, ThreeRoundedBoxEdgesMeetInOneThreeSidedPatch) {
