@@ -196,18 +196,60 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
         const int v = j == 0 ? r : (j == 1 ? k : (j == 2 ? nv - 1 - r : nv - 1 - k));
         return std::pair<int, int>(i, v);
     };
+    // A neighbouring edge that is not rounded may be cut deeper than this
+    // strip by the round beyond it (the point before it across the edge made
+    // that cut, c5 at the start, c6 at the end): the end cells of rows c3 + 1
+    // to that cut lose their side on that edge to the cut's point, so the
+    // rail starts where the deeper round ends.
+    auto deeper = [&](const SPnt* nb, bool start) {
+        const SPnt* o = nb != nullptr ? nb->OtherEnd() : nullptr;
+        const SPol* op = o != nullptr ? o->pol.Get() : nullptr;
+        if (op == nullptr)
+            return -1;
+        const SPnt* src = start ? op->PrevSPnt(o->pos, true) : op->NextSPnt(o->pos, true);
+        return src != nullptr ? RoundGridCutPos(across, src, j == 1 || j == 2, rows) : -1;
+    };
+    const int c5 = c1 < 0 ? deeper(before, true) : -1;
+    const int c6 = c2 < 0 ? deeper(after, false) : -1;
+    for (int end = 0; end < 2; ++end) {
+        const int c = end == 0 ? c5 : c6;
+        if (c <= c3 || c >= rows)
+            continue;
+        const int k = end == 0 ? 0 : cells - 1;
+        const e_AcwEdg4 side = e_AcwEdg4(end == 0 ? (j + 3) % 4 : (j + 1) % 4);
+        const auto [qi, qv] = at(k, c);
+        NurbsSurface<double>* qc = grid->pieces[qi][qv].GetM();
+        if (qc == nullptr)
+            continue;
+        int qu = 0, qw = 0;
+        GridEdgPntToUV(qu, qw, *qc, e_AcwEdg4(end == 0 ? (j + 3) % 4 : (j + 2) % 4), 0);
+        const auto q = qc->net[qu][qw];
+        for (int r = c3 + 1; r <= c; ++r) {
+            const auto [i, v] = at(k, r);
+            NurbsSurface<double>* cell = grid->pieces[i][v].GetM();
+            if (cell == nullptr)
+                continue;
+            const int n = int(side) % 2 == 0 ? cell->CountU() : cell->CountV();
+            for (int m = 0; m < n; ++m) {
+                int u = 0, w = 0;
+                GridEdgPntToUV(u, w, *cell, side, m);
+                cell->net[u][w] = q;
+            }
+            cell->DirtyPnt();
+            cell->edgSegs.Reset();
+        }
+    }
     Container<Seg> pieces;
     for (int k = k0; k < k1; ++k) {
-        const auto [i, v] = at(k, c3);
+        // The near edge of the row past the strip.
+        const auto [i, v] = at(k, c3 + 1);
         const NurbsSurface<double>* c = grid->pieces[i][v].Get();
-        Seg* far = c != nullptr ? c->CalcGridEdg(e_AcwEdg4((j + 2) % 4)) : nullptr;
-        if (far == nullptr || far->Count() < 2) {
-            delete far;
+        Seg* near = c != nullptr ? c->CalcGridEdg(e_AcwEdg4(j)) : nullptr;
+        if (near == nullptr || near->Count() < 2) {
+            delete near;
             return false;
         }
-        // The far edge runs against the cell's own edge j: turn it along.
-        far->Reverse();
-        pieces.Add(far, k1 - k0);
+        pieces.Add(near, k1 - k0);
     }
     // In the edge's direction.
     RoundGridAlong(pieces, s->PC(0).CalcCp(), s->PC(s->Count() - 1).CalcCp());
