@@ -418,23 +418,41 @@ bool OFlat::DivideToFSurSide(int j) {
 }
 
 // The face segment starting at the corner and the one before it give way
-// to the corner segment when they run between its ends.
+// to the corner segment when they run between its ends. Cuts carried onto
+// the corner's edges from elsewhere (a round of another value beyond a
+// patch) may split those edges between the corner and the segment's ends:
+// the pieces of the polygon's own edges that lie between go too.
 bool OFlat::RoundCornerFSur(int ti, const BaseSeg<double>& corner) {
     const int c0 = corner.Pnt(0), c1 = corner.Pnt(corner.Count() - 1);
+    auto isEnd = [&](int pnt) { return pnt == c0 || pnt == c1; };
     for (NurbsCurve<double>* c : faceCurs) {
         if (c == nullptr)
             continue;
         Container<OFlatFaceSeg>& segs = c->SegM();
         const int m = segs.Count();
+        auto edgePiece = [&](const OFlatFaceSeg* s) {
+            return s != nullptr && s->id >= 0 && s->id < ids.Count() &&
+                   ids[s->id].kind == OffsetSegLegacy<double>::kCopy;
+        };
         for (int q = 0; m >= 3 && q < m; ++q) {
             const OFlatFaceSeg* found = segs[q];
-            const int pq = WrapIndex(q - 1, m);
-            const OFlatFaceSeg* prev = segs[pq];
+            const OFlatFaceSeg* prev = segs[WrapIndex(q - 1, m)];
             if (found == nullptr || prev == nullptr || found->Pnt(0) != ti)
                 continue;
-            const int end = found->Pnt(found->Count() - 1);
-            const bool fwd = prev->Pnt(0) == c0 && end == c1;
-            const bool rev = prev->Pnt(0) == c1 && end == c0;
+            // Forward from the corner to one end, back to the other; at
+            // least two segments are left.
+            int after = 0, before = 1;
+            while (after + before < m - 1 &&
+                   !isEnd(segs[(q + after) % m]->Pnt(segs[(q + after) % m]->Count() - 1)) &&
+                   edgePiece(segs[(q + after + 1) % m]))
+                ++after;
+            while (after + before < m - 1 && !isEnd(segs[WrapIndex(q - before, m)]->Pnt(0)) &&
+                   edgePiece(segs[WrapIndex(q - before - 1, m)]))
+                ++before;
+            const OFlatFaceSeg* last = segs[(q + after) % m];
+            const int from = segs[WrapIndex(q - before, m)]->Pnt(0), to = last->Pnt(last->Count() - 1);
+            const bool fwd = from == c0 && to == c1;
+            const bool rev = from == c1 && to == c0;
             if (!fwd && !rev)
                 continue;
             OFlatFaceSeg* cp = corner.Clone();
@@ -443,8 +461,10 @@ bool OFlat::RoundCornerFSur(int ti, const BaseSeg<double>& corner) {
             if (rev)
                 cp->Reverse();
             cp->id = found->id;
-            segs.Replace(cp, q);
-            DeleteItemInCont(segs.items, segs.count, pq);
+            // The corner takes the place of the first piece; the rest go.
+            const int first = WrapIndex(q - before, m);
+            segs.Replace(cp, first);
+            DeleteContInterval(segs.items, segs.count, (first + 1) % m, (first + before + after) % m);
             return true;
         }
     }
