@@ -20,6 +20,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/Remap.h"
 #include "geometry/mesh/SMesh.h"
@@ -739,6 +740,83 @@ TEST(OFlatCurved, StraightFacesTakeTheFaceCurve) {
         sm2.Offset(res2, 1, 0, kTol);
         EXPECT_EQ(OpenEdges(res2, m2.polys, sm2, c.what), 0) << c.what;
     }
+}
+
+// A cut carried onto an edge between a corner and a round's end (as a
+// round of another value beyond a patch makes) splits the edge there: the
+// corner still goes, with both pieces of that edge.
+TEST(OFlatCurved, CornerTakesTheEdgePiecesACarriedCutLeaves) {
+    const double v = 0.2;
+    ArcPrism m({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {0, 0, 0, 0}, 1);
+    SMesh sm(m.polys);
+    m.Pick(sm, {{m.T[0], m.T[1]}}, {v});
+    Polys res(m.elems);
+    Remap<double> remap(res.pnts, m.polys.pnts, e_RemapMode_Leg);
+    for (SEdg* e : sm.sedgs)
+        for (int k = 0; e->picked && k < 2; ++k)
+            if (SPnt* p = e->SPntMP(k))
+                p->InitializeOffsetParam(v, nullptr, 0);
+    for (SPol* p : sm.spols)
+        p->opol.MoveObj(OPol::Create(*p, true, kTol));
+    for (SPol* p : sm.spols)
+        p->opol->CutSharedEdges(kTol);
+    // The top's right edge (x = 1) cut once more, half way, by a point of
+    // the bottom.
+    SPol* top = PolOf(sm, m.top);
+    SPol* bottom = PolOf(sm, m.bottom);
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    const int right = PosOf(*top, m.T[1], m.T[2]);
+    ASSERT_GE(right, 0);
+    SPnt& rp = *(*top->pnts[0])[right];
+    ASSERT_FALSE(OPol::AddShaEdgUCut(0.5, OPolSrcObj((*bottom->pnts[0])[0]), rp, kTol).IsNull());
+    for (SEdg* e : sm.sedgs)
+        if (!e->leg.IsNull())
+            e->leg->SplitToChunkAndRemapPnts(remap, kTol);
+    for (SPol* p : sm.spols)
+        p->opol->Divide(remap, kTol);
+    auto* f = dynamic_cast<OFlat*>(top->opol.GetM());
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->faceCurs.Count(), 1);
+    NurbsCurve<double>& face = *f->faceCurs[0];
+    // Offset line, two pieces of the right edge, top edge, left piece.
+    ASSERT_EQ(face.SegCount(), 5);
+    auto pnt = [&](const V3& q) {
+        for (const Seg* s : face.Seg())
+            if (s->PC(0).CalcCp().Dist(q) < 1e-9)
+                return s->Pnt(0);
+        return -1;
+    };
+    const int low = pnt(V3(1, v, 1)), corner = pnt(V3(1, 1, 1)), far = pnt(V3(0, 1, 1));
+    ASSERT_GE(low, 0);
+    ASSERT_GE(corner, 0);
+    ASSERT_GE(far, 0);
+    int src = -1;
+    for (int i = 0; i < m.polys.pnts.Count() && src < 0; ++i) {
+        DynamicArray<int> one;
+        one.Add(i, 1);
+        if (remap.RemapPntLegacy(one) && one[0] == corner)
+            src = i;
+    }
+    ASSERT_GE(src, 0);
+    Container<NurbsCurve<double>> curves;
+    // Which way the loop runs, the corner joins low and far in its own
+    // direction; the other way round is taken reversed.
+    ASSERT_TRUE(f->RoundCorner(remap, curves, src, LineSegment<double>(res.pnts, far, low)));
+    ASSERT_EQ(face.SegCount(), 3);
+    bool joined = false;
+    for (const Seg* s : face.Seg()) {
+        const int a = s->Pnt(0), b = s->Pnt(s->Count() - 1);
+        joined = joined || (a == low && b == far) || (a == far && b == low);
+        EXPECT_NE(a, corner);
+    }
+    EXPECT_TRUE(joined);
+    // The face curve still follows on round.
+    for (int i = 0; i < face.SegCount(); ++i)
+        EXPECT_EQ(face.SegAt(i)->Pnt(face.SegAt(i)->Count() - 1),
+                  face.SegAt((i + 1) % face.SegCount())->Pnt(0));
+    // The moved edge's offset is still found.
+    EXPECT_EQ(f->LocateFSurSegI(OSL::kOffset, IhPntI{0, PosOf(*top, m.T[0], m.T[1])}).loop, 0);
 }
 
 // Random convex and star-shaped prisms with arc sides (bulging out or in),
