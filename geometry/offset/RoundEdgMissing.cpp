@@ -1,6 +1,7 @@
 // Fillers that pair up the rails of an edge round between two NURBS
 // polygons (see RoundEdg.h).
 
+#include <algorithm>
 #include <memory>
 
 #include "geometry/intersect/OPolSrcObj.h"
@@ -32,7 +33,9 @@ bool RoundMissFill(Container<BaseSeg<double>>& rail, RoundEdg::Spots& spots,
                    const Container<BaseSeg<double>>& other, const RoundEdg::Spots& otherSpots, int n,
                    bool atStart) {
     const int have = rail.Count();
-    if (n < 1 || have < 1 || spots.Count() != have || other.Count() < have + n ||
+    // At the start the opposite rail's first n pieces give the shapes; at the
+    // end those past the rail's own (start fillers already inserted).
+    if (n < 1 || have < 1 || spots.Count() != have || other.Count() < (atStart ? n : have + n) ||
         otherSpots.Count() != other.Count())
         return false;
     const BaseSeg<double>& endSeg = *rail[atStart ? 0 : have - 1];
@@ -90,12 +93,19 @@ void RoundEdg::AllocMissingRail(Points<double>& /*target*/) {
     const int endB = at(pb.PrevSPnt(b->pos, true), n);
     // The rail that starts further along, or ends earlier, has fewer pieces
     // there; each cut between the two is one more piece on the other side.
-    if (startA > startB)
-        RoundMissFill(railA, spotsA, railB, spotsB, startA - startB, true);
-    else if (startB > startA)
-        RoundMissFill(railB, spotsB, railA, spotsA, startB - startA, true);
-    if (endA < endB)
-        RoundMissFill(railA, spotsA, railB, spotsB, endB - endA, false);
-    else if (endB < endA)
-        RoundMissFill(railB, spotsB, railA, spotsA, endA - endB, false);
+    // Both ends may need fillers on different sides (one rail starts later,
+    // the other ends earlier): the counts must agree once all are in, and
+    // the start fillers go in first so that the end ones find their shapes.
+    const int fillA0 = std::max(0, startA - startB), fillB0 = std::max(0, startB - startA);
+    const int fillA1 = std::max(0, endB - endA), fillB1 = std::max(0, endA - endB);
+    if (railA.Count() + fillA0 + fillA1 != railB.Count() + fillB0 + fillB1)
+        return;
+    if (fillA0 > 0)
+        RoundMissFill(railA, spotsA, railB, spotsB, fillA0, true);
+    if (fillB0 > 0)
+        RoundMissFill(railB, spotsB, railA, spotsA, fillB0, true);
+    if (fillA1 > 0)
+        RoundMissFill(railA, spotsA, railB, spotsB, fillA1, false);
+    if (fillB1 > 0)
+        RoundMissFill(railB, spotsB, railA, spotsA, fillB1, false);
 }

@@ -310,10 +310,134 @@ TEST(RoundMeshNurbs, RandomValuesOnPatchBoxes) {
     }
 }
 
-// Not yet closed: random picks of any of a patch box's edges with random
-// values (about half the picks leave a gap, mostly where three rounds or
-// a round and a filler meet at one corner).
-TEST(RoundMeshNurbs, DISABLED_RandomPicksOnPatchBoxes) {
+// ---- rounds of different values meeting at patch corners
+
+// The round of edge {a, b} in sm; null when none.
+const RoundEdg* RoundOf(const SMesh& sm, const Polys& src, int a, int b) {
+    for (const SEdg* e : sm.sedgs) {
+        const SPnt* s = e->pntS.Get();
+        const SPnt* t = e->pntE.Get();
+        if (s == nullptr || t == nullptr || e->round.Get() == nullptr)
+            continue;
+        const V3 p = src.pnts.Pos(s->MeshPnt()), q = src.pnts.Pos(t->MeshPnt());
+        const V3 pa = src.pnts.Pos(a), pb = src.pnts.Pos(b);
+        if ((p.Dist(pa) < 1e-9 && q.Dist(pb) < 1e-9) || (p.Dist(pb) < 1e-9 && q.Dist(pa) < 1e-9))
+            return e->round.Get();
+    }
+    return nullptr;
+}
+
+// Three rounds of different values at one corner of the patch box: every
+// round's rail lies at its own offset, past the cuts that the other rounds
+// carry across the patches, so the strip of the deepest round is split by
+// the others' cuts; both rails of each round pair up and the corner
+// closes. The top front round's rails lie at its setback on both faces.
+TEST(RoundMeshNurbs, ThreeRoundsOfDifferentValuesAtAPatchCorner) {
+    const Edges corner = {{4, 5}, {5, 6}, {1, 5}};
+    const std::vector<std::vector<double>> values = {
+        {0.311, 0.0556, 0.2469}, {0.3, 0.2, 0.1}, {0.1, 0.2, 0.3}, {0.2, 0.3, 0.1}, {0.2, 0.2, 0.2}};
+    for (const auto& v : values)
+        for (int mode = 0; mode < 3; ++mode) {
+            const std::string what = Named(
+                "values " + std::to_string(v[0]) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]),
+                mode);
+            auto m = PatchedBox(kAllPatches);
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdgesBy(*m, sm, res, corner, v, mode);
+            EXPECT_EQ(BuiltRounds(sm), 3) << what;
+            ExpectClosed(res, m->polys, sm, what);
+            ExpectWound(res, m->polys, sm, what);
+            // The top front round's rails: on the top at y = d, on the front
+            // at z = 1 - d, d its setback.
+            const double d = mode == 1 ? v[0] / std::sqrt(2.0) : v[0];
+            const RoundEdg* r = RoundOf(sm, m->polys, 4, 5);
+            ASSERT_NE(r, nullptr) << what;
+            for (const Container<BaseSeg<double>>* rail : {&r->railA, &r->railB})
+                for (const BaseSeg<double>* s : *rail)
+                    for (int k = 0; k < s->Count(); ++k) {
+                        const V3 q = s->PC(k).CalcCp();
+                        const bool top = std::abs(q.z - 1) < 1e-5 && std::abs(q.y - d) < 1e-5;
+                        const bool front = std::abs(q.y) < 1e-5 && std::abs(q.z - (1 - d)) < 1e-5;
+                        EXPECT_TRUE(top || front) << what << " at " << q.x << " " << q.y << " " << q.z;
+                    }
+        }
+}
+
+// Two rounds of different values at a corner where the third edge is not
+// rounded: the far ends of both rounds are taken by the unrounded
+// neighbours, whose corner pieces the other round's cuts split into a block.
+TEST(RoundMeshNurbs, TwoRoundsOfDifferentValuesEndOnSplitCornerBlocks) {
+    const std::vector<std::pair<Edges, std::vector<double>>> cases = {
+        {{{4, 5}, {5, 6}}, {0.311, 0.0556}},
+        {{{4, 5}, {1, 5}}, {0.311, 0.2469}},
+        {{{5, 6}, {1, 5}}, {0.0556, 0.2469}},
+    };
+    for (size_t c = 0; c < cases.size(); ++c)
+        for (int mode = 0; mode < 3; ++mode) {
+            const std::string what = Named("case " + std::to_string(c), mode);
+            auto m = PatchedBox(kAllPatches);
+            SMesh sm(m->polys);
+            Polys res(m->elems);
+            RoundEdgesBy(*m, sm, res, cases[c].first, cases[c].second, mode);
+            EXPECT_EQ(BuiltRounds(sm), 2) << what;
+            ExpectClosed(res, m->polys, sm, what);
+            ExpectWound(res, m->polys, sm, what);
+        }
+}
+
+// A round beside an unrounded edge that a deeper round beyond it cuts: the
+// side edge {0, 4} (0.22) meets the top left edge {7, 4} (0.343) at point 4,
+// across the unrounded top front edge. The front rail of {0, 4} bends to
+// the point where the deeper round meets the top front edge, (0.343, 0, 1)
+// for a fillet, and the box closes.
+TEST(RoundMeshNurbs, RailBendsToADeeperRoundAcrossAnUnroundedEdge) {
+    for (int mode = 0; mode < 3; ++mode) {
+        auto m = PatchedBox(kAllPatches);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdgesBy(*m, sm, res, {{7, 4}, {0, 4}}, {0.343, 0.22}, mode);
+        const std::string what = Named("bend", mode);
+        // A chamfer's setback on each face is its value over the square root of two.
+        const double deep = mode == 1 ? 0.343 / std::sqrt(2.0) : 0.343;
+        const RoundEdg* r = RoundOf(sm, m->polys, 0, 4);
+        ASSERT_NE(r, nullptr) << what;
+        bool bent = false;
+        for (const Container<BaseSeg<double>>* rail : {&r->railA, &r->railB})
+            for (const BaseSeg<double>* s : *rail)
+                for (int k = 0; k < s->Count(); ++k)
+                    bent = bent || s->PC(k).CalcCp().Dist(V3(deep, 0, 1)) < 1e-5;
+        EXPECT_TRUE(bent) << what;
+        EXPECT_EQ(BuiltRounds(sm), 2) << what;
+        ExpectClosed(res, m->polys, sm, what);
+        ExpectWound(res, m->polys, sm, what);
+    }
+}
+
+// A side round whose rails need fillers at both ends, on different sides:
+// the left rail starts later (the bottom left round cuts it at 0.278) and
+// the front rail ends earlier (the top front round cuts it at 0.612). Both
+// sets of fillers go in, the rails pair up and the box closes.
+TEST(RoundMeshNurbs, FillersAtBothEndsOnDifferentSides) {
+    for (int mode = 0; mode < 3; ++mode) {
+        auto m = PatchedBox(kAllPatches);
+        SMesh sm(m->polys);
+        Polys res(m->elems);
+        RoundEdgesBy(*m, sm, res, {{3, 0}, {4, 5}, {0, 4}}, {0.278, 0.388, 0.23}, mode);
+        const std::string what = Named("both ends", mode);
+        const RoundEdg* r = RoundOf(sm, m->polys, 0, 4);
+        ASSERT_NE(r, nullptr) << what;
+        EXPECT_EQ(r->railA.Count(), r->railB.Count()) << what;
+        EXPECT_GE(Fillers(*r), 2) << what;
+        EXPECT_EQ(BuiltRounds(sm), 3) << what;
+        ExpectClosed(res, m->polys, sm, what);
+        ExpectWound(res, m->polys, sm, what);
+    }
+}
+
+// Random picks of any box edges with random values in random modes: every
+// round is built and the box is closed, wound and finite.
+TEST(RoundMeshNurbs, RandomPicksOnPatchBoxes) {
     const Edges all = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
                        {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
     std::mt19937 rng(34);
@@ -333,7 +457,13 @@ TEST(RoundMeshNurbs, DISABLED_RandomPicksOnPatchBoxes) {
         SMesh sm(m->polys);
         Polys res(m->elems);
         RoundEdgesBy(*m, sm, res, edges, values, mode);
-        ExpectClosed(res, m->polys, sm, Named("round " + std::to_string(round), mode));
+        std::string what = Named("round " + std::to_string(round), mode);
+        for (size_t i = 0; i < edges.size(); ++i)
+            what += " {" + std::to_string(edges[i].first) + "," + std::to_string(edges[i].second) +
+                    "}=" + std::to_string(values[i]);
+        EXPECT_EQ(BuiltRounds(sm), int(edges.size())) << what;
+        ExpectClosed(res, m->polys, sm, what);
+        ExpectWound(res, m->polys, sm, what);
     }
 }
 
