@@ -3,6 +3,7 @@
 #include "geometry/offset/RoundCorn.h"
 
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,6 @@
 
 namespace {
 
-// Edges met round one vertex at most.
-constexpr int kRoundCornMaxRing = 4096;
 // Below this a handle value rounds nothing.
 constexpr double kRoundCornMin = 1e-10;
 
@@ -30,6 +29,16 @@ RoundEdg* RoundCornRoundOf(const SEdg& e) {
     if (e.picked == 0 || e.leg.IsNull() || e.Value() <= kRoundCornMin)
         return nullptr;
     return e.round.GetM();
+}
+
+// The number of distinct shared points on p's ring round its vertex
+// (following next until a point repeats or the ring breaks), which bounds
+// every walk round it: a ring that does not return to p is walked once.
+int RoundCornRingCount(const SPnt& p) {
+    std::set<const SPnt*> seen;
+    for (const SPnt* c = &p; c != nullptr && seen.insert(c).second;)
+        c = c->next.Get();
+    return int(seen.size());
 }
 
 // The target point of source point s; -1 when it has none.
@@ -61,7 +70,7 @@ RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*
     : self(kThisLink, this), pnt(&p) {
     p.corn = *this;
     DynamicArray<SEdg*> ring;
-    p.ExportInnerEdgsAcw(ring, kRoundCornMaxRing);
+    p.ExportInnerEdgsAcw(ring, RoundCornRingCount(p));
     for (SEdg* e : ring) {
         SPnt* q = e->SPntMP(p);
         if (q != nullptr && q->corn.IsNull())

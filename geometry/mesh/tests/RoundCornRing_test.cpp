@@ -1,0 +1,142 @@
+// Corner rounds by the number of edges round the vertex: an end cap where
+// one of two edges is rounded, two rounds at a vertex of four edges
+// (opposite, and next to each other), and nothing at a vertex of five edges.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/mesh/Polys.h"
+#include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/tests/RoundFixtures.h"
+#include "geometry/surface/FSurf.h"
+
+namespace RoundCornRingTest {
+
+using roundfix::ExpectClosed;
+using roundfix::ExpectWound;
+using roundfix::Prism;
+using roundfix::RoundEdges;
+using roundfix::V3;
+
+namespace {
+
+// The result surfaces whose every boundary point lies within reach of q:
+// the corner pieces there (a strip reaches along its whole edge).
+int PiecesNear(const Polys& res, const V3& q, double reach) {
+    int n = 0;
+    for (const Surf* s : res.surfs) {
+        bool near = s->IhCount() > 0;
+        for (int l = 0; l < s->IhCount(); ++l)
+            for (const BaseSeg<double>* e : (*s)[l])
+                for (int k = 0; k < e->Count(); ++k)
+                    near = near && e->PC(k).CalcCp().Dist(q) < reach;
+        n += near;
+    }
+    return n;
+}
+
+// A pyramid over a regular n-gon of radius 1 with its apex (point n) at
+// height 1.
+std::unique_ptr<Prism> Pyramid(int n) {
+    std::vector<V3> pts;
+    for (int i = 0; i < n; ++i)
+        pts.push_back(V3(std::cos(2 * M_PI * i / n), std::sin(2 * M_PI * i / n), 0));
+    pts.push_back(V3(0, 0, 1));
+    std::vector<std::vector<int>> faces;
+    std::vector<int> base;
+    for (int i = n - 1; i >= 0; --i)
+        base.push_back(i);
+    faces.push_back(base);
+    for (int i = 0; i < n; ++i)
+        faces.push_back({i, (i + 1) % n, n});
+    return std::make_unique<Prism>(pts, faces);
+}
+
+}  // namespace
+
+// Two rounds at the apex of a four-sided pyramid, on opposite edges: the
+// rounds are built and meet only at the apex, where nothing is built.
+TEST(RoundCornRing, TwoOppositeRoundsAtAFourEdgeVertex) {
+    for (int mode = 0; mode < 3; ++mode) {
+        auto pm = Pyramid(4);
+        Prism& m = *pm;
+        SMesh sm(m.polys);
+        Polys res(m.elems);
+        RoundEdges(m, sm, res, {{0, 4}, {2, 4}}, 0.15, mode);
+        EXPECT_EQ(PiecesNear(res, V3(0, 0, 1), 0.3), 0) << "mode " << mode;
+        int built = 0;
+        for (const SEdg* e : sm.sedgs)
+            built += e->round.Get() != nullptr;
+        EXPECT_EQ(built, 2) << "mode " << mode;
+    }
+}
+
+// Two rounds on neighbouring apex edges of a four-sided pyramid are joined,
+// and nothing else is built there. The faces beyond them are cut back from
+// the apex along their unrounded edges by the rounds' offsets, so a
+// triangle between the apex and the joined ends stays open: no rule builds
+// a piece there (a vertex of three edges would hand the end to the face, of
+// four edges only joins). Kept to show the gap.
+TEST(RoundCornRing, DISABLED_TwoAdjacentRoundsAtAFourEdgeVertexClose) {
+    for (int mode = 0; mode < 3; ++mode) {
+        auto pm = Pyramid(4);
+        Prism& m = *pm;
+        SMesh sm(m.polys);
+        Polys res(m.elems);
+        RoundEdges(m, sm, res, {{0, 4}, {1, 4}}, 0.15, mode);
+        const std::string name = "mode " + std::to_string(mode);
+        ExpectClosed(res, m.polys, sm, name);
+        ExpectWound(res, m.polys, sm, name);
+    }
+}
+
+// Every apex edge of a five-sided pyramid rounded: a vertex of five edges
+// gets no corner piece, while the four-sided pyramid's apex gets one; the
+// walk round either vertex ends.
+TEST(RoundCornRing, FiveEdgeVertexBuildsNothing) {
+    for (int n : {4, 5})
+        for (int mode = 0; mode < 2; ++mode) {
+            auto pm = Pyramid(n);
+            Prism& m = *pm;
+            SMesh sm(m.polys);
+            Polys res(m.elems);
+            std::vector<std::pair<int, int>> edges;
+            for (int i = 0; i < n; ++i)
+                edges.push_back({i, n});
+            RoundEdges(m, sm, res, edges, 0.15, mode);
+            EXPECT_EQ(PiecesNear(res, V3(0, 0, 1), 0.3), n == 4 ? 1 : 0) << n << " mode " << mode;
+        }
+}
+
+// A box whose top front edge has a middle point: that point is a vertex of
+// two edges. Rounding one half caps the round there with one triangle that
+// holds the vertex.
+TEST(RoundCornRing, EndCapAtAVertexOfTwoEdges) {
+    const std::vector<V3> pts = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0),  V3(0, 0, 1),
+                                 V3(1, 0, 1), V3(1, 1, 1), V3(0, 1, 1), V3(0.5, 0, 1)};
+    const std::vector<std::vector<int>> faces = {{0, 3, 2, 1}, {4, 8, 5, 6, 7}, {1, 2, 6, 5},
+                                                 {2, 3, 7, 6}, {3, 0, 4, 7},    {0, 1, 5, 8, 4}};
+    for (int mode = 0; mode < 3; ++mode) {
+        Prism m(pts, faces);
+        SMesh sm(m.polys);
+        Polys res(m.elems);
+        RoundEdges(m, sm, res, {{4, 8}}, 0.2, mode);
+        int caps = 0;
+        for (const Surf* s : res.surfs) {
+            if (s->IsNSurf() || s->IhCount() != 1 || (*s)[0].Count() != 3)
+                continue;
+            bool holds = false;
+            for (const BaseSeg<double>* e : (*s)[0])
+                holds = holds || e->PC(0).CalcCp().Dist(V3(0.5, 0, 1)) < 1e-9;
+            caps += holds;
+        }
+        EXPECT_EQ(caps, 1) << "mode " << mode;
+    }
+}
+
+}  // namespace RoundCornRingTest
