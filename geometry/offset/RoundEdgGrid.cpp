@@ -235,7 +235,7 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
                 GridEdgPntToUV(u, w, *cell, side, m);
                 cell->net[u][w] = q;
             }
-            cell->DirtyPnt();
+            // Q comes with its target point and state: the cell stays remapped.
             cell->edgSegs.Reset();
         }
     }
