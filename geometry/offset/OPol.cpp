@@ -194,17 +194,6 @@ void ONurb::ConnectDivNSur(Points<double>& target) {
         }
 }
 
-// The grid piece at surface corner b (the start of edge b): its first cell
-// along the edges that meet there.
-ONurb::Sur* ONurb::CornerPiece(int b) {
-    const int nu = pieces.CountU(), nv = pieces.CountV();
-    if (nu < 1 || nv < 1 || b < 0 || b > 3)
-        return nullptr;
-    const int i = b == 1 || b == 2 ? nu - 1 : 0;
-    const int k = b >= 2 ? nv - 1 : 0;
-    return pieces[i][k].GetM();
-}
-
 namespace {
 
 // Edge e of a grid piece from its points as they are now: its joins to the

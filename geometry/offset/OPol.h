@@ -194,7 +194,6 @@ private:
     Remap<double>* remapUsed = nullptr;
 
     const Sur* Surface() const;
-    Sur* CornerPiece(int b);
     // Joins the pieces along every shared edge to the edge's pieces and the
     // pieces to each other.
     void ConnectDivNSur(Points<double>& target);
