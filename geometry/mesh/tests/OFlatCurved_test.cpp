@@ -26,6 +26,7 @@
 #include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
@@ -106,14 +107,7 @@ struct ArcPrism {
 
     // Picks the edges between the point pairs with the values.
     void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {
-        Container<Seg> segs;
-        Container<HndParam> params;
-        for (size_t i = 0; i < edges.size(); ++i) {
-            segs.Add(solidfix::FaceEdge(polys, edges[i].first, edges[i].second), 8);
-            params.Add(new HndParam(nullptr, values[i]), 8);
-        }
-        DynamicArray<int> out;
-        sm.AllocFromSegs(out, segs, params);
+        solidfix::PickEdges(polys, sm, edges, values);
     }
 };
 
@@ -124,40 +118,12 @@ std::unique_ptr<ArcPrism> HalfDisc(double h = 1) {
                                       std::vector<double>{M_PI / 2, M_PI / 2, 0}, h);
 }
 
-using Key = std::tuple<long long, long long, long long>;
-Key PosKey(const V3& q) {
-    return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
-}
-
-// The result with the source faces the run did not take: every edge, keyed
-// by its end positions, is used by exactly two faces, and every control
-// point written is finite. The number of bad edges.
+// The result with the source faces the run did not take: the number of
+// edges not used by exactly two faces, with at least one edge seen.
 int OpenEdges(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
-    std::map<std::pair<Key, Key>, int> uses;
-    auto add = [&](const Surf& s, bool written) {
-        for (int l = 0; l < s.IhCount(); ++l)
-            for (const Seg* e : s[l]) {
-                for (int k = 0; written && k < e->Count(); ++k) {
-                    const V3 q = e->PC(k).CalcCp();
-                    EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << what;
-                }
-                const Key a = PosKey(e->PC(0).CalcCp()), b = PosKey(e->PC(e->Count() - 1).CalcCp());
-                if (a != b)
-                    ++uses[{std::min(a, b), std::max(a, b)}];
-            }
-    };
-    std::set<const Surf*> taken;
-    for (const SPol* p : sm.spols)
-        taken.insert(p->surf);
-    for (const Surf* s : src.surfs)
-        if (taken.count(s) == 0)
-            add(*s, false);
-    for (const Surf* s : res.surfs)
-        add(*s, true);
-    int bad = 0;
-    for (auto [e, n] : uses)
-        bad += n != 2;
-    EXPECT_FALSE(uses.empty()) << what;
+    int seen = 0;
+    const int bad = roundfix::CountOpenEdges(res, src, sm, what, &seen);
+    EXPECT_GT(seen, 0) << what;
     return bad;
 }
 
@@ -196,9 +162,18 @@ std::vector<double> CapAreas(const Polys& res, double h) {
     return out;
 }
 
-// The steps of the offset up to the division, with every picked edge's
-// points moved by v: the polygon offsets are made, cut, split and divided.
-void DivideOnly(SMesh& sm, Remap<double>& remap, double v) {
+// Runs op on the picked edges into res: 0-2 the round modes, 3 the offset.
+void RunOp(SMesh& sm, Polys& res, int op) {
+    Container<Seg> segs;
+    if (op == 3)
+        sm.Offset(res, 1, 0, kTol);
+    else
+        sm.Round(res, op, segs, kTol);
+}
+
+// The first steps of the offset, with every picked edge's points moved by
+// v: the polygon offsets are made and cut their shared edges.
+void CutOnly(SMesh& sm, double v) {
     for (SEdg* e : sm.sedgs)
         for (int k = 0; e->picked && k < 2; ++k)
             if (SPnt* p = e->SPntMP(k))
@@ -207,11 +182,23 @@ void DivideOnly(SMesh& sm, Remap<double>& remap, double v) {
         p->opol.MoveObj(OPol::Create(*p, true, kTol));
     for (SPol* p : sm.spols)
         p->opol->CutSharedEdges(kTol);
+}
+
+// The next steps after the cuts: the shared edges split and the polygon
+// offsets divided.
+void DivideCut(SMesh& sm, Remap<double>& remap) {
     for (SEdg* e : sm.sedgs)
         if (!e->leg.IsNull())
             e->leg->SplitToChunkAndRemapPnts(remap, kTol);
     for (SPol* p : sm.spols)
         p->opol->Divide(remap, kTol);
+}
+
+// The steps of the offset up to the division, with every picked edge's
+// points moved by v: the polygon offsets are made, cut, split and divided.
+void DivideOnly(SMesh& sm, Remap<double>& remap, double v) {
+    CutOnly(sm, v);
+    DivideCut(sm, remap);
 }
 
 SPol* PolOf(SMesh& sm, const Surf* s) {
@@ -231,6 +218,26 @@ int PosOf(const SPol& p, int a, int b) {
     }
     return -1;
 }
+
+// A prism with picked edges run up to the division (DivideOnly), and the
+// top cap's polygon and flat offset (null where there are none).
+struct DividedTop {
+    std::unique_ptr<ArcPrism> m;
+    SMesh sm;
+    Polys res;
+    Remap<double> remap;
+    SPol* top = nullptr;
+    OFlat* f = nullptr;
+
+    explicit DividedTop(std::unique_ptr<ArcPrism> prism)
+        : m(std::move(prism)), sm(m->polys), res(m->elems), remap(res.pnts, m->polys.pnts, e_RemapMode_Leg) {}
+    void Divide(const std::vector<std::pair<int, int>>& edges, double v) {
+        m->Pick(sm, edges, std::vector<double>(edges.size(), v));
+        DivideOnly(sm, remap, v);
+        top = PolOf(sm, m->top);
+        f = top != nullptr ? dynamic_cast<OFlat*>(top->opol.GetM()) : nullptr;
+    }
+};
 
 // The largest distance from the z axis of points along the curve's
 // segments, and the smallest.
@@ -268,11 +275,7 @@ TEST(OFlatCurved, HalfDiscCapIsCutBackAndClosed) {
             SMesh sm(m->polys);
             m->Pick(sm, edges, std::vector<double>(edges.size(), v));
             Polys res(m->elems);
-            Container<Seg> segs;
-            if (op == 3)
-                sm.Offset(res, 1, 0, kTol);
-            else
-                sm.Round(res, op, segs, kTol);
+            RunOp(sm, res, op);
             const std::string what =
                 std::string(c.what) + (op == 3 ? " offset" : " round mode " + std::to_string(op));
             EXPECT_EQ(OpenEdges(res, m->polys, sm, what), 0) << what;
@@ -364,11 +367,7 @@ TEST(OFlatCurved, RoundsOfDifferentValuesTakeTheStep) {
         SMesh sm(m->polys);
         m->Pick(sm, {{m->T[0], m->T[1]}, {m->T[1], m->T[2]}}, {0.2, 0.3});
         Polys res(m->elems);
-        Container<Seg> segs;
-        if (op == 3)
-            sm.Offset(res, 1, 0, kTol);
-        else
-            sm.Round(res, op, segs, kTol);
+        RunOp(sm, res, op);
         EXPECT_EQ(OpenEdges(res, m->polys, sm, "steps"), 0) << op;
         if (op != 0)
             continue;
@@ -394,16 +393,15 @@ TEST(OFlatCurved, RoundsOfDifferentValuesTakeTheStep) {
 // A flat face none of whose edges is picked: copies only, no strip, and a
 // face curve of the pieces its neighbours' cuts leave on its edges.
 TEST(OFlatCurved, StillFaceTakesThePiecesOfItsEdges) {
-    auto m = HalfDisc();
-    SMesh sm(m->polys);
+    DividedTop d(HalfDisc());
+    ArcPrism* m = d.m.get();
+    SMesh& sm = d.sm;
+    Polys& res = d.res;
     // The seam between the first arc's patch and the straight side.
-    m->Pick(sm, {{m->B[0], m->T[0]}}, {0.25});
-    Polys res(m->elems);
-    Remap<double> remap(res.pnts, m->polys.pnts, e_RemapMode_Leg);
-    DivideOnly(sm, remap, 0.25);
-    SPol* cap = PolOf(sm, m->top);
+    d.Divide({{m->B[0], m->T[0]}}, 0.25);
+    SPol* cap = d.top;
     ASSERT_NE(cap, nullptr);
-    auto* f = dynamic_cast<OFlat*>(cap->opol.GetM());
+    OFlat* f = d.f;
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->osegs.Count(), 1);
     for (const OSL* o : *f->osegs[0])
@@ -475,14 +473,7 @@ TEST(OFlatCurved, LoopsMovingAllRoundGiveOneRingEach) {
     for (const auto* l : {&outerIdx, &holeIdx})
         for (int q = 0; q < 4; ++q)
             edges.push_back({(*l)[2 * q], (*l)[(2 * q + 2) % 8]});
-    Container<Seg> segs;
-    Container<HndParam> params;
-    for (auto [a, b] : edges) {
-        segs.Add(solidfix::FaceEdge(polys, a, b), 8);
-        params.Add(new HndParam(nullptr, 0.3), 8);
-    }
-    DynamicArray<int> out;
-    sm.AllocFromSegs(out, segs, params);
+    solidfix::PickEdges(polys, sm, edges, std::vector<double>(edges.size(), 0.3));
     ASSERT_EQ(sm.spols.Count(), 1);
     Polys res(elems);
     Remap<double> remap(res.pnts, polys.pnts, e_RemapMode_Leg);
@@ -529,15 +520,14 @@ TEST(OFlatCurved, LoopsMovingAllRoundGiveOneRingEach) {
 // identity, the run between the two copies beside it is found, and a corner
 // segment fits only between the face pieces it joins.
 TEST(OFlatCurved, IdentitiesRunsAndCorners) {
-    auto m = HalfDisc();
-    SMesh sm(m->polys);
-    m->Pick(sm, {{m->T[0], m->T[1]}}, {0.25});
-    Polys res(m->elems);
-    Remap<double> remap(res.pnts, m->polys.pnts, e_RemapMode_Leg);
-    DivideOnly(sm, remap, 0.25);
-    SPol* cap = PolOf(sm, m->top);
+    DividedTop d(HalfDisc());
+    ArcPrism* m = d.m.get();
+    Polys& res = d.res;
+    Remap<double>& remap = d.remap;
+    d.Divide({{m->T[0], m->T[1]}}, 0.25);
+    SPol* cap = d.top;
     ASSERT_NE(cap, nullptr);
-    auto* f = dynamic_cast<OFlat*>(cap->opol.GetM());
+    OFlat* f = d.f;
     ASSERT_NE(f, nullptr);
     const int arc = PosOf(*cap, m->T[0], m->T[1]), other = PosOf(*cap, m->T[1], m->T[2]),
               line = PosOf(*cap, m->T[2], m->T[0]);
@@ -619,11 +609,7 @@ TEST(OFlatCurved, EdgeWithoutLengthIsCopied) {
         SMesh sm(m.polys);
         m.Pick(sm, {{m.T[0], m.T[1]}, {m.T[1], m.T[2]}}, {0.25, 0.25});
         Polys res(m.elems);
-        Container<Seg> segs;
-        if (op == 3)
-            sm.Offset(res, 1, 0, kTol);
-        else
-            sm.Round(res, op, segs, kTol);
+        RunOp(sm, res, op);
         EXPECT_GT(res.surfs.Count(), 0) << op;
         for (int i = 0; i < res.pnts.Count(); ++i) {
             const V3 q = res.pnts.Pos(i);
@@ -666,21 +652,20 @@ TEST(OFlatCurved, StraightFacesTakeTheFaceCurve) {
                                      {"all round", {0, 1, 2, 3}, 1}};
     const std::vector<std::pair<double, double>> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const Case& c : cases) {
-        ArcPrism m(square, {0, 0, 0, 0}, 1);
+        DividedTop d(std::make_unique<ArcPrism>(square, std::vector<double>{0, 0, 0, 0}, 1));
+        ArcPrism& m = *d.m;
         std::vector<bool> isMoved(4, false);
         std::vector<std::pair<int, int>> edges;
         for (int k : c.moved) {
             isMoved[k] = true;
             edges.push_back({m.T[k], m.T[(k + 1) % 4]});
         }
-        SMesh sm(m.polys);
-        m.Pick(sm, edges, std::vector<double>(edges.size(), v));
-        Polys res(m.elems);
-        Remap<double> remap(res.pnts, m.polys.pnts, e_RemapMode_Leg);
-        DivideOnly(sm, remap, v);
-        SPol* top = PolOf(sm, m.top);
+        d.Divide(edges, v);
+        SMesh& sm = d.sm;
+        Polys& res = d.res;
+        SPol* top = d.top;
         ASSERT_NE(top, nullptr) << c.what;
-        auto* f = dynamic_cast<OFlat*>(top->opol.GetM());
+        OFlat* f = d.f;
         ASSERT_NE(f, nullptr) << c.what;
         ASSERT_EQ(f->faceCurs.Count(), 1) << c.what;
         for (int k = 0; k < 4; ++k) {
@@ -752,14 +737,7 @@ TEST(OFlatCurved, CornerTakesTheEdgePiecesACarriedCutLeaves) {
     m.Pick(sm, {{m.T[0], m.T[1]}}, {v});
     Polys res(m.elems);
     Remap<double> remap(res.pnts, m.polys.pnts, e_RemapMode_Leg);
-    for (SEdg* e : sm.sedgs)
-        for (int k = 0; e->picked && k < 2; ++k)
-            if (SPnt* p = e->SPntMP(k))
-                p->InitializeOffsetParam(v, nullptr, 0);
-    for (SPol* p : sm.spols)
-        p->opol.MoveObj(OPol::Create(*p, true, kTol));
-    for (SPol* p : sm.spols)
-        p->opol->CutSharedEdges(kTol);
+    CutOnly(sm, v);
     // The top's right edge (x = 1) cut once more, half way, by a point of
     // the bottom.
     SPol* top = PolOf(sm, m.top);
@@ -770,11 +748,7 @@ TEST(OFlatCurved, CornerTakesTheEdgePiecesACarriedCutLeaves) {
     ASSERT_GE(right, 0);
     SPnt& rp = *(*top->pnts[0])[right];
     ASSERT_FALSE(OPol::AddShaEdgUCut(0.5, OPolSrcObj((*bottom->pnts[0])[0]), rp, kTol).IsNull());
-    for (SEdg* e : sm.sedgs)
-        if (!e->leg.IsNull())
-            e->leg->SplitToChunkAndRemapPnts(remap, kTol);
-    for (SPol* p : sm.spols)
-        p->opol->Divide(remap, kTol);
+    DivideCut(sm, remap);
     auto* f = dynamic_cast<OFlat*>(top->opol.GetM());
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(f->faceCurs.Count(), 1);
@@ -877,11 +851,7 @@ TEST(OFlatCurved, RandomArcPrismsStayClosed) {
         SMesh sm(m->polys);
         m->Pick(sm, edges, values);
         Polys res(m->elems);
-        Container<Seg> segs;
-        if (op == 3)
-            sm.Offset(res, 1, 0, kTol);
-        else
-            sm.Round(res, op, segs, kTol);
+        RunOp(sm, res, op);
         const std::string what = "round " + std::to_string(round) + " op " + std::to_string(op);
         EXPECT_EQ(OpenEdges(res, m->polys, sm, what), 0) << what;
         const std::vector<double> caps = CapAreas(res, h);

@@ -1,7 +1,8 @@
 #pragma once
 // The solids and checks the mesh round tests share: prisms and other solids
 // of flat faces, a cylinder whose side is four quarter patches, a round of
-// picked edges, and the closed and wound checks of a round's result.
+// picked edges, the closed and wound checks of a round's or offset's
+// result, and the check of a fillet patch about its axis.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
 #include "tools/sketch/HndParam.h"
 
 namespace roundfix {
@@ -87,14 +89,7 @@ inline std::vector<std::pair<double, double>> Regular(int n, double r) {
 // 1 chamfer, 2 blend) into res.
 inline void RoundEdgesBy(Prism& m, SMesh& sm, Polys& res, const std::vector<std::pair<int, int>>& edges,
                          const std::vector<double>& values, int mode) {
-    Container<Seg> segs;
-    Container<HndParam> params;
-    for (size_t k = 0; k < edges.size(); ++k) {
-        segs.Add(m.Edge(edges[k].first, edges[k].second), 8);
-        params.Add(new HndParam(nullptr, values[k]), 8);
-    }
-    DynamicArray<int> out;
-    sm.AllocFromSegs(out, segs, params);
+    solidfix::PickEdges(m.polys, sm, edges, values);
     Container<Seg> outSegs;
     sm.Round(res, mode, outSegs, kTol);
 }
@@ -106,16 +101,19 @@ inline void RoundEdges(Prism& m, SMesh& sm, Polys& res, const std::vector<std::p
     RoundEdgesBy(m, sm, res, edges, std::vector<double>(edges.size(), v), mode);
 }
 
-// The mesh after the round: the result's faces with the source faces the
-// round did not take (those it took are replaced). Every edge, keyed by
-// its end positions, is used by exactly two faces, and every point the
-// result uses is finite.
-inline void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
-    using Key = std::tuple<long long, long long, long long>;
-    auto key = [](const V3& q) {
-        return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
-    };
-    std::map<std::pair<Key, Key>, int> uses;
+// A point's position to 1e-7, to match edge ends by.
+using PosKey = std::tuple<long long, long long, long long>;
+inline PosKey KeyOf(const V3& q) {
+    return PosKey(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
+}
+
+// The result's faces with the source faces the run did not take (those it
+// took are replaced): the number of edges, keyed by their end positions,
+// not used by exactly two faces; every point the result uses is finite.
+// The number of edges seen goes to seen when given.
+inline int CountOpenEdges(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what,
+                          int* seen = nullptr) {
+    std::map<std::pair<PosKey, PosKey>, int> uses;
     auto add = [&](const Surf& s, bool checkFinite) {
         for (int l = 0; l < s.IhCount(); ++l)
             for (const Seg* e : s[l]) {
@@ -123,7 +121,7 @@ inline void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, co
                     const V3 q = e->PC(k).CalcCp();
                     EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) << what;
                 }
-                const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
+                const PosKey a = KeyOf(e->PC(0).CalcCp()), b = KeyOf(e->PC(e->Count() - 1).CalcCp());
                 if (a != b)
                     ++uses[{std::min(a, b), std::max(a, b)}];
             }
@@ -139,24 +137,27 @@ inline void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, co
     int bad = 0;
     for (auto [e, n] : uses)
         bad += n != 2;
-    EXPECT_EQ(bad, 0) << what;
+    if (seen != nullptr)
+        *seen = int(uses.size());
+    return bad;
+}
+
+// The mesh after the round closes: no open edge (see CountOpenEdges).
+inline void ExpectClosed(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
+    EXPECT_EQ(CountOpenEdges(res, src, sm, what), 0) << what;
 }
 
 // Results wind consistently: every edge of the result's faces and
 // patches and the source faces it did not take runs once each way.
 inline void ExpectWound(const Polys& res, const Polys& src, const SMesh& sm, const std::string& what) {
-    using Key = std::tuple<long long, long long, long long>;
-    auto key = [](const V3& q) {
-        return Key(std::llround(q.x * 1e7), std::llround(q.y * 1e7), std::llround(q.z * 1e7));
-    };
-    std::map<std::pair<Key, Key>, int> dir;
+    std::map<std::pair<PosKey, PosKey>, int> dir;
     std::set<const Surf*> taken;
     for (const SPol* p : sm.spols)
         taken.insert(p->surf);
     // A patch's edges run round it the other way from a flat outline.
     auto add = [&](const Surf& s) {
         for (const Seg* e : s[0]) {
-            const Key a = key(e->PC(0).CalcCp()), b = key(e->PC(e->Count() - 1).CalcCp());
+            const PosKey a = KeyOf(e->PC(0).CalcCp()), b = KeyOf(e->PC(e->Count() - 1).CalcCp());
             if (a != b)
                 ++dir[s.IsNSurf() ? std::pair(b, a) : std::pair(a, b)];
         }
@@ -170,6 +171,20 @@ inline void ExpectWound(const Polys& res, const Polys& src, const SMesh& sm, con
     for (auto [e, n] : dir)
         bad += n != 1 || dir.count({e.second, e.first}) == 0;
     EXPECT_EQ(bad, 0) << what;
+}
+
+// Samples the patch on a 5 x 7 grid of its parameters: every point lies at
+// r (to tol) from the line through c0 and c1, as a fillet about its axis.
+inline void ExpectOnAxis(const NurbsSurface<double>& ns, const V3& c0, const V3& c1, double r, double tol) {
+    const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
+    for (int i = 0; i <= 4; ++i)
+        for (int j = 0; j <= 6; ++j) {
+            V3 q, f;
+            EXPECT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
+                                   kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 6));
+            q.ProjEdge(f, c0, c1);
+            EXPECT_NEAR(q.Dist(f), r, tol);
+        }
 }
 
 // A patch over a grid of m's points (first index u), weights 1 unless given.

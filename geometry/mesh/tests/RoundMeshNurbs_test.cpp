@@ -125,15 +125,7 @@ int ExpectFilletAtRadius(const Polys& res, const V3& a, const V3& b, const V3& i
         if (!near)
             continue;
         ++checked;
-        const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
-        for (int i = 0; i <= 4; ++i)
-            for (int j = 0; j <= 6; ++j) {
-                V3 q, f;
-                EXPECT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
-                                       kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 6));
-                q.ProjEdge(f, c0, c1);
-                EXPECT_NEAR(q.Dist(f), r, 1e-6);
-            }
+        roundfix::ExpectOnAxis(ns, c0, c1, r, 1e-6);
     }
     return checked;
 }

@@ -77,15 +77,7 @@ int ExpectFilletsOnAxis(const Polys& res, double radius) {
         if (!square)
             continue;
         ++checked;
-        const BKnot<double>&ku = ns.knotU, &kv = ns.knotV;
-        for (int i = 0; i <= 4; ++i)
-            for (int j = 0; j <= 6; ++j) {
-                V3 q, f;
-                EXPECT_TRUE(ns.CalcPnt(q, ku[ku.p] + (ku[ku.Count() - 1 - ku.p] - ku[ku.p]) * i / 4,
-                                       kv[kv.p] + (kv[kv.Count() - 1 - kv.p] - kv[kv.p]) * j / 6));
-                q.ProjEdge(f, c[0], c[1]);
-                EXPECT_NEAR(q.Dist(f), radius, 1e-9);
-            }
+        roundfix::ExpectOnAxis(ns, c[0], c[1], radius, 1e-9);
     }
     return checked;
 }

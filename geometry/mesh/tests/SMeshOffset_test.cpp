@@ -55,14 +55,7 @@ struct Solid {
     }
     Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
     void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {
-        Container<Seg> segs;
-        Container<HndParam> params;
-        for (size_t i = 0; i < edges.size(); ++i) {
-            segs.Add(Edge(edges[i].first, edges[i].second), 8);
-            params.Add(new HndParam(nullptr, values[i]), 8);
-        }
-        DynamicArray<int> out;
-        sm.AllocFromSegs(out, segs, params);
+        solidfix::PickEdges(polys, sm, edges, values);
     }
 };
 

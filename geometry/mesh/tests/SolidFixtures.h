@@ -1,7 +1,8 @@
 #pragma once
 // Pieces of the hand-built solids the mesh offset and round tests share:
 // flat faces and patches over point indices, the face edge between two
-// points, and a square face with a square hole.
+// points, picking such edges for a mesh run, and a square face with a
+// square hole.
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,11 @@
 #include "foundation/Vec.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Polys.h"
+#include "geometry/mesh/SMesh.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "tools/sketch/HndParam.h"
 
 namespace solidfix {
 
@@ -65,6 +68,19 @@ inline BaseSeg<double>* FaceEdge(const Polys& polys, int a, int b) {
                 }
             }
     return nullptr;
+}
+
+// Picks the face edges between the point pairs for sm, each with its value.
+inline void PickEdges(const Polys& polys, SMesh& sm, const std::vector<std::pair<int, int>>& edges,
+                      const std::vector<double>& values) {
+    Container<BaseSeg<double>> segs;
+    Container<HndParam> params;
+    for (size_t i = 0; i < edges.size(); ++i) {
+        segs.Add(FaceEdge(polys, edges[i].first, edges[i].second), 8);
+        params.Add(new HndParam(nullptr, values[i]), 8);
+    }
+    DynamicArray<int> out;
+    sm.AllocFromSegs(out, segs, params);
 }
 
 // The 3 x 3 square in z = 0 with the middle unit square cut out, one face
