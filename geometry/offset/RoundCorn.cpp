@@ -64,6 +64,25 @@ Vec3<double> RoundCornNormal(const NurbsCurve<double>& c) {
     return n;
 }
 
+// The ends of two rounds meeting at a vertex: m the point they share, c1
+// and c2 their far ends (of s1, of s2); fromM when s1 runs from m. False
+// when they share no single point.
+bool RoundCornSharedEnd(const BaseSeg<double>& s1, const BaseSeg<double>& s2, int& m, int& c1, int& c2,
+                        bool& fromM) {
+    const int a1 = s1.Pnt(0), b1 = s1.Pnt(s1.Count() - 1);
+    const int a2 = s2.Pnt(0), b2 = s2.Pnt(s2.Count() - 1);
+    if (a1 < 0 || b1 < 0 || a2 < 0 || b2 < 0)
+        return false;
+    if (a1 == a2 || a1 == b2)
+        m = a1, c1 = b1, c2 = a1 == a2 ? b2 : a2;
+    else if (b1 == a2 || b1 == b2)
+        m = b1, c1 = a1, c2 = b1 == a2 ? b2 : a2;
+    else
+        return false;
+    fromM = a1 == m;
+    return c1 != c2 && c1 != m && c2 != m;
+}
+
 }  // namespace
 
 RoundCorn::RoundCorn(Remap<double>& remap, SPnt& p, double /*tol*/, int /*count*/)
@@ -211,18 +230,12 @@ void RoundCorn::JoinTwo(Remap<double>& remap, RoundEdg& r1, RoundEdg& r2) {
     }
     // m: the shared end; c1, c2: the far ends.
     int m, c1, c2;
-    if (a1 == a2 || a1 == b2)
-        m = a1, c1 = b1, c2 = a1 == a2 ? b2 : a2;
-    else if (b1 == a2 || b1 == b2)
-        m = b1, c1 = a1, c2 = b1 == a2 ? b2 : a2;
-    else
-        return;
-    if (c1 == c2)
+    bool fromM;
+    if (!RoundCornSharedEnd(*s1, *s2, m, c1, c2, fromM))
         return;
     if (s1->Count() == 2 && s2->Count() == 2) {
         // Wound like the faces beside it: the edge from m to c1 runs the
         // other way round than in r1's face.
-        const bool fromM = s1->Pnt(0) == m;
         DynamicArray<int> idx;
         for (int i : {m, fromM ? c2 : c1, fromM ? c1 : c2})
             idx.Add(i, 3);
@@ -277,7 +290,12 @@ void RoundCorn::Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring,
                         const DynamicArray<int>& rounded) {
     const SPnt& p = *pnt;
     if (rounded.Count() == 2) {
-        JoinTwo(remap, *ring[rounded[0]]->round, *ring[rounded[1]]->round);
+        RoundEdg& r1 = *ring[rounded[0]]->round;
+        RoundEdg& r2 = *ring[rounded[1]]->round;
+        const int had = faces.Count() + patches.Count();
+        JoinTwo(remap, r1, r2);
+        if (faces.Count() + patches.Count() > had)
+            CloseApex(remap, r1, r2);
         return;
     }
     if (rounded.Count() != 4)
@@ -302,6 +320,31 @@ void RoundCorn::Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring,
     for (int i = 0; i < 4; ++i)
         if (idx[i] < 0 || idx[i] == idx[(i + 1) % 4])
             return;
+    faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
+}
+
+// Two neighbouring rounds of a vertex of four edges, once their gap is
+// filled: the faces beyond them are cut back along the unrounded edges to
+// the rounds' far ends, while the face between those edges keeps the vertex.
+// The triangle of the vertex and the far ends closes the mesh there, wound
+// against the gap piece's side from one far end to the other.
+void RoundCorn::CloseApex(Remap<double>& remap, const RoundEdg& r1, const RoundEdg& r2) {
+    const SPnt& p = *pnt;
+    const BaseSeg<double>* s1 = r1.SegAt(p);
+    const BaseSeg<double>* s2 = r2.SegAt(p);
+    int m, c1, c2;
+    bool fromM;
+    if (s1 == nullptr || s2 == nullptr || !RoundCornSharedEnd(*s1, *s2, m, c1, c2, fromM))
+        return;
+    const int v = RoundCornTarget(remap, p.MeshPnt());
+    if (v < 0 || v == m || v == c1 || v == c2)
+        return;
+    // A gap patch's outline runs the same way as the gap triangle's would,
+    // but a patch faces the other way round it.
+    const bool flip = (s1->Count() == 2 && s2->Count() == 2) != fromM;
+    DynamicArray<int> idx;
+    for (int i : {v, flip ? c2 : c1, flip ? c1 : c2})
+        idx.Add(i, 3);
     faces.Add(new NurbsCurve<double>(remap.target, idx, true), 1);
 }
 

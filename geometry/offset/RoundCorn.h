@@ -56,6 +56,7 @@ private:
     void PatchGap(Points<double>& target, const BaseSeg<double>& s1, const BaseSeg<double>& s2, int m, int c1,
                   int c2);
     void Corner4(Remap<double>& remap, const DynamicArray<SEdg*>& ring, const DynamicArray<int>& rounded);
+    void CloseApex(Remap<double>& remap, const RoundEdg& r1, const RoundEdg& r2);
     void PatchCorner4(Points<double>& target, const BaseSeg<double>* const s[4]);
     void PatchCorner(Points<double>& target, const BaseSeg<double>& a, const BaseSeg<double>& b,
                      const BaseSeg<double>& c);

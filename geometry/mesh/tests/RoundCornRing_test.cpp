@@ -1,11 +1,13 @@
 // Corner rounds by the number of edges round the vertex: an end cap where
 // one of two edges is rounded, two rounds at a vertex of four edges
-// (opposite, and next to each other), and nothing at a vertex of five edges.
+// (opposite, and next to each other, closed by the apex triangle), and
+// nothing at a vertex of five edges.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,7 @@ using roundfix::ExpectClosed;
 using roundfix::ExpectWound;
 using roundfix::Prism;
 using roundfix::RoundEdges;
+using roundfix::RoundEdgesBy;
 using roundfix::V3;
 
 namespace {
@@ -41,12 +44,12 @@ int PiecesNear(const Polys& res, const V3& q, double reach) {
 }
 
 // A pyramid over a regular n-gon of radius 1 with its apex (point n) at
-// height 1.
-std::unique_ptr<Prism> Pyramid(int n) {
+// height 1, or at apex.
+std::unique_ptr<Prism> Pyramid(int n, const V3& apex = V3(0, 0, 1)) {
     std::vector<V3> pts;
     for (int i = 0; i < n; ++i)
         pts.push_back(V3(std::cos(2 * M_PI * i / n), std::sin(2 * M_PI * i / n), 0));
-    pts.push_back(V3(0, 0, 1));
+    pts.push_back(apex);
     std::vector<std::vector<int>> faces;
     std::vector<int> base;
     for (int i = n - 1; i >= 0; --i)
@@ -76,13 +79,11 @@ TEST(RoundCornRing, TwoOppositeRoundsAtAFourEdgeVertex) {
     }
 }
 
-// Two rounds on neighbouring apex edges of a four-sided pyramid are joined,
-// and nothing else is built there. The faces beyond them are cut back from
-// the apex along their unrounded edges by the rounds' offsets, so a
-// triangle between the apex and the joined ends stays open: no rule builds
-// a piece there (a vertex of three edges would hand the end to the face, of
-// four edges only joins). Kept to show the gap.
-TEST(RoundCornRing, DISABLED_TwoAdjacentRoundsAtAFourEdgeVertexClose) {
+// Two rounds on neighbouring apex edges of a four-sided pyramid are joined.
+// The faces beyond them are cut back from the apex along their unrounded
+// edges by the rounds' offsets, and the triangle of the apex and the joined
+// rounds' far ends closes the mesh there.
+TEST(RoundCornRing, TwoAdjacentRoundsAtAFourEdgeVertexClose) {
     for (int mode = 0; mode < 3; ++mode) {
         auto pm = Pyramid(4);
         Prism& m = *pm;
@@ -92,6 +93,64 @@ TEST(RoundCornRing, DISABLED_TwoAdjacentRoundsAtAFourEdgeVertexClose) {
         const std::string name = "mode " + std::to_string(mode);
         ExpectClosed(res, m.polys, sm, name);
         ExpectWound(res, m.polys, sm, name);
+        // The apex is a corner of the closing triangle.
+        int apexTriangles = 0;
+        for (const Surf* s : res.surfs) {
+            if (s->IsNSurf() || s->IhCount() != 1 || (*s)[0].Count() != 3)
+                continue;
+            bool holds = false;
+            for (const BaseSeg<double>* e : (*s)[0])
+                holds = holds || e->PC(0).CalcCp().Dist(V3(0, 0, 1)) < 1e-9;
+            apexTriangles += holds;
+        }
+        EXPECT_EQ(apexTriangles, 1) << name;
+    }
+}
+
+// Neighbouring rounds at a four-edge apex close in every mode whichever
+// pair is rounded, with the apex off the axis and with values that differ.
+TEST(RoundCornRing, AdjacentRoundsAtFourEdgeVerticesClose) {
+    struct Case {
+        V3 apex;
+        int first;
+        double v1, v2;
+    };
+    const Case cases[] = {
+        {V3(0, 0, 1), 1, 0.15, 0.15}, {V3(0, 0, 1), 3, 0.15, 0.15},       {V3(0.2, -0.1, 1.2), 0, 0.1, 0.1},
+        {V3(0, 0, 1), 2, 0.1, 0.2},   {V3(-0.3, 0.2, 0.8), 3, 0.2, 0.08},
+    };
+    for (const Case& c : cases)
+        for (int mode = 0; mode < 3; ++mode) {
+            auto pm = Pyramid(4, c.apex);
+            Prism& m = *pm;
+            SMesh sm(m.polys);
+            Polys res(m.elems);
+            RoundEdgesBy(m, sm, res, {{c.first, 4}, {(c.first + 1) % 4, 4}}, {c.v1, c.v2}, mode);
+            const std::string name = "pair from " + std::to_string(c.first) + " mode " + std::to_string(mode);
+            ExpectClosed(res, m.polys, sm, name);
+            ExpectWound(res, m.polys, sm, name);
+        }
+}
+
+// Random apexes and values: neighbouring rounds at the apex close and keep
+// the mesh wound.
+TEST(RoundCornRing, RandomAdjacentRoundsAtFourEdgeVerticesClose) {
+    std::mt19937 rng(34);
+    std::uniform_real_distribution<double> off(-0.3, 0.3), high(0.7, 1.5), val(0.05, 0.2);
+    for (int run = 0; run < 30; ++run) {
+        const V3 apex(off(rng), off(rng), high(rng));
+        const int first = int(rng() % 4);
+        const double v1 = val(rng), v2 = val(rng);
+        for (int mode = 0; mode < 3; ++mode) {
+            auto pm = Pyramid(4, apex);
+            Prism& m = *pm;
+            SMesh sm(m.polys);
+            Polys res(m.elems);
+            RoundEdgesBy(m, sm, res, {{first, 4}, {(first + 1) % 4, 4}}, {v1, v2}, mode);
+            const std::string name = "run " + std::to_string(run) + " mode " + std::to_string(mode);
+            ExpectClosed(res, m.polys, sm, name);
+            ExpectWound(res, m.polys, sm, name);
+        }
     }
 }
 
