@@ -1,19 +1,31 @@
 // Rounding the 12 edges of a box: the mesh round (SMesh::Round, fillet and
 // chamfer) of a six-face box, picks and records made in every iteration;
+// the surface model's Round Edge build (RoundEdgNurbs::AllocRound) of the
+// same box as six flat faces, one build on a fresh operation per iteration;
 // beside OpenCASCADE's BRepFilletAPI_MakeFillet (fillet) and
 // BRepFilletAPI_MakeChamfer on the same box sewn into a solid, when
 // installed; their solid is made outside the timing.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "data_structures/cell/CellRegistry.h"
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/FlatSurface.h"
+#include "modify/smart/OffsetEdgNurbs.h"
+#include "options/OffsetOpt.h"
 #include "tools/sketch/HndParam.h"
 
 #if STAVORA_HAVE_OCCT_FILLET
@@ -97,6 +109,121 @@ void RunOurs(benchmark::State& st, int mode) {
     st.counters["faces"] = surfs;
 }
 
+// The same box as six flat faces of line loops over model points, faces
+// anticlockwise seen from outside.
+void NurbsBox(Nurbs<double>& m) {
+    const int first = m.pnts.Count();
+    for (int k = 0; k < 8; ++k)
+        m.pnts.AddPoint(V3((k & 1) ? kSide : 0, (k & 2) ? kSide : 0, (k & 4) ? kSide : 0), 8);
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    for (const auto& f : faces) {
+        Container<Seg> chain;
+        for (int i = 0; i < 4; ++i) {
+            auto* l = new LineSegment<double>(m.pnts, first + f[i], first + f[(i + 1) % 4]);
+            l->RefreshBox();
+            chain.Add(l, 4);
+        }
+        auto* s = new FlatSurface<double>(m.pnts, nullptr, new NurbsCurve<double>(m.pnts, chain, true));
+        s->elemIndex = m.elems.Count();
+        m.elems.Add(s, 6);
+    }
+}
+
+// Every edge of the flat faces once, by one of its two sides.
+void NurbsPickAll(const Nurbs<double>& m, DynamicArray<EdgTopo>& picks, DynamicArray<double>& values) {
+    std::vector<std::pair<int, int>> seen;
+    for (int e = 0; e < m.elems.Count(); ++e) {
+        const auto* f = dynamic_cast<const FlatSurface<double>*>(m.elems[e]);
+        for (int k = 0; f != nullptr && k < f->EdgCount(0); ++k) {
+            const Seg& s = *f->SegAt(0, k);
+            const int p = s.PC(0).pnt, q = s.PC(s.Count() - 1).pnt;
+            const std::pair<int, int> key{std::min(p, q), std::max(p, q)};
+            bool dup = false;
+            for (auto d : seen)
+                dup = dup || d == key;
+            if (dup)
+                continue;
+            seen.push_back(key);
+            picks.Add(EdgTopo{e, 0, k}, 12);
+            values.Add(kValue, 12);
+        }
+    }
+}
+
+// Model points and the build's new points keyed apart; -1 without a point.
+int NurbsPointKey(const PRef<double>& r) {
+    if (r.pnt < 0)
+        return -1;
+    return 2 * r.pnt + (r.state == e_PRefState_NewPnt ? 1 : 0);
+}
+
+// Element edges between two distinct points not used exactly twice, and
+// edge ends without a point: 0 for a closed output.
+int NurbsOpenEdgeCount(const Container<Element<double>>& out) {
+    std::map<std::pair<int, int>, int> uses;
+    int bad = 0;
+    for (int i = 0; i < out.Count(); ++i) {
+        const Element<double>* el = out[i];
+        if (el == nullptr)
+            continue;
+        for (int l = 0; l < el->IhCount(); ++l)
+            for (int k = 0; k < el->EdgCount(l); ++k) {
+                const EdgTopo et{i, l, k};
+                const int a = NurbsPointKey(el->PC(el->EdgPT(et, 0)));
+                const int z = NurbsPointKey(el->EtpEndP(et));
+                if (a < 0 || z < 0)
+                    ++bad;
+                else if (a != z)
+                    ++uses[{std::min(a, z), std::max(a, z)}];
+            }
+    }
+    for (const auto& u : uses)
+        bad += u.second != 2;
+    return bad;
+}
+
+void RunOursNurbs(benchmark::State& st, int mode) {
+    RegisterCellClasses();
+    RoundOpt opt;
+    opt.At<EnumICell>(RoundOpt::kMode)->m_val = mode;
+    const auto rmode = mode == 0 ? e_RoundMode_Fillet : e_RoundMode_Chamfer;
+    Nurbs<double> model;
+    NurbsBox(model);
+    DynamicArray<EdgTopo> picks;
+    DynamicArray<double> values;
+    NurbsPickAll(model, picks, values);
+    // One build outside the timing for the counters; the build keeps its
+    // output in the operation and leaves the model as it was.
+    const int pnts = model.pnts.Count(), elems = model.elems.Count();
+    int count = 0, open = -1;
+    {
+        RoundEdgNurbs<double> op;
+        if (op.AllocRound(model, picks, values, rmode, opt, 1e-9)) {
+            for (int i = 0; i < op.out.Count(); ++i)
+                count += op.out[i] != nullptr;
+            open = NurbsOpenEdgeCount(op.out);
+        }
+    }
+    if (open < 0) {
+        st.SkipWithError("the build failed");
+        return;
+    }
+    if (model.pnts.Count() != pnts || model.elems.Count() != elems) {
+        st.SkipWithError("the build changed the model");
+        return;
+    }
+    for (auto _ : st) {
+        RoundEdgNurbs<double> op;
+        const bool ok = op.AllocRound(model, picks, values, rmode, opt, 1e-9);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(op.out.Count());
+    }
+    st.counters["elements"] = count;
+    st.counters["closed"] = open == 0;
+    st.counters["picks"] = picks.Count();
+}
+
 #if STAVORA_HAVE_OCCT_FILLET
 // The same box as planar faces sewn into a solid.
 TopoDS_Shape BoxSolid(const Polys& p) {
@@ -143,6 +270,7 @@ void RunOcct(benchmark::State& st, int mode) {
 int main(int argc, char** argv) {
     std::vector<benchratio::Comparison> list;
     const char* names[2] = {"BM_RoundBoxFillet", "BM_RoundBoxChamfer"};
+    const char* nurbsNames[2] = {"BM_RoundBoxFilletNurbs", "BM_RoundBoxChamferNurbs"};
     for (int mode = 0; mode < 2; ++mode) {
         benchmark::RegisterBenchmark((std::string(names[mode]) + "_Ours").c_str(), [mode](
                                                                                        benchmark::State& st) {
@@ -155,6 +283,19 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMicrosecond);
 #endif
         list.push_back(benchratio::Comparison{names[mode], "Occt", "OCCT", kHaveOcctFillet});
+    }
+    // The surface model's build beside the same OpenCASCADE run, measured
+    // again under the pair's name so that its ratio comes out.
+    for (int mode = 0; mode < 2; ++mode) {
+        benchmark::RegisterBenchmark((std::string(nurbsNames[mode]) + "_Ours").c_str(),
+                                     [mode](benchmark::State& st) { RunOursNurbs(st, mode); })
+            ->Unit(benchmark::kMicrosecond);
+#if STAVORA_HAVE_OCCT_FILLET
+        benchmark::RegisterBenchmark((std::string(nurbsNames[mode]) + "_Occt").c_str(),
+                                     [mode](benchmark::State& st) { RunOcct(st, mode); })
+            ->Unit(benchmark::kMicrosecond);
+#endif
+        list.push_back(benchratio::Comparison{nurbsNames[mode], "Occt", "OCCT", kHaveOcctFillet});
     }
     const int rc = benchratio::RunWithComparisons(argc, argv, list);
     if (rc == 0 && !kHaveOcctFillet)
