@@ -84,6 +84,17 @@ struct RoundModel : Model<RoundEdgNurbs<double>> {
                 e->AllocRails(out);
         Edg::ConnectRailEndsCorn(op.shaEdgs, op.records);
     }
+    // Rounds by v, at each of its iso points, only the first edge record
+    // that has iso points; that record is kept in first.
+    void RoundFirst(Edg*& first, double v, e_RoundMode mode) {
+        Round(
+            [&](Edg* e) {
+                if (e != nullptr && e->isoRight.count > 0 && first == nullptr)
+                    first = e;
+                return e == first ? v : 0.0;
+            },
+            mode);
+    }
 };
 
 }  // namespace edgeop

@@ -68,6 +68,14 @@ DynamicArray<unsigned> Counts(std::vector<unsigned> c) {
     return out;
 }
 
+// The iso cuts divided, the cut segments made and divided where they
+// cross (to 1e-10): the steps between the cuts and the output.
+void DivideCuts(Rec& r, NewPntCnt& cnt) {
+    r.DivideIsoCuts();
+    r.AllocCutSeg();
+    r.AllocDivCutSeg(cnt, 1e-10);
+}
+
 class GOSurTest : public ::testing::Test {
 protected:
     Points<double> pts;
@@ -352,9 +360,7 @@ TEST_F(GOSurTest, OneCutLineMakesTwoWeldedSurfaces) {
     Rec r(&edgs, s);
     NewPntCnt cnt(10);
     r.AllocISoCutsFromDivEdg(cnt, Counts({2, 1, 2, 1}));
-    r.DivideIsoCuts();
-    r.AllocCutSeg();
-    r.AllocDivCutSeg(cnt, 1e-10);
+    DivideCuts(r, cnt);
     Elems out;
     r.AllocSurOut(cnt, pts, out, 16);
     ASSERT_EQ(out.Count(), 2);
@@ -391,9 +397,7 @@ TEST_F(GOSurTest, SplitWithAGapOutputsTheSourceOnly) {
     Rec r(&edgs, s);
     NewPntCnt cnt;
     r.AllocISoCutsFromDivEdg(cnt, Counts({3, 2, 3, 2}));
-    r.DivideIsoCuts();
-    r.AllocCutSeg();
-    r.AllocDivCutSeg(cnt, 1e-10);
+    DivideCuts(r, cnt);
     ASSERT_EQ(r.cutRangeU.Count(), 2);
     ASSERT_EQ(r.divCutSegU.Count(), 2);
     r.cutRangeU[0] = Range<double>(0.30, 0.70);
@@ -457,9 +461,7 @@ TEST_F(GOSurTest, OuterEdgesOfTheSplitCellByCell) {
     NewPntCnt cnt(100);
     const auto split = [&](Rec& r, const std::vector<unsigned>& counts) {
         r.AllocISoCutsFromDivEdg(cnt, Counts(counts));
-        r.DivideIsoCuts();
-        r.AllocCutSeg();
-        r.AllocDivCutSeg(cnt, 1e-10);
+        DivideCuts(r, cnt);
         r.AllocSurOut(cnt, pts, out, 16);
     };
     Rec a(&edgs, s), b(&edgs, t), bare(&edgs, s);
@@ -562,9 +564,7 @@ TEST_F(GOSurTest, OverlappingCutRangesAreRemappedPerLine) {
         for (int k = 0; k < 2; ++k)
             r.isoSegU[j]->CalcPnt(r.isoCutsU[j][k].pnt, r.isoCutsU[j][k].t);
     }
-    r.DivideIsoCuts();
-    r.AllocCutSeg();
-    r.AllocDivCutSeg(cnt, 1e-10);
+    DivideCuts(r, cnt);
     ASSERT_EQ(r.cutRangeU.Count(), 2);
     EXPECT_NEAR(r.cutRangeU[0].low, 0.30, 1e-12);
     EXPECT_NEAR(r.cutRangeU[0].high, 0.45, 1e-12);
@@ -613,9 +613,7 @@ TEST_F(GOSurTest, CellsCollapsingToALineMergeTheEdgeIntoOnePoint) {
     const ShaPnt pole = r.isoCutsU[0][0].shaPnt;
     ASSERT_EQ(pole.kind, 3);
     r.isoCutsU[last][0].shaPnt = pole;
-    r.DivideIsoCuts();
-    r.AllocCutSeg();
-    r.AllocDivCutSeg(cnt, 1e-10);
+    DivideCuts(r, cnt);
     Elems out;
     r.AllocSurOut(cnt, pts, out, 16);
     ASSERT_EQ(out.Count(), 2);
@@ -739,9 +737,7 @@ TEST_F(GOSurTest, OneSidedCutsAreCarriedAlongTheIsoCurves) {
             EXPECT_EQ(EdgeOf(r, oedges, e).cuts.Count(), n);
 
             r.AllocISoCutsFromOEdg(cnt);
-            r.DivideIsoCuts();
-            r.AllocCutSeg();
-            r.AllocDivCutSeg(cnt, 1e-10);
+            DivideCuts(r, cnt);
             Elems out;
             r.AllocSurOut(cnt, pts, out, 16);
             ASSERT_EQ(out.Count(), n + 1);

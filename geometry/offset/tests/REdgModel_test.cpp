@@ -44,13 +44,7 @@ struct LModel : edgeop::RoundModel {
     void Round(double v, e_RoundMode mode) {
         m.AllocPntTopo();
         const auto loops = Records({EdgTopo{0, 0, 3}});
-        RoundModel::Round(
-            [&](Edg* e) {
-                if (e != nullptr && e->isoRight.count > 0 && edge == nullptr)
-                    edge = e;
-                return e == edge ? v : 0.0;
-            },
-            mode);
+        RoundFirst(edge, v, mode);
         for (int i = 0; i < op.shaEdgs.Count(); ++i)
             if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i]))
                 e->AllocRailsProjections(1e-9);

@@ -151,13 +151,7 @@ struct Wedge : edgeop::RoundModel {
     void Build(double v, e_RoundMode mode) {
         m.AllocPntTopo();
         const auto loops = Records({pick});
-        RoundModel::Round(
-            [&](Edg* e) {
-                if (e != nullptr && e->isoRight.count > 0 && edge == nullptr)
-                    edge = e;
-                return e == edge ? v : 0.0;
-            },
-            mode);
+        RoundFirst(edge, v, mode);
         opt = rctest::Opt(mode);
         for (int i = 0; i < op.shaEdgs.Count(); ++i)
             if (auto* e = dynamic_cast<Edg*>(op.shaEdgs[i])) {
