@@ -1,0 +1,130 @@
+// Rounds on solids of flat caps and patch sides where a cut carried across
+// one patch lands on another rounded edge between a cap and that patch.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/curve/LineSegment.h"
+#include "geometry/mesh/Polys.h"
+#include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/tests/RoundFixtures.h"
+#include "geometry/mesh/tests/SolidFixtures.h"
+#include "geometry/offset/RoundEdg.h"
+#include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+
+namespace RoundMeshMixedTest {
+
+using roundfix::ExpectClosed;
+using roundfix::ExpectWound;
+using roundfix::Prism;
+using roundfix::Seg;
+using roundfix::V3;
+
+namespace {
+
+// A prism of height h over an anticlockwise convex outline whose side i
+// bulges out by an arc of sweep phi[i] (a patch, linear up and rational
+// quadratic round) or is straight for 0 (a flat face); flat caps bounded by
+// the sides' edges. Bottom corner i is point i, top corner point n + i.
+struct CapPrism {
+    std::unique_ptr<Prism> m;
+    int n = 0;
+
+    CapPrism(const std::vector<std::pair<double, double>>& xy, const std::vector<double>& phi, double h)
+        : n(int(xy.size())) {
+        std::vector<V3> pts;
+        for (double z : {0.0, h})
+            for (auto [x, y] : xy)
+                pts.push_back(V3(x, y, z));
+        m = std::make_unique<Prism>(pts, std::vector<std::vector<int>>{});
+        Polys& polys = m->polys;
+        Container<Seg> top;
+        std::vector<Seg*> bottomRev;
+        for (int i = 0; i < n; ++i) {
+            const int j = (i + 1) % n;
+            if (phi[i] == 0) {
+                solidfix::AddFace(polys, {i, j, n + j, n + i});
+                top.Add(new LineSegment<double>(polys.pnts, n + i, n + j), n);
+                bottomRev.push_back(new LineSegment<double>(polys.pnts, j, i));
+                continue;
+            }
+            const V3 a = pts[i], b = pts[j], d = b - a;
+            V3 out(d.y, -d.x, 0);
+            out.Normalize();
+            const V3 mid = (a + b) * 0.5 + out * (0.5 * d.Length() * std::tan(phi[i] / 2));
+            const int mb = polys.pnts.AddPoint(mid, 64), mt = polys.pnts.AddPoint(mid + V3(0, 0, h), 64);
+            const double w = std::cos(phi[i] / 2);
+            const std::vector<std::vector<double>> ws = {{1, w, 1}, {1, w, 1}};
+            NSurf* s = solidfix::AddPatch(polys, {{i, mb, j}, {n + i, mt, n + j}}, &ws);
+            top.Add((*s)[0][1]->Clone(), n);
+            bottomRev.push_back((*s)[0][3]->Clone());
+        }
+        Container<Seg> bottom;
+        for (int i = n - 1; i >= 0; --i)
+            bottom.Add(bottomRev[i], n);
+        polys.surfs.Add(new FSurf(polys.pnts, top), 16);
+        polys.surfs.Add(new FSurf(polys.pnts, bottom), 16);
+    }
+};
+
+// Rounds the picked edges (point pairs) by their values in mode (0 fillet,
+// 1 chamfer, 2 blend); checks the result closed and wound.
+void RoundAndCheck(CapPrism& c, const std::vector<std::pair<int, int>>& edges,
+                   const std::vector<double>& values, int mode, const std::string& name) {
+    Prism& m = *c.m;
+    SMesh sm(m.polys);
+    solidfix::PickEdges(m.polys, sm, edges, values);
+    Polys res(m.elems);
+    Container<Seg> segs;
+    sm.Round(res, mode, segs, roundfix::kTol);
+    ExpectClosed(res, m.polys, sm, name);
+    ExpectWound(res, m.polys, sm, name);
+    // Every round's rails pair up piece for piece.
+    int paired = 0;
+    for (const SEdg* e : sm.sedgs)
+        paired += !e->round.IsNull() && e->round->railA.Count() > 0 &&
+                  e->round->railA.Count() == e->round->railB.Count();
+    EXPECT_EQ(paired, int(edges.size())) << name;
+}
+
+}  // namespace
+
+// Rounds of cap edges whose carried cuts land on no other rounded edge
+// close in every mode: one arc, the top and bottom arcs of one side, and
+// top and bottom arcs of opposite sides (their cuts run down and up the
+// sides between them).
+TEST(RoundMeshMixed, CapRoundsWithoutCrossingCutsClose) {
+    const std::vector<std::pair<double, double>> sq = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<std::vector<std::pair<int, int>>> picks = {
+        {{4, 5}}, {{1, 2}}, {{4, 5}, {0, 1}}, {{4, 5}, {2, 3}}, {{5, 6}, {3, 0}}};
+    for (size_t k = 0; k < picks.size(); ++k)
+        for (int mode = 0; mode < 3; ++mode) {
+            CapPrism c(sq, {M_PI / 3, M_PI / 4, M_PI / 3, M_PI / 5}, 1);
+            RoundAndCheck(c, picks[k], std::vector<double>(picks[k].size(), 0.15), mode,
+                          "pick " + std::to_string(k) + " mode " + std::to_string(mode));
+        }
+}
+
+// A square prism with bulging patch sides: the top arc of side 0 rounded
+// cuts the top arc of side 1 near their corner; that cut runs down side 1
+// and splits its rail along the bottom arc, which is rounded too, while the
+// bottom cap's rail stays whole. The rails do not pair (fillers go only at
+// a rail's ends, and this split is inside it), so neither round is built.
+// Kept to show the gap: the cap's rail and face curve would have to split
+// at the foot of the patch rail's joint, with spots for each piece.
+TEST(RoundMeshMixed, DISABLED_CarriedCutOnARoundedCapEdge) {
+    const std::vector<std::pair<double, double>> sq = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int mode = 0; mode < 3; ++mode) {
+        CapPrism c(sq, {M_PI / 3, M_PI / 3, M_PI / 3, M_PI / 3}, 1);
+        RoundAndCheck(c, {{4, 5}, {1, 2}}, {0.15, 0.15}, mode, "mode " + std::to_string(mode));
+    }
+}
+
+}  // namespace RoundMeshMixedTest
