@@ -39,19 +39,17 @@ namespace OFlatCurvedTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
+using roundfix::kTol;
+using roundfix::Seg;
+using roundfix::V3;
 using OSL = OffsetSegLegacy<double>;
-constexpr double kTol = 1e-6;
 
 // A prism of height h over an anticlockwise outline whose edge i bulges
 // out by the arc of sweep phi[i] (in by a negative one, straight for 0):
 // arc sides are patches (linear up, rational quadratic round), straight
 // sides flat faces; the caps are bounded by the sides' edges. Bottom
 // corner i is B[i], top corner T[i].
-struct ArcPrism {
-    meshtest::NoElems elems;
-    Polys polys{elems};
+struct ArcPrism : solidfix::Solid {
     std::vector<int> B, T;
     FSurf* top = nullptr;
     FSurf* bottom = nullptr;
@@ -103,11 +101,6 @@ struct ArcPrism {
         bottom = new FSurf(polys.pnts, bottomSegs);
         polys.surfs.Add(top, 16);
         polys.surfs.Add(bottom, 16);
-    }
-
-    // Picks the edges between the point pairs with the values.
-    void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {
-        solidfix::PickEdges(polys, sm, edges, values);
     }
 };
 

@@ -33,9 +33,7 @@ constexpr double kTol = 1e-6;
 
 // A prism over a convex polygon in z = 0 (anticlockwise seen from +z) up to
 // height h; faces outward. Bottom points 0..n-1, top n..2n-1.
-struct Prism {
-    meshtest::NoElems elems;
-    Polys polys{elems};
+struct Prism : solidfix::Solid {
     int n = 0;
 
     Prism(const std::vector<std::pair<double, double>>& outline, double h) : n(int(outline.size())) {
@@ -59,7 +57,6 @@ struct Prism {
         for (const auto& f : faces)
             Face(f);
     }
-    void Face(const std::vector<int>& idx) { solidfix::AddFace(polys, idx); }
     // Every mesh edge once, as (lower, higher) point pairs.
     std::vector<std::pair<int, int>> Edges() const {
         std::vector<std::pair<int, int>> out;
@@ -71,7 +68,6 @@ struct Prism {
         }
         return out;
     }
-    Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
 };
 
 inline std::vector<std::pair<double, double>> Rect(double w, double d) {

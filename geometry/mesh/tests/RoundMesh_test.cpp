@@ -31,10 +31,10 @@ namespace RoundMeshTest {
 
 namespace {
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
+using roundfix::kTol;
+using roundfix::Seg;
+using roundfix::V3;
 using Spot = EdgSpot<double>;
-constexpr double kTol = 1e-6;
 
 void ExpectNear(const V3& a, const V3& b, double tol = 1e-9) {
     EXPECT_NEAR(a.Dist(b), 0, tol) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << ","

@@ -41,23 +41,7 @@ using Sur = NurbsSurface<double>;
 constexpr double kTol = 1e-6;
 
 // A solid of flat faces and NURBS patches built by hand, faces outward.
-struct Solid {
-    meshtest::NoElems elems;
-    Polys polys{elems};
-    virtual ~Solid() = default;
-
-    int P(double x, double y, double z) { return polys.pnts.AddPoint(V3(x, y, z), 64); }
-    void Face(const std::vector<int>& idx) { solidfix::AddFace(polys, idx); }
-    // A patch over a grid of points (first index u), weights 1 unless given.
-    NSurf* Patch(const std::vector<std::vector<int>>& idx,
-                 const std::vector<std::vector<double>>* w = nullptr) {
-        return solidfix::AddPatch(polys, idx, w);
-    }
-    Seg* Edge(int a, int b) const { return solidfix::FaceEdge(polys, a, b); }
-    void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {
-        solidfix::PickEdges(polys, sm, edges, values);
-    }
-};
+using Solid = solidfix::Solid;
 
 // A prism over the convex outline xy (anticlockwise) from z = 0 to h:
 // bottom points 0..n-1, top n..2n-1.

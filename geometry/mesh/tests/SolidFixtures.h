@@ -1,8 +1,9 @@
 #pragma once
 // Pieces of the hand-built solids the mesh offset and round tests share:
 // flat faces and patches over point indices, the face edge between two
-// points, picking such edges for a mesh run, and a square face with a
-// square hole.
+// points, picking such edges for a mesh run, a solid holding its own
+// polygon set with those pieces at hand, and a square face with a square
+// hole.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -82,6 +84,25 @@ inline void PickEdges(const Polys& polys, SMesh& sm, const std::vector<std::pair
     DynamicArray<int> out;
     sm.AllocFromSegs(out, segs, params);
 }
+
+// A solid of flat faces and patches built by hand on its own polygon set.
+struct Solid {
+    meshtest::NoElems elems;
+    Polys polys{elems};
+    virtual ~Solid() = default;
+
+    int P(double x, double y, double z) { return polys.pnts.AddPoint(Vec3<double>(x, y, z), 64); }
+    void Face(const std::vector<int>& idx) { AddFace(polys, idx); }
+    // A patch over a grid of points (first index u), weights 1 unless given.
+    NSurf* Patch(const std::vector<std::vector<int>>& idx,
+                 const std::vector<std::vector<double>>* w = nullptr) {
+        return AddPatch(polys, idx, w);
+    }
+    BaseSeg<double>* Edge(int a, int b) const { return FaceEdge(polys, a, b); }
+    void Pick(SMesh& sm, const std::vector<std::pair<int, int>>& edges, const std::vector<double>& values) {
+        PickEdges(polys, sm, edges, values);
+    }
+};
 
 // The 3 x 3 square in z = 0 with the middle unit square cut out, one face
 // anticlockwise from +z: outline points 0-3, hole points 4-7.
