@@ -120,24 +120,7 @@ int OpenEdges(const Polys& res, const Polys& src, const SMesh& sm, const std::st
     return bad;
 }
 
-// Area of a flat surface, outline less holes, from points along its edges.
-double FlatArea(const Surf& s) {
-    double a = 0;
-    for (int l = 0; l < s.IhCount(); ++l) {
-        V3 sum;
-        for (const Seg* e : s[l]) {
-            const int n = e->IsLSEG() || e->Count() == 2 ? 1 : 256;
-            for (int i = 0; i < n; ++i) {
-                V3 p, q;
-                e->CalcPnt(p, e->StartT() + (e->EndT() - e->StartT()) * i / n);
-                e->CalcPnt(q, e->StartT() + (e->EndT() - e->StartT()) * (i + 1) / n);
-                sum = sum + p.Cross(q);
-            }
-        }
-        a += (l == 0 ? 0.5 : -0.5) * sum.Length();
-    }
-    return a;
-}
+using solidfix::FlatArea;
 
 // The flat faces of the result lying in z = h: their areas, largest first.
 std::vector<double> CapAreas(const Polys& res, double h) {

@@ -155,25 +155,7 @@ void ExpectClosed(const Polys& res, const char* what) {
         EXPECT_EQ(n, 2) << what << ": " << e.first << "-" << e.second;
 }
 
-// Area of a flat surface, outline less holes, from points along its edges
-// (curved ones sampled finely).
-double FlatArea(const Surf& s) {
-    double a = 0;
-    for (int l = 0; l < s.IhCount(); ++l) {
-        V3 sum;
-        for (const Seg* e : s[l]) {
-            const int n = e->IsLSEG() ? 1 : 256;
-            for (int i = 0; i < n; ++i) {
-                V3 p, q;
-                e->CalcPnt(p, e->StartT() + (e->EndT() - e->StartT()) * i / n);
-                e->CalcPnt(q, e->StartT() + (e->EndT() - e->StartT()) * (i + 1) / n);
-                sum = sum + p.Cross(q);
-            }
-        }
-        a += (l == 0 ? 0.5 : -0.5) * sum.Length();
-    }
-    return a;
-}
+using solidfix::FlatArea;
 
 // Area of a patch by the midpoint rule on a fine grid (the surface element
 // from central differences).

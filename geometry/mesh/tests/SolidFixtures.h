@@ -2,8 +2,8 @@
 // Pieces of the hand-built solids the mesh offset and round tests share:
 // flat faces and patches over point indices, the face edge between two
 // points, picking such edges for a mesh run, a solid holding its own
-// polygon set with those pieces at hand, and a square face with a square
-// hole.
+// polygon set with those pieces at hand, a flat face's area, and a square
+// face with a square hole.
 
 #include <gtest/gtest.h>
 
@@ -103,6 +103,26 @@ struct Solid {
         PickEdges(polys, sm, edges, values);
     }
 };
+
+// Area of a flat surface, outline less holes, from points along its edges
+// (curved ones sampled finely).
+inline double FlatArea(const Surf& s) {
+    double a = 0;
+    for (int l = 0; l < s.IhCount(); ++l) {
+        Vec3<double> sum;
+        for (const BaseSeg<double>* e : s[l]) {
+            const int n = e->IsLSEG() || e->Count() == 2 ? 1 : 256;
+            for (int i = 0; i < n; ++i) {
+                Vec3<double> p, q;
+                e->CalcPnt(p, e->StartT() + (e->EndT() - e->StartT()) * i / n);
+                e->CalcPnt(q, e->StartT() + (e->EndT() - e->StartT()) * (i + 1) / n);
+                sum = sum + p.Cross(q);
+            }
+        }
+        a += (l == 0 ? 0.5 : -0.5) * sum.Length();
+    }
+    return a;
+}
 
 // The 3 x 3 square in z = 0 with the middle unit square cut out, one face
 // anticlockwise from +z: outline points 0-3, hole points 4-7.
