@@ -189,35 +189,11 @@ inline void AddPatch(Prism& m, const std::vector<std::vector<int>>& idx,
     solidfix::AddPatch(m.polys, idx, w);
 }
 
-// A cylinder of radius r and height h: four quarter patches (linear up
-// along u, rational quadratic round along v) and two flat caps bounded by
-// the patches' arcs. Bottom ring points 0..7 (even ones on the circle), top
-// ring 8..15.
+// The cylinder of quarter patches of radius r and height h (see
+// solidfix::AddCylinder), as a solid to round.
 inline std::unique_ptr<Prism> NurbsCylinder(double r, double h) {
-    const double c = std::cos(M_PI / 4);
-    std::vector<V3> pts;
-    for (double z : {0.0, h})
-        for (int k = 0; k < 8; ++k) {
-            const double a = M_PI / 4 * k, rr = k % 2 ? r / c : r;
-            pts.push_back(V3(rr * std::cos(a), rr * std::sin(a), z));
-        }
-    auto m = std::make_unique<Prism>(pts, std::vector<std::vector<int>>{});
-    const std::vector<std::vector<double>> w = {{1, c, 1}, {1, c, 1}};
-    for (int q = 0; q < 4; ++q) {
-        std::vector<std::vector<int>> idx(2);
-        for (int k = 0; k < 3; ++k) {
-            idx[0].push_back((2 * q + k) % 8);
-            idx[1].push_back(8 + (2 * q + k) % 8);
-        }
-        AddPatch(*m, idx, &w);
-    }
-    // The top arcs run round anticlockwise, the bottom ones back.
-    for (int top = 0; top < 2; ++top) {
-        Container<Seg> arcs;
-        for (int q = 0; q < 4; ++q)
-            arcs.Add((*m->polys.surfs[top ? q : 3 - q])[0][top ? 1 : 3]->Clone(), 4);
-        m->polys.surfs.Add(new FSurf(m->polys.pnts, arcs), 16);
-    }
+    auto m = std::make_unique<Prism>(std::vector<V3>{}, std::vector<std::vector<int>>{});
+    solidfix::AddCylinder(*m, r, h);
     return m;
 }
 

@@ -85,36 +85,10 @@ struct PatchBox : Solid {
     }
 };
 
-// A cylinder of radius r and height h: four quarter patches (linear up
-// along u, rational quadratic round along v) and two flat caps bounded by
-// the patches' own arcs (edge 1 on top, 3 at the bottom). Bottom ring points
-// 0..7 (even ones on the circle), top ring 8..15.
+// The cylinder of quarter patches of radius r and height h (see
+// solidfix::AddCylinder for its points and edges).
 struct Cylinder : Solid {
-    Cylinder(double r, double h) {
-        const double c = std::cos(M_PI / 4);
-        for (double z : {0.0, h})
-            for (int k = 0; k < 8; ++k) {
-                const double a = M_PI / 4 * k, rr = k % 2 ? r / c : r;
-                P(rr * std::cos(a), rr * std::sin(a), z);
-            }
-        const std::vector<std::vector<double>> w = {{1, c, 1}, {1, c, 1}};
-        std::vector<NSurf*> sides;
-        for (int q = 0; q < 4; ++q) {
-            std::vector<std::vector<int>> idx(2);
-            for (int k = 0; k < 3; ++k) {
-                idx[0].push_back((2 * q + k) % 8);
-                idx[1].push_back(8 + (2 * q + k) % 8);
-            }
-            sides.push_back(Patch(idx, &w));
-        }
-        // The top arcs run round anticlockwise, the bottom ones back.
-        for (int top = 0; top < 2; ++top) {
-            Container<Seg> arcs;
-            for (int q = 0; q < 4; ++q)
-                arcs.Add((*sides[top ? q : 3 - q])[0][top ? 1 : 3]->Clone(), 4);
-            polys.surfs.Add(new FSurf(polys.pnts, arcs), 16);
-        }
-    }
+    Cylinder(double r, double h) { solidfix::AddCylinder(*this, r, h); }
 };
 
 V3 Eval(const Sur& s, const V2& uv) {

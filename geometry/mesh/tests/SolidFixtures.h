@@ -2,11 +2,12 @@
 // Pieces of the hand-built solids the mesh offset and round tests share:
 // flat faces and patches over point indices, the face edge between two
 // points, picking such edges for a mesh run, a solid holding its own
-// polygon set with those pieces at hand, a flat face's area, and a square
-// face with a square hole.
+// polygon set with those pieces at hand, a cylinder of quarter patches, a
+// flat face's area, and a square face with a square hole.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -103,6 +104,36 @@ struct Solid {
         PickEdges(polys, sm, edges, values);
     }
 };
+
+// Builds into the empty solid s the cylinder of radius r and height h: four
+// quarter patches (linear up along u, rational quadratic round along v) and
+// two flat caps bounded by the patches' own arcs (edge 1 on top, 3 at the
+// bottom). Bottom ring points 0..7 (even ones on the circle), top ring 8..15.
+inline void AddCylinder(Solid& s, double r, double h) {
+    const double c = std::cos(M_PI / 4);
+    for (double z : {0.0, h})
+        for (int k = 0; k < 8; ++k) {
+            const double a = M_PI / 4 * k, rr = k % 2 ? r / c : r;
+            s.P(rr * std::cos(a), rr * std::sin(a), z);
+        }
+    const std::vector<std::vector<double>> w = {{1, c, 1}, {1, c, 1}};
+    std::vector<NSurf*> sides;
+    for (int q = 0; q < 4; ++q) {
+        std::vector<std::vector<int>> idx(2);
+        for (int k = 0; k < 3; ++k) {
+            idx[0].push_back((2 * q + k) % 8);
+            idx[1].push_back(8 + (2 * q + k) % 8);
+        }
+        sides.push_back(s.Patch(idx, &w));
+    }
+    // The top arcs run round anticlockwise, the bottom ones back.
+    for (int top = 0; top < 2; ++top) {
+        Container<BaseSeg<double>> arcs;
+        for (int q = 0; q < 4; ++q)
+            arcs.Add((*sides[top ? q : 3 - q])[0][top ? 1 : 3]->Clone(), 4);
+        s.polys.surfs.Add(new FSurf(s.polys.pnts, arcs), 16);
+    }
+}
 
 // Area of a flat surface, outline less holes, from points along its edges
 // (curved ones sampled finely).
