@@ -2,9 +2,11 @@
 
 #include "geometry/offset/RoundEdg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Polys.h"
@@ -97,6 +99,7 @@ RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*
     };
     if (!rail(railA, spotsA, 2) || !rail(railB, spotsB, 0))
         return;
+    SplitFlatRail(target);
     AllocMissingRail(target);
     if (railA.Count() != railB.Count())
         return;
@@ -236,6 +239,69 @@ bool RoundEdgFaceRail(std::unique_ptr<BaseSeg<double>>& rail, Vec3<double>& tanB
     return rail != nullptr;
 }
 
+// The spots of a flat rail piece: its iso spots with K = n, and spots at
+// its ends where it has none; J into the polygon. Null when it has none or
+// a spot is not finite.
+std::unique_ptr<Container<EdgSpot<double>>> RoundEdgFlatSpots(const BaseSeg<double>& line,
+                                                              const Vec3<double>& n) {
+    Container<EdgSpot<double>> iso;
+    line.CalcEdgSpots(iso, n);
+    if (iso.Count() == 0)
+        return nullptr;
+    // The iso spots, with spots at the rail's ends where they have none.
+    auto list = std::make_unique<Container<EdgSpot<double>>>();
+    const double t0 = line.StartT(), t1 = line.EndT();
+    auto endSpot = [&](const EdgSpot<double>& near, double t) {
+        EdgSpot<double>* sp = near.Clone();
+        sp->t = t;
+        line.CalcPnt(sp->pnt, t);
+        Vec3<double> d;
+        line.CalcTan(d, t);
+        if (RoundEdgFinite(d) && d.Normalize())
+            sp->i = d;
+        return sp;
+    };
+    if (iso[0]->t > t0)
+        list->Add(endSpot(*iso[0], t0), iso.Count() + 2);
+    for (const EdgSpot<double>* sp : iso)
+        list->Add(sp->Clone(), iso.Count() + 2);
+    if (iso[iso.Count() - 1]->t < t1)
+        list->Add(endSpot(*iso[iso.Count() - 1], t1), 1);
+    for (EdgSpot<double>* sp : *list) {
+        sp->TurnSideIntoPolygon();
+        if (!RoundEdgFinite(sp->pnt))
+            return nullptr;
+    }
+    return list;
+}
+
+// The parameter of s nearest q: the best of a coarse walk, refined by the
+// perpendicular search round it where that converges.
+double RoundEdgFootT(const BaseSeg<double>& s, const Vec3<double>& q) {
+    constexpr int kSteps = 64;
+    const double t0 = s.StartT(), t1 = s.EndT(), h = (t1 - t0) / kSteps;
+    double best = t0, bestD = -1;
+    for (int i = 0; i <= kSteps; ++i) {
+        Vec3<double> p;
+        s.CalcPnt(p, t0 + h * i);
+        const double d = p.Dist(q);
+        if (bestD < 0 || d < bestD)
+            best = t0 + h * i, bestD = d;
+    }
+    BaseSeg<double>::CutT c;
+    if (s.IteratePerpPnt(c, q, std::max(t0, best - h), std::min(t1, best + h)) && std::isfinite(c.t))
+        return c.t;
+    return best;
+}
+
+// The end spot's cross tangent and projection carried onto another spot.
+void RoundEdgTakeEnd(EdgSpot<double>& to, const EdgSpot<double>& from) {
+    to.hasTan = from.hasTan;
+    to.tan = from.tan;
+    to.projected = from.projected;
+    to.proj = from.proj;
+}
+
 }  // namespace
 
 bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<double>& target) {
@@ -274,34 +340,9 @@ bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<do
         line->Reverse();
         n = n * -1.0;
     }
-    Container<EdgSpot<double>> iso;
-    line->CalcEdgSpots(iso, n);
-    if (iso.Count() == 0)
+    std::unique_ptr<Container<EdgSpot<double>>> list = RoundEdgFlatSpots(*line, n);
+    if (!list)
         return false;
-    // The iso spots, with spots at the rail's ends where they have none.
-    auto list = std::make_unique<Container<EdgSpot<double>>>();
-    const double t0 = line->StartT(), t1 = line->EndT();
-    auto endSpot = [&](const EdgSpot<double>& near, double t) {
-        EdgSpot<double>* sp = near.Clone();
-        sp->t = t;
-        line->CalcPnt(sp->pnt, t);
-        Vec3<double> d;
-        line->CalcTan(d, t);
-        if (RoundEdgFinite(d) && d.Normalize())
-            sp->i = d;
-        return sp;
-    };
-    if (iso[0]->t > t0)
-        list->Add(endSpot(*iso[0], t0), iso.Count() + 2);
-    for (const EdgSpot<double>* sp : iso)
-        list->Add(sp->Clone(), iso.Count() + 2);
-    if (iso[iso.Count() - 1]->t < t1)
-        list->Add(endSpot(*iso[iso.Count() - 1], t1), 1);
-    for (EdgSpot<double>* sp : *list) {
-        sp->TurnSideIntoPolygon();
-        if (!RoundEdgFinite(sp->pnt))
-            return false;
-    }
     // The cross tangents at the rail's ends: the boundary arriving at its
     // start, leaving its end, in the polygon's own loop direction.
     const SPnt* atEnd[2] = {side == 2 ? before : after, side == 2 ? after : before};
@@ -462,4 +503,117 @@ void RoundEdg::Join(Points<double>& target, RoundEdg& r1, RoundEdg& r2, const SP
 int RoundEdg::Draw(Polys& out) {
     const SPol* a = edge->polA.Get();
     return DrawRoundPieces(out, patches, faces, a != nullptr ? a->surf : nullptr);
+}
+
+bool RoundEdg::SplitFlatRail(Points<double>& target) {
+    using OSL = OffsetSegLegacy<double>;
+    const SPnt* ends[2] = {edge->pntS.Get(), edge->pntE.Get()};
+    OFlat* flats[2] = {nullptr, nullptr};
+    bool grids[2] = {false, false};
+    for (int k = 0; k < 2; ++k) {
+        const SPol* pol = ends[k] != nullptr ? ends[k]->pol.Get() : nullptr;
+        if (pol == nullptr || pol->opol.IsNull())
+            continue;
+        flats[k] = dynamic_cast<OFlat*>(pol->opol.GetM());
+        grids[k] = dynamic_cast<const ONurb*>(pol->opol.Get()) != nullptr;
+    }
+    // f: the flat side (0 rail A, 1 rail B).
+    const int f = flats[0] != nullptr && grids[1] ? 0 : flats[1] != nullptr && grids[0] ? 1 : -1;
+    if (f < 0)
+        return false;
+    Container<Seg>& fr = f == 0 ? railA : railB;
+    Spots& fs = f == 0 ? spotsA : spotsB;
+    const Container<Seg>& gr = f == 0 ? railB : railA;
+    if (fr.Count() != 1 || fs.Count() != 1 || fs[0] == nullptr || fs[0]->Count() < 2 || gr.Count() < 2)
+        return false;
+    OFlat& flat = *flats[f];
+    const IhPntI at = flat.LocateFSurSegI(OSL::kOffset, ends[f]->pos);
+    if (at.loop < 0 || flat.faceCurs[at.loop] == nullptr)
+        return false;
+    Container<Seg>& segs = flat.faceCurs[at.loop]->SegM();
+    Seg* r = segs[at.index];
+    const Seg& rail = *fr[0];
+    // The rail is r's copy, reversed on rail B.
+    if (r == nullptr || r->Count() < 2 || rail.Count() != r->Count() ||
+        r->Pnt(0) != rail.Pnt(f == 0 ? 0 : rail.Count() - 1) ||
+        r->Pnt(r->Count() - 1) != rail.Pnt(f == 0 ? rail.Count() - 1 : 0))
+        return false;
+    // The feet of the patch rail's joints on r, in r's direction.
+    const double t0 = r->StartT(), t1 = r->EndT();
+    std::vector<double> ts;
+    for (int j = 0; j + 1 < gr.Count(); ++j) {
+        const Seg* g = gr[j];
+        if (g == nullptr || g->Count() < 2)
+            return false;
+        const double t = RoundEdgFootT(*r, g->PC(g->Count() - 1).CalcCp());
+        if (!std::isfinite(t))
+            return false;
+        ts.push_back(t);
+    }
+    if (f == 1)
+        std::reverse(ts.begin(), ts.end());
+    const double margin = (t1 - t0) * 1e-6;
+    for (size_t j = 0; j < ts.size(); ++j)
+        if (!(ts[j] > (j == 0 ? t0 : ts[j - 1]) + margin) || !(ts[j] < t1 - margin))
+            return false;
+    // r's pieces between the feet, on r's own end points; each joint one new
+    // point both neighbours use.
+    Container<Seg> pieces;
+    int from = r->Pnt(0);
+    for (size_t j = 0; j <= ts.size(); ++j) {
+        const double a = j == 0 ? t0 : ts[j - 1], b = j < ts.size() ? ts[j] : t1;
+        Seg* q = r->CloneCrop(a, b, nullptr, nullptr, 0.0);
+        if (q == nullptr)
+            return false;
+        pieces.Add(q, int(ts.size()) + 1);
+        if (q->Count() != r->Count())
+            return false;
+        q->ClearPnt();
+        q->PM(0).pnt = from;
+        if (j == ts.size())
+            q->PM(q->Count() - 1).pnt = r->Pnt(r->Count() - 1);
+        q->RefreshNoPnt(target);
+        q->RefreshP(target);
+        q->id = r->id;
+        from = q->Pnt(q->Count() - 1);
+        if (from < 0 || SMeshIsSegDegenerate(*q))
+            return false;
+    }
+    // The rail pieces in the edge's direction, with their spots; the rail's
+    // own end spots keep their cross tangents and projections.
+    Vec3<double> n = flat.frame.I.Cross(flat.frame.J);
+    if (!RoundEdgFinite(n) || !n.Normalize())
+        return false;
+    if (f == 1)
+        n = n * -1.0;
+    Container<Seg> rails;
+    Spots lists;
+    const int m = pieces.Count();
+    for (int j = 0; j < m; ++j) {
+        std::unique_ptr<Seg> q(pieces[f == 0 ? j : m - 1 - j]->Clone());
+        if (!q)
+            return false;
+        if (f == 1)
+            q->Reverse();
+        std::unique_ptr<Container<EdgSpot<double>>> list = RoundEdgFlatSpots(*q, n);
+        if (!list)
+            return false;
+        rails.Add(q.release(), m);
+        lists.Add(list.release(), m);
+    }
+    const Container<EdgSpot<double>>& old = *fs[0];
+    RoundEdgTakeEnd(*(*lists[0])[0], *old[0]);
+    Container<EdgSpot<double>>& lastList = *lists[m - 1];
+    RoundEdgTakeEnd(*lastList[lastList.Count() - 1], *old[old.Count() - 1]);
+    // The face curve takes the pieces in r's place.
+    DynamicArray<int> gone;
+    gone.Add(at.index, 1);
+    segs.Delete(gone);
+    InsertCont(segs, pieces, at.index);
+    gone[0] = 0;
+    fr.Delete(gone);
+    fs.Delete(gone);
+    InsertCont(fr, rails, 0);
+    InsertCont(fs, lists, 0);
+    return true;
 }

@@ -88,6 +88,11 @@ public:
     // first (last) point, each shaped as the opposite piece and with clones
     // of its end spot. RoundEdgMissing.cpp.
     void AllocMissingRail(Points<double>& target);
+    // Pairs a flat face's one-piece rail with a patch's rail that cuts
+    // carried across the patch split inside: the face's offset of the edge
+    // (and so its rail) splits at the feet of the patch rail's joints. False,
+    // nothing changed, when the rails are not of that kind.
+    bool SplitFlatRail(Points<double>& target);
     // The patch between the i-th rail pair; its index, or -1.
     int PatchEdg(Points<double>& target, int i);
     // Joins the end patches of two rounds at p (the end sections already

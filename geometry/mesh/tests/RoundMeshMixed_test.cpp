@@ -114,16 +114,77 @@ TEST(RoundMeshMixed, CapRoundsWithoutCrossingCutsClose) {
 
 // A square prism with bulging patch sides: the top arc of side 0 rounded
 // cuts the top arc of side 1 near their corner; that cut runs down side 1
-// and splits its rail along the bottom arc, which is rounded too, while the
-// bottom cap's rail stays whole. The rails do not pair (fillers go only at
-// a rail's ends, and this split is inside it), so neither round is built.
-// Kept to show the gap: the cap's rail and face curve would have to split
-// at the foot of the patch rail's joint, with spots for each piece.
-TEST(RoundMeshMixed, DISABLED_CarriedCutOnARoundedCapEdge) {
+// and splits its rail along the bottom arc, which is rounded too. The
+// bottom cap's rail splits at the feet of the patch rail's joints, so both
+// rounds are built and the solid closes. At every joint the cap's point is
+// the foot of the patch's on the cap rail (a fillet's patch point sits the
+// value above the cap).
+TEST(RoundMeshMixed, CarriedCutOnARoundedCapEdge) {
     const std::vector<std::pair<double, double>> sq = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const double v = 0.15;
     for (int mode = 0; mode < 3; ++mode) {
         CapPrism c(sq, {M_PI / 3, M_PI / 3, M_PI / 3, M_PI / 3}, 1);
-        RoundAndCheck(c, {{4, 5}, {1, 2}}, {0.15, 0.15}, mode, "mode " + std::to_string(mode));
+        Prism& m = *c.m;
+        SMesh sm(m.polys);
+        solidfix::PickEdges(m.polys, sm, {{4, 5}, {1, 2}}, {v, v});
+        Polys res(m.elems);
+        Container<Seg> segs;
+        sm.Round(res, mode, segs, roundfix::kTol);
+        const std::string name = "mode " + std::to_string(mode);
+        ExpectClosed(res, m.polys, sm, name);
+        ExpectWound(res, m.polys, sm, name);
+        int split = 0;
+        for (const SEdg* e : sm.sedgs) {
+            if (e->round.IsNull())
+                continue;
+            const RoundEdg& r = *e->round;
+            ASSERT_EQ(r.railA.Count(), r.railB.Count()) << name;
+            split += r.railA.Count() > 1;
+            // The cap's joint is the foot of the patch's on the cap rail:
+            // across the rail from it, level with the cap.
+            for (int j = 0; j + 1 < r.railA.Count(); ++j) {
+                const bool capA = std::fabs(r.railA[j]->PC(0).CalcCp().z - 0.5) > 0.5 - 1e-9;
+                const Seg& cap = capA ? *r.railA[j] : *r.railB[j];
+                const Seg& side = capA ? *r.railB[j] : *r.railA[j];
+                const V3 pc = cap.PC(cap.Count() - 1).CalcCp(), ps = side.PC(side.Count() - 1).CalcCp();
+                V3 tan;
+                cap.CalcTan(tan, cap.EndT());
+                if (mode == 0) {
+                    EXPECT_NEAR(std::fabs(pc.z - ps.z), v, 1e-6) << name;
+                }
+                EXPECT_NEAR((pc - ps).Dot(tan) / tan.Length(), 0, 1e-6) << name;
+            }
+        }
+        EXPECT_EQ(split, 2) << name;
+    }
+}
+
+// Random convex prisms with bulging sides: one top arc and the bottom arc
+// of another side rounded by random values, so that the top round's cuts
+// carried down the sides beside it may land on the bottom round: both
+// rounds are built, and the solid closes, wound, with finite points, in
+// every mode. (Rounds meeting at a vertex are left to the other tests.)
+TEST(RoundMeshMixed, RandomCapAndPatchRoundsClose) {
+    std::mt19937 rng(3401);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int run = 0; run < 40; ++run) {
+        const int n = 3 + int(rng() % 3);
+        std::vector<std::pair<double, double>> xy;
+        std::vector<double> phi;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * (i + 0.3 * unit(rng)) / n, rad = 0.8 + 0.4 * unit(rng);
+            xy.push_back({rad * std::cos(a), rad * std::sin(a)});
+            phi.push_back(0.3 + 0.6 * unit(rng));
+        }
+        const int top = int(rng() % n), bottom = (top + 1 + int(rng() % (n - 1))) % n;
+        const std::vector<std::pair<int, int>> edges = {{n + top, n + (top + 1) % n},
+                                                        {bottom, (bottom + 1) % n}};
+        const std::vector<double> values = {0.05 + 0.1 * unit(rng), 0.05 + 0.1 * unit(rng)};
+        for (int mode = 0; mode < 3; ++mode) {
+            CapPrism c(xy, phi, 1);
+            RoundAndCheck(c, edges, values, mode,
+                          "run " + std::to_string(run) + " mode " + std::to_string(mode));
+        }
     }
 }
 
