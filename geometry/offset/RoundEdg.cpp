@@ -556,39 +556,25 @@ bool RoundEdg::SplitFlatRail(Points<double>& target) {
     for (size_t j = 0; j < ts.size(); ++j)
         if (!(ts[j] > (j == 0 ? t0 : ts[j - 1]) + margin) || !(ts[j] < t1 - margin))
             return false;
-    // r's pieces between the feet, on r's own end points; each joint one new
-    // point both neighbours use.
-    Container<Seg> pieces;
-    int from = r->Pnt(0);
-    for (size_t j = 0; j <= ts.size(); ++j) {
-        const double a = j == 0 ? t0 : ts[j - 1], b = j < ts.size() ? ts[j] : t1;
-        Seg* q = r->CloneCrop(a, b, nullptr, nullptr, 0.0);
-        if (q == nullptr)
-            return false;
-        pieces.Add(q, int(ts.size()) + 1);
-        if (q->Count() != r->Count())
-            return false;
-        q->ClearPnt();
-        q->PM(0).pnt = from;
-        if (j == ts.size())
-            q->PM(q->Count() - 1).pnt = r->Pnt(r->Count() - 1);
-        q->RefreshNoPnt(target);
-        q->RefreshP(target);
-        q->id = r->id;
-        from = q->Pnt(q->Count() - 1);
-        if (from < 0 || SMeshIsSegDegenerate(*q))
-            return false;
-    }
-    // The rail pieces in the edge's direction, with their spots; the rail's
-    // own end spots keep their cross tangents and projections.
+    // r's pieces between the feet, and their spots in the edge's direction
+    // (positions only): nothing enters the point table until all are made.
     Vec3<double> n = flat.frame.I.Cross(flat.frame.J);
     if (!RoundEdgFinite(n) || !n.Normalize())
         return false;
     if (f == 1)
         n = n * -1.0;
-    Container<Seg> rails;
+    const int m = int(ts.size()) + 1;
+    Container<Seg> pieces;
     Spots lists;
-    const int m = pieces.Count();
+    for (int j = 0; j < m; ++j) {
+        const double a = j == 0 ? t0 : ts[j - 1], b = j < m - 1 ? ts[j] : t1;
+        Seg* q = r->CloneCrop(a, b, nullptr, nullptr, 0.0);
+        if (q == nullptr)
+            return false;
+        pieces.Add(q, m);
+        if (q->Count() != r->Count() || SMeshIsSegDegenerate(*q))
+            return false;
+    }
     for (int j = 0; j < m; ++j) {
         std::unique_ptr<Seg> q(pieces[f == 0 ? j : m - 1 - j]->Clone());
         if (!q)
@@ -598,9 +584,33 @@ bool RoundEdg::SplitFlatRail(Points<double>& target) {
         std::unique_ptr<Container<EdgSpot<double>>> list = RoundEdgFlatSpots(*q, n);
         if (!list)
             return false;
-        rails.Add(q.release(), m);
         lists.Add(list.release(), m);
     }
+    // The pieces on r's own end points; each joint one new point both
+    // neighbours use. The rail pieces are their copies in the edge's
+    // direction.
+    int from = r->Pnt(0);
+    for (int j = 0; j < m; ++j) {
+        Seg* q = pieces[j];
+        q->ClearPnt();
+        q->PM(0).pnt = from;
+        if (j == m - 1)
+            q->PM(q->Count() - 1).pnt = r->Pnt(r->Count() - 1);
+        q->RefreshNoPnt(target);
+        q->RefreshP(target);
+        q->id = r->id;
+        from = q->Pnt(q->Count() - 1);
+    }
+    Container<Seg> rails;
+    for (int j = 0; j < m; ++j) {
+        Seg* q = pieces[f == 0 ? j : m - 1 - j]->Clone();
+        if (q == nullptr)
+            return false;
+        if (f == 1)
+            q->Reverse();
+        rails.Add(q, m);
+    }
+    // The rail's own end spots keep their cross tangents and projections.
     const Container<EdgSpot<double>>& old = *fs[0];
     RoundEdgTakeEnd(*(*lists[0])[0], *old[0]);
     Container<EdgSpot<double>>& lastList = *lists[m - 1];
