@@ -23,6 +23,30 @@ void TakePnt(BaseSeg<T>& s, int i, const PRef<T>& p) {
     s.RefreshBox();
 }
 
+// An exact arc offset (circle c, r) after one of its ends moved: when that
+// end lies on the circle (a connection carried on along it), the middle
+// control point and weight follow, so the arc stays on its circle; an end
+// off the circle leaves it as moved.
+template <class T>
+void KeepOnCircle(OffsetSegLegacy<T>& s, const Vec3<T>& c, T r, T tol) {
+    Vec3<T> a, b;
+    s.CalcCp(a, 0);
+    s.CalcCp(b, 2);
+    const Vec3<T> u(a.x - c.x, a.y - c.y, 0), v(b.x - c.x, b.y - c.y, 0);
+    if (std::abs(u.Length() - r) > tol || std::abs(v.Length() - r) > tol)
+        return;
+    const Vec3<T> mid = u + v;
+    const T half = u.Angle(v) / 2, cw = std::cos(half);
+    if (!(mid.Length() > tol) || !(cw > T(1e-6)))
+        return;
+    const Vec3<T> m = c + mid * (r / (cw * mid.Length()));
+    s.PM(1).ChangeCpRaw(Vec3<T>(m.x, m.y, (a.z + b.z) / 2));
+    s.ChangeWeight(1, cw);
+    s.DropQueryCache();
+    s.bubble = Bubble3<T>();
+    s.RefreshBox();
+}
+
 }  // namespace connectoseg_detail
 
 template <class T>
@@ -62,7 +86,12 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                 // Only a neighbour that really ends where the line starts.
                 if (p.kind != kCopy && p.Count() >= 2 && !p.closed && IsNearEach(a, b, tol) &&
                     Seg::CalcConnectAngle(p, *s) < limit) {
+                    V3 c;
+                    T r = 0;
+                    const bool arc = ArcCircle(c, r, p, tol);
                     TakePnt<T>(p, p.Count() - 1, s->PC(1));
+                    if (arc)
+                        KeepOnCircle(p, c, r, tol);
                     fold = true;
                 }
             } else if (m > 1 && s->Count() == 2 && s->kind == kLineBefore) {
@@ -74,7 +103,12 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                 }
                 if (q.kind != kCopy && q.Count() >= 2 && !q.closed && IsNearEach(a, b, tol) &&
                     Seg::CalcConnectAngle(*s, q) < limit) {
+                    V3 c;
+                    T r = 0;
+                    const bool arc = ArcCircle(c, r, q, tol);
                     TakePnt<T>(q, 0, s->PC(0));
+                    if (arc)
+                        KeepOnCircle(q, c, r, tol);
                     fold = true;
                 }
             }

@@ -3,6 +3,7 @@
 // is closed by one or two straight connection lines, joined directly, or
 // left open by starting a new chunk. Included only by OffsetSegLegacy.cpp.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +12,13 @@
 #include "geometry/offset/OffsetSegLegacy.h"
 
 namespace connectoseg_detail {
+
+// The arc test's tolerance: the parameter's, but never below tol, so that
+// an arc whose coordinates round is still one.
+template <class T>
+T ArcTol(const NOffsetParam& p, T tol) {
+    return std::max(T(p.thresh), tol);
+}
 
 // The view the connection works in: x and y of the local frame.
 inline constexpr e_PAxis kAxis = e_PAxis_Front;
@@ -54,6 +62,70 @@ Vec3<T> BasePnt(const S& s, bool last, const CSys<T>* cs) {
     const T t = n > 0 ? s.params[last ? n - 1 : 0] : (last ? s.base->EndT() : s.base->StartT());
     s.base->CalcPntCS(p, t, cs);
     return p;
+}
+
+// An exact arc offset (the arc rule's three control points): its circle's
+// centre and radius in the XY plane.
+template <class T>
+bool ArcCircle(Vec3<T>& c, T& r, const OffsetSegLegacy<T>& s, T tol) {
+    if (s.kind != OffsetSegLegacy<T>::kOffset || s.base == nullptr || s.base->Count() <= 2 ||
+        s.Count() != 3 || !s.base->IsArc(ArcTol(s.param, tol)))
+        return false;
+    Vec3<T> a, b, m;
+    s.CalcPnt(a, s.StartT());
+    s.CalcPnt(b, s.EndT());
+    s.CalcPnt(m, (s.StartT() + s.EndT()) / 2);
+    // The centre is equally far from the three points.
+    const T ax = b.x - a.x, ay = b.y - a.y, bx = m.x - a.x, by = m.y - a.y;
+    const T det = 2 * (ax * by - ay * bx);
+    if (!(std::abs(det) > T(1e-14)))
+        return false;
+    const T la = ax * ax + ay * ay, lb = bx * bx + by * by;
+    c = Vec3<T>(a.x + (by * la - ay * lb) / det, a.y + (ax * lb - bx * la) / det, a.z);
+    r = std::hypot(a.x - c.x, a.y - c.y);
+    return std::isfinite(r) && r > 0;
+}
+
+// Where the circle about c of radius r meets segment s, in the XY plane:
+// the crossing nearest near; false when there is none.
+template <class T>
+bool CircleMeets(Vec3<T>& out, const BaseSeg<T>& s, const Vec3<T>& c, T r, const Vec3<T>& near) {
+    constexpr int kSteps = 256;
+    const T t0 = s.StartT(), t1 = s.EndT();
+    auto f = [&](T t) {
+        Vec3<T> p;
+        s.CalcPnt(p, t);
+        return std::hypot(p.x - c.x, p.y - c.y) - r;
+    };
+    bool found = false;
+    T best = 0;
+    T a = t0, fa = f(t0);
+    for (int i = 1; i <= kSteps; ++i) {
+        const T b = t0 + (t1 - t0) * T(i) / T(kSteps), fb = f(b);
+        if (fa == 0 || (fa < 0) != (fb < 0)) {
+            T lo = a, hi = b, flo = fa;
+            for (int k = 0; k < 100 && flo != 0; ++k) {
+                const T mid = (lo + hi) / 2, fm = f(mid);
+                if ((fm < 0) == (flo < 0)) {
+                    lo = mid;
+                    flo = fm;
+                } else {
+                    hi = mid;
+                }
+            }
+            Vec3<T> p;
+            s.CalcPnt(p, flo == 0 ? lo : (lo + hi) / 2);
+            const T d = p.Dist(near);
+            if (!found || d < best) {
+                out = p;
+                best = d;
+                found = true;
+            }
+        }
+        a = b;
+        fa = fb;
+    }
+    return found;
 }
 
 }  // namespace connectoseg_detail
@@ -162,6 +234,11 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
                 CutSegLeg<T> rec(*nx, kAxis);
                 V3 X;
                 const bool hit = rec.IntersectRay2D(X, rayE, nx->EffSide(), kAxis, tol);
+                V3 c;
+                T r = 0;
+                // An arc is carried on along its circle, not its tangent.
+                if (hit && ArcCircle(c, r, *e, tol))
+                    CircleMeets(X, *nx, c, r, X);
                 if (!hit)
                     X = Be;
                 // A hit at Pe, or a base point there, needs no line.
@@ -172,6 +249,10 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
                 CutSegLeg<T> rec(*e, kAxis);
                 V3 X;
                 const bool hit = rec.IntersectRay2D(X, rayS, e->EffSide(), kAxis, tol);
+                V3 c;
+                T r = 0;
+                if (hit && ArcCircle(c, r, *nx, tol))
+                    CircleMeets(X, *e, c, r, X);
                 if (!hit)
                     X = Bs;
                 if (IsNearEach(X, Ps, tol))

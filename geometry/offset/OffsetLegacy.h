@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "geometry/offset/ConnectOSegJoints.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 
 namespace offsetlegacy_detail {
@@ -68,7 +69,7 @@ void OffsetSegLegacy<T>::OffsetChainCS(Chain& chain, const Container<Seg>& src, 
         }
         if (b->Count() == 2)
             OffsetLineSegCS(chain, *b, *p, cs, n);
-        else if (b->IsArc(T(p->thresh)))
+        else if (b->IsArc(connectoseg_detail::ArcTol(*p, tol)))
             OffsetArcSegCS(chain, *b, *p, cs, n);
         else
             OffsetCurSegCS(chain, *b, *p, cs, n, tol);

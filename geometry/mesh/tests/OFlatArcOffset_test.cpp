@@ -74,14 +74,7 @@ struct ArcSquare : solidfix::Solid {
 // the value inside the arc, all along, wherever the square lies. The arc
 // meets its still neighbours at slanted corners, so the offset is carried
 // on to them.
-// Disabled: the connection of the older offsets folds the line that carries
-// the arc's offset on to a neighbour into the arc by moving the arc's end
-// control point alone (middle point and weight kept), which bends the arc
-// off its circle (0.854 from the centre at the ends, 0.827 in the middle
-// for 0.85 here). Keeping the line instead leaves the arc exact but the
-// rounds built on the face curve then do not close (RoundMeshMixed); the
-// sound fold extends the arc along its circle to the neighbour.
-TEST(OFlatArcOffset, DISABLED_CapOffsetOfAnArcLiesAtTheValue) {
+TEST(OFlatArcOffset, CapOffsetOfAnArcLiesAtTheValue) {
     const double h = 1, v = 0.15;
     for (auto [x0, y0, phi] :
          {std::tuple{0.0, 0.0, M_PI / 3}, std::tuple{2.5, -1.0, M_PI / 3}, std::tuple{-3.0, 4.0, M_PI / 2}}) {
