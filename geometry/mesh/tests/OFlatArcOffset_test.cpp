@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "geometry/curve/LineSegment.h"
@@ -17,6 +18,7 @@
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/RoundEdg.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 
@@ -109,6 +111,37 @@ TEST(OFlatArcOffset, CapOffsetOfAnArcLiesAtTheValue) {
             }
         }
         EXPECT_EQ(arcs, 1) << what;
+    }
+}
+
+// The top arc filleted: the cap's rail lies the value inside the arc.
+TEST(OFlatArcOffset, FilletCapRailLiesAtTheValue) {
+    const double h = 1, v = 0.15;
+    for (auto [x0, y0] : {std::pair{0.0, 0.0}, std::pair{2.5, -1.0}}) {
+        ArcSquare s(x0, y0, M_PI / 3, h);
+        SMesh sm(s.polys);
+        s.Pick(sm, {{s.T[0], s.T[1]}}, {v});
+        Polys res(s.elems);
+        Container<Seg> segs;
+        sm.Round(res, 0, segs, kTol);
+        int rails = 0;
+        for (const SEdg* e : sm.sedgs) {
+            if (e->round.IsNull())
+                continue;
+            for (const Container<Seg>* rail : {&e->round->railA, &e->round->railB})
+                for (const Seg* r : *rail) {
+                    if (std::fabs(r->PC(0).CalcCp().z - h) > 1e-9)
+                        continue;
+                    ++rails;
+                    for (int i = 0; i <= 16; ++i) {
+                        V3 q;
+                        r->CalcPnt(q, r->StartT() + (r->EndT() - r->StartT()) * i / 16);
+                        EXPECT_NEAR(std::hypot(q.x - s.c.x, q.y - s.c.y), s.r - v, 1e-6)
+                            << x0 << " sample " << i;
+                    }
+                }
+        }
+        EXPECT_GT(rails, 0) << x0;
     }
 }
 
