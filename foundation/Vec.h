@@ -237,6 +237,7 @@ struct Vec3 {
     T Dist(const Vec3& v) const { return (*this - v).Length(); }
     T DistSq(const Vec3& v) const { return (*this - v).LengthSq(); }
     bool IsZero() const { return x == 0 && y == 0 && z == 0; }
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
     bool Normalize() {
         const T len = Length();

@@ -34,7 +34,7 @@ constexpr TreeRow Int(int v, bool opt) {
     return {IntCell::kCellKey, TreeKind::Int, double(v), opt};
 }
 template <class T>
-constexpr TreeRow Item(int item, bool opt) {
+constexpr TreeRow ItemRow(int item, bool opt) {
     return {T::kCellKey, TreeKind::Item, double(item), opt};
 }
 
@@ -51,24 +51,24 @@ constexpr TreeRow kRows[] = {
     Int(0, kYes),                                      // Fix
     Int(0, kNo),                                       // ShapeEnabled
     Int(0, kNo),                                       // ShapeObjI
-    Item<ec_PntBoolMode>(0, kNo),                      // PntBoolMode
-    Item<ec_BoolMode>(0, kNo),                         // BoolMode
+    ItemRow<ec_PntBoolMode>(0, kNo),                   // PntBoolMode
+    ItemRow<ec_BoolMode>(0, kNo),                      // BoolMode
     Int(1, kNo),                                       // Recognize
     Int(1, kNo),                                       // CreateButtons
     Int(1, kNo),                                       // ToolButtons
-    Item<ec_LineToolPrim>(0, kNo),                     // LinePrim
+    ItemRow<ec_LineToolPrim>(0, kNo),                  // LinePrim
     Set(CellKeyOf("ChainToolOpt"), kYes),              // Line
-    Item<ec_RectToolPrim>(0, kNo),                     // RectPrim
+    ItemRow<ec_RectToolPrim>(0, kNo),                  // RectPrim
     Set(CellKeyOf("RectToolOpt"), kYes),               // Rect
     Set(CellKeyOf("PopupRectToolSize"), kYes),         // RectSize
-    Item<ec_ArcToolPrim>(0, kNo),                      // ArcPrim
+    ItemRow<ec_ArcToolPrim>(0, kNo),                   // ArcPrim
     Set(CellKeyOf("ArcToolOpt"), kYes),                // Arc
     Set(CellKeyOf("ArcToolSize"), kYes),               // ArcSize
-    Item<ec_CircleToolPrim>(0, kNo),                   // CircPrim
+    ItemRow<ec_CircleToolPrim>(0, kNo),                // CircPrim
     Set(CellKeyOf("CircToolOpt"), kYes),               // Circ
     Set(CellKeyOf("CircToolSize"), kYes),              // CircSize
     Set(CellKeyOf("ModifyOpt"), kNo),                  // Modify
-    Item<e_MouseSelect>(2, kNo),                       // RmbSel
+    ItemRow<e_MouseSelect>(2, kNo),                    // RmbSel
     Int(1, kNo),                                       // SelButtons
     Int(1, kNo),                                       // CpButtons
     Int(1, kNo),                                       // EditButtons
@@ -82,7 +82,7 @@ constexpr TreeRow kRows[] = {
     Set(CellKeyOf("OEdgOpt"), kNo),                    // OffsetEdg
     Set(CellKeyOf("RCornOpt"), kNo),                   // RoundCorn
     Set(CellKeyOf("REdgOpt"), kNo),                    // RoundEdg
-    Item<ec_PolysType>(0, kYes),                       // PolygonsNurbs
+    ItemRow<ec_PolysType>(0, kYes),                    // PolygonsNurbs
     {DistCell::kCellKey, TreeKind::Dist, 0.05, kYes},  // FreezeErr
     Int(12, kNo),                                      // SketchColor
     Set(CellKeyOf("PrimOpt"), kYes),                   // Prim
@@ -109,7 +109,7 @@ constexpr TreeRow kRows[] = {
     Set(CellKeyOf("ArrayCloneOpt"), kYes),             // ArrayClone
     Set(CellKeyOf("RadialCloneOpt"), kYes),            // RadialClone
     Set(CellKeyOf("SurfaceCloneOpt"), kYes),           // SurfaceClone
-    Item<ec_SegFull>(0, kNo),                          // ModifySegFull
+    ItemRow<ec_SegFull>(0, kNo),                       // ModifySegFull
     Int(2, kNo),                                       // ArrayCloneCountX
     Int(2, kNo),                                       // ArrayCloneCountY
     Int(0, kNo),                                       // ArrayCloneCountZ
@@ -130,7 +130,7 @@ constexpr TreeRow kRows[] = {
     Set(CellKeyOf("UVOpt"), kYes),                     // FloorUV
     Set(CellKeyOf("WindowObjOpt"), kYes),              // Window
     Set(CellKeyOf("WinDoorObjOpt"), kYes),             // WinDoor
-    Item<ec_PolInst>(0, kYes),                         // ElemPolInst
+    ItemRow<ec_PolInst>(0, kYes),                      // ElemPolInst
     {CellKeyOf("LibOpt"), TreeKind::Lib, 8, kYes},     // ElementLOpt
     Set(CellKeyOf("StairsOpt"), kYes),                 // Stairs
     Set(CellKeyOf("StepsOpt"), kYes),                  // Steps

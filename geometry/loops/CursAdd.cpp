@@ -15,14 +15,10 @@ namespace {
 constexpr double kHalfTurn = std::numbers::pi;
 constexpr double kCoincide = 1e-10;
 
-bool IsFiniteV(const Vec3<double>& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 template <class A>
 bool IsFiniteList(const A& pts) {
     for (int i = 0; i < pts.Count(); ++i)
-        if (!IsFiniteV(pts[i]))
+        if (!pts[i].IsFinite())
             return false;
     return true;
 }
@@ -71,7 +67,7 @@ int Curs::LastPnt(const Cur& c) const {
 // ---- primitives
 
 int Curs::AddLine(const V3& a, const V3& b, int colour, int grow) {
-    if (!IsFiniteV(a) || !IsFiniteV(b) || IsNearEach(a, b, kCoincide))
+    if (!a.IsFinite() || !b.IsFinite() || IsNearEach(a, b, kCoincide))
         return -1;
     const int c = AddEmptyCur(colour, -1, grow);
     AddLineSeg(c, a, b, grow);
@@ -97,7 +93,7 @@ int Curs::AddPolygon(const V3Arr& pts, const DynamicArray<int>& idx, bool closed
     if (n < 2)
         return -1;
     for (int i = 0; i < n; ++i)
-        if (idx[i] < 0 || idx[i] >= pts.Count() || !IsFiniteV(pts[idx[i]]))
+        if (idx[i] < 0 || idx[i] >= pts.Count() || !pts[idx[i]].IsFinite())
             return -1;
     const int n0 = PntStore->Count();
     PntStore->AddPntPos(pts, idx);
@@ -140,7 +136,7 @@ int Curs::AddGICur2(const V3Arr& pts, int degree, bool closed, int colour, int /
 }
 
 int Curs::AddArc(const V3& a, const V3& corner, const V3& b, int colour, int grow) {
-    if (!IsFiniteV(a) || !IsFiniteV(corner) || !IsFiniteV(b) || IsNearEach(a, corner, kCoincide))
+    if (!a.IsFinite() || !corner.IsFinite() || !b.IsFinite() || IsNearEach(a, corner, kCoincide))
         return -1;
     const int c = AddEmptyCur(colour, -1, grow);
     AddArcSeg(c, a, corner, b, grow);
@@ -265,11 +261,11 @@ int Curs::AddSpiral(double r0, double r1, double angle, double height, int colou
 
 int Curs::AddLineSeg(int cur, const V3& a, const V3& b, int grow) {
     Cur* c = CurAt(cur);
-    if (!c || !IsFiniteV(b))
+    if (!c || !b.IsFinite())
         return -1;
     int s = LastPnt(*c);
     if (s < 0) {
-        if (!IsFiniteV(a))
+        if (!a.IsFinite())
             return -1;
         s = PntStore->AddPoint(a, Grow(grow));
     }
@@ -279,7 +275,7 @@ int Curs::AddLineSeg(int cur, const V3& a, const V3& b, int grow) {
 
 int Curs::AddLineSeg(int cur, const V3& p, int grow) {
     Cur* c = CurAt(cur);
-    if (!c || !IsFiniteV(p))
+    if (!c || !p.IsFinite())
         return -1;
     const int q = PntStore->AddPoint(p, Grow(grow));
     int s = LastPnt(*c);
@@ -293,10 +289,10 @@ int Curs::AddLineSeg(int cur, const V3& p, int grow) {
 
 bool Curs::AddArcSeg(int cur, const V3& a, const V3& corner, const V3& b, int grow) {
     Cur* c = CurAt(cur);
-    if (!c || !IsFiniteV(corner) || !IsFiniteV(b))
+    if (!c || !corner.IsFinite() || !b.IsFinite())
         return false;
     int s = LastPnt(*c);
-    if (s < 0 && !IsFiniteV(a))
+    if (s < 0 && !a.IsFinite())
         return false;
     const V3 start = s >= 0 ? PntStore->Pos(s) : a;
     // A corner on the start leaves the arc without a tangent.

@@ -10,10 +10,6 @@ namespace {
 
 using V3 = Vec3<double>;
 
-bool IsFiniteV(const V3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // A pick at the first control point of the first segment names the curve's
 // start; any other names an end.
 bool IsStartPick(const CurPick<double>& pick) {
@@ -60,7 +56,7 @@ bool Curs::Fillet(Curs& out, V3& corner, double& tA, double& tB, CurPick<double>
     const int m = mode.Int();
     const double l = Setback(m == 0 ? e_RoundMode_Fillet : e_RoundMode_Chamfer, value, angle);
     const V3 KA = X - rA.d * l, KB = X - rB.d * l;
-    if (!std::isfinite(l) || !IsFiniteV(KA) || !IsFiniteV(KB))
+    if (!std::isfinite(l) || !KA.IsFinite() || !KB.IsFinite())
         return false;
     corner = X;
     if (m == 0)
@@ -100,7 +96,7 @@ bool Curs::Blend(Curs& out, CurPick<double>& pickA, CurPick<double>& pickB, cons
     pts.Add(c1, 4);
     pts.Add(c2, 4);
     pts.Add(pB, 4);
-    if (!IsFiniteV(c1) || !IsFiniteV(c2))
+    if (!c1.IsFinite() || !c2.IsFinite())
         return false;
     DynamicArray<double> w;
     for (int i = 0; i < 4; ++i)

@@ -11,10 +11,6 @@ namespace {
 // Parameter steps shorter than this add nothing (the single-precision 1e-5).
 constexpr double kMinStep = double(1e-5f);
 
-bool IsFinite(const Vec3<double>& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Flattens one segment of a curve into lines appended to another curve of
 // the same set. Every evaluated point is checked: a non-finite one stops the
 // whole walk, since no triangle through it is ever flat and the halving
@@ -36,7 +32,7 @@ public:
 private:
     bool At(Vec3<double>& p, double t) {
         src_.CalcPnt(p, seg_, t);
-        return IsFinite(p);
+        return p.IsFinite();
     }
     // Half the cross product of two edges, below the limit.
     bool Flat(const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& c) const {

@@ -9,10 +9,6 @@ namespace cursround {
 
 namespace {
 
-bool IsFiniteV(const V3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // The parameter a fraction f of a straight segment's length from its start,
 // held to the segment.
 double LineT(const BaseSeg<double>& s, double f) {
@@ -36,7 +32,7 @@ void RefineCentre(Cut<double, V3>& fA, Cut<double, V3>& fB, V3& O, const CSys<do
         const double b1 = v + (fA.pnt - cs.O).Dot(nA), b2 = v + (fB.pnt - cs.O).Dot(nB);
         const V3 next = cs.O + cs.I * ((b1 * a22 - a12 * b2) / det) + cs.J * ((a11 * b2 - b1 * a21) / det);
         Cut<double, V3> gA, gB;
-        if (!IsFiniteV(next) || !A.IteratePnt(gA, next, bound, 0) || !B.IteratePnt(gB, next, bound, 0))
+        if (!next.IsFinite() || !A.IteratePnt(gA, next, bound, 0) || !B.IteratePnt(gB, next, bound, 0))
             return;
         const bool settled = IsNearEach(next, O, tol);
         O = next;
@@ -93,7 +89,7 @@ bool LineCorn(CornCut& cut, const BaseSeg<double>& A, const BaseSeg<double>& B, 
     cut.tB = LineT(B, l / LB);
     A.CalcPnt(cut.pA, cut.tA);
     B.CalcPnt(cut.pB, cut.tB);
-    return IsFiniteV(cut.a) && IsFiniteV(cut.b);
+    return cut.a.IsFinite() && cut.b.IsFinite();
 }
 
 bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, double tol) {
@@ -154,7 +150,7 @@ bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, 
     cut.tB = fB.t;
     cut.pA = fA.pnt;
     cut.pB = fB.pnt;
-    return IsFiniteV(cut.a) && IsFiniteV(cut.x) && IsFiniteV(cut.b);
+    return cut.a.IsFinite() && cut.x.IsFinite() && cut.b.IsFinite();
 }
 
 int AddCornPiece(Curs& set, const CornCut& cut, e_RoundMode mode, int colour) {
