@@ -22,6 +22,7 @@
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/Polys.h"
 #include "geometry/mesh/SMesh.h"
+#include "geometry/offset/tests/ElemEdgeUses.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/FlatSurface.h"
 #include "modify/smart/OffsetEdgNurbs.h"
@@ -151,35 +152,13 @@ void NurbsPickAll(const Nurbs<double>& m, DynamicArray<EdgTopo>& picks, DynamicA
     }
 }
 
-// Model points and the build's new points keyed apart; -1 without a point.
-int NurbsPointKey(const PRef<double>& r) {
-    if (r.pnt < 0)
-        return -1;
-    return 2 * r.pnt + (r.state == e_PRefState_NewPnt ? 1 : 0);
-}
-
 // Element edges between two distinct points not used exactly twice, and
 // edge ends without a point: 0 for a closed output.
 int NurbsOpenEdgeCount(const Container<Element<double>>& out) {
-    std::map<std::pair<int, int>, int> uses;
-    int bad = 0;
-    for (int i = 0; i < out.Count(); ++i) {
-        const Element<double>* el = out[i];
-        if (el == nullptr)
-            continue;
-        for (int l = 0; l < el->IhCount(); ++l)
-            for (int k = 0; k < el->EdgCount(l); ++k) {
-                const EdgTopo et{i, l, k};
-                const int a = NurbsPointKey(el->PC(el->EdgPT(et, 0)));
-                const int z = NurbsPointKey(el->EtpEndP(et));
-                if (a < 0 || z < 0)
-                    ++bad;
-                else if (a != z)
-                    ++uses[{std::min(a, z), std::max(a, z)}];
-            }
-    }
-    for (const auto& u : uses)
-        bad += u.second != 2;
+    const elemedges::Uses u = elemedges::CountUses(out);
+    int bad = u.pointless;
+    for (const auto& e : u.edges)
+        bad += e.second != 2;
     return bad;
 }
 

@@ -18,11 +18,6 @@ namespace rcorn_detail {
 // Tangent rays closer to parallel than this meet nowhere.
 inline constexpr double kParallelAngle = 0.001;
 
-template <class T>
-bool IsFiniteV(const Vec3<T>& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Two directions that are not parallel within the angle.
 template <class T>
 bool IsTurn(const Vec3<T>& a, const Vec3<T>& b) {
@@ -188,7 +183,7 @@ BaseSeg<T>* RoundOpt::CalcRoundSeg(const BRay3<T>& a, const BRay3<T>& b, e_SegTy
         return nullptr;
     BRay3<T> m;
     m.ProjectRayToRay(a, b);
-    if (!rcorn_detail::IsFiniteV(m.o))
+    if (!m.o.IsFinite())
         return nullptr;
     // Scratch of this call alone, so that threads never share it.
     Container<BaseSeg<T>> scratch;

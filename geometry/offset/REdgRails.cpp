@@ -12,10 +12,6 @@ namespace {
 
 using V3d = Vec3<double>;
 
-bool REdgFinite(const V3d& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // 0 behind, 1 beyond, 3 level.
 int32_t REdgRel(double a, double b, double tol) {
     if (a < b - tol)
@@ -111,7 +107,7 @@ void REdg<T>::AllocREdgRCornFast(const IntrArr<T>& values, e_RoundMode mode, T m
         if (in != nullptr && out != nullptr && in->CalcLength() > 0 && out->CalcLength() > 0 &&
             !REdgNoTurn(*in, *out) && std::isfinite(T(values[k])))
             c->AllocCuts(mode, values[k], minVal);
-        if (!REdgFinite(c->cutIn.pnt) || !REdgFinite(c->cutOut.pnt) || !std::isfinite(c->cutIn.t) ||
+        if (!c->cutIn.pnt.IsFinite() || !c->cutOut.pnt.IsFinite() || !std::isfinite(c->cutIn.t) ||
             !std::isfinite(c->cutOut.t)) {
             c->cutIn = typename RCorn<T>::CutT();
             c->cutOut = typename RCorn<T>::CutT();

@@ -25,12 +25,6 @@ int REdgRoundKind(int type) {
     return -1;
 }
 
-// A corner point that is set and finite.
-bool REdgRoundUsable(const Vec3<double>& p) {
-    return p.x != std::numeric_limits<double>::max() && std::isfinite(p.x) && std::isfinite(p.y) &&
-           std::isfinite(p.z);
-}
-
 }  // namespace
 
 template <class T>
@@ -104,7 +98,7 @@ Interval OSur<T>::CalcREdgRoundSegRefFSurEdg(Container<BaseSeg<T>>& out, Contain
                 c = rl.o;
             }
             // An end the projections left unset gives no round.
-            if (!REdgRoundUsable(a) || !REdgRoundUsable(b) || !REdgRoundUsable(c) || a.Dist(b) <= 0 ||
+            if (!EdgRail::IsSet(a) || !EdgRail::IsSet(b) || !EdgRail::IsSet(c) || a.Dist(b) <= 0 ||
                 b.Dist(c) <= 0)
                 continue;
             corn.AllocSeg(new LineSegment<T>(a, b), new LineSegment<T>(b, c));

@@ -25,12 +25,6 @@ bool RPntCornIsFlatType(int type) {
     return type >= e_ElemType_Triangle && type <= e_ElemType_FlatSurface;
 }
 
-// A cross projection that was set and is finite.
-bool RPntCornSet(const Vec3<double>& p, double t) {
-    return p.x != std::numeric_limits<double>::max() && std::isfinite(p.x) && std::isfinite(p.y) &&
-           std::isfinite(p.z) && std::isfinite(t);
-}
-
 template <class T>
 REdg<T>* RPntCornEdg(Container<ShaEdg<T>>& edges, const FwdEdgI& f) {
     return f.index >= 0 && f.index < edges.Count() ? dynamic_cast<REdg<T>*>(edges[f.index]) : nullptr;
@@ -102,7 +96,8 @@ void RPnt<T>::AllocBoundAndCornRound(NewPntCnt& cnt, Edges& edges, Container<RPn
             if (!RPntCornSame(sa->PC(ia), sb->PC(ib)))
                 return;
             if (RA->rel[dA] != EdgRail::kRelBehind || RB->rel[dB] != EdgRail::kRelBehind ||
-                !RPntCornSet(RA->cross[dA], RA->crossT[dA]) || !RPntCornSet(RB->cross[dB], RB->crossT[dB]))
+                !(EdgRail::IsSet(RA->cross[dA]) && std::isfinite(RA->crossT[dA])) ||
+                !(EdgRail::IsSet(RB->cross[dB]) && std::isfinite(RB->crossT[dB])))
                 continue;
             const int k = cnt.Count();
             const ShaPnt s1{e_PRefState_NewPnt, k}, s2{e_PRefState_NewPnt, k + 1};

@@ -68,10 +68,6 @@ namespace {
 // not rounded: the faces are parallel.
 constexpr double kRoundEdgMinSweep = 0.001;
 
-bool RoundEdgFinite(const Vec3<double>& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 }  // namespace
 
 RoundEdg::RoundEdg(SEdg& e, Points<double>& target, int roundMode, double /*tol*/, int /*count*/)
@@ -154,7 +150,7 @@ Vec3<double> RoundEdgTan(const BaseSeg<double>* s, bool atEnd) {
     if (s == nullptr || s->Count() < 2)
         return d;
     s->CalcTan(d, atEnd ? s->EndT() : s->StartT());
-    if (!RoundEdgFinite(d) || !d.Normalize())
+    if (!d.IsFinite() || !d.Normalize())
         return {};
     return d;
 }
@@ -257,7 +253,7 @@ std::unique_ptr<Container<EdgSpot<double>>> RoundEdgFlatSpots(const BaseSeg<doub
         line.CalcPnt(sp->pnt, t);
         Vec3<double> d;
         line.CalcTan(d, t);
-        if (RoundEdgFinite(d) && d.Normalize())
+        if (d.IsFinite() && d.Normalize())
             sp->i = d;
         return sp;
     };
@@ -269,7 +265,7 @@ std::unique_ptr<Container<EdgSpot<double>>> RoundEdgFlatSpots(const BaseSeg<doub
         list->Add(endSpot(*iso[iso.Count() - 1], t1), 1);
     for (EdgSpot<double>* sp : *list) {
         sp->TurnSideIntoPolygon();
-        if (!RoundEdgFinite(sp->pnt))
+        if (!sp->pnt.IsFinite())
             return nullptr;
     }
     return list;
@@ -314,7 +310,7 @@ bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<do
     const Vec3<double> e0 = s->PC(0).CalcCp(), e1 = s->PC(s->Count() - 1).CalcCp();
     // Zero-length edges and rails, and points that are not finite, give no
     // rail: nothing is built from them.
-    if (flat == nullptr || !RoundEdgFinite(e0) || !RoundEdgFinite(e1) || !(e0.Dist(e1) > 0))
+    if (flat == nullptr || !e0.IsFinite() || !e1.IsFinite() || !(e0.Dist(e1) > 0))
         return false;
     const SPnt* before = pol->PrevSPnt(p->pos, true);
     const SPnt* after = pol->NextSPnt(p->pos, true);
@@ -328,10 +324,10 @@ bool RoundEdg::AllocRail(Container<Seg>& rail, Spots& spots, int side, Points<do
     // The offsets went to the left in the frame's plane: the loops run
     // anticlockwise round I x J (K may point the other way).
     Vec3<double> n = flat->frame.I.Cross(flat->frame.J);
-    if (!RoundEdgFinite(n) || !n.Normalize())
+    if (!n.IsFinite() || !n.Normalize())
         return false;
     for (int k = 0; k < line->Count(); ++k)
-        if (line->Pnt(k) < 0 || !RoundEdgFinite(line->PC(k).CalcCp()))
+        if (line->Pnt(k) < 0 || !line->PC(k).CalcCp().IsFinite())
             return false;
     if (SMeshIsSegDegenerate(*line))
         return false;
@@ -396,7 +392,7 @@ int RoundEdg::PatchEdg(Points<double>& target, int i) {
         mids[u] = (pa + pb) * 0.5;
         const int c = u == 0 ? 0 : n - 1;
         const Vec3<double> l1 = rb.PC(c).CalcCp() - mids[u], l2 = ra.PC(c).CalcCp() - mids[u];
-        if (!RoundEdgFinite(mids[u]) || !(l1.Length() > 0) || !(l2.Length() > 0))
+        if (!mids[u].IsFinite() || !(l1.Length() > 0) || !(l2.Length() > 0))
             return -1;
         const double sweep = M_PI - l1.Angle(l2);
         if (!(sweep > kRoundEdgMinSweep && sweep < M_PI - kRoundEdgMinSweep))
@@ -412,7 +408,7 @@ int RoundEdg::PatchEdg(Points<double>& target, int i) {
         const double f = double(u) / (n - 1);
         const Vec3<double> mid =
             u == 0 ? mids[0] : (u == n - 1 ? mids[1] : ra.PC(u).CalcCp() + off[0] * (1 - f) + off[1] * f);
-        if (!RoundEdgFinite(mid))
+        if (!mid.IsFinite())
             return -1;
         const double wa = ra.PC(u).Weight(), wb = rb.PC(u).Weight();
         const int row[3] = {rb.Pnt(u), target.AddPoint(mid, 2), ra.Pnt(u)};
@@ -559,7 +555,7 @@ bool RoundEdg::SplitFlatRail(Points<double>& target) {
     // r's pieces between the feet, and their spots in the edge's direction
     // (positions only): nothing enters the point table until all are made.
     Vec3<double> n = flat.frame.I.Cross(flat.frame.J);
-    if (!RoundEdgFinite(n) || !n.Normalize())
+    if (!n.IsFinite() || !n.Normalize())
         return false;
     if (f == 1)
         n = n * -1.0;

@@ -15,10 +15,6 @@
 
 namespace {
 
-bool RoundGridFinite(const Vec3<double>& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The point of s nearest to q: a coarse scan refined by halving steps.
 Vec3<double> RoundGridFoot(const BaseSeg<double>& s, const Vec3<double>& q) {
     const double t0 = s.StartT(), t1 = s.EndT();
@@ -68,7 +64,7 @@ bool RoundGridSpots(RoundEdg::Spots& made, const Container<BaseSeg<double>>& pie
             r.CalcTan(sp->i, sp->t);
             const Vec3<double> foot = RoundGridFoot(s, sp->pnt);
             Vec3<double> away = sp->pnt - foot;
-            if (!RoundGridFinite(sp->pnt) || !sp->i.Normalize() || !(away.Length() > 0))
+            if (!sp->pnt.IsFinite() || !sp->i.Normalize() || !(away.Length() > 0))
                 return false;
             sp->tan = away * -1.0;
             sp->tan.Normalize();

@@ -23,6 +23,8 @@ struct EdgRail {
     static constexpr int32_t kRelLevel = 3;
 
     static V3 Unset() { return V3(std::numeric_limits<double>::max(), 0, 0); }
+    // A position that was set and is finite.
+    static bool IsSet(const V3& p) { return p.x != std::numeric_limits<double>::max() && p.IsFinite(); }
 
     int32_t segI = -1;                 // index in the edge's rail list
     SurfEtp etp{-1, -1, -1, -1};       // output element's edge the rail bounds

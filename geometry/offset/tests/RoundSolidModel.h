@@ -14,6 +14,7 @@
 #include "geometry/offset/REdg.h"
 #include "geometry/offset/RPnt.h"
 #include "geometry/offset/tests/EdgeOpModel.h"
+#include "geometry/offset/tests/ElemEdgeUses.h"
 #include "geometry/offset/tests/RCornTestUtil.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
@@ -32,36 +33,13 @@ inline V BoxCorner(int k, double s) {
 inline const std::vector<std::vector<int>> kBoxFaces = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
 
-// Model points and an operation's new points are numbered apart: one key
-// for both, -1 for a reference without a point.
-inline int PointKey(const PRef<double>& r) {
-    if (r.pnt < 0)
-        return -1;
-    return 2 * r.pnt + (r.state == e_PRefState_NewPnt ? 1 : 0);
-}
-
 // Edges between two distinct points of the elements (null slots skipped)
 // not used exactly twice, each reported as a test failure; an edge end
 // without a point counts as open too.
 inline int OpenEdgeCount(const Container<Element<double>>& out) {
-    std::map<std::pair<int, int>, int> uses;
-    int bad = 0;
-    for (int i = 0; i < out.Count(); ++i) {
-        const Element<double>* el = out[i];
-        if (el == nullptr)
-            continue;
-        for (int l = 0; l < el->IhCount(); ++l)
-            for (int k = 0; k < el->EdgCount(l); ++k) {
-                const EdgTopo et{i, l, k};
-                const int a = PointKey(el->PC(el->EdgPT(et, 0)));
-                const int z = PointKey(el->EtpEndP(et));
-                if (a < 0 || z < 0)
-                    ++bad;
-                else if (a != z)
-                    ++uses[{a < z ? a : z, a < z ? z : a}];
-            }
-    }
-    for (const auto& [k, n] : uses)
+    const elemedges::Uses u = elemedges::CountUses(out);
+    int bad = u.pointless;
+    for (const auto& [k, n] : u.edges)
         if (n != 2) {
             ++bad;
             ADD_FAILURE() << "edge " << k.first << "-" << k.second << " used " << n;
