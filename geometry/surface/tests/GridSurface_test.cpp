@@ -357,6 +357,41 @@ TEST(GridSurface, DefaultKnotsFromAnIndexGrid) {
     EXPECT_EQ(s.knotV.CpCount(), 6);
 }
 
+// A net is closed across a direction only when every line's two ends are
+// one point: a side collapsed to a point that one end line meets is not a
+// seam. Random index grids with many coincidences against a brute-force
+// check.
+TEST(GridSurface, ClosedOnlyWhenEveryLineEndsWhereItStarts) {
+    TestNet s;
+    DynamicGrid<int> g;
+    // Row 0 collapsed to point 7, which only the last column's far end repeats.
+    g.Alloc(3, 3);
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            g[u][v] = u == 0 ? 7 : 10 * u + v;
+    g[2][2] = 7;
+    s.AllocKnots(g);
+    EXPECT_FALSE(s.IsClosedU());
+    EXPECT_FALSE(s.IsClosedV());
+
+    std::mt19937 rng(41);
+    for (int trial = 0; trial < 400; ++trial) {
+        const int R = 2 + int(rng() % 3), C = 2 + int(rng() % 4);
+        g.Alloc(R, C);
+        for (int u = 0; u < R; ++u)
+            for (int v = 0; v < C; ++v)
+                g[u][v] = int(rng() % 3);
+        bool wantU = true, wantV = true;
+        for (int v = 0; v < C; ++v)
+            wantU = wantU && g[0][v] == g[R - 1][v];
+        for (int u = 0; u < R; ++u)
+            wantV = wantV && g[u][0] == g[u][C - 1];
+        s.AllocKnots(g);
+        EXPECT_EQ(s.IsClosedU(), wantU) << trial;
+        EXPECT_EQ(s.IsClosedV(), wantV) << trial;
+    }
+}
+
 TEST(GridSurface, NormalizeAndQuantize) {
     Points<double> t;
     Net s(MakeFlatNet(t, 5, 4, 3, 2));
