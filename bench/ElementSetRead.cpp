@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
 #include "host/HostGlobals.h"
 #include "host/LwElements.h"
 #include "host/tests/FakeMeshEdit.h"

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/curve/CurveElemType.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/CurveElemType.h"
 #include "modify/edit/MergeNurbs.h"
 
 #if STAVORA_HAVE_OCCT

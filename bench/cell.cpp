@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data_structures/cell/cell.h"
+#include "host/CellClasses.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "foundation/ObjectArray.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/Basis.h"
-#include "geometry/curve/PRef.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include "bench/BenchRatio.h"
 #include "foundation/Container.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/EarClip.h"
 #include "geometry/mesh/HoleJoin.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/mesh/Polygon2D.h"
 
 #ifndef STAVORA_HAVE_OCCT_MESH

@@ -6,10 +6,10 @@
 
 #include "foundation/Box.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/IterPnt.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/IterPnt.h"
-#include "geometry/intersect/IterSeg.h"
+#include "geometry/curve/IterSeg.h"
 
 namespace {
 

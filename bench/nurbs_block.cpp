@@ -10,9 +10,9 @@
 
 #include "bench/BenchRatio.h"
 #include "foundation/MemBlock.h"
-#include "geometry/curve/CurveElemType.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/BezierSurfaceElemType.h"

@@ -17,9 +17,9 @@
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/offset/GOSur.h"
+#include "geometry/offset/GrpNewPntCnt.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>

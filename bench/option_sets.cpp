@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "data_structures/cell/cell.h"
+#include "host/CellClasses.h"
 #include "options/RailingOpt.h"
 #include "options/WindowOpt.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/intersect/CVolumes.h"
+#include "geometry/volumes/CVolumes.h"
 
 #if STAVORA_HAVE_CGAL
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>

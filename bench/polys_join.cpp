@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
 
 #if STAVORA_HAVE_CGAL
 #include <CGAL/Polygon_mesh_processing/repair_polygon_soup.h>

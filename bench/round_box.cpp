@@ -16,18 +16,18 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "data_structures/cell/CellRegistry.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
+#include "geometry/offset/SMesh.h"
 #include "geometry/offset/tests/ElemEdgeUses.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/FlatSurface.h"
-#include "modify/smart/OffsetEdgNurbs.h"
+#include "host/CellClasses.h"
 #include "options/OffsetOpt.h"
-#include "tools/sketch/HndParam.h"
+#include "view/HndParam.h"
 
 #if STAVORA_HAVE_OCCT_FILLET
 #include <BRepFilletAPI_MakeChamfer.hxx>

@@ -16,8 +16,8 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/UnevenKnot.h"
-#include "geometry/intersect/SurfSecantFoot.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfSecantFoot.h"
 
 #if STAVORA_HAVE_OCCT_ALGO
 #include <GeomAPI_IntCS.hxx>

@@ -18,9 +18,9 @@
 #include "bench/BenchRatio.h"
 #include "bench/UnevenKnot.h"
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfTopo.h"
 
 #if STAVORA_HAVE_OCCT
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -22,15 +22,11 @@ function(stavora_test_batches target)
   endif()
 endfunction()
 
-# stavora_subsystem(<name> <folder>)
-#   Adds <folder>/*.cpp to stavora_core and builds <folder>/tests/*.cpp into
-#   the test executable <name>_tests, registered with ctest.
-function(stavora_subsystem name folder)
-  file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
-  file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-  if(_src OR _hdr)
-    target_sources(stavora_core PRIVATE ${_src} ${_hdr})
-  endif()
+# stavora_layer_tests(<name> <folder>)
+#   Builds <folder>/tests/*_test.cpp into the test executable <name>_tests,
+#   registered with ctest. Tests may use any layer (fixtures of higher ones),
+#   so they link the whole core.
+function(stavora_layer_tests name folder)
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*.cpp)
   # Files of tests/ not named *_test.cpp hold shared checks, compiled once
   # into stavora_test_support.
@@ -67,10 +63,56 @@ function(stavora_subsystem name folder)
   endif()
 endfunction()
 
-# A static library needs at least one source; the core has templates mostly.
-function(stavora_finish_core)
-  get_target_property(_s stavora_core SOURCES)
-  if(NOT _s)
-    target_sources(stavora_core PRIVATE ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-  endif()
+# stavora_layers(<table>)
+#   One static library stavora_<name> per row of the layer table (but the
+#   platform headers, the module descriptor and the headless host, which have
+#   targets of their own), from <folder>/*.cpp, linking the library of the row
+#   before it; stavora_core links the last. Plug-in code is compiled hidden.
+#   Without sanitizers each layer also gets stavora_<name>_link, a shared
+#   object of the whole library and the layers below it that must link with
+#   nothing undefined: a layer never needs a higher one (target layer_links).
+option(STAVORA_LAYER_LINK_CHECK "Link every layer on its own (no undefined symbols)" ON)
+function(stavora_layers table)
+  file(STRINGS ${table} _rows REGEX "^[a-z]")
+  set(_below "")
+  set(_checks "")
+  foreach(_row ${_rows})
+    string(REGEX REPLACE "[ \t]+" ";" _cols "${_row}")
+    list(GET _cols 0 _name)
+    list(GET _cols 1 _folder)
+    if(_name STREQUAL "platform" OR _name STREQUAL "module" OR _name STREQUAL "headless")
+      continue()
+    endif()
+    file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_folder}/*.cpp)
+    file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_folder}/*.h)
+    set(_lib stavora_${_name})
+    add_library(${_lib} STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${_src} ${_hdr})
+    target_include_directories(${_lib} PUBLIC ${CMAKE_SOURCE_DIR})
+    if(_below)
+      target_link_libraries(${_lib} PUBLIC ${_below})
+    else()
+      target_link_libraries(${_lib} PUBLIC Threads::Threads ${CMAKE_DL_LIBS})
+    endif()
+    set_target_properties(${_lib} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+    # Most of a library file's time is the kernel headers it parses, so the
+    # sources build in batches too. File-local helpers must therefore have
+    # names of their own (two files of one batch share one anonymous
+    # namespace).
+    if(STAVORA_UNITY_CORE)
+      set_target_properties(${_lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+        UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_BATCH_SIZE})
+      target_compile_options(${_lib} PRIVATE -Wno-subobject-linkage)
+    endif()
+    if(STAVORA_LAYER_LINK_CHECK AND NOT STAVORA_SANITIZE)
+      add_library(${_lib}_link SHARED EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+      target_link_libraries(${_lib}_link PRIVATE -Wl,--whole-archive ${_lib} -Wl,--no-whole-archive ${_below})
+      target_link_options(${_lib}_link PRIVATE -Wl,--no-undefined)
+      list(APPEND _checks ${_lib}_link)
+    endif()
+    stavora_layer_tests(${_name} ${_folder})
+    set(_below ${_lib})
+  endforeach()
+  add_library(stavora_core INTERFACE)
+  target_link_libraries(stavora_core INTERFACE ${_below})
+  add_custom_target(layer_links DEPENDS ${_checks})
 endfunction()

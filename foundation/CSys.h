@@ -20,8 +20,8 @@
 #include "foundation/MemBlock.h"
 #include "foundation/PAxis.h"
 #include "foundation/PlaneGeom.h"
+#include "foundation/SurfNorm.h"
 #include "foundation/Vec.h"
-#include "geometry/surface/SurfNorm.h"
 
 namespace csys_detail {
 

@@ -186,6 +186,23 @@ bool CopyLink(const char* src, const char* dst, e_FileOvrMode mode) {
 
 SysIO::~SysIO() = default;
 
+SObject<SysIO> g_sys;
+
+namespace {
+SysIOMaker s_sysMaker = nullptr;
+}  // namespace
+
+bool SetSysIOMaker(SysIOMaker make) {
+    s_sysMaker = make;
+    return true;
+}
+
+SysIO* SysM() {
+    if (g_sys.IsNull() && s_sysMaker)
+        g_sys.MoveObj(s_sysMaker());
+    return g_sys.GetM();
+}
+
 const char* SysIO::GetStringDialog(const char*) {
     return "";
 }

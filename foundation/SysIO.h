@@ -114,6 +114,9 @@ public:
     // (the option tree file is the same name with "g" appended). Only the
     // host's services name it; false without them, the path unchanged.
     virtual bool PathToOptionsCfg(Path<char>& /*path*/, bool /*create*/) { return false; }
+    // The host's product and locale words, as the legacy option record stores
+    // them; false (both unchanged) while no host is bound.
+    virtual bool HostProductLocale(int32_t& /*product*/, int32_t& /*locale*/) { return false; }
 
     // Folders. With create set, each folder on the way is made with its
     // parents; false when that fails.
@@ -278,3 +281,11 @@ struct BFile {
     // does not fit an int.
     bool ReadINT(int& v);
 };
+
+// The process's system services. The host adapter registers the maker of its
+// own (host/LwSysIO.h), so the first caller that finds the holder empty gets
+// the host's services; with no maker registered the holder stays empty.
+extern SObject<SysIO> g_sys;
+using SysIOMaker = SysIO* (*)();
+bool SetSysIOMaker(SysIOMaker make);
+SysIO* SysM();

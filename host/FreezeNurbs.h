@@ -15,8 +15,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/mesh/EditNurbs.h"
-#include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OSur.h"
+#include "geometry/offset/ShaEdg.h"
 
 class FreezeOpt;
 

@@ -12,9 +12,9 @@
 #include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
 #include "modify/edit/VaultObj.h"
-#include "modify/edit/VaultOpt.h"
 #include "options/NurbsOpt.h"
 #include "options/Opt.h"
+#include "options/VaultOpt.h"
 
 FreezeNurbsLwPlugin FreezeNurbs_lw_plugin;
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
 #include "host/HostGlobals.h"
 #include "host/LwElements.h"
 #include "host/LwElementsSurface.h"

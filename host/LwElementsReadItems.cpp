@@ -8,6 +8,7 @@
 #include "data_structures/cell/EnumCells.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
+#include "geometry/polys/ShpInst.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -15,7 +16,6 @@
 #include "host/LwNurbsReadText.h"
 #include "host/LwPol.h"
 #include "host/LwPolRead.h"
-#include "library/ShpInst.h"
 
 using lwnurbs_detail::ReadDegree;
 using lwnurbs_detail::ReadKnots;

@@ -2,7 +2,7 @@
 // removal written through the mesh-edit operation of the last read.
 
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
 #include "host/HostGlobals.h"
 #include "host/LwElements.h"
 #include "host/LwElementsSurface.h"

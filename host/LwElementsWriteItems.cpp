@@ -5,6 +5,7 @@
 
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/Cur.h"
+#include "geometry/polys/ShpInst.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -12,7 +13,6 @@
 #include "host/LwElements.h"
 #include "host/LwNurbs.h"
 #include "host/LwNurbsWriteShared.h"
-#include "library/ShpInst.h"
 
 namespace {
 

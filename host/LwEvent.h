@@ -5,7 +5,8 @@
 // axis and the keys.
 
 #include "host/sdk/HostSdk.h"
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
+#include "view/Event.h"
 
 class LwViewport;
 

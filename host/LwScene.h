@@ -9,12 +9,12 @@
 #include "foundation/SRef.h"
 #include "host/LwEvent.h"
 #include "host/LwViewport.h"
-#include "objects/BWrap.h"
 #include "objects/Clipboard.h"
 #include "objects/GObj.h"
-#include "tools/framework/BScene.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/Focus.h"
+#include "view/BScene.h"
+#include "view/BWrap.h"
 
 class LwScene : public BScene {
 public:

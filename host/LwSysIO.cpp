@@ -4,12 +4,8 @@
 
 #include "host/HostGlobals.h"
 
-SObject<SysIO> g_sys;
-
-SysIO* SysM() {
-    if (g_sys.IsNull())
-        g_sys.MoveObj(new LwSysIO);
-    return g_sys.GetM();
+SysIO* NewLwSysIO() {
+    return new LwSysIO;
 }
 
 namespace {
@@ -173,5 +169,13 @@ bool LwSysIO::PathToLangCfg(Path<char>& path, bool create) {
     if (!PathToUsersPelvane3DPlatfVerDir(path, create))
         return false;
     path.AddString("/lang.cfg");
+    return true;
+}
+
+bool LwSysIO::HostProductLocale(int32_t& product, int32_t& locale) {
+    if (!globalm)
+        return false;
+    product = int32_t(uint32_t(HostGlobalValue(HOST_SVC_PRODUCT)));
+    locale = int32_t(uint32_t(HostGlobalValue(HOST_SVC_LOCALE)));
     return true;
 }

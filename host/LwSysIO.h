@@ -39,6 +39,7 @@ public:
     // settings folder/options_hw<number>.cfg; the option tree file is the
     // same name with "g" appended. The one place the name is made.
     bool PathToOptionsCfg(Path<char>& path, bool create) override;
+    bool HostProductLocale(int32_t& product, int32_t& locale) override;
     // settings folder/lang.cfg
     bool PathToLangCfg(Path<char>& path, bool create);
     // The host's build number (bits 4 to 15 of "Product Info").
@@ -55,7 +56,8 @@ private:
     std::string m_entered;
 };
 
-// The host's system services; made by start-up, or by the first caller that
-// finds the holder empty (SysM).
-extern SObject<SysIO> g_sys;
-SysIO* SysM();
+// The host's system services for the process holder (SysM, foundation/SysIO.h):
+// every file that sees this class registers it, so the first caller that finds
+// the holder empty gets these.
+SysIO* NewLwSysIO();
+inline const bool kLwSysIOMakerSet = SetSysIOMaker(&NewLwSysIO);

@@ -7,8 +7,9 @@
 #include "host/LwScene.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
+#include "view/Event.h"
 
 namespace {
 

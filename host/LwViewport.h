@@ -7,7 +7,8 @@
 
 #include "foundation/Vec.h"
 #include "host/sdk/HostSdk.h"
-#include "tools/framework/Vpt.h"
+#include "tools/framework/Viewport.h"
+#include "view/Vpt.h"
 
 // A host triple of doubles as a vector.
 inline Vec3<double> HostVec(const double v[3]) {

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "foundation/SurfNorm.h"
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/EarClip.h"
 #include "geometry/mesh/HoleJoin.h"
 #include "geometry/mesh/Polygon2D.h"
-#include "geometry/surface/SurfNorm.h"
 #include "host/NurbsFreeze.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
 #include "host/NurbsFileCmd.h"
-#include "options/OptCmd.h"
+#include "host/OptCmd.h"
 
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");

@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "data_structures/cell/GateTable.h"
 #include "foundation/SysIO.h"
-#include "geometry/curve/CurveElemType.h"
+#include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/surface/BezierSurfaceElemType.h"
 #include "geometry/surface/FlatSurfaceElemType.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
+#include "host/CellClasses.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
 #include "options/Opt.h"

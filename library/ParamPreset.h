@@ -9,7 +9,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicString.h"
 #include "foundation/SysIO.h"
-#include "library/LibOpt.h"
+#include "options/LibOpt.h"
 
 class ParamPreset : public LibFile {
 public:

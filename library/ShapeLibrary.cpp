@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/LwSysIO.h"
+#include "foundation/SysIO.h"
 
 namespace {
 

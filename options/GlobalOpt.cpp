@@ -2,8 +2,7 @@
 
 #include "foundation/SysIO.h"
 #include "foundation/Units.h"
-#include "host/LwSysIO.h"
-#include "library/Lib.h"
+#include "options/Lib.h"
 #include "options/Opt.h"
 
 OPT_SET_TABLE(DebugOpt, OptVal<IntCell>("ShowFocusChoiceStat", 0), OptVal<IntCell>("FocusPanLeg", 0),

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "modify/smart/RoadLanes.h"
 #include "options/OptSet.h"
+#include "options/RoadLanes.h"
 
 // The round segment between two rays (geometry/offset/RCorn.h).
 template <class T>

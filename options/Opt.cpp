@@ -5,7 +5,6 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/MemBlock.h"
 #include "foundation/SysIO.h"
-#include "host/LwSysIO.h"
 #include "options/OptSet.h"
 
 SObject<Opt> g_opt;

@@ -7,7 +7,6 @@
 #include "data_structures/cell/CellFormat.h"
 #include "foundation/MemBlock.h"
 #include "foundation/SysIO.h"
-#include "host/LwSysIO.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "foundation/SysIO.h"
 #include "foundation/Vec.h"
-#include "host/HostGlobals.h"
 
 SObject<OptLeg> g_opt_leg;
 
@@ -28,7 +28,7 @@ void Doubles(OptLeg& r, int at, std::initializer_list<double> vals) {
 
 // A library block: flag, library kind, shape type, second kind, library,
 // shape, preview rows, 256.
-void Lib(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, int32_t rows) {
+void LibRows(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, int32_t rows) {
     Ints(r, at, {flag, kind, 0, kind2, 0, 0, rows, 256});
 }
 
@@ -42,7 +42,7 @@ void LibKeepFixed(OptLeg& r, int at, int32_t flag, int32_t kind, int32_t kind2, 
 
 // A library block of a library of that kind.
 void LibOf(OptLeg& r, int at, int32_t kind) {
-    Lib(r, at, 1, kind, -1, 2);
+    LibRows(r, at, 1, kind, -1, 2);
 }
 
 // A UV block; the reserved holder and the padding keep their content.
@@ -186,10 +186,13 @@ void OptLeg::DefaultOptions() {
 }
 
 void OptLeg::RefreshBeforeSave() {
-    if (!globalm)
+    SysIO* sys = SysM();
+    int32_t product = 0;
+    int32_t locale = 0;
+    if (!sys || !sys->HostProductLocale(product, locale))
         return;
-    SetInt(kProductInfo, int32_t(uint32_t(HostGlobalValue(HOST_SVC_PRODUCT))));
-    SetInt(kLocale, int32_t(uint32_t(HostGlobalValue(HOST_SVC_LOCALE))));
+    SetInt(kProductInfo, product);
+    SetInt(kLocale, locale);
 }
 
 void OptLeg::SetDxfDir(const char* dir) {

@@ -6,7 +6,6 @@
 #include "data_structures/cell/ChunkFile.h"
 #include "data_structures/cell/Gate.h"
 #include "foundation/SysIO.h"
-#include "host/LwSysIO.h"
 #include "options/GlobalOpt.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "options/RailingOpt.h"
 
-#include "objects/BMaterial.h"
+#include "data_structures/cell/BMaterial.h"
 
 OPT_SET_TABLE(RailingOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("RailMat"),
               OptKeep<BMaterial>("FillMat"), OptVal<IntCell>("SidesPerSeg", 2), OptVal<DistCell>("High", 0.9),

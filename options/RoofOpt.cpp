@@ -1,7 +1,7 @@
 #include "options/RoofOpt.h"
 
+#include "data_structures/cell/BMaterial.h"
 #include "foundation/Vec.h"
-#include "objects/BMaterial.h"
 #include "options/GlobalOpt.h"
 #include "options/PresetOpt.h"
 #include "options/ShapeOpt.h"

@@ -1,6 +1,6 @@
 #include "options/StepOpt.h"
 
-#include "objects/BMaterial.h"
+#include "data_structures/cell/BMaterial.h"
 
 OPT_SET_TABLE(StepsOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("StairMat"),
               OptItem<ec_PolysType>("Geometry", 0), OptVal<IntCell>("Reduce", 0),

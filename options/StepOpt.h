@@ -3,7 +3,7 @@
 // tools' settings, the fence and the line railing.
 
 #include "data_structures/cell/Crc64.h"
-#include "library/LibTypeView.h"
+#include "options/LibTypeView.h"
 #include "options/OptSet.h"
 #include "options/RailingOpt.h"
 

@@ -1,6 +1,6 @@
 #include "options/UvOpt.h"
 
-#include "objects/BMaterial.h"
+#include "data_structures/cell/BMaterial.h"
 
 OPT_SET_TABLE(UVOpt, OptVal<IntCell>("Active", 0), OptVal<IntCell>("RealWorld", 0),
               OptItem<ec_UVStretchMode>("StretchMode", 0), OptVal<DistCell>("SizeU", 1.0),

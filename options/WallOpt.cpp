@@ -1,6 +1,6 @@
 #include "options/WallOpt.h"
 
-#include "objects/BMaterial.h"
+#include "data_structures/cell/BMaterial.h"
 
 OPT_SET_TABLE(WallObjOpt, OptVal<IntCell>("CustSurf", 0), OptKeep<StringCell>("RightSurf"),
               OptKeep<StringCell>("LeftSurf"), OptKeep<BMaterial>("WallMat"),

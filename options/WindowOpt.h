@@ -1,13 +1,13 @@
 #pragma once
 // Parameters of windows and doors: one window's shape, frames, sill and
-// glass; the window and door-and-window objects; and the window options of
-// the NURBS-model kind.
+// glass; the window and door-and-window objects. The window options of the
+// NURBS-model kind, which keep model caches, are architecture/walls/
+// WindowsNurbsOpt.h.
 
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/NurbsCache.h"
-#include "library/WinDoorView.h"
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
+#include "options/WinDoorView.h"
 
 #define WINDOWSHAPEOPT_TAGS(F) F(HCount) F(VCount) F(TopType) F(TopSlope)
 
@@ -120,58 +120,5 @@ class WinDoorObjOpt : public OptSet {
 
 class FrameLinesOpt : public OptSet {
     OPT_SET_BODY(FrameLinesOpt, FRAMELINESOPT_TAGS)
-    double DataVer() const override { return 2023.0; }
-};
-
-// clang-format off
-#define PARAMWINOPT_TAGS(F) \
-    F(Materials)            \
-    F(FrameLoftDiv)         \
-    F(OutFrame)             \
-    F(OutFrameMode)         \
-    F(OutFrameSizeOut)      \
-    F(OutFrameSizeIn)       \
-    F(OutFrameExtrude)      \
-    F(InFrame)              \
-    F(InFrameMode)          \
-    F(InFrameOffsetMode)    \
-    F(InFrameOffset)        \
-    F(InFrameSizeMode)      \
-    F(InFrameSize)          \
-    F(InFrameDepth)         \
-    F(GlassFrame)           \
-    F(GlassFrameMode)       \
-    F(GlassFrameOffMode)    \
-    F(GlassFrameOffset)     \
-    F(GlassFrameSize)       \
-    F(GlassFrameDepth)      \
-    F(Glass)                \
-    F(GlassMode)            \
-    F(GlassOffsetMode)      \
-    F(GlassOffset)          \
-    F(GlassThick)           \
-    F(Sill)                 \
-    F(SillMode)             \
-    F(SillHeightUp)         \
-    F(SillHeightDown)       \
-    F(SillExtrudeType)      \
-    F(SillExtrude)          \
-    F(SillSideExtend)
-// clang-format on
-
-class ParamWinOpt : public OptSet {
-    OPT_SET_BODY(ParamWinOpt, PARAMWINOPT_TAGS)
-    double DataVer() const override { return 2023.0; }
-
-    // Models of the window's parts kept between rebuilds; made before the
-    // tags and neither stored nor copied with the set.
-    NurbsCache<double> caches[4];
-};
-
-#define WINDOWSNURBSOPT_TAGS(F) F(FramesMode) F(GenFrames) F(ParamWin)
-
-// Made only by the cell factory, by its class key.
-class WindowsNurbsOpt : public OptSet {
-    OPT_SET_BODY(WindowsNurbsOpt, WINDOWSNURBSOPT_TAGS)
     double DataVer() const override { return 2023.0; }
 };

@@ -16,8 +16,8 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 step "configure (Release)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
-step "build (Release module and host)" \
-  cmake --build "$build" --target kemdo_2025 headless_host -j "${STAVORA_JOBS:-$(nproc)}"
+step "build (Release module, host and layer links)" \
+  cmake --build "$build" --target kemdo_2025 headless_host layer_links -j "${STAVORA_JOBS:-$(nproc)}"
 
 # Runs one script, its output shown and kept in the log.
 run_script() {

@@ -7,6 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
 step "install" bash "$root/scripts/install-deps.sh"
 step "format check" bash "$root/scripts/check-format.sh"
+step "layer check" bash "$root/scripts/check-layers.sh"
 build=${STAVORA_TEST_BUILD:-$root/build/test}
 jobs=$(nproc)
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.

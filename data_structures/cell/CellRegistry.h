@@ -1,6 +1,8 @@
 #pragma once
-// Registration of every cell class with the class table, from one list in a
-// fixed order. Start-up calls it before any cell is created, imported, cloned
-// or tested; calling it again changes nothing.
+// Registration of cell classes with the class table. Each layer registers its
+// own classes with a function like this one; start-up calls them all, in
+// layer order (RegisterCellClasses, host/CellClasses.h), before any cell is
+// created, imported, cloned or tested. Calling one again changes nothing.
 
-bool RegisterCellClasses();
+// The cell model's own classes.
+bool RegisterCellModelClasses();

@@ -14,8 +14,8 @@
 #include "foundation/DynamicString.h"
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/Topo.h"
 #include "foundation/Vec.h"
-#include "geometry/mesh/Topo.h"
 
 // --- list helpers --------------------------------------------------------------
 
@@ -273,30 +273,6 @@ class StringContCell : public ClassContCell {
     Container<DynamicString<char>> m_cont;
 };
 
-// The points of a chain of the chain sub-tool. A hierarchical cell without
-// tags; only the points are stored.
-class ContNetPnt : public HCell {
-    CELL_DECLARE_KEYS(HCell, "ContNetPnt")
-    static ContNetPnt* Create() { return new ContNetPnt; }
-
-    ContNetPnt() = default;
-
-    // Tags position by position, then clones of the other's points, whose
-    // parent links point here; ends with DirtyRecur.
-    void Copy(const Cell& other) override;
-    // The points take part: chains with different points differ.
-    bool IsEqual(const Cell& other) const override;
-    void DirtyRecur() override;
-    void Refresh() override;
-    bool Import(MemBlockR& in, double version) override;
-    bool Export(MemBlockW& out) const override;
-    // Messages are not taken.
-    SSlave<Cell> ProcessObj(const Cell&) override { return SSlave<Cell>(); }
-
-    const Container<NetPnt>& Cont() const { return m_cont; }
-    Container<NetPnt> m_cont;
-};
-
 // Abstract bases of the parameter selections of the parametric objects;
 // creating one by key yields a plain Cell.
 class ParamSel : public Cell {
@@ -319,7 +295,6 @@ static_assert(ContVec2FCell::kCellKey == 0x0773D3FF63A7A379ull);
 static_assert(ContVec2DCell::kCellKey == 0xE96702EE8AE27D99ull);
 static_assert(ContVec3DCell::kCellKey == 0x1D6F4576873F15EDull);
 static_assert(ContVec4DCell::kCellKey == 0x54B75069F5F96187ull);
-static_assert(ContNetPnt::kCellKey == 0x46B34CDC95FB0BA1ull);
 static_assert(StringContCell::kCellKey == 0xF9BD38DE375C5BBDull);
 static_assert(ClassContCell::kCellKey == 0x0FA4D0F53F2BF1B8ull);
 static_assert(ParamSel::kCellKey == 0xEC5D2F763741AF3Full);

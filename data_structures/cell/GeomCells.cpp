@@ -30,18 +30,3 @@ bool Vec3DIoCell::Import(MemBlockR& in, double version) {
 bool Vec3DIoCell::Export(MemBlockW& out) const {
     return m_val.Export(out) && HCell::Export(out);
 }
-
-void NetPnt::AllocTags() {
-    const int n = TagCount();
-    if (n > 3)
-        return;
-    if (n < 1)
-        AddTag("Pos", new Vec3DCell);
-    if (n < 2)
-        AddTag("Norm", new Vec3DCell);
-    if (n < 3)
-        AddTag("Weight", new DblCell(1.0));
-    auto* radius = new DistCell;
-    radius->Ini(0.0);
-    AddTag("Radius", radius);
-}

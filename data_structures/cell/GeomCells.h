@@ -1,7 +1,8 @@
 #pragma once
 // Geometry value cells: one vector, coordinate system or ray each, stored as
 // its raw little-endian components and nothing else. Vec3DIoCell is a point
-// that is a hierarchical cell as well; NetPnt, a chain point, derives from it.
+// that is a hierarchical cell as well (the chain point of the sketch tools
+// derives from it).
 
 #include <cstdint>
 
@@ -12,9 +13,6 @@
 #include "foundation/MemBlock.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
-#include "tools/framework/HndLeg.h"
-
-class NetTool;
 
 namespace geom_cell_detail {
 
@@ -234,24 +232,4 @@ class Vec3DIoCell : public HCell {
     const Vec3<double>& Val() const { return m_val; }
 
     Vec3<double> m_val;
-};
-
-// A point of a chain drawn by the chain sub-tool: a weak link to that tool and
-// the point's handle in the viewport. Its tags are "Pos", "Norm", "Weight" and
-// "Radius".
-class NetPnt : public Vec3DIoCell {
-    CELL_DECLARE_KEYS(Vec3DIoCell, "NetPnt")
-    NetPnt() { AllocTags(); }
-    static NetPnt* Create() { return new NetPnt; }
-
-    // Creates the tags the point lacks, in order, while it holds at most three.
-    void AllocTags() override;
-
-    const SSlave<NetTool>& Tool() const { return m_tool; }
-    const HndLeg* Hnd() const { return m_hnd.Get(); }
-    void MoveHnd(HndLeg* hnd) { m_hnd.MoveObj(hnd); }
-
-protected:
-    SSlave<NetTool> m_tool;
-    SObject<HndLeg> m_hnd;
 };

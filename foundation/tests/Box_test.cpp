@@ -5,14 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "data_structures/cell/MathFltBox2.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
-#include "foundation/MathFltBox2.h"
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/PRef.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/Points.h"
 
 namespace BoxTest {
 

@@ -11,8 +11,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/surface/SurfNorm.h"
+#include "foundation/SurfNorm.h"
+#include "geometry/base/Points.h"
 
 namespace CSysTest {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/PRef.h"
+#include "geometry/base/PRef.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/PRef.h"
+#include "geometry/base/PRef.h"
 
 namespace GridFncTest {
 

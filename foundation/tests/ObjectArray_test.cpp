@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/Vec.h"
-#include "geometry/curve/PRef.h"
+#include "geometry/base/PRef.h"
 
 namespace ObjectArrayTest {
 

@@ -1,4 +1,4 @@
-#include "foundation/GSurPick.h"
+#include "view/GSurPick.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/PlaneGeom.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 
 namespace PlaneGeomTest {
 

@@ -24,17 +24,17 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SPointer.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/Basis.h"
-#include "geometry/curve/PRef.h"
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/PlanarSeg.h"
 #include "geometry/curve/SegElevate.h"
 #include "geometry/curve/SegFoot.h"
 #include "geometry/curve/SegLength.h"
-#include "geometry/intersect/IterSeg.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
 
 template <class T>
 class LineSegment;

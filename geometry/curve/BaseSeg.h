@@ -42,15 +42,15 @@
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
 #include "foundation/VecNear.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/IdT.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/PRef.h"
 #include "geometry/curve/SegDivLegMode.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/IdT.h"
-#include "geometry/intersect/SegCutLeg.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
-#include "tools/framework/DrawTypes.h"
+#include "view/DrawTypes.h"
 
 // Segment kinds; any other value is no kind.
 enum e_SegType : int32_t {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "tools/framework/GeomPick.h"
+#include "view/GeomPick.h"
 
 // Index -1 and the largest finite T mean unset.
 template <class T>

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/surface/SegSingular.h"
+#include "geometry/curve/SegSingular.h"
 
 template <class T>
 bool BaseCurve<T>::IsValidCount_leg() const {

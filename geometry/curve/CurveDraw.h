@@ -4,7 +4,7 @@
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/SegDraw.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace curvedraw_detail {
 

@@ -10,6 +10,7 @@
 #include "foundation/Box.h"
 #include "foundation/Container.h"
 #include "foundation/PlaneGeom.h"
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/LineSegment.h"
@@ -18,8 +19,7 @@
 #include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegKindCall.h"
-#include "geometry/intersect/SegCutLeg.h"
-#include "tools/framework/Event.h"
+#include "view/Event.h"
 
 namespace curve_snap_detail {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "foundation/Vec.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
 
 // A foot whose first coordinate is the largest finite T means none.
 template <class T>

@@ -19,8 +19,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/PRef.h"
 
 // What a removal writes: 1 the control points, 2 the knot vector.
 using f_RemKnotFlag = uint32_t;

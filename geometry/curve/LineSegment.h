@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/PlanarSeg.h"
-#include "geometry/intersect/IterSeg.h"
-#include "geometry/intersect/SegCutLeg.h"
 
 template <class T>
 class LineSegment : public BaseSeg<T> {

@@ -14,10 +14,10 @@
 #include "foundation/CSys.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/Basis.h"
-#include "geometry/curve/PRef.h"
-#include "geometry/intersect/Cut.h"
 
 // {0, 0, 1, 1} of degree 1: the knot vector of every line, built once.
 template <class T>

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "foundation/VecNear.h"
+#include "geometry/base/RemEdgTopo.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/SegKinkPieces.h"
-#include "geometry/offset/RemEdgTopo.h"
 
 namespace segcrop_detail {
 

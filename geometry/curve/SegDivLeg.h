@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/SegKinkPieces.h"
-#include "geometry/intersect/DivideSegCuts.h"
 
 namespace segdivleg_detail {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "geometry/curve/BaseSeg.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace segdraw_detail {
 

@@ -9,12 +9,12 @@
 #include "foundation/Sort.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/offset/EdgSpot.h"
+#include "geometry/base/EdgSpot.h"
 #include "geometry/curve/KnotEdit.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/intersect/IterPnt.h"
-#include "geometry/surface/SurfNorm.h"
+#include "geometry/base/IterPnt.h"
+#include "foundation/SurfNorm.h"
 
 namespace segeval_detail {
 

@@ -20,11 +20,11 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/PlaneGeom.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/PRef.h"
 
 namespace fit_detail {
 

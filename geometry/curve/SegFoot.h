@@ -23,9 +23,9 @@
 #include <type_traits>
 
 #include "foundation/Vec.h"
+#include "geometry/base/IterPnt.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/intersect/IterPnt.h"
-#include "geometry/intersect/IterSeg.h"
+#include "geometry/curve/IterSeg.h"
 
 namespace segfoot_detail {
 

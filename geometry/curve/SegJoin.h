@@ -7,10 +7,10 @@
 
 #include "foundation/PntList.h"
 #include "foundation/VecNear.h"
+#include "geometry/base/EdgDrag.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/Basis.h"
 #include "geometry/curve/SegFit.h"
-#include "geometry/loops/EdgDrag.h"
 
 namespace segjoin_detail {
 

@@ -8,11 +8,11 @@
 #include <utility>
 
 #include "foundation/PAxis.h"
+#include "geometry/base/IterPnt.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/SegLength.h"
-#include "geometry/intersect/IterPnt.h"
-#include "geometry/intersect/IterSeg.h"
-#include "geometry/intersect/SegTree.h"
+#include "geometry/curve/SegTree.h"
 
 namespace segquery_detail {
 

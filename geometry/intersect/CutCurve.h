@@ -19,12 +19,12 @@
 #include "foundation/Container.h"
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/intersect/Cut.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/intersect/SegCutEdg.h"
-#include "geometry/intersect/SegCutLeg.h"
 
 // What DivideNew does besides dividing: bit 0 starts a new curve at every
 // cut, bit 1 tags every piece (id: its source segment, flags: kCutCurPiece).

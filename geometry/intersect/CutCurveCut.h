@@ -6,7 +6,7 @@
 #include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
-#include "geometry/intersect/DivideSegCuts.h"
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/intersect/CutCurve.h"
 #include "geometry/intersect/CutSegLegAdd.h"
 

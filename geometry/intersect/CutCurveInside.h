@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "geometry/base/Cut.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/intersect/Cut.h"
 #include "geometry/intersect/CutCurveCut.h"
 #include "geometry/intersect/ViewDist.h"
 

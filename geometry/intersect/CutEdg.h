@@ -14,8 +14,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/Cut.h"
 
 // Optional observer of the secant solvers (debug drawing and paths).
 template <class T, class V>

@@ -12,9 +12,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/intersect/CutPtrList.h"
-#include "geometry/intersect/SegCutLeg.h"
 
 template <class T>
 class CutSegLeg {

@@ -4,9 +4,9 @@
 // SegCutEdg.cpp and SegCutEdgFloat.cpp only.
 
 #include "foundation/VecNear.h"
+#include "geometry/base/LineCut.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/intersect/CutEdg.h"
-#include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
 
 namespace edgecut_detail {

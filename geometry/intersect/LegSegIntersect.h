@@ -8,11 +8,11 @@
 #include <numbers>
 
 #include "foundation/VecNear.h"
+#include "geometry/base/LineCut.h"
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/intersect/CutSegLegAdd.h"
-#include "geometry/intersect/IterSeg.h"
-#include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/RefineCrossing.h"
 #include "geometry/intersect/ViewDist.h"
 

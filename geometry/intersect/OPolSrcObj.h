@@ -2,7 +2,7 @@
 // The cut source record of the polygon-mesh offsets and roundings: the
 // shared point of the mesh whose offset or neighbour made a cut.
 
-#include "geometry/intersect/CutSrcObj.h"
+#include "geometry/base/CutSrcObj.h"
 
 // A shared point of the polygon-mesh model.
 class SPnt;

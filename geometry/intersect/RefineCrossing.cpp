@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "foundation/ObjectArray.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/IterPnt.h"
-#include "geometry/intersect/IterSeg.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/IterPnt.h"
+#include "geometry/curve/IterSeg.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "geometry/intersect/SegCutEdgDivideIso.h"
 
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/intersect/CutPtrList.h"
-#include "geometry/intersect/DivideSegCuts.h"
 
 template <class T>
 void DivideGSurIsoCuts(Container<Container<BaseSeg<T>>>& out, const Container<BaseSeg<T>>& segs,

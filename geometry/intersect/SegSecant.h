@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "foundation/VecNear.h"
+#include "geometry/base/LineCut.h"
 #include "geometry/intersect/EdgeCutLines.h"
-#include "geometry/intersect/LineCut.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/intersect/SegSecantSolver.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace segsecseg_detail {
 

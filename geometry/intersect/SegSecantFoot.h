@@ -5,8 +5,8 @@
 // once, for double segments, in SegSecantFoot.cpp.
 
 #include "foundation/Vec.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/IterPntDebug.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/IterPntDebug.h"
 
 template <class T>
 class BaseSeg;

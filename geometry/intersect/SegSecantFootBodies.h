@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "foundation/Sort.h"
+#include "geometry/base/LineCut.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/LineCut.h"
+#include "geometry/curve/SegTree.h"
 #include "geometry/intersect/SegSecantFoot.h"
-#include "geometry/intersect/SegTree.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace segsecant_detail {
 

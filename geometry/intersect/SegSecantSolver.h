@@ -12,10 +12,10 @@
 #include "foundation/Box.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/IterPntDebug.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/IterPntDebug.h"
-#include "geometry/intersect/SegTree.h"
+#include "geometry/curve/SegTree.h"
 
 // The fixed input of one solve.
 template <class T>

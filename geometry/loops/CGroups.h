@@ -16,7 +16,7 @@
 #include "foundation/PAxis.h"
 #include "geometry/loops/CurGroup.h"
 #include "geometry/loops/Curs.h"
-#include "tools/framework/GeomPick.h"
+#include "view/GeomPick.h"
 
 // How the mass offset treats a loop; other values offset nothing.
 enum OffsetMode : int32_t {

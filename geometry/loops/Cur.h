@@ -18,10 +18,10 @@
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/CutCurve.h"
-#include "geometry/mesh/Remap.h"
 
 // A curve end named by curve, segment and control point.
 struct CSP {

@@ -27,8 +27,8 @@
 #include "foundation/Vec.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/Elements.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
 
 enum OffsetMode : int32_t;
 class ec_RoundMode;

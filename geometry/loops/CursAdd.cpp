@@ -7,8 +7,8 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/SegSingular.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/surface/SegSingular.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The curve of a region loop, built from the model's edge segments. Kept out
 // of Loops.h so that the loop records do not pull in the element headers.
 
+#include "geometry/curve/Element.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/Element.h"
 
 template <class T>
 template <class C>

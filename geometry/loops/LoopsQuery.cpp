@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/IntrArr.h"
+#include "geometry/curve/Element.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/Element.h"
 
 template <class T>
 template <class C>

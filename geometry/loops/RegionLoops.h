@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/ObjectArray.h"
-#include "geometry/mesh/Topo.h"
+#include "foundation/Topo.h"
 
 // Bits of SrcBranch::flags.
 enum f_SrcBranch : int32_t {

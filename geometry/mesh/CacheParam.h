@@ -9,7 +9,7 @@
 #include "data_structures/cell/Cell.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
-#include "geometry/mesh/Topo.h"
+#include "foundation/Topo.h"
 
 // An edge of the cached model with a value the parameter kind gives it (the
 // stairs: the edge's level, -1 none).

@@ -11,8 +11,8 @@
 #include <cstdint>
 
 #include "foundation/ArrayHelpers.h"
-#include "geometry/curve/PRef.h"
-#include "geometry/intersect/SurFoot.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/mesh/Surface.h"
 
 template <class T, int N>

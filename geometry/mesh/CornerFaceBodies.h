@@ -7,12 +7,12 @@
 #include <memory>
 #include <utility>
 
+#include "foundation/SurfNorm.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/CornerFace.h"
 #include "geometry/mesh/CornerRecord.h"
-#include "geometry/surface/SurfNorm.h"
-#include "tools/framework/Vpt.h"
-#include "tools/snap/PolPick.h"
+#include "view/PolPick.h"
+#include "view/Vpt.h"
 
 template <class T, int N>
 CornerFace<T, N>::CornerFace(Points<T>* table, st_GCorePolygon* host, const Ref* const src[N]) : Base(table) {

@@ -11,8 +11,8 @@
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/TriPredicates.h"
-#include "tools/framework/Event.h"
-#include "tools/snap/PolPick.h"
+#include "view/Event.h"
+#include "view/PolPick.h"
 
 namespace cornerface_detail {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "foundation/MemBlock.h"
-#include "geometry/curve/PRef.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/Points.h"
 
 // Reads one corner into c, its position taken from the table (state -1).
 // False on a short field or a point the table does not hold (there is no

@@ -18,11 +18,11 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
-#include "geometry/mesh/Element.h"
+#include "foundation/Topo.h"
+#include "geometry/base/Remap.h"
+#include "geometry/curve/Element.h"
 #include "geometry/mesh/EtpParamSel.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/Topo.h"
 
 template <class T>
 class EditNurbs : public Nurbs<T> {

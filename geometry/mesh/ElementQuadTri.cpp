@@ -1,7 +1,7 @@
 // The face of a host polygon of four corners: a quad, or a triangle where
 // one pair of neighbouring corners repeats a point.
 
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 

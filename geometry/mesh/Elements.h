@@ -16,14 +16,14 @@
 
 #include <cstdint>
 
+#include "data_structures/cell/BMaterial.h"
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
-#include "geometry/mesh/Points.h"
-#include "objects/BMaterial.h"
+#include "geometry/base/Points.h"
 
 struct st_GCorePolygon;
 // The curve of a curve set (geometry/loops/Cur.h).

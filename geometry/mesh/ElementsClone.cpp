@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "geometry/mesh/Elements.h"
-#include "tools/framework/Refs.h"
+#include "geometry/mesh/Refs.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/Topo.h"
+#include "foundation/Topo.h"
+#include "geometry/base/Remap.h"
 
 // One parameterised edge: its index in the edges, a word kept at -1, and its
 // run in the values.

@@ -3,8 +3,8 @@
 // from its corners' UVs (CornerFace::CalcInterpPntUv). A record holds its
 // face (not owned), which must outlive it.
 
+#include "geometry/base/ElemRemapUv.h"
 #include "geometry/mesh/CornerFace.h"
-#include "geometry/mesh/ElemRemapUv.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 

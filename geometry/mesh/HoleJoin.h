@@ -18,11 +18,11 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/Topo.h"
 #include "foundation/Vec.h"
 #include "geometry/mesh/PntIhPntI.h"
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/SurfElemIds.h"
-#include "geometry/mesh/Topo.h"
 
 template <class T>
 class Points;

@@ -1,8 +1,8 @@
 #include "geometry/mesh/HoleJoinLegacy.h"
 
 #include "foundation/PlaneGeom.h"
-#include "geometry/intersect/PolyEdgeCuts.h"
 #include "geometry/mesh/PntT.h"
+#include "geometry/mesh/PolyEdgeCuts.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/NearBoxes.h"
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 
 template <class T>
 class ListOverlap {

@@ -1,10 +1,10 @@
 // Groups of coincident points along picked edges, and the edges that such a
 // merge collapses into one point.
 
+#include "geometry/base/Remap.h"
+#include "geometry/curve/Element.h"
 #include "geometry/mesh/EditNurbs.h"
-#include "geometry/mesh/Element.h"
 #include "geometry/mesh/ListOverlap.h"
-#include "geometry/mesh/Remap.h"
 
 namespace {
 

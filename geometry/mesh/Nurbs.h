@@ -16,11 +16,11 @@
 #include "foundation/MemBlock.h"
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
+#include "foundation/Topo.h"
+#include "geometry/base/Points.h"
+#include "geometry/curve/Element.h"
 #include "geometry/curve/SegRefsEqual.h"
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/mesh/Surface.h"
-#include "geometry/mesh/Topo.h"
 
 // Kind of cached display geometry a model clone is made for.
 enum e_CacheGeomType : int32_t;

@@ -1,7 +1,7 @@
 // The per-thread scratch lists of the point records.
 
 #include "foundation/ObjectArray.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 
 template <class T>
 ObjectArray<PtIPntTopo>& Pnt<T>::SurfPtM_Reset() {

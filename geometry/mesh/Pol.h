@@ -20,10 +20,10 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
-#include "geometry/intersect/PNTEDGPARAMPARAM.h"
+#include "geometry/base/PNTEDGPARAMPARAM.h"
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/mesh/PolIds.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/Polygon2D.h"
 
 template <class T>
@@ -33,7 +33,8 @@ class PolPick;
 template <class T>
 class Event;
 class BWrap;
-class Viewport;
+template <class T>
+class Vpt;
 enum e_Col : int32_t;
 enum f_SnapMask : uint32_t;
 
@@ -172,7 +173,7 @@ public:
     // Triangles as point triples and as position triples (projection built
     // when missing); false when the face could not be cut whole.
     bool CalcTriple(DynamicArray<Vec3<int>>& outPnts, DynamicArray<Vec3<int>>& outPos);
-    void Draw(Viewport& /*vpt*/, e_Col /*col*/, const CSys<double>* /*cs*/) const {}
+    void Draw(Vpt<double>& /*vpt*/, e_Col /*col*/, const CSys<double>* /*cs*/) const {}
     // Snap candidates of the face near the cursor, offered to the event:
     // corners within radius (a squared pixel distance) nearest first, once
     // per point (bit 0x10000); points on edges under the event ray whose

@@ -6,7 +6,7 @@
 // deletions before it, so that UV lists can replay them.
 
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 
 // Removes doubled points (the last copy of a run stays) and cracks (the
 // excursion goes, one copy of its base point stays) until none is left; a

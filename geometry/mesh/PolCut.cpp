@@ -8,8 +8,8 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/PlaneGeom.h"
 #include "foundation/VecNear.h"
-#include "geometry/intersect/PolyEdgeCuts.h"
 #include "geometry/mesh/Pol.h"
+#include "geometry/mesh/PolyEdgeCuts.h"
 
 namespace polcut_detail {
 

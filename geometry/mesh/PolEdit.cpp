@@ -9,7 +9,7 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/PolPredicates.h"
-#include "tools/snap/PolPick.h"
+#include "view/PolPick.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/PlaneGeom.h"
+#include "foundation/SurfNorm.h"
 #include "foundation/Vec.h"
 #include "geometry/mesh/PntIhPntI.h"
-#include "geometry/surface/SurfNorm.h"
 
 namespace polpred_detail {
 

@@ -7,9 +7,9 @@
 
 #include "foundation/PlaneGeom.h"
 #include "foundation/VecNear.h"
-#include "geometry/intersect/PolyEdgeCuts.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/PolyEdgeCuts.h"
 
 // Sums on the stack: the centre needs no shared scratch, so any thread may ask.
 void Pol::CalculatePolCenter(Pos3& out) const {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "geometry/mesh/Pol.h"
-#include "tools/framework/Event.h"
-#include "tools/snap/PolPick.h"
-#include "tools/snap/SnapMask.h"
+#include "view/Event.h"
+#include "view/PolPick.h"
+#include "view/SnapMask.h"
 
 namespace {
 

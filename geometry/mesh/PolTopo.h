@@ -13,7 +13,7 @@
 #include "foundation/DynamicArray.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/PolIds.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/SurfElemIds.h"
 
 template <class I>

@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "foundation/PlaneGeom.h"
-#include "geometry/intersect/PolyEdgeCuts.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/PolyEdgeCuts.h"
 
 template <class T>
 template <class P>

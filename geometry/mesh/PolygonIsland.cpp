@@ -4,15 +4,15 @@
 #include <memory>
 
 #include "foundation/PlaneGeom.h"
+#include "foundation/SurfNorm.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/CornerRecord.h"
+#include "geometry/mesh/FlatRemapUv.h"
 #include "geometry/mesh/Polygon2D.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/surface/SurfNorm.h"
-#include "geometry/surface/SurfRemapUv.h"
-#include "tools/framework/Vpt.h"
-#include "tools/snap/PolPick.h"
+#include "view/PolPick.h"
+#include "view/Vpt.h"
 
 // ---- making and copying
 

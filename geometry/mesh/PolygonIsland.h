@@ -12,8 +12,8 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/PRef.h"
-#include "geometry/intersect/SurFoot.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/mesh/Surface.h"
 
 // Islands carry their orientation from this data version on.

@@ -4,9 +4,9 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/PolygonIsland.h"
-#include "tools/framework/Event.h"
-#include "tools/snap/PolPick.h"
-#include "tools/snap/SnapMask.h"
+#include "view/Event.h"
+#include "view/PolPick.h"
+#include "view/SnapMask.h"
 
 template <class T>
 PolygonIsland<T>::PolygonIsland(Points<T>& table, const PntPos<T>& a, const PntPos<T>& b, const PntPos<T>& c,

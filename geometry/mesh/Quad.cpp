@@ -1,9 +1,9 @@
 #include "geometry/mesh/Quad.h"
 
+#include "foundation/SurfNorm.h"
 #include "geometry/mesh/FaceDiv.h"
 #include "geometry/mesh/FaceRemapUv.h"
 #include "geometry/mesh/Triangle.h"
-#include "geometry/surface/SurfNorm.h"
 
 template <class T>
 ElemRemapUv<T>* Quad<T>::CalcElemRemapUv(int /*map*/) const {

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "geometry/curve/PRef.h"
+#include "geometry/base/PRef.h"
 #include "geometry/mesh/CornerFace.h"
 
 template <class T>

@@ -10,10 +10,10 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SPointer.h"
-#include "geometry/mesh/ElemRemapUv.h"
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/ElemRemapUv.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
+#include "geometry/curve/Element.h"
 
 namespace remap_detail {
 

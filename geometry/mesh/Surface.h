@@ -6,8 +6,8 @@
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
-#include "geometry/intersect/SurFoot.h"
-#include "geometry/mesh/Element.h"
+#include "geometry/base/SurFoot.h"
+#include "geometry/curve/Element.h"
 
 // The 2-D projection of a polygon in its own plane.
 template <class T>

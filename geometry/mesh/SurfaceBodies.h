@@ -6,7 +6,7 @@
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/mesh/Surface.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 template <class T>
 bool Surface<T>::CalcSurfRCSys(CSys<T>& cs) const {

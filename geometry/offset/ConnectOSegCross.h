@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "foundation/Sort.h"
+#include "geometry/base/IdT.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
 #include "geometry/intersect/CutSegLeg.h"
-#include "geometry/intersect/IdT.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 
 namespace connectoseg_detail {

@@ -4,9 +4,9 @@
 
 #include "geometry/offset/FOSur.h"
 
-#include "geometry/mesh/ShaEdg.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "tools/framework/Vpt.h"
+#include "geometry/offset/GrpNewPntCnt.h"
+#include "geometry/offset/ShaEdg.h"
+#include "view/Vpt.h"
 
 template <class T>
 FOSur<T>::FOSur(Container<ShaEdg<T>>* edgs, const Surface<T>& src)

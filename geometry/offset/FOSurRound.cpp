@@ -3,8 +3,8 @@
 // edge's offset; and the output normals turned to the source's.
 
 #include "geometry/curve/LineSegment.h"
+#include "geometry/offset/EdgRail.h"
 #include "geometry/offset/FOSur.h"
-#include "modify/smart/EdgRail.h"
 
 template <class T>
 Interval FOSur<T>::CalcREdgIsoSeg(Container<Seg>& out, const SurfEtp& edge, bool left) const {

@@ -21,9 +21,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/Points.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/offset/OSur.h"
 
 // Both ends of a grid surface direction clamped (no closed direction).

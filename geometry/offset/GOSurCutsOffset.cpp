@@ -7,9 +7,9 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/intersect/DivideSegCuts.h"
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/offset/GOSur.h"
-#include "modify/smart/GrpNewPntCnt.h"
+#include "geometry/offset/GrpNewPntCnt.h"
 
 namespace {
 

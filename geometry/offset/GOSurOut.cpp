@@ -8,11 +8,11 @@
 #include <limits>
 #include <memory>
 
-#include "geometry/intersect/SurfSecantFoot.h"
-#include "geometry/mesh/ElementWeld.h"
+#include "geometry/curve/ElementWeld.h"
 #include "geometry/offset/GOSur.h"
 #include "geometry/surface/GridSurfaceClone.h"
 #include "geometry/surface/SurfBasis.h"
+#include "geometry/surface/SurfSecantFoot.h"
 
 namespace {
 

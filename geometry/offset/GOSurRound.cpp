@@ -3,8 +3,8 @@
 // the removal of the side strips the round replaces.
 
 #include "foundation/ArrayHelpers.h"
+#include "geometry/offset/EdgRail.h"
 #include "geometry/offset/GOSur.h"
-#include "modify/smart/EdgRail.h"
 
 template <class T>
 Interval GOSur<T>::CalcREdgIsoSeg(Container<Seg>& out, const SurfEtp& edge, const Seg& seg, bool left) const {

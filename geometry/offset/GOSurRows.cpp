@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "geometry/mesh/ElementWeld.h"
+#include "geometry/curve/ElementWeld.h"
 #include "geometry/offset/GOSur.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // The offset of a flat face (see OPol.h): the operations in the driver's
 // order; their steps are OFlatFace.cpp.
 
+#include "geometry/base/Remap.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 
 OFlat::OFlat(SPol& p, bool isOffset, double tol) : OPol(p), offset(isOffset) {

@@ -7,14 +7,14 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/VecNear.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/OPolSrcObj.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // pieces and strips (see OPol.h).
 
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
 
 int OFlat::OSegSPolSPntI(int j, int k) const {
     if (j < 0 || j >= osegs.Count() || j >= pol->segs.Count() || k < 0 || k >= osegs[j]->Count())

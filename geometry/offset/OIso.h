@@ -13,8 +13,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/Cut.h"
 
 // How per-edge offset values become sample values (each value e).
 enum e_OIso : int32_t {

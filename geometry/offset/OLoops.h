@@ -9,8 +9,8 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
 #include "geometry/offset/OffsetLoop.h"
 
 template <class T>

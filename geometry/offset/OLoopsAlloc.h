@@ -4,9 +4,9 @@
 // holes of a flat surface. Included only by OLoops.cpp.
 
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OLoops.h"
 #include "geometry/offset/OffsetLoopParam.h"
+#include "geometry/offset/ShaEdg.h"
 
 namespace oloops_detail {
 

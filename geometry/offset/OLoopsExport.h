@@ -4,7 +4,7 @@
 // OLoops.cpp.
 
 #include "geometry/offset/OLoops.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 template <class T>
 void OLoops<T>::ConnectOSeg(NewPntCnt& cnt, e_OSegExtend extend, bool intersect, T tol) {

@@ -5,11 +5,11 @@
 
 #include <memory>
 
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
-#include "geometry/intersect/CutSurface.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/base/Remap.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
+#include "geometry/surface/CutSurface.h"
 #include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/surface/NSurf.h"

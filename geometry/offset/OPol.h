@@ -14,9 +14,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
+#include "geometry/base/CutSrcObj.h"
+#include "geometry/base/UniCut.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/CutSrcObj.h"
-#include "geometry/intersect/UniCut.h"
 #include "geometry/mesh/SurfElemIds.h"
 
 class SPol;

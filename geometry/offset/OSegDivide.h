@@ -3,7 +3,7 @@
 // offset turns over (OSeg.h); included only by OSeg.cpp.
 
 #include "foundation/Sort.h"
-#include "geometry/intersect/DivideSegCuts.h"
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/offset/OSeg.h"
 
 template <class T>

@@ -8,9 +8,9 @@
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/ShaEdg.h"
-#include "geometry/offset/RemEdgTopo.h"
+#include "geometry/base/RemEdgTopo.h"
+#include "geometry/curve/Element.h"
+#include "geometry/offset/ShaEdg.h"
 enum e_OSegExtend : int32_t;
 struct EdgRail;
 class RoundOpt;

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "geometry/curve/Element.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Element.h"
 #include "geometry/offset/FOSur.h"
 #include "geometry/offset/GOSur.h"
 #include "geometry/offset/OSur.h"

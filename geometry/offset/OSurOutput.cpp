@@ -3,12 +3,12 @@
 // their rows are refined across neighbours, and flat surfaces are built
 // last from the edge pieces the earlier phases settled.
 
-#include "geometry/intersect/DivideSegCuts.h"
-#include "geometry/mesh/ShaEdg.h"
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/offset/FOSur.h"
 #include "geometry/offset/GOSur.h"
+#include "geometry/offset/GrpNewPntCnt.h"
 #include "geometry/offset/OSur.h"
-#include "modify/smart/GrpNewPntCnt.h"
+#include "geometry/offset/ShaEdg.h"
 
 template <class T>
 void OSur<T>::CreateSurfOutFromOSurOEdg(GrpNewPntCnt& cnt, Points<T>& table, Container<Element<T>>& out,

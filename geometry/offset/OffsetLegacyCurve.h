@@ -7,10 +7,10 @@
 #include <cmath>
 #include <memory>
 
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
 #include "geometry/intersect/CutSegLeg.h"
-#include "geometry/intersect/IterSeg.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 
 namespace offsetlegacy_detail {

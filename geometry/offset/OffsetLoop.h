@@ -12,8 +12,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SPointer.h"
 #include "foundation/SRef.h"
+#include "geometry/base/Points.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/offset/OSeg.h"
 
 template <class T>

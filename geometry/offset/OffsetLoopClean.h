@@ -15,10 +15,10 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/base/DivideSegCuts.h"
+#include "geometry/base/IterPnt.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/intersect/CutPtrList.h"
-#include "geometry/intersect/DivideSegCuts.h"
-#include "geometry/intersect/IterPnt.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/OffsetLoop.h"
 

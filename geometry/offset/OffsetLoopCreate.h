@@ -3,11 +3,11 @@
 // region loop, the offset edges of a flat surface and two segments.
 // Included only by OffsetLoop.cpp.
 
+#include "geometry/curve/Element.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OffsetLoop.h"
 #include "geometry/offset/OffsetLoopParam.h"
+#include "geometry/offset/ShaEdg.h"
 
 namespace oloop_detail {
 

@@ -3,9 +3,9 @@
 // offset met with every other, the crossings oriented along the loop and
 // only the pieces on the valid side kept. Included only by OffsetLoop.cpp.
 
+#include "geometry/base/DivideSegCuts.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/intersect/CutPtrList.h"
-#include "geometry/intersect/DivideSegCuts.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/OffsetLoop.h"
 #include "geometry/offset/OffsetLoopClean.h"

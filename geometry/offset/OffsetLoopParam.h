@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "geometry/base/Remap.h"
 #include "geometry/loops/RegionLoops.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/offset/OSeg.h"
 
 template <class T>

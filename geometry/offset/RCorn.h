@@ -19,10 +19,10 @@
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
+#include "foundation/Topo.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Cut.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/mesh/Topo.h"
 #include "options/OffsetOpt.h"
 
 template <class T>

@@ -11,7 +11,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/offset/RCorn.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace rcorn_detail {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/intersect/IterPnt.h"
+#include "geometry/base/IterPnt.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/OffsetLoop.h"
 #include "geometry/offset/RCorn.h"

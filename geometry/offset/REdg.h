@@ -15,9 +15,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/IntrArr.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/EdgRail.h"
 #include "geometry/offset/RCorn.h"
-#include "modify/smart/EdgRail.h"
+#include "geometry/offset/ShaEdg.h"
 
 template <class T>
 class Points;

@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
+#include "geometry/curve/Element.h"
 #include "geometry/offset/REdg.h"
+#include "geometry/offset/SegRef.h"
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/PatchSurface.h"
-#include "modify/smart/SegRef.h"
-#include "tools/framework/DrawTypes.h"
-#include "tools/framework/Vpt.h"
+#include "view/DrawTypes.h"
+#include "view/Vpt.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/Remap.h"
+#include "geometry/curve/Element.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
 

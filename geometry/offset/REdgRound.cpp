@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "geometry/curve/Element.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Element.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/surface/FlatSurface.h"

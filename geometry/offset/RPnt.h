@@ -10,9 +10,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "geometry/base/RemEdgTopo.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/mesh/ShaEdg.h"
-#include "geometry/offset/RemEdgTopo.h"
+#include "geometry/offset/ShaEdg.h"
 
 template <class T>
 class Nurbs;

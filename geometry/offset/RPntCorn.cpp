@@ -5,8 +5,8 @@
 #include <limits>
 #include <memory>
 
+#include "geometry/curve/Element.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Element.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/RCorn.h"

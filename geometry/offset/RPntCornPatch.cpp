@@ -3,14 +3,14 @@
 #include <cmath>
 #include <memory>
 
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/offset/RPnt.h"
+#include "geometry/offset/SegRef.h"
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/PatchSurface.h"
-#include "modify/smart/SegRef.h"
 #include "options/OffsetOpt.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Round points: their incident edges, rail welds across unrounded edges and
 // the removals that follow.
 
+#include "geometry/curve/Element.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/Element.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/offset/OSur.h"
 #include "geometry/offset/REdg.h"

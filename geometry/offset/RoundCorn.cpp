@@ -7,15 +7,15 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/base/Remap.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/NurbsSurface.h"
 
 namespace {

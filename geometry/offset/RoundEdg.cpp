@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
 #include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"

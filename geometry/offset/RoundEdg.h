@@ -13,8 +13,8 @@
 
 #include "foundation/Box.h"
 #include "foundation/Container.h"
+#include "geometry/base/EdgSpot.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/offset/EdgSpot.h"
 
 class SEdg;
 class SPnt;

@@ -6,11 +6,11 @@
 #include <memory>
 #include <utility>
 
-#include "geometry/intersect/CutSurface.h"
 #include "geometry/intersect/OPolSrcObj.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/surface/CutSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 
 namespace {

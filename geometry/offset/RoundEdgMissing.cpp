@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "geometry/intersect/OPolSrcObj.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
 
 namespace {
 

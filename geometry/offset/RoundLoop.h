@@ -14,8 +14,8 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/IntrArr.h"
+#include "geometry/offset/PtParam.h"
 #include "geometry/offset/RCorn.h"
-#include "modify/smart/PtParam.h"
 
 template <class T>
 class Element;

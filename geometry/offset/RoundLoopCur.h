@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "foundation/ArrayHelpers.h"
+#include "geometry/curve/Element.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Element.h"
 #include "geometry/offset/RoundLoop.h"
 
 template <class T>

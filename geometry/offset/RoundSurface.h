@@ -24,7 +24,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
-#include "geometry/intersect/IterPnt.h"
+#include "geometry/base/IterPnt.h"
 
 template <class T>
 class NurbsSurface;

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "geometry/intersect/SurfGridSearch.h"
 #include "geometry/offset/RoundSurface.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfGridSearch.h"
 
 template <class T>
 IterFilletUVF<T>::IterFilletUVF(const NurbsSurface<T>& a, const NurbsSurface<T>& b, int edge_, T radius_,

@@ -4,12 +4,12 @@
 
 #include <cmath>
 
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/offset/RoundSurface.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/sketch/HndParam.h"
+#include "view/HndParam.h"
 
 void SEdg::CreateIncidSPolys(Container<SPol>& spols, DynamicArray<int>& table, const Polys& polys) const {
     if (seg.IsNull() || seg->Count() <= 1)

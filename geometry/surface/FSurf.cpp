@@ -10,13 +10,13 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/PlaneGeom.h"
 #include "foundation/PntList.h"
-#include "geometry/curve/CurveLoops.h"
+#include "geometry/intersect/CurveLoops.h"
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/Pol.h"
-#include "geometry/surface/SegSingular.h"
-#include "geometry/mesh/SurfTopo.h"
+#include "geometry/curve/SegSingular.h"
+#include "geometry/surface/SurfTopo.h"
 
 // ---- construction
 

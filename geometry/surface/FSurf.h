@@ -15,7 +15,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/surface/Surf.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
 
 class FSurf : public Surf {
 public:

@@ -6,11 +6,11 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/SegDivLeg.h"
+#include "geometry/curve/SegSingular.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "geometry/surface/SegSingular.h"
 #include "geometry/surface/SurfMerge.h"
 
 void FSurf::ChangeWeight(const Pick& pick, double w) {

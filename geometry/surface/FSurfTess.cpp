@@ -8,8 +8,8 @@
 #include "geometry/mesh/HoleJoin.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/Polygon2D.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/SurfTopo.h"
 
 namespace {
 

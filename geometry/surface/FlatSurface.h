@@ -21,13 +21,13 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/Topo.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/mesh/Surface.h"
-#include "geometry/mesh/Topo.h"
 
 // From this data version on, the flat-surface block stores its loop
 // orientation.

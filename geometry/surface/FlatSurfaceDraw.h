@@ -5,7 +5,7 @@
 
 #include "geometry/curve/BKnot.h"
 #include "geometry/surface/FlatSurface.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace fsur_detail {
 

@@ -5,7 +5,7 @@
 // FlatSurface.cpp; snapping is FlatSurfaceSnap.cpp, drawing FlatSurfaceDraw.h.
 
 #include "geometry/surface/FlatSurface.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
 
 // ---- queries
 

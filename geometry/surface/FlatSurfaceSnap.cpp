@@ -8,14 +8,14 @@
 #include <cmath>
 
 #include "foundation/Container.h"
-#include "geometry/curve/CurveLoops.h"
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegKindCall.h"
-#include "geometry/intersect/SegCutLeg.h"
+#include "geometry/intersect/CurveLoops.h"
 #include "geometry/surface/FlatSurface.h"
-#include "tools/framework/Event.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
+#include "view/Event.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/intersect/GSurTree.h"
 #include "geometry/mesh/Surface.h"
+#include "geometry/surface/GSurTree.h"
 
 template <class T>
 class ReposSurfN;

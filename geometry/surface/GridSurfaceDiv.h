@@ -5,7 +5,7 @@
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/GridSurface.h"
 
 // counts holds one division count per edge (0 to 3); a clamped direction is

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "geometry/curve/SegDraw.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 namespace griddraw_detail {
 

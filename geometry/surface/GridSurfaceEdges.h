@@ -2,8 +2,8 @@
 // Edge kinds, counts and coordinates of grid surfaces; included only by
 // GridSurface.cpp.
 
+#include "geometry/curve/SegSingular.h"
 #include "geometry/surface/GridSurface.h"
-#include "geometry/surface/SegSingular.h"
 
 template <class T>
 bool GridSurface<T>::IsEdgOuter(int e) const {

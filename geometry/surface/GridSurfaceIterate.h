@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/intersect/SurfGridSearch.h"
-#include "geometry/intersect/SurfSecantFoot.h"
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/SurfGridSearch.h"
+#include "geometry/surface/SurfSecantFoot.h"
 
 namespace griditer_detail {
 

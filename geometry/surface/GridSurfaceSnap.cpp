@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "foundation/GSurPick.h"
+#include "geometry/base/SegCutLeg.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/curve/SegKindCall.h"
-#include "geometry/intersect/SegCutLeg.h"
-#include "geometry/intersect/SurFoot.h"
-#include "tools/framework/Event.h"
+#include "view/Event.h"
+#include "view/GSurPick.h"
 
 namespace gridsnap_detail {
 

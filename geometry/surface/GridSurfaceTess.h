@@ -5,7 +5,7 @@
 // stays welded to its neighbours.
 
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/PRef.h"
+#include "geometry/base/PRef.h"
 #include "geometry/surface/GridSurface.h"
 
 // False (out emptied) when the knots give no parameters or a sample cannot

@@ -7,11 +7,11 @@
 #include <memory>
 #include <numbers>
 
-#include "foundation/GSurPick.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/SurfMerge.h"
+#include "view/GSurPick.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SurfTopo.h"
+#include "geometry/base/Remap.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfTopo.h"
 
 bool NSurf::Extrude(Container<Surf>& out, Remap<double>& remap, Segs& shared, const SurfTopo& topo,
                     const DynamicArray<bool>& flags, const DynamicArray<BRay3<double>>& rays, double dist,

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <memory>
 
+#include "geometry/base/Remap.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/surface/BEdge.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"

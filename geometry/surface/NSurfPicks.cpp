@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/intersect/CutSurface.h"
 #include "geometry/mesh/ItemObj.h"
+#include "geometry/surface/CutSurface.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
 
 namespace {
 

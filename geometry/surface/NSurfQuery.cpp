@@ -5,9 +5,9 @@
 #include <cmath>
 #include <memory>
 
-#include "foundation/GSurPick.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "view/GSurPick.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/ObjectArray.h"
+#include "geometry/curve/SegSingular.h"
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/GridSurfaceTess.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "geometry/surface/SegSingular.h"
+#include "geometry/surface/SurfTopo.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <type_traits>
 
 #include "foundation/Log.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/intersect/SurFoot.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/surface/NetSurface.h"
 #include "geometry/surface/NetSurfaceEdit.h"
 #include "geometry/surface/NetSurfaceIO.h"

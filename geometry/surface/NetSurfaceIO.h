@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "foundation/MemBlock.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/NetSurface.h"
 
 // Bytes of one stored control point.

@@ -10,7 +10,7 @@
 
 #include "foundation/ObjectArray.h"
 #include "foundation/PAxis.h"
-#include "geometry/intersect/SegCutLeg.h"
+#include "geometry/base/SegCutLeg.h"
 #include "geometry/surface/NetSurface.h"
 #include "geometry/surface/SurfBasis.h"
 

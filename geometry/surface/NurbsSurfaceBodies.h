@@ -2,7 +2,7 @@
 // Bodies of the NURBS surface's own construction: nets on a grid of store
 // points and interpolating nets. Included only by NurbsSurface.cpp.
 
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/SurfInterp.h"
 

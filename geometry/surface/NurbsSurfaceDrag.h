@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "foundation/ArrayHelpers.h"
-#include "geometry/intersect/IterPnt.h"
-#include "geometry/intersect/SurfIsoFunctors.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/IterPnt.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/framework/DragIndexes.h"
+#include "geometry/surface/SurfIsoFunctors.h"
+#include "view/DragIndexes.h"
 
 namespace nsurfdrag_detail {
 

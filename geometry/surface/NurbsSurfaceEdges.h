@@ -7,8 +7,8 @@
 #include <memory>
 #include <utility>
 
+#include "geometry/base/Points.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 
 namespace nsurfedges_detail {

@@ -3,7 +3,7 @@
 // tangents from the net and the spots the rounds place along an edge.
 // Included once, by NurbsSurface.cpp.
 
-#include "geometry/offset/EdgSpot.h"
+#include "geometry/base/EdgSpot.h"
 #include "geometry/surface/NurbsSurface.h"
 
 template <class T>

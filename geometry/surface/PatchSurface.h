@@ -17,8 +17,8 @@
 
 #include "foundation/Container.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Points.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/mesh/Points.h"
 
 template <class T>
 class GridSurface;

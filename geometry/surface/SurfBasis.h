@@ -11,9 +11,9 @@
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/Basis.h"
-#include "geometry/curve/PRef.h"
 
 // What the repositioning operations answer when they moved nothing because
 // the move cannot be formed (distances are never negative).

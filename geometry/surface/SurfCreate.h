@@ -12,8 +12,8 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "geometry/base/Points.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 
 // Four values, one per side of a four-sided region, indexed like e_AcwEdg4:

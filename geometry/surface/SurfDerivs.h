@@ -6,8 +6,8 @@
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/PRef.h"
 
 // Aders[k][l], wders[k][l] for k <= min(d, pU), l <= min(d - k, pV); other
 // entries are left as they were. False, nothing written, when d is negative,

@@ -11,8 +11,8 @@
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/PRef.h"
 
 // out and Uh take the grid g over knot vector U raised in U (V) to degree
 // ph; g and U stay as they are. A grid without columns (rows) writes

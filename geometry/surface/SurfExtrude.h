@@ -6,7 +6,7 @@
 
 #include "foundation/Container.h"
 #include "foundation/Vec.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/Surface.h"
 
 // The record of an edit that makes surfaces from one source surface.

@@ -14,8 +14,8 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/PRef.h"
 
 // Every column of data interpolated along U at parameters u on knot vector U
 // (closed: periodic), as homogeneous values of weight 1. False, out unchanged,

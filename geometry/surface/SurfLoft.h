@@ -12,9 +12,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/PRef.h"
 
 // True when there are fewer than two sections or every section has as many
 // control points as the first.

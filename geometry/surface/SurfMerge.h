@@ -7,8 +7,8 @@
 
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/PRef.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/Points.h"
 
 template <class T>
 class BaseSeg;

@@ -14,9 +14,9 @@
 
 #include "foundation/Container.h"
 #include "foundation/ObjectArray.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/PRef.h"
 #include "geometry/surface/SurfElevate.h"
 #include "geometry/surface/SurfKnotInsert.h"
 #include "geometry/surface/SurfPatchEdge.h"

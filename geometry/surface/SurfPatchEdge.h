@@ -11,10 +11,10 @@
 #include "foundation/Container.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/KnotEdit.h"
-#include "geometry/curve/PRef.h"
 
 namespace patch_detail {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 
 // Running distances over a grid of stored points, for texture coordinates:
 // out takes idx's size; x runs down each column from 0 at row 0, adding the

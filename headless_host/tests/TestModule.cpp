@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geometry/loops/Cur.h"
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
 #include "host/LwHostQuery.h"

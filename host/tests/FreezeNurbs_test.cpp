@@ -14,7 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/BSplineSegment.h"
@@ -23,6 +22,7 @@
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "host/CellClasses.h"
 #include "host/FreezeNurbs.h"
 #include "modify/edit/VaultObj.h"
 #include "options/NurbsOpt.h"

@@ -13,7 +13,8 @@
 
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/polys/ShpInst.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
@@ -21,7 +22,6 @@
 #include "host/LwElements.h"
 #include "host/tests/FakeMeshEdit.h"
 #include "host/tests/LwNurbsTestTags.h"
-#include "library/ShpInst.h"
 
 namespace LwElementsReadTest {
 

@@ -15,14 +15,14 @@
 
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/polys/ShpInst.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "host/HostGlobals.h"
 #include "host/LwElements.h"
 #include "host/tests/FakeMeshEdit.h"
 #include "host/tests/LwNurbsTestTags.h"
-#include "library/ShpInst.h"
 
 namespace LwElementsWriteTest {
 

@@ -1,6 +1,6 @@
 #include "modify/edit/JoinEtpNurbs.h"
 
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 template <class T>
 void JoinEtpNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {

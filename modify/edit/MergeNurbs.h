@@ -13,8 +13,8 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "geometry/base/Remap.h"
 #include "geometry/mesh/EditNurbs.h"
-#include "geometry/mesh/Remap.h"
 
 // What the weld merges.
 enum f_MergeFlag : uint32_t {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "modify/edit/MergeNurbs.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 template <class T>
 void MergeNurbs<T>::Draw(Vpt<T>& vpt, const CSys<T>* cs) const {

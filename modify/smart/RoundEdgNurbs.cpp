@@ -4,16 +4,16 @@
 #include <memory>
 
 #include "foundation/Sort.h"
+#include "geometry/base/Remap.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/offset/GOSur.h"
 #include "geometry/offset/OSeg.h"
 #include "geometry/offset/OSur.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/offset/RPnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 #include "options/OffsetOpt.h"
 
 namespace {

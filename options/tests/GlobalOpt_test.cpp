@@ -2,7 +2,7 @@
 
 #include "foundation/tests/SystemTestSysIO.h"
 #include "host/LwSysIO.h"
-#include "library/Lib.h"
+#include "options/Lib.h"
 #include "options/Opt.h"
 #include "options/tests/OptTestUtil.h"
 

@@ -174,15 +174,6 @@ std::vector<unsigned char> OptBytes(const Cell& c) {
     return out;
 }
 
-bool ImportBytes(Cell& c, const std::vector<unsigned char>& bytes, double version) {
-    MemBlock m;
-    MemBlockW w(m);
-    if (!bytes.empty())
-        w.WriteNextRaw(bytes.data(), bytes.size());
-    MemBlockR r(m);
-    return c.Import(r, version);
-}
-
 void CheckOptCase(const OptCase& c) {
     SObject<Cell> made(Cell::CreateByKey(c.key));
     ASSERT_FALSE(made.IsNull()) << "class not registered";

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "data_structures/cell/BMaterial.h"
 #include "data_structures/cell/cell.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 #include "foundation/SysIO.h"
-#include "objects/BMaterial.h"
+#include "host/CellClasses.h"
 #include "options/OptSet.h"
 
 // A host whose unit is not the metre.
@@ -90,7 +92,9 @@ void ExpectResetAsTheTableSays(const OptSet& set, const std::vector<SObject<Cell
 
 std::vector<unsigned char> OptBytes(const Cell& c);
 
-bool ImportBytes(Cell& c, const std::vector<unsigned char>& bytes, double version = kCellDataVersion);
+inline bool ImportBytes(Cell& c, const std::vector<unsigned char>& bytes) {
+    return ImportBytes(c, bytes, kCellDataVersion);
+}
 
 struct OptCase {
     uint64_t key;

@@ -1,5 +1,7 @@
 #include "options/WindowOpt.h"
 
+#include "architecture/walls/WindowsNurbsOpt.h"
+
 #include "options/tests/OptTestUtil.h"
 
 namespace WindowOptTest {

@@ -1,7 +1,8 @@
 #include "tools/framework/BTool.h"
 
 #include "data_structures/cell/ValueCells.h"
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
+#include "view/Event.h"
 
 template <class T>
 void Tool<T>::Refresh() {

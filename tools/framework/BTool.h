@@ -15,7 +15,7 @@
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
 #include "tools/framework/HndLeg.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 class BEvent;
 class BScene;

@@ -16,8 +16,9 @@
 #include "foundation/SRef.h"
 #include "geometry/mesh/Nurbs.h"
 #include "objects/GObj.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/BTool.h"
-#include "tools/framework/Event.h"
+#include "view/Event.h"
 
 class EditTool : public BTool {
     CELL_DECLARE_KEYS(BTool, "EditTool")

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/framework/Vpt.h"
+#include "tools/framework/Viewport.h"
+#include "view/Vpt.h"
 
 enum class e_VptPrim : int32_t {
     Line,

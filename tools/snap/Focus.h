@@ -5,8 +5,8 @@
 
 #include "data_structures/cell/Cell.h"
 #include "foundation/SRef.h"
-#include "tools/framework/Event.h"
-#include "tools/framework/Vpt.h"
+#include "view/Event.h"
+#include "view/Vpt.h"
 
 class Focus : public Cell {
     CELL_DECLARE_KEYS(Cell, "Focus")

@@ -9,7 +9,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
-#include "tools/framework/Vpt.h"
+#include "view/Vpt.h"
 
 class CSnap;
 

@@ -7,7 +7,8 @@
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/LegacyTag.h"
-#include "modify/smart/RoadLanes.h"
+#include "options/RoadLanes.h"
+#include "tools/sketch/NetPnt.h"
 
 namespace ContCellsTest {
 

@@ -9,7 +9,8 @@
 #include <limits>
 #include <memory>
 
-#include "foundation/MathFltBox2.h"
+#include "data_structures/cell/MathFltBox2.h"
+#include "tools/sketch/NetPnt.h"
 
 namespace GeomCellsTest {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "foundation/ObjectArray.h"
+#include "geometry/base/PRef.h"
 #include "geometry/curve/Basis.h"
-#include "geometry/curve/PRef.h"
 
 namespace BasisTest {
 

@@ -12,14 +12,15 @@
 #include "geometry/curve/Arcs.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/CurPick.h"
-#include "geometry/curve/CurveLoops.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
-#include "tools/framework/Event.h"
+#include "geometry/intersect/CurveLoops.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
+#include "view/Event.h"
 
 namespace CurveSnapTest {
 

@@ -8,17 +8,17 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/base/RemEdgTopo.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/CurveElemType.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/CurveTestUtil.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/offset/RemEdgTopo.h"
 
 namespace CurveTest {
 

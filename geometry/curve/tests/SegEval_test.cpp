@@ -8,7 +8,7 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/offset/EdgSpot.h"
+#include "geometry/base/EdgSpot.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
 namespace SegEvalTest {

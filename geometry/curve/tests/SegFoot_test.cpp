@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
-#include "geometry/intersect/IterSeg.h"
 
 namespace SegFootTest {
 

@@ -10,8 +10,8 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/SegTree.h"
 #include "geometry/curve/tests/SegTestUtil.h"
-#include "geometry/intersect/SegTree.h"
 
 namespace SegTransfTest {
 

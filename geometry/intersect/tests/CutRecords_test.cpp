@@ -1,7 +1,7 @@
 // Cut records: shared points, offset cuts moved along their segment, the
 // pair of offset cuts of one segment, cut pointer lists and the legacy cut.
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/SegCutLeg.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/SegCutLeg.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
+#include "geometry/base/Points.h"
 #include "geometry/intersect/tests/TestCurves.h"
-#include "geometry/mesh/Points.h"
 
 namespace CutRecordsTest {
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "geometry/intersect/UniCut.h"
+#include "geometry/base/UniCut.h"
 
 namespace OPolSrcObjTest {
 

@@ -17,10 +17,10 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/DynamicArray.h"
+#include "geometry/base/Points.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
-#include "geometry/mesh/Points.h"
 #include "options/GlobalOpt.h"
 #include "tools/framework/RecordVpt.h"
 

@@ -1,12 +1,12 @@
 // The sort keys of the cut records: which member orders them, and that the
 // other members ride along untouched.
 #include "foundation/Sort.h"
-#include "geometry/intersect/Cut.h"
-#include "geometry/intersect/IdT.h"
-#include "geometry/intersect/PNTEDGPARAMPARAM.h"
+#include "geometry/base/Cut.h"
+#include "geometry/base/IdT.h"
+#include "geometry/base/PNTEDGPARAMPARAM.h"
+#include "geometry/base/UniCut.h"
 #include "geometry/intersect/PntPosT.h"
 #include "geometry/intersect/RayObjCut.h"
-#include "geometry/intersect/UniCut.h"
 
 #include <gtest/gtest.h>
 

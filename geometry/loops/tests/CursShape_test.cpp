@@ -14,8 +14,8 @@
 #include <random>
 #include <vector>
 
+#include "geometry/base/PntPick.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/mesh/PntPick.h"
 
 namespace CursShapeTest {
 

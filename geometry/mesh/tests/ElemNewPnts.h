@@ -5,7 +5,7 @@
 #include <set>
 
 #include "foundation/Container.h"
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 
 namespace elemtest {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 #include "geometry/mesh/tests/TestFace.h"
 
 namespace ElementTest {

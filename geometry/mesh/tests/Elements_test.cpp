@@ -12,7 +12,7 @@
 
 #include "geometry/mesh/Elements.h"
 #include "geometry/mesh/Pol.h"
-#include "tools/framework/Refs.h"
+#include "geometry/mesh/Refs.h"
 
 namespace ElementsTest {
 

@@ -10,13 +10,13 @@
 #include <random>
 #include <vector>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Quad.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "host/CellClasses.h"
 
 namespace EtpNurbsTest {
 

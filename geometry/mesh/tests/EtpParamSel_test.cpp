@@ -7,9 +7,9 @@
 #include <cstring>
 #include <memory>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/EtpParamSel.h"
+#include "host/CellClasses.h"
 
 namespace EtpParamSelTest {
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "geometry/mesh/ElementWeld.h"
+#include "geometry/curve/ElementWeld.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/tests/ElemNewPnts.h"
 

@@ -8,10 +8,11 @@
 #include <random>
 
 #include "foundation/Container.h"
-#include "geometry/mesh/Points.h"
-#include "tools/framework/Event.h"
+#include "geometry/base/Points.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
-#include "tools/snap/PolPick.h"
+#include "view/Event.h"
+#include "view/PolPick.h"
 
 namespace facetest {
 

@@ -13,8 +13,8 @@
 
 #include "foundation/Container.h"
 #include "foundation/PlaneGeom.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/HoleJoin.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/mesh/Polygon2D.h"
 
 namespace holeface {

@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/base/Points.h"
 #include "geometry/mesh/HoleJoin.h"
 #include "geometry/mesh/HoleJoinLegacy.h"
 #include "geometry/mesh/HoleJoinWalk.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/mesh/tests/HoleFace.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 

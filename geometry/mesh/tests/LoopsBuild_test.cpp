@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/loops/FSurLoops.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
-#include "geometry/surface/FSurLoops.h"
 
 namespace LoopsBuildTest {
 

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/base/Remap.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -16,11 +17,10 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
 #include "geometry/surface/NSurf.h"
-#include "tools/snap/ESurPick.h"
-#include "tools/snap/PolPick.h"
+#include "view/ESurPick.h"
+#include "view/PolPick.h"
 
 namespace MergePntsTest {
 

@@ -9,11 +9,12 @@
 #include <cstring>
 #include <memory>
 
-#include "data_structures/cell/CellRegistry.h"
+#include "architecture/walls/WindowsNurbsOpt.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/NurbsCache.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "host/CellClasses.h"
 #include "options/WindowOpt.h"
 
 namespace NurbsCacheTest {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "geometry/mesh/EditNurbs.h"
+#include "host/CellClasses.h"
 
 namespace NurbsModelEditTest {
 

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/curve/CurveElemType.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/tests/CurveTestUtil.h"
+#include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/BezierSurfaceElemType.h"

@@ -5,11 +5,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/tests/TestFace.h"
+#include "host/CellClasses.h"
 
 namespace NurbsTest {
 

@@ -17,23 +17,23 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/base/Remap.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/intersect/OPolSrcObj.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
-#include "tools/sketch/HndParam.h"
+#include "view/HndParam.h"
 
 namespace OFlatCurvedTest {
 

@@ -12,7 +12,7 @@
 
 #include "foundation/IntrArr.h"
 #include "foundation/PlaneGeom.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/mesh/PolLoops.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/Polygon2D.h"

@@ -1,8 +1,8 @@
 // The point table with the curve kernel's point references: references of
 // every kind get points, move between tables and weld through the table.
-#include "geometry/curve/PRef.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/PRef.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/Remap.h"
 
 #include <gtest/gtest.h>
 

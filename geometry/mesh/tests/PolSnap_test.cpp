@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "geometry/mesh/Pol.h"
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
-#include "tools/snap/PolPick.h"
-#include "tools/snap/SnapMask.h"
+#include "view/Event.h"
+#include "view/PolPick.h"
+#include "view/SnapMask.h"
 
 namespace PolSnapTest {
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <vector>
 
-#include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/Polys.h"
 
 namespace PolTopoTest {
 

@@ -13,7 +13,7 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/tests/HoleFace.h"
-#include "tools/snap/PolPick.h"
+#include "view/PolPick.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace PolTest {

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/Polys.h"
 
 namespace Polygon2DInsideTest {
 using meshtest::Ints;

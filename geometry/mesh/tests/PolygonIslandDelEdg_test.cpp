@@ -11,9 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "geometry/base/Remap.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
-#include "geometry/mesh/Remap.h"
 
 namespace PolygonIslandDelEdgTest {
 

@@ -18,7 +18,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/EarClip.h"
-#include "geometry/mesh/ElemRemapUv.h"
+#include "geometry/base/ElemRemapUv.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/PolygonIsland.h"

@@ -7,9 +7,9 @@
 #include <set>
 #include <vector>
 
-#include "geometry/mesh/Polys.h"
 #include "geometry/mesh/QuadGrids.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/Polys.h"
 
 namespace QuadGridsTest {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "geometry/mesh/Polys.h"
 #include "geometry/mesh/QuadPolygon.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/Polys.h"
 
 namespace QuadPolygonTest {
 

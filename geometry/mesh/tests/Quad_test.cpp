@@ -12,12 +12,12 @@
 #include <random>
 #include <vector>
 
+#include "geometry/base/Remap.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/FaceRemapUv.h"
 #include "geometry/mesh/Polygon2D.h"
 #include "geometry/mesh/Quad.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
 

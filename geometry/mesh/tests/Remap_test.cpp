@@ -1,5 +1,5 @@
 // Translating point indices between tables, and groups of coincident points.
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/Remap.h"
 
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 
 namespace RoundCornRingTest {

@@ -16,14 +16,14 @@
 #include <vector>
 
 #include "foundation/Container.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/sketch/HndParam.h"
+#include "view/HndParam.h"
 
 namespace roundfix {
 

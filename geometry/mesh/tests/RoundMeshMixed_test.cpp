@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 

@@ -15,11 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
-#include "geometry/mesh/ShaEdgLeg.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/offset/ShaEdgLeg.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 

@@ -14,18 +14,18 @@
 #include <tuple>
 #include <vector>
 
+#include "geometry/base/EdgSpot.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
-#include "geometry/offset/EdgSpot.h"
 #include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/sketch/HndParam.h"
+#include "view/HndParam.h"
 
 namespace RoundMeshTest {
 

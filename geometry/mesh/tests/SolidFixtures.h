@@ -15,13 +15,13 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BaseSeg.h"
-#include "geometry/mesh/Polys.h"
-#include "geometry/mesh/SMesh.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/offset/SMesh.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/sketch/HndParam.h"
+#include "view/HndParam.h"
 
 namespace solidfix {
 

@@ -2,11 +2,11 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/Sort.h"
+#include "foundation/Topo.h"
 #include "geometry/mesh/BranchP.h"
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/mesh/PntIncid.h"
 #include "geometry/mesh/PntT.h"
-#include "geometry/mesh/Topo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Polys.h"
 #include "geometry/mesh/tests/TestGrid.h"
+#include "geometry/polys/Polys.h"
 
 namespace SurfaceSharedTest {
 

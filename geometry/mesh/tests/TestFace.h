@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 #include "geometry/mesh/Surface.h"
 
 // The walk, access and stored form over any element base.

@@ -11,13 +11,13 @@
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/GrpNewPntCnt.h"
 #include "geometry/offset/OSeg.h"
 #include "geometry/offset/OSur.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/offset/REdg.h"
+#include "geometry/offset/ShaEdg.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace edgeop {
 

@@ -7,7 +7,7 @@
 #include <map>
 #include <utility>
 
-#include "geometry/mesh/Element.h"
+#include "geometry/curve/Element.h"
 
 namespace elemedges {
 

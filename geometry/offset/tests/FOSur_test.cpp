@@ -10,20 +10,20 @@
 #include <vector>
 
 #include "EdgeOpModel.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/ShaEdg.h"
+#include "geometry/offset/EdgRail.h"
 #include "geometry/offset/FOSur.h"
+#include "geometry/offset/GrpNewPntCnt.h"
 #include "geometry/offset/OSeg.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
+#include "geometry/offset/ShaEdg.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/EdgRail.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace FOSurTest {
 

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "EdgeOpModel.h"
-#include "geometry/intersect/SurFoot.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/offset/EdgRail.h"
 #include "geometry/offset/GOSur.h"
+#include "geometry/offset/GrpNewPntCnt.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "modify/smart/EdgRail.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 #include "tools/framework/RecordVpt.h"
 
 namespace GOSurOffsetTest {

@@ -12,10 +12,10 @@
 #include <random>
 #include <vector>
 
-#include "geometry/mesh/ElementWeld.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/mesh/ShaEdg.h"
+#include "geometry/base/Points.h"
+#include "geometry/curve/ElementWeld.h"
 #include "geometry/offset/GOSur.h"
+#include "geometry/offset/ShaEdg.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -14,14 +14,14 @@
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/FOSur.h"
 #include "geometry/offset/GOSur.h"
+#include "geometry/offset/GrpNewPntCnt.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
+#include "geometry/offset/ShaEdg.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace OSurTest {
 

@@ -10,8 +10,8 @@
 #include "OffsetLoopTestUtil.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/ShaEdg.h"
 #include "geometry/offset/OffsetLoopParam.h"
+#include "geometry/offset/ShaEdg.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "OffsetTestUtil.h"
-#include "data_structures/cell/CellRegistry.h"
 #include "foundation/Container.h"
 #include "geometry/offset/RCorn.h"
+#include "host/CellClasses.h"
 
 namespace rctest {
 

@@ -10,16 +10,16 @@
 
 #include "EdgeOpModel.h"
 #include "RCornTestUtil.h"
+#include "geometry/base/Remap.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Remap.h"
 #include "geometry/offset/FOSur.h"
+#include "geometry/offset/GrpNewPntCnt.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace REdgModelTest {
 

@@ -17,13 +17,13 @@
 #include "geometry/loops/Loops.h"
 #include "geometry/mesh/Nurbs.h"
 #include "geometry/mesh/Surface.h"
+#include "geometry/offset/GrpNewPntCnt.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/offset/REdg.h"
+#include "geometry/offset/SegRef.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/GrpNewPntCnt.h"
-#include "modify/smart/OffsetEdgNurbs.h"
-#include "modify/smart/SegRef.h"
 #include "tools/framework/RecordVpt.h"
 
 namespace REdgPatchTest {

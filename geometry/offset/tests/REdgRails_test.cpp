@@ -8,8 +8,8 @@
 #include <random>
 
 #include "RCornTestUtil.h"
-#include "geometry/mesh/Element.h"
-#include "geometry/mesh/Remap.h"
+#include "geometry/base/Remap.h"
+#include "geometry/curve/Element.h"
 #include "geometry/offset/REdg.h"
 
 namespace REdgRailsTest {

@@ -28,7 +28,7 @@
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/PatchSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/OffsetEdgNurbs.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "tools/framework/RecordVpt.h"
 
 namespace RPntCornTest {

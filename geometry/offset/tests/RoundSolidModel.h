@@ -11,6 +11,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "geometry/mesh/Nurbs.h"
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/offset/REdg.h"
 #include "geometry/offset/RPnt.h"
 #include "geometry/offset/tests/EdgeOpModel.h"
@@ -18,7 +19,6 @@
 #include "geometry/offset/tests/RCornTestUtil.h"
 #include "geometry/surface/FlatSurface.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace roundsolid {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <random>
 
+#include "geometry/base/Points.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/offset/RoundSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 

@@ -1,6 +1,6 @@
 // Edge removals sort by element, loop and edge.
 #include "foundation/Sort.h"
-#include "geometry/offset/RemEdgTopo.h"
+#include "geometry/base/RemEdgTopo.h"
 
 #include <gtest/gtest.h>
 

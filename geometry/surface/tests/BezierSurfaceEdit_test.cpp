@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "geometry/intersect/SurFoot.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "foundation/Container.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/intersect/CutSegLeg.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/SurfTopo.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
 namespace FSurfEditTest {

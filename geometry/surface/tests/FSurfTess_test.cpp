@@ -16,8 +16,8 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/SurfTopo.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 
 namespace FSurfTessTest {

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "foundation/Container.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
+#include "geometry/surface/SurfTopo.h"
 
 namespace FSurfTest {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/Container.h"
-#include "geometry/curve/CurveLoops.h"
+#include "geometry/intersect/CurveLoops.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
 #include "tools/framework/RecordVpt.h"
 

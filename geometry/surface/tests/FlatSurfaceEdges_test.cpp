@@ -16,7 +16,7 @@
 #include "geometry/curve/FSurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
 
 namespace FlatSurfaceEdgesTest {
 

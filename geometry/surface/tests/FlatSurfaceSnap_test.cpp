@@ -14,9 +14,10 @@
 #include "foundation/Container.h"
 #include "geometry/curve/FSurPick.h"
 #include "geometry/surface/tests/FSurEdgeTestUtil.h"
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
+#include "view/Event.h"
 
 namespace FlatSurfaceSnapTest {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/GridSurfaceClone.h"
 #include "geometry/surface/GridSurfaceKinks.h"
 #include "geometry/surface/GridSurfaceTess.h"

@@ -8,7 +8,7 @@
 
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/tests/TestNet.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
 
 namespace GridEdgesTest {
 

@@ -11,11 +11,11 @@
 #include <random>
 #include <vector>
 
-#include "geometry/intersect/SurfSecantFoot.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/GridSurfaceDiv.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfSecantFoot.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
 namespace GridSurfaceDivTest {

@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "geometry/intersect/GSurTree.h"
 #include "geometry/surface/BezierSurface.h"
+#include "geometry/surface/GSurTree.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

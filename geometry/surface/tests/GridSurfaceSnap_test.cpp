@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/GSurPick.h"
 #include "geometry/surface/tests/GridViewTestUtil.h"
+#include "view/GSurPick.h"
 
 namespace GridSurfaceSnapTest {
 

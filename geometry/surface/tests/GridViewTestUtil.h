@@ -7,11 +7,12 @@
 #include <algorithm>
 #include <memory>
 
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/NurbsSurface.h"
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
+#include "view/Event.h"
 
 namespace gsurtest {
 

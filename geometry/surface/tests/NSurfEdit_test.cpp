@@ -11,15 +11,15 @@
 #include <memory>
 #include <random>
 
-#include "foundation/GSurPick.h"
+#include "geometry/base/Remap.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/mesh/ItemObj.h"
-#include "geometry/mesh/Remap.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/BEdge.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/SurfMerge.h"
+#include "geometry/surface/SurfTopo.h"
+#include "view/GSurPick.h"
 
 namespace NSurfEditTest {
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <random>
 
-#include "foundation/GSurPick.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
+#include "view/GSurPick.h"
 
 namespace NSurfQueryTest {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "geometry/mesh/Pol.h"
-#include "geometry/mesh/SurfTopo.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfTopo.h"
 
 namespace NSurfTessTest {
 

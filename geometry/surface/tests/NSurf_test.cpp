@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "geometry/mesh/Polys.h"
+#include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/tests/NSurfTestUtil.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"

@@ -12,7 +12,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

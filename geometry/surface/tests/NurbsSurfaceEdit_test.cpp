@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "geometry/intersect/SurFoot.h"
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
+#include "geometry/base/SurFoot.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 
 #include "foundation/Container.h"
-#include "geometry/mesh/Points.h"
-#include "geometry/offset/EdgSpot.h"
+#include "geometry/base/EdgSpot.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "geometry/base/Points.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -10,11 +10,11 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/offset/SegRef.h"
 #include "geometry/offset/tests/RCornTestUtil.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/NurbsSurface.h"
 #include "geometry/surface/PatchSurface.h"
-#include "modify/smart/SegRef.h"
 
 namespace PatchSurfaceRoundTest {
 

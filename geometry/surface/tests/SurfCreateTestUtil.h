@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "foundation/Container.h"
+#include "geometry/base/Points.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/NurbsSegment.h"
-#include "geometry/mesh/Points.h"
 #include "geometry/surface/NurbsSurface.h"
 
 namespace surfcreatetest {

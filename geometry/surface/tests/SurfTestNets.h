@@ -7,8 +7,8 @@
 
 #include <random>
 
+#include "geometry/base/PRef.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/PRef.h"
 #include "geometry/surface/SurfBasis.h"
 
 namespace surftest {

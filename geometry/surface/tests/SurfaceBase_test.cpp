@@ -15,8 +15,8 @@
 #include "geometry/mesh/Surface.h"
 #include "geometry/mesh/tests/TestFace.h"
 #include "geometry/mesh/tests/TestGrid.h"
-#include "geometry/surface/SegSingular.h"
-#include "geometry/surface/SurfNorm.h"
+#include "geometry/curve/SegSingular.h"
+#include "foundation/SurfNorm.h"
 #include "geometry/mesh/EditNurbs.h"
 
 namespace SurfaceBaseTest {

@@ -3,7 +3,7 @@
 // net and its accessors, evaluated through the basis records. MakeNet builds a net on fresh store points,
 // sharing the repeated rows (columns) of a closed direction.
 
-#include "geometry/mesh/Points.h"
+#include "geometry/base/Points.h"
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/SurfBasis.h"
 

@@ -11,11 +11,11 @@
 #include <random>
 #include <vector>
 
-#include "data_structures/cell/CellRegistry.h"
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "host/CellClasses.h"
 #include "options/NurbsOpt.h"
 
 namespace RefineNurbsTest {

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/offset/OffsetEdgNurbs.h"
 #include "geometry/offset/tests/RoundSolidModel.h"
 #include "geometry/surface/GridSurface.h"
-#include "modify/smart/OffsetEdgNurbs.h"
 
 namespace RoundEdgNurbsTest {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/framework/DragIndexes.h"
+#include "view/DragIndexes.h"
 
 namespace DragIndexesTest {
 

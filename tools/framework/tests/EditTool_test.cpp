@@ -8,9 +8,9 @@
 #include <string>
 
 #include "data_structures/cell/ValueCells.h"
-#include "tools/framework/BScene.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
+#include "view/BScene.h"
 
 namespace EditToolTest {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "tools/framework/EventPick.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
+#include "view/EventPick.h"
 
 namespace EventPickTest {
 

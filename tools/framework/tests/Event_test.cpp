@@ -3,10 +3,11 @@
 #include <cmath>
 #include <memory>
 
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
-#include "tools/snap/ESurPick.h"
+#include "view/ESurPick.h"
+#include "view/Event.h"
 
 namespace EventTest {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <memory>
 
-#include "tools/snap/ESurPick.h"
-#include "tools/snap/PolPick.h"
+#include "view/ESurPick.h"
+#include "view/PolPick.h"
 
 namespace PolPickTest {
 

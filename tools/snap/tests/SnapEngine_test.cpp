@@ -3,11 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tools/framework/Event.h"
+#include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/Focus.h"
-#include "tools/snap/PolPick.h"
+#include "view/Event.h"
+#include "view/PolPick.h"
 
 namespace SnapEngineTest {
 

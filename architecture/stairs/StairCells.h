@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the stairs' cell classes.
+
+bool RegisterStairCellClasses();

@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the walls' and windows' cell classes.
+
+bool RegisterWallCellClasses();

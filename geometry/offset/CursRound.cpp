@@ -1,0 +1,126 @@
+// Corner rounding of curve sets: every corner of every curve cut back and
+// replaced by its piece, the remainders and pieces joined into new curves.
+// The corners themselves are CursRoundCorn.cpp.
+
+#include <cstdint>
+#include <memory>
+
+#include "data_structures/cell/EnumCells.h"
+#include "geometry/offset/CursRoundCorn.h"
+
+namespace {
+
+// Corners of a curve of n segments: the joints after segments 0 .. n - 2,
+// and after the last one when closed.
+int CornerCount(const Cur& c) {
+    const int n = c.SegCount();
+    return c.closed != 0 ? n : (n > 0 ? n - 1 : 0);
+}
+
+// Every curve with corners needs a value per segment before any is read.
+bool HasAllValues(const Container<Cur>& curves, const Container<DynamicArray<double>>& values) {
+    if (values.Count() < curves.Count())
+        return false;
+    for (int i = 0; i < curves.Count(); ++i) {
+        const Cur* c = curves[i];
+        if (!c || CornerCount(*c) == 0)
+            continue;
+        const DynamicArray<double>* v = values[i];
+        if (!v || v->Count() < c->SegCount())
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Curs::RoundCorn(Curs& out, DynamicArray<int>* rounded, Container<DynamicArray<double>>& values,
+                     const ec_RoundMode& mode, double tol) {
+    using namespace cursround;
+    if (&out == this || !(tol >= 0) || !HasAllValues(CurList, values))
+        return false;
+    const auto md = e_RoundMode(mode.Int());
+    // Curves without corners are copied through one remap, so that points
+    // they share stay shared in out.
+    std::unique_ptr<Remap<double>> toOut;
+    const int count = CurList.Count();
+    for (int i = 0; i < count; ++i) {
+        Cur* c = CurList[i];
+        if (!c)
+            continue;
+        const int n = c->SegCount();
+        const int corners = CornerCount(*c);
+        if (corners == 0) {
+            if (!rounded) {
+                if (!toOut)
+                    toOut = std::make_unique<Remap<double>>(*out.PntStore, *PntStore, e_RemapMode_Leg);
+                out.AddCurEx(*toOut, *c, 16);
+            }
+            continue;
+        }
+        c->IniCutCur();
+        Curs T;
+        Remap<double> remap(*T.PntStore, *PntStore, e_RemapMode_Leg);
+        // The corner points of this curve that got a piece; a corner left
+        // sharp is not listed, so its sides are kept across it.
+        DynamicArray<int> done;
+        const DynamicArray<double>& vals = *values[i];
+        for (int j = 0; j < corners; ++j) {
+            const int k = (j + 1) % n;
+            const BaseSeg<double>* A = c->SegAt(j);
+            const BaseSeg<double>* B = c->SegAt(k);
+            // A closed segment of its own is smooth all round.
+            if (!A || !B || A->Count() < 2 || B->Count() < 2 || (A == B && A->closed))
+                continue;
+            CornCut cut;
+            const bool lines = A->Count() == 2 && B->Count() == 2;
+            const bool ok =
+                lines ? LineCorn(cut, *A, *B, md, vals[j]) : CurvedCorn(cut, *this, i, j, k, vals[j], tol);
+            if (!ok || AddCornPiece(T, cut, md, c->sketch) < 0)
+                continue;
+            c->cutCur->AddFootCutThresh(SegCutLeg<double>(cut.pA, cut.tA), j, tol);
+            c->cutCur->AddFootCutThresh(SegCutLeg<double>(cut.pB, cut.tB), k, tol);
+            done.Add(A->Pnt(A->Count() - 1), corners);
+        }
+        if (rounded)
+            rounded->Add(i, count);
+        Container<Cur> pieces;
+        c->DivideFromCuts(remap, pieces, f_CutCurFlag_NewCur, tol);
+        c->ResetCuts();
+        // The stretch across a rounded corner, between its two cuts, is two
+        // segments meeting at the corner's point: the piece replaces it.
+        DynamicArray<uint8_t> corner;
+        corner.ReAlloc(T.PntStore->Count());
+        for (int p = 0; p < corner.Count(); ++p)
+            corner[p] = 0;
+        for (int d = 0; d < done.Count(); ++d) {
+            const int p = done[d];
+            const int q = p >= 0 && p < remap.table.Count() ? remap.table[p] : -1;
+            if (q >= 0 && q < corner.Count())
+                corner[q] = 1;
+        }
+        for (int m = 0; m < pieces.Count(); ++m) {
+            Cur* piece = pieces.items[m];
+            if (!piece)
+                continue;
+            if (piece->SegCount() == 2 && piece->SegAt(0)) {
+                const BaseSeg<double>& s = *piece->SegAt(0);
+                const int q = s.Pnt(s.Count() - 1);
+                if (q >= 0 && q < corner.Count() && corner[q])
+                    continue;
+            }
+            pieces.items[m] = nullptr;
+            T.CurList.Add(piece, pieces.Count());
+        }
+        T.Join(tol);
+        // Every curve of T is of this curve: its colour, whatever the join
+        // made of the pieces.
+        for (int m = 0; m < T.CurCount(); ++m)
+            if (Cur* t = T.CurList[m]) {
+                t->sketch = c->sketch;
+                t->sketchCol = c->sketch;
+            }
+        out.AddCurs(*out.PntStore, T);
+    }
+    return true;
+}

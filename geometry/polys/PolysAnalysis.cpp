@@ -1,0 +1,232 @@
+// Read-only questions a polygon set answers through its point-to-face
+// table: normals, angles, areas, open edges, connected groups and filters.
+
+#include <cmath>
+
+#include "foundation/ArrayHelpers.h"
+#include "geometry/polys/Polys.h"
+
+namespace {
+
+using PaPos = Vec3<double>;
+
+// v with v.r0 = d0, v.r1 = d1, v.r2 = d2 (Cramer); false when singular.
+bool PaSolve3(PaPos& v, const PaPos& r0, const PaPos& r1, const PaPos& r2, double d0, double d1, double d2) {
+    const double det = r0.Dot(r1.Cross(r2));
+    if (!(std::fabs(det) > 1e-300))
+        return false;
+    const PaPos c12 = r1.Cross(r2), c20 = r2.Cross(r0), c01 = r0.Cross(r1);
+    v = (c12 * d0 + c20 * d1 + c01 * d2) / det;
+    return true;
+}
+
+// Corner position at a cyclic corner index (CornerPos takes only 0 .. n-1).
+PaPos PaCorner(const Pol& f, long long k) {
+    return f.CornerPos(static_cast<int>(WrapIndex(k, f.Count())));
+}
+
+// Grows queue from position from with every unseen face sharing a point with
+// a face already in it (breadth first), marking what it adds as seen.
+void PaFlood(const Polys& set, DynamicArray<char>& seen, DynamicArray<int>& queue, int from) {
+    const int n = set.pols.Count();
+    DynamicArray<int> near;
+    for (int k = from; k < queue.Count(); ++k) {
+        const Pol* f = set.pols[queue[k]];
+        if (!f)
+            continue;
+        for (int c = 0; c < f->Count(); ++c) {
+            near.Reset();
+            set.polTopo.PntIncidPolys(f->corners[c], near);
+            for (int j = 0; j < near.Count(); ++j) {
+                const int q = near[j];
+                if (q >= 0 && q < n && !seen[q]) {
+                    seen[q] = 1;
+                    queue.Add(q, 16);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void Polys::CalculatePolysNormals(VectorArray<Pos3, double>& out, const DynamicArray<int>& list) const {
+    out.Reset();
+    for (int i = 0; i < list.Count(); ++i) {
+        Pos3 n;
+        const int p = list[i];
+        const Pol* pol = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
+        if (!pol || !pol->CalcNorm(n))
+            n = Pos3();
+        out.Add(n, 4);
+    }
+}
+
+void Polys::EdgeNormal(Pos3& n, const Pos3& a, const Pos3& b, const Pos3* third) const {
+    const double ab = a.Angle(b);
+    if (ab >= 0 && ab < 0.001) {
+        n = a;
+        return;
+    }
+    if (third) {
+        Pos3 v;
+        if (PaSolve3(v, a, b, *third, a.LengthSq(), b.LengthSq(), 0)) {
+            n = v;
+            return;
+        }
+    }
+    n = (a + b).Normalized();
+    if (n.IsZero())
+        return;
+    const double c = std::cos(b.Angle(n));
+    if (c != 0)
+        n = n / c;
+}
+
+double Polys::CalculateTwoPolygonsAngle(int p, int q, int ep, int eq) {
+    Pol* pp = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
+    Pol* pq = q >= 0 && q < pols.Count() ? pols[q] : nullptr;
+    if (!pp || !pq || pp->Count() < 2 || pq->Count() < 2)
+        return 0;
+    // The in-plane direction of a face away from its edge.
+    auto inward = [](Pol& f, int e, Pos3& nrm) {
+        Pos3 v;
+        if (!f.Is2D() && !f.Alloc2d())
+            return v;
+        Pol::Pol2d& p2 = *f.cache.GetM();
+        if (!p2.orientSet) {
+            p2.acw = CalcAcwOrient2dFnc(p2.pnts);
+            p2.orientSet = true;
+        }
+        if (!f.CalcNorm(nrm))
+            nrm = Pos3();
+        Pos3 d = p2.acw ? PaCorner(f, e + 1LL) - PaCorner(f, e) : PaCorner(f, e) - PaCorner(f, e + 1LL);
+        d.Normalize();
+        return d.Cross(nrm).Normalized();
+    };
+    Pos3 np, nq;
+    const Pos3 vp = inward(*pp, ep, np);
+    const Pos3 vq = inward(*pq, eq, nq);
+    const double l = std::max(0.0, vp.Angle(vq));
+    return np.Cross(vp).Angle(vq.Cross(vp)) < M_PI / 2 ? l : 6.283185307179586 - l;
+}
+
+double Polys::CalculatePolygonArea(int p) const {
+    const Pol* src = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
+    if (!src || src->Count() < 3)
+        return 0;
+    // A copy, so the set's projection cache stays as it was.
+    Pol copy(*src->points, *src);
+    DynamicArray<Vec3<int>> tris, pos;
+    if (!copy.CalcTriple(tris, pos))
+        return 0;
+    double area = 0;
+    for (int i = 0; i < pos.Count(); ++i) {
+        const Pos3 a = PaCorner(copy, pos[i].x), b = PaCorner(copy, pos[i].y), c = PaCorner(copy, pos[i].z);
+        area += 0.5 * (b - a).Cross(c - a).Length();
+    }
+    return area;
+}
+
+bool Polys::IsPolEdgOpen(int pol, int edge, bool surfaces) const {
+    const Pol* f = pol >= 0 && pol < pols.Count() ? pols[pol] : nullptr;
+    if (!f || f->Count() < 2)
+        return false;
+    const int a = f->At(edge), b = f->At(static_cast<long long>(edge) + 1);
+    DynamicArray<SIEP> faces;
+    polTopo.TwoPntIncidPolys(a, b, faces, true);
+    if (faces.Count() != 1)
+        return false;
+    if (surfaces && surfs.Count() > 0) {
+        DynamicArray<SIEO> edges;
+        surfTopo.TwoPntIncidNurbs(a, b, edges);
+        if (edges.Count() > 0)
+            return false;
+    }
+    return true;
+}
+
+bool Polys::IsPolVolumeObj() const {
+    for (int p = 0; p < pols.Count(); ++p) {
+        const Pol* f = pols[p];
+        if (!f)
+            continue;
+        for (int e = 0; e < f->Count(); ++e)
+            if (IsPolEdgOpen(p, e, false))
+                return false;
+    }
+    return true;
+}
+
+void Polys::ExportOpenEdges(VectorArray<Pos3, double>& starts, VectorArray<Pos3, double>& ends) const {
+    for (int p = 0; p < pols.Count(); ++p) {
+        const Pol* f = pols[p];
+        if (!f)
+            continue;
+        for (int e = 0; e < f->Count(); ++e) {
+            if (!IsPolEdgOpen(p, e, true))
+                continue;
+            starts.Add(f->CornerPos(e), 16);
+            ends.Add(PaCorner(*f, e + 1LL), 16);
+        }
+    }
+}
+
+void Polys::CalculateConnected_slow(DynamicArray<int>& out, DynamicArray<int>* rest, int start) const {
+    const int n = pols.Count();
+    if (start < 0 || start >= n)
+        return;
+    DynamicArray<char> seen;
+    for (int i = 0; i < n; ++i)
+        seen.Add(0, n);
+    const int first = out.Count();
+    out.Add(start, 16);
+    seen[start] = 1;
+    PaFlood(*this, seen, out, first);
+    if (rest)
+        for (int i = 0; i < n; ++i)
+            if (!seen[i])
+                rest->Add(i, 16);
+}
+
+void Polys::CalculateConnectedGroups(Container<DynamicArray<int>>& groups,
+                                     const DynamicArray<int>& list) const {
+    const int n = pols.Count();
+    if (list.Count() == 0 || n == 0)
+        return;
+    // Faces outside the list count as visited.
+    DynamicArray<char> seen;
+    for (int i = 0; i < n; ++i)
+        seen.Add(1, n);
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i] >= 0 && list[i] < n)
+            seen[list[i]] = 0;
+    for (int i = 0; i < list.Count(); ++i) {
+        const int s = list[i];
+        if (s < 0 || s >= n || seen[s])
+            continue;
+        auto* g = new DynamicArray<int>();
+        groups.Add(g, groups.Count() ? 2 * groups.Count() : 1);
+        g->Add(s, 16);
+        seen[s] = 1;
+        PaFlood(*this, seen, *g, 0);
+    }
+}
+
+void Polys::CalculateOverlapPolI(DynamicArray<int>& out, const Box3<double>& b, double tol) const {
+    for (int p = 0; p < pols.Count(); ++p)
+        if (pols[p] && pols[p]->box.set && pols[p]->box.IsBoxOverlap(b, tol))
+            out.Add(p, 16);
+}
+
+void Polys::ExportOrientedPoly(DynamicArray<int>& out, const Pos3& dir, double upper, double lower) const {
+    for (int p = 0; p < pols.Count(); ++p) {
+        const Pol* f = pols[p];
+        Pos3 n;
+        if (!f || f->Count() <= 2 || !f->CalcNorm(n))
+            continue;
+        const double a = n.Angle(dir);
+        if (a > lower && a < upper)
+            out.Add(p, 16);
+    }
+}

@@ -1,0 +1,213 @@
+// Welding a polygon set: coincident points of faces and surfaces take one
+// index, faces and surfaces the weld breaks are repaired or removed, and
+// duplicates go. Near pairs come from a box tree, so a large set costs about
+// n log n instead of every pair.
+
+#include <algorithm>
+
+#include "foundation/NearBoxes.h"
+#include "geometry/polys/Polys.h"
+
+namespace {
+
+// Growth hint of the per-item lists.
+constexpr int kJoinGrowth = 16;
+
+// Removes face p with its UV lists, leaving the slot empty.
+void JoinDropPol(Polys& set, int p) {
+    DynamicArray<int> one;
+    one.Add(p, 1);
+    set.SetPolNull(one);
+}
+
+void JoinDropSurf(Polys& set, int s) {
+    delete set.surfs.items[s];
+    set.surfs.items[s] = nullptr;
+}
+
+// Every face later in order takes the indices of an earlier face's corners
+// that it coincides with; pairs come in the order of the plain double loop.
+void JoinFacePairs(Polys& set, DynamicArray<char>& marks, double tol) {
+    const int n = set.pols.Count();
+    NearBoxes tree;
+    for (int i = 0; i < n; ++i)
+        if (const Pol* f = set.pols[i]; f && f->box.set)
+            tree.Add(f->box, i);
+    tree.Build();
+    DynamicArray<int> near;
+    for (int i = 0; i < n; ++i) {
+        const Pol* a = set.pols[i];
+        if (!a || !a->box.set)
+            continue;
+        near.Reset();
+        tree.FindOverlap(near, a->box, tol);
+        std::sort(near.begin(), near.end());
+        for (int k = 0; k < near.Count(); ++k) {
+            const int j = near[k];
+            if (j <= i)
+                continue;
+            if (set.pols[j]->MergePolPointsBB(a->box, a->corners, tol))
+                marks[j] = 1;
+        }
+    }
+}
+
+}  // namespace
+
+int Polys::Join(double tol) {
+    const int nPol = pols.Count(), nSurf = surfs.Count();
+    DynamicArray<char> polMark, surfMark;
+    polMark.ReAlloc(nPol);
+    surfMark.ReAlloc(nSurf);
+    std::fill(polMark.begin(), polMark.end(), char(0));
+    std::fill(surfMark.begin(), surfMark.end(), char(0));
+
+    // 1-2: within each face and each surface.
+    for (int j = 0; j < nPol; ++j)
+        if (Pol* f = pols[j]; f && pnts.MergeArr(f->corners, tol)) {
+            f->Reset2D();
+            polMark[j] = 1;
+        }
+    for (int k = 0; k < nSurf; ++k)
+        if (surfs[k] && surfs[k]->MergeSurfPoints(tol))
+            surfMark[k] = 1;
+
+    // 3-5: between faces, between surfaces, faces into surfaces.
+    JoinFacePairs(*this, polMark, tol);
+    for (int i = 0; i < nSurf; ++i)
+        for (int k = i + 1; k < nSurf && surfs[i]; ++k)
+            if (surfs[k] && surfs[k]->MergeSurfPointsBB(*surfs[i], tol))
+                surfMark[k] = 1;
+    for (int j = 0; j < nPol && nSurf > 0; ++j) {
+        const Pol* f = pols[j];
+        if (!f)
+            continue;
+        for (int k = 0; k < nSurf; ++k)
+            if (surfs[k] && surfs[k]->MergeSurfPointsBB(f->box, f->corners, tol))
+                surfMark[k] = 1;
+    }
+
+    // 6: repair faces; what stays degenerate at every start, or keeps fewer
+    // than three corners, goes.
+    for (int p = 0; p < nPol; ++p) {
+        if (!pols[p])
+            continue;
+        if (FixPolygonCracksUV(p) > 0)
+            polMark[p] = 1;
+        bool degenerate = false;
+        if (FixDegeneratePolyUV(p, degenerate))
+            polMark[p] = 1;
+        // A face degenerate at every start reports no change, yet cannot be
+        // repaired: it is removed like the faces that fell apart.
+        if (degenerate || pols[p]->Count() < 3) {
+            JoinDropPol(*this, p);
+            polMark[p] = 1;
+        }
+    }
+
+    // 7: repair surfaces. As with faces, a surface its repair gives up on
+    // goes even when the repair reports no change.
+    for (int k = 0; k < nSurf; ++k) {
+        Surf* s = surfs[k];
+        if (!s)
+            continue;
+        bool bad = false;
+        bool changed = s->FixSingular(bad);
+        if (!changed && !bad)
+            changed = s->FixDegeneratedNorm(bad);
+        if (changed || bad)
+            surfMark[k] = 1;
+        if (bad)
+            JoinDropSurf(*this, k);
+    }
+
+    bool anyPol = false, anySurf = false;
+    for (int j = 0; j < nPol; ++j)
+        anyPol = anyPol || polMark[j];
+    for (int k = 0; k < nSurf; ++k)
+        anySurf = anySurf || surfMark[k];
+
+    // 8: the tables the duplicate searches read.
+    if (anyPol || !polTopo.IsBuilt()) {
+        polTopo.Reset();
+        polTopo.AllocPntPolI();
+    }
+    if (anySurf || surfTopo.pntSurfI.Count() != pnts.Count()) {
+        surfTopo.Reset();
+        surfTopo.AllocPntSurfI();
+    }
+
+    // 9-10: duplicates.
+    DynamicArray<int> dup;
+    for (int j = 0; j < nPol; ++j) {
+        if (!pols[j])
+            continue;
+        dup.Reset();
+        CalculateRedundantPol(dup, j);
+        for (int i = 0; i < dup.Count(); ++i)
+            if (pols[dup[i]]) {
+                JoinDropPol(*this, dup[i]);
+                polMark[dup[i]] = 1;
+                anyPol = true;
+            }
+    }
+    for (int j = 0; j < nSurf; ++j) {
+        if (!surfs[j])
+            continue;
+        dup.Reset();
+        CalculateRedundantSurf(dup, j);
+        for (int i = 0; i < dup.Count(); ++i)
+            if (surfs[dup[i]]) {
+                JoinDropSurf(*this, dup[i]);
+                surfMark[dup[i]] = 1;
+                anySurf = true;
+            }
+    }
+
+    // 11: compaction and the count.
+    if (!anyPol && !anySurf)
+        return 0;
+    ShrinkNull();
+    int count = 0;
+    for (int j = 0; j < nPol; ++j)
+        count += polMark[j] ? 1 : 0;
+    for (int k = 0; k < nSurf; ++k)
+        count += surfMark[k] ? 1 : 0;
+    return count;
+}
+
+void Polys::CalculateRedundantPol(DynamicArray<int>& out, int j) const {
+    const Pol* f = j >= 0 && j < pols.Count() ? pols[j] : nullptr;
+    if (!f)
+        return;
+    DynamicArray<PPI> cands;
+    CalculateConnectedPol(cands, j);
+    for (int i = 0; i < cands.Count(); ++i) {
+        const PPI& c = cands[i];
+        const Pol* g = c.pol >= 0 && c.pol < pols.Count() ? pols[c.pol] : nullptr;
+        if (!g || c.idx < 0 || c.idx >= g->Count())
+            continue;
+        // j's first corner at the point where the candidate was met.
+        const int pnt = g->corners[c.idx];
+        int at = -1;
+        for (int k = 0; k < f->Count() && at < 0; ++k)
+            if (f->corners[k] == pnt)
+                at = k;
+        if (at >= 0 && f->IsEqual(*g, PPI{j, at}, c))
+            out.Add(c.pol, kJoinGrowth);
+    }
+}
+
+void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
+    const Surf* s = j >= 0 && j < surfs.Count() ? surfs[j] : nullptr;
+    if (!s)
+        return;
+    DynamicArray<SIEP> cands;
+    CalculateConnectedSurf(cands, j);
+    for (int i = 0; i < cands.Count(); ++i) {
+        const int k = cands[i].elem;
+        const Surf* o = k >= 0 && k < surfs.Count() ? surfs[k] : nullptr;
+        if (o && k != j && s->IsEqual(*o))
+            out.Add(k, kJoinGrowth);
+    }
+}

@@ -1,0 +1,368 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/Polys.h"
+#include "view/PolPick.h"
+
+namespace PolysAnalysisTest {
+using meshtest::Ints;
+using meshtest::NoElems;
+using V = Vec3<double>;
+
+namespace {
+
+void AddPnts(Polys& s, std::initializer_list<V> ps) {
+    for (const V& p : ps)
+        s.pnts.AddPoint(p, 8);
+}
+
+// Unit cube, faces turned the same way round (outward by the corner rule).
+void MakeCube(Polys& s) {
+    AddPnts(s,
+            {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(0, 0, 1), V(1, 0, 1), V(1, 1, 1), V(0, 1, 1)});
+    for (auto f : {Ints({0, 3, 2, 1}), Ints({4, 5, 6, 7}), Ints({0, 1, 5, 4}), Ints({1, 2, 6, 5}),
+                   Ints({2, 3, 7, 6}), Ints({3, 0, 4, 7})})
+        ASSERT_TRUE(s.AddPol(f, 8));
+    s.polTopo.AllocPntPolI();
+}
+
+}  // namespace
+
+TEST(PolysAnalysis, RectangleAreaAndHoleExcluded) {
+    NoElems elems;
+    Polys s(elems);
+    AddPnts(s, {V(0, 0, 0), V(2, 0, 0), V(2, 1, 0), V(0, 1, 0)});
+    ASSERT_TRUE(s.AddPol(Ints({0, 1, 2, 3}), 4));
+    EXPECT_NEAR(s.CalculatePolygonArea(0), 2.0, 1e-12);
+    EXPECT_EQ(s.CalculatePolygonArea(7), 0.0);
+    EXPECT_EQ(s.CalculatePolygonArea(-1), 0.0);
+
+    // A 4 x 4 square with a 2 x 2 hole joined by a bridge: three quarters.
+    Polys h(elems);
+    AddPnts(h,
+            {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(1, 1, 0), V(1, 3, 0), V(3, 3, 0), V(3, 1, 0)});
+    ASSERT_TRUE(h.AddPol(Ints({0, 4, 5, 6, 7, 4, 0, 1, 2, 3}), 4));
+    EXPECT_NEAR(h.CalculatePolygonArea(0), 12.0, 1e-9);
+}
+
+TEST(PolysAnalysis, RandomTriangleAreaMatchesCrossProduct) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> d(-5, 5);
+    NoElems elems;
+    for (int i = 0; i < 50; ++i) {
+        Polys s(elems);
+        const V a(d(rng), d(rng), d(rng)), b(d(rng), d(rng), d(rng)), c(d(rng), d(rng), d(rng));
+        AddPnts(s, {a, b, c});
+        ASSERT_TRUE(s.AddPol(Ints({0, 1, 2}), 4));
+        const double want = 0.5 * (b - a).Cross(c - a).Length();
+        if (want < 1e-3)
+            continue;
+        EXPECT_NEAR(s.CalculatePolygonArea(0), want, 1e-9 * (1 + want));
+    }
+}
+
+TEST(PolysAnalysis, CubeIsAVolumeUntilAFaceGoes) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    EXPECT_TRUE(s.IsPolVolumeObj());
+    VectorArray<V, double> st, en;
+    s.ExportOpenEdges(st, en);
+    EXPECT_EQ(st.Count(), 0);
+
+    s.SetPolNull(Ints({1}));
+    s.polTopo.Reset();
+    s.polTopo.AllocPntPolI();
+    EXPECT_FALSE(s.IsPolVolumeObj());
+    s.ExportOpenEdges(st, en);
+    ASSERT_EQ(st.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(st[i].z, 1.0);
+        EXPECT_EQ(en[i].z, 1.0);
+    }
+
+    Polys empty(elems);
+    EXPECT_TRUE(empty.IsPolVolumeObj());
+}
+
+TEST(PolysAnalysis, BridgeEdgeIsNotOpen) {
+    NoElems elems;
+    Polys h(elems);
+    AddPnts(h,
+            {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(1, 1, 0), V(1, 3, 0), V(3, 3, 0), V(3, 1, 0)});
+    ASSERT_TRUE(h.AddPol(Ints({0, 4, 5, 6, 7, 4, 0, 1, 2, 3}), 4));
+    h.polTopo.AllocPntPolI();
+    EXPECT_FALSE(h.IsPolEdgOpen(0, 0, false));  // 0 -> 4, walked back at edge 5
+    EXPECT_FALSE(h.IsPolEdgOpen(0, 5, false));
+    EXPECT_TRUE(h.IsPolEdgOpen(0, 6, false));  // outline
+    EXPECT_TRUE(h.IsPolEdgOpen(0, 1, false));  // hole
+    EXPECT_FALSE(h.IsPolEdgOpen(3, 0, false));
+}
+
+TEST(PolysAnalysis, AngleBetweenFaces) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    // Bottom {0,3,2,1} and front {0,1,5,4} share points 0 and 1: bottom's
+    // edge 3 (1 -> 0), front's edge 0 (0 -> 1).
+    const double a = s.CalculateTwoPolygonsAngle(0, 2, 3, 0);
+    EXPECT_TRUE(std::fabs(a - M_PI / 2) < 1e-9 || std::fabs(a - 3 * M_PI / 2) < 1e-9) << a;
+
+    // Two coplanar neighbours: pi.
+    Polys f(elems);
+    AddPnts(f, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(2, 0, 0), V(2, 1, 0)});
+    ASSERT_TRUE(f.AddPol(Ints({0, 1, 2, 3}), 4));
+    ASSERT_TRUE(f.AddPol(Ints({1, 4, 5, 2}), 4));
+    EXPECT_NEAR(f.CalculateTwoPolygonsAngle(0, 1, 1, 3), M_PI, 1e-9);
+}
+
+TEST(PolysAnalysis, NormalsAndMitres) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    VectorArray<V, double> ns;
+    s.CalculatePolysNormals(ns, Ints({1, 9}));
+    ASSERT_EQ(ns.Count(), 2);
+    EXPECT_NEAR(std::fabs(ns[0].z), 1.0, 1e-12);
+    EXPECT_TRUE(ns[1].IsZero());
+
+    V n;
+    s.EdgeNormal(n, V(1, 0, 0), V(0, 1, 0));
+    EXPECT_NEAR(n.x, 1.0, 1e-12);
+    EXPECT_NEAR(n.y, 1.0, 1e-12);
+    EXPECT_NEAR(n.z, 0.0, 1e-12);
+    s.EdgeNormal(n, V(0, 0, 1), V(0, 0, 1));
+    EXPECT_EQ(n, V(0, 0, 1));
+    // Restricted to the plane across the third vector.
+    const V t(0, 0, 1);
+    s.EdgeNormal(n, V(1, 0, 0), V(0, 1, 0.5), &t);
+    EXPECT_NEAR(n.Dot(V(1, 0, 0)), 1.0, 1e-12);
+    EXPECT_NEAR(n.Dot(V(0, 1, 0.5)), 1.25, 1e-12);
+    EXPECT_NEAR(n.z, 0.0, 1e-12);
+}
+
+TEST(PolysAnalysis, ConnectedGroupsAndWalk) {
+    NoElems elems;
+    Polys s(elems);
+    AddPnts(s, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(5, 0, 0), V(6, 0, 0), V(6, 1, 0),
+                V(5, 1, 0), V(2, 1, 0), V(2, 2, 0), V(1, 2, 0)});
+    ASSERT_TRUE(s.AddPol(Ints({0, 1, 2, 3}), 4));
+    ASSERT_TRUE(s.AddPol(Ints({4, 5, 6, 7}), 4));
+    ASSERT_TRUE(s.AddPol(Ints({2, 8, 9, 10}), 4));  // meets face 0 at one point
+    s.polTopo.AllocPntPolI();
+
+    Container<DynamicArray<int>> g;
+    s.CalculateConnectedGroups(g, Ints({0, 1, 2}));
+    ASSERT_EQ(g.Count(), 2);
+    EXPECT_EQ(meshtest::Vec(*g[0]), (std::vector<int>{0, 2}));
+    EXPECT_EQ(meshtest::Vec(*g[1]), (std::vector<int>{1}));
+    Container<DynamicArray<int>> g2;
+    s.CalculateConnectedGroups(g2, Ints({0, 1}));  // 2 not listed: no bridge through it
+    EXPECT_EQ(g2.Count(), 2);
+    Container<DynamicArray<int>> none;
+    s.CalculateConnectedGroups(none, Ints({}));
+    EXPECT_EQ(none.Count(), 0);
+
+    DynamicArray<int> out, rest;
+    s.CalculateConnected_slow(out, &rest, 2);
+    EXPECT_EQ(meshtest::Vec(out), (std::vector<int>{2, 0}));
+    EXPECT_EQ(meshtest::Vec(rest), (std::vector<int>{1}));
+    out.Reset();
+    s.CalculateConnected_slow(out, nullptr, 3);
+    EXPECT_EQ(out.Count(), 0);
+}
+
+TEST(PolysAnalysis, FiltersByBoxAndOrientation) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    DynamicArray<int> hit;
+    s.CalculateOverlapPolI(hit, Box3<double>(V(-1, -1, 1.05), V(2, 2, 2)), 0.1);
+    EXPECT_EQ(meshtest::Vec(hit), (std::vector<int>{1, 2, 3, 4, 5}));
+
+    VectorArray<V, double> ns;
+    s.CalculatePolysNormals(ns, Ints({0, 1, 2, 3, 4, 5}));
+    const V up = ns[1];
+    // A face exactly along the direction is not above the lower bound 0.
+    DynamicArray<int> o;
+    s.ExportOrientedPoly(o, up, 0.1, 0);
+    EXPECT_EQ(o.Count(), 0);
+    s.ExportOrientedPoly(o, V(0.01, 0, 1) * up.z, 0.1, 0);
+    EXPECT_EQ(meshtest::Vec(o), (std::vector<int>{1}));
+}
+
+}  // namespace PolysAnalysisTest
+
+namespace PolysAnalysisTest {
+
+TEST(PolysNormals, CubeCornerEdgeAndFace) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    VectorArray<V, double> ns;
+    s.CalculatePolysNormals(ns, Ints({0, 1, 2, 3, 4, 5}));
+    const double sg = ns[1].z;  // +1 when the corner rule points outward
+    // Corner: the three planes one unit out meet at (1, 1, 1) from the corner.
+    V n;
+    s.pointNormal(n, 6);
+    EXPECT_NEAR(n.x, sg, 1e-9);
+    EXPECT_NEAR(n.y, sg, 1e-9);
+    EXPECT_NEAR(n.z, sg, 1e-9);
+
+    // Middle of the edge 1 -> 2 between faces with normals +x and -z: mitre.
+    PolPick<double> mid(3, 0, 0, -1, 0.5);  // face {1,2,6,5}, edge 1 -> 2
+    ASSERT_TRUE(s.objectNormal(n, mid));
+    EXPECT_NEAR(n.x, sg, 1e-9);
+    EXPECT_NEAR(n.y, 0, 1e-9);
+    EXPECT_NEAR(n.z, -sg, 1e-9);
+
+    // Parameter 1 at the end corner (point 2): the three-face corner.
+    PolPick<double> end(3, 0, 0, -1, 1.0);
+    ASSERT_TRUE(s.objectNormal(n, end));
+    EXPECT_NEAR(n.x, sg, 1e-9);
+    EXPECT_NEAR(n.y, sg, 1e-9);
+    EXPECT_NEAR(n.z, -sg, 1e-9);
+
+    // A face pick: its own normal; a pick on no face gives nothing.
+    PolPick<double> face(1, 0, -1, -1, PolPick<double>::kUnsetT);
+    ASSERT_TRUE(s.objectNormal(n, face));
+    EXPECT_EQ(n, ns[1]);
+    PolPick<double> none(42, 0, -1, -1, PolPick<double>::kUnsetT);
+    EXPECT_FALSE(s.objectNormal(n, none));
+}
+
+TEST(PolysNormals, OneFaceTwoCoplanarAndUnusedPoint) {
+    NoElems elems;
+    Polys f(elems);
+    AddPnts(f, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(2, 0, 0), V(2, 1, 0), V(9, 9, 9)});
+    ASSERT_TRUE(f.AddPol(Ints({0, 1, 2, 3}), 4));
+    ASSERT_TRUE(f.AddPol(Ints({1, 4, 5, 2}), 4));
+    f.polTopo.AllocPntPolI();
+    VectorArray<V, double> pn;
+    f.CalculatePointsNormals(pn);
+    ASSERT_EQ(pn.Count(), 7);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_NEAR(pn[i].x, 0, 1e-12) << i;
+        EXPECT_NEAR(pn[i].y, 0, 1e-12) << i;
+        EXPECT_NEAR(std::fabs(pn[i].z), 1, 1e-12) << i;
+        EXPECT_EQ(pn[i].z, pn[0].z);
+    }
+    EXPECT_TRUE(pn[6].IsZero());
+}
+
+TEST(PolysNormals, EdgeScaleNormalCases) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    VectorArray<V, double> ns;
+    s.CalculatePolysNormals(ns, Ints({2, 3}));
+    // Face 3 {1,2,6,5} edge 3 (5 -> 1) is shared with face 2 {0,1,5,4}.
+    V n;
+    ASSERT_TRUE(s.CalcEdgeScaleNormal(n, 3, 3, -1));
+    V m;
+    m.MeanVecScale(ns[1], ns[0]);
+    EXPECT_NEAR(n.Dist(m), 0, 1e-12);
+    // Across to the other face given: in face 2's plane, on face 3's side.
+    ASSERT_TRUE(s.CalcEdgeScaleNormal(n, 3, 3, 2));
+    EXPECT_NEAR(n.Dot(ns[0]), 0, 1e-12);
+    EXPECT_NEAR(n.Dot(ns[1]), 1, 1e-12);
+    // An open edge: the face's own normal.
+    s.SetPolNull(Ints({2}));
+    s.polTopo.Reset();
+    s.polTopo.AllocPntPolI();
+    ASSERT_TRUE(s.CalcEdgeScaleNormal(n, 3, 3, 2));
+    EXPECT_EQ(n, ns[1]);
+}
+
+TEST(PolysNormals, GroupsOpenLoopsAndConnectedPol) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    Container<DynamicArray<int>> g;
+    g.Add(new DynamicArray<int>(Ints({0, 1, 2, 3, 4, 5})), 2);
+    DynamicArray<bool> flags;
+    s.CalculateGroupsOpenLoops(flags, g);
+    ASSERT_EQ(flags.Count(), 1);
+    EXPECT_TRUE(flags[0]);
+    // Split: the bottom meets the sides along closed edges.
+    Container<DynamicArray<int>> g2;
+    g2.Add(new DynamicArray<int>(Ints({0})), 2);
+    g2.Add(new DynamicArray<int>(Ints({1, 2, 3, 4, 5})), 2);
+    s.CalculateGroupsOpenLoops(flags, g2);
+    ASSERT_EQ(flags.Count(), 2);
+    EXPECT_FALSE(flags[0]);
+    EXPECT_FALSE(flags[1]);
+
+    DynamicArray<PPI> con;
+    EXPECT_EQ(s.CalculateConnectedPol(con, 0), 4);  // the four sides, not the top
+    for (int i = 0; i < con.Count(); ++i) {
+        EXPECT_NE(con[i].pol, 0);
+        EXPECT_NE(con[i].pol, 1);
+    }
+
+    Box3<double> b;
+    s.CalcBoxPrecise(b);
+    EXPECT_EQ(b.min, V(0, 0, 0));
+    EXPECT_EQ(b.max, V(1, 1, 1));
+}
+
+TEST(PolysNormals, BoxesOfFacesAndInFrame) {
+    NoElems elems;
+    Polys empty(elems);
+    Box3<double> b;
+    empty.CalcBox(b);
+    EXPECT_TRUE(b.set);
+    EXPECT_EQ(b.min.x, 1.7976931348623157e308);
+    EXPECT_EQ(b.max.x, -1.7976931348623157e308);
+
+    Polys s(elems);
+    MakeCube(s);
+    s.pnts.AddPoint(V(5, 5, 5), 4);  // unused: only the precise box sees it
+    s.CalcBox(b);
+    EXPECT_EQ(b.min, V(0, 0, 0));
+    EXPECT_EQ(b.max, V(1, 1, 1));
+    s.CalcBoxPrecise(b);
+    EXPECT_EQ(b.max, V(5, 5, 5));
+
+    CSys<double> cs;
+    cs.O = V(1, 0, 0);
+    cs.I = V(0, 1, 0);
+    cs.J = V(-1, 0, 0);
+    cs.K = V(0, 0, 1);
+    s.CalcBoxCS(b, cs);
+    EXPECT_NEAR(b.min.x, 0, 1e-12);
+    EXPECT_NEAR(b.max.x, 1, 1e-12);
+    EXPECT_NEAR(b.min.y, 0, 1e-12);
+    EXPECT_NEAR(b.max.y, 1, 1e-12);
+}
+
+}  // namespace PolysAnalysisTest
+
+namespace PolysAnalysisTest {
+
+TEST(PolysOnPlane, FacesInTheFramePlaneAreCopied) {
+    NoElems elems;
+    Polys s(elems);
+    MakeCube(s);
+    CSys<double> cs;
+    cs.O = V(0, 0, 1);
+    cs.I = V(1, 0, 0);
+    cs.J = V(0, 1, 0);
+    cs.K = V(0, 0, 1);
+    Polys t(elems);
+    s.ExportSurfOnCS(t, cs, 1e-9);
+    EXPECT_EQ(t.pnts.Count(), 8);
+    ASSERT_EQ(t.pols.Count(), 1);
+    EXPECT_EQ(meshtest::Vec(t.pols[0]->corners), (std::vector<int>{4, 5, 6, 7}));
+    EXPECT_EQ(t.pols[0]->points, &t.pnts);
+
+    // A loose tolerance takes the sides in too.
+    Polys all(elems);
+    s.ExportSurfOnCS(all, cs, 1.0);
+    EXPECT_EQ(all.pols.Count(), 6);
+}
+
+}  // namespace PolysAnalysisTest

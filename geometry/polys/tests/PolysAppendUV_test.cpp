@@ -1,0 +1,160 @@
+// Appending and exporting faces of polygon sets with their UV lists: maps
+// aligned by name (a map only the other set has gets empty lists for the
+// old faces), indices raised past the old points or kept, empty slots of
+// the source skipped with their lists, built incidence tables kept built,
+// and an export refused into a set that already has points.
+
+#include <gtest/gtest.h>
+
+#include "geometry/polys/Polys.h"
+#include "geometry/surface/FSurf.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/tests/PolysUVTestUtil.h"
+
+namespace PolysAppendUVTest {
+
+using meshtest::Ints;
+using meshtest::Vec;
+using polysuvtest::CheckLists;
+using polysuvtest::CheckTopo;
+using polysuvtest::GridSet;
+using polysuvtest::TagMap;
+using V3 = Vec3<double>;
+
+TEST(PolysAppendUV, NurbsAppendAlignsMapsAndRaisesIndices) {
+    for (bool built : {false, true}) {
+        GridSet mine(1, 1), other(2, 1);
+        mine.AddAllCells();
+        other.AddAllCells();
+        other.set.pols[1]->SetElemSketchMat(5, 6, 7, 8);
+        TagMap(other.set);
+        other.set.uvMaps.AddEmptyMap("B", 2);
+        other.set.shpInsts.Add(new ShpInst(), 1);
+        if (built)
+            mine.set.polTopo.AllocPntPolI();
+        mine.set.AddPolysNurbsUV(other.set, true, false, true);
+        ASSERT_EQ(mine.set.pnts.Count(), 4 + 6);
+        EXPECT_EQ(mine.set.pnts.Pos(4 + 5), V3(2, 1, 0));
+        ASSERT_EQ(mine.set.pols.Count(), 3);
+        EXPECT_EQ(Vec(mine.set.pols[2]->corners), std::vector<int>({5, 6, 9, 8}));
+        EXPECT_EQ(mine.set.pols[2]->elem, 5);
+        EXPECT_EQ(mine.set.pols[2]->fourth, 8);
+        ASSERT_EQ(mine.set.uvMaps.Count(), 2);
+        EXPECT_STREQ(mine.set.uvMaps[0]->Name(), "A");
+        EXPECT_STREQ(mine.set.uvMaps[1]->Name(), "B");
+        EXPECT_EQ(mine.set.uvMaps[0]->List(0)->Count(), 0);
+        EXPECT_EQ(mine.set.uvMaps[0]->List(1)->Count(), 4);
+        // Tags name the other set's points: 4 lower here.
+        CheckLists(mine.set, false);
+        for (int c = 0; c < 4; ++c) {
+            const int b = (*mine.set.uvMaps[0]->List(2))[c];
+            EXPECT_EQ(int(mine.set.uvMaps[0]->uvs[b].x) + 4, mine.set.pols[2]->corners[c]);
+        }
+        EXPECT_EQ(mine.set.shpInsts.Count(), 1);
+        EXPECT_EQ(mine.set.polTopo.IsBuilt(), built);
+        CheckTopo(mine.set);
+    }
+}
+
+TEST(PolysAppendUV, NurbsAppendWithoutFacesOrFromAnEmptySet) {
+    GridSet mine(1, 1), other(1, 1);
+    mine.AddAllCells();
+    other.AddAllCells();
+    TagMap(other.set);
+    mine.set.AddPolysNurbsUV(other.set, false, false, false);
+    EXPECT_EQ(mine.set.pnts.Count(), 8);
+    EXPECT_EQ(mine.set.pols.Count(), 1);
+    EXPECT_EQ(mine.set.uvMaps.Count(), 0);
+    meshtest::NoElems none;
+    Polys empty(none);
+    mine.set.AddPolysNurbsUV(empty, true, true, true);
+    EXPECT_EQ(mine.set.pnts.Count(), 8);
+    mine.set.AddPolysNurbsUV(mine.set, true, true, true);
+    EXPECT_EQ(mine.set.pols.Count(), 1);
+}
+
+TEST(PolysAppendUV, NurbsAppendCopiesSurfacesOverRaisedPoints) {
+    GridSet mine(1, 1), other(1, 1);
+    auto* f = new FSurf(other.set.pnts);
+    f->AllocPolygon(Ints({0, 1, 3}));
+    other.set.surfs.Add(f, 1);
+    mine.set.AddPolysNurbsUV(other.set, false, true, false);
+    ASSERT_EQ(mine.set.surfs.Count(), 1);
+    DynamicArray<int> pts;
+    mine.set.surfs[0]->ExportPnt(pts, 0);
+    ASSERT_GT(pts.Count(), 0);
+    for (int k = 0; k < pts.Count(); ++k) {
+        EXPECT_GE(pts[k], 4);
+        EXPECT_LT(pts[k], 8);
+    }
+    EXPECT_EQ(mine.set.pols.Count(), 0);
+    mine.set.AddPolysNurbsUV(other.set, false, false, false);
+    EXPECT_EQ(mine.set.surfs.Count(), 1);
+    EXPECT_EQ(mine.set.pnts.Count(), 12);
+}
+
+TEST(PolysAppendUV, EmptySlotsOfTheSourceAreSkippedWithTheirLists) {
+    GridSet mine(1, 1), other(3, 1);
+    mine.AddAllCells();
+    TagMap(mine.set);
+    other.AddAllCells();
+    TagMap(other.set);
+    other.set.SetPolNull(Ints({1}));
+    mine.set.AddPolysNurbsUV(other.set, true, false, false);
+    ASSERT_EQ(mine.set.pols.Count(), 3);
+    EXPECT_EQ(Vec(mine.set.pols[2]->corners), std::vector<int>({4 + 2, 4 + 3, 4 + 7, 4 + 6}));
+    CheckLists(mine.set, false);
+    const int b = (*mine.set.uvMaps[0]->List(2))[0];
+    EXPECT_EQ(mine.set.uvMaps[0]->uvs[b], Vec2<double>(2, 2));
+}
+
+TEST(PolysAppendUV, EqualPointAppendKeepsIndices) {
+    for (bool listed : {false, true}) {
+        GridSet g(3, 1);
+        g.AddAllCells();
+        TagMap(g.set);
+        meshtest::NoElems none;
+        Polys copy(none);
+        copy.pnts.Copy(g.set.pnts);
+        copy.uvMaps.Unify(g.set.uvMaps, 0);
+        copy.polTopo.AllocPntPolI();
+        if (listed)
+            copy.AddPolysEqualPntsUV(g.set, Ints({2, 0, 9, -1, 2}));
+        else
+            copy.AddPolysEqualPntsUV(g.set);
+        const std::vector<int> want = listed ? std::vector<int>{2, 0, 2} : std::vector<int>{0, 1, 2};
+        ASSERT_EQ(copy.pols.Count(), int(want.size()));
+        for (int i = 0; i < copy.pols.Count(); ++i)
+            EXPECT_EQ(Vec(copy.pols[i]->corners), Vec(g.set.pols[want[i]]->corners));
+        CheckLists(copy, true);
+        CheckTopo(copy);
+        copy.AddPolysEqualPntsUV(copy);
+        EXPECT_EQ(copy.pols.Count(), int(want.size()));
+    }
+}
+
+TEST(PolysAppendUV, ExportCopiesListedFacesOverAllPoints) {
+    GridSet g(3, 1);
+    g.AddAllCells();
+    TagMap(g.set);
+    g.set.uvMaps.AddEmptyMap("B", 3);
+    meshtest::NoElems none;
+    Polys dest(none);
+    dest.uvMaps.AddEmptyMap("B", 0);
+    dest.uvMaps.AddEmptyMap("C", 0);
+    g.set.ExportPolysUVslow(dest, Ints({2, 7, 0}));
+    EXPECT_EQ(dest.pnts.Count(), g.set.pnts.Count());
+    ASSERT_EQ(dest.pols.Count(), 2);
+    EXPECT_EQ(Vec(dest.pols[0]->corners), Vec(g.set.pols[2]->corners));
+    EXPECT_EQ(Vec(dest.pols[1]->corners), Vec(g.set.pols[0]->corners));
+    ASSERT_EQ(dest.uvMaps.Count(), 3);
+    EXPECT_STREQ(dest.uvMaps[0]->Name(), "A");
+    EXPECT_STREQ(dest.uvMaps[2]->Name(), "C");
+    CheckLists(dest, true);
+    // A set with points is refused.
+    g.set.ExportPolysUVslow(dest, Ints({1}));
+    EXPECT_EQ(dest.pols.Count(), 2);
+    EXPECT_EQ(dest.pnts.Count(), g.set.pnts.Count());
+}
+
+}  // namespace PolysAppendUVTest

@@ -1,0 +1,219 @@
+// The secant foot of a point on a grid surface, built once for double
+// surfaces.
+
+#include "geometry/surface/SurfSecantFoot.h"
+
+#include <cmath>
+
+#include "foundation/Sort.h"
+#include "geometry/intersect/SegSecantFootBodies.h"
+#include "geometry/surface/GridSurface.h"
+
+template <class T>
+T SecantSurfPos<T>::ProjectToSuvWithDir(const BRay3<T>& ray, const Vec3<T>& dir) const {
+    if (dir == Vec3<T>()) {
+        const T dd = ray.d.Dot(ray.d);
+        return dd == 0 ? T(0) : (target - ray.o).Dot(ray.d) / dd;
+    }
+    T s;
+    if (!CalcSlopeIntersect(s, ray.o, ray.d, target, dir))
+        return IterMax<T>();
+    return s;
+}
+
+namespace {
+
+using segsecant_detail::Accepted;
+using segsecant_detail::Clamp;
+
+// The coefficient of one probe pair; a zero probe is never asked.
+template <class T>
+T Coef(const SecantSurfP<T>& target, const Vec3<T>& P, const Vec3<T>& D, const Vec3<T>& dir) {
+    if (D == Vec3<T>())
+        return IterMax<T>();
+    return target.ProjectToSuvWithDir(BRay3<T>(P, D), dir);
+}
+
+// The largest accepted positive coefficient of one direction, as a step
+// towards its bound; 0 when there is none.
+template <class T>
+T SingleStep(const T (&a)[4], const T (&bound)[4], T c) {
+    T best = 0, step = 0;
+    for (int i = 0; i < 4; ++i)
+        if (a[i] != IterMax<T>() && a[i] > best) {
+            best = a[i];
+            step = a[i] * (bound[i] - c);
+        }
+    return step;
+}
+
+template <class T>
+bool Eval(const GridSurface<T>& sur, Vec3<T>& p, T u, T v) {
+    return sur.CalcPnt(p, u, v);
+}
+
+// The probe rays of one pass as arrows (u in colour 5, v in colour 8) and
+// the model points of the accepted coefficients with their values. a, b:
+// the pairs (u+, v+), (u-, v+), (u-, v-), (u+, v-); unasked ones are IterMax.
+template <class T>
+void DrawProbes(Vpt<T>& vpt, const Vec3<T>& P, const Vec3<T>& Dup, const Vec3<T>& Dum, const Vec3<T>& Dvp,
+                const Vec3<T>& Dvm, const T (&a)[4], const T (&b)[4]) {
+    const Vec3<T>* du[4] = {&Dup, &Dum, &Dum, &Dup};
+    const Vec3<T>* dv[4] = {&Dvp, &Dvp, &Dvm, &Dvm};
+    for (int i = 0; i < 4; ++i) {
+        if (a[i] == IterMax<T>() && b[i] == IterMax<T>())
+            continue;
+        vpt.DRAW_ARROW3D(BRay3<T>(P, *du[i]), 10, 8, e_Col(5));
+        vpt.DRAW_ARROW3D(BRay3<T>(P, *dv[i]), 10, 8, e_Col(8));
+        if (Accepted(a[i]))
+            vpt.DrawWghtRight(P + *du[i] * a[i], a[i], e_Col(5));
+        if (Accepted(b[i]))
+            vpt.DrawWghtRight(P + *dv[i] * b[i], b[i], e_Col(8));
+    }
+}
+
+// One walk from the centre of cell q; foot takes strictly nearer points.
+template <class T, class V>
+T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target, const Box2<T>& q,
+           T alpha, int cap, IterPntDebug<T, V>* debug) {
+    using V3 = Vec3<T>;
+    T umin = q.min.x, umax = q.max.x, vmin = q.min.y, vmax = q.max.y;
+    T uc = (umin + umax) / 2, vc = (vmin + vmax) / 2;
+    V3 P;
+    Eval(sur, P, uc, vc);
+    if (debug) {
+        debug->pathA.Reset();
+        debug->pathB.Reset();
+        debug->pathA.Add(P, 16);
+    }
+    const bool watch = debug && debug->vpt && debug->IsSingle();
+    T prev = IterMax<T>(), d = IterMax<T>();
+    for (int j = 0; j < cap; ++j) {
+        const bool draw = watch && j == cap - 1;
+        V3 Pup, Pvp, Pum, Pvm;
+        Eval(sur, Pup, umax, vc);
+        Eval(sur, Pvp, uc, vmax);
+        const V3 Dup = Pup - P, Dvp = Pvp - P;
+        V3 Dum, Dvm;
+        T a[4] = {IterMax<T>(), IterMax<T>(), IterMax<T>(), IterMax<T>()};
+        T b[4] = {IterMax<T>(), IterMax<T>(), IterMax<T>(), IterMax<T>()};
+        a[0] = Coef(target, P, Dup, Dvp);
+        b[0] = Coef(target, P, Dvp, Dup);
+        T du = 0, dv = 0;
+        if (Accepted(a[0]) && Accepted(b[0])) {
+            du = a[0] * (umax - uc);
+            dv = b[0] * (vmax - vc);
+        } else {
+            Eval(sur, Pum, umin, vc);
+            Dum = Pum - P;
+            a[1] = Coef(target, P, Dum, Dvp);
+            b[1] = Coef(target, P, Dvp, Dum);
+            if (Accepted(a[1]) && Accepted(b[1])) {
+                du = a[1] * (umin - uc);
+                dv = b[1] * (vmax - vc);
+            } else {
+                Eval(sur, Pvm, uc, vmin);
+                Dvm = Pvm - P;
+                a[2] = Coef(target, P, Dum, Dvm);
+                b[2] = Coef(target, P, Dvm, Dum);
+                if (Accepted(a[2]) && Accepted(b[2])) {
+                    du = a[2] * (umin - uc);
+                    dv = b[2] * (vmin - vc);
+                } else {
+                    a[3] = Coef(target, P, Dup, Dvm);
+                    b[3] = Coef(target, P, Dvm, Dup);
+                    if (Accepted(a[3]) && Accepted(b[3])) {
+                        du = a[3] * (umax - uc);
+                        dv = b[3] * (vmin - vc);
+                    } else {
+                        // Each direction alone: a1, a4 towards umax, a2, a3
+                        // towards umin; b1, b2 towards vmax, b4, b3 towards vmin.
+                        const T au[4] = {a[0], a[3], a[1], a[2]};
+                        const T bu[4] = {umax, umax, umin, umin};
+                        const T av[4] = {b[0], b[1], b[3], b[2]};
+                        const T bv[4] = {vmax, vmax, vmin, vmin};
+                        du = SingleStep(au, bu, uc);
+                        dv = SingleStep(av, bv, vc);
+                    }
+                }
+            }
+        }
+        if (draw)
+            DrawProbes(*debug->vpt, P, Dup, Dum, Dvp, Dvm, a, b);
+        uc = Clamp(uc + du, q.min.x, q.max.x);
+        vc = Clamp(vc + dv, q.min.y, q.max.y);
+        Eval(sur, P, uc, vc);
+        if (debug)
+            debug->pathA.Add(P, 16);
+        const T h = alpha * std::sqrt(du * du + dv * dv);
+        umin = Clamp(uc - h, q.min.x, q.max.x);
+        umax = Clamp(uc + h, q.min.x, q.max.x);
+        vmin = Clamp(vc - h, q.min.y, q.max.y);
+        vmax = Clamp(vc + h, q.min.y, q.max.y);
+        if (draw)
+            for (int c = 0; c < 4; ++c) {
+                V3 w;
+                if (Eval(sur, w, c % 2 ? umax : umin, c / 2 ? vmax : vmin))
+                    debug->vpt->DRAW_CROSS(w, 4, e_Col(5), nullptr);
+            }
+        d = target.Dist(P);
+        if (foot.IsEmpty() ? !std::isnan(d) && d != IterMax<T>() : d < foot.dist) {
+            foot.uv = Vec2<T>(uc, vc);
+            foot.dist = d;
+            foot.pnt = P;
+        }
+        if (!(d < prev))
+            break;
+        prev = d;
+    }
+    return d;
+}
+
+}  // namespace
+
+template <class T, class V>
+bool IterateSecantSurfPnt(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& target,
+                          const Range<T>& range, IterPntDebug<T, V>* debug) {
+    foot.Empty();
+    T alpha;
+    int32_t cap;
+    IterSecantParams(debug, alpha, cap);
+    const GSurTree<T>& tree = sur.TreeDefer();
+    const int nq = tree.Count();
+    auto sl = GridSurface<T>::IdTBuff_GetScopeSL();
+    DynamicArray<IdT<T>>& ids = sl->Buff();
+    ids.Reset();
+    if (nq > 0)
+        target.CalcIsoQuadI(ids, tree, range.high);
+    if (ids.Count() < 1)
+        return false;
+    if (ids.Count() > 1)
+        SortArray(&ids[0], 0, ids.Count() - 1);
+    const int nu = tree.quads.CountU();
+    for (int k = 0; k < ids.Count(); ++k) {
+        const int i = ids[k].id;
+        if (i < 0 || i >= nq)  // a tree that does not match its cells
+            continue;
+        const IterQuad<T>& q = tree.quads[i % nu][i / nu];
+        // The seed's distance is to its sphere's centre: a cell whose sphere
+        // lies beyond the best foot so far cannot improve it, as a cell
+        // beyond the range is never seeded.
+        if (!foot.IsEmpty() && ids[k].t - q.box.min.Dist(q.box.max) / 2 > foot.dist)
+            continue;
+        const T last = WalkQuad(foot, sur, target, q.uvBox, alpha, cap, debug);
+        if (debug && debug->vpt && debug->IsSingle())
+            segsecant_detail::DrawPath(*debug, last <= range.high ? 10 : 7);
+        if (foot.dist <= range.low)
+            return true;
+    }
+    return foot.dist <= range.high;
+}
+
+template class SecantSurfPos<double>;
+template bool IterateSecantSurfPnt<double, Vec3<double>>(SurFoot<double>&, const GridSurface<double>&,
+                                                         const SecantSurfP<double>&, const Range<double>&,
+                                                         IterPntDebug<double, Vec3<double>>*);
+template class SecantSurfPos<float>;
+template bool IterateSecantSurfPnt<float, Vec3<float>>(SurFoot<float>&, const GridSurface<float>&,
+                                                       const SecantSurfP<float>&, const Range<float>&,
+                                                       IterPntDebug<float, Vec3<float>>*);

@@ -1,0 +1,265 @@
+// The secant foot on grid surfaces: the seed tree of a surface, feet of
+// points near random NURBS surfaces against a dense brute-force search, and
+// the answers without a seed cell.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "data_structures/cell/ValueCells.h"
+#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/SurfSecantFoot.h"
+#include "geometry/surface/tests/SurfTestNets.h"
+#include "options/GlobalOpt.h"
+#include "tools/framework/RecordVpt.h"
+
+namespace SurfSecantFootTest {
+
+namespace {
+
+using V = Vec3<double>;
+using Sur = NurbsSurface<double>;
+
+struct Fixture {
+    Points<double> pts;
+    std::unique_ptr<Sur> sur;
+
+    Fixture(std::mt19937& g, bool rational) {
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, false, false, rational);
+        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
+            pts.AddPoint(V(), 16);
+        sur = std::make_unique<Sur>(&pts);
+        sur->knotU = n.ku;
+        sur->knotV = n.kv;
+        sur->net = n.rat;
+    }
+    V At(double u, double v) const {
+        V p;
+        EXPECT_TRUE(sur->CalcPnt(p, u, v));
+        return p;
+    }
+    // Nearest of a dense sample, refined by a local dense sample around it.
+    double BruteDist(const V& t) const {
+        const BKnot<double>&ku = sur->knotU, &kv = sur->knotV;
+        const int n = 200;
+        double best = IterMax<double>(), bu = 0, bv = 0;
+        for (int i = 0; i <= n; ++i)
+            for (int j = 0; j <= n; ++j) {
+                const double u = ku.StartT() + (ku.EndT() - ku.StartT()) * i / n;
+                const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * j / n;
+                const double d = At(u, v).Dist(t);
+                if (d < best) {
+                    best = d;
+                    bu = u;
+                    bv = v;
+                }
+            }
+        const double hu = (ku.EndT() - ku.StartT()) / n, hv = (kv.EndT() - kv.StartT()) / n;
+        for (int i = -50; i <= 50; ++i)
+            for (int j = -50; j <= 50; ++j) {
+                const double u = std::clamp(bu + hu * i / 50, ku.StartT(), ku.EndT());
+                const double v = std::clamp(bv + hv * j / 50, kv.StartT(), kv.EndT());
+                best = std::min(best, At(u, v).Dist(t));
+            }
+        return best;
+    }
+};
+
+bool Foot(SurFoot<double>& foot, const Sur& sur, const V& t, double lo, double hi) {
+    return IterateSecantSurfPnt<double, V>(foot, sur, SecantSurfPos<double>(t), Range<double>(lo, hi),
+                                           nullptr);
+}
+
+// Spans of the valid range, empty ones included.
+int Spans(const BKnot<double>& k) {
+    return k.Count() - 2 * k.p - 1;
+}
+
+TEST(SurfSecantFoot, TreeHasFourCellsPerSpanAndIsBuiltOnce) {
+    std::mt19937 g(7);
+    Fixture f(g, false);
+    EXPECT_EQ(f.sur->tree.Get(), nullptr);
+    const GSurTree<double>& t = f.sur->TreeDefer();
+    EXPECT_EQ(&t, &f.sur->TreeDefer());
+    ASSERT_EQ(t.quads.CountU(), 4 * Spans(f.sur->knotU));
+    ASSERT_EQ(t.quads.CountV(), 4 * Spans(f.sur->knotV));
+    // Neighbouring cells share their window edges and corner points.
+    for (int i = 0; i + 1 < t.quads.CountU(); ++i)
+        for (int j = 0; j < t.quads.CountV(); ++j) {
+            EXPECT_EQ(t.quads[i][j].uvBox.max.x, t.quads[i + 1][j].uvBox.min.x);
+            EXPECT_EQ(t.quads[i][j].cornPnt[1], t.quads[i + 1][j].cornPnt[0]);
+            EXPECT_EQ(t.quads[i][j].cornPnt[2], t.quads[i + 1][j].cornPnt[3]);
+        }
+    // Every cell number comes back once from an all-reaching query.
+    DynamicArray<IdT<double>> ids;
+    SecantSurfPos<double>(V()).CalcIsoQuadI(ids, t, 1e300);
+    ASSERT_EQ(ids.Count(), t.Count());
+    std::vector<int> seen(t.Count(), 0);
+    for (int k = 0; k < ids.Count(); ++k)
+        ++seen[ids[k].id];
+    for (int s : seen)
+        EXPECT_EQ(s, 1);
+}
+
+TEST(SurfSecantFoot, ProjectionInObliqueFrame) {
+    const SecantSurfPos<double> p(V(2, 3, 5));
+    const BRay3<double> r(V(0, 0, 0), V(2, 0, 0));
+    // Coordinate 1 along (2,0,0) with the frame's second axis (1,1,0).
+    EXPECT_NEAR(p.ProjectToSuvWithDir(r, V(1, 1, 0)), -0.5, 1e-15);
+    // No direction: the plain projection onto the ray's line.
+    EXPECT_NEAR(p.ProjectToSuvWithDir(r, V()), 1.0, 1e-15);
+    // Parallel lines: the largest finite value.
+    EXPECT_EQ(p.ProjectToSuvWithDir(r, V(4, 0, 0)), IterMax<double>());
+}
+
+TEST(SurfSecantFoot, FeetAgreeWithBruteForceOnRandomSurfaces) {
+    std::mt19937 g(11);
+    std::uniform_real_distribution<double> f01(0.0, 1.0), off(-0.05, 0.05);
+    int worse = 0;
+    for (int pass = 0; pass < 64; ++pass) {
+        Fixture f(g, pass % 2 == 1);
+        const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+        const double u = ku.StartT() + (ku.EndT() - ku.StartT()) * f01(g);
+        const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * f01(g);
+        const V t = f.At(u, v) + V(off(g), off(g), off(g));
+        SurFoot<double> foot;
+        const bool ok = Foot(foot, *f.sur, t, 1e-10, 1.0);
+        ASSERT_TRUE(ok) << pass;
+        // The foot is a surface point at its parameters, at its distance.
+        EXPECT_LT(f.At(foot.uv.x, foot.uv.y).Dist(foot.pnt), 1e-12) << pass;
+        EXPECT_NEAR(foot.pnt.Dist(t), foot.dist, 1e-12) << pass;
+        const double brute = f.BruteDist(t);
+        // The sample only bounds the true distance from above: the walk
+        // may be nearer still, never much farther.
+        worse += foot.dist > brute + 1e-6 ? 1 : 0;
+        EXPECT_LT(foot.dist, brute + 1e-3) << pass;
+    }
+    EXPECT_LE(worse, 3);
+}
+
+TEST(SurfSecantFoot, TargetsBeyondTheEdgeEndOnTheBorder) {
+    std::mt19937 g(23);
+    std::uniform_real_distribution<double> f01(0.1, 0.9);
+    int early = 0;
+    for (int pass = 0; pass < 16; ++pass) {
+        Fixture f(g, pass % 2 == 1);
+        const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+        const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * f01(g);
+        // Out past the u end along the surface's own direction there.
+        const V e = f.At(ku.EndT(), v);
+        const V t = e + (e - f.At(ku.EndT() - 1e-3 * (ku.EndT() - ku.StartT()), v)) * 10.0;
+        SurFoot<double> foot;
+        Foot(foot, *f.sur, t, 1e-10, 10.0);
+        ASSERT_FALSE(foot.IsEmpty()) << pass;
+        EXPECT_LE(foot.uv.x, ku.EndT()) << pass;
+        EXPECT_LT(f.At(foot.uv.x, foot.uv.y).Dist(foot.pnt), 1e-12) << pass;
+        // Clamped steps may stop early: near the border foot, now and then
+        // not on it.
+        const double brute = f.BruteDist(t);
+        EXPECT_LT(foot.dist, brute * 1.1 + 1e-3) << pass;
+        early += foot.dist > brute * 1.01 + 1e-3 ? 1 : 0;
+    }
+    EXPECT_LE(early, 2);
+}
+
+TEST(SurfSecantFoot, OnSurfaceTargetStopsAtRangeMinimum) {
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> f01(0.05, 0.95);
+    for (int pass = 0; pass < 16; ++pass) {
+        Fixture f(g, false);
+        const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+        const double u = ku.StartT() + (ku.EndT() - ku.StartT()) * f01(g);
+        const double v = kv.StartT() + (kv.EndT() - kv.StartT()) * f01(g);
+        const V t = f.At(u, v);
+        SurFoot<double> foot;
+        EXPECT_TRUE(Foot(foot, *f.sur, t, 1e-10, 0.1)) << pass;
+        EXPECT_LE(foot.dist, 1e-8) << pass;
+    }
+}
+
+TEST(SurfSecantFoot, NoSeedCellWithinRangeLeavesFootEmpty) {
+    std::mt19937 g(3);
+    Fixture f(g, true);
+    SurFoot<double> foot;
+    foot.dist = 1;
+    EXPECT_FALSE(Foot(foot, *f.sur, V(0, 0, 1e4), 1e-10, 1.0));
+    EXPECT_TRUE(foot.IsEmpty());
+    // Far but reachable: a foot is found, yet beyond the accepted distance.
+    const bool ok = Foot(foot, *f.sur, V(0, 0, 50), 1e-10, 60.0);
+    EXPECT_FALSE(foot.IsEmpty());
+    EXPECT_EQ(ok, foot.dist <= 60.0);
+    EXPECT_GT(foot.dist, 40.0);
+}
+
+TEST(SurfSecantFoot, TurningOverDropsTheTree) {
+    std::mt19937 g(9);
+    Fixture f(g, false);
+    f.sur->TreeDefer();
+    ASSERT_NE(f.sur->tree.Get(), nullptr);
+    f.sur->FlipNorm();
+    EXPECT_EQ(f.sur->tree.Get(), nullptr);
+    // The rebuilt tree serves the turned surface: an on-surface point is found.
+    const V t = f.At(0.5 * (f.sur->knotU.StartT() + f.sur->knotU.EndT()), f.sur->knotV.StartT() + 0.01);
+    SurFoot<double> foot;
+    EXPECT_TRUE(Foot(foot, *f.sur, t, 1e-10, 0.1));
+    EXPECT_LE(foot.dist, 1e-8);
+}
+
+TEST(SurfSecantFoot, ConcurrentFirstQueriesShareOneTree) {
+    std::mt19937 g(13);
+    Fixture f(g, true);
+    const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+    std::vector<V> targets;
+    for (int i = 0; i < 8; ++i)
+        targets.push_back(f.At(ku.StartT() + (ku.EndT() - ku.StartT()) * (i + 0.5) / 8,
+                               kv.StartT() + (kv.EndT() - kv.StartT()) * (7.5 - i) / 8));
+    std::vector<double> dist(targets.size(), -1);
+    std::vector<const GSurTree<double>*> seen(targets.size(), nullptr);
+    std::vector<std::thread> th;
+    for (size_t i = 0; i < targets.size(); ++i)
+        th.emplace_back([&, i] {
+            SurFoot<double> foot;
+            Foot(foot, *f.sur, targets[i], 1e-10, 0.1);
+            dist[i] = foot.dist;
+            seen[i] = &f.sur->TreeDefer();
+        });
+    for (auto& t : th)
+        t.join();
+    for (size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_LE(dist[i], 1e-8) << i;
+        EXPECT_EQ(seen[i], seen[0]) << i;
+    }
+}
+
+TEST(SurfSecantFoot, WatchedWalkDrawsItsLastPassAndKeepsItsPath) {
+    std::mt19937 g(17);
+    Fixture f(g, false);
+    const BKnot<double>&ku = f.sur->knotU, &kv = f.sur->knotV;
+    const V t =
+        f.At(0.3 * ku.StartT() + 0.7 * ku.EndT(), 0.6 * kv.StartT() + 0.4 * kv.EndT()) + V(0, 0, 0.01);
+    NurbsDebugOpt opt;
+    opt.At<IntCell>(NurbsDebugOpt::kIterMaxCnt)->m_val = 1;
+    RecordVpt vpt;
+    IterPntDebug<double, V> dbg;
+    dbg.opt = &opt;
+    dbg.vpt = &vpt;
+    SurFoot<double> foot;
+    const SecantSurfPos<double> pos(t);
+    // Not watched: the path is kept, nothing is drawn.
+    IterateSecantSurfPnt<double, V>(foot, *f.sur, pos, Range<double>(1e-10, 1.0), &dbg);
+    EXPECT_TRUE(vpt.prims.empty());
+    EXPECT_EQ(dbg.pathA.Count(), 2);  // the centre and one step
+    opt.At<IntCell>(NurbsDebugOpt::kIterSingle)->m_val = 1;
+    IterateSecantSurfPnt<double, V>(foot, *f.sur, pos, Range<double>(1e-10, 1.0), &dbg);
+    // Two arrows per asked pair, at least one labelled coefficient, four
+    // window crosses per candidate.
+    EXPECT_GE(vpt.CountOf(e_VptPrim::Line), size_t(2 * 3 + 4 * 2));
+    EXPECT_GE(vpt.Texts().size(), 1u);
+}
+
+}  // namespace
+
+}  // namespace SurfSecantFootTest

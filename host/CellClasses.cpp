@@ -1,0 +1,21 @@
+#include "host/CellClasses.h"
+
+#include "architecture/stairs/StairCells.h"
+#include "architecture/walls/WallCells.h"
+#include "data_structures/cell/CellRegistry.h"
+#include "geometry/mesh/ModelCells.h"
+#include "host/FreezeNurbs.h"
+#include "options/OptionCells.h"
+#include "tools/sketch/SketchCells.h"
+
+bool RegisterCellClasses() {
+    bool ok = RegisterCellModelClasses();
+    ok = RegisterOptionCellClasses() && ok;
+    ok = RegisterModelCellClasses() && ok;
+    ok = RegisterSketchCellClasses() && ok;
+    ok = RegisterWallCellClasses() && ok;
+    ok = RegisterStairCellClasses() && ok;
+    // Edit operations on the NURBS model.
+    Cell::Register<FreezeNurbs<double>>();
+    return ok;
+}

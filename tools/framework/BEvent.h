@@ -1,0 +1,121 @@
+#pragma once
+// The tool framework's event: the cursor state the host adapter refreshes
+// at every callback, over the viewport of the last mouse-down.
+
+#include "tools/framework/Viewport.h"
+#include "view/Event.h"
+
+class BEvent : public Event<double> {
+public:
+    // Growth step of the lasso: long drags reallocate rarely.
+    static constexpr int kLassoStep = 1024;
+
+    SSlave<Viewport> vpt;      // viewport of the last mouse-down; weak
+    BRay3<double> eventRay;    // cursor position and direction into the scene
+    Box3<double> eventBox;     // world box of the cursor positions of the drag
+    BRay3<double> downRay;     // the event ray at the last mouse-down
+    Vec2<double> eventVpt;     // the cursor in viewport coordinates
+    Box2<double> eventBoxVpt;  // viewport box swept by the drag
+    DynamicArray<Vec2<double>> lasso;
+    Vec2<double> downVpt;  // the cursor at the last mouse-down
+    // The cursor position handed to the legacy tools: the host-snapped one
+    // when the legacy grid mode is the host grid, else the raw one.
+    Vec3<double> snapOutLeg;
+
+    BEvent() : m_this(kThisLink, this) {}
+    // A copy keeps the phase, keys, selection mode, viewport, event ray and
+    // the two viewport points; its drag state starts empty.
+    BEvent(const BEvent& o)
+        : Event<double>(o),
+          vpt(o.vpt),
+          eventRay(o.eventRay),
+          eventVpt(o.eventVpt),
+          downVpt(o.downVpt),
+          m_this(kThisLink, this) {}
+    BEvent& operator=(const BEvent&) = delete;
+    ~BEvent() override { m_this.ReleaseFromRef(); }
+
+    const SMaster<BEvent>* ThisSLC() const { return &m_this; }
+    SMaster<BEvent>* ThisSL() { return &m_this; }
+
+    // Binds the event to the viewport of a mouse-down. A viewport of another
+    // kind than Viewport cannot hold the view state the event reads, so the
+    // event is then left without one.
+    void ChangeViewport(Vpt<double>& v) {
+        Viewport* vp = dynamic_cast<Viewport*>(&v);
+        if (vp == vpt.Get() && vp != nullptr)
+            return;
+        vpt = vp;
+    }
+    using Event<double>::IsVpt;
+    bool IsVpt(const Vpt<double>& v) const { return vpt.Get() != nullptr && vpt.Get() == &v; }
+
+    // Updates the drag state from the phase; the host binding calls it after
+    // it has filled phase, keys, rays and points.
+    void RefreshdSystem() {
+        switch (phase) {
+            case 0:
+                downRay = eventRay;
+                eventBox.Set2Pnt(eventRay.o, eventRay.o);
+                eventBoxVpt.Set2Pnt(eventVpt, eventVpt);
+                downVpt = eventVpt;
+                lasso.Reset();
+                lasso.Add(eventVpt, kLassoStep);
+                break;
+            case 1:
+                eventBox.set = false;
+                eventBoxVpt.set = false;
+                lasso.Reset();
+                DropStepCandidates();
+                break;
+            case 2:
+                if (selMode == e_MouseSelect_Lasso) {
+                    lasso.Add(eventVpt, kLassoStep);
+                    eventBox += eventRay.o;
+                    eventBoxVpt += eventVpt;
+                } else if (selMode == e_MouseSelect_Box) {
+                    eventBox.Set2Pnt(eventRay.o, downRay.o);
+                    eventBoxVpt.Set2Pnt(eventVpt, downVpt);
+                }
+                DropStepCandidates();
+                break;
+            default:
+                break;
+        }
+    }
+
+    // A pixel radius in scene units at the depth of p in a perspective view.
+    double CalcSnapThreshPersp(int pix, const V3& p) const {
+        return CalcScenePointThresh(pix * ScrPixSizeUnits(), p);
+    }
+
+    const Vpt<double>* VptDC() const override { return vpt.Get(); }
+    // Without a live viewport the camera stands at the origin and the
+    // reference system is the world's; callers test IsVpt first.
+    V3 CamPnt() const override { return vpt.Get() ? vpt->CamRay().o : V3(); }
+    const BRay3<double>& CamRay() const override { return vpt.Get() ? vpt->CamRay() : m_noRay; }
+    const CSys<double>& RCSysC() const override { return vpt.Get() ? vpt->RCSysC() : m_world; }
+    // Without a live viewport, 1/6300.
+    double ScrPixSizeUnits() const override { return vpt.Get() ? vpt->ScrPixSizeUnits() : 1.0 / 6300.0; }
+    Vec3<double> CalcSnapOut_leg() const { return snapOutLeg; }
+
+    // Without a live viewport, 1/630000.
+    double ViewThresh() const override { return vpt.Get() ? vpt->Thresh() : 1.0 / 630000.0; }
+    const V2& EventVpt() const override { return eventVpt; }
+    const Box2<double>& EventBoxVpt() const override { return eventBoxVpt; }
+    const DynamicArray<V2>& EventLassoVpt() const override { return lasso; }
+    const BRay3<double>& EventRay() const override { return eventRay; }
+    const Box3<double>& EventBox() const override { return eventBox; }
+    const V2& DownVpt() const override { return downVpt; }
+    const BRay3<double>& DownRay() const override { return downRay; }
+
+private:
+    // Each drag step and each release starts without snap candidates and
+    // without a constraint (the event owns none yet: it comes with the
+    // snapping code).
+    void DropStepCandidates() { snaps.ResetObj(); }
+
+    SMaster<BEvent> m_this;
+    BRay3<double> m_noRay;
+    CSys<double> m_world{V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()};
+};

@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the sketch tools' cell classes.
+
+bool RegisterSketchCellClasses();
