@@ -7,11 +7,18 @@
 #include "foundation/ThreadWrapper.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/surface/GridSurface.h"
+#include "geometry/surface/GridSurfaceTess.h"
 #include "modify/edit/RefineNurbs.h"
 #include "modify/edit/VaultObj.h"
 #include "options/NurbsOpt.h"
 
 namespace freeze_detail {
+
+// The options clamp divisions; a caller's value is held to them too.
+inline int ClampFreezeDiv(int d) {
+    return d < 1 ? 1 : (d > 512 ? 512 : d);
+}
 
 // Samples the surfaces of a run of elements into their record slots; each
 // slot is written by one worker only, the counter is not touched.
@@ -30,10 +37,19 @@ struct SampleSurfs {
             if (!el)
                 continue;
             const int type = el->Type();
+            FrezeESur<T>* rec = nullptr;
             if (type == e_ElemType_FlatSurface)
-                surfs.Replace(new FrezeFlatESur<T>(*el, edges, d), j);
+                rec = new FrezeFlatESur<T>(*el, edges, d);
             else if (type == e_ElemType_BezierSurface || type == e_ElemType_NurbsSurface)
-                surfs.Replace(new FrezeGridESur<T>(*el, edges, d), j);
+                rec = new FrezeGridESur<T>(*el, edges, d);
+            // A surface without finite samples keeps its slot empty: it is
+            // neither frozen nor removed.
+            if (rec && !rec->IsSampled()) {
+                delete rec;
+                rec = nullptr;
+            }
+            if (rec)
+                surfs.Replace(rec, j);
         }
     }
 };
@@ -71,12 +87,35 @@ void FreezeNurbs<T>::Alloc() {
 }
 
 template <class T>
-void FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
+int64_t FreezeNurbs<T>::CalcOutPolyCount(const Nurbs<T>& src, int d) {
+    d = freeze_detail::ClampFreezeDiv(d);
+    int64_t n = 0;
+    for (const Element<T>* el : src.elems) {
+        if (!el)
+            continue;
+        const int type = el->Type();
+        if (type == e_ElemType_Curve || type == e_ElemType_FlatSurface)
+            ++n;
+        else if (const auto* g = dynamic_cast<const GridSurface<T>*>(el))
+            n += CalcFreezeGridCells(*g, d);
+    }
+    return n;
+}
+
+template <class T>
+bool FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
+    overPolys = 0;
     const int n = src.elems.Count();
     if (n == 0)
-        return;
-    // The options clamp divisions; a caller's value is held to them too.
-    d = d < 1 ? 1 : (d > 512 ? 512 : d);
+        return true;
+    d = freeze_detail::ClampFreezeDiv(d);
+    // Counted before anything is sampled: a hostile division count or net
+    // is refused without the time and memory it would take.
+    const int64_t polys = CalcOutPolyCount(src, d);
+    if (polys > kMaxOutPolys) {
+        overPolys = polys;
+        return false;
+    }
     surfs.Reset();
     shaEdgs.Reset();
     for (int j = 0; j < n; ++j)
@@ -89,8 +128,11 @@ void FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
         if (!el || el->Type() >= e_ElemType_Triangle)
             continue;
         const auto* c = dynamic_cast<const BaseCurve<T>*>(el);
-        if (NurbsCurve<T>* f = c ? NurbsCurve<T>::CreateFreezeCur(this->pnts, &cnt, *c, d) : nullptr)
-            this->elems.Add(f, n);
+        NurbsCurve<T>* f = c ? NurbsCurve<T>::CreateFreezeCur(this->pnts, &cnt, *c, d) : nullptr;
+        // A curve that gives no chain stays as it is.
+        if (!f)
+            continue;
+        this->elems.Add(f, n);
         if (del)
             this->DeleteSrcElemI(j, n);
     }
@@ -114,6 +156,7 @@ void FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
     // takes their UV entries from there.
     this->RemapPntUv(f_RemapFlag_UvMap);
     this->RemapMat();
+    return true;
 }
 
 template <class T>
@@ -125,9 +168,9 @@ void FreezeNurbs<T>::AllocAdaptive(const Nurbs<T>& src) {
     const RefineOpt ropt(mode, a ? a->m_val : 0.17453292519943295);
     auto* refined = new RefineNurbs<T>(src, ropt, double(tol));
     refined->AllocPntTopo();
-    AllocFixed(*refined, 1, false);
-    for (int i = 0; i < refined->delSrcElems.Count(); ++i)
-        this->DeleteSrcElemI(refined->delSrcElems[i], refined->delSrcElems.Count());
+    if (AllocFixed(*refined, 1, false))
+        for (int i = 0; i < refined->delSrcElems.Count(); ++i)
+            this->DeleteSrcElemI(refined->delSrcElems[i], refined->delSrcElems.Count());
     // The records point into the refined copy: they go with it. The output
     // names the source's points, which the copy numbers alike.
     surfs.Reset();

@@ -29,6 +29,9 @@ public:
 
     // Every sampled point still without a point gets a new index.
     virtual void Merge(NewPntCnt& /*cnt*/) {}
+    // Samples were made and all of them are finite: only then does the
+    // record stand in for its source.
+    virtual bool IsSampled() const = 0;
     // Upper bound of the number of output elements.
     virtual int CalcFreezeOutMaxCnt() const = 0;
     // Appends the output elements over table.
@@ -57,6 +60,7 @@ public:
     FrezeFlatESur(const Element<T>& surf, Container<ShaEdg<T>>* edgs, int d);
 
     bool IsFlatSur() const override { return true; }
+    bool IsSampled() const override;
     int CalcFreezeOutMaxCnt() const override { return 1; }
     void CalcFreezeSurfOut(Container<Element<T>>& out, Points<T>& table, int reserve) const override;
     int ElemEdgFPntCount(int e) const override { return e >= 0 && e < edges.Count() ? edges[e].count : 0; }
@@ -79,6 +83,7 @@ public:
 
     bool IsGridSur() const override { return true; }
     void Merge(NewPntCnt& cnt) override;
+    bool IsSampled() const override;
     int CalcFreezeOutMaxCnt() const override { return grid.nu * grid.nv; }
     void CalcFreezeSurfOut(Container<Element<T>>& out, Points<T>& table, int reserve) const override;
     int ElemEdgFPntCount(int e) const override;
@@ -100,12 +105,21 @@ class FreezeNurbs : public EditNurbs<T> {
     // A freeze option set becomes the options; anything else goes to the
     // base (the source model).
     SSlave<Cell> ProcessObj(const Cell& message) override;
+    // Most polygons one conversion may make: past it nothing is made, and
+    // overPolys tells how many it would have been.
+    static constexpr int64_t kMaxOutPolys = int64_t(1) << 20;
+
     // The conversion by "Mode", "Div" and "Angle" (Fixed at 8 without
     // options).
     void Alloc() override;
     // The conversion of src at d divisions per iso interval; with del the
-    // converted source elements go to the delete list.
-    void AllocFixed(const Nurbs<T>& src, int d, bool del);
+    // converted source elements go to the delete list. A source that gives
+    // no finite samples stays as it is. False, with nothing made and
+    // overPolys set, when the result would pass kMaxOutPolys.
+    bool AllocFixed(const Nurbs<T>& src, int d, bool del);
+    // The polygons AllocFixed makes of src at d divisions at most: one per
+    // curve and flat surface, one per grid cell of every grid surface.
+    static int64_t CalcOutPolyCount(const Nurbs<T>& src, int d);
     // Adaptive mode: src refined by "Angle", then one division per iso
     // interval; the refinement's replaced elements are deleted.
     void AllocAdaptive(const Nurbs<T>& src);
@@ -121,6 +135,9 @@ class FreezeNurbs : public EditNurbs<T> {
     // Workers sampling the surfaces: 1 on the calling thread, -1 as many as
     // the element count merits, else that many.
     int workers = 1;
+    // Polygons the last conversion would have made when it passed
+    // kMaxOutPolys, else 0.
+    int64_t overPolys = 0;
     Container<FrezeESur<T>> surfs;  // per source element, null for non-surfaces
     Container<ShaEdg<T>> shaEdgs;
 

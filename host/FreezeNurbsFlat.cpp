@@ -18,6 +18,16 @@ FrezeFlatESur<T>::FrezeFlatESur(const Element<T>& surf, Container<ShaEdg<T>>* ed
 }
 
 template <class T>
+bool FrezeFlatESur<T>::IsSampled() const {
+    if (pnts.Count() == 0 || loops.Count() == 0)
+        return false;
+    for (int i = 0; i < pnts.Count(); ++i)
+        if (!pnts[i].pos.IsFinite())
+            return false;
+    return true;
+}
+
+template <class T>
 void FrezeFlatESur<T>::CalcFreezeSurfOut(Container<Element<T>>& out, Points<T>& table, int reserve) const {
     const Element<T>* src = this->srcElem;
     if (!src || pnts.Count() == 0 || loops.Count() == 0)

@@ -13,6 +13,17 @@ FrezeGridESur<T>::FrezeGridESur(const Element<T>& surf, Container<ShaEdg<T>>* ed
 }
 
 template <class T>
+bool FrezeGridESur<T>::IsSampled() const {
+    if (grid.nu < 1 || grid.nv < 1)
+        return false;
+    for (int u = 0; u < grid.nu; ++u)
+        for (int v = 0; v < grid.nv; ++v)
+            if (!grid[u][v].pos.IsFinite())
+                return false;
+    return true;
+}
+
+template <class T>
 void FrezeGridESur<T>::Merge(NewPntCnt& cnt) {
     for (int u = 0; u < grid.nu; ++u)
         for (int v = 0; v < grid.nv; ++v) {

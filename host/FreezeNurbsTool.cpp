@@ -50,6 +50,10 @@ int ModeOf(const FreezeOpt* f) {
     return m ? m->m_val : 0;
 }
 
+// The error text of the last build that wrote nothing: the host reads it
+// after the build returns.
+std::string s_freezeError;
+
 // Values the get callback hands out: they stay valid until the next call.
 int s_shownInt = 0;
 double s_shownDbl = 0;
@@ -126,7 +130,7 @@ HostXPanelID FreezeNurbsLwPlugin::Panel() {
     return panel;
 }
 
-void FreezeNurbsLwPlugin::UpdateMesh(st_MeshEditOp* op) {
+const char* FreezeNurbsLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     if (model.IsNull()) {
         model.MoveObj(new LwNurbs(op, global, HOST_LAYER_PRIMARY, true));
         model.GetM()->AllocPntTopo();
@@ -136,18 +140,37 @@ void FreezeNurbsLwPlugin::UpdateMesh(st_MeshEditOp* op) {
         tool.MoveObj(new EditTool(*model.GetM()));
         tool.GetM()->FocusOptTags();
     }
-    if (model.Get()->elems.Count() == 0) {
-        result.ResetObj();
-        return;
-    }
+    result.ResetObj();
+    if (model.Get()->elems.Count() == 0)
+        return nullptr;
     auto* f = new FreezeNurbs<double>();
     f->tol = double(float(1e-5));
     f->ProcessObj(*model.Get()).ReleaseFromRef();
     if (const FreezeOpt* o = FreezeOptC())
         f->ProcessObj(*o).ReleaseFromRef();
     f->Alloc();
-    LwNurbs::WriteRemove(op, *f);
-    result.MoveObj(f);
+    const int64_t over = f->overPolys;
+    // Nothing of a result that is refused or not written whole reaches the
+    // mesh: the host drops the edit on the error text, and the user is told.
+    if (over > 0) {
+        delete f;
+        // Appended piece by piece (a literal + string trips a false warning
+        // of GCC 12 at -O3).
+        s_freezeError = "Freeze Nurbs would make ";
+        s_freezeError += std::to_string(over);
+        s_freezeError += " polygons, more than the ";
+        s_freezeError += std::to_string(FreezeNurbs<double>::kMaxOutPolys);
+        s_freezeError += " one build may write: lower the divisions.";
+    } else if (!LwNurbs::WriteRemove(op, *f)) {
+        delete f;
+        s_freezeError = "Freeze Nurbs could not write the frozen mesh: nothing was changed.";
+    } else {
+        result.MoveObj(f);
+        return nullptr;
+    }
+    if (SysIO* sys = SysM())
+        sys->MessageError(s_freezeError.c_str(), nullptr);
+    return s_freezeError.c_str();
 }
 
 void* GetFreezeNurbs(void* /*inst*/, uint32_t vid) {

@@ -15,7 +15,10 @@ class FreezeOpt;
 class FreezeNurbsLwPlugin : public LwPlugin<EditTool> {
 public:
     HostXPanelID Panel() override;
-    void UpdateMesh(st_MeshEditOp* op) override;
+    // Freezes the model and writes it in place of its sources; the error
+    // text, also shown to the user, when the result would pass
+    // FreezeNurbs::kMaxOutPolys or could not be written whole.
+    const char* UpdateMesh(st_MeshEditOp* op) override;
 };
 
 extern FreezeNurbsLwPlugin FreezeNurbs_lw_plugin;

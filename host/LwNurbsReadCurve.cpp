@@ -9,6 +9,8 @@
 #include "host/LwNurbs.h"
 #include "host/LwNurbsReadText.h"
 
+using lwnurbs_detail::HasKnotRange;
+using lwnurbs_detail::IsWeightSound;
 using lwnurbs_detail::ReadDegree;
 using lwnurbs_detail::ReadKnots;
 using lwnurbs_detail::TagRun;
@@ -32,14 +34,16 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
     if (p < 0)
         return nullptr;
 
-    // The weights are read ahead first: they decide the kind.
+    // The weights are read ahead first: they decide the kind. A spline
+    // takes only the weights a stored segment may hold, so that whatever is
+    // read here can be saved and loaded again; a line drops its weights.
     bool rational = false;
     {
         int ahead = nwgt;
         const TagRun look{nwgtTxt, ahead, e.nwgt};
         for (int j = 0; j < n; ++j) {
             double w = 0;
-            if (!look.Double(w))
+            if (!look.Double(w) || (n != 2 && !IsWeightSound(w)))
                 return nullptr;
             rational = rational || w != 1;
         }
@@ -64,7 +68,7 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
             nwgtRun.Double(w);
     } else if (rational) {
         auto s = std::make_unique<NurbsSegment<double>>();
-        if (!ReadKnots(s->knot, nkntRun, n, p))
+        if (!ReadKnots(s->knot, nkntRun, n, p) || !HasKnotRange(s->knot, n))
             return nullptr;
         s->cp.ReAlloc(n);
         for (int j = 0; j < n; ++j) {
@@ -78,7 +82,7 @@ LwNurbs::Seg* LwNurbs::ReadSeg(int rec, int& nurb, int& nknt, int& nwgt, int& pn
         seg = std::move(s);
     } else {
         auto s = std::make_unique<BSplineSegment<double>>();
-        if (!ReadKnots(s->knot, nkntRun, n, p))
+        if (!ReadKnots(s->knot, nkntRun, n, p) || !HasKnotRange(s->knot, n))
             return nullptr;
         s->cp.ReAlloc(n);
         for (int j = 0; j < n; ++j) {

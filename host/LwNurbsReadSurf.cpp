@@ -1,5 +1,6 @@
 // Flat and grid surfaces rebuilt from a polygon record's tags.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "host/LwNurbs.h"
 #include "host/LwNurbsReadText.h"
 
+using lwnurbs_detail::HasKnotRange;
 using lwnurbs_detail::ReadDegree;
 using lwnurbs_detail::ReadKnots;
 using lwnurbs_detail::TagRun;
@@ -125,7 +127,8 @@ LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
         const TagRun look{nwgtTxt, ahead, e.nwgt};
         for (int k = 0; k < nPnt; ++k) {
             double w = 0;
-            if (!look.Double(w))
+            // The surface readers of stored models take any finite weight.
+            if (!look.Double(w) || !std::isfinite(w))
                 return nullptr;
             rational = rational || w != 1;
         }
@@ -144,10 +147,11 @@ LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
     if (!nkntRun.Int(du))
         return nullptr;
     const int pu = ReadDegree(du, nu);
-    if (pu < 0 || !ReadKnots(sur->knotU, nkntRun, nu, pu) || !nkntRun.Int(dv))
+    if (pu < 0 || !ReadKnots(sur->knotU, nkntRun, nu, pu) || !HasKnotRange(sur->knotU, nu) ||
+        !nkntRun.Int(dv))
         return nullptr;
     const int pv = ReadDegree(dv, nv);
-    if (pv < 0 || !ReadKnots(sur->knotV, nkntRun, nv, pv))
+    if (pv < 0 || !ReadKnots(sur->knotV, nkntRun, nv, pv) || !HasKnotRange(sur->knotV, nv))
         return nullptr;
 
     auto pointAt = [&](int k) { return PntIndexOfHost(polPnts[r.first + k]); };
@@ -159,6 +163,10 @@ LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
         return nullptr;
     sur->hostPol = hostPols[i];
     sur->RefreshClosed();
+    // What the surface reader of stored models refuses (closed both ways,
+    // three collapsed edges) is no element here either.
+    if (!sur->IsValid())
+        return nullptr;
     sur->RefreshBox();
     sur->RefreshBubble(e_PAxis_Persp);
     sur->NormalizeKnot();

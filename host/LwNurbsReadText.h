@@ -3,6 +3,8 @@
 // ends within the polygon's own text, so that a short or missing tag never
 // takes values from the next polygon's text.
 
+#include <cmath>
+
 #include "geometry/curve/BKnot.h"
 #include "host/LwChunkString.h"
 
@@ -30,19 +32,31 @@ inline int ReadDegree(int d, int n) {
     return p;
 }
 
-// n + p + 1 knots of degree p into k; false on a failed read or a value
-// smaller than the one before (evaluation needs them in order).
+// n + p + 1 knots of degree p into k; false on a failed read, or a value
+// that is not finite or smaller than the one before (evaluation needs them
+// in order, and the knot readers of stored models refuse them).
 inline bool ReadKnots(BKnot<double>& k, const TagRun& run, int n, int p) {
     const int m = n + p + 1;
     k.ReAlloc(m);
     k.p = p;
     for (int j = 0; j < m; ++j) {
-        if (!run.Double(k[j]))
+        if (!run.Double(k[j]) || !std::isfinite(k[j]))
             return false;
         if (j > 0 && k[j] < k[j - 1])
             return false;
     }
     return true;
+}
+
+// The valid range k[p] to k[n] of knots read for n points is not empty:
+// evaluation needs a span, and rescaling the range divides by its length.
+inline bool HasKnotRange(const BKnot<double>& k, int n) {
+    return k.p < n && k[k.p] < k[n];
+}
+
+// A weight the segment readers of stored models take: a positive number.
+inline bool IsWeightSound(double w) {
+    return std::isfinite(w) && w > 0;
 }
 
 }  // namespace lwnurbs_detail

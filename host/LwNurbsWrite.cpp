@@ -62,7 +62,7 @@ bool IsKnotWritable(const BKnot<double>& knot, int n) {
     for (int i = 0; i < knot.Count(); ++i)
         if (!std::isfinite(knot[i]) || (i > 0 && knot[i] < knot[i - 1]))
             return false;
-    return true;
+    return knot[p] < knot[n];
 }
 
 bool CalcSegKnot(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit) {
@@ -71,9 +71,7 @@ bool CalcSegKnot(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit) {
     if (!IsKnotWritable(knot, n))
         return false;
     const int p = knot.p;
-    const double lo = knot[p], hi = knot[n];
-    // An empty range cannot be stretched: its knots go as they are.
-    if (unit && (lo != 0 || hi != 1) && hi > lo)
+    if (unit && (knot[p] != 0 || knot[n] != 1))
         knot.ScaleParamRange(0.0, 1.0, seg.closed != 0);
     return IsKnotWritable(knot, n);
 }
@@ -87,8 +85,9 @@ void AddKnotText(LWChunkString& text, const BKnot<double>& knot) {
 bool IsSegWritable(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit) {
     if (!CalcSegKnot(knot, seg, unit))
         return false;
+    // A line's weights are read and dropped; a spline's must be positive.
     for (int i = 0; i < seg.Count(); ++i)
-        if (!std::isfinite(seg.Weight(i)))
+        if (!std::isfinite(seg.Weight(i)) || (seg.Count() != 2 && !(seg.Weight(i) > 0)))
             return false;
     return true;
 }
@@ -96,6 +95,40 @@ bool IsSegWritable(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit) {
 void AddSegWeights(LWChunkString& text, const BaseSeg<double>& seg) {
     for (int i = 0; i < seg.Count(); ++i)
         text.ChunkWriteDouble(seg.Weight(i));
+}
+
+bool CalcElemPnts(HostPnts& list, const HostPnts& pnts, const Element<double>& e) {
+    BKnot<double> knot;
+    list.Reset();
+    switch (e.Type()) {
+        case e_ElemType_Curve:
+            if (const auto* c = dynamic_cast<const BaseCurve<double>*>(&e))
+                return CalcCurPnts(list, pnts, *c, knot);
+            return false;
+        case e_ElemType_Triangle:
+            if (const auto* t = dynamic_cast<const Triangle<double>*>(&e))
+                return CalcTriPnts(list, pnts, *t);
+            return false;
+        case e_ElemType_Quad:
+            if (const auto* q = dynamic_cast<const Quad<double>*>(&e))
+                return CalcQuadPnts(list, pnts, *q);
+            return false;
+        case e_ElemType_PolygonIsland:
+            if (const auto* s = dynamic_cast<const PolygonIsland<double>*>(&e))
+                return CalcPolPnts(list, pnts, *s);
+            return false;
+        case e_ElemType_FlatSurface:
+            if (const auto* s = dynamic_cast<const FlatSurface<double>*>(&e))
+                return CalcFSurPnts(list, pnts, *s, knot);
+            return false;
+        case e_ElemType_BezierSurface:
+        case e_ElemType_NurbsSurface:
+            if (const auto* s = dynamic_cast<const GridSurface<double>*>(&e))
+                return CalcGSurPnts(list, pnts, *s);
+            return false;
+        default:
+            return false;
+    }
 }
 
 }  // namespace lwnurbs_write
@@ -263,4 +296,28 @@ int WriteModel(st_MeshEditOp* edit, const Nurbs<double>& model, HostPnts& pnts) 
 int LwNurbs::Write(st_MeshEditOp* edit, const Nurbs<double>& model) {
     HostPnts pnts;
     return lwnurbs_write::WriteModel(edit, model, pnts);
+}
+
+int LwNurbs::DropUnwritable(Nurbs<double>& model) {
+    // Stand-ins for the host points Write would have: a point read from the
+    // host keeps its own, a new point gets one; no host is asked.
+    HostPnts pnts;
+    pnts.ReAlloc(model.pnts.Count());
+    for (int i = 0; i < model.pnts.Count(); ++i) {
+        Pnt<double>& p = model.pnts[i];
+        pnts[i] = p.hostPnt ? p.hostPnt
+                            : (p.state == e_PntState_New ? reinterpret_cast<st_GCoreVertex*>(&p) : nullptr);
+    }
+    HostPnts list;
+    DynamicArray<int> drop;
+    for (int i = 0; i < model.elems.Count(); ++i)
+        if (model.elems[i] && !lwnurbs_write::CalcElemPnts(list, pnts, *model.elems[i]))
+            drop.Add(i, 16);
+    if (drop.Count() == 0)
+        return 0;
+    model.elems.Delete(drop);
+    for (int i = 0; i < model.elems.Count(); ++i)
+        model.elems[i]->elemIndex = i;
+    model.DropFreePnts();
+    return drop.Count();
 }

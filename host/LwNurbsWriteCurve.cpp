@@ -11,10 +11,10 @@ namespace {
 // The surface every curve polygon carries.
 constexpr const char* kCurveSurface = "Nurbs Curve";
 
-// Points every segment has, whose knots and weights read back: the list the
-// polygon is made of. False when a segment is missing or fails either.
-bool CalcCurPnts(lwnurbs_write::HostPnts& list, const lwnurbs_write::HostPnts& pnts,
-                 const BaseCurve<double>& cur, BKnot<double>& knot) {
+}  // namespace
+
+bool lwnurbs_write::CalcCurPnts(HostPnts& list, const HostPnts& pnts, const BaseCurve<double>& cur,
+                                BKnot<double>& knot) {
     list.Reset();
     const int n = cur.CalcPRefCount();
     list.ReAllocMem(n);
@@ -28,8 +28,6 @@ bool CalcCurPnts(lwnurbs_write::HostPnts& list, const lwnurbs_write::HostPnts& p
     }
     return list.Count() >= 2;
 }
-
-}  // namespace
 
 st_GCorePolygon* LwNurbs::WriteNCUR(st_MeshEditOp* edit, const HostPnts& pnts, HostPnts& polPnts,
                                     LWChunkString& text, const BaseCurve<double>& cur) {

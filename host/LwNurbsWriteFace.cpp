@@ -9,27 +9,60 @@
 #include "geometry/mesh/Triangle.h"
 #include "host/LwNurbs.h"
 #include "host/LwNurbsWriteShared.h"
-
-namespace {
+#include "host/LwPolygon.h"
 
 using lwnurbs_write::HostPnts;
 
-// The corners of a triangle or quad as a "FACE"; null when a corner's point
-// has no host point.
+namespace {
+
+// The corners of a triangle or quad in corner order; false when a corner's
+// point has no host point.
 template <class F>
-st_GCorePolygon* WriteCornerFace(st_MeshEditOp* edit, const HostPnts& pnts, const F& face) {
-    HostPnts list;
+bool CalcCornerPnts(HostPnts& list, const HostPnts& pnts, const F& face) {
+    list.Reset();
     list.ReAllocMem(F::kCorners);
     for (int k = 0; k < F::kCorners; ++k)
         if (!lwnurbs_write::AddHostPnt(list, pnts, face.corners[k].pnt, F::kCorners))
-            return nullptr;
+            return false;
+    return true;
+}
+
+// The corners of a triangle or quad as a "FACE"; null as above.
+template <class F>
+st_GCorePolygon* WriteCornerFace(st_MeshEditOp* edit, const HostPnts& pnts, const F& face) {
+    HostPnts list;
+    if (!CalcCornerPnts(list, pnts, face))
+        return nullptr;
     return lwnurbs_write::AddPoly(edit, HOST_ID_FACE, face.hostPol, nullptr, list);
 }
 
-// The island's outline with its holes bridged in, as model points. False
-// when the island has no plane to join in, or a hole found no bridge: a
-// chain that leaves a hole out would write a face over it.
-bool CalcIslandChain(DynamicArray<PntIhPntI>& chain, const PolygonIsland<double>& isl) {
+}  // namespace
+
+bool lwnurbs_write::CalcTriPnts(HostPnts& list, const HostPnts& pnts, const Triangle<double>& tri) {
+    return CalcCornerPnts(list, pnts, tri);
+}
+
+bool lwnurbs_write::CalcQuadPnts(HostPnts& list, const HostPnts& pnts, const Quad<double>& quad) {
+    return CalcCornerPnts(list, pnts, quad);
+}
+
+bool lwnurbs_write::CalcPolPnts(HostPnts& list, const HostPnts& pnts, const PolygonIsland<double>& isl) {
+    list.Reset();
+    if (isl.IhCount() < 1 || isl.EdgCount(0) <= 2)
+        return false;
+    DynamicArray<PntIhPntI> chain;
+    if (!CalcLwIslandChain(chain, isl) || chain.Count() < 3)
+        return false;
+    list.ReAllocMem(chain.Count());
+    for (int i = 0; i < chain.Count(); ++i)
+        if (!lwnurbs_write::AddHostPnt(list, pnts, chain[i].pnt, chain.Count()))
+            return false;
+    return true;
+}
+
+// A chain that leaves a hole out would write a face over it: a hole without
+// a bridge fails the whole chain.
+bool CalcLwIslandChain(DynamicArray<PntIhPntI>& chain, const PolygonIsland<double>& isl) {
     chain.Reset();
     if (isl.AllocPnt2dBuff(0))
         return IhToLwPolFnc(chain, isl, true, 1e-10);
@@ -41,20 +74,10 @@ bool CalcIslandChain(DynamicArray<PntIhPntI>& chain, const PolygonIsland<double>
     return true;
 }
 
-}  // namespace
-
 st_GCorePolygon* LwNurbs::WritePOL(st_MeshEditOp* edit, const HostPnts& pnts, HostPnts& polPnts,
                                    const PolygonIsland<double>& isl) {
-    polPnts.Reset();
-    if (isl.IhCount() < 1 || isl.EdgCount(0) <= 2)
+    if (!lwnurbs_write::CalcPolPnts(polPnts, pnts, isl))
         return nullptr;
-    DynamicArray<PntIhPntI> chain;
-    if (!CalcIslandChain(chain, isl) || chain.Count() < 3)
-        return nullptr;
-    polPnts.ReAllocMem(chain.Count());
-    for (int i = 0; i < chain.Count(); ++i)
-        if (!lwnurbs_write::AddHostPnt(polPnts, pnts, chain[i].pnt, chain.Count()))
-            return nullptr;
     return lwnurbs_write::AddPoly(edit, HOST_ID_FACE, isl.hostPol, nullptr, polPnts);
 }
 

@@ -59,17 +59,37 @@ void ResetText(LWChunkString& text, int n, int per);
 // The knot vector a segment writes. False when a reader would not take it
 // back for the segment's points: a degree outside 0 to 3 or not below the
 // point count, a knot count other than points + degree + 1, a value that
-// is not finite or one below the value before it. With unit the copy is rescaled to 0 to 1 when its valid
-// range runs elsewhere (and is not empty).
+// is not finite or one below the value before it, an empty valid range.
+// With unit the copy is rescaled to 0 to 1 when its valid range runs
+// elsewhere.
 bool CalcSegKnot(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit);
 // The same test of a surface's vector for n control points.
 bool IsKnotWritable(const BKnot<double>& knot, int n);
 // Appends the degree, then every knot.
 void AddKnotText(LWChunkString& text, const BKnot<double>& knot);
-// CalcSegKnot, and every weight finite: the segment reads back as it is.
+// CalcSegKnot, and every weight finite (and positive past a line): the
+// segment reads back as it is.
 bool IsSegWritable(BKnot<double>& knot, const BaseSeg<double>& seg, bool unit);
 // Appends every weight of the segment.
 void AddSegWeights(LWChunkString& text, const BaseSeg<double>& seg);
+
+// The polygon point lists of each kind, made as the writer makes its
+// polygons: false when the element would get no polygon for its shape (it
+// would not read back as it is) or a point without a host point. knot is
+// scratch.
+bool CalcCurPnts(HostPnts& list, const HostPnts& pnts, const BaseCurve<double>& cur, BKnot<double>& knot);
+bool CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double>& sur, BKnot<double>& knot);
+// The grid's points u outer, v inner; false also for a grid the reader
+// refuses (closed both ways, three collapsed edges).
+bool CalcGSurPnts(HostPnts& list, const HostPnts& pnts, const GridSurface<double>& sur);
+// The island's chain (CalcLwIslandChain); false without an outline of three
+// corners or when no chain of three points forms.
+bool CalcPolPnts(HostPnts& list, const HostPnts& pnts, const PolygonIsland<double>& isl);
+bool CalcTriPnts(HostPnts& list, const HostPnts& pnts, const Triangle<double>& tri);
+bool CalcQuadPnts(HostPnts& list, const HostPnts& pnts, const Quad<double>& quad);
+// The list of any element by its kind; false for a kind the writer has no
+// polygon for.
+bool CalcElemPnts(HostPnts& list, const HostPnts& pnts, const Element<double>& e);
 
 // Writes the model (LwNurbs::Write) and leaves the host point of every
 // model point in pnts. Returns the number of elements that got no polygon:

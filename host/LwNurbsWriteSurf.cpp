@@ -13,13 +13,10 @@
 #include "host/LwNurbs.h"
 #include "host/LwNurbsWriteShared.h"
 
-namespace {
-
 using lwnurbs_write::HostPnts;
 
-// The flat surface's point list; false when a loop or segment is missing,
-// a point has no host point, or a segment would not read back.
-bool CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double>& sur, BKnot<double>& knot) {
+bool lwnurbs_write::CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double>& sur,
+                                 BKnot<double>& knot) {
     list.Reset();
     const int n = sur.CalcPRefCount();
     list.ReAllocMem(n);
@@ -44,12 +41,11 @@ bool CalcFSurPnts(HostPnts& list, const HostPnts& pnts, const FlatSurface<double
     return list.Count() >= 2;
 }
 
-// The grid's point list, u outer, v inner; false as above.
-bool CalcGSurPnts(HostPnts& list, const HostPnts& pnts, const GridSurface<double>& sur) {
+bool lwnurbs_write::CalcGSurPnts(HostPnts& list, const HostPnts& pnts, const GridSurface<double>& sur) {
     list.Reset();
     const int nu = sur.CountU(), nv = sur.CountV();
     if (nu < 1 || nv < 1 || !lwnurbs_write::IsKnotWritable(sur.knotU, nu) ||
-        !lwnurbs_write::IsKnotWritable(sur.knotV, nv))
+        !lwnurbs_write::IsKnotWritable(sur.knotV, nv) || !sur.IsValid())
         return false;
     list.ReAllocMem(nu * nv);
     for (int u = 0; u < nu; ++u)
@@ -59,8 +55,6 @@ bool CalcGSurPnts(HostPnts& list, const HostPnts& pnts, const GridSurface<double
                 return false;
     return list.Count() >= 2;
 }
-
-}  // namespace
 
 st_GCorePolygon* LwNurbs::WriteFSUR(st_MeshEditOp* edit, const HostPnts& pnts, HostPnts& polPnts,
                                     LWChunkString& text, const FlatSurface<double>& sur) {

@@ -125,14 +125,14 @@ const char* LwPlugin<T>::Build(st_MeshEditOp* op) {
     const bool hadTool = !tool.IsNull();
     if (hadTool && tool.Get()->IsDirty())
         tool.GetM()->Refresh();
-    UpdateMesh(op);
+    const char* error = UpdateMesh(op);
     // A tool made by this build has seen its state: refreshed now, it does
     // not ask the next test for the same build again.
     if (!hadTool && !tool.IsNull() && tool.Get()->IsDirty())
         tool.GetM()->Refresh();
     RefreshOptIfDirty();
     testCode = HOST_TOOL_TEST_NOTHING;
-    return nullptr;
+    return error;
 }
 
 template <class T>

@@ -35,7 +35,9 @@ public:
     virtual void Draw(HostWireDraw* access);
     // The tool's mesh update at a build: reads the model and makes the tool
     // when missing, runs the edit, writes it and keeps it as the result.
-    virtual void UpdateMesh(st_MeshEditOp* op) = 0;
+    // Returns null, or the text telling the user why nothing could be
+    // written: the build hands it to the host, which drops the whole edit.
+    virtual const char* UpdateMesh(st_MeshEditOp* op) = 0;
 
     // Version 4 only (else 1 and nothing touched): keeps the global
     // function here and in globalm, loads the options once, sets the dirty
@@ -44,7 +46,8 @@ public:
     int Activate(int version, HostGlobalFunc* global, void* local, const LWToolFuncs& funcs,
                  int (*test)(void*), const char* (*build)(void*, st_MeshEditOp*), void (*end)(void*, int));
 
-    // The callbacks; each returns the host's code.
+    // The callbacks; each returns the host's code (Build the error text of
+    // UpdateMesh).
     int Down(const HostToolEvent* e);
     int Adjust(const HostToolEvent* e, int handle);
     void Up(const HostToolEvent* e);

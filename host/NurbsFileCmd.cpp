@@ -1,6 +1,7 @@
 #include "host/NurbsFileCmd.h"
 
 #include <cstring>
+#include <string>
 
 #include "data_structures/cell/ChunkFile.h"
 #include "data_structures/cell/Gate.h"
@@ -19,6 +20,10 @@ namespace {
 constexpr int kEditModeGlobal = 0;
 constexpr int kEditModeUser = 1;
 
+// Edit errors: 0 applies the edit, any other value drops it.
+constexpr int kEditApply = 0;
+constexpr int kEditDrop = 1;
+
 void SaveNurbsSel(HostModCommand* local) {
     Path<char> path;
     if (!SysM()->SaveFileDialog(path, "Save", e_FileFilterNurbs))
@@ -32,14 +37,40 @@ void SaveNurbsSel(HostModCommand* local) {
         LwNurbs model(op, globalm, HOST_LAYER_FG, false);
         model.AllocUV(op, globalm);
         model.AllocMat(op, globalm);
+        model.AllocSketchCol(op, globalm);
+        // Only the points of what is stored: points of polygons that gave no
+        // element would come back as stray points.
+        model.DropFreePnts();
         // The gate writes beside the file and replaces it only when the
         // whole file was written.
         HddGate gate(path);
         saved = gate.SaveCell(model);
     }
-    edit.End(0);
+    edit.End(kEditApply);
     if (!saved)
         SysM()->MessageError("The NURBS file could not be written:", path.GetString());
+}
+
+// Reads the model of a NURBS file; null, with why in the text, when the
+// file gives none.
+const char* ReadNurbsFile(Nurbs<double>& model, const Path<char>& path) {
+    HddGate gate(path);
+    if (!gate.Open(e_RWRead))
+        return "The NURBS file could not be opened:";
+    gate.Close();
+    Container<Chunk> chunks;
+    if (!gate.LoadChunks(chunks))
+        return "The NURBS file is damaged or cut short:";
+    if (chunks.count != 1 || !chunks.items[0] || chunks.items[0]->key != Nurbs<double>::kCellKey)
+        return "The file holds no NURBS model:";
+    const Chunk& c = *chunks.items[0];
+    const double version = c.ver.GetDouble();
+    if (!(version <= kNurbsDataVer))
+        return "The NURBS file was written by a newer version:";
+    MemBlockR r(c.data);
+    if (!model.Import(r, version))
+        return "The NURBS model in the file is damaged:";
+    return nullptr;
 }
 
 void LoadNurbsToLyr(HostModCommand* local) {
@@ -48,17 +79,32 @@ void LoadNurbsToLyr(HostModCommand* local) {
         return;
     CommandMeshEdit edit(local, kEditModeUser);
     Nurbs<double> model;
-    HddGate gate(path);
-    Container<Chunk> chunks;
-    // A file of anything but exactly one model chunk leaves the layer as it was.
-    if (gate.LoadChunks(chunks) && chunks.count == 1 && chunks.items[0] &&
-        chunks.items[0]->key == Nurbs<double>::kCellKey) {
-        const Chunk& c = *chunks.items[0];
-        MemBlockR r(c.data);
-        if (model.Import(r, c.ver.GetDouble()) && edit.Op())
-            LwNurbs::Write(edit.Op(), model);
+    const char* why = ReadNurbsFile(model, path);
+    if (!why && !edit.Op())
+        why = "The layer could not be edited to load the NURBS file:";
+    // A file that gives no model leaves the layer as it was.
+    if (why) {
+        edit.End(kEditDrop);
+        SysM()->MessageError(why, path.GetString());
+        return;
     }
-    edit.End(0);
+    // Elements the layer cannot hold (a file may hold what no writer makes)
+    // are left out and counted; the rest loads.
+    const int skipped = LwNurbs::DropUnwritable(model);
+    // All or nothing: an element the host refused drops the whole edit.
+    if (LwNurbs::Write(edit.Op(), model) != 0) {
+        edit.End(kEditDrop);
+        SysM()->MessageError("The NURBS file could not be written into the layer, nothing was loaded:",
+                             path.GetString());
+        return;
+    }
+    edit.End(kEditApply);
+    if (skipped > 0) {
+        std::string text = std::to_string(skipped);
+        text += skipped == 1 ? " element" : " elements";
+        text += " of the NURBS file could not be loaded and were left out:";
+        SysM()->MessageWarning(text.c_str(), path.GetString());
+    }
 }
 
 }  // namespace

@@ -483,6 +483,20 @@ public:
         return CalcValidT(CalcFastIsoOpenT(i), closed);
     }
 
+    // How many parameters CalcNewtonIsoT gives, found without making them
+    // (a caller bounds its work before it asks for them).
+    int64_t CalcNewtonIsoCount(int sub, bool closed, e_IsoRange range) const {
+        const int64_t s = sub > 1 ? sub : 1;
+        const int64_t N = closed ? int64_t(count) - 2 * p - 1 : int64_t(count) - p - 2;
+        if (N < 0 || !IsValidKnot())
+            return 0;
+        const bool ended = (range == 0 && (!closed || N > 0)) || (range == 2 && !closed);
+        const int64_t c = N + (ended ? 1 : 0);
+        if (sub < 2 || c == 0)
+            return c;
+        return ended ? (c - 1) * s + 1 : c * s;
+    }
+
     // Greville parameters of all distinct control points, sorted, with s - 1
     // evenly spaced parameters between neighbours.
     void CalcNewtonIsoT(DynamicArray<T>& out, int sub, bool closed, e_IsoRange range) const {

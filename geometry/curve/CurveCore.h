@@ -683,6 +683,15 @@ NurbsCurve<T>* NurbsCurve<T>::CreateFreezeCur(Points<T>& table, NewPntCnt* cnt, 
             s->FreezeFixed(chain, level);
     if (chain.Count() == 0)
         return nullptr;
+    // A source it cannot evaluate (an infinite knot or weight) gives no
+    // finite chain: nothing stands in for it.
+    for (int i = 0; i < chain.Count(); ++i)
+        for (int k = 0; chain.items[i] && k < chain.items[i]->Count(); ++k) {
+            V3 p;
+            chain.items[i]->CalcCp(p, k);
+            if (!p.IsFinite())
+                return nullptr;
+        }
     auto* c = new NurbsCurve(&table);
     for (int i = 0; i < chain.Count(); ++i) {
         SegT* s = chain.items[i];

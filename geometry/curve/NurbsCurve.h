@@ -287,6 +287,8 @@ public:
                                  bool endTangents);
     static NurbsCurve* CreateCurve(Points<T>& table, const DynamicArray<V3>& pos,
                                    const DynamicArray<T>* weights, e_p degree, bool closedFlag);
+    // The source as a chain of lines, level divisions per iso interval; null
+    // when nothing is left or a sample is not finite.
     static NurbsCurve* CreateFreezeCur(Points<T>& table, NewPntCnt* cnt, const BaseCurve<T>& src, int level);
     // Appends a closing line; false when closed already, empty, or one
     // segment of exactly two control points.

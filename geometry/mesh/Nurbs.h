@@ -236,6 +236,10 @@ class Nurbs : public BaseNurbs<T> {
     // Detaches the model from the host: every point a new point (state 2)
     // without corners or host point, every element without host polygon.
     void ClearPlatf();
+    // Drops the points no element uses and renumbers the references of the
+    // others in order; their UV runs stay, the corner table goes when a
+    // point went (it named the old numbers). Returns how many points went.
+    int DropFreePnts();
     // Every edge of every element, elements in order, each element's forwards.
     void CalcAllEtp(DynamicArray<EdgTopo>& out) const;
     // The same edges appended to inHost when their element came from a host

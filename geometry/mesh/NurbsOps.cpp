@@ -50,6 +50,53 @@ void Nurbs<T>::ClearPlatf() {
 }
 
 template <class T>
+int Nurbs<T>::DropFreePnts() {
+    const int n = pnts.Count();
+    DynamicArray<int> map;
+    map.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        map[i] = -1;
+    for (const Element<T>* e : elems) {
+        if (!e || !e->IsPt())
+            continue;
+        PntTopo pt = e->FirstTopo();
+        do {
+            const int k = e->PC(pt).pnt;
+            if (k >= 0 && k < n)
+                map[k] = 0;
+        } while (e->IterElemP(pt));
+    }
+    int kept = 0;
+    for (int i = 0; i < n; ++i)
+        kept += map[i] == 0 ? 1 : 0;
+    if (kept == n)
+        return 0;
+    kept = 0;
+    for (int i = 0; i < n; ++i)
+        if (map[i] == 0) {
+            map[i] = kept;
+            pnts[kept] = pnts[i];
+            pnts[kept].topo = Interval();
+            ++kept;
+        }
+    pnts.ReAlloc(kept);
+    pnts.topo.Reset();
+    // Every position holds its own reference, each renumbered once.
+    for (Element<T>* e : elems) {
+        if (!e || !e->IsPt())
+            continue;
+        PntTopo pt = e->FirstTopo();
+        do {
+            PRef<T>& r = e->PM(pt);
+            if (r.pnt >= 0 && r.pnt < n)
+                r.pnt = map[r.pnt];
+        } while (e->IterElemP(pt));
+    }
+    pntBox.set = false;
+    return n - kept;
+}
+
+template <class T>
 void Nurbs<T>::CalcAllEtp(DynamicArray<EdgTopo>& out) const {
     const int n = CalcAllEtpCount();
     out.ReAlloc(n);
@@ -177,6 +224,7 @@ void Nurbs<T>::CalcSurEtpRow(DynamicArray<SurfEtp>& row, const SurfEtp& e) const
 template void Nurbs<double>::MoveElems(Container<Surface<double>>*, const char*, int);
 template int Nurbs<double>::MatIDefer(const char*, int);
 template void Nurbs<double>::ClearPlatf();
+template int Nurbs<double>::DropFreePnts();
 template void Nurbs<double>::CalcAllEtp(DynamicArray<EdgTopo>&) const;
 template void Nurbs<double>::CalcPlatfElemEtp(DynamicArray<EdgTopo>&, DynamicArray<EdgTopo>&) const;
 template void Nurbs<double>::CalcSurEtpRow(DynamicArray<SurfEtp>&, const SurfEtp&) const;

@@ -178,13 +178,32 @@ int CloneExplodeKinks(const GridSurface<T>& s, ObjectGrid<SObject<GridSurface<T>
     return pu * pv;
 }
 
+namespace {
+
+// Steps per interval of a direction of count lines.
+int FreezeGridSteps(int count, int n) {
+    return count < 3 ? 1 : n;
+}
+
+}  // namespace
+
+template <class T>
+int64_t CalcFreezeGridCells(const GridSurface<T>& s, int n) {
+    const bool cu = s.IsClosedU(), cv = s.IsClosedV();
+    const int64_t nu = s.knotU.CalcNewtonIsoCount(FreezeGridSteps(s.CountU(), n), cu, 2);
+    const int64_t nv = s.knotV.CalcNewtonIsoCount(FreezeGridSteps(s.CountV(), n), cv, 2);
+    if (nu < 1 || nv < 1)
+        return 0;
+    return (cu ? nu : nu - 1) * (cv ? nv : nv - 1);
+}
+
 template <class T>
 bool CalcFreezeGrid(const GridSurface<T>& s, ObjectGrid<PntPos<T>>& out, int n) {
     DynamicArray<T>& lu = GridSurface<T>::KnotTUBuffM_Reset();
     DynamicArray<T>& lv = GridSurface<T>::KnotTVBuffM_Reset();
     const bool cu = s.IsClosedU(), cv = s.IsClosedV();
-    s.knotU.CalcNewtonIsoT(lu, s.CountU() < 3 ? 1 : n, cu, 2);
-    s.knotV.CalcNewtonIsoT(lv, s.CountV() < 3 ? 1 : n, cv, 2);
+    s.knotU.CalcNewtonIsoT(lu, FreezeGridSteps(s.CountU(), n), cu, 2);
+    s.knotV.CalcNewtonIsoT(lv, FreezeGridSteps(s.CountV(), n), cv, 2);
     out.Free();
     if (lu.Count() < 1 || lv.Count() < 1)
         return false;
@@ -234,3 +253,4 @@ template GridSurface<double>* CloneCropKinks(const GridSurface<double>&, const R
                                              const Range<double>*);
 template int CloneExplodeKinks(const GridSurface<double>&, ObjectGrid<SObject<GridSurface<double>>>&);
 template bool CalcFreezeGrid(const GridSurface<double>&, ObjectGrid<PntPos<double>>&, int);
+template int64_t CalcFreezeGridCells(const GridSurface<double>&, int);

@@ -4,6 +4,8 @@
 // and collapsed edges keep the surface's stored points so that the mesh
 // stays welded to its neighbours.
 
+#include <cstdint>
+
 #include "foundation/ObjectArray.h"
 #include "geometry/base/PRef.h"
 #include "geometry/surface/GridSurface.h"
@@ -15,5 +17,10 @@
 // Uses the calling thread's parameter lists (GridSurface::KnotTUBuffM).
 template <class T>
 bool CalcFreezeGrid(const GridSurface<T>& s, ObjectGrid<PntPos<T>>& out, int n);
+// The cells that grid makes (a closed direction joins its last samples back
+// to the first), counted without sampling: 0 when it gives no parameters.
+template <class T>
+int64_t CalcFreezeGridCells(const GridSurface<T>& s, int n);
 
 extern template bool CalcFreezeGrid(const GridSurface<double>&, ObjectGrid<PntPos<double>>&, int);
+extern template int64_t CalcFreezeGridCells(const GridSurface<double>&, int);

@@ -467,7 +467,7 @@ public:
         panelFuncs->hint(panel, hints);
         return panel;
     }
-    void UpdateMesh(st_MeshEditOp* op) override {
+    const char* UpdateMesh(st_MeshEditOp* op) override {
         if (model.IsNull()) {
             model.MoveObj(new LwNurbs(op, global, HOST_LAYER_PRIMARY, true));
             const std::string n = std::to_string(model.Get()->elems.Count());
@@ -478,7 +478,7 @@ public:
             tool.GetM()->FocusOptTags();
         }
         if (lw_scene.IsNull() || lw_scene->EventC()->phase < 0)
-            return;
+            return nullptr;
         const LwEvent& ev = *lw_scene->EventC();
         const Vec3<double> d = ev.DownRay().o, e = ev.EventRay().o;
         const double y = d.y + s_adValues.lift;
@@ -496,6 +496,7 @@ public:
         const std::string angle =
             std::to_string(static_cast<int>(s_adValues.angle * 57.29577951308232 + 0.5));
         Sys()->MessageInfo("adapter angle", angle.c_str());
+        return nullptr;
     }
 };
 TestAdapterPlugin s_adapter;

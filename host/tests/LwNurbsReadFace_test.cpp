@@ -148,12 +148,14 @@ TEST_F(LwNurbsReadFaceF, LoopsTouchingAtAPointAreOneOutline) {
 TEST_F(LwNurbsReadFaceF, RandomBridgedFacesSplitBackIntoTheirLoops) {
     std::mt19937 rng(1230);
     std::uniform_real_distribution<double> u01(0, 1), c(-20, 20);
+    // One corner in each of n equal sectors: no gap between corners reaches
+    // half a turn, so the ring holds its centre and a hole there of a fifth
+    // of its radius (a hole outside the outline is no face).
     auto ring = [&](FakeMeshEdit& mesh, int n, double r, const Vec3<double>& o, const Vec3<double>& I,
                     const Vec3<double>& J, bool acw) {
         std::vector<double> ang;
         for (int k = 0; k < n; ++k)
-            ang.push_back(u01(rng) * 6.283185307179586);
-        std::sort(ang.begin(), ang.end());
+            ang.push_back((k + 0.05 + 0.9 * u01(rng)) * 6.283185307179586 / n);
         if (!acw)
             std::reverse(ang.begin(), ang.end());
         std::vector<V> p;

@@ -48,7 +48,7 @@ public:
 // result at every update.
 class FakePlugin : public LwPlugin<EditTool> {
 public:
-    void UpdateMesh(st_MeshEditOp* op) override {
+    const char* UpdateMesh(st_MeshEditOp* op) override {
         ++updates;
         if (model.IsNull()) {
             model.MoveObj(new LwNurbs(op, global, HOST_LAYER_PRIMARY, true));
@@ -59,9 +59,11 @@ public:
             tool.GetM()->FocusOptTags();
         }
         result.MoveObj(new Nurbs<double>);
+        return error;
     }
     FakeTool* Tool() { return static_cast<FakeTool*>(tool.GetM()); }
     int updates = 0, reads = 0;
+    const char* error = nullptr;  // what the next updates report
 };
 
 FakePlugin s_plugin;
@@ -105,6 +107,7 @@ protected:
         m_rec.tool = &m_funcs;
         s_plugin.updates = 0;
         s_plugin.reads = 0;
+        s_plugin.error = nullptr;
     }
     void TearDown() override {
         s_plugin.Reset();
@@ -185,6 +188,21 @@ TEST_F(LwPluginTest, ActivationVersions) {
 // The first test asks for an update until a build ran; count and handle are
 // 0 before the build made the tool; a clean tool and option root then give
 // 0, and either one dirty gives 1 again.
+// An update that could not write tells the host: the build returns its text
+// (the host then drops the edit), and the next build that writes returns null.
+TEST_F(LwPluginTest, BuildReturnsTheUpdateError) {
+    ASSERT_EQ(Activate(4), HOST_AFUNC_OK);
+    static const char kText[] = "nothing written";
+    s_plugin.error = kText;
+    EXPECT_EQ(Build(), kText);
+    EXPECT_EQ(Test(), HOST_TOOL_TEST_NOTHING);
+    s_plugin.error = nullptr;
+    s_plugin.Tool()->Dirty();
+    EXPECT_EQ(Test(), HOST_TOOL_TEST_UPDATE);
+    EXPECT_EQ(Build(), nullptr);
+    EXPECT_EQ(s_plugin.updates, 2);
+}
+
 TEST_F(LwPluginTest, TestCodesAroundBuilds) {
     ASSERT_EQ(Activate(4), HOST_AFUNC_OK);
     HostToolEvent e = Event();

@@ -291,18 +291,25 @@ TEST_F(NurbsFileCmdTest, LoadRefusesFilesOfOtherThanOneModelChunk) {
         ASSERT_TRUE(out.SaveChunks(other));
     }
     std::ofstream(m_dir + "/junk.nurbs") << "not a chunk file";
-    for (const char* name : {"/two.nurbs", "/other.nurbs", "/junk.nurbs", "/missing.nurbs"}) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/two.nurbs", "The file holds no NURBS model:"},
+        {"/other.nurbs", "The file holds no NURBS model:"},
+        {"/junk.nurbs", "The NURBS file is damaged or cut short:"},
+        {"/missing.nurbs", "The NURBS file could not be opened:"},
+    };
+    for (const auto& [name, why] : cases) {
         SCOPED_TRACE(name);
         FakeMeshEdit dst;
         m_host.editModes.clear();
+        m_host.errors.clear();
         ASSERT_EQ(Run(Activate_LoadNurbsToLyr, dst, m_dir + name), 0);
         EXPECT_TRUE(dst.Pols().empty());
         EXPECT_TRUE(dst.Pnts().empty());
-        // The edit is still ended, without error.
+        // The edit is ended in error, and the user learns which file and why.
         EXPECT_EQ(m_host.editModes, std::vector<int>{1});
-        EXPECT_EQ(dst.doneError, 0);
+        EXPECT_NE(dst.doneError, 0);
+        EXPECT_EQ(m_host.errors, std::vector<std::string>{std::string(why) + " " + m_dir + name});
     }
-    EXPECT_TRUE(m_host.errors.empty());
 }
 
 TEST_F(NurbsFileCmdTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {
