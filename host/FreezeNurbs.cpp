@@ -105,6 +105,7 @@ int64_t FreezeNurbs<T>::CalcOutPolyCount(const Nurbs<T>& src, int d) {
 template <class T>
 bool FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
     overPolys = 0;
+    keptSrcs = 0;
     const int n = src.elems.Count();
     if (n == 0)
         return true;
@@ -130,14 +131,19 @@ bool FreezeNurbs<T>::AllocFixed(const Nurbs<T>& src, int d, bool del) {
         const auto* c = dynamic_cast<const BaseCurve<T>*>(el);
         NurbsCurve<T>* f = c ? NurbsCurve<T>::CreateFreezeCur(this->pnts, &cnt, *c, d) : nullptr;
         // A curve that gives no chain stays as it is.
-        if (!f)
+        if (!f) {
+            ++keptSrcs;
             continue;
+        }
         this->elems.Add(f, n);
         if (del)
             this->DeleteSrcElemI(j, n);
     }
     freeze_detail::SampleSurfs<T> sample{src, surfs, &shaEdgs, d};
     TrEvalClass<freeze_detail::SampleSurfs<T>> split(sample, workers);
+    for (int j = 0; j < n; ++j)
+        if (src.elems[j] && !surfs[j] && src.elems[j]->Type() >= e_ElemType_FlatSurface)
+            ++keptSrcs;
     FrezeESur<T>::CreateFEdge(shaEdgs, surfs, src);
     FrezeESur<T>::Merge(cnt, surfs, shaEdgs);
     long long reserve = 0;

@@ -138,6 +138,9 @@ class FreezeNurbs : public EditNurbs<T> {
     // Polygons the last conversion would have made when it passed
     // kMaxOutPolys, else 0.
     int64_t overPolys = 0;
+    // Curves and surfaces the last conversion left as they were: they gave
+    // no finite samples.
+    int keptSrcs = 0;
     Container<FrezeESur<T>> surfs;  // per source element, null for non-surfaces
     Container<ShaEdg<T>> shaEdgs;
 

@@ -53,6 +53,9 @@ int ModeOf(const FreezeOpt* f) {
 // The error text of the last build that wrote nothing: the host reads it
 // after the build returns.
 std::string s_freezeError;
+// How many sources the user was last told were left unfrozen, for the model
+// read now.
+int s_keptShown = 0;
 
 // Values the get callback hands out: they stay valid until the next call.
 int s_shownInt = 0;
@@ -130,19 +133,40 @@ HostXPanelID FreezeNurbsLwPlugin::Panel() {
     return panel;
 }
 
+namespace {
+
+// Curves and surfaces left as they are (not read, or without finite
+// samples): the user hears of them once per count, not at every build.
+void TellKept(int kept) {
+    if (kept > 0 && kept != s_keptShown)
+        if (SysIO* sys = SysM()) {
+            std::string text = std::to_string(kept);
+            text += kept == 1 ? " NURBS curve or surface could not be frozen and was left as it is."
+                              : " NURBS curves and surfaces could not be frozen and were left as they are.";
+            sys->MessageWarning(text.c_str(), nullptr);
+        }
+    s_keptShown = kept;
+}
+
+}  // namespace
+
 const char* FreezeNurbsLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     if (model.IsNull()) {
         model.MoveObj(new LwNurbs(op, global, HOST_LAYER_PRIMARY, true));
         model.GetM()->AllocPntTopo();
         model.GetM()->AllocUV(op, global);
+        s_keptShown = 0;
     }
     if (tool.IsNull()) {
         tool.MoveObj(new EditTool(*model.GetM()));
         tool.GetM()->FocusOptTags();
     }
     result.ResetObj();
-    if (model.Get()->elems.Count() == 0)
+    const int unread = model.Get()->CountUnreadPols(false);
+    if (model.Get()->elems.Count() == 0) {
+        TellKept(unread);
         return nullptr;
+    }
     auto* f = new FreezeNurbs<double>();
     f->tol = double(float(1e-5));
     f->ProcessObj(*model.Get()).ReleaseFromRef();
@@ -165,6 +189,7 @@ const char* FreezeNurbsLwPlugin::UpdateMesh(st_MeshEditOp* op) {
         delete f;
         s_freezeError = "Freeze Nurbs could not write the frozen mesh: nothing was changed.";
     } else {
+        TellKept(unread + f->keptSrcs);
         result.MoveObj(f);
         return nullptr;
     }

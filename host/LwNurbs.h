@@ -118,6 +118,11 @@ public:
     // name, or both named alike.
     bool IsValidObjName(HostGlobalFunc* global) const;
 
+    // Polygons read of type "CUR2" and "QSUR" (and "FACE" with faces) that
+    // gave no element: their tags or points make no curve, surface or face
+    // the model can hold.
+    int CountUnreadPols(bool faces) const;
+
     // Model point index of a host point handle, -1 when the layer lacks it.
     int PntIndexOfHost(st_GCoreVertex* pnt) const;
 

@@ -178,3 +178,15 @@ LwNurbs::Elem* LwNurbs::CalcElem(int i) const {
             return nullptr;
     }
 }
+
+int LwNurbs::CountUnreadPols(bool faces) const {
+    int n = 0;
+    for (const LwPol& r : polRecs)
+        if (r.type == HOST_ID_CUR2 || r.type == HOST_ID_QSUR || (faces && r.type == HOST_ID_FACE))
+            ++n;
+    // Curves come of "CUR2" records, surfaces of "QSUR", the rest of "FACE".
+    for (const Elem* e : elems)
+        if (e && (faces || e->Type() == e_ElemType_Curve || e->Type() >= e_ElemType_FlatSurface))
+            --n;
+    return n;
+}

@@ -31,10 +31,12 @@ void SaveNurbsSel(HostModCommand* local) {
     NurbsFileName(path);
     CommandMeshEdit edit(local, kEditModeGlobal);
     bool saved = false;
+    int unread = 0;
     // Without a mesh edit there is no model to store, and an empty one must
     // not replace the file the user chose.
     if (st_MeshEditOp* op = edit.Op()) {
         LwNurbs model(op, globalm, HOST_LAYER_FG, false);
+        unread = model.CountUnreadPols(true);
         model.AllocUV(op, globalm);
         model.AllocMat(op, globalm);
         model.AllocSketchCol(op, globalm);
@@ -47,15 +49,22 @@ void SaveNurbsSel(HostModCommand* local) {
         saved = gate.SaveCell(model);
     }
     edit.End(kEditApply);
-    if (!saved)
+    if (!saved) {
         SysM()->MessageError("The NURBS file could not be written:", path.GetString());
+    } else if (unread > 0) {
+        std::string text = std::to_string(unread);
+        text += unread == 1 ? " polygon of the layer could not be read and was not saved:"
+                            : " polygons of the layer could not be read and were not saved:";
+        SysM()->MessageWarning(text.c_str(), path.GetString());
+    }
 }
 
 // Reads the model of a NURBS file; null, with why in the text, when the
 // file gives none.
 const char* ReadNurbsFile(Nurbs<double>& model, const Path<char>& path) {
     HddGate gate(path);
-    if (!gate.Open(e_RWRead))
+    // A folder opens on some systems, then reads nothing.
+    if (!SysIO::IsFile(path.GetString()) || !gate.Open(e_RWRead))
         return "The NURBS file could not be opened:";
     gate.Close();
     Container<Chunk> chunks;
@@ -101,8 +110,8 @@ void LoadNurbsToLyr(HostModCommand* local) {
     edit.End(kEditApply);
     if (skipped > 0) {
         std::string text = std::to_string(skipped);
-        text += skipped == 1 ? " element" : " elements";
-        text += " of the NURBS file could not be loaded and were left out:";
+        text += skipped == 1 ? " element of the NURBS file could not be loaded and was left out:"
+                             : " elements of the NURBS file could not be loaded and were left out:";
         SysM()->MessageWarning(text.c_str(), path.GetString());
     }
 }
