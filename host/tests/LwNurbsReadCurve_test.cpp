@@ -146,6 +146,8 @@ TEST_F(LwNurbsReadCurveF, SegmentKindFollowsTheWeights) {
 // Tags that no writer makes, or that ask for more than the polygon holds:
 // the polygon gives no element, and nothing is made of the counts first.
 TEST_F(LwNurbsReadCurveF, DamagedOrHostileCurveTagsGiveNoElement) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
     const std::string cubicKnots = IntsText({3}) + DoublesText({0, 0, 0, 0, 1, 1, 1, 1});
     const std::string ones4 = DoublesText({1, 1, 1, 1});
     const struct {
@@ -171,6 +173,19 @@ TEST_F(LwNurbsReadCurveF, DamagedOrHostileCurveTagsGiveNoElement) {
         {"a weight short", 4, IntsText({1, 4}), cubicKnots, DoublesText({1, 1, 1})},
         {"malformed count", 4, "\x01", cubicKnots, ones4},
         {"empty NURB", 4, "", cubicKnots, ones4},
+        // What the segment readers of stored models refuse: saved, one such
+        // curve would make the whole file unloadable.
+        {"a zero weight", 4, IntsText({1, 4}), cubicKnots, DoublesText({1, 0, 1, 1})},
+        {"a negative weight", 4, IntsText({1, 4}), cubicKnots, DoublesText({1, 1, -2, 1})},
+        {"an infinite weight", 4, IntsText({1, 4}), cubicKnots, DoublesText({1, kInf, 1, 1})},
+        {"a weight not a number", 4, IntsText({1, 4}), cubicKnots, DoublesText({kNaN, 1, 1, 1})},
+        {"a knot not a number", 4, IntsText({1, 4}), IntsText({3}) + DoublesText({0, 0, 0, 0, kNaN, 1, 1, 1}),
+         ones4},
+        {"an infinite last knot", 4, IntsText({1, 4}),
+         IntsText({3}) + DoublesText({0, 0, 0, 0, 1, 1, 1, kInf}), ones4},
+        // Its valid range (knots 3 to 4) is empty: rescaling it divided by 0.
+        {"an empty knot range", 4, IntsText({1, 4}), IntsText({3}) + DoublesText({0, 0, 0, 1, 1, 1, 1, 1}),
+         ones4},
     };
     for (const auto& c : cases) {
         FakeMeshEdit one;

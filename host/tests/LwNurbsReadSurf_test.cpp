@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -175,6 +176,8 @@ TEST_F(LwNurbsReadSurfF, RandomGridsReadBackAsWritten) {
 }
 
 TEST_F(LwNurbsReadSurfF, DamagedOrHostileGridTagsGiveNoElement) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
     const std::string knots3 = IntsText({2}) + DoublesText({0, 0, 0, 1, 1, 1});
     const std::string knots33 = knots3 + knots3;
     const std::string ones9 = DoublesText({1, 1, 1, 1, 1, 1, 1, 1, 1});
@@ -190,6 +193,14 @@ TEST_F(LwNurbsReadSurfF, DamagedOrHostileGridTagsGiveNoElement) {
         {"no v knots", IntsText({0, 3, 3}), knots3, ones9},
         {"a weight short", IntsText({0, 3, 3}), knots33, DoublesText({1, 1, 1, 1, 1, 1, 1, 1})},
         {"no counts", IntsText({0}), knots33, ones9},
+        // What the surface readers of stored models refuse.
+        {"a weight not a number", IntsText({0, 3, 3}), knots33, DoublesText({1, 1, 1, 1, kNaN, 1, 1, 1, 1})},
+        {"an infinite weight", IntsText({0, 3, 3}), knots33, DoublesText({1, 1, 1, 1, 1, 1, 1, 1, kInf})},
+        {"a knot not a number", IntsText({0, 3, 3}),
+         knots3 + IntsText({2}) + DoublesText({0, 0, 0, kNaN, 1, 1}), ones9},
+        // An empty range of u: no span to evaluate, and rescaling divided by 0.
+        {"an empty u range", IntsText({0, 3, 3}), IntsText({2}) + DoublesText({0, 0, 1, 1, 1, 1}) + knots3,
+         ones9},
     };
     for (const auto& c : cases) {
         FakeMeshEdit one;

@@ -341,10 +341,11 @@ TEST(LwNurbsWrite, GridSurfacesStoreTheirNet) {
 }
 
 // Shapes a reader would not take back give no polygon: a knot vector that
-// does not fit the points, a knot or weight that is not finite.
+// does not fit the points or has an empty range, a knot or weight that is
+// not finite, a weight that is not positive.
 TEST(LwNurbsWrite, ShapesThatWouldNotReadBackAreLeftOut) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (int variant = 0; variant < 4; ++variant) {
+    for (int variant = 0; variant < 7; ++variant) {
         FakeMeshEdit mesh;
         Model m;
         std::vector<int> idx;
@@ -358,6 +359,13 @@ TEST(LwNurbsWrite, ShapesThatWouldNotReadBackAreLeftOut) {
             k[4] = nan;
         } else if (variant == 2) {
             w[2] = std::numeric_limits<double>::infinity();
+        } else if (variant == 4) {
+            // An empty valid range reads back as no element.
+            k = Knot(3, {0, 0, 0, 1, 1, 1, 1, 1});
+        } else if (variant == 5) {
+            w[1] = 0;
+        } else if (variant == 6) {
+            w[2] = -1;
         } else {
             // A degree not below the point count reads back as another one.
             idx.pop_back();

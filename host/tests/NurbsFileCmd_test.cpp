@@ -37,6 +37,7 @@ struct Host {
     std::string answer;  // the requester's full name; empty: cancel
     std::vector<std::string> requests;
     std::vector<std::string> errors;
+    std::vector<std::string> warnings;
     std::vector<int> editModes;
     bool noEdit = false;
 };
@@ -54,6 +55,9 @@ int FileRequest(int version, HostFileRequest* r) {
 }
 
 void Info(const char*, const char*) {}
+void Warning(const char* a, const char* b) {
+    s_host->warnings.push_back(std::string(a) + " " + (b ? b : ""));
+}
 void Error(const char* a, const char* b) {
     s_host->errors.push_back(std::string(a) + " " + (b ? b : ""));
 }
@@ -62,7 +66,7 @@ int OkCancel(const char*, const char*, const char*) {
 }
 
 void* Global(const char* service, int mode) {
-    static HostMessageFuncs s_messages{Info, Error, Info, OkCancel};
+    static HostMessageFuncs s_messages{Info, Error, Warning, OkCancel};
     if (std::strcmp(service, HOST_SVC_FILE_REQUEST) == 0)
         return reinterpret_cast<void*>(&FileRequest);
     if (std::strcmp(service, HOST_SVC_MESSAGES) == 0)
@@ -258,6 +262,8 @@ TEST_F(NurbsFileCmdTest, SaveThenLoadRoundTripsALayer) {
     EXPECT_EQ(dst.doneError, 0);
     EXPECT_EQ(Keys(dst), Keys(src));
     EXPECT_EQ(dst.Pols().size(), 6u);
+    EXPECT_TRUE(m_host.errors.empty());
+    EXPECT_TRUE(m_host.warnings.empty());
 
     // Loaded twice, the layer holds every polygon twice.
     ASSERT_EQ(Run(Activate_LoadNurbsToLyr, dst, dir + "/model.nurbs"), 0);
@@ -310,6 +316,22 @@ TEST_F(NurbsFileCmdTest, LoadRefusesFilesOfOtherThanOneModelChunk) {
         EXPECT_NE(dst.doneError, 0);
         EXPECT_EQ(m_host.errors, std::vector<std::string>{std::string(why) + " " + m_dir + name});
     }
+}
+
+// A load whose polygons the host refuses ends its edit in error, so that
+// nothing of it stays, and says so.
+TEST_F(NurbsFileCmdTest, LoadTheHostRefusesEndsInErrorAndSaysSo) {
+    FakeMeshEdit src;
+    FillLayer(src);
+    ASSERT_EQ(Run(Activate_SaveNurbsSel, src, m_dir + "/model"), 0);
+    FakeMeshEdit dst;
+    dst.refusePolys = true;
+    ASSERT_EQ(Run(Activate_LoadNurbsToLyr, dst, m_dir + "/model.nurbs"), 0);
+    EXPECT_NE(dst.doneError, 0);
+    EXPECT_EQ(m_host.errors, std::vector<std::string>{
+                                 "The NURBS file could not be written into the layer, nothing was loaded: " +
+                                 m_dir + "/model.nurbs"});
+    EXPECT_TRUE(m_host.warnings.empty());
 }
 
 TEST_F(NurbsFileCmdTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {
