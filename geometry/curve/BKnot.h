@@ -476,9 +476,10 @@ public:
     }
 
     // Greville parameter in the valid range; on a closed vector control point
-    // 0 is taken one period later.
+    // 0 is taken one period later (not at degree 0, whose wrap repeats no
+    // point: the index past the last would read past the knots).
     T CalcNewtonIsoT(int i, bool closed) const {
-        if (closed && i == 0)
+        if (closed && i == 0 && p > 0)
             i = count - 2 * p - 1;
         return CalcValidT(CalcFastIsoOpenT(i), closed);
     }
@@ -507,7 +508,7 @@ public:
             return;
         out.ReAllocMem(N * s + 1);
         for (int j = 0; j < N; ++j)
-            out.data[out.count++] = CalcFastIsoOpenT(closed && j == 0 ? N : j);
+            out.data[out.count++] = CalcFastIsoOpenT(closed && j == 0 && p > 0 ? N : j);
         if (closed && out.count > 1)
             SortArray(out.data, 0, out.count - 1);
         const int n = count - p - 1;
@@ -621,7 +622,7 @@ public:
             return;
         out.ReAlloc(N);
         for (int j = 0; j < N; ++j)
-            out.data[j] = IdxItem<T>{j, CalcFastIsoOpenT(closed && j == 0 ? N : j)};
+            out.data[j] = IdxItem<T>{j, CalcFastIsoOpenT(closed && j == 0 && p > 0 ? N : j)};
     }
 
     // The ranges between neighbouring Greville parameters, from the end

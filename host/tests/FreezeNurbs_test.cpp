@@ -17,6 +17,7 @@
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
@@ -487,6 +488,91 @@ TEST(FreezeNurbsRandom, PatchGridsStayClosedAndOnTheirSurfaces) {
             ASSERT_EQ(g->pnts.Pos(p), f->pnts.Pos(p)) << trial;
         EXPECT_EQ(Faces(*g), Faces(*f)) << trial;
     }
+}
+
+// The count the bound reads is the count a build makes: one polygon per
+// grid cell (a triangle where a cell meets a pole, the last row of a closed
+// direction joining the first), one per curve and flat surface.
+TEST(FreezeNurbsBound, CountIsWhatABuildMakes) {
+    for (int d : {1, 2, 3, 5, 8}) {
+        Model M;
+        M.Grid(M.Net(4, 5, 0, Bump));
+        std::vector<std::vector<int>> tube;
+        for (int u = 0; u < 5; ++u) {
+            const double a = 2 * 3.141592653589793 * u / 5;
+            tube.push_back({M.Pnt(V(10 + std::cos(a), std::sin(a), 0)),
+                            M.Pnt(V(10 + std::cos(a), std::sin(a), 1)),
+                            M.Pnt(V(10 + std::cos(a), std::sin(a), 2))});
+        }
+        tube.push_back(tube[0]);
+        M.Grid(tube);
+        const int pole = M.Pnt(V(20, 0, 1));
+        std::vector<std::vector<int>> fan;
+        for (int u = 0; u < 3; ++u)
+            fan.push_back({pole, M.Pnt(V(19 + u, 1, 0.5)), M.Pnt(V(19 + u, 2, 0))});
+        M.Grid(fan);
+        std::vector<int> c;
+        for (int i = 0; i < 4; ++i)
+            c.push_back(M.Pnt(V(i, -3, i % 2)));
+        AddElem(M.m, new NurbsCurve<double>(M.m.pnts, curvetest::Cubic(M.m.pnts, c), false), -1);
+        SquareWithHole(M, false);
+        const int64_t want = FreezeNurbs<double>::CalcOutPolyCount(M.m, d);
+        auto f = M.Freeze(d);
+        EXPECT_EQ(f->overPolys, 0) << d;
+        EXPECT_EQ(int64_t(f->elems.Count()), want) << d;
+    }
+}
+
+// Past the bound nothing is made and no source goes; the count tells how
+// far past. 512 divisions of one bicubic span: 1536 x 1536 cells.
+TEST(FreezeNurbsBound, PastTheBoundNothingIsMade) {
+    Model M;
+    M.Grid(M.Net(4, 4, 0, Bump));
+    EXPECT_EQ(FreezeNurbs<double>::CalcOutPolyCount(M.m, 341), 1023 * 1023);
+    EXPECT_LE(FreezeNurbs<double>::CalcOutPolyCount(M.m, 341), FreezeNurbs<double>::kMaxOutPolys);
+    auto f = M.Freeze(512);
+    EXPECT_EQ(f->overPolys, 1536 * 1536);
+    EXPECT_GT(f->overPolys, FreezeNurbs<double>::kMaxOutPolys);
+    EXPECT_EQ(f->elems.Count(), 0);
+    EXPECT_EQ(f->delSrcElems.Count(), 0);
+    EXPECT_EQ(f->pnts.Count(), 0);
+    EXPECT_FALSE(f->AllocFixed(M.m, 100000, true));
+    EXPECT_TRUE(f->AllocFixed(M.m, 8, true));
+    EXPECT_EQ(f->overPolys, 0);
+    EXPECT_EQ(f->elems.Count(), 24 * 24);
+}
+
+// Sources that give no finite sample stay: they are neither frozen nor
+// listed for removal, and the result counts them. Here a curve and a
+// surface whose weighted points overflow.
+TEST(FreezeNurbsModel, SourcesWithoutFiniteSamplesStay) {
+    Model M;
+    std::vector<int> c, far;
+    for (int i = 0; i < 4; ++i) {
+        c.push_back(M.Pnt(V(i, 0, i % 2)));
+        far.push_back(M.Pnt(V(i * 1e307, 9e307, 0)));
+    }
+    AddElem(M.m, new NurbsCurve<double>(M.m.pnts, curvetest::Cubic(M.m.pnts, c), false), -1);
+    std::vector<V> pos;
+    for (int i : far)
+        pos.push_back(M.m.pnts.Pos(i));
+    auto* seg = segtest::MakeSeg<NurbsSegment<double>>(pos, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}),
+                                                       {1, 2, 2, 1}, -1);
+    for (int i = 0; i < 4; ++i)
+        seg->PM(i).pnt = far[size_t(i)];
+    AddElem(M.m, new NurbsCurve<double>(M.m.pnts, seg, false), -1);
+    std::vector<std::vector<int>> rows(3, std::vector<int>(3, 0));
+    for (int u = 0; u < 3; ++u)
+        for (int v = 0; v < 3; ++v)
+            rows[size_t(u)][size_t(v)] = M.Pnt(V(u * 4e307, v * 4e307, u == 1 && v == 1 ? 9e307 : 0));
+    NurbsSurface<double>* g = M.Grid(rows);
+    g->net[1][1].pw = Vec4<double>(g->net[1][1].Pos() * 2.0, 2.0);
+    auto f = M.Freeze(4);
+    EXPECT_EQ(f->keptSrcs, 2);
+    ASSERT_EQ(f->delSrcElems.Count(), 1);
+    EXPECT_EQ(f->delSrcElems[0], 0);
+    ASSERT_EQ(f->elems.Count(), 1);
+    EXPECT_NE(dynamic_cast<const NurbsCurve<double>*>(f->elems[0]), nullptr);
 }
 
 }  // namespace FreezeNurbsTest

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/MemBlock.h"
-#include "geometry/curve/CurveElemType.h"
+#include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"

@@ -442,6 +442,37 @@ TEST(BKnotIso, ParameterListsOfOpenAndClosedVectors) {
     EXPECT_NEAR(out[1] - out[0], (out[3] - out[0]) / 3, 1e-12);
 }
 
+// The count found without making the parameters is the count made, for
+// open and closed vectors of every degree, many subdivisions and all three
+// ranges, and for vectors too short to give any. A closed vector of degree
+// 0 takes control point 0 where it is: one period on, it was read past the
+// knots.
+TEST(BKnotIso, NewtonIsoCountIsTheCountMade) {
+    std::mt19937 rng(45);
+    DynamicArray<double> out;
+    for (int it = 0; it < 300; ++it) {
+        const int p = int(rng() % 4), n = p + 1 + int(rng() % 6);
+        const bool closed = rng() % 2 == 1 && n > p + 1;
+        const K k(p, closed, n + (closed ? p : 0));
+        for (int sub : {0, 1, 2, 3, 7, 512})
+            for (int range = 0; range < 3; ++range) {
+                k.CalcNewtonIsoT(out, sub, closed, range);
+                EXPECT_EQ(k.CalcNewtonIsoCount(sub, closed, range), int64_t(out.Count()))
+                    << "p " << p << " n " << n << " closed " << closed << " sub " << sub << " range "
+                    << range;
+            }
+    }
+    const K d0 = Make(0, {0, 0.25, 0.5, 1});
+    d0.CalcNewtonIsoT(out, 2, true, 0);
+    EXPECT_EQ(out.Count(), 7);
+    for (double t : Vals(out))
+        EXPECT_TRUE(t >= 0 && t <= 1) << t;
+    EXPECT_EQ(d0.CalcNewtonIsoT(0, true), 0.0);
+    const K none = Make(3, {0, 0, 0, 1});
+    none.CalcNewtonIsoT(out, 4, false, 2);
+    EXPECT_EQ(none.CalcNewtonIsoCount(4, false, 2), int64_t(out.Count()));
+}
+
 TEST(BKnotIso, LegacyIndexItems) {
     DynamicArray<IdxItem<double>> items;
     K(3, false, 5).LegacyIsoIdxT(items, false, true);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "geometry/curve/tests/SegBodyBytes.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
@@ -227,6 +228,48 @@ TEST_F(NurbsModelKinds, PointTableValidity) {
     for (int i = 0; i < fresh.pnts.Count(); ++i)
         fresh.pnts[i].topo = Interval();
     EXPECT_TRUE(fresh.IsValidPnts());
+}
+
+// Every element's corners as positions, in walk order.
+std::vector<std::vector<double>> CornerPositions(const Nurbs<double>& n) {
+    std::vector<std::vector<double>> out;
+    for (const Element<double>* e : n.elems) {
+        out.emplace_back();
+        PntTopo pt = e->FirstTopo();
+        do {
+            const int k = e->PC(pt).pnt;
+            const Vec3<double> p = k >= 0 ? n.pnts.Pos(k) : Vec3<double>(-1e9, -1e9, -1e9);
+            out.back().insert(out.back().end(), {p.x, p.y, p.z});
+        } while (e->IterElemP(pt));
+    }
+    return out;
+}
+
+// Points no element uses go (the spare point at the end and, with the
+// Bezier surface taken out, five of its net between used ones); every
+// element keeps its corners' positions, a kept point its UV run, the corner
+// table goes with the old numbers, and the model stores and reads back.
+TEST_F(NurbsModelKinds, DropFreePntsKeepsEveryElementsCorners) {
+    EXPECT_EQ(Nurbs<double>(m).DropFreePnts(), 1);
+    DynamicArray<int> bezier;
+    bezier.Add(2, 1);
+    m.elems.Delete(bezier);
+    for (int i = 0; i < m.elems.Count(); ++i)
+        m.elems[i]->elemIndex = i;
+    m.AllocPntTopo();
+    const std::vector<std::vector<double>> before = CornerPositions(m);
+    const int n = m.pnts.Count();
+    // The curve keeps 0, 1, 4 and 8 of the first net.
+    EXPECT_EQ(m.DropFreePnts(), 6);
+    EXPECT_EQ(m.pnts.Count(), n - 6);
+    EXPECT_EQ(CornerPositions(m), before);
+    EXPECT_EQ(m.pnts[0].uv, Interval(0, 2));
+    EXPECT_EQ(m.pnts.topo.Count(), 0);
+    EXPECT_TRUE(m.IsValidAsrt());
+    EXPECT_EQ(m.DropFreePnts(), 0);
+    Nurbs<double> back;
+    ASSERT_TRUE(Read(back, RecordBytes(m)));
+    EXPECT_EQ(CornerPositions(back), before);
 }
 
 }  // namespace
