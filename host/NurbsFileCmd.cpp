@@ -41,7 +41,8 @@ void SaveNurbsSel(HostModCommand* local) {
         model.AllocMat(op, globalm);
         model.AllocSketchCol(op, globalm);
         // Only the points of what is stored: points of polygons that gave no
-        // element would come back as stray points.
+        // element would come back as stray points. (The model is only
+        // stored now: its host point table no longer matches its points.)
         model.DropFreePnts();
         // The gate writes beside the file and replaces it only when the
         // whole file was written.
