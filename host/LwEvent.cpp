@@ -22,8 +22,10 @@ void LwEvent::TakePosition(const HostToolEvent* e) {
         // From the camera; zero when the position is the camera's.
         eventRay.d = (eventRay.o - CamPnt()).Normalized();
     }
-    const bool hostGrid = !g_opt_leg.IsNull() && g_opt_leg->GetInt(OptLeg::kGridMode) == kGridModeHost;
+    const bool hostGrid = LegSnapOptions().GRID_MODE == kGridModeHost;
     snapOutLeg = hostGrid ? HostVec(e->posSnap) : eventRay.o;
+    // The cursor's pixel: where the host knows the window.
+    eventPix = e->window ? Vec2<double>(e->pixel[0], e->pixel[1]) : Vec2<double>();
 }
 
 bool LwEvent::Down(const HostToolEvent* e, LwViewport& vpt) {

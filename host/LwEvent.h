@@ -1,8 +1,8 @@
 #pragma once
 // The framework's event filled from the host's tool events: on every
 // mouse-down and drag step the position, the camera direction, the legacy
-// snap output, the position on the reference plane and, at the down, the view
-// axis and the keys.
+// snap output, the position on the reference plane, the pixel position (where
+// the host knows the window) and, at the down, the view axis and the keys.
 
 #include "host/sdk/HostSdk.h"
 #include "tools/framework/BEvent.h"
@@ -22,7 +22,7 @@ public:
     // them. False, nothing changed, for a null host event.
     bool Adjust(const HostToolEvent* e);
     // The host binding draws no debug state.
-    void DrawDebug(Vpt<double>& /*vpt*/) const {}
+    void DrawDebug(Vpt<double>& /*vpt*/) const override {}
 
 private:
     // The event ray and the legacy snap output of a host event.

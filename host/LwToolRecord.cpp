@@ -8,15 +8,11 @@
 
 namespace {
 
-const uint8_t* SnapBlock() {
-    return g_opt_leg.IsNull() ? nullptr : g_opt_leg->At(OptLeg::kSnapBlock);
-}
-
 // The snap set reads every listed layer when snapping and snapping on
 // background layers are both on.
 int SnapLayers() {
-    const bool bg = !g_opt_leg.IsNull() && g_opt_leg->GetInt(OptLeg::kSnapOn) != 0 &&
-                    g_opt_leg->GetInt(OptLeg::kSnapBackground) != 0;
+    const SNAP_OPTIONS& o = LegSnapOptions();
+    const bool bg = o.SNAP != 0 && o.BG != 0;
     return bg ? HOST_LAYER_ALL : HOST_LAYER_PRIMARY;
 }
 
@@ -32,8 +28,8 @@ bool LwToolRecordActivate(int version, HostGlobalFunc* global, LWMeshEditTool* r
 }
 
 LwToolRecord::LwToolRecord(BTool* t, LwViewport& downVpt) : m_downVpt(downVpt) {
-    snap.MoveObj(new CSnap(&elems, SnapBlock()));
-    snapSnap.MoveObj(new CSnap(&snapElems, SnapBlock()));
+    snap.MoveObj(new CSnap(elems, LegSnapOptions()));
+    snapSnap.MoveObj(new CSnap(snapElems, LegSnapOptions()));
     if (LwScene* scene = lw_scene.GetM()) {
         scene->SnapSL().ReleaseFromRef();
         scene->SnapSL() = snapSnap.Get();

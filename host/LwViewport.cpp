@@ -7,6 +7,7 @@
 #include "host/LwScene.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
+#include "options/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
 #include "view/Event.h"
@@ -73,17 +74,50 @@ int LwViewport::LineStyle(e_Col col) {
     return col == 2 || col == 8 ? 1 : 0;
 }
 
+bool LwViewport::TakeWindow(const HostViewWindow& w) {
+    const V3 right = HostVec(w.right), down = HostVec(w.down);
+    const double s = right.Length();
+    if (!(s > 0) || !std::isfinite(s) || w.axis < 0 || w.axis > e_PAxis_Persp)
+        return false;
+    m_windowCopy = w;
+    m_window = true;
+    axis = w.axis;
+    pixSize = s;
+    const V3 i = right.Normalized(), j = (-down).Normalized();
+    rcs = CSys<double>(i, j, i.Cross(j).Normalized(), HostVec(w.center));
+    m_scrX = rcs.I;
+    m_scrY = rcs.J;
+    m_scrZ = rcs.K;
+    if (axis == e_PAxis_Persp) {
+        const V3 eye = HostVec(w.eye);
+        camRay = BRay3<double>(eye, (rcs.O - eye).Normalized());
+    } else {
+        // An axis view looks along its axis: + for 0 to 2, - for 3 to 5.
+        V3 dir = AxisUnit(axis % 3);
+        if (axis > 2)
+            dir = -dir;
+        camRay = BRay3<double>(rcs.O, dir);
+    }
+    m_boxPix.Set2Pnt(Vec2<double>(w.box[0], w.box[1]), Vec2<double>(w.box[2], w.box[3]));
+    const Vec2<double> half((w.box[2] - w.box[0]) * s / 2, (w.box[3] - w.box[1]) * s / 2);
+    m_boxVpt.Set2Pnt(-half, half);
+    return true;
+}
+
 void LwViewport::RefreshDraw(HostWireDraw* access, const CSnap* snap) {
     m_access = access;
+    DropWindow();
     if (!access)
         return;
-    axis = ViewAxisOf(access->axis);
-    pixSize = access->pxScale != 0 ? access->pxScale : kDefaultPixSize;
-    if (axis >= 0 && axis <= 2)
-        rcs.AllocRCSysInLeft(axis);
+    if (!access->window || !TakeWindow(*access->window)) {
+        axis = ViewAxisOf(access->axis);
+        pixSize = access->pxScale != 0 ? access->pxScale : kDefaultPixSize;
+        if (axis >= 0 && axis <= 2)
+            rcs.AllocRCSysInLeft(axis);
+    }
     if (!snap)
         return;
-    if (axis == e_PAxis_Persp && !lw_scene.IsNull()) {
+    if (axis == e_PAxis_Persp && !m_window && !lw_scene.IsNull()) {
         const LwEvent* ev = lw_scene->EventC();
         if (ev && ev->IsVpt())
             rcs = ev->RCSysC();
@@ -94,6 +128,19 @@ void LwViewport::RefreshDraw(HostWireDraw* access, const CSnap* snap) {
 double LwViewport::RefreshDown(const HostToolEvent* e) {
     if (!e)
         return Thresh();
+    DropWindow();
+    if (e->window && TakeWindow(*e->window)) {
+        m_projSet = false;
+        m_proj = V3();
+        if (axis != e_PAxis_Persp)
+            return Thresh();
+        // The window gives the eye: the projection point is the event
+        // position's foot on the camera ray.
+        const double t = (HostVec(e->posRaw) - camRay.o).Dot(camRay.d);
+        m_proj = camRay.o + camRay.d * t;
+        m_projSet = true;
+        return t;
+    }
     axis = ViewAxisOf(e->portAxis);
     const V3 h = HostVec(e->pixelH), v = HostVec(e->pixelV);
     pixSize = h.Length();
@@ -199,7 +246,7 @@ void LwViewport::DRAW_TEXT(const V3& p, const char* text, e_Col col) {
 }
 
 Vec3<double> LwViewport::ScreenDir(bool vertical) const {
-    if (IsAxisView(axis))
+    if (!m_window && IsAxisView(axis))
         return AxisUnit(vertical ? s_ypaxis[axis] : s_xpaxis[axis]);
     return vertical ? rcs.J : rcs.I;
 }
@@ -212,21 +259,57 @@ void LwViewport::DRAW_TEXT_RIGHT(const V3& p, int pix, const char* text, e_Col c
     DRAW_TEXT(p + ScreenDir(false) * (pix * pixSize), text, col);
 }
 
+bool LwViewport::TestPnt(const V2& pix) const {
+    return m_window && m_boxPix.min.x <= pix.x && pix.x <= m_boxPix.max.x && m_boxPix.min.y <= pix.y &&
+           pix.y <= m_boxPix.max.y;
+}
+
+void LwViewport::DRAW_LINE_PIX(const V2& a, const V2& b, e_Col col) {
+    DRAW_LINE_DASH_PIX(a, b, 0, 0, col);
+}
+
+void LwViewport::DRAW_LINE_DOT_PIX(const V2& a, const V2& b, int spacing, e_BrushSize, e_Col col) {
+    DRAW_LINE_DASH_PIX(a, b, 1, spacing < 1 ? 1 : spacing, col);
+}
+
+void LwViewport::DRAW_LINE_DASH_PIX(const V2& a, const V2& b, int dash, int gap, e_Col col) {
+    if (!m_window || !m_access || !m_access->linePix)
+        return;
+    const double pa[2] = {a.x, a.y}, pb[2] = {b.x, b.y};
+    m_access->linePix(m_access->data, pa, pb, col, dash, gap);
+}
+
+void LwViewport::DRAW_PNT_PIX(const V2& p, e_BrushSize brush, e_Col col) {
+    if (!m_window || !m_access || !m_access->pntPix)
+        return;
+    const double at[2] = {p.x, p.y};
+    m_access->pntPix(m_access->data, at, brush, col);
+}
+
+void LwViewport::DRAW_TEXT_PIX(const V2& p, e_Cage9 anchor, const char* text, unsigned /*flags*/, e_Col col) {
+    if (!m_window || !m_access || !m_access->textPix || !text)
+        return;
+    const double at[2] = {p.x, p.y};
+    m_access->textPix(m_access->data, at, text, anchor, col);
+}
+
 int LwViewport::NurbsDiv() const {
     if (g_opt_leg.IsNull())
         return 16;
     return OptLeg::ClampNurbsDivisions(g_opt_leg->GetInt(OptLeg::kNurbsDivisions));
 }
 
-// Weights and knots share the tree's one NURBS label precision.
 int LwViewport::KnotDigits() const {
     UnitsData* u = UnitsOfTree();
     const IntCell* d = u ? u->At<IntCell>(UnitsData::kKnotDigits) : nullptr;
     return d ? d->m_val : 2;
 }
 
+// Weights are shown with the digits they are dragged in ("DeltaWeightPrec"),
+// kept to 0 to 15 so that a stored value never asks for a longer label.
 int LwViewport::WghtDigits() const {
-    return KnotDigits();
+    const int d = SnapOptOfTree().Int(SnapOpt::kDeltaWeightPrec);
+    return d < 0 ? 0 : (d > 15 ? 15 : d);
 }
 
 int viewportSnapHandle(const Vec3<double>* handles, int count, const BEvent& event) {

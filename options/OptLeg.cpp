@@ -224,3 +224,8 @@ void OptLeg::Sanitize() {
         SetInt(at + st_UV_OPTIONS::kStretch,
                Clamp(GetInt(at + st_UV_OPTIONS::kStretch), 0, st_UV_OPTIONS::kStretchCount - 1));
 }
+
+SNAP_OPTIONS& LegSnapOptions() {
+    static OptLeg s_defaults;
+    return g_opt_leg.IsNull() ? s_defaults.Snap() : g_opt_leg.GetM()->Snap();
+}

@@ -5,8 +5,10 @@
 // fixed buffers). Fields are reached by their byte offsets; the tools keep the
 // addresses of their UV and library blocks.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "foundation/SRef.h"
 
@@ -44,6 +46,51 @@ struct st_LIB_OPTIONS {
     // Library kinds: -1 (none) to 10.
     static constexpr int kKindMax = 10;
 };
+
+// The snap block of the legacy record (bytes 328 to 447) and the snap radius
+// that follows it (byte 448), as the snap code sees them: 124 bytes, laid
+// over the record's own bytes, so that engines and results holding it by
+// reference read every change at their next query. Switches are 0 or 1 (any
+// other value counts as on); the padding fields are written as zeros. The
+// struct's last 4 bytes are its own padding (record bytes 452..455, which no
+// field uses).
+struct SNAP_OPTIONS {
+    int32_t SNAP;        // master switch of object snapping
+    int32_t BG;          // snap geometry also from background layers
+    int32_t NEAR;        // nearest point on curves, edges, faces, surfaces
+    int32_t END;         // segment ends, corners, surface edge ends
+    int32_t PNT;         // mesh points
+    int32_t PERP;        // foot of the perpendicular from the previous point
+    int32_t TAN;         // tangent points seen from the previous point
+    int32_t INT;         // intersections
+    int32_t CENT;        // centres of arcs, segments, polygons
+    int32_t AXIS;        // the work plane's X and Y axis lines
+    int32_t INST;        // snap points of shape instances
+    int32_t RULER;       // ruler on near and projection results
+    int32_t RULER_MODE;  // 0 absolute steps, 1 relative divisions
+    int32_t pad0;
+    double RULER_ABS;    // ruler step in scene units
+    int32_t RULER_REL;   // ruler divisions of a whole edge
+    int32_t PROJ;        // projection snapping
+    int32_t PROJ_COUNT;  // most projection points kept (read as at least 1)
+    int32_t PROJ_PERP;
+    int32_t PROJ_TAN;
+    int32_t PROJ_ORTHO;
+    int32_t ANGLE_bool;  // angle snapping without the constraint key
+    int32_t pad1;
+    double ANGLE;       // angle step in radians (the panel's; engines read "AngleMode")
+    int32_t GRID_MODE;  // 0 off, 1 the host's grid, 2 the work plane's grid
+    int32_t pad2;
+    double GRID_VALUE;    // grid step in scene units (mode 2)
+    int32_t SNAP_PIXELS;  // snap radius in screen pixels
+
+    // Bytes of the block as the snap code reads it.
+    static constexpr int kSize = 124;
+};
+static_assert(offsetof(SNAP_OPTIONS, RULER_ABS) == 56 && offsetof(SNAP_OPTIONS, RULER_REL) == 64 &&
+              offsetof(SNAP_OPTIONS, ANGLE) == 96 && offsetof(SNAP_OPTIONS, GRID_MODE) == 104 &&
+              offsetof(SNAP_OPTIONS, GRID_VALUE) == 112 && offsetof(SNAP_OPTIONS, SNAP_PIXELS) == 120);
+static_assert(sizeof(SNAP_OPTIONS) == 128 && alignof(SNAP_OPTIONS) == 8);
 
 struct alignas(8) OptLeg {
     static constexpr int kSize = 3000;
@@ -280,8 +327,20 @@ struct alignas(8) OptLeg {
     void SetDxfDir(const char* dir);
     uint8_t* At(int at) { return bytes + at; }
     const uint8_t* At(int at) const { return bytes + at; }
+
+    // The snap block laid over bytes 328 to 451 (the record is 8-aligned).
+    SNAP_OPTIONS& Snap() { return *std::launder(reinterpret_cast<SNAP_OPTIONS*>(bytes + kSnapBlock)); }
+    const SNAP_OPTIONS& Snap() const {
+        return *std::launder(reinterpret_cast<const SNAP_OPTIONS*>(bytes + kSnapBlock));
+    }
 };
 static_assert(sizeof(OptLeg) == OptLeg::kSize);
+static_assert(OptLeg::kSnapBlock % alignof(SNAP_OPTIONS) == 0 &&
+              OptLeg::kSnapPixels - OptLeg::kSnapBlock == 120);
 
 // Made by start-up with its defaults, destroyed by shutdown.
 extern SObject<OptLeg> g_opt_leg;
+
+// The snap block of the process's legacy record; while there is none, a
+// block of defaults kept here, so that a snap engine always has one.
+SNAP_OPTIONS& LegSnapOptions();

@@ -3,7 +3,6 @@
 #include <numbers>
 
 #include "options/Opt.h"
-#include "options/SnapPix.h"
 
 OPT_SET_TABLE(SnapOpt, OptVal<IntCell>("SnapPix", 8), OptVal<IntCell>("GripPix", 10),
               OptVal<IntCell>("SelPix", 5), OptVal<IntCell>("DeltaSens", 1),
@@ -61,9 +60,22 @@ double SnapOpt::CalcAngleRadVal() const {
     return (val ? val->m_val : 0) * std::numbers::pi / 180.0;
 }
 
-int SnapPixOfTree() {
+int SnapOpt::Int(int tag) const {
+    if (const IntCell* i = At<IntCell>(tag))
+        return i->m_val;
+    const EnumICell* e = At<EnumICell>(tag);
+    return e ? e->m_val : 0;
+}
+
+double SnapOpt::Dist(int tag) const {
+    const DistCell* d = At<DistCell>(tag);
+    return d ? d->m_val : 0.0;
+}
+
+const SnapOpt& SnapOptOfTree() {
     const Opt* tree = g_opt.Get();
-    const SnapOpt* snap = tree ? tree->At<SnapOpt>(Opt::kSnap) : nullptr;
-    const IntCell* pix = snap ? snap->At<IntCell>(SnapOpt::kSnapPix) : nullptr;
-    return pix ? pix->m_val : 8;
+    if (const SnapOpt* snap = tree ? tree->At<SnapOpt>(Opt::kSnap) : nullptr)
+        return *snap;
+    static const SnapOpt s_defaults;
+    return s_defaults;
 }

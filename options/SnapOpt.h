@@ -1,9 +1,12 @@
 #pragma once
 // The user's snapping, grid, ruler, angle and UCS settings: the set held by
-// the global option tag "Snap". The viewport's grid step and the snap engines
-// come with the snapping code; this holds the settings and their upkeep.
+// the global option tag "Snap", their upkeep and the grid step they give.
 
+#include "foundation/CSys.h"
 #include "options/OptSet.h"
+
+template <class T>
+class Vpt;
 
 // clang-format off
 #define SNAPOPT_TAGS(F) \
@@ -59,4 +62,23 @@ class SnapOpt : public OptSet {
     bool IsUcs() const;
     // The angle step in radians.
     double CalcAngleRadVal() const;
+
+    // The value of an integer or enumeration tag; 0 when the tag is missing
+    // or holds another kind.
+    int Int(int tag) const;
+    // The value of a distance tag, in host units; 0 likewise.
+    double Dist(int tag) const;
+
+    // The grid step: the fixed value in mode 1; in any other mode the world
+    // length of pixels at the point where the viewport's camera ray meets the
+    // plane, rounded to 1, 2 or 5 times a power of ten (0 when that length is
+    // not positive or not finite). Built with the viewports
+    // (view/SnapGridDist.h).
+    template <class T>
+    static T CalcGridDist(const Vpt<T>& vpt, const CSys<T>& plane, int mode, int pixels, T fixed);
 };
+
+// The global option tree's "Snap" set, or a set of defaults kept here while
+// the tree holds none: what the viewports and events read their pixel radii
+// and drag steps from.
+const SnapOpt& SnapOptOfTree();

@@ -10,6 +10,7 @@
 #include "foundation/CSys.h"
 #include "foundation/DynamicString.h"
 #include "foundation/SRef.h"
+#include "view/Wrap.h"
 
 class BScene;
 class GObj;
@@ -18,19 +19,16 @@ class Nurbs;
 template <class T>
 class NurbsCache;
 
-class BWrap {
+class BWrap : public Wrap<double> {
 public:
-    explicit BWrap(BScene* scene) : m_scene(scene), m_this(kThisLink, this) {}
+    explicit BWrap(BScene* scene) : m_scene(scene) {}
     BWrap(const BWrap&) = delete;
     BWrap& operator=(const BWrap&) = delete;
-    virtual ~BWrap() { m_this.ReleaseFromRef(); }
+    ~BWrap() override = default;
 
     BScene* Scene() const { return m_scene; }
     void SetScene(BScene* scene) { m_scene = scene; }
-    const SMaster<BWrap>* ThisSLC() const { return &m_this; }
-    SMaster<BWrap>* ThisSL() { return &m_this; }
 
-    virtual void DirtyPlatfData() {}
     // The object's name; false (out unchanged) when the host gives none.
     virtual bool CalcName(DynamicString<char>& /*out*/) { return false; }
     virtual bool CalcName(std::string& /*out*/) { return false; }
@@ -38,8 +36,6 @@ public:
     virtual bool IsValidGeom() const { return false; }
     virtual bool ReadNurbsCacheDefer() { return false; }
     virtual CSys<double> GetPlatfObjCSys() const { return CSys<double>(); }
-    // Its origin is the object's pivot.
-    virtual CSys<double> GetPlatfObjTopRCSys() const { return CSys<double>(); }
     virtual void SetPlatfObjCSys(const CSys<double>& /*cs*/, bool /*flag*/) {}
     virtual void SetPlatfObjTopRCSys(const CSys<double>& /*cs*/, bool /*flag*/) {}
     virtual void SetNodeName(const DynamicString<char>& /*name*/) {}
@@ -66,5 +62,4 @@ public:
 
 private:
     BScene* m_scene;  // not owned
-    SMaster<BWrap> m_this;
 };

@@ -1,15 +1,16 @@
 #pragma once
 // The viewport: one view of the scene at an event or a redraw. Vpt is the
 // abstract interface (projections built on virtual accessors, the drawing
-// primitives of the back end); Viewport holds the view state; a back end
-// (the host binding, or RecordVpt in the headless host and tests) supplies
-// the primitives.
+// primitives of the back end and the drawings built on them alone); Viewport
+// holds the view state; a back end (the host binding, or RecordVpt in the
+// headless host and tests) supplies the primitives.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
@@ -17,6 +18,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "options/SnapOpt.h"
 #include "view/DrawTypes.h"
 
 // World axis shown horizontally (xa) and vertically (ya) by an axis view
@@ -59,6 +61,8 @@ public:
 
     virtual V2 CalcPntWorldToPix(const V3& p) const = 0;
     virtual bool CalcPlatfGrid(T& /*du*/, T& /*dv*/) const { return false; }
+    // A distance as the text of dimension labels; valid until the next call.
+    virtual const char* CalcDimStr(T d) = 0;
     // The picture of a world ray in the view plane, as a world ray.
     virtual void ProjectRayWorldToView(BRay3<T>& out, const BRay3<T>& in) const = 0;
     virtual bool TestPnt(const V2& /*pix*/) const { return true; }
@@ -80,11 +84,27 @@ public:
     // Text pix pixels above, or to the right of, a world point's picture.
     virtual void DRAW_TEXT_UP(const V3& p, int pix, const char* text, e_Col col) = 0;
     virtual void DRAW_TEXT_RIGHT(const V3& p, int pix, const char* text, e_Col col) = 0;
+    // Text at a world point, and at a point of the reference plane.
+    virtual void DRAW_TEXT_SCR(const V3& p, const char* text, e_Col col, e_Cage9 anchor) = 0;
+    virtual void DRAW_TEXT_VPT(const V2& v, const char* text, e_Col col, e_Cage9 anchor) = 0;
+    // A bitmap over four corners: no back end shows one.
+    virtual void DrawVptBitmap(const V3 (&/*corners*/)[4], int /*bitmapId*/) {}
+    // The line through a and b across the whole view: here the pixel line
+    // extended to the border of the pixel box.
+    virtual void DRAW_AXIS(const V3& a, const V3& b, e_Col col) {
+        V2 pa = CalcPntWorldToPix(a), pb = CalcPntWorldToPix(b);
+        CalcAxisLimitPix(pa, pb, 3);
+        DRAW_LINE_PIX(pa, pb, col);
+    }
+    // Two lines through p, size pixels each way along cs's unit I and J.
+    virtual void DRAW_CROSS(const V3& p, int size, const CSys<T>& cs, e_Col col) = 0;
 
     // ---- view accessors
 
     virtual T Thresh() const { return ScrPixSizeUnits() * T(0.01); }
     virtual T GripSize() const { return ScrPixSizeUnits() * T(15); }
+    // The snap radius: the snap option "SnapPix" in pixels.
+    virtual T SnapSize() const { return ScrPixSizeUnits() * T(SnapOptOfTree().Int(SnapOpt::kSnapPix)); }
     virtual const BRay3<T>& CamRay() const = 0;
     // Scene length of one screen pixel.
     virtual T ScrPixSizeUnits() const = 0;
@@ -100,6 +120,10 @@ public:
     virtual int NurbsDiv() const = 0;
     virtual int WghtDigits() const = 0;
     virtual int KnotDigits() const = 0;
+    // The screen scale of an object at p; false when the back end knows none.
+    virtual bool CalcObjPixScale(T& /*scale*/, const V3& /*p*/) const { return false; }
+    virtual bool IsBoxPix() const { return false; }
+    virtual bool IsBox() const { return false; }
 
     // ---- built on the above
 
@@ -110,10 +134,7 @@ public:
         out = V2(r.I.Dot(d), r.J.Dot(d));
     }
     // Pixel position of a point of the reference plane.
-    V2 CalcPntVptToPix(const V2& v) const {
-        const CSys<T>& r = RCSysC();
-        return CalcPntWorldToPix(r.O + r.I * v.x + r.J * v.y);
-    }
+    V2 CalcPntVptToPix(const V2& v) const { return CalcPntWorldToPix(VptToWorld(v)); }
     // Set box of the 8 corners of box projected onto the reference plane.
     Box2<T> CalcBoxVpt(const Box3<T>& box) const {
         Box2<T> out;
@@ -166,6 +187,108 @@ public:
         V3 side;
         side.CrossRightInPlatfNorm(d, RCSysC().K);
         out = r.o + side * (T(pix) * ScrPixSizeUnits());
+    }
+
+    // Extends the pixel segment a to b to the border of the pixel box: which
+    // bit 1 moves a back to where the line leaves the box, bit 2 moves b on.
+    // Every border a moving coordinate crosses counts, so that a start inside
+    // the box moves back too. False, nothing changed, without a pixel box or
+    // a segment.
+    bool CalcAxisLimitPix(V2& a, V2& b, int which) const {
+        const Box2<T>* box = BoxPix();
+        const V2 d = b - a;
+        if (!box || (d.x == T(0) && d.y == T(0)))
+            return false;
+        T fwd = std::numeric_limits<T>::max(), back = -fwd;
+        bool hasFwd = false, hasBack = false;
+        auto take = [&](T t) {
+            if (t > 0 && t < fwd) {
+                fwd = t;
+                hasFwd = true;
+            } else if (t < 0 && t > back) {
+                back = t;
+                hasBack = true;
+            }
+        };
+        if (d.x != T(0)) {
+            take((box->max.x - a.x) / d.x);
+            take((box->min.x - a.x) / d.x);
+        }
+        if (d.y != T(0)) {
+            take((box->max.y - a.y) / d.y);
+            take((box->min.y - a.y) / d.y);
+        }
+        const V2 from = a;
+        if ((which & 2) && hasFwd)
+            b = from + d * fwd;
+        if ((which & 1) && hasBack)
+            a = from + d * back;
+        return true;
+    }
+
+    // ---- drawings built on the primitives
+
+    // The world line between two points of the reference plane.
+    void DRAW_LINE_VPT(const V2& a, const V2& b, e_Col col) { DRAW_LINE(VptToWorld(a), VptToWorld(b), col); }
+    // A dashed pixel line between the pictures of two reference-plane points.
+    void DRAW_LINE_DASH_VPT(const V2& a, const V2& b, int dash, int gap, e_Col col) {
+        DRAW_LINE_DASH_PIX(CalcPntVptToPix(a), CalcPntVptToPix(b), dash, gap, col);
+    }
+    // A marker at the ray's origin and a line len pixels along it.
+    void DRAW_RAY(const BRay3<T>& ray, e_BrushSize brush, int len, e_Col col) {
+        DRAW_PNT(ray.o, brush, col);
+        DRAW_LINE(ray.o, ray.o + ray.d * (T(len) * ScrPixSizeUnits()), col);
+    }
+    // The dashed pixel line through a and b across the pixel box.
+    void DRAW_AXIS_DASH(const V3& a, const V3& b, int dash, int gap, e_Col col) {
+        V2 pa = CalcPntWorldToPix(a), pb = CalcPntWorldToPix(b);
+        CalcAxisLimitPix(pa, pb, 3);
+        DRAW_LINE_DASH_PIX(pa, pb, dash, gap, col);
+    }
+    // Arrows n pixels along I and J (as stored) with the letters "x" and "y"
+    // 6 pixels beyond their unit-length places.
+    void DRAW_CSYS_XY(const CSys<T>& cs, e_Col col, int n) {
+        const T s = ScrPixSizeUnits();
+        DRAW_TEXT_SCR(cs.O + cs.I.Normalized() * (T(n + 6) * s), "x", e_Col(3), e_Cage9(4));
+        DRAW_TEXT_SCR(cs.O + cs.J.Normalized() * (T(n + 6) * s), "y", e_Col(3), e_Cage9(4));
+        DRAW_ARROW(BRay3<T>(cs.O, cs.I * (T(n) * s)), cs.K, 6, 6, col);
+        DRAW_ARROW(BRay3<T>(cs.O, cs.J * (T(n) * s)), cs.K, 6, 6, col);
+    }
+    // The axes of a system, n pixels long: all three in 3-D views, the two
+    // the axis view shows otherwise (each in its world axis's colour: 7 X,
+    // 3 Y, 10 Z, or all in col when it is not -1). Another view draws
+    // nothing.
+    void DRAW_CSYS(const CSys<T>& cs, int view, e_Col col, int n) {
+        const T len = T(n) * ScrPixSizeUnits();
+        const e_Col axisCol[3] = {col == -1 ? e_Col(7) : col, col == -1 ? e_Col(3) : col,
+                                  col == -1 ? e_Col(10) : col};
+        if (view == e_PAxis_Persp || view == e_PAxis_3D) {
+            DRAW_LINE(cs.O, cs.O + cs.I.Normalized() * len, axisCol[0]);
+            DRAW_LINE(cs.O, cs.O + cs.J.Normalized() * len, axisCol[1]);
+            DRAW_LINE(cs.O, cs.O + cs.K.Normalized() * len, axisCol[2]);
+            return;
+        }
+        if (!IsAxisView(view))
+            return;
+        const AxisViewMap& m = kAxisViewMap[view];
+        const V3 h = (view == 0 || view == 3 ? cs.K : cs.I).Normalized();
+        const V3 v = (view == 1 || view == 4 ? cs.K : cs.J).Normalized();
+        DRAW_LINE(cs.O, cs.O + h * (T(m.xs) * len), axisCol[m.xa]);
+        DRAW_LINE(cs.O, cs.O + v * (T(m.ys) * len), axisCol[m.ya]);
+    }
+    // Markers at the 8 corners of a box given in cs and the rectangle of its
+    // bottom (minimum z).
+    void DRAW_CSYS_BOXCS(const CSys<T>& cs, const Box3<T>& box, e_Col col) {
+        V3 c[8];
+        for (int k = 0; k < 8; ++k) {
+            const V3 l((k & 1) ? box.max.x : box.min.x, (k & 2) ? box.max.y : box.min.y,
+                       (k & 4) ? box.max.z : box.min.z);
+            cs.CalcPntIjkToWorld(c[k], l);
+            DRAW_PNT(c[k], e_BrushSize(2), col);
+        }
+        const int ring[4] = {0, 1, 3, 2};
+        for (int k = 0; k < 4; ++k)
+            DRAW_LINE(c[ring[k]], c[ring[(k + 1) % 4]], col);
     }
 
     // Three lines through p, size pixels each way, along the system's axes as
@@ -228,6 +351,12 @@ public:
         else
             Printf(kLabelMax, "%s%d x %.*f", prefix, mult, KnotDigits(), v);
         DRAW_TEXT(p, Label(), col);
+    }
+
+    // The world point of a point of the reference plane.
+    V3 VptToWorld(const V2& v) const {
+        const CSys<T>& r = RCSysC();
+        return r.O + r.I * v.x + r.J * v.y;
     }
 
     // Formats into the label buffer, keeping at most size characters and never

@@ -1,6 +1,7 @@
 #pragma once
 // Pick of a point of a model's point table: the point index alone. It names
-// no element, edge or parameter.
+// no element, edge or parameter. Curve and surface control points have their
+// own kinds below.
 
 #include <cstdint>
 #include <limits>
@@ -40,4 +41,34 @@ public:
     int EdgI() const override { return -1; }
     int EdgPntI() const override { return -1; }
     T EdgT() const override { return kUnsetT; }
+};
+
+// A pick of a curve's control point: the point index.
+template <class T>
+class PntCurPick : public PntPick<T> {
+public:
+    PntCurPick() = default;
+    explicit PntCurPick(int32_t point) : PntPick<T>(point) {}
+
+    GeomPick<T>* Clone() const override { return new PntCurPick(*this); }
+    bool IsPntCurPick() const override { return true; }
+    bool IsEqualType(const GeomPick<T>& p) const override { return p.IsPntCurPick(); }
+    bool IsEqualItem(const GeomPick<T>& p) const override {
+        return p.IsPntCurPick() && p.ItemI() == this->pnt;
+    }
+};
+
+// A pick of a surface's control point: the point index.
+template <class T>
+class PntSurPick : public PntPick<T> {
+public:
+    PntSurPick() = default;
+    explicit PntSurPick(int32_t point) : PntPick<T>(point) {}
+
+    GeomPick<T>* Clone() const override { return new PntSurPick(*this); }
+    bool IsPntSurfPick() const override { return true; }
+    bool IsEqualType(const GeomPick<T>& p) const override { return p.IsPntSurfPick(); }
+    bool IsEqualItem(const GeomPick<T>& p) const override {
+        return p.IsPntSurfPick() && p.ItemI() == this->pnt;
+    }
 };

@@ -15,6 +15,7 @@
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
+#include "foundation/PAxis.h"
 #include "foundation/Topo.h"
 #include "foundation/Vec.h"
 #include "foundation/VecNear.h"
@@ -94,6 +95,25 @@ struct Pnt {
     // The calling thread's list of the element corners at a point, emptied;
     // made on the thread's first call (PntScratch.cpp, double and float).
     static ObjectArray<PtIPntTopo>& SurfPtM_Reset();
+
+    // One step of a drag, by the point's state: an untouched host point takes
+    // the target and counts as moved, a new (free) point takes it at every
+    // step, a point moved already in this drag (or of any other state)
+    // stays. An axis view takes only the two coordinates it shows, the 3-D
+    // views all three. True when the point took the target.
+    bool Drag(const Vec3<T>& target, e_PAxis view) {
+        if (state != e_PntState_Host && state != e_PntState_New)
+            return false;
+        if (IsPAxisView(view)) {
+            pos[s_xpaxis[view]] = target[s_xpaxis[view]];
+            pos[s_ypaxis[view]] = target[s_ypaxis[view]];
+        } else {
+            pos = target;
+        }
+        if (state == e_PntState_Host)
+            state = e_PntState_Moved;
+        return true;
+    }
 };
 static_assert(sizeof(Pnt<double>) == 64);
 static_assert(offsetof(Pnt<double>, state) == 24);
@@ -593,6 +613,8 @@ public:
         }
         return -1;
     }
+    // Whether one of the point's corner records names element elem.
+    bool IsPntElemIncid(int point, int elem) const { return FindPntElemPt(point, elem) != nullptr; }
     // The point's first corner record at element elem; null when none.
     const PntTopo* FindPntElemPt(int point, int elem) const {
         const Interval run = CornerRun(point);

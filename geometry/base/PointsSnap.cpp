@@ -4,7 +4,6 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/base/PntPick.h"
 #include "geometry/base/Points.h"
-#include "options/SnapPix.h"
 #include "view/Event.h"
 
 namespace {
@@ -30,7 +29,7 @@ void Points<T>::CalcSnapPntNoElem(Container<GeomEventPick<T>>& picks, const Even
         const Vpt<T>* vpt = ev.VptDC();
         if (!vpt)
             return;
-        radius = vpt->ScrPixSizeUnits() * T(SnapPixOfTree());
+        radius = vpt->SnapSize();
     }
     const Vec2<T>& cursor = ev.EventVpt();
     for (int i = 0; i < Count(); ++i) {

@@ -291,6 +291,18 @@ public:
     virtual int Orient() const = 0;
     virtual int SketchColorLeg() const { return sketch; }
     virtual int Pnt(const PntTopo& topo) const = 0;
+    // Whether one of the element's loop points is a corner of element elem
+    // in the point table's corner records.
+    bool IsConnected(int elem) const {
+        if (!points || !IsPt())
+            return false;
+        PntTopo pt;
+        do {
+            if (points->IsPntElemIncid(Pnt(pt), elem))
+                return true;
+        } while (IterElemLpEdgPnt(pt));
+        return false;
+    }
     virtual const Ref& PC(const PntTopo& topo) const = 0;
     virtual Ref& PM(const PntTopo& topo) = 0;
     // The reference and its twin (the same point held by the next part).

@@ -243,6 +243,20 @@ public:
     // Segment i of the chain, or null.
     const SegT* SegAt(int i) const { return i >= 0 && i < SegCount() ? Seg()[i] : nullptr; }
     SegT* SegAtM(int i) { return i >= 0 && i < SegCount() ? SegM()[i] : nullptr; }
+    // One drag step of control point cp of segment seg: its table point
+    // moves as Pnt::Drag says (in an axis view only the view's two
+    // coordinates) and the segment takes it again. False, nothing changed,
+    // for a control point the curve lacks or a point that does not move (one
+    // moved already in this drag).
+    bool DragCP(Points<T>& pts, int seg, int cp, const Vec3<T>& target, e_PAxis view) {
+        SegT* s = SegAtM(seg);
+        if (!s || cp < 0 || cp >= s->Count() || !pts.IsPnt(s->Pnt(cp)))
+            return false;
+        if (!pts[s->Pnt(cp)].Drag(target, view))
+            return false;
+        s->RefreshP(pts, cp);
+        return true;
+    }
     // Every segment of two control points; true without segments.
     bool IsPolyLine() const {
         for (int i = 0; i < SegCount(); ++i)

@@ -21,6 +21,7 @@
 #include "geometry/curve/Element.h"
 #include "geometry/curve/SegRefsEqual.h"
 #include "geometry/mesh/Surface.h"
+#include "view/PickModel.h"
 
 // Kind of cached display geometry a model clone is made for.
 enum e_CacheGeomType : int32_t;
@@ -30,12 +31,14 @@ enum e_ClonePnt : int32_t {};
 // Data version of the model block written now.
 inline constexpr double kNurbsDataVer = 2020.0;
 
+// A model is what snap candidates ask about their picked edges (PickModel);
+// the model of a layer answers (NurbsPickEdg.cpp).
 template <class T>
-class BaseNurbs : public Cell {
+class BaseNurbs : public PickModel<T> {
     CELL_DECLARE_KEYS(Cell, "BNURBSD")
 
     BaseNurbs() : m_this(kThisLink, this) {}
-    BaseNurbs(const BaseNurbs&) : Cell(), m_this(kThisLink, this) {}
+    BaseNurbs(const BaseNurbs&) : PickModel<T>(), m_this(kThisLink, this) {}
     BaseNurbs& operator=(const BaseNurbs&) = delete;
     // Weak links to the model read null from here on.
     ~BaseNurbs() override { m_this.ReleaseFromRef(); }
@@ -91,6 +94,16 @@ class Nurbs : public BaseNurbs<T> {
     void CopyNurbs(const Nurbs& src);
     BaseNurbs<T>* CloneCacheType(const e_CacheGeomType& /*type*/) const override { return Clone(); }
     const Cell* Vault() const override { return nullptr; }
+
+    // ---- what snap candidates ask of their picked edges (NurbsPickEdg.cpp)
+
+    // The segment EdgSeg of edge (ih, edg) of element elem; null for an
+    // element or edge the model lacks.
+    const BaseSeg<T>* PickEdgSeg(int elem, int ih, int edg) const override;
+    // At the pick's parameter; else, unless the segment is locked or
+    // periodic, at its start or end when the pick names that end point.
+    bool CalcPickEdgTan(Vec3<T>& tan, const GeomPick<T>& pick) const override;
+    bool DrawPickEdgTan(Vpt<T>& vpt, const GeomPick<T>& pick, int size, e_Col col) const override;
 
     // ---- the element kinds the reader can build
 

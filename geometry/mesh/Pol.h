@@ -32,7 +32,8 @@ template <class T>
 class PolPick;
 template <class T>
 class Event;
-class BWrap;
+template <class T>
+class Wrap;
 template <class T>
 class Vpt;
 enum e_Col : int32_t;
@@ -125,6 +126,11 @@ public:
     bool CalcNorm(Pos3& n) const;
     // The mean of the corner positions; an empty face leaves out as it was.
     void CalculatePolCenter(Pos3& out) const;
+    // Edge e runs from corner e to corner (e + 1) mod count. Its unit
+    // direction (zero when its ends coincide) and its middle; false, out
+    // unchanged, for an edge the face lacks.
+    bool CalcEdgTan(Pos3& tan, int e) const;
+    bool CalcEdgCent(int e, Pos3& out) const;
     // The corner least along cs's I + J from its origin (first on ties).
     bool CalculatePolCorner(Pos3& out, const CSys<double>& cs) const;
     // Corner position nearest to p (first on ties); -1 for an empty face.
@@ -181,8 +187,8 @@ public:
     // picture, where the ray meets its plane (0x40). Corners are given in
     // cs (world when null) and seen by the view kind: 6 perspective, 7
     // parallel, 0 to 5 the axis views. Returns the candidates kept.
-    int CalcNearSnap(Event<double>& ev, const SSlave<BWrap>& wrap, const CSys<double>* cs, int viewKind,
-                     f_SnapMask mask, double radius) const;
+    int CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* cs,
+                     int viewKind, f_SnapMask mask, double radius) const;
     // Formats the corners and projected points; writes nothing.
     void Log(const char* title, int level) const;
 

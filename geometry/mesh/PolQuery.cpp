@@ -22,6 +22,22 @@ void Pol::CalculatePolCenter(Pos3& out) const {
     out = sum / double(n);
 }
 
+bool Pol::CalcEdgTan(Pos3& tan, int e) const {
+    const int n = corners.Count();
+    if (n < 2 || e < 0 || e >= n)
+        return false;
+    tan = (CornerPos(WrapIndex(e + 1, n)) - CornerPos(e)).Normalized();
+    return true;
+}
+
+bool Pol::CalcEdgCent(int e, Pos3& out) const {
+    const int n = corners.Count();
+    if (n < 2 || e < 0 || e >= n)
+        return false;
+    out = (CornerPos(e) + CornerPos(WrapIndex(e + 1, n))) * 0.5;
+    return true;
+}
+
 bool Pol::CalculatePolCorner(Pos3& out, const CSys<double>& cs) const {
     const int n = corners.Count();
     if (n == 0)

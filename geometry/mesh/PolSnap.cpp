@@ -43,8 +43,8 @@ bool IsInsidePicture(const DynamicArray<Vec2<double>>& pic, const Vec2<double>& 
 
 }  // namespace
 
-int Pol::CalcNearSnap(Event<double>& ev, const SSlave<BWrap>& wrap, const CSys<double>* cs, int viewKind,
-                      f_SnapMask mask, double radius) const {
+int Pol::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* cs,
+                      int viewKind, f_SnapMask mask, double radius) const {
     const int n = corners.Count();
     if (n == 0 || !points)
         return 0;

@@ -31,7 +31,8 @@ template <class T>
 class Vpt;
 template <class T>
 class Event;
-class BWrap;
+template <class T>
+class Wrap;
 template <class T>
 class NurbsCurve;
 enum e_Col : int32_t;
@@ -399,7 +400,7 @@ public:
     BaseSeg<double>* ClonePickEdgSeg(const GeomPick<double>& pick) const;
     // Every face whose sphere comes near the cursor searched for snap
     // candidates (corners, edge points, faces as the mask asks).
-    void CalcNearSnap(Event<double>& ev, const SSlave<BWrap>& wrap, const CSys<double>* frame,
+    void CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* frame,
                       f_SnapMask mask) const;
 
     // ---- editing (PolysJoin.cpp, PolysHoles.cpp, PolysToFSurf.cpp,

@@ -7,7 +7,6 @@
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/polys/Polys.h"
-#include "options/SnapPix.h"
 #include "view/ESurPick.h"
 #include "view/Event.h"
 #include "view/PolPick.h"
@@ -226,12 +225,12 @@ BaseSeg<double>* Polys::ClonePickEdgSeg(const GeomPick<double>& pick) const {
     return nullptr;
 }
 
-void Polys::CalcNearSnap(Event<double>& ev, const SSlave<BWrap>& wrap, const CSys<double>* frame,
+void Polys::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* frame,
                          f_SnapMask mask) const {
     constexpr uint32_t kFaceBits = 0x40u | 0x800u | 0x10000u;
     if ((static_cast<uint32_t>(mask) & kFaceBits) == 0 || pols.Count() == 0)
         return;
-    const double radius = ev.ScrPixSizeUnits() * double(SnapPixOfTree());
+    const double radius = ev.CalcVptSnapThresh();
     const bool axisView = ev.axis != e_PAxis_Persp && ev.axis != e_PAxis_3D;
     if (axisView && !IsPAxisView(ev.axis))
         return;

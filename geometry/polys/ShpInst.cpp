@@ -74,3 +74,39 @@ void ShpInst::TransfCStoWorld(const CSys<double>& frame) {
             }
     box = w;
 }
+
+void ShpInst::CalcPivots(VectorArray<V3, double>& out) const {
+    if (points.Count() == 0) {
+        out.Add(cs.O, 4);
+        return;
+    }
+    for (int i = 0; i < points.Count(); ++i)
+        out.Add(points[i], points.Count());
+}
+
+void ShpInst::CalcSnapPnt(VectorArray<V3, double>& out) const {
+    const V3 x = cs.I * size.x, y = cs.J * size.y;
+    switch (kind) {
+        case 5:  // fence
+            out.Add(cs.O, 4);
+            out.Add(cs.O + x, 4);
+            break;
+        case 6:  // column
+            out.Add(cs.O + x * 0.5, 4);
+            break;
+        case 8:  // element
+            CalcPivots(out);
+            break;
+        case 3:  // window
+        case 4:  // door
+        case 7:  // shingle
+        case 9:  // furniture
+            out.Add(cs.O, 4);
+            out.Add(cs.O + y, 4);
+            out.Add(cs.O + x, 4);
+            out.Add(cs.O + x + y, 4);
+            break;
+        default:
+            break;
+    }
+}

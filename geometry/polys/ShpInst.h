@@ -3,8 +3,8 @@
 // where (placement frame with unit axes and a size along each), with its
 // extra points, corner values of window and door placements and its
 // collision body. Least form: what the element set reads from and writes
-// into "SHP3" polygons and how a polygon set moves it; snap points, pivots
-// and collision tests come with the shape libraries.
+// into "SHP3" polygons, how a polygon set moves it, its snap points, pivots
+// and collision body centres; collision tests come with the shape libraries.
 
 #include <cstdint>
 
@@ -48,6 +48,18 @@ public:
 
     // The box of the placement's eight corners.
     void AllocBox();
+    // The centre of the shape box, O + (I sx + J sy + K sz) / 2: the centre
+    // of the collision sphere.
+    void CalcBubCent(V3& out) const { out = cs.O + (cs.I * size.x + cs.J * size.y + cs.K * size.z) * 0.5; }
+    // The centre of the bottom face, O + (I sx + J sy) / 2: the foot of the
+    // collision cylinder.
+    void CalcCylCentDown(V3& out) const { out = cs.O + (cs.I * size.x + cs.J * size.y) * 0.5; }
+    // Appends the extra points, or the origin when there are none.
+    void CalcPivots(VectorArray<V3, double>& out) const;
+    // Appends the snap points of kinds 3 to 9 (fences their two ends, columns
+    // their middle, elements their pivots, windows, doors, shingles and
+    // furniture the four corners of their front); other kinds none.
+    void CalcSnapPnt(VectorArray<V3, double>& out) const;
     // The placement, extra points and box, given in frame's local
     // coordinates, taken to world.
     void TransfCStoWorld(const CSys<double>& frame);

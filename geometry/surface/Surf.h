@@ -198,6 +198,10 @@ public:
 
     // ---- shared queries written over the slots (SurfUtil.cpp)
 
+    // The pick's edge parameter becomes the middle parameter of edge EdgI of
+    // loop Ih; false, the pick unchanged, for an edge the surface lacks.
+    bool SnapPickToCenter(ESurPick<double>& pick) const;
+
     // Edges over all loops.
     int CalcEdgCount() const;
     // Appends a copy of every real boundary edge (IsEdgOuterNotSing), loop

@@ -5,12 +5,21 @@
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/surface/Surf.h"
+#include "view/ESurPick.h"
 
 int Surf::CalcEdgCount() const {
     int n = 0;
     for (int l = 0; l < IhCount(); ++l)
         n += EdgCount(l);
     return n;
+}
+
+bool Surf::SnapPickToCenter(ESurPick<double>& pick) const {
+    const int l = pick.Ih(), e = pick.EdgI();
+    if (l < 0 || l >= IhCount() || e < 0 || e >= (*this)[l].Count() || !(*this)[l][e])
+        return false;
+    pick.SetEdgT_leg((*this)[l][e]->MidT());
+    return true;
 }
 
 void Surf::ExportEdges(Segs& out, bool noPnt) const {

@@ -405,6 +405,18 @@ typedef struct HostModCommand {
 
 // --- Interactive tools -------------------------------------------------------
 
+// A view whose window the stand-in host knows (an extension of this SDK: a
+// host that knows none leaves the window pointers of the tool event and the
+// wire drawing null, and the plug-in then works without pixels).
+typedef struct HostViewWindow {
+    double box[4];     // the pixel box: min x, min y, max x, max y; rows grow downwards
+    double center[3];  // the world point at the middle of the box
+    double right[3];   // one pixel to the right, in host units
+    double down[3];    // one pixel down, in host units
+    double eye[3];     // the camera of a perspective view
+    int axis;          // 0 Right, 1 Top, 2 Front, 3 Left, 4 Bottom, 5 Back, 6 perspective
+} HostViewWindow;
+
 // The host's tool event: positions in host units, the view the user works in
 // and the keys held.
 // Counted in doubles from 1: raw position 1-3, snapped 4-6, drag deltas
@@ -421,6 +433,10 @@ typedef struct HostToolEvent {
     double view[3];    // view vector
     int portAxis;      // -1 perspective view, else 0 to 2
     int flags;         // HOST_TOOLF_*
+    // The stand-in's extension: the view's window and the cursor's pixel
+    // position in it; null (and zeros) when the host knows no window.
+    const HostViewWindow* window;
+    double pixel[2];
 } HostToolEvent;
 
 #define HOST_TOOLF_CONSTRAIN 1
@@ -445,6 +461,12 @@ typedef struct HostWireDraw {
     void (*text)(void* data, const double pos[3], const char* text, int justify);
     double pxScale;  // host units per pixel
     int axis;        // -1 perspective view, else 0 to 2
+    // The stand-in's extension: the view's window and drawing in its pixels
+    // (dash 0: a solid line); all null when the host knows no window.
+    const HostViewWindow* window;
+    void (*linePix)(void* data, const double a[2], const double b[2], int color, int dash, int gap);
+    void (*pntPix)(void* data, const double pos[2], int brush, int color);
+    void (*textPix)(void* data, const double pos[2], const char* text, int anchor, int color);
 } HostWireDraw;
 
 typedef void* HostToolInstance;

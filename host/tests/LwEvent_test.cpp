@@ -107,7 +107,8 @@ TEST_F(Scene, OwnsEventViewportAndEmptyClipboard) {
     EXPECT_DOUBLE_EQ(Vp().ScrPixSizeUnits(), 1.0 / 6300.0);
     // The snap link reads empty once its engine is gone.
     {
-        CSnap snap(nullptr, nullptr);
+        LwElements elems;
+        CSnap snap(elems, LegSnapOptions());
         lw_scene->SnapSL() = snap;
         EXPECT_EQ(lw_scene->Snap(), &snap);
     }

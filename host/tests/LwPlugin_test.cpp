@@ -325,7 +325,7 @@ TEST_F(LwPluginTest, DrawAndEnd) {
     HostToolEvent e = Event();
     m_funcs.down(m_rec.instance, &e);
     Drawn d;
-    HostWireDraw draw{&d, DMove, DLine, DCircle, DText, 0.01, 1};
+    HostWireDraw draw{&d, DMove, DLine, DCircle, DText, 0.01, 1, nullptr, nullptr, nullptr, nullptr};
     m_funcs.draw(m_rec.instance, &draw);
     EXPECT_GT(d.calls, 0);
     EXPECT_EQ(s_plugin.Dirty(), 0);

@@ -271,6 +271,55 @@ TEST(OptLegTest, DxfFolderIsCutToItsBuffer) {
     EXPECT_STREQ(r.DxfDir(), "");
 }
 
+// The snap block as the snap code sees it: laid over the record's bytes 328
+// to 451, with the defaults of a fresh record, and every write through it
+// landing on the record's own bytes (and the other way round).
+TEST(OptLegTest, SnapBlockIsAViewOverTheRecord) {
+    OptLeg r;
+    SNAP_OPTIONS& o = r.Snap();
+    EXPECT_EQ(reinterpret_cast<uint8_t*>(&o), r.At(OptLeg::kSnapBlock));
+    const int32_t on[] = {o.SNAP, o.BG, o.NEAR, o.END, o.INST};
+    for (int32_t v : on)
+        EXPECT_EQ(v, 1);
+    const int32_t off[] = {o.PNT,       o.PERP,     o.TAN,        o.INT,       o.CENT,
+                           o.AXIS,      o.RULER,    o.RULER_MODE, o.PROJ,      o.PROJ_COUNT,
+                           o.PROJ_PERP, o.PROJ_TAN, o.PROJ_ORTHO, o.ANGLE_bool};
+    for (int32_t v : off)
+        EXPECT_EQ(v, 0);
+    EXPECT_EQ(o.RULER_ABS, 0.1);
+    EXPECT_EQ(o.RULER_REL, 10);
+    EXPECT_EQ(o.ANGLE, kPi / 4);
+    EXPECT_EQ(o.GRID_MODE, 1);
+    EXPECT_EQ(o.GRID_VALUE, 0.05);
+    EXPECT_EQ(o.SNAP_PIXELS, 10);
+    EXPECT_EQ(r.GetInt(448), 10);
+
+    o.SNAP_PIXELS = 23;
+    o.GRID_VALUE = 0.25;
+    EXPECT_EQ(r.GetInt(OptLeg::kSnapPixels), 23);
+    EXPECT_EQ(r.GetDouble(OptLeg::kGridValue), 0.25);
+    r.SetInt(OptLeg::kSnapProjCount, 4);
+    EXPECT_EQ(o.PROJ_COUNT, 4);
+    // A reset writes the defaults back where the engines read them.
+    r.DefaultOptions();
+    EXPECT_EQ(o.SNAP_PIXELS, 10);
+    EXPECT_EQ(o.GRID_VALUE, 0.05);
+}
+
+// Without a process record the engines get a block of defaults; with one,
+// the record's own block.
+TEST(OptLegTest, LegSnapOptionsFollowTheProcessRecord) {
+    SObject<OptLeg> saved;
+    saved.MoveObj(g_opt_leg.ExcludeObj());
+    EXPECT_EQ(LegSnapOptions().GRID_MODE, 1);
+    EXPECT_EQ(LegSnapOptions().SNAP_PIXELS, 10);
+    g_opt_leg.MoveObj(new OptLeg);
+    g_opt_leg->SetInt(OptLeg::kGridMode, 2);
+    EXPECT_EQ(&LegSnapOptions(), &g_opt_leg->Snap());
+    EXPECT_EQ(LegSnapOptions().GRID_MODE, 2);
+    g_opt_leg.MoveObj(saved.ExcludeObj());
+}
+
 }  // namespace
 
 }  // namespace OptLegTest

@@ -2,8 +2,14 @@
 // The tool framework's event: the cursor state the host adapter refreshes
 // at every callback, over the viewport of the last mouse-down.
 
+#include <cmath>
+#include <numbers>
+
+#include "options/SnapOpt.h"
 #include "tools/framework/Viewport.h"
 #include "view/Event.h"
+
+class CSnap;
 
 class BEvent : public Event<double> {
 public:
@@ -21,6 +27,19 @@ public:
     // The cursor position handed to the legacy tools: the host-snapped one
     // when the legacy grid mode is the host grid, else the raw one.
     Vec3<double> snapOutLeg;
+    // The cursor's pixel position when the back end gives one; else zero.
+    Vec2<double> eventPix;
+    // Kept for the legacy snap engine: its rays and work plane of the last
+    // query, made by the engine; the grid index (SnapGridI) and a second
+    // number.
+    SObject<BRay3<double>> snapRay;
+    SObject<CSys<double>> snapCSys;
+    SObject<BRay3<double>> snapRayA, snapRayB;
+    DynamicArray<BRay3<double>> snapRays;
+    int32_t snapGridI = 0;
+    int32_t snapCount = 0;
+    // The legacy snap engine of the active tool; empty when none is bound.
+    SSlave<CSnap> snapEngine;
 
     BEvent() : m_this(kThisLink, this) {}
     // A copy keeps the phase, keys, selection mode, viewport, event ray and
@@ -33,7 +52,19 @@ public:
           downVpt(o.downVpt),
           m_this(kThisLink, this) {}
     BEvent& operator=(const BEvent&) = delete;
-    ~BEvent() override { m_this.ReleaseFromRef(); }
+    // The engine link, the engine's storage, the lasso and the viewport link
+    // go before the self link; the snap list goes with the base.
+    ~BEvent() override {
+        snapEngine.ReleaseFromRef();
+        snapRays.Reset();
+        snapRay.ResetObj();
+        snapCSys.ResetObj();
+        snapRayA.ResetObj();
+        snapRayB.ResetObj();
+        lasso.Reset();
+        vpt.ReleaseFromRef();
+        m_this.ReleaseFromRef();
+    }
 
     const SMaster<BEvent>* ThisSLC() const { return &m_this; }
     SMaster<BEvent>* ThisSL() { return &m_this; }
@@ -48,7 +79,7 @@ public:
         vpt = vp;
     }
     using Event<double>::IsVpt;
-    bool IsVpt(const Vpt<double>& v) const { return vpt.Get() != nullptr && vpt.Get() == &v; }
+    bool IsVpt(const Vpt<double>& v) const override { return vpt.Get() != nullptr && vpt.Get() == &v; }
 
     // Updates the drag state from the phase; the host binding calls it after
     // it has filled phase, keys, rays and points.
@@ -88,6 +119,47 @@ public:
     double CalcSnapThreshPersp(int pix, const V3& p) const {
         return CalcScenePointThresh(pix * ScrPixSizeUnits(), p);
     }
+    // Whether a viewport point lies within the snap radius ("SnapPix"
+    // pixels) of the cursor; false without a live viewport.
+    bool IsPntSnapVpt(const V2& v) const {
+        const Viewport* p = vpt.Get();
+        if (!p)
+            return false;
+        return (eventVpt - v).Length() <= p->ScrPixSizeUnits() * SnapOptOfTree().Int(SnapOpt::kSnapPix);
+    }
+    // The horizontal drag since the mouse-down, in steps of "DeltaSens"
+    // pixels: as a weight (10^-"DeltaWeightPrec" a step) and as an angle in
+    // radians (10^-"DeltaAnglePrec" degrees a step). 0 when a step has no
+    // length.
+    double DeltaWeightRawX(const SnapOpt& opt) const {
+        return DragSteps(opt) * std::pow(10.0, -opt.Int(SnapOpt::kDeltaWeightPrec));
+    }
+    double DeltaAngleRawX(const SnapOpt& opt) const {
+        return DragSteps(opt) * (std::numbers::pi / 180.0) /
+               std::pow(10.0, opt.Int(SnapOpt::kDeltaAnglePrec));
+    }
+
+    // The snap candidates, then, in a drag (phase 2) in a viewport of the
+    // event's view, the box outline (dashed, colour 1) or the lasso (solid,
+    // closed by a dashed line).
+    void Draw(Vpt<double>& v, bool flag) override {
+        Event<double>::Draw(v, flag);
+        const Viewport* own = vpt.Get();
+        if (!own || own->PAxis() != v.PAxis() || phase != 2)
+            return;
+        const e_Col col = e_Col(1);
+        if (selMode == e_MouseSelect_Box) {
+            const V2 &d = downVpt, &e = eventVpt;
+            v.DRAW_LINE_DASH_VPT(d, V2(d.x, e.y), 8, 4, col);
+            v.DRAW_LINE_DASH_VPT(d, V2(e.x, d.y), 8, 4, col);
+            v.DRAW_LINE_DASH_VPT(e, V2(d.x, e.y), 8, 4, col);
+            v.DRAW_LINE_DASH_VPT(e, V2(e.x, d.y), 8, 4, col);
+        } else if (selMode == e_MouseSelect_Lasso && lasso.Count() > 0) {
+            for (int i = 1; i < lasso.Count(); ++i)
+                v.DRAW_LINE_VPT(lasso[i - 1], lasso[i], col);
+            v.DRAW_LINE_DASH_VPT(lasso[0], lasso[lasso.Count() - 1], 8, 4, col);
+        }
+    }
 
     const Vpt<double>* VptDC() const override { return vpt.Get(); }
     // Without a live viewport the camera stands at the origin and the
@@ -101,6 +173,8 @@ public:
 
     // Without a live viewport, 1/630000.
     double ViewThresh() const override { return vpt.Get() ? vpt->Thresh() : 1.0 / 630000.0; }
+    const V2& EventPix() const override { return eventPix; }
+    const int32_t& SnapGridI() const override { return snapGridI; }
     const V2& EventVpt() const override { return eventVpt; }
     const Box2<double>& EventBoxVpt() const override { return eventBoxVpt; }
     const DynamicArray<V2>& EventLassoVpt() const override { return lasso; }
@@ -112,8 +186,13 @@ public:
 private:
     // Each drag step and each release starts without snap candidates and
     // without a constraint (the event owns none yet: it comes with the
-    // snapping code).
+    // constraint classes).
     void DropStepCandidates() { snaps.ResetObj(); }
+    double DragSteps(const SnapOpt& opt) const {
+        const double s = ScrPixSizeUnits() * opt.Int(SnapOpt::kDeltaSens);
+        const double n = (eventVpt.x - downVpt.x) / s;
+        return s > 0 && std::isfinite(n) ? n : 0.0;
+    }
 
     SMaster<BEvent> m_this;
     BRay3<double> m_noRay;

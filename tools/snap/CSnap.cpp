@@ -1,9 +1,7 @@
 #include "tools/snap/CSnap.h"
 
-CSnap::CSnap(Elements* elements, const uint8_t* options) : m_elements(elements), m_this(kThisLink, this) {
-    if (options)
-        std::memcpy(m_options, options, sizeof m_options);
-}
+CSnap::CSnap(Elements& elements, SNAP_OPTIONS& options)
+    : m_elements(&elements), m_options(options), m_res(options), m_this(kThisLink, this) {}
 
 CSnap::~CSnap() {
     m_this.ReleaseFromRef();

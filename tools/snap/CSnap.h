@@ -1,23 +1,20 @@
 #pragma once
-// The legacy snap engine over an element set, with the snap options block of
-// the legacy option record (bytes 328 to 447). Least: the engine's object
-// topology, modes and threaded evaluation come with the snapping code; so far
-// it holds its element set, its options and its result.
-
-#include <cstdint>
-#include <cstring>
+// The legacy snap engine over an element set, reading the snap block of the
+// legacy option record (SNAP_OPTIONS) at every query. Least: the engine's
+// object topology, modes and threaded evaluation come with the snapping code;
+// so far it holds its element set, its options and its result.
 
 #include "foundation/SRef.h"
+#include "options/OptLeg.h"
 #include "tools/snap/SnapRes.h"
 
 class Elements;
 
 class CSnap {
 public:
-    static constexpr int kOptionsSize = 120;
-
-    // options: the 120 bytes of the snap block, copied; null gives zeros.
-    CSnap(Elements* elements, const uint8_t* options);
+    // Keeps the element set and the block by reference (the block is the
+    // legacy record's, read afresh at every query); neither is owned.
+    CSnap(Elements& elements, SNAP_OPTIONS& options);
     CSnap(const CSnap&) = delete;
     CSnap& operator=(const CSnap&) = delete;
     ~CSnap();
@@ -26,7 +23,7 @@ public:
     SMaster<CSnap>* ThisSL() { return &m_this; }
 
     Elements* ElementsM() const { return m_elements; }
-    const uint8_t* Options() const { return m_options; }
+    SNAP_OPTIONS& Options() const { return m_options; }
     SnapRes& Res() { return m_res; }
     const SnapRes& Res() const { return m_res; }
 
@@ -37,8 +34,8 @@ public:
     void FreeSnapObj();
 
 private:
-    Elements* m_elements;  // not owned
-    uint8_t m_options[kOptionsSize] = {};
+    Elements* m_elements;     // not owned
+    SNAP_OPTIONS& m_options;  // not owned
     SnapRes m_res;
     SMaster<CSnap> m_this;
 };

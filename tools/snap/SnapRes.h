@@ -9,6 +9,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
+#include "options/OptLeg.h"
 #include "view/Vpt.h"
 
 class CSnap;
@@ -25,7 +26,8 @@ class SnapRes {
 public:
     static constexpr int kCommentSize = 8;
 
-    SnapRes() = default;
+    // Reads the legacy snap block (not owned) at every query.
+    explicit SnapRes(SNAP_OPTIONS& options) : m_options(options) {}
     SnapRes(const SnapRes&) = delete;
     SnapRes& operator=(const SnapRes&) = delete;
 
@@ -44,12 +46,14 @@ public:
     const SnapPnt* Best() const {
         return m_best >= 0 && m_best < m_points.Count() ? &m_points[m_best] : nullptr;
     }
+    SNAP_OPTIONS& Options() const { return m_options; }
 
     // The best point as a marker with its label beside it; nothing without
     // one.
     void Draw(Vpt<double>& vpt, const CSnap& snap) const;
 
 private:
+    SNAP_OPTIONS& m_options;
     DynamicArray<SnapPnt> m_points;
     int m_best = -1;
     char m_comment[kCommentSize + 1] = {};

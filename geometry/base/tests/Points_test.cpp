@@ -74,6 +74,50 @@ TEST(Pnt, RawLayoutAndFreshValues) {
     EXPECT_EQ(p.srcIndex, -1);
 }
 
+// One drag step by the point's state: an untouched point takes the target
+// once (and counts as moved), a new point at every step, a moved one never;
+// an axis view keeps the depth coordinate.
+TEST(Pnt, DragByStateAndView) {
+    struct Case {
+        int state;
+        int view;
+        bool moves;
+        V3 want;
+        int stateAfter;
+    };
+    const V3 from(1, 2, 3), to(7, 8, 9);
+    const Case cases[] = {
+        {e_PntState_Host, e_PAxis_Persp, true, to, e_PntState_Moved},
+        {e_PntState_Host, e_PAxis_3D, true, to, e_PntState_Moved},
+        {e_PntState_Host, e_PAxis_Top, true, V3(7, 2, 9), e_PntState_Moved},
+        {e_PntState_Host, e_PAxis_Front, true, V3(7, 8, 3), e_PntState_Moved},
+        {e_PntState_Host, e_PAxis_Left, true, V3(1, 8, 9), e_PntState_Moved},
+        {e_PntState_New, e_PAxis_Persp, true, to, e_PntState_New},
+        {e_PntState_Moved, e_PAxis_Persp, false, from, e_PntState_Moved},
+        {e_PntState_HostNurbs, e_PAxis_Persp, false, from, e_PntState_HostNurbs},
+        {e_PntState_Written, e_PAxis_Top, false, from, e_PntState_Written},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.state << " " << c.view);
+        Pnt<double> p;
+        p.pos = from;
+        p.state = c.state;
+        EXPECT_EQ(p.Drag(to, e_PAxis(c.view)), c.moves);
+        EXPECT_EQ(p.pos, c.want);
+        EXPECT_EQ(p.state, c.stateAfter);
+    }
+    // A second step of the same drag: only a new point follows.
+    Pnt<double> host, free;
+    host.state = e_PntState_Host;
+    free.state = e_PntState_New;
+    host.Drag(to, e_PAxis_Persp);
+    free.Drag(to, e_PAxis_Persp);
+    EXPECT_FALSE(host.Drag(from, e_PAxis_Persp));
+    EXPECT_TRUE(free.Drag(from, e_PAxis_Persp));
+    EXPECT_EQ(host.pos, to);
+    EXPECT_EQ(free.pos, from);
+}
+
 TEST(Points, AddKeepsRecordsAndNewPointsAreFresh) {
     Tab t;
     Pnt<double> host;

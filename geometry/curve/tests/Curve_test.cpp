@@ -89,6 +89,27 @@ TEST_F(CurveTest, IdentityAnswers) {
 
 // ---- construction
 
+// A control point two segments share moves once in a drag: the second
+// segment's step finds it moved already and changes nothing.
+TEST_F(CurveTest, DragControlPointOncePerDrag) {
+    Cur c(pts, Idx({0, 1, 2}), false);
+    for (int i = 0; i < pts.Count(); ++i)
+        pts[i].state = e_PntState_Host;
+    const V target(5, 6, 7);
+    ASSERT_TRUE(c.DragCP(pts, 0, 1, target, e_PAxis_Top));
+    EXPECT_EQ(pts[1].pos, V(5, 0, 7));  // the top view keeps y
+    EXPECT_EQ(pts[1].state, e_PntState_Moved);
+    V cp;
+    c.SegAt(0)->CalcCp(cp, 1);
+    EXPECT_EQ(cp, V(5, 0, 7));
+    EXPECT_FALSE(c.DragCP(pts, 1, 0, V(9, 9, 9), e_PAxis_Persp));
+    EXPECT_EQ(pts[1].pos, V(5, 0, 7));
+    // Control points and segments the curve lacks.
+    EXPECT_FALSE(c.DragCP(pts, 2, 0, target, e_PAxis_Persp));
+    EXPECT_FALSE(c.DragCP(pts, 0, 2, target, e_PAxis_Persp));
+    EXPECT_FALSE(c.DragCP(pts, -1, 0, target, e_PAxis_Persp));
+}
+
 TEST_F(CurveTest, PolyLineOfIndicesOpenAndClosed) {
     struct Case {
         bool closed;

@@ -352,6 +352,25 @@ TEST_F(NurbsEdges, SharedEdgesByPointIdentity) {
     EXPECT_FALSE(m.IsSharedEdg(EdgTopo{0, 0, 1}, EdgTopo{3, 0, 0}));
 }
 
+// Elements connect through a point both use, as the corner table records
+// it; a point's records name the elements it is a corner of.
+TEST_F(NurbsEdges, ElementsConnectThroughSharedCorners) {
+    AddFace(m, {0, 1, 4});
+    AddFace(m, {4, 1, 2});
+    AddFace(m, {2, 5, 3});
+    m.AllocPntTopo();
+    EXPECT_TRUE(m.elems[0]->IsConnected(1));
+    EXPECT_TRUE(m.elems[1]->IsConnected(2));
+    EXPECT_FALSE(m.elems[0]->IsConnected(2));
+    EXPECT_FALSE(m.elems[2]->IsConnected(0));
+    EXPECT_FALSE(m.elems[0]->IsConnected(7));
+    EXPECT_TRUE(m.pnts.IsPntElemIncid(4, 0));
+    EXPECT_TRUE(m.pnts.IsPntElemIncid(4, 1));
+    EXPECT_FALSE(m.pnts.IsPntElemIncid(4, 2));
+    EXPECT_FALSE(m.pnts.IsPntElemIncid(-1, 0));
+    EXPECT_FALSE(m.pnts.IsPntElemIncid(99, 0));
+}
+
 TEST_F(NurbsEdges, CornerTableListsEveryEdgePosition) {
     AddFace(m, {0, 1, 4});
     AddFace(m, {4, 1, 2});

@@ -30,7 +30,7 @@ struct Fixture {
     BEvent ev;
     Points<double> t;
     DynamicArray<int> idx;
-    SSlave<BWrap> wrap;
+    SSlave<Wrap<double>> wrap;
 
     Fixture() {
         for (const V3& p : {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)})

@@ -43,6 +43,31 @@ struct Table {
 
 }  // namespace
 
+// Edge e runs from corner e to corner e + 1, the last back to the first.
+TEST(Pol, EdgeDirectionsAndMiddles) {
+    Points<double> pts;
+    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(4, 0, 0), Vec3<double>(4, 3, 0)})
+        pts.AddPoint(p, 4);
+    const int idx[] = {0, 1, 2};
+    Pol tri(pts, idx, 3);
+    Vec3<double> t, c;
+    ASSERT_TRUE(tri.CalcEdgTan(t, 2));
+    EXPECT_NEAR(t.x, -0.8, 1e-15);
+    EXPECT_NEAR(t.y, -0.6, 1e-15);
+    ASSERT_TRUE(tri.CalcEdgCent(2, c));
+    EXPECT_EQ(c, Vec3<double>(2, 1.5, 0));
+    ASSERT_TRUE(tri.CalcEdgTan(t, 0));
+    EXPECT_EQ(t, Vec3<double>(1, 0, 0));
+    EXPECT_FALSE(tri.CalcEdgTan(t, 3));
+    EXPECT_FALSE(tri.CalcEdgCent(-1, c));
+    // Coinciding ends have no direction.
+    pts.AddPoint(Vec3<double>(4, 0, 0), 4);
+    const int twice[] = {0, 1, 3, 2};
+    Pol q(pts, twice, 4);
+    ASSERT_TRUE(q.CalcEdgTan(t, 1));
+    EXPECT_EQ(t, Vec3<double>());
+}
+
 TEST(Pol, AllocPolDropsRepeatedNeighboursOnly) {
     Table tb;
     struct Case {

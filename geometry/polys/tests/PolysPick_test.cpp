@@ -279,7 +279,7 @@ TEST(PolysPick, NearSnapAsksOnlyFacesNearTheCursor) {
     BEvent ev;
     ev.ChangeViewport(vpt);
     ev.axis = 5;
-    SSlave<BWrap> wrap;
+    SSlave<Wrap<double>> wrap;
     const f_SnapMask all = f_SnapMask(0x10000u | f_SnapMask_PolEdg | f_SnapMask_Pol);
     auto at = [&](double x, double y, f_SnapMask mask) {
         ev.phase = 0;

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CSys.h"
+#include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "host/CellClasses.h"
+#include "options/Opt.h"
+#include "options/OptLeg.h"
+#include "options/SnapOpt.h"
 
 namespace fwtest {
 
@@ -20,5 +25,51 @@ inline void ExpectV3(const Vec3<double>& a, const Vec3<double>& b, double tol = 
     EXPECT_NEAR(a.y, b.y, tol);
     EXPECT_NEAR(a.z, b.z, tol);
 }
+
+// A global option tree for the life of the object (the one before it comes
+// back afterwards), and its snap options.
+class ScopedOptTree {
+public:
+    ScopedOptTree() {
+        RegisterCellClasses();
+        m_saved.MoveObj(g_opt.ExcludeObj());
+        g_opt.MoveObj(new Opt);
+    }
+    ~ScopedOptTree() {
+        g_opt.ResetObj();
+        g_opt.MoveObj(m_saved.ExcludeObj());
+    }
+    ScopedOptTree(const ScopedOptTree&) = delete;
+    ScopedOptTree& operator=(const ScopedOptTree&) = delete;
+    SnapOpt& Snap() { return *g_opt->At<SnapOpt>(Opt::kSnap); }
+    void SetSnapInt(int tag, int v) {
+        if (IntCell* c = Snap().At<IntCell>(tag))
+            c->m_val = v;
+        else if (EnumICell* e = Snap().At<EnumICell>(tag))
+            e->m_val = v;
+    }
+
+private:
+    SObject<Opt> m_saved;
+};
+
+// A legacy option record with its defaults for the life of the object.
+class ScopedOptLeg {
+public:
+    ScopedOptLeg() {
+        m_saved.MoveObj(g_opt_leg.ExcludeObj());
+        g_opt_leg.MoveObj(new OptLeg);
+    }
+    ~ScopedOptLeg() {
+        g_opt_leg.ResetObj();
+        g_opt_leg.MoveObj(m_saved.ExcludeObj());
+    }
+    ScopedOptLeg(const ScopedOptLeg&) = delete;
+    ScopedOptLeg& operator=(const ScopedOptLeg&) = delete;
+    SNAP_OPTIONS& Snap() { return g_opt_leg->Snap(); }
+
+private:
+    SObject<OptLeg> m_saved;
+};
 
 }  // namespace fwtest

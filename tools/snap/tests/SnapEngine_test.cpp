@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/snap/CSnap.h"
@@ -13,7 +14,8 @@
 namespace SnapEngineTest {
 
 TEST(SnapRes, BestPointAndLabel) {
-    SnapRes r;
+    OptLeg leg;
+    SnapRes r(leg.Snap());
     EXPECT_EQ(r.Best(), nullptr);
     r.AddSnapPnt(SnapPnt{Vec3<double>(1, 0, 0), 4, 0});
     r.AddSnapPnt(SnapPnt{Vec3<double>(2, 0, 0), 1, 4});
@@ -24,7 +26,8 @@ TEST(SnapRes, BestPointAndLabel) {
     r.SetComment("intersection");
     EXPECT_STREQ(r.Comment(), "intersec");
     RecordVpt v;
-    CSnap snap(nullptr, nullptr);
+    meshtest::NoElems elems;
+    CSnap snap(elems, leg.Snap());
     r.Draw(v, snap);
     ASSERT_EQ(v.prims.size(), 2u);
     EXPECT_EQ(v.prims[0].kind, e_VptPrim::Pnt);
@@ -37,14 +40,22 @@ TEST(SnapRes, BestPointAndLabel) {
     EXPECT_TRUE(v.prims.empty());
 }
 
-TEST(CSnap, KeepsItsOptionsAndLinks) {
-    uint8_t opts[CSnap::kOptionsSize];
-    for (int i = 0; i < CSnap::kOptionsSize; ++i)
-        opts[i] = uint8_t(i);
+// The engine and its result read the legacy record's block itself: a change
+// of the record is seen at once, with no copy to go stale.
+TEST(CSnap, ReadsTheRecordsBlockAndKeepsItsLinks) {
+    OptLeg leg;
+    meshtest::NoElems elems;
     SSlave<CSnap> link;
     {
-        CSnap snap(nullptr, opts);
-        EXPECT_EQ(snap.Options()[119], 119);
+        CSnap snap(elems, leg.Snap());
+        EXPECT_EQ(snap.ElementsM(), &elems);
+        EXPECT_EQ(snap.Options().SNAP_PIXELS, 10);
+        leg.SetInt(OptLeg::kSnapPixels, 17);
+        leg.SetInt(OptLeg::kGridMode, 2);
+        EXPECT_EQ(snap.Options().SNAP_PIXELS, 17);
+        EXPECT_EQ(snap.Res().Options().GRID_MODE, 2);
+        snap.Options().NEAR = 0;
+        EXPECT_EQ(leg.GetInt(OptLeg::kSnapNear), 0);
         EXPECT_FALSE(snap.AllocObjectTopo(true));
         link = snap;
         EXPECT_EQ(link.Get(), &snap);
@@ -65,10 +76,10 @@ TEST(Focus, OwnsTheEventAndViewport) {
     EXPECT_EQ(evLink.Get(), nullptr);
 }
 
-// Candidates are kept only while the event has a snap list, within the
-// "SnapPix" radius (8 pixels without an option tree); each drag step drops
-// them.
-TEST(EventSnaps, KeptWithinTheRadius) {
+// The first candidate of a cursor position makes the snap list; a point
+// beyond the "SnapPix" radius (8 pixels without an option tree) is not kept;
+// each drag step and the release delete the list, a mouse-down keeps it.
+TEST(EventSnaps, FirstCandidateMakesTheListStepsAndReleasesDropIt) {
     RecordVpt v;  // pixel size 1 onto the XY plane
     BEvent e;
     e.axis = e_PAxis_Persp;
@@ -76,16 +87,24 @@ TEST(EventSnaps, KeptWithinTheRadius) {
     e.eventRay = BRay3<double>(Vec3<double>(0, 0, 0), Vec3<double>(0, 0, -1));
     e.eventVpt = Vec2<double>(0, 0);
     const PolPick<double> pick(3, 0, 1, -1, 0.5);
-    SSlave<BWrap> wrap;
-    EXPECT_FALSE(e.AddGeomSnapPnt(wrap, f_SnapMask(0x800), pick, Vec3<double>(1, 1, 0), nullptr));
-    e.AllocSnaps();
-    EXPECT_TRUE(e.AddGeomSnapPnt(wrap, f_SnapMask(0x800), pick, Vec3<double>(3, 4, 0), nullptr));
+    SSlave<Wrap<double>> wrap;
     EXPECT_FALSE(e.AddGeomSnapPnt(wrap, f_SnapMask(0x800), pick, Vec3<double>(9, 0, 0), nullptr));
-    ASSERT_EQ(e.snaps->Count(), 1);
-    EXPECT_NEAR((*e.snaps)[0]->dist, 5, 1e-9);
-    e.phase = 2;
-    e.RefreshdSystem();
     EXPECT_TRUE(e.snaps.IsNull());
+    EXPECT_TRUE(e.AddGeomSnapPnt(wrap, f_SnapMask(0x800), pick, Vec3<double>(3, 4, 0), nullptr));
+    ASSERT_FALSE(e.snaps.IsNull());
+    EXPECT_TRUE(e.AddGeomSnapPnt(wrap, f_SnapMask(0x800), pick, Vec3<double>(1, 1, 0), nullptr));
+    ASSERT_EQ(e.snaps->Count(), 2);
+    EXPECT_NEAR((*e.snaps)[0]->dist, 5, 1e-9);
+    EXPECT_EQ(e.snaps->SnapPntBestDefer(), (*e.snaps)[1]);
+    // The candidate keeps its own copy of the pick.
+    EXPECT_NE((*e.snaps)[0]->GPick(), &pick);
+    EXPECT_EQ((*e.snaps)[0]->GPick()->ItemI(), 3);
+    for (int phase : {0, 2, 1}) {
+        e.AddGeomSnapPnt(wrap, f_SnapMask(0x800), pick, Vec3<double>(1, 0, 0), nullptr);
+        e.phase = phase;
+        e.RefreshdSystem();
+        EXPECT_EQ(e.snaps.IsNull(), phase != 0) << phase;
+    }
 }
 
 }  // namespace SnapEngineTest

@@ -1,0 +1,34 @@
+#pragma once
+// The interface of an object wrap: what snap candidates and buffers reach a
+// scene object through. A wrap is a cell with its own link, so that picks
+// hold weak links to it; its snap NURBS model and top system come from the
+// wrap kinds above (BWrap, the host's LwWrap).
+
+#include "data_structures/cell/Cell.h"
+#include "foundation/CSys.h"
+#include "foundation/SRef.h"
+#include "view/PickModel.h"
+
+template <class T>
+class Wrap : public Cell {
+public:
+    Wrap() : m_this(kThisLink, this) {}
+    Wrap(const Wrap&) = delete;
+    Wrap& operator=(const Wrap&) = delete;
+    // Weak links to the wrap read null from here on.
+    ~Wrap() override { m_this.ReleaseFromRef(); }
+
+    SMaster<Cell>* ThisSL() override { return &m_this; }
+    const SMaster<Cell>* ThisSLC() const override { return &m_this; }
+    // A weak link to this wrap, on the cell's own link.
+    SSlave<Wrap> WrapSL() const { return SSlave<Wrap>(*this); }
+
+    virtual void DirtyPlatfData() {}
+    // The object's top system; its origin is the object's pivot.
+    virtual CSys<T> GetPlatfObjTopRCSys() const { return CSys<T>(); }
+    // The wrap's snap NURBS model; an empty link while it has none.
+    virtual SSlave<PickModel<T>> SnapNurbsDefer() { return SSlave<PickModel<T>>(); }
+
+private:
+    SMaster<Cell> m_this;
+};
