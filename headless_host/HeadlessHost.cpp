@@ -36,6 +36,7 @@ HeadlessHost::HeadlessHost(std::ostream& out)
     AddScriptCommands();
     AddMeshCommands();
     AddToolCommands();
+    AddViewportCommands();
     headless::BindHostServices(m_mesh.get(), &m_out, &m_keysDown);
 }
 

@@ -12,7 +12,8 @@
 // Requesters.cpp messages and file requests, MeshEdit.cpp host commands and
 // mesh edits; the mesh itself is Mesh.h, its script commands MeshScript.cpp,
 // the module's polygon types PolygonTypes.h; surfaces, classic panels and
-// held keys HostServices.h, tool events and their drawing ToolEvents.cpp.
+// held keys HostServices.h, tool events and their drawing ToolEvents.cpp,
+// the script's named viewports Viewports.cpp.
 
 #include <cstdint>
 #include <deque>
@@ -95,6 +96,21 @@ private:
     // Fills the tool event from "tool down|drag" words; false with the
     // script error written.
     bool ReadToolEvent(const std::vector<std::string>& a, bool down);
+
+    // A view the script named ("viewport"): one of the six axis views or a
+    // perspective from an eye, with its pixel vectors at the centre and,
+    // when it has a window, the window tool events and drawing carry.
+    struct NamedView {
+        HostViewWindow win{};  // box all zero without a window
+        bool windowed = false;
+    };
+    void AddViewportCommands();
+    bool DefineViewport(const std::vector<std::string>& a);
+    // The event's view from a named view. In a window the cursor's pixel is
+    // the position's picture; with atPixel the position is the picture's
+    // point on the view's centre plane instead. False when the position
+    // has no picture (behind a perspective eye).
+    static bool ViewEvent(HostToolEvent& e, const NamedView& v, bool atPixel);
     bool RunLine(const std::vector<std::string>& words, const std::string& line);
     // The active tool's life beyond its mouse events (ToolCycle.cpp): its
     // panel after the activation, test, build on a mesh edit of the current
@@ -184,6 +200,10 @@ private:
     HostXPanelID m_toolPanel = nullptr;
     HostToolEvent m_toolEvent{};
     double m_toolDownPos[3] = {0, 0, 0};
+    // The named views; the one the last down was sent in (empty: the down
+    // took its view from its own options).
+    std::map<std::string, NamedView> m_views;
+    std::string m_toolView;
     unsigned m_keysDown = 0;
     std::unique_ptr<headless::HostMesh> m_mesh;
     std::unique_ptr<headless::PolygonTypes> m_polyTypes;

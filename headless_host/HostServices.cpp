@@ -129,6 +129,27 @@ void WireText(void* data, const double pos[3], const char* text, int justify) {
     *static_cast<std::ostream*>(data)
         << "draw text " << Pos(pos) << " " << Show(text) << " justify " << justify << "\n";
 }
+std::string Pix(const double p[2]) {
+    std::string t = NumText(p[0]);
+    t += " ";
+    t += NumText(p[1]);
+    return t;
+}
+void WireLinePix(void* data, const double a[2], const double b[2], int color, int dash, int gap) {
+    std::ostream& out = *static_cast<std::ostream*>(data);
+    out << "draw linePix " << Pix(a) << " " << Pix(b) << " color " << color;
+    if (dash != 0)
+        out << " dash " << dash << " gap " << gap;
+    out << "\n";
+}
+void WirePntPix(void* data, const double p[2], int brush, int color) {
+    *static_cast<std::ostream*>(data)
+        << "draw pntPix " << Pix(p) << " brush " << brush << " color " << color << "\n";
+}
+void WireTextPix(void* data, const double p[2], const char* text, int anchor, int color) {
+    *static_cast<std::ostream*>(data) << "draw textPix " << Pix(p) << " " << Show(text) << " anchor "
+                                      << anchor << " color " << color << "\n";
+}
 
 }  // namespace
 
@@ -160,7 +181,8 @@ const HostKeyState* KeyStateFuncs() {
     return &funcs;
 }
 
-void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale, int axis) {
+void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale, int axis,
+                          const HostViewWindow* window) {
     draw = HostWireDraw{};
     draw.data = &out;
     draw.moveTo = WireMoveTo;
@@ -169,6 +191,12 @@ void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale,
     draw.text = WireText;
     draw.pxScale = pxScale;
     draw.axis = axis;
+    if (!window)
+        return;
+    draw.window = window;
+    draw.linePix = WireLinePix;
+    draw.pntPix = WirePntPix;
+    draw.textPix = WireTextPix;
 }
 
 }  // namespace headless

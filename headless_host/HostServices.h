@@ -19,7 +19,10 @@ const HostPanelFuncs* ClassicPanelFuncs();
 const HostXPanelViewFuncs* XPanelViewFuncs();
 const HostKeyState* KeyStateFuncs();
 
-// A wire drawing that prints every call as one line ("draw moveTo ...").
-void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale, int axis);
+// A wire drawing that prints every call as one line ("draw moveTo ..."); with
+// a window it also draws and prints pixel lines, points and text ("draw
+// linePix ...").
+void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale, int axis,
+                          const HostViewWindow* window = nullptr);
 
 }  // namespace headless

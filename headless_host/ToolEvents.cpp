@@ -53,34 +53,54 @@ void ViewDefaults(HostToolEvent& e) {
 
 }  // namespace
 
-// tool down|drag <x> <y> <z> [snap <x> <y> <z>] [axis 0|1|2] [persp <ax> <ay>
-// <az>] [pixel <hx> <hy> <hz> <vx> <vy> <vz>] [view <x> <y> <z>] [flags <n>]:
-// "axis" and "persp" set the view's default pixel and view vectors, so the
-// options after them replace those. A drag keeps the down's view.
+// tool down|drag <x> <y> <z>|at <px> <py> [in <viewport>] [snap <x> <y> <z>]
+// [axis 0|1|2] [persp <ax> <ay> <az>] [pixel <hx> <hy> <hz> <vx> <vy> <vz>]
+// [view <x> <y> <z>] [flags <n>]: "axis" and "persp" set the view's default
+// pixel and view vectors, so the options after them replace those; "in" takes
+// the whole view from a named viewport and goes with none of them, and "at"
+// (a pixel of the viewport's window) needs it. A drag keeps the down's view.
 bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
     const std::string what = std::string("tool ") + (down ? "down" : "drag");
     HostToolEvent e = m_toolEvent;
     if (down)
         e.flags = 0;
-    if (!Read3(a, 1, e.posRaw))
-        return Fail(what + ": <x> <y> <z> expected");
-    Set3(e.posSnap, e.posRaw[0], e.posRaw[1], e.posRaw[2]);
+    const bool atPixel = a.size() > 1 && a[1] == "at";
+    if (atPixel) {
+        if (a.size() < 4 || !ParseReal(a[2], e.pixel[0]) || !ParseReal(a[3], e.pixel[1]))
+            return Fail(what + ": at <px> <py> expected");
+    } else if (!Read3(a, 1, e.posRaw)) {
+        return Fail(what + ": <x> <y> <z> or at <px> <py> expected");
+    }
+    std::string viewName = down ? "" : m_toolView;
+    bool ownView = false, snapGiven = false;
     for (size_t i = 4; i < a.size();) {
         const std::string& w = a[i];
         uint32_t n = 0;
-        if (w == "snap" && Read3(a, i + 1, e.posSnap)) {
+        if (w == "in" && i + 1 < a.size()) {
+            if (m_views.find(a[i + 1]) == m_views.end())
+                return Fail(what + ": no viewport " + a[i + 1]);
+            if (!down && a[i + 1] != m_toolView)
+                return Fail(what + ": a drag stays in the down's viewport");
+            viewName = a[i + 1];
+            i += 2;
+        } else if (w == "snap" && Read3(a, i + 1, e.posSnap)) {
+            snapGiven = true;
             i += 4;
         } else if (w == "axis" && i + 1 < a.size() && ParseNumber(a[i + 1], n) && n <= 2) {
             e.portAxis = static_cast<int>(n);
             ViewDefaults(e);
+            ownView = true;
             i += 2;
         } else if (w == "persp" && Read3(a, i + 1, e.axis)) {
             e.portAxis = -1;
             ViewDefaults(e);
+            ownView = true;
             i += 4;
         } else if (w == "pixel" && Read3(a, i + 1, e.pixelH) && Read3(a, i + 4, e.pixelV)) {
+            ownView = true;
             i += 7;
         } else if (w == "view" && Read3(a, i + 1, e.view)) {
+            ownView = true;
             i += 4;
         } else if (w == "flags" && i + 1 < a.size() && ParseNumber(a[i + 1], n)) {
             e.flags = static_cast<int>(n);
@@ -89,8 +109,26 @@ bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
             return Fail(what + ": bad option " + w);
         }
     }
-    if (down)
+    if (!viewName.empty() && ownView)
+        return Fail(what + ": a named viewport gives the whole view");
+    if (viewName.empty()) {
+        if (atPixel)
+            return Fail(what + ": at needs a viewport with a window");
+        e.window = nullptr;
+        e.pixel[0] = e.pixel[1] = 0;
+    } else {
+        const NamedView& v = m_views[viewName];
+        if (atPixel && !v.windowed)
+            return Fail(what + ": at needs a viewport with a window");
+        if (!ViewEvent(e, v, atPixel))
+            return Fail(what + ": the position lies behind the eye of " + viewName);
+    }
+    if (!snapGiven)
+        Set3(e.posSnap, e.posRaw[0], e.posRaw[1], e.posRaw[2]);
+    if (down) {
         Set3(m_toolDownPos, e.posRaw[0], e.posRaw[1], e.posRaw[2]);
+        m_toolView = viewName;
+    }
     for (int k = 0; k < 3; ++k) {
         e.deltaRaw[k] = down ? 0 : e.posRaw[k] - m_toolDownPos[k];
         e.deltaSnap[k] = down ? 0 : e.posSnap[k] - m_toolDownPos[k];
@@ -141,13 +179,21 @@ void HeadlessHost::AddToolCommands() {
             m_out << "tool up\n";
             return !m_failed;
         }
-        if (a[0] == "draw" && a.size() == 1) {
+        if (a[0] == "draw" && (a.size() == 1 || (a.size() == 3 && a[1] == "in"))) {
             if (!m_toolFuncs.draw)
                 return Fail("tool draw: the active tool has no such callback");
-            const double* h = m_toolEvent.pixelH;
+            // In a named viewport, or in the view of the last event.
+            HostToolEvent view = m_toolEvent;
+            if (a.size() == 3) {
+                auto it = m_views.find(a[2]);
+                if (it == m_views.end())
+                    return Fail("tool draw: no viewport " + a[2]);
+                ViewEvent(view, it->second, false);
+            }
+            const double* h = view.pixelH;
             HostWireDraw draw;
             headless::FillPrintingWireDraw(draw, m_out, std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]),
-                                           m_toolEvent.portAxis);
+                                           view.portAxis, view.window);
             m_out << "tool draw\n";
             m_toolFuncs.draw(inst, &draw);
             return !m_failed;

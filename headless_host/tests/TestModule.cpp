@@ -3,6 +3,7 @@
 // messages, requesters, the text form, option paths and mesh edits.
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -21,6 +22,7 @@
 #include "host/ServerTable.h"
 #include "host/Startup.h"
 #include "host/sdk/HostSdk.h"
+#include "tools/framework/Buttons.h"
 #include "tools/framework/EditTool.h"
 
 namespace {
@@ -377,6 +379,77 @@ int ActTool(int v, HostGlobalFunc* g, void* l, void*) {
     return HOST_AFUNC_OK;
 }
 
+// A tool that tells what its events saw: at the down, each drag step and
+// the release a message with the view axis, the keys, the viewport point and
+// the pixel position; its drawing is its viewport buttons (a group of "A"
+// and "B" at the bottom middle of the window) and a pixel point at the
+// picture of the event's position. A down on a button presses it (told as
+// a message) instead of going on.
+LwViewport s_viewDownVpt;
+SObject<Buttons<double>> s_viewButtons;
+void ViewEventMessage(const char* what) {
+    const LwEvent& ev = *lw_scene->EventC();
+    char text[160];
+    std::snprintf(text, sizeof text, "axis %d keys %u vpt %.6g %.6g pix %.6g %.6g", int(ev.axis), ev.keys,
+                  ev.EventVpt().x, ev.EventVpt().y, ev.EventPix().x, ev.EventPix().y);
+    Sys()->MessageInfo(what, text);
+}
+int ViewDown(HostToolInstance, HostToolEvent* e) {
+    if (lw_scene.IsNull() || !lw_scene->EventM()->Down(e, s_viewDownVpt))
+        return 0;
+    Buttons<double>& b = *s_viewButtons.GetM();
+    if (b.MouseDown(*lw_scene->EventC()) != 0) {
+        for (int i = 0; i < b.groups[0]->Count(); ++i)
+            if ((*b.groups[0])[i]->pressed)
+                Sys()->MessageInfo("button pressed", (*b.groups[0])[i]->Name());
+        return 1;
+    }
+    ViewEventMessage("event down");
+    return 1;
+}
+void ViewMove(HostToolInstance, HostToolEvent* e) {
+    if (!lw_scene.IsNull() && lw_scene->EventM()->Adjust(e))
+        ViewEventMessage("event drag");
+}
+void ViewUp(HostToolInstance, HostToolEvent*) {
+    if (lw_scene.IsNull())
+        return;
+    s_viewButtons.GetM()->Up();
+    ViewEventMessage("event up");
+}
+void ViewDraw(HostToolInstance, HostWireDraw* draw) {
+    if (lw_scene.IsNull())
+        return;
+    LwViewport vpt;
+    vpt.RefreshDraw(draw, nullptr);
+    s_viewButtons.GetM()->Draw(vpt);
+    const LwEvent& ev = *lw_scene->EventC();
+    if (ev.phase >= 0)
+        vpt.DRAW_PNT_PIX(vpt.CalcPntWorldToPix(ev.EventRay().o), e_BrushSize(2), e_Col(1));
+}
+void ViewDone(HostToolInstance) {
+    s_viewButtons.ResetObj();
+}
+int ActViewTool(int v, HostGlobalFunc* g, void* l, void*) {
+    if (v != HOST_VERSION_MESH_EDIT_TOOL)
+        return HOST_AFUNC_BADVERSION;
+    globalm = g;
+    s_viewButtons.MoveObj(new Buttons<double>());
+    ButGroup<double>& grp = s_viewButtons.GetM()->AllocButGrpD(SSlave<Tag>());
+    grp.Add(new But<double>("A", Vec2<int>(0, 0)), 2);
+    grp.Add(new But<double>("B", Vec2<int>(1, 0)), 2);
+    auto* tool = static_cast<LWMeshEditTool*>(l);
+    tool->tool->down = ViewDown;
+    tool->tool->move = ViewMove;
+    tool->tool->up = ViewUp;
+    tool->tool->draw = ViewDraw;
+    tool->tool->done = ViewDone;
+    tool->test = ToolTest;
+    tool->build = ToolBuild;
+    tool->end = ToolEnd;
+    return HOST_AFUNC_OK;
+}
+
 // An adapter tool: at every build it reads the layer into a model once,
 // makes its edit tool once, and adds a face from the down position to the
 // cursor (a rectangle, or a triangle in mode 1) lifted by "Lift" along y,
@@ -539,6 +612,7 @@ int ActRecordTool(int v, HostGlobalFunc* g, void* l, void*) {
 }
 
 const HostTagInfo kTool[] = KEMDO_TAGS("Tool", "Test", "Tool");
+const HostTagInfo kViewTool[] = KEMDO_TAGS("ViewTool", "Test", "ViewTool");
 const HostTagInfo kAdapter[] = KEMDO_TAGS("Adapter", "Test", "Adapter");
 const HostTagInfo kRecordTool[] = KEMDO_TAGS("RecordTool", "Test", "RecordTool");
 const HostTagInfo kMessages[] = KEMDO_TAGS("Messages", "Test", "Messages");
@@ -565,6 +639,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestAdapter",
      LwPluginCallbacks<TestAdapterPlugin, &s_adapter>::Activate, kAdapter},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestRecordTool", ActRecordTool, kRecordTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestViewTool", ActViewTool, kViewTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

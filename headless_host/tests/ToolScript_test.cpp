@@ -113,7 +113,8 @@ TEST(ToolScript, BadToolLines) {
     };
     const Case cases[] = {
         {"tool down 1 2 3\n", "script:1: error: tool down: the active tool has no such callback\n"},
-        {"activate TestTool\ntool down 1 2\n", "script:2: error: tool down: <x> <y> <z> expected\n"},
+        {"activate TestTool\ntool down 1 2\n",
+         "script:2: error: tool down: <x> <y> <z> or at <px> <py> expected\n"},
         {"activate TestTool\ntool down 1 2 3 axis 3\n", "script:2: error: tool down: bad option axis\n"},
         {"activate TestTool\ntool drag 1 2 3 pixel 1 2 3\n",
          "script:2: error: tool drag: bad option pixel\n"},
