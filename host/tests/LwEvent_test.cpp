@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "foundation/PAxis.h"
+#include "host/CellClasses.h"
 #include "host/HostGlobals.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
+#include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/SnapOpt.h"
 
 namespace LwEventTest {
 
@@ -344,6 +347,155 @@ TEST_F(Scene, DrawingThroughTheAccess) {
     EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(Vp().BoxPix(), nullptr);
     EXPECT_FALSE(Vp().TestPnt(Vec2<double>()));
+}
+
+namespace {
+
+// Pixel drawing of a window, as text.
+struct PixLog : WireLog {
+    explicit PixLog(const HostViewWindow* w) : WireLog(0.5, -1) {
+        draw.window = w;
+        draw.linePix = Line;
+        draw.pntPix = Pnt;
+        draw.textPix = Text;
+    }
+    static void Line(void* d, const double a[2], const double b[2], int col, int dash, int gap) {
+        char t[128];
+        std::snprintf(t, sizeof t, "linePix %g %g %g %g %d %d %d", a[0], a[1], b[0], b[1], col, dash, gap);
+        static_cast<PixLog*>(d)->lines.push_back(t);
+    }
+    static void Pnt(void* d, const double p[2], int brush, int col) {
+        char t[96];
+        std::snprintf(t, sizeof t, "pntPix %g %g %d %d", p[0], p[1], brush, col);
+        static_cast<PixLog*>(d)->lines.push_back(t);
+    }
+    static void Text(void* d, const double p[2], const char* s, int anchor, int col) {
+        char t[160];
+        std::snprintf(t, sizeof t, "textPix %g %g %s %d %d", p[0], p[1], s, anchor, col);
+        static_cast<PixLog*>(d)->lines.push_back(t);
+    }
+};
+
+// A 200 x 100 window of a front view (-X right, Y up) centred on (1, 2, 3),
+// half a unit a pixel.
+HostViewWindow FrontWindow() {
+    HostViewWindow w{};
+    w.box[2] = 200;
+    w.box[3] = 100;
+    Set(w.center, Vec3<double>(1, 2, 3));
+    Set(w.right, Vec3<double>(-0.5, 0, 0));
+    Set(w.down, Vec3<double>(0, -0.5, 0));
+    w.axis = e_PAxis_Front;
+    return w;
+}
+
+}  // namespace
+
+// Where the host knows the window, the viewport takes the whole view from
+// it (axis, pixel size, reference system centred on the window, the boxes)
+// and draws pixels through the access; world points land on the pixels the
+// host shows them at.
+TEST_F(Scene, WindowGivesTheViewAndPixelDrawing) {
+    const HostViewWindow w = FrontWindow();
+    PixLog log(&w);
+    Vp().RefreshDraw(&log.draw, nullptr);
+    EXPECT_EQ(Vp().PAxis(), e_PAxis_Front);
+    EXPECT_EQ(Vp().ScrPixSizeUnits(), 0.5);
+    ExpectNear(Vp().RCSysC().I, Vec3<double>(-1, 0, 0));
+    ExpectNear(Vp().RCSysC().J, Vec3<double>(0, 1, 0));
+    ExpectNear(Vp().RCSysC().O, Vec3<double>(1, 2, 3));
+    ASSERT_NE(Vp().BoxPix(), nullptr);
+    ASSERT_NE(Vp().BoxVpt(), nullptr);
+    EXPECT_EQ(Vp().BoxVpt()->max.x, 50);
+    EXPECT_EQ(Vp().BoxVpt()->min.y, -25);
+    EXPECT_TRUE(Vp().IsBoxPix());
+    EXPECT_TRUE(Vp().TestPnt(Vec2<double>(200, 100)));
+    EXPECT_FALSE(Vp().TestPnt(Vec2<double>(200.5, 50)));
+    // The centre is the window's middle; 10 units left of it in the front
+    // view (+X) is 20 pixels left; 5 up is 10 pixels up.
+    const Vec2<double> c = Vp().CalcPntWorldToPix(Vec3<double>(1, 2, -40));
+    EXPECT_NEAR(c.x, 100, 1e-12);
+    EXPECT_NEAR(c.y, 50, 1e-12);
+    const Vec2<double> q = Vp().CalcPntWorldToPix(Vec3<double>(11, 7, 3));
+    EXPECT_NEAR(q.x, 80, 1e-12);
+    EXPECT_NEAR(q.y, 40, 1e-12);
+    Vp().DRAW_LINE_PIX(Vec2<double>(1, 2), Vec2<double>(3, 4), e_Col(5));
+    Vp().DRAW_LINE_DASH_PIX(Vec2<double>(1, 2), Vec2<double>(3, 4), 8, 4, e_Col(1));
+    Vp().DRAW_LINE_DOT_PIX(Vec2<double>(1, 2), Vec2<double>(3, 4), 0, e_BrushSize(2), e_Col(1));
+    Vp().DRAW_PNT_PIX(Vec2<double>(5, 6), e_BrushSize(3), e_Col(9));
+    Vp().DRAW_TEXT_PIX(Vec2<double>(7, 8), e_Cage9(4), "hi", 0, e_Col(4));
+    const std::vector<std::string> want = {"linePix 1 2 3 4 5 0 0", "linePix 1 2 3 4 1 8 4",
+                                           "linePix 1 2 3 4 1 1 1", "pntPix 5 6 3 9", "textPix 7 8 hi 4 4"};
+    EXPECT_EQ(log.lines, want);
+    // A refresh without a window forgets it.
+    WireLog plain(0.25, 1);
+    Vp().RefreshDraw(&plain.draw, nullptr);
+    EXPECT_EQ(Vp().BoxPix(), nullptr);
+    EXPECT_EQ(Vp().PAxis(), 1);
+    Vp().DRAW_PNT_PIX(Vec2<double>(5, 6), e_BrushSize(3), e_Col(9));
+    EXPECT_TRUE(plain.lines.empty());
+}
+
+// A down in a window: the event gets the cursor's pixel and the viewport
+// point of the view the window describes; in perspective the eye is the
+// window's, so the camera needs no second down.
+TEST_F(Scene, WindowedDowns) {
+    HostViewWindow w = FrontWindow();
+    HostToolEvent e = AxisEvent(2, Vec3<double>(11, 7, 3), Vec3<double>(11, 7, 3));
+    Set(e.pixelH, Vec3<double>(-0.5, 0, 0));
+    Set(e.pixelV, Vec3<double>(0, -0.5, 0));
+    e.window = &w;
+    e.pixel[0] = 80;
+    e.pixel[1] = 40;
+    ASSERT_TRUE(Ev().Down(&e, Vp()));
+    EXPECT_EQ(Ev().EventPix(), Vec2<double>(80, 40));
+    EXPECT_EQ(Ev().axis, e_PAxis_Front);
+    EXPECT_NEAR(Ev().EventVpt().x, -10, 1e-12);
+    EXPECT_NEAR(Ev().EventVpt().y, 5, 1e-12);
+    e.pixel[0] = 60;
+    Set(e.posRaw, Vec3<double>(21, 7, 3));
+    ASSERT_TRUE(Ev().Adjust(&e));
+    EXPECT_EQ(Ev().EventPix(), Vec2<double>(60, 40));
+    EXPECT_NEAR(Ev().EventVpt().x, -20, 1e-12);
+
+    HostViewWindow p{};
+    p.box[2] = 100;
+    p.box[3] = 100;
+    Set(p.eye, Vec3<double>(0, 0, 10));
+    Set(p.right, Vec3<double>(0.1, 0, 0));
+    Set(p.down, Vec3<double>(0, -0.1, 0));
+    p.axis = e_PAxis_Persp;
+    HostToolEvent d = PerspEvent(Vec3<double>(1, 1, -10), Vec3<double>(0, 0, 10), 0.1);
+    d.window = &p;
+    d.pixel[0] = 55;
+    d.pixel[1] = 45;
+    const double before = Factor();
+    EXPECT_NEAR(Vp().RefreshDown(&d), 20, 1e-12);
+    ExpectNear(Vp().CamRay().o, Vec3<double>(0, 0, 10));
+    ExpectNear(Vp().CamRay().d, Vec3<double>(0, 0, -1));
+    ASSERT_TRUE(Ev().Down(&d, Vp()));
+    EXPECT_EQ(Ev().axis, e_PAxis_Back);  // from the view vector, -Z
+    EXPECT_NEAR(Ev().EventVpt().x, 0.5, 1e-12);
+    EXPECT_NEAR(Ev().EventVpt().y, 0.5, 1e-12);
+    EXPECT_EQ(Factor(), before);
+    // Without a window, no pixel.
+    HostToolEvent plain = AxisEvent(1, Vec3<double>(1, 2, 3), Vec3<double>(1, 2, 3));
+    ASSERT_TRUE(Ev().Down(&plain, Vp()));
+    EXPECT_EQ(Ev().EventPix(), Vec2<double>());
+    EXPECT_EQ(Vp().BoxPix(), nullptr);
+}
+
+// Weights are labelled with the digits they are dragged in, kept to 0..15.
+TEST_F(Scene, WeightDigitsFollowTheDragPrecision) {
+    EXPECT_EQ(Vp().WghtDigits(), 2);
+    RegisterCellClasses();
+    g_opt.MoveObj(new Opt);
+    IntCell* prec = g_opt->At<SnapOpt>(Opt::kSnap)->At<IntCell>(SnapOpt::kDeltaWeightPrec);
+    for (auto [v, want] : {std::pair<int, int>{4, 4}, {40, 15}, {-3, 0}}) {
+        prec->m_val = v;
+        EXPECT_EQ(Vp().WghtDigits(), want) << v;
+    }
+    g_opt.ResetObj();
 }
 
 // Text up and right moves along the view's world axes in axis views.
