@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "tools/framework/BEvent.h"
@@ -363,6 +364,75 @@ TEST(EventKeys, BitsOfTheLastMouseDown) {
     ev.keys = 2;
     EXPECT_FALSE(ev.IsAdjustCloneKey());
     EXPECT_TRUE(ev.IsConstraintKey());
+}
+
+using EventHits = EventFixture;
+
+// A view axis outside 0 to 7 (before the first down, or in a copy) projects
+// nothing: no viewport point, no distance, nothing near the cursor.
+TEST_F(EventHits, UnsetViewAxisProjectsNothing) {
+    Mouse(0, V2(0, 0));
+    for (int a : {-1, 8, 100}) {
+        ev.axis = a;
+        V2 out(7, 7);
+        EXPECT_FALSE(ev.CalcPntVpt(out, V3(0, 0, 0)));
+        ExpectV2(out, V2(7, 7));
+        EXPECT_EQ(ev.CalcDistVpt(V3()), std::numeric_limits<double>::max());
+        EXPECT_FALSE(ev.IsGeomPntSnapPossible(V3(), 1e9));
+    }
+}
+
+// A single pick takes a sphere the event ray passes through, or whose point
+// nearest the ray is within thresh of the cursor in the view; box and lasso
+// drags take a box whose picture meets the swept viewport box.
+TEST_F(EventHits, SpheresAndBoxesUnderTheCursorInPerspective) {
+    Mouse(0, V2(0, 0));  // the ray from (0, 0, 0) down -z; camera at (0, 0, 10)
+    Bubble3<double> b;
+    b.cent = V3(3, 0, -5);
+    b.SetRad(1);
+    // The sphere's point nearest the ray, (2, 0, -5), is seen at x 4/3 / 0.5.
+    EXPECT_TRUE(ev.IsIntersectInPersp(b, nullptr, 4.0 / 3 + 1e-9));
+    EXPECT_FALSE(ev.IsIntersectInPersp(b, nullptr, 4.0 / 3 - 1e-9));
+    EXPECT_FALSE(ev.IsIntersectInPersp(b, nullptr, 0));
+    b.SetRad(3.5);
+    EXPECT_TRUE(ev.IsIntersectInPersp(b, nullptr, 0));
+
+    Box3<double> box;
+    box.Set2Pnt(V3(2, 2, 0), V3(3, 3, 0));
+    ev.selMode = e_MouseSelect_Box;
+    EXPECT_FALSE(ev.IsIntersectInPersp(b, nullptr, 0));  // a drag needs the box
+    Mouse(0, V2(0, 0));
+    Mouse(2, V2(1, 1));
+    EXPECT_FALSE(ev.IsIntersectInPersp(b, &box, 0.5));
+    EXPECT_TRUE(ev.IsIntersectInPersp(b, &box, 1));
+    Mouse(1, V2(1, 1));
+    EXPECT_FALSE(ev.IsIntersectInPersp(b, &box, 100));
+}
+
+// In an axis view, on the view's two world axes: a single pick holds the
+// cursor within thresh of the box; a box drag overlaps the swept world box.
+TEST_F(EventHits, BoxesInAnAxisView) {
+    View(e_PAxis_Top, 0.5, kWorld);  // x and z
+    ev.phase = 0;
+    ev.eventRay = Ray(V3(0, 5, 0), V3(0, 1, 0));
+    ev.eventVpt = V2(0, 0);
+    ev.RefreshdSystem();
+    Box3<double> box;
+    box.Set2Pnt(V3(1, -100, -1), V3(2, 100, 1));
+    EXPECT_TRUE(ev.IsIntersectInOrtho(box, 1));
+    EXPECT_FALSE(ev.IsIntersectInOrtho(box, 0.999));
+    Box2<double> flat;
+    flat.Set2Pnt(V2(1, -1), V2(2, 1));
+    EXPECT_TRUE(ev.IsIntersectBox2D(flat, 1));
+    EXPECT_FALSE(ev.IsIntersectBox2D(flat, 0.999));
+    ev.selMode = e_MouseSelect_Box;
+    ev.phase = 2;
+    ev.eventRay = Ray(V3(0.9, 5, 0.5), V3(0, 1, 0));
+    ev.RefreshdSystem();
+    EXPECT_FALSE(ev.IsIntersectInOrtho(box, 100));  // no margin in a drag
+    ev.eventRay = Ray(V3(1, 5, 0.5), V3(0, 1, 0));
+    ev.RefreshdSystem();
+    EXPECT_TRUE(ev.IsIntersectInOrtho(box, 0));
 }
 
 using EventCandidates = EventFixture;
