@@ -55,7 +55,8 @@ void Cross(double out[3], const double a[3], const double b[3]) {
 void LookDir(double out[3], const HostViewWindow& w) {
     if (w.axis == kPersp) {
         const double d[3] = {w.center[0] - w.eye[0], w.center[1] - w.eye[1], w.center[2] - w.eye[2]};
-        Unit(out, d);
+        if (!Unit(out, d))
+            Set3(out, 0, 0, 0);
         return;
     }
     const AxisView& v = kAxisViews[w.axis];
@@ -111,7 +112,7 @@ bool HeadlessHost::DefineViewport(const std::vector<std::string>& a) {
     }
     double right[3] = {0, 0, 0}, up[3] = {0, 0, 0};
     if (w.axis == kPersp) {
-        double look[3];
+        double look[3] = {0, 0, 0};
         const double d[3] = {w.center[0] - w.eye[0], w.center[1] - w.eye[1], w.center[2] - w.eye[2]};
         if (!Unit(look, d))
             return Fail("viewport: the eye is the centre");
@@ -136,7 +137,7 @@ bool HeadlessHost::DefineViewport(const std::vector<std::string>& a) {
 
 bool HeadlessHost::ViewEvent(HostToolEvent& e, const NamedView& v, bool atPixel) {
     const HostViewWindow& w = v.win;
-    double look[3];
+    double look[3] = {0, 0, 0};
     LookDir(look, w);
     const double cx = (w.box[0] + w.box[2]) / 2, cy = (w.box[1] + w.box[3]) / 2;
     if (atPixel) {
