@@ -123,6 +123,14 @@ public:
 
     // ---- non-virtual
 
+    // Takes src's identity and position and keeps its own weight: a weld of
+    // two segments' ends must not bend a rational segment.
+    void Weld(const PRef& src) {
+        const T w = Weight();
+        ChangeP(src);
+        ChangeWeight(w);
+    }
+
     // Moves the cached position by v through the setter of the state; a
     // reference in state -1 or 1 with a point stays where it is.
     void MoveCp(const Vec3<T>& v) { ChangeCpByState(CalcCp() + v); }

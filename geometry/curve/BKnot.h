@@ -18,6 +18,7 @@
 #include "foundation/SPointer.h"
 #include "foundation/Sort.h"
 #include "foundation/Vec.h"
+#include "geometry/curve/SegDensity.h"
 
 // Degree, 0 .. 3.
 using e_p = int32_t;
@@ -502,10 +503,11 @@ public:
     // evenly spaced parameters between neighbours.
     void CalcNewtonIsoT(DynamicArray<T>& out, int sub, bool closed, e_IsoRange range) const {
         out.Reset();
-        const int s = sub > 1 ? sub : 1;
         const int N = closed ? count - 2 * p - 1 : count - p - 2;
         if (N < 0 || !IsValidKnot())
             return;
+        const int s = ClampSubPieces(sub, N + 1);
+        sub = s;
         out.ReAllocMem(N * s + 1);
         for (int j = 0; j < N; ++j)
             out.data[out.count++] = CalcFastIsoOpenT(closed && j == 0 && p > 0 ? N : j);
@@ -594,10 +596,11 @@ public:
     // s - 1 evenly spaced parameters between neighbours.
     void Calc5IsoT(DynamicArray<T>& out, int sub, bool closed, e_IsoRange range) const {
         out.Reset();
-        const int s = sub > 1 ? sub : 1;
         const int N = closed ? count - 2 * p - 1 : count - p - 2;
         if (N < 0 || !IsValidKnot())
             return;
+        const int s = ClampSubPieces(sub, N + 1);
+        sub = s;
         out.ReAllocMem(N * s + 1);
         for (int j = 0; j < N; ++j) {
             const T t0 = Iter5IsoT(j, closed);

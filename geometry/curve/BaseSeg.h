@@ -640,12 +640,12 @@ bool BaseSeg<T>::Lock(Seg& a, Seg& b) {
     if (P.pnt < 0) {
         if (Q.pnt < 0)
             return false;
-        P.ChangeP(Q);
+        P.Weld(Q);
         return true;
     }
     if (P.pnt == Q.pnt && P.state == Q.state)
         return false;
-    Q.ChangeP(P);
+    Q.Weld(P);
     return true;
 }
 

@@ -444,13 +444,15 @@ int Calc5IsoDivChain(DynamicArray<R>& out, const Container<Seg>& chain, int n, b
         return 0;
     if (n < 2)
         n = 1;
-    int sum = 0;
+    int64_t sum = 0;
     for (int k = 0; k < m; ++k)
         sum += chain[k]->TpCount();
+    // A growth hint: held to what one segment may give.
+    const int hint = ClampSegPieces(int64_t(n) * sum);
     const int first = out.Count();
     for (int k = 0; k < m; ++k) {
         const bool drop = dropJoints && (k + 1 < m || closedChain);
-        chain[k]->Calc5IsoDivPoints(out, k, n, drop ? 1 : 0, n * sum);
+        chain[k]->Calc5IsoDivPoints(out, k, n, drop ? 1 : 0, hint);
     }
     return out.Count() - first;
 }
@@ -532,6 +534,7 @@ template <class T>
 void BaseSeg<T>::CalcSegLengthSubDivCut(DynamicArray<CutT>& out, int n) const {
     if (n < 2)
         return;
+    n = ClampSegPieces(n);
     const T L = CalcLength(), ts = StartT(), te = EndT();
     for (int j = 1; j < n; ++j) {
         CutT c;
@@ -543,6 +546,7 @@ void BaseSeg<T>::CalcSegLengthSubDivCut(DynamicArray<CutT>& out, int n) const {
 
 template <class T>
 void BaseSeg<T>::CalcSegLengthSubDivT(DynamicArray<T>& out, int n, bool skipEnds) const {
+    n = ClampSegPieces(n);
     const T ts = StartT(), te = EndT();
     if (!skipEnds)
         out.Add(ts, n + 1);
@@ -753,13 +757,13 @@ bool BaseSeg<T>::EditEdg(Container<Seg>& chain, bool closedChain, const RemEdgTo
     if (s && m == 1 && (closedChain || i < n - 1)) {
         Seg* next = chain[(i + 1) % n];
         if (next && next != s && next->Count() > 0 && s->Count() > 0) {
-            next->PM(0).ChangeP(s->PC(0));
+            next->PM(0).Weld(s->PC(0));
             next->RefreshBox();
         }
     } else if (s && m == 2 && (closedChain || i > 0)) {
         Seg* prev = chain[(i + n - 1) % n];
         if (prev && prev != s && prev->Count() > 0 && s->Count() > 0) {
-            prev->PM(prev->Count() - 1).ChangeP(s->PC(s->Count() - 1));
+            prev->PM(prev->Count() - 1).Weld(s->PC(s->Count() - 1));
             prev->RefreshBox();
         }
     }

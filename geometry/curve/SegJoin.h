@@ -65,15 +65,6 @@ inline bool SameRef(const PRef<T>& a, const PRef<T>& b) {
     return a.IsEqualId(b);
 }
 
-// A welded control point takes the other's identity and position and
-// keeps its own weight: a rational segment's shape rests on its weights.
-template <class T>
-inline void WeldRef(PRef<T>& r, const PRef<T>& other) {
-    const T w = r.Weight();
-    r.ChangeP(other);
-    r.ChangeWeight(w);
-}
-
 }  // namespace segjoin_detail
 
 // ---------------------------------------------------------------------------
@@ -264,7 +255,7 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const Seg& other, T tol)
             const int pj = seg.Pnt(j);
             if (pj == pa || !store.IsPnt(pj) || !IsNearEach(store.Pos(pj), store.Pos(pa), tol))
                 continue;
-            segjoin_detail::WeldRef(seg.PM(j), other.PC(a));
+            seg.PM(j).Weld(other.PC(a));
             ++changed;
         }
     }
@@ -285,7 +276,7 @@ int BaseSeg<T>::MergeSelfP(const Points<T>& store, T tol) {
             if (pj == pl || !store.IsPnt(pj) || !store.IsPnt(pl) ||
                 !IsNearEach(store.Pos(pj), store.Pos(pl), tol))
                 continue;
-            segjoin_detail::WeldRef(PM(l), PC(j));
+            PM(l).Weld(PC(j));
             ++changed;
         }
     if (changed) {

@@ -1,10 +1,13 @@
 // Sketch curves: division at cuts and into equal lengths, crops of one
 // segment, and runs of segments moved or copied into new curves.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 
+#include "geometry/curve/SegDensity.h"
 #include "geometry/loops/Cur.h"
 
 bool Cur::DivideFromCuts(Remap<double>& remap, Container<Cur>& dest, f_CutCurFlag flags, double tol) {
@@ -15,6 +18,13 @@ bool Cur::DivideFromCuts(Remap<double>& remap, Container<Cur>& dest, f_CutCurFla
     const int m = pieces.Count();
     if (m == 0)
         return false;
+    // Room for every piece's new points at once: grown piece by piece, the
+    // table would be copied once per piece.
+    int64_t more = 0;
+    for (int j = 0; j < m; ++j)
+        for (int i = 0; pieces[j] && i < pieces[j]->SegCount(); ++i)
+            more += pieces[j]->SegAt(i) ? pieces[j]->SegAt(i)->Count() : 0;
+    target.ReAllocMem(int(std::min<int64_t>(target.Count() + more, std::numeric_limits<int32_t>::max())));
     for (int j = 0; j < m; ++j) {
         NurbsCurve<double>* piece = pieces[j];
         if (!piece)
@@ -38,6 +48,7 @@ bool Cur::SubDivide(Remap<double>& remap, Container<Cur>& dest, int n) {
     // No piece count, no pieces.
     if (n < 1 || SegCount() == 0)
         return false;
+    n = ClampSegPieces(n);
     IniCutCur();
     for (int i = 0; i < SegCount(); ++i) {
         const BaseSeg<double>* s = SegAt(i);

@@ -1,6 +1,7 @@
 // Curve sets: cutting curves with each other, equal-length division cuts,
 // division at the cuts, and lists of cut, planar and enclosed curves.
 
+#include "geometry/curve/SegDensity.h"
 #include "geometry/loops/Curs.h"
 
 namespace {
@@ -43,6 +44,7 @@ bool Curs::CutCurveCursUCS(Container<Index>& scratch, Cur& cur, const CSys<doubl
 void Curs::CutSubdivide(int n) {
     if (n < 2)
         return;
+    n = ClampSegPieces(n);
     DynamicArray<double> ts;
     for (int j = 0; j < CurList.Count(); ++j) {
         Cur* c = CurList[j];

@@ -2,7 +2,9 @@
 // replaced by its piece, the remainders and pieces joined into new curves.
 // The corners themselves are CursRoundCorn.cpp.
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "data_structures/cell/EnumCells.h"
@@ -30,6 +32,42 @@ bool HasAllValues(const Container<Cur>& curves, const Container<DynamicArray<dou
             return false;
     }
     return true;
+}
+
+// The largest setback each line corner of c may take: what its two sides
+// leave once each side's neighbouring corner took its share (shares in
+// proportion to what the two corners ask; a side ending free leaves any
+// length). Curved corners get no bound here.
+void SetbackLimits(DynamicArray<double>& most, const Cur& c, int corners, const DynamicArray<double>& vals,
+                   e_RoundMode mode) {
+    const int n = c.SegCount();
+    DynamicArray<double> want;
+    want.ReAlloc(corners);
+    most.ReAlloc(corners);
+    for (int j = 0; j < corners; ++j) {
+        const BaseSeg<double>* A = c.SegAt(j);
+        const BaseSeg<double>* B = c.SegAt((j + 1) % n);
+        const bool lines = A && B && A != B && A->Count() == 2 && B->Count() == 2;
+        want[j] = lines ? cursround::LineCornSetback(*A, *B, mode, vals[j]) : 0;
+        most[j] = std::numeric_limits<double>::infinity();
+    }
+    // Side s runs from corner s - 1 (when there is one) to corner s.
+    for (int s = 0; s < n; ++s) {
+        const BaseSeg<double>* side = c.SegAt(s);
+        if (!side || side->Count() != 2)
+            continue;
+        const int end = s < corners ? s : -1;
+        const int start = s > 0 ? s - 1 : (corners == n ? n - 1 : -1);
+        if (end < 0 || start < 0)
+            continue;  // a free end leaves the side whole
+        const double L = side->CalcLength(), sum = want[start] + want[end];
+        const auto hold = [&](int k) {
+            const double share = sum > L ? L * want[k] / sum : L;
+            most[k] = std::min(most[k], share);
+        };
+        hold(start);
+        hold(end);
+    }
 }
 
 }  // namespace
@@ -65,6 +103,8 @@ bool Curs::RoundCorn(Curs& out, DynamicArray<int>* rounded, Container<DynamicArr
         // sharp is not listed, so its sides are kept across it.
         DynamicArray<int> done;
         const DynamicArray<double>& vals = *values[i];
+        DynamicArray<double> most;
+        SetbackLimits(most, *c, corners, vals, md);
         for (int j = 0; j < corners; ++j) {
             const int k = (j + 1) % n;
             const BaseSeg<double>* A = c->SegAt(j);
@@ -74,8 +114,8 @@ bool Curs::RoundCorn(Curs& out, DynamicArray<int>* rounded, Container<DynamicArr
                 continue;
             CornCut cut;
             const bool lines = A->Count() == 2 && B->Count() == 2;
-            const bool ok =
-                lines ? LineCorn(cut, *A, *B, md, vals[j]) : CurvedCorn(cut, *this, i, j, k, vals[j], tol);
+            const bool ok = lines ? LineCorn(cut, *A, *B, md, vals[j], most[j])
+                                  : CurvedCorn(cut, *this, i, j, k, vals[j], tol);
             if (!ok || AddCornPiece(T, cut, md, c->sketch) < 0)
                 continue;
             c->cutCur->AddFootCutThresh(SegCutLeg<double>(cut.pA, cut.tA), j, tol);

@@ -58,30 +58,45 @@ double Setback(e_RoundMode mode, double v, double angle) {
     }
 }
 
-bool LineCorn(CornCut& cut, const BaseSeg<double>& A, const BaseSeg<double>& B, e_RoundMode mode, double v) {
+double LineCornSetback(const BaseSeg<double>& A, const BaseSeg<double>& B, e_RoundMode mode, double v) {
     if (!(v > 0) || !std::isfinite(v))
+        return 0;
+    V3 C, A0, B1;
+    B.CalcCp(C, 0);
+    A.CalcCp(A0, 0);
+    B.CalcCp(B1, 1);
+    // A side of no length has no direction to cut back along.
+    if (!((C - A0).Length() > kNoLength) || !((B1 - C).Length() > kNoLength))
+        return 0;
+    V3 dA, dB;
+    A.CalcTan(dA, A.EndT());
+    B.CalcTan(dB, B.StartT());
+    // -1 for a missing tangent; near 0 the sides double back and the
+    // setback has no bound.
+    const double angle = (-dA).Angle(dB);
+    if (!(angle > kFoldAngle))
+        return 0;
+    const double l = Setback(mode, v, angle);
+    // Sides in line give a fillet nothing to round.
+    return l > kNoLength && std::isfinite(l) ? l : 0;
+}
+
+bool LineCorn(CornCut& cut, const BaseSeg<double>& A, const BaseSeg<double>& B, e_RoundMode mode, double v,
+              double most) {
+    double l = LineCornSetback(A, B, mode, v);
+    if (most < l)
+        l = most;
+    if (!(l > kNoLength))
         return false;
     V3 C, A0, B1;
     B.CalcCp(C, 0);
     A.CalcCp(A0, 0);
     B.CalcCp(B1, 1);
     const double LA = (C - A0).Length(), LB = (B1 - C).Length();
-    // A side of no length has no direction to cut back along.
-    if (!(LA > kNoLength) || !(LB > kNoLength))
-        return false;
     V3 dA, dB;
     A.CalcTan(dA, A.EndT());
     B.CalcTan(dB, B.StartT());
     dA = -dA;
-    // -1 for a missing tangent; near 0 the sides double back and the
-    // setback has no bound.
-    const double angle = dA.Angle(dB);
-    if (!(angle > kFoldAngle))
-        return false;
-    const double l = Setback(mode, v, angle);
-    // Sides in line give a fillet nothing to round.
-    if (!(l > kNoLength) || !std::isfinite(l))
-        return false;
     cut.x = C;
     cut.a = C + dA * l;
     cut.b = C + dB * l;
@@ -153,7 +168,9 @@ bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, 
     return cut.a.IsFinite() && cut.x.IsFinite() && cut.b.IsFinite();
 }
 
-int AddCornPiece(Curs& set, const CornCut& cut, e_RoundMode mode, int colour) {
+namespace {
+
+int AddCornPieceOnly(Curs& set, const CornCut& cut, e_RoundMode mode, int colour) {
     switch (mode) {
         case e_RoundMode_Fillet:
             // An arc needs both tangents: neither end may sit on the corner.
@@ -177,6 +194,26 @@ int AddCornPiece(Curs& set, const CornCut& cut, e_RoundMode mode, int colour) {
         default:
             return -1;
     }
+}
+
+}  // namespace
+
+int AddCornPiece(Curs& set, const CornCut& cut, e_RoundMode mode, int colour) {
+    const int c = AddCornPieceOnly(set, cut, mode, colour);
+    const Cur* piece = set.CurAt(c);
+    if (!piece)
+        return -1;
+    for (int j = 0; j < piece->SegCount(); ++j)
+        for (int i = 0; piece->SegAt(j) && i < piece->SegAt(j)->Count(); ++i) {
+            const Vec4<double> pw = piece->SegAt(j)->PC(i).CalcPw4();
+            if (!std::isfinite(pw.x) || !std::isfinite(pw.y) || !std::isfinite(pw.z) || !(pw.w > 0) ||
+                !std::isfinite(pw.w)) {
+                // Added last: taken back, the set as it was.
+                set.CurList.DeleteLast();
+                return -1;
+            }
+        }
+    return c;
 }
 
 }  // namespace cursround

@@ -31,10 +31,16 @@ struct CornCut {
 // chamfer of length v, a blend set back by v; 0 for another mode.
 double Setback(e_RoundMode mode, double v, double angle);
 
-// The cut-back of the corner between two lines A and B (A's end on B's
-// start) for value v. False, the corner to stay sharp, for a value not
-// above 0, a side of no length, folded sides or another mode.
-bool LineCorn(CornCut& cut, const BaseSeg<double>& A, const BaseSeg<double>& B, e_RoundMode mode, double v);
+// The setback of the corner between two lines A and B (A's end on B's
+// start) for value v; 0 for a value not above 0, a side of no length,
+// folded sides, sides in line or another mode.
+double LineCornSetback(const BaseSeg<double>& A, const BaseSeg<double>& B, e_RoundMode mode, double v);
+
+// The cut-back of that corner, its setback held to most (what the sides
+// and the neighbouring corners leave). False, the corner to stay sharp,
+// where the setback is 0.
+bool LineCorn(CornCut& cut, const BaseSeg<double>& A, const BaseSeg<double>& B, e_RoundMode mode, double v,
+              double most);
 
 // The cut-back of the corner after segment j of curve cur of set, into
 // segment k, when a side is curved: the feet of the corner of the sides'
@@ -46,7 +52,8 @@ bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, 
 
 // The corner piece as a new curve of set (element index -1): a fillet arc
 // a-x-b, a chamfer line a-b, or a blend of degree 2 through a, x, b with
-// unit weights. Its index, -1 when refused or for another mode.
+// unit weights. Its index, -1 when refused, for another mode, or when a
+// control point or weight would not be finite (the curve taken back).
 int AddCornPiece(Curs& set, const CornCut& cut, e_RoundMode mode, int colour);
 
 }  // namespace cursround

@@ -3,15 +3,34 @@
 // loop, connected, intersected and exported as one curve. Included only by
 // OffsetLoopExport.cpp.
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/offset/OffsetLoop.h"
 
+namespace offsetcur_detail {
+
+inline bool IsFiniteOffset(double d) {
+    return std::isfinite(d);
+}
+
+inline bool IsFiniteOffset(const DynamicArray<double>& d) {
+    for (int i = 0; i < d.Count(); ++i)
+        if (!std::isfinite(d[i]))
+            return false;
+    return true;
+}
+
+}  // namespace offsetcur_detail
+
 template <class T>
 template <class D>
 NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
                                             bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs) {
+    // A distance that is not finite would give a curve of points that are not.
+    if (!offsetcur_detail::IsFiniteOffset(d))
+        return nullptr;
     std::unique_ptr<OffsetLoop> loop(CreateFromCur(segs, isClosed, d, false, refine, tol, cs));
     if (loop == nullptr)
         return nullptr;

@@ -118,8 +118,15 @@ double Polys::CalculatePolygonArea(int p) const {
     // A copy, so the set's projection cache stays as it was.
     Pol copy(*src->points, *src);
     DynamicArray<Vec3<int>> tris, pos;
-    if (!copy.CalcTriple(tris, pos))
-        return 0;
+    if (!copy.CalcTriple(tris, pos)) {
+        // A face the ear clipping cannot cut whole still has the area its
+        // winding encloses (bridges to holes cancel).
+        Pos3 n;
+        const Pos3 o = PaCorner(copy, 0);
+        for (int k = 1; k + 1 < copy.Count(); ++k)
+            n = n + (PaCorner(copy, k) - o).Cross(PaCorner(copy, k + 1) - o);
+        return 0.5 * n.Length();
+    }
     double area = 0;
     for (int i = 0; i < pos.Count(); ++i) {
         const Pos3 a = PaCorner(copy, pos[i].x), b = PaCorner(copy, pos[i].y), c = PaCorner(copy, pos[i].z);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "geometry/surface/GridSurfaceKinks.h"
+#include "geometry/curve/SegDensity.h"
 #include "geometry/surface/GridSurfaceTess.h"
 
 template <class T>
@@ -202,9 +203,16 @@ bool CalcFreezeGrid(const GridSurface<T>& s, ObjectGrid<PntPos<T>>& out, int n) 
     DynamicArray<T>& lu = GridSurface<T>::KnotTUBuffM_Reset();
     DynamicArray<T>& lv = GridSurface<T>::KnotTVBuffM_Reset();
     const bool cu = s.IsClosedU(), cv = s.IsClosedV();
-    s.knotU.CalcNewtonIsoT(lu, FreezeGridSteps(s.CountU(), n), cu, 2);
-    s.knotV.CalcNewtonIsoT(lv, FreezeGridSteps(s.CountV(), n), cv, 2);
+    // The density is lowered until the grid fits its bound.
+    for (n = ClampSegPieces(n);; n = n / 2 > 1 ? n / 2 : 1) {
+        s.knotU.CalcNewtonIsoT(lu, FreezeGridSteps(s.CountU(), n), cu, 2);
+        s.knotV.CalcNewtonIsoT(lv, FreezeGridSteps(s.CountV(), n), cv, 2);
+        if (n == 1 || int64_t(lu.Count()) * lv.Count() <= kMaxGridSamples)
+            break;
+    }
     out.Free();
+    if (int64_t(lu.Count()) * lv.Count() > kMaxGridSamples)
+        return false;
     if (lu.Count() < 1 || lv.Count() < 1)
         return false;
     out.Alloc(lu.Count(), lv.Count());

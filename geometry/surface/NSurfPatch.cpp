@@ -100,15 +100,15 @@ bool NSurf::Patch(Remap<double>& remap, Container<BEdge>& edges) {
         s3 = c3->Clone();
     } else if (n == 3) {
         c2->Reverse();
-        c0->PM(0).ChangeP(First(*c2));
+        c0->PM(0).Weld(First(*c2));
         s0 = c0->Clone();
         s1 = c1->Clone();
         s2 = c2->Clone();
         s3 = c1->CloneSingular(First(*c2));
     } else {
         c1->Reverse();
-        c0->PM(0).ChangeP(First(*c1));
-        c0->PM(c0->Count() - 1).ChangeP(Last(*c1));
+        c0->PM(0).Weld(First(*c1));
+        c0->PM(c0->Count() - 1).Weld(Last(*c1));
         s0 = c0->Clone();
         s1 = new NSeg(Last(*c1), Last(*c1));
         s2 = c1->Clone();

@@ -242,6 +242,54 @@ TEST(SegJoinLock, ClosedSegmentLocksItsWrappedPoints) {
     EXPECT_TRUE(Seg::IsClosedLocked(one));
 }
 
+// Fault: locking took the neighbour's weight onto a rational end, so a
+// divided arc (end weights other than 1) left its circle. Every lock keeps
+// each control point's own weight.
+TEST(SegJoinLock, RationalEndsKeepTheirWeights) {
+    // Quarter arcs of the unit circle, their weights scaled (the same arcs).
+    const auto arc = [](const V3& a, const V3& c, const V3& b, double scale, int first, int last) {
+        auto* s = new NSeg;
+        s->AllocArc(a, c, b, -1, -1, -1);
+        for (int i = 0; i < 3; ++i)
+            s->PM(i).ChangeWeight(s->Weight(i) * scale);
+        s->PM(0).pnt = first, s->PM(0).state = 3;
+        s->PM(2).pnt = last, s->PM(2).state = 3;
+        return s;
+    };
+    const auto expectOnCircle = [](const Seg& s, const char* what) {
+        for (int i = 0; i <= 8; ++i)
+            EXPECT_NEAR(At(s, i / 8.0).Length(), 1, 1e-12) << what << " sample " << i;
+    };
+    {
+        std::unique_ptr<NSeg> a(arc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), 2, 0, 1));
+        std::unique_ptr<NSeg> b(arc(V3(0, 1, 0), V3(-1, 1, 0), V3(-1, 0, 0), 3, 2, 3));
+        EXPECT_TRUE(Seg::Lock(*a, *b));
+        EXPECT_EQ(b->Pnt(0), 1);
+        EXPECT_DOUBLE_EQ(b->Weight(0), 3);
+        expectOnCircle(*b, "b");
+        // The other way: a's end names no point and takes b's start.
+        a->PM(2).pnt = -1;
+        EXPECT_TRUE(Seg::Lock(*a, *b));
+        EXPECT_DOUBLE_EQ(a->Weight(2), 2);
+        expectOnCircle(*a, "a");
+    }
+    {
+        // A closed chain of two arcs and a line, every joint on two points.
+        Chain c;
+        c += arc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), 2, 0, 1);
+        c += arc(V3(0, 1, 0), V3(-1, 1, 0), V3(-1, 0, 0), 0.5, 2, 3);
+        c += new NSeg(V3(-1, 0, 0), V3(1, 0, 0));
+        c[2]->PM(0).pnt = 4, c[2]->PM(0).state = 3;
+        c[2]->PM(1).pnt = 5, c[2]->PM(1).state = 3;
+        EXPECT_EQ(Seg::Lock(c, true), 3);
+        EXPECT_TRUE(Seg::IsClosedLocked(c));
+        expectOnCircle(*c[0], "first");
+        expectOnCircle(*c[1], "second");
+        EXPECT_DOUBLE_EQ(c[0]->Weight(0), 2);
+        EXPECT_DOUBLE_EQ(c[1]->Weight(2), 0.5);
+    }
+}
+
 TEST(SegJoinChain, ConnectionChecks) {
     Points<double> st = Store({V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0)});
     Chain c;

@@ -494,6 +494,64 @@ TEST(CursRound, ValueLongerThanTheSide) {
     EXPECT_TRUE(Near(Last(line), V3(10, 10, 0)));
 }
 
+// Fault: setbacks longer than half a side made the curve double back (a 10
+// x 10 square filleted by 6), and 1e300 gave NaN control points. A setback
+// is held to what the side and the neighbouring corner leave; a piece that
+// would not be finite is refused.
+TEST(CursRound, SetbacksHeldToWhatTheSidesLeave) {
+    for (double v : {5.0, 6.0, 50.0, 1e300}) {
+        SCOPED_TRACE(v);
+        Curs s, out;
+        Poly(s, kSquare, true);
+        Values vals;
+        Same(vals, s, v);
+        ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(0), kTol));
+        ASSERT_EQ(out.CurCount(), 1);
+        const Cur& c = *out.CurAt(0);
+        EXPECT_EQ(c.closed, 1);
+        // Four quarter arcs of radius 5 make the circle in the square.
+        double length = 0;
+        for (int j = 0; j < c.SegCount(); ++j) {
+            const BaseSeg<double>& g = *c.SegAt(j);
+            length += g.CalcLength();
+            for (int i = 0; i < g.Count(); ++i)
+                EXPECT_TRUE(Cp(g, i).IsFinite());
+            for (int i = 0; i <= 8; ++i) {
+                const V3 p = At(g, i / 8.0);
+                EXPECT_NEAR((p - V3(5, 5, 0)).Length(), 5, 1e-9) << "segment " << j;
+            }
+        }
+        EXPECT_NEAR(length, 10 * kPi, 1e-6);
+    }
+    // Corners asking different values share the side in proportion.
+    {
+        Curs s, out;
+        Poly(s, {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0)}, false);
+        Values vals;
+        List(vals, {{6, 2, 0}});
+        ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(1), kTol));
+        // Chamfers ask setbacks of 6 / sqrt 2 and 2 / sqrt 2 on the right
+        // side of 4: they get 3 and 1, which the bottom and top sides leave.
+        EXPECT_NEAR(TotalLength(out), 1 + 3 * std::sqrt(2.0) + std::sqrt(2.0) + 3, 1e-9);
+    }
+    for (int mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        Curs s, out;
+        Poly(s, {V3(8, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, false);
+        Values vals;
+        Same(vals, s, 1e300);
+        ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(mode), kTol));
+        for (int k = 0; k < out.CurCount(); ++k)
+            for (int j = 0; j < out.CurAt(k)->SegCount(); ++j) {
+                const BaseSeg<double>& g = *out.CurAt(k)->SegAt(j);
+                for (int i = 0; i < g.Count(); ++i) {
+                    EXPECT_TRUE(Cp(g, i).IsFinite());
+                    EXPECT_TRUE(std::isfinite(g.PC(i).Weight()));
+                }
+            }
+    }
+}
+
 // ---- curved sides
 
 // The chain's segments as one curve of s on shared table points.

@@ -136,6 +136,39 @@ TEST(CursTrim, SubdivisionCutsGiveEqualLengths) {
     }
 }
 
+// Fault: piece counts from callers overflowed int (INT_MAX) and cut
+// insertion grew with the square of the count. Counts are held to a bound;
+// many cuts on a circle come out in order and of equal length.
+TEST(CursTrim, HugeSubdivisionsAreBounded) {
+    {
+        Curs s;
+        s.AddLine(V3(0, 0, 0), V3(1, 0, 0), 1, 4);
+        s.CutSubdivide(std::numeric_limits<int>::max());
+        Curs out;
+        s.DivideCutCurs(out, false, f_CutCurFlag_NewCur, 1e-12);
+        EXPECT_GT(SegTotal(out), 1000);
+        EXPECT_LE(SegTotal(out), 1 << 16);
+        EXPECT_NEAR(LengthTotal(out), 1, 1e-9);
+    }
+    {
+        Curs s;
+        s.AddCircle(2, 1, 4);
+        s.CutSubdivide(4000);
+        Curs out;
+        s.DivideCutCurs(out, false, f_CutCurFlag_NewCur, 1e-12);
+        EXPECT_EQ(SegTotal(out), 4 * 4000);
+        EXPECT_NEAR(LengthTotal(out), 4 * std::acos(-1.0), 1e-6);
+    }
+    {
+        Curs s;
+        s.AddCircle(2, 1, 4);
+        s.FreezeCurs(std::numeric_limits<int>::max());
+        ASSERT_EQ(s.CurCount(), 1);
+        EXPECT_LE(s.CurAt(0)->SegCount(), 4 << 16);
+        EXPECT_NEAR(LengthTotal(s), 4 * std::acos(-1.0), 1e-6);
+    }
+}
+
 TEST(CursTrim, ExportCursOnAPlane) {
     Curs s;
     s.AddLine(V3(0, 0, 2), V3(1, 0, 2), 1, 4);

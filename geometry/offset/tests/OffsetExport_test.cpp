@@ -3,6 +3,7 @@
 // with their source elements, the count of what is handed out, and the
 // offset of one chain end to end.
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -410,6 +411,24 @@ TEST(OffsetCur, OpenChainGetsItsFreeEndsNumbered) {
     arcOnly.Add(MakeArc(V3(0, 0, 0), 1, 0, 1), 1);
     EXPECT_EQ(OLoop::CalcOffsetCur(table, cnt, arcOnly, false, 2.0, 0.0, kTol, World()), nullptr);
     EXPECT_EQ(OLoop::CalcOffsetCur(table, cnt, none, true, 1.0, 0.0, kTol, World()), nullptr);
+}
+
+// Fault: an offset of NaN or infinity gave a closed curve of NaN points.
+TEST(OffsetCur, OffsetNotFiniteGivesNoCurve) {
+    Container<Seg> chain;
+    Poly(chain, {V3(0, 0, 0), V3(10, 0, 0), V3(10, 10, 0), V3(0, 10, 0)}, true);
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        Points<double> table;
+        NewPntCnt cnt;
+        EXPECT_EQ(OLoop::CalcOffsetCur(table, cnt, chain, true, bad, 0.0, kTol, World()), nullptr);
+        DynamicArray<double> ds;
+        for (int i = 0; i < 4; ++i)
+            ds.Add(i == 2 ? bad : 1.0, 4);
+        EXPECT_EQ(OLoop::CalcOffsetCur(table, cnt, chain, true, ds, 0.0, kTol, World()), nullptr);
+        EXPECT_EQ(OLoop::CalcOffsetCur(table, cnt, chain, false, bad, 0.0, kTol, World()), nullptr);
+    }
 }
 
 // ---- random convex closed curves: the offset keeps its distance

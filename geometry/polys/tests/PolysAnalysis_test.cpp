@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
@@ -46,6 +47,65 @@ TEST(PolysAnalysis, RectangleAreaAndHoleExcluded) {
             {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(1, 1, 0), V(1, 3, 0), V(3, 3, 0), V(3, 1, 0)});
     ASSERT_TRUE(h.AddPol(Ints({0, 4, 5, 6, 7, 4, 0, 1, 2, 3}), 4));
     EXPECT_NEAR(h.CalculatePolygonArea(0), 12.0, 1e-9);
+}
+
+// Fault: two corners at one position or a hole touching the outline at a
+// corner stopped the ear clipping partway and the area came out 0; a 1 um
+// square got no triangles (the turn tolerance was absolute). Each face is
+// cut whole, its triangles adding up to its area, at any scale.
+TEST(PolysAnalysis, DoubledCornersTouchingHolesAndTinyFacesTriangulateWhole) {
+    struct Row {
+        const char* name;
+        std::vector<V> pnts;
+        std::vector<int> ring;
+        double area;
+    };
+    const Row rows[] = {
+        {"doubled corner", {V(0, 0, 0), V(1, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}, {0, 1, 2, 3, 4}, 1},
+        {"doubled start", {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(0, 0, 0)}, {0, 1, 2, 3, 4}, 1},
+        {"doubled reflex corner",
+         {V(0, 0, 0), V(2, 0, 0), V(2, 2, 0), V(1, 1, 0), V(1, 1, 0), V(0, 2, 0)},
+         {0, 1, 2, 3, 4, 5},
+         3},
+        {"hole touching a corner",
+         {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(0, 0, 0), V(1, 2, 0), V(2, 1, 0)},
+         {0, 4, 5, 6, 4, 0, 1, 2, 3},
+         16 - 1.5},
+        {"hole touching a corner, no bridge",
+         {V(0, 0, 0), V(4, 0, 0), V(4, 4, 0), V(0, 4, 0), V(0, 0, 0), V(1, 2, 0), V(2, 1, 0)},
+         {0, 1, 2, 3, 4, 5, 6},
+         16 - 1.5},
+        {"1 um square", {V(0, 0, 0), V(1e-6, 0, 0), V(1e-6, 1e-6, 0), V(0, 1e-6, 0)}, {0, 1, 2, 3}, 1e-12},
+        {"1 um L",
+         {V(0, 0, 0), V(2e-6, 0, 0), V(2e-6, 1e-6, 0), V(1e-6, 1e-6, 0), V(1e-6, 2e-6, 0), V(0, 2e-6, 0)},
+         {0, 1, 2, 3, 4, 5},
+         3e-12},
+        {"1 km square far out",
+         {V(1e6, 1e6, 5), V(1e6 + 1e3, 1e6, 5), V(1e6 + 1e3, 1e6 + 1e3, 5), V(1e6, 1e6 + 1e3, 5)},
+         {0, 1, 2, 3},
+         1e6},
+    };
+    NoElems elems;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Polys s(elems);
+        for (const V& p : r.pnts)
+            s.pnts.AddPoint(p, 8);
+        DynamicArray<int> ring;
+        for (int k : r.ring)
+            ring.Add(k, 8);
+        ASSERT_TRUE(s.AddPol(ring, 4));
+        EXPECT_NEAR(s.CalculatePolygonArea(0), r.area, 1e-9 * r.area);
+        Pol copy(s.pnts, *s.pols[0]);
+        DynamicArray<Vec3<int>> tris, pos;
+        EXPECT_TRUE(copy.CalcTriple(tris, pos)) << "cut whole";
+        double sum = 0;
+        for (int i = 0; i < tris.Count(); ++i) {
+            const V a = s.pnts.Pos(tris[i].x), b = s.pnts.Pos(tris[i].y), c = s.pnts.Pos(tris[i].z);
+            sum += 0.5 * (b - a).Cross(c - a).Length();
+        }
+        EXPECT_NEAR(sum, r.area, 1e-9 * r.area);
+    }
 }
 
 TEST(PolysAnalysis, RandomTriangleAreaMatchesCrossProduct) {

@@ -2,6 +2,7 @@
 // cases with known knots and counts, and random nets whose shape every
 // clone must keep.
 
+#include <limits>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -401,6 +402,21 @@ TEST_F(GridCloneTest, FreezeGridOfClosedNetsRunsOnceRound) {
         EXPECT_EQ(nc.cu ? g.nv : g.nu, (nc.cu ? r.CountV() - 1 : r.CountU() - 1) * 2 + 1);
         for (int c = 0; c < 4; ++c)
             EXPECT_EQ(g.CornM(e_AcwCorn4(c)).pnt, -1);
+    }
+}
+
+// Fault: the display density was unbounded, and a huge one asked for its
+// square in samples (or overflowed). The grid is held to a bound.
+TEST_F(GridCloneTest, FreezeGridOfAHugeDensityStaysBounded) {
+    Sur s(&pts);
+    MakeNet(s, Bez3(), Bez3());
+    for (int n : {1 << 12, 1 << 20, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(n);
+        ObjectGrid<PntPos<double>> g;
+        ASSERT_TRUE(CalcFreezeGrid<double>(s, g, n));
+        EXPECT_GT(g.nu, 7);
+        EXPECT_LE(int64_t(g.nu) * g.nv, int64_t(1) << 22);
+        EXPECT_TRUE(g[g.nu / 2][g.nv / 3].CalcCp().IsFinite());
     }
 }
 
