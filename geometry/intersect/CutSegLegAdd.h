@@ -68,15 +68,32 @@ int CutSegLeg<T>::AddFootCutThresh(const CutT& c, bool /*flag*/, T thresh) {
             cuts.Add(new CutT(e, te), 16);
             return cuts.Count() - 1;
         }
-        for (int k = 0; k < cuts.Count(); ++k) {
+    }
+    // The cuts run in order of t: the place by halving, and only the cuts
+    // within kMergeT in t are candidates, so that adding n cuts costs about
+    // n log n (the end when they come in order).
+    int at = cuts.Count();
+    if (at > 0 && !(cuts.Last()->t < c.t)) {
+        int lo = 0, hi = at;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (cuts[mid]->t < c.t)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        at = lo;
+    }
+    if (thresh > T(0) && seg->Count() >= 2) {
+        int k = at;
+        while (k > 0 && c.t - cuts[k - 1]->t < kMergeT)
+            --k;
+        for (; k < cuts.Count() && cuts[k]->t - c.t < kMergeT; ++k) {
             const CutT& o = *cuts[k];
             if (o.HasPnt() && IsNearEach(*o.pnt, p, thresh) && std::abs(o.t - c.t) < kMergeT)
                 return k;
         }
     }
-    int at = 0;
-    while (at < cuts.Count() && cuts[at]->t < c.t)
-        ++at;
     CutT* n = new CutT(c);
     if (!c.HasPnt())
         n->pnt.MoveObj(new V3(p));

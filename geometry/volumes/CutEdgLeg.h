@@ -160,10 +160,11 @@ public:
     // against other, whose split set otherSplit (point ids as points, its
     // point-to-face table built) holds the faces on the cut edges: 2 inside,
     // 4 outside, 3 on a face of other facing the same way, 5 facing the
-    // other way. Decided at the first listed cut edge that both sides have;
-    // 4 when none has.
+    // other way. Decided at the first listed cut edge that both sides have
+    // and where other has two faces or more (an edge where other is open
+    // bounds no wedge); undecided when none has.
     int booleanAB(const Polys& piece, const Polys& otherSplit, const DynamicArray<int>& edges,
-                  const CutEdgLeg& other) const;
+                  const CutEdgLeg& other, int undecided = 4) const;
     // o's faces, numbered in a's point ids, renumbered into this set's point
     // table: the ends of the cut edges to this set's ends of the same edges,
     // the rest appended as new points.

@@ -74,7 +74,7 @@ bool CelClsReadFace(CelClsFace& out, const Polys& s, const SIEP& rec) {
 }  // namespace
 
 int CutEdgLeg::booleanAB(const Polys& piece, const Polys& otherSplit, const DynamicArray<int>& edges,
-                         const CutEdgLeg& other) const {
+                         const CutEdgLeg& other, int undecided) const {
     DynamicArray<SIEP> across, own;
     for (int i = 0; i < edges.Count(); ++i) {
         const int e = edges[i];
@@ -82,15 +82,16 @@ int CutEdgLeg::booleanAB(const Polys& piece, const Polys& otherSplit, const Dyna
             continue;
         across.Reset();
         otherSplit.polTopo.TwoPntIncidPolys(other.edgPnt0[e], other.edgPnt1[e], across, false);
-        if (across.Count() == 0)
+        // One face alone is an open border: it bounds no wedge, and read as
+        // one it would call every piece inside.
+        if (across.Count() < 2)
             continue;
         own.Reset();
         piece.polTopo.TwoPntIncidPolys(edgPnt0[e], edgPnt1[e], own, false);
         if (own.Count() == 0)
             continue;
         CelClsFace f1, f2, f3;
-        if (!CelClsReadFace(f1, otherSplit, across[0]) ||
-            !CelClsReadFace(f2, otherSplit, across[across.Count() > 1 ? 1 : 0]) ||
+        if (!CelClsReadFace(f1, otherSplit, across[0]) || !CelClsReadFace(f2, otherSplit, across[1]) ||
             !CelClsReadFace(f3, piece, own[0]))
             continue;
         // The plane across the edge: u into the first face, w along its
@@ -124,5 +125,5 @@ int CutEdgLeg::booleanAB(const Polys& piece, const Polys& otherSplit, const Dyna
         }
         return sameWay(k2, k3);
     }
-    return 4;
+    return undecided;
 }
