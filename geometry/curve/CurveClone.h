@@ -564,7 +564,7 @@ Container<BaseCurve<T>>* NurbsCurve<T>::CloneDelEdg(Points<T>& table, const Dyna
     if (closed && out->Count() == 1) {
         NurbsCurve& c = *cur;
         if (IsRefContinued(c.LastP(), c.m_chain[0]->PC(0), merge)) {
-            c.LastPM().Copy(c.m_chain[0]->PC(0));
+            c.LastPM().Weld(c.m_chain[0]->PC(0));
             c.RefreshClosed();
         }
     }

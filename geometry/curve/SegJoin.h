@@ -446,12 +446,12 @@ void BaseSeg<T>::FixShaP_leg(Container<Seg>& chain, bool closedChain) {
         Seg* a = chain[j - 1];
         Seg* b = chain[j];
         if (a && b && a->Count() > 0 && b->Count() > 0)
-            b->PM(0).Copy(a->PC(a->Count() - 1));
+            b->PM(0).Weld(a->PC(a->Count() - 1));
     }
     Seg* first = chain[0];
     Seg* last = chain[n - 1];
     if (closedChain && first && last && first->Count() > 0 && last->Count() > 0)
-        first->PM(0).Copy(last->PC(last->Count() - 1));
+        first->PM(0).Weld(last->PC(last->Count() - 1));
 }
 
 template <class T>

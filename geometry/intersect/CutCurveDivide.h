@@ -36,7 +36,7 @@ void CutCurve<T, R, C, N>::DivideNew(Points<T>& points, Container<NurbsCurve<T>>
             if (due) {
                 auto* c = new NurbsCurve<T>(&points);
                 c->hostPol = curve.hostPol;
-                out.Add(c, n);
+                out.Add(c, n > pieces.Count() ? n : pieces.Count());
             }
             pc->DirtyNonRemapPnt();
             pc->RefreshBox();
@@ -55,10 +55,11 @@ void CutCurve<T, R, C, N>::DivideNew(Points<T>& points, Container<NurbsCurve<T>>
         PRef<T>& pa = a.LastPM();
         PRef<T>& pb = b.SegM()[0]->PM(0);
         const bool ka = pa.state == 3 && pa.pnt >= 0, kb = pb.state == 3 && pb.pnt >= 0;
+        // Each end keeps its own weight: a cut arc's ends are rational.
         if (ka && !kb)
-            pb.Copy(pa);
+            pb.Weld(pa);
         else if (kb && !ka)
-            pa.Copy(pb);
+            pa.Weld(pb);
     }
     // The piece across a closed curve's seam is one curve.
     if (closed && m >= 2 && !seamCut) {

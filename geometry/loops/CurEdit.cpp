@@ -171,6 +171,9 @@ bool Cur::Freeze(Container<Cur>& dest, Points<double>& store, int n, int growth)
     PolyLine(lines, pos, closed != 0);
     if (lines.Count() == 0)
         return false;
+    // Room for the new points at once: one at a time, the table would be
+    // copied once per line.
+    store.ReAllocMem(store.Count() + lines.Count() + 1);
     BaseSeg<double>::RefreshNoPntCur(store, lines, closed != 0);
     auto* c = new Cur(store, sketch, hostElem);
     for (int i = 0; i < lines.Count(); ++i) {

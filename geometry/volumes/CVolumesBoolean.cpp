@@ -4,9 +4,22 @@
 // against the other side and the mode decides what stays. Uncut faces
 // follow the piece they hang on. An object and a new object that do not
 // cross but lie one inside the other are taken or left whole.
+//
+// The objects' pieces are classified against the new object as it came, a
+// closed volume (never against what is left of it after earlier objects,
+// which is open); an open new object cuts or splits and removes no
+// material; a new object without volume above the tolerance changes
+// nothing, and the cut tolerance stays well below a thin one's thickness.
 
+#include <algorithm>
+#include <cmath>
+#include <array>
 #include <memory>
+#include <set>
+#include <utility>
+#include <vector>
 
+#include "foundation/NearBoxes.h"
 #include "geometry/volumes/CVolumes.h"
 #include "geometry/volumes/CutEdgLegWork.h"
 
@@ -88,13 +101,57 @@ void CvbExtend(CutEdgLeg& s, DynamicArray<int>& list, const DynamicArray2D<int>&
     s.ExportConnectedPolys_cumulative(list, CutEdgLeg::RowAt(piecePnts, l), CutEdgLeg::RowLen(piecePnts, l));
 }
 
-// The first corner of the first face: a point of the set's surface.
-bool CvbFirstCorner(const Polys& s, Vec3<double>& p) {
-    for (int i = 0; i < s.pols.Count(); ++i)
-        if (s.pols[i] && s.pols[i]->Count() > 0) {
-            p = s.pols[i]->CornerPos(0);
+// Whether p lies on a face of object obj (within tol).
+bool CvbOnSurface(CVolumes& vols, int obj, const Vec3<double>& p, double tol) {
+    DynamicArray<int> list;
+    vols.trees[obj]->CalcOverlapedAbscissa(list, p, p, tol);
+    CutEdgLeg& o = *vols.objects[obj];
+    for (int k = 0; k < list.Count(); ++k) {
+        Pol* f = list[k] >= 0 && list[k] < o.pols.Count() ? o.pols[list[k]] : nullptr;
+        if (f && (f->Is2D() || f->Alloc2d()) && f->IsPntOnPolygonCS(p, tol) &&
+            (f->IsPntInsidePolygon(p, tol) || f->IsPntOnEdgePolygon(p, tol)))
             return true;
+    }
+    return false;
+}
+
+// Whether p lies on a face of s (within tol).
+bool CvbOnFaces(Polys& s, const Vec3<double>& p, double tol) {
+    for (int i = 0; i < s.pols.Count(); ++i) {
+        Pol* f = s.pols[i];
+        if (f && f->box.IsPntInsideB(p, tol) && (f->Is2D() || f->Alloc2d()) && f->IsPntOnPolygonCS(p, tol) &&
+            (f->IsPntInsidePolygon(p, tol) || f->IsPntOnEdgePolygon(p, tol)))
+            return true;
+    }
+    return false;
+}
+
+// Whether set s, which does not cross object obj, lies inside it: read at
+// the first of its corners (then its faces' inner points) that is not on
+// the object's surface. False when every one is: the two coincide.
+bool CvbInsideWhole(const Polys& s, CVolumes& vols, int obj, double tol) {
+    if (obj < 0 || obj >= vols.Count() || obj >= vols.trees.Count() || !vols.objects[obj] || !vols.trees[obj])
+        return false;
+    for (int i = 0; i < s.pols.Count(); ++i)
+        for (int k = 0; s.pols[i] && k < s.pols[i]->Count(); ++k) {
+            const Vec3<double> p = s.pols[i]->CornerPos(k);
+            if (!CvbOnSurface(vols, obj, p, tol))
+                return vols.CalcPointInside(obj, p, tol);
         }
+    for (int i = 0; i < s.pols.Count(); ++i) {
+        const Pol* f = s.pols[i];
+        if (!f || f->Count() < 3 || !f->points)
+            continue;
+        Vec3<double> p;
+        Pol copy(*f->points, *f);
+        DynamicArray<Vec3<int>> tris, pos;
+        copy.CalcTriple(tris, pos);
+        for (int k = 0; k < pos.Count(); ++k) {
+            p = (copy.CornerPos(pos[k].x) + copy.CornerPos(pos[k].y) + copy.CornerPos(pos[k].z)) / 3.0;
+            if (!CvbOnSurface(vols, obj, p, tol))
+                return vols.CalcPointInside(obj, p, tol);
+        }
+    }
     return false;
 }
 
@@ -121,6 +178,224 @@ void CvbAddCavity(Polys& result, const Polys& w) {
     result.FlipPolysUV(added);
 }
 
+// Every point a face of s names is finite.
+bool CvbFinite(const Polys& s) {
+    for (int i = 0; i < s.pols.Count(); ++i)
+        for (int k = 0; s.pols[i] && k < s.pols[i]->Count(); ++k) {
+            const int q = s.pols[i]->corners[k];
+            if (s.pnts.IsPnt(q) && !s.pnts.Pos(q).IsFinite())
+                return false;
+        }
+    return true;
+}
+
+// Thickness of a closed set: twice its volume over its area (a slab's
+// thickness, a cube's side over three).
+double CvbThickness(const Polys& s) {
+    double vol = 0, area = 0;
+    for (int i = 0; i < s.pols.Count(); ++i) {
+        const Pol* f = s.pols[i];
+        if (!f || f->Count() < 3)
+            continue;
+        Vec3<double> n;
+        const Vec3<double> o = f->CornerPos(0);
+        for (int k = 1; k + 1 < f->Count(); ++k)
+            n += (f->CornerPos(k) - o).Cross(f->CornerPos(k + 1) - o);
+        vol += o.Dot(n) / 6;
+        area += n.Length() / 2;
+    }
+    return area > 0 ? 2 * std::abs(vol) / area : 0;
+}
+
+// The centre of the piece's largest triangle: a point on the piece away
+// from its edges. False for a piece without area.
+bool CvbInnerPoint(const Polys& piece, Vec3<double>& out) {
+    double best = 0;
+    for (int i = 0; i < piece.pols.Count(); ++i) {
+        const Pol* f = piece.pols[i];
+        if (!f || f->Count() < 3 || !f->points)
+            continue;
+        Pol copy(*f->points, *f);
+        DynamicArray<Vec3<int>> tris, pos;
+        copy.CalcTriple(tris, pos);
+        for (int k = 0; k < pos.Count(); ++k) {
+            const Vec3<double> a = copy.CornerPos(pos[k].x), b = copy.CornerPos(pos[k].y),
+                               c = copy.CornerPos(pos[k].z);
+            const double area = (b - a).Cross(c - a).Length();
+            if (area > best) {
+                best = area;
+                out = (a + b + c) / 3.0;
+            }
+        }
+    }
+    return best > 0;
+}
+
+// Points of r's faces within tol of each other (each coordinate) take the
+// earliest one's index, across objects too; corners that then repeat go,
+// and faces left with fewer than three corners.
+void CvbWeld(Polys& r, double tol) {
+    const int n = r.pnts.Count();
+    DynamicArray<int> map;
+    map.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        map[i] = -1;
+    for (int f = 0; f < r.pols.Count(); ++f)
+        for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
+            if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
+                map[q] = q;
+    NearBoxes tree;
+    for (int i = 0; i < n; ++i)
+        if (map[i] == i)
+            tree.Add(r.pnts.Pos(i), i);
+    tree.Build();
+    DynamicArray<int> near;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        if (map[i] != i)
+            continue;
+        near.Reset();
+        tree.Find(near, r.pnts.Pos(i), tol);
+        for (int k = 0; k < near.Count(); ++k)
+            if (const int j = near[k]; j > i && map[j] == j) {
+                map[j] = i;
+                any = true;
+            }
+    }
+    if (!any)
+        return;
+    DynamicArray<int> gone;
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        Pol* pol = r.pols[f];
+        if (!pol)
+            continue;
+        bool changed = false;
+        for (int k = 0; k < pol->Count(); ++k)
+            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
+                pol->corners[k] = map[q];
+                changed = true;
+            }
+        if (!changed)
+            continue;
+        pol->Reset2D();
+        r.MergePolyPointsUV(f, tol);
+        if (r.pols[f] && r.pols[f]->Count() < 3)
+            gone.Add(f, 8);
+    }
+    r.SetPolNull(gone);
+    r.ShrinkNull();
+    r.ResetTopo();
+}
+
+// A face edge of r without a partner running back along it (in r or in
+// the host faces that stay, kept) takes in the corners of r and of kept
+// lying on it between its ends (within tol): faces of different objects
+// meeting along one line share its points. A corner put in takes the UVs
+// of the edge's first corner.
+void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
+    using Key = std::array<double, 6>;
+    const auto key = [](const Vec3<double>& a, const Vec3<double>& b) {
+        return Key{a.x, a.y, a.z, b.x, b.y, b.z};
+    };
+    std::set<Key> edges;
+    std::vector<const Pol*> faces(kept);
+    for (int f = 0; f < r.pols.Count(); ++f)
+        if (r.pols[f])
+            faces.push_back(r.pols[f]);
+    // Places: r's points first, then the kept corners not among them.
+    NearBoxes tree;
+    std::vector<Vec3<double>> at;
+    for (const Pol* f : faces)
+        for (int k = 0; k < f->Count(); ++k) {
+            const Vec3<double> p = f->CornerPos(k), q = f->CornerPos(WrapIndex(k + 1LL, f->Count()));
+            edges.insert(key(p, q));
+        }
+    const int n = r.pnts.Count();
+    for (int i = 0; i < n; ++i)
+        if (r.pnts.IsPnt(i)) {
+            tree.Add(r.pnts.Pos(i), int(at.size()));
+            at.push_back(r.pnts.Pos(i));
+        }
+    for (const Pol* f : kept)
+        for (int k = 0; k < f->Count(); ++k) {
+            tree.Add(f->CornerPos(k), int(at.size()));
+            at.push_back(f->CornerPos(k));
+        }
+    tree.Build();
+    std::vector<int> pointOf(at.size(), -1);  // r's point at each place, made on first use
+    for (int i = 0, c = 0; i < n; ++i)
+        if (r.pnts.IsPnt(i))
+            pointOf[size_t(c++)] = i;
+    DynamicArray<int> near, corners, positions;
+    std::vector<std::pair<double, int>> on;
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        Pol* pol = r.pols[f];
+        if (!pol || pol->Count() < 3)
+            continue;
+        const int m = pol->Count();
+        corners.Reset();
+        positions.Reset();
+        for (int k = 0; k < m; ++k) {
+            const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, m)];
+            corners.Add(a, m);
+            positions.Add(k, m);
+            if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
+                continue;
+            const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
+            const double len = D.Length();
+            if (!(len > 2 * tol) || edges.count(key(Bp, A)))
+                continue;
+            Box3<double> box;
+            box += A;
+            box += Bp;
+            near.Reset();
+            tree.FindOverlap(near, box, tol);
+            on.clear();
+            for (int i = 0; i < near.Count(); ++i) {
+                const Vec3<double>& Q = at[size_t(near[i])];
+                const double s = (Q - A).Dot(D) / (len * len);
+                if (s * len > tol && (1 - s) * len > tol && (A + D * s).Dist(Q) < tol)
+                    on.push_back({s, near[i]});
+            }
+            std::sort(on.begin(), on.end());
+            for (size_t i = 0; i < on.size(); ++i) {
+                if (i > 0 && at[size_t(on[i].second)].Dist(at[size_t(on[i - 1].second)]) < tol)
+                    continue;  // one place once
+                int& q = pointOf[size_t(on[i].second)];
+                if (q < 0)
+                    q = r.pnts.AddPoint(at[size_t(on[i].second)], 16);
+                corners.Add(q, m);
+                positions.Add(k, m);
+            }
+        }
+        if (corners.Count() == m)
+            continue;
+        pol->corners = corners;
+        r.uvMaps.RepositionUVPolPnt(f, positions);
+        pol->Reset2D();
+    }
+    r.ResetTopo();
+}
+
+// o's faces renumbered onto new points of to, appended.
+void CvbAppendPoints(Polys& to, Polys& o) {
+    const int n = o.pnts.Count();
+    DynamicArray<int> map;
+    map.ReAlloc(n);
+    to.pnts.ReAllocMem(to.pnts.Count() + n);
+    for (int i = 0; i < n; ++i) {
+        Pnt<double> p = o.pnts[i];
+        p.topo = Interval();
+        p.uv = Interval();
+        map[i] = to.pnts.AddPoint(p, n);
+    }
+    for (int f = 0; f < o.pols.Count(); ++f)
+        for (int c = 0; o.pols[f] && c < o.pols[f]->corners.Count(); ++c)
+            if (const int q = o.pols[f]->corners[c]; q >= 0 && q < n)
+                o.pols[f]->corners[c] = map[q];
+    o.ResetTopo();
+}
+
 struct CvbPieces {
     Container<Polys> pieces;
     DynamicArray2D<int> pnts;
@@ -143,163 +418,276 @@ struct CvbPieces {
 void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Polys& b, const CSys<double>* cs,
                             e_RTBOOL mode, double tol) {
     // An unknown mode would list the objects' cut faces for removal with
-    // nothing in their place.
-    if (b.pols.Count() == 0 || mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut)
+    // nothing in their place; a point not finite would spread through
+    // every cut.
+    if (b.pols.Count() == 0 || mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut || !CvbFinite(b))
         return;
     if (mode == e_RTBOOL_Off || (Count() == 0 && mode == e_RTBOOL_Cut)) {
         result.AddPolysNurbsUV(b, true, false, false);
         return;
     }
     CalculateVolumes_bool();
+    // B alone as it came: what the objects' pieces are classified against.
+    CVolumes whole;
+    whole.AddObject(b, false, 8, cs);
+    if (whole.Count() != 1 || !whole.objects[0] || !CvbFinite(*whole.objects[0]))
+        return;
+    const bool bClosed = whole.IsObjVolume(0);
+    double t = tol;
+    if (bClosed) {
+        const double thick = CvbThickness(*whole.objects[0]);
+        if (!(thick > tol))
+            return;  // no volume above the tolerance
+        // Cut points of B's two sides must never merge.
+        t = std::min(tol, thick / 8);
+    }
     CutEdgLeg w(b, false, cs);
     const Box3<double> wBox = CvbBox(w);
     int inside = 0;
-    std::unique_ptr<CVolumes> whole;  // B alone, for objects nested inside it; made on first need
-    for (int j = 0; j < Count() && w.pols.Count() > 0; ++j) {
-        CutEdgLeg* a = objects[j];
-        const BBtree3d* tree = j < trees.Count() ? trees[j] : nullptr;
-        if (!a || !tree || a->pols.Count() == 0 || CvbApart(tree->box, wBox, tol))
-            continue;
-        const bool closed = IsObjVolume(j);
-        a->uvMaps.Unify(w.uvMaps, a->pols.Count());
-        result.uvMaps.Unify(a->uvMaps, result.pols.Count());
-        a->ReAllocEdgesMem();
-        w.ReAllocEdgesMem();
-        w.CUT_A_B(*a, *tree, tol);
-        if (w.EdgCount() == 0) {
-            // Nothing crosses: one lies wholly inside the other, or they are
-            // apart. Only closed volumes have an inside.
-            Vec3<double> p;
-            if (CvbFirstCorner(w, p) && CalcPointInside(j, p, tol)) {
+    // A union takes the objects that share volume with B first and those B
+    // only touches after them, against what is then left of B: a face B
+    // touches goes only where B still is.
+    DynamicArray<int> all, later;
+    for (int j = 0; j < Count(); ++j)
+        all.Add(j, Count());
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 0; k < (pass == 0 ? all : later).Count() && w.pols.Count() > 0; ++k) {
+            const int j = (pass == 0 ? all : later)[k];
+            CutEdgLeg* a = objects[j];
+            const BBtree3d* tree = j < trees.Count() ? trees[j] : nullptr;
+            if (!a || !tree || a->pols.Count() == 0 || CvbApart(tree->box, wBox, t))
+                continue;
+            const bool closed = IsObjVolume(j);
+            a->uvMaps.Unify(w.uvMaps, a->pols.Count());
+            result.uvMaps.Unify(a->uvMaps, result.pols.Count());
+
+            // The object is cut by and classified against B as it came. In a
+            // union W loses what earlier objects took in and is open: there B
+            // is taken afresh, else W is B.
+            std::unique_ptr<CutEdgLeg> fresh;
+            if (mode == e_RTBOOL_Add)
+                fresh = std::make_unique<CutEdgLeg>(b, false, cs);
+            CutEdgLeg& ob = fresh ? *fresh : w;
+            a->ReAllocEdgesMem();
+            ob.ReAllocEdgesMem();
+            ob.CUT_A_B(*a, *tree, t);
+            const bool objCut = ob.EdgCount() > 0;
+            DynamicArray<int> lob, la;
+            Polys sob(*ob.elements), sa(*a->elements);
+            CvbPieces pob, pa;
+            DynamicArray<int> codeA, codeW;
+            bool share = false;  // some volume in common
+            if (objCut) {
+                ob.splitPolysUV(lob, sob, closed, t);
+                a->splitPolysUV(la, sa, true, t);
+                sob.polTopo.AllocPntPolI();
+                sa.polTopo.AllocPntPolI();
+                pob.Build(ob, sob);
+                pa.Build(*a, sa);
+                // Where B is open the cut edges say nothing, and a point of the
+                // piece decides. An open new object has no inside: every piece
+                // counts as outside it.
+                for (int l = 0; l < pa.pieces.Count(); ++l) {
+                    const Polys* piece = pa.pieces[l];
+                    int code = piece && bClosed ? a->booleanAB(*piece, sob, pa.Edges(l), ob, 0) : 4;
+                    Vec3<double> p;
+                    if (code == 0)
+                        code = CvbInnerPoint(*piece, p) && whole.CalcPointInside(0, p, t) ? 2 : 4;
+                    // Where B only touches, a face against it goes only where
+                    // B is still left.
+                    if (pass == 1 && (code == 3 || code == 5) &&
+                        !(CvbInnerPoint(*piece, p) && CvbOnFaces(w, p, t)))
+                        code = 4;
+                    codeA.Add(code, pa.pieces.Count());
+                    share = share || code == 2 || code == 3;
+                }
+            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) && CvbInsideWhole(*a, whole, 0, t)) {
+                CvbRemoveWhole(removed, *a);  // swallowed or cut away whole
+            }
+
+            // The object's pieces that stay, numbered in its split points.
+            Polys o(*w.elements);
+            o.uvMaps.Unify(a->uvMaps, 0);
+            const auto actObject = [&]() {
+                DynamicArray<int> keep;
+                for (int l = 0; l < pa.pieces.Count(); ++l) {
+                    const Polys* piece = pa.pieces[l];
+                    if (!piece)
+                        continue;
+                    switch (CvbObjectAct(mode, codeA[l])) {
+                        case CvbKeep:
+                            CvbAddPiece(o, *piece);
+                            CvbExtend(*a, keep, pa.pnts, l);
+                            break;
+                        case CvbRemove:
+                            CvbExtend(*a, la, pa.pnts, l);
+                            break;
+                        default:
+                            break;
+                    }
+                }
+                if (removed) {
+                    a->ExportElemPolys(*removed, la);
+                    // Faces read from the host that stay whole stay there.
+                    for (int i = 0; i < keep.Count();) {
+                        const int f = keep[i];
+                        if (f >= 0 && f < a->pols.Count() && a->pols[f] && a->pols[f]->elem != -1) {
+                            keep[i] = keep.Last();
+                            keep.ReAlloc(keep.Count() - 1);
+                        } else {
+                            ++i;
+                        }
+                    }
+                }
+                o.AddPolysEqualPntsUV(*a, keep);
+                CelCopyPntTable(o.pnts, sa.pnts);
+            };
+            if (fresh) {
+                if (objCut && !share && pass == 0) {
+                    later.Add(j, Count());
+                    continue;
+                }
+                // Done before W's own cut replaces the object's cut tables.
+                if (objCut)
+                    actObject();
+                a->ReAllocEdgesMem();
+                w.ReAllocEdgesMem();
+                w.CUT_A_B(*a, *tree, t);
+            }
+
+            // The new object's pieces against the object. An object that is not
+            // closed has no inside: every piece counts as outside it, so a union
+            // with an open sheet keeps the new object whole.
+            const bool newCut = w.EdgCount() > 0;
+            DynamicArray<int> lw, law;
+            Polys sw(*w.elements), saw(*a->elements);
+            CvbPieces pw;
+            if (newCut) {
+                w.splitPolysUV(lw, sw, closed, t);
+                Polys& across = fresh ? saw : sa;
+                if (fresh) {
+                    a->splitPolysUV(law, saw, true, t);
+                    saw.polTopo.AllocPntPolI();
+                }
+                sw.polTopo.AllocPntPolI();
+                pw.Build(w, sw);
+                for (int l = 0; l < pw.pieces.Count(); ++l) {
+                    const Polys* piece = pw.pieces[l];
+                    int code = piece && closed ? w.booleanAB(*piece, across, pw.Edges(l), *a, 0) : 4;
+                    Vec3<double> p;
+                    if (code == 0)
+                        code = CvbInnerPoint(*piece, p) && CalcPointInside(j, p, t) ? 2 : 4;
+                    codeW.Add(code, pw.pieces.Count());
+                    share = share || code == 2 || code == 3;
+                }
+            } else if (CvbInsideWhole(w, *this, j, t)) {
+                // What is left of B lies wholly inside the object.
                 ++inside;
                 if (mode == e_RTBOOL_Sub)
                     CvbAddCavity(result, w);
                 else if (mode == e_RTBOOL_Int)
                     CvbRemoveWhole(removed, *a);  // the new object is the result
-            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) && CvbFirstCorner(*a, p)) {
-                // The whole new object as it came, not W: W may have lost or
-                // turned faces at the objects before.
-                if (!whole) {
-                    whole = std::make_unique<CVolumes>();
-                    whole->AddObject(b, false, 8, cs);
-                }
-                if (whole->CalcPointInside(0, p, tol))
-                    CvbRemoveWhole(removed, *a);  // swallowed or cut away whole
             }
-            continue;
-        }
-
-        // Split and explode both sides.
-        DynamicArray<int> lw, la;
-        Polys sw(*w.elements), sa(*a->elements);
-        w.splitPolysUV(lw, sw, closed, tol);
-        a->splitPolysUV(la, sa, true, tol);
-        sw.polTopo.AllocPntPolI();
-        sa.polTopo.AllocPntPolI();
-        CvbPieces pw, pa;
-        pw.Build(w, sw);
-        pa.Build(*a, sa);
-
-        // The object's pieces against the new object.
-        Polys o(*w.elements);
-        o.uvMaps.Unify(a->uvMaps, 0);
-        DynamicArray<int> keep;
-        for (int l = 0; l < pa.pieces.Count(); ++l) {
-            const Polys* piece = pa.pieces[l];
-            if (!piece)
+            // An intersection changes only the objects it shares volume with;
+            // one the new object only touches stays whole.
+            if (!objCut && !newCut)
                 continue;
-            const int code = a->booleanAB(*piece, sw, pa.Edges(l), w);
-            switch (CvbObjectAct(mode, code)) {
-                case CvbKeep:
-                    CvbAddPiece(o, *piece);
-                    CvbExtend(*a, keep, pa.pnts, l);
-                    break;
-                case CvbRemove:
-                    CvbExtend(*a, la, pa.pnts, l);
-                    break;
-                default:
-                    break;
-            }
-        }
-        if (removed) {
-            a->ExportElemPolys(*removed, la);
-            // Faces read from the host that stay whole stay there.
-            for (int i = 0; i < keep.Count();) {
-                const int f = keep[i];
-                if (f >= 0 && f < a->pols.Count() && a->pols[f] && a->pols[f]->elem != -1) {
-                    keep[i] = keep.Last();
-                    keep.ReAlloc(keep.Count() - 1);
-                } else {
-                    ++i;
-                }
-            }
-        }
-        o.AddPolysEqualPntsUV(*a, keep);
-
-        // The new object's pieces against the object. An object that is not
-        // closed has no inside: every piece counts as outside it, so a union
-        // with an open sheet keeps the new object whole.
-        DynamicArray<const Polys*> chosen;
-        for (int l = 0; l < pw.pieces.Count(); ++l) {
-            Polys* piece = pw.pieces[l];
-            if (!piece)
+            if (mode == e_RTBOOL_Int && !share)
                 continue;
-            const int code = closed ? w.booleanAB(*piece, sa, pw.Edges(l), *a) : 4;
-            const CvbAct act = CvbNewAct(mode, code);
-            DynamicArray<int> taken;
-            switch (act) {
-                case CvbConsume:
-                    CvbExtend(w, lw, pw.pnts, l);
-                    break;
-                case CvbChoose:
-                    chosen.Add(piece, 16);
-                    break;
-                case CvbChooseFlipTake:
-                    piece->FlipPolysUV();
-                    chosen.Add(piece, 16);
-                    [[fallthrough]];
-                case CvbAddTake:
-                    if (act == CvbAddTake)
-                        CvbAddPiece(result, *piece);
-                    CvbExtend(w, taken, pw.pnts, l);
-                    if (act == CvbChooseFlipTake)
+
+            if (!fresh && objCut)
+                actObject();
+
+            DynamicArray<const Polys*> chosen;
+            for (int l = 0; l < pw.pieces.Count(); ++l) {
+                Polys* piece = pw.pieces[l];
+                if (!piece)
+                    continue;
+                const CvbAct act = CvbNewAct(mode, codeW[l]);
+                DynamicArray<int> taken;
+                switch (act) {
+                    case CvbConsume:
+                        CvbExtend(w, lw, pw.pnts, l);
+                        break;
+                    case CvbChoose:
+                        chosen.Add(piece, 16);
+                        break;
+                    case CvbChooseFlipTake:
+                        CvbExtend(w, taken, pw.pnts, l);
+                        result.uvMaps.Unify(w.uvMaps, result.pols.Count());
+                        if (!bClosed) {
+                            // An open new object splits the object: its piece
+                            // inside closes both sides.
+                            CvbAddPiece(result, *piece);
+                            result.AddPolysEqualPntsUV(w, taken);
+                        }
+                        piece->FlipPolysUV();
+                        chosen.Add(piece, 16);
+                        // Turned for the result only: W stays as it came for
+                        // the objects still to come.
                         w.FlipPolysUV(taken);
-                    result.uvMaps.Unify(w.uvMaps, result.pols.Count());
-                    result.AddPolysEqualPntsUV(w, taken);
-                    for (int i = 0; i < taken.Count(); ++i)
-                        lw.Add(taken[i], 16);
-                    break;
-                case CvbAdd:
-                    CvbAddPiece(result, *piece);
-                    break;
-                default:
-                    break;
+                        result.AddPolysEqualPntsUV(w, taken);
+                        w.FlipPolysUV(taken);
+                        for (int i = 0; i < taken.Count(); ++i)
+                            lw.Add(taken[i], 16);
+                        break;
+                    case CvbAddTake:
+                        CvbAddPiece(result, *piece);
+                        CvbExtend(w, taken, pw.pnts, l);
+                        result.uvMaps.Unify(w.uvMaps, result.pols.Count());
+                        result.AddPolysEqualPntsUV(w, taken);
+                        for (int i = 0; i < taken.Count(); ++i)
+                            lw.Add(taken[i], 16);
+                        break;
+                    case CvbAdd:
+                        CvbAddPiece(result, *piece);
+                        break;
+                    default:
+                        break;
+                }
             }
-        }
-        if (mode == e_RTBOOL_Add) {
-            w.SetPolNull(lw);
-            w.ShrinkNull();
-        }
-        w.pnts.Reset();
-        CelCopyPntTable(w.pnts, sw.pnts);
-        for (int i = 0; i < chosen.Count(); ++i)
-            CvbAddPiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
+            if (newCut) {
+                if (mode == e_RTBOOL_Add) {
+                    w.SetPolNull(lw);
+                    w.ShrinkNull();
+                }
+                w.pnts.Reset();
+                CelCopyPntTable(w.pnts, sw.pnts);
+                for (int i = 0; i < chosen.Count(); ++i)
+                    CvbAddPiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
+            }
 
-        // The object's surviving faces joined to the new object's points.
-        CelCopyPntTable(o.pnts, sa.pnts);
-        w.UnifyPointsAobj_withBobj(*a, o);
-        result.uvMaps.Unify(o.uvMaps, result.pols.Count());
-        result.AddPolysEqualPntsUV(o);
+            // The object's surviving faces joined to the new object's points:
+            // at the ends of the cut edges both share, or (cut apart from W)
+            // as new points that the weld below joins by place.
+            if (fresh)
+                CvbAppendPoints(w, o);
+            else
+                w.UnifyPointsAobj_withBobj(*a, o);
+            result.uvMaps.Unify(o.uvMaps, result.pols.Count());
+            result.AddPolysEqualPntsUV(o);
 
-        w.ResetTopo();
-        w.polTopo.AllocPntPolI();
-        w.surfTopo.AllocPntSurfI();
-        w.surfTopo.AllocEdges();
-        w.AllocMissing2D();
-    }
+            w.ResetTopo();
+            w.polTopo.AllocPntPolI();
+            w.surfTopo.AllocPntSurfI();
+            w.surfTopo.AllocEdges();
+            w.AllocMissing2D();
+        }
     CelCopyPntTable(result.pnts, w.pnts);
     if ((mode == e_RTBOOL_Add && inside == 0) || (mode == e_RTBOOL_Int && inside > 0)) {
         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
         result.AddPolysEqualPntsUV(w);
     }
+    // Cut points of different objects at one place become one point, and
+    // faces of different objects along one line share its points.
+    CvbWeld(result, t);
+    std::vector<const Pol*> kept;
+    if (removed) {
+        const std::set<int> gone(removed->begin(), removed->end());
+        for (int j = 0; j < Count(); ++j)
+            for (int i = 0; objects[j] && i < objects[j]->pols.Count(); ++i)
+                if (const Pol* f = objects[j]->pols[i]; f && f->elem != -1 && !gone.count(f->elem))
+                    kept.push_back(f);
+    }
+    CvbSplitEdges(result, kept, t);
 }

@@ -17,6 +17,9 @@ namespace CGroupsCirclesTest {
 using namespace curstest;
 
 constexpr double kTol = 1e-6;
+// Ends welded at a crossing move within the cut tolerance; an arc end that
+// took its neighbour's weight left the circle by 0.005 or more.
+constexpr double kOff = 2 * kTol;
 
 // An input curve in z = 0: a circle (centre, radius) or a line (two ends).
 struct Shape {
@@ -93,12 +96,12 @@ int CheckLoops(const std::vector<Shape>& shapes, const std::string& what) {
         if (!g || g->outline.CurCount() != 1)
             continue;
         const Cur& out = *g->outline.CurAt(0);
-        EXPECT_LT(WorstOff(out, shapes), 1e-9) << "outline";
+        EXPECT_LT(WorstOff(out, shapes), kOff) << "outline";
         const double outArea = std::abs(Area(Samples(out)));
         double sum = 0;
         for (int i = 0; i < g->inlines.CurCount(); ++i) {
             const Cur& c = *g->inlines.CurAt(i);
-            EXPECT_LT(WorstOff(c, shapes), 1e-9) << "inner loop " << i;
+            EXPECT_LT(WorstOff(c, shapes), kOff) << "inner loop " << i;
             sum += std::abs(Area(Samples(c)));
             ++inner;
         }
