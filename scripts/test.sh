@@ -12,8 +12,10 @@ build=${STAVORA_TEST_BUILD:-$root/build/test}
 jobs=$(nproc)
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# Line tables only (-g1): sanitizer reports keep their files and lines, and the
+# build is about a fifth cheaper than with full debug information.
 step "configure (sanitizers)" cmake -S "$root" -B "$build" -G Ninja \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g" \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DSTAVORA_SANITIZE=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
 step "build (sanitizers)" cmake --build "$build" -j "$jobs"
