@@ -210,12 +210,13 @@ Surf* LwElements::AcquireSurf(Points<double>& table, int e, DynamicArray<int>& m
     if (!t.K().Int(du))
         return nullptr;
     const int pu = ReadDegree(du, rows);
-    if (pu < 0 || !ReadKnots(s.knotU, t.K(), rows, pu) || !t.K().Int(dv))
+    if (pu < 0 || !ReadKnots(s.KnotUM(), t.K(), rows, pu) || !t.K().Int(dv))
         return nullptr;
     const int pv = ReadDegree(dv, cols);
-    if (pv < 0 || !ReadKnots(s.knotV, t.K(), cols, pv))
+    if (pv < 0 || !ReadKnots(s.KnotVM(), t.K(), cols, pv))
         return nullptr;
-    s.net.Alloc(rows, cols);
+    auto& net = s.NetM();
+    net.Alloc(rows, cols);
     for (int u = 0; u < rows; ++u)
         for (int v = 0; v < cols; ++v) {
             double w = 0;
@@ -223,8 +224,8 @@ Surf* LwElements::AcquireSurf(Points<double>& table, int e, DynamicArray<int>& m
             if (k < 0 || !t.W().Double(w))
                 return nullptr;
             const Vec3<double>& p = table.Pos(k);
-            s.net[u][v].AllocCpPnt(p, k);
-            s.net[u][v].pw = Vec4<double>(p * w, w);
+            net[u][v].AllocCpPnt(p, k);
+            net[u][v].pw = Vec4<double>(p * w, w);
         }
     s.RefreshClosed();
     s.RefreshBox();

@@ -26,13 +26,14 @@ namespace {
 // lacks or a weight that cannot be read.
 template <class S, class F>
 bool FillNet(S& sur, int nu, int nv, F&& pointAt, const TagRun* weights, const Points<double>& table) {
-    sur.net.Alloc(nu, nv);
+    auto& net = sur.NetM();
+    net.Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const int k = pointAt(u * nv + v);
             if (k < 0)
                 return false;
-            auto& c = sur.net[u][v];
+            auto& c = net[u][v];
             c.AllocCpPnt(table[k].pos, k);
             if constexpr (S::kRational) {
                 double w = 0;
@@ -147,11 +148,11 @@ LwNurbs::Elem* LwNurbs::CalcGSur(int i, int nurb) const {
     if (!nkntRun.Int(du))
         return nullptr;
     const int pu = ReadDegree(du, nu);
-    if (pu < 0 || !ReadKnots(sur->knotU, nkntRun, nu, pu) || !HasKnotRange(sur->knotU, nu) ||
+    if (pu < 0 || !ReadKnots(sur->KnotUM(), nkntRun, nu, pu) || !HasKnotRange(sur->knotU, nu) ||
         !nkntRun.Int(dv))
         return nullptr;
     const int pv = ReadDegree(dv, nv);
-    if (pv < 0 || !ReadKnots(sur->knotV, nkntRun, nv, pv) || !HasKnotRange(sur->knotV, nv))
+    if (pv < 0 || !ReadKnots(sur->KnotVM(), nkntRun, nv, pv) || !HasKnotRange(sur->knotV, nv))
         return nullptr;
 
     auto pointAt = [&](int k) { return PntIndexOfHost(polPnts[r.first + k]); };

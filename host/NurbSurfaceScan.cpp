@@ -103,13 +103,14 @@ bool ReadGrid(SurfTags& t, NurbsSurface<float>& sur, int& nu, int& nv) {
         return false;
     if (nu == 0 || nv == 0)
         return true;
-    if (!t.Knots(sur.knotU, nu) || !t.Knots(sur.knotV, nv))
+    if (!t.Knots(sur.KnotUM(), nu) || !t.Knots(sur.KnotVM(), nv))
         return false;
-    sur.net.Alloc(nu, nv);
+    auto& net = sur.NetM();
+    net.Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            sur.net[u][v].pnt = t.next;
-            if (!t.NextPw(sur.net[u][v].pw))
+            net[u][v].pnt = t.next;
+            if (!t.NextPw(net[u][v].pw))
                 return false;
         }
     return true;

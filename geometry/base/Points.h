@@ -697,6 +697,9 @@ public:
 
     // ---- UV runs
 
+    // Whether a stored run may be kept: empty, or of entries all in the
+    // UV array.
+    bool IsUvRunIn(const Interval& run) const { return points_detail::RunInside(run, uvs.Count()); }
     // A run's entries, or an empty run when it leaves the UV array.
     Interval UvRun(const Interval& run) const {
         return run.count > 0 && points_detail::RunInside(run, uvs.Count()) ? run : Interval();

@@ -501,6 +501,12 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
         std::unique_ptr<SegT> s(SegT::CreateEmptySeg(e_SegType(kind)));
         if (!s || !s->Import(r, version))
             return false;
+        // A UV run outside the store's entries would be clamped by every
+        // later lookup: it is refused here.
+        if (this->points)
+            for (int k = 0; k < s->Count(); ++k)
+                if (!this->points->IsUvRunIn(s->PC(k).uv))
+                    return false;
         if (this->points)
             s->RefreshP(*this->points);
         s->RefreshBox();

@@ -628,12 +628,10 @@ bool Element<T>::IsValid() const {
         if (r.pnt < -1 || r.pnt >= nPnt)
             return false;
         const Interval& uv = r.uv;
-        if (uv.start >= 0) {
-            if (uv.count < 0 || uv.count > nUv - uv.start)
-                return false;
-            if (!points->IsUvIntrUniqueMapI(uv))
-                return false;
-        }
+        if (!points_detail::RunInside(uv, nUv))
+            return false;
+        if (uv.count > 0 && !points->IsUvIntrUniqueMapI(uv))
+            return false;
     } while (IterElemShaP(pt));
     return true;
 }

@@ -95,8 +95,8 @@ public:
     // Same kind, material and corners (PntPos::IsEqual).
     bool IsEqual(const Elem& other) const override;
     // The header, then per corner int32 point, UV first, UV count. Reading
-    // takes positions from the table (state -1) and fails on a short field
-    // or a point the table does not hold.
+    // takes positions from the table (state -1) and fails, the face as it
+    // was, on a short field or a point or UV run the table does not hold.
     bool Import(MemBlockR& r, double version) override;
     bool Export(MemBlockW& w) const override;
     void Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const override;

@@ -245,11 +245,19 @@ bool CornerFace<T, N>::IsEqual(const Elem& other) const {
 
 template <class T, int N>
 bool CornerFace<T, N>::Import(MemBlockR& r, double version) {
-    if (!Elem::Import(r, version))
+    // Read aside: a refused block leaves the face as it was.
+    const int32_t oldMat = this->mat, oldSketch = this->sketch;
+    PntPos<T> read[N];
+    bool ok = Elem::Import(r, version);
+    for (int k = 0; k < N && ok; ++k)
+        ok = ReadCornerRecord(r, this->points, read[k]);
+    if (!ok) {
+        this->mat = oldMat;
+        this->sketch = oldSketch;
         return false;
+    }
     for (int k = 0; k < N; ++k)
-        if (!ReadCornerRecord(r, this->points, corners[k]))
-            return false;
+        corners[k] = read[k];
     this->ResetEdgSegs();
     RefreshBox();
     return true;

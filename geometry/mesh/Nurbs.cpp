@@ -177,7 +177,14 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
             return false;
         elems.Add(e.release(), n);
     }
-    return ContImport(uvNames, r, version) && ContImport(matNames, r, version);
+    if (!ContImport(uvNames, r, version) || !ContImport(matNames, r, version))
+        return false;
+    // A UV entry names a map of the list, or none (-1): an index beyond it
+    // would be clamped by every later lookup.
+    for (int i = 0; i < pnts.uvs.Count(); ++i)
+        if (pnts.uvs[i].map < -1 || pnts.uvs[i].map >= uvNames.Count())
+            return false;
+    return true;
 }
 
 template <class T>

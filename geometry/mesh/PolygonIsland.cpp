@@ -368,6 +368,18 @@ bool PolygonIsland<T>::IsEqual(const Elem& other) const {
 
 template <class T>
 bool PolygonIsland<T>::Import(MemBlockR& r, double version) {
+    // Read aside: a refused block leaves the island as it was.
+    const int32_t oldMat = this->mat, oldSketch = this->sketch;
+    if (!ImportRead(r, version)) {
+        this->mat = oldMat;
+        this->sketch = oldSketch;
+        return false;
+    }
+    return true;
+}
+
+template <class T>
+bool PolygonIsland<T>::ImportRead(MemBlockR& r, double version) {
     if (!Elem::Import(r, version))
         return false;
     int32_t ori = -1;

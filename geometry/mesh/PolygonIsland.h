@@ -143,8 +143,8 @@ public:
     bool IsEqual(const Elem& other) const override;
     // The header, the orientation (from 2018.4947 on), the loops, then per
     // corner int32 point, UV first, UV count. Reading fails on any short
-    // field, on loops that do not tile the corners and on points the table
-    // does not hold; a failed read leaves the island as it was.
+    // field, on loops that do not tile the corners and on points or UV runs
+    // the table does not hold; a failed read leaves the island as it was.
     bool Import(MemBlockR& r, double version) override;
     bool Export(MemBlockW& w) const override;
     void Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const override;
@@ -196,6 +196,8 @@ public:
     bool IsPntInSurface(const Polygon2D<T>& poly2d, const Vec2<T>& p, T tol) const override;
 
 private:
+    // Import's reading; the header words may be written when it fails.
+    bool ImportRead(MemBlockR& r, double version);
     static PntPos<T>& Blank();
     // Loops tile the corners: each starts where the one before ended.
     static bool IsTiling(const DynamicArray<Interval>& loops, int cornerCount);

@@ -198,7 +198,6 @@ bool GOSur<T>::AllocSurOutCell(Points<T>& table, Container<Element<T>>& out, int
                 recs.Add(rec, nu * nv);
         }
     crop->ReposIsoPnt(recs, 1e-10);
-    crop->tree.ResetObj();
 
     // Corners take the end points of the boundary curves (kind 3 or 0).
     const auto cornerFrom = [&](const BaseSeg<T>& c, bool first, int corner) {

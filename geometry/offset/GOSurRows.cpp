@@ -130,7 +130,6 @@ void GOSur<T>::RefineSurOutRowKnot(int edge, int row, const BKnot<T>& knot) {
                 g->RefineV(k);
             else
                 g->RefineU(k);
-            g->tree.ResetObj();
             g->AllocIso(1);
         }
 }

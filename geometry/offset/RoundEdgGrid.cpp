@@ -229,7 +229,7 @@ bool RoundEdg::AllocGridRail(Container<Seg>& rail, Spots& spots, int side, Point
             for (int m = 0; m < n; ++m) {
                 int u = 0, w = 0;
                 GridEdgPntToUV(u, w, *cell, side, m);
-                cell->net[u][w] = q;
+                cell->NetM()[u][w] = q;
             }
             // Q comes with its target point and state: the cell stays remapped.
             cell->edgSegs.Reset();

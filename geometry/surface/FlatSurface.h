@@ -228,9 +228,10 @@ public:
     // appended to removed with their loop.
     FlatSurface* CloneMinimizeDirtyPnt(Points<T>& table, DynamicArray<f_RemPnt>& flags,
                                        DynamicArray<KnotTopo>& removed, double cornTol, double knotTol) const;
-    // A face of the polyline loops (a quad for one loop of four edges); null
-    // for curved loops, and for other straight loops until their face kinds
-    // exist.
+    // The face of the polyline loops on their own points: a triangle or a
+    // quad for one loop of three or four edges, else a polygon island of the
+    // loops in order (outline first); null for curved loops and for loops of
+    // fewer than three edges.
     Elem* CloneToLSur() const;
     // Flat surfaces of straight loops become faces, in place.
     static void CloneReplaceToLSur(Container<Elem>& elems);

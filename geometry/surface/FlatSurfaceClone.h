@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/PolygonIsland.h"
 #include "geometry/mesh/Quad.h"
+#include "geometry/mesh/Triangle.h"
 #include "geometry/surface/FlatSurface.h"
 
 // ---- deleting edges
@@ -184,22 +186,40 @@ FlatSurface<T>* FlatSurface<T>::CloneMinimizeDirtyPnt(Points<T>& table, DynamicA
 
 template <class T>
 Element<T>* FlatSurface<T>::CloneToLSur() const {
-    if (!IsLinear() || !this->points || loopCurs.Count() != 1 || !loopCurs[0])
+    if (!IsLinear() || !this->points || loopCurs.Count() < 1)
         return nullptr;
-    const Chain& c = loopCurs[0]->Seg();
-    for (const Seg* s : c)
-        if (!s || s->Count() < 1)
+    // Every loop has three corners at least, one per segment start.
+    for (const Cur* l : loopCurs) {
+        if (!l || l->Seg().Count() < 3)
             return nullptr;
-    // Triangles and polygon islands are not built yet: only the four-edge
-    // loop has a face to give.
-    if (c.Count() != 4)
-        return nullptr;
-    auto* q = new Quad<T>(*this->points, c[0]->PC(0), c[1]->PC(0), c[2]->PC(0), c[3]->PC(0));
-    q->hostPol = this->hostPol;
-    q->mat = this->mat;
-    q->sketch = this->sketch;
-    q->elemIndex = this->elemIndex;
-    return q;
+        for (const Seg* s : l->Seg())
+            if (!s || s->Count() < 1)
+                return nullptr;
+    }
+    const Chain& c = loopCurs[0]->Seg();
+    Elem* face = nullptr;
+    if (loopCurs.Count() == 1 && c.Count() == 3) {
+        face = new Triangle<T>(*this->points, this->hostPol, c[0]->PC(0), c[1]->PC(0), c[2]->PC(0));
+    } else if (loopCurs.Count() == 1 && c.Count() == 4) {
+        face = new Quad<T>(*this->points, c[0]->PC(0), c[1]->PC(0), c[2]->PC(0), c[3]->PC(0));
+    } else {
+        // More corners or holes: an island of the loops, outline first.
+        auto* isl = new PolygonIsland<T>(this->points);
+        isl->orient = Orient();
+        for (const Cur* l : loopCurs) {
+            const int first = isl->corners.Count();
+            for (const Seg* s : l->Seg())
+                isl->corners.AddEmptyM(first + l->Seg().Count()).Copy(s->PC(0));
+            isl->loops.Add(Interval(first, l->Seg().Count()), loopCurs.Count());
+        }
+        isl->RefreshBox();
+        face = isl;
+    }
+    face->hostPol = this->hostPol;
+    face->mat = this->mat;
+    face->sketch = this->sketch;
+    face->elemIndex = this->elemIndex;
+    return face;
 }
 
 template <class T>

@@ -12,7 +12,8 @@
 namespace fsurio_detail {
 
 // Every control point names a point of the store (when there is one), as
-// the grid surfaces' readers demand, so that later reads by index stay in it.
+// the grid surfaces' readers demand, and a UV run within its entries, so
+// that later reads by index stay in it.
 template <class T>
 bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
     if (!store)
@@ -22,7 +23,7 @@ bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
         if (!s)
             return false;
         for (int i = 0; i < s->Count(); ++i)
-            if (s->Pnt(i) < 0 || s->Pnt(i) >= n)
+            if (s->Pnt(i) < 0 || s->Pnt(i) >= n || !store->IsUvRunIn(s->PC(i).uv))
                 return false;
     }
     return true;

@@ -25,8 +25,8 @@ void CellBounds(DynamicArray<T>& out, const BKnot<T>& k) {
     out.Add(k[k.Count() - k.p - 1], 16);
 }
 
-// Surfaces are edited in place and may be projected from several threads;
-// one lock for all of them keeps the first build single.
+// Surfaces may be projected from several threads; one lock for all of them
+// keeps each build single.
 std::mutex& TreeLock() {
     static std::mutex m;
     return m;
@@ -76,10 +76,18 @@ void GSurTree<T>::Alloc(const GridSurface<T>& sur) {
 
 template <class T>
 const GSurTree<T>& GridSurface<T>::TreeDefer() const {
+    // Edits never run beside queries of the same surface, so a tree whose
+    // count is the surface's stays until the next edit.
+    if (treeRev.load(std::memory_order_acquire) == rev)
+        return *treePtr.load(std::memory_order_relaxed);
     std::lock_guard<std::mutex> g(TreeLock());
-    if (tree.Get() == nullptr)
-        tree.MoveObj(new GSurTree<T>(*this));
-    return *tree.Get();
+    if (treeRev.load(std::memory_order_relaxed) != rev) {
+        GSurTree<T>* old = treePtr.load(std::memory_order_relaxed);
+        treePtr.store(new GSurTree<T>(*this), std::memory_order_relaxed);
+        treeRev.store(rev, std::memory_order_release);
+        delete old;
+    }
+    return *treePtr.load(std::memory_order_relaxed);
 }
 
 template struct IterQuad<double>;

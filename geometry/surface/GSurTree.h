@@ -1,7 +1,8 @@
 #pragma once
 // Projection tree of a grid surface: a bounding-volume tree over the seed
 // cells of the surface, built by the first point projection that needs it.
-// The surface owns it and drops it when it is turned over. Every knot span
+// The surface owns it and builds it again for the first projection after an
+// edit of its net or knots (GridSurface::Touch). Every knot span
 // of the valid range, empty ones included, is cut into 4 equal parameter
 // columns (U) and rows (V); cell iu, iv has the number iu + iv * nu. Built
 // once, for double surfaces, in GSurTree.cpp.

@@ -12,6 +12,7 @@
 // edges collapse to poles. Edges run anticlockwise in (u, v): 0 v = 0,
 // 1 u = last, 2 v = last, 3 u = 0; corner k starts edge k.
 
+#include <atomic>
 #include <cstdint>
 
 #include "foundation/IntrArr.h"
@@ -51,12 +52,22 @@ public:
     using Base::CalcEtpSeg;
     using Base::NormalizeKnot;
 
-    BKnot<T> knotU;
-    BKnot<T> knotV;
+private:
+    BKnot<T> knotUData;
+    BKnot<T> knotVData;
+    // Counts every edit of the net or the knots (Touch); the projection tree
+    // is made for one count and made again when the count moved on.
+    uint64_t rev = 1;
+    mutable std::atomic<uint64_t> treeRev{0};
+    mutable std::atomic<GSurTree<T>*> treePtr{nullptr};
+
+public:
+    // The knot vectors, for reading; every edit goes through KnotUM and
+    // KnotVM, which count it (so no edit can leave a stale tree behind).
+    const BKnot<T>& knotU = knotUData;
+    const BKnot<T>& knotV = knotVData;
     KnotIso<T> isoU;  // parameter of every distinct control row (density 1)
     KnotIso<T> isoV;
-    // Made by the first projection that needs it; dropped when turned over.
-    mutable SObject<GSurTree<T>> tree;
 
     explicit GridSurface(Points<T>* table = nullptr) : Base(table) { InitEmpty(); }
     GridSurface(Points<T>* table, st_GCorePolygon* pol) : Base(table) {
@@ -64,19 +75,35 @@ public:
         this->hostPol = pol;
     }
     // Knots and iso lists are copied; the tree and the edge cache are not.
-    GridSurface(const GridSurface& o) : Base(o), knotU(o.knotU), knotV(o.knotV), isoU(o.isoU), isoV(o.isoV) {}
+    GridSurface(const GridSurface& o)
+        : Base(o), knotUData(o.knotU), knotVData(o.knotV), isoU(o.isoU), isoV(o.isoV) {}
     GridSurface& operator=(const GridSurface& o) {
         if (this != &o) {
             Base::operator=(o);
-            knotU = o.knotU;
-            knotV = o.knotV;
+            knotUData = o.knotU;
+            knotVData = o.knotV;
             isoU = o.isoU;
             isoV = o.isoV;
-            tree.ResetObj();
+            Touch();
         }
         return *this;
     }
-    ~GridSurface() override = default;
+    ~GridSurface() override { delete treePtr.load(); }
+
+    // The knot vectors for an edit, counted as one.
+    BKnot<T>& KnotUM() {
+        Touch();
+        return knotUData;
+    }
+    BKnot<T>& KnotVM() {
+        Touch();
+        return knotVData;
+    }
+    // Counts an edit of the net or the knots: the kinds call it from every
+    // writing access to their net. A reference taken for an edit is not kept
+    // across a projection.
+    void Touch() { ++rev; }
+    uint64_t Revision() const { return rev; }
 
     // ---- slots of grid surfaces
 
@@ -121,9 +148,15 @@ public:
     virtual double ReposFP(const SurFoot<T>& foot);
     // Evaluation; false when the point cannot be formed (no finite result).
     virtual bool CalcPnt(Vec3<T>& p, T u, T v) const = 0;
-    // The projection tree, built by the first call (under a lock, so that
-    // concurrent queries build it once). Defined in GSurTree.cpp.
+    // The projection tree of the current net and knots, built by the first
+    // call after an edit (under a lock, so that concurrent queries build it
+    // once; once built it is handed out without one). Defined in GSurTree.cpp.
     const GSurTree<T>& TreeDefer() const;
+    // The tree when it is built for the current net and knots, else null.
+    const GSurTree<T>* TreeBuilt() const {
+        return treeRev.load(std::memory_order_acquire) == rev ? treePtr.load(std::memory_order_relaxed)
+                                                              : nullptr;
+    }
     // [k][l]: derivative of order k in u and l in v.
     virtual bool CalcVel(StaticGrid<Vec3<T>, 2>& d, T u, T v) const = 0;
     virtual bool CalcAcc(StaticGrid<Vec3<T>, 3>& d, T u, T v) const = 0;
@@ -134,7 +167,8 @@ public:
     // before the move, or kSurfReposFailed. Kinds without a net to move fail.
     virtual double ReposIsoPnt(const ReposSurfN<T>& r);
     // What a kind's CalcRayNorm answers: the pole normal, else the unit of
-    // dS/dv x dS/du from CalcVel (false below 1e-10).
+    // dS/dv x dS/du from CalcVel (false when the sine of the tangents' angle
+    // is below 1e-10, whatever the surface's size).
     bool CalcPoleOrVelNorm(BRay3<T>& ray, T u, T v) const;
     // 32-bit hash of the net's positions.
     virtual void WangSumF32(uint32_t& hash) const = 0;
@@ -240,15 +274,17 @@ public:
     bool IterateRay(SurFoot<T>& foot, const BRay3<T>& ray, T tol) const override {
         return IterateRay25(foot, ray, tol);
     }
-    // The nearest surface point within range, searched in every cell between
-    // neighbouring iso parameters; a found foot lowers the bound for the
-    // cells after it. False without two iso parameters in U.
+    // The nearest surface point within range (among the nearest points of
+    // the patches, those at a distance in range), polished by Newton's
+    // iteration; another minimum nearer by less than a millionth of the
+    // distance plus the surface's size may be passed over. False without
+    // two iso parameters in U or V.
     bool IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Range<T>& range) const;
-    // The hit nearest along the ray (dist the ray parameter, negative behind
-    // the origin); cells are the knot spans cut into p steps per direction.
+    // The first hit along the ray's line (dist the ray parameter, negative
+    // behind the origin): a surface point within tol of the line.
     bool IterateRay25(SurFoot<T>& foot, const BRay3<T>& ray, T tol) const;
-    // Appends one foot per cell that the ray meets within tol (dist its
-    // distance from the ray's line), unsorted; answers whether it appended.
+    // Appends every hit of the ray's line once (dist its distance from the
+    // line), unsorted; answers whether it appended.
     bool IterateRay25(DynamicArray<SurFoot<T>>& feet, const BRay3<T>& ray, T tol) const;
     // UV of map m at the foot of pos, blended from the four control points
     // around it; map -1 when the foot is not found within 1/1000 of the box
@@ -306,6 +342,13 @@ public:
                       MergePnts<T>* /*merge*/) const override {
         return this->Clone(table);
     }
+    // The surface slot of the division (GridSurfaceDiv.h): edge k of the
+    // four divided into divCounts[k] equal pieces (missing, 0 and 1:
+    // undivided). Grid pieces share no cut lists with their neighbours, so
+    // cuts and shaEtp are not read. None for float surfaces.
+    Container<Elem>* CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter, Container<Container<Seg>>& cuts,
+                                      const DynamicArray<ShaEtpI>& shaEtp,
+                                      const DynamicArray<int>& divCounts) const override;
 
     // ---- walks (GridSurfaceIter.h)
     bool IterEdgPnt(PntTopo& p) const override;
@@ -376,8 +419,8 @@ public:
 
     // Knot vectors of src (values and degree).
     void CopyGSur(const GridSurface& src) {
-        knotU = src.knotU;
-        knotV = src.knotV;
+        KnotUM() = src.knotU;
+        KnotVM() = src.knotV;
     }
     // Default knot vectors for a net given by point indices: a direction is
     // closed when its first line repeats as its last; degree 1 for two
@@ -406,8 +449,8 @@ private:
     bool CalcShaUV(GPU& a, GPU& b, const PntTopo& p) const;
     static void AllocNetKnot(BKnot<T>& k, int p, bool closed, int n);
     void InitEmpty() {
-        knotU.p = -1;
-        knotV.p = -1;
+        knotUData.p = -1;
+        knotVData.p = -1;
         isoU.density = 1;
         isoV.density = 1;
     }

@@ -1,7 +1,10 @@
 #pragma once
 // Bodies of the grid surface; included only by GridSurface.cpp.
 
+#include <type_traits>
+
 #include "geometry/surface/GridSurface.h"
+#include "geometry/surface/GridSurfaceDiv.h"
 
 template <class T>
 void GridEdgPntToUV(int& u, int& v, const GridSurface<T>& s, e_AcwEdg4 e, int i) {
@@ -224,13 +227,13 @@ static void NormalizeNetKnot(BKnot<T>& k) {
 
 template <class T>
 void GridSurface<T>::NormalizeKnot() {
-    NormalizeNetKnot(knotU);
-    NormalizeNetKnot(knotV);
+    NormalizeNetKnot(KnotUM());
+    NormalizeNetKnot(KnotVM());
 }
 
 template <class T>
 void GridSurface<T>::NormalizeKnot(const EdgTopo& edge) {
-    NormalizeNetKnot(WrapIndex(edge.edge, 2) == 0 ? knotU : knotV);
+    NormalizeNetKnot(WrapIndex(edge.edge, 2) == 0 ? KnotUM() : KnotVM());
 }
 
 template <class T>
@@ -241,6 +244,24 @@ bool GridSurface<T>::IsEqual(const Elem& other) const {
     if (IsClosedU() != o->IsClosedU() || IsClosedV() != o->IsClosedV())
         return false;
     return knotU.IsEqualKnot(o->knotU) && knotV.IsEqualKnot(o->knotV);
+}
+
+template <class T>
+Container<Element<T>>* GridSurface<T>::CloneDivDirtyPnt(Points<T>& table, NewPntCnt& counter,
+                                                        Container<Container<Seg>>& /*cuts*/,
+                                                        const DynamicArray<ShaEtpI>& /*shaEtp*/,
+                                                        const DynamicArray<int>& divCounts) const {
+    if constexpr (std::is_same_v<T, double>) {
+        DynamicArray<unsigned> counts;
+        for (int k = 0; k < 4; ++k)
+            counts.Add(k < divCounts.Count() && divCounts[k] > 1 ? unsigned(divCounts[k]) : 1u, 4);
+        return ::CloneDivDirtyPnt(*this, table, counter, counts);
+    } else {
+        (void)table;
+        (void)counter;
+        (void)divCounts;
+        return nullptr;
+    }
 }
 
 template <class T>
@@ -283,8 +304,8 @@ void GridSurface<T>::AllocKnots(const DynamicGrid<int>& idx) {
             closedV = C >= 1 && idx[u][0] == idx[u][C - 1];
     const auto degree = [](int n) { return n == 2 ? 1 : n == 3 ? 2 : 3; };
     const int pU = degree(R), pV = degree(C);
-    AllocNetKnot(knotU, pU, closedU, closedU ? R + pU - 1 : R);
-    AllocNetKnot(knotV, pV, closedV, closedV ? C + pV - 1 : C);
+    AllocNetKnot(KnotUM(), pU, closedU, closedU ? R + pU - 1 : R);
+    AllocNetKnot(KnotVM(), pV, closedV, closedV ? C + pV - 1 : C);
 }
 
 template <class T>

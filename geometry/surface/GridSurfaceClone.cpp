@@ -130,13 +130,13 @@ GridSurface<T>* CloneCropKinks(const GridSurface<T>& s, const Range<T>* ru, cons
     if (!c)
         return nullptr;
     if (cu)
-        SubKnot(c->knotU, s.knotU, ku, hu + s.knotU.p);
+        SubKnot(c->KnotUM(), s.knotU, ku, hu + s.knotU.p);
     else
-        c->knotU = s.knotU;
+        c->KnotUM() = s.knotU;
     if (cv)
-        SubKnot(c->knotV, s.knotV, kv, hv + s.knotV.p);
+        SubKnot(c->KnotVM(), s.knotV, kv, hv + s.knotV.p);
     else
-        c->knotV = s.knotV;
+        c->KnotVM() = s.knotV;
     c->AllocPIntr(s, cu ? Interval(ku, hu - ku) : Interval(0, s.CountU()),
                   cv ? Interval(kv, hv - kv) : Interval(0, s.CountV()));
     c->RefreshBox();
@@ -163,13 +163,13 @@ int CloneExplodeKinks(const GridSurface<T>& s, ObjectGrid<SObject<GridSurface<T>
             if (!c)
                 continue;
             if (wu)
-                c->knotU = s.knotU;
+                c->KnotUM() = s.knotU;
             else
-                SubKnot(c->knotU, s.knotU, ku[j], ku[j + 1] + s.knotU.p);
+                SubKnot(c->KnotUM(), s.knotU, ku[j], ku[j + 1] + s.knotU.p);
             if (wv)
-                c->knotV = s.knotV;
+                c->KnotVM() = s.knotV;
             else
-                SubKnot(c->knotV, s.knotV, kv[k], kv[k + 1] + s.knotV.p);
+                SubKnot(c->KnotVM(), s.knotV, kv[k], kv[k + 1] + s.knotV.p);
             c->AllocPIntr(s, wu ? Interval(0, s.CountU()) : Interval(ku[j], ku[j + 1] - ku[j]),
                           wv ? Interval(0, s.CountV()) : Interval(kv[k], kv[k + 1] - kv[k]));
             c->RefreshBox();

@@ -213,9 +213,12 @@ bool GridSurface<T>::CalcPoleOrVelNorm(BRay3<T>& ray, T u, T v) const {
     ray.d = Vec3<T>();
     if (!ok)
         return false;
+    // Parallel tangents give no normal: the sine of their angle is compared,
+    // so that the answer does not depend on the surface's size.
     const Vec3<T> n = d[0][1].Cross(d[1][0]);
     const T len = n.Length();
-    if (!(len > T(1e-10)) || !std::isfinite(len))
+    const T rel = sizeof(T) < sizeof(double) ? T(1e-5) : T(1e-10);
+    if (!(len > rel * d[0][1].Length() * d[1][0].Length()) || !std::isfinite(len))
         return false;
     ray.d = n / len;
     return true;
@@ -224,8 +227,7 @@ bool GridSurface<T>::CalcPoleOrVelNorm(BRay3<T>& ray, T u, T v) const {
 template <class T>
 void GridSurface<T>::FlipNorm() {
     this->ResetEdgSegs();
-    tree.ResetObj();
-    knotU.Reverse();
+    KnotUM().Reverse();
     const int nu = CountU(), nv = CountV();
     if (nu < 2)
         return;

@@ -1,183 +1,585 @@
 #pragma once
 // Bodies of the feet of points and rays on grid surfaces, the per-thread
-// parameter lists and the UV at a point. The domain is cut into small cells
-// and the bounded 5 x 5 search runs in each; the kind evaluates (CalcPnt).
-// Included only by GridSurface.cpp.
+// parameter lists and the UV at a point. Both searches run on the rational
+// Bezier patches of the span pairs (SurfBezierPatch.h), halved while their
+// control points cannot decide: a patch whose hull cannot hold a hit, or a
+// foot nearer than the best so far, is dropped; a flat one gets Newton's
+// iteration on the kind's own evaluation. So every hit of an oblique ray
+// and the nearest of several minima in one patch are found. Included only
+// by GridSurface.cpp.
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
-#include "geometry/surface/GridSurface.h"
-#include "geometry/surface/SurfGridSearch.h"
 #include "geometry/surface/SurfSecantFoot.h"
+#include "geometry/surface/GridSurface.h"
+#include "geometry/surface/SurfBezierPatch.h"
 
 namespace griditer_detail {
 
-// The windows of one direction for the cell [a, b] of an iso list: the
-// closing cell of a closed direction (a > b) wraps over the seam, so it is
-// searched as [a, end] and [start, b]. Answers the window count.
-template <class T>
-int CellWindows(T (&lo)[2], T (&hi)[2], T a, T b, const BKnot<T>& k) {
-    if (a <= b) {
-        lo[0] = a;
-        hi[0] = b;
-        return 1;
-    }
-    lo[0] = a;
-    hi[0] = k.EndT();
-    lo[1] = k.StartT();
-    hi[1] = b;
-    return 2;
-}
+// Halvings of one patch at most, and patches one search looks at: a surface
+// lying along a ray (a hit everywhere) or round a point ends there. A ray
+// grazing the surface (a few degrees) takes a few thousand patches.
+inline constexpr int kMaxDepth = 48;
+inline constexpr int kMaxRayPatches = 1 << 14;
+inline constexpr int kMaxPntPatches = 4096;
 
 template <class T>
 bool IsFinite(const Vec3<T>& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// A cell search may stop at its pass cap with its centre node outside the
-// bound; only a finite foot within the bounds counts.
+// Relative accuracy the searches settle to.
 template <class T>
-bool IsFootIn(const SurFoot<T>& f, T low, T high) {
-    return f.dist >= low && f.dist <= high && IsFinite(f.pnt);
+constexpr T RelTol() {
+    return std::numeric_limits<T>::epsilon() > T(1e-10) ? T(1e-5) : T(1e-9);
 }
 
-// Boxes of the control points of every span pair: with positive weights the
-// surface over a span pair lies in the hull of its (p + 1)(q + 1) control
-// points, so a box that a target cannot reach rules out every cell in it.
-// An unset box bounds nothing (weights not positive, a net that does not
-// fit the knots), so its cells are always searched.
+// What the control points of a patch tell: their Cartesian positions (when
+// every weight is positive, so that they bound the patch), the plane of the
+// corners and whether they all lie near it, and the longer direction.
 template <class T>
-struct SpanHulls {
-    ObjectGrid<Box3<T>> box;  // [U span number][V span number]
+struct PatchShape {
+    // A patch is flat when its points lie within this share of its size
+    // from the corners' plane.
+    static constexpr T kFlat = T(0.02);
 
-    void Alloc(const GridSurface<T>& s) {
-        const BKnot<T>&ku = s.knotU, &kv = s.knotV;
-        const int su = ku.Count() - 2 * ku.p - 1, sv = kv.Count() - 2 * kv.p - 1;
-        if (ku.p < 0 || kv.p < 0 || su < 1 || sv < 1) {
-            box.Alloc(0, 0);
+    Vec3<T> c[4][4];
+    Box3<T> box;
+    // The corners' frame: t1 along u, t2 across, n the unit normal of the
+    // corners' plane (all zero when there is none), and the box of the
+    // points over corner 0 in it.
+    Vec3<T> t1, t2, n;
+    Vec3<T> lowF, highF;
+    T size = 0;  // diagonal of the control box
+    T bend = 1;  // thickness of the points along n over size
+    bool bounded = false;
+    bool flat = false;
+    bool splitU = true;
+
+    void Alloc(const SurfBezPatch<T>& b) {
+        const int p = b.p, q = b.q;
+        bounded = b.Cartesian(c);
+        n = Vec3<T>();
+        flat = false;
+        bend = 1;
+        splitU = (b.depth % 2) == 0;
+        if (!bounded)
+            return;
+        box = Box3<T>(c[0][0], c[0][0]);
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j)
+                box.AddPntFast(c[i][j]);
+        size = box.min.Dist(box.max);
+        // The longer direction by the control legs (max norm, enough to choose).
+        T lenU = 0, lenV = 0;
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j) {
+                if (i > 0)
+                    lenU = std::max(lenU, MaxNorm(c[i][j] - c[i - 1][j]));
+                if (j > 0)
+                    lenV = std::max(lenV, MaxNorm(c[i][j] - c[i][j - 1]));
+            }
+        splitU = lenU * T(p > 0 ? p : 1) >= lenV * T(q > 0 ? q : 1);
+        const Vec3<T> m = (c[p][q] - c[0][0]).Cross(c[0][q] - c[p][0]);
+        const T l = m.Length();
+        if (!(l > T(0)) || !std::isfinite(l))
+            return;
+        n = m / l;
+        Vec3<T> u = (c[p][0] - c[0][0]) + (c[p][q] - c[0][q]);
+        u = u - n * n.Dot(u);
+        const T lu = u.Length();
+        if (!(lu > T(0)) || !std::isfinite(lu)) {
+            n = Vec3<T>();
             return;
         }
-        box.Alloc(su, sv);
-        const bool fits = s.CountU() >= su + ku.p && s.CountV() >= sv + kv.p;
-        for (int i = 0; i < su; ++i)
-            for (int j = 0; j < sv; ++j) {
-                Box3<T>& b = box[i][j];
-                b = Box3<T>();
-                if (!fits)
-                    continue;
-                PntPw4<T> pw;
-                bool ok = true;
-                for (int r = i; ok && r <= i + ku.p; ++r)
-                    for (int c = j; ok && c <= j + kv.p; ++c) {
-                        s.Pw(pw, GPU{r, c});
-                        const T w = pw.pw.w;
-                        const Vec3<T> at(pw.pw.x / w, pw.pw.y / w, pw.pw.z / w);
-                        ok = w > 0 && IsFinite(at);
-                        b += at;
-                    }
-                if (!ok)
-                    b = Box3<T>();
+        t1 = u / lu;
+        t2 = n.Cross(t1);
+        lowF = highF = Vec3<T>();
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j) {
+                const Vec3<T> r = c[i][j] - c[0][0];
+                const Vec3<T> f(t1.Dot(r), t2.Dot(r), n.Dot(r));
+                for (int k = 0; k < 3; ++k) {
+                    lowF[k] = std::min(lowF[k], f[k]);
+                    highF[k] = std::max(highF[k], f[k]);
+                }
             }
+        bend = size > T(0) ? (highF.z - lowF.z) / size : T(1);
+        flat = bend <= kFlat;
     }
-    // The union over span numbers s0..s1 x t0..t1; false when one is unset
-    // or out of the grid.
-    bool Union(Box3<T>& out, int s0, int s1, int t0, int t1) const {
-        if (s0 < 0 || t0 < 0 || s1 >= box.CountU() || t1 >= box.CountV() || s0 > s1 || t0 > t1)
+    static T MaxNorm(const Vec3<T>& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+    // Corner k (window corners (lo, lo), (hi, lo), (hi, hi), (lo, hi)) as a
+    // surface point; false for a corner without a positive weight.
+    static bool Corner(Vec3<T>& out, Vec2<T>& uv, const SurfBezPatch<T>& b, int k) {
+        const int i = (k == 1 || k == 2) ? b.p : 0, j = k >= 2 ? b.q : 0;
+        const Vec4<T>& h = b.h[i][j];
+        uv = Vec2<T>(i ? b.hi.x : b.lo.x, j ? b.hi.y : b.lo.y);
+        if (!(h.w > T(0)))
             return false;
-        out = Box3<T>();
-        for (int i = s0; i <= s1; ++i)
-            for (int j = t0; j <= t1; ++j) {
-                if (!box[i][j].set)
-                    return false;
-                out += box[i][j];
+        out = h.Xyz() / h.w;
+        return IsFinite(out);
+    }
+};
+
+// The non-empty knot spans of a direction over a net of n lines.
+template <class T>
+void NetSpans(DynamicArray<int>& out, const BKnot<T>& k, int n) {
+    out.Reset();
+    for (int s = k.p; s < n; ++s)
+        if (k[s] < k[s + 1])
+            out.Add(s, 16);
+}
+
+// The net read once per search (homogeneous points, and Cartesian ones
+// where the weight is positive) with the non-empty spans of both
+// directions; per thread.
+template <class T>
+struct NetRead {
+    DynamicGrid<Vec4<T>> h;
+    DynamicGrid<Vec3<T>> c;
+    DynamicArray<int> su, sv;
+    int p = 0, q = 0;
+
+    // False when the knots do not fit the net.
+    bool Alloc(const GridSurface<T>& s) {
+        if (!s.IsKnotCountValid() || s.CountU() < 1 || s.CountV() < 1)
+            return false;
+        p = s.knotU.p;
+        q = s.knotV.p;
+        h.ReAlloc(s.CountU(), s.CountV());
+        c.ReAlloc(s.CountU(), s.CountV());
+        for (int u = 0; u < s.CountU(); ++u)
+            for (int v = 0; v < s.CountV(); ++v) {
+                PntPw4<T> pw;
+                s.Pw(pw, GPU{u, v});
+                h[u][v] = pw.pw;
+                c[u][v] = pw.pw.w > T(0) ? pw.pw.Xyz() / pw.pw.w
+                                         : Vec3<T>(std::numeric_limits<T>::quiet_NaN(), T(0), T(0));
             }
+        NetSpans(su, s.knotU, s.CountU());
+        NetSpans(sv, s.knotV, s.CountV());
+        return true;
+    }
+    // The control points of span pair ku, kv (which hold its surface when
+    // every weight is positive); false when one does not bound.
+    bool SpanPoints(Vec3<T> (&out)[4][4], int ku, int kv) const {
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j) {
+                out[i][j] = c[ku - p + i][kv - q + j];
+                if (!IsFinite(out[i][j]))
+                    return false;
+            }
+        return true;
+    }
+    // Their box; false as above.
+    bool SpanBox(Box3<T>& b, int ku, int kv) const {
+        Vec3<T> pts[4][4];
+        if (!SpanPoints(pts, ku, kv))
+            return false;
+        b = Box3<T>(pts[0][0], pts[0][0]);
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j)
+                b.AddPntFast(pts[i][j]);
         return true;
     }
 };
 
-// Distance from p to the box (0 inside).
-template <class T>
-T BoxDist(const Box3<T>& b, const Vec3<T>& p) {
-    T s = 0;
-    for (int k = 0; k < 3; ++k) {
-        const T d = std::max({b.min[k] - p[k], p[k] - b.max[k], T(0)});
-        s += d * d;
-    }
-    return std::sqrt(s);
-}
+// ---- rays
 
-// Whether the ray's line comes within tol of the box (the box grown by tol,
-// crossed by the slabs), with the ray parameter where the line enters the
-// grown box (the lowest that a hit inside can have); true, entry at the
-// lowest value, when the test cannot be made.
+// The ray's unit direction and two unit vectors across it.
 template <class T>
-bool IsLineNearBox(T& entry, const Box3<T>& b, const BRay3<T>& ray, T tol) {
-    T t0 = -IterMax<T>(), t1 = IterMax<T>();
-    entry = t0;
-    for (int k = 0; k < 3; ++k) {
-        const T lo = b.min[k] - tol, hi = b.max[k] + tol, o = ray.o[k], d = ray.d[k];
-        if (!std::isfinite(lo) || !std::isfinite(hi) || !std::isfinite(o) || !std::isfinite(d))
-            return true;
-        if (d == 0) {
-            if (o < lo || o > hi)
-                return false;
-            continue;
-        }
-        T a = (lo - o) / d, c = (hi - o) / d;
-        if (a > c)
-            std::swap(a, c);
-        t0 = std::max(t0, a);
-        t1 = std::min(t1, c);
-        if (t0 > t1)
+struct RayAxes {
+    Vec3<T> o, d, e1, e2;
+
+    bool Alloc(const BRay3<T>& ray) {
+        const T len = ray.d.Length();
+        if (!(len > T(0)) || !std::isfinite(len) || !IsFinite(ray.o))
             return false;
-    }
-    entry = t0;
-    return true;
-}
-
-// Span numbers (from 0) that the open parameter window (a, b) touches.
-template <class T>
-void WindowSpans(int& s0, int& s1, const BKnot<T>& k, T a, T b) {
-    const int first = k.FindSpan(a);
-    int last = k.FindSpan(b);
-    while (last > first && k[last] >= b)
-        --last;
-    s0 = first - k.p;
-    s1 = last - k.p;
-}
-
-// Whether the ray may meet the surface over span pair (s, t) within tol;
-// entry: the lowest ray parameter such a hit can have.
-template <class T>
-bool IsRayNearSpan(T& entry, const SpanHulls<T>& h, const BRay3<T>& ray, T tol, int s, int t) {
-    Box3<T> b;
-    entry = -IterMax<T>();
-    return !h.Union(b, s, s, t, t) || IsLineNearBox(entry, b, ray, tol);
-}
-
-// One cell of the ray search with the lowest ray parameter its hull allows.
-template <class T>
-struct RayCell {
-    int i, k;
-    T entry;
-
-    bool operator<(const RayCell& o) const {
-        return entry < o.entry || (entry == o.entry && (i < o.i || (i == o.i && k < o.k)));
+        o = ray.o;
+        d = ray.d / len;
+        const Vec3<T> a = std::abs(d.x) < T(0.6) ? Vec3<T>(1, 0, 0) : Vec3<T>(0, 1, 0);
+        e1 = d.Cross(a);
+        e1 = e1 / e1.Length();
+        e2 = d.Cross(e1);
+        return true;
     }
 };
 
-// One window of the point search: the least distance its hull allows and
-// the distance of its nearest corner, which orders the search.
+// One patch of the ray walk with the lowest distance along the ray (unit
+// length) its hull allows.
 template <class T>
-struct PntCell {
-    Vec2<T> lo, hi;
-    T bound, guess;
-    int order;
+struct RayNode {
+    SurfBezPatch<T> b;
+    T along;
+};
 
-    bool operator<(const PntCell& o) const {
-        return guess < o.guess || (guess == o.guess && order < o.order);
+// Whether the hull of the points comes within tol of the line, and the
+// lowest distance along the ray it reaches; points that bound nothing
+// (bounded false) pass.
+template <class T>
+bool IsRayNearHull(T& along, const Vec3<T> (&c)[4][4], int p, int q, bool bounded, const RayAxes<T>& a,
+                   T tol) {
+    along = -std::numeric_limits<T>::infinity();
+    if (!bounded)
+        return true;
+    const Vec3<T> r0 = c[0][0] - a.o;
+    T lo[3] = {a.e1.Dot(r0), a.e2.Dot(r0), a.d.Dot(r0)};
+    T hi[3] = {lo[0], lo[1], lo[2]};
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+            const Vec3<T> r = c[i][j] - a.o;
+            const T x[3] = {a.e1.Dot(r), a.e2.Dot(r), a.d.Dot(r)};
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], x[k]);
+                hi[k] = std::max(hi[k], x[k]);
+            }
+        }
+    along = lo[2];
+    return lo[0] <= tol && hi[0] >= -tol && lo[1] <= tol && hi[1] >= -tol;
+}
+
+// Whether the line meets the patch once at most: the differences of the
+// control points seen along the ray, in u and in v, span two cones (taken
+// as lines through the origin) that do not meet, so the patch seen along
+// the ray has no fold (exact for plain patches, a close guide for weighted
+// ones, whose weights even out as they are halved).
+template <class T>
+bool IsRayOnce(const Vec3<T> (&c)[4][4], int p, int q, const RayAxes<T>& a) {
+    if (p < 1 || q < 1)
+        return false;
+    Vec2<T> at[4][4];
+    for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+            const Vec3<T> r = c[i][j] - a.o;
+            at[i][j] = Vec2<T>(a.e1.Dot(r), a.e2.Dot(r));
+        }
+    // The middle direction of one cone and its half-angle; false when the
+    // differences do not lie within a half-plane.
+    const auto cone = [&](bool inU, Vec2<T>& mid, T& half) {
+        Vec2<T> sum;
+        T big = 0;
+        for (int i = 0; i + (inU ? 1 : 0) <= p; ++i)
+            for (int j = 0; j + (inU ? 0 : 1) <= q; ++j) {
+                const Vec2<T> d = inU ? at[i + 1][j] - at[i][j] : at[i][j + 1] - at[i][j];
+                sum = sum + d;
+                big = std::max(big, d.Length());
+            }
+        const T len = sum.Length();
+        if (!(len > T(0)) || !std::isfinite(len))
+            return false;
+        mid = sum / len;
+        T least = 1;
+        for (int i = 0; i + (inU ? 1 : 0) <= p; ++i)
+            for (int j = 0; j + (inU ? 0 : 1) <= q; ++j) {
+                const Vec2<T> d = inU ? at[i + 1][j] - at[i][j] : at[i][j + 1] - at[i][j];
+                const T l = d.Length();
+                // A collapsed edge adds no direction.
+                if (l <= big * std::numeric_limits<T>::epsilon() * T(64))
+                    continue;
+                const T cs = d.Dot(mid) / l;
+                if (!(cs > T(0)))
+                    return false;
+                least = std::min(least, cs);
+            }
+        half = std::acos(least);
+        return true;
+    };
+    Vec2<T> mu, mv;
+    T hu, hv;
+    if (!cone(true, mu, hu) || !cone(false, mv, hv))
+        return false;
+    return std::acos(std::min(T(1), std::abs(mu.Dot(mv)))) > hu + hv;
+}
+
+// Newton's iteration on the two distances of S(u, v) across the ray, damped
+// when its Jacobian degenerates (a touching ray settles at its nearest
+// point) and kept in the domain. True when it settles within tol of the
+// line.
+template <class T>
+bool RayNewton(Vec2<T>& uv, const GridSurface<T>& s, const RayAxes<T>& a, T tol) {
+    const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
+    const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
+    StaticGrid<Vec3<T>, 2> d;
+    if (!s.CalcVel(d, uv.x, uv.y))
+        return false;
+    T lambda = 0;
+    T f = 0;
+    for (int it = 0; it < 64; ++it) {
+        const Vec3<T> r = d[0][0] - a.o;
+        const T g0 = a.e1.Dot(r), g1 = a.e2.Dot(r);
+        f = g0 * g0 + g1 * g1;
+        if (!std::isfinite(f))
+            return false;
+        const T j00 = a.e1.Dot(d[1][0]), j01 = a.e1.Dot(d[0][1]);
+        const T j10 = a.e2.Dot(d[1][0]), j11 = a.e2.Dot(d[0][1]);
+        const T a00 = j00 * j00 + j10 * j10, a01 = j00 * j01 + j10 * j11, a11 = j01 * j01 + j11 * j11;
+        const T b0 = -(j00 * g0 + j10 * g1), b1 = -(j01 * g0 + j11 * g1);
+        if (f == T(0) || (b0 == T(0) && b1 == T(0)))
+            break;
+        const T sc = a00 + a11;
+        bool moved = false, done = false;
+        for (int tries = 0; tries < 24 && !moved; ++tries) {
+            const T m00 = a00 + lambda * sc, m11 = a11 + lambda * sc;
+            const T det = m00 * m11 - a01 * a01;
+            if (!(det > T(0))) {
+                lambda = lambda == T(0) ? T(1e-6) : lambda * 10;
+                continue;
+            }
+            const T du = (b0 * m11 - a01 * b1) / det, dv = (m00 * b1 - a01 * b0) / det;
+            const Vec2<T> next(std::clamp(uv.x + du, dlo.x, dhi.x), std::clamp(uv.y + dv, dlo.y, dhi.y));
+            StaticGrid<Vec3<T>, 2> e;
+            if (!s.CalcVel(e, next.x, next.y))
+                return false;
+            const Vec3<T> rn = e[0][0] - a.o;
+            const T h0 = a.e1.Dot(rn), h1 = a.e2.Dot(rn);
+            const T fn = h0 * h0 + h1 * h1;
+            if (fn <= f) {
+                const bool tiny = std::abs(next.x - uv.x) <= stepEnd * (dhi.x - dlo.x) &&
+                                  std::abs(next.y - uv.y) <= stepEnd * (dhi.y - dlo.y);
+                uv = next;
+                d = e;
+                f = fn;
+                lambda = lambda < T(1e-9) ? T(0) : lambda / 10;
+                moved = true;
+                done = tiny;
+            } else {
+                lambda = lambda == T(0) ? T(1e-6) : lambda * 10;
+            }
+        }
+        if (!moved || done)
+            break;
     }
+    return std::sqrt(f) <= tol;
+}
+
+// Every hit of the line within tol, found once each: the surface point, its
+// parameters and its distance along the ray (unit length) in dist. With
+// first, only patches that may hold a hit before the first found are
+// searched, so the first hit is among those listed.
+template <class T>
+void RayHits(DynamicArray<SurFoot<T>>& hits, const GridSurface<T>& s, const BRay3<T>& ray, T tol,
+             bool first) {
+    hits.Reset();
+    RayAxes<T> a;
+    static thread_local NetRead<T> net;
+    static thread_local DynamicArray<RayNode<T>> roots;
+    if (!a.Alloc(ray) || !(tol >= T(0)) || !net.Alloc(s))
+        return;
+    roots.Reset();
+    PatchShape<T> sh;
+    T scale = 0;
+    // Span pairs whose control points keep off the line are passed over
+    // before their Bezier form is made.
+    for (int ku : net.su)
+        for (int kv : net.sv) {
+            RayNode<T> n;
+            Vec3<T> c[4][4];
+            const bool bounded = net.SpanPoints(c, ku, kv);
+            Box3<T> b;
+            if (net.SpanBox(b, ku, kv))
+                scale = std::max(scale, b.min.Dist(b.max));
+            if (!IsRayNearHull(n.along, c, net.p, net.q, bounded, a, tol))
+                continue;
+            n.b.Extract(net.h, s.knotU, s.knotV, ku, kv);
+            sh.Alloc(n.b);
+            if (IsRayNearHull(n.along, sh.c, n.b.p, n.b.q, sh.bounded, a, tol))
+                roots.Add(n, 16);
+        }
+    if (roots.Count() > 1)
+        std::sort(roots.begin(), roots.end(),
+                  [](const RayNode<T>& x, const RayNode<T>& y) { return x.along < y.along; });
+    const T same = std::max(tol, RelTol<T>() * T(1e-3) * scale);
+    T bestAlong = std::numeric_limits<T>::infinity();
+    int looked = 0;
+    RayNode<T> stack[kMaxDepth + 2];
+    for (const RayNode<T>& root : roots) {
+        if (first && root.along > bestAlong)
+            break;
+        int top = 0;
+        stack[top++] = root;
+        while (top > 0 && looked < kMaxRayPatches) {
+            const RayNode<T> n = stack[--top];
+            if (first && n.along > bestAlong)
+                continue;
+            ++looked;
+            sh.Alloc(n.b);
+            const bool last = n.b.depth >= kMaxDepth;
+            // A patch the line meets once at most: Newton finds that hit.
+            if (last || (sh.bounded && IsRayOnce(sh.c, n.b.p, n.b.q, a))) {
+                Vec2<T> uv = (n.b.lo + n.b.hi) * T(0.5);
+                const Vec2<T> margin = (n.b.hi - n.b.lo) * T(1e-6);
+                if (RayNewton(uv, s, a, tol) && uv.x >= n.b.lo.x - margin.x && uv.x <= n.b.hi.x + margin.x &&
+                    uv.y >= n.b.lo.y - margin.y && uv.y <= n.b.hi.y + margin.y) {
+                    SurFoot<T> f;
+                    f.uv = uv;
+                    if (s.CalcPnt(f.pnt, uv.x, uv.y) && IsFinite(f.pnt)) {
+                        f.dist = a.d.Dot(f.pnt - a.o);
+                        bool known = false;
+                        for (const SurFoot<T>& h : hits)
+                            known = known || h.pnt.Dist(f.pnt) <= same;
+                        if (!known) {
+                            hits.Add(f, 4);
+                            bestAlong = std::min(bestAlong, f.dist);
+                        }
+                    }
+                    continue;
+                }
+            }
+            if (last)
+                continue;
+            RayNode<T> c[2];
+            if (sh.splitU)
+                n.b.HalveU(c[0].b, c[1].b);
+            else
+                n.b.HalveV(c[0].b, c[1].b);
+            bool near[2];
+            for (int k = 0; k < 2; ++k) {
+                PatchShape<T> cs;
+                cs.Alloc(c[k].b);
+                near[k] = IsRayNearHull(c[k].along, cs.c, c[k].b.p, c[k].b.q, cs.bounded, a, tol);
+            }
+            // The nearer half is searched first.
+            const int firstK = near[0] && near[1] && c[1].along < c[0].along ? 1 : 0;
+            for (int k : {1 - firstK, firstK})
+                if (near[k])
+                    stack[top++] = c[k];
+        }
+    }
+}
+
+// ---- points
+
+// One patch of the point search with the least distance its hull allows;
+// covered once Newton ran on it or on a patch it came from.
+template <class T>
+struct PntNode {
+    SurfBezPatch<T> b;
+    T low;
+    bool covered, flat, splitU;
+    // A span pair whose Bezier form is not made yet (b unset): ku, kv.
+    bool span;
+    int ku, kv;
+};
+
+// Least distance from pos to the patch: the larger of the distances to the
+// control box and to the box of the points in the corners' frame; 0 when
+// the hull bounds nothing.
+template <class T>
+T PntLowerBound(const PatchShape<T>& sh, const Vec3<T>& pos) {
+    if (!sh.bounded)
+        return T(0);
+    const auto outside = [](const Vec3<T>& lo, const Vec3<T>& hi, const Vec3<T>& x) {
+        T s = 0;
+        for (int k = 0; k < 3; ++k) {
+            const T e = std::max({lo[k] - x[k], x[k] - hi[k], T(0)});
+            s += e * e;
+        }
+        return s;
+    };
+    T s = outside(sh.box.min, sh.box.max, pos);
+    if (sh.n.LengthSq() > T(0)) {
+        const Vec3<T> r = pos - sh.c[0][0];
+        s = std::max(s, outside(sh.lowF, sh.highF, Vec3<T>(sh.t1.Dot(r), sh.t2.Dot(r), sh.n.Dot(r))));
+    }
+    const T low = std::sqrt(s);
+    return std::isnan(low) ? T(0) : low;
+}
+
+// The best foot so far within the accepted range.
+template <class T>
+struct PntBest {
+    Vec2<T> uv;
+    T dist = std::numeric_limits<T>::infinity();
+    T low, high;
+
+    void Offer(const Vec3<T>& p, const Vec2<T>& at, const Vec3<T>& pos) {
+        const T d = p.Dist(pos);
+        if (d >= low && d <= high && d < dist) {
+            dist = d;
+            uv = at;
+        }
+    }
+};
+
+// Newton's iteration on the squared distance, damped until the step goes
+// downhill and kept in the domain (a coordinate held at its bound while the
+// slope pushes it out). uv ends at the nearest point it reached.
+template <class T>
+bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
+    const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
+    const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
+    StaticGrid<Vec3<T>, 3> d;
+    if (!s.CalcAcc(d, uv.x, uv.y))
+        return false;
+    T f = (d[0][0] - pos).LengthSq();
+    if (!std::isfinite(f))
+        return false;
+    T lambda = 0;
+    for (int it = 0; it < 64; ++it) {
+        const Vec3<T> r = d[0][0] - pos;
+        const Vec3<T>&su = d[1][0], &sv = d[0][1];
+        T g[2] = {su.Dot(r), sv.Dot(r)};
+        T h00 = su.Dot(su) + d[2][0].Dot(r), h01 = su.Dot(sv) + d[1][1].Dot(r),
+          h11 = sv.Dot(sv) + d[0][2].Dot(r);
+        // A coordinate at its bound with the slope pushing out stays there.
+        const bool fixU = (uv.x <= dlo.x && g[0] > 0) || (uv.x >= dhi.x && g[0] < 0);
+        const bool fixV = (uv.y <= dlo.y && g[1] > 0) || (uv.y >= dhi.y && g[1] < 0);
+        if (fixU) {
+            g[0] = 0;
+            h01 = 0;
+            h00 = 1;
+        }
+        if (fixV) {
+            g[1] = 0;
+            h01 = 0;
+            h11 = 1;
+        }
+        if (g[0] == T(0) && g[1] == T(0))
+            break;
+        const T diag = std::abs(h00) + std::abs(h11) + su.LengthSq() + sv.LengthSq();
+        bool moved = false, done = false;
+        for (int tries = 0; tries < 40 && !moved; ++tries) {
+            const T m00 = h00 + lambda * diag, m11 = h11 + lambda * diag;
+            const T det = m00 * m11 - h01 * h01;
+            if (!(m00 > T(0)) || !(det > T(0))) {
+                lambda = lambda == T(0) ? T(1e-6) : lambda * 4;
+                continue;
+            }
+            const T du = fixU ? T(0) : -(g[0] * m11 - h01 * g[1]) / det;
+            const T dv = fixV ? T(0) : -(m00 * g[1] - h01 * g[0]) / det;
+            const Vec2<T> next(std::clamp(uv.x + du, dlo.x, dhi.x), std::clamp(uv.y + dv, dlo.y, dhi.y));
+            StaticGrid<Vec3<T>, 3> e;
+            if (!s.CalcAcc(e, next.x, next.y))
+                return false;
+            const T fn = (e[0][0] - pos).LengthSq();
+            if (fn <= f) {
+                const bool tiny = std::abs(next.x - uv.x) <= stepEnd * (dhi.x - dlo.x) &&
+                                  std::abs(next.y - uv.y) <= stepEnd * (dhi.y - dlo.y);
+                uv = next;
+                d = e;
+                f = fn;
+                lambda = lambda < T(1e-9) ? T(0) : lambda / 4;
+                moved = true;
+                done = tiny;
+            } else {
+                lambda = lambda == T(0) ? T(1e-6) : lambda * 4;
+            }
+        }
+        if (!moved || done)
+            break;
+    }
+    return true;
+}
+
+// A node's place in the search's heap: its bound, then its slot.
+template <class T>
+struct PntKey {
+    T low;
+    int slot;
+
+    bool operator<(const PntKey& o) const { return low > o.low; }
 };
 
 }  // namespace griditer_detail
@@ -212,162 +614,155 @@ template <class T>
 bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Range<T>& range) const {
     using namespace griditer_detail;
     foot.Empty();
-    if (isoU.Count() < 2 || isoV.Count() < 2)
+    if (isoU.Count() < 2 || isoV.Count() < 2 || !IsKnotCountValid() || CountU() < 1 || CountV() < 1 ||
+        !IsFinite(pos) || !(range.low <= range.high))
         return false;
-    // Surface points bound the nearest distance from above: those at the iso
-    // crossings first, then samples of the cells that may come nearer. The
-    // cells with the nearest samples go first, so that the bound falls
-    // early; a cell whose hull lies beyond the bound is passed over without
-    // evaluating it.
-    static thread_local SpanHulls<T> hulls;
-    static thread_local DynamicArray<PntCell<T>> cells;
-    static thread_local DynamicGrid<T> corner;
-    hulls.Alloc(*this);
-    cells.Reset();
-    corner.Alloc(isoU.Count(), isoV.Count());
-    T near = IterMax<T>();
-    for (int j = 0; j < isoU.Count(); ++j)
-        for (int k = 0; k < isoV.Count(); ++k) {
-            Vec3<T> q;
-            const T d = CalcPnt(q, isoU[j], isoV[k]) ? q.Dist(pos) : IterMax<T>();
-            corner[j][k] = std::isnan(d) ? IterMax<T>() : d;
-            near = std::min(near, corner[j][k]);
-        }
-    for (int j = 1; j < isoU.Count(); ++j) {
-        T ulo[2], uhi[2];
-        const int nu = CellWindows(ulo, uhi, isoU[j - 1], isoU[j], knotU);
-        for (int k = 1; k < isoV.Count(); ++k) {
-            T vlo[2], vhi[2];
-            const int nv = CellWindows(vlo, vhi, isoV[k - 1], isoV[k], knotV);
-            const T guess =
-                std::min({corner[j - 1][k - 1], corner[j][k - 1], corner[j][k], corner[j - 1][k]});
-            for (int a = 0; a < nu; ++a)
-                for (int b = 0; b < nv; ++b) {
-                    PntCell<T> c{Vec2<T>(ulo[a], vlo[b]), Vec2<T>(uhi[a], vhi[b]), T(0), guess,
-                                 cells.Count()};
-                    int s0, s1, t0, t1;
-                    WindowSpans(s0, s1, knotU, ulo[a], uhi[a]);
-                    WindowSpans(t0, t1, knotV, vlo[b], vhi[b]);
-                    Box3<T> hull;
-                    if (hulls.Union(hull, s0, s1, t0, t1))
-                        c.bound = BoxDist(hull, pos);
-                    // A cell that may come nearer is sampled 3 x 3: the
-                    // nearest sample orders it and lowers the bound.
-                    if (c.bound <= near)
-                        for (int e = 0; e < 9; ++e) {
-                            const T u = c.lo.x + (c.hi.x - c.lo.x) * T(e % 3) / 2;
-                            const T v = c.lo.y + (c.hi.y - c.lo.y) * T(e / 3) / 2;
-                            Vec3<T> q;
-                            const T d = CalcPnt(q, u, v) ? q.Dist(pos) : IterMax<T>();
-                            if (d < c.guess)
-                                c.guess = d;
-                        }
-                    near = std::min(near, c.guess);
-                    cells.Add(c, 64);
-                }
-        }
-    }
-    if (cells.Count() > 1)
-        std::sort(&cells[0], &cells[0] + cells.Count());
-    const auto search = [&](Range<T> r) {
-        for (int i = 0; i < cells.Count(); ++i) {
-            const PntCell<T>& cell = cells[i];
-            if (cell.bound > r.high)
-                continue;
-            SurFoot<T> c;
-            if (!IterateSurfPntFnc(c, pos, *this, cell.lo, cell.hi, r) || !IsFootIn(c, r.low, r.high))
-                continue;
-            if (c.dist < foot.dist)
-                foot = c;
-            if (c.dist < r.high)  // later cells only accept nearer feet
-                r.high = c.dist;
-        }
+    static thread_local NetRead<T> net;
+    static thread_local DynamicArray<PntNode<T>> nodes;
+    static thread_local DynamicArray<PntKey<T>> heap;
+    if (!net.Alloc(*this))
+        return false;
+    nodes.Reset();
+    heap.Reset();
+    PntBest<T> best;
+    best.low = range.low;
+    best.high = range.high;
+    PatchShape<T> sh;
+    T scale = 0;
+    const auto push = [&](const PntNode<T>& n) {
+        heap.Add(PntKey<T>{n.low, nodes.Count()}, 64);
+        nodes.Add(n, 64);
+        std::push_heap(heap.begin(), heap.end());
     };
-    // Should the heuristic range test of the cell search drop every cell
-    // under the tighter bound, the search runs again under the given range.
-    near += T(1e-9) * (1 + near);
-    if (near < range.high) {
-        search(Range<T>(range.low, near));
-        if (!foot.IsEmpty())
-            return true;
+    // Patches are taken nearest bound first; the corners of every patch
+    // made are surface points and lower the best distance as they come.
+    const auto add = [&](const SurfBezPatch<T>& b, bool covered) {
+        sh.Alloc(b);
+        for (int k = 0; k < 4; ++k) {
+            Vec3<T> c;
+            Vec2<T> at;
+            if (PatchShape<T>::Corner(c, at, b, k))
+                best.Offer(c, at, pos);
+        }
+        const PntNode<T> n{b, PntLowerBound(sh, pos), covered, sh.flat, sh.splitU, false, 0, 0};
+        if (n.low <= std::min(best.dist, range.high))
+            push(n);
+    };
+    // Span pairs go in by the box of their control points; their Bezier
+    // form is made when they come out, so far ones are never made.
+    for (int ku : net.su)
+        for (int kv : net.sv) {
+            PntNode<T> n;
+            n.low = T(0);
+            n.covered = n.flat = n.splitU = false;
+            n.span = true;
+            n.ku = ku;
+            n.kv = kv;
+            Box3<T> b;
+            if (net.SpanBox(b, ku, kv)) {
+                scale = std::max(scale, b.min.Dist(b.max));
+                T d2 = 0;
+                for (int k = 0; k < 3; ++k) {
+                    const T e = std::max({b.min[k] - pos[k], pos[k] - b.max[k], T(0)});
+                    d2 += e * e;
+                }
+                n.low = std::sqrt(d2);
+            }
+            push(n);
+        }
+    int looked = 0;
+    while (heap.Count() > 0 && looked < kMaxPntPatches) {
+        std::pop_heap(heap.begin(), heap.end());
+        const PntNode<T> n = nodes[heap.Last().slot];
+        heap.ReAlloc(heap.Count() - 1);
+        // What is left cannot come nearer than the best by more than the
+        // accuracy the search settles to.
+        const T cap = std::min(best.dist, range.high);
+        const T slack = std::isfinite(best.dist) ? T(1e-6) * (best.dist + scale) : T(0);
+        if (n.low > cap - slack)
+            break;
+        ++looked;
+        if (n.span) {
+            SurfBezPatch<T> b;
+            b.Extract(net.h, knotU, knotV, n.ku, n.kv);
+            add(b, false);
+            continue;
+        }
+        bool covered = n.covered;
+        if (n.flat && !covered) {
+            // Newton from the nearest corner, once per flat patch and its halves.
+            Vec2<T> start = n.b.lo;
+            T near = std::numeric_limits<T>::infinity();
+            for (int k = 0; k < 4; ++k) {
+                Vec3<T> c;
+                Vec2<T> at;
+                if (PatchShape<T>::Corner(c, at, n.b, k) && c.Dist(pos) < near) {
+                    near = c.Dist(pos);
+                    start = at;
+                }
+            }
+            Vec3<T> q;
+            if (PntNewton(start, *this, pos) && CalcPnt(q, start.x, start.y) && IsFinite(q))
+                best.Offer(q, start, pos);
+            covered = true;
+        }
+        if (n.b.depth >= kMaxDepth)
+            continue;
+        SurfBezPatch<T> c[2];
+        if (n.splitU)
+            n.b.HalveU(c[0], c[1]);
+        else
+            n.b.HalveV(c[0], c[1]);
+        add(c[0], covered);
+        add(c[1], covered);
     }
-    search(range);
-    return !foot.IsEmpty();
+    if (!std::isfinite(best.dist))
+        return false;
+    // The best point is polished by Newton over the whole domain.
+    Vec2<T> uv = best.uv;
+    Vec3<T> q;
+    if (PntNewton(uv, *this, pos) && CalcPnt(q, uv.x, uv.y) && IsFinite(q))
+        best.Offer(q, uv, pos);
+    if (!CalcPnt(q, best.uv.x, best.uv.y) || !IsFinite(q))
+        return false;
+    const T d = q.Dist(pos);
+    if (!(d >= range.low && d <= range.high))
+        return false;
+    foot.uv = best.uv;
+    foot.pnt = q;
+    foot.dist = d;
+    return true;
 }
 
 template <class T>
 bool GridSurface<T>::IterateRay25(SurFoot<T>& foot, const BRay3<T>& ray, T tol) const {
     using namespace griditer_detail;
     foot.Empty();
-    DynamicArray<T>& lu = KnotTUBuffM_Reset();
-    DynamicArray<T>& lv = KnotTVBuffM_Reset();
-    knotU.CalcSpanDivT(lu, knotU.p, false);
-    knotV.CalcSpanDivT(lv, knotV.p, false);
+    static thread_local DynamicArray<SurFoot<T>> hits;
+    RayHits(hits, *this, ray, tol, true);
+    int best = -1;
+    for (int i = 0; i < hits.Count(); ++i)
+        if (best < 0 || hits[i].dist < hits[best].dist)
+            best = i;
+    if (best < 0)
+        return false;
     const T dd = ray.d.Dot(ray.d);
-    static thread_local SpanHulls<T> hulls;
-    static thread_local DynamicArray<RayCell<T>> cells;
-    hulls.Alloc(*this);
-    cells.Reset();
-    const int ndu = std::max(1, knotU.p), ndv = std::max(1, knotV.p);
-    for (int i = 0; i + 1 < lu.Count(); ++i) {
-        // An empty span is a line that its neighbours' cells search already.
-        if (!(lu[i] < lu[i + 1]))
-            continue;
-        for (int k = 0; k + 1 < lv.Count(); ++k) {
-            RayCell<T> c{i, k, T(0)};
-            if (lv[k] < lv[k + 1] && IsRayNearSpan(c.entry, hulls, ray, tol, i / ndu, k / ndv))
-                cells.Add(c, 64);
-        }
-    }
-    // Nearest entry first: once a hit is found, a cell the line enters
-    // later cannot hold a nearer one.
-    if (cells.Count() > 1)
-        std::sort(&cells[0], &cells[0] + cells.Count());
-    bool found = false;
-    for (int n = 0; n < cells.Count(); ++n) {
-        const int i = cells[n].i, k = cells[n].k;
-        if (found && cells[n].entry > foot.dist)
-            break;
-        SurFoot<T> c;
-        if (!IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]), tol) ||
-            !IsFootIn(c, T(0), tol))
-            continue;
-        const T g = dd == 0 ? T(0) : (c.pnt - ray.o).Dot(ray.d) / dd;
-        if (!found || g < foot.dist) {
-            foot.uv = c.uv;
-            foot.pnt = c.pnt;
-            foot.dist = g;
-            found = true;
-        }
-    }
-    return found;
+    foot.uv = hits[best].uv;
+    foot.pnt = hits[best].pnt;
+    foot.dist = (foot.pnt - ray.o).Dot(ray.d) / dd;
+    return true;
 }
 
 template <class T>
 bool GridSurface<T>::IterateRay25(DynamicArray<SurFoot<T>>& feet, const BRay3<T>& ray, T tol) const {
     using namespace griditer_detail;
-    DynamicArray<T>& lu = KnotTUBuffM_Reset();
-    DynamicArray<T>& lv = KnotTVBuffM_Reset();
-    knotU.CalcSpanDivT(lu, knotU.p, false);
-    knotV.CalcSpanDivT(lv, knotV.p, false);
-    static thread_local SpanHulls<T> hulls;
-    hulls.Alloc(*this);
-    const int ndu = std::max(1, knotU.p), ndv = std::max(1, knotV.p);
-    const int before = feet.Count();
-    for (int i = 0; i + 1 < lu.Count(); ++i) {
-        if (!(lu[i] < lu[i + 1]))
-            continue;
-        for (int k = 0; k + 1 < lv.Count(); ++k) {
-            T entry;
-            if (!(lv[k] < lv[k + 1]) || !IsRayNearSpan(entry, hulls, ray, tol, i / ndu, k / ndv))
-                continue;
-            SurFoot<T> c;
-            if (IterateSurfRayFnc(c, ray, *this, Vec2<T>(lu[i], lv[k]), Vec2<T>(lu[i + 1], lv[k + 1]), tol) &&
-                IsFootIn(c, T(0), tol))
-                feet.Add(c, 8);
-        }
+    static thread_local DynamicArray<SurFoot<T>> hits;
+    RayHits(hits, *this, ray, tol, false);
+    for (SurFoot<T> f : hits) {
+        f.dist = ray.Dist(f.pnt);
+        feet.Add(f, 8);
     }
-    return feet.Count() > before;
+    return hits.Count() > 0;
 }
 
 template <class T>

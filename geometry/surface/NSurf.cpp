@@ -49,11 +49,10 @@ void NSurf::Copy(const Surf& other, bool noPnt) {
                 surf.MoveObj(new Sur(src->points));
             Sur& s = *surf;
             s.Copy(*src);
-            // The surface's own copy leaves the iso lists, the projection tree
-            // and the edge curves of what it was.
+            // The surface's own copy leaves the iso lists and the edge curves
+            // of what it was (its projection tree follows its revision).
             s.isoU = src->isoU;
             s.isoV = src->isoV;
-            s.tree.ResetObj();
         }
     }
     if (noPnt && surf.GetM())
@@ -102,7 +101,7 @@ void NSurf::RemapElmPntToPnt(const Pnts& table) {
         return;
     for (int u = 0; u < s->net.CountU(); ++u)
         for (int v = 0; v < s->net.CountV(); ++v) {
-            PntPw4<double>& c = s->net[u][v];
+            PntPw4<double>& c = s->NetM()[u][v];
             if (!table.IsPnt(c.pnt))
                 continue;
             const int slot = table[c.pnt].srcIndex;
@@ -137,7 +136,7 @@ void NSurf::PntAddLegacy(int n) {
     for (int u = 0; u < s->net.CountU(); ++u)
         for (int v = 0; v < s->net.CountV(); ++v)
             if (s->net[u][v].pnt >= 0)
-                s->net[u][v].pnt += n;
+                s->NetM()[u][v].pnt += n;
     DropEdgCache();
 }
 

@@ -46,7 +46,7 @@ void NSurf::ChangeWeight(const Pick& pick, double w) {
     if (pick.IsGSurfPick()) {
         const auto* g = dynamic_cast<const GSurPick<double>*>(&pick);
         if (g && g->CpUIdx >= 0 && g->CpVIdx >= 0 && g->CpUIdx < s->CountU() && g->CpVIdx < s->CountV())
-            cp = &s->net[g->CpUIdx][g->CpVIdx];
+            cp = &s->NetM()[g->CpUIdx][g->CpVIdx];
     } else if (pick.IsSurfEdgI()) {
         // The edge's control point in the net itself: the cached edge curve
         // is a copy, and a weight set there alone is lost on the next refresh.
@@ -54,7 +54,7 @@ void NSurf::ChangeWeight(const Pick& pick, double w) {
         const int n = (e & 1) ? s->CountV() : s->CountU();
         if (e >= 0 && e <= 3 && i >= 0 && i < n) {
             const Vec2<int> at = GridAcwEdgPntI(s->net, e_AcwEdg4(e), i);
-            cp = &s->net[at.x][at.y];
+            cp = &s->NetM()[at.x][at.y];
         }
     }
     if (cp && SetWeight(*cp, w))
@@ -67,7 +67,7 @@ bool NSurf::MergeSurfPoints(double tol) {
     Sur* s = surf.GetM();
     if (!s || !s->points)
         return false;
-    const int n = Merge::GPwSelf(*s->points, s->net, tol);
+    const int n = Merge::GPwSelf(*s->points, s->NetM(), tol);
     if (n > 0)
         DropEdgCache();
     return n > 0;
@@ -94,7 +94,7 @@ bool NSurf::MergeSurfPointsBB(const Box3<double>& box, const DynamicArray<int>& 
     Sur* s = surf.GetM();
     if (!s || !s->points || !Box().IsBoxOverlap(box, tol))
         return false;
-    const int n = Merge::DAiToGPw(*s->points, pnts, s->net, tol);
+    const int n = Merge::DAiToGPw(*s->points, pnts, s->NetM(), tol);
     if (n > 0)
         DropEdgCache();
     return n > 0;
@@ -104,7 +104,7 @@ bool NSurf::MergeSurfPointsBB(const Seg& seg, double tol) {
     Sur* s = surf.GetM();
     if (!s || !s->points || !Box().IsBoxOverlap(SegCpBox(seg), tol))
         return false;
-    const int n = Merge::SegToGPw(*s->points, seg, s->net, tol);
+    const int n = Merge::SegToGPw(*s->points, seg, s->NetM(), tol);
     if (n > 0)
         DropEdgCache();
     return n > 0;
@@ -114,7 +114,7 @@ bool NSurf::MergeSurfPointsBB(const Sur& sur, double tol) {
     Sur* s = surf.GetM();
     if (!s || !s->points || &sur == s || !Box().IsBoxOverlap(sur.box, tol))
         return false;
-    const int n = Merge::GPwToGPw(*s->points, sur.net, s->net, tol);
+    const int n = Merge::GPwToGPw(*s->points, sur.net, s->NetM(), tol);
     if (n > 0)
         DropEdgCache();
     return n > 0;
@@ -181,7 +181,7 @@ int NSurf::RefineEdge(Pnts& table, const Seg& seg, const IhPntI& edge) {
     // The surface is refined on a copy: a segment that is no refinement of
     // the edge (its line would not fit) leaves the element as it was.
     Sur work(*s);
-    BKnot<double>& k = alongU ? work.knotU : work.knotV;
+    BKnot<double>& k = alongU ? work.KnotUM() : work.KnotVM();
     const BKnot<double>& ck = c->Knot();
     const int cp = ck.p, cn = ck.Count();
     if (cp < 0 || cn < 2 * cp + 2)
@@ -195,7 +195,7 @@ int NSurf::RefineEdge(Pnts& table, const Seg& seg, const IhPntI& edge) {
     if (n != c->Count())
         return -1;
     for (int i = 0; i < n; ++i) {
-        PntPw4<double>& dst = alongU ? work.net[i][line] : work.net[line][i];
+        PntPw4<double>& dst = alongU ? work.NetM()[i][line] : work.NetM()[line][i];
         dst.ChangeP(c->PC(i));
     }
     *s = work;

@@ -71,18 +71,18 @@ void NSurf::IncludePicks(Pnts& table, Container<Sur>& out,
 
     for (int j = 1; j < R; ++j) {
         if (j - 1 < lists[0].Count())
-            PutPnt(grid[j][0].GetM()->net[0][0], table, lists[0][j - 1]);
+            PutPnt(grid[j][0].GetM()->NetM()[0][0], table, lists[0][j - 1]);
         if (j - 1 < lists[2].Count()) {
             Sur& g = *grid[j][C - 1].GetM();
-            PutPnt(g.net[0][g.CountV() - 1], table, lists[2][j - 1]);
+            PutPnt(g.NetM()[0][g.CountV() - 1], table, lists[2][j - 1]);
         }
     }
     for (int k = 1; k < C; ++k) {
         if (k - 1 < lists[3].Count())
-            PutPnt(grid[0][k].GetM()->net[0][0], table, lists[3][k - 1]);
+            PutPnt(grid[0][k].GetM()->NetM()[0][0], table, lists[3][k - 1]);
         if (k - 1 < lists[1].Count()) {
             Sur& g = *grid[R - 1][k].GetM();
-            PutPnt(g.net[g.CountU() - 1][0], table, lists[1][k - 1]);
+            PutPnt(g.NetM()[g.CountU() - 1][0], table, lists[1][k - 1]);
         }
     }
 

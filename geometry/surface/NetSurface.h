@@ -27,12 +27,30 @@ public:
     // Weighted items are summed through the rational basis and store their weight.
     static constexpr bool kRational = std::is_same_v<Item, PntPw4<T>>;
 
-    ObjectGrid<Item> net;
+private:
+    ObjectGrid<Item> netData;
+
+public:
+    // The net, for reading; every edit goes through NetM (or GridPM,
+    // CornPM), which counts it.
+    const ObjectGrid<Item>& net = netData;
 
     explicit NetSurface(Points<T>* table = nullptr) : Base(table) {}
-    NetSurface(const NetSurface&) = default;
-    NetSurface& operator=(const NetSurface&) = default;
+    NetSurface(const NetSurface& o) : Base(o), netData(o.netData) {}
+    NetSurface& operator=(const NetSurface& o) {
+        if (this != &o) {
+            Base::operator=(o);
+            netData = o.netData;
+        }
+        return *this;
+    }
     ~NetSurface() override = default;
+
+    // The net for an edit, counted as one.
+    ObjectGrid<Item>& NetM() {
+        this->Touch();
+        return netData;
+    }
 
     // ---- the net (no bounds checks)
     int CountU() const override { return net.CountU(); }
@@ -40,9 +58,9 @@ public:
     const Ref& operator[](const GPU& uv) const override { return net[uv.u][uv.v]; }
     int PntLegacy(int u, int v) const override { return net[u][v].PntI(); }
     const Ref& GridPC(int u, int v) const override { return net[u][v]; }
-    Ref& GridPM(int u, int v) override { return net[u][v]; }
+    Ref& GridPM(int u, int v) override { return NetM()[u][v]; }
     const Ref& CornPC(e_AcwCorn4 c) const override { return const_cast<ObjectGrid<Item>&>(net).CornM(c); }
-    Ref& CornPM(e_AcwCorn4 c) override { return net.CornM(c); }
+    Ref& CornPM(e_AcwCorn4 c) override { return NetM().CornM(c); }
     const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const override { return net.EdgUVPnt(e, i, j); }
     // The reference and the homogeneous position (weight 1 for plain items).
     void Pw(PntPw4<T>& p, const GPU& uv) const override {
@@ -61,7 +79,7 @@ public:
     // The pole normal on a collapsed edge, else the unit of dS/dv x dS/du.
     bool CalcRayNorm(BRay3<T>& ray, T u, T v) const override { return this->CalcPoleOrVelNorm(ray, u, v); }
     // One step moving the record's control point towards its target.
-    double ReposIsoPnt(const ReposSurfN<T>& r) override { return r.CalcReposIsoPnt(net); }
+    double ReposIsoPnt(const ReposSurfN<T>& r) override { return r.CalcReposIsoPnt(NetM()); }
     double ReposFP(const SurFoot<T>& foot) override;
     // The items' positions (homogeneous for weighted ones), row by row, in
     // single precision.
@@ -78,7 +96,7 @@ public:
     // Points for the distinct control points without one; repeated rows and
     // columns of a closed direction then copy the ones they repeat.
     void RefreshNoPnt(Points<T>& table) override;
-    void RemapPntLegacy(Remap<T>& remap) override { remap.RemapP_Leg(net); }
+    void RemapPntLegacy(Remap<T>& remap) override { remap.RemapP_Leg(NetM()); }
     // The base's words and knots and every item equal (same point, not -1,
     // same state and interval, bitwise-equal position).
     bool IsEqual(const Elem& other) const override;
@@ -110,8 +128,8 @@ public:
     // same kind and holds it; knots untouched.
     void AllocPIntr(const Base& src, const Interval& iu, const Interval& iv) override;
     // Patches from boundary or network curves (NetSurfacePatch.h): net and
-    // knots replaced, box refreshed, projection tree dropped; false, nothing
-    // changed, when the builder refuses the curves.
+    // knots replaced, box refreshed; false, nothing changed, when the
+    // builder refuses the curves.
     bool AllocPatchCoons(const Container<Seg>& u, const Container<Seg>& v) override;
     bool AllocPatchIso(const Container<Seg>& u, const Container<Seg>& v) override;
     bool AllocPatchRefine(const Container<Seg>& u, const Container<Seg>& v, const DynamicGrid<Vec3<T>>& cross,
@@ -189,6 +207,7 @@ protected:
     using Ref = PRef<T>;                                                                         \
     using Seg = BaseSeg<T>;                                                                      \
     using Net::net;                                                                              \
+    using Net::NetM;                                                                             \
     using Net::CountU;                                                                           \
     using Net::CountV;                                                                           \
     using Net::CalcPnt;                                                                          \

@@ -56,7 +56,7 @@ double NetSurface<T, Item, Kind>::ReposFP(const SurFoot<T>& foot) {
     SurfN<T> n;
     if (!n.Alloc(this->knotU, foot.uv.x, this->knotV, foot.uv.y))
         return kSurfReposFailed;
-    return n.CalcReposFP(net, foot.pnt);
+    return n.CalcReposFP(NetM(), foot.pnt);
 }
 
 template <class T, class Item, class Kind>
@@ -86,10 +86,10 @@ Element<T>* NetSurface<T, Item, Kind>::CloneCsToWorld(Points<T>& /*table*/, cons
     c->Base::Copy(*this);
     c->isoU = this->isoU;
     c->isoV = this->isoV;
-    c->net.Alloc(net.CountU(), net.CountV());
+    c->NetM().Alloc(net.CountU(), net.CountV());
     for (int u = 0; u < net.CountU(); ++u)
         for (int v = 0; v < net.CountV(); ++v)
-            c->net[u][v].AllocCsToWorld(net[u][v], cs, mode);
+            c->NetM()[u][v].AllocCsToWorld(net[u][v], cs, mode);
     c->RefreshBox();
     return c;
 }
@@ -98,7 +98,7 @@ template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::Copy(const Elem& src) {
     Base::Copy(src);
     if (const auto* o = dynamic_cast<const NetSurface*>(&src))
-        net = o->net;
+        NetM() = o->net;
 }
 
 // ---- bookkeeping
@@ -113,7 +113,7 @@ void NetSurface<T, Item, Kind>::RefreshBox() {
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::RefreshNoPnt(Points<T>& table) {
-    table.RefreshNoPnt(net, this->IsClosedU() ? this->knotU.p : 0, this->IsClosedV() ? this->knotV.p : 0);
+    table.RefreshNoPnt(NetM(), this->IsClosedU() ? this->knotU.p : 0, this->IsClosedV() ? this->knotV.p : 0);
 }
 
 template <class T, class Item, class Kind>
@@ -169,15 +169,15 @@ static bool AllocRuledNet(NetSurface<T, Item, Kind>& s, const BaseSeg<T>& s0, co
     if (n < 1 || s1.Count() < n)
         return false;
     if (alongU)
-        s.net.Alloc(n, 2);
+        s.NetM().Alloc(n, 2);
     else
-        s.net.Alloc(2, n);
+        s.NetM().Alloc(2, n);
     for (int i = 0; i < n; ++i) {
-        (alongU ? s.net[i][0] : s.net[0][i]).ChangeP(s0.PC(i));
-        (alongU ? s.net[i][1] : s.net[1][i]).ChangeP(s1.PC(i));
+        (alongU ? s.NetM()[i][0] : s.NetM()[0][i]).ChangeP(s0.PC(i));
+        (alongU ? s.NetM()[i][1] : s.NetM()[1][i]).ChangeP(s1.PC(i));
     }
-    s0.CalcKnot(alongU ? s.knotU : s.knotV);
-    BKnot<T>& line = alongU ? s.knotV : s.knotU;
+    s0.CalcKnot(alongU ? s.KnotUM() : s.KnotVM());
+    BKnot<T>& line = alongU ? s.KnotVM() : s.KnotUM();
     line.p = 1;
     line.ReAlloc(4);
     line[0] = line[1] = range.x;
@@ -200,7 +200,7 @@ template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::AllocLoftSegU(const Container<Seg>& segs, bool closed,
                                               const DynamicArray<Vec3<T>>* sTan,
                                               const DynamicArray<Vec3<T>>* eTan) {
-    if (!Loft_SegU(net, this->knotU, this->knotV, segs, closed, sTan, eTan))
+    if (!Loft_SegU(NetM(), this->KnotUM(), this->KnotVM(), segs, closed, sTan, eTan))
         return false;
     if constexpr (kRational) {
         RefreshBox();
@@ -223,5 +223,5 @@ void NetSurface<T, Item, Kind>::AllocPIntr(const Base& src, const Interval& iu, 
     for (int u = 0; u < iu.count; ++u)
         for (int v = 0; v < iv.count; ++v)
             g[u][v] = s->net[iu.start + u][iv.start + v];
-    net = g;
+    NetM() = g;
 }

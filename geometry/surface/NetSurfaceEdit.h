@@ -89,11 +89,11 @@ Kind* NetSurface<T, Item, Kind>::CloneNetDegElevate(e_UV dir, int p) const {
     auto* c = new Kind(this->points);
     c->hostPol = this->hostPol;
     if (dir == e_UV_U) {
-        c->knotV = this->knotV;
-        DegreeElevateSurfaceU(c->net, c->knotU, net, this->knotU, p);
+        c->KnotVM() = this->knotV;
+        DegreeElevateSurfaceU(c->NetM(), c->KnotUM(), net, this->knotU, p);
     } else {
-        c->knotU = this->knotU;
-        DegreeElevateSurfaceV(c->net, c->knotV, net, this->knotV, p);
+        c->KnotUM() = this->knotU;
+        DegreeElevateSurfaceV(c->NetM(), c->KnotVM(), net, this->knotV, p);
     }
     c->RefreshClosed();
     c->RefreshBox();
@@ -106,10 +106,10 @@ Kind* NetSurface<T, Item, Kind>::CloneNetInsertKnot(const DynamicArray<T>* tu,
     auto* c = new Kind(static_cast<const Kind&>(*this));
     if (tu)
         for (int i = 0; i < tu->Count(); ++i)
-            InsertSurKnotFnc<GPU>(c->net, c->knotU, !IsKnotOpen(c->knotU), (*tu)[i], tu->Count());
+            InsertSurKnotFnc<GPU>(c->NetM(), c->KnotUM(), !IsKnotOpen(c->knotU), (*tu)[i], tu->Count());
     if (tv)
         for (int i = 0; i < tv->Count(); ++i)
-            InsertSurKnotFnc<GPV>(c->net, c->knotV, !IsKnotOpen(c->knotV), (*tv)[i], tv->Count());
+            InsertSurKnotFnc<GPV>(c->NetM(), c->KnotVM(), !IsKnotOpen(c->knotV), (*tv)[i], tv->Count());
     return c;
 }
 
@@ -118,7 +118,7 @@ Kind* NetSurface<T, Item, Kind>::CloneNetRemoveKnots(e_UV dir, const DynamicArra
     auto* c = new Kind(static_cast<const Kind&>(*this));
     // From the last index down, so that the earlier ones still name their knots.
     for (int i = idx.Count() - 1; i >= 0; --i)
-        RemoveSurKnotFnc(c->net, dir == e_UV_U ? c->knotU : c->knotV, int(dir), idx[i]);
+        RemoveSurKnotFnc(c->NetM(), dir == e_UV_U ? c->KnotUM() : c->KnotVM(), int(dir), idx[i]);
     return c;
 }
 
@@ -126,20 +126,20 @@ Kind* NetSurface<T, Item, Kind>::CloneNetRemoveKnots(e_UV dir, const DynamicArra
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::RefineU(const BKnot<T>& target) {
-    nsurfedit_detail::RefineNet<GPU>(net, this->knotU, target, CountU(), CountV());
+    nsurfedit_detail::RefineNet<GPU>(NetM(), this->KnotUM(), target, CountU(), CountV());
 }
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::RefineV(const BKnot<T>& target) {
-    nsurfedit_detail::RefineNet<GPV>(net, this->knotV, target, CountV(), CountU());
+    nsurfedit_detail::RefineNet<GPV>(NetM(), this->KnotVM(), target, CountV(), CountU());
 }
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::ShiftClosedU(int k) {
-    nsurfedit_detail::ShiftNetClosed<GPU>(net, this->knotU, this->IsClosedU(), k);
+    nsurfedit_detail::ShiftNetClosed<GPU>(NetM(), this->KnotUM(), this->IsClosedU(), k);
 }
 
 template <class T, class Item, class Kind>
 void NetSurface<T, Item, Kind>::ShiftClosedV(int k) {
-    nsurfedit_detail::ShiftNetClosed<GPV>(net, this->knotV, this->IsClosedV(), k);
+    nsurfedit_detail::ShiftNetClosed<GPV>(NetM(), this->KnotVM(), this->IsClosedV(), k);
 }

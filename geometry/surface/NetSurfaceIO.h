@@ -40,34 +40,48 @@ bool NetSurface<T, Item, Kind>::Export(MemBlockW& w) const {
 
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
-    if (!Elem::Import(r, version))
+    // Everything is read aside and taken over only when the whole block is
+    // sound: a refused block leaves the surface as it was.
+    const int32_t oldMat = this->mat, oldSketch = this->sketch;
+    const auto refuse = [&] {
+        this->mat = oldMat;
+        this->sketch = oldSketch;
         return false;
+    };
+    if (!Elem::Import(r, version))
+        return refuse();
     int32_t nu = 0, nv = 0;
     if (!r.ReadNext(nu) || !r.ReadNext(nv))
-        return false;
-    // Counts first: a net the bytes left cannot hold is refused before any
-    // memory is taken for it.
-    if (nu < 0 || nv < 0 || uint64_t(nu) * uint64_t(nv) * kNetSurfCpBytes < kRational >> r.GetRestSize())
-        return false;
+        return refuse();
+    // Counts first, by division so that no product can wrap: a net without
+    // a row or a column, or one the bytes left cannot hold, is refused
+    // before any memory is taken for it.
+    if (nu <= 0 || nv <= 0 || uint64_t(nu) > r.GetRestSize() / kNetSurfCpBytes<kRational> / uint64_t(nv))
+        return refuse();
     const int nPnt = this->points ? this->points->Count() : 0;
-    net.Alloc(nu, nv);
+    const int nUv = this->points ? this->points->uvs.Count() : 0;
+    ObjectGrid<Item> g;
+    g.Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             int32_t pnt = -1, start = -1, count = 0;
             double wt = 1;
             if (!r.ReadNext(pnt))
-                return false;
+                return refuse();
             if constexpr (kRational)
                 if (!r.ReadNext(wt))
-                    return false;
+                    return refuse();
             if (!r.ReadNext(start) || !r.ReadNext(count))
-                return false;
-            if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt))
-                return false;
-            Item& c = net[u][v];
+                return refuse();
+            const Interval uv(start, count);
+            // A UV run outside the store's entries would be clamped by every
+            // later lookup: it is refused here.
+            if (pnt < 0 || pnt >= nPnt || !std::isfinite(wt) || !points_detail::RunInside(uv, nUv))
+                return refuse();
+            Item& c = g[u][v];
             c.ResetId();
             c.pnt = pnt;
-            c.uv = Interval(start, count);
+            c.uv = uv;
             if constexpr (kRational) {
                 const T w = T(wt);
                 c.pw = Vec4<T>(this->points->Pos(pnt) * w, w);
@@ -75,14 +89,24 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
                 c.pos = this->points->Pos(pnt);
             }
         }
-    if (!this->knotU.Import(r, version) || !this->knotV.Import(r, version))
-        return false;
+    BKnot<T> ku, kv;
+    if (!ku.Import(r, version) || !kv.Import(r, version))
+        return refuse();
+    ObjectGrid<Item> oldNet = net;
+    const BKnot<T> oldU = this->knotU, oldV = this->knotV;
+    NetM() = g;
+    this->KnotUM() = ku;
+    this->KnotVM() = kv;
     // Knot counts other than count + degree + 1, intervals outside the
     // store, a net closed both ways or three collapsed edges would send
     // evaluation and the walks past the net (the grid's validity checks the
     // knot counts before the references).
-    if (!this->IsValid())
-        return false;
+    if (!this->IsValid()) {
+        NetM() = oldNet;
+        this->KnotUM() = oldU;
+        this->KnotVM() = oldV;
+        return refuse();
+    }
     RefreshBox();
     this->bubble.SetBox(this->box, e_PAxis_Persp);
     this->AllocIso(1);

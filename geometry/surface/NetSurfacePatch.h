@@ -1,8 +1,7 @@
 #pragma once
 // Patches on either net (SurfPatchCoons.h, SurfPatchIso.h, SurfPatchNet.h):
-// the builders replace net and knots; on success the box follows and the
-// projection tree of the old net is dropped. Included only by
-// NetSurfaceBodies.h.
+// the builders replace net and knots; on success the box follows. Included
+// only by NetSurfaceBodies.h.
 
 #include "geometry/surface/NetSurface.h"
 #include "geometry/surface/SurfPatchCoons.h"
@@ -11,18 +10,16 @@
 
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::AllocPatchCoons(const Container<Seg>& u, const Container<Seg>& v) {
-    if (!Patch_SegU_SegV_coons(net, this->knotU, this->knotV, u, v))
+    if (!Patch_SegU_SegV_coons(NetM(), this->KnotUM(), this->KnotVM(), u, v))
         return false;
-    this->tree.ResetObj();
     RefreshBox();
     return true;
 }
 
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::AllocPatchIso(const Container<Seg>& u, const Container<Seg>& v) {
-    if (!Patch_SegU_SegV_iso(net, this->knotU, this->knotV, u, v))
+    if (!Patch_SegU_SegV_iso(NetM(), this->KnotUM(), this->KnotVM(), u, v))
         return false;
-    this->tree.ResetObj();
     RefreshBox();
     return true;
 }
@@ -30,9 +27,8 @@ bool NetSurface<T, Item, Kind>::AllocPatchIso(const Container<Seg>& u, const Con
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::AllocPatchRefine(const Container<Seg>& u, const Container<Seg>& v,
                                                  const DynamicGrid<Vec3<T>>& cross, double tol, bool refs) {
-    if (!Patch_SegU_SegV_leg(net, this->knotU, this->knotV, u, v, cross, tol, refs))
+    if (!Patch_SegU_SegV_leg(NetM(), this->KnotUM(), this->KnotVM(), u, v, cross, tol, refs))
         return false;
-    this->tree.ResetObj();
     RefreshBox();
     return true;
 }

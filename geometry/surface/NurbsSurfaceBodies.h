@@ -24,14 +24,14 @@ bool NurbsSurface<T>::AllocGrid(const DynamicGrid<int>& idx, const DynamicGrid<T
     if (nu < 1 || nv < 1)
         return false;
     const bool cu = this->IsClosedU(), cv = this->IsClosedV();
-    net.Alloc(nu, nv);
+    NetM().Alloc(nu, nv);
     for (int j = 0; j < nu; ++j)
         for (int k = 0; k < nv; ++k) {
             const int sj = cu && R > 1 ? j % (R - 1) : (j < R ? j : R - 1);
             const int sk = cv && C > 1 ? k % (C - 1) : (k < C ? k : C - 1);
             const int p = idx[sj][sk];
             const T w = weights ? (*weights)[sj][sk] : T(1);
-            Pw4& r = net[j][k];
+            Pw4& r = NetM()[j][k];
             r.ResetId();
             r.pnt = p;
             r.pw = Vec4<T>(this->points->Pos(p) * w, w);
@@ -69,16 +69,16 @@ bool NurbsSurface<T>::AddInterp(Points<T>& table, const DynamicGrid<int>& idx) {
     ObjectGrid<Pw4> solved;
     if (!GlobalSurfInterp(pos, p, q, cu, cv, ku, kv, solved))
         return false;
-    this->knotU = ku;
-    this->knotV = kv;
-    net = solved;
+    this->KnotUM() = ku;
+    this->KnotVM() = kv;
+    NetM() = solved;
     this->ClearPnt();
     if (!cu && !cv && net.CountU() > 0 && net.CountV() > 0) {
         const int lu = net.CountU() - 1, lv = net.CountV() - 1;
         const GPU corn[4] = {{0, 0}, {lu, 0}, {lu, lv}, {0, lv}};
         const GPU src[4] = {{0, 0}, {R - 1, 0}, {R - 1, C - 1}, {0, C - 1}};
         for (int i = 0; i < 4; ++i) {
-            Pw4& r = net[corn[i].u][corn[i].v];
+            Pw4& r = NetM()[corn[i].u][corn[i].v];
             r.ResetId();
             r.pnt = idx[src[i].u][src[i].v];
         }

@@ -58,7 +58,7 @@ inline T SpanShare(const BKnot<T>& k, int span, T t) {
 // repeat onto its head), so the repeated lines keep following the head.
 template <class T>
 inline void SyncRepeat(NurbsSurface<T>& s, int u, int v) {
-    ObjectGrid<PntPw4<T>>& net = s.net;
+    ObjectGrid<PntPw4<T>>& net = s.NetM();
     if (s.IsClosedU()) {
         const int c = s.TpCountU();
         if (u < s.knotU.p && u + c < net.CountU())
@@ -193,7 +193,7 @@ template <class T>
 bool NurbsSurface<T>::DragCP(Points<T>& table, const GPU& g, const Vec3<T>& target, e_PAxis axis) {
     if (g.u < 0 || g.v < 0 || g.u >= net.CountU() || g.v >= net.CountV())
         return false;
-    Pw4& cp = net[g.u][g.v];
+    Pw4& cp = NetM()[g.u][g.v];
     if (!table.IsPnt(cp.pnt))
         return false;
     ::Pnt<T>& pt = table[cp.pnt];
@@ -210,7 +210,6 @@ bool NurbsSurface<T>::DragCP(Points<T>& table, const GPU& g, const Vec3<T>& targ
     if (pt.state == e_PntState_Host)
         pt.state = e_PntState_Moved;
     cp.ChangeCpRaw(pos);
-    this->tree.ResetObj();
     this->ResetEdgSegs();
     return true;
 }
@@ -255,12 +254,11 @@ bool NurbsSurface<T>::DragFootPnt(DynamicArray<GPU>& moved, const Vec3<T>& targe
     const GPU places[4] = {{gu, gv}, {gu2, gv}, {gu, gv2}, {gu2, gv2}};
     const T shares[4] = {b00, b10, b01, b11};
     for (int k = 0; k < 4; ++k)
-        net[places[k].u][places[k].v].MoveCpLegacy(e * (shares[k] * L));
+        NetM()[places[k].u][places[k].v].MoveCpLegacy(e * (shares[k] * L));
     for (int k = 0; k < 4; ++k) {
         d::SyncRepeat(*this, places[k].u, places[k].v);
         moved.Add(places[k], 4);
     }
-    this->tree.ResetObj();
     this->ResetEdgSegs();
     return true;
 }
@@ -297,12 +295,11 @@ double NurbsSurface<T>::ReposCP(const Vec3<T>& target, const IdxItem<T>& a, cons
     if (!std::isfinite(dist) || !std::isfinite(F.x) || !std::isfinite(F.y) || !std::isfinite(F.z))
         return kSurfReposFailed;
     const int i = WrapIndex(a.i, counts.x), j = WrapIndex(b.i, counts.y);
-    net[i][j].ChangeCpNoPnt(F);
+    NetM()[i][j].ChangeCpNoPnt(F);
     if (counts.x != nu && i < this->knotU.p && i + counts.x < nu)
-        net[i + counts.x][j].ChangeCpNoPnt(F);
+        NetM()[i + counts.x][j].ChangeCpNoPnt(F);
     if (counts.y != nv && j < this->knotV.p && j + counts.y < nv)
-        net[i][j + counts.y].ChangeCpNoPnt(F);
-    this->tree.ResetObj();
+        NetM()[i][j + counts.y].ChangeCpNoPnt(F);
     this->ResetEdgSegs();
     return dist;
 }
@@ -362,7 +359,6 @@ bool NurbsSurface<T>::AddExtruded(const DynamicArray<BRay3<T>>& rays, const Nurb
         mine->FixEndTangents(r0, r1);
         MergeEdg(e, *mine);
     }
-    this->tree.ResetObj();
     this->ResetEdgSegs();
     return true;
 }
@@ -374,7 +370,6 @@ void NurbsSurface<T>::RefreshP_leg() {
     for (int u = 0; u < net.CountU(); ++u)
         for (int v = 0; v < net.CountV(); ++v)
             if (this->points->IsPnt(net[u][v].pnt))
-                net[u][v].ChangeCpRaw(this->points->Pos(net[u][v].pnt));
-    this->tree.ResetObj();
+                NetM()[u][v].ChangeCpRaw(this->points->Pos(NetM()[u][v].pnt));
     this->ResetEdgSegs();
 }

@@ -41,7 +41,7 @@ void MergeEdgSeg(NurbsSurface<T>& s, e_AcwEdg4 e, const BaseSeg<T>& seg) {
     if (!across.IsValidKnot() || !IsKnotOpen(across) || n < 1 || seg.Count() != n)
         return;
     for (int k = 0; k < n; ++k) {
-        PntPw4<T>& cp = EdgCp(s.net, e, k);
+        PntPw4<T>& cp = EdgCp(s.NetM(), e, k);
         cp.CopyId(seg.PC(k));
         seg.CalcPw(cp.pw, k);
     }
@@ -71,7 +71,6 @@ void NurbsSurface<T>::MergeEdg(int edge, const Seg& seg) {
     if (edge < 0 || edge > 3)
         return;
     nsurfedges_detail::MergeEdgSeg(*this, e_AcwEdg4(edge), seg);
-    this->tree.ResetObj();
     this->ResetEdgSegs();
 }
 
@@ -88,7 +87,7 @@ void NurbsSurface<T>::ConnectSegToSurfLegacy(Points<T>& table, e_AcwEdg4 e, Seg&
         return;
     for (int k = 0; k < n; ++k) {
         PRef<T>& sp = seg.PM(k);
-        Pw4& ep = d::EdgCp(net, e, reversed ? n - 1 - k : k);
+        Pw4& ep = d::EdgCp(NetM(), e, reversed ? n - 1 - k : k);
         if (sp.pnt == -1 && ep.pnt == -1) {
             Vec3<T> pos;
             seg.CalcCp(pos, k);
@@ -115,8 +114,8 @@ void NurbsSurface<T>::ConnectSurfToSurfLegacy(Points<T>& table, NurbsSurface& a,
     const int p = along.p;
     const bool open = IsKnotOpen(along);
     for (int k = 0; k < n; ++k) {
-        Pw4& pb = d::EdgCp(b.net, eB, k);
-        Pw4& pa = d::EdgCp(a.net, eA, reversed ? n - 1 - k : k);
+        Pw4& pb = d::EdgCp(b.NetM(), eB, k);
+        Pw4& pa = d::EdgCp(a.NetM(), eA, reversed ? n - 1 - k : k);
         if (pa.pnt == -1 && pb.pnt == -1) {
             if (k < n - p || open) {
                 const Vec3<T> m = (pa.Pos() + pb.Pos()) * T(0.5);
@@ -129,7 +128,7 @@ void NurbsSurface<T>::ConnectSurfToSurfLegacy(Points<T>& table, NurbsSurface& a,
                 }
             } else {
                 // The repeated tail of a closed edge copies its head.
-                pa.ChangeP(d::EdgCp(b.net, eB, (k + p) % n));
+                pa.ChangeP(d::EdgCp(b.NetM(), eB, (k + p) % n));
                 pb.ChangeP(pa);
             }
         } else if (pb.pnt == -1) {
@@ -138,10 +137,8 @@ void NurbsSurface<T>::ConnectSurfToSurfLegacy(Points<T>& table, NurbsSurface& a,
             pa.ChangeP(pb);
         }
     }
-    for (NurbsSurface* s : {&a, &b}) {
-        s->tree.ResetObj();
+    for (NurbsSurface* s : {&a, &b})
         s->ResetEdgSegs();
-    }
 }
 
 // ---- turning over
@@ -156,10 +153,9 @@ void NurbsSurface<T>::FlipNormal() {
     for (int i = 0; i < nu; ++i)
         for (int j = 0; j < nv; ++j)
             t[j][i] = net[i][j];
-    net = t;
-    std::swap(this->knotU, this->knotV);
+    NetM() = t;
+    std::swap(this->KnotUM(), this->KnotVM());
     std::swap(this->isoU, this->isoV);
-    this->tree.ResetObj();
     this->ResetEdgSegs();
 }
 

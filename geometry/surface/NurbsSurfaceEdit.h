@@ -33,8 +33,8 @@ bool NurbsSurface<T>::DegreeElevateU(int p) {
     ObjectGrid<Pw4> g;
     BKnot<T> k;
     DegreeElevateSurfaceU(g, k, net, this->knotU, p);
-    net = g;
-    this->knotU = k;
+    NetM() = g;
+    this->KnotUM() = k;
     return true;
 }
 
@@ -45,8 +45,8 @@ bool NurbsSurface<T>::DegreeElevateV(int p) {
     ObjectGrid<Pw4> g;
     BKnot<T> k;
     DegreeElevateSurfaceV(g, k, net, this->knotV, p);
-    net = g;
-    this->knotV = k;
+    NetM() = g;
+    this->KnotVM() = k;
     return true;
 }
 
@@ -90,8 +90,8 @@ bool NurbsSurface<T>::InsertKnotU(const KnotInsert<T>& ins) {
     BKnot<T> k;
     if (!InsertKnotU(g, k, ins))
         return false;
-    net = g;
-    this->knotU = k;
+    NetM() = g;
+    this->KnotUM() = k;
     return true;
 }
 
@@ -101,7 +101,7 @@ bool NurbsSurface<T>::InsertKnotV(const KnotInsert<T>& ins) {
     BKnot<T> k;
     if (!InsertKnotV(g, k, ins))
         return false;
-    net = g;
-    this->knotV = k;
+    NetM() = g;
+    this->KnotVM() = k;
     return true;
 }

@@ -149,7 +149,7 @@ void LoftRailInstances(SurfGrid& grid, Points<double>& table, const Container<Su
                 continue;
             Sur::ConnectSurfToSurfLegacy(table, *a, e_AcwEdg4(1), *b, e_AcwEdg4(3), true);
             if (b->knotV.Count() == a->knotV.Count() && b->knotV.p == a->knotV.p)
-                b->knotV = a->knotV;
+                b->KnotVM() = a->KnotVM();
         }
         for (int j = 0; j < np; ++j)
             if (Sur* s = grid[j][k].GetM()) {

@@ -229,14 +229,14 @@ TEST_F(ElemSetWrite, SurfacesAreWrittenAsSurfacePolygons) {
     Container<Surf> surfs;
     auto* ns = new NSurf(table);
     NurbsSurface<double>& s = *ns->surf;
-    s.knotU.AllocDefKnot(1, false, 2);
-    s.knotV.AllocDefKnot(2, false, 3);
-    s.net.Alloc(2, 3);
+    s.KnotUM().AllocDefKnot(1, false, 2);
+    s.KnotVM().AllocDefKnot(2, false, 3);
+    s.NetM().Alloc(2, 3);
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 3; ++v) {
             const int k = u * 3 + v;
-            s.net[u][v].AllocCpPnt(table.Pos(k), k);
-            s.net[u][v].pw = Vec4<double>(table.Pos(k), 1);
+            s.NetM()[u][v].AllocCpPnt(table.Pos(k), k);
+            s.NetM()[u][v].pw = Vec4<double>(table.Pos(k), 1);
         }
     s.RefreshBox();
     ns->sketch = 0;

@@ -117,24 +117,24 @@ inline GridSurface<double>* Grid(Model& m, int nu, int nv, const std::vector<int
                                  const std::vector<double>& weights = {}) {
     if (weights.empty()) {
         auto* s = new BezierSurface<double>(&m.pnts);
-        s->knotU = ku;
-        s->knotV = kv;
-        s->net.Alloc(nu, nv);
+        s->KnotUM() = ku;
+        s->KnotVM() = kv;
+        s->NetM().Alloc(nu, nv);
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v)
-                s->net[u][v].AllocCpPnt(m.pnts.Pos(idx[size_t(u * nv + v)]), idx[size_t(u * nv + v)]);
+                s->NetM()[u][v].AllocCpPnt(m.pnts.Pos(idx[size_t(u * nv + v)]), idx[size_t(u * nv + v)]);
         s->RefreshBox();
         return Add(m, s);
     }
     auto* s = new NurbsSurface<double>(&m.pnts);
-    s->knotU = ku;
-    s->knotV = kv;
-    s->net.Alloc(nu, nv);
+    s->KnotUM() = ku;
+    s->KnotVM() = kv;
+    s->NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const size_t k = size_t(u * nv + v);
-            s->net[u][v].AllocCpPnt(m.pnts.Pos(idx[k]), idx[k]);
-            s->net[u][v].ChangeWeight(weights[k]);
+            s->NetM()[u][v].AllocCpPnt(m.pnts.Pos(idx[k]), idx[k]);
+            s->NetM()[u][v].ChangeWeight(weights[k]);
         }
     s->RefreshBox();
     return Add(m, s);

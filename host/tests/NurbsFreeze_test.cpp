@@ -55,15 +55,15 @@ struct GridDesc {
 
     template <class T>
     void Fill(NurbsSurface<T>& s) const {
-        SetKnots(s.knotU, nu, pu, ku);
-        SetKnots(s.knotV, nv, pv, kv);
-        s.net.Alloc(nu, nv);
+        SetKnots(s.KnotUM(), nu, pu, ku);
+        SetKnots(s.KnotVM(), nv, pv, kv);
+        s.NetM().Alloc(nu, nv);
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v) {
                 const Vec3<double>& p = pnts[size_t(u * nv + v)];
                 const T wt = T(w.empty() ? 1.0 : w[size_t(u * nv + v)]);
-                s.net[u][v].pw = Vec4<T>(T(p.x) * wt, T(p.y) * wt, T(p.z) * wt, wt);
-                s.net[u][v].pnt = u * nv + v;
+                s.NetM()[u][v].pw = Vec4<T>(T(p.x) * wt, T(p.y) * wt, T(p.z) * wt, wt);
+                s.NetM()[u][v].pnt = u * nv + v;
             }
     }
 };

@@ -82,12 +82,12 @@ inline void FillFourKinds(Nurbs<double>& m) {
     AddElem(m, new FlatSurface<double>(m.pnts, nullptr, loops, e_CwAcw_Acw, V(0, 0, 1)), 0);
 
     auto* bez = new BezierSurface<double>(&m.pnts);
-    bez->knotU = BKnot<double>(2, false, 3);
-    bez->knotV = BKnot<double>(2, false, 3);
-    bez->net.Alloc(3, 3);
+    bez->KnotUM() = BKnot<double>(2, false, 3);
+    bez->KnotVM() = BKnot<double>(2, false, 3);
+    bez->NetM().Alloc(3, 3);
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 3; ++v)
-            bez->net[u][v].AllocCpPnt(m.pnts.Pos(3 * u + v), 3 * u + v);
+            bez->NetM()[u][v].AllocCpPnt(m.pnts.Pos(3 * u + v), 3 * u + v);
     bez->RefreshBox();
     AddElem(m, bez, 1);
 

@@ -133,6 +133,8 @@ TEST_F(NurbsModelKinds, DamagedBlocksAreRefused) {
         {"point count past the bytes", 0, INT_MAX},
         {"negative point count", 0, -1},
         {"UV entry count past the bytes", countAt - 4 - 2 * 20, 1 << 28},
+        {"UV map past the names", countAt - 4, 2},
+        {"UV map below none", countAt - 4, -2},
         {"element count past the bytes", countAt, 0x20000000},
         {"element count one too many", countAt, 5},
         {"negative element count", countAt, INT_MIN},

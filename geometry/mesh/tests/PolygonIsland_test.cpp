@@ -392,6 +392,9 @@ TEST(PolygonIsland, StoredBlockIsOrientationLoopsAndCornerTriples) {
     Isl& s = *f.isl;
     s.mat = 3;
     s.sketch = 0;
+    // A UV run is read back only when the table holds its entries.
+    f.pts.uvs.Add(PntUv<double>{0, 0.5, 0.5}, 2);
+    f.pts.uvs.Add(PntUv<double>{1, 0.5, 0.5}, 2);
     s.corners[5].uv = Interval(0, 2);
     const Bytes b = RecordBytes(s);
     Put want;

@@ -499,6 +499,28 @@ TEST(Triangle, StoredBlockIsCornerTriples) {
         Tri q(&f.pts);
         EXPECT_FALSE(ReadRecordBytes(q, Patched(b, 8 + 24, Put().i32(bad).b), 2020.0)) << bad;
     }
+    // A corner's UV run must lie in the table's UV entries (none here, two
+    // below); a refused block leaves the triangle as it was.
+    const struct {
+        int32_t first, count;
+        int entries;
+    } runs[] = {{0, 1, 0}, {-3, 2, 2}, {1, 2, 2}, {0, -1, 2}, {5, -2, 2}};
+    for (const auto& r : runs) {
+        TriFix g;
+        for (int k = 0; k < r.entries; ++k)
+            g.pts.uvs.Add(PntUv<double>{0, 0.5, 0.5}, 2);
+        Tri q(&g.pts);
+        ASSERT_TRUE(ReadRecordBytes(q, b, 2020.0));
+        const Bytes bad = Patched(b, 8 + 4, Put().i32(r.first).i32(r.count).b);
+        EXPECT_FALSE(ReadRecordBytes(q, bad, 2020.0)) << r.first << " " << r.count;
+        EXPECT_TRUE(q.IsEqual(t)) << r.first << " " << r.count;
+    }
+    TriFix g;
+    g.pts.uvs.Add(PntUv<double>{0, 0.5, 0.5}, 2);
+    g.pts.uvs.Add(PntUv<double>{1, 0.5, 0.5}, 2);
+    Tri q(&g.pts);
+    EXPECT_TRUE(ReadRecordBytes(q, Patched(b, 8 + 4, Put().i32(0).i32(2).b), 2020.0));
+    EXPECT_EQ(q.corners[0].uv, Interval(0, 2));
 }
 
 // The first three points of the projection are the corners: inside the

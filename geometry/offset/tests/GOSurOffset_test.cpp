@@ -49,16 +49,16 @@ struct Model : edgeop::Model<OffsetEdgNurbs<double>> {
             }
         for (int c = 0; c < cells; ++c) {
             auto* s = new Sur(&m.pnts);
-            s->knotU.AllocDefKnot(3, false, 4);
-            s->knotV.AllocDefKnot(3, false, 4);
-            s->net.Alloc(4, 4);
+            s->KnotUM().AllocDefKnot(3, false, 4);
+            s->KnotVM().AllocDefKnot(3, false, 4);
+            s->NetM().Alloc(4, 4);
             for (int u = 0; u < 4; ++u)
                 for (int v = 0; v < 4; ++v) {
                     const int p = (3 * c + u) * 4 + v;
                     const V q = m.pnts.Pos(p);
-                    s->net[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
-                    s->net[u][v].pnt = p;
-                    s->net[u][v].state = -1;
+                    s->NetM()[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
+                    s->NetM()[u][v].pnt = p;
+                    s->NetM()[u][v].state = -1;
                 }
             s->RefreshBox();
             s->AllocIso(1);
@@ -495,7 +495,7 @@ TEST(GOSurOffset, CutsFromTheOffsetEdgesPairAcrossTheSurface) {
         auto& s = *dynamic_cast<Sur*>(md.m.elems[0]);
         if (!clamped) {
             for (int i = 0; i < s.knotV.count; ++i)
-                s.knotV[i] = double(i);
+                s.KnotVM()[i] = double(i);
             s.AllocIso(1);
         }
         Container<ShaEdg<double>> edgs;

@@ -34,17 +34,17 @@ using Elems = Container<Element<double>>;
 // far edges grow longer than the near ones, so cut lines leave the iso
 // curves and cut segments meet only within a tolerance.
 void MakePatch(Sur& s, Points<double>& pts, int pu, int pv, int nu, int nv, bool bent = false) {
-    s.knotU.AllocDefKnot(pu, false, nu);
-    s.knotV.AllocDefKnot(pv, false, nv);
-    s.net.Alloc(nu, nv);
+    s.KnotUM().AllocDefKnot(pu, false, nu);
+    s.KnotVM().AllocDefKnot(pv, false, nv);
+    s.NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             V p(u + 0.25 * (u % 2), v + 0.1 * v * v, 0.5 * std::sin(1.1 * u) + 0.3 * std::cos(0.7 * v));
             if (bent)
                 p.z += 0.3 * (u % 2) * v * v + 0.2 * (v % 2) * u * u;
-            s.net[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
-            s.net[u][v].pnt = pts.AddPoint(p, nu * nv);
-            s.net[u][v].state = -1;
+            s.NetM()[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
+            s.NetM()[u][v].pnt = pts.AddPoint(p, nu * nv);
+            s.NetM()[u][v].state = -1;
         }
     s.RefreshBox();
     s.AllocIso(1);
@@ -222,9 +222,9 @@ TEST_F(GOSurTest, DividedEdgeRefusals) {
     std::mt19937 g(108);
     const surftest::Net n = surftest::RandomNet(g, 3, 3, false, true, false);
     Sur c(&pts);
-    c.net = n.rat;
-    c.knotU = n.ku;
-    c.knotV = n.kv;
+    c.NetM() = n.rat;
+    c.KnotUM() = n.ku;
+    c.KnotVM() = n.kv;
     c.RefreshBox();
     c.AllocIso(1);
     ASSERT_TRUE(c.IsClosedV());

@@ -111,16 +111,16 @@ TEST(OEdgeOffsets, ALaterCallAppendsAndTakesTheSliceOfItsSign) {
 // to d (corners a, b, c, d anticlockwise).
 NurbsSurface<double>* Patch(Points<double>& pts, int a, int b, int c, int d) {
     auto* s = new NurbsSurface<double>(&pts);
-    s->knotU.AllocDefKnot(1, false, 2);
-    s->knotV.AllocDefKnot(1, false, 2);
-    s->net.Alloc(2, 2);
+    s->KnotUM().AllocDefKnot(1, false, 2);
+    s->KnotVM().AllocDefKnot(1, false, 2);
+    s->NetM().Alloc(2, 2);
     const int at[2][2] = {{a, d}, {b, c}};
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v) {
             const V p = pts.Pos(at[u][v]);
-            s->net[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
-            s->net[u][v].pnt = at[u][v];
-            s->net[u][v].state = -1;
+            s->NetM()[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
+            s->NetM()[u][v].pnt = at[u][v];
+            s->NetM()[u][v].state = -1;
         }
     s->RefreshBox();
     s->AllocIso(1);

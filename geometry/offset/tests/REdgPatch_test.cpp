@@ -48,9 +48,9 @@ enum Kind { kFlat, kGridLine, kGridCubic, kGridSpans };
 GSur* AddGrid(Nurbs<double>& m, const V& o, const V& along, const V& across, int cu, std::vector<int>& row) {
     auto* s = new NurbsSurface<double>(&m.pnts);
     const int pu = std::min(cu - 1, 3), cv = 4;
-    s->knotU.AllocDefKnot(pu, false, cu);
-    s->knotV.AllocDefKnot(3, false, cv);
-    s->net.Alloc(cu, cv);
+    s->KnotUM().AllocDefKnot(pu, false, cu);
+    s->KnotVM().AllocDefKnot(3, false, cv);
+    s->NetM().Alloc(cu, cv);
     const bool share = int(row.size()) == cu;
     for (int u = 0; u < cu; ++u)
         for (int v = 0; v < cv; ++v) {
@@ -58,9 +58,9 @@ GSur* AddGrid(Nurbs<double>& m, const V& o, const V& along, const V& across, int
             const int p = v == 0 && share ? row[u] : m.pnts.AddPoint(q, 64);
             if (v == 0 && !share)
                 row.push_back(p);
-            s->net[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
-            s->net[u][v].pnt = p;
-            s->net[u][v].state = -1;
+            s->NetM()[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
+            s->NetM()[u][v].pnt = p;
+            s->NetM()[u][v].state = -1;
         }
     s->RefreshBox();
     s->AllocIso(1);

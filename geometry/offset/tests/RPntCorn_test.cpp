@@ -492,16 +492,16 @@ void GridFacedBox(Solid& s, const std::vector<int>& grids) {
     for (int f : grids) {
         const std::vector<int>& q = roundsolid::kBoxFaces[size_t(f)];
         auto* g = new NurbsSurface<double>(&s.m.pnts);
-        g->knotU.AllocDefKnot(1, false, 2);
-        g->knotV.AllocDefKnot(1, false, 2);
-        g->net.Alloc(2, 2);
+        g->KnotUM().AllocDefKnot(1, false, 2);
+        g->KnotVM().AllocDefKnot(1, false, 2);
+        g->NetM().Alloc(2, 2);
         const int corner[2][2] = {{q[0], q[3]}, {q[1], q[2]}};
         for (int u = 0; u < 2; ++u)
             for (int v = 0; v < 2; ++v) {
                 const V p = pts[size_t(corner[u][v])];
-                g->net[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
-                g->net[u][v].pnt = s.first + corner[u][v];
-                g->net[u][v].state = -1;
+                g->NetM()[u][v].pw = Vec4<double>(p.x, p.y, p.z, 1.0);
+                g->NetM()[u][v].pnt = s.first + corner[u][v];
+                g->NetM()[u][v].state = -1;
             }
         g->RefreshBox();
         g->AllocIso(1);

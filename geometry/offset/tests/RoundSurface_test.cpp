@@ -30,16 +30,16 @@ constexpr double kTol = 1e-7;
 template <class F>
 Sur* MakeSurf(Points<double>& pts, int nu, int nv, const BKnot<double>& ku, const BKnot<double>& kv, F pos) {
     auto* s = new Sur(&pts);
-    s->net.Alloc(nu, nv);
+    s->NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             double w = 1;
             const V p = pos(u, v, w);
-            s->net[u][v].pw = Vec4<double>(p * w, w);
-            s->net[u][v].pnt = pts.AddPoint(p, nu * nv);
+            s->NetM()[u][v].pw = Vec4<double>(p * w, w);
+            s->NetM()[u][v].pnt = pts.AddPoint(p, nu * nv);
         }
-    s->knotU = ku;
-    s->knotV = kv;
+    s->KnotUM() = ku;
+    s->KnotVM() = kv;
     s->AllocIso(1);
     s->RefreshBox();
     return s;

@@ -34,9 +34,9 @@ std::vector<NetCase> Cases() {
 
 void MakeSurface(Sur& s, std::mt19937& g, const NetCase& c) {
     const surftest::Net n = surftest::RandomNet(g, c.p, c.q, c.cu, c.cv, false);
-    s.net = n.plain;
-    s.knotU = n.ku;
-    s.knotV = n.kv;
+    s.NetM() = n.plain;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
 }
 
 double Lerp(const BKnot<double>& k, double f) {

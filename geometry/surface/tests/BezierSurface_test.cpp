@@ -48,12 +48,12 @@ protected:
     // The biquadratic surface on the 3 x 3 store points.
     std::unique_ptr<Sur> Grid3() {
         auto s = std::make_unique<Sur>(&pts);
-        s->knotU = BKnot<double>(2, false, 3);
-        s->knotV = BKnot<double>(2, false, 3);
-        s->net.Alloc(3, 3);
+        s->KnotUM() = BKnot<double>(2, false, 3);
+        s->KnotVM() = BKnot<double>(2, false, 3);
+        s->NetM().Alloc(3, 3);
         for (int u = 0; u < 3; ++u)
             for (int v = 0; v < 3; ++v)
-                s->net[u][v].AllocCpPnt(pts.Pos(3 * u + v), 3 * u + v);
+                s->NetM()[u][v].AllocCpPnt(pts.Pos(3 * u + v), 3 * u + v);
         s->mat = 5;
         s->sketch = 3;
         s->RefreshBox();
@@ -63,12 +63,12 @@ protected:
     // A surface over a random plain net whose point indices name store points.
     std::unique_ptr<Sur> FromNet(const surftest::Net& n) {
         auto s = std::make_unique<Sur>(&pts);
-        s->knotU = n.ku;
-        s->knotV = n.kv;
-        s->net = n.plain;
+        s->KnotUM() = n.ku;
+        s->KnotVM() = n.kv;
+        s->NetM() = n.plain;
         for (int u = 0; u < s->CountU(); ++u)
             for (int v = 0; v < s->CountV(); ++v)
-                s->net[u][v].pnt = (u * 7 + v) % pts.Count();
+                s->NetM()[u][v].pnt = (u * 7 + v) % pts.Count();
         return s;
     }
 
@@ -112,13 +112,13 @@ TEST_F(BezierSurfaceTest, RandomNetsEvaluateLikeUnitWeightTwin) {
         const bool cu = trial % 4 == 1, cv = trial % 4 == 2;
         const surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, false);
         Sur b(&pts);
-        b.knotU = n.ku;
-        b.knotV = n.kv;
-        b.net = n.plain;
+        b.KnotUM() = n.ku;
+        b.KnotVM() = n.kv;
+        b.NetM() = n.plain;
         NurbsSurface<double> r(&pts);
-        r.knotU = n.ku;
-        r.knotV = n.kv;
-        r.net = n.rat;
+        r.KnotUM() = n.ku;
+        r.KnotVM() = n.kv;
+        r.NetM() = n.rat;
         std::uniform_real_distribution<double> fu(n.ku[p], n.ku[n.ku.Count() - 1 - p]);
         std::uniform_real_distribution<double> fv(n.kv[q], n.kv[n.kv.Count() - 1 - q]);
         for (int k = 0; k < 8; ++k) {
@@ -144,7 +144,7 @@ TEST_F(BezierSurfaceTest, RandomNetsEvaluateLikeUnitWeightTwin) {
 
 TEST_F(BezierSurfaceTest, RayNormalAndBadKnots) {
     auto s = Grid3();
-    s->net[1][1].pos.z = 0;
+    s->NetM()[1][1].pos.z = 0;
     BRay3<double> r;
     ASSERT_TRUE(s->CalcRayNorm(r, 0.3, 0.6));
     ExpectNear(r.d, V(0, 0, -1), 1e-12, "normal");
@@ -154,10 +154,10 @@ TEST_F(BezierSurfaceTest, RayNormalAndBadKnots) {
     // Every control point on one line: no normal.
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 3; ++v)
-            s->net[u][v].pos = V(u + v, 0, 0);
+            s->NetM()[u][v].pos = V(u + v, 0, 0);
     EXPECT_FALSE(s->CalcRayNorm(r, 0.3, 0.6));
     // Knots that do not cover the net fail with zero output.
-    s->knotU = BKnot<double>(2, false, 5);
+    s->KnotUM() = BKnot<double>(2, false, 5);
     p = V(1, 1, 1);
     EXPECT_FALSE(s->CalcPnt(p, 0.95, 0.6));
     EXPECT_EQ(p, V());
@@ -168,13 +168,13 @@ TEST_F(BezierSurfaceTest, RayNormalAndBadKnots) {
 // block of the same net.
 TEST_F(BezierSurfaceTest, BlockHasExactBytesAndRoundTrips) {
     Sur s(&pts);
-    s.knotU = BKnot<double>(1, false, 2);
-    s.knotV = BKnot<double>(1, false, 2);
-    s.net.Alloc(2, 2);
+    s.KnotUM() = BKnot<double>(1, false, 2);
+    s.KnotVM() = BKnot<double>(1, false, 2);
+    s.NetM().Alloc(2, 2);
     const int idx[2][2] = {{0, 2}, {6, 8}};
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v)
-            s.net[u][v].AllocCpPnt(pts.Pos(idx[u][v]), idx[u][v]);
+            s.NetM()[u][v].AllocCpPnt(pts.Pos(idx[u][v]), idx[u][v]);
     s.mat = 5;
     s.sketch = 3;
     Put e;
@@ -245,14 +245,25 @@ TEST_F(BezierSurfaceTest, MalformedBlocksAreRefused) {
     } cases[] = {
         {"negative count", counts, -1},
         {"count beyond the bytes", counts + 4, 1 << 30},
+        {"zero V count", counts + 4, 0},
+        {"zero U count", counts, 0},
         {"point past the store", first, 9},
         {"negative point", first, -2},
         {"knot count off", b.size() - 2 * (8 + 6 * 8) + 4, 7},
     };
     for (const Case& c : cases) {
+        // A refused block leaves the surface as it was.
         Sur d(&pts);
+        ASSERT_TRUE(Read(d, b));
         EXPECT_FALSE(Read(d, Patched(b, c.at, i32(c.value)))) << c.what;
+        EXPECT_TRUE(d.IsEqual(*s)) << c.what;
+        EXPECT_EQ(d.CountU(), s->CountU()) << c.what;
     }
+    // Counts whose 64-bit byte product wraps to a few bytes.
+    Bytes wrap = Patched(b, counts, i32(842443544));
+    wrap = Patched(wrap, counts + 4, i32(1824726041));
+    Sur d(&pts);
+    EXPECT_FALSE(Read(d, wrap));
 }
 
 TEST_F(BezierSurfaceTest, ModelWithSurfaceRoundTrips) {
@@ -282,7 +293,7 @@ TEST_F(BezierSurfaceTest, ClonesCopiesAndHash) {
     std::unique_ptr<Sur> c(s->Clone(other));
     EXPECT_EQ(c->points, &other);
     EXPECT_TRUE(c->IsEqual(*s));
-    c->net[0][0].pos.x += 1;
+    c->NetM()[0][0].pos.x += 1;
     EXPECT_FALSE(c->IsEqual(*s));
     Sur d(&pts);
     d.Copy(*s);
@@ -345,7 +356,7 @@ TEST_F(BezierSurfaceTest, RefreshNoPntAndSubGrid) {
     auto s = Grid3();
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 3; ++v)
-            s->net[u][v].pnt = -1;
+            s->NetM()[u][v].pnt = -1;
     const int before = pts.Count();
     s->RefreshNoPnt(pts);
     EXPECT_EQ(pts.Count(), before + 9);

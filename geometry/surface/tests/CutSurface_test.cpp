@@ -23,9 +23,9 @@ using UC = UniCut<double>;
 
 void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool rational) {
     const surftest::Net n = surftest::RandomNet(g, p, q, false, false, rational);
-    s.net = n.rat;
-    s.knotU = n.ku;
-    s.knotV = n.kv;
+    s.NetM() = n.rat;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
 }
 
 double Lo(const BKnot<double>& k) {

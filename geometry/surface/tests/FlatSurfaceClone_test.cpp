@@ -543,13 +543,53 @@ TEST_F(FlatSurfaceCloneTest, FourStraightEdgesBecomeAQuad) {
     EXPECT_EQ(q->elemIndex, 1);
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(q->Pnt(PntTopo{1, 0, k, 0}), k) << k;
-    // With a hole there is no face kind yet.
-    EXPECT_EQ(holed->CloneToLSur(), nullptr);
     FSur::CloneReplaceToLSur(elems);
     EXPECT_EQ(elems[0]->Type(), e_ElemType_Curve);
     EXPECT_EQ(elems[1]->Type(), e_ElemType_Quad);
     EXPECT_EQ(elems[1]->mat, 6);
-    EXPECT_EQ(elems[2], holed);
+    // A loop with a hole becomes a polygon island of both loops.
+    EXPECT_EQ(elems[2]->Type(), e_ElemType_PolygonIsland);
+}
+
+// Three straight edges give a triangle, more (or holes) a polygon island on
+// the loops' own points in order, with the surface's words.
+TEST_F(FlatSurfaceCloneTest, StraightLoopsBecomeTheirFaceKind) {
+    const int a = Add(V(0, 0, 0)), b = Add(V(2, 0, 0)), c = Add(V(2, 1, 0)), d = Add(V(1, 2, 0)),
+              e = Add(V(0, 1, 0));
+    const int h0 = Add(V(0.5, 0.5, 0)), h1 = Add(V(1, 0.5, 0)), h2 = Add(V(1, 1, 0));
+    struct Case {
+        const char* what;
+        std::vector<std::vector<int>> loops;
+        int type;
+    };
+    const Case cases[] = {
+        {"triangle", {{a, b, d}}, e_ElemType_Triangle},
+        {"quad", {{a, b, c, d}}, e_ElemType_Quad},
+        {"pentagon", {{a, b, c, d, e}}, e_ElemType_PolygonIsland},
+        {"triangle with a hole", {{a, b, d}, {h0, h2, h1}}, e_ElemType_PolygonIsland},
+        {"pentagon with a hole", {{a, b, c, d, e}, {h0, h2, h1}}, e_ElemType_PolygonIsland},
+    };
+    for (const Case& cs : cases) {
+        SCOPED_TRACE(cs.what);
+        auto s = Surf(cs.loops);
+        s->mat = 4;
+        s->sketch = 2;
+        s->elemIndex = 3;
+        std::unique_ptr<Element<double>> f(s->CloneToLSur());
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->Type(), cs.type);
+        EXPECT_EQ(f->mat, 4);
+        EXPECT_EQ(f->sketch, 2);
+        EXPECT_EQ(f->elemIndex, 3);
+        EXPECT_EQ(f->points, &pts);
+        ASSERT_EQ(f->IhCount(), int(cs.loops.size()));
+        for (int l = 0; l < f->IhCount(); ++l) {
+            const std::vector<int>& want = cs.loops[size_t(l)];
+            ASSERT_EQ(f->EdgCount(l), int(want.size())) << l;
+            for (int k = 0; k < f->EdgCount(l); ++k)
+                EXPECT_EQ(f->Pnt(f->EdgPT(EdgTopo{3, l, k}, 0)), want[size_t(k)]) << l << " " << k;
+        }
+    }
 }
 
 TEST_F(FlatSurfaceCloneTest, CurvedLoopsGiveNoFace) {

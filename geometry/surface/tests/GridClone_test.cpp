@@ -37,13 +37,13 @@ K MakeKnot(int p, std::vector<double> ts) {
 // A plain net of nu x nv over the given knots, point index u * nv + v.
 void MakeNet(Sur& s, const K& ku, const K& kv) {
     const int nu = ku.Count() - ku.p - 1, nv = kv.Count() - kv.p - 1;
-    s.knotU = ku;
-    s.knotV = kv;
-    s.net.Alloc(nu, nv);
+    s.KnotUM() = ku;
+    s.KnotVM() = kv;
+    s.NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            s.net[u][v].pw = Vec4<double>(u, v, 0.3 * ((u * 7 + v * 3) % 5), 1.0);
-            s.net[u][v].pnt = u * nv + v;
+            s.NetM()[u][v].pw = Vec4<double>(u, v, 0.3 * ((u * 7 + v * 3) % 5), 1.0);
+            s.NetM()[u][v].pnt = u * nv + v;
         }
     s.RefreshBox();
 }
@@ -92,9 +92,9 @@ protected:
 
     void Random(Sur& s, const NetCase& c) {
         const surftest::Net n = surftest::RandomNet(gen, c.p, c.q, c.cu, c.cv, c.rational);
-        s.net = n.rat;
-        s.knotU = n.ku;
-        s.knotV = n.kv;
+        s.NetM() = n.rat;
+        s.KnotUM() = n.ku;
+        s.KnotVM() = n.kv;
         s.RefreshBox();
     }
 };
@@ -426,8 +426,8 @@ TEST_F(GridCloneTest, FreezeGridPolesAndShortNets) {
         Sur s(&pts);
         MakeNet(s, Bez3(), MakeKnot(2, {0, 0, 0, .5, 1, 1, 1}));
         for (int v = 0; v < s.CountV(); ++v) {
-            s.net[0][v].pnt = 99;
-            s.net[0][v].pw = Vec4<double>(0, 0, 0, 1);
+            s.NetM()[0][v].pnt = 99;
+            s.NetM()[0][v].pw = Vec4<double>(0, 0, 0, 1);
         }
         ObjectGrid<PntPos<double>> g;
         ASSERT_TRUE(CalcFreezeGrid<double>(s, g, 3));

@@ -210,8 +210,8 @@ TEST(GridEdges, CoordinatesAndParameters) {
     Points<double> t;
     Net s(MakeFlatNet(t, 7, 4, 3, 3, true, false));
     // Knots of U over [0, 2], V over [1, 3]: every edge mapping shows.
-    s->knotU.ScaleParamRange(0.0, 2.0, true);
-    s->knotV.ScaleParamRange(1.0, 3.0, false);
+    s->KnotUM().ScaleParamRange(0.0, 2.0, true);
+    s->KnotVM().ScaleParamRange(1.0, 3.0, false);
     const double U0 = s->knotU.StartT(), U1 = s->knotU.EndT(), V0 = s->knotV.StartT(), V1 = s->knotV.EndT();
     ASSERT_LT(U0, U1);
     ASSERT_LT(V0, V1);
@@ -280,7 +280,7 @@ TEST(GridEdges, LockedAndCollapsedEdges) {
     for (int e = 0; e < 4; ++e)
         EXPECT_FALSE(s->IsEdgClosedLocked(EdgTopo{0, 0, e})) << e;
     // Edge 0's two ends on one stored point: an open edge locked shut.
-    s->net[3][0] = s->net[0][0];
+    s->NetM()[3][0] = s->net[0][0];
     EXPECT_TRUE(s->IsEdgClosedLocked(EdgTopo{0, 0, 0}));
     EXPECT_FALSE(s->IsEdgClosedLocked(EdgTopo{0, 0, 2}));
 
@@ -333,7 +333,7 @@ TEST(GridEdges, EdgeSegmentsFollowTheEdges) {
         ASSERT_TRUE(g);
         EXPECT_EQ(g->SegType(), e_SegType_BSpline) << e;
     }
-    s->net[3][1].ChangeWeight(2.0);
+    s->NetM()[3][1].ChangeWeight(2.0);
     for (int e = 0; e < 4; ++e) {
         SegP g(s->CalcGridEdg(e_AcwEdg4(e)));
         EXPECT_EQ(g->SegType(), e == 1 ? e_SegType_Nurbs : e_SegType_BSpline) << e;
@@ -357,7 +357,7 @@ TEST(GridEdges, EdgeSegmentsFollowTheEdges) {
     EXPECT_FALSE(s->CalcCpSegV(-1));
 
     // A knot vector that does not fit the net gives no segment.
-    s->knotV.ReAlloc(s->knotV.count - 1);
+    s->KnotVM().ReAlloc(s->knotV.count - 1);
     EXPECT_FALSE(s->CalcGridEdg(e_AcwEdg4(1)));
     EXPECT_FALSE(s->CalcCpSegV(0));
 }

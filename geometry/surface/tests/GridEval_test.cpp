@@ -25,9 +25,9 @@ using Acc = StaticGrid<V3, 3>;
 // The test surface over a random net (no store: evaluation reads the net).
 Net FromRandom(const surftest::Net& r) {
     Net s(new TestNet);
-    s->net = r.rat;
-    s->knotU = r.ku;
-    s->knotV = r.kv;
+    s->NetM() = r.rat;
+    s->KnotUM() = r.ku;
+    s->KnotVM() = r.kv;
     s->AllocIso(1);
     return s;
 }
@@ -78,7 +78,7 @@ Net MakeCone(Points<double>& t, e_AcwEdg4 e) {
     s->CalcPT(p, -1, 0, int(e), 0);
     const PntPw4<double> apex = s->net[p.u][p.v];
     while (s->IterEdgPnt(p))
-        s->net[p.u][p.v] = apex;
+        s->NetM()[p.u][p.v] = apex;
     return s;
 }
 
@@ -209,6 +209,34 @@ TEST(GridEval, NormalsAreUnitAndPerpendicularToBothTangents) {
     }
 }
 
+// The normal does not depend on the surface's scale: a net shrunk to a
+// millionth or grown a millionfold gives the same unit normals at every
+// interior parameter.
+TEST(GridEval, NormalsDoNotDependOnScale) {
+    std::mt19937 g(29);
+    for (const NetCase& c : kNets) {
+        const surftest::Net r = surftest::RandomNet(g, c.p, c.q, c.closedU, c.closedV, c.rational);
+        Net s = FromRandom(r);
+        for (double scale : {1e-6, 1e6}) {
+            surftest::Net rs = r;
+            for (int u = 0; u < rs.rat.CountU(); ++u)
+                for (int v = 0; v < rs.rat.CountV(); ++v) {
+                    Vec4<double>& pw = rs.rat[u][v].pw;
+                    pw = Vec4<double>(pw.Xyz() * scale, pw.w);
+                }
+            Net t = FromRandom(rs);
+            for (int k = 0; k < 20; ++k) {
+                const double u = AwayFromKnots(g, s->knotU, 0), v = AwayFromKnots(g, s->knotV, 0);
+                BRay3<double> a, b;
+                if (!s->CalcRayNorm(a, u, v))
+                    continue;  // a vanishing tangent (rare on random nets)
+                ASSERT_TRUE(t->CalcRayNorm(b, u, v)) << scale << " " << u << " " << v;
+                ExpectNear(a.d, b.d, 1e-9, "scaled normal");
+            }
+        }
+    }
+}
+
 // A half cone: at the apex the analytic normal vanishes and the control
 // legs leaving the pole give it, for each edge that can collapse; it agrees
 // in sense with the analytic normal just off the pole.
@@ -267,7 +295,7 @@ TEST(GridEval, PoleNormalRefusedOnClosedSurfacesAndOpenEdges) {
         return V3(u * std::cos(a), u * std::sin(a), 1.0 - u);
     }));
     for (int v = 1; v < s->CountV(); ++v)
-        s->net[0][v] = s->net[0][0];
+        s->NetM()[0][v] = s->net[0][0];
     ASSERT_TRUE(IsPGridEdgSingularFnc(*s, e_AcwEdg4(3)));
     BRay3<double> r;
     EXPECT_FALSE(s->GridSurface<double>::CalcRayNorm(r, s->knotU.StartT(), s->knotV.StartT()));
@@ -406,7 +434,7 @@ TEST(GridEval, FirstControlLeg) {
     ASSERT_TRUE(s->CalcSurfRayI(r));
     ExpectNear(r.o, V3(0, 0, 0), 0, "origin");
     ExpectNear(r.d, V3(1, 0, 0), 1e-15, "towards (1, 0)");
-    s->net[1][0] = s->net[0][0];
+    s->NetM()[1][0] = s->net[0][0];
     EXPECT_FALSE(s->CalcSurfRayI(r));
 }
 

@@ -142,7 +142,7 @@ TEST(GridIso, IsoCurvesOfRandomNetsLieOnTheSurface) {
         if (rational) {
             for (int u = 0; u < s->TpCountU(); ++u)
                 for (int v = 0; v < s->TpCountV(); ++v)
-                    s->net[u][v].ChangeWeight(weight(rng));
+                    s->NetM()[u][v].ChangeWeight(weight(rng));
             s->RefreshOverlapP();
         }
         for (bool alongU : {true, false}) {

@@ -11,6 +11,8 @@
 #include <random>
 #include <vector>
 
+#include "geometry/surface/SurfSecantFoot.h"
+#include "geometry/mesh/EditNurbs.h"
 #include "geometry/base/Points.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/GridSurfaceDiv.h"
@@ -38,7 +40,7 @@ DynamicArray<unsigned> Counts(std::vector<unsigned> c) {
 void AddStorePoints(Sur& s, Points<double>& pts) {
     for (int u = 0; u < s.CountU(); ++u)
         for (int v = 0; v < s.CountV(); ++v) {
-            PntPw4<double>& r = s.net[u][v];
+            PntPw4<double>& r = s.NetM()[u][v];
             r.pnt = pts.AddPoint(r.CalcCp(), s.CountU() * s.CountV());
             r.state = -1;
         }
@@ -49,14 +51,14 @@ void AddStorePoints(Sur& s, Points<double>& pts) {
 // of both): opposite edges have the same arc-length parametrisation, so
 // the cut lines are iso curves and the pieces are exact crops.
 void MakeSeparable(Sur& s, Points<double>& pts, int nu, int nv) {
-    s.knotU.AllocDefKnot(3, false, nu);
-    s.knotV.AllocDefKnot(3, false, nv);
-    s.net.Alloc(nu, nv);
+    s.KnotUM().AllocDefKnot(3, false, nu);
+    s.KnotVM().AllocDefKnot(3, false, nv);
+    s.NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const double x = u + 0.3 * (u % 2), y = v + 0.2 * ((v * 7) % 3);
             const double z = 0.6 * std::sin(1.3 * u) + 0.4 * std::cos(0.9 * v);
-            s.net[u][v].pw = Vec4<double>(x, y, z, 1.0);
+            s.NetM()[u][v].pw = Vec4<double>(x, y, z, 1.0);
         }
     AddStorePoints(s, pts);
 }
@@ -65,16 +67,16 @@ void MakeSeparable(Sur& s, Points<double>& pts, int nu, int nv) {
 // random clamped knots, weights when rational.
 void MakeRandom(Sur& s, Points<double>& pts, std::mt19937& g, int p, int q, bool rational) {
     const int nu = p + 2 + int(g() % 3), nv = q + 2 + int(g() % 3);
-    s.knotU = surftest::RandomKnot(g, p, nu, false);
-    s.knotV = surftest::RandomKnot(g, q, nv, false);
-    s.net.Alloc(nu, nv);
+    s.KnotUM() = surftest::RandomKnot(g, p, nu, false);
+    s.KnotVM() = surftest::RandomKnot(g, q, nv, false);
+    s.NetM().Alloc(nu, nv);
     std::uniform_real_distribution<double> j(-0.2, 0.2), w(0.6, 1.6);
     const double a = 0.3 + 0.2 * j(g), b = 0.4 + 0.2 * j(g);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const V pos(u + j(g), v + j(g), std::sin(a * u) * std::cos(b * v) + j(g));
             const double wt = rational ? w(g) : 1.0;
-            s.net[u][v].pw = Vec4<double>(pos.x * wt, pos.y * wt, pos.z * wt, wt);
+            s.NetM()[u][v].pw = Vec4<double>(pos.x * wt, pos.y * wt, pos.z * wt, wt);
         }
     AddStorePoints(s, pts);
 }
@@ -278,13 +280,13 @@ TEST(GridSurfaceDiv, BezierSurfacePieces) {
     Sur n(&pts);
     MakeSeparable(n, pts, 4, 4);
     BezierSurface<double> b(&pts);
-    b.knotU = n.knotU;
-    b.knotV = n.knotV;
-    b.net.Alloc(4, 4);
+    b.KnotUM() = n.knotU;
+    b.KnotVM() = n.knotV;
+    b.NetM().Alloc(4, 4);
     for (int u = 0; u < 4; ++u)
         for (int v = 0; v < 4; ++v) {
-            b.net[u][v].ChangeCpNoPnt(n.net[u][v].CalcCp());
-            b.net[u][v].pnt = n.net[u][v].pnt;
+            b.NetM()[u][v].ChangeCpNoPnt(n.net[u][v].CalcCp());
+            b.NetM()[u][v].pnt = n.net[u][v].pnt;
         }
     b.RefreshBox();
     NewPntCnt cnt(20);
@@ -305,9 +307,9 @@ TEST(GridSurfaceDiv, ClosedDirection) {
     const surftest::Net net = surftest::RandomNet(g, 3, 3, false, true, false);
     Points<double> pts;
     Sur s(&pts);
-    s.net = net.rat;
-    s.knotU = net.ku;
-    s.knotV = net.kv;
+    s.NetM() = net.rat;
+    s.KnotUM() = net.ku;
+    s.KnotVM() = net.kv;
     s.RefreshBox();
     ASSERT_TRUE(s.IsClosedV());
     NewPntCnt cnt;
@@ -353,7 +355,7 @@ TEST(GridSurfaceDiv, RefusedNets) {
     EXPECT_FALSE(std::unique_ptr<Elems>(CloneDivDirtyPnt<double>(empty, pts, cnt, Counts({2, 2, 2, 2}))));
     Sur s(&pts);
     MakeSeparable(s, pts, 4, 4);
-    s.knotU.ReAlloc(s.knotU.Count() - 1);  // one knot short of the net
+    s.KnotUM().ReAlloc(s.knotU.Count() - 1);  // one knot short of the net
     EXPECT_FALSE(std::unique_ptr<Elems>(CloneDivDirtyPnt<double>(s, pts, cnt, Counts({2, 2, 2, 2}))));
     EXPECT_EQ(cnt.Count(), 0);
 }
@@ -384,6 +386,78 @@ TEST(GridSurfaceDiv, RandomSurfacesAndCounts) {
         EXPECT_LT(SourceOffPieces(*out, s), 0.01 * size);
         ExpectWelded(*out, R, C, 300, cnt.Count(), 0.01 * size);
     }
+}
+
+// Through the surface slot both kinds divide as the free function does:
+// missing counts, 0 and 1 leave an edge whole, and the slot's shared cut
+// lists are not read.
+TEST(GridSurfaceDiv, BothKindsAnswerThroughTheSurfaceSlot) {
+    struct Case {
+        const char* what;
+        std::vector<int> counts;
+        std::vector<unsigned> same;
+    };
+    const Case cases[] = {
+        {"four counts", {2, 1, 2, 3}, {2, 1, 2, 3}},
+        {"zero and one", {0, 3, 1, 0}, {1, 3, 1, 1}},
+        {"missing counts", {2}, {2, 1, 1, 1}},
+        {"negative count", {-4, 2, 2, 2}, {1, 2, 2, 2}},
+    };
+    for (const Case& c : cases)
+        for (bool plain : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.what << (plain ? " plain" : " weighted"));
+            Points<double> pts;
+            Sur s(&pts);
+            MakeSeparable(s, pts, 4, 5);
+            std::unique_ptr<Grid> g;
+            if (plain) {
+                auto* b = new BezierSurface<double>(&pts);
+                b->KnotUM() = s.knotU;
+                b->KnotVM() = s.knotV;
+                b->NetM().Alloc(s.CountU(), s.CountV());
+                for (int u = 0; u < s.CountU(); ++u)
+                    for (int v = 0; v < s.CountV(); ++v) {
+                        b->NetM()[u][v].pos = s.net[u][v].Pos();
+                        b->NetM()[u][v].pnt = s.net[u][v].pnt;
+                    }
+                b->RefreshBox();
+                g.reset(b);
+            } else {
+                g.reset(s.Clone(pts));
+            }
+            const Surface<double>& base = *g;
+            DynamicArray<int> counts;
+            for (int k : c.counts)
+                counts.Add(k, 4);
+            Container<Container<BaseSeg<double>>> cuts;
+            DynamicArray<ShaEtpI> sha;
+            NewPntCnt viaSlot(100), viaFree(100);
+            std::unique_ptr<Elems> a(base.CloneDivDirtyPnt(pts, viaSlot, cuts, sha, counts));
+            std::unique_ptr<Elems> b(CloneDivDirtyPnt<double>(*g, pts, viaFree, Counts(c.same)));
+            ASSERT_TRUE(a);
+            ASSERT_TRUE(b);
+            ASSERT_EQ(a->Count(), b->Count());
+            EXPECT_EQ(cuts.Count(), 0);
+            EXPECT_EQ(viaSlot.Count(), viaFree.Count());
+            // The same pieces (their new points numbered apart).
+            for (int k = 0; k < a->Count(); ++k) {
+                const auto* x = dynamic_cast<const Grid*>((*a)[k]);
+                const auto* y = dynamic_cast<const Grid*>((*b)[k]);
+                ASSERT_TRUE(x && y);
+                EXPECT_EQ(x->Type(), g->Type());
+                ASSERT_EQ(x->CountU(), y->CountU());
+                ASSERT_EQ(x->CountV(), y->CountV());
+                EXPECT_TRUE(x->knotU.IsEqualKnot(y->knotU));
+                EXPECT_TRUE(x->knotV.IsEqualKnot(y->knotV));
+                for (int u = 0; u < x->CountU(); ++u)
+                    for (int v = 0; v < x->CountV(); ++v) {
+                        V p, q;
+                        x->Cp(p, GPU{u, v});
+                        y->Cp(q, GPU{u, v});
+                        EXPECT_EQ(p, q) << k << " " << u << " " << v;
+                    }
+            }
+        }
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ BKnot<double> Knots(int p, const std::vector<double>& ts) {
 std::unique_ptr<Nurbs> SheetOnKnots(Points<double>& table, const BKnot<double>& ku) {
     const int nu = ku.Count() - ku.p - 1;
     auto s = MakeSur<Nurbs>(table, nu, 3, ku.p, 2, false, false, [](int u, int v) { return V3(u, v, 0); });
-    s->knotU = ku;
+    s->KnotUM() = ku;
     s->AllocIso(1);
     return s;
 }
@@ -278,7 +278,7 @@ TEST(GridSurfaceDraw, KnotOnAnEdgeAlongTheInwardDerivative) {
 TEST(GridSurfaceDraw, KnotLinesMarkBothEnds) {
     Points<double> table;
     auto s = SheetOnKnots(table, Knots(3, {0, 0, 0, 0, 0.3, 0.7, 1.5, 1.5, 1.5, 1.5}));
-    s->net[2][1].pw.z = 0.8;  // bend it, so that derivatives differ along the line
+    s->NetM()[2][1].pw.z = 0.8;  // bend it, so that derivatives differ along the line
     const struct {
         const char* name;
         int axis, knot;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <thread>
 #include <vector>
@@ -36,12 +37,12 @@ struct Fixture {
         for (int i = 0; i < net.CountU() * net.CountV(); ++i)
             pts.AddPoint(V(), 16);
         sur = std::make_unique<Sur>(&pts);
-        sur->knotU = ku;
-        sur->knotV = kv;
-        sur->net = net;
+        sur->KnotUM() = ku;
+        sur->KnotVM() = kv;
+        sur->NetM() = net;
         for (int u = 0; u < net.CountU(); ++u)
             for (int v = 0; v < net.CountV(); ++v)
-                sur->net[u][v].pnt = u * net.CountV() + v;
+                sur->NetM()[u][v].pnt = u * net.CountV() + v;
         sur->AllocIso(1);
     }
     V At(double u, double v) const {
@@ -243,7 +244,7 @@ struct UvFixture : Fixture {
                 e.map = 0;
                 e.u = 10.0 * u;
                 e.v = 10.0 * v;
-                sur->net[u][v].uv = Interval(pts.uvs.Count(), 1);
+                sur->NetM()[u][v].uv = Interval(pts.uvs.Count(), 1);
                 pts.uvs.Add(e, 4);
             }
         sur->RefreshBox();
@@ -262,7 +263,7 @@ TEST(GridSurfaceIterate, UvAtPoint) {
     // so no UV is made up.
     EXPECT_EQ(f.sur->CalcInterpPntUv(V(0.3, 0.6, 0.5), 0).map, -1);
     // A corner without the map.
-    f.sur->net[1][1].uv = Interval();
+    f.sur->NetM()[1][1].uv = Interval();
     f.pts.uvs[3].map = 5;
     EXPECT_EQ(f.sur->CalcInterpPntUv(V(0.3, 0.6, 0), 0).map, -1);
 }
@@ -283,13 +284,13 @@ TEST(GridSurfaceIterate, BothKindsAnswerThroughTheSurfaceSlots) {
     Fixture f = Folded();
     Points<double> pts;
     BezierSurface<double> bez(&pts);
-    bez.knotU = f.sur->knotU;
-    bez.knotV = f.sur->knotV;
-    bez.net.Alloc(3, 2);
+    bez.KnotUM() = f.sur->knotU;
+    bez.KnotVM() = f.sur->knotV;
+    bez.NetM().Alloc(3, 2);
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 2; ++v) {
-            bez.net[u][v].pos = f.sur->net[u][v].Pos();
-            bez.net[u][v].pnt = pts.AddPoint(bez.net[u][v].pos, 8);
+            bez.NetM()[u][v].pos = f.sur->net[u][v].Pos();
+            bez.NetM()[u][v].pnt = pts.AddPoint(bez.net[u][v].pos, 8);
         }
     bez.AllocIso(1);
     const BRay3<double> ray(V(0.5, 0.5, -1), V(0, 0, 1));
@@ -412,6 +413,151 @@ TEST(GridSurfaceIterate, RayHitsLieOnSurfaceAndRay) {
                 }
                 EXPECT_LT(nearQ, 1e-6);
             }
+        }
+}
+
+// A random rational bicubic surface (weights 0.4 to 2.5), open or closed in
+// one direction, with the parameter of a share of each range.
+struct RationalCase {
+    bool cu, cv;
+};
+const RationalCase kRational[] = {{false, false}, {true, false}, {false, true}, {false, false}};
+
+double Along(const K& k, double a) {
+    return k.StartT() + a * (k.EndT() - k.StartT());
+}
+
+// Rays through a known surface point at a small angle to the surface
+// (|cos| with the normal 0.03 to 0.4), from either side, also at points
+// within a 500th of the range from an edge and on the edge itself: the list
+// holds the point, every listed hit lies on the ray and the surface, and
+// the single form gives a hit no later along the ray.
+TEST(GridSurfaceIterate, ObliqueRaysAndRaysAtTheEdgesFindEveryHit) {
+    std::mt19937 g(77);
+    std::uniform_real_distribution<double> f01(0, 1), cosine(0.03, 0.4), turn(0, 2 * std::numbers::pi);
+    int rays = 0;
+    for (int s = 0; s < 32; ++s) {
+        const RationalCase& c = kRational[s % 4];
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.cu, c.cv, true);
+        Fixture f(n.ku, n.kv, n.rat);
+        const K &ku = f.sur->knotU, &kv = f.sur->knotV;
+        for (int k = 0; k < 20; ++k) {
+            double a = f01(g), b = f01(g);
+            if (k % 5 == 1)
+                a = 0.002 * f01(g);
+            if (k % 5 == 2)
+                b = 1 - 0.002 * f01(g);
+            if (k % 5 == 3)
+                a = k % 2 ? 0.0 : 1.0;
+            StaticGrid<V, 2> d;
+            ASSERT_TRUE(f.sur->CalcVel(d, Along(ku, a), Along(kv, b)));
+            const V q = d[0][0];
+            V nrm = d[1][0].Cross(d[0][1]);
+            if (nrm.Length() < 1e-6 || d[1][0].Length() < 1e-6)
+                continue;  // a pole or a vanishing tangent
+            nrm = nrm * (1 / nrm.Length());
+            const V t1 = d[1][0] * (1 / d[1][0].Length()), t2 = nrm.Cross(t1);
+            const double cs = cosine(g), sn = std::sqrt(1 - cs * cs), phi = turn(g);
+            V dir = nrm * cs + (t1 * std::cos(phi) + t2 * std::sin(phi)) * sn;
+            if (k % 2)
+                dir = dir * -1.0;
+            const double at = 3 * f01(g);
+            const BRay3<double> ray(q - dir * at, dir);
+            ++rays;
+            SCOPED_TRACE(testing::Message() << "surface " << s << " ray " << k);
+            DynamicArray<Foot> feet;
+            ASSERT_TRUE(f.sur->IterateRay25(feet, ray, 1e-9));
+            double nearQ = IterMax<double>();
+            for (int m = 0; m < feet.Count(); ++m) {
+                EXPECT_LT(ray.Dist(feet[m].pnt), 1e-8);
+                EXPECT_NEAR(feet[m].dist, ray.Dist(feet[m].pnt), 1e-15);
+                EXPECT_LT(feet[m].pnt.Dist(f.At(feet[m].uv.x, feet[m].uv.y)), 1e-12);
+                for (int o = 0; o < m; ++o)
+                    EXPECT_GT(feet[m].pnt.Dist(feet[o].pnt), 1e-9) << "listed twice";
+                nearQ = std::min(nearQ, feet[m].pnt.Dist(q));
+            }
+            EXPECT_LT(nearQ, 1e-7);
+            Foot foot;
+            ASSERT_TRUE(f.sur->IterateRay(foot, ray, 1e-9));
+            EXPECT_LE(foot.dist, at + 1e-7);
+            EXPECT_LT(ray.Dist(foot.pnt), 1e-8);
+            EXPECT_LT(foot.pnt.Dist(ray.o + dir * foot.dist), 1e-8);
+            // The first of the listed hits.
+            for (int m = 0; m < feet.Count(); ++m)
+                EXPECT_LE(foot.dist, (feet[m].pnt - ray.o).Dot(dir) + 1e-9);
+        }
+    }
+    EXPECT_GT(rays, 500);
+}
+
+// Nearest feet of points around random rational surfaces, up to 1.2 off in
+// each coordinate so that the distance often has several minima, against
+// the nearest of a dense grid of surface points: never farther.
+TEST(GridSurfaceIterate, PointFeetAreNeverFartherThanADenseSample) {
+    std::mt19937 g(91);
+    std::uniform_real_distribution<double> f01(0, 1), off(-1.2, 1.2);
+    for (int s = 0; s < 16; ++s) {
+        const RationalCase& c = kRational[s % 4];
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.cu, c.cv, true);
+        Fixture f(n.ku, n.kv, n.rat);
+        const K &ku = f.sur->knotU, &kv = f.sur->knotV;
+        const int m = 240;
+        std::vector<V> grid;
+        for (int i = 0; i <= m; ++i)
+            for (int j = 0; j <= m; ++j)
+                grid.push_back(f.At(Along(ku, double(i) / m), Along(kv, double(j) / m)));
+        for (int k = 0; k < 40; ++k) {
+            const V p = f.At(Along(ku, f01(g)), Along(kv, f01(g))) + V(off(g), off(g), off(g));
+            double best = IterMax<double>();
+            for (const V& x : grid)
+                best = std::min(best, x.Dist(p));
+            Foot foot;
+            ASSERT_TRUE(f.sur->IteratePnt(foot, p, Range<double>(0, 1e3))) << s << " " << k;
+            EXPECT_LE(foot.dist, best + 1e-12) << s << " " << k;
+            EXPECT_NEAR(foot.pnt.Dist(p), foot.dist, 1e-12);
+            EXPECT_LT(foot.pnt.Dist(f.At(foot.uv.x, foot.uv.y)), 1e-12);
+        }
+    }
+}
+
+// A cup inside one iso cell: z = 4 u^2 - 2 u over u in [0, 1] (degree 2,
+// one span, iso cells [0, 0.5] and [0.5, 1]) has its bottom at u = 0.25
+// with a radius of curvature of 1/8; points above it farther than that,
+// a little to either side, have two minima in the first cell, the nearer
+// on their side. Plain and weighted middle rows.
+TEST(GridSurfaceIterate, TwoMinimaInOneIsoCell) {
+    for (double w : {1.0, 1.3, 0.8})
+        for (double dx : {-0.02, -0.005, 0.005, 0.02}) {
+            SCOPED_TRACE(testing::Message() << w << " " << dx);
+            ObjectGrid<PntPw4<double>> net;
+            net.Alloc(3, 2);
+            const double x[3] = {0, 0.5, 1}, z[3] = {0, -1, 2}, wt[3] = {1, w, 1};
+            for (int u = 0; u < 3; ++u)
+                for (int v = 0; v < 2; ++v)
+                    net[u][v].pw = Vec4<double>(V(x[u], v, z[u]) * wt[u], wt[u]);
+            Fixture f(Clamped(2, {}), Clamped(1, {}), net);
+            ASSERT_EQ(f.sur->isoU.Count(), 3);
+            // The bottom of the cup, then a point 0.2 above it.
+            double bu = 0;
+            for (int i = 0; i <= 2000; ++i)
+                if (f.At(i / 2000.0, 0.5).z < f.At(bu, 0.5).z)
+                    bu = i / 2000.0;
+            const V p = f.At(bu, 0.5) + V(dx, 0, 0.2);
+            // Two minima of the distance along u inside the first cell.
+            std::vector<double> d;
+            for (int i = 0; i <= 2000; ++i)
+                d.push_back(f.At(0.5 * i / 2000, 0.5).Dist(p));
+            int minima = 0;
+            for (size_t i = 1; i + 1 < d.size(); ++i)
+                minima += d[i] < d[i - 1] && d[i] <= d[i + 1];
+            ASSERT_EQ(minima, 2);
+            const double best = *std::min_element(d.begin(), d.end());
+            Foot foot;
+            ASSERT_TRUE(f.sur->IteratePnt(foot, p, Range<double>(0, 10)));
+            EXPECT_LE(foot.dist, best + 1e-12);
+            EXPECT_NEAR(foot.uv.y, 0.5, 1e-9);
+            // On the side the point leans to.
+            EXPECT_EQ(foot.uv.x > bu, dx > 0);
         }
 }
 

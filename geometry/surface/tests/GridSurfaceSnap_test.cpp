@@ -199,7 +199,7 @@ TEST(GridSurfaceSnap, InnerAndCollapsedEdgesOfferNothing) {
     // A fan: the row u = 0 on one store point (edge 3 collapsed).
     auto fan = MakeSheet<Nurbs>(table, 4, 3);
     for (int v = 1; v < 3; ++v)
-        fan->net[0][v] = fan->net[0][0];
+        fan->NetM()[0][v] = fan->net[0][0];
     ASSERT_TRUE(fan->IsEdgNone(EdgTopo{7, 0, 3}));
     const struct {
         const char* name;

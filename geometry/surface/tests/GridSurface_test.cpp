@@ -166,7 +166,7 @@ TEST(GridSurface, Validity) {
         // Closed both ways.
         Net s(MakeFlatNet(t, 6, 6, 3, 3, true, false));
         ASSERT_TRUE(s->IsValid());
-        s->knotV.AllocDefKnot(3, true, 6);
+        s->KnotVM().AllocDefKnot(3, true, 6);
         EXPECT_FALSE(s->IsValid());
     }
     {
@@ -188,19 +188,19 @@ TEST(GridSurface, Validity) {
     {
         // Knot counts other than count + degree + 1, and degrees above 3.
         Net s(MakeFlatNet(t, 5, 4, 3, 3));
-        s->knotU.Add(1.0, 1);
+        s->KnotUM().Add(1.0, 1);
         EXPECT_FALSE(s->IsKnotCountValid());
         EXPECT_FALSE(s->IsValid());
-        s->knotU.AllocDefKnot(3, false, 5);
+        s->KnotUM().AllocDefKnot(3, false, 5);
         EXPECT_TRUE(s->IsValid());
-        s->knotV.p = 4;
+        s->KnotVM().p = 4;
         EXPECT_FALSE(s->IsValid());
     }
     {
         // A point index outside the store.
         Net s(MakeFlatNet(t, 3, 3, 2, 2));
         ASSERT_TRUE(s->IsValid());
-        s->net[1][1].pnt = t.Count();
+        s->NetM()[1][1].pnt = t.Count();
         EXPECT_FALSE(s->IsValid());
     }
 }
@@ -220,7 +220,7 @@ TEST(GridSurface, SingularEdgeTests) {
     PntPw4<double> a = s->net[0][0], b = a;
     b.state = 2;
     GridSetEdg(s->net, a, e_AcwEdg4(0));
-    s->net[1][0] = b;
+    s->NetM()[1][0] = b;
     EXPECT_FALSE(IsPGridEdgSingularFnc(*s, e_AcwEdg4(0)));
 }
 
@@ -228,7 +228,7 @@ TEST(GridSurface, OverlapRepairAndNewPoints) {
     Points<double> t;
     Net s(MakeFlatNet(t, 4, 5, 3, 2, false, true));
     ASSERT_TRUE(s->IsValidShaP());
-    s->net[2][4].pnt = 0;
+    s->NetM()[2][4].pnt = 0;
     EXPECT_FALSE(s->IsValidShaP());
     s->RefreshOverlapP();
     EXPECT_TRUE(s->IsValidShaP());
@@ -238,7 +238,7 @@ TEST(GridSurface, OverlapRepairAndNewPoints) {
     // the same one, both in state 3.
     for (int u = 0; u < 4; ++u)
         for (int v = 0; v < 5; ++v)
-            s->net[u][v].ResetId();
+            s->NetM()[u][v].ResetId();
     NewPntCnt cnt(100);
     s->AllocNewPntNoPnt(cnt);
     EXPECT_EQ(cnt.Count(), 100 + 4 * 3);
@@ -395,8 +395,8 @@ TEST(GridSurface, ClosedOnlyWhenEveryLineEndsWhereItStarts) {
 TEST(GridSurface, NormalizeAndQuantize) {
     Points<double> t;
     Net s(MakeFlatNet(t, 5, 4, 3, 2));
-    s->knotU.ScaleParamRange(2, 6, false);
-    s->knotV.ScaleParamRange(-1, 3, false);
+    s->KnotUM().ScaleParamRange(2, 6, false);
+    s->KnotVM().ScaleParamRange(-1, 3, false);
     s->NormalizeKnot(EdgTopo{0, 0, -1});  // odd: V only
     EXPECT_EQ(s->knotV.StartT(), 0);
     EXPECT_EQ(s->knotV.EndT(), 1);
@@ -407,7 +407,7 @@ TEST(GridSurface, NormalizeAndQuantize) {
 
     // A vector without range stays finite.
     TestNet flat;
-    flat.knotU.AllocLineKnot(1, 2.0, 2.0);
+    flat.KnotUM().AllocLineKnot(1, 2.0, 2.0);
     flat.NormalizeKnot();
     EXPECT_EQ(flat.knotU.StartT(), 2.0);
     EXPECT_EQ(flat.knotU.EndT(), 2.0);

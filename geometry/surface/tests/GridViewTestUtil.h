@@ -30,19 +30,19 @@ std::unique_ptr<Sur> MakeSur(Points<double>& table, int nu, int nv, int pu, int 
                              int elem = 7) {
     auto s = std::make_unique<Sur>(&table);
     s->elemIndex = elem;
-    s->net.Alloc(nu, nv);
-    s->knotU.AllocDefKnot(pu, cu, nu);
-    s->knotV.AllocDefKnot(pv, cv, nv);
+    s->NetM().Alloc(nu, nv);
+    s->KnotUM().AllocDefKnot(pu, cu, nu);
+    s->KnotVM().AllocDefKnot(pv, cv, nv);
     const int tu = cu ? nu - pu : nu, tv = cv ? nv - pv : nv;
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            auto& r = s->net[u][v];
+            auto& r = s->NetM()[u][v];
             if (u < tu && v < tv) {
                 const V3 p = pos(u, v);
                 r.AllocCpPnt(p, table.AddPoint(p, nu * nv));
                 r.state = 0;
             } else {
-                r = s->net[u % tu][v % tv];
+                r = s->NetM()[u % tu][v % tv];
             }
         }
     s->AllocIso(1);

@@ -104,11 +104,11 @@ TEST(NSurfEdit, ChangeWeightExample) {
     Table t;
     const DynamicGrid<int> idx = AddGrid(t, 3, 3, [](int u, int v) { return V3(u, v, 0); });
     std::unique_ptr<NSurf> s(MakeSurf(t, idx));
-    s->surf.GetM()->net[1][1].pw = Vec4<double>(1, 2, 3, 1);
+    s->surf.GetM()->NetM()[1][1].pw = Vec4<double>(1, 2, 3, 1);
     s->ChangeWeight(GSurPick<double>(0, 1, 1, -1, -1, 0.5, 0.5), 2.0);
     EXPECT_EQ(Cp(*s, 1, 1).pw, Vec4<double>(2, 4, 6, 2));
     // A point of weight 0 has no position to keep.
-    s->surf.GetM()->net[0][0].pw = Vec4<double>(0, 0, 0, 0);
+    s->surf.GetM()->NetM()[0][0].pw = Vec4<double>(0, 0, 0, 0);
     s->ChangeWeight(GSurPick<double>(0, 0, 0, -1, -1, 0.5, 0.5), 2.0);
     EXPECT_EQ(Cp(*s, 0, 0).pw, Vec4<double>(0, 0, 0, 0));
 }
@@ -123,7 +123,7 @@ TEST(NSurfEdit, MergeSurfPointsEarlierPointWinsAndWeightsStay) {
     t.PosM(idx.rows[2][2]) = V3(0, 0, 9e-5);
     t.PosM(idx.rows[1][1]) = V3(0, 0, 1e-3);
     std::unique_ptr<NSurf> s(MakeSurf(t, idx));
-    s->surf.GetM()->net[1][0].ChangeWeight(3.0);
+    s->surf.GetM()->NetM()[1][0].ChangeWeight(3.0);
     EXPECT_TRUE(s->MergeSurfPoints(1e-4));
     EXPECT_EQ(Cp(*s, 0, 1).PntI(), idx.rows[0][0]);
     EXPECT_EQ(Cp(*s, 1, 0).PntI(), idx.rows[0][0]);
@@ -141,7 +141,7 @@ TEST(NSurfEdit, MergeThreeNearPointsCountsTwo) {
     t.PosM(idx.rows[0][1]) = V3(1e-12, 0, 0);
     t.PosM(idx.rows[1][0]) = V3(0, 1e-12, 0);
     std::unique_ptr<NSurf> s(MakeSurf(t, idx));
-    EXPECT_EQ(Merge::GPwSelf(t, s->surf.GetM()->net, 1e-10), 2);
+    EXPECT_EQ(Merge::GPwSelf(t, s->surf.GetM()->NetM(), 1e-10), 2);
     EXPECT_EQ(Cp(*s, 0, 1).PntI(), idx.rows[0][0]);
     EXPECT_EQ(Cp(*s, 1, 0).PntI(), idx.rows[0][0]);
 }
@@ -220,7 +220,7 @@ TEST(NSurfEdit, FixSingularAndDegeneratedNorm) {
     std::unique_ptr<NSurf> p(MakeSurf(t, idx));
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 3; ++v)
-            p->surf.GetM()->net[u][v].pnt = idx.rows[0][0];
+            p->surf.GetM()->NetM()[u][v].pnt = idx.rows[0][0];
     EXPECT_TRUE(p->FixSingular(remove));
     EXPECT_TRUE(remove);
 }
@@ -625,7 +625,7 @@ TEST(NSurfEdit, RandomWeldingKeepsTheShape) {
         std::unique_ptr<NSurf> s(MakeSurf(t, idx));
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v)
-                s->surf.GetM()->net[u][v].ChangeWeight(w(g));
+                s->surf.GetM()->NetM()[u][v].ChangeWeight(w(g));
         const ObjectGrid<PntPw4<double>> before = s->surf.Get()->net;
         s->MergeSurfPoints(1e-6);
         const ObjectGrid<PntPw4<double>>& after = s->surf.Get()->net;

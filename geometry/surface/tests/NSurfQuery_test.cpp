@@ -266,7 +266,7 @@ TEST_F(NSurfQueryTest, EqualityUnderQuarterTurns) {
                 for (int x = 0; x < mv; ++x)
                     for (int y = 0; y < mu; ++y)
                         g[x][y] = t.net[y][mv - 1 - x];
-                t.net = g;
+                t.NetM() = g;
             }
             return std::unique_ptr<NSurf>(b);
         };
@@ -275,10 +275,10 @@ TEST_F(NSurfQueryTest, EqualityUnderQuarterTurns) {
         std::unique_ptr<NSurf> mirror(a->Clone(pts));
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v)
-                mirror->surf->net[u][v] = s.net[u][nv - 1 - v];
+                mirror->surf->NetM()[u][v] = s.net[u][nv - 1 - v];
         EXPECT_FALSE(a->IsEqual(*mirror));
         std::unique_ptr<NSurf> moved(a->Clone(pts));
-        moved->surf->net[nu - 1][nv - 1].pnt = 12345;
+        moved->surf->NetM()[nu - 1][nv - 1].pnt = 12345;
         EXPECT_FALSE(a->IsEqual(*moved));
         NSurf empty(pts);
         EXPECT_FALSE(a->IsEqual(empty));

@@ -22,19 +22,19 @@ inline NSurf* Make(Points<double>& pts, int p, int q, int nu, int nv, const std:
     auto* e = new NSurf(pts);
     Sur& s = *e->surf;
     const int mu = cu ? nu + p : nu, mv = cv ? nv + q : nv;
-    s.knotU = BKnot<double>(p, cu, mu);
-    s.knotV = BKnot<double>(q, cv, mv);
-    s.net.Alloc(mu, mv);
+    s.KnotUM() = BKnot<double>(p, cu, mu);
+    s.KnotVM() = BKnot<double>(q, cv, mv);
+    s.NetM().Alloc(mu, mv);
     for (int u = 0; u < mu; ++u)
         for (int v = 0; v < mv; ++v) {
             if (u >= nu || v >= nv) {
-                s.net[u][v] = s.net[u % nu][v % nv];
+                s.NetM()[u][v] = s.net[u % nu][v % nv];
                 continue;
             }
             const V x = pos(u, v);
-            s.net[u][v].AllocCpPnt(x, pts.AddPoint(x, 64));
+            s.NetM()[u][v].AllocCpPnt(x, pts.AddPoint(x, 64));
             if (w)
-                s.net[u][v].ChangeWeight(w(u, v));
+                s.NetM()[u][v].ChangeWeight(w(u, v));
         }
     s.RefreshBox();
     s.AllocIso(1);

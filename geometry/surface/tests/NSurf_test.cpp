@@ -145,7 +145,7 @@ TEST_F(NSurfTest, MoveNSurfGridTakesCellsRowByRow) {
 TEST_F(NSurfTest, PointRenumbering) {
     std::unique_ptr<NSurf> e(MakePlane(pts, 1, 1, 2, 3));
     Sur& s = *e->surf;
-    s.net[0][0].ResetId();
+    s.NetM()[0][0].ResetId();
     e->PntAddLegacy(10);
     EXPECT_EQ(s.net[0][0].pnt, -1);
     EXPECT_EQ(s.net[0][1].pnt, 11);
@@ -198,7 +198,7 @@ TEST_F(NSurfTest, EdgeKinds) {
     std::unique_ptr<NSurf> e(MakePlane(pts, 2, 2, 3, 3));
     Sur& s = *e->surf;
     for (int v = 0; v < 3; ++v)  // edge 3 (u = 0) collapses onto one point
-        s.net[0][v].pnt = s.net[0][0].pnt;
+        s.NetM()[0][v].pnt = s.net[0][0].pnt;
     s.edgSegs.Reset();
     struct Row {
         int edge;
@@ -234,7 +234,7 @@ TEST_F(NSurfTest, ExportPntListsTheBoundaryLoop) {
     EXPECT_EQ(out.Count(), 0);
 
     for (int u = 0; u < 2; ++u)  // edge 2 (v = last) onto one point
-        e->surf->net[u][2].pnt = e->surf->net[0][2].pnt;
+        e->surf->NetM()[u][2].pnt = e->surf->net[0][2].pnt;
     e->surf->edgSegs.Reset();
     e->ExportPnt(out, 0);
     // Edges 0, 1 and 3 only, each without its last point.
@@ -248,7 +248,7 @@ TEST_F(NSurfTest, PredicatesNaNLinearValid) {
     std::unique_ptr<NSurf> e(MakePlane(pts, 1, 1, 2, 2));
     EXPECT_TRUE(e->IsLinear());
     EXPECT_FALSE(e->IsNaN());
-    e->surf->net[1][1].pw.w = std::nan("");
+    e->surf->NetM()[1][1].pw.w = std::nan("");
     EXPECT_TRUE(e->IsNaN());
     std::unique_ptr<NSurf> f(MakePlane(pts, 2, 1, 3, 2));
     EXPECT_FALSE(f->IsLinear());

@@ -74,10 +74,10 @@ TEST(NetSurfaceTest, BothKindsLogTheirNetLastColumnFirst) {
         Points<double> pts;
         NurbsSurface<double> rat(&pts);
         BezierSurface<double> plain(&pts);
-        rat.knotU = plain.knotU = n.ku;
-        rat.knotV = plain.knotV = n.kv;
-        rat.net = n.rat;
-        plain.net = n.plain;
+        rat.KnotUM() = plain.KnotUM() = n.ku;
+        rat.KnotVM() = plain.KnotVM() = n.kv;
+        rat.NetM() = n.rat;
+        plain.NetM() = n.plain;
         const int nu = rat.CountU(), nv = rat.CountV();
 
         const struct {

@@ -44,9 +44,9 @@ std::vector<NetCase> Cases(int lo = 1) {
 
 void MakeSurface(Sur& s, std::mt19937& g, const NetCase& c) {
     const surftest::Net n = surftest::RandomNet(g, c.p, c.q, c.cu, c.cv, c.rational);
-    s.net = n.rat;
-    s.knotU = n.ku;
-    s.knotV = n.kv;
+    s.NetM() = n.rat;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
 }
 
 // Store points at the control positions (index u * nv + v, the repeats of a
@@ -72,13 +72,13 @@ BKnot<double> Uniform(int p, int n) {
 // An open plain net over the grid (u, v, f(u, v)).
 template <class F>
 void MakeGrid(Sur& s, int p, int q, int nu, int nv, F f) {
-    s.knotU = Uniform(p, nu);
-    s.knotV = Uniform(q, nv);
-    s.net.Alloc(nu, nv);
+    s.KnotUM() = Uniform(p, nu);
+    s.KnotVM() = Uniform(q, nv);
+    s.NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            s.net[u][v].AllocCp(f(u, v));
-            s.net[u][v].pnt = u * nv + v;
+            s.NetM()[u][v].AllocCp(f(u, v));
+            s.NetM()[u][v].pnt = u * nv + v;
         }
 }
 
@@ -368,7 +368,7 @@ TEST_F(NurbsSurfaceDragTest, FootNotFoundLeavesTheRecord) {
         EXPECT_EQ(*out.pnt.Get(), V(7, 8, 9));
         // A net the knots do not cover cannot be searched.
         Sur bad(s);
-        bad.knotV.p = 7;
+        bad.KnotVM().p = 7;
         EXPECT_FALSE(FootRay(bad, isoU, out, Ray(V(0, 0, 100), V(0, 0, 1)), 0, 1, iso, 1e3));
         EXPECT_EQ(out.t, 0.125);
     }
@@ -411,9 +411,9 @@ TEST_F(NurbsSurfaceDragTest, DragCPFollowsViewAndPointState) {
     }
     // No store point, or a place off the net: refused.
     pts[k].state = e_PntState_Host;
-    s.net[0][0].pnt = -1;
+    s.NetM()[0][0].pnt = -1;
     EXPECT_FALSE(s.DragCP(pts, GPU{0, 0}, V(), e_PAxis_Persp));
-    s.net[0][0].pnt = pts.Count();
+    s.NetM()[0][0].pnt = pts.Count();
     EXPECT_FALSE(s.DragCP(pts, GPU{0, 0}, V(), e_PAxis_Persp));
     EXPECT_FALSE(s.DragCP(pts, GPU{s.CountU(), 0}, V(), e_PAxis_Persp));
     EXPECT_FALSE(s.DragCP(pts, GPU{0, -1}, V(), e_PAxis_Persp));
@@ -461,7 +461,7 @@ TEST_F(NurbsSurfaceDragTest, DragFootPntAtSpanStartMovesOnePoint) {
         if (rational)
             for (int u = 0; u < 8; ++u)
                 for (int v = 0; v < 8; ++v)
-                    s.net[u][v].ChangeWeight(0.5 + 0.1 * ((u * 3 + v) % 7));
+                    s.NetM()[u][v].ChangeWeight(0.5 + 0.1 * ((u * 3 + v) % 7));
         const Sur before(s);
         const double u = s.knotU[6], v = s.knotV[6];
         const V target = At(s, u, v) + V(0.3, 0.4, -0.5);
@@ -536,13 +536,13 @@ TEST_F(NurbsSurfaceDragTest, DragFootPntRefusesABlockThatDoesNotPull) {
     // A cubic knot whose nearest control point weighs nothing.
     Sur w(&pts);
     MakeGrid(w, 3, 3, 8, 8, [](int u, int v) { return V(u, v, 0.1 * v); });
-    w.net[4][4].pw = Vec4<double>(0, 0, 0, 0);
+    w.NetM()[4][4].pw = Vec4<double>(0, 0, 0, 0);
     before = w;
     EXPECT_FALSE(w.DragFootPnt(moved, V(1, 2, 3), w.knotU[6], w.knotV[6], false, false));
     EXPECT_TRUE(SameNet(w, before));
     EXPECT_EQ(moved.Count(), 0);
     // Knots that do not fit the net.
-    w.knotU.p = 5;
+    w.KnotUM().p = 5;
     EXPECT_FALSE(w.DragFootPnt(moved, V(1, 2, 3), 0.5, 0.5, false, false));
     EXPECT_EQ(moved.Count(), 0);
 }
@@ -577,7 +577,7 @@ TEST_F(NurbsSurfaceDragTest, ReposCPOnClosedUMovesTheRepeatToo) {
 TEST_F(NurbsSurfaceDragTest, ReposCPOfDegreeOneLandsOnTheTarget) {
     Sur s(&pts);
     MakeGrid(s, 1, 1, 4, 3, [](int u, int v) { return V(u, v, 0); });
-    s.net[2][1].ChangeWeight(2.5);
+    s.NetM()[2][1].ChangeWeight(2.5);
     Items iu, iv;
     s.knotU.LegacyIsoIdxT(iu, false, true);
     s.knotV.LegacyIsoIdxT(iv, false, true);
@@ -596,7 +596,7 @@ TEST_F(NurbsSurfaceDragTest, ReposCPRefusesMovesItCannotForm) {
     s.knotV.LegacyIsoIdxT(iv, false, true);
     // The control point pulling most at its own parameters weighs nothing:
     // the move would be infinite.
-    s.net[2][2].pw = Vec4<double>(0, 0, 0, 0);
+    s.NetM()[2][2].pw = Vec4<double>(0, 0, 0, 0);
     const Sur before(s);
     const V t(1, 1, 1);
     EXPECT_EQ(s.ReposCP(t, iu[2], iv[2], Vec2<int>(5, 5)), kSurfReposFailed);
@@ -606,7 +606,7 @@ TEST_F(NurbsSurfaceDragTest, ReposCPRefusesMovesItCannotForm) {
     EXPECT_EQ(s.ReposCP(t, IdxItem<double>{5, 0.5}, iv[1], Vec2<int>(5, 5)), kSurfReposFailed);
     EXPECT_EQ(s.ReposCP(t, iu[1], IdxItem<double>{-1, 0.5}, Vec2<int>(5, 5)), kSurfReposFailed);
     EXPECT_TRUE(SameNet(s, before));
-    s.knotV.p = 4;
+    s.KnotVM().p = 4;
     EXPECT_EQ(s.ReposCP(t, iu[1], iv[1], Vec2<int>(5, 5)), kSurfReposFailed);
 }
 
@@ -642,7 +642,7 @@ TEST_F(NurbsSurfaceDragTest, AddExtrudedOfAFlatSurfaceMovesItByH) {
             const double x = u + 0.1 * v * v, y = v;
             return V(x, y, 0.3 * x + 0.2 * y);
         });
-        src.net[1][2].ChangeWeight(1.7);
+        src.NetM()[1][2].ChangeWeight(1.7);
         const Sur keep(src);
         const double h = 0.7;
         Sur out(&pts);
@@ -723,7 +723,7 @@ TEST_F(NurbsSurfaceDragTest, AddExtrudedRefusesPointsWithoutRays) {
     DynamicArray<Ray> rays = RaysAtIso(src, V(0, 0, 1));
     // A distinct control point without a store point.
     Sur noPnt(src);
-    noPnt.net[1][1].pnt = -1;
+    noPnt.NetM()[1][1].pnt = -1;
     EXPECT_FALSE(out.AddExtruded(rays, noPnt, 1.0));
     EXPECT_TRUE(SameNet(out, keep));
     // Rays that stop short of the last point.
@@ -741,7 +741,7 @@ TEST_F(NurbsSurfaceDragTest, RefreshPLegReadsTheStore) {
     const Sur before(s);
     for (int k = 0; k < pts.Count(); ++k)
         pts[k].pos += V(1, -2, 0.5);
-    s.net[0][0].pnt = -1;
+    s.NetM()[0][0].pnt = -1;
     s.RefreshP_leg();
     for (int u = 0; u < s.CountU(); ++u)
         for (int v = 0; v < s.CountV(); ++v) {

@@ -25,22 +25,22 @@ using NSeg = NurbsSegment<double>;
 
 void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool cu, bool cv, bool rational) {
     const surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
-    s.net = n.rat;
-    s.knotU = n.ku;
-    s.knotV = n.kv;
+    s.NetM() = n.rat;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
 }
 
 // An open net of nu x nv over (u, v, 0.1 u v), store indices u * nv + v + first
 // (none when first < 0), weights 1 + (u + v) / 10.
 void MakeGrid(Sur& s, int p, int q, int nu, int nv, int first) {
-    s.knotU = BKnot<double>(p, false, nu);
-    s.knotV = BKnot<double>(q, false, nv);
-    s.net.Alloc(nu, nv);
+    s.KnotUM() = BKnot<double>(p, false, nu);
+    s.KnotVM() = BKnot<double>(q, false, nv);
+    s.NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            s.net[u][v].AllocCp(V(u, v, 0.1 * u * v));
-            s.net[u][v].ChangeWeight(1 + (u + v) / 10.0);
-            s.net[u][v].pnt = first < 0 ? -1 : first + u * nv + v;
+            s.NetM()[u][v].AllocCp(V(u, v, 0.1 * u * v));
+            s.NetM()[u][v].ChangeWeight(1 + (u + v) / 10.0);
+            s.NetM()[u][v].pnt = first < 0 ? -1 : first + u * nv + v;
         }
 }
 
@@ -59,7 +59,7 @@ std::unique_ptr<NSeg> MakeSegN(int n, int first, const V& base = V()) {
 
 PntPw4<double>& EdgCp(Sur& s, int e, int k) {
     const Vec2<int> g = GridAcwEdgPntI(s.net, e_AcwEdg4(e), k);
-    return s.net[g.x][g.y];
+    return s.NetM()[g.x][g.y];
 }
 const PntPw4<double>& EdgCp(const Sur& s, int e, int k) {
     const Vec2<int> g = GridAcwEdgPntI(s.net, e_AcwEdg4(e), k);
@@ -70,17 +70,17 @@ const PntPw4<double>& EdgCp(const Sur& s, int e, int k) {
 // degree 2, random positions and weights, no store points.
 void MakeClosedU(Sur& s, std::mt19937& g, int nv) {
     std::uniform_real_distribution<double> c(-1, 1), w(0.5, 2);
-    s.knotU = BKnot<double>(3, true, 7);
-    s.knotV = BKnot<double>(2, false, nv);
-    s.net.Alloc(7, nv);
+    s.KnotUM() = BKnot<double>(3, true, 7);
+    s.KnotVM() = BKnot<double>(2, false, nv);
+    s.NetM().Alloc(7, nv);
     for (int u = 0; u < 7; ++u)
         for (int v = 0; v < nv; ++v) {
             if (u >= 4) {
-                s.net[u][v] = s.net[u - 4][v];
+                s.NetM()[u][v] = s.net[u - 4][v];
                 continue;
             }
-            s.net[u][v].AllocCp(V(std::cos(u * 1.57) + 0.1 * c(g), std::sin(u * 1.57), v + 0.1 * c(g)));
-            s.net[u][v].ChangeWeight(w(g));
+            s.NetM()[u][v].AllocCp(V(std::cos(u * 1.57) + 0.1 * c(g), std::sin(u * 1.57), v + 0.1 * c(g)));
+            s.NetM()[u][v].ChangeWeight(w(g));
         }
 }
 
@@ -186,9 +186,9 @@ TEST_F(NurbsSurfaceEdgesTest, ConnectSegToSurfSharesPoints) {
         MakeGrid(s, 2, 2, 4, 3, 0);
         const Sur before(s);
         // Edge 1 (u = last, 3 points): edge point 0 has none, 1 and 2 have.
-        s.net[3][0].pnt = -1;
-        s.net[3][1].pnt = 20;
-        s.net[3][2].pnt = 21;
+        s.NetM()[3][0].pnt = -1;
+        s.NetM()[3][1].pnt = 20;
+        s.NetM()[3][2].pnt = 21;
         // Segment: 0 none, 1 none, 2 has 40.
         auto seg = MakeSegN(3, -1);
         seg->PM(2).pnt = 40;
@@ -255,7 +255,7 @@ TEST_F(NurbsSurfaceEdgesTest, ConnectFreshSurfacesReversedMeetsAtMidpoints) {
     MakeGrid(b, 3, 2, 5, 4, -1);
     for (int u = 0; u < 5; ++u)
         for (int v = 0; v < 4; ++v)
-            b.net[u][v].ChangeCpNoPnt(b.net[u][v].Pos() + V(0.5, 0.25, 1));
+            b.NetM()[u][v].ChangeCpNoPnt(b.net[u][v].Pos() + V(0.5, 0.25, 1));
     const Sur a0(a), b0(b);
     const int count = pts.Count();
     // A's edge 1 (u = last, 5 points) and B's edge 0 (v = 0, 5 points).
@@ -290,8 +290,8 @@ TEST_F(NurbsSurfaceEdgesTest, ConnectSurfacesKeepsBsPointsFirst) {
     Sur a(&pts), b(&pts);
     MakeGrid(a, 2, 2, 3, 3, 10);
     MakeGrid(b, 2, 2, 3, 3, -1);
-    b.net[1][0].pnt = 77;
-    b.net[1][0].ChangeCpNoPnt(V(9, 9, 9));
+    b.NetM()[1][0].pnt = 77;
+    b.NetM()[1][0].ChangeCpNoPnt(V(9, 9, 9));
     const Sur a0(a);
     const int count = pts.Count();
     Sur::ConnectSurfToSurfLegacy(pts, a, e_AcwEdg4(2), b, e_AcwEdg4(0), false);
@@ -404,9 +404,9 @@ TEST_F(NurbsSurfaceEdgesTest, ExportCPListsStorePositionsOrRefuses) {
     for (int k = 0; k < 6; ++k)
         EXPECT_EQ(out[1 + k], V(k, 2 * k, -k));
     // A control point without a store point: nothing appended.
-    s.net[1][2].pnt = -1;
+    s.NetM()[1][2].pnt = -1;
     EXPECT_FALSE(s.ExportCP(out));
-    s.net[1][2].pnt = 6;
+    s.NetM()[1][2].pnt = 6;
     EXPECT_FALSE(s.ExportCP(out));
     Sur noStore;
     MakeGrid(noStore, 1, 1, 2, 2, 0);

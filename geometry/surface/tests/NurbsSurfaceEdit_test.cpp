@@ -41,9 +41,9 @@ std::vector<NetCase> Cases() {
 // A surface on store `pts` over a random net of the case.
 void MakeSurface(Sur& s, std::mt19937& g, const NetCase& c) {
     const surftest::Net n = surftest::RandomNet(g, c.p, c.q, c.cu, c.cv, c.rational);
-    s.net = n.rat;
-    s.knotU = n.ku;
-    s.knotV = n.kv;
+    s.NetM() = n.rat;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
 }
 
 double Lerp(const BKnot<double>& k, double f) {
@@ -120,7 +120,7 @@ TEST_F(NurbsSurfaceEditTest, DegreeElevationRefusesLowerAndTooHighDegrees) {
         EXPECT_TRUE(s.IsEqual(before)) << d;
     }
     // Knots that do not fit the net.
-    s.knotU.ReAlloc(s.knotU.Count() - 1);
+    s.KnotUM().ReAlloc(s.knotU.Count() - 1);
     const Sur broken(s);
     EXPECT_FALSE(s.DegreeElevateU(3));
     EXPECT_TRUE(s.IsEqual(broken));
@@ -382,8 +382,8 @@ TEST_F(NurbsSurfaceEditTest, ReposFPMovesAPlainNetOntoTheTarget) {
 TEST_F(NurbsSurfaceEditTest, ReposFPFailsWithoutKnotsAndChangesNothing) {
     Sur s(&pts);
     MakeSurface(s, gen, {2, 2, false, false, true});
-    s.knotV = BKnot<double>();
-    s.knotV.p = -1;
+    s.KnotVM() = BKnot<double>();
+    s.KnotVM().p = -1;
     const Sur before(s);
     SurFoot<double> foot;
     foot.uv = Vec2<double>(0.5, 0.5);

@@ -27,14 +27,14 @@ void ExpectVec(const V& a, const V& b, double tol, const char* what) {
 // A flat nu x nv net at (u, v, 0) with point indices, clamped knots of
 // degree 2 over [0, 1].
 void MakeFlat(Sur& s, int nu, int nv) {
-    s.net.Alloc(nu, nv);
+    s.NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            s.net[u][v].pw = Vec4<double>(u, v, 0, 1);
-            s.net[u][v].pnt = u * nv + v;
+            s.NetM()[u][v].pw = Vec4<double>(u, v, 0, 1);
+            s.NetM()[u][v].pnt = u * nv + v;
         }
-    s.knotU = BKnot<double>(2, false, nu);
-    s.knotV = BKnot<double>(2, false, nv);
+    s.KnotUM() = BKnot<double>(2, false, nu);
+    s.KnotVM() = BKnot<double>(2, false, nv);
 }
 
 class NurbsSurfaceFrameTest : public ::testing::Test {
@@ -48,9 +48,9 @@ TEST_F(NurbsSurfaceFrameTest, PointFrameFollowsTheDerivativesAndTheNormal) {
         Sur s(&pts);
         const surftest::Net net =
             surftest::RandomNet(gen, 1 + n % 3, 1 + (n / 3) % 3, false, n % 4 == 1, n % 2);
-        s.net = net.rat;
-        s.knotU = net.ku;
-        s.knotV = net.kv;
+        s.NetM() = net.rat;
+        s.KnotUM() = net.ku;
+        s.KnotVM() = net.kv;
         const double u = 0.3 * s.knotU[s.knotU.p] + 0.7 * s.knotU[s.knotU.Count() - s.knotU.p - 1];
         const double v = 0.55 * s.knotV[s.knotV.p] + 0.45 * s.knotV[s.knotV.Count() - s.knotV.p - 1];
         CSys<double> cs;
@@ -80,9 +80,9 @@ TEST_F(NurbsSurfaceFrameTest, CollapsedEdgeTakesTheNormal) {
     Sur s(&pts);
     MakeFlat(s, 4, 4);
     for (int u = 0; u < 4; ++u) {
-        s.net[u][0] = s.net[0][0];
+        s.NetM()[u][0] = s.net[0][0];
         for (int v = 1; v < 4; ++v)
-            s.net[u][v].pw = Vec4<double>(v * std::cos(u * 0.5), v * std::sin(u * 0.5), 0.2 * u, 1);
+            s.NetM()[u][v].pw = Vec4<double>(v * std::cos(u * 0.5), v * std::sin(u * 0.5), 0.2 * u, 1);
     }
     StaticGrid<V, 2> d;
     ASSERT_TRUE(s.CalcVel(d, 0.4, 0.0));
@@ -99,7 +99,7 @@ TEST_F(NurbsSurfaceFrameTest, CollapsedEdgeTakesTheNormal) {
     MakeFlat(dot, 3, 3);
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 3; ++v)
-            dot.net[u][v] = dot.net[0][0];
+            dot.NetM()[u][v] = dot.net[0][0];
     EXPECT_FALSE(dot.CalcPntCSys(cs, 0.5, 0.5));
     EXPECT_TRUE(cs.K.IsZero());
 }
@@ -140,12 +140,12 @@ TEST_F(NurbsSurfaceFrameTest, EdgeEndTangentsComeFromTheNet) {
         ExpectVec(b, dirs[e], 1e-12, "end");
     }
     // Weighted: positions are Pw / w.
-    s.net[1][0].pw = Vec4<double>(2, 0, 2, 2);
+    s.NetM()[1][0].pw = Vec4<double>(2, 0, 2, 2);
     V a;
     s.CalcEdgStartTan(a, 0);
     ExpectVec(a, V(1, 0, 1).Normalized(), 1e-12, "weighted");
     // Coincident control points and other edges give zero.
-    s.net[1][0] = s.net[0][0];
+    s.NetM()[1][0] = s.net[0][0];
     s.CalcEdgStartTan(a, 0);
     EXPECT_TRUE(a.IsZero());
     s.CalcEdgEndTan(a, 4);
@@ -171,7 +171,7 @@ TEST_F(NurbsSurfaceFrameTest, EdgeSpotsSitAtTheControlPointsWithEndTangents) {
     MakeFlat(nb, 4, 5);
     for (int u = 0; u < 4; ++u)
         for (int v = 0; v < 5; ++v)
-            nb.net[u][v].pw = Vec4<double>(0, 0, u + v, 1);
+            nb.NetM()[u][v].pw = Vec4<double>(0, 0, u + v, 1);
     s.CalcEdgSpots(spots, 0, &nb);
     ASSERT_EQ(spots.Count(), 8);
     EXPECT_FALSE(spots[0]->hasTan);
@@ -181,7 +181,7 @@ TEST_F(NurbsSurfaceFrameTest, EdgeSpotsSitAtTheControlPointsWithEndTangents) {
     ExpectVec(spots[7]->tan, V(0, 1, 0), 1e-12, "next edge");
     // Edge 3 collapsed to one stored point: its tangent is the neighbour's.
     for (int v = 0; v < 5; ++v)
-        s.net[0][v] = s.net[0][0];
+        s.NetM()[0][v] = s.net[0][0];
     Container<EdgSpot<double>> more;
     s.CalcEdgSpots(more, 0, &nb);
     ASSERT_EQ(more.Count(), 4);

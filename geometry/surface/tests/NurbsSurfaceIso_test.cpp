@@ -21,9 +21,9 @@ using Sur = NurbsSurface<double>;
 
 void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool cu, bool cv, bool rational) {
     const surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
-    s.net = n.rat;
-    s.knotU = n.ku;
-    s.knotV = n.kv;
+    s.NetM() = n.rat;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
 }
 
 double Lo(const BKnot<double>& k) {
@@ -109,13 +109,13 @@ TEST_F(NurbsSurfaceIsoTest, EdgeParametersRunAnticlockwise) {
     Sur s(&pts);
     MakeSurface(s, gen, 2, 2, false, false, false);
     // U over [0, 4], V over [1, 3].
-    s.knotU = BKnot<double>(2, false, s.CountU());
-    s.knotV = BKnot<double>(2, false, s.CountV());
+    s.KnotUM() = BKnot<double>(2, false, s.CountU());
+    s.KnotVM() = BKnot<double>(2, false, s.CountV());
     for (int i = 0; i < s.knotU.Count(); ++i)
-        s.knotU[i] *= 4.0 / Hi(s.knotU);
+        s.KnotUM()[i] *= 4.0 / Hi(s.knotU);
     const double vh = Hi(s.knotV);
     for (int i = 0; i < s.knotV.Count(); ++i)
-        s.knotV[i] = 1.0 + 2.0 * s.knotV[i] / vh;
+        s.KnotVM()[i] = 1.0 + 2.0 * s.knotV[i] / vh;
     struct Case {
         int edge;
         double t, u, v, oppos, back;
@@ -181,8 +181,8 @@ TEST_F(NurbsSurfaceIsoTest, IsoSamplesFollowTheControlPointsVMajor) {
     // Two rows: the density does not apply along U.
     Sur thin(&pts);
     MakeSurface(thin, gen, 1, 3, false, false, false);
-    thin.net.Alloc(2, thin.CountV());
-    thin.knotU = BKnot<double>(1, false, 2);
+    thin.NetM().Alloc(2, thin.CountV());
+    thin.KnotUM() = BKnot<double>(1, false, 2);
     DynamicArray<V> p;
     const auto [nu, nv] = thin.EvalIsoPntsNorms(p, nullptr, 4, 0);
     EXPECT_EQ(nu, 2);

@@ -69,9 +69,9 @@ protected:
     // A surface over a random net, its point indices made valid store points.
     std::unique_ptr<Sur> FromNet(const surftest::Net& s) {
         auto sur = std::make_unique<Sur>(&pts);
-        sur->knotU = s.ku;
-        sur->knotV = s.kv;
-        sur->net = s.rat;
+        sur->KnotUM() = s.ku;
+        sur->KnotVM() = s.kv;
+        sur->NetM() = s.rat;
         return sur;
     }
 
@@ -91,7 +91,7 @@ protected:
         EXPECT_TRUE(s->AllocGrid(idx, &w));
         s->mat = 5;
         s->sketch = 3;
-        s->net[0][1].uv = Interval(-1, 0);
+        s->NetM()[0][1].uv = Interval(-1, 0);
         return s;
     }
 
@@ -192,7 +192,7 @@ TEST_F(NurbsSurfaceTest, ZeroWeightsFailWithFiniteOutputs) {
     auto s = Bilinear();
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v)
-            s->net[u][v].pw = Vec4<double>(0, 0, 0, 0);
+            s->NetM()[u][v].pw = Vec4<double>(0, 0, 0, 0);
     V p(9, 9, 9);
     EXPECT_FALSE(s->CalcPnt(p, 0.5, 0.5));
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
@@ -209,7 +209,7 @@ TEST_F(NurbsSurfaceTest, RayNormalAndDegenerateNormal) {
     // Flat net in z = 0: the normal is dS/dv x dS/du, here -z.
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v)
-            s->net[u][v].pw.z = 0;
+            s->NetM()[u][v].pw.z = 0;
     BRay3<double> r;
     ASSERT_TRUE(s->CalcRayNorm(r, 0.3, 0.6));
     ExpectNear(r.d, V(0, 0, -1), 1e-12, "normal");
@@ -220,7 +220,7 @@ TEST_F(NurbsSurfaceTest, RayNormalAndDegenerateNormal) {
     for (int u = 0; u < 2; ++u)
         for (int v = 0; v < 2; ++v) {
             const double w = s->net[u][v].Weight();
-            s->net[u][v].pw = Vec4<double>(w * (u + v), 0, 0, w);
+            s->NetM()[u][v].pw = Vec4<double>(w * (u + v), 0, 0, w);
         }
     EXPECT_FALSE(s->CalcRayNorm(r, 0.3, 0.6));
     EXPECT_EQ(r.d.Length(), 0.0);
@@ -229,7 +229,7 @@ TEST_F(NurbsSurfaceTest, RayNormalAndDegenerateNormal) {
 // The block's exact bytes: header, counts, control points U-major, knots.
 TEST_F(NurbsSurfaceTest, BlockHasExactBytesAndRoundTrips) {
     auto s = Bilinear();
-    s->net[1][0].uv = Interval(-1, 0);
+    s->NetM()[1][0].uv = Interval(-1, 0);
     Put e;
     e.i32(5).i32(3).i32(2).i32(2);
     e.i32(0).f64(1).i32(-1).i32(0);
@@ -272,7 +272,7 @@ TEST_F(NurbsSurfaceTest, BlockTruncatedAnywhereFails) {
     auto s = FromNet(n);
     for (int u = 0; u < s->CountU(); ++u)
         for (int v = 0; v < s->CountV(); ++v)
-            s->net[u][v].pnt = (u * 7 + v) % pts.Count();
+            s->NetM()[u][v].pnt = (u * 7 + v) % pts.Count();
     const Bytes b = Write(*s);
     Sur whole(&pts);
     ASSERT_TRUE(Read(whole, b));
@@ -290,7 +290,7 @@ TEST_F(NurbsSurfaceTest, CorruptedBlocksReadAndEvaluateSafely) {
     auto s = FromNet(n);
     for (int u = 0; u < s->CountU(); ++u)
         for (int v = 0; v < s->CountV(); ++v)
-            s->net[u][v].pnt = (u * 5 + v) % pts.Count();
+            s->NetM()[u][v].pnt = (u * 5 + v) % pts.Count();
     const Bytes b = Write(*s);
     int accepted = 0;
     for (int k = 0; k < 400; ++k) {
@@ -342,10 +342,16 @@ TEST_F(NurbsSurfaceTest, MalformedBlocksAreRefused) {
         {"negative U count", block(-2, -2, 3, 1, {}, 4)},
         {"negative V count", block(2, -1, 3, 1, {}, 4)},
         {"count past the bytes", block(2, 1 << 30, 3, 1, {}, 4)},
+        // Their 64-bit product times the item size wraps to a few bytes.
+        {"counts whose byte product overflows", block(429509837, 2147418113, 3, 1, {}, 4)},
+        {"zero V count", block(1 << 20, 0, 3, 1, {}, 4)},
+        {"zero U count", block(0, 7, 3, 1, {}, 4)},
         {"point -1", block(2, 2, -1, 1, {}, 4)},
         {"point outside the store", block(2, 2, 9, 1, {}, 4)},
         {"non-finite weight", block(2, 2, 3, nan, {}, 4)},
         {"interval outside the uv store", block(2, 2, 3, 1, Interval(0, 2), 4)},
+        {"interval before the uv store", block(2, 2, 3, 1, Interval(-5, 3), 4)},
+        {"interval of negative count", block(2, 2, 3, 1, Interval(0, -2), 4)},
         {"knot count above count + degree + 1", block(2, 2, 3, 1, {}, 6)},
     };
     Sur ok(&pts);
@@ -363,8 +369,14 @@ TEST_F(NurbsSurfaceTest, MalformedBlocksAreRefused) {
     Sur closed(&pts);
     EXPECT_FALSE(Read(closed, ring.b));
     for (const Case& c : cases) {
+        // A refused block leaves the surface as it was.
         Sur d(&pts);
+        ASSERT_TRUE(Read(d, block(2, 2, 3, 1, {}, 4)));
+        const Sur before(d);
         EXPECT_FALSE(Read(d, c.b)) << c.what;
+        EXPECT_TRUE(d.IsEqual(before)) << c.what;
+        EXPECT_EQ(d.CountU(), 2) << c.what;
+        EXPECT_EQ(d.CountV(), 2) << c.what;
     }
 }
 
@@ -400,7 +412,7 @@ TEST_F(NurbsSurfaceTest, ClonesCopiesAndHash) {
     std::unique_ptr<Sur> c(s->Clone(other));
     EXPECT_EQ(c->points, &other);
     EXPECT_TRUE(c->IsEqual(*s));
-    c->net[0][0].pw.x += 1;
+    c->NetM()[0][0].pw.x += 1;
     EXPECT_FALSE(c->IsEqual(*s));
     Sur d(&pts);
     d.Copy(*s);

@@ -65,14 +65,14 @@ inline void Chain(Segs& out, Points<double>& pts, const std::vector<int>& joints
 inline Sur* RandomSurface(Points<double>& pts, std::mt19937& g, int p, int q, int nu, int nv) {
     std::uniform_real_distribution<double> jit(-0.2, 0.2), z(-1, 1), w(0.7, 1.5);
     auto* s = new Sur(&pts);
-    s->knotU = BKnot<double>(p, false, nu);
-    s->knotV = BKnot<double>(q, false, nv);
-    s->net.Alloc(nu, nv);
+    s->KnotUM() = BKnot<double>(p, false, nu);
+    s->KnotVM() = BKnot<double>(q, false, nv);
+    s->NetM().Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const V3 at(u + jit(g), v + jit(g), z(g));
-            s->net[u][v].AllocCpPnt(at, pts.AddPoint(at, nu * nv));
-            s->net[u][v].ChangeWeight(w(g));
+            s->NetM()[u][v].AllocCpPnt(at, pts.AddPoint(at, nu * nv));
+            s->NetM()[u][v].ChangeWeight(w(g));
         }
     s->RefreshBox();
     return s;

@@ -154,7 +154,7 @@ TEST_F(SurfCreateTest, Bridge2SurfOfRandomNurbsElements) {
         Sur& bs = *b.surf.GetM();
         for (int u = 0; u < bs.CountU(); ++u)
             for (int v = 0; v < bs.CountV(); ++v) {
-                Vec4<double>& pw = bs.net[u][v].pw;
+                Vec4<double>& pw = bs.NetM()[u][v].pw;
                 pw.z += pw.w * 3;
             }
         b.RefreshNoPnt(pts);

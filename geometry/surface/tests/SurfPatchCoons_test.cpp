@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -172,8 +173,8 @@ TEST(SurfPatchCoons, RefusesSidesItCannotTrustWritingNothing) {
         // The kinds' slots refuse alike and keep their net.
         NurbsSurface<double> ns;
         BezierSurface<double> bs;
-        Sentinel(ns.net, ns.knotU, ns.knotV);
-        Sentinel(bs.net, bs.knotU, bs.knotV);
+        Sentinel(ns.NetM(), ns.KnotUM(), ns.KnotVM());
+        Sentinel(bs.NetM(), bs.KnotUM(), bs.KnotVM());
         EXPECT_FALSE(ns.AllocPatchCoons(u, v));
         EXPECT_FALSE(bs.AllocPatchCoons(u, v));
         ExpectSentinel(ns.net, ns.knotU, ns.knotV);
@@ -217,15 +218,19 @@ TEST(SurfPatchCoons, FourLinesGiveTheBilinearPatchWithTheVSidesPointsAtTheCorner
         // The box follows the new net.
         EXPECT_TRUE(s->box.IsPntInsideB(p10, 1e-12));
         EXPECT_TRUE(s->box.IsPntInsideB(p11, 1e-12));
-        // A projection tree made for the old net goes with it; a refusal
-        // keeps it.
-        s->TreeDefer();
-        ASSERT_FALSE(s->tree.IsNull());
+        // A projection tree made for the old net is not used for the new
+        // one; a refusal keeps the net.
+        const GSurTree<double>* old = &s->TreeDefer();
+        ASSERT_EQ(s->TreeBuilt(), old);
         Segs none;
+        Points<double> spare;
+        const std::unique_ptr<Element<double>> before(s->Clone(spare));
         EXPECT_FALSE(s->AllocPatchCoons(u, none));
-        EXPECT_FALSE(s->tree.IsNull());
+        EXPECT_TRUE(s->IsEqual(*before));
         ASSERT_TRUE(s->AllocPatchCoons(u, v));
-        EXPECT_TRUE(s->tree.IsNull());
+        EXPECT_EQ(s->TreeBuilt(), nullptr);
+        const GSurTree<double>& made = s->TreeDefer();
+        EXPECT_EQ(s->TreeBuilt(), &made);
     }
     // Weights: the plain corners enter the weighted net with weight 1.
     for (int i = 0; i < 2; ++i)

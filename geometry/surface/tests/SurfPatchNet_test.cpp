@@ -252,7 +252,7 @@ TEST(SurfPatchIso, RefusesNetworksItCannotTrustWritingNothing) {
         EXPECT_FALSE(Patch_SegU_SegV_iso(plain, ku, kv, n.u, n.v));
         ExpectSentinel(plain, ku, kv);
         BezierSurface<double> bs;
-        Sentinel(bs.net, bs.knotU, bs.knotV);
+        Sentinel(bs.NetM(), bs.KnotUM(), bs.KnotVM());
         EXPECT_FALSE(bs.AllocPatchIso(n.u, n.v));
         ExpectSentinel(bs.net, bs.knotU, bs.knotV);
     }
@@ -570,7 +570,7 @@ TEST(SurfPatchNet, RefusesNetworksItCannotTrustWritingNothing) {
         EXPECT_FALSE(Patch_SegU_SegV_leg(plain, ku, kv, n.u, n.v, n.cross, 1e-10, true));
         ExpectSentinel(plain, ku, kv);
         NurbsSurface<double> ns;
-        Sentinel(ns.net, ns.knotU, ns.knotV);
+        Sentinel(ns.NetM(), ns.KnotUM(), ns.KnotVM());
         EXPECT_FALSE(ns.AllocPatchRefine(n.u, n.v, n.cross, 1e-10, true));
         ExpectSentinel(ns.net, ns.knotU, ns.knotV);
     }

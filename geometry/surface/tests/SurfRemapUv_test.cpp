@@ -368,16 +368,16 @@ struct GridFixture {
 
     GridFixture(int nu, int nv) {
         sur = std::make_unique<S>(&pts);
-        sur->knotU = K(1, false, nu);
-        sur->knotV = K(1, false, nv);
-        sur->net.Alloc(nu, nv);
+        sur->KnotUM() = K(1, false, nu);
+        sur->KnotVM() = K(1, false, nv);
+        sur->NetM().Alloc(nu, nv);
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v) {
                 const V p(double(u) / (nu - 1), double(v) / (nv - 1), 0);
                 const int k = pts.AddPoint(p, 16);
                 pts[k].uv = AddRun(pts, {E(0, 10 * p.x, 10 * p.y)});
-                SetPos(sur->net[u][v], p);
-                sur->net[u][v].pnt = k;
+                SetPos(sur->NetM()[u][v], p);
+                sur->NetM()[u][v].pnt = k;
             }
         sur->AllocIso(1);
         sur->RefreshBox();
@@ -436,8 +436,8 @@ TYPED_TEST(GSurRemapUvKinds, NewPointsOfACopyGetUvsThroughTheFastRemap) {
     auto* copy = static_cast<TypeParam*>(src[0]->Clone(dst));
     for (int u = 0; u < 3; ++u)
         for (int v = 0; v < 2; ++v)
-            copy->net[u][v].state = e_PRefState_Dirty;
-    copy->net[1][0].ResetId();
+            copy->NetM()[u][v].state = e_PRefState_Dirty;
+    copy->NetM()[1][0].ResetId();
     elems.Add(copy, 1);
     Remap<double> r(dst, &f.pts, e_RemapMode_Fast, nullptr);
     ASSERT_TRUE(r.AllocRemapFast(elems, 0, &src, 1, f_RemapFlag_None));
@@ -463,12 +463,12 @@ TEST(GSurRemapUv, RandomSurfacesWithGrevilleUvs) {
         const int nu = p + 2 + int(g() % 3), nv = q + 2 + int(g() % 3);
         Tab pts;
         NurbsSurface<double> s(&pts);
-        s.knotU = surftest::RandomKnot(g, p, nu, false);
-        s.knotV = surftest::RandomKnot(g, q, nv, false);
+        s.KnotUM() = surftest::RandomKnot(g, p, nu, false);
+        s.KnotVM() = surftest::RandomKnot(g, q, nv, false);
         s.AllocIso(1);
         ASSERT_EQ(s.isoU.Count(), nu);
         ASSERT_EQ(s.isoV.Count(), nv);
-        s.net.Alloc(nu, nv);
+        s.NetM().Alloc(nu, nv);
         for (int u = 0; u < nu; ++u)
             for (int v = 0; v < nv; ++v) {
                 const double gu = s.isoU[u], gv = s.isoV[v];
@@ -478,8 +478,8 @@ TEST(GSurRemapUv, RandomSurfacesWithGrevilleUvs) {
                 const double wt = rational && !flat ? w(g) : 1.0;
                 const int k = pts.AddPoint(pos, 64);
                 pts[k].uv = AddRun(pts, {E(0, gu, gv)});
-                s.net[u][v].pw = Vec4<double>(pos * wt, wt);
-                s.net[u][v].pnt = k;
+                s.NetM()[u][v].pw = Vec4<double>(pos * wt, wt);
+                s.NetM()[u][v].pnt = k;
             }
         s.RefreshBox();
         const Rec r(s.CalcElemRemapUv(1));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <random>
 #include <thread>
@@ -32,9 +33,9 @@ struct Fixture {
         for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
             pts.AddPoint(V(), 16);
         sur = std::make_unique<Sur>(&pts);
-        sur->knotU = n.ku;
-        sur->knotV = n.kv;
-        sur->net = n.rat;
+        sur->KnotUM() = n.ku;
+        sur->KnotVM() = n.kv;
+        sur->NetM() = n.rat;
     }
     V At(double u, double v) const {
         V p;
@@ -81,7 +82,7 @@ int Spans(const BKnot<double>& k) {
 TEST(SurfSecantFoot, TreeHasFourCellsPerSpanAndIsBuiltOnce) {
     std::mt19937 g(7);
     Fixture f(g, false);
-    EXPECT_EQ(f.sur->tree.Get(), nullptr);
+    EXPECT_EQ(f.sur->TreeBuilt(), nullptr);
     const GSurTree<double>& t = f.sur->TreeDefer();
     EXPECT_EQ(&t, &f.sur->TreeDefer());
     ASSERT_EQ(t.quads.CountU(), 4 * Spans(f.sur->knotU));
@@ -198,9 +199,9 @@ TEST(SurfSecantFoot, TurningOverDropsTheTree) {
     std::mt19937 g(9);
     Fixture f(g, false);
     f.sur->TreeDefer();
-    ASSERT_NE(f.sur->tree.Get(), nullptr);
+    ASSERT_NE(f.sur->TreeBuilt(), nullptr);
     f.sur->FlipNorm();
-    EXPECT_EQ(f.sur->tree.Get(), nullptr);
+    EXPECT_EQ(f.sur->TreeBuilt(), nullptr);
     // The rebuilt tree serves the turned surface: an on-surface point is found.
     const V t = f.At(0.5 * (f.sur->knotU.StartT() + f.sur->knotU.EndT()), f.sur->knotV.StartT() + 0.01);
     SurFoot<double> foot;
@@ -258,6 +259,123 @@ TEST(SurfSecantFoot, WatchedWalkDrawsItsLastPassAndKeepsItsPath) {
     // window crosses per candidate.
     EXPECT_GE(vpt.CountOf(e_VptPrim::Line), size_t(2 * 3 + 4 * 2));
     EXPECT_GE(vpt.Texts().size(), 1u);
+}
+
+// Every kind of edit in place, each after the tree was built: the feet of
+// points on the edited surface are found (the tree follows the revision of
+// net and knots), and a copy made after the edit, with no tree, agrees.
+TEST(SurfSecantFoot, ProjectsAfterEveryInPlaceEdit) {
+    using Edit = std::function<void(Sur&)>;
+    const auto mid = [](const BKnot<double>& k) { return 0.5 * (k.StartT() + k.EndT()); };
+    struct Case {
+        const char* what;
+        bool closedU, closedV;
+        Edit edit;
+    };
+    const Case cases[] = {
+        {"knots normalized", false, false,
+         [](Sur& s) {
+             s.KnotUM().ScaleParamRange(2, 7, false);
+             s.KnotVM().ScaleParamRange(-3, 1, false);
+             s.NormalizeKnot();
+         }},
+        {"one direction normalized", false, false,
+         [](Sur& s) {
+             s.KnotVM().ScaleParamRange(-3, 1, false);
+             s.NormalizeKnot(EdgTopo{0, 0, 1});
+         }},
+        {"closed u shifted", true, false, [](Sur& s) { s.ShiftClosedU(2); }},
+        {"closed v shifted", false, true, [](Sur& s) { s.ShiftClosedV(1); }},
+        {"moved onto a foot", false, false,
+         [&](Sur& s) {
+             SurFoot<double> foot;
+             foot.uv = Vec2<double>(mid(s.knotU), mid(s.knotV));
+             ASSERT_TRUE(s.CalcPnt(foot.pnt, foot.uv.x, foot.uv.y));
+             foot.pnt = foot.pnt + V(0.2, -0.1, 1.5);
+             GridSurface<double>& g = s;
+             EXPECT_GE(g.ReposFP(foot), 0.0);
+         }},
+        {"control points moved to targets", false, false,
+         [](Sur& s) {
+             DynamicArray<ReposSurfN<double>> recs;
+             for (int k = 1; k < 3; ++k) {
+                 ReposSurfN<double> r;
+                 V at;
+                 ASSERT_TRUE(s.CalcPnt(at, s.isoU[k], s.isoV[k]));
+                 ASSERT_TRUE(r.Alloc(at + V(0.3, 0.2, 1.0), s, GPU{k, k}));
+                 recs.Add(r, 2);
+             }
+             GridSurface<double>& g = s;
+             EXPECT_GE(g.ReposIsoPnt(recs, 1e-9), 0.0);
+         }},
+        {"knots inserted", false, false,
+         [&](Sur& s) {
+             KnotInsert<double> ins;
+             ins.Add(mid(s.knotU), 1);
+             ASSERT_TRUE(s.InsertKnotU(ins));
+         }},
+        {"refined", false, false,
+         [&](Sur& s) {
+             BKnot<double> t(s.knotV);
+             int i = t.p + 1;
+             while (i < t.Count() && t[i] <= mid(s.knotV))
+                 ++i;
+             t.Insert(i, mid(s.knotV), 1);
+             s.RefineV(t);
+             ASSERT_EQ(s.knotV.Count(), t.Count());
+         }},
+        {"turned over", false, false, [](Sur& s) { s.FlipNorm(); }},
+        {"a control point moved", false, false,
+         [](Sur& s) {
+             PntTopo p;
+             p.u = 2;
+             p.v = 1;
+             Element<double>& e = s;
+             PRef<double>& r = e.PM(p);
+             static_cast<PntPw4<double>&>(r).pw += Vec4<double>(0, 0, 2, 0);
+         }},
+        {"copied from another", false, false,
+         [](Sur& s) {
+             std::mt19937 h(99);
+             Fixture other(h, true);
+             s.Copy(*other.sur);
+             s.NetM() = other.sur->net;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::mt19937 g(31);
+        Points<double> pts;
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.closedU, c.closedV, true);
+        for (int i = 0; i < n.rat.CountU() * n.rat.CountV(); ++i)
+            pts.AddPoint(V(), 16);
+        Sur s(&pts);
+        s.KnotUM() = n.ku;
+        s.KnotVM() = n.kv;
+        s.NetM() = n.rat;
+        s.AllocIso(1);
+        s.TreeDefer();
+        const uint64_t rev = s.Revision();
+        c.edit(s);
+        EXPECT_NE(s.Revision(), rev);
+        EXPECT_EQ(s.TreeBuilt(), nullptr);
+        s.AllocIso(1);
+        const Sur fresh(s);
+        std::uniform_real_distribution<double> f01(0.02, 0.98);
+        int found = 0;
+        for (int k = 0; k < 50; ++k) {
+            V t;
+            ASSERT_TRUE(s.CalcPnt(t, s.knotU.StartT() + (s.knotU.EndT() - s.knotU.StartT()) * f01(g),
+                                  s.knotV.StartT() + (s.knotV.EndT() - s.knotV.StartT()) * f01(g)));
+            SurFoot<double> foot, other;
+            Foot(foot, s, t, 1e-10, 0.1);
+            Foot(other, fresh, t, 1e-10, 0.1);
+            found += foot.dist <= 1e-8;
+            EXPECT_EQ(foot.dist, other.dist) << k;
+        }
+        EXPECT_EQ(found, 50);
+        EXPECT_NE(s.TreeBuilt(), nullptr);
+    }
 }
 
 }  // namespace

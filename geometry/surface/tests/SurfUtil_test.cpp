@@ -30,7 +30,7 @@ TEST_F(SurfUtilTest, ExportEdgesCopiesRealBoundaryEdges) {
     std::unique_ptr<NSurf> e(MakePlane(pts, 2, 2, 3, 3));
     EXPECT_EQ(e->CalcEdgCount(), 4);
     for (int v = 0; v < 3; ++v)  // edge 3 onto one point
-        e->surf->net[0][v].pnt = e->surf->net[0][0].pnt;
+        e->surf->NetM()[0][v].pnt = e->surf->net[0][0].pnt;
     e->surf->edgSegs.Reset();
     Surf::Segs out;
     e->ExportEdges(out, false);

@@ -16,10 +16,20 @@ public:
     using Base::CalcEdgTan;
     using Base::IterElemEdgPnt;
 
-    ObjectGrid<Pw4> net;
+private:
+    ObjectGrid<Pw4> netData;
+
+public:
+    // Read-only as in the kinds; NetM counts an edit.
+    const ObjectGrid<Pw4>& net = netData;
     int type = e_ElemType_NurbsSurface;
 
     explicit TestNet(Points<double>* table = nullptr) : Base(table) {}
+    TestNet(const TestNet& o) : Base(o), netData(o.netData), type(o.type) {}
+    ObjectGrid<Pw4>& NetM() {
+        Touch();
+        return netData;
+    }
 
     // ---- the net
     int CountU() const override { return net.CountU(); }
@@ -27,9 +37,9 @@ public:
     const Ref& operator[](const GPU& uv) const override { return net[uv.u][uv.v]; }
     int PntLegacy(int u, int v) const override { return net[u][v].PntI(); }
     const Ref& GridPC(int u, int v) const override { return net[u][v]; }
-    Ref& GridPM(int u, int v) override { return net[u][v]; }
+    Ref& GridPM(int u, int v) override { return NetM()[u][v]; }
     const Ref& CornPC(e_AcwCorn4 c) const override { return const_cast<ObjectGrid<Pw4>&>(net).CornM(c); }
-    Ref& CornPM(e_AcwCorn4 c) override { return net.CornM(c); }
+    Ref& CornPM(e_AcwCorn4 c) override { return NetM().CornM(c); }
     const Ref& EdgUvPC(e_AcwEdg4 e, int i, int j) const override { return net.EdgUVPnt(e, i, j); }
     void Cp(Vec3<double>& p, const GPU& uv) const override { p = net[uv.u][uv.v].CalcCp(); }
     void Pw(Pw4& p, const GPU& uv) const override { p = net[uv.u][uv.v]; }
@@ -85,14 +95,14 @@ public:
 template <class F>
 TestNet* MakeNet(Points<double>& t, int nu, int nv, int pu, int pv, bool closedU, bool closedV, F pos) {
     auto* s = new TestNet(&t);
-    s->net.Alloc(nu, nv);
-    s->knotU.AllocDefKnot(pu, closedU, nu);
-    s->knotV.AllocDefKnot(pv, closedV, nv);
+    s->NetM().Alloc(nu, nv);
+    s->KnotUM().AllocDefKnot(pu, closedU, nu);
+    s->KnotVM().AllocDefKnot(pv, closedV, nv);
     const int tu = closedU ? nu - pu : nu, tv = closedV ? nv - pv : nv;
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const int su = u % tu, sv = v % tv;
-            PntPw4<double>& r = s->net[u][v];
+            PntPw4<double>& r = s->NetM()[u][v];
             if (su == u && sv == v) {
                 const Vec3<double> p = pos(u, v);
                 r.AllocCpPnt(p, t.AddPoint(p, nu * nv));
