@@ -44,6 +44,18 @@ void SnapOpt::Refresh() {
     OptSet::Refresh();
 }
 
+bool SnapOpt::Import(MemBlockR& in, double version) {
+    if (!OptSet::Import(in, version))
+        return false;
+    Tag* modeTag = kAngleMode < TagCount() ? GetTagTM(kAngleMode) : nullptr;
+    Tag* valTag = kAngleIntVal < TagCount() ? GetTagTM(kAngleIntVal) : nullptr;
+    if (modeTag && valTag && modeTag->IsDirty() && valTag->IsDirty()) {
+        modeTag->Refresh();
+        valTag->Refresh();
+    }
+    return true;
+}
+
 bool SnapOpt::IsUcs() const {
     const EnumICell* mode = At<EnumICell>(kMode);
     return mode && (mode->m_val == 1 || mode->m_val == 2);

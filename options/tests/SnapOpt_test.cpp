@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "options/Opt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace SnapOptTest {
@@ -86,6 +87,40 @@ TEST_F(SnapOptTest, RefreshKeepsAngleModeAndStepConsistent) {
         EXPECT_EQ(s.At<IntCell>(SnapOpt::kAngleIntVal)->m_val, c.wantStep);
         EXPECT_FALSE(s.IsDirty());
         EXPECT_FALSE(s.GetTagT(SnapOpt::kAngleMode)->IsDirty());
+    }
+}
+
+// A stored tree reads back as it was stored, whatever the tree held before
+// and however often it is read: the angle mode and step of the load are not
+// taken for a change of one by the other.
+TEST_F(SnapOptTest, LoadingAStoredTreeGivesTheStoredAngleSetting) {
+    struct Stored {
+        int mode, step;
+    };
+    const Stored stored[] = {{1, 30}, {0, 45}, {2, 45}, {2, 15}, {1, 45}};
+    for (const Stored& st : stored) {
+        SCOPED_TRACE(testing::Message() << st.mode << " " << st.step);
+        Opt src;
+        SnapOpt* s = src.At<SnapOpt>(Opt::kSnap);
+        ASSERT_NE(s, nullptr);
+        s->At<EnumICell>(SnapOpt::kAngleMode)->m_val = st.mode;
+        s->At<IntCell>(SnapOpt::kAngleIntVal)->m_val = st.step;
+        const std::vector<unsigned char> bytes = OptBytes(src);
+        Opt tree;
+        // Twice into the same tree, then once after the user changed both.
+        for (int load = 0; load < 3; ++load) {
+            SnapOpt* t = tree.At<SnapOpt>(Opt::kSnap);
+            if (load == 2) {
+                *t->GetTagTM(SnapOpt::kAngleMode)->IntDirt() = 0;
+                tree.Refresh();
+            }
+            ASSERT_TRUE(ImportBytes(tree, bytes)) << load;
+            tree.Refresh();
+            t = tree.At<SnapOpt>(Opt::kSnap);
+            EXPECT_EQ(t->At<EnumICell>(SnapOpt::kAngleMode)->m_val, st.mode) << load;
+            EXPECT_EQ(t->At<IntCell>(SnapOpt::kAngleIntVal)->m_val, st.step) << load;
+            EXPECT_FALSE(t->IsDirty()) << load;
+        }
     }
 }
 
