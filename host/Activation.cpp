@@ -1,5 +1,8 @@
 #include "host/Activation.h"
 
+#include <exception>
+
+#include "foundation/EntryGuard.h"
 #include "host/HostGlobals.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
@@ -12,20 +15,24 @@ int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned k
     auto* command = static_cast<HostModCommand*>(local);
     if (keep & e_CommandKeepLocal)
         localm = command;
-    if ((keep & e_CommandLoadOptions) && !g_opt.IsNull() && !g_opt->IsLoaded())
-        LoadOptions(g_opt_leg, g_opt);
-    if (work)
-        work(command);
+    // A command stopped by an exception has dropped its edit on the way out.
+    GuardEntry([&] {
+        if ((keep & e_CommandLoadOptions) && !g_opt.IsNull() && !g_opt->IsLoaded())
+            LoadOptions(g_opt_leg, g_opt);
+        if (work)
+            work(command);
+    });
     return HOST_AFUNC_OK;
 }
 
-CommandMeshEdit::CommandMeshEdit(HostModCommand* local, int mode) {
+CommandMeshEdit::CommandMeshEdit(HostModCommand* local, int mode) : m_unwinding(std::uncaught_exceptions()) {
     if (local && local->editBegin)
         m_op = local->editBegin(local->data, 0, 0, mode);
 }
 
 CommandMeshEdit::~CommandMeshEdit() {
-    End(0);
+    // Left by an exception: what the edit holds is dropped.
+    End(std::uncaught_exceptions() > m_unwinding ? 1 : 0);
 }
 
 void CommandMeshEdit::End(int error) {

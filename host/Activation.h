@@ -20,11 +20,13 @@ typedef void CommandWork(HostModCommand* local);
 // A command activation: 1 for any version but 3, and then nothing else
 // happens; otherwise the global function goes into its slot (and, when
 // asked, the local record into its slot), the work runs, and the result is
-// 0 whether or not the work did anything.
+// 0 whether or not the work did anything. An exception the work throws ends
+// here (GuardEntry): the user is told and the host sees the work refused.
 int ActivateCommand(int version, HostGlobalFunc* global, void* local, unsigned keep, CommandWork* work);
 
 // A mesh edit opened by a command through its local record and ended when
-// the object goes; Op() is null when the host gave none or no edit state.
+// the object goes (dropped when an exception takes it away); Op() is null
+// when the host gave none or no edit state.
 class CommandMeshEdit {
 public:
     CommandMeshEdit(HostModCommand* local, int mode);
@@ -38,4 +40,5 @@ public:
 
 private:
     st_MeshEditOp* m_op = nullptr;
+    int m_unwinding = 0;  // exceptions in flight when the edit began
 };

@@ -7,6 +7,7 @@
 
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
+#include "foundation/EntryGuard.h"
 #include "foundation/SysIO.h"
 #include "host/FreezeNurbs.h"
 #include "host/HostGlobals.h"
@@ -199,92 +200,102 @@ const char* FreezeNurbsLwPlugin::UpdateMesh(st_MeshEditOp* op) {
 }
 
 void* GetFreezeNurbs(void* /*inst*/, uint32_t vid) {
-    const FreezeOpt* f = FreezeOptC();
-    if (!f)
-        return nullptr;
-    const int mode = ModeOf(f);
-    switch (vid) {
-        case kFreezeCtlMode:
-            s_shownInt = mode;
-            return &s_shownInt;
-        case kFreezeCtlDiv: {
-            const IntCell* c = f->At<IntCell>(FreezeOpt::kDiv);
-            if (mode != 0 || !c)
-                return nullptr;
-            s_shownInt = c->m_val;
-            return &s_shownInt;
-        }
-        case kFreezeCtlAngle: {
-            const DblCell* c = f->At<DblCell>(FreezeOpt::kAngle);
-            if (mode != 1 || !c)
-                return nullptr;
-            s_shownDbl = c->m_val;
-            return &s_shownDbl;
-        }
-        case kFreezeCtlShowIso: {
-            const IntCell* c = f->At<IntCell>(FreezeOpt::kShowIso);
-            if (!c)
-                return nullptr;
-            s_shownInt = c->m_val;
-            return &s_shownInt;
-        }
-        default:
+    return GuardEntry<void*>(nullptr, [&]() -> void* {
+        const FreezeOpt* f = FreezeOptC();
+        if (!f)
             return nullptr;
-    }
+        const int mode = ModeOf(f);
+        switch (vid) {
+            case kFreezeCtlMode:
+                s_shownInt = mode;
+                return &s_shownInt;
+            case kFreezeCtlDiv: {
+                const IntCell* c = f->At<IntCell>(FreezeOpt::kDiv);
+                if (mode != 0 || !c)
+                    return nullptr;
+                s_shownInt = c->m_val;
+                return &s_shownInt;
+            }
+            case kFreezeCtlAngle: {
+                const DblCell* c = f->At<DblCell>(FreezeOpt::kAngle);
+                if (mode != 1 || !c)
+                    return nullptr;
+                s_shownDbl = c->m_val;
+                return &s_shownDbl;
+            }
+            case kFreezeCtlShowIso: {
+                const IntCell* c = f->At<IntCell>(FreezeOpt::kShowIso);
+                if (!c)
+                    return nullptr;
+                s_shownInt = c->m_val;
+                return &s_shownInt;
+            }
+            default:
+                return nullptr;
+        }
+    });
 }
 
 int SetFreezeNurbs(void* /*inst*/, uint32_t vid, void* value) {
-    if (!value)
-        return HOST_XSET_REFUSED;
-    FreezeOpt* f = nullptr;
-    switch (vid) {
-        case kFreezeCtlMode: {
-            const int n = ec_FreezeMode::kCnt;
-            const long long v = *static_cast<const int*>(value);
-            if ((f = FreezeOptM()))
-                if (EnumICell* c = DirtValue<EnumICell>(f, FreezeOpt::kMode))
-                    c->m_val = int(((v % n) + n) % n);
-            return HOST_XSET_REFRESH_ALL;
-        }
-        case kFreezeCtlDiv: {
-            const int v = *static_cast<const int*>(value);
-            if ((f = FreezeOptM()))
-                if (IntCell* c = DirtValue<IntCell>(f, FreezeOpt::kDiv))
-                    c->m_val = v < 2 ? 1 : (v > 512 ? 512 : v);
-            return HOST_XSET_REFRESH_ALL;
-        }
-        case kFreezeCtlAngle: {
-            const double v = *static_cast<const double*>(value);
-            if ((f = FreezeOptM()))
-                if (DblCell* c = DirtValue<DblCell>(f, FreezeOpt::kAngle))
-                    c->m_val = !(v > kDeg) ? kDeg : (v > kPi ? kPi : v);
-            return HOST_XSET_REFRESH_ALL;
-        }
-        case kFreezeCtlShowIso: {
-            const int v = *static_cast<const int*>(value);
-            if ((f = FreezeOptM()))
-                if (IntCell* c = DirtValue<IntCell>(f, FreezeOpt::kShowIso))
-                    c->m_val = v;
-            return HOST_XSET_REFRESH_ALL;
-        }
-        default:
+    return GuardEntry<int>(int(HOST_XSET_REFUSED), [&]() -> int {
+        if (!value)
             return HOST_XSET_REFUSED;
-    }
+        FreezeOpt* f = nullptr;
+        switch (vid) {
+            case kFreezeCtlMode: {
+                const int n = ec_FreezeMode::kCnt;
+                const long long v = *static_cast<const int*>(value);
+                if ((f = FreezeOptM()))
+                    if (EnumICell* c = DirtValue<EnumICell>(f, FreezeOpt::kMode))
+                        c->m_val = int(((v % n) + n) % n);
+                return HOST_XSET_REFRESH_ALL;
+            }
+            case kFreezeCtlDiv: {
+                const int v = *static_cast<const int*>(value);
+                if ((f = FreezeOptM()))
+                    if (IntCell* c = DirtValue<IntCell>(f, FreezeOpt::kDiv))
+                        c->m_val = v < 2 ? 1 : (v > 512 ? 512 : v);
+                return HOST_XSET_REFRESH_ALL;
+            }
+            case kFreezeCtlAngle: {
+                const double v = *static_cast<const double*>(value);
+                if ((f = FreezeOptM()))
+                    if (DblCell* c = DirtValue<DblCell>(f, FreezeOpt::kAngle))
+                        c->m_val = !(v > kDeg) ? kDeg : (v > kPi ? kPi : v);
+                return HOST_XSET_REFRESH_ALL;
+            }
+            case kFreezeCtlShowIso: {
+                const int v = *static_cast<const int*>(value);
+                if ((f = FreezeOptM()))
+                    if (IntCell* c = DirtValue<IntCell>(f, FreezeOpt::kShowIso))
+                        c->m_val = v;
+                return HOST_XSET_REFRESH_ALL;
+            }
+            default:
+                return HOST_XSET_REFUSED;
+        }
+    });
 }
 
 void Btn_FreezeSetLevelLow(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    if (FreezeOpt* f = FreezeOptM())
-        f->SetLow();
+    GuardEntry([&] {
+        if (FreezeOpt* f = FreezeOptM())
+            f->SetLow();
+    });
 }
 
 void Btn_FreezeSetLevelMedium(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    if (FreezeOpt* f = FreezeOptM())
-        f->SetMedium();
+    GuardEntry([&] {
+        if (FreezeOpt* f = FreezeOptM())
+            f->SetMedium();
+    });
 }
 
 void Btn_FreezeSetLevelHigh(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    if (FreezeOpt* f = FreezeOptM())
-        f->SetHigh();
+    GuardEntry([&] {
+        if (FreezeOpt* f = FreezeOptM())
+            f->SetHigh();
+    });
 }
 
 std::string FreezeNurbsVaultCasePath(const char* root, uint64_t classKey, const char* caseName) {
@@ -303,32 +314,36 @@ std::string FreezeNurbsVaultCasePath(const char* root, uint64_t classKey, const 
 }
 
 void FreezeNurbsSaveToValutFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    const BaseNurbs<double>* kept = FreezeNurbs_lw_plugin.result.Get();
-    if (!kept)
-        return;
-    const auto* rec = dynamic_cast<const VaultObj*>(kept->Vault());
-    if (!rec)
-        return;
-    const VaultOpt* v = g_opt.IsNull() ? nullptr : g_opt->At<VaultOpt>(Opt::kVault);
-    const Tag* t = v && VaultOpt::kPath < v->TagCount() ? v->GetTagT(VaultOpt::kPath) : nullptr;
-    const Cell* c = t ? t->Get() : nullptr;
-    const char* root = "";
-    if (c && c->CellSKey() == StringCell::kCellKey)
-        root = static_cast<const StringCell*>(c)->m_val.GetString();
-    else if (c && c->CellSKey() == PathCell::kCellKey)
-        root = static_cast<const PathCell*>(c)->m_val.GetString();
-    SysIO* sys = g_sys.GetM();
-    const char* name = sys ? sys->GetStringDialog("Case") : nullptr;
-    if (name) {
-        // This platform has no vault store: the path is built and dropped,
-        // and the case name never reaches the file system.
-        const std::string path = FreezeNurbsVaultCasePath(root, rec->classKey, name);
-        (void)path;
-    }
-    delete rec;
+    GuardEntry([&] {
+        const BaseNurbs<double>* kept = FreezeNurbs_lw_plugin.result.Get();
+        if (!kept)
+            return;
+        const auto* rec = dynamic_cast<const VaultObj*>(kept->Vault());
+        if (!rec)
+            return;
+        const VaultOpt* v = g_opt.IsNull() ? nullptr : g_opt->At<VaultOpt>(Opt::kVault);
+        const Tag* t = v && VaultOpt::kPath < v->TagCount() ? v->GetTagT(VaultOpt::kPath) : nullptr;
+        const Cell* c = t ? t->Get() : nullptr;
+        const char* root = "";
+        if (c && c->CellSKey() == StringCell::kCellKey)
+            root = static_cast<const StringCell*>(c)->m_val.GetString();
+        else if (c && c->CellSKey() == PathCell::kCellKey)
+            root = static_cast<const PathCell*>(c)->m_val.GetString();
+        SysIO* sys = g_sys.GetM();
+        const char* name = sys ? sys->GetStringDialog("Case") : nullptr;
+        if (name) {
+            // This platform has no vault store: the path is built and dropped,
+            // and the case name never reaches the file system.
+            const std::string path = FreezeNurbsVaultCasePath(root, rec->classKey, name);
+            (void)path;
+        }
+        delete rec;
+    });
 }
 
 void FreezeNurbsSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    if (EditTool* t = FreezeNurbs_lw_plugin.tool.GetM())
-        t->ProcessingAll();
+    GuardEntry([&] {
+        if (EditTool* t = FreezeNurbs_lw_plugin.tool.GetM())
+            t->ProcessingAll();
+    });
 }

@@ -16,3 +16,6 @@ extern HostModCommand* localm;
 void* HostGlobal(const char* service, int useMode = HOST_GLOBAL_TRANSIENT);
 // Value services ("Product Info", "System ID", "Locale Info"): 0 when missing.
 uintptr_t HostGlobalValue(const char* service);
+// Shows an error through the host's messages (nothing without them): the
+// sink of the entry guards (foundation/EntryGuard.h), set at start-up.
+void HostEntryReport(const char* text, const char* text2);

@@ -6,6 +6,7 @@
 
 #include "host/HostGlobals.h"
 #include "host/LwElements.h"
+#include "host/LwScanList.h"
 #include "host/LwSketchColor.h"
 
 namespace {
@@ -16,16 +17,6 @@ struct PntId {
     int index;
     bool operator<(const PntId& o) const { return std::less<const void*>()(id, o.id); }
 };
-
-int AddHandle(void* data, st_GCoreVertex* h) {
-    static_cast<DynamicArray<st_GCoreVertex*>*>(data)->Add(h, 1024);
-    return 0;
-}
-
-int AddPolHandle(void* data, st_GCorePolygon* h) {
-    static_cast<DynamicArray<st_GCorePolygon*>*>(data)->Add(h, 1024);
-    return 0;
-}
 
 // Whether the selection mode keeps an item with these flags.
 bool IsSelKept(int sel, int flags, int selectedBit, bool anyFlag) {
@@ -99,7 +90,9 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     // Points.
     DynamicArray<st_GCoreVertex*> scanned;
     scanned.ReAllocMem(nPnt);
-    op->pointScan(op->state, &AddHandle, &scanned, layers, 0);
+    LwScanList<st_GCoreVertex> pntScan(scanned);
+    op->pointScan(op->state, &pntScan.Add, &pntScan, layers, 0);
+    pntScan.ThrowIfFailed();
     readPnts.ReAllocMem(scanned.Count());
     points.ReAllocMem(scanned.Count());
     HostPointInfo pi{};
@@ -114,7 +107,9 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     // Polygons.
     DynamicArray<st_GCorePolygon*> pols;
     pols.ReAllocMem(nPol);
-    op->polyScan(op->state, &AddPolHandle, &pols, layers, 0);
+    LwScanList<st_GCorePolygon> polScan(pols);
+    op->polyScan(op->state, &polScan.Add, &polScan, layers, 0);
+    polScan.ThrowIfFailed();
     readPols.ReAllocMem(pols.Count());
     readTypes.ReAllocMem(pols.Count());
     readCornerStart.ReAllocMem(pols.Count() + 1);

@@ -126,10 +126,6 @@ public:
     // Model point index of a host point handle, -1 when the layer lacks it.
     int PntIndexOfHost(st_GCoreVertex* pnt) const;
 
-    // The fast-scan callbacks: append the handle to the array in data.
-    static int ScanPntFnc(void* data, st_GCoreVertex* pnt);
-    static int ScanPolFnc(void* data, st_GCorePolygon* pol);
-
     // ---- writing into the host mesh (LwNurbsWrite*.cpp)
 
     // The whole model: points moved or made, per-point UVs, one polygon per

@@ -7,6 +7,7 @@
 
 #include "foundation/ThreadWrapper.h"
 #include "host/LwNurbs.h"
+#include "host/LwScanList.h"
 #include "host/LwPolRead.h"
 
 namespace {
@@ -37,16 +38,6 @@ LwNurbs::LwNurbs(st_MeshEditOp* edit, HostGlobalFunc* global, int layers, bool s
 
 LwNurbs::~LwNurbs() = default;
 
-int LwNurbs::ScanPntFnc(void* data, st_GCoreVertex* pnt) {
-    static_cast<DynamicArray<st_GCoreVertex*>*>(data)->Add(pnt, 1024);
-    return 0;
-}
-
-int LwNurbs::ScanPolFnc(void* data, st_GCorePolygon* pol) {
-    static_cast<DynamicArray<st_GCorePolygon*>*>(data)->Add(pol, 1024);
-    return 0;
-}
-
 int LwNurbs::PntIndexOfHost(st_GCoreVertex* pnt) const {
     const auto less = std::less<st_GCoreVertex*>();
     st_GCoreVertex* const* first = hostPnts.begin();
@@ -65,15 +56,21 @@ void LwNurbs::ReadHost(st_MeshEditOp* edit, int layers, bool selectedOnly) {
     const bool onlySel = nSel != nPol;
 
     hostPnts.ReAllocMem(ScanReserve(nPnt));
-    if (edit->pointScan)
-        edit->pointScan(state, &ScanPntFnc, &hostPnts, layers, 0);
+    LwScanList<st_GCoreVertex> pntScan(hostPnts);
+    LwScanList<st_GCorePolygon> polScan(hostPols);
+    if (edit->pointScan) {
+        edit->pointScan(state, &pntScan.Add, &pntScan, layers, 0);
+        pntScan.ThrowIfFailed();
+    }
     if (edit->polyScan) {
         hostPols.ReAllocMem(ScanReserve(onlySel ? nSel : nPol));
-        edit->polyScan(state, &ScanPolFnc, &hostPols, layers, onlySel ? 1 : 0);
+        edit->polyScan(state, &polScan.Add, &polScan, layers, onlySel ? 1 : 0);
+        polScan.ThrowIfFailed();
         // Nothing selected after all: the whole layer.
         if (onlySel && hostPols.Count() == 0) {
             hostPols.ReAllocMem(ScanReserve(nPol));
-            edit->polyScan(state, &ScanPolFnc, &hostPols, layers, 0);
+            edit->polyScan(state, &polScan.Add, &polScan, layers, 0);
+            polScan.ThrowIfFailed();
         }
     }
 

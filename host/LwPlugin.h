@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "foundation/EntryGuard.h"
 #include "foundation/SRef.h"
 #include "geometry/mesh/Nurbs.h"
 #include "host/LwNurbs.h"
@@ -78,25 +79,75 @@ private:
 
 // The small forwarding functions of one adapter tool: each calls the
 // adapter's member on the tool's static instance (the host's instance
-// pointer is that instance, so it is not read).
+// pointer is that instance, so it is not read). Each is an entry point
+// (GuardEntry): a callback stopped by an exception answers as a refusal and
+// drops the model, the tool and the result, which may be half made.
 template <class P, P* Inst>
 struct LwPluginCallbacks {
-    static void Done(void*) {}
-    static void Draw(void*, HostWireDraw* access) { Inst->Draw(access); }
-    static const char* Help(void*, HostToolEvent*) { return nullptr; }
-    static int Dirty(void*) { return Inst->Dirty(); }
-    static int Count(void*, HostToolEvent*) { return Inst->Count(); }
-    static int Handle(void*, HostToolEvent*, int index, double pos[3]) { return Inst->Handle(index, pos); }
-    static int Adjust(void*, HostToolEvent* e, int index) { return Inst->Adjust(e, index); }
-    static int Down(void*, HostToolEvent* e) { return Inst->Down(e); }
-    static void Up(void*, HostToolEvent* e) { Inst->Up(e); }
-    static void Event(void*, int code) { Inst->Event(code); }
-    static void* Panel(void*) { return Inst->Panel(); }
-    static int Test(void*) { return Inst->Test(); }
-    static const char* Build(void*, st_MeshEditOp* op) { return Inst->Build(op); }
-    static void End(void*, int mode) { Inst->End(mode); }
+    template <class R, class F>
+    static R Guard(R refused, F&& body) {
+        bool stopped = true;
+        const R r = GuardEntry(refused, [&] {
+            const R x = body();
+            stopped = false;
+            return x;
+        });
+        if (stopped)
+            Inst->Reset();
+        return r;
+    }
+    template <class F>
+    static void Guard(F&& body) {
+        Guard(0, [&] {
+            body();
+            return 0;
+        });
+    }
 
-    static int Activate(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
+    static void Done(void*) {}
+    static void Draw(void*, HostWireDraw* access) {
+        Guard([&] { Inst->Draw(access); });
+    }
+    static const char* Help(void*, HostToolEvent*) { return nullptr; }
+    static int Dirty(void*) {
+        return Guard(0, [] { return Inst->Dirty(); });
+    }
+    static int Count(void*, HostToolEvent*) {
+        return Guard(0, [] { return Inst->Count(); });
+    }
+    static int Handle(void*, HostToolEvent*, int index, double pos[3]) {
+        return Guard(0, [&] { return Inst->Handle(index, pos); });
+    }
+    static int Adjust(void*, HostToolEvent* e, int index) {
+        return Guard(index, [&] { return Inst->Adjust(e, index); });
+    }
+    static int Down(void*, HostToolEvent* e) {
+        return Guard(0, [&] { return Inst->Down(e); });
+    }
+    static void Up(void*, HostToolEvent* e) {
+        Guard([&] { Inst->Up(e); });
+    }
+    static void Event(void*, int code) {
+        Guard([&] { Inst->Event(code); });
+    }
+    static void* Panel(void*) {
+        return Guard<void*>(nullptr, [] { return static_cast<void*>(Inst->Panel()); });
+    }
+    static int Test(void*) {
+        return Guard(int(HOST_TOOL_TEST_NOTHING), [] { return Inst->Test(); });
+    }
+    static const char* Build(void*, st_MeshEditOp* op) {
+        return Guard(kEntryStopped, [&] { return Inst->Build(op); });
+    }
+    static void End(void*, int mode) {
+        Guard([&] { Inst->End(mode); });
+    }
+
+    static int Activate(int version, HostGlobalFunc* global, void* local, void* serverData) {
+        return GuardEntry(int(HOST_AFUNC_BADVERSION),
+                          [&] { return ActivateBody(version, global, local, serverData); });
+    }
+    static int ActivateBody(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
         LWToolFuncs f{};
         f.done = Done;
         f.draw = Draw;

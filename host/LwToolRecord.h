@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "foundation/EntryGuard.h"
 #include "foundation/SRef.h"
 #include "host/LwElements.h"
 #include "host/LwViewport.h"
@@ -72,26 +73,54 @@ bool LwToolRecordActivate(int version, HostGlobalFunc* global, LWMeshEditTool* r
 // gave it.
 template <class R>
 struct LwToolRecordCallbacks {
+    // Every callback is an entry point (GuardEntry): one stopped by an
+    // exception answers as a refusal.
     static R* Rec(void* inst) { return static_cast<R*>(inst); }
     static void Done(void* inst) { delete Rec(inst); }
-    static void Draw(void* inst, HostWireDraw* access) { Rec(inst)->Draw(access); }
-    static const char* Help(void*, HostToolEvent*) { return nullptr; }
-    static int Dirty(void* inst) { return Rec(inst)->Dirty(); }
-    static int Count(void* inst, HostToolEvent*) { return Rec(inst)->Count(); }
-    static int Handle(void* inst, HostToolEvent*, int index, double pos[3]) {
-        return Rec(inst)->Handle(index, pos);
+    static void Draw(void* inst, HostWireDraw* access) {
+        GuardEntry([&] { Rec(inst)->Draw(access); });
     }
-    static int Adjust(void* inst, HostToolEvent* e, int index) { return Rec(inst)->Adjust(e, index); }
-    static int Down(void* inst, HostToolEvent* e) { return Rec(inst)->Down(e); }
-    static void Up(void* inst, HostToolEvent* e) { Rec(inst)->Up(e); }
-    static void Event(void* inst, int code) { Rec(inst)->Event(code); }
-    static void* Panel(void* inst) { return Rec(inst)->Panel(); }
-    static int Test(void* inst) { return Rec(inst)->Test(); }
-    static const char* Build(void* inst, st_MeshEditOp* op) { return Rec(inst)->Build(op); }
-    static void End(void* inst, int) { Rec(inst)->End(); }
+    static const char* Help(void*, HostToolEvent*) { return nullptr; }
+    static int Dirty(void* inst) {
+        return GuardEntry(0, [&] { return Rec(inst)->Dirty(); });
+    }
+    static int Count(void* inst, HostToolEvent*) {
+        return GuardEntry(0, [&] { return Rec(inst)->Count(); });
+    }
+    static int Handle(void* inst, HostToolEvent*, int index, double pos[3]) {
+        return GuardEntry(0, [&] { return Rec(inst)->Handle(index, pos); });
+    }
+    static int Adjust(void* inst, HostToolEvent* e, int index) {
+        return GuardEntry(index, [&] { return Rec(inst)->Adjust(e, index); });
+    }
+    static int Down(void* inst, HostToolEvent* e) {
+        return GuardEntry(0, [&] { return Rec(inst)->Down(e); });
+    }
+    static void Up(void* inst, HostToolEvent* e) {
+        GuardEntry([&] { Rec(inst)->Up(e); });
+    }
+    static void Event(void* inst, int code) {
+        GuardEntry([&] { Rec(inst)->Event(code); });
+    }
+    static void* Panel(void* inst) {
+        return GuardEntry<void*>(nullptr, [&] { return static_cast<void*>(Rec(inst)->Panel()); });
+    }
+    static int Test(void* inst) {
+        return GuardEntry(int(HOST_TOOL_TEST_NOTHING), [&] { return Rec(inst)->Test(); });
+    }
+    static const char* Build(void* inst, st_MeshEditOp* op) {
+        return GuardEntry(kEntryStopped, [&] { return Rec(inst)->Build(op); });
+    }
+    static void End(void* inst, int) {
+        GuardEntry([&] { Rec(inst)->End(); });
+    }
 
     // up only for tools that need it; drags reach the tool through adjust.
     static int Activate(int version, HostGlobalFunc* global, void* local, bool withUp) {
+        return GuardEntry(int(HOST_AFUNC_BADVERSION),
+                          [&] { return ActivateBody(version, global, local, withUp); });
+    }
+    static int ActivateBody(int version, HostGlobalFunc* global, void* local, bool withUp) {
         auto* rec = static_cast<LWMeshEditTool*>(local);
         if (!LwToolRecordActivate(version, global, rec))
             return HOST_AFUNC_BADVERSION;

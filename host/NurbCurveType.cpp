@@ -2,6 +2,8 @@
 
 #include "host/NurbCurveType.h"
 
+#include "foundation/EntryGuard.h"
+
 #include "geometry/curve/NurbsCurve.h"
 #include "host/LwPol.h"
 #include "host/NurbsFreeze.h"
@@ -65,9 +67,7 @@ namespace {
 
 constexpr uint32_t kCurveHandlerVersion = 4;
 
-}  // namespace
-
-void* NurbCurveCreate(void* /*priv*/, void* /*context*/, const char** /*error*/) {
+HostPolyTypeHandler* NurbCurveCreateHandler() {
     HostPolyTypeHandler* h = PolyTypeHandlerNew(kPolTypeCUR2, kCurveHandlerVersion);
     h->display = NurbCurve_Display;
     h->genMesh = NurbCurve_GenMesh;
@@ -78,12 +78,18 @@ void* NurbCurveCreate(void* /*priv*/, void* /*context*/, const char** /*error*/)
     return h;
 }
 
+}  // namespace
+
+void* NurbCurveCreate(void* /*priv*/, void* /*context*/, const char** /*error*/) {
+    return GuardEntry<void*>(nullptr, [] { return NurbCurveCreateHandler(); });
+}
+
 void NurbCurveDestroy(void* handler) {
-    PolyTypeHandlerFree(handler);
+    GuardEntry([handler] { PolyTypeHandlerFree(handler); });
 }
 
 int NurbCurveCopy(void* to, void* from) {
-    return PolyTypeHandlerCopy(to, from);
+    return GuardEntry(0, [to, from] { return PolyTypeHandlerCopy(to, from); });
 }
 
 int NurbCurveLoad(void* /*handler*/, const void* /*loadState*/) {
@@ -106,24 +112,27 @@ int Activate_q_NurbCurveType2(int version, HostGlobalFunc* global, void* local, 
     funcs.load = NurbCurveLoad;
     funcs.save = NurbCurveSave;
     funcs.describe = NurbCurveDescribe;
-    return PolyTypeActivate(version, global, local, funcs);
+    return GuardEntry(int(HOST_AFUNC_BADVERSION),
+                      [&] { return PolyTypeActivate(version, global, local, funcs); });
 }
 
 HostPolyTypeInstance NurbCurve_Alloc(const HostPolyTypeAccess* /*access*/) {
-    return new st_NurbCurveInstance2;
+    return GuardEntry<HostPolyTypeInstance>(nullptr, [] { return new st_NurbCurveInstance2; });
 }
 
 void NurbCurve_Free(HostPolyTypeInstance inst) {
-    delete static_cast<st_NurbCurveInstance2*>(inst);
+    GuardEntry([inst] { delete static_cast<st_NurbCurveInstance2*>(inst); });
 }
 
 void NurbCurve_Display(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostWireDraw* draw,
                        const HostPolyTypeAccess* access) {
     if (!inst)
         return;
-    const VectorArray<Vec3<float>, float>& line =
-        static_cast<st_NurbCurveInstance2*>(inst)->GetMesh(access, pol);
-    PolyTypeDrawLine(draw, line, nullptr);
+    GuardEntry([&] {
+        const VectorArray<Vec3<float>, float>& line =
+            static_cast<st_NurbCurveInstance2*>(inst)->GetMesh(access, pol);
+        PolyTypeDrawLine(draw, line, nullptr);
+    });
 }
 
 void NurbCurve_GenMesh(HostPolyTypeInstance /*inst*/, st_GCorePolygon* /*pol*/, HostPolyMeshInfo* /*info*/,
@@ -131,7 +140,7 @@ void NurbCurve_GenMesh(HostPolyTypeInstance /*inst*/, st_GCorePolygon* /*pol*/, 
 
 int NurbCurve_TstMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, const HostPolyTypeAccess* access) {
     if (inst)
-        static_cast<st_NurbCurveInstance2*>(inst)->CheckAndMarkForRefresh(access, pol);
+        GuardEntry([&] { static_cast<st_NurbCurveInstance2*>(inst)->CheckAndMarkForRefresh(access, pol); });
     return 1;
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "foundation/EntryGuard.h"
+
 #include "host/LwPol.h"
 #include "host/PolyTypeCommon.h"
 #include "options/Opt.h"
@@ -55,9 +57,7 @@ namespace {
 
 constexpr uint32_t kSurfaceHandlerVersion = 1;
 
-}  // namespace
-
-void* NurbSurfaceCreate(void* /*priv*/, void* /*context*/, const char** /*error*/) {
+HostPolyTypeHandler* NurbSurfaceCreateHandler() {
     HostPolyTypeHandler* h = PolyTypeHandlerNew(kPolTypeQSUR, kSurfaceHandlerVersion);
     h->display = NurbSurface_Display;
     h->genMesh = NurbSurface_GenMesh;
@@ -68,12 +68,18 @@ void* NurbSurfaceCreate(void* /*priv*/, void* /*context*/, const char** /*error*
     return h;
 }
 
+}  // namespace
+
+void* NurbSurfaceCreate(void* /*priv*/, void* /*context*/, const char** /*error*/) {
+    return GuardEntry<void*>(nullptr, [] { return NurbSurfaceCreateHandler(); });
+}
+
 void NurbSurfaceDestroy(void* handler) {
-    PolyTypeHandlerFree(handler);
+    GuardEntry([handler] { PolyTypeHandlerFree(handler); });
 }
 
 int NurbSurfaceCopy(void* to, void* from) {
-    return PolyTypeHandlerCopy(to, from);
+    return GuardEntry(0, [to, from] { return PolyTypeHandlerCopy(to, from); });
 }
 
 int NurbSurfaceLoad(void* /*handler*/, const void* /*loadState*/) {
@@ -96,34 +102,35 @@ int Activate_q_NurbSurfaceType(int version, HostGlobalFunc* global, void* local,
     funcs.load = NurbSurfaceLoad;
     funcs.save = NurbSurfaceSave;
     funcs.describe = NurbSurfaceDescribe;
-    return PolyTypeActivate(version, global, local, funcs);
+    return GuardEntry(int(HOST_AFUNC_BADVERSION),
+                      [&] { return PolyTypeActivate(version, global, local, funcs); });
 }
 
 HostPolyTypeInstance NurbSurface_Alloc(const HostPolyTypeAccess* /*access*/) {
-    return new st_NurbSurfaceInstance;
+    return GuardEntry<HostPolyTypeInstance>(nullptr, [] { return new st_NurbSurfaceInstance; });
 }
 
 void NurbSurface_Free(HostPolyTypeInstance inst) {
-    delete static_cast<st_NurbSurfaceInstance*>(inst);
+    GuardEntry([inst] { delete static_cast<st_NurbSurfaceInstance*>(inst); });
 }
 
 void NurbSurface_Display(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostWireDraw* draw,
                          const HostPolyTypeAccess* access) {
     if (!inst)
         return;
-    const NurbsFreeze<float>& tess = static_cast<st_NurbSurfaceInstance*>(inst)->GetMesh(access, pol);
-    for (int i = 0; i < tess.wires.Count(); ++i)
-        PolyTypeDrawLine(draw, tess.points, tess.wires[i]);
+    GuardEntry([&] {
+        const NurbsFreeze<float>& tess = static_cast<st_NurbSurfaceInstance*>(inst)->GetMesh(access, pol);
+        for (int i = 0; i < tess.wires.Count(); ++i)
+            PolyTypeDrawLine(draw, tess.points, tess.wires[i]);
+    });
 }
 
-void NurbSurface_GenMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostPolyMeshInfo* info,
-                         const HostPolyTypeAccess* access) {
-    if (!info)
-        return;
-    std::memset(static_cast<void*>(info), 0, sizeof *info);
-    if (!inst)
-        return;
-    const NurbsFreeze<float>& tess = static_cast<st_NurbSurfaceInstance*>(inst)->GetMesh(access, pol);
+namespace {
+
+// The mesh of pol handed over through info (left empty when there is none).
+void GenMeshInfo(st_NurbSurfaceInstance& inst, st_GCorePolygon* pol, HostPolyMeshInfo* info,
+                 const HostPolyTypeAccess* access) {
+    const NurbsFreeze<float>& tess = inst.GetMesh(access, pol);
     if (tess.faceSize <= 0 || tess.FaceCount() == 0 || tess.points.Count() == 0)
         return;
     info->pntsPerPoly = tess.faceSize;
@@ -139,9 +146,22 @@ void NurbSurface_GenMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostPo
     }
 }
 
+}  // namespace
+
+void NurbSurface_GenMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, HostPolyMeshInfo* info,
+                         const HostPolyTypeAccess* access) {
+    if (!info)
+        return;
+    std::memset(static_cast<void*>(info), 0, sizeof *info);
+    if (!inst)
+        return;
+    // A mesh stopped by an exception is handed over as none.
+    GuardEntry([&] { GenMeshInfo(*static_cast<st_NurbSurfaceInstance*>(inst), pol, info, access); });
+}
+
 int NurbSurface_TstMesh(HostPolyTypeInstance inst, st_GCorePolygon* pol, const HostPolyTypeAccess* access) {
     if (inst)
-        static_cast<st_NurbSurfaceInstance*>(inst)->CheckAndMarkForRefresh(access, pol);
+        GuardEntry([&] { static_cast<st_NurbSurfaceInstance*>(inst)->CheckAndMarkForRefresh(access, pol); });
     return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "data_structures/cell/CellFormat.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
+#include "foundation/EntryGuard.h"
 #include "foundation/MemBlock.h"
 #include "foundation/SysIO.h"
 #include "host/Activation.h"
@@ -339,53 +340,62 @@ int Paneloptions() {
 }
 
 void ChgFunc(HostXPanelID panel, uint32_t cid, uint32_t /*vid*/, int event) {
-    if (event != HOST_XEVENT_TRACK && event != HOST_XEVENT_VALUE)
-        return;
-    int (*clamp)(int) = nullptr;
-    switch (cid) {
-        case e_OptCmdDigits:
-            clamp = ClampDigits;
-            break;
-        case e_OptCmdKnotDigits:
-            clamp = ClampKnotDigits;
-            break;
-        case e_OptCmdSnapPixels:
-            clamp = OptLeg::ClampSnapPixels;
-            break;
-        case e_OptCmdNurbsDiv:
-            clamp = OptLeg::ClampNurbsDivisions;
-            break;
-        default:
+    GuardEntry([&] {
+        if (event != HOST_XEVENT_TRACK && event != HOST_XEVENT_VALUE)
             return;
-    }
-    int v = 0;
-    if (!FormGetInt(panel, cid, v))
-        return;
-    const int c = clamp(v);
-    if (c != v)
-        FormSetInt(panel, cid, c);
+        int (*clamp)(int) = nullptr;
+        switch (cid) {
+            case e_OptCmdDigits:
+                clamp = ClampDigits;
+                break;
+            case e_OptCmdKnotDigits:
+                clamp = ClampKnotDigits;
+                break;
+            case e_OptCmdSnapPixels:
+                clamp = OptLeg::ClampSnapPixels;
+                break;
+            case e_OptCmdNurbsDiv:
+                clamp = OptLeg::ClampNurbsDivisions;
+                break;
+            default:
+                return;
+        }
+        int v = 0;
+        if (!FormGetInt(panel, cid, v))
+            return;
+        const int c = clamp(v);
+        if (c != v)
+            FormSetInt(panel, cid, c);
+    });
 }
 
 void BtnAboutFunc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    const auto* m = static_cast<const HostMessageFuncs*>(HostGlobal(HOST_SVC_MESSAGES));
-    if (m && m->okCancel)
-        m->okCancel("About Stavora-Kemdo.", kOptCmdVersionText, "Stavora team - https://www.stavora.example");
+    GuardEntry([&] {
+        const auto* m = static_cast<const HostMessageFuncs*>(HostGlobal(HOST_SVC_MESSAGES));
+        if (m && m->okCancel)
+            m->okCancel("About Stavora-Kemdo.", kOptCmdVersionText,
+                        "Stavora team - https://www.stavora.example");
+    });
 }
 
 void BtnHelpFunc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    if (SysIO* sys = SysM())
-        sys->GetWeb().OpenWebPage(kOptCmdHelpPage);
+    GuardEntry([&] {
+        if (SysIO* sys = SysM())
+            sys->GetWeb().OpenWebPage(kOptCmdHelpPage);
+    });
 }
 
 void BtnDefaultFunc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    if (OptLeg* leg = g_opt_leg.GetM())
-        leg->DefaultOptions();
-    if (Opt* o = g_opt.GetM()) {
-        SObject<Cell> msg(Opt_SetDefault::Create());
-        o->ProcessObj(*msg.Get());
-    }
-    s_defaulted = true;
-    if (SysIO* sys = SysM())
-        sys->MessageInfo("Default (legacy) options loaded!", nullptr);
-    SetOptionsPanel();
+    GuardEntry([&] {
+        if (OptLeg* leg = g_opt_leg.GetM())
+            leg->DefaultOptions();
+        if (Opt* o = g_opt.GetM()) {
+            SObject<Cell> msg(Opt_SetDefault::Create());
+            o->ProcessObj(*msg.Get());
+        }
+        s_defaulted = true;
+        if (SysIO* sys = SysM())
+            sys->MessageInfo("Default (legacy) options loaded!", nullptr);
+        SetOptionsPanel();
+    });
 }

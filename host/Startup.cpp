@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "data_structures/cell/GateTable.h"
+#include "foundation/EntryGuard.h"
 #include "foundation/SysIO.h"
 #include "geometry/mesh/CurveElemType.h"
 #include "geometry/mesh/FaceElemType.h"
@@ -10,14 +11,18 @@
 #include "geometry/surface/FlatSurfaceElemType.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
 #include "host/CellClasses.h"
+#include "host/HostGlobals.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 
-void* Startup() {
+namespace {
+
+void* StartupBody() {
     // No host service is asked and no file is touched here: options are read
     // by the first activation that needs them.
+    SetEntryReport(HostEntryReport);
     SysM();
     g_os_sys.MoveObj(new OsSys);
     GateTableStartup();
@@ -43,7 +48,7 @@ void* Startup() {
     return reinterpret_cast<void*>(static_cast<uintptr_t>(4));
 }
 
-void Shutdown(void* /*value*/) {
+void ShutdownBody(void* /*value*/) {
     // The system services, the unit helper and the wrap live until the
     // module is unloaded.
     GateTableShutdown();
@@ -53,4 +58,15 @@ void Shutdown(void* /*value*/) {
     // The wrap stays, but not with a link to the scene that is gone.
     if (!lw_wrap.IsNull())
         lw_wrap->SetScene(nullptr);
+}
+
+}  // namespace
+
+void* Startup() {
+    // A start-up stopped by an exception tells the host it failed (null).
+    return GuardEntry<void*>(nullptr, [] { return StartupBody(); });
+}
+
+void Shutdown(void* value) {
+    GuardEntry([value] { ShutdownBody(value); });
 }

@@ -2,19 +2,24 @@
 
 #include <cstring>
 
+#include "foundation/EntryGuard.h"
 #include "options/PresetPopup.h"
 
 namespace {
 
 int PopCount(void* data) {
-    const auto* m = static_cast<const PopupCellManager*>(data);
-    return m ? m->PopupCount() : 0;
+    return GuardEntry<int>(0, [&]() -> int {
+        const auto* m = static_cast<const PopupCellManager*>(data);
+        return m ? m->PopupCount() : 0;
+    });
 }
 
 const char* PopName(void* data, int i) {
-    const auto* m = static_cast<const PopupCellManager*>(data);
-    const char* name = m ? m->PopupName(i) : nullptr;
-    return name ? name : "";
+    return GuardEntry<const char*>("", [&]() -> const char* {
+        const auto* m = static_cast<const PopupCellManager*>(data);
+        const char* name = m ? m->PopupName(i) : nullptr;
+        return name ? name : "";
+    });
 }
 
 }  // namespace

@@ -144,10 +144,18 @@ void Nurbs<T>::SwapContent(Nurbs& other) {
 template <class T>
 bool Nurbs<T>::Import(MemBlockR& r, double version) {
     // The old content waits aside (its elements still address this table
-    // object) until the whole block has been read.
+    // object) until the whole block has been read. Memory that cannot be
+    // had for what the block asks (or any other exception) fails the read
+    // like a damaged block: no exception leaves the reader.
     Nurbs old;
     SwapContent(old);
-    if (ImportContent(r, version))
+    bool ok = false;
+    try {
+        ok = ImportContent(r, version);
+    } catch (...) {
+        ok = false;
+    }
+    if (ok)
         return true;
     Reset();
     SwapContent(old);

@@ -66,6 +66,16 @@ bool NurbsCache<T>::Export(MemBlockW& w) const {
 
 template <class T>
 bool NurbsCache<T>::Import(MemBlockR& r, double version) {
+    // Memory that cannot be had fails the read like a damaged block.
+    try {
+        return ImportAside(r, version);
+    } catch (...) {
+        return false;
+    }
+}
+
+template <class T>
+bool NurbsCache<T>::ImportAside(MemBlockR& r, double version) {
     // Everything is read aside and taken over only when the whole block read.
     auto m = std::make_unique<Nurbs<T>>();
     if (!m->Import(r, version))

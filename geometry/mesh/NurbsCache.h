@@ -41,9 +41,10 @@ public:
     bool Export(MemBlockW& w) const override;
     // Replaces model, selections and parameters by the block's. False on a
     // bad model, bad selections, a parameter key that is not in the class
-    // table or names no parameter cell, or a parameter block that fails; the
-    // cache is then left as it was. Edges the parameters name get fresh
-    // segment ids.
+    // table or names no parameter cell, a parameter block that fails, or
+    // memory that cannot be had (no exception leaves the reader); the cache
+    // is then left as it was. Edges the parameters name get fresh segment
+    // ids.
     bool Import(MemBlockR& r, double version) override;
 
     // Process-wide cache numbers: 0, 1, 2 ... (any thread).
@@ -58,6 +59,10 @@ public:
     DArEtpCell selEtp;             // element, loop, edge
     DArElemICell selElem;          // element indices
     Container<CacheParam> params;  // owned parameter cells
+
+private:
+    // Import's reading; may throw when memory runs out.
+    bool ImportAside(MemBlockR& r, double version);
 };
 
 extern template class NurbsCache<double>;

@@ -8,9 +8,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "foundation/EntryGuard.h"
 #include "host/tests/SettingsRoot.h"
 #include "host/HostGlobals.h"
 #include "host/LwScene.h"
@@ -31,6 +36,8 @@ public:
     explicit FakeTool(Nurbs<double>& model) : EditTool(model) {}
     int MouseDown(BEvent& e, BScene& s) override {
         ++downs;
+        if (downThrow)
+            std::rethrow_exception(downThrow);
         return EditTool::MouseDown(e, s);
     }
     int MouseMove(BEvent& e, BScene& s) override {
@@ -42,7 +49,9 @@ public:
         return EditTool::MouseUp(e, s);
     }
     int downs = 0, moves = 0, ups = 0;
+    static std::exception_ptr downThrow;
 };
+std::exception_ptr FakeTool::downThrow;
 
 // Reads the primary layer once, makes the tool once and keeps a fresh
 // result at every update.
@@ -58,12 +67,15 @@ public:
             tool.MoveObj(new FakeTool(*model.GetM()));
             tool.GetM()->FocusOptTags();
         }
+        if (buildThrow)
+            std::rethrow_exception(buildThrow);
         result.MoveObj(new Nurbs<double>);
         return error;
     }
     FakeTool* Tool() { return static_cast<FakeTool*>(tool.GetM()); }
     int updates = 0, reads = 0;
     const char* error = nullptr;  // what the next updates report
+    std::exception_ptr buildThrow;
 };
 
 FakePlugin s_plugin;
@@ -73,6 +85,12 @@ int StartSentinel(void*, HostToolEvent*) {
     return 77;
 }
 void MoveSentinel(void*, HostToolEvent*) {}
+
+// The messages the entry guard shows while a test runs.
+std::vector<std::string> s_said;
+void Say(const char* text, const char* text2) {
+    s_said.push_back(std::string(text) + "|" + (text2 ? text2 : ""));
+}
 
 struct Drawn {
     int calls = 0;
@@ -339,6 +357,41 @@ TEST_F(LwPluginTest, DrawAndEnd) {
     EXPECT_TRUE(stored);
     m_funcs.done(m_rec.instance);
     EXPECT_EQ(Test(), HOST_TOOL_TEST_UPDATE);
+}
+
+// A callback stopped by an exception answers as a refusal (a build with a
+// text, so that the host drops its edit), tells the user and drops the
+// model, the tool and the result it may have left half made; the next build
+// starts afresh.
+TEST_F(LwPluginTest, CallbacksStoppedByAnExceptionDropWhatTheyHeld) {
+    SetEntryReport(Say);
+    s_said.clear();
+    ASSERT_EQ(Activate(4), HOST_AFUNC_OK);
+    ASSERT_EQ(Build(), nullptr);
+    s_plugin.buildThrow = std::make_exception_ptr(std::bad_alloc());
+    const char* built = nullptr;
+    EXPECT_NO_THROW(built = Build());
+    EXPECT_STREQ(built, kEntryStopped);
+    EXPECT_TRUE(s_plugin.model.IsNull() && s_plugin.tool.IsNull() && s_plugin.result.IsNull());
+    ASSERT_EQ(s_said.size(), 1u);
+    EXPECT_EQ(s_said[0], "Out of memory: the operation was stopped and nothing was changed.|");
+    s_plugin.buildThrow = nullptr;
+    const int reads = s_plugin.reads;
+    EXPECT_EQ(Build(), nullptr);
+    EXPECT_EQ(s_plugin.reads, reads + 1);
+    ASSERT_NE(s_plugin.Tool(), nullptr);
+
+    FakeTool::downThrow = std::make_exception_ptr(std::runtime_error("bad pick"));
+    HostToolEvent e = Event();
+    int down = -1;
+    EXPECT_NO_THROW(down = m_funcs.down(m_rec.instance, &e));
+    FakeTool::downThrow = nullptr;
+    EXPECT_EQ(down, 0);
+    EXPECT_TRUE(s_plugin.model.IsNull() && s_plugin.tool.IsNull() && s_plugin.result.IsNull());
+    ASSERT_EQ(s_said.size(), 2u);
+    EXPECT_EQ(s_said[1], "The operation was stopped and nothing was changed:|bad pick");
+    EXPECT_EQ(Build(), nullptr);
+    SetEntryReport(HostEntryReport);
 }
 
 }  // namespace LwPluginTest

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <exception>
+#include <new>
+#include <stdexcept>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -204,6 +207,42 @@ TEST_F(NurbsModel, FailedReadLeavesTheModelAsItWas) {
     ASSERT_EQ(m.elems.Count(), 1);
     EXPECT_EQ(m.elems[0]->points, &m.pnts);
     EXPECT_TRUE(m.IsValidAsrt());
+}
+
+// A kind-2 face whose reader throws what it is given: memory that cannot
+// be had, or any other exception.
+class ThrowingFace : public TestFace {
+public:
+    using TestFace::TestFace;
+    static std::exception_ptr toThrow;
+    static Element<double>* Make(Points<double>& table) { return new ThrowingFace(&table); }
+    bool Import(MemBlockR&, double) override { std::rethrow_exception(toThrow); }
+};
+std::exception_ptr ThrowingFace::toThrow;
+
+// An exception in an element's reader fails the read like a damaged block:
+// nothing leaves the model reader and the model stays as it was.
+TEST_F(NurbsModel, ExceptionsInAnElementReaderFailTheReadAndKeepTheModel) {
+    Nurbs<double> src;
+    Fill(src);
+    const Bytes b = Write(src);
+    for (const std::exception_ptr& e :
+         {std::make_exception_ptr(std::bad_alloc()), std::make_exception_ptr(std::runtime_error("broken"))}) {
+        ThrowingFace::toThrow = e;
+        ASSERT_TRUE(Nurbs<double>::RegisterElemType(TestFace::kType, &ThrowingFace::Make));
+        Nurbs<double> m;
+        Fill(m);
+        AddFace(m, {1, 0});
+        const Bytes before = Write(m);
+        bool read = true;
+        EXPECT_NO_THROW(read = Read(m, b));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(Write(m), before);
+        EXPECT_EQ(m.elems[0]->points, &m.pnts);
+    }
+    ASSERT_TRUE(Nurbs<double>::RegisterElemType(TestFace::kType, &TestFace::Make));
+    Nurbs<double> m;
+    EXPECT_TRUE(Read(m, b));
 }
 
 TEST_F(NurbsModel, ReadReplacesWhatTheModelHeld) {
