@@ -40,29 +40,29 @@ struct Face {
     double deflection = 0;
 
     Face() {
-        exact.knotU = UnevenKnot(kDeg, kN, 0.3);
-        exact.knotV = UnevenKnot(kDeg, kN, 0.25);
-        exact.net.Alloc(kN, kN);
+        exact.KnotUM() = UnevenKnot(kDeg, kN, 0.3);
+        exact.KnotVM() = UnevenKnot(kDeg, kN, 0.25);
+        exact.NetM().Alloc(kN, kN);
         for (int u = 0; u < kN; ++u)
             for (int v = 0; v < kN; ++v) {
                 const double x = 0.7 * u, y = 0.7 * v, z = 1.5 * std::sin(0.35 * x) * std::cos(0.3 * y);
                 const double w = 1.0 + 0.4 * std::sin(1.3 * u + 0.7 * v);
-                exact.net[u][v].pw = Vec4<double>(x * w, y * w, z * w, w);
-                exact.net[u][v].pnt = u * kN + v;
+                exact.NetM()[u][v].pw = Vec4<double>(x * w, y * w, z * w, w);
+                exact.NetM()[u][v].pnt = u * kN + v;
             }
         // The polygon type rebuilds the face in single precision.
-        display.knotU.AllocEmpty(kDeg, false, kN);
-        display.knotV.AllocEmpty(kDeg, false, kN);
+        display.KnotUM().AllocEmpty(kDeg, false, kN);
+        display.KnotVM().AllocEmpty(kDeg, false, kN);
         for (int j = 0; j < exact.knotU.Count(); ++j) {
-            display.knotU[j] = float(exact.knotU[j]);
-            display.knotV[j] = float(exact.knotV[j]);
+            display.KnotUM()[j] = float(exact.knotU[j]);
+            display.KnotVM()[j] = float(exact.knotV[j]);
         }
-        display.net.Alloc(kN, kN);
+        display.NetM().Alloc(kN, kN);
         for (int u = 0; u < kN; ++u)
             for (int v = 0; v < kN; ++v) {
                 const Vec4<double>& p = exact.net[u][v].pw;
-                display.net[u][v].pw = Vec4<float>(float(p.x), float(p.y), float(p.z), float(p.w));
-                display.net[u][v].pnt = u * kN + v;
+                display.NetM()[u][v].pw = Vec4<float>(float(p.x), float(p.y), float(p.z), float(p.w));
+                display.NetM()[u][v].pnt = u * kN + v;
             }
         deflection = Deviation();
     }

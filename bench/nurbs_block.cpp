@@ -69,13 +69,13 @@ void AddOne(Nurbs<double>& m, int i) {
         }
         case 2: {
             auto* s = new BezierSurface<double>(&p);
-            s->knotU = BKnot<double>(2, false, 3);
-            s->knotV = BKnot<double>(2, false, 3);
-            s->net.Alloc(3, 3);
+            s->KnotUM() = BKnot<double>(2, false, 3);
+            s->KnotVM() = BKnot<double>(2, false, 3);
+            s->NetM().Alloc(3, 3);
             for (int u = 0; u < 3; ++u)
                 for (int v = 0; v < 3; ++v) {
                     const V q(x + u, v, 0.1 * u * v);
-                    s->net[u][v].AllocCpPnt(q, p.AddPoint(q, kElems));
+                    s->NetM()[u][v].AllocCpPnt(q, p.AddPoint(q, kElems));
                 }
             s->RefreshBox();
             AddElem(m, s);

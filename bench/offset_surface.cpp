@@ -61,15 +61,15 @@ void BM_OffsetBicubic_Ours(benchmark::State& st) {
             for (int v = 0; v < 4; ++v)
                 m.pnts.AddPoint(NetPnt(u, v), 16);
         auto* s = new NurbsSurface<double>(&m.pnts);
-        s->knotU.AllocDefKnot(3, false, 4);
-        s->knotV.AllocDefKnot(3, false, 4);
-        s->net.Alloc(4, 4);
+        s->KnotUM().AllocDefKnot(3, false, 4);
+        s->KnotVM().AllocDefKnot(3, false, 4);
+        s->NetM().Alloc(4, 4);
         for (int u = 0; u < 4; ++u)
             for (int v = 0; v < 4; ++v) {
                 const V3 q = NetPnt(u, v);
-                s->net[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
-                s->net[u][v].pnt = u * 4 + v;
-                s->net[u][v].state = -1;
+                s->NetM()[u][v].pw = Vec4<double>(q.x, q.y, q.z, 1.0);
+                s->NetM()[u][v].pnt = u * 4 + v;
+                s->NetM()[u][v].state = -1;
             }
         s->RefreshBox();
         s->AllocIso(1);

@@ -47,14 +47,14 @@ struct Data {
 
     Data() {
         sur = std::make_unique<NurbsSurface<double>>(&pts);
-        sur->knotU = UnevenKnot(kDeg, kNu, 0.3);
-        sur->knotV = UnevenKnot(kDeg, kNv, 0.25);
-        sur->net.Alloc(kNu, kNv);
+        sur->KnotUM() = UnevenKnot(kDeg, kNu, 0.3);
+        sur->KnotVM() = UnevenKnot(kDeg, kNv, 0.25);
+        sur->NetM().Alloc(kNu, kNv);
         for (int u = 0; u < kNu; ++u)
             for (int v = 0; v < kNv; ++v) {
                 const V3 p(u, v, std::sin(0.7 * u) * std::cos(0.5 * v) * 2);
-                sur->net[u][v].pw = Vec4<double>(p, 1.0);
-                sur->net[u][v].pnt = pts.AddPoint(p, kNu * kNv);
+                sur->NetM()[u][v].pw = Vec4<double>(p, 1.0);
+                sur->NetM()[u][v].pnt = pts.AddPoint(p, kNu * kNv);
             }
         sur->RefreshBox();
         sur->AllocIso(1);

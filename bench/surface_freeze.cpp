@@ -80,8 +80,8 @@ struct Model {
                 if (!g.AllocGrid(idx, &w))
                     std::abort();
                 // Uneven inner knots, the same on every face.
-                g.knotU = UnevenKnot(kDeg, kN, 0.3);
-                g.knotV = UnevenKnot(kDeg, kN, 0.25);
+                g.KnotUM() = UnevenKnot(kDeg, kN, 0.3);
+                g.KnotVM() = UnevenKnot(kDeg, kN, 0.25);
                 g.RefreshBox();
                 surfs.Add(s, kGrid * kGrid);
             }

@@ -18,7 +18,7 @@ function(stavora_test_batches target)
       UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_BATCH_SIZE})
     # A batched file is an included one to g++, which then warns that tests
     # derive from fixtures of an anonymous namespace, as it would in a header.
-    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -101,7 +101,7 @@ function(stavora_layers table)
     if(STAVORA_UNITY_CORE)
       set_target_properties(${_lib} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
         UNITY_BUILD_BATCH_SIZE ${STAVORA_UNITY_BATCH_SIZE})
-      target_compile_options(${_lib} PRIVATE -Wno-subobject-linkage)
+      target_compile_options(${_lib} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
     if(STAVORA_LAYER_LINK_CHECK AND NOT STAVORA_SANITIZE)
       add_library(${_lib}_link SHARED EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

@@ -355,8 +355,13 @@ public:
     Container* Clone() const;
 
     // Replaces the content by the reverse of src: clones from last to first,
-    // each reversed itself (curve segment chains).
-    void _CopyRevRecur(const Container& src) requires requires(T& t) { t.Reverse(); }
+    // each reversed itself (curve segment chains). A template, so that its
+    // constraint is checked only when it is called: clang checks a plain
+    // member's at the class, which may hold containers of itself.
+    template <class U = T>
+    void _CopyRevRecur(const Container& src) requires requires(U& t) {
+        t.Reverse();
+    }
     {
         if (&src == this) {
             // Cloning from itself would read what Reset just deleted.
@@ -390,8 +395,10 @@ public:
     }
 
     // Containers of strings: a null key finds an item with no characters at
-    // all; a non-null key an item with characters and the same text.
-    int Find(const char* key, unsigned start = 0) const requires requires(const T& t, const char* k) {
+    // all; a non-null key an item with characters and the same text. (The
+    // constrained members are templates for the reason _CopyRevRecur gives.)
+    template <class U = T>
+    int Find(const char* key, unsigned start = 0) const requires requires(const U& t, const char* k) {
         ContItemEqual(t, k);
     }
     { return FindImpl(key, start); }
@@ -404,7 +411,8 @@ public:
     }
 
     // True when no present item is below the present item before it.
-    bool IsSorted() const requires requires(const T& a) {
+    template <class U = T>
+    bool IsSorted() const requires requires(const U& a) {
         { a < a } -> std::convertible_to<bool>;
     }
     {

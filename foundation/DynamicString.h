@@ -184,7 +184,7 @@ public:
     // entries.
     template <class A>
     void PrintfArrPREF(const A& a) {
-        PrintfList(a, [this](const auto& p) { PrintfPREF(p); });
+        PrintfList(a, [this](const auto& p) { this->PrintfPREF(p); });
     }
     // One column of a grid of point references, appended without a head;
     // nothing when the column lies outside the grid.

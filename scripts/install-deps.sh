@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the build's Debian packages, only those that are missing. With the
-# argument "run", also what the main job needs beyond the build (assimp's
-# command-line tool, which reads the session's OBJ file back).
+# argument "run", also what the main job needs beyond the build (its
+# compiler, clang 14, and assimp's command-line tool, which reads the
+# session's OBJ file back).
 set -euo pipefail
 pkgs=(cmake g++ ninja-build ccache clang-format googletest libgtest-dev libgmock-dev libbenchmark-dev)
 if [ "${1:-}" = "run" ]; then
-  pkgs+=(assimp-utils)
+  pkgs+=(clang-14 assimp-utils)
 fi
 missing=()
 for p in "${pkgs[@]}"; do

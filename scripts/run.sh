@@ -5,17 +5,24 @@
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
 # and face counts differ from those the host printed. STAVORA_WERROR=ON makes
-# warnings errors.
+# warnings errors. The build uses clang++-14 (STAVORA_CXX names another), so
+# that CI keeps both compilers honest: the sanitizer tests build with g++.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
 step "install" bash "$root/scripts/install-deps.sh" run
 build=${STAVORA_RUN_BUILD:-$root/build/run}
+cxx=${STAVORA_CXX:-clang++-14}
+# A build folder set up for another compiler starts afresh.
+if [ -f "$build/CMakeCache.txt" ]; then
+  cached=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+  [ "$(basename "${cached:-none}")" = "$(basename "$cxx")" ] || rm -rf "$build"
+fi
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-step "configure (Release)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
+step "configure (Release, $cxx)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_COMPILER="$cxx" -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
 step "build (Release module, host and layer links)" \
   cmake --build "$build" --target kemdo_2025 headless_host layer_links -j "${STAVORA_JOBS:-$(nproc)}"
 

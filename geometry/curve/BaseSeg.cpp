@@ -1,36 +1,8 @@
-// The segment factory, the kind converter and the segment reader: the parts
-// of the segment interface that need every kind.
+// The segment maker from control points and the segment reader: the parts of
+// the segment interface that need every kind (the factory and the kind
+// converter are SegFactory.h, built with each scalar's class).
 
 #include "geometry/curve/BaseSegBodies.h"
-
-template <class T>
-BaseSeg<T>* BaseSeg<T>::CreateEmptySeg(e_SegType kind) {
-    switch (kind) {
-        case e_SegType_Line:
-            return new LineSegment<T>;
-        case e_SegType_BSpline:
-            return new BSplineSegment<T>;
-        case e_SegType_Nurbs:
-            return new NurbsSegment<T>;
-        default:
-            return nullptr;
-    }
-}
-
-template <class T>
-BaseSeg<T>* BaseSeg<T>::CloneSegType(const Seg& src, e_SegType kind, e_FwdRev dir) {
-    Seg* s = CreateEmptySeg(kind);
-    if (!s)
-        return nullptr;
-    // A kind that cannot take the source refuses it whole.
-    if (!s->Copy(src, false)) {
-        delete s;
-        return nullptr;
-    }
-    if (dir == 1)
-        s->Reverse();
-    return s;
-}
 
 template <class T>
 BaseSeg<T>* CreateSegFnc(const ObjectArray<PntPw4<T>>& cps, const BKnot<T>& knot, int id, f_SegFlag flags) {
@@ -85,11 +57,8 @@ BaseSeg<T>* ImportSegFnc(MemBlockR& r, double version, const Points<T>& store) {
     return s;
 }
 
-// The float members live in BaseSegFloat.cpp, so the two build in parallel;
-// only the factory and the converter, defined here, are built here for both.
+// The float members live in BaseSegFloat.cpp, so the two build in parallel.
 template class BaseSeg<double>;
-template BaseSeg<float>* BaseSeg<float>::CreateEmptySeg(e_SegType);
-template BaseSeg<float>* BaseSeg<float>::CloneSegType(const BaseSeg<float>&, e_SegType, e_FwdRev);
 template BaseSeg<double>* CreateSegFnc(const ObjectArray<PntPw4<double>>&, const BKnot<double>&, int,
                                        f_SegFlag);
 template BaseSeg<float>* CreateSegFnc(const ObjectArray<PntPw4<float>>&, const BKnot<float>&, int, f_SegFlag);

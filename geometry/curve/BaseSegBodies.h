@@ -14,6 +14,7 @@
 #include "geometry/curve/SegDivLeg.h"
 #include "geometry/curve/SegDraw.h"
 #include "geometry/curve/SegEval.h"
+#include "geometry/curve/SegFactory.h"
 #include "geometry/curve/SegJoin.h"
 #include "geometry/curve/SegLength.h"
 #include "geometry/curve/SegQuery.h"

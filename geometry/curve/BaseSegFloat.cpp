@@ -1,5 +1,4 @@
-// The segment interface for float: every operation family (the factory and
-// the converter come from BaseSeg.cpp).
+// The segment interface for float: every operation family.
 
 #include "geometry/curve/BaseSegBodies.h"
 

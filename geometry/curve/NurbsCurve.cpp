@@ -1,3 +1,4 @@
+#include "geometry/curve/CurveBox2DFit.h"
 #include "geometry/curve/CurveChain.h"
 #include "geometry/curve/CurveClone.h"
 #include "geometry/curve/CurveCore.h"

@@ -373,7 +373,7 @@ public:
     void CalcEndTan(BRay3<T>& ray) const;
     // The box, in cs's I and J, of the points dividing every knot span of
     // every segment into 4; left as it was without segments. Built with the
-    // NURBS model (geometry/curve/CurveBox2DFit.cpp).
+    // NURBS model (geometry/curve/CurveBox2DFit.h).
     void Box2DFit(Box2<T>& box, const CSys<T>& cs) const;
     void PntAddLegacy(int n);
     void ExportPnt(DynamicArray<int>& out) const;

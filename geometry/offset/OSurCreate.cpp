@@ -91,4 +91,8 @@ void OSur<T>::CreateOSurFromLoops(Container<SrcShaElem<T>>& records, Container<S
     }
 }
 
-template class OSur<double>;
+// The class is instantiated in OSurCornRound.cpp.
+template OSur<double>* OSur<double>::CreateOSur(const Element<double>*, Container<ShaEdg<double>>*);
+template void OSur<double>::CreateOSurFromLoops(Container<SrcShaElem<double>>&, Container<ShaEdg<double>>*,
+                                                DynamicArray<int>&, const Nurbs<double>&,
+                                                const Loops<double>&);

@@ -123,10 +123,8 @@ void REdg<T>::Draw(Vpt<T>& vpt, const CSys<T>* /*cs*/) const {
     }
 }
 
-template bool REdg<double>::IsFiniteSeg(const BaseSeg<double>&);
-template void REdg<double>::AllocEdgPatch(NewPntCnt&, Container<Element<double>>&, Points<double>&,
-                                          Container<ShaEdg<double>>&);
-template void REdg<double>::AllocEdgPatch(NewPntCnt&, Container<Element<double>>&, Points<double>&, int);
-template ElemEdgRef* REdg<double>::CalcAcwRoundSeg(const Container<Element<double>>&, int) const;
-template const BaseSeg<double>* REdg<double>::FindRoundSeg(const Container<Element<double>>&, int) const;
-template void REdg<double>::Draw(Vpt<double>&, const CSys<double>*) const;
+// The class is instantiated here, in the first of its files by name, and the
+// members of the files after it one by one: a unity batch holding several of
+// them then instantiates each member once (clang refuses a member
+// instantiated before its class in one unit).
+template class REdg<double>;

@@ -346,4 +346,15 @@ bool REdg<T>::CalcPatchRailsIntr(Interval& right, Interval& left) const {
     return true;
 }
 
-template class REdg<double>;
+// The class is instantiated in REdgPatch.cpp.
+template bool REdg<double>::AllocOSur(const REdg<double>::Records&, const Container<Element<double>>&,
+                                      const EdgTopo&, int);
+template void REdg<double>::AllocIsoRounds(Container<ShaEdg<double>>&, const ArrIntrArr<double>&, e_RoundMode,
+                                           double);
+template void REdg<double>::AllocREdgRCornFast(const IntrArr<double>&, e_RoundMode, double, int);
+template void REdg<double>::AllocRails(const Container<Element<double>>&);
+template EdgRail* REdg<double>::FindAcwEdgRailMP(int, int);
+template void REdg<double>::ConnectRailEndsCorn(Container<ShaEdg<double>>&,
+                                                const Container<SrcShaElem<double>>&);
+template void REdg<double>::AllocRailsProjections(double);
+template bool REdg<double>::CalcPatchRailsIntr(Interval&, Interval&) const;

@@ -206,7 +206,8 @@ void RPnt<T>::DrawIso(Vpt<T>& vpt) const {
             s->Draw(vpt, e_Col(3), nullptr, nullptr);
 }
 
-template void RPnt<double>::AllocBoundAndCornRound(NewPntCnt&, Container<ShaEdg<double>>&,
-                                                   Container<RPnt<double>>&, const RoundOpt&);
-template int RPnt<double>::InsertCornSeg(Container<Element<double>>&) const;
-template void RPnt<double>::DrawIso(Vpt<double>&) const;
+// The class is instantiated here, in the first of its files by name, and the
+// members of the files after it one by one: a unity batch holding several of
+// them then instantiates each member once (clang refuses a member
+// instantiated before its class in one unit).
+template class RPnt<double>;

@@ -135,5 +135,11 @@ void EditElemEdg(Container<Element<T>>& out, const DynamicArray<RemEdgTopo>& lis
     }
 }
 
-template class RPnt<double>;
+// The class is instantiated in RPntCorn.cpp.
+template void RPnt<double>::CreateRPnt(Container<RPnt<double>>&, const RPnt<double>::Edges&,
+                                       const RPnt<double>::Records&, const Nurbs<double>&);
+template void RPnt<double>::AllocIncidREdg(const RPnt<double>::Edges&, const RPnt<double>::Records&,
+                                           const Nurbs<double>&, int);
+template void RPnt<double>::MergeRailSegEndP_ShaEdg(DynamicArray<RemEdgTopo>&, RPnt<double>::Edges&,
+                                                    Container<Element<double>>&, Container<RPnt<double>>&);
 template void EditElemEdg<double>(Container<Element<double>>&, const DynamicArray<RemEdgTopo>&);

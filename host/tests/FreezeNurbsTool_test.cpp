@@ -183,7 +183,7 @@ TEST_F(FreezeNurbsToolTest, PanelControlsAndHints) {
     EXPECT_STREQ(s_panels.hints[0].items[0], "Fixed");
     EXPECT_STREQ(s_panels.hints[0].items[1], "Adaptive");
     EXPECT_EQ(s_panels.hints[0].items[2], nullptr);
-    const HostXPanelButtonFunc* buttons[] = {Btn_FreezeSetLevelLow, Btn_FreezeSetLevelMedium,
+    HostXPanelButtonFunc* const buttons[] = {Btn_FreezeSetLevelLow, Btn_FreezeSetLevelMedium,
                                              Btn_FreezeSetLevelHigh, FreezeNurbsSaveToValutFnc};
     const uint32_t ids[] = {0x8011, 0x8012, 0x8013, 0x840e};
     for (int k = 0; k < 4; ++k) {

@@ -90,6 +90,7 @@ private:
     int32_t m_pickMarker = kPickNone;
     int32_t m_changed = 0;
     SSlave<BEvent> m_event;
-    uint32_t m_sketchMask = 0;
-    int32_t m_colorOrdinal = 0;
+    // Not read yet: the tool framework's issue brings their users.
+    [[maybe_unused]] uint32_t m_sketchMask = 0;
+    [[maybe_unused]] int32_t m_colorOrdinal = 0;
 };

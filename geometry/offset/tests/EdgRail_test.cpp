@@ -64,7 +64,7 @@ TEST(EdgRail, CornerPointsByEndRelationAndCrossUse) {
     const V3 rP0(0, 1, 1), rC0(0, 1, 2), rF0(0, 0, 3);
     const V3 lP0(10, -1, 1), lC0(10, -1, 2), lF0(10, 0, 3);
     const V3 rP1(4, 1, 1), rC1(4, 1, 2), rF1(4, 0, 3);
-    const V3 lP1(14, -1, 1), lF1(14, 0, 3);
+    const V3 lP1(14, -1, 1);
     const Case cases[] = {
         {"level: midpoint of the feet", 0, 3, 1, 1, rC0, V3(5, 0, 3), lC0},
         {"behind, right uses the cross: left foot", 0, 0, 1, -1, rC0, lF0, lP0},

@@ -262,6 +262,18 @@ TEST(GridSurfaceIterate, UvAtPoint) {
     // Far off the surface (beyond 1/1000 of the box diagonal): not found,
     // so no UV is made up.
     EXPECT_EQ(f.sur->CalcInterpPntUv(V(0.3, 0.6, 0.5), 0).map, -1);
+    // After an edit in place that changes the parameters (the knots scaled,
+    // then normalized) the answer follows the edited surface, not a
+    // projection tree made before.
+    f.sur->KnotUM().ScaleParamRange(3, 8, false);
+    f.sur->AllocIso(1);
+    EXPECT_NEAR(f.sur->CalcInterpPntUv(V(0.3, 0.6, 0), 0).u, 3, 1e-6);
+    f.sur->NormalizeKnot();
+    f.sur->AllocIso(1);
+    const PntUv<double> again = f.sur->CalcInterpPntUv(V(0.7, 0.2, 0), 0);
+    EXPECT_EQ(again.map, 0);
+    EXPECT_NEAR(again.u, 7, 1e-6);
+    EXPECT_NEAR(again.v, 2, 1e-6);
     // A corner without the map.
     f.sur->NetM()[1][1].uv = Interval();
     f.pts.uvs[3].map = 5;

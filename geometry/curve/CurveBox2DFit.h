@@ -1,4 +1,6 @@
-// The 2-D box of a curve in a frame, from points sampled along every knot span.
+#pragma once
+// The 2-D box of a curve in a frame, from points sampled along every knot
+// span; built with the curve class (NurbsCurve.cpp, NurbsCurveFloat.cpp).
 
 #include "geometry/curve/NurbsCurve.h"
 
@@ -18,6 +20,3 @@ void NurbsCurve<T>::Box2DFit(Box2<T>& box, const CSys<T>& cs) const {
     if (flat.Count() > 0)
         box.SetPntArray(&flat[0], flat.Count());
 }
-
-template void NurbsCurve<double>::Box2DFit(Box2<double>&, const CSys<double>&) const;
-template void NurbsCurve<float>::Box2DFit(Box2<float>&, const CSys<float>&) const;
