@@ -25,11 +25,6 @@ inline constexpr int kMaxDepth = 48;
 inline constexpr int kMaxRayPatches = 1 << 14;
 inline constexpr int kMaxPntPatches = 4096;
 
-template <class T>
-bool IsFinite(const Vec3<T>& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Relative accuracy the searches settle to.
 template <class T>
 constexpr T RelTol() {
@@ -119,7 +114,7 @@ struct PatchShape {
         if (!(h.w > T(0)))
             return false;
         out = h.Xyz() / h.w;
-        return IsFinite(out);
+        return out.IsFinite();
     }
 };
 
@@ -168,7 +163,7 @@ struct NetRead {
         for (int i = 0; i <= p; ++i)
             for (int j = 0; j <= q; ++j) {
                 out[i][j] = c[ku - p + i][kv - q + j];
-                if (!IsFinite(out[i][j]))
+                if (!out[i][j].IsFinite())
                     return false;
             }
         return true;
@@ -195,7 +190,7 @@ struct RayAxes {
 
     bool Alloc(const BRay3<T>& ray) {
         const T len = ray.d.Length();
-        if (!(len > T(0)) || !std::isfinite(len) || !IsFinite(ray.o))
+        if (!(len > T(0)) || !std::isfinite(len) || !ray.o.IsFinite())
             return false;
         o = ray.o;
         d = ray.d / len;
@@ -414,7 +409,7 @@ void RayHits(DynamicArray<SurFoot<T>>& hits, const GridSurface<T>& s, const BRay
                     uv.y >= n.b.lo.y - margin.y && uv.y <= n.b.hi.y + margin.y) {
                     SurFoot<T> f;
                     f.uv = uv;
-                    if (s.CalcPnt(f.pnt, uv.x, uv.y) && IsFinite(f.pnt)) {
+                    if (s.CalcPnt(f.pnt, uv.x, uv.y) && f.pnt.IsFinite()) {
                         f.dist = a.d.Dot(f.pnt - a.o);
                         bool known = false;
                         for (const SurFoot<T>& h : hits)
@@ -463,6 +458,17 @@ struct PntNode {
     int ku, kv;
 };
 
+// Squared distance from x to the box lo..hi (0 inside).
+template <class T>
+T OutsideSq(const Vec3<T>& lo, const Vec3<T>& hi, const Vec3<T>& x) {
+    T s = 0;
+    for (int k = 0; k < 3; ++k) {
+        const T e = std::max({lo[k] - x[k], x[k] - hi[k], T(0)});
+        s += e * e;
+    }
+    return s;
+}
+
 // Least distance from pos to the patch: the larger of the distances to the
 // control box and to the box of the points in the corners' frame; 0 when
 // the hull bounds nothing.
@@ -470,18 +476,10 @@ template <class T>
 T PntLowerBound(const PatchShape<T>& sh, const Vec3<T>& pos) {
     if (!sh.bounded)
         return T(0);
-    const auto outside = [](const Vec3<T>& lo, const Vec3<T>& hi, const Vec3<T>& x) {
-        T s = 0;
-        for (int k = 0; k < 3; ++k) {
-            const T e = std::max({lo[k] - x[k], x[k] - hi[k], T(0)});
-            s += e * e;
-        }
-        return s;
-    };
-    T s = outside(sh.box.min, sh.box.max, pos);
+    T s = OutsideSq(sh.box.min, sh.box.max, pos);
     if (sh.n.LengthSq() > T(0)) {
         const Vec3<T> r = pos - sh.c[0][0];
-        s = std::max(s, outside(sh.lowF, sh.highF, Vec3<T>(sh.t1.Dot(r), sh.t2.Dot(r), sh.n.Dot(r))));
+        s = std::max(s, OutsideSq(sh.lowF, sh.highF, Vec3<T>(sh.t1.Dot(r), sh.t2.Dot(r), sh.n.Dot(r))));
     }
     const T low = std::sqrt(s);
     return std::isnan(low) ? T(0) : low;
@@ -615,7 +613,7 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     using namespace griditer_detail;
     foot.Empty();
     if (isoU.Count() < 2 || isoV.Count() < 2 || !IsKnotCountValid() || CountU() < 1 || CountV() < 1 ||
-        !IsFinite(pos) || !(range.low <= range.high))
+        !pos.IsFinite() || !(range.low <= range.high))
         return false;
     static thread_local NetRead<T> net;
     static thread_local DynamicArray<PntNode<T>> nodes;
@@ -661,12 +659,7 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             Box3<T> b;
             if (net.SpanBox(b, ku, kv)) {
                 scale = std::max(scale, b.min.Dist(b.max));
-                T d2 = 0;
-                for (int k = 0; k < 3; ++k) {
-                    const T e = std::max({b.min[k] - pos[k], pos[k] - b.max[k], T(0)});
-                    d2 += e * e;
-                }
-                n.low = std::sqrt(d2);
+                n.low = std::sqrt(OutsideSq(b.min, b.max, pos));
             }
             push(n);
         }
@@ -702,7 +695,7 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
                 }
             }
             Vec3<T> q;
-            if (PntNewton(start, *this, pos) && CalcPnt(q, start.x, start.y) && IsFinite(q))
+            if (PntNewton(start, *this, pos) && CalcPnt(q, start.x, start.y) && q.IsFinite())
                 best.Offer(q, start, pos);
             covered = true;
         }
@@ -721,9 +714,9 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     // The best point is polished by Newton over the whole domain.
     Vec2<T> uv = best.uv;
     Vec3<T> q;
-    if (PntNewton(uv, *this, pos) && CalcPnt(q, uv.x, uv.y) && IsFinite(q))
+    if (PntNewton(uv, *this, pos) && CalcPnt(q, uv.x, uv.y) && q.IsFinite())
         best.Offer(q, uv, pos);
-    if (!CalcPnt(q, best.uv.x, best.uv.y) || !IsFinite(q))
+    if (!CalcPnt(q, best.uv.x, best.uv.y) || !q.IsFinite())
         return false;
     const T d = q.Dist(pos);
     if (!(d >= range.low && d <= range.high))

@@ -90,7 +90,7 @@ struct SurfBezPatch {
                 if (!(v.w > T(0)))
                     return false;
                 out[i][j] = v.Xyz() / v.w;
-                if (!std::isfinite(out[i][j].x) || !std::isfinite(out[i][j].y) || !std::isfinite(out[i][j].z))
+                if (!out[i][j].IsFinite())
                     return false;
             }
         return true;
