@@ -7,8 +7,8 @@
 
 #include "foundation/ThreadWrapper.h"
 #include "host/LwNurbs.h"
-#include "host/LwScanList.h"
 #include "host/LwPolRead.h"
+#include "host/LwScanList.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/surface/SurfSecantFoot.h"
 #include "geometry/surface/GridSurface.h"
 #include "geometry/surface/SurfBezierPatch.h"
+#include "geometry/surface/SurfSecantFoot.h"
 
 namespace griditer_detail {
 

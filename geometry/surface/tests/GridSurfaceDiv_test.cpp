@@ -11,9 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "geometry/surface/SurfSecantFoot.h"
-#include "geometry/mesh/EditNurbs.h"
 #include "geometry/base/Points.h"
+#include "geometry/mesh/EditNurbs.h"
 #include "geometry/surface/BezierSurface.h"
 #include "geometry/surface/GridSurfaceDiv.h"
 #include "geometry/surface/NurbsSurface.h"
