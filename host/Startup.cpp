@@ -9,6 +9,7 @@
 #include "geometry/mesh/FaceElemType.h"
 #include "geometry/surface/BezierSurfaceElemType.h"
 #include "geometry/surface/FlatSurfaceElemType.h"
+#include "geometry/surface/GridSurfaceDiv.h"
 #include "geometry/surface/NurbsSurfaceElemType.h"
 #include "host/CellClasses.h"
 #include "host/HostGlobals.h"
@@ -36,6 +37,8 @@ void* StartupBody() {
     RegisterFlatSurfaceElemType();
     RegisterBezierSurfaceElemType();
     RegisterNurbsSurfaceElemType();
+    // Grid surfaces divide through the offset layer.
+    RegisterGridSurfaceDivision();
     g_opt_leg.MoveObj(new OptLeg);
     g_opt.MoveObj(new Opt);
     lw_scene.MoveObj(new LwScene);

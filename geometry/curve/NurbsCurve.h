@@ -364,12 +364,10 @@ public:
     // Control points of this curve within dist of each other (per
     // coordinate) share one point: inside each segment, then every later
     // segment onto every earlier one whose box overlaps within dist. Boxes
-    // and the closed flag are refreshed when anything merged. Built with the
-    // walls (architecture/walls/CurveMergeSelf.cpp).
+    // and the closed flag are refreshed when anything merged (CurveMergeSelf.h).
     bool MergeCurPnts(T dist);
     // The tangent ray at the end of the last segment, pointing out of the
-    // curve; left as it was without segments. Built with the stairs
-    // (architecture/stairs/CurveEndTan.cpp).
+    // curve; left as it was without segments (CurveEndTan.h).
     void CalcEndTan(BRay3<T>& ray) const;
     // The box, in cs's I and J, of the points dividing every knot span of
     // every segment into 4; left as it was without segments. Built with the

@@ -6,6 +6,8 @@
 #include "geometry/curve/CurveClone.h"
 #include "geometry/curve/CurveCore.h"
 #include "geometry/curve/CurveDraw.h"
+#include "geometry/curve/CurveEndTan.h"
+#include "geometry/curve/CurveMergeSelf.h"
 #include "geometry/curve/CurveSnap.h"
 #include "geometry/curve/CurveTopo.h"
 

@@ -42,3 +42,7 @@ Container<Element<T>>* CloneDivDirtyPnt(const GridSurface<T>& s, Points<T>& tabl
 
 template Container<Element<double>>* CloneDivDirtyPnt(const GridSurface<double>&, Points<double>&, NewPntCnt&,
                                                       const DynamicArray<unsigned>&);
+
+void RegisterGridSurfaceDivision() {
+    GridSurfaceDivision() = &CloneDivDirtyPnt<double>;
+}

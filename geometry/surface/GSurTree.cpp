@@ -25,14 +25,12 @@ void CellBounds(DynamicArray<T>& out, const BKnot<T>& k) {
     out.Add(k[k.Count() - k.p - 1], 16);
 }
 
-// Surfaces may be projected from several threads; one lock for all of them
-// keeps each build single.
-std::mutex& TreeLock() {
+}  // namespace
+
+std::mutex& GSurTreeLock() {
     static std::mutex m;
     return m;
 }
-
-}  // namespace
 
 template <class T>
 void IterQuad<T>::Alloc(ObjectGrid<IterQuad>& quads, const GridSurface<T>& sur) {
@@ -74,25 +72,7 @@ void GSurTree<T>::Alloc(const GridSurface<T>& sur) {
                               Box2<int>(Vec2<int>(0, 0), Vec2<int>(quads.CountU() - 1, quads.CountV() - 1)));
 }
 
-template <class T>
-const GSurTree<T>& GridSurface<T>::TreeDefer() const {
-    // Edits never run beside queries of the same surface, so a tree whose
-    // count is the surface's stays until the next edit.
-    if (treeRev.load(std::memory_order_acquire) == rev)
-        return *treePtr.load(std::memory_order_relaxed);
-    std::lock_guard<std::mutex> g(TreeLock());
-    if (treeRev.load(std::memory_order_relaxed) != rev) {
-        GSurTree<T>* old = treePtr.load(std::memory_order_relaxed);
-        treePtr.store(new GSurTree<T>(*this), std::memory_order_relaxed);
-        treeRev.store(rev, std::memory_order_release);
-        delete old;
-    }
-    return *treePtr.load(std::memory_order_relaxed);
-}
-
 template struct IterQuad<double>;
 template class GSurTree<double>;
-template const GSurTree<double>& GridSurface<double>::TreeDefer() const;
 template struct IterQuad<float>;
 template class GSurTree<float>;
-template const GSurTree<float>& GridSurface<float>::TreeDefer() const;

@@ -7,6 +7,8 @@
 // columns (U) and rows (V); cell iu, iv has the number iu + iv * nu. Built
 // once, for double surfaces, in GSurTree.cpp.
 
+#include <mutex>
+
 #include "foundation/BBtree.h"
 #include "foundation/Box.h"
 #include "foundation/ObjectArray.h"
@@ -14,6 +16,10 @@
 
 template <class T>
 class GridSurface;
+
+// Surfaces may be projected from several threads; one lock for all of them
+// keeps each tree build single.
+std::mutex& GSurTreeLock();
 
 // One seed cell: its parameter window, its corner points and their box.
 template <class T>

@@ -6,6 +6,7 @@
 #include "geometry/surface/GridSurfaceIterate.h"
 #include "geometry/surface/GridSurfaceRemapUv.h"
 #include "geometry/surface/GridSurfaceSeg.h"
+#include "geometry/surface/GridSurfaceTree.h"
 
 template class GridSurface<double>;
 template void GridEdgPntToUV(int&, int&, const GridSurface<double>&, e_AcwEdg4, int);

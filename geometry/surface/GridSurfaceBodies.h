@@ -255,7 +255,8 @@ Container<Element<T>>* GridSurface<T>::CloneDivDirtyPnt(Points<T>& table, NewPnt
         DynamicArray<unsigned> counts;
         for (int k = 0; k < 4; ++k)
             counts.Add(k < divCounts.Count() && divCounts[k] > 1 ? unsigned(divCounts[k]) : 1u, 4);
-        return ::CloneDivDirtyPnt(*this, table, counter, counts);
+        const GridSurfaceDivFn div = GridSurfaceDivision();
+        return div ? div(*this, table, counter, counts) : nullptr;
     } else {
         (void)table;
         (void)counter;

@@ -19,3 +19,13 @@ Container<Element<T>>* CloneDivDirtyPnt(const GridSurface<T>& s, Points<T>& tabl
 
 extern template Container<Element<double>>* CloneDivDirtyPnt(const GridSurface<double>&, Points<double>&,
                                                              NewPntCnt&, const DynamicArray<unsigned>&);
+
+// The division is built with the grid offset record of geometry/offset, a
+// layer above this one; the surface slot (GridSurface::CloneDivDirtyPnt)
+// reaches it through this entry, which RegisterGridSurfaceDivision sets at
+// start-up. Unset, grid surfaces answer none through the slot.
+using GridSurfaceDivFn = Container<Element<double>>* (*)(const GridSurface<double>&, Points<double>&,
+                                                         NewPntCnt&, const DynamicArray<unsigned>&);
+GridSurfaceDivFn& GridSurfaceDivision();
+// Sets the entry above (geometry/offset/GridSurfaceDiv.cpp).
+void RegisterGridSurfaceDivision();

@@ -8,6 +8,7 @@
 #include "geometry/surface/GridSurfaceIterate.h"
 #include "geometry/surface/GridSurfaceRemapUv.h"
 #include "geometry/surface/GridSurfaceSeg.h"
+#include "geometry/surface/GridSurfaceTree.h"
 
 template class GridSurface<float>;
 template void GridEdgPntToUV(int&, int&, const GridSurface<float>&, e_AcwEdg4, int);

@@ -566,7 +566,7 @@ TEST(FreezeNurbsModel, SourcesWithoutFiniteSamplesStay) {
         for (int v = 0; v < 3; ++v)
             rows[size_t(u)][size_t(v)] = M.Pnt(V(u * 4e307, v * 4e307, u == 1 && v == 1 ? 9e307 : 0));
     NurbsSurface<double>* g = M.Grid(rows);
-    g->net[1][1].pw = Vec4<double>(g->net[1][1].Pos() * 2.0, 2.0);
+    g->NetM()[1][1].pw = Vec4<double>(g->net[1][1].Pos() * 2.0, 2.0);
     auto f = M.Freeze(4);
     EXPECT_EQ(f->keptSrcs, 2);
     ASSERT_EQ(f->delSrcElems.Count(), 1);

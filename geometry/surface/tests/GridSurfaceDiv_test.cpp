@@ -391,6 +391,8 @@ TEST(GridSurfaceDiv, RandomSurfacesAndCounts) {
 // missing counts, 0 and 1 leave an edge whole, and the slot's shared cut
 // lists are not read.
 TEST(GridSurfaceDiv, BothKindsAnswerThroughTheSurfaceSlot) {
+    // Set at start-up by the host; grid division lives in the offset layer.
+    RegisterGridSurfaceDivision();
     struct Case {
         const char* what;
         std::vector<int> counts;

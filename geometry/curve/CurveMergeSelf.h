@@ -1,3 +1,4 @@
+#pragma once
 // Welding the control points of one curve onto each other, as the wall and
 // floor outlines need before their curves are joined.
 
@@ -7,7 +8,7 @@
 #include "foundation/Sort.h"
 #include "geometry/curve/NurbsCurve.h"
 
-namespace {
+namespace curve_merge_self {
 
 // Below this many segments every pair is tried: a box tree costs more.
 constexpr int kTreeSegs = 32;
@@ -31,7 +32,7 @@ bool IsInside(const Box3<T>& b, const Box3<double>& w) {
     return true;
 }
 
-}  // namespace
+}  // namespace curve_merge_self
 
 template <class T>
 bool NurbsCurve<T>::MergeCurPnts(T dist) {
@@ -57,7 +58,7 @@ bool NurbsCurve<T>::MergeCurPnts(T dist) {
         }
     };
     const double m = std::abs(double(dist));
-    if (n < kTreeSegs || !std::isfinite(m)) {
+    if (n < curve_merge_self::kTreeSegs || !std::isfinite(m)) {
         for (int k = 1; k < n; ++k)
             if (m_chain[k])
                 for (int j = 0; j < k; ++j)
@@ -70,7 +71,7 @@ bool NurbsCurve<T>::MergeCurPnts(T dist) {
         NearBoxes near;
         for (int j = 0; j < n; ++j)
             if (m_chain[j])
-                near.Add(WideBox(m_chain[j]->box, m), j);
+                near.Add(curve_merge_self::WideBox(m_chain[j]->box, m), j);
         near.Build();
         DynamicArray<int> moved, cand, found;
         DynamicArray<int> seen;  // the last k that listed segment j
@@ -82,17 +83,17 @@ bool NurbsCurve<T>::MergeCurPnts(T dist) {
             if (!later)
                 continue;
             // The box k was entered with: unchanged until its own welds.
-            const Box3<double> entry = WideBox(later->box, m);
+            const Box3<double> entry = curve_merge_self::WideBox(later->box, m);
             Box3<double> region = entry;
             cand.Reset();
             // Appends the segments after `from` and before k, not listed yet,
             // that may meet k's box.
             auto look = [&](int from) {
-                region = WideBox(later->box, m);
+                region = curve_merge_self::WideBox(later->box, m);
                 found.Reset();
                 near.FindOverlap(found, region, double(dist));
                 for (int j : moved)
-                    if (WideBox(m_chain[j]->box, 0).IsBoxOverlap(region, double(dist)))
+                    if (curve_merge_self::WideBox(m_chain[j]->box, 0).IsBoxOverlap(region, double(dist)))
                         found.Add(j, 8);
                 for (int j : found)
                     if (j > from && j < k && seen[j] != k) {
@@ -105,14 +106,14 @@ bool NurbsCurve<T>::MergeCurPnts(T dist) {
                 SortArray(cand.Data(), 0, cand.Count() - 1);
             for (int c = 0; c < cand.Count(); ++c) {
                 weld(k, cand[c]);
-                if (IsInside(later->box, region))
+                if (curve_merge_self::IsInside(later->box, region))
                     continue;
                 // Those found now fall in among the ones still to come.
                 look(cand[c]);
                 if (cand.Count() - c > 2)
                     SortArray(cand.Data(), c + 1, cand.Count() - 1);
             }
-            if (!IsInside(later->box, entry))
+            if (!curve_merge_self::IsInside(later->box, entry))
                 moved.Add(k, 16);
         }
     }
@@ -124,5 +125,3 @@ bool NurbsCurve<T>::MergeCurPnts(T dist) {
     return merged;
 }
 
-template bool NurbsCurve<double>::MergeCurPnts(double);
-template bool NurbsCurve<float>::MergeCurPnts(float);

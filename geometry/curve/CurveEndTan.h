@@ -1,3 +1,4 @@
+#pragma once
 // The outward tangent at a curve's end, where stair and railing paths are
 // continued.
 
@@ -11,5 +12,3 @@ void NurbsCurve<T>::CalcEndTan(BRay3<T>& ray) const {
     s->CalcTan(ray, s->EndT());
 }
 
-template void NurbsCurve<double>::CalcEndTan(BRay3<double>&) const;
-template void NurbsCurve<float>::CalcEndTan(BRay3<float>&) const;
