@@ -11,4 +11,3 @@ void NurbsCurve<T>::CalcEndTan(BRay3<T>& ray) const {
         return;
     s->CalcTan(ray, s->EndT());
 }
-

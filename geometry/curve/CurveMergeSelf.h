@@ -124,4 +124,3 @@ bool NurbsCurve<T>::MergeCurPnts(T dist) {
     }
     return merged;
 }
-
