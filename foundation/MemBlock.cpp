@@ -1,25 +1,32 @@
 #include "foundation/MemBlock.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <new>
 
-// The header and its buffer come in one heap allocation: one call per block,
-// and a block never exists without its buffer.
-MemBlock::Block* MemBlock::Block::Alloc(uint64_t size) {
-    void* mem = ::operator new(sizeof(Block) + size);
-    Block* b = ::new (mem) Block;
-    b->data = reinterpret_cast<unsigned char*>(b + 1);
-    return b;
+namespace {
+
+// Blocks per slab: one at a time while the stream is short (small streams
+// keep their size), then a quarter of the blocks so far, at most 64, so that
+// a long stream costs few heap calls and leaves at most a fifth unused.
+uint64_t SlabBlocks(uint64_t have, uint64_t stride) {
+    if (stride > (uint64_t(1) << 20))
+        return 1;
+    const uint64_t k = have / 4;
+    return k < 1 ? 1 : k > 64 ? 64 : k;
 }
 
-void MemBlock::Block::Free(Block* b) {
-    b->~Block();
-    ::operator delete(static_cast<void*>(b));
-}
+}  // namespace
 
-MemBlock::Block* MemBlock::Block::AllocNextBlock(uint64_t size) {
-    next = Alloc(size);
-    return next;
+uint64_t MemBlock::Stride() const {
+    // Headers stay aligned whatever the block size; a size no heap can give
+    // is refused as the heap refuses it.
+    constexpr uint64_t a = alignof(std::max_align_t);
+    if (m_blockSize > UINT64_MAX - sizeof(Block) - a)
+        throw std::bad_alloc();
+    const uint64_t bytes = sizeof(Block) + m_blockSize;
+    return (bytes + a - 1) / a * a;
 }
 
 MemBlock::MemBlock(uint64_t blockSize) : m_blockSize(blockSize ? blockSize : kDefaultBlockSize) {}
@@ -30,11 +37,13 @@ MemBlock::MemBlock(const void* bytes, uint64_t len) : m_blockSize(kDefaultBlockS
 }
 
 MemBlock::~MemBlock() {
-    Block* b = m_blocks.empty() ? nullptr : m_blocks.front();
-    while (b) {
-        Block* next = b->next;
-        Block::Free(b);
-        b = next;
+    // Last first: a slab goes with its first block, after the blocks it holds.
+    for (size_t i = m_blocks.size(); i-- > 0;) {
+        Block* b = m_blocks[i];
+        if (!b->head)
+            continue;
+        b->~Block();
+        ::operator delete(static_cast<void*>(b));
     }
 }
 
@@ -49,7 +58,23 @@ MemBlock::Block* MemBlock::AppendBlock() {
     // Make room in the index first, so that a failure leaves the chain as it was.
     if (m_blocks.size() == m_blocks.capacity())
         m_blocks.reserve(m_blocks.empty() ? 8 : 2 * m_blocks.size());
-    Block* b = m_last ? m_last->AllocNextBlock(m_blockSize) : Block::Alloc(m_blockSize);
+    const uint64_t stride = Stride();
+    bool head = false;
+    if (m_slabLeft == 0) {
+        // The header and buffers come in one heap allocation; a failure leaves
+        // the stream as it was.
+        const uint64_t k = SlabBlocks(m_blocks.size(), stride);
+        m_slabNext = static_cast<unsigned char*>(::operator new(k* stride));
+        m_slabLeft = k;
+        head = true;
+    }
+    Block* b = ::new (static_cast<void*>(m_slabNext)) Block;
+    b->data = reinterpret_cast<unsigned char*>(b + 1);
+    b->head = head;
+    m_slabNext += stride;
+    --m_slabLeft;
+    if (m_last)
+        m_last->next = b;
     m_blocks.push_back(b);
     m_last = b;
     m_wptr = b->data;

@@ -15,7 +15,9 @@ public:
     static constexpr uint64_t kDefaultBlockSize = 1024;
 
     // One link of the chain. The buffer has exactly the stream's block size
-    // and is not cleared; only the stream frees a block.
+    // and is not cleared; only the stream frees a block. A long stream takes
+    // its blocks in runs from one heap allocation (a slab), which its first
+    // block holds.
     struct Block {
         unsigned char* data = nullptr;
         Block* next = nullptr;
@@ -25,11 +27,7 @@ public:
         Block() = default;
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;
-        // A block whose buffer cannot be had is freed before the failure passes on.
-        static Block* Alloc(uint64_t size);
-        static void Free(Block* b);
-        // Only called on the last block of a chain, with the stream's block size.
-        Block* AllocNextBlock(uint64_t size);
+        bool head = false;  // the slab's allocation starts here
     };
 
     explicit MemBlock(uint64_t blockSize = kDefaultBlockSize);
@@ -59,8 +57,14 @@ private:
     friend class MemBlockR;
 
     Block* AppendBlock();
+    // Bytes from one block header to the next within a slab.
+    uint64_t Stride() const;
 
     uint64_t m_blockSize;
+    // Memory of the current slab not handed out yet: room for m_slabLeft
+    // more blocks from m_slabNext on.
+    unsigned char* m_slabNext = nullptr;
+    uint64_t m_slabLeft = 0;
     Block* m_last = nullptr;
     // Next byte to write and the end of the last block; the last block's fill
     // is m_wptr - m_last->data. Null while there is no block.

@@ -50,7 +50,7 @@ T* Relocate(T* old, int oldCap, int live, long long n) {
         T* p = HeapResizeItems<T>(nullptr, 0, n);
         for (int i = 0; i < live; ++i) {
             ::new (static_cast<void*>(p + i)) T(std::move(old[i]));
-            old[i].~T();
+            old[i].T::~T();
         }
         HeapFree(old, oldCap);
         return p;
@@ -63,11 +63,13 @@ void ConstructDefault(T* p, int from, int to) {
         ::new (static_cast<void*>(p + i)) T();
 }
 
+// Items of an array are exactly T: the destructor is called by name, so a
+// class with a virtual one is not dispatched item by item.
 template <class T>
 void Destroy(T* p, int from, int to) {
     if constexpr (!std::is_trivially_destructible_v<T>)
         for (int i = from; i < to; ++i)
-            p[i].~T();
+            p[i].T::~T();
 }
 
 }  // namespace objarr_detail
@@ -463,6 +465,14 @@ public:
     void ReAllocU(int n) { ReAllocObjGridU(rows, nu, nv, ucap, vcap, n); }
     void ReAllocV(int n) { ReAllocObjGridV(rows, nu, nv, ucap, vcap, n); }
     void Free() { FreeObjGridMem(rows, nu, nv, ucap, vcap); }
+    // Exchanges the two grids' storage; no item is touched.
+    void Swap(ObjectGrid& other) {
+        std::swap(rows, other.rows);
+        std::swap(nu, other.nu);
+        std::swap(nv, other.nv);
+        std::swap(ucap, other.ucap);
+        std::swap(vcap, other.vcap);
+    }
 
     T& CornM(e_AcwCorn4 c) {
         switch (int(c)) {

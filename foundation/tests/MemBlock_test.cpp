@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -337,6 +339,40 @@ TEST(MemBlock, LongStreamLengthIsKept) {
         int v = -1;
         ASSERT_TRUE(r.ReadNext(v));
         ASSERT_EQ(v, i);
+    }
+}
+
+// Long streams take their blocks in runs from shared allocations: for odd
+// and large block sizes every block still has its own bytes, the chain walk
+// sees each block once, and overwrites and seeks reach every byte.
+TEST(MemBlock, BlocksFromSharedAllocationsKeepTheirOwnBytes) {
+    for (const uint64_t size : {uint64_t(1), uint64_t(7), uint64_t(1000), uint64_t(4096)}) {
+        SCOPED_TRACE(size);
+        MemBlock s(size);
+        MemBlockW w(s);
+        std::vector<unsigned char> want(size * 700 + 3);
+        for (size_t i = 0; i < want.size(); ++i)
+            want[i] = static_cast<unsigned char>(i * 131 + i / 251);
+        for (size_t i = 0; i < want.size(); i += 97)
+            w.WriteNextRaw(want.data() + i, std::min<size_t>(97, want.size() - i));
+        ASSERT_EQ(s.GetSize(), want.size());
+        uint64_t blocks = 0, bytes = 0;
+        for (const MemBlock::Block* b = s.GetFirstBlock(); b; b = b->next, ++blocks) {
+            const uint64_t fill = b->next ? size : s.GetFill();
+            ASSERT_EQ(std::memcmp(b->data, want.data() + bytes, fill), 0) << blocks;
+            bytes += fill;
+        }
+        EXPECT_EQ(blocks, s.GetBlockCount());
+        EXPECT_EQ(bytes, want.size());
+        const unsigned char mark[5] = {1, 2, 3, 4, 5};
+        const uint64_t at = size * 350 - 2;
+        ASSERT_TRUE(w.OverwriteRaw(at, mark, 5));
+        std::memcpy(want.data() + at, mark, 5);
+        MemBlockR r(s);
+        ASSERT_TRUE(r.SetPos(at - 1));
+        unsigned char back[7];
+        ASSERT_TRUE(r.ReadNextRaw(back, 7));
+        EXPECT_EQ(std::memcmp(back, want.data() + at - 1, 7), 0);
     }
 }
 

@@ -67,29 +67,41 @@ struct Pnt {
     // Bytes of one stored point.
     static constexpr uint64_t kExportSize = 3 * sizeof(T) + 2 * sizeof(int32_t);
 
-    bool Export(MemBlockW& w) const {
-        unsigned char b[kExportSize];
+    // The stored record into or out of kExportSize bytes at b.
+    void Pack(unsigned char* b) const {
         std::memcpy(b, &pos.x, sizeof(T));
         std::memcpy(b + sizeof(T), &pos.y, sizeof(T));
         std::memcpy(b + 2 * sizeof(T), &pos.z, sizeof(T));
         std::memcpy(b + 3 * sizeof(T), &uv.start, sizeof(int32_t));
         std::memcpy(b + 3 * sizeof(T) + sizeof(int32_t), &uv.count, sizeof(int32_t));
-        return w.WriteNextRaw(b, kExportSize);
     }
-    bool Import(MemBlockR& r, double /*version*/) {
-        state = e_PntState_New;
-        hostPnt = nullptr;
-        topo = Interval();
-        srcIndex = -1;
-        unsigned char b[kExportSize];
-        if (!r.ReadNextRaw(b, kExportSize))
-            return false;
+    void Unpack(const unsigned char* b) {
+        ResetLinks();
         std::memcpy(&pos.x, b, sizeof(T));
         std::memcpy(&pos.y, b + sizeof(T), sizeof(T));
         std::memcpy(&pos.z, b + 2 * sizeof(T), sizeof(T));
         std::memcpy(&uv.start, b + 3 * sizeof(T), sizeof(int32_t));
         std::memcpy(&uv.count, b + 3 * sizeof(T) + sizeof(int32_t), sizeof(int32_t));
+    }
+    bool Export(MemBlockW& w) const {
+        unsigned char b[kExportSize];
+        Pack(b);
+        return w.WriteNextRaw(b, kExportSize);
+    }
+    bool Import(MemBlockR& r, double /*version*/) {
+        ResetLinks();
+        unsigned char b[kExportSize];
+        if (!r.ReadNextRaw(b, kExportSize))
+            return false;
+        Unpack(b);
         return true;
+    }
+    // A point read back is a new point with no host link and no corners.
+    void ResetLinks() {
+        state = e_PntState_New;
+        hostPnt = nullptr;
+        topo = Interval();
+        srcIndex = -1;
     }
 
     // The calling thread's list of the element corners at a point, emptied;
@@ -487,9 +499,17 @@ public:
         const int32_t n = pnts.Count();
         if (!w.WriteNextRaw(&n, sizeof(n)))
             return false;
-        for (int i = 0; i < n; ++i)
-            if (!pnts[i].Export(w))
+        // Records go out in runs through one buffer: one write call per run.
+        constexpr int kRun = 128;
+        constexpr uint64_t kSize = Pnt<T>::kExportSize;
+        unsigned char run[kRun * kSize];
+        for (int i = 0; i < n; i += kRun) {
+            const int c = n - i < kRun ? n - i : kRun;
+            for (int j = 0; j < c; ++j)
+                pnts[i + j].Pack(run + uint64_t(j) * kSize);
+            if (!w.WriteNextRaw(run, uint64_t(c) * kSize))
                 return false;
+        }
         const int32_t m = uvs.Count();
         if (!w.WriteNextRaw(&m, sizeof(m)))
             return false;
@@ -510,12 +530,28 @@ public:
         if (!r.ReadNext(n) || n < 0 || uint64_t(n) * Pnt<T>::kExportSize > r.GetRestSize())
             return false;
         pnts.ReAllocMem(firstPnt + n);
+        // Records come in runs through one buffer: one read call per run. A
+        // run the bytes left cannot fill keeps the whole records it holds.
+        constexpr int kRun = 128;
+        constexpr uint64_t kSize = Pnt<T>::kExportSize;
+        unsigned char run[kRun * kSize];
         bool ok = true;
-        for (int i = 0; i < n && ok; ++i) {
-            Pnt<T> p;
-            ok = p.Import(r, version);
-            if (ok)
+        for (int i = 0; i < n && ok; i += kRun) {
+            int c = n - i < kRun ? n - i : kRun;
+            const uint64_t rest = r.GetRestSize();
+            if (uint64_t(c) > rest / kSize) {
+                c = int(rest / kSize);
+                ok = false;
+            }
+            if (!r.ReadNextRaw(run, uint64_t(c) * kSize)) {
+                ok = false;
+                break;
+            }
+            for (int j = 0; j < c; ++j) {
+                Pnt<T> p;
+                p.Unpack(run + uint64_t(j) * kSize);
                 AddPoint(p, n);
+            }
         }
         int32_t m = 0;
         if (ok)

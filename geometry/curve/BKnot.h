@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
@@ -95,6 +96,14 @@ public:
 
     // Per-thread value array for work on knot values.
     SMBUFF_SCOPE_SL(TBuff_GetScopeSL, DynamicArray<T>)
+
+    // Exchanges values and degree with other; no value is copied.
+    void Swap(BKnot& other) {
+        std::swap(data, other.data);
+        std::swap(count, other.count);
+        std::swap(this->capacity, other.capacity);
+        std::swap(p, other.p);
+    }
 
     // Empties the values; the degree becomes 0.
     void Reset() override {

@@ -249,6 +249,10 @@ public:
     virtual bool IsEqual(const Element& other) const { return mat == other.mat; }
     virtual bool IsValid() const;
     virtual bool IsValidShaP() const { return true; }
+    // Every reference (and twin) names one of nPnt points or none (-1), and
+    // its UV run lies inside nUv entries: the walk over the shared points;
+    // a kind with a plain table of its references answers from the table.
+    virtual bool IsRefInTable(int nPnt, int nUv) const;
     // The header: int32 material, then int32 sketch colour from data version
     // 2018.494 on (older data keeps -1).
     virtual bool Import(MemBlockR& r, double version);
@@ -631,6 +635,27 @@ bool Element<T>::IsValid() const {
         if (!points_detail::RunInside(uv, nUv))
             return false;
         if (uv.count > 0 && !points->IsUvIntrUniqueMapI(uv))
+            return false;
+    } while (IterElemShaP(pt));
+    return true;
+}
+
+template <class T>
+bool Element<T>::IsRefInTable(int nPnt, int nUv) const {
+    PntTopo pt = FirstTopo();
+    int guard = CalcPRefCount() + 1;
+    do {
+        const ShaPRef<T, const Ref> s = ShaPC(pt);
+        for (const Ref* r : {s.ref, s.twin}) {
+            if (!r)
+                continue;
+            if (r->pnt < -1 || r->pnt >= nPnt)
+                return false;
+            if (r->uv.count != 0 && !points_detail::RunInside(r->uv, nUv))
+                return false;
+        }
+        // A kind whose walk never wraps is not trusted further.
+        if (--guard < 0)
             return false;
     } while (IterElemShaP(pt));
     return true;

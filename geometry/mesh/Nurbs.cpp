@@ -108,24 +108,7 @@ template <class T>
 bool Nurbs<T>::IsElemInTable(const Element<T>& e) const {
     if (!e.IsPt())
         return true;
-    const int nPnt = pnts.Count(), nUv = pnts.uvs.Count();
-    PntTopo pt = e.FirstTopo();
-    int guard = e.CalcPRefCount() + 1;
-    do {
-        const ShaPRef<T, const PRef<T>> s = e.ShaPC(pt);
-        for (const PRef<T>* r : {s.ref, s.twin}) {
-            if (!r)
-                continue;
-            if (r->pnt < -1 || r->pnt >= nPnt)
-                return false;
-            if (r->uv.count != 0 && !points_detail::RunInside(r->uv, nUv))
-                return false;
-        }
-        // A kind whose walk never wraps is not trusted further.
-        if (--guard < 0)
-            return false;
-    } while (e.IterElemShaP(pt));
-    return true;
+    return e.IsRefInTable(pnts.Count(), pnts.uvs.Count());
 }
 
 template <class T>

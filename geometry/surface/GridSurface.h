@@ -216,6 +216,11 @@ public:
     bool IsEqual(const Elem& other) const override;
     bool IsValid() const override;
     bool IsValidShaP() const override;
+    // Every item of the net, twins and repeats included, without the walk.
+    bool IsRefInTable(int nPnt, int nUv) const override;
+    // The element's test of its references (Element::IsValid) over the items
+    // its walk visits, read straight from the net.
+    bool IsNetRefValid() const;
     bool IsLinear() const override { return knotU.p == 1 && knotV.p == 1; }
     int Orient() const override { return 1; }
     int Pnt(const PntTopo& p) const override { return GridPC(p.u, p.v).PntI(); }

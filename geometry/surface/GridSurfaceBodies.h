@@ -1,6 +1,7 @@
 #pragma once
 // Bodies of the grid surface; included only by GridSurface.cpp.
 
+#include <algorithm>
 #include <type_traits>
 
 #include "geometry/surface/GridSurface.h"
@@ -266,6 +267,39 @@ Container<Element<T>>* GridSurface<T>::CloneDivDirtyPnt(Points<T>& table, NewPnt
 }
 
 template <class T>
+bool GridSurface<T>::IsRefInTable(int nPnt, int nUv) const {
+    for (int u = 0; u < CountU(); ++u)
+        for (int v = 0; v < CountV(); ++v) {
+            const Ref& r = GridPC(u, v);
+            if (r.pnt < -1 || r.pnt >= nPnt)
+                return false;
+            if (r.uv.count != 0 && !points_detail::RunInside(r.uv, nUv))
+                return false;
+        }
+    return true;
+}
+
+template <class T>
+bool GridSurface<T>::IsNetRefValid() const {
+    if (!this->IsPt())
+        return true;
+    const Points<T>* pts = this->points;
+    const int nPnt = pts ? pts->Count() : 0;
+    const int nUv = pts ? pts->uvs.Count() : 0;
+    // The walk starts at (0, 0) even on a net without true rows or columns.
+    const int nu = std::max(TpCountU(), 1), nv = std::max(TpCountV(), 1);
+    for (int u = 0; u < nu; ++u)
+        for (int v = 0; v < nv; ++v) {
+            const Ref& r = GridPC(u, v);
+            if (r.pnt < -1 || r.pnt >= nPnt || !points_detail::RunInside(r.uv, nUv))
+                return false;
+            if (r.uv.count > 0 && !pts->IsUvIntrUniqueMapI(r.uv))
+                return false;
+        }
+    return true;
+}
+
+template <class T>
 bool GridSurface<T>::IsKnotCountValid() const {
     const auto fits = [](const BKnot<T>& k, int n, bool closed) {
         if (k.p < 0 || k.p > 3 || k.count != n + k.p + 1)
@@ -278,7 +312,7 @@ bool GridSurface<T>::IsKnotCountValid() const {
 template <class T>
 bool GridSurface<T>::IsValid() const {
     // The knot counts first: every test below reads the net through them.
-    if (!IsKnotCountValid() || !Elem::IsValid())
+    if (!IsKnotCountValid() || !IsNetRefValid())
         return false;
     if (IhCount() != 1 || EdgCount(0) != 4)
         return false;

@@ -5,6 +5,7 @@
 // the point store. The plain block is the weighted one without the weights.
 
 #include <cmath>
+#include <cstring>
 
 #include "foundation/MemBlock.h"
 #include "geometry/base/Points.h"
@@ -21,18 +22,24 @@ bool NetSurface<T, Item, Kind>::Export(MemBlockW& w) const {
     const int32_t nu = net.CountU(), nv = net.CountV();
     if (!w.WriteNextRaw(&nu, sizeof(nu)) || !w.WriteNextRaw(&nv, sizeof(nv)))
         return false;
+    // One write call per control point.
+    constexpr uint64_t kCp = kNetSurfCpBytes<kRational>;
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
             const Item& r = net[u][v];
             const int32_t pnt = r.pnt, start = r.uv.start, count = r.uv.count;
-            if (!w.WriteNextRaw(&pnt, sizeof(pnt)))
-                return false;
+            unsigned char b[kCp];
+            unsigned char* o = b;
+            std::memcpy(o, &pnt, sizeof(pnt));
+            o += sizeof(pnt);
             if constexpr (kRational) {
                 const double wt = double(r.Weight());
-                if (!w.WriteNextRaw(&wt, sizeof(wt)))
-                    return false;
+                std::memcpy(o, &wt, sizeof(wt));
+                o += sizeof(wt);
             }
-            if (!w.WriteNextRaw(&start, sizeof(start)) || !w.WriteNextRaw(&count, sizeof(count)))
+            std::memcpy(o, &start, sizeof(start));
+            std::memcpy(o + sizeof(start), &count, sizeof(count));
+            if (!w.WriteNextRaw(b, kCp))
                 return false;
         }
     return this->knotU.Export(w) && this->knotV.Export(w);
@@ -66,13 +73,18 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
         for (int v = 0; v < nv; ++v) {
             int32_t pnt = -1, start = -1, count = 0;
             double wt = 1;
-            if (!r.ReadNext(pnt))
+            unsigned char b[kNetSurfCpBytes<kRational>];
+            if (!r.ReadNextRaw(b, sizeof(b)))
                 return refuse();
-            if constexpr (kRational)
-                if (!r.ReadNext(wt))
-                    return refuse();
-            if (!r.ReadNext(start) || !r.ReadNext(count))
-                return refuse();
+            const unsigned char* o = b;
+            std::memcpy(&pnt, o, sizeof(pnt));
+            o += sizeof(pnt);
+            if constexpr (kRational) {
+                std::memcpy(&wt, o, sizeof(wt));
+                o += sizeof(wt);
+            }
+            std::memcpy(&start, o, sizeof(start));
+            std::memcpy(&count, o + sizeof(start), sizeof(count));
             const Interval uv(start, count);
             // A UV run outside the store's entries would be clamped by every
             // later lookup: it is refused here.
@@ -92,19 +104,19 @@ bool NetSurface<T, Item, Kind>::Import(MemBlockR& r, double version) {
     BKnot<T> ku, kv;
     if (!ku.Import(r, version) || !kv.Import(r, version))
         return refuse();
-    ObjectGrid<Item> oldNet = net;
-    const BKnot<T> oldU = this->knotU, oldV = this->knotV;
-    NetM() = g;
-    this->KnotUM() = ku;
-    this->KnotVM() = kv;
+    // The read net and knots change places with the old ones, which wait in
+    // g, ku and kv.
+    NetM().Swap(g);
+    this->KnotUM().Swap(ku);
+    this->KnotVM().Swap(kv);
     // Knot counts other than count + degree + 1, intervals outside the
     // store, a net closed both ways or three collapsed edges would send
     // evaluation and the walks past the net (the grid's validity checks the
     // knot counts before the references).
     if (!this->IsValid()) {
-        NetM() = oldNet;
-        this->KnotUM() = oldU;
-        this->KnotVM() = oldV;
+        NetM().Swap(g);
+        this->KnotUM().Swap(ku);
+        this->KnotVM().Swap(kv);
         return refuse();
     }
     RefreshBox();

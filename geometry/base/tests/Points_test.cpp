@@ -241,6 +241,54 @@ TEST(PointsBlock, EmptyTableAndAppendingShiftsUvRuns) {
     EXPECT_EQ(t.uvs[1].map, 0);
 }
 
+// Tables longer than one run of records: the bytes are those of the records
+// written one by one, and every record reads back as a lone read gives it,
+// also when the block ends inside a later run.
+TEST(PointsBlock, RunsOfRecordsMatchRecordByRecord) {
+    Tab t;
+    for (int i = 0; i < 300; ++i)
+        t.AddPoint(V3(i * 0.5, -i, 1e-9 * i * i), 300);
+    t.uvs.Add(PntUv<double>{0, 0.5, 0.25}, 1);
+    for (int i = 0; i < 300; i += 7)
+        t[i].uv = Interval(0, 1);
+    MemBlock m;
+    MemBlockW w(m);
+    ASSERT_TRUE(t.Export(w));
+    MemBlock one;
+    MemBlockW w1(one);
+    const int32_t n = t.Count(), k = t.uvs.Count();
+    w1.WriteNextRaw(&n, sizeof(n));
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(t[i].Export(w1));
+    w1.WriteNextRaw(&k, sizeof(k));
+    ASSERT_TRUE(t.uvs[0].Export(w1));
+    ASSERT_EQ(Bytes(m), Bytes(one));
+
+    const std::vector<unsigned char> all = Bytes(m);
+    MemBlockR r(m), lone(m);
+    Tab back;
+    ASSERT_TRUE(back.Import(r, 0));
+    int32_t c = 0;
+    ASSERT_TRUE(lone.ReadNext(c));
+    ASSERT_EQ(back.Count(), c);
+    for (int i = 0; i < c; ++i) {
+        Pnt<double> p;
+        ASSERT_TRUE(p.Import(lone, 0));
+        EXPECT_EQ(std::memcmp(&back[i].pos, &p.pos, sizeof(V3)), 0) << i;
+        EXPECT_EQ(back[i].uv, p.uv) << i;
+        EXPECT_EQ(back[i].state, p.state);
+        EXPECT_EQ(back[i].topo, p.topo);
+    }
+    // Cut inside a later run: refused by the count before anything is read.
+    for (const size_t keep : {size_t(4 + 200 * 32 + 5), size_t(4 + 129 * 32)}) {
+        MemBlock cut(all.data(), keep);
+        MemBlockR rc(cut);
+        Tab part;
+        EXPECT_FALSE(part.Import(rc, 0));
+        EXPECT_EQ(part.Count(), 0);
+    }
+}
+
 TEST(PointsBlock, BadBlocksFailCleanly) {
     auto stored = [](int32_t n, int32_t uvFirst, int32_t uvCount, int32_t m) {
         std::vector<unsigned char> b;

@@ -205,6 +205,50 @@ TEST(GridSurface, Validity) {
     }
 }
 
+// The table and reference checks over the net answer as the walks over the
+// shared points do: open, closed and collapsed nets with references and UV
+// runs spoiled one at a time, twins and repeats included.
+TEST(GridSurface, TableCheckAgreesWithTheWalk) {
+    std::mt19937 g(3);
+    Points<double> t;
+    for (int trial = 0; trial < 120; ++trial) {
+        const int pu = 1 + trial % 3, pv = 1 + (trial / 3) % 3;
+        const bool cu = trial % 4 == 1, cv = trial % 4 == 2;
+        Net s(MakeFlatNet(t, pu + 2 + trial % 3, pv + 2 + trial % 2, pu, pv, cu, cv));
+        if (trial % 5 == 0) {
+            const PntPw4<double> pole = s->net[0][0];
+            GridSetEdg(s->net, pole, e_AcwEdg4(3));
+        }
+        const int nPnt = t.Count(), nUv = 6;
+        const int u = int(g() % uint32_t(s->CountU())), v = int(g() % uint32_t(s->CountV()));
+        PRef<double>& r = s->NetM()[u][v];
+        switch (trial % 6) {
+            case 0:
+                r.pnt = nPnt;
+                break;
+            case 1:
+                r.pnt = -1;
+                break;
+            case 2:
+                r.pnt = -2;
+                break;
+            case 3:
+                r.uv = Interval(4, 3);
+                break;
+            case 4:
+                r.uv = Interval(1, 2);
+                break;
+            default:
+                r.uv = Interval(-1, 1);
+                break;
+        }
+        const TestNet& c = *s;
+        for (const int n : {nPnt, nPnt + 1})
+            EXPECT_EQ(c.IsRefInTable(n, nUv), c.Element<double>::IsRefInTable(n, nUv)) << "trial " << trial;
+        EXPECT_EQ(c.IsNetRefValid(), c.Element<double>::IsValid()) << "trial " << trial;
+    }
+}
+
 TEST(GridSurface, SingularEdgeTests) {
     Points<double> t;
     Net s(MakeFlatNet(t, 3, 4, 2, 3));
