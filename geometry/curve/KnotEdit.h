@@ -119,29 +119,32 @@ void RebuildClosedKnots(BKnot<T>& U) {
 // its repeated control points and outer knots periodic. Input whose knot
 // count does not fit the control points, or a span outside the vector, is
 // left unchanged.
-template <class A, class T>
-void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
-    using Ops = knotedit_detail::CpOps<knotedit_detail::Item<A>>;
-    using V = typename Ops::V;
-    const int p = U.p, m = U.Count(), n = m - p - 1;
-    if (p < 0 || p > 3 || n < p + 1 || P.Count() != n)
-        return;
-    if (u >= U[n])
-        k = n - 1;
-    if (k < p || k > n - 1)
-        return;
-    V Q[3];
+namespace knotedit_detail {
+
+// Boehm's blend factors for inserting u once in span k of U (degree p <= 3).
+template <class T>
+void InsertAlphas(T* alpha, const BKnot<T>& U, T u, int k) {
+    const int p = U.p;
     for (int j = 0; j < p; ++j) {
         const int a = k - p + 1 + j;
         const T den = U[k + 1 + j] - U[a];
-        const T alpha = den > 0 ? (u - U[a]) / den : T(0);
-        Q[j] = Ops::Get(P[k - p + j]) * (T(1) - alpha) + Ops::Get(P[a]) * alpha;
+        alpha[j] = den > 0 ? (u - U[a]) / den : T(0);
     }
+}
+
+// The control points of one insertion with the blend factors of span k; P
+// grows by one item. A closed array keeps its repeated points.
+template <class A, class T>
+void InsertCurPnts(A& P, int p, const T* alpha, int k, bool closed, int step) {
+    using Ops = CpOps<Item<A>>;
+    using V = typename Ops::V;
+    V Q[3];
+    for (int j = 0; j < p; ++j)
+        Q[j] = Ops::Get(P[k - p + j]) * (T(1) - alpha[j]) + Ops::Get(P[k - p + 1 + j]) * alpha[j];
     EnlargeArray(P, P.Count(), step);
     ArrayShiftRightToEnd(P, k);
     for (int j = 0; j < p; ++j)
         Ops::SetNew(P[k - p + 1 + j], Q[j]);
-    U.Insert(k + 1, u, step);
     if (!closed || p < 1)
         return;
     // Each repeated pair takes its newly computed member. On a short
@@ -155,6 +158,16 @@ void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
         else if (na && !nb)
             P[tp + j] = P[j];
     }
+}
+
+// The knot of one insertion into span k; a closed vector keeps its outer
+// knots periodic.
+template <class T>
+void InsertKnotValue(BKnot<T>& U, T u, int k, bool closed, int step) {
+    const int p = U.p;
+    U.Insert(k + 1, u, step);
+    if (!closed || p < 1)
+        return;
     const int mm = U.Count(), nn = mm - p - 1;
     if (!(k - p >= p && mm - k - p - 3 >= p)) {
         for (int j = 0; j < p; ++j)
@@ -162,6 +175,28 @@ void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
         for (int j = 0; j < p; ++j)
             U[j] = U[p] - (U[nn] - U[mm - 1 - 2 * p + j]);
     }
+}
+
+}  // namespace knotedit_detail
+
+// Inserts u once into the curve of control points P over U (Boehm). k is the
+// span of u; at or beyond U[n] the last span is used. A closed segment keeps
+// its repeated control points and outer knots periodic. Input whose knot
+// count does not fit the control points, or a span outside the vector, is
+// left unchanged.
+template <class A, class T>
+void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
+    const int p = U.p, m = U.Count(), n = m - p - 1;
+    if (p < 0 || p > 3 || n < p + 1 || P.Count() != n)
+        return;
+    if (u >= U[n])
+        k = n - 1;
+    if (k < p || k > n - 1)
+        return;
+    T alpha[3];
+    knotedit_detail::InsertAlphas(alpha, U, u, k);
+    knotedit_detail::InsertCurPnts(P, p, alpha, k, closed, step);
+    knotedit_detail::InsertKnotValue(U, u, k, closed, step);
 }
 
 // Removes the knot named by iv (copies of one value, clipped to the inner

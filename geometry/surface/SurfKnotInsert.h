@@ -1,8 +1,9 @@
 #pragma once
 // Knot insertion on a control grid: one knot into the U knot vector (a new
 // row) or the V knot vector (a new column). Every line across the new knot
-// goes through the curve kernel's insertion, periodic bookkeeping included;
-// the shared knot vector changes once, with the last line.
+// goes through the curve kernel's insertion phases, periodic bookkeeping
+// included, with blend factors computed once; the shared knot vector changes
+// once, after the last line.
 
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/BKnot.h"
@@ -65,15 +66,14 @@ bool InsertSurKnotFnc(ObjectGrid<I>& g, BKnot<T>& K, bool closed, T u, int growt
             ReAllocGridMemV(g.rows, g.nu, g.nv, g.ucap, g.vcap, g.nv + growth);
         g.ReAllocV(n + 1);
     }
-    // Every line but the last works on a copy of the knots it starts from.
-    BKnot<T> scratch;
+    // Every line blends with the same factors; the knot goes in once.
+    T alpha[3];
+    knotedit_detail::InsertAlphas(alpha, K, u, k);
     for (int c = 0; c < across; ++c) {
         surfknot_detail::GrowLine<I, D> line(g, c, n);
-        const bool last = c == across - 1;
-        if (!last)
-            scratch = K;
-        InsertCurKnotFnc(line, last ? K : scratch, closed, u, k, growth);
+        knotedit_detail::InsertCurPnts(line, p, alpha, k, closed, growth);
     }
+    knotedit_detail::InsertKnotValue(K, u, k, closed, growth);
     return true;
 }
 

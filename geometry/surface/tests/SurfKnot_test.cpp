@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -250,6 +251,47 @@ TEST(SurfKnotInsert, KeepsTheSurfaceAndRemovalUndoesIt) {
     }
     for (auto& k : kinds)
         EXPECT_TRUE(k[0] > 0 && k[1] > 0);  // every kind is in the table
+}
+
+// The grid insertion gives, bit for bit, what the curve insertion gives on
+// every line on its own (the way it was built first): random open and closed,
+// plain and rational nets, values inside spans and on inner knots.
+TEST(SurfKnotInsert, EqualsTheCurveInsertionLineByLine) {
+    std::mt19937 rng(5);
+    for (uint32_t s = 0; s < kNets; ++s) {
+        const Net net = MakeNet(s);
+        for (const bool alongU : {true, false}) {
+            const Knot& k0 = alongU ? net.ku : net.kv;
+            const bool closed = net.closed == (alongU ? 1 : 2);
+            const int lines = alongU ? net.g.nu : net.g.nv, across = alongU ? net.g.nv : net.g.nu;
+            for (int trial = 0; trial < 4; ++trial) {
+                std::uniform_real_distribution<double> f(0.001, 0.999);
+                const int inner = k0.p + 1 + int(rng() % uint32_t(std::max(1, lines - k0.p - 1)));
+                const double t = trial == 3 && inner < lines
+                                     ? k0[inner]
+                                     : k0.StartT() + f(rng) * (k0.EndT() - k0.StartT());
+                ObjectGrid<Pw> g = net.g;
+                Knot k = k0;
+                ASSERT_TRUE(alongU ? InsertSurKnotFnc<GPU>(g, k, closed, t, 1)
+                                   : InsertSurKnotFnc<GPV>(g, k, closed, t, 1));
+                for (int c = 0; c < across; ++c) {
+                    ObjectArray<Pw> line;
+                    for (int i = 0; i < lines; ++i)
+                        line.Add(alongU ? net.g.rows[i][c] : net.g.rows[c][i], lines);
+                    Knot kc = k0;
+                    InsertCurKnotFnc(line, kc, closed, t, kc.FindSpan(t), 1);
+                    ASSERT_EQ(line.Count(), lines + 1);
+                    ASSERT_TRUE(kc.IsEqualKnot(k));
+                    for (int i = 0; i <= lines; ++i) {
+                        const Pw& a = alongU ? g.rows[i][c] : g.rows[c][i];
+                        ASSERT_EQ(std::memcmp(&a.pw, &line[i].pw, sizeof(V4)), 0)
+                            << "net " << s << " line " << c;
+                        ASSERT_EQ(a.PntI(), line[i].PntI());
+                    }
+                }
+            }
+        }
+    }
 }
 
 // Inserted items have no point yet; moved and untouched ones keep theirs.
