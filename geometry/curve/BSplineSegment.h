@@ -455,9 +455,20 @@ public:
             P = V3();
             return;
         }
-        SegN<T> sn;
-        sn.Alloc(knot, t, this->closed != 0);
-        sn.CalcPnt(P, cp);
+        switch (knot.p) {
+            case 0:
+                PntP<0>(P, t);
+                break;
+            case 1:
+                PntP<1>(P, t);
+                break;
+            case 2:
+                PntP<2>(P, t);
+                break;
+            default:
+                PntP<3>(P, t);
+                break;
+        }
     }
     void CalcCp(V3& P, int i) const override { P = Pos(i); }
     void CalcPw(Vec4<T>& P, int i) const override {
@@ -786,23 +797,50 @@ protected:
             r[0] = r[1] = V3();
             return;
         }
-        const int p = knot.p;
-        const int k = knot.FindSpan(t);
-        T N[4], dN[4];
-        switch (p) {
+        switch (knot.p) {
             case 0:
-                spline_detail::BasisFunsDer1<0>(N, dN, k, t, knot.data);
+                VelP<0>(r, t);
                 break;
             case 1:
-                spline_detail::BasisFunsDer1<1>(N, dN, k, t, knot.data);
+                VelP<1>(r, t);
                 break;
             case 2:
-                spline_detail::BasisFunsDer1<2>(N, dN, k, t, knot.data);
+                VelP<2>(r, t);
                 break;
             default:
-                spline_detail::BasisFunsDer1<3>(N, dN, k, t, knot.data);
+                VelP<3>(r, t);
                 break;
         }
+    }
+
+    // The point at t for degree P: the sums unroll with the basis. Inlined
+    // whole (flatten): in the large library units the inliner otherwise
+    // stops short of the span search and the basis.
+    template <int P>
+    [[gnu::flatten]] void PntP(V3& out, T t) const {
+        const int k = knot.FindSpan(t);
+        T N[P + 1];
+        basis_detail::BasisFunsP<P>(N, k, t, knot.data);
+        const CP* c = cp.data + (k - P);
+        if constexpr (kRational) {
+            Vec4<T> s;
+            for (int j = 0; j <= P; ++j)
+                s += c[j].pw * N[j];
+            out = V3(s.x, s.y, s.z) / s.w;
+        } else {
+            V3 s;
+            for (int j = 0; j <= P; ++j)
+                s += c[j].pos * N[j];
+            out = s;
+        }
+    }
+
+    template <int D>
+    [[gnu::flatten]] void VelP(V3* r, T t) const {
+        constexpr int p = D;
+        const int k = knot.FindSpan(t);
+        T N[D + 1], dN[D + 1];
+        spline_detail::BasisFunsDer1<D>(N, dN, k, t, knot.data);
         const CP* c = cp.data + (k - p);
         if constexpr (kRational) {
             Vec4<T> a, d;

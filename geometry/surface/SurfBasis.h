@@ -28,13 +28,15 @@ public:
     SegN<T> nV{{}, -1, 0, 0};
 
     // Both halves; false (degrees left at -1) when a knot vector holds too
-    // few knots for its degree or its degree is above 3.
-    bool Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v);
+    // few knots for its degree or its degree is above 3. The evaluation
+    // members are inlined whole (flatten): in the large library units the
+    // inliner otherwise stops short of the span search and the basis.
+    [[gnu::flatten]] bool Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v);
 
     // Surface point; false and (0, 0, 0) when the record was not filled, the
     // net does not cover its span or (weighted nets) the weight sum is zero.
-    bool CalcPnt(Vec3<T>& out, const ObjectGrid<PntPos<T>>& net) const;
-    bool CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const;
+    [[gnu::flatten]] bool CalcPnt(Vec3<T>& out, const ObjectGrid<PntPos<T>>& net) const;
+    [[gnu::flatten]] bool CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const;
 
     // Moves every control point that pulls on the point by its share of the
     // distance to target (squared basis products); a plain net's point lands
@@ -96,16 +98,17 @@ public:
     SurfDerN() = default;
     SurfDerN(const BKnot<T>& ku, const BKnot<T>& kv, T u, T v) { Alloc(ku, u, kv, v); }
 
-    // False (record not filled) when a knot vector is bad.
-    bool Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v);
+    // False (record not filled) when a knot vector is bad. Inlined whole,
+    // as SurfN's evaluation members are.
+    [[gnu::flatten]] bool Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v);
 
     // Every entry (k, l) of the tensor, mixed ones included; orders above a
     // direction's degree are zero. False and all zero when the record is not
     // filled or the net does not cover its span.
-    bool CalcDerivP(StaticGrid<V, K, K>& out, const ObjectGrid<PntPos<T>>& net) const;
+    [[gnu::flatten]] bool CalcDerivP(StaticGrid<V, K, K>& out, const ObjectGrid<PntPos<T>>& net) const;
     // Rational derivatives of total order up to K - 1, the rest zero. False
     // and all zero also when the weight at the point is zero.
-    bool CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<PntPw4<T>>& net) const;
+    [[gnu::flatten]] bool CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<PntPw4<T>>& net) const;
 
 private:
     bool IsSpanInGrid(int nu, int nv) const {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
@@ -55,6 +57,103 @@ BSeg* MakeClosedCubic() {
     BSeg* s = Make(pts, MakeKnot(3, u));
     EXPECT_TRUE(s->closed);
     return s;
+}
+
+// The point and velocity by the plain paths (basis record and runtime degree
+// loops) that the unrolled evaluation replaced.
+template <class S>
+V3 PlainPnt(const S& s, double t) {
+    SegN<double> sn;
+    sn.Alloc(s.knot, t, s.closed != 0);
+    V3 p;
+    sn.CalcPnt(p, s.cp);
+    return p;
+}
+
+template <class S>
+void PlainVel(const S& s, double t, V3* r) {
+    const int p = s.knot.p, k = s.knot.FindSpan(t);
+    double N[4], dN[4];
+    switch (p) {
+        case 1:
+            spline_detail::BasisFunsDer1<1>(N, dN, k, t, s.knot.data);
+            break;
+        case 2:
+            spline_detail::BasisFunsDer1<2>(N, dN, k, t, s.knot.data);
+            break;
+        default:
+            spline_detail::BasisFunsDer1<3>(N, dN, k, t, s.knot.data);
+            break;
+    }
+    const auto* c = s.cp.data + (k - p);
+    if constexpr (S::kRational) {
+        Vec4<double> a, d;
+        for (int j = 0; j <= p; ++j) {
+            a += c[j].pw * N[j];
+            d += c[j].pw * dN[j];
+        }
+        r[0] = a.Xyz() / a.w;
+        r[1] = (d.Xyz() - r[0] * d.w) / a.w;
+    } else {
+        V3 a, d;
+        for (int j = 0; j <= p; ++j) {
+            a += c[j].pos * N[j];
+            d += c[j].pos * dN[j];
+        }
+        r[0] = a;
+        r[1] = d;
+    }
+}
+
+bool SameBits(const V3& a, const V3& b) {
+    return std::memcmp(&a, &b, sizeof(V3)) == 0;
+}
+
+// Random clamped vectors with inner knots repeated up to the degree, weights
+// other than 1, parameters inside spans, on knots and outside the range.
+template <class S>
+void CheckUnrolledEvaluation(uint32_t seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> f(0, 1), wt(0.3, 3);
+    for (int trial = 0; trial < 60; ++trial) {
+        const int p = 1 + trial % 3, n = p + 1 + int(g() % 9);
+        std::vector<double> kv(size_t(p + 1), 0.0);
+        double v = 0;
+        while (int(kv.size()) < n) {
+            v += 0.1 + f(g);
+            for (int r = 1 + int(g() % uint32_t(p)); r > 0 && int(kv.size()) < n; --r)
+                kv.push_back(v);
+        }
+        v += 0.1 + f(g);
+        kv.insert(kv.end(), size_t(p + 1), v);
+        std::vector<V3> pts;
+        std::vector<double> w;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back(V3(f(g), f(g), f(g)) * 10.0);
+            if (S::kRational)
+                w.push_back(wt(g));
+        }
+        std::unique_ptr<S> s(segtest::MakeSeg<S>(pts, MakeKnot(p, kv), w));
+        std::vector<double> ts = {-1.0, v + 1};
+        for (double k : kv)
+            ts.push_back(k);
+        for (int i = 0; i < 30; ++i)
+            ts.push_back(v * f(g));
+        for (double t : ts) {
+            V3 P, r[2];
+            s->CalcPnt(P, t);
+            ASSERT_TRUE(SameBits(P, PlainPnt(*s, t))) << "trial " << trial << " t " << t;
+            Ray ray;
+            s->CalcVel(ray, t);
+            PlainVel(*s, t, r);
+            ASSERT_TRUE(SameBits(ray.o, r[0]) && SameBits(ray.d, r[1])) << "trial " << trial << " t " << t;
+        }
+    }
+}
+
+TEST(SegEvalUnrolled, SameBitsAsThePlainPaths) {
+    CheckUnrolledEvaluation<BSeg>(1);
+    CheckUnrolledEvaluation<NSeg>(2);
 }
 
 TEST(SegEvalTan, NamedPositionsTable) {
