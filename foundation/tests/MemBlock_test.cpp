@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -242,6 +244,19 @@ TEST(MemBlock, BlockSizeIsFixedOnceABlockExists) {
 
     MemBlock zero(0);  // a zero block size would never place a byte
     EXPECT_EQ(zero.GetBlockSize(), 1024u);
+}
+
+TEST(MemBlock, BlockSizeNoHeapCanGiveIsRefusedNotWrapped) {
+    // The header plus a block of nearly 2^64 bytes wrapped to a small
+    // allocation that the write then overran.
+    for (const uint64_t size : {UINT64_MAX, UINT64_MAX - 8, UINT64_MAX - 64}) {
+        MemBlock s;
+        ASSERT_TRUE(s.SetBlockSize(size));
+        const unsigned char b = 7;
+        EXPECT_THROW(MemBlockW(s).WriteNextRaw(&b, 1), std::bad_alloc);
+        EXPECT_EQ(s.GetBlockCount(), 0u);
+        EXPECT_EQ(s.GetSize(), 0u);
+    }
 }
 
 TEST(MemBlock, WriterPositionAndOverwriteAcrossBlocks) {
