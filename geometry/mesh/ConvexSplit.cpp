@@ -3,17 +3,22 @@
 
 #include "geometry/mesh/ConvexSplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <type_traits>
 
+#include "foundation/NearBoxes.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/TriPredicates.h"
 
 namespace {
 
 constexpr double kConvexSplitMax = std::numeric_limits<double>::max();
+// Below this sine of its smallest angle a fan triangle is searched by the
+// plain walk.
+constexpr double kConvexSplitThin = 1e-6;
 
 template <class A>
 using ConvexSplitT = std::remove_cvref_t<decltype(std::declval<const A&>()[0].x)>;
@@ -56,6 +61,76 @@ struct ConvexSplitStart {
     int block = -1;
 };
 
+// The ring still to cover with what the blocking search reads: each corner
+// position's place in the ring (rank), whether it has left it (gone), and
+// a tree of every corner's point, built once.
+struct ConvexSplitRing {
+    DynamicArray<int> ring;
+    DynamicArray<int> rank;
+    DynamicArray<bool> gone;
+    NearBoxes tree;
+    double pad = 0;  // the triangle test's reach past an edge, and rounding
+};
+
+// Of the ring entries at offsets k..r-1 from start s, the first whose point
+// lies in the triangle (b, c, start), its corner naming none of their
+// points; -1 for none. The tree hands out the entries near the triangle,
+// and the nearest offset among those that pass is the one a walk along the
+// ring would stop at.
+template <class A>
+int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const ConvexSplitRing& rg, int s,
+                     long long k, int ib, int ic, bool triAcw, DynamicArray<int>& near) {
+    const DynamicArray<int>& ring = rg.ring;
+    const int r = ring.Count();
+    const auto &PB = pts2[ib], &PC = pts2[ic], &S = pts2[ring[s]];
+    const int pb = corners[ib], pc = corners[ic], ps = corners[ring[s]];
+    auto inside = [&](int q) {
+        const int pq = corners[q];
+        return pq != pb && pq != pc && pq != ps && IsPntInTriangleFnc(pts2[q], PB, PC, S, triAcw);
+    };
+    const double xs[3] = {double(PB.x), double(PC.x), double(S.x)},
+                 ys[3] = {double(PB.y), double(PC.y), double(S.y)};
+    bool finite = true;
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(xs[i]) && std::isfinite(ys[i]);
+    // A triangle at infinity or not a number, or one so thin (a repeated or
+    // collinear corner) that the test keeps points along an edge's line far
+    // past its ends, or rounding might: the plain walk.
+    if (finite) {
+        const double l[3] = {std::hypot(xs[1] - xs[0], ys[1] - ys[0]),
+                             std::hypot(xs[2] - xs[1], ys[2] - ys[1]),
+                             std::hypot(xs[0] - xs[2], ys[0] - ys[2])};
+        const double shortest = std::min({l[0], l[1], l[2]}), longest = std::max({l[0], l[1], l[2]});
+        const double middle = l[0] + l[1] + l[2] - shortest - longest;
+        const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
+        finite = std::fabs(cross) > kConvexSplitThin * longest * middle;
+    }
+    if (!finite) {
+        for (long long i = k; i < r; ++i)
+            if (const int q = ring[WrapIndex(s + i, r)]; inside(q))
+                return q;
+        return -1;
+    }
+    Box3<double> box;
+    box.min = Vec3<double>(*std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3), 0);
+    box.max = Vec3<double>(*std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3), 0);
+    box.set = true;
+    near.Reset();
+    rg.tree.FindOverlap(near, box, 0, 1, rg.pad);
+    int best = -1;
+    long long bestAt = r;
+    for (int q : near) {
+        if (rg.gone[q])
+            continue;
+        const long long at = WrapIndex((long long)rg.rank[q] - s, r);
+        if (at >= k && at < bestAt && inside(q)) {
+            best = q;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
 // A turn against the polygon's orientation, beyond the dead band.
 inline bool ConvexSplitAgainst(double turn, bool acw) {
     return acw ? turn < -polpred_detail::kTurnTol : turn > polpred_detail::kTurnTol;
@@ -65,9 +140,10 @@ inline bool ConvexSplitAgainst(double turn, bool acw) {
 // start and the newest inner corner turn the polygon's way and the fan's
 // new triangle holds no other ring entry.
 template <class A>
-ConvexSplitStart ConvexSplitGrow(const A& pts2, const DynamicArray<int>& corners,
-                                 const DynamicArray<int>& ring, int s, int maxSides, int mode, bool acw) {
+ConvexSplitStart ConvexSplitGrow(const A& pts2, const DynamicArray<int>& corners, const ConvexSplitRing& rg,
+                                 int s, int maxSides, int mode, bool acw, DynamicArray<int>& near) {
     using V = Vec2<ConvexSplitT<A>>;
+    const DynamicArray<int>& ring = rg.ring;
     const int r = ring.Count();
     ConvexSplitStart best;
     best.win = r < 3 ? r : 2;
@@ -85,28 +161,29 @@ ConvexSplitStart ConvexSplitGrow(const A& pts2, const DynamicArray<int>& corners
             break;
         // No other corner of the ring inside the fan's new triangle.
         const bool triAcw = (PC - PB).Cross(S - PB) > 0;
-        const int pb = corners[ib], pc = corners[ic], ps = corners[ring[s]];
-        for (long long i = k; i < r && best.block < 0; ++i) {
-            const int q = ring[WrapIndex(s + i, r)];
-            const int pq = corners[q];
-            if (pq != pb && pq != pc && pq != ps && IsPntInTriangleFnc(pts2[q], PB, PC, S, triAcw))
-                best.block = q;
-        }
+        best.block = ConvexSplitBlock(pts2, corners, rg, s, k, ib, ic, triAcw, near);
         if (best.block >= 0)
             break;
         // The closing corner must turn the right way too, or the piece is
         // not convex there; a larger candidate may still be.
         if (ConvexSplitAgainst(double((PC - PB).Cross(S - PC)), acw))
             continue;
+        // Mode 0: a larger candidate always wins within one start, so only
+        // the last one's score is ever read: it is measured once, below.
+        if (mode == 0) {
+            best.size = int(k);
+            continue;
+        }
         const Interval iv(s, int(k));
-        // Mode 0: a larger candidate always wins within one start.
         const double q =
             mode == 2 ? NGonRatioQUADTRI_90DEG(pts2, ring, iv) : NGonRatioUniform(pts2, ring, iv);
-        if (mode == 0 || q > best.score) {
+        if (q > best.score) {
             best.size = int(k);
             best.score = q;
         }
     }
+    if (mode == 0 && best.size > 0)
+        best.score = NGonRatioUniform(pts2, ring, Interval(s, best.size));
     return best;
 }
 
@@ -142,14 +219,26 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
     const int n = corners.Count();
     if (n < 3 || pts2.Count() != n || maxSides < 3 || mode < 0 || mode > 2)
         return 0;
-    DynamicArray<int> ring;
+    ConvexSplitRing rg;
+    DynamicArray<int>& ring = rg.ring;
+    DynamicArray<bool>& gone = rg.gone;
     ring.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        ring[i] = i;
+    rg.rank.ReAlloc(n);
+    double size = 0;
+    for (int i = 0; i < n; ++i) {
+        ring[i] = rg.rank[i] = i;
+        const Vec3<double> p(double(pts2[i].x), double(pts2[i].y), 0);
+        rg.tree.Add(p, i);
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+    }
+    rg.tree.Build();
+    rg.pad = 1e-9 + 1e-7 * size;
     // Per corner position: the start's cached answer, whether it holds,
     // and whether the entry has left the ring.
     DynamicArray<ConvexSplitStart> cache;
-    DynamicArray<bool> valid, gone;
+    DynamicArray<bool> valid;
+    DynamicArray<int> near;
     cache.ReAlloc(n);
     valid.ReAlloc(n);
     gone.ReAlloc(n);
@@ -165,7 +254,7 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         for (int s = 0; s < r; ++s) {
             const int p = ring[s];
             if (!valid[p]) {
-                cache[p] = ConvexSplitGrow(pts2, corners, ring, s, maxSides, mode, orientation);
+                cache[p] = ConvexSplitGrow(pts2, corners, rg, s, maxSides, mode, orientation, near);
                 valid[p] = true;
             }
             if (ConvexSplitBetter(cache[p], bestSize, bestScore, mode)) {
@@ -200,8 +289,10 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         }
         int w = 0;
         for (int i = 0; i < r; ++i)
-            if (!gone[ring[i]])
+            if (!gone[ring[i]]) {
+                rg.rank[ring[i]] = w;
                 ring[w++] = ring[i];
+            }
         ring.ReAlloc(w);
     }
     return pieces;

@@ -22,7 +22,8 @@
 // three corners, maxSides below 3, another mode, or pts2 and corners of
 // different lengths. Returns the pieces appended. Each piece costs a pass
 // over the ring still to cover, so the time grows about with the square of the
-// corner count.
+// corner count; the corners inside a candidate's triangles come from a box
+// tree of the corners, not a walk along the ring.
 template <class A>
 int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicArray<int>>& outPositions,
                      const A& pts2, const DynamicArray<int>& corners, int maxSides, int mode,
