@@ -102,9 +102,11 @@ struct CleanBases {
     bool TooNear(const OSeg<T>* own, T ownD, const Vec3<T>& p, T tol) const {
         const bool line = !own->offset.IsNull() && own->offset->IsLSEG();
         // No limit below passes ownD less tol, and a base whose box lies
-        // farther off on x or y is as far from p: the tree finds the rest
-        // (a coordinate that is not a number keeps nothing apart).
-        const T reach = ownD - std::min(tol, T(0));
+        // farther off on x or y is as far from p: the tree finds the rest,
+        // with room for rounding (a coordinate that is not a number keeps
+        // nothing apart).
+        const T reach =
+            (ownD - std::min(tol, T(0))) * T(1 + 1e-6) + T(1e-12) * (std::fabs(p.x) + std::fabs(p.y));
         Box3<T> q;
         q.min = q.max = Vec3<T>(p.x, p.y, T(0));
         q.set = true;
