@@ -1,10 +1,10 @@
 // Greedy convex splitting (maxSides unbounded, mode 0) of star and comb
 // polygons, beside CGAL's approximate convex partition (a triangulation
-// walked for removable diagonals) when its headers are installed. Every
-// piece costs a pass over the ring still to cover (the starts' answers are
-// kept until a piece takes a corner they read), so the time grows with the
-// square of the corner count: 10^3 and 10^4 corners run by default, 10^5
-// only with STAVORA_BENCH_CONVEX_100K=1 (minutes, not seconds).
+// walked for removable diagonals) when its headers are installed. A piece
+// costs about the starts' answers it spoils (the answers are kept until a
+// piece takes a corner they read): 10^3 and 10^4 corners run by default,
+// 10^5 only with STAVORA_BENCH_CONVEX_100K=1 (the comb's long fans still
+// test many corners per triangle).
 
 #include <benchmark/benchmark.h>
 

@@ -58,6 +58,22 @@ struct OverlapQuery {
     bool Prunes(const double a[3], const double b[3]) const { return Apart(a, b); }
 };
 
+// Overlap on two of the three axes.
+struct PlaneOverlapQuery {
+    double lo[2];
+    double hi[2];
+    int axis[2];
+    double tol;
+    bool Apart(const double a[3], const double b[3]) const {
+        for (int c = 0; c < 2; ++c)
+            if (lo[c] - tol > b[axis[c]] || a[axis[c]] - tol > hi[c])
+                return true;
+        return false;
+    }
+    bool Hits(const double a[3], const double b[3]) const { return !Apart(a, b); }
+    bool Prunes(const double a[3], const double b[3]) const { return Apart(a, b); }
+};
+
 }  // namespace
 
 void NearBoxes::AddItem(const Item& it) {
@@ -175,5 +191,10 @@ void NearBoxes::Find(DynamicArray<int>& out, const Vec3<double>& p, double dist)
 
 void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, double tol) const {
     OverlapQuery q{{b.min.x, b.min.y, b.min.z}, {b.max.x, b.max.y, b.max.z}, tol};
+    Walk(out, q);
+}
+
+void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i, int j, double tol) const {
+    PlaneOverlapQuery q{{b.min[i], b.min[j]}, {b.max[i], b.max[j]}, {i, j}, tol};
     Walk(out, q);
 }

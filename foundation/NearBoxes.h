@@ -30,6 +30,9 @@ public:
     // minimum less tol exceeds the other maximum (touching counts; a
     // coordinate that is not a number never keeps two boxes apart).
     void FindOverlap(DynamicArray<int>& out, const Box3<double>& b, double tol) const;
+    // The same on coordinates i and j only, as Box3::IsBoxOverlap(b, i, j,
+    // tol) sees it (the two axes of a view).
+    void FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i, int j, double tol) const;
 
     int Count() const { return items.Count() + loose.Count(); }
 

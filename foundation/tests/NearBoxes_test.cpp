@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "foundation/NearBoxes.h"
@@ -101,6 +102,16 @@ TEST(NearBoxes, BoxesMatchTheOverlapTest) {
                 DynamicArray<int> got;
                 near.FindOverlap(got, b, tol);
                 ASSERT_EQ(Sorted(got), want) << "seed " << seed << " tol " << tol;
+                // On two axes only: the third never keeps boxes apart.
+                for (const auto& [i, j] : {std::pair{0, 1}, std::pair{2, 0}, std::pair{1, 2}}) {
+                    std::vector<int> want2;
+                    for (int k = 0; k < n; ++k)
+                        if (boxes[k].IsBoxOverlap(b, i, j, tol))
+                            want2.push_back(100 + k);
+                    got.Reset();
+                    near.FindOverlap(got, b, i, j, tol);
+                    ASSERT_EQ(Sorted(got), want2) << "seed " << seed << " tol " << tol << " axes " << i << j;
+                }
             }
         }
     }
@@ -170,6 +181,13 @@ TEST(NearBoxes, NotFiniteItemsQueriesAndDistances) {
             DynamicArray<int> got;
             near.FindOverlap(got, q, tol);
             EXPECT_EQ(Sorted(got), want) << "tol " << tol;
+            want.clear();
+            for (int i = 0; i < int(boxes.size()); ++i)
+                if (boxes[i].IsBoxOverlap(q, 0, 1, tol))
+                    want.push_back(i);
+            got.Reset();
+            near.FindOverlap(got, q, 0, 1, tol);
+            EXPECT_EQ(Sorted(got), want) << "tol " << tol << " on x and y";
         }
 
     std::vector<V3> pts = {V3(0, 0, 0), V3(kNaN, 0, 0), V3(kInf, 0, 0), V3(0.5, 0, 0), V3(-kInf, 0, 0)};

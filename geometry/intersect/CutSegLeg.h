@@ -87,6 +87,12 @@ public:
     // of one chain, whose joints are no crossings.
     int IntersectSeg_leg(IndexList& list, CutSegLeg& other, bool same, e_PAxis axis, T thresh);
     int IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same, e_PAxis axis, T thresh);
+    // The closed form of two lines (segments of two control points) on
+    // their own: 0 when they cannot meet (a line of no length, or crossing
+    // lines whose crossing lies off either), 1 a crossing at fractions sA and
+    // sB, 2 parallel. IntersectLineSeg of two distinct records finds nothing
+    // where this answers 0, so callers may skip making records.
+    static int LineCrossing(T& sA, T& sB, const Seg& a, const Seg& b, e_PAxis axis, T thresh);
     int IntersectCurSeg(IndexList& list, CutSegLeg& other, bool same, e_PAxis axis, T thresh);
     // Range i of this record against range j of the other.
     int IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool same, int i, int j, e_PAxis axis,

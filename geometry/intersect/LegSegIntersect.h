@@ -68,12 +68,11 @@ int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same,
     other.seg->CalcEndPos(b1);
     if (same && (a0 == b1 || a1 == b0))
         return 0;
-    const V3 dA = a0 - a1, dB = b0 - b1;
-    // A line of no length has no direction to meet another by.
-    if (!(dA.Length() > kZeroLen<T>) || !(dB.Length() > kZeroLen<T>))
+    T sA = 0, sB = 0;
+    const int form = LineCrossing(sA, sB, *seg, *other.seg, axis, thresh);
+    if (form == 0)
         return 0;
-    const T angle = dA.Angle(dB);
-    if (angle < T(1e-4) || angle > std::numbers::pi_v<T> - T(1e-4)) {
+    if (form == 2) {
         // Parallel: ends lying on the other line, away from its ends.
         auto onto = [&](const V3& p, CutSegLeg& r, const V3& r0, const V3& r1) {
             if (!(p.DistEdg(r0, r1) < thresh) || IsNearEach(p, r0, thresh) || IsNearEach(p, r1, thresh))
@@ -94,9 +93,6 @@ int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same,
         any = onto(b1, *this, a0, a1) || any;
         return any ? 1 : 0;
     }
-    T sA = 0, sB = 0;
-    if (!IntersectLinesFnc(sA, sB, a0, a1, b0, b1, thresh, axis))
-        return 0;
     const T tA = FracToT(*seg, sA);
     const T tB = FracToT(*other.seg, sB);
     const int ia = EndPntAt(*seg, tA);
@@ -111,6 +107,24 @@ int CutSegLeg<T>::IntersectLineSeg(IndexList& list, CutSegLeg& other, bool same,
     CutT* cb = other.cuts[other.AddFootCutThresh(CutT(pB, tB), false, thresh)];
     UnifyLink(list, *ca, *cb);
     return 1;
+}
+
+template <class T>
+int CutSegLeg<T>::LineCrossing(T& sA, T& sB, const Seg& a, const Seg& b, e_PAxis axis, T thresh) {
+    using namespace legsegintersect_detail;
+    V3 a0, a1, b0, b1;
+    a.CalcStartPos(a0);
+    a.CalcEndPos(a1);
+    b.CalcStartPos(b0);
+    b.CalcEndPos(b1);
+    const V3 dA = a0 - a1, dB = b0 - b1;
+    // A line of no length has no direction to meet another by.
+    if (!(dA.Length() > kZeroLen<T>) || !(dB.Length() > kZeroLen<T>))
+        return 0;
+    const T angle = dA.Angle(dB);
+    if (angle < T(1e-4) || angle > std::numbers::pi_v<T> - T(1e-4))
+        return 2;
+    return IntersectLinesFnc(sA, sB, a0, a1, b0, b1, thresh, axis) ? 1 : 0;
 }
 
 template <class T>

@@ -3,17 +3,24 @@
 
 #include "geometry/mesh/ConvexSplit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <type_traits>
 
+#include <set>
+
+#include "geometry/mesh/ConvexSplitRing.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/TriPredicates.h"
 
 namespace {
 
 constexpr double kConvexSplitMax = std::numeric_limits<double>::max();
+// Below this sine of its smallest angle a fan triangle is searched by the
+// plain walk.
+constexpr double kConvexSplitThin = 1e-6;
 
 template <class A>
 using ConvexSplitT = std::remove_cvref_t<decltype(std::declval<const A&>()[0].x)>;
@@ -56,6 +63,66 @@ struct ConvexSplitStart {
     int block = -1;
 };
 
+// Of the ring entries at offsets k..r-1 from start s (c the entry at k - 1),
+// the first whose point lies in the triangle (b, c, start), its corner
+// naming none of their points; -1 for none. The tree hands out the entries
+// near the triangle, and the nearest offset among those that pass is the
+// one a walk along the ring would stop at.
+template <class A>
+int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const ConvexSplitRing& rg, int s,
+                     long long k, int ib, int ic, bool triAcw, DynamicArray<int>& near) {
+    const int r = rg.Count();
+    const auto &PB = pts2[ib], &PC = pts2[ic], &S = pts2[s];
+    const int pb = corners[ib], pc = corners[ic], ps = corners[s];
+    auto inside = [&](int q) {
+        const int pq = corners[q];
+        return pq != pb && pq != pc && pq != ps && IsPntInTriangleFnc(pts2[q], PB, PC, S, triAcw);
+    };
+    const double xs[3] = {double(PB.x), double(PC.x), double(S.x)},
+                 ys[3] = {double(PB.y), double(PC.y), double(S.y)};
+    bool finite = true;
+    for (int i = 0; i < 3; ++i)
+        finite = finite && std::isfinite(xs[i]) && std::isfinite(ys[i]);
+    // A triangle at infinity or not a number, or one so thin (a repeated or
+    // collinear corner) that the test keeps points along an edge's line far
+    // past its ends, or rounding might: the plain walk.
+    if (finite) {
+        const double l[3] = {std::hypot(xs[1] - xs[0], ys[1] - ys[0]),
+                             std::hypot(xs[2] - xs[1], ys[2] - ys[1]),
+                             std::hypot(xs[0] - xs[2], ys[0] - ys[2])};
+        const double shortest = std::min({l[0], l[1], l[2]}), longest = std::max({l[0], l[1], l[2]});
+        const double middle = l[0] + l[1] + l[2] - shortest - longest;
+        const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
+        finite = std::fabs(cross) > kConvexSplitThin * longest * middle;
+    }
+    if (!finite) {
+        int q = rg.Next(ic);
+        for (long long i = k; i < r; ++i, q = rg.Next(q))
+            if (inside(q))
+                return q;
+        return -1;
+    }
+    Box3<double> box;
+    box.min = Vec3<double>(*std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3), 0);
+    box.max = Vec3<double>(*std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3), 0);
+    box.set = true;
+    near.Reset();
+    rg.tree.FindOverlap(near, box, 0, 1, rg.pad);
+    int best = -1;
+    long long bestAt = r;
+    const long long rankS = rg.Rank(s);
+    for (int q : near) {
+        if (rg.Gone(q))
+            continue;
+        const long long at = WrapIndex(rg.Rank(q) - rankS, r);
+        if (at >= k && at < bestAt && inside(q)) {
+            best = q;
+            bestAt = at;
+        }
+    }
+    return best;
+}
+
 // A turn against the polygon's orientation, beyond the dead band.
 inline bool ConvexSplitAgainst(double turn, bool acw) {
     return acw ? turn < -polpred_detail::kTurnTol : turn > polpred_detail::kTurnTol;
@@ -63,50 +130,58 @@ inline bool ConvexSplitAgainst(double turn, bool acw) {
 
 // Grows candidates from ring entry s: k = 3, 4, ... corners while both the
 // start and the newest inner corner turn the polygon's way and the fan's
-// new triangle holds no other ring entry.
+// new triangle holds no other ring entry. win holds the entries read, in
+// order (the candidate's corners are its first ones).
 template <class A>
-ConvexSplitStart ConvexSplitGrow(const A& pts2, const DynamicArray<int>& corners,
-                                 const DynamicArray<int>& ring, int s, int maxSides, int mode, bool acw) {
+ConvexSplitStart ConvexSplitGrow(const A& pts2, const DynamicArray<int>& corners, const ConvexSplitRing& rg,
+                                 int s, int maxSides, int mode, bool acw, DynamicArray<int>& win,
+                                 DynamicArray<int>& near) {
     using V = Vec2<ConvexSplitT<A>>;
-    const int r = ring.Count();
+    const int r = rg.Count();
     ConvexSplitStart best;
     best.win = r < 3 ? r : 2;
-    const V& S = pts2[ring[s]];
-    const V& S1 = pts2[ring[WrapIndex(s + 1LL, r)]];
+    win.Reset();
+    win.Add(s, 16);
+    win.Add(rg.Next(s), 16);
+    const V& S = pts2[s];
+    const V& S1 = pts2[rg.Next(s)];
+    int ia = s, ib = s, ic = rg.Next(s);
     // The ring size is tested first, so a maxSides of INT_MAX never meets
     // an overflowing k.
     for (long long k = 3; k <= r && k <= maxSides; ++k) {
         best.win = int(k);
-        const int ia = ring[WrapIndex(s + k - 3, r)], ib = ring[WrapIndex(s + k - 2, r)],
-                  ic = ring[WrapIndex(s + k - 1, r)];
+        ia = ib;
+        ib = ic;
+        ic = rg.Next(ic);
+        win.Add(ic, 16);
         const V &PA = pts2[ia], &PB = pts2[ib], &PC = pts2[ic];
         if (ConvexSplitAgainst(double((S - PC).Cross(S1 - S)), acw) ||
             ConvexSplitAgainst(double((PB - PA).Cross(PC - PB)), acw))
             break;
         // No other corner of the ring inside the fan's new triangle.
         const bool triAcw = (PC - PB).Cross(S - PB) > 0;
-        const int pb = corners[ib], pc = corners[ic], ps = corners[ring[s]];
-        for (long long i = k; i < r && best.block < 0; ++i) {
-            const int q = ring[WrapIndex(s + i, r)];
-            const int pq = corners[q];
-            if (pq != pb && pq != pc && pq != ps && IsPntInTriangleFnc(pts2[q], PB, PC, S, triAcw))
-                best.block = q;
-        }
+        best.block = ConvexSplitBlock(pts2, corners, rg, s, k, ib, ic, triAcw, near);
         if (best.block >= 0)
             break;
         // The closing corner must turn the right way too, or the piece is
         // not convex there; a larger candidate may still be.
         if (ConvexSplitAgainst(double((PC - PB).Cross(S - PC)), acw))
             continue;
-        const Interval iv(s, int(k));
-        // Mode 0: a larger candidate always wins within one start.
-        const double q =
-            mode == 2 ? NGonRatioQUADTRI_90DEG(pts2, ring, iv) : NGonRatioUniform(pts2, ring, iv);
-        if (mode == 0 || q > best.score) {
+        // Mode 0: a larger candidate always wins within one start, so only
+        // the last one's score is ever read: it is measured once, below.
+        if (mode == 0) {
+            best.size = int(k);
+            continue;
+        }
+        const Interval iv(0, int(k));
+        const double q = mode == 2 ? NGonRatioQUADTRI_90DEG(pts2, win, iv) : NGonRatioUniform(pts2, win, iv);
+        if (q > best.score) {
             best.size = int(k);
             best.score = q;
         }
     }
+    if (mode == 0 && best.size > 0)
+        best.score = NGonRatioUniform(pts2, win, Interval(0, best.size));
     return best;
 }
 
@@ -120,17 +195,41 @@ inline bool ConvexSplitBetter(const ConvexSplitStart& c, int bestSize, double be
 }
 
 void ConvexSplitEmit(Container<DynamicArray<int>>& outPolys, Container<DynamicArray<int>>& outPositions,
-                     const DynamicArray<int>& corners, const DynamicArray<int>& ring, int start, int size) {
+                     const DynamicArray<int>& corners, const ConvexSplitRing& rg, int start, int size) {
     auto* pos = new DynamicArray<int>();
     auto* pnt = new DynamicArray<int>();
     pos->ReAlloc(size);
     pnt->ReAlloc(size);
-    for (int i = 0; i < size; ++i) {
-        (*pos)[i] = ring[WrapIndex((long long)start + i, ring.Count())];
-        (*pnt)[i] = corners[(*pos)[i]];
+    for (int i = 0, p = start; i < size; ++i, p = rg.Next(p)) {
+        (*pos)[i] = p;
+        (*pnt)[i] = corners[p];
     }
     outPositions.Add(pos, 16);
     outPolys.Add(pnt, 16);
+}
+
+// The cached answers that can win, best first: the largest candidate then
+// the higher score (mode 0), or the higher score above 0 (modes 1, 2); the
+// earlier start (lower position) on ties, as a walk along the ring keeps.
+struct ConvexSplitKey {
+    int size;
+    double score;
+    int start;
+};
+
+struct ConvexSplitOrder {
+    int mode = 0;
+    bool operator()(const ConvexSplitKey& a, const ConvexSplitKey& b) const {
+        if (mode == 0 && a.size != b.size)
+            return a.size > b.size;
+        if (a.score != b.score)
+            return a.score > b.score;
+        return a.start < b.start;
+    }
+};
+
+bool ConvexSplitCanWin(const ConvexSplitStart& c, int mode) {
+    return c.size > 0 && (mode == 0 || c.score > 0);
 }
 
 }  // namespace
@@ -142,67 +241,107 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
     const int n = corners.Count();
     if (n < 3 || pts2.Count() != n || maxSides < 3 || mode < 0 || mode > 2)
         return 0;
-    DynamicArray<int> ring;
-    ring.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        ring[i] = i;
-    // Per corner position: the start's cached answer, whether it holds,
-    // and whether the entry has left the ring.
+    ConvexSplitRing rg(n);
+    double size = 0;
+    for (int i = 0; i < n; ++i) {
+        const Vec3<double> p(double(pts2[i].x), double(pts2[i].y), 0);
+        rg.tree.Add(p, i);
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+    }
+    rg.tree.Build();
+    rg.pad = 1e-9 + 1e-7 * size;
+    // Per corner position: the start's cached answer, whether it holds and
+    // how often it was made; the starts to answer again; the answers that
+    // can win, in order (a score that is not a number has no order: while
+    // one is cached, the best is found by the walk along the ring).
     DynamicArray<ConvexSplitStart> cache;
-    DynamicArray<bool> valid, gone;
+    DynamicArray<bool> valid;
+    DynamicArray<int32_t> gen;
+    DynamicArray<int> dirty, win, near;
     cache.ReAlloc(n);
     valid.ReAlloc(n);
-    gone.ReAlloc(n);
+    gen.ReAlloc(n);
+    dirty.ReAlloc(n);
     for (int i = 0; i < n; ++i) {
         valid[i] = false;
-        gone[i] = false;
+        gen[i] = 0;
+        dirty[i] = i;
     }
+    std::set<ConvexSplitKey, ConvexSplitOrder> ranked(ConvexSplitOrder{mode});
+    int notNumbers = 0;
+    auto drop = [&](int p) {
+        if (!valid[p])
+            return;
+        valid[p] = false;
+        const ConvexSplitStart& c = cache[p];
+        if (std::isnan(c.score))
+            --notNumbers;
+        else if (ConvexSplitCanWin(c, mode))
+            ranked.erase(ConvexSplitKey{c.size, c.score, p});
+    };
+    auto spoil = [&](int p, int32_t g) {
+        if (valid[p] && gen[p] == g && !rg.Gone(p)) {
+            drop(p);
+            dirty.Add(p, 64);
+        }
+    };
     int pieces = 0;
-    while (ring.Count() > 0) {
-        const int r = ring.Count();
+    while (rg.Count() > 0) {
+        const int r = rg.Count();
+        for (int d : dirty) {
+            if (rg.Gone(d) || valid[d])
+                continue;
+            ConvexSplitStart& c = cache[d];
+            c = ConvexSplitGrow(pts2, corners, rg, d, maxSides, mode, orientation, win, near);
+            valid[d] = true;
+            ++gen[d];
+            for (int i = 0; i < c.win; ++i)
+                rg.AddCover(win[i], d, gen[d]);
+            if (c.block >= 0)
+                rg.AddBlock(c.block, d, gen[d]);
+            if (std::isnan(c.score))
+                ++notNumbers;
+            else if (ConvexSplitCanWin(c, mode))
+                ranked.insert(ConvexSplitKey{c.size, c.score, d});
+        }
+        dirty.Reset();
         int bestStart = -1, bestSize = 0;
-        double bestScore = 0;
-        for (int s = 0; s < r; ++s) {
-            const int p = ring[s];
-            if (!valid[p]) {
-                cache[p] = ConvexSplitGrow(pts2, corners, ring, s, maxSides, mode, orientation);
-                valid[p] = true;
+        if (notNumbers == 0) {
+            if (!ranked.empty()) {
+                bestStart = ranked.begin()->start;
+                bestSize = ranked.begin()->size;
             }
-            if (ConvexSplitBetter(cache[p], bestSize, bestScore, mode)) {
-                bestStart = s;
-                bestSize = cache[p].size;
-                bestScore = cache[p].score;
-            }
+        } else {
+            double bestScore = 0;
+            for (int i = 0, p = rg.Head(); i < r; ++i, p = rg.Next(p))
+                if (ConvexSplitBetter(cache[p], bestSize, bestScore, mode)) {
+                    bestStart = p;
+                    bestSize = cache[p].size;
+                    bestScore = cache[p].score;
+                }
         }
         if (bestSize == 0) {
             // Nothing more to cut: the rest stays as one piece, not lost.
-            ConvexSplitEmit(outPolys, outPositions, corners, ring, 0, r);
+            ConvexSplitEmit(outPolys, outPositions, corners, rg, rg.Head(), r);
             return pieces + 1;
         }
-        ConvexSplitEmit(outPolys, outPositions, corners, ring, bestStart, bestSize);
+        ConvexSplitEmit(outPolys, outPositions, corners, rg, bestStart, bestSize);
         ++pieces;
         if (bestSize == r)
             break;
         // The interior corners go; the closing diagonal is an edge of the
-        // rest. Starts whose window held one of them, or that one blocked,
-        // grow again.
-        const int first = WrapIndex(bestStart + 1LL, r), len = bestSize - 2;
-        for (int i = 0; i < len; ++i)
-            gone[ring[WrapIndex((long long)first + i, r)]] = true;
-        for (int s = 0; s < r; ++s) {
-            const int p = ring[s];
-            if (gone[p] || !valid[p])
-                continue;
-            const int d = WrapIndex((long long)first - s, r);
-            const ConvexSplitStart& c = cache[p];
-            if (d < c.win || (long long)d + len > r || (c.block >= 0 && gone[c.block]))
-                valid[p] = false;
+        // rest. Starts whose window held one of them (so the first), or that
+        // one blocked, grow again.
+        const int first = rg.Next(bestStart);
+        rg.ForCover(first, spoil);
+        for (int i = 0, p = first; i < bestSize - 2; ++i) {
+            const int q = p;
+            p = rg.Next(p);
+            rg.ForBlock(q, spoil);
+            drop(q);
+            rg.Remove(q);
         }
-        int w = 0;
-        for (int i = 0; i < r; ++i)
-            if (!gone[ring[i]])
-                ring[w++] = ring[i];
-        ring.ReAlloc(w);
     }
     return pieces;
 }

@@ -20,9 +20,11 @@
 // indices to outPolys; a rest no candidate covers is appended as one piece
 // (it may be larger or not convex). Nothing is produced for fewer than
 // three corners, maxSides below 3, another mode, or pts2 and corners of
-// different lengths. Returns the pieces appended. Each piece costs a pass
-// over the ring still to cover, so the time grows about with the square of the
-// corner count.
+// different lengths. Returns the pieces appended. The starts' answers are
+// kept until a piece takes an entry they read, the best is kept in order,
+// and the corners inside a candidate's triangles come from a box tree of
+// the corners, so a piece costs about the answers it spoils, not a pass
+// over the ring.
 template <class A>
 int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicArray<int>>& outPositions,
                      const A& pts2, const DynamicArray<int>& corners, int maxSides, int mode,

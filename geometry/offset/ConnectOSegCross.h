@@ -3,11 +3,13 @@
 // against each other and themselves, trimmed at their crossings and merged
 // across them. Included only by OffsetSegLegacy.cpp.
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "foundation/Sort.h"
 #include "geometry/base/IdT.h"
+#include "geometry/base/LineCut.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
 #include "geometry/intersect/CutSegLeg.h"
@@ -53,6 +55,24 @@ bool IsCircleNear(const ViewCircle<T>& a, const ViewCircle<T>& b, T tol) {
 template <class T>
 void DropCut(CutSegLeg<T>& r, int i) {
     DeleteItemInCont(r.cuts.items, r.cuts.count, i);
+}
+
+// Neighbouring lines of one chunk that meet (fractions sA, sB) only where
+// e starts and k ends: the records would get one cut each, at e's start and
+// k's end, which the joint rule drops, so no trim can follow.
+template <class T>
+bool IsJointOnly(const BaseSeg<T>& e, const BaseSeg<T>& k, T sA, T sB, T tol) {
+    if (!(tol > T(0)))
+        return false;
+    Vec3<T> pA, pB, es, ks, ke;
+    e.CalcPnt(pA, FracToT(e, sA));
+    k.CalcPnt(pB, FracToT(k, sB));
+    if (pA.Dist(pB) < tol)
+        pB = pA;
+    e.CalcStartPos(es);
+    k.CalcStartPos(ks);
+    k.CalcEndPos(ke);
+    return IsNearEach(pA, es, tol) && !IsNearEach(pB, ks, tol) && IsNearEach(pB, ke, tol);
 }
 
 }  // namespace connectoseg_detail
@@ -137,8 +157,7 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
         byX[k] = IdT<T>{k, cirV[k].x};
         rmax = cirV[k].r > rmax ? cirV[k].r : rmax;
     }
-    if (nv > 1)
-        SortArray(byX.data, 0, nv - 1);
+    std::sort(byX.begin(), byX.end());
     DynamicArray<int> near;
     for (int ei = cj.Count() - 1; ei >= 0; --ei) {
         const ViewCircle<T>& ce = circJ[ei];
@@ -174,6 +193,14 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
             }
             if (e->Count() < 2 || k->Count() < 2)
                 continue;
+            // Lines that cannot meet, or neighbours that meet only at their
+            // joint, need no records (most near pairs).
+            if (e->Count() == 2 && k->Count() == 2) {
+                T sA = 0, sB = 0;
+                const int form = CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
+                if (form == 0 || (form == 1 && same && ei == ki + 1 && IsJointOnly<T>(*e, *k, sA, sB, tol)))
+                    continue;
+            }
             CutSegLeg<T> re(*e, kAxis), rk(*k, kAxis);
             Container<Index> shared;
             if (re.IntersectSeg_leg(shared, rk, e == k, kAxis, tol) == 0)

@@ -72,12 +72,18 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
     const T limit = std::numbers::pi_v<T> / 4;
     for (int j = 0; j < out.Count(); ++j) {
         Chain& c = *out[j];
-        for (int i = 0; i < c.Count();) {
-            OffsetSegLegacy* s = c[i];
-            const int m = c.Count();
+        // One pass that closes up behind it: the chain as it stands is the
+        // kept slots [0, w) and the slots still to visit [at, count), so a
+        // fold costs no shift of the rest.
+        OffsetSegLegacy** it = c.items;
+        const int count = c.Count();
+        int w = 0;
+        for (int at = 0; at < count; ++at) {
+            OffsetSegLegacy* s = it[at];
+            const int m = w + (count - at);
             bool fold = false;
             if (m > 1 && s->Count() == 2 && s->kind == kLineAfter) {
-                OffsetSegLegacy& p = *c[(i - 1 + m) % m];
+                OffsetSegLegacy& p = *(w > 0 ? it[w - 1] : it[count - 1]);
                 V3 a, b;
                 if (p.Count() >= 2 && !p.closed) {
                     p.CalcCp(a, p.Count() - 1);
@@ -95,7 +101,7 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                     fold = true;
                 }
             } else if (m > 1 && s->Count() == 2 && s->kind == kLineBefore) {
-                OffsetSegLegacy& q = *c[(i + 1) % m];
+                OffsetSegLegacy& q = *(at + 1 < count ? it[at + 1] : it[0]);
                 V3 a, b;
                 if (q.Count() >= 2 && !q.closed) {
                     q.CalcCp(a, 0);
@@ -112,11 +118,13 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                     fold = true;
                 }
             }
+            it[at] = nullptr;
             if (fold)
-                DeleteItemInCont(c.items, c.count, i);
+                delete s;
             else
-                ++i;
+                it[w++] = s;
         }
+        c.count = w;
     }
 }
 

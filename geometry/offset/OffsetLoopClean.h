@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "foundation/NearViewBoxes.h"
 #include "geometry/base/DivideSegCuts.h"
 #include "geometry/base/IterPnt.h"
 #include "geometry/curve/SegBox.h"
@@ -77,6 +79,9 @@ struct CleanBases {
     DynamicArray<const OSeg<T>*> oseg;
     DynamicArray<Box3<T>> box;
     DynamicArray<T> d;
+    DynamicArray<char> isLine;
+    std::unique_ptr<NearViewBoxes<T>> tree;
+    mutable DynamicArray<int> near;
 
     template <class L>
     explicit CleanBases(const L& loop) {
@@ -87,17 +92,31 @@ struct CleanBases {
             oseg.Add(o, 16);
             box.Add(SegCpBox(*o->base), 16);
             d.Add(od, 16);
+            isLine.Add(o->base->IsLSEG() ? 1 : 0, 16);
         }
+        tree = std::make_unique<NearViewBoxes<T>>(box, 0, 1);
     }
 
     // p, on the offset of own (offset ownD), lies nearer another base than
     // the smaller of the two offsets: inside the zone that offset leaves empty.
     bool TooNear(const OSeg<T>* own, T ownD, const Vec3<T>& p, T tol) const {
         const bool line = !own->offset.IsNull() && own->offset->IsLSEG();
-        for (int j = 0; j < oseg.Count(); ++j) {
+        // No limit below passes ownD less tol, and a base whose box lies
+        // farther off on x or y is as far from p: the tree finds the rest,
+        // with room for rounding (a coordinate that is not a number keeps
+        // nothing apart).
+        const T reach =
+            (ownD - std::min(tol, T(0))) * T(1 + 1e-6) + T(1e-12) * (std::fabs(p.x) + std::fabs(p.y));
+        Box3<T> q;
+        q.min = q.max = Vec3<T>(p.x, p.y, T(0));
+        q.set = true;
+        near.Reset();
+        tree->Find(near, q, reach);
+        for (int k = 0; k < near.Count(); ++k) {
+            const int j = near[k];
             if (oseg[j] == own)
                 continue;
-            const T slack = T(line && oseg[j]->base->IsLSEG() ? kCleanSlackLine : kCleanSlack);
+            const T slack = T(line && isLine[j] ? kCleanSlackLine : kCleanSlack);
             const T lim = std::min(ownD, d[j]) * (T(1) - slack) - tol;
             if (!(lim > T(0)))
                 continue;
@@ -130,6 +149,11 @@ inline bool CleanSamePnt(int32_t pa, int32_t sa, int32_t pb, int32_t sb) {
     return pa >= 0 && pa == pb && sa == sb;
 }
 
+// One number for a point and its state, equal exactly when both are.
+inline int64_t CleanPntKey(int32_t pnt, int32_t state) {
+    return int64_t(uint64_t(uint32_t(pnt)) << 32 | uint32_t(state));
+}
+
 // The kept parts show a fault of the orientation: a part of a based offset
 // nearer another base than allowed, or, in a closed loop, an end that no
 // kept part goes on from.
@@ -150,14 +174,18 @@ bool CleanNeeded(const L& loop, const CleanBases<T>& bases, T tol) {
     }
     if (loop.closed == 0)
         return false;
+    // The starts that name a point, sorted, so that each end is looked up.
+    DynamicArray<int64_t> starts;
+    starts.ReAllocMem(kept.Count());
+    for (int j = 0; j < kept.Count(); ++j) {
+        const PRef<T>& s = kept[j]->PC(0);
+        if (s.pnt >= 0)
+            starts.Add(CleanPntKey(s.pnt, s.state), kept.Count());
+    }
+    std::sort(starts.begin(), starts.end());
     for (int i = 0; i < kept.Count(); ++i) {
         const PRef<T>& e = kept[i]->PC(kept[i]->Count() - 1);
-        bool found = false;
-        for (int j = 0; j < kept.Count() && !found; ++j) {
-            const PRef<T>& s = kept[j]->PC(0);
-            found = CleanSamePnt(e.pnt, e.state, s.pnt, s.state);
-        }
-        if (!found)
+        if (e.pnt < 0 || !std::binary_search(starts.begin(), starts.end(), CleanPntKey(e.pnt, e.state)))
             return true;
     }
     return false;

@@ -51,20 +51,25 @@ void OffsetLoop<T>::IntersectOSeg(NewPntCnt& cnt, T tol) {
     const int n = records.Count();
     const int32_t firstPnt = cnt.Count();
     // Control boxes hold their segments: pairs whose boxes stay apart by
-    // more than tol in the view cannot meet, and most pairs of a long loop do.
+    // more than tol in the view cannot meet, and most pairs of a long loop
+    // do. The tree hands out the others in the order of the double loop.
     DynamicArray<Box3<T>> boxes;
     boxes.ReAllocMem(n);
     for (int i = 0; i < n; ++i)
         boxes.Add(SegCpBox(*records[i]->seg), n);
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j) {
+    const NearViewBoxes<T> tree(boxes, s_xpaxis[oloop_detail::kAxis], s_ypaxis[oloop_detail::kAxis]);
+    DynamicArray<int> near;
+    for (int i = 0; i < n; ++i) {
+        near.Reset();
+        tree.Find(near, boxes[i], tol);
+        for (int k = 0; k < near.Count(); ++k) {
+            const int j = near[k];
             // Two unchanged copies never cut each other.
-            if ((records[i]->flags & 1) != 0 && (records[j]->flags & 1) != 0)
-                continue;
-            if (boxes[i].set && boxes[j].set && !boxes[i].IsBoxOverlap(boxes[j], oloop_detail::kAxis, tol))
+            if (j <= i || ((records[i]->flags & 1) != 0 && (records[j]->flags & 1) != 0))
                 continue;
             Rec::IntersectSeg_leg(cnt, *records[i], *records[j], true, oloop_detail::kAxis, tol, tol);
         }
+    }
     const int32_t endPnt = cnt.Count();
     if (endPnt > firstPnt) {
         oloop_detail::LentRecords<T> lent(records);

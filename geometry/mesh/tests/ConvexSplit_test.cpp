@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "geometry/mesh/ConvexSplit.h"
+#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/TriPredicates.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 
 namespace ConvexSplitTest {
@@ -315,6 +317,143 @@ TEST(ConvexSplit, RandomStarsSplitIntoConvexTiles) {
             }
         }
     }
+}
+
+namespace {
+
+// The plain greedy walk: every start of the ring grown afresh for every
+// piece, each new fan triangle checked against every later ring entry in
+// ring order. The split must give exactly its pieces, in its order.
+std::vector<std::vector<int>> PlainSplit(const Pts& pts, const DynamicArray<int>& corners, int maxSides,
+                                         int mode, bool acw) {
+    const int n = corners.Count();
+    std::vector<std::vector<int>> out;
+    if (n < 3 || pts.Count() != n || maxSides < 3 || mode < 0 || mode > 2)
+        return out;
+    auto against = [acw](double t) {
+        return acw ? t < -polpred_detail::kTurnTol : t > polpred_detail::kTurnTol;
+    };
+    DynamicArray<int> ring;
+    for (int i = 0; i < n; ++i)
+        ring.Add(i, n);
+    auto emit = [&](int start, int size) {
+        std::vector<int> v;
+        for (int i = 0; i < size; ++i)
+            v.push_back(ring[(start + i) % ring.Count()]);
+        out.push_back(v);
+    };
+    while (ring.Count() > 0) {
+        const int r = ring.Count();
+        int bestStart = -1, bestSize = 0;
+        double bestScore = 0;
+        for (int s = 0; s < r; ++s) {
+            int size = 0;
+            double score = 0;
+            const V2 S = pts[ring[s]], S1 = pts[ring[(s + 1) % r]];
+            for (long long k = 3; k <= r && k <= maxSides; ++k) {
+                const int ia = ring[(s + k - 3) % r], ib = ring[(s + k - 2) % r], ic = ring[(s + k - 1) % r];
+                const V2 PA = pts[ia], PB = pts[ib], PC = pts[ic];
+                if (against((S - PC).Cross(S1 - S)) || against((PB - PA).Cross(PC - PB)))
+                    break;
+                const bool triAcw = (PC - PB).Cross(S - PB) > 0;
+                bool blocked = false;
+                for (long long i = k; i < r && !blocked; ++i) {
+                    const int q = ring[(s + i) % r];
+                    const int pq = corners[q];
+                    blocked = pq != corners[ib] && pq != corners[ic] && pq != corners[ring[s]] &&
+                              IsPntInTriangleFnc(pts[q], PB, PC, S, triAcw);
+                }
+                if (blocked)
+                    break;
+                if (against((PC - PB).Cross(S - PC)))
+                    continue;
+                const Interval iv(s, int(k));
+                const double q =
+                    mode == 2 ? NGonRatioQUADTRI_90DEG(pts, ring, iv) : NGonRatioUniform(pts, ring, iv);
+                if (mode == 0 || q > score) {
+                    size = int(k);
+                    score = q;
+                }
+            }
+            const bool better =
+                size > 0 &&
+                (mode == 0 ? size > bestSize || (size == bestSize && score > bestScore) : score > bestScore);
+            if (better) {
+                bestStart = s;
+                bestSize = size;
+                bestScore = score;
+            }
+        }
+        if (bestSize == 0) {
+            emit(0, r);
+            return out;
+        }
+        emit(bestStart, bestSize);
+        if (bestSize == r)
+            break;
+        DynamicArray<int> rest;
+        for (int i = 0; i < r; ++i) {
+            const int d = ((i - bestStart) % r + r) % r;
+            if (d == 0 || d >= bestSize - 1)
+                rest.Add(ring[i], r);
+        }
+        ring = rest;
+    }
+    return out;
+}
+
+// A random outline of one of several kinds, at a scale from tiny to huge.
+Pts HardOutline(std::mt19937& rng, int kind, double scale) {
+    std::uniform_real_distribution<double> u(0, 1);
+    const int n = std::uniform_int_distribution<int>(3, 28)(rng);
+    Pts p;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * (i + (kind == 1 ? 0 : 0.6 * u(rng))) / n;
+        double rad = kind == 1 ? (i % 2 ? 0.4 : 1.0) : 0.2 + 0.8 * u(rng);
+        V2 v(rad * std::cos(a), rad * std::sin(a));
+        if (kind == 2)
+            v = V2(std::round(4 * u(rng)) / 4, std::round(4 * u(rng)) / 4);  // a tangle on a lattice
+        if (kind == 3 && i > 0 && u(rng) < 0.3)
+            v = p[i - 1] * (1 / scale);  // a repeated corner
+        if (kind == 4)
+            v = V2(std::round(3 * std::cos(a)), std::round(3 * std::sin(a)));  // collinear runs and repeats
+        p.Add(v * scale, n);
+    }
+    return p;
+}
+
+}  // namespace
+
+// The split on random outlines (stars, spikes, lattice tangles, repeated and
+// collinear corners, corners sharing a point index), at tiny and huge
+// scales, in every mode and both orientations, gives the pieces of the
+// plain walk in the plain walk's order.
+TEST(ConvexSplit, SameAsThePlainWalk) {
+    std::mt19937 rng(23);
+    int cases = 0;
+    for (int iter = 0; iter < 250; ++iter) {
+        const double scale = iter % 5 == 0 ? 1e-7 : iter % 5 == 1 ? 1e7 : 1;
+        Pts p = HardOutline(rng, iter % 5, scale);
+        const bool acw = iter % 2 == 0;
+        if (!acw)
+            for (int i = 0, j = p.Count() - 1; i < j; ++i, --j)
+                std::swap(p[i], p[j]);
+        DynamicArray<int> corners = Corners(p.Count());
+        if (iter % 7 == 3)
+            corners[p.Count() / 2] = corners[0];  // two corners naming one point
+        for (const int mode : {0, 1, 2})
+            for (const int maxSides : {INT_MAX, 4}) {
+                Container<DynamicArray<int>> polys, positions;
+                const int pieces = _ConvertPolygon2(polys, positions, p, corners, maxSides, mode, acw);
+                const std::vector<std::vector<int>> want = PlainSplit(p, corners, maxSides, mode, acw);
+                ASSERT_EQ(pieces, int(want.size())) << "iter " << iter << " mode " << mode;
+                for (int k = 0; k < pieces; ++k)
+                    ASSERT_EQ(Vec(*positions[k]), want[k])
+                        << "iter " << iter << " mode " << mode << " piece " << k;
+                ++cases;
+            }
+    }
+    EXPECT_EQ(cases, 250 * 6);
 }
 
 }  // namespace ConvexSplitTest

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <initializer_list>
 #include <memory>
+#include <random>
 
 #include "geometry/intersect/CutSegLeg.h"
+#include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
@@ -380,6 +382,60 @@ TEST(ConnectOSegJoints, PiecesWithoutACourseAreDropped) {
     ASSERT_EQ(chunks[0]->Count(), 2);
     EXPECT_EQ((*chunks[0])[0], a);
     EXPECT_EQ((*chunks[0])[1], b);
+}
+
+// The crossing pass skips making records for two lines that cannot meet in
+// closed form, and for neighbours that meet only where one ends and the next
+// starts: on random lines (shared, repeated and nearly shared ends, nearly
+// parallel ones, tiny and huge coordinates) the records find nothing there,
+// or only the joint cuts the pass drops.
+TEST(ConnectOSegCross, SkippedLinePairsGetNothingFromTheRecords) {
+    const double tol = 1e-9;
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> cell(0, 4), pick(0, 5);
+    std::uniform_real_distribution<double> jitter(-1, 1);
+    int apart = 0, joint = 0;
+    for (const double scale : {1e-6, 1.0, 1e6}) {
+        auto lattice = [&] { return V3(cell(rng), cell(rng), 0) * scale; };
+        for (int it = 0; it < 3000; ++it) {
+            const V3 k0 = lattice(), k1 = lattice();
+            V3 e0 = k1;
+            const int how = pick(rng);
+            if (how == 1)
+                e0 = k1 + V3(jitter(rng), jitter(rng), 0) * (0.5 * tol);
+            else if (how == 2)
+                e0 = lattice();
+            V3 e1 = how == 3 ? e0 + (k1 - k0) * 0.5 + V3(0, 1e-7, 0) * scale : lattice();
+            if (how == 4)
+                e1 = e0 + (k1 - k0) + V3(jitter(rng), jitter(rng), 0) * 1e-5 * scale;
+            OSL e, k;
+            e.AllocLine(e0, e1);
+            k.AllocLine(k0, k1);
+            double sA = 0, sB = 0;
+            const int form = CutSegLeg<double>::LineCrossing(sA, sB, e, k, e_PAxis_Front, tol);
+            const bool skipJoint = form == 1 && connectoseg_detail::IsJointOnly<double>(e, k, sA, sB, tol);
+            if (form != 0 && !skipJoint)
+                continue;
+            CutSegLeg<double> re(e, e_PAxis_Front), rk(k, e_PAxis_Front);
+            Container<Index> shared;
+            const int n = re.IntersectSeg_leg(shared, rk, false, e_PAxis_Front, tol);
+            if (form == 0) {
+                ++apart;
+                EXPECT_EQ(n, 0);
+                EXPECT_EQ(re.CutCount() + rk.CutCount(), 0);
+                continue;
+            }
+            ++joint;
+            if (n == 0)
+                continue;
+            ASSERT_EQ(re.CutCount(), 1) << it;
+            ASSERT_EQ(rk.CutCount(), 1) << it;
+            EXPECT_EQ(re.cuts[0]->t, e.StartT());
+            EXPECT_EQ(rk.cuts[0]->t, k.EndT());
+        }
+    }
+    EXPECT_GT(apart, 100);
+    EXPECT_GT(joint, 100);
 }
 
 }  // namespace
