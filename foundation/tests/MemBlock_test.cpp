@@ -249,7 +249,7 @@ TEST(MemBlock, BlockSizeIsFixedOnceABlockExists) {
 TEST(MemBlock, BlockSizeNoHeapCanGiveIsRefusedNotWrapped) {
     // The header plus a block of nearly 2^64 bytes wrapped to a small
     // allocation that the write then overran.
-    for (const uint64_t size : {UINT64_MAX, UINT64_MAX - 8, UINT64_MAX - 64}) {
+    for (const uint64_t size : {UINT64_MAX, UINT64_MAX - 8, UINT64_MAX - 32}) {
         MemBlock s;
         ASSERT_TRUE(s.SetBlockSize(size));
         const unsigned char b = 7;

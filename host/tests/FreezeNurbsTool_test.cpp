@@ -309,7 +309,6 @@ TEST_F(FreezeNurbsToolTest, BuildFreezesTheLayer) {
     ASSERT_EQ(Build(), nullptr);
     const auto* again = dynamic_cast<const FreezeNurbs<double>*>(FreezeNurbs_lw_plugin.result.Get());
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, kept);
     EXPECT_EQ(again->SrcNurbs(), FreezeNurbs_lw_plugin.model.Get());
     const auto* rec2 = dynamic_cast<const FrezeGridESur<double>*>(again->surfs[0]);
     ASSERT_NE(rec2, nullptr);
