@@ -115,15 +115,15 @@ bool CvbOnSurface(CVolumes& vols, int obj, const Vec3<double>& p, double tol) {
     return false;
 }
 
-// Whether p lies on a face of s (within tol).
-bool CvbOnFaces(Polys& s, const Vec3<double>& p, double tol) {
+// The first face of s that p lies on (within tol); null for none.
+const Pol* CvbFaceAt(Polys& s, const Vec3<double>& p, double tol) {
     for (int i = 0; i < s.pols.Count(); ++i) {
         Pol* f = s.pols[i];
         if (f && f->box.IsPntInsideB(p, tol) && (f->Is2D() || f->Alloc2d()) && f->IsPntOnPolygonCS(p, tol) &&
             (f->IsPntInsidePolygon(p, tol) || f->IsPntOnEdgePolygon(p, tol)))
-            return true;
+            return f;
     }
-    return false;
+    return nullptr;
 }
 
 // Whether set s, which does not cross object obj, lies inside it: read at
@@ -189,6 +189,15 @@ bool CvbFinite(const Polys& s) {
     return true;
 }
 
+// Twice the face's area along its normal (Newell's sum over its corners).
+Vec3<double> CvbAreaNormal(const Pol& f) {
+    Vec3<double> n;
+    const Vec3<double> o = f.CornerPos(0);
+    for (int k = 1; k + 1 < f.Count(); ++k)
+        n += (f.CornerPos(k) - o).Cross(f.CornerPos(k + 1) - o);
+    return n;
+}
+
 // Thickness of a closed set: twice its volume over its area (a slab's
 // thickness, a cube's side over three).
 double CvbThickness(const Polys& s) {
@@ -197,19 +206,17 @@ double CvbThickness(const Polys& s) {
         const Pol* f = s.pols[i];
         if (!f || f->Count() < 3)
             continue;
-        Vec3<double> n;
-        const Vec3<double> o = f->CornerPos(0);
-        for (int k = 1; k + 1 < f->Count(); ++k)
-            n += (f->CornerPos(k) - o).Cross(f->CornerPos(k + 1) - o);
-        vol += o.Dot(n) / 6;
+        const Vec3<double> n = CvbAreaNormal(*f);
+        vol += f->CornerPos(0).Dot(n) / 6;
         area += n.Length() / 2;
     }
     return area > 0 ? 2 * std::abs(vol) / area : 0;
 }
 
 // The centre of the piece's largest triangle: a point on the piece away
-// from its edges. False for a piece without area.
-bool CvbInnerPoint(const Polys& piece, Vec3<double>& out) {
+// from its edges, and (when asked) the face it lies on. False for a piece
+// without area.
+bool CvbInnerPoint(const Polys& piece, Vec3<double>& out, const Pol** on = nullptr) {
     double best = 0;
     for (int i = 0; i < piece.pols.Count(); ++i) {
         const Pol* f = piece.pols[i];
@@ -225,10 +232,29 @@ bool CvbInnerPoint(const Polys& piece, Vec3<double>& out) {
             if (area > best) {
                 best = area;
                 out = (a + b + c) / 3.0;
+                if (on)
+                    *on = f;
             }
         }
     }
     return best > 0;
+}
+
+// Code of a piece of an object that shares no volume with the new object,
+// cut against W (what is left of it): against a face of W the same way (3)
+// or the opposite way (5), else outside (4). Where an earlier object took a
+// part of W in, W is open and its face ends there; the cut along that end
+// parts the piece on W from the piece against the earlier object, which
+// stays.
+int CvbTouchCode(const Polys& piece, Polys& w, double tol) {
+    Vec3<double> p;
+    const Pol* on = nullptr;
+    if (!CvbInnerPoint(piece, p, &on) || !on)
+        return 4;
+    const Pol* f = CvbFaceAt(w, p, tol);
+    if (!f)
+        return 4;
+    return CvbAreaNormal(*on).Dot(CvbAreaNormal(*f)) > 0 ? 3 : 5;
 }
 
 // Points of r's faces within tol of each other (each coordinate) take the
@@ -463,9 +489,11 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
 
             // The object is cut by and classified against B as it came. In a
             // union W loses what earlier objects took in and is open: there B
-            // is taken afresh, else W is B.
+            // is taken afresh, else W is B. An object B only touches shares
+            // no volume with it, and is cut against W itself: a face of it
+            // goes only where W still is.
             std::unique_ptr<CutEdgLeg> fresh;
-            if (mode == e_RTBOOL_Add)
+            if (mode == e_RTBOOL_Add && pass == 0)
                 fresh = std::make_unique<CutEdgLeg>(b, false, cs);
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
@@ -489,15 +517,14 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                 // counts as outside it.
                 for (int l = 0; l < pa.pieces.Count(); ++l) {
                     const Polys* piece = pa.pieces[l];
-                    int code = piece && bClosed ? a->booleanAB(*piece, sob, pa.Edges(l), ob, 0) : 4;
+                    int code = 4;
+                    if (piece && pass == 1)
+                        code = CvbTouchCode(*piece, w, t);
+                    else if (piece && bClosed)
+                        code = a->booleanAB(*piece, sob, pa.Edges(l), ob, 0);
                     Vec3<double> p;
                     if (code == 0)
                         code = CvbInnerPoint(*piece, p) && whole.CalcPointInside(0, p, t) ? 2 : 4;
-                    // Where B only touches, a face against it goes only where
-                    // B is still left.
-                    if (pass == 1 && (code == 3 || code == 5) &&
-                        !(CvbInnerPoint(*piece, p) && CvbOnFaces(w, p, t)))
-                        code = 4;
                     codeA.Add(code, pa.pieces.Count());
                     share = share || code == 2 || code == 3;
                 }
