@@ -22,22 +22,21 @@
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/BaseSeg.h"
 
-// Length of the circular arc from p0 through p1 to p2, p1 taken as the
-// middle of the arc (exact up to a half circle); the chord when the points
-// lie on one line or p0 and p2 coincide.
+// Length of the circular arc from p0 through p1 to p2, p1 anywhere on it:
+// the turn at p1 is half the arc's angle phi, so the arc is the chord times
+// phi / sin(phi) (exact for any three points of a circle, so that rational
+// arcs, whose middle parameter is not their middle point, settle at once);
+// the chord when the points lie on one line or p0 and p2 coincide.
 template <class T>
 T Arc3PntLength(const Vec3<T>& p0, const Vec3<T>& p1, const Vec3<T>& p2) {
-    const T c = p0.Dist(p2) / 2;
-    if (c < T(1e-10))
-        return 2 * c;
-    const T d = p1.DistLine(p0, p2);
-    if (d < T(1e-10))
-        return 2 * c;
-    const T e = c * c + d * d;
-    T s = 2 * c * d / e;
-    if (s > T(1))
-        s = T(1);  // rounding only: 2cd <= c^2 + d^2
-    return std::asin(s) * (e / d);
+    const T c = p0.Dist(p2);
+    if (c < T(2e-10))
+        return c;
+    const Vec3<T> u = p1 - p0, v = p2 - p1;
+    const T phi = std::atan2(u.Cross(v).Length(), u.Dot(v));
+    if (phi < T(1e-8))
+        return c;  // off by c phi^2 / 6 at most
+    return c * phi / std::sin(phi);
 }
 
 // One arc of a length table: the curve points at t0, t1 = (t0 + t2) / 2 and

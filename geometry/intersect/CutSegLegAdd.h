@@ -97,7 +97,10 @@ int CutSegLeg<T>::AddFootCutThresh(const CutT& c, bool /*flag*/, T thresh) {
     CutT* n = new CutT(c);
     if (!c.HasPnt())
         n->pnt.MoveObj(new V3(p));
-    cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, n, at, 16);
+    // The table doubles when full: grown by a fixed step, n cuts would copy
+    // it about n / 16 times.
+    const unsigned step = cuts.Count() > 16 ? unsigned(cuts.Count()) : 16u;
+    cuts.items = InsertItemToCont(cuts.items, cuts.count, cuts.capacity, n, at, step);
     return at;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <vector>
 
 #include "data_structures/cell/EnumCells.h"
 #include "geometry/offset/CursRoundCorn.h"
@@ -34,39 +35,64 @@ bool HasAllValues(const Container<Cur>& curves, const Container<DynamicArray<dou
     return true;
 }
 
-// The largest setback each line corner of c may take: what its two sides
-// leave once each side's neighbouring corner took its share (shares in
-// proportion to what the two corners ask; a side ending free leaves any
-// length). Curved corners get no bound here.
-void SetbackLimits(DynamicArray<double>& most, const Cur& c, int corners, const DynamicArray<double>& vals,
-                   e_RoundMode mode) {
+// Every corner's cut-back at the value asked, then held to what its sides
+// leave: where a side's two corners together take more than its length,
+// each gets a share in proportion to what it takes (a side ending free
+// leaves its one corner any length). A line corner is cut back by its
+// share; a curved corner's value is lowered until its cut fits. ok[j] false
+// leaves corner j sharp.
+void PlanCorners(std::vector<cursround::CornCut>& cuts, std::vector<char>& ok, const Curs& set, int cur,
+                 int corners, const DynamicArray<double>& vals, e_RoundMode mode, double tol) {
+    using namespace cursround;
+    const Cur& c = *set.CurAt(cur);
     const int n = c.SegCount();
-    DynamicArray<double> want;
-    want.ReAlloc(corners);
-    most.ReAlloc(corners);
+    constexpr double kAny = std::numeric_limits<double>::infinity();
+    cuts.assign(size_t(corners), CornCut());
+    ok.assign(size_t(corners), 0);
+    std::vector<double> in(size_t(corners), 0), out(size_t(corners), 0);
+    std::vector<double> mostIn(size_t(corners), kAny), mostOut(size_t(corners), kAny);
+    const auto sides = [&](int j, const BaseSeg<double>*& A, const BaseSeg<double>*& B) {
+        A = c.SegAt(j);
+        B = c.SegAt((j + 1) % n);
+        // A closed segment of its own is smooth all round.
+        return A && B && A->Count() >= 2 && B->Count() >= 2 && !(A == B && A->closed);
+    };
     for (int j = 0; j < corners; ++j) {
-        const BaseSeg<double>* A = c.SegAt(j);
-        const BaseSeg<double>* B = c.SegAt((j + 1) % n);
-        const bool lines = A && B && A != B && A->Count() == 2 && B->Count() == 2;
-        want[j] = lines ? cursround::LineCornSetback(*A, *B, mode, vals[j]) : 0;
-        most[j] = std::numeric_limits<double>::infinity();
+        const BaseSeg<double>*A, *B;
+        if (!sides(j, A, B))
+            continue;
+        const size_t u = size_t(j);
+        if (A->Count() == 2 && B->Count() == 2) {
+            in[u] = out[u] = LineCornSetback(*A, *B, mode, vals[j]);
+            ok[u] = LineCorn(cuts[u], *A, *B, mode, vals[j], kAny);
+        } else if ((ok[u] = CurvedCorn(cuts[u], set, cur, j, (j + 1) % n, vals[j], tol))) {
+            CutTakes(in[u], out[u], cuts[u], *A, *B);
+        }
+        if (!ok[u])
+            in[u] = out[u] = 0;
     }
     // Side s runs from corner s - 1 (when there is one) to corner s.
     for (int s = 0; s < n; ++s) {
         const BaseSeg<double>* side = c.SegAt(s);
-        if (!side || side->Count() != 2)
-            continue;
         const int end = s < corners ? s : -1;
         const int start = s > 0 ? s - 1 : (corners == n ? n - 1 : -1);
-        if (end < 0 || start < 0)
+        if (!side || end < 0 || start < 0 || start == end)
             continue;  // a free end leaves the side whole
-        const double L = side->CalcLength(), sum = want[start] + want[end];
-        const auto hold = [&](int k) {
-            const double share = sum > L ? L * want[k] / sum : L;
-            most[k] = std::min(most[k], share);
-        };
-        hold(start);
-        hold(end);
+        const double L = side->CalcLength(), sum = in[size_t(end)] + out[size_t(start)];
+        if (!(sum > L))
+            continue;
+        mostIn[size_t(end)] = std::min(mostIn[size_t(end)], L * in[size_t(end)] / sum);
+        mostOut[size_t(start)] = std::min(mostOut[size_t(start)], L * out[size_t(start)] / sum);
+    }
+    for (int j = 0; j < corners; ++j) {
+        const size_t u = size_t(j);
+        const BaseSeg<double>*A, *B;
+        if (!ok[u] || !sides(j, A, B) || (in[u] <= mostIn[u] && out[u] <= mostOut[u]))
+            continue;
+        if (A->Count() == 2 && B->Count() == 2)
+            ok[u] = LineCorn(cuts[u], *A, *B, mode, vals[j], std::min(mostIn[u], mostOut[u]));
+        else
+            ok[u] = HeldCurvedCorn(cuts[u], set, cur, j, (j + 1) % n, vals[j], mostIn[u], mostOut[u], tol);
     }
 }
 
@@ -103,20 +129,14 @@ bool Curs::RoundCorn(Curs& out, DynamicArray<int>* rounded, Container<DynamicArr
         // sharp is not listed, so its sides are kept across it.
         DynamicArray<int> done;
         const DynamicArray<double>& vals = *values[i];
-        DynamicArray<double> most;
-        SetbackLimits(most, *c, corners, vals, md);
+        std::vector<CornCut> cuts;
+        std::vector<char> ok;
+        PlanCorners(cuts, ok, *this, i, corners, vals, md, tol);
         for (int j = 0; j < corners; ++j) {
             const int k = (j + 1) % n;
             const BaseSeg<double>* A = c->SegAt(j);
-            const BaseSeg<double>* B = c->SegAt(k);
-            // A closed segment of its own is smooth all round.
-            if (!A || !B || A->Count() < 2 || B->Count() < 2 || (A == B && A->closed))
-                continue;
-            CornCut cut;
-            const bool lines = A->Count() == 2 && B->Count() == 2;
-            const bool ok = lines ? LineCorn(cut, *A, *B, md, vals[j], most[j])
-                                  : CurvedCorn(cut, *this, i, j, k, vals[j], tol);
-            if (!ok || AddCornPiece(T, cut, md, c->sketch) < 0)
+            const CornCut& cut = cuts[size_t(j)];
+            if (!ok[size_t(j)] || AddCornPiece(T, cut, md, c->sketch) < 0)
                 continue;
             c->cutCur->AddFootCutThresh(SegCutLeg<double>(cut.pA, cut.tA), j, tol);
             c->cutCur->AddFootCutThresh(SegCutLeg<double>(cut.pB, cut.tB), k, tol);

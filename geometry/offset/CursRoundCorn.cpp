@@ -168,6 +168,49 @@ bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, 
     return cut.a.IsFinite() && cut.x.IsFinite() && cut.b.IsFinite();
 }
 
+void CutTakes(double& in, double& out, const CornCut& cut, const BaseSeg<double>& A,
+              const BaseSeg<double>& B) {
+    in = A.CalcLength() - A.CalcLength(cut.tA);
+    out = B.CalcLength(cut.tB);
+}
+
+bool HeldCurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, double mostIn,
+                    double mostOut, double tol) {
+    const Cur* c = set.CurAt(cur);
+    const BaseSeg<double>* A = c ? c->SegAt(j) : nullptr;
+    const BaseSeg<double>* B = c ? c->SegAt(k) : nullptr;
+    if (!A || !B || !(v > 0) || !std::isfinite(v))
+        return false;
+    const auto fits = [&](CornCut& at, double r) {
+        if (!CurvedCorn(at, set, cur, j, k, r, tol))
+            return false;
+        double in = 0, out = 0;
+        CutTakes(in, out, at, *A, *B);
+        return in <= mostIn + tol && out <= mostOut + tol;
+    };
+    // The cut grows with the value: it fits at lo and not at hi.
+    double lo = v, hi = v;
+    CornCut best;
+    do {
+        hi = lo;
+        lo /= 4;
+        if (!(lo > kNoLength))
+            return false;
+    } while (!fits(best, lo));
+    for (int i = 0; i < 40 && hi - lo > tol; ++i) {
+        const double mid = (lo + hi) / 2;
+        CornCut at;
+        if (fits(at, mid)) {
+            lo = mid;
+            best = at;
+        } else {
+            hi = mid;
+        }
+    }
+    cut = best;
+    return true;
+}
+
 namespace {
 
 int AddCornPieceOnly(Curs& set, const CornCut& cut, e_RoundMode mode, int colour) {

@@ -50,6 +50,18 @@ bool LineCorn(CornCut& cut, const BaseSeg<double>& A, const BaseSeg<double>& B, 
 // two pieces, or tangents that do not meet.
 bool CurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, double tol);
 
+// The lengths a cut takes off its sides: along A from the cut to the
+// corner, along B from the corner to the cut.
+void CutTakes(double& in, double& out, const CornCut& cut, const BaseSeg<double>& A,
+              const BaseSeg<double>& B);
+
+// CurvedCorn with the value lowered until the cut takes at most mostIn of
+// its incoming side and mostOut of its outgoing one: the largest such value
+// found (quartered down to one that fits, then halved between). False, the
+// corner to stay sharp, when none above kNoLength does.
+bool HeldCurvedCorn(CornCut& cut, const Curs& set, int cur, int j, int k, double v, double mostIn,
+                    double mostOut, double tol);
+
 // The corner piece as a new curve of set (element index -1): a fillet arc
 // a-x-b, a chamfer line a-b, or a blend of degree 2 through a, x, b with
 // unit weights. Its index, -1 when refused, for another mode, or when a

@@ -7,7 +7,7 @@
 //
 // Bodies: CVolumes.cpp (building, adding, freeing, lookups),
 // CVolumesInside.cpp (the inside test), CRay.cpp (ray and line hits),
-// CVolumesBoolean.cpp (booleans).
+// CVolumesBoolean.cpp (booleans), CVolumesWeld.cpp (their last phase).
 
 #include <cstdint>
 

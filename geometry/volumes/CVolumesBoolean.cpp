@@ -10,17 +10,16 @@
 // which is open); an open new object cuts or splits and removes no
 // material; a new object without volume above the tolerance changes
 // nothing, and the cut tolerance stays well below a thin one's thickness.
+// The result is welded and its T-junctions split in CVolumesWeld.cpp.
 
 #include <algorithm>
 #include <cmath>
-#include <array>
 #include <memory>
 #include <set>
-#include <utility>
 #include <vector>
 
-#include "foundation/NearBoxes.h"
 #include "geometry/volumes/CVolumes.h"
+#include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"
 
 namespace {
@@ -115,15 +114,15 @@ bool CvbOnSurface(CVolumes& vols, int obj, const Vec3<double>& p, double tol) {
     return false;
 }
 
-// Whether p lies on a face of s (within tol).
-bool CvbOnFaces(Polys& s, const Vec3<double>& p, double tol) {
+// The first face of s that p lies on (within tol); null for none.
+const Pol* CvbFaceAt(Polys& s, const Vec3<double>& p, double tol) {
     for (int i = 0; i < s.pols.Count(); ++i) {
         Pol* f = s.pols[i];
         if (f && f->box.IsPntInsideB(p, tol) && (f->Is2D() || f->Alloc2d()) && f->IsPntOnPolygonCS(p, tol) &&
             (f->IsPntInsidePolygon(p, tol) || f->IsPntOnEdgePolygon(p, tol)))
-            return true;
+            return f;
     }
-    return false;
+    return nullptr;
 }
 
 // Whether set s, which does not cross object obj, lies inside it: read at
@@ -189,6 +188,15 @@ bool CvbFinite(const Polys& s) {
     return true;
 }
 
+// Twice the face's area along its normal (Newell's sum over its corners).
+Vec3<double> CvbAreaNormal(const Pol& f) {
+    Vec3<double> n;
+    const Vec3<double> o = f.CornerPos(0);
+    for (int k = 1; k + 1 < f.Count(); ++k)
+        n += (f.CornerPos(k) - o).Cross(f.CornerPos(k + 1) - o);
+    return n;
+}
+
 // Thickness of a closed set: twice its volume over its area (a slab's
 // thickness, a cube's side over three).
 double CvbThickness(const Polys& s) {
@@ -197,19 +205,17 @@ double CvbThickness(const Polys& s) {
         const Pol* f = s.pols[i];
         if (!f || f->Count() < 3)
             continue;
-        Vec3<double> n;
-        const Vec3<double> o = f->CornerPos(0);
-        for (int k = 1; k + 1 < f->Count(); ++k)
-            n += (f->CornerPos(k) - o).Cross(f->CornerPos(k + 1) - o);
-        vol += o.Dot(n) / 6;
+        const Vec3<double> n = CvbAreaNormal(*f);
+        vol += f->CornerPos(0).Dot(n) / 6;
         area += n.Length() / 2;
     }
     return area > 0 ? 2 * std::abs(vol) / area : 0;
 }
 
 // The centre of the piece's largest triangle: a point on the piece away
-// from its edges. False for a piece without area.
-bool CvbInnerPoint(const Polys& piece, Vec3<double>& out) {
+// from its edges, and (when asked) the face it lies on. False for a piece
+// without area.
+bool CvbInnerPoint(const Polys& piece, Vec3<double>& out, const Pol** on = nullptr) {
     double best = 0;
     for (int i = 0; i < piece.pols.Count(); ++i) {
         const Pol* f = piece.pols[i];
@@ -225,156 +231,29 @@ bool CvbInnerPoint(const Polys& piece, Vec3<double>& out) {
             if (area > best) {
                 best = area;
                 out = (a + b + c) / 3.0;
+                if (on)
+                    *on = f;
             }
         }
     }
     return best > 0;
 }
 
-// Points of r's faces within tol of each other (each coordinate) take the
-// earliest one's index, across objects too; corners that then repeat go,
-// and faces left with fewer than three corners.
-void CvbWeld(Polys& r, double tol) {
-    const int n = r.pnts.Count();
-    DynamicArray<int> map;
-    map.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        map[i] = -1;
-    for (int f = 0; f < r.pols.Count(); ++f)
-        for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
-            if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
-                map[q] = q;
-    NearBoxes tree;
-    for (int i = 0; i < n; ++i)
-        if (map[i] == i)
-            tree.Add(r.pnts.Pos(i), i);
-    tree.Build();
-    DynamicArray<int> near;
-    bool any = false;
-    for (int i = 0; i < n; ++i) {
-        if (map[i] != i)
-            continue;
-        near.Reset();
-        tree.Find(near, r.pnts.Pos(i), tol);
-        for (int k = 0; k < near.Count(); ++k)
-            if (const int j = near[k]; j > i && map[j] == j) {
-                map[j] = i;
-                any = true;
-            }
-    }
-    if (!any)
-        return;
-    DynamicArray<int> gone;
-    for (int f = 0; f < r.pols.Count(); ++f) {
-        Pol* pol = r.pols[f];
-        if (!pol)
-            continue;
-        bool changed = false;
-        for (int k = 0; k < pol->Count(); ++k)
-            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
-                pol->corners[k] = map[q];
-                changed = true;
-            }
-        if (!changed)
-            continue;
-        pol->Reset2D();
-        r.MergePolyPointsUV(f, tol);
-        if (r.pols[f] && r.pols[f]->Count() < 3)
-            gone.Add(f, 8);
-    }
-    r.SetPolNull(gone);
-    r.ShrinkNull();
-    r.ResetTopo();
-}
-
-// A face edge of r without a partner running back along it (in r or in
-// the host faces that stay, kept) takes in the corners of r and of kept
-// lying on it between its ends (within tol): faces of different objects
-// meeting along one line share its points. A corner put in takes the UVs
-// of the edge's first corner.
-void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
-    using Key = std::array<double, 6>;
-    const auto key = [](const Vec3<double>& a, const Vec3<double>& b) {
-        return Key{a.x, a.y, a.z, b.x, b.y, b.z};
-    };
-    std::set<Key> edges;
-    std::vector<const Pol*> faces(kept);
-    for (int f = 0; f < r.pols.Count(); ++f)
-        if (r.pols[f])
-            faces.push_back(r.pols[f]);
-    // Places: r's points first, then the kept corners not among them.
-    NearBoxes tree;
-    std::vector<Vec3<double>> at;
-    for (const Pol* f : faces)
-        for (int k = 0; k < f->Count(); ++k) {
-            const Vec3<double> p = f->CornerPos(k), q = f->CornerPos(WrapIndex(k + 1LL, f->Count()));
-            edges.insert(key(p, q));
-        }
-    const int n = r.pnts.Count();
-    for (int i = 0; i < n; ++i)
-        if (r.pnts.IsPnt(i)) {
-            tree.Add(r.pnts.Pos(i), int(at.size()));
-            at.push_back(r.pnts.Pos(i));
-        }
-    for (const Pol* f : kept)
-        for (int k = 0; k < f->Count(); ++k) {
-            tree.Add(f->CornerPos(k), int(at.size()));
-            at.push_back(f->CornerPos(k));
-        }
-    tree.Build();
-    std::vector<int> pointOf(at.size(), -1);  // r's point at each place, made on first use
-    for (int i = 0, c = 0; i < n; ++i)
-        if (r.pnts.IsPnt(i))
-            pointOf[size_t(c++)] = i;
-    DynamicArray<int> near, corners, positions;
-    std::vector<std::pair<double, int>> on;
-    for (int f = 0; f < r.pols.Count(); ++f) {
-        Pol* pol = r.pols[f];
-        if (!pol || pol->Count() < 3)
-            continue;
-        const int m = pol->Count();
-        corners.Reset();
-        positions.Reset();
-        for (int k = 0; k < m; ++k) {
-            const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, m)];
-            corners.Add(a, m);
-            positions.Add(k, m);
-            if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
-                continue;
-            const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
-            const double len = D.Length();
-            if (!(len > 2 * tol) || edges.count(key(Bp, A)))
-                continue;
-            Box3<double> box;
-            box += A;
-            box += Bp;
-            near.Reset();
-            tree.FindOverlap(near, box, tol);
-            on.clear();
-            for (int i = 0; i < near.Count(); ++i) {
-                const Vec3<double>& Q = at[size_t(near[i])];
-                const double s = (Q - A).Dot(D) / (len * len);
-                if (s * len > tol && (1 - s) * len > tol && (A + D * s).Dist(Q) < tol)
-                    on.push_back({s, near[i]});
-            }
-            std::sort(on.begin(), on.end());
-            for (size_t i = 0; i < on.size(); ++i) {
-                if (i > 0 && at[size_t(on[i].second)].Dist(at[size_t(on[i - 1].second)]) < tol)
-                    continue;  // one place once
-                int& q = pointOf[size_t(on[i].second)];
-                if (q < 0)
-                    q = r.pnts.AddPoint(at[size_t(on[i].second)], 16);
-                corners.Add(q, m);
-                positions.Add(k, m);
-            }
-        }
-        if (corners.Count() == m)
-            continue;
-        pol->corners = corners;
-        r.uvMaps.RepositionUVPolPnt(f, positions);
-        pol->Reset2D();
-    }
-    r.ResetTopo();
+// Code of a piece of an object that shares no volume with the new object,
+// cut against W (what is left of it): against a face of W the same way (3)
+// or the opposite way (5), else outside (4). Where an earlier object took a
+// part of W in, W is open and its face ends there; the cut along that end
+// parts the piece on W from the piece against the earlier object, which
+// stays.
+int CvbTouchCode(const Polys& piece, Polys& w, double tol) {
+    Vec3<double> p;
+    const Pol* on = nullptr;
+    if (!CvbInnerPoint(piece, p, &on) || !on)
+        return 4;
+    const Pol* f = CvbFaceAt(w, p, tol);
+    if (!f)
+        return 4;
+    return CvbAreaNormal(*on).Dot(CvbAreaNormal(*f)) > 0 ? 3 : 5;
 }
 
 // o's faces renumbered onto new points of to, appended.
@@ -463,9 +342,11 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
 
             // The object is cut by and classified against B as it came. In a
             // union W loses what earlier objects took in and is open: there B
-            // is taken afresh, else W is B.
+            // is taken afresh, else W is B. An object B only touches shares
+            // no volume with it, and is cut against W itself: a face of it
+            // goes only where W still is.
             std::unique_ptr<CutEdgLeg> fresh;
-            if (mode == e_RTBOOL_Add)
+            if (mode == e_RTBOOL_Add && pass == 0)
                 fresh = std::make_unique<CutEdgLeg>(b, false, cs);
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
@@ -489,15 +370,14 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                 // counts as outside it.
                 for (int l = 0; l < pa.pieces.Count(); ++l) {
                     const Polys* piece = pa.pieces[l];
-                    int code = piece && bClosed ? a->booleanAB(*piece, sob, pa.Edges(l), ob, 0) : 4;
+                    int code = 4;
+                    if (piece && pass == 1)
+                        code = CvbTouchCode(*piece, w, t);
+                    else if (piece && bClosed)
+                        code = a->booleanAB(*piece, sob, pa.Edges(l), ob, 0);
                     Vec3<double> p;
                     if (code == 0)
                         code = CvbInnerPoint(*piece, p) && whole.CalcPointInside(0, p, t) ? 2 : 4;
-                    // Where B only touches, a face against it goes only where
-                    // B is still left.
-                    if (pass == 1 && (code == 3 || code == 5) &&
-                        !(CvbInnerPoint(*piece, p) && CvbOnFaces(w, p, t)))
-                        code = 4;
                     codeA.Add(code, pa.pieces.Count());
                     share = share || code == 2 || code == 3;
                 }

@@ -117,9 +117,13 @@ public:
     // Every face of this set against the faces of b whose boxes in tree
     // (built over b's faces) meet its box grown by tol.
     void CUT_A_B(CutEdgLeg& b, const FaceTree& tree, double tol);
-    // Face polOther of other against each listed face of this set; pairs in
-    // one plane are never cut.
+    // Face polOther of other against each listed face of this set. Pairs in
+    // one plane are cut only along the open border edges of either face.
     void cutPolysWithPolygon(const DynamicArray<int>& list, CutEdgLeg& other, int polOther, double tol);
+    // Face pol of this set, in the plane of other's face polOther, cut along
+    // that face's border edges that no other face of other runs (other's
+    // incidence table built; nothing without it).
+    void cutAlongOpenEdges(int pol, CutEdgLeg& other, int polOther, double tol);
     // Face polA of a cut by the line where face polB of b meets its plane.
     static void cutBwithAPolygon3D(int polB, int polA, CutEdgLeg& b, CutEdgLeg& a, double tol);
     // The cut edges that segment p -> q makes across face pol: a piece of

@@ -75,9 +75,32 @@ void CutEdgLeg::cutPolysWithPolygon(const DynamicArray<int>& list, CutEdgLeg& ot
         if (!f || f->Count() < 2)
             continue;
         if (fo->IsPntOnPolygonCS(f->CornerPos(0), tol) && fo->IsPntOnPolygonCS(f->CornerPos(1), tol) &&
-            fo->IsPntOnPolygonCS(f->CornerPos(f->Count() - 1), tol))
+            fo->IsPntOnPolygonCS(f->CornerPos(f->Count() - 1), tol)) {
+            // Faces in one plane are parted where the faces around them
+            // cross; along an open border nothing crosses, so the border
+            // cuts the other face itself.
+            cutAlongOpenEdges(k, other, polOther, tol);
+            other.cutAlongOpenEdges(polOther, *this, k, tol);
             continue;
+        }
         cutBwithAPolygon3D(k, polOther, *this, other, tol);
+    }
+}
+
+void CutEdgLeg::cutAlongOpenEdges(int pol, CutEdgLeg& other, int polOther, double tol) {
+    const Pol* fo = CelCutFace(other, polOther);
+    if (!fo || !CelCutFace(*this, pol) || !other.polTopo.IsBuilt())
+        return;
+    const int m = fo->Count();
+    for (int e = 0; e < m; ++e) {
+        if (!other.IsPolEdgOpen(polOther, e, false))
+            continue;
+        const int e1 = WrapIndex(e + 1LL, m);
+        // The edge's ends as corners of the other face, as a plane cut
+        // records them.
+        const PNTEDGPARAMPARAM p{fo->corners[e], e, fo->CornerPos(e), e, 0.0, 0.0};
+        const PNTEDGPARAMPARAM q{fo->corners[e1], e1, fo->CornerPos(e1), e1, 0.0, 1.0};
+        cutPolygonWithEdge(pol, other, polOther, p, q, tol);
     }
 }
 

@@ -30,6 +30,11 @@ TEST(SegLength, Arc3PntLength) {
         {V3(1, 0, 0), V3(h, h, 0), V3(0, 1, 0), M_PI / 2},  // quarter
         {V3(0, 0, 2), V3(0, 3, 2), V3(0, 0, 2), 0.0},       // ends together
         {V3(0, 0, 0), V3(1, 1e-12, 0), V3(2, 0, 0), 2.0},   // nearly straight
+        // The middle point anywhere on the arc: a rational arc's middle
+        // parameter is not its middle point.
+        {V3(1, 0, 0), V3(std::cos(0.3), std::sin(0.3), 0), V3(0, 1, 0), M_PI / 2},
+        {V3(0, 0, 5), V3(0, 5 * std::sin(1.0), 5 * std::cos(1.0)), V3(0, 0, -5), 5 * M_PI},  // half
+        {V3(1, 0, 0), V3(-1, 0, 0), V3(0, -1, 0), 3 * M_PI / 2},                             // three quarters
     };
     for (const Case& c : cases)
         EXPECT_NEAR(Arc3PntLength(c.a, c.b, c.c), c.want, 1e-12);

@@ -664,6 +664,108 @@ TEST(CursRound, CurvedSidesInEachMode) {
     }
 }
 
+// The 10 x 10 square with its top replaced by a curved side from (10, 10)
+// to (0, 10): an arc whose tangents meet at (5, 14), its middle weight w
+// when given (1: a parabola, others: conics), or an arc bulging to (5, 16).
+int AddArcTopped(Curs& s, double w, bool high = false) {
+    Container<BaseSeg<double>> chain;
+    chain.Add(new LineSegment<double>(V3(0, 0, 0), V3(10, 0, 0)), 4);
+    chain.Add(new LineSegment<double>(V3(10, 0, 0), V3(10, 10, 0)), 4);
+    auto* top = new NurbsSegment<double>;
+    top->AllocArc(V3(10, 10, 0), V3(5, high ? 20 : 14, 0), V3(0, 10, 0), -1, -1, -1);
+    if (w > 0)
+        top->ChangeWeight(1, w);
+    chain.Add(top, 4);
+    chain.Add(new LineSegment<double>(V3(0, 10, 0), V3(0, 0, 0)), 4);
+    return AddChain(s, chain, true);
+}
+
+// Samples along the closed curve, each segment from its start.
+std::vector<V3> Samples(const Cur& c, int per = 64) {
+    std::vector<V3> out;
+    for (int j = 0; j < c.SegCount(); ++j)
+        for (int i = 0; i < per; ++i)
+            out.push_back(At(*c.SegAt(j), double(i) / per));
+    return out;
+}
+
+double ShoelaceArea(const std::vector<V3>& p) {
+    double a = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        a += p[i].Cross(p[(i + 1) % p.size()]).z;
+    return a / 2;
+}
+
+// Fault: a curved corner took no heed of its sides: a fillet longer than
+// half a side ran past the neighbouring corner's cut and the curve doubled
+// back. Curved corners are held to what the sides and the neighbouring
+// corners leave (their value lowered until the cut fits), line corners by
+// their share; a value that gives points or weights not finite is refused.
+TEST(CursRound, CurvedCornersHeldToWhatTheSidesLeave) {
+    struct Row {
+        const char* name;
+        int (*make)(Curs&);
+    };
+    const Row shapes[] = {
+        {"arc", [](Curs& s) { return AddArcTopped(s, -1); }},
+        {"high arc", [](Curs& s) { return AddArcTopped(s, -1, true); }},
+        {"weight 3", [](Curs& s) { return AddArcTopped(s, 3); }},
+        {"weight 0.2", [](Curs& s) { return AddArcTopped(s, 0.2); }},
+        {"D", [](Curs& s) { return AddD(s, 5); }},
+    };
+    for (const Row& shape : shapes)
+        for (double v : {1.0, 4.0, 6.0, 9.0, 50.0, 1e300})
+            for (int mode : {0, 1, 2}) {
+                SCOPED_TRACE(::testing::Message() << shape.name << " value " << v << " mode " << mode);
+                Curs s, out;
+                shape.make(s);
+                const std::vector<V3> before = Samples(*s.CurAt(0));
+                const double lengthBefore = TotalLength(s);
+                Values vals;
+                Same(vals, s, v);
+                ASSERT_TRUE(s.RoundCorn(out, nullptr, vals, Mode(mode), kTol));
+                ASSERT_EQ(out.CurCount(), 1);
+                const Cur& c = *out.CurAt(0);
+                EXPECT_EQ(c.closed, 1);
+                ExpectChain(out, c, false);
+                for (int j = 0; j < c.SegCount(); ++j) {
+                    const BaseSeg<double>& g = *c.SegAt(j);
+                    for (int i = 0; i < g.Count(); ++i) {
+                        EXPECT_TRUE(Cp(g, i).IsFinite());
+                        EXPECT_TRUE(std::isfinite(g.PC(i).Weight()) && g.PC(i).Weight() > 0);
+                    }
+                }
+                // Never doubling back: no joint turns by a right angle or
+                // more (the sharpest corner here is one), and no piece runs
+                // against the way round, so the curve is no longer and
+                // encloses no more than before (either way round: joining
+                // may turn it).
+                const int n = c.SegCount();
+                for (int j = 0; j < n; ++j)
+                    EXPECT_GT(Tan(*c.SegAt(j), true).Dot(Tan(*c.SegAt((j + 1) % n), false)), -1e-9)
+                        << "joint " << j;
+                for (int j = 0; j < n; ++j) {
+                    const BaseSeg<double>& g = *c.SegAt(j);
+                    for (int i = 0; i < 16; ++i) {
+                        V3 d;
+                        g.CalcTan(d, g.StartT() + (i + 0.5) / 16 * (g.EndT() - g.StartT()));
+                        const V3 chord = At(g, (i + 1) / 16.0) - At(g, i / 16.0);
+                        EXPECT_GE(d.Dot(chord), 0) << "segment " << j;
+                    }
+                }
+                EXPECT_LE(TotalLength(out), lengthBefore + 1e-9);
+                const double area = std::abs(ShoelaceArea(Samples(c)));
+                EXPECT_GT(area, 0);
+                EXPECT_LE(area, std::abs(ShoelaceArea(before)) + 1e-6);
+                // The line corners at the bottom are always rounded (a
+                // curved corner whose value cannot be made stays sharp).
+                for (int j = 0; shape.name[0] != 'D' && j < n; ++j) {
+                    EXPECT_FALSE(Near(First(*c.SegAt(j)), V3(0, 0, 0))) << "segment " << j;
+                    EXPECT_FALSE(Near(First(*c.SegAt(j)), V3(10, 0, 0))) << "segment " << j;
+                }
+            }
+}
+
 // A line running into a random cubic: the fillet is tangent to both and
 // lies r from each (brute-force distance to the cubic's samples).
 TEST(CursRound, LineIntoRandomCubics) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -127,19 +128,23 @@ inline double Area(const std::vector<Face>& faces) {
 // Every edge, by its end positions, run as often one way as the other: the
 // faces close (bridges into holes cancel within their face).
 inline void ExpectClosed(const std::vector<Face>& faces, const std::string& what) {
-    std::map<std::pair<Key, Key>, int> run;
+    // Sorted edge runs: a tree of keys costs most of a scene's check.
+    std::vector<std::pair<Key, Key>> run;
     for (const Face& f : faces)
         for (size_t k = 0; k < f.size(); ++k) {
             const Key a = KeyOf(f[k]), b = KeyOf(f[(k + 1) % f.size()]);
             if (a != b)
-                ++run[{a, b}];
+                run.push_back({a, b});
         }
+    std::sort(run.begin(), run.end());
+    const auto count = [&](const std::pair<Key, Key>& e) {
+        const auto [lo, hi] = std::equal_range(run.begin(), run.end(), e);
+        return hi - lo;
+    };
     int open = 0;
-    for (const auto& [e, n] : run) {
-        const auto back = run.find({e.second, e.first});
-        if (back == run.end() || back->second != n)
+    for (size_t i = 0; i < run.size(); i += size_t(count(run[i])))
+        if (count({run[i].second, run[i].first}) != count(run[i]))
             ++open;
-    }
     EXPECT_EQ(open, 0) << what << ": edges without a partner";
 }
 

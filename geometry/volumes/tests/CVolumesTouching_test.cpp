@@ -96,7 +96,9 @@ void RunScene(const std::vector<Prism>& objs, const std::vector<int>& order, con
 
 // Fault: the working volume is open after the first object, and the next
 // object's pieces were classified against it as inside, so a union across
-// two touching objects deleted one of them whole.
+// two touching objects deleted one of them whole. And: an object the new
+// object only touches kept its face where an earlier object had taken that
+// part of the new object in (the face was not parted along the open end).
 TEST(CVolumesTouching, NewObjectAcrossTouchingObjects) {
     struct Row {
         const char* name;
@@ -111,6 +113,15 @@ TEST(CVolumesTouching, NewObjectAcrossTouchingObjects) {
     // Two walls meeting at a corner, a box across the corner.
     const Prism wallX = BoxPrism(V(0, 0, 0), V(4, 1, 2)), wallY = BoxPrism(V(0, 1, 0), V(1, 4, 2));
     const Prism corner = BoxPrism(V(-1, -1, 0.5), V(2, 2, 1.5));
+    // A slab on a block, a box half in the block and under the slab: the
+    // slab's underside goes only where the box is left after the block took
+    // its part in.
+    const Prism block = BoxPrism(V(1, 1, 1), V(4, 4, 3)), slab = BoxPrism(V(0, 3, 3), V(4, 4, 4));
+    const Prism under = BoxPrism(V(0, 3, 2), V(3, 4, 3));
+    // A box touching two objects, the first taking away the face it shares
+    // with the box before the second is met.
+    const Prism beside = BoxPrism(V(2, 1, 3), V(4, 3, 4)), below = BoxPrism(V(2, 0, 1), V(3, 3, 3));
+    const Prism touching = BoxPrism(V(2, 0, 3), V(4, 1, 4));
     const Row rows[] = {
         {"across add", {left, right}, across, e_RTBOOL_Add, 16},
         {"across sub", {left, right}, across, e_RTBOOL_Sub, 14},
@@ -121,6 +132,12 @@ TEST(CVolumesTouching, NewObjectAcrossTouchingObjects) {
         {"corner add", {wallX, wallY}, corner, e_RTBOOL_Add, 8 + 6 + 9 - 3},
         {"corner sub", {wallX, wallY}, corner, e_RTBOOL_Sub, 8 + 6 - 3},
         {"corner int", {wallX, wallY}, corner, e_RTBOOL_Int, 3},
+        {"under add", {block, slab}, under, e_RTBOOL_Add, 18 + 4 + 3 - 2},
+        {"under sub", {block, slab}, under, e_RTBOOL_Sub, 18 - 2 + 4},
+        {"under int", {block, slab}, under, e_RTBOOL_Int, 2 + 4},
+        {"touching add", {beside, below}, touching, e_RTBOOL_Add, 4 + 6 + 2},
+        {"touching sub", {beside, below}, touching, e_RTBOOL_Sub, 4 + 6},
+        {"touching int", {beside, below}, touching, e_RTBOOL_Int, 4 + 6},
     };
     for (const Row& r : rows)
         for (const std::vector<int>& order : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
@@ -272,7 +289,7 @@ TEST(CVolumesTouching, RandomGridScenes) {
         return p;
     };
     int runs = 0;
-    for (int scene = 0; scene < 40; ++scene) {
+    for (int scene = 0; scene < 100; ++scene) {
         // Objects whose insides do not meet.
         std::vector<Prism> objs;
         const int want = pick(2, 3);
@@ -323,7 +340,7 @@ TEST(CVolumesTouching, RandomGridScenes) {
             }
         } while (std::next_permutation(order.begin(), order.end()));
     }
-    EXPECT_GT(runs, 300);
+    EXPECT_GT(runs, 800);
 }
 
 }  // namespace CVolumesTouchingTest
