@@ -186,9 +186,11 @@ public:
     // corners gave none (0x800); else, with the cursor inside the face's
     // picture, where the ray meets its plane (0x40). Corners are given in
     // cs (world when null) and seen by the view kind: 6 perspective, 7
-    // parallel, 0 to 5 the axis views. Returns the candidates kept.
+    // parallel, 0 to 5 the axis views. The picks name slot, the face's index
+    // in its set (not the host element: a new face has none). Returns the
+    // candidates kept.
     int CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* cs,
-                     int viewKind, f_SnapMask mask, double radius) const;
+                     int viewKind, f_SnapMask mask, double radius, int slot) const;
     // Formats the corners and projected points; writes nothing.
     void Log(const char* title, int level) const;
 
