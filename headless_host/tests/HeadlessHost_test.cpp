@@ -97,13 +97,15 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "group \"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n"
         "server 1: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
         "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
-        "server 2: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
-        "server 3: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
-        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
+        "server 2: \"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" "
+        "group \"Kemdo2025_Options\" button \"Snap Panel\"\n"
+        "server 3: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
+        "server 4: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
+        "server 5: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
         "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
-        "server 5: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
+        "server 6: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
         "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
-        "servers: 6\nshutdown\n");
+        "servers: 7\nshutdown\n");
 }
 
 TEST(HeadlessRun, PluginDescriptorFields) {
@@ -306,7 +308,8 @@ TEST(HeadlessRun, ScriptErrorsNameTheirLineAndStopTheRun) {
         {"product 5000\nlist\n",
          "script:1: error: product: build (0 to 4095) [major minor (0 to 15)] expected\n"},
         {"panel push x\nlist\n",
-         "script:1: error: panel: set <control> <value>, press <control>, show, ok or cancel expected\n"},
+         "script:1: error: panel: set <control> <value>, press <control>, show, close, ok or cancel "
+         "expected\n"},
         {"answer file /tmp/../etc\nlist\n", "script:1: error: answer: unsafe path /tmp/../etc\n"},
         // Answers nothing took: after the activation, and at the end.
         {"answer okcancel ok\nanswer file /tmp/a\nactivate TestName\nlist\n",
