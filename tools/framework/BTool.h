@@ -113,6 +113,7 @@ class BTool : public Tool<double> {
 
     // Whether a live, enabled handle is current.
     const HndLeg* CurHnd() const { return m_curHnd.Get(); }
+    HndLeg* CurHndM() { return m_curHnd.Get(); }
     void SetCurHnd(const HndLeg* hnd) { m_curHnd = hnd; }
     void ReleaseCurHnd() { m_curHnd.ReleaseFromRef(); }
 

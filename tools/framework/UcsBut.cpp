@@ -6,11 +6,6 @@
 
 namespace {
 
-Vec3<double> UnitOrZero(const Vec3<double>& v) {
-    const double l = v.Length();
-    return l > 0 ? v / l : Vec3<double>();
-}
-
 // Strictly or on the edge inside the convex quadrilateral q (either turn).
 bool IsInsideQuad(const Vec2<double>& p, const Vec2<double> (&q)[4]) {
     int pos = 0, neg = 0;
@@ -66,7 +61,7 @@ bool UcsBut::GenerateFrame(DynamicArray<Vec3<double>>& out, const Vpt<double>& v
     SizePix(size, w, h);
     CSys<double> cs;
     CalcLwButCSys(cs);
-    const Vec3<double> ui = UnitOrZero(cs.I), uj = UnitOrZero(cs.J), uk = UnitOrZero(cs.K);
+    const Vec3<double> ui = cs.I.Normalized(), uj = cs.J.Normalized(), uk = cs.K.Normalized();
     Vec3<double> p0;
     if (hnd.Get() || csys) {
         p0 = cs.O + ui * ((30.0 * x - 13) * px) + uj * ((30.0 * y - 13) * px) + uk * px;
@@ -131,7 +126,7 @@ void UcsBut::Draw(Vpt<double>& vpt) {
     CSys<double> cs;
     CalcLwButCSys(cs);
     const double px = vpt.ScrPixSizeUnits();
-    const Vec3<double> ui = UnitOrZero(cs.I) * px, uj = UnitOrZero(cs.J) * px;
+    const Vec3<double> ui = cs.I.Normalized() * px, uj = cs.J.Normalized() * px;
     auto line = [&](const Vec3<double>& a, const Vec3<double>& b) { vpt.DRAW_LINE_BOLD(a, b, col); };
     auto arrow = [&](const Vec3<double>& a, const Vec3<double>& b, const Vec3<double>& along,
                      const Vec3<double>& side) {
