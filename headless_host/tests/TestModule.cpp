@@ -20,8 +20,11 @@
 #include "host/LwToolRecord.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
+#include "host/SnapPanel.h"
+#include "host/UcsCmd.h"
 #include "host/Startup.h"
 #include "host/sdk/HostSdk.h"
+#include "options/SnapOpt.h"
 #include "tools/framework/Buttons.h"
 #include "tools/framework/EditTool.h"
 
@@ -611,10 +614,58 @@ int ActRecordTool(int v, HostGlobalFunc* g, void* l, void*) {
     return LwToolRecordCallbacks<TestRecord>::Activate(v, g, l, false);
 }
 
+// An older-style tool with one handle that a drag moves through the legacy
+// snap engine over the snap set: the handle is the snapped position, the
+// drawing the engine's label and marker. The work plane is the scene's UCS
+// while the UCS mode is fixed.
+LwViewport s_snapDownVpt;
+class TestSnapRecord : public LwToolRecord {
+public:
+    TestSnapRecord() : LwToolRecord(new EditTool, s_snapDownVpt) {}
+    int Down(const HostToolEvent* e) {
+        const int r = LwToolRecord::Down(e);
+        Snap();
+        return r;
+    }
+    int Adjust(const HostToolEvent* e, int handle) {
+        const int r = LwToolRecord::Adjust(e, handle);
+        Snap();
+        return r;
+    }
+    int Handle(int index, double pos[3]) const {
+        if (index != 0 || !m_placed)
+            return 0;
+        for (int k = 0; k < 3; ++k)
+            pos[k] = m_hnd[k];
+        return 1;
+    }
+
+private:
+    void Snap() {
+        LwScene* scene = lw_scene.GetM();
+        if (!scene || snapSnap.IsNull())
+            return;
+        const BUcs* ucs = scene->SceneUcsM();
+        const bool fixed = SnapOptOfTree().Int(SnapOpt::kMode) == 2;
+        snapSnap.GetM()->SnapPoint(*scene->EventM(), fixed && ucs ? &ucs->RCSysC() : nullptr);
+        m_hnd = scene->EventM()->snapOutLeg;
+        m_placed = true;
+    }
+    Vec3<double> m_hnd;
+    bool m_placed = false;
+};
+int ActSnapTool(int v, HostGlobalFunc* g, void* l, void*) {
+    return LwToolRecordCallbacks<TestSnapRecord>::Activate(v, g, l, false);
+}
+
 const HostTagInfo kTool[] = KEMDO_TAGS("Tool", "Test", "Tool");
 const HostTagInfo kViewTool[] = KEMDO_TAGS("ViewTool", "Test", "ViewTool");
 const HostTagInfo kAdapter[] = KEMDO_TAGS("Adapter", "Test", "Adapter");
 const HostTagInfo kRecordTool[] = KEMDO_TAGS("RecordTool", "Test", "RecordTool");
+const HostTagInfo kSnapTool[] = KEMDO_TAGS("SnapTool", "Test", "SnapTool");
+const HostTagInfo kSnapPanel[] = KEMDO_TAGS("Snap Panel", "Options", "Snap Panel");
+const HostTagInfo kUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
+const HostTagInfo kUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off");
 const HostTagInfo kMessages[] = KEMDO_TAGS("Messages", "Test", "Messages");
 const HostTagInfo kRequesters[] = KEMDO_TAGS("Requesters", "Test", "Requesters");
 const HostTagInfo kName[] = KEMDO_TAGS("Name", "Test", "Name ");
@@ -640,6 +691,11 @@ const HostServerRecord kTable[] = {
      LwPluginCallbacks<TestAdapterPlugin, &s_adapter>::Activate, kAdapter},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestRecordTool", ActRecordTool, kRecordTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestViewTool", ActViewTool, kViewTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestSnapTool", ActSnapTool, kSnapTool},
+    // The module's own snap commands, for the snapping scripts.
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kSnapPanel},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCS3pnt", Activate_q_UCS3pnt, kUcs3pnt},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSoff", Activate_q_UCSoff, kUcsOff},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,5 +1,6 @@
 #include <limits>
 
+#include "geometry/curve/SegBox.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
@@ -29,6 +30,22 @@ bool CutAxis(e_PAxis& out, const BEvent& ev, const SnapRes& res) {
         return false;
     out = SnapDominantAxis(res.Ucs()->K);
     return true;
+}
+
+// A cut is found in the plane normal to axis: its point on the curve's
+// segment along that axis, where the curve really is.
+Vec3<double> OnCutCurve(const Cur& c, int seg, const Vec3<double>& at, e_PAxis axis) {
+    const BaseSeg<double>* s = c.SegAt(seg);
+    if (!s || axis < 0 || axis > 2)
+        return at;
+    Vec3<double> d;
+    d[axis] = 1;
+    typename BaseSeg<double>::CutT hit;
+    const Box3<double> b = SegBox(*s);
+    const double tol = b.set ? 1e-6 * (1 + (b.max - b.min).Length()) : 1e-6;
+    if (!s->IterateRay(hit, BRay3<double>(at, d), Range<double>(1, 0), tol, 1e-10) || hit.t == kSnapNoT)
+        return at;
+    return hit.pnt;
 }
 
 }  // namespace
@@ -116,7 +133,7 @@ bool CSnap::SnapToINT(BEvent& ev) {
         Container<CurPick<double>> picks;
         c->ExportCutPoints(pts, k, &picks);
         for (int j = 0; j < pts.Count() && j < picks.Count(); ++j)
-            cuts.Add(CutAt{k, picks[j]->EdgPntI(), pts[j]}, 16);
+            cuts.Add(CutAt{k, picks[j]->EdgPntI(), OnCutCurve(*c, picks[j]->EdgI(), pts[j], axis)}, 16);
     }
     for (int j = 0; j < cuts.Count(); ++j) {
         DynamicArray<int> refs;

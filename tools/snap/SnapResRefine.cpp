@@ -18,7 +18,7 @@ Vec3<double> Unit(Vec3<double> v) {
 
 // The point of pts nearest to p (Euclidean, the first of equals); -1 for
 // none.
-int FindNearestPnt(const VectorArray<Vec3<double>, double>& pts, const Vec3<double>& p) {
+int NearestCutPnt(const VectorArray<Vec3<double>, double>& pts, const Vec3<double>& p) {
     int best = -1;
     double bd = 0;
     for (int i = 0; i < pts.Count(); ++i) {
@@ -350,7 +350,7 @@ bool SnapRes::SetNearConstGridSnap(CSnap& snap, const BEvent& ev) {
                 Cur::CutCurveBB(scratch, *lines.CurAt(ri), *geo.CurAt(i), axis, tol);
         lines.CurAt(ri)->ExportCutPoints(pts, ri, nullptr);
         if (pts.Count() > 0) {
-            MovePnt(*b, pts[FindNearestPnt(pts, b->pos)], ev.axis);
+            MovePnt(*b, pts[NearestCutPnt(pts, b->pos)], ev.axis);
             return true;
         }
     }
@@ -387,6 +387,6 @@ bool SnapRes::SetNearConstGridSnap(CSnap& snap, const BEvent& ev) {
     }
     if (pts.Count() == 0)
         return false;
-    MovePnt(*b, pts[FindNearestPnt(pts, b->pos)], ev.axis);
+    MovePnt(*b, pts[NearestCutPnt(pts, b->pos)], ev.axis);
     return true;
 }
