@@ -173,8 +173,12 @@ void RunCgal(benchmark::State& st, int faces, int view) {
         segs.emplace_back(P(f.segs[k]), P(f.segs[k + 1]));
     TriTree tt(tris.begin(), tris.end());
     SegTree sg(segs.begin(), segs.end());
+    // Both trees and the distance structure built before the moves.
+    tt.build();
+    sg.build();
     tt.accelerate_distance_queries();
     sg.accelerate_distance_queries();
+    benchmark::DoNotOptimize(sg.closest_point(P(f.Cursor(0))));
     const V3 eye(f.side / 2.0, f.side / 2.0, 50);
     int i = 0, hits = 0;
     for (auto _ : st) {

@@ -1,5 +1,6 @@
 #include "objects/GObjGeom.h"
 
+#include "geometry/loops/Cur.h"
 #include "geometry/mesh/Elements.h"
 #include "objects/GObj.h"
 
@@ -10,6 +11,10 @@ bool GObj::AllocObjectTopo(bool topo) {
     Elements& es = *m_geomSet;
     m_geom = new GObjGeom(es);
     m_geom->curs.AllocCurs(es);
+    // The snap filter reads the curves' boxes.
+    for (int i = 0; i < m_geom->curs.CurCount(); ++i)
+        if (Cur* c = m_geom->curs.CurAt(i))
+            c->RefreshBoxRecur();
     m_geom->polys.AddFromElem(false, true, true, true, false);
     if (topo) {
         m_geom->polys.polTopo.AllocPntPolI();

@@ -65,6 +65,10 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
             const Cur* c = g->curs.CurAt(i);
             if (!c || c->SegCount() == 0)
                 continue;
+            // The curve's box first (kept as segments are appended and
+            // refreshed when the geometry is read), then its segments'.
+            if (c->box.set && !IsBoxNear(ev, c->box, pix))
+                continue;
             Box3<double> cb;
             cb.SetInverted();
             DynamicArray<int> segs;
@@ -76,7 +80,7 @@ void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
                     if (IsBoxNear(ev, sb, pix))
                         segs.Add(j, kListGrowth);
                 }
-            if (!IsBoxNear(ev, cb, pix))
+            if (segs.Count() == 0 || !IsBoxNear(ev, cb, pix))
                 continue;
             m_nearCurs.Add(i, kListGrowth);
             *m_nearSegs.AddEmptyM(kListGrowth) = segs;
