@@ -21,7 +21,7 @@ constexpr int kUcsFixed = 2;
 constexpr int kUcsEditModeUser = 1;
 
 struct Ucs3Pnt {
-    st_MeshEditOp* op;
+    st_MeshEditOp* op = nullptr;
     Vec3<double> pnts[3];
     int count = 0;
 };
@@ -65,7 +65,8 @@ void UcsOffWork(HostModCommand* /*local*/) {
 void Ucs3PntWork(HostModCommand* local) {
     LoadOnce();
     CommandMeshEdit edit(local, kUcsEditModeUser);
-    Ucs3Pnt scan{edit.Op()};
+    Ucs3Pnt scan;
+    scan.op = edit.Op();
     if (scan.op && scan.op->pointScan)
         scan.op->pointScan(scan.op->state, readPoints_UCS3pnt, &scan, HOST_LAYER_PRIMARY, 0);
     CSys<double> cs;

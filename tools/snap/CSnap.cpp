@@ -1,9 +1,14 @@
 #include "tools/snap/CSnap.h"
 
+#include <optional>
+
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
+#include "tools/framework/HndLeg.h"
+#include "view/Constr.h"
+#include "view/Ucs.h"
 #include "view/PolPick.h"
 
 namespace {
@@ -62,6 +67,26 @@ void CSnap::FreeSnapObj() {
 
 bool CSnap::SnapPoint(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* pivot,
                       const BRay3<double>* constraintRay) {
+    return SnapQuery(ev, ucs, pivot, constraintRay, nullptr);
+}
+
+bool CSnap::SnapPoint(BEvent& ev, const SSlave<HndLeg>& hnd, const BUcs* ucs) {
+    const HndLeg* h = hnd.Get();
+    const BUcs* work = ucs ? ucs : (h && h->IsUcsHnd() ? h->WorkUcs() : nullptr);
+    const CSys<double>* cs = work ? &work->RCSysC() : nullptr;
+    const Constr<double>* c = h ? h->ConstrC() : nullptr;
+    std::optional<Vec3<double>> pivot;
+    std::optional<BRay3<double>> ray;
+    if (c) {
+        if (c->IsPivot())
+            pivot = c->Pivot();
+        ray = c->_CalcRay(ev.EventRay(), cs);
+    }
+    return SnapQuery(ev, cs, pivot ? &*pivot : nullptr, ray ? &*ray : nullptr, c);
+}
+
+bool CSnap::SnapQuery(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* pivot,
+                      const BRay3<double>* constraintRay, const Constr<double>* constr) {
     m_res.Reset();
     if (ev.snapEngine.Get() != this) {
         ev.snapEngine.ReleaseFromRef();
@@ -102,6 +127,11 @@ bool CSnap::SnapPoint(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* p
     } else if (m_res.ConstraintRay()) {
         m_res.CalculateConstraintEvent(ev);
         m_res.AddSnapPoint(ev, ev.snapOutLeg, e_SnapStore_Store, nullptr);
+    } else if (constr && ucs && ev.IsConstraintKey() != (SnapOptOfTree().Int(SnapOpt::kAngleCtrl) != 0) &&
+               (ev.IsConstraintKey() || (o.SNAP && o.ANGLE_bool))) {
+        // The constraint's angle steps; the grid is not applied either way.
+        if (const std::optional<Vec3<double>> p = constr->_CalcPoint(ev.EventRay(), ucs))
+            ev.snapOutLeg = *p;
     } else if (m_res.OnUcsGrid()) {
         Vec3<double> p = ev.snapOutLeg;
         m_res.CalculateGridEvent(p);

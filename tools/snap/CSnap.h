@@ -21,8 +21,12 @@
 #include "view/EventPick.h"
 
 class BEvent;
+class BUcs;
+class HndLeg;
 template <class T>
 class BaseSeg;
+template <class T>
+class Constr;
 class Curs;
 class Polys;
 
@@ -68,6 +72,11 @@ public:
     // becomes the snapped point; true when a candidate won.
     bool SnapPoint(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* pivot = nullptr,
                    const BRay3<double>* constraintRay = nullptr);
+    // The query of a handle being placed (the link may read null): the work
+    // plane is ucs, else the work UCS of a UCS handle; the previous point,
+    // the constraint ray and the angle fallback come from the handle's
+    // constraint.
+    bool SnapPoint(BEvent& ev, const SSlave<HndLeg>& hnd, const BUcs* ucs);
     // out = in, rounded to GRID_VALUE when the last query ran on a UCS grid
     // (true then).
     bool SnapLength(double& out, double in) const;
@@ -116,6 +125,9 @@ public:
     bool PickGeomAll(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
 
 private:
+    // The query; constr (may be null) gives the angle fallback.
+    bool SnapQuery(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* pivot, const BRay3<double>* ray,
+                   const Constr<double>* constr);
     // The point of segment s nearest to the cursor within the snap radius:
     // false when none.
     bool NearestOnSeg(const BEvent& ev, const BaseSeg<double>& s, double& t, Vec3<double>& p) const;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/framework/HndLeg.h"
+#include "tools/framework/UcsConstr.h"
 #include "tools/snap/tests/SnapTestFix.h"
 
 namespace SnapQueryTest {
@@ -163,6 +165,39 @@ TEST(CSnap, ProjectionFootAndRulerStep) {
         EXPECT_STREQ(f.R().Comment(), ruler ? "rul" : "proj");
         EXPECT_NEAR((f.ev.snapOutLeg - V3(ruler ? 1.0 : 0.97, 0, 0)).Length(), 0, 1e-9) << ruler;
     }
+}
+
+// A handle's constraint gives the query its previous point (a pivot) and,
+// with the constraint key held, its ray: off the geometry the point lands
+// on the ray.
+TEST(CSnap, HandleConstraintGivesPivotAndRay) {
+    SnapFix f;
+    f.O().PERP = 1;
+    f.C().AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 4);
+    BUcs ucs;
+    ucs.RCSysM() = CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    HndLeg pivot(V3(0.5, 1, 0));
+    HndLeg h(V3(0, 0, 0));
+    h.constr.MoveObj(new PivUcsConstr(ucs, &ucs.RCSysC(), SSlave<HndLeg>(pivot)));
+    SSlave<HndLeg> link(h);
+    f.At(V3(0.48, 0.03, 0));
+    ASSERT_TRUE(f.snap->SnapPoint(f.ev, link, nullptr));
+    EXPECT_STREQ(f.R().Comment(), "perp");
+    EXPECT_NEAR((f.ev.snapOutLeg - V3(0.5, 0, 0)).Length(), 0, 1e-9);
+
+    HndLeg r(V3(0, 0, 0));
+    r.constr.MoveObj(new RayConstr_leg(BRay3<double>(V3(0, 3, 0), V3(1, 1, 0))));
+    SSlave<HndLeg> rl(r);
+    f.ev.keys = 2;
+    f.At(V3(2, 4.9, 0));
+    ASSERT_TRUE(f.snap->SnapPoint(f.ev, rl, nullptr));
+    EXPECT_STREQ(f.R().Comment(), "");
+    EXPECT_NEAR((f.ev.snapOutLeg - V3(1.95, 4.95, 0)).Length(), 0, 1e-9);
+    // Without the key the ray is not kept: nothing near, the cursor stays.
+    f.ev.keys = 0;
+    f.At(V3(2, 4.9, 0));
+    EXPECT_FALSE(f.snap->SnapPoint(f.ev, rl, nullptr));
+    EXPECT_EQ(f.ev.snapOutLeg, V3(2, 4.9, 0));
 }
 
 }  // namespace SnapQueryTest
