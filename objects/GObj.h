@@ -5,6 +5,9 @@
 
 #include "foundation/SRef.h"
 
+template <class T>
+class GeomPick;
+
 class GObj {
 public:
     GObj() : m_this(kThisLink, this) {}
@@ -14,6 +17,10 @@ public:
 
     const SMaster<GObj>* ThisSLC() const { return &m_this; }
     SMaster<GObj>* ThisSL() { return &m_this; }
+
+    // Pick helpers (GObjPickEdg.cpp). Both picks lie on the same item and
+    // edge.
+    bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
 private:
     SMaster<GObj> m_this;
