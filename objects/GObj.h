@@ -12,6 +12,9 @@
 class Elements;
 struct GObjGeom;
 
+template <class T>
+class GeomPick;
+
 class GObj {
 public:
     GObj() : m_this(kThisLink, this) {}
@@ -48,6 +51,11 @@ public:
                              const Event<double>& /*ev*/) {
         return false;
     }
+
+    // ---- pick helpers (GObjPickEdg.cpp)
+
+    // Both picks lie on the same item and edge.
+    bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
 private:
     SMaster<GObj> m_this;

@@ -25,8 +25,13 @@
 #include "host/Startup.h"
 #include "host/sdk/HostSdk.h"
 #include "options/SnapOpt.h"
+#include "data_structures/cell/ValueCells.h"
+#include "options/OptLeg.h"
+#include "options/PresetOpt.h"
 #include "tools/framework/Buttons.h"
+#include "tools/framework/CsHnd.h"
 #include "tools/framework/EditTool.h"
+#include "tools/sketch/CsTool.h"
 
 namespace {
 
@@ -658,6 +663,90 @@ int ActSnapTool(int v, HostGlobalFunc* g, void* l, void*) {
     return LwToolRecordCallbacks<TestSnapRecord>::Activate(v, g, l, false);
 }
 
+// A sketch tool with handles of every kind: its pivot (a coordinate-system
+// handle) and depth handle, a plain handle 3 along I, a distance value
+// handle 3 against I (dragged by value with Shift held at the mouse-down)
+// and the origin handle. The first click places it; later clicks grab the
+// handle under the cursor. It draws its handles and the depth and distance
+// values.
+class HndTestTool : public CsTool {
+public:
+    SObject<HndLeg> plain;
+    SObject<HndLeg> dist;
+    SObject<OriginHnd> origin;
+
+    HndTestTool() {
+        AddTag("Dist", new DblCell(1.0));
+        Tag* type = AddTag("DistType", new ValType);
+        HCell* set = static_cast<HCell*>(type->GetM());
+        *set->GetTagM(0)->IntM() = 1;  // distance
+        *set->GetTagM(1)->IntM() = 1;  // with the adjust key
+        *set->GetTagM(2)->IntM() = 1;  // not negative
+    }
+    ~HndTestTool() override {
+        origin.ResetObj();
+        dist.ResetObj();
+        plain.ResetObj();
+    }
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const override {
+        if (id.x < 2)
+            return CsTool::IterHnd(link, id, mode);
+        const HndLeg* more[] = {plain.Get(), dist.Get(), origin.Get()};
+        if (id.x >= 5)
+            return false;
+        link = more[id.x - 2];
+        ++id.x;
+        return true;
+    }
+    void FirstMouseClick(BEvent& event, BScene& scene) override {
+        CsTool::FirstMouseClick(event, scene);
+        AllocHnds();
+        CSys<double> cs;
+        if (!CalcToolRCSys(cs))
+            return;
+        plain.MoveObj(new HndLeg(cs.O + cs.I.Normalized() * 3.0, 0));
+        dist.MoveObj(
+            new HndLeg(cs.O - cs.I.Normalized() * 3.0, *GetTagTM(kTagCount), *GetTagTM(kTagCount + 1)));
+        dist.GetM()->number = 3;
+        origin.MoveObj(new OriginHnd(*this));
+        *GetTagM(kPhase)->IntDirt() = 1;
+    }
+    void Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) override {
+        CsTool::Draw(vpt, flags);
+        if (!(flags & f_ToolDraw_HndVal))
+            return;
+        if (const DepthHnd* d = DepthHndM())
+            d->DrawValue(vpt);
+        if (const HndLeg* h = dist.Get())
+            h->DrawValue(vpt);
+    }
+};
+
+LwViewport s_hndDownVpt;
+class HndRecord : public LwToolRecord {
+public:
+    HndRecord() : LwToolRecord(new HndTestTool, s_hndDownVpt) {}
+};
+int ActHndTool(int v, HostGlobalFunc* g, void* l, void*) {
+    return LwToolRecordCallbacks<HndRecord>::Activate(v, g, l, true);
+}
+
+// The legacy grid of the work plane (mode 2) with steps of 0.1 and 0.5.
+void Grid01(HostModCommand*) {
+    LegSnapOptions().GRID_MODE = 2;
+    LegSnapOptions().GRID_VALUE = 0.1;
+}
+void Grid05(HostModCommand*) {
+    LegSnapOptions().GRID_MODE = 2;
+    LegSnapOptions().GRID_VALUE = 0.5;
+}
+int ActGrid01(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Grid01);
+}
+int ActGrid05(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Grid05);
+}
+
 const HostTagInfo kTool[] = KEMDO_TAGS("Tool", "Test", "Tool");
 const HostTagInfo kViewTool[] = KEMDO_TAGS("ViewTool", "Test", "ViewTool");
 const HostTagInfo kAdapter[] = KEMDO_TAGS("Adapter", "Test", "Adapter");
@@ -675,6 +764,9 @@ const HostTagInfo kMesh[] = KEMDO_TAGS_POL("Mesh", "Test", "Mesh");
 const HostTagInfo kType[] = KEMDO_TAGS_TYPE("TestType");
 const HostTagInfo kElemSet[] = KEMDO_TAGS("ElemSet", "Test", "ElemSet");
 const HostTagInfo kQueries[] = KEMDO_TAGS("Queries", "Test", "Queries");
+const HostTagInfo kHndTool[] = KEMDO_TAGS("HndTool", "Test", "HndTool");
+const HostTagInfo kGrid01[] = KEMDO_TAGS("Grid01", "Test", "Grid01");
+const HostTagInfo kGrid05[] = KEMDO_TAGS("Grid05", "Test", "Grid05");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -696,6 +788,9 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kSnapPanel},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCS3pnt", Activate_q_UCS3pnt, kUcs3pnt},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSoff", Activate_q_UCSoff, kUcsOff},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestHndTool", ActHndTool, kHndTool},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid01", ActGrid01, kGrid01},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid05", ActGrid05, kGrid05},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -119,9 +119,6 @@ public:
     // The horizontal drag in grid steps, rounded halves away from zero,
     // added to the start value and clamped.
     void MouseMove(const Event<double>& ev) override;
-
-private:
-    DynamicString<char> m_text;
 };
 
 extern template class DistBut<double>;

@@ -13,7 +13,7 @@ double PixAt(const Vpt<double>& vpt, const Vec3<double>& p) {
     double s = vpt.ScrPixSizeUnits();
     if (!IsPAxisView(vpt.PAxis())) {
         double o;
-        if (vpt.CalcObjPixScale(o, p))
+        if (vpt.CalcObjPixScale(o, p) && o > 0)
             s = o;
     }
     return s;

@@ -5,8 +5,10 @@
 
 #include <limits>
 
+#include "data_structures/cell/ValueCells.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/framework/tests/HndTestUtil.h"
+#include "view/BScene.h"
 #include "view/Ucs.h"
 
 namespace HandlesTest {
@@ -170,6 +172,45 @@ TEST(HandleLine, PlaneMeeting) {
     ExpectV3(out, V3(5, 5, 5));
     EXPECT_DOUBLE_EQ(intersectLinePlaneNorm(out, V3(0, 0, 4), V3(0, 0, -2), V3(), V3(0, 0, 1)), 2.0);
     ExpectV3(out, V3());
+}
+
+}  // namespace HandlesTest
+
+namespace HandlesTest {
+
+// Tool buttons: a work-plane button bound to a tag and the tool's tag 3; a
+// pressed one makes the handle count 1; the view-axis group;
+// a release without a pressed button.
+TEST(ToolButtons, WorkPlaneButtonsAndAxisGroup) {
+    fwtest::ScopedOptTree tree;
+    fwtest::ListTool tool;
+    Tag* count = tool.AddTag("Count", new IntCell(5));
+    tool.AddTag("Two", new IntCell(0));
+    tool.AddTag("WorkUcs", BUcs::Create());
+    SSlave<UcsBut> b = tool.AddBToolButton(0, 0, 0, 2, 0, " - ", *count);
+    ASSERT_NE(b.Get(), nullptr);
+    EXPECT_EQ(b->shown, 1);
+    EXPECT_NE(b->workUcs.Get(), nullptr);
+    EXPECT_EQ(&b->area, &tool.ToolButsM().area);
+
+    HndLeg h(Vec3<double>(), 0);
+    tool.SetCurHnd(&h);
+    EXPECT_EQ(tool.HndCount(), 0);
+    tool.ToolButsM().pressed = 0;
+    EXPECT_EQ(tool.HndCount(), 1);
+
+    EXPECT_EQ(tool.ButtonsM().groups.Count(), 0);
+    tool.IniPAxisBut();
+    ASSERT_EQ(tool.ButtonsM().groups.Count(), 1);
+    EXPECT_EQ(tool.ButtonsM().groups[0]->Count(), 1);
+    EXPECT_EQ(tool.ButtonsM().groups[0]->offset.y, -30);
+
+    fwtest::ViewEvent view;
+    BScene scene;
+    EXPECT_EQ(tool.MouseUp(view.ev, scene), 0);
+    tool.ButtonsM().pressed = true;
+    EXPECT_EQ(tool.MouseUp(view.ev, scene), 2);
+    EXPECT_FALSE(tool.ButtonsM().pressed);
 }
 
 }  // namespace HandlesTest
