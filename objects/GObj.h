@@ -11,6 +11,8 @@
 
 class Elements;
 struct GObjGeom;
+template <class T>
+class BaseSeg;
 
 template <class T>
 class GeomPick;
@@ -56,6 +58,18 @@ public:
 
     // Both picks lie on the same item and edge.
     bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
+
+    // ---- pick positions (GObjPickPnt.cpp); null and false without
+    // geometry or for a pick naming what the object lacks
+
+    // The segment a curve or surface-edge pick lies on: segment EdgI of
+    // curve ItemI, or edge EdgI of loop Ih of surface ItemI.
+    const BaseSeg<double>* PickSeg(const GeomPick<double>& pick) const;
+    // out (emptied first) gets the position of the pick's point: a control
+    // point, else the point at the edge parameter, else the pick's own
+    // position; a pick naming a whole face gives the face's outline corners
+    // in order. False when out stays empty.
+    bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const;
 
 private:
     SMaster<GObj> m_this;
