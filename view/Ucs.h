@@ -4,8 +4,8 @@
 // plane and its grid); BUcs is the scene's and every tool's own UCS: a
 // system, the view it is aligned with and the face it was taken from.
 //
-// The face system (_CalcRCSys, CalcPolPickCorner, CalcAreaBoxCS) reads the
-// picked object's corner points and comes with the object pick helpers.
+// The face system (_CalcRCSys, CalcPolPickCorner, CalcAreaBoxCS) asks the
+// picked item's wrap for the face's corner points.
 
 #include <cstdint>
 
@@ -104,6 +104,21 @@ class BUcs : public Ucs<double> {
     bool IsPickPolFSur() const;
     // A geometric pick on the same snap model and item.
     bool IsEqualPick(const GeomEventPick<double>& pick) const;
+
+    // ---- the system of a picked face (UcsFace.cpp); the picked item's
+    // wrap lists the face's corners
+
+    // The picked face's corners in plane coordinates (I and J from the
+    // origin); unset without a picked face or corners.
+    Box2<double> CalcAreaBoxCS() const;
+    // The corner of a picked polygon or flat surface nearest the corner
+    // (ec_Corn4, taken modulo 4) of the corners' extremes seen in view.
+    bool CalcPolPickCorner(Vec3<double>& out, int corner, const CSys<double>& view) const;
+    // A system on the picked face at the "AutoCorner" corner in the event's
+    // view: its normal the pick's second point (the face normal), its first
+    // axis along the picked edge or the view's dominant up (or right)
+    // direction. False without a corner or an axis off the normal.
+    bool _CalcRCSys(CSys<double>& out, const Event<double>& event) const;
 
     // The first click of a drawing tool by the UCS mode of the snap options
     // (0 off, 1 auto, 2 fixed); the corner is not used.
