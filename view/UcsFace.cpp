@@ -44,7 +44,9 @@ bool OffNormal(const Vec3<double>& n, const Vec3<double>& u) {
     return a > kAxisTol && a < std::numbers::pi - kAxisTol;
 }
 
-double Folded(double a) { return a > std::numbers::pi / 2 ? std::numbers::pi - a : a; }
+double Folded(double a) {
+    return a > std::numbers::pi / 2 ? std::numbers::pi - a : a;
+}
 
 }  // namespace
 

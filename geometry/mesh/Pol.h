@@ -131,6 +131,12 @@ public:
     // unchanged, for an edge the face lacks.
     bool CalcEdgTan(Pos3& tan, int e) const;
     bool CalcEdgCent(int e, Pos3& out) const;
+    // The unit direction out of the face across edge e, in its plane, from
+    // the point at parameter t on the edge (PolEdgPerp.cpp). The side comes
+    // from the loop's own turn, so holes (running against the outline) open
+    // into the hole. False for an edge the face lacks, a zero edge or a face
+    // without area.
+    bool CalcEdgPerpOut(BRay3<double>& ray, int e, double t) const;
     // The corner least along cs's I + J from its origin (first on ties).
     bool CalculatePolCorner(Pos3& out, const CSys<double>& cs) const;
     // Corner position nearest to p (first on ties); -1 for an empty face.

@@ -124,10 +124,10 @@ TEST_F(UcsFace, CornerOfThePickedFaceByView) {
         V3 want;
     };
     const Case cases[] = {
-        {0, &kWorld, 0, V3(0, 0, 0)},  {0, &kWorld, 1, V3(4, 0, 0)}, {0, &kWorld, 2, V3(4, 2, 0)},
-        {0, &kWorld, 3, V3(0, 2, 0)},  {0, &kWorld, -1, V3(0, 2, 0)}, {0, &kWorld, 6, V3(4, 2, 0)},
-        {0, &turned, 0, V3(4, 0, 0)},  {0, &turned, 2, V3(0, 2, 0)}, {1, &kWorld, 1, V3(2, 0, 0)},
-        {2, &kWorld, 2, V3(6, 6, 1)},  {2, &kWorld, 0, V3(0, 0, 1)},
+        {0, &kWorld, 0, V3(0, 0, 0)}, {0, &kWorld, 1, V3(4, 0, 0)},  {0, &kWorld, 2, V3(4, 2, 0)},
+        {0, &kWorld, 3, V3(0, 2, 0)}, {0, &kWorld, -1, V3(0, 2, 0)}, {0, &kWorld, 6, V3(4, 2, 0)},
+        {0, &turned, 0, V3(4, 0, 0)}, {0, &turned, 2, V3(0, 2, 0)},  {1, &kWorld, 1, V3(2, 0, 0)},
+        {2, &kWorld, 2, V3(6, 6, 1)}, {2, &kWorld, 0, V3(0, 0, 1)},
     };
     for (const Case& c : cases) {
         Pick(new PolPick<double>(c.face, -1, -1, -1, kU), f_SnapMask_Pol, V3(0, 0, 1));
@@ -217,8 +217,8 @@ TEST_F(UcsFace, EdgeTangentTakesTheNearerAxis) {
     };
     const double s = std::sqrt(0.5);
     const Case cases[] = {
-        {V3(1, 0, 0), true, V3(1, 0, 0)},      {V3(-1, 0, 0), true, V3(1, 0, 0)},
-        {V3(0, -1, 0), false, V3(0, 1, 0)},    {V3(-0.6, 0.8, 0), false, V3(-0.6, 0.8, 0)},
+        {V3(1, 0, 0), true, V3(1, 0, 0)},           {V3(-1, 0, 0), true, V3(1, 0, 0)},
+        {V3(0, -1, 0), false, V3(0, 1, 0)},         {V3(-0.6, 0.8, 0), false, V3(-0.6, 0.8, 0)},
         {V3(-0.8, -0.6, 0), true, V3(0.8, 0.6, 0)}, {V3(s, s, 0), false, V3(s, s, 0)},
     };
     for (const Case& c : cases) {
