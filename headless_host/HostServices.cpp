@@ -17,7 +17,6 @@ std::ostream* s_out = nullptr;
 const unsigned* s_keys = nullptr;
 // The list the last byObject or byName call handed out.
 std::vector<HostSurfaceID> s_list;
-int s_panels = 0;
 
 // A surface's handle is its interned name: one text per name.
 HostSurfaceID SurfId(const std::string& name) {
@@ -84,25 +83,6 @@ double* SurfGetFlt(HostSurfaceID s, const char* channel) {
     return it == all.end() ? nullptr : it->second.rgb;
 }
 
-HostPanelID PanelCreate(const char* title) {
-    if (s_out)
-        *s_out << "classic panel create " << Show(title) << "\n";
-    return reinterpret_cast<HostPanelID>(static_cast<uintptr_t>(++s_panels));
-}
-void PanelDestroy(HostPanelID) {
-    if (s_out)
-        *s_out << "classic panel destroy\n";
-}
-int PanelOpen(HostPanelID, int flags) {
-    if (s_out)
-        *s_out << "classic panel open " << flags << "\n";
-    return 1;
-}
-void PanelClose(HostPanelID) {
-    if (s_out)
-        *s_out << "classic panel close\n";
-}
-
 void ViewRefresh(HostXPanelID) {
     if (s_out)
         *s_out << "form refresh\n";
@@ -158,16 +138,14 @@ void BindHostServices(HostMesh* mesh, std::ostream* out, const unsigned* keys) {
     s_out = out;
     s_keys = keys;
     s_list.clear();
+    BindClassicPanels(out);
+    if (!out)
+        ResetClassicPanels();
 }
 
 const HostSurfaceFuncs* SurfaceFuncs() {
     static const HostSurfaceFuncs funcs = {SurfFirst,  SurfNext,   SurfByObject,
                                            SurfByName, SurfNameOf, SurfGetFlt};
-    return &funcs;
-}
-
-const HostPanelFuncs* ClassicPanelFuncs() {
-    static const HostPanelFuncs funcs = {PanelCreate, PanelDestroy, PanelOpen, PanelClose};
     return &funcs;
 }
 

@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "headless_host/ClassicPanels.h"
 #include "headless_host/Mesh.h"
 #include "host/sdk/HostSdk.h"
 
@@ -15,7 +16,6 @@ namespace headless {
 // arguments detach them.
 void BindHostServices(HostMesh* mesh, std::ostream* out, const unsigned* keys);
 const HostSurfaceFuncs* SurfaceFuncs();
-const HostPanelFuncs* ClassicPanelFuncs();
 const HostXPanelViewFuncs* XPanelViewFuncs();
 const HostKeyState* KeyStateFuncs();
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "headless_host/ClassicPanels.h"
 #include "headless_host/HeadlessHost.h"
 #include "headless_host/HostText.h"
 
@@ -94,16 +95,30 @@ void HeadlessHost::AddScriptCommands() {
         }
         return Fail("answer: file <path>|cancel or okcancel ok|cancel expected");
     });
-    // panel set <control> <value> | press <control> | show | ok | cancel
+    // panel set <control> <value> | press <control> | show | close | ok | cancel
     AddCommand("panel", [this](const std::vector<std::string>& a) {
-        const bool ok = (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
-                        (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show"));
+        const bool ok =
+            (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
+            (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show" || a[0] == "close"));
         if (!ok)
-            return Fail("panel: set <control> <value>, press <control>, show, ok or cancel expected");
+            return Fail("panel: set <control> <value>, press <control>, show, close, ok or cancel expected");
         // The active tool's panel takes its lines at once.
-        const int tool = ToolPanelAction(a);
+        const int tool = a[0] == "close" ? -1 : ToolPanelAction(a);
         if (tool >= 0)
             return tool == 1;
+        // Then an open classic panel that does not block, as its user would.
+        if (a[0] == "close" || (a[0] != "ok" && a[0] != "cancel" && headless::IsClassicPanelOpen())) {
+            std::string err;
+            if (a[0] == "set")
+                err = headless::ClassicPanelSet(a[1], a[2]);
+            else if (a[0] == "press")
+                err = headless::ClassicPanelPress(a[1]);
+            else if (a[0] == "show")
+                err = headless::ClassicPanelShow(m_out);
+            else
+                err = headless::ClassicPanelClose();
+            return err.empty() || Fail("panel: " + err);
+        }
         m_panelActions.push_back(PanelAction{a, m_line});
         return true;
     });

@@ -7,10 +7,12 @@
 #include "host/FreezeNurbs.h"
 #include "options/OptionCells.h"
 #include "tools/sketch/SketchCells.h"
+#include "view/ViewCells.h"
 
 bool RegisterCellClasses() {
     bool ok = RegisterCellModelClasses();
     ok = RegisterOptionCellClasses() && ok;
+    ok = RegisterViewCellClasses() && ok;
     ok = RegisterModelCellClasses() && ok;
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;

@@ -8,6 +8,7 @@ SObject<LwWrap> lw_wrap;
 LwScene::LwScene() {
     m_focus.MoveObj(new Focus(new LwEvent, new LwViewport));
     m_clipboard.MoveObj(new Clipboard);
+    m_ucs.MoveObj(BUcs::Create());
 }
 
 LwScene::~LwScene() {

@@ -15,6 +15,7 @@
 #include "tools/snap/Focus.h"
 #include "view/BScene.h"
 #include "view/BWrap.h"
+#include "view/Ucs.h"
 
 class LwScene : public BScene {
 public:
@@ -45,6 +46,7 @@ public:
     void UndoCancel() override {}
     void UndoObjDeleted(BWrap&) override {}
     void UndoFullChange(BWrap&) override {}
+    BUcs* SceneUcsM() override { return m_ucs.GetM(); }
 
     Focus& FocusM() { return *m_focus; }
     LwEvent* EventM() { return static_cast<LwEvent*>(m_focus->EventM()); }
@@ -59,6 +61,9 @@ private:
     SObject<Focus> m_focus;
     SObject<Clipboard> m_clipboard;
     SSlave<CSnap> m_snap;
+    // The scene's current UCS: tools copy it on their first click and back
+    // when they end.
+    SObject<BUcs> m_ucs;
 };
 
 class LwWrap : public BWrap {

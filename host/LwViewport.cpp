@@ -312,33 +312,6 @@ int LwViewport::WghtDigits() const {
     return d < 0 ? 0 : (d > 15 ? 15 : d);
 }
 
-int viewportSnapHandle(const Vec3<double>* handles, int count, const BEvent& event) {
-    const Vpt<double>* vpt = event.VptDC();
-    if (!handles || count <= 0 || !vpt)
-        return -1;
-    const double g = vpt->GripSize();
-    const BRay3<double>& ray = event.EventRay();
-    const int axis = vpt->PAxis();
-    const CSys<double>& r = vpt->RCSysC();
-    const Vec3<double> n = r.I.Cross(r.J);
-    for (int i = 0; i < count; ++i) {
-        const Vec3<double>& h = handles[i];
-        if (IsAxisView(axis)) {
-            const int a = (axis % 3 + 1) % 3, b = (axis % 3 + 2) % 3;
-            if (std::fabs(h[a] - ray.o[a]) <= g && std::fabs(h[b] - ray.o[b]) <= g)
-                return i;
-            continue;
-        }
-        const double den = n.Dot(ray.d);
-        if (den == 0)
-            continue;
-        const Vec3<double> q = ray.o + ray.d * ((h - ray.o).Dot(n) / den);
-        if ((q - h).Length() <= g)
-            return i;
-    }
-    return -1;
-}
-
 void drawTextToCorner(HostWireDraw* access, const Vec3<double>& a, const Vec3<double>& c,
                       const Vec3<double>& b, const char* text) {
     if (!access)

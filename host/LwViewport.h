@@ -118,12 +118,6 @@ private:
     int m_downs = 0;  // perspective downs recorded, up to 2
 };
 
-class BEvent;
-
-// Index of the first handle under the event's cursor (within the grip size
-// of its viewport), or -1: none hit, count 0, or no viewport.
-int viewportSnapHandle(const Vec3<double>* handles, int count, const BEvent& event);
-
 // The distance as text 20 pixels from corner c, away from the corner's
 // sides towards a and b; nothing for a distance of exactly 0 or without an
 // access. True when drawn.

@@ -12,6 +12,7 @@
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
+#include "host/OptTags.h"
 #include "options/GlobalOpt.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
@@ -32,10 +33,6 @@ constexpr int kDistUnitCount = ec_DistUnits::kCnt;
 
 // --- the option tree, every tag reached by its position ---
 
-Tag* TagAt(HCell* set, int tag) {
-    return set && tag >= 0 && tag < set->TagCount() ? set->GetTagTM(tag) : nullptr;
-}
-
 Tag* VaultTag(int tag) {
     Opt* o = g_opt.GetM();
     return TagAt(o ? o->At<VaultOpt>(Opt::kVault) : nullptr, tag);
@@ -48,33 +45,6 @@ Tag* GlobalTag(int tag) {
 Tag* UnitsTag(int tag) {
     GlobalOpt* g = GlobalOptOfTree();
     return TagAt(g ? g->At<UnitsData>(GlobalOpt::kUnits) : nullptr, tag);
-}
-
-Tag* SnapTag(int tag) {
-    Opt* o = g_opt.GetM();
-    return TagAt(o ? o->At<SnapOpt>(Opt::kSnap) : nullptr, tag);
-}
-
-int ReadInt(Tag* t, int fallback) {
-    const Cell* c = t ? t->GetM() : nullptr;
-    if (!c)
-        return fallback;
-    if (c->CellSKey() == IntCell::kCellKey)
-        return static_cast<const IntCell*>(c)->m_val;
-    if (c->IsInherited(EnumICell::kCellKey))
-        return static_cast<const EnumICell*>(c)->Int();
-    return fallback;
-}
-
-// Writes through the tag's marking access, so bound tools see the change.
-void WriteInt(Tag* t, int v) {
-    Cell* c = t && t->GetM() ? t->GetDirt() : nullptr;
-    if (!c)
-        return;
-    if (c->CellSKey() == IntCell::kCellKey)
-        static_cast<IntCell*>(c)->m_val = v;
-    else if (c->IsInherited(EnumICell::kCellKey))
-        static_cast<EnumICell*>(c)->m_val = v;
 }
 
 const char* ReadText(Tag* t) {

@@ -15,6 +15,7 @@
 #include "host/HostGlobals.h"
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
+#include "host/SnapPanel.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 
@@ -55,6 +56,7 @@ void ShutdownBody(void* /*value*/) {
     // The system services, the unit helper and the wrap live until the
     // module is unloaded.
     GateTableShutdown();
+    ForgetSnapPanel();
     g_opt_leg.ResetObj();
     g_opt.ResetObj();
     lw_scene.ResetObj();

@@ -1,20 +1,78 @@
 #pragma once
 // A scene object as the wraps link it. Least: the object model (parametric
-// objects, their NURBS models and cells) completes it; wraps only need its
-// self link so far.
+// objects, their NURBS models and cells) completes it; so far it holds its
+// self link and the snap geometry read from an element set.
 
+#include "foundation/Container.h"
 #include "foundation/SRef.h"
+#include "view/Event.h"
+#include "view/GeomPick.h"
+#include "view/SnapMask.h"
+
+class Elements;
+struct GObjGeom;
+template <class T>
+class BaseSeg;
+
+template <class T>
+class GeomPick;
 
 class GObj {
 public:
     GObj() : m_this(kThisLink, this) {}
+    // Reads its geometry from elems (not owned) at AllocObjectTopo.
+    explicit GObj(Elements& elems) : m_this(kThisLink, this), m_geomSet(&elems) {}
     GObj(const GObj&) = delete;
     GObj& operator=(const GObj&) = delete;
-    virtual ~GObj() { m_this.ReleaseFromRef(); }
+    virtual ~GObj() {
+        ResetGeom();
+        m_this.ReleaseFromRef();
+    }
 
     const SMaster<GObj>* ThisSLC() const { return &m_this; }
     SMaster<GObj>* ThisSL() { return &m_this; }
 
+    // ---- geometry read from the element set (GObjGeom.cpp)
+
+    // The curves, faces, surfaces, instances and free points of the element
+    // set read afresh; with topo the point-to-face and point-to-surface
+    // tables too. False without an element set.
+    bool AllocObjectTopo(bool topo);
+    // The geometry dropped; an empty object reads as no geometry.
+    void ResetGeom();
+    Elements* GeomSet() const { return m_geomSet; }
+    // Null before AllocObjectTopo and after ResetGeom.
+    GObjGeom* Geom() const { return m_geom; }
+    // Picks of the geometry under the cursor by snap mask, appended to picks
+    // (owned by it); the object kinds that pick answer, the rest find nothing.
+    virtual bool PickGeom(Container<GeomPick<double>>& /*picks*/, f_SnapMask /*mask*/,
+                          const Event<double>& /*ev*/) {
+        return false;
+    }
+    virtual bool PickGeomAll(Container<GeomPick<double>>& /*picks*/, f_SnapMask /*mask*/,
+                             const Event<double>& /*ev*/) {
+        return false;
+    }
+
+    // ---- pick helpers (GObjPickEdg.cpp)
+
+    // Both picks lie on the same item and edge.
+    bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
+
+    // ---- pick positions (GObjPickPnt.cpp); null and false without
+    // geometry or for a pick naming what the object lacks
+
+    // The segment a curve or surface-edge pick lies on: segment EdgI of
+    // curve ItemI, or edge EdgI of loop Ih of surface ItemI.
+    const BaseSeg<double>* PickSeg(const GeomPick<double>& pick) const;
+    // out (emptied first) gets the position of the pick's point: a control
+    // point, else the point at the edge parameter, else the pick's own
+    // position; a pick naming a whole face gives the face's outline corners
+    // in order. False when out stays empty.
+    bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const;
+
 private:
     SMaster<GObj> m_this;
+    Elements* m_geomSet = nullptr;  // not owned
+    GObjGeom* m_geom = nullptr;     // owned
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
-# then the modelling session. Extra arguments name other scripts to run
+# the modelling session, then the snapping session (over the test module,
+# which adds a snap tool to the module's commands). Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
 # and face counts differ from those the host printed. STAVORA_WERROR=ON makes
@@ -24,11 +25,12 @@ command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=cca
 step "configure (Release, $cxx)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER="$cxx" -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
 step "build (Release module, host and layer links)" \
-  cmake --build "$build" --target kemdo_2025 headless_host layer_links -j "${STAVORA_JOBS:-$(nproc)}"
+  cmake --build "$build" --target kemdo_2025 kemdo_test_module headless_host layer_links -j "${STAVORA_JOBS:-$(nproc)}"
 
-# Runs one script, its output shown and kept in the log.
+# Runs one script over a module (the plug-in by default), its output shown
+# and kept in the log.
 run_script() {
-  "$build/headless_host/headless_host" "$build/kemdo_2025.so" "$1" | tee "$2"
+  "$build/headless_host/headless_host" "${3:-$build/kemdo_2025.so}" "$1" | tee "$2"
 }
 
 # Reads back every OBJ file the log names ("> obj <path>" then "obj: <n>
@@ -64,10 +66,13 @@ check_objs() {
 # Scripts name their settings folders and files relative to the checkout.
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$@"; do
+snapping="$root/headless_host/scripts/snapping.txt"
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
-  step "run $(basename "$script")" run_script "$script" "$log"
+  module="$build/kemdo_2025.so"
+  [ "$script" = "$snapping" ] && module="$build/headless_host/kemdo_test_module.so"
+  step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done
 # The session must have written its OBJ file.

@@ -10,7 +10,10 @@
 #include "foundation/DynamicString.h"
 #include "foundation/SRef.h"
 
+class BUcs;
 class BWrap;
+template <class T>
+class Event;
 
 class BScene {
 public:
@@ -44,4 +47,10 @@ public:
     virtual void UndoCancel() {}
     virtual void UndoObjDeleted(BWrap& /*wrap*/) {}
     virtual void UndoFullChange(BWrap& /*wrap*/) {}
+
+    // The scene's current UCS; null for a scene that keeps none.
+    virtual BUcs* SceneUcsM() { return nullptr; }
+    // A face under the cursor for ucs through the scene's snap engine; false
+    // when the scene has no engine or the engine finds none.
+    virtual bool PickUcs(BUcs& /*ucs*/, const Event<double>& /*event*/) { return false; }
 };

@@ -6,8 +6,9 @@
 // goes. Event is the interface built on virtual accessors; BEvent holds the
 // state.
 //
-// The snapping constraint is one seam, UcsConstraintCSys (null until the
-// constraint classes exist). The snap list is made by the first candidate
+// The snapping constraint is one seam, UcsConstraintCSys: the system of the
+// UCS of the constraint the event holds (none in this system so far, but
+// tests and the snap engine set one). The snap list is made by the first candidate
 // of a cursor position (AddGeomSnapPnt, AddWrapSnapPivot) and deleted by the
 // next drag step or the release.
 
@@ -23,6 +24,7 @@
 #include "foundation/Vec.h"
 #include "options/OptLeg.h"
 #include "options/SnapOpt.h"
+#include "view/Constr.h"
 #include "view/EventPick.h"
 #include "view/EventSnaps.h"
 #include "view/SnapGridDist.h"
@@ -63,6 +65,8 @@ public:
     // The snap candidates of the current cursor position; null until the
     // first candidate of the position, deleted by each drag step and release.
     SObject<EventSnaps<T>> snaps;
+    // The constraint the event holds the cursor to; empty by default.
+    SObject<Constr<T>> constr;
 
     Event() = default;
     // A copy keeps the phase, keys and selection mode; its view axis is unset
@@ -132,10 +136,12 @@ public:
     virtual const int32_t& SnapGridI() const = 0;
 
     // The coordinate system of the UCS the snapping constraint holds the
-    // cursor to, or null when the event holds no UCS constraint. The event
-    // gets its constraint with the constraint classes; until then it holds
-    // none.
-    virtual const CSys<T>* UcsConstraintCSys() const { return nullptr; }
+    // cursor to, or null when the event holds no UCS constraint.
+    virtual const CSys<T>* UcsConstraintCSys() const {
+        const Constr<T>* c = constr.Get();
+        const Ucs<T>* u = c && c->IsUcs() ? c->UcsC() : nullptr;
+        return u ? &u->RCSysC() : nullptr;
+    }
 
     // ---- projections
 

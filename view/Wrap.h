@@ -6,7 +6,9 @@
 
 #include "data_structures/cell/Cell.h"
 #include "foundation/CSys.h"
+#include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
+#include "view/GeomPick.h"
 #include "view/PickModel.h"
 
 template <class T>
@@ -28,6 +30,13 @@ public:
     virtual CSys<T> GetPlatfObjTopRCSys() const { return CSys<T>(); }
     // The wrap's snap NURBS model; an empty link while it has none.
     virtual SSlave<PickModel<T>> SnapNurbsDefer() { return SSlave<PickModel<T>>(); }
+    // The positions of a pick's point on the wrapped object (a whole face:
+    // its outline's corners), out emptied first; false when the wrap has no
+    // object to ask (the object model answers, objects/GObjWrap.h).
+    virtual bool PickPntPos(DynamicArray<Vec3<T>>& out, const GeomPick<T>& /*pick*/) const {
+        out.Reset();
+        return false;
+    }
 
 private:
     SMaster<Cell> m_this;

@@ -192,6 +192,10 @@ public:
     bool IsOpenSegEndPick(const CurPick<double>& pick) const;
     // At an end of an open curve.
     bool IsOpenCurPick(const CurPick<double>& pick) const;
+    // At an open curve's end: the ray from that end pointing out of the
+    // curve (the reversed start tangent, or the end tangent); false
+    // elsewhere, a closed curve's seam included (CursEndRay.cpp).
+    bool CalcOpenEndRay(BRay3<double>& ray, const CurPick<double>& pick) const;
     // Not at an open end; on a closed curve always, except on one closed
     // segment.
     bool IsCornPick(const CurPick<double>& pick) const;

@@ -131,6 +131,12 @@ public:
     // unchanged, for an edge the face lacks.
     bool CalcEdgTan(Pos3& tan, int e) const;
     bool CalcEdgCent(int e, Pos3& out) const;
+    // The unit direction out of the face across edge e, in its plane, from
+    // the point at parameter t on the edge (PolEdgPerp.cpp). The side comes
+    // from the loop's own turn, so holes (running against the outline) open
+    // into the hole. False for an edge the face lacks, a zero edge or a face
+    // without area.
+    bool CalcEdgPerpOut(BRay3<double>& ray, int e, double t) const;
     // The corner least along cs's I + J from its origin (first on ties).
     bool CalculatePolCorner(Pos3& out, const CSys<double>& cs) const;
     // Corner position nearest to p (first on ties); -1 for an empty face.
@@ -186,9 +192,11 @@ public:
     // corners gave none (0x800); else, with the cursor inside the face's
     // picture, where the ray meets its plane (0x40). Corners are given in
     // cs (world when null) and seen by the view kind: 6 perspective, 7
-    // parallel, 0 to 5 the axis views. Returns the candidates kept.
+    // parallel, 0 to 5 the axis views. The picks name slot, the face's index
+    // in its set (not the host element: a new face has none). Returns the
+    // candidates kept.
     int CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* cs,
-                     int viewKind, f_SnapMask mask, double radius) const;
+                     int viewKind, f_SnapMask mask, double radius, int slot) const;
     // Formats the corners and projected points; writes nothing.
     void Log(const char* title, int level) const;
 

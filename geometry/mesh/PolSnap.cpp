@@ -44,7 +44,7 @@ bool IsInsidePicture(const DynamicArray<Vec2<double>>& pic, const Vec2<double>& 
 }  // namespace
 
 int Pol::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const CSys<double>* cs,
-                      int viewKind, f_SnapMask mask, double radius) const {
+                      int viewKind, f_SnapMask mask, double radius, int slot) const {
     const int n = corners.Count();
     if (n == 0 || !points)
         return 0;
@@ -74,7 +74,7 @@ int Pol::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const
             if (std::find(snapped.begin(), snapped.end(), corners[k]) != snapped.end())
                 continue;
             snapped.Add(corners[k], 4);
-            const PolPick<double> pick(elem, 0, k, 0, 0, world[k]);
+            const PolPick<double> pick(slot, 0, k, 0, 0, world[k]);
             added += ev.AddGeomSnapPnt(wrap, f_SnapMask(kCornerBit), pick, world[k], nullptr) ? 1 : 0;
         }
     }
@@ -97,7 +97,7 @@ int Pol::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const
             const Pos3 q = world[k] + e * t;
             if ((Picture(ev, viewKind, q) - cur).LengthSq() > radius)
                 continue;
-            const PolPick<double> pick(elem, 0, k, -1, t, q);
+            const PolPick<double> pick(slot, 0, k, -1, t, q);
             added += ev.AddGeomSnapPnt(wrap, f_SnapMask_PolEdg, pick, q, nullptr) ? 1 : 0;
         }
     }
@@ -110,7 +110,7 @@ int Pol::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, const
             const double dn = ray.d.Dot(nm);
             if (dn != 0) {
                 const Pos3 hit = ray.o + ray.d * ((world[0] - ray.o).Dot(nm) / dn);
-                const PolPick<double> pick(elem, -1, -1, -1, PolPick<double>::kUnsetT, hit);
+                const PolPick<double> pick(slot, -1, -1, -1, PolPick<double>::kUnsetT, hit);
                 added += ev.AddGeomSnapPnt(wrap, f_SnapMask_Pol, pick, hit, nullptr) ? 1 : 0;
             }
         }

@@ -257,6 +257,6 @@ void Polys::CalcNearSnap(Event<double>& ev, const SSlave<Wrap<double>>& wrap, co
             near = (c - foot).LengthSq() <= reach * reach;
         }
         if (near)
-            f->CalcNearSnap(ev, wrap, frame, ev.axis, mask, radius * radius);
+            f->CalcNearSnap(ev, wrap, frame, ev.axis, mask, radius * radius, i);
     }
 }

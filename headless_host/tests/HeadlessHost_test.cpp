@@ -97,13 +97,21 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "group \"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n"
         "server 1: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
         "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
-        "server 2: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
-        "server 3: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
-        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
+        "server 2: \"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" "
+        "group \"Kemdo2025_Options\" button \"Snap Panel\"\n"
+        "server 3: \"CommandSequence\" \"MENU_Kemdo2025_UCSauto\" user \"UCS auto\" group \"Kemdo2025_UCS\" "
+        "button \"UCS auto\"\n"
+        "server 4: \"CommandSequence\" \"MENU_Kemdo2025_UCSoff\" user \"UCS off\" group \"Kemdo2025_UCS\" "
+        "button \"UCS off\"\n"
+        "server 5: \"CommandSequence\" \"MENU_Kemdo2025_UCS3pnt\" user \"UCS 3pnt\" group \"Kemdo2025_UCS\" "
+        "button \"UCS 3pnt\"\n"
+        "server 6: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
+        "server 7: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
+        "server 8: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
         "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
-        "server 5: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
+        "server 9: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
         "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
-        "servers: 6\nshutdown\n");
+        "servers: 10\nshutdown\n");
 }
 
 TEST(HeadlessRun, PluginDescriptorFields) {
@@ -204,7 +212,23 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "\"Kemdo2025_Test\" button \"RecordTool\"\n"
         "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_TestViewTool\" user \"ViewTool\" group "
         "\"Kemdo2025_Test\" button \"ViewTool\"\n"
-        "servers: 13\n"
+        "server 13: \"MeshEditTool\" \"MENU_Kemdo2025_TestSnapTool\" user \"SnapTool\" group "
+        "\"Kemdo2025_Test\" "
+        "button \"SnapTool\"\n"
+        "server 14: \"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group "
+        "\"Kemdo2025_Options\" "
+        "button \"Snap Panel\"\n"
+        "server 15: \"CommandSequence\" \"MENU_Kemdo2025_UCS3pnt\" user \"UCS 3pnt\" group \"Kemdo2025_UCS\" "
+        "button \"UCS 3pnt\"\n"
+        "server 16: \"CommandSequence\" \"MENU_Kemdo2025_UCSoff\" user \"UCS off\" group \"Kemdo2025_UCS\" "
+        "button \"UCS off\"\n"
+        "server 17: \"MeshEditTool\" \"MENU_Kemdo2025_TestHndTool\" user \"HndTool\" group "
+        "\"Kemdo2025_Test\" button \"HndTool\"\n"
+        "server 18: \"CommandSequence\" \"MENU_Kemdo2025_TestGrid01\" user \"Grid01\" group "
+        "\"Kemdo2025_Test\" button \"Grid01\"\n"
+        "server 19: \"CommandSequence\" \"MENU_Kemdo2025_TestGrid05\" user \"Grid05\" group "
+        "\"Kemdo2025_Test\" button \"Grid05\"\n"
+        "servers: 20\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
         "activate MENU_Kemdo2025_TestMessages version 3\n"
@@ -306,7 +330,8 @@ TEST(HeadlessRun, ScriptErrorsNameTheirLineAndStopTheRun) {
         {"product 5000\nlist\n",
          "script:1: error: product: build (0 to 4095) [major minor (0 to 15)] expected\n"},
         {"panel push x\nlist\n",
-         "script:1: error: panel: set <control> <value>, press <control>, show, ok or cancel expected\n"},
+         "script:1: error: panel: set <control> <value>, press <control>, show, close, ok or cancel "
+         "expected\n"},
         {"answer file /tmp/../etc\nlist\n", "script:1: error: answer: unsafe path /tmp/../etc\n"},
         // Answers nothing took: after the activation, and at the end.
         {"answer okcancel ok\nanswer file /tmp/a\nactivate TestName\nlist\n",

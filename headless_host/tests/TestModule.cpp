@@ -20,10 +20,18 @@
 #include "host/LwToolRecord.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
+#include "host/SnapPanel.h"
+#include "host/UcsCmd.h"
 #include "host/Startup.h"
 #include "host/sdk/HostSdk.h"
+#include "options/SnapOpt.h"
+#include "data_structures/cell/ValueCells.h"
+#include "options/OptLeg.h"
+#include "options/PresetOpt.h"
 #include "tools/framework/Buttons.h"
+#include "tools/framework/CsHnd.h"
 #include "tools/framework/EditTool.h"
+#include "tools/sketch/CsTool.h"
 
 namespace {
 
@@ -611,10 +619,142 @@ int ActRecordTool(int v, HostGlobalFunc* g, void* l, void*) {
     return LwToolRecordCallbacks<TestRecord>::Activate(v, g, l, false);
 }
 
+// An older-style tool with one handle that a drag moves through the legacy
+// snap engine over the snap set: the handle is the snapped position, the
+// drawing the engine's label and marker. The work plane is the scene's UCS
+// while the UCS mode is fixed.
+LwViewport s_snapDownVpt;
+class TestSnapRecord : public LwToolRecord {
+public:
+    TestSnapRecord() : LwToolRecord(new EditTool, s_snapDownVpt) {}
+    int Down(const HostToolEvent* e) {
+        const int r = LwToolRecord::Down(e);
+        Snap();
+        return r;
+    }
+    int Adjust(const HostToolEvent* e, int handle) {
+        const int r = LwToolRecord::Adjust(e, handle);
+        Snap();
+        return r;
+    }
+    int Handle(int index, double pos[3]) const {
+        if (index != 0 || !m_placed)
+            return 0;
+        for (int k = 0; k < 3; ++k)
+            pos[k] = m_hnd[k];
+        return 1;
+    }
+
+private:
+    void Snap() {
+        LwScene* scene = lw_scene.GetM();
+        if (!scene || snapSnap.IsNull())
+            return;
+        const BUcs* ucs = scene->SceneUcsM();
+        const bool fixed = SnapOptOfTree().Int(SnapOpt::kMode) == 2;
+        snapSnap.GetM()->SnapPoint(*scene->EventM(), fixed && ucs ? &ucs->RCSysC() : nullptr);
+        m_hnd = scene->EventM()->snapOutLeg;
+        m_placed = true;
+    }
+    Vec3<double> m_hnd;
+    bool m_placed = false;
+};
+int ActSnapTool(int v, HostGlobalFunc* g, void* l, void*) {
+    return LwToolRecordCallbacks<TestSnapRecord>::Activate(v, g, l, false);
+}
+
+// A sketch tool with handles of every kind: its pivot (a coordinate-system
+// handle) and depth handle, a plain handle 3 along I, a distance value
+// handle 3 against I (dragged by value with Shift held at the mouse-down)
+// and the origin handle. The first click places it; later clicks grab the
+// handle under the cursor. It draws its handles and the depth and distance
+// values.
+class HndTestTool : public CsTool {
+public:
+    SObject<HndLeg> plain;
+    SObject<HndLeg> dist;
+    SObject<OriginHnd> origin;
+
+    HndTestTool() {
+        AddTag("Dist", new DblCell(1.0));
+        Tag* type = AddTag("DistType", new ValType);
+        HCell* set = static_cast<HCell*>(type->GetM());
+        *set->GetTagM(0)->IntM() = 1;  // distance
+        *set->GetTagM(1)->IntM() = 1;  // with the adjust key
+        *set->GetTagM(2)->IntM() = 1;  // not negative
+    }
+    ~HndTestTool() override {
+        origin.ResetObj();
+        dist.ResetObj();
+        plain.ResetObj();
+    }
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const override {
+        if (id.x < 2)
+            return CsTool::IterHnd(link, id, mode);
+        const HndLeg* more[] = {plain.Get(), dist.Get(), origin.Get()};
+        if (id.x >= 5)
+            return false;
+        link = more[id.x - 2];
+        ++id.x;
+        return true;
+    }
+    void FirstMouseClick(BEvent& event, BScene& scene) override {
+        CsTool::FirstMouseClick(event, scene);
+        AllocHnds();
+        CSys<double> cs;
+        if (!CalcToolRCSys(cs))
+            return;
+        plain.MoveObj(new HndLeg(cs.O + cs.I.Normalized() * 3.0, 0));
+        dist.MoveObj(
+            new HndLeg(cs.O - cs.I.Normalized() * 3.0, *GetTagTM(kTagCount), *GetTagTM(kTagCount + 1)));
+        dist.GetM()->number = 3;
+        origin.MoveObj(new OriginHnd(*this));
+        *GetTagM(kPhase)->IntDirt() = 1;
+    }
+    void Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) override {
+        CsTool::Draw(vpt, flags);
+        if (!(flags & f_ToolDraw_HndVal))
+            return;
+        if (const DepthHnd* d = DepthHndM())
+            d->DrawValue(vpt);
+        if (const HndLeg* h = dist.Get())
+            h->DrawValue(vpt);
+    }
+};
+
+LwViewport s_hndDownVpt;
+class HndRecord : public LwToolRecord {
+public:
+    HndRecord() : LwToolRecord(new HndTestTool, s_hndDownVpt) {}
+};
+int ActHndTool(int v, HostGlobalFunc* g, void* l, void*) {
+    return LwToolRecordCallbacks<HndRecord>::Activate(v, g, l, true);
+}
+
+// The legacy grid of the work plane (mode 2) with steps of 0.1 and 0.5.
+void Grid01(HostModCommand*) {
+    LegSnapOptions().GRID_MODE = 2;
+    LegSnapOptions().GRID_VALUE = 0.1;
+}
+void Grid05(HostModCommand*) {
+    LegSnapOptions().GRID_MODE = 2;
+    LegSnapOptions().GRID_VALUE = 0.5;
+}
+int ActGrid01(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Grid01);
+}
+int ActGrid05(int v, HostGlobalFunc* g, void* l, void*) {
+    return ActivateCommand(v, g, l, 0, Grid05);
+}
+
 const HostTagInfo kTool[] = KEMDO_TAGS("Tool", "Test", "Tool");
 const HostTagInfo kViewTool[] = KEMDO_TAGS("ViewTool", "Test", "ViewTool");
 const HostTagInfo kAdapter[] = KEMDO_TAGS("Adapter", "Test", "Adapter");
 const HostTagInfo kRecordTool[] = KEMDO_TAGS("RecordTool", "Test", "RecordTool");
+const HostTagInfo kSnapTool[] = KEMDO_TAGS("SnapTool", "Test", "SnapTool");
+const HostTagInfo kSnapPanel[] = KEMDO_TAGS("Snap Panel", "Options", "Snap Panel");
+const HostTagInfo kUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
+const HostTagInfo kUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off");
 const HostTagInfo kMessages[] = KEMDO_TAGS("Messages", "Test", "Messages");
 const HostTagInfo kRequesters[] = KEMDO_TAGS("Requesters", "Test", "Requesters");
 const HostTagInfo kName[] = KEMDO_TAGS("Name", "Test", "Name ");
@@ -624,6 +764,9 @@ const HostTagInfo kMesh[] = KEMDO_TAGS_POL("Mesh", "Test", "Mesh");
 const HostTagInfo kType[] = KEMDO_TAGS_TYPE("TestType");
 const HostTagInfo kElemSet[] = KEMDO_TAGS("ElemSet", "Test", "ElemSet");
 const HostTagInfo kQueries[] = KEMDO_TAGS("Queries", "Test", "Queries");
+const HostTagInfo kHndTool[] = KEMDO_TAGS("HndTool", "Test", "HndTool");
+const HostTagInfo kGrid01[] = KEMDO_TAGS("Grid01", "Test", "Grid01");
+const HostTagInfo kGrid05[] = KEMDO_TAGS("Grid05", "Test", "Grid05");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -640,6 +783,14 @@ const HostServerRecord kTable[] = {
      LwPluginCallbacks<TestAdapterPlugin, &s_adapter>::Activate, kAdapter},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestRecordTool", ActRecordTool, kRecordTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestViewTool", ActViewTool, kViewTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestSnapTool", ActSnapTool, kSnapTool},
+    // The module's own snap commands, for the snapping scripts.
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kSnapPanel},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCS3pnt", Activate_q_UCS3pnt, kUcs3pnt},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSoff", Activate_q_UCSoff, kUcsOff},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestHndTool", ActHndTool, kHndTool},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid01", ActGrid01, kGrid01},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid05", ActGrid05, kGrid05},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

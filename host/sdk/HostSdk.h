@@ -611,6 +611,43 @@ typedef struct HostSurfaceFuncs {
 // --- "LWPanelServices": classic panels --------------------------------------------
 
 typedef struct HostClassicPanel* HostPanelID;
+typedef struct HostClassicControl* HostControlID;
+
+// Control kinds of a classic panel.
+#define HOST_CTL_CHOICE "ChoiceControl"
+#define HOST_CTL_BOOL_BUTTON "BoolButtonControl"
+#define HOST_CTL_POPUP "PopupControl"
+#define HOST_CTL_CANVAS "CanvasControl"
+#define HOST_CTL_FLOAT "FloatControl"
+#define HOST_CTL_MINI_SLIDER "MiniSliderControl"
+#define HOST_CTL_ANGLE "AngleControl"
+#define HOST_CTL_BUTTON "ButtonControl"
+
+// Open flags: 64 and 128 together open a panel that does not block.
+#define HOST_PANF_NOBLOCK 192
+// Draw modes of a control.
+#define HOST_CTL_DRAW_NORMAL 1
+#define HOST_CTL_DRAW_GHOST 2
+// Panel tag of the user-close callback.
+#define HOST_PAN_USERCLOSE 10
+
+// What a control is made of: its kind, label (null or empty: none), width
+// in pixels (0: the host's), items (choices and popups; a null-ended list),
+// range (mini sliders; angles 0 to 360 degrees) and whether a choice runs
+// across (0) or down (1).
+typedef struct HostControlDesc {
+    const char* kind;
+    const char* label;
+    int width;
+    const char* const* items;
+    int min, max;
+    int vertical;
+} HostControlDesc;
+
+// Called when the user changes a control (not when the plug-in sets one).
+typedef void HostControlEventFunc(HostControlID ctl, void* data);
+// Called when the user closes a panel.
+typedef void HostPanelCloseFunc(HostPanelID panel, void* data);
 
 typedef struct HostPanelFuncs {
     // A panel with a title (null: untitled); null when refused.
@@ -619,6 +656,23 @@ typedef struct HostPanelFuncs {
     // 1 when shown; flags 0 open it without blocking.
     int (*open)(HostPanelID panel, int flags);
     void (*close)(HostPanelID panel);
+    // A new control below the last one (the host's column); null when refused.
+    HostControlID (*addControl)(HostPanelID panel, const HostControlDesc* desc);
+    // Placement in pixels from the panel's top left corner.
+    void (*move)(HostControlID ctl, int x, int y);
+    int (*ctlX)(HostControlID ctl);
+    int (*ctlY)(HostControlID ctl);
+    // Values: choices, popups, buttons and sliders an int; floats a double;
+    // angles a double in radians.
+    void (*setInt)(HostControlID ctl, int value);
+    int (*getInt)(HostControlID ctl);
+    void (*setFlt)(HostControlID ctl, double value);
+    double (*getFlt)(HostControlID ctl);
+    // HOST_CTL_DRAW_NORMAL or HOST_CTL_DRAW_GHOST.
+    void (*draw)(HostControlID ctl, int mode);
+    void (*setEvent)(HostControlID ctl, HostControlEventFunc* func, void* data);
+    // The callback of panel tag tag (HOST_PAN_USERCLOSE).
+    void (*setUserClose)(HostPanelID panel, int tag, HostPanelCloseFunc* func, void* data);
 } HostPanelFuncs;
 
 // --- "LWXPanel": draw controls ----------------------------------------------------

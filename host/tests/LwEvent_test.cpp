@@ -15,6 +15,7 @@
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/SnapOpt.h"
+#include "tools/framework/tests/HndTestUtil.h"
 
 namespace LwEventTest {
 
@@ -514,25 +515,18 @@ TEST_F(Scene, TextBesideAPoint) {
     }
 }
 
+// The tool framework's grip test on the host's event.
 TEST_F(Scene, HandlesUnderTheCursor) {
-    EXPECT_EQ(viewportSnapHandle(nullptr, 0, Ev()), -1);
+    fwtest::ListTool tool;
     const HostToolEvent e = AxisEvent(2, Vec3<double>(1, 1, 0), Vec3<double>(1, 1, 0));
     Ev().Down(&e, Vp());
     const double g = Vp().GripSize();
-    // Depth does not count in an axis view; the first hit wins.
-    const Vec3<double> h[] = {{5, 5, 0}, {1 + 0.9 * g, 1 - 0.9 * g, 40}, {1, 1, 0}};
-    EXPECT_EQ(viewportSnapHandle(h, 3, Ev()), 1);
-    EXPECT_EQ(viewportSnapHandle(h, 1, Ev()), -1);
-    EXPECT_EQ(viewportSnapHandle(h, 0, Ev()), -1);
-    // Perspective: the ray meets the handle's plane within the grip size.
-    const Vec3<double> eye(0, 0, 10);
-    const HostToolEvent p = PerspEvent(Vec3<double>(1, 0, 0), eye);
-    g_opt_leg->SetDouble(OptLeg::kPerspective, 1000);
-    Vp().rcs =
-        CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 1, 0), Vec3<double>(0, 0, 1), Vec3<double>());
-    Ev().Down(&p, Vp());
-    const Vec3<double> far[] = {{2, 0, -10}, {0, 3, -10}};
-    EXPECT_EQ(viewportSnapHandle(far, 2, Ev()), 0);
+    // Depth does not count in an axis view.
+    tool.Add(new HndLeg(Vec3<double>(5, 5, 0), 0));
+    EXPECT_EQ(HndLeg::CalcSnapToHnd(tool, Ev(), 2).Get(), nullptr);
+    const HndLeg& hit = tool.Add(new HndLeg(Vec3<double>(1 + 0.9 * g, 1 - 0.9 * g, 40), 0));
+    tool.Add(new HndLeg(Vec3<double>(1, 1, 0), 0));
+    EXPECT_EQ(HndLeg::CalcSnapToHnd(tool, Ev(), 2).Get(), &hit);
 }
 
 TEST_F(Scene, CornerLabels) {

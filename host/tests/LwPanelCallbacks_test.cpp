@@ -70,7 +70,8 @@ int POpen(HostPanelID, int flags) {
 void PClose(HostPanelID) {
     s_host->log.push_back("classic close");
 }
-const HostPanelFuncs kClassic = {PCreate, PDestroy, POpen, PClose};
+const HostPanelFuncs kClassic = {PCreate, PDestroy, POpen,   PClose,  nullptr, nullptr, nullptr, nullptr,
+                                 nullptr, nullptr,  nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void MsgError(const char* a, const char*) {
     s_host->log.push_back(std::string("error ") + a);

@@ -4,9 +4,10 @@
 // event and then calls the tool's mouse operations, its handle queries and
 // its drawing; it reads the tool's dirty mark to decide on a rebuild.
 //
-// Least: the handle link, the gizmo cage and the "Fix" tag. The wraps link,
-// the viewport button set and the tool button group come with the rest of
-// the tool framework (no button is ever pressed until then).
+// BTool holds what every tool shares: the current handle, the viewport
+// button set, the tool button group of work-plane buttons, the gizmo cage,
+// the answers to the host's handle queries and the tolerance from the
+// handles' extent. The wraps link comes with the object wraps.
 
 #include <cstdint>
 
@@ -14,11 +15,32 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
+#include "tools/framework/Buttons.h"
 #include "tools/framework/HndLeg.h"
+#include "tools/framework/UcsBut.h"
 #include "view/Vpt.h"
 
 class BEvent;
 class BScene;
+class Polys;
+
+// The tool button group: work-plane buttons and the one pressed (-1 none).
+class BButGroup {
+public:
+    int32_t pressed = -1;
+    Container<UcsBut> buts;
+    // The sketch tool's button area in its work plane.
+    Box2<double> area;
+
+    BButGroup() = default;
+    BButGroup(const BButGroup&) = delete;
+    BButGroup& operator=(const BButGroup&) = delete;
+
+    // The first shown button the press hits becomes the pressed one; false
+    // when none is hit.
+    bool MouseDownButton(const BEvent& event);
+    void Draw(Vpt<double>& vpt);
+};
 
 // Draw flags of a tool: zones and handles, handle values, tool buttons. The
 // host adapter passes all three.
@@ -70,11 +92,16 @@ class BTool : public Tool<double> {
     void AllocTags() override;
     void DefaultTags() override;
 
-    // Empties the gizmo cage; the current handle stays.
+    // Empties the gizmo cage; the current handle and the buttons stay.
     void Reset() override;
-    // Cage lines (when phased) and the handles with flag 1.
+    // Tool buttons (flag 4); when phased the cage lines and, with flag 1,
+    // every handle and the current one marked (colour 10 on a live event
+    // pick, else 7).
     void Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) override;
-    // No button is pressed (the button set comes later): 0 and nothing done.
+    // The button set's answers (4 hover, 3 move).
+    int MouseHover(BEvent& event, BScene& scene) override;
+    int MouseMove(BEvent& event, BScene& scene) override;
+    // 2 when a button of the set was pressed (it is released), else 0.
     int MouseUp(BEvent& event, BScene& scene) override;
 
     // The host's handle count: 1, except with a current handle and no pressed
@@ -86,18 +113,39 @@ class BTool : public Tool<double> {
 
     // Whether a live, enabled handle is current.
     const HndLeg* CurHnd() const { return m_curHnd.Get(); }
+    HndLeg* CurHndM() { return m_curHnd.Get(); }
     void SetCurHnd(const HndLeg* hnd) { m_curHnd = hnd; }
     void ReleaseCurHnd() { m_curHnd.ReleaseFromRef(); }
 
     // Cage lines, start and end points of equal count.
     void AddGizmoCageLine(const Vec3<double>& a, const Vec3<double>& b);
+    // One line per polygon edge, corner k to corner k + 1 (wrapping).
+    void AddGizmoCage(const Polys& polys);
     int GizmoCageCount() const { return m_cageA.Count(); }
 
+    // The box of the handles' positions; false when there are none.
+    bool CalcHndsBox(Box3<double>& box) const;
+    // The box diagonal / 10000, never below 1e-10 (1e-10 without handles).
+    double CalcThresh() const;
+
+    // A work-plane button bound to tag, linked to the tool's tag 3 (the work
+    // UCS of the sketch tools) and the group's area, shown, appended to the
+    // tool button group.
+    SSlave<UcsBut> AddBToolButton(int x, int y, e_ButSize size, e_ButType type, int value, const char* label,
+                                  BTag& tag);
+    // A group (type 1, anchors 4 and 6, offset (0, -30)) with one view-axis
+    // button on the global "PickPortAxis" option's "PortAxis".
+    void IniPAxisBut();
+
     // Index of the pressed button of the tool button group; -1 none.
-    int32_t PressedToolButton() const { return -1; }
+    int32_t PressedToolButton() const { return m_toolButs.pressed; }
+    Buttons<double, Tool<double>>& ButtonsM() { return m_buttons; }
+    BButGroup& ToolButsM() { return m_toolButs; }
 
 private:
     SSlave<HndLeg> m_curHnd;
+    Buttons<double, Tool<double>> m_buttons;
+    BButGroup m_toolButs;
     DynamicArray<Vec3<double>> m_cageA;
     DynamicArray<Vec3<double>> m_cageB;
 };

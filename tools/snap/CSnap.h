@@ -1,41 +1,143 @@
 #pragma once
 // The legacy snap engine over an element set, reading the snap block of the
-// legacy option record (SNAP_OPTIONS) at every query. Least: the engine's
-// object topology, modes and threaded evaluation come with the snapping code;
-// so far it holds its element set, its options and its result.
+// legacy option record (SNAP_OPTIONS) at every query. The engine is an
+// object of its own: it keeps a copy of the snap geometry read from its
+// element set (GObj::AllocObjectTopo), lists the items near the cursor by
+// their boxes (AllocBH), turns them into candidates (the near tests), tries
+// the snap modes in a fixed order and leaves every candidate in its result.
+//
+// Bodies: CSnap.cpp (construction, the query, small services), CSnapNear.cpp
+// (bounding filter and near tests), CSnapModes.cpp (the ten modes),
+// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks). The work plane and the
+// constraint reach the query as a system, a pivot and a ray until the
+// handles and user coordinate systems pass their own.
 
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
+#include "objects/GObj.h"
 #include "options/OptLeg.h"
 #include "tools/snap/SnapRes.h"
+#include "view/EventPick.h"
 
-class Elements;
+class BEvent;
+class BUcs;
+class HndLeg;
+template <class T>
+class BaseSeg;
+template <class T>
+class Constr;
+class Curs;
+class Polys;
 
-class CSnap {
+// The object kind of plain host geometry: no system of its own.
+class SnapLw : public GObj {
+public:
+    explicit SnapLw(Elements& elements) : GObj(elements) {}
+    virtual bool CalcObjRCSys(CSys<double>& /*cs*/) const { return false; }
+};
+
+class CSnap : public SnapLw {
 public:
     // Keeps the element set and the block by reference (the block is the
     // legacy record's, read afresh at every query); neither is owned.
     CSnap(Elements& elements, SNAP_OPTIONS& options);
     CSnap(const CSnap&) = delete;
     CSnap& operator=(const CSnap&) = delete;
-    ~CSnap();
+    ~CSnap() override;
 
     const SMaster<CSnap>* ThisSLC() const { return &m_this; }
     SMaster<CSnap>* ThisSL() { return &m_this; }
 
-    Elements* ElementsM() const { return m_elements; }
-    SNAP_OPTIONS& Options() const { return m_options; }
+    Elements* ElementsM() const { return GeomSet(); }
+    SNAP_OPTIONS& Options() const { return m_res.Options(); }
     SnapRes& Res() { return m_res; }
     const SnapRes& Res() const { return m_res; }
+    const SnapRes& SnapResult() const { return m_res; }
+    SnapRes& SnapResultM() { return m_res; }
+    // The snap geometry; null before the first build.
+    Curs* CursM() const;
+    Polys* PolysM() const;
 
-    // The engine's view of its element set's topology; false until the snap
-    // modes build it.
-    bool AllocObjectTopo(bool flag);
-    // Drops what AllocObjectTopo built and the last result.
+    // Projection points, result and geometry dropped; usable after the next
+    // build.
     void FreeSnapObj();
+    void ClearSnapResult() { m_res.Reset(); }
+
+    // ---- the query (CSnap.cpp)
+
+    // The snap query of a mouse event: ucs the work plane (null for none),
+    // pivot the previous point and constraintRay the ray of the handle's
+    // constraint (each null for none). The event position (snapOutLeg)
+    // becomes the snapped point; true when a candidate won.
+    bool SnapPoint(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* pivot = nullptr,
+                   const BRay3<double>* constraintRay = nullptr);
+    // The query of a handle being placed (the link may read null): the work
+    // plane is ucs, else the work UCS of a UCS handle; the previous point,
+    // the constraint ray and the angle fallback come from the handle's
+    // constraint.
+    bool SnapPoint(BEvent& ev, const SSlave<HndLeg>& hnd, const BUcs* ucs);
+    // out = in, rounded to GRID_VALUE when the last query ran on a UCS grid
+    // (true then).
+    bool SnapLength(double& out, double in) const;
+    // The best point as an event pick (mask 64, the polygon's normal for a
+    // polygon pick); null without a best pick. The caller owns it.
+    GeomEventPick<double>* CloneBestEPick() const;
+    // The direction of the snapped curve segment or polygon edge.
+    bool GetGeomSnapNorm(Vec3<double>& dir) const;
+
+    // ---- bounding filter and near tests (CSnapNear.cpp)
+
+    void AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs);
+    int NearCurCount() const { return m_nearCurs.Count(); }
+    int NearPolCount() const { return m_nearPols.Count(); }
+    int NearSurfCount() const { return m_nearSurfs.Count(); }
+    int NearCur(int i) const { return m_nearCurs[i]; }
+    int NearPol(int i) const { return m_nearPols[i]; }
+    int NearSurf(int i) const { return m_nearSurfs[i]; }
+    // i indexes the near lists; true when a candidate was stored or lay
+    // inside the radius (a polygon face inside but not stored excepted).
+    bool IsCurveNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore near);
+    bool IsPolNear(const BEvent& ev, int i, e_SnapStore corners, e_SnapStore edges, e_SnapStore face);
+    bool IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore edges, e_SnapStore iso,
+                    e_SnapStore face);
+
+    // ---- the modes (CSnapModes.cpp): true when the result has a best point
+
+    bool SnapToINST(BEvent& ev);
+    bool SnapToINT(BEvent& ev);
+    bool SnapToENDS(BEvent& ev);
+    bool SnapToPERP(BEvent& ev);
+    bool SnapToTAN(BEvent& ev);
+    bool SnapToCENT(BEvent& ev);
+    bool SnapToPOINTS(BEvent& ev);
+    bool SnapToPROJ(BEvent& ev);
+    bool SnapToAXIS(BEvent& ev);
+    bool SnapToNEAR(BEvent& ev);
+
+    // ---- geometry picks (CSnapPick.cpp, CSnapPickAll.cpp)
+
+    virtual bool PickCurve(const BEvent& ev);
+    virtual bool PickSurf(const BEvent& ev);
+    virtual bool PickPolygon(const BEvent& ev);
+    // picks receives new picks (owned by it); ev must be a BEvent.
+    bool PickGeom(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
+    bool PickGeomAll(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
 
 private:
-    Elements* m_elements;     // not owned
-    SNAP_OPTIONS& m_options;  // not owned
+    // The query; constr (may be null) gives the angle fallback.
+    bool SnapQuery(BEvent& ev, const CSys<double>* ucs, const Vec3<double>* pivot, const BRay3<double>* ray,
+                   const Constr<double>* constr);
+    // The point of segment s nearest to the cursor within the snap radius:
+    // false when none.
+    bool NearestOnSeg(const BEvent& ev, const BaseSeg<double>& s, double& t, Vec3<double>& p) const;
+    bool AddSegCps(const BEvent& ev, const BaseSeg<double>& s, e_SnapStore store, int cur, int seg);
+
     SnapRes m_res;
+    DynamicArray<int> m_nearCurs;
+    DynamicArray<int> m_nearPols;
+    DynamicArray<int> m_nearSurfs;
+    Container<DynamicArray<int>> m_nearSegs;
+    Container<Container<DynamicArray<int>>> m_nearEdgs;
     SMaster<CSnap> m_this;
 };

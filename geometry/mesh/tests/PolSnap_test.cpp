@@ -48,14 +48,14 @@ struct Fixture {
     };
     std::vector<Snap> At(double x, double y, f_SnapMask mask, const CSys<double>* cs = nullptr) {
         Pol face(t, idx);
-        face.elem = 4;
+        face.elem = 9;
         ev.phase = 0;
         ev.eventVpt = V2(x, y);
         ev.eventRay = BRay3<double>(V3(x, y, 10), V3(0, 0, -1));
         ev.RefreshdSystem();
         ev.snaps.ResetObj();
         ev.AllocSnaps();
-        const int n = face.CalcNearSnap(ev, wrap, cs, 5, mask, 0.25);
+        const int n = face.CalcNearSnap(ev, wrap, cs, 5, mask, 0.25, 4);
         std::vector<Snap> out;
         for (int i = 0; i < ev.snaps->Count(); ++i) {
             const GeomEventPick<double>& s = *(*ev.snaps)[i];

@@ -264,7 +264,8 @@ TEST(PolysPick, CutFromACornerTriesEveryCornerAtThePoint) {
 }
 
 // In an axis view every face whose sphere comes near the cursor offers its
-// candidates; a far face and a mask without face bits offer none.
+// candidates, naming the face's slot (not its host element); a far face and
+// a mask without face bits offer none.
 TEST(PolysPick, NearSnapAsksOnlyFacesNearTheCursor) {
     NoElems elems;
     Polys s(elems);
@@ -294,8 +295,8 @@ TEST(PolysPick, NearSnapAsksOnlyFacesNearTheCursor) {
             items.push_back((*ev.snaps)[i]->GPick()->ItemI());
         return items;
     };
-    EXPECT_EQ(at(0.01, 0.02, all), std::vector<int>({7}));
-    EXPECT_EQ(at(110, 10.02, all), std::vector<int>({8}));
+    EXPECT_EQ(at(0.01, 0.02, all), std::vector<int>({0}));
+    EXPECT_EQ(at(110, 10.02, all), std::vector<int>({1}));
     EXPECT_TRUE(at(0.01, 0.02, f_SnapMask(0x1)).empty());
     EXPECT_TRUE(at(50, 50, all).empty());
 }

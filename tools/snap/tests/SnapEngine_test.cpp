@@ -6,39 +6,13 @@
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
+#include "geometry/loops/Curs.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/Focus.h"
 #include "view/Event.h"
 #include "view/PolPick.h"
 
 namespace SnapEngineTest {
-
-TEST(SnapRes, BestPointAndLabel) {
-    OptLeg leg;
-    SnapRes r(leg.Snap());
-    EXPECT_EQ(r.Best(), nullptr);
-    r.AddSnapPnt(SnapPnt{Vec3<double>(1, 0, 0), 4, 0});
-    r.AddSnapPnt(SnapPnt{Vec3<double>(2, 0, 0), 1, 4});
-    r.AddSnapPnt(SnapPnt{Vec3<double>(3, 0, 0), 1, 0});
-    ASSERT_EQ(r.Count(), 3);
-    // The first of the nearest.
-    EXPECT_EQ(r.BestIndex(), 1);
-    r.SetComment("intersection");
-    EXPECT_STREQ(r.Comment(), "intersec");
-    RecordVpt v;
-    meshtest::NoElems elems;
-    CSnap snap(elems, leg.Snap());
-    r.Draw(v, snap);
-    ASSERT_EQ(v.prims.size(), 2u);
-    EXPECT_EQ(v.prims[0].kind, e_VptPrim::Pnt);
-    EXPECT_EQ(v.prims[0].a, Vec3<double>(2, 0, 0));
-    r.Reset();
-    EXPECT_EQ(r.BestIndex(), -1);
-    EXPECT_STREQ(r.Comment(), "");
-    v.prims.clear();
-    r.Draw(v, snap);
-    EXPECT_TRUE(v.prims.empty());
-}
 
 // The engine and its result read the legacy record's block itself: a change
 // of the record is seen at once, with no copy to go stale.
@@ -56,7 +30,8 @@ TEST(CSnap, ReadsTheRecordsBlockAndKeepsItsLinks) {
         EXPECT_EQ(snap.Res().Options().GRID_MODE, 2);
         snap.Options().NEAR = 0;
         EXPECT_EQ(leg.GetInt(OptLeg::kSnapNear), 0);
-        EXPECT_FALSE(snap.AllocObjectTopo(true));
+        EXPECT_TRUE(snap.AllocObjectTopo(true));
+        EXPECT_EQ(snap.CursM()->CurCount(), 0);
         link = snap;
         EXPECT_EQ(link.Get(), &snap);
     }

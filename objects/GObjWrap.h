@@ -1,0 +1,21 @@
+#pragma once
+// A wrap whose scene object answers what picks ask of the object: the wraps
+// of the layers above (the snap engine's, the host's) derive from it so that
+// a picked face's corners reach the user coordinate systems below.
+
+#include "objects/GObj.h"
+#include "view/BWrap.h"
+
+class GObjWrap : public BWrap {
+public:
+    using BWrap::BWrap;
+
+    bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const override {
+        const GObj* obj = WrapNObjC();
+        if (!obj) {
+            out.Reset();
+            return false;
+        }
+        return obj->PickPntPos(out, pick);
+    }
+};

@@ -1,0 +1,97 @@
+#pragma once
+// The base of the click-to-place sketch tools: the fifteen base tags, the
+// work UCS, the tool coordinate system, the pivot (origin) and depth
+// handles and the mouse dispatch of first and later clicks.
+//
+// Least: the scene's snap engine does not snap the event here (the host
+// binding's snapped point is taken), the "Area" and "Clone" tags are plain
+// cells and the tag binders ("Step", "StepDist", "StepOffset" forward to
+// nothing until bound) come with the sketch tools' issue.
+
+#include "data_structures/cell/Tag.h"
+#include "tools/framework/BTool.h"
+#include "tools/framework/CsHnd.h"
+#include "view/Ucs.h"
+
+class CsTool : public BTool, public CsHndTool {
+    CELL_DECLARE_KEYS(BTool, "CsTool")
+    static Cell* Create() { return nullptr; }
+
+    enum : int {
+        kFix,
+        kPhase,
+        kDef,
+        kWorkUcs,
+        kToolRayCs,
+        kToolRayBuff,
+        kDepthType,
+        kDepth,
+        kDepthButt,
+        kOrientHV,
+        kArea,
+        kClone,
+        kStep,
+        kStepDist,
+        kStepOffset,
+        kTagCount
+    };
+
+    CsTool();
+    ~CsTool() override;
+
+    void AllocTags() override;
+
+    bool IsPhased() const override;
+    // The pivot handle, then the depth handle.
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const override;
+    // The tool system; without one the fixed axes I (1,0,0), J (0,0,1), K
+    // (0,1,0) at the origin and false.
+    bool CalcToolRCSys(CSys<double>& out) override;
+    // From the work UCS and the "ToolRayCs" ray (origin and first axis in
+    // work-UCS coordinates); false without a work UCS axis.
+    bool RefreshToolCsys();
+
+    int MouseDown(BEvent& event, BScene& scene) override;
+    int MouseHover(BEvent& event, BScene& scene) override;
+    int MouseMove(BEvent& event, BScene& scene) override;
+    int MouseUp(BEvent& event, BScene& scene) override;
+    void Reset() override;
+    void Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) override;
+
+    virtual void DirtyToolCsys() { m_csDirty = true; }
+    virtual void WorkUcsOriginModif(const Vec2<double>& offset);
+    virtual bool IsPivotHnd() const { return m_pivot.Get() != nullptr; }
+    virtual void FirstMouseClick(BEvent& event, BScene& scene);
+    virtual void NextMouseClick(BEvent& event, BScene& scene);
+    virtual HndLeg* PivotHnd() { return m_pivot.GetM(); }
+
+    void ToolCSysOriginModif(const Vec3<double>& p) override;
+    void ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& i);
+    void ToolCSysINormModif(const Vec3<double>& d) override;
+    void RefreshOrigin(bool shown);
+
+    // The pivot handle at the tool origin and the depth handle above it.
+    void AllocHnds();
+    DepthHnd* DepthHndM() { return m_depth.GetM(); }
+
+    // CsHndTool
+    const Tool<double>& HndTool() const override { return *this; }
+    bool IsToolCsys() const override { return m_hasCs; }
+    bool CalcToolCsys(CSys<double>& out) const override;
+    const BUcs* WorkUcsC() const override;
+    BUcs* WorkUcsM() override;
+    const HndLeg* PivotHndC() const override { return m_pivot.Get(); }
+    Tag* DepthTag() override { return GetTagTM(kDepth); }
+    bool CalcUcsHndsBoxCS(Box2<double>& out) const override;
+    void DirtyToolRayCs() override;
+
+protected:
+    const BRay3<double>* ToolRay() const;
+    BRay3<double>* ToolRayDirt();
+
+    bool m_hasCs = false;
+    bool m_csDirty = false;
+    CSys<double> m_cs;
+    SObject<CsHnd> m_pivot;
+    SObject<DepthHnd> m_depth;
+};

@@ -1,0 +1,311 @@
+#include <cmath>
+#include <limits>
+
+#include "geometry/curve/SegBox.h"
+#include "geometry/loops/Cur.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/surface/FSurf.h"
+#include "objects/GObjGeom.h"
+#include "tools/framework/BEvent.h"
+#include "tools/snap/CSnap.h"
+
+namespace {
+
+constexpr int kListGrowth = 16;
+
+bool IsHit(int r) {
+    return r >= 0 || r == kSnapInsideNotStored;
+}
+
+// Whether a box may hold a candidate: in 3D views its sphere against the
+// snap radius at its centre, in axis views the box against twice the radius
+// around the cursor in the view plane.
+bool IsBoxNear(const BEvent& ev, const Box3<double>& b, int pix) {
+    if (!b.set)
+        return false;
+    if (!IsPAxisView(ev.axis)) {
+        const Vec3<double> c = b.Center();
+        const double rad = (b.max - b.min).Length() * 0.5;
+        const double t = ev.CalcSnapThreshPersp(pix, c);
+        return t >= ev.EventRay().Dist(c) - rad;
+    }
+    const double m = double(pix) * ev.ScrPixSizeUnits();
+    const Vec3<double>& e = ev.snapOutLeg;
+    const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
+    return b.min[h] <= e[h] + 2 * m && b.max[h] >= e[h] - 2 * m && b.min[v] <= e[v] + 2 * m &&
+           b.max[v] >= e[v] - 2 * m;
+}
+
+// The cursor's line of sight: the event ray in 3D views, the view's depth
+// axis through the event position in axis views.
+BRay3<double> SightRay(const BEvent& ev) {
+    if (!IsPAxisView(ev.axis))
+        return ev.EventRay();
+    Vec3<double> d;
+    d[s_zpaxis[ev.axis]] = 1;
+    return BRay3<double>(ev.snapOutLeg, d);
+}
+
+}  // namespace
+
+// ---- bounding filter
+
+void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
+    m_nearCurs.Reset();
+    m_nearPols.Reset();
+    m_nearSurfs.Reset();
+    m_nearSegs.Reset();
+    m_nearEdgs.Reset();
+    GObjGeom* g = Geom();
+    if (!g)
+        return;
+    const int pix = Options().SNAP_PIXELS;
+    if (curs)
+        for (int i = 0; i < g->curs.CurCount(); ++i) {
+            const Cur* c = g->curs.CurAt(i);
+            if (!c || c->SegCount() == 0)
+                continue;
+            // The curve's box first (kept as segments are appended and
+            // refreshed when the geometry is read), then its segments'.
+            if (c->box.set && !IsBoxNear(ev, c->box, pix))
+                continue;
+            Box3<double> cb;
+            cb.SetInverted();
+            DynamicArray<int> segs;
+            for (int j = 0; j < c->SegCount(); ++j)
+                if (const BaseSeg<double>* s = c->SegAt(j)) {
+                    const Box3<double> sb = SegBox(*s);
+                    if (sb.set)
+                        cb.AddBoxFast(sb);
+                    if (IsBoxNear(ev, sb, pix))
+                        segs.Add(j, kListGrowth);
+                }
+            if (segs.Count() == 0 || !IsBoxNear(ev, cb, pix))
+                continue;
+            m_nearCurs.Add(i, kListGrowth);
+            *m_nearSegs.AddEmptyM(kListGrowth) = segs;
+        }
+    if (pols)
+        for (int i = 0; i < g->polys.pols.Count(); ++i) {
+            Pol* f = g->polys.pols[i];
+            if (!f || f->Count() == 0 || !IsBoxNear(ev, f->box, pix))
+                continue;
+            if (!f->Is2D())
+                f->Alloc2d();
+            m_nearPols.Add(i, kListGrowth);
+        }
+    if (surfs)
+        for (int i = 0; i < g->polys.surfs.Count(); ++i) {
+            Surf* s = g->polys.surfs[i];
+            if (!s || !IsBoxNear(ev, s->Box(), pix))
+                continue;
+            m_nearSurfs.Add(i, kListGrowth);
+            Container<DynamicArray<int>>& loops = *m_nearEdgs.AddEmptyM(kListGrowth);
+            for (int l = 0; l < s->IhCount(); ++l) {
+                DynamicArray<int>& edges = *loops.AddEmptyM(4);
+                for (int e = 0; e < s->EdgCount(l); ++e) {
+                    const BaseSeg<double>* seg = (*s)[l][e];
+                    if (seg && s->IsEdgOuterNotSing(l, e) && IsBoxNear(ev, SegBox(*seg), pix))
+                        edges.Add(e, kListGrowth);
+                }
+            }
+        }
+}
+
+// ---- near tests
+
+bool CSnap::NearestOnSeg(const BEvent& ev, const BaseSeg<double>& s, double& t, Vec3<double>& p) const {
+    const int pix = Options().SNAP_PIXELS;
+    double tol;
+    if (IsPAxisView(ev.axis)) {
+        tol = pix * ev.ScrPixSizeUnits();
+    } else {
+        const Box3<double> b = SegBox(s);
+        tol = ev.CalcSnapThreshPersp(pix, b.set ? b.Center() : ev.EventRay().o);
+    }
+    typename BaseSeg<double>::CutT c;
+    // No range on the ray: the whole line of sight.
+    if (!s.IterateRay(c, SightRay(ev), Range<double>(1, 0), 2 * tol, 1e-10) || c.t == kSnapNoT)
+        return false;
+    t = c.t;
+    p = c.pnt;
+    return true;
+}
+
+bool CSnap::AddSegCps(const BEvent& ev, const BaseSeg<double>& s, e_SnapStore store, int cur, int seg) {
+    bool hit = false;
+    const int n = s.Count();
+    for (int k = 0; k < n; ++k) {
+        Vec3<double> p;
+        s.CalcCp(p, k);
+        const int r = m_res.AddSnapPoint(ev, p, store, nullptr);
+        if (r >= 0) {
+            double t = kSnapNoT;
+            if (!s.closed && k == 0)
+                t = s.StartT();
+            else if (!s.closed && k == n - 1)
+                t = s.EndT();
+            m_res.SetGeomSnapCur(r, cur, seg, k, t);
+        }
+        hit = hit || IsHit(r);
+    }
+    return hit;
+}
+
+bool CSnap::IsCurveNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore near) {
+    const Curs* cs = CursM();
+    if (!cs || i < 0 || i >= m_nearCurs.Count())
+        return false;
+    const int ci = m_nearCurs[i];
+    const Cur* c = cs->CurAt(ci);
+    const DynamicArray<int>* segs = m_nearSegs[i];
+    if (!c || !segs)
+        return false;
+    bool any = false;
+    for (int j = 0; j < segs->Count(); ++j) {
+        const int sj = (*segs)[j];
+        const BaseSeg<double>* s = c->SegAt(sj);
+        if (!s)
+            continue;
+        if (pnts != e_SnapStore_Skip && AddSegCps(ev, *s, pnts, ci, sj)) {
+            any = true;
+            continue;
+        }
+        if (near == e_SnapStore_Skip)
+            continue;
+        double t;
+        Vec3<double> p;
+        if (!NearestOnSeg(ev, *s, t, p))
+            continue;
+        const int r = m_res.AddSnapPoint(ev, p, near, nullptr);
+        m_res.SetGeomSnapCur(r, ci, sj, -1, t);
+        any = any || IsHit(r);
+    }
+    return any;
+}
+
+bool CSnap::IsPolNear(const BEvent& ev, int i, e_SnapStore corners, e_SnapStore edges, e_SnapStore face) {
+    const Polys* ps = PolysM();
+    if (!ps || i < 0 || i >= m_nearPols.Count())
+        return false;
+    const int fi = m_nearPols[i];
+    const Pol* f = ps->pols[fi];
+    const int n = f ? f->Count() : 0;
+    if (n < 2)
+        return false;
+    if (corners != e_SnapStore_Skip) {
+        bool hit = false;
+        for (int k = 0; k < n; ++k) {
+            const int r = m_res.AddSnapPoint(ev, f->CornerPos(k), corners, nullptr);
+            m_res.SetGeomSnapPol(r, fi, k, kSnapNoT);
+            hit = hit || IsHit(r);
+        }
+        if (hit)
+            return true;
+    }
+    const bool axisView = IsPAxisView(ev.axis);
+    if (edges != e_SnapStore_Skip) {
+        bool hit = false;
+        const Vec3<double> e = axisView ? ev.snapOutLeg : ev.EventRay().o;
+        const Vec3<double> dir = ev.EventRay().d;
+        const Vec3<double> nrm = ev.RCSysC().K;
+        const double nd = nrm.Dot(dir);
+        for (int j = 0; j < n; ++j) {
+            const Vec3<double> a = f->CornerPos(j), b = f->CornerPos((j + 1) % n);
+            double t = 0;
+            if (axisView) {
+                const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
+                const double ah = b[h] - a[h], av = b[v] - a[v];
+                const double ll = ah * ah + av * av;
+                t = ll > 0 ? ((e[h] - a[h]) * ah + (e[v] - a[v]) * av) / ll : 0;
+            } else {
+                // Both ends carried along the line of sight onto the plane
+                // through the cursor.
+                const Vec3<double> a2 = nd != 0 ? a + dir * (nrm.Dot(e - a) / nd) : a;
+                const Vec3<double> b2 = nd != 0 ? b + dir * (nrm.Dot(e - b) / nd) : b;
+                const Vec3<double> ab = b2 - a2;
+                const double ll = ab.LengthSq();
+                t = ll > 0 ? (e - a2).Dot(ab) / ll : 0;
+            }
+            t = t < 0 ? 0 : (t > 1 ? 1 : t);
+            const int r = m_res.AddSnapPoint(ev, a + (b - a) * t, edges, nullptr);
+            m_res.SetGeomSnapPol(r, fi, j, t);
+            hit = hit || IsHit(r);
+        }
+        if (hit)
+            return true;
+    }
+    if (face == e_SnapStore_Skip || axisView || !f->Is2D())
+        return false;
+    Vec3<double> hit;
+    if (!f->IntersectPolygonAxis(hit, ev.EventRay().o, ev.EventRay().d, 1e-10))
+        return false;
+    const int r = m_res.AddSnapPoint(ev, hit, face, nullptr);
+    return m_res.SetGeomSnapPol(r, fi, hit);
+}
+
+bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore edges, e_SnapStore /*iso*/,
+                       e_SnapStore face) {
+    const Polys* ps = PolysM();
+    if (!ps || i < 0 || i >= m_nearSurfs.Count())
+        return false;
+    const int si = m_nearSurfs[i];
+    const Surf* s = ps->surfs[si];
+    const Container<DynamicArray<int>>* loops = m_nearEdgs[i];
+    if (!s || !loops)
+        return false;
+    if (pnts != e_SnapStore_Skip && s->IsFSurf()) {
+        bool hit = false;
+        for (int l = 0; l < loops->Count(); ++l)
+            for (int j = 0; j < (*loops)[l]->Count(); ++j) {
+                const int e = (*(*loops)[l])[j];
+                const BaseSeg<double>* seg = (*s)[l][e];
+                if (!seg || s->IsEdgSingular(l, e))
+                    continue;
+                for (int k = 0; k < seg->Count(); ++k) {
+                    Vec3<double> p;
+                    seg->CalcCp(p, k);
+                    const int r = m_res.AddSnapPoint(ev, p, pnts, nullptr);
+                    m_res.SetGeomSnapSurfCorner(r, si, l, e, k);
+                    hit = hit || IsHit(r);
+                    if (r == kSnapInsideNotStored)
+                        break;
+                }
+            }
+        if (hit)
+            return true;
+    }
+    if (edges != e_SnapStore_Skip) {
+        bool hit = false;
+        for (int l = 0; l < loops->Count(); ++l)
+            for (int j = 0; j < (*loops)[l]->Count(); ++j) {
+                const int e = (*(*loops)[l])[j];
+                const BaseSeg<double>* seg = (*s)[l][e];
+                if (!seg || s->IsEdgSingular(l, e))
+                    continue;
+                double t;
+                Vec3<double> p;
+                if (!NearestOnSeg(ev, *seg, t, p))
+                    continue;
+                const int r = m_res.AddSnapPoint(ev, p, edges, nullptr);
+                m_res.SetGeomSnapSurf(r, si, l, e, t);
+                hit = hit || IsHit(r);
+                if (r == kSnapInsideNotStored)
+                    break;
+            }
+        if (hit)
+            return true;
+    }
+    if (face == e_SnapStore_Skip || !s->IsFSurf() || IsPAxisView(ev.axis))
+        return false;
+    CSys<double> cs;
+    Vec3<double> hit;
+    if (!s->CalcCSys(cs) || !cs.IntersectEventCSys(hit, ev.EventRay()))
+        return false;
+    const auto* fs = dynamic_cast<const FSurf*>(s);
+    if (!fs || !fs->IsPntInsideFSurf(hit, SnapDominantAxis(cs.K), 1e-10))
+        return false;
+    const int r = m_res.AddSnapPoint(ev, hit, face, nullptr);
+    m_res.SetGeomSnapSurf(r, si, hit);
+    return IsHit(r);
+}
