@@ -8,9 +8,9 @@
 //
 // Bodies: CSnap.cpp (construction, the query, small services), CSnapNear.cpp
 // (bounding filter and near tests), CSnapModes.cpp (the ten modes),
-// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks). The work plane and the
-// constraint reach the query as a system, a pivot and a ray until the
-// handles and user coordinate systems pass their own.
+// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks). The query takes the
+// work plane and the constraint as a system, a pivot and a ray, or through
+// the handle being placed.
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
