@@ -8,6 +8,7 @@
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
+#include "tools/snap/SnapBounds.h"
 
 namespace {
 
@@ -17,23 +18,8 @@ bool IsHit(int r) {
     return r >= 0 || r == kSnapInsideNotStored;
 }
 
-// Whether a box may hold a candidate: in 3D views its sphere against the
-// snap radius at its centre, in axis views the box against twice the radius
-// around the cursor in the view plane.
 bool IsBoxNear(const BEvent& ev, const Box3<double>& b, int pix) {
-    if (!b.set)
-        return false;
-    if (!IsPAxisView(ev.axis)) {
-        const Vec3<double> c = b.Center();
-        const double rad = (b.max - b.min).Length() * 0.5;
-        const double t = ev.CalcSnapThreshPersp(pix, c);
-        return t >= ev.EventRay().Dist(c) - rad;
-    }
-    const double m = double(pix) * ev.ScrPixSizeUnits();
-    const Vec3<double>& e = ev.snapOutLeg;
-    const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
-    return b.min[h] <= e[h] + 2 * m && b.max[h] >= e[h] - 2 * m && b.min[v] <= e[v] + 2 * m &&
-           b.max[v] >= e[v] - 2 * m;
+    return SnapBound::Of(b).IsNear(ev, pix);
 }
 
 // The cursor's line of sight: the event ray in 3D views, the view's depth
@@ -51,6 +37,70 @@ BRay3<double> SightRay(const BEvent& ev) {
 // ---- bounding filter
 
 void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
+    m_nearCurs.Reset();
+    m_nearPols.Reset();
+    m_nearSurfs.Reset();
+    m_nearSegs.Reset();
+    m_nearEdgs.Reset();
+    GObjGeom* g = Geom();
+    if (!g)
+        return;
+    const SnapBounds& bs = Bounds();
+    const int pix = Options().SNAP_PIXELS;
+    DynamicArray<int> found;
+    if (curs) {
+        bs.FindSegs(found, ev, pix);
+        // Near segments come curve after curve, ascending.
+        for (int k = 0; k < found.Count();) {
+            const int ci = bs.SegCur(found[k]);
+            DynamicArray<int> segs;
+            for (; k < found.Count() && bs.SegCur(found[k]) == ci; ++k)
+                segs.Add(bs.SegIndex(found[k]), kListGrowth);
+            const Cur* c = g->curs.CurAt(ci);
+            if (!c || (c->box.set && !IsBoxNear(ev, c->box, pix)) || !bs.CurSegs(ci).IsNear(ev, pix))
+                continue;
+            m_nearCurs.Add(ci, kListGrowth);
+            *m_nearSegs.AddEmptyM(kListGrowth) = segs;
+        }
+    }
+    if (pols) {
+        bs.FindPols(found, ev, pix);
+        for (int i : found) {
+            Pol* f = g->polys.pols[i];
+            if (!f->Is2D())
+                f->Alloc2d();
+            m_nearPols.Add(i, kListGrowth);
+        }
+    }
+    if (surfs) {
+        bs.FindSurfs(found, ev, pix);
+        for (int i : found) {
+            const Surf* s = g->polys.surfs[i];
+            m_nearSurfs.Add(i, kListGrowth);
+            Container<DynamicArray<int>>& loops = *m_nearEdgs.AddEmptyM(kListGrowth);
+            for (int l = 0; l < s->IhCount(); ++l) {
+                DynamicArray<int>& edges = *loops.AddEmptyM(4);
+                for (int e = 0; e < s->EdgCount(l); ++e)
+                    if (bs.IsEdgReal(i, l, e) && bs.Edg(i, l, e).IsNear(ev, pix))
+                        edges.Add(e, kListGrowth);
+            }
+        }
+    }
+}
+
+const SnapBounds& CSnap::Bounds() {
+    if (!m_bounds)
+        m_bounds = std::make_unique<SnapBounds>();
+    if (!m_bounds->IsFor(*Geom(), GeomStamp()))
+        m_bounds->Build(*Geom(), GeomStamp());
+    return *m_bounds;
+}
+
+void CSnap::DropBounds() {
+    m_bounds.reset();
+}
+
+void CSnap::AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs) {
     m_nearCurs.Reset();
     m_nearPols.Reset();
     m_nearSurfs.Reset();
