@@ -27,9 +27,7 @@ SnapBound ItemBound(const double lo[3], const double hi[3]) {
 struct AxisBoundQuery {
     const BEvent& ev;
     int pix;
-    bool Hits(const double lo[3], const double hi[3]) const {
-        return ItemBound(lo, hi).IsNear(ev, pix);
-    }
+    bool Hits(const double lo[3], const double hi[3]) const { return ItemBound(lo, hi).IsNear(ev, pix); }
     bool Prunes(const double lo[3], const double hi[3]) const { return !Hits(lo, hi); }
 };
 
@@ -43,9 +41,7 @@ struct PerspBoundQuery {
     const BEvent& ev;
     int pix;
     double k;
-    bool Hits(const double lo[3], const double hi[3]) const {
-        return ItemBound(lo, hi).IsNear(ev, pix);
-    }
+    bool Hits(const double lo[3], const double hi[3]) const { return ItemBound(lo, hi).IsNear(ev, pix); }
     bool Prunes(const double lo[3], const double hi[3]) const {
         const Vec3<double> a(lo[0], lo[1], lo[2]), b(hi[0], hi[1], hi[2]);
         const Vec3<double> c = (a + b) * 0.5;
@@ -100,8 +96,9 @@ int SnapBounds::EdgTotal(const GObjGeom& g) {
 }
 
 bool SnapBounds::IsFor(const GObjGeom& g, unsigned stamp) const {
-    return m_geom == &g && m_stamp == stamp && m_curCount == g.curs.CurCount() && m_polCount == g.polys.pols.Count() &&
-           m_surfCount == g.polys.surfs.Count() && m_segCount == SegTotal(g) && m_edgCount == EdgTotal(g);
+    return m_geom == &g && m_stamp == stamp && m_curCount == g.curs.CurCount() &&
+           m_polCount == g.polys.pols.Count() && m_surfCount == g.polys.surfs.Count() &&
+           m_segCount == SegTotal(g) && m_edgCount == EdgTotal(g);
 }
 
 void SnapBounds::Build(const GObjGeom& g, unsigned stamp) {

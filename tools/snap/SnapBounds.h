@@ -18,7 +18,7 @@ struct SnapBound {
     Vec3<double> lo, hi;  // the box's corners as stored
     Vec3<double> cent;    // the sphere around the box
     double rad;
-    bool set;             // the box's set flag: an unset box is never near
+    bool set;  // the box's set flag: an unset box is never near
 
     static SnapBound Of(const Box3<double>& b);
     // Whether the item may hold a candidate: in 3D views its sphere against
@@ -43,8 +43,12 @@ public:
     const SnapBound& PolB(int i) const { return pols[i]; }
     const SnapBound& SurfB(int i) const { return surfs[i]; }
     // Edge e of loop l of surface i; real edges only (others are never near).
-    const SnapBound& Edg(int surf, int loop, int e) const { return edgs[loopFirst[surfLoop[surf] + loop] + e]; }
-    bool IsEdgReal(int surf, int loop, int e) const { return edgReal[loopFirst[surfLoop[surf] + loop] + e] != 0; }
+    const SnapBound& Edg(int surf, int loop, int e) const {
+        return edgs[loopFirst[surfLoop[surf] + loop] + e];
+    }
+    bool IsEdgReal(int surf, int loop, int e) const {
+        return edgReal[loopFirst[surfLoop[surf] + loop] + e] != 0;
+    }
 
     // The segments (numbered curve after curve), polygons and surfaces whose
     // bounds are near the cursor, ascending.
