@@ -115,8 +115,9 @@ TEST(SnapSurfNear, IsoFeetAgainstSampledLines) {
                     if (g && (isoU ? g->IsoUIdx : g->IsoVIdx) == i)
                         found = &f.R().At(r);
                 }
-                if (sampled < 0.8 * radius)
+                if (sampled < 0.8 * radius) {
                     EXPECT_NE(found, nullptr) << "query " << q << " line " << i << (isoU ? " u" : " v");
+                }
                 if (!found)
                     continue;
                 ++feet;
