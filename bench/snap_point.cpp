@@ -143,6 +143,9 @@ struct Engine {
 void RunOurs(benchmark::State& st, int faces, int view) {
     const Floor& f = FloorOf(faces);
     Engine e(f, view);
+    // The filter's bounds and trees are read once, before the moves.
+    e.Move(f.Cursor(0));
+    e.snap->AllocBH(e.ev, true, true, true);
     int i = 0, hits = 0;
     for (auto _ : st) {
         e.Move(f.Cursor(i++));

@@ -9,10 +9,6 @@ using Item = NearBoxes::Item;
 
 // Items per leaf: few enough that a leaf costs little more than its box.
 constexpr int kLeafItems = 4;
-// Depth of the query stack: median splits keep the tree below 32 levels for
-// any int count.
-constexpr int kStackDepth = 64;
-
 int GrowStep(int n) {
     return std::clamp(n, 16, 1 << 16);
 }
@@ -149,35 +145,6 @@ void NearBoxes::Build() {
         const int left = make(nd.first, half);
         make(nd.first + half, nd.count - half);
         nodes[k].child = left;
-    }
-}
-
-template <class Q>
-void NearBoxes::Walk(DynamicArray<int>& out, const Q& q) const {
-    for (const Item& it : loose)
-        if (q.Hits(it.lo, it.hi))
-            out.Add(it.tag, 8);
-    if (nodes.Count() == 0) {
-        for (const Item& it : items)
-            if (q.Hits(it.lo, it.hi))
-                out.Add(it.tag, 8);
-        return;
-    }
-    int stack[kStackDepth];
-    int top = 0;
-    stack[top++] = 0;
-    while (top > 0) {
-        const Node& nd = nodes[stack[--top]];
-        if (q.Prunes(nd.lo, nd.hi))
-            continue;
-        if (nd.child < 0) {
-            for (int i = nd.first; i < nd.first + nd.count; ++i)
-                if (q.Hits(items[i].lo, items[i].hi))
-                    out.Add(items[i].tag, 8);
-            continue;
-        }
-        stack[top++] = nd.child + 1;
-        stack[top++] = nd.child;
     }
 }
 

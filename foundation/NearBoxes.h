@@ -34,6 +34,14 @@ public:
     // tol) sees it (the two axes of a view).
     void FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i, int j, double tol) const;
 
+    // Appends the tag of every item whose corners q.Hits(lo, hi) accepts,
+    // skipping the nodes q.Prunes(lo, hi) rejects: a query must never prune a
+    // node over an item it accepts (the node's corners bound its items').
+    template <class Q>
+    void FindBy(DynamicArray<int>& out, const Q& q) const {
+        Walk(out, q);
+    }
+
     int Count() const { return items.Count() + loose.Count(); }
 
     struct Item {
@@ -52,9 +60,39 @@ private:
         int32_t count;
         int32_t child;
     };
+    // Depth of the query stack: median splits keep the tree below 32 levels
+    // for any int count.
+    static constexpr int kStackDepth = 64;
+
     void AddItem(const Item& it);
     template <class Q>
-    void Walk(DynamicArray<int>& out, const Q& q) const;
+    void Walk(DynamicArray<int>& out, const Q& q) const {
+        for (const Item& it : loose)
+            if (q.Hits(it.lo, it.hi))
+                out.Add(it.tag, 8);
+        if (nodes.Count() == 0) {
+            for (const Item& it : items)
+                if (q.Hits(it.lo, it.hi))
+                    out.Add(it.tag, 8);
+            return;
+        }
+        int stack[kStackDepth];
+        int top = 0;
+        stack[top++] = 0;
+        while (top > 0) {
+            const Node& nd = nodes[stack[--top]];
+            if (q.Prunes(nd.lo, nd.hi))
+                continue;
+            if (nd.child < 0) {
+                for (int i = nd.first; i < nd.first + nd.count; ++i)
+                    if (q.Hits(items[i].lo, items[i].hi))
+                        out.Add(items[i].tag, 8);
+                continue;
+            }
+            stack[top++] = nd.child + 1;
+            stack[top++] = nd.child;
+        }
+    }
 
     DynamicArray<Item> items;  // finite, in tree order once built
     DynamicArray<Item> loose;  // with a coordinate not finite

@@ -43,6 +43,8 @@ public:
     Elements* GeomSet() const { return m_geomSet; }
     // Null before AllocObjectTopo and after ResetGeom.
     GObjGeom* Geom() const { return m_geom; }
+    // Counts the reads and drops of the geometry: caches over it compare it.
+    unsigned GeomStamp() const { return m_geomStamp; }
     // Picks of the geometry under the cursor by snap mask, appended to picks
     // (owned by it); the object kinds that pick answer, the rest find nothing.
     virtual bool PickGeom(Container<GeomPick<double>>& /*picks*/, f_SnapMask /*mask*/,
@@ -75,4 +77,5 @@ private:
     SMaster<GObj> m_this;
     Elements* m_geomSet = nullptr;  // not owned
     GObjGeom* m_geom = nullptr;     // owned
+    unsigned m_geomStamp = 0;
 };

@@ -40,6 +40,7 @@ bool GObj::AllocObjectTopo(bool topo) {
 }
 
 void GObj::ResetGeom() {
+    ++m_geomStamp;
     delete m_geom;
     m_geom = nullptr;
 }

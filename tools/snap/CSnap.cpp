@@ -7,6 +7,7 @@
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/HndLeg.h"
+#include "tools/snap/SnapBounds.h"
 #include "view/Constr.h"
 #include "view/Ucs.h"
 #include "view/PolPick.h"
@@ -62,6 +63,7 @@ void CSnap::FreeSnapObj() {
     m_nearSurfs.Reset();
     m_nearSegs.Reset();
     m_nearEdgs.Reset();
+    DropBounds();
     ResetGeom();
 }
 

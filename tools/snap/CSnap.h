@@ -12,6 +12,8 @@
 // work plane and the constraint as a system, a pivot and a ray, or through
 // the handle being placed.
 
+#include <memory>
+
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
@@ -29,6 +31,7 @@ template <class T>
 class Constr;
 class Curs;
 class Polys;
+class SnapBounds;
 
 // The object kind of plain host geometry: no system of its own.
 class SnapLw : public GObj {
@@ -88,13 +91,21 @@ public:
 
     // ---- bounding filter and near tests (CSnapNear.cpp)
 
+    // The near lists through the cached bounds and their trees (rebuilt when
+    // the geometry was read again or its counts changed; DropBounds after
+    // moving geometry in place). AllocBHScan tests every item afresh: the
+    // same lists, kept as the reference.
     void AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs);
+    void AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs);
+    void DropBounds();
     int NearCurCount() const { return m_nearCurs.Count(); }
     int NearPolCount() const { return m_nearPols.Count(); }
     int NearSurfCount() const { return m_nearSurfs.Count(); }
     int NearCur(int i) const { return m_nearCurs[i]; }
     int NearPol(int i) const { return m_nearPols[i]; }
     int NearSurf(int i) const { return m_nearSurfs[i]; }
+    const DynamicArray<int>* NearSegs(int i) const { return m_nearSegs[i]; }
+    const Container<DynamicArray<int>>* NearEdgs(int i) const { return m_nearEdgs[i]; }
     // i indexes the near lists; true when a candidate was stored or lay
     // inside the radius (a polygon face inside but not stored excepted).
     bool IsCurveNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore near);
@@ -132,6 +143,8 @@ private:
     // false when none.
     bool NearestOnSeg(const BEvent& ev, const BaseSeg<double>& s, double& t, Vec3<double>& p) const;
     bool AddSegCps(const BEvent& ev, const BaseSeg<double>& s, e_SnapStore store, int cur, int seg);
+    // The cached bounds, read again when stale; the geometry must exist.
+    const SnapBounds& Bounds();
 
     SnapRes m_res;
     DynamicArray<int> m_nearCurs;
@@ -139,5 +152,6 @@ private:
     DynamicArray<int> m_nearSurfs;
     Container<DynamicArray<int>> m_nearSegs;
     Container<Container<DynamicArray<int>>> m_nearEdgs;
+    std::unique_ptr<SnapBounds> m_bounds;
     SMaster<CSnap> m_this;
 };

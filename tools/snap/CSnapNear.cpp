@@ -5,9 +5,12 @@
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
+#include "tools/snap/SnapBounds.h"
 
 namespace {
 
@@ -17,23 +20,8 @@ bool IsHit(int r) {
     return r >= 0 || r == kSnapInsideNotStored;
 }
 
-// Whether a box may hold a candidate: in 3D views its sphere against the
-// snap radius at its centre, in axis views the box against twice the radius
-// around the cursor in the view plane.
 bool IsBoxNear(const BEvent& ev, const Box3<double>& b, int pix) {
-    if (!b.set)
-        return false;
-    if (!IsPAxisView(ev.axis)) {
-        const Vec3<double> c = b.Center();
-        const double rad = (b.max - b.min).Length() * 0.5;
-        const double t = ev.CalcSnapThreshPersp(pix, c);
-        return t >= ev.EventRay().Dist(c) - rad;
-    }
-    const double m = double(pix) * ev.ScrPixSizeUnits();
-    const Vec3<double>& e = ev.snapOutLeg;
-    const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
-    return b.min[h] <= e[h] + 2 * m && b.max[h] >= e[h] - 2 * m && b.min[v] <= e[v] + 2 * m &&
-           b.max[v] >= e[v] - 2 * m;
+    return SnapBound::Of(b).IsNear(ev, pix);
 }
 
 // The cursor's line of sight: the event ray in 3D views, the view's depth
@@ -46,11 +34,150 @@ BRay3<double> SightRay(const BEvent& ev) {
     return BRay3<double>(ev.snapOutLeg, d);
 }
 
+// The control grid of a NURBS surface, U-major; a point inside the radius
+// but not stored ends its U column.
+bool AddGridCps(SnapRes& res, const BEvent& ev, const NurbsSurface<double>& s, int si, e_SnapStore store) {
+    bool hit = false;
+    for (int u = 0; u < s.CountU(); ++u)
+        for (int v = 0; v < s.CountV(); ++v) {
+            Vec3<double> p;
+            s.Cp(p, GPU{u, v});
+            const int r = res.AddSnapPoint(ev, p, store, nullptr);
+            res.SetGeomSnapSurfCP(r, si, u, v);
+            hit = hit || IsHit(r);
+            if (r == kSnapInsideNotStored)
+                break;
+        }
+    return hit;
+}
+
+// The feet on the iso lines of one direction: each line is cut at the other
+// direction's iso parameters (a closed direction's last piece runs over the
+// seam) and the nearest foot of its pieces is offered. A closed direction
+// starts at index 1, so its seam line is taken once.
+template <bool IsoU>
+bool AddIsoFeet(SnapRes& res, const BEvent& ev, const NurbsSurface<double>& s, int si, e_SnapStore store,
+                double tol) {
+    const BKnot<double>& k = IsoU ? s.knotU : s.knotV;
+    const BKnot<double>& o = IsoU ? s.knotV : s.knotU;
+    const bool closed = IsoU ? s.IsClosedU() : s.IsClosedV();
+    const bool oClosed = IsoU ? s.IsClosedV() : s.IsClosedU();
+    const int n = k.Count(), p = k.Degree();
+    const int first = closed ? 1 : 0, last = closed ? n - 2 * p - 1 : n - p - 2;
+    DynamicArray<double> cuts;
+    o.CalcNewtonIsoT(cuts, 1, oClosed, 2);
+    if (oClosed && cuts.Count() > 0)
+        cuts.Add(cuts[0] + (o.EndT() - o.StartT()), 1);
+    const bool axis = IsPAxisView(ev.axis);
+    bool hit = false;
+    for (int i = first; i <= last; ++i) {
+        const double iso = k.CalcFastIsoOpenT(i);
+        SegCutLeg<double> best;
+        bool found = false;
+        for (int c = 0; c + 1 < cuts.Count(); ++c) {
+            SegCutLeg<double> f;
+            const double t0 = cuts[c], t1 = cuts[c + 1];
+            bool ok;
+            if (axis)
+                ok = IsoU ? s.IterateFootPntAxisIsoU(f, ev.snapOutLeg, e_PAxis(ev.axis), t0, t1, iso, tol)
+                          : s.IterateFootPntAxisIsoV(f, ev.snapOutLeg, e_PAxis(ev.axis), t0, t1, iso, tol);
+            else
+                ok = IsoU ? s.IterateFootPntIsoU(f, ev.EventRay(), t0, t1, iso, tol)
+                          : s.IterateFootPntIsoV(f, ev.EventRay(), t0, t1, iso, tol);
+            if (ok && (!found || f.dist < best.dist)) {
+                best = f;
+                found = true;
+            }
+        }
+        if (!found)
+            continue;
+        // The seam piece's parameters past the range's end wrap back.
+        const double t = oClosed ? o.CalcValidT(best.t, true) : best.t;
+        const double u = IsoU ? iso : t, v = IsoU ? t : iso;
+        Vec3<double> pos;
+        if (!s.CalcPnt(pos, u, v))
+            continue;
+        const int r = res.AddSnapPoint(ev, pos, store, nullptr);
+        if (IsoU)
+            res.SetGeomSnapSurfIsoU(r, si, i, u, v);
+        else
+            res.SetGeomSnapSurfIsoV(r, si, i, u, v);
+        hit = hit || IsHit(r);
+        if (r == kSnapInsideNotStored)
+            break;
+    }
+    return hit;
+}
+
 }  // namespace
 
 // ---- bounding filter
 
 void CSnap::AllocBH(const BEvent& ev, bool curs, bool pols, bool surfs) {
+    m_nearCurs.Reset();
+    m_nearPols.Reset();
+    m_nearSurfs.Reset();
+    m_nearSegs.Reset();
+    m_nearEdgs.Reset();
+    GObjGeom* g = Geom();
+    if (!g)
+        return;
+    const SnapBounds& bs = Bounds();
+    const int pix = Options().SNAP_PIXELS;
+    DynamicArray<int> found;
+    if (curs) {
+        bs.FindSegs(found, ev, pix);
+        // Near segments come curve after curve, ascending.
+        for (int k = 0; k < found.Count();) {
+            const int ci = bs.SegCur(found[k]);
+            DynamicArray<int> segs;
+            for (; k < found.Count() && bs.SegCur(found[k]) == ci; ++k)
+                segs.Add(bs.SegIndex(found[k]), kListGrowth);
+            const Cur* c = g->curs.CurAt(ci);
+            if (!c || (c->box.set && !IsBoxNear(ev, c->box, pix)) || !bs.CurSegs(ci).IsNear(ev, pix))
+                continue;
+            m_nearCurs.Add(ci, kListGrowth);
+            *m_nearSegs.AddEmptyM(kListGrowth) = segs;
+        }
+    }
+    if (pols) {
+        bs.FindPols(found, ev, pix);
+        for (int i : found) {
+            Pol* f = g->polys.pols[i];
+            if (!f->Is2D())
+                f->Alloc2d();
+            m_nearPols.Add(i, kListGrowth);
+        }
+    }
+    if (surfs) {
+        bs.FindSurfs(found, ev, pix);
+        for (int i : found) {
+            const Surf* s = g->polys.surfs[i];
+            m_nearSurfs.Add(i, kListGrowth);
+            Container<DynamicArray<int>>& loops = *m_nearEdgs.AddEmptyM(kListGrowth);
+            for (int l = 0; l < s->IhCount(); ++l) {
+                DynamicArray<int>& edges = *loops.AddEmptyM(4);
+                for (int e = 0; e < s->EdgCount(l); ++e)
+                    if (bs.IsEdgReal(i, l, e) && bs.Edg(i, l, e).IsNear(ev, pix))
+                        edges.Add(e, kListGrowth);
+            }
+        }
+    }
+}
+
+const SnapBounds& CSnap::Bounds() {
+    if (!m_bounds)
+        m_bounds = std::make_unique<SnapBounds>();
+    if (!m_bounds->IsFor(*Geom(), GeomStamp()))
+        m_bounds->Build(*Geom(), GeomStamp());
+    return *m_bounds;
+}
+
+void CSnap::DropBounds() {
+    m_bounds.reset();
+}
+
+void CSnap::AllocBHScan(const BEvent& ev, bool curs, bool pols, bool surfs) {
     m_nearCurs.Reset();
     m_nearPols.Reset();
     m_nearSurfs.Reset();
@@ -244,7 +371,7 @@ bool CSnap::IsPolNear(const BEvent& ev, int i, e_SnapStore corners, e_SnapStore 
     return m_res.SetGeomSnapPol(r, fi, hit);
 }
 
-bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore edges, e_SnapStore /*iso*/,
+bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore edges, e_SnapStore iso,
                        e_SnapStore face) {
     const Polys* ps = PolysM();
     if (!ps || i < 0 || i >= m_nearSurfs.Count())
@@ -254,6 +381,10 @@ bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore ed
     const Container<DynamicArray<int>>* loops = m_nearEdgs[i];
     if (!s || !loops)
         return false;
+    const auto* ns = s->IsNSurf() ? dynamic_cast<const NSurf*>(s) : nullptr;
+    const NurbsSurface<double>* grid = ns ? ns->surf.Get() : nullptr;
+    if (pnts != e_SnapStore_Skip && grid && AddGridCps(m_res, ev, *grid, si, pnts))
+        return true;
     if (pnts != e_SnapStore_Skip && s->IsFSurf()) {
         bool hit = false;
         for (int l = 0; l < loops->Count(); ++l)
@@ -293,6 +424,15 @@ bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore ed
                 if (r == kSnapInsideNotStored)
                     break;
             }
+        if (hit)
+            return true;
+    }
+    if (iso != e_SnapStore_Skip && grid) {
+        const int pix = Options().SNAP_PIXELS;
+        const double tol = IsPAxisView(ev.axis) ? pix * ev.ScrPixSizeUnits()
+                                                : ev.CalcSnapThreshPersp(pix, s->Box().Center());
+        bool hit = AddIsoFeet<true>(m_res, ev, *grid, si, iso, tol);
+        hit = AddIsoFeet<false>(m_res, ev, *grid, si, iso, tol) || hit;
         if (hit)
             return true;
     }

@@ -1,0 +1,82 @@
+#pragma once
+// The snap filter's bounds of an engine's geometry, kept between queries:
+// every curve segment, polygon, surface and real surface edge with its box
+// and the sphere around the box, and trees over the segments, polygons and
+// surfaces so that a query visits only what lies near the cursor. A query
+// answers exactly what testing every item would (SnapBound::IsNear).
+
+#include <type_traits>
+
+#include "foundation/Box.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/NearBoxes.h"
+
+class BEvent;
+struct GObjGeom;
+
+struct SnapBound {
+    Vec3<double> lo, hi;  // the box's corners as stored
+    Vec3<double> cent;    // the sphere around the box
+    double rad;
+    bool set;  // the box's set flag: an unset box is never near
+
+    static SnapBound Of(const Box3<double>& b);
+    // Whether the item may hold a candidate: in 3D views its sphere against
+    // the snap radius of pix pixels at its centre, in axis views its box
+    // against twice the radius around the cursor in the view plane.
+    bool IsNear(const BEvent& ev, int pix) const;
+};
+
+static_assert(std::is_trivially_copyable_v<SnapBound>, "kept in flat arrays");
+
+class SnapBounds {
+public:
+    // Whether the bounds were read from this geometry as it stands: the same
+    // build (stamp) and the same numbers of curves, segments, polygons,
+    // surfaces and edges.
+    bool IsFor(const GObjGeom& g, unsigned stamp) const;
+    void Build(const GObjGeom& g, unsigned stamp);
+
+    // Segment j of curve i, and the box of all its segments.
+    const SnapBound& Seg(int cur, int seg) const { return segs[curFirst[cur] + seg]; }
+    const SnapBound& CurSegs(int cur) const { return curSegs[cur]; }
+    const SnapBound& PolB(int i) const { return pols[i]; }
+    const SnapBound& SurfB(int i) const { return surfs[i]; }
+    // Edge e of loop l of surface i; real edges only (others are never near).
+    const SnapBound& Edg(int surf, int loop, int e) const {
+        return edgs[loopFirst[surfLoop[surf] + loop] + e];
+    }
+    bool IsEdgReal(int surf, int loop, int e) const {
+        return edgReal[loopFirst[surfLoop[surf] + loop] + e] != 0;
+    }
+
+    // The segments (numbered curve after curve), polygons and surfaces whose
+    // bounds are near the cursor, ascending.
+    void FindSegs(DynamicArray<int>& out, const BEvent& ev, int pix) const;
+    void FindPols(DynamicArray<int>& out, const BEvent& ev, int pix) const;
+    void FindSurfs(DynamicArray<int>& out, const BEvent& ev, int pix) const;
+    // Curve and segment of an index FindSegs gave.
+    int SegCur(int k) const { return segCur[k]; }
+    int SegIndex(int k) const { return k - curFirst[segCur[k]]; }
+
+private:
+    static int EdgTotal(const GObjGeom& g);
+    static int SegTotal(const GObjGeom& g);
+    void Find(DynamicArray<int>& out, const NearBoxes& tree, const BEvent& ev, int pix) const;
+
+    unsigned m_stamp = 0;
+    const GObjGeom* m_geom = nullptr;
+    int m_curCount = -1, m_segCount = -1, m_polCount = -1, m_surfCount = -1, m_edgCount = -1;
+
+    DynamicArray<SnapBound> segs;  // curve after curve
+    DynamicArray<int> segCur;      // the curve of each segment
+    DynamicArray<int> curFirst;    // first segment of each curve, then the total
+    DynamicArray<SnapBound> curSegs;
+    DynamicArray<SnapBound> pols;
+    DynamicArray<SnapBound> surfs;
+    DynamicArray<SnapBound> edgs;  // surface after surface, loop after loop
+    DynamicArray<char> edgReal;
+    DynamicArray<int> loopFirst;  // first edge of each loop of every surface
+    DynamicArray<int> surfLoop;   // first loop record of each surface
+    NearBoxes segTree, polTree, surfTree;
+};

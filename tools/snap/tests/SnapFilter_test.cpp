@@ -1,0 +1,145 @@
+// The snap filter through its cached bounds and trees gives the very lists
+// that testing every item gives, on random scenes of curves, faces and
+// patches that touch, repeat and nest, at tiny and huge scales.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "tools/snap/tests/SnapTestFix.h"
+
+namespace SnapFilterTest {
+
+using snaptest::SnapFix;
+using snaptest::V3;
+
+struct Lists {
+    std::vector<int> curs, pols, surfs;
+    std::vector<std::vector<int>> segs;
+    std::vector<std::vector<std::vector<int>>> edgs;
+    bool operator==(const Lists&) const = default;
+};
+
+Lists Read(const CSnap& s) {
+    Lists l;
+    for (int i = 0; i < s.NearCurCount(); ++i)
+        l.curs.push_back(s.NearCur(i));
+    for (int i = 0; i < s.NearPolCount(); ++i)
+        l.pols.push_back(s.NearPol(i));
+    for (int i = 0; i < s.NearSurfCount(); ++i)
+        l.surfs.push_back(s.NearSurf(i));
+    for (int i = 0; i < s.NearCurCount(); ++i) {
+        const DynamicArray<int>& segs = *s.NearSegs(i);
+        l.segs.emplace_back(segs.begin(), segs.end());
+    }
+    for (int i = 0; i < s.NearSurfCount(); ++i) {
+        const Container<DynamicArray<int>>& loops = *s.NearEdgs(i);
+        l.edgs.emplace_back();
+        for (int k = 0; k < loops.Count(); ++k)
+            l.edgs.back().emplace_back(loops[k]->begin(), loops[k]->end());
+    }
+    return l;
+}
+
+// A random point of the scene: on a grid of step scale / 4 half the time,
+// so that items share corners and ends.
+V3 RandPnt(std::mt19937& rng, double scale) {
+    std::uniform_real_distribution<double> u(-scale, scale);
+    if (rng() % 2)
+        return V3(u(rng), u(rng), u(rng) * 0.1);
+    std::uniform_int_distribution<int> g(-4, 4);
+    return V3(g(rng) * scale / 4, g(rng) * scale / 4, 0);
+}
+
+// Curves of one to six segments (some repeated), triangles (some repeated,
+// some tiny inside big ones), and patches made of some of the faces.
+void Scene(SnapFix& f, std::mt19937& rng, double scale) {
+    const int curs = 10 + int(rng() % 30);
+    for (int i = 0; i < curs; ++i) {
+        Curs::V3Arr pts;
+        const int n = 2 + int(rng() % 6);
+        for (int k = 0; k < n; ++k)
+            pts.Add(RandPnt(rng, scale), 8);
+        f.C().AddPolyLine(pts, rng() % 5 == 0, -1, 4);
+        if (rng() % 6 == 0)
+            f.C().AddPolyLine(pts, false, -1, 4);
+    }
+    const int faces = 10 + int(rng() % 30);
+    for (int i = 0; i < faces; ++i) {
+        const V3 a = RandPnt(rng, scale), b = RandPnt(rng, scale), c = RandPnt(rng, scale);
+        f.AddFace({a, b, c});
+        if (rng() % 5 == 0)
+            f.AddFace({a, b, c});
+        if (rng() % 5 == 0) {
+            const V3 m = (a + b + c) * (1.0 / 3);
+            f.AddFace({m, m + (a - m) * 1e-3, m + (b - m) * 1e-3});
+        }
+    }
+    if (rng() % 2) {
+        // Some faces become patches; the rest stay faces.
+        f.P().PolysToFSurf(nullptr);
+        for (int i = 0; i < 5; ++i)
+            f.AddFace({RandPnt(rng, scale), RandPnt(rng, scale), RandPnt(rng, scale)});
+    }
+}
+
+TEST(SnapFilter, TreeListsEqualThePlainScan) {
+    std::mt19937 rng(4801);
+    const double scales[] = {1e-6, 1, 1e3, 1e7};
+    int compared = 0, nonEmpty = 0;
+    for (int scene = 0; scene < 24; ++scene) {
+        const double scale = scales[scene % 4];
+        SnapFix f;
+        Scene(f, rng, scale);
+        for (int q = 0; q < 60; ++q) {
+            const int view = q % 3 == 0 ? e_PAxis_Persp : (q % 3 == 1 ? e_PAxis_Back : e_PAxis_Top);
+            // Pixel sizes from a thousandth to a tenth of the scene.
+            const double pix = scale * std::pow(10.0, -3.0 + 2.0 * (rng() % 100) / 100.0) / 10;
+            const BRay3<double> cam(V3(0.3, -0.2, 1) * (scale * 3), V3(-0.3, 0.2, -1));
+            f.vpt.SetView(view, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()), &cam);
+            f.ev.axis = view;
+            f.ev.ChangeViewport(f.vpt);
+            // Half the cursors on a corner or end of the scene.
+            V3 at = RandPnt(rng, scale);
+            if (q % 2 && f.P().pols.Count() > 0)
+                at = f.P().pols[int(rng() % f.P().pols.Count())]->CornerPos(0);
+            f.At(at);
+            if (view == e_PAxis_Persp) {
+                V3 d = at - cam.o;
+                d.Normalize();
+                f.ev.eventRay = BRay3<double>(at, d);
+            }
+            f.snap->AllocBHScan(f.ev, true, true, true);
+            const Lists plain = Read(*f.snap);
+            f.snap->AllocBH(f.ev, true, true, true);
+            const Lists tree = Read(*f.snap);
+            ASSERT_TRUE(plain == tree) << "scene " << scene << " query " << q;
+            ++compared;
+            nonEmpty += !plain.curs.empty() + !plain.pols.empty() + !plain.surfs.empty();
+        }
+    }
+    // The scenes must give lists to compare, not only empty ones.
+    EXPECT_GT(nonEmpty, compared / 2);
+}
+
+// Bounds follow the geometry: an added curve or face, a new read.
+TEST(SnapFilter, BoundsFollowTheGeometry) {
+    SnapFix f;
+    f.C().AddLine(V3(0, 0, 0), V3(1, 0, 0), -1, 4);
+    f.At(V3(0.5, 0.01, 0));
+    f.snap->AllocBH(f.ev, true, true, true);
+    EXPECT_EQ(f.snap->NearCurCount(), 1);
+    f.C().AddLine(V3(0, 0.02, 0), V3(1, 0.02, 0), -1, 4);
+    f.snap->AllocBH(f.ev, true, true, true);
+    EXPECT_EQ(f.snap->NearCurCount(), 2);
+    f.snap->AllocObjectTopo(true);
+    f.snap->AllocBH(f.ev, true, true, true);
+    EXPECT_EQ(f.snap->NearCurCount(), 0);
+    f.AddFace({V3(0.4, 0, 0), V3(0.6, 0, 0), V3(0.5, 0.1, 0)});
+    f.snap->AllocBH(f.ev, true, true, true);
+    EXPECT_EQ(f.snap->NearPolCount(), 1);
+}
+
+}  // namespace SnapFilterTest
