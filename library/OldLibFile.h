@@ -8,6 +8,7 @@
 
 #include "data_structures/cell/Cell.h"
 #include "foundation/DynamicString.h"
+#include "foundation/Vec.h"
 
 class Elements;
 class ParamPreset;
@@ -58,6 +59,9 @@ class OldLibFile : public Cell {
     virtual bool SaveFile(const char* path) const = 0;
     virtual bool IsGeometry() const { return false; }
     virtual bool IsPresetValid() const = 0;
+    // The size of the shape's box, which corner constraints draw their
+    // diagonal in; false for files that hold no shape.
+    virtual bool ShapeExtent(Vec3<double>& /*out*/) const { return false; }
     virtual const char* Ext() const = 0;
     // Takes over a preset's content; false for files that hold no preset.
     using Cell::Copy;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/ArrayHelpers.h"
 #include "foundation/SysIO.h"
 
 namespace {
@@ -246,6 +247,21 @@ bool BShapeLibrary::IsPresetValid(int i) {
     f->LoadFile(m_root.GetString(), d >= 0 && d < m_folders.Count() ? m_folders[d]->name : "",
                 m_files[i]->name);
     return true;
+}
+
+OldLibFile* BShapeLibrary::ShapeMP() {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const int n = m_files.Count();
+    if (!m_current || n == 0)
+        return nullptr;
+    m_current->file = WrapIndex(m_current->file, n);
+    return IsPresetValid(m_current->file) ? m_presets[m_current->file] : nullptr;
+}
+
+void BShapeLibrary::SetPresetIndex(int i) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_current)
+        m_current->file = i;
 }
 
 const char* BShapeLibrary::DirName(int i) const {

@@ -58,6 +58,12 @@ class BShapeLibrary : public HCell {
     bool delPreset_LOCK();
     // Whether file i has an object, made and read on first use.
     bool IsPresetValid(int i);
+    // The chosen file's object: the chosen index is first wrapped into the
+    // file count and stored back; null without files or when it cannot be
+    // loaded.
+    OldLibFile* ShapeMP();
+    // Chooses file i of the current slot as it comes (callers wrap it).
+    void SetPresetIndex(int i);
 
     const LibSlot* Current() const { return m_current; }
     // -1 without a current slot.

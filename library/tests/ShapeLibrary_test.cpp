@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
+#include "library/ShapeLibCorn.h"
 #include "library/ShapeLibrary.h"
 
 namespace ShapeLibraryTest {
@@ -71,6 +73,12 @@ public:
     }
     bool IsPresetValid() const override { return true; }
     const char* Ext() const override { return ".s3d"; }
+    bool ShapeExtent(Vec3<double>& out) const override {
+        out = extent;
+        return extent.x > 0;
+    }
+
+    Vec3<double> extent;
 
 private:
     int* m_saves;
@@ -170,6 +178,47 @@ TEST_F(Browser, SavesUnderTheNameAsked) {
     EXPECT_EQ(lib.PresetCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(root + "/ShapeLib3D/doors/oak.s3d"));
     EXPECT_FALSE(lib.delPreset_LOCK());
+}
+
+TEST_F(Browser, ChosenShapeWrapsIntoTheFilesAndGivesItsExtent) {
+    lib.ChangeLibIndex_LOCK(0, true);
+    ShapeLibCorn corn(lib);
+    Vec3<double> e;
+    // No folder, no files: no shape.
+    EXPECT_EQ(lib.ShapeMP(), nullptr);
+    EXPECT_FALSE(corn.ShapeExtent(e));
+    std::filesystem::create_directories(root + "/ShapeLib3D/doors");
+    lib.ChangeLibIndex_LOCK(0, true);
+    host.entered = "oak";
+    auto* oak = new NoteFile(&saves);
+    oak->extent = Vec3<double>(2, 1, 0);
+    ASSERT_TRUE(lib.movePreset_LOCK("", oak));
+    host.entered = "pine";
+    auto* pine = new NoteFile(&saves);
+    ASSERT_TRUE(lib.movePreset_LOCK("", pine));
+    ASSERT_EQ(lib.PresetCount(), 2);
+    const int iOak = std::strcmp(lib.PresetName(0), "oak.s3d") == 0 ? 0 : 1;
+    ASSERT_STREQ(lib.PresetName(iOak), "oak.s3d");
+    struct Case {
+        int chosen, wrapped;
+    };
+    // An index equal to the count wraps to 0, a negative one from the end.
+    const Case cases[] = {{2, 0}, {3, 1}, {-1, 1}, {-2, 0}, {1, 1}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.chosen);
+        corn.SetPresetIndex(k.chosen);
+        const OldLibFile* shape = lib.ShapeMP();
+        EXPECT_EQ(lib.PresetIndex(), k.wrapped);
+        EXPECT_EQ(shape, k.wrapped == iOak ? static_cast<OldLibFile*>(oak) : pine);
+        // Only the oak holds a shape with an extent.
+        EXPECT_EQ(corn.ShapeExtent(e), k.wrapped == iOak);
+    }
+    corn.SetPresetIndex(iOak);
+    ASSERT_TRUE(corn.ShapeExtent(e));
+    EXPECT_EQ(e.x, 2);
+    EXPECT_EQ(e.y, 1);
+    EXPECT_EQ(corn.PresetCount(), 2);
+    EXPECT_TRUE(corn.IsPresetValid(1 - iOak));
 }
 
 }  // namespace ShapeLibraryTest
