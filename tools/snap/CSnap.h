@@ -8,7 +8,8 @@
 //
 // Bodies: CSnap.cpp (construction, the query, small services), CSnapNear.cpp
 // (bounding filter and near tests), CSnapModes.cpp (the ten modes),
-// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks). The work plane and the
+// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks), CSnapPickUcs.cpp (a
+// UCS on the face under the cursor). The work plane and the
 // constraint reach the query as a system, a pivot and a ray until the
 // handles and user coordinate systems pass their own.
 
@@ -16,6 +17,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "objects/GObj.h"
+#include "objects/GObjWrap.h"
 #include "options/OptLeg.h"
 #include "tools/snap/SnapRes.h"
 #include "view/EventPick.h"
@@ -123,6 +125,12 @@ public:
     // picks receives new picks (owned by it); ev must be a BEvent.
     bool PickGeom(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
     bool PickGeomAll(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
+    // ucs onto the polygon or surface face under the cursor, its pick bound
+    // to the engine's wrap; false (no pick) when none or without the wrap.
+    virtual bool PickUcs(BUcs& ucs, const BEvent& ev);
+    // The engine's own wrap, which face picks are bound to (null once reset).
+    const GObjWrap* WrapC() const { return m_wrap.Get(); }
+    void ResetWrap() { m_wrap.ResetObj(); }
 
 private:
     // The query; constr (may be null) gives the angle fallback.
@@ -140,4 +148,5 @@ private:
     Container<DynamicArray<int>> m_nearSegs;
     Container<Container<DynamicArray<int>>> m_nearEdgs;
     SMaster<CSnap> m_this;
+    SObject<GObjWrap> m_wrap;
 };
