@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr double kAxisTol = 0.001;
+// A reference axis this close to the normal (or its opposite) is turned.
+constexpr double kPickUcsAxisTol = 0.001;
 
 }  // namespace
 
@@ -35,9 +36,9 @@ bool CSnap::PickUcs(BUcs& ucs, const BEvent& ev) {
     } else if (m_res.IsSurfSnap()) {
         const Surf* s = item >= 0 && item < ps->surfs.Count() ? ps->surfs[item] : nullptr;
         mask = f_SnapMask_Surf;
-        if (s && s->IhCount() > 0 && s->EdgCount(0) > 0 && s->CalcNorm(n)) {
-            const BaseSeg<double>& e = *(*s)[0][0];
-            e.CalcPnt(o, e.StartT());
+        const BaseSeg<double>* e = s && s->IhCount() > 0 && (*s)[0].Count() > 0 ? (*s)[0][0] : nullptr;
+        if (e && s->CalcNorm(n)) {
+            e->CalcPnt(o, e->StartT());
             found = true;
         }
     }
@@ -55,7 +56,7 @@ bool CSnap::PickUcs(BUcs& ucs, const BEvent& ev) {
     }
     Vec3<double> r = DominantUnitAxis(ev.RCSysC().J);
     const double a = n.Angle(r);
-    if (a < kAxisTol || a > std::numbers::pi - kAxisTol)
+    if (a < kPickUcsAxisTol || a > std::numbers::pi - kPickUcsAxisTol)
         r = Vec3<double>(r.z, r.x, r.y);
     CSys<double> cs;
     if (!cs.AllocK(o, n, r)) {
