@@ -47,6 +47,12 @@ public:
     void UndoObjDeleted(BWrap&) override {}
     void UndoFullChange(BWrap&) override {}
     BUcs* SceneUcsM() override { return m_ucs.GetM(); }
+    // The face under the cursor, through the active tool's snap engine.
+    bool PickUcs(BUcs& ucs, const Event<double>& event) override {
+        CSnap* snap = m_snap.Get();
+        const auto* ev = dynamic_cast<const BEvent*>(&event);
+        return snap && ev && snap->PickUcs(ucs, *ev);
+    }
 
     Focus& FocusM() { return *m_focus; }
     LwEvent* EventM() { return static_cast<LwEvent*>(m_focus->EventM()); }

@@ -1,7 +1,8 @@
 #pragma once
 // A wrap whose scene object answers what picks ask of the object: the wraps
-// of the layers above (the snap engine's, the host's) derive from it so that
-// a picked face's corners reach the user coordinate systems below.
+// of the layers above (the snap engine's, the host's) derive from it or bind
+// it to their object, so that a picked face's corners reach the user
+// coordinate systems below.
 
 #include "objects/GObj.h"
 #include "view/BWrap.h"
@@ -9,6 +10,12 @@
 class GObjWrap : public BWrap {
 public:
     using BWrap::BWrap;
+    // A wrap over obj, which must outlive it (its owner, as the snap
+    // engine's own wrap).
+    GObjWrap(BScene* scene, GObj& obj) : BWrap(scene), m_obj(&obj) {}
+
+    const GObj* WrapNObjC() const override { return m_obj; }
+    GObj* WrapNObjM() override { return m_obj; }
 
     bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const override {
         const GObj* obj = WrapNObjC();
@@ -18,4 +25,7 @@ public:
         }
         return obj->PickPntPos(out, pick);
     }
+
+private:
+    GObj* m_obj = nullptr;  // not owned
 };

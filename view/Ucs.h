@@ -150,6 +150,9 @@ void ReadGridRCSysVpt(CSys<double>& out, BScene& scene, int view);
 // (k: 0 min x min y, 1 max x min y, 2 max x max y, 3 min x max y, other the
 // first point); -1 for no points.
 int FindCornerPoint2D(const DynamicArray<Vec2<double>>& pts, int k);
+// The unit axis of v's largest component (y over x only when strictly
+// larger, z over both likewise), signed as that component (-1 at 0).
+Vec3<double> DominantUnitAxis(const Vec3<double>& v);
 // Euclidean, the first on ties; -1 for no points.
 int FindNearestPnt(const DynamicArray<Vec2<double>>& pts, const Vec2<double>& p);
 

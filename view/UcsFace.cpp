@@ -27,18 +27,6 @@ bool FaceCorners(DynamicArray<Vec3<double>>& out, const GeomEventPick<double>& e
     return false;
 }
 
-// The unit axis of v's largest component (y over x only when strictly
-// larger, z over both likewise), signed as that component (-1 at 0).
-Vec3<double> DominantAxis(const Vec3<double>& v) {
-    int k = std::abs(v.y) > std::abs(v.x) ? 1 : 0;
-    if (std::abs(v.z) > std::abs(k == 1 ? v.y : v.x))
-        k = 2;
-    const double c = k == 0 ? v.x : k == 1 ? v.y : v.z;
-    Vec3<double> u;
-    (k == 0 ? u.x : k == 1 ? u.y : u.z) = c > 0 ? 1.0 : -1.0;
-    return u;
-}
-
 bool OffNormal(const Vec3<double>& n, const Vec3<double>& u) {
     const double a = n.Angle(u);  // -1 for a zero normal
     return a > kAxisTol && a < std::numbers::pi - kAxisTol;
@@ -49,6 +37,16 @@ double Folded(double a) {
 }
 
 }  // namespace
+
+Vec3<double> DominantUnitAxis(const Vec3<double>& v) {
+    int k = std::abs(v.y) > std::abs(v.x) ? 1 : 0;
+    if (std::abs(v.z) > std::abs(k == 1 ? v.y : v.x))
+        k = 2;
+    const double c = k == 0 ? v.x : k == 1 ? v.y : v.z;
+    Vec3<double> u;
+    (k == 0 ? u.x : k == 1 ? u.y : u.z) = c > 0 ? 1.0 : -1.0;
+    return u;
+}
 
 Box2<double> BUcs::CalcAreaBoxCS() const {
     Box2<double> box;
@@ -98,10 +96,10 @@ bool BUcs::_CalcRCSys(CSys<double>& out, const Event<double>& event) const {
             out.SetJK(a2 > std::numbers::pi / 2 ? -t : t, n);
         return true;
     }
-    const Vec3<double> up = DominantAxis(v.J);
+    const Vec3<double> up = DominantUnitAxis(v.J);
     if (OffNormal(n, up))
         return out.Alloc_RCSysInVptUp(o, n, up);
-    const Vec3<double> right = DominantAxis(v.I);
+    const Vec3<double> right = DominantUnitAxis(v.I);
     if (OffNormal(n, right))
         return out.Alloc_RCSysInVptRight(o, n, right);
     return false;

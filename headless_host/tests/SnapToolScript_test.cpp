@@ -40,6 +40,13 @@ TEST(SnapToolScript, DragsSnapInEveryView) {
          "\"end\""},
         {"front nothing", "", "tool down 9 9 0 axis 2", "tool handle 1 9 9 0", ""},
         {"persp corner", "", "tool down 0.01 0.01 3 persp 0 1 0", "tool handle 1 0 0 3", "\"end\""},
+        // The automatic UCS of an oblique 3D view lies on the floor triangle
+        // under the cursor (not on the standing face's plane), so the handle
+        // lands on its grid.
+        {"persp auto ucs",
+         "point 0 2 0\npoint 4 2 0\npolygon FACE Floor 1 8 7\nactivate UCSauto\npanel set GRID UCS\n"
+         "panel set Value:2 0.5\nviewport oblique persp 3 6 8 center 3.1 1.4 0 window 400 300\n",
+         "tool down at 200 150 in oblique", "tool handle 1 3 1.5 0", ""},
     };
     for (const DragCase& c : cases) {
         std::string dir = TmpDir() + "/snap_tool_" + c.name;

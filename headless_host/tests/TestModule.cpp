@@ -622,19 +622,20 @@ int ActRecordTool(int v, HostGlobalFunc* g, void* l, void*) {
 // An older-style tool with one handle that a drag moves through the legacy
 // snap engine over the snap set: the handle is the snapped position, the
 // drawing the engine's label and marker. The work plane is the scene's UCS
-// while the UCS mode is fixed.
+// while the UCS mode is fixed, and in a 3D view while it is auto, where a
+// down first places the scene's UCS on the face under the cursor.
 LwViewport s_snapDownVpt;
 class TestSnapRecord : public LwToolRecord {
 public:
     TestSnapRecord() : LwToolRecord(new EditTool, s_snapDownVpt) {}
     int Down(const HostToolEvent* e) {
         const int r = LwToolRecord::Down(e);
-        Snap();
+        Snap(true);
         return r;
     }
     int Adjust(const HostToolEvent* e, int handle) {
         const int r = LwToolRecord::Adjust(e, handle);
-        Snap();
+        Snap(false);
         return r;
     }
     int Handle(int index, double pos[3]) const {
@@ -646,13 +647,17 @@ public:
     }
 
 private:
-    void Snap() {
+    void Snap(bool down) {
         LwScene* scene = lw_scene.GetM();
         if (!scene || snapSnap.IsNull())
             return;
-        const BUcs* ucs = scene->SceneUcsM();
-        const bool fixed = SnapOptOfTree().Int(SnapOpt::kMode) == 2;
-        snapSnap.GetM()->SnapPoint(*scene->EventM(), fixed && ucs ? &ucs->RCSysC() : nullptr);
+        BUcs* ucs = scene->SceneUcsM();
+        const int mode = SnapOptOfTree().Int(SnapOpt::kMode);
+        const bool auto3d = mode == 1 && !IsPAxisView(scene->EventM()->axis);
+        if (down && auto3d && ucs)
+            ucs->AllocAutoLw_leg(*scene->EventM(), *scene, SnapOptOfTree().Int(SnapOpt::kAutoCorner));
+        const bool onUcs = (mode == 2 || auto3d) && ucs;
+        snapSnap.GetM()->SnapPoint(*scene->EventM(), onUcs ? &ucs->RCSysC() : nullptr);
         m_hnd = scene->EventM()->snapOutLeg;
         m_placed = true;
     }
@@ -753,6 +758,7 @@ const HostTagInfo kAdapter[] = KEMDO_TAGS("Adapter", "Test", "Adapter");
 const HostTagInfo kRecordTool[] = KEMDO_TAGS("RecordTool", "Test", "RecordTool");
 const HostTagInfo kSnapTool[] = KEMDO_TAGS("SnapTool", "Test", "SnapTool");
 const HostTagInfo kSnapPanel[] = KEMDO_TAGS("Snap Panel", "Options", "Snap Panel");
+const HostTagInfo kUcsAuto[] = KEMDO_TAGS("UCS auto", "UCS", "UCS auto");
 const HostTagInfo kUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
 const HostTagInfo kUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off");
 const HostTagInfo kMessages[] = KEMDO_TAGS("Messages", "Test", "Messages");
@@ -791,6 +797,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestHndTool", ActHndTool, kHndTool},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid01", ActGrid01, kGrid01},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid05", ActGrid05, kGrid05},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSauto", Activate_q_UCSauto, kUcsAuto},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -39,7 +39,7 @@ static_assert(sizeof kSnapModes / sizeof kSnapModes[0] == 10);
 }  // namespace
 
 CSnap::CSnap(Elements& elements, SNAP_OPTIONS& options)
-    : SnapLw(elements), m_res(options), m_this(kThisLink, this) {}
+    : SnapLw(elements), m_res(options), m_this(kThisLink, this), m_wrap(new GObjWrap(nullptr, *this)) {}
 
 CSnap::~CSnap() {
     m_this.ReleaseFromRef();

@@ -8,9 +8,10 @@
 //
 // Bodies: CSnap.cpp (construction, the query, small services), CSnapNear.cpp
 // (bounding filter and near tests), CSnapModes.cpp (the ten modes),
-// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks). The query takes the
-// work plane and the constraint as a system, a pivot and a ray, or through
-// the handle being placed.
+// CSnapPick.cpp and CSnapPickAll.cpp (geometry picks), CSnapPickUcs.cpp (a
+// UCS on the face under the cursor). The query takes the work plane and the
+// constraint as a system, a pivot and a ray, or through the handle being
+// placed.
 
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "objects/GObj.h"
+#include "objects/GObjWrap.h"
 #include "options/OptLeg.h"
 #include "tools/snap/SnapRes.h"
 #include "view/EventPick.h"
@@ -134,6 +136,12 @@ public:
     // picks receives new picks (owned by it); ev must be a BEvent.
     bool PickGeom(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
     bool PickGeomAll(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
+    // ucs onto the polygon or surface face under the cursor, its pick bound
+    // to the engine's wrap; false (no pick) when none or without the wrap.
+    virtual bool PickUcs(BUcs& ucs, const BEvent& ev);
+    // The engine's own wrap, which face picks are bound to (null once reset).
+    const GObjWrap* WrapC() const { return m_wrap.Get(); }
+    void ResetWrap() { m_wrap.ResetObj(); }
 
 private:
     // The query; constr (may be null) gives the angle fallback.
@@ -154,4 +162,5 @@ private:
     Container<Container<DynamicArray<int>>> m_nearEdgs;
     std::unique_ptr<SnapBounds> m_bounds;
     SMaster<CSnap> m_this;
+    SObject<GObjWrap> m_wrap;
 };
