@@ -127,6 +127,10 @@ public:
     bool SnapToPROJ(BEvent& ev);
     bool SnapToAXIS(BEvent& ev);
     bool SnapToNEAR(BEvent& ev);
+    // Stores the tangent points from p0 (tangents) or the feet of p0 on the
+    // near curves' segments and on the near surfaces' edges.
+    void StoreCurSegPnts(BEvent& ev, bool tangents, const Vec3<double>& p0);
+    void StoreSurfEdgPnts(BEvent& ev, bool tangents, const Vec3<double>& p0);
 
     // ---- geometry picks (CSnapPick.cpp, CSnapPickAll.cpp)
 

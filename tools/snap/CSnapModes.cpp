@@ -201,25 +201,53 @@ bool CSnap::SnapToENDS(BEvent& ev) {
     return m_res.Best() != nullptr;
 }
 
+void CSnap::StoreCurSegPnts(BEvent& ev, bool tangents, const Vec3<double>& p0) {
+    const Curs* cs = CursM();
+    const e_PAxis axis = e_PAxis(ev.axis);
+    for (int i = 0; cs && i < m_nearCurs.Count(); ++i) {
+        const int ci = m_nearCurs[i];
+        const Cur* c = cs->CurAt(ci);
+        for (int j = 0; c && j < m_nearSegs[i]->Count(); ++j) {
+            const int sj = (*m_nearSegs[i])[j];
+            DynamicArray<typename BaseSeg<double>::CutT> pnts;
+            if (const BaseSeg<double>* s = c->SegAt(sj);
+                s && (tangents ? s->IterateTan(pnts, p0, axis) : s->IteratePerp(pnts, p0, axis)))
+                for (int k = 0; k < pnts.Count(); ++k)
+                    m_res.SetGeomSnapCur(m_res.AddSnapPoint(ev, pnts[k].pnt, e_SnapStore_Store, nullptr), ci,
+                                         sj, -1, pnts[k].t);
+        }
+    }
+}
+
+void CSnap::StoreSurfEdgPnts(BEvent& ev, bool tangents, const Vec3<double>& p0) {
+    const Polys* ps = PolysM();
+    const e_PAxis axis = e_PAxis(ev.axis);
+    for (int i = 0; ps && i < m_nearSurfs.Count(); ++i) {
+        if (!IsSurfNear(ev, i, e_SnapStore_Skip, e_SnapStore_Test, e_SnapStore_Skip, e_SnapStore_Skip))
+            continue;
+        const int si = m_nearSurfs[i];
+        const Surf& s = *ps->surfs[si];
+        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
+        for (int l = 0; l < loops.Count(); ++l)
+            for (int j = 0; j < loops[l]->Count(); ++j) {
+                const int e = (*loops[l])[j];
+                DynamicArray<typename BaseSeg<double>::CutT> pnts;
+                if (const BaseSeg<double>* seg = s[l][e];
+                    seg && (tangents ? seg->IterateTan(pnts, p0, axis) : seg->IteratePerp(pnts, p0, axis)))
+                    for (int k = 0; k < pnts.Count(); ++k)
+                        m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, pnts[k].pnt, e_SnapStore_Store, nullptr),
+                                              si, l, e, pnts[k].t);
+            }
+    }
+}
+
 bool CSnap::SnapToPERP(BEvent& ev) {
     const Curs* cs = CursM();
     const Polys* ps = PolysM();
     const Vec3<double>* p0 = m_res.Pivot();
     if (m_res.ConstraintRay() || !cs || !ps || !p0)
         return false;
-    const e_PAxis axis = e_PAxis(ev.axis);
-    for (int i = 0; i < m_nearCurs.Count(); ++i) {
-        const int ci = m_nearCurs[i];
-        const Cur* c = cs->CurAt(ci);
-        for (int j = 0; c && j < m_nearSegs[i]->Count(); ++j) {
-            const int sj = (*m_nearSegs[i])[j];
-            DynamicArray<typename BaseSeg<double>::CutT> feet;
-            if (const BaseSeg<double>* s = c->SegAt(sj); s && s->IteratePerp(feet, *p0, axis))
-                for (int k = 0; k < feet.Count(); ++k)
-                    m_res.SetGeomSnapCur(m_res.AddSnapPoint(ev, feet[k].pnt, e_SnapStore_Store, nullptr), ci,
-                                         sj, -1, feet[k].t);
-        }
-    }
+    StoreCurSegPnts(ev, false, *p0);
     const bool axisView = IsPAxisView(ev.axis);
     if (!m_res.Best())
         for (int i = 0; i < m_nearPols.Count(); ++i) {
@@ -245,22 +273,7 @@ bool CSnap::SnapToPERP(BEvent& ev) {
                 m_res.SetGeomSnapPol(m_res.AddSnapPoint(ev, hit, e_SnapStore_Store, nullptr), m_nearPols[i],
                                      hit);
         }
-    for (int i = 0; i < m_nearSurfs.Count(); ++i) {
-        if (!IsSurfNear(ev, i, e_SnapStore_Skip, e_SnapStore_Test, e_SnapStore_Skip, e_SnapStore_Skip))
-            continue;
-        const int si = m_nearSurfs[i];
-        const Surf& s = *ps->surfs[si];
-        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
-        for (int l = 0; l < loops.Count(); ++l)
-            for (int j = 0; j < loops[l]->Count(); ++j) {
-                const int e = (*loops[l])[j];
-                DynamicArray<typename BaseSeg<double>::CutT> feet;
-                if (const BaseSeg<double>* seg = s[l][e]; seg && seg->IteratePerp(feet, *p0, axis))
-                    for (int k = 0; k < feet.Count(); ++k)
-                        m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, feet[k].pnt, e_SnapStore_Store, nullptr),
-                                              si, l, e, feet[k].t);
-            }
-    }
+    StoreSurfEdgPnts(ev, false, *p0);
     const SNAP_OPTIONS& o = Options();
     if (o.SNAP && o.AXIS && m_res.OnPlane() && m_res.Ucs()) {
         // The feet on the UCS axes are no projection points.
@@ -281,35 +294,8 @@ bool CSnap::SnapToTAN(BEvent& ev) {
     const Vec3<double>* p0 = m_res.Pivot();
     if (m_res.ConstraintRay() || !cs || !ps || !p0)
         return false;
-    const e_PAxis axis = e_PAxis(ev.axis);
-    for (int i = 0; i < m_nearCurs.Count(); ++i) {
-        const int ci = m_nearCurs[i];
-        const Cur* c = cs->CurAt(ci);
-        for (int j = 0; c && j < m_nearSegs[i]->Count(); ++j) {
-            const int sj = (*m_nearSegs[i])[j];
-            DynamicArray<typename BaseSeg<double>::CutT> tans;
-            if (const BaseSeg<double>* s = c->SegAt(sj); s && s->IterateTan(tans, *p0, axis))
-                for (int k = 0; k < tans.Count(); ++k)
-                    m_res.SetGeomSnapCur(m_res.AddSnapPoint(ev, tans[k].pnt, e_SnapStore_Store, nullptr), ci,
-                                         sj, -1, tans[k].t);
-        }
-    }
-    for (int i = 0; i < m_nearSurfs.Count(); ++i) {
-        if (!IsSurfNear(ev, i, e_SnapStore_Skip, e_SnapStore_Test, e_SnapStore_Skip, e_SnapStore_Skip))
-            continue;
-        const int si = m_nearSurfs[i];
-        const Surf& s = *ps->surfs[si];
-        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
-        for (int l = 0; l < loops.Count(); ++l)
-            for (int j = 0; j < loops[l]->Count(); ++j) {
-                const int e = (*loops[l])[j];
-                DynamicArray<typename BaseSeg<double>::CutT> tans;
-                if (const BaseSeg<double>* seg = s[l][e]; seg && seg->IterateTan(tans, *p0, axis))
-                    for (int k = 0; k < tans.Count(); ++k)
-                        m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, tans[k].pnt, e_SnapStore_Store, nullptr),
-                                              si, l, e, tans[k].t);
-            }
-    }
+    StoreCurSegPnts(ev, true, *p0);
+    StoreSurfEdgPnts(ev, true, *p0);
     m_res.StoreBestSnapAsProjPnt();
     return m_res.Best() != nullptr;
 }
