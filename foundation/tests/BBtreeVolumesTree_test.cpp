@@ -221,8 +221,9 @@ TEST(BBtreeVolumesTree, BoxQueryKeepsThePlainWalksHitsAndOrder) {
         SurfaceItems(items, g, 50 + scene * 60, scale);
         BBtree3d t;
         t.AllocVolumesBBtree(items);
-        if (scene >= 2)
+        if (scene >= 2) {
             ASSERT_GT(IndexedNodes(t), 0) << "scene " << scene;  // the index is what is tested
+        }
         std::uniform_real_distribution<double> u(-1.2, 1.2), w(0, 0.3);
         for (int q = 0; q < 40; ++q) {
             const double tols[] = {0, 1e-3 * scale, w(g) * scale, -0.01 * scale, inf, -inf, std::nan("")};
