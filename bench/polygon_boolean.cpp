@@ -1,10 +1,11 @@
 // Booleans of tessellated solids: union, subtraction and intersection of two
-// crossing spheres of about 10^3 and 10^4 faces, and a wall slab minus ten
-// window boxes, with CVolumes::BooleanRT_UV; beside OpenCASCADE's
-// BRepAlgoAPI_Fuse/Cut/Common on the same meshes sewn into solids and CGAL's
-// corefinement booleans on the same meshes triangulated, each when
-// installed. The volume set is built once per case (its cut tables are reset
-// by every call); the setup of the other libraries is not timed.
+// crossing spheres of about 10^3 and 10^4 faces, a union at 10^5 faces, and
+// a wall slab minus ten window boxes, with CVolumes::BooleanRT_UV; beside
+// OpenCASCADE's BRepAlgoAPI_Fuse/Cut/Common on the same meshes sewn into
+// solids and CGAL's corefinement booleans on the same meshes triangulated,
+// each when installed. The volume set is built once per case (its cut
+// tables are reset by every call); the setup of the other libraries is not
+// timed.
 
 #include <benchmark/benchmark.h>
 
@@ -89,14 +90,15 @@ void AddBox(Polys& s, const V& lo, const V& hi) {
 
 struct Case {
     const char* name;
-    int kind;  // 0, 1: spheres of about 10^3 / 10^4 faces each; 2: the wall
+    int kind;  // 0, 1, 3: spheres of about 10^3 / 10^4 / 10^5 faces each; 2: the wall
     e_RTBOOL mode;
+    bool occt = true;  // OpenCASCADE takes minutes at 10^5 faces
 };
 constexpr Case kCases[] = {
     {"BM_BoolSphere1kUnion", 0, e_RTBOOL_Add},  {"BM_BoolSphere1kSub", 0, e_RTBOOL_Sub},
     {"BM_BoolSphere1kInt", 0, e_RTBOOL_Int},    {"BM_BoolSphere10kUnion", 1, e_RTBOOL_Add},
     {"BM_BoolSphere10kSub", 1, e_RTBOOL_Sub},   {"BM_BoolSphere10kInt", 1, e_RTBOOL_Int},
-    {"BM_BoolWallTenWindows", 2, e_RTBOOL_Sub},
+    {"BM_BoolWallTenWindows", 2, e_RTBOOL_Sub}, {"BM_BoolSphere100kUnion", 3, e_RTBOOL_Add, false},
 };
 
 // The object A and the new object B of a case.
@@ -107,7 +109,7 @@ void Fill(Polys& a, Polys& b, int kind) {
             AddBox(b, V(0.3 + i * 0.97, -0.1, 1), V(0.9 + i * 0.97, 0.4, 2.2));
         return;
     }
-    const int n = kind == 0 ? 22 : 70;  // 2n^2 faces: 968 / 9800 each
+    const int n = kind == 0 ? 22 : kind == 1 ? 70 : 224;  // 2n^2 faces: 968 / 9800 / 100352 each
     AddSphere(a, V(), 1, n, 0);
     AddSphere(b, V(0.7, 0.23, 0.11), 0.9, n, 0.37);
 }
@@ -220,11 +222,13 @@ int main(int argc, char** argv) {
         })->Unit(benchmark::kMillisecond);
 #endif
 #if STAVORA_HAVE_OCCT_BOOL
-        benchmark::RegisterBenchmark((std::string(c.name) + "_Occt").c_str(), [c](benchmark::State& st) {
-            RunOcct(st, c);
-        })->Unit(benchmark::kMillisecond);
+        if (c.occt)
+            benchmark::RegisterBenchmark((std::string(c.name) + "_Occt").c_str(), [c](benchmark::State& st) {
+                RunOcct(st, c);
+            })->Unit(benchmark::kMillisecond);
 #endif
-        list.push_back(benchratio::Comparison{c.name, "Occt", "OCCT", kHaveOcctBool, "OCCT"});
+        if (c.occt)
+            list.push_back(benchratio::Comparison{c.name, "Occt", "OCCT", kHaveOcctBool, "OCCT"});
         list.push_back(benchratio::Comparison{c.name, "Cgal", "CGAL", kHaveCgal, "CGAL"});
     }
     const int rc = benchratio::RunWithComparisons(argc, argv, list);

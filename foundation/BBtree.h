@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <unordered_map>
@@ -108,6 +109,133 @@ inline double AtanRatio(double a, double d) {
     return d == 0 ? kQuarterTurn : std::atan(a / d);
 }
 
+// A box tree over the leaf children of one node. The polygon builder keeps
+// every item that straddles a node's middle band as a direct leaf child, and
+// on a closed surface that is a fifth of the items below the node, so a walk
+// that tests them one by one is quadratic. The index answers which of them
+// may overlap a box (a superset of the box-test hits, as child positions,
+// ascending); the walk still tests each one itself.
+template <class B>
+class LeafIndex {
+public:
+    static constexpr int kMinLeaves = 12;
+    static constexpr int kBucket = 4;
+
+    // pos: positions of the leaf children, ascending; inner: those of the
+    // other children, ascending; box(k) the box of child k.
+    template <class BoxOf>
+    void Build(const std::vector<int>& pos, std::vector<int> inner, const BoxOf& boxOf) {
+        inner_ = std::move(inner);
+        std::vector<int> ids;
+        ids.reserve(pos.size());
+        for (int k : pos) {
+            const auto& b = boxOf(k);
+            bool bad = false;
+            for (int a = 0; a < 3; ++a)
+                bad = bad || std::isnan(double(b.min[a])) || std::isnan(double(b.max[a]));
+            // A box with a missing coordinate passes on that axis whatever
+            // the query: it is always handed back.
+            if (bad)
+                odd_.push_back(k);
+            else
+                ids.push_back(k);
+        }
+        if (ids.empty())
+            return;
+        nodes_.reserve(4 * ids.size() / kBucket + 2);
+        nodes_.push_back(Node{});
+        BuildNode(0, ids, 0, int(ids.size()), boxOf);
+        items_ = std::move(ids);
+    }
+
+    const std::vector<int>& Inner() const { return inner_; }
+
+    // The candidate positions for box q grown by tol, ascending.
+    void Query(std::vector<int>& out, const B& q, double tol) const {
+        out.clear();
+        out.insert(out.end(), odd_.begin(), odd_.end());
+        if (!nodes_.empty()) {
+            WorkStack<int> st;
+            st.Push(0);
+            while (!st.Empty()) {
+                const Node& n = nodes_[size_t(st.Pop())];
+                bool apart = false;
+                for (int a = 0; a < 3 && !apart; ++a)
+                    apart = n.lo[a] - tol > double(q.max[a]) || double(q.min[a]) - tol > n.hi[a];
+                if (apart)
+                    continue;
+                if (n.count > 0) {
+                    out.insert(out.end(), items_.begin() + n.first, items_.begin() + n.first + n.count);
+                } else {
+                    st.Push(n.first);
+                    st.Push(n.first + 1);
+                }
+            }
+        }
+        std::sort(out.begin(), out.end());
+    }
+
+private:
+    struct Node {
+        double lo[3], hi[3];
+        int first;  // leaf: first item; inner: first of two children in a row
+        int count;  // items of a leaf; 0 for an inner node
+    };
+
+    // Fills node slot over ids[from, to); the two children of an inner node
+    // are made in a row, so it keeps only the first one's place.
+    template <class BoxOf>
+    void BuildNode(int slot, std::vector<int>& ids, int from, int to, const BoxOf& boxOf) {
+        Node n{};
+        double clo[3], chi[3];
+        for (int a = 0; a < 3; ++a) {
+            n.lo[a] = clo[a] = HUGE_VAL;
+            n.hi[a] = chi[a] = -HUGE_VAL;
+        }
+        for (int i = from; i < to; ++i) {
+            const auto& b = boxOf(ids[size_t(i)]);
+            for (int a = 0; a < 3; ++a) {
+                n.lo[a] = std::min(n.lo[a], double(b.min[a]));
+                n.hi[a] = std::max(n.hi[a], double(b.max[a]));
+                const double c = 0.5 * double(b.min[a]) + 0.5 * double(b.max[a]);
+                clo[a] = std::min(clo[a], c);
+                chi[a] = std::max(chi[a], c);
+            }
+        }
+        if (to - from <= kBucket) {
+            n.first = from;
+            n.count = to - from;
+            nodes_[size_t(slot)] = n;
+            return;
+        }
+        int ax = 0;
+        for (int a = 1; a < 3; ++a)
+            if (chi[a] - clo[a] > chi[ax] - clo[ax])
+                ax = a;
+        const int mid = from + (to - from) / 2;
+        const auto centre = [&](int k) {
+            const auto& b = boxOf(k);
+            const double c = 0.5 * double(b.min[ax]) + 0.5 * double(b.max[ax]);
+            return std::isnan(c) ? 0.0 : c;  // endless both ways; the order must stay strict
+        };
+        std::nth_element(ids.begin() + from, ids.begin() + mid, ids.begin() + to,
+                         [&](int x, int y) { return centre(x) < centre(y); });
+        const int kids = int(nodes_.size());
+        nodes_.push_back(Node{});
+        nodes_.push_back(Node{});
+        n.first = kids;
+        n.count = 0;
+        nodes_[size_t(slot)] = n;
+        BuildNode(kids, ids, from, mid, boxOf);
+        BuildNode(kids + 1, ids, mid, to, boxOf);
+    }
+
+    std::vector<Node> nodes_;
+    std::vector<int> items_;  // child positions, grouped by index leaf
+    std::vector<int> odd_;    // positions whose box has a NaN
+    std::vector<int> inner_;  // positions of the inner children
+};
+
 }  // namespace bbtree_detail
 
 template <class T, class V, class R, class B, class S>
@@ -169,6 +297,7 @@ public:
             work.pop_back();
             made.push_back(w.node);
             w.node->SplitVolumes(polys, w.box, w.idx, work);
+            w.node->IndexLeaves();
         }
         // Children before parents; the largest leaf radius of each inner node is
         // kept until its parent is measured.
@@ -252,6 +381,7 @@ public:
     // below it. Depth-first order, the list growing 16 at a time.
     void CalcBoxOverlap(DynamicArray<int>& out, const B& q, double tol) const {
         bbtree_detail::WorkStack<const BBtree*> st;
+        std::vector<int> near;
         st.Push(this);
         while (!st.Empty()) {
             const BBtree* n = st.Pop();
@@ -261,10 +391,21 @@ public:
                         double(q.min[a]) - tol > double(n->box.max[a]);
             if (apart)
                 continue;
-            if (n->index >= 0)
+            if (n->index >= 0) {
                 out.Add(n->index, bbtree_detail::kIdxStep);
-            else
+            } else if (!n->leafIndex) {
                 n->PushChildren(st);
+            } else {
+                // Inner children all, leaf children only where the index may
+                // find them; each is tested as it comes off the stack.
+                n->leafIndex->Query(near, q, tol);
+                const std::vector<int>& inner = n->leafIndex->Inner();
+                size_t c = near.size(), i = inner.size();
+                while (c > 0 || i > 0) {
+                    const bool takeInner = c == 0 || (i > 0 && inner[i - 1] > near[c - 1]);
+                    st.Push(n->children[takeInner ? inner[--i] : near[--c]]);
+                }
+            }
         }
     }
 
@@ -414,6 +555,9 @@ public:
     // Radius about the sphere's centre that holds every leaf sphere below an
     // inner node (rounding slack included); negative until measured.
     double reach;
+    // Over the leaf children of a node that has many (the polygon builder's
+    // straddling items); null otherwise.
+    std::unique_ptr<bbtree_detail::LeafIndex<B>> leafIndex;
 
 private:
     // Radius of a sphere about this node's centre that holds every leaf
@@ -462,6 +606,16 @@ private:
         }
         reach = odd ? HUGE_VAL : m * (1 + kRelSlack) + kAbsSlack * AbsSum(c);
         return odd ? HUGE_VAL : lm;
+    }
+
+    void IndexLeaves() {
+        std::vector<int> pos, inner;
+        for (int k = 0; k < children.Count(); ++k)
+            (children[k]->index >= 0 ? pos : inner).push_back(k);
+        if (int(pos.size()) < bbtree_detail::LeafIndex<B>::kMinLeaves)
+            return;
+        leafIndex = std::make_unique<bbtree_detail::LeafIndex<B>>();
+        leafIndex->Build(pos, std::move(inner), [&](int k) -> const B& { return children[k]->box; });
     }
 
     template <class St>

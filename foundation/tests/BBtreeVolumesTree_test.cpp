@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -137,6 +138,124 @@ TEST(BBtreeVolumesTree, BoxAndSegmentQueriesMatchTheScanOverEveryItem) {
             out.Reset();
             t.CalcOverlapedAbscissa(out, a, b, tol);
             EXPECT_EQ(Sorted(out), want) << "segment, scene " << scene;
+        }
+    }
+}
+
+namespace {
+
+// The box walk one node at a time, children in order: the order every
+// caller of the box query sees.
+void PlainBoxWalk(const BBtree3d& n, const Box3<double>& q, double tol, std::vector<int>& out) {
+    for (int a = 0; a < 3; ++a)
+        if (n.box.min[a] - tol > q.max[a] || q.min[a] - tol > n.box.max[a])
+            return;
+    if (n.index >= 0)
+        out.push_back(n.index);
+    for (int k = 0; k < n.children.Count(); ++k)
+        PlainBoxWalk(*n.children[k], q, tol, out);
+}
+
+// Faces of a closed surface (most straddle some node's middle band), with
+// touching, repeated, nested, zero-size and NaN boxes, at a scale from tiny
+// to huge.
+void SurfaceItems(Container<Item>& items, std::mt19937& g, int n, double scale) {
+    std::uniform_real_distribution<double> u(-1, 1), s(0, 0.05);
+    const double nan = std::nan("");
+    for (int i = 0; i < n; ++i) {
+        V3 p(u(g), u(g), u(g));
+        const double l = p.Length();
+        p = l > 0 ? p * (1 / l) : V3(1, 0, 0);
+        V3 d(s(g), s(g), s(g));
+        switch (i % 11) {
+            case 0:  // a point
+                d = V3(0, 0, 0);
+                break;
+            case 1:  // a repeat of the one before
+                if (i > 0) {
+                    items.Add(new Item(items[i - 1]->box.min, items[i - 1]->box.max), n);
+                    continue;
+                }
+                break;
+            case 2:  // touching the one before
+                if (i > 0)
+                    p = items[i - 1]->box.max;
+                break;
+            case 3:  // inside the one before
+                if (i > 0) {
+                    const auto& b = items[i - 1]->box;
+                    items.Add(new Item(b.Center(), b.Center() + (b.max - b.min) * 0.25), n);
+                    continue;
+                }
+                break;
+            case 4:  // flat
+                d.z = 0;
+                break;
+            default:
+                break;
+        }
+        items.Add(new Item(p * scale, (p + d) * scale), n);
+        if (i % 97 == 13)
+            items[i]->box.max.y = nan;
+        if (i % 89 == 7)
+            items[i]->box.min.x = nan;
+    }
+}
+
+int IndexedNodes(const BBtree3d& n) {
+    int c = n.leafIndex ? 1 : 0;
+    for (int k = 0; k < n.children.Count(); ++k)
+        c += IndexedNodes(*n.children[k]);
+    return c;
+}
+
+}  // namespace
+
+TEST(BBtreeVolumesTree, BoxQueryKeepsThePlainWalksHitsAndOrder) {
+    std::mt19937 g(60);
+    const double scales[] = {1, 1e-9, 1e9, 1e-300, 1e300};
+    const double inf = HUGE_VAL;
+    for (int scene = 0; scene < 15; ++scene) {
+        const double scale = scales[scene % 5];
+        Container<Item> items;
+        SurfaceItems(items, g, 50 + scene * 60, scale);
+        BBtree3d t;
+        t.AllocVolumesBBtree(items);
+        if (scene >= 2) {
+            ASSERT_GT(IndexedNodes(t), 0) << "scene " << scene;  // the index is what is tested
+        }
+        std::uniform_real_distribution<double> u(-1.2, 1.2), w(0, 0.3);
+        for (int q = 0; q < 40; ++q) {
+            const double tols[] = {0, 1e-3 * scale, w(g) * scale, -0.01 * scale, inf, -inf, std::nan("")};
+            const double tol = tols[q % 7];
+            V3 p(u(g), u(g), u(g));
+            Box3<double> qb(p * scale, (p + V3(w(g), w(g), q % 3 == 0 ? 0 : w(g))) * scale);
+            if (q % 13 == 5)
+                qb = items[q % items.Count()]->box;  // an item itself
+            if (q % 17 == 3)
+                qb.max.z = std::nan("");
+            std::vector<int> want;
+            PlainBoxWalk(t, qb, tol, want);
+            DynamicArray<int> out;
+            t.CalcBoxOverlap(out, qb, tol);
+            EXPECT_EQ(std::vector<int>(out.begin(), out.end()), want) << "scene " << scene << ", query " << q;
+
+            // Every item the scan over all of them finds, when the root box
+            // holds them (no NaN in the items' boxes) and the tolerance is finite.
+            if (!std::isfinite(tol))
+                continue;
+            std::vector<int> scan;
+            for (int i = 0; i < items.Count(); ++i) {
+                bool apart = false;
+                for (int a = 0; a < 3; ++a)
+                    apart = apart || items[i]->box.min[a] - tol > qb.max[a] ||
+                            qb.min[a] - tol > items[i]->box.max[a];
+                if (!apart)
+                    scan.push_back(i);
+            }
+            const std::vector<int> got = Sorted(out);
+            for (int i : got)
+                EXPECT_TRUE(std::binary_search(scan.begin(), scan.end(), i)) << "scene " << scene;
         }
     }
 }

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 #include <array>
-#include <set>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -70,7 +70,10 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     const auto key = [](const Vec3<double>& a, const Vec3<double>& b) {
         return Key{a.x, a.y, a.z, b.x, b.y, b.z};
     };
-    std::set<Key> edges;
+    // Every face edge, as a sorted list searched by halves: one block where a
+    // tree of nodes cost an allocation per edge. An edge with a NaN end is
+    // left out: it could never match (a looked-up edge has a length).
+    std::vector<Key> edges;
     std::vector<const Pol*> faces(kept);
     for (int f = 0; f < r.pols.Count(); ++f)
         if (r.pols[f])
@@ -81,8 +84,11 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     for (const Pol* f : faces)
         for (int k = 0; k < f->Count(); ++k) {
             const Vec3<double> p = f->CornerPos(k), q = f->CornerPos(WrapIndex(k + 1LL, f->Count()));
-            edges.insert(key(p, q));
+            const Key e = key(p, q);
+            if (std::none_of(e.begin(), e.end(), [](double v) { return std::isnan(v); }))
+                edges.push_back(e);
         }
+    std::sort(edges.begin(), edges.end());
     const int n = r.pnts.Count();
     for (int i = 0; i < n; ++i)
         if (r.pnts.IsPnt(i)) {
@@ -116,7 +122,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
                 continue;
             const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
             const double len = D.Length();
-            if (!(len > 2 * tol) || edges.count(key(Bp, A)))
+            if (!(len > 2 * tol) || std::binary_search(edges.begin(), edges.end(), key(Bp, A)))
                 continue;
             Box3<double> box;
             box += A;
