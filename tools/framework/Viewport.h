@@ -13,6 +13,9 @@ class BaseSeg;
 template <class T>
 class CurPick;
 class Curs;
+class GObj;
+template <class T>
+class GeomPick;
 class Pol;
 class ShpInst;
 class Surf;
@@ -163,6 +166,10 @@ public:
     void DRAW_NSEGEND(const Curs& curves, const CurPick<double>& pick, e_Col col);
     // Edge e of a polygon, to the next corner.
     void DRAW_POLEDG(const Pol& pol, int e, e_Col col);
+    // The edge a pick names on an object: segment EdgI of curve ItemI, edge
+    // EdgI of polygon ItemI, or edge EdgI of loop Ih of surface ItemI;
+    // nothing for other picks or what the object lacks.
+    void DRAW_PICKSEG(const GObj& obj, const GeomPick<double>& pick, e_Col col);
     // The closed polyline of a polygon's corners taken from cs to world.
     void DRAW_POLYGON(const Pol& pol, const CSys<double>& cs, e_Col col);
     // Every boundary edge of a surface that is not a single point.

@@ -11,6 +11,8 @@
 #include "geometry/mesh/Pol.h"
 #include "geometry/polys/ShpInst.h"
 #include "geometry/surface/Surf.h"
+#include "objects/GObj.h"
+#include "objects/GObjGeom.h"
 #include "tools/framework/Viewport.h"
 
 namespace {
@@ -92,6 +94,18 @@ void Viewport::DRAW_POLEDG(const Pol& pol, int e, e_Col col) {
     if (!t.IsPnt(a) || !t.IsPnt(b))
         return;
     DRAW_LINE(t[a].pos, t[b].pos, col);
+}
+
+void Viewport::DRAW_PICKSEG(const GObj& obj, const GeomPick<double>& pick, e_Col col) {
+    if (pick.IsPolPick()) {
+        const GObjGeom* g = obj.Geom();
+        const int i = pick.ItemI();
+        if (g && pick.IsEdgI() && i >= 0 && i < g->polys.pols.Count() && g->polys.pols[i])
+            DRAW_POLEDG(*g->polys.pols[i], pick.EdgI(), col);
+        return;
+    }
+    if (const BaseSeg<double>* seg = obj.PickSeg(pick))
+        DRAW_NSEG(*seg, col);
 }
 
 void Viewport::DRAW_POLYGON(const Pol& pol, const CSys<double>& cs, e_Col col) {

@@ -15,11 +15,17 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/Pol.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/ShpInst.h"
+#include "geometry/surface/tests/NSurfTestUtil.h"
+#include "objects/GObj.h"
+#include "objects/GObjGeom.h"
 #include "options/GlobalOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
+#include "view/ESurPick.h"
+#include "view/PolPick.h"
 
 namespace ViewportDrawTest {
 
@@ -345,6 +351,64 @@ TEST(ViewportGeometry, SegmentsEndsAndPolygons) {
     ASSERT_EQ(ring.size(), 3u);
     ExpectV3(ring[0].a, V3(0, 0, 5));
     ExpectV3(ring[2].b, V3(0, 0, 5));
+}
+
+// The edge a pick names on an object: a curve's segment, a polygon's edge, a
+// surface loop's edge; nothing for a whole item or what the object lacks.
+TEST(ViewportGeometry, PickedEdgesOfAnObject) {
+    meshtest::NoElems elems;
+    GObj obj{elems};
+    RecordVpt v;
+    v.nurbsDiv = 4;
+    const CurPick<double> curEdg(0, 1, -1, CurPick<double>::kUnsetT);
+    v.DRAW_PICKSEG(obj, curEdg, e_Col(3));  // no geometry read yet
+    EXPECT_TRUE(v.prims.empty());
+    ASSERT_TRUE(obj.AllocObjectTopo(false));
+    GObjGeom& g = *obj.Geom();
+    VectorArray<V3, double> line;
+    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 2, 0)})
+        line.Add(p, 4);
+    ASSERT_EQ(g.curs.AddPolyLine(line, false, -1, 4), 0);
+    Points<double>& t = g.polys.pnts;
+    DynamicArray<int> quad;
+    for (const V3& p : {V3(0, 0, 1), V3(3, 0, 1), V3(3, 2, 1), V3(0, 2, 1)})
+        quad.Add(t.AddPoint(p, 16), 4);
+    ASSERT_TRUE(g.polys.AddPol(quad, 4));
+    g.polys.surfs.Add(nsurftest::Make(t, 1, 1, 2, 2, [](int u, int w) { return V3(u, w, 5); }), 4);
+
+    struct Case {
+        const char* name;
+        const GeomPick<double>* pick;
+        V3 a, b;  // first line's start, last line's end
+    };
+    const PolPick<double> polEdg(0, 0, 2, -1, 0.5);
+    const ESurPick<double> surfEdg(0, 0, 0, -1, 0.5);
+    const BaseSeg<double>& s0 = *(*g.polys.surfs[0])[0][0];
+    V3 s0a, s0b;
+    s0.CalcPnt(s0a, s0.StartT());
+    s0.CalcPnt(s0b, s0.EndT());
+    const Case hits[] = {{"curve segment", &curEdg, V3(1, 0, 0), V3(1, 2, 0)},
+                         {"polygon edge", &polEdg, V3(3, 2, 1), V3(0, 2, 1)},
+                         {"surface edge", &surfEdg, s0a, s0b}};
+    for (const Case& k : hits) {
+        SCOPED_TRACE(k.name);
+        v.Clear();
+        v.DRAW_PICKSEG(obj, *k.pick, e_Col(3));
+        const auto lines = v.Of(e_VptPrim::Line);
+        ASSERT_FALSE(lines.empty());
+        ExpectV3(lines.front().a, k.a, 1e-12);
+        ExpectV3(lines.back().b, k.b, 1e-12);
+        for (const auto& l : lines)
+            EXPECT_EQ(l.col, 3);
+    }
+    const CurPick<double> wholeCur(0, -1, -1, CurPick<double>::kUnsetT), noCur(1, 0, -1, 0.5);
+    const PolPick<double> noPol(1, 0, 0, -1, 0.5), noPolEdg(0, 0, 4, -1, 0.5);
+    const ESurPick<double> noLoop(0, 1, 0, -1, 0.5);
+    v.Clear();
+    for (const GeomPick<double>* p :
+         std::initializer_list<const GeomPick<double>*>{&wholeCur, &noCur, &noPol, &noPolEdg, &noLoop})
+        v.DRAW_PICKSEG(obj, *p, e_Col(3));
+    EXPECT_TRUE(v.prims.empty());
 }
 
 // The collision body of an instance by its kind: sphere, box (scaled about
