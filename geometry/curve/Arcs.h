@@ -64,21 +64,6 @@ T AngleAcwXY(const Vec3<T>& v) {
     return v.y < 0 ? T(kFullTurn) - a : a;
 }
 
-// A new empty segment of the kind; null for any other value.
-template <class T>
-BaseSeg<T>* NewSegOfKind(e_SegType kind) {
-    switch (kind) {
-        case e_SegType_Line:
-            return new LineSegment<T>;
-        case e_SegType_BSpline:
-            return new BSplineSegment<T>;
-        case e_SegType_Nurbs:
-            return new NurbsSegment<T>;
-        default:
-            return nullptr;
-    }
-}
-
 // The c + 1 points of an arc of radius r from angle t through angle u in c
 // pieces; the last one is computed at t + u itself.
 template <class T>
@@ -143,7 +128,7 @@ void CreateArc(Container<BaseSeg<T>>& chain, e_SegType kind, T r, T a) {
     arcs_detail::ArcPoints(pts, r, T(0), a, c);
     chain.ReAllocMem(chain.Count() + c);
     for (int j = 0; j < c; ++j) {
-        BaseSeg<T>* s = arcs_detail::NewSegOfKind<T>(kind);
+        BaseSeg<T>* s = BaseSeg<T>::CreateEmptySeg(kind);
         s->AllocArcCorn(pts[j], arcs_detail::ArcCorner(pts[j], pts[j + 1]), pts[j + 1]);
         chain += s;
     }
