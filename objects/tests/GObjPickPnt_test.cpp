@@ -12,6 +12,7 @@
 #include "geometry/surface/tests/NSurfTestUtil.h"
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
+#include "objects/tests/GObjPickScene.h"
 #include "view/ESurPick.h"
 #include "view/PolPick.h"
 
@@ -20,9 +21,7 @@ namespace GObjPickPntTest {
 using V = Vec3<double>;
 constexpr double kU = PolPick<double>::kUnsetT;
 
-// Curve 0: a polyline (0,0,0) (1,0,0) (1,2,0). Face 0: a quad; face 1: a
-// square with a square hole; surface 0: a bilinear patch over (0..1, 0..1)
-// at z 5.
+// The scene of GObjPickScene.h.
 class PickPnt : public ::testing::Test {
 protected:
     meshtest::NoElems elems;
@@ -30,27 +29,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(obj.AllocObjectTopo(false));
-        GObjGeom& g = *obj.Geom();
-        VectorArray<V, double> line;
-        for (const V& p : {V(0, 0, 0), V(1, 0, 0), V(1, 2, 0)})
-            line.Add(p, 4);
-        ASSERT_EQ(g.curs.AddPolyLine(line, false, -1, 4), 0);
-        Points<double>& t = g.polys.pnts;
-        DynamicArray<int> quad;
-        for (const V& p : {V(0, 0, 1), V(3, 0, 1), V(3, 2, 1), V(0, 2, 1)})
-            quad.Add(t.AddPoint(p, 16), 4);
-        ASSERT_TRUE(g.polys.AddPol(quad, 4));
-        Container<DynamicArray<int>> loops;
-        for (const auto& ring : {std::vector<V>{V(0, 0, 2), V(4, 0, 2), V(4, 4, 2), V(0, 4, 2)},
-                                 std::vector<V>{V(1, 1, 2), V(1, 3, 2), V(3, 3, 2), V(3, 1, 2)}}) {
-            auto* l = new DynamicArray<int>;
-            for (const V& p : ring)
-                l->Add(t.AddPoint(p, 16), 4);
-            loops.Add(l, 2);
-        }
-        g.polys.pols.Add(new Pol(t, loops, 1e-9), 4);
-        ASSERT_GT(g.polys.pols[1]->Count(), 8);  // the hole is bridged in
-        g.polys.surfs.Add(nsurftest::Make(t, 1, 1, 2, 2, [](int u, int v) { return V(u, v, 5); }), 4);
+        ASSERT_NO_FATAL_FAILURE(gobjtest::AddPickScene(*obj.Geom()));
     }
 };
 

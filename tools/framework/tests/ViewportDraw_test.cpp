@@ -17,9 +17,9 @@
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/ShpInst.h"
-#include "geometry/surface/tests/NSurfTestUtil.h"
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
+#include "objects/tests/GObjPickScene.h"
 #include "options/GlobalOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
@@ -364,18 +364,8 @@ TEST(ViewportGeometry, PickedEdgesOfAnObject) {
     v.DRAW_PICKSEG(obj, curEdg, e_Col(3));  // no geometry read yet
     EXPECT_TRUE(v.prims.empty());
     ASSERT_TRUE(obj.AllocObjectTopo(false));
-    GObjGeom& g = *obj.Geom();
-    VectorArray<V3, double> line;
-    for (const V3& p : {V3(0, 0, 0), V3(1, 0, 0), V3(1, 2, 0)})
-        line.Add(p, 4);
-    ASSERT_EQ(g.curs.AddPolyLine(line, false, -1, 4), 0);
-    Points<double>& t = g.polys.pnts;
-    DynamicArray<int> quad;
-    for (const V3& p : {V3(0, 0, 1), V3(3, 0, 1), V3(3, 2, 1), V3(0, 2, 1)})
-        quad.Add(t.AddPoint(p, 16), 4);
-    ASSERT_TRUE(g.polys.AddPol(quad, 4));
-    g.polys.surfs.Add(nsurftest::Make(t, 1, 1, 2, 2, [](int u, int w) { return V3(u, w, 5); }), 4);
-
+    ASSERT_NO_FATAL_FAILURE(gobjtest::AddPickScene(*obj.Geom()));
+    const GObjGeom& g = *obj.Geom();
     struct Case {
         const char* name;
         const GeomPick<double>* pick;
@@ -402,7 +392,7 @@ TEST(ViewportGeometry, PickedEdgesOfAnObject) {
             EXPECT_EQ(l.col, 3);
     }
     const CurPick<double> wholeCur(0, -1, -1, CurPick<double>::kUnsetT), noCur(1, 0, -1, 0.5);
-    const PolPick<double> noPol(1, 0, 0, -1, 0.5), noPolEdg(0, 0, 4, -1, 0.5);
+    const PolPick<double> noPol(2, 0, 0, -1, 0.5), noPolEdg(0, 0, 4, -1, 0.5);
     const ESurPick<double> noLoop(0, 1, 0, -1, 0.5);
     v.Clear();
     for (const GeomPick<double>* p :
