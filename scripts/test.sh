@@ -9,7 +9,7 @@ step "install" bash "$root/scripts/install-deps.sh"
 step "format check" bash "$root/scripts/check-format.sh"
 step "layer check" bash "$root/scripts/check-layers.sh"
 build=${STAVORA_TEST_BUILD:-$root/build/test}
-jobs=$(nproc)
+jobs=${STAVORA_JOBS:-$(nproc)}
 # ccache keyed relative to the checkout, so a fresh clone elsewhere reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 # Line tables only (-g1): sanitizer reports keep their files and lines, and the
