@@ -32,6 +32,7 @@
 #include "tools/framework/CsHnd.h"
 #include "tools/framework/EditTool.h"
 #include "tools/sketch/CsTool.h"
+#include "headless_host/tests/TestModuleTools.h"
 
 namespace {
 
