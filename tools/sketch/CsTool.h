@@ -70,6 +70,16 @@ class CsTool : public BTool, public CsHndTool {
     void ToolCSysINormModif(const Vec3<double>& d) override;
     void RefreshOrigin(bool shown);
 
+    // Binders of the forwarding tags (HCell::SetExTagAt): a second Set
+    // replaces the first binding; derived tools bind their own ExTags the
+    // same way.
+    void SetStep(Tag& target) { SetExTagAt(kStep, target); }
+    void ReleaseStep() { ReleaseExTagAt(kStep); }
+    void SetStepDist(Tag& target) { SetExTagAt(kStepDist, target); }
+    void ReleaseStepDist() { ReleaseExTagAt(kStepDist); }
+    void SetStepOffset(Tag& target) { SetExTagAt(kStepOffset, target); }
+    void ReleaseStepOffset() { ReleaseExTagAt(kStepOffset); }
+
     // The pivot handle at the tool origin and the depth handle above it.
     void AllocHnds();
     DepthHnd* DepthHndM() { return m_depth.GetM(); }
