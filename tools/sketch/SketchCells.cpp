@@ -1,7 +1,10 @@
 #include "tools/sketch/SketchCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
+#include "tools/sketch/PointTools.h"
+#include "tools/sketch/ShapeTools.h"
 
 bool RegisterSketchCellClasses() {
     // Geometry value cells.
@@ -9,5 +12,20 @@ bool RegisterSketchCellClasses() {
 
     // Array and container cells.
     Cell::Register<ContNetPnt>();
+
+    // Sub-cells of the sketch tools.
+    Cell::Register<CsArea>();
+    Cell::Register<CsCloned>();
+    Cell::Register<RectCorn>();
+
+    // The sketch tools (the base has no instances of its own).
+    Cell::Register<CsTool>();
+    Cell::Register<RectTool>();
+    Cell::Register<CircTool>();
+    Cell::Register<ArcTool>();
+    Cell::Register<ArrayTool>();
+    Cell::Register<PointTool>();
+    Cell::Register<PointCsTool>();
+    Cell::Register<AdjustTool>();
     return true;
 }
