@@ -24,6 +24,7 @@ struct SketchView {
     RecordVpt vpt;
     BEvent ev;
     PlainScene scene;
+    Vec3<double> depth{0, 0, -1};
 
     // Axis view a (0..5) or the perspective (6) over the world system.
     void View(int axis) {
@@ -32,14 +33,15 @@ struct SketchView {
             cs.AllocRCSysInLeft(e_PAxis(axis));
         else
             cs = fwtest::kWorld;
+        depth = cs.K * -1.0;
         vpt.SetView(axis, 0.01, cs);
         ev.ChangeViewport(vpt);
         ev.axis = axis;
     }
-    // The event at a snapped point, its ray along the view's depth.
+    // The event at a snapped point, its ray along the view's depth through it.
     BEvent& At(const Vec3<double>& p, uint32_t keys = 0) {
         ev.snapOutLeg = p;
-        ev.eventRay = BRay3<double>(p, Vec3<double>(0, 0, -1));
+        ev.eventRay = BRay3<double>(p - depth * 100.0, depth);
         ev.keys = keys;
         return ev;
     }
