@@ -18,7 +18,10 @@ bool RegisterSketchCellClasses() {
     Cell::Register<CsCloned>();
     Cell::Register<RectCorn>();
 
-    // The sketch tools (the base has no instances of its own).
+    // The sketch tools and the tool bases they derive from (the bases have no
+    // instances of their own; their records let class keys walk up).
+    Cell::Register<Tool<double>>();
+    Cell::Register<BTool>();
     Cell::Register<CsTool>();
     Cell::Register<RectTool>();
     Cell::Register<CircTool>();
