@@ -50,6 +50,7 @@ int PointTool::MouseMove(BEvent& event, BScene& scene) {
     if (const int r = BTool::MouseMove(event, scene))
         return r;
     if (HndLeg* h = CurHndM()) {
+        scene.SnapEvent(event, nullptr);
         h->MoveHnd_leg(event);
         Refresh();
     }
