@@ -164,6 +164,16 @@ void CsTool::DefaultTags() {
     BTool::DefaultTags();
 }
 
+void CsTool::SetStepSnap(Tag& step, Tag& dist, Vec2<int> place) {
+    SetStep(step);
+    SetStepDist(dist);
+    AddBToolButton(place.x, place.y, 0, 0, 0, "step", *GetTagM(kStep));
+}
+
+void CsTool::IniDefBut() {
+    AddBToolButton(0, 0, 0, 0, 0, "DEF", *GetTagM(kDef));
+}
+
 CsArea* CsTool::AreaM() {
     Cell* c = kArea < TagCount() ? GetTagM(kArea)->GetM() : nullptr;
     return c && c->CellSKey() == CsArea::kCellKey ? static_cast<CsArea*>(c) : nullptr;

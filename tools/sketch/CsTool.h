@@ -113,6 +113,11 @@ class CsTool : public BTool, public CsHndTool {
     void ReleaseStepDist() { ReleaseExTagAt(kStepDist); }
     void SetStepOffset(Tag& target) { SetExTagAt(kStepOffset, target); }
     void ReleaseStepOffset() { ReleaseExTagAt(kStepOffset); }
+    // Binds "Step" and "StepDist" to the owner's tags and adds a "step"
+    // toggle at the button place given.
+    void SetStepSnap(Tag& step, Tag& dist, Vec2<int> place);
+    // The "DEF" toggle on "Def".
+    void IniDefBut();
 
     // The pivot handle at the tool origin and the depth handle above it.
     void AllocHnds();

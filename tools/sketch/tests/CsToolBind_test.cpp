@@ -64,6 +64,27 @@ TEST(CsToolBind, EachPairBindsItsOwnTag) {
     EXPECT_EQ(len->Syn()->Count(), 0);
 }
 
+// The step switch binds both tags and toggles the owner's switch through
+// its button.
+TEST(CsToolBind, StepSnapButtonTogglesTheOwnersSwitch) {
+    PlainTool tool;
+    HCell opt;
+    Tag* on = opt.AddTag("On", new IntCell(0));
+    Tag* len = opt.AddTag("Len", new DblCell(0.5));
+    tool.SetStepSnap(*on, *len, Vec2<int>(2, 1));
+    tool.IniDefBut();
+    ASSERT_EQ(tool.ToolButsM().buts.Count(), 2);
+    const UcsBut& step = *tool.ToolButsM().buts[0];
+    EXPECT_STREQ(step.label.Data(), "step");
+    EXPECT_EQ(step.x, 2);
+    EXPECT_EQ(step.y, 1);
+    EXPECT_FALSE(step.CalcSelStat());
+    *on->IntDirt() = 1;
+    EXPECT_TRUE(step.CalcSelStat());
+    EXPECT_EQ(tool.GetTag(PlainTool::kStepDist)->Get(), len->Get());
+    EXPECT_STREQ(tool.ToolButsM().buts[1]->label.Data(), "DEF");
+}
+
 // The tool goes first: its tags leave dead links behind, which the target
 // drops at its next notice.
 TEST(CsToolBind, ToolGoneBeforeTarget) {
