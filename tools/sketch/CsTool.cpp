@@ -10,6 +10,20 @@
 #include "tools/framework/BEvent.h"
 #include "view/BScene.h"
 
+namespace {
+
+bool IsFinite3(const double* p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// Panels and handles pass their values on: one that is not finite changes
+// nothing.
+bool IsFiniteV(const Vec3<double>& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
 CsTool::CsTool() {
     CsTool::AllocTags();
 }
@@ -195,14 +209,6 @@ void CsTool::SetDepthHndActive() {
         SetCurHnd(d);
 }
 
-namespace {
-
-bool IsFinite3(const double* p) {
-    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-}
-
-}  // namespace
-
 const double* CsTool::ConvHndPosLWtoUCS(const double* p) const {
     static double buf[3];
     const BUcs* ucs = WorkUcsC();
@@ -310,7 +316,7 @@ bool CsTool::RefreshToolCsys() {
 
 void CsTool::ToolCSysOriginModif(const Vec3<double>& p) {
     const BUcs* ucs = WorkUcsC();
-    if (!ucs || ucs->PAxis() == -1 || !RefreshToolCsys())
+    if (!IsFiniteV(p) || !ucs || ucs->PAxis() == -1 || !RefreshToolCsys())
         return;
     m_cs.O = p;
     Vec3<double> local;
@@ -322,6 +328,8 @@ void CsTool::ToolCSysOriginModif(const Vec3<double>& p) {
 }
 
 void CsTool::ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& i) {
+    if (!IsFiniteV(o) || !IsFiniteV(i))
+        return;
     ToolCSysOriginModif(o);
     const BUcs* ucs = WorkUcsC();
     if (!ucs || ucs->PAxis() == -1)
@@ -334,7 +342,7 @@ void CsTool::ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& 
 
 void CsTool::ToolCSysINormModif(const Vec3<double>& d) {
     const BUcs* ucs = WorkUcsC();
-    if (!ucs || ucs->PAxis() == -1)
+    if (!IsFiniteV(d) || !ucs || ucs->PAxis() == -1)
         return;
     Vec3<double> local;
     ucs->RCSysC().CalcVectorWorldToIjk(local, d);
@@ -345,6 +353,8 @@ void CsTool::ToolCSysINormModif(const Vec3<double>& d) {
 }
 
 void CsTool::WorkUcsOriginModif(const Vec2<double>& offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
+        return;
     if (BRay3<double>* r = ToolRayDirt()) {
         r->o.x -= offset.x;
         r->o.y -= offset.y;

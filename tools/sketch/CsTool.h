@@ -81,6 +81,8 @@ class CsTool : public BTool, public CsHndTool {
     virtual void NextMouseClick(BEvent& event, BScene& scene);
     virtual HndLeg* PivotHnd() { return m_pivot.GetM(); }
 
+    // The origin, first axis and plane offsets below take values from panels
+    // and handles: one that is not finite changes nothing.
     void ToolCSysOriginModif(const Vec3<double>& p) override;
     void ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& i);
     void ToolCSysINormModif(const Vec3<double>& d) override;

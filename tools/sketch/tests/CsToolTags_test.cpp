@@ -153,6 +153,31 @@ TEST_F(CsTagsFixture, PanelConversionsShareOneBufferAndRefuseBadPoints) {
     }
 }
 
+// Values that are not finite leave the tool's ray and system as they were.
+TEST_F(CsTagsFixture, NonFiniteValuesChangeNothing) {
+    PlainTool t;
+    t.WorkUcsM()->RCSysM() = fwtest::kWorld;
+    t.WorkUcsM()->SetPAxis(6);
+    t.ToolCSysOriginIPntModif(V3(1, 2, 0), V3(1, 5, 0));
+    const BRay3<double> before = *t.ToolRay();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const V3& bad : {V3(nan, 0, 0), V3(0, inf, 0), V3(0, 0, -inf)}) {
+        t.ToolCSysOriginModif(bad);
+        t.ToolCSysOriginIPntModif(bad, V3(1, 1, 1));
+        t.ToolCSysOriginIPntModif(V3(), bad);
+        t.ToolCSysINormModif(bad);
+        t.WorkUcsOriginModif(Vec2<double>(bad.x, bad.y));
+        fwtest::ExpectV3(t.ToolRay()->o, before.o);
+        fwtest::ExpectV3(t.ToolRay()->d, before.d);
+    }
+    fwtest::ExpectV3(before.o, V3(1, 2, 0));
+    fwtest::ExpectV3(before.d, V3(0, 1, 0));
+    CSys<double> cs;
+    ASSERT_TRUE(t.CalcToolRCSys(cs));
+    fwtest::ExpectV3(cs.O, V3(1, 2, 0));
+}
+
 // A first click with the clone key asks an enabled "Clone" for copies; a
 // plain click or a disabled cell leaves it.
 TEST_F(CsTagsFixture, CloneKeyAtTheFirstClick) {
