@@ -36,7 +36,7 @@ class RectCorn : public HCell {
     void SetRightEdg(Tag& target) { SetExTagAt(kRightEdg, target); }
     void ReleaseRightEdg() { ReleaseExTagAt(kRightEdg); }
 
-private:
+protected:
     // The "corn" and "edge" buttons and their " - " and " + " steps.
     SSlave<UcsBut> m_buts[4];
     SSlave<UcsBut> m_steps[2];
@@ -65,7 +65,7 @@ class RectTool : public CsTool {
     // "X" times "SignX": the signed width; 0 without a size set.
     double SizeOrientX() const;
 
-private:
+protected:
     SSlave<UcsBut> m_links[2];
     int32_t m_index = -1;
     SObject<HndLeg> m_corners[4];
@@ -96,7 +96,7 @@ class CircTool : public CsTool {
     CircToolOpt* OptM();
     CircToolSize* SizeM();
 
-private:
+protected:
     SObject<HndLeg> m_hnds[6];
 };
 
@@ -126,7 +126,7 @@ class ArcTool : public CsTool {
     const ArcToolSize* SizeC() const;
     ArcToolSize* SizeM();
 
-private:
+protected:
     SObject<HndLeg> m_hnds[8];
 };
 
@@ -151,7 +151,7 @@ class ArrayTool : public CsTool {
     bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
     HndLeg* PivotHnd() override { return m_hnds[0].GetM(); }
 
-private:
+protected:
     SSlave<UcsBut> m_buts[4];
     SObject<HndLeg> m_hnds[4];
 };
