@@ -138,7 +138,8 @@ void CsArea::Refresh() {
             SSlave<UcsBut>& but;
         } rows[] = {{kPol, 1, "pol", m_polBut}, {kObj, 3, "obj", m_objBut}};
         for (const auto& r : rows) {
-            Tag* target = static_cast<ExTag*>(GetTagM(r.tag))->Target();
+            const ExTag* fwd = GetExTagM(r.tag);
+            Tag* target = fwd ? fwd->Target() : nullptr;
             if (target && r.but.IsNull())
                 r.but = tool->AddBToolButton(1, r.y, 1, 0, 0, r.label, *target);
             if (UcsBut* but = r.but.Get()) {
