@@ -9,6 +9,7 @@
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
+#include "tools/snap/SnapNearEdges.h"
 
 namespace {
 
@@ -218,21 +219,14 @@ bool CSnap::SnapToENDS(BEvent& ev) {
     for (int i = 0; i < m_nearSurfs.Count(); ++i) {
         const int si = m_nearSurfs[i];
         const Surf& s = *ps->surfs[si];
-        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
-        for (int l = 0; l < loops.Count(); ++l)
-            for (int j = 0; j < loops[l]->Count(); ++j) {
-                const int e = (*loops[l])[j];
-                const BaseSeg<double>* seg = s[l][e];
-                if (!seg || s.IsEdgSingular(l, e))
-                    continue;
+        ForNearSurfEdges(s, *m_nearEdgs[i], [&](int l, int e, const BaseSeg<double>& seg) {
+            for (const double t : {seg.StartT(), seg.EndT()}) {
                 Vec3<double> p;
-                seg->CalcPnt(p, seg->StartT());
-                m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, p, e_SnapStore_Store, nullptr), si, l, e,
-                                      seg->StartT());
-                seg->CalcPnt(p, seg->EndT());
-                m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, p, e_SnapStore_Store, nullptr), si, l, e,
-                                      seg->EndT());
+                seg.CalcPnt(p, t);
+                m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, p, e_SnapStore_Store, nullptr), si, l, e, t);
             }
+            return true;
+        });
     }
     m_res.StoreBestSnapAsProjPnt();
     return m_res.Best() != nullptr;
@@ -264,17 +258,14 @@ void CSnap::StoreSurfEdgPnts(BEvent& ev, bool tangents, const Vec3<double>& p0) 
             continue;
         const int si = m_nearSurfs[i];
         const Surf& s = *ps->surfs[si];
-        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
-        for (int l = 0; l < loops.Count(); ++l)
-            for (int j = 0; j < loops[l]->Count(); ++j) {
-                const int e = (*loops[l])[j];
-                DynamicArray<typename BaseSeg<double>::CutT> pnts;
-                if (const BaseSeg<double>* seg = s[l][e];
-                    seg && (tangents ? seg->IterateTan(pnts, p0, axis) : seg->IteratePerp(pnts, p0, axis)))
-                    for (int k = 0; k < pnts.Count(); ++k)
-                        m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, pnts[k].pnt, e_SnapStore_Store, nullptr),
-                                              si, l, e, pnts[k].t);
-            }
+        ForNearSurfEdges(s, *m_nearEdgs[i], [&](int l, int e, const BaseSeg<double>& seg) {
+            DynamicArray<typename BaseSeg<double>::CutT> pnts;
+            if (tangents ? seg.IterateTan(pnts, p0, axis) : seg.IteratePerp(pnts, p0, axis))
+                for (int k = 0; k < pnts.Count(); ++k)
+                    m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, pnts[k].pnt, e_SnapStore_Store, nullptr), si,
+                                          l, e, pnts[k].t);
+            return true;
+        });
     }
 }
 

@@ -14,6 +14,7 @@
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/SnapBounds.h"
+#include "tools/snap/SnapNearEdges.h"
 
 namespace {
 
@@ -409,43 +410,33 @@ bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore ed
         return true;
     if (pnts != e_SnapStore_Skip && s->IsFSurf()) {
         bool hit = false;
-        for (int l = 0; l < loops->Count(); ++l)
-            for (int j = 0; j < (*loops)[l]->Count(); ++j) {
-                const int e = (*(*loops)[l])[j];
-                const BaseSeg<double>* seg = (*s)[l][e];
-                if (!seg || s->IsEdgSingular(l, e))
-                    continue;
-                for (int k = 0; k < seg->Count(); ++k) {
-                    Vec3<double> p;
-                    seg->CalcCp(p, k);
-                    const int r = m_res.AddSnapPoint(ev, p, pnts, nullptr);
-                    m_res.SetGeomSnapSurfCorner(r, si, l, e, k);
-                    hit = hit || IsHit(r);
-                    if (r == kSnapInsideNotStored)
-                        break;
-                }
+        ForNearSurfEdges(*s, *loops, [&](int l, int e, const BaseSeg<double>& seg) {
+            for (int k = 0; k < seg.Count(); ++k) {
+                Vec3<double> p;
+                seg.CalcCp(p, k);
+                const int r = m_res.AddSnapPoint(ev, p, pnts, nullptr);
+                m_res.SetGeomSnapSurfCorner(r, si, l, e, k);
+                hit = hit || IsHit(r);
+                if (r == kSnapInsideNotStored)
+                    break;
             }
+            return true;
+        });
         if (hit)
             return true;
     }
     if (edges != e_SnapStore_Skip) {
         bool hit = false;
-        for (int l = 0; l < loops->Count(); ++l)
-            for (int j = 0; j < (*loops)[l]->Count(); ++j) {
-                const int e = (*(*loops)[l])[j];
-                const BaseSeg<double>* seg = (*s)[l][e];
-                if (!seg || s->IsEdgSingular(l, e))
-                    continue;
-                double t;
-                Vec3<double> p;
-                if (!NearestOnSeg(ev, *seg, t, p))
-                    continue;
-                const int r = m_res.AddSnapPoint(ev, p, edges, nullptr);
-                m_res.SetGeomSnapSurf(r, si, l, e, t);
-                hit = hit || IsHit(r);
-                if (r == kSnapInsideNotStored)
-                    break;
-            }
+        ForNearSurfEdges(*s, *loops, [&](int l, int e, const BaseSeg<double>& seg) {
+            double t;
+            Vec3<double> p;
+            if (!NearestOnSeg(ev, seg, t, p))
+                return true;
+            const int r = m_res.AddSnapPoint(ev, p, edges, nullptr);
+            m_res.SetGeomSnapSurf(r, si, l, e, t);
+            hit = hit || IsHit(r);
+            return r != kSnapInsideNotStored;
+        });
         if (hit)
             return true;
     }
