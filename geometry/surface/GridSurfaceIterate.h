@@ -188,22 +188,39 @@ struct DampedSys {
     T a00, a01, a11, b0, b1, scale;
 };
 
+// The surface's derivatives up to order N - 1 at a point, for a fit.
+template <class T, int N>
+struct SurfFit {
+    using Derivs = StaticGrid<Vec3<T>, N>;
+    const GridSurface<T>& s;
+
+    bool Eval(Derivs& d, const Vec2<T>& uv) const {
+        if constexpr (N == 2)
+            return s.CalcVel(d, uv.x, uv.y);
+        else
+            return s.CalcAcc(d, uv.x, uv.y);
+    }
+};
+
 // The Levenberg-Marquardt loop both searches share, kept in the surface's
-// domain: fit.Trial(f, uv) evaluates the objective at uv (false stops the
-// search as failed), fit.Keep() makes the last trial the current point and
-// fit.System its step's system there; the damping grows and shrinks by
+// domain: fit.Eval(d, uv) gives the derivatives at uv (false stops the
+// search as failed), fit.Objective(d) the value to lower and
+// fit.System(d, ...) the step's system; the damping grows and shrinks by
 // Fit::kGrow, with Fit::kTries damped tries a step. f ends as the objective
 // at uv, the lowest point reached.
 template <class T, class Fit>
-bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, Fit& fit) {
+bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
     const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
     const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
-    if (!fit.Trial(f, uv) || !std::isfinite(f))
+    typename Fit::Derivs d, e;
+    if (!fit.Eval(d, uv))
         return false;
-    fit.Keep();
+    f = fit.Objective(d);
+    if (!std::isfinite(f))
+        return false;
     T lambda = 0;
     for (int it = 0; it < 64; ++it) {
-        const DampedSys<T> m = fit.System(uv, dlo, dhi);
+        const DampedSys<T> m = fit.System(d, uv, dlo, dhi);
         if (f == T(0) || (m.b0 == T(0) && m.b1 == T(0)))
             break;
         bool moved = false, done = false;
@@ -216,14 +233,14 @@ bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, Fit& fit) {
             }
             const T du = (m.b0 * m11 - m.a01 * m.b1) / det, dv = (m00 * m.b1 - m.a01 * m.b0) / det;
             const Vec2<T> next(std::clamp(uv.x + du, dlo.x, dhi.x), std::clamp(uv.y + dv, dlo.y, dhi.y));
-            T fn;
-            if (!fit.Trial(fn, next))
+            if (!fit.Eval(e, next))
                 return false;
+            const T fn = fit.Objective(e);
             if (fn <= f) {
                 const bool tiny = std::abs(next.x - uv.x) <= stepEnd * (dhi.x - dlo.x) &&
                                   std::abs(next.y - uv.y) <= stepEnd * (dhi.y - dlo.y);
                 uv = next;
-                fit.Keep();
+                d = e;
                 f = fn;
                 lambda = lambda < T(1e-9) ? T(0) : lambda / Fit::kGrow;
                 moved = true;
@@ -350,34 +367,29 @@ bool IsRayOnce(const Vec3<T> (&c)[4][4], int p, int q, const RayAxes<T>& a) {
 // touching ray settles at its nearest point) and kept in the domain. True
 // when it settles within tol of the line.
 template <class T>
-struct RayFit {
-    const GridSurface<T>& s;
-    const RayAxes<T>& a;
-    StaticGrid<Vec3<T>, 2> d, e;  // at the point and at the trial
-
+struct RayFit : SurfFit<T, 2> {
+    using typename SurfFit<T, 2>::Derivs;
     static constexpr T kGrow = 10;
     static constexpr int kTries = 24;
+    const RayAxes<T>& a;
 
-    bool Trial(T& f, const Vec2<T>& uv) {
-        if (!s.CalcVel(e, uv.x, uv.y))
-            return false;
-        const Vec3<T> r = e[0][0] - a.o;
-        const T g0 = a.e1.Dot(r), g1 = a.e2.Dot(r);
-        f = g0 * g0 + g1 * g1;
-        return true;
-    }
-    void Keep() { d = e; }
-    DampedSys<T> System(const Vec2<T>& /*uv*/, const Vec2<T>& /*lo*/, const Vec2<T>& /*hi*/) const {
+    // The two distances across the ray.
+    Vec2<T> Across(const Derivs& d) const {
         const Vec3<T> r = d[0][0] - a.o;
-        const T g0 = a.e1.Dot(r), g1 = a.e2.Dot(r);
+        return Vec2<T>(a.e1.Dot(r), a.e2.Dot(r));
+    }
+    T Objective(const Derivs& d) const { return Across(d).LengthSq(); }
+    DampedSys<T> System(const Derivs& d, const Vec2<T>& /*uv*/, const Vec2<T>& /*lo*/,
+                        const Vec2<T>& /*hi*/) const {
+        const Vec2<T> g = Across(d);
         const T j00 = a.e1.Dot(d[1][0]), j01 = a.e1.Dot(d[0][1]);
         const T j10 = a.e2.Dot(d[1][0]), j11 = a.e2.Dot(d[0][1]);
         DampedSys<T> m;
         m.a00 = j00 * j00 + j10 * j10;
         m.a01 = j00 * j01 + j10 * j11;
         m.a11 = j01 * j01 + j11 * j11;
-        m.b0 = -(j00 * g0 + j10 * g1);
-        m.b1 = -(j01 * g0 + j11 * g1);
+        m.b0 = -(j00 * g.x + j10 * g.y);
+        m.b1 = -(j01 * g.x + j11 * g.y);
         m.scale = m.a00 + m.a11;
         return m;
     }
@@ -385,9 +397,8 @@ struct RayFit {
 
 template <class T>
 bool RayNewton(Vec2<T>& uv, const GridSurface<T>& s, const RayAxes<T>& a, T tol) {
-    RayFit<T> fit{s, a, {}, {}};
     T f;
-    return DampedDescent(uv, f, s, fit) && std::sqrt(f) <= tol;
+    return DampedDescent(uv, f, s, RayFit<T>{{s}, a}) && std::sqrt(f) <= tol;
 }
 
 // Every hit of the line within tol, found once each: the surface point, its
@@ -546,22 +557,14 @@ struct PntBest {
 // downhill and kept in the domain (a coordinate held at its bound while the
 // slope pushes it out). uv ends at the nearest point it reached.
 template <class T>
-struct PntFit {
-    const GridSurface<T>& s;
-    const Vec3<T>& pos;
-    StaticGrid<Vec3<T>, 3> d, e;  // at the point and at the trial
-
+struct PntFit : SurfFit<T, 3> {
+    using typename SurfFit<T, 3>::Derivs;
     static constexpr T kGrow = 4;
     static constexpr int kTries = 40;
+    const Vec3<T>& pos;
 
-    bool Trial(T& f, const Vec2<T>& uv) {
-        if (!s.CalcAcc(e, uv.x, uv.y))
-            return false;
-        f = (e[0][0] - pos).LengthSq();
-        return true;
-    }
-    void Keep() { d = e; }
-    DampedSys<T> System(const Vec2<T>& uv, const Vec2<T>& lo, const Vec2<T>& hi) const {
+    T Objective(const Derivs& d) const { return (d[0][0] - pos).LengthSq(); }
+    DampedSys<T> System(const Derivs& d, const Vec2<T>& uv, const Vec2<T>& lo, const Vec2<T>& hi) const {
         const Vec3<T> r = d[0][0] - pos;
         const Vec3<T>&su = d[1][0], &sv = d[0][1];
         T g0 = su.Dot(r), g1 = sv.Dot(r);
@@ -589,9 +592,8 @@ struct PntFit {
 
 template <class T>
 bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
-    PntFit<T> fit{s, pos, {}, {}};
     T f;
-    return DampedDescent(uv, f, s, fit);
+    return DampedDescent(uv, f, s, PntFit<T>{{s}, pos});
 }
 
 // A node's place in the search's heap: its bound, then its slot.
