@@ -5,3 +5,8 @@
 
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
+
+// TestModulePickObj.cpp: "TestPickObjTool", object picks through the snap
+// engine, each told as a message.
+int ActPickObjTool(int v, HostGlobalFunc* g, void* l, void*);
+extern const HostTagInfo kPickObjTool[];
