@@ -2,7 +2,6 @@
 #include <limits>
 
 #include "foundation/PlaneGeom.h"
-
 #include "geometry/curve/SegBox.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
