@@ -40,10 +40,10 @@ const PolObjPick<double>* ObjPick(const SnapPnt* p) {
     return p ? dynamic_cast<const PolObjPick<double>*>(p->Pick()) : nullptr;
 }
 
-// A perspective camera at eye looking down -z.
-void Persp(SnapFix& f, const V3& eye) {
+// A perspective camera at eye looking down -z, pixels of pix.
+void Persp(SnapFix& f, const V3& eye, double pix = 0.01) {
     const BRay3<double> cam(eye, V3(0, 0, -1));
-    f.vpt.SetView(e_PAxis_Persp, 0.01, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()), &cam);
+    f.vpt.SetView(e_PAxis_Persp, pix, CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3()), &cam);
     f.ev.axis = e_PAxis_Persp;
     f.ev.ChangeViewport(f.vpt);
 }
@@ -160,43 +160,48 @@ TEST(SnapVolumes, AxisViewsPickEdgesAndOtherViewsNothing) {
 // from the one before; some open (no bottom). 3D: oblique rays from a near camera, the
 // pick's distance between the entries into the boxes grown by the radius and
 // the exact boxes. Axis views: the pick's distance equals the least
-// distance to a box outline.
+// distance to a box outline. Scenes and pixels are scaled from a
+// thousandth to ten thousand.
 TEST(SnapVolumes, RandomScenesAgainstTheBoxes) {
     std::mt19937 rng(4803);
     std::uniform_real_distribution<double> u(0, 1);
-    const double m = 0.1;  // 10 pixels of 0.01
     int hits = 0;
-    for (int scene = 0; scene < 40; ++scene) {
+    for (int scene = 0; scene < 42; ++scene) {
+        const double sc = scene % 3 == 0 ? 1e-3 : (scene % 3 == 1 ? 1 : 1e4);
+        const double m = 0.1 * sc;  // 10 pixels of 0.01 sc
         SnapFix f;
-        std::vector<Box> boxes;
+        std::vector<Box> raw, boxes;  // unscaled, scaled
         for (int k = 0; k < 4; ++k) {
             Box b;
             const double kind = u(rng);
             if (k > 0 && kind < 0.3) {
-                const Box& o = boxes.back();
+                const Box& o = raw.back();
                 const V3 s = o.hi - o.lo;
                 b.lo = o.lo + V3(s.x * 0.2 * u(rng), s.y * 0.2 * u(rng), s.z * 0.2 * u(rng));
                 b.hi = o.hi - V3(s.x * 0.2 * u(rng), s.y * 0.2 * u(rng), s.z * 0.2 * u(rng));
             } else if (k > 0 && kind < 0.6) {
-                const Box& o = boxes.back();
+                const Box& o = raw.back();
                 b.lo = V3(o.hi.x, o.lo.y + u(rng), o.lo.z);
                 b.hi = b.lo + V3(0.5 + 2 * u(rng), 0.5 + 2 * u(rng), 0.5 + 2 * u(rng));
             } else {
                 b.lo = V3(8 * u(rng), 8 * u(rng), 6 * u(rng));
                 b.hi = b.lo + V3(0.3 + 3 * u(rng), 0.3 + 3 * u(rng), 0.3 + 3 * u(rng));
             }
+            raw.push_back(b);
+            b.lo = b.lo * sc;
+            b.hi = b.hi * sc;
             boxes.push_back(b);
             // Open boxes lose their bottom, which a ray from above only leaves.
             AddVolume(f, b, u(rng) < 0.3 ? 0 : -1);
         }
-        const V3 eye(5, 5, 25);
+        const V3 eye = V3(5, 5, 25) * sc;
         for (int q = 0; q < 15; ++q) {
             // Aimed at a point in or beside a random box.
             const Box& aim = boxes[size_t(4 * u(rng)) % boxes.size()];
             const V3 s = aim.hi - aim.lo;
             const V3 t = aim.lo + V3(s.x * (1.4 * u(rng) - 0.2), s.y * (1.4 * u(rng) - 0.2), s.z * u(rng));
             const V3 at = eye + (t - eye) * (eye.z / (eye.z - t.z));
-            Persp(f, eye);
+            Persp(f, eye, 0.01 * sc);
             f.At(at);
             V3 d = at - eye;
             d.Normalize();
@@ -214,13 +219,13 @@ TEST(SnapVolumes, RandomScenesAgainstTheBoxes) {
             const SnapPnt* b = f.R().Best();
             ASSERT_NE(ObjPick(b), nullptr);
             const double dist = (b->pos - eye).Length();
-            EXPECT_GE(dist, grown - 1e-9) << "scene " << scene << " ray " << q;
-            EXPECT_LE(dist, exact + 1e-9) << "scene " << scene << " ray " << q;
-            EXPECT_LT(f.ev.EventRay().Dist(b->pos), 1e-9);
+            EXPECT_GE(dist, grown - 1e-9 * sc) << "scene " << scene << " ray " << q;
+            EXPECT_LE(dist, exact + 1e-9 * sc) << "scene " << scene << " ray " << q;
+            EXPECT_LT(f.ev.EventRay().Dist(b->pos), 1e-9 * sc);
             ++hits;
 
             // The same cursor in the top view (looking down -z).
-            f.View(e_PAxis_Back);
+            f.View(e_PAxis_Back, 0.01 * sc);
             f.At(at);
             double least = std::numeric_limits<double>::infinity();
             for (const Box& bx : boxes)
@@ -233,7 +238,7 @@ TEST(SnapVolumes, RandomScenesAgainstTheBoxes) {
                 continue;
             const SnapPnt* e = f.R().Best();
             ASSERT_NE(ObjPick(e), nullptr);
-            EXPECT_NEAR(std::hypot(e->pos.x - at.x, e->pos.y - at.y), least, 1e-9);
+            EXPECT_NEAR(std::hypot(e->pos.x - at.x, e->pos.y - at.y), least, 1e-9 * sc);
         }
     }
     EXPECT_GT(hits, 300);
