@@ -8,8 +8,6 @@
 
 #include "host/LwScene.h"
 #include "host/LwSysIO.h"
-#include "host/LwToolRecord.h"
-#include "tools/framework/EditTool.h"
 #include "headless_host/tests/TestModuleTools.h"
 #include "view/PolObjPick.h"
 
@@ -17,29 +15,12 @@ namespace {
 
 LwViewport s_pickObjDownVpt;
 
-class TestPickObjRecord : public LwToolRecord {
+class TestPickObjRecord : public OneHandleRecord {
 public:
-    TestPickObjRecord() : LwToolRecord(new EditTool, s_pickObjDownVpt) {}
-    int Down(const HostToolEvent* e) {
-        const int r = LwToolRecord::Down(e);
-        Pick();
-        return r;
-    }
-    int Adjust(const HostToolEvent* e, int handle) {
-        const int r = LwToolRecord::Adjust(e, handle);
-        Pick();
-        return r;
-    }
-    int Handle(int index, double pos[3]) const {
-        if (index != 0 || !m_placed)
-            return 0;
-        for (int k = 0; k < 3; ++k)
-            pos[k] = m_hnd[k];
-        return 1;
-    }
+    TestPickObjRecord() : OneHandleRecord(s_pickObjDownVpt) {}
 
 private:
-    void Pick() {
+    void Place(bool /*down*/) override {
         LwScene* scene = lw_scene.GetM();
         if (!scene || snapSnap.IsNull())
             return;
@@ -62,8 +43,6 @@ private:
         m_hnd = best->pos;
         m_placed = true;
     }
-    Vec3<double> m_hnd;
-    bool m_placed = false;
 };
 
 }  // namespace
