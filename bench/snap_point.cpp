@@ -130,13 +130,7 @@ struct Engine {
     }
     void Move(const V3& p) {
         ev.snapOutLeg = p;
-        if (IsPAxisView(ev.axis)) {
-            ev.eventRay = BRay3<double>(p, V3(0, 0, -1));
-        } else {
-            V3 d = p - vpt.camRay.o;
-            d.Normalize();
-            ev.eventRay = BRay3<double>(p, d);
-        }
+        ev.eventRay = vpt.CursorRay(p);
     }
 };
 

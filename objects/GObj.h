@@ -34,8 +34,8 @@ public:
 
     // ---- geometry read from the element set (GObjGeom.cpp)
 
-    // The curves, faces, surfaces, instances and free points of the element
-    // set read afresh; with topo the point-to-face and point-to-surface
+    // The curves, faces, surfaces, instances, volumes and free points of the
+    // element set read afresh; with topo the point-to-face and point-to-surface
     // tables too. False without an element set.
     bool AllocObjectTopo(bool topo);
     // The geometry dropped; an empty object reads as no geometry.

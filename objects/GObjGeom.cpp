@@ -16,6 +16,7 @@ bool GObj::AllocObjectTopo(bool topo) {
         if (Cur* c = m_geom->curs.CurAt(i))
             c->RefreshBoxRecur();
     m_geom->polys.AddFromElem(false, true, true, true, false);
+    m_geom->vols.AllocVolumesUV(es, false, false, false, false);
     if (topo) {
         m_geom->polys.polTopo.AllocPntPolI();
         m_geom->polys.surfTopo.AllocIfMissing();

@@ -1,11 +1,14 @@
 #pragma once
 // The geometry an object reads from an element set: curves on their own
-// point table, faces, surfaces and shape instances on the polygon set's, and
-// the element-set points no element of two or more corners uses.
+// point table, faces, surfaces and shape instances on the polygon set's, the
+// faces again as volumes (one object per group joined through shared
+// points, each with its own tree) and the element-set points no element of
+// two or more corners uses.
 
 #include "foundation/DynamicArray.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/volumes/CVolumes.h"
 
 struct GObjGeom {
     explicit GObjGeom(Elements& elems) : polys(elems) {}
@@ -14,5 +17,6 @@ struct GObjGeom {
 
     Curs curs;
     Polys polys;
+    CVolumes vols;
     DynamicArray<int> freePnts;
 };

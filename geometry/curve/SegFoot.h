@@ -26,6 +26,7 @@
 #include "geometry/base/IterPnt.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/IterSeg.h"
+#include "geometry/curve/SpanBezier.h"
 
 namespace segfoot_detail {
 
@@ -249,32 +250,8 @@ void SearchSpan(const BKnot<T>& U, const CP* cp, int k, const Vec3<T>& p, Best<T
     const T* u = U.data;
     const T ta = u[k], tb = u[k + 1];
 
-    // Bezier points by blossoming: point i takes P - i arguments ta and i
-    // arguments tb. The de Boor weights of both arguments are shared.
     H b[P + 1];
-    {
-        T al[2][P + 1][P + 1];
-        for (int r = 1; r <= P; ++r)
-            for (int j = r; j <= P; ++j) {
-                const int i = k - P + j;
-                const T den = u[i + P + 1 - r] - u[i];
-                al[0][r][j] = (ta - u[i]) / den;
-                al[1][r][j] = (tb - u[i]) / den;
-            }
-        for (int q = 0; q <= P; ++q) {
-            H d[P + 1];
-            for (int j = 0; j <= P; ++j)
-                d[j] = Cps<CP>::H(cp[k - P + j]);
-            for (int r = 1; r <= P; ++r) {
-                const int side = r <= P - q ? 0 : 1;
-                for (int j = P; j >= r; --j) {
-                    const T a = al[side][r][j];
-                    d[j] = d[j - 1] * (T(1) - a) + d[j] * a;
-                }
-            }
-            b[q] = d[P];
-        }
-    }
+    SpanBezierPoints(b, u, k, P, [&](int j) { return Cps<CP>::H(cp[k - P + j]); });
 
     // D_i: the Bezier points less p (weighted: x w - p w), and the weights.
     Vec3<T> D[P + 1];

@@ -181,6 +181,80 @@ struct NetRead {
     }
 };
 
+// One damped step's system at the current point: (A + lambda scale I)
+// step = b, A symmetric.
+template <class T>
+struct DampedSys {
+    T a00, a01, a11, b0, b1, scale;
+};
+
+// The surface's derivatives up to order N - 1 at a point, for a fit.
+template <class T, int N>
+struct SurfFit {
+    using Derivs = StaticGrid<Vec3<T>, N>;
+    const GridSurface<T>& s;
+
+    bool Eval(Derivs& d, const Vec2<T>& uv) const {
+        if constexpr (N == 2)
+            return s.CalcVel(d, uv.x, uv.y);
+        else
+            return s.CalcAcc(d, uv.x, uv.y);
+    }
+};
+
+// The Levenberg-Marquardt loop both searches share, kept in the surface's
+// domain: fit.Eval(d, uv) gives the derivatives at uv (false stops the
+// search as failed), fit.Objective(d) the value to lower and
+// fit.System(d, ...) the step's system; the damping grows and shrinks by
+// Fit::kGrow, with Fit::kTries damped tries a step. f ends as the objective
+// at uv, the lowest point reached.
+template <class T, class Fit>
+bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
+    const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
+    const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
+    typename Fit::Derivs d, e;
+    if (!fit.Eval(d, uv))
+        return false;
+    f = fit.Objective(d);
+    if (!std::isfinite(f))
+        return false;
+    T lambda = 0;
+    for (int it = 0; it < 64; ++it) {
+        const DampedSys<T> m = fit.System(d, uv, dlo, dhi);
+        if (f == T(0) || (m.b0 == T(0) && m.b1 == T(0)))
+            break;
+        bool moved = false, done = false;
+        for (int tries = 0; tries < Fit::kTries && !moved; ++tries) {
+            const T m00 = m.a00 + lambda * m.scale, m11 = m.a11 + lambda * m.scale;
+            const T det = m00 * m11 - m.a01 * m.a01;
+            if (!(m00 > T(0)) || !(det > T(0))) {
+                lambda = lambda == T(0) ? T(1e-6) : lambda * Fit::kGrow;
+                continue;
+            }
+            const T du = (m.b0 * m11 - m.a01 * m.b1) / det, dv = (m00 * m.b1 - m.a01 * m.b0) / det;
+            const Vec2<T> next(std::clamp(uv.x + du, dlo.x, dhi.x), std::clamp(uv.y + dv, dlo.y, dhi.y));
+            if (!fit.Eval(e, next))
+                return false;
+            const T fn = fit.Objective(e);
+            if (fn <= f) {
+                const bool tiny = std::abs(next.x - uv.x) <= stepEnd * (dhi.x - dlo.x) &&
+                                  std::abs(next.y - uv.y) <= stepEnd * (dhi.y - dlo.y);
+                uv = next;
+                d = e;
+                f = fn;
+                lambda = lambda < T(1e-9) ? T(0) : lambda / Fit::kGrow;
+                moved = true;
+                done = tiny;
+            } else {
+                lambda = lambda == T(0) ? T(1e-6) : lambda * Fit::kGrow;
+            }
+        }
+        if (!moved || done)
+            break;
+    }
+    return true;
+}
+
 // ---- rays
 
 // The ray's unit direction and two unit vectors across it.
@@ -288,65 +362,43 @@ bool IsRayOnce(const Vec3<T> (&c)[4][4], int p, int q, const RayAxes<T>& a) {
     return std::acos(std::min(T(1), std::abs(mu.Dot(mv)))) > hu + hv;
 }
 
-// Newton's iteration on the two distances of S(u, v) across the ray, damped
-// when its Jacobian degenerates (a touching ray settles at its nearest
-// point) and kept in the domain. True when it settles within tol of the
-// line.
+// Newton's iteration on the two distances of S(u, v) across the ray
+// (Gauss-Newton on their squares), damped when its Jacobian degenerates (a
+// touching ray settles at its nearest point) and kept in the domain. True
+// when it settles within tol of the line.
 template <class T>
-bool RayNewton(Vec2<T>& uv, const GridSurface<T>& s, const RayAxes<T>& a, T tol) {
-    const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
-    const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
-    StaticGrid<Vec3<T>, 2> d;
-    if (!s.CalcVel(d, uv.x, uv.y))
-        return false;
-    T lambda = 0;
-    T f = 0;
-    for (int it = 0; it < 64; ++it) {
+struct RayFit : SurfFit<T, 2> {
+    using typename SurfFit<T, 2>::Derivs;
+    static constexpr T kGrow = 10;
+    static constexpr int kTries = 24;
+    const RayAxes<T>& a;
+
+    // The two distances across the ray.
+    Vec2<T> Across(const Derivs& d) const {
         const Vec3<T> r = d[0][0] - a.o;
-        const T g0 = a.e1.Dot(r), g1 = a.e2.Dot(r);
-        f = g0 * g0 + g1 * g1;
-        if (!std::isfinite(f))
-            return false;
+        return Vec2<T>(a.e1.Dot(r), a.e2.Dot(r));
+    }
+    T Objective(const Derivs& d) const { return Across(d).LengthSq(); }
+    DampedSys<T> System(const Derivs& d, const Vec2<T>& /*uv*/, const Vec2<T>& /*lo*/,
+                        const Vec2<T>& /*hi*/) const {
+        const Vec2<T> g = Across(d);
         const T j00 = a.e1.Dot(d[1][0]), j01 = a.e1.Dot(d[0][1]);
         const T j10 = a.e2.Dot(d[1][0]), j11 = a.e2.Dot(d[0][1]);
-        const T a00 = j00 * j00 + j10 * j10, a01 = j00 * j01 + j10 * j11, a11 = j01 * j01 + j11 * j11;
-        const T b0 = -(j00 * g0 + j10 * g1), b1 = -(j01 * g0 + j11 * g1);
-        if (f == T(0) || (b0 == T(0) && b1 == T(0)))
-            break;
-        const T sc = a00 + a11;
-        bool moved = false, done = false;
-        for (int tries = 0; tries < 24 && !moved; ++tries) {
-            const T m00 = a00 + lambda * sc, m11 = a11 + lambda * sc;
-            const T det = m00 * m11 - a01 * a01;
-            if (!(det > T(0))) {
-                lambda = lambda == T(0) ? T(1e-6) : lambda * 10;
-                continue;
-            }
-            const T du = (b0 * m11 - a01 * b1) / det, dv = (m00 * b1 - a01 * b0) / det;
-            const Vec2<T> next(std::clamp(uv.x + du, dlo.x, dhi.x), std::clamp(uv.y + dv, dlo.y, dhi.y));
-            StaticGrid<Vec3<T>, 2> e;
-            if (!s.CalcVel(e, next.x, next.y))
-                return false;
-            const Vec3<T> rn = e[0][0] - a.o;
-            const T h0 = a.e1.Dot(rn), h1 = a.e2.Dot(rn);
-            const T fn = h0 * h0 + h1 * h1;
-            if (fn <= f) {
-                const bool tiny = std::abs(next.x - uv.x) <= stepEnd * (dhi.x - dlo.x) &&
-                                  std::abs(next.y - uv.y) <= stepEnd * (dhi.y - dlo.y);
-                uv = next;
-                d = e;
-                f = fn;
-                lambda = lambda < T(1e-9) ? T(0) : lambda / 10;
-                moved = true;
-                done = tiny;
-            } else {
-                lambda = lambda == T(0) ? T(1e-6) : lambda * 10;
-            }
-        }
-        if (!moved || done)
-            break;
+        DampedSys<T> m;
+        m.a00 = j00 * j00 + j10 * j10;
+        m.a01 = j00 * j01 + j10 * j11;
+        m.a11 = j01 * j01 + j11 * j11;
+        m.b0 = -(j00 * g.x + j10 * g.y);
+        m.b1 = -(j01 * g.x + j11 * g.y);
+        m.scale = m.a00 + m.a11;
+        return m;
     }
-    return std::sqrt(f) <= tol;
+};
+
+template <class T>
+bool RayNewton(Vec2<T>& uv, const GridSurface<T>& s, const RayAxes<T>& a, T tol) {
+    T f;
+    return DampedDescent(uv, f, s, RayFit<T>{{s}, a}) && std::sqrt(f) <= tol;
 }
 
 // Every hit of the line within tol, found once each: the surface point, its
@@ -505,70 +557,43 @@ struct PntBest {
 // downhill and kept in the domain (a coordinate held at its bound while the
 // slope pushes it out). uv ends at the nearest point it reached.
 template <class T>
-bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
-    const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
-    const T stepEnd = std::numeric_limits<T>::epsilon() * T(4);
-    StaticGrid<Vec3<T>, 3> d;
-    if (!s.CalcAcc(d, uv.x, uv.y))
-        return false;
-    T f = (d[0][0] - pos).LengthSq();
-    if (!std::isfinite(f))
-        return false;
-    T lambda = 0;
-    for (int it = 0; it < 64; ++it) {
+struct PntFit : SurfFit<T, 3> {
+    using typename SurfFit<T, 3>::Derivs;
+    static constexpr T kGrow = 4;
+    static constexpr int kTries = 40;
+    const Vec3<T>& pos;
+
+    T Objective(const Derivs& d) const { return (d[0][0] - pos).LengthSq(); }
+    DampedSys<T> System(const Derivs& d, const Vec2<T>& uv, const Vec2<T>& lo, const Vec2<T>& hi) const {
         const Vec3<T> r = d[0][0] - pos;
         const Vec3<T>&su = d[1][0], &sv = d[0][1];
-        T g[2] = {su.Dot(r), sv.Dot(r)};
-        T h00 = su.Dot(su) + d[2][0].Dot(r), h01 = su.Dot(sv) + d[1][1].Dot(r),
-          h11 = sv.Dot(sv) + d[0][2].Dot(r);
+        T g0 = su.Dot(r), g1 = sv.Dot(r);
+        DampedSys<T> m;
+        m.a00 = su.Dot(su) + d[2][0].Dot(r);
+        m.a01 = su.Dot(sv) + d[1][1].Dot(r);
+        m.a11 = sv.Dot(sv) + d[0][2].Dot(r);
         // A coordinate at its bound with the slope pushing out stays there.
-        const bool fixU = (uv.x <= dlo.x && g[0] > 0) || (uv.x >= dhi.x && g[0] < 0);
-        const bool fixV = (uv.y <= dlo.y && g[1] > 0) || (uv.y >= dhi.y && g[1] < 0);
-        if (fixU) {
-            g[0] = 0;
-            h01 = 0;
-            h00 = 1;
+        if ((uv.x <= lo.x && g0 > 0) || (uv.x >= hi.x && g0 < 0)) {
+            g0 = 0;
+            m.a01 = 0;
+            m.a00 = 1;
         }
-        if (fixV) {
-            g[1] = 0;
-            h01 = 0;
-            h11 = 1;
+        if ((uv.y <= lo.y && g1 > 0) || (uv.y >= hi.y && g1 < 0)) {
+            g1 = 0;
+            m.a01 = 0;
+            m.a11 = 1;
         }
-        if (g[0] == T(0) && g[1] == T(0))
-            break;
-        const T diag = std::abs(h00) + std::abs(h11) + su.LengthSq() + sv.LengthSq();
-        bool moved = false, done = false;
-        for (int tries = 0; tries < 40 && !moved; ++tries) {
-            const T m00 = h00 + lambda * diag, m11 = h11 + lambda * diag;
-            const T det = m00 * m11 - h01 * h01;
-            if (!(m00 > T(0)) || !(det > T(0))) {
-                lambda = lambda == T(0) ? T(1e-6) : lambda * 4;
-                continue;
-            }
-            const T du = fixU ? T(0) : -(g[0] * m11 - h01 * g[1]) / det;
-            const T dv = fixV ? T(0) : -(m00 * g[1] - h01 * g[0]) / det;
-            const Vec2<T> next(std::clamp(uv.x + du, dlo.x, dhi.x), std::clamp(uv.y + dv, dlo.y, dhi.y));
-            StaticGrid<Vec3<T>, 3> e;
-            if (!s.CalcAcc(e, next.x, next.y))
-                return false;
-            const T fn = (e[0][0] - pos).LengthSq();
-            if (fn <= f) {
-                const bool tiny = std::abs(next.x - uv.x) <= stepEnd * (dhi.x - dlo.x) &&
-                                  std::abs(next.y - uv.y) <= stepEnd * (dhi.y - dlo.y);
-                uv = next;
-                d = e;
-                f = fn;
-                lambda = lambda < T(1e-9) ? T(0) : lambda / 4;
-                moved = true;
-                done = tiny;
-            } else {
-                lambda = lambda == T(0) ? T(1e-6) : lambda * 4;
-            }
-        }
-        if (!moved || done)
-            break;
+        m.scale = std::abs(m.a00) + std::abs(m.a11) + su.LengthSq() + sv.LengthSq();
+        m.b0 = -g0;
+        m.b1 = -g1;
+        return m;
     }
-    return true;
+};
+
+template <class T>
+bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
+    T f;
+    return DampedDescent(uv, f, s, PntFit<T>{{s}, pos});
 }
 
 // A node's place in the search's heap: its bound, then its slot.

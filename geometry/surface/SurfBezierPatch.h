@@ -10,6 +10,7 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
+#include "geometry/curve/SpanBezier.h"
 
 template <class T>
 struct SurfBezPatch {
@@ -17,34 +18,6 @@ struct SurfBezPatch {
     int p = 0, q = 0;
     Vec2<T> lo, hi;  // parameter window
     int depth = 0;
-
-    // The Bezier points of span k (u[k] < u[k + 1]) of degree P from its
-    // P + 1 de Boor points, by blossoming: point i takes P - i arguments
-    // u[k] and i arguments u[k + 1].
-    static void SpanBezier(const T* u, int k, int P, const Vec4<T>* cp, Vec4<T>* out) {
-        const T ta = u[k], tb = u[k + 1];
-        T al[2][4][4] = {};
-        for (int r = 1; r <= P; ++r)
-            for (int j = r; j <= P; ++j) {
-                const int i = k - P + j;
-                const T den = u[i + P + 1 - r] - u[i];
-                al[0][r][j] = (ta - u[i]) / den;
-                al[1][r][j] = (tb - u[i]) / den;
-            }
-        for (int b = 0; b <= P; ++b) {
-            Vec4<T> d[4];
-            for (int j = 0; j <= P; ++j)
-                d[j] = cp[j];
-            for (int r = 1; r <= P; ++r) {
-                const int side = r <= P - b ? 0 : 1;
-                for (int j = P; j >= r; --j) {
-                    const T a = al[side][r][j];
-                    d[j] = d[j - 1] * (T(1) - a) + d[j] * a;
-                }
-            }
-            out[b] = d[P];
-        }
-    }
 
     // The patch of knot spans ku, kv (non-empty, inside the net's range) of
     // the homogeneous net h under the knots U, V.
@@ -59,12 +32,12 @@ struct SurfBezPatch {
             Vec4<T> col[4], bez[4];
             for (int r = 0; r <= p; ++r)
                 col[r] = net[ku - p + r][kv - q + c];
-            SpanBezier(U.data, ku, p, col, bez);
+            SpanBezierPoints(bez, U.data, ku, p, [&](int j) { return col[j]; });
             for (int r = 0; r <= p; ++r)
                 mid[r][c] = bez[r];
         }
         for (int r = 0; r <= p; ++r)
-            SpanBezier(V.data, kv, q, mid[r], h[r]);
+            SpanBezierPoints(h[r], V.data, kv, q, [&](int j) { return mid[r][j]; });
     }
 
     // The two halves at the middle of the window in u (a) or v (b).

@@ -626,29 +626,12 @@ int ActRecordTool(int v, HostGlobalFunc* g, void* l, void*) {
 // while the UCS mode is fixed, and in a 3D view while it is auto, where a
 // down first places the scene's UCS on the face under the cursor.
 LwViewport s_snapDownVpt;
-class TestSnapRecord : public LwToolRecord {
+class TestSnapRecord : public OneHandleRecord {
 public:
-    TestSnapRecord() : LwToolRecord(new EditTool, s_snapDownVpt) {}
-    int Down(const HostToolEvent* e) {
-        const int r = LwToolRecord::Down(e);
-        Snap(true);
-        return r;
-    }
-    int Adjust(const HostToolEvent* e, int handle) {
-        const int r = LwToolRecord::Adjust(e, handle);
-        Snap(false);
-        return r;
-    }
-    int Handle(int index, double pos[3]) const {
-        if (index != 0 || !m_placed)
-            return 0;
-        for (int k = 0; k < 3; ++k)
-            pos[k] = m_hnd[k];
-        return 1;
-    }
+    TestSnapRecord() : OneHandleRecord(s_snapDownVpt) {}
 
 private:
-    void Snap(bool down) {
+    void Place(bool down) override {
         LwScene* scene = lw_scene.GetM();
         if (!scene || snapSnap.IsNull())
             return;
@@ -662,8 +645,6 @@ private:
         m_hnd = scene->EventM()->snapOutLeg;
         m_placed = true;
     }
-    Vec3<double> m_hnd;
-    bool m_placed = false;
 };
 int ActSnapTool(int v, HostGlobalFunc* g, void* l, void*) {
     return LwToolRecordCallbacks<TestSnapRecord>::Activate(v, g, l, false);
@@ -801,6 +782,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSauto", Activate_q_UCSauto, kUcsAuto},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPointTool", ActTestPointTool, kTestPointTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPointCsTool", ActTestPointCsTool, kTestPointCsTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPickObjTool", ActPickObjTool, kPickObjTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

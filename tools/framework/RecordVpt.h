@@ -61,6 +61,17 @@ public:
         camRay = cam ? *cam : BRay3<double>(ref.O + ref.K * 1000.0, -ref.K);
     }
 
+    // The cursor's ray over the world point p as tests and benchmarks aim
+    // it: from p down -z in axis views (they look at the XY plane), from p
+    // away from the camera in 3D views.
+    BRay3<double> CursorRay(const V3& p) const {
+        if (IsPAxisView(axis))
+            return BRay3<double>(p, V3(0, 0, -1));
+        V3 d = p - camRay.o;
+        d.Normalize();
+        return BRay3<double>(p, d);
+    }
+
     // The recorded primitives of one kind, in order.
     std::vector<VptPrim> Of(e_VptPrim kind) const {
         std::vector<VptPrim> out;

@@ -55,6 +55,10 @@ Polys* CSnap::PolysM() const {
     return Geom() ? &Geom()->polys : nullptr;
 }
 
+CVolumes* CSnap::VolsM() const {
+    return Geom() ? &Geom()->vols : nullptr;
+}
+
 void CSnap::FreeSnapObj() {
     m_res.DeleteProjPnts();
     m_res.Reset();

@@ -31,6 +31,7 @@ template <class T>
 class BaseSeg;
 template <class T>
 class Constr;
+class CVolumes;
 class Curs;
 class Polys;
 class SnapBounds;
@@ -63,6 +64,7 @@ public:
     // The snap geometry; null before the first build.
     Curs* CursM() const;
     Polys* PolysM() const;
+    CVolumes* VolsM() const;
 
     // Projection points, result and geometry dropped; usable after the next
     // build.
@@ -114,6 +116,11 @@ public:
     bool IsPolNear(const BEvent& ev, int i, e_SnapStore corners, e_SnapStore edges, e_SnapStore face);
     bool IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore edges, e_SnapStore iso,
                     e_SnapStore face);
+    // Every volume's faces under the cursor by its own tree: hits of the
+    // event ray on faces in 3D views, feet on face edges in axis views, all
+    // stored with object picks (face, volume); true when one was stored.
+    // Nothing for other view kinds.
+    bool IsVolObjNear(const BEvent& ev);
 
     // ---- the modes (CSnapModes.cpp): true when the result has a best point
 
@@ -137,6 +144,8 @@ public:
     virtual bool PickCurve(const BEvent& ev);
     virtual bool PickSurf(const BEvent& ev);
     virtual bool PickPolygon(const BEvent& ev);
+    // The volume face under the cursor (IsVolObjNear after a reset).
+    bool PickObject(const BEvent& ev);
     // picks receives new picks (owned by it); ev must be a BEvent.
     bool PickGeom(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;
     bool PickGeomAll(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override;

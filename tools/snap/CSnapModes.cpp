@@ -5,9 +5,11 @@
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/ShpInst.h"
+#include "geometry/surface/Surf.h"
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
+#include "tools/snap/SnapNearEdges.h"
 
 namespace {
 
@@ -16,6 +18,11 @@ Vec3<double> FootOnLine(const Vec3<double>& p, const Vec3<double>& o, const Vec3
     Vec3<double> f;
     BRay3<double>(o, d).ProjPntToRay(f, p);
     return f;
+}
+
+// Edge ends of one loop that stand on one table point.
+bool IsSamePos(const Vec3<double>& a, const Vec3<double>& b) {
+    return a.Dist(b) <= 1e-12 * (1 + a.Length());
 }
 
 // The plane the cuts of the intersection mode are seen in: the view's depth
@@ -46,6 +53,47 @@ Vec3<double> OnCutCurve(const Cur& c, int seg, const Vec3<double>& at, e_PAxis a
     if (!s->IterateRay(hit, BRay3<double>(at, d), Range<double>(1, 0), tol, 1e-10) || hit.t == kSnapNoT)
         return at;
     return hit.pnt;
+}
+
+// The real edges of every loop of s as curves of cs: copies on new points of
+// its table, an edge that starts where the one before ends sharing that
+// point. A loop whose edges all run on end to start is one closed curve;
+// a gap (a point-like or seam edge) starts a new open one.
+void AddLoopCurs(Curs& cs, const Surf& s) {
+    for (int l = 0; l < s.IhCount(); ++l) {
+        const int first = cs.CurCount();
+        Cur* c = nullptr;
+        bool whole = true;
+        Vec3<double> start, end;
+        for (int e = 0; e < s.EdgCount(l); ++e) {
+            const BaseSeg<double>* seg = s[l][e];
+            if (!seg || seg->Count() < 2 || !s.IsEdgOuterNotSing(l, e)) {
+                whole = false;
+                c = nullptr;
+                continue;
+            }
+            Vec3<double> a, b;
+            seg->CalcCp(a, 0);
+            seg->CalcCp(b, seg->Count() - 1);
+            if (c && !IsSamePos(a, end)) {
+                whole = false;
+                c = nullptr;
+            }
+            if (!c) {
+                c = cs.AddEmptyCurM(16);
+                if (cs.CurCount() - 1 == first)
+                    start = a;
+            }
+            c->MoveSegBB(seg->CloneNoPnt(), 8);
+            end = b;
+        }
+        const bool closed = whole && cs.CurCount() == first + 1 && IsSamePos(start, end);
+        for (int k = first; k < cs.CurCount(); ++k) {
+            Cur* ck = cs.CurAt(k);
+            ck->closed = closed ? 1 : 0;
+            BaseSeg<double>::RefreshNoPntCur(*cs.PntStore, ck->SegM(), closed);
+        }
+    }
 }
 
 }  // namespace
@@ -89,17 +137,7 @@ bool CSnap::SnapToINT(BEvent& ev) {
         }
     for (int i = 0; i < m_nearSurfs.Count(); ++i)
         if (IsSurfNear(ev, i, e_SnapStore_Skip, e_SnapStore_Test, e_SnapStore_Skip, e_SnapStore_Skip)) {
-            // Straight boundary edges as lines.
-            const Surf& s = *ps->surfs[m_nearSurfs[i]];
-            for (int l = 0; l < s.IhCount(); ++l)
-                for (int e = 0; e < s.EdgCount(l); ++e)
-                    if (const BaseSeg<double>* seg = s[l][e];
-                        seg && seg->Degree() == 1 && seg->Count() == 2) {
-                        Vec3<double> a, b;
-                        seg->CalcCp(a, 0);
-                        seg->CalcCp(b, 1);
-                        tmp.AddLine(a, b, -1, 16);
-                    }
+            AddLoopCurs(tmp, *ps->surfs[m_nearSurfs[i]]);
         }
     note(-1);
     const Vec3<double>& e = ev.snapOutLeg;
@@ -181,21 +219,14 @@ bool CSnap::SnapToENDS(BEvent& ev) {
     for (int i = 0; i < m_nearSurfs.Count(); ++i) {
         const int si = m_nearSurfs[i];
         const Surf& s = *ps->surfs[si];
-        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
-        for (int l = 0; l < loops.Count(); ++l)
-            for (int j = 0; j < loops[l]->Count(); ++j) {
-                const int e = (*loops[l])[j];
-                const BaseSeg<double>* seg = s[l][e];
-                if (!seg || s.IsEdgSingular(l, e))
-                    continue;
+        ForNearSurfEdges(s, *m_nearEdgs[i], [&](int l, int e, const BaseSeg<double>& seg) {
+            for (const double t : {seg.StartT(), seg.EndT()}) {
                 Vec3<double> p;
-                seg->CalcPnt(p, seg->StartT());
-                m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, p, e_SnapStore_Store, nullptr), si, l, e,
-                                      seg->StartT());
-                seg->CalcPnt(p, seg->EndT());
-                m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, p, e_SnapStore_Store, nullptr), si, l, e,
-                                      seg->EndT());
+                seg.CalcPnt(p, t);
+                m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, p, e_SnapStore_Store, nullptr), si, l, e, t);
             }
+            return true;
+        });
     }
     m_res.StoreBestSnapAsProjPnt();
     return m_res.Best() != nullptr;
@@ -227,17 +258,14 @@ void CSnap::StoreSurfEdgPnts(BEvent& ev, bool tangents, const Vec3<double>& p0) 
             continue;
         const int si = m_nearSurfs[i];
         const Surf& s = *ps->surfs[si];
-        const Container<DynamicArray<int>>& loops = *m_nearEdgs[i];
-        for (int l = 0; l < loops.Count(); ++l)
-            for (int j = 0; j < loops[l]->Count(); ++j) {
-                const int e = (*loops[l])[j];
-                DynamicArray<typename BaseSeg<double>::CutT> pnts;
-                if (const BaseSeg<double>* seg = s[l][e];
-                    seg && (tangents ? seg->IterateTan(pnts, p0, axis) : seg->IteratePerp(pnts, p0, axis)))
-                    for (int k = 0; k < pnts.Count(); ++k)
-                        m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, pnts[k].pnt, e_SnapStore_Store, nullptr),
-                                              si, l, e, pnts[k].t);
-            }
+        ForNearSurfEdges(s, *m_nearEdgs[i], [&](int l, int e, const BaseSeg<double>& seg) {
+            DynamicArray<typename BaseSeg<double>::CutT> pnts;
+            if (tangents ? seg.IterateTan(pnts, p0, axis) : seg.IteratePerp(pnts, p0, axis))
+                for (int k = 0; k < pnts.Count(); ++k)
+                    m_res.SetGeomSnapSurf(m_res.AddSnapPoint(ev, pnts[k].pnt, e_SnapStore_Store, nullptr), si,
+                                          l, e, pnts[k].t);
+            return true;
+        });
     }
 }
 

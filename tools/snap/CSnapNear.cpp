@@ -1,16 +1,19 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/PlaneGeom.h"
 #include "geometry/curve/SegBox.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/surface/NSurf.h"
 #include "geometry/surface/NurbsSurface.h"
+#include "geometry/volumes/CVolumes.h"
 #include "objects/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/SnapBounds.h"
+#include "tools/snap/SnapNearEdges.h"
 
 namespace {
 
@@ -107,6 +110,26 @@ bool AddIsoFeet(SnapRes& res, const BEvent& ev, const NurbsSurface<double>& s, i
             break;
     }
     return hit;
+}
+
+// Where the line of the ray meets the face's plane inside the face or
+// within tol of its outline. The face's own inside test takes tol only as
+// the slack of its crossing count: with a pick radius there it counts an
+// edge near the point twice or not at all, so it gets the exact tolerance.
+bool IsFaceHitNear(Vec3<double>& hit, Pol& f, const BRay3<double>& ray, double tol) {
+    if (!f.Is2D() && !f.Alloc2d())
+        return false;
+    hit = Vec3<double>(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+    if (f.IntersectPolygonAxis(hit, ray.o, ray.d, 1e-10))
+        return true;
+    // Not set when the ray runs along the plane.
+    if (!hit.IsFinite())
+        return false;
+    const int n = f.Count();
+    for (int j = 0; j < n; ++j)
+        if (hit.DistEdg(f.CornerPos(j), f.CornerPos((j + 1) % n)) <= tol)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -339,12 +362,10 @@ bool CSnap::IsPolNear(const BEvent& ev, int i, e_SnapStore corners, e_SnapStore 
         const double nd = nrm.Dot(dir);
         for (int j = 0; j < n; ++j) {
             const Vec3<double> a = f->CornerPos(j), b = f->CornerPos((j + 1) % n);
+            Vec3<double> at;
             double t = 0;
             if (axisView) {
-                const int h = s_xpaxis[ev.axis], v = s_ypaxis[ev.axis];
-                const double ah = b[h] - a[h], av = b[v] - a[v];
-                const double ll = ah * ah + av * av;
-                t = ll > 0 ? ((e[h] - a[h]) * ah + (e[v] - a[v]) * av) / ll : 0;
+                t = ProjectionPntToEdgAxis(at, e, a, b, e_PAxis(ev.axis));
             } else {
                 // Both ends carried along the line of sight onto the plane
                 // through the cursor.
@@ -353,9 +374,10 @@ bool CSnap::IsPolNear(const BEvent& ev, int i, e_SnapStore corners, e_SnapStore 
                 const Vec3<double> ab = b2 - a2;
                 const double ll = ab.LengthSq();
                 t = ll > 0 ? (e - a2).Dot(ab) / ll : 0;
+                t = t < 0 ? 0 : (t > 1 ? 1 : t);
+                at = a + (b - a) * t;
             }
-            t = t < 0 ? 0 : (t > 1 ? 1 : t);
-            const int r = m_res.AddSnapPoint(ev, a + (b - a) * t, edges, nullptr);
+            const int r = m_res.AddSnapPoint(ev, at, edges, nullptr);
             m_res.SetGeomSnapPol(r, fi, j, t);
             hit = hit || IsHit(r);
         }
@@ -387,43 +409,33 @@ bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore ed
         return true;
     if (pnts != e_SnapStore_Skip && s->IsFSurf()) {
         bool hit = false;
-        for (int l = 0; l < loops->Count(); ++l)
-            for (int j = 0; j < (*loops)[l]->Count(); ++j) {
-                const int e = (*(*loops)[l])[j];
-                const BaseSeg<double>* seg = (*s)[l][e];
-                if (!seg || s->IsEdgSingular(l, e))
-                    continue;
-                for (int k = 0; k < seg->Count(); ++k) {
-                    Vec3<double> p;
-                    seg->CalcCp(p, k);
-                    const int r = m_res.AddSnapPoint(ev, p, pnts, nullptr);
-                    m_res.SetGeomSnapSurfCorner(r, si, l, e, k);
-                    hit = hit || IsHit(r);
-                    if (r == kSnapInsideNotStored)
-                        break;
-                }
+        ForNearSurfEdges(*s, *loops, [&](int l, int e, const BaseSeg<double>& seg) {
+            for (int k = 0; k < seg.Count(); ++k) {
+                Vec3<double> p;
+                seg.CalcCp(p, k);
+                const int r = m_res.AddSnapPoint(ev, p, pnts, nullptr);
+                m_res.SetGeomSnapSurfCorner(r, si, l, e, k);
+                hit = hit || IsHit(r);
+                if (r == kSnapInsideNotStored)
+                    break;
             }
+            return true;
+        });
         if (hit)
             return true;
     }
     if (edges != e_SnapStore_Skip) {
         bool hit = false;
-        for (int l = 0; l < loops->Count(); ++l)
-            for (int j = 0; j < (*loops)[l]->Count(); ++j) {
-                const int e = (*(*loops)[l])[j];
-                const BaseSeg<double>* seg = (*s)[l][e];
-                if (!seg || s->IsEdgSingular(l, e))
-                    continue;
-                double t;
-                Vec3<double> p;
-                if (!NearestOnSeg(ev, *seg, t, p))
-                    continue;
-                const int r = m_res.AddSnapPoint(ev, p, edges, nullptr);
-                m_res.SetGeomSnapSurf(r, si, l, e, t);
-                hit = hit || IsHit(r);
-                if (r == kSnapInsideNotStored)
-                    break;
-            }
+        ForNearSurfEdges(*s, *loops, [&](int l, int e, const BaseSeg<double>& seg) {
+            double t;
+            Vec3<double> p;
+            if (!NearestOnSeg(ev, seg, t, p))
+                return true;
+            const int r = m_res.AddSnapPoint(ev, p, edges, nullptr);
+            m_res.SetGeomSnapSurf(r, si, l, e, t);
+            hit = hit || IsHit(r);
+            return r != kSnapInsideNotStored;
+        });
         if (hit)
             return true;
     }
@@ -448,4 +460,49 @@ bool CSnap::IsSurfNear(const BEvent& ev, int i, e_SnapStore pnts, e_SnapStore ed
     const int r = m_res.AddSnapPoint(ev, hit, face, nullptr);
     m_res.SetGeomSnapSurf(r, si, hit);
     return IsHit(r);
+}
+
+bool CSnap::IsVolObjNear(const BEvent& ev) {
+    CVolumes* vs = VolsM();
+    const bool axisView = IsPAxisView(ev.axis);
+    if (!vs || (!axisView && ev.axis != e_PAxis_Persp && ev.axis != e_PAxis_3D))
+        return false;
+    const double m = Options().SNAP_PIXELS * ev.ScrPixSizeUnits();
+    const BRay3<double> ray = SightRay(ev);
+    const Vec3<double>& e = ev.snapOutLeg;
+    bool any = false;
+    DynamicArray<int> cands;
+    for (int v = 0; v < vs->Count(); ++v) {
+        CutEdgLeg* o = vs->objects[v];
+        const BBtree3d* tree = v < vs->trees.Count() ? vs->trees[v] : nullptr;
+        if (!o || !tree)
+            continue;
+        cands.Reset();
+        if (axisView)
+            tree->CalcOrthoEvent(cands, ray, e_PAxis(ev.axis), m);
+        else
+            tree->CalcPerspectiveEvent(cands, ray, ev.CamPnt(), m);
+        for (int fi : cands) {
+            Pol* f = fi >= 0 && fi < o->pols.Count() ? o->pols[fi] : nullptr;
+            const int n = f ? f->Count() : 0;
+            if (n < 2)
+                continue;
+            if (!axisView) {
+                Vec3<double> hit;
+                if (!IsFaceHitNear(hit, *f, ray, m))
+                    continue;
+                const int r = m_res.AddSnapPoint(ev, hit, e_SnapStore_Store, nullptr);
+                any = m_res.SetGeomSnapObj(r, fi, hit, v) || any;
+                continue;
+            }
+            for (int j = 0; j < n; ++j) {
+                Vec3<double> at;
+                const double t = ProjectionPntToEdgAxis(at, e, f->CornerPos(j), f->CornerPos((j + 1) % n),
+                                                        e_PAxis(ev.axis));
+                const int r = m_res.AddSnapPoint(ev, at, e_SnapStore_Store, nullptr);
+                any = m_res.SetGeomSnapObj(r, fi, j, t, v) || any;
+            }
+        }
+    }
+    return any;
 }

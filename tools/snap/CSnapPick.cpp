@@ -34,6 +34,11 @@ bool CSnap::PickPolygon(const BEvent& ev) {
     return m_res.IsPolSnap();
 }
 
+bool CSnap::PickObject(const BEvent& ev) {
+    m_res.Reset();
+    return IsVolObjNear(ev);
+}
+
 bool CSnap::PickGeom(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& e) {
     const auto* evp = dynamic_cast<const BEvent*>(&e);
     if (!evp)

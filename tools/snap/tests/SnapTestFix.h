@@ -45,13 +45,7 @@ struct SnapFix {
     // ray from the camera through p.
     void At(const V3& p) {
         ev.snapOutLeg = p;
-        if (IsPAxisView(ev.axis)) {
-            ev.eventRay = BRay3<double>(p, V3(0, 0, -1));
-        } else {
-            V3 d = p - vpt.camRay.o;
-            d.Normalize();
-            ev.eventRay = BRay3<double>(p, d);
-        }
+        ev.eventRay = vpt.CursorRay(p);
     }
     int Pnt(const V3& p) { return P().pnts.AddElemPoint(p, -1, 16); }
     // A face over points of the polygon set's table (shared by index).
