@@ -14,11 +14,15 @@ uint32_t NurbsSnapBuff::NearFlags(f_SnapMask mask) {
     return n;
 }
 
-void NurbsSnapBuff::Take(Nurbs<double>* model) {
+void NurbsSnapBuff::Take(Nurbs<double>* model, const Nurbs<double>* src) {
     m_model.MoveObj(model);
-    // A model that fails its check is kept (the stamp still says it is up
-    // to date) but never snapped to.
-    m_valid = model && model->IsValidAsrt();
+    m_src = src ? SSlave<PickModel<double>>(static_cast<const PickModel<double>&>(*src))
+                : SSlave<PickModel<double>>();
+    // A world copy keeps its faces and surfaces on the source's table, so
+    // the source is what is checked: a damaged model is kept (its stamp says
+    // it is current) but never snapped to.
+    const Nurbs<double>* checked = src ? src : model;
+    m_valid = model && checked->IsValidAsrt();
     if (!m_valid)
         return;
     for (int i = 0; i < model->elems.Count(); ++i)
@@ -34,20 +38,21 @@ bool NurbsSnapBuff::RefreshSnapNurbs() {
     const WrapFocusBuff* focus = w.FocusBuffP();
     if (focus && focus->IsDownNurbs()) {
         const NurbsCache<double>& cache = *focus->DownCacheP();
-        if (!m_model.IsNull() && cache.Stamp() == m_stamp)
+        if (!m_model.IsNull() && cache.Stamp() == m_stamp && IsFrom(cache.model.Get()))
             return false;
-        Take(new Nurbs<double>(*cache.model, cs, e_CloneP(0), e_ClonePnt(0)));
+        Take(new Nurbs<double>(*cache.model, cs, e_CloneP(0), e_ClonePnt(0)), cache.model.Get());
         m_stamp = cache.Stamp();
         return true;
     }
     if (w.IsValidGeom() && (w.kind == 5 || w.kind == 6)) {
-        if (!m_model.IsNull() && w.DirtyDataCnt() == m_stamp)
+        const NurbsCache<double>* held = WrapNurbsCacheP(w);
+        if (!m_model.IsNull() && w.DirtyDataCnt() == m_stamp && held && IsFrom(held->model.Get()))
             return false;
         w.ReadNurbsCacheDefer();
         const NurbsCache<double>* cache = WrapNurbsCacheP(w);
         if (!cache || !cache->model.Get())
             return false;
-        Take(new Nurbs<double>(*cache->model, cs, e_CloneP(0), e_ClonePnt(0)));
+        Take(new Nurbs<double>(*cache->model, cs, e_CloneP(0), e_ClonePnt(0)), cache->model.Get());
         m_stamp = w.DirtyDataCnt();
         return true;
     }
@@ -55,7 +60,7 @@ bool NurbsSnapBuff::RefreshSnapNurbs() {
         if (!m_model.IsNull() && (focus || w.DirtyDataCnt() == m_stamp))
             return false;
         m_model.ResetObj();
-        Take(w.CalcNurbsFromBaseObj(&cs));
+        Take(w.CalcNurbsFromBaseObj(&cs), nullptr);
         m_stamp = w.DirtyDataCnt();
         return true;
     }

@@ -2,7 +2,7 @@
 // The snap buffer of a wrap: a world copy of the object's NURBS model, taken
 // from the focus buffer's frozen cache while a focus holds one, else from the
 // object's cache (NURBS objects) or made from the base object, and rebuilt
-// only when the stamp it was made from changes.
+// only when the stamp it was made from changes or its source went.
 
 #include <cstdint>
 
@@ -35,9 +35,17 @@ public:
     static uint32_t NearFlags(f_SnapMask mask);
 
 private:
-    void Take(Nurbs<double>* model);
+    // Keeps model, a world copy of src (null: made for the buffer itself).
+    void Take(Nurbs<double>* model, const Nurbs<double>* src);
+    // The model was copied from src, which still lives.
+    bool IsFrom(const Nurbs<double>* src) const {
+        return src && m_src.Get() == static_cast<const PickModel<double>*>(src);
+    }
 
     SObject<Nurbs<double>> m_model;
+    // What the model was copied from: its faces and surfaces stay on its
+    // point table, so a source that went or changed means a new copy.
+    SSlave<PickModel<double>> m_src;
     int32_t m_stamp = 0;
     bool m_valid = false;
 };

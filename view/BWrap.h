@@ -32,11 +32,12 @@ public:
     explicit BWrap(BScene* scene) : m_scene(scene) {}
     BWrap(const BWrap&) = delete;
     BWrap& operator=(const BWrap&) = delete;
-    // The cache, the snap buffer and the focus buffer go in this order; weak
-    // links to the wrap read empty after.
+    // The buffers and the cache go; weak links to the wrap read empty after.
+    // The snap buffer goes first: its model's faces stay on the point table
+    // of the cache it was copied from.
     ~BWrap() override {
-        m_cache.ResetObj();
         m_snapBuff.ResetObj();
+        m_cache.ResetObj();
         m_focusBuff.ResetObj();
     }
 
@@ -83,8 +84,8 @@ public:
     // Ends the focus: the focus buffer, the snap buffer and the cache go, so
     // the next focus starts afresh.
     virtual void EndWrapFocus() {
-        m_focusBuff.ResetObj();
         m_snapBuff.ResetObj();
+        m_focusBuff.ResetObj();
         m_cache.ResetObj();
     }
     // The object's NURBS cache (a NurbsCache<double>); the wrap owns it.

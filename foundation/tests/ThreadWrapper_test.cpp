@@ -130,8 +130,9 @@ TEST(WorkerSplit, AutomaticCountAsksThePlatformEachTime) {
         EXPECT_EQ(g_tr_cnt, r < 2 ? 1 : r);
         EXPECT_EQ(rec.allocated, r < 2 ? 0 : r);
         EXPECT_TRUE(rec.all_done_at_end);
-        if (r < 2)
+        if (r < 2) {
             EXPECT_EQ(rec.runs[0].thread, std::this_thread::get_id());
+        }
     }
     EXPECT_EQ(Thread::PlatfCount(), 1);
     reported = 0;

@@ -99,6 +99,18 @@ public:
 
     // Appends a clone of the geometric pick of every result pick.
     void ExportGPick(Container<GeomPick<T>>& out) const;
+    // Appends a pick of everything of model that mask allows: whole
+    // elements by their snap mask, curve segments, surface and polygon
+    // edges, free points and the points of curves and polygons (parameters
+    // unset). The interval of what was appended.
+    static Interval CalcAllPicks(Container<GeomPick<T>>& out, const Nurbs<T>& model, f_SnapMask mask);
+    // Appends the picks connected to the seeds: with an edge kind the rest
+    // of a picked curve, the loop of edges through a picked edge (across the
+    // surfaces mask allows), every edge of a picked face; with an element
+    // kind the elements connected to a seed's element. Each once.
+    static void CalcCtrlPicks(Container<GeomPick<T>>& out, const Nurbs<T>& model,
+                              const Container<GeomEventPick<T>>& seeds, f_SnapMask mask);
+
     // Keeps the nearest result pick facing the viewer (normal zero or
     // against the event ray); mode 1 also the picks within depthRange of
     // it, after it in their order. No facing pick removes all.

@@ -5,3 +5,8 @@
 
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
+
+// "TestSnapNurbs" (TestModuleSnapNurbs.cpp): the snap passes of a model of
+// line curves on the workers the host reports.
+int ActSnapNurbs(int version, HostGlobalFunc* global, void* local, void* data);
+extern const HostTagInfo kSnapNurbs[];

@@ -108,8 +108,9 @@ TEST(EventSnapsEdg, OnlyPicksAtAnEdgeParameterOnTheWorkPlane) {
         s.AddSnap(pick, 0);
         EXPECT_EQ(s.AddSnapEdg(*pick, 0), c.taken);
         ASSERT_EQ(s.EdgCount(), c.taken ? 1 : 0);
-        if (c.taken)
+        if (c.taken) {
             EXPECT_EQ(s.Edg(0), pick);
+        }
     }
 }
 
@@ -155,6 +156,15 @@ TEST(NurbsSnapBuff, BuildsOnceRebuildsOnDataChangeAndFilesPicks) {
     EXPECT_EQ(wrap.reads, 2);
     EXPECT_EQ(buff->SnapModel()->elems[0]->box.max, V3(100, 10, 0));
     EXPECT_EQ(old.Get(), nullptr);  // picks on the old model read it gone
+
+    // The host reads the cache again with the same counter: the copy's
+    // faces would sit on a table that is gone, so it is made again.
+    const int reads = wrap.reads;
+    wrap.ReadNurbsCacheDefer();
+    wrap.SnapNurbsDefer();
+    EXPECT_EQ(wrap.reads, reads + 2);
+    wrap.SnapNurbsDefer();
+    EXPECT_EQ(wrap.reads, reads + 2);
 }
 
 // A model that fails its check is never snapped to; kind 0 has no model.

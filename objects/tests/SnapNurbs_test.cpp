@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "geometry/mesh/SnapNurbs.h"
+#include "geometry/mesh/tests/NurbsModelFixture.h"
 #include "objects/tests/SnapNurbsScene.h"
 
 namespace SnapNurbsTest {
@@ -199,6 +200,47 @@ TEST(SnapPasses, RandomModelsAgreeOverWorkerCountsAndPicksLieOnTheirLines) {
             EXPECT_LE((V2(p.x, p.y) - V2(cursor.x, cursor.y)).Length(), 3 + 1e-9) << round;
         }
     }
+}
+
+// Every element kind (curve, flat, Bezier and NURBS surfaces), five times
+// over the same points so that faces are shared, in a perspective view: the
+// exact passes of all kinds on many workers give the one-thread picks.
+TEST(SnapPasses, AllKindsInPerspectiveAgreeOverWorkerCounts) {
+    Nurbs<double> src;
+    nurbsmodeltest::FillFourKinds(src);
+    Nurbs<double> five;
+    for (int k = 0; k < 5; ++k)
+        five.CopyNurbs(src);
+    const CSys<double> world(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    ASSERT_TRUE(five.IsValidAsrt());
+    // The world copy a snap buffer makes (its faces stay on five's table).
+    Nurbs<double> m(five, world, e_CloneP(0), e_ClonePnt(0));
+    for (int i = 0; i < m.elems.Count(); ++i) {
+        m.elems[i]->RefreshBoxRecur();
+        m.elems[i]->RefreshBubble(e_PAxis_Persp);
+    }
+    RecordVpt vpt;  // perspective onto XY, the camera 1000 out along K
+    BEvent ev;
+    ev.ChangeViewport(vpt);
+    ev.axis = e_PAxis_Persp;
+    const f_SnapMask all = f_SnapMask(0xF8 | f_SnapMask_EdgKinds | f_SnapMask_PntKinds | 0x10000);
+    ForcedThreads threads(1);
+    int splitRuns = 0;
+    for (const V2 c : {V2(1, 1), V2(2, 2.1), V2(0.5, 1.5), V2(3, 3), V2(1, 0)}) {
+        const V3 at(c.x, c.y, 0);
+        ev.eventVpt = c;
+        ev.eventRay = BRay3<double>(at, (at - vpt.camRay.o) / (at - vpt.camRay.o).Length());
+        threads.Set(1);
+        const Passes one = RunPasses(m, ev, all, 6);
+        for (int reported : {4, 7, 16}) {
+            threads.Set(reported);
+            const Passes many = RunPasses(m, ev, all, 6);
+            EXPECT_EQ(many.survivors, one.survivors);
+            EXPECT_EQ(many.picks, one.picks);
+            splitRuns += many.exactCnt > 1;
+        }
+    }
+    EXPECT_GT(splitRuns, 0);
 }
 
 TEST(SnapNurbs, FreePointsAndExportedPicks) {
