@@ -2,8 +2,8 @@
 # Builds the tests of the threaded snap evaluation with ThreadSanitizer in
 # build/tsan and runs them with four and more workers forced: the worker
 # split, the two snap passes over random models, and the snap buffers that
-# run them. Any report fails. Not part of scripts/test.sh: a cold build of
-# the core under ThreadSanitizer takes several minutes.
+# run them. Any report fails. scripts/test.sh runs it last: seconds with a
+# warm cache, about three minutes on three cores cold.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
