@@ -4,7 +4,7 @@
 // machine reports (the pick lists must be the same; a difference stops the
 // run). The comparison, when CGAL's headers are installed, answers the same
 // move with its AABB trees: the closest point on the segments and on the
-// triangles.
+// triangles. Times and ratios are wall times (one move's latency).
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -121,7 +122,7 @@ struct View {
 
 int s_workers = 0;  // 0: the machine's count
 int Workers() {
-    return s_workers;
+    return s_workers > 0 ? s_workers : int(std::thread::hardware_concurrency());
 }
 
 using Keys = std::vector<std::tuple<int, int, uint32_t, double, double>>;
@@ -227,9 +228,10 @@ int main(int argc, char** argv) {
             RunCgal(st, n);
         })->Unit(benchmark::kMillisecond);
 #endif
-        // All workers over one, then all workers over the comparison.
-        list.push_back(benchratio::Comparison{bases[k].c_str(), "One", "one worker", true, "workers"});
-        list.push_back(benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal});
+        // All workers over one, then all workers over the comparison, in
+        // wall time.
+        list.push_back(benchratio::Comparison{bases[k].c_str(), "One", "one worker", true, "workers", true});
+        list.push_back(benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal, nullptr, true});
     }
     const int rc = benchratio::RunWithComparisons(argc, argv, list);
     if (rc == 0 && !kHaveCgal)
