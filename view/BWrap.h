@@ -18,6 +18,7 @@
 
 class BScene;
 class GObj;
+class Wraps;
 template <class T>
 class Nurbs;
 template <class T>
@@ -104,6 +105,21 @@ public:
     BScene* Scene() const { return m_scene; }
     void SetScene(BScene* scene) { m_scene = scene; }
 
+    // ---- the scene's wrap list
+
+    // The wrap still belongs to a live wrap list.
+    bool IsSelWraps() const;
+    const SSlave<Wraps>& WrapsSL() const { return m_wraps; }
+    // Set by the list when it takes or drops the wrap.
+    void SetWrapsSL(const SSlave<Wraps>& list) { m_wraps = list; }
+
+    // The object's parameter block of class key (and of its bases); null for
+    // a wrap that has none.
+    virtual void* WrapNObjMP(uint64_t /*key*/) { return nullptr; }
+    virtual void* WrapNObjInheritedMP(uint64_t /*key*/) { return nullptr; }
+    // Moves the cached model's points as cell says; false when nothing moved.
+    virtual bool ModifyNurbsCachePnts(const Cell& /*cell*/, bool /*flag*/) { return false; }
+
     // The object's name; false (out unchanged) when the host gives none.
     virtual bool CalcName(DynamicString<char>& /*out*/) { return false; }
     virtual bool CalcName(std::string& /*out*/) { return false; }
@@ -161,10 +177,62 @@ protected:
 
 private:
     BScene* m_scene;  // not owned
+    SSlave<Wraps> m_wraps;
     SObject<Cell> m_cache;
     SObject<WrapSnapBuff> m_snapBuff;
     SObject<WrapFocusBuff> m_focusBuff;
 };
+
+// The scene's list of object wraps: weak links, so that a wrap that goes
+// reads empty; a wrap in the list knows it (IsSelWraps).
+class Wraps : public Cell {
+public:
+    Wraps() : m_this(kThisLink, this) {}
+    Wraps(const Wraps&) = delete;
+    Wraps& operator=(const Wraps&) = delete;
+    ~Wraps() override { m_this.ReleaseFromRef(); }
+
+    SMaster<Cell>* ThisSL() override { return &m_this; }
+    const SMaster<Cell>* ThisSLC() const override { return &m_this; }
+
+    int Count() const { return m_list.Count(); }
+    SSlave<BWrap> GetSL(int i) const { return *m_list[i]; }
+    BWrap* GetC(int i) const { return m_list[i]->Get(); }
+    // Index of wrap; -1 when not in the list.
+    int FindI(const BWrap& wrap) const {
+        for (int i = 0; i < m_list.Count(); ++i)
+            if (m_list[i]->Get() == &wrap)
+                return i;
+        return -1;
+    }
+    // Appends wrap (once) and links it to the list.
+    void Add(BWrap& wrap) {
+        if (FindI(wrap) >= 0)
+            return;
+        m_list.Add(new SSlave<BWrap>(wrap), m_list.Count() > 0 ? m_list.Count() : 4);
+        wrap.SetWrapsSL(SSlave<Wraps>(*this));
+    }
+    // Drops wrap from the list; false when it was not there.
+    bool Remove(BWrap& wrap) {
+        const int i = FindI(wrap);
+        if (i < 0)
+            return false;
+        m_list.Replace(nullptr, i);
+        for (int k = i + 1; k < m_list.Count(); ++k)
+            m_list.Replace(m_list.ExcludeItem(k), k - 1);
+        m_list.DeleteLast();
+        wrap.SetWrapsSL(SSlave<Wraps>());
+        return true;
+    }
+
+private:
+    SMaster<Cell> m_this;
+    Container<SSlave<BWrap>> m_list;
+};
+
+inline bool BWrap::IsSelWraps() const {
+    return m_wraps.Get() != nullptr;
+}
 
 inline WrapFocusBuff::WrapFocusBuff(BWrap& wrap) : m_wrap(&wrap) {
     m_objCs.MoveObj(new CSys<double>(wrap.GetPlatfObjCSys()));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "geometry/curve/CurPick.h"
@@ -249,6 +250,66 @@ TEST(FocusBuff, KindsWithoutCacheKeepSystemsOnly) {
         wrap.DrawStat(v, false, true);
         EXPECT_EQ(v.prims.empty(), !c.cache);
     }
+}
+
+// The scene's wrap list holds weak links: a wrap knows it is listed while
+// the list lives, and a wrap that goes reads empty.
+TEST(Wraps, ListedWrapsKnowTheirList) {
+    auto list = std::make_unique<Wraps>();
+    NurbsObjWrap a, b;
+    auto c = std::make_unique<NurbsObjWrap>();
+    EXPECT_FALSE(a.IsSelWraps());
+    list->Add(a);
+    list->Add(*c);
+    list->Add(b);
+    list->Add(a);  // once
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_TRUE(a.IsSelWraps());
+    EXPECT_EQ(list->FindI(b), 2);
+    EXPECT_EQ(list->GetC(1), c.get());
+    c.reset();
+    EXPECT_EQ(list->GetC(1), nullptr);
+    EXPECT_EQ(list->GetSL(1).Get(), nullptr);
+    EXPECT_TRUE(list->Remove(a));
+    EXPECT_FALSE(list->Remove(a));
+    EXPECT_FALSE(a.IsSelWraps());
+    ASSERT_EQ(list->Count(), 2);
+    EXPECT_EQ(list->FindI(b), 1);
+    list.reset();
+    EXPECT_FALSE(b.IsSelWraps());
+}
+
+// A focus on a wrap freezes its parent and children too, each once; the
+// children buffer is refilled by every call.
+TEST(FocusBuff, FocusReachesParentAndChildren) {
+    struct Node : NurbsObjWrap {
+        Node* parent = nullptr;
+        std::vector<Node*> kids;
+        bool ParentSL(SSlave<BWrap>& out) const override {
+            if (parent)
+                out = SSlave<BWrap>(static_cast<const BWrap&>(*parent));
+            return parent != nullptr;
+        }
+        void ChildrenSL(Container<SSlave<BWrap>>& out) const override {
+            for (Node* k : kids)
+                out.Add(new SSlave<BWrap>(static_cast<const BWrap&>(*k)), 4);
+        }
+    };
+    Node top, mid, leaf1, leaf2, other;
+    mid.parent = &top;
+    top.kids = {&mid};
+    mid.kids = {&leaf1, &leaf2};
+    leaf1.parent = leaf2.parent = &mid;
+    EXPECT_EQ(mid.ChildrenBuff().Count(), 2);
+    EXPECT_EQ(top.ChildrenBuff().Count(), 1);
+    EXPECT_EQ(top.ChildrenBuff()[0]->Get(), &mid);
+    leaf1.BeginWrapFocus();
+    for (Node* n : {&top, &mid, &leaf1, &leaf2})
+        EXPECT_NE(n->FocusBuffP(), nullptr);
+    EXPECT_EQ(other.FocusBuffP(), nullptr);
+    mid.EndWrapFocus();
+    EXPECT_EQ(mid.FocusBuffP(), nullptr);
+    EXPECT_NE(top.FocusBuffP(), nullptr);  // each ends its own
 }
 
 }  // namespace SnapBuffTest
