@@ -241,6 +241,20 @@ TEST(SnapPasses, AllKindsInPerspectiveAgreeOverWorkerCounts) {
         }
     }
     EXPECT_GT(splitRuns, 0);
+    // A box over everything, then over part: the box picks too.
+    ev.selMode = e_MouseSelect_Box;
+    for (const double x1 : {10.0, 1.5}) {
+        ev.eventBox.Set2Pnt(V3(-1, -1, -1), V3(x1, 10, 3));
+        ev.eventBoxVpt.Set2Pnt(V2(-1, -1), V2(x1, 10));
+        threads.Set(1);
+        const Passes one = RunPasses(m, ev, all, 6);
+        EXPECT_GE(one.survivors.size(), 16u);
+        EXPECT_FALSE(one.picks.empty());
+        threads.Set(8);
+        const Passes many = RunPasses(m, ev, all, 6);
+        EXPECT_EQ(many.exactCnt, 8);
+        EXPECT_EQ(many.picks, one.picks);
+    }
 }
 
 TEST(SnapNurbs, FreePointsAndExportedPicks) {

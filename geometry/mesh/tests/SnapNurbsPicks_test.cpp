@@ -11,6 +11,8 @@
 #include "geometry/mesh/SnapNurbs.h"
 #include "geometry/mesh/Triangle.h"
 #include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "tools/framework/BEvent.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace SnapNurbsPicksTest {
 
@@ -116,6 +118,64 @@ TEST(SnapNurbsPicks, ConnectedPicksFromSeeds) {
         EXPECT_EQ(out[i]->ItemI(), 2);
         EXPECT_EQ(out[i]->EdgI(), i);
     }
+}
+
+// Box and lasso picks of faces and surfaces: the edges that lie inside, and
+// the whole element only when all of them do; a curved surface edge that
+// bulges out of the box is not inside even though its ends are.
+TEST(SnapNurbsPicks, BoxAndLassoTakeInsideEdgesAndWholeElements) {
+    Nurbs<double> m;
+    Fill(m);
+    nurbsmodeltest::FillFourKinds(m);  // curve, flat surface, Bezier, NURBS: elements 4 to 7
+    RecordVpt vpt;
+    vpt.SetView(5, 1, CSys<double>(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V()));
+    BEvent ev;
+    ev.ChangeViewport(vpt);
+    ev.axis = 5;
+    const f_SnapMask all = f_SnapMask(0xF8 | f_SnapMask_EdgKinds);
+    struct Box {
+        double x0, y0, x1, y1;
+    };
+    auto area = [&](int elem, const Box& b, bool lasso) {
+        ev.eventBoxVpt.Set2Pnt(Vec2<double>(b.x0, b.y0), Vec2<double>(b.x1, b.y1));
+        ev.lasso.Reset();
+        for (const Vec2<double>& v : {Vec2<double>(b.x0, b.y0), Vec2<double>(b.x1, b.y0),
+                                      Vec2<double>(b.x1, b.y1), Vec2<double>(b.x0, b.y1)})
+            ev.lasso.Add(v, 4);
+        Container<GeomEventPick<double>> picks;
+        if (lasso)
+            m.elems[elem]->CalcSnapLasso(picks, ev, all, elem);
+        else
+            m.elems[elem]->CalcSnapRect(picks, ev, all, elem);
+        std::multiset<std::pair<uint32_t, int>> got;
+        for (int i = 0; i < picks.Count(); ++i) {
+            EXPECT_EQ(picks[i]->GPick()->ItemI(), elem);
+            got.insert(
+                {uint32_t(picks[i]->mask), picks[i]->GPick()->IsEdgI() ? picks[i]->GPick()->EdgI() : -1});
+        }
+        return got;
+    };
+    using Got = std::multiset<std::pair<uint32_t, int>>;
+    const uint32_t pe = f_SnapMask_PolEdg, se = f_SnapMask_SurfEdg;
+    for (bool lasso : {false, true}) {
+        SCOPED_TRACE(lasso ? "lasso" : "box");
+        // Triangle 0-1-2 whole, then only its edge 0-1 (y from -0.5 to 0.5).
+        EXPECT_EQ(area(0, {-0.5, -0.5, 1.5, 1.5}, lasso), (Got{{pe, 0}, {pe, 1}, {pe, 2}, {0x40, -1}}));
+        EXPECT_EQ(area(0, {-0.5, -0.5, 1.5, 0.5}, lasso), (Got{{pe, 0}}));
+        EXPECT_EQ(area(2, {-0.5, -0.5, 1.5, 1.5}, lasso), Got{});
+        // The flat square with a hole (z = 2, 0..4): all its edges and itself.
+        const Got flat = area(5, {-1, -1, 5, 5}, lasso);
+        EXPECT_EQ(flat.count({0x20, -1}), 1u);
+        EXPECT_EQ(flat.size(), 9u);                           // four outer, four hole edges, the surface
+        const Got bottom = area(5, {-1, -1, 5, 0.5}, lasso);  // only the outer edge at y = 0
+        ASSERT_EQ(bottom.size(), 1u);
+        EXPECT_EQ(bottom.begin()->first, se);
+    }
+    // Nothing without a swept box.
+    ev.eventBoxVpt.set = false;
+    Container<GeomEventPick<double>> none;
+    m.elems[0]->CalcSnapRect(none, ev, all, 0);
+    EXPECT_EQ(none.Count(), 0);
 }
 
 }  // namespace SnapNurbsPicksTest
