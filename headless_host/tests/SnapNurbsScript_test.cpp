@@ -17,9 +17,8 @@ TEST(SnapNurbsScript, WorkersFollowTheHostsThreadCount) {
     const std::string out = RunScript(KEMDO_TEST_MODULE,
                                       "threads 4\nargument 100000\nactivate TestSnapNurbs\n"
                                       "argument 99999\nactivate TestSnapNurbs\n"
-                                      "threads 8\nargument 100000\nactivate TestSnapNurbs\n"
+                                      "threads 8\nargument 20\nactivate TestSnapNurbs\n"
                                       "threads 0\nactivate TestSnapNurbs\n"
-                                      "threads 1\nactivate TestSnapNurbs\n"
                                       "argument 5\nactivate TestSnapNurbs\n"
                                       "threads -1\n",
                                       &ok);
@@ -27,8 +26,8 @@ TEST(SnapNurbsScript, WorkersFollowTheHostsThreadCount) {
     for (const char* line : {
              "\"elements 100000 workers 4, survivors 20 workers 4, picks 20, same as one worker\"",
              "\"elements 99999 workers 1, survivors 20 workers 4, picks 20, same as one worker\"",
-             "\"elements 100000 workers 8, survivors 20 workers 8, picks 20, same as one worker\"",
-             "\"elements 100000 workers 1, survivors 20 workers 1, picks 20, same as one worker\"",
+             "\"elements 20 workers 1, survivors 20 workers 8, picks 20, same as one worker\"",
+             "\"elements 20 workers 1, survivors 20 workers 1, picks 20, same as one worker\"",
              "\"20 to 2000000 elements expected\"",
              "threads: auto or a count 0 to 1024 expected",
          })

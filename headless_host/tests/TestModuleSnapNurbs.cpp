@@ -5,6 +5,7 @@
 // on the calling thread, and the message tells both passes' worker counts,
 // the survivors, the picks and whether both runs gave the same picks.
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -22,8 +23,7 @@ namespace {
 
 using V3 = Vec3<double>;
 
-void AddLine(Nurbs<double>& m, const V3& a, const V3& b) {
-    const int i = m.pnts.AddPoint(a, 1024), j = m.pnts.AddPoint(b, 1024);
+void AddLine(Nurbs<double>& m, int i, int j) {
     auto* c = new NurbsCurve<double>(m.pnts, new LineSegment<double>(m.pnts, i, j), false);
     c->elemIndex = m.elems.Count();
     c->RefreshBoxRecur();
@@ -48,14 +48,21 @@ void SnapNurbsPasses(HostModCommand* cmd) {
         return;
     }
     Nurbs<double> m;
+    m.elems.ReAllocMem(int(n));
+    int farA = -1, farB = -1;
     const int star = 20;
     for (long k = 0; k < n; ++k) {
         if (k % (n / star) == 0 && m.elems.Count() < n && k / (n / star) < star) {
             const double a = 3.14159265358979 * double(k / (n / star)) / star;
             const V3 d(std::cos(a), std::sin(a), 0);
-            AddLine(m, d * -10.0, d * 10.0);
+            AddLine(m, m.pnts.AddPoint(d * -10.0, 64), m.pnts.AddPoint(d * 10.0, 64));
         } else {
-            AddLine(m, V3(500 + double(k % 1000), 500, 0), V3(500.5 + double(k % 1000), 501, 0));
+            // Far away, all over two shared points.
+            if (farA < 0) {
+                farA = m.pnts.AddPoint(V3(500, 500, 0), 64);
+                farB = m.pnts.AddPoint(V3(501, 501, 0), 64);
+            }
+            AddLine(m, farA, farB);
         }
     }
     RecordVpt vpt;
