@@ -12,6 +12,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ThreadWrapper.h"
+#include "geometry/curve/PlanarSeg.h"
 #include "geometry/mesh/Nurbs.h"
 #include "view/Event.h"
 #include "view/EventPick.h"
@@ -116,6 +117,16 @@ public:
     // it, after it in their order. No facing pick removes all.
     void NearClipping(e_SnapClippingMode mode, T depthRange);
 };
+
+// The segment of edge candidate i of the snap lists in their work-plane
+// system (positions only); the caller owns it. Null when the candidate or its
+// model is gone or the model lacks the edge.
+template <class T>
+BaseSeg2<T>* CloneEdgSnap2D(const EventSnaps<T>& snaps, int i) {
+    const GeomEventPick<T>* p = snaps.Edg(i);
+    const BaseSeg<T>* s = p ? p->CalcEdgSeg() : nullptr;
+    return s ? s->CloneTo2D(snaps.workCs, e_CloneP_NoPnt) : nullptr;
+}
 
 extern template class BBSnapNurbs<double>;
 extern template class EventSnapNurbs<double>;

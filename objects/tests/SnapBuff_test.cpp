@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/curve/CurPick.h"
+#include "geometry/mesh/SnapNurbs.h"
 #include "objects/SnapBuff.h"
 #include "objects/tests/SnapNurbsScene.h"
 
@@ -111,6 +112,15 @@ TEST(EventSnapsEdg, OnlyPicksAtAnEdgeParameterOnTheWorkPlane) {
         ASSERT_EQ(s.EdgCount(), c.taken ? 1 : 0);
         if (c.taken) {
             EXPECT_EQ(s.Edg(0), pick);
+            // Its segment in the work plane: the line's ends.
+            std::unique_ptr<BaseSeg2<double>> seg(CloneEdgSnap2D(s, 0));
+            ASSERT_NE(seg, nullptr);
+            ASSERT_EQ(seg->Count32(), 2);
+            Vec2<double> a, b;
+            seg->CalcCp(a, 0);
+            seg->CalcCp(b, 1);
+            EXPECT_EQ(a, Vec2<double>(0, 0));
+            EXPECT_EQ(b, Vec2<double>(10, 0));
         }
     }
 }
