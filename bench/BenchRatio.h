@@ -20,13 +20,17 @@ namespace benchratio {
 // for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpu;  // nanoseconds per iteration
+    std::map<std::string, double> cpu;   // nanoseconds per iteration
+    std::map<std::string, double> real;  // wall nanoseconds per iteration
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
                 cpu[r.benchmark_name()] =
                     r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+                real[r.benchmark_name()] =
+                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -47,6 +51,9 @@ struct Comparison {
     const char* label;
     bool have;
     const char* tag = nullptr;
+    // Wall time instead of CPU time: for runs on worker threads, whose CPU
+    // time the calling thread does not see.
+    bool wall = false;
 };
 
 // Runs the benchmarks, then prints (and appends to STAVORA_BENCH_RATIOS)
@@ -63,9 +70,10 @@ inline int RunWithComparisons(int argc, char** argv, const std::vector<Compariso
     for (const Comparison& c : list) {
         if (!c.have)
             continue;
-        const auto o = rep.cpu.find(std::string(c.base) + "_Ours");
-        const auto t = rep.cpu.find(std::string(c.base) + "_" + c.suffix);
-        if (o != rep.cpu.end() && t != rep.cpu.end() && o->second > 0 && t->second > 0) {
+        const std::map<std::string, double>& times = c.wall ? rep.real : rep.cpu;
+        const auto o = times.find(std::string(c.base) + "_Ours");
+        const auto t = times.find(std::string(c.base) + "_" + c.suffix);
+        if (o != times.end() && t != times.end() && o->second > 0 && t->second > 0) {
             const std::string name = std::string(c.base + 3) + (c.tag ? std::string("/") + c.tag : "");
             std::printf("ratio %s ours/%s: %.3f\n", name.c_str(), c.label, o->second / t->second);
             if (rows)

@@ -314,6 +314,13 @@ public:
 
     // --- handing items out ---------------------------------------------------------
 
+    // Hands out the item of slot i; the slot stays, null.
+    T* ExcludeItem(int i) {
+        T* p = items[i];
+        items[i] = nullptr;
+        return p;
+    }
+
     // Hands out the item of slot i; the last slot moves into its place.
     T* ExcludeItemSwapLast(int i) {
         T* p = items[i];
@@ -486,6 +493,12 @@ void InsertCont(Container<T>& dst, Container<T>& src, int at) {
     }
     dst.count += src.count;
     src.Reset();
+}
+
+// Moves every item of src to the end of dst, in order, leaving src empty.
+template <class T>
+void MoveContToCont(Container<T>& dst, Container<T>& src) {
+    InsertCont(dst, src, dst.Count());
 }
 
 // Appends a clone of each of src's items to dst, room reserved first. A null

@@ -46,9 +46,27 @@ void Thread::_Yield() {
     std::this_thread::yield();
 }
 
+namespace {
+std::atomic<Thread::CountFunc> s_countFunc{nullptr};
+}  // namespace
+
+int Thread::PlatfCount() {
+    if (const CountFunc f = s_countFunc.load())
+        return f();
+    return int(std::thread::hardware_concurrency());
+}
+
 int Thread::Count() {
-    const unsigned n = std::thread::hardware_concurrency();
-    return n == 0 ? 1 : int(n);
+    const int n = PlatfCount();
+    return n < 1 ? 1 : n;
+}
+
+void Thread::SetCountFunc(CountFunc func) {
+    s_countFunc.store(func);
+}
+
+Thread::CountFunc Thread::GetCountFunc() {
+    return s_countFunc.load();
 }
 
 bool BThread::Start() {

@@ -52,6 +52,15 @@ public:
     static void _Yield();
     // Processor threads that can run at once (at least 1).
     static int Count();
+    // The count the platform reports now, as it is (0 when it knows none):
+    // the registered source's answer, else the machine's. Asked afresh by
+    // every automatic worker split, since the host may change it.
+    static int PlatfCount();
+    // The platform's source of the count (the host binding registers one;
+    // tests force a count with it); null returns to the machine's count.
+    using CountFunc = int (*)();
+    static void SetCountFunc(CountFunc func);
+    static CountFunc GetCountFunc();
 
 private:
     std::unique_ptr<std::thread> th;
@@ -161,7 +170,7 @@ private:
                 Alone(t, n);
                 return;
             }
-            threads = Thread::Count();
+            threads = Thread::PlatfCount();
         }
         if (threads < 1)
             threads = 1;

@@ -273,6 +273,8 @@ void* HeadlessHost::Global(const char* service, int /*useMode*/) {
         return const_cast<HostXPanelViewFuncs*>(headless::XPanelViewFuncs());
     if (s == HOST_SVC_KEY_STATE)
         return const_cast<HostKeyState*>(headless::KeyStateFuncs());
+    if (s == HOST_SVC_THREADS)
+        return const_cast<HostThreadInfo*>(headless::ThreadInfoFuncs());
     h->m_out << "service missing: " << Show(service) << "\n";
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "headless_host/HostServices.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "headless_host/HostText.h"
@@ -88,6 +89,12 @@ void ViewRefresh(HostXPanelID) {
         *s_out << "form refresh\n";
 }
 
+int s_threads = -1;
+
+int ThreadCount() {
+    return s_threads >= 0 ? s_threads : int(std::thread::hardware_concurrency());
+}
+
 int KeyDown(int key) {
     return s_keys && key >= 0 && key < 32 && ((*s_keys >> key) & 1u) != 0;
 }
@@ -157,6 +164,15 @@ const HostXPanelViewFuncs* XPanelViewFuncs() {
 const HostKeyState* KeyStateFuncs() {
     static const HostKeyState funcs = {KeyDown};
     return &funcs;
+}
+
+const HostThreadInfo* ThreadInfoFuncs() {
+    static const HostThreadInfo funcs = {ThreadCount};
+    return &funcs;
+}
+
+void ForceHostThreads(int count) {
+    s_threads = count < 0 ? -1 : count;
 }
 
 void FillPrintingWireDraw(HostWireDraw& draw, std::ostream& out, double pxScale, int axis,

@@ -2,7 +2,8 @@
 // Host services beyond messages, requesters and forms: surfaces with their
 // base colour ("Surface Functions 3"), classic panels ("LWPanelServices"),
 // the form view refresh ("LWXPanel View") and the keys the script holds
-// down ("Key State"). One host per process: the last host given answers.
+// down ("Key State") and the processor threads ("Processor Threads"). One host per process: the last host
+// given answers.
 
 #include <ostream>
 
@@ -18,6 +19,10 @@ void BindHostServices(HostMesh* mesh, std::ostream* out, const unsigned* keys);
 const HostSurfaceFuncs* SurfaceFuncs();
 const HostXPanelViewFuncs* XPanelViewFuncs();
 const HostKeyState* KeyStateFuncs();
+// The thread count the host reports: the machine's until a script forces
+// one (-1 returns to the machine's).
+const HostThreadInfo* ThreadInfoFuncs();
+void ForceHostThreads(int count);
 
 // A wire drawing that prints every call as one line ("draw moveTo ..."); with
 // a window it also draws and prints pixel lines, points and text ("draw

@@ -151,6 +151,15 @@ void HeadlessHost::AddToolCommands() {
             m_keysDown &= ~(1u << k);
         return true;
     });
+    // The processor threads the host reports from here on ("auto": the
+    // machine's).
+    AddCommand("threads", [this](const std::vector<std::string>& a) {
+        uint32_t n = 0;
+        if (a.size() != 1 || (a[0] != "auto" && (!ParseNumber(a[0], n) || n > 1024)))
+            return Fail("threads: auto or a count 0 to 1024 expected");
+        headless::ForceHostThreads(a[0] == "auto" ? -1 : int(n));
+        return true;
+    });
     AddCommand("tool", [this](const std::vector<std::string>& a) {
         if (a.empty())
             return Fail("tool: down, drag, up or draw expected");

@@ -14,6 +14,7 @@
 #include "tools/snap/CSnap.h"
 #include "tools/snap/Focus.h"
 #include "view/BScene.h"
+#include "objects/GObjWrap.h"
 #include "view/BWrap.h"
 #include "view/Ucs.h"
 
@@ -81,11 +82,11 @@ private:
     SObject<BUcs> m_ucs;
 };
 
-class LwWrap : public BWrap {
+class LwWrap : public GObjWrap {
 public:
     // Start-up's wrap: no object.
-    explicit LwWrap(BScene* scene) : BWrap(scene) {}
-    LwWrap(BScene* scene, GObj& obj) : BWrap(scene), m_obj(obj) {}
+    explicit LwWrap(BScene* scene) : GObjWrap(scene) {}
+    LwWrap(BScene* scene, GObj& obj) : GObjWrap(scene), m_obj(obj) {}
     ~LwWrap() override = default;
 
     bool CalcName(DynamicString<char>&) override { return false; }

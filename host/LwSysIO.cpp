@@ -1,7 +1,9 @@
 #include "host/LwSysIO.h"
 
 #include <cstring>
+#include <thread>
 
+#include "foundation/ThreadWrapper.h"
 #include "host/HostGlobals.h"
 
 SysIO* NewLwSysIO() {
@@ -17,15 +19,27 @@ bool HostKeyPressed(int key) {
     return k && k->isDown && k->isDown(key) != 0;
 }
 
+// The host's thread count, asked at every worker split; the machine's when
+// the host gives none.
+int HostThreadCount() {
+    const auto* t = static_cast<const HostThreadInfo*>(HostGlobal(HOST_SVC_THREADS));
+    if (t && t->count)
+        return t->count();
+    return int(std::thread::hardware_concurrency());
+}
+
 }  // namespace
 
 LwSysIO::LwSysIO() {
     SysIO::SetKeyStateFunc(HostKeyPressed);
+    Thread::SetCountFunc(HostThreadCount);
 }
 
 LwSysIO::~LwSysIO() {
     if (SysIO::GetKeyStateFunc() == HostKeyPressed)
         SysIO::SetKeyStateFunc(nullptr);
+    if (Thread::GetCountFunc() == HostThreadCount)
+        Thread::SetCountFunc(nullptr);
 }
 
 static const HostMessageFuncs* Messages() {

@@ -26,6 +26,12 @@ public:
         return obj->PickPntPos(out, pick);
     }
 
+protected:
+    // The snap buffer over the object's NURBS model and the focus buffer
+    // for its kind (objects/GObjWrapBuffs.cpp).
+    WrapSnapBuff* AllocSnapBuff() override;
+    WrapFocusBuff* AllocFocusBuff() override;
+
 private:
     GObj* m_obj = nullptr;  // not owned
 };

@@ -24,3 +24,6 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd "$build"
 # The summary is kept for callers that report it last (.ci/run).
 step "tests" bash -c 'set -o pipefail; ctest --output-on-failure -j "$1" --timeout 600 | tee ctest.log' _ "$jobs"
+# The threaded snap evaluation under ThreadSanitizer (its own build folder;
+# seconds with a warm cache, about three minutes on three cores cold).
+step "thread sanitizer" bash "$root/scripts/test-tsan.sh"

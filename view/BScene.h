@@ -17,6 +17,8 @@ class Event;
 
 class BScene {
 public:
+    static const char* CellNameStat() { return "BScene"; }
+
     BScene() = default;
     BScene(const BScene&) = delete;
     BScene& operator=(const BScene&) = delete;

@@ -305,10 +305,18 @@ public:
         return new GeomEventPick<T>(pick, mask, p, second ? *second : V3(), CalcDistVpt(p), CalcDepthZ(p));
     }
 
-    // The snap list of the current cursor position, made when missing.
+    // The snap list of the current cursor position, made when missing: it
+    // ranks by the event's view axis and keeps edge candidates on the work
+    // plane, the UCS of the constraint or else the viewport's reference plane.
     EventSnaps<T>& AllocSnaps() {
-        if (snaps.IsNull())
-            snaps.MoveObj(new EventSnaps<T>);
+        if (snaps.IsNull()) {
+            EventSnaps<T>* s = new EventSnaps<T>;
+            s->viewKind = axis;
+            s->viewKind2 = axis;
+            const CSys<T>* ucs = UcsConstraintCSys();
+            s->workCs = ucs ? *ucs : RCSysC();
+            snaps.MoveObj(s);
+        }
         return *snaps.GetM();
     }
     // Offers a geometric snap candidate: kept, with a copy of pick bound to
@@ -340,12 +348,12 @@ public:
         else
             AllocSnaps().AddSnapGizmo(e, 0);
     }
-    // Records the best candidate as a projection point; nothing without
-    // candidates (the projection points come with the snap buffers).
+    // Records the best candidate as a projection point, with the axes of the
+    // constraint's UCS; nothing without candidates.
     bool AddProjPnt() {
-        if (snaps.IsNull() || !snaps->SnapPntBestDefer())
+        if (snaps.IsNull())
             return false;
-        return snaps.GetM()->AddProjPnt();
+        return snaps.GetM()->AddProjPnt(constr.Get());
     }
 
     // ---- drawing

@@ -67,6 +67,9 @@ TEST(WorkerSplit, IntervalsRunOnTheirOwnThreadsAndAreJoined) {
         {5, 4, {{0, 2}, {2, 2}, {4, 1}}},
         {8, 16, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
         {12, 4, {{0, 3}, {3, 3}, {6, 3}, {9, 3}}},
+        {18, 4, {{0, 5}, {5, 5}, {10, 5}, {15, 3}}},
+        // Eight reported, six used: the sixth run ends the range.
+        {17, 8, {{0, 3}, {3, 3}, {6, 3}, {9, 3}, {12, 3}, {15, 2}}},
         {1, 3, {{0, 1}}},
         {0, 3, {}},
     };
@@ -112,6 +115,29 @@ TEST(WorkerSplit, AutomaticCountUsesTheProcessorThreads) {
     TrEvalClass<Recorder>(rec, -1);
     EXPECT_EQ(g_tr_cnt, Thread::Count());
     EXPECT_TRUE(rec.all_done_at_end);
+}
+
+// The automatic count is the platform's at every split; a report of 0 or 1
+// runs on the caller.
+TEST(WorkerSplit, AutomaticCountAsksThePlatformEachTime) {
+    static int reported = 0;
+    const Thread::CountFunc old = Thread::GetCountFunc();
+    Thread::SetCountFunc([] { return reported; });
+    for (int r : {0, 1, 3, 5, 1}) {
+        reported = r;
+        Recorder rec(40);
+        TrEvalClass<Recorder>(rec, -1);
+        EXPECT_EQ(g_tr_cnt, r < 2 ? 1 : r);
+        EXPECT_EQ(rec.allocated, r < 2 ? 0 : r);
+        EXPECT_TRUE(rec.all_done_at_end);
+        if (r < 2) {
+            EXPECT_EQ(rec.runs[0].thread, std::this_thread::get_id());
+        }
+    }
+    EXPECT_EQ(Thread::PlatfCount(), 1);
+    reported = 0;
+    EXPECT_EQ(Thread::Count(), 1);  // never below one for other users
+    Thread::SetCountFunc(old);
 }
 
 TEST(WorkerSplit, ChunkIsTheExactCeiling) {

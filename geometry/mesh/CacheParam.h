@@ -19,12 +19,20 @@ struct IdEtp {
 };
 static_assert(sizeof(IdEtp) == 16);
 
+// What a parameter kind stands for, a bit per kind (FindParamP of the cache).
+enum f_CacheParamFlag : uint32_t {
+    f_CacheParam_None = 0,
+};
+
 // Not registered itself: it answers the identity of Cell, while its kinds
 // name "CacheParam" as their base.
 class CacheParam : public Cell {
 public:
     using CellBaseClass = Cell;
     static constexpr uint64_t kCellKey = CellKeyOf("CacheParam");
+
+    // The kind's bits; none for the plain list.
+    virtual uint32_t ParamFlag() const { return f_CacheParam_None; }
 
     // Another parameter cell's edges replace these.
     void Copy(const Cell& other) override {

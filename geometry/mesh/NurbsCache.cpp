@@ -125,4 +125,53 @@ bool NurbsCache<T>::ImportAside(MemBlockR& r, double version) {
     return true;
 }
 
+template <class T>
+void NurbsCache<T>::CopyCache(const NurbsCache& src, e_CacheGeomType type) {
+    if (&src == this)
+        return;
+    cacheId = src.cacheId;
+    modelRev = src.modelRev;
+    selRev = src.selRev;
+    stepCount = src.stepCount;
+    model.ResetObj();
+    if (const Nurbs<T>* m = src.model.Get()) {
+        if (int32_t(type) == -1) {
+            model.MoveObj(m->Clone());
+        } else {
+            std::unique_ptr<BaseNurbs<T>> c(m->CloneCacheType(type));
+            if (auto* n = dynamic_cast<Nurbs<T>*>(c.get())) {
+                c.release();
+                model.MoveObj(n);
+            }
+        }
+    }
+    selPnt.Ini(src.selPnt.m_arr);
+    selEtp.Ini(src.selEtp.m_arr);
+    selElem.Ini(src.selElem.m_arr);
+    params.Reset();
+    for (int i = 0; i < src.params.Count(); ++i) {
+        const CacheParam* p = src.params[i];
+        if (!p) {
+            params.Add(nullptr, src.params.Count());
+            continue;
+        }
+        std::unique_ptr<Cell> c(Cell::CreateByKey(p->CellSKey()));
+        auto* q = dynamic_cast<CacheParam*>(c.get());
+        if (q)
+            c.release();
+        else
+            q = new CacheParam;
+        q->Copy(*p);
+        params.Add(q, src.params.Count());
+    }
+}
+
+template <class T>
+const CacheParam* NurbsCache<T>::FindParamP(uint32_t flags) const {
+    for (int i = 0; i < params.Count(); ++i)
+        if (params[i] && (params[i]->ParamFlag() & flags) != 0)
+            return params[i];
+    return nullptr;
+}
+
 template class NurbsCache<double>;

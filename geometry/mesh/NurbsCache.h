@@ -27,9 +27,22 @@ class NurbsCache : public Cell {
 public:
     // Empty: no model, empty selections and parameters, a new cache id.
     NurbsCache() : m_this(kThisLink, this), cacheId(AllocUniqueId()) {}
+    // A copy of src by CopyCache.
+    NurbsCache(const NurbsCache& src, e_CacheGeomType type) : NurbsCache() { CopyCache(src, type); }
     NurbsCache(const NurbsCache&) = delete;
     NurbsCache& operator=(const NurbsCache&) = delete;
     ~NurbsCache() override;
+
+    // A new copy (the caller owns it): type -1 clones the model whole, any
+    // other type takes the model's CloneCacheType.
+    NurbsCache* Clone(e_CacheGeomType type) const { return new NurbsCache(*this, type); }
+    // Takes src's counters, model (as Clone says; none when src has none),
+    // selections and clones of its parameters.
+    void CopyCache(const NurbsCache& src, e_CacheGeomType type);
+    // The first parameter whose flag shares a bit with flags; null without.
+    const CacheParam* FindParamP(uint32_t flags) const;
+    // The counter snap buffers compare: it changes with every model read.
+    int32_t Stamp() const { return modelRev; }
 
     bool IsThisSM() const override { return true; }
     SMaster<Cell>* ThisSL() override { return &m_this; }

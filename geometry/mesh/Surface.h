@@ -154,6 +154,14 @@ public:
     bool AlignNorm(const Vec3<T>& dir, bool refresh);
     // The edge curves, built on first use.
     const Container<Seg>& EdgDefer() const;
+    // Box and lasso candidates: every edge whose curve lies inside (kind
+    // 0x400 on surfaces, 0x800 on faces), and the whole element when all
+    // its edges do. They read the element and the event only (the edge
+    // curves are made for the call, never cached), for the snap workers.
+    void CalcSnapRect(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
+                      int elemIndex) const override;
+    void CalcSnapLasso(Container<GeomEventPick<T>>& picks, const Event<T>& event, f_SnapMask mask,
+                       int elemIndex) const override;
     // Loops that can close: each has an edge, a single edge is closed or
     // locked, two edges are not both straight.
     bool IsValidIhLoops() const;

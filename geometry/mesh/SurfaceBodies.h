@@ -2,11 +2,79 @@
 // Bodies of the surface base written over its slots; included only by
 // Surface.cpp.
 
+#include <memory>
 #include <numbers>
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/mesh/Surface.h"
+#include "view/Event.h"
 #include "view/Vpt.h"
+
+namespace surface_area_detail {
+
+// The box and lasso scheme; inside (v) tests a viewport point. An edge is
+// inside when its curve is at its ends and at samples between (two per
+// control point).
+template <class T, class In>
+void SnapArea(const Surface<T>& s, Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
+              int elem, In&& inside) {
+    if (!ev.EventBoxVpt().set || s.CalcElemEdgCount() == 0)
+        return;
+    const uint32_t edgKind = s.Flag() > 31 ? uint32_t(f_SnapMask_SurfEdg) : uint32_t(f_SnapMask_PolEdg);
+    const uint32_t elemKind = uint32_t(mask) & s.ElemSNapMask();
+    const bool wantEdg = HasSnapBits(mask, edgKind);
+    if (!wantEdg && elemKind == 0)
+        return;
+    auto grow = [&] { return picks.Count() > 0 ? picks.Count() : 8; };
+    bool allInside = true;
+    EdgTopo e{elem, 0, 0};
+    do {
+        std::unique_ptr<BaseSeg<T>> seg(s.CalcEtpSeg(e));
+        bool in = seg && seg->Count() > 0;
+        Vec3<T> mid;
+        if (in) {
+            const int m = 2 * (seg->Count() > 1 ? seg->Count() - 1 : 1);
+            const T t0 = seg->StartT(), t1 = seg->EndT();
+            for (int i = 0; i <= m && in; ++i) {
+                Vec3<T> p;
+                seg->CalcPnt(p, t0 + (t1 - t0) * T(i) / T(m));
+                if (2 * i == m)
+                    mid = p;
+                Vec2<T> v;
+                in = ev.CalcPntVpt(v, p) && inside(v);
+            }
+        }
+        if (!in)
+            allInside = false;
+        else if (wantEdg)
+            picks.Add(ev.CalcGeomEventPick(s.CalcElemEdgPick(e), f_SnapMask(edgKind), mid, nullptr), grow());
+        if (!wantEdg && !allInside)
+            break;
+    } while (s.IterElemEdgFwd(e));
+    if (elemKind != 0 && allInside)
+        picks.Add(ev.CalcGeomEventPick(s.CalcElemPick(elem), f_SnapMask(elemKind), s.box.Center(), nullptr),
+                  grow());
+}
+
+}  // namespace surface_area_detail
+
+template <class T>
+void Surface<T>::CalcSnapRect(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
+                              int elem) const {
+    const Box2<T>& r = ev.EventBoxVpt();
+    surface_area_detail::SnapArea(*this, picks, ev, mask, elem, [&](const Vec2<T>& v) {
+        return r.min.x <= v.x && v.x <= r.max.x && r.min.y <= v.y && v.y <= r.max.y;
+    });
+}
+
+template <class T>
+void Surface<T>::CalcSnapLasso(Container<GeomEventPick<T>>& picks, const Event<T>& ev, f_SnapMask mask,
+                               int elem) const {
+    const DynamicArray<Vec2<T>>& lasso = ev.EventLassoVpt();
+    surface_area_detail::SnapArea(*this, picks, ev, mask, elem, [&](const Vec2<T>& v) {
+        return IsPntInPolygonFnc(v, lasso, 0.0) == e_InOutEdge_In;
+    });
+}
 
 template <class T>
 bool Surface<T>::CalcSurfRCSys(CSys<T>& cs) const {

@@ -59,13 +59,6 @@ public:
     void DrawIsoOffset(Vpt<T>& vpt, const CSys<T>* cs) const;
 };
 
-// Moves every item of src to the end of dst, leaving src empty.
-template <class T>
-void MoveContToCont(Container<T>& dst, Container<T>& src) {
-    src.ExcludeIntr(dst, Interval(0, src.Count()));
-    src.Reset();
-}
-
 template <class T>
 class Surface;
 

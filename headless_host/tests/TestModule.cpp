@@ -783,6 +783,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPointTool", ActTestPointTool, kTestPointTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPointCsTool", ActTestPointCsTool, kTestPointCsTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPickObjTool", ActPickObjTool, kPickObjTool},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestSnapNurbs", ActSnapNurbs, kSnapNurbs},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -66,3 +66,8 @@ protected:
 // engine, each told as a message.
 int ActPickObjTool(int v, HostGlobalFunc* g, void* l, void*);
 extern const HostTagInfo kPickObjTool[];
+
+// "TestSnapNurbs" (TestModuleSnapNurbs.cpp): the snap passes of a model of
+// line curves on the workers the host reports.
+int ActSnapNurbs(int version, HostGlobalFunc* global, void* local, void* data);
+extern const HostTagInfo kSnapNurbs[];

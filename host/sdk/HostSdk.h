@@ -709,6 +709,15 @@ typedef struct HostKeyState {
     int (*isDown)(int key);
 } HostKeyState;
 
+// --- "Processor Threads": how many threads may run at once ---------------------
+
+#define HOST_SVC_THREADS "Processor Threads"
+
+typedef struct HostThreadInfo {
+    // The processor threads the host lets a plug-in use now; 0 when unknown.
+    int (*count)(void);
+} HostThreadInfo;
+
 #ifdef __cplusplus
 }
 #endif

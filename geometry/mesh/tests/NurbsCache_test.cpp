@@ -27,6 +27,18 @@ class TestParam : public CacheParam {
     static Cell* Create() { return new TestParam; }
 };
 
+// Kinds with flags, for FindParamP.
+class LevelParam : public CacheParam {
+    CELL_DECLARE_KEYS(CacheParam, "TestLevelParam")
+    static Cell* Create() { return new LevelParam; }
+    uint32_t ParamFlag() const override { return 1; }
+};
+class RailParam : public CacheParam {
+    CELL_DECLARE_KEYS(CacheParam, "TestRailParam")
+    static Cell* Create() { return new RailParam; }
+    uint32_t ParamFlag() const override { return 6; }
+};
+
 using Cache = NurbsCache<double>;
 
 TestParam* Param(std::initializer_list<IdEtp> etps) {
@@ -41,6 +53,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(RegisterCellClasses());
         ASSERT_TRUE(Cell::Register<TestParam>());
+        ASSERT_TRUE(Cell::Register<LevelParam>());
+        ASSERT_TRUE(Cell::Register<RailParam>());
         ASSERT_TRUE(nurbsmodeltest::RegisterKinds());
     }
     static bool Read(Cache& c, const Bytes& b, double version = kNurbsCacheParamVer) {
@@ -125,6 +139,56 @@ TEST_F(NurbsCacheTest, RoundTripKeepsModelSelectionsAndParameters) {
     ASSERT_TRUE(Read(back, b));
     EXPECT_EQ(back.modelRev, 2);
     EXPECT_EQ(back.params.Count(), 2);
+}
+
+// A clone is a deep copy: counters, model, selections and parameters of
+// their own kinds, none shared with the source.
+TEST_F(NurbsCacheTest, CloneCopiesEverythingDeep) {
+    Cache c;
+    Fill(c);
+    c.modelRev = 7;
+    c.stepCount = 3;
+    c.params.Add(new RailParam, 4);
+    std::unique_ptr<Cache> k(c.Clone(e_CacheGeomType(-1)));
+    EXPECT_EQ(k->cacheId, c.cacheId);
+    EXPECT_EQ(k->modelRev, 7);
+    EXPECT_EQ(k->Stamp(), 7);
+    EXPECT_EQ(k->stepCount, 3);
+    ASSERT_FALSE(k->model.IsNull());
+    EXPECT_NE(k->model.Get(), c.model.Get());
+    EXPECT_EQ(RecordBytes(*k->model), RecordBytes(*c.model));
+    EXPECT_TRUE(k->selPnt.IsEqual(c.selPnt));
+    EXPECT_TRUE(k->selEtp.IsEqual(c.selEtp));
+    EXPECT_TRUE(k->selElem.IsEqual(c.selElem));
+    ASSERT_EQ(k->params.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(k->params[i], c.params[i]);
+        EXPECT_EQ(k->params[i]->CellSKey(), c.params[i]->CellSKey());
+        EXPECT_EQ(k->params[i]->etps.Count(), c.params[i]->etps.Count());
+    }
+    EXPECT_EQ(RecordBytes(*k), RecordBytes(c));
+    // A cache without a model clones to one without.
+    Cache empty;
+    std::unique_ptr<Cache> e(empty.Clone(e_CacheGeomType(-1)));
+    EXPECT_TRUE(e->model.IsNull());
+    // Copying over a cache replaces what it held.
+    k->CopyCache(empty, e_CacheGeomType(-1));
+    EXPECT_TRUE(k->model.IsNull());
+    EXPECT_EQ(k->params.Count(), 0);
+    EXPECT_EQ(k->selPnt.m_arr.Count(), 0);
+}
+
+TEST_F(NurbsCacheTest, FindParamTakesTheFirstSharingABit) {
+    Cache c;
+    c.params.Add(new TestParam, 4);
+    c.params.Add(new RailParam, 4);
+    c.params.Add(new LevelParam, 4);
+    c.params.Add(new RailParam, 4);
+    EXPECT_EQ(c.FindParamP(8), nullptr);
+    EXPECT_EQ(c.FindParamP(0), nullptr);
+    EXPECT_EQ(c.FindParamP(4), c.params[1]);
+    EXPECT_EQ(c.FindParamP(1), c.params[2]);
+    EXPECT_EQ(c.FindParamP(3), c.params[1]);
 }
 
 TEST_F(NurbsCacheTest, OlderVersionsHaveNoParameters) {

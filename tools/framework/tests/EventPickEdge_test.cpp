@@ -258,9 +258,16 @@ TEST(EventPivots, NearPivotsAreCandidatesOthersGizmos) {
     ev.AddWrapSnapPivot(gone);
     EXPECT_EQ(ev.snaps->Count(), 1);
     EXPECT_EQ(ev.snaps->GizmoCount(), 1);
-    // Projection points come with the snap buffers: none kept, nothing
-    // changed.
-    EXPECT_FALSE(ev.AddProjPnt());
+    // The best is remembered as a projection point on the world axes.
+    Container<ProjPnt<double>>& proj = EventSnaps<double>::ProjPnts();
+    proj.Reset();
+    EXPECT_TRUE(ev.AddProjPnt());
+    ASSERT_EQ(proj.Count(), 1);
+    EXPECT_EQ(proj[0]->pos, V3(3, 4, 0));
+    ASSERT_FALSE(proj[0]->axisK.IsNull());
+    EXPECT_EQ(*proj[0]->axisK, V3(0, 0, 1));
+    EXPECT_TRUE(proj[0]->tan.IsNull());
+    proj.Reset();
 }
 
 }  // namespace EventPickEdgeTest

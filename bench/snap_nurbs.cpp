@@ -1,0 +1,240 @@
+// One mouse move's snap over an object's NURBS model (both passes of
+// SnapNurbs) for 10^4, 10^5 and 10^6 elements, half triangles of a floor and
+// half line curves across it, in a top view: on one worker and on all the
+// machine reports (the pick lists must be the same; a difference stops the
+// run). The comparison, when CGAL's headers are installed, answers the same
+// move with its AABB trees: the closest point on the segments and on the
+// triangles. Times and ratios are wall times (one move's latency).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "bench/BenchRatio.h"
+#include "foundation/ThreadWrapper.h"
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/mesh/SnapNurbs.h"
+#include "geometry/mesh/Triangle.h"
+#include "tools/framework/BEvent.h"
+#include "tools/framework/RecordVpt.h"
+
+#if STAVORA_HAVE_CGAL
+#include <CGAL/AABB_segment_primitive.h>
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/Simple_cartesian.h>
+#endif
+
+namespace {
+
+#if STAVORA_HAVE_CGAL
+constexpr bool kHaveCgal = true;
+#else
+constexpr bool kHaveCgal = false;
+#endif
+
+using V3 = Vec3<double>;
+
+const f_SnapMask kMask =
+    f_SnapMask(f_SnapMask_CurSeg | f_SnapMask_CurCp | f_SnapMask_PolEdg | 0x10000 | f_SnapMask_Pol);
+
+// n elements: n / 2 triangles over a gently rolling grid of unit cells, and
+// n / 2 line curves 0.7 long lying across it at z = 0.1.
+struct Scene {
+    int n = 0;
+    int side = 0;
+    Nurbs<double> model;
+    std::vector<std::tuple<V3, V3, V3>> tris;
+    std::vector<std::pair<V3, V3>> segs;
+
+    explicit Scene(int elems) : n(elems) {
+        const int faces = elems / 2;
+        side = int(std::ceil(std::sqrt(faces / 2.0)));
+        Points<double>& t = model.pnts;
+        t.pnts.ReAllocMem((side + 1) * (side + 1) + 2 * (elems - faces));
+        for (int j = 0; j <= side; ++j)
+            for (int i = 0; i <= side; ++i)
+                t.AddPoint(V3(i, j, 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j)), 1024);
+        model.elems.ReAllocMem(elems);
+        auto add = [&](Element<double>* e) {
+            e->elemIndex = model.elems.Count();
+            e->RefreshBoxRecur();
+            e->RefreshBubble(e_PAxis_Persp);
+            model.elems.Add(e, 1024);
+        };
+        for (int j = 0; j < side && int(tris.size()) < faces; ++j)
+            for (int i = 0; i < side && int(tris.size()) < faces; ++i) {
+                const int a = j * (side + 1) + i, b = a + 1, c = a + side + 2, d = a + side + 1;
+                const int halves[2][3] = {{a, b, c}, {a, c, d}};
+                for (const auto& idx : halves) {
+                    if (int(tris.size()) >= faces)
+                        break;
+                    add(new Triangle<double>(t, nullptr, idx));
+                    tris.emplace_back(t[idx[0]].pos, t[idx[1]].pos, t[idx[2]].pos);
+                }
+            }
+        for (int k = 0; model.elems.Count() < elems; ++k) {
+            const double x = std::fmod(k * 0.618034 * 7.1, double(side));
+            const double y = std::fmod(k * 0.618034 * 3.3, double(side));
+            const V3 a(x, y, 0.1), b(x + 0.5, y + 0.5 * std::sin(k * 0.7), 0.1);
+            const int i = t.AddPoint(a, 1024), j = t.AddPoint(b, 1024);
+            add(new NurbsCurve<double>(t, new LineSegment<double>(t, i, j), false));
+            segs.emplace_back(a, b);
+        }
+    }
+    V3 Cursor(int i) const {
+        const double s = i * 0.618034;
+        return V3(std::fmod(s * 7.3, side), std::fmod(s * 3.1, side), 0);
+    }
+};
+
+const Scene& SceneOf(int elems) {
+    static std::vector<std::unique_ptr<Scene>> made;
+    for (const auto& s : made)
+        if (s->n == elems)
+            return *s;
+    made.push_back(std::make_unique<Scene>(elems));
+    return *made.back();
+}
+
+struct View {
+    RecordVpt vpt;
+    BEvent ev;
+    explicit View(const Scene& s) {
+        const CSys<double> top(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(s.side / 2.0, s.side / 2.0, 0));
+        vpt.SetView(5, 0.01, top);
+        ev.axis = 5;
+        ev.ChangeViewport(vpt);
+    }
+    void Move(const V3& p) {
+        ev.eventVpt = Vec2<double>(p.x - vpt.rcs.O.x, p.y - vpt.rcs.O.y);
+        ev.eventRay = BRay3<double>(V3(p.x, p.y, 10), V3(0, 0, -1));
+    }
+};
+
+int s_workers = 0;  // 0: the machine's count
+int Workers() {
+    return s_workers > 0 ? s_workers : int(std::thread::hardware_concurrency());
+}
+
+using Keys = std::vector<std::tuple<int, int, uint32_t, double, double>>;
+Keys Snap(const Scene& s, View& v, const V3& c) {
+    v.Move(c);
+    SnapNurbs<double> snap(s.model, v.ev, kMask, false, 8);
+    Keys k;
+    for (int i = 0; i < snap.ResultPicks().Count(); ++i) {
+        const GeomEventPick<double>& p = *snap.ResultPicks()[i];
+        k.emplace_back(p.GPick() ? p.GPick()->ItemI() : -1, p.GPick() ? p.GPick()->EdgI() : -1,
+                       uint32_t(p.mask), p.p.x, p.p.y);
+    }
+    return k;
+}
+
+void RunOurs(benchmark::State& st, int elems, bool all) {
+    const Scene& s = SceneOf(elems);
+    View v(s);
+    Thread::SetCountFunc(Workers);
+    // One worker and all give the same picks, in the same order.
+    for (int i = 0; i < 16; ++i) {
+        s_workers = 1;
+        const Keys one = Snap(s, v, s.Cursor(i));
+        s_workers = 0;
+        if (Snap(s, v, s.Cursor(i)) != one) {
+            st.SkipWithError("pick lists differ between one worker and all");
+            Thread::SetCountFunc(nullptr);
+            return;
+        }
+    }
+    s_workers = all ? 0 : 1;
+    int i = 0;
+    size_t picks = 0;
+    for (auto _ : st) {
+        v.Move(s.Cursor(i++));
+        SnapNurbs<double> snap(s.model, v.ev, kMask, false, 8);
+        picks += size_t(snap.ResultPicks().Count());
+        benchmark::DoNotOptimize(snap.ResultPicks().Count());
+    }
+    st.counters["picks"] = i ? double(picks) / i : 0;
+    st.counters["workers"] = all ? Thread::Count() : 1;
+    Thread::SetCountFunc(nullptr);
+}
+
+#if STAVORA_HAVE_CGAL
+using K = CGAL::Simple_cartesian<double>;
+using Tri = K::Triangle_3;
+using Seg = K::Segment_3;
+using TriIt = std::vector<Tri>::const_iterator;
+using SegIt = std::vector<Seg>::const_iterator;
+using TriTree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, TriIt>>>;
+using SegTree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_segment_primitive<K, SegIt>>>;
+
+void RunCgal(benchmark::State& st, int elems) {
+    const Scene& s = SceneOf(elems);
+    auto P = [](const V3& v) { return K::Point_3(v.x, v.y, v.z); };
+    std::vector<Tri> tris;
+    for (const auto& [a, b, c] : s.tris)
+        tris.emplace_back(P(a), P(b), P(c));
+    std::vector<Seg> segs;
+    for (const auto& [a, b] : s.segs)
+        segs.emplace_back(P(a), P(b));
+    TriTree tt(tris.begin(), tris.end());
+    SegTree sg(segs.begin(), segs.end());
+    tt.build();
+    sg.build();
+    tt.accelerate_distance_queries();
+    sg.accelerate_distance_queries();
+    benchmark::DoNotOptimize(sg.closest_point(P(s.Cursor(0))));
+    benchmark::DoNotOptimize(tt.closest_point(P(s.Cursor(0))));
+    int i = 0;
+    for (auto _ : st) {
+        const V3 c = s.Cursor(i++);
+        benchmark::DoNotOptimize(sg.closest_point(P(c)));
+        benchmark::DoNotOptimize(tt.closest_point(P(c)));
+    }
+}
+#endif
+
+constexpr int kSizes[] = {10000, 100000, 1000000};
+
+std::string Base(int n) {
+    return "BM_SnapNurbs" + std::to_string(n);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> bases;
+    for (int n : kSizes)
+        bases.push_back(Base(n));
+    std::vector<benchratio::Comparison> list;
+    for (size_t k = 0; k < std::size(kSizes); ++k) {
+        const int n = kSizes[k];
+        benchmark::RegisterBenchmark((bases[k] + "_Ours").c_str(), [n](benchmark::State& st) {
+            RunOurs(st, n, true);
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((bases[k] + "_One").c_str(), [n](benchmark::State& st) {
+            RunOurs(st, n, false);
+        })->Unit(benchmark::kMillisecond);
+#if STAVORA_HAVE_CGAL
+        benchmark::RegisterBenchmark((bases[k] + "_Cgal").c_str(), [n](benchmark::State& st) {
+            RunCgal(st, n);
+        })->Unit(benchmark::kMillisecond);
+#endif
+        // All workers over one, then all workers over the comparison, in
+        // wall time.
+        list.push_back(benchratio::Comparison{bases[k].c_str(), "One", "one worker", true, "workers", true});
+        list.push_back(benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal, nullptr, true});
+    }
+    const int rc = benchratio::RunWithComparisons(argc, argv, list);
+    if (rc == 0 && !kHaveCgal)
+        std::printf("CGAL not found: no ratio\n");
+    return rc;
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the tests of the threaded snap evaluation with ThreadSanitizer in
+# build/tsan and runs them with four and more workers forced: the worker
+# split, the two snap passes over random models, and the snap buffers that
+# run them. Any report fails. scripts/test.sh runs it last: seconds with a
+# warm cache, about three minutes on three cores cold.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+source "$root/scripts/steps.sh"
+build=${STAVORA_TSAN_BUILD:-$root/build/tsan}
+jobs=${STAVORA_JOBS:-$(nproc)}
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+step "configure (thread sanitizer)" cmake -S "$root" -B "$build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
+  -DSTAVORA_TSAN=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
+step "build (thread sanitizer)" cmake --build "$build" -j "$jobs" --target foundation_tests objects_tests
+export TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1
+step "tests (thread sanitizer)" bash -c '
+  set -e
+  "$1/foundation_tests" --gtest_brief=1 --gtest_filter="WorkerSplit.*:Threads.*"
+  "$1/objects_tests" --gtest_brief=1 --gtest_filter="SnapPasses.*:SnapNurbs.*:NurbsSnapBuff.*:FocusBuff.*"
+' _ "$build"
