@@ -28,6 +28,19 @@ void Synapser::Append(const SSlave<Cell>& link) {
     m_links.items = MoveItemToCont(m_links.items, m_links.count, m_links.capacity, new SSlave<Cell>(link), 1);
 }
 
+bool Synapser::Remove(const Cell& target) {
+    for (int i = 0; i < m_links.count; ++i) {
+        SSlave<Cell>* l = m_links.items[i];
+        if (l && l->Get() == &target) {
+            delete l;
+            m_links.items[i] = m_links.items[m_links.count - 1];
+            --m_links.count;
+            return true;
+        }
+    }
+    return false;
+}
+
 void Synapser::AddAndShrinkUnique(const SSlave<Cell>& link) {
     if (link.IsNull() || Find(link))
         return;

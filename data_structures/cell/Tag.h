@@ -33,6 +33,9 @@ public:
     void Reset() { m_links.Reset(); }
     // Appends a new link to link's target, dead or alive, without any check.
     void Append(const SSlave<Cell>& link);
+    // Drops the link to target (the last link takes its place); false when
+    // none links to it.
+    bool Remove(const Cell& target);
 
     int Count() const { return m_links.Count(); }
     const SSlave<Cell>* Link(int i) const { return m_links[i]; }
@@ -169,6 +172,7 @@ class ExTag : public BTag {
     Cell* GetDirt() override;
 
     void SetForward(Tag& target) { m_fwd = target; }
+    void ReleaseForward() { m_fwd.ReleaseFromRef(); }
     Tag* Target() const { return m_fwd.Get(); }
 
 private:
