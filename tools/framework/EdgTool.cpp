@@ -96,8 +96,12 @@ void EdgTool::InvertZones() {
         return;
     for (int g = 0; g < ZoneGroupCount(); ++g) {
         ZoneGroup& grp = GroupM(g);
-        if (grp.Count() == 0)
+        // Nothing selected inverts to everything: the new zone of every edge
+        // is that inverse already.
+        if (grp.Count() == 0) {
             grp.Add(new EdgZone(*this, g, true), 16);
+            continue;
+        }
         for (int z = 0; z < grp.Count(); ++z)
             if (grp[z])
                 grp[z]->Invert();

@@ -50,8 +50,8 @@ class EdgTool : public EditTool {
     void AllocTags() override;
     // A new edge zone for a pick no zone of the group takes.
     int AddPickToZones(int group, const GeomPick<double>& pick, e_Bool& use, int growth) override;
-    // A group without zones first gets one of every edge; then every zone
-    // inverts (nothing without a model to walk).
+    // Every zone inverts; a group without zones gets one of every edge
+    // (nothing without a model to walk).
     void InvertZones() override;
     // Curve segments with "CurEdg", surface and polygon edges with "SurEdg".
     uint32_t PickMask() const override;
