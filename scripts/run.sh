@@ -67,11 +67,14 @@ check_objs() {
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
 snapping="$root/headless_host/scripts/snapping.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$@"; do
+edgtool="$root/headless_host/scripts/edgtool.txt"
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$edgtool" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
-  [ "$script" = "$snapping" ] && module="$build/headless_host/kemdo_test_module.so"
+  case "$script" in
+    "$snapping" | "$edgtool") module="$build/headless_host/kemdo_test_module.so" ;;
+  esac
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done

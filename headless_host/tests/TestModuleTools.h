@@ -5,3 +5,8 @@
 
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
+
+// "TestEdgTool" (TestModuleEdg.cpp): the edge tool over the snap engine's
+// object, with a "Selection" choice and a "Select All" button.
+int ActEdgTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+inline const HostTagInfo kEdgToolTags[] = KEMDO_TAGS("EdgTool", "Test", "EdgTool");

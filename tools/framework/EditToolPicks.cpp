@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "geometry/curve/BaseSeg.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
 #include "objects/GObjGeom.h"
@@ -35,6 +36,36 @@ void AddElemEdgPicks(Container<GeomPick<double>>& picks, const Element<double>& 
         if (GeomPick<double>* p = el.CalcElemEdgPick(e))
             picks.Add(p, 64);
     while (el.IterElemEdgFwd(e));
+}
+
+// The box of an edge of the object: its segment's control points, or a
+// polygon edge's two corners; false for an edge the object lacks.
+bool CalcObjEdgBox(Box3<double>& box, const GObj& obj, const GeomPick<double>& pick) {
+    box = Box3<double>();
+    if (const BaseSeg<double>* seg = obj.PickSeg(pick)) {
+        for (int i = 0; i < seg->Count(); ++i) {
+            Vec3<double> p;
+            seg->CalcCp(p, i);
+            box += p;
+        }
+        return box.set;
+    }
+    const GObjGeom* g = obj.Geom();
+    const int item = pick.ItemI();
+    const Pol* pol =
+        g && pick.IsPolEdgI() && item >= 0 && item < g->polys.pols.Count() ? g->polys.pols[item] : nullptr;
+    if (!pol || pick.EdgI() < 0 || pick.EdgI() >= pol->Count())
+        return false;
+    box += pol->CornerPos(pick.EdgI());
+    box += pol->CornerPos(pick.EdgI() + 1 < pol->Count() ? pick.EdgI() + 1 : 0);
+    return true;
+}
+
+// Whether the event's area (a box, or a lasso's box) meets the edge's box.
+bool IsInEventArea(const BEvent& event, const Box3<double>& box) {
+    if (IsPAxisView(event.axis))
+        return event.IsIntersectInOrtho(box, 0);
+    return event.IsIntersectInPersp(Bubble3<double>(), &box, 0);
 }
 
 }  // namespace
@@ -102,7 +133,17 @@ void EditTool::ProcessingMouse(BEvent& event) {
     if (const Nurbs<double>* m = m_model.Get()) {
         ranges.Add(CalcNurbsPicks(picks, *m, event), 1);
     } else if (GObj* obj = m_obj.Get()) {
-        if (event.IsConstraintKey())
+        if (event.selMode == e_MouseSelect_Box || event.selMode == e_MouseSelect_Lasso) {
+            // The snap engine picks at the cursor only: an area takes every
+            // edge of the mask's kinds whose box it meets.
+            Container<GeomPick<double>> all;
+            CalcObjAllPicks(all);
+            for (int i = 0; i < all.Count(); ++i) {
+                Box3<double> box;
+                if (CalcObjEdgBox(box, *obj, *all[i]) && IsInEventArea(event, box))
+                    picks.Add(all[i]->Clone(), 64);
+            }
+        } else if (event.IsConstraintKey())
             obj->PickGeomAll(picks, f_SnapMask(PickMask()), event);
         else
             obj->PickGeom(picks, f_SnapMask(PickMask()), event);
