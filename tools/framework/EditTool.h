@@ -190,8 +190,6 @@ private:
     // Deep copies of the zone groups (each zone's Clone).
     static void CopyGroups(Container<ZoneGroup>& dst, const Container<ZoneGroup>& src);
     bool SketchFilter(int& color) const;
-    // Appends the object's picks: all edges of the mask's kinds.
-    void CalcObjAllPicks(Container<GeomPick<double>>& picks) const;
 
     SSlave<Nurbs<double>> m_model;
     SSlave<GObj> m_obj;

@@ -4,13 +4,7 @@
 
 #include <limits>
 
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/loops/Curs.h"
-#include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
 #include "tools/framework/EditTool.h"
-#include "view/ESurPick.h"
-#include "view/PolPick.h"
 
 namespace {
 
@@ -36,36 +30,6 @@ void AddElemEdgPicks(Container<GeomPick<double>>& picks, const Element<double>& 
         if (GeomPick<double>* p = el.CalcElemEdgPick(e))
             picks.Add(p, 64);
     while (el.IterElemEdgFwd(e));
-}
-
-// The box of an edge of the object: its segment's control points, or a
-// polygon edge's two corners; false for an edge the object lacks.
-bool CalcObjEdgBox(Box3<double>& box, const GObj& obj, const GeomPick<double>& pick) {
-    box = Box3<double>();
-    if (const BaseSeg<double>* seg = obj.PickSeg(pick)) {
-        for (int i = 0; i < seg->Count(); ++i) {
-            Vec3<double> p;
-            seg->CalcCp(p, i);
-            box += p;
-        }
-        return box.set;
-    }
-    const GObjGeom* g = obj.Geom();
-    const int item = pick.ItemI();
-    const Pol* pol =
-        g && pick.IsPolEdgI() && item >= 0 && item < g->polys.pols.Count() ? g->polys.pols[item] : nullptr;
-    if (!pol || pick.EdgI() < 0 || pick.EdgI() >= pol->Count())
-        return false;
-    box += pol->CornerPos(pick.EdgI());
-    box += pol->CornerPos(pick.EdgI() + 1 < pol->Count() ? pick.EdgI() + 1 : 0);
-    return true;
-}
-
-// Whether the event's area (a box, or a lasso's box) meets the edge's box.
-bool IsInEventArea(const BEvent& event, const Box3<double>& box) {
-    if (IsPAxisView(event.axis))
-        return event.IsIntersectInOrtho(box, 0);
-    return event.IsIntersectInPersp(Bubble3<double>(), &box, 0);
 }
 
 }  // namespace
@@ -133,47 +97,15 @@ void EditTool::ProcessingMouse(BEvent& event) {
     if (const Nurbs<double>* m = m_model.Get()) {
         ranges.Add(CalcNurbsPicks(picks, *m, event), 1);
     } else if (GObj* obj = m_obj.Get()) {
-        if (event.selMode == e_MouseSelect_Box || event.selMode == e_MouseSelect_Lasso) {
-            // The snap engine picks at the cursor only: an area takes every
-            // edge of the mask's kinds whose box it meets.
-            Container<GeomPick<double>> all;
-            CalcObjAllPicks(all);
-            for (int i = 0; i < all.Count(); ++i) {
-                Box3<double> box;
-                if (CalcObjEdgBox(box, *obj, *all[i]) && IsInEventArea(event, box))
-                    picks.Add(all[i]->Clone(), 64);
-            }
-        } else if (event.IsConstraintKey())
+        if (event.selMode == e_MouseSelect_Box || event.selMode == e_MouseSelect_Lasso)
+            obj->PickGeomArea(picks, f_SnapMask(PickMask()), event);
+        else if (event.IsConstraintKey())
             obj->PickGeomAll(picks, f_SnapMask(PickMask()), event);
         else
             obj->PickGeom(picks, f_SnapMask(PickMask()), event);
         ranges.Add(Interval(0, picks.Count()), 1);
     }
     ProcessingPicksToZones(picks, ranges, event.phase != 3);
-}
-
-void EditTool::CalcObjAllPicks(Container<GeomPick<double>>& picks) const {
-    const GObjGeom* g = m_obj.Get() ? m_obj.Get()->Geom() : nullptr;
-    if (!g)
-        return;
-    const uint32_t mask = PickMask();
-    constexpr double kNoT = std::numeric_limits<double>::max();
-    if (mask & f_SnapMask_CurSeg)
-        for (int c = 0; c < g->curs.CurCount(); ++c)
-            if (const Cur* cur = g->curs.CurAt(c))
-                for (int s = 0; s < cur->SegCount(); ++s)
-                    picks.Add(new CurPick<double>(c, s, -1, kNoT), 64);
-    if (mask & f_SnapMask_PolEdg)
-        for (int p = 0; p < g->polys.pols.Count(); ++p)
-            if (const Pol* pol = g->polys.pols[p])
-                for (int e = 0; e < pol->Count(); ++e)
-                    picks.Add(new PolPick<double>(p, 0, e, -1, kNoT), 64);
-    if (mask & f_SnapMask_SurfEdg)
-        for (int s = 0; s < g->polys.surfs.Count(); ++s)
-            if (const Surf* surf = g->polys.surfs[s])
-                for (int l = 0; l < surf->IhCount(); ++l)
-                    for (int e = 0; e < (*surf)[l].Count(); ++e)
-                        picks.Add(new ESurPick<double>(s, l, e, -1, kNoT), 64);
 }
 
 void EditTool::ProcessingAll() {
@@ -184,8 +116,8 @@ void EditTool::ProcessingAll() {
         for (int i = 0; i < m->elems.Count(); ++i)
             if (const Element<double>* el = m->elems[i])
                 AddElemEdgPicks(picks, *el, i, PickMask());
-    } else {
-        CalcObjAllPicks(picks);
+    } else if (const GObj* obj = m_obj.Get()) {
+        obj->PickGeomEvery(picks, f_SnapMask(PickMask()));
     }
     ranges.Add(Interval(0, picks.Count()), 1);
     ProcessingPicksToZones(picks, ranges, true);

@@ -52,6 +52,9 @@ public:
         lastAll = true;
         return !under.empty();
     }
+    bool PickGeomArea(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev) override {
+        return PickGeom(picks, mask, ev);
+    }
 };
 
 std::shared_ptr<GeomPick<double>> Seg(int cur, int seg) {
@@ -78,6 +81,7 @@ public:
 };
 
 struct Gesture {
+    explicit Gesture(EditTool& t) : tool(t) {}
     EditTool& tool;
     BScene scene;
     BEvent ev;
@@ -99,7 +103,7 @@ struct Gesture {
 TEST(EditToolGesture, ClickTogglesAndBoxAddsOnlyNew) {
     FixedPickObj obj;
     EdgTool tool(obj);
-    Gesture g{tool};
+    Gesture g(tool);
     obj.under = {Seg(0, 1)};
     EXPECT_EQ(g.Click(), 6);
     ASSERT_EQ(tool.Group(0).Count(), 1);
@@ -157,7 +161,7 @@ TEST(EditToolGesture, ClickTogglesAndBoxAddsOnlyNew) {
 TEST(EditToolGesture, EmptiedZoneGoesOrderKept) {
     FixedPickObj obj;
     SegTool tool(obj);
-    Gesture g{tool};
+    Gesture g(tool);
     for (int s = 0; s < 4; ++s) {
         obj.under = {Seg(1, s)};
         g.Click();
@@ -206,7 +210,7 @@ TEST(EdgToolMasks, FromTheSwitches) {
             tool.SelectM()->SetSurEdg(*sur);
         EXPECT_EQ(tool.PickMask(), c.mask) << c.cur << " " << c.sur;
         EXPECT_EQ(tool.PickMaskCtrl(), c.ctrl) << c.cur << " " << c.sur;
-        Gesture g{tool};
+        Gesture g(tool);
         g.Click(2);
         EXPECT_EQ(obj.lastMask, c.mask);
         EXPECT_TRUE(obj.lastAll);
@@ -290,7 +294,7 @@ TEST(EditToolMessages, OverAModel) {
     FixedPickObj obj;
     EdgTool objTool(obj);
     obj.under = {Seg(0, 1)};
-    Gesture g{objTool};
+    Gesture g(objTool);
     g.Click();
     objTool.ProcessObj(EditTool_Sel_Grow::MsgCellC());
     objTool.ProcessObj(EditTool_Sel_Inv::MsgCellC());
