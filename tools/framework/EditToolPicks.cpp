@@ -46,7 +46,15 @@ Interval EditTool::CalcNurbsPicks(Container<GeomPick<double>>& picks, const Nurb
     const uint32_t mask = PickMask() | (ctrl ? PickMaskCtrl() : 0u);
     const double r = event.CalcVptSelThresh();
     Container<GeomEventPick<double>> found;
-    for (int i = 0; i < model.elems.Count(); ++i) {
+    // The candidates the event's snap evaluation found on this model come
+    // first; without any the elements are asked.
+    if (const EventSnaps<double>* s = EventPicks(event))
+        for (int k = 0; k < s->Count(); ++k)
+            if (const GeomEventPick<double>* c = (*s)[k];
+                c && c->GPick() && c->WrapSnapNurbs().Get() == &model && (c->mask & mask) != 0)
+                found.Add(c->Clone(), 16);
+    const bool fromEvent = found.Count() > 0;
+    for (int i = 0; i < model.elems.Count() && !fromEvent; ++i) {
         const Element<double>* el = model.elems[i];
         if (!el)
             continue;

@@ -21,7 +21,10 @@
 #include "tools/framework/EditToolMsg.h"
 #include "tools/framework/FrameworkCells.h"
 #include "tools/framework/SegZone.h"
+#include "tools/framework/tests/FrameworkTestUtil.h"
+#include "tools/framework/tests/HndTestUtil.h"
 #include "view/BScene.h"
+#include "view/Wrap.h"
 #include "view/ESurPick.h"
 #include "view/PolPick.h"
 
@@ -325,6 +328,83 @@ TEST(EditToolMessages, SelectionButtons) {
         EXPECT_EQ(b.msg.Get()->CellSKey(), keys[i]);
         EXPECT_EQ(b.menuRoot.Get(), i == 0 ? nullptr : grp[0]);
     }
+}
+
+namespace {
+
+// A wrap over a model, so that event candidates name it.
+class ModelWrap : public Wrap<double> {
+public:
+    Nurbs<double>* model = nullptr;
+    SSlave<PickModel<double>> SnapNurbsDefer() override {
+        return model ? SSlave<PickModel<double>>(*model) : SSlave<PickModel<double>>();
+    }
+};
+
+// A curve element (0,0,0) (2,0,0) (2,2,0) in a model.
+void AddPolyCurve(Nurbs<double>& m) {
+    DynamicArray<int> idx;
+    for (const Vec3<double>& p : {Vec3<double>(0, 0, 0), Vec3<double>(2, 0, 0), Vec3<double>(2, 2, 0)})
+        idx.Add(m.pnts.AddPoint(p, 4), 4);
+    auto* c = new NurbsCurve<double>(m.pnts, idx, false);
+    c->elemIndex = m.elems.Count();
+    m.elems.Add(c, 4);
+}
+
+}  // namespace
+
+// Over a model: the event's candidates on the model come first (a single
+// pick takes the nearest, another model's are ignored); without any, the
+// elements are asked at the cursor; Ctrl takes a hit element's every edge.
+TEST(EditToolModelPicks, EventCandidatesThenElements) {
+    fwtest::ScopedOptTree tree;
+    Nurbs<double> m, other;
+    AddPolyCurve(m);
+    AddPolyCurve(other);
+    ModelWrap wrap, otherWrap;
+    wrap.model = &m;
+    otherWrap.model = &other;
+    EdgTool tool(m);
+    fwtest::ViewEvent view;
+    view.View(e_PAxis_Back, 0.01, fwtest::kWorld);
+    BEvent& ev = view.ev;
+    auto candidate = [](ModelWrap& w, int seg, double dist) {
+        auto* e = new GeomEventPick<double>(new CurPick<double>(0, seg, -1, 0.5), f_SnapMask_CurSeg,
+                                            Vec3<double>(), Vec3<double>(), dist, 0);
+        e->AllocWrap(w.WrapSL());
+        return e;
+    };
+    ev.AllocSnaps().AddSnap(candidate(wrap, 0, 0.3), 0);
+    ev.AllocSnaps().AddSnap(candidate(wrap, 1, 0.1), 0);
+    ev.AllocSnaps().AddSnap(candidate(otherWrap, 0, 0.0), 0);
+    ASSERT_NE(EditTool::EventPicks(ev), nullptr);
+    Container<GeomPick<double>> picks;
+    EXPECT_EQ(tool.CalcNurbsPicks(picks, m, ev), Interval(0, 1));
+    ASSERT_EQ(picks.Count(), 1);
+    EXPECT_EQ(picks[0]->EdgI(), 1);
+    ev.keys = 2;
+    EXPECT_EQ(tool.CalcNurbsPicks(picks, m, ev), Interval(1, 2)) << "the whole curve";
+    ev.keys = 0;
+
+    // No candidates: the cursor on the first line picks it.
+    ev.snaps.ResetObj();
+    EXPECT_EQ(EditTool::EventPicks(ev), nullptr);
+    ev.eventRay = BRay3<double>(Vec3<double>(0.7, 0.001, 5), Vec3<double>(0, 0, -1));
+    ASSERT_TRUE(ev.CalcPntVpt(ev.eventVpt, ev.eventRay.o));
+    picks.Reset();
+    tool.CalcNurbsPicks(picks, m, ev);
+    ASSERT_EQ(picks.Count(), 1);
+    EXPECT_TRUE(picks[0]->IsCurSegI());
+    EXPECT_EQ(picks[0]->EdgI(), 0);
+    // Far from the curve nothing is picked; Ctrl there takes every edge.
+    ev.eventRay.o = Vec3<double>(-3, 5, 5);
+    ASSERT_TRUE(ev.CalcPntVpt(ev.eventVpt, ev.eventRay.o));
+    picks.Reset();
+    tool.CalcNurbsPicks(picks, m, ev);
+    EXPECT_EQ(picks.Count(), 0);
+    ev.keys = 2;
+    tool.CalcNurbsPicks(picks, m, ev);
+    EXPECT_EQ(picks.Count(), 2);
 }
 
 }  // namespace EditToolZonesTest
