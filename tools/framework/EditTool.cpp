@@ -80,8 +80,11 @@ int EditTool::BoundInt(int tag) const {
 }
 
 void EditTool::Reset() {
-    m_groups.Reset();
-    m_saved.Reset();
+    // The groups stay: one per wrap (or the model's or object's one).
+    for (int g = 0; g < m_groups.Count(); ++g)
+        m_groups[g]->Reset();
+    for (int g = 0; g < m_saved.Count(); ++g)
+        m_saved[g]->Reset();
     ZonesChanged();
     BTool::Reset();
 }

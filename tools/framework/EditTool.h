@@ -66,7 +66,8 @@ class EditTool : public BTool {
     void ReleaseShowZone() { ReleaseExTag(kTagShowZone); }
     void ReleaseEditAllSketch() { ReleaseExTag(kTagEditAllSketch); }
 
-    // Empties every zone group and every saved one, then the gizmo cage.
+    // Empties every zone group and every saved one (the groups stay), then
+    // the gizmo cage.
     void Reset() override;
     bool IsPhased() const override { return m_groups.Count() > 0; }
     // Every handle of every zone: id = (handle, zone, group).

@@ -25,6 +25,7 @@
 #include "tools/framework/tests/HndTestUtil.h"
 #include "view/BScene.h"
 #include "view/Wrap.h"
+#include "options/PresetOpt.h"
 #include "view/ESurPick.h"
 #include "view/PolPick.h"
 
@@ -405,6 +406,99 @@ TEST(EditToolModelPicks, EventCandidatesThenElements) {
     ev.keys = 2;
     tool.CalcNurbsPicks(picks, m, ev);
     EXPECT_EQ(picks.Count(), 2);
+}
+
+namespace {
+
+// A zone of one sketch colour with one value handle on its own "Value".
+class ColorZone : public Zone {
+public:
+    ColorZone(const EditTool& tool, int color, Tag& option) : Zone(tool, 0), m_color(color) {
+        Tag* v = AddTag("Value", new DblCell(0));
+        m_hnd = std::make_unique<HndLeg>(Vec3<double>(color, 0, 0), *v, option);
+        AddHnd(*m_hnd, 4);
+    }
+    int RemPick(const GeomPick<double>&) override { return -1; }
+    int CalcPickUsability(const GeomPick<double>&, e_Bool&) const override { return e_ZoneUse_Other; }
+    bool ExportCP(VectorArray<Vec3<double>, double>& out) const override {
+        out.Add(m_hnd->pos, 4);
+        return true;
+    }
+    void Draw(Vpt<double>&, f_DrawZoneFlag, int) const override {}
+    int CalcSketchColor() const override { return m_color; }
+    double Value() const {
+        double v = -1;
+        m_hnd->val.Value(v);
+        return v;
+    }
+
+private:
+    int m_color;
+    std::unique_ptr<HndLeg> m_hnd;
+};
+
+}  // namespace
+
+// "EditAllSketch" on with a selected colour: SetValues reaches only that
+// colour's zones, and ValueP is the first such zone's value. With the
+// ordinal beyond the present colours every zone changes while the selected
+// index reports the lowest colour. The handles are listed as (handle, zone,
+// group) and the zones box holds their points.
+TEST(EditToolValues, SketchColourFilter) {
+    RegisterCellModelClasses();
+    Nurbs<double> m;
+    EditTool tool(m);
+    HCell owner;
+    Tag* option = owner.AddTag("Opt", new ValType);
+    const int colors[] = {5, 2, 5, 9};
+    for (int c : colors)
+        tool.GroupM(0).Add(new ColorZone(tool, c, *option), 4);
+    auto value = [&](int z) { return static_cast<const ColorZone&>(*tool.Group(0)[z]).Value(); };
+    EXPECT_EQ(tool.CalcSketchColor(), (1u << 2) | (1u << 5) | (1u << 9));
+    EXPECT_EQ(tool.CalcSketchColorI(), 2);
+    tool.SetColorOrdinal(1);
+    EXPECT_EQ(tool.CalcSketchColorI(), 5);
+
+    // Unbound "EditAllSketch": every zone.
+    tool.SetValues(1);
+    for (int z = 0; z < 4; ++z)
+        EXPECT_EQ(value(z), 1);
+    HCell opt;
+    opt.AddTag("EditAllSketch", new IntCell(1));
+    tool.ConnectExTagsOpt(opt);
+    tool.SetValues(3);
+    const double expect[] = {3, 1, 3, 1};
+    for (int z = 0; z < 4; ++z)
+        EXPECT_EQ(value(z), expect[z]) << z;
+    ASSERT_NE(tool.ValueP(), nullptr);
+    EXPECT_EQ(*tool.ValueP(), 3);
+    tool.SetColorOrdinal(2);
+    EXPECT_EQ(*tool.ValueP(), 1) << "colour 9's zone";
+    tool.SetColorOrdinal(7);
+    EXPECT_EQ(tool.CalcSketchColorI(), 2);
+    tool.SetValues(4);
+    for (int z = 0; z < 4; ++z)
+        EXPECT_EQ(value(z), 4);
+    tool.AddValues(0.5);
+    EXPECT_EQ(value(3), 4.5);
+
+    SSlave<HndLeg> link;
+    Vec3<int> id;
+    int n = 0;
+    while (tool.IterHnd(link, id, 0)) {
+        ASSERT_NE(link.Get(), nullptr);
+        EXPECT_EQ(link.Get()->pos.x, colors[n]);
+        ++n;
+    }
+    EXPECT_EQ(n, 4);
+    const Box3<double>& box = tool.ZonesBoxDefer();
+    ASSERT_TRUE(box.set);
+    EXPECT_EQ(box.min.x, 2);
+    EXPECT_EQ(box.max.x, 9);
+    tool.Reset();
+    EXPECT_EQ(tool.ZoneCount(), 0);
+    EXPECT_EQ(tool.ZoneGroupCount(), 1) << "the group stays";
+    EXPECT_EQ(tool.ValueP(), nullptr);
 }
 
 }  // namespace EditToolZonesTest
