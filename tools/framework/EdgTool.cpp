@@ -109,3 +109,19 @@ void EdgTool::InvertZones() {
     ZonesChanged();
     Dirty();
 }
+
+void EdgTool::Refresh() {
+    const EdgSelect* s = Select();
+    if (IsDirty() && s && (!s->IsCurEdg() || !s->IsSurEdg())) {
+        for (int g = 0; g < ZoneGroupCount(); ++g)
+            for (int z = 0; z < Group(g).Count(); ++z)
+                if (auto* zone = dynamic_cast<EdgZone*>(GroupM(g)[z])) {
+                    if (!s->IsCurEdg())
+                        zone->RemCurEtp();
+                    if (!s->IsSurEdg())
+                        zone->RemSurEtp();
+                }
+        ZonesChanged();
+    }
+    EditTool::Refresh();
+}

@@ -58,6 +58,10 @@ class EdgTool : public EditTool {
     // With "SurEdg" the whole surfaces and polygons, to chain from.
     uint32_t PickMaskCtrl() const override;
 
+    // A dirty tool drops the curve edges when "CurEdg" is off and the
+    // surface edges when "SurEdg" is off, then refreshes as an edit tool.
+    void Refresh() override;
+
     const EdgSelect* Select() const;
     EdgSelect* SelectM();
 };

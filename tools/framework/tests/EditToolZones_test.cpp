@@ -292,6 +292,14 @@ TEST(EditToolMessages, OverAModel) {
     EXPECT_EQ(ZoneKeys(tool, 0).size(), 2u);
     tool.ProcessObj(EditTool_Sel_Connect::MsgCellC());
     EXPECT_EQ(ZoneKeys(tool, 0).size(), 8u);
+    // Switching curve edges off drops the curve's records at the refresh.
+    HCell sw;
+    Tag* cur = sw.AddTag("CurEdg", new IntCell(0));
+    tool.SelectM()->SetCurEdg(*cur);
+    tool.Dirty();
+    tool.Refresh();
+    EXPECT_EQ(ZoneKeys(tool, 0), (std::vector<Key>{{1, 0, 0}, {1, 0, 1}, {1, 0, 2}, {1, 0, 3}}));
+    tool.SelectM()->ReleaseCurEdg();
     EXPECT_TRUE(tool.ProcessObj(EditTool_Sel_All::MsgCellC()).IsNull());
 
     // Over an object the topology messages do nothing.
