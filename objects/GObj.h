@@ -74,6 +74,10 @@ public:
 
     // Both picks lie on the same item and edge.
     bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
+    // The faces or surfaces two picks name share a point (a polygon corner
+    // or a surface loop's segment end); false for other picks or items the
+    // object lacks.
+    bool IsSurfPicksConnected(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
     // ---- pick positions (GObjPickPnt.cpp); null and false without
     // geometry or for a pick naming what the object lacks

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "data_structures/cell/CellRegistry.h"
 #include "data_structures/cell/ValueCells.h"
@@ -18,6 +19,7 @@
 #include "tools/framework/EditTool.h"
 #include "tools/framework/RayHnd.h"
 #include "tools/framework/SegZone.h"
+#include "tools/framework/SurfZone.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "view/ESurPick.h"
 #include "view/PolPick.h"
@@ -135,6 +137,70 @@ TEST_F(SegZones, SurfaceEdgeRay) {
     EXPECT_TRUE(picks[0]->IsESurfPick());
     VectorArray<V, double> cp;
     EXPECT_FALSE(z.ExportCP(cp));
+}
+
+// Faces 2, 3 and 4 of a strip share corners (2 with 3, 3 with 4); face 5
+// stands apart. A surface zone takes only faces touching its own, merges a
+// touching zone (emptying it) and moves its handle when its first face goes.
+TEST_F(SegZones, SurfaceZoneStaysConnected) {
+    GObjGeom& g = *obj.Geom();
+    Points<double>& t = g.polys.pnts;
+    std::vector<int> bottom, top;
+    for (int i = 0; i < 4; ++i) {
+        bottom.push_back(t.AddPoint(V(i, 0, 9), 16));
+        top.push_back(t.AddPoint(V(i, 1, 9), 16));
+    }
+    for (int i = 0; i < 3; ++i) {
+        DynamicArray<int> q;
+        for (int k : {bottom[i], bottom[i + 1], top[i + 1], top[i]})
+            q.Add(k, 4);
+        ASSERT_TRUE(g.polys.AddPol(q, 4));
+    }
+    DynamicArray<int> far;
+    for (const V& p : {V(10, 0, 9), V(11, 0, 9), V(11, 1, 9)})
+        far.Add(t.AddPoint(p, 16), 4);
+    ASSERT_TRUE(g.polys.AddPol(far, 4));
+    auto face = [](int i) { return PolPick<double>(i, -1, -1, -1, kU); };
+    *static_cast<HCell*>(option->GetM())->GetTagM(0)->IntDirt() = 1;
+
+    SurfZone z(*tool, 0, face(2), *option);
+    ASSERT_NE(z.Hnd(), nullptr);
+    ExpectV3(z.Hnd()->pos, V(0.5, 0.5, 9));
+    EXPECT_EQ(z.HndCount(), 0) << "the handle is owned, not listed";
+    EXPECT_EQ(z.AddPick(face(4)), -1) << "not touching face 2";
+    EXPECT_EQ(z.AddPick(face(5)), -1);
+    EXPECT_EQ(z.AddPick(face(3)), 1);
+    EXPECT_EQ(z.AddPick(face(4)), 2) << "touches face 3 now";
+    e_Bool use = e_Bool_Unset;
+    EXPECT_EQ(z.CalcPickUsability(face(3), use), e_ZoneUse_Own);
+    EXPECT_EQ(z.CalcPickUsability(face(5), use), e_ZoneUse_Other);
+    EXPECT_EQ(z.RemPick(face(2)), 2);
+    // Face 4 took the first place.
+    ExpectV3(z.Hnd()->pos, V(2.5, 0.5, 9));
+    EXPECT_EQ(z.RemPick(face(5)), -1);
+
+    SurfZone apart(*tool, 0, face(5));
+    EXPECT_FALSE(z.AddZone(apart));
+    EXPECT_EQ(apart.PickCount(), 1);
+    SurfZone two(*tool, 0, face(2));
+    EXPECT_TRUE(z.AddZone(two));
+    EXPECT_EQ(two.PickCount(), 0);
+    DynamicArray<int> ids;
+    z.ExportSurfI(ids);
+    ASSERT_EQ(ids.Count(), 3);
+    Container<GeomPick<double>> picks;
+    EXPECT_TRUE(z.ExportPicks(picks));
+    EXPECT_EQ(picks.Count(), 3);
+    EXPECT_EQ(z.RemPick(face(4)), 2);
+    EXPECT_EQ(z.RemPick(face(3)), 1);
+    EXPECT_EQ(z.RemPick(face(2)), 0);
+    EXPECT_FALSE(z.IsTouched());
+
+    // A surface: its control points are exported.
+    SurfZone patch(*tool, 0, ESurPick<double>(0, -1, -1, -1, kU));
+    VectorArray<V, double> cp;
+    EXPECT_TRUE(patch.ExportCP(cp));
+    EXPECT_EQ(cp.Count(), 4);
 }
 
 }  // namespace SegZoneTest
