@@ -9,7 +9,10 @@
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/base/PntPick.h"
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/surface/Surf.h"
 #include "objects/GObj.h"
+#include "objects/GObjGeom.h"
 #include "tools/framework/EditTool.h"
 #include "tools/framework/Viewport.h"
 
@@ -313,8 +316,57 @@ bool ProfileZone::ExportPicks(Container<GeomPick<double>>& out) const {
     return true;
 }
 
-bool ProfileZone::ExportRailNSeg(Container<BaseSeg<double>>& out) const {
-    return ChainHPick::ExportRailNSeg(out, m_chain);
+bool ProfileZone::ExportRailNSeg(Container<BaseSeg<double>>& out, int viewAxis) const {
+    const int first = out.Count();
+    if (!ChainHPick::ExportRailNSeg(out, m_chain))
+        return false;
+    const GeomPick<double>* p0 = m_chain.Count() > 0 ? m_chain[0]->Pick() : nullptr;
+    GObj* obj = Tool().ObjM();
+    GObjGeom* g = obj ? obj->Geom() : nullptr;
+    if (viewAxis < 0 || viewAxis > 5 || !p0 || !p0->IsSurfEdgI() || !g || out.Count() <= first)
+        return true;
+    // The view's depth axis with its sign.
+    static constexpr int kAxis[] = {0, 1, 2, 0, 1, 2};
+    Vec3<double> vd;
+    vd[kAxis[viewAxis]] = viewAxis < 3 ? 1 : -1;
+    const BaseSeg<double>& rail0 = *out[first];
+    g->polys.surfTopo.AllocIfMissing();
+    DynamicArray<SIEO> incid;
+    g->polys.surfTopo.EdgPntIncidNurbs(incid, rail0);
+    // The incident surface most facing along the depth axis.
+    const SIEO* best = nullptr;
+    double bestDot = 0;
+    for (int i = 0; i < incid.Count(); ++i) {
+        const int si = incid[i].elem;
+        const Surf* s = si >= 0 && si < g->polys.surfs.Count() ? g->polys.surfs[si] : nullptr;
+        Vec3<double> n;
+        if (!s || !s->CalcNorm(n))
+            continue;
+        if (!best || n.Dot(vd) > bestDot) {
+            best = &incid[i];
+            bestDot = n.Dot(vd);
+        }
+    }
+    if (!best)
+        return true;
+    const Surf& surf = *g->polys.surfs[best->elem];
+    const BaseSeg<double>* edge = surf[best->loop][best->edge];
+    if (!edge)
+        return true;
+    Vec3<double> t;
+    rail0.CalcTan(t, rail0.StartT());
+    const Vec3<double> n = t.Cross(vd);
+    BRay3<double> o;
+    const double at = best->orient == 0 ? edge->StartT() : edge->EndT();
+    const e_CwAcw turn = surf.CalcOrient(best->loop) == 0 ? e_CwAcw_Cw : e_CwAcw_Acw;
+    if (!surf.CalcEdgPerpOut(o, turn, IhEdgT{best->loop, best->edge, at}))
+        return true;
+    if (n.Angle(o.d) > std::numbers::pi / 2) {
+        std::reverse(out.items + first, out.items + out.Count());
+        for (int i = first; i < out.Count(); ++i)
+            out[i]->Reverse();
+    }
+    return true;
 }
 
 bool ProfileZone::ExportCP(VectorArray<Vec3<double>, double>& out) const {

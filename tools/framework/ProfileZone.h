@@ -134,8 +134,11 @@ class ProfileZone : public Zone {
     void Draw(Vpt<double>& vpt, f_DrawZoneFlag flags, int index) const override;
     void Refresh() override;
 
-    // The rail as segments.
-    bool ExportRailNSeg(Container<BaseSeg<double>>& out) const;
+    // The rail as segments. In an axis view a rail of surface edges is
+    // turned so that, looking along the view's depth, the surface it bounds
+    // lies to its right: the rail's start tangent crossed with the depth
+    // axis points out of the surface most facing the view.
+    bool ExportRailNSeg(Container<BaseSeg<double>>& out, int viewAxis = -1) const;
     // One (radius, angle) per position along the rail, zero radii between
     // two set ones interpolated; false (out emptied) when the first radius
     // or the last ones are 0.

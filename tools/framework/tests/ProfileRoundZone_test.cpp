@@ -168,6 +168,46 @@ TEST_F(ZoneFixture, SurfaceEdgesShareCorners) {
         EXPECT_EQ(z.Chain()[i]->End(), z.Chain()[(i + 1) % 4]->Start());
 }
 
+// In an axis view a surface-edge rail runs with the patch on its right as
+// seen along the view's depth: the bottom edge of the patch over (0..1)² at
+// z 0 runs towards +x seen along +z (front) and towards -x seen along -z
+// (back); a perspective view keeps the chain's direction.
+TEST_F(ZoneFixture, SurfaceRailFacesTheView) {
+    GObjGeom& g = *obj.Geom();
+    g.polys.surfs.Add(nsurftest::MakePlane(g.polys.pnts, 1, 1, 2, 2), 4);
+    int bottom = -1;
+    for (int e = 0; e < 4; ++e) {
+        const BaseSeg<double>* s = obj.PickSeg(ESurPick<double>(0, 0, e, -1, kU));
+        V3 a, b;
+        s->CalcCp(a, 0);
+        s->CalcCp(b, s->Count() - 1);
+        if (a.y == 0 && b.y == 0)
+            bottom = e;
+    }
+    ASSERT_GE(bottom, 0);
+    ProfTool tool(obj);
+    ProfileZone z(tool, 0, ESurPick<double>(0, 0, bottom, -1, kU), *valueType);
+    struct Case {
+        int axis;
+        double startX;  // -1: the chain's own direction
+    };
+    const Case cases[] = {{e_PAxis_Front, 0}, {e_PAxis_Back, 1}, {e_PAxis_Persp, -1}};
+    Container<BaseSeg<double>> plain;
+    ASSERT_TRUE(z.ExportRailNSeg(plain));
+    V3 plainStart;
+    plain[0]->CalcCp(plainStart, 0);
+    for (const Case& c : cases) {
+        Container<BaseSeg<double>> rail;
+        ASSERT_TRUE(z.ExportRailNSeg(rail, c.axis));
+        ASSERT_EQ(rail.Count(), 1);
+        V3 a, b;
+        rail[0]->CalcCp(a, 0);
+        rail[0]->CalcCp(b, rail[0]->Count() - 1);
+        EXPECT_EQ(a.x, c.startX < 0 ? plainStart.x : c.startX) << c.axis;
+        EXPECT_EQ(a.x + b.x, 1) << c.axis;
+    }
+}
+
 // Radii 2, 0, 4 export as 2, 3, 4 (angles likewise); 0, 2, 4 and 2, 4, 0
 // fail with nothing exported; a disabled handle's radius counts as 0.
 TEST_F(ZoneFixture, ProfileRadiiInterpolate) {
