@@ -122,16 +122,21 @@ int EditTool::MouseHover(BEvent& event, BScene& scene) {
     return 0;
 }
 
-void EditTool::CopyGroups(Container<ZoneGroup>& dst, const Container<ZoneGroup>& src) {
+bool EditTool::CopyGroups(Container<ZoneGroup>& dst, const Container<ZoneGroup>& src) {
     dst.Reset();
+    bool whole = true;
     for (int g = 0; g < src.Count(); ++g) {
         auto* grp = new ZoneGroup;
         for (int z = 0; z < src[g]->Count(); ++z)
-            if (const Zone* zone = (*src[g])[z])
-                if (Zone* c = zone->Clone())
+            if (const Zone* zone = (*src[g])[z]) {
+                Zone* c = zone->Clone();
+                whole = whole && c;
+                if (c)
                     grp->Add(c, 16);
+            }
         dst.Add(grp, 4);
     }
+    return whole;
 }
 
 int EditTool::MouseDown(BEvent& event, BScene& /*scene*/) {
@@ -154,7 +159,7 @@ int EditTool::MouseDown(BEvent& event, BScene& /*scene*/) {
         return 6;
     if (!event.IsAdjustCloneKey()) {
         if (IsAreaSelect(event))
-            CopyGroups(m_saved, m_groups);
+            m_savedWhole = CopyGroups(m_saved, m_groups);
         ProcessingMouse(event);
     } else {
         for (int g = 0; g < m_groups.Count(); ++g)
@@ -177,7 +182,9 @@ int EditTool::MouseMove(BEvent& event, BScene& scene) {
         return 8;
     }
     if (!event.IsAdjustCloneKey()) {
-        if (IsAreaSelect(event)) {
+        // A snapshot that lacks a zone of a kind that cannot copy itself
+        // would lose it: the area then only adds to what is there.
+        if (IsAreaSelect(event) && m_savedWhole) {
             CopyGroups(m_groups, m_saved);
             ZonesChanged();
         }

@@ -188,14 +188,16 @@ private:
     // objects will give theirs).
     bool NObjModelLive() const { return m_model.Get() != nullptr; }
     void ReleaseExTag(int tag);
-    // Deep copies of the zone groups (each zone's Clone).
-    static void CopyGroups(Container<ZoneGroup>& dst, const Container<ZoneGroup>& src);
+    // Deep copies of the zone groups (each zone's Clone); false when some
+    // zone gave no copy.
+    static bool CopyGroups(Container<ZoneGroup>& dst, const Container<ZoneGroup>& src);
     bool SketchFilter(int& color) const;
 
     SSlave<Nurbs<double>> m_model;
     SSlave<GObj> m_obj;
     Container<ZoneGroup> m_groups;
     Container<ZoneGroup> m_saved;
+    bool m_savedWhole = false;
     Box3<double> m_zonesBox;
     int32_t m_pickMarker = kPickNone;
     int32_t m_changed = 0;

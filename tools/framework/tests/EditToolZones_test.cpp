@@ -503,6 +503,16 @@ TEST(EditToolValues, SketchColourFilter) {
     ASSERT_TRUE(box.set);
     EXPECT_EQ(box.min.x, 2);
     EXPECT_EQ(box.max.x, 9);
+    // A box gesture over zones that cannot copy themselves keeps them.
+    BScene scene;
+    BEvent ev;
+    ev.selMode = e_MouseSelect_Box;
+    ev.phase = 0;
+    tool.MouseDown(ev, scene);
+    ev.phase = 2;
+    tool.MouseMove(ev, scene);
+    EXPECT_EQ(tool.ZoneCount(), 4);
+    tool.MouseUp(ev, scene);
     tool.Reset();
     EXPECT_EQ(tool.ZoneCount(), 0);
     EXPECT_EQ(tool.ZoneGroupCount(), 1) << "the group stays";
