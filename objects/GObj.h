@@ -3,6 +3,7 @@
 // objects, their NURBS models and cells) completes it; so far it holds its
 // self link and the snap geometry read from an element set.
 
+#include "foundation/Box.h"
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
 #include "view/Event.h"
@@ -56,10 +57,27 @@ public:
         return false;
     }
 
-    // ---- pick helpers (GObjPickEdg.cpp)
+    // Picks of the geometry in the event's box or lasso: the object kinds
+    // that pick areas answer. Here every edge of the mask's kinds (curve
+    // segments, polygon and surface edges) whose box meets the area (a
+    // lasso by its box). False when none is added.
+    virtual bool PickGeomArea(Container<GeomPick<double>>& picks, f_SnapMask mask, const Event<double>& ev);
+
+    // ---- pick helpers (GObjPickEdg.cpp, GObjPickArea.cpp)
+
+    // Every edge of the mask's kinds, appended as edge picks without a
+    // parameter; false when none is added.
+    bool PickGeomEvery(Container<GeomPick<double>>& picks, f_SnapMask mask) const;
+    // The box of the edge a pick names (its segment's control points, or a
+    // polygon edge's corners); false for an edge the object lacks.
+    bool CalcPickEdgBox(Box3<double>& box, const GeomPick<double>& pick) const;
 
     // Both picks lie on the same item and edge.
     bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
+    // The faces or surfaces two picks name share a point (a polygon corner
+    // or a surface loop's segment end); false for other picks or items the
+    // object lacks.
+    bool IsSurfPicksConnected(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
     // ---- pick positions (GObjPickPnt.cpp); null and false without
     // geometry or for a pick naming what the object lacks

@@ -1,5 +1,6 @@
 #include "architecture/stairs/StairCells.h"
 
+#include "architecture/stairs/StairsMsg.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/Cell.h"
 
@@ -7,5 +8,8 @@ bool RegisterStairCellClasses() {
     // Parameter selections.
     Cell::Register<StairsParamSel>();
     Cell::Register<StairsParamSelPlus>();
+    // The parameter buttons' messages.
+    Cell::Register<StairsObjRefresh>();
+    Cell::Register<StairsClr>();
     return true;
 }

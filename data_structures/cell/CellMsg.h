@@ -38,6 +38,29 @@ class IS_ENUMCELL_ITEM_2 : public IsEnumCellItemMsg<2> {
     static Cell* Create() { return new IS_ENUMCELL_ITEM_2; }
 };
 
+// A message cell without data: its class key is the message. Base is Cell
+// or a message family's base without data. The shared instance is made on
+// first use and lives to the end of the process.
+template <class Self, class Base = Cell>
+class MsgCell : public Base {
+public:
+    MsgCell() : m_this(kThisLink, this) {}
+    MsgCell(const MsgCell&) = delete;
+    MsgCell& operator=(const MsgCell&) = delete;
+    ~MsgCell() override { m_this.ReleaseFromRef(); }
+    SMaster<Cell>* ThisSL() override { return &m_this; }
+    const SMaster<Cell>* ThisSLC() const override { return &m_this; }
+
+    static Cell* Create() { return new Self; }
+    static const Self& MsgCellC() {
+        static const Self s_msg;
+        return s_msg;
+    }
+
+private:
+    SMaster<Cell> m_this;
+};
+
 // Adopts a deep clone of every hierarchical message as a new child.
 class HCell_Replace_Act : public HCell {
     CELL_DECLARE_KEYS(HCell, "HCell_Replace_Act")

@@ -162,6 +162,7 @@ bool RegisterCellModelClasses() {
     // Parameter selections.
     Cell::Register<ParamSel>();
     Cell::Register<ParamSelPlus>();
+    Cell::Register<ParamClr>();
 
     // Other cells.
     Cell::Register<BMaterial>();

@@ -283,6 +283,11 @@ class ParamSelPlus : public Cell {
     CELL_DECLARE_KEYS(Cell, "ParamSelPlus")
 };
 
+// Clears a parameter selection; the objects' own kinds derive from it.
+class ParamClr : public Cell {
+    CELL_DECLARE_KEYS(Cell, "ParamClr")
+};
+
 static_assert(DArPntICell::kCellKey == 0x4359C23EA0A1C13Full);
 static_assert(DArElemICell::kCellKey == 0x7573F99EBE9EB307ull);
 static_assert(DArEtpCell::kCellKey == 0x36799770AEB302ECull);

@@ -28,17 +28,25 @@ void Synapser::Append(const SSlave<Cell>& link) {
     m_links.items = MoveItemToCont(m_links.items, m_links.count, m_links.capacity, new SSlave<Cell>(link), 1);
 }
 
-bool Synapser::Remove(const SSlave<Cell>& link) {
-    if (link.IsEmpty())
-        return false;
-    for (int i = 0; i < m_links.count; ++i)
-        if (m_links.items[i] && m_links.items[i]->Ref() == link.Ref()) {
-            delete m_links.items[i];
+bool Synapser::RemoveWhere(const std::function<bool(const SSlave<Cell>&)>& match) {
+    for (int i = 0; i < m_links.count; ++i) {
+        SSlave<Cell>* l = m_links.items[i];
+        if (l && match(*l)) {
+            delete l;
             m_links.items[i] = m_links.items[m_links.count - 1];
             --m_links.count;
             return true;
         }
+    }
     return false;
+}
+
+bool Synapser::Remove(const SSlave<Cell>& link) {
+    return !link.IsEmpty() && RemoveWhere([&](const SSlave<Cell>& l) { return l.Ref() == link.Ref(); });
+}
+
+bool Synapser::Remove(const Cell& target) {
+    return RemoveWhere([&](const SSlave<Cell>& l) { return l.Get() == &target; });
 }
 
 void Synapser::AddAndShrinkUnique(const SSlave<Cell>& link) {

@@ -4,6 +4,7 @@
 // sideways; an ExTag forwards to a tag owned elsewhere.
 
 #include <cstdint>
+#include <functional>
 
 #include "data_structures/cell/Cell.h"
 #include "foundation/Container.h"
@@ -36,12 +37,17 @@ public:
     // Removes the link that shares link's counter; the last link takes its
     // place. False when there is none.
     bool Remove(const SSlave<Cell>& link);
+    // Drops the link to target (the last link takes its place); false when
+    // none links to it.
+    bool Remove(const Cell& target);
 
     int Count() const { return m_links.Count(); }
     const SSlave<Cell>* Link(int i) const { return m_links[i]; }
     SSlave<Cell>* LinkM(int i) { return m_links[i]; }
 
 private:
+    // Drops the first link match takes; the last link takes its place.
+    bool RemoveWhere(const std::function<bool(const SSlave<Cell>&)>& match);
     Container<SSlave<Cell>> m_links;
 };
 
@@ -172,6 +178,7 @@ class ExTag : public BTag {
     Cell* GetDirt() override;
 
     void SetForward(Tag& target) { m_fwd = target; }
+    void ReleaseForward() { m_fwd.ReleaseFromRef(); }
     Tag* Target() const { return m_fwd.Get(); }
     // Forwards to target and joins its dependants once, so a change of the
     // target marks this tag's owner dirty; an earlier binding is released

@@ -71,3 +71,8 @@ extern const HostTagInfo kPickObjTool[];
 // line curves on the workers the host reports.
 int ActSnapNurbs(int version, HostGlobalFunc* global, void* local, void* data);
 extern const HostTagInfo kSnapNurbs[];
+
+// "TestEdgTool" (TestModuleEdg.cpp): the edge tool over the snap engine's
+// object, with a "Selection" choice and a "Select All" button.
+int ActEdgTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+inline const HostTagInfo kEdgToolTags[] = KEMDO_TAGS("EdgTool", "Test", "EdgTool");

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "CellTestUtil.h"
+#include "architecture/stairs/StairsMsg.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/LegacyTag.h"
@@ -345,6 +346,16 @@ TEST_F(ContCellsTest, RoadLanesAndParameterSelections) {
     }
     EXPECT_EQ(Cell::FindDesc(StairsParamSel::kCellKey)->base_key, ParamSel::kCellKey);
     EXPECT_EQ(Cell::FindDesc(StairsParamSelPlus::kCellKey)->base_key, ParamSelPlus::kCellKey);
+    // The "Stairs" and "Clr" buttons' messages: one shared instance each,
+    // with its own link, made by key as its own class.
+    EXPECT_EQ(Cell::FindDesc(StairsClr::kCellKey)->base_key, ParamClr::kCellKey);
+    EXPECT_EQ(Cell::FindDesc(StairsObjRefresh::kCellKey)->base_key, Cell::kCellKey);
+    EXPECT_EQ(&StairsClr::MsgCellC(), &StairsClr::MsgCellC());
+    EXPECT_EQ(SSlave<Cell>(StairsObjRefresh::MsgCellC()).Get(), &StairsObjRefresh::MsgCellC());
+    EXPECT_TRUE(StairsClr::MsgCellC().IsInherited(ParamClr::kCellKey));
+    std::unique_ptr<Cell> made(Cell::CreateByKey(StairsClr::kCellKey));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->CellSKey(), StairsClr::kCellKey);
 }
 
 TEST_F(ContCellsTest, CutAndDamagedListsFailCleanly) {
