@@ -799,6 +799,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid01", ActGrid01, kGrid01},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestGrid05", ActGrid05, kGrid05},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSauto", Activate_q_UCSauto, kUcsAuto},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestDragTool", ActTestDragTool, kTestDragToolTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

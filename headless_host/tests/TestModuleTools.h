@@ -5,3 +5,7 @@
 
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
+
+// TestModuleDrag.cpp: "TestDragTool", the drag sets driven from scripts.
+extern const HostTagInfo kTestDragToolTags[];
+int ActTestDragTool(int version, HostGlobalFunc* global, void* local, void* data);
