@@ -30,8 +30,8 @@ struct Source {
     Container<GeomPick<double>> picks;
     Points<double> table;
 
-    int AddRational(std::mt19937& g, int n, int p, bool closed, int host) {
-        std::uniform_real_distribution<double> x(-5, 5), w(0.3, 3);
+    int AddRational(std::mt19937& g, int n, int p, bool closed, int host, double scale = 1) {
+        std::uniform_real_distribution<double> x(-5 * scale, 5 * scale), w(0.3, 3);
         VectorArray<V3, double> pts;
         DynamicArray<double> ws;
         for (int i = 0; i < n; ++i) {
@@ -66,19 +66,22 @@ TEST(DragCurs, CurvePointReachesTheTargetOnRationalAndClosedCurves) {
         int degree;
         bool closed, dual;
         e_PAxis view;
+        double scale;
     };
     const Case cases[] = {
-        {3, false, false, e_PAxis_Persp}, {3, false, true, e_PAxis_Persp}, {2, false, false, e_PAxis_3D},
-        {3, true, false, e_PAxis_Persp},  {3, true, true, e_PAxis_Persp},  {2, true, false, e_PAxis_Persp},
-        {3, false, true, e_PAxis(1)},     {3, true, false, e_PAxis(5)},
+        {3, false, false, e_PAxis_Persp, 1},   {3, false, true, e_PAxis_Persp, 1},
+        {2, false, false, e_PAxis_3D, 1},      {3, true, false, e_PAxis_Persp, 1},
+        {3, true, true, e_PAxis_Persp, 1},     {2, true, false, e_PAxis_Persp, 1},
+        {3, false, true, e_PAxis(1), 1},       {3, true, false, e_PAxis(5), 1},
+        {3, false, true, e_PAxis_Persp, 1e-5}, {3, true, false, e_PAxis(2), 1e6},
     };
     for (const Case& c : cases)
         for (int round = 0; round < 20; ++round) {
             Source src;
-            ASSERT_EQ(src.AddRational(g, 7, c.degree, c.closed, 7), 0);
+            ASSERT_EQ(src.AddRational(g, 7, c.degree, c.closed, 7, c.scale), 0);
             AsHostPnts(*src.curs.PntStore);
             const BaseSeg<double>& s = *src.curs.CurAt(0)->SegAt(0);
-            std::uniform_real_distribution<double> u(0.05, 0.95), x(-5, 5);
+            std::uniform_real_distribution<double> u(0.05, 0.95), x(-5 * c.scale, 5 * c.scale);
             const double t = s.StartT() + (s.EndT() - s.StartT()) * u(g);
             const V3 target(x(g), x(g), x(g)), before = PntAt(s, t);
             Points<double> srcCopy;
@@ -90,7 +93,7 @@ TEST(DragCurs, CurvePointReachesTheTargetOnRationalAndClosedCurves) {
             const auto* copy = static_cast<const DragCur*>(set.CurAt(0));
             ASSERT_EQ(copy->picks.Count(), 1);
             const V3 after = PntAt(*copy->SegAt(0), t);
-            const double tol = 1e-8 * (1 + target.Length());
+            const double tol = 1e-8 * (c.scale + target.Length());
             if (IsPAxisView(c.view)) {
                 const int a = s_xpaxis[c.view], b = s_ypaxis[c.view], d = 3 - a - b;
                 EXPECT_NEAR(after[a], target[a], tol);
@@ -104,7 +107,7 @@ TEST(DragCurs, CurvePointReachesTheTargetOnRationalAndClosedCurves) {
             int movedPnts = 0;
             for (int k = 0; k < copy->SegAt(0)->Count(); ++k) {
                 const Pnt<double>& p = src.table[copy->SegAt(0)->Pnt(k)];
-                ExpectV3(CpOf(*copy->SegAt(0), k), p.pos, 1e-9);
+                ExpectV3(CpOf(*copy->SegAt(0), k), p.pos, 1e-9 * c.scale);
                 movedPnts += p.state == e_PntState_Moved;
             }
             EXPECT_GE(movedPnts, 1);
@@ -113,7 +116,7 @@ TEST(DragCurs, CurvePointReachesTheTargetOnRationalAndClosedCurves) {
                 ExpectV3((*src.curs.PntStore)[k].pos, srcCopy[k].pos, 0);
             if (c.closed)
                 ExpectV3(PntAt(*copy->SegAt(0), copy->SegAt(0)->StartT()),
-                         PntAt(*copy->SegAt(0), copy->SegAt(0)->EndT()), 1e-8);
+                         PntAt(*copy->SegAt(0), copy->SegAt(0)->EndT()), 1e-8 * c.scale);
         }
 }
 
