@@ -45,6 +45,7 @@ public:
 
     // Crosses at the picked source points, the source spans the moved control
     // points act on, and the moved control points of the copy.
+    using Cur::Draw;
     void Draw(Viewport& vpt) const;
     // Weight mode: for a curve-point pick that changed one weight, the foot
     // of target on the line from that control point through the picked
