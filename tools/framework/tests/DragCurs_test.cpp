@@ -254,8 +254,9 @@ TEST(DragCurs, WeightModeSetsOrPullsOneWeight) {
             if (j != k) {
                 EXPECT_EQ(d->SegAt(0)->Weight(j), s.Weight(j));
             }
-        if (k == i)
+        if (k == i) {
             EXPECT_LT(PntAt(*d->SegAt(0), t).Dist(target), C.Dist(target));
+        }
     }
 }
 
