@@ -272,6 +272,40 @@ TEST(DragPolys, ANurbsSurfaceFootMovesTheChosenBlockToTheTarget) {
     }
 }
 
+TEST(DragPolys, ANurbsSurfaceEdgePointPullsItsEdgeOnce) {
+    std::mt19937 g(7);
+    for (int e = 0; e < 4; ++e) {
+        Source src;
+        NSurf* s = nsurftest::MakeRandom(src.polys.pnts, g, 3, 3, 5, 6);
+        src.polys.surfs.Add(s, 1);
+        AsHostPnts(src.polys.pnts);
+        const BaseSeg<double>* edge = s->surf->EdgSeg(EdgTopo{-1, 0, e});
+        ASSERT_NE(edge, nullptr);
+        const double t = edge->StartT() + 0.3 * (edge->EndT() - edge->StartT());
+        V3 at;
+        edge->CalcPnt(at, t);
+        const V3 target = at + V3(0.3, -0.2, 0.5);
+        for (int k = 0; k < 2; ++k) {
+            auto* pick = new GSurPick<double>();
+            pick->ItemIdx = 0;
+            pick->IhIdx = 0;
+            pick->EdgIdx = e;
+            pick->EdgParam = t;
+            src.surfPicks.Add(pick, 2);
+        }
+        DragPolys set = src.Drag(target, e_PAxis_Persp);
+        const auto* d = static_cast<const DragNSurf*>(set.surfs[0]);
+        EXPECT_EQ(d->picks.Count(), 1) << e;
+        EXPECT_EQ(d->movedEdg.Count(), 1) << e;
+        // The grid itself carries the change: its edge reaches the target.
+        const BaseSeg<double>* now = d->surf->EdgSeg(EdgTopo{-1, 0, e});
+        ASSERT_NE(now, nullptr);
+        V3 p;
+        now->CalcPnt(p, t);
+        ExpectV3(p, target, 1e-9);
+    }
+}
+
 TEST(DragPolys, ASurfacePickedTwiceGivesOneCopyWithBoth) {
     Source src;
     NSurf* s = nsurftest::MakePlane(src.polys.pnts, 2, 2, 4, 4);
