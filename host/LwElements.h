@@ -117,7 +117,7 @@ public:
     // A face over its corners' output points with its surface and sketch
     // colour; its element index becomes its output polygon index.
     st_GCorePolygon* WriteFace(Pol& pol, int growth);
-    void WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) override;
+    int WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) override;
     void WriteUv(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list);
     void WriteMat() override;
     int AddMatRGBunique(const char* name, const V3& rgb, int growth) override;
@@ -131,11 +131,11 @@ public:
 
     // ---- items (LwElementsWriteItems.cpp)
 
-    void WriteCurs(const Container<Cur>& curs, Points<double>& table, const DynamicArray<int>* list) override;
+    int WriteCurs(const Container<Cur>& curs, Points<double>& table, const DynamicArray<int>* list) override;
     st_GCorePolygon* DrawNCur2(Points<double>& table, const Cur& cur);
     // New points at the positions and a host spline curve over them.
     st_GCorePolygon* DrawLWCur(const VectorArray<V3, double>& positions);
-    void WriteSurfaces(const Container<Surf>& surfs, Points<double>& table) override;
+    int WriteSurfaces(const Container<Surf>& surfs, Points<double>& table) override;
     st_GCorePolygon* WriteFSurf(Points<double>& table, const FSurf& sur);
     st_GCorePolygon* WriteNSurf(Points<double>& table, const NSurf& sur);
     st_GCorePolygon* WriteShpInst(ShpInst& inst) override;

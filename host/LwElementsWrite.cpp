@@ -110,14 +110,17 @@ st_GCorePolygon* LwElements::WriteFace(Pol& pol, int growth) {
     return h;
 }
 
-void LwElements::WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) {
+int LwElements::WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) {
     const int n = list ? list->Count() : pols.Count();
+    int unwritten = 0;
     for (int j = 0; j < n; ++j) {
         const int f = list ? (*list)[j] : j;
-        if (f >= 0 && f < pols.Count() && pols[f])
-            WriteFace(*pols[f], n);
+        // An empty slot has nothing to write; an index outside the list does.
+        if (f < 0 || f >= pols.Count() || (pols[f] && !WriteFace(*pols[f], n)))
+            ++unwritten;
     }
     WriteUv(pols, maps, list);
+    return unwritten;
 }
 
 void LwElements::WriteUv(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) {

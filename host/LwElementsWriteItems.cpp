@@ -53,13 +53,16 @@ void ResetIds(Elements::HostPnts& ids, const Points<double>& table) {
 
 }  // namespace
 
-void LwElements::WriteCurs(const Container<Cur>& curs, Points<double>& table, const DynamicArray<int>* list) {
+int LwElements::WriteCurs(const Container<Cur>& curs, Points<double>& table, const DynamicArray<int>* list) {
     const int n = list ? list->Count() : curs.Count();
+    int unwritten = 0;
     for (int j = 0; j < n; ++j) {
         const int c = list ? (*list)[j] : j;
-        if (c >= 0 && c < curs.Count() && curs[c])
-            DrawNCur2(table, *curs[c]);
+        // An empty slot has nothing to write; an index outside the list does.
+        if (c < 0 || c >= curs.Count() || (curs[c] && !DrawNCur2(table, *curs[c])))
+            ++unwritten;
     }
+    return unwritten;
 }
 
 st_GCorePolygon* LwElements::DrawNCur2(Points<double>& table, const Cur& cur) {
@@ -90,16 +93,20 @@ st_GCorePolygon* LwElements::DrawLWCur(const VectorArray<V3, double>& positions)
     return edit->addCurve(edit->state, nullptr, ids.Count(), ids.Data(), 0);
 }
 
-void LwElements::WriteSurfaces(const Container<Surf>& surfs, Points<double>& table) {
+int LwElements::WriteSurfaces(const Container<Surf>& surfs, Points<double>& table) {
+    int unwritten = 0;
     for (int i = 0; i < surfs.Count(); ++i) {
         const Surf* s = surfs[i];
+        // Empty slots are no surfaces: nothing was to be written.
         if (!s)
             continue;
-        if (s->IsFSurf())
-            WriteFSurf(table, static_cast<const FSurf&>(*s));
-        else if (s->IsNSurf())
-            WriteNSurf(table, static_cast<const NSurf&>(*s));
+        const st_GCorePolygon* pol = s->IsFSurf()   ? WriteFSurf(table, static_cast<const FSurf&>(*s))
+                                     : s->IsNSurf() ? WriteNSurf(table, static_cast<const NSurf&>(*s))
+                                                    : nullptr;
+        if (!pol)
+            ++unwritten;
     }
+    return unwritten;
 }
 
 st_GCorePolygon* LwElements::WriteFSurf(Points<double>& table, const FSurf& sur) {

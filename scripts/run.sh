@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
-# the modelling session, then the snapping session and the point sketchers'
-# session (over the test module, which adds a snap tool and the point tools
-# to the module's commands). Extra arguments name other scripts to run
+# the modelling session, then the sessions over the test module, which adds
+# its test tools to the module's commands (snapping, point sketchers, edge
+# tool, dragging). Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
 # and face counts differ from those the host printed. STAVORA_WERROR=ON makes
@@ -67,16 +67,18 @@ check_objs() {
 # Scripts name their settings folders and files relative to the checkout.
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
-snapping="$root/headless_host/scripts/snapping.txt"
-points="$root/headless_host/scripts/points.txt"
-edgtool="$root/headless_host/scripts/edgtool.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$points" "$edgtool" "$@"; do
+# Sessions over the test module; later tools add their script here.
+test_module_scripts=()
+for name in snapping points edgtool dragging; do
+  test_module_scripts+=("$root/headless_host/scripts/$name.txt")
+done
+for script in "$root/headless_host/scripts/sample.txt" "$session" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
-  case "$script" in
-    "$snapping" | "$points" | "$edgtool") module="$build/headless_host/kemdo_test_module.so" ;;
-  esac
+  for t in "${test_module_scripts[@]}"; do
+    if [ "$script" = "$t" ]; then module="$build/headless_host/kemdo_test_module.so"; fi
+  done
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done

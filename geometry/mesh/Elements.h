@@ -105,12 +105,18 @@ public:
 
     virtual void BuildBegin(BWrap* /*wrap*/) {}
     virtual void BuildEnd() {}
-    virtual void WriteCurs(const Container<Cur>& /*curs*/, Points<double>& /*table*/,
-                           const DynamicArray<int>* /*list*/) {}
-    virtual void WritePolys(Container<Pol>& /*pols*/, const PolMaps& /*maps*/,
-                            const DynamicArray<int>* /*list*/) {}
+    // The curve, face and surface writers answer how many of the items (the
+    // listed ones, or all) got nothing written: 0 when all were.
+    virtual int WriteCurs(const Container<Cur>& /*curs*/, Points<double>& /*table*/,
+                          const DynamicArray<int>* /*list*/) {
+        return 0;
+    }
+    virtual int WritePolys(Container<Pol>& /*pols*/, const PolMaps& /*maps*/,
+                           const DynamicArray<int>* /*list*/) {
+        return 0;
+    }
     virtual void WriteMat() {}
-    virtual void WriteSurfaces(const Container<Surf>& /*surfs*/, Points<double>& /*table*/) {}
+    virtual int WriteSurfaces(const Container<Surf>& /*surfs*/, Points<double>& /*table*/) { return 0; }
     // A shape instance polygon; null when none was made.
     virtual st_GCorePolygon* WriteShpInst(ShpInst& /*inst*/) { return nullptr; }
     // A new point; null when none was made.

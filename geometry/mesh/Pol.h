@@ -67,6 +67,8 @@ public:
     Pol(Points<double>& table, const Container<DynamicArray<int>>& loops, double tol);
     Pol(const Pol&) = delete;
     Pol& operator=(const Pol&) = delete;
+    // Sets own faces of derived kinds (the drag copies) through Container<Pol>.
+    virtual ~Pol() = default;
 
     int Count() const { return corners.Count(); }
     // Point index at corner position k (cyclic).

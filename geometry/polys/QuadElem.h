@@ -166,11 +166,14 @@ public:
     // Input that was not removed joins the output after the written faces;
     // a face naming a point without an output index resets the output.
     void BuildEnd() override;
-    void WriteCurs(const Container<Cur>& /*curs*/, Points<double>& /*table*/,
-                   const DynamicArray<int>* /*list*/) override {}
+    // Writes no curves: every one counts as not written.
+    int WriteCurs(const Container<Cur>& curs, Points<double>& /*table*/,
+                  const DynamicArray<int>* list) override {
+        return list ? list->Count() : curs.Count();
+    }
     // Faces of more than two corners: quads as they are, others cut into
-    // triangles, with their UVs per map.
-    void WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) override;
+    // triangles, with their UVs per map; the others count as not written.
+    int WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) override;
     // Every map by name, with each group face's UVs at its points.
     void ReadUv(Polys& set) const override;
     void Remove(int e) override;

@@ -36,7 +36,7 @@ void QuadElem::BuildBegin(BWrap* wrap) {
     ResetOut();
 }
 
-void QuadElem::WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) {
+int QuadElem::WritePolys(Container<Pol>& pols, const PolMaps& maps, const DynamicArray<int>* list) {
     if (pntState.Count() != PntCount() || faceState.Count() != inFaces.Count())
         ResetStates();
     // table: per output map the set's map of that name, -1 for none.
@@ -49,12 +49,16 @@ void QuadElem::WritePolys(Container<Pol>& pols, const PolMaps& maps, const Dynam
     // A map new to the output starts in step with the faces written before.
     outMaps.PadTo(outFaces.Count());
     const int n = list ? list->Count() : pols.Count();
+    int unwritten = 0;
     for (int j = 0; j < n; ++j) {
         const int f = list ? (*list)[j] : j;
         Pol* pol = f >= 0 && f < pols.Count() ? pols[f] : nullptr;
         if (pol && pol->points && pol->Count() > 2)
             WritePol(*pol, f, maps, table);
+        else if (pol || f < 0 || f >= pols.Count())
+            ++unwritten;
     }
+    return unwritten;
 }
 
 void QuadElem::WritePol(Pol& pol, int f, const PolMaps& maps, const DynamicArray<int>& table) {

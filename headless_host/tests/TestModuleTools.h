@@ -76,3 +76,7 @@ extern const HostTagInfo kSnapNurbs[];
 // object, with a "Selection" choice and a "Select All" button.
 int ActEdgTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 inline const HostTagInfo kEdgToolTags[] = KEMDO_TAGS("EdgTool", "Test", "EdgTool");
+
+// TestModuleDrag.cpp: "TestDragTool", the drag sets driven from scripts.
+extern const HostTagInfo kTestDragToolTags[];
+int ActTestDragTool(int version, HostGlobalFunc* global, void* local, void* data);

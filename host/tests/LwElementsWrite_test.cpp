@@ -160,7 +160,7 @@ TEST_F(ElemSetWrite, ANewPointOfTwoFacesIsMadeOnce) {
     pols.Add(new Pol(table, Ints({3})), 2);
     pols.Add(new Pol(table, Ints({0, 3})), 2);
     Polys::Maps none;
-    set.WritePolys(pols, none, nullptr);
+    EXPECT_EQ(set.WritePolys(pols, none, nullptr), 1);
     EXPECT_EQ(m.Pnts().size(), 4u);
     ASSERT_EQ(m.Pols().size(), 3u);  // the one-corner face writes nothing
     EXPECT_EQ(m.PolOf(m.Pols()[2])->pnts.size(), 2u);
@@ -207,7 +207,7 @@ TEST_F(ElemSetWrite, CurveOfTwoSegmentsIsOneCurvePolygon) {
     c->MoveSegBB(new NurbsSegment<double>(table, Ints({0, 1, 2, 3}), nullptr, 3, false), 2);
     c->MoveSegBB(new NurbsSegment<double>(table, Ints({3, 4, 5, 6}), nullptr, 3, false), 2);
     curs.Add(c, 1);
-    set.WriteCurs(curs, table, nullptr);
+    EXPECT_EQ(set.WriteCurs(curs, table, nullptr), 0);
     ASSERT_EQ(m.Pols().size(), 1u);
     st_GCorePolygon* h = m.Pols()[0];
     const FakeMeshEdit::Pol& p = *m.PolOf(h);
@@ -243,7 +243,8 @@ TEST_F(ElemSetWrite, SurfacesAreWrittenAsSurfacePolygons) {
     surfs.Add(ns, 1);
     surfs.Add(nullptr, 1);
     m.currentSurface = "Current";
-    set.WriteSurfaces(surfs, table);
+    // The empty slot has nothing to write.
+    EXPECT_EQ(set.WriteSurfaces(surfs, table), 0);
     ASSERT_EQ(m.Pols().size(), 1u);
     st_GCorePolygon* h = m.Pols()[0];
     EXPECT_EQ(m.PolOf(h)->type, HOST_ID_QSUR);
@@ -516,6 +517,30 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
         }
     }
     m.MakeCurrent();
+}
+
+// Callers remove sources only when everything was written: each writer
+// counts the items that got nothing, an index outside the list among them.
+TEST(ElemSetWriteCounts, WritersCountWhatTheyCouldNotWrite) {
+    LwElements bare;  // no mesh edit: nothing can be written
+    Points<double> table;
+    for (int k = 0; k < 4; ++k)
+        table.AddPoint(V3(k, k % 2, 0), 4);
+    Container<Cur> curs;
+    auto* c = new Cur(table, -1, -1);
+    c->MoveSegBB(new NurbsSegment<double>(table, Ints({0, 1, 2, 3}), nullptr, 3, false), 1);
+    curs.Add(c, 2);
+    curs.Add(nullptr, 2);
+    EXPECT_EQ(bare.WriteCurs(curs, table, nullptr), 1);
+    DynamicArray<int> list = Ints({0, 1, 5});
+    EXPECT_EQ(bare.WriteCurs(curs, table, &list), 2);
+    Container<Pol> pols;
+    pols.Add(new Pol(table, Ints({0, 1, 2})), 1);
+    Elements::PolMaps maps;
+    EXPECT_EQ(bare.WritePolys(pols, maps, nullptr), 1);
+    Container<Surf> surfs;
+    surfs.Add(new NSurf(table), 1);
+    EXPECT_EQ(bare.WriteSurfaces(surfs, table), 1);
 }
 
 }  // namespace LwElementsWriteTest
