@@ -3,7 +3,9 @@
 // objects, their NURBS models and cells) completes it; so far it holds its
 // self link and the snap geometry read from an element set.
 
+#include "foundation/CSys.h"
 #include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "view/Event.h"
 #include "view/GeomPick.h"
@@ -55,6 +57,15 @@ public:
                              const Event<double>& /*ev*/) {
         return false;
     }
+
+    // ---- the UCS magnet (GObjMagnet.cpp)
+
+    // moved (emptied first) gets the new position of every point of the
+    // element set lying strictly closer than threshold to the plane of cs
+    // (I-J, normal K), each projected onto the plane and moved there through
+    // the set. A threshold that is not finite or not above 0, or a zero K,
+    // moves nothing. Returns the count moved.
+    int Magnet(DynamicArray<Vec3<double>>& moved, const CSys<double>& cs, double threshold);
 
     // ---- pick helpers (GObjPickEdg.cpp)
 

@@ -2,7 +2,8 @@
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
 # the modelling session, then the snapping session (over the test module,
-# which adds a snap tool to the module's commands). Extra arguments name other scripts to run
+# which adds a snap tool to the module's commands), then the UCS session (the
+# UCS Magnet and UCS face tools). Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
 # and face counts differ from those the host printed. STAVORA_WERROR=ON makes
@@ -67,7 +68,8 @@ check_objs() {
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
 snapping="$root/headless_host/scripts/snapping.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$@"; do
+ucs="$root/headless_host/scripts/ucs.txt"
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$ucs" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
@@ -75,5 +77,6 @@ for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done
-# The session must have written its OBJ file.
+# The sessions must have written their OBJ files.
 grep -q '^obj: ' "$build/$(basename "$session" .txt).log"
+grep -q '^obj: ' "$build/$(basename "$ucs" .txt).log"

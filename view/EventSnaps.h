@@ -6,6 +6,7 @@
 // buffers.
 
 #include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
 #include "view/EventPick.h"
 #include "view/Vpt.h"
 
@@ -45,6 +46,8 @@ public:
     }
     // Projection points come with the snap buffers: none is kept yet.
     bool AddProjPnt() { return false; }
+    // The projection points of the process, shared by every event.
+    static inline DynamicArray<Vec3<T>> s_proj_pnt;
 
     // The gizmos and candidates as ordinary markers, the best one as the best.
     void Draw(Vpt<T>& vpt, bool /*flag*/) const {
