@@ -170,8 +170,6 @@ bool RegisterCellModelClasses() {
     Cell::Register<ParamSel>();
     Cell::Register<ParamSelPlus>();
     Cell::Register<StairsClr>();
-    Cell::Register<StairsParamSel>();
-    Cell::Register<StairsParamSelPlus>();
 
     // Other cells.
     Cell::Register<BMaterial>();

@@ -96,8 +96,6 @@ class ParamClr : public Cell {
     CELL_DECLARE_KEYS(Cell, "ParamClr")
 };
 
-// The stair parameter buttons: "Clr", and the numbered ones with and
-// without "+".
+// The stair parameter buttons' "Clr" (the numbered ones are the stairs'
+// parameter selections).
 STAVORA_MSG_CELL(StairsClr, ParamClr)
-STAVORA_MSG_CELL(StairsParamSel, ParamSel)
-STAVORA_MSG_CELL(StairsParamSelPlus, ParamSelPlus)

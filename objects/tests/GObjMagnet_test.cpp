@@ -91,7 +91,7 @@ TEST(GObjMagnet, ThresholdsAndPlanesThatMoveNothing) {
     const struct {
         double t;
         V3 k;
-    } cases[] = {{0, V3(0, 1, 0)}, {-1, V3(0, 1, 0)}, {nan, V3(0, 1, 0)}, {inf, V3(0, 1, 0)},
+    } cases[] = {{0, V3(0, 1, 0)}, {-1, V3(0, 1, 0)},  {nan, V3(0, 1, 0)}, {inf, V3(0, 1, 0)},
                  {1, V3(0, 0, 0)}, {1, V3(nan, 0, 0)}, {1, V3(inf, 1, 0)}};
     for (const auto& c : cases) {
         MoveLog set;

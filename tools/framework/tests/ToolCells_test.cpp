@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/MsgCells.h"
 #include "objects/Choice.h"
 #include "objects/NTool.h"
