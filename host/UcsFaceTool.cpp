@@ -157,8 +157,11 @@ void EndUCSface(void* inst, int) {
     GuardEntry([&] {
         UcsFaceData& d = *Rec(inst);
         WriteInt(SnapTag(SnapOpt::kMode), kUcsFixed);
-        if (BUcs* ucs = SceneUcs())
-            d.tool.GetM()->CalcToolRCSys(ucs->RCSysM());
+        // A tool that placed no system leaves the scene's UCS as it was.
+        CSys<double> cs;
+        BUcs* ucs = SceneUcs();
+        if (ucs && d.tool.GetM()->CalcToolRCSys(cs))
+            ucs->RCSysM() = cs;
         d.snap.GetM()->FreeSnapObj();
         d.elems.Reset(true);
         d.tool.GetM()->Reset();

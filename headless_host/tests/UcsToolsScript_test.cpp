@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "headless_host/tests/HostScriptRun.h"
@@ -104,6 +105,38 @@ TEST(UcsToolsScript, FaceToolTurnsAndMovesItsSystem) {
     EXPECT_NE(out.find("\"Origin Position\" = 0 0 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("\"UCS\" ChoiceControl at 4 0 value \"fixed\""), std::string::npos)
         << "fixed at the end";
+}
+
+// Option saves that fail are reported, by both tools' panels and ends.
+TEST(UcsToolsScript, UnwritableSettingsAreReported) {
+    const std::string dir = TmpDir() + "/ucs_tools_blocked";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir + "/s");
+    std::ofstream(dir + "/s/Library") << "x";
+    const std::string out =
+        RunScript(KEMDO_MODULE,
+                  "settings " + dir +
+                      "/s\nactivate UCSMagnetTool\npanel set Threshold 0.2\ntool end keep\n"
+                      "activate UCSface\npanel set Angle 30\n",
+                  nullptr);
+    const std::string error = "message error: \"Cannot write to cfg file!\" (null)\n";
+    EXPECT_NE(out.find("panel set Threshold 0.2\n" + error), std::string::npos) << out;
+    EXPECT_NE(out.find("tool end keep\n" + error), std::string::npos) << out;
+    EXPECT_NE(out.find("panel set Angle 30\n" + error), std::string::npos) << out;
+}
+
+// A face tool that placed nothing leaves the fixed UCS (here the plane
+// y = 1) where it was: the magnet still pulls onto that plane.
+TEST(UcsToolsScript, FaceToolWithoutAClickKeepsTheUcs) {
+    const std::string out =
+        RunUcs("noclick",
+               "layer 1\npoint 0 1 0\npoint 4 1 0\npoint 0 1 4\npoint 1 1.05 1\n"
+               "polygon FACE Default 0 1 2\nselect point 0 1 2\nactivate UCS3pnt\n"
+               "select point all\nactivate UCSface\ntool build\npanel press Rotate\n"
+               "panel press \"Set Origin\"\ntool end keep\nactivate UCSMagnetTool\n"
+               "panel set Threshold 0.06\ntool build\ntool down 1 1 1 axis 1\ntool build\n"
+               "tool end keep\ndump\n");
+    EXPECT_EQ(DumpedPoint(out, 3), "(1 1 1)") << out;
 }
 
 }  // namespace UcsToolsScriptTest
