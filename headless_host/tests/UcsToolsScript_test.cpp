@@ -139,4 +139,36 @@ TEST(UcsToolsScript, FaceToolWithoutAClickKeepsTheUcs) {
     EXPECT_EQ(DumpedPoint(out, 3), "(1 1 1)") << out;
 }
 
+// In auto mode a down over a sloping face (in a perspective view: axis
+// views pick faces by their edges) puts the UCS on it (origin its first
+// corner, K its normal): a point 0.05 off that plane lands on it, one
+// 0.5 off stays.
+TEST(UcsToolsScript, MagnetInAutoModeTakesTheFaceUnderTheCursor) {
+    const double r5 = std::sqrt(5.0);
+    const double off[2] = {0.05, 0.5};
+    std::string pts;
+    for (double o : off) {
+        char line[96];
+        std::snprintf(line, sizeof line, "point %.12g %.12g %.12g\n", 1.0, 1.0 - 2 * o / r5, 2.0 + o / r5);
+        pts += line;
+    }
+    const std::string out = RunUcs("auto",
+                                   "layer 1\npoint 0 0 0\npoint 4 0 0\npoint 4 2 4\npoint 0 2 4\n"
+                                   "polygon FACE Default 0 1 2 3\n" +
+                                       pts +
+                                       "select point all\nselect all\nactivate UCSauto\n"
+                                       "activate UCSMagnetTool\npanel set Threshold 0.1\n"
+                                       "viewport above persp 2 9 3 center 2 1 2 window 400 300\n"
+                                       "tool build\ntool down at 200 150 in above\ntool build\n"
+                                       "tool end keep\ndump\n");
+    for (int k = 0; k < 2; ++k) {
+        double x = 0, y = 0, z = 0;
+        ASSERT_EQ(std::sscanf(DumpedPoint(out, 4 + k).c_str(), "(%lf %lf %lf)", &x, &y, &z), 3) << out;
+        // Signed distance from the face's plane through the origin, normal (0, -2, 1) / sqrt 5.
+        const double d = (-2 * y + z) / r5;
+        EXPECT_NEAR(d, k == 0 ? 0.0 : off[1], 1e-5) << k << "\n" << out;
+        EXPECT_NEAR(x, 1.0, 1e-9);
+    }
+}
+
 }  // namespace UcsToolsScriptTest
