@@ -241,8 +241,8 @@ bool HeadlessHost::Activate(const std::vector<std::string>& a) {
 void* HeadlessHost::Global(const char* service, int /*useMode*/) {
     static const HostMessageFuncs messages = {MsgInfo, MsgError, MsgWarning, MsgOkCancel};
     static const HostXPanelFuncs xpanel = {
-        HOST_XPANEL_VERSION, PanelCreate,   PanelDestroy, PanelSet,          PanelGet,
-        PanelPost,           PanelDescribe, PanelHint,    PanelDescribeView, PanelViewInst};
+        HOST_XPANEL_VERSION, PanelCreate, PanelDestroy,      PanelSet,      PanelGet,        PanelPost,
+        PanelDescribe,       PanelHint,   PanelDescribeView, PanelViewInst, PanelControlData};
     HeadlessHost* h = s_current;
     if (!h || !service)
         return nullptr;

@@ -152,6 +152,7 @@ private:
     static void PanelDescribeView(HostXPanelID panel, const HostXPanelData* data, HostXPanelGetFunc* get,
                                   HostXPanelSetFunc* set);
     static void PanelViewInst(HostXPanelID panel, void* inst);
+    static void* PanelControlData(HostXPanelID panel, uint32_t cid);
     // Applies one queued action to a posted form: 1 ok, 0 cancel or failed,
     // -1 go on with the next action.
     int PanelApply(HostXPanelID id, Panel& panel, const PanelAction& action);

@@ -185,6 +185,14 @@ void HeadlessHost::PanelHint(HostXPanelID panel, const HostXPanelHint* hints) {
             case HOST_XHINT_DIVIDER:
                 c->divider = true;
                 break;
+            case HOST_XHINT_BUTNOTIFY:
+                c->notifies = true;
+                if (h.button)
+                    c->button = h.button;
+                break;
+            case HOST_XHINT_CTLDATA:
+                c->ctlData = h.data;
+                break;
             case HOST_XHINT_POPFUNCS:
                 c->popData = h.data;
                 c->popCount = h.popCount;

@@ -25,6 +25,8 @@ struct HeadlessHost::Panel {
         bool divider = false;
         void* popData = nullptr;
         int (*popCount)(void*) = nullptr;
+        void* ctlData = nullptr;  // HOST_XHINT_CTLDATA
+        bool notifies = false;    // HOST_XHINT_BUTNOTIFY
         const char* (*popName)(void*, int) = nullptr;
 
         bool IsText() const {

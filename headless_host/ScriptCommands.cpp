@@ -95,8 +95,15 @@ void HeadlessHost::AddScriptCommands() {
         }
         return Fail("answer: file <path>|cancel or okcancel ok|cancel expected");
     });
-    // panel set <control> <value> | press <control> | show | close | ok | cancel
+    // panel set <control> <value> | press <control> | show | close | ok | cancel;
+    // a tool panel's position control takes set <control> <x> <y> <z>
     AddCommand("panel", [this](const std::vector<std::string>& a) {
+        const bool three = a.size() == 5 && a[0] == "set";
+        if (three) {
+            const int tool = ToolPanelAction(a);
+            return tool >= 0 ? tool == 1
+                             : Fail("panel: set <control> <x> <y> <z> needs a tool's position control");
+        }
         const bool ok =
             (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
             (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show" || a[0] == "close"));

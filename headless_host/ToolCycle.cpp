@@ -176,13 +176,35 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
     }
     if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || !p->set)
         return refuse("panel: cannot set " + Show(c->label.c_str()));
+    if ((a.size() == 5) != (c->kind == HOST_XCTL_DISTANCE3))
+        return refuse("panel: " + Show(c->label.c_str()) +
+                      (a.size() == 5 ? " takes one value" : " takes three numbers"));
     // A control the tool shows off takes no value.
     if (p->get && !p->get(p->inst, c->cid))
         return refuse("panel: " + Show(c->label.c_str()) + " is off");
     const std::string& v = a[2];
     char* end = nullptr;
     int r = HOST_XSET_REFUSED;
-    if (c->kind == HOST_XCTL_ANGLE) {
+    auto parseDist = [&](const std::string& w, double& out) {
+        char* e = nullptr;
+        out = std::strtod(w.c_str(), &e);
+        return !w.empty() && *e == 0 && out > -1e15 && out < 1e15;
+    };
+    if (c->kind == HOST_XCTL_DISTANCE) {
+        double d = 0;
+        if (!parseDist(v, d))
+            return refuse("panel: not a number " + Show(v.c_str()));
+        r = p->set(p->inst, c->cid, &d);
+    } else if (c->kind == HOST_XCTL_DISTANCE3) {
+        // Three numbers: set "<label>" <x> <y> <z>.
+        double xyz[3] = {};
+        if (a.size() != 5)
+            return refuse("panel: " + Show(c->label.c_str()) + " takes three numbers");
+        for (int k = 0; k < 3; ++k)
+            if (!parseDist(a[2 + k], xyz[k]))
+                return refuse("panel: not a number " + Show(a[2 + k].c_str()));
+        r = p->set(p->inst, c->cid, xyz);
+    } else if (c->kind == HOST_XCTL_ANGLE) {
         // Angles are typed in degrees and passed in radians.
         const double deg = std::strtod(v.c_str(), &end);
         if (v.empty() || *end != 0 || !(deg > -1e9 && deg < 1e9))
@@ -216,7 +238,12 @@ void HeadlessHost::ShowToolPanel(Panel& p) {
             m_out << "(off)";
         else if (c.kind == HOST_XCTL_ANGLE)
             m_out << NumText(*static_cast<const double*>(v) / 0.017453292519943295) << " deg";
-        else if (c.IsText())
+        else if (c.kind == HOST_XCTL_DISTANCE)
+            m_out << NumText(*static_cast<const double*>(v));
+        else if (c.kind == HOST_XCTL_DISTANCE3) {
+            const auto* d = static_cast<const double*>(v);
+            m_out << NumText(d[0]) << " " << NumText(d[1]) << " " << NumText(d[2]);
+        } else if (c.IsText())
             m_out << Show(static_cast<const char*>(v));
         else {
             const int n = *static_cast<const int*>(v);

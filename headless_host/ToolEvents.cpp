@@ -55,15 +55,18 @@ void ViewDefaults(HostToolEvent& e) {
 
 // tool down|drag <x> <y> <z>|at <px> <py> [in <viewport>] [snap <x> <y> <z>]
 // [axis 0|1|2] [persp <ax> <ay> <az>] [pixel <hx> <hy> <hz> <vx> <vy> <vz>]
-// [view <x> <y> <z>] [flags <n>]: "axis" and "persp" set the view's default
+// [view <x> <y> <z>] [amount <d>] [flags <n>]: "amount" is the drag amount
+// the host measures (0 at a down unless given), "axis" and "persp" set the view's default
 // pixel and view vectors, so the options after them replace those; "in" takes
 // the whole view from a named viewport and goes with none of them, and "at"
 // (a pixel of the viewport's window) needs it. A drag keeps the down's view.
 bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
     const std::string what = std::string("tool ") + (down ? "down" : "drag");
     HostToolEvent e = m_toolEvent;
-    if (down)
+    if (down) {
         e.flags = 0;
+        e.dragAmount = 0;
+    }
     const bool atPixel = a.size() > 1 && a[1] == "at";
     if (atPixel) {
         if (a.size() < 4 || !ParseReal(a[2], e.pixel[0]) || !ParseReal(a[3], e.pixel[1]))
@@ -102,6 +105,8 @@ bool HeadlessHost::ReadToolEvent(const std::vector<std::string>& a, bool down) {
         } else if (w == "view" && Read3(a, i + 1, e.view)) {
             ownView = true;
             i += 4;
+        } else if (w == "amount" && i + 1 < a.size() && ParseReal(a[i + 1], e.dragAmount)) {
+            i += 2;
         } else if (w == "flags" && i + 1 < a.size() && ParseNumber(a[i + 1], n)) {
             e.flags = static_cast<int>(n);
             i += 2;
@@ -186,6 +191,14 @@ void HeadlessHost::AddToolCommands() {
                 return Fail("tool up: the active tool has no such callback");
             m_toolFuncs.up(inst, &m_toolEvent);
             m_out << "tool up\n";
+            return !m_failed;
+        }
+        // The tool's help line for the last event.
+        if (a[0] == "help" && a.size() == 1) {
+            if (!m_toolFuncs.help)
+                return Fail("tool help: the active tool has no such callback");
+            const char* text = m_toolFuncs.help(inst, &m_toolEvent);
+            m_out << "tool help " << (text ? headless::Show(text) : std::string("none")) << "\n";
             return !m_failed;
         }
         if (a[0] == "draw" && (a.size() == 1 || (a.size() == 3 && a[1] == "in"))) {

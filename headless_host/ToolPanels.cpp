@@ -18,3 +18,9 @@ void HeadlessHost::PanelViewInst(HostXPanelID panel, void* inst) {
     if (Panel* p = s_current->FindPanel(panel))
         p->inst = inst;
 }
+
+void* HeadlessHost::PanelControlData(HostXPanelID panel, uint32_t cid) {
+    Panel* p = s_current->FindPanel(panel);
+    Panel::Control* c = p ? p->Find(cid) : nullptr;
+    return c ? c->ctlData : nullptr;
+}

@@ -47,7 +47,22 @@ public:
     void UndoCancel() override {}
     void UndoObjDeleted(BWrap&) override {}
     void UndoFullChange(BWrap&) override {}
-    BUcs* SceneUcsM() override { return m_ucs.GetM(); }
+    // The focus's UCS.
+    BUcs* SceneUcsM() override { return &m_focus->UcsM(); }
+    Event<double>* SceneEventM() override { return m_focus->EventM(); }
+    const Cell* FocusedObjC() const override { return m_focus->ChoiceObjM(); }
+    // Scene_ReAllocUcs re-applies the UCS mode; the clipboard and tool
+    // switches are not reachable in this host and change nothing. Every
+    // answer is an empty link.
+    SSlave<Cell> ProcessObj(const Cell& message) override;
+    // Scene_IsShowUcsAuto2dBut: a 2D object is selected and either nothing
+    // is in focus or the tool kind drags.
+    bool ProcessCheck(uint64_t key) const override;
+    void ReAllocUcs() override { m_focus->ReAllocUcs(*this); }
+    // When the scene's tool kind is the object's class: the focus ends the
+    // object, switches the kind afresh and, but for a creation kind, begins
+    // focusing the object again.
+    void RestartTool(Choice& choice);
     // The face under the cursor, through the active tool's snap engine.
     bool PickUcs(BUcs& ucs, const Event<double>& event) override {
         CSnap* snap = m_snap.Get();
@@ -77,9 +92,6 @@ private:
     SObject<Focus> m_focus;
     SObject<Clipboard> m_clipboard;
     SSlave<CSnap> m_snap;
-    // The scene's current UCS: tools copy it on their first click and back
-    // when they end.
-    SObject<BUcs> m_ucs;
 };
 
 class LwWrap : public GObjWrap {

@@ -4,7 +4,9 @@
 // self link and the snap geometry read from an element set.
 
 #include "foundation/Box.h"
+#include "foundation/CSys.h"
 #include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "view/Event.h"
 #include "view/GeomPick.h"
@@ -71,6 +73,15 @@ public:
     // The box of the edge a pick names (its segment's control points, or a
     // polygon edge's corners); false for an edge the object lacks.
     bool CalcPickEdgBox(Box3<double>& box, const GeomPick<double>& pick) const;
+
+    // ---- the UCS magnet (GObjMagnet.cpp)
+
+    // moved (emptied first) gets the new position of every point of the
+    // element set lying strictly closer than threshold to the plane of cs
+    // (I-J, normal K), each projected onto the plane and moved there through
+    // the set. A threshold that is not finite or not above 0, or a zero K,
+    // moves nothing. Returns the count moved.
+    int Magnet(DynamicArray<Vec3<double>>& moved, const CSys<double>& cs, double threshold);
 
     // Both picks lie on the same item and edge.
     bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
-# the modelling session, then the sessions over the test module, which adds
-# its test tools to the module's commands (snapping, point sketchers, edge
-# tool, dragging). Extra arguments name other scripts to run
+# the modelling session and the UCS session (the UCS Magnet and UCS face
+# tools), then the sessions over the test module, which adds its test tools
+# to the module's commands (snapping, point sketchers, edge tool, dragging).
+# Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
 # and face counts differ from those the host printed. STAVORA_WERROR=ON makes
@@ -67,12 +68,13 @@ check_objs() {
 # Scripts name their settings folders and files relative to the checkout.
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
+ucs="$root/headless_host/scripts/ucs.txt"
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
 for name in snapping points edgtool dragging; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
-for script in "$root/headless_host/scripts/sample.txt" "$session" "${test_module_scripts[@]}" "$@"; do
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
@@ -82,5 +84,6 @@ for script in "$root/headless_host/scripts/sample.txt" "$session" "${test_module
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done
-# The session must have written its OBJ file.
+# The sessions must have written their OBJ files.
 grep -q '^obj: ' "$build/$(basename "$session" .txt).log"
+grep -q '^obj: ' "$build/$(basename "$ucs" .txt).log"

@@ -1,11 +1,13 @@
 #pragma once
 // The scene the tools work in, independent of the host. The host adapter
 // derives its scene from it. Only the slots a host binding answers are here
-// so far: the scene's cell tree, wrap list, focus and clipboard operations
-// come with the object model.
+// so far: the scene's cell tree, wrap list and clipboard operations come with
+// the object model. It is a cell so that buttons can send it messages and ask
+// it questions (ProcessObj, ProcessCheck) through a weak link.
 
 #include <cstdint>
 
+#include "data_structures/cell/Cell.h"
 #include "foundation/CSys.h"
 #include "foundation/DynamicString.h"
 #include "foundation/SRef.h"
@@ -15,14 +17,16 @@ class BWrap;
 template <class T>
 class Event;
 
-class BScene {
-public:
-    static const char* CellNameStat() { return "BScene"; }
+class BScene : public Cell {
+    CELL_DECLARE_KEYS(Cell, "BScene")
 
-    BScene() = default;
+    BScene() : m_this(kThisLink, this) {}
     BScene(const BScene&) = delete;
     BScene& operator=(const BScene&) = delete;
-    virtual ~BScene() = default;
+    ~BScene() override { m_this.ReleaseFromRef(); }
+
+    SMaster<Cell>* ThisSL() override { return &m_this; }
+    const SMaster<Cell>* ThisSLC() const override { return &m_this; }
 
     // A host object of the class key named name under parent; an empty link
     // when the host makes none.
@@ -59,4 +63,13 @@ public:
     // engine on the work plane (null for none); false, the event untouched,
     // when the scene has no engine.
     virtual bool SnapEvent(Event<double>& /*event*/, const CSys<double>* /*plane*/) { return false; }
+    // The scene's current event; null for a scene that keeps none.
+    virtual Event<double>* SceneEventM() { return nullptr; }
+    // The object in focus (a cell of the chosen objects), or null.
+    virtual const Cell* FocusedObjC() const { return nullptr; }
+    // Re-applies the UCS mode to the scene's UCS and a focused sketch tool's.
+    virtual void ReAllocUcs() {}
+
+private:
+    SMaster<Cell> m_this;
 };

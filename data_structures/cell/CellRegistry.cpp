@@ -6,6 +6,7 @@
 #include "data_structures/cell/CellRegistry.h"
 #include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/MsgCells.h"
 #include "data_structures/cell/Gate.h"
 #include "data_structures/cell/GeomCells.h"
 #include "data_structures/cell/HCell.h"
@@ -158,11 +159,16 @@ bool RegisterCellModelClasses() {
     Cell::Register<IS_ENUMCELL_ITEM_0>();
     Cell::Register<IS_ENUMCELL_ITEM_1>();
     Cell::Register<IS_ENUMCELL_ITEM_2>();
+#define STAVORA_REGISTER_MSG_CELL(Name) Cell::Register<Name>();
+    STAVORA_FOCUS_MSG_LIST(STAVORA_REGISTER_MSG_CELL)
+    STAVORA_SCENE_MSG_LIST(STAVORA_REGISTER_MSG_CELL)
+    STAVORA_OBJ_MSG_LIST(STAVORA_REGISTER_MSG_CELL)
+#undef STAVORA_REGISTER_MSG_CELL
 
     // Parameter selections.
+    Cell::Register<ParamClr>();
     Cell::Register<ParamSel>();
     Cell::Register<ParamSelPlus>();
-    Cell::Register<ParamClr>();
 
     // Other cells.
     Cell::Register<BMaterial>();

@@ -13,6 +13,13 @@ bool WriteRaw(const A& a, MemBlockW& w) {
 }  // namespace
 
 template <class T>
+void EtpParamSel<T>::AllocEtpMem(int edgeCount, int entryCount, int valueCount) {
+    edges.ReAllocMem(edgeCount);
+    entries.ReAllocMem(entryCount);
+    values.ReAllocMem(valueCount);
+}
+
+template <class T>
 void EtpParamSel<T>::AllocEtp(const DynamicArray<EdgTopo>& etps, const ArrIntrArr<T>& params) {
     edges = etps;
     const int n = params.IntrCount();

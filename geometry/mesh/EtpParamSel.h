@@ -35,6 +35,10 @@ class EtpParamSel : public Cell {
     DynamicArray<EtpParamEntry> entries;  // per parameterised edge
     DynamicArray<T> values;               // the parameters, run after run
 
+    // Room for that many edges, entries and values (a count below 1 leaves
+    // its array as it is, null on a fresh cell); counts and earlier items
+    // stay, so a second call neither leaks nor loses anything.
+    void AllocEtpMem(int edgeCount, int entryCount, int valueCount);
     // The edges, entry j (j, -1, run j) for every run, and the values.
     void AllocEtp(const DynamicArray<EdgTopo>& etps, const ArrIntrArr<T>& params);
     // Appends other's edge i with the values of its entry i (entries are taken

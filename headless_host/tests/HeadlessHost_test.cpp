@@ -105,13 +105,17 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "button \"UCS off\"\n"
         "server 5: \"CommandSequence\" \"MENU_Kemdo2025_UCS3pnt\" user \"UCS 3pnt\" group \"Kemdo2025_UCS\" "
         "button \"UCS 3pnt\"\n"
-        "server 6: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
-        "server 7: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
-        "server 8: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
+        "server 6: \"MeshEditTool\" \"MENU_Kemdo2025_UCSface\" user \"UCS face\" group \"Kemdo2025_UCS\" "
+        "button \"UCS face\"\n"
+        "server 7: \"MeshEditTool\" \"MENU_Kemdo2025_UCSMagnetTool\" user \"UCS Magnet\" "
+        "group \"Kemdo2025_FixAnalyze\" button \"UCS Magnet\" enable \"pol\"\n"
+        "server 8: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
+        "server 9: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
+        "server 10: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
         "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
-        "server 9: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
+        "server 11: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
         "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
-        "servers: 10\nshutdown\n");
+        "servers: 12\nshutdown\n");
 }
 
 TEST(HeadlessRun, PluginDescriptorFields) {

@@ -156,6 +156,9 @@ typedef const char* HostDirInfoFunc(const char* type);
 #define HOST_XCTL_ANGLE "angle"
 // A check box: an int, 0 or 1.
 #define HOST_XCTL_BOOLEAN "iBoolean"
+// A distance: a double in host units; and three of them (a position).
+#define HOST_XCTL_DISTANCE "distance"
+#define HOST_XCTL_DISTANCE3 "distance3"
 
 typedef struct HostXPanel* HostXPanelID;
 
@@ -202,6 +205,10 @@ typedef int HostXPanelSetFunc(void* inst, uint32_t vid, void* value);
 #define HOST_XHINT_DIVIDER 5
 // cid, data, popCount, popName: the items of a popup, asked when shown.
 #define HOST_XHINT_POPFUNCS 6
+// cid, button: a view panel's button notifies its callback when pressed.
+#define HOST_XHINT_BUTNOTIFY 7
+// cid, data: data attached to a control, read back with controlData.
+#define HOST_XHINT_CTLDATA 0x3D021481
 
 typedef struct HostXPanelHint {
     int kind;
@@ -242,6 +249,8 @@ typedef struct HostXPanelFuncs {
     void (*describeView)(HostXPanelID panel, const HostXPanelData* data, HostXPanelGetFunc* get,
                          HostXPanelSetFunc* set);
     void (*viewInst)(HostXPanelID panel, void* inst);
+    // The data a HOST_XHINT_CTLDATA hint attached to a control, or null.
+    void* (*controlData)(HostXPanelID panel, uint32_t cid);
 } HostXPanelFuncs;
 
 // --- Four-character IDs ----------------------------------------------------------
@@ -433,11 +442,15 @@ typedef struct HostToolEvent {
     double view[3];    // view vector
     int portAxis;      // -1 perspective view, else 0 to 2
     int flags;         // HOST_TOOLF_*
+    // The drag amount the host measures along the drag (byte 200).
+    double dragAmount;
     // The stand-in's extension: the view's window and the cursor's pixel
     // position in it; null (and zeros) when the host knows no window.
     const HostViewWindow* window;
     double pixel[2];
 } HostToolEvent;
+
+static_assert(offsetof(HostToolEvent, dragAmount) == 200, "the drag amount is read at byte 200");
 
 #define HOST_TOOLF_CONSTRAIN 1
 #define HOST_TOOLF_ALTBUTTON 8

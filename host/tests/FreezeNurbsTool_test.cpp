@@ -86,7 +86,8 @@ void ViewInst(HostXPanelID, void* inst) {
 }
 
 const HostXPanelFuncs kPanelFuncs = {
-    HOST_XPANEL_VERSION, Create, Destroy, FormSet, FormGet, Post, Describe, Hint, DescribeView, ViewInst};
+    HOST_XPANEL_VERSION, Create,   Destroy, FormSet, FormGet, Post, Describe, Hint,
+    DescribeView,        ViewInst, nullptr};
 
 void* Global(const char* service, int mode) {
     if (service && std::strcmp(service, HOST_SVC_XPANEL) == 0)

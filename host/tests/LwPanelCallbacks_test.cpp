@@ -48,8 +48,17 @@ void Destroy(HostXPanelID) {}
 int Post(HostXPanelID) {
     return 1;
 }
-const HostXPanelFuncs kForms = {
-    HOST_XPANEL_VERSION, Create, Destroy, FormSet, FormGet, Post, nullptr, nullptr, nullptr, nullptr};
+const HostXPanelFuncs kForms = {HOST_XPANEL_VERSION,
+                                Create,
+                                Destroy,
+                                FormSet,
+                                FormGet,
+                                Post,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr,
+                                nullptr};
 
 void Refresh(HostXPanelID) {
     s_host->log.push_back("refresh");

@@ -103,7 +103,7 @@ int Post(HostXPanelID) {
     return s_fake->formCancel ? 0 : 1;
 }
 const HostXPanelFuncs kPanel = {
-    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr};
+    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // Keys held, one bit per key; the service is there only when asked for.
 unsigned s_keysDown = 0;

@@ -118,7 +118,7 @@ void Hints(HostXPanelID, const HostXPanelHint* h) {
     }
 }
 const HostXPanelFuncs kPanel = {
-    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, Describe, Hints, nullptr, nullptr};
+    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, Describe, Hints, nullptr, nullptr, nullptr};
 
 void* Global(const char* name, int) {
     const std::string s = name;

@@ -50,7 +50,7 @@ int Post(HostXPanelID) {
     return 1;
 }
 const HostXPanelFuncs kForms = {
-    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr};
+    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr, nullptr};
 
 void* Global(const char* name, int) {
     const std::string s = name;

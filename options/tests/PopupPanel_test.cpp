@@ -34,8 +34,17 @@ bool s_hasValue = true;
 const void* Get(HostXPanelID, uint32_t) {
     return s_hasValue ? &s_picked : nullptr;
 }
-const HostXPanelFuncs kForm = {
-    HOST_XPANEL_VERSION, nullptr, nullptr, nullptr, Get, nullptr, nullptr, nullptr, nullptr, nullptr};
+const HostXPanelFuncs kForm = {HOST_XPANEL_VERSION,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               Get,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr,
+                               nullptr};
 HostXPanelID kPanel = reinterpret_cast<HostXPanelID>(0x10);
 
 void* Global(const char* name, int) {

@@ -53,6 +53,8 @@ inline constexpr f_ToolDrawFlag f_ToolDraw_All = 7;
 template <class T>
 class Tool : public HCell {
     CELL_DECLARE_KEYS(HCell, "TOOLD")
+    // Tools are built by their owners, never by key.
+    static Cell* Create() { return nullptr; }
 
     Tool() = default;
     ~Tool() override = default;

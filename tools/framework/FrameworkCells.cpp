@@ -1,10 +1,71 @@
 #include "tools/framework/FrameworkCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "objects/Choice.h"
+#include "objects/NTool.h"
+#include "tools/framework/BEvent.h"
+#include "tools/framework/BTool.h"
 #include "tools/framework/EdgTool.h"
+#include "tools/framework/EditTool.h"
 #include "tools/framework/EditToolMsg.h"
+#include "tools/framework/ToolNames.h"
+
+namespace {
+
+// Objects own BTool kinds; screen tools are names only, so they get 0.
+class BToolDriver : public ChoiceToolDriver {
+public:
+    int Mouse(Cell& tool, Event<double>& event, BScene& scene) override {
+        auto* bt = dynamic_cast<BTool*>(&tool);
+        auto* ev = dynamic_cast<BEvent*>(&event);
+        if (!bt || !ev)
+            return 0;
+        switch (ev->phase) {
+            case 0:
+                return bt->MouseDown(*ev, scene);
+            case 1:
+                return bt->MouseUp(*ev, scene);
+            case 2:
+                return bt->MouseMove(*ev, scene);
+            case 3:
+                return bt->MouseHover(*ev, scene);
+            default:
+                return 0;
+        }
+    }
+    void Draw(Cell& tool, Vpt<double>& vpt, bool buttons) override {
+        if (auto* bt = dynamic_cast<BTool*>(&tool))
+            bt->Draw(vpt, buttons ? f_ToolDraw_Hnd | f_ToolDraw_Buttons : f_ToolDraw_Hnd);
+    }
+};
+
+BToolDriver s_btool_driver;
+
+}  // namespace
 
 bool RegisterFrameworkCellClasses() {
+    // Object model: the chosen objects and the tool kinds.
+    Cell::Register<Choice>();
+    Cell::Register<NTool>();
+    Cell::Register<ArcNTool>();
+    Cell::Register<CircleNTool>();
+    Cell::Register<CreateNTool>();
+    Cell::Register<DragNTool>();
+    Cell::Register<EditNTool>();
+    Cell::Register<LineNTool>();
+    Cell::Register<ModifyNTool>();
+    Cell::Register<PointNTool>();
+    Cell::Register<RectNTool>();
+    Cell::Register<SelNTool>();
+
+    // Tools, and the names of those built nowhere.
+    Cell::Register<Tool<double>>();
+    Cell::Register<ScreenTool<double>>();
+    Cell::Register<BTool>();
+    Cell::Register<EditTool>();
+    Cell::Register<SoftTool>();
+    Cell::Register<SoftZone>();
+
     // The edit tools' selection messages.
     Cell::Register<EditTool_Sel_All>();
     Cell::Register<EditTool_Sel_Inv>();
@@ -15,5 +76,7 @@ bool RegisterFrameworkCellClasses() {
 
     // Option sets of the edit tools.
     Cell::Register<EdgSelect>();
+
+    SetChoiceToolDriver(&s_btool_driver);
     return true;
 }

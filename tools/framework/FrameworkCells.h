@@ -1,4 +1,5 @@
 #pragma once
-// Registration of the tool framework's cell classes.
+// Registers the tool framework's cell classes and the object model's, and
+// installs the driver through which chosen objects reach their tools.
 
 bool RegisterFrameworkCellClasses();

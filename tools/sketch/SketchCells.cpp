@@ -18,10 +18,8 @@ bool RegisterSketchCellClasses() {
     Cell::Register<CsCloned>();
     Cell::Register<RectCorn>();
 
-    // The sketch tools and the tool bases they derive from (the bases have no
-    // instances of their own; their records let class keys walk up).
-    Cell::Register<Tool<double>>();
-    Cell::Register<BTool>();
+    // The sketch tools and their base (no instances of its own; its record
+    // lets class keys walk up to the framework's tool bases).
     Cell::Register<CsTool>();
     Cell::Register<RectTool>();
     Cell::Register<CircTool>();

@@ -130,4 +130,27 @@ TEST(EtpParamSel, BuiltFromRunsAndFromAnotherSelection) {
     EXPECT_EQ(s.edges.Count(), 4);
 }
 
+// Room without items: zero counts leave every buffer null; a second call
+// keeps what was added.
+TEST(EtpParamSel, AllocEtpMemReservesRoomOnly) {
+    EtpParamSel<double> empty;
+    empty.AllocEtpMem(0, 0, 0);
+    EXPECT_EQ(empty.edges.Data(), nullptr);
+    EXPECT_EQ(empty.entries.Data(), nullptr);
+    EXPECT_EQ(empty.values.Data(), nullptr);
+
+    EtpParamSel<double> sel;
+    sel.AllocEtpMem(2, 3, 5);
+    EXPECT_EQ(sel.edges.Capacity(), 2);
+    EXPECT_EQ(sel.entries.Capacity(), 3);
+    EXPECT_EQ(sel.values.Capacity(), 5);
+    EXPECT_EQ(sel.edges.Count() + sel.entries.Count() + sel.values.Count(), 0);
+    sel.values.Add(0.25, 1);
+    sel.AllocEtpMem(1, -4, 9);
+    EXPECT_EQ(sel.values.Capacity(), 9);
+    ASSERT_EQ(sel.values.Count(), 1);
+    EXPECT_EQ(sel.values[0], 0.25);
+    EXPECT_EQ(sel.entries.Capacity(), 3);
+}
+
 }  // namespace EtpParamSelTest
