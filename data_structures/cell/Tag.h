@@ -169,6 +169,7 @@ class ExTag : public BTag {
     Cell* GetDirt() override;
 
     void SetForward(Tag& target) { m_fwd = target; }
+    void ClearForward() { m_fwd.ReleaseFromRef(); }
     Tag* Target() const { return m_fwd.Get(); }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "data_structures/cell/Cell.h"
 #include "tools/sketch/NetPnt.h"
+#include "tools/sketch/NetTool.h"
 
 bool RegisterSketchCellClasses() {
     // Geometry value cells.
@@ -9,5 +10,10 @@ bool RegisterSketchCellClasses() {
 
     // Array and container cells.
     Cell::Register<ContNetPnt>();
+
+    // Tools and their messages.
+    Cell::Register<NetTool>();
+    Cell::Register<NetTool_Close>();
+    Cell::Register<NetTool_DeleteLast>();
     return true;
 }
