@@ -109,5 +109,6 @@ double NetTool::CalcLastSegSnapDist() const {
         q -= s;
     else if (r - q > h)
         q += s;
-    return o + q;
+    // A step too small for the length leaves it as it is.
+    return std::isfinite(q) ? o + q : l;
 }
