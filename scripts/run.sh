@@ -67,11 +67,12 @@ check_objs() {
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
 snapping="$root/headless_host/scripts/snapping.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$@"; do
+chains="$root/headless_host/scripts/chains.txt"
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$chains" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
-  [ "$script" = "$snapping" ] && module="$build/headless_host/kemdo_test_module.so"
+  [ "$script" = "$snapping" ] || [ "$script" = "$chains" ] && module="$build/headless_host/kemdo_test_module.so"
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done

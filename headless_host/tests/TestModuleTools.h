@@ -5,3 +5,9 @@
 
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
+
+// "TestNetTool": the chain sketcher over the global "Line" option with its
+// "LCK" and "TAN" buttons, "Type", "Dist" and "Angle" on its panel with
+// "Close" and "Undo" buttons; a build writes the chain as its curve.
+int ActNetTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+extern const HostTagInfo kNetTool[];
