@@ -9,6 +9,7 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "options/Opt.h"
+#include "options/SketchOpt.h"
 #include "options/SnapOpt.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/UcsConstr.h"
@@ -100,6 +101,32 @@ TEST_F(ChainFix, NewChainHasItsTagsAndNoPoints) {
     // Unbound line type and smooth ends read the global "Line" option.
     EXPECT_EQ(t.LineType(), 0);
     EXPECT_TRUE(t.SmoothEnds());
+}
+
+TEST_F(ChainFix, BindingMarksTheChainUntilReleased) {
+    Tag& type = own.T(kOwnLineType);
+    t.SetLineType(type);
+    t.SetLineType(type);  // bound again: still one link back
+    ASSERT_NE(type.Syn(), nullptr);
+    EXPECT_EQ(type.Syn()->Count(), 1);
+    own.SetInt(kOwnLineType, 2);
+    EXPECT_EQ(t.LineType(), 2);
+    t.Refresh();
+    ASSERT_FALSE(t.IsDirty());
+    type.Dirty();
+    EXPECT_TRUE(t.IsDirty());
+    t.ReleaseLineType();
+    EXPECT_FALSE(t.IsBound(NetTool::kLineType));
+    EXPECT_EQ(t.LineType(), 0);  // the global option again
+    t.Refresh();
+    type.Dirty();
+    EXPECT_FALSE(t.IsDirty());
+    t.ReleaseLineType();  // unbound: nothing
+    // The owner's mode buttons go into a new right-down group.
+    const int groups = t.ButtonsM().groups.Count();
+    t.IniModeDim(*g_opt->At<ChainToolOpt>(Opt::kLine));
+    ASSERT_EQ(t.ButtonsM().groups.Count(), groups + 1);
+    EXPECT_EQ(t.ButtonsM().groups[groups]->Count(), 6);
 }
 
 TEST_F(ChainFix, ClosingByLandingOnTheFirstPoint) {
