@@ -6,6 +6,7 @@
 #include "geometry/mesh/ModelCells.h"
 #include "host/FreezeNurbs.h"
 #include "options/OptionCells.h"
+#include "tools/framework/FrameworkCells.h"
 #include "tools/sketch/SketchCells.h"
 #include "view/ViewCells.h"
 
@@ -14,6 +15,7 @@ bool RegisterCellClasses() {
     ok = RegisterOptionCellClasses() && ok;
     ok = RegisterViewCellClasses() && ok;
     ok = RegisterModelCellClasses() && ok;
+    ok = RegisterFrameworkCellClasses() && ok;
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
     ok = RegisterStairCellClasses() && ok;

@@ -1,6 +1,7 @@
 #include "tools/sketch/SketchCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "tools/sketch/CsTool.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
 
@@ -12,6 +13,7 @@ bool RegisterSketchCellClasses() {
     Cell::Register<ContNetPnt>();
 
     // Tools and their messages.
+    Cell::Register<CsTool>();
     Cell::Register<NetTool>();
     Cell::Register<NetTool_Close>();
     Cell::Register<NetTool_DeleteLast>();

@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the tool framework's cell classes.
+
+bool RegisterFrameworkCellClasses();
