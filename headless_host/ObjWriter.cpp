@@ -38,16 +38,19 @@ std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts
     for (ItemId id : mesh.PolyIds()) {
         const MeshPolygon& p = d.polys.at(id);
         if (p.type == HOST_ID_FACE) {
-            if (p.points.size() < 2)
+            if (p.points.empty())
                 continue;
-            std::string rec = p.points.size() == 2 ? "l" : "f";
+            // A one-point polygon is a point ("p"), which readers count as a
+            // face of one corner; two points are a line.
+            const size_t n = p.points.size();
+            std::string rec = n == 1 ? "p" : n == 2 ? "l" : "f";
             for (st_GCoreVertex* v : p.points) {
                 rec += ' ';
                 rec += std::to_string(meshVertex(v));
             }
             out += rec + "\n";
-            ++(p.points.size() == 2 ? counts.lines : counts.faces);
-            counts.corners += p.points.size();
+            ++(n == 2 ? counts.lines : counts.faces);
+            counts.corners += n;
             continue;
         }
         HostPolyMeshInfo info{};

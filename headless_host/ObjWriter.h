@@ -1,10 +1,11 @@
 #pragma once
-// The mesh as a Wavefront OBJ file: "FACE" polygons as faces (two corners as
-// a line), polygons of a loaded type as the faces its mesh generation gives,
-// or else as the lines of its wire drawing, one line of two points per
-// piece. Polygons of other types are left out. Only vertices that a face or
-// line uses are written, each once, mesh points in first use and generated
-// points in their own order.
+// The mesh as a Wavefront OBJ file: "FACE" polygons as faces (two corners
+// as a line, one as a point, counted with the faces), polygons of a loaded
+// type as the faces its mesh generation gives, or else as the lines of its
+// wire drawing, one line of two points per piece. Polygons of other types
+// are left out. Only vertices that a face, line or point uses are written,
+// each once, mesh points in first use and generated points in their own
+// order.
 
 #include <string>
 

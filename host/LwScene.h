@@ -53,6 +53,15 @@ public:
         const auto* ev = dynamic_cast<const BEvent*>(&event);
         return snap && ev && snap->PickUcs(ucs, *ev);
     }
+    // The event's point through the active tool's snap engine.
+    bool SnapEvent(Event<double>& event, const CSys<double>* plane) override {
+        CSnap* snap = m_snap.Get();
+        auto* ev = dynamic_cast<BEvent*>(&event);
+        if (!snap || !ev)
+            return false;
+        snap->SnapPoint(*ev, plane);
+        return true;
+    }
 
     Focus& FocusM() { return *m_focus; }
     LwEvent* EventM() { return static_cast<LwEvent*>(m_focus->EventM()); }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
-# the modelling session, then the snapping session (over the test module,
-# which adds a snap tool to the module's commands). Extra arguments name other scripts to run
+# the modelling session, then the snapping session and the point sketchers'
+# session (over the test module, which adds a snap tool and the point tools
+# to the module's commands). Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
 # and face counts differ from those the host printed. STAVORA_WERROR=ON makes
@@ -67,12 +68,15 @@ check_objs() {
 cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
 snapping="$root/headless_host/scripts/snapping.txt"
+points="$root/headless_host/scripts/points.txt"
 chains="$root/headless_host/scripts/chains.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$chains" "$@"; do
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$points" "$chains" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
-  [ "$script" = "$snapping" ] || [ "$script" = "$chains" ] && module="$build/headless_host/kemdo_test_module.so"
+  case "$script" in
+    "$snapping" | "$points" | "$chains") module="$build/headless_host/kemdo_test_module.so" ;;
+  esac
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done

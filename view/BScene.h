@@ -53,4 +53,8 @@ public:
     // A face under the cursor for ucs through the scene's snap engine; false
     // when the scene has no engine or the engine finds none.
     virtual bool PickUcs(BUcs& /*ucs*/, const Event<double>& /*event*/) { return false; }
+    // Snaps the event's point (its snapped output) through the scene's snap
+    // engine on the work plane (null for none); false, the event untouched,
+    // when the scene has no engine.
+    virtual bool SnapEvent(Event<double>& /*event*/, const CSys<double>* /*plane*/) { return false; }
 };

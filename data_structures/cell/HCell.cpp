@@ -43,6 +43,29 @@ ExTag* HCell::AddExTag(const char* name) {
     return t;
 }
 
+ExTag* HCell::GetExTagM(int i) {
+    if (i < 0 || i >= m_tags.count)
+        return nullptr;
+    BTag* t = m_tags.items[i];
+    return t && t->IsExTag() ? static_cast<ExTag*>(t) : nullptr;
+}
+
+bool HCell::SetExTagAt(int i, Tag& target) {
+    ExTag* t = GetExTagM(i);
+    if (!t)
+        return false;
+    t->Bind(target);
+    return true;
+}
+
+bool HCell::ReleaseExTagAt(int i) {
+    ExTag* t = GetExTagM(i);
+    if (!t)
+        return false;
+    t->Release();
+    return true;
+}
+
 int HCell::CountTags() const {
     int n = 0;
     for (int i = 0; i < m_tags.count; ++i)

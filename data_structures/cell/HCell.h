@@ -103,6 +103,13 @@ class HCell : public Cell {
     // option flag, parent link of a hierarchical child, then the append.
     Tag* AddTag(const char* name, Cell* child, bool optFlag = false);
     ExTag* AddExTag(const char* name);
+    // The binders of the forwarding tags: tag i, when it is an ExTag, is
+    // bound to target (or released). False when tag i is missing or not an
+    // ExTag. Every Set<Tag>/Release<Tag> pair of the tools goes through these.
+    bool SetExTagAt(int i, Tag& target);
+    bool ReleaseExTagAt(int i);
+    // Tag i when it is an ExTag, else null.
+    ExTag* GetExTagM(int i);
     // Appends a tag built by the caller (the list takes ownership).
     void MoveTag(BTag* tag);
     // Number of tags for which IsTag() is true.

@@ -28,6 +28,19 @@ void Synapser::Append(const SSlave<Cell>& link) {
     m_links.items = MoveItemToCont(m_links.items, m_links.count, m_links.capacity, new SSlave<Cell>(link), 1);
 }
 
+bool Synapser::Remove(const SSlave<Cell>& link) {
+    if (link.IsEmpty())
+        return false;
+    for (int i = 0; i < m_links.count; ++i)
+        if (m_links.items[i] && m_links.items[i]->Ref() == link.Ref()) {
+            delete m_links.items[i];
+            m_links.items[i] = m_links.items[m_links.count - 1];
+            --m_links.count;
+            return true;
+        }
+    return false;
+}
+
 void Synapser::AddAndShrinkUnique(const SSlave<Cell>& link) {
     if (link.IsNull() || Find(link))
         return;
@@ -334,6 +347,21 @@ void ExTag::Dirty() {
     if (s && s->Count() > 0)
         s->DirtyTargets();
     m_inDirty = false;
+}
+
+void ExTag::Bind(Tag& target) {
+    if (m_fwd.Get() == &target)
+        return;
+    Release();
+    m_fwd = target;
+    target.SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*this)));
+}
+
+void ExTag::Release() {
+    if (Tag* t = m_fwd.Get())
+        if (Synapser* s = t->SynM())
+            s->Remove(SSlave<Cell>(static_cast<const Cell&>(*this)));
+    m_fwd.ReleaseFromRef();
 }
 
 bool ExTag::IsData() const {

@@ -33,6 +33,9 @@ public:
     void Reset() { m_links.Reset(); }
     // Appends a new link to link's target, dead or alive, without any check.
     void Append(const SSlave<Cell>& link);
+    // Removes the link that shares link's counter; the last link takes its
+    // place. False when there is none.
+    bool Remove(const SSlave<Cell>& link);
 
     int Count() const { return m_links.Count(); }
     const SSlave<Cell>* Link(int i) const { return m_links[i]; }
@@ -169,8 +172,13 @@ class ExTag : public BTag {
     Cell* GetDirt() override;
 
     void SetForward(Tag& target) { m_fwd = target; }
-    void ClearForward() { m_fwd.ReleaseFromRef(); }
     Tag* Target() const { return m_fwd.Get(); }
+    // Forwards to target and joins its dependants once, so a change of the
+    // target marks this tag's owner dirty; an earlier binding is released
+    // first.
+    void Bind(Tag& target);
+    // Leaves the target's dependants and drops the forward link.
+    void Release();
 
 private:
     SSlave<Tag> m_fwd;

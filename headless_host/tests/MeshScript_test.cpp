@@ -166,7 +166,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
     const std::string out = RunScript(KEMDO_TEST_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;
     EXPECT_NE(
-        out.find("obj: 17 vertices, 3 faces, 6 lines, 22 corners, 1 polygons of no known type left out\n"),
+        out.find("obj: 17 vertices, 4 faces, 6 lines, 23 corners, 1 polygons of no known type left out\n"),
         std::string::npos)
         << out;
     EXPECT_NE(out.find("> draw 4\ndraw 4: 1 polylines\n 3: (0 0 0) (1 0 0) (5 5 5)\n"
@@ -177,7 +177,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
               std::string::npos)
         << out;
     // Mesh points once, in first use; a type's mesh points and wire points
-    // in their own order.
+    // in their own order; a one-point face as a point.
     EXPECT_EQ(ReadFile(path),
               "# Stavora headless host\n"
               "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
@@ -190,6 +190,7 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
               "l 10 11\n"
               "v 0 0 0\nv 1 0 0\nv 5 5 5\n"
               "l 12 13\nl 13 14\n"
+              "p 5\n"
               "v 1 1 0\nv 0 1 0\nv 5 5 5\n"
               "l 15 16\nl 16 17\n");
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));

@@ -1,5 +1,6 @@
 #include "tools/sketch/CsTool.h"
 
+#include <cmath>
 #include <limits>
 
 #include "data_structures/cell/EnumCells.h"
@@ -8,6 +9,20 @@
 #include "options/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "view/BScene.h"
+
+namespace {
+
+bool IsFinite3(const double* p) {
+    return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+// Panels and handles pass their values on: one that is not finite changes
+// nothing.
+bool IsFiniteV(const Vec3<double>& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
 
 CsTool::CsTool() {
     CsTool::AllocTags();
@@ -19,24 +34,205 @@ CsTool::~CsTool() {
 }
 
 void CsTool::AllocTags() {
-    if (TagCount() != 1)
+    if (TagCount() == 0)
+        BTool::AllocTags();
+    const int n = TagCount();
+    if (n < 1 || n >= kTagCount)
         return;
-    AddTag("Phase", new IntCell(0));
-    AddTag("Def", new IntCell(0));
-    AddTag("WorkUcs", BUcs::Create());
-    AddTag("ToolRayCs", new RayDCell(BRay3<double>(Vec3<double>(), Vec3<double>(1, 0, 0))));
-    AddTag("ToolRayBuff", new RayDCell);
-    AddTag("DepthType", new ec_2D3D);
-    auto* depth = new DistCell;
-    depth->Ini(0.0);
-    AddTag("Depth", depth);
-    AddTag("DepthButt", new BoolCell(false));
-    AddTag("OrientHV", new ec_HV);
-    AddTag("Area", new IntCell(0));
-    AddTag("Clone", new IntCell(0));
-    AddExTag("Step");
-    AddExTag("StepDist");
-    AddExTag("StepOffset");
+    // Each step creates the tag of its index when it is the next one missing.
+    for (int i = n; i < kTagCount; ++i)
+        switch (i) {
+            case kPhase:
+                AddTag("Phase", new IntCell(0));
+                break;
+            case kDef:
+                AddTag("Def", new IntCell(0));
+                break;
+            case kWorkUcs:
+                AddTag("WorkUcs", BUcs::Create());
+                break;
+            case kToolRayCs:
+                AddTag("ToolRayCs", new RayDCell(BRay3<double>(Vec3<double>(), Vec3<double>(1, 0, 0))));
+                break;
+            case kToolRayBuff:
+                AddTag("ToolRayBuff", Cell::Create());
+                break;
+            case kDepthType:
+                AddTag("DepthType", new ec_2D3D);
+                break;
+            case kDepth: {
+                auto* depth = new DistCell;
+                depth->Ini(0.0);
+                AddTag("Depth", depth);
+                break;
+            }
+            case kDepthButt:
+                AddTag("DepthButt", new BoolCell(true));
+                break;
+            case kOrientHV:
+                AddTag("OrientHV", new ec_HV);
+                break;
+            case kArea:
+                AddTag("Area", CsArea::Create());
+                break;
+            case kClone:
+                AddTag("Clone", CsCloned::Create());
+                break;
+            case kStep:
+                AddExTag("Step");
+                break;
+            case kStepDist:
+                AddExTag("StepDist");
+                break;
+            case kStepOffset:
+                AddExTag("StepOffset");
+                break;
+            default:
+                break;
+        }
+}
+
+namespace {
+
+// Shared default steps: one routine per (tag index, value), whatever the
+// class that holds the tag.
+void DefaultIntAt(HCell& cell, int i, int v) {
+    if (i < cell.TagCount())
+        if (int* p = cell.GetTagM(i)->IntDirt())
+            *p = v;
+}
+
+void DefaultSetAt(HCell& cell, int i) {
+    if (i >= cell.TagCount())
+        return;
+    BTag* t = cell.GetTagM(i);
+    Cell* c = t->GetDirt();
+    if (c && HCell::IsHCellKey(c->CellSKey()))
+        static_cast<HCell*>(c)->DefaultTags();
+}
+
+}  // namespace
+
+void CsTool::CloneDefault() {
+    DefaultSetAt(*this, kClone);
+}
+
+void CsTool::AreaDefault() {
+    DefaultSetAt(*this, kArea);
+}
+
+void CsTool::OrientHVDefault() {
+    DefaultIntAt(*this, kOrientHV, -1);
+}
+
+void CsTool::DepthButtDefault() {
+    if (kDepthButt < TagCount())
+        if (Cell* c = GetTagM(kDepthButt)->GetDirt(); c && c->CellSKey() == BoolCell::kCellKey)
+            static_cast<BoolCell*>(c)->Ini(true);
+}
+
+void CsTool::DepthDefault() {
+    if (kDepth < TagCount())
+        if (Cell* c = GetTagM(kDepth)->GetDirt(); c && c->IsInherited(DblCell::kCellKey))
+            static_cast<DblCell*>(c)->Ini(0.0);
+}
+
+void CsTool::DepthTypeDefault() {
+    DefaultIntAt(*this, kDepthType, -1);
+}
+
+void CsTool::ToolRayCsDefault() {
+    if (BRay3<double>* r = ToolRayDirt())
+        *r = BRay3<double>(Vec3<double>(), Vec3<double>(1, 0, 0));
+}
+
+void CsTool::WorkUcsDefault() {
+    DefaultSetAt(*this, kWorkUcs);
+}
+
+void CsTool::DefDefault() {
+    DefaultIntAt(*this, kDef, 0);
+}
+
+void CsTool::PhaseDefault() {
+    DefaultIntAt(*this, kPhase, 0);
+}
+
+void CsTool::DefaultTags() {
+    if (TagCount() < kTagCount) {
+        BTool::DefaultTags();
+        return;
+    }
+    CloneDefault();
+    AreaDefault();
+    OrientHVDefault();
+    DepthButtDefault();
+    DepthDefault();
+    DepthTypeDefault();
+    // "ToolRayBuff" holds no data.
+    GetTagM(kToolRayBuff)->Dirty();
+    ToolRayCsDefault();
+    WorkUcsDefault();
+    DefDefault();
+    PhaseDefault();
+    BTool::DefaultTags();
+}
+
+void CsTool::SetStepSnap(Tag& step, Tag& dist, Vec2<int> place) {
+    SetStep(step);
+    SetStepDist(dist);
+    AddBToolButton(place.x, place.y, 0, 0, 0, "step", *GetTagM(kStep));
+}
+
+void CsTool::IniDefBut() {
+    AddBToolButton(0, 0, 0, 0, 0, "DEF", *GetTagM(kDef));
+}
+
+CsArea* CsTool::AreaM() {
+    Cell* c = kArea < TagCount() ? GetTagM(kArea)->GetM() : nullptr;
+    return c && c->CellSKey() == CsArea::kCellKey ? static_cast<CsArea*>(c) : nullptr;
+}
+
+CsCloned* CsTool::CloneM() {
+    Cell* c = kClone < TagCount() ? GetTagM(kClone)->GetM() : nullptr;
+    return c && c->CellSKey() == CsCloned::kCellKey ? static_cast<CsCloned*>(c) : nullptr;
+}
+
+const CsCloned* CsTool::CloneC() const {
+    const Cell* c = kClone < TagCount() ? GetTag(kClone)->Get() : nullptr;
+    return c && c->CellSKey() == CsCloned::kCellKey ? static_cast<const CsCloned*>(c) : nullptr;
+}
+
+void CsTool::SetDepthHndActive() {
+    const DepthHnd* d = m_depth.Get();
+    if (d && CurHnd() != d)
+        SetCurHnd(d);
+}
+
+const double* CsTool::ConvHndPosLWtoUCS(const double* p) const {
+    static double buf[3];
+    const BUcs* ucs = WorkUcsC();
+    if (!p || !ucs || !IsFinite3(p))
+        return nullptr;
+    Vec3<double> l;
+    ucs->RCSysC().CalcPntWorldToIjk(l, Vec3<double>(p[0], p[1], p[2]));
+    buf[0] = l.x;
+    buf[1] = l.y;
+    buf[2] = l.z;
+    return buf;
+}
+
+const double* CsTool::ConvHndPosUCStoLW(const double* p) const {
+    static double buf[3];
+    const BUcs* ucs = WorkUcsC();
+    if (!p || !ucs || !IsFinite3(p))
+        return nullptr;
+    Vec3<double> w;
+    ucs->RCSysC().CalcPntIjkToWorld(w, Vec3<double>(p[0], p[1], p[2]));
+    buf[0] = w.x;
+    buf[1] = w.y;
+    buf[2] = w.z;
+    return buf;
 }
 
 bool CsTool::IsPhased() const {
@@ -120,7 +316,7 @@ bool CsTool::RefreshToolCsys() {
 
 void CsTool::ToolCSysOriginModif(const Vec3<double>& p) {
     const BUcs* ucs = WorkUcsC();
-    if (!ucs || ucs->PAxis() == -1 || !RefreshToolCsys())
+    if (!IsFiniteV(p) || !ucs || ucs->PAxis() == -1 || !RefreshToolCsys())
         return;
     m_cs.O = p;
     Vec3<double> local;
@@ -132,6 +328,8 @@ void CsTool::ToolCSysOriginModif(const Vec3<double>& p) {
 }
 
 void CsTool::ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& i) {
+    if (!IsFiniteV(o) || !IsFiniteV(i))
+        return;
     ToolCSysOriginModif(o);
     const BUcs* ucs = WorkUcsC();
     if (!ucs || ucs->PAxis() == -1)
@@ -144,7 +342,7 @@ void CsTool::ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& 
 
 void CsTool::ToolCSysINormModif(const Vec3<double>& d) {
     const BUcs* ucs = WorkUcsC();
-    if (!ucs || ucs->PAxis() == -1)
+    if (!IsFiniteV(d) || !ucs || ucs->PAxis() == -1)
         return;
     Vec3<double> local;
     ucs->RCSysC().CalcVectorWorldToIjk(local, d);
@@ -155,6 +353,8 @@ void CsTool::ToolCSysINormModif(const Vec3<double>& d) {
 }
 
 void CsTool::WorkUcsOriginModif(const Vec2<double>& offset) {
+    if (!std::isfinite(offset.x) || !std::isfinite(offset.y))
+        return;
     if (BRay3<double>* r = ToolRayDirt()) {
         r->o.x -= offset.x;
         r->o.y -= offset.y;
@@ -222,12 +422,22 @@ void CsTool::FirstMouseClick(BEvent& event, BScene& scene) {
         if (BRay3<double>* r = ToolRayDirt())
             r->d = Vec3<double>(1, 0, 0);
     ToolCSysOriginModif(event.CalcSnapOut_leg());
+    CloneKeySwitch(event);
+}
+
+void CsTool::CloneKeySwitch(const BEvent& event) {
+    CsCloned* c = CloneM();
+    if (!c || !event.IsAdjustCloneKey() || c->GetTag(CsCloned::kEnabled)->Int() == 0)
+        return;
+    if (int* v = c->GetTagM(CsCloned::kCloned)->IntDirt())
+        *v = 1;
 }
 
 void CsTool::NextMouseClick(BEvent& event, BScene& /*scene*/) {
     const BUcs* ucs = WorkUcsC();
     if (!ucs)
         return;
+    CloneKeySwitch(event);
     SSlave<HndLeg> hit = HndLeg::CalcSnapHnd(*this, event, *ucs);
     if (HndLeg* h = hit.Get()) {
         SetCurHnd(h);
@@ -282,6 +492,8 @@ void CsTool::Reset() {
     if (int* ph = GetTagM(kPhase)->IntM())
         *ph = 0;
     m_hasCs = false;
+    if (CsCloned* c = CloneM())
+        c->Reset();
     m_depth.ResetObj();
     m_pivot.ResetObj();
     BTool::Reset();

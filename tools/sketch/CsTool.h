@@ -4,13 +4,12 @@
 // handles and the mouse dispatch of first and later clicks.
 //
 // Least: the scene's snap engine does not snap the event here (the host
-// binding's snapped point is taken), the "Area" and "Clone" tags are plain
-// cells and the tag binders ("Step", "StepDist", "StepOffset" forward to
-// nothing until bound) come with the sketch tools' issue.
+// binding's snapped point is taken).
 
 #include "data_structures/cell/Tag.h"
 #include "tools/framework/BTool.h"
 #include "tools/framework/CsHnd.h"
+#include "tools/sketch/CsArea.h"
 #include "view/Ucs.h"
 
 class CsTool : public BTool, public CsHndTool {
@@ -39,8 +38,25 @@ class CsTool : public BTool, public CsHndTool {
     CsTool();
     ~CsTool() override;
 
+    // On an empty list "Fix" first; with 1 to 14 tags the missing base tags
+    // in order; with more nothing.
     void AllocTags() override;
+    // "Clone", "Area", "OrientHV", "DepthButt", "Depth", "DepthType",
+    // "ToolRayBuff", "ToolRayCs", "WorkUcs", "Def", "Phase", then "Fix".
+    void DefaultTags() override;
+    // The single default setters the sub-tools' own DefaultTags call.
+    void CloneDefault();
+    void AreaDefault();
+    void OrientHVDefault();
+    void DepthButtDefault();
+    void DepthDefault();
+    void DepthTypeDefault();
+    void ToolRayCsDefault();
+    void WorkUcsDefault();
+    void DefDefault();
+    void PhaseDefault();
 
+    bool IsUcsTool() const override { return true; }
     bool IsPhased() const override;
     // The pivot handle, then the depth handle.
     bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const override;
@@ -65,10 +81,45 @@ class CsTool : public BTool, public CsHndTool {
     virtual void NextMouseClick(BEvent& event, BScene& scene);
     virtual HndLeg* PivotHnd() { return m_pivot.GetM(); }
 
+    // The origin, first axis and plane offsets below take values from panels
+    // and handles: one that is not finite changes nothing.
     void ToolCSysOriginModif(const Vec3<double>& p) override;
     void ToolCSysOriginIPntModif(const Vec3<double>& o, const Vec3<double>& i);
     void ToolCSysINormModif(const Vec3<double>& d) override;
     void RefreshOrigin(bool shown);
+    // The depth handle becomes current (the stair panels edit the height
+    // through it).
+    void SetDepthHndActive();
+
+    // Panel conversions between world points and the work UCS's coordinates.
+    // Each answers one static buffer of its own, overwritten by the next call:
+    // host thread only, and the caller copies the result before converting
+    // again. Null in (or no work UCS, or a point that is not finite) gives
+    // null out, so a panel set callback changes nothing.
+    const double* ConvHndPosLWtoUCS(const double* p) const;
+    const double* ConvHndPosUCStoLW(const double* p) const;
+
+    CsArea* AreaM();
+    CsCloned* CloneM();
+    const CsCloned* CloneC() const;
+    // The tool's box in its work plane (the button area the tool buttons are
+    // placed with).
+    const Box2<double>& ToolBox() { return ToolButsM().area; }
+
+    // Binders of the forwarding tags (HCell::SetExTagAt): a second Set
+    // replaces the first binding; derived tools bind their own ExTags the
+    // same way.
+    void SetStep(Tag& target) { SetExTagAt(kStep, target); }
+    void ReleaseStep() { ReleaseExTagAt(kStep); }
+    void SetStepDist(Tag& target) { SetExTagAt(kStepDist, target); }
+    void ReleaseStepDist() { ReleaseExTagAt(kStepDist); }
+    void SetStepOffset(Tag& target) { SetExTagAt(kStepOffset, target); }
+    void ReleaseStepOffset() { ReleaseExTagAt(kStepOffset); }
+    // Binds "Step" and "StepDist" to the owner's tags and adds a "step"
+    // toggle at the button place given.
+    void SetStepSnap(Tag& step, Tag& dist, Vec2<int> place);
+    // The "DEF" toggle on "Def".
+    void IniDefBut();
 
     // The pivot handle at the tool origin and the depth handle above it.
     void AllocHnds();
@@ -86,6 +137,8 @@ class CsTool : public BTool, public CsHndTool {
     void DirtyToolRayCs() override;
 
 protected:
+    // A click with the first key held asks an enabled "Clone" for copies.
+    void CloneKeySwitch(const BEvent& event);
     const BRay3<double>* ToolRay() const;
     BRay3<double>* ToolRayDirt();
 

@@ -186,30 +186,12 @@ bool NetTool::IsBound(int tag) const {
 }
 
 void NetTool::BindExTag(int tag, Tag& target) {
-    ReleaseExTag(tag);
-    auto* ex = static_cast<ExTag*>(GetTagM(tag));
-    ex->SetForward(target);
-    target.SynDeferM().AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*ex)));
+    SetExTagAt(tag, target);
     Dirty();
 }
 
 void NetTool::ReleaseExTag(int tag) {
-    auto* ex = static_cast<ExTag*>(GetTagM(tag));
-    Tag* target = ex->Target();
-    if (!target)
-        return;
-    if (Synapser* s = target->SynM()) {
-        const int n = s->Count();
-        for (int i = 0; i < n; ++i)
-            if (s->Link(i)->Get() == ex) {
-                // The last entry takes the place; the emptied one is dropped
-                // at the list's next pass.
-                *s->LinkM(i) = *s->Link(n - 1);
-                s->LinkM(n - 1)->ReleaseFromRef();
-                break;
-            }
-    }
-    ex->ClearForward();
+    ReleaseExTagAt(tag);
 }
 
 int NetTool::LineType() const {

@@ -1,9 +1,11 @@
 #include "tools/sketch/SketchCells.h"
 
 #include "data_structures/cell/Cell.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
+#include "tools/sketch/PointTools.h"
+#include "tools/sketch/ShapeTools.h"
 
 bool RegisterSketchCellClasses() {
     // Geometry value cells.
@@ -12,8 +14,21 @@ bool RegisterSketchCellClasses() {
     // Array and container cells.
     Cell::Register<ContNetPnt>();
 
-    // Tools and their messages.
+    // Sub-cells of the sketch tools.
+    Cell::Register<CsArea>();
+    Cell::Register<CsCloned>();
+    Cell::Register<RectCorn>();
+
+    // The sketch tools (their bases are the framework's list) and the
+    // chain's messages.
     Cell::Register<CsTool>();
+    Cell::Register<RectTool>();
+    Cell::Register<CircTool>();
+    Cell::Register<ArcTool>();
+    Cell::Register<ArrayTool>();
+    Cell::Register<PointTool>();
+    Cell::Register<PointCsTool>();
+    Cell::Register<AdjustTool>();
     Cell::Register<NetTool>();
     Cell::Register<NetTool_Close>();
     Cell::Register<NetTool_DeleteLast>();

@@ -297,6 +297,62 @@ TEST_F(HCellTest, RefreshStopsAtACleanCell) {
     EXPECT_TRUE(u->IsDirty());
 }
 
+TEST_F(HCellTest, ExTagBindingJoinsOneTargetAtATime) {
+    CountingCell owner;
+    owner.AddTag("Plain", new IntCell(0));
+    owner.AddExTag("Fwd");
+    HCell first, second;
+    Tag* a = first.AddTag("A", new IntCell(1));
+    Tag* b = second.AddTag("B", new IntCell(2));
+    // Only ExTags bind.
+    EXPECT_FALSE(owner.SetExTagAt(0, *a));
+    EXPECT_FALSE(owner.SetExTagAt(2, *a));
+    EXPECT_FALSE(owner.ReleaseExTagAt(-1));
+
+    ASSERT_TRUE(owner.SetExTagAt(1, *a));
+    ASSERT_TRUE(owner.SetExTagAt(1, *a));  // once only
+    ASSERT_NE(a->Syn(), nullptr);
+    EXPECT_EQ(a->Syn()->Count(), 1);
+    EXPECT_EQ(owner.GetTag(1)->Int(), 1);
+
+    ASSERT_TRUE(owner.SetExTagAt(1, *b));
+    EXPECT_EQ(a->Syn()->Count(), 0);
+    EXPECT_EQ(b->Syn()->Count(), 1);
+    EXPECT_EQ(owner.GetTag(1)->Int(), 2);
+
+    // A change of the old target leaves the owner alone, one of the new
+    // target reaches it.
+    owner.Refresh();
+    first.Refresh();
+    second.Refresh();
+    const int before = owner.dirtyCalls;
+    a->Dirty();
+    EXPECT_EQ(owner.dirtyCalls, before);
+    b->Dirty();
+    EXPECT_GT(owner.dirtyCalls, before);
+
+    ASSERT_TRUE(owner.ReleaseExTagAt(1));
+    EXPECT_EQ(b->Syn()->Count(), 0);
+    EXPECT_EQ(owner.GetTag(1)->Get(), nullptr);
+    EXPECT_TRUE(owner.ReleaseExTagAt(1));  // unbound: nothing to do
+}
+
+TEST_F(HCellTest, SynapserRemoveMovesTheLastLinkIntoTheGap) {
+    HCell x, y, z;
+    Synapser s;
+    const SSlave<Cell> lx(static_cast<const Cell&>(x)), ly(static_cast<const Cell&>(y)),
+        lz(static_cast<const Cell&>(z));
+    s.Append(lx);
+    s.Append(ly);
+    s.Append(lz);
+    EXPECT_TRUE(s.Remove(lx));
+    ASSERT_EQ(s.Count(), 2);
+    EXPECT_EQ(s.Link(0)->Get(), &z);
+    EXPECT_EQ(s.Link(1)->Get(), &y);
+    EXPECT_FALSE(s.Remove(lx));
+    EXPECT_FALSE(s.Remove(SSlave<Cell>()));
+}
+
 TEST_F(HCellTest, DirtyRecurMarksTagsAndTheirCells) {
     HCell root;
     PairOpt* set = new PairOpt;

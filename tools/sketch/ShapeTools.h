@@ -1,0 +1,157 @@
+#pragma once
+// The rectangle, circle, arc and array sketchers as far as panels and builds
+// reach them: their tags, constructors and value queries. Their mouse
+// protocol, handles and drawing are still to come (the base tool's apply).
+
+#include <cstdint>
+
+#include "data_structures/cell/HCell.h"
+#include "foundation/SRef.h"
+#include "tools/framework/HndLeg.h"
+#include "tools/framework/UcsBut.h"
+#include "tools/sketch/CsTool.h"
+
+class RectToolSize;
+class CircToolOpt;
+class CircToolSize;
+class ArcToolOpt;
+class ArcToolSize;
+
+// The corner and edge choices of the rectangle sketcher: "Enabled" and "Edg"
+// are switches, the rest forward to the owner's corner and edge shapes.
+class RectCorn : public HCell {
+    CELL_DECLARE_KEYS(HCell, "RectCorn")
+    static RectCorn* Create() { return new RectCorn; }
+
+    enum : int { kEnabled, kLeftCorn, kRightCorn, kEdg, kLeftEdg, kRightEdg, kDownEdg, kUpEdg, kTagCount };
+
+    RectCorn() { RectCorn::AllocTags(); }
+    ~RectCorn() override = default;
+
+    // The missing tags in order, while fewer than eight are there.
+    void AllocTags() override;
+
+    void SetLeftEdg(Tag& target) { SetExTagAt(kLeftEdg, target); }
+    void ReleaseLeftEdg() { ReleaseExTagAt(kLeftEdg); }
+    void SetRightEdg(Tag& target) { SetExTagAt(kRightEdg, target); }
+    void ReleaseRightEdg() { ReleaseExTagAt(kRightEdg); }
+
+protected:
+    // The "corn" and "edge" buttons and their " - " and " + " steps.
+    SSlave<UcsBut> m_buts[4];
+    SSlave<UcsBut> m_steps[2];
+    uint8_t m_flags[2] = {0, 0};
+};
+
+class RectTool : public CsTool {
+    CELL_DECLARE_KEYS(CsTool, "RectTool")
+    static RectTool* Create() { return new RectTool; }
+
+    enum : int { kMode = CsTool::kTagCount, kCorn, kSize, kRectTagCount };
+
+    RectTool();
+    ~RectTool() override;
+
+    // The base tags first when missing, then "Mode" (1), "Corn", "Size".
+    void AllocTags() override;
+    void DefaultTags() override;
+    void ModeDefault();
+
+    void SetSize(Tag& target) { SetExTagAt(kSize, target); }
+    void ReleaseSize() { ReleaseExTagAt(kSize); }
+    // The size set behind "Size" for writing, after every live cell linked to
+    // its tag is marked dirty; null while "Size" is unbound.
+    RectToolSize* SizeDirtSynap();
+    // "X" times "SignX": the signed width; 0 without a size set.
+    double SizeOrientX() const;
+
+protected:
+    SSlave<UcsBut> m_links[2];
+    int32_t m_index = -1;
+    SObject<HndLeg> m_corners[4];
+    SObject<HndLeg> m_edges[4];
+    SObject<HndLeg> m_pivotSlot;
+};
+
+class CircTool : public CsTool {
+    CELL_DECLARE_KEYS(CsTool, "CircTool")
+    static CircTool* Create() { return new CircTool; }
+
+    enum : int { kOpt = CsTool::kTagCount, kGeom, kSize, kCircTagCount };
+
+    // Binds "Opt" and "Size" to the global "Circ" and "CircSize" sets when
+    // the option tree is there.
+    CircTool();
+    ~CircTool() override;
+
+    void AllocTags() override;
+
+    // Panel pointers to the values, null whenever the tool is not phased:
+    // the size set's "RadiusA"; "RadiusB" only in mode 3; the tool's "Depth"
+    // only while "DepthType" is 1 and the depth is not 0. Host thread only.
+    double* RadiusA_MP();
+    double* RadiusB_MP();
+    double* RadiusC_MP();
+
+    CircToolOpt* OptM();
+    CircToolSize* SizeM();
+
+protected:
+    SObject<HndLeg> m_hnds[6];
+};
+
+class ArcTool : public CsTool {
+    CELL_DECLARE_KEYS(CsTool, "ArcTool")
+    static ArcTool* Create() { return new ArcTool; }
+
+    enum : int { kOpt = CsTool::kTagCount, kSize, kArcTagCount };
+    // The single-precision value of 1e-5: radii and angles at or below it
+    // make no arc.
+    static constexpr double kMinArc = double(1e-5f);
+
+    // Binds "Opt" and "Size" to the global "Arc" and "ArcSize" sets when the
+    // option tree is there.
+    ArcTool();
+    ~ArcTool() override;
+
+    void AllocTags() override;
+
+    // Phased, with a radius and an absolute angle above kMinArc.
+    bool IsValidArc() const;
+    // Sets the option set's "Mode" to m wrapped by the item count (the tool
+    // marked dirty with all its tags) when it differs; refreshes either way.
+    void ChangeMode(int m);
+
+    ArcToolOpt* OptM();
+    const ArcToolSize* SizeC() const;
+    ArcToolSize* SizeM();
+
+protected:
+    SObject<HndLeg> m_hnds[8];
+};
+
+// The array sketcher: sizes along the tool's two axes and a switch for their
+// handles, behind the base tags; four buttons and four handles, the first
+// the pivot.
+class ArrayTool : public CsTool {
+    CELL_DECLARE_KEYS(CsTool, "ArrayTool")
+    static ArrayTool* Create() { return new ArrayTool; }
+
+    enum : int { kSizeX = CsTool::kTagCount, kSizeY, kSizeHnd, kArrayTagCount };
+
+    ArrayTool();
+    ~ArrayTool() override;
+
+    // With at most 14 tags the base tags first; then "SizeX", "SizeY" (0 m)
+    // and "SizeHnd" (on); nothing past 17.
+    void AllocTags() override;
+    // "SizeX" and "SizeY" 0, "SizeHnd" on, then the base defaults.
+    void DefaultTags() override;
+
+    bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
+    HndLeg* PivotHnd() override { return m_hnds[0].GetM(); }
+
+protected:
+    SSlave<UcsBut> m_buts[4];
+    SObject<HndLeg> m_hnds[4];
+};
