@@ -201,7 +201,9 @@ TEST(MeshScript, ObjFileFromFacesAndPolygonTypes) {
     EXPECT_NE(bad.find("script:1: error: obj: one safe path expected\n"), std::string::npos) << bad;
     const std::string types = RunScript(KEMDO_TEST_MODULE, "types\n", &ok);
     EXPECT_NE(types.find("polygon type TSTP version 4 \"Test polygon type\" \"MENU_Kemdo2025_TestType\"\n"
-                         "polygon types: 1\n"),
+                         "polygon type CUR2 version 4 \"Nurbs curve definition Plugin\" "
+                         "\"MENU_Kemdo2025_NurbCurveType2\"\n"
+                         "polygon types: 2\n"),
               std::string::npos)
         << types;
 }

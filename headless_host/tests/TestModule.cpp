@@ -18,6 +18,7 @@
 #include "host/LwPlugin.h"
 #include "host/LwScene.h"
 #include "host/LwToolRecord.h"
+#include "host/NurbCurveType.h"
 #include "host/LwSysIO.h"
 #include "host/ServerTable.h"
 #include "host/SnapPanel.h"
@@ -755,6 +756,7 @@ const HostTagInfo kQueries[] = KEMDO_TAGS("Queries", "Test", "Queries");
 const HostTagInfo kHndTool[] = KEMDO_TAGS("HndTool", "Test", "HndTool");
 const HostTagInfo kGrid01[] = KEMDO_TAGS("Grid01", "Test", "Grid01");
 const HostTagInfo kGrid05[] = KEMDO_TAGS("Grid05", "Test", "Grid05");
+const HostTagInfo kCurveType[] = KEMDO_TAGS_TYPE("NurbCurveType2");
 
 const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestMessages", ActMessages, kMessages},
@@ -786,6 +788,9 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestSnapNurbs", ActSnapNurbs, kSnapNurbs},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestEdgTool", ActEdgTool, kEdgToolTags},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestDragTool", ActTestDragTool, kTestDragToolTags},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestNetTool", ActNetTool, kNetTool},
+    // The module's curve type, so that the chains the tool writes draw.
+    {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2, kCurveType},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

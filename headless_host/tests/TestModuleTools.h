@@ -80,3 +80,8 @@ inline const HostTagInfo kEdgToolTags[] = KEMDO_TAGS("EdgTool", "Test", "EdgTool
 // TestModuleDrag.cpp: "TestDragTool", the drag sets driven from scripts.
 extern const HostTagInfo kTestDragToolTags[];
 int ActTestDragTool(int version, HostGlobalFunc* global, void* local, void* data);
+// "TestNetTool": the chain sketcher over the global "Line" option with its
+// "LCK" and "TAN" buttons, "Type", "Dist" and "Angle" on its panel with
+// "Close" and "Undo" buttons; a build writes the chain as its curve.
+int ActNetTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+extern const HostTagInfo kNetTool[];

@@ -14,17 +14,45 @@ class NetTool;
 // "Radius".
 class NetPnt : public Vec3DIoCell {
     CELL_DECLARE_KEYS(Vec3DIoCell, "NetPnt")
+    enum : int { kPos, kNorm, kWeight, kRadius, kTagCount };
+
     NetPnt() { AllocTags(); }
+    // A point of tool at the world position p: "Pos" holds p in the tool's
+    // work-UCS coordinates; the point takes the tool's "Radius" when that is
+    // not zero.
+    NetPnt(NetTool& tool, const Vec3<double>& p);
+    ~NetPnt() override;
     static NetPnt* Create() { return new NetPnt; }
 
     // Creates the tags the point lacks, in order, while it holds at most three.
     void AllocTags() override;
+    // Handle, value binding and radius exchange with the tool, then the tags.
+    void Refresh() override;
+    // Another point's position through world coordinates.
+    SSlave<Cell> ProcessObj(const Cell& message) override;
+
+    // A UCS handle (grip only) while the tool is tied to its UCS, else a plain
+    // one, at the world position of "Pos", its value's option the tool's
+    // "ToolValType".
+    void RefreshHnd();
+    void CalcPosWorld(Vec3<double>& out) const;
+    void CalcPosCs(Vec3<double>& out, const Vec3<double>& world) const;
+    // "Weight" (type 0) or "Radius" (type 1); 0 or false for other types.
+    double GetVal(int type) const;
+    bool IsValDirty(int type) const;
+    const Vec3<double>& PosCs() const;
+    void SetPosCsDirt(const Vec3<double>& p);
+    double Weight() const;
 
     const SSlave<NetTool>& Tool() const { return m_tool; }
+    void SetTool(NetTool& tool);
     const HndLeg* Hnd() const { return m_hnd.Get(); }
+    HndLeg* HndM() { return m_hnd.GetM(); }
     void MoveHnd(HndLeg* hnd) { m_hnd.MoveObj(hnd); }
 
 protected:
+    void BindHndVal(int type);
+
     SSlave<NetTool> m_tool;
     SObject<HndLeg> m_hnd;
 };
@@ -36,6 +64,12 @@ class ContNetPnt : public HCell {
     static ContNetPnt* Create() { return new ContNetPnt; }
 
     ContNetPnt() = default;
+
+    // Inserts p at i (storage growing by step), makes this list its parent,
+    // marks the point and then the list dirty; returns i.
+    int InsertDirt(NetPnt* p, int i, int step);
+    // Destroys the last point when there is one; marks the list dirty.
+    void DeleteLastDirt();
 
     // Tags position by position, then clones of the other's points, whose
     // parent links point here; ends with DirtyRecur.

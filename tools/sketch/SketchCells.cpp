@@ -3,6 +3,7 @@
 #include "data_structures/cell/Cell.h"
 #include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
+#include "tools/sketch/NetTool.h"
 #include "tools/sketch/PointTools.h"
 #include "tools/sketch/ShapeTools.h"
 
@@ -18,8 +19,9 @@ bool RegisterSketchCellClasses() {
     Cell::Register<CsCloned>();
     Cell::Register<RectCorn>();
 
-    // The sketch tools and their base (no instances of its own; its record
-    // lets class keys walk up to the framework's tool bases).
+    // The sketch tools (their base has no instances of its own; its record
+    // lets class keys walk up to the framework's tool bases) and the chain's
+    // messages.
     Cell::Register<CsTool>();
     Cell::Register<RectTool>();
     Cell::Register<CircTool>();
@@ -28,5 +30,8 @@ bool RegisterSketchCellClasses() {
     Cell::Register<PointTool>();
     Cell::Register<PointCsTool>();
     Cell::Register<AdjustTool>();
+    Cell::Register<NetTool>();
+    Cell::Register<NetTool_Close>();
+    Cell::Register<NetTool_DeleteLast>();
     return true;
 }
