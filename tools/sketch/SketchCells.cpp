@@ -5,6 +5,7 @@
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/PointTools.h"
 #include "tools/sketch/ShapeTools.h"
+#include "tools/sketch/VectorTool.h"
 
 bool RegisterSketchCellClasses() {
     // Geometry value cells.
@@ -30,5 +31,6 @@ bool RegisterSketchCellClasses() {
     Cell::Register<PointTool>();
     Cell::Register<PointCsTool>();
     Cell::Register<AdjustTool>();
+    Cell::Register<VectorTool>();
     return true;
 }
