@@ -1,6 +1,7 @@
 #include "tools/sketch/SketchCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "tools/sketch/AngleTool.h"
 #include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/PointTools.h"
@@ -32,5 +33,6 @@ bool RegisterSketchCellClasses() {
     Cell::Register<PointCsTool>();
     Cell::Register<AdjustTool>();
     Cell::Register<VectorTool>();
+    Cell::Register<AngleTool>();
     return true;
 }

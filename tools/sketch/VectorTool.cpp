@@ -229,10 +229,8 @@ void VectorTool::FollowAt(HndLeg* h, double length, const Vec3<double>& u) {
     if (!h || !std::isfinite(length))
         return;
     if (h->IsUcsHnd()) {
-        if (m_csDirty || !m_hasCs)
-            RefreshToolCsys();
         CSys<double> cs;
-        if (CalcToolCsys(cs))
+        if (CalcFreshToolCsys(cs))
             PutHnd(h, cs.O + cs.I * length);
         return;
     }
