@@ -332,8 +332,16 @@ bool VectorTool::ChangeMode(int m) {
         return false;
     if (int* v = GetTagM(kMode)->IntDirt())
         *v = mode;
+    // A tool not yet clicked keeps its phase, so its first click still
+    // places the pivot; a placed one gets the handles of its new mode.
+    if (!IsPhased()) {
+        Refresh();
+        return true;
+    }
     SetPhase(2);
     Refresh();
+    if (const HndLeg* piv = m_piv.Get())
+        IniHnds(piv->Pos());
     return true;
 }
 

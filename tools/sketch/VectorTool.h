@@ -52,7 +52,8 @@ class VectorTool : public CsTool {
     void NextMouseClick(BEvent& event, BScene& scene) override;
     HndLeg* PivotHnd() override { return m_piv.GetM(); }
 
-    // m wrapped into 0..4; a new mode forces phase 2 and answers true.
+    // m wrapped into 0..4; a new mode answers true and, once the pivot is
+    // placed, forces phase 2 with the handles of the mode.
     bool ChangeMode(int m);
     // Swaps the two ends.
     void FlipOrientation();

@@ -179,6 +179,30 @@ TEST_F(VectorFixture, ChangeModeWrapsAndForcesPhaseTwo) {
     EXPECT_EQ(t.CentHnd(), nullptr);
 }
 
+// Before the first click a new mode keeps phase 0, so the clicks still
+// place the pivot and then the direction; after it the mode's missing
+// handles appear at the pivot.
+TEST_F(VectorFixture, ChangeModeBeforeAndAfterThePivot) {
+    VectorTool t;
+    EXPECT_TRUE(t.ChangeMode(4));
+    EXPECT_FALSE(t.IsPhased());
+    EXPECT_EQ(t.MouseDown(view.At(V3(0, 0, 0)), view.scene), kMouseFirstClick);
+    t.Refresh();
+    EXPECT_EQ(t.MouseDown(view.At(V3(6, 0, 8)), view.scene), kMouseNextClick);
+    t.Refresh();
+    EXPECT_NEAR(t.Dist(), 10.0, 1e-9);
+    ExpectV3(t.CentHnd()->Pos(), V3(3, 0, 4), 1e-9);
+
+    VectorTool p;
+    Place(p, 0, V3(1, 0, 1), V3(9, 0, 9));
+    EXPECT_EQ(p.DirHnd(), nullptr);
+    EXPECT_TRUE(p.ChangeMode(2));
+    ASSERT_NE(p.DirHnd(), nullptr);
+    ExpectV3(p.DirHnd()->Pos(), p.PivHnd()->Pos());
+    Drag(p, p.DirHnd(), V3(4, 0, 5));
+    EXPECT_NEAR(p.Dist(), (V3(4, 0, 5) - p.PivHnd()->Pos()).Length(), 1e-9);
+}
+
 TEST_F(VectorFixture, ScalePanelEdits) {
     VectorTool t;
     const V3 a(1, 0, 1), b(4, 0, 5);
