@@ -69,12 +69,13 @@ cd "$root"
 session="$root/headless_host/scripts/modelling.txt"
 snapping="$root/headless_host/scripts/snapping.txt"
 points="$root/headless_host/scripts/points.txt"
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$points" "$@"; do
+sketchers="$root/headless_host/scripts/sketchers.txt"
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$snapping" "$points" "$sketchers" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
   case "$script" in
-    "$snapping" | "$points") module="$build/headless_host/kemdo_test_module.so" ;;
+    "$snapping" | "$points" | "$sketchers") module="$build/headless_host/kemdo_test_module.so" ;;
   esac
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"

@@ -801,6 +801,8 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSauto", Activate_q_UCSauto, kUcsAuto},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPointTool", ActTestPointTool, kTestPointTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPointCsTool", ActTestPointCsTool, kTestPointCsTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestVectorTool", ActTestVectorTool, kTestVectorTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestAngleTool", ActTestAngleTool, kTestAngleTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
