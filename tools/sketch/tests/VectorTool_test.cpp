@@ -116,8 +116,9 @@ TEST_F(VectorFixture, ClicksPerMode) {
             ExpectV3(*t.CalcOffsetVecMP(), b - a, 1e-9);
             if (c.mode == 4) {
                 ExpectV3(t.CentHnd()->Pos(), (a + b) * 0.5, 1e-9);
-                if (ucs)
+                if (ucs) {
                     EXPECT_EQ(static_cast<const CsHnd*>(t.CentHnd())->flags, 0x110);
+                }
             }
             if (c.mode == 3 && ucs) {
                 EXPECT_EQ(static_cast<const CsHnd*>(t.ScaleHnd())->flags, 1);
