@@ -66,7 +66,7 @@ void AngleTool::AllocTags() {
 void AngleTool::DefaultTags() {
     if (TagCount() >= kAngTagCount) {
         for (int i : {kScale, kAngleSeg, kAngle, kRadius})
-            DblDirtSynap(*this, i)->m_val = 0.0;
+            SetDblDirtSynap(*this, i, 0.0);
         if (int* m = GetTagM(kMode)->IntDirt())
             *m = kModePlain;
     }
@@ -195,8 +195,8 @@ Vec3<double> AngleTool::TurnedRadius(double a) {
 // --- mouse -----------------------------------------------------------------
 
 void AngleTool::FirstMouseClick(BEvent& event, BScene& scene) {
-    DblDirtSynap(*this, kRadius)->m_val = 0.0;
-    DblDirtSynap(*this, kAngle)->m_val = 0.0;
+    SetDblDirtSynap(*this, kRadius, 0.0);
+    SetDblDirtSynap(*this, kAngle, 0.0);
     CsTool::FirstMouseClick(event, scene);
     m_cent.MoveObj(NewHnd(event.CalcSnapOut_leg(), kCentHndNumber, kCsHnd_Pivot | kCsHnd_Cross));
     SetPhase(1);
@@ -228,7 +228,7 @@ void AngleTool::NextMouseClick(BEvent& event, BScene& scene) {
             PivotAbout(m_ang.GetM(), m_cent.Get());
             if (Mode() == kModeScale) {
                 m_scale.MoveObj(NewHnd(p, kScaleHndNumber, kCsHnd_LineJ));
-                DblDirtSynap(*this, kScale)->m_val = kIniScale;
+                SetDblDirtSynap(*this, kScale, kIniScale);
             }
             SetPhase(3);
             SetCurHnd(m_ang.Get());
@@ -248,7 +248,7 @@ bool AngleTool::SnapAngleToStep(const CSys<double>& cs) {
     double len = Angle() * m;
     quantizeDouble(len, step);
     const double a = len / m;
-    DblDirtSynap(*this, kAngle)->m_val = a;
+    SetDblDirtSynap(*this, kAngle, a);
     Vec3<double> u = cs.I;
     cs.RotateVectorACW(u, a);
     PlaceHnd(m_ang.GetM(), m_cent->Pos() + u * m);
@@ -264,21 +264,21 @@ int AngleTool::MouseMove(BEvent& event, BScene& scene) {
         return kMouseMoved;
     if (h == m_rad.Get() && m_cent.Get()) {
         BTag* radius = GetTagM(kRadius);
-        DblDirtSynap(*this, kRadius)->m_val = (h->Pos() - m_cent->Pos()).Length();
+        SetDblDirtSynap(*this, kRadius, (h->Pos() - m_cent->Pos()).Length());
         radius->Refresh();
         GetTagM(kAngle)->Dirty();
         GetTagM(kScale)->Dirty();
         ToolCSysOriginIPntModif(m_cent->Pos(), h->Pos());
     } else if (h == m_ang.Get()) {
-        DblDirtSynap(*this, kAngle)->m_val = cs.AngleAcwPntWorld(h->Pos(), Angle());
+        SetDblDirtSynap(*this, kAngle, cs.AngleAcwPntWorld(h->Pos(), Angle()));
         SnapAngleToStep(cs);
     } else if (h == m_seg.Get()) {
-        DblDirtSynap(*this, kAngleSeg)->m_val = cs.AngleAcwPntWorld(h->Pos(), AngleSeg());
+        SetDblDirtSynap(*this, kAngleSeg, cs.AngleAcwPntWorld(h->Pos(), AngleSeg()));
     } else if (h == m_scale.Get() && m_cent.Get() && m_rad.Get()) {
         Vec3<double> foot;
         const double s = projectionPntToLine(foot, h->Pos(), m_cent->Pos(), m_rad->Pos());
         PlaceHnd(h, foot);
-        DblDirtSynap(*this, kScale)->m_val = s;
+        SetDblDirtSynap(*this, kScale, s);
     }
     return kMouseMoved;
 }

@@ -27,3 +27,9 @@ inline DblCell* DblDirtSynap(HCell& set, int i) {
     syn.DirtyTargets();
     return c && c->IsInherited(DblCell::kCellKey) ? static_cast<DblCell*>(c) : nullptr;
 }
+
+// Writes v through DblDirtSynap; nothing when tag i holds no double.
+inline void SetDblDirtSynap(HCell& set, int i, double v) {
+    if (DblCell* c = DblDirtSynap(set, i))
+        c->m_val = v;
+}

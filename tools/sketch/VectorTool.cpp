@@ -66,9 +66,9 @@ void VectorTool::AllocTags() {
 
 void VectorTool::DefaultTags() {
     if (TagCount() >= kVecTagCount) {
-        DistDirtSynap()->m_val = 0.0;
-        ScaleDirtSynap()->m_val = 1.0;
-        ScaleDistDirtSynap()->m_val = 0.0;
+        SetDblDirtSynap(*this, kDist, 0.0);
+        SetDblDirtSynap(*this, kScale, 1.0);
+        SetDblDirtSynap(*this, kScaleDist, 0.0);
         if (int* m = GetTagM(kMode)->IntDirt())
             *m = kModeMove;
     }
@@ -277,7 +277,7 @@ void VectorTool::ChangePivotHnd(const Vec3<double>& p) {
     }
     if (mode < kModeDist || !m_dir.Get())
         return;
-    DistDirtSynap()->m_val = CalcDist();
+    SetDblDirtSynap(*this, kDist, CalcDist());
     const Vec3<double> v = VecDir();
     if (mode == kModeScale)
         FollowScale(v);
@@ -290,7 +290,7 @@ void VectorTool::ChangeDirHnd(const Vec3<double>& p) {
         return;
     PutHnd(m_dir.GetM(), p);
     ToolCSysOriginIPntModif(m_piv->Pos(), p);
-    DistDirtSynap()->m_val = CalcDist();
+    SetDblDirtSynap(*this, kDist, CalcDist());
     const Vec3<double> u = VecDir();
     if (Mode() == kModeCentre)
         FollowCent(u);
@@ -321,8 +321,8 @@ void VectorTool::ChangeActiveHnd() {
         ChangeCentHnd(h->Pos());
     else if (h == m_scale.Get()) {
         const double s = CalcScale();
-        ScaleDirtSynap()->m_val = s;
-        ScaleDistDirtSynap()->m_val = s * Dist();
+        SetDblDirtSynap(*this, kScale, s);
+        SetDblDirtSynap(*this, kScaleDist, s * Dist());
     }
 }
 
@@ -369,9 +369,9 @@ void VectorTool::ChangeOffset(const Vec3<double>& v) {
 // --- mouse -----------------------------------------------------------------
 
 void VectorTool::FirstMouseClick(BEvent& event, BScene& scene) {
-    DistDirtSynap()->m_val = 0.0;
-    ScaleDirtSynap()->m_val = 1.0;
-    ScaleDistDirtSynap()->m_val = 0.0;
+    SetDblDirtSynap(*this, kDist, 0.0);
+    SetDblDirtSynap(*this, kScale, 1.0);
+    SetDblDirtSynap(*this, kScaleDist, 0.0);
     CsTool::FirstMouseClick(event, scene);
     SetPhase(1);
     IniHnds(event.CalcSnapOut_leg());
@@ -443,7 +443,7 @@ void VectorTool::Refresh() {
             double* s = DblMP(this, kScale);
             if (s && *s < 0)
                 *s = 0;
-            ScaleDistDirtSynap()->m_val = Scale() * Dist();
+            SetDblDirtSynap(*this, kScaleDist, Scale() * Dist());
             scaleDist->Refresh();
             FollowScale(VecDir());
         }
@@ -456,7 +456,7 @@ void VectorTool::Refresh() {
             // A zero length gives no factor: the scale stays and the scaled
             // length with it.
             if (Dist() != 0)
-                ScaleDirtSynap()->m_val = ScaleDist() / Dist();
+                SetDblDirtSynap(*this, kScale, ScaleDist() / Dist());
             else if (sd)
                 *sd = Scale() * Dist();
             scale->Refresh();
