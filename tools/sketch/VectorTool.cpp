@@ -425,9 +425,20 @@ void VectorTool::Refresh() {
             }
         }
         BTag* dist = GetTagM(kDist);
+        BTag* scale = GetTagM(kScale);
+        BTag* scaleDist = GetTagM(kScaleDist);
         if (dist->IsDirty()) {
             KeepFinite(kDist, m_lastDist);
+            // A negative length is no length: it changes nothing either.
+            if (double* d = DblMP(this, kDist); d && *d < 0)
+                *d = m_lastDist;
             dist->Refresh();
+            // A new length keeps the scale: the scaled length follows,
+            // unless a panel set one of the two as well (handled below).
+            if (!scale->IsDirty() && !scaleDist->IsDirty()) {
+                SetDblDirtSynap(*this, kScaleDist, Scale() * Dist());
+                scaleDist->Refresh();
+            }
             const Vec3<double> u = VecDir();
             if (Mode() == kModeCentre)
                 FollowCent(u);
@@ -435,8 +446,6 @@ void VectorTool::Refresh() {
                 FollowScale(u);
             FollowDir(u);
         }
-        BTag* scale = GetTagM(kScale);
-        BTag* scaleDist = GetTagM(kScaleDist);
         if (scale->IsDirty()) {
             KeepFinite(kScale, m_lastScale);
             scale->Refresh();

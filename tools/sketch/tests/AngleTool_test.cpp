@@ -147,6 +147,33 @@ TEST_F(AngleFixture, SweepContinuesPastWholeTurns) {
     }
 }
 
+// Random centres, radii (tiny to huge) and sweeps: the angle handle lies on
+// the radius circle at the sweep's angle from the radius point.
+TEST_F(AngleFixture, RandomSweepsLieOnTheCircle) {
+    std::mt19937 rng(1213);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const double sizes[] = {1e-3, 1.0, 1e5};
+    for (int k = 0; k < 30; ++k) {
+        const double s = sizes[k % 3];
+        const V3 c(u(rng) * 1e3, 0, u(rng) * 1e3);
+        const double turn = u(rng) * kPi;
+        const V3 r = c + V3(std::cos(turn), 0, std::sin(turn)) * (s * (1.5 + u(rng)));
+        AngleTool t;
+        const double a = u(rng) * 3.0;
+        Place(t, k % 3, c, r, a);
+        SCOPED_TRACE(testing::Message() << "case " << k);
+        const double tol = 1e-9 * (1e3 + s);
+        EXPECT_NEAR(t.Radius(), (r - c).Length(), tol);
+        EXPECT_NEAR(t.Angle(), a, 1e-6);
+        EXPECT_NEAR((t.AngHnd()->Pos() - c).Length(), t.Radius(), tol);
+        ExpectV3(t.AngHnd()->Pos(), At(t, a), tol);
+        // Turned back by the sweep, the angle point is the radius point.
+        Vec3<double> back = t.AngHnd()->Pos();
+        cs.RotatePntACW(back, -t.Angle());
+        ExpectV3(back, t.RadHnd()->Pos(), tol);
+    }
+}
+
 TEST_F(AngleFixture, SegmentHandleFollowsTheSeries) {
     HCell owner;
     Tag* count = owner.AddTag("Count", new IntCell(5));

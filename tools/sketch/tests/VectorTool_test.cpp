@@ -234,9 +234,55 @@ TEST_F(VectorFixture, ScalePanelEdits) {
     SetDbl(t, VectorTool::kDist, kNaN);
     EXPECT_EQ(t.Dist(), 5.0);
     ExpectV3(t.DirHnd()->Pos(), b, 1e-9);
-    // A new length moves the direction point along the vector.
+    // A new length moves the direction point along the vector, with the
+    // scaled length; a negative one changes nothing.
     SetDbl(t, VectorTool::kDist, 10.0);
     ExpectV3(t.DirHnd()->Pos(), a + (b - a) * 2.0, 1e-9);
+    EXPECT_NEAR(t.ScaleDist(), 15.0, 1e-9);
+    ExpectV3(t.ScaleHnd()->Pos(), a + (b - a) * 3.0, 1e-9);
+    SetDbl(t, VectorTool::kDist, -4.0);
+    EXPECT_EQ(t.Dist(), 10.0);
+    ExpectV3(t.DirHnd()->Pos(), a + (b - a) * 2.0, 1e-9);
+}
+
+// Random panel edits and drags, zero and huge values among them: after every
+// refresh the scaled length is scale x length, neither is negative, and the
+// scale handle lies on the vector at that scaled length.
+TEST_F(VectorFixture, ScaleInvariantsUnderRandomEdits) {
+    std::mt19937 rng(1512);
+    std::uniform_int_distribution<int> pick(0, 4);
+    std::uniform_real_distribution<double> u(-2.0, 3.0);
+    const double values[] = {0.0, -1.0, 1e-9, 1e6, kNaN, kInf};
+    VectorTool t;
+    Place(t, 3, V3(1, 0, 1), V3(4, 0, 5));
+    for (int k = 0; k < 200; ++k) {
+        const int what = pick(rng);
+        const double v = k % 7 == 0 ? values[k / 7 % 6] : u(rng);
+        if (what == 0)
+            SetDbl(t, VectorTool::kScale, v);
+        else if (what == 1)
+            SetDbl(t, VectorTool::kScaleDist, v);
+        else if (what == 2)
+            SetDbl(t, VectorTool::kDist, v * 4);
+        else if (what == 3)
+            Drag(t, t.DirHnd(), t.PivHnd()->Pos() + V3(u(rng), 0, u(rng)) * (k % 5 == 0 ? 1e4 : 1.0));
+        else
+            Drag(t, t.ScaleHnd(), V3(u(rng) * 5, 0, u(rng) * 5));
+        SCOPED_TRACE(testing::Message() << "step " << k << " edit " << what << " value " << v);
+        ASSERT_TRUE(std::isfinite(t.Scale()) && std::isfinite(t.ScaleDist()) && std::isfinite(t.Dist()));
+        EXPECT_GE(t.Scale(), 0.0);
+        EXPECT_GE(t.ScaleDist(), 0.0);
+        const double tol = 1e-9 * (1 + t.ScaleDist());
+        EXPECT_NEAR(t.ScaleDist(), t.Scale() * t.Dist(), tol);
+        EXPECT_NEAR(t.CalcDist(), t.Dist(), 1e-9 * (1 + t.Dist()));
+        if (t.Dist() > 0) {
+            const V3 a = t.PivHnd()->Pos(), d = (t.DirHnd()->Pos() - a).Normalized();
+            // The direction of a very short vector carries the rounding of
+            // its ends, magnified by the scale.
+            const double dirErr = 4e-16 * (1 + a.Length()) / t.Dist();
+            ExpectV3(t.ScaleHnd()->Pos(), a + d * t.ScaleDist(), tol + t.ScaleDist() * dirErr);
+        }
+    }
 }
 
 // The scale handle dragged off the line takes the parameter of its foot.
