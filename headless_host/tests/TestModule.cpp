@@ -791,6 +791,8 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestNetTool", ActNetTool, kNetTool},
     // The module's curve type, so that the chains the tool writes draw.
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2, kCurveType},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestVectorTool", ActTestVectorTool, kTestVectorTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestAngleTool", ActTestAngleTool, kTestAngleTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

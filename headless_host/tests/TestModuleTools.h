@@ -85,3 +85,14 @@ int ActTestDragTool(int version, HostGlobalFunc* global, void* local, void* data
 // "Close" and "Undo" buttons; a build writes the chain as its curve.
 int ActNetTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 extern const HostTagInfo kNetTool[];
+// "TestVectorTool" (TestModuleVectorTool.cpp): the vector sketcher with its
+// mode on the panel ("Mode"); mouse-downs print their answers ("vector
+// down"), a build prints "vector dist" and writes the vector as a line.
+int ActTestVectorTool(int version, HostGlobalFunc* global, void* local, void* data);
+extern const HostTagInfo kTestVectorTool[];
+
+// "TestAngleTool" (TestModuleAngleTool.cpp): the angle sketcher; mouse-downs
+// print their answers ("angle down"), a build prints "angle sweep" and
+// writes the sweep as an arc polyline of lines.
+int ActTestAngleTool(int version, HostGlobalFunc* global, void* local, void* data);
+extern const HostTagInfo kTestAngleTool[];

@@ -286,6 +286,12 @@ bool CsTool::CalcToolCsys(CSys<double>& out) const {
     return true;
 }
 
+bool CsTool::CalcFreshToolCsys(CSys<double>& out) {
+    if (m_csDirty || !m_hasCs)
+        RefreshToolCsys();
+    return CalcToolCsys(out);
+}
+
 bool CsTool::CalcToolRCSys(CSys<double>& out) {
     if (m_hasCs) {
         out = m_cs;

@@ -141,6 +141,9 @@ protected:
     void CloneKeySwitch(const BEvent& event);
     const BRay3<double>* ToolRay() const;
     BRay3<double>* ToolRayDirt();
+    // The tool system rebuilt first when an origin or axis change left it
+    // stale; false without one.
+    bool CalcFreshToolCsys(CSys<double>& out);
 
     bool m_hasCs = false;
     bool m_csDirty = false;

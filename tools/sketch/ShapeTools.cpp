@@ -7,6 +7,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
+#include "tools/sketch/TagValues.h"
 
 namespace {
 
@@ -21,16 +22,6 @@ template <class T>
 const T* SetAtC(const HCell& cell, int i) {
     const Cell* c = i < cell.TagCount() ? cell.GetTag(i)->Get() : nullptr;
     return c && c->CellSKey() == T::kCellKey ? static_cast<const T*>(c) : nullptr;
-}
-
-double DblOf(const HCell* set, int i) {
-    const Cell* c = set && i < set->TagCount() ? set->GetTag(i)->Get() : nullptr;
-    return c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0.0;
-}
-
-double* DblMP(HCell* set, int i) {
-    Cell* c = set && i < set->TagCount() ? set->GetTagM(i)->GetM() : nullptr;
-    return c && c->IsInherited(DblCell::kCellKey) ? &static_cast<DblCell*>(c)->m_val : nullptr;
 }
 
 // Binds tool tag i to the global option tree's tag opt, when there is a tree.

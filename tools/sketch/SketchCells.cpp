@@ -1,11 +1,13 @@
 #include "tools/sketch/SketchCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "tools/sketch/AngleTool.h"
 #include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
 #include "tools/sketch/PointTools.h"
 #include "tools/sketch/ShapeTools.h"
+#include "tools/sketch/VectorTool.h"
 
 bool RegisterSketchCellClasses() {
     // Geometry value cells.
@@ -33,5 +35,7 @@ bool RegisterSketchCellClasses() {
     Cell::Register<NetTool>();
     Cell::Register<NetTool_Close>();
     Cell::Register<NetTool_DeleteLast>();
+    Cell::Register<VectorTool>();
+    Cell::Register<AngleTool>();
     return true;
 }

@@ -1,0 +1,35 @@
+#pragma once
+// The double value a sketch tool's tag holds (a DblCell or derived), for
+// reading, writing in place, and writing with the tag and its dependants
+// marked dirty.
+
+#include "data_structures/cell/HCell.h"
+#include "data_structures/cell/ValueCells.h"
+
+inline double DblOf(const HCell* set, int i) {
+    const Cell* c = set && i < set->TagCount() ? set->GetTag(i)->Get() : nullptr;
+    return c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0.0;
+}
+
+inline double* DblMP(HCell* set, int i) {
+    Cell* c = set && i < set->TagCount() ? set->GetTagM(i)->GetM() : nullptr;
+    return c && c->IsInherited(DblCell::kCellKey) ? &static_cast<DblCell*>(c)->m_val : nullptr;
+}
+
+// The cell of tag i for writing after every live cell linked to the tag is
+// marked dirty (a tag without a link list gets an empty one).
+inline DblCell* DblDirtSynap(HCell& set, int i) {
+    Tag* t = i < set.TagCount() ? set.GetTagTM(i) : nullptr;
+    if (!t)
+        return nullptr;
+    Synapser& syn = t->SynDeferM();
+    Cell* c = t->GetDirt();
+    syn.DirtyTargets();
+    return c && c->IsInherited(DblCell::kCellKey) ? static_cast<DblCell*>(c) : nullptr;
+}
+
+// Writes v through DblDirtSynap; nothing when tag i holds no double.
+inline void SetDblDirtSynap(HCell& set, int i, double v) {
+    if (DblCell* c = DblDirtSynap(set, i))
+        c->m_val = v;
+}
