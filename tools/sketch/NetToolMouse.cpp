@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "data_structures/cell/ValueCells.h"
+#include "options/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/sketch/NetTool.h"
 #include "view/SnapMask.h"
@@ -34,6 +35,10 @@ void NetTool::FirstMouseClick(BEvent& event, BScene& scene) {
 void NetTool::NextMouseClick(BEvent& event, BScene& scene) {
     CsTool::NextMouseClick(event, scene);
     if (!CurHnd()) {
+        // Through the scene's snap engine, on the work plane while the
+        // global UCS is on; a scene without an engine leaves the event.
+        const BUcs* ucs = SnapOptOfTree().IsUcs() ? WorkUcsC() : nullptr;
+        scene.SnapEvent(event, ucs ? &ucs->RCSysC() : nullptr);
         Vec3<double> p = event.CalcSnapOut_leg();
         const int n = PntCount();
         // A click in an axis view keeps the chain's depth.

@@ -215,6 +215,33 @@ TEST_F(ChainFix, ClickInAnAxisViewKeepsTheChainDepth) {
     ExpectV3(t.PntPos(2), {5, 2, 7});
 }
 
+// A new point is snapped by the scene's engine: on the work plane while
+// the global UCS is on, with no plane while it is off.
+TEST_F(ChainFix, NewPointsSnapThroughTheScene) {
+    struct SnapScene : BScene {
+        int calls = 0;
+        bool plane = false;
+        bool SnapEvent(Event<double>& event, const CSys<double>* p) override {
+            ++calls;
+            plane = p != nullptr;
+            static_cast<BEvent&>(event).snapOutLeg = V3(1, 2, 0);
+            return true;
+        }
+    } snapScene;
+    for (const int mode : {0, 1}) {
+        tree.SetSnapInt(SnapOpt::kMode, mode);
+        Chain({{0, 0, 0}, {10, 0, 0}});
+        Cursor({20, 20, 0});
+        t.ReleaseCurHnd();
+        t.MouseDown(ve.ev, snapScene);
+        ASSERT_EQ(t.PntCount(), 3) << mode;
+        ExpectV3(t.PntPos(2), {1, 2, 0});
+        EXPECT_EQ(snapScene.plane, mode != 0);
+        t.Reset();
+    }
+    EXPECT_EQ(snapScene.calls, 2);
+}
+
 TEST_F(ChainFix, DragNearTheFirstPointLandsOnItAndCloses) {
     Chain({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {5, 5, 0}});
     t.ChangeIndex(3);
