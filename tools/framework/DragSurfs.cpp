@@ -12,6 +12,21 @@ bool IsWeight(double w) {
     return w > 0 && std::isfinite(w);
 }
 
+// Drags an edge's foot at param to target and moves the table points of the
+// control points that moved; each moved control point is added to moved.
+void DragEdgeFoot(Points<double>& pts, BaseSeg<double>& seg, const Vec3<double>& target, double param,
+                  e_PAxis view, bool dual, DynamicArray<SIEP>& moved, int item, int loop, int edge) {
+    const Pair<int32_t, int32_t> r = seg.DragFootPnt(target, param, view, dual);
+    for (int j = 0; j < r.first; ++j) {
+        const int i = r.second + j;
+        Vec3<double> p;
+        seg.CalcCp(p, i);
+        if (pts.IsPnt(seg.Pnt(i)))
+            pts[seg.Pnt(i)].Drag(p, view);
+        moved.Add(SIEP{item, loop, edge, i}, 8);
+    }
+}
+
 }  // namespace
 
 // ---- flat surfaces
@@ -50,15 +65,7 @@ void DragFSurf::DragPos(Points<double>& pts, const FSurPick<double>& pick, const
         Seg* seg = SegAtM(l, e);
         if (!seg || IsMovedEdge(l, e))
             return;
-        const Pair<int32_t, int32_t> r = seg->DragFootPnt(target, pick.EdgParam, view, dual);
-        for (int j = 0; j < r.first; ++j) {
-            const int i = r.second + j;
-            V3 p;
-            seg->CalcCp(p, i);
-            if (pts.IsPnt(seg->Pnt(i)))
-                pts[seg->Pnt(i)].Drag(p, view);
-            moved.Add(SIEP{item, l, e, i}, 8);
-        }
+        DragEdgeFoot(pts, *seg, target, pick.EdgParam, view, dual, moved, item, l, e);
     } else if (pick.IsSurfFoot()) {
         if (moved.Count() > 0)
             return;
@@ -139,15 +146,7 @@ void DragNSurf::DragPos(Points<double>& pts, const GSurPick<double>& pick, const
         Seg* seg = s->EdgSegM(EdgTopo{-1, l, e});
         if (!seg)
             return;
-        const Pair<int32_t, int32_t> r = seg->DragFootPnt(target, pick.EdgParam, view, dual);
-        for (int j = 0; j < r.first; ++j) {
-            const int i = r.second + j;
-            V3 p;
-            seg->CalcCp(p, i);
-            if (pts.IsPnt(seg->Pnt(i)))
-                pts[seg->Pnt(i)].Drag(p, view);
-            movedEdg.Add(SIEP{pick.ItemIdx, l, e, i}, 8);
-        }
+        DragEdgeFoot(pts, *seg, target, pick.EdgParam, view, dual, movedEdg, pick.ItemIdx, l, e);
         // The grid takes the edge's new points from the table.
         RefreshP_leg();
         RefreshBoxRecur();
