@@ -3,7 +3,9 @@
 #include "data_structures/cell/Cell.h"
 #include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
+#include "tools/sketch/PickSurfTool.h"
 #include "tools/sketch/PointTools.h"
+#include "tools/sketch/SegTool.h"
 #include "tools/sketch/ShapeTools.h"
 
 bool RegisterSketchCellClasses() {
@@ -28,5 +30,9 @@ bool RegisterSketchCellClasses() {
     Cell::Register<PointTool>();
     Cell::Register<PointCsTool>();
     Cell::Register<AdjustTool>();
+
+    // The pick-and-zone sketchers.
+    Cell::Register<SegTool>();
+    Cell::Register<PickSurfTool>();
     return true;
 }
