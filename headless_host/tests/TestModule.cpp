@@ -786,6 +786,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "TestSnapNurbs", ActSnapNurbs, kSnapNurbs},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestEdgTool", ActEdgTool, kEdgToolTags},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestDragTool", ActTestDragTool, kTestDragToolTags},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestSegTool", ActSegTool, kSegToolTags},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

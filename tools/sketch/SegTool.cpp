@@ -34,6 +34,10 @@ void AlignPickToSegEnd(const GObj& obj, GeomPick<double>& pick) {
 
 SegTool::SegTool(GObj& obj) : EditTool(obj) {
     SegTool::AllocTags();
+    DistAsLength();
+}
+
+void SegTool::DistAsLength() {
     if (kTagDistValType >= TagCount())
         return;
     Cell* c = GetTagM(kTagDistValType)->GetM();

@@ -16,9 +16,12 @@ class SegTool : public EditTool {
     static constexpr int kTagDistValType = 6;
 
     SegTool() { SegTool::AllocTags(); }
-    // Over the snap engine's object: distances shown as lengths, neither
-    // adjusted nor limited (set without marking the tool dirty).
+    // Over the snap engine's object, distances as lengths (DistAsLength).
     explicit SegTool(GObj& obj);
+
+    // "DistValType": distances shown as lengths, neither adjusted nor
+    // limited; set without marking the tool dirty.
+    void DistAsLength();
 
     // The edit tool's tags, then "DistValType"; nothing past seven tags.
     void AllocTags() override;
