@@ -77,6 +77,12 @@ extern const HostTagInfo kSnapNurbs[];
 int ActEdgTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 inline const HostTagInfo kEdgToolTags[] = KEMDO_TAGS("EdgTool", "Test", "EdgTool");
 
+// "TestSegTool" (TestModuleSegTool.cpp): the segment sketcher over the snap
+// engine's object, its zones' distance on the panel, offsets written at a
+// build.
+int ActSegTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+inline const HostTagInfo kSegToolTags[] = KEMDO_TAGS("SegTool", "Test", "SegTool");
+
 // TestModuleDrag.cpp: "TestDragTool", the drag sets driven from scripts.
 extern const HostTagInfo kTestDragToolTags[];
 int ActTestDragTool(int version, HostGlobalFunc* global, void* local, void* data);

@@ -5,7 +5,9 @@
 #include "tools/sketch/CsArea.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
+#include "tools/sketch/PickSurfTool.h"
 #include "tools/sketch/PointTools.h"
+#include "tools/sketch/SegTool.h"
 #include "tools/sketch/ShapeTools.h"
 #include "tools/sketch/VectorTool.h"
 
@@ -37,5 +39,9 @@ bool RegisterSketchCellClasses() {
     Cell::Register<NetTool_DeleteLast>();
     Cell::Register<VectorTool>();
     Cell::Register<AngleTool>();
+
+    // The pick-and-zone sketchers.
+    Cell::Register<SegTool>();
+    Cell::Register<PickSurfTool>();
     return true;
 }
