@@ -6,6 +6,7 @@
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
 #include "tools/sketch/PointTools.h"
+#include "tools/sketch/ProfileTool.h"
 #include "tools/sketch/ShapeTools.h"
 #include "tools/sketch/VectorTool.h"
 
@@ -37,5 +38,6 @@ bool RegisterSketchCellClasses() {
     Cell::Register<NetTool_DeleteLast>();
     Cell::Register<VectorTool>();
     Cell::Register<AngleTool>();
+    Cell::Register<ProfileTool>();
     return true;
 }
