@@ -72,7 +72,7 @@ session="$root/headless_host/scripts/modelling.txt"
 ucs="$root/headless_host/scripts/ucs.txt"
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
-for name in snapping points chains sketchers edgtool dragging; do
+for name in snapping points chains sketchers edgtool dragging profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "${test_module_scripts[@]}" "$@"; do

@@ -793,6 +793,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2, kCurveType},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestVectorTool", ActTestVectorTool, kTestVectorTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestAngleTool", ActTestAngleTool, kTestAngleTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestProfileTool", ActTestProfileTool, kTestProfileTool},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -143,8 +143,9 @@ void ProfileTool::ExportCurI(DynamicArray<int>& out) const {
         out.Delete(out.Count() - 1);
 }
 
-bool ProfileTool::ExportRailsLegacy(Curs& curs, VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& radii,
-                                    DynamicArray<double>& angles, Container<DynamicArray<int>>& idx) {
+bool ProfileTool::ExportRailsLegacy(Curs& curs, VectorArray<Vec3<double>, double>& pts,
+                                    DynamicArray<double>& radii, DynamicArray<double>& angles,
+                                    Container<DynamicArray<int>>& idx) {
     if (ZoneGroupCount() == 0 || Group(0).Count() == 0)
         return false;
     const ZoneGroup& zones = Group(0);

@@ -302,7 +302,8 @@ TEST_F(ProfileToolFixture, RailsExportAgainstInput) {
         EXPECT_LT((a - along[j]).Length(), 1e-12) << j;
         EXPECT_LT((b - along[j + 1]).Length(), 1e-12) << j;
         if (j + 1 < 3) {
-            EXPECT_TRUE(BaseSeg<double>::IsLock(s, *cur.SegAt(j + 1))) << "joint " << j << " shares its point";
+            EXPECT_TRUE(BaseSeg<double>::IsLock(s, *cur.SegAt(j + 1)))
+                << "joint " << j << " shares its point";
         }
     }
     std::mt19937 rng(51);
