@@ -4,7 +4,7 @@
 # the modelling session and the UCS session (the UCS Magnet and UCS face
 # tools), then the sessions over the test module, which adds its test tools
 # to the module's commands (snapping, point, chain, vector and angle
-# sketchers, edge tool, dragging, segment tool).
+# sketchers, edge tool, dragging, segment and profile tools).
 # Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
@@ -72,7 +72,7 @@ session="$root/headless_host/scripts/modelling.txt"
 ucs="$root/headless_host/scripts/ucs.txt"
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
-for name in snapping points chains sketchers edgtool dragging segtool; do
+for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "${test_module_scripts[@]}" "$@"; do

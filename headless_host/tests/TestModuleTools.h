@@ -102,3 +102,8 @@ extern const HostTagInfo kTestVectorTool[];
 // writes the sweep as an arc polyline of lines.
 int ActTestAngleTool(int version, HostGlobalFunc* global, void* local, void* data);
 extern const HostTagInfo kTestAngleTool[];
+
+// "TestProfileTool" (TestModuleProfileTool.cpp): the profile sketcher over
+// the snap engine's object; a build prints the picked curves and the rails.
+int ActTestProfileTool(int version, HostGlobalFunc* global, void* local, void* data);
+extern const HostTagInfo kTestProfileTool[];

@@ -8,6 +8,7 @@
 #include "tools/sketch/PickSurfTool.h"
 #include "tools/sketch/PointTools.h"
 #include "tools/sketch/SegTool.h"
+#include "tools/sketch/ProfileTool.h"
 #include "tools/sketch/ShapeTools.h"
 #include "tools/sketch/VectorTool.h"
 
@@ -43,5 +44,6 @@ bool RegisterSketchCellClasses() {
     // The pick-and-zone sketchers.
     Cell::Register<SegTool>();
     Cell::Register<PickSurfTool>();
+    Cell::Register<ProfileTool>();
     return true;
 }
