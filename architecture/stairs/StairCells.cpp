@@ -14,5 +14,6 @@ bool RegisterStairCellClasses() {
     Cell::Register<StairsClr>();
     // Scene objects.
     Cell::Register<RailingObj>();
+    InstallStairsParamButMsgs();
     return true;
 }

@@ -36,8 +36,8 @@ TEST(CloneObj, TagsInStoredOrderOnceEach) {
     meshtest::NoElems elems;
     CloneObj obj(elems);
     obj.AllocTags();
-    const uint64_t keys[] = {CellKeyOf("UVOpt"),        CloneSrcOpt::kCellKey,  CloneRailOpt::kCellKey,
-                             CloneRandOpt::kCellKey,    CloneCollOpt::kCellKey, IntCell::kCellKey};
+    const uint64_t keys[] = {CellKeyOf("UVOpt"),     CloneSrcOpt::kCellKey,  CloneRailOpt::kCellKey,
+                             CloneRandOpt::kCellKey, CloneCollOpt::kCellKey, IntCell::kCellKey};
     ASSERT_EQ(obj.TagCount(), CloneObj::kTagCount);
     for (int i = 0; i < CloneObj::kTagCount; ++i) {
         EXPECT_EQ(obj.FindTag(CloneObj::kTagNames[i]), i);
@@ -62,8 +62,8 @@ TEST(CloneObj, IsCollNeedsInstancesAndACollisionType) {
         bool coll;
     };
     const Case cases[] = {
-        {true, 1, 1, true, true},   {true, 1, 2, true, true},     {true, 1, 0, true, false},
-        {true, 0, 1, false, false}, {false, 1, 1, false, false},  {false, 0, 0, false, false},
+        {true, 1, 1, true, true},   {true, 1, 2, true, true},    {true, 1, 0, true, false},
+        {true, 0, 1, false, false}, {false, 1, 1, false, false}, {false, 0, 0, false, false},
     };
     meshtest::NoElems elems;
     for (const Case& c : cases) {
