@@ -5,6 +5,7 @@
 #include "data_structures/cell/CellRegistry.h"
 #include "geometry/mesh/ModelCells.h"
 #include "host/FreezeNurbs.h"
+#include "modify/clone/CloneCells.h"
 #include "options/OptionCells.h"
 #include "tools/framework/FrameworkCells.h"
 #include "tools/sketch/SketchCells.h"
@@ -17,6 +18,7 @@ bool RegisterCellClasses() {
     ok = RegisterModelCellClasses() && ok;
     ok = RegisterFrameworkCellClasses() && ok;
     ok = RegisterSketchCellClasses() && ok;
+    ok = RegisterCloneCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
     ok = RegisterStairCellClasses() && ok;
     // Edit operations on the NURBS model.

@@ -1,13 +1,16 @@
 #pragma once
-// A scene object as the wraps link it. Least: the object model (parametric
-// objects, their NURBS models and cells) completes it; so far it holds its
-// self link and the snap geometry read from an element set.
+// A scene object as the wraps link it: a cell of the object model whose one
+// self link (the hierarchical cell's) serves every link to it and to its
+// kinds. Least: the object model (parametric objects, their NURBS models)
+// completes it; so far it holds the snap geometry read from an element set
+// and its "UV" tag.
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
+#include "objects/Obj.h"
 #include "view/Event.h"
 #include "view/GeomPick.h"
 #include "view/SnapMask.h"
@@ -20,20 +23,27 @@ class BaseSeg;
 template <class T>
 class GeomPick;
 
-class GObj {
-public:
-    GObj() : m_this(kThisLink, this) {}
+class GObj : public Obj {
+    CELL_DECLARE_KEYS(Obj, "GObj")
+    // Built by its owners with an element set, never by name.
+    static Cell* Create() { return nullptr; }
+
+    GObj() = default;
     // Reads its geometry from elems (not owned) at AllocObjectTopo.
-    explicit GObj(Elements& elems) : m_this(kThisLink, this), m_geomSet(&elems) {}
-    GObj(const GObj&) = delete;
-    GObj& operator=(const GObj&) = delete;
-    virtual ~GObj() {
+    explicit GObj(Elements& elems) : m_geomSet(&elems) {}
+    ~GObj() override {
+        // Links read null before the geometry goes.
+        ThisSL()->ReleaseFromRef();
         ResetGeom();
-        m_this.ReleaseFromRef();
     }
 
-    const SMaster<GObj>* ThisSLC() const { return &m_this; }
-    SMaster<GObj>* ThisSL() { return &m_this; }
+    void BeginFocus() override {}
+    void EndFocus() override {}
+    const char* ChoiceName() const override { return CellName(); }
+
+    // The object-model tags: "UV" (a UVOpt), appended when missing, so kinds
+    // call it first and then append their own.
+    void AllocTags() override;
 
     // ---- geometry read from the element set (GObjGeom.cpp)
 
@@ -103,7 +113,6 @@ public:
     bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const;
 
 private:
-    SMaster<GObj> m_this;
     Elements* m_geomSet = nullptr;  // not owned
     GObjGeom* m_geom = nullptr;     // owned
     unsigned m_geomStamp = 0;

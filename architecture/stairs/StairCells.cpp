@@ -1,5 +1,6 @@
 #include "architecture/stairs/StairCells.h"
 
+#include "architecture/stairs/RailingObj.h"
 #include "architecture/stairs/StairsMsg.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/Cell.h"
@@ -11,5 +12,8 @@ bool RegisterStairCellClasses() {
     // The parameter buttons' messages.
     Cell::Register<StairsObjRefresh>();
     Cell::Register<StairsClr>();
+    // Scene objects.
+    Cell::Register<RailingObj>();
+    InstallStairsParamButMsgs();
     return true;
 }

@@ -22,6 +22,8 @@ static_assert(sizeof(IdEtp) == 16);
 // What a parameter kind stands for, a bit per kind (FindParamP of the cache).
 enum f_CacheParamFlag : uint32_t {
     f_CacheParam_None = 0,
+    // The stairs' level marks: each record's id is a parameter-set index.
+    f_CacheParam_StairLevels = 1,
 };
 
 // Not registered itself: it answers the identity of Cell, while its kinds

@@ -48,6 +48,12 @@ class EdgTool : public EditTool {
     // The edit tool's tags and then "Select"; with exactly six only
     // "Select"; with more nothing.
     void AllocTags() override;
+    // The selection buttons, then the stair parameter buttons of wraps.
+    using EditTool::AllocToolButtons;
+    void AllocToolButtons(Wraps* wraps) {
+        AllocToolButtons();
+        AllocParamButtons(wraps);
+    }
     // A new edge zone for a pick no zone of the group takes.
     int AddPickToZones(int group, const GeomPick<double>& pick, e_Bool& use, int growth) override;
     // Every zone inverts; a group without zones gets one of every edge

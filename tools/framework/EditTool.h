@@ -29,6 +29,9 @@
 #include "tools/framework/Zone.h"
 #include "view/Event.h"
 
+class NObj;
+class Wraps;
+
 class EditTool : public BTool {
     CELL_DECLARE_KEYS(BTool, "EditTool")
 
@@ -84,13 +87,21 @@ class EditTool : public BTool {
     void Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) override;
     // Refreshes the zones of a dirty tool and the sketch-colour mask.
     void Refresh() override;
-    // The selection messages (below); any other message is ignored.
+    // The selection messages (below) and the parameter buttons' messages
+    // (sent on to the stair objects); any other message is ignored.
     SSlave<Cell> ProcessObj(const Cell& message) override;
 
     // ---- the virtual operations of the pick-and-zone tools
 
     // The selection buttons in the button set's default group.
     virtual void AllocToolButtons();
+    // The parameter buttons of the stairs among the wraps' scene objects, in
+    // the default group (made when missing): "Stairs" when an object or a
+    // child object carries stair parameters, and with a child that does the
+    // numbered pairs and "Clr". Nothing without stair data or without the
+    // stairs' messages installed (ParamButMsgs.h). Their messages come to
+    // the tool, which sends them on to those objects.
+    void AllocParamButtons(Wraps* wraps);
     virtual void AllZones() { ProcessingAll(); }
     virtual void InvertZones() {}
     virtual bool EditPicksInZones(int group, DynamicArray<int>& zoneOfPick,
@@ -192,9 +203,15 @@ private:
     // zone gave no copy.
     static bool CopyGroups(Container<ZoneGroup>& dst, const Container<ZoneGroup>& src);
     bool SketchFilter(int& color) const;
+    // A parameter button's message to every stair object of the wraps kept
+    // by AllocParamButtons (EditToolParam.cpp); other messages do nothing.
+    void SendParamMsg(const Cell& message);
+    // A new default group shown by the option "SelButtons".
+    ButGroup<double>& AllocSelButGroup();
 
     SSlave<Nurbs<double>> m_model;
     SSlave<GObj> m_obj;
+    SSlave<Wraps> m_paramWraps;  // whose stair objects get the parameter messages
     Container<ZoneGroup> m_groups;
     Container<ZoneGroup> m_saved;
     bool m_savedWhole = false;

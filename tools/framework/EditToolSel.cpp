@@ -40,12 +40,18 @@ SSlave<Cell> EditTool::ProcessObj(const Cell& message) {
         ShrinkZones();
     else if (key == EditTool_IsSel::kCellKey && IsSel())
         return SSlave<Cell>(static_cast<const Cell&>(*this));
+    else
+        SendParamMsg(message);
     return SSlave<Cell>();
 }
 
-void EditTool::AllocToolButtons() {
+ButGroup<double>& EditTool::AllocSelButGroup() {
     Tag* show = g_opt.IsNull() ? nullptr : g_opt.GetM()->GetTagTM(Opt::kSelButtons);
-    ButGroup<double>& grp = ButtonsM().AllocButGrpD(show ? SSlave<Tag>(*show) : SSlave<Tag>());
+    return ButtonsM().AllocButGrpD(show ? SSlave<Tag>(*show) : SSlave<Tag>());
+}
+
+void EditTool::AllocToolButtons() {
+    ButGroup<double>& grp = AllocSelButGroup();
     const SSlave<Cell> self(static_cast<const Cell&>(*this));
     But<double>* buts[std::size(kSelButs)] = {};
     for (int i = 0; i < int(std::size(kSelButs)); ++i) {

@@ -2,7 +2,10 @@
 
 #include "data_structures/cell/Cell.h"
 #include "objects/Choice.h"
+#include "objects/GObj.h"
+#include "objects/NObj.h"
 #include "objects/NTool.h"
+#include "objects/Obj.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/BTool.h"
 #include "tools/framework/EdgTool.h"
@@ -46,6 +49,9 @@ BToolDriver s_btool_driver;
 bool RegisterFrameworkCellClasses() {
     // Object model: the chosen objects and the tool kinds.
     Cell::Register<Choice>();
+    Cell::Register<Obj>();
+    Cell::Register<GObj>();
+    Cell::Register<NObj>();
     Cell::Register<NTool>();
     Cell::Register<ArcNTool>();
     Cell::Register<CircleNTool>();

@@ -39,10 +39,11 @@ static_assert(sizeof kSnapModes / sizeof kSnapModes[0] == 10);
 }  // namespace
 
 CSnap::CSnap(Elements& elements, SNAP_OPTIONS& options)
-    : SnapLw(elements), m_res(options), m_this(kThisLink, this), m_wrap(new GObjWrap(nullptr, *this)) {}
+    : SnapLw(elements), m_res(options), m_wrap(new GObjWrap(nullptr, *this)) {}
 
 CSnap::~CSnap() {
-    m_this.ReleaseFromRef();
+    // Links to the engine (the events' snapEngine) read null before it goes.
+    ThisSL()->ReleaseFromRef();
     m_res.Reset();
     m_res.DeleteProjPnts();
 }

@@ -52,9 +52,6 @@ public:
     CSnap& operator=(const CSnap&) = delete;
     ~CSnap() override;
 
-    const SMaster<CSnap>* ThisSLC() const { return &m_this; }
-    SMaster<CSnap>* ThisSL() { return &m_this; }
-
     Elements* ElementsM() const { return GeomSet(); }
     SNAP_OPTIONS& Options() const { return m_res.Options(); }
     SnapRes& Res() { return m_res; }
@@ -174,6 +171,5 @@ private:
     Container<DynamicArray<int>> m_nearSegs;
     Container<Container<DynamicArray<int>>> m_nearEdgs;
     std::unique_ptr<SnapBounds> m_bounds;
-    SMaster<CSnap> m_this;
     SObject<GObjWrap> m_wrap;
 };

@@ -1,0 +1,9 @@
+#include "modify/clone/CloneCells.h"
+
+#include "modify/clone/CloneObj.h"
+
+bool RegisterCloneCellClasses() {
+    // Scene objects; built by the clone tools, never by name.
+    Cell::Register<CloneObj>();
+    return true;
+}

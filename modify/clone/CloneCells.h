@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the cloning's cell classes.
+
+bool RegisterCloneCellClasses();

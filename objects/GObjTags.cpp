@@ -1,0 +1,7 @@
+#include "objects/GObj.h"
+#include "options/UvOpt.h"
+
+void GObj::AllocTags() {
+    if (FindTag("UV") < 0)
+        AddTag("UV", new UVOpt);
+}
