@@ -12,6 +12,10 @@
 #include "tools/framework/EditTool.h"
 #include "tools/framework/EditToolMsg.h"
 #include "tools/framework/ToolNames.h"
+#include "tools/framework/Zone.h"
+#include "tools/framework/SurfZone.h"
+#include "tools/framework/SegZone.h"
+#include "tools/framework/EdgZone.h"
 
 namespace {
 
@@ -69,8 +73,18 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<ScreenTool<double>>();
     Cell::Register<BTool>();
     Cell::Register<EditTool>();
+    Cell::Register<EdgTool>();
+    Cell::Register<OffsetTool>();
     Cell::Register<SoftTool>();
     Cell::Register<SoftZone>();
+
+    // Zones: names and class keys (each is made with its tool).
+    Cell::Register<Zone>();
+    Cell::Register<EdgZone>();
+    Cell::Register<SurfZone>();
+    Cell::Register<SegZone>();
+    Cell::Register<SegValZone>();
+    Cell::Register<EdgValZone>();
 
     // The edit tools' selection messages.
     Cell::Register<EditTool_Sel_All>();

@@ -3,6 +3,7 @@
 // and class-key checks find their keys. None is ever built.
 
 #include "data_structures/cell/HCell.h"
+#include "tools/framework/EditTool.h"
 
 template <class T>
 class ScreenTool : public HCell {
@@ -17,5 +18,11 @@ class SoftTool : public HCell {
 
 class SoftZone : public HCell {
     CELL_DECLARE_KEYS(HCell, "SoftZone")
+    static Cell* Create() { return nullptr; }
+};
+
+// The smart edge tools' offset tool; only its name belongs to the framework.
+class OffsetTool : public EditTool {
+    CELL_DECLARE_KEYS(EditTool, "OffsetTool")
     static Cell* Create() { return nullptr; }
 };

@@ -40,6 +40,8 @@ enum e_Bool : int { e_Bool_Unset = -1, e_Bool_False = 0, e_Bool_True = 1 };
 
 class Zone : public HCell {
     CELL_DECLARE_KEYS(HCell, "Zone")
+    // Zones are made with their tool: the registry names the kinds but builds none.
+    static Cell* Create() { return nullptr; }
 
     Zone(const EditTool& tool, int index) : m_index(index), m_tool(&tool) {}
     ~Zone() override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "architecture/stairs/StairsMsg.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/MsgCells.h"
@@ -13,6 +15,10 @@
 #include "tools/framework/BTool.h"
 #include "tools/framework/EditTool.h"
 #include "tools/framework/FrameworkCells.h"
+#include "tools/framework/SurfZone.h"
+#include "tools/framework/SegZone.h"
+#include "tools/framework/EdgZone.h"
+#include "tools/framework/EdgTool.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/ToolNames.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
@@ -63,9 +69,11 @@ TEST(ToolCells, StoredKeysAndNamesOnly) {
     EXPECT_EQ(BTool::kCellKey, 0x3e2c45808c5b18abull);
     EXPECT_EQ(Tool<double>::kCellKey, 0x2dd42fcc72ff6fcdull);
     // The registry names these classes but builds none of them.
-    for (uint64_t key : {NTool::kCellKey, CreateNTool::kCellKey, SelNTool::kCellKey, Tool<double>::kCellKey,
-                         BTool::kCellKey, EditTool::kCellKey, ScreenTool<double>::kCellKey,
-                         SoftTool::kCellKey, SoftZone::kCellKey, Choice::kCellKey}) {
+    for (uint64_t key :
+         {NTool::kCellKey, CreateNTool::kCellKey, SelNTool::kCellKey, Tool<double>::kCellKey, BTool::kCellKey,
+          EditTool::kCellKey, ScreenTool<double>::kCellKey, SoftTool::kCellKey, SoftZone::kCellKey,
+          Choice::kCellKey, OffsetTool::kCellKey, Zone::kCellKey, EdgZone::kCellKey, SurfZone::kCellKey,
+          SegZone::kCellKey, SegValZone::kCellKey, EdgValZone::kCellKey}) {
         ASSERT_NE(Cell::FindDesc(key), nullptr) << key;
         Cell* made = Cell::CreateByKey(key);
         EXPECT_EQ(made, nullptr) << Cell::FindDesc(key)->name();
@@ -74,6 +82,14 @@ TEST(ToolCells, StoredKeysAndNamesOnly) {
     EXPECT_STREQ(Cell::FindDesc(ScreenTool<double>::kCellKey)->name(), "SCR_TOOLD");
     // The chains the focus and the chosen objects walk.
     EXPECT_TRUE(Cell::IsKeyInherited(EditTool::kCellKey, Tool<double>::kCellKey));
+    EXPECT_TRUE(Cell::IsKeyInherited(OffsetTool::kCellKey, EditTool::kCellKey));
+    EXPECT_TRUE(Cell::IsKeyInherited(SegValZone::kCellKey, Zone::kCellKey));
+    EXPECT_TRUE(Cell::IsKeyInherited(EdgValZone::kCellKey, Zone::kCellKey));
+    EXPECT_FALSE(Cell::IsKeyInherited(EdgValZone::kCellKey, SegZone::kCellKey));
+    // The edge tool is built by key, and is an edit tool.
+    std::unique_ptr<Cell> edg(Cell::CreateByKey(EdgTool::kCellKey));
+    ASSERT_NE(edg, nullptr);
+    EXPECT_TRUE(edg->IsInherited(EditTool::kCellKey));
     EXPECT_TRUE(Cell::IsKeyInherited(RectNTool::kCellKey, NTool::kCellKey));
     EXPECT_TRUE(Cell::IsKeyInherited(DragNTool::kCellKey, ModifyNTool::kCellKey));
     EXPECT_FALSE(Cell::IsKeyInherited(SelNTool::kCellKey, ModifyNTool::kCellKey));
