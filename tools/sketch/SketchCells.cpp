@@ -3,6 +3,7 @@
 #include "data_structures/cell/Cell.h"
 #include "tools/sketch/AngleTool.h"
 #include "tools/sketch/CsArea.h"
+#include "tools/sketch/ExtrSurfTool.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
 #include "tools/sketch/PickSurfTool.h"
@@ -45,5 +46,7 @@ bool RegisterSketchCellClasses() {
     Cell::Register<SegTool>();
     Cell::Register<PickSurfTool>();
     Cell::Register<ProfileTool>();
+    Cell::Register<ExtrSurfTool>();
+    Cell::Register<RoundTool>();
     return true;
 }
