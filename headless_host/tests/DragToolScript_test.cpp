@@ -17,20 +17,6 @@ namespace DragToolScriptTest {
 using headless_test::RunScript;
 using headless_test::TmpDir;
 
-// The session script beside the sample, its settings in the test's folder.
-std::string SessionScript(const std::string& settings) {
-    const std::filesystem::path path = std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "dragging.txt";
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string line = "settings build/headless_dragging/settings";
-    const size_t at = s.find(line);
-    if (at != std::string::npos)
-        s.replace(at, line.size(), "settings " + settings);
-    return s;
-}
-
 // The output of the n-th "dump" (0 first) up to the next command.
 std::string Dump(const std::string& out, int n) {
     size_t at = 0;
@@ -46,8 +32,8 @@ std::string Dump(const std::string& out, int n) {
 TEST(DragToolScript, TheSessionDragsCurvesFacesAndWeights) {
     const std::string dir = TmpDir() + "/drag_tool";
     std::filesystem::remove_all(dir);
-    const std::string script = SessionScript(dir);
-    ASSERT_NE(script.find("settings " + dir), std::string::npos);
+    const std::string script = headless_test::SessionScript("dragging", dir);
+    ASSERT_NE(script.find("settings " + dir + "/settings"), std::string::npos);
     bool ok = false;
     const std::string out = RunScript(KEMDO_TEST_MODULE, script, &ok);
     ASSERT_TRUE(ok) << out;

@@ -3,8 +3,11 @@
 // process, and the test's scratch folder.
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "headless_host/HeadlessHost.h"
 
@@ -28,6 +31,59 @@ inline std::string RunScript(const char* module, const std::string& script, bool
 inline std::string TmpDir() {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     return std::string(t && *t ? t : "/tmp") + "/headless_host";
+}
+
+// The whole text of a file; empty when it cannot be read.
+inline std::string ReadTextFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+#ifdef HEADLESS_SAMPLE
+// The session headless_host/scripts/<name>.txt with every path under its
+// build folder ("build/headless_<name>") moved under dir; empty when the
+// script cannot be read.
+inline std::string SessionScript(const std::string& name, const std::string& dir) {
+    const std::string path =
+        (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / (name + ".txt")).string();
+    std::string s = ReadTextFile(path);
+    const std::string from = "build/headless_" + name;
+    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + dir.size()))
+        s.replace(at, from.size(), dir);
+    return s;
+}
+#endif
+
+// Per "> dump" of the output, the text of tag on each polygon in order,
+// joined by " | " ("-" for a polygon without it).
+inline std::vector<std::string> DumpTagTexts(const std::string& out, const std::string& tag) {
+    const std::string key = "tag " + tag + " \"";
+    std::vector<std::string> dumps;
+    size_t at = 0;
+    while ((at = out.find("> dump\n", at)) != std::string::npos) {
+        at += 7;
+        const size_t end = out.find("\n> ", at);
+        const std::string d = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        std::string sel;
+        size_t p = 0;
+        while ((p = d.find("polygon ", p)) != std::string::npos) {
+            const size_t next = d.find("\npolygon ", p + 1);
+            const std::string block = d.substr(p, next == std::string::npos ? std::string::npos : next - p);
+            const size_t t = block.find(key);
+            sel += sel.empty() ? "" : " | ";
+            if (t == std::string::npos) {
+                sel += "-";
+            } else {
+                const size_t v = t + key.size();
+                sel += block.substr(v, block.find('"', v) - v);
+            }
+            p = next == std::string::npos ? d.size() : next + 1;
+        }
+        dumps.push_back(sel);
+    }
+    return dumps;
 }
 
 }  // namespace headless_test

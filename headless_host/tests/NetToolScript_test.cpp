@@ -22,15 +22,7 @@ bool Has(const std::string& text, const std::string& part) {
 
 // The session script with its build folder moved under the test's folder.
 std::string SessionScript(const std::string& dir) {
-    const std::string path = std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "chains.txt";
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string s = text.str();
-    const std::string from = "build/headless_chains";
-    for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + dir.size()))
-        s.replace(at, from.size(), dir);
-    return s;
+    return headless_test::SessionScript("chains", dir);
 }
 
 TEST(NetToolScript, ChainsSessionWritesBothCurves) {

@@ -16,21 +16,10 @@ namespace PointToolScriptTest {
 using headless_test::RunScript;
 using headless_test::TmpDir;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The session with its settings and OBJ file moved under the test folder.
 std::string Session(const std::string& dir) {
-    const std::string file = (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "points.txt").string();
-    std::string text = ReadFile(file);
-    EXPECT_FALSE(text.empty()) << file;
-    const std::string from = "build/headless_points";
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + dir.size()))
-        text.replace(at, from.size(), dir);
+    std::string text = headless_test::SessionScript("points", dir);
+    EXPECT_FALSE(text.empty());
     return text;
 }
 
@@ -62,7 +51,7 @@ TEST(PointToolScript, SessionClicksBuildsAndWritesPoints) {
     EXPECT_NE(out.find("obj: 5 vertices, 5 faces, 0 lines, 5 corners"), std::string::npos) << out;
 
     // The file: five vertices and a point record for each, nothing else.
-    std::istringstream obj(ReadFile(dir + "/points.obj"));
+    std::istringstream obj(headless_test::ReadTextFile(dir + "/points.obj"));
     int v = 0, p = 0, other = 0;
     for (std::string line; std::getline(obj, line);) {
         if (line.rfind("v ", 0) == 0)

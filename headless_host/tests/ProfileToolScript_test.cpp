@@ -18,16 +18,10 @@ using headless_test::RunScript;
 using headless_test::TmpDir;
 
 TEST(ProfileToolScript, RailsOfPickedLines) {
-    const std::string file = (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "profile.txt").string();
-    std::ifstream in(file);
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string text = s.str();
-    ASSERT_FALSE(text.empty()) << file;
-    const std::string from = "build/headless_profile";
     const std::string dir = TmpDir() + "/profile_session";
     std::filesystem::remove_all(dir);
-    text.replace(text.find(from), from.size(), dir);
+    const std::string text = headless_test::SessionScript("profile", dir);
+    ASSERT_FALSE(text.empty());
     bool ok = false;
     const std::string out = RunScript(KEMDO_TEST_MODULE, text, &ok);
     ASSERT_TRUE(ok) << out;

@@ -18,22 +18,10 @@ namespace SketcherScriptTest {
 using headless_test::RunScript;
 using headless_test::TmpDir;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The session with its settings and OBJ file moved under the test folder.
 std::string Session(const std::string& dir) {
-    const std::string file =
-        (std::filesystem::path(HEADLESS_SAMPLE).parent_path() / "sketchers.txt").string();
-    std::string text = ReadFile(file);
-    EXPECT_FALSE(text.empty()) << file;
-    const std::string from = "build/headless_sketchers";
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + dir.size()))
-        text.replace(at, from.size(), dir);
+    std::string text = headless_test::SessionScript("sketchers", dir);
+    EXPECT_FALSE(text.empty());
     return text;
 }
 
@@ -60,7 +48,7 @@ TEST(SketcherScript, VectorAndAngleBuildLineAndArc) {
 
     // The arc's points lie on the radius-2 circle about the centre, a
     // quarter turn from (2, 0, 0) to (0, 0, 2).
-    std::istringstream obj(ReadFile(dir + "/sketchers.obj"));
+    std::istringstream obj(headless_test::ReadTextFile(dir + "/sketchers.obj"));
     int v = 0, l = 0, onArc = 0;
     for (std::string line; std::getline(obj, line);) {
         if (line.rfind("v ", 0) == 0) {
