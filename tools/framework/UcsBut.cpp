@@ -86,8 +86,13 @@ bool UcsBut::CalcSelStat() const {
     if (!t)
         return false;
     switch (type) {
-        case 0:
+        case 0: {
+            // A switch may be an on/off byte as well as an integer.
+            const Cell* c = t->Get();
+            if (c && c->CellSKey() == BoolCell::kCellKey)
+                return static_cast<const BoolCell*>(c)->m_val == 1;
             return t->Int() == 1;
+        }
         case 1:
         case 2:
             return true;
@@ -191,6 +196,14 @@ bool UcsBut::MouseDown(const BEvent& event) {
         case 1:
         case 2:
         case 3: {
+            if (type == 0) {
+                const Cell* c = t->Get();
+                if (c && c->CellSKey() == BoolCell::kCellKey) {
+                    auto* b = static_cast<BoolCell*>(t->GetDirt());
+                    b->m_val = b->m_val != 0 ? 0 : 1;
+                    return true;
+                }
+            }
             int* v = t->IntDirt();
             if (!v)
                 return false;

@@ -142,6 +142,17 @@ TEST_F(ButFixture, WorkPlaneButtonSteps) {
     *t->IntDirt() = INT_MAX;
     EXPECT_TRUE(b.MouseDown(view.ev));
     EXPECT_EQ(Int(t), INT_MAX);
+    // A toggle bound to an on/off byte shows and flips it like an integer.
+    Tag* sw = owner.AddTag("Switch", new BoolCell(false));
+    UcsBut tb(0, 0, 0, 0, 0, "sw", *sw, SSlave<Tag>(), area);
+    tb.csys = &kWorld;
+    tb.shown = 1;
+    EXPECT_FALSE(tb.CalcSelStat());
+    EXPECT_TRUE(tb.MouseDown(view.ev));
+    EXPECT_EQ(static_cast<const BoolCell*>(sw->Get())->m_val, 1);
+    EXPECT_TRUE(tb.CalcSelStat());
+    EXPECT_TRUE(tb.MouseDown(view.ev));
+    EXPECT_EQ(static_cast<const BoolCell*>(sw->Get())->m_val, 0);
     // Outside the frame, or a size with no frame: no press.
     view.Ray(V3(40, 0, 10), V3(0, 0, -1));
     EXPECT_FALSE(b.MouseDown(view.ev));
