@@ -116,8 +116,9 @@ TEST(DragToolLeg, CornerPickByMode) {
         ASSERT_EQ(f.tool->PolPicks().Count(), 1);
         EXPECT_TRUE(Near(f.tool->Hnd()->Pos(), V3(2, 2, 0))) << c.ctrl;
         EXPECT_EQ(f.Constraint() != nullptr, !c.axis.IsZero()) << c.ctrl;
-        if (!c.axis.IsZero())
+        if (!c.axis.IsZero()) {
             EXPECT_TRUE(Parallel(f.Axis(), c.axis)) << c.ctrl;
+        }
         EXPECT_EQ(f.ValType(0), -1);
         EXPECT_EQ(f.ValType(1), -1);
         EXPECT_EQ(f.ValType(2), -1);
