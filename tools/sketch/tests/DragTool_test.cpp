@@ -144,6 +144,37 @@ TEST(DragToolLeg, CornerPickByMode) {
     EXPECT_GT(zMoved, 1);
 }
 
+// "perp" on edges: a face edge gives the outward perpendicular in any view;
+// a curve's parameter pick only in an axis view, in the perspective the
+// handle just lands on the curve.
+TEST(DragToolLeg, PerpendicularOnEdges) {
+    const struct {
+        int view;
+        bool curve;
+        V3 cursor, at, axis;  // axis zero: no constraint
+    } cases[] = {{e_PAxis_Back, false, V3(1, -0.01, 0), V3(1, 0, 0), V3(0, -1, 0)},
+                 {e_PAxis_Back, false, V3(2.01, 1.5, 0), V3(2, 1.5, 0), V3(1, 0, 0)},
+                 {e_PAxis_Back, true, V3(5.5, 3.01, 0), V3(5.5, 3, 0), V3(0, 1, 0)},
+                 {e_PAxis_Persp, true, V3(5.5, 3.0, 0), V3(5.5, 3, 0), V3()}};
+    for (const auto& c : cases) {
+        DragFix f;
+        f.View(c.view);
+        f.Ctrl(DragToolLeg::kPerp);
+        if (c.curve)
+            f.C().AddLine(V3(5, 3, 0), V3(6, 3, 0), -1, 4);
+        else
+            f.AddFace({V3(0, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(0, 2, 0)});
+        f.Down(c.cursor);
+        EXPECT_TRUE(Near(f.tool->Hnd()->Pos(), c.at, 1e-6)) << c.view << c.curve;
+        EXPECT_EQ(f.Constraint() != nullptr, !c.axis.IsZero()) << c.view << c.curve;
+        if (!c.axis.IsZero()) {
+            const auto r = f.Constraint()->_CalcRay(BRay3<double>(c.at + c.axis, V3(0, 0, -1)), nullptr);
+            ASSERT_TRUE(r.has_value());
+            EXPECT_TRUE(Parallel(r->d, c.axis)) << c.view << c.curve;
+        }
+    }
+}
+
 // A rational curve: its control point gives the weight value (0, 1, 1),
 // and the adjust key then drags the weight, not the point; "tan" at the
 // last control point holds the end tangent, at an inner one nothing.
