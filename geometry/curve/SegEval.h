@@ -86,6 +86,15 @@ void BaseSeg<T>::CalcPerpOffsetCS(V3& p, T t, T d, e_CwAcw side, const CSys<T>* 
 }
 
 template <class T>
+void BaseSeg<T>::CalcPerp(BRay3<T>& r, T t, const V3& normal, e_CwAcw side) const {
+    BRay3<T> q;
+    CalcTan(q, t);
+    r.o = q.o;
+    r.d = side == 0 ? q.d.Cross(normal) : normal.Cross(q.d);
+    r.d.Normalize();
+}
+
+template <class T>
 void BaseSeg<T>::CalcStartPos(V3& p) const {
     if (closed)
         CalcPnt(p, StartT());

@@ -3,6 +3,7 @@
 #include "data_structures/cell/Cell.h"
 #include "tools/sketch/AngleTool.h"
 #include "tools/sketch/CsArea.h"
+#include "tools/sketch/DragTool.h"
 #include "tools/sketch/ExtrSurfTool.h"
 #include "tools/sketch/NetPnt.h"
 #include "tools/sketch/NetTool.h"
@@ -48,5 +49,8 @@ bool RegisterSketchCellClasses() {
     Cell::Register<ProfileTool>();
     Cell::Register<ExtrSurfTool>();
     Cell::Register<RoundTool>();
+
+    // The drag-and-weight pick tool (made over a snap object only).
+    Cell::Register<DragToolLeg>();
     return true;
 }
