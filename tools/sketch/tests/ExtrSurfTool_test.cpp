@@ -13,6 +13,7 @@
 #include "options/OffsetOpt.h"
 #include "options/PresetOpt.h"
 #include "tools/sketch/ExtrSurfTool.h"
+#include "tools/sketch/RoundTool.h"
 
 namespace ExtrSurfToolTest {
 
