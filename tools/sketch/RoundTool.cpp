@@ -55,6 +55,12 @@ double RoundTool::AngleThresh() const {
     return t && t->IsDbl() ? static_cast<const DblCell*>(t->Get())->m_val : 0.0;
 }
 
+const ec_RoundMode* RoundTool::RoundMode() const {
+    const RoundObjOpt* d = DataOf(*this);
+    const Cell* c = d ? d->GetTag(RoundObjOpt::kMode)->Get() : nullptr;
+    return c && c->IsInherited(ec_RoundMode::kCellKey) ? static_cast<const ec_RoundMode*>(c) : nullptr;
+}
+
 int RoundTool::AddThreshZone(int group, Zone* zone, int growth) {
     auto* round = static_cast<RoundZone*>(zone);
     if (round->CalcThreshAngle().second < AngleThresh()) {
@@ -88,8 +94,9 @@ int RoundTool::AddSurfEdgPick(int group, const GeomPick<double>& pick, int growt
     polys.CalculateEdgIncidPicks(faces, pick, true);
     if (faces.Count() != 2 || !faces[0] || !faces[1])
         return -1;
-    auto* mode = static_cast<ec_RoundMode*>(
-        static_cast<HCell*>(GetTagM(kData)->GetM())->GetTagM(RoundObjOpt::kMode)->GetM());
+    const ec_RoundMode* mode = RoundMode();
+    if (!mode)
+        return -1;
     return AddThreshZone(group,
                          new RoundZone(*this, group, *mode, e_FilletHnd_SurfEdg, *faces[0], *faces[1],
                                        *GetTagTM(kRoundValType), *GetTagTM(kRayValType)),
@@ -107,8 +114,9 @@ int RoundTool::AddCurPick(int group, const GeomPick<double>& pick, int growth) {
         if (end >= 0)
             copy.pnt = end;
     }
-    auto* mode = static_cast<ec_RoundMode*>(
-        static_cast<HCell*>(GetTagM(kData)->GetM())->GetTagM(RoundObjOpt::kMode)->GetM());
+    const ec_RoundMode* mode = RoundMode();
+    if (!mode)
+        return -1;
     ZoneGroup& grp = GroupM(group);
     if (cur->IsEdgT() && curs.IsOpenCurPick(copy)) {
         SegZone* pending = m_pending.Get();
@@ -143,8 +151,8 @@ int RoundTool::AddCurPick(int group, const GeomPick<double>& pick, int growth) {
     CurPick<double> in, out;
     curs.CalcCornPicks(in, out, copy);
     return AddThreshZone(group,
-                         new RoundZone(*this, group, *mode, e_FilletHnd_Corner, in, out, *GetTagTM(kRoundValType),
-                                       *GetTagTM(kRayValType)),
+                         new RoundZone(*this, group, *mode, e_FilletHnd_Corner, in, out,
+                                       *GetTagTM(kRoundValType), *GetTagTM(kRayValType)),
                          growth);
 }
 

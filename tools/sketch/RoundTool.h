@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "data_structures/cell/EnumCells.h"
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
 #include "tools/framework/EditTool.h"
@@ -50,6 +51,8 @@ class RoundTool : public EditTool {
 
 private:
     double AngleThresh() const;
+    // "Data"."Mode"; null when the set or its tag is not of its kind.
+    const ec_RoundMode* RoundMode() const;
     int AddSurfEdgPick(int group, const GeomPick<double>& pick, int growth);
     int AddCurPick(int group, const GeomPick<double>& pick, int growth);
     // Appends the round zone when its angle reaches the threshold; else

@@ -1,5 +1,5 @@
-// The extrusion and rounding pick tools as far as they are built here:
-// their tags in order, their defaults, and their registry entries.
+// The extrusion and rounding pick tools' cells: their tags in order, their
+// defaults, and their registry entries.
 
 #include <gtest/gtest.h>
 
