@@ -175,8 +175,9 @@ TEST_F(Strip, RandomPicksFormConnectedZones) {
             const bool pol = rng() % 2 == 0;
             const Item it{pol, int(rng() % (pol ? faces : patches))};
             const bool fresh = picked.insert(it).second;
-            if (fresh)
+            if (fresh) {
                 ASSERT_GE(Add(t, it), 0);
+            }
         }
         auto check = [&](bool grouping) {
             const auto zones = Zones(t);
@@ -184,8 +185,9 @@ TEST_F(Strip, RandomPicksFormConnectedZones) {
             for (const auto& z : zones) {
                 ASSERT_FALSE(z.empty());
                 EXPECT_TRUE(!grouping || Connected(z)) << "round " << round;
-                if (!grouping)
+                if (!grouping) {
                     EXPECT_EQ(z.size(), 1u);
+                }
                 all.insert(all.end(), z.begin(), z.end());
             }
             std::sort(all.begin(), all.end());
