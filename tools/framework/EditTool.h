@@ -126,6 +126,11 @@ class EditTool : public BTool {
 
     // ---- picks
 
+    // Every zone of every group, in order, appends its picks; false when
+    // some zone could not.
+    bool ExportPicks(Container<GeomPick<double>>& out) const;
+    // Drops the null slots of every zone group; the others keep their order.
+    void CleanUpPickHnd();
     // Gathers the picks under the event and hands them to the zones.
     void ProcessingMouse(BEvent& event);
     // Select all: every pick of the tool's mask in the model or object.

@@ -250,3 +250,26 @@ bool EditTool::EditPicksInZones(int group, DynamicArray<int>& zoneOfPick,
     }
     return changed;
 }
+
+bool EditTool::ExportPicks(Container<GeomPick<double>>& out) const {
+    bool ok = true;
+    for (int g = 0; g < m_groups.Count(); ++g) {
+        const ZoneGroup& grp = *m_groups[g];
+        for (int z = 0; z < grp.Count(); ++z)
+            if (const Zone* zone = grp[z]; zone && !zone->ExportPicks(out))
+                ok = false;
+    }
+    return ok;
+}
+
+void EditTool::CleanUpPickHnd() {
+    for (int g = 0; g < m_groups.Count(); ++g) {
+        ZoneGroup& grp = *m_groups[g];
+        int k = 0;
+        for (int z = 0; z < grp.count; ++z)
+            if (grp.items[z])
+                grp.items[k++] = grp.items[z];
+        grp.count = k;
+    }
+    ZonesChanged();
+}

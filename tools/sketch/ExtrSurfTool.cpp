@@ -1,19 +1,35 @@
 #include "tools/sketch/ExtrSurfTool.h"
 
+#include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
+#include "options/PresetOpt.h"
+#include "tools/framework/SurfZone.h"
+#include "tools/snap/CSnap.h"
+#include "tools/sketch/ToolDefaults.h"
 
-namespace {
-
-// Runs the defaults of the option set at tag i when it holds one of kind T.
-template <class T>
-void DefaultSetAt(HCell& tool, int i) {
-    if (i >= tool.TagCount())
-        return;
-    if (Cell* c = tool.GetTagM(i)->GetDirt(); c && c->IsInherited(T::kCellKey))
-        static_cast<T*>(c)->DefaultTags();
+ExtrSurfTool::ExtrSurfTool(SnapLw& snap, int valType) : EditTool(snap) {
+    ExtrSurfTool::AllocTags();
+    SetValType(valType);
+    Reset();
 }
 
-}  // namespace
+ExtrSurfTool::ExtrSurfTool(Nurbs<double>& model, int valType) : EditTool(model) {
+    ExtrSurfTool::AllocTags();
+    SetValType(valType);
+}
+
+void ExtrSurfTool::SetValType(int valType) {
+    if (valType == -1 || kHndValType >= TagCount())
+        return;
+    Cell* c = GetTagM(kHndValType)->GetM();
+    if (!c || !c->IsInherited(ValType::kCellKey))
+        return;
+    auto* vt = static_cast<ValType*>(c);
+    const int values[] = {valType, 0, 0};
+    for (int i = 0; i < 3 && i < vt->TagCount(); ++i)
+        if (int* p = vt->GetTagM(i)->IntDirt())
+            *p = values[i];
+}
 
 void ExtrSurfTool::AllocTags() {
     if (TagCount() >= kTagCount)
@@ -34,26 +50,50 @@ void ExtrSurfTool::DefaultTags() {
     BTool::DefaultTags();
 }
 
-void RoundTool::AllocTags() {
-    if (TagCount() >= kTagCount)
+bool ExtrSurfTool::IsGrouping() const {
+    if (kGrouping >= TagCount())
+        return false;
+    const BTag* t = GetTag(kGrouping);
+    return t->IsData() && t->Int() != 0;
+}
+
+int ExtrSurfTool::AddPickToZones(int group, const GeomPick<double>& pick, e_Bool& /*use*/, int growth) {
+    if (!(pick.IsESurfPick() || pick.IsPolPick()) || group < 0 || group >= ZoneGroupCount() ||
+        kHndValType >= TagCount())
+        return -1;
+    ZoneGroup& grp = GroupM(group);
+    if (IsGrouping()) {
+        for (int j = 0; j < grp.Count(); ++j) {
+            auto* taker = dynamic_cast<SurfZone*>(grp[j]);
+            if (!taker || taker->AddPick(pick) < 0)
+                continue;
+            // One merge only: the zone that took the pick goes into the
+            // first other zone it now touches.
+            for (int k = 0; k < grp.Count(); ++k) {
+                auto* other = k != j ? dynamic_cast<SurfZone*>(grp[k]) : nullptr;
+                if (!other || !other->AddZone(*taker))
+                    continue;
+                DeleteItemInCont(grp.items, grp.count, j);
+                ZonesChanged();
+                return k > j ? k - 1 : k;
+            }
+            ZonesChanged();
+            return j;
+        }
+    }
+    grp.Add(new SurfZone(*this, group, pick, *GetTagTM(kHndValType)), growth);
+    ZonesChanged();
+    return grp.Count() - 1;
+}
+
+void ExtrSurfTool::RefreshGrouping() {
+    Container<GeomPick<double>> picks;
+    ExportPicks(picks);
+    Reset();
+    if (ZoneGroupCount() == 0 || picks.Count() == 0)
         return;
-    if (TagCount() < kData)
-        EditTool::AllocTags();
-    if (TagCount() == kData)
-        AddTag("Data", new RoundObjOpt);
-    if (TagCount() == kRoundValType)
-        AddTag("RoundValType", new ValType);
-    if (TagCount() == kRayValType)
-        AddTag("RayValType", new ValType);
-}
-
-void RoundTool::DefaultTags() {
-    DefaultSetAt<RoundObjOpt>(*this, kData);
-    DefaultSetAt<ValType>(*this, kRoundValType);
-    RayValTypeDefault();
-    BTool::DefaultTags();
-}
-
-void RoundTool::RayValTypeDefault() {
-    DefaultSetAt<ValType>(*this, kRayValType);
+    DynamicArray<int> zoneOfPick;
+    for (int i = 0; i < picks.Count(); ++i)
+        zoneOfPick.Add(-1, picks.Count());
+    AddPicksToZones(0, zoneOfPick, picks, Interval{0, picks.Count()});
 }

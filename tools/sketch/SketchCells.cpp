@@ -11,6 +11,7 @@
 #include "tools/sketch/PointTools.h"
 #include "tools/sketch/SegTool.h"
 #include "tools/sketch/ProfileTool.h"
+#include "tools/sketch/RoundTool.h"
 #include "tools/sketch/ShapeTools.h"
 #include "tools/sketch/VectorTool.h"
 

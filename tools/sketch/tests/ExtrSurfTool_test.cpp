@@ -1,5 +1,5 @@
-// The extrusion and rounding pick tools as far as they are built here:
-// their tags in order, their defaults, and their registry entries.
+// The extrusion and rounding pick tools' cells: their tags in order, their
+// defaults, and their registry entries.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "options/OffsetOpt.h"
 #include "options/PresetOpt.h"
 #include "tools/sketch/ExtrSurfTool.h"
+#include "tools/sketch/RoundTool.h"
 
 namespace ExtrSurfToolTest {
 
