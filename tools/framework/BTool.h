@@ -10,6 +10,7 @@
 // handles' extent. The wraps link comes with the object wraps.
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "data_structures/cell/HCell.h"
 #include "foundation/DynamicArray.h"
@@ -49,6 +50,18 @@ inline constexpr f_ToolDrawFlag f_ToolDraw_Hnd = 1;
 inline constexpr f_ToolDrawFlag f_ToolDraw_HndVal = 2;
 inline constexpr f_ToolDrawFlag f_ToolDraw_Buttons = 4;
 inline constexpr f_ToolDrawFlag f_ToolDraw_All = 7;
+
+// IterHnd over a fixed list of handles: link gets the one at state.x - first
+// (null slots included) and state.x steps on; false past the last.
+inline bool IterHndOf(SSlave<HndLeg>& link, Vec3<int>& state, int first,
+                      std::initializer_list<const HndLeg*> hnds) {
+    const int k = state.x - first;
+    if (k < 0 || k >= static_cast<int>(hnds.size()))
+        return false;
+    link = hnds.begin()[k];
+    ++state.x;
+    return true;
+}
 
 template <class T>
 class Tool : public HCell {

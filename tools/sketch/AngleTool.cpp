@@ -126,33 +126,9 @@ bool AngleTool::IsStepOn() const {
 }
 
 bool AngleTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    switch (state.x - first) {
-        case 0:
-            link = m_cent.Get();
-            break;
-        case 1:
-            link = m_rad.Get();
-            break;
-        case 2:
-            link = m_ang.Get();
-            break;
-        case 3:
-            link = m_seg.Get();
-            break;
-        case 4:
-            link = m_scale.Get();
-            break;
-        case 5:
-            link = static_cast<const HndLeg*>(m_pivot.Get());
-            break;
-        case 6:
-            link = static_cast<const HndLeg*>(m_depth.Get());
-            break;
-        default:
-            return false;
-    }
-    ++state.x;
-    return true;
+    return IterHndOf(
+        link, state, first,
+        {m_cent.Get(), m_rad.Get(), m_ang.Get(), m_seg.Get(), m_scale.Get(), m_pivot.Get(), m_depth.Get()});
 }
 
 // --- handles ---------------------------------------------------------------

@@ -121,24 +121,7 @@ void PointCsTool::Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) {
 }
 
 bool PointCsTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    switch (state.x - first) {
-        case 0:
-            link = static_cast<const HndLeg*>(m_point.Get());
-            break;
-        case 1:
-            link = static_cast<const HndLeg*>(m_axis.Get());
-            break;
-        case 2:
-            link = static_cast<const HndLeg*>(m_pivot.Get());
-            break;
-        case 3:
-            link = static_cast<const HndLeg*>(m_depth.Get());
-            break;
-        default:
-            return false;
-    }
-    ++state.x;
-    return true;
+    return IterHndOf(link, state, first, {m_point.Get(), m_axis.Get(), m_pivot.Get(), m_depth.Get()});
 }
 
 // --- AdjustTool ------------------------------------------------------------

@@ -118,30 +118,8 @@ bool VectorTool::IsUcsTool() const {
 }
 
 bool VectorTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    switch (state.x - first) {
-        case 0:
-            link = m_piv.Get();
-            break;
-        case 1:
-            link = m_dir.Get();
-            break;
-        case 2:
-            link = m_scale.Get();
-            break;
-        case 3:
-            link = m_cent.Get();
-            break;
-        case 4:
-            link = static_cast<const HndLeg*>(m_pivot.Get());
-            break;
-        case 5:
-            link = static_cast<const HndLeg*>(m_depth.Get());
-            break;
-        default:
-            return false;
-    }
-    ++state.x;
-    return true;
+    return IterHndOf(link, state, first,
+                     {m_piv.Get(), m_dir.Get(), m_scale.Get(), m_cent.Get(), m_pivot.Get(), m_depth.Get()});
 }
 
 // --- handles ---------------------------------------------------------------
