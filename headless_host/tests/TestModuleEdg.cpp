@@ -111,17 +111,7 @@ HostXPanelID TestEdgRecord::Panel() {
     hints[1].cid = kEdgSelAll;
     hints[1].button = EdgSelAll;
     hints[2].kind = HOST_XHINT_END;
-    m_funcs = static_cast<const HostXPanelFuncs*>(globalm ? globalm(HOST_SVC_XPANEL, HOST_GLOBAL_ACQUIRE)
-                                                          : nullptr);
-    if (!m_funcs || !m_funcs->create || !m_funcs->describeView)
-        return nullptr;
-    m_panel = m_funcs->create(HOST_XPANEL_VIEW, controls);
-    if (!m_panel)
-        return nullptr;
-    m_funcs->describeView(m_panel, data, EdgGet, EdgSet);
-    m_funcs->viewInst(m_panel, this);
-    m_funcs->hint(m_panel, hints);
-    return m_panel;
+    return OpenViewPanel(m_funcs, m_panel, this, controls, data, EdgGet, EdgSet, hints);
 }
 
 }  // namespace

@@ -201,17 +201,9 @@ HostXPanelID NetRecord::Panel() {
     hints[2].cid = kNetUndo;
     hints[2].button = NetUndo;
     hints[3].kind = HOST_XHINT_END;
-    const auto* funcs = static_cast<const HostXPanelFuncs*>(
-        globalm ? globalm(HOST_SVC_XPANEL, HOST_GLOBAL_ACQUIRE) : nullptr);
-    if (!funcs || !funcs->create || !funcs->describeView)
-        return nullptr;
-    HostXPanelID panel = funcs->create(HOST_XPANEL_VIEW, controls);
-    if (!panel)
-        return nullptr;
-    funcs->describeView(panel, data, NetGet, NetSet);
-    funcs->viewInst(panel, this);
-    funcs->hint(panel, hints);
-    return panel;
+    const HostXPanelFuncs* funcs = nullptr;
+    HostXPanelID panel = nullptr;
+    return OpenViewPanel(funcs, panel, this, controls, data, NetGet, NetSet, hints);
 }
 
 }  // namespace

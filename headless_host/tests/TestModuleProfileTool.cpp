@@ -105,16 +105,7 @@ HostXPanelID TestProfileRecord::Panel() {
     static const HostXPanelControl controls[] = {{kProfValue, "Value", HOST_XCTL_DISTANCE, nullptr},
                                                  {0, nullptr, nullptr, nullptr}};
     static const HostXPanelData data[] = {{kProfValue, "Value", HOST_XCTL_DISTANCE}, {0, nullptr, nullptr}};
-    m_funcs = static_cast<const HostXPanelFuncs*>(globalm ? globalm(HOST_SVC_XPANEL, HOST_GLOBAL_ACQUIRE)
-                                                          : nullptr);
-    if (!m_funcs || !m_funcs->create || !m_funcs->describeView)
-        return nullptr;
-    m_panel = m_funcs->create(HOST_XPANEL_VIEW, controls);
-    if (!m_panel)
-        return nullptr;
-    m_funcs->describeView(m_panel, data, ProfGet, ProfSet);
-    m_funcs->viewInst(m_panel, this);
-    return m_panel;
+    return OpenViewPanel(m_funcs, m_panel, this, controls, data, ProfGet, ProfSet);
 }
 
 }  // namespace

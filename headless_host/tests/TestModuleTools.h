@@ -6,10 +6,32 @@
 #include <string>
 
 #include "foundation/Vec.h"
+#include "host/HostGlobals.h"
 #include "host/LwToolRecord.h"
 #include "host/ServerTable.h"
 #include "host/sdk/HostSdk.h"
 #include "tools/framework/EditTool.h"
+
+// A view panel of the given controls over get and set for inst, with the
+// hints when given, kept in funcs and panel for the record to release; null
+// without a panel service.
+inline HostXPanelID OpenViewPanel(const HostXPanelFuncs*& funcs, HostXPanelID& panel, void* inst,
+                                  const HostXPanelControl* controls, const HostXPanelData* data,
+                                  HostXPanelGetFunc* get, HostXPanelSetFunc* set,
+                                  HostXPanelHint* hints = nullptr) {
+    funcs = static_cast<const HostXPanelFuncs*>(globalm ? globalm(HOST_SVC_XPANEL, HOST_GLOBAL_ACQUIRE)
+                                                        : nullptr);
+    if (!funcs || !funcs->create || !funcs->describeView)
+        return nullptr;
+    panel = funcs->create(HOST_XPANEL_VIEW, controls);
+    if (!panel)
+        return nullptr;
+    funcs->describeView(panel, data, get, set);
+    funcs->viewInst(panel, inst);
+    if (hints)
+        funcs->hint(panel, hints);
+    return panel;
+}
 
 // A one-point polygon at p: how the point tools' builds put points into the
 // mesh. False when the edit refuses the point or the polygon.
