@@ -25,6 +25,8 @@ public:
     virtual int Mouse(Cell& tool, Event<double>& event, BScene& scene) = 0;
     // The tool's handles, and its buttons when buttons is set.
     virtual void Draw(Cell& tool, Vpt<double>& vpt, bool buttons) = 0;
+    // The tool's frame; false, out left, when it has none.
+    virtual bool CalcToolRCSys(Cell& /*tool*/, CSys<double>& /*out*/) { return false; }
 };
 
 // The installed driver, or null; not owned.

@@ -1,9 +1,17 @@
 #pragma once
-// A scene object as the wraps link it: a cell of the object model whose one
-// self link (the hierarchical cell's) serves every link to it and to its
-// kinds. Least: the object model (parametric objects, their NURBS models)
-// completes it; so far it holds the snap geometry read from an element set
-// and its "UV" tag.
+// The geometric object every parametric object, generator and the snap
+// engine stand on: a cell of the object model whose one self link (the
+// hierarchical cell's) serves every link to it and to its kinds. It works on
+// one element set (not owned): reads its curves, polygon model, curve groups
+// and volumes from it (GObjGeom, made on the first read), answers pick
+// queries on them, and writes its polygon model back, plainly or as a
+// boolean against a background object. Its one tag is "UV" (a UVOpt).
+//
+// Bodies: GObjGeom.cpp (the reads and the reset), GObjWrite.cpp (the
+// writer), GObjFrame.cpp (frames and boxes), GObjLog.cpp, GObjTags.cpp, and
+// one file per group of pick helpers.
+
+#include <cstdint>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
@@ -15,13 +23,27 @@
 #include "view/GeomPick.h"
 #include "view/SnapMask.h"
 
+class BWrap;
 class Elements;
 struct GObjGeom;
+struct st_UV_OPTIONS;
+enum e_RTBOOL : int32_t;
 template <class T>
 class BaseSeg;
 
 template <class T>
 class GeomPick;
+
+// What Alloc reads, by bit.
+enum ObjAllocFlag : uint32_t {
+    f_ObjAlloc_Curs = 0x01,    // the curves
+    f_ObjAlloc_Groups = 0x02,  // with the curves, their groups
+    f_ObjAlloc_Polys = 0x04,   // the polygon model
+    f_ObjAlloc_Vols = 0x08,    // the volumes
+    f_ObjAlloc_Uv = 0x10,      // the polygons and volumes with their UV maps
+    f_ObjAlloc_Topo = 0x20,    // with the polygons, the point-to-face and point-to-surface tables
+    f_ObjAlloc_Sel = 0x40,     // only the selected elements when the set has a selection
+};
 
 class GObj : public Obj {
     CELL_DECLARE_KEYS(Obj, "GObj")
@@ -29,8 +51,13 @@ class GObj : public Obj {
     static Cell* Create() { return nullptr; }
 
     GObj() = default;
-    // Reads its geometry from elems (not owned) at AllocObjectTopo.
-    explicit GObj(Elements& elems) : m_geomSet(&elems) {}
+    // Reads its geometry from elems (not owned); the tags are made here.
+    explicit GObj(Elements& elems) : m_geomSet(&elems) { AllocTags(); }
+    // On src's element set, with a copy of src's polygon model (with asNew
+    // its points are new points and its faces name no host element); no
+    // curves, groups, volumes or tags.
+    GObj(const GObj& src, bool asNew);
+    GObj& operator=(const GObj&) = delete;
     ~GObj() override {
         // Links read null before the geometry goes.
         ThisSL()->ReleaseFromRef();
@@ -44,18 +71,34 @@ class GObj : public Obj {
     // The object-model tags: "UV" (a UVOpt), appended when missing, so kinds
     // call it first and then append their own.
     void AllocTags() override;
+    // The "UV" set's defaults.
+    void DefaultTags() override;
 
-    // ---- geometry read from the element set (GObjGeom.cpp)
+    // ---- geometry read from the element set (GObjGeom.cpp). Each read
+    // replaces what it reads; all are false without an element set.
 
-    // The curves, faces, surfaces, instances, volumes and free points of the
-    // element set read afresh; with topo the point-to-face and point-to-surface
-    // tables too. False without an element set.
-    bool AllocObjectTopo(bool topo);
-    // The geometry dropped; an empty object reads as no geometry.
+    // Curves, then faces, surfaces and instances (with the UV maps when
+    // readUv), the point-to-face and point-to-surface tables and the
+    // surface edges; and for the snap engine the volumes and the points no
+    // element of two or more corners uses.
+    bool AllocObjectTopo(bool readUv);
+    // By part: curves (with groups their groups), the polygon model (with
+    // topo its tables rebuilt, surface edges too), the volumes; readUv reads
+    // the UV maps of polygons and volumes. Every element is read.
+    bool Alloc(bool curs, bool groups, bool polys, bool readUv, bool topo, bool volumes);
+    // By the bits of an ObjAllocFlag word; f_ObjAlloc_Topo builds the two
+    // point tables only.
+    bool Alloc(uint32_t flags);
+    // The curves first when curs, then the volumes.
+    bool AllocVolumesUV(bool readUv, bool curs);
+    // The geometry dropped, tags kept; an empty object reads as no geometry.
     void ResetGeom();
     Elements* GeomSet() const { return m_geomSet; }
-    // Null before AllocObjectTopo and after ResetGeom.
+    // Null before a read and after ResetGeom.
     GObjGeom* Geom() const { return m_geom; }
+    // The geometry, made empty when there is none yet; null without an
+    // element set.
+    GObjGeom* GeomM();
     // Counts the reads and drops of the geometry: caches over it compare it.
     unsigned GeomStamp() const { return m_geomStamp; }
     // Picks of the geometry under the cursor by snap mask, appended to picks
@@ -111,6 +154,35 @@ class GObj : public Obj {
     // position; a pick naming a whole face gives the face's outline corners
     // in order. False when out stays empty.
     bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const;
+
+    // ---- writing, frames and boxes (GObjWrite.cpp, GObjFrame.cpp, GObjLog.cpp)
+
+    // The polygon model into the element set: mode 0 plainly (every point
+    // a new point), else (an e_RTBOOL) combined with background's volumes
+    // and written through its set, background faces the result replaces
+    // removed once everything is written; reduce merges the result's
+    // coplanar neighbours and writes its faces only. flat (a flat shape
+    // extruded or slicing) is refused. False, nothing removed, when a
+    // write is refused or there is no element set or background.
+    bool WriteLegacy(e_RTBOOL mode, bool flat, double freezeErr, int reduce, GObj* background,
+                     const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
+    // Who places the object's frame: 0 its tool, which CalcObjRCSys asks.
+    virtual int CSysOwner() const { return 2; }
+    // The tool's frame when CSysOwner is 0 and the tool gives one; else
+    // false, out left.
+    virtual bool CalcObjRCSys(CSys<double>& out);
+    // A copy of the element set's output box when it has a valid one; else
+    // set and all zero. Returns the validity.
+    bool CalcOutBoxLocal(Box3<double>& out) const;
+    // The world box of the output box's eight corners read in cs; without
+    // a valid box, both corners at cs's origin. Returns the validity.
+    bool CalcOutBoxWorld(Box3<double>& out, const CSys<double>& cs) const;
+    // The tool is a sketch tool drawing flat ("DepthType" 0).
+    bool Is2d() const;
+    virtual void Write() {}
+    virtual void WriteModifier(BWrap& /*wrap*/, double /*value*/) {}
+    // Every curve, face and surface with its index.
+    void Log(const char* text) const;
 
 private:
     Elements* m_geomSet = nullptr;  // not owned

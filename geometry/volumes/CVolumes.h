@@ -91,7 +91,8 @@ public:
     // result (empty on entry) gets the faces to write, numbered in its own
     // point table, and removed (when given) the element indices of the
     // objects' faces they replace (-1 for faces not read from the host).
-    // Only the objects' cut tables and flags change.
+    // Mode 0, and a cut with no objects, pass b's faces and surfaces
+    // through. Only the objects' cut tables and flags change.
     void BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Polys& b, const CSys<double>* cs,
                       e_RTBOOL mode, double tol);
 };

@@ -302,7 +302,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     if (b.pols.Count() == 0 || mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut || !CvbFinite(b))
         return;
     if (mode == e_RTBOOL_Off || (Count() == 0 && mode == e_RTBOOL_Cut)) {
-        result.AddPolysNurbsUV(b, true, false, false);
+        result.AddPolysNurbsUV(b, true, true, false);
         return;
     }
     CalculateVolumes_bool();

@@ -44,6 +44,10 @@ public:
         if (auto* bt = dynamic_cast<BTool*>(&tool))
             bt->Draw(vpt, buttons ? f_ToolDraw_Hnd | f_ToolDraw_Buttons : f_ToolDraw_Hnd);
     }
+    bool CalcToolRCSys(Cell& tool, CSys<double>& out) override {
+        auto* t = dynamic_cast<Tool<double>*>(&tool);
+        return t && t->CalcToolRCSys(out);
+    }
 };
 
 BToolDriver s_btool_driver;

@@ -1,0 +1,81 @@
+#include "geometry/mesh/Elements.h"
+#include "objects/GObj.h"
+#include "objects/GObjGeom.h"
+
+namespace {
+
+// Element indices of the list, each once, without the faces no host
+// element stands behind.
+DynamicArray<int> HostElemsOnce(const DynamicArray<int>& list, int elemCount) {
+    DynamicArray<int> out;
+    DynamicArray<bool> seen;
+    seen.ReAlloc(elemCount);
+    for (int e = 0; e < elemCount; ++e)
+        seen[e] = false;
+    for (int i = 0; i < list.Count(); ++i) {
+        const int e = list[i];
+        if (e < 0 || e >= elemCount || seen[e])
+            continue;
+        seen[e] = true;
+        out.Add(e, 16);
+    }
+    return out;
+}
+
+// The combined model written; with reduce its coplanar neighbours merged
+// first and its faces written alone. The count the set refused.
+int WriteBoolResult(Elements& es, Polys& out, int reduce) {
+    out.ResetTopo();
+    out.polTopo.AllocPntPolI();
+    if (reduce == 0)
+        return es.WritePolys(out.pols, out.uvMaps, nullptr) + es.WriteSurfaces(out.surfs, out.pnts);
+    Polys merged(es);
+    DynamicArray<int> sources;
+    out.ReducePolysUV(merged, sources, true, true, 0.001);
+    out.SetPolNull(sources);
+    out.AddPolysEqualPntsUV(merged);
+    return es.WritePolys(out.pols, out.uvMaps, nullptr);
+}
+
+}  // namespace
+
+bool GObj::WriteLegacy(e_RTBOOL mode, bool flat, double /*freezeErr*/, int reduce, GObj* background,
+                       const CSys<double>& /*cs*/, bool /*slicePolyLine*/, double tol,
+                       st_UV_OPTIONS* /*uv*/) {
+    if (mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut || !m_geomSet)
+        return false;
+    if (mode == e_RTBOOL_Off) {
+        if (!m_geom)
+            return true;
+        Polys& p = m_geom->polys;
+        // Every point becomes a host point of its own, even one read from the host.
+        for (int i = 0; i < p.pnts.Count(); ++i) {
+            Pnt<double>& r = p.pnts[i];
+            r.state = e_PntState_New;
+            r.srcIndex = -1;
+            r.hostPnt = nullptr;
+        }
+        const int refused =
+            m_geomSet->WritePolys(p.pols, p.uvMaps, nullptr) + m_geomSet->WriteSurfaces(p.surfs, p.pnts);
+        return refused == 0;
+    }
+    // A flat shape takes part as a prism fitted to the background or as a
+    // slice of it: neither the extrusion nor the slicing is built yet.
+    if (flat || !background || !background->m_geomSet)
+        return false;
+    Elements& bs = *background->m_geomSet;
+    Polys out(bs);
+    DynamicArray<int> removed;
+    if (m_geom) {
+        CVolumes none;
+        CVolumes& vols = background->m_geom ? background->m_geom->vols : none;
+        vols.BooleanRT_UV(out, &removed, m_geom->polys, nullptr, mode, tol);
+    }
+    // Removing before a refused write would lose the replaced faces.
+    if (WriteBoolResult(bs, out, reduce) != 0)
+        return false;
+    const DynamicArray<int> gone = HostElemsOnce(removed, bs.ElemCount());
+    if (gone.Count() > 0)
+        bs.Remove(gone);
+    return true;
+}
