@@ -37,10 +37,7 @@ bool GObj::CalcOutBoxWorld(Box3<double>& out, const CSys<double>& cs) const {
 bool GObj::Is2d() const {
     if (!IsCsTool())
         return false;
-    const Cell* tool = ToolC();
-    if (!HCell::IsHCellKey(tool->CellSKey()))
-        return false;
-    const HCell& h = static_cast<const HCell&>(*tool);
-    const int i = h.FindTag("DepthType");
-    return i >= 0 && h.GetTag(i)->Int() == 0;
+    const auto* h = dynamic_cast<const HCell*>(ToolC());
+    const int i = h ? h->FindTag("DepthType") : -1;
+    return i >= 0 && h->GetTag(i)->Int() == 0;
 }
