@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "host/CellClasses.h"
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "options/UvOpt.h"
 
 namespace GObjAllocTest {
 
@@ -142,6 +144,24 @@ TEST(GObjAlloc, ResetDropsGeometryAndKeepsTags) {
     EXPECT_EQ(o.Geom(), nullptr);
     EXPECT_EQ(o.FindTag("UV"), 0);
     EXPECT_EQ(o.TagCount(), 1);
+}
+
+// The object's defaults are the "UV" set's own.
+TEST(GObjAlloc, DefaultsAreTheUvSets) {
+    ASSERT_TRUE(RegisterCellClasses());
+    CoreScene s;
+    GObj o(s);
+    auto* uv = static_cast<UVOpt*>(o.GetTagTM(0)->GetM());
+    ASSERT_TRUE(uv && uv->IsInherited(UVOpt::kCellKey));
+    UVOpt fresh;
+    fresh.DefaultTags();
+    const int k = uv->FindTag("StretchMode");
+    ASSERT_GE(k, 0);
+    int* mode = uv->GetTagM(k)->IntM();
+    ASSERT_NE(mode, nullptr);
+    *mode = fresh.GetTag(k)->Int() + 1;
+    o.DefaultTags();
+    EXPECT_EQ(uv->GetTag(k)->Int(), fresh.GetTag(k)->Int());
 }
 
 // A copy holds src's faces on src's set and nothing else: no curves,
