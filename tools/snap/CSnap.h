@@ -40,7 +40,7 @@ class SnapBounds;
 class SnapLw : public GObj {
 public:
     explicit SnapLw(Elements& elements) : GObj(elements) {}
-    virtual bool CalcObjRCSys(CSys<double>& /*cs*/) const { return false; }
+    bool CalcObjRCSys(CSys<double>& /*cs*/) override { return false; }
 };
 
 class CSnap : public SnapLw {
