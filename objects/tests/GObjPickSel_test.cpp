@@ -147,6 +147,48 @@ TEST_F(PickSel, AdjacentSurfacesGiveTheirSharedEdgeOnce) {
     EXPECT_EQ(shared, 1);
 }
 
+// Flat surfaces made from faces: two quads sharing an edge and a square with
+// a square hole, whose hole edges are picked too.
+TEST_F(PickSel, FlatSurfacesAndTheirHoles) {
+    GObjGeom& g = *obj.Geom();
+    ASSERT_NO_FATAL_FAILURE(gobjtest::AddPickScene(g));  // faces 0 (quad) and 1 (holed)
+    g.polys.surfs.Reset();
+    Points<double>& t = g.polys.pnts;
+    const Pol& quad = *g.polys.pols[0];
+    // A quad on the first one's edge from corner 1 to corner 2, at x 3..5.
+    DynamicArray<int> next;
+    next.Add(quad.At(1), 4);
+    next.Add(t.AddPoint(V(5, 0, 1), 16), 4);
+    next.Add(t.AddPoint(V(5, 2, 1), 16), 4);
+    next.Add(quad.At(2), 4);
+    ASSERT_TRUE(g.polys.AddPol(next, 4));
+    for (int i = 0; i < g.polys.pols.Count(); ++i)
+        g.polys.pols[i]->elem = 30 + i;
+    g.polys.PolysToFSurf(nullptr);
+    const Container<Surf>& surfs = g.polys.surfs;
+    ASSERT_EQ(surfs.Count(), 3);
+    ASSERT_EQ(surfs[1]->IhCount(), 2);
+    struct Case {
+        std::set<int> sel;
+        int picks;
+    };
+    for (const Case& c : {Case{{30, 32}, 7}, Case{{31}, 8}, Case{{30, 31}, 12}}) {
+        elems.sel = c.sel;
+        Picks picks;
+        obj.CalcSelSurfEdgPics(picks);
+        EXPECT_EQ(picks.Count(), c.picks) << *c.sel.begin();
+        std::set<std::vector<int>> want, got;
+        for (int i = 0; i < surfs.Count(); ++i)
+            for (int l = 0; c.sel.count(30 + i) && l < surfs[i]->IhCount(); ++l)
+                for (int e = 0; e < surfs[i]->EdgCount(l); ++e)
+                    want.insert(EdgeKey(*(*surfs[i])[l][e]));
+        for (int k = 0; k < picks.Count(); ++k)
+            if (const BaseSeg<double>* seg = obj.PickSeg(*picks[k]))
+                got.insert(EdgeKey(*seg));
+        EXPECT_EQ(got, want) << *c.sel.begin();
+    }
+}
+
 // Random grids of rational sheets and random selections: one pick for every
 // distinct edge of the selected sheets, read from the sheets themselves.
 TEST_F(PickSel, RandomGridsPickEveryDistinctEdgeOnce) {
