@@ -30,6 +30,8 @@ struct st_UV_OPTIONS;
 enum e_RTBOOL : int32_t;
 template <class T>
 class BaseSeg;
+template <class T>
+struct Pnt;
 
 template <class T>
 class GeomPick;
@@ -136,24 +138,56 @@ class GObj : public Obj {
     // moves nothing. Returns the count moved.
     int Magnet(DynamicArray<Vec3<double>>& moved, const CSys<double>& cs, double threshold);
 
-    // Both picks lie on the same item and edge.
-    bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
     // The faces or surfaces two picks name share a point (a polygon corner
     // or a surface loop's segment end); false for other picks or items the
     // object lacks.
     bool IsSurfPicksConnected(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
-    // ---- pick positions (GObjPickPnt.cpp); null and false without
-    // geometry or for a pick naming what the object lacks
+    // ---- pick queries (GObjPickSel.cpp, GObjPickEdg.cpp, GObjPickPnt.cpp).
+    // A pick naming an item, loop, edge or point the object lacks answers
+    // false, -1 or null and is left as it was.
 
+    // One curve-segment pick (no point, no parameter) per segment of every
+    // curve whose element is selected in the element set; nothing when no
+    // curve or every curve is selected.
+    void CalcSelCurSegPics(Container<GeomPick<double>>& picks) const;
+    // One surface-edge pick per shared edge (the surface topology's) of the
+    // real outer edges of the selected surfaces, so an edge between two
+    // selected surfaces is picked once; nothing when every surface is
+    // selected. Builds the surface topology when it is missing.
+    void CalcSelSurfEdgPics(Container<GeomPick<double>>& picks) const;
     // The segment a curve or surface-edge pick lies on: segment EdgI of
     // curve ItemI, or edge EdgI of loop Ih of surface ItemI.
     const BaseSeg<double>* PickSeg(const GeomPick<double>& pick) const;
+    // The table index of the point a pick names: a curve segment's control
+    // point (the curves' table); a polygon corner or a surface control
+    // point (the polygon model's). -1 for anything else.
+    int PickPnt(const GeomPick<double>& pick) const;
+    // The point record a pick names: a curve segment's control point or a
+    // curve point pick's point (the curves' table); a point pick's point, a
+    // polygon corner or a surface control point (the polygon model's table,
+    // at the point's own index, never the item's).
+    const Pnt<double>* PickPntPos(const GeomPick<double>& pick) const;
     // out (emptied first) gets the position of the pick's point: a control
     // point, else the point at the edge parameter, else the pick's own
     // position; a pick naming a whole face gives the face's outline corners
     // in order. False when out stays empty.
     bool PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const;
+    // A curve-segment point pick moves between the segment's first and last
+    // control point (to the last from 0, else to 0); false for other picks.
+    bool FlipEndSegPntI(GeomPick<double>& pick) const;
+    // A curve-segment or surface-edge pick takes the control point at the
+    // end nearer its parameter (the first without one); false otherwise.
+    bool AlignToEndSegPntI(GeomPick<double>& pick) const;
+    // Same curve with the same segment and point, same surface with the
+    // same loop, edge and point, or same polygon with the same edge; and two
+    // surface-edge picks of any surfaces whose edges run over the same
+    // points, either way round. Other picks are never equal.
+    bool IsEqualPick(const GeomPick<double>& a, const GeomPick<double>& b) const;
+    // Both picks name one edge: a curve's or a polygon's by item and edge,
+    // a surface edge by its points, either way round (so from either
+    // surface on it). False for picks without an edge.
+    bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
     // ---- writing, frames and boxes (GObjWrite.cpp, GObjFrame.cpp, GObjLog.cpp)
 

@@ -1,11 +1,73 @@
+// Picks compared, moved to an edge's end and joined through the points of
+// the faces and surfaces they name.
+
 #include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/SegRefsEqual.h"
 #include "geometry/polys/Polys.h"
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
 #include "view/GeomPick.h"
 
+namespace {
+
+// A pick on one edge of a surface loop.
+bool IsSurfEdgPick(const GeomPick<double>& p) {
+    return p.IsESurfPick() && p.IsSurfEdgI();
+}
+
+// Two surface-edge picks on edges over the same points, either way round.
+bool IsSameSurfEdg(const GObj& obj, const GeomPick<double>& a, const GeomPick<double>& b) {
+    if (!IsSurfEdgPick(a) || !IsSurfEdgPick(b))
+        return false;
+    const BaseSeg<double>* sa = obj.PickSeg(a);
+    const BaseSeg<double>* sb = obj.PickSeg(b);
+    return sa && sb && SegPntOrder(*sa, *sb) >= 0;
+}
+
+}  // namespace
+
+bool GObj::IsEqualPick(const GeomPick<double>& a, const GeomPick<double>& b) const {
+    // Two surfaces meeting at an edge pick it from either side.
+    if (!a.IsEqualItem(b))
+        return IsSameSurfEdg(*this, a, b);
+    if (a.IsCurPick())
+        return a.EdgI() == b.EdgI() && a.EdgPntI() == b.EdgPntI();
+    if (IsSurfEdgPick(a) && IsSurfEdgPick(b))
+        return a.EdgPntI() == b.EdgPntI() && a.EdgI() == b.EdgI() && a.Ih() == b.Ih();
+    if (a.IsPolPick())
+        return a.EdgI() == b.EdgI();
+    return false;
+}
+
 bool GObj::IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const {
-    return a.IsEdgI() && b.IsEdgI() && a.IsEqualItemEdg(b);
+    if (!a.IsEdgI() || !b.IsEdgI())
+        return false;
+    if (IsSurfEdgPick(a) && IsSurfEdgPick(b))
+        return IsSameSurfEdg(*this, a, b);
+    // Curve segments and polygon edges by item and edge.
+    return (a.IsCurPick() || a.IsPolPick()) && a.IsEqualItemEdg(b);
+}
+
+bool GObj::FlipEndSegPntI(GeomPick<double>& pick) const {
+    if (!pick.IsCurPick() || !pick.IsCurSegPntI())
+        return false;
+    const BaseSeg<double>* seg = PickSeg(pick);
+    if (!seg || seg->Count() < 1)
+        return false;
+    pick.SetEdgPntI(pick.EdgPntI() == 0 ? seg->Count() - 1 : 0);
+    return true;
+}
+
+bool GObj::AlignToEndSegPntI(GeomPick<double>& pick) const {
+    const BaseSeg<double>* seg = PickSeg(pick);
+    if (!seg)
+        return false;
+    if (pick.IsCurPick())
+        return seg->CalcPickAlignToEnd(pick);
+    if (!IsSurfEdgPick(pick) || seg->Count() < 1)
+        return false;
+    Geom()->polys.AlignToEndSegPntI(pick);
+    return true;
 }
 
 namespace {

@@ -99,6 +99,31 @@ const BaseSeg<double>* GObj::PickSeg(const GeomPick<double>& pick) const {
     return pick.EdgI() >= 0 && pick.EdgI() < loop.Count() ? loop[pick.EdgI()] : nullptr;
 }
 
+int GObj::PickPnt(const GeomPick<double>& pick) const {
+    if (!m_geom)
+        return -1;
+    if (!pick.IsCurPick())
+        return m_geom->polys.PickPnt(pick);
+    const BaseSeg<double>* seg = pick.IsCurSegPntI() ? PickSeg(pick) : nullptr;
+    const int k = pick.EdgPntI();
+    return seg && k >= 0 && k < seg->Count() ? seg->Pnt(k) : -1;
+}
+
+const Pnt<double>* GObj::PickPntPos(const GeomPick<double>& pick) const {
+    if (!m_geom)
+        return nullptr;
+    const Points<double>* curTable = m_geom->curs.PntStore;
+    const Points<double>& table = m_geom->polys.pnts;
+    if (pick.IsCurPick() || pick.IsPntCurPick()) {
+        const int k = pick.IsCurPick() ? PickPnt(pick) : pick.ItemI();
+        return curTable && curTable->IsPnt(k) ? &(*curTable)[k] : nullptr;
+    }
+    // A surface control point's item is its surface: the point comes from
+    // the surface, as a polygon corner from its face.
+    const int k = pick.IsPntPick() ? pick.ItemI() : PickPnt(pick);
+    return table.IsPnt(k) ? &table[k] : nullptr;
+}
+
 bool GObj::PickPntPos(DynamicArray<Vec3<double>>& out, const GeomPick<double>& pick) const {
     out.Reset();
     if (!m_geom)

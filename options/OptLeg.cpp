@@ -45,12 +45,16 @@ void LibOf(OptLeg& r, int at, int32_t kind) {
     LibRows(r, at, 1, kind, -1, 2);
 }
 
-// A UV block; the reserved holder and the padding keep their content.
+// A UV block: sizes and ratio 1.0; the bytes without a value keep their
+// content.
 void Uv(OptLeg& r, int at, int32_t make) {
-    r.SetInt(at + st_UV_OPTIONS::kMakeUV, make);
-    r.SetInt(at + st_UV_OPTIONS::kRealWorld, 0);
-    r.SetInt(at + st_UV_OPTIONS::kStretch, 0);
-    Doubles(r, at + st_UV_OPTIONS::kSizeU, {1.0, 1.0, 1.0});
+    st_UV_OPTIONS& uv = r.UvBlock(at);
+    uv.Active = make;
+    uv.RealWorld = 0;
+    uv.StretchMode = 0;
+    uv.SizeU = 1.0;
+    uv.SizeV = 1.0;
+    uv.Ratio = 1.0;
 }
 
 void Zero(OptLeg& r, int at, int n) {

@@ -12,25 +12,40 @@
 
 #include "foundation/SRef.h"
 
-// UV options of a tool (48 bytes in the record, at these offsets), and the
-// same values as the UV generators read them.
+// UV options of a tool: the record every mesh generator reads, and the
+// legacy record's UV blocks laid out byte for byte. The stretch mode stands
+// where the stored form puts it, inside 16 bytes of an enumeration cell whose
+// other bytes (8..15, 20..23) carry no value.
 struct st_UV_OPTIONS {
     int32_t Active = 0;       // generate UVs
     int32_t RealWorld = 0;    // UVs in units of SizeU and SizeV, else fitted
+    uint64_t holder = 0;      // no value
     int32_t StretchMode = 0;  // ec_UVStretchMode value, 0 to 5
+    int32_t pad = 0;          // no value
     double SizeU = 1;
     double SizeV = 1;
+    double Ratio = 1;  // carried for the mappers
 
     static constexpr int kSize = 48;
     static constexpr int kMakeUV = 0;     // "Make UV Map"
     static constexpr int kRealWorld = 4;  // "Real-World Size"
-    static constexpr int kHolder = 8;     // reserved, written as zero
+    static constexpr int kHolder = 8;     // no value, kept as found
     static constexpr int kStretch = 16;   // ec_UVStretchMode item
+    static constexpr int kPad = 20;       // no value, kept as found
     static constexpr int kSizeU = 24;     // "U Size"
     static constexpr int kSizeV = 32;     // "V Size"
-    static constexpr int kReserved = 40;  // reserved double, 1.0
+    static constexpr int kRatio = 40;
     static constexpr int kStretchCount = 6;
 };
+static_assert(offsetof(st_UV_OPTIONS, Active) == st_UV_OPTIONS::kMakeUV &&
+              offsetof(st_UV_OPTIONS, RealWorld) == st_UV_OPTIONS::kRealWorld &&
+              offsetof(st_UV_OPTIONS, holder) == st_UV_OPTIONS::kHolder &&
+              offsetof(st_UV_OPTIONS, StretchMode) == st_UV_OPTIONS::kStretch &&
+              offsetof(st_UV_OPTIONS, pad) == st_UV_OPTIONS::kPad &&
+              offsetof(st_UV_OPTIONS, SizeU) == st_UV_OPTIONS::kSizeU &&
+              offsetof(st_UV_OPTIONS, SizeV) == st_UV_OPTIONS::kSizeV &&
+              offsetof(st_UV_OPTIONS, Ratio) == st_UV_OPTIONS::kRatio);
+static_assert(sizeof(st_UV_OPTIONS) == st_UV_OPTIONS::kSize && alignof(st_UV_OPTIONS) == 8);
 
 // A shape-library selection (32 bytes), kept up to date by the shape library.
 struct st_LIB_OPTIONS {
@@ -282,7 +297,7 @@ struct alignas(8) OptLeg {
         556,  588,  620,  704,  736,  768,  800,  880,  912,  944,  980,  1012, 1044, 1076, 1108, 1140, 1172,
         1428, 1460, 1492, 1524, 2008, 2116, 2148, 2180, 2212, 2244, 2276, 2368, 2400, 2452, 2504, 2560, 2592};
     // Every UV block of the record.
-    static constexpr int kUvBlocks[] = {656, 832, 1840, 1888, 1936, 2624, 2688};
+    static constexpr int kUvBlocks[] = {kPrimUV, kRectUV, kWallUV, kFloorUV, kRoofUV, kProfUV, kStairUV};
 
     uint8_t bytes[kSize];
 
@@ -333,8 +348,21 @@ struct alignas(8) OptLeg {
     const SNAP_OPTIONS& Snap() const {
         return *std::launder(reinterpret_cast<const SNAP_OPTIONS*>(bytes + kSnapBlock));
     }
+    // The UV block at one of kUvBlocks, laid over the record's bytes as the
+    // snap block is: the primitive panels and generators read it in place.
+    st_UV_OPTIONS& UvBlock(int at) { return *std::launder(reinterpret_cast<st_UV_OPTIONS*>(bytes + at)); }
+    const st_UV_OPTIONS& UvBlock(int at) const {
+        return *std::launder(reinterpret_cast<const st_UV_OPTIONS*>(bytes + at));
+    }
+    static constexpr bool UvBlocksAligned() {
+        for (int at : kUvBlocks)
+            if (at % int(alignof(st_UV_OPTIONS)) != 0 || at + st_UV_OPTIONS::kSize > kSize)
+                return false;
+        return true;
+    }
 };
 static_assert(sizeof(OptLeg) == OptLeg::kSize);
+static_assert(OptLeg::UvBlocksAligned());
 static_assert(OptLeg::kSnapBlock % alignof(SNAP_OPTIONS) == 0 &&
               OptLeg::kSnapPixels - OptLeg::kSnapBlock == 120);
 

@@ -1,6 +1,7 @@
 #include "options/UvOpt.h"
 
 #include "data_structures/cell/BMaterial.h"
+#include "data_structures/cell/EnumCells.h"
 
 OPT_SET_TABLE(UVOpt, OptVal<IntCell>("Active", 0), OptVal<IntCell>("RealWorld", 0),
               OptItem<ec_UVStretchMode>("StretchMode", 0), OptVal<DistCell>("SizeU", 1.0),
@@ -18,3 +19,20 @@ OPT_SET_TABLE(UVUtilOpt, OptKeep<StringCell>("UvMapPointer").Opt(), OptVal<IntCe
               OptVal<IntCell>("Only", 0).Opt(), OptKeep<BMaterial>("ApplyMat").Opt(),
               OptKeep<BMaterial>("OnlyMat").Opt(), OptNested<PopupUvSize>("UvSize").Opt(),
               OptVal<BoolCell>("ShowDim", 0).Keep())
+
+st_UV_OPTIONS UVOpt::UvOptions() const {
+    st_UV_OPTIONS uv;
+    if (const IntCell* c = At<IntCell>(kActive))
+        uv.Active = c->m_val;
+    if (const IntCell* c = At<IntCell>(kRealWorld))
+        uv.RealWorld = c->m_val;
+    if (const EnumICell* c = At<EnumICell>(kStretchMode))
+        uv.StretchMode = c->Int();
+    if (const DblCell* c = At<DblCell>(kSizeU))
+        uv.SizeU = c->m_val;
+    if (const DblCell* c = At<DblCell>(kSizeV))
+        uv.SizeV = c->m_val;
+    if (const DblCell* c = At<DblCell>(kRatio))
+        uv.Ratio = c->m_val;
+    return uv;
+}

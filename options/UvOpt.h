@@ -2,6 +2,7 @@
 // Texture-mapping parameters: the UV mapping of every parametric object, and
 // the rectangle-UV and UV randomising tools.
 
+#include "options/OptLeg.h"
 #include "options/OptSet.h"
 #include "options/PresetOpt.h"
 
@@ -10,6 +11,10 @@
 // Read whole, in tag order, into the mesh builders' UV record.
 class UVOpt : public OptSet {
     OPT_SET_BODY(UVOpt, UVOPT_TAGS)
+    // A fresh record with the six tags in their fields, just before a
+    // generator runs; a tag missing or of another kind leaves its field's
+    // default.
+    st_UV_OPTIONS UvOptions() const;
 };
 
 #define RECTUVOPT_TAGS(F) F(_UvMode) F(DistPerc) F(Angle) F(Back) F(Align) F(Linked) F(Size) F(Fix) F(ShowDim)

@@ -11,16 +11,24 @@ void BMaterial::Copy(const Cell& other) {
 }
 
 bool BMaterial::IsEqual(const Cell& other) const {
-    return other.CellSKey() == CellSKey() && m_val.IsEqual(static_cast<const BMaterial&>(other).m_val);
+    // A name never set and an empty one are the same name: an unnamed
+    // material read back still finds itself in a list.
+    return other.CellSKey() == CellSKey() && m_val.Cmp(static_cast<const BMaterial&>(other).m_val) == 0;
 }
 
 bool BMaterial::Import(MemBlockR& in, double) {
+    const uint64_t start = in.GetPos();
     DynamicString<char> name;
-    Vec3<double> c;
-    // Nothing is taken unless the whole record is there.
-    if (!ReadStoredText(in, name) || !in.ReadNext(c.x) || !in.ReadNext(c.y) || !in.ReadNext(c.z))
+    if (!ReadStoredText(in, name)) {
+        // Units were read past the count: the name broke off and is dropped.
+        if (in.GetPos() > start + sizeof(int32_t))
+            m_val.Reset();
         return false;
-    m_val.SetString(name);
+    }
+    Vec3<double> c;
+    if (!in.ReadNext(c.x) || !in.ReadNext(c.y) || !in.ReadNext(c.z))
+        return false;
+    m_val.Swap(name);
     m_color = c;
     return true;
 }

@@ -14,11 +14,16 @@ class BMaterial : public StringCell {
     // Name and colour from another material; only the name from a text.
     void Copy(const Cell& other) override;
     bool IsEqual(const Cell& other) const override;
-    // The name, then the colour as three doubles.
+    // The stored text form of the name, then the colour as three doubles.
+    // A count that cannot be read, is negative or needs more bytes than are
+    // left fails with the material as it was, and so does a colour cut
+    // short; a name whose units break off (a zero unit) is emptied.
     bool Import(MemBlockR& in, double version) override;
     bool Export(MemBlockW& out) const override;
+    // Reset (of the text) empties the name; the colour stays.
 
-    BMaterial* CloneMat() const { return new BMaterial(*this); }
+    // A copy with name and colour, owned by the caller.
+    virtual BMaterial* Clone() const { return new BMaterial(*this); }
 
     Vec3<double> m_color{0.7, 0.7, 0.7};
 };

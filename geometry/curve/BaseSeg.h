@@ -80,6 +80,8 @@ struct EdgSpot;
 // The viewport segments draw into (tools/framework/Vpt.h).
 template <class T>
 class Vpt;
+template <class T>
+class GeomPick;
 
 template <class T>
 class BaseSeg {

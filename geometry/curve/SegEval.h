@@ -15,6 +15,7 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/base/IterPnt.h"
 #include "foundation/SurfNorm.h"
+#include "view/GeomPick.h"
 
 namespace segeval_detail {
 
@@ -92,6 +93,14 @@ void BaseSeg<T>::CalcPerp(BRay3<T>& r, T t, const V3& normal, e_CwAcw side) cons
     r.o = q.o;
     r.d = side == 0 ? q.d.Cross(normal) : normal.Cross(q.d);
     r.d.Normalize();
+}
+
+template <class T>
+bool BaseSeg<T>::CalcPickAlignToEnd(GeomPick<T>& pick) const {
+    if (Count() < 1)
+        return false;
+    pick.SetEdgPntI(pick.IsEdgT() && pick.EdgT() >= MidT() ? Count() - 1 : 0);
+    return true;
 }
 
 template <class T>

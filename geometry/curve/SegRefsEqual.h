@@ -26,3 +26,19 @@ template <class T>
 bool IsEqualOpArrayRev(const BaseSeg<T>& a, const BaseSeg<T>& b) {
     return IsEqualOpArraySeg(a, b, true);
 }
+
+// 0 when a and b run over the same table points in order, 1 in reverse, -1
+// otherwise or when either has no control points: an edge two elements
+// share, whichever way each walks it.
+template <class T>
+int SegPntOrder(const BaseSeg<T>& a, const BaseSeg<T>& b) {
+    const int n = a.Count();
+    if (n < 1 || n != b.Count())
+        return -1;
+    bool fwd = true, rev = true;
+    for (int i = 0; i < n && (fwd || rev); ++i) {
+        fwd = fwd && a.Pnt(i) == b.Pnt(i);
+        rev = rev && a.Pnt(i) == b.Pnt(n - 1 - i);
+    }
+    return fwd ? 0 : (rev ? 1 : -1);
+}

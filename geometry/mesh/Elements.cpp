@@ -72,7 +72,7 @@ int Elements::AddMatUniq(const BMaterial& mat, int growth) {
     for (int i = 0; i < materials.Count(); ++i)
         if (materials[i] && materials[i]->IsEqual(mat))
             return i;
-    materials.Add(mat.CloneMat(), growth < 1 ? 1 : growth);
+    materials.Add(mat.Clone(), growth < 1 ? 1 : growth);
     return materials.Count() - 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/SegRefsEqual.h"
 #include "geometry/offset/OPol.h"
 #include "geometry/offset/RoundCorn.h"
 #include "geometry/offset/RoundEdg.h"
@@ -11,24 +12,6 @@
 #include "geometry/offset/ShaEdgLeg.h"
 #include "geometry/polys/Polys.h"
 #include "view/HndParam.h"
-
-namespace {
-
-// 0 when a and b run over the same control points in order, 1 in reverse,
-// -1 otherwise (or when either has no control points).
-int SMeshSegPntOrder(const BaseSeg<double>& a, const BaseSeg<double>& b) {
-    const int n = a.Count();
-    if (n < 1 || n != b.Count())
-        return -1;
-    bool fwd = true, rev = true;
-    for (int i = 0; i < n && (fwd || rev); ++i) {
-        fwd = fwd && a.Pnt(i) == b.Pnt(i);
-        rev = rev && a.Pnt(i) == b.Pnt(n - 1 - i);
-    }
-    return fwd ? 0 : (rev ? 1 : -1);
-}
-
-}  // namespace
 
 bool SMeshIsSegDegenerate(const BaseSeg<double>& s) {
     const int n = s.Count();
@@ -228,8 +211,8 @@ bool SPol::AllocSpolSEdg(SEdg& e, const IhPntI& edgeId, const BaseSeg<double>& s
     const BaseSeg<double>* own = SegAt(at);
     if (p == nullptr || own == nullptr)
         return false;
-    const int order = SMeshSegPntOrder(*own, seg);
-    const bool palindrome = order == 0 && SMeshSegPntOrder(*own, *own) == 1;
+    const int order = SegPntOrder(*own, seg);
+    const bool palindrome = order == 0 && SegPntOrder(*own, *own) == 1;
     if (order == 0 && e.polA.IsNull() && e.pntS.IsNull()) {
         e.polA = *this;
         e.pntS = *p;
@@ -273,7 +256,7 @@ SEdg::~SEdg() {
 }
 
 bool SEdg::IsEdgPnt(const BaseSeg<double>& s) const {
-    return !seg.IsNull() && SMeshSegPntOrder(*seg, s) >= 0;
+    return !seg.IsNull() && SegPntOrder(*seg, s) >= 0;
 }
 
 double SEdg::Value() const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geometry/base/PntPick.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
@@ -14,6 +15,7 @@
 #include "objects/GObjGeom.h"
 #include "objects/tests/GObjPickScene.h"
 #include "view/ESurPick.h"
+#include "view/GSurPick.h"
 #include "view/PolPick.h"
 
 namespace GObjPickPntTest {
@@ -105,12 +107,69 @@ TEST_F(PickPnt, SurfacePicksLieOnThePatch) {
     }
 }
 
+// The point record a pick names, in the table of its kind: a surface control
+// point at its own index, not its surface's.
+TEST_F(PickPnt, PointRecordsFromTheirTables) {
+    const GObjGeom& g = *obj.Geom();
+    const Points<double>& curTable = *g.curs.PntStore;
+    const Points<double>& table = g.polys.pnts;
+    const int quadCorner3 = g.polys.pols[0]->At(3);
+    struct Case {
+        const char* what;
+        std::unique_ptr<GeomPick<double>> pick;
+        const Points<double>* table;  // null: no point
+        V want;
+    };
+    std::vector<Case> cases;
+    auto add = [&](const char* w, GeomPick<double>* p, const Points<double>* t, V want) {
+        cases.push_back(Case{w, std::unique_ptr<GeomPick<double>>(p), t, want});
+    };
+    add("curve control point", new CurPick<double>(0, 1, 1, kU), &curTable, V(1, 2, 0));
+    add("curve control point 0", new CurPick<double>(0, 0, 0, 0.5), &curTable, V(0, 0, 0));
+    add("curve point pick", new PntCurPick<double>(curTable.Count() - 1), &curTable, V(1, 2, 0));
+    add("point pick", new PntPick<double>(quadCorner3), &table, V(0, 2, 1));
+    add("surface point pick", new PntSurPick<double>(quadCorner3), &table, V(0, 2, 1));
+    add("quad corner", new PolPick<double>(0, 0, 2, 1, kU), &table, V(0, 2, 1));
+    add("surface control point", new GSurPick<double>(0, 1, 1, -1, -1, kU, kU), &table, V(1, 1, 5));
+    add("surface edge point", new ESurPick<double>(0, 0, 0, 0, kU), &table,
+        g.polys.surfs[0]->operator[](0)[0]->PC(0).CalcCp());
+    add("curve segment alone", new CurPick<double>(0, 1, -1, 0.5), nullptr, V());
+    add("curve point past the segment", new CurPick<double>(0, 1, 2, kU), nullptr, V());
+    add("no curve", new CurPick<double>(4, 0, 0, kU), nullptr, V());
+    add("no curve point", new PntCurPick<double>(curTable.Count()), nullptr, V());
+    add("no point", new PntPick<double>(-1), nullptr, V());
+    add("no surface", new GSurPick<double>(3, 0, 0, -1, -1, kU, kU), nullptr, V());
+    add("no grid point", new GSurPick<double>(0, 5, 0, -1, -1, kU, kU), nullptr, V());
+    add("no face edge", new PolPick<double>(0, 0, 9, 0, kU), nullptr, V());
+    add("whole face", new PolPick<double>(0, -1, -1, -1, kU), nullptr, V());
+    for (const Case& c : cases) {
+        const Pnt<double>* p = obj.PickPntPos(*c.pick);
+        const int k = obj.PickPnt(*c.pick);
+        if (!c.table) {
+            EXPECT_EQ(p, nullptr) << c.what;
+            if (!c.pick->IsPntPick()) {
+                EXPECT_EQ(k, -1) << c.what;
+            }
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << c.what;
+        EXPECT_EQ(p->pos, c.want) << c.what;
+        // A point pick names its point; the rest name it through PickPnt.
+        const int at = c.pick->IsPntPick() ? c.pick->ItemI() : k;
+        ASSERT_TRUE(c.table->IsPnt(at)) << c.what;
+        EXPECT_EQ(&(*c.table)[at], p) << c.what;
+    }
+}
+
 TEST(GObjPickPnt, NothingWithoutGeometry) {
     meshtest::NoElems elems;
     GObj obj(elems);
     DynamicArray<V> out;
     EXPECT_FALSE(obj.PickPntPos(out, PolPick<double>(0, -1, -1, -1, kU)));
     EXPECT_EQ(obj.PickSeg(CurPick<double>(0, 0, -1, kU)), nullptr);
+    EXPECT_EQ(obj.PickPntPos(CurPick<double>(0, 0, 0, kU)), nullptr);
+    EXPECT_EQ(obj.PickPntPos(PntPick<double>(0)), nullptr);
+    EXPECT_EQ(obj.PickPnt(PolPick<double>(0, 0, 0, 0, kU)), -1);
 }
 
 }  // namespace GObjPickPntTest

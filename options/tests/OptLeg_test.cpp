@@ -206,6 +206,44 @@ TEST(OptLegTest, DefaultOptionsKeepsOnlyTheKeptFields) {
         EXPECT_FALSE(written[size_t(at)]) << at;
 }
 
+// Every UV block read in place: the defaults, and writes that land at the
+// block's byte offsets and nowhere else.
+TEST(OptLegTest, UvBlocksReadAndWriteInPlace) {
+    for (int at : OptLeg::kUvBlocks) {
+        SObject<OptLeg> holder(new OptLeg);
+        OptLeg& r = *holder.GetM();
+        const st_UV_OPTIONS& d = r.UvBlock(at);
+        EXPECT_EQ(d.Active, at == OptLeg::kRectUV ? 1 : 0) << at;
+        EXPECT_EQ(d.RealWorld, 0);
+        EXPECT_EQ(d.StretchMode, 0);
+        EXPECT_EQ(d.SizeU, 1.0);
+        EXPECT_EQ(d.SizeV, 1.0);
+        EXPECT_EQ(d.Ratio, 1.0);
+
+        const std::vector<uint8_t> before(r.bytes, r.bytes + OptLeg::kSize);
+        st_UV_OPTIONS& uv = r.UvBlock(at);
+        uv.Active = 7;
+        uv.RealWorld = 8;
+        uv.StretchMode = 5;
+        uv.SizeU = 0.5;
+        uv.SizeV = 0.25;
+        uv.Ratio = 3.0;
+        EXPECT_EQ(r.GetInt(at), 7);
+        EXPECT_EQ(r.GetInt(at + 4), 8);
+        EXPECT_EQ(r.GetInt(at + 16), 5);
+        EXPECT_EQ(r.GetDouble(at + 24), 0.5);
+        EXPECT_EQ(r.GetDouble(at + 32), 0.25);
+        EXPECT_EQ(r.GetDouble(at + 40), 3.0);
+        for (int i = 0; i < OptLeg::kSize; ++i) {
+            const bool field =
+                i >= at && i < at + 48 && !(i >= at + 8 && i < at + 16) && !(i >= at + 20 && i < at + 24);
+            if (!field) {
+                EXPECT_EQ(r.bytes[i], before[size_t(i)]) << at << " byte " << i;
+            }
+        }
+    }
+}
+
 TEST(OptLegTest, SanitizeBringsIndexesIntoRangeAndEndsTheFolderText) {
     SObject<OptLeg> holder(new OptLeg);
     OptLeg& r = *holder.GetM();

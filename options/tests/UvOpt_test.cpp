@@ -90,6 +90,47 @@ TEST_F(UvOptTest, MaterialsAreCreatedGreyAndUnnamedAndStoreTheirColour) {
     EXPECT_EQ(cut.m_color, Vec3<double>(0.7, 0.7, 0.7));
 }
 
+// The generators' record takes the six tags in order, the ratio included,
+// and lays them where the legacy record's UV blocks hold them.
+TEST_F(UvOptTest, RecordFilledFromTheSixTags) {
+    UseScale(2.0);
+    UVOpt u;
+    const st_UV_OPTIONS fresh = u.UvOptions();
+    EXPECT_EQ(fresh.Active, 0);
+    EXPECT_EQ(fresh.RealWorld, 0);
+    EXPECT_EQ(fresh.StretchMode, 0);
+    EXPECT_EQ(fresh.SizeU, u.At<DistCell>(UVOpt::kSizeU)->m_val);
+    EXPECT_NE(fresh.SizeU, 1.0);  // host units, not metres
+    EXPECT_EQ(fresh.Ratio, 1.0);
+
+    u.At<IntCell>(UVOpt::kActive)->m_val = 1;
+    u.At<IntCell>(UVOpt::kRealWorld)->m_val = 1;
+    u.At<EnumICell>(UVOpt::kStretchMode)->m_val = 4;
+    u.At<DistCell>(UVOpt::kSizeU)->m_val = 2.5;
+    u.At<DistCell>(UVOpt::kSizeV)->m_val = 0.75;
+    u.At<DblCell>(UVOpt::kRatio)->m_val = 1.6;
+    const st_UV_OPTIONS uv = u.UvOptions();
+    EXPECT_EQ(uv.Active, 1);
+    EXPECT_EQ(uv.RealWorld, 1);
+    EXPECT_EQ(uv.StretchMode, 4);
+    EXPECT_EQ(uv.SizeU, 2.5);
+    EXPECT_EQ(uv.SizeV, 0.75);
+    EXPECT_EQ(uv.Ratio, 1.6);
+
+    SObject<OptLeg> rec(new OptLeg);
+    rec->UvBlock(OptLeg::kPrimUV) = uv;
+    EXPECT_EQ(rec->GetInt(OptLeg::kPrimUV), 1);
+    EXPECT_EQ(rec->GetInt(OptLeg::kPrimUV + 4), 1);
+    EXPECT_EQ(rec->GetInt(OptLeg::kPrimUV + 16), 4);
+    EXPECT_EQ(rec->GetDouble(OptLeg::kPrimUV + 24), 2.5);
+    EXPECT_EQ(rec->GetDouble(OptLeg::kPrimUV + 32), 0.75);
+    EXPECT_EQ(rec->GetDouble(OptLeg::kPrimUV + 40), 1.6);
+
+    // A tag of another kind leaves its field's default.
+    u.GetTagTM(UVOpt::kRatio)->MoveCell(new IntCell(7));
+    EXPECT_EQ(u.UvOptions().Ratio, 1.0);
+}
+
 }  // namespace
 
 }  // namespace UvOptTest

@@ -240,12 +240,8 @@ void DragToolLeg::AllocNurbPicks(SnapLw& snap, BRay3<double>& ray, const BEvent&
         if (!s || pick->IsCurPick() || pick->IsPolPick())
             continue;
         if (pick->IsSurfCP()) {
-            // The control point's own table position (the object's pick
-            // positions give a whole surface's outline for this pick).
-            const Points<double>* table = s->PointsC();
-            const int p = s->PickPnt(*pick);
-            if (table && p >= 0 && p < table->Count()) {
-                ray.o = table->Pos(p);
+            if (const Pnt<double>* p = snap.PickPntPos(*pick)) {
+                ray.o = p->pos;
                 SetValType(0, 1, 1);
                 SetDragVal(s->PickPntWght(*pick));
             }

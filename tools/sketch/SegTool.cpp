@@ -3,34 +3,9 @@
 #include <memory>
 
 #include "data_structures/cell/Tag.h"
-#include "geometry/curve/BaseSeg.h"
 #include "objects/GObj.h"
-#include "objects/GObjGeom.h"
 #include "options/PresetOpt.h"
 #include "tools/framework/SegZone.h"
-
-namespace {
-
-// A curve-segment pick goes to the segment's nearer end by its parameter (the
-// start without one); surface-edge picks are the polygon model's to align.
-void AlignPickToSegEnd(const GObj& obj, GeomPick<double>& pick) {
-    const GObjGeom* g = obj.Geom();
-    if (!g)
-        return;
-    if (pick.IsESurfPick()) {
-        g->polys.AlignToEndSegPntI(pick);
-        return;
-    }
-    if (!pick.IsCurSegI())
-        return;
-    const BaseSeg<double>* seg = obj.PickSeg(pick);
-    if (!seg || seg->Count() < 1)
-        return;
-    const bool start = !pick.IsEdgT() || pick.EdgT() < seg->MidT();
-    pick.SetEdgPntI(start ? 0 : seg->Count() - 1);
-}
-
-}  // namespace
 
 SegTool::SegTool(GObj& obj) : EditTool(obj) {
     SegTool::AllocTags();
@@ -70,8 +45,9 @@ int SegTool::AddPickToZones(int group, const GeomPick<double>& pick, e_Bool& /*u
     if (!pick.IsEdgI() || group < 0 || group >= ZoneGroupCount() || kTagDistValType >= TagCount())
         return -1;
     std::unique_ptr<GeomPick<double>> copy(pick.Clone());
+    // Aligned to the segment's nearer end.
     if (const GObj* obj = Obj())
-        AlignPickToSegEnd(*obj, *copy);
+        obj->AlignToEndSegPntI(*copy);
     ZoneGroup& grp = GroupM(group);
     grp.Add(new SegValZone(*this, group, *copy, *GetTagTM(kTagDistValType)), growth);
     return grp.Count() - 1;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/CurPick.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/base/EdgSpot.h"
@@ -247,6 +248,40 @@ TEST(SegEvalEnds, ExactEndsAndChord) {
     c->Calc5Pnt(five, 0, 0.1, 0.2, 0.3, 0.4);
     c->CalcPnt(b, 0.3);
     ExpectNear(five[3], b, 0);
+}
+
+// A pick goes to the last control point from the middle parameter on, to
+// the first before it and without a parameter, on every kind.
+TEST(SegEvalPickEnd, AlignedByTheMiddleParameter) {
+    LineSegment<double> line;
+    line.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    std::unique_ptr<BSeg> cubic(Make(kCubic, MakeKnot(3, {0, 0, 0, 0, 3, 3, 3, 3})));
+    std::unique_ptr<BSeg> closed(MakeClosedCubic());
+    std::unique_ptr<NSeg> arc(NSeg::CreateArc(V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0)));
+    constexpr double kUnset = CurPick<double>::kUnsetT;
+    for (const Seg* seg : {static_cast<const Seg*>(&line), static_cast<const Seg*>(cubic.get()),
+                           static_cast<const Seg*>(closed.get()), static_cast<const Seg*>(arc.get())}) {
+        const double mid = seg->MidT(), last = seg->Count() - 1;
+        const struct {
+            double t;
+            int want;
+        } cases[] = {
+            {kUnset, 0},       {seg->StartT(), 0},       {std::nextafter(mid, -1e300), 0},
+            {mid, int(last)},  {seg->EndT(), int(last)}, {seg->EndT() + 10, int(last)},
+            {std::nan(""), 0},
+        };
+        for (const auto& c : cases) {
+            CurPick<double> pick(0, 0, 5, c.t);
+            EXPECT_TRUE(seg->CalcPickAlignToEnd(pick));
+            EXPECT_EQ(pick.pnt, c.want) << seg->Count() << " " << c.t;
+            EXPECT_TRUE(pick.t == c.t || std::isnan(c.t));  // the parameter stays
+        }
+    }
+    // No control points: nothing to align to.
+    BSeg empty;
+    CurPick<double> pick(0, 0, 5, 1.0);
+    EXPECT_FALSE(empty.CalcPickAlignToEnd(pick));
+    EXPECT_EQ(pick.pnt, 5);
 }
 
 // The derivatives of the cosine measure agree with central differences.

@@ -155,6 +155,12 @@ TEST(Elements, MaterialsByNameKeepOrTakeTheColour) {
     glass.Ini("Glass");
     EXPECT_EQ(s.AddMatUniq(glass, 4), 3);
     EXPECT_EQ(s.AddMatUniq(glass, 4), 3);
+    BMaterial tinted;  // same name, another colour: the first one stands
+    tinted.Ini("Glass");
+    tinted.m_color = V3(0, 0.3, 0.6);
+    EXPECT_EQ(s.AddMatUniq(tinted, 4), 3);
+    EXPECT_EQ(s.materials[3]->m_color, glass.m_color);
+    EXPECT_NE(s.materials[3], &glass);  // a copy is kept
     EXPECT_EQ(s.materials.Count(), 4);
 
     RecElems other;

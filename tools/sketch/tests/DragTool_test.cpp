@@ -23,6 +23,7 @@
 #include "tools/snap/tests/SnapTestFix.h"
 #include "view/BScene.h"
 #include "view/ESurPick.h"
+#include "view/GSurPick.h"
 #include "view/PolPick.h"
 
 namespace DragToolTest {
@@ -274,6 +275,41 @@ TEST(DragToolLeg, PicksOfMissingItemsAreSkipped) {
         EXPECT_TRUE(Near(tool.Hnd()->Pos(), V3(7, 8, 9))) << ctrl;
         EXPECT_EQ(tool.CurPicks().Count(), 1);
         EXPECT_EQ(tool.Hnd()->ConstrC() != nullptr, ctrl >= DragToolLeg::kOrthoX);
+    }
+}
+
+// A surface control point pick names its surface, not its point: the handle
+// goes to the point's own table position with its weight.
+TEST(DragToolLeg, SurfaceControlPointAtItsTablePosition) {
+    fwtest::ScopedOptTree tree;
+    meshtest::NoElems elems;
+    CannedSnap snap(elems);
+    Points<double>& t = snap.Geom()->polys.pnts;
+    for (int k = 0; k < 3; ++k)
+        t.AddPoint(V3(-5, -5, k), 8);  // the table does not start at the surface
+    snap.Geom()->polys.surfs.Add(nsurftest::Make(
+                                     t, 1, 1, 2, 2, [](int u, int v) { return V3(2 * u, 2 * v, 1); },
+                                     [](int u, int v) { return 1 + u + 2 * v; }),
+                                 4);
+    constexpr double kU = GSurPick<double>::kUnsetT;
+    struct Case {
+        int cpU, cpV;
+        V3 at;
+        double weight;
+    };
+    NoScene scene;
+    BEvent ev;
+    ev.snapOutLeg = V3(7, 8, 9);
+    for (const Case& c :
+         {Case{1, 0, V3(2, 0, 1), 2.0}, Case{1, 1, V3(2, 2, 1), 4.0}, Case{5, 0, V3(7, 8, 9), 0}}) {
+        snap.canned.Reset();
+        snap.canned.Add(new GSurPick<double>(0, c.cpU, c.cpV, -1, -1, kU, kU), 4);
+        DragToolLeg tool(snap);
+        EXPECT_EQ(tool.MouseDown(ev, scene), 6);
+        EXPECT_TRUE(Near(tool.Hnd()->Pos(), c.at)) << c.cpU << " " << c.cpV;
+        if (c.weight > 0) {
+            EXPECT_EQ(tool.DragVal(), c.weight);
+        }
     }
 }
 
