@@ -73,8 +73,9 @@ TEST_F(MouseFixture, FirstClickPlacesTheSystem) {
             const V3 snapped = view.ev.snapOutLeg;
             EXPECT_NEAR((cs.O - u.O).Dot(u.K), 0.0, tol);
             ExpectV3(cs.O, snapped - u.K * (snapped - u.O).Dot(u.K), tol);
-            if (scene.step > 0)
+            if (scene.step > 0) {
                 EXPECT_NEAR(snapped.x, std::round(snapped.x / scene.step) * scene.step, tol);
+            }
             ExpectV3(cs.I, fix ? u.J : u.I, 1e-12);
             ExpectV3(cs.K, u.K, 1e-12);
             ExpectV3(cs.J, cs.I.Cross(cs.K), 1e-12);
