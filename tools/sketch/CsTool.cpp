@@ -1,8 +1,5 @@
 #include "tools/sketch/CsTool.h"
 
-#include <cmath>
-#include <limits>
-
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/GeomCells.h"
 #include "data_structures/cell/ValueCells.h"
@@ -237,8 +234,9 @@ GObj* CsTool::ShapeMP() {
     if (!lib)
         return nullptr;
     const int n = lib->PresetCount();
-    if (n > 0)
-        lib->SetPresetIndex(WrapIndex(lib->PresetIndex(), n));
+    if (n <= 0)
+        return nullptr;
+    lib->SetPresetIndex(WrapIndex(lib->PresetIndex(), n));
     return lib->IsPresetValid(lib->PresetIndex()) ? lib->ShapeM() : nullptr;
 }
 
