@@ -1,6 +1,6 @@
 #pragma once
-// A shape library as the corner constraint reads it: its presets, the chosen
-// one and the chosen shape's extent.
+// A shape library as the corner constraint and the sketch tools read it: its
+// presets, the chosen one, the chosen shape and its extent.
 
 #include "library/ShapeLibrary.h"
 #include "tools/framework/UcsConstr.h"
@@ -17,6 +17,7 @@ public:
         const OldLibFile* shape = m_lib->ShapeMP();
         return shape && shape->ShapeExtent(out);
     }
+    GObj* ShapeM() override { return m_lib->ShapeM(); }
 
 private:
     BShapeLibrary* m_lib;  // not owned

@@ -18,6 +18,7 @@
 #include "library/OldLibFile.h"
 
 class Elements;
+class GObj;
 
 // A library slot: the selection of one library as the option record keeps
 // it (library kind, folder index, file index, preview rows).
@@ -62,6 +63,9 @@ class BShapeLibrary : public HCell {
     // file count and stored back; null without files or when it cannot be
     // loaded.
     OldLibFile* ShapeMP();
+    // The chosen preset's shape for editing. Least: null until the shape
+    // files carry their shapes.
+    GObj* ShapeM() { return nullptr; }
     // Chooses file i of the current slot as it comes (callers wrap it).
     void SetPresetIndex(int i);
 

@@ -657,8 +657,16 @@ int ActSnapTool(int v, HostGlobalFunc* g, void* l, void*) {
 // and the origin handle. The first click places it; later clicks grab the
 // handle under the cursor. It draws its handles and the depth and distance
 // values.
+// A handle the pivot carries.
+class CarriedHnd : public HndLeg {
+public:
+    using HndLeg::HndLeg;
+    bool CanBeMoveByPivot() const override { return true; }
+};
+
 class HndTestTool : public CsTool {
 public:
+    SObject<CsHnd> pivot;
     SObject<HndLeg> plain;
     SObject<HndLeg> dist;
     SObject<OriginHnd> origin;
@@ -675,26 +683,25 @@ public:
         origin.ResetObj();
         dist.ResetObj();
         plain.ResetObj();
+        pivot.ResetObj();
     }
-    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const override {
-        if (id.x < 2)
-            return CsTool::IterHnd(link, id, mode);
-        const HndLeg* more[] = {plain.Get(), dist.Get(), origin.Get()};
-        if (id.x >= 5)
-            return false;
-        link = more[id.x - 2];
-        ++id.x;
-        return true;
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int first) const override {
+        return IterHndOf(link, id, first,
+                         {pivot.Get(), m_depth.Get(), plain.Get(), dist.Get(), origin.Get()});
     }
+    bool IsPivotHnd() const override { return pivot.Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return pivot.Get(); }
     void FirstMouseClick(BEvent& event, BScene& scene) override {
         CsTool::FirstMouseClick(event, scene);
-        AllocHnds();
         CSys<double> cs;
         if (!CalcToolRCSys(cs))
             return;
-        plain.MoveObj(new HndLeg(cs.O + cs.I.Normalized() * 3.0, 0));
+        pivot.MoveObj(new CsHnd(cs.O, 2, this, kCsHnd_Cross | kCsHnd_Pivot));
+        AllocDepthHnd();
+        DepthHndM()->RefreshPos();
+        plain.MoveObj(new CarriedHnd(cs.O + cs.I.Normalized() * 3.0, 0));
         dist.MoveObj(
-            new HndLeg(cs.O - cs.I.Normalized() * 3.0, *GetTagTM(kTagCount), *GetTagTM(kTagCount + 1)));
+            new CarriedHnd(cs.O - cs.I.Normalized() * 3.0, *GetTagTM(kTagCount), *GetTagTM(kTagCount + 1)));
         dist.GetM()->number = 3;
         origin.MoveObj(new OriginHnd(*this));
         *GetTagM(kPhase)->IntDirt() = 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "host/HostGlobals.h"
 #include "host/LwSysIO.h"
 #include "library/ShapeLibCorn.h"
+#include "library/ShapeGeom.h"
 #include "library/ShapeLibrary.h"
 
 namespace ShapeLibraryTest {
@@ -219,6 +221,31 @@ TEST_F(Browser, ChosenShapeWrapsIntoTheFilesAndGivesItsExtent) {
     EXPECT_EQ(e.y, 1);
     EXPECT_EQ(corn.PresetCount(), 2);
     EXPECT_TRUE(corn.IsPresetValid(1 - iOak));
+    // The files carry no editable shapes yet: a sketch tool's "DEF" stays
+    // hidden.
+    EXPECT_EQ(corn.ShapeM(), nullptr);
+}
+
+// The foot of a point on a line: on it, and square to it; a line without
+// a direction gives its point.
+TEST(ShapeGeom, FootOnALine) {
+    using V3 = Vec3<double>;
+    struct Case {
+        V3 p, o, d, foot;
+    } cases[] = {
+        {{3, 4, 0}, {0, 0, 0}, {2, 0, 0}, {3, 0, 0}},
+        {{1, 1, 5}, {1, 1, 1}, {0, 0, -3}, {1, 1, 5}},
+        {{0, 2, 0}, {0, 0, 0}, {1, 1, 0}, {1, 1, 0}},
+        {{7, -1, 2}, {1, 2, 3}, {0, 0, 0}, {1, 2, 3}},
+        {{1e9, 1e-9, 0}, {0, 0, 0}, {1e-12, 0, 0}, {1e9, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        V3 out(99, 99, 99);
+        projectionPntToLineII(out, c.p, c.o, c.d);
+        EXPECT_NEAR(out.x, c.foot.x, 1e-12 * (1 + std::abs(c.foot.x)));
+        EXPECT_NEAR(out.y, c.foot.y, 1e-12);
+        EXPECT_NEAR(out.z, c.foot.z, 1e-12);
+    }
 }
 
 }  // namespace ShapeLibraryTest

@@ -11,8 +11,10 @@
 #include "tools/framework/HndLeg.h"
 #include "view/Constr.h"
 
-// What the corner constraint reads of a shape library: its presets, the
-// current one and the current shape's extent.
+class GObj;
+
+// What the corner constraint and the sketch tools read of a shape library:
+// its presets, the current one, the current shape and its extent.
 class CornShapeSource {
 public:
     virtual ~CornShapeSource() = default;
@@ -22,6 +24,8 @@ public:
     virtual bool IsPresetValid(int i) = 0;
     // The current shape's extent; false without a shape.
     virtual bool ShapeExtent(Vec3<double>& out) = 0;
+    // The current preset's shape for editing; null without one.
+    virtual GObj* ShapeM() { return nullptr; }
 };
 
 class UcsConstr : public Constr<double> {

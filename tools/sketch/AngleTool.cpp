@@ -116,19 +116,10 @@ void AngleTool::SetPhase(int v) {
         *ph = v;
 }
 
-bool AngleTool::IsStepOn() const {
-    const Cell* c = GetTag(kStep)->Get();
-    if (!c)
-        return false;
-    if (c->CellSKey() == BoolCell::kCellKey)
-        return static_cast<const BoolCell*>(c)->IsOn();
-    return GetTag(kStep)->Int() != 0;
-}
-
 bool AngleTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
     return IterHndOf(
         link, state, first,
-        {m_cent.Get(), m_rad.Get(), m_ang.Get(), m_seg.Get(), m_scale.Get(), m_pivot.Get(), m_depth.Get()});
+        {m_cent.Get(), m_rad.Get(), m_ang.Get(), m_seg.Get(), m_scale.Get(), m_origin.Get(), m_depth.Get()});
 }
 
 // --- handles ---------------------------------------------------------------
@@ -214,12 +205,12 @@ void AngleTool::NextMouseClick(BEvent& event, BScene& scene) {
 }
 
 bool AngleTool::SnapAngleToStep(const CSys<double>& cs) {
-    if (!IsStepOn() || !m_cent.Get() || !m_ang.Get())
+    double step = 0;
+    if (!CalcStepDist(step) || !m_cent.Get() || !m_ang.Get())
         return false;
     const double m = Radius() * (1 + Scale()) / 2;
-    const double step = DblOf(this, kStepDist);
-    // No mean radius or no step: nothing to snap the arc length to.
-    if (m == 0 || !std::isfinite(m) || step == 0 || !std::isfinite(step))
+    // No mean radius: nothing to snap the arc length to.
+    if (m == 0 || !std::isfinite(m))
         return false;
     double len = Angle() * m;
     quantizeDouble(len, step);
@@ -358,8 +349,8 @@ void AngleTool::DrawHelpers(Viewport& vpt, bool dims, bool angleDim) {
     const HndLeg* cent = m_cent.Get();
     const HndLeg* rad = m_rad.Get();
     const HndLeg* ang = m_ang.Get();
-    const double step = DblOf(this, kStepDist);
-    if (hasCs && IsStepOn() && cent && ang && step != 0 && std::isfinite(step)) {
+    double step = 0;
+    if (hasCs && CalcStepDist(step) && cent && ang) {
         Vec3<double> u = ang->Pos() - cent->Pos();
         u = u.IsZero() ? Vec3<double>() : u.Normalized();
         cs.RotateVectorACW(u, Angle() > 0 ? std::numbers::pi / 2 : -std::numbers::pi / 2);

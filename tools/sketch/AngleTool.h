@@ -49,7 +49,7 @@ class AngleTool : public CsTool {
     bool IsPivotHnd() const override { return m_cent.Get() != nullptr; }
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-    HndLeg* PivotHnd() override { return m_cent.GetM(); }
+    const HndLeg* PivotHnd() const override { return m_cent.Get(); }
 
     // Bind and unbind "SegCount"; the tool is marked dirty, so its segment
     // handle follows at the next refresh.
@@ -80,7 +80,6 @@ private:
     void ResetAngHnd();
     void SetPhase(int v);
     int Phase() const;
-    bool IsStepOn() const;
     // Rounds the arc length at the mean radius to the step; false when
     // there is no step or no mean radius.
     bool SnapAngleToStep(const CSys<double>& cs);

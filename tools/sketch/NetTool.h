@@ -75,7 +75,7 @@ class NetTool : public CsTool {
     SSlave<Cell> ProcessObj(const Cell& message) override;
     bool IsUcsTool() const override { return Int(kUcsChain) != 0; }
     bool IsPivotHnd() const override;
-    HndLeg* PivotHnd() override;
+    const HndLeg* PivotHnd() const override;
     void WorkUcsOriginModif(const Vec2<double>& offset) override;
 
     // Forwarding tags: a bound tag is released first; the chain registers

@@ -12,7 +12,8 @@ void NetTool::DrawHelpers(Vpt<double>& vpt, bool adjustKey, bool dist, bool angl
     auto* vp = dynamic_cast<Viewport*>(&vpt);
     const int n = PntCount();
     char text[32];
-    if (vp && n > 0 && IsBound(kStep) && Int(kStep) != 0 && IsSnapStepPossible()) {
+    double step = 0;
+    if (vp && n > 0 && CalcStepDist(step) && IsSnapStepPossible()) {
         const Vec3<double> c = PntPos(n - 1), b = n > 1 ? PntPos(n - 2) : c;
         const double l = (c - b).Length();
         std::snprintf(text, sizeof(text), "s %d", CalcLastSegStepCount());

@@ -102,7 +102,7 @@ bool NetTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const {
     else if (k > t && k <= t + n)
         link = Pnt(k - t - 1)->Hnd();
     else if (k == t + n + 1)
-        link = static_cast<const HndLeg*>(m_pivot.Get());
+        link = static_cast<const HndLeg*>(m_origin.Get());
     else if (k == t + n + 2)
         link = static_cast<const HndLeg*>(m_depth.Get());
     else

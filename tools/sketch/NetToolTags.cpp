@@ -286,9 +286,9 @@ bool NetTool::IsPivotHnd() const {
     return p && p->Hnd();
 }
 
-HndLeg* NetTool::PivotHnd() {
-    NetPnt* p = PntM(0);
-    return p ? p->HndM() : nullptr;
+const HndLeg* NetTool::PivotHnd() const {
+    const NetPnt* p = Pnt(0);
+    return p ? p->Hnd() : nullptr;
 }
 
 void NetTool::WorkUcsOriginModif(const Vec2<double>& offset) {

@@ -121,7 +121,7 @@ void PointCsTool::Draw(Vpt<double>& vpt, f_ToolDrawFlag flags) {
 }
 
 bool PointCsTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
-    return IterHndOf(link, state, first, {m_point.Get(), m_axis.Get(), m_pivot.Get(), m_depth.Get()});
+    return IterHndOf(link, state, first, {m_point.Get(), m_axis.Get(), m_origin.Get(), m_depth.Get()});
 }
 
 // --- AdjustTool ------------------------------------------------------------

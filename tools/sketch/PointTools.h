@@ -73,7 +73,7 @@ class PointCsTool : public CsTool {
     bool IsPivotHnd() const override { return m_point.Get() != nullptr; }
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-    HndLeg* PivotHnd() override { return m_point.GetM(); }
+    const HndLeg* PivotHnd() const override { return m_point.Get(); }
 
     e_PointCsMode Mode() const { return m_mode; }
     const CsHnd* PointHnd() const { return m_point.Get(); }
@@ -104,7 +104,7 @@ class AdjustTool : public CsTool {
     bool IsPivotHnd() const override { return false; }
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-    HndLeg* PivotHnd() override { return CurHndM(); }
+    const HndLeg* PivotHnd() const override { return CurHnd(); }
     void DrawHelpers(Vpt<double>& /*vpt*/) {}
 
     // The embedding tool links the two values it wants recorded (null: none).

@@ -65,6 +65,9 @@ class RectTool : public CsTool {
     // "X" times "SignX": the signed width; 0 without a size set.
     double SizeOrientX() const;
 
+    bool IsPivotHnd() const override { return m_pivotSlot.Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return m_pivotSlot.Get(); }
+
 protected:
     SSlave<UcsBut> m_links[2];
     int32_t m_index = -1;
@@ -96,6 +99,10 @@ class CircTool : public CsTool {
     CircToolOpt* OptM();
     CircToolSize* SizeM();
 
+    // The centre handle.
+    bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return m_hnds[0].Get(); }
+
 protected:
     SObject<HndLeg> m_hnds[6];
 };
@@ -126,6 +133,10 @@ class ArcTool : public CsTool {
     const ArcToolSize* SizeC() const;
     ArcToolSize* SizeM();
 
+    // The centre handle.
+    bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return m_hnds[0].Get(); }
+
 protected:
     SObject<HndLeg> m_hnds[8];
 };
@@ -149,7 +160,7 @@ class ArrayTool : public CsTool {
     void DefaultTags() override;
 
     bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
-    HndLeg* PivotHnd() override { return m_hnds[0].GetM(); }
+    const HndLeg* PivotHnd() const override { return m_hnds[0].Get(); }
 
 protected:
     SSlave<UcsBut> m_buts[4];

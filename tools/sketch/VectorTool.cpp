@@ -119,7 +119,7 @@ bool VectorTool::IsUcsTool() const {
 
 bool VectorTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const {
     return IterHndOf(link, state, first,
-                     {m_piv.Get(), m_dir.Get(), m_scale.Get(), m_cent.Get(), m_pivot.Get(), m_depth.Get()});
+                     {m_piv.Get(), m_dir.Get(), m_scale.Get(), m_cent.Get(), m_origin.Get(), m_depth.Get()});
 }
 
 // --- handles ---------------------------------------------------------------

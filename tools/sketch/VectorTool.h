@@ -50,7 +50,7 @@ class VectorTool : public CsTool {
     bool IsPivotHnd() const override { return m_piv.Get() != nullptr; }
     void FirstMouseClick(BEvent& event, BScene& scene) override;
     void NextMouseClick(BEvent& event, BScene& scene) override;
-    HndLeg* PivotHnd() override { return m_piv.GetM(); }
+    const HndLeg* PivotHnd() const override { return m_piv.Get(); }
 
     // m wrapped into 0..4; a new mode answers true and, once the pivot is
     // placed, forces phase 2 with the handles of the mode.

@@ -20,22 +20,24 @@ using fwtest::kWorld;
 // handles, and an origin handle after them.
 class GroundTool : public CsTool {
 public:
+    SObject<CsHnd> pivot;
     std::unique_ptr<OriginHnd> origin;
 
     GroundTool() {
         BUcs* u = WorkUcsM();
         u->RCSysM() = CSys<double>(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3());
         u->SetPAxis(6);
-        AllocHnds();
+        RefreshToolCsys();
+        pivot.MoveObj(new CsHnd(m_cs.O, 2, this, kCsHnd_Cross | kCsHnd_Pivot));
+        AllocDepthHnd();
+        DepthHndM()->RefreshPos();
         origin = std::make_unique<OriginHnd>(*this);
     }
-    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int mode) const override {
-        if (id.x == 2) {
-            link = static_cast<const HndLeg*>(origin.get());
-            ++id.x;
-            return true;
-        }
-        return CsTool::IterHnd(link, id, mode);
+    ~GroundTool() override { pivot.ResetObj(); }
+    bool IsPivotHnd() const override { return pivot.Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return pivot.Get(); }
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int first) const override {
+        return IterHndOf(link, id, first, {pivot.Get(), m_depth.Get(), origin.get()});
     }
     double Depth() const { return static_cast<const DblCell*>(GetTag(kDepth)->Get())->m_val; }
     void SetDepth(double d) {
@@ -67,8 +69,10 @@ TEST_F(CsFixture, BaseTagsInOrder) {
     ASSERT_EQ(tool.TagCount(), 15);
     for (int i = 0; i < 15; ++i)
         EXPECT_TRUE(tool.GetTag(i)->IsName(names[i])) << i;
+    // Without a work UCS the default frame and false.
     GroundTool fresh;
     fresh.Reset();
+    fresh.WorkUcsM()->SetPAxis(-1);
     CSys<double> cs;
     EXPECT_FALSE(fresh.CalcToolRCSys(cs));
     ExpectV3(cs.J, V3(0, 0, 1));
@@ -149,7 +153,7 @@ TEST_F(CsFixture, OriginDragMovesThePlaneInGridSteps) {
 // The pivot (flags 272) is a cross; its drag carries the other handles and
 // the tool origin.
 TEST_F(CsFixture, PivotGlyphAndDrag) {
-    CsHnd* pivot = static_cast<CsHnd*>(tool.PivotHnd());
+    CsHnd* pivot = tool.pivot.GetM();
     EXPECT_TRUE(pivot->IsPivot());
     view.View(e_PAxis_Persp, 0.5, CSys<double>(V3(1, 0, 0), V3(0, 0, -1), V3(0, 1, 0), V3()));
     EXPECT_TRUE(pivot->Draw(view.vpt));

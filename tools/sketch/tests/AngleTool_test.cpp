@@ -294,16 +294,18 @@ TEST_F(StepFixture, ZeroMeanRadiusSkipsSnapping) {
     SetDbl(t, AngleTool::kRadius, 0.0);
     Drag(t, t.AngHnd(), V3(1, 0, 1));
     EXPECT_TRUE(std::isfinite(t.Angle()));
-    // A step of 0 leaves the drag as well.
+    // A step of 0 or below leaves the drag as well, and labels no steps.
     SetDbl(t, AngleTool::kRadius, 2.0);
-    static_cast<DblCell*>(dist->GetDirt())->m_val = 0.0;
-    t.Refresh();
-    Drag(t, t.AngHnd(), At(t, 0.77));
-    EXPECT_NEAR(t.Angle(), 0.77, 1e-9);
-    view.vpt.Clear();
-    t.DrawHelpers(view.vpt, true, true);
-    for (const VptPrim& p : view.vpt.prims)
-        EXPECT_NE(p.text.rfind("s ", 0), 0u) << p.text;
+    for (const double s : {0.0, -0.3}) {
+        static_cast<DblCell*>(dist->GetDirt())->m_val = s;
+        t.Refresh();
+        Drag(t, t.AngHnd(), At(t, 0.77));
+        EXPECT_NEAR(t.Angle(), 0.77, 1e-9) << s;
+        view.vpt.Clear();
+        t.DrawHelpers(view.vpt, true, true);
+        for (const VptPrim& p : view.vpt.prims)
+            EXPECT_NE(p.text.rfind("s ", 0), 0u) << p.text;
+    }
 }
 
 TEST_F(AngleFixture, DrawGuidesAndDimensions) {

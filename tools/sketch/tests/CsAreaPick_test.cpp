@@ -35,7 +35,11 @@ public:
     const GObj* WrapNObjC() const override { return &obj; }
 };
 
-class PlainTool : public CsTool {};
+class PlainTool : public CsTool {
+public:
+    bool IsPivotHnd() const override { return false; }
+    const HndLeg* PivotHnd() const override { return nullptr; }
+};
 
 struct AreaPick : ::testing::Test {
     sketchtest::SketchView view;

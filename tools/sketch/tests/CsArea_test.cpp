@@ -11,7 +11,11 @@ namespace CsAreaTest {
 
 namespace {
 
-class PlainTool : public CsTool {};
+class PlainTool : public CsTool {
+public:
+    bool IsPivotHnd() const override { return false; }
+    const HndLeg* PivotHnd() const override { return nullptr; }
+};
 
 void SetInt(HCell& c, int i, int v) {
     *c.GetTagM(i)->IntDirt() = v;

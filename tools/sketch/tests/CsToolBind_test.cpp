@@ -12,6 +12,8 @@ namespace {
 
 class PlainTool : public CsTool {
 public:
+    bool IsPivotHnd() const override { return false; }
+    const HndLeg* PivotHnd() const override { return nullptr; }
     using CsTool::kStep;
     using CsTool::kStepDist;
     using CsTool::kStepOffset;
@@ -19,32 +21,43 @@ public:
 
 }  // namespace
 
-TEST(CsToolBind, StepOffsetBoundTwiceKeepsOnlyTheSecond) {
-    PlainTool tool;
-    HCell a, b;
-    Tag* first = a.AddTag("Off", new DblCell(0.25));
-    Tag* second = b.AddTag("Off", new DblCell(0.75));
-    tool.SetStepOffset(*first);
-    tool.SetStepOffset(*second);
-    EXPECT_EQ(tool.GetTag(PlainTool::kStepOffset)->Get(), second->Get());
-    ASSERT_NE(first->Syn(), nullptr);
-    EXPECT_EQ(first->Syn()->Count(), 0);
-    ASSERT_NE(second->Syn(), nullptr);
-    ASSERT_EQ(second->Syn()->Count(), 1);
-    EXPECT_EQ(second->Syn()->Link(0)->Get(), tool.GetTag(PlainTool::kStepOffset));
+// Each binder bound twice keeps one link, on the second target.
+TEST(CsToolBind, BoundTwiceKeepsOnlyTheSecond) {
+    struct Binder {
+        int tag;
+        void (CsTool::*set)(Tag&);
+        void (CsTool::*release)();
+    } binders[] = {{PlainTool::kStep, &CsTool::SetStep, &CsTool::ReleaseStep},
+                   {PlainTool::kStepDist, &CsTool::SetStepDist, &CsTool::ReleaseStepDist},
+                   {PlainTool::kStepOffset, &CsTool::SetStepOffset, &CsTool::ReleaseStepOffset}};
+    for (const Binder& bd : binders) {
+        SCOPED_TRACE(bd.tag);
+        PlainTool tool;
+        HCell a, b;
+        Tag* first = a.AddTag("Off", new DblCell(0.25));
+        Tag* second = b.AddTag("Off", new DblCell(0.75));
+        (tool.*bd.set)(*first);
+        (tool.*bd.set)(*second);
+        EXPECT_EQ(tool.GetTag(bd.tag)->Get(), second->Get());
+        ASSERT_NE(first->Syn(), nullptr);
+        EXPECT_EQ(first->Syn()->Count(), 0);
+        ASSERT_NE(second->Syn(), nullptr);
+        ASSERT_EQ(second->Syn()->Count(), 1);
+        EXPECT_EQ(second->Syn()->Link(0)->Get(), tool.GetTag(bd.tag));
 
-    // A change of the bound option marks the tool; the old one does not.
-    tool.Refresh();
-    a.Refresh();
-    b.Refresh();
-    first->Dirty();
-    EXPECT_FALSE(tool.IsDirty());
-    second->Dirty();
-    EXPECT_TRUE(tool.IsDirty());
+        // A change of the bound option marks the tool; the old one does not.
+        tool.Refresh();
+        a.Refresh();
+        b.Refresh();
+        first->Dirty();
+        EXPECT_FALSE(tool.IsDirty());
+        second->Dirty();
+        EXPECT_TRUE(tool.IsDirty());
 
-    tool.ReleaseStepOffset();
-    EXPECT_EQ(second->Syn()->Count(), 0);
-    EXPECT_EQ(tool.GetTag(PlainTool::kStepOffset)->Get(), nullptr);
+        (tool.*bd.release)();
+        EXPECT_EQ(second->Syn()->Count(), 0);
+        EXPECT_EQ(tool.GetTag(bd.tag)->Get(), nullptr);
+    }
 }
 
 TEST(CsToolBind, EachPairBindsItsOwnTag) {

@@ -21,6 +21,8 @@ using V3 = Vec3<double>;
 
 class PlainTool : public CsTool {
 public:
+    bool IsPivotHnd() const override { return false; }
+    const HndLeg* PivotHnd() const override { return nullptr; }
     using CsTool::kArea;
     using CsTool::kClone;
     using CsTool::kDef;
@@ -201,7 +203,7 @@ TEST_F(CsTagsFixture, DepthHandleBecomesCurrent) {
     EXPECT_EQ(t.CurHnd(), nullptr);
     t.WorkUcsM()->RCSysM() = fwtest::kWorld;
     t.WorkUcsM()->SetPAxis(6);
-    t.AllocHnds();
+    t.AllocDepthHnd();
     t.SetDepthHndActive();
     EXPECT_EQ(t.CurHnd(), t.DepthHndM());
 }

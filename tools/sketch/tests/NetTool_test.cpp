@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "data_structures/cell/ValueCells.h"
@@ -216,14 +218,15 @@ TEST_F(ChainFix, ClickInAnAxisViewKeepsTheChainDepth) {
 }
 
 // A new point is snapped by the scene's engine: on the work plane while
-// the global UCS is on, with no plane while it is off.
+// the global UCS is on, with no plane while it is off. The base snaps the
+// click and the new point's drag with no plane.
 TEST_F(ChainFix, NewPointsSnapThroughTheScene) {
     struct SnapScene : BScene {
         int calls = 0;
-        bool plane = false;
+        int onPlane = 0;
         bool SnapEvent(Event<double>& event, const CSys<double>* p) override {
             ++calls;
-            plane = p != nullptr;
+            onPlane += p != nullptr;
             static_cast<BEvent&>(event).snapOutLeg = V3(1, 2, 0);
             return true;
         }
@@ -233,13 +236,14 @@ TEST_F(ChainFix, NewPointsSnapThroughTheScene) {
         Chain({{0, 0, 0}, {10, 0, 0}});
         Cursor({20, 20, 0});
         t.ReleaseCurHnd();
+        snapScene.onPlane = 0;
         t.MouseDown(ve.ev, snapScene);
         ASSERT_EQ(t.PntCount(), 3) << mode;
         ExpectV3(t.PntPos(2), {1, 2, 0});
-        EXPECT_EQ(snapScene.plane, mode != 0);
+        EXPECT_EQ(snapScene.onPlane, mode != 0 ? 1 : 0);
         t.Reset();
     }
-    EXPECT_EQ(snapScene.calls, 2);
+    EXPECT_EQ(snapScene.calls, 6);
 }
 
 TEST_F(ChainFix, DragNearTheFirstPointLandsOnItAndCloses) {
@@ -566,6 +570,18 @@ TEST_F(ChainFix, LastSegmentSnapsToWholeSteps) {
         Chain({{0, 0, 0}, {c.len, 0, 0}});
         EXPECT_EQ(t.CalcLastSegStepCount(), c.count) << c.len;
         EXPECT_NEAR(t.CalcLastSegSnapDist(), c.snapped, 1e-12 * c.snapped) << c.len;
+    }
+    // The step label only while the step is above 0.
+    for (const double step : {0.25, 0.0, -0.25}) {
+        own.SetDbl(kOwnStepDist, step);
+        own.SetDbl(kOwnStepOffset, 0);
+        t.Reset();
+        Chain({{0, 0, 0}, {1.1, 0, 0}});
+        ve.vpt.Clear();
+        t.DrawHelpers(ve.vpt, false, false, false, false, false, false);
+        const std::vector<std::string> texts = ve.vpt.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "s 4"), step > 0 ? 1 : 0) << step;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "s 0"), 0) << step;
     }
     // A move puts the last point on a whole step.
     own.SetDbl(kOwnStepDist, 0.25);

@@ -183,7 +183,7 @@ TEST_F(PointFixture, AdjustToolRecordsAndKeepsItsSystem) {
     // A reset keeps the base system and handles.
     t.WorkUcsM()->RCSysM() = fwtest::kWorld;
     t.WorkUcsM()->SetPAxis(6);
-    t.AllocHnds();
+    t.AllocDepthHnd();
     t.Reset();
     EXPECT_EQ(t.Clicked(), 0);
     EXPECT_TRUE(t.IsToolCsys());

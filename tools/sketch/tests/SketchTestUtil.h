@@ -2,9 +2,13 @@
 // Shared pieces of the sketch tool tests: a scene without geometry, a view
 // and an event with a snapped point.
 
+#include <cmath>
+#include <random>
+
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
+#include "tools/sketch/CsTool.h"
 #include "view/BScene.h"
 #include "view/Ucs.h"
 
@@ -44,6 +48,100 @@ struct SketchView {
         ev.eventRay = BRay3<double>(p - depth * 100.0, depth);
         ev.keys = keys;
         return ev;
+    }
+};
+
+// A scene with a test snap engine: the cursor onto the plane when one is
+// given (along its normal), then every coordinate rounded to a multiple of
+// step (none for 0). It counts its calls and the ones with a plane.
+class SnapScene : public PlainScene {
+public:
+    double step = 0;
+    int calls = 0;
+    int onPlane = 0;
+    bool SnapEvent(Event<double>& event, const CSys<double>* plane) override {
+        BEvent& ev = static_cast<BEvent&>(event);
+        ++calls;
+        Vec3<double> p = ev.snapOutLeg;
+        if (plane) {
+            ++onPlane;
+            const Vec3<double> k = plane->K.Normalized();
+            p = p - k * (p - plane->O).Dot(k);
+        }
+        if (step > 0)
+            for (int i = 0; i < 3; ++i)
+                p[i] = std::round(p[i] / step) * step;
+        ev.snapOutLeg = p;
+        return true;
+    }
+};
+
+// The ground plane X-Z, K up along y (the default frame).
+inline CSys<double> GroundFrame() {
+    return CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 0, 1), Vec3<double>(0, 1, 0), Vec3<double>());
+}
+
+// A frame of orthonormal axes with J = I x K (the host's handedness) at o.
+inline CSys<double> ObliqueFrame(std::mt19937& rng, const Vec3<double>& o) {
+    std::normal_distribution<double> n(0, 1);
+    Vec3<double> i(n(rng), n(rng), n(rng)), k(n(rng), n(rng), n(rng));
+    i = i.Normalized();
+    k = (k - i * k.Dot(i)).Normalized();
+    return CSys<double>(i, i.Cross(k), k, o);
+}
+
+// A sketch tool over the base: the first click makes a pivot at the tool
+// origin, a UCS handle 2 along I and a plain handle 1 along J (which the
+// pivot cannot carry); every click counts a phase.
+class HndSketchTool : public CsTool {
+public:
+    using CsTool::kDepth;
+    using CsTool::kDepthButt;
+    using CsTool::kDepthType;
+    using CsTool::kToolRayCs;
+    using CsTool::ToolRay;
+    using CsTool::ToolRayDirt;
+
+    SObject<CsHnd> piv;
+    SObject<CsHnd> far;
+    SObject<HndLeg> plain;
+
+    ~HndSketchTool() override {
+        plain.ResetObj();
+        far.ResetObj();
+        piv.ResetObj();
+    }
+    bool IsPivotHnd() const override { return piv.Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return piv.Get(); }
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& id, int first) const override {
+        return IterHndOf(link, id, first, {piv.Get(), far.Get(), plain.Get(), m_origin.Get(), m_depth.Get()});
+    }
+    void FirstMouseClick(BEvent& event, BScene& scene) override {
+        CsTool::FirstMouseClick(event, scene);
+        CSys<double> cs;
+        if (!CalcToolRCSys(cs))
+            return;
+        piv.MoveObj(new CsHnd(cs.O, 2, this, kCsHnd_Cross | kCsHnd_Pivot));
+        far.MoveObj(new CsHnd(cs.O + cs.I * 2.0, 3, this, kCsHnd_Cross));
+        plain.MoveObj(new HndLeg(cs.O + cs.J, 4));
+        *GetTagM(kPhase)->IntDirt() = 1;
+    }
+    void NextMouseClick(BEvent& event, BScene& scene) override {
+        CsTool::NextMouseClick(event, scene);
+        ++*GetTagM(kPhase)->IntDirt();
+    }
+    void Reset() override {
+        plain.ResetObj();
+        far.ResetObj();
+        piv.ResetObj();
+        CsTool::Reset();
+    }
+    int Phase() const { return GetTag(kPhase)->Int(); }
+    void SetInt(int tag, int v) { *GetTagM(tag)->IntDirt() = v; }
+    Vec3<double> Frame(Vec3<double> CSys<double>::*axis) {
+        CSys<double> cs;
+        CalcToolRCSys(cs);
+        return cs.*axis;
     }
 };
 

@@ -100,7 +100,8 @@ TEST_F(VectorFixture, ClicksPerMode) {
             VectorTool t;
             Place(t, c.mode, a, b);
             EXPECT_EQ(t.GetTag(CsTool::kPhase)->Int(), 2);
-            EXPECT_EQ(CountHnds(t), c.hnds);
+            // With the base's origin handle.
+            EXPECT_EQ(CountHnds(t), c.hnds + 1);
             EXPECT_NEAR(t.Dist(), c.dist, 1e-9);
             EXPECT_NEAR(t.ScaleDist(), t.Scale() * t.Dist(), 1e-9);
             ASSERT_NE(t.PivHnd(), nullptr);
