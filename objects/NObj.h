@@ -10,6 +10,12 @@
 #include "objects/Obj.h"
 #include "view/BWrap.h"
 
+class DArElemICell;
+class DArEtpCell;
+class DArPntICell;
+template <class T>
+class Nurbs;
+
 // What a scene object carries, a bit each.
 enum f_NObjFlag : int32_t {
     f_NObj_None = 0,
@@ -27,6 +33,14 @@ class NObj : public Obj {
     void BeginFocus() override {}
     void EndFocus() override {}
     const char* ChoiceName() const override { return CellName(); }
+
+    // The object's NURBS model and its point, edge and element selections,
+    // which the clipboard reads; null for an object that keeps none (the
+    // host's objects keep none).
+    virtual const Nurbs<double>* NurbsC() const { return nullptr; }
+    virtual const DArPntICell* SelPntC() const { return nullptr; }
+    virtual const DArEtpCell* SelEtpC() const { return nullptr; }
+    virtual const DArElemICell* SelElemC() const { return nullptr; }
 
     // The wrap that shows the object; set by the wrap that answers it.
     const SSlave<BWrap>& WrapSL() const { return m_wrap; }

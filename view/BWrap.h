@@ -119,6 +119,17 @@ public:
     virtual void* WrapNObjInheritedMP(uint64_t /*key*/) { return nullptr; }
     // Moves the cached model's points as cell says; false when nothing moved.
     virtual bool ModifyNurbsCachePnts(const Cell& /*cell*/, bool /*flag*/) { return false; }
+    // Hands the object a new model and selection (either may be null) with
+    // the edges, parameter kind and tag of a tool step; the wrap owns model
+    // and sel from the call on. This wrap keeps nothing of them.
+    virtual void WriteNurbsCache(Nurbs<double>* model, Cell* sel, const DynamicArray<int>* /*edges*/,
+                                 int /*paramType*/, const Cell* /*tag*/, bool /*flag*/) {
+        delete sel;
+        DropNurbs(model);
+    }
+    // Deletes a model handed to a wrap (the model layer's
+    // geometry/mesh/WrapNurbsDrop.cpp: the model's class is not known here).
+    static void DropNurbs(Nurbs<double>* model);
 
     // The object's name; false (out unchanged) when the host gives none.
     virtual bool CalcName(DynamicString<char>& /*out*/) { return false; }

@@ -420,6 +420,26 @@ public:
             c->DirtyPnt();
         return c.release();
     }
+    // Some point of the element is flagged (flags past the end are not).
+    bool IsPntBool(const DynamicArray<bool>& flags) const {
+        if (!IsPt())
+            return false;
+        PntTopo pt = FirstTopo();
+        do {
+            const int k = PC(pt).pnt;
+            if (k >= 0 && k < flags.Count() && flags[k])
+                return true;
+        } while (IterElemP(pt));
+        return false;
+    }
+    // A clone without the flagged points (CloneDelPnt), its points marked
+    // changed; null when nothing of the element is left.
+    Element* CloneDelPntDirty(Points<T>& table, const DynamicArray<bool>& flags) const {
+        std::unique_ptr<Element> c(CloneDelPnt(table, flags));
+        if (c)
+            c->DirtyPnt();
+        return c.release();
+    }
     Element* CloneDirtyNonRemapPnt(Points<T>& table) const {
         std::unique_ptr<Element> c(Clone(table));
         if (c)
