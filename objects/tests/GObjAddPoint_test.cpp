@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "geometry/curve/CurPick.h"
@@ -28,6 +29,7 @@ class RecElems : public Elements {
 public:
     bool refuse = false;
     std::vector<std::vector<V>> curves;
+    std::vector<std::pair<int, int>> ends;  // table indices of each curve's ends
     std::vector<std::vector<V>> faces;
     std::vector<V> points;
     std::vector<int> removed;
@@ -49,6 +51,9 @@ public:
                 }
             }
             curves.push_back(samples);
+            const Cur* c = curs[i];
+            ends.emplace_back(c && c->SegCount() ? c->SegAt(0)->Pnt(0) : -1,
+                              c && c->SegCount() ? c->LastP().pnt : -1);
         }
         return refuse ? 1 : 0;
     }
@@ -162,6 +167,9 @@ TEST_F(AddPoint, MidSegmentSplitsTheLineInTwoMeetingAtThePoint) {
     ExpectNear(elems.curves[0].back(), V(1, 0, 0), 1e-12);
     ExpectNear(elems.curves[1].front(), V(1, 0, 0), 1e-12);
     ExpectNear(elems.curves[1].back(), V(4, 0, 0), 1e-12);
+    // One point at the cut, shared by both pieces.
+    EXPECT_EQ(elems.ends[0].second, elems.ends[1].first);
+    EXPECT_NE(elems.ends[0].first, elems.ends[0].second);
     EXPECT_EQ(elems.removed, std::vector<int>{7});
     EXPECT_TRUE(elems.points.empty());
 }
