@@ -93,7 +93,8 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     EXPECT_EQ(
         out,
         "load: ok\nstartup: 4\n"
-        "server 0: \"MeshEditTool\" \"MENU_Kemdo2025_PointTool\" user \"Point\" group \"Kemdo2025_Primitives\" "
+        "server 0: \"MeshEditTool\" \"MENU_Kemdo2025_PointTool\" user \"Point\" group "
+        "\"Kemdo2025_Primitives\" "
         "button \"Point\"\n"
         "server 1: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" "
         "group \"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n"
