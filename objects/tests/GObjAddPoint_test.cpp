@@ -229,10 +229,14 @@ TEST_F(AddPoint, RationalPiecesLieOnTheSource) {
         for (const auto& piece : rec.curves)
             for (const V& p : piece)
                 EXPECT_LT(DistToSeg(src, p), tol) << "case " << i;
-        if (i == 0)
-            for (const auto& piece : rec.curves)
-                for (const V& p : piece)
+        // The circle arc's pieces keep the radius.
+        for (const auto& piece : rec.curves) {
+            for (const V& p : piece) {
+                if (i == 0) {
                     EXPECT_NEAR(p.Length(), 1.0, 1e-9);
+                }
+            }
+        }
         EXPECT_EQ(rec.removed, std::vector<int>{3});
     }
 }

@@ -45,5 +45,6 @@ HostXPanelID PanelPoint(st_PointData& data);
 // The handle's position (three doubles), null without a handle.
 void* GetPoint(void* inst, uint32_t vid);
 // The typed position moves the handle; the options are saved on every
-// change. 2 (the panel redraws) for the position, 0 for other values.
+// change. 2 (the panel redraws) for the position, 0 for other values and
+// for a position that is not finite (nothing changes).
 int SetPoint(void* inst, uint32_t vid, void* value);

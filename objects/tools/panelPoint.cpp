@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "foundation/EntryGuard.h"
 #include "host/HostGlobals.h"
 #include "objects/tools/PointLwTool.h"
@@ -55,11 +57,12 @@ int SetPoint(void* inst, uint32_t vid, void* value) {
         if (vid != st_PointData::kCtlPosition || !inst)
             return int(HOST_XSET_REFUSED);
         st_PointData& d = *static_cast<st_PointData*>(inst);
-        HndLeg* h = d.HndM();
-        if (h && value) {
-            const auto* xyz = static_cast<const double*>(value);
+        const auto* xyz = static_cast<const double*>(value);
+        // A position that is not finite would be written into the mesh.
+        if (xyz && !(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])))
+            return int(HOST_XSET_REFUSED);
+        if (HndLeg* h = d.HndM(); h && xyz)
             h->pos = Vec3<double>(xyz[0], xyz[1], xyz[2]);
-        }
         if (!g_opt.IsNull() && !g_opt_leg.IsNull())
             SaveOptions(g_opt_leg, g_opt);
         if (!d.tool.IsNull())
