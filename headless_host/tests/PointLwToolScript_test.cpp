@@ -51,13 +51,16 @@ TEST(PointLwToolScript, OnlyVersionFourActivates) {
 }
 
 TEST(PointLwToolScript, PressesDragsAndBuildsSetTheCodes) {
-    const std::string out = RunPoint("codes", std::string(kScene) +
-                                                  "activate PointTool\ntool test\ntool dirty\n"
-                                                  "tool down 9 0 9 axis 1 flags 8\ntool test\n"
-                                                  "tool down 9 0 9 axis 1\ntool test\ntool build\ntool test\n"
-                                                  "tool drag 9 0 8 axis 1\ntool test\ntool dirty\n"
-                                                  "tool draw\ntool dirty\n");
+    const std::string out =
+        RunPoint("codes", std::string(kScene) +
+                              "activate PointTool\ntool test\ntool dirty\ntool build\ntool test\n"
+                              "tool down 9 0 9 axis 1 flags 8\ntool test\n"
+                              "tool down 9 0 9 axis 1\ntool test\ntool build\ntool test\n"
+                              "tool drag 9 0 8 axis 1\ntool test\ntool dirty\n"
+                              "tool draw\ntool dirty\n");
     EXPECT_TRUE(Has(out, "> tool test\ntool test 1\n> tool dirty\ntool dirty 0\n")) << out;
+    // A build before any press writes nothing and still answers 0 next.
+    EXPECT_TRUE(Has(out, "> tool build\ntool build ok\n> tool test\ntool test 0\n> tool down")) << out;
     EXPECT_TRUE(Has(out, "flags 8\ntool down result 1\n> tool test\ntool test 4\n")) << out;
     EXPECT_TRUE(Has(out, "axis 1\ntool down result 1\n> tool test\ntool test 1\n")) << out;
     EXPECT_TRUE(Has(out, "> tool build\ntool build ok\n> tool test\ntool test 0\n")) << out;
@@ -153,6 +156,10 @@ TEST(PointLwToolScript, BuildsInsertThePointOrWriteItAlone) {
          {"dump: 11 points, 3 polygons", "point 8: layer 1 (2 -1.75 0)\n",
           ": CUR2 layer 1 surface \"Nurbs Curve\" points 4 6 7 8\n",
           ": CUR2 layer 1 surface \"Nurbs Curve\" points 8 9 10 5\n"}},
+        {"nopress",
+         "",
+         {"dump: 8 points, 2 polygons", ": FACE layer 1 surface \"Default\" points 0 1 2 3\n",
+          ": CUR2 layer 1 surface \"Nurbs Curve\" points 4 5 6 7\n"}},
         {"empty",
          "tool down 10 0 10 axis 1",
          {"dump: 9 points, 2 polygons", "point 8: layer 1 (10 0 10)\n",
