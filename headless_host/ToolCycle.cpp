@@ -5,6 +5,7 @@
 // activated or the module unloads.
 
 #include <cstdlib>
+#include <sstream>
 
 #include "headless_host/HeadlessHost.h"
 #include "headless_host/HostText.h"
@@ -110,11 +111,14 @@ bool HeadlessHost::ToolCycle(const std::vector<std::string>& a) {
     if (w == "build" && a.size() == 1)
         return ToolBuild();
     uint32_t n = 0;
-    if (w == "event" && a.size() == 2 && ParseNumber(a[1], n) && n < 100) {
+    // Event codes from -99 to 99: a host may send codes a tool does not know.
+    char* end = nullptr;
+    const long code = w == "event" && a.size() == 2 ? std::strtol(a[1].c_str(), &end, 10) : 0;
+    if (w == "event" && a.size() == 2 && !a[1].empty() && *end == 0 && code > -100 && code < 100) {
         if (missing(m_toolFuncs.event != nullptr))
             return Fail("tool event: the active tool has no such callback");
-        m_toolFuncs.event(inst, static_cast<int>(n));
-        m_out << "tool event " << n << "\n";
+        m_toolFuncs.event(inst, static_cast<int>(code));
+        m_out << "tool event " << code << "\n";
         return !m_failed;
     }
     if (w == "dirty" && a.size() == 1) {
@@ -176,9 +180,9 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
     }
     if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || !p->set)
         return refuse("panel: cannot set " + Show(c->label.c_str()));
-    if ((a.size() == 5) != (c->kind == HOST_XCTL_DISTANCE3))
-        return refuse("panel: " + Show(c->label.c_str()) +
-                      (a.size() == 5 ? " takes one value" : " takes three numbers"));
+    const bool three = c->kind == HOST_XCTL_DISTANCE3;
+    if (a.size() == 5 && !three)
+        return refuse("panel: " + Show(c->label.c_str()) + " takes one value");
     // A control the tool shows off takes no value.
     if (p->get && !p->get(p->inst, c->cid))
         return refuse("panel: " + Show(c->label.c_str()) + " is off");
@@ -196,13 +200,20 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
             return refuse("panel: not a number " + Show(v.c_str()));
         r = p->set(p->inst, c->cid, &d);
     } else if (c->kind == HOST_XCTL_DISTANCE3) {
-        // Three numbers: set "<label>" <x> <y> <z>.
+        // Three numbers: set "<label>" <x> <y> <z>, or one quoted "<x> <y> <z>".
+        std::vector<std::string> words(a.begin() + 2, a.end());
+        if (words.size() == 1) {
+            std::istringstream in(v);
+            words.clear();
+            for (std::string w3; in >> w3;)
+                words.push_back(w3);
+        }
         double xyz[3] = {};
-        if (a.size() != 5)
+        if (words.size() != 3)
             return refuse("panel: " + Show(c->label.c_str()) + " takes three numbers");
         for (int k = 0; k < 3; ++k)
-            if (!parseDist(a[2 + k], xyz[k]))
-                return refuse("panel: not a number " + Show(a[2 + k].c_str()));
+            if (!parseDist(words[k], xyz[k]))
+                return refuse("panel: not a number " + Show(words[k].c_str()));
         r = p->set(p->inst, c->cid, xyz);
     } else if (c->kind == HOST_XCTL_ANGLE) {
         // Angles are typed in degrees and passed in radians.

@@ -3,52 +3,6 @@
 #include <cstring>
 #include <set>
 
-#include "host/FreezeNurbsTool.h"
-#include "host/NurbCurveType.h"
-#include "host/NurbSurfaceType.h"
-#include "host/NurbsFileCmd.h"
-#include "host/OptCmd.h"
-#include "host/SnapPanel.h"
-#include "host/UcsCmd.h"
-#include "host/UcsTools.h"
-
-static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
-static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
-static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
-static const HostTagInfo kTagsNurbSurfaceType[] = KEMDO_TAGS_TYPE("NurbSurfaceType");
-static const HostTagInfo kTagsLoadNurbsToLyr[] =
-    KEMDO_TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer");
-static const HostTagInfo kTagsSaveNurbsSel[] = KEMDO_TAGS_POL("Save Nurbs Sel", "IO", "Save Nurbs Sel");
-static const HostTagInfo kTagsSnap[] = KEMDO_TAGS("Snap Panel", "Options", "Snap Panel");
-static const HostTagInfo kTagsUcsAuto[] = KEMDO_TAGS("UCS auto", "UCS", "UCS auto");
-static const HostTagInfo kTagsUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off");
-static const HostTagInfo kTagsUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
-static const HostTagInfo kTagsUcsFace[] = KEMDO_TAGS("UCS face", "UCS", "UCS face");
-static const HostTagInfo kTagsUcsMagnet[] = KEMDO_TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet");
-
-// Rows are added as their servers are built, in the host's table order.
-const HostServerRecord g_server_table[] = {
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
-     kTagsKemdoOptions},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kTagsSnap},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSauto", Activate_q_UCSauto, kTagsUcsAuto},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSoff", Activate_q_UCSoff, kTagsUcsOff},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCS3pnt", Activate_q_UCS3pnt, kTagsUcs3pnt},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSface", Activate_q_UCSface, kTagsUcsFace},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSMagnetTool", Activate_q_UCSMagnetTool,
-     kTagsUcsMagnet},
-    {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2,
-     kTagsNurbCurveType2},
-    {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbSurfaceType", Activate_q_NurbSurfaceType,
-     kTagsNurbSurfaceType},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Load Nurbs To Lyr", Activate_LoadNurbsToLyr,
-     kTagsLoadNurbsToLyr},
-    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Save Nurbs Sel", Activate_SaveNurbsSel,
-     kTagsSaveNurbsSel},
-    {nullptr, nullptr, nullptr, nullptr},
-};
-
 int ServerTableCount(const HostServerRecord* table) {
     int n = 0;
     while (table[n].className || table[n].name || table[n].activate || table[n].tags)

@@ -1,6 +1,7 @@
 #pragma once
-// The server table the module descriptor hands to the host: one row per
-// tool, command and polygon type, ending with a row of four nulls.
+// Rows of the server table the module descriptor hands to the host (the
+// table, objects/tools/ModuleTable.h): one row per tool, command and polygon
+// type, ending with a row of four nulls.
 
 #include <string>
 
@@ -33,9 +34,6 @@
             "", 0                    \
         }                            \
     }
-
-// The module's table.
-extern const HostServerRecord g_server_table[];
 
 // Rows before the end row.
 int ServerTableCount(const HostServerRecord* table);

@@ -138,6 +138,17 @@ class GObj : public Obj {
     // moves nothing. Returns the count moved.
     int Magnet(DynamicArray<Vec3<double>>& moved, const CSys<double>& cs, double threshold);
 
+    // ---- point insertion (GObjAddPoint.cpp)
+
+    // The point at pos put into the element set: each picked curve split
+    // there (one copy per curve, cut at every parameter its picks give, cuts
+    // within tol merged) and the picked face and surface edges given the
+    // point as a corner, the new pieces written and their sources removed;
+    // with no picks the point is written alone. Picks naming what the
+    // object lacks are passed over. False when the set refused a write:
+    // then nothing is removed and the caller drops the edit.
+    bool AddPoint(const Vec3<double>& pos, const Container<GeomPick<double>>& picks, double tol);
+
     // The faces or surfaces two picks name share a point (a polygon corner
     // or a surface loop's segment end); false for other picks or items the
     // object lacks.
