@@ -188,6 +188,9 @@ public:
         J = Unit(s_ypaxis[axis], s_ypsign[axis]);
         K = Unit(s_zpaxis[axis], s_zpsign[axis]);
     }
+    // The ground frame: the X-Z plane with K along the host's up axis Y, at
+    // the origin. Frame queries answer it when there is no frame to ask.
+    static CSys Ground() { return CSys(Vec3<T>(1, 0, 0), Vec3<T>(0, 0, 1), Vec3<T>(0, 1, 0), Vec3<T>()); }
     // The right-handed frame of an axis view (same K) at the origin.
     void AllocRCSysInRight(int axis) {
         O = Vec3<T>();

@@ -1,6 +1,5 @@
 #include "host/LwScene.h"
 
-#include "data_structures/cell/MsgCells.h"
 #include "objects/NTool.h"
 #include "tools/framework/BTool.h"
 
@@ -12,35 +11,27 @@ LwScene::LwScene() {
     m_clipboard.MoveObj(new Clipboard);
 }
 
-SSlave<Cell> LwScene::ProcessObj(const Cell& message) {
-    if (message.CellSKey() == Scene_ReAllocUcs::kCellKey)
-        ReAllocUcs();
-    return SSlave<Cell>();
-}
-
-bool LwScene::ProcessCheck(uint64_t key) const {
-    if (key != Scene_IsShowUcsAuto2dBut::kCellKey)
-        return false;
-    auto* self = const_cast<LwScene*>(this);
-    const Focus& focus = *m_focus;
-    return self->IsSel2dNObjM() &&
-           (focus.ChoiceObjM() == nullptr || focus.ChoiceSKey() == DragNTool::kCellKey);
-}
-
-void LwScene::RestartTool(Choice& choice) {
+bool LwScene::RestartTool(Choice& choice) {
     Focus& focus = *m_focus;
     const uint64_t key = choice.CellSKey();
     if (focus.ChoiceSKey() == 0 || focus.ChoiceSKey() != key)
-        return;
-    focus.EndChoiceObj();
-    focus.ResetChoiceSKey();
+        return true;
+    for (int pass = 0; pass < 2; ++pass) {
+        focus.EndChoiceObj();
+        focus.ResetChoiceSKey();
+    }
     focus.AllocChoiceSKey(key, *this);
-    // Wraps are not kept by this host: nothing to refresh.
-    if (!choice.IsInherited(CreateNTool::kCellKey))
-        focus.BeginChoiceObj(choice);
+    RefreshWraps();
+    if (choice.IsInherited(CreateNTool::kCellKey))
+        return true;
+    RefreshWraps();
+    focus.BeginChoiceObj(choice);
+    return true;
 }
 
 LwScene::~LwScene() {
+    // The wraps go before the clipboard and the focus.
+    RefreshWraps();
     m_snap.ReleaseFromRef();
 }
 

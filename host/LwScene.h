@@ -40,29 +40,26 @@ public:
     void SetNTool(uint64_t) override {}
     void SetPlatfTool(uint64_t) override {}
     SSlave<BWrap> GetSelWrap() override { return SSlave<BWrap>(); }
-    bool GetSelWraps(int) override { return false; }
+    Wraps* GetSelWraps(int) override { return nullptr; }
     bool DeleteNode(const SSlave<BWrap>&, int) override { return false; }
     void UndoBegin(const char*, const char*) override {}
     void UndoEnd(const char*, const char*) override {}
     void UndoCancel() override {}
     void UndoObjDeleted(BWrap&) override {}
     void UndoFullChange(BWrap&) override {}
-    // The focus's UCS.
+    // The focus's UCS, event, choice and its kind. With nothing selectable
+    // here, the clipboard and node-tool messages do nothing and the scene's
+    // question answers false.
     BUcs* SceneUcsM() override { return &m_focus->UcsM(); }
-    Event<double>* SceneEventM() override { return m_focus->EventM(); }
-    const Cell* FocusedObjC() const override { return m_focus->ChoiceObjM(); }
-    // Scene_ReAllocUcs re-applies the UCS mode; the clipboard and tool
-    // switches are not reachable in this host and change nothing. Every
-    // answer is an empty link.
-    SSlave<Cell> ProcessObj(const Cell& message) override;
-    // Scene_IsShowUcsAuto2dBut: a 2D object is selected and either nothing
-    // is in focus or the tool kind drags.
-    bool ProcessCheck(uint64_t key) const override;
+    Event<double>* MouseEvent() override { return m_focus->EventM(); }
+    uint64_t ChoiceSKey() const override { return m_focus->ChoiceSKey(); }
+    Choice* FocusedChoiceM() const override { return m_focus->ChoiceObjM(); }
     void ReAllocUcs() override { m_focus->ReAllocUcs(*this); }
     // When the scene's tool kind is the object's class: the focus ends the
-    // object, switches the kind afresh and, but for a creation kind, begins
-    // focusing the object again.
-    void RestartTool(Choice& choice);
+    // object and switches the kind afresh (twice), the wraps are refreshed
+    // and, but for a creation kind, refreshed again and the object focused
+    // again. True.
+    bool RestartTool(Choice& choice) override;
     // The face under the cursor, through the active tool's snap engine.
     bool PickUcs(BUcs& ucs, const Event<double>& event) override {
         CSnap* snap = m_snap.Get();
@@ -84,6 +81,7 @@ public:
     const LwEvent* EventC() const { return static_cast<const LwEvent*>(m_focus->EventM()); }
     LwViewport* ViewportM() { return static_cast<LwViewport*>(m_focus->VptM()); }
     Clipboard& ClipboardM() { return *m_clipboard; }
+    SceneClipboard* ClipboardP() override { return m_clipboard.GetM(); }
     // The snap engine of the active tool; activations point it at theirs.
     SSlave<CSnap>& SnapSL() { return m_snap; }
     const CSnap* Snap() const { return m_snap.Get(); }
@@ -98,7 +96,8 @@ class LwWrap : public GObjWrap {
 public:
     // Start-up's wrap: no object.
     explicit LwWrap(BScene* scene) : GObjWrap(scene) {}
-    LwWrap(BScene* scene, GObj& obj) : GObjWrap(scene), m_obj(obj) {}
+    // A wrap over obj (a snap engine's or a build's own object).
+    LwWrap(BScene* scene, GObj& obj) : GObjWrap(scene, obj), m_obj(obj) {}
     ~LwWrap() override = default;
 
     bool CalcName(DynamicString<char>&) override { return false; }

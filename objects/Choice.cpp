@@ -18,7 +18,7 @@ void Choice::Draw(Vpt<double>& vpt, const CSys<double>* /*cs*/) {
     ChoiceToolDriver* driver = ChoiceToolDriverM();
     if (!scene || !tool || !driver)
         return;
-    const Event<double>* ev = scene->SceneEventM();
+    const Event<double>* ev = scene->MouseEvent();
     driver->Draw(*tool, vpt, ev && ev->IsVpt(vpt));
 }
 
@@ -26,7 +26,7 @@ int Choice::Mouse() {
     BScene* scene = m_scene.Get();
     Cell* tool = IsTool() ? ToolM() : nullptr;
     ChoiceToolDriver* driver = ChoiceToolDriverM();
-    Event<double>* ev = scene ? scene->SceneEventM() : nullptr;
+    Event<double>* ev = scene ? scene->MouseEvent() : nullptr;
     if (!tool || !driver || !ev)
         return 0;
     return driver->Mouse(*tool, *ev, *scene);
@@ -51,5 +51,5 @@ bool Choice::IsEditTool() const {
 
 bool Choice::IsFocused_leg() const {
     const BScene* scene = m_scene.Get();
-    return scene && scene->FocusedObjC() == this;
+    return scene && scene->FocusedChoiceM() == this;
 }

@@ -66,9 +66,12 @@ class GObj : public Obj {
         ResetGeom();
     }
 
-    void BeginFocus() override {}
-    void EndFocus() override {}
     const char* ChoiceName() const override { return CellName(); }
+
+    // The frame the object sits in: the ground frame (CSys::Ground) without
+    // a live owner wrap, the parent wrap's CalcWrapRCSysLeg when the owner
+    // wrap has a parent, else the owner wrap's host frame (ObjWrap.cpp).
+    CSys<double> ParentRCSys() const;
 
     // The object-model tags: "UV" (a UVOpt), appended when missing, so kinds
     // call it first and then append their own.

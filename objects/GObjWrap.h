@@ -5,14 +5,16 @@
 // coordinate systems below.
 
 #include "objects/GObj.h"
+#include "objects/ObjWrap.h"
 #include "view/BWrap.h"
 
 class GObjWrap : public BWrap {
 public:
     using BWrap::BWrap;
     // A wrap over obj, which must outlive it (its owner, as the snap
-    // engine's own wrap).
-    GObjWrap(BScene* scene, GObj& obj) : BWrap(scene), m_obj(&obj) {}
+    // engine's own wrap): the wrap's type is obj's and the wrap becomes
+    // obj's owner wrap.
+    GObjWrap(BScene* scene, GObj& obj) : BWrap(scene), m_obj(&obj) { BindWrapObj(*this, &obj); }
 
     const GObj* WrapNObjC() const override { return m_obj; }
     GObj* WrapNObjM() override { return m_obj; }

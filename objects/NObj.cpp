@@ -3,7 +3,7 @@
 const Container<SSlave<NObj>>& NObj::ChildrenNObjBuff(uint64_t key, bool inherited) const {
     static Container<SSlave<NObj>> s_objs;
     s_objs.Reset();
-    BWrap* wrap = m_wrap.Get();
+    BWrap* wrap = WrapSL().Get();
     if (!wrap)
         return s_objs;
     const Container<SSlave<BWrap>>& kids = wrap->ChildrenBuff();

@@ -1,7 +1,7 @@
 #pragma once
 // A scene object of the host's own kinds (not built over an element set),
-// reached through its wrap: its flags say what it carries, and its wrap's
-// children give its child objects.
+// reached through its owner wrap (Obj::WrapSL): its flags say what it
+// carries, and its wrap's children give its child objects.
 
 #include <cstdint>
 
@@ -30,8 +30,6 @@ class NObj : public Obj {
 
     int32_t flags = f_NObj_None;
 
-    void BeginFocus() override {}
-    void EndFocus() override {}
     const char* ChoiceName() const override { return CellName(); }
 
     // The object's NURBS model and its point, edge and element selections,
@@ -42,17 +40,10 @@ class NObj : public Obj {
     virtual const DArEtpCell* SelEtpC() const { return nullptr; }
     virtual const DArElemICell* SelElemC() const { return nullptr; }
 
-    // The wrap that shows the object; set by the wrap that answers it.
-    const SSlave<BWrap>& WrapSL() const { return m_wrap; }
-    void SetWrapSL(const SSlave<BWrap>& wrap) { m_wrap = wrap; }
-
     // The objects of the wrap's children that answer key (WrapNObjMP, or
     // WrapNObjInheritedMP with inherited; a wrap answers with its NObj),
     // children without one skipped. One buffer of the process, refilled by
     // every call: valid until the next call, host thread only. Empty
     // without a live wrap.
     const Container<SSlave<NObj>>& ChildrenNObjBuff(uint64_t key, bool inherited) const;
-
-private:
-    SSlave<BWrap> m_wrap;
 };

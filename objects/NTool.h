@@ -4,7 +4,10 @@
 // tool (a key that is a kind's or descends from it). None is ever built:
 // every Create gives null.
 
+#include <iterator>
+
 #include "data_structures/cell/HCell.h"
+#include "view/BScene.h"
 
 class Focus;
 template <class T>
@@ -44,3 +47,20 @@ STAVORA_NTOOL_KIND(RectNTool, CreateNTool)
 STAVORA_NTOOL_KIND(LineNTool, CreateNTool)
 STAVORA_NTOOL_KIND(CircleNTool, CreateNTool)
 STAVORA_NTOOL_KIND(ArcNTool, CreateNTool)
+// The node tools the scene's tool-switch buttons set (BScene::ProcessObj).
+STAVORA_NTOOL_KIND(JoinNTool, ModifyNTool)
+STAVORA_NTOOL_KIND(ExplodeNTool, ModifyNTool)
+STAVORA_NTOOL_KIND(DivideNTool, ModifyNTool)
+STAVORA_NTOOL_KIND(MinimizeNTool, ModifyNTool)
+STAVORA_NTOOL_KIND(OffsetNTool, ModifyNTool)
+STAVORA_NTOOL_KIND(FilletNTool, ModifyNTool)
+
+// The scene names these kinds by key (view/BScene.h).
+static_assert(kSceneDragNToolKey == DragNTool::kCellKey);
+static_assert(std::size(kSceneNToolMsgs) == 6);
+static_assert(kSceneNToolMsgs[0].ntoolKey == JoinNTool::kCellKey);
+static_assert(kSceneNToolMsgs[1].ntoolKey == ExplodeNTool::kCellKey);
+static_assert(kSceneNToolMsgs[2].ntoolKey == DivideNTool::kCellKey);
+static_assert(kSceneNToolMsgs[3].ntoolKey == MinimizeNTool::kCellKey);
+static_assert(kSceneNToolMsgs[4].ntoolKey == OffsetNTool::kCellKey);
+static_assert(kSceneNToolMsgs[5].ntoolKey == FilletNTool::kCellKey);

@@ -183,13 +183,6 @@ bool BUcs::IsEqualPick(const GeomEventPick<double>& pick) const {
     return p->WrapSnapNurbs() == pick.WrapSnapNurbs() && p->GPick()->ItemI() == pick.GPick()->ItemI();
 }
 
-namespace {
-
-const CSys<double> kGroundCSys(Vec3<double>(1, 0, 0), Vec3<double>(0, 0, 1), Vec3<double>(0, 1, 0),
-                               Vec3<double>());
-
-}  // namespace
-
 void BUcs::AllocAutoLw_leg(const Event<double>& event, BScene& scene, int /*corner*/) {
     BUcs* sceneUcs = scene.SceneUcsM();
     const int view = event.axis;
@@ -198,7 +191,7 @@ void BUcs::AllocAutoLw_leg(const Event<double>& event, BScene& scene, int /*corn
             m_axis = view;
             if (!IsPAxisView(view)) {
                 if (!scene.PickUcs(*this, event))
-                    m_cs = kGroundCSys;
+                    m_cs = CSys<double>::Ground();
             } else if (sceneUcs && sceneUcs->PAxis() == view) {
                 m_cs = sceneUcs->RCSysC();
             } else {
@@ -222,7 +215,7 @@ void BUcs::AllocAutoLw_leg(const Event<double>& event, BScene& scene, int /*corn
             if (IsPAxisView(view))
                 m_cs = event.RCSysC();
             else
-                m_cs = kGroundCSys;
+                m_cs = CSys<double>::Ground();
             break;
     }
 }

@@ -152,6 +152,12 @@ class Nurbs : public BaseNurbs<T> {
             b.AddPntFast(pnts[i].pos);
         return b;
     }
+    // The point box, computed once and kept until an edit marks it unset.
+    const Box3<T>& PntBoxDefer() {
+        if (!pntBox.set)
+            pntBox = CalcPntBox();
+        return pntBox;
+    }
     // Appends one new point per source point (all, or the listed ones in
     // order), taken from cs to world when given; no UVs, corners or host link.
     void AddPoints(const Nurbs& src, const DynamicArray<int>* subset, const CSys<T>* cs);

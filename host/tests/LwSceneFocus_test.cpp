@@ -50,11 +50,14 @@ TEST(LwSceneFocus, RestartToolRebuildsTheKindAndRefocuses) {
     focus.AllocChoiceSKey(DragObj::kCellKey, scene);
     focus.BeginChoiceObj(drag);
     ASSERT_NE(focus.ButtonsM().grpD.Get(), nullptr) << "a dragging kind modifies";
-    scene.RestartTool(drag);
+    EXPECT_EQ(scene.ChoiceSKey(), DragObj::kCellKey);
+    scene.WrapListM().Add(new BWrap(&scene), 4);
+    EXPECT_TRUE(scene.RestartTool(drag));
+    EXPECT_EQ(scene.WrapListC().Count(), 0) << "the wraps are refreshed";
     EXPECT_EQ(drag.ends, 1);
     EXPECT_EQ(drag.begins, 2);
     EXPECT_EQ(focus.ChoiceObjM(), &drag);
-    EXPECT_EQ(scene.FocusedObjC(), &drag);
+    EXPECT_EQ(scene.FocusedChoiceM(), &drag);
     EXPECT_TRUE(drag.IsFocused_leg() == false) << "the object has no scene link";
 
     RectObj rect;
@@ -68,6 +71,46 @@ TEST(LwSceneFocus, RestartToolRebuildsTheKindAndRefocuses) {
     EXPECT_EQ(focus.ChoiceSKey(), RectObj::kCellKey);
     Cell::s_cell_table.erase(DragObj::kCellKey);
     Cell::s_cell_table.erase(RectObj::kCellKey);
+}
+
+// The adapter's clipboard messages return at once: its selection mode names
+// no kind, so no undo step is opened or closed and the clipboard stays as
+// it was; the node-tool messages close a step and set a tool, both nothing
+// here.
+TEST(LwSceneFocus, ClipboardMessagesReturnAtOnce) {
+    fwtest::ScopedOptTree tree;
+    struct UndoLog : LwScene {
+        int undoCalls = 0;
+        int lists = 0;
+        void UndoBegin(const char* name, const char* text) override {
+            ++undoCalls;
+            LwScene::UndoBegin(name, text);
+        }
+        void UndoEnd(const char* name, const char* text) override {
+            ++undoCalls;
+            LwScene::UndoEnd(name, text);
+        }
+        Wraps* GetSelWraps(int flag) override {
+            ++lists;
+            return LwScene::GetSelWraps(flag);
+        }
+    };
+    UndoLog scene;
+    EXPECT_EQ(scene.ClipboardP(), nullptr);
+    for (const Cell* msg : {static_cast<const Cell*>(&Scene_Copy_msg::MsgCellC()),
+                            static_cast<const Cell*>(&Scene_Cut_msg::MsgCellC()),
+                            static_cast<const Cell*>(&Scene_Paste_msg::MsgCellC()),
+                            static_cast<const Cell*>(&Scene_Del_msg::MsgCellC())}) {
+        EXPECT_EQ(scene.ProcessObj(*msg).Get(), nullptr);
+        EXPECT_EQ(scene.undoCalls, 0) << msg->CellName();
+        EXPECT_EQ(scene.lists, 0);
+        EXPECT_EQ(scene.ClipboardM().Kind(), -1);
+        EXPECT_TRUE(scene.ClipboardM().IsEmpty());
+    }
+    EXPECT_EQ(scene.WriteClipboard(e_ClipboardOp(1)), 0);  // copy
+    scene.ProcessObj(Scene_SetJoinNTool::MsgCellC());
+    EXPECT_EQ(scene.undoCalls, 1);
+    EXPECT_EQ(scene.WrapListC().Count(), 0);
 }
 
 TEST(LwSceneFocus, SceneMessagesAndQuestion) {

@@ -279,7 +279,9 @@ TEST(Wraps, ListedWrapsKnowTheirList) {
     EXPECT_EQ(list->GetC(1), c.get());
     c.reset();
     EXPECT_EQ(list->GetC(1), nullptr);
-    EXPECT_EQ(list->GetSL(1).Get(), nullptr);
+    SSlave<BWrap> gone;
+    EXPECT_FALSE(list->GetSL(gone, 1));
+    EXPECT_EQ(gone.Get(), nullptr);
     EXPECT_TRUE(list->Remove(a));
     EXPECT_FALSE(list->Remove(a));
     EXPECT_FALSE(a.IsSelWraps());
@@ -289,8 +291,8 @@ TEST(Wraps, ListedWrapsKnowTheirList) {
     EXPECT_FALSE(b.IsSelWraps());
 }
 
-// A focus on a wrap freezes its parent and children too, each once; the
-// children buffer is refilled by every call.
+// A focus on a wrap freezes its parent and children too, each once, and its
+// end drops theirs; the children buffer is refilled by every call.
 TEST(FocusBuff, FocusReachesParentAndChildren) {
     struct Node : NurbsObjWrap {
         Node* parent = nullptr;
@@ -318,8 +320,20 @@ TEST(FocusBuff, FocusReachesParentAndChildren) {
         EXPECT_NE(n->FocusBuffP(), nullptr);
     EXPECT_EQ(other.FocusBuffP(), nullptr);
     mid.EndWrapFocus();
-    EXPECT_EQ(mid.FocusBuffP(), nullptr);
-    EXPECT_NE(top.FocusBuffP(), nullptr);  // each ends its own
+    for (Node* n : {&top, &mid, &leaf1, &leaf2})
+        EXPECT_EQ(n->FocusBuffP(), nullptr);  // the end reaches them all
+
+    // A wrap without buffers ends nothing, not even its parent's focus.
+    top.BeginWrapFocus();
+    Node orphan;
+    orphan.parent = &top;
+    orphan.EndWrapFocus();
+    EXPECT_NE(top.FocusBuffP(), nullptr);
+    // A snap buffer alone is a buffer: it goes.
+    other.SnapBuffDefer();
+    ASSERT_NE(other.SnapBuffP(), nullptr);
+    other.EndWrapFocus();
+    EXPECT_EQ(other.SnapBuffP(), nullptr);
 }
 
 }  // namespace SnapBuffTest

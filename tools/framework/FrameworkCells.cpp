@@ -64,10 +64,16 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<ArcNTool>();
     Cell::Register<CircleNTool>();
     Cell::Register<CreateNTool>();
+    Cell::Register<DivideNTool>();
     Cell::Register<DragNTool>();
     Cell::Register<EditNTool>();
+    Cell::Register<ExplodeNTool>();
+    Cell::Register<FilletNTool>();
+    Cell::Register<JoinNTool>();
     Cell::Register<LineNTool>();
+    Cell::Register<MinimizeNTool>();
     Cell::Register<ModifyNTool>();
+    Cell::Register<OffsetNTool>();
     Cell::Register<PointNTool>();
     Cell::Register<RectNTool>();
     Cell::Register<SelNTool>();

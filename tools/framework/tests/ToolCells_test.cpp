@@ -47,7 +47,7 @@ public:
 class EventScene : public BScene {
 public:
     BEvent ev;
-    Event<double>* SceneEventM() override { return &ev; }
+    Event<double>* MouseEvent() override { return &ev; }
 };
 
 class ToolObj : public Choice {
