@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "foundation/Sort.h"
-#include "geometry/base/IdT.h"
 #include "geometry/base/LineCut.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
@@ -29,10 +28,12 @@ const Bubble3<T>& ViewBubble(BaseSeg<T>& s) {
     return s.bubble;
 }
 
-// A segment's circle in the view, read once per pass over a pair of chunks.
+// A segment's circle in the view and, for a line, its ends: read once per
+// pass over a pair of chunks.
 template <class T>
 struct ViewCircle {
     T x = 0, y = 0, r = 0;
+    Vec3<T> s, e;  // set for segments of two control points only
 };
 
 template <class S, class T>
@@ -40,13 +41,28 @@ void FillCircles(DynamicArray<ViewCircle<T>>& out, const Container<S>& c) {
     out.ReAlloc(c.Count());
     for (int i = 0; i < c.Count(); ++i) {
         const Bubble3<T>& b = ViewBubble<T>(*c[i]);
-        out[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad};
+        ViewCircle<T>& v = out[i];
+        v.x = b.cent.x;
+        v.y = b.cent.y;
+        v.r = b.rad;
+        if (c[i]->Count() == 2) {
+            c[i]->CalcStartPos(v.s);
+            c[i]->CalcEndPos(v.e);
+        }
     }
 }
 
-// Whether two circles come within tol of each other.
+// A circle of the partner chunk in the list sorted by centre x.
 template <class T>
-bool IsCircleNear(const ViewCircle<T>& a, const ViewCircle<T>& b, T tol) {
+struct XCircle {
+    T x, y, r;
+    int id;
+    bool operator<(const XCircle& o) const { return x < o.x || (x == o.x && id < o.id); }
+};
+
+// Whether two circles come within tol of each other.
+template <class T, class C>
+bool IsCircleNear(const ViewCircle<T>& a, const C& b, T tol) {
     const T dx = a.x - b.x, dy = a.y - b.y, lim = a.r + b.r + tol;
     return dx * dx + dy * dy <= lim * lim;
 }
@@ -76,6 +92,14 @@ bool IsJointOnly(const BaseSeg<T>& e, const BaseSeg<T>& k, T sA, T sB, T tol) {
 }
 
 }  // namespace connectoseg_detail
+
+// The crossing pass's buffers, kept over all pairs of chunks.
+template <class T>
+struct OffsetSegLegacy<T>::CrossScratch {
+    DynamicArray<connectoseg_detail::ViewCircle<T>> circJ, circV;
+    DynamicArray<connectoseg_detail::XCircle<T>> byX;
+    DynamicArray<int> near;
+};
 
 template <class T>
 int OffsetSegLegacy<T>::TrimLeftRight(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh) {
@@ -140,41 +164,42 @@ bool OffsetSegLegacy<T>::DivideLeftRightOSegCS(CutSegLeg<T>& a, CutSegLeg<T>& b,
 }
 
 template <class T>
-bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
+bool OffsetSegLegacy<T>::CrossChunks(CrossScratch& sc, Chain& cj, Chain& cv, bool same, T tol,
+                                     LinePath lines) {
     using namespace connectoseg_detail;
     // Most pairs lie apart: their circles reject them before anything else.
-    DynamicArray<ViewCircle<T>> circJ, circV;
-    FillCircles<OffsetSegLegacy, T>(circJ, cj);
+    FillCircles<OffsetSegLegacy, T>(sc.circJ, cj);
     if (!same)
-        FillCircles<OffsetSegLegacy, T>(circV, cv);
-    const DynamicArray<ViewCircle<T>>& cirV = same ? circJ : circV;
+        FillCircles<OffsetSegLegacy, T>(sc.circV, cv);
+    const DynamicArray<ViewCircle<T>>& circJ = sc.circJ;
+    const DynamicArray<ViewCircle<T>>& cirV = same ? sc.circJ : sc.circV;
     // V's circles by centre x: the partners of one e lie in one band of it.
     const int nv = cv.Count();
-    DynamicArray<IdT<T>> byX;
+    DynamicArray<XCircle<T>>& byX = sc.byX;
     byX.ReAlloc(nv);
     T rmax = 0;
     for (int k = 0; k < nv; ++k) {
-        byX[k] = IdT<T>{k, cirV[k].x};
+        byX[k] = XCircle<T>{cirV[k].x, cirV[k].y, cirV[k].r, k};
         rmax = cirV[k].r > rmax ? cirV[k].r : rmax;
     }
     std::sort(byX.begin(), byX.end());
-    DynamicArray<int> near;
+    DynamicArray<int>& near = sc.near;
     for (int ei = cj.Count() - 1; ei >= 0; --ei) {
         const ViewCircle<T>& ce = circJ[ei];
         const T reach = ce.r + rmax + tol;
         int lo = 0, hi = nv;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (byX[mid].t < ce.x - reach)
+            if (byX[mid].x < ce.x - reach)
                 lo = mid + 1;
             else
                 hi = mid;
         }
         near.Reset();
-        for (int j = lo; j < nv && byX[j].t <= ce.x + reach; ++j) {
-            const int k = byX[j].id;
-            if ((!same || k < ei) && IsCircleNear(ce, cirV[k], tol))
-                near.Add(k, 8);
+        for (int j = lo; j < nv && byX[j].x <= ce.x + reach; ++j) {
+            const XCircle<T>& c = byX[j];
+            if ((!same || c.id < ei) && IsCircleNear(ce, c, tol))
+                near.Add(c.id, 8);
         }
         if (near.Count() > 1)
             SortArray(near.data, 0, near.Count() - 1);
@@ -194,11 +219,18 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
             if (e->Count() < 2 || k->Count() < 2)
                 continue;
             // Lines that cannot meet, or neighbours that meet only at their
-            // joint, need no records (most near pairs).
+            // joint, need no records (most near pairs); nor, taken directly,
+            // parallel lines: each end laid onto the other line gets a point
+            // of its own, so the records share no crossing and nothing trims.
             if (e->Count() == 2 && k->Count() == 2) {
                 T sA = 0, sB = 0;
-                const int form = CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
-                if (form == 0 || (form == 1 && same && ei == ki + 1 && IsJointOnly<T>(*e, *k, sA, sB, tol)))
+                const bool direct = lines == kLinesDirect;
+                const ViewCircle<T>&cE = circJ[ei], &cK = cirV[ki];
+                const int form = direct
+                                     ? CutSegLeg<T>::LineCrossing(sA, sB, cE.s, cE.e, cK.s, cK.e, kAxis, tol)
+                                     : CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
+                if (form == 0 || (form == 2 && direct) ||
+                    (form == 1 && same && ei == ki + 1 && IsJointOnly<T>(*e, *k, sA, sB, tol)))
                     continue;
             }
             CutSegLeg<T> re(*e, kAxis), rk(*k, kAxis);
@@ -245,12 +277,13 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
 }
 
 template <class T>
-void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol) {
+void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol, LinePath lines) {
     // Every real trim shortens or removes something; the cap only guards
     // against geometry that keeps producing crossings.
     int budget = 0;
     for (int j = 0; j < out.Count(); ++j)
         budget += 4 * out[j]->Count() + 4;
+    CrossScratch sc;
     for (int J = 0; J < out.Count(); ++J) {
         bool again = true;
         while (again && budget-- > 0) {
@@ -262,7 +295,7 @@ void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol) {
                 Chain& cv = *out[V];
                 if (cj.Count() == 0 || cv.Count() == 0 || !cj.Last()->IsSameOffsetSide(*cv[0]))
                     continue;
-                again = CrossChunks(cj, cv, V == J, tol);
+                again = CrossChunks(sc, cj, cv, V == J, tol, lines);
             }
         }
     }

@@ -130,12 +130,12 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
 
 template <class T>
 void OffsetSegLegacy<T>::ConnectOSeg(bool intersect, Chunks& out, Chain& chain, bool closed,
-                                     const CSys<T>* cs, T tol) {
+                                     const CSys<T>* cs, T tol, LinePath lines) {
     // The phases see only the chunks of this chain.
     Chunks work;
     if (ConnectJoints(work, chain, closed, cs, tol)) {
         if (intersect || closed)
-            ConnectCrossings(work, tol);
+            ConnectCrossings(work, tol, lines);
         FoldConnections(work, tol);
     }
     chain.Reset();

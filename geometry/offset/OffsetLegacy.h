@@ -79,21 +79,22 @@ void OffsetSegLegacy<T>::OffsetChainCS(Chain& chain, const Container<Seg>& src, 
 template <class T>
 void OffsetSegLegacy<T>::OffsetNSegToOSegCS(bool intersect, Chunks& out, const Container<Seg>& src,
                                             const Container<NOffsetParam>& params, bool closed,
-                                            const CSys<T>* cs, T tol) {
+                                            const CSys<T>* cs, T tol, LinePath lines) {
     Chain chain;
     OffsetChainCS(
         chain, src, [&](int i) { return i < params.Count() ? params[i] : nullptr; }, cs, tol);
-    ConnectOSeg(intersect, out, chain, closed, cs, tol);
+    ConnectOSeg(intersect, out, chain, closed, cs, tol, lines);
 }
 
 template <class T>
 void OffsetSegLegacy<T>::OffsetLegacy(bool intersect, Container<Seg>& out, const Container<Seg>& src,
-                                      const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol) {
+                                      const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
+                                      LinePath lines) {
     Chain chain;
     OffsetChainCS(
         chain, src, [&](int) { return &p; }, cs, tol);
     Chunks chunks;
-    ConnectOSeg(intersect, chunks, chain, closed, cs, tol);
+    ConnectOSeg(intersect, chunks, chain, closed, cs, tol, lines);
     if (chunks.Count() == 0)
         return;
     Chain& first = *chunks[0];

@@ -384,6 +384,88 @@ TEST(ConnectOSegJoints, PiecesWithoutACourseAreDropped) {
     EXPECT_EQ((*chunks[0])[1], b);
 }
 
+// Two results alike to the bit: chunks, and per segment its kind, base,
+// parameters, knots, control points, weights and point references.
+void ExpectSameChunks(const OSL::Chunks& a, const OSL::Chunks& b, int it) {
+    ASSERT_EQ(a.Count(), b.Count()) << it;
+    for (int j = 0; j < a.Count(); ++j) {
+        ASSERT_EQ(a[j]->Count(), b[j]->Count()) << it;
+        for (int i = 0; i < a[j]->Count(); ++i) {
+            const OSL& s = *(*a[j])[i];
+            const OSL& t = *(*b[j])[i];
+            ASSERT_EQ(s.kind, t.kind) << it;
+            EXPECT_EQ(s.base, t.base) << it;
+            ASSERT_EQ(s.params.Count(), t.params.Count()) << it;
+            for (int k = 0; k < s.params.Count(); ++k)
+                EXPECT_EQ(s.params[k], t.params[k]) << it;
+            ASSERT_EQ(s.Count(), t.Count()) << it;
+            ASSERT_EQ(s.Knot().Count(), t.Knot().Count()) << it;
+            for (int k = 0; k < s.Knot().Count(); ++k)
+                EXPECT_EQ(s.Knot()[k], t.Knot()[k]) << it;
+            for (int k = 0; k < s.Count(); ++k) {
+                EXPECT_EQ(Cp(s, k), Cp(t, k)) << it << " " << j << " " << i << " " << k;
+                EXPECT_EQ(s.Weight(k), t.Weight(k)) << it;
+                EXPECT_EQ(s.PC(k).pnt, t.PC(k).pnt) << it;
+            }
+        }
+    }
+}
+
+// Lines met from their ends give the same chunks as lines met through the
+// cut records, on random polylines drawn from the hard cases: collinear
+// runs, repeated points, spikes, self-touching lattice walks, tiny and huge
+// coordinates, closed and open, mixed sides and distances.
+TEST(ConnectOSegCross, DirectLinesMatchTheRecords) {
+    std::mt19937 rng(60);
+    std::uniform_int_distribution<int> cell(0, 5), count(2, 24), pick(0, 9), coin(0, 1);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int trimmed = 0;
+    for (int it = 0; it < 1200; ++it) {
+        const double scale = it % 3 == 0 ? 1e-6 : (it % 3 == 1 ? 1.0 : 1e6);
+        const int n = count(rng);
+        std::vector<V3> p;
+        for (int i = 0; i < n; ++i) {
+            V3 q(cell(rng), cell(rng), 0);
+            const int how = pick(rng);
+            if (how == 0 && !p.empty())
+                q = p.back() / scale;  // repeated point
+            else if (how == 1 && p.size() >= 2)
+                q = p.back() / scale * 2 - p[p.size() - 2] / scale;  // collinear run
+            else if (how == 2)
+                q = V3(unit(rng), unit(rng), 0) * 40;  // spike
+            else if (how == 3)
+                q = q + V3(unit(rng), unit(rng), 0) * 1e-9;  // nearly on the lattice
+            p.push_back(q * scale);
+        }
+        const bool closed = coin(rng) == 1 && n > 2;
+        Container<Seg> src;
+        for (int i = 0; i + 1 < n; ++i)
+            src.Add(new LineSegment<double>(p[i], p[i + 1]), n);
+        if (closed)
+            src.Add(new LineSegment<double>(p[n - 1], p[0]), n);
+        Container<NOffsetParam> ps;
+        const double d = scale * (pick(rng) < 5 ? 0.5 : 0.1 + 2 * std::abs(unit(rng)));
+        const int side = coin(rng);
+        for (int i = 0; i < src.Count(); ++i) {
+            const bool other = pick(rng) == 0;
+            ps.Add(new NOffsetParam(Param(other ? 2 * d : d, other && pick(rng) < 3 ? 1 - side : side)),
+                   src.Count());
+        }
+        OSL::Chunks direct, plain;
+        OSL::OffsetNSegToOSegCS(true, direct, src, ps, closed, nullptr, 1e-9, OSL::kLinesDirect);
+        OSL::OffsetNSegToOSegCS(true, plain, src, ps, closed, nullptr, 1e-9, OSL::kLinesPlain);
+        ExpectSameChunks(direct, plain, it);
+        if (HasFailure())
+            return;
+        int kept = 0;
+        for (int j = 0; j < plain.Count(); ++j)
+            kept += plain[j]->Count();
+        trimmed += kept < src.Count() ? 1 : 0;
+    }
+    // Enough of the cases really trimmed crossings.
+    EXPECT_GT(trimmed, 100);
+}
+
 // The crossing pass skips making records for two lines that cannot meet in
 // closed form, and for neighbours that meet only where one ends and the next
 // starts: on random lines (shared, repeated and nearly shared ends, nearly
