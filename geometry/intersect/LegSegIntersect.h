@@ -5,7 +5,6 @@
 // CutSegLeg.cpp.
 
 #include <cmath>
-#include <numbers>
 
 #include "foundation/VecNear.h"
 #include "geometry/base/LineCut.h"
@@ -125,18 +124,11 @@ int CutSegLeg<T>::LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, const V
                                e_PAxis axis, T thresh) {
     using namespace legsegintersect_detail;
     const V3 dA = a0 - a1, dB = b0 - b1;
-    const T lA = dA.Length(), lB = dB.Length();
     // A line of no length has no direction to meet another by.
-    if (!(lA > kZeroLen<T>) || !(lB > kZeroLen<T>))
+    if (!(dA.Length() > kZeroLen<T>) || !(dB.Length() > kZeroLen<T>))
         return 0;
-    // Within 1e-4 of parallel either way. The arc cosine is taken only near
-    // there: a cosine well inside cos(2e-4) is clear of both limits.
-    const T c = dA.Dot(dB) / (lA * lB);
-    if (!(std::abs(c) < std::cos(T(2e-4)))) {
-        const T angle = dA.Angle(dB);
-        if (angle < T(1e-4) || angle > std::numbers::pi_v<T> - T(1e-4))
-            return 2;
-    }
+    if (IsNearlyParallel(dA, dB, T(1e-4)))
+        return 2;
     return IntersectLinesFnc(sA, sB, a0, a1, b0, b1, thresh, axis) ? 1 : 0;
 }
 

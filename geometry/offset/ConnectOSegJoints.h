@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
@@ -215,9 +214,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
             join();
             continue;
         }
-        const T ang = Ts.Angle(Te);
-        const T pi = std::numbers::pi_v<T>;
-        if (ang < kParallel<T> || (ang > pi - kParallel<T> && ang < pi + kParallel<T>)) {
+        if (IsNearlyParallel(Ts, Te, kParallel<T>)) {
             // A step of no length would be a line without a direction.
             if (!IsNearEach(Pe, Ps, tol))
                 last.Add(NewConnection(*e, kStep, Pe, Ps, e->params.Count() ? e->params.Last() : T(0)),
