@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "foundation/Sort.h"
@@ -52,20 +53,59 @@ void FillCircles(DynamicArray<ViewCircle<T>>& out, const Container<S>& c) {
     }
 }
 
-// A circle of the partner chunk in the list sorted by centre x.
-template <class T>
-struct XCircle {
-    T x, y, r;
-    int id;
-    bool operator<(const XCircle& o) const { return x < o.x || (x == o.x && id < o.id); }
-};
-
 // Whether two circles come within tol of each other.
 template <class T, class C>
 bool IsCircleNear(const ViewCircle<T>& a, const C& b, T tol) {
     const T dx = a.x - b.x, dy = a.y - b.y, lim = a.r + b.r + tol;
     return dx * dx + dy * dy <= lim * lim;
 }
+
+// A chunk's circles sorted by centre x: the partners of one circle lie in
+// one band of the list. The key is x, or infinity for an x that is not a
+// number (such a circle meets nothing), so that the list has an order.
+template <class T>
+class CircleBand {
+public:
+    void Build(const DynamicArray<ViewCircle<T>>& c) {
+        const int n = c.Count();
+        byX.ReAlloc(n);
+        rmax = 0;
+        for (int k = 0; k < n; ++k) {
+            const T x = c[k].x;
+            byX[k] = Entry{std::isnan(x) ? std::numeric_limits<T>::infinity() : x, x, c[k].y, c[k].r, k};
+            rmax = c[k].r > rmax ? c[k].r : rmax;
+        }
+        std::sort(byX.begin(), byX.end());
+    }
+
+    // Appends every k that keep(k) accepts and whose circle IsCircleNear
+    // puts within tol of q; in no particular order.
+    template <class F>
+    void Find(DynamicArray<int>& out, const ViewCircle<T>& q, T tol, F&& keep) const {
+        const int n = byX.Count();
+        const T reach = q.r + rmax + tol;
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (byX[mid].key < q.x - reach)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (int j = lo; j < n && byX[j].key <= q.x + reach; ++j)
+            if (keep(byX[j].id) && IsCircleNear(q, byX[j], tol))
+                out.Add(byX[j].id, 8);
+    }
+
+private:
+    struct Entry {
+        T key, x, y, r;
+        int id;
+        bool operator<(const Entry& o) const { return key < o.key || (key == o.key && id < o.id); }
+    };
+    DynamicArray<Entry> byX;
+    T rmax = 0;
+};
 
 // Deletes the cut at index i of a record.
 template <class T>
@@ -97,7 +137,7 @@ bool IsJointOnly(const BaseSeg<T>& e, const BaseSeg<T>& k, T sA, T sB, T tol) {
 template <class T>
 struct OffsetSegLegacy<T>::CrossScratch {
     DynamicArray<connectoseg_detail::ViewCircle<T>> circJ, circV;
-    DynamicArray<connectoseg_detail::XCircle<T>> byX;
+    connectoseg_detail::CircleBand<T> band;
     DynamicArray<int> near;
 };
 
@@ -173,34 +213,11 @@ bool OffsetSegLegacy<T>::CrossChunks(CrossScratch& sc, Chain& cj, Chain& cv, boo
         FillCircles<OffsetSegLegacy, T>(sc.circV, cv);
     const DynamicArray<ViewCircle<T>>& circJ = sc.circJ;
     const DynamicArray<ViewCircle<T>>& cirV = same ? sc.circJ : sc.circV;
-    // V's circles by centre x: the partners of one e lie in one band of it.
-    const int nv = cv.Count();
-    DynamicArray<XCircle<T>>& byX = sc.byX;
-    byX.ReAlloc(nv);
-    T rmax = 0;
-    for (int k = 0; k < nv; ++k) {
-        byX[k] = XCircle<T>{cirV[k].x, cirV[k].y, cirV[k].r, k};
-        rmax = cirV[k].r > rmax ? cirV[k].r : rmax;
-    }
-    std::sort(byX.begin(), byX.end());
+    sc.band.Build(cirV);
     DynamicArray<int>& near = sc.near;
     for (int ei = cj.Count() - 1; ei >= 0; --ei) {
-        const ViewCircle<T>& ce = circJ[ei];
-        const T reach = ce.r + rmax + tol;
-        int lo = 0, hi = nv;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (byX[mid].x < ce.x - reach)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
         near.Reset();
-        for (int j = lo; j < nv && byX[j].x <= ce.x + reach; ++j) {
-            const XCircle<T>& c = byX[j];
-            if ((!same || c.id < ei) && IsCircleNear(ce, c, tol))
-                near.Add(c.id, 8);
-        }
+        sc.band.Find(near, circJ[ei], tol, [&](int k) { return !same || k < ei; });
         if (near.Count() > 1)
             SortArray(near.data, 0, near.Count() - 1);
         // In V's order, as if every k were visited.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -382,6 +383,59 @@ TEST(ConnectOSegJoints, PiecesWithoutACourseAreDropped) {
     ASSERT_EQ(chunks[0]->Count(), 2);
     EXPECT_EQ((*chunks[0])[0], a);
     EXPECT_EQ((*chunks[0])[1], b);
+}
+
+// The crossing pass's band of circles answers exactly what the circle test
+// applied to every circle does: clustered, equal, tiny and huge circles,
+// radii of 0 and infinity, centres that are not finite (a centre x that is
+// not a number once left the list without an order, and pairs unfound).
+TEST(ConnectOSegCross, CircleBandFindsWhatEveryPairTestFinds) {
+    using Circle = connectoseg_detail::ViewCircle<double>;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> pick(0, 19), count(0, 300);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (int it = 0; it < 120; ++it) {
+        const double scale = std::pow(10.0, pick(rng) - 10);
+        const double tol = pick(rng) < 3 ? 0 : 1e-9;
+        auto circle = [&] {
+            Circle c;
+            const int how = pick(rng);
+            c.x = unit(rng) * scale;
+            c.y = how < 8 ? unit(rng) * scale : c.x * 0.5;  // some on one line
+            c.r = how < 14 ? unit(rng) * scale * 0.02 : 0;
+            if (how == 15)
+                c.x = 1e9 + unit(rng) * 1e-6;
+            if (how == 16)
+                c.r = scale;
+            if (how == 17)
+                c.x = nan;
+            if (how == 18)
+                c.y = inf;
+            if (how == 19)
+                c.r = pick(rng) < 10 ? inf : nan;
+            return c;
+        };
+        DynamicArray<Circle> circles;
+        const int n = count(rng);
+        for (int k = 0; k < n; ++k)
+            circles.Add(pick(rng) == 0 && k > 0 ? circles[k - 1] : circle(), 16);
+        connectoseg_detail::CircleBand<double> band;
+        band.Build(circles);
+        for (int q = 0; q < 40; ++q) {
+            const Circle c = q < n && pick(rng) < 10 ? circles[q] : circle();
+            DynamicArray<int> got, want;
+            band.Find(got, c, tol, [&](int k) { return k != q; });
+            for (int k = 0; k < n; ++k)
+                if (k != q && connectoseg_detail::IsCircleNear(c, circles[k], tol))
+                    want.Add(k, 16);
+            if (got.Count() > 1)
+                SortArray(got.data, 0, got.Count() - 1);
+            ASSERT_EQ(got.Count(), want.Count()) << it << " " << q;
+            for (int k = 0; k < got.Count(); ++k)
+                EXPECT_EQ(got[k], want[k]) << it;
+        }
+    }
 }
 
 // Two results alike to the bit: chunks, and per segment its kind, base,
