@@ -1,8 +1,10 @@
 #pragma once
 // Nearness of two points by a box rather than a ball: what cut records,
-// joins and crops use to call two points one.
+// joins and crops use to call two points one; and nearness of an angle to
+// a limit, with the arc cosine taken only where the cosine cannot tell.
 
 #include <cmath>
+#include <numbers>
 
 #include "foundation/Vec.h"
 
@@ -11,4 +13,32 @@
 template <class T, class U>
 inline bool IsNearEach(const Vec3<T>& a, const Vec3<T>& b, U tol) {
     return std::abs(a.x - b.x) < tol && std::abs(a.y - b.y) < tol && std::abs(a.z - b.z) < tol;
+}
+
+// std::acos(c) < lim (0 < lim < 3), the arc cosine taken only where c lies
+// near cos(lim): a cosine beyond the cosines of lim widened or narrowed by
+// a 64th answers alone. False for a c that is not a number.
+template <class T>
+inline bool IsAcosBelow(T c, T lim) {
+    if (c > std::cos(lim * T(63.0 / 64)))
+        return true;
+    if (c < std::cos(lim * T(65.0 / 64)))
+        return false;
+    return std::acos(c) < lim;
+}
+
+// a.Angle(b) < lim or a.Angle(b) > pi - lim (so true as well when either
+// has no length, whose angle is -1), the arc cosine taken only where the
+// cosine lies that near 1 or -1 (lim small, at most pi / 8).
+template <class T>
+inline bool IsNearlyParallel(const Vec3<T>& a, const Vec3<T>& b, T lim) {
+    const T l = a.Length() * b.Length();
+    if (l == 0)
+        return true;
+    T c = a.Dot(b) / l;
+    c = c < T(-1) ? T(-1) : (c > T(1) ? T(1) : c);
+    if (std::abs(c) < std::cos(2 * lim))
+        return false;
+    const T ang = std::acos(c);
+    return ang < lim || ang > std::numbers::pi_v<T> - lim;
 }

@@ -93,6 +93,9 @@ public:
     // sB, 2 parallel. IntersectLineSeg of two distinct records finds nothing
     // where this answers 0, so callers may skip making records.
     static int LineCrossing(T& sA, T& sB, const Seg& a, const Seg& b, e_PAxis axis, T thresh);
+    // The same from the lines' ends.
+    static int LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, const V3& b0, const V3& b1,
+                            e_PAxis axis, T thresh);
     int IntersectCurSeg(IndexList& list, CutSegLeg& other, bool same, e_PAxis axis, T thresh);
     // Range i of this record against range j of the other.
     int IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool same, int i, int j, e_PAxis axis,

@@ -5,7 +5,6 @@
 // CutSegLeg.cpp.
 
 #include <cmath>
-#include <numbers>
 
 #include "foundation/VecNear.h"
 #include "geometry/base/LineCut.h"
@@ -117,12 +116,18 @@ int CutSegLeg<T>::LineCrossing(T& sA, T& sB, const Seg& a, const Seg& b, e_PAxis
     a.CalcEndPos(a1);
     b.CalcStartPos(b0);
     b.CalcEndPos(b1);
+    return LineCrossing(sA, sB, a0, a1, b0, b1, axis, thresh);
+}
+
+template <class T>
+int CutSegLeg<T>::LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, const V3& b0, const V3& b1,
+                               e_PAxis axis, T thresh) {
+    using namespace legsegintersect_detail;
     const V3 dA = a0 - a1, dB = b0 - b1;
     // A line of no length has no direction to meet another by.
     if (!(dA.Length() > kZeroLen<T>) || !(dB.Length() > kZeroLen<T>))
         return 0;
-    const T angle = dA.Angle(dB);
-    if (angle < T(1e-4) || angle > std::numbers::pi_v<T> - T(1e-4))
+    if (IsNearlyParallel(dA, dB, T(1e-4)))
         return 2;
     return IntersectLinesFnc(sA, sB, a0, a1, b0, b1, thresh, axis) ? 1 : 0;
 }

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "foundation/Sort.h"
-#include "geometry/base/IdT.h"
 #include "geometry/base/LineCut.h"
 #include "geometry/curve/SegCrop.h"
 #include "geometry/curve/SegDivLeg.h"
@@ -29,10 +29,12 @@ const Bubble3<T>& ViewBubble(BaseSeg<T>& s) {
     return s.bubble;
 }
 
-// A segment's circle in the view, read once per pass over a pair of chunks.
+// A segment's circle in the view and, for a line, its ends: read once per
+// pass over a pair of chunks.
 template <class T>
 struct ViewCircle {
     T x = 0, y = 0, r = 0;
+    Vec3<T> s, e;  // set for segments of two control points only
 };
 
 template <class S, class T>
@@ -40,16 +42,70 @@ void FillCircles(DynamicArray<ViewCircle<T>>& out, const Container<S>& c) {
     out.ReAlloc(c.Count());
     for (int i = 0; i < c.Count(); ++i) {
         const Bubble3<T>& b = ViewBubble<T>(*c[i]);
-        out[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad};
+        ViewCircle<T>& v = out[i];
+        v.x = b.cent.x;
+        v.y = b.cent.y;
+        v.r = b.rad;
+        if (c[i]->Count() == 2) {
+            c[i]->CalcStartPos(v.s);
+            c[i]->CalcEndPos(v.e);
+        }
     }
 }
 
 // Whether two circles come within tol of each other.
-template <class T>
-bool IsCircleNear(const ViewCircle<T>& a, const ViewCircle<T>& b, T tol) {
+template <class T, class C>
+bool IsCircleNear(const ViewCircle<T>& a, const C& b, T tol) {
     const T dx = a.x - b.x, dy = a.y - b.y, lim = a.r + b.r + tol;
     return dx * dx + dy * dy <= lim * lim;
 }
+
+// A chunk's circles sorted by centre x: the partners of one circle lie in
+// one band of the list. The key is x, or infinity for an x that is not a
+// number (such a circle meets nothing), so that the list has an order.
+template <class T>
+class CircleBand {
+public:
+    void Build(const DynamicArray<ViewCircle<T>>& c) {
+        const int n = c.Count();
+        byX.ReAlloc(n);
+        rmax = 0;
+        for (int k = 0; k < n; ++k) {
+            const T x = c[k].x;
+            byX[k] = Entry{std::isnan(x) ? std::numeric_limits<T>::infinity() : x, x, c[k].y, c[k].r, k};
+            rmax = c[k].r > rmax ? c[k].r : rmax;
+        }
+        std::sort(byX.begin(), byX.end());
+    }
+
+    // Appends every k that keep(k) accepts and whose circle IsCircleNear
+    // puts within tol of q; in no particular order.
+    template <class F>
+    void Find(DynamicArray<int>& out, const ViewCircle<T>& q, T tol, F&& keep) const {
+        const int n = byX.Count();
+        const T reach = q.r + rmax + tol;
+        int lo = 0, hi = n;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (byX[mid].key < q.x - reach)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (int j = lo; j < n && byX[j].key <= q.x + reach; ++j)
+            if (keep(byX[j].id) && IsCircleNear(q, byX[j], tol))
+                out.Add(byX[j].id, 8);
+    }
+
+private:
+    struct Entry {
+        T key, x, y, r;
+        int id;
+        bool operator<(const Entry& o) const { return key < o.key || (key == o.key && id < o.id); }
+    };
+    DynamicArray<Entry> byX;
+    T rmax = 0;
+};
 
 // Deletes the cut at index i of a record.
 template <class T>
@@ -76,6 +132,14 @@ bool IsJointOnly(const BaseSeg<T>& e, const BaseSeg<T>& k, T sA, T sB, T tol) {
 }
 
 }  // namespace connectoseg_detail
+
+// The crossing pass's buffers, kept over all pairs of chunks.
+template <class T>
+struct OffsetSegLegacy<T>::CrossScratch {
+    DynamicArray<connectoseg_detail::ViewCircle<T>> circJ, circV;
+    connectoseg_detail::CircleBand<T> band;
+    DynamicArray<int> near;
+};
 
 template <class T>
 int OffsetSegLegacy<T>::TrimLeftRight(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh) {
@@ -140,42 +204,20 @@ bool OffsetSegLegacy<T>::DivideLeftRightOSegCS(CutSegLeg<T>& a, CutSegLeg<T>& b,
 }
 
 template <class T>
-bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
+bool OffsetSegLegacy<T>::CrossChunks(CrossScratch& sc, Chain& cj, Chain& cv, bool same, T tol,
+                                     LinePath lines) {
     using namespace connectoseg_detail;
     // Most pairs lie apart: their circles reject them before anything else.
-    DynamicArray<ViewCircle<T>> circJ, circV;
-    FillCircles<OffsetSegLegacy, T>(circJ, cj);
+    FillCircles<OffsetSegLegacy, T>(sc.circJ, cj);
     if (!same)
-        FillCircles<OffsetSegLegacy, T>(circV, cv);
-    const DynamicArray<ViewCircle<T>>& cirV = same ? circJ : circV;
-    // V's circles by centre x: the partners of one e lie in one band of it.
-    const int nv = cv.Count();
-    DynamicArray<IdT<T>> byX;
-    byX.ReAlloc(nv);
-    T rmax = 0;
-    for (int k = 0; k < nv; ++k) {
-        byX[k] = IdT<T>{k, cirV[k].x};
-        rmax = cirV[k].r > rmax ? cirV[k].r : rmax;
-    }
-    std::sort(byX.begin(), byX.end());
-    DynamicArray<int> near;
+        FillCircles<OffsetSegLegacy, T>(sc.circV, cv);
+    const DynamicArray<ViewCircle<T>>& circJ = sc.circJ;
+    const DynamicArray<ViewCircle<T>>& cirV = same ? sc.circJ : sc.circV;
+    sc.band.Build(cirV);
+    DynamicArray<int>& near = sc.near;
     for (int ei = cj.Count() - 1; ei >= 0; --ei) {
-        const ViewCircle<T>& ce = circJ[ei];
-        const T reach = ce.r + rmax + tol;
-        int lo = 0, hi = nv;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (byX[mid].t < ce.x - reach)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
         near.Reset();
-        for (int j = lo; j < nv && byX[j].t <= ce.x + reach; ++j) {
-            const int k = byX[j].id;
-            if ((!same || k < ei) && IsCircleNear(ce, cirV[k], tol))
-                near.Add(k, 8);
-        }
+        sc.band.Find(near, circJ[ei], tol, [&](int k) { return !same || k < ei; });
         if (near.Count() > 1)
             SortArray(near.data, 0, near.Count() - 1);
         // In V's order, as if every k were visited.
@@ -194,11 +236,18 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
             if (e->Count() < 2 || k->Count() < 2)
                 continue;
             // Lines that cannot meet, or neighbours that meet only at their
-            // joint, need no records (most near pairs).
+            // joint, need no records (most near pairs); nor, taken directly,
+            // parallel lines: each end laid onto the other line gets a point
+            // of its own, so the records share no crossing and nothing trims.
             if (e->Count() == 2 && k->Count() == 2) {
                 T sA = 0, sB = 0;
-                const int form = CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
-                if (form == 0 || (form == 1 && same && ei == ki + 1 && IsJointOnly<T>(*e, *k, sA, sB, tol)))
+                const bool direct = lines == kLinesDirect;
+                const ViewCircle<T>&cE = circJ[ei], &cK = cirV[ki];
+                const int form = direct
+                                     ? CutSegLeg<T>::LineCrossing(sA, sB, cE.s, cE.e, cK.s, cK.e, kAxis, tol)
+                                     : CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
+                if (form == 0 || (form == 2 && direct) ||
+                    (form == 1 && same && ei == ki + 1 && IsJointOnly<T>(*e, *k, sA, sB, tol)))
                     continue;
             }
             CutSegLeg<T> re(*e, kAxis), rk(*k, kAxis);
@@ -245,12 +294,13 @@ bool OffsetSegLegacy<T>::CrossChunks(Chain& cj, Chain& cv, bool same, T tol) {
 }
 
 template <class T>
-void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol) {
+void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol, LinePath lines) {
     // Every real trim shortens or removes something; the cap only guards
     // against geometry that keeps producing crossings.
     int budget = 0;
     for (int j = 0; j < out.Count(); ++j)
         budget += 4 * out[j]->Count() + 4;
+    CrossScratch sc;
     for (int J = 0; J < out.Count(); ++J) {
         bool again = true;
         while (again && budget-- > 0) {
@@ -262,7 +312,7 @@ void OffsetSegLegacy<T>::ConnectCrossings(Chunks& out, T tol) {
                 Chain& cv = *out[V];
                 if (cj.Count() == 0 || cv.Count() == 0 || !cj.Last()->IsSameOffsetSide(*cv[0]))
                     continue;
-                again = CrossChunks(cj, cv, V == J, tol);
+                again = CrossChunks(sc, cj, cv, V == J, tol, lines);
             }
         }
     }

@@ -47,6 +47,16 @@ void KeepOnCircle(OffsetSegLegacy<T>& s, const Vec3<T>& c, T r, T tol) {
     s.RefreshBox();
 }
 
+// Seg::CalcConnectAngle(a, b) < lim, its arc cosine taken only near lim.
+template <class T>
+bool IsConnectAngleBelow(const BaseSeg<T>& a, const BaseSeg<T>& b, T lim) {
+    Vec3<T> u, v;
+    a.CalcTan(u, a.EndT());
+    b.CalcTan(v, b.StartT());
+    const T c = u.Dot(v);
+    return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), lim);
+}
+
 }  // namespace connectoseg_detail
 
 template <class T>
@@ -91,7 +101,7 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                 }
                 // Only a neighbour that really ends where the line starts.
                 if (p.kind != kCopy && p.Count() >= 2 && !p.closed && IsNearEach(a, b, tol) &&
-                    Seg::CalcConnectAngle(p, *s) < limit) {
+                    IsConnectAngleBelow<T>(p, *s, limit)) {
                     V3 c;
                     T r = 0;
                     const bool arc = ArcCircle(c, r, p, tol);
@@ -108,7 +118,7 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
                     s->CalcCp(b, 1);
                 }
                 if (q.kind != kCopy && q.Count() >= 2 && !q.closed && IsNearEach(a, b, tol) &&
-                    Seg::CalcConnectAngle(*s, q) < limit) {
+                    IsConnectAngleBelow<T>(*s, q, limit)) {
                     V3 c;
                     T r = 0;
                     const bool arc = ArcCircle(c, r, q, tol);
@@ -130,12 +140,12 @@ void OffsetSegLegacy<T>::FoldConnections(Chunks& out, T tol) {
 
 template <class T>
 void OffsetSegLegacy<T>::ConnectOSeg(bool intersect, Chunks& out, Chain& chain, bool closed,
-                                     const CSys<T>* cs, T tol) {
+                                     const CSys<T>* cs, T tol, LinePath lines) {
     // The phases see only the chunks of this chain.
     Chunks work;
     if (ConnectJoints(work, chain, closed, cs, tol)) {
         if (intersect || closed)
-            ConnectCrossings(work, tol);
+            ConnectCrossings(work, tol, lines);
         FoldConnections(work, tol);
     }
     chain.Reset();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
@@ -154,6 +153,9 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
     const int n = chain.Count();
     if (n == 0)
         return false;
+    // A chunk grows by its own length: a long chunk gathers about twice as
+    // many segments as the chain had, one at a time.
+    auto grow = [](const Chain& c) { return c.Count() + 4; };
     // The chain's slots are emptied as their segments move into chunks.
     auto take = [&](int i) {
         OffsetSegLegacy* s = chain.items[i];
@@ -186,7 +188,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
         };
         auto join = [&]() {
             if (!closing) {
-                last.Add(nx, 4);
+                last.Add(nx, grow(last));
                 return;
             }
             if (out.Count() < 2)
@@ -212,12 +214,11 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
             join();
             continue;
         }
-        const T ang = Ts.Angle(Te);
-        const T pi = std::numbers::pi_v<T>;
-        if (ang < kParallel<T> || (ang > pi - kParallel<T> && ang < pi + kParallel<T>)) {
+        if (IsNearlyParallel(Ts, Te, kParallel<T>)) {
             // A step of no length would be a line without a direction.
             if (!IsNearEach(Pe, Ps, tol))
-                last.Add(NewConnection(*e, kStep, Pe, Ps, e->params.Count() ? e->params.Last() : T(0)), 4);
+                last.Add(NewConnection(*e, kStep, Pe, Ps, e->params.Count() ? e->params.Last() : T(0)),
+                         grow(last));
             join();
             continue;
         }
@@ -243,7 +244,7 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
                     X = Be;
                 // A hit at Pe, or a base point there, needs no line.
                 if (!IsNearEach(X, Pe, tol))
-                    last.Add(NewConnection(*e, kLineAfter, Pe, X, te), 4);
+                    last.Add(NewConnection(*e, kLineAfter, Pe, X, te), grow(last));
                 startChunk(nullptr);
             } else if (de < dn) {
                 CutSegLeg<T> rec(*e, kAxis);
@@ -286,9 +287,9 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
             continue;
         }
         if (!nearE)
-            last.Add(NewConnection(*e, kLineAfter, Pe, X, te), 4);
+            last.Add(NewConnection(*e, kLineAfter, Pe, X, te), grow(last));
         if (!nearS)
-            last.Add(NewConnection(*nx, kLineBefore, X, Ps, ts), 4);
+            last.Add(NewConnection(*nx, kLineBefore, X, Ps, ts), grow(last));
         join();
     }
     return true;

@@ -34,6 +34,20 @@ T LengthXY(const Vec3<T>& v) {
     return std::hypot(v.x, v.y);
 }
 
+// u.Angle2D(v, 0, 1) >= kTurnOver for two directions of some length in the
+// XY plane, the arc cosine taken only near the limit.
+template <class T>
+bool TurnsOver2D(const Vec3<T>& u, const Vec3<T>& v) {
+    const Vec2<T> a(u.x, u.y), b(v.x, v.y);
+    T c = a.Dot(b) / (a.Length() * b.Length());
+    c = c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c);
+    if (c < std::cos(kTurnOver<T> * T(65.0 / 64)))
+        return true;
+    if (c > std::cos(kTurnOver<T> * T(63.0 / 64)))
+        return false;
+    return std::acos(c) >= kTurnOver<T>;
+}
+
 // A side the offsets can take: anything but clockwise or anticlockwise is a
 // copy, as is a zero distance.
 inline bool IsOffsetParam(const NOffsetParam* p) {
@@ -79,21 +93,22 @@ void OffsetSegLegacy<T>::OffsetChainCS(Chain& chain, const Container<Seg>& src, 
 template <class T>
 void OffsetSegLegacy<T>::OffsetNSegToOSegCS(bool intersect, Chunks& out, const Container<Seg>& src,
                                             const Container<NOffsetParam>& params, bool closed,
-                                            const CSys<T>* cs, T tol) {
+                                            const CSys<T>* cs, T tol, LinePath lines) {
     Chain chain;
     OffsetChainCS(
         chain, src, [&](int i) { return i < params.Count() ? params[i] : nullptr; }, cs, tol);
-    ConnectOSeg(intersect, out, chain, closed, cs, tol);
+    ConnectOSeg(intersect, out, chain, closed, cs, tol, lines);
 }
 
 template <class T>
 void OffsetSegLegacy<T>::OffsetLegacy(bool intersect, Container<Seg>& out, const Container<Seg>& src,
-                                      const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol) {
+                                      const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
+                                      LinePath lines) {
     Chain chain;
     OffsetChainCS(
         chain, src, [&](int) { return &p; }, cs, tol);
     Chunks chunks;
-    ConnectOSeg(intersect, chunks, chain, closed, cs, tol);
+    ConnectOSeg(intersect, chunks, chain, closed, cs, tol, lines);
     if (chunks.Count() == 0)
         return;
     Chain& first = *chunks[0];
@@ -139,7 +154,7 @@ void OffsetSegLegacy<T>::OffsetLineSegCS(Chain& out, const Seg& b, const NOffset
     V3 S, E;
     OffsetEnds(S, E, b, p, cs);
     const V3 u = E - S, v = LocalCp(b, 1, cs) - LocalCp(b, 0, cs);
-    if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && u.Angle2D(v, 0, 1) >= kTurnOver<T>)
+    if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && TurnsOver2D(u, v))
         return;
     auto* s = new OffsetSegLegacy(&b, p);
     s->AllocOffsetSegLineCS(S, E);

@@ -24,6 +24,27 @@ T AngleOf(const Vec3<T>& a, const Vec3<T>& b) {
     return std::acos(Vec3<T>::AngleCos(a, b));
 }
 
+// |AngleOf(a, b) - pi / 2| < kJointAngle, the arc cosine taken only for a
+// cosine within twice that of 0.
+template <class T>
+bool IsPerpJoint(const Vec3<T>& a, const Vec3<T>& b) {
+    const T c = Vec3<T>::AngleCos(a, b);
+    if (!(std::abs(c) < std::sin(T(2 * kJointAngle))))
+        return false;
+    return std::abs(AngleOf(a, b) - T(std::numbers::pi / 2)) < T(kJointAngle);
+}
+
+// AngleOf(a, b) < kJointAngle or AngleOf(a, -b) < kJointAngle, the arc
+// cosines taken only for a cosine that near 1 or -1 (directions of no
+// length, whose cosine is -1, are neither).
+template <class T>
+bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
+    const T c = Vec3<T>::AngleCos(a, b);
+    if (std::abs(c) < std::cos(T(2 * kJointAngle)))
+        return false;
+    return AngleOf(a, b) < T(kJointAngle) || AngleOf(a, b * T(-1)) < T(kJointAngle);
+}
+
 // Control points moved in place: the cached queries and the box follow.
 template <class T>
 void Touched(BaseSeg<T>& s) {
@@ -145,10 +166,8 @@ typename OffsetLoop<T>::OS* OffsetLoop<T>::ConnectJoint(NewPntCnt& cnt, OS* cur,
     a.CalcTan(ra, a.EndT());
     b.CalcTan(rb, b.StartT());
     const V3 g = rb.o - ra.o;
-    const T half = T(std::numbers::pi / 2);
-    const bool perp = std::abs(AngleOf(ra.d, g) - half) < T(kJointAngle) &&
-                      std::abs(AngleOf(rb.d, g) - half) < T(kJointAngle);
-    const bool par = AngleOf(ra.d, rb.d) < T(kJointAngle) || AngleOf(ra.d, rb.d * T(-1)) < T(kJointAngle);
+    const bool perp = IsPerpJoint(ra.d, g) && IsPerpJoint(rb.d, g);
+    const bool par = IsParJoint(ra.d, rb.d);
 
     // Ends that meet, or that continue each other along one line.
     if (e.IsEqualCp(s, tol) || (par && !perp)) {

@@ -47,6 +47,11 @@ public:
     // kMaxAproxParams of them (a dense fit costs their cube); past that the
     // part takes the iso offset.
     static constexpr int kMaxAproxRetries = 8;
+    // How the connection meets two lines: kLinesDirect from their ends,
+    // making cut records only where a trim can follow; kLinesPlain always
+    // through the records, as for curves (the reference the direct answers
+    // are checked against).
+    enum LinePath : int32_t { kLinesDirect = 0, kLinesPlain = 1 };
     static constexpr int kMaxAproxParams = 400;
 
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
@@ -74,13 +79,14 @@ public:
     // Offsets src by one parameter and appends the first chunk to out, in
     // world coordinates, each segment with its source's id.
     static void OffsetLegacy(bool intersect, Container<Seg>& out, const Container<Seg>& src,
-                             const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol);
+                             const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
+                             LinePath lines = kLinesDirect);
     // Offsets src with one parameter per segment (a missing one or a zero
     // distance copies the segment) and appends the chunks, in cs's local
     // coordinates.
     static void OffsetNSegToOSegCS(bool intersect, Chunks& out, const Container<Seg>& src,
                                    const Container<NOffsetParam>& params, bool closed, const CSys<T>* cs,
-                                   T tol);
+                                   T tol, LinePath lines = kLinesDirect);
 
     // The rules; each appends zero or more segments to out (cap is the
     // growth step).
@@ -110,7 +116,8 @@ public:
     // Moves every segment of chain into chunks appended to out (or deletes
     // it): joints closed by connection lines, crossings trimmed, short
     // connection lines folded into their neighbours.
-    static void ConnectOSeg(bool intersect, Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
+    static void ConnectOSeg(bool intersect, Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol,
+                            LinePath lines = kLinesDirect);
     // The start of the chunk's first segment and the end of its last lie
     // strictly within tol of each other on every axis; false when empty.
     static bool IsClosedChunk(const Chain& chunk, T tol) {
@@ -139,8 +146,9 @@ private:
     // Phase 1; false when a single periodic segment ends the connection.
     static bool ConnectJoints(Chunks& out, Chain& chain, bool closed, const CSys<T>* cs, T tol);
     // Phase 2 and its pairs of chunks; true when a trim changed something.
-    static void ConnectCrossings(Chunks& out, T tol);
-    static bool CrossChunks(Chain& cj, Chain& cv, bool same, T tol);
+    struct CrossScratch;
+    static void ConnectCrossings(Chunks& out, T tol, LinePath lines);
+    static bool CrossChunks(CrossScratch& sc, Chain& cj, Chain& cv, bool same, T tol, LinePath lines);
     // The trim: 0 none, 1 trimmed without a change, 2 changed.
     static int TrimLeftRight(CutSegLeg<T>& a, CutSegLeg<T>& b, T thresh);
     // Phase 3.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -382,6 +383,141 @@ TEST(ConnectOSegJoints, PiecesWithoutACourseAreDropped) {
     ASSERT_EQ(chunks[0]->Count(), 2);
     EXPECT_EQ((*chunks[0])[0], a);
     EXPECT_EQ((*chunks[0])[1], b);
+}
+
+// The crossing pass's band of circles answers exactly what the circle test
+// applied to every circle does: clustered, equal, tiny and huge circles,
+// radii of 0 and infinity, centres that are not finite (a centre x that is
+// not a number once left the list without an order, and pairs unfound).
+TEST(ConnectOSegCross, CircleBandFindsWhatEveryPairTestFinds) {
+    using Circle = connectoseg_detail::ViewCircle<double>;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::uniform_int_distribution<int> pick(0, 19), count(0, 300);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    for (int it = 0; it < 120; ++it) {
+        const double scale = std::pow(10.0, pick(rng) - 10);
+        const double tol = pick(rng) < 3 ? 0 : 1e-9;
+        auto circle = [&] {
+            Circle c;
+            const int how = pick(rng);
+            c.x = unit(rng) * scale;
+            c.y = how < 8 ? unit(rng) * scale : c.x * 0.5;  // some on one line
+            c.r = how < 14 ? unit(rng) * scale * 0.02 : 0;
+            if (how == 15)
+                c.x = 1e9 + unit(rng) * 1e-6;
+            if (how == 16)
+                c.r = scale;
+            if (how == 17)
+                c.x = nan;
+            if (how == 18)
+                c.y = inf;
+            if (how == 19)
+                c.r = pick(rng) < 10 ? inf : nan;
+            return c;
+        };
+        DynamicArray<Circle> circles;
+        const int n = count(rng);
+        for (int k = 0; k < n; ++k)
+            circles.Add(pick(rng) == 0 && k > 0 ? circles[k - 1] : circle(), 16);
+        connectoseg_detail::CircleBand<double> band;
+        band.Build(circles);
+        for (int q = 0; q < 40; ++q) {
+            const Circle c = q < n && pick(rng) < 10 ? circles[q] : circle();
+            DynamicArray<int> got, want;
+            band.Find(got, c, tol, [&](int k) { return k != q; });
+            for (int k = 0; k < n; ++k)
+                if (k != q && connectoseg_detail::IsCircleNear(c, circles[k], tol))
+                    want.Add(k, 16);
+            if (got.Count() > 1)
+                SortArray(got.data, 0, got.Count() - 1);
+            ASSERT_EQ(got.Count(), want.Count()) << it << " " << q;
+            for (int k = 0; k < got.Count(); ++k)
+                EXPECT_EQ(got[k], want[k]) << it;
+        }
+    }
+}
+
+// Two results alike to the bit: chunks, and per segment its kind, base,
+// parameters, knots, control points, weights and point references.
+void ExpectSameChunks(const OSL::Chunks& a, const OSL::Chunks& b, int it) {
+    ASSERT_EQ(a.Count(), b.Count()) << it;
+    for (int j = 0; j < a.Count(); ++j) {
+        ASSERT_EQ(a[j]->Count(), b[j]->Count()) << it;
+        for (int i = 0; i < a[j]->Count(); ++i) {
+            const OSL& s = *(*a[j])[i];
+            const OSL& t = *(*b[j])[i];
+            ASSERT_EQ(s.kind, t.kind) << it;
+            EXPECT_EQ(s.base, t.base) << it;
+            ASSERT_EQ(s.params.Count(), t.params.Count()) << it;
+            for (int k = 0; k < s.params.Count(); ++k)
+                EXPECT_EQ(s.params[k], t.params[k]) << it;
+            ASSERT_EQ(s.Count(), t.Count()) << it;
+            ASSERT_EQ(s.Knot().Count(), t.Knot().Count()) << it;
+            for (int k = 0; k < s.Knot().Count(); ++k)
+                EXPECT_EQ(s.Knot()[k], t.Knot()[k]) << it;
+            for (int k = 0; k < s.Count(); ++k) {
+                EXPECT_EQ(Cp(s, k), Cp(t, k)) << it << " " << j << " " << i << " " << k;
+                EXPECT_EQ(s.Weight(k), t.Weight(k)) << it;
+                EXPECT_EQ(s.PC(k).pnt, t.PC(k).pnt) << it;
+            }
+        }
+    }
+}
+
+// Lines met from their ends give the same chunks as lines met through the
+// cut records, on random polylines drawn from the hard cases: collinear
+// runs, repeated points, spikes, self-touching lattice walks, tiny and huge
+// coordinates, closed and open, mixed sides and distances.
+TEST(ConnectOSegCross, DirectLinesMatchTheRecords) {
+    std::mt19937 rng(60);
+    std::uniform_int_distribution<int> cell(0, 5), count(2, 24), pick(0, 9), coin(0, 1);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int trimmed = 0;
+    for (int it = 0; it < 1200; ++it) {
+        const double scale = it % 3 == 0 ? 1e-6 : (it % 3 == 1 ? 1.0 : 1e6);
+        const int n = count(rng);
+        std::vector<V3> p;
+        for (int i = 0; i < n; ++i) {
+            V3 q(cell(rng), cell(rng), 0);
+            const int how = pick(rng);
+            if (how == 0 && !p.empty())
+                q = p.back() / scale;  // repeated point
+            else if (how == 1 && p.size() >= 2)
+                q = p.back() / scale * 2 - p[p.size() - 2] / scale;  // collinear run
+            else if (how == 2)
+                q = V3(unit(rng), unit(rng), 0) * 40;  // spike
+            else if (how == 3)
+                q = q + V3(unit(rng), unit(rng), 0) * 1e-9;  // nearly on the lattice
+            p.push_back(q * scale);
+        }
+        const bool closed = coin(rng) == 1 && n > 2;
+        Container<Seg> src;
+        for (int i = 0; i + 1 < n; ++i)
+            src.Add(new LineSegment<double>(p[i], p[i + 1]), n);
+        if (closed)
+            src.Add(new LineSegment<double>(p[n - 1], p[0]), n);
+        Container<NOffsetParam> ps;
+        const double d = scale * (pick(rng) < 5 ? 0.5 : 0.1 + 2 * std::abs(unit(rng)));
+        const int side = coin(rng);
+        for (int i = 0; i < src.Count(); ++i) {
+            const bool other = pick(rng) == 0;
+            ps.Add(new NOffsetParam(Param(other ? 2 * d : d, other && pick(rng) < 3 ? 1 - side : side)),
+                   src.Count());
+        }
+        OSL::Chunks direct, plain;
+        OSL::OffsetNSegToOSegCS(true, direct, src, ps, closed, nullptr, 1e-9, OSL::kLinesDirect);
+        OSL::OffsetNSegToOSegCS(true, plain, src, ps, closed, nullptr, 1e-9, OSL::kLinesPlain);
+        ExpectSameChunks(direct, plain, it);
+        if (HasFailure())
+            return;
+        int kept = 0;
+        for (int j = 0; j < plain.Count(); ++j)
+            kept += plain[j]->Count();
+        trimmed += kept < src.Count() ? 1 : 0;
+    }
+    // Enough of the cases really trimmed crossings.
+    EXPECT_GT(trimmed, 100);
 }
 
 // The crossing pass skips making records for two lines that cannot meet in
