@@ -96,7 +96,7 @@ TEST(LwSceneFocus, ClipboardMessagesReturnAtOnce) {
         }
     };
     UndoLog scene;
-    EXPECT_EQ(scene.ClipboardP(), nullptr);
+    EXPECT_EQ(scene.ClipboardP(), static_cast<SceneClipboard*>(&scene.ClipboardM()));
     for (const Cell* msg : {static_cast<const Cell*>(&Scene_Copy_msg::MsgCellC()),
                             static_cast<const Cell*>(&Scene_Cut_msg::MsgCellC()),
                             static_cast<const Cell*>(&Scene_Paste_msg::MsgCellC()),

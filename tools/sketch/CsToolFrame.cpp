@@ -22,7 +22,7 @@ bool CsTool::CalcToolRCSys(CSys<double>& out) {
         out = m_cs;
         return true;
     }
-    out = CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 0, 1), Vec3<double>(0, 1, 0), Vec3<double>());
+    out = CSys<double>::Ground();
     return false;
 }
 

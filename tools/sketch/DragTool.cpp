@@ -93,7 +93,7 @@ void DragToolLeg::Reset() {
 }
 
 bool DragToolLeg::CalcToolRCSys(CSys<double>& out) {
-    out = CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 0, 1), Vec3<double>(0, 1, 0), Vec3<double>());
+    out = CSys<double>::Ground();
     return false;
 }
 

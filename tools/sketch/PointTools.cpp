@@ -5,7 +5,7 @@
 namespace {
 
 void FixedAxes(CSys<double>& cs) {
-    cs = CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 0, 1), Vec3<double>(0, 1, 0), Vec3<double>());
+    cs = CSys<double>::Ground();
 }
 
 }  // namespace

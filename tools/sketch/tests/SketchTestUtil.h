@@ -78,7 +78,7 @@ public:
 
 // The ground plane X-Z, K up along y (the default frame).
 inline CSys<double> GroundFrame() {
-    return CSys<double>(Vec3<double>(1, 0, 0), Vec3<double>(0, 0, 1), Vec3<double>(0, 1, 0), Vec3<double>());
+    return CSys<double>::Ground();
 }
 
 // A frame of orthonormal axes with J = I x K (the host's handedness) at o.
