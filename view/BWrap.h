@@ -169,14 +169,13 @@ public:
     // Hands the object a new model and selection (either may be null) with
     // the edges, parameter kind and tag of a tool step; the wrap owns model
     // and sel from the call on. This wrap keeps nothing of them.
-    virtual void WriteNurbsCache(Nurbs<double>* model, Cell* sel, const DynamicArray<int>* /*edges*/,
+    // The model comes as the wraps see models (a Nurbs<double>, whose class
+    // this layer only declares).
+    virtual void WriteNurbsCache(PickModel<double>* model, Cell* sel, const DynamicArray<int>* /*edges*/,
                                  int /*paramType*/, const Cell* /*tag*/, bool /*flag*/) {
         delete sel;
-        DropNurbs(model);
+        delete model;
     }
-    // Deletes a model handed to a wrap (the model layer's
-    // geometry/mesh/WrapNurbsDrop.cpp: the model's class is not known here).
-    static void DropNurbs(Nurbs<double>* model);
 
     // The object's name; false (out unchanged) when the host gives none.
     virtual bool CalcName(DynamicString<char>& /*out*/) { return false; }

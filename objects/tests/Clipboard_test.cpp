@@ -57,14 +57,14 @@ public:
     bool IsValidGeom() const override { return valid; }
     CSys<double> GetPlatfObjCSys() const override { return cs; }
     void* WrapNObjMP(uint64_t key) override { return obj && obj->CellSKey() == key ? obj : nullptr; }
-    void WriteNurbsCache(Model* model, Cell* sel, const DynamicArray<int>*, int paramType, const Cell* tag,
-                         bool flag) override {
+    void WriteNurbsCache(PickModel<double>* handed, Cell* sel, const DynamicArray<int>*, int paramType,
+                         const Cell* tag, bool flag) override {
         std::unique_ptr<Cell> owned(sel);
         EXPECT_EQ(paramType, -1);
         EXPECT_EQ(tag, nullptr);
         EXPECT_TRUE(flag);
         ++writes;
-        obj->model.reset(model);
+        obj->model.reset(static_cast<Model*>(handed));
         if (dynamic_cast<DArPntICell*>(sel))
             obj->pnt.reset(static_cast<DArPntICell*>(owned.release()));
         else if (dynamic_cast<DArEtpCell*>(sel))
