@@ -162,8 +162,9 @@ TEST_F(PntFixture, HandleKind) {
         ASSERT_NE(p.Hnd(), nullptr);
         EXPECT_EQ(p.Hnd()->IsUcsHnd(), c.ucs);
         EXPECT_EQ(p.Hnd()->number, c.ucs ? 1 : 0);
-        if (c.ucs)
+        if (c.ucs) {
             EXPECT_TRUE(p.Hnd()->IsGripONLY(2));
+        }
     }
 }
 
