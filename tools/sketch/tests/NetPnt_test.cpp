@@ -56,10 +56,11 @@ TEST_F(PntFixture, RadiusAtCreation) {
         SCOPED_TRACE(r);
         t.SetDblDirt(NetTool::kRadius, r);
         NetPnt p(t, V3(1, 2, 3));
-        if (std::isnan(r))
+        if (std::isnan(r)) {
             EXPECT_TRUE(std::isnan(Radius(p)));
-        else
+        } else {
             EXPECT_EQ(Radius(p), r);
+        }
         EXPECT_EQ(p.GetVal(0), 1.0);
     }
 }
