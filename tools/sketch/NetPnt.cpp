@@ -102,8 +102,12 @@ void NetPnt::RefreshHnd() {
 
 void NetPnt::Refresh() {
     NetTool* t = m_tool.Get();
-    if (!t)
+    // A detached point (a copied or read chain) has no handle to make and
+    // no tool to trade with; it only settles its own marks.
+    if (!t) {
+        Vec3DIoCell::Refresh();
         return;
+    }
     if (m_hnd.IsNull())
         RefreshHnd();
     if (t->GetTagT(NetTool::kToolValType)->IsDirty()) {

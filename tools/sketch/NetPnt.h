@@ -28,7 +28,8 @@ class NetPnt : public Vec3DIoCell {
     void AllocTags() override;
     // "Radius" 0, "Weight" 1, "Norm" and "Pos" zero, each marked dirty.
     void DefaultTags() override;
-    // Nothing without a live tool; else the handle, value binding and radius exchange with the tool, then the
+    // Without a live tool only the tags; else the handle, value binding and
+    // radius exchange with the tool, then the tags.
     // tags.
     void Refresh() override;
     // Another point's position through world coordinates: a point whose

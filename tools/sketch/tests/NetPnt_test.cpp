@@ -190,7 +190,8 @@ TEST_F(PntFixture, Messages) {
     ExpectV3(other.PosCs(), before, 0);
 }
 
-// Defaults, and a point without a tool refreshes nothing.
+// Defaults; a point without a tool makes no handle and only settles its
+// marks.
 TEST_F(PntFixture, DefaultsAndDetached) {
     NetPnt p(t, V3(1, 2, 3));
     SetRadiusDirt(p, 3);
@@ -199,8 +200,10 @@ TEST_F(PntFixture, DefaultsAndDetached) {
     EXPECT_EQ(p.GetVal(1), 0.0);
     ExpectV3(p.PosCs(), V3(), 0);
     NetPnt lone;
+    lone.Dirty();
     lone.Refresh();
     EXPECT_EQ(lone.Hnd(), nullptr);
+    EXPECT_FALSE(lone.IsDirty());
     EXPECT_EQ(lone.TagCount(), NetPnt::kTagCount);
 }
 
