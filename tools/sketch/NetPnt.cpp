@@ -41,19 +41,27 @@ double NetPnt::Weight() const {
     return static_cast<const DblCell*>(GetTagT(kWeight)->Get())->m_val;
 }
 
-void NetPnt::CalcPosWorld(Vec3<double>& out) const {
-    const NetTool* t = m_tool.Get();
+namespace {
+
+// The work UCS of the point's tool; none without a live tool or with a UCS
+// of type -1.
+const BUcs* ToolUcs(const SSlave<NetTool>& tool) {
+    const NetTool* t = tool.Get();
     const BUcs* ucs = t ? t->WorkUcsC() : nullptr;
-    if (ucs)
+    return ucs && ucs->PAxis() != -1 ? ucs : nullptr;
+}
+
+}  // namespace
+
+void NetPnt::CalcPosWorld(Vec3<double>& out) const {
+    if (const BUcs* ucs = ToolUcs(m_tool))
         ucs->RCSysC().CalcPntIjkToWorld(out, PosCs());
     else
         out = PosCs();
 }
 
 void NetPnt::CalcPosCs(Vec3<double>& out, const Vec3<double>& world) const {
-    const NetTool* t = m_tool.Get();
-    const BUcs* ucs = t ? t->WorkUcsC() : nullptr;
-    if (ucs)
+    if (const BUcs* ucs = ToolUcs(m_tool))
         ucs->RCSysC().CalcPntWorldToIjk(out, world);
     else
         out = world;
@@ -85,7 +93,7 @@ void NetPnt::RefreshHnd() {
     Vec3<double> w;
     CalcPosWorld(w);
     if (t && (t->Int(NetTool::kUcsChain) != 0 || SnapOptOfTree().IsUcs()))
-        m_hnd.MoveObj(new CsHnd(w, 0, t, kCsHnd_GripOnly));
+        m_hnd.MoveObj(new CsHnd(w, 1, t, kCsHnd_GripOnly));
     else
         m_hnd.MoveObj(new HndLeg(w));
     if (t)
@@ -94,38 +102,44 @@ void NetPnt::RefreshHnd() {
 
 void NetPnt::Refresh() {
     NetTool* t = m_tool.Get();
+    // A detached point (a copied or read chain) has no handle to make and
+    // no tool to trade with; it only settles its own marks.
+    if (!t) {
+        Vec3DIoCell::Refresh();
+        return;
+    }
     if (m_hnd.IsNull())
         RefreshHnd();
-    if (t) {
-        if (t->GetTagT(NetTool::kToolValType)->IsDirty()) {
-            const ValType* vt = static_cast<const ValType*>(t->GetTagT(NetTool::kToolValType)->Get());
-            BindHndVal(vt ? vt->GetTag(ValType::kType)->Int() : -1);
-        }
-        const double r = t->Dbl(NetTool::kRadius);
-        if (t->GetTagT(NetTool::kRadius)->IsDirty() && GetVal(1) != r)
-            static_cast<DblCell*>(GetTagTM(kRadius)->GetDirt())->m_val = r;
+    if (t->GetTagT(NetTool::kToolValType)->IsDirty()) {
+        const ValType* vt = static_cast<const ValType*>(t->GetTagT(NetTool::kToolValType)->Get());
+        BindHndVal(vt ? vt->GetTag(ValType::kType)->Int() : -1);
     }
+    const double r = t->Dbl(NetTool::kRadius);
+    if (t->GetTagT(NetTool::kRadius)->IsDirty() && GetVal(1) != r)
+        static_cast<DblCell*>(GetTagTM(kRadius)->GetDirt())->m_val = r;
     if (GetTagT(kPos)->IsDirty())
         if (HndLeg* h = m_hnd.GetM()) {
             CalcPosWorld(h->pos);
             h->downPos = h->pos;
         }
     // Equal values are not copied back, so the two radii settle.
-    if (t && GetTagT(kRadius)->IsDirty() && t->Dbl(NetTool::kRadius) != GetVal(1))
-        if (DblCell* r = t->RadiusDirtSynap())
-            r->m_val = GetVal(1);
+    if (GetTagT(kRadius)->IsDirty() && t->Dbl(NetTool::kRadius) != GetVal(1))
+        if (DblCell* tr = t->RadiusDirtSynap())
+            tr->m_val = GetVal(1);
     Vec3DIoCell::Refresh();
 }
 
+// A point of a live tool hands over its world position; a detached one's
+// vector is taken into this point's UCS.
 SSlave<Cell> NetPnt::ProcessObj(const Cell& message) {
     if (!message.IsInherited(NetPnt::kCellKey))
         return SSlave<Cell>();
     const NetPnt& o = static_cast<const NetPnt&>(message);
-    if (o.m_tool.Get()) {
+    if (ToolUcs(o.m_tool)) {
         o.CalcPosWorld(m_val);
-    } else {
+    } else if (ToolUcs(m_tool)) {
         Vec3<double> local;
-        CalcPosCs(local, m_val);
+        CalcPosCs(local, o.m_val);
         SetPosCsDirt(local);
     }
     return SSlave<Cell>();
@@ -144,6 +158,15 @@ void NetPnt::AllocTags() {
     auto* radius = new DistCell;
     radius->Ini(0.0);
     AddTag("Radius", radius);
+}
+
+void NetPnt::DefaultTags() {
+    if (TagCount() < kTagCount)
+        return;
+    static_cast<DblCell*>(GetTagTM(kRadius)->GetDirt())->m_val = 0.0;
+    static_cast<DblCell*>(GetTagTM(kWeight)->GetDirt())->m_val = 1.0;
+    static_cast<Vec3DCell*>(GetTagTM(kNorm)->GetDirt())->m_val = Vec3<double>();
+    static_cast<Vec3DCell*>(GetTagTM(kPos)->GetDirt())->m_val = Vec3<double>();
 }
 
 // --- chain points ------------------------------------------------------------------------

@@ -26,15 +26,22 @@ class NetPnt : public Vec3DIoCell {
 
     // Creates the tags the point lacks, in order, while it holds at most three.
     void AllocTags() override;
-    // Handle, value binding and radius exchange with the tool, then the tags.
+    // "Radius" 0, "Weight" 1, "Norm" and "Pos" zero, each marked dirty.
+    void DefaultTags() override;
+    // Without a live tool only the tags; else the handle, value binding and
+    // radius exchange with the tool, then the tags.
+    // tags.
     void Refresh() override;
-    // Another point's position through world coordinates.
+    // Another point's position through world coordinates: a point whose
+    // tool has a work UCS gives its world position to this vector; else a
+    // tied point takes the other's vector into its UCS.
     SSlave<Cell> ProcessObj(const Cell& message) override;
 
-    // A UCS handle (grip only) while the tool is tied to its UCS, else a plain
+    // A UCS handle (grip only, number 1) while the tool is tied to its UCS, else a plain
     // one, at the world position of "Pos", its value's option the tool's
     // "ToolValType".
     void RefreshHnd();
+    // Through the tool's work UCS; as they stand without one (or type -1).
     void CalcPosWorld(Vec3<double>& out) const;
     void CalcPosCs(Vec3<double>& out, const Vec3<double>& world) const;
     // "Weight" (type 0) or "Radius" (type 1); 0 or false for other types.

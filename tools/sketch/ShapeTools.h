@@ -9,6 +9,7 @@
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/framework/UcsBut.h"
+#include "tools/sketch/ArrayTool.h"
 #include "tools/sketch/CsTool.h"
 
 class RectToolSize;
@@ -139,30 +140,4 @@ class ArcTool : public CsTool {
 
 protected:
     SObject<HndLeg> m_hnds[8];
-};
-
-// The array sketcher: sizes along the tool's two axes and a switch for their
-// handles, behind the base tags; four buttons and four handles, the first
-// the pivot.
-class ArrayTool : public CsTool {
-    CELL_DECLARE_KEYS(CsTool, "ArrayTool")
-    static ArrayTool* Create() { return new ArrayTool; }
-
-    enum : int { kSizeX = CsTool::kTagCount, kSizeY, kSizeHnd, kArrayTagCount };
-
-    ArrayTool();
-    ~ArrayTool() override;
-
-    // With at most 14 tags the base tags first; then "SizeX", "SizeY" (0 m)
-    // and "SizeHnd" (on); nothing past 17.
-    void AllocTags() override;
-    // "SizeX" and "SizeY" 0, "SizeHnd" on, then the base defaults.
-    void DefaultTags() override;
-
-    bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
-    const HndLeg* PivotHnd() const override { return m_hnds[0].Get(); }
-
-protected:
-    SSlave<UcsBut> m_buts[4];
-    SObject<HndLeg> m_hnds[4];
 };
