@@ -403,7 +403,7 @@ void CircTool::ChangeActiveHnd() {
             }
             break;
         case kModeDiam:
-            if (IsActive(kPnt1) || IsActive(kPnt2)) {
+            if ((IsActive(kPnt1) || IsActive(kPnt2)) && m_hnds[kPnt1].Get() && m_hnds[kPnt2].Get()) {
                 const V3 p1 = m_hnds[kPnt1]->Pos(), p2 = m_hnds[kPnt2]->Pos();
                 SetRadius(CircToolSize::kRadiusA, (p1 - p2).Length() / 2);
                 RefreshDiamCenter();
@@ -411,7 +411,7 @@ void CircTool::ChangeActiveHnd() {
             }
             break;
         case kMode3Pnt:
-            if (IsActive(kPnt1) || IsActive(kPnt2) || IsActive(kPnt3)) {
+            if ((IsActive(kPnt1) || IsActive(kPnt2) || IsActive(kPnt3)) && m_hnds[kPnt1].Get()) {
                 Refresh3PntCenter();
                 const V3 c = centre->Pos();
                 SetRadius(CircToolSize::kRadiusA, (m_hnds[kPnt1]->Pos() - c).Length());
