@@ -179,6 +179,18 @@ void NurbsSegment<T>::CircleCS(Container<Seg>& chain, T r) {
     }
 }
 
+// The circle of CircleCS with radius a squeezed to b along local y: semi-axes
+// a along x and b along y. Nothing unless both are above 0.
+template <class T>
+void NurbsSegment<T>::EllipseCS(Container<Seg>& chain, T a, T b) {
+    if (!(a > 0) || !(b > 0))
+        return;
+    const int first = chain.Count();
+    CircleCS(chain, a);
+    for (int j = first; j < chain.Count(); ++j)
+        chain[j]->Scale2D_leg(Vec2<T>(1, b / a));
+}
+
 // The anticlockwise arc of radius |V| from V's direction to W's in the x-y
 // plane; the same directions give a full circle. A radius of 0 or less, or
 // above 2e8, appends nothing.

@@ -96,6 +96,7 @@ public:
 
     static NurbsSegment* CreateArc(const V3& S, const V3& C, const V3& E);
     static void CircleCS(Container<Seg>& chain, T r);
+    static void EllipseCS(Container<Seg>& chain, T a, T b);
     static void ArcCS(Container<Seg>& chain, const V3& V, const V3& W);
     static NurbsSegment* CreateTanLine(const V3& P, const V3& D, T s);
     static void Pipe(Container<Seg>& chain, const VectorArray<V3, T>& P, const DynamicArray<T>& R,

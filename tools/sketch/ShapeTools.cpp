@@ -9,32 +9,6 @@
 #include "options/SketchOpt.h"
 #include "tools/sketch/TagValues.h"
 
-namespace {
-
-// The option set a tag holds, when it is of class T.
-template <class T>
-T* SetAt(HCell& cell, int i) {
-    Cell* c = i < cell.TagCount() ? cell.GetTagM(i)->GetM() : nullptr;
-    return c && c->CellSKey() == T::kCellKey ? static_cast<T*>(c) : nullptr;
-}
-
-template <class T>
-const T* SetAtC(const HCell& cell, int i) {
-    const Cell* c = i < cell.TagCount() ? cell.GetTag(i)->Get() : nullptr;
-    return c && c->CellSKey() == T::kCellKey ? static_cast<const T*>(c) : nullptr;
-}
-
-// Binds tool tag i to the global option tree's tag opt, when there is a tree.
-void ConnectGlobal(HCell& tool, int i, int opt) {
-    Opt* tree = g_opt.GetM();
-    Tag* mine = i < tool.TagCount() ? tool.GetTagTM(i) : nullptr;
-    Tag* theirs = tree && opt < tree->TagCount() ? tree->GetTagTM(opt) : nullptr;
-    if (mine && theirs)
-        mine->ConnectOptRecur(*theirs);
-}
-
-}  // namespace
-
 // --- RectCorn --------------------------------------------------------------
 
 void RectCorn::AllocTags() {
@@ -125,61 +99,6 @@ double RectTool::SizeOrientX() const {
         return 0.0;
     const auto* set = static_cast<const RectToolSize*>(c);
     return DblOf(set, RectToolSize::kX) * DblOf(set, RectToolSize::kSignX);
-}
-
-// --- CircTool --------------------------------------------------------------
-
-CircTool::CircTool() {
-    CircTool::AllocTags();
-    ConnectGlobal(*this, kOpt, Opt::kCirc);
-    ConnectGlobal(*this, kSize, Opt::kCircSize);
-}
-
-CircTool::~CircTool() = default;
-
-void CircTool::AllocTags() {
-    if (TagCount() < CsTool::kTagCount)
-        CsTool::AllocTags();
-    for (int i = TagCount(); i >= CsTool::kTagCount && i < kCircTagCount; ++i)
-        switch (i) {
-            case kOpt:
-                AddTag("Opt", CircToolOpt::Create());
-                break;
-            case kGeom:
-                AddTag("Geom", new IntCell(0));
-                break;
-            case kSize:
-                AddTag("Size", CircToolSize::Create());
-                break;
-            default:
-                break;
-        }
-}
-
-CircToolOpt* CircTool::OptM() {
-    return SetAt<CircToolOpt>(*this, kOpt);
-}
-
-CircToolSize* CircTool::SizeM() {
-    return SetAt<CircToolSize>(*this, kSize);
-}
-
-double* CircTool::RadiusA_MP() {
-    return IsPhased() ? DblMP(SizeM(), CircToolSize::kRadiusA) : nullptr;
-}
-
-double* CircTool::RadiusB_MP() {
-    CircToolOpt* opt = OptM();
-    if (!IsPhased() || !opt || opt->GetTag(CircToolOpt::kMode)->Int() != 3)
-        return nullptr;
-    return DblMP(SizeM(), CircToolSize::kRadiusB);
-}
-
-double* CircTool::RadiusC_MP() {
-    if (!IsPhased() || GetTag(kDepthType)->Int() != 1)
-        return nullptr;
-    double* depth = DblMP(this, kDepth);
-    return depth && *depth != 0.0 ? depth : nullptr;
 }
 
 // --- ArcTool ---------------------------------------------------------------

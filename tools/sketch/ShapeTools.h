@@ -1,7 +1,8 @@
 #pragma once
-// The rectangle, circle, arc and array sketchers as far as panels and builds
-// reach them: their tags, constructors and value queries. Their mouse
-// protocol, handles and drawing are still to come (the base tool's apply).
+// The rectangle and arc sketchers as far as panels and builds reach them:
+// their tags, constructors and value queries. Their mouse protocol, handles
+// and drawing are still to come (the base tool's apply). The circle and
+// array sketchers are whole in CircleTool.h and ArrayTool.h.
 
 #include <cstdint>
 
@@ -10,11 +11,10 @@
 #include "tools/framework/HndLeg.h"
 #include "tools/framework/UcsBut.h"
 #include "tools/sketch/ArrayTool.h"
+#include "tools/sketch/CircleTool.h"
 #include "tools/sketch/CsTool.h"
 
 class RectToolSize;
-class CircToolOpt;
-class CircToolSize;
 class ArcToolOpt;
 class ArcToolSize;
 
@@ -75,37 +75,6 @@ protected:
     SObject<HndLeg> m_corners[4];
     SObject<HndLeg> m_edges[4];
     SObject<HndLeg> m_pivotSlot;
-};
-
-class CircTool : public CsTool {
-    CELL_DECLARE_KEYS(CsTool, "CircTool")
-    static CircTool* Create() { return new CircTool; }
-
-    enum : int { kOpt = CsTool::kTagCount, kGeom, kSize, kCircTagCount };
-
-    // Binds "Opt" and "Size" to the global "Circ" and "CircSize" sets when
-    // the option tree is there.
-    CircTool();
-    ~CircTool() override;
-
-    void AllocTags() override;
-
-    // Panel pointers to the values, null whenever the tool is not phased:
-    // the size set's "RadiusA"; "RadiusB" only in mode 3; the tool's "Depth"
-    // only while "DepthType" is 1 and the depth is not 0. Host thread only.
-    double* RadiusA_MP();
-    double* RadiusB_MP();
-    double* RadiusC_MP();
-
-    CircToolOpt* OptM();
-    CircToolSize* SizeM();
-
-    // The centre handle.
-    bool IsPivotHnd() const override { return m_hnds[0].Get() != nullptr; }
-    const HndLeg* PivotHnd() const override { return m_hnds[0].Get(); }
-
-protected:
-    SObject<HndLeg> m_hnds[6];
 };
 
 class ArcTool : public CsTool {

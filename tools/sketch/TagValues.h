@@ -1,10 +1,12 @@
 #pragma once
 // The double value a sketch tool's tag holds (a DblCell or derived), for
 // reading, writing in place, and writing with the tag and its dependants
-// marked dirty.
+// marked dirty; the option set a tag holds; a tool tag bound to the global
+// option tree.
 
 #include "data_structures/cell/HCell.h"
 #include "data_structures/cell/ValueCells.h"
+#include "options/Opt.h"
 
 inline double DblOf(const HCell* set, int i) {
     const Cell* c = set && i < set->TagCount() ? set->GetTag(i)->Get() : nullptr;
@@ -32,4 +34,26 @@ inline DblCell* DblDirtSynap(HCell& set, int i) {
 inline void SetDblDirtSynap(HCell& set, int i, double v) {
     if (DblCell* c = DblDirtSynap(set, i))
         c->m_val = v;
+}
+
+// The set tag i holds, when it is of class T.
+template <class T>
+T* SetAt(HCell& cell, int i) {
+    Cell* c = i < cell.TagCount() ? cell.GetTagM(i)->GetM() : nullptr;
+    return c && c->CellSKey() == T::kCellKey ? static_cast<T*>(c) : nullptr;
+}
+
+template <class T>
+const T* SetAtC(const HCell& cell, int i) {
+    const Cell* c = i < cell.TagCount() ? cell.GetTag(i)->Get() : nullptr;
+    return c && c->CellSKey() == T::kCellKey ? static_cast<const T*>(c) : nullptr;
+}
+
+// Binds tool tag i to the global option tree's tag opt, when there is a tree.
+inline void ConnectGlobal(HCell& tool, int i, int opt) {
+    Opt* tree = g_opt.GetM();
+    Tag* mine = i < tool.TagCount() ? tool.GetTagTM(i) : nullptr;
+    Tag* theirs = tree && opt < tree->TagCount() ? tree->GetTagTM(opt) : nullptr;
+    if (mine && theirs)
+        mine->ConnectOptRecur(*theirs);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "geometry/curve/Arcs.h"
@@ -107,6 +108,32 @@ TEST(ArcsTest, CircleOfFourQuarterArcs) {
     c[0]->CalcPnt(q, 0.5);
     EXPECT_GT(q.x, 0);
     EXPECT_LT(q.y, 0);
+}
+
+// Every point of the squeezed circle satisfies the ellipse's equation, the
+// quarters join and run from the bottom; a semi-axis of 0 gives nothing.
+TEST(ArcsTest, EllipseOfFourSqueezedArcs) {
+    const double cases[][2] = {{2.0, 0.5}, {1e-6, 3e-6}, {4e6, 1e6}, {1.0, 1.0}};
+    for (const auto& k : cases) {
+        Chain c;
+        NSeg::EllipseCS(c, k[0], k[1]);
+        ASSERT_EQ(c.Count(), 4);
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i <= 10; ++i) {
+                V3 p;
+                c[j]->CalcPnt(p, i / 10.0);
+                const double u = p.x / k[0], v = p.y / k[1];
+                EXPECT_NEAR(u * u + v * v, 1.0, 1e-12) << j << " " << i;
+                EXPECT_EQ(p.z, 0.0);
+            }
+        ExpectNear(Start(*c[0]), V3(0, -k[1], 0));
+        ExpectNear(End(*c[0]), V3(k[0], 0, 0));
+    }
+    for (const auto& k : {std::pair{0.0, 1.0}, std::pair{1.0, 0.0}, std::pair{-1.0, 1.0}}) {
+        Chain c;
+        NSeg::EllipseCS(c, k.first, k.second);
+        EXPECT_EQ(c.Count(), 0);
+    }
 }
 
 TEST(ArcsTest, ArcsOfAnAngle) {

@@ -1,0 +1,109 @@
+#pragma once
+// The circle sketcher: a circle or ellipse in the work UCS plane, by its
+// radius, a diameter, points on it or two semi-axes ("Mode" of its option
+// set). The tool system's origin is the centre and its I the first radius;
+// the radii live in the "Size" set. Owners forward the mouse protocol and
+// draw with DrawCirc and DrawHelpers.
+
+#include <cstdint>
+
+#include "foundation/SRef.h"
+#include "tools/framework/HndLeg.h"
+#include "tools/sketch/CsTool.h"
+#include "view/DrawTypes.h"
+
+class CircToolOpt;
+class CircToolSize;
+class Viewport;
+
+class CircTool : public CsTool {
+    CELL_DECLARE_KEYS(CsTool, "CircTool")
+    static CircTool* Create() { return new CircTool; }
+
+    enum : int { kOpt = CsTool::kTagCount, kGeom, kSize, kCircTagCount };
+    enum : int { kModeRad, kModeDiam, kMode3Pnt, kModeElps };
+    // Handle slots, in the order IterHnd hands them out.
+    enum : int { kCentre, kRadA, kRadB, kPnt1, kPnt2, kPnt3, kHndCount };
+    // Two positions coincide when every coordinate differs by less than
+    // the single-precision 1e-5.
+    static constexpr double kSame = double(1e-5f);
+
+    // Binds "Opt" and "Size" to the global "Circ" and "CircSize" sets when
+    // the option tree is there.
+    CircTool();
+    ~CircTool() override;
+
+    // The base tags first when missing, then "Opt", "Geom" (1), "Size".
+    void AllocTags() override;
+    // "Size", "Geom", "Opt", the base tags, last "Fix" off.
+    void DefaultTags() override;
+
+    // Panel pointers to the values, null whenever the tool is not phased:
+    // the size set's "RadiusA"; "RadiusB" only in mode 3; the tool's "Depth"
+    // only while "DepthType" is 1 and the depth is not 0. Host thread only.
+    double* RadiusA_MP();
+    double* RadiusB_MP();
+    double* RadiusC_MP();
+
+    CircToolOpt* OptM();
+    CircToolSize* SizeM();
+    // "Mode" of the option set (0 without one), the two radii (0 without a
+    // size set).
+    int Mode() const;
+    double RadiusA() const;
+    double RadiusB() const;
+    const HndLeg* HndAt(int slot) const {
+        return slot >= 0 && slot < kHndCount ? m_hnds[slot].Get() : nullptr;
+    }
+
+    // While dirty and phased: the handle set of a changed mode, handles
+    // moved to changed radii, the centre back on a moved system; then the
+    // base.
+    void Refresh() override;
+    void Reset() override;
+    bool IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const override;
+    // The base drag, then the radii and axis from the dragged handle; 8.
+    int MouseMove(BEvent& event, BScene& scene) override;
+    void FirstMouseClick(BEvent& event, BScene& scene) override;
+    void NextMouseClick(BEvent& event, BScene& scene) override;
+
+    // The centre handle.
+    bool IsPivotHnd() const override { return m_hnds[kCentre].Get() != nullptr; }
+    const HndLeg* PivotHnd() const override { return m_hnds[kCentre].Get(); }
+
+    // The panel's mode switch: a different n is wrapped into the four modes,
+    // an ellipse gets its second radius from the first; refreshes either way.
+    void ChangeMode(int n);
+    // Construction lines from the centre (and dimensions when dims): in an
+    // edge-on view only the depth dimension.
+    void DrawHelpers(Viewport& vpt, bool dims);
+    // The outline in col, dotted or solid; an ellipse needs both radii.
+    void DrawCirc(Vpt<double>& vpt, e_Col col, bool dotted);
+
+    void ResetCircHnds();
+    // The handle set of a dirty "Mode", built at the origin and placed by
+    // the radii.
+    void RefreshMode();
+    void RefreshRadiusA();
+    void RefreshRadiusB();
+    // The second semi-axis handle at O + RadiusB along J.
+    void RefreshBHnd();
+    void RefreshDiamCenter();
+    // The centre of the circle through the point handles; with fewer, or
+    // coinciding, points a midpoint. Points on one line (no centre) and a
+    // centre that is not finite leave it where it was.
+    void Refresh3PntCenter();
+    // The radii and the I axis from the active handle after a drag.
+    void ChangeActiveHnd();
+
+protected:
+    // A handle in slot at p, the tool's UCS handle.
+    HndLeg* NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags);
+    void UcsConstrain(int slot);
+    void PivotConstrain(int slot, int pivot);
+    bool IsActive(int slot) const;
+    void SetActive(int slot);
+    void SetRadius(int tag, double v);
+
+    SObject<HndLeg> m_hnds[kHndCount];
+};
