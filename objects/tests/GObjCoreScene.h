@@ -41,11 +41,14 @@ public:
         sel.push_back(false);
         return elements.Count() - 1;
     }
-    // The box's eight corners and six outward quads.
-    void Box(const V& lo, const V& hi) {
+    // The box's eight corners (corner 0 may be an existing point) and six
+    // outward quads.
+    void Box(const V& lo, const V& hi, int corner0 = -1) {
         int c[8];
         for (int i = 0; i < 8; ++i)
-            c[i] = AddPnt(V(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
+            c[i] = i == 0 && corner0 >= 0
+                       ? corner0
+                       : AddPnt(V(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z));
         const int q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
                              {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
         for (const auto& f : q)

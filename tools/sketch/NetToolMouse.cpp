@@ -4,6 +4,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "options/SnapOpt.h"
 #include "tools/framework/BEvent.h"
+#include "view/BScene.h"
 #include "tools/sketch/NetTool.h"
 #include "view/SnapMask.h"
 
