@@ -43,64 +43,6 @@ void RectCorn::AllocTags() {
         }
 }
 
-// --- RectTool --------------------------------------------------------------
-
-RectTool::RectTool() {
-    RectTool::AllocTags();
-}
-
-RectTool::~RectTool() = default;
-
-void RectTool::AllocTags() {
-    if (TagCount() < CsTool::kTagCount)
-        CsTool::AllocTags();
-    for (int i = TagCount(); i >= CsTool::kTagCount && i < kRectTagCount; ++i)
-        switch (i) {
-            case kMode:
-                AddTag("Mode", new IntCell(1));
-                break;
-            case kCorn:
-                AddTag("Corn", RectCorn::Create());
-                break;
-            case kSize:
-                AddExTag("Size");
-                break;
-            default:
-                break;
-        }
-}
-
-void RectTool::ModeDefault() {
-    if (kMode < TagCount())
-        if (int* m = GetTagM(kMode)->IntDirt())
-            *m = 1;
-}
-
-void RectTool::DefaultTags() {
-    ModeDefault();
-    CsTool::DefaultTags();
-}
-
-RectToolSize* RectTool::SizeDirtSynap() {
-    ExTag* size = GetExTagM(kSize);
-    Tag* target = size ? size->Target() : nullptr;
-    Cell* c = target ? target->GetM() : nullptr;
-    if (!c || c->CellSKey() != RectToolSize::kCellKey)
-        return nullptr;
-    target->Dirty();
-    if (Synapser* s = target->SynM())
-        s->DirtyTargets();
-    return static_cast<RectToolSize*>(c);
-}
-
-double RectTool::SizeOrientX() const {
-    const Cell* c = kSize < TagCount() ? GetTag(kSize)->Get() : nullptr;
-    if (!c || c->CellSKey() != RectToolSize::kCellKey)
-        return 0.0;
-    const auto* set = static_cast<const RectToolSize*>(c);
-    return DblOf(set, RectToolSize::kX) * DblOf(set, RectToolSize::kSignX);
-}
-
 // --- ArcTool ---------------------------------------------------------------
 
 ArcTool::ArcTool() {

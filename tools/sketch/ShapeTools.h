@@ -1,8 +1,8 @@
 #pragma once
-// The rectangle and arc sketchers as far as panels and builds reach them:
-// their tags, constructors and value queries. Their mouse protocol, handles
-// and drawing are still to come (the base tool's apply). The circle and
-// array sketchers are whole in CircleTool.h and ArrayTool.h.
+// The rectangle's corner and edge choices and the arc sketcher as far as
+// panels and builds reach them: their tags, constructors and value queries.
+// The rectangle, circle and array sketchers are whole in RectTool.h,
+// CircleTool.h and ArrayTool.h.
 
 #include <cstdint>
 
@@ -13,8 +13,8 @@
 #include "tools/sketch/ArrayTool.h"
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/CsTool.h"
+#include "tools/sketch/RectTool.h"
 
-class RectToolSize;
 class ArcToolOpt;
 class ArcToolSize;
 
@@ -42,39 +42,6 @@ protected:
     SSlave<UcsBut> m_buts[4];
     SSlave<UcsBut> m_steps[2];
     uint8_t m_flags[2] = {0, 0};
-};
-
-class RectTool : public CsTool {
-    CELL_DECLARE_KEYS(CsTool, "RectTool")
-    static RectTool* Create() { return new RectTool; }
-
-    enum : int { kMode = CsTool::kTagCount, kCorn, kSize, kRectTagCount };
-
-    RectTool();
-    ~RectTool() override;
-
-    // The base tags first when missing, then "Mode" (1), "Corn", "Size".
-    void AllocTags() override;
-    void DefaultTags() override;
-    void ModeDefault();
-
-    void SetSize(Tag& target) { SetExTagAt(kSize, target); }
-    void ReleaseSize() { ReleaseExTagAt(kSize); }
-    // The size set behind "Size" for writing, after every live cell linked to
-    // its tag is marked dirty; null while "Size" is unbound.
-    RectToolSize* SizeDirtSynap();
-    // "X" times "SignX": the signed width; 0 without a size set.
-    double SizeOrientX() const;
-
-    bool IsPivotHnd() const override { return m_pivotSlot.Get() != nullptr; }
-    const HndLeg* PivotHnd() const override { return m_pivotSlot.Get(); }
-
-protected:
-    SSlave<UcsBut> m_links[2];
-    int32_t m_index = -1;
-    SObject<HndLeg> m_corners[4];
-    SObject<HndLeg> m_edges[4];
-    SObject<HndLeg> m_pivotSlot;
 };
 
 class ArcTool : public CsTool {

@@ -1,0 +1,529 @@
+// The rectangle sketcher through its mouse protocol on oblique work planes:
+// tags and handle order, the first and second clicks of each mode, fixed-size
+// placing, the mode switch, corner and edge drags with their signs, anchor
+// and step snapping, typed sizes, the corners and frames owners read, an
+// unbound size, and the outline and helpers drawn into the recording
+// viewport.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "data_structures/cell/EnumCells.h"
+#include "options/SketchOpt.h"
+#include "tools/framework/Viewport.h"
+#include "tools/sketch/RectTool.h"
+#include "tools/sketch/ShapeTools.h"
+#include "tools/sketch/TagValues.h"
+#include "tools/sketch/tests/SketchTestUtil.h"
+
+namespace RectToolTest {
+
+namespace {
+
+using V3 = Vec3<double>;
+using fwtest::ExpectV3;
+
+struct RectFixture : ::testing::Test {
+    sketchtest::SketchView view;
+    sketchtest::SnapScene scene;
+    HCell owner;
+    RectToolSize* size = RectToolSize::Create();
+    Tag* sizeTag = owner.AddTag("RectSize", size);
+    CSys<double> u;
+    double scale = 1;
+
+    void FixedUcs(const CSys<double>& cs) {
+        view.tree.SetSnapInt(SnapOpt::kMode, 2);
+        scene.ucs.RCSysM() = cs;
+        scene.ucs.SetPAxis(6);
+        u = cs;
+    }
+    void Ground() {
+        FixedUcs(sketchtest::GroundFrame());
+        view.View(6);
+    }
+    // An oblique work plane for round r, at scales tiny, 1 and huge in turn.
+    void Oblique(std::mt19937& rng, int r, double tiny = 1e-6) {
+        view.View(6);
+        scale = r % 3 == 0 ? tiny : (r % 3 == 1 ? 1.0 : 1e6);
+        if (scale < 1) {
+            const BRay3<double> cam(V3(0, 0, 1000 * scale), V3(0, 0, -1));
+            view.vpt.SetView(6, 0.01 * scale, fwtest::kWorld, &cam);
+            view.ev.ChangeViewport(view.vpt);
+        }
+        FixedUcs(sketchtest::ObliqueFrame(rng, V3(2, -1, 3) * scale));
+    }
+    // The plane point (x, y), lifted h along the normal.
+    V3 At(double x, double y, double h = 0) const { return u.O + (u.I * x + u.J * y + u.K * h) * scale; }
+    BEvent& Ev(const V3& p) { return view.At(p); }
+    void Bind(RectTool& t) { t.SetSize(*sizeTag); }
+    int Click(RectTool& t, const V3& p) {
+        const int r = t.MouseDown(Ev(p), scene);
+        t.Refresh();
+        return r;
+    }
+    void Drag(RectTool& t, const V3& p) {
+        EXPECT_EQ(t.MouseMove(Ev(p), scene), 8);
+        t.Refresh();
+    }
+    // Makes slot current and drags it to p.
+    void DragHnd(RectTool& t, int slot, const V3& p) {
+        ASSERT_NE(t.HndAt(slot), nullptr);
+        t.SetCurHnd(t.HndAt(slot));
+        Drag(t, p);
+    }
+    // A panel's write: the value, then every tool bound to the set told.
+    void SetSize(int tag, double v) {
+        SetDblDirtSynap(*size, tag, v);
+        sizeTag->Dirty();
+        if (Synapser* s = sizeTag->SynM())
+            s->DirtyTargets();
+    }
+    static void SetMode(RectTool& t, int m) { *t.GetTagM(RectTool::kMode)->IntDirt() = m; }
+    static int Phase(const RectTool& t) { return t.GetTag(CsTool::kPhase)->Int(); }
+    static V3 Pos(const RectTool& t, int slot) {
+        return t.HndAt(slot) ? t.HndAt(slot)->Pos() : V3(NAN, 0, 0);
+    }
+    static CSys<double> Frame(RectTool& t) {
+        CSys<double> cs;
+        EXPECT_TRUE(t.CalcToolRCSys(cs));
+        return cs;
+    }
+    double Tol() const { return 1e-9 * scale; }
+    // A Corn-mode rectangle from the plane point (x0, y0) to (x1, y1).
+    void Draw(RectTool& t, double x0, double y0, double x1, double y1) {
+        Bind(t);
+        Click(t, At(x0, y0));
+        Drag(t, At(x1, y1));
+    }
+    // Every handle stands where the centre, the size and the signs put it.
+    void ExpectPlaced(RectTool& t) {
+        const CSys<double> cs = Frame(t);
+        const V3 p = Pos(t, RectTool::kPivot);
+        const V3 hx = cs.I.Normalized() * (t.SizeOrientX() / 2),
+                 hy = cs.J.Normalized() * (t.SizeOrientY() / 2);
+        ExpectV3(Pos(t, RectTool::kC0), p - hx - hy, Tol());
+        ExpectV3(Pos(t, RectTool::kC1), p + hx - hy, Tol());
+        ExpectV3(Pos(t, RectTool::kC2), p + hx + hy, Tol());
+        ExpectV3(Pos(t, RectTool::kC3), p - hx + hy, Tol());
+        ExpectV3(Pos(t, RectTool::kE0), p - hy, Tol());
+        ExpectV3(Pos(t, RectTool::kE1), p + hx, Tol());
+        ExpectV3(Pos(t, RectTool::kE2), p + hy, Tol());
+        ExpectV3(Pos(t, RectTool::kE3), p - hx, Tol());
+        ExpectV3(cs.O, p, Tol());
+    }
+};
+
+// Twice the signed area of the corners about n.
+double TurnAbout(const VectorArray<V3, double>& c, const V3& n) {
+    V3 s;
+    for (int i = 0; i < c.Count(); ++i)
+        s = s + c[i].Cross(c[(i + 1) % c.Count()]);
+    return s.Dot(n);
+}
+
+}  // namespace
+
+// Three tags behind the base ones, "Mode" an enumeration at 1; the defaults
+// bring back "Corn" and "Fix" off; handles are handed out corners, edges,
+// centre, origin, depth, empty slots included.
+TEST_F(RectFixture, TagsDefaultsAndHandleOrder) {
+    RectTool t;
+    ASSERT_EQ(t.TagCount(), RectTool::kRectTagCount);
+    EXPECT_EQ(t.GetTagT(RectTool::kMode)->Get()->CellSKey(), ec_TRectMode::kCellKey);
+    EXPECT_EQ(t.Mode(), RectTool::kModeCorn);
+    EXPECT_EQ(t.GetTagT(RectTool::kCorn)->Get()->CellSKey(), RectCorn::kCellKey);
+    t.AllocTags();
+    EXPECT_EQ(t.TagCount(), RectTool::kRectTagCount);
+    SetMode(t, 2);
+    *t.GetTagM(CsTool::kFix)->IntDirt() = 1;
+    t.DefaultTags();
+    EXPECT_EQ(t.Mode(), RectTool::kModeCorn);
+    EXPECT_EQ(t.GetTag(CsTool::kFix)->Int(), 0);
+
+    Ground();
+    Bind(t);
+    SetMode(t, RectTool::kModeRot);
+    Click(t, V3(1, 0, 1));
+    const HndLeg* want[] = {t.HndAt(0), t.HndAt(1), nullptr,    nullptr,        t.HndAt(4),   t.HndAt(5),
+                            t.HndAt(6), t.HndAt(7), t.HndAt(8), t.OriginHndM(), t.DepthHndM()};
+    SSlave<HndLeg> link;
+    Vec3<int> id;
+    for (const HndLeg* w : want) {
+        ASSERT_TRUE(t.IterHnd(link, id, 0));
+        EXPECT_EQ(link.Get(), w);
+    }
+    EXPECT_FALSE(t.IterHnd(link, id, 0));
+    EXPECT_EQ(t.PivotHnd(), t.HndAt(RectTool::kPivot));
+    t.Reset();
+    EXPECT_EQ(t.HndAt(RectTool::kC0), nullptr);
+    EXPECT_FALSE(t.IsPivotHnd());
+    EXPECT_EQ(t.AnchorCorner(), -1);
+}
+
+// Corner mode: the first click zeroes the size and makes c1 current; no
+// rectangle until both sides reach 1e-10; the drag spans the rectangle from
+// the click, whose corner stays, with signs from the side dragged to.
+TEST_F(RectFixture, CornerModeSpansFromTheClick) {
+    std::mt19937 rng(202);
+    const struct {
+        double x, y, signX, signY;
+    } cases[] = {{3, -2, 1, 1}, {3, 2, 1, -1}, {-1.5, -0.5, -1, 1}, {-4, 1, -1, -1}};
+    for (int r = 0; r < 6; ++r) {
+        const auto& c = cases[r % 4];
+        SCOPED_TRACE(testing::Message() << "round " << r);
+        Oblique(rng, r);
+        SetSize(RectToolSize::kX, 5);
+        SetSize(RectToolSize::kY, 5);
+        RectTool t;
+        Bind(t);
+        EXPECT_EQ(Click(t, At(0.5, 0.25, 0.75)), 6);
+        EXPECT_EQ(Phase(t), 1);
+        EXPECT_EQ(t.SizeX(), 0);
+        EXPECT_EQ(t.SizeY(), 0);
+        EXPECT_EQ(t.CurHnd(), t.HndAt(RectTool::kC1));
+        VectorArray<V3, double> corners;
+        EXPECT_FALSE(t.CalcRectangle(corners));
+        Drag(t, At(0.5 + c.x, 0.25));
+        // Far from the origin the foot of a huge drag carries rounding
+        // above 1e-10.
+        if (scale <= 1)
+            EXPECT_FALSE(t.CalcRectangle(corners)) << "one side 0";
+        Drag(t, At(0.5 + c.x, 0.25 + c.y));
+        EXPECT_NEAR(t.SizeX(), std::fabs(c.x) * scale, Tol());
+        EXPECT_NEAR(t.SizeY(), std::fabs(c.y) * scale, Tol());
+        EXPECT_EQ(t.SignX(), c.signX);
+        EXPECT_EQ(t.SignY(), c.signY);
+        EXPECT_EQ(t.AnchorCorner(), 3);
+        ExpectV3(Pos(t, RectTool::kC3), At(0.5, 0.25), Tol());
+        ExpectV3(Pos(t, RectTool::kC1), At(0.5 + c.x, 0.25 + c.y), Tol());
+        ExpectPlaced(t);
+        ASSERT_TRUE(t.CalcRectangle(corners));
+        ASSERT_EQ(corners.Count(), 4);
+        for (int i = 0; i < 4; ++i)
+            ExpectV3(corners[i], Pos(t, RectTool::kC0 + i), Tol());
+        // Anticlockwise (from I towards J) while the signs agree.
+        EXPECT_GT(TurnAbout(corners, u.I.Cross(u.J)) * c.signX * c.signY, 0);
+    }
+}
+
+// A tiny drag of 1e-11 on one side leaves no rectangle; 1e-9 makes one.
+TEST_F(RectFixture, SidesBelowTheLimitMakeNoRectangle) {
+    Ground();
+    RectTool t;
+    Bind(t);
+    Click(t, V3(0, 0, 0));
+    VectorArray<V3, double> corners;
+    Drag(t, V3(1e-11, 0, -2));
+    EXPECT_FALSE(t.CalcRectangle(corners));
+    Drag(t, V3(1e-9, 0, -2));
+    EXPECT_TRUE(t.CalcRectangle(corners));
+    CSys<double> out;
+    out.O = V3(7, 7, 7);
+    Drag(t, V3(3, 0, 0));
+    t.CalcTransfCS(out, true);
+    EXPECT_EQ(out.O, V3(7, 7, 7)) << "left alone without a rectangle";
+}
+
+// "Fix" with X 2, Y 1 keeps the size and makes the centre current, so the
+// first drag carries the whole rectangle; "Fix" with Y 0 is cleared.
+TEST_F(RectFixture, FixedSizePlacing) {
+    std::mt19937 rng(7);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(testing::Message() << "round " << r);
+        Oblique(rng, r);
+        SetSize(RectToolSize::kX, 2 * scale);
+        SetSize(RectToolSize::kY, 1 * scale);
+        RectTool t;
+        Bind(t);
+        *t.GetTagM(CsTool::kFix)->IntDirt() = 1;
+        Click(t, At(1, 1));
+        EXPECT_EQ(t.GetTag(CsTool::kFix)->Int(), 1);
+        EXPECT_EQ(t.CurHnd(), t.HndAt(RectTool::kPivot));
+        EXPECT_NEAR(t.SizeX(), 2 * scale, Tol());
+        ExpectV3(Pos(t, RectTool::kPivot), At(1, 1), Tol());
+        ExpectPlaced(t);
+        Drag(t, At(4, -2));
+        EXPECT_NEAR(t.SizeX(), 2 * scale, Tol());
+        EXPECT_NEAR(t.SizeY(), 1 * scale, Tol());
+        ExpectV3(Pos(t, RectTool::kPivot), At(4, -2), Tol());
+        ExpectPlaced(t);
+    }
+    Ground();
+    SetSize(RectToolSize::kY, 0);
+    RectTool t;
+    Bind(t);
+    *t.GetTagM(CsTool::kFix)->IntDirt() = 1;
+    Click(t, V3(0, 0, 0));
+    EXPECT_EQ(t.GetTag(CsTool::kFix)->Int(), 0);
+    EXPECT_EQ(t.SizeX(), 0);
+    EXPECT_EQ(t.CurHnd(), t.HndAt(RectTool::kC1));
+}
+
+// Rotated mode: the base is drawn from the first click and turns I; the
+// second click away from the first spot with no height makes e2 current, a
+// click on the first spot keeps c1; e2 dragged below the base flips SignY.
+// (Spots within the single-precision 1e-5 count as one, so tiny is 1e-3.)
+TEST_F(RectFixture, RotatedModeBaseThenHeight) {
+    std::mt19937 rng(31);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(testing::Message() << "round " << r);
+        Oblique(rng, r, 1e-3);
+        RectTool t;
+        Bind(t);
+        SetMode(t, RectTool::kModeRot);
+        Click(t, At(1, 1));
+        EXPECT_EQ(t.HndAt(RectTool::kC2), nullptr);
+        EXPECT_EQ(t.CurHnd(), t.HndAt(RectTool::kC1));
+        Drag(t, At(1 + 3 * 0.6, 1 + 3 * 0.8));
+        EXPECT_NEAR(t.SizeX(), 3 * scale, Tol());
+        EXPECT_EQ(t.AnchorCorner(), 0);
+        ExpectV3(Frame(t).I.Normalized(), u.I * 0.6 + u.J * 0.8, 1e-9);
+        ExpectV3(Pos(t, RectTool::kC0), At(1, 1), Tol());
+        EXPECT_EQ(Click(t, At(1 + 3 * 0.6, 1 + 3 * 0.8)), 7);
+        EXPECT_EQ(t.CurHnd(), t.HndAt(RectTool::kE2));
+        // Up along J by 2, then below the base by 1.
+        const V3 j = u.I * -0.8 + u.J * 0.6;
+        const V3 mid = At(1 + 1.5 * 0.6, 1 + 1.5 * 0.8);
+        Drag(t, mid + j * (2 * scale));
+        EXPECT_NEAR(t.SizeY(), 2 * scale, Tol());
+        EXPECT_EQ(t.SignY(), 1);
+        Drag(t, mid - j * (1 * scale));
+        EXPECT_NEAR(t.SizeY(), 1 * scale, Tol());
+        EXPECT_EQ(t.SignY(), -1);
+        ExpectV3(Pos(t, RectTool::kPivot), mid - j * (0.5 * scale), Tol());
+        VectorArray<V3, double> corners;
+        ASSERT_TRUE(t.CalcRectangle(corners));
+        ExpectV3(corners[3], At(1, 1) - j * scale, Tol());
+
+        RectTool s;
+        Bind(s);
+        SetMode(s, RectTool::kModeRot);
+        Click(s, At(-1, 2));
+        Click(s, At(-1, 2));
+        EXPECT_EQ(s.CurHnd(), s.HndAt(RectTool::kC1));
+    }
+}
+
+// Rotated mode with SignX -1: c1 dragged about c0 gives I from c1 to c0.
+TEST_F(RectFixture, RotatedBaseWithNegativeSign) {
+    Ground();
+    RectTool t;
+    Bind(t);
+    SetMode(t, RectTool::kModeRot);
+    SetSize(RectToolSize::kSignX, -1);
+    Click(t, V3(0, 0, 0));
+    Drag(t, V3(0, 0, -2));
+    EXPECT_NEAR(t.SizeX(), 2, 1e-12);
+    ExpectV3(Frame(t).I.Normalized(), V3(0, 0, 1), 1e-12);
+}
+
+// "Corn" with SignX -1, SignY 1: c0 stands at the +I end and the corners run
+// clockwise about K.
+TEST_F(RectFixture, NegativeSignXListsC0AtPlusI) {
+    std::mt19937 rng(3);
+    for (int r = 0; r < 3; ++r) {
+        Oblique(rng, r);
+        RectTool t;
+        Draw(t, 0, 0, 2, -1);
+        ASSERT_EQ(t.SignX(), 1);
+        SetSize(RectToolSize::kSignX, -1);
+        SetSize(RectToolSize::kX, 2 * scale);
+        t.Refresh();
+        VectorArray<V3, double> c;
+        ASSERT_TRUE(t.CalcRectangle(c));
+        const CSys<double> cs = Frame(t);
+        EXPECT_GT((c[0] - c[1]).Dot(cs.I), 0);
+        EXPECT_LT(TurnAbout(c, cs.I.Cross(cs.J)), 0);
+        ExpectPlaced(t);
+    }
+}
+
+// The mode switch wraps into the three modes and rebuilds the handles of a
+// phased tool around the kept size and place.
+TEST_F(RectFixture, ChangeModeWrapsAndRebuilds) {
+    const struct { int from, n, want; } cases[] = {{1, -1, 2}, {1, 3, 0}, {0, 5, 2}, {2, -4, 2}, {2, 2, 2}};
+    for (const auto& c : cases) {
+        RectTool t;
+        SetMode(t, c.from);
+        t.ChangeMode(c.n);
+        EXPECT_EQ(t.Mode(), c.want) << c.from << " " << c.n;
+    }
+    Ground();
+    RectTool t;
+    Draw(t, 0, 0, 4, -2);
+    const V3 piv = Pos(t, RectTool::kPivot);
+    t.ChangeMode(0);
+    EXPECT_EQ(t.Mode(), RectTool::kModeCent);
+    EXPECT_EQ(t.AnchorCorner(), -1);
+    EXPECT_EQ(t.SizeX(), 4);
+    ExpectV3(Pos(t, RectTool::kPivot), piv, 1e-12);
+    ExpectPlaced(t);
+}
+
+// "Corn": c2 dragged past c0 along I flips SignX, keeps X positive and c0
+// where it was, and anchors c0; a typed X then keeps c0.
+TEST_F(RectFixture, CornerDragAcrossAndTypedSize) {
+    std::mt19937 rng(11);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(testing::Message() << "round " << r);
+        Oblique(rng, r);
+        RectTool t;
+        Draw(t, 0, 0, 2, -1);
+        const CSys<double> cs = Frame(t);
+        const V3 c0 = Pos(t, RectTool::kC0), c2 = Pos(t, RectTool::kC2);
+        const V3 ui = cs.I.Normalized();
+        DragHnd(t, RectTool::kC2, c2 - ui * ((c2 - c0).Dot(ui) + 1.5 * scale));
+        EXPECT_EQ(t.SignX(), -1);
+        EXPECT_NEAR(t.SizeX(), 1.5 * scale, Tol());
+        EXPECT_EQ(t.AnchorCorner(), 0);
+        ExpectV3(Pos(t, RectTool::kC0), c0, Tol());
+        ExpectPlaced(t);
+        const V3 side = Pos(t, RectTool::kPivot) - c0;
+        SetSize(RectToolSize::kX, 5 * scale);
+        t.Refresh();
+        ExpectV3(Pos(t, RectTool::kC0), c0, Tol());
+        EXPECT_NEAR((Pos(t, RectTool::kPivot) - c0).Dot(ui), side.Dot(ui) / 0.75 * 2.5, Tol() * 10);
+        ExpectPlaced(t);
+    }
+}
+
+// "Cent": e1 dragged by d along I grows X by 2d and moves e3 by -d; with a
+// step of 0.25 X is quantised and e1 stands at P + X/2 I.
+TEST_F(RectFixture, CentreModeEdgeDragAndStep) {
+    std::mt19937 rng(19);
+    for (int r = 0; r < 6; ++r) {
+        SCOPED_TRACE(testing::Message() << "round " << r);
+        Oblique(rng, r);
+        RectTool t;
+        SetMode(t, RectTool::kModeCent);
+        Bind(t);
+        Click(t, At(1, 1));
+        Drag(t, At(3, 2));
+        ASSERT_NEAR(t.SizeX(), 4 * scale, Tol());
+        const V3 ui = Frame(t).I.Normalized();
+        const V3 e1 = Pos(t, RectTool::kE1), e3 = Pos(t, RectTool::kE3);
+        DragHnd(t, RectTool::kE1, e1 + ui * (0.3 * scale));
+        EXPECT_NEAR(t.SizeX(), 4.6 * scale, Tol());
+        ExpectV3(Pos(t, RectTool::kE3), e3 - ui * (0.3 * scale), Tol());
+        ExpectV3(Pos(t, RectTool::kPivot), At(1, 1), Tol());
+
+        HCell steps;
+        Tag* on = steps.AddTag("Step", new IntCell(1));
+        Tag* dist = steps.AddTag("StepDist", new DblCell(0.25 * scale));
+        t.SetStepSnap(*on, *dist, Vec2<int>(0, 0));
+        *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 0;
+        DragHnd(t, RectTool::kE1, Pos(t, RectTool::kE1) + ui * (0.07 * scale));
+        const double n = t.SizeX() / (0.25 * scale);
+        EXPECT_NEAR(n, std::round(n), 1e-9);
+        EXPECT_NEAR(t.SizeX(), 4.75 * scale, Tol());
+        ExpectV3(Pos(t, RectTool::kE1), Pos(t, RectTool::kPivot) + ui * (t.SizeOrientX() / 2), Tol());
+        ExpectPlaced(t);
+    }
+}
+
+// A typed Y of exactly 0 moves nothing.
+TEST_F(RectFixture, TypedZeroHeightMovesNothing) {
+    Ground();
+    RectTool t;
+    Draw(t, 0, 0, 2, -1);
+    V3 before[RectTool::kHndCount];
+    for (int i = 0; i < RectTool::kHndCount; ++i)
+        before[i] = Pos(t, i);
+    SetSize(RectToolSize::kY, 0);
+    t.RefreshY();
+    for (int i = 0; i < RectTool::kHndCount; ++i)
+        EXPECT_EQ(Pos(t, i), before[i]) << i;
+}
+
+// With "Size" unbound the tool answers no rectangle and no handle moves.
+TEST_F(RectFixture, UnboundSizeMovesNoHandle) {
+    Ground();
+    RectTool t;
+    Click(t, V3(1, 0, 1));
+    const V3 c1 = Pos(t, RectTool::kC1);
+    Drag(t, V3(4, 0, 3));
+    t.Refresh();
+    EXPECT_EQ(t.SizeX(), 0);
+    ExpectV3(Pos(t, RectTool::kC0), V3(1, 0, 1), 1e-12);
+    ExpectV3(Pos(t, RectTool::kE1), c1, 1e-12);
+    VectorArray<V3, double> corners;
+    EXPECT_FALSE(t.CalcRectangle(corners));
+    CSys<double> out;
+    out.O = V3(9, 9, 9);
+    t.CalcTransfCS(out, false);
+    EXPECT_EQ(out.O, V3(9, 9, 9));
+    view.vpt.Clear();
+    t.DrawRect(view.vpt, e_Col(1), false);
+    EXPECT_TRUE(view.vpt.prims.empty());
+}
+
+// The frames: in the world the unit square maps onto the corners, "OrientHV"
+// 1 turns it so I runs c1 to c2; in tool space it is centred on the origin.
+TEST_F(RectFixture, PlacementFrames) {
+    std::mt19937 rng(5);
+    for (int r = 0; r < 3; ++r) {
+        Oblique(rng, r);
+        RectTool t;
+        Draw(t, 0, 0, 3, -2);
+        VectorArray<V3, double> c;
+        ASSERT_TRUE(t.CalcRectangle(c));
+        CSys<double> f;
+        t.CalcTransfCS(f, true);
+        ExpectV3(f.O, c[0], Tol());
+        ExpectV3(f.O + f.I + f.J, c[2], Tol());
+        *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 1;
+        t.CalcTransfCS(f, true);
+        ExpectV3(f.O, c[1], Tol());
+        ExpectV3(f.I, c[2] - c[1], Tol());
+        CSys<double> xy;
+        t.CalcTransfCSysXY(xy);
+        ExpectV3(xy.O, V3(-1.5, -1, 0) * scale, Tol());
+        ExpectV3(xy.I, V3(3, 0, 0) * scale, Tol());
+        ExpectV3(xy.K, V3(0, 0, -1), 0);
+    }
+}
+
+// The outline solid and dashed; helpers: the anchor marker, dimensions, and
+// with a step of 1 and X 3.1 the "s 3" labels on both arrows.
+TEST_F(RectFixture, DrawsOutlineAndHelpers) {
+    Ground();
+    RectTool t;
+    Draw(t, 0, 0, 3.1, -2);
+    RecordVpt& vpt = view.vpt;
+    vpt.Clear();
+    t.DrawRect(vpt, e_Col(2), false);
+    VectorArray<V3, double> c;
+    ASSERT_TRUE(t.CalcRectangle(c));
+    const auto lines = vpt.Of(e_VptPrim::Line);
+    ASSERT_EQ(lines.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        ExpectV3(lines[i].a, c[i]);
+        ExpectV3(lines[i].b, c[(i + 1) % 4]);
+    }
+    vpt.Clear();
+    t.DrawRect(vpt, e_Col(2), true);
+    EXPECT_EQ(vpt.CountOf(e_VptPrim::LineDashPix), 4u);
+    EXPECT_EQ(vpt.CountOf(e_VptPrim::Line), 0u);
+
+    HCell steps;
+    Tag* on = steps.AddTag("Step", new IntCell(1));
+    Tag* dist = steps.AddTag("StepDist", new DblCell(1));
+    t.SetStepSnap(*on, *dist, Vec2<int>(0, 0));
+    *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 0;
+    vpt.Clear();
+    t.DrawHelpers(vpt, true);
+    const auto texts = vpt.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("s 3")), 2);
+    // A zero step draws no labels.
+    static_cast<DblCell*>(dist->GetDirt())->m_val = 0;
+    vpt.Clear();
+    t.DrawHelpers(vpt, false);
+    for (const std::string& s : vpt.Texts())
+        EXPECT_NE(s.rfind("s ", 0), 0u) << s;
+}
+
+}  // namespace RectToolTest
