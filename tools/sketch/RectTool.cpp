@@ -12,7 +12,9 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/PlaneGeom.h"
 #include "options/SketchOpt.h"
+#include "options/Opt.h"
 #include "tools/framework/BEvent.h"
+#include "tools/framework/ButKinds.h"
 #include "tools/framework/UcsConstr.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/NetTool.h"
@@ -349,9 +351,27 @@ void RectTool::RefreshY() {
 
 // --- refresh ---------------------------------------------------------------
 
+void RectTool::RefreshOrientButs() {
+    if (GetTag(kOrientHV)->Int() == -1)
+        return;
+    // The two items of the horizontal/vertical choice; each sets "OrientHV".
+    static constexpr struct {
+        int x, value;
+        const char* label;
+    } kOrientButs[2] = {{2, 0, "%-"}, {3, 1, "%|"}};
+    for (int i = 0; i < 2; ++i) {
+        if (!m_links[i].Get())
+            m_links[i] = AddBToolButton(kOrientButs[i].x, 2, 0, 3, kOrientButs[i].value, kOrientButs[i].label,
+                                        *GetTagTM(kOrientHV));
+        if (UcsBut* but = m_links[i].Get())
+            but->shown = 1;
+    }
+}
+
 void RectTool::Refresh() {
     if (IsDirty() && IsPhased()) {
         RefreshMode();
+        RefreshOrientButs();
         if (int* def = GetTagM(kDef)->IntDirt(); def && *def != 0)
             *def = 0;
         RefreshX();
@@ -376,6 +396,22 @@ void RectTool::ChangeMode(int m) {
         DirtyRecur();
     }
     Refresh();
+}
+
+void RectTool::IniModeDim(RectToolOpt& opt, bool addButtons) {
+    GetTagTM(kMode)->ConnectOptRecur(*opt.GetTagTM(RectToolOpt::kMode));
+    if (!addButtons)
+        return;
+    Opt* tree = g_opt.GetM();
+    SSlave<Tag> show;
+    if (tree && tree->TagCount() > Opt::kToolButtons)
+        show = *tree->GetTagTM(Opt::kToolButtons);
+    ButGroup<double>& grp = ButtonsM().AllocButGrpRD(show);
+    BTag& mode = *GetTagM(kMode);
+    grp.Add(new ChoiceBut("Cent", mode, kModeCent, Vec2<int>(1, 1)), 16);
+    grp.Add(new ChoiceBut("Corn", mode, kModeCorn, Vec2<int>(2, 1)), 16);
+    grp.Add(new ChoiceBut("Rot", mode, kModeRot, Vec2<int>(3, 1)), 16);
+    grp.Add(new BoolBut("Dim", *opt.GetTagTM(RectToolOpt::kShowDim), Vec2<int>(3, 0), Vec2<int>(1, 1)), 16);
 }
 
 // --- mouse -----------------------------------------------------------------
@@ -684,6 +720,30 @@ void RectTool::CalcTransfCS(CSys<double>& out, bool noDepth) {
     const double scale = depth && *depth != 0 && std::isfinite(*depth) ? *depth : 1.0;
     f.K = f.K * scale;
     out = f;
+}
+
+void RectTool::CalcUvCSys(PlanarUVCS<double>& out, const st_UV_OPTIONS& uv, const CSys<double>* frame) {
+    CSys<double> t;
+    t.O = t.I = t.J = t.K = V3();
+    CalcTransfCS(t, true);
+    const V3 i = t.I.Normalized() * uv.SizeU, j = t.J.Normalized() * uv.SizeV;
+    V3 o = t.O;
+    if (Mode() != kModeCent && m_index >= 0 && m_index < 4 && m_hnds[m_index].Get())
+        o = PosAt(m_index);
+    if (frame) {
+        V3 lo, li, lj;
+        frame->CalcPntWorldToIjk(lo, o);
+        frame->CalcVectorWorldToIjk(li, i);
+        frame->CalcVectorWorldToIjk(lj, j);
+        o = lo;
+        out.o = o;
+        out.u = o + li;
+        out.v = o + lj;
+        return;
+    }
+    out.o = o;
+    out.u = o + i;
+    out.v = o + j;
 }
 
 // --- drawing ---------------------------------------------------------------

@@ -8,12 +8,15 @@
 #include <cstdint>
 
 #include "foundation/ObjectArray.h"
+#include "foundation/PlaneGeom.h"
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/framework/UcsBut.h"
 #include "tools/sketch/CsTool.h"
+#include "options/OptLeg.h"
 #include "view/DrawTypes.h"
 
+class RectToolOpt;
 class RectToolSize;
 class Viewport;
 
@@ -59,6 +62,7 @@ class RectTool : public CsTool {
 
     int Mode() const { return GetTag(kMode)->Int(); }
     int32_t AnchorCorner() const { return m_index; }
+    const SSlave<UcsBut>& OrientBut(int value) const { return m_links[value == 0 ? 0 : 1]; }
     const HndLeg* HndAt(int slot) const {
         return slot >= 0 && slot < kHndCount ? m_hnds[slot].Get() : nullptr;
     }
@@ -77,6 +81,10 @@ class RectTool : public CsTool {
     bool IsPivotHnd() const override { return m_hnds[kPivot].Get() != nullptr; }
     const HndLeg* PivotHnd() const override { return m_hnds[kPivot].Get(); }
 
+    // Binds "Mode" both ways to the option set's; with addButtons a new
+    // right-down group of the "Cent", "Corn", "Rot" choices and the "Dim"
+    // toggle on the set's "ShowDim".
+    void IniModeDim(RectToolOpt& opt, bool addButtons);
     // The panel's mode switch: a different m is wrapped into the three
     // modes; refreshes either way.
     void ChangeMode(int m);
@@ -90,6 +98,8 @@ class RectTool : public CsTool {
     // keep (-1 none) stays where it is.
     void RefreshCornerHndsFromCenterXY(int keep);
     void RefreshEdgeHnds(int keep);
+    // The "%-" and "%|" buttons on "OrientHV", shown while it is not -1.
+    void RefreshOrientButs();
     // A typed "X" or "Y": the anchor corner stays, the rest follows.
     void RefreshX();
     void RefreshY();
@@ -112,6 +122,11 @@ class RectTool : public CsTool {
     // The same in the world from the corners ("OrientHV" 1 turns it a
     // quarter); out untouched when there is no rectangle.
     void CalcTransfCS(CSys<double>& out, bool noDepth);
+    // The planar UV frame: origin, U and V points of the placement frame's
+    // unit axes times the UV sizes, from the anchor corner when one is set
+    // outside "Cent"; expressed in frame when given. All zero (or at the
+    // anchor) without a rectangle.
+    void CalcUvCSys(PlanarUVCS<double>& out, const st_UV_OPTIONS& uv, const CSys<double>* frame = nullptr);
 
     // The closed outline, solid or dashed 5 on 5 pixels.
     void DrawRect(Vpt<double>& vpt, e_Col col, bool dashed);
@@ -134,6 +149,7 @@ protected:
     // The step along X (OrientHV 0) or Y (OrientHV 1), when snapping is on.
     bool StepOn(bool alongX, double& step) const;
 
+    // The "%-" and "%|" buttons.
     SSlave<UcsBut> m_links[2];
     int32_t m_index = -1;
     SObject<HndLeg> m_hnds[kHndCount];

@@ -425,6 +425,69 @@ TEST_F(RectFixture, CentreModeEdgeDragAndStep) {
     }
 }
 
+// "Corn": an edge drag moves that side only, the opposite edge stays, and the
+// anchor goes to a corner of the opposite edge by the table.
+TEST_F(RectFixture, CornerModeEdgeDrags) {
+    std::mt19937 rng(23);
+    const struct {
+        int slot;
+        double x, y;  // the drag's target
+        int stays, anchor;
+        double sizeX, sizeY;
+    } steps[] = {
+        {RectTool::kE1, 4, -1, RectTool::kE3, 0, 4, 2},
+        {RectTool::kE2, 2, 1, RectTool::kE0, 0, 4, 3},
+        {RectTool::kE0, 2, -3, RectTool::kE2, 3, 4, 4},
+        {RectTool::kE3, -1, -1, RectTool::kE1, 2, 5, 4},
+    };
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(testing::Message() << "round " << r);
+        Oblique(rng, r);
+        RectTool t;
+        Draw(t, 0, 0, 3, -2);
+        for (const auto& st : steps) {
+            SCOPED_TRACE(testing::Message() << "slot " << st.slot);
+            const V3 stays = Pos(t, st.stays);
+            DragHnd(t, st.slot, At(st.x, st.y));
+            EXPECT_EQ(t.AnchorCorner(), st.anchor);
+            EXPECT_NEAR(t.SizeX(), st.sizeX * scale, Tol());
+            EXPECT_NEAR(t.SizeY(), st.sizeY * scale, Tol());
+            ExpectV3(Pos(t, st.stays), stays, Tol());
+            ExpectPlaced(t);
+        }
+    }
+}
+
+// "Rot" with a step of 1 on X: e3 dragged stays on its side at a whole
+// number of steps from e1; e0 dragged keeps the far side and carries the base.
+TEST_F(RectFixture, RotatedModeSideAndBaseDrags) {
+    Ground();
+    RectTool t;
+    Bind(t);
+    SetMode(t, RectTool::kModeRot);
+    Click(t, V3(0, 0, 0));
+    Drag(t, V3(3, 0, 0));
+    Click(t, V3(3, 0, 0));
+    Drag(t, V3(1.5, 0, -2));
+    ASSERT_NEAR(t.SizeY(), 2, 1e-12);
+    HCell steps;
+    Tag* on = steps.AddTag("Step", new IntCell(1));
+    Tag* dist = steps.AddTag("StepDist", new DblCell(1));
+    t.SetStepSnap(*on, *dist, Vec2<int>(0, 0));
+    *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 0;
+    DragHnd(t, RectTool::kE3, V3(-1.3, 0, -1));
+    EXPECT_EQ(t.AnchorCorner(), 1);
+    EXPECT_NEAR(t.SizeX(), 4, 1e-12);
+    ExpectV3(Pos(t, RectTool::kE3), V3(-1, 0, -1), 1e-12);
+    ExpectV3(Pos(t, RectTool::kC0), V3(-1, 0, 0), 1e-12);
+    ExpectV3(Pos(t, RectTool::kC1), V3(3, 0, 0), 1e-12);
+    DragHnd(t, RectTool::kE0, V3(1, 0, 0.5));
+    EXPECT_NEAR(t.SizeY(), 2.5, 1e-12);
+    ExpectV3(Pos(t, RectTool::kE2), V3(1, 0, -2), 1e-12);
+    ExpectV3(Pos(t, RectTool::kC0), V3(-1, 0, 0.5), 1e-12);
+    ExpectV3(Pos(t, RectTool::kPivot), V3(1, 0, -0.75), 1e-12);
+}
+
 // A typed Y of exactly 0 moves nothing.
 TEST_F(RectFixture, TypedZeroHeightMovesNothing) {
     Ground();
@@ -485,6 +548,84 @@ TEST_F(RectFixture, PlacementFrames) {
         ExpectV3(xy.I, V3(3, 0, 0) * scale, Tol());
         ExpectV3(xy.K, V3(0, 0, -1), 0);
     }
+}
+
+// The UV frame stands on the anchor corner outside "Cent", its axes the
+// placement frame's unit axes times the UV sizes; without a rectangle it is
+// all zero; given a frame it is expressed in it.
+TEST_F(RectFixture, UvFrameFromTheAnchor) {
+    std::mt19937 rng(9);
+    st_UV_OPTIONS uv;
+    uv.SizeU = 2;
+    uv.SizeV = 0.5;
+    for (int r = 0; r < 3; ++r) {
+        Oblique(rng, r);
+        RectTool none;
+        Bind(none);
+        PlanarUVCS<double> z;
+        z.o = V3(1, 1, 1);
+        none.CalcUvCSys(z, uv);
+        EXPECT_EQ(z.o, V3());
+        EXPECT_EQ(z.u, V3());
+
+        RectTool t;
+        Draw(t, 0, 0, 3, -2);
+        ASSERT_EQ(t.AnchorCorner(), 3);
+        VectorArray<V3, double> c;
+        ASSERT_TRUE(t.CalcRectangle(c));
+        PlanarUVCS<double> w;
+        t.CalcUvCSys(w, uv);
+        ExpectV3(w.o, c[3], Tol());
+        ExpectV3(w.u - w.o, (c[1] - c[0]).Normalized() * 2.0, 1e-9);
+        ExpectV3(w.v - w.o, (c[3] - c[0]).Normalized() * 0.5, 1e-9);
+        PlanarUVCS<double> l;
+        t.CalcUvCSys(l, uv, &u);
+        V3 want;
+        u.CalcPntWorldToIjk(want, c[3]);
+        ExpectV3(l.o, want, Tol());
+        EXPECT_NEAR((l.u - l.o).Length(), 2.0, 1e-9);
+    }
+}
+
+// The "%-" and "%|" buttons come with a refresh while "OrientHV" is set, on
+// row 2, and set it to 0 and 1; with -1 there are none.
+TEST_F(RectFixture, OrientationButtons) {
+    Ground();
+    RectTool t;
+    Draw(t, 0, 0, 2, -1);
+    EXPECT_EQ(t.GetTag(CsTool::kOrientHV)->Int(), -1);
+    EXPECT_EQ(t.OrientBut(0).Get(), nullptr);
+    *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 0;
+    t.DirtyRecur();
+    t.Refresh();
+    const char* labels[] = {"%-", "%|"};
+    for (int v = 0; v < 2; ++v) {
+        const UcsBut* b = t.OrientBut(v).Get();
+        ASSERT_NE(b, nullptr);
+        EXPECT_STREQ(b->label.Data(), labels[v]);
+        EXPECT_EQ(b->value, v);
+        EXPECT_EQ(b->shown, 1);
+    }
+    const UcsBut* first = t.OrientBut(0).Get();
+    t.DirtyRecur();
+    t.Refresh();
+    EXPECT_EQ(t.OrientBut(0).Get(), first) << "made once";
+}
+
+// "Mode" takes the owner's option set's and the mode buttons go into a new
+// right-down group with "Dim".
+TEST_F(RectFixture, ModeFollowsTheOptionSet) {
+    RectToolOpt opt;
+    *opt.GetTagM(RectToolOpt::kMode)->IntDirt() = RectTool::kModeRot;
+    RectTool t;
+    const int groups = t.ButtonsM().groups.Count();
+    t.IniModeDim(opt, true);
+    EXPECT_EQ(t.Mode(), RectTool::kModeRot);
+    ASSERT_EQ(t.ButtonsM().groups.Count(), groups + 1);
+    EXPECT_EQ(t.ButtonsM().groups[groups]->Count(), 4);
+    RectTool plain;
+    plain.IniModeDim(opt, false);
+    EXPECT_EQ(plain.ButtonsM().groups.Count(), groups);
 }
 
 // The outline solid and dashed; helpers: the anchor marker, dimensions, and
