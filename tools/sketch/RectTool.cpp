@@ -368,12 +368,25 @@ void RectTool::RefreshOrientButs() {
     }
 }
 
+void RectTool::RefreshDef() {
+    if (GetTag(kDef)->Int() == 0)
+        return;
+    if (int* def = GetTagM(kDef)->IntDirt())
+        *def = 0;
+    // The library shape's plan size, turned a quarter with "OrientHV".
+    Vec3<double> ext;
+    if (!ShapeMP() || !ShapeLib()->ShapeExtent(ext))
+        return;
+    const bool turned = GetTag(kOrientHV)->Int() != 0;
+    SetSizeVal(RectToolSize::kX, turned ? ext.y : ext.x, true);
+    SetSizeVal(RectToolSize::kY, turned ? ext.x : ext.y, true);
+}
+
 void RectTool::Refresh() {
     if (IsDirty() && IsPhased()) {
         RefreshMode();
         RefreshOrientButs();
-        if (int* def = GetTagM(kDef)->IntDirt(); def && *def != 0)
-            *def = 0;
+        RefreshDef();
         RefreshX();
         RefreshY();
         if (Tag* buff = GetTagTM(kToolRayBuff); buff->IsDirty()) {
@@ -715,9 +728,19 @@ void RectTool::CalcTransfCS(CSys<double>& out, bool noDepth) {
         f.I = c[1] - c[0];
         f.J = c[3] - c[0];
     }
-    // Depth from a bound, non-zero "Depth"; else the unit normal.
-    const double* depth = noDepth ? nullptr : DblMP(this, kDepth);
-    const double scale = depth && *depth != 0 && std::isfinite(*depth) ? *depth : 1.0;
+    // Depth from a non-zero "Depth"; else the library shape's height in
+    // proportion to the rectangle's diagonal; else the unit normal.
+    double scale = 1;
+    Vec3<double> ext;
+    if (ShapeMP() && ShapeLib()->ShapeExtent(ext) && ext.z != 0) {
+        const double plan = std::hypot(ext.x, ext.y);
+        const double s = plan > 0 ? ext.z / plan * std::hypot(SizeX(), SizeY()) : 0;
+        if (std::isfinite(s) && s != 0)
+            scale = s;
+    }
+    const double* depth = noDepth || !m_depth.Get() ? nullptr : DblMP(this, kDepth);
+    if (depth && *depth != 0 && std::isfinite(*depth))
+        scale = *depth;
     f.K = f.K * scale;
     out = f;
 }

@@ -98,6 +98,9 @@ class RectTool : public CsTool {
     // keep (-1 none) stays where it is.
     void RefreshCornerHndsFromCenterXY(int keep);
     void RefreshEdgeHnds(int keep);
+    // A pressed "DEF": cleared, and the library shape's plan size taken as
+    // X and Y (swapped unless "OrientHV" is 0).
+    void RefreshDef();
     // The "%-" and "%|" buttons on "OrientHV", shown while it is not -1.
     void RefreshOrientButs();
     // A typed "X" or "Y": the anchor corner stays, the rest follows.

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "data_structures/cell/EnumCells.h"
+#include "objects/GObj.h"
 #include "options/SketchOpt.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/RectTool.h"
@@ -486,6 +487,51 @@ TEST_F(RectFixture, RotatedModeSideAndBaseDrags) {
     ExpectV3(Pos(t, RectTool::kE2), V3(1, 0, -2), 1e-12);
     ExpectV3(Pos(t, RectTool::kC0), V3(-1, 0, 0.5), 1e-12);
     ExpectV3(Pos(t, RectTool::kPivot), V3(1, 0, -0.75), 1e-12);
+}
+
+// A library with one valid preset of extent ext.
+class ExtentLib : public CornShapeSource {
+public:
+    Vec3<double> ext{2, 1, 3};
+    GObj shape;
+    int PresetCount() const override { return 1; }
+    int PresetIndex() const override { return 0; }
+    void SetPresetIndex(int) override {}
+    bool IsPresetValid(int i) override { return i == 0; }
+    bool ShapeExtent(Vec3<double>& out) override {
+        out = ext;
+        return true;
+    }
+    GObj* ShapeM() override { return &shape; }
+};
+
+// With a library shape the corners turn in its proportions, "DEF" takes its
+// plan size (turned with "OrientHV" -1) and the placement frame's K its
+// height in proportion to the diagonal.
+TEST_F(RectFixture, LibraryShapeSizeAndDepth) {
+    Ground();
+    ExtentLib lib;
+    RectTool t;
+    t.SetShapeLib(&lib);
+    Draw(t, 0, 0, 4, -2);
+    EXPECT_EQ(t.HndAt(RectTool::kC1)->constr.Get()->CellSKey(), CornUcsConstr::kCellKey);
+    *t.GetTagM(CsTool::kDef)->IntDirt() = 1;
+    t.Refresh();
+    EXPECT_EQ(t.GetTag(CsTool::kDef)->Int(), 0);
+    EXPECT_EQ(t.SizeX(), 1);
+    EXPECT_EQ(t.SizeY(), 2);
+    *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 0;
+    *t.GetTagM(CsTool::kDef)->IntDirt() = 1;
+    t.Refresh();
+    EXPECT_EQ(t.SizeX(), 2);
+    EXPECT_EQ(t.SizeY(), 1);
+    ExpectPlaced(t);
+    CSys<double> f;
+    t.CalcTransfCS(f, true);
+    EXPECT_NEAR(f.K.Length(), 3, 1e-12);
+    lib.ext.x = lib.ext.y = 0;
+    t.CalcTransfCS(f, true);
+    EXPECT_NEAR(f.K.Length(), 1, 1e-12) << "no plan size, no scale";
 }
 
 // A typed Y of exactly 0 moves nothing.
