@@ -430,6 +430,9 @@ void RectTool::IniModeDim(RectToolOpt& opt, bool addButtons) {
 // --- mouse -----------------------------------------------------------------
 
 int RectTool::MouseMove(BEvent& event, BScene& scene) {
+    // Without a size there is no rectangle for a handle to shape.
+    if (!SizeC())
+        return 8;
     if (CsTool::MouseMove(event, scene) == 0)
         ChangeActiveHnd();
     return 8;
@@ -792,8 +795,8 @@ void RectTool::DrawHelpers(Viewport& vpt, bool withDims) {
     if (m_index >= 0 && m_index < 4 && m_hnds[m_index].Get() && m_hnds[kPivot].Get()) {
         const V3 corner = PosAt(m_index), v = PosAt(kPivot) - corner;
         const double s = vpt.ScrPixSizeUnits() * 12;
-        const V3 a = corner + uI * (v.Dot(uI) >= 0 ? s : -s);
-        const V3 b = corner + uJ * (v.Dot(uJ) >= 0 ? s : -s);
+        const V3 a = corner + uI * (v.Dot(uI) > 0 ? s : -s);
+        const V3 b = corner + uJ * (v.Dot(uJ) > 0 ? s : -s);
         vpt.DRAW_LINE(corner, a, e_Col(7));
         vpt.DRAW_LINE(corner, b, e_Col(7));
         vpt.DRAW_LINE(a, b, e_Col(7));

@@ -558,6 +558,7 @@ TEST_F(RectFixture, UnboundSizeMovesNoHandle) {
     t.Refresh();
     EXPECT_EQ(t.SizeX(), 0);
     ExpectV3(Pos(t, RectTool::kC0), V3(1, 0, 1), 1e-12);
+    ExpectV3(Pos(t, RectTool::kC1), c1, 1e-12);
     ExpectV3(Pos(t, RectTool::kE1), c1, 1e-12);
     VectorArray<V3, double> corners;
     EXPECT_FALSE(t.CalcRectangle(corners));
@@ -703,6 +704,16 @@ TEST_F(RectFixture, DrawsOutlineAndHelpers) {
     *t.GetTagM(CsTool::kOrientHV)->IntDirt() = 0;
     vpt.Clear();
     t.DrawHelpers(vpt, true);
+    // The anchor marker: a triangle inside c3, towards the centre.
+    ASSERT_EQ(t.AnchorCorner(), 3);
+    int marker = 0;
+    for (const VptPrim& p : vpt.Of(e_VptPrim::Line))
+        if (p.col == 7) {
+            ++marker;
+            const V3 in = (p.a + p.b) * 0.5 - Pos(t, RectTool::kC3);
+            EXPECT_GE(in.Dot(Pos(t, RectTool::kPivot) - Pos(t, RectTool::kC3)), 0);
+        }
+    EXPECT_EQ(marker, 3);
     const auto texts = vpt.Texts();
     EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string("s 3")), 2);
     // A zero step draws no labels.
