@@ -191,8 +191,9 @@ TEST_F(RectFixture, CornerModeSpansFromTheClick) {
         Drag(t, At(0.5 + c.x, 0.25));
         // Far from the origin the foot of a huge drag carries rounding
         // above 1e-10.
-        if (scale <= 1)
+        if (scale <= 1) {
             EXPECT_FALSE(t.CalcRectangle(corners)) << "one side 0";
+        }
         Drag(t, At(0.5 + c.x, 0.25 + c.y));
         EXPECT_NEAR(t.SizeX(), std::fabs(c.x) * scale, Tol());
         EXPECT_NEAR(t.SizeY(), std::fabs(c.y) * scale, Tol());
