@@ -410,6 +410,13 @@ TEST_F(ArcFixture, TangentModeVertexAndDegenerateHandles) {
     EXPECT_EQ(t.Radius(), r);
     EXPECT_EQ(t.Angle(), a);
     ExpectFinite(t);
+
+    // The vertex on the chord: the normal of the start tangent runs along
+    // the plane the end tangent is square to, and no centre is found.
+    Drag(t, At(3, 0));
+    EXPECT_FALSE(t.HndAt(ArcTool::kCentre)->enabled);
+    ExpectV3(Pos(t, ArcTool::kCentre), before);
+    ExpectFinite(t);
 }
 
 // The triangle completions: the point on the ray as far from both ends,
