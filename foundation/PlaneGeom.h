@@ -315,6 +315,26 @@ inline T ProjectionPntToPlane(Vec3<T>& out, const Vec3<T>& p, const Vec3<T>& q, 
     return t;
 }
 
+// Centre of the circle through p1, p2, p3 about the normal k, on the plane
+// through q with normal k: where the in-plane bisector of p2p3 meets the
+// bisecting plane of p1p2. False, out untouched, for points on one line or
+// a centre that is not finite.
+template <class T>
+inline bool CircleCentre3Pnt(Vec3<T>& out, const Vec3<T>& p1, const Vec3<T>& p2, const Vec3<T>& p3,
+                             const Vec3<T>& q, const Vec3<T>& k) {
+    const Vec3<T> a = p1 - p2, b = p2 - p3, d = b.Cross(k);
+    const Vec3<T> m12 = (p1 + p2) * T(0.5), m23 = (p2 + p3) * T(0.5);
+    const T s = a.Dot(d);
+    if (s == 0)
+        return false;
+    Vec3<T> c;
+    ProjectionPntToPlane(c, m23 + d * (a.Dot(m12 - m23) / s), q, k);
+    if (!c.IsFinite())
+        return false;
+    out = c;
+    return true;
+}
+
 // Foot of p on segment ab as seen in an axis view (3D for other views),
 // parameter clamped to [0, 1]; out lies on ab in 3D.
 template <class T>

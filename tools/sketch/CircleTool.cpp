@@ -314,14 +314,9 @@ void CircTool::Refresh3PntCenter() {
                s13 = h1 && h3 && SameSpot(p1, p3);
     V3 c;
     if (h1 && h2 && h3 && !s12 && !s23 && !s13) {
-        // Where the bisector of P2P3 in the plane meets the bisecting plane of
-        // P1P2; points on one line have no centre and leave it alone.
-        const V3 a = p1 - p2, b = p2 - p3, d = b.Cross(cs.K);
-        const V3 m12 = (p1 + p2) * 0.5, m23 = (p2 + p3) * 0.5;
-        const double s = a.Dot(d);
-        if (s == 0)
+        // Points on one line have no centre and leave it alone.
+        if (!CircleCentre3Pnt(c, p1, p2, p3, cs.O, cs.K))
             return;
-        ProjectionPntToPlane(c, m23 + d * (a.Dot(m12 - m23) / s), cs.O, cs.K);
     } else if (h1 && h2 && (!h3 || !s12)) {
         c = (p1 + p2) * 0.5;
     } else if (h1 && h2 && h3 && !s23) {
