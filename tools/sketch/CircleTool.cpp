@@ -142,31 +142,24 @@ bool CircTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const 
                       m_hnds[kPnt2].Get(), m_hnds[kPnt3].Get(), m_origin.Get(), m_depth.Get()});
 }
 
-HndLeg* CircTool::NewHnd(int slot, const V3& p, int32_t number, int flags) {
-    m_hnds[slot].MoveObj(new CsHnd(p, number, this, flags));
-    return m_hnds[slot].GetM();
+HndLeg* CircTool::NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags) {
+    return NewSlotHnd(m_hnds[slot], p, number, flags);
 }
 
 void CircTool::UcsConstrain(int slot) {
-    const BUcs* ucs = WorkUcsC();
-    if (HndLeg* h = m_hnds[slot].GetM(); h && ucs)
-        h->constr.MoveObj(new UcsConstr(*ucs));
+    UcsConstrainSlot(m_hnds[slot]);
 }
 
 void CircTool::PivotConstrain(int slot, int pivot) {
-    const BUcs* ucs = WorkUcsC();
-    if (HndLeg* h = m_hnds[slot].GetM(); h && ucs)
-        h->constr.MoveObj(new PivUcsConstr(*ucs, nullptr, SSlave<HndLeg>(m_hnds[pivot].Get())));
+    PivotConstrainSlot(m_hnds[slot], m_hnds[pivot], nullptr);
 }
 
 bool CircTool::IsActive(int slot) const {
-    const HndLeg* h = m_hnds[slot].Get();
-    return h && CurHnd() == h;
+    return IsCurSlot(m_hnds[slot]);
 }
 
 void CircTool::SetActive(int slot) {
-    if (const HndLeg* h = m_hnds[slot].Get())
-        SetCurHnd(h);
+    SetCurSlot(m_hnds[slot]);
 }
 
 void CircTool::ResetCircHnds() {

@@ -199,6 +199,24 @@ protected:
     // its active flag and place.
     void RefreshDepth();
 
+    // ---- handle slots of the shape sketchers (CsToolSlots.cpp)
+
+    // A new handle of this tool in slot (the old one goes).
+    HndLeg* NewSlotHnd(SObject<HndLeg>& slot, const Vec3<double>& p, int32_t number, int flags);
+    // The slot's handle kept on the work plane; nothing without a handle or
+    // a work UCS.
+    void UcsConstrainSlot(SObject<HndLeg>& slot);
+    // The slot's handle kept on the work plane and moved with pivot (in
+    // frame when set).
+    void PivotConstrainSlot(SObject<HndLeg>& slot, const SObject<HndLeg>& pivot, const CSys<double>* frame);
+    // The slot holds the current handle.
+    bool IsCurSlot(const SObject<HndLeg>& slot) const { return slot.Get() && CurHnd() == slot.Get(); }
+    // The slot's handle made current; nothing for an empty slot.
+    void SetCurSlot(const SObject<HndLeg>& slot) {
+        if (const HndLeg* h = slot.Get())
+            SetCurHnd(h);
+    }
+
     bool m_hasCs = false;
     CSys<double> m_cs;
     SObject<OriginHnd> m_origin;

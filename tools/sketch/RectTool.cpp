@@ -170,15 +170,12 @@ bool RectTool::IterHnd(SSlave<HndLeg>& link, Vec3<int>& state, int first) const 
                       m_hnds[kPivot].Get(), m_origin.Get(), m_depth.Get()});
 }
 
-HndLeg* RectTool::NewHnd(int slot, const V3& p, int32_t number, int flags) {
-    m_hnds[slot].MoveObj(new CsHnd(p, number, this, flags));
-    return m_hnds[slot].GetM();
+HndLeg* RectTool::NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags) {
+    return NewSlotHnd(m_hnds[slot], p, number, flags);
 }
 
 void RectTool::UcsConstrain(int slot) {
-    const BUcs* ucs = WorkUcsC();
-    if (HndLeg* h = m_hnds[slot].GetM(); h && ucs)
-        h->constr.MoveObj(new UcsConstr(*ucs));
+    UcsConstrainSlot(m_hnds[slot]);
 }
 
 void RectTool::PivotConstrain(int slot, int pivot, const CSys<double>* frame) {
@@ -186,21 +183,20 @@ void RectTool::PivotConstrain(int slot, int pivot, const CSys<double>* frame) {
     HndLeg* h = m_hnds[slot].GetM();
     if (!h || !ucs)
         return;
+    if (!frame || !ShapeMP()) {
+        PivotConstrainSlot(m_hnds[slot], m_hnds[pivot], frame);
+        return;
+    }
     const SSlave<HndLeg> piv(m_hnds[pivot].Get());
-    if (frame && ShapeMP())
-        h->constr.MoveObj(new CornUcsConstr(*ucs, frame, piv, SSlave<Tag>(GetTagTM(kOrientHV)), ShapeLib()));
-    else
-        h->constr.MoveObj(new PivUcsConstr(*ucs, frame, piv));
+    h->constr.MoveObj(new CornUcsConstr(*ucs, frame, piv, SSlave<Tag>(GetTagTM(kOrientHV)), ShapeLib()));
 }
 
 bool RectTool::IsActive(int slot) const {
-    const HndLeg* h = m_hnds[slot].Get();
-    return h && CurHnd() == h;
+    return IsCurSlot(m_hnds[slot]);
 }
 
 void RectTool::SetActive(int slot) {
-    if (const HndLeg* h = m_hnds[slot].Get())
-        SetCurHnd(h);
+    SetCurSlot(m_hnds[slot]);
 }
 
 V3 RectTool::PosAt(int slot) const {

@@ -25,46 +25,12 @@ using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 constexpr double kPi = std::numbers::pi;
 
-struct ArcFixture : ::testing::Test {
-    sketchtest::SketchView view;
-    sketchtest::SnapScene scene;
-    CSys<double> u;
-    double scale = 1;
-
-    void FixedUcs(const CSys<double>& cs) {
-        view.tree.SetSnapInt(SnapOpt::kMode, 2);
-        scene.ucs.RCSysM() = cs;
-        scene.ucs.SetPAxis(6);
-        u = cs;
-    }
-    void Ground() {
-        FixedUcs(sketchtest::GroundFrame());
-        view.View(6);
-    }
-    // An oblique work plane for round r, at scales tiny, 1 and huge in turn.
-    void Oblique(std::mt19937& rng, int r, double tiny = 1e-4) {
-        view.View(6);
-        scale = r % 3 == 0 ? tiny : (r % 3 == 1 ? 1.0 : 1e6);
-        // Tiny arcs are looked at closely, so that handles keep apart on the
-        // screen.
-        if (scale < 1) {
-            const BRay3<double> cam(V3(0, 0, 1000 * scale), V3(0, 0, -1));
-            view.vpt.SetView(6, 0.01 * scale, fwtest::kWorld, &cam);
-            view.ev.ChangeViewport(view.vpt);
-        }
-        FixedUcs(sketchtest::ObliqueFrame(rng, V3(2, -1, 3) * scale));
-    }
-    // The plane point (x, y), lifted h along the normal.
-    V3 At(double x, double y, double h = 0) const { return u.O + (u.I * x + u.J * y + u.K * h) * scale; }
+struct ArcFixture : sketchtest::PlaneFixture {
+    // Tiny arcs at 1e-4: handles within 1e-5 of each other count as one.
+    void Oblique(std::mt19937& rng, int r, double tiny = 1e-4) { PlaneFixture::Oblique(rng, r, tiny); }
     // The plane point at angle a, radius r about the plane point c.
     V3 Polar(const V3& c, double r, double a) const {
         return c + (u.I * std::cos(a) + u.J * std::sin(a)) * (r * scale);
-    }
-    BEvent& Ev(const V3& p) { return view.At(p); }
-    int Click(ArcTool& t, const V3& p) {
-        const int r = t.MouseDown(Ev(p), scene);
-        t.Refresh();
-        return r;
     }
     void Drag(ArcTool& t, const V3& p) {
         t.MouseMove(Ev(p), scene);
@@ -72,13 +38,6 @@ struct ArcFixture : ::testing::Test {
     }
     static void SetMode(ArcTool& t, int m) { *t.OptM()->GetTagM(ArcToolOpt::kMode)->IntDirt() = m; }
     static void SetSize(ArcTool& t, int tag, double v) { SetDblDirtSynap(*t.SizeM(), tag, v); }
-    static int Phase(const ArcTool& t) { return t.GetTag(CsTool::kPhase)->Int(); }
-    static V3 Pos(const ArcTool& t, int slot) { return t.HndAt(slot) ? t.HndAt(slot)->Pos() : V3(NAN, 0, 0); }
-    static CSys<double> Frame(ArcTool& t) {
-        CSys<double> cs;
-        EXPECT_TRUE(t.CalcToolRCSys(cs));
-        return cs;
-    }
     static void ExpectFinite(const ArcTool& t) {
         for (int k = 0; k < ArcTool::kHndCount; ++k)
             if (const HndLeg* h = t.HndAt(k)) {

@@ -22,55 +22,13 @@ namespace {
 using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 
-struct CircFixture : ::testing::Test {
-    sketchtest::SketchView view;
-    sketchtest::SnapScene scene;
-    CSys<double> u;
-    double scale = 1;
-
-    void FixedUcs(const CSys<double>& cs) {
-        view.tree.SetSnapInt(SnapOpt::kMode, 2);
-        scene.ucs.RCSysM() = cs;
-        scene.ucs.SetPAxis(6);
-        u = cs;
-    }
-    // An oblique work plane for round r, at scales tiny, 1 and huge in turn.
-    void Oblique(std::mt19937& rng, int r, double tiny = 1e-6) {
-        view.View(6);
-        scale = r % 3 == 0 ? tiny : (r % 3 == 1 ? 1.0 : 1e6);
-        // Tiny circles are looked at closely, so that handles keep apart on
-        // the screen.
-        if (scale < 1) {
-            const BRay3<double> cam(V3(0, 0, 1000 * scale), V3(0, 0, -1));
-            view.vpt.SetView(6, 0.01 * scale, fwtest::kWorld, &cam);
-            view.ev.ChangeViewport(view.vpt);
-        }
-        FixedUcs(sketchtest::ObliqueFrame(rng, V3(2, -1, 3) * scale));
-    }
-    // The plane point (x, y), lifted h along the normal.
-    V3 At(double x, double y, double h = 0) const { return u.O + (u.I * x + u.J * y + u.K * h) * scale; }
-    BEvent& Ev(const V3& p) { return view.At(p); }
-    int Click(CircTool& t, const V3& p) {
-        const int r = t.MouseDown(Ev(p), scene);
-        t.Refresh();
-        return r;
-    }
+struct CircFixture : sketchtest::PlaneFixture {
     void Drag(CircTool& t, const V3& p) {
         EXPECT_EQ(t.MouseMove(Ev(p), scene), 8);
         t.Refresh();
     }
     static void SetMode(CircTool& t, int m) { *t.OptM()->GetTagM(CircToolOpt::kMode)->IntDirt() = m; }
     static void SetRadius(CircTool& t, int tag, double v) { SetDblDirtSynap(*t.SizeM(), tag, v); }
-    static int Phase(const CircTool& t) { return t.GetTag(CsTool::kPhase)->Int(); }
-    static V3 Pos(const CircTool& t, int slot) {
-        return t.HndAt(slot) ? t.HndAt(slot)->Pos() : V3(NAN, 0, 0);
-    }
-    static CSys<double> Frame(CircTool& t) {
-        CSys<double> cs;
-        EXPECT_TRUE(t.CalcToolRCSys(cs));
-        return cs;
-    }
-    double Tol() const { return 1e-9 * scale; }
 };
 
 }  // namespace

@@ -27,45 +27,12 @@ namespace {
 using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 
-struct RectFixture : ::testing::Test {
-    sketchtest::SketchView view;
-    sketchtest::SnapScene scene;
+struct RectFixture : sketchtest::PlaneFixture {
     HCell owner;
     RectToolSize* size = RectToolSize::Create();
     Tag* sizeTag = owner.AddTag("RectSize", size);
-    CSys<double> u;
-    double scale = 1;
 
-    void FixedUcs(const CSys<double>& cs) {
-        view.tree.SetSnapInt(SnapOpt::kMode, 2);
-        scene.ucs.RCSysM() = cs;
-        scene.ucs.SetPAxis(6);
-        u = cs;
-    }
-    void Ground() {
-        FixedUcs(sketchtest::GroundFrame());
-        view.View(6);
-    }
-    // An oblique work plane for round r, at scales tiny, 1 and huge in turn.
-    void Oblique(std::mt19937& rng, int r, double tiny = 1e-6) {
-        view.View(6);
-        scale = r % 3 == 0 ? tiny : (r % 3 == 1 ? 1.0 : 1e6);
-        if (scale < 1) {
-            const BRay3<double> cam(V3(0, 0, 1000 * scale), V3(0, 0, -1));
-            view.vpt.SetView(6, 0.01 * scale, fwtest::kWorld, &cam);
-            view.ev.ChangeViewport(view.vpt);
-        }
-        FixedUcs(sketchtest::ObliqueFrame(rng, V3(2, -1, 3) * scale));
-    }
-    // The plane point (x, y), lifted h along the normal.
-    V3 At(double x, double y, double h = 0) const { return u.O + (u.I * x + u.J * y + u.K * h) * scale; }
-    BEvent& Ev(const V3& p) { return view.At(p); }
     void Bind(RectTool& t) { t.SetSize(*sizeTag); }
-    int Click(RectTool& t, const V3& p) {
-        const int r = t.MouseDown(Ev(p), scene);
-        t.Refresh();
-        return r;
-    }
     void Drag(RectTool& t, const V3& p) {
         EXPECT_EQ(t.MouseMove(Ev(p), scene), 8);
         t.Refresh();
@@ -84,16 +51,6 @@ struct RectFixture : ::testing::Test {
             s->DirtyTargets();
     }
     static void SetMode(RectTool& t, int m) { *t.GetTagM(RectTool::kMode)->IntDirt() = m; }
-    static int Phase(const RectTool& t) { return t.GetTag(CsTool::kPhase)->Int(); }
-    static V3 Pos(const RectTool& t, int slot) {
-        return t.HndAt(slot) ? t.HndAt(slot)->Pos() : V3(NAN, 0, 0);
-    }
-    static CSys<double> Frame(RectTool& t) {
-        CSys<double> cs;
-        EXPECT_TRUE(t.CalcToolRCSys(cs));
-        return cs;
-    }
-    double Tol() const { return 1e-9 * scale; }
     // A Corn-mode rectangle from the plane point (x0, y0) to (x1, y1).
     void Draw(RectTool& t, double x0, double y0, double x1, double y1) {
         Bind(t);

@@ -2,6 +2,8 @@
 // Shared pieces of the sketch tool tests: a scene without geometry, a view
 // and an event with a snapped point.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <random>
 
@@ -143,6 +145,60 @@ public:
         CalcToolRCSys(cs);
         return cs.*axis;
     }
+};
+
+// A sketch tool driven through its mouse protocol on a fixed work plane: the
+// ground, or an oblique plane at a tiny, unit or huge scale by round.
+struct PlaneFixture : ::testing::Test {
+    using V3 = Vec3<double>;
+
+    SketchView view;
+    SnapScene scene;
+    CSys<double> u;
+    double scale = 1;
+
+    void FixedUcs(const CSys<double>& cs) {
+        view.tree.SetSnapInt(SnapOpt::kMode, 2);
+        scene.ucs.RCSysM() = cs;
+        scene.ucs.SetPAxis(6);
+        u = cs;
+    }
+    void Ground() {
+        FixedUcs(GroundFrame());
+        view.View(6);
+    }
+    // An oblique work plane for round r, at scales tiny, 1 and huge in turn.
+    void Oblique(std::mt19937& rng, int r, double tiny = 1e-6) {
+        view.View(6);
+        scale = r % 3 == 0 ? tiny : (r % 3 == 1 ? 1.0 : 1e6);
+        // Tiny shapes are looked at closely, so that handles keep apart on
+        // the screen.
+        if (scale < 1) {
+            const BRay3<double> cam(V3(0, 0, 1000 * scale), V3(0, 0, -1));
+            view.vpt.SetView(6, 0.01 * scale, fwtest::kWorld, &cam);
+            view.ev.ChangeViewport(view.vpt);
+        }
+        FixedUcs(ObliqueFrame(rng, V3(2, -1, 3) * scale));
+    }
+    // The plane point (x, y), lifted h along the normal.
+    V3 At(double x, double y, double h = 0) const { return u.O + (u.I * x + u.J * y + u.K * h) * scale; }
+    BEvent& Ev(const V3& p) { return view.At(p); }
+    int Click(CsTool& t, const V3& p) {
+        const int r = t.MouseDown(Ev(p), scene);
+        t.Refresh();
+        return r;
+    }
+    static int Phase(const CsTool& t) { return t.GetTag(CsTool::kPhase)->Int(); }
+    template <class Tool>
+    static V3 Pos(const Tool& t, int slot) {
+        return t.HndAt(slot) ? t.HndAt(slot)->Pos() : V3(NAN, 0, 0);
+    }
+    static CSys<double> Frame(CsTool& t) {
+        CSys<double> cs;
+        EXPECT_TRUE(t.CalcToolRCSys(cs));
+        return cs;
+    }
+    double Tol() const { return 1e-9 * scale; }
 };
 
 }  // namespace sketchtest
