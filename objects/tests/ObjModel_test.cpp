@@ -10,6 +10,7 @@
 #include "host/CellClasses.h"
 #include "objects/GObj.h"
 #include "objects/NObj.h"
+#include "objects/tests/TreeWrap.h"
 #include "options/OptLeg.h"
 #include "tools/snap/CSnap.h"
 
@@ -22,20 +23,7 @@ class StairLikeObj : public NObj {
     CELL_DECLARE_KEYS(NObj, "StairLikeObj")
 };
 
-// A wrap of the test tree: its children and the object it answers with.
-struct TreeWrap : BWrap {
-    TreeWrap() : BWrap(nullptr) {}
-    std::vector<TreeWrap*> kids;
-    NObj* obj = nullptr;
-    void ChildrenSL(Container<SSlave<BWrap>>& out) const override {
-        for (TreeWrap* k : kids)
-            out.Add(new SSlave<BWrap>(static_cast<const BWrap&>(*k)), 4);
-    }
-    void* WrapNObjMP(uint64_t key) override { return obj && obj->CellSKey() == key ? obj : nullptr; }
-    void* WrapNObjInheritedMP(uint64_t key) override {
-        return obj && Cell::IsKeyInherited(obj->CellSKey(), key) ? obj : nullptr;
-    }
-};
+using objtest::TreeWrap;
 
 }  // namespace
 

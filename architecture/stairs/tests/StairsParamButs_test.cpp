@@ -12,6 +12,7 @@
 #include "geometry/mesh/NurbsCache.h"
 #include "host/CellClasses.h"
 #include "objects/NObj.h"
+#include "objects/tests/TreeWrap.h"
 #include "tools/framework/EdgTool.h"
 #include "tools/framework/EditToolMsg.h"
 #include "tools/framework/ParamButMsgs.h"
@@ -34,23 +35,7 @@ struct RecObj : NObj {
     }
 };
 
-struct TreeWrap : BWrap {
-    TreeWrap() : BWrap(nullptr) {}
-    std::vector<TreeWrap*> kids;
-    NObj* obj = nullptr;
-    void ChildrenSL(Container<SSlave<BWrap>>& out) const override {
-        for (TreeWrap* k : kids)
-            out.Add(new SSlave<BWrap>(static_cast<const BWrap&>(*k)), 4);
-    }
-    void* WrapNObjMP(uint64_t key) override { return obj && obj->CellSKey() == key ? obj : nullptr; }
-    void* WrapNObjInheritedMP(uint64_t key) override {
-        return obj && Cell::IsKeyInherited(obj->CellSKey(), key) ? obj : nullptr;
-    }
-    void Bind(NObj& o) {
-        obj = &o;
-        o.SetWrapSL(SSlave<BWrap>(static_cast<const BWrap&>(*this)));
-    }
-};
+using objtest::TreeWrap;
 
 // A parameter kind of the cache: the stairs' level marks (each record's id
 // a parameter set) or another kind.
