@@ -24,6 +24,8 @@
 class BEvent;
 class BScene;
 class Polys;
+template <class T>
+class BasePattern;
 
 // The tool button group: work-plane buttons and the one pressed (-1 none).
 class BButGroup {
@@ -75,6 +77,9 @@ class Tool : public HCell {
     // Counts the refreshes that found the tool dirty, then refreshes the cell.
     void Refresh() override;
 
+    // Places the tool from a recognised pattern; false, the tool untouched,
+    // when it takes none of the pattern's kind.
+    virtual bool AllocFromPattern(const SSlave<BasePattern<T>>& /*pattern*/) { return false; }
     virtual void Reset() {}
     virtual bool CalcToolRCSys(CSys<T>& /*out*/) { return false; }
     virtual bool IsPhased() const { return false; }

@@ -15,6 +15,7 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/Arcs.h"
 #include "geometry/loops/Curs.h"
+#include "objects/BasePattern.h"
 #include "options/SketchOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/UcsConstr.h"
@@ -701,4 +702,44 @@ void ArcTool::DrawArc(Vpt<double>& vpt, e_Col col, bool dotted) {
         else
             s->Draw(vpt, col);
     }
+}
+
+// --- buttons and patterns --------------------------------------------------
+
+void ArcTool::IniOglButs(bool create) {
+    ArcToolOpt* opt = create ? OptM() : nullptr;
+    if (!opt)
+        return;
+    IniShapeButs(*opt->GetTagM(ArcToolOpt::kMode), {"3pnt", "Tan", "Angl"}, 1,
+                 *opt->GetTagM(ArcToolOpt::kWidth), *opt->GetTagM(ArcToolOpt::kShowDim), Opt::kArcPrim);
+}
+
+bool ArcTool::AllocFromPattern(const SSlave<BasePattern<double>>& pattern) {
+    const BasePattern<double>* pat = pattern.Get();
+    ArcToolOpt* opt = OptM();
+    CSys<double> cs;
+    if (!pat || !pat->IsArc() || !opt || !SizeM() || !CalcFreshToolCsys(cs))
+        return false;
+    // The handles live on the work plane. Points that meet there, or line
+    // up, would leave the centre handle disabled: refused before anything
+    // changes.
+    V3 p[3];
+    const V3* src[3] = {&pat->start, &pat->mid, &pat->end};
+    for (int k = 0; k < 3; ++k)
+        ProjectionPntToPlane(p[k], *src[k], cs.O, cs.K);
+    V3 c;
+    if (SameArcSpot(p[0], p[1]) || SameArcSpot(p[1], p[2]) || SameArcSpot(p[0], p[2]) ||
+        !CircleCentre3Pnt(c, p[0], p[1], p[2], cs.O, cs.K))
+        return false;
+    if (int* ph = GetTagM(kPhase)->IntDirt())
+        *ph = 2;
+    if (int* mode = opt->GetTagM(ArcToolOpt::kMode)->IntDirt())
+        *mode = kMode3Pnt;
+    RefreshMode();
+    const int slots[3] = {kStart, kMid, kEnd};
+    for (int k = 0; k < 3; ++k)
+        PlaceArcHnd(m_hnds[slots[k]].GetM(), p[k]);
+    ChangeActiveHnd();
+    Refresh();
+    return true;
 }

@@ -54,6 +54,16 @@ class ArcTool : public CsTool {
     // Sets the option set's "Mode" to m wrapped by the item count (the tool
     // marked dirty with all its tags) when it differs; refreshes either way.
     void ChangeMode(int m);
+    // With create, the mode buttons "3pnt", "Tan", "Angl", the orientation
+    // pop-up and the "Width" and "Dim" toggles in the current group (the
+    // last two on "Width" and "ShowDim"); the pop-up and "Width" work only
+    // while the global "ArcPrim" holds item 1.
+    void IniOglButs(bool create);
+    // A three-point arc through the pattern's start, middle and end, taken
+    // onto the work plane, phase 2. False, the tool untouched, for an empty
+    // link, a pattern that is no arc, a tool without options or a work UCS,
+    // or points that on the plane coincide or lie on one line.
+    bool AllocFromPattern(const SSlave<BasePattern<double>>& pattern) override;
 
     ArcToolOpt* OptM();
     const ArcToolSize* SizeC() const;

@@ -11,6 +11,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/Arcs.h"
+#include "objects/BasePattern.h"
 #include "options/SketchOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/UcsConstr.h"
@@ -562,4 +563,33 @@ void CircTool::DrawCirc(Vpt<double>& vpt, e_Col col, bool dotted) {
         else
             s->Draw(vpt, col);
     }
+}
+
+// --- buttons and patterns --------------------------------------------------
+
+void CircTool::IniOglButs(bool create) {
+    CircToolOpt* opt = create ? OptM() : nullptr;
+    if (!opt)
+        return;
+    IniShapeButs(*opt->GetTagM(CircToolOpt::kMode), {"Rad", "Diam", "3pnt", "Elps"}, 0,
+                 *opt->GetTagM(CircToolOpt::kWidth), *opt->GetTagM(CircToolOpt::kShowRad), Opt::kCircPrim);
+}
+
+bool CircTool::AllocFromPattern(const SSlave<BasePattern<double>>& pattern) {
+    const BasePattern<double>* pat = pattern.Get();
+    CircToolOpt* opt = OptM();
+    CSys<double> cs;
+    if (!pat || !pat->IsCirc() || !opt || !SizeM() || !CalcFreshToolCsys(cs))
+        return false;
+    // A direction point on the centre leaves I to the work UCS's.
+    ToolCSysOriginIPntModif(pat->origin, pat->dirPnt);
+    if (int* ph = GetTagM(kPhase)->IntDirt())
+        *ph = 2;
+    // Marked even when it was 0 already, so that the handles are made anew
+    // around the new centre.
+    if (int* mode = opt->GetTagM(CircToolOpt::kMode)->IntDirt())
+        *mode = kModeRad;
+    SetRadius(CircToolSize::kRadiusA, pat->radius);
+    Refresh();
+    return true;
 }

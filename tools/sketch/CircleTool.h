@@ -74,6 +74,15 @@ class CircTool : public CsTool {
     // The panel's mode switch: a different n is wrapped into the four modes,
     // an ellipse gets its second radius from the first; refreshes either way.
     void ChangeMode(int n);
+    // With create, the mode buttons "Rad", "Diam", "3pnt", "Elps", the
+    // orientation pop-up and the "Width" and "Dim" toggles in the current
+    // group (the last two on "Width" and "ShowRad"); the pop-up and "Width"
+    // work only while the global "CircPrim" holds item 1.
+    void IniOglButs(bool create);
+    // A radius circle at the pattern's centre, I towards its direction
+    // point, phase 2. False, the tool untouched, for an empty link, a
+    // pattern that is no circle, or a tool without options or a work UCS.
+    bool AllocFromPattern(const SSlave<BasePattern<double>>& pattern) override;
     // Construction lines from the centre (and dimensions when dims): in an
     // edge-on view only the depth dimension.
     void DrawHelpers(Viewport& vpt, bool dims);

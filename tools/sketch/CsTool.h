@@ -9,6 +9,8 @@
 // CsToolFrame.cpp (the system and its modifiers), CsToolMouse.cpp (clicks
 // and drags), CsToolRefresh.cpp (refresh and drawing), CsToolButtons.cpp.
 
+#include <initializer_list>
+
 #include "data_structures/cell/Tag.h"
 #include "tools/framework/BTool.h"
 #include "tools/framework/CsHnd.h"
@@ -155,6 +157,16 @@ class CsTool : public BTool, public CsHndTool {
     void IniFix(Tag& opt);
     // The "DEF" toggle on "Def", shown while ShapeMP gives a shape.
     void IniDefBut();
+    // The current viewport button group: the right-down one, made shown by
+    // the global "ToolButtons" option when the tool has none.
+    ButGroup<double>& ToolButGrpRD();
+    // The mode buttons of a shape sketcher in the current group: a choice
+    // per label on mode (values 0 up, from cell (firstX, 1) on), the pop-up
+    // on "OrientHV" left of them, the "Width" and "Dim" toggles at (1, 0)
+    // and (3, 0). The pop-up and "Width" are enabled only while the global
+    // option prim holds its item 1.
+    void IniShapeButs(BTag& mode, std::initializer_list<const char*> labels, int firstX, BTag& width,
+                      BTag& dim, int prim);
 
     // The shape library the tool places shapes of (not owned); null for none.
     void SetShapeLib(CornShapeSource* lib) { m_lib = lib; }

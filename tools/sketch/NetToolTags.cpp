@@ -240,11 +240,7 @@ void NetTool::IniLeftCentRight(Tag& tag) {
 }
 
 void NetTool::IniModeDim(ChainToolOpt& opt) {
-    Opt* tree = g_opt.GetM();
-    SSlave<Tag> show;
-    if (tree && tree->TagCount() > Opt::kToolButtons)
-        show = *tree->GetTagTM(Opt::kToolButtons);
-    ButGroup<double>& grp = ButtonsM().AllocButGrpRD(show);
+    ButGroup<double>& grp = ToolButGrpRD();
     BTag& type = *GetTagM(kLineType);
     grp.Add(new ChoiceBut("Line", type, 0, Vec2<int>(1, 1)), 16);
     grp.Add(new ChoiceBut("Cur", type, 1, Vec2<int>(2, 1)), 16);

@@ -11,6 +11,7 @@
 #include "data_structures/cell/EnumCells.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/PlaneGeom.h"
+#include "objects/BasePattern.h"
 #include "options/SketchOpt.h"
 #include "options/Opt.h"
 #include "tools/framework/BEvent.h"
@@ -852,4 +853,31 @@ void RectTool::DrawHelpers(Viewport& vpt, bool withDims) {
             vpt.DRAW_TEXT_SCR(start + d * (35 * px), text, e_Col(4), e_Cage9(4));
         }
     }
+}
+
+// --- patterns --------------------------------------------------------------
+
+bool RectTool::AllocFromPattern(const SSlave<BasePattern<double>>& pattern) {
+    const BasePattern<double>* pat = pattern.Get();
+    CSys<double> cs;
+    if (!pat || !pat->IsRect() || !SizeC() || !CalcFreshToolCsys(cs))
+        return false;
+    const Vec2<double>* p = pat->corner;
+    const Vec2<double> a = p[1] - p[0], b = p[3] - p[0], mid = p[0] + (p[2] - p[0]) * 0.5;
+    const double x = a.Length();
+    if (int* ph = GetTagM(kPhase)->IntDirt())
+        *ph = 1;
+    SetSizeVal(RectToolSize::kX, x, true);
+    SetSizeVal(RectToolSize::kY, b.Length(), true);
+    // c0 lands on p0 and the corners run on as the pattern's do: with p3 on
+    // the -J side of p0p1 the rectangle lies on that side.
+    SetSizeVal(RectToolSize::kSignX, 1.0, true);
+    SetSizeVal(RectToolSize::kSignY, a.Cross(b) > 0 ? 1.0 : -1.0, true);
+    if (int* mode = GetTagM(kMode)->IntDirt())
+        *mode = kModeCorn;
+    if (BRay3<double>* r = ToolRayDirt())
+        *r = BRay3<double>(V3(mid.x, mid.y, 0), V3(a.x / x, a.y / x, 0));
+    DirtyToolCsys();
+    Refresh();
+    return true;
 }

@@ -137,6 +137,12 @@ class RectTool : public CsTool {
     // with their "s %d" labels while "OrientHV" is set.
     void DrawHelpers(Viewport& vpt, bool withDims);
 
+    // A "Corn" rectangle on the pattern's corners: c0..c3 on p0..p3, the
+    // centre on the middle of p0p2, I along p0p1, phase 1. False, the tool
+    // untouched, for an empty link, a pattern that is no rectangle, or a
+    // tool without a size or a work UCS.
+    bool AllocFromPattern(const SSlave<BasePattern<double>>& pattern) override;
+
 protected:
     HndLeg* NewHnd(int slot, const Vec3<double>& p, int32_t number, int flags);
     void UcsConstrain(int slot);

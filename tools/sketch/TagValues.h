@@ -49,11 +49,16 @@ const T* SetAtC(const HCell& cell, int i) {
     return c && c->CellSKey() == T::kCellKey ? static_cast<const T*>(c) : nullptr;
 }
 
+// The global option tree's tag opt; null without a tree.
+inline Tag* RootOptTag(int opt) {
+    Opt* tree = g_opt.GetM();
+    return tree && opt >= 0 && opt < tree->TagCount() ? tree->GetTagTM(opt) : nullptr;
+}
+
 // Binds tool tag i to the global option tree's tag opt, when there is a tree.
 inline void ConnectGlobal(HCell& tool, int i, int opt) {
-    Opt* tree = g_opt.GetM();
     Tag* mine = i < tool.TagCount() ? tool.GetTagTM(i) : nullptr;
-    Tag* theirs = tree && opt < tree->TagCount() ? tree->GetTagTM(opt) : nullptr;
+    Tag* theirs = RootOptTag(opt);
     if (mine && theirs)
         mine->ConnectOptRecur(*theirs);
 }
