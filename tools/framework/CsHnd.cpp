@@ -33,10 +33,14 @@ bool MinDistLineLine(double& t1, double& t2, const Vec3<double>& p1, const Vec3<
     return true;
 }
 
+double ProjPntToRayFnc(const Vec3<double>& p, const Vec3<double>& o, const Vec3<double>& d) {
+    const double dd = d.Dot(d);
+    return dd == 0 ? 0 : (p - o).Dot(d) / dd;
+}
+
 double ProjPntToRayFnc(Vec3<double>& out, const Vec3<double>& p, const Vec3<double>& o,
                        const Vec3<double>& d) {
-    const double dd = d.Dot(d);
-    const double t = dd == 0 ? 0 : (p - o).Dot(d) / dd;
+    const double t = ProjPntToRayFnc(p, o, d);
     out = o + d * t;
     return t;
 }
@@ -150,8 +154,7 @@ void DepthHnd::MoveHnd_leg(const BEvent& event) {
             }
         }
     } else {
-        const double kk = k.Dot(k);
-        d = kk == 0 ? 0 : (event.CalcSnapOut_leg() - p).Dot(k) / kk;
+        d = ProjPntToRayFnc(event.CalcSnapOut_leg(), p, k);
     }
     const bool onGeometry = event.snaps.Get() && event.snaps->SnapPntBestDefer();
     if (!onGeometry) {

@@ -113,7 +113,8 @@ public:
 // parallel or perpendicular directions (t1 and t2 untouched).
 bool MinDistLineLine(double& t1, double& t2, const Vec3<double>& p1, const Vec3<double>& d1,
                      const Vec3<double>& p2, const Vec3<double>& d2);
-// The parameter of p's foot on the line o + t·d, out the foot (o for a zero
-// direction).
+// The parameter of p's foot on the line o + t·d (0 for a zero direction);
+// out the foot (o for a zero direction).
+double ProjPntToRayFnc(const Vec3<double>& p, const Vec3<double>& o, const Vec3<double>& d);
 double ProjPntToRayFnc(Vec3<double>& out, const Vec3<double>& p, const Vec3<double>& o,
                        const Vec3<double>& d);

@@ -81,6 +81,15 @@ bool UcsBut::GenerateFrame(DynamicArray<Vec3<double>>& out, const Vpt<double>& v
     return true;
 }
 
+void UcsBut::AttachHnd(const HndLeg* h) {
+    if (hnd.Get() == h)
+        return;
+    if (h)
+        hnd = SSlave<HndLeg>(h);
+    else
+        hnd.ReleaseFromRef();
+}
+
 bool UcsBut::CalcSelStat() const {
     const BTag* t = bound.Get();
     if (!t)

@@ -51,6 +51,9 @@ public:
     // button has no place (no handle, no system and no area).
     bool GenerateFrame(DynamicArray<Vec3<double>>& out, const Vpt<double>& vpt) const;
     bool CalcSelStat() const;
+    // Follows handle h (none for null); the link is replaced only when it
+    // differs.
+    void AttachHnd(const HndLeg* h);
     void Draw(Vpt<double>& vpt);
     // True when the press hit the button and was handled.
     bool MouseDown(const BEvent& event);

@@ -19,15 +19,9 @@ void PutHnd(HndLeg* h, const Vec3<double>& p) {
     }
 }
 
-// The button's anchor, replaced only when it differs.
 void Anchor(const SSlave<UcsBut>& but, const HndLeg* h) {
-    UcsBut* b = but.Get();
-    if (b && b->hnd.Get() != h) {
-        if (h)
-            b->hnd = SSlave<HndLeg>(h);
-        else
-            b->hnd.ReleaseFromRef();
-    }
+    if (UcsBut* b = but.Get())
+        b->AttachHnd(h);
 }
 
 // Where each count button sits beside its handle, its kind and label.

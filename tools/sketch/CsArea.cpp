@@ -4,31 +4,13 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "tools/sketch/CsTool.h"
+#include "tools/sketch/TagValues.h"
 
 namespace {
 
-// The tool of a sub-cell: its parent tag's owner, when that is a sketch tool.
-CsTool* SubCellTool(const HCell& cell) {
-    const Cell* tag = cell.Parent();
-    if (!tag || !Cell::IsKeyInherited(tag->CellSKey(), BTag::kCellKey))
-        return nullptr;
-    // Tool classes need not be registered: ask the type itself.
-    return dynamic_cast<CsTool*>(static_cast<const BTag*>(tag)->Owner());
-}
-
-// The integer or switch value behind a tag; 0 without one.
-int TagValue(const BTag* t) {
-    const Cell* c = t ? t->Get() : nullptr;
-    if (!c)
-        return 0;
-    if (c->CellSKey() == BoolCell::kCellKey)
-        return static_cast<const BoolCell*>(c)->m_val;
-    return t->Int();
-}
-
 // Writes 0 behind a tag (marking it dirty) when it is not 0 yet.
 void ClearTagValue(BTag* t) {
-    if (!t || TagValue(t) == 0)
+    if (!t || SwitchOf(t) == 0)
         return;
     Cell* c = t->GetDirt();
     if (!c)
@@ -46,18 +28,15 @@ int32_t* IntAt(HCell& cell, int i) {
     return c && c->CellSKey() == IntCell::kCellKey ? &static_cast<IntCell*>(c)->m_val : nullptr;
 }
 
-int32_t IntOf(const HCell& cell, int i) {
-    return i < cell.TagCount() ? cell.GetTag(i)->Int() : 0;
-}
-
-void SetIntDirt(HCell& cell, int i, int32_t v) {
-    if (i >= cell.TagCount())
-        return;
-    if (int* p = cell.GetTagM(i)->IntDirt())
-        *p = v;
-}
-
 }  // namespace
+
+CsTool* SubCellTool(const HCell& cell) {
+    const Cell* tag = cell.Parent();
+    if (!tag || !Cell::IsKeyInherited(tag->CellSKey(), BTag::kCellKey))
+        return nullptr;
+    // Tool classes need not be registered: ask the type itself.
+    return dynamic_cast<CsTool*>(static_cast<const BTag*>(tag)->Owner());
+}
 
 // --- CsArea ----------------------------------------------------------------
 
@@ -96,7 +75,7 @@ bool CsArea::IsPick() const {
 }
 
 bool CsArea::IsValOf(int tag) const {
-    return TagCount() == kTagCount && IntOf(*this, kEnabled) != 0 && IsPick() && TagValue(GetTag(tag)) != 0;
+    return TagCount() == kTagCount && IntOf(*this, kEnabled) != 0 && IsPick() && SwitchOf(GetTag(tag)) != 0;
 }
 
 bool CsArea::IsPolVal() const {

@@ -13,6 +13,9 @@
 class CsTool;
 class HndLeg;
 
+// The tool of a sub-cell: its parent tag's owner, when that is a sketch tool.
+CsTool* SubCellTool(const HCell& cell);
+
 class CsArea : public HCell {
     CELL_DECLARE_KEYS(HCell, "CsArea")
     static CsArea* Create() { return new CsArea; }

@@ -44,12 +44,6 @@ double DistFromLine(const V3& p, const V3& a, const V3& d) {
     return d.IsZero() ? std::numeric_limits<double>::quiet_NaN() : DistPntLineNorm(p, a, d);
 }
 
-// The parameter of p's foot on o + t·d (0 for a zero direction).
-double RayParam(const V3& p, const V3& o, const V3& d) {
-    V3 foot;
-    return ProjPntToRayFnc(foot, p, o, d);
-}
-
 V3 LineFoot(const V3& p, const V3& o, const V3& d) {
     V3 foot;
     ProjPntToRayFnc(foot, p, o, d);
@@ -306,11 +300,21 @@ void RectTool::RefreshEdgeHnds(int keep) {
 }
 
 void RectTool::RefreshX() {
+    RefreshTypedSize(RectToolSize::kX);
+}
+
+void RectTool::RefreshY() {
+    RefreshTypedSize(RectToolSize::kY);
+}
+
+void RectTool::RefreshTypedSize(int tag) {
     const RectToolSize* s = SizeC();
-    Tag* x = s ? const_cast<RectToolSize*>(s)->GetTagTM(RectToolSize::kX) : nullptr;
-    if (!x || !x->IsDirty())
+    Tag* side = s ? const_cast<RectToolSize*>(s)->GetTagTM(tag) : nullptr;
+    if (!side || !side->IsDirty())
         return;
-    x->Refresh();
+    side->Refresh();
+    if (tag == RectToolSize::kY && SizeY() == 0)
+        return;
     CSys<double> cs;
     HndLeg* piv = m_hnds[kPivot].GetM();
     if (!piv || !CalcFreshToolCsys(cs))
@@ -318,7 +322,7 @@ void RectTool::RefreshX() {
     if (Mode() != kModeCent && m_index >= 0 && m_index < 4 && m_hnds[m_index].Get()) {
         // The anchor corner stays; the centre keeps its side of it.
         const V3 a = PosAt(m_index), v = piv->Pos() - a;
-        const double sx = v.Dot(cs.I) > 0 ? 1 : -1, sy = v.Dot(cs.J) > 0 ? 1 : -1;
+        const double sx = v.Angle(cs.I) < kPi / 2 ? 1 : -1, sy = v.Angle(cs.J) < kPi / 2 ? 1 : -1;
         const V3 p = a + cs.I.Normalized() * (SizeX() * sx / 2) + cs.J.Normalized() * (SizeY() * sy / 2);
         if (p.IsFinite()) {
             piv->pos = p;
@@ -328,22 +332,6 @@ void RectTool::RefreshX() {
     }
     RefreshCornerHndsFromCenterXY(kPivot);
     RefreshEdgeHnds(kPivot);
-}
-
-void RectTool::RefreshY() {
-    const RectToolSize* s = SizeC();
-    Tag* y = s ? const_cast<RectToolSize*>(s)->GetTagTM(RectToolSize::kY) : nullptr;
-    if (!y || !y->IsDirty())
-        return;
-    // RefreshX does the work: it reads both sides and runs on a marked X.
-    if (SizeY() == 0) {
-        y->Refresh();
-        return;
-    }
-    y->Refresh();
-    Tag* x = const_cast<RectToolSize*>(s)->GetTagTM(RectToolSize::kX);
-    x->Dirty();
-    RefreshX();
 }
 
 // --- refresh ---------------------------------------------------------------
@@ -491,7 +479,7 @@ void RectTool::ChangeActiveRot(const CSys<double>& cs) {
     } else if (IsActive(kC1)) {
         turn(0);
     } else if (IsActive(kE2)) {
-        SetSizeVal(RectToolSize::kY, SignY() * RayParam(PosAt(kE2), PosAt(kC0), J), true);
+        SetSizeVal(RectToolSize::kY, SignY() * ProjPntToRayFnc(PosAt(kE2), PosAt(kC0), J), true);
         if (StepOn(false, step)) {
             double y = SizeY();
             quantizeDouble(y, step);
@@ -499,7 +487,7 @@ void RectTool::ChangeActiveRot(const CSys<double>& cs) {
             PlaceHnd(kE2, PosAt(kE0) + J * (SignY() * y), -1);
         }
     } else if (IsActive(kE0)) {
-        SetSizeVal(RectToolSize::kY, SignY() * RayParam(PosAt(kE2), PosAt(kE0), J), true);
+        SetSizeVal(RectToolSize::kY, SignY() * ProjPntToRayFnc(PosAt(kE2), PosAt(kE0), J), true);
         if (StepOn(false, step)) {
             double y = SizeY();
             quantizeDouble(y, step);
@@ -510,7 +498,7 @@ void RectTool::ChangeActiveRot(const CSys<double>& cs) {
         PlaceHnd(kC1, LineFoot(PosAt(kC1), PosAt(kE0), I), -1);
     } else if (IsActive(kE1)) {
         m_index = 0;
-        const double t = RayParam(PosAt(kE1), PosAt(kC0), I);
+        const double t = ProjPntToRayFnc(PosAt(kE1), PosAt(kC0), I);
         PlaceHnd(kC1, PosAt(kC0) + I * t, -1);
         SetSizeVal(RectToolSize::kX, SignX() * t, true);
         if (StepOn(true, step)) {
@@ -522,7 +510,7 @@ void RectTool::ChangeActiveRot(const CSys<double>& cs) {
         PlaceHnd(kC1, LineFoot(PosAt(kE1), PosAt(kE0), I), -1);
     } else if (IsActive(kE3)) {
         m_index = 1;
-        const double t = RayParam(PosAt(kE3), PosAt(kC1), I);
+        const double t = ProjPntToRayFnc(PosAt(kE3), PosAt(kC1), I);
         PlaceHnd(kC0, PosAt(kC1) + I * t, -1);
         SetSizeVal(RectToolSize::kX, -SignX() * t, true);
         if (StepOn(true, step)) {
@@ -543,7 +531,11 @@ void RectTool::ChangeActiveRot(const CSys<double>& cs) {
     }
     V3 p = PosAt(kPivot);
     if (!IsActive(kPivot)) {
-        p = (PosAt(kC0) + PosAt(kC1)) * 0.5 + J.Normalized() * (SizeOrientY() / 2);
+        // J as the base corners left it: a turn of I turns J with it, and the
+        // centre taken across the old J would leave the rectangle.
+        CSys<double> now;
+        const V3 uJ = (CalcFreshToolCsys(now) ? now.J : J).Normalized();
+        p = (PosAt(kC0) + PosAt(kC1)) * 0.5 + uJ * (SizeOrientY() / 2);
         PlaceHnd(kPivot, p, -1);
     }
     ToolCSysOriginModif(p);

@@ -153,6 +153,9 @@ protected:
     Vec3<double> PosAt(int slot) const;
     // Writes a size value, marked for the next refresh or in place.
     void SetSizeVal(int tag, double v, bool marked);
+    // RefreshX or RefreshY: a marked side cleared, then (unless Y is 0) the
+    // centre from the anchor corner and every corner and edge around it.
+    void RefreshTypedSize(int tag);
     void ChangeActiveRot(const CSys<double>& cs);
     void ChangeActiveBox(const CSys<double>& cs);
     // The step along X (OrientHV 0) or Y (OrientHV 1), when snapping is on.

@@ -1,8 +1,8 @@
 #pragma once
 // The double value a sketch tool's tag holds (a DblCell or derived), for
 // reading, writing in place, and writing with the tag and its dependants
-// marked dirty; the option set a tag holds; a tool tag bound to the global
-// option tree.
+// marked dirty; integer and on/off values; the option set a tag holds; a
+// tool tag bound to the global option tree.
 
 #include "data_structures/cell/HCell.h"
 #include "data_structures/cell/ValueCells.h"
@@ -16,6 +16,27 @@ inline double DblOf(const HCell* set, int i) {
 inline double* DblMP(HCell* set, int i) {
     Cell* c = set && i < set->TagCount() ? set->GetTagM(i)->GetM() : nullptr;
     return c && c->IsInherited(DblCell::kCellKey) ? &static_cast<DblCell*>(c)->m_val : nullptr;
+}
+
+// The integer of tag i (0 without one), and a marked write of it.
+inline int32_t IntOf(const HCell& cell, int i) {
+    return i < cell.TagCount() ? cell.GetTag(i)->Int() : 0;
+}
+
+inline void SetIntDirt(HCell& cell, int i, int32_t v) {
+    if (i < cell.TagCount())
+        if (int* p = cell.GetTagM(i)->IntDirt())
+            *p = v;
+}
+
+// The integer or on/off value behind a tag; 0 without one.
+inline int SwitchOf(const BTag* t) {
+    const Cell* c = t ? t->Get() : nullptr;
+    if (!c)
+        return 0;
+    if (c->CellSKey() == BoolCell::kCellKey)
+        return static_cast<const BoolCell*>(c)->m_val;
+    return t->Int();
 }
 
 // The cell of tag i for writing after every live cell linked to the tag is

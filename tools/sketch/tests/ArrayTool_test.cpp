@@ -49,11 +49,7 @@ struct ArrayFixture : ::testing::Test {
         static_cast<DblCell*>(t.GetTagM(tag)->GetDirt())->m_val = v;
         t.Refresh();
     }
-    V3 ButtonMiddle(const UcsBut& b) {
-        DynamicArray<V3> f;
-        EXPECT_TRUE(b.GenerateFrame(f, view.vpt));
-        return f.Count() < 4 ? V3() : (f[0] + f[2]) * 0.5;
-    }
+    V3 ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
 };
 
 int CountHnds(const ArrayTool& t) {

@@ -34,12 +34,7 @@ struct MouseFixture : ::testing::Test {
     }
     // The event at p, its ray along the view's depth.
     BEvent& At(const V3& p, uint32_t keys = 0) { return view.At(p, keys); }
-    // The middle of a shown tool button (its frame in the recording view).
-    V3 ButtonMiddle(const UcsBut& b) {
-        DynamicArray<V3> f;
-        EXPECT_TRUE(b.GenerateFrame(f, view.vpt));
-        return f.Count() < 4 ? V3() : (f[0] + f[2]) * 0.5;
-    }
+    V3 ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
 };
 
 }  // namespace

@@ -51,6 +51,12 @@ struct SketchView {
         ev.keys = keys;
         return ev;
     }
+    // The middle of a tool button's frame in this view.
+    Vec3<double> ButtonMiddle(const UcsBut& b) {
+        DynamicArray<Vec3<double>> f;
+        EXPECT_TRUE(b.GenerateFrame(f, vpt));
+        return f.Count() < 4 ? Vec3<double>() : (f[0] + f[2]) * 0.5;
+    }
 };
 
 // A scene with a test snap engine: the cursor onto the plane when one is
