@@ -24,7 +24,9 @@
 #include "view/SnapMask.h"
 
 class BWrap;
+class Curs;
 class Elements;
+class Polys;
 struct GObjGeom;
 struct st_UV_OPTIONS;
 enum e_RTBOOL : int32_t;
@@ -202,6 +204,41 @@ class GObj : public Obj {
     // a surface edge by its points, either way round (so from either
     // surface on it). False for picks without an edge.
     bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
+
+    // ---- extrusion (GObjExtrudeSolid.cpp, GObjExtrudeWalls.cpp, GObjExtrudeCurs.cpp,
+    // GObjExtrudeFit.cpp, GObjExtrudeCmd.cpp). A vector that is not finite
+    // or of no length, or shorter than the threshold, extrudes nothing.
+
+    // The polygon model's faces and surfaces (with extra's added first,
+    // when given) become solids along v: the bottoms facing -v, copies
+    // moved by v facing v, and side walls on every open edge (faces on
+    // faces' edges, ruled NURBS surfaces on surfaces' edges). A base flag
+    // other than 0 drops the bottoms. With uv making a map, the walls of
+    // every face are mapped along its outline (uv's stretch mode becomes
+    // 1). False when nothing was extruded.
+    bool ExtrudeUV(Polys* extra, const Vec3<double>& v, int base, double threshold, st_UV_OPTIONS* uv);
+    // Walls along v over copies of the curves frozen to polylines at
+    // freezeTol (the curves stay), each quad over a segment; closed curves
+    // get a bottom cap facing -v and a top cap facing v. New points.
+    void extrudeCurs_Polys(const Curs& curs, double freezeTol, const Vec3<double>& v);
+    // One ruled NURBS surface along v per curve segment (weights kept),
+    // over each curve's control chain and its moved copy, the segments'
+    // neighbours sharing their joints. New points.
+    void ExtrudeOpenCurs_Nurbs(const Curs& curs, const Vec3<double>& v);
+    // The profile (a polygon model or curves, or both; the caller's are
+    // moved) placed at the lowest reach of target's volumes along cs's K
+    // and extruded through their whole depth into this object. Nothing
+    // when target has no volumes.
+    void extrudeCursPolysOnUCStoFitVolumes(Polys* polys, Curs* curs, double freezeTol, const CSys<double>& cs,
+                                           const GObj& target, double threshold, st_UV_OPTIONS* uv);
+    // The object read from its set (curves, groups, faces, surfaces)
+    // replaced there by its extrusion: open curves as walls (type 1 NURBS
+    // surfaces, else faces), closed regions and the faces and surfaces as
+    // solids. Everything is written before the sources are removed: false,
+    // nothing removed, when the set refused a write or nothing extrudes.
+    // sides and uvMap are not read.
+    bool Extrude(int type, const Vec3<double>& v, double freezeTol, int sides, double threshold, int base,
+                 const char* uvMap, st_UV_OPTIONS* uv);
 
     // ---- writing, frames and boxes (GObjWrite.cpp, GObjFrame.cpp, GObjLog.cpp)
 
