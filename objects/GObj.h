@@ -8,8 +8,9 @@
 // boolean against a background object. Its one tag is "UV" (a UVOpt).
 //
 // Bodies: GObjGeom.cpp (the reads and the reset), GObjWrite.cpp (the
-// writer), GObjFrame.cpp (frames and boxes), GObjLog.cpp, GObjTags.cpp, and
-// one file per group of pick helpers.
+// writer), GObjFrame.cpp (frames and boxes), GObjLog.cpp, GObjTags.cpp, one
+// file per group of pick helpers, and the geometric operations one file per
+// operation (GObjConvert*.cpp, GObjCutPolys.cpp, ...).
 
 #include <cstdint>
 
@@ -24,7 +25,9 @@
 #include "view/SnapMask.h"
 
 class BWrap;
+class CGroups;
 class Curs;
+class CutEdgLeg;
 class Elements;
 class Polys;
 struct GObjGeom;
@@ -37,6 +40,8 @@ struct Pnt;
 
 template <class T>
 class GeomPick;
+template <class T, class V, class R, class B, class S>
+class BBtree;
 
 // What Alloc reads, by bit.
 enum ObjAllocFlag : uint32_t {
@@ -133,6 +138,45 @@ class GObj : public Obj {
     // The box of the edge a pick names (its segment's control points, or a
     // polygon edge's corners); false for an edge the object lacks.
     bool CalcPickEdgBox(Box3<double>& box, const GeomPick<double>& pick) const;
+
+    // ---- geometry conversions (GObjConvert.cpp, GObjConvertGroups.cpp,
+    // GObjCutPolys.cpp). They work on their arguments only, never on the
+    // object's own geometry; empty inputs change nothing.
+
+    // Every real surface edge (surfaces first) and every face edge, holes
+    // included, as a one-segment curve on new points of out; then out is
+    // joined at 1e-10, so an edge two faces share gives two curves.
+    static void CONVERT_Polys_Curs(Curs& out, const Polys& polys);
+    // Each group's inner loops, frozen at freezeTol, become faces of out
+    // (flags: see CONVERT_PolyLines_Polys); outlines and lone open curves
+    // (closed by their chord) become hole candidates in the plane of the
+    // first group. With removeInner a face inside an odd number of other
+    // groups' outlines goes; the rest take the candidates inside them as
+    // holes, then face normal. The faces out held before take part.
+    static void CONVERT_Groups_Polys(Polys& out, const CGroups& groups, double freezeTol, bool removeInner,
+                                     const Vec3<double>& normal, double mergeTol, DynamicArray<int>* flags);
+    // Each curve with segments as one face through its segments' start
+    // points (an open curve's end too), on new points, with the curve's
+    // sketch colour; corners within mergeTol merged and cracks removed, and
+    // a face of two corners or fewer dropped. flags gets one value per
+    // vertex (before the clean-up): the IDs of the segments at it OR-ed.
+    static void CONVERT_PolyLines_Polys(Polys& out, const Curs& curs, double mergeTol,
+                                        DynamicArray<int>* flags);
+    // Each group's inner loops as flat surfaces of out, the groups'
+    // outlines (reversed) their hole candidates; lone open curves are
+    // skipped. Then every surface of out faces normal.
+    static void CONVERT_Groups_Nurbs(Polys& out, const CGroups& groups, bool removeInner,
+                                     const Vec3<double>& normal, double tol);
+    // Each closed curve with segments as one flat surface without holes on
+    // new points of out, with the curve's sketch colour; open curves skipped.
+    static void CONVERT_Curs_Nurbs(Polys& out, const Curs& curs, double tol);
+    // Every face of set whose box (in tree, built over set's faces) meets a
+    // curve's box cut along each of the curve's segment chords lying in its
+    // plane: both chord ends within tol of it.
+    static void CUT_Polys_PolyLines(
+        CutEdgLeg& set,
+        const BBtree<double, Vec3<double>, BRay3<double>, Box3<double>, Bubble3<double>>& tree,
+        const Curs& curs, double tol);
 
     // ---- the UCS magnet (GObjMagnet.cpp)
 
