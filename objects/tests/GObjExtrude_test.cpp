@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -470,6 +471,96 @@ TEST(GObjExtrude, FitsThroughTheTargetsVolumes) {
     AddFace(profile, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0)});
     o.extrudeCursPolysOnUCStoFitVolumes(&profile, nullptr, 0.01, CSys<double>(), empty, 0, nullptr);
     EXPECT_TRUE(o.Geom() == nullptr || o.Geom()->polys.pols.Count() == 0);
+}
+
+// A layer of two adjacent square faces, a closed square curve and an open
+// two-segment curve.
+struct CmdScene {
+    CoreScene s;
+    CmdScene() {
+        const V at[6] = {V(0, 0, 0), V(1, 0, 0), V(2, 0, 0), V(2, 1, 0), V(1, 1, 0), V(0, 1, 0)};
+        for (const V& p : at)
+            s.AddPnt(p);
+        s.Elem({0, 1, 4, 5});
+        s.Elem({1, 2, 3, 4});
+        const int c = s.AddPnt(V(5, 0, 0));
+        s.AddPnt(V(7, 0, 0));
+        s.AddPnt(V(7, 2, 0));
+        s.AddPnt(V(5, 2, 0));
+        s.Elem({c, c + 1, c + 2, c + 3, c}, true);
+        const int o = s.AddPnt(V(10, 0, 0));
+        s.AddPnt(V(11, 0, 0));
+        s.AddPnt(V(11, 1, 0));
+        s.Elem({o, o + 1, o + 2}, true);
+        s.Users();
+    }
+};
+
+std::vector<Face> Written(const CoreScene& s) {
+    std::vector<Face> out;
+    for (const auto& f : s.written)
+        out.push_back(f);
+    return out;
+}
+
+// Faces: the two squares as one block, the closed curve's square as a
+// block, the open curve's two walls; then the four sources go. In NURBS
+// mode the curves give surfaces instead.
+TEST(GObjExtrude, CommandReplacesTheLayer) {
+    for (int type : {0, 1}) {
+        CmdScene c;
+        GObj o(c.s);
+        ASSERT_TRUE(o.Alloc(f_ObjAlloc_Curs | f_ObjAlloc_Groups | f_ObjAlloc_Polys));
+        ASSERT_TRUE(o.Extrude(type, V(0, 0, 2), 0.01, 0, 1e-6, 0, nullptr, nullptr)) << type;
+        std::vector<int> removed = c.s.removed;
+        std::sort(removed.begin(), removed.end());
+        EXPECT_EQ(removed, (std::vector<int>{0, 1, 2, 3})) << type;
+        const std::vector<Face> f = Written(c.s);
+        if (type == 0) {
+            // 10 for the block, 6 for the curve's box, 2 walls (right of
+            // x = 10).
+            ASSERT_EQ(f.size(), 18u);
+            std::vector<Face> solids;
+            for (const Face& q : f)
+                if (q[0].x < 10)
+                    solids.push_back(q);
+            ASSERT_EQ(solids.size(), 16u);
+            ExpectClosed(solids, "blocks");
+            EXPECT_NEAR(Volume(solids), (2 + 4) * 2.0, 1e-12);
+            EXPECT_EQ(c.s.surfsWritten, 0);
+        } else {
+            ASSERT_EQ(f.size(), 10u);
+            ExpectClosed(f, "block");
+            EXPECT_NEAR(Volume(f), 2 * 2.0, 1e-12);
+            // Two open walls, the region's bottom, top and four walls.
+            EXPECT_EQ(c.s.surfsWritten, 2 + 6);
+        }
+    }
+}
+
+// A vector shorter than the threshold, or a set that refuses the writes,
+// removes nothing; the refused build answers false.
+TEST(GObjExtrude, CommandRemovesNothingUnlessAllIsWritten) {
+    {
+        CmdScene c;
+        GObj o(c.s);
+        ASSERT_TRUE(o.Alloc(f_ObjAlloc_Curs | f_ObjAlloc_Groups | f_ObjAlloc_Polys));
+        EXPECT_FALSE(o.Extrude(0, V(0, 0, 0.5), 0.01, 0, 1, 0, nullptr, nullptr));
+        EXPECT_TRUE(c.s.written.empty());
+        EXPECT_TRUE(c.s.removed.empty());
+    }
+    {
+        CmdScene c;
+        c.s.refuse = true;
+        GObj o(c.s);
+        ASSERT_TRUE(o.Alloc(f_ObjAlloc_Curs | f_ObjAlloc_Groups | f_ObjAlloc_Polys));
+        EXPECT_FALSE(o.Extrude(0, V(0, 0, 1), 0.01, 0, 1e-6, 0, nullptr, nullptr));
+        EXPECT_TRUE(c.s.removed.empty());
+    }
+    // An object that read nothing has nothing to replace.
+    CoreScene e;
+    GObj o(e);
+    EXPECT_FALSE(o.Extrude(0, V(0, 0, 1), 0.01, 0, 0, 0, nullptr, nullptr));
 }
 
 }  // namespace GObjExtrudeTest
