@@ -40,6 +40,8 @@ struct Pnt;
 
 template <class T>
 class GeomPick;
+template <class T>
+class PolPick;
 template <class T, class V, class R, class B, class S>
 class BBtree;
 
@@ -177,6 +179,32 @@ class GObj : public Obj {
         CutEdgLeg& set,
         const BBtree<double, Vec3<double>, BRay3<double>, Box3<double>, Bubble3<double>>& tree,
         const Curs& curs, double tol);
+
+    // ---- slicing and volume booleans (GObjSlice.cpp, GObjSliceTrim.cpp,
+    // GObjBoolVolumes.cpp): on the object's volumes, written through its
+    // element set; the faces a result replaces are removed only once every
+    // write was accepted. False, nothing removed, when a write is refused or
+    // there is no element set.
+
+    // The curves, frozen at freezeTol, cut the volumes' faces they lie on
+    // (within tol); each cut face is replaced by its pieces, written as one
+    // model in mode 1, piece by piece in any other mode but 0, which does
+    // nothing.
+    bool SlicePolyLine(const Curs& curs, int mode, double freezeTol, double tol);
+    // The volumes' faces split where the cutter's faces meet them; a volume
+    // the cutter misses is written again only when it holds faces not yet
+    // in the host mesh.
+    bool SliceWithPolygons(const Polys& cutter, double tol);
+    // The island of the picked face (pick.ItemI() in the polygon model) cut
+    // against the other faces; the piece that holds the picked face's
+    // element and has the pick position inside one of its faces of that
+    // element (on its plane within tol) is dropped, the others written.
+    bool TrimPolygon(BWrap* wrap, const PolPick<double>& pick, double tol);
+    // Volume vol combined by mode with the other volumes: its faces and the
+    // faces the result replaces removed, the result written; in mode 2 with
+    // keep the subtracted volume is written again on new points. Index -1,
+    // an index naming no volume or a mode outside 0 to 4 does nothing.
+    bool BoolVolumes(int vol, e_RTBOOL mode, bool keep, double tol);
 
     // ---- the UCS magnet (GObjMagnet.cpp)
 

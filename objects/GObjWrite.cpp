@@ -2,8 +2,6 @@
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
 
-namespace {
-
 // Element indices of the list, each once, without the faces no host
 // element stands behind.
 DynamicArray<int> HostElemsOnce(const DynamicArray<int>& list, int elemCount) {
@@ -21,6 +19,21 @@ DynamicArray<int> HostElemsOnce(const DynamicArray<int>& list, int elemCount) {
     }
     return out;
 }
+
+bool RemoveWhenWritten(Elements& es, int refused, const DynamicArray<int>& gone) {
+    if (refused != 0)
+        return false;
+    const DynamicArray<int> once = HostElemsOnce(gone, es.ElemCount());
+    if (once.Count() > 0)
+        es.Remove(once);
+    return true;
+}
+
+int WriteModel(Elements& es, Polys& model) {
+    return es.WritePolys(model.pols, model.uvMaps, nullptr) + es.WriteSurfaces(model.surfs, model.pnts);
+}
+
+namespace {
 
 // The combined model written; with reduce its coplanar neighbours merged
 // first and its faces written alone. The count the set refused.
