@@ -312,17 +312,34 @@ class GObj : public Obj {
     bool Extrude(int type, const Vec3<double>& v, double freezeTol, int sides, double threshold, int base,
                  const char* uvMap, st_UV_OPTIONS* uv);
 
-    // ---- writing, frames and boxes (GObjWrite.cpp, GObjFrame.cpp, GObjLog.cpp)
+    // ---- writing, frames and boxes (GObjWrite.cpp, GObjWriteFlat.cpp, GObjFrame.cpp, GObjLog.cpp)
 
-    // The polygon model into the element set: mode 0 plainly (every point
-    // a new point), else (an e_RTBOOL) combined with background's volumes
-    // and written through its set, background faces the result replaces
-    // removed once everything is written; reduce merges the result's
-    // coplanar neighbours and writes its faces only. flat (a flat shape
-    // extruded or slicing) is refused. False, nothing removed, when a
-    // write is refused or there is no element set or background.
+    // The polygon model into the element set: mode 0 plainly (WritePlainTo
+    // on the object's set), else (an e_RTBOOL) WriteBoolean through
+    // background's set. False, nothing removed, when a write is refused,
+    // the mode is not 0 to 4, or there is no element set or background.
     bool WriteLegacy(e_RTBOOL mode, bool flat, double freezeErr, int reduce, GObj* background,
                      const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
+    // Every point made a new point, then the faces with their UV maps and
+    // the surfaces written through es. False when es refused a write.
+    bool WritePlainTo(Elements& es);
+    // The object combined by mode (1 to 4) with background's volumes and
+    // written through es; the background faces the result replaces are
+    // removed only once everything is written. A solid (not flat) is the
+    // tool itself; one of surfaces alone is written plainly instead. A flat
+    // shape takes part as a prism of its faces and curves (open ones closed
+    // in place by a line; one of a single rational segment left out)
+    // extruded along cs's K through background's volumes, or in mode 1
+    // slices them: along its curves with slicePolyLine, else by its prism.
+    // reduce merges the result's coplanar neighbours and writes faces only.
+    bool WriteBoolean(Elements& es, e_RTBOOL mode, bool flat, double freezeErr, int reduce, GObj& background,
+                      const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
+    // The flat treatment's phases (GObjWriteFlat.cpp): the prism built in
+    // prism (empty when background has no volumes), and the mode-1 slice.
+    void BuildFlatPrism(GObj& prism, double freezeErr, const GObj& background, const CSys<double>& cs,
+                        double tol, st_UV_OPTIONS* uv);
+    bool WriteFlatSlice(Elements& es, double freezeErr, GObj& background, const CSys<double>& cs,
+                        bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
     // Who places the object's frame: 0 its tool, which CalcObjRCSys asks.
     virtual int CSysOwner() const { return 2; }
     // The tool's frame when CSysOwner is 0 and the tool gives one; else
