@@ -22,6 +22,8 @@ public:
     int Mouse() override { return 0; }
     bool CalcObjRCSys(CSys<double>& /*out*/) override { return false; }
 
+    // The object's view drawing stays the object model's.
+    using GObj::Draw;
     // The generated geometry into the host mesh through the object's own
     // element set: plainly (every point a new point; faces, UV maps and
     // surfaces) when boolean is false or mode is 0, else combined with
