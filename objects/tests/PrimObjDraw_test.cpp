@@ -146,7 +146,7 @@ TEST(PrimObjDraw, FlatSquareSlicesTheBackground) {
         for (const auto& f : b.s.written)
             for (const V& p : f)
                 EXPECT_TRUE(c.cut.count(p.z)) << p.z;
-        EXPECT_EQ(b.s.written.size() >= 2 * c.cut.size(), true);
+        EXPECT_GE(b.s.written.size(), 2 * c.cut.size());
         const auto all = Result(b.s);
         EXPECT_NEAR(cvoltest::Volume(all), 8.0, 1e-9);
         EXPECT_NEAR(cvoltest::Area(all), 24.0, 1e-9);
@@ -167,11 +167,10 @@ TEST(PrimObjDraw, FlatPrismThroughTheBackgroundAtAnyHeight) {
                 BoxScene b;
                 _PrimObj o(b.s);
                 AddSquare(o, h);
-                if (legacy)
-                    ASSERT_TRUE(
-                        o.WriteLegacy(m.mode, true, 1e-3, 0, &b.bg, FrameAt(h), false, 1e-6, nullptr));
-                else
-                    ASSERT_TRUE(DrawOn(o, m.mode, &b.bg, h));
+                const bool ok =
+                    legacy ? o.WriteLegacy(m.mode, true, 1e-3, 0, &b.bg, FrameAt(h), false, 1e-6, nullptr)
+                           : DrawOn(o, m.mode, &b.bg, h);
+                ASSERT_TRUE(ok);
                 EXPECT_FALSE(b.s.removed.empty());
                 EXPECT_NEAR(cvoltest::Volume(Result(b.s)), m.volume, 1e-9);
                 for (const auto& f : b.s.written)
