@@ -105,8 +105,9 @@ int main(int argc, char** argv) {
 #if STAVORA_OCCT_PRISM_BROKEN
     const int rc = benchratio::RunWithComparisons(argc, argv, {});
     if (rc == 0)
-        std::printf("OpenCASCADE's prism headers do not compile here (a header they include is "
-                    "missing from the packages): no ratio\n");
+        std::printf(
+            "OpenCASCADE's prism headers do not compile here (a header they include is "
+            "missing from the packages): no ratio\n");
     return rc;
 #else
     return benchratio::RunWithRatios(argc, argv, {"BM_ExtrudeSheet"}, kHaveOcctPrism);
