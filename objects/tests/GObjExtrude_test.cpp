@@ -153,8 +153,9 @@ TEST(GObjExtrude, PrismsCloseWithTheHandVolume) {
                 ASSERT_EQ(m.surfs.Count(), 1) << what;
             }
             ASSERT_TRUE(o.ExtrudeUV(nullptr, c.v, 0, 0, nullptr)) << what;
-            if (flatSurface)
+            if (flatSurface) {
                 ASSERT_EQ(m.surfs.Count(), 2 + int(c.loops.size() * c.loops[0].size())) << what;
+            }
             const std::vector<Face> f = flatSurface ? SurfFaces(m) : Faces(m);
             const V n = cvoltest::AreaVec(f[0]).Normalized();
             const double want = c.area * std::fabs(n.Dot(c.v));
@@ -445,8 +446,9 @@ TEST(GObjExtrude, WallUVsAlongTheOutline) {
                 uMax = std::fmax(uMax, map.uvs[l[k]].x);
             }
             // One step of the outline per wall.
-            if (active)
+            if (active) {
                 EXPECT_EQ(uMax - uMin, 1);
+            }
         }
         EXPECT_EQ(walls, 4);
     }
