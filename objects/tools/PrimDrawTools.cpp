@@ -54,7 +54,7 @@ const char* st_LineData::BuildTool(st_MeshEditOp* op) {
     return BuildLine(*this, op);
 }
 
-void st_LineData::DrawHelpers(LwViewport& vpt) {
+void st_LineData::DrawHelpers(Viewport& vpt) {
     const Tag* type = OptSetTag(Opt::kLine, ChainToolOpt::kLineType);
     Net().DrawHelpers(
         vpt, AdjustKey(), OptSetFlag(Opt::kLine, ChainToolOpt::kShowDist),
@@ -97,7 +97,7 @@ const char* st_RectangleData::BuildTool(st_MeshEditOp* op) {
     return BuildRectangle(*this, op);
 }
 
-void st_RectangleData::DrawHelpers(LwViewport& vpt) {
+void st_RectangleData::DrawHelpers(Viewport& vpt) {
     Rect().DrawHelpers(vpt, OptSetFlag(Opt::kRect, RectToolOpt::kShowDim));
 }
 
@@ -122,7 +122,7 @@ const char* st_ArcData::BuildTool(st_MeshEditOp* op) {
     return BuildArc(*this, op);
 }
 
-void st_ArcData::DrawHelpers(LwViewport& vpt) {
+void st_ArcData::DrawHelpers(Viewport& vpt) {
     Arc().DrawHelpers(vpt, OptSetFlag(Opt::kArc, ArcToolOpt::kShowDim),
                       OptSetFlag(Opt::kArc, ArcToolOpt::kShowAng));
 }
@@ -148,7 +148,7 @@ const char* st_CircleData::BuildTool(st_MeshEditOp* op) {
     return BuildCircle(*this, op);
 }
 
-void st_CircleData::DrawHelpers(LwViewport& vpt) {
+void st_CircleData::DrawHelpers(Viewport& vpt) {
     // The circle shows its dimensions by the cylinder's option, as its panel
     // does.
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kCyl, CylObjOpt::kShowDim));
@@ -172,12 +172,12 @@ const char* st_PolygonData::BuildTool(st_MeshEditOp* op) {
     return BuildPolygon(*this, op);
 }
 
-void st_PolygonData::DrawBefore(LwViewport& vpt) {
+void st_PolygonData::DrawBefore(Viewport& vpt) {
     if (chain.Count() == 2)
         vpt.DRAW_LINE(chain[0], chain[1], e_Col(kChainColour));
 }
 
-void st_PolygonData::DrawHelpers(LwViewport& vpt) {
+void st_PolygonData::DrawHelpers(Viewport& vpt) {
     Net().DrawHelpers(vpt, AdjustKey(), OptSetFlag(Opt::kPol, PolObjOpt::kShowDist),
                       OptSetFlag(Opt::kPol, PolObjOpt::kShowAng), false,
                       OptSetFlag(Opt::kPol, PolObjOpt::kShowId), false);

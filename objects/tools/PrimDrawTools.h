@@ -33,7 +33,7 @@ struct st_LineData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_RectangleData : PrimToolRecord {
@@ -42,7 +42,7 @@ struct st_RectangleData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_ArcData : PrimToolRecord {
@@ -51,7 +51,7 @@ struct st_ArcData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_CircleData : PrimToolRecord {
@@ -60,7 +60,7 @@ struct st_CircleData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_PolygonData : PrimToolRecord {
@@ -69,8 +69,8 @@ struct st_PolygonData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawBefore(LwViewport& vpt) override;
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawBefore(Viewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 int Activate_q_LineTool(int version, HostGlobalFunc* global, void* local, void* serverData);

@@ -86,7 +86,7 @@ void st_RectangleUVData::EndGeometry() {
     snap.GetM()->FreeSnapObj();
 }
 
-void st_RectangleUVData::DrawHelpers(LwViewport& vpt) {
+void st_RectangleUVData::DrawHelpers(Viewport& vpt) {
     RectTool& t = Rect();
     t.DrawHelpers(vpt, OptSetFlag(Opt::kRectUV, RectUVOpt::kShowDim));
     VectorArray<Vec3<double>, double> corners;

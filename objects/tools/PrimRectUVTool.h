@@ -34,7 +34,7 @@ protected:
     bool IsMeshDirty() const override;
     void ReadMesh(st_MeshEditOp* op) override;
     void EndGeometry() override;
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 int Activate_q_RectangleUVTool(int version, HostGlobalFunc* global, void* local, void* serverData);

@@ -64,7 +64,7 @@ const char* st_BoxData::BuildTool(st_MeshEditOp* op) {
     return BuildBox(*this, op);
 }
 
-void st_BoxData::DrawHelpers(LwViewport& vpt) {
+void st_BoxData::DrawHelpers(Viewport& vpt) {
     Rect().DrawHelpers(vpt, OptSetFlag(Opt::kBox, BoxObjOpt::kShowDim));
     if (IsChosenPresetValid())
         elems.WriteMat();
@@ -90,7 +90,7 @@ const char* st_ArcSectionData::BuildTool(st_MeshEditOp* op) {
     return BuildArcSection(*this, op);
 }
 
-void st_ArcSectionData::DrawHelpers(LwViewport& vpt) {
+void st_ArcSectionData::DrawHelpers(Viewport& vpt) {
     Arc().DrawHelpers(vpt, OptSetFlag(Opt::kArcsec, ArcsecObjOpt::kShowDim),
                       OptSetFlag(Opt::kArcsec, ArcsecObjOpt::kShowAng));
 }
@@ -116,7 +116,7 @@ const char* st_CylinderData::BuildTool(st_MeshEditOp* op) {
     return BuildCylinder(*this, op);
 }
 
-void st_CylinderData::DrawHelpers(LwViewport& vpt) {
+void st_CylinderData::DrawHelpers(Viewport& vpt) {
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kCyl, CylObjOpt::kShowDim));
 }
 
@@ -140,7 +140,7 @@ const char* st_SphereData::BuildTool(st_MeshEditOp* op) {
     return BuildSphere(*this, op);
 }
 
-void st_SphereData::DrawHelpers(LwViewport& vpt) {
+void st_SphereData::DrawHelpers(Viewport& vpt) {
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kSph, SphObjOpt::kShowRad));
 }
 
@@ -172,7 +172,7 @@ const char* st_PipeData::BuildTool(st_MeshEditOp* op) {
     return BuildPipe(*this, op);
 }
 
-void st_PipeData::DrawHelpers(LwViewport& vpt) {
+void st_PipeData::DrawHelpers(Viewport& vpt) {
     // The curve mode shows the weights, the round mode the radii.
     const int mode = OptSetInt(Opt::kPipe, PipeObjOpt::kMode);
     const bool values = mode == 1   ? OptSetFlag(Opt::kPipe, PipeObjOpt::kShowWght)

@@ -22,7 +22,7 @@ struct st_BoxData : PrimToolRecord {
 protected:
     // The helpers, then the materials of a valid chosen preset written to
     // the host's surfaces.
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_ArcSectionData : PrimToolRecord {
@@ -31,7 +31,7 @@ struct st_ArcSectionData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_CylinderData : PrimToolRecord {
@@ -40,7 +40,7 @@ struct st_CylinderData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_SphereData : PrimToolRecord {
@@ -49,7 +49,7 @@ struct st_SphereData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 struct st_PipeData : PrimToolRecord {
@@ -61,7 +61,7 @@ struct st_PipeData : PrimToolRecord {
     const char* BuildTool(st_MeshEditOp* op) override;
 
 protected:
-    void DrawHelpers(LwViewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
 };
 
 int Activate_q_BoxTool(int version, HostGlobalFunc* global, void* local, void* serverData);

@@ -80,6 +80,10 @@ bool PrimToolRecord::AdjustKey() {
 void PrimToolRecord::Draw(HostWireDraw* access) {
     LwViewport vpt;
     vpt.RefreshDraw(access, SceneSnap());
+    DrawOn(vpt);
+}
+
+void PrimToolRecord::DrawOn(Viewport& vpt) {
     DrawBefore(vpt);
     Sketch().Draw(vpt, kDrawFlags);
     DrawHelpers(vpt);

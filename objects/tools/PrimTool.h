@@ -51,9 +51,11 @@ public:
 
     // A dirty record always asks for a redraw.
     int Dirty() const { return dirtyCode != 0 ? kDirtyRedraw : kDirtyNothing; }
-    // The snap result, the sketch (handles and buttons), the tool's helpers;
-    // then nothing is dirty.
+    // The snap result, then DrawOn.
     void Draw(HostWireDraw* access);
+    // The sketch (handles and buttons) between the tool's drawings before and
+    // after it; then nothing is dirty.
+    void DrawOn(Viewport& vpt);
     // Reads the mesh when the snap set is out of date (ReadMesh), then the
     // tool's build; the next test asks for nothing.
     const char* Build(st_MeshEditOp* op);
@@ -72,8 +74,8 @@ public:
 
 protected:
     // The drawing before and after the sketch of each tool.
-    virtual void DrawBefore(LwViewport& /*vpt*/) {}
-    virtual void DrawHelpers(LwViewport& /*vpt*/) {}
+    virtual void DrawBefore(Viewport& /*vpt*/) {}
+    virtual void DrawHelpers(Viewport& /*vpt*/) {}
     // The reading when the snap set is out of date: the snap set from the
     // layers snapping asks for, the edit set from the primary layer's
     // selected polygons, the snap topology without UVs, the edit object's
