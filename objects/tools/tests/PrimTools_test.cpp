@@ -281,7 +281,8 @@ TEST_F(PrimTools, RectangleUVTakesItsOwnFixAndLinkedSize) {
 }
 
 // After an end the scene's UCS is the tool's work UCS, except for the
-// polygon and Rectangle UV tools, which leave it.
+// polygon and Rectangle UV tools, which leave it; the box alone keeps the
+// edit set's materials.
 TEST_F(PrimTools, EndGivesTheSceneTheWorkUcs) {
     for (const ToolCase& c : kTools) {
         BUcs& scene = *lw_scene->SceneUcsM();
@@ -289,9 +290,11 @@ TEST_F(PrimTools, EndGivesTheSceneTheWorkUcs) {
         PrimToolRecord* d = Activate(c);
         ASSERT_NE(d, nullptr) << c.name;
         d->Sketch().WorkUcsM()->SetPAxis(2);
+        d->elems.AddMatRGB("Brick", V(0.5, 0.2, 0.1), 4);
         d->testCode = HOST_TOOL_TEST_NOTHING;
         m_recs.back().end(d, 1);
         EXPECT_EQ(scene.PAxis(), c.keepsUcs ? 5 : 2) << c.name;
+        EXPECT_EQ(d->elems.materials.Count(), std::string(c.name) == "Box" ? 1 : 0) << c.name;
         EXPECT_EQ(d->Test(), HOST_TOOL_TEST_UPDATE) << c.name;
     }
 }
