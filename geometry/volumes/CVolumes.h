@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "foundation/ArrayHelpers.h"
 #include "foundation/BBtree.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
@@ -27,6 +28,14 @@ enum e_RTBOOL : int32_t {
     e_RTBOOL_Int = 3,  // intersection
     e_RTBOOL_Cut = 4,  // the objects cut, the new object never added
 };
+static constexpr int32_t kRtBoolCount = 5;
+static_assert(e_RTBOOL_Cut + 1 == kRtBoolCount);
+
+// The mode a stored option value stands for: its true remainder by the mode
+// count (-1 is a cut, -7 an intersection), so any stored value gives a mode.
+inline e_RTBOOL RtBoolMode(int32_t stored) {
+    return e_RTBOOL(WrapIndex(stored, kRtBoolCount));
+}
 
 class CVolumes {
 public:

@@ -1,6 +1,7 @@
 #include "tools/framework/FrameworkCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "objects/BoolObj.h"
 #include "objects/Choice.h"
 #include "objects/GObj.h"
 #include "objects/NObj.h"
@@ -59,6 +60,7 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<Choice>();
     Cell::Register<Obj>();
     Cell::Register<GObj>();
+    Cell::Register<BoolObj>();
     Cell::Register<NObj>();
     Cell::Register<NTool>();
     Cell::Register<ArcNTool>();
