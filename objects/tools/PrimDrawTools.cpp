@@ -9,6 +9,10 @@
 #include "tools/sketch/NetTool.h"
 #include "tools/sketch/RectTool.h"
 
+VectorArray<Vec3<double>, double> line_cuts;
+VectorArray<Vec3<double>, double> rect_cuts;
+VectorArray<Vec3<double>, double> arc_cuts;
+VectorArray<Vec3<double>, double> circ_cuts;
 VectorArray<Vec3<double>, double> newton_iso;
 VectorArray<Vec3<double>, double> chain;
 
@@ -33,6 +37,26 @@ NetTool* NewChain() {
     return t;
 }
 
+// The drawn tools' boolean buttons on their sketch, its area's "Pol" on the
+// primitives' "CurUcsPol".
+void IniAutoBoolCur(PrimToolRecord& rec, SObject<AutoBool_cur>& autoBool) {
+    autoBool.MoveObj(new AutoBool_cur);
+    if (Tag* ucsPol = OptSetTag(Opt::kPrim, PrimOpt::kCurUcsPol))
+        autoBool.GetM()->InitializeAutoBool_cur(&rec.Sketch(), rec.snapSnap.GetM(), *ucsPol);
+}
+
+// The buttons follow what the selection holds.
+void RefreshAutoBoolCur(PrimToolRecord& rec, AutoBool_cur& autoBool) {
+    autoBool.Refresh_curpol_mode(rec.Obj(), *rec.snapSnap.Get());
+    autoBool.RefreshButtons();
+}
+
+// The boolean's intermediate result while the sketch is phased.
+void DrawBooleanHelpers(PrimToolRecord& rec, const VectorArray<Vec3<double>, double>& cuts, Viewport& vpt) {
+    if (rec.Sketch().IsPhased() && !rec.curs.IsNull())
+        DrawPrimCur_boolean_helpers(cuts, *rec.curs.Get(), vpt);
+}
+
 }  // namespace
 
 // ---- line
@@ -42,6 +66,7 @@ st_LineData::st_LineData() : PrimToolRecord(NewChain(), down_viewport_line, kCur
     Tag* type = OptSetTag(Opt::kLine, ChainToolOpt::kLineType);
     if (type)
         t.SetLineType(*type);
+    IniAutoBoolCur(*this, autoBool);
     AddValueButtons(t, 2, type, kTypeLabels, 3);
     t.FocusOptTags();
 }
@@ -64,7 +89,8 @@ void st_LineData::DrawHelpers(Viewport& vpt) {
         vpt.DRAW_PNT(newton_iso[i], e_BrushSize(kDotBrush), e_Col(kDotColour));
 }
 
-const char* BuildLine(st_LineData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildLine(st_LineData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolCur(data, *data.autoBool.GetM());
     newton_iso.Reset();
     return nullptr;
 }
@@ -82,6 +108,7 @@ st_RectangleData::st_RectangleData()
         t.IniModeDim(*opt, false);
     if (Tag* size = OptTreeTag(Opt::kRectSize))
         t.SetSize(*size);
+    IniAutoBoolCur(*this, autoBool);
     ConnectOpt(t.GetTagTM(CsTool::kOrientHV), OptSetTag(Opt::kRect, RectToolOpt::kOrientHV));
     t.IniDefBut();
     if (Tag* fix = OptTreeTag(Opt::kFix))
@@ -99,9 +126,11 @@ const char* st_RectangleData::BuildTool(st_MeshEditOp* op) {
 
 void st_RectangleData::DrawHelpers(Viewport& vpt) {
     Rect().DrawHelpers(vpt, OptSetFlag(Opt::kRect, RectToolOpt::kShowDim));
+    DrawBooleanHelpers(*this, rect_cuts, vpt);
 }
 
-const char* BuildRectangle(st_RectangleData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildRectangle(st_RectangleData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolCur(data, *data.autoBool.GetM());
     return nullptr;
 }
 
@@ -111,6 +140,7 @@ st_ArcData::st_ArcData() : PrimToolRecord(ArcTool::Create(), down_viewport_arc, 
     ArcTool& t = Arc();
     ConnectOpt(t.GetTagTM(CsTool::kDepthType), OptSetTag(Opt::kArc, ArcToolOpt::kDepthType));
     ConnectOpt(t.GetTagTM(CsTool::kDepth), OptSetTag(Opt::kArc, ArcToolOpt::kDepth));
+    IniAutoBoolCur(*this, autoBool);
     t.FocusOptTags();
 }
 
@@ -125,9 +155,11 @@ const char* st_ArcData::BuildTool(st_MeshEditOp* op) {
 void st_ArcData::DrawHelpers(Viewport& vpt) {
     Arc().DrawHelpers(vpt, OptSetFlag(Opt::kArc, ArcToolOpt::kShowDim),
                       OptSetFlag(Opt::kArc, ArcToolOpt::kShowAng));
+    DrawBooleanHelpers(*this, arc_cuts, vpt);
 }
 
-const char* BuildArc(st_ArcData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildArc(st_ArcData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolCur(data, *data.autoBool.GetM());
     return nullptr;
 }
 
@@ -137,6 +169,7 @@ st_CircleData::st_CircleData() : PrimToolRecord(CircTool::Create(), down_viewpor
     CircTool& t = Circ();
     if (Tag* fix = OptTreeTag(Opt::kFix))
         t.IniFix(*fix);
+    IniAutoBoolCur(*this, autoBool);
     t.FocusOptTags();
 }
 
@@ -152,9 +185,11 @@ void st_CircleData::DrawHelpers(Viewport& vpt) {
     // The circle shows its dimensions by the cylinder's option, as its panel
     // does.
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kCyl, CylObjOpt::kShowDim));
+    DrawBooleanHelpers(*this, circ_cuts, vpt);
 }
 
-const char* BuildCircle(st_CircleData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildCircle(st_CircleData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolCur(data, *data.autoBool.GetM());
     return nullptr;
 }
 

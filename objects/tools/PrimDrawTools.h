@@ -6,10 +6,11 @@
 // shape-library browser, the polygon a polygon set over the edit set.
 //
 // Builds write nothing yet: BuildLine .. BuildPolygon read the mesh through
-// the shell and answer no error.
+// the shell, refresh the boolean buttons and answer no error.
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
+#include "objects/tools/AutoBool.h"
 #include "objects/tools/PrimTool.h"
 
 class ArcTool;
@@ -17,6 +18,12 @@ class CircTool;
 class NetTool;
 class RectTool;
 
+// Where the last curve boolean of each drawn tool cut the selected curves,
+// drawn with its new curves while the sketch is phased.
+extern VectorArray<Vec3<double>, double> line_cuts;
+extern VectorArray<Vec3<double>, double> rect_cuts;
+extern VectorArray<Vec3<double>, double> arc_cuts;
+extern VectorArray<Vec3<double>, double> circ_cuts;
 // The line tool's sample points of its last one-segment curve, drawn as dots
 // until the next line build.
 extern VectorArray<Vec3<double>, double> newton_iso;
@@ -25,6 +32,8 @@ extern VectorArray<Vec3<double>, double> newton_iso;
 extern VectorArray<Vec3<double>, double> chain;
 
 struct st_LineData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
     // The line type buttons in row 2: "Line", "Cur", "Spl".
     static constexpr const char* kTypeLabels[] = {"Line", "Cur", "Spl"};
 
@@ -37,6 +46,8 @@ protected:
 };
 
 struct st_RectangleData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
     st_RectangleData();
     RectTool& Rect();
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -46,6 +57,8 @@ protected:
 };
 
 struct st_ArcData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
     st_ArcData();
     ArcTool& Arc();
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -55,6 +68,8 @@ protected:
 };
 
 struct st_CircleData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
     st_CircleData();
     CircTool& Circ();
     const char* BuildTool(st_MeshEditOp* op) override;

@@ -30,6 +30,23 @@ void IniGlobalFix(CsTool& t) {
         t.IniFix(*fix);
 }
 
+// The solid tools' boolean buttons on the shared "BoolMode", with the value
+// that makes the solid flat ("SLC" for "ADD") when watch is given.
+void IniAutoBoolPol(CsTool& t, SObject<AutoBool_pol>& autoBool, Tag* watch) {
+    autoBool.MoveObj(new AutoBool_pol);
+    SSlave<Tag> watched;
+    if (watch)
+        watched = *watch;
+    if (Tag* mode = OptSetTag(Opt::kBoolOpt, BoolObjOpt::kBoolMode))
+        autoBool.GetM()->_Initialize(&t, *mode, watched);
+}
+
+// The buttons follow the selection; all hidden for NURBS output.
+void RefreshAutoBoolPol(PrimToolRecord& rec, AutoBool_pol& autoBool) {
+    const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
+    autoBool.RefreshButtons(&rec.Obj(), !(nurbs && nurbs->IsData() && nurbs->Int() != 0));
+}
+
 int OptSetInt(int opt, int i) {
     const Tag* t = OptSetTag(opt, i);
     return t && t->IsData() ? t->Int() : 0;
@@ -50,6 +67,7 @@ st_BoxData::st_BoxData() : PrimToolRecord(RectTool::Create(), down_viewport_box,
         t.SetSize(*size);
     ConnectPrimDepth(t);
     IniShapeLib(kBlocks, 4, OptSetInt(Opt::kBox, BoxObjOpt::kPrim));
+    IniAutoBoolPol(t, autoBool, t.GetTagTM(CsTool::kDepth));
     ConnectOpt(t.GetTagTM(CsTool::kOrientHV), OptSetTag(Opt::kRect, RectToolOpt::kOrientHV));
     t.IniDefBut();
     IniGlobalFix(t);
@@ -70,7 +88,8 @@ void st_BoxData::DrawHelpers(Viewport& vpt) {
         elems.WriteMat();
 }
 
-const char* BuildBox(st_BoxData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
     return nullptr;
 }
 
@@ -79,6 +98,7 @@ const char* BuildBox(st_BoxData& /*data*/, st_MeshEditOp* /*op*/) {
 st_ArcSectionData::st_ArcSectionData() : PrimToolRecord(ArcTool::Create(), down_viewport_arcsec, 0) {
     ArcTool& t = Arc();
     ConnectPrimDepth(t);
+    IniAutoBoolPol(t, autoBool, t.GetTagTM(CsTool::kDepth));
     t.FocusOptTags();
 }
 
@@ -95,7 +115,8 @@ void st_ArcSectionData::DrawHelpers(Viewport& vpt) {
                       OptSetFlag(Opt::kArcsec, ArcsecObjOpt::kShowAng));
 }
 
-const char* BuildArcSection(st_ArcSectionData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
     return nullptr;
 }
 
@@ -105,6 +126,7 @@ st_CylinderData::st_CylinderData() : PrimToolRecord(CircTool::Create(), down_vie
     CircTool& t = Circ();
     ConnectPrimDepth(t);
     IniGlobalFix(t);
+    IniAutoBoolPol(t, autoBool, t.GetTagTM(CsTool::kDepth));
     t.FocusOptTags();
 }
 
@@ -120,7 +142,8 @@ void st_CylinderData::DrawHelpers(Viewport& vpt) {
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kCyl, CylObjOpt::kShowDim));
 }
 
-const char* BuildCylinder(st_CylinderData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
     return nullptr;
 }
 
@@ -129,6 +152,7 @@ const char* BuildCylinder(st_CylinderData& /*data*/, st_MeshEditOp* /*op*/) {
 st_SphereData::st_SphereData() : PrimToolRecord(CircTool::Create(), down_viewport_sph, 0) {
     CircTool& t = Circ();
     IniGlobalFix(t);
+    IniAutoBoolPol(t, autoBool, nullptr);
     t.FocusOptTags();
 }
 
@@ -144,7 +168,8 @@ void st_SphereData::DrawHelpers(Viewport& vpt) {
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kSph, SphObjOpt::kShowRad));
 }
 
-const char* BuildSphere(st_SphereData& /*data*/, st_MeshEditOp* /*op*/) {
+const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
     return nullptr;
 }
 
@@ -160,6 +185,7 @@ st_PipeData::st_PipeData() : PrimToolRecord(NetTool::Create(), down_viewport_pip
     if (mode)
         mode->GetDirt();
     PipeRefreshToolVal(*this);
+    IniAutoBoolPol(t, autoBool, OptSetTag(Opt::kPipe, PipeObjOpt::kOffset));
     AddValueButtons(t, 2, mode, kModeLabels, 3);
     t.FocusOptTags();
 }
@@ -207,6 +233,7 @@ void PipeRefreshToolVal(st_PipeData& data) {
 }
 
 const char* BuildPipe(st_PipeData& data, st_MeshEditOp* /*op*/) {
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
     PipeRefreshToolVal(data);
     return nullptr;
 }

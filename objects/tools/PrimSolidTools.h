@@ -5,8 +5,9 @@
 // shape-library browser and its edit set's materials across an end.
 //
 // Builds write nothing yet: BuildBox .. BuildPipe read the mesh through the
-// shell and answer no error.
+// shell, refresh the boolean buttons and answer no error.
 
+#include "objects/tools/AutoBool.h"
 #include "objects/tools/PrimTool.h"
 
 class ArcTool;
@@ -15,6 +16,8 @@ class NetTool;
 class RectTool;
 
 struct st_BoxData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
     st_BoxData();
     RectTool& Rect();
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -26,6 +29,8 @@ protected:
 };
 
 struct st_ArcSectionData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
     st_ArcSectionData();
     ArcTool& Arc();
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -35,6 +40,8 @@ protected:
 };
 
 struct st_CylinderData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
     st_CylinderData();
     CircTool& Circ();
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -44,6 +51,8 @@ protected:
 };
 
 struct st_SphereData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
     st_SphereData();
     CircTool& Circ();
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -53,6 +62,8 @@ protected:
 };
 
 struct st_PipeData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
     // The rail mode buttons in row 2: "Line", "Cur", "Rnd".
     static constexpr const char* kModeLabels[] = {"Line", "Cur", "Rnd"};
 

@@ -220,6 +220,42 @@ TEST_F(PrimTools, PipeValueKindFollowsTheRailMode) {
     }
 }
 
+// The drawn tools' six boolean buttons on "CurBoolean", the solid tools'
+// five on "BoolMode", all in row 1; the polygon and Rectangle UV tools have
+// none. A build without a selection sets the mode to 0 and hides them.
+TEST_F(PrimTools, BooleanButtonsAndTheirRefreshAtABuild) {
+    const std::vector<std::string> cur = {"OFF 0 row 1 col 1 type 3", "ADD 1 row 1 col 2 type 3",
+                                          "SLC 1 row 1 col 2 type 3", "SUB 2 row 1 col 3 type 3",
+                                          "INT 3 row 1 col 4 type 3", "CUT 4 row 1 col 5 type 3"};
+    const std::vector<std::string> pol(cur.begin(), cur.end() - 1);
+    Tag& curMode = SetTag(Opt::kPrim, PrimOpt::kCurBoolean);
+    Tag& polMode = SetTag(Opt::kBoolOpt, BoolObjOpt::kBoolMode);
+    for (const ToolCase& c : kTools) {
+        *curMode.IntM() = 3;
+        *polMode.IntM() = 2;
+        PrimToolRecord* d = Activate(c);
+        ASSERT_NE(d, nullptr) << c.name;
+        const int at = int(&c - kTools);
+        const bool drawn = at <= 3, solid = at >= 5 && at <= 9;
+        CsTool& t = d->Sketch();
+        EXPECT_EQ(ButtonsOn(t, &curMode), drawn ? cur : std::vector<std::string>()) << c.name;
+        EXPECT_EQ(ButtonsOn(t, &polMode), solid ? pol : std::vector<std::string>()) << c.name;
+        if (drawn)
+            EXPECT_EQ(t.AreaM()->GetTag(CsArea::kEnabled)->Int(), 1) << c.name;
+        EXPECT_EQ(d->Build(nullptr), nullptr) << c.name;
+        EXPECT_EQ(d->Test(), HOST_TOOL_TEST_NOTHING) << c.name;
+        EXPECT_EQ(curMode.Int(), drawn ? 0 : 3) << c.name;
+        EXPECT_EQ(polMode.Int(), solid ? 0 : 2) << c.name;
+        int shown = 0;
+        for (int i = 0; i < t.ToolButsM().buts.Count(); ++i) {
+            const UcsBut* b = t.ToolButsM().buts[i];
+            if (b && (b->bound.Get() == &curMode || b->bound.Get() == &polMode))
+                shown += b->shown;
+        }
+        EXPECT_EQ(shown, 0) << c.name;
+    }
+}
+
 // Depth: the arc's own option, the solids' primitive option, none for the
 // sphere; "Fix" from the global option with its button; the rectangle
 // sketches' size, orientation and "DEF".
