@@ -100,10 +100,11 @@ void PrimToolRecord::ReadMesh(st_MeshEditOp* op) {
     snapElems.AddLwMesh(0, 0, SnapLayers(), op);
     elems.AddLwMesh(1, 0, HOST_LAYER_PRIMARY, op);
     snapSnap.GetM()->AllocObjectTopo(false);
-    Obj().AllocVolumesUV(true, true);
     if (Polys* p = polys.GetM()) {
         p->Reset();
         p->AddFromElem(true, true, false, false, false);
+    } else {
+        Obj().AllocVolumesUV(true, true);
     }
 }
 

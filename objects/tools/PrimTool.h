@@ -19,7 +19,6 @@
 class CsTool;
 class Curs;
 class GObj;
-class HCell;
 class Polys;
 class ShapeLibCorn;
 class Tag;
@@ -60,8 +59,9 @@ public:
     // tool's build; the next test asks for nothing.
     const char* Build(st_MeshEditOp* op);
     // The edit object's geometry and the engines' snap objects go, both sets
-    // are emptied (the edit set's materials kept with kKeepMat), the sketch is reset, the scene's UCS becomes
-    // the sketch's work UCS (unless kKeepUcs), the options are saved; the next test asks for an update.
+    // are emptied (the edit set's materials kept with kKeepMat), the sketch
+    // is reset, the scene's UCS becomes the sketch's work UCS (unless
+    // kKeepUcs), the options are saved; the next test asks for an update.
     void End();
 
     // The key of the last press: bit 0 of the scene event's keys.
@@ -78,8 +78,8 @@ protected:
     virtual void DrawHelpers(Viewport& /*vpt*/) {}
     // The reading when the snap set is out of date: the snap set from the
     // layers snapping asks for, the edit set from the primary layer's
-    // selected polygons, the snap topology without UVs, the edit object's
-    // curves and volumes with UVs.
+    // selected polygons, the snap topology without UVs, then the edit
+    // object's curves and volumes with UVs, or the polygon set's faces.
     virtual void ReadMesh(st_MeshEditOp* op);
     // Whether the sets must be read again.
     virtual bool IsMeshDirty() const;
