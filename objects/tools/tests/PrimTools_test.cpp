@@ -240,8 +240,9 @@ TEST_F(PrimTools, BooleanButtonsAndTheirRefreshAtABuild) {
         CsTool& t = d->Sketch();
         EXPECT_EQ(ButtonsOn(t, &curMode), drawn ? cur : std::vector<std::string>()) << c.name;
         EXPECT_EQ(ButtonsOn(t, &polMode), solid ? pol : std::vector<std::string>()) << c.name;
-        if (drawn)
+        if (drawn) {
             EXPECT_EQ(t.AreaM()->GetTag(CsArea::kEnabled)->Int(), 1) << c.name;
+        }
         EXPECT_EQ(d->Build(nullptr), nullptr) << c.name;
         EXPECT_EQ(d->Test(), HOST_TOOL_TEST_NOTHING) << c.name;
         EXPECT_EQ(curMode.Int(), drawn ? 0 : 3) << c.name;
