@@ -8,8 +8,9 @@
 // boolean against a background object. Its one tag is "UV" (a UVOpt).
 //
 // Bodies: GObjGeom.cpp (the reads and the reset), GObjWrite.cpp (the
-// writer), GObjFrame.cpp (frames and boxes), GObjLog.cpp, GObjTags.cpp, and
-// one file per group of pick helpers.
+// writer), GObjFrame.cpp (frames and boxes), GObjLog.cpp, GObjTags.cpp, one
+// file per group of pick helpers, and the geometric operations one file per
+// operation (GObjConvert*.cpp, GObjCutPolys.cpp, ...).
 
 #include <cstdint>
 
@@ -24,7 +25,11 @@
 #include "view/SnapMask.h"
 
 class BWrap;
+class CGroups;
+class Curs;
+class CutEdgLeg;
 class Elements;
+class Polys;
 struct GObjGeom;
 struct st_UV_OPTIONS;
 enum e_RTBOOL : int32_t;
@@ -35,6 +40,10 @@ struct Pnt;
 
 template <class T>
 class GeomPick;
+template <class T>
+class PolPick;
+template <class T, class V, class R, class B, class S>
+class BBtree;
 
 // What Alloc reads, by bit.
 enum ObjAllocFlag : uint32_t {
@@ -132,6 +141,71 @@ class GObj : public Obj {
     // polygon edge's corners); false for an edge the object lacks.
     bool CalcPickEdgBox(Box3<double>& box, const GeomPick<double>& pick) const;
 
+    // ---- geometry conversions (GObjConvert.cpp, GObjConvertGroups.cpp,
+    // GObjCutPolys.cpp). They work on their arguments only, never on the
+    // object's own geometry; empty inputs change nothing.
+
+    // Every real surface edge (surfaces first) and every face edge, holes
+    // included, as a one-segment curve on new points of out; then out is
+    // joined at 1e-10, so an edge two faces share gives two curves.
+    static void CONVERT_Polys_Curs(Curs& out, const Polys& polys);
+    // Each group's inner loops, frozen at freezeTol, become faces of out
+    // (flags: see CONVERT_PolyLines_Polys); outlines and lone open curves
+    // (closed by their chord) become hole candidates in the plane of the
+    // first group. With removeInner a face inside an odd number of other
+    // groups' outlines goes; the rest take the candidates inside them as
+    // holes, then face normal. The faces out held before take part.
+    static void CONVERT_Groups_Polys(Polys& out, const CGroups& groups, double freezeTol, bool removeInner,
+                                     const Vec3<double>& normal, double mergeTol, DynamicArray<int>* flags);
+    // Each curve with segments as one face through its segments' start
+    // points (an open curve's end too), on new points, with the curve's
+    // sketch colour; corners within mergeTol merged and cracks removed, and
+    // a face of two corners or fewer dropped. flags gets one value per
+    // vertex (before the clean-up): the IDs of the segments at it OR-ed.
+    static void CONVERT_PolyLines_Polys(Polys& out, const Curs& curs, double mergeTol,
+                                        DynamicArray<int>* flags);
+    // Each group's inner loops as flat surfaces of out, the groups'
+    // outlines (reversed) their hole candidates; lone open curves are
+    // skipped. Then every surface of out faces normal.
+    static void CONVERT_Groups_Nurbs(Polys& out, const CGroups& groups, bool removeInner,
+                                     const Vec3<double>& normal, double tol);
+    // Each closed curve with segments as one flat surface without holes on
+    // new points of out, with the curve's sketch colour; open curves skipped.
+    static void CONVERT_Curs_Nurbs(Polys& out, const Curs& curs, double tol);
+    // Every face of set whose box (in tree, built over set's faces) meets a
+    // curve's box cut along each of the curve's segment chords lying in its
+    // plane: both chord ends within tol of it.
+    static void CUT_Polys_PolyLines(
+        CutEdgLeg& set,
+        const BBtree<double, Vec3<double>, BRay3<double>, Box3<double>, Bubble3<double>>& tree,
+        const Curs& curs, double tol);
+
+    // ---- slicing and volume booleans (GObjSlice.cpp, GObjSliceTrim.cpp,
+    // GObjBoolVolumes.cpp): on the object's volumes, written through its
+    // element set; the faces a result replaces are removed only once every
+    // write was accepted. False, nothing removed, when a write is refused or
+    // there is no element set.
+
+    // The curves, frozen at freezeTol, cut the volumes' faces they lie on
+    // (within tol); each cut face is replaced by its pieces, written as one
+    // model in mode 1, piece by piece in any other mode but 0, which does
+    // nothing.
+    bool SlicePolyLine(const Curs& curs, int mode, double freezeTol, double tol);
+    // The volumes' faces split where the cutter's faces meet them; a volume
+    // the cutter misses is written again only when it holds faces not yet
+    // in the host mesh.
+    bool SliceWithPolygons(const Polys& cutter, double tol);
+    // The island of the picked face (pick.ItemI() in the polygon model) cut
+    // against the other faces; the piece that holds the picked face's
+    // element and has the pick position inside one of its faces of that
+    // element (on its plane within tol) is dropped, the others written.
+    bool TrimPolygon(BWrap* wrap, const PolPick<double>& pick, double tol);
+    // Volume vol combined by mode with the other volumes: its faces and the
+    // faces the result replaces removed, the result written; in mode 2 with
+    // keep the subtracted volume is written again on new points. Index -1,
+    // an index naming no volume or a mode outside 0 to 4 does nothing.
+    bool BoolVolumes(int vol, e_RTBOOL mode, bool keep, double tol);
+
     // ---- the UCS magnet (GObjMagnet.cpp)
 
     // moved (emptied first) gets the new position of every point of the
@@ -203,17 +277,69 @@ class GObj : public Obj {
     // surface on it). False for picks without an edge.
     bool IsEqualPickEdg(const GeomPick<double>& a, const GeomPick<double>& b) const;
 
-    // ---- writing, frames and boxes (GObjWrite.cpp, GObjFrame.cpp, GObjLog.cpp)
+    // ---- extrusion (GObjExtrudeSolid.cpp, GObjExtrudeWalls.cpp, GObjExtrudeCurs.cpp,
+    // GObjExtrudeFit.cpp, GObjExtrudeCmd.cpp). A vector that is not finite
+    // or of no length, or shorter than the threshold, extrudes nothing.
 
-    // The polygon model into the element set: mode 0 plainly (every point
-    // a new point), else (an e_RTBOOL) combined with background's volumes
-    // and written through its set, background faces the result replaces
-    // removed once everything is written; reduce merges the result's
-    // coplanar neighbours and writes its faces only. flat (a flat shape
-    // extruded or slicing) is refused. False, nothing removed, when a
-    // write is refused or there is no element set or background.
+    // The polygon model's faces and surfaces (with extra's added first,
+    // when given) become solids along v: the bottoms facing -v, copies
+    // moved by v facing v, and side walls on every open edge (faces on
+    // faces' edges, ruled NURBS surfaces on surfaces' edges). A base flag
+    // other than 0 drops the bottoms. With uv making a map, the walls of
+    // every face are mapped along its outline (uv's stretch mode becomes
+    // 1). False when nothing was extruded.
+    bool ExtrudeUV(Polys* extra, const Vec3<double>& v, int base, double threshold, st_UV_OPTIONS* uv);
+    // Walls along v over copies of the curves frozen to polylines at
+    // freezeTol (the curves stay), each quad over a segment; closed curves
+    // get a bottom cap facing -v and a top cap facing v. New points.
+    void extrudeCurs_Polys(const Curs& curs, double freezeTol, const Vec3<double>& v);
+    // One ruled NURBS surface along v per curve segment (weights kept),
+    // over each curve's control chain and its moved copy, the segments'
+    // neighbours sharing their joints. New points.
+    void ExtrudeOpenCurs_Nurbs(const Curs& curs, const Vec3<double>& v);
+    // The profile (a polygon model or curves, or both; the caller's are
+    // moved) placed at the lowest reach of target's volumes along cs's K
+    // and extruded through their whole depth into this object. Nothing
+    // when target has no volumes.
+    void extrudeCursPolysOnUCStoFitVolumes(Polys* polys, Curs* curs, double freezeTol, const CSys<double>& cs,
+                                           const GObj& target, double threshold, st_UV_OPTIONS* uv);
+    // The object read from its set (curves, groups, faces, surfaces)
+    // replaced there by its extrusion: open curves as walls (type 1 NURBS
+    // surfaces, else faces), closed regions and the faces and surfaces as
+    // solids. Everything is written before the sources are removed: false,
+    // nothing removed, when the set refused a write or nothing extrudes.
+    // sides and uvMap are not read.
+    bool Extrude(int type, const Vec3<double>& v, double freezeTol, int sides, double threshold, int base,
+                 const char* uvMap, st_UV_OPTIONS* uv);
+
+    // ---- writing, frames and boxes (GObjWrite.cpp, GObjWriteFlat.cpp, GObjFrame.cpp, GObjLog.cpp)
+
+    // The polygon model into the element set: mode 0 plainly (WritePlainTo
+    // on the object's set), else (an e_RTBOOL) WriteBoolean through
+    // background's set. False, nothing removed, when a write is refused,
+    // the mode is not 0 to 4, or there is no element set or background.
     bool WriteLegacy(e_RTBOOL mode, bool flat, double freezeErr, int reduce, GObj* background,
                      const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
+    // Every point made a new point, then the faces with their UV maps and
+    // the surfaces written through es. False when es refused a write.
+    bool WritePlainTo(Elements& es);
+    // The object combined by mode (1 to 4) with background's volumes and
+    // written through es; the background faces the result replaces are
+    // removed only once everything is written. A solid (not flat) is the
+    // tool itself; one of surfaces alone is written plainly instead. A flat
+    // shape takes part as a prism of its faces and curves (open ones closed
+    // in place by a line; one of a single rational segment left out)
+    // extruded along cs's K through background's volumes, or in mode 1
+    // slices them: along its curves with slicePolyLine, else by its prism.
+    // reduce merges the result's coplanar neighbours and writes faces only.
+    bool WriteBoolean(Elements& es, e_RTBOOL mode, bool flat, double freezeErr, int reduce, GObj& background,
+                      const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
+    // The flat treatment's phases (GObjWriteFlat.cpp): the prism built in
+    // prism (empty when background has no volumes), and the mode-1 slice.
+    void BuildFlatPrism(GObj& prism, double freezeErr, const GObj& background, const CSys<double>& cs,
+                        double tol, st_UV_OPTIONS* uv);
+    bool WriteFlatSlice(Elements& es, double freezeErr, GObj& background, const CSys<double>& cs,
+                        bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
     // Who places the object's frame: 0 its tool, which CalcObjRCSys asks.
     virtual int CSysOwner() const { return 2; }
     // The tool's frame when CSysOwner is 0 and the tool gives one; else

@@ -25,3 +25,16 @@ struct GObjGeom {
     Box3<double> box;
     DynamicArray<int> freePnts;
 };
+
+// Element indices of the list, each once, without the faces no host element
+// stands behind (GObjWrite.cpp): what an edit removes once all is written.
+DynamicArray<int> HostElemsOnce(const DynamicArray<int>& list, int elemCount);
+// The model's faces with their UV maps and its surfaces written; the count
+// the set refused.
+int WriteModel(Elements& es, Polys& model);
+// With nothing refused, the host elements of gone removed (HostElemsOnce)
+// and true; else false and nothing removed: an edit is whole or dropped.
+bool RemoveWhenWritten(Elements& es, int refused, const DynamicArray<int>& gone);
+// The faces made (split from obj by its cut edges) grouped into pieces that
+// meet only across cut edges, one model each (GObjSlice.cpp).
+void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made);

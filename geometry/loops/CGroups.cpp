@@ -61,6 +61,12 @@ void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double di
     Build(runs, a, dist);
 }
 
+void CGroups::ExportIloops(Curs& out) const {
+    for (int g = 0; g < groups.Count(); ++g)
+        if (const CurGroup* grp = groups[g])
+            out.AddCurs(*out.PntStore, grp->inlines);
+}
+
 bool CGroups::CalculateHoleLoop(Container<GeomPick<double>>& picks, const GeomPick<double>* pick) const {
     if (!pick || !pick->IsCurSegI())
         return false;

@@ -151,6 +151,10 @@ public:
     // corner; 0 for fewer than four corners or without a normal.
     double CalcPlanarDist() const;
     bool IsPolOnCS(const CSys<double>& cs, double tol) const;
+    // Distances of a and b from the face's plane (through its first corner,
+    // normal from the first corner triple that gives one). False, both
+    // left, when no triple gives a normal.
+    bool CalculatePnt2PolDist(double& da, double& db, const Pos3& a, const Pos3& b) const;
     bool IsPolEdgOnLine(int e, const Pos3& a, const Pos3& b, double tol) const;
     // The same loop read forwards or backwards from the two starts, with
     // normals within 45 degrees.

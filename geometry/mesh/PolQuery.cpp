@@ -118,6 +118,23 @@ double Pol::CalcPlanarDist() const {
     return m;
 }
 
+bool Pol::CalculatePnt2PolDist(double& da, double& db, const Pos3& a, const Pos3& b) const {
+    if (!points || corners.Count() < 3)
+        return false;
+    // A first corner on a straight run gives no normal; a later one may.
+    Pos3 n;
+    bool found = false;
+    for (int i = 0; i < corners.Count() && !found; ++i)
+        found = polpred_detail::TripleNorm(n, *points, corners, i);
+    const double len = n.Length();
+    if (!found || !(len > 0))
+        return false;
+    const Pos3 q = CornerPos(0);
+    da = std::fabs(n.Dot(a - q)) / len;
+    db = std::fabs(n.Dot(b - q)) / len;
+    return true;
+}
+
 bool Pol::IsPolOnCS(const CSys<double>& cs, double tol) const {
     const double kk = cs.K.Dot(cs.K);
     for (int i = 0; i < corners.Count(); ++i) {

@@ -269,7 +269,19 @@ bool FSurf::CalcPntNorm(BRay3<double>& ray, const Pick& pick) const {
 
 bool FSurf::CalcNorm(Vec3<double>& n) const {
     const Cur* c = LoopAt(0);
-    return c && c->CalcSurfNorm(n);
+    if (!c || !c->CalcSurfNorm(n))
+        return false;
+    // That is the first corner's normal, which points the other way where
+    // the outline turns back there: the winding of its control chain picks
+    // the side.
+    VectorArray<Vec3<double>, double> chain;
+    BaseSeg<double>::ExportChainCp(chain, c->Seg(), true);
+    Vec3<double> w;
+    for (int i = 0; i < chain.Count(); ++i)
+        w += chain[i].Cross(chain[i + 1 < chain.Count() ? i + 1 : 0]);
+    if (w.Dot(n) < 0)
+        n = -n;
+    return true;
 }
 
 bool FSurf::CalcCSys(CSys<double>& cs) const {

@@ -131,8 +131,8 @@ TEST(GObjWrite, ReduceWritesNoSurface) {
     }
 }
 
-// A refused write, a flat shape (its extrusion is not built), a missing
-// background or a mode out of range: false, and no background face removed.
+// A refused write, a missing background or a mode out of range: false, and
+// no background face removed (a flat shape's: PrimObjDraw_test).
 TEST(GObjWrite, FailuresRemoveNothing) {
     struct Case {
         const char* what;
@@ -142,7 +142,6 @@ TEST(GObjWrite, FailuresRemoveNothing) {
     const Case cases[] = {
         {"refused boolean", e_RTBOOL_Sub, true, false, true},
         {"refused plain", e_RTBOOL_Off, true, false, true},
-        {"flat", e_RTBOOL_Sub, false, true, true},
         {"no background", e_RTBOOL_Add, false, false, false},
         {"mode 5", e_RTBOOL(5), false, false, true},
         {"mode -1", e_RTBOOL(-1), false, false, true},

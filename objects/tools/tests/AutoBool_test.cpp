@@ -199,8 +199,9 @@ TEST_F(AutoBoolFixture, DrawnModesFollowTheSelection) {
         EXPECT_EQ(PrimInt(PrimOpt::kCurBoolean), c.modeOut);
         EXPECT_EQ(cur.noTargets, c.edit == &none.obj);
         EXPECT_EQ(choice != nullptr, c.choice);
-        if (choice)
+        if (choice) {
             EXPECT_EQ(*choice, c.curPolOut);
+        }
         EXPECT_EQ(Shown({&cur.offBut, &cur.addBut, &cur.slcBut, &cur.subBut, &cur.intBut, &cur.cutBut}),
                   c.shown);
     }
