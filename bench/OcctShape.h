@@ -18,9 +18,8 @@
 
 #include "foundation/Vec.h"
 
-// Each face by its corners in order; the sewn shells made one solid, or the
-// sewn shape as it is when no solid comes of them.
-inline TopoDS_Shape OcctSewnSolid(const std::vector<std::vector<Vec3<double>>>& faces) {
+// Each face by its corners in order, sewn along the edges they share.
+inline TopoDS_Shape OcctSewnFaces(const std::vector<std::vector<Vec3<double>>>& faces) {
     BRepBuilderAPI_Sewing sew(1e-7);
     for (const std::vector<Vec3<double>>& f : faces) {
         BRepBuilderAPI_MakePolygon poly;
@@ -30,7 +29,13 @@ inline TopoDS_Shape OcctSewnSolid(const std::vector<std::vector<Vec3<double>>>& 
         sew.Add(BRepBuilderAPI_MakeFace(poly.Wire(), true).Face());
     }
     sew.Perform();
-    const TopoDS_Shape sewn = sew.SewedShape();
+    return sew.SewedShape();
+}
+
+// The sewn shells made one solid, or the sewn shape as it is when no solid
+// comes of them.
+inline TopoDS_Shape OcctSewnSolid(const std::vector<std::vector<Vec3<double>>>& faces) {
+    const TopoDS_Shape sewn = OcctSewnFaces(faces);
     BRepBuilderAPI_MakeSolid solid;
     for (TopExp_Explorer ex(sewn, TopAbs_SHELL); ex.More(); ex.Next())
         solid.Add(TopoDS::Shell(ex.Current()));

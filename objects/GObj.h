@@ -332,6 +332,7 @@ class GObj : public Obj {
     // extruded along cs's K through background's volumes, or in mode 1
     // slices them: along its curves with slicePolyLine, else by its prism.
     // reduce merges the result's coplanar neighbours and writes faces only.
+    // False for another mode.
     bool WriteBoolean(Elements& es, e_RTBOOL mode, bool flat, double freezeErr, int reduce, GObj& background,
                       const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
     // The flat treatment's phases (GObjWriteFlat.cpp): the prism built in

@@ -14,8 +14,19 @@ void GObj::CUT_Polys_PolyLines(CutEdgLeg& set, const CutEdgLeg::FaceTree& tree, 
         const Cur* c = curs.CurAt(i);
         if (!c || c->SegCount() == 0)
             continue;
+        // The box of the control points: a curve's cached box may be stale
+        // after the freeze or a division.
+        Box3<double> curBox;
+        curBox.SetInverted();
+        for (int j = 0; j < c->SegCount(); ++j)
+            if (const BaseSeg<double>* seg = c->SegAt(j))
+                for (int i = 0; i < seg->Count(); ++i) {
+                    Vec3<double> p;
+                    seg->CalcCp(p, i);
+                    curBox.AddPntFast(p);
+                }
         cands.Reset();
-        tree.CalcBoxOverlap(cands, c->box, tol);
+        tree.CalcBoxOverlap(cands, curBox, tol);
         if (cands.Count() == 0)
             continue;
         for (int j = 0; j < c->SegCount(); ++j) {

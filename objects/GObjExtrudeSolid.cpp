@@ -131,15 +131,9 @@ bool GObj::ExtrudeUV(Polys* extra, const Vec3<double>& v, int base, double thres
         m.SetPolNull(faces);
         m.surfs.SetNull(surfaces);
     }
-    if (!extra)
-        for (int i = 0; i < 2 * P; ++i) {
-            if (!m.pols[i])
-                continue;
-            bool degenerate = false;
-            m.MergePolyPointsUV(i, 1e-10);
-            m.FixPolygonCracksUV(i);
-            m.FixDegeneratePolyUV(i, degenerate);
-        }
+    // The bottoms were merged, freed of cracks and started at a corner with
+    // a normal before the walls, and the tops are their copies: no clean-up
+    // is left for after.
     for (int i = P; i < 2 * P; ++i)
         m.AlignPolygonUV(i, u);
     for (int j = S; j < 2 * S; ++j)

@@ -77,6 +77,8 @@ bool GObj::WritePlainTo(Elements& es) {
 bool GObj::WriteBoolean(Elements& es, e_RTBOOL mode, bool flat, double freezeErr, int reduce,
                         GObj& background, const CSys<double>& cs, bool slicePolyLine, double tol,
                         st_UV_OPTIONS* uv) {
+    if (mode < e_RTBOOL_Add || mode > e_RTBOOL_Cut)
+        return false;
     if (flat && mode == e_RTBOOL_Add)
         return WriteFlatSlice(es, freezeErr, background, cs, slicePolyLine, tol, uv);
     // A solid of surfaces alone gives the volumes no tool to combine: it is

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "foundation/BBtree.h"
@@ -205,6 +206,68 @@ TEST(GroupsPolys, NestedRectanglesAlternateWithRemoveInner) {
     for (int k = 0; k < f.out.pols.Count(); ++k)
         total += f.out.CalculatePolygonArea(k);
     EXPECT_NEAR(total, (100 - 36) + 4, 1e-9);
+}
+
+// Random circles apart inside a rectangle, in the plane of a random frame:
+// one face holed by each, or with remove-inner off the discs beside it; a
+// circle in a circle is an island. Areas against the hand sums (frozen
+// circles lose at most their sag).
+TEST(GroupsPolys, RandomCirclesInARectangleAgainstHandAreas) {
+    std::mt19937 rng(54);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int round = 0; round < 6; ++round) {
+        const double scale = std::pow(10.0, -3 + 6 * u(rng));
+        const V3 i = V3(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5).Normalized();
+        const V3 k = i.Cross(V3(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5)).Normalized();
+        const CS cs(i * scale, k.Cross(i) * scale, k * scale, V3(u(rng), u(rng), u(rng)) * scale);
+        const CS unit(i, k.Cross(i), k, cs.O);
+        Fixture f;
+        AddRect(f.curs, cs, 0, 0, 12, 4);
+        // Circles in cells of width 3, radius 0.5 to 1.4; every other one
+        // holds a smaller one.
+        double holes = 0, islands = 0;
+        const int n = 1 + round % 4;
+        for (int c = 0; c < n; ++c) {
+            const double r = 0.5 + 0.9 * u(rng);
+            AddCircle(f.curs, cs, 1.5 + 3 * c, 2, r);
+            holes += std::numbers::pi * r * r;
+            if (c % 2 == 1) {
+                AddCircle(f.curs, cs, 1.5 + 3 * c, 2, r / 3);
+                islands += std::numbers::pi * r * r / 9;
+            }
+        }
+        CGroups g(f.curs, AxisOf(unit), 1e-10 * scale);
+        for (const bool removeInner : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "round " << round << " remove-inner " << removeInner);
+            Polys out(f.es);
+            GObj::CONVERT_Groups_Polys(out, g, 2e-2 * scale, removeInner, unit.K, 1e-7 * scale, nullptr);
+            double area = 0;
+            int holed = 0;
+            for (int p = 0; p < out.pols.Count(); ++p) {
+                EXPECT_GT(FaceNormal(*out.pols[p]).Dot(unit.K), 0.999);
+                const auto loops = Loops(*out.pols[p], unit);
+                double a = Area2d(loops[0]);
+                for (size_t l = 1; l < loops.size(); ++l)
+                    a -= Area2d(loops[l]);
+                area += a / (scale * scale);
+                holed += loops.size() > 1 ? 1 : 0;
+                for (const auto& loop : loops)
+                    for (const V3& q : loop)
+                        EXPECT_NEAR(q.z, 0, 1e-9 * scale);
+            }
+            // Face areas in the frame's units.
+            const double sag = 0.03 * (holes + islands);
+            if (removeInner) {
+                EXPECT_EQ(out.pols.Count(), 1 + n / 2);
+                EXPECT_NEAR(area, 48 - holes + islands, sag);
+            } else {
+                // The rectangle holed by the outer circles, each ring, each island.
+                EXPECT_EQ(out.pols.Count(), 1 + n + n / 2);
+                EXPECT_NEAR(area, 48, sag);
+            }
+            EXPECT_GE(holed, 1);
+        }
+    }
 }
 
 TEST(GroupsPolys, TouchingRectanglesGiveTwoFacesAndNoHole) {

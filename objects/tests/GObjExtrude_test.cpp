@@ -153,8 +153,9 @@ TEST(GObjExtrude, PrismsCloseWithTheHandVolume) {
                 ASSERT_EQ(m.surfs.Count(), 1) << what;
             }
             ASSERT_TRUE(o.ExtrudeUV(nullptr, c.v, 0, 0, nullptr)) << what;
-            if (flatSurface)
+            if (flatSurface) {
                 ASSERT_EQ(m.surfs.Count(), 2 + int(c.loops.size() * c.loops[0].size())) << what;
+            }
             const std::vector<Face> f = flatSurface ? SurfFaces(m) : Faces(m);
             const V n = cvoltest::AreaVec(f[0]).Normalized();
             const double want = c.area * std::fabs(n.Dot(c.v));
@@ -379,6 +380,34 @@ TEST(GObjExtrude, OpenCurveNurbsWallsFollowTheCurve) {
     }
 }
 
+// A closed circle of four rational quarters: four walls on the circle, the
+// last closing onto the first one's points.
+TEST(GObjExtrude, ClosedCurveNurbsWallsCloseTheRing) {
+    CoreScene s;
+    GObj o(s);
+    Curs curs;
+    ASSERT_GE(curs.AddCircle(1.5, -1, 4), 0);
+    const Cur& cur = *curs.CurAt(0);
+    ASSERT_TRUE(cur.closed);
+    o.ExtrudeOpenCurs_Nurbs(curs, V(0, 0, 1));
+    const Polys& m = o.Geom()->polys;
+    ASSERT_EQ(m.surfs.Count(), cur.SegCount());
+    for (int k = 0; k < cur.SegCount(); ++k) {
+        const BaseSeg<double>& seg = *cur.Seg()[k];
+        const auto& sur = *static_cast<const NSurf*>(m.surfs[k])->surf;
+        for (int i = 0; i <= 4; ++i) {
+            const double t = seg.StartT() + (seg.EndT() - seg.StartT()) * i / 4;
+            V a;
+            ASSERT_TRUE(sur.CalcPnt(a, t, 0.5));
+            EXPECT_NEAR(V(a.x, a.y, 0).Length(), 1.5, 1e-12);
+            EXPECT_NEAR(a.z, 0.5, 1e-12);
+        }
+    }
+    const auto& last = *static_cast<const NSurf*>(m.surfs[m.surfs.Count() - 1])->surf;
+    const auto& first = *static_cast<const NSurf*>(m.surfs[0])->surf;
+    EXPECT_EQ(last.net[last.CountU() - 1][0].pnt, first.net[0][0].pnt);
+}
+
 // With a UV map and the make-map switch the walls get UVs along the
 // outline, and the caller's record says stretch mode 1; without the
 // switch they stay unmapped.
@@ -417,8 +446,9 @@ TEST(GObjExtrude, WallUVsAlongTheOutline) {
                 uMax = std::fmax(uMax, map.uvs[l[k]].x);
             }
             // One step of the outline per wall.
-            if (active)
+            if (active) {
                 EXPECT_EQ(uMax - uMin, 1);
+            }
         }
         EXPECT_EQ(walls, 4);
     }

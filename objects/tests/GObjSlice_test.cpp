@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -111,6 +112,68 @@ TEST(SlicePolyLine, ALineAcrossASquareSplitsItInTwo) {
         }
 }
 
+// Area of the square (0..side)^2 left of the directed line a -> b, by
+// clipping it against the half-plane.
+double LeftArea(double side, const V& a, const V& b) {
+    const std::vector<V> sq = {V(0, 0, 0), V(side, 0, 0), V(side, side, 0), V(0, side, 0)};
+    auto sideOf = [&](const V& p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    std::vector<V> out;
+    for (size_t k = 0; k < sq.size(); ++k) {
+        const V& p = sq[k];
+        const V& q = sq[(k + 1) % sq.size()];
+        const double sp = sideOf(p), sq2 = sideOf(q);
+        if (sp >= 0)
+            out.push_back(p);
+        if ((sp < 0) != (sq2 < 0))
+            out.push_back(p + (q - p) * (sp / (sp - sq2)));
+    }
+    return out.size() < 3 ? 0 : Area(out);
+}
+
+// Random lines across a square in random frames, tiny to huge: the two
+// parts' areas are the hand clip's, their corners on the square's border or
+// on the line.
+TEST(SlicePolyLine, RandomLinesSplitTheSquareAsTheHandClipDoes) {
+    std::mt19937 rng(128);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int round = 0; round < 40; ++round) {
+        const double scale = std::pow(10.0, -3 + 6 * u(rng));
+        const V i = V(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5).Normalized();
+        const V k = i.Cross(V(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5)).Normalized();
+        const CS cs(i, k.Cross(i), k, V(u(rng) - 0.5, u(rng) - 0.5, u(rng) - 0.5) * scale);
+        const double side = 2 * scale;
+        const V a(-0.5 * side, side * (2 * u(rng) - 0.5), 0), b(1.5 * side, side * (2 * u(rng) - 0.5), 0);
+        const double left = LeftArea(side, a, b), total = side * side;
+        SCOPED_TRACE(testing::Message() << "round " << round << " scale " << scale);
+        CoreScene sc;
+        Square(sc, cs, 0, 0, side);
+        sc.Users();
+        GObj o(sc);
+        ASSERT_TRUE(o.AllocVolumesUV(false, false));
+        Curs line;
+        line.AddLine(W(cs, a.x, a.y), W(cs, b.x, b.y), 1, 4);
+        const double tol = 1e-7 * scale;
+        ASSERT_TRUE(o.SlicePolyLine(line, 1, 0.01 * scale, tol));
+        const bool crosses = left > 1e-6 * total && left < total * (1 - 1e-6);
+        ASSERT_EQ(sc.written.size(), crosses ? 2u : 0u);
+        if (!crosses)
+            continue;
+        const std::vector<double> got = SortedAreas(sc);
+        EXPECT_NEAR(got[0], std::min(left, total - left), 1e-9 * total);
+        EXPECT_NEAR(got[1], std::max(left, total - left), 1e-9 * total);
+        for (const auto& f : sc.written)
+            for (const V& p : f) {
+                const V q = L(cs, p);
+                const double border =
+                    std::min({std::fabs(q.x), std::fabs(q.y), std::fabs(q.x - side), std::fabs(q.y - side)});
+                const V d = b - a;
+                const double onLine = std::fabs(d.x * (q.y - a.y) - d.y * (q.x - a.x)) / d.Length();
+                EXPECT_LT(std::min(border, onLine), 1e-9 * scale);
+                EXPECT_NEAR(q.z, 0, 1e-9 * scale);
+            }
+    }
+}
+
 TEST(SlicePolyLine, CurvesOffThePlaneOrAwayAndModeZeroCutNothing) {
     struct Case {
         const char* what;
@@ -122,6 +185,7 @@ TEST(SlicePolyLine, CurvesOffThePlaneOrAwayAndModeZeroCutNothing) {
         {"off the plane", W(cs, -1, 0.5, 0), W(cs, 3, 1.5, 10 * kTol), 1},
         {"box missed", W(cs, -1, 5, 0), W(cs, 3, 6, 0), 1},
         {"mode 0", W(cs, -1, 0.5, 0), W(cs, 3, 1.5, 0), 0},
+        {"through a corner only", W(cs, -1, 1, 0), W(cs, 1, -1, 0), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -140,6 +204,23 @@ TEST(SlicePolyLine, CurvesOffThePlaneOrAwayAndModeZeroCutNothing) {
 
 // Crossing lines are split at their crossing first: cut each on its own,
 // a face crossed by two lines came out as one face walking both cuts.
+// A line along a border edge marks the face cut without dividing it: the
+// face comes back whole in place of itself.
+TEST(SlicePolyLine, ALineAlongAnEdgeGivesTheSquareBackWhole) {
+    CoreScene sc;
+    const int sq = Square(sc, Oblique(), 0, 0, 2);
+    sc.Users();
+    GObj o(sc);
+    ASSERT_TRUE(o.AllocVolumesUV(false, false));
+    Curs line;
+    line.AddLine(W(Oblique(), -1, 0), W(Oblique(), 3, 0), 1, 4);
+    EXPECT_TRUE(o.SlicePolyLine(line, 1, 0.01, kTol));
+    ASSERT_EQ(sc.written.size(), 1u);
+    EXPECT_EQ(sc.written[0].size(), 4u);
+    EXPECT_NEAR(Area(sc.written[0]), 4, 1e-9);
+    EXPECT_EQ(sc.removed, std::vector<int>{sq});
+}
+
 TEST(SlicePolyLine, AFrozenArcAndACrossCutTheSquareIntoPieces) {
     // A cross through the centre: four quarters; a circle arc inside one
     // quarter's corner adds a fifth piece.

@@ -298,6 +298,7 @@ TEST(PrimObjDraw, RefusedWriteRemovesNothing) {
     EXPECT_FALSE(DrawOn(o, e_RTBOOL(5), &b.bg, 1));
     EXPECT_FALSE(DrawOn(o, e_RTBOOL(-1), &b.bg, 1));
     EXPECT_FALSE(DrawOn(o, e_RTBOOL_Sub, nullptr, 1));
+    EXPECT_FALSE(o.WriteBoolean(b.s, e_RTBOOL_Off, true, 1e-3, 0, b.bg, FrameAt(1), false, 1e-6, nullptr));
     EXPECT_TRUE(b.s.removed.empty());
 }
 
