@@ -9,8 +9,22 @@
 #include "host/UcsCmd.h"
 #include "host/UcsTools.h"
 #include "objects/tools/PointLwTool.h"
+#include "objects/tools/PrimDrawTools.h"
+#include "objects/tools/PrimRectUVTool.h"
+#include "objects/tools/PrimSolidTools.h"
 
 static const HostTagInfo kTagsPoint[] = KEMDO_TAGS("Point", "Primitives", "Point");
+static const HostTagInfo kTagsLine[] = KEMDO_TAGS("Line", "Primitives", "Line");
+static const HostTagInfo kTagsRectangle[] = KEMDO_TAGS("Rectangle", "Primitives", "Rectangle");
+static const HostTagInfo kTagsArc[] = KEMDO_TAGS("Arc", "Primitives", "Arc");
+static const HostTagInfo kTagsCircle[] = KEMDO_TAGS("Circle", "Primitives", "Circle");
+static const HostTagInfo kTagsPolygon[] = KEMDO_TAGS("Polygon", "Primitives", "Polygon");
+static const HostTagInfo kTagsBox[] = KEMDO_TAGS("Box", "Primitives", "Box");
+static const HostTagInfo kTagsArcSection[] = KEMDO_TAGS("Arc Section", "Primitives", "Arc Section");
+static const HostTagInfo kTagsCylinder[] = KEMDO_TAGS("Cylinder", "Primitives", "Cylinder");
+static const HostTagInfo kTagsSphere[] = KEMDO_TAGS("Sphere", "Primitives", "Sphere");
+static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
+static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
@@ -28,6 +42,20 @@ static const HostTagInfo kTagsUcsMagnet[] = KEMDO_TAGS_POL("UCS Magnet", "FixAna
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PointTool", Activate_q_PointTool, kTagsPoint},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineTool", Activate_q_LineTool, kTagsLine},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleTool", Activate_q_RectangleTool,
+     kTagsRectangle},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcTool", Activate_q_ArcTool, kTagsArc},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "CircleTool", Activate_q_CircleTool, kTagsCircle},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PolygonTool", Activate_q_PolygonTool, kTagsPolygon},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "BoxTool", Activate_q_BoxTool, kTagsBox},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcSectionTool", Activate_q_ArcSectionTool,
+     kTagsArcSection},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "CylinderTool", Activate_q_CylinderTool, kTagsCylinder},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "SphereTool", Activate_q_SphereTool, kTagsSphere},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PipeTool", Activate_q_PipeTool, kTagsPipe},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleUVTool", Activate_q_RectangleUVTool,
+     kTagsRectangleUV},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
      kTagsKemdoOptions},

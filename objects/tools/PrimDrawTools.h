@@ -1,0 +1,102 @@
+#pragma once
+// The drawing tools of the Primitives group: line, rectangle, arc, circle
+// and polygon. Each sketches with its sub-tool (the chain, rectangle, arc or
+// circle sketcher) on the shell of PrimTool.h; the line, rectangle, arc and
+// circle keep the edit object's loops and their last curves, the rectangle a
+// shape-library browser, the polygon a polygon set over the edit set.
+//
+// Builds write nothing yet: BuildLine .. BuildPolygon read the mesh through
+// the shell, refresh the boolean buttons and answer no error.
+
+#include "foundation/ObjectArray.h"
+#include "foundation/Vec.h"
+#include "objects/tools/AutoBool.h"
+#include "objects/tools/PrimTool.h"
+
+class ArcTool;
+class CircTool;
+class NetTool;
+class RectTool;
+
+// Where the last curve boolean of each drawn tool cut the selected curves,
+// drawn with its new curves while the sketch is phased.
+extern VectorArray<Vec3<double>, double> line_cuts;
+extern VectorArray<Vec3<double>, double> rect_cuts;
+extern VectorArray<Vec3<double>, double> arc_cuts;
+extern VectorArray<Vec3<double>, double> circ_cuts;
+// The line tool's sample points of its last one-segment curve, drawn as dots
+// until the next line build.
+extern VectorArray<Vec3<double>, double> newton_iso;
+// The polygon tool's chain exported by its last build; two points draw as a
+// line.
+extern VectorArray<Vec3<double>, double> chain;
+
+struct st_LineData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
+    // The line type buttons in row 2: "Line", "Cur", "Spl".
+    static constexpr const char* kTypeLabels[] = {"Line", "Cur", "Spl"};
+
+    st_LineData();
+    NetTool& Net();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_RectangleData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
+    st_RectangleData();
+    RectTool& Rect();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_ArcData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
+    st_ArcData();
+    ArcTool& Arc();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_CircleData : PrimToolRecord {
+    SObject<AutoBool_cur> autoBool;
+
+    st_CircleData();
+    CircTool& Circ();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_PolygonData : PrimToolRecord {
+    st_PolygonData();
+    NetTool& Net();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawBefore(Viewport& vpt) override;
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+int Activate_q_LineTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_RectangleTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_ArcTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_CircleTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_PolygonTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+
+// The builds of the drawn primitives: nothing is written yet, no error.
+const char* BuildLine(st_LineData& data, st_MeshEditOp* op);
+const char* BuildRectangle(st_RectangleData& data, st_MeshEditOp* op);
+const char* BuildArc(st_ArcData& data, st_MeshEditOp* op);
+const char* BuildCircle(st_CircleData& data, st_MeshEditOp* op);
+const char* BuildPolygon(st_PolygonData& data, st_MeshEditOp* op);

@@ -1,0 +1,95 @@
+#pragma once
+// The solid tools of the Primitives group: box, arc section, cylinder,
+// sphere and pipe. Each sketches with its sub-tool (rectangle, arc, circle
+// or chain sketcher) on the shell of PrimTool.h; the box keeps a
+// shape-library browser and its edit set's materials across an end.
+//
+// Builds write nothing yet: BuildBox .. BuildPipe read the mesh through the
+// shell, refresh the boolean buttons and answer no error.
+
+#include "objects/tools/AutoBool.h"
+#include "objects/tools/PrimTool.h"
+
+class ArcTool;
+class CircTool;
+class NetTool;
+class RectTool;
+
+struct st_BoxData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
+    st_BoxData();
+    RectTool& Rect();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    // The helpers, then the materials of a valid chosen preset written to
+    // the host's surfaces.
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_ArcSectionData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
+    st_ArcSectionData();
+    ArcTool& Arc();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_CylinderData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
+    st_CylinderData();
+    CircTool& Circ();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_SphereData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
+    st_SphereData();
+    CircTool& Circ();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_PipeData : PrimToolRecord {
+    SObject<AutoBool_pol> autoBool;
+
+    // The rail mode buttons in row 2: "Line", "Cur", "Rnd".
+    static constexpr const char* kModeLabels[] = {"Line", "Cur", "Rnd"};
+
+    st_PipeData();
+    NetTool& Net();
+    const char* BuildTool(st_MeshEditOp* op) override;
+
+protected:
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+int Activate_q_BoxTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_ArcSectionTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_CylinderTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_SphereTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_PipeTool(int version, HostGlobalFunc* global, void* local, void* serverData);
+
+// The pipe sketch's value handles follow the rail mode: when the global
+// "Pipe" "Mode" is dirty it is refreshed and, for modes 0 to 2, the chain's
+// value kind becomes mode - 1 with adjust and range -1, 1, 1 by mode; the
+// chain is refreshed in every case.
+void PipeRefreshToolVal(st_PipeData& data);
+
+// The builds of the solid primitives: nothing is written yet, no error.
+const char* BuildBox(st_BoxData& data, st_MeshEditOp* op);
+const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* op);
+const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* op);
+const char* BuildSphere(st_SphereData& data, st_MeshEditOp* op);
+const char* BuildPipe(st_PipeData& data, st_MeshEditOp* op);

@@ -1,0 +1,220 @@
+#include "objects/tools/PrimTool.h"
+
+#include "foundation/ArrayHelpers.h"
+#include "geometry/loops/Curs.h"
+#include "geometry/polys/Polys.h"
+#include "host/LwScene.h"
+#include "library/ShapeLibCorn.h"
+#include "objects/GObj.h"
+#include "data_structures/cell/ValueCells.h"
+#include "options/GlobalOpt.h"
+#include "options/Opt.h"
+#include "options/OptFile.h"
+#include "options/OptLeg.h"
+#include "tools/sketch/CsTool.h"
+
+namespace {
+
+// The snap set reads every listed layer when snapping and snapping on
+// background layers are both on.
+int SnapLayers() {
+    const SNAP_OPTIONS& o = LegSnapOptions();
+    return o.SNAP != 0 && o.BG != 0 ? HOST_LAYER_ALL : HOST_LAYER_PRIMARY;
+}
+
+// The preset folder of the global options; empty without one.
+const char* PresetPath() {
+    GlobalOpt* g = GlobalOptOfTree();
+    const StringCell* s = g ? g->At<StringCell>(GlobalOpt::kPresetPath) : nullptr;
+    return s && s->m_val.GetString() ? s->m_val.GetString() : "";
+}
+
+}  // namespace
+
+PrimToolRecord::PrimToolRecord(CsTool* t, LwViewport& downVpt, uint32_t parts)
+    : LwToolRecord(t, downVpt), m_parts(parts) {
+    if (parts & kCurs) {
+        bgLoops.MoveObj(new Curs);
+        curs.MoveObj(new Curs);
+    }
+    if (parts & kPolys)
+        polys.MoveObj(new Polys(elems));
+    LwScene* scene = lw_scene.GetM();
+    if (scene && (parts & kEditSnap)) {
+        scene->SnapSL().ReleaseFromRef();
+        scene->SnapSL() = snap.Get();
+    }
+}
+
+PrimToolRecord::~PrimToolRecord() {
+    // The sketch keeps the browser's adapter without owning it.
+    if (!tool.IsNull())
+        Sketch().SetShapeLib(nullptr);
+    StoreShapeLibSlots();
+    shapeLib.ResetObj();
+    m_corn.ResetObj();
+    polys.ResetObj();
+}
+
+CsTool& PrimToolRecord::Sketch() {
+    return *static_cast<CsTool*>(tool.GetM());
+}
+
+const CsTool& PrimToolRecord::Sketch() const {
+    return *static_cast<const CsTool*>(tool.Get());
+}
+
+GObj& PrimToolRecord::Obj() {
+    return *snap.GetM();
+}
+
+const CSnap* PrimToolRecord::SceneSnap() const {
+    return (m_parts & kEditSnap) ? snap.Get() : snapSnap.Get();
+}
+
+bool PrimToolRecord::AdjustKey() {
+    LwScene* scene = lw_scene.GetM();
+    return scene && (scene->EventM()->keys & 1u) != 0;
+}
+
+void PrimToolRecord::Draw(HostWireDraw* access) {
+    LwViewport vpt;
+    vpt.RefreshDraw(access, SceneSnap());
+    DrawOn(vpt);
+}
+
+void PrimToolRecord::DrawOn(Viewport& vpt) {
+    DrawBefore(vpt);
+    Sketch().Draw(vpt, kDrawFlags);
+    DrawHelpers(vpt);
+    dirtyCode = kDirtyNothing;
+}
+
+bool PrimToolRecord::IsMeshDirty() const {
+    return snapElems.CheckDirty();
+}
+
+void PrimToolRecord::ReadMesh(st_MeshEditOp* op) {
+    elems.Reset(false);
+    snapElems.Reset(false);
+    snapElems.AddLwMesh(0, 0, SnapLayers(), op);
+    elems.AddLwMesh(1, 0, HOST_LAYER_PRIMARY, op);
+    snapSnap.GetM()->AllocObjectTopo(false);
+    if (Polys* p = polys.GetM()) {
+        p->Reset();
+        p->AddFromElem(true, true, false, false, false);
+    } else {
+        Obj().AllocVolumesUV(true, true);
+    }
+}
+
+const char* PrimToolRecord::Build(st_MeshEditOp* op) {
+    // The sets check and write through this build's edit.
+    elems.edit = op;
+    snapElems.edit = op;
+    if (IsMeshDirty())
+        ReadMesh(op);
+    const char* error = BuildTool(op);
+    testCode = HOST_TOOL_TEST_NOTHING;
+    return error;
+}
+
+void PrimToolRecord::EndGeometry() {
+    if (Polys* p = polys.GetM())
+        p->Reset();
+    Obj().ResetGeom();
+}
+
+void PrimToolRecord::End() {
+    EndGeometry();
+    snapSnap.GetM()->FreeSnapObj();
+    snapElems.Reset(true);
+    elems.Reset(!(m_parts & kKeepMat));
+    Sketch().Reset();
+    LwScene* scene = lw_scene.GetM();
+    BUcs* sceneUcs = scene ? scene->SceneUcsM() : nullptr;
+    const BUcs* work = Sketch().WorkUcsC();
+    if (!(m_parts & kKeepUcs) && sceneUcs && work)
+        sceneUcs->Copy(*work);
+    StoreShapeLibSlots();
+    if (!g_opt.IsNull() && !g_opt_leg.IsNull())
+        SaveOptions(g_opt_leg, g_opt);
+    testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+void PrimToolRecord::IniShapeLib(const int* blocks, int count, int kind) {
+    if (count > int(sizeof(m_slots) / sizeof(m_slots[0])))
+        count = int(sizeof(m_slots) / sizeof(m_slots[0]));
+    LibSlot* slots[sizeof(m_slots) / sizeof(m_slots[0])] = {};
+    const OptLeg* leg = g_opt_leg.Get();
+    for (int i = 0; i < count; ++i) {
+        LibSlot& s = m_slots[i];
+        if (leg) {
+            s.kind = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kLibKind);
+            s.folder = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kLibrary);
+            s.file = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kShape);
+            s.rows = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kRows);
+        }
+        slots[i] = &s;
+    }
+    m_slotBlocks = blocks;
+    m_slotCount = count;
+    CShapeLibrary* lib = new CShapeLibrary;
+    shapeLib.MoveObj(lib);
+    lib->IniElemRootPathNotify(&elems, PresetPath());
+    lib->SetSlots(slots, count);
+    lib->ChangeLibIndex_LOCK(kind, true);
+    m_corn.MoveObj(new ShapeLibCorn(*lib));
+    Sketch().SetShapeLib(m_corn.GetM());
+}
+
+bool PrimToolRecord::IsChosenPresetValid() {
+    CShapeLibrary* lib = shapeLib.GetM();
+    if (!lib || lib->PresetCount() <= 0)
+        return false;
+    const int i = WrapIndex(lib->PresetIndex(), lib->PresetCount());
+    lib->SetPresetIndex(i);
+    return lib->IsPresetValid(i);
+}
+
+void PrimToolRecord::StoreShapeLibSlots() {
+    OptLeg* leg = g_opt_leg.GetM();
+    if (!leg || shapeLib.IsNull())
+        return;
+    for (int i = 0; i < m_slotCount; ++i) {
+        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kLibrary, m_slots[i].folder);
+        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kShape, m_slots[i].file);
+        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kRows, m_slots[i].rows);
+    }
+}
+
+Tag* OptTreeTag(int i) {
+    Opt* tree = g_opt.GetM();
+    return tree && i >= 0 && i < tree->TagCount() ? tree->GetTagTM(i) : nullptr;
+}
+
+Tag* OptSetTag(int opt, int i) {
+    Tag* t = OptTreeTag(opt);
+    Cell* c = t ? t->GetM() : nullptr;
+    if (!c || !HCell::IsHCellKey(c->CellSKey()))
+        return nullptr;
+    HCell* set = static_cast<HCell*>(c);
+    return i >= 0 && i < set->TagCount() ? set->GetTagTM(i) : nullptr;
+}
+
+bool OptSetFlag(int opt, int i) {
+    const Tag* t = OptSetTag(opt, i);
+    return t && t->IsData() && t->Int() != 0;
+}
+
+void ConnectOpt(Tag* mine, Tag* opt) {
+    if (mine && opt)
+        mine->ConnectOptRecur(*opt);
+}
+
+void AddValueButtons(CsTool& tool, int row, Tag* tag, const char* const* labels, int count) {
+    if (!tag)
+        return;
+    for (int i = 0; i < count; ++i)
+        tool.AddBToolButton(i + 1, row, 0, 3, i, labels[i], *tag);
+}
