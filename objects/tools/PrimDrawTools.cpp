@@ -138,6 +138,7 @@ const char* BuildRectangle(st_RectangleData& data, st_MeshEditOp* /*op*/) {
 
 st_ArcData::st_ArcData() : PrimToolRecord(ArcTool::Create(), down_viewport_arc, kCurs) {
     ArcTool& t = Arc();
+    t.IniOglButs(false);
     ConnectOpt(t.GetTagTM(CsTool::kDepthType), OptSetTag(Opt::kArc, ArcToolOpt::kDepthType));
     ConnectOpt(t.GetTagTM(CsTool::kDepth), OptSetTag(Opt::kArc, ArcToolOpt::kDepth));
     IniAutoBoolCur(*this, autoBool);

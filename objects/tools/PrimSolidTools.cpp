@@ -97,6 +97,7 @@ const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
 
 st_ArcSectionData::st_ArcSectionData() : PrimToolRecord(ArcTool::Create(), down_viewport_arcsec, 0) {
     ArcTool& t = Arc();
+    t.IniOglButs(false);
     ConnectPrimDepth(t);
     IniAutoBoolPol(t, autoBool, t.GetTagTM(CsTool::kDepth));
     t.FocusOptTags();
