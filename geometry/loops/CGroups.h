@@ -56,6 +56,10 @@ public:
     bool MassOffset(Curs& dest, DynamicArray<int>* usedCurves, OffsetMode mode, bool caps,
                     DynamicArray<double>& offsets, double shapeTol, double tol);
 
+    // Copies of every group's inner loops (the closed regions the curves
+    // bound) appended to out, on out's points.
+    void ExportInlines(Curs& out) const;
+
     // Appends a curve pick (no parameter) for every segment of each inner
     // loop holding the picked segment. False for a missing pick or one
     // naming no segment of the set.
