@@ -12,6 +12,7 @@
 // one file per group of pick helpers.
 
 #include <cstdint>
+#include <limits>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
@@ -162,7 +163,8 @@ class GObj : public Obj {
 
     // ---- curve booleans, splitting and trimming (GObjCurBool*.cpp, GObjTrimCurve.cpp).
     // All cutting is seen along the principal axis of the UCS (the largest
-    // component of its K); tol is the cutting and matching tolerance.
+    // component of its K); tol is the cutting and matching tolerance, and
+    // one below 0 or not finite (IsCurBoolTol) combines and trims nothing.
 
     // The object's curves combined with cutter into out (its own curves are
     // cut, never removed). mode (an e_RTBOOL): 1 add and 2 subtract keep the
@@ -195,6 +197,7 @@ class GObj : public Obj {
     // picked curve removed. False for any pick but a curve pick naming a
     // curve, or a refused write (nothing removed).
     bool TrimCurve(const GeomPick<double>& pick, const CSys<double>& ucs, double tol);
+    static bool IsCurBoolTol(double tol) { return tol >= 0 && tol < std::numeric_limits<double>::infinity(); }
 
     // ---- pick queries (GObjPickSel.cpp, GObjPickEdg.cpp, GObjPickPnt.cpp).
     // A pick naming an item, loop, edge or point the object lacks answers

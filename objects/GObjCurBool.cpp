@@ -2,6 +2,8 @@
 // against each other, then by mode the pieces kept (add and subtract by the
 // regions of the layer's loops) or every piece (intersect, cut).
 
+#include <cmath>
+
 #include "geometry/loops/Curs.h"
 #include "geometry/volumes/CVolumes.h"
 #include "objects/GObj.h"
@@ -137,8 +139,8 @@ void GObj::RT_CURS_bool(Curs& out, DynamicArray<int>* affected, Curs& loops, Cur
     Curs none;
     Curs& own = m_geom ? m_geom->curs : none;
     // Pieces written into a set being read would be read again.
-    if (mode < e_RTBOOL_Add || mode > e_RTBOOL_Cut || &out == &loops || &out == &cutter || &out == &own ||
-        &cutter == &own)
+    if (mode < e_RTBOOL_Add || mode > e_RTBOOL_Cut || !IsCurBoolTol(tol) || &out == &loops ||
+        &out == &cutter || &out == &own || &cutter == &own)
         return;
     const e_PAxis axis = CalcCSysPlaneAxis(ucs);
     const int first = out.CurCount();

@@ -32,7 +32,8 @@ bool GObj::AddCurs(Curs& loops, Curs& curs, e_RTBOOL mode, const CSys<double>& u
                    double tol, VectorArray<Vec3<double>, double>* cutPnts) {
     if (cutPnts)
         cutPnts->ReAlloc(0);
-    if (!m_geomSet || mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut)
+    if (!m_geomSet || mode < e_RTBOOL_Off || mode > e_RTBOOL_Cut ||
+        (mode != e_RTBOOL_Off && !IsCurBoolTol(tol)))
         return false;
     Elements& es = *m_geomSet;
     if (mode == e_RTBOOL_Off)
@@ -54,7 +55,7 @@ bool GObj::BoolCurs(const GeomPick<double>& pick, e_RTBOOL mode, double tol, con
     const int picked = pick.ItemI();
     Cur* src = m_geom && pick.IsCurPick() ? m_geom->curs.CurAt(picked) : nullptr;
     // Without a combination the picked curve would only be removed.
-    if (!src || !m_geomSet || mode < e_RTBOOL_Add || mode > e_RTBOOL_Cut)
+    if (!src || !m_geomSet || mode < e_RTBOOL_Add || mode > e_RTBOOL_Cut || !IsCurBoolTol(tol))
         return false;
     if (axis == e_PAxis_Persp || axis == e_PAxis_3D)
         axis = CalcCSysPlaneAxis(ucs);

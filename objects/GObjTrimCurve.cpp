@@ -8,7 +8,7 @@
 #include "objects/GObjGeom.h"
 
 bool GObj::TrimCurve(const GeomPick<double>& pick, const CSys<double>& ucs, double tol) {
-    if (!pick.IsCurPick() || !m_geom || !m_geomSet)
+    if (!pick.IsCurPick() || !m_geom || !m_geomSet || !IsCurBoolTol(tol))
         return false;
     Curs& own = m_geom->curs;
     const Cur* picked = own.CurAt(pick.ItemI());

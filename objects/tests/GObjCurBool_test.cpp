@@ -188,7 +188,7 @@ TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
     EXPECT_NEAR(a[1], 4, 1e-6);
 }
 
-TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeWritesNothing) {
+TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNothing) {
     GObj obj(scene);
     Layer(obj, {Rect02});
     Curs loops;
@@ -201,6 +201,13 @@ TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeWritesNothing) {
     scene.refuse = false;
     for (int m : {-1, 5, 99}) {
         EXPECT_FALSE(obj.AddCurs(loops, add, e_RTBOOL(m), cs, 0, kTol, nullptr));
+        EXPECT_EQ(scene.written, 0);
+        EXPECT_TRUE(scene.removed.empty());
+    }
+    for (double tol : {-1.0, std::nan(""), HUGE_VAL}) {
+        EXPECT_FALSE(obj.AddCurs(loops, add, e_RTBOOL_Sub, cs, 0, tol, nullptr));
+        EXPECT_FALSE(obj.BoolCurs(CurPick<double>(0, 0, -1, 0.5), e_RTBOOL_Add, tol, cs, e_PAxis_Front));
+        EXPECT_FALSE(obj.TrimCurve(CurPick<double>(0, 0, -1, 0.5), cs, tol));
         EXPECT_EQ(scene.written, 0);
         EXPECT_TRUE(scene.removed.empty());
     }
