@@ -13,11 +13,14 @@
 // operation (GObjConvert*.cpp, GObjCutPolys.cpp, ...).
 
 #include <cstdint>
+#include <limits>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/PAxis.h"
 #include "foundation/SRef.h"
 #include "objects/Obj.h"
 #include "view/Event.h"
@@ -230,6 +233,44 @@ class GObj : public Obj {
     // or a surface loop's segment end); false for other picks or items the
     // object lacks.
     bool IsSurfPicksConnected(const GeomPick<double>& a, const GeomPick<double>& b) const;
+
+    // ---- curve booleans, splitting and trimming (GObjCurBool*.cpp, GObjTrimCurve.cpp).
+    // All cutting is seen along the principal axis of the UCS (the largest
+    // component of its K); tol is the cutting and matching tolerance, and
+    // one below 0 or not finite (IsCurBoolTol) combines and trims nothing.
+
+    // The object's curves combined with cutter into out (its own curves are
+    // cut, never removed). mode (an e_RTBOOL): 1 add and 2 subtract keep the
+    // outline of the regions loops bound (the inner loops of the layer's
+    // groups) joined with or less the cutter's; 3 intersect splits both at
+    // every crossing, 4 cut splits only the object's curves (the cutter is
+    // not kept); any other mode gives nothing. affected (emptied first) gets
+    // the indices of the object's curves that the result replaces; cutPnts
+    // (emptied first) the cutter's cut positions in modes 3 and 4. Touching
+    // pieces of the result share their end points. Nothing for out being
+    // loops or cutter.
+    void RT_CURS_bool(Curs& out, DynamicArray<int>* affected, Curs& loops, Curs& cutter, e_RTBOOL mode,
+                      double tol, const CSys<double>& ucs, VectorArray<Vec3<double>, double>* cutPnts);
+    // The new curves written into the element set: unchanged in mode 0,
+    // else combined with the object's curves (RT_CURS_bool) and the object's
+    // curves the result replaces removed once everything is written. dist is
+    // not used. False, nothing removed, for a refused write or a mode
+    // outside 0 to 4.
+    bool AddCurs(Curs& loops, Curs& curs, e_RTBOOL mode, const CSys<double>& ucs, double dist, double tol,
+                 VectorArray<Vec3<double>, double>* cutPnts);
+    // The picked curve combined (mode) with the object's other curves lying
+    // in the UCS plane within tol, the regions being their groups' inner
+    // loops seen along axis (6 and 7: the UCS's principal axis); the result
+    // written and the picked and replaced curves removed. False for a pick
+    // naming no curve or a refused write (nothing removed).
+    bool BoolCurs(const GeomPick<double>& pick, e_RTBOOL mode, double tol, const CSys<double>& ucs,
+                  e_PAxis axis);
+    // The picked part of a curve (between its crossings with the object's
+    // curves, or to its open ends) trimmed away: the rest written, the
+    // picked curve removed. False for any pick but a curve pick naming a
+    // curve, or a refused write (nothing removed).
+    bool TrimCurve(const GeomPick<double>& pick, const CSys<double>& ucs, double tol);
+    static bool IsCurBoolTol(double tol) { return tol >= 0 && tol < std::numeric_limits<double>::infinity(); }
 
     // ---- pick queries (GObjPickSel.cpp, GObjPickEdg.cpp, GObjPickPnt.cpp).
     // A pick naming an item, loop, edge or point the object lacks answers

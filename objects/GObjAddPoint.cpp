@@ -43,24 +43,6 @@ void AddPointCutCurs(Curs& cut, DynamicArray<int>& sources, const Curs& curs,
     }
 }
 
-// Consecutive pieces meet on one new point: divided, each piece makes its
-// own, and the host would get two points at the cut.
-void AddPointWeldPieces(Curs& pieces, double tol) {
-    Points<double>& t = *pieces.PntStore;
-    for (int j = 0; j + 1 < pieces.CurCount(); ++j) {
-        Cur* a = pieces.CurAt(j);
-        Cur* b = pieces.CurAt(j + 1);
-        if (!a || !b || a->SegCount() == 0 || b->SegCount() == 0 || !b->SegAtM(0))
-            continue;
-        PRef<double>& pa = a->LastPM();
-        PRef<double>& pb = b->SegAtM(0)->PM(0);
-        if (!t.IsPnt(pa.pnt) || !t.IsPnt(pb.pnt) || pa.pnt == pb.pnt || t[pa.pnt].state != e_PntState_New ||
-            t[pb.pnt].state != e_PntState_New || (t[pa.pnt].pos - t[pb.pnt].pos).Length() > tol)
-            continue;
-        pb.Weld(pa);
-    }
-}
-
 void AddPointRemoved(DynamicArray<int>& gone, int e) {
     for (int k = 0; k < gone.Count(); ++k)
         if (gone[k] == e)
@@ -90,7 +72,9 @@ bool GObj::AddPoint(const Vec3<double>& pos, const Container<GeomPick<double>>& 
     AddPointCutCurs(cut, curSources, m_geom->curs, picks, tol);
     if (cut.CurCount() > 0) {
         cut.DivideCutCurs(pieces, false, f_CutCurFlag_NewCur, tol);
-        AddPointWeldPieces(pieces, tol);
+        // Divided, each piece makes its own point at the cut: the host would
+        // get one per piece.
+        pieces.WeldEnds(0, tol);
         unwritten += es.WriteCurs(pieces.CurList, *pieces.PntStore, nullptr);
         for (int k = 0; k < curSources.Count(); ++k)
             AddPointRemoved(gone, m_geom->curs.CurAt(curSources[k])->hostElem);

@@ -1,4 +1,5 @@
-// Curve groups of a curve set: grouping and the picks of hole loops.
+// Curve groups of a curve set: grouping, the inner loops copied out and the
+// picks of hole loops.
 
 #include "geometry/loops/CGroups.h"
 
@@ -62,9 +63,15 @@ void CGroups::AllocOffset(DynamicArray<double>& offsets, e_PAxis axis, double di
 }
 
 void CGroups::ExportIloops(Curs& out) const {
-    for (int g = 0; g < groups.Count(); ++g)
-        if (const CurGroup* grp = groups[g])
-            out.AddCurs(*out.PntStore, grp->inlines);
+    for (int g = 0; g < groups.Count(); ++g) {
+        const CurGroup* grp = groups[g];
+        if (!grp || grp->inlines.CurCount() == 0)
+            continue;
+        Remap<double> remap(*out.PntStore, *grp->inlines.PntStore, e_RemapMode_Leg);
+        for (int l = 0; l < grp->inlines.CurCount(); ++l)
+            if (const Cur* loop = grp->inlines.CurAt(l))
+                out.AddCurEx(remap, *loop, grp->inlines.CurCount());
+    }
 }
 
 bool CGroups::CalculateHoleLoop(Container<GeomPick<double>>& picks, const GeomPick<double>* pick) const {

@@ -56,8 +56,8 @@ public:
     bool MassOffset(Curs& dest, DynamicArray<int>* usedCurves, OffsetMode mode, bool caps,
                     DynamicArray<double>& offsets, double shapeTol, double tol);
 
-    // Copies of every group's inner loops appended to out, group after
-    // group, on new points of out's table.
+    // Copies of every group's inner loops (the closed regions the curves
+    // bound) appended to out, group after group, on out's points.
     void ExportIloops(Curs& out) const;
 
     // Appends a curve pick (no parameter) for every segment of each inner

@@ -304,6 +304,18 @@ public:
     void ExportCutsCurI(DynamicArray<int>& idx) const;
     // Copies of the curves lying in the plane of cs within tol, into out.
     void ExportCursOnCS(Curs& out, const CSys<double>& cs, double tol) const;
+    // Every curve of other cut with every curve of this set seen along axis
+    // (pairs whose boxes are apart in the view are passed over); the cuts
+    // stay on both sets' cut lists. Nothing for other being this set.
+    void CutCursCurs(Container<Index>& scratch, Curs& other, double tol, e_PAxis axis);
+    // The position of every cut, curve by curve (Cur::ExportCutPoints); with
+    // picks, a pick per cut naming its curve by index.
+    void ExportCutPoints(V3Arr& positions, Container<CurPick<double>>* picks);
+    // The open ends of the curves from first on that lie within tol of each
+    // other (every coordinate) share one point: an end on a new point takes
+    // the point of the first end near it that is not new, else of the first
+    // near end. Returns the ends moved.
+    int WeldEnds(int first, double tol);
     // count[j]: the closed curves of other that enclose curve j seen along
     // axis; with sel only the listed curves are counted (entries naming no
     // curve are passed over), the others stay 0.

@@ -1,6 +1,8 @@
 // Curve sets: cutting curves with each other, equal-length division cuts,
-// division at the cuts, and lists of cut, planar and enclosed curves.
+// division at the cuts, cut positions, welding the pieces' ends, and lists
+// of cut, planar and enclosed curves.
 
+#include "foundation/NearBoxes.h"
 #include "geometry/curve/SegDensity.h"
 #include "geometry/loops/Curs.h"
 
@@ -39,6 +41,76 @@ bool Curs::CutCurveCursUCS(Container<Index>& scratch, Cur& cur, const CSys<doubl
         if (Cur* c = CurList[j]; c && c->IsCurveOnCS(cs, tol))
             Cur::CutCurveBB(scratch, *c, cur, axis, tol);
     return true;
+}
+
+void Curs::CutCursCurs(Container<Index>& scratch, Curs& other, double tol, e_PAxis axis) {
+    if (&other == this)
+        return;
+    // Cut lists are made only for pairs that may meet: a cutter crossing a
+    // few curves of a large set leaves the others without one.
+    for (int k = 0; k < other.CurList.Count(); ++k) {
+        Cur* o = other.CurList[k];
+        if (!o)
+            continue;
+        if (!o->box.set)
+            o->RefreshBox();
+        for (int j = 0; j < CurList.Count(); ++j) {
+            Cur* c = CurList[j];
+            if (!c)
+                continue;
+            if (!c->box.set)
+                c->RefreshBox();
+            if (c->box.IsBoxOverlap(o->box, axis, tol))
+                Cur::CutCurveBB(scratch, *o, *c, axis, tol);
+        }
+    }
+}
+
+void Curs::ExportCutPoints(V3Arr& positions, Container<CurPick<double>>* picks) {
+    for (int j = 0; j < CurList.Count(); ++j)
+        if (Cur* c = CurList[j])
+            c->ExportCutPoints(positions, j, picks);
+}
+
+int Curs::WeldEnds(int first, double tol) {
+    Points<double>& t = *PntStore;
+    DynamicArray<PRef<double>*> ends;
+    NearBoxes near;
+    for (int j = first < 0 ? 0 : first; j < CurList.Count(); ++j) {
+        Cur* c = CurList[j];
+        if (!c || c->closed || c->SegCount() == 0 || !c->SegAtM(0) || !c->SegAtM(c->SegCount() - 1))
+            continue;
+        for (PRef<double>* r : {&c->SegAtM(0)->PM(0), &c->LastPM()})
+            if (t.IsPnt(r->pnt)) {
+                near.Add(t[r->pnt].pos, ends.Count());
+                ends.Add(r, 16);
+            }
+    }
+    near.Build();
+    int moved = 0;
+    DynamicArray<int> found;
+    for (int i = 0; i < ends.Count(); ++i) {
+        PRef<double>& r = *ends[i];
+        if (t[r.pnt].state != e_PntState_New)
+            continue;
+        found.ReAlloc(0);
+        near.Find(found, t[r.pnt].pos, tol);
+        // Answers come in tree order: the first by index is looked for.
+        int old = -1, any = -1;
+        for (int k = 0; k < found.Count(); ++k) {
+            const int e = found[k];
+            if (any < 0 || e < any)
+                any = e;
+            if (t[ends[e]->pnt].state != e_PntState_New && (old < 0 || e < old))
+                old = e;
+        }
+        const int keep = old >= 0 ? old : any;
+        if (keep < 0 || keep == i || ends[keep]->pnt == r.pnt)
+            continue;
+        r.Weld(*ends[keep]);
+        ++moved;
+    }
+    return moved;
 }
 
 void Curs::CutSubdivide(int n) {
