@@ -12,8 +12,9 @@ source "$root/scripts/steps.sh"
 install_comparison() {
   local sudo="" p
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  # The visualization package carries a collection header the modelling headers include.
   local want=(libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
-    libpolyclipping-dev libgeos-dev libcgal-dev)
+    libocct-visualization-dev libocct-data-exchange-dev libpolyclipping-dev libgeos-dev libcgal-dev)
   local missing=() have=()
   for p in "${want[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
