@@ -126,7 +126,8 @@ TEST(Knife, CutsFacesIntoPiecesThatSumToThem) {
         {"touching squares", {{0, 0, 2, 2}, {2, 0, 4, 2}}, V(-1, 1.2, 0), V(5, 0.4, 0), 0, 0, 4, 2},
         {"through the shared corner", {{0, 0, 2, 2}, {2, 2, 4, 4}}, V(-1, -1, 0), V(5, 5, 0), 0, 0, 4, 2},
         {"missing everything", {{0, 0, 2, 2}}, V(-1, 3, 0), V(3, 4, 0), 0, 0, 0, 0},
-        {"ending short of the far side", {{0, 0, 2, 2}}, V(3, 1, 0), V(2.5, 1, 0), 0, 0, 0, 0},
+        // Divides nothing: the face comes back whole with the slit's corners.
+        {"ending inside the face", {{0, 0, 2, 2}}, V(3, 1, 0), V(1, 1, 0), 0, 0, 1, 1},
         {"two parallel blades a side", {{0, 0, 10, 4}}, V(5, -1, 0), V(5, 5, 0), 2, 1, 6, 1},
         {"side blades under the tolerance", {{0, 0, 10, 4}}, V(5, -1, 0), V(5, 5, 0), 5, kTol / 2, 2, 1},
         {"side blades past the face", {{0, 0, 10, 4}}, V(5, -1, 0), V(5, 5, 0), 3, 4, 4, 1},
@@ -227,6 +228,54 @@ TEST(Knife, CutsABoxThroughItsWholeHeight) {
     EXPECT_TRUE(o2.Knife(V(1, -5, 40), V(1.5, 7, 90), 0, 0, loops, kTol, longK));
     EXPECT_EQ(sc2.written.size(), 8u);
     EXPECT_NEAR(WrittenArea(sc2), RemovedArea(sc2), 1e-9);
+}
+
+// Every volume is cut through its own depth: a box far above the knife
+// points as well as one below them; a box the blades miss stays as it was.
+TEST(Knife, EveryVolumeThroughItsOwnDepth) {
+    CoreScene sc;
+    sc.Box(V(0, 0, 0), V(4, 2, 1));
+    sc.Box(V(0, 0, 100), V(4, 2, 101));
+    sc.Box(V(20, 0, 0), V(24, 2, 1));
+    sc.Users();
+    GObj o(sc);
+    ASSERT_TRUE(o.AllocVolumesUV(false, false));
+    ASSERT_EQ(o.Geom()->vols.Count(), 3);
+    Curs loops;
+    const CS up(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(0, 0, 50));
+    EXPECT_TRUE(o.Knife(V(2, -5, 50), V(2, 7, 50), 0, 0, loops, kTol, up));
+    EXPECT_EQ(sc.removed.size(), 8u);
+    EXPECT_EQ(sc.written.size(), 16u);
+    for (int e : sc.removed)
+        EXPECT_LT(e, 12) << "the third box stays";
+    EXPECT_NEAR(WrittenArea(sc), RemovedArea(sc), 1e-9);
+}
+
+// A floor and a wall standing on its edge (faces touching at an angle, one
+// volume): the floor is cut across, the wall from its foot to its top.
+TEST(Knife, AFloorAndItsWall) {
+    CoreScene sc;
+    const int p0 = sc.AddPnt(V(0, 0, 0)), p1 = sc.AddPnt(V(4, 0, 0)), p2 = sc.AddPnt(V(4, 3, 0)),
+              p3 = sc.AddPnt(V(0, 3, 0)), p4 = sc.AddPnt(V(4, 3, 2)), p5 = sc.AddPnt(V(0, 3, 2));
+    // A corner repeated at the same place on the floor's far edge.
+    const int p6 = sc.AddPnt(V(4, 3, 0));
+    sc.Elem({p0, p1, p2, p6, p3});
+    sc.Elem({p3, p2, p4, p5});
+    sc.Users();
+    GObj o(sc);
+    ASSERT_TRUE(o.AllocVolumesUV(false, false));
+    ASSERT_EQ(o.Geom()->vols.Count(), 1);
+    Curs loops;
+    const CS up(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V());
+    EXPECT_TRUE(o.Knife(V(1, -1, 9), V(3, 5, 9), 0, 0, loops, kTol, up));
+    EXPECT_EQ(sc.removed.size(), 2u);
+    EXPECT_EQ(sc.written.size(), 4u);
+    EXPECT_NEAR(WrittenArea(sc), 12 + 8, 1e-9);
+    for (const auto& f : sc.written)
+        for (const V& p : f) {
+            const double border = std::min({p.x, p.y, 4 - p.x, 3 - p.y, p.z, 2 - p.z});
+            EXPECT_LT(std::min(std::fabs(border), BladeDist(p, V(1, -1, 9), V(3, 5, 9), up.K, 0, 0)), 1e-9);
+        }
 }
 
 // Random blades across a square in random frames, tiny to huge, with side
