@@ -279,7 +279,8 @@ TEST(Knife, AFloorAndItsWall) {
 }
 
 // Random blades across a square in random frames, tiny to huge, with side
-// blades: the pieces sum to the square, each new corner on a blade plane.
+// blades, some squares with a repeated corner: the pieces sum to the
+// square, each new corner on a blade plane.
 TEST(Knife, RandomBladesInRandomFrames) {
     std::mt19937 rng(124);
     std::uniform_real_distribution<double> u(0, 1);
@@ -294,7 +295,13 @@ TEST(Knife, RandomBladesInRandomFrames) {
         const double spacing = side * (0.05 + 0.3 * u(rng));
         SCOPED_TRACE(testing::Message() << "round " << round << " scale " << scale);
         CoreScene sc;
-        Rect(sc, cs, 0, 0, side, side);
+        const int face = Rect(sc, cs, 0, 0, side, side);
+        if (round % 4 == 3) {
+            // One corner repeated on a point of its own at the same place.
+            DynamicArray<int>& c = *sc.elements[face];
+            const int at = int(rng() % 4);
+            c.Insert(at + 1, sc.AddPnt(sc.points[c[at]]), 4);
+        }
         sc.Users();
         GObj o(sc);
         ASSERT_TRUE(o.AllocVolumesUV(false, false));
@@ -304,6 +311,9 @@ TEST(Knife, RandomBladesInRandomFrames) {
         ASSERT_TRUE(o.Knife(wa, wb, count, spacing, loops, tol, cs));
         const double total = side * side;
         EXPECT_NEAR(WrittenArea(sc), RemovedArea(sc), 1e-9 * total);
+        if (!sc.removed.empty()) {
+            EXPECT_NEAR(WrittenArea(sc), total, 1e-9 * total);
+        }
         const std::vector<V> sq = {W(cs, 0, 0), W(cs, side, 0), W(cs, side, side), W(cs, 0, side)};
         for (const auto& f : sc.written)
             for (const V& p : f)
