@@ -217,6 +217,65 @@ class GObj : public Obj {
     // the set. A threshold that is not finite or not above 0, or a zero K,
     // moves nothing. Returns the count moved.
     int Magnet(DynamicArray<Vec3<double>>& moved, const CSys<double>& cs, double threshold);
+    // The line magnet: every point lying strictly closer than threshold to
+    // the plane through a and b that holds cs's K is moved onto it, along
+    // the plane's normal; moved (emptied first) gets each such point's
+    // position before the move. A threshold that is not finite or not above
+    // 0, a line of no length or one along K moves nothing. Returns the count
+    // moved.
+    int Magnet(DynamicArray<Vec3<double>>& moved, const Vec3<double>& a, const Vec3<double>& b,
+               double threshold, const CSys<double>& cs);
+
+    // ---- point transforms (GObjJitter.cpp, GObjScale.cpp, GObjStretch.cpp)
+
+    // Random (or with fixed the max) offsets in ucs coordinates: mode 0
+    // moves every point of the element set by its own offset; mode 1 moves
+    // each volume as one island, turned by angles about X, Y, Z (radians),
+    // scaled (on axis 0 to 2 alone with singleAxis) about its pivot (the
+    // centre of its box in ucs, at its bottom, middle or top for
+    // pivotHeight 0 to 2, else the ucs origin) and shifted; pivots (emptied
+    // first) gets each island's new pivot. Ranged draws of Rand seeded with
+    // seed. Points are moved through the set, whose read positions stay.
+    // False, nothing moved, for a mode other than 0 or 1, a value that is
+    // not finite, or no element set.
+    bool Jitter(int mode, bool fixed, const Vec3<double>& posMax, const Vec3<double>& posMin,
+                const Vec3<double>& rotMax, const Vec3<double>& rotMin, double scaleMax, double scaleMin,
+                int pivotHeight, bool singleAxis, int axis, uint64_t seed, const CSys<double>& ucs,
+                DynamicArray<Vec3<double>>& pivots);
+    // Every point of the element set scaled by f about p: type 0 along the
+    // axis p -> q only (nothing when q is p), type 1 across ucs's K (the
+    // part along K kept), type 2 in space with the part along K scaled by
+    // |f|, so a negative factor mirrors across K, never along it. False,
+    // nothing moved, for another type, a value that is not finite, a zero K
+    // or no element set.
+    bool Scale(const Vec3<double>& p, const Vec3<double>& q, int type, double f, const CSys<double>& ucs);
+    // The object's polygon and curve points (its read geometry) stretched
+    // into frame axis by axis: box's extent on each axis is split into
+    // fixed spans (the parts of that axis's ascending ranges inside it),
+    // scaled by fixedScale's component, and stretch spans between them,
+    // which take up the rest of the new length (the extent times the
+    // frame axis's length); then carried into frame with unit axes. False,
+    // nothing changed, for an unset box or a value that is not finite.
+    bool TransfShape3D_DimIntervals(const CSys<double>& frame, const Vec3<double>& fixedScale,
+                                    const DynamicArray<Vec2<double>>& xs,
+                                    const DynamicArray<Vec2<double>>& ys,
+                                    const DynamicArray<Vec2<double>>& zs, const Box3<double>& box);
+
+    // ---- the knife (GObjKnife.cpp)
+
+    // The object's curves and volumes cut along the line a -> b and count
+    // parallel blades spacing apart on each side (none when spacing is
+    // below tol): curves where a blade crosses them seen along ucs's
+    // principal axis (loops: the layer's region loops), faces by walls
+    // through each blade along ucs's K through the whole depth of every
+    // volume. Pieces are written first, and the curves and faces they
+    // replace removed only once every write was accepted. False, nothing
+    // removed, for a refused write, a tolerance below 0 or not finite, a
+    // point that is not finite, more than kMaxKnifeBlades side blades, or
+    // no element set.
+    static constexpr int kMaxKnifeBlades = 1000;
+    bool Knife(const Vec3<double>& a, const Vec3<double>& b, int count, double spacing, Curs& loops,
+               double tol, const CSys<double>& ucs);
 
     // ---- point insertion (GObjAddPoint.cpp)
 

@@ -35,6 +35,9 @@ int WriteModel(Elements& es, Polys& model);
 // With nothing refused, the host elements of gone removed (HostElemsOnce)
 // and true; else false and nothing removed: an edit is whole or dropped.
 bool RemoveWhenWritten(Elements& es, int refused, const DynamicArray<int>& gone);
+// The element of every face of set listed in split, appended to gone
+// (GObjSlice.cpp).
+void AddSplitElems(DynamicArray<int>& gone, const Polys& set, const DynamicArray<int>& split);
 // The faces made (split from obj by its cut edges) grouped into pieces that
 // meet only across cut edges, one model each (GObjSlice.cpp).
 void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made);

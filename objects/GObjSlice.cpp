@@ -13,13 +13,6 @@ namespace {
 // Rows of pieces a slice usually makes, reserved up front.
 constexpr int kSlicePieceRows = 128;
 
-// The element of every face of set listed, appended to gone.
-void AddSplitElems(DynamicArray<int>& gone, const Polys& set, const DynamicArray<int>& split) {
-    for (int k = 0; k < split.Count(); ++k)
-        if (const Pol* f = split[k] >= 0 && split[k] < set.pols.Count() ? set.pols[split[k]] : nullptr)
-            gone.Add(f->elem, 16);
-}
-
 // The pieces of made (split from obj) written one by one; the count refused.
 int WritePieces(Elements& es, const CutEdgLeg& obj, Polys& made) {
     Container<Polys> pieces;
@@ -55,6 +48,12 @@ bool SplitAtCrossings(Curs& lines, Curs& pieces, double tol) {
 }
 
 }  // namespace
+
+void AddSplitElems(DynamicArray<int>& gone, const Polys& set, const DynamicArray<int>& split) {
+    for (int k = 0; k < split.Count(); ++k)
+        if (const Pol* f = split[k] >= 0 && split[k] < set.pols.Count() ? set.pols[split[k]] : nullptr)
+            gone.Add(f->elem, 16);
+}
 
 void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made) {
     made.polTopo.AllocPntPolI();

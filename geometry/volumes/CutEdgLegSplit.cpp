@@ -228,6 +228,10 @@ void CutEdgLeg::splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, dou
             face.Add(w.heFrom[h0], 16);
             double sum = 0;
             int cur = h0;
+            // A repeated corner makes a half-edge of no length: the turn is
+            // taken from the last way back that has one, and the step onto
+            // such a corner adds no turn.
+            CelSplitP2 u;
             // Every step takes a free half-edge, so a face has at most nh.
             for (int guard = 0; guard <= nh; ++guard) {
                 w.heTaken[cur] = true;
@@ -235,7 +239,8 @@ void CutEdgLeg::splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, dou
                 const int no = RowLen(w.outHe, fe);
                 if (no == 0)
                     break;
-                const CelSplitP2 u = w.pos2[b] - w.pos2[fe];
+                if (w.pos2[b] != w.pos2[fe])
+                    u = w.pos2[b] - w.pos2[fe];
                 const int* ro = RowAt(w.outHe, fe);
                 int kept = -1;
                 double best = std::numeric_limits<double>::lowest();
@@ -252,7 +257,8 @@ void CutEdgLeg::splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, dou
                 if (kept == -1 || kept == h0)
                     break;
                 face.Add(w.heFrom[kept], 16);
-                sum += best;
+                if (w.pos2[w.heTo[kept]] != w.pos2[fe])
+                    sum += best;
                 cur = kept;
             }
             if (sum > 0 && face.Count() >= 3) {

@@ -111,4 +111,87 @@ TEST(GObjMagnet, ThresholdsAndPlanesThatMoveNothing) {
     EXPECT_EQ(noSet.Magnet(moved, CSys<double>(V3(1, 0, 0), V3(0, 0, 1), V3(0, 1, 0), V3()), 1), 0);
 }
 
+// The line magnet: the plane through a and b holding K. Points strictly
+// nearer than the threshold land on it along its normal, the list holding
+// where they were; points exactly at or beyond it stay. Random lines and
+// frames, tiny to huge, repeated points.
+TEST(GObjMagnet, LineMagnetPullsOnlyWithinTheThreshold) {
+    std::mt19937 rng(125);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double offsets[] = {0, 1e-12, -1e-9, 0.5, -0.999999, 1.0, -1.0, 1.000001, 3, -1e6};
+    for (int round = 0; round < 40; ++round) {
+        const double scale = std::pow(10.0, -3 + 6 * (u(rng) + 1) / 2);
+        V3 k(u(rng), u(rng), u(rng));
+        if (k.Length() < 1e-3)
+            continue;
+        k = k * (round % 2 ? 1e-3 : 1e3);  // any length
+        const CSys<double> cs = Plane(V3(u(rng), u(rng), u(rng)) * scale, k);
+        const V3 a = V3(u(rng), u(rng), u(rng)) * scale, b = a + V3(u(rng), u(rng), u(rng)) * scale;
+        const V3 n = k.Cross(b - a).Normalized();
+        const double t = 0.5 * scale;
+        MoveLog set;
+        std::vector<double> dist;
+        for (double off : offsets) {
+            // Anywhere in the plane (along the line and along K), then off it.
+            const V3 on = a + (b - a) * (3 * u(rng)) + k.Normalized() * (u(rng) * scale);
+            const V3 p = on + n * (off * t);
+            for (int rep = 0; rep < 2; ++rep) {
+                set.points.Add(p, 16);
+                dist.push_back((p - a).Dot(n));
+            }
+        }
+        std::vector<V3> before;
+        for (int i = 0; i < set.points.Count(); ++i)
+            before.push_back(set.points[i]);
+        GObj obj(set);
+        DynamicArray<V3> moved;
+        const int count = obj.Magnet(moved, a, b, t, cs);
+        ASSERT_EQ(int(set.moves.size()), count);
+        ASSERT_EQ(moved.Count(), count);
+        int m = 0;
+        for (int i = 0; i < int(before.size()); ++i) {
+            if (!(std::fabs(dist[i]) < t))
+                continue;
+            ASSERT_LT(m, count);
+            ASSERT_EQ(set.moves[m].first, i) << round;
+            const V3 q = set.moves[m].second;
+            EXPECT_EQ(moved[m], before[i]) << "the position before the move";
+            EXPECT_NEAR((q - a).Dot(n), 0, 1e-9 * scale) << round;
+            EXPECT_NEAR((q - before[i] - n * (q - before[i]).Dot(n)).Length(), 0, 1e-9 * scale) << "along n";
+            ++m;
+        }
+        EXPECT_EQ(m, count);
+    }
+}
+
+TEST(GObjMagnet, LineMagnetEdgeCases) {
+    const CSys<double> cs(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3());
+    const struct {
+        const char* what;
+        V3 a, b;
+        double t;
+        int moved;
+    } cases[] = {
+        {"exactly at the threshold", V3(0, 0, 0), V3(0, 5, 0), 2, 0},
+        {"just past it", V3(0, 0, 0), V3(0, 5, 0), 2.0000001, 1},
+        {"a line of no length", V3(1, 1, 1), V3(1, 1, 1), 10, 0},
+        {"a line along K", V3(2, 0, 0), V3(2, 0, 9), 10, 0},
+        {"no threshold", V3(0, 0, 0), V3(0, 5, 0), 0, 0},
+        {"threshold not finite", V3(0, 0, 0), V3(0, 5, 0), std::numeric_limits<double>::infinity(), 0},
+    };
+    for (const auto& c : cases) {
+        MoveLog set;
+        set.points.Add(V3(2, 7, -3), 4);
+        GObj obj(set);
+        DynamicArray<V3> moved;
+        moved.Add(V3(9, 9, 9), 1);
+        EXPECT_EQ(obj.Magnet(moved, c.a, c.b, c.t, cs), c.moved) << c.what;
+        EXPECT_EQ(moved.Count(), c.moved) << c.what;
+        if (c.moved == 1) {
+            EXPECT_EQ(moved[0], V3(2, 7, -3));
+            EXPECT_EQ(set.moves[0].second, V3(0, 7, -3));
+        }
+    }
+}
+
 }  // namespace GObjMagnetTest

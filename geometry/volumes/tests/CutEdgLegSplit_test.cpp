@@ -510,4 +510,38 @@ TEST(CutEdgLegSplit, RandomStarFacesCutByAnInnerSquareKeepTheirFacing) {
     }
 }
 
+// A corner repeated at the same place (an edge of no length) on either
+// side of the cut, at the start or in the middle of the outline: the face
+// still splits in two pieces that cover it, none lost as a hole.
+TEST(CutEdgLegSplit, ARepeatedCornerKeepsEveryPiece) {
+    const struct {
+        const char* what;
+        std::vector<V> outline;
+    } cases[] = {
+        {"right side", {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(1, 1, 0), V(0, 1, 0)}},
+        {"left side", {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(0, 1, 0)}},
+        {"first corner", {V(0, 0, 0), V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0)}},
+        {"twice", {V(0, 0, 0), V(1, 0, 0), V(1, 0, 0), V(1, 1, 0), V(1, 1, 0), V(1, 1, 0), V(0, 1, 0)}},
+    };
+    for (const auto& c : cases)
+        for (bool fix : {false, true}) {
+            SCOPED_TRACE(c.what);
+            NoElems elems;
+            Polys src(elems);
+            DynamicArray<int> corners;
+            for (const V& p : c.outline)
+                corners.Add(src.pnts.AddPoint(p, 8), 8);
+            src.AddPol(corners, 8);
+            CutEdgLeg s(src, false);
+            CutWithSegment(s, V(0.3, -1, 0), V(0.6, 2, 0));
+            Split r(elems);
+            RunSplit(s, r, fix);
+            ASSERT_EQ(r.out.pols.Count(), 2);
+            std::vector<double> areas = {FaceArea(*r.out.pols[0]), FaceArea(*r.out.pols[1])};
+            std::sort(areas.begin(), areas.end());
+            EXPECT_NEAR(areas[0], 0.45, 1e-12);
+            EXPECT_NEAR(areas[1], 0.55, 1e-12);
+        }
+}
+
 }  // namespace CutEdgLegSplitTest
