@@ -96,7 +96,9 @@ bool BuildNurbs(GObj& o, int kind, int mode, double r, const double* r2, double 
             flipNew(first);
         return BuildConeWalls(m, first, Vec3<double>(0, 0, top));
     }
-    return o.ExtrudeUV(nullptr, Vec3<double>(0, 0, top), 0, 1e-10, nullptr);
+    // A height the extrusion refuses (not above 1e-10) leaves the faces flat.
+    o.ExtrudeUV(nullptr, Vec3<double>(0, 0, top), 0, 1e-10, nullptr);
+    return true;
 }
 
 }  // namespace PrimCyl
