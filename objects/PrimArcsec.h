@@ -37,7 +37,8 @@ bool BuildPolys(Polys& m, double r, double a, double w, double h, int sides, con
 
 // The NURBS sector on o's curves and polygon model: flat trimmed faces
 // facing +z, aligned again when align is set, then extruded to z = h unless
-// extrude is false. False when nothing was made.
+// extrude is false. A sweep past a full turn builds the whole disc or ring.
+// False when nothing was made.
 bool BuildNurbs(GObj& o, double r, double a, double w, double h, bool align, bool extrude);
 
 }  // namespace PrimArcsec

@@ -2,6 +2,7 @@
 // extruded to its height.
 
 #include <cmath>
+#include <numbers>
 
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/Cur.h"
@@ -52,7 +53,10 @@ bool BuildNurbs(GObj& o, double r, double a, double w, double h, bool align, boo
         return false;
     Polys& m = g->polys;
     const int first = m.surfs.Count();
-    if (!AddOutline(g->curs, r, a, w))
+    // Past a full turn the outline would overlap itself, which no trimmed
+    // face holds: the region swept is the whole disc or ring.
+    const double turn = 2 * std::numbers::pi;
+    if (!AddOutline(g->curs, r, std::fabs(a) > turn ? std::copysign(turn, a) : a, w))
         return false;
     {
         CGroups groups(g->curs, e_PAxis_Front, 1e-10);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -180,9 +181,11 @@ TEST(PrimObjNurbs, FullTurnPieIsADisc) {
     EXPECT_EQ(s->loops.Count(), 1);
 }
 
+// Sweeps near 0, of a full turn and past it (the whole disc or ring: an
+// outline overlapping itself makes no face).
 TEST(PrimObjNurbs, ArcSectionSolids) {
     for (const double w : {0.0, 0.5, -0.5})
-        for (const double a : {1.0, -2.0, 4.0})
+        for (const double a : {1.0, -2.0, 4.0, 1.1e-5, 2 * kPi, 2 * kPi + 1, -2 * kPi - 0.5, 4 * kPi})
             for (const double h : {1.5, -1.0}) {
                 Gen g;
                 ASSERT_TRUE(g.o.AllocArcSection(1, 1.0, a, w, h, 4, -1, nullptr, g.uv));
@@ -201,8 +204,8 @@ TEST(PrimObjNurbs, ArcSectionSolids) {
                 }
                 const std::vector<Face> f = SurfFaces(m, 24);
                 cvoltest::ExpectClosed(f, what);
-                const double area =
-                    w == 0 ? std::fabs(a) / 2 : std::fabs(a) / 2 * std::fabs((1 + w) * (1 + w) - 1);
+                const double swept = std::min(std::fabs(a), 2 * kPi);
+                const double area = w == 0 ? swept / 2 : swept / 2 * std::fabs((1 + w) * (1 + w) - 1);
                 EXPECT_NEAR(cvoltest::Volume(f), area * std::fabs(h), area * std::fabs(h) * 0.02) << what;
             }
 }
