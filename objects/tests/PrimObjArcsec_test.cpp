@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <string>
 
 #include "objects/GObjGeom.h"
@@ -249,6 +250,41 @@ TEST(PrimObjArcsec, UvMapsEveryCorner) {
     named.uv.Active = 1;
     ASSERT_TRUE(named.o.AllocArcSection(0, 1.0, 1.0, 0, 1.0, 1, -1, "Tex", named.uv));
     EXPECT_STREQ(named.M().uvMaps[0]->Name(), "Tex");
+}
+
+// Random sectors drawn from the hard cases: tiny and huge radii, sweeps
+// from the limit to several turns, rings reaching almost to the centre,
+// heights at the flat limit, every sign.
+TEST(PrimObjArcsec, RandomSectorsAreSoundSolids) {
+    std::mt19937 rng(113);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto logUniform = [&](double lo, double hi) { return std::pow(10.0, lo + (hi - lo) * u(rng)); };
+    for (int trial = 0; trial < 400; ++trial) {
+        const double r = logUniform(-4.9, 4);
+        const double a = (rng() % 2 ? 1 : -1) * logUniform(-4.9, std::log10(6 * kPi));
+        const double pick = u(rng);
+        const double w = pick < 0.3 ? 0.0 : pick < 0.6 ? -r * 0.999 * u(rng) : r * 3 * u(rng);
+        const double h = (rng() % 2 ? 1 : -1) * (rng() % 5 == 0 ? 2e-5 * u(rng) : logUniform(-4.9, 4));
+        const int sides = 1 + int(rng() % 4);
+        Gen g;
+        const std::string what = "trial " + std::to_string(trial);
+        if (w != 0 && r + w <= kTiny) {
+            EXPECT_FALSE(g.Arc(r, a, w, h, sides)) << what;
+            continue;
+        }
+        ASSERT_TRUE(g.Arc(r, a, w, h, sides)) << what;
+        const Polys& m = g.M();
+        EXPECT_TRUE(primtest::AllFinite(m)) << what;
+        const double area = ChordArea(r, a, w, SegCount(a, sides));
+        if (std::fabs(h) <= kTiny) {
+            ASSERT_EQ(m.pols.Count(), 1) << what;
+            EXPECT_NEAR(primtest::AreaZ(m, 0), area, 1e-9 * area) << what;
+            continue;
+        }
+        EXPECT_TRUE(primtest::IsClosedOriented(m)) << what;
+        const double want = area * std::fabs(h);
+        EXPECT_NEAR(primtest::SignedVolume(m), want, 1e-9 * want) << what;
+    }
 }
 
 }  // namespace PrimObjArcsecTest

@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
 
 #include "objects/GObjGeom.h"
 #include "objects/PrimCyl.h"
@@ -281,6 +283,55 @@ TEST(PrimObjCyl, UvMapSeamAtRingPointOne) {
         const Vec2<double> d = uvAt(2, 2);
         EXPECT_NEAR(c.x, d.x, 1e-12);
         EXPECT_NEAR(c.y, d.y, 1e-12);
+    }
+}
+
+// Random sections drawn from the hard cases: tiny and huge radii, thin
+// ellipses, offsets that collapse or pass the centre, heights at the flat
+// limit, both signs. Each is a closed solid of the chord-cut volume with
+// every face pointing out, or a flat face towards +z.
+TEST(PrimObjCyl, RandomSectionsAreSoundSolids) {
+    std::mt19937 rng(55);
+    std::uniform_real_distribution<double> u(0, 1);
+    auto logUniform = [&](double lo, double hi) { return std::pow(10.0, lo + (hi - lo) * u(rng)); };
+    for (int trial = 0; trial < 400; ++trial) {
+        const int kind = int(rng() % 3);
+        const int mode = rng() % 4 == 0 ? kModeElliptic : int(rng() % 3);
+        const double r = logUniform(-4.9, 4);
+        const double r2 = mode == kModeElliptic ? r * logUniform(-1, 1) : r;
+        const double rMin = std::min(r, r2);
+        const double pick = u(rng);
+        const double t = pick < 0.2   ? (u(rng) - 0.5) * 4e-5
+                         : pick < 0.6 ? -rMin * 1.3 * u(rng)
+                                      : rMin * 2 * u(rng);
+        const double h = (rng() % 2 ? 1 : -1) * (rng() % 5 == 0 ? 2e-5 * u(rng) : logUniform(-4.9, 4));
+        const int sides = 1 + int(rng() % 5);
+        Gen g;
+        const std::string what = "trial " + std::to_string(trial);
+        if (r2 < kTiny) {
+            EXPECT_FALSE(g.Cyl(kind, r, h, t, sides, mode, &r2)) << what;
+            continue;
+        }
+        ASSERT_TRUE(g.Cyl(kind, r, h, t, sides, mode, &r2)) << what;
+        const Polys& m = g.M();
+        EXPECT_TRUE(primtest::AllFinite(m)) << what;
+        const int n = 4 * sides;
+        const bool ring = kind == kTube && std::fabs(t) > kTiny && rMin + t > kTiny;
+        double area = RingArea(r, r2, n);
+        if (ring)
+            area = std::fabs(area - RingArea(r + t, r2 + t, n));
+        if (std::fabs(h) <= kTiny) {
+            ASSERT_EQ(m.pols.Count(), 1) << what;
+            EXPECT_NEAR(primtest::AreaZ(m, 0), area, 1e-9 * area) << what;
+            continue;
+        }
+        EXPECT_TRUE(primtest::IsClosedOriented(m)) << what;
+        const double want = area * std::fabs(h) / (kind == kCone ? 3 : 1);
+        // A thin wall's volume is the difference of two large ones: rounding
+        // is relative to those.
+        const double scale = (RingArea(r, r2, n) + (ring ? RingArea(r + t, r2 + t, n) : 0)) * std::fabs(h);
+        EXPECT_NEAR(primtest::SignedVolume(m), want, 1e-9 * scale) << what;
+        EXPECT_GT(primtest::SignedVolume(m), 0) << what;
     }
 }
 
