@@ -15,12 +15,14 @@
 #include "objects/CylObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/PrimCyl.h"
+#include "objects/PrimSketch.h"
 #include "objects/tests/GObjCoreScene.h"
 #include "objects/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 #include "options/PrimOpt.h"
 #include "options/SketchOpt.h"
 #include "options/UvOpt.h"
+#include "tools/framework/RecordVpt.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/CircleTool.h"
 
@@ -263,6 +265,29 @@ TEST(ArcsecObj, BuildsOnlyFromAValidArc) {
     st_UV_OPTIONS uv;
     ASSERT_TRUE(c.o.AllocArcsec(0, 1.0, 1.0, 0, 5.0, 2, -1, nullptr, uv));
     EXPECT_EQ(c.o.Geom()->polys.pols.Count(), 1);
+}
+
+// The sketch layer installs the driver at registration: it knows an arc
+// sketcher with a valid arc from other tools, and the objects draw through
+// it (nothing while the sketcher has no frame).
+TEST(PrimParamObj, SketchDriver) {
+    ASSERT_TRUE(RegisterCellClasses());
+    PrimSketchDriver* d = PrimSketchDriverM();
+    ASSERT_NE(d, nullptr);
+    ArcScene a;
+    a.Set(1.0, 1.0, 1.0, 0);
+    EXPECT_FALSE(d->IsValidArc(a.Tool()));
+    SetInt(&a.Tool(), CsTool::kPhase, 2);
+    EXPECT_TRUE(d->IsValidArc(a.Tool()));
+    SetDbl(a.Tool().SizeM(), ArcToolSize::kAngle, 0.0);
+    EXPECT_FALSE(d->IsValidArc(a.Tool()));
+    CircTool circ;
+    EXPECT_FALSE(d->IsValidArc(circ));
+    CylScene c;
+    RecordVpt v;
+    c.o.Draw(v, nullptr);
+    a.o.Draw(v, nullptr);
+    EXPECT_TRUE(v.prims.empty());
 }
 
 }  // namespace PrimParamObjTest
