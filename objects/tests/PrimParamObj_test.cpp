@@ -15,6 +15,7 @@
 #include "objects/CylObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/PrimCyl.h"
+#include "objects/PrimObj.h"
 #include "objects/PrimSketch.h"
 #include "objects/tests/GObjCoreScene.h"
 #include "objects/tests/PrimSolidCheck.h"
@@ -288,6 +289,30 @@ TEST(PrimParamObj, SketchDriver) {
     c.o.Draw(v, nullptr);
     a.o.Draw(v, nullptr);
     EXPECT_TRUE(v.prims.empty());
+}
+
+// The object's NURBS form never aligns and extrudes any height above 1e-10:
+// a height of 1e-7 is a thin solid there and a flat face in the generator.
+TEST(ArcsecObj, NurbsFormExtrudesThinHeights) {
+    ASSERT_TRUE(RegisterCellClasses());
+    ArcScene c;
+    c.Set(1.0, 1.0, 1e-7, 2);
+    st_UV_OPTIONS uv;
+    ASSERT_TRUE(c.o.AllocArcsec(1, 1.0, 1.0, 0.5, 0, 2, -1, nullptr, uv));
+    EXPECT_GT(c.o.Geom()->polys.surfs.Count(), 2);
+    CoreScene s;
+    _PrimObj gen(s);
+    ASSERT_TRUE(gen.AllocArcSection(1, 1.0, 1.0, 0.5, 1e-7, 2, -1, nullptr, uv));
+    EXPECT_EQ(gen.Geom()->polys.surfs.Count(), 1);
+    EXPECT_TRUE(gen.m_is2d);
+    // Flat (depth 0): one face, towards +z.
+    ArcScene flat;
+    flat.Set(1.0, -1.0, 0.0, 2);
+    ASSERT_TRUE(flat.o.AllocArcsec(1, 1.0, -1.0, 0, 0, 2, -1, nullptr, uv));
+    ASSERT_EQ(flat.o.Geom()->polys.surfs.Count(), 1);
+    V n;
+    ASSERT_TRUE(flat.o.Geom()->polys.surfs[0]->CalcNorm(n));
+    EXPECT_GT(n.z, 0.999);
 }
 
 }  // namespace PrimParamObjTest
