@@ -39,4 +39,29 @@ public:
     // An independent copy of curve index of src in the object's own curves
     // and point table; its index there, or -1 for an index naming no curve.
     int AllocSliceCurve(const Curs& src, int index);
+
+    // ---- cylinder, cone and tube (PrimObjCyl.cpp, PrimObjCylNurbs.cpp).
+    // type is an ec_PolysType item, kind an ec_CylPrim item, mode an
+    // ec_TCirMode item; r2 (the second radius) is read in the elliptic mode
+    // only. The solid rises to z = h; sides counts segments per quarter.
+    // Nothing is built (false) for r below 1e-5, sides outside 1 to
+    // PrimCyl::kMaxSides, a missing or degenerate second radius, an
+    // unknown type, kind or mode, or values not finite.
+    bool AllocCylinder(int type, int kind, int mode, double r, const double* r2, double h, double t,
+                       int sides, int colour, const char* uvName, st_UV_OPTIONS& uv);
+    bool AllocCylinderPolys(int kind, int mode, double r, const double* r2, double h, double t, int sides,
+                            const char* uvName, st_UV_OPTIONS& uv);
+    bool AllocCylinderNurbs(int kind, int mode, double r, const double* r2, double h, double t);
+
+    // ---- arc section (PrimObjArcsec.cpp, PrimObjArcsecNurbs.cpp): the
+    // sector of radius r swept by the signed angle a from +x, a pie when w
+    // is 0, else a ring to radius r + w, of height h. Nothing is built
+    // (false) for r or |a| below 1e-5, sides below 1, more points than
+    // PrimArcsec's budget, a ring whose second radius is not above 1e-5, an
+    // unknown type, or values not finite.
+    bool AllocArcSection(int type, double r, double a, double w, double h, int sides, int colour,
+                         const char* uvName, st_UV_OPTIONS& uv);
+    bool AllocArcSectionPolys(double r, double a, double w, double h, int sides, const char* uvName,
+                              st_UV_OPTIONS& uv);
+    bool AllocArcSectionNurbs(double r, double a, double w, double h, int unused);
 };

@@ -1,7 +1,9 @@
 #include "tools/framework/FrameworkCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "objects/ArcsecObj.h"
 #include "objects/BoolObj.h"
+#include "objects/CylObj.h"
 #include "objects/Choice.h"
 #include "objects/GObj.h"
 #include "objects/NObj.h"
@@ -61,6 +63,8 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<Obj>();
     Cell::Register<GObj>();
     Cell::Register<BoolObj>();
+    Cell::Register<CylObj>();
+    Cell::Register<ArcsecObj>();
     Cell::Register<NObj>();
     Cell::Register<NTool>();
     Cell::Register<ArcNTool>();

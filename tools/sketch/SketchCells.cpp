@@ -9,6 +9,7 @@
 #include "tools/sketch/NetTool.h"
 #include "tools/sketch/PickSurfTool.h"
 #include "tools/sketch/PointTools.h"
+#include "tools/sketch/PrimSketchDriver.h"
 #include "tools/sketch/SegTool.h"
 #include "tools/sketch/ProfileTool.h"
 #include "tools/sketch/RoundTool.h"
@@ -53,5 +54,8 @@ bool RegisterSketchCellClasses() {
 
     // The drag-and-weight pick tool (made over a snap object only).
     Cell::Register<DragToolLeg>();
+
+    // The parametric primitives reach their circle and arc sketchers here.
+    InstallPrimSketchDriver();
     return true;
 }
