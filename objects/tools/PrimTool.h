@@ -72,6 +72,10 @@ public:
     SObject<Polys> polys;
     SObject<CShapeLibrary> shapeLib;
 
+    // With presets in the browser: its chosen index wrapped into the preset
+    // count and stored back; whether that preset is valid.
+    bool IsChosenPresetValid();
+
 protected:
     // The drawing before and after the sketch of each tool.
     virtual void DrawBefore(Viewport& /*vpt*/) {}
@@ -90,9 +94,6 @@ protected:
     // with one kind per legacy library block (their selections live there),
     // switched to kind with its folders and files listed.
     void IniShapeLib(const int* blocks, int count, int kind);
-    // With presets in the browser: its chosen index wrapped into the preset
-    // count and stored back; whether that preset is valid.
-    bool IsChosenPresetValid();
     // The browser's selections written back into the legacy record.
     void StoreShapeLibSlots();
 
