@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -142,8 +143,8 @@ protected:
 
 public:
     DrawBuild() {
-        m_funcs.reserve(16);
-        m_recs.reserve(16);
+        m_funcs.reserve(64);
+        m_recs.reserve(64);
     }
 };
 
@@ -352,6 +353,25 @@ TEST_F(DrawBuild, LineClosesByTheModeWithThreePointsOrMore) {
     }
 }
 
+// A locked chain is written closed with the mode off; open, the same
+// chain stays open.
+TEST_F(DrawBuild, LockedLineIsClosedWhateverTheMode) {
+    for (bool lock : {true, false}) {
+        SCOPED_TRACE(lock);
+        auto& line = Activate<st_LineData>(Activate_q_LineTool);
+        Click(line.Net(), {V(0, 0, 0), V(2, 0, 0), V(2, 0, 2), V(0, 0, 2)});
+        if (lock)
+            line.Net().Close();
+        EXPECT_EQ(IntOf(line.Net(), NetTool::kLocked), lock ? 1 : 0);
+        EXPECT_EQ(line.Build(mesh.Op()), nullptr);
+        EXPECT_EQ(PrimInt(PrimOpt::kCurBoolean), 0);
+        const Cur* c = line.curs->CurAt(0);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->closed != 0, lock);
+        EXPECT_EQ(c->SegCount(), lock ? 4 : 3);
+    }
+}
+
 // "Cur" of three points is one segment: dots at its three test points,
 // from its start to its end, until the next build; the written curve
 // passes through the first and last clicks.
@@ -404,6 +424,66 @@ TEST_F(DrawBuild, ArcClosesAsASectorThroughThePivot) {
         for (const V& p : Corners(*c))
             atPivot = atPivot || Near(p, pivot->Pos(), 1e-9);
         EXPECT_EQ(atPivot, mode == 2);
+    }
+}
+
+// "Spiral" 0 with a depth: a helix of the arc's radius about the pivot,
+// rising by the depth along the sketch's normal.
+TEST_F(DrawBuild, ArcWithDepthIsAHelixOfConstantRadius) {
+    *OptSetTag(Opt::kArc, ArcToolOpt::kDepthType)->IntM() = 1;
+    *DblMP(g_opt->At<ArcToolOpt>(Opt::kArc), ArcToolOpt::kDepth) = 2;
+    auto& arc = Activate<st_ArcData>(Activate_q_ArcTool);
+    Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
+    ASSERT_TRUE(arc.Arc().IsValidArc());
+    EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
+    const Cur* c = arc.curs->CurAt(0);
+    ASSERT_NE(c, nullptr);
+    CSys<double> cs;
+    ASSERT_TRUE(arc.Arc().CalcToolRCSys(cs));
+    const double r = arc.Arc().Radius();
+    const std::vector<V> s = gobjcurtest::Samples(*c, cs, 32);
+    ASSERT_GT(s.size(), 2u);
+    for (const V& p : s)
+        EXPECT_NEAR(std::hypot(p.x, p.y), r, 2e-3 * r);
+    EXPECT_NEAR(s.front().z, 0, 1e-9);
+    EXPECT_NEAR(std::fabs(s.back().z), 2, 1e-9);
+    Curs got;
+    ReadCurves(got);
+    EXPECT_EQ(got.CurCount(), 1);
+}
+
+// Random rectangles over the floor, some across its edges: "SLC" replaces
+// the floor by faces of its whole area, one of them the overlap.
+TEST_F(DrawBuild, RandomRectanglesSliceTheFloorKeepingItsArea) {
+    std::mt19937 rng(105);
+    std::uniform_real_distribution<double> centre(0.2, 3.8), side(0.3, 3.0);
+    for (int i = 0; i < 20; ++i) {
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        st_GCorePolygon* floor = Floor(true);
+        const double cx = centre(rng), cz = centre(rng), w = side(rng), h = side(rng);
+        const V a(cx - w / 2, 0, cz - h / 2), b(cx + w / 2, 0, cz + h / 2);
+        SCOPED_TRACE(std::to_string(a.x) + " " + std::to_string(a.z) + " " + std::to_string(b.x) + " " +
+                     std::to_string(b.z));
+        SetPrim(PrimOpt::kCurBoolean, 1);
+        auto& rect = Activate<st_RectangleData>(Activate_q_RectangleTool);
+        Click(rect.Rect(), {a, b});
+        ASSERT_EQ(rect.Build(mesh.Op()), nullptr);
+        EXPECT_TRUE(mesh.PolOf(floor)->removed);
+        const double overlap =
+            (std::min(b.x, 4.0) - std::max(a.x, 0.0)) * (std::min(b.z, 4.0) - std::max(a.z, 0.0));
+        double total = 0, inner = 0;
+        for (const auto& f : Faces()) {
+            total += FaceArea(f);
+            bool inside = true;
+            for (const V& p : f)
+                inside =
+                    inside && p.x > a.x - kTol && p.x < b.x + kTol && p.z > a.z - kTol && p.z < b.z + kTol;
+            if (inside)
+                inner += FaceArea(f);
+        }
+        EXPECT_NEAR(total, 16, 1e-9);
+        EXPECT_NEAR(inner, overlap, 1e-9);
     }
 }
 
