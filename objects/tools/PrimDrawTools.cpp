@@ -1,7 +1,6 @@
 #include "objects/tools/PrimDrawTools.h"
 
 #include "objects/tools/PrimDrawBuild.h"
-
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/PrimOpt.h"

@@ -83,7 +83,8 @@ protected:
     // The reading when the snap set is out of date: the snap set from the
     // layers snapping asks for, the edit set from the primary layer's
     // selected polygons, the snap topology without UVs, then the edit
-    // object's curves and volumes with UVs, or the polygon set's faces.
+    // object's curves and volumes with UVs, or the polygon set's faces;
+    // with kCurs the regions of the edit object's curves into bgLoops.
     virtual void ReadMesh(st_MeshEditOp* op);
     // Whether the sets must be read again.
     virtual bool IsMeshDirty() const;
