@@ -1,7 +1,8 @@
 // The module's primitive tools driven by scripts: the eleven servers
 // activate only with version 4, clicks and drags reach their sketches, which
-// draw; builds leave the mesh as it was; the Rectangle UV tool shows its
-// tiling once its selection is read; the session script runs.
+// draw; the drawn tools' builds write their sketches, the others leave the
+// mesh as it was; the Rectangle UV tool shows its tiling once its selection
+// is read; the session script runs.
 
 #include <gtest/gtest.h>
 
@@ -63,30 +64,38 @@ TEST(PrimToolsScript, OnlyVersionFourActivates) {
 }
 
 // Each tool's clicks place its sketch's handles, which the draw shows (a
-// circle's centre as a cross); the press asks for an update, the build for nothing and the mesh stays.
+// circle's centre as a cross); the press asks for an update, the build for
+// nothing. The line, rectangle and circle add their curve, the polygon its
+// face (with the floor it overlaps written again); an arc of two clicks, the
+// solid tools and the Rectangle UV tool leave the mesh.
 TEST(PrimToolsScript, ClicksAndDragsReachTheSketches) {
     struct Case {
         const char* server;
         const char* clicks;
         std::vector<std::string> handles;
+        const char* dump = "dump: 4 points, 1 polygons";
     } cases[] = {
         {"LineTool",
          "tool down 0 0 0 axis 1\ntool drag 1 0 0 axis 1\ntool down 2 0 1 axis 1\n",
-         {"draw circle 1 0 0 radius 0.2", "draw circle 2 0 1 radius 0.2"}},
+         {"draw circle 1 0 0 radius 0.2", "draw circle 2 0 1 radius 0.2"},
+         "dump: 6 points, 2 polygons"},
         // Corners from opposite clicks, one moved by the drag.
         {"RectangleTool",
          "tool down 0 0 0 axis 1\ntool down 2 0 1 axis 1\ntool drag 3 0 1 axis 1\n",
          {"draw circle 0 0 0 radius 0.2", "draw circle 3 0 0 radius 0.2", "draw circle 3 0 1 radius 0.2",
-          "draw circle 0 0 1 radius 0.2"}},
+          "draw circle 0 0 1 radius 0.2"},
+         "dump: 8 points, 2 polygons"},
         {"CircleTool",
          "tool down 1 0 1 axis 1\ntool down 2 0 1 axis 1\n",
-         {"draw moveTo 0.920000017 0 1 style 0", "draw circle 2 0 1 radius 0.2"}},
+         {"draw moveTo 0.920000017 0 1 style 0", "draw circle 2 0 1 radius 0.2"},
+         "dump: 12 points, 2 polygons"},
         {"ArcTool",
          "tool down 0 0 0 axis 1\ntool down 1 0 0 axis 1\n",
          {"draw circle 0 0 0 radius 0.2", "draw circle 1 0 0 radius 0.2"}},
         {"PolygonTool",
          "tool down 0 0 0 axis 1\ntool down 3 0 0 axis 1\ntool down 3 0 2 axis 1\n",
-         {"draw circle 0 0 0 radius 0.2", "draw circle 3 0 0 radius 0.2", "draw circle 3 0 2 radius 0.2"}},
+         {"draw circle 0 0 0 radius 0.2", "draw circle 3 0 0 radius 0.2", "draw circle 3 0 2 radius 0.2"},
+         "dump: 6 points, 2 polygons"},
         {"BoxTool",
          "tool down 0 0 0 axis 1\ntool down 1 0 1 axis 1\n",
          {"draw circle 0 0 0 radius 0.2", "draw circle 1 0 1 radius 0.2"}},
@@ -117,7 +126,7 @@ TEST(PrimToolsScript, ClicksAndDragsReachTheSketches) {
         EXPECT_TRUE(Has(out, "> tool test\ntool test 1\n")) << c.server;
         EXPECT_TRUE(Has(out, "> tool dirty\ntool dirty 0\n")) << c.server;
         EXPECT_TRUE(Has(out, "tool build ok\n> tool test\ntool test 0\n")) << c.server;
-        EXPECT_TRUE(Has(out, "dump: 4 points, 1 polygons")) << c.server;
+        EXPECT_TRUE(Has(out, c.dump)) << c.server << "\n" << out;
     }
 }
 
@@ -147,9 +156,11 @@ TEST(PrimToolsScript, RectangleUVShowsItsTilingAfterReadingTheSelection) {
     EXPECT_EQ(CountOf(none, "radius 0.05 mode"), 0);
 }
 
+// The session's drawn tools add a line, the rectangle, the arc and the
+// circle as curves and the polygon as a face beside the floor.
 TEST(PrimToolsScript, SessionRuns) {
     const std::string out = RunPrim("session", SessionScript("primitives", TmpDir() + "/prim_tools_session"));
-    EXPECT_TRUE(Has(out, "dump: 4 points, 1 polygons")) << out;
+    EXPECT_TRUE(Has(out, "dump: 24 points, 6 polygons")) << out;
     EXPECT_EQ(CountOf(out, "activate result 0\n"), 11) << out;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
 }

@@ -1,5 +1,6 @@
 #include "objects/tools/PrimDrawTools.h"
 
+#include "objects/tools/PrimDrawBuild.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/PrimOpt.h"
@@ -45,12 +46,6 @@ void IniAutoBoolCur(PrimToolRecord& rec, SObject<AutoBool_cur>& autoBool) {
         autoBool.GetM()->InitializeAutoBool_cur(&rec.Sketch(), rec.snapSnap.GetM(), *ucsPol);
 }
 
-// The buttons follow what the selection holds.
-void RefreshAutoBoolCur(PrimToolRecord& rec, AutoBool_cur& autoBool) {
-    autoBool.Refresh_curpol_mode(rec.Obj(), *rec.snapSnap.Get());
-    autoBool.RefreshButtons();
-}
-
 // The boolean's intermediate result while the sketch is phased.
 void DrawBooleanHelpers(PrimToolRecord& rec, const VectorArray<Vec3<double>, double>& cuts, Viewport& vpt) {
     if (rec.Sketch().IsPhased() && !rec.curs.IsNull())
@@ -89,12 +84,6 @@ void st_LineData::DrawHelpers(Viewport& vpt) {
         vpt.DRAW_PNT(newton_iso[i], e_BrushSize(kDotBrush), e_Col(kDotColour));
 }
 
-const char* BuildLine(st_LineData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolCur(data, *data.autoBool.GetM());
-    newton_iso.Reset();
-    return nullptr;
-}
-
 // ---- rectangle
 
 st_RectangleData::st_RectangleData()
@@ -129,11 +118,6 @@ void st_RectangleData::DrawHelpers(Viewport& vpt) {
     DrawBooleanHelpers(*this, rect_cuts, vpt);
 }
 
-const char* BuildRectangle(st_RectangleData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolCur(data, *data.autoBool.GetM());
-    return nullptr;
-}
-
 // ---- arc
 
 st_ArcData::st_ArcData() : PrimToolRecord(ArcTool::Create(), down_viewport_arc, kCurs) {
@@ -157,11 +141,6 @@ void st_ArcData::DrawHelpers(Viewport& vpt) {
     Arc().DrawHelpers(vpt, OptSetFlag(Opt::kArc, ArcToolOpt::kShowDim),
                       OptSetFlag(Opt::kArc, ArcToolOpt::kShowAng));
     DrawBooleanHelpers(*this, arc_cuts, vpt);
-}
-
-const char* BuildArc(st_ArcData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolCur(data, *data.autoBool.GetM());
-    return nullptr;
 }
 
 // ---- circle
@@ -189,11 +168,6 @@ void st_CircleData::DrawHelpers(Viewport& vpt) {
     DrawBooleanHelpers(*this, circ_cuts, vpt);
 }
 
-const char* BuildCircle(st_CircleData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolCur(data, *data.autoBool.GetM());
-    return nullptr;
-}
-
 // ---- polygon
 
 st_PolygonData::st_PolygonData() : PrimToolRecord(NewChain(), down_viewport_polygon, kPolys | kKeepUcs) {
@@ -217,11 +191,6 @@ void st_PolygonData::DrawHelpers(Viewport& vpt) {
     Net().DrawHelpers(vpt, AdjustKey(), OptSetFlag(Opt::kPol, PolObjOpt::kShowDist),
                       OptSetFlag(Opt::kPol, PolObjOpt::kShowAng), false,
                       OptSetFlag(Opt::kPol, PolObjOpt::kShowId), false);
-}
-
-const char* BuildPolygon(st_PolygonData& /*data*/, st_MeshEditOp* /*op*/) {
-    chain.Reset();
-    return nullptr;
 }
 
 // ---- activations

@@ -5,8 +5,9 @@
 // circle keep the edit object's loops and their last curves, the rectangle a
 // shape-library browser, the polygon a polygon set over the edit set.
 //
-// Builds write nothing yet: BuildLine .. BuildPolygon read the mesh through
-// the shell, refresh the boolean buttons and answer no error.
+// The builds (PrimDrawBuild*.cpp) write the sketch as curves, plainly or
+// combined with the selection by the boolean buttons' mode, or the polygon
+// as a face; one whose write the mesh refused answers an error text.
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
@@ -94,7 +95,8 @@ int Activate_q_ArcTool(int version, HostGlobalFunc* global, void* local, void* s
 int Activate_q_CircleTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 int Activate_q_PolygonTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 
-// The builds of the drawn primitives: nothing is written yet, no error.
+// The builds of the drawn primitives: null, or an error text when the mesh
+// refused a write (nothing was removed then).
 const char* BuildLine(st_LineData& data, st_MeshEditOp* op);
 const char* BuildRectangle(st_RectangleData& data, st_MeshEditOp* op);
 const char* BuildArc(st_ArcData& data, st_MeshEditOp* op);

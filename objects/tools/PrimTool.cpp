@@ -6,6 +6,7 @@
 #include "host/LwScene.h"
 #include "library/ShapeLibCorn.h"
 #include "objects/GObj.h"
+#include "objects/tools/PrimDrawBuild.h"
 #include "data_structures/cell/ValueCells.h"
 #include "options/GlobalOpt.h"
 #include "options/Opt.h"
@@ -106,6 +107,9 @@ void PrimToolRecord::ReadMesh(st_MeshEditOp* op) {
     } else {
         Obj().AllocVolumesUV(true, true);
     }
+    // The regions the drawn tools' curves meet.
+    if (Curs* loops = bgLoops.GetM())
+        ReadDrawnLoops(*loops, Obj(), DrawnViewThresh());
 }
 
 const char* PrimToolRecord::Build(st_MeshEditOp* op) {

@@ -72,6 +72,10 @@ public:
     SObject<Polys> polys;
     SObject<CShapeLibrary> shapeLib;
 
+    // With presets in the browser: its chosen index wrapped into the preset
+    // count and stored back; whether that preset is valid.
+    bool IsChosenPresetValid();
+
 protected:
     // The drawing before and after the sketch of each tool.
     virtual void DrawBefore(Viewport& /*vpt*/) {}
@@ -79,7 +83,8 @@ protected:
     // The reading when the snap set is out of date: the snap set from the
     // layers snapping asks for, the edit set from the primary layer's
     // selected polygons, the snap topology without UVs, then the edit
-    // object's curves and volumes with UVs, or the polygon set's faces.
+    // object's curves and volumes with UVs, or the polygon set's faces;
+    // with kCurs the regions of the edit object's curves into bgLoops.
     virtual void ReadMesh(st_MeshEditOp* op);
     // Whether the sets must be read again.
     virtual bool IsMeshDirty() const;
@@ -90,9 +95,6 @@ protected:
     // with one kind per legacy library block (their selections live there),
     // switched to kind with its folders and files listed.
     void IniShapeLib(const int* blocks, int count, int kind);
-    // With presets in the browser: its chosen index wrapped into the preset
-    // count and stored back; whether that preset is valid.
-    bool IsChosenPresetValid();
     // The browser's selections written back into the legacy record.
     void StoreShapeLibSlots();
 
