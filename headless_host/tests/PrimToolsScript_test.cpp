@@ -160,6 +160,12 @@ TEST(PrimToolsScript, SolidPanelsTakeTypedValues) {
         {"BoxTool", "panel set 0x8015 3D\npanel set Depth 0.5\n", "  \"Depth\" = 0.5\n"},
         {"CylinderTool", "panel set \"Sides per Seg\" 0\n", "  \"Sides per Seg\" = 1\n"},
         {"CylinderTool", "panel set Primitive -1\npanel set Offset 0.25\n", "  \"Offset\" = 0.25\n"},
+        // The centre goes through the work UCS; the radii show once the circle is placed.
+        {"CylinderTool", "panel set Center 3 2 0\n", "  \"Center\" = 3 2 0\n"},
+        {"CylinderTool", "panel set \"Radius A\" 0.75\n", "  \"Radius A\" = 0.75\n"},
+        {"CylinderTool", "panel show\n", "  \"Radius B\" = (off)\n"},
+        {"SphereTool", "panel set \"Base Mode\" Elliptic\npanel set \"Radius B\" 0.5\n",
+         "  \"Radius B\" = 0.5\n"},
         {"SphereTool", "panel set \"Sides per Seg\" 100000\n", "  \"Sides per Seg\" = 256\n"},
         {"SphereTool", "panel set \"Geometry Type\" nurbs\n", "  \"Sides per Seg\" = (off)\n"},
         {"ArcSectionTool", "panel set \"Inverted Mode\" 1\npanel set \"Inverted Radius\" -3\n",
