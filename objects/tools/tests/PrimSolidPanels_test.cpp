@@ -356,6 +356,14 @@ TEST_F(PrimSolidPanels, CylinderModesAndOffset) {
     EXPECT_EQ(d.Circ().Mode(), 3);
     // The radii show only once the circle is placed.
     EXPECT_FALSE(Has(0x8012));
+    // No centre before the first click; a centre that is not finite is
+    // refused and asks for nothing.
+    EXPECT_FALSE(Has(0x8011));
+    d.testCode = HOST_TOOL_TEST_NOTHING;
+    double bad[3] = {0, std::nan(""), 0};
+    EXPECT_EQ(s_panel.set(s_panel.inst, 0x8011, bad), HOST_XSET_REFUSED);
+    EXPECT_EQ(s_panel.set(s_panel.inst, 0x8011, nullptr), HOST_XSET_REFUSED);
+    EXPECT_EQ(d.testCode, HOST_TOOL_TEST_NOTHING);
 }
 
 TEST_F(PrimSolidPanels, PipeRailModeDivisionsAndHandles) {
