@@ -82,6 +82,11 @@ bool SetTagDbl(BTag* tag, double v);
 
 // Output is polygons ("PolygonsNurbs" 0).
 bool IsPolygons();
+// The surface new primitives are written with: the one the "Surface"
+// control chose last, else the host's current surface (null without one).
+// The host interface cannot make a surface current, so the choice is kept
+// here.
+const char* CurrentSurface();
 
 // A shared control (Sketch Color .. V Size): true when vid is one; then
 // out is its value or null when it has none now.

@@ -36,9 +36,7 @@ constexpr int kSketchColorCount = 13;
 int s_int = 0;
 double s_dbl[3] = {0, 0, 0};
 
-// The surface the panel chose last; the host's current one until then.
-// The host interface offers no way to make a surface current, so the
-// choice is kept here for the tools to build with.
+// The surface the panel chose last (CurrentSurface).
 char s_surface[1024] = "";
 
 OptLeg* Leg() {
@@ -63,11 +61,11 @@ bool RealWorld() {
     return LegInt(OptLeg::kPrimUV + st_UV_OPTIONS::kRealWorld) != 0;
 }
 
+}  // namespace
+
 const char* CurrentSurface() {
     return s_surface[0] ? s_surface : get_active_surface_name();
 }
-
-}  // namespace
 
 void* IntOut(int v) {
     s_int = v;

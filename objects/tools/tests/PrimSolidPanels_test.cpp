@@ -288,6 +288,22 @@ TEST_F(PrimSolidPanels, SidesAreClampedAndWrittenBack) {
     }
 }
 
+TEST_F(PrimSolidPanels, SurfaceAndSketchColourChoices) {
+    Rec<st_SphereData>(Activate_q_SphereTool).Panel();
+    // Without an object the host lists one surface, "Default".
+    EXPECT_EQ(SetInt(kSurface, 0), HOST_XSET_REFRESH_ALL);
+    EXPECT_STREQ(CurrentSurface(), "Default");
+    EXPECT_EQ(GetInt(kSurface), 0);
+    // An index outside the list chooses nothing.
+    EXPECT_EQ(SetInt(kSurface, 5), HOST_XSET_REFRESH_ALL);
+    EXPECT_STREQ(CurrentSurface(), "Default");
+    // Sketch colours wrap into the 13 of the list.
+    EXPECT_EQ(SetInt(kSketchColor, 14), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kSketchColor), 1);
+    EXPECT_EQ(SetInt(kSketchColor, -1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kSketchColor), 12);
+}
+
 TEST_F(PrimSolidPanels, UnknownControlsChangeNothing) {
     for (auto act : {Activate_q_BoxTool, Activate_q_CylinderTool, Activate_q_SphereTool,
                      Activate_q_ArcSectionTool, Activate_q_PipeTool}) {
