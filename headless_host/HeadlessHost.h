@@ -126,6 +126,9 @@ private:
     // line is queued for the next form), else 1 done or 0 failed.
     int ToolPanelAction(const std::vector<std::string>& a);
     void ShowToolPanel(Panel& panel);
+    // "panel items|click|draw <control> ..." on a tool panel or a form: an
+    // error text, or empty.
+    std::string PanelCanvasAction(HostXPanelID id, Panel& p, const std::vector<std::string>& a);
     // After an activation, and at the end: an answer left in a queue is an
     // error at the line that queued it.
     bool CheckUnusedAnswers(const std::string& after);

@@ -109,6 +109,14 @@ int HeadlessHost::PanelApply(HostXPanelID id, Panel& p, const PanelAction& actio
         ShowPanel(p);
         return -1;
     }
+    if (a[0] == "items" || a[0] == "click" || a[0] == "draw") {
+        const std::string err = PanelCanvasAction(id, p, a);
+        if (!err.empty()) {
+            Fail(err, action.line);
+            return 0;
+        }
+        return -1;
+    }
     // A refused action cancels the form and ends the run at its line.
     auto refuse = [&](const std::string& what) {
         Fail(what, action.line);
@@ -192,6 +200,12 @@ void HeadlessHost::PanelHint(HostXPanelID panel, const HostXPanelHint* hints) {
                 break;
             case HOST_XHINT_CTLDATA:
                 c->ctlData = h.data;
+                break;
+            case HOST_XHINT_THUMBDRAW:
+                c->draw = h.draw;
+                break;
+            case HOST_XHINT_THUMBZOOM:
+                c->zoom = h.zoom;
                 break;
             case HOST_XHINT_POPFUNCS:
                 c->popData = h.data;

@@ -28,6 +28,10 @@ struct HeadlessHost::Panel {
         void* ctlData = nullptr;  // HOST_XHINT_CTLDATA
         bool notifies = false;    // HOST_XHINT_BUTNOTIFY
         const char* (*popName)(void*, int) = nullptr;
+        // A thumbnail's callbacks and the canvas size the last draw used.
+        HostXPanelDrawFunc* draw = nullptr;
+        HostXPanelZoomFunc* zoom = nullptr;
+        int canvasW = 200, canvasH = 150;
 
         bool IsText() const {
             return kind == HOST_XCTL_STRING || kind == HOST_XCTL_FILENAME || kind == HOST_XCTL_INFO ||

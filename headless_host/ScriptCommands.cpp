@@ -104,15 +104,25 @@ void HeadlessHost::AddScriptCommands() {
             return tool >= 0 ? tool == 1
                              : Fail("panel: set <control> <x> <y> <z> needs a tool's position control");
         }
+        const bool canvas = (a.size() == 2 && a[0] == "items") || (a.size() == 4 && a[0] == "click") ||
+                            ((a.size() == 2 || a.size() == 4) && a[0] == "draw");
         const bool ok =
-            (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
+            canvas || (a.size() == 3 && a[0] == "set") || (a.size() == 2 && a[0] == "press") ||
             (a.size() == 1 && (a[0] == "ok" || a[0] == "cancel" || a[0] == "show" || a[0] == "close"));
         if (!ok)
-            return Fail("panel: set <control> <value>, press <control>, show, close, ok or cancel expected");
+            return Fail(
+                "panel: set <control> <value>, press <control>, items <control>, click <control> <x> <y>, "
+                "draw <control> [<w> <h>], show, close, ok or cancel expected");
         // The active tool's panel takes its lines at once.
         const int tool = a[0] == "close" ? -1 : ToolPanelAction(a);
         if (tool >= 0)
             return tool == 1;
+        // A classic panel has no item lists or thumbnails of this kind: these
+        // are for the next form.
+        if (canvas) {
+            m_panelActions.push_back(PanelAction{a, m_line});
+            return true;
+        }
         // Then an open classic panel that does not block, as its user would.
         if (a[0] == "close" || (a[0] != "ok" && a[0] != "cancel" && headless::IsClassicPanelOpen())) {
             std::string err;

@@ -159,7 +159,7 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         ShowToolPanel(*p);
         return 1;
     }
-    if (a[0] != "set" && a[0] != "press")
+    if (a[0] != "set" && a[0] != "press" && a[0] != "items" && a[0] != "click" && a[0] != "draw")
         return -1;
     // Controls the tool's panel lacks are for the next form.
     Panel::Control* c = p->FindByName(a[1]);
@@ -170,6 +170,10 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         Fail(what);
         return 0;
     };
+    if (a[0] == "items" || a[0] == "click" || a[0] == "draw") {
+        const std::string err = PanelCanvasAction(id, *p, a);
+        return err.empty() ? (m_failed ? 0 : 1) : refuse(err);
+    }
     if (a[0] == "press") {
         if (c->kind != HOST_XCTL_BUTTON && !c->button)
             return refuse("panel: " + Show(c->label.c_str()) + " is not a button");
@@ -178,7 +182,7 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
             c->button(id, c->cid);
         return m_failed ? 0 : 1;
     }
-    if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || !p->set)
+    if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || c->kind == HOST_XCTL_THUMBNAIL || !p->set)
         return refuse("panel: cannot set " + Show(c->label.c_str()));
     const bool three = c->kind == HOST_XCTL_DISTANCE3;
     if (a.size() == 5 && !three)
@@ -194,10 +198,13 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         out = std::strtod(w.c_str(), &e);
         return !w.empty() && *e == 0 && out > -1e15 && out < 1e15;
     };
-    if (c->kind == HOST_XCTL_DISTANCE) {
+    if (c->kind == HOST_XCTL_DISTANCE || c->kind == HOST_XCTL_FLOAT || c->kind == HOST_XCTL_PERCENT) {
+        // Percentages are typed in percent and passed as fractions.
         double d = 0;
         if (!parseDist(v, d))
             return refuse("panel: not a number " + Show(v.c_str()));
+        if (c->kind == HOST_XCTL_PERCENT)
+            d /= 100;
         r = p->set(p->inst, c->cid, &d);
     } else if (c->kind == HOST_XCTL_DISTANCE3) {
         // Three numbers: set "<label>" <x> <y> <z>, or one quoted "<x> <y> <z>".
@@ -226,8 +233,17 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         std::string text = v;
         r = p->set(p->inst, c->cid, text.data());
     } else {
-        const long n = std::strtol(v.c_str(), &end, 10);
-        if (v.empty() || *end != 0 || n < -2147483647L || n > 2147483647L)
+        long n = std::strtol(v.c_str(), &end, 10);
+        // A choice or popup also takes one of its items by name.
+        if ((v.empty() || *end != 0) && c->ItemCount() >= 0) {
+            const int items = c->ItemCount();
+            int k = 0;
+            while (k < items && c->Item(k) != v)
+                ++k;
+            n = k;
+            if (k == items)
+                return refuse("panel: no item " + Show(v.c_str()) + " in " + Show(c->label.c_str()));
+        } else if (v.empty() || *end != 0 || n < -2147483647L || n > 2147483647L)
             return refuse("panel: not a number " + Show(v.c_str()));
         if (c->kind == HOST_XCTL_BOOLEAN && n != 0 && n != 1)
             return refuse("panel: " + Show(c->label.c_str()) + " is 0 or 1");
@@ -244,13 +260,20 @@ void HeadlessHost::ShowToolPanel(Panel& p) {
         if (c.kind == HOST_XCTL_BUTTON)
             continue;
         m_out << "  " << Show(c.label.c_str()) << " = ";
+        // A thumbnail has no value: "panel draw" shows it.
+        if (c.kind == HOST_XCTL_THUMBNAIL) {
+            m_out << "(thumbnail)\n";
+            continue;
+        }
         const void* v = p.get ? p.get(p.inst, c.cid) : nullptr;
         if (!v)
             m_out << "(off)";
         else if (c.kind == HOST_XCTL_ANGLE)
             m_out << NumText(*static_cast<const double*>(v) / 0.017453292519943295) << " deg";
-        else if (c.kind == HOST_XCTL_DISTANCE)
+        else if (c.kind == HOST_XCTL_DISTANCE || c.kind == HOST_XCTL_FLOAT)
             m_out << NumText(*static_cast<const double*>(v));
+        else if (c.kind == HOST_XCTL_PERCENT)
+            m_out << NumText(*static_cast<const double*>(v) * 100) << " %";
         else if (c.kind == HOST_XCTL_DISTANCE3) {
             const auto* d = static_cast<const double*>(v);
             m_out << NumText(d[0]) << " " << NumText(d[1]) << " " << NumText(d[2]);

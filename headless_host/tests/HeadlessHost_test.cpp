@@ -282,7 +282,9 @@ TEST(HeadlessRun, CommandsAndTheirHostServices) {
         "\"Kemdo2025_Test\" button \"SegTool\"\n"
         "server 32: \"MeshEditTool\" \"MENU_Kemdo2025_TestProfileTool\" user \"ProfileTool\" group "
         "\"Kemdo2025_Test\" button \"ProfileTool\"\n"
-        "servers: 33\n"
+        "server 33: \"MeshEditTool\" \"MENU_Kemdo2025_TestPanelKinds\" user \"PanelKinds\" group "
+        "\"Kemdo2025_Test\" button \"PanelKinds\"\n"
+        "servers: 34\n"
         "> answer okcancel ok\n"
         "> activate TestMessages\n"
         "activate MENU_Kemdo2025_TestMessages version 3\n"
@@ -384,8 +386,8 @@ TEST(HeadlessRun, ScriptErrorsNameTheirLineAndStopTheRun) {
         {"product 5000\nlist\n",
          "script:1: error: product: build (0 to 4095) [major minor (0 to 15)] expected\n"},
         {"panel push x\nlist\n",
-         "script:1: error: panel: set <control> <value>, press <control>, show, close, ok or cancel "
-         "expected\n"},
+         "script:1: error: panel: set <control> <value>, press <control>, items <control>, click <control> "
+         "<x> <y>, draw <control> [<w> <h>], show, close, ok or cancel expected\n"},
         {"answer file /tmp/../etc\nlist\n", "script:1: error: answer: unsafe path /tmp/../etc\n"},
         // Answers nothing took: after the activation, and at the end.
         {"answer okcancel ok\nanswer file /tmp/a\nactivate TestName\nlist\n",

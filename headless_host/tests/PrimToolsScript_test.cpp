@@ -57,7 +57,7 @@ TEST(PrimToolsScript, OnlyVersionFourActivates) {
             Has(out,
                 "activate result 0\n"
                 "tool callbacks: done draw help dirty count handle adjust down event panel test build "
-                "end\ntool panel: none\n"))
+                "end\ntool panel: "))
             << s << "\n"
             << out;
     }
@@ -156,6 +156,52 @@ TEST(PrimToolsScript, RectangleUVShowsItsTilingAfterReadingTheSelection) {
     EXPECT_EQ(CountOf(none, "radius 0.05 mode"), 0);
 }
 
+// The solid tools' panels: a typed value reaches the tool's options and
+// reads back, clamped where the control bounds it.
+TEST(PrimToolsScript, SolidPanelsTakeTypedValues) {
+    struct Case {
+        const char* server;
+        const char* lines;
+        const char* want;
+    } cases[] = {
+        {"BoxTool", "panel set Width 2.5\n", "  \"Width\" = 2.5\n"},
+        {"BoxTool", "panel set Height -1\n", "  \"Height\" = 0\n"},
+        {"BoxTool", "panel set 0x8015 3D\npanel set Depth 0.5\n", "  \"Depth\" = 0.5\n"},
+        {"CylinderTool", "panel set \"Sides per Seg\" 0\n", "  \"Sides per Seg\" = 1\n"},
+        {"CylinderTool", "panel set Primitive -1\npanel set Offset 0.25\n", "  \"Offset\" = 0.25\n"},
+        // The centre goes through the work UCS; the radii show once the circle is placed.
+        {"CylinderTool", "panel set Center 3 2 0\n", "  \"Center\" = 3 2 0\n"},
+        {"CylinderTool", "panel set \"Radius A\" 0.75\n", "  \"Radius A\" = 0.75\n"},
+        {"CylinderTool", "panel show\n", "  \"Radius B\" = (off)\n"},
+        {"SphereTool", "panel set \"Base Mode\" Elliptic\npanel set \"Radius B\" 0.5\n",
+         "  \"Radius B\" = 0.5\n"},
+        {"SphereTool", "panel set \"Sides per Seg\" 100000\n", "  \"Sides per Seg\" = 256\n"},
+        {"SphereTool", "panel set \"Geometry Type\" nurbs\n", "  \"Sides per Seg\" = (off)\n"},
+        {"ArcSectionTool", "panel set \"Inverted Mode\" 1\npanel set \"Inverted Radius\" -3\n",
+         "  \"Inverted Radius\" = 0\n"},
+        {"ArcSectionTool", "panel set Angle 45\n", "  \"Angle\" = 45 deg\n"},
+        {"PipeTool", "panel set \"Rail Divisions\" 3\n", "error: panel: \"Rail Divisions\" is off"},
+        {"PipeTool", "panel set \"Rail Mode\" Round\npanel set \"Rail Divisions\" -5\n",
+         "  \"Rail Divisions\" = 1\n"},
+        {"PipeTool", "panel set \"Rail Mode\" Curve\npanel set \"Rail Divisions\" 99999\n",
+         "  \"Rail Divisions\" = 256\n"},
+        {"PipeTool",
+         "panel set \"Make UV Map\" 1\npanel set \"Real-World Size\" 1\npanel set \"U Size\" -2\n",
+         "  \"U Size\" = 0\n"},
+        {"PipeTool", "panel press Close\n", "  \"Locked\" = 1\n"},
+        {"PipeTool", "panel press Delete\n", "  \"Point Index\" = (off)\n"},
+    };
+    const char* const clicks = "tool down 0 0 0 axis 1\ntool down 2 0 0 axis 1\ntool down 2 0 2 axis 1\n";
+    // Each case in its own settings folder: options are saved at every set.
+    for (const Case& c : cases) {
+        const bool fails = std::string(c.want).rfind("error:", 0) == 0;
+        const std::string out =
+            RunPrim("solid_panels" + std::to_string(&c - cases),
+                    std::string("activate ") + c.server + "\n" + clicks + c.lines + "panel show\n", !fails);
+        EXPECT_TRUE(Has(out, c.want)) << c.server << " " << c.lines << out;
+    }
+}
+
 // The session's drawn tools add a line, the rectangle, the arc and the
 // circle as curves and the polygon as a face beside the floor.
 TEST(PrimToolsScript, SessionRuns) {
@@ -163,6 +209,10 @@ TEST(PrimToolsScript, SessionRuns) {
     EXPECT_TRUE(Has(out, "dump: 24 points, 6 polygons")) << out;
     EXPECT_EQ(CountOf(out, "activate result 0\n"), 11) << out;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
+    // Each solid tool's panel showed its values once.
+    EXPECT_EQ(CountOf(out, "panel values:\n"), 5) << out;
+    EXPECT_TRUE(Has(out, "panel items \"Primitive\" 4: \"Box\" \"Pyr\" \"LIB2D\" \"LIB3D\"\n")) << out;
+    EXPECT_TRUE(Has(out, "  \"Rail Divisions\" = 1\n")) << out;
 }
 
 }  // namespace PrimToolsScriptTest

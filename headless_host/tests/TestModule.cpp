@@ -802,6 +802,7 @@ const HostServerRecord kTable[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestAngleTool", ActTestAngleTool, kTestAngleTool},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestSegTool", ActSegTool, kSegToolTags},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestProfileTool", ActTestProfileTool, kTestProfileTool},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "TestPanelKinds", ActPanelKinds, kPanelKinds},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -129,3 +129,9 @@ extern const HostTagInfo kTestAngleTool[];
 // the snap engine's object; a build prints the picked curves and the rails.
 int ActTestProfileTool(int version, HostGlobalFunc* global, void* local, void* data);
 extern const HostTagInfo kTestProfileTool[];
+
+// "TestPanelKinds" (TestModulePanelKinds.cpp): a panel of a float, a
+// percentage, a thumbnail, a popup of callback items and two buttons, one
+// with the record attached ("Count"), one without ("Loose").
+int ActPanelKinds(int version, HostGlobalFunc* global, void* local, void* data);
+extern const HostTagInfo kPanelKinds[];

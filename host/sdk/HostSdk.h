@@ -159,6 +159,12 @@ typedef const char* HostDirInfoFunc(const char* type);
 // A distance: a double in host units; and three of them (a position).
 #define HOST_XCTL_DISTANCE "distance"
 #define HOST_XCTL_DISTANCE3 "distance3"
+// A plain number: a double. A percentage: a double, the fraction (1 is 100 %).
+#define HOST_XCTL_FLOAT "float"
+#define HOST_XCTL_PERCENT "percent"
+// A thumbnail: a canvas without a value, drawn and clicked through the
+// callbacks of its HOST_XHINT_THUMBDRAW and HOST_XHINT_THUMBZOOM hints.
+#define HOST_XCTL_THUMBNAIL "dThumbnail"
 
 typedef struct HostXPanel* HostXPanelID;
 
@@ -180,7 +186,8 @@ typedef struct HostXPanelData {
 
 // Values of a view panel, asked of the instance the panel was given. get
 // returns a pointer to the value (int for integer, choice and check-box
-// controls, double for angles, a text for strings) that stays valid until
+// controls, double for angles, distances, floats and percentages, three
+// doubles for positions, a text for strings) that stays valid until
 // the next call, or null when the control does not apply now (the host
 // shows it disabled). set takes a pointer of the same kind and returns 0
 // when it did not take the value, else what the host refreshes: 1 the
@@ -190,6 +197,20 @@ typedef int HostXPanelSetFunc(void* inst, uint32_t vid, void* value);
 #define HOST_XSET_REFUSED 0
 #define HOST_XSET_REFRESH_CONTROL 1
 #define HOST_XSET_REFRESH_ALL 2
+
+// What a form's draw control may draw with, handed to its draw callback.
+typedef struct HostXPanelDrawFuncs {
+    void* data;
+    void (*drawRGBBox)(void* data, int r, int g, int b, int x, int y, int w, int h);
+    void (*drawLine)(void* data, int r, int g, int b, int x0, int y0, int x1, int y1);
+    void (*drawText)(void* data, int r, int g, int b, int x, int y, const char* text);
+} HostXPanelDrawFuncs;
+
+// Draw and click callbacks of a draw control: the canvas size in pixels, or
+// the click position.
+typedef void HostXPanelDrawFunc(HostXPanelID panel, uint32_t cid, const HostXPanelDrawFuncs* draw, int w,
+                                int h);
+typedef void HostXPanelZoomFunc(HostXPanelID panel, uint32_t cid, int x, int y, int* region, int clickCount);
 
 // Hints of a form, given as one list ending with kind HOST_XHINT_END.
 #define HOST_XHINT_END 0
@@ -209,6 +230,10 @@ typedef int HostXPanelSetFunc(void* inst, uint32_t vid, void* value);
 #define HOST_XHINT_BUTNOTIFY 7
 // cid, data: data attached to a control, read back with controlData.
 #define HOST_XHINT_CTLDATA 0x3D021481
+// cid, draw: the draw callback of a thumbnail, called whenever it is shown.
+#define HOST_XHINT_THUMBDRAW 8
+// cid, zoom: the click callback of a thumbnail.
+#define HOST_XHINT_THUMBZOOM 9
 
 typedef struct HostXPanelHint {
     int kind;
@@ -220,6 +245,8 @@ typedef struct HostXPanelHint {
     void* data;
     int (*popCount)(void* data);
     const char* (*popName)(void* data, int index);
+    HostXPanelDrawFunc* draw;  // HOST_XHINT_THUMBDRAW
+    HostXPanelZoomFunc* zoom;  // HOST_XHINT_THUMBZOOM
 } HostXPanelHint;
 
 // One control of a form; a list ends with a control of id 0.
@@ -687,22 +714,6 @@ typedef struct HostPanelFuncs {
     // The callback of panel tag tag (HOST_PAN_USERCLOSE).
     void (*setUserClose)(HostPanelID panel, int tag, HostPanelCloseFunc* func, void* data);
 } HostPanelFuncs;
-
-// --- "LWXPanel": draw controls ----------------------------------------------------
-
-// What a form's draw control may draw with, handed to its draw callback.
-typedef struct HostXPanelDrawFuncs {
-    void* data;
-    void (*drawRGBBox)(void* data, int r, int g, int b, int x, int y, int w, int h);
-    void (*drawLine)(void* data, int r, int g, int b, int x0, int y0, int x1, int y1);
-    void (*drawText)(void* data, int r, int g, int b, int x, int y, const char* text);
-} HostXPanelDrawFuncs;
-
-// Draw and click callbacks of a draw control: the canvas size in pixels, or
-// the click position.
-typedef void HostXPanelDrawFunc(HostXPanelID panel, uint32_t cid, const HostXPanelDrawFuncs* draw, int w,
-                                int h);
-typedef void HostXPanelZoomFunc(HostXPanelID panel, uint32_t cid, int x, int y, int* region, int clickCount);
 
 // "LWXPanel View": a form's controls show their values again.
 #define HOST_SVC_XPANEL_VIEW "LWXPanel View"

@@ -19,8 +19,10 @@ struct st_BoxData : PrimToolRecord {
     SObject<AutoBool_pol> autoBool;
 
     st_BoxData();
+    ~st_BoxData() override;
     RectTool& Rect();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     // The helpers, then the materials of a valid chosen preset written to
@@ -34,6 +36,7 @@ struct st_ArcSectionData : PrimToolRecord {
     st_ArcSectionData();
     ArcTool& Arc();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -45,6 +48,7 @@ struct st_CylinderData : PrimToolRecord {
     st_CylinderData();
     CircTool& Circ();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -56,6 +60,7 @@ struct st_SphereData : PrimToolRecord {
     st_SphereData();
     CircTool& Circ();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -70,6 +75,7 @@ struct st_PipeData : PrimToolRecord {
     st_PipeData();
     NetTool& Net();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -93,3 +99,28 @@ const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* op);
 const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* op);
 const char* BuildSphere(st_SphereData& data, st_MeshEditOp* op);
 const char* BuildPipe(st_PipeData& data, st_MeshEditOp* op);
+
+// The panels of the solid tools (panelPrimSolid.cpp): made at activation,
+// their values read and written through the get and set callbacks over the
+// tool's record. The box's "Size Preset" items come from boxsize_popupcount
+// and boxsize_popupname; the pipe's "Close" and "Delete" act on the record
+// attached to "Delete" and do nothing without one.
+HostXPanelID PanelBox(st_BoxData& data);
+void* GetBox(void* inst, uint32_t vid);
+int SetBox(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelCylinder(st_CylinderData& data);
+void* GetCylinder(void* inst, uint32_t vid);
+int SetCylinder(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelSphere(st_SphereData& data);
+void* GetSphere(void* inst, uint32_t vid);
+int SetSphere(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelArcSection(st_ArcSectionData& data);
+void* GetArcSection(void* inst, uint32_t vid);
+int SetArcSection(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelPipe(st_PipeData& data);
+void* GetPipe(void* inst, uint32_t vid);
+int SetPipe(void* inst, uint32_t vid, void* value);
+int boxsize_popupcount(void* data);
+const char* boxsize_popupname(void* data, int index);
+void BtnPipeCloseClickFunc(HostXPanelID panel, uint32_t cid);
+void BtnPipeUndoClickFunc(HostXPanelID panel, uint32_t cid);

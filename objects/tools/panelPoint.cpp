@@ -21,7 +21,7 @@ const HostXPanelData cdataPoint[] = {
     {0, nullptr, nullptr},
 };
 const HostXPanelHint hintsPoint[] = {
-    {HOST_XHINT_END, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
+    {HOST_XHINT_END, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr},
 };
 
 }  // namespace
