@@ -5,7 +5,10 @@
 // linear in the pieces; pieces that touch (a zero gap) abut, they do not
 // merge.
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/Curs.h"
@@ -44,6 +47,16 @@ void Colour(Cur* c, int colour) {
         return;
     c->sketch = colour;
     c->sketchCol = colour;
+}
+
+// Room for more curves and points in set, growing geometrically: pieces
+// are appended one by one.
+void Reserve(Curs& set, int curves, int pnts) {
+    const int64_t need = int64_t(set.CurList.Count()) + curves;
+    const int cap = set.CurList.Capacity();
+    if (need > cap)
+        set.CurList.ReAllocMem(int(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t(cap)), INT32_MAX)));
+    CurGroup::ReservePnts(*set.PntStore, pnts);
 }
 
 // One curve measured once: the points at arc lengths along it.
@@ -95,6 +108,8 @@ bool AddPattern(Curs& out, const Cur& src, const Walk& walk, int type, const Roa
     // Checked by division: the periods that start before the end.
     if ((L - on - gap) / period + 1 > double(left) / perPeriod)
         return false;
+    const int most = int((L - on - gap) / period + 1) * perPeriod;
+    Reserve(out, most, 3 * most);
     auto chord = [&](double a, double b) {
         Colour(out.CurAt(out.AddLine(walk.At(a), walk.At(b), colour, 16)), colour);
         --left;
@@ -159,8 +174,10 @@ bool AddOutline(Curs& out, const Cur& centre, e_PAxis axis, double w, double sha
             Colour(c, centre.sketchCol);
             any = true;
         }
-    if (any)
+    if (any) {
+        Reserve(out, ring.CurCount(), ring.PntStore->Count());
         out.AddCurs(*out.PntStore, ring);
+    }
     return any;
 }
 
@@ -214,11 +231,12 @@ bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double l
                 Curs pieces;
                 if (!AddPattern(pieces, *c, walk, types[i], v, left))
                     return false;
+                Reserve(centre, pieces.CurCount(), 2 * pieces.PntStore->Count());
                 OffsetAll(centre, pieces, h, i == 0 ? e_CwAcw_Acw : e_CwAcw_Cw, cs, shapeTol, tol);
             }
         }
         for (int k = had; k < centre.CurCount(); ++k)
-            from.Add(j, 64);
+            from.Add(j, from.Count() + 1);
     }
 
     Curs outlines;
@@ -228,7 +246,7 @@ bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double l
         if (!c || !IsWhole(*c) || !AddOutline(outlines, *c, axis, width, shapeTol, tol))
             continue;
         if (const Cur* src = curs.CurAt(from[k]); src && src->hostElem >= 0)
-            gone.Add(src->hostElem, 16);
+            gone.Add(src->hostElem, gone.Count() + 1);
     }
     if (outlines.CurCount() == 0)
         return true;
