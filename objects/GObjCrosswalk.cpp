@@ -58,7 +58,9 @@ void AddOutline(Curs& out, const std::vector<V>& pts, int colour) {
         list.ReAlloc(list.Count() - 1);
     if (list.Count() < 3)
         return;
-    out.AddPolyLine(list, true, colour, 64);
+    // Both colour fields: copies take the element's, writes the curve's.
+    if (Cur* c = out.CurAt(out.AddPolyLine(list, true, colour, 64)))
+        c->sketch = colour;
 }
 
 // The part of the polygon where side(p) >= 0 (side linear along the plane).

@@ -337,6 +337,43 @@ TEST(RoadLines, SolidLinesFollowTheCurve) {
     }
 }
 
+// A dash-dot line on an arc: the dots are chords, the dashes follow the
+// curve through their middles (a chord would sit its sagitta inside).
+TEST(RoadLines, DashDotDashesFollowTheCurve) {
+    const CSys<double> cs = PlaneFrame(e_PAxis_Front);
+    Curs src;
+    Coloured(src, src.AddArc(3, kPi, 4, 1), 4);
+    src.TransfPointsCsToWorld(cs);
+    const std::vector<V> along = Samples(*src.CurAt(0), cs, 2000);
+    Road r(src);
+    Marks m;
+    m.line1 = 3;
+    m.axis = e_PAxis_Front;
+    ASSERT_TRUE(r.Build(m));
+    // Length 3 pi: periods of 0.2 + 2 + 1 from 0.5 while before 3 pi - 2;
+    // the third dash would end past the curve.
+    const std::vector<const Cur*> out = r.Outlines();
+    ASSERT_EQ(out.size(), 5u);
+    int dashes = 0;
+    for (const Cur* c : out) {
+        EXPECT_TRUE(c->closed);
+        EXPECT_EQ(c->sketchCol, 4);
+        if (c->IsPolyLine())
+            continue;
+        double hi = 0;
+        for (const V& q : Samples(*c, cs, 200)) {
+            double d = 1e300;
+            for (const V& p : along)
+                d = std::min(d, (q - p).Length());
+            hi = std::max(hi, d);
+        }
+        ++dashes;
+        // Half the width from the curve on both sides, the caps inside.
+        EXPECT_LT(hi, m.width / 2 + 0.005);
+    }
+    EXPECT_EQ(dashes, 2);
+}
+
 // Double lines: line 1 and line 2 on either side at |space + width| / 2;
 // touching at a space of 0; nothing (the source kept) when that is not
 // above the tolerance. In single mode line 2 changes nothing.
