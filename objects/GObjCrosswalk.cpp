@@ -117,7 +117,7 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
 
     // The end edges: the sidewalks' directions, or square to the crossing.
     const bool keep = alignToSidewalk && mode != kZebra;
-    const V square = K.Cross(u);
+    const V square = Unit(K.Cross(u));
     V d3 = keep && !IsZero(startDir) ? Unit(startDir) : square;
     V d4 = keep && !IsZero(endDir) ? Unit(endDir) : square;
     if (d3.Dot(d4) < 0)

@@ -142,6 +142,18 @@ TEST(Crosswalk, SquareEndsLieHalfTheWidthOut) {
     EXPECT_TRUE(es.layer.CurAt(0)->closed);
     EXPECT_LT((w.startDir - V(0, 1, 0)).Length(), 1e-12);
     EXPECT_LT((w.endDir - V(0, 1, 0)).Length(), 1e-12);
+
+    // Up a slope: the ends still square, 2 either side, the directions unit.
+    WalkScene es2;
+    Walk s;
+    s.end = V(10, 0, 3);
+    ASSERT_TRUE(s.Build(es2));
+    const auto up = Outlines(es2, 0);
+    ASSERT_EQ(up.size(), 1u);
+    for (const V& p : up[0])
+        EXPECT_NEAR(std::abs(p.y), 2, 1e-12);
+    EXPECT_LT((s.startDir - V(0, 1, 0)).Length(), 1e-12);
+    EXPECT_LT((s.endDir - V(0, 1, 0)).Length(), 1e-12);
 }
 
 // Sidewalk directions kept (made unit), the end one reversed when more
