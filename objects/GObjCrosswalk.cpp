@@ -14,6 +14,8 @@
 #include "objects/GObjGeom.h"
 
 namespace {
+// Named apart: unity batches put several operations in one unit.
+namespace gobjcrosswalk {
 
 using V = Vec3<double>;
 
@@ -93,6 +95,7 @@ std::vector<V> Bar(const V& o0, const V& e0, double s0, double d0, const V& o1, 
     return {o0 + e0 * s0, o1 + e1 * s1, o1 + e1 * (s1 + d1), o0 + e0 * (s0 + d0)};
 }
 
+}  // namespace gobjcrosswalk
 }  // namespace
 
 bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<double>& end,
@@ -100,6 +103,7 @@ bool GObj::buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<do
                           bool alignToSidewalk, double width, double barWidth, double barSpace,
                           double zebraOffset, double sideLength, double sideWidth, double sideSpace,
                           const CSys<double>& ucs, int colour, double tol) {
+    using namespace gobjcrosswalk;
     const V K = Unit(ucs.K);
     if (!m_geomSet || (geomType != 0 && geomType != 1) || !start.IsFinite() || !end.IsFinite() ||
         !startDir.IsFinite() || !endDir.IsFinite() || IsZero(K) || !IsSize(width) || !IsSize(barWidth) ||

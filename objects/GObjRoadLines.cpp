@@ -18,6 +18,8 @@
 #include "objects/GObjGeom.h"
 
 namespace {
+// Named apart: unity batches put several operations in one unit.
+namespace gobjroadlines {
 
 constexpr double kSame = 1e-10;
 
@@ -181,11 +183,13 @@ bool AddOutline(Curs& out, const Cur& centre, e_PAxis axis, double w, double sha
     return any;
 }
 
+}  // namespace gobjroadlines
 }  // namespace
 
 bool GObj::buildRoadLines(const Curs& curs, int mode, double offsetErr, double lineSpace, int line1,
                           int line2, double width, double length, double dashSpace, double dotSpace,
                           double dashDotSpace, e_PAxis axis, double tol) {
+    using namespace gobjroadlines;
     if (!m_geomSet || (mode != 0 && mode != 1) || !(std::isfinite(tol) && tol >= 0) ||
         !(std::isfinite(width) && width > kSame))
         return false;
