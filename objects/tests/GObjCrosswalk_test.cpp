@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "geometry/mesh/Pol.h"
@@ -319,6 +320,81 @@ TEST(Crosswalk, SixStylesLieInsideTheCrossing) {
                     EXPECT_GT(nrm.Dot(K), 0);
                 }
             }
+}
+
+// Random crossings (tilted UCS, skewed and opposed sidewalks, sizes from
+// tiny to huge, bars wider than the crossing, offsets either way, fitted or
+// not): every marking of every style lies inside the crossing, the bars of
+// zebra and ladder between the side lines, faces facing the UCS.
+TEST(Crosswalk, RandomCrossingsStayInside) {
+    std::mt19937 rng(126);
+    std::uniform_real_distribution<double> unit(-1, 1), pos(0.05, 1);
+    size_t total = 0;
+    for (int trial = 0; trial < 40; ++trial) {
+        const double k = std::pow(10.0, 4 * unit(rng));
+        V K(unit(rng), unit(rng), unit(rng));
+        if (K.Length() < 0.1)
+            K = V(0, 0, 1);
+        K = K * (1 / K.Length());
+        const V a = std::fabs(K.x) < 0.9 ? V(1, 0, 0) : V(0, 1, 0);
+        const V X = (a - K * a.Dot(K)) * (1 / (a - K * a.Dot(K)).Length());
+        const V Y = K.Cross(X);
+        const V O = V(unit(rng), unit(rng), unit(rng)) * (100 * k);
+        Walk base;
+        base.ucs = CSys<double>(X, Y, K, O);
+        base.start = O + (X * unit(rng) + Y * unit(rng)) * k;
+        const double ang = unit(rng) * 3.14159, len = 20 * pos(rng) * k;
+        const V u = X * std::cos(ang) + Y * std::sin(ang);
+        base.end = base.start + u * len;
+        const V across = K.Cross(u);
+        base.startDir = across + u * (0.8 * unit(rng));
+        base.endDir = (across + u * (0.8 * unit(rng))) * (trial % 2 ? -1.0 : 1.0);
+        base.align = trial % 3 != 0;
+        base.fit = trial % 4 < 2;
+        base.width = 6 * pos(rng) * k;
+        base.sideWidth = base.width * 0.3 * pos(rng);
+        base.barWidth = 2 * pos(rng) * k * (trial == 7 ? 40 : 1);
+        base.barSpace = 2 * pos(rng) * k;
+        base.sideLength = 2 * pos(rng) * k;
+        base.sideSpace = pos(rng) * k;
+        base.zebra = 3 * unit(rng) * k;
+        base.tol = 1e-9 * k;
+        for (int geom = 0; geom < 2; ++geom)
+            for (int mode = 0; mode < 6; ++mode) {
+                SCOPED_TRACE(testing::Message() << "trial " << trial << " geom " << geom << " mode " << mode);
+                WalkScene es;
+                Walk w = base;
+                w.geom = geom;
+                w.mode = mode;
+                ASSERT_TRUE(w.Build(es));
+                const Corners c(w, w.startDir, w.endDir);
+                const double eps = 1e-9 * k;
+                int between = 0;
+                const auto out = Outlines(es, geom);
+                total += out.size();
+                for (const auto& q : out) {
+                    bool inner = true;
+                    for (const V& p : q) {
+                        EXPECT_NEAR((p - O).Dot(K), (w.start - O).Dot(K), eps * 100);
+                        EXPECT_TRUE(Inside(p, c.Outer(), K, eps));
+                        inner = inner && Inside(p, c.Inner(), K, eps);
+                    }
+                    between += inner;
+                }
+                if (mode == 4 || mode == 5) {
+                    EXPECT_GE(out.size(), 2u);
+                    EXPECT_EQ(between, int(out.size()) - 2);
+                }
+                for (const WalkScene::Face& f : es.faces) {
+                    V nrm;
+                    for (size_t i = 0; i < f.corners.size(); ++i)
+                        nrm = nrm + (f.corners[i] - O).Cross(f.corners[(i + 1) % f.corners.size()] - O);
+                    EXPECT_GT(nrm.Dot(K), 0);
+                }
+            }
+    }
+    // The trials drew plenty.
+    EXPECT_GT(total, 2000u);
 }
 
 // Zebra bars: straight across without an offset (as many as the ladder's
