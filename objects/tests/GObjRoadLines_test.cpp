@@ -417,6 +417,38 @@ TEST(RoadLines, DoubleLinesSitEitherSide) {
             << above << " " << below;
         EXPECT_EQ(r.es.removed, std::vector<int>{0});
     }
+    // Two solid lines along a circle: rings at r + h and r - h, each the
+    // width wide.
+    {
+        const CSys<double> cs = PlaneFrame(e_PAxis_Front);
+        Curs src;
+        MakeShape(src, Shape::Circle, cs, 1);
+        Road r(src);
+        Marks m;
+        m.mode = 1;
+        m.line1 = 0;
+        m.line2 = 0;
+        ASSERT_TRUE(r.Build(m));
+        const std::vector<const Cur*> out = r.Outlines();
+        ASSERT_EQ(out.size(), 4u);
+        std::vector<double> radii;
+        for (const Cur* c : out) {
+            EXPECT_TRUE(c->closed);
+            const std::vector<V> q = Samples(*c, cs, 64);
+            double lo = 1e300, hi = 0;
+            for (const V& p : q) {
+                const double rad = std::hypot(p.x, p.y);
+                lo = std::min(lo, rad);
+                hi = std::max(hi, rad);
+            }
+            EXPECT_LT(hi - lo, 1e-3);
+            radii.push_back((lo + hi) / 2);
+        }
+        std::sort(radii.begin(), radii.end());
+        const double want[4] = {4 - 0.45, 4 - 0.25, 4 + 0.25, 4 + 0.45};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(radii[i], want[i], 1e-3) << i;
+    }
     // Single mode reads line 1 only.
     std::vector<size_t> counts;
     for (int line2 : {0, 1, 3}) {
