@@ -331,6 +331,51 @@ class GObj : public Obj {
     bool TrimCurve(const GeomPick<double>& pick, const CSys<double>& ucs, double tol);
     static bool IsCurBoolTol(double tol) { return tol >= 0 && tol < std::numeric_limits<double>::infinity(); }
 
+    // ---- road markings (GObjRoadLines.cpp, GObjCrosswalk.cpp): outlines
+    // written through the element set. False, nothing written or removed,
+    // for a value refused below, more pieces than the budget allows, no
+    // element set, or a refused write.
+
+    // Pieces one call may make (dashes, dots, dash-dots, crossing bars and
+    // side dashes): a small period over a long span is refused, not built.
+    static constexpr int kMaxMarkingPieces = 20000;
+
+    // Each curve of curs (lying in the plane of axis; 3D views take the
+    // set's thinnest axis) marked by line 1, or in double mode (1) by line 1
+    // and line 2 offset to either side by |lineSpace + width| / 2 (nothing
+    // when that is not above tol). Line types: 0 solid (the curve), 1 dashes
+    // of length with dashSpace after each, 2 dots of width with dotSpace, 3 a
+    // dot and a curved dash each followed by dashDotSpace; every pattern
+    // starts with its space, dashes and dots are chords, and a pattern whose
+    // period is not above tol gives nothing. Every piece becomes one closed
+    // outline of the width (offsetErr, when above 0, the offsets' shape
+    // tolerance) with its source's sketch colour. The sources that got an
+    // outline are removed once all is written; the others stay. Refused:
+    // mode or a used line type outside its list, a width not above 1e-10,
+    // a used length or space below 0, values or tol not finite.
+    bool buildRoadLines(const Curs& curs, int mode, double offsetErr, double lineSpace, int line1, int line2,
+                        double width, double length, double dashSpace, double dotSpace, double dashDotSpace,
+                        e_PAxis axis, double tol);
+    // The markings of a crossing from start to end (the kerbs) in style
+    // mode: 0 solid, 1 standard (side lines), 2 continental (bars across),
+    // 3 dashed side lines, 4 zebra (bars slanted by zebraOffset between the
+    // side lines, cut at the end edges), 5 ladder; another mode adds
+    // nothing. startDir and endDir (the sidewalk edges; replaced by ucs.K x
+    // the crossing direction when zero, with align off or in zebra) come
+    // back unit and agreeing. Bars of barWidth with barSpace between, a half
+    // space first; with fit their count is the whole periods in the length,
+    // stretched to fill it (no bars when none fits). Every outline is a
+    // closed polyline with colour; geomType 0 writes them as curves, 1 as
+    // faces facing ucs.K with the material "CrossWalk" (white), corners
+    // merged within tol. True with nothing written for a crossing of no
+    // length. Refused besides: geomType outside 0 and 1, sizes below 0,
+    // values not finite, ucs.K zero, a side direction along the crossing.
+    bool buildCrossWalk(int geomType, const Vec3<double>& start, const Vec3<double>& end,
+                        Vec3<double>& startDir, Vec3<double>& endDir, int mode, bool fit,
+                        bool alignToSidewalk, double width, double barWidth, double barSpace,
+                        double zebraOffset, double sideLength, double sideWidth, double sideSpace,
+                        const CSys<double>& ucs, int colour, double tol);
+
     // ---- pick queries (GObjPickSel.cpp, GObjPickEdg.cpp, GObjPickPnt.cpp).
     // A pick naming an item, loop, edge or point the object lacks answers
     // false, -1 or null and is left as it was.

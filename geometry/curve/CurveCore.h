@@ -24,6 +24,27 @@ T BaseCurve<T>::CalcLength() const {
 }
 
 template <class T>
+bool BaseCurve<T>::CalcLengthPnt(Vec3<T>& pos, T s, const DynamicArray<T>* cum) const {
+    const Chain& chain = Seg();
+    if (chain.Count() == 0)
+        return false;
+    for (int j = 0; j < chain.Count(); ++j)
+        if (chain[j] == nullptr)
+            return false;
+    // Before the start the chain walk would ask the first segment for a
+    // negative length.
+    if (!(s > T(0)))
+        s = T(0);
+    int i = -1;
+    T t = T(0);
+    SegT::CalcLengthSegISegT(chain, i, t, s, cum);
+    if (i < 0 || i >= chain.Count())
+        return false;
+    chain[i]->CalcPnt(pos, t);
+    return true;
+}
+
+template <class T>
 bool BaseCurve<T>::CalcClosedLocked() const {
     const int n = SegCount();
     if (n == 0)

@@ -210,6 +210,12 @@ public:
     virtual void FlipNorm() { Reverse(); }
     // Arc length: the sum of the segments' lengths (missing segments add nothing).
     T CalcLength() const;
+    // The point at arc length s from the curve's start (held to the curve:
+    // the start below 0, the end past the length); cum, when given, holds the
+    // length before each segment and the whole length last (count + 1
+    // entries). False, pos left, for a curve without segments or with an
+    // empty slot.
+    bool CalcLengthPnt(Vec3<T>& pos, T s, const DynamicArray<T>* cum = nullptr) const;
     // The earlier (edge, point) standing on the same point as point pnt of
     // edge: the previous segment's end for a segment's start; with wrap also
     // a closed segment's first points for its repeated ones and the first
