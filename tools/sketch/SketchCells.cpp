@@ -13,6 +13,7 @@
 #include "tools/sketch/ProfileTool.h"
 #include "tools/sketch/RoundTool.h"
 #include "tools/sketch/ShapeTools.h"
+#include "tools/sketch/SketchToolDraw.h"
 #include "tools/sketch/VectorTool.h"
 
 bool RegisterSketchCellClasses() {
@@ -53,5 +54,8 @@ bool RegisterSketchCellClasses() {
 
     // The drag-and-weight pick tool (made over a snap object only).
     Cell::Register<DragToolLeg>();
+
+    // Objects below this layer draw the sketch tool they own through it.
+    InstallSketchToolDrawer();
     return true;
 }
