@@ -6,7 +6,7 @@
 #include "objects/GObjGeom.h"
 #include "objects/PrimKinds.h"
 #include "objects/PrimObj.h"
-#include "objects/SketchToolLink.h"
+#include "objects/PrimSketch.h"
 #include "options/PresetOpt.h"
 #include "options/PrimOpt.h"
 #include "options/UvOpt.h"
@@ -31,7 +31,7 @@ BoxObj::BoxObj(Elements& elems) : BoolObj(elems) {
 void BoxObj::AllocTags() {
     BoolObj::AllocTags();
     if (TagCount() == kTagRecT)
-        AddTag("RecT", Cell::CreateByKey(CellKeyOf("RectTool")));
+        AddTag("RecT", NewSketchTool(CellKeyOf("RectTool")));
     if (TagCount() == kTagSize)
         AddTag("Size", new PopupRectToolSize);
     if (TagCount() == kTagData)
@@ -90,11 +90,11 @@ void BoxObj::Refresh() {
 void BoxObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
     BoolObj::Draw(vpt, cs);
     Cell* tool = ToolM();
-    SketchToolDrawer* drawer = SketchToolDrawerM();
+    PrimSketchDriver* driver = PrimSketchDriverM();
     const BoxObjOpt* data = DataM();
     const Tag* show = data ? data->GetTagT(BoxObjOpt::kShowDim) : nullptr;
-    if (tool && drawer)
-        drawer->DrawShape(*tool, vpt, show && show->Int() != 0, false, e_Col(8));
+    if (tool && driver)
+        driver->DrawSketch(*tool, vpt, show && show->Int() != 0, false);
 }
 
 void BoxObj::Write() {
@@ -114,17 +114,10 @@ bool BoxObj::AllocBox() {
     st_UV_OPTIONS uv = uvCell && uvCell->IsInherited(UVOpt::kCellKey)
                            ? static_cast<const UVOpt*>(uvCell)->UvOptions()
                            : st_UV_OPTIONS();
-    PopupRectToolSize* size = SizeM();
-    const Tag* tx = size ? size->GetTagT(RectToolSize::kX) : nullptr;
-    const Tag* ty = size ? size->GetTagT(RectToolSize::kY) : nullptr;
-    const auto dbl = [](const Tag* t) {
-        const Cell* c = t ? t->Get() : nullptr;
-        return c && c->IsInherited(DblCell::kCellKey) ? static_cast<const DblCell*>(c)->m_val : 0.0;
-    };
-    const Cell* tool = ToolC();
-    const double Z =
-        SketchTagInt(tool, "DepthType", nullptr, 0) == 1 ? SketchTagDbl(tool, "Depth", nullptr, 0) : 0;
-    AllocBox(e_PolysType_Polygons, kind, dbl(tx), dbl(ty), Z, -1, nullptr, uv);
+    const PopupRectToolSize* size = SizeM();
+    // The height is the tool's depth in "3D", else 0.
+    AllocBox(e_PolysType_Polygons, kind, SketchDbl(size, "X"), SketchDbl(size, "Y"), SketchDepth(ToolC()), -1,
+             nullptr, uv);
     return true;
 }
 

@@ -100,22 +100,19 @@ bool _PrimObj::BoxPolysInto(Polys& p, int kind, double X, double Y, double Z, bo
     } else {
         grids[gridCount++] = SignedQuadGrid(P0, P2, P1, P3, X, Y);
     }
-    const DynamicGrid<int>* gridList[3] = {&grids[0], &grids[1], &grids[2]};
+    Polys::Map* map = PrimUvBegin(p, uvName, uv, 1);
+    if (!map)
+        return true;
+    for (int g = 0; g < gridCount; ++g)
+        PrimUvGrid(*map, p, grids[g], uv);
     // Each triangle of the pyramid mapped on the vertical side of the
     // bounding box behind it.
-    PlanarUVCS<double> frames[4];
-    int frameCount = 0;
     if (!flat && kind == e_BoxPrim_Pyr) {
         const int frame[4][3] = {{P0, P1, b + 4}, {P1, P3, b + 5}, {P3, P2, b + 7}, {P2, P0, b + 6}};
-        for (int t = 0; t < 4; ++t) {
-            frames[t].o = p.pnts.Pos(frame[t][0]);
-            frames[t].u = p.pnts.Pos(frame[t][1]);
-            frames[t].v = p.pnts.Pos(frame[t][2]);
-            frames[t].index = firstFace + 1 + t;
-        }
-        frameCount = 4;
+        for (int t = 0; t < 4; ++t)
+            PrimUvPlanar(*map, p, p.pnts.Pos(frame[t][0]), p.pnts.Pos(frame[t][1]), p.pnts.Pos(frame[t][2]),
+                         firstFace + 1 + t, uv);
     }
-    PrimMapUV(p, uvName, uv, 1, gridList, gridCount, frames, frameCount);
     return true;
 }
 

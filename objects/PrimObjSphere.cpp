@@ -86,14 +86,13 @@ bool _PrimObj::SpherePolysInto(Polys& p, const Vec3<double>& axes, int sides, bo
         }
     p.polTopo.Reset();
     p.polTopo.AllocPntPolI();
-    if (uv.Active != 0) {
+    if (Polys::Map* map = PrimUvBegin(p, uvName, uv, 2)) {
         DynamicGrid<int> grid;
         grid.Alloc(n + 1, m + 1);
         for (int i = 0; i <= n; ++i)
             for (int j = 0; j <= m; ++j)
                 grid[i][j] = G(i, j);
-        const DynamicGrid<int>* grids[1] = {&grid};
-        PrimMapUV(p, uvName, uv, 2, grids, 1, nullptr, 0);
+        PrimUvGrid(*map, p, grid, uv);
     }
     if (reverse) {
         DynamicArray<int> made;

@@ -1,29 +1,36 @@
 #include "objects/PrimUvSteps.h"
 
-#include "geometry/polys/Polys.h"
 #include "geometry/surface/SurfUtil.h"
 #include "options/OptLeg.h"
 
-int PrimMapUV(Polys& p, const char* name, st_UV_OPTIONS& uv, int stretch,
-              const DynamicGrid<int>* const* grids, int gridCount, const PlanarUVCS<double>* frames,
-              int frameCount) {
+Polys::Map* PrimUvBegin(Polys& m, const char* name, st_UV_OPTIONS& uv, int stretch) {
     if (uv.Active == 0)
-        return -1;
-    const int m = p.uvMaps.AddEmptyMap(name ? name : "1", 0);
-    Polys::Map* map = m >= 0 && m < p.uvMaps.Count() ? p.uvMaps[m] : nullptr;
+        return nullptr;
+    const int j = m.uvMaps.AddEmptyMap(name ? name : "1", 0);
+    Polys::Map* map = j >= 0 && j < m.uvMaps.Count() ? m.uvMaps[j] : nullptr;
     if (!map)
-        return -1;
+        return nullptr;
     uv.StretchMode = stretch;
-    map->AddEmptyUVPolys(p);
+    map->AddEmptyUVPolys(m);
+    return map;
+}
+
+void PrimUvGrid(Polys::Map& map, const Polys& m, const DynamicGrid<int>& grid, const st_UV_OPTIONS& uv) {
+    if (grid.nu < 1 || grid.nv < 1)
+        return;
     DynamicGrid<Vec2<double>> lengths;
-    for (int g = 0; g < gridCount; ++g) {
-        const DynamicGrid<int>* grid = grids[g];
-        if (!grid || grid->CountU() == 0 || grid->CountV() == 0)
-            continue;
-        CalculateDistancesFromPntGrid(lengths, p.pnts, *grid);
-        map->MapQuadGrid(*grid, lengths, nullptr, p, uv);
-    }
-    for (int f = 0; f < frameCount; ++f)
-        map->MapPlanar(frames[f], p, uv);
-    return m;
+    CalculateDistancesFromPntGrid(lengths, m.pnts, grid);
+    map.MapQuadGrid(grid, lengths, nullptr, m, uv);
+}
+
+void PrimUvPlanar(Polys::Map& map, const Polys& m, const Vec3<double>& o, const Vec3<double>& u,
+                  const Vec3<double>& v, int face, const st_UV_OPTIONS& uv) {
+    if (face < 0 || face >= m.pols.Count() || !m.pols[face])
+        return;
+    PlanarUVCS<double> cs;
+    cs.o = o;
+    cs.u = u;
+    cs.v = v;
+    cs.index = face;
+    map.MapPlanar(cs, m, uv);
 }

@@ -1,19 +1,21 @@
 #pragma once
-// The UV steps every primitive generator ends with, once its faces and the
-// point-to-face table are built: with "Active" set, a new map named name
-// (or "1" without one) with an empty list per face, uv's stretch mode set
-// to stretch (the caller's record keeps it), a quad-grid map over each
-// non-empty grid of point indices (columns of rows) by its running
-// lengths, then one planar map per frame (its index the face). Nothing
-// happens while "Active" is 0.
+// The UV steps every primitive generator shares: one new map with a list per
+// face, then quad grids of point indices mapped by their running lengths and
+// planar frames, each on the polygon set's own faces.
 
 #include "foundation/ObjectArray.h"
-#include "foundation/PlaneGeom.h"
+#include "foundation/Vec.h"
+#include "geometry/polys/Polys.h"
 
-class Polys;
 struct st_UV_OPTIONS;
 
-// The new map's index, or -1 when nothing was mapped.
-int PrimMapUV(Polys& p, const char* name, st_UV_OPTIONS& uv, int stretch,
-              const DynamicGrid<int>* const* grids, int gridCount, const PlanarUVCS<double>* frames,
-              int frameCount);
+// With uv's "Active" word set: a new empty map named name ("1" without one)
+// with an empty list per face, uv's stretch mode set to stretch; the map.
+// Null, uv untouched, when it is not set.
+Polys::Map* PrimUvBegin(Polys& m, const char* name, st_UV_OPTIONS& uv, int stretch);
+// One quad grid (columns of point indices) mapped by its running lengths;
+// nothing for an empty grid. Needs the point-to-face table.
+void PrimUvGrid(Polys::Map& map, const Polys& m, const DynamicGrid<int>& grid, const st_UV_OPTIONS& uv);
+// Face face projected in the frame of origin o, u point u and v point v.
+void PrimUvPlanar(Polys::Map& map, const Polys& m, const Vec3<double>& o, const Vec3<double>& u,
+                  const Vec3<double>& v, int face, const st_UV_OPTIONS& uv);

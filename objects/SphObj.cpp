@@ -7,7 +7,7 @@
 #include "objects/GObjGeom.h"
 #include "objects/PrimKinds.h"
 #include "objects/PrimObj.h"
-#include "objects/SketchToolLink.h"
+#include "objects/PrimSketch.h"
 #include "options/UvOpt.h"
 
 SphObj::SphObj(Elements& elems) : BoolObj(elems) {
@@ -17,7 +17,7 @@ SphObj::SphObj(Elements& elems) : BoolObj(elems) {
 void SphObj::AllocTags() {
     BoolObj::AllocTags();
     if (TagCount() == kTagCirT)
-        AddTag("CirT", Cell::CreateByKey(CellKeyOf("CircTool")));
+        AddTag("CirT", NewSketchTool(CellKeyOf("CircTool")));
     if (TagCount() == kTagSides)
         AddTag("Sides", new IntCell(4));
     if (TagCount() == kTagShowRad)
@@ -65,9 +65,9 @@ void SphObj::Refresh() {
 void SphObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
     BoolObj::Draw(vpt, cs);
     Cell* tool = ToolM();
-    SketchToolDrawer* drawer = SketchToolDrawerM();
-    if (tool && drawer)
-        drawer->DrawShape(*tool, vpt, ShowRad() != 0, false, e_Col(8));
+    PrimSketchDriver* driver = PrimSketchDriverM();
+    if (tool && driver)
+        driver->DrawSketch(*tool, vpt, ShowRad() != 0, false);
 }
 
 void SphObj::Write() {
@@ -78,17 +78,19 @@ void SphObj::Write() {
 
 bool SphObj::AllocSph() {
     const Cell* tool = ToolC();
-    if (!IsSketchPhased(tool))
+    // No geometry before the circle's first click.
+    if (SketchInt(tool, "Phase") <= 0)
         return false;
     const Tag* uvTag = TagCount() > kTagUv ? GetTagT(kTagUv) : nullptr;
     const Cell* uvCell = uvTag ? uvTag->Get() : nullptr;
     st_UV_OPTIONS uv = uvCell && uvCell->IsInherited(UVOpt::kCellKey)
                            ? static_cast<const UVOpt*>(uvCell)->UvOptions()
                            : st_UV_OPTIONS();
-    const int mode = SketchTagInt(tool, "Opt", "Mode", 0);
-    const double R = SketchTagDbl(tool, "Size", "RadiusA", 0);
-    const double R2 = SketchTagDbl(tool, "Size", "RadiusB", 0);
-    const double C = SketchTagDbl(tool, "Depth", nullptr, 0);
+    const HCell* size = SketchSetC(tool, "Size");
+    const int mode = SketchInt(SketchSetC(tool, "Opt"), "Mode");
+    const double R = SketchDbl(size, "RadiusA");
+    const double R2 = SketchDbl(size, "RadiusB");
+    const double C = SketchDbl(tool, "Depth");
     AllocSph(e_PolysType_Polygons, mode, R, &R2, C, Sides(), -1, nullptr, uv);
     return true;
 }

@@ -332,3 +332,36 @@ TEST(PrimObjBox, NumbersFromThePointsAlreadyThere) {
 }
 
 }  // namespace PrimObjBoxTest
+
+namespace PrimObjBoxTest {
+
+// A flat box's quad faces down and its patch too; aligned to +z both face
+// up, and faces already facing it stay as they were.
+TEST(PrimObjBox, FlatShapeAlignsToItsFrame) {
+    Obj b;
+    st_UV_OPTIONS uv;
+    uv.Active = 1;
+    ASSERT_TRUE(b.o.AllocBox(e_PolysType_Polygons, e_BoxPrim_Box, 2, 2, 0, -1, nullptr, uv));
+    ASSERT_TRUE(b.o.AllocBox(e_PolysType_Nurbs, e_BoxPrim_Box, 2, 2, 0, -1, nullptr, uv));
+    Polys& p = b.P();
+    ASSERT_EQ(p.pols.Count(), 1);
+    ASSERT_EQ(p.surfs.Count(), 1);
+    EXPECT_LT(FaceNormal(*p.pols[0]).z, 0);
+    const DynamicArray<int> before = *p.uvMaps[0]->List(0);
+    const Vec2<double> uvOfP1 = UvAt(p, 0, 0, 1);
+    p.Align(V(0, 0, 1));
+    EXPECT_GT(FaceNormal(*p.pols[0]).z, 0);
+    EXPECT_EQ(p.pols[0]->Count(), 4);
+    EXPECT_EQ(UvAt(p, 0, 0, 1).x, uvOfP1.x) << "the UVs follow their corners";
+    EXPECT_EQ(UvAt(p, 0, 0, 1).y, uvOfP1.y);
+    EXPECT_EQ(p.uvMaps[0]->List(0)->Count(), before.Count());
+    V mid;
+    CSys<double> cs;
+    ASSERT_TRUE(SurfAt(Net(p, 0), 0.5, 0.5, mid, &cs));
+    EXPECT_NEAR(cs.K.z, 1, 1e-12);
+    const std::vector<std::vector<int>> once = Corners(p);
+    p.Align(V(0, 0, 1));
+    EXPECT_EQ(Corners(p), once);
+}
+
+}  // namespace PrimObjBoxTest

@@ -2,13 +2,13 @@
 
 #include "data_structures/cell/Cell.h"
 #include "objects/BoolObj.h"
-#include "objects/BoxObj.h"
 #include "objects/Choice.h"
 #include "objects/GObj.h"
 #include "objects/NObj.h"
 #include "objects/NTool.h"
-#include "objects/Obj.h"
+#include "objects/BoxObj.h"
 #include "objects/SphObj.h"
+#include "objects/Obj.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/BTool.h"
 #include "tools/framework/EdgTool.h"
@@ -63,8 +63,6 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<Obj>();
     Cell::Register<GObj>();
     Cell::Register<BoolObj>();
-    Cell::Register<BoxObj>();
-    Cell::Register<SphObj>();
     Cell::Register<NObj>();
     Cell::Register<NTool>();
     Cell::Register<ArcNTool>();
@@ -83,6 +81,9 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<PointNTool>();
     Cell::Register<RectNTool>();
     Cell::Register<SelNTool>();
+    // The parametric box and sphere.
+    Cell::Register<BoxObj>();
+    Cell::Register<SphObj>();
 
     // Tools, and the names of those built nowhere.
     Cell::Register<Tool<double>>();

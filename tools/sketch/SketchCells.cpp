@@ -9,11 +9,11 @@
 #include "tools/sketch/NetTool.h"
 #include "tools/sketch/PickSurfTool.h"
 #include "tools/sketch/PointTools.h"
+#include "tools/sketch/PrimSketchDriver.h"
 #include "tools/sketch/SegTool.h"
 #include "tools/sketch/ProfileTool.h"
 #include "tools/sketch/RoundTool.h"
 #include "tools/sketch/ShapeTools.h"
-#include "tools/sketch/SketchToolDraw.h"
 #include "tools/sketch/VectorTool.h"
 
 bool RegisterSketchCellClasses() {
@@ -55,7 +55,7 @@ bool RegisterSketchCellClasses() {
     // The drag-and-weight pick tool (made over a snap object only).
     Cell::Register<DragToolLeg>();
 
-    // Objects below this layer draw the sketch tool they own through it.
-    InstallSketchToolDrawer();
+    // The parametric primitives reach their circle and arc sketchers here.
+    InstallPrimSketchDriver();
     return true;
 }

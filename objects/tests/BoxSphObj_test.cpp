@@ -15,7 +15,7 @@
 #include "objects/BoxObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/PrimKinds.h"
-#include "objects/SketchToolLink.h"
+#include "objects/PrimSketch.h"
 #include "objects/SphObj.h"
 #include "objects/tests/GObjCoreScene.h"
 #include "objects/tests/PrimGenCheck.h"
@@ -176,42 +176,44 @@ TEST_F(BoxObjTest, DefaultTagsResetEverySet) {
     EXPECT_EQ(o.DataM()->GetTag(BoxObjOpt::kShowDim)->Int(), 0);
     EXPECT_EQ(o.SizeM()->At<DblCell>(RectToolSize::kY)->m_val, 1);
     // The tool's own default: no depth type chosen.
-    EXPECT_EQ(SketchTagInt(o.ToolC(), "DepthType", nullptr, 9), -1);
+    EXPECT_EQ(SketchInt(o.ToolC(), "DepthType"), -1);
 }
 
 // Records what it was asked to draw.
-struct FakeDrawer : SketchToolDrawer {
+struct FakeDriver : PrimSketchDriver {
     int calls = 0;
     const Cell* tool = nullptr;
     bool dims = false;
-    int col = 0;
-    void DrawShape(Cell& t, Vpt<double>& /*vpt*/, bool d, bool /*angles*/, e_Col c) override {
+    bool IsValidArc(const Cell& /*tool*/) const override { return false; }
+    void DrawSketch(Cell& t, Vpt<double>& /*vpt*/, bool d, bool /*angle*/) override {
         ++calls;
         tool = &t;
         dims = d;
-        col = int(c);
     }
 };
 
 TEST_F(BoxObjTest, DrawsItsToolWithTheDimensionsSwitch) {
-    SketchToolDrawer* installed = SketchToolDrawerM();
+    PrimSketchDriver* installed = PrimSketchDriverM();
     ASSERT_NE(installed, nullptr) << "the sketch layer installs one";
-    FakeDrawer fake;
-    SetSketchToolDrawer(&fake);
+    FakeDriver fake;
+    SetPrimSketchDriver(&fake);
     CoreScene s;
     BoxObj o(s);
     RecordVpt vpt;
     o.Draw(vpt, nullptr);
+    EXPECT_FALSE(fake.dims);
     SetInt(o.DataM()->At<IntCell>(BoxObjOpt::kShowDim), 1);
     o.Draw(vpt, nullptr);
+    EXPECT_TRUE(fake.dims);
+    EXPECT_EQ(fake.tool, o.ToolC());
     SphObj sph(s);
     sph.Draw(vpt, nullptr);
-    SetSketchToolDrawer(installed);
+    SetPrimSketchDriver(installed);
     EXPECT_EQ(fake.calls, 3);
     EXPECT_EQ(fake.tool, sph.ToolC());
     EXPECT_FALSE(fake.dims);
-    EXPECT_EQ(fake.col, 8);
-    // The real drawer takes an unplaced tool without drawing anything odd.
+    // The installed driver takes the real tools, placed or not.
+    SetInt(ToolTag(o.ToolM(), "Phase"), 2);
     o.Draw(vpt, nullptr);
     sph.Draw(vpt, nullptr);
 }
