@@ -23,24 +23,6 @@ public:
     int Mouse() override { return 0; }
     bool CalcObjRCSys(CSys<double>& /*out*/) override { return false; }
 
-    // The object's view drawing stays the object model's.
-    using GObj::Draw;
-    // The generated geometry into the host mesh through the object's own
-    // element set: plainly (every point a new point; faces, UV maps and
-    // surfaces) when boolean is false or mode is 0, else combined with
-    // background by mode; a flat shape takes part as a prism along cs's K
-    // through background's volumes, or in mode 1 slices them (along its
-    // curves with slicePolyLine). A solid of surfaces only is written
-    // plainly in every mode. uv is handed to the prism's walls. False when
-    // the set refused a write (the build drops the edit), the mode is not
-    // 0 to 4, or a boolean has no background.
-    bool Draw(bool boolean, e_RTBOOL mode, double freezeErr, int reduce, GObj* background,
-              const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
-
-    // An independent copy of curve index of src in the object's own curves
-    // and point table; its index there, or -1 for an index naming no curve.
-    int AllocSliceCurve(const Curs& src, int index);
-
     // ---- box and sphere generators (PrimObjBox.cpp, PrimObjSphere.cpp).
     // They build in the object's local frame and number their points from
     // the object's current point count. type is an e_PolysType (polygons
@@ -93,4 +75,22 @@ public:
     static bool SpherePolysInto(Polys& p, const Vec3<double>& axes, int sides, bool reverse,
                                 const char* uvName, st_UV_OPTIONS& uv);
     static bool SphereNurbsInto(Polys& p, const Vec3<double>& axes, bool reverse);
+
+    // The object's view drawing stays the object model's.
+    using GObj::Draw;
+    // The generated geometry into the host mesh through the object's own
+    // element set: plainly (every point a new point; faces, UV maps and
+    // surfaces) when boolean is false or mode is 0, else combined with
+    // background by mode; a flat shape takes part as a prism along cs's K
+    // through background's volumes, or in mode 1 slices them (along its
+    // curves with slicePolyLine). A solid of surfaces only is written
+    // plainly in every mode. uv is handed to the prism's walls. False when
+    // the set refused a write (the build drops the edit), the mode is not
+    // 0 to 4, or a boolean has no background.
+    bool Draw(bool boolean, e_RTBOOL mode, double freezeErr, int reduce, GObj* background,
+              const CSys<double>& cs, bool slicePolyLine, double tol, st_UV_OPTIONS* uv);
+
+    // An independent copy of curve index of src in the object's own curves
+    // and point table; its index there, or -1 for an index naming no curve.
+    int AllocSliceCurve(const Curs& src, int index);
 };
