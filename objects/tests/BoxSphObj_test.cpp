@@ -27,7 +27,7 @@
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/RectTool.h"
 
-namespace PrimParamObjTest {
+namespace BoxSphObjTest {
 
 using gobjtest::CoreScene;
 using namespace primtest;
@@ -307,4 +307,4 @@ TEST_F(SphObjTest, GeneratorCopyTurnsFacesAndPatches) {
     EXPECT_FALSE(o.AllocSph(5, 0, 1, &r2, 0, 2, 7, nullptr, uv));
 }
 
-}  // namespace PrimParamObjTest
+}  // namespace BoxSphObjTest
