@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <tuple>
+#include <random>
 #include <vector>
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
@@ -216,18 +219,26 @@ TEST(PrimObjBox, PyramidTrianglesMappedOnTheBoundingSides) {
             EXPECT_GE((*p.uvMaps[0]->List(f))[k], 0) << f << " " << k;
 }
 
-// The polygon face whose centre is nearest the surface's middle.
-const Pol* FaceUnder(const Polys& faces, const V& at) {
-    const Pol* best = nullptr;
-    double d = 0;
-    for (const Pol* f : faces.pols) {
-        const double e = (FaceCentre(*f) - at).Length();
-        if (!best || e < d) {
-            best = f;
-            d = e;
+// The polygon face over the same corner positions as the patch's net
+// (both bodies place them alike); null when none is.
+const Pol* FaceUnder(const Polys& faces, const Polys& patches, int s) {
+    const NurbsSurface<double>& net = Net(patches, s);
+    std::set<std::tuple<double, double, double>> want;
+    for (int u = 0; u < net.net.CountU(); ++u)
+        for (int v = 0; v < net.net.CountV(); ++v) {
+            const V q = patches.pnts.Pos(net.net[u][v].pnt);
+            want.insert({q.x, q.y, q.z});
         }
+    for (const Pol* f : faces.pols) {
+        std::set<std::tuple<double, double, double>> have;
+        for (int k = 0; k < f->Count(); ++k) {
+            const V q = f->CornerPos(k);
+            have.insert({q.x, q.y, q.z});
+        }
+        if (have == want)
+            return f;
     }
-    return best;
+    return nullptr;
 }
 
 TEST(PrimObjBox, PatchesLieOnTheFacesAndFaceTheirWay) {
@@ -250,7 +261,8 @@ TEST(PrimObjBox, PatchesLieOnTheFacesAndFaceTheirWay) {
                 V mid;
                 CSys<double> cs;
                 ASSERT_TRUE(SurfAt(Net(p, s), 0.5, 0.5, mid, &cs)) << s;
-                const Pol* face = FaceUnder(f.P(), mid);
+                const Pol* face = FaceUnder(f.P(), p, s);
+                ASSERT_NE(face, nullptr) << s;
                 const V fn = FaceNormal(*face);
                 EXPECT_GT(cs.K.Dot(fn), 0.999 * fn.Length()) << "surface " << s << " faces its face's way";
                 EXPECT_LT(std::fabs((mid - FaceCentre(*face)).Dot(fn / fn.Length())), 1e-12 * size) << s;
@@ -362,6 +374,47 @@ TEST(PrimObjBox, FlatShapeAlignsToItsFrame) {
     const std::vector<std::vector<int>> once = Corners(p);
     p.Align(V(0, 0, 1));
     EXPECT_EQ(Corners(p), once);
+}
+
+}  // namespace PrimObjBoxTest
+
+namespace PrimObjBoxTest {
+
+// Random boxes and pyramids, sides of either sign from 1e-4 to 1e6 and
+// heights down to the flat limit: corners at the sizes, closed, outward,
+// patches facing like the faces.
+TEST(PrimObjBox, RandomSizesKeepTheInvariants) {
+    std::mt19937 rng(55);
+    std::uniform_real_distribution<double> expo(-4, 6);
+    std::bernoulli_distribution neg(0.5);
+    const auto draw = [&]() { return (neg(rng) ? -1 : 1) * std::pow(10.0, expo(rng)); };
+    for (int n = 0; n < 300; ++n) {
+        const double X = draw(), Y = draw(), Z = n % 7 == 0 ? (neg(rng) ? -2e-5 : 2e-5) : draw();
+        const int kind = n % 2;
+        SCOPED_TRACE(testing::Message() << X << " " << Y << " " << Z << " kind " << kind);
+        Obj f, s;
+        st_UV_OPTIONS uv;
+        uv.Active = n % 3 == 0;
+        ASSERT_TRUE(f.o.AllocBox(e_PolysType_Polygons, kind, X, Y, Z, -1, nullptr, uv));
+        ASSERT_TRUE(s.o.AllocBox(e_PolysType_Nurbs, kind, X, Y, Z, -1, nullptr, uv));
+        const Polys& p = f.P();
+        const double vol = std::fabs(X * Y * Z) / (kind == e_BoxPrim_Box ? 1 : 3);
+        EXPECT_NEAR(HostVolume(p), vol, 1e-9 * vol);
+        EXPECT_EQ(OpenEdges(p), 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(std::fabs(p.pnts.Pos(i).x), std::fabs(X) / 2);
+            EXPECT_EQ(std::fabs(p.pnts.Pos(i).y), std::fabs(Y) / 2);
+        }
+        for (int k = 0; k < s.P().surfs.Count(); ++k) {
+            V mid;
+            CSys<double> cs;
+            ASSERT_TRUE(SurfAt(Net(s.P(), k), 0.5, 0.5, mid, &cs)) << k;
+            const Pol* face = FaceUnder(p, s.P(), k);
+            ASSERT_NE(face, nullptr) << k;
+            const V fn = FaceNormal(*face);
+            EXPECT_GT(cs.K.Dot(fn), 0.999 * fn.Length()) << k;
+        }
+    }
 }
 
 }  // namespace PrimObjBoxTest

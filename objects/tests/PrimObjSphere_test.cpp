@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <random>
 #include <numbers>
 #include <set>
 #include <vector>
@@ -302,6 +303,43 @@ TEST(PrimObjSphere, ParametricFormFlipsEveryPatch) {
         ASSERT_TRUE(SurfAt(Net(obj, s), 0.5, 0.5, b, &cb));
         EXPECT_NEAR((a - b).Length(), 0, 1e-12) << s;
         EXPECT_NEAR(ca.K.Dot(cb.K), -1, 1e-12) << s;
+    }
+}
+
+}  // namespace PrimObjSphereTest
+
+namespace PrimObjSphereTest {
+
+// Random ellipsoids, semi-axes from 1e-4 to 1e6 in every mode and sign:
+// points and patches on the surface, faces closed and outward.
+TEST(PrimObjSphere, RandomAxesKeepTheInvariants) {
+    std::mt19937 rng(112);
+    std::uniform_real_distribution<double> expo(-4, 6);
+    std::bernoulli_distribution neg(0.5);
+    const auto draw = [&]() { return std::pow(10.0, expo(rng)); };
+    for (int n = 0; n < 60; ++n) {
+        const int mode = n % 4, sides = 1 + n % 9;
+        const double R = draw(), R2 = (neg(rng) ? -1 : 1) * draw(),
+                     C = n % 3 == 0 ? 0 : (neg(rng) ? -1 : 1) * draw();
+        const bool ell = mode == e_TCirMode_Elliptic;
+        const V axes(R, ell ? std::fabs(R2) : R, C != 0 ? std::fabs(C) : ell ? std::fabs(R2) : R);
+        SCOPED_TRACE(testing::Message() << mode << " " << R << " " << R2 << " " << C << " s " << sides);
+        Obj b, s;
+        st_UV_OPTIONS uv;
+        uv.Active = n % 2;
+        ASSERT_TRUE(b.o.AllocSphere(e_PolysType_Polygons, mode, R, &R2, C, sides, -1, nullptr, uv));
+        ASSERT_TRUE(s.o.AllocSphere(e_PolysType_Nurbs, mode, R, &R2, C, sides, -1, nullptr, uv));
+        const Polys& p = b.P();
+        for (int i = 0; i < p.pnts.Count(); ++i)
+            ASSERT_NEAR(Off(p.pnts.Pos(i), axes), 0, 1e-13) << i;
+        EXPECT_EQ(OpenEdges(p), 0);
+        EXPECT_GT(HostVolume(p), 0);
+        for (int k = 0; k < 8; ++k)
+            for (const double f : {0.2, 0.5, 0.9}) {
+                V at;
+                ASSERT_TRUE(SurfAt(Net(s.P(), k), f, 1 - f, at)) << k;
+                EXPECT_NEAR(Off(at, axes), 0, 1e-13) << k;
+            }
     }
 }
 
