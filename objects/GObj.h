@@ -498,7 +498,7 @@ class GObj : public Obj {
     // a valid box, both corners at cs's origin. Returns the validity.
     bool CalcOutBoxWorld(Box3<double>& out, const CSys<double>& cs) const;
     // The tool is a sketch tool drawing flat ("DepthType" 0).
-    bool Is2d() const;
+    virtual bool Is2d() const;
     virtual void Write() {}
     virtual void WriteModifier(BWrap& /*wrap*/, double /*value*/) {}
     // Every curve, face and surface with its index.

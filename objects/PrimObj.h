@@ -8,6 +8,7 @@
 #include "objects/GObj.h"
 
 class Curs;
+class Polys;
 struct st_UV_OPTIONS;
 
 class _PrimObj : public GObj {
@@ -21,6 +22,59 @@ public:
     // A generator object takes no mouse input and has no frame of its own.
     int Mouse() override { return 0; }
     bool CalcObjRCSys(CSys<double>& /*out*/) override { return false; }
+
+    // ---- box and sphere generators (PrimObjBox.cpp, PrimObjSphere.cpp).
+    // They build in the object's local frame and number their points from
+    // the object's current point count. type is an e_PolysType (polygons
+    // or NURBS), kind an e_BoxPrim, mode an e_TCirMode; sketchColor goes
+    // to every face and surface (-1 none); with uv's "Active" set the
+    // polygon bodies make a UV map named uvName ("1" without one) and set
+    // uv's stretch mode. True when something was built; input that is
+    // not finite, degenerate sizes, another type or a refused count
+    // build nothing and leave the geometry as it was.
+
+    // The sphere's polygon body has 2 + 4s(2s - 1) points for s sides a
+    // quarter circle: sides below 1, or whose points pass this budget, are
+    // refused.
+    static constexpr int kSpherePntBudget = 1 << 18;
+    // The sides the sphere's polygon body accepts (checked by division).
+    static bool IsSphereSidesFit(int sides);
+
+    // A box (kind 0) or four-sided pyramid (kind 1) on the X by Y rectangle
+    // centred on the origin in z = 0, its top at z = Z; flat below 1e-5 in
+    // |Z| (m_is2d follows it). The signs of X and Y only mirror the UVs.
+    // X or Y at 0 builds nothing.
+    bool AllocBox(int type, int kind, double X, double Y, double Z, int sketchColor, const char* uvName,
+                  st_UV_OPTIONS& uv);
+    bool AllocBoxPolys(int kind, double X, double Y, double Z, int sketchColor, const char* uvName,
+                       st_UV_OPTIONS& uv);
+    bool AllocBoxNurbs(int kind, double X, double Y, double Z, int sketchColor);
+    // The two bodies into p; down puts the top at -Z (the parametric
+    // object's form: faces keep their side of the solid, surfaces are the
+    // mirror image).
+    static bool BoxPolysInto(Polys& p, int kind, double X, double Y, double Z, bool down, const char* uvName,
+                             st_UV_OPTIONS& uv);
+    static bool BoxNurbsInto(Polys& p, int kind, double X, double Y, double Z, bool down);
+
+    // A sphere of radius R about the origin, or the ellipsoid of semi-axes
+    // R (x), the second radius (y, "Elliptic" only; R without one) and
+    // |C| (z; with C at 0, |second radius| for "Elliptic", else |R|):
+    // polygons of sides segments a quarter circle, or eight rational
+    // patches over 27 points. R below 1e-5 builds nothing, and so does a
+    // semi-axis below it. Clears m_is2d.
+    bool AllocSphere(int type, int mode, double R, const double* R2, double C, int sides, int sketchColor,
+                     const char* uvName, st_UV_OPTIONS& uv);
+    bool AllocSpherePolys(int mode, double R, const double* R2, double C, int sides, const char* uvName,
+                          st_UV_OPTIONS& uv);
+    bool AllocSphereNurbs(int mode, double R, const double* R2, double C, int sides);
+    // The semi-axes (x, y, z); false for input that is not finite or a
+    // semi-axis below 1e-5.
+    static bool CalcSphereAxes(Vec3<double>& out, int mode, double R, const double* R2, double C);
+    // The two bodies into p; reverse turns every face (with its UVs) or
+    // surface (the parametric object's form).
+    static bool SpherePolysInto(Polys& p, const Vec3<double>& axes, int sides, bool reverse,
+                                const char* uvName, st_UV_OPTIONS& uv);
+    static bool SphereNurbsInto(Polys& p, const Vec3<double>& axes, bool reverse);
 
     // The object's view drawing stays the object model's.
     using GObj::Draw;

@@ -195,6 +195,10 @@ public:
     // built incidence table follow. False, nothing changed, when no corner
     // has a normal.
     bool AlignPolygonUV(int face, const Pos3& normal);
+    // Every face turned to face normal (AlignPolygonUV), then every surface
+    // (AlignSurf); a flat primitive is so made to face its frame's K
+    // (PolysAlign.cpp).
+    void Align(const Pos3& normal);
     // The listed faces' orientation spread to the faces joined to them by
     // edges, breadth first; flipped faces get new projections, UV lists and
     // incidence entries. Builds the incidence table when missing.

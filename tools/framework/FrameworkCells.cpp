@@ -8,6 +8,8 @@
 #include "objects/GObj.h"
 #include "objects/NObj.h"
 #include "objects/NTool.h"
+#include "objects/BoxObj.h"
+#include "objects/SphObj.h"
 #include "objects/Obj.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/BTool.h"
@@ -83,6 +85,9 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<PointNTool>();
     Cell::Register<RectNTool>();
     Cell::Register<SelNTool>();
+    // The parametric box and sphere.
+    Cell::Register<BoxObj>();
+    Cell::Register<SphObj>();
 
     // Tools, and the names of those built nowhere.
     Cell::Register<Tool<double>>();

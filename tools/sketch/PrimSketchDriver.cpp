@@ -4,6 +4,7 @@
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/CircleTool.h"
+#include "tools/sketch/RectTool.h"
 
 namespace {
 
@@ -17,7 +18,11 @@ public:
     void DrawSketch(Cell& tool, Vpt<double>& vpt, bool dims, bool angle) override {
         // The guides need the tool framework's viewport; the outline any.
         auto* view = dynamic_cast<Viewport*>(&vpt);
-        if (auto* circ = dynamic_cast<CircTool*>(&tool)) {
+        if (auto* rect = dynamic_cast<RectTool*>(&tool)) {
+            if (view)
+                rect->DrawHelpers(*view, dims);
+            rect->DrawRect(vpt, e_Col(8), false);
+        } else if (auto* circ = dynamic_cast<CircTool*>(&tool)) {
             if (view)
                 circ->DrawHelpers(*view, dims);
             circ->DrawCirc(vpt, e_Col(8), false);
