@@ -70,6 +70,7 @@ class BShapeLibrary : public HCell {
     void SetPresetIndex(int i);
 
     const LibSlot* Current() const { return m_current; }
+    LibSlot* CurrentM() { return m_current; }
     // -1 without a current slot.
     int Kind() const { return m_current ? m_current->kind : -1; }
     int DirIndex() const { return m_current ? m_current->folder : -1; }
