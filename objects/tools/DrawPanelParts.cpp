@@ -242,8 +242,18 @@ void RefreshView(HostXPanelID panel) {
 int EndSet(PrimToolRecord& rec, HostXPanelID view) {
     if (!g_opt.IsNull() && !g_opt_leg.IsNull())
         SaveOptions(g_opt_leg, g_opt);
-    if (!rec.tool.IsNull())
+    if (!rec.tool.IsNull()) {
+        // A chain's distance and angle tags hold what its last refresh
+        // measured; clicks since then leave them marked, and a refresh would
+        // take them as typed values and pull the last point back (onto the
+        // one before it while they still hold their first 0). The panel
+        // types these values through the chain itself.
+        if (CsTool& t = rec.Sketch(); t.IsInherited(NetTool::kCellKey))
+            for (int tag : {NetTool::kDist, NetTool::kAngle})
+                if (t.GetTagT(tag)->IsDirty())
+                    t.GetTagTM(tag)->Refresh();
         rec.Sketch().Refresh();
+    }
     RefreshView(view);
     rec.testCode = HOST_TOOL_TEST_UPDATE;
     rec.dirtyCode = 1;

@@ -239,6 +239,43 @@ TEST_F(DrawPanels, ChainControls) {
     EXPECT_EQ(g_opt->GetTagTM(Opt::kAutoLock)->Int(), 0);
 }
 
+// Clicks without a refresh between them leave the chain's measured distance
+// and angle stale; a panel set must not take them as typed values (the last
+// point would fall onto the one before it and become the chosen one).
+TEST_F(DrawPanels, SetsAfterClicksKeepTheChain) {
+    sketchtest::SketchView view;
+    view.View(1);
+    g_opt->m_loaded = true;
+    auto& poly = Rec<st_PolygonData>(Activate_q_PolygonTool);
+    for (const V& p : {V(0, 0, 0), V(2, 0, 0), V(2, 0, 1)}) {
+        poly.Net().MouseHover(view.At(p), view.scene);
+        poly.Net().MouseDown(view.At(p), view.scene);
+    }
+    ASSERT_EQ(poly.Net().PntCount(), 3);
+    SetI(SetPolygon, &poly, 0x8006, 1);
+    EXPECT_EQ(GetI(GetPolP, &poly, 0x8006), 1);
+    EXPECT_DOUBLE_EQ(poly.Net().DistanceLast(), 1.0);
+    EXPECT_EQ(poly.Net().PntPos(2), V(2, 0, 1));
+    // The chosen point moves to the typed position.
+    const double* at = static_cast<const double*>(GetPolP(&poly, 0x8005));
+    ASSERT_NE(at, nullptr);
+    double to[3] = {at[0] + 0.5, at[1], at[2]};
+    SetPolygon(&poly, 0x8005, to);
+    EXPECT_EQ(poly.Net().PntPos(1), V(2.5, 0, 0));
+    EXPECT_EQ(GetI(GetPolP, &poly, 0x8006), 1);
+
+    auto& line = Rec<st_LineData>(Activate_q_LineTool);
+    for (const V& p : {V(0, 0, 0), V(2, 0, 0), V(2, 0, 1)}) {
+        line.Net().MouseHover(view.At(p), view.scene);
+        line.Net().MouseDown(view.At(p), view.scene);
+    }
+    SetD(SetLine, &line, 0x8806, 3.0);
+    EXPECT_NEAR(GetD(GetLine, &line, 0x8806), 3.0, 1e-9);
+    SetI(SetLine, &line, 0x8001, 1);
+    SetI(SetLine, &line, 0x8001, 0);
+    EXPECT_NEAR(GetD(GetLine, &line, 0x8806), 3.0, 1e-9);
+}
+
 // "cut" becomes "off" against polygons; every mode is taken modulo 5.
 TEST_F(DrawPanels, BooleanModeAndGeometry) {
     auto& arc = Rec<st_ArcData>(Activate_q_ArcTool);
