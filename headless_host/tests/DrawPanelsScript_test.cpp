@@ -90,14 +90,15 @@ TEST(DrawPanelsScript, TypedValuesReadBack) {
         {"LineTool",
          "tool down 0 0 0 axis 1\ntool down 2 0 0 axis 1\ntool down 2 0 1 axis 1\n"
          "panel set Mode Curve\npanel set \"max curve degree\" 7\npanel set Distance 3\n"
-         "panel set \"Sketch Color\" 3\n",
+         "panel set \"Sketch Color\" 3\npanel set Weight 0.5\npanel set Angle 45\n",
          {"\"Mode\" = 1 \"Curve\"", "\"max curve degree\" = 3", "\"Distance\" = 3", "\"Point Index\" = 2",
-          "\"Sketch Color\" = 3 \"Dark Red\"", "\"Smooth Ends\" = (off)", "\"Weight\" = 1"}},
+          "\"Sketch Color\" = 3 \"Dark Red\"", "\"Smooth Ends\" = (off)", "\"Weight\" = 0.5",
+          "\"Angle\" = 45 deg"}},
         {"RectangleTool",
          "tool down 0 0 0 axis 1\ntool down 2 0 1 axis 1\npanel set Width 3\npanel set Height -1\n"
-         "panel set \"Base Mode\" Rotate\n",
-         {"\"Width\" = 3", "\"Height\" = 0", "\"Base Mode\" = 2 \"Rotate\"", "\"Size Preset\" = -1",
-          "\"max freeze error\" = (off)", "\"preview rows\" = (off)"}},
+         "panel set Center \"1 1 0\"\npanel set \"Base Mode\" Rotate\n",
+         {"\"Center\" = 1 1 0", "\"Width\" = 3", "\"Height\" = 0", "\"Base Mode\" = 2 \"Rotate\"",
+          "\"Size Preset\" = -1", "\"max freeze error\" = (off)", "\"preview rows\" = (off)"}},
         {"ArcTool",
          "tool down 0 0 0 axis 1\ntool down 1 0 0 axis 1\ntool down 0 0 1 axis 1\npanel set Spiral 1\n"
          "panel set \"Radius End\" 50\npanel set Radius 2\npanel set Angle 90\npanel set \"\" 3D\n"
@@ -106,8 +107,9 @@ TEST(DrawPanelsScript, TypedValuesReadBack) {
           "\"Depth\" = 0.5"}},
         {"CircleTool",
          "tool down 1 0 1 axis 1\ntool down 2 0 1 axis 1\npanel set \"Radius A\" 1.5\n"
-         "panel set \"show radius (diameter)\" 1\npanel set \"Base Mode\" Elliptic\n",
-         {"\"Radius A\" = 1.5", "\"Radius B\" = 1.5", "\"Base Mode\" = 3 \"Elliptic\"",
+         "panel set \"show radius (diameter)\" 1\npanel set \"Base Mode\" Elliptic\n"
+         "panel set \"Radius B\" 0.5\n",
+         {"\"Radius A\" = 1.5", "\"Radius B\" = 0.5", "\"Base Mode\" = 3 \"Elliptic\"",
           "\"show radius (diameter)\" = 1"}},
         {"PolygonTool",
          "tool down 0 0 0 axis 1\ntool down 3 0 0 axis 1\ntool down 3 0 2 axis 1\npanel set Point 1\n"
