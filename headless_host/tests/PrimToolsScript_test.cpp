@@ -56,7 +56,7 @@ TEST(PrimToolsScript, OnlyVersionFourActivates) {
             Has(out,
                 "activate result 0\n"
                 "tool callbacks: done draw help dirty count handle adjust down event panel test build "
-                "end\ntool panel:"))
+                "end\ntool panel: "))
             << s << "\n"
             << out;
     }
