@@ -102,9 +102,9 @@ TEST(DrawPanelsScript, TypedValuesReadBack) {
         {"ArcTool",
          "tool down 0 0 0 axis 1\ntool down 1 0 0 axis 1\ntool down 0 0 1 axis 1\npanel set Spiral 1\n"
          "panel set \"Radius End\" 50\npanel set Radius 2\npanel set Angle 90\npanel set \"\" 3D\n"
-         "panel set Depth 0.5\n",
+         "panel set Depth 0.5\npanel set Polygon 1\n",
          {"\"Radius\" = 2", "\"Angle\" = 90 deg", "\"Radius End\" = 50 %", "\"\" = 1 \"3D\"",
-          "\"Depth\" = 0.5"}},
+          "\"Depth\" = 0.5", "\"Polygon\" = 1"}},
         {"CircleTool",
          "tool down 1 0 1 axis 1\ntool down 2 0 1 axis 1\npanel set \"Radius A\" 1.5\n"
          "panel set \"show radius (diameter)\" 1\npanel set \"Base Mode\" Elliptic\n"

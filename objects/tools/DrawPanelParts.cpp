@@ -310,7 +310,7 @@ void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, b
             CsArea* area = tool.AreaM();
             if (!area || area->GetTag(CsArea::kEnabled)->Int() == 0)
                 return nullptr;
-            return TagIntOut(area->GetTagTM(CsArea::kPol));
+            return TagIntOut(area->GetTagM(CsArea::kPol));
         }
         case kCtlBoolGeom: {
             if (!autoBool || rec.snapSnap.IsNull())
@@ -345,7 +345,8 @@ bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, vo
                 SetSketchColor(iv);
             return true;
         case kCtlPolygon:
-            if (CsArea* area = tool.AreaM(); area && value && WriteInt(area->GetTagTM(CsArea::kPol), iv))
+            if (CsArea* area = tool.AreaM();
+                area && value && WriteInt(area->GetTagM(CsArea::kPol), iv != 0 ? 1 : 0))
                 tool.Dirty();
             return true;
         case kCtlBoolGeom:

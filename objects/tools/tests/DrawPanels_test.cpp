@@ -290,6 +290,16 @@ TEST_F(DrawPanels, BooleanModeAndGeometry) {
     }
     // An edit object without curves and polygons leaves no choice.
     EXPECT_EQ(GetArc(&arc, 0x8406), nullptr);
+    // "Polygon": the sketch area's switch, on the primitives' "CurUcsPol",
+    // while the area is enabled.
+    ASSERT_NE(GetArc(&arc, 0x8000), nullptr);
+    SetI(SetArc, &arc, 0x8000, 5);
+    EXPECT_EQ(OptI(Opt::kPrim, PrimOpt::kCurUcsPol), 1);
+    EXPECT_EQ(GetI(GetArc, &arc, 0x8000), 1);
+    SetI(SetArc, &arc, 0x8000, 0);
+    EXPECT_EQ(OptI(Opt::kPrim, PrimOpt::kCurUcsPol), 0);
+    *arc.Arc().AreaM()->GetTagM(CsArea::kEnabled)->IntM() = 0;
+    EXPECT_EQ(GetArc(&arc, 0x8000), nullptr);
 }
 
 // The freeze error needs both boolean options set and the panel's further
