@@ -365,11 +365,13 @@ bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, vo
             WriteInt(SetTag(Opt::kPrim, PrimOpt::kCurBoolean), m);
             return true;
         }
-        case kCtlFreezeErr:
-            if (value && WriteDbl(TreeTag(Opt::kFreezeErr), *static_cast<const double*>(value)) &&
-                !g_opt.IsNull())
+        case kCtlFreezeErr: {
+            // A tolerance below 0 means nothing; it changes nothing.
+            const double* dv = static_cast<const double*>(value);
+            if (dv && *dv >= 0 && WriteDbl(TreeTag(Opt::kFreezeErr), *dv) && !g_opt.IsNull())
                 g_opt.GetM()->FreezeErrFix(PixelSize());
             return true;
+        }
         default:
             break;
     }

@@ -331,7 +331,8 @@ TEST_F(DrawPanels, FreezeErrorConditions) {
     // not finite changes nothing.
     SetD(SetCircle, &circ, 0x8409, 0.25);
     EXPECT_DOUBLE_EQ(g_opt->FreezeErr(), std::max(0.25, pixel * 0.1));
-    SetD(SetCircle, &circ, 0x8409, kNaN);
+    for (double bad : {kNaN, kInf, -1.0})
+        SetD(SetCircle, &circ, 0x8409, bad);
     EXPECT_DOUBLE_EQ(g_opt->FreezeErr(), std::max(0.25, pixel * 0.1));
 }
 
