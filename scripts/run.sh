@@ -72,12 +72,13 @@ session="$root/headless_host/scripts/modelling.txt"
 ucs="$root/headless_host/scripts/ucs.txt"
 prims="$root/headless_host/scripts/primitives.txt"
 drawing="$root/headless_host/scripts/drawing.txt"
+drawpanels="$root/headless_host/scripts/drawpanels.txt"
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "${test_module_scripts[@]}" "$@"; do
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"

@@ -41,6 +41,7 @@ struct st_LineData : PrimToolRecord {
     st_LineData();
     NetTool& Net();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -50,8 +51,10 @@ struct st_RectangleData : PrimToolRecord {
     SObject<AutoBool_cur> autoBool;
 
     st_RectangleData();
+    ~st_RectangleData() override;
     RectTool& Rect();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -63,6 +66,7 @@ struct st_ArcData : PrimToolRecord {
     st_ArcData();
     ArcTool& Arc();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -74,6 +78,7 @@ struct st_CircleData : PrimToolRecord {
     st_CircleData();
     CircTool& Circ();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawHelpers(Viewport& vpt) override;
@@ -83,6 +88,7 @@ struct st_PolygonData : PrimToolRecord {
     st_PolygonData();
     NetTool& Net();
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     void DrawBefore(Viewport& vpt) override;
@@ -102,3 +108,37 @@ const char* BuildRectangle(st_RectangleData& data, st_MeshEditOp* op);
 const char* BuildArc(st_ArcData& data, st_MeshEditOp* op);
 const char* BuildCircle(st_CircleData& data, st_MeshEditOp* op);
 const char* BuildPolygon(st_PolygonData& data, st_MeshEditOp* op);
+
+// ---- the panels (panelLine.cpp, panelRectangle.cpp, panelArc.cpp,
+// panelCircle.cpp, panelPolygon.cpp): each panel function makes the view
+// panel over its record (null when the host makes none); each get answers
+// a control's value or null when it has none now; each set answers 2 (the
+// panel redraws) after the options are saved and the sketch refreshed, or 0
+// for a control the panel lacks.
+
+HostXPanelID PanelLine(st_LineData& data);
+void* GetLine(void* inst, uint32_t vid);
+int SetLine(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelRectangle(st_RectangleData& data);
+void* GetRectangle(void* inst, uint32_t vid);
+int SetRectangle(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelArc(st_ArcData& data);
+void* GetArc(void* inst, uint32_t vid);
+int SetArc(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelCircle(st_CircleData& data);
+void* GetCircle(void* inst, uint32_t vid);
+int SetCircle(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelPolygon(st_PolygonData& data);
+void* GetPolP(void* inst, uint32_t vid);
+int SetPolygon(void* inst, uint32_t vid, void* value);
+
+// The chain buttons: close, and delete the current (else the last) point,
+// on the record attached to the panel's "Delete"; nothing without one.
+void BtnLineCloseClickFunc(HostXPanelID panel, uint32_t cid);
+void BtnLineUndoClickFunc(HostXPanelID panel, uint32_t cid);
+void BtnPolygonUndoClickFunc(HostXPanelID panel, uint32_t cid);
+
+// The rectangle's "Size Preset" items: the presets of the size set the
+// panel was last made over.
+int rectsize_popupcount(void* data);
+const char* rectsize_popupname(void* data, int index);

@@ -29,6 +29,7 @@ struct st_RectangleUVData : PrimToolRecord {
     RectTool& Rect();
     int Down(const HostToolEvent* e);
     const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
 
 protected:
     bool IsMeshDirty() const override;
@@ -41,3 +42,12 @@ int Activate_q_RectangleUVTool(int version, HostGlobalFunc* global, void* local,
 
 // The build of the UV mapping: nothing is written yet, no error.
 const char* BuildRectangleUV(st_RectangleUVData& data, st_MeshEditOp* op);
+
+// ---- the panel (panelRectangleUV.cpp), as the drawing tools' panels
+
+HostXPanelID PanelRectangleUV(st_RectangleUVData& data);
+void* GetRectangleUV(void* inst, uint32_t vid);
+int SetRectangleUV(void* inst, uint32_t vid, void* value);
+// "Size Preset" items: the presets of the global "RectUV" "Size" set.
+int rectUVsize_popupcount(void* data);
+const char* rectUVsize_popupname(void* data, int index);

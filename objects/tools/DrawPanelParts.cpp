@@ -1,0 +1,535 @@
+#include "objects/tools/DrawPanelParts.h"
+
+#include <cmath>
+
+#include "data_structures/cell/EnumCells.h"
+#include "data_structures/cell/ValueCells.h"
+#include "host/HostGlobals.h"
+#include "host/LwScene.h"
+#include "library/ShapeLibrary.h"
+#include "objects/tools/AutoBool.h"
+#include "objects/tools/PrimTool.h"
+#include "options/Opt.h"
+#include "options/OptFile.h"
+#include "options/OptLeg.h"
+#include "options/PresetPopup.h"
+#include "options/PrimOpt.h"
+#include "tools/sketch/CsTool.h"
+#include "tools/sketch/NetTool.h"
+
+namespace drawpanel {
+
+const char* const kSketchColors[] = {"Black",   "Dark Blue", "Dark Green", "Dark Red", "Purple",
+                                     "Brown",   "Gray",      "Blue",       "Green",    "Red",
+                                     "Magenta", "Orange",    "White",      nullptr};
+const char* const kBoolGeoms[] = {"curves", "polygons", nullptr};
+const char* const kDrawBoolModes[] = {"off", "add", "sub", "int", "cut", nullptr};
+const char* const kLineModes[] = {"Line", "Curve", "Spline", nullptr};
+const char* const kRectPrims[] = {"RECT", "LIB1D", "LIB2D", nullptr};
+const char* const kMappingModes[] = {"Polygon", "Plane", "Proj", nullptr};
+const char* const kCircleModes[] = {"Radius", "Diameter", "3point", "Elliptic", nullptr};
+const char* const kRectModes[] = {"Center", "Corner", "Rotate", nullptr};
+const char* const kArcModes[] = {"3point", "tangent", "angle", nullptr};
+const char* const kDepthTypes[] = {"2D", "3D", nullptr};
+
+namespace {
+
+int s_int = 0;
+double s_dbl = 0;
+double s_xyz[3] = {};
+
+// The scene event's pixel size in scene units; 0 without a scene.
+double PixelSize() {
+    LwScene* scene = lw_scene.GetM();
+    return scene ? scene->EventM()->ScrPixSizeUnits() : 0.0;
+}
+
+bool Finite3(const double* p) {
+    return p && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+}
+
+}  // namespace
+
+int* IntOut(int v) {
+    s_int = v;
+    return &s_int;
+}
+
+double* DblOut(double v) {
+    s_dbl = v;
+    return &s_dbl;
+}
+
+int* TagIntOut(const BTag* t) {
+    const Cell* c = t ? t->Get() : nullptr;
+    if (!c)
+        return nullptr;
+    if (c->CellSKey() == BoolCell::kCellKey)
+        return IntOut(static_cast<const BoolCell*>(c)->m_val);
+    if (c->IsInherited(EnumICell::kCellKey) || c->CellSKey() == IntCell::kCellKey)
+        return IntOut(t->Int());
+    return nullptr;
+}
+
+double* TagDblOut(const BTag* t) {
+    const Cell* c = t ? t->Get() : nullptr;
+    return c && c->IsInherited(DblCell::kCellKey) ? DblOut(static_cast<const DblCell*>(c)->m_val) : nullptr;
+}
+
+bool WriteInt(BTag* t, int v) {
+    Cell* c = t ? t->GetM() : nullptr;
+    if (!c)
+        return false;
+    if (c->CellSKey() == BoolCell::kCellKey) {
+        static_cast<BoolCell*>(t->GetDirt())->m_val = static_cast<unsigned char>(v & 0xFF);
+        return true;
+    }
+    if (!c->IsInherited(EnumICell::kCellKey) && c->CellSKey() != IntCell::kCellKey)
+        return false;
+    if (int* p = t->IntDirt()) {
+        *p = v;
+        return true;
+    }
+    return false;
+}
+
+bool WriteChoice(BTag* t, int v) {
+    Cell* c = t ? t->GetM() : nullptr;
+    if (c && c->IsInherited(EnumICell::kCellKey)) {
+        const int n = static_cast<EnumICell*>(c)->Cnt();
+        if (n <= 0)
+            return false;
+        return WriteInt(t, static_cast<int>(((static_cast<long long>(v) % n) + n) % n));
+    }
+    return WriteInt(t, v);
+}
+
+bool WriteDbl(BTag* t, double v) {
+    Cell* c = t ? t->GetM() : nullptr;
+    if (!c || !c->IsInherited(DblCell::kCellKey) || !std::isfinite(v))
+        return false;
+    Synapser& syn = t->SynDeferM();
+    auto* d = static_cast<DblCell*>(t->GetDirt());
+    syn.DirtyTargets();
+    if (d->IsInherited(DistCell::kCellKey)) {
+        DistCell tmp;
+        tmp.m_val = v;
+        d->Copy(tmp);
+    }
+    d->m_val = v;
+    return true;
+}
+
+Tag* SetTag(int opt, int i) {
+    return OptSetTag(opt, i);
+}
+
+Tag* TreeTag(int i) {
+    return OptTreeTag(i);
+}
+
+int OptInt(int opt, int i) {
+    const Tag* t = OptSetTag(opt, i);
+    return t ? t->Int() : 0;
+}
+
+bool InTable(const HostXPanelControl* controls, uint32_t vid) {
+    for (const HostXPanelControl* c = controls; c && c->cid != 0; ++c)
+        if (c->cid == vid)
+            return true;
+    return false;
+}
+
+const HostXPanelFuncs* PanelFuncs() {
+    return globalm ? static_cast<const HostXPanelFuncs*>(globalm(HOST_SVC_XPANEL, HOST_GLOBAL_TRANSIENT))
+                   : nullptr;
+}
+
+HostXPanelID OpenView(void* inst, const HostXPanelControl* controls, const HostXPanelData* data,
+                      HostXPanelGetFunc* get, HostXPanelSetFunc* set, const HostXPanelHint* hints,
+                      const HostXPanelHint* attach) {
+    const HostXPanelFuncs* f = PanelFuncs();
+    if (!f || !f->create)
+        return nullptr;
+    HostXPanelID panel = f->create(HOST_XPANEL_VIEW, controls);
+    if (!panel)
+        return nullptr;
+    if (attach && f->hint)
+        f->hint(panel, attach);
+    if (f->describeView)
+        f->describeView(panel, data, get, set);
+    if (f->viewInst)
+        f->viewInst(panel, inst);
+    if (f->hint)
+        f->hint(panel, hints);
+    return panel;
+}
+
+HostXPanelHint ChoicesHint(uint32_t cid, const char* const* items) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_CHOICES;
+    h.cid = cid;
+    h.items = items;
+    return h;
+}
+
+HostXPanelHint DividerHint(uint32_t cid) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_DIVIDER;
+    h.cid = cid;
+    return h;
+}
+
+HostXPanelHint ButtonHint(uint32_t cid, HostXPanelButtonFunc* button) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_BUTNOTIFY;
+    h.cid = cid;
+    h.button = button;
+    return h;
+}
+
+HostXPanelHint PopupHint(uint32_t cid, int (*count)(void*), const char* (*name)(void*, int), void* data) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_POPFUNCS;
+    h.cid = cid;
+    h.popCount = count;
+    h.popName = name;
+    h.data = data;
+    return h;
+}
+
+HostXPanelHint DataHint(uint32_t cid, void* data) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_CTLDATA;
+    h.cid = cid;
+    h.data = data;
+    return h;
+}
+
+HostXPanelHint ThumbDrawHint(uint32_t cid, HostXPanelDrawFunc* draw) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_THUMBDRAW;
+    h.cid = cid;
+    h.draw = draw;
+    return h;
+}
+
+HostXPanelHint ThumbZoomHint(uint32_t cid, HostXPanelZoomFunc* zoom) {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_THUMBZOOM;
+    h.cid = cid;
+    h.zoom = zoom;
+    return h;
+}
+
+HostXPanelHint EndHint() {
+    HostXPanelHint h{};
+    h.kind = HOST_XHINT_END;
+    return h;
+}
+
+void* AttachedData(HostXPanelID panel, uint32_t cid) {
+    const HostXPanelFuncs* f = PanelFuncs();
+    return f && f->controlData && panel ? f->controlData(panel, cid) : nullptr;
+}
+
+void RefreshView(HostXPanelID panel) {
+    const auto* v = static_cast<const HostXPanelViewFuncs*>(HostGlobal(HOST_SVC_XPANEL_VIEW));
+    if (panel && v && v->viewRefresh)
+        v->viewRefresh(panel);
+}
+
+int EndSet(PrimToolRecord& rec, HostXPanelID view) {
+    if (!g_opt.IsNull() && !g_opt_leg.IsNull())
+        SaveOptions(g_opt_leg, g_opt);
+    if (!rec.tool.IsNull()) {
+        // A chain's distance and angle tags hold what its last refresh
+        // measured; clicks since then leave them marked, and a refresh would
+        // take them as typed values and pull the last point back (onto the
+        // one before it while they still hold their first 0). The panel
+        // types these values through the chain itself.
+        if (CsTool& t = rec.Sketch(); t.IsInherited(NetTool::kCellKey))
+            for (int tag : {NetTool::kDist, NetTool::kAngle})
+                if (t.GetTagT(tag)->IsDirty())
+                    t.GetTagTM(tag)->Refresh();
+        rec.Sketch().Refresh();
+    }
+    RefreshView(view);
+    rec.testCode = HOST_TOOL_TEST_UPDATE;
+    rec.dirtyCode = 1;
+    return HOST_XSET_REFRESH_ALL;
+}
+
+// ---- shared controls
+
+void* GetSketchColor() {
+    return TagIntOut(TreeTag(Opt::kSketchColor));
+}
+
+void SetSketchColor(int v) {
+    if (v < 0 || v >= kSketchColorCount || !WriteInt(TreeTag(Opt::kSketchColor), v))
+        return;
+    if (!g_opt.IsNull() && !g_opt_leg.IsNull())
+        SaveOptions(g_opt_leg, g_opt);
+}
+
+void* GetCenter(CsTool& tool) {
+    const HndLeg* pivot = tool.PivotHnd();
+    if (!pivot)
+        return nullptr;
+    const double lw[3] = {pivot->pos.x, pivot->pos.y, pivot->pos.z};
+    const double* ucs = tool.ConvHndPosLWtoUCS(lw);
+    if (!ucs)
+        return nullptr;
+    s_xyz[0] = ucs[0];
+    s_xyz[1] = ucs[1];
+    s_xyz[2] = ucs[2];
+    return s_xyz;
+}
+
+void SetCenter(CsTool& tool, const double* xyz) {
+    if (!Finite3(xyz) || !tool.PivotHnd())
+        return;
+    const double* lw = tool.ConvHndPosUCStoLW(xyz);
+    if (!lw)
+        return;
+    const Vec3<double> p(lw[0], lw[1], lw[2]);
+    tool.DirtyRecur();
+    tool.ToolCSysOriginModif(p);
+}
+
+// ---- the drawn tools' controls
+
+void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, bool freezeOn, bool& known) {
+    known = true;
+    CsTool& tool = rec.Sketch();
+    switch (vid) {
+        case kCtlSketchColor:
+            return GetSketchColor();
+        case kCtlPolygon: {
+            CsArea* area = tool.AreaM();
+            if (!area || area->GetTag(CsArea::kEnabled)->Int() == 0)
+                return nullptr;
+            return TagIntOut(area->GetTagM(CsArea::kPol));
+        }
+        case kCtlBoolGeom: {
+            if (!autoBool || rec.snapSnap.IsNull())
+                return nullptr;
+            const int* v = autoBool->Refresh_curpol_mode(rec.Obj(), *rec.snapSnap.Get());
+            return v ? IntOut(*v) : nullptr;
+        }
+        case kCtlBoolMode:
+            return TagIntOut(SetTag(Opt::kPrim, PrimOpt::kCurBoolean));
+        case kCtlFreezeErr: {
+            if (!freezeOn || OptInt(Opt::kPrim, PrimOpt::kCurBoolean) == 0 ||
+                OptInt(Opt::kPrim, PrimOpt::kCurPolBoolean) == 0 || g_opt.IsNull())
+                return nullptr;
+            g_opt.GetM()->FreezeErrFix(PixelSize());
+            return TagDblOut(TreeTag(Opt::kFreezeErr));
+        }
+        default:
+            break;
+    }
+    if (tool.IsInherited(NetTool::kCellKey))
+        return GetChain(static_cast<NetTool&>(tool), vid, known);
+    known = false;
+    return nullptr;
+}
+
+bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, void* value) {
+    CsTool& tool = rec.Sketch();
+    const int iv = value ? *static_cast<const int*>(value) : 0;
+    switch (vid) {
+        case kCtlSketchColor:
+            if (value)
+                SetSketchColor(iv);
+            return true;
+        case kCtlPolygon:
+            if (CsArea* area = tool.AreaM();
+                area && value && WriteInt(area->GetTagM(CsArea::kPol), iv != 0 ? 1 : 0))
+                tool.Dirty();
+            return true;
+        case kCtlBoolGeom:
+            if (value && WriteInt(SetTag(Opt::kPrim, PrimOpt::kCurPolBoolean), iv != 0 ? 1 : 0) && autoBool)
+                autoBool->RefreshButtons();
+            return true;
+        case kCtlBoolMode: {
+            if (!value)
+                return true;
+            // Builds read the mode modulo 5; polygons take no "cut".
+            int m =
+                static_cast<int>(((static_cast<long long>(iv) % kDrawBoolModeCount) + kDrawBoolModeCount) %
+                                 kDrawBoolModeCount);
+            if (OptInt(Opt::kPrim, PrimOpt::kCurPolBoolean) == 1)
+                m %= 4;
+            WriteInt(SetTag(Opt::kPrim, PrimOpt::kCurBoolean), m);
+            return true;
+        }
+        case kCtlFreezeErr: {
+            // A tolerance below 0 means nothing; it changes nothing.
+            const double* dv = static_cast<const double*>(value);
+            if (dv && *dv >= 0 && WriteDbl(TreeTag(Opt::kFreezeErr), *dv) && !g_opt.IsNull())
+                g_opt.GetM()->FreezeErrFix(PixelSize());
+            return true;
+        }
+        default:
+            break;
+    }
+    if (tool.IsInherited(NetTool::kCellKey))
+        return SetChain(static_cast<NetTool&>(tool), vid, value);
+    return false;
+}
+
+// ---- chain controls
+
+void* GetChain(NetTool& net, uint32_t vid, bool& known) {
+    known = true;
+    switch (vid) {
+        case kCtlLocked:
+            return IntOut(net.Int(NetTool::kLocked));
+        case kCtlAutoLock:
+            return TagIntOut(TreeTag(Opt::kAutoLock));
+        case kCtlPointIndex:
+            return net.ChainI_MP();
+        case kCtlPosition: {
+            const HndLeg* h = net.CurHnd();
+            if (!h)
+                return nullptr;
+            const double lw[3] = {h->pos.x, h->pos.y, h->pos.z};
+            const double* ucs = net.ConvHndPosLWtoUCS(lw);
+            if (!ucs)
+                return nullptr;
+            s_xyz[0] = ucs[0];
+            s_xyz[1] = ucs[1];
+            s_xyz[2] = ucs[2];
+            return s_xyz;
+        }
+        case kCtlDistance:
+            return net.DistanceMP();
+        case kCtlAngle:
+            return net.AngleMP();
+        case kCtlClose:
+        case kCtlDelete:
+            return nullptr;
+        default:
+            known = false;
+            return nullptr;
+    }
+}
+
+bool SetChain(NetTool& net, uint32_t vid, void* value) {
+    switch (vid) {
+        case kCtlLocked:
+            // Every set toggles, whatever it sends.
+            net.LockUnLock();
+            return true;
+        case kCtlAutoLock:
+            if (value)
+                WriteInt(TreeTag(Opt::kAutoLock), *static_cast<const int*>(value) != 0 ? 1 : 0);
+            return true;
+        case kCtlPointIndex:
+            if (value)
+                net.ChangeIndex(*static_cast<const int*>(value));
+            return true;
+        case kCtlPosition: {
+            const auto* xyz = static_cast<const double*>(value);
+            if (!Finite3(xyz))
+                return true;
+            if (const double* lw = net.ConvHndPosUCStoLW(xyz))
+                net.ChangePos(Vec3<double>(lw[0], lw[1], lw[2]));
+            return true;
+        }
+        case kCtlDistance:
+            if (value)
+                net.ChangeDistance(*static_cast<const double*>(value));
+            return true;
+        case kCtlAngle:
+            if (value)
+                net.ChangeAngle(*static_cast<const double*>(value));
+            return true;
+        case kCtlClose:
+        case kCtlDelete:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close) {
+    auto* rec = static_cast<PrimToolRecord*>(AttachedData(panel, dataCid));
+    if (!rec || rec->tool.IsNull() || !rec->Sketch().IsInherited(NetTool::kCellKey))
+        return;
+    NetTool& net = static_cast<NetTool&>(rec->Sketch());
+    if (close)
+        net.Close();
+    else
+        net.DeletePnt();
+    rec->testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+// ---- shape library
+
+void* GetShapeLib(PrimToolRecord& rec, uint32_t vid) {
+    const CShapeLibrary* lib = rec.shapeLib.Get();
+    const LibSlot* cur = lib ? lib->Current() : nullptr;
+    if (!cur)
+        return nullptr;
+    switch (vid) {
+        case kCtlShape:
+            return IntOut(cur->file);
+        case kCtlLibrary:
+            return IntOut(cur->folder);
+        case kCtlRows:
+            return cur->kind != -1 ? IntOut(cur->rows) : nullptr;
+        default:
+            return nullptr;
+    }
+}
+
+void SetShapeLib(PrimToolRecord& rec, uint32_t vid, int v) {
+    CShapeLibrary* lib = rec.shapeLib.GetM();
+    if (!lib)
+        return;
+    switch (vid) {
+        case kCtlShape:
+            if (lib->Current() && v >= 0 && v < lib->PresetCount())
+                lib->SetPresetIndex(v);
+            break;
+        case kCtlLibrary:
+            if (v >= 0 && v < lib->DirCount())
+                lib->ChangeDirIndex_LOCK(v);
+            break;
+        case kCtlRows:
+            if (LibSlot* cur = lib->CurrentM())
+                cur->rows = v < 1 ? 1 : v > kMaxPreviewRows ? kMaxPreviewRows : v;
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- size presets
+
+int PresetCount(Cell* sizeSet) {
+    PopupCellManager* m = sizeSet ? sizeSet->PopupManagerM() : nullptr;
+    if (!m)
+        return 0;
+    m->PopupRefreshName();
+    return m->PopupCount();
+}
+
+const char* PresetName(Cell* sizeSet, int i) {
+    const PopupCellManager* m = sizeSet ? sizeSet->PopupManager() : nullptr;
+    if (!m || i < 0 || i >= m->PopupCount())
+        return nullptr;
+    const char* name = m->PopupName(i);
+    return name ? name : "";
+}
+
+void PresetPick(Cell* sizeSet, int i) {
+    PopupCellManager* m = sizeSet ? sizeSet->PopupManagerM() : nullptr;
+    if (m && i >= 0 && i < m->PopupCount())
+        m->ChangePopupI(i);
+}
+
+}  // namespace drawpanel

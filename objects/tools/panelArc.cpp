@@ -1,0 +1,182 @@
+#include "foundation/EntryGuard.h"
+#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimDrawTools.h"
+#include "options/Opt.h"
+#include "options/SketchOpt.h"
+#include "tools/sketch/ArcTool.h"
+
+namespace ArcPanel {
+
+using namespace drawpanel;
+
+constexpr uint32_t kCtlMode = 0x8014, kCtlCenter = 0x8015, kCtlRadius = 0x8016, kCtlArcAngle = 0x8017,
+                   kCtlDepthType = 0x8018, kCtlDepth = 0x801A, kCtlSpiral = 0x801B, kCtlRadiusEnd = 0x801C,
+                   kCtlShowDim = 0x8021, kCtlShowAng = 0x8022;
+
+const HostXPanelControl ctlArc[] = {
+    {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, nullptr},
+    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_CHOICE, nullptr},
+    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_CHOICE, nullptr},
+    {kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN, nullptr},
+    {kCtlMode, "Mode", HOST_XCTL_CHOICE, nullptr},
+    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE, nullptr},
+    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, nullptr},
+    {kCtlRadius, "Radius", HOST_XCTL_DISTANCE, nullptr},
+    {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE, nullptr},
+    {kCtlDepthType, "", HOST_XCTL_CHOICE, nullptr},
+    {kCtlDepth, "Depth", HOST_XCTL_DISTANCE, nullptr},
+    {kCtlSpiral, "Spiral", HOST_XCTL_BOOLEAN, nullptr},
+    {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT, nullptr},
+    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, nullptr},
+    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, nullptr},
+    {0, nullptr, nullptr, nullptr},
+};
+const HostXPanelData cdataArc[] = {
+    {kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER},
+    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_INTEGER},
+    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_INTEGER},
+    {kCtlPolygon, "Polygon", HOST_XCTL_INTEGER},
+    {kCtlMode, "Mode", HOST_XCTL_INTEGER},
+    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE},
+    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3},
+    {kCtlRadius, "Radius", HOST_XCTL_DISTANCE},
+    {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE},
+    {kCtlDepthType, "", HOST_XCTL_INTEGER},
+    {kCtlDepth, "Depth", HOST_XCTL_DISTANCE},
+    {kCtlSpiral, "Spiral", HOST_XCTL_INTEGER},
+    {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT},
+    {kCtlShowDim, "Show Dimension", HOST_XCTL_INTEGER},
+    {kCtlShowAng, "Show Angle", HOST_XCTL_INTEGER},
+    {0, nullptr, nullptr},
+};
+const HostXPanelHint hintsArc[] = {
+    ChoicesHint(kCtlSketchColor, kSketchColors),
+    ChoicesHint(kCtlBoolGeom, kBoolGeoms),
+    ChoicesHint(kCtlBoolMode, kDrawBoolModes),
+    ChoicesHint(kCtlMode, kArcModes),
+    ChoicesHint(kCtlDepthType, kDepthTypes),
+    DividerHint(kCtlPolygon),
+    DividerHint(kCtlFreezeErr),
+    DividerHint(kCtlRadiusEnd),
+    EndHint(),
+};
+
+// The sketch's own option set is the global "Arc" set's focus: values go
+// through it, and the global set takes them at its refresh.
+Tag* OptTag(ArcTool& t, int i) {
+    ArcToolOpt* o = t.OptM();
+    return o ? o->GetTagTM(i) : nullptr;
+}
+
+Tag* SizeTag(ArcTool& t, int i) {
+    ArcToolSize* s = t.SizeM();
+    return s ? s->GetTagTM(i) : nullptr;
+}
+
+}  // namespace ArcPanel
+
+HostXPanelID st_ArcData::Panel() {
+    return PanelArc(*this);
+}
+
+HostXPanelID PanelArc(st_ArcData& data) {
+    using namespace ArcPanel;
+    return OpenView(&data, ctlArc, cdataArc, GetArc, SetArc, hintsArc);
+}
+
+void* GetArc(void* inst, uint32_t vid) {
+    using namespace ArcPanel;
+    return GuardEntry<void*>(nullptr, [&]() -> void* {
+        if (!inst || !InTable(ctlArc, vid))
+            return nullptr;
+        st_ArcData& d = *static_cast<st_ArcData*>(inst);
+        ArcTool& t = d.Arc();
+        switch (vid) {
+            case kCtlMode:
+                return TagIntOut(OptTag(t, ArcToolOpt::kMode));
+            case kCtlCenter:
+                return GetCenter(t);
+            case kCtlRadius:
+                return TagDblOut(SizeTag(t, ArcToolSize::kRadius));
+            case kCtlArcAngle:
+                return TagDblOut(SizeTag(t, ArcToolSize::kAngle));
+            case kCtlDepthType:
+                return TagIntOut(t.GetTagTM(CsTool::kDepthType));
+            case kCtlDepth:
+                return t.GetTag(CsTool::kDepthType)->Int() == 1 ? TagDblOut(t.GetTagTM(CsTool::kDepth))
+                                                                : nullptr;
+            case kCtlSpiral:
+                return TagIntOut(SizeTag(t, ArcToolSize::kSpiral));
+            case kCtlRadiusEnd: {
+                const Tag* spiral = SizeTag(t, ArcToolSize::kSpiral);
+                return spiral && spiral->Int() != 0 ? TagDblOut(SizeTag(t, ArcToolSize::kRadiusEnd))
+                                                    : nullptr;
+            }
+            case kCtlShowDim:
+                return TagIntOut(OptTag(t, ArcToolOpt::kShowDim));
+            case kCtlShowAng:
+                return TagIntOut(OptTag(t, ArcToolOpt::kShowAng));
+            default: {
+                bool known = false;
+                return GetDrawShared(d, d.autoBool.GetM(), vid, true, known);
+            }
+        }
+    });
+}
+
+int SetArc(void* inst, uint32_t vid, void* value) {
+    using namespace ArcPanel;
+    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
+        if (!inst || !InTable(ctlArc, vid))
+            return int(HOST_XSET_REFUSED);
+        st_ArcData& d = *static_cast<st_ArcData*>(inst);
+        ArcTool& t = d.Arc();
+        const int* iv = static_cast<const int*>(value);
+        const double* dv = static_cast<const double*>(value);
+        switch (vid) {
+            case kCtlMode:
+                if (iv)
+                    t.ChangeMode(*iv);
+                break;
+            case kCtlCenter:
+                SetCenter(t, dv);
+                break;
+            case kCtlRadius:
+                if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadius), *dv))
+                    t.Dirty();
+                break;
+            case kCtlArcAngle:
+                if (dv && WriteDbl(SizeTag(t, ArcToolSize::kAngle), *dv))
+                    t.Dirty();
+                break;
+            case kCtlDepthType:
+                if (iv)
+                    WriteChoice(t.GetTagTM(CsTool::kDepthType), *iv);
+                break;
+            case kCtlDepth:
+                if (dv)
+                    WriteDbl(t.GetTagTM(CsTool::kDepth), *dv);
+                break;
+            case kCtlSpiral:
+                if (iv && WriteInt(SizeTag(t, ArcToolSize::kSpiral), *iv != 0 ? 1 : 0))
+                    t.Dirty();
+                break;
+            case kCtlRadiusEnd:
+                if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadiusEnd), *dv))
+                    t.Dirty();
+                break;
+            case kCtlShowDim:
+                if (iv)
+                    WriteInt(OptTag(t, ArcToolOpt::kShowDim), *iv != 0 ? 1 : 0);
+                break;
+            case kCtlShowAng:
+                if (iv)
+                    WriteInt(OptTag(t, ArcToolOpt::kShowAng), *iv != 0 ? 1 : 0);
+                break;
+            default:
+                SetDrawShared(d, d.autoBool.GetM(), vid, value);
+                break;
+        }
+        return EndSet(d, nullptr);
+    });
+}
