@@ -2,6 +2,7 @@
 
 #include "data_structures/cell/Cell.h"
 #include "objects/BoolObj.h"
+#include "objects/PipeObj.h"
 #include "objects/Choice.h"
 #include "objects/GObj.h"
 #include "objects/NObj.h"
@@ -61,6 +62,9 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<Obj>();
     Cell::Register<GObj>();
     Cell::Register<BoolObj>();
+    Cell::Register<PipeObj>();
+    Cell::Register<PipeObj_Close>();
+    Cell::Register<PipeObj_DeleteLast>();
     Cell::Register<NObj>();
     Cell::Register<NTool>();
     Cell::Register<ArcNTool>();

@@ -53,5 +53,7 @@ bool RegisterSketchCellClasses() {
 
     // The drag-and-weight pick tool (made over a snap object only).
     Cell::Register<DragToolLeg>();
+
+    InstallChainDriver();
     return true;
 }
