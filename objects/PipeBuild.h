@@ -30,6 +30,9 @@ inline constexpr double kMinSize = 9.999999747378752e-06;
 // and type. False builds nothing.
 bool Accept(int type, int shape, double size, int sides, int mode, int pntCount, int valueCount);
 
+// Every point finite (a body builds nothing otherwise).
+bool FinitePnts(const V3Arr& pts);
+
 // Whether a rail of these segments, divided railDiv times per curved
 // segment (control points times railDiv), swept with cols profile points
 // stays within the budget; each step is checked by division.

@@ -30,6 +30,13 @@ bool Accept(int type, int shape, double size, int sides, int mode, int pntCount,
     return !(type == kPolygons && shape == kCircle && sides < 1);
 }
 
+bool FinitePnts(const V3Arr& pts) {
+    for (int i = 0; i < pts.Count(); ++i)
+        if (!pts[i].IsFinite())
+            return false;
+    return true;
+}
+
 namespace {
 
 // The profile in the unit square, anticlockwise; its point count is within
@@ -98,7 +105,7 @@ bool RailFitsBudget(const Container<BaseSeg<double>>& chain, int railDiv, int co
 bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv, const V3Arr& pts,
               const DynamicArray<double>& values, bool closed, const char* uvName, st_UV_OPTIONS& uv,
               double tol) {
-    if (!Accept(kPolygons, shape, size, sides, mode, pts.Count(), values.Count()) ||
+    if (!Accept(kPolygons, shape, size, sides, mode, pts.Count(), values.Count()) || !FinitePnts(pts) ||
         (shape == kCircle && sides > RailSweep::kMaxPnts / 4))
         return false;
     VectorArray<Vec2<double>, double> profile;

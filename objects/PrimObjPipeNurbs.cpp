@@ -30,7 +30,7 @@ void DropRepeats(V3Arr& outPts, DynamicArray<double>& outValues, const V3Arr& pt
 
 bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr& pts,
            const DynamicArray<double>& values, bool closed, double tol) {
-    if (!Accept(kNurbs, shape, size, 1, mode, pts.Count(), values.Count()))
+    if (!Accept(kNurbs, shape, size, 1, mode, pts.Count(), values.Count()) || !FinitePnts(pts))
         return false;
     using Seg = BaseSeg<double>;
     Container<Seg> profile;

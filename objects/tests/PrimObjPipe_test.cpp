@@ -276,6 +276,9 @@ TEST(PrimObjPipe, RefusalsBuildNothing) {
         {"unknown type", 2, 0, 0.1, 4, 0, 4, two, Ones(2)},
         {"unknown shape", 0, 2, 0.1, 4, 0, 4, two, Ones(2)},
         {"unknown mode", 0, 0, 0.1, 4, 3, 4, two, Ones(2)},
+        {"point not finite", 0, 0, 0.1, 4, 0, 4, Pts({V(0, 0, 0), V(NAN, 1, 0), V(2, 0, 0)}), Ones(3)},
+        {"point not finite nurbs", 1, 0, 0.1, 4, 0, 4, Pts({V(0, 0, 0), V(1, INFINITY, 0), V(2, 0, 0)}),
+         Ones(3)},
     };
     for (const Case& c : cases) {
         Pipe p(c.type, c.shape, c.size, c.sides, c.mode, c.railDiv, c.pts, c.vals, false);
@@ -333,6 +336,48 @@ TEST(PrimObjPipe, UvsCoverEveryFaceWithStretchModeTwo) {
         ASSERT_EQ(l->Count(), m.pols[f]->Count());
         for (int k = 0; k < l->Count(); ++k)
             EXPECT_GE((*l)[k], 0) << f;
+    }
+}
+
+TEST(PrimObjPipe, UpIsNotReadAndWeightsNotAboveZeroCountAsOne) {
+    const V3Arr pts = Pts({V(0, 0, 0), V(2, 3, 0), V(4, -1, 1), V(6, 2, 0)});
+    for (int type : {0, 1}) {
+        meshtest::NoElems es;
+        _PrimObj a(es), b(es);
+        st_UV_OPTIONS uv;
+        V3Arr pa = pts, pb = pts;
+        DynamicArray<double> wa = Vals({1, 0, -2, 1}), wb = Ones(4);
+        ASSERT_TRUE(a.AllocPipe(type, 1, 0.2, 3, 1, 5, pa, wa, V(0, 0, 1), false, -1, nullptr, uv, 1e-6));
+        ASSERT_TRUE(b.AllocPipe(type, 1, 0.2, 3, 1, 5, pb, wb, V(7, -2, 3), false, -1, nullptr, uv, 1e-6));
+        const Polys &ma = a.GeomM()->polys, &mb = b.GeomM()->polys;
+        ASSERT_EQ(ma.pnts.Count(), mb.pnts.Count()) << type;
+        ASSERT_EQ(ma.surfs.Count(), mb.surfs.Count()) << type;
+        for (int i = 0; i < ma.pnts.Count(); ++i)
+            EXPECT_NEAR((ma.pnts.Pos(i) - mb.pnts.Pos(i)).Length(), 0.0, 1e-12) << type;
+    }
+}
+
+TEST(PrimObjPipe, NurbsFilletsThatMeetOnAnEdgeStayFinite) {
+    // Radii 1.5 at both right-angled corners of an edge of length 2: the
+    // fillets meet at its middle.
+    const V3Arr pts = Pts({V(0, 0, 0), V(2, 0, 0), V(2, 2, 0), V(0, 2, 0)});
+    Pipe p(1, 1, 0.1, 0, 2, 4, pts, Vals({0, 1.5, 1.5, 0}), false);
+    ASSERT_TRUE(p.made);
+    EXPECT_TRUE(p.AllFinite());
+    // The surfaces (not their control points) stay within the section's
+    // radius of the rail's box.
+    for (int i = 0; i < p.Surfaces(); ++i) {
+        const auto* n = dynamic_cast<const NSurf*>(p.M().surfs[i]);
+        if (!n || n->surf.IsNull())
+            continue;
+        for (double u = 0; u <= 1.0; u += 0.0625)
+            for (double v = 0; v <= 1.0; v += 0.0625) {
+                V q;
+                n->surf->CalcPnt(q, u, v);
+                EXPECT_LT(q.x, 2.05 + 1e-9);
+                EXPECT_GT(q.y, -0.05 - 1e-9);
+                EXPECT_LT(std::abs(q.z), 0.05 + 1e-9);
+            }
     }
 }
 
