@@ -1,15 +1,15 @@
 #include "objects/ChainDriver.h"
 
-namespace {
+namespace chaindriver_detail {
 
 ChainDriver* s_chain_driver = nullptr;
 
-}  // namespace
+}  // namespace chaindriver_detail
 
 ChainDriver* ChainDriverM() {
-    return s_chain_driver;
+    return chaindriver_detail::s_chain_driver;
 }
 
 void SetChainDriver(ChainDriver* driver) {
-    s_chain_driver = driver;
+    chaindriver_detail::s_chain_driver = driver;
 }

@@ -10,7 +10,7 @@
 #include "options/PrimOpt.h"
 #include "options/UvOpt.h"
 
-namespace {
+namespace pipeobj_detail {
 
 // The chain's class and messages are a higher layer's: known here by key.
 constexpr uint64_t kNetToolKey = CellKeyOf("NetTool");
@@ -21,7 +21,7 @@ HCell* HCellOf(Cell* c) {
     return c && c->IsInherited(HCell::kCellKey) ? static_cast<HCell*>(c) : nullptr;
 }
 
-}  // namespace
+}  // namespace pipeobj_detail
 
 PipeObj::PipeObj(Elements& elems) : BoolObj(elems) {
     AllocTags();
@@ -30,7 +30,7 @@ PipeObj::PipeObj(Elements& elems) : BoolObj(elems) {
 void PipeObj::AllocTags() {
     BoolObj::AllocTags();
     if (FindTag("NetT") < 0)
-        if (Cell* net = Cell::CreateByKey(kNetToolKey))
+        if (Cell* net = Cell::CreateByKey(pipeobj_detail::kNetToolKey))
             AddTag("NetT", net);
     if (FindTag("Pipe") < 0)
         AddTag("Pipe", new PipeObjOpt);
@@ -40,7 +40,7 @@ void PipeObj::DefaultTags() {
     for (const char* name : {"Pipe", "NetT", "BoolOpt", "UV"}) {
         const int i = FindTag(name);
         Tag* t = i >= 0 ? GetTagTM(i) : nullptr;
-        if (HCell* c = HCellOf(t ? t->GetM() : nullptr))
+        if (HCell* c = pipeobj_detail::HCellOf(t ? t->GetM() : nullptr))
             c->DefaultTags();
     }
 }
@@ -68,8 +68,8 @@ SSlave<Cell> PipeObj::ProcessObj(const Cell& message) {
     const uint64_t key = message.CellSKey();
     Cell* tool = ToolM();
     if (tool && (key == PipeObj_DeleteLast::kCellKey || key == PipeObj_Close::kCellKey)) {
-        const std::unique_ptr<Cell> msg(
-            Cell::CreateByKey(key == PipeObj_Close::kCellKey ? kNetCloseKey : kNetDeleteKey));
+        const std::unique_ptr<Cell> msg(Cell::CreateByKey(
+            key == PipeObj_Close::kCellKey ? pipeobj_detail::kNetCloseKey : pipeobj_detail::kNetDeleteKey));
         if (msg)
             tool->ProcessObj(*msg);
     }
@@ -84,7 +84,8 @@ void PipeObj::Refresh() {
     if (mode && mode->IsDirty()) {
         mode->Refresh();
         const int m = mode->Int();
-        const int i = HCellOf(ToolM()) ? static_cast<HCell*>(ToolM())->FindTag("ToolValType") : -1;
+        const int i =
+            pipeobj_detail::HCellOf(ToolM()) ? static_cast<HCell*>(ToolM())->FindTag("ToolValType") : -1;
         Tag* vt = i >= 0 ? static_cast<HCell*>(ToolM())->GetTagTM(i) : nullptr;
         Cell* c = vt ? vt->GetM() : nullptr;
         if (m >= 0 && m <= 2 && c && c->IsInherited(ValType::kCellKey)) {

@@ -37,7 +37,7 @@ bool FinitePnts(const V3Arr& pts) {
     return true;
 }
 
-namespace {
+namespace polys_detail {
 
 // The profile in the unit square, anticlockwise; its point count is within
 // the budget (checked before).
@@ -82,7 +82,10 @@ bool Rail(Curs& rail, int mode, const V3Arr& pts, const DynamicArray<double>& va
     return lines.RoundCorn(rail, nullptr, radii, fillet, tol) && rail.CurAt(0);
 }
 
-}  // namespace
+}  // namespace polys_detail
+
+using polys_detail::Profile;
+using polys_detail::Rail;
 
 bool RailFitsBudget(const Container<BaseSeg<double>>& chain, int railDiv, int cols) {
     if (cols < 1 || railDiv < 1)

@@ -6,7 +6,7 @@
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 
-namespace {
+namespace railsweep_detail {
 
 using V3 = Vec3<double>;
 
@@ -59,10 +59,11 @@ V3 UpOf(e_PAxis axis) {
     }
 }
 
-}  // namespace
+}  // namespace railsweep_detail
 
 bool RailSweep::AllocCoordSys(const Cur& rail, e_PAxis axis, bool /*upright*/) {
-    DynamicArray<V3> pts;
+    using namespace railsweep_detail;
+    DynamicArray<Vec3<double>> pts;
     const int ns = rail.SegCount();
     for (int s = 0; s < ns; ++s) {
         const BaseSeg<double>* seg = rail.SegAt(s);
@@ -83,10 +84,11 @@ bool RailSweep::AllocCoordSys(const Cur& rail, e_PAxis axis, bool /*upright*/) {
     return AllocCoordSys(pts, rail.closed != 0, axis);
 }
 
-bool RailSweep::AllocCoordSys(const DynamicArray<V3>& src, bool closedRail, e_PAxis axis) {
+bool RailSweep::AllocCoordSys(const DynamicArray<Vec3<double>>& src, bool closedRail, e_PAxis axis) {
+    using namespace railsweep_detail;
     frames.Reset();
     closed = false;
-    DynamicArray<V3> P;
+    DynamicArray<Vec3<double>> P;
     for (int i = 0; i < src.Count(); ++i) {
         const V3& p = src[i];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
@@ -103,7 +105,7 @@ bool RailSweep::AllocCoordSys(const DynamicArray<V3>& src, bool closedRail, e_PA
     const int m = closed ? n : n - 1;
 
     // Segment directions and their cross frames, carried along without twist.
-    DynamicArray<V3> d, segI, segJ;
+    DynamicArray<Vec3<double>> d, segI, segJ;
     d.ReAlloc(m);
     segI.ReAlloc(m);
     segJ.ReAlloc(m);
@@ -161,13 +163,15 @@ bool RailSweep::AllocCoordSys(const DynamicArray<V3>& src, bool closedRail, e_PA
 }
 
 void RailSweep::SetDimAll(const Vec2<double>& size) {
+    using namespace railsweep_detail;
     for (int i = 0; i < frames.Count(); ++i) {
         frames[i].size = size;
         frames[i].rot = 0.0;
     }
 }
 
-V3 RailSweep::SectionPnt(const RailFrame& f, const Vec2<double>& q0) const {
+Vec3<double> RailSweep::SectionPnt(const RailFrame& f, const Vec2<double>& q0) const {
+    using namespace railsweep_detail;
     const double x = q0.x * f.size.x, y = q0.y * f.size.y;
     const double c = std::cos(f.rot), s = std::sin(f.rot);
     V3 v = f.cs.I * (x * c - y * s) + f.cs.J * (x * s + y * c);
@@ -182,6 +186,7 @@ V3 RailSweep::SectionPnt(const RailFrame& f, const Vec2<double>& q0) const {
 bool RailSweep::ExtrudeShapePnts(Polys& polys, DynamicGrid<int>& grid, DynamicArray<PlanarUVCS<double>>& caps,
                                  VectorArray<Vec2<double>, double>& profile, bool closeProfile,
                                  const Vec2<double>& anchor, bool addCaps, bool kind8) {
+    using namespace railsweep_detail;
     const int nf = frames.Count(), np = profile.Count();
     if (nf < 2 || np < (closeProfile ? 3 : 2))
         return false;

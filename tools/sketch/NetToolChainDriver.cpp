@@ -6,7 +6,7 @@
 #include "tools/sketch/SketchCells.h"
 #include "view/Ucs.h"
 
-namespace {
+namespace netchain_detail {
 
 NetTool* NetOf(Cell& c) {
     return c.IsInherited(NetTool::kCellKey) ? static_cast<NetTool*>(&c) : nullptr;
@@ -41,8 +41,8 @@ public:
 
 NetChainDriver s_net_chain_driver;
 
-}  // namespace
+}  // namespace netchain_detail
 
 void InstallChainDriver() {
-    SetChainDriver(&s_net_chain_driver);
+    SetChainDriver(&netchain_detail::s_net_chain_driver);
 }
