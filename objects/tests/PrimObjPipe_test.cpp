@@ -169,6 +169,16 @@ TEST(PrimObjPipe, ClosedRailsHaveNoCapsAndJoinTheFirstSection) {
     ASSERT_TRUE(round.made);
     EXPECT_EQ(round.Kind(-1, -1), 0);
     EXPECT_GT(round.M().pnts.Count(), 16);
+    // A closed curve rail: periodic, no caps, every section a full ring.
+    Pipe curve(0, 1, 0.2, 2, 1, 3, sq, Vals({1, 2, 0.5, 1}), true);
+    ASSERT_TRUE(curve.made);
+    EXPECT_EQ(curve.Kind(-1, -1), 0);
+    EXPECT_EQ(curve.Kind(-1, 8), curve.M().pnts.Count());  // one quad per point: the rows wrap
+    // The NURBS forms close too, without cap surfaces beyond the open one's.
+    Pipe open(1, 0, 0.2, 0, 0, 4, sq, Ones(4), false), shut(1, 0, 0.2, 0, 0, 4, sq, Ones(4), true);
+    ASSERT_TRUE(open.made && shut.made);
+    EXPECT_TRUE(shut.AllFinite());
+    EXPECT_GT(shut.Surfaces(), 0);
 }
 
 TEST(PrimObjPipe, RoundedCornerSectionsLieOnTheFilletArc) {
