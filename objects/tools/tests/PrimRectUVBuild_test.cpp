@@ -11,10 +11,18 @@
 #include <vector>
 
 #include "geometry/polys/Polys.h"
+#include "host/LwScene.h"
+#include "host/tests/FakeMeshEdit.h"
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/tests/GObjCoreScene.h"
 #include "objects/tools/PrimRectUVBuild.h"
+#include "objects/tools/PrimRectUVTool.h"
+#include "options/Opt.h"
+#include "options/UvOpt.h"
+#include "tools/sketch/RectTool.h"
+#include "tools/sketch/TagValues.h"
+#include "tools/sketch/tests/SketchTestUtil.h"
 
 namespace PrimRectUVBuildTest {
 
@@ -350,6 +358,152 @@ TEST(RectUVBuildEmpty, NoFacesWriteNothing) {
     EXPECT_EQ(mapped.Count(), 0);
     EXPECT_EQ(WriteRectangleUV(s, copy, mapped), nullptr);
     EXPECT_TRUE(s.written.empty());
+}
+
+// The tool's record over a host mesh: a floor and a wall standing on its
+// edge, a rectangle sketched on the floor in the top view.
+class RectUVRecord : public ::testing::Test {
+protected:
+    sketchtest::SketchView view;
+    FakeMeshEdit mesh;
+    LWToolFuncs funcs{};
+    LWMeshEditTool rec{};
+    st_RectangleUVData* data = nullptr;
+    st_GCorePolygon* floor = nullptr;
+    st_GCorePolygon* wall = nullptr;
+
+    void SetUp() override {
+        g_opt->m_loaded = true;
+        lw_scene.MoveObj(new LwScene);
+        mesh.MakeCurrent();
+        view.View(1);
+        std::vector<st_GCoreVertex*> f, w;
+        for (const V& p : {V(0, 0, 0), V(4, 0, 0), V(4, 0, 4), V(0, 0, 4)})
+            f.push_back(mesh.AddPnt(p.x, p.y, p.z));
+        w = {f[0], f[1], mesh.AddPnt(4, 2, 0), mesh.AddPnt(0, 2, 0)};
+        floor = mesh.AddPol(HOST_ID_FACE, f, "Floor");
+        wall = mesh.AddPol(HOST_ID_FACE, w, "Wall");
+    }
+    void TearDown() override {
+        if (rec.instance && funcs.done)
+            funcs.done(rec.instance);
+        lw_scene.ResetObj();
+    }
+    void Activate() {
+        rec.tool = &funcs;
+        ASSERT_EQ(
+            Activate_q_RectangleUVTool(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &rec, nullptr),
+            HOST_AFUNC_OK);
+        data = static_cast<st_RectangleUVData*>(rec.instance);
+        data->Rect().MouseDown(view.At(V(1, 0, 1)), view.scene);
+        data->Rect().MouseDown(view.At(V(2, 0, 2)), view.scene);
+        data->Rect().Refresh();
+    }
+    const char* Build() { return rec.build(rec.instance, mesh.Op()); }
+    // The polygons not removed, the wall first when it stays.
+    std::vector<st_GCorePolygon*> Live() {
+        std::vector<st_GCorePolygon*> out;
+        for (st_GCorePolygon* p : mesh.Pols())
+            if (!mesh.PolOf(p)->removed)
+                out.push_back(p);
+        return out;
+    }
+    // The UV polygon p holds at point h in the map named name; empty without.
+    std::vector<float> ValOf(st_GCorePolygon* p, st_GCoreVertex* h, const char* name) {
+        for (int i = 0; i < mesh.VMapCount(); ++i)
+            if (mesh.VMapRec(i).name == name) {
+                const auto& vals = mesh.PolOf(p)->vals;
+                const auto it = vals.find({mesh.VMapAt(i), h});
+                return it == vals.end() ? std::vector<float>() : it->second;
+            }
+        return {};
+    }
+};
+
+// Plane mode (the default): the floor is written again over its own points
+// with the frame's UVs in a new map "1"; the wall stays as it was; the
+// outline of the floor is kept for the drawing.
+TEST_F(RectUVRecord, BuildMapsTheFloorIntoANewMapNamedOne) {
+    mesh.Select(floor, true);
+    mesh.Select(wall, true);
+    Activate();
+    ASSERT_TRUE(data->Rect().IsPhased());
+    ASSERT_EQ(Build(), nullptr);
+    EXPECT_TRUE(mesh.PolOf(floor)->removed);
+    const std::vector<st_GCorePolygon*> live = Live();
+    ASSERT_EQ(live.size(), 2u);
+    EXPECT_EQ(live[0], wall);
+    st_GCorePolygon* made = live[1];
+    EXPECT_EQ(mesh.PolOf(made)->pnts, mesh.PolOf(floor)->pnts);
+    EXPECT_STREQ(mesh.PolOf(made)->surface, "Floor");
+    EXPECT_TRUE(mesh.PolOf(wall)->vals.empty());
+    st_UV_OPTIONS uv;
+    uv.SizeU = uv.SizeV = 1;
+    Frame f;
+    data->Rect().CalcUvCSys(f.uv, uv);
+    f.work.I = (f.uv.u - f.uv.o).Normalized();
+    f.work.J = (f.uv.v - f.uv.o).Normalized();
+    for (st_GCoreVertex* h : mesh.PolOf(made)->pnts) {
+        const FakeMeshEdit::Pnt& p = *mesh.PntOf(h);
+        const UV e = Expected(f, V(p.pos[0], p.pos[1], p.pos[2]));
+        const std::vector<float> got = ValOf(made, h, "1");
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_NEAR(got[0], e.x, 1e-6);
+        EXPECT_NEAR(got[1], e.y, 1e-6);
+    }
+    // The rectangle's corners are tile corners.
+    VectorArray<V, double> corners;
+    ASSERT_TRUE(data->Rect().CalcRectangle(corners));
+    for (int k = 0; k < corners.Count(); ++k) {
+        const UV e = Expected(f, corners[k]);
+        EXPECT_NEAR(e.x, std::round(e.x), 1e-9);
+        EXPECT_NEAR(e.y, std::round(e.y), 1e-9);
+    }
+    EXPECT_EQ(m_draw_pol.Count(), 1);
+}
+
+// A refused polygon drops the whole build: an error, the floor kept.
+TEST_F(RectUVRecord, RefusedWriteRemovesNothing) {
+    mesh.Select(floor, true);
+    Activate();
+    mesh.refusePolys = true;
+    EXPECT_NE(Build(), nullptr);
+    EXPECT_FALSE(mesh.PolOf(floor)->removed);
+    EXPECT_EQ(Live(), (std::vector<st_GCorePolygon*>{floor, wall}));
+    EXPECT_EQ(m_draw_pol.Count(), 0);
+}
+
+// "Apply" gives the written floor the host's current surface; projection
+// mode within the angle (with back faces) maps the floor and not the wall;
+// without a selection nothing is written.
+TEST_F(RectUVRecord, ApplySurfaceProjectionAndNoSelection) {
+    Activate();
+    EXPECT_EQ(Build(), nullptr);
+    EXPECT_EQ(Live().size(), 2u);
+    EXPECT_EQ(mesh.VMapCount(), 0);
+    EXPECT_EQ(m_draw_pol.Count(), 0);
+
+    // A shelf above the floor, parallel to it: off the plane, within the angle.
+    st_GCorePolygon* shelf = mesh.AddPol(
+        HOST_ID_FACE,
+        {mesh.AddPnt(0, 1, 0), mesh.AddPnt(1, 1, 0), mesh.AddPnt(1, 1, 1), mesh.AddPnt(0, 1, 1)}, "Wall");
+    mesh.Select(shelf, true);
+    mesh.Select(floor, true);
+    mesh.Select(wall, true);
+    mesh.currentSurface = "Tile";
+    *OptSetTag(Opt::kUtilUV, UVUtilOpt::kApply)->IntM() = 1;
+    *OptSetTag(Opt::kRectUV, RectUVOpt::k_UvMode)->IntM() = RectUVMapping::kModeProj;
+    *DblMP(g_opt->At<RectUVOpt>(Opt::kRectUV), RectUVOpt::kAngle) = 0.1;
+    // Nothing was read before, so the build reads the selection now.
+    ASSERT_EQ(Build(), nullptr);
+    EXPECT_TRUE(mesh.PolOf(floor)->removed);
+    EXPECT_TRUE(mesh.PolOf(shelf)->removed);
+    EXPECT_FALSE(mesh.PolOf(wall)->removed);
+    const std::vector<st_GCorePolygon*> live = Live();
+    ASSERT_EQ(live.size(), 3u);
+    EXPECT_STREQ(mesh.PolOf(live[1])->surface, "Tile");
+    EXPECT_STREQ(mesh.PolOf(live[2])->surface, "Tile");
+    EXPECT_STREQ(mesh.PolOf(wall)->surface, "Wall");
 }
 
 }  // namespace PrimRectUVBuildTest
