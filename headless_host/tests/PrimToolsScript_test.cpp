@@ -1,8 +1,8 @@
 // The module's primitive tools driven by scripts: the eleven servers
 // activate only with version 4, clicks and drags reach their sketches, which
-// draw; the drawn tools' builds write their sketches, the others leave the
-// mesh as it was; the Rectangle UV tool shows its tiling once its selection
-// is read; the session script runs.
+// draw; the drawn tools' builds write their sketches, the solid tools' leave
+// the mesh as it was; the Rectangle UV tool shows its tiling once its
+// selection is read and maps the floor; the session script runs.
 
 #include <gtest/gtest.h>
 
@@ -202,12 +202,37 @@ TEST(PrimToolsScript, SolidPanelsTakeTypedValues) {
     }
 }
 
+// A build over the selected floor writes its UVs into a new map "1": the
+// tile's origin at the rectangle's anchor corner, one unit a tile; without a
+// selection nothing is written.
+TEST(PrimToolsScript, RectangleUVWritesTheFloorsUVs) {
+    const std::string clicks = "activate RectangleUVTool\ntool down 1 0 1 axis 1\ntool down 2 0 2 axis 1\n";
+    const std::string out = RunPrim(
+        "uvbuild", std::string(kFloor) + "select poly 0\n" + clicks + "tool build\ntool end keep\ndump\n");
+    EXPECT_TRUE(Has(out, "tool build ok\n")) << out;
+    EXPECT_TRUE(Has(out, "dump: 4 points, 1 polygons, 1 surfaces, 1 vertex maps\n")) << out;
+    EXPECT_TRUE(Has(out,
+                    "vmap TXUV \"1\" dim 2\n  polygon 0 point 0: 1 1\n  polygon 0 point 1: -3 1\n"
+                    "  polygon 0 point 2: -3 -3\n  polygon 0 point 3: 1 -3\n"))
+        << out;
+    const std::string none = RunPrim("uvbuildnone", std::string(kFloor) + clicks + "tool build\ndump\n");
+    EXPECT_TRUE(Has(none, "tool build ok\n")) << none;
+    EXPECT_TRUE(Has(none, "0 vertex maps")) << none;
+}
+
 // The session's drawn tools add a line, the rectangle, the arc and the
 // circle as curves and the polygon as a face beside the floor.
 TEST(PrimToolsScript, SessionRuns) {
     const std::string out = RunPrim("session", SessionScript("primitives", TmpDir() + "/prim_tools_session"));
     EXPECT_TRUE(Has(out, "dump: 24 points, 6 polygons")) << out;
-    EXPECT_EQ(CountOf(out, "activate result 0\n"), 11) << out;
+    EXPECT_EQ(CountOf(out, "activate result 0\n"), 12) << out;
+    // The second Rectangle UV build maps the floor into the active map "Tex"
+    // and leaves the wall (off the rectangle's plane) with its own UV.
+    const std::string last = out.substr(out.rfind("> dump"));
+    EXPECT_TRUE(
+        Has(last, "vmap TXUV \"Tex\" dim 2\n  polygon 0 point 6: 0.25 0.75\n  polygon 1 point 0: 0 0\n"))
+        << last;
+    EXPECT_TRUE(Has(last, "polygon 1: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
     // Each solid tool's panel showed its values once.
     EXPECT_EQ(CountOf(out, "panel values:\n"), 5) << out;

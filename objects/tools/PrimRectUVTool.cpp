@@ -119,11 +119,6 @@ void st_RectangleUVData::DrawHelpers(Viewport& vpt) {
     }
 }
 
-const char* BuildRectangleUV(st_RectangleUVData& /*data*/, st_MeshEditOp* /*op*/) {
-    m_draw_pol.Alloc(0);
-    return nullptr;
-}
-
 int Activate_q_RectangleUVTool(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
     return LwToolRecordCallbacks<st_RectangleUVData>::Activate(version, global, local, false);
 }

@@ -6,8 +6,8 @@
 // through, and the rectangle sketcher; the press refreshes the rectangle at
 // once, and the end leaves the scene's UCS as it was.
 //
-// The build writes nothing yet: BuildRectangleUV reads the selection and
-// answers no error.
+// The build (PrimRectUVBuild.cpp) maps the chosen polygons and writes them
+// back with their UVs.
 
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
@@ -40,7 +40,8 @@ protected:
 
 int Activate_q_RectangleUVTool(int version, HostGlobalFunc* global, void* local, void* serverData);
 
-// The build of the UV mapping: nothing is written yet, no error.
+// The build of the UV mapping (PrimRectUVBuild.cpp): null, or the error
+// text of a refused write.
 const char* BuildRectangleUV(st_RectangleUVData& data, st_MeshEditOp* op);
 
 // ---- the panel (panelRectangleUV.cpp), as the drawing tools' panels
