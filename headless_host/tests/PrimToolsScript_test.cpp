@@ -230,9 +230,9 @@ TEST(PrimToolsScript, SessionRuns) {
     // and leaves the wall (off the rectangle's plane) with its own UV.
     const std::string last = out.substr(out.rfind("> dump"));
     EXPECT_TRUE(
-        Has(last, "vmap TXUV \"Tex\" dim 2\n  polygon 0 point 6: 0.25 0.75\n  polygon 1 point 0: 0 0\n"))
+        Has(last, "vmap TXUV \"Tex\" dim 2\n  polygon 5 point 26: 0.25 0.75\n  polygon 6 point 0: 0 0\n"))
         << last;
-    EXPECT_TRUE(Has(last, "polygon 1: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
+    EXPECT_TRUE(Has(last, "polygon 6: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
     // Each solid tool's panel showed its values once.
     EXPECT_EQ(CountOf(out, "panel values:\n"), 5) << out;
