@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "headless_host/tests/HostScriptRun.h"
@@ -15,7 +16,9 @@ using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
+// Each run starts from the default options (the tools save theirs).
 std::string RunSolids(const std::string& name, const std::string& lines) {
+    std::filesystem::remove_all(TmpDir() + "/solids_" + name);
     bool ok = false;
     const std::string out =
         RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/solids_" + name + "/s\n" + lines, &ok);
