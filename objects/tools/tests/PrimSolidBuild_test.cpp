@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "host/HostGlobals.h"
@@ -132,8 +133,8 @@ protected:
 
 public:
     SolidBuild() {
-        m_funcs.reserve(16);
-        m_recs.reserve(16);
+        m_funcs.reserve(64);
+        m_recs.reserve(64);
     }
 };
 
@@ -214,6 +215,20 @@ TEST_F(SolidBuild, FlatDiscFacesAsTheFlatBox) {
     ASSERT_EQ(faces.size(), 1u);
     const V n = (faces[0][1] - faces[0][0]).Cross(faces[0][2] - faces[0][0]);
     EXPECT_LT(n.y, 0);
+}
+
+// A flat box with "SUB" goes to the flat write: a prism along the sketch's
+// K through the selected cube, a hole right through it.
+TEST_F(SolidBuild, FlatBoxSubtractedCutsAHoleThrough) {
+    SelectedCube(-1, 4);
+    SetSet(Opt::kBoolOpt, BoolObjOpt::kBoolMode, 2);
+    auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+    Click(box.Rect(), {V(1, 0, 1), V(2, 0, 2)});
+    EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+    EXPECT_NEAR(Volume(), 64 - 4, 1e-9);
+    V lo, hi;
+    Bounds(lo, hi);
+    EXPECT_TRUE(Near(lo, V(-1, -1, -1)) && Near(hi, V(3, 3, 3)));
 }
 
 // The tube ("Prim" 2) of radius 2, wall 0.5, height 1.5 about its centre;
@@ -309,6 +324,42 @@ TEST_F(SolidBuild, RefusedWritesReportAnErrorAndRemoveNothing) {
     for (st_GCorePolygon* f : cube)
         EXPECT_FALSE(mesh.PolOf(f)->removed);
     EXPECT_EQ(mesh.Pols().size(), cube.size());
+}
+
+// Random boxes and cylinders, tiny to large, with depths of either sign:
+// each lies over its sketch between the ground and the depth, faces out,
+// with the volume of its sizes.
+TEST_F(SolidBuild, RandomBoxesAndCylindersKeepTheirVolumes) {
+    std::mt19937 rng(106);
+    std::uniform_real_distribution<double> unit(0, 1);
+    SetSet(Opt::kCyl, CylObjOpt::kPrim, 0);
+    SetSet(Opt::kCyl, CylObjOpt::kSides, 3);
+    for (int i = 0; i < 12; ++i) {
+        const double scale = std::pow(10.0, -2 + 4 * unit(rng));
+        const double x0 = scale * (unit(rng) - 0.5), z0 = scale * (unit(rng) - 0.5);
+        const double w = scale * (0.1 + unit(rng)), l = scale * (0.1 + unit(rng));
+        const double d = scale * (0.1 + unit(rng)) * (i % 2 ? -1 : 1);
+        Depth(d);
+        const double before = Volume();
+        auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+        Click(box.Rect(), {V(x0, 0, z0), V(x0 + w, 0, z0 + l)});
+        EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+        // The clicks reach the sketch through the view's single-precision
+        // pixels.
+        const double vb = w * l * std::fabs(d);
+        EXPECT_NEAR(Volume() - before, vb, 1e-6 * vb + 1e-12 * std::fabs(before)) << i;
+
+        const double mid = Volume();
+        auto& cyl = Activate<st_CylinderData>(Activate_q_CylinderTool);
+        Click(cyl.Circ(), {V(x0, 0, z0), V(x0 + w, 0, z0)});
+        EXPECT_EQ(cyl.Build(mesh.Op()), nullptr);
+        const double vc = Inscribed(w, 12) * std::fabs(d);
+        EXPECT_NEAR(Volume() - mid, vc, 1e-6 * vc + 1e-12 * std::fabs(mid)) << i;
+    }
+    V lo, hi;
+    Bounds(lo, hi);
+    EXPECT_LT(lo.y, 0);
+    EXPECT_GT(hi.y, 0);
 }
 
 // A box whose side is not above the view threshold writes nothing.
