@@ -279,6 +279,20 @@ TEST_F(SolidBuild, ArcSectionPieAndRing) {
     Bounds(lo, hi);
     EXPECT_NEAR(hi.y - lo.y, 1, 1e-9);
     EXPECT_NEAR(std::max(std::fabs(lo.x), std::fabs(hi.x)), 2, 1e-9);
+
+    // The ring from radius 2 to 3 about (10, 0), away from the pie.
+    SetSet(Opt::kArcsec, ArcsecObjOpt::kInvert, 1);
+    *DblMP(g_opt->At<ArcsecObjOpt>(Opt::kArcsec), ArcsecObjOpt::kInvRad) = 1;
+    auto& ring = Activate<st_ArcSectionData>(Activate_q_ArcSectionTool);
+    Click(ring.Arc(), {V(10, 0, 0), V(12, 0, 0), V(10, 0, 2)});
+    ASSERT_TRUE(ring.Arc().IsValidArc());
+    EXPECT_EQ(ring.Build(mesh.Op()), nullptr);
+    SetSet(Opt::kArcsec, ArcsecObjOpt::kInvert, 0);
+    const double band = Volume() - pie, sector = std::numbers::pi / 4 * (9 - 4);
+    EXPECT_GT(band, 0.98 * sector);
+    EXPECT_LT(band, sector + 1e-9);
+    Bounds(lo, hi);
+    EXPECT_NEAR(hi.x, 13, 1e-9);
 }
 
 // NURBS output: surfaces, no faces, whatever the mode.
