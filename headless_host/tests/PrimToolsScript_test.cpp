@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,10 @@ TEST(PrimToolsScript, OnlyVersionFourActivates) {
 // Each tool's clicks place its sketch's handles, which the draw shows (a
 // circle's centre as a cross); the press asks for an update, the build for
 // nothing. The line, rectangle and circle add their curve, the polygon its
-// face (with the floor it overlaps written again); an arc of two clicks, the
-// solid tools and the Rectangle UV tool leave the mesh.
+// face (with the floor it overlaps written again), the box and cylinder of
+// no depth their flat face, the sphere its body; an arc of two clicks, the
+// arc section of two clicks, the pipe and the Rectangle UV tool leave the
+// mesh.
 TEST(PrimToolsScript, ClicksAndDragsReachTheSketches) {
     struct Case {
         const char* server;
@@ -98,16 +101,19 @@ TEST(PrimToolsScript, ClicksAndDragsReachTheSketches) {
          "dump: 6 points, 2 polygons"},
         {"BoxTool",
          "tool down 0 0 0 axis 1\ntool down 1 0 1 axis 1\n",
-         {"draw circle 0 0 0 radius 0.2", "draw circle 1 0 1 radius 0.2"}},
+         {"draw circle 0 0 0 radius 0.2", "draw circle 1 0 1 radius 0.2"},
+         "dump: 8 points, 2 polygons"},
         {"ArcSectionTool",
          "tool down 0 0 0 axis 1\ntool down 1 0 0 axis 1\n",
          {"draw circle 0 0 0 radius 0.2", "draw circle 1 0 0 radius 0.2"}},
         {"CylinderTool",
          "tool down 1 0 1 axis 1\ntool down 1.5 0 1 axis 1\n",
-         {"draw moveTo 0.920000017 0 1 style 0", "draw circle 1.5 0 1 radius 0.2"}},
+         {"draw moveTo 0.920000017 0 1 style 0", "draw circle 1.5 0 1 radius 0.2"},
+         "dump: 20 points, 2 polygons"},
         {"SphereTool",
          "tool down 1 0 1 axis 1\ntool down 1.5 0 1 axis 1\n",
-         {"draw moveTo 0.920000017 0 1 style 0", "draw circle 1.5 0 1 radius 0.2"}},
+         {"draw moveTo 0.920000017 0 1 style 0", "draw circle 1.5 0 1 radius 0.2"},
+         "dump: 118 points, 129 polygons"},
         {"PipeTool",
          "tool down 0 0 0 axis 1\ntool down 2 0 0 axis 1\ntool down 2 0 2 axis 1\n",
          {"draw circle 0 0 0 radius 0.2", "draw circle 2 0 0 radius 0.2", "draw circle 2 0 2 radius 0.2"}},
@@ -221,18 +227,21 @@ TEST(PrimToolsScript, RectangleUVWritesTheFloorsUVs) {
 }
 
 // The session's drawn tools add a line, the rectangle, the arc and the
-// circle as curves and the polygon as a face beside the floor.
+// circle as curves and the polygon as a face beside the floor; the solid
+// tools their solids (the box of no depth a face).
 TEST(PrimToolsScript, SessionRuns) {
+    // The solids follow the options a run before saved: start afresh.
+    std::filesystem::remove_all(TmpDir() + "/prim_tools_session");
     const std::string out = RunPrim("session", SessionScript("primitives", TmpDir() + "/prim_tools_session"));
-    EXPECT_TRUE(Has(out, "dump: 24 points, 6 polygons")) << out;
+    EXPECT_TRUE(Has(out, "dump: 164 points, 137 polygons")) << out;
     EXPECT_EQ(CountOf(out, "activate result 0\n"), 12) << out;
     // The second Rectangle UV build maps the floor into the active map "Tex"
     // and leaves the wall (off the rectangle's plane) with its own UV.
     const std::string last = out.substr(out.rfind("> dump"));
     EXPECT_TRUE(
-        Has(last, "vmap TXUV \"Tex\" dim 2\n  polygon 5 point 26: 0.25 0.75\n  polygon 6 point 0: 0 0\n"))
+        Has(last, "vmap TXUV \"Tex\" dim 2\n  polygon 136 point 166: 0.25 0.75\n  polygon 137 point 0: 0 0\n"))
         << last;
-    EXPECT_TRUE(Has(last, "polygon 6: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
+    EXPECT_TRUE(Has(last, "polygon 137: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
     // Each solid tool's panel showed its values once.
     EXPECT_EQ(CountOf(out, "panel values:\n"), 5) << out;

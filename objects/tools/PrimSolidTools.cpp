@@ -41,18 +41,17 @@ void IniAutoBoolPol(CsTool& t, SObject<AutoBool_pol>& autoBool, Tag* watch) {
         autoBool.GetM()->_Initialize(&t, *mode, watched);
 }
 
-// The buttons follow the selection; all hidden for NURBS output.
-void RefreshAutoBoolPol(PrimToolRecord& rec, AutoBool_pol& autoBool) {
-    const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
-    autoBool.RefreshButtons(&rec.Obj(), !(nurbs && nurbs->IsData() && nurbs->Int() != 0));
-}
-
 int OptSetInt(int opt, int i) {
     const Tag* t = OptSetTag(opt, i);
     return t && t->IsData() ? t->Int() : 0;
 }
 
 }  // namespace
+
+void RefreshAutoBoolPol(PrimToolRecord& rec, AutoBool_pol& autoBool) {
+    const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
+    autoBool.RefreshButtons(&rec.Obj(), !(nurbs && nurbs->IsData() && nurbs->Int() != 0));
+}
 
 // ---- box
 
@@ -88,11 +87,6 @@ void st_BoxData::DrawHelpers(Viewport& vpt) {
         elems.WriteMat();
 }
 
-const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    return nullptr;
-}
-
 // ---- arc section
 
 st_ArcSectionData::st_ArcSectionData() : PrimToolRecord(ArcTool::Create(), down_viewport_arcsec, 0) {
@@ -114,11 +108,6 @@ const char* st_ArcSectionData::BuildTool(st_MeshEditOp* op) {
 void st_ArcSectionData::DrawHelpers(Viewport& vpt) {
     Arc().DrawHelpers(vpt, OptSetFlag(Opt::kArcsec, ArcsecObjOpt::kShowDim),
                       OptSetFlag(Opt::kArcsec, ArcsecObjOpt::kShowAng));
-}
-
-const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    return nullptr;
 }
 
 // ---- cylinder
@@ -143,11 +132,6 @@ void st_CylinderData::DrawHelpers(Viewport& vpt) {
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kCyl, CylObjOpt::kShowDim));
 }
 
-const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    return nullptr;
-}
-
 // ---- sphere
 
 st_SphereData::st_SphereData() : PrimToolRecord(CircTool::Create(), down_viewport_sph, 0) {
@@ -167,11 +151,6 @@ const char* st_SphereData::BuildTool(st_MeshEditOp* op) {
 
 void st_SphereData::DrawHelpers(Viewport& vpt) {
     Circ().DrawHelpers(vpt, OptSetFlag(Opt::kSph, SphObjOpt::kShowRad));
-}
-
-const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    return nullptr;
 }
 
 // ---- pipe

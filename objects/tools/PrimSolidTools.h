@@ -4,8 +4,8 @@
 // or chain sketcher) on the shell of PrimTool.h; the box keeps a
 // shape-library browser and its edit set's materials across an end.
 //
-// Builds write nothing yet: BuildBox .. BuildPipe read the mesh through the
-// shell, refresh the boolean buttons and answer no error.
+// BuildBox .. BuildArcSection (PrimSolidBuild.cpp) write the solid plainly
+// or combined with the selection; BuildPipe writes nothing yet.
 
 #include "objects/tools/AutoBool.h"
 #include "objects/tools/PrimTool.h"
@@ -93,7 +93,12 @@ int Activate_q_PipeTool(int version, HostGlobalFunc* global, void* local, void* 
 // chain is refreshed in every case.
 void PipeRefreshToolVal(st_PipeData& data);
 
-// The builds of the solid primitives: nothing is written yet, no error.
+// The buttons follow the selection; all hidden for NURBS output.
+void RefreshAutoBoolPol(PrimToolRecord& rec, AutoBool_pol& autoBool);
+
+// The builds of the solid primitives: the solid written by "BoolMode" (off
+// without a selection); kDrawnWriteError when the mesh refused a write,
+// nothing removed then. The pipe writes nothing yet.
 const char* BuildBox(st_BoxData& data, st_MeshEditOp* op);
 const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* op);
 const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* op);
