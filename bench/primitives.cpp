@@ -6,11 +6,13 @@
 // BRepPrimAPI_MakeCylinder meshed by BRepMesh_IncrementalMesh at the
 // deflection of our facets (their sagitta), and CGAL's make_regular_prism
 // for the cylinder, each when installed. Points and faces are counters on
-// both sides: OpenCASCADE's per face (seam points once per face), ours as
-// polygons with the triangles they stand for.
+// both sides. The round pipe along a closed ring of 256 points (a torus) is
+// beside BRepPrimAPI_MakeTorus meshed alike. OpenCASCADE's counts are per face (seam points once per face),
+// ours as polygons with the triangles they stand for.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -28,6 +30,7 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Tool.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
@@ -38,6 +41,13 @@
 constexpr bool kHaveOcctPrim = true;
 #else
 constexpr bool kHaveOcctPrim = false;
+
+void BM_Torus_Occt(benchmark::State& st) {
+    // The larger of the ring's outer chords and the section's chords.
+    const double d = std::max(Sagitta(kRadius + kTube, kRingPnts), Sagitta(kTube, 4 * kTubeSides));
+    RunOcct(st, d, [] { return BRepPrimAPI_MakeTorus(kRadius, kTube).Shape(); });
+}
+BENCHMARK(BM_Torus_Occt)->Unit(benchmark::kMicrosecond);
 #endif
 
 #if STAVORA_HAVE_CGAL
@@ -55,6 +65,11 @@ constexpr double kRadius = 10;
 constexpr double kHeight = 20;
 constexpr double kBox[3] = {10, 20, 30};
 constexpr int kCylSides = 64;  // per quarter: 256 round
+// The torus: a ring of kRingPnts points at radius kRadius, a round section
+// of diameter 2 * kTube in 4 * kTubeSides segments.
+constexpr int kRingPnts = 256;
+constexpr double kTube = 1;
+constexpr int kTubeSides = 16;
 
 class BenchElems : public Elements {
 public:
@@ -129,6 +144,21 @@ void BM_Cylinder256_Ours(benchmark::State& st) {
 }
 BENCHMARK(BM_Cylinder256_Ours)->Unit(benchmark::kMicrosecond);
 
+void BM_Torus_Ours(benchmark::State& st) {
+    VectorArray<Vec3<double>, double> ring;
+    for (int i = 0; i < kRingPnts; ++i) {
+        const double a = 2 * std::numbers::pi * i / kRingPnts;
+        ring.Add(Vec3<double>(kRadius * std::cos(a), kRadius * std::sin(a), 0), kRingPnts);
+    }
+    RunOurs(st, [&ring](_PrimObj& o, st_UV_OPTIONS& uv) {
+        VectorArray<Vec3<double>, double> pts = ring;
+        DynamicArray<double> values;
+        return o.AllocPipe(0, 1, 2 * kTube, kTubeSides, 0, 1, pts, values, Vec3<double>(0, 0, 1), true, -1,
+                           nullptr, uv, 1e-6);
+    });
+}
+BENCHMARK(BM_Torus_Ours)->Unit(benchmark::kMicrosecond);
+
 #if STAVORA_HAVE_OCCT_PRIM
 // Nodes and triangles of every face's triangulation.
 void CountOcct(benchmark::State& st, const TopoDS_Shape& s) {
@@ -186,6 +216,13 @@ void BM_Cylinder256_Occt(benchmark::State& st) {
             [] { return BRepPrimAPI_MakeCylinder(kRadius, kHeight).Shape(); });
 }
 BENCHMARK(BM_Cylinder256_Occt)->Unit(benchmark::kMicrosecond);
+
+void BM_Torus_Occt(benchmark::State& st) {
+    // The larger of the ring's outer chords and the section's chords.
+    const double d = std::max(Sagitta(kRadius + kTube, kRingPnts), Sagitta(kTube, 4 * kTubeSides));
+    RunOcct(st, d, [] { return BRepPrimAPI_MakeTorus(kRadius, kTube).Shape(); });
+}
+BENCHMARK(BM_Torus_Occt)->Unit(benchmark::kMicrosecond);
 #endif
 
 #if STAVORA_HAVE_CGAL
@@ -209,7 +246,7 @@ BENCHMARK(BM_Cylinder256_Cgal)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     std::vector<benchratio::Comparison> list;
-    for (const char* c : {"BM_Sphere64", "BM_Sphere128", "BM_Box"})
+    for (const char* c : {"BM_Sphere64", "BM_Sphere128", "BM_Box", "BM_Torus"})
         list.push_back(benchratio::Comparison{c, "Occt", "OCCT", kHaveOcctPrim});
     list.push_back(benchratio::Comparison{"BM_Cylinder256", "Occt", "OCCT", kHaveOcctPrim, "OCCT"});
     list.push_back(benchratio::Comparison{"BM_Cylinder256", "Cgal", "CGAL", kHaveCgal, "CGAL"});

@@ -419,7 +419,9 @@ void NurbsSegment<T>::CreateRail_legacy(Container<DynamicArray<CSys<T>>>& frames
             continue;
         CSys<T>& L = a[a.Count() - 1];
         CSys<T>& N = b[0];
-        if (unset(L) || unset(N))
+        // A joint that folds back has no mitre: its mean axis would vanish
+        // and the scale grow without bound.
+        if (unset(L) || unset(N) || !(L.K.Angle(N.K) < T(kDeg179)))
             continue;
         V3 v;
         v.MeanVecScale(L.I, N.I);

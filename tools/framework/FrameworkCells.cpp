@@ -4,6 +4,7 @@
 #include "objects/ArcsecObj.h"
 #include "objects/BoolObj.h"
 #include "objects/CylObj.h"
+#include "objects/PipeObj.h"
 #include "objects/Choice.h"
 #include "objects/GObj.h"
 #include "objects/NObj.h"
@@ -67,6 +68,9 @@ bool RegisterFrameworkCellClasses() {
     Cell::Register<BoolObj>();
     Cell::Register<CylObj>();
     Cell::Register<ArcsecObj>();
+    Cell::Register<PipeObj>();
+    Cell::Register<PipeObj_Close>();
+    Cell::Register<PipeObj_DeleteLast>();
     Cell::Register<NObj>();
     Cell::Register<NTool>();
     Cell::Register<ArcNTool>();

@@ -57,5 +57,6 @@ bool RegisterSketchCellClasses() {
 
     // The parametric primitives reach their circle and arc sketchers here.
     InstallPrimSketchDriver();
+    InstallChainDriver();
     return true;
 }

@@ -1,0 +1,59 @@
+#pragma once
+// The pipe's two bodies over a polygon set, shared by the generator object
+// (_PrimObj) and the parametric pipe (PipeObj): a square or round section
+// swept along a rail made from the chain's points. Bodies in
+// PrimObjPipe.cpp (checks and polygons) and PrimObjPipeNurbs.cpp.
+
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/Vec.h"
+
+class Polys;
+template <class T>
+class BaseSeg;
+struct st_UV_OPTIONS;
+
+namespace pipe_build {
+
+using V3Arr = VectorArray<Vec3<double>, double>;
+
+enum : int { kSquare = 0, kCircle = 1 };
+enum : int { kRailLine = 0, kRailCurve = 1, kRailRound = 2 };
+enum : int { kPolygons = 0, kNurbs = 1 };
+
+// Below this a size builds nothing (the single-precision 1e-5).
+inline constexpr double kMinSize = 9.999999747378752e-06;
+
+// The checks every entry makes before a body runs: size, point count, the
+// values a mode reads, sides of a round polygon section, known shape, mode
+// and type. False builds nothing.
+bool Accept(int type, int shape, double size, int sides, int mode, int pntCount, int valueCount);
+
+// Every point finite (a body builds nothing otherwise).
+bool FinitePnts(const V3Arr& pts);
+
+// Whether a rail of these segments, divided railDiv times per curved
+// segment (control points times railDiv), swept with cols profile points
+// stays within the budget; each step is checked by division.
+bool RailFitsBudget(const Container<BaseSeg<double>>& chain, int railDiv, int cols);
+
+// Consecutive repeated points (and a closed list's last point on its first)
+// dropped, with their values: zero-length pieces have no direction.
+void DropRepeats(V3Arr& outPts, DynamicArray<double>& outValues, const V3Arr& pts,
+                 const DynamicArray<double>& values, bool closed);
+
+// The polygon body into m: profile, rail (rounded with tol in mode 2),
+// frozen by railDiv, swept with caps on an open rail, topology, UVs when
+// uv.Active (stretch mode 2 written into uv). False, m unchanged, when the
+// rail gives nothing or the points would pass the budget.
+bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv, const V3Arr& pts,
+              const DynamicArray<double>& values, bool closed, const char* uvName, st_UV_OPTIONS& uv,
+              double tol);
+
+// The NURBS body into m's surfaces and point table: the section's segments
+// swept along the rail's frames. False when nothing was made.
+bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr& pts,
+           const DynamicArray<double>& values, bool closed, double tol);
+
+}  // namespace pipe_build
