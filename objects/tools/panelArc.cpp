@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -7,7 +7,7 @@
 
 namespace ArcPanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlMode = 0x8014, kCtlCenter = 0x8015, kCtlRadius = 0x8016, kCtlArcAngle = 0x8017,
                    kCtlDepthType = 0x8018, kCtlDepth = 0x801A, kCtlSpiral = 0x801B, kCtlRadiusEnd = 0x801C,
@@ -95,7 +95,7 @@ void* GetArc(void* inst, uint32_t vid) {
             case kCtlMode:
                 return TagIntOut(OptTag(t, ArcToolOpt::kMode));
             case kCtlCenter:
-                return GetCenter(t);
+                return CenterGet(t);
             case kCtlRadius:
                 return TagDblOut(SizeTag(t, ArcToolSize::kRadius));
             case kCtlArcAngle:
@@ -139,7 +139,8 @@ int SetArc(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                SetCenter(t, dv);
+                if (t.PivotHnd())
+                    CenterSet(t, dv);
                 break;
             case kCtlRadius:
                 if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadius), *dv))

@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/PrimOpt.h"
@@ -8,7 +8,7 @@
 
 namespace CirclePanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlBaseMode = 0x8010, kCtlCenter = 0x8011, kCtlRadiusA = 0x8012, kCtlRadiusB = 0x8013,
                    kCtlShowDim = 0x8015;
@@ -79,7 +79,7 @@ void* GetCircle(void* inst, uint32_t vid) {
                 return opt ? TagIntOut(opt->GetTagTM(CircToolOpt::kMode)) : nullptr;
             }
             case kCtlCenter:
-                return GetCenter(t);
+                return CenterGet(t);
             case kCtlRadiusA: {
                 const double* r = t.RadiusA_MP();
                 return r ? DblOut(*r) : nullptr;
@@ -114,7 +114,8 @@ int SetCircle(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                SetCenter(t, dv);
+                if (t.PivotHnd())
+                    CenterSet(t, dv);
                 break;
             case kCtlRadiusA:
             case kCtlRadiusB:

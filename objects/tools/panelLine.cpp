@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -7,7 +7,7 @@
 
 namespace LinePanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlMode = 0x8001, kCtlSmoothEnds = 0x8002, kCtlDegree = 0x8003, kCtlWeight = 0x8808,
                    kCtlShowId = 0x8021, kCtlShowDist = 0x8022, kCtlShowAng = 0x8023, kCtlShowWi = 0x8024;
@@ -75,8 +75,8 @@ HostXPanelID PanelLine(st_LineData& data) {
     using namespace LinePanel;
     const HostXPanelHint attach[] = {DataHint(kCtlDelete, &data), EndHint()};
     const HostXPanelHint hints[] = {
-        ButtonHint(kCtlClose, BtnLineCloseClickFunc),
-        ButtonHint(kCtlDelete, BtnLineUndoClickFunc),
+        ButtonNotifyHint(kCtlClose, BtnLineCloseClickFunc),
+        ButtonNotifyHint(kCtlDelete, BtnLineUndoClickFunc),
         ChoicesHint(kCtlSketchColor, kSketchColors),
         ChoicesHint(kCtlBoolGeom, kBoolGeoms),
         ChoicesHint(kCtlBoolMode, kDrawBoolModes),

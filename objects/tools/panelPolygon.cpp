@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/PrimOpt.h"
@@ -7,7 +7,7 @@
 
 namespace PolygonPanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlJoin = 0x8001, kCtlAlign = 0x8002, kCtlPolDelete = 0x8004, kCtlPolPosition = 0x8005,
                    kCtlPoint = 0x8006, kCtlShowDist = 0x8010, kCtlShowAng = 0x8011, kCtlShowId = 0x8012;
@@ -37,7 +37,7 @@ const HostXPanelData cdataPolygon[] = {
     {0, nullptr, nullptr},
 };
 const HostXPanelHint hintsPolygon[] = {
-    ButtonHint(kCtlPolDelete, BtnPolygonUndoClickFunc),
+    ButtonNotifyHint(kCtlPolDelete, BtnPolygonUndoClickFunc),
     ChoicesHint(kCtlSketchColor, kSketchColors),
     DividerHint(kCtlSketchColor),
     DividerHint(kCtlPolDelete),

@@ -3,7 +3,7 @@
 #include "foundation/EntryGuard.h"
 #include "host/LwPanelCallbacks.h"
 #include "library/ShapeLibrary.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -11,7 +11,7 @@
 
 namespace RectanglePanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlPrimitive = 0x8010, kCtlBaseMode = 0x8011, kCtlCenter = 0x8012,
                    kCtlSizePreset = 0x8900, kCtlWidth = 0x8013, kCtlHeight = 0x8014, kCtlShowDim = 0x8017;
@@ -147,7 +147,7 @@ void* GetRectangle(void* inst, uint32_t vid) {
             case kCtlBaseMode:
                 return IntOut(t.Mode());
             case kCtlCenter:
-                return GetCenter(t);
+                return CenterGet(t);
             case kCtlSizePreset:
                 return IntOut(-1);
             case kCtlWidth:
@@ -196,7 +196,8 @@ int SetRectangle(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                SetCenter(t, dv);
+                if (t.PivotHnd())
+                    CenterSet(t, dv);
                 break;
             case kCtlSizePreset:
                 if (iv) {

@@ -2,7 +2,7 @@
 
 #include "foundation/EntryGuard.h"
 #include "host/LwHostQuery.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimRectUVTool.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -11,7 +11,7 @@
 
 namespace RectangleUVPanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlApply = 0x8401, kCtlMapping = 0x8010, kCtlPlaneThresh = 0x8011, kCtlProjAngle = 0x8012,
                    kCtlBack = 0x8013, kCtlRectMode = 0x8014, kCtlLinked = 0x8015, kCtlSizePreset = 0x8417,
