@@ -18,8 +18,10 @@
 // switches and integers, a double for distances, angles, percentages and
 // floats, three doubles for a position.
 
+#include <cstddef>
 #include <cstdint>
 
+#include "foundation/EntryGuard.h"
 #include "host/sdk/HostSdk.h"
 
 class AutoBool_cur;
@@ -69,6 +71,52 @@ inline constexpr uint32_t kCtlAngle = 0x8807;
 // The sketch colours (13), the boolean modes of the drawn tools (5).
 inline constexpr int kSketchColorCount = 13;
 inline constexpr int kDrawBoolModeCount = 5;
+
+// ---- control tables
+
+// One control of a view panel: its row in the control list and in the
+// description (under dataLabel when that differs from label).
+struct PanelRow {
+    uint32_t id;
+    const char* label;
+    const char* ctlKind;
+    const char* dataKind;
+    const char* dataLabel = nullptr;
+};
+
+// The control list and the description of a panel's rows, each ended by a
+// zero row; made at compile time, so both outlive every panel.
+template <std::size_t N>
+struct PanelTables {
+    HostXPanelControl controls[N + 1] = {};
+    HostXPanelData data[N + 1] = {};
+    constexpr explicit PanelTables(const PanelRow (&rows)[N]) {
+        for (std::size_t i = 0; i < N; ++i) {
+            controls[i] = {rows[i].id, rows[i].label, rows[i].ctlKind, nullptr};
+            data[i] = {rows[i].id, rows[i].dataLabel ? rows[i].dataLabel : rows[i].label, rows[i].dataKind};
+        }
+    }
+};
+
+// Rows several panels show alike.
+inline constexpr PanelRow kRowSketchColor{kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP,
+                                          HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowSurface{kCtlSurface, "Surface", HOST_XCTL_POPUP, HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowPolygonBoolean{kCtlBoolMode, "Polygon Boolean", HOST_XCTL_CHOICE,
+                                             HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowReduce{kCtlReduce, "Reduce", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowGeometryType{kCtlGeometryType, "Geometry Type", HOST_XCTL_CHOICE,
+                                           HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowMakeUV{kCtlMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowRealWorld{kCtlRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN,
+                                        HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowUSize{kCtlUSize, "U Size", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE};
+inline constexpr PanelRow kRowVSize{kCtlVSize, "V Size", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE};
+inline constexpr PanelRow kRowBoolGeom{kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowBoolMode{kCtlBoolMode, "Boolean Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowPolygon{kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER};
+inline constexpr PanelRow kRowFreezeErr{kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE,
+                                        HOST_XCTL_DISTANCE};
 
 // ---- item lists, each ended by a null
 
@@ -173,6 +221,26 @@ int PanelSetEnd(PrimToolRecord& rec);
 // The drawing panels' end: a chain's measured distance and angle settled
 // first, then PanelSetEnd, and the panel's view refreshed when given.
 int EndSet(PrimToolRecord& rec, HostXPanelID view);
+
+// The drawing panels' get and set around their own switch: ids outside
+// controls (and a null inst) answer null or refused; an accepted set ends
+// with EndSet(rec, view).
+template <class R, class F>
+void* DrawPanelGet(void* inst, uint32_t vid, const HostXPanelControl* controls, F own) {
+    return GuardEntry<void*>(nullptr, [&]() -> void* {
+        return inst && InTable(controls, vid) ? own(*static_cast<R*>(inst)) : nullptr;
+    });
+}
+template <class R, class F>
+int DrawPanelSet(void* inst, uint32_t vid, const HostXPanelControl* controls, HostXPanelID view, F own) {
+    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
+        if (!inst || !InTable(controls, vid))
+            return int(HOST_XSET_REFUSED);
+        R& rec = *static_cast<R*>(inst);
+        own(rec);
+        return EndSet(rec, view);
+    });
+}
 
 // ---- shared controls
 

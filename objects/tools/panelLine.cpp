@@ -93,10 +93,7 @@ HostXPanelID PanelLine(st_LineData& data) {
 
 void* GetLine(void* inst, uint32_t vid) {
     using namespace LinePanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlLine, vid))
-            return nullptr;
-        st_LineData& d = *static_cast<st_LineData*>(inst);
+    return DrawPanelGet<st_LineData>(inst, vid, ctlLine, [&](st_LineData& d) -> void* {
         const int type = LineType();
         switch (vid) {
             case kCtlMode:
@@ -127,10 +124,7 @@ void* GetLine(void* inst, uint32_t vid) {
 
 int SetLine(void* inst, uint32_t vid, void* value) {
     using namespace LinePanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlLine, vid))
-            return int(HOST_XSET_REFUSED);
-        st_LineData& d = *static_cast<st_LineData*>(inst);
+    return DrawPanelSet<st_LineData>(inst, vid, ctlLine, nullptr, [&](st_LineData& d) {
         const int* iv = static_cast<const int*>(value);
         switch (vid) {
             case kCtlMode:
@@ -166,7 +160,6 @@ int SetLine(void* inst, uint32_t vid, void* value) {
                 SetDrawShared(d, d.autoBool.GetM(), vid, value);
                 break;
         }
-        return EndSet(d, nullptr);
     });
 }
 

@@ -77,10 +77,7 @@ HostXPanelID PanelPolygon(st_PolygonData& data) {
 
 void* GetPolP(void* inst, uint32_t vid) {
     using namespace PolygonPanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlPolygon, vid))
-            return nullptr;
-        st_PolygonData& d = *static_cast<st_PolygonData*>(inst);
+    return DrawPanelGet<st_PolygonData>(inst, vid, ctlPolygon, [&](st_PolygonData& d) -> void* {
         bool known = false;
         if (const int tag = PolTag(vid); tag >= 0)
             return TagIntOut(SetTag(Opt::kPol, tag));
@@ -99,10 +96,7 @@ void* GetPolP(void* inst, uint32_t vid) {
 
 int SetPolygon(void* inst, uint32_t vid, void* value) {
     using namespace PolygonPanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlPolygon, vid))
-            return int(HOST_XSET_REFUSED);
-        st_PolygonData& d = *static_cast<st_PolygonData*>(inst);
+    return DrawPanelSet<st_PolygonData>(inst, vid, ctlPolygon, nullptr, [&](st_PolygonData& d) {
         const int* iv = static_cast<const int*>(value);
         if (const int tag = PolTag(vid); tag >= 0) {
             if (iv)
@@ -115,7 +109,6 @@ int SetPolygon(void* inst, uint32_t vid, void* value) {
         } else if (vid == kCtlPolPosition) {
             SetChain(d.Net(), kCtlPosition, value);
         }
-        return EndSet(d, nullptr);
     });
 }
 

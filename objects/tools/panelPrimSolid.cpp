@@ -114,12 +114,6 @@ int Taken(bool ok) {
     return ok ? kTaken : kRefused;
 }
 
-// The shared controls of the UV block and the look of a form.
-#define PANEL_CTL(id, label, kind) \
-    { id, label, kind, nullptr }
-#define PANEL_DATA(id, label, kind) \
-    { id, label, kind }
-
 // ---- box
 
 constexpr uint32_t kBoxPrim = 0x8010, kBoxFreezeErr = 0x8409, kBoxThumb = 0x8510, kBoxShape = 0x8512,
@@ -133,11 +127,6 @@ const char* const kBoxPrims[] = {"Box", "Pyr", "LIB2D", "LIB3D", nullptr};
 // size option set whose presets "Size Preset" offers.
 HostXPanelID s_boxPanel = nullptr;
 SSlave<Cell> s_boxSizeSet;
-
-PopupCellManager* BoxSizeManager() {
-    Cell* c = s_boxSizeSet.Get();
-    return c ? c->PopupManagerM() : nullptr;
-}
 
 double ScenePixelSize() {
     LwScene* scene = lw_scene.IsNull() ? nullptr : lw_scene.GetM();
@@ -234,9 +223,7 @@ int BoxSetOwn(st_BoxData& d, uint32_t vid, void* value) {
             if (!IntIn(value, i))
                 return kRefused;
             // Only a listed entry loads, saves or opens the folder.
-            PopupCellManager* m = BoxSizeManager();
-            if (m && i >= 0 && i < m->PopupCount())
-                m->ChangePopupI(i);
+            PresetPick(s_boxSizeSet.Get(), i);
             if (BTag* size = t.GetTagM(RectTool::kSize))
                 size->Dirty();
             t.Refresh();
@@ -615,8 +602,7 @@ int PipeSetOwn(st_PipeData& d, uint32_t vid, void* value) {
 
 // The record attached to the pipe panel's "Delete"; null without one.
 st_PipeData* PipeOfPanel(HostXPanelID panel) {
-    const auto* f = static_cast<const HostXPanelFuncs*>(HostGlobal(HOST_SVC_XPANEL));
-    return f && f->controlData ? static_cast<st_PipeData*>(f->controlData(panel, kCtlDelete)) : nullptr;
+    return static_cast<st_PipeData*>(AttachedData(panel, kCtlDelete));
 }
 
 }  // namespace
@@ -626,80 +612,42 @@ st_PipeData* PipeOfPanel(HostXPanelID panel) {
 
 int boxsize_popupcount(void* /*data*/) {
     using namespace primpanel;
-    return GuardEntry(0, [] {
-        PopupCellManager* m = BoxSizeManager();
-        if (!m)
-            return 0;
-        m->PopupRefreshName();
-        return m->PopupCount();
-    });
+    return GuardEntry(0, [] { return PresetCount(s_boxSizeSet.Get()); });
 }
 
 const char* boxsize_popupname(void* /*data*/, int index) {
     using namespace primpanel;
-    return GuardEntry<const char*>(nullptr, [&]() -> const char* {
-        PopupCellManager* m = BoxSizeManager();
-        if (!m || index < 0 || index >= m->PopupCount())
-            return nullptr;
-        const char* name = m->PopupName(index);
-        return name ? name : "";
-    });
+    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_boxSizeSet.Get(), index); });
 }
 
 HostXPanelID PanelBox(st_BoxData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kBoxPrim, "Primitive", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL),
-        PANEL_CTL(kBoxShape, "Shape", HOST_XCTL_POPUP),
-        PANEL_CTL(kBoxLibrary, "Library", HOST_XCTL_POPUP),
-        PANEL_CTL(kBoxRows, "preview rows", HOST_XCTL_INTEGER),
-        PANEL_CTL(kBoxBaseMode, "Base Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kBoxCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kBoxSizePreset, "Size Preset", HOST_XCTL_POPUP),
-        PANEL_CTL(kBoxWidth, "Width", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxHeight, "Height", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxDepthType, "", HOST_XCTL_CHOICE),
-        PANEL_CTL(kBoxDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxShowDim, "Show Dimension", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowReduce,
+        {kBoxPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        kRowGeometryType,
+        {kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
+        {kBoxShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+        {kBoxLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+        {kBoxRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kBoxBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kBoxCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kBoxSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+        {kBoxWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kBoxHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kBoxDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kBoxDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kBoxShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxPrim, "Primitive", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL),
-        PANEL_DATA(kBoxShape, "Shape", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxLibrary, "Library", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxRows, "preview rows", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxBaseMode, "Base Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kBoxSizePreset, "Size Preset", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxWidth, "Width", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxHeight, "Height", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxDepthType, "", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxShowDim, "Show Dimension", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     // The size set whose presets the panel offers follows the sketch's.
     RectTool& t = data.Rect();
     BTag* size = t.GetTagM(RectTool::kSize);
@@ -707,18 +655,11 @@ HostXPanelID PanelBox(st_BoxData& data) {
     if (set && s_boxSizeSet.Get() != set)
         s_boxSizeSet = *set;
     // The library callbacks show this tool's browser.
-    glv = static_cast<const HostXPanelFuncs*>(HostGlobal(HOST_SVC_XPANEL));
+    glv = PanelFuncs();
     g_shape_lib_F = data.shapeLib.IsNull() ? nullptr : data.shapeLib.GetM();
     g_preset_lib_P = nullptr;
     g_param_obj_P = nullptr;
 
-    HostXPanelHint thumbDraw{}, thumbZoom{};
-    thumbDraw.kind = HOST_XHINT_THUMBDRAW;
-    thumbDraw.cid = kBoxThumb;
-    thumbDraw.draw = DrawFunc_libthumb_F;
-    thumbZoom.kind = HOST_XHINT_THUMBZOOM;
-    thumbZoom.cid = kBoxThumb;
-    thumbZoom.zoom = ZoomFunc_libthumb_F;
     const HostXPanelHint hints[] = {
         ChoicesHint(kCtlGeometryType, kGeometryTypes),
         ChoicesHint(kCtlSketchColor, kSketchColors),
@@ -727,8 +668,8 @@ HostXPanelID PanelBox(st_BoxData& data) {
         ChoicesHint(kBoxBaseMode, kRectModes),
         ChoicesHint(kBoxDepthType, kDepthTypes),
         PopupHint(kCtlSurface, get_surfcount, get_surfname),
-        thumbDraw,
-        thumbZoom,
+        ThumbDrawHint(kBoxThumb, DrawFunc_libthumb_F),
+        ThumbZoomHint(kBoxThumb, ZoomFunc_libthumb_F),
         PopupHint(kBoxShape, PopCnt_preset_F, PopFnc_preset_F),
         PopupHint(kBoxLibrary, PopCnt_dir_F, PopFnc_dir_F),
         DividerHint(kBoxRows),
@@ -739,7 +680,7 @@ HostXPanelID PanelBox(st_BoxData& data) {
         DividerHint(kCtlVSize),
         EndHint(),
     };
-    s_boxPanel = OpenPanel(data, controls, desc, GetBox, SetBox, hints);
+    s_boxPanel = OpenPanel(data, tables.controls, tables.data, GetBox, SetBox, hints);
     return s_boxPanel;
 }
 
@@ -760,50 +701,28 @@ int SetBox(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelCylinder(st_CylinderData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCylPrim, "Primitive", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCylSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kCylOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCylDepthType, "", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCylDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCylShowDim, "Show Dimension", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, HOST_XCTL_POPUP},
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowReduce,
+        {kCylPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        kRowGeometryType,
+        {kCylSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kCylOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCylDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kCylDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kCylShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_DATA(kCtlSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylPrim, "Primitive", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCircBaseMode, "Base Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCylDepthType, "", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCylShowDim, "Show Dimension", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
         ChoicesHint(kCtlGeometryType, kGeometryTypes),
         ChoicesHint(kCtlSketchColor, kSketchColors),
@@ -819,7 +738,7 @@ HostXPanelID PanelCylinder(st_CylinderData& data) {
         DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetCylinder, SetCylinder, hints);
+    return OpenPanel(data, tables.controls, tables.data, GetCylinder, SetCylinder, hints);
 }
 
 void* GetCylinder(void* inst, uint32_t vid) {
@@ -836,42 +755,24 @@ int SetCylinder(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelSphere(st_SphereData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kSphSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kSphDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kSphShowRad, "show radius (diameter)", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowGeometryType,
+        {kSphSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kSphDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kSphShowRad, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kSphSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCircBaseMode, "Base Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kSphDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kSphShowRad, "show radius (diameter)", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
         ChoicesHint(kCtlGeometryType, kGeometryTypes),
         ChoicesHint(kCtlSketchColor, kSketchColors),
@@ -885,7 +786,7 @@ HostXPanelID PanelSphere(st_SphereData& data) {
         DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetSphere, SetSphere, hints);
+    return OpenPanel(data, tables.controls, tables.data, GetSphere, SetSphere, hints);
 }
 
 void* GetSphere(void* inst, uint32_t vid) {
@@ -907,52 +808,29 @@ int SetSphere(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelArcSection(st_ArcSectionData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kArcSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kArcInvert, "Inverted Mode", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kArcMode, "Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kArcCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kArcRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kArcAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_CTL(kArcDepthType, "", HOST_XCTL_CHOICE),
-        PANEL_CTL(kArcDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kArcShowDim, "Show Dimension", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kArcShowAng, "Show Angle", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowReduce,
+        kRowGeometryType,
+        {kArcSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kArcInvert, "Inverted Mode", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kArcMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kArcCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kArcRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+        {kArcDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kArcDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kArcShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kArcShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcInvert, "Inverted Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kArcMode, "Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kArcRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kArcAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_DATA(kArcDepthType, "", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kArcShowDim, "Show Dimension", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcShowAng, "Show Angle", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
         ChoicesHint(kCtlGeometryType, kGeometryTypes),
         ChoicesHint(kCtlSketchColor, kSketchColors),
@@ -967,7 +845,7 @@ HostXPanelID PanelArcSection(st_ArcSectionData& data) {
         DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetArcSection, SetArcSection, hints);
+    return OpenPanel(data, tables.controls, tables.data, GetArcSection, SetArcSection, hints);
 }
 
 void* GetArcSection(void* inst, uint32_t vid) {
@@ -1004,76 +882,41 @@ void BtnPipeUndoClickFunc(HostXPanelID panel, uint32_t /*cid*/) {
 
 HostXPanelID PanelPipe(st_PipeData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kCtlGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCtlReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShape, "Shape Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kPipeMode, "Rail Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER),
-        PANEL_CTL(kPipeRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kPipeOfsMode, "Offset Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPipeOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlLocked, "Locked", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlAutoLock, "Auto Lock", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlClose, "Close", HOST_XCTL_BUTTON),
-        PANEL_CTL(kCtlDelete, "Delete", HOST_XCTL_BUTTON),
-        PANEL_CTL(kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER),
-        PANEL_CTL(kCtlPosition, "Position", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kPipeWeight, "Weight", HOST_XCTL_FLOAT),
-        PANEL_CTL(kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlDistance, "Distance", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_CTL(kCtlMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kPipeShowId, "Show Point Index", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowDist, "Show Distance", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowAng, "Show Angle", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowWght, "Show Weight", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowRad, "Show Radius", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowGeometryType,
+        kRowPolygonBoolean,
+        kRowReduce,
+        {kPipeShape, "Shape Type", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kPipeMode, "Rail Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kPipeRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kPipeOfsMode, "Offset Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kPipeOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCtlLocked, "Locked", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kCtlAutoLock, "Auto Lock", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kCtlClose, "Close", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON},
+        {kCtlDelete, "Delete", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON},
+        {kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kCtlPosition, "Position", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kPipeWeight, "Weight", HOST_XCTL_FLOAT, HOST_XCTL_FLOAT},
+        {kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCtlDistance, "Distance", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCtlAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kPipeShowId, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowWght, "Show Weight", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowRad, "Show Radius", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlBoolMode, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShape, "Shape Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeMode, "Rail Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kPipeOfsMode, "Offset Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlLocked, "Locked", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlAutoLock, "Auto Lock", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlClose, "Close", HOST_XCTL_BUTTON),
-        PANEL_DATA(kCtlDelete, "Delete", HOST_XCTL_BUTTON),
-        PANEL_DATA(kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlPosition, "Position", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kPipeWeight, "Weight", HOST_XCTL_FLOAT),
-        PANEL_DATA(kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlDistance, "Distance", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_DATA(kCtlMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCtlUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCtlVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kPipeShowId, "Show Point Index", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowDist, "Show Distance", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowAng, "Show Angle", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowWght, "Show Weight", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowRad, "Show Radius", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
         ButtonHint(kCtlClose, BtnPipeCloseClickFunc),
         ButtonHint(kCtlDelete, BtnPipeUndoClickFunc),
@@ -1094,7 +937,7 @@ HostXPanelID PanelPipe(st_PipeData& data) {
         DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetPipe, SetPipe, hints, kCtlDelete);
+    return OpenPanel(data, tables.controls, tables.data, GetPipe, SetPipe, hints, kCtlDelete);
 }
 
 void* GetPipe(void* inst, uint32_t vid) {
@@ -1141,6 +984,3 @@ HostXPanelID st_PipeData::Panel() {
     using namespace primpanel;
     return PanelPipe(*this);
 }
-
-#undef PANEL_CTL
-#undef PANEL_DATA
