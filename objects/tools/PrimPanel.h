@@ -269,6 +269,8 @@ void SetSketchColor(int v);
 // a set moves the sketch's system origin there. False when refused.
 void* CenterGet(CsTool& t);
 bool CenterSet(CsTool& t, const void* value);
+// The drawing panels' "Center" set: nothing without a pivot.
+void CenterMove(CsTool& t, const void* value);
 
 // The chain controls of a chain sketch (Locked .. Angle, without the two
 // buttons), as SharedGet and SharedSet.
@@ -287,6 +289,8 @@ void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close);
 // value, or null for none; known tells whether vid is one of them.
 // freezeOn is the panel's further condition of "max freeze error".
 void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, bool freezeOn, bool& known);
+// The same for a panel's default branch, which needs no known.
+void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, bool freezeOn);
 // Their set; false for another vid.
 bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, void* value);
 

@@ -95,10 +95,8 @@ void* GetArc(void* inst, uint32_t vid) {
                 return TagIntOut(OptTag(t, ArcToolOpt::kShowDim));
             case kCtlShowAng:
                 return TagIntOut(OptTag(t, ArcToolOpt::kShowAng));
-            default: {
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, true, known);
-            }
+            default:
+                return GetDrawShared(d, d.autoBool.GetM(), vid, true);
         }
     });
 }
@@ -115,8 +113,7 @@ int SetArc(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                if (t.PivotHnd())
-                    CenterSet(t, dv);
+                CenterMove(t, value);
                 break;
             case kCtlRadius:
                 if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadius), *dv))

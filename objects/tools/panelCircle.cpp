@@ -75,10 +75,8 @@ void* GetCircle(void* inst, uint32_t vid) {
             case kCtlShowDim:
                 // The circle shows its dimensions by the cylinder's option.
                 return TagIntOut(SetTag(Opt::kCyl, CylObjOpt::kShowDim));
-            default: {
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, true, known);
-            }
+            default:
+                return GetDrawShared(d, d.autoBool.GetM(), vid, true);
         }
     });
 }
@@ -95,8 +93,7 @@ int SetCircle(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                if (t.PivotHnd())
-                    CenterSet(t, dv);
+                CenterMove(t, value);
                 break;
             case kCtlRadiusA:
             case kCtlRadiusB:

@@ -114,10 +114,8 @@ void* GetLine(void* inst, uint32_t vid) {
                 return TagIntOut(SetTag(Opt::kLine, ChainToolOpt::kShowAng));
             case kCtlShowWi:
                 return type == 1 ? TagIntOut(SetTag(Opt::kLine, ChainToolOpt::kShowWi)) : nullptr;
-            default: {
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, type > 0, known);
-            }
+            default:
+                return GetDrawShared(d, d.autoBool.GetM(), vid, type > 0);
         }
     });
 }

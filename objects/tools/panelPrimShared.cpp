@@ -296,6 +296,11 @@ bool CenterSet(CsTool& t, const void* value) {
     return true;
 }
 
+void CenterMove(CsTool& t, const void* value) {
+    if (t.PivotHnd())
+        CenterSet(t, value);
+}
+
 bool ChainGet(NetTool& t, uint32_t vid, void*& out) {
     out = nullptr;
     switch (vid) {
@@ -633,6 +638,11 @@ void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, b
         return GetChain(static_cast<NetTool&>(tool), vid, known);
     known = false;
     return nullptr;
+}
+
+void* GetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, bool freezeOn) {
+    bool known = false;
+    return GetDrawShared(rec, autoBool, vid, freezeOn, known);
 }
 
 bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, void* value) {

@@ -139,8 +139,7 @@ void* GetRectangle(void* inst, uint32_t vid) {
                 default: {
                     // The freeze error applies to library shapes only.
                     const CShapeLibrary* lib = d.shapeLib.Get();
-                    bool known = false;
-                    return GetDrawShared(d, d.autoBool.GetM(), vid, lib && lib->Kind() != -1, known);
+                    return GetDrawShared(d, d.autoBool.GetM(), vid, lib && lib->Kind() != -1);
                 }
             }
         });
@@ -174,8 +173,7 @@ int SetRectangle(void* inst, uint32_t vid, void* value) {
                         t.ChangeMode(*iv);
                     break;
                 case kCtlCenter:
-                    if (t.PivotHnd())
-                        CenterSet(t, dv);
+                    CenterMove(t, value);
                     break;
                 case kCtlSizePreset:
                     if (iv) {
