@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -7,48 +7,30 @@
 
 namespace ArcPanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlMode = 0x8014, kCtlCenter = 0x8015, kCtlRadius = 0x8016, kCtlArcAngle = 0x8017,
                    kCtlDepthType = 0x8018, kCtlDepth = 0x801A, kCtlSpiral = 0x801B, kCtlRadiusEnd = 0x801C,
                    kCtlShowDim = 0x8021, kCtlShowAng = 0x8022;
 
-const HostXPanelControl ctlArc[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, nullptr},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_CHOICE, nullptr},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlMode, "Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, nullptr},
-    {kCtlRadius, "Radius", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE, nullptr},
-    {kCtlDepthType, "", HOST_XCTL_CHOICE, nullptr},
-    {kCtlDepth, "Depth", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlSpiral, "Spiral", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT, nullptr},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, nullptr},
-    {0, nullptr, nullptr, nullptr},
+constexpr PanelRow kArcRows[] = {
+    kRowSketchColor,
+    kRowBoolGeom,
+    kRowBoolMode,
+    kRowPolygon,
+    {kCtlMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    kRowFreezeErr,
+    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+    {kCtlRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+    {kCtlDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kCtlDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlSpiral, "Spiral", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT, HOST_XCTL_PERCENT},
+    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+    {kCtlShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
-const HostXPanelData cdataArc[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_INTEGER},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_INTEGER},
-    {kCtlPolygon, "Polygon", HOST_XCTL_INTEGER},
-    {kCtlMode, "Mode", HOST_XCTL_INTEGER},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3},
-    {kCtlRadius, "Radius", HOST_XCTL_DISTANCE},
-    {kCtlArcAngle, "Angle", HOST_XCTL_ANGLE},
-    {kCtlDepthType, "", HOST_XCTL_INTEGER},
-    {kCtlDepth, "Depth", HOST_XCTL_DISTANCE},
-    {kCtlSpiral, "Spiral", HOST_XCTL_INTEGER},
-    {kCtlRadiusEnd, "Radius End", HOST_XCTL_PERCENT},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_INTEGER},
-    {kCtlShowAng, "Show Angle", HOST_XCTL_INTEGER},
-    {0, nullptr, nullptr},
-};
+constexpr PanelTables tablesArc{kArcRows};
 const HostXPanelHint hintsArc[] = {
     ChoicesHint(kCtlSketchColor, kSketchColors),
     ChoicesHint(kCtlBoolGeom, kBoolGeoms),
@@ -81,21 +63,18 @@ HostXPanelID st_ArcData::Panel() {
 
 HostXPanelID PanelArc(st_ArcData& data) {
     using namespace ArcPanel;
-    return OpenView(&data, ctlArc, cdataArc, GetArc, SetArc, hintsArc);
+    return OpenView(&data, tablesArc.controls, tablesArc.data, GetArc, SetArc, hintsArc);
 }
 
 void* GetArc(void* inst, uint32_t vid) {
     using namespace ArcPanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlArc, vid))
-            return nullptr;
-        st_ArcData& d = *static_cast<st_ArcData*>(inst);
+    return DrawPanelGet<st_ArcData>(inst, vid, tablesArc.controls, [&](st_ArcData& d) -> void* {
         ArcTool& t = d.Arc();
         switch (vid) {
             case kCtlMode:
                 return TagIntOut(OptTag(t, ArcToolOpt::kMode));
             case kCtlCenter:
-                return GetCenter(t);
+                return CenterGet(t);
             case kCtlRadius:
                 return TagDblOut(SizeTag(t, ArcToolSize::kRadius));
             case kCtlArcAngle:
@@ -116,20 +95,15 @@ void* GetArc(void* inst, uint32_t vid) {
                 return TagIntOut(OptTag(t, ArcToolOpt::kShowDim));
             case kCtlShowAng:
                 return TagIntOut(OptTag(t, ArcToolOpt::kShowAng));
-            default: {
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, true, known);
-            }
+            default:
+                return GetDrawShared(d, d.autoBool.GetM(), vid, true);
         }
     });
 }
 
 int SetArc(void* inst, uint32_t vid, void* value) {
     using namespace ArcPanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlArc, vid))
-            return int(HOST_XSET_REFUSED);
-        st_ArcData& d = *static_cast<st_ArcData*>(inst);
+    return DrawPanelSet<st_ArcData>(inst, vid, tablesArc.controls, nullptr, [&](st_ArcData& d) {
         ArcTool& t = d.Arc();
         const int* iv = static_cast<const int*>(value);
         const double* dv = static_cast<const double*>(value);
@@ -139,7 +113,7 @@ int SetArc(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                SetCenter(t, dv);
+                CenterMove(t, value);
                 break;
             case kCtlRadius:
                 if (dv && WriteDbl(SizeTag(t, ArcToolSize::kRadius), *dv))
@@ -177,6 +151,5 @@ int SetArc(void* inst, uint32_t vid, void* value) {
                 SetDrawShared(d, d.autoBool.GetM(), vid, value);
                 break;
         }
-        return EndSet(d, nullptr);
     });
 }

@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/PrimOpt.h"
@@ -8,37 +8,24 @@
 
 namespace CirclePanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlBaseMode = 0x8010, kCtlCenter = 0x8011, kCtlRadiusA = 0x8012, kCtlRadiusB = 0x8013,
                    kCtlShowDim = 0x8015;
 
-const HostXPanelControl ctlCircle[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, nullptr},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_CHOICE, nullptr},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, nullptr},
-    {kCtlRadiusA, "Radius A", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlRadiusB, "Radius B", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlShowDim, "show radius (diameter)", HOST_XCTL_BOOLEAN, nullptr},
-    {0, nullptr, nullptr, nullptr},
+constexpr PanelRow kCircleRows[] = {
+    kRowSketchColor,
+    kRowBoolGeom,
+    kRowBoolMode,
+    kRowPolygon,
+    {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    kRowFreezeErr,
+    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+    {kCtlRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlShowDim, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER, "Show Dimension"},
 };
-const HostXPanelData cdataCircle[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_INTEGER},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_INTEGER},
-    {kCtlPolygon, "Polygon", HOST_XCTL_INTEGER},
-    {kCtlBaseMode, "Base Mode", HOST_XCTL_INTEGER},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3},
-    {kCtlRadiusA, "Radius A", HOST_XCTL_DISTANCE},
-    {kCtlRadiusB, "Radius B", HOST_XCTL_DISTANCE},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_INTEGER},
-    {0, nullptr, nullptr},
-};
+constexpr PanelTables tablesCircle{kCircleRows};
 const HostXPanelHint hintsCircle[] = {
     ChoicesHint(kCtlSketchColor, kSketchColors),
     ChoicesHint(kCtlBoolGeom, kBoolGeoms),
@@ -63,15 +50,12 @@ HostXPanelID st_CircleData::Panel() {
 
 HostXPanelID PanelCircle(st_CircleData& data) {
     using namespace CirclePanel;
-    return OpenView(&data, ctlCircle, cdataCircle, GetCircle, SetCircle, hintsCircle);
+    return OpenView(&data, tablesCircle.controls, tablesCircle.data, GetCircle, SetCircle, hintsCircle);
 }
 
 void* GetCircle(void* inst, uint32_t vid) {
     using namespace CirclePanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlCircle, vid))
-            return nullptr;
-        st_CircleData& d = *static_cast<st_CircleData*>(inst);
+    return DrawPanelGet<st_CircleData>(inst, vid, tablesCircle.controls, [&](st_CircleData& d) -> void* {
         CircTool& t = d.Circ();
         switch (vid) {
             case kCtlBaseMode: {
@@ -79,7 +63,7 @@ void* GetCircle(void* inst, uint32_t vid) {
                 return opt ? TagIntOut(opt->GetTagTM(CircToolOpt::kMode)) : nullptr;
             }
             case kCtlCenter:
-                return GetCenter(t);
+                return CenterGet(t);
             case kCtlRadiusA: {
                 const double* r = t.RadiusA_MP();
                 return r ? DblOut(*r) : nullptr;
@@ -91,20 +75,15 @@ void* GetCircle(void* inst, uint32_t vid) {
             case kCtlShowDim:
                 // The circle shows its dimensions by the cylinder's option.
                 return TagIntOut(SetTag(Opt::kCyl, CylObjOpt::kShowDim));
-            default: {
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, true, known);
-            }
+            default:
+                return GetDrawShared(d, d.autoBool.GetM(), vid, true);
         }
     });
 }
 
 int SetCircle(void* inst, uint32_t vid, void* value) {
     using namespace CirclePanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlCircle, vid))
-            return int(HOST_XSET_REFUSED);
-        st_CircleData& d = *static_cast<st_CircleData*>(inst);
+    return DrawPanelSet<st_CircleData>(inst, vid, tablesCircle.controls, nullptr, [&](st_CircleData& d) {
         CircTool& t = d.Circ();
         const int* iv = static_cast<const int*>(value);
         const double* dv = static_cast<const double*>(value);
@@ -114,7 +93,7 @@ int SetCircle(void* inst, uint32_t vid, void* value) {
                     t.ChangeMode(*iv);
                 break;
             case kCtlCenter:
-                SetCenter(t, dv);
+                CenterMove(t, value);
                 break;
             case kCtlRadiusA:
             case kCtlRadiusB:
@@ -131,6 +110,5 @@ int SetCircle(void* inst, uint32_t vid, void* value) {
                 SetDrawShared(d, d.autoBool.GetM(), vid, value);
                 break;
         }
-        return EndSet(d, nullptr);
     });
 }

@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -7,7 +7,7 @@
 
 namespace LinePanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlMode = 0x8001, kCtlSmoothEnds = 0x8002, kCtlDegree = 0x8003, kCtlWeight = 0x8808,
                    kCtlShowId = 0x8021, kCtlShowDist = 0x8022, kCtlShowAng = 0x8023, kCtlShowWi = 0x8024;
@@ -75,8 +75,8 @@ HostXPanelID PanelLine(st_LineData& data) {
     using namespace LinePanel;
     const HostXPanelHint attach[] = {DataHint(kCtlDelete, &data), EndHint()};
     const HostXPanelHint hints[] = {
-        ButtonHint(kCtlClose, BtnLineCloseClickFunc),
-        ButtonHint(kCtlDelete, BtnLineUndoClickFunc),
+        ButtonNotifyHint(kCtlClose, BtnLineCloseClickFunc),
+        ButtonNotifyHint(kCtlDelete, BtnLineUndoClickFunc),
         ChoicesHint(kCtlSketchColor, kSketchColors),
         ChoicesHint(kCtlBoolGeom, kBoolGeoms),
         ChoicesHint(kCtlBoolMode, kDrawBoolModes),
@@ -93,10 +93,7 @@ HostXPanelID PanelLine(st_LineData& data) {
 
 void* GetLine(void* inst, uint32_t vid) {
     using namespace LinePanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlLine, vid))
-            return nullptr;
-        st_LineData& d = *static_cast<st_LineData*>(inst);
+    return DrawPanelGet<st_LineData>(inst, vid, ctlLine, [&](st_LineData& d) -> void* {
         const int type = LineType();
         switch (vid) {
             case kCtlMode:
@@ -117,20 +114,15 @@ void* GetLine(void* inst, uint32_t vid) {
                 return TagIntOut(SetTag(Opt::kLine, ChainToolOpt::kShowAng));
             case kCtlShowWi:
                 return type == 1 ? TagIntOut(SetTag(Opt::kLine, ChainToolOpt::kShowWi)) : nullptr;
-            default: {
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, type > 0, known);
-            }
+            default:
+                return GetDrawShared(d, d.autoBool.GetM(), vid, type > 0);
         }
     });
 }
 
 int SetLine(void* inst, uint32_t vid, void* value) {
     using namespace LinePanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlLine, vid))
-            return int(HOST_XSET_REFUSED);
-        st_LineData& d = *static_cast<st_LineData*>(inst);
+    return DrawPanelSet<st_LineData>(inst, vid, ctlLine, nullptr, [&](st_LineData& d) {
         const int* iv = static_cast<const int*>(value);
         switch (vid) {
             case kCtlMode:
@@ -166,7 +158,6 @@ int SetLine(void* inst, uint32_t vid, void* value) {
                 SetDrawShared(d, d.autoBool.GetM(), vid, value);
                 break;
         }
-        return EndSet(d, nullptr);
     });
 }
 

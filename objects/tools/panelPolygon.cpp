@@ -1,5 +1,5 @@
 #include "foundation/EntryGuard.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/PrimOpt.h"
@@ -7,7 +7,7 @@
 
 namespace PolygonPanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlJoin = 0x8001, kCtlAlign = 0x8002, kCtlPolDelete = 0x8004, kCtlPolPosition = 0x8005,
                    kCtlPoint = 0x8006, kCtlShowDist = 0x8010, kCtlShowAng = 0x8011, kCtlShowId = 0x8012;
@@ -37,7 +37,7 @@ const HostXPanelData cdataPolygon[] = {
     {0, nullptr, nullptr},
 };
 const HostXPanelHint hintsPolygon[] = {
-    ButtonHint(kCtlPolDelete, BtnPolygonUndoClickFunc),
+    ButtonNotifyHint(kCtlPolDelete, BtnPolygonUndoClickFunc),
     ChoicesHint(kCtlSketchColor, kSketchColors),
     DividerHint(kCtlSketchColor),
     DividerHint(kCtlPolDelete),
@@ -77,10 +77,7 @@ HostXPanelID PanelPolygon(st_PolygonData& data) {
 
 void* GetPolP(void* inst, uint32_t vid) {
     using namespace PolygonPanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlPolygon, vid))
-            return nullptr;
-        st_PolygonData& d = *static_cast<st_PolygonData*>(inst);
+    return DrawPanelGet<st_PolygonData>(inst, vid, ctlPolygon, [&](st_PolygonData& d) -> void* {
         bool known = false;
         if (const int tag = PolTag(vid); tag >= 0)
             return TagIntOut(SetTag(Opt::kPol, tag));
@@ -99,10 +96,7 @@ void* GetPolP(void* inst, uint32_t vid) {
 
 int SetPolygon(void* inst, uint32_t vid, void* value) {
     using namespace PolygonPanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlPolygon, vid))
-            return int(HOST_XSET_REFUSED);
-        st_PolygonData& d = *static_cast<st_PolygonData*>(inst);
+    return DrawPanelSet<st_PolygonData>(inst, vid, ctlPolygon, nullptr, [&](st_PolygonData& d) {
         const int* iv = static_cast<const int*>(value);
         if (const int tag = PolTag(vid); tag >= 0) {
             if (iv)
@@ -115,7 +109,6 @@ int SetPolygon(void* inst, uint32_t vid, void* value) {
         } else if (vid == kCtlPolPosition) {
             SetChain(d.Net(), kCtlPosition, value);
         }
-        return EndSet(d, nullptr);
     });
 }
 

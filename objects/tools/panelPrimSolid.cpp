@@ -114,12 +114,6 @@ int Taken(bool ok) {
     return ok ? kTaken : kRefused;
 }
 
-// The shared controls of the UV block and the look of a form.
-#define PANEL_CTL(id, label, kind) \
-    { id, label, kind, nullptr }
-#define PANEL_DATA(id, label, kind) \
-    { id, label, kind }
-
 // ---- box
 
 constexpr uint32_t kBoxPrim = 0x8010, kBoxFreezeErr = 0x8409, kBoxThumb = 0x8510, kBoxShape = 0x8512,
@@ -133,11 +127,6 @@ const char* const kBoxPrims[] = {"Box", "Pyr", "LIB2D", "LIB3D", nullptr};
 // size option set whose presets "Size Preset" offers.
 HostXPanelID s_boxPanel = nullptr;
 SSlave<Cell> s_boxSizeSet;
-
-PopupCellManager* BoxSizeManager() {
-    Cell* c = s_boxSizeSet.Get();
-    return c ? c->PopupManagerM() : nullptr;
-}
 
 double ScenePixelSize() {
     LwScene* scene = lw_scene.IsNull() ? nullptr : lw_scene.GetM();
@@ -234,9 +223,7 @@ int BoxSetOwn(st_BoxData& d, uint32_t vid, void* value) {
             if (!IntIn(value, i))
                 return kRefused;
             // Only a listed entry loads, saves or opens the folder.
-            PopupCellManager* m = BoxSizeManager();
-            if (m && i >= 0 && i < m->PopupCount())
-                m->ChangePopupI(i);
+            PresetPick(s_boxSizeSet.Get(), i);
             if (BTag* size = t.GetTagM(RectTool::kSize))
                 size->Dirty();
             t.Refresh();
@@ -615,8 +602,7 @@ int PipeSetOwn(st_PipeData& d, uint32_t vid, void* value) {
 
 // The record attached to the pipe panel's "Delete"; null without one.
 st_PipeData* PipeOfPanel(HostXPanelID panel) {
-    const auto* f = static_cast<const HostXPanelFuncs*>(HostGlobal(HOST_SVC_XPANEL));
-    return f && f->controlData ? static_cast<st_PipeData*>(f->controlData(panel, kDelete)) : nullptr;
+    return static_cast<st_PipeData*>(AttachedData(panel, kCtlDelete));
 }
 
 }  // namespace
@@ -626,80 +612,42 @@ st_PipeData* PipeOfPanel(HostXPanelID panel) {
 
 int boxsize_popupcount(void* /*data*/) {
     using namespace primpanel;
-    return GuardEntry(0, [] {
-        PopupCellManager* m = BoxSizeManager();
-        if (!m)
-            return 0;
-        m->PopupRefreshName();
-        return m->PopupCount();
-    });
+    return GuardEntry(0, [] { return PresetCount(s_boxSizeSet.Get()); });
 }
 
 const char* boxsize_popupname(void* /*data*/, int index) {
     using namespace primpanel;
-    return GuardEntry<const char*>(nullptr, [&]() -> const char* {
-        PopupCellManager* m = BoxSizeManager();
-        if (!m || index < 0 || index >= m->PopupCount())
-            return nullptr;
-        const char* name = m->PopupName(index);
-        return name ? name : "";
-    });
+    return GuardEntry<const char*>(nullptr, [&] { return PresetName(s_boxSizeSet.Get(), index); });
 }
 
 HostXPanelID PanelBox(st_BoxData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kBoxPrim, "Primitive", HOST_XCTL_CHOICE),
-        PANEL_CTL(kGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL),
-        PANEL_CTL(kBoxShape, "Shape", HOST_XCTL_POPUP),
-        PANEL_CTL(kBoxLibrary, "Library", HOST_XCTL_POPUP),
-        PANEL_CTL(kBoxRows, "preview rows", HOST_XCTL_INTEGER),
-        PANEL_CTL(kBoxBaseMode, "Base Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kBoxCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kBoxSizePreset, "Size Preset", HOST_XCTL_POPUP),
-        PANEL_CTL(kBoxWidth, "Width", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxHeight, "Height", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxDepthType, "", HOST_XCTL_CHOICE),
-        PANEL_CTL(kBoxDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kBoxShowDim, "Show Dimension", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowReduce,
+        {kBoxPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        kRowGeometryType,
+        {kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
+        {kBoxShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+        {kBoxLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+        {kBoxRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kBoxBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kBoxCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kBoxSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+        {kBoxWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kBoxHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kBoxDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kBoxDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kBoxShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxPrim, "Primitive", HOST_XCTL_INTEGER),
-        PANEL_DATA(kGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxFreezeErr, "shape freeze error", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxThumb, "dThumbnail", HOST_XCTL_THUMBNAIL),
-        PANEL_DATA(kBoxShape, "Shape", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxLibrary, "Library", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxRows, "preview rows", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxBaseMode, "Base Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kBoxSizePreset, "Size Preset", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxWidth, "Width", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxHeight, "Height", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxDepthType, "", HOST_XCTL_INTEGER),
-        PANEL_DATA(kBoxDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kBoxShowDim, "Show Dimension", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     // The size set whose presets the panel offers follows the sketch's.
     RectTool& t = data.Rect();
     BTag* size = t.GetTagM(RectTool::kSize);
@@ -707,39 +655,32 @@ HostXPanelID PanelBox(st_BoxData& data) {
     if (set && s_boxSizeSet.Get() != set)
         s_boxSizeSet = *set;
     // The library callbacks show this tool's browser.
-    glv = static_cast<const HostXPanelFuncs*>(HostGlobal(HOST_SVC_XPANEL));
+    glv = PanelFuncs();
     g_shape_lib_F = data.shapeLib.IsNull() ? nullptr : data.shapeLib.GetM();
     g_preset_lib_P = nullptr;
     g_param_obj_P = nullptr;
 
-    HostXPanelHint thumbDraw{}, thumbZoom{};
-    thumbDraw.kind = HOST_XHINT_THUMBDRAW;
-    thumbDraw.cid = kBoxThumb;
-    thumbDraw.draw = DrawFunc_libthumb_F;
-    thumbZoom.kind = HOST_XHINT_THUMBZOOM;
-    thumbZoom.cid = kBoxThumb;
-    thumbZoom.zoom = ZoomFunc_libthumb_F;
     const HostXPanelHint hints[] = {
-        ItemsHint(kGeometryType, kGeometryTypes),
-        ItemsHint(kSketchColor, kSketchColors),
-        ItemsHint(kPolygonBoolean, kBoolModes),
-        ItemsHint(kBoxPrim, kBoxPrims),
-        ItemsHint(kBoxBaseMode, kRectModes),
-        ItemsHint(kBoxDepthType, kDepthTypes),
-        PopupHint(kSurface, get_surfcount, get_surfname),
-        thumbDraw,
-        thumbZoom,
+        ChoicesHint(kCtlGeometryType, kGeometryTypes),
+        ChoicesHint(kCtlSketchColor, kSketchColors),
+        ChoicesHint(kCtlBoolMode, kBoolModes),
+        ChoicesHint(kBoxPrim, kBoxPrims),
+        ChoicesHint(kBoxBaseMode, kRectModes),
+        ChoicesHint(kBoxDepthType, kDepthTypes),
+        PopupHint(kCtlSurface, get_surfcount, get_surfname),
+        ThumbDrawHint(kBoxThumb, DrawFunc_libthumb_F),
+        ThumbZoomHint(kBoxThumb, ZoomFunc_libthumb_F),
         PopupHint(kBoxShape, PopCnt_preset_F, PopFnc_preset_F),
         PopupHint(kBoxLibrary, PopCnt_dir_F, PopFnc_dir_F),
         DividerHint(kBoxRows),
         PopupHint(kBoxSizePreset, boxsize_popupcount, boxsize_popupname),
-        DividerHint(kSurface),
-        DividerHint(kReduce),
+        DividerHint(kCtlSurface),
+        DividerHint(kCtlReduce),
         DividerHint(kBoxDepth),
-        DividerHint(kVSize),
+        DividerHint(kCtlVSize),
         EndHint(),
     };
-    s_boxPanel = OpenPanel(data, controls, desc, GetBox, SetBox, hints);
+    s_boxPanel = OpenPanel(data, tables.controls, tables.data, GetBox, SetBox, hints);
     return s_boxPanel;
 }
 
@@ -760,66 +701,44 @@ int SetBox(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelCylinder(st_CylinderData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kCylPrim, "Primitive", HOST_XCTL_CHOICE),
-        PANEL_CTL(kGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCylSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kCylOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCylDepthType, "", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCylDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCylShowDim, "Show Dimension", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, HOST_XCTL_POPUP},
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowReduce,
+        {kCylPrim, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        kRowGeometryType,
+        {kCylSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kCylOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCylDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kCylDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kCylShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_DATA(kSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylPrim, "Primitive", HOST_XCTL_INTEGER),
-        PANEL_DATA(kGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCircBaseMode, "Base Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCylDepthType, "", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCylDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCylShowDim, "Show Dimension", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
-        ItemsHint(kGeometryType, kGeometryTypes),
-        ItemsHint(kSketchColor, kSketchColors),
-        PopupHint(kSurface, get_surfcount, get_surfname),
-        ItemsHint(kPolygonBoolean, kBoolModes),
-        ItemsHint(kCylPrim, kCylPrims),
-        ItemsHint(kCircBaseMode, kCircleModes),
-        ItemsHint(kCylDepthType, kDepthTypes),
-        DividerHint(kSurface),
-        DividerHint(kReduce),
+        ChoicesHint(kCtlGeometryType, kGeometryTypes),
+        ChoicesHint(kCtlSketchColor, kSketchColors),
+        PopupHint(kCtlSurface, get_surfcount, get_surfname),
+        ChoicesHint(kCtlBoolMode, kBoolModes),
+        ChoicesHint(kCylPrim, kCylPrims),
+        ChoicesHint(kCircBaseMode, kCircleModes),
+        ChoicesHint(kCylDepthType, kDepthTypes),
+        DividerHint(kCtlSurface),
+        DividerHint(kCtlReduce),
         DividerHint(kCylOffset),
         DividerHint(kCylDepth),
-        DividerHint(kVSize),
+        DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetCylinder, SetCylinder, hints);
+    return OpenPanel(data, tables.controls, tables.data, GetCylinder, SetCylinder, hints);
 }
 
 void* GetCylinder(void* inst, uint32_t vid) {
@@ -836,61 +755,43 @@ int SetCylinder(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelSphere(st_SphereData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kSphSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kSphDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kSphShowRad, "show radius (diameter)", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowGeometryType,
+        {kSphSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kCircBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kCircCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kSphDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kSphShowRad, "show radius (diameter)", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kSphSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCircBaseMode, "Base Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kCircCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kCircRadiusA, "Radius A", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kCircRadiusB, "Radius B", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kSphDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kSphShowRad, "show radius (diameter)", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
-        ItemsHint(kGeometryType, kGeometryTypes),
-        ItemsHint(kSketchColor, kSketchColors),
-        PopupHint(kSurface, get_surfcount, get_surfname),
-        ItemsHint(kPolygonBoolean, kBoolModes),
-        ItemsHint(kCircBaseMode, kCircleModes),
-        DividerHint(kSurface),
-        DividerHint(kPolygonBoolean),
+        ChoicesHint(kCtlGeometryType, kGeometryTypes),
+        ChoicesHint(kCtlSketchColor, kSketchColors),
+        PopupHint(kCtlSurface, get_surfcount, get_surfname),
+        ChoicesHint(kCtlBoolMode, kBoolModes),
+        ChoicesHint(kCircBaseMode, kCircleModes),
+        DividerHint(kCtlSurface),
+        DividerHint(kCtlBoolMode),
         DividerHint(kSphSides),
         DividerHint(kSphDepth),
-        DividerHint(kVSize),
+        DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetSphere, SetSphere, hints);
+    return OpenPanel(data, tables.controls, tables.data, GetSphere, SetSphere, hints);
 }
 
 void* GetSphere(void* inst, uint32_t vid) {
     using namespace primpanel;
-    if (vid == kReduce)
+    if (vid == kCtlReduce)
         return nullptr;
     return RunGet<st_SphereData>(inst, vid, SphGetOwn);
 }
@@ -898,7 +799,7 @@ void* GetSphere(void* inst, uint32_t vid) {
 int SetSphere(void* inst, uint32_t vid, void* value) {
     using namespace primpanel;
     // The sphere panel has no "Reduce".
-    if (vid == kReduce)
+    if (vid == kCtlReduce)
         return HOST_XSET_REFUSED;
     return RunSet<st_SphereData>(inst, vid, value, SphSetOwn);
 }
@@ -907,67 +808,44 @@ int SetSphere(void* inst, uint32_t vid, void* value) {
 
 HostXPanelID PanelArcSection(st_ArcSectionData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kArcSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kArcInvert, "Inverted Mode", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kArcMode, "Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kArcCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kArcRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kArcAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_CTL(kArcDepthType, "", HOST_XCTL_CHOICE),
-        PANEL_CTL(kArcDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kArcShowDim, "Show Dimension", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kArcShowAng, "Show Angle", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowPolygonBoolean,
+        kRowReduce,
+        kRowGeometryType,
+        {kArcSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kArcInvert, "Inverted Mode", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kArcMode, "Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kArcCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kArcRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kArcAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+        {kArcDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kArcDepth, "Depth", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kArcShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kArcShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcInvert, "Inverted Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcInvRad, "Inverted Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kArcMode, "Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcCenter, "Center", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kArcRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kArcAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_DATA(kArcDepthType, "", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcDepth, "Depth", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kArcShowDim, "Show Dimension", HOST_XCTL_INTEGER),
-        PANEL_DATA(kArcShowAng, "Show Angle", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
-        ItemsHint(kGeometryType, kGeometryTypes),
-        ItemsHint(kSketchColor, kSketchColors),
-        PopupHint(kSurface, get_surfcount, get_surfname),
-        ItemsHint(kPolygonBoolean, kBoolModes),
-        ItemsHint(kArcMode, kArcModes),
-        ItemsHint(kArcDepthType, kDepthTypes),
-        DividerHint(kSurface),
-        DividerHint(kReduce),
+        ChoicesHint(kCtlGeometryType, kGeometryTypes),
+        ChoicesHint(kCtlSketchColor, kSketchColors),
+        PopupHint(kCtlSurface, get_surfcount, get_surfname),
+        ChoicesHint(kCtlBoolMode, kBoolModes),
+        ChoicesHint(kArcMode, kArcModes),
+        ChoicesHint(kArcDepthType, kDepthTypes),
+        DividerHint(kCtlSurface),
+        DividerHint(kCtlReduce),
         DividerHint(kArcInvRad),
         DividerHint(kArcDepth),
-        DividerHint(kVSize),
+        DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetArcSection, SetArcSection, hints);
+    return OpenPanel(data, tables.controls, tables.data, GetArcSection, SetArcSection, hints);
 }
 
 void* GetArcSection(void* inst, uint32_t vid) {
@@ -1004,97 +882,62 @@ void BtnPipeUndoClickFunc(HostXPanelID panel, uint32_t /*cid*/) {
 
 HostXPanelID PanelPipe(st_PipeData& data) {
     using namespace primpanel;
-    static const HostXPanelControl controls[] = {
-        PANEL_CTL(kSketchColor, "Sketch Color", HOST_XCTL_POPUP),
-        PANEL_CTL(kSurface, "Surface", HOST_XCTL_POPUP),
-        PANEL_CTL(kGeometryType, "Geometry Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_CHOICE),
-        PANEL_CTL(kReduce, "Reduce", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShape, "Shape Type", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_CTL(kPipeMode, "Rail Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER),
-        PANEL_CTL(kPipeRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kPipeOfsMode, "Offset Mode", HOST_XCTL_CHOICE),
-        PANEL_CTL(kPipeOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kLocked, "Locked", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kAutoLock, "Auto Lock", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kClose, "Close", HOST_XCTL_BUTTON),
-        PANEL_CTL(kDelete, "Delete", HOST_XCTL_BUTTON),
-        PANEL_CTL(kPointIndex, "Point Index", HOST_XCTL_INTEGER),
-        PANEL_CTL(kPosition, "Position", HOST_XCTL_DISTANCE3),
-        PANEL_CTL(kPipeWeight, "Weight", HOST_XCTL_FLOAT),
-        PANEL_CTL(kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kDistance, "Distance", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_CTL(kMakeUV, "Make UV Map", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kRealWorld, "Real-World Size", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_CTL(kPipeShowId, "Show Point Index", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowDist, "Show Distance", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowAng, "Show Angle", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowWght, "Show Weight", HOST_XCTL_BOOLEAN),
-        PANEL_CTL(kPipeShowRad, "Show Radius", HOST_XCTL_BOOLEAN),
-        {0, nullptr, nullptr, nullptr},
+    static constexpr PanelRow rows[] = {
+        kRowSketchColor,
+        kRowSurface,
+        kRowGeometryType,
+        kRowPolygonBoolean,
+        kRowReduce,
+        {kPipeShape, "Shape Type", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kPipeMode, "Rail Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kPipeRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kPipeOfsMode, "Offset Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+        {kPipeOffset, "Offset", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCtlLocked, "Locked", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kCtlAutoLock, "Auto Lock", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kCtlClose, "Close", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON},
+        {kCtlDelete, "Delete", HOST_XCTL_BUTTON, HOST_XCTL_BUTTON},
+        {kCtlPointIndex, "Point Index", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+        {kCtlPosition, "Position", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+        {kPipeWeight, "Weight", HOST_XCTL_FLOAT, HOST_XCTL_FLOAT},
+        {kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCtlDistance, "Distance", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+        {kCtlAngle, "Angle", HOST_XCTL_ANGLE, HOST_XCTL_ANGLE},
+        kRowMakeUV,
+        kRowRealWorld,
+        kRowUSize,
+        kRowVSize,
+        {kPipeShowId, "Show Point Index", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowDist, "Show Distance", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowAng, "Show Angle", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowWght, "Show Weight", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
+        {kPipeShowRad, "Show Radius", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     };
-    static const HostXPanelData desc[] = {
-        PANEL_DATA(kSketchColor, "Sketch Color", HOST_XCTL_INTEGER),
-        PANEL_DATA(kSurface, "Surface", HOST_XCTL_INTEGER),
-        PANEL_DATA(kGeometryType, "Geometry Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPolygonBoolean, "Polygon Boolean", HOST_XCTL_INTEGER),
-        PANEL_DATA(kReduce, "Reduce", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShape, "Shape Type", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeWidth, "Width/Diameter", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kPipeSides, "Sides per Seg", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeMode, "Rail Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeDivisions, "Rail Divisions", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kPipeOfsMode, "Offset Mode", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeOffset, "Offset", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kLocked, "Locked", HOST_XCTL_INTEGER),
-        PANEL_DATA(kAutoLock, "Auto Lock", HOST_XCTL_INTEGER),
-        PANEL_DATA(kClose, "Close", HOST_XCTL_BUTTON),
-        PANEL_DATA(kDelete, "Delete", HOST_XCTL_BUTTON),
-        PANEL_DATA(kPointIndex, "Point Index", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPosition, "Position", HOST_XCTL_DISTANCE3),
-        PANEL_DATA(kPipeWeight, "Weight", HOST_XCTL_FLOAT),
-        PANEL_DATA(kPipeHndRadius, "Radius", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kDistance, "Distance", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kAngle, "Angle", HOST_XCTL_ANGLE),
-        PANEL_DATA(kMakeUV, "Make UV Map", HOST_XCTL_INTEGER),
-        PANEL_DATA(kRealWorld, "Real-World Size", HOST_XCTL_INTEGER),
-        PANEL_DATA(kUSize, "U Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kVSize, "V Size", HOST_XCTL_DISTANCE),
-        PANEL_DATA(kPipeShowId, "Show Point Index", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowDist, "Show Distance", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowAng, "Show Angle", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowWght, "Show Weight", HOST_XCTL_INTEGER),
-        PANEL_DATA(kPipeShowRad, "Show Radius", HOST_XCTL_INTEGER),
-        {0, nullptr, nullptr},
-    };
+    static constexpr PanelTables tables{rows};
     const HostXPanelHint hints[] = {
-        ButtonHint(kClose, BtnPipeCloseClickFunc),
-        ButtonHint(kDelete, BtnPipeUndoClickFunc),
-        ItemsHint(kGeometryType, kGeometryTypes),
-        ItemsHint(kSketchColor, kSketchColors),
-        PopupHint(kSurface, get_surfcount, get_surfname),
-        ItemsHint(kPolygonBoolean, kBoolModes),
-        ItemsHint(kPipeOfsMode, kPipeOfsModes),
-        ItemsHint(kPipeShape, kPipeShapes),
-        ItemsHint(kPipeMode, kPipeModes),
-        DividerHint(kSurface),
-        DividerHint(kReduce),
+        ButtonHint(kCtlClose, BtnPipeCloseClickFunc),
+        ButtonHint(kCtlDelete, BtnPipeUndoClickFunc),
+        ChoicesHint(kCtlGeometryType, kGeometryTypes),
+        ChoicesHint(kCtlSketchColor, kSketchColors),
+        PopupHint(kCtlSurface, get_surfcount, get_surfname),
+        ChoicesHint(kCtlBoolMode, kBoolModes),
+        ChoicesHint(kPipeOfsMode, kPipeOfsModes),
+        ChoicesHint(kPipeShape, kPipeShapes),
+        ChoicesHint(kPipeMode, kPipeModes),
+        DividerHint(kCtlSurface),
+        DividerHint(kCtlReduce),
         DividerHint(kPipeSides),
         DividerHint(kPipeOffset),
-        DividerHint(kDelete),
+        DividerHint(kCtlDelete),
         DividerHint(kPipeHndRadius),
-        DividerHint(kAngle),
-        DividerHint(kVSize),
+        DividerHint(kCtlAngle),
+        DividerHint(kCtlVSize),
         EndHint(),
     };
-    return OpenPanel(data, controls, desc, GetPipe, SetPipe, hints, kDelete);
+    return OpenPanel(data, tables.controls, tables.data, GetPipe, SetPipe, hints, kCtlDelete);
 }
 
 void* GetPipe(void* inst, uint32_t vid) {
@@ -1141,6 +984,3 @@ HostXPanelID st_PipeData::Panel() {
     using namespace primpanel;
     return PanelPipe(*this);
 }
-
-#undef PANEL_CTL
-#undef PANEL_DATA

@@ -3,7 +3,7 @@
 #include "foundation/EntryGuard.h"
 #include "host/LwPanelCallbacks.h"
 #include "library/ShapeLibrary.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -11,7 +11,7 @@
 
 namespace RectanglePanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlPrimitive = 0x8010, kCtlBaseMode = 0x8011, kCtlCenter = 0x8012,
                    kCtlSizePreset = 0x8900, kCtlWidth = 0x8013, kCtlHeight = 0x8014, kCtlShowDim = 0x8017;
@@ -21,44 +21,25 @@ constexpr uint32_t kCtlPrimitive = 0x8010, kCtlBaseMode = 0x8011, kCtlCenter = 0
 HostXPanelID s_rectPanel = nullptr;
 SSlave<Cell> s_rectSize;
 
-const HostXPanelControl ctlRectangle[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_POPUP, nullptr},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_CHOICE, nullptr},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlPolygon, "Polygon", HOST_XCTL_BOOLEAN, nullptr},
-    {kCtlPrimitive, "Primitive", HOST_XCTL_CHOICE, nullptr},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, nullptr},
-    {kCtlShape, "Shape", HOST_XCTL_POPUP, nullptr},
-    {kCtlLibrary, "Library", HOST_XCTL_POPUP, nullptr},
-    {kCtlRows, "preview rows", HOST_XCTL_INTEGER, nullptr},
-    {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, nullptr},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, nullptr},
-    {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, nullptr},
-    {kCtlWidth, "Width", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlHeight, "Height", HOST_XCTL_DISTANCE, nullptr},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, nullptr},
-    {0, nullptr, nullptr, nullptr},
+constexpr PanelRow kRectangleRows[] = {
+    kRowSketchColor,
+    kRowBoolGeom,
+    kRowBoolMode,
+    kRowPolygon,
+    {kCtlPrimitive, "Primitive", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    kRowFreezeErr,
+    {kCtlThumb, "dThumbnail", HOST_XCTL_THUMBNAIL, HOST_XCTL_THUMBNAIL},
+    {kCtlShape, "Shape", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+    {kCtlLibrary, "Library", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+    {kCtlRows, "preview rows", HOST_XCTL_INTEGER, HOST_XCTL_INTEGER},
+    {kCtlBaseMode, "Base Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
+    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3, HOST_XCTL_DISTANCE3},
+    {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
+    {kCtlWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
+    {kCtlShowDim, "Show Dimension", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
-const HostXPanelData cdataRectangle[] = {
-    {kCtlSketchColor, "Sketch Color", HOST_XCTL_INTEGER},
-    {kCtlBoolGeom, "Boolean Geometry", HOST_XCTL_INTEGER},
-    {kCtlBoolMode, "Boolean Mode", HOST_XCTL_INTEGER},
-    {kCtlPolygon, "Polygon", HOST_XCTL_INTEGER},
-    {kCtlPrimitive, "Primitive", HOST_XCTL_INTEGER},
-    {kCtlFreezeErr, "max freeze error", HOST_XCTL_DISTANCE},
-    {kCtlThumb, "dThumbnail", HOST_XCTL_THUMBNAIL},
-    {kCtlShape, "Shape", HOST_XCTL_INTEGER},
-    {kCtlLibrary, "Library", HOST_XCTL_INTEGER},
-    {kCtlRows, "preview rows", HOST_XCTL_INTEGER},
-    {kCtlBaseMode, "Base Mode", HOST_XCTL_INTEGER},
-    {kCtlCenter, "Center", HOST_XCTL_DISTANCE3},
-    {kCtlSizePreset, "Size Preset", HOST_XCTL_INTEGER},
-    {kCtlWidth, "Width", HOST_XCTL_DISTANCE},
-    {kCtlHeight, "Height", HOST_XCTL_DISTANCE},
-    {kCtlShowDim, "Show Dimension", HOST_XCTL_INTEGER},
-    {0, nullptr, nullptr},
-};
+constexpr PanelTables tablesRectangle{kRectangleRows};
 
 // The rectangle's size set behind its "Size" tag; null while unbound.
 Cell* SizeSetOf(RectTool& t) {
@@ -114,7 +95,8 @@ HostXPanelID PanelRectangle(st_RectangleData& data) {
     g_shape_lib_F2 = nullptr;
     g_param_obj_P = nullptr;
     glv = PanelFuncs();
-    s_rectPanel = OpenView(&data, ctlRectangle, cdataRectangle, GetRectangle, SetRectangle, hints);
+    s_rectPanel =
+        OpenView(&data, tablesRectangle.controls, tablesRectangle.data, GetRectangle, SetRectangle, hints);
     return s_rectPanel;
 }
 
@@ -130,93 +112,87 @@ const char* rectsize_popupname(void* /*data*/, int index) {
 
 void* GetRectangle(void* inst, uint32_t vid) {
     using namespace RectanglePanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlRectangle, vid))
-            return nullptr;
-        st_RectangleData& d = *static_cast<st_RectangleData*>(inst);
-        RectTool& t = d.Rect();
-        switch (vid) {
-            case kCtlPrimitive:
-                return TagIntOut(TreeTag(Opt::kRectPrim));
-            case kCtlThumb:
-                return nullptr;
-            case kCtlShape:
-            case kCtlLibrary:
-            case kCtlRows:
-                return GetShapeLib(d, vid);
-            case kCtlBaseMode:
-                return IntOut(t.Mode());
-            case kCtlCenter:
-                return GetCenter(t);
-            case kCtlSizePreset:
-                return IntOut(-1);
-            case kCtlWidth:
-                return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
-            case kCtlHeight:
-                return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
-            case kCtlShowDim:
-                return TagIntOut(SetTag(Opt::kRect, RectToolOpt::kShowDim));
-            default: {
-                // The freeze error applies to library shapes only.
-                const CShapeLibrary* lib = d.shapeLib.Get();
-                bool known = false;
-                return GetDrawShared(d, d.autoBool.GetM(), vid, lib && lib->Kind() != -1, known);
+    return DrawPanelGet<st_RectangleData>(
+        inst, vid, tablesRectangle.controls, [&](st_RectangleData& d) -> void* {
+            RectTool& t = d.Rect();
+            switch (vid) {
+                case kCtlPrimitive:
+                    return TagIntOut(TreeTag(Opt::kRectPrim));
+                case kCtlThumb:
+                    return nullptr;
+                case kCtlShape:
+                case kCtlLibrary:
+                case kCtlRows:
+                    return GetShapeLib(d, vid);
+                case kCtlBaseMode:
+                    return IntOut(t.Mode());
+                case kCtlCenter:
+                    return CenterGet(t);
+                case kCtlSizePreset:
+                    return IntOut(-1);
+                case kCtlWidth:
+                    return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
+                case kCtlHeight:
+                    return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
+                case kCtlShowDim:
+                    return TagIntOut(SetTag(Opt::kRect, RectToolOpt::kShowDim));
+                default: {
+                    // The freeze error applies to library shapes only.
+                    const CShapeLibrary* lib = d.shapeLib.Get();
+                    return GetDrawShared(d, d.autoBool.GetM(), vid, lib && lib->Kind() != -1);
+                }
             }
-        }
-    });
+        });
 }
 
 int SetRectangle(void* inst, uint32_t vid, void* value) {
     using namespace RectanglePanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlRectangle, vid))
-            return int(HOST_XSET_REFUSED);
-        st_RectangleData& d = *static_cast<st_RectangleData*>(inst);
-        RectTool& t = d.Rect();
-        const int* iv = static_cast<const int*>(value);
-        const double* dv = static_cast<const double*>(value);
-        switch (vid) {
-            case kCtlPrimitive: {
-                Tag* prim = TreeTag(Opt::kRectPrim);
-                if (iv && WriteChoice(prim, *iv))
-                    if (CShapeLibrary* lib = d.shapeLib.GetM())
-                        lib->ChangeLibIndex_LOCK(prim->Int(), true);
-                break;
-            }
-            case kCtlThumb:
-                break;
-            case kCtlShape:
-            case kCtlLibrary:
-            case kCtlRows:
-                if (iv)
-                    SetShapeLib(d, vid, *iv);
-                break;
-            case kCtlBaseMode:
-                if (iv)
-                    t.ChangeMode(*iv);
-                break;
-            case kCtlCenter:
-                SetCenter(t, dv);
-                break;
-            case kCtlSizePreset:
-                if (iv) {
-                    PresetPick(s_rectSize.Get(), *iv);
-                    t.GetTagM(RectTool::kSize)->Dirty();
+    return DrawPanelSet<st_RectangleData>(
+        inst, vid, tablesRectangle.controls, s_rectPanel, [&](st_RectangleData& d) {
+            RectTool& t = d.Rect();
+            const int* iv = static_cast<const int*>(value);
+            const double* dv = static_cast<const double*>(value);
+            switch (vid) {
+                case kCtlPrimitive: {
+                    Tag* prim = TreeTag(Opt::kRectPrim);
+                    if (iv && WriteChoice(prim, *iv))
+                        if (CShapeLibrary* lib = d.shapeLib.GetM())
+                            lib->ChangeLibIndex_LOCK(prim->Int(), true);
+                    break;
                 }
-                break;
-            case kCtlWidth:
-            case kCtlHeight:
-                if (dv)
-                    SetSide(t, vid == kCtlWidth ? RectToolSize::kX : RectToolSize::kY, *dv);
-                break;
-            case kCtlShowDim:
-                if (iv)
-                    WriteInt(SetTag(Opt::kRect, RectToolOpt::kShowDim), *iv != 0 ? 1 : 0);
-                break;
-            default:
-                SetDrawShared(d, d.autoBool.GetM(), vid, value);
-                break;
-        }
-        return EndSet(d, s_rectPanel);
-    });
+                case kCtlThumb:
+                    break;
+                case kCtlShape:
+                case kCtlLibrary:
+                case kCtlRows:
+                    if (iv)
+                        SetShapeLib(d, vid, *iv);
+                    break;
+                case kCtlBaseMode:
+                    if (iv)
+                        t.ChangeMode(*iv);
+                    break;
+                case kCtlCenter:
+                    CenterMove(t, value);
+                    break;
+                case kCtlSizePreset:
+                    if (iv) {
+                        PresetPick(s_rectSize.Get(), *iv);
+                        t.GetTagM(RectTool::kSize)->Dirty();
+                    }
+                    break;
+                case kCtlWidth:
+                case kCtlHeight:
+                    if (dv)
+                        SetSide(t, vid == kCtlWidth ? RectToolSize::kX : RectToolSize::kY, *dv);
+                    break;
+                case kCtlShowDim:
+                    if (iv)
+                        WriteInt(SetTag(Opt::kRect, RectToolOpt::kShowDim), *iv != 0 ? 1 : 0);
+                    break;
+                default:
+                    SetDrawShared(d, d.autoBool.GetM(), vid, value);
+                    break;
+            }
+        });
 }

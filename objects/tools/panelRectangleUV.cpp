@@ -2,7 +2,7 @@
 
 #include "foundation/EntryGuard.h"
 #include "host/LwHostQuery.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimRectUVTool.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
@@ -11,7 +11,7 @@
 
 namespace RectangleUVPanel {
 
-using namespace drawpanel;
+using namespace primpanel;
 
 constexpr uint32_t kCtlApply = 0x8401, kCtlMapping = 0x8010, kCtlPlaneThresh = 0x8011, kCtlProjAngle = 0x8012,
                    kCtlBack = 0x8013, kCtlRectMode = 0x8014, kCtlLinked = 0x8015, kCtlSizePreset = 0x8417,
@@ -131,10 +131,7 @@ const char* rectUVsize_popupname(void* /*data*/, int index) {
 
 void* GetRectangleUV(void* inst, uint32_t vid) {
     using namespace RectangleUVPanel;
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        if (!inst || !InTable(ctlRectangleUV, vid))
-            return nullptr;
-        st_RectangleUVData& d = *static_cast<st_RectangleUVData*>(inst);
+    return DrawPanelGet<st_RectangleUVData>(inst, vid, ctlRectangleUV, [&](st_RectangleUVData& d) -> void* {
         RectTool& t = d.Rect();
         switch (vid) {
             case kCtlApply:
@@ -172,74 +169,71 @@ void* GetRectangleUV(void* inst, uint32_t vid) {
 
 int SetRectangleUV(void* inst, uint32_t vid, void* value) {
     using namespace RectangleUVPanel;
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        if (!inst || !InTable(ctlRectangleUV, vid))
-            return int(HOST_XSET_REFUSED);
-        st_RectangleUVData& d = *static_cast<st_RectangleUVData*>(inst);
-        RectTool& t = d.Rect();
-        const int* iv = static_cast<const int*>(value);
-        const double* dv = static_cast<const double*>(value);
-        switch (vid) {
-            case kCtlApply:
-                if (iv)
-                    WriteInt(SetTag(Opt::kUtilUV, UVUtilOpt::kApply), *iv & 0xFF);
-                break;
-            case kCtlSurface:
-                // The host offers no way to choose its current surface.
-                break;
-            case kCtlMapping:
-                if (iv)
-                    WriteChoice(UvTag(RectUVOpt::k_UvMode), *iv);
-                break;
-            case kCtlPlaneThresh:
-                SetNonNegative(UvTag(RectUVOpt::kDistPerc), dv);
-                break;
-            case kCtlProjAngle:
-                SetNonNegative(UvTag(RectUVOpt::kAngle), dv);
-                break;
-            case kCtlBack:
-                if (iv)
-                    WriteInt(UvTag(RectUVOpt::kBack), *iv & 0xFF);
-                break;
-            case kCtlRectMode:
-                if (iv)
-                    t.ChangeMode(*iv);
-                break;
-            case kCtlLinked:
-                if (iv && WriteInt(UvTag(RectUVOpt::kLinked), *iv != 0 ? 1 : 0)) {
-                    t.ReleaseSize();
-                    Tag* uvSize = UvTag(RectUVOpt::kSize);
-                    Tag* plain = TreeTag(Opt::kRectSize);
-                    if (IsLinked() && uvSize) {
-                        t.SetSize(*uvSize);
-                        t.GetTagM(RectTool::kMode)->Dirty();
-                    } else if (plain) {
-                        t.SetSize(*plain);
+    return DrawPanelSet<st_RectangleUVData>(
+        inst, vid, ctlRectangleUV, s_rectUVPanel, [&](st_RectangleUVData& d) {
+            RectTool& t = d.Rect();
+            const int* iv = static_cast<const int*>(value);
+            const double* dv = static_cast<const double*>(value);
+            switch (vid) {
+                case kCtlApply:
+                    if (iv)
+                        WriteInt(SetTag(Opt::kUtilUV, UVUtilOpt::kApply), *iv & 0xFF);
+                    break;
+                case kCtlSurface:
+                    // The host offers no way to choose its current surface.
+                    break;
+                case kCtlMapping:
+                    if (iv)
+                        WriteChoice(UvTag(RectUVOpt::k_UvMode), *iv);
+                    break;
+                case kCtlPlaneThresh:
+                    SetNonNegative(UvTag(RectUVOpt::kDistPerc), dv);
+                    break;
+                case kCtlProjAngle:
+                    SetNonNegative(UvTag(RectUVOpt::kAngle), dv);
+                    break;
+                case kCtlBack:
+                    if (iv)
+                        WriteInt(UvTag(RectUVOpt::kBack), *iv & 0xFF);
+                    break;
+                case kCtlRectMode:
+                    if (iv)
+                        t.ChangeMode(*iv);
+                    break;
+                case kCtlLinked:
+                    if (iv && WriteInt(UvTag(RectUVOpt::kLinked), *iv != 0 ? 1 : 0)) {
+                        t.ReleaseSize();
+                        Tag* uvSize = UvTag(RectUVOpt::kSize);
+                        Tag* plain = TreeTag(Opt::kRectSize);
+                        if (IsLinked() && uvSize) {
+                            t.SetSize(*uvSize);
+                            t.GetTagM(RectTool::kMode)->Dirty();
+                        } else if (plain) {
+                            t.SetSize(*plain);
+                        }
                     }
-                }
-                break;
-            case kCtlSizePreset:
-                if (iv) {
-                    PresetPick(s_rectUVSize.Get(), *iv);
-                    t.GetTagM(RectTool::kSize)->Dirty();
-                }
-                break;
-            case kCtlSizeU:
-            case kCtlSizeV:
-                if (dv)
-                    SetUvSide(t, vid == kCtlSizeU ? RectToolSize::kX : RectToolSize::kY, *dv);
-                break;
-            case kCtlFix:
-                if (iv)
-                    WriteInt(t.GetTagM(CsTool::kFix), *iv != 0 ? 1 : 0);
-                break;
-            case kCtlShowDim:
-                if (iv)
-                    WriteInt(UvTag(RectUVOpt::kShowDim), *iv != 0 ? 1 : 0);
-                break;
-            default:
-                break;
-        }
-        return EndSet(d, s_rectUVPanel);
-    });
+                    break;
+                case kCtlSizePreset:
+                    if (iv) {
+                        PresetPick(s_rectUVSize.Get(), *iv);
+                        t.GetTagM(RectTool::kSize)->Dirty();
+                    }
+                    break;
+                case kCtlSizeU:
+                case kCtlSizeV:
+                    if (dv)
+                        SetUvSide(t, vid == kCtlSizeU ? RectToolSize::kX : RectToolSize::kY, *dv);
+                    break;
+                case kCtlFix:
+                    if (iv)
+                        WriteInt(t.GetTagM(CsTool::kFix), *iv != 0 ? 1 : 0);
+                    break;
+                case kCtlShowDim:
+                    if (iv)
+                        WriteInt(UvTag(RectUVOpt::kShowDim), *iv != 0 ? 1 : 0);
+                    break;
+                default:
+                    break;
+            }
+        });
 }

@@ -11,7 +11,7 @@
 
 #include "host/LwScene.h"
 #include "library/ShapeLibrary.h"
-#include "objects/tools/DrawPanelParts.h"
+#include "objects/tools/PrimPanel.h"
 #include "objects/tools/PrimDrawTools.h"
 #include "objects/tools/PrimRectUVTool.h"
 #include "options/Opt.h"
@@ -347,7 +347,7 @@ TEST_F(DrawPanels, RectanglePrimitiveSizesAndLibrary) {
     // Preview rows: 1 up to the bound.
     struct {
         int typed, stored;
-    } rows[] = {{0, 1}, {1, 1}, {5, 5}, {100000, drawpanel::kMaxPreviewRows}, {-3, 1}};
+    } rows[] = {{0, 1}, {1, 1}, {5, 5}, {100000, kPanelMaxPreviewRows}, {-3, 1}};
     for (auto r : rows) {
         SetI(SetRectangle, &rect, 0x8530, r.typed);
         EXPECT_EQ(GetI(GetRectangle, &rect, 0x8530), r.stored) << r.typed;

@@ -195,14 +195,14 @@ TEST_F(PrimSolidPanels, EveryPanelGivesItsTablesAndHints) {
     EXPECT_EQ(s_panel.ids.size(), 32u);
     EXPECT_EQ(s_panel.dataKinds[0x8808], HOST_XCTL_FLOAT);
     // The record rides on "Delete" for the two buttons.
-    EXPECT_EQ(s_panel.ctlData[kDelete], s_panel.inst);
+    EXPECT_EQ(s_panel.ctlData[kCtlDelete], s_panel.inst);
 
     Rec<st_SphereData>(Activate_q_SphereTool).Panel();
     EXPECT_EQ(s_panel.labels.back(), "show radius (diameter)");
     for (const std::string& l : s_panel.labels)
         EXPECT_NE(l, "Reduce");
-    EXPECT_EQ(s_panel.get(s_panel.inst, kReduce), nullptr);
-    EXPECT_EQ(SetInt(kReduce, 1), HOST_XSET_REFUSED);
+    EXPECT_EQ(s_panel.get(s_panel.inst, kCtlReduce), nullptr);
+    EXPECT_EQ(SetInt(kCtlReduce, 1), HOST_XSET_REFUSED);
 
     // A host that refuses the panel gets none.
     s_refuse = true;
@@ -212,20 +212,20 @@ TEST_F(PrimSolidPanels, EveryPanelGivesItsTablesAndHints) {
 TEST_F(PrimSolidPanels, NurbsOutputHidesPolygonControls) {
     st_CylinderData& d = Rec<st_CylinderData>(Activate_q_CylinderTool);
     ASSERT_NE(d.Panel(), nullptr);
-    const uint32_t polygonOnly[] = {kPolygonBoolean, 0x8001, kMakeUV};
+    const uint32_t polygonOnly[] = {kCtlBoolMode, 0x8001, kCtlMakeUV};
     for (uint32_t id : polygonOnly)
         EXPECT_TRUE(Has(id)) << std::hex << id;
-    EXPECT_EQ(SetInt(kGeometryType, 1), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kGeometryType), 1);
+    EXPECT_EQ(SetInt(kCtlGeometryType, 1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlGeometryType), 1);
     for (uint32_t id : polygonOnly)
         EXPECT_FALSE(Has(id)) << std::hex << id;
-    for (uint32_t id : {kRealWorld, kUSize, kVSize})
+    for (uint32_t id : {kCtlRealWorld, kCtlUSize, kCtlVSize})
         EXPECT_FALSE(Has(id));
     // The modulo rule: 3 is "nurbs" again, -2 "polygons".
-    EXPECT_EQ(SetInt(kGeometryType, 3), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kGeometryType), 1);
-    EXPECT_EQ(SetInt(kGeometryType, -2), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kGeometryType), 0);
+    EXPECT_EQ(SetInt(kCtlGeometryType, 3), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlGeometryType), 1);
+    EXPECT_EQ(SetInt(kCtlGeometryType, -2), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlGeometryType), 0);
 }
 
 TEST_F(PrimSolidPanels, UvSwitchesAndSizes) {
@@ -235,24 +235,24 @@ TEST_F(PrimSolidPanels, UvSwitchesAndSizes) {
     leg.SetInt(at + st_UV_OPTIONS::kMakeUV, 0);
     leg.SetInt(at + st_UV_OPTIONS::kRealWorld, 0);
     // "Real-World Size" ignores a set while "Make UV Map" is off.
-    EXPECT_EQ(SetInt(kRealWorld, 1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(SetInt(kCtlRealWorld, 1), HOST_XSET_REFRESH_ALL);
     EXPECT_EQ(leg.GetInt(at + st_UV_OPTIONS::kRealWorld), 0);
-    EXPECT_FALSE(Has(kRealWorld));
-    EXPECT_EQ(SetInt(kMakeUV, 1), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(SetInt(kRealWorld, 1), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kRealWorld), 1);
+    EXPECT_FALSE(Has(kCtlRealWorld));
+    EXPECT_EQ(SetInt(kCtlMakeUV, 1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(SetInt(kCtlRealWorld, 1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlRealWorld), 1);
     // A negative size becomes 0, written back into the panel's value.
     double u = -2;
-    EXPECT_EQ(SetDbl(kUSize, u), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(SetDbl(kCtlUSize, u), HOST_XSET_REFRESH_ALL);
     EXPECT_EQ(u, 0.0);
-    EXPECT_EQ(GetDbl(kUSize), 0.0);
-    EXPECT_EQ(SetDbl(kVSize, 3.5), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetDbl(kCtlUSize), 0.0);
+    EXPECT_EQ(SetDbl(kCtlVSize, 3.5), HOST_XSET_REFRESH_ALL);
     EXPECT_EQ(leg.GetDouble(at + st_UV_OPTIONS::kSizeV), 3.5);
     // Numbers that are not finite change nothing and end nothing.
     auto& rec = *static_cast<st_ArcSectionData*>(s_panel.inst);
     rec.testCode = HOST_TOOL_TEST_NOTHING;
     for (double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        EXPECT_EQ(SetDbl(kVSize, bad), HOST_XSET_REFUSED);
+        EXPECT_EQ(SetDbl(kCtlVSize, bad), HOST_XSET_REFUSED);
         EXPECT_EQ(SetDbl(0x8016, bad), HOST_XSET_REFUSED);  // Radius
     }
     EXPECT_EQ(leg.GetDouble(at + st_UV_OPTIONS::kSizeV), 3.5);
@@ -291,17 +291,17 @@ TEST_F(PrimSolidPanels, SidesAreClampedAndWrittenBack) {
 TEST_F(PrimSolidPanels, SurfaceAndSketchColourChoices) {
     Rec<st_SphereData>(Activate_q_SphereTool).Panel();
     // Without an object the host lists one surface, "Default".
-    EXPECT_EQ(SetInt(kSurface, 0), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(SetInt(kCtlSurface, 0), HOST_XSET_REFRESH_ALL);
     EXPECT_STREQ(CurrentSurface(), "Default");
-    EXPECT_EQ(GetInt(kSurface), 0);
+    EXPECT_EQ(GetInt(kCtlSurface), 0);
     // An index outside the list chooses nothing.
-    EXPECT_EQ(SetInt(kSurface, 5), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(SetInt(kCtlSurface, 5), HOST_XSET_REFRESH_ALL);
     EXPECT_STREQ(CurrentSurface(), "Default");
     // Sketch colours wrap into the 13 of the list.
-    EXPECT_EQ(SetInt(kSketchColor, 14), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kSketchColor), 1);
-    EXPECT_EQ(SetInt(kSketchColor, -1), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kSketchColor), 12);
+    EXPECT_EQ(SetInt(kCtlSketchColor, 14), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlSketchColor), 1);
+    EXPECT_EQ(SetInt(kCtlSketchColor, -1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlSketchColor), 12);
 }
 
 TEST_F(PrimSolidPanels, UnknownControlsChangeNothing) {
@@ -313,7 +313,7 @@ TEST_F(PrimSolidPanels, UnknownControlsChangeNothing) {
         EXPECT_EQ(s_panel.get(s_panel.inst, 0x1234), nullptr);
         EXPECT_EQ(SetInt(0x1234, 1), HOST_XSET_REFUSED);
         EXPECT_EQ(r.testCode, HOST_TOOL_TEST_NOTHING);
-        EXPECT_EQ(s_panel.get(nullptr, kSketchColor), nullptr);
+        EXPECT_EQ(s_panel.get(nullptr, kCtlSketchColor), nullptr);
     }
 }
 
@@ -430,9 +430,9 @@ TEST_F(PrimSolidPanels, PipeChainControlsAndButtons) {
     NetTool& t = d.Net();
     // "Locked" toggles through the sketch, whatever is sent: an open chain
     // that cannot close stays unlocked even when 1 is sent.
-    EXPECT_EQ(GetInt(kLocked), 0);
-    EXPECT_EQ(SetInt(kLocked, 1), HOST_XSET_REFRESH_ALL);
-    EXPECT_EQ(GetInt(kLocked), 0);
+    EXPECT_EQ(GetInt(kCtlLocked), 0);
+    EXPECT_EQ(SetInt(kCtlLocked, 1), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetInt(kCtlLocked), 0);
 
     t.AddPnt(V(0, 0, 0));
     t.AddPnt(V(1, 0, 0));
@@ -442,17 +442,17 @@ TEST_F(PrimSolidPanels, PipeChainControlsAndButtons) {
     d.testCode = HOST_TOOL_TEST_NOTHING;
     HostXPanelButtonFunc* del = nullptr;
     for (const HostXPanelHint& h : s_panel.hints)
-        if (h.kind == HOST_XHINT_BUTTON && h.cid == kDelete)
+        if (h.kind == HOST_XHINT_BUTTON && h.cid == kCtlDelete)
             del = h.button;
     ASSERT_NE(del, nullptr);
-    del(panel, kDelete);
+    del(panel, kCtlDelete);
     EXPECT_EQ(t.PntCount(), 2);
     EXPECT_EQ(d.testCode, HOST_TOOL_TEST_UPDATE);
     // Without the record attached the buttons do nothing.
     s_panel.ctlData.clear();
     d.testCode = HOST_TOOL_TEST_NOTHING;
-    BtnPipeUndoClickFunc(panel, kDelete);
-    BtnPipeCloseClickFunc(panel, kClose);
+    BtnPipeUndoClickFunc(panel, kCtlDelete);
+    BtnPipeCloseClickFunc(panel, kCtlClose);
     EXPECT_EQ(t.PntCount(), 2);
     EXPECT_EQ(d.testCode, HOST_TOOL_TEST_NOTHING);
 }
