@@ -1,6 +1,6 @@
 // The polygon primitives: the sphere at "Sides" 64 and 128 (a quarter
-// circle in that many segments; 256 is past the generator's point budget
-// and builds nothing), the box, and the cylinder with 256 sides
+// circle in that many segments; at 256 the comparison's mesher takes
+// minutes a build), the box, and the cylinder with 256 sides
 // round ("Sides" 64), each a fresh generator object per iteration; beside
 // OpenCASCADE's BRepPrimAPI_MakeSphere, BRepPrimAPI_MakeBox and
 // BRepPrimAPI_MakeCylinder meshed by BRepMesh_IncrementalMesh at the

@@ -35,8 +35,8 @@ public:
 
     // The sphere's polygon body has 2 + 4s(2s - 1) points for s sides a
     // quarter circle: sides below 1, or whose points pass this budget, are
-    // refused.
-    static constexpr int kSpherePntBudget = 1 << 18;
+    // refused. The panel's most sides (256) fit.
+    static constexpr int kSpherePntBudget = 1 << 20;
     // The sides the sphere's polygon body accepts (checked by division).
     static bool IsSphereSidesFit(int sides);
 
