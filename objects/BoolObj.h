@@ -30,4 +30,9 @@ class BoolObj : public GObj {
 
     static constexpr int kTagUv = 0;
     static constexpr int kTagBool = 1;
+
+protected:
+    // The built faces with their UV maps, then the surfaces, to the element
+    // set (WriteModel); nothing without geometry or set.
+    void WriteGeom();
 };

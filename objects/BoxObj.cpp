@@ -98,8 +98,7 @@ void BoxObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void BoxObj::Write() {
-    if (GObjGeom* g = Geom(); g && GeomSet())
-        WriteModel(*GeomSet(), g->polys);
+    WriteGeom();
     GObj::Write();
 }
 

@@ -122,10 +122,7 @@ void PipeObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void PipeObj::Write() {
-    Elements* es = GeomSet();
-    GObjGeom* g = Geom() ? GeomM() : nullptr;
-    if (es && g)
-        WriteModel(*es, g->polys);
+    WriteGeom();
     GObj::Write();
 }
 

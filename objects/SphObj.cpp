@@ -71,8 +71,7 @@ void SphObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void SphObj::Write() {
-    if (GObjGeom* g = Geom(); g && GeomSet())
-        WriteModel(*GeomSet(), g->polys);
+    WriteGeom();
     GObj::Write();
 }
 
