@@ -8,6 +8,7 @@
 #include "objects/GObjGeom.h"
 #include "objects/PipeBuild.h"
 #include "objects/PrimObj.h"
+#include "objects/PrimUvSteps.h"
 #include "options/OptLeg.h"
 
 static_assert(_PrimObj::kPipeMaxPnts == RailSweep::kMaxPnts);
@@ -132,21 +133,12 @@ bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv
     m.polTopo.Reset();
     m.polTopo.AllocPntPolI();
 
-    if (!uv.Active)
-        return true;
-    m.uvMaps.AddEmptyMap(uvName ? uvName : "1", 0);
-    Polys::Map* map = m.uvMaps[m.uvMaps.Count() - 1];
-    uv.StretchMode = 2;
-    if (!map)
-        return true;
-    map->AddEmptyUVPolys(m);
-    if (grid.nu > 0 && grid.nv > 0) {
-        DynamicGrid<Vec2<double>> lengths;
-        CalculateDistancesFromPntGrid(lengths, m.pnts, grid);
-        map->MapQuadGrid(grid, lengths, nullptr, m, uv);
+    if (Polys::Map* map = PrimUvBegin(m, uvName, uv, 2)) {
+        PrimUvGrid(*map, m, grid, uv);
+        // The sweep made the caps' frames with their faces.
+        for (int i = 0; i < caps.Count(); ++i)
+            map->MapPlanar(caps[i], m, uv);
     }
-    for (int i = 0; i < caps.Count(); ++i)
-        map->MapPlanar(caps[i], m, uv);
     return true;
 }
 
