@@ -34,3 +34,11 @@ void BoolObj::WriteGeom() {
     if (GObjGeom* g = Geom(); g && GeomSet())
         WriteModel(*GeomSet(), g->polys);
 }
+
+bool BoolObj::RefreshTagsDropGeom() {
+    if (!IsDirty())
+        return false;
+    GObj::Refresh();
+    ResetGeom();
+    return true;
+}

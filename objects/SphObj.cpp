@@ -53,13 +53,8 @@ int SphObj::ShowRad() const {
 }
 
 void SphObj::Refresh() {
-    if (!IsDirty())
-        return;
-    // The boolean base refreshes nothing of its own: the tool and the tags
-    // are refreshed here, which clears the mark.
-    GObj::Refresh();
-    ResetGeom();
-    AllocSph();
+    if (RefreshTagsDropGeom())
+        AllocSph();
 }
 
 void SphObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
