@@ -14,6 +14,7 @@
 #include "objects/PrimArcsec.h"
 #include "objects/PrimObj.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/PrimGenFixture.h"
 #include "objects/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 
@@ -25,11 +26,7 @@ using namespace PrimArcsec;
 
 constexpr double kPi = std::numbers::pi;
 
-struct Gen {
-    CoreScene s;
-    _PrimObj o{s};
-    st_UV_OPTIONS uv;
-    Polys& M() { return o.GeomM()->polys; }
+struct Gen : primtest::PrimGen {
     bool Arc(double r, double a, double w, double h, int sides, int type = 0) {
         return o.AllocArcSection(type, r, a, w, h, sides, 5, nullptr, uv);
     }

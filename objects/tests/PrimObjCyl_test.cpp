@@ -13,6 +13,7 @@
 #include "objects/PrimCyl.h"
 #include "objects/PrimObj.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/PrimGenFixture.h"
 #include "objects/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 
@@ -24,11 +25,7 @@ using namespace PrimCyl;
 
 constexpr double kPi = std::numbers::pi;
 
-struct Gen {
-    CoreScene s;
-    _PrimObj o{s};
-    st_UV_OPTIONS uv;
-    Polys& M() { return o.GeomM()->polys; }
+struct Gen : primtest::PrimGen {
     bool Cyl(int kind, double r, double h, double t, int sides, int mode = kModeRadius,
              const double* r2 = nullptr, int type = 0) {
         return o.AllocCylinder(type, kind, mode, r, r2, h, t, sides, 3, nullptr, uv);
