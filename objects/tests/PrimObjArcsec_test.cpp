@@ -235,13 +235,8 @@ TEST(PrimObjArcsec, UvMapsEveryCorner) {
             const Polys::Map& map = *m.uvMaps[0];
             EXPECT_STREQ(map.Name(), "1");
             EXPECT_EQ(g.uv.StretchMode, 2);
-            for (int f = 0; f < m.pols.Count(); ++f) {
-                const DynamicArray<int>* l = map.List(f);
-                ASSERT_NE(l, nullptr);
-                ASSERT_EQ(l->Count(), m.pols[f]->Count());
-                for (int k = 0; k < l->Count(); ++k)
-                    EXPECT_GE((*l)[k], 0) << w << " " << h << " face " << f << " corner " << k;
-            }
+            SCOPED_TRACE(testing::Message() << w << " " << h);
+            ASSERT_NO_FATAL_FAILURE(primtest::ExpectEveryCornerMapped(m, map));
         }
     Gen named;
     named.uv.Active = 1;
