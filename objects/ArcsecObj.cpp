@@ -61,11 +61,8 @@ void ArcsecObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 void ArcsecObj::Write() {
     const Cell* tool = ToolC();
     PrimSketchDriver* d = PrimSketchDriverM();
-    GObjGeom* g = Geom();
-    if (tool && d && d->IsValidArc(*tool) && g && GeomSet()) {
-        GeomSet()->WritePolys(g->polys.pols, g->polys.uvMaps, nullptr);
-        GeomSet()->WriteSurfaces(g->polys.surfs, g->polys.pnts);
-    }
+    if (tool && d && d->IsValidArc(*tool))
+        WriteGeom();
     BoolObj::Write();
 }
 

@@ -1,5 +1,6 @@
 #include "objects/BoolObj.h"
 
+#include "objects/GObjGeom.h"
 #include "options/PrimOpt.h"
 
 BoolObj::BoolObj(Elements& elems) : GObj(elems) {
@@ -27,4 +28,17 @@ BoolObjOpt* BoolObj::BoolOptM() {
     Tag* t = kTagBool < TagCount() ? GetTagTM(kTagBool) : nullptr;
     Cell* c = t ? t->GetM() : nullptr;
     return c && c->IsInherited(BoolObjOpt::kCellKey) ? static_cast<BoolObjOpt*>(c) : nullptr;
+}
+
+void BoolObj::WriteGeom() {
+    if (GObjGeom* g = Geom(); g && GeomSet())
+        WriteModel(*GeomSet(), g->polys);
+}
+
+bool BoolObj::RefreshTagsDropGeom() {
+    if (!IsDirty())
+        return false;
+    GObj::Refresh();
+    ResetGeom();
+    return true;
 }

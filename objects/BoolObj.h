@@ -30,4 +30,13 @@ class BoolObj : public GObj {
 
     static constexpr int kTagUv = 0;
     static constexpr int kTagBool = 1;
+
+protected:
+    // When dirty: the tool and the tags refreshed (the boolean base
+    // refreshes nothing of its own, so this clears the mark) and the
+    // geometry dropped; true then, for the kind to build anew.
+    bool RefreshTagsDropGeom();
+    // The built faces with their UV maps, then the surfaces, to the element
+    // set (WriteModel); nothing without geometry or set.
+    void WriteGeom();
 };

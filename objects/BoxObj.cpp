@@ -78,13 +78,8 @@ BoxObjOpt* BoxObj::DataM() {
 }
 
 void BoxObj::Refresh() {
-    if (!IsDirty())
-        return;
-    // The boolean base refreshes nothing of its own: the tool and the tags
-    // are refreshed here, which clears the mark.
-    GObj::Refresh();
-    ResetGeom();
-    AllocBox();
+    if (RefreshTagsDropGeom())
+        AllocBox();
 }
 
 void BoxObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
@@ -98,8 +93,7 @@ void BoxObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void BoxObj::Write() {
-    if (GObjGeom* g = Geom(); g && GeomSet())
-        WriteModel(*GeomSet(), g->polys);
+    WriteGeom();
     GObj::Write();
 }
 

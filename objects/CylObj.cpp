@@ -80,11 +80,7 @@ void CylObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void CylObj::Write() {
-    GObjGeom* g = Geom();
-    if (g && GeomSet()) {
-        GeomSet()->WritePolys(g->polys.pols, g->polys.uvMaps, nullptr);
-        GeomSet()->WriteSurfaces(g->polys.surfs, g->polys.pnts);
-    }
+    WriteGeom();
     GObj::Write();
 }
 

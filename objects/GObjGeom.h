@@ -38,6 +38,10 @@ bool RemoveWhenWritten(Elements& es, int refused, const DynamicArray<int>& gone)
 // The element of every face of set listed in split, appended to gone
 // (GObjSlice.cpp).
 void AddSplitElems(DynamicArray<int>& gone, const Polys& set, const DynamicArray<int>& split);
+// The faces of obj its cut edges split, written (as one model, or piece by
+// piece) and their elements appended to gone; the count refused, 0 where
+// nothing was split (GObjSlice.cpp).
+int WriteSplitFaces(Elements& es, CutEdgLeg& obj, DynamicArray<int>& gone, bool byPieces, double tol);
 // The faces made (split from obj by its cut edges) grouped into pieces that
 // meet only across cut edges, one model each (GObjSlice.cpp).
 void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made);

@@ -100,13 +100,7 @@ bool GObj::Knife(const V3& a, const V3& b, int count, double spacing, Curs& loop
             continue;
         cutter.ReAllocEdgesMem();
         cutter.CUT_A_B(*obj, *tree, tol);
-        DynamicArray<int> split;
-        Polys made(es);
-        obj->splitPolysUV(split, made, false, tol);
-        if (split.Count() == 0)
-            continue;
-        AddSplitElems(gone, *obj, split);
-        refused += WriteModel(es, made);
+        refused += WriteSplitFaces(es, *obj, gone, false, tol);
     }
     return RemoveWhenWritten(es, refused, gone);
 }

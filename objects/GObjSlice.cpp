@@ -55,6 +55,16 @@ void AddSplitElems(DynamicArray<int>& gone, const Polys& set, const DynamicArray
             gone.Add(f->elem, 16);
 }
 
+int WriteSplitFaces(Elements& es, CutEdgLeg& obj, DynamicArray<int>& gone, bool byPieces, double tol) {
+    DynamicArray<int> split;
+    Polys made(es);
+    obj.splitPolysUV(split, made, false, tol);
+    if (split.Count() == 0)
+        return 0;
+    AddSplitElems(gone, obj, split);
+    return byPieces ? WritePieces(es, obj, made) : WriteModel(es, made);
+}
+
 void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made) {
     made.polTopo.AllocPntPolI();
     DynamicArray2D<int> piecePnts;
@@ -88,13 +98,7 @@ bool GObj::SlicePolyLine(const Curs& curs, int mode, double freezeTol, double to
         if (!tree->box.IsBoxOverlap(box, tol))
             continue;
         CUT_Polys_PolyLines(*obj, *tree, lines, tol);
-        DynamicArray<int> split;
-        Polys made(es);
-        obj->splitPolysUV(split, made, false, tol);
-        if (split.Count() == 0)
-            continue;
-        AddSplitElems(gone, *obj, split);
-        refused += mode == 1 ? WriteModel(es, made) : WritePieces(es, *obj, made);
+        refused += WriteSplitFaces(es, *obj, gone, mode != 1, tol);
     }
     return RemoveWhenWritten(es, refused, gone);
 }
@@ -132,13 +136,7 @@ bool GObj::SliceWithPolygons(const Polys& cutter, double tol) {
         cut.ReAllocEdgesMem();
         obj->ReAllocEdgesMem();
         cut.CUT_A_B(*obj, *tree, tol);
-        DynamicArray<int> split;
-        Polys made(es);
-        obj->splitPolysUV(split, made, false, tol);
-        if (split.Count() == 0)
-            continue;
-        AddSplitElems(gone, *obj, split);
-        refused += WriteModel(es, made);
+        refused += WriteSplitFaces(es, *obj, gone, false, tol);
     }
     return RemoveWhenWritten(es, refused, gone);
 }

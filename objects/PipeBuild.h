@@ -51,6 +51,14 @@ bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv
               const DynamicArray<double>& values, bool closed, const char* uvName, st_UV_OPTIONS& uv,
               double tol);
 
+// The entry's build after its checks: Accept, then the body type names
+// (the polygon body rounding its corners with polyTol, the NURBS body
+// with tol), then the sketch colour of what m holds. Whether it made
+// anything (PrimObjPipe.cpp).
+bool Build(Polys& m, int type, int shape, double size, int sides, int mode, int railDiv, const V3Arr& pts,
+           const DynamicArray<double>& values, bool closed, int sketchColor, const char* uvName,
+           st_UV_OPTIONS& uv, double tol, double polyTol);
+
 // The NURBS body into m's surfaces and point table: the section's segments
 // swept along the rail's frames. False when nothing was made.
 bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr& pts,

@@ -122,10 +122,7 @@ void PipeObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void PipeObj::Write() {
-    Elements* es = GeomSet();
-    GObjGeom* g = Geom() ? GeomM() : nullptr;
-    if (es && g)
-        WriteModel(*es, g->polys);
+    WriteGeom();
     GObj::Write();
 }
 
@@ -159,24 +156,24 @@ bool PipeObj::AllocPipe() {
 
 bool PipeObj::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
                         VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                        const Vec3<double>& up, bool closed, int sketchColor, const char* uvName,
+                        const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
                         st_UV_OPTIONS& uv, double tol) {
     if (!pipe_build::Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
         return false;
     GObjGeom* g = GeomM();
-    if (!g)
-        return false;
-    const bool made =
-        type == pipe_build::kNurbs
-            ? AllocPipeNurbs(shape, size, mode, railDiv, pts, values, up, closed, tol)
-            : AllocPipePolys(shape, size, sides, mode, railDiv, pts, values, closed, uvName, uv, tol);
-    g->polys.SetSketchColor(sketchColor);
-    return made;
+    return g && pipe_build::Build(g->polys, type, shape, size, sides, mode, railDiv, pts, values, closed,
+                                  sketchColor, uvName, uv, tol, RoundTol(tol));
 }
 
 bool PipeObj::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
                              VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
                              bool closed, const char* uvName, st_UV_OPTIONS& uv, double tol) {
+    GObjGeom* g = GeomM();
+    return g && pipe_build::Polygons(g->polys, shape, size, sides, mode, railDiv, pts, values, closed, uvName,
+                                     uv, RoundTol(tol));
+}
+
+double PipeObj::RoundTol(double tol) {
     // Corners are rounded within the chain's own tolerance.
     Vec3<double> up;
     double chainTol = tol;
@@ -184,9 +181,7 @@ bool PipeObj::AllocPipePolys(int shape, double size, int sides, int mode, int ra
     Cell* tool = ToolM();
     if (!tool || !ChainDriverM() || !ChainDriverM()->ChainState(*tool, up, chainTol, chainClosed))
         chainTol = tol;
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Polygons(g->polys, shape, size, sides, mode, railDiv, pts, values, closed, uvName,
-                                     uv, chainTol);
+    return chainTol;
 }
 
 bool PipeObj::AllocPipeNurbs(int shape, double size, int mode, int railDiv,

@@ -70,4 +70,6 @@ class PipeObj : public BoolObj {
                         DynamicArray<double>& values, const Vec3<double>& up, bool closed, double tol);
 
     PipeObjOpt* PipeOptM();
+    // The chain tool's tolerance, or tol when there is no chain.
+    double RoundTol(double tol);
 };

@@ -4,6 +4,7 @@
 
 #include "objects/GObjGeom.h"
 #include "objects/PrimArcsec.h"
+#include "objects/PrimFace.h"
 #include "objects/PrimObj.h"
 #include "objects/PrimUvSteps.h"
 #include "options/OptLeg.h"
@@ -15,18 +16,6 @@ namespace {
 using V3 = Vec3<double>;
 
 constexpr double kQuarter = 1.5707963267948966;
-
-// A face over the listed points, turned (first corner kept) when reverse,
-// with its kind mark; its index.
-int AddFace(Polys& m, DynamicArray<int>& idx, bool reverse, int mark) {
-    if (reverse && idx.Count() > 2)
-        std::reverse(idx.data + 1, idx.data + idx.Count());
-    if (!m.AddPol(idx.data, idx.Count(), 16))
-        return -1;
-    const int f = m.pols.Count() - 1;
-    m.pols[f]->fourth = mark;
-    return f;
-}
 
 void Quad(DynamicArray<int>& idx, int a, int b, int c, int d) {
     idx.Reset();
@@ -116,35 +105,35 @@ bool BuildPolys(Polys& m, double r, double a, double w, double h, int sides, con
     int topFace = -1;
     if (!solid) {
         outline(false);
-        baseFace = AddFace(m, idx, (ring ? neg : !neg) != inward, kMarkCap);
+        baseFace = PrimAddFace(m, idx, (ring ? neg : !neg) != inward, kMarkCap);
     } else if (ring) {
         outline(false);
-        baseFace = AddFace(m, idx, rule(!neg), kMarkCap);
+        baseFace = PrimAddFace(m, idx, rule(!neg), kMarkCap);
         outline(true);
-        topFace = AddFace(m, idx, rule(neg), kMarkCap);
+        topFace = PrimAddFace(m, idx, rule(neg), kMarkCap);
         for (int i = 0; i < n; ++i) {
             Quad(idx, P(i), Pt(i), Pt(i + 1), P(i + 1));
-            AddFace(m, idx, rule(!neg), kMarkWall);
+            PrimAddFace(m, idx, rule(!neg), kMarkWall);
             Quad(idx, Q(i), Qt(i), Qt(i + 1), Q(i + 1));
-            AddFace(m, idx, rule(neg), kMarkWall);
+            PrimAddFace(m, idx, rule(neg), kMarkWall);
         }
         Quad(idx, P(0), Pt(0), Qt(0), Q(0));
-        AddFace(m, idx, rule(neg), kMarkStart);
+        PrimAddFace(m, idx, rule(neg), kMarkStart);
         Quad(idx, Q(n), Qt(n), Pt(n), P(n));
-        AddFace(m, idx, rule(neg), kMarkEnd);
+        PrimAddFace(m, idx, rule(neg), kMarkEnd);
     } else {
         outline(false);
-        baseFace = AddFace(m, idx, rule(neg), kMarkCap);
+        baseFace = PrimAddFace(m, idx, rule(neg), kMarkCap);
         outline(true);
-        topFace = AddFace(m, idx, rule(!neg), kMarkCap);
+        topFace = PrimAddFace(m, idx, rule(!neg), kMarkCap);
         for (int i = 0; i < n; ++i) {
             Quad(idx, P(i), Pt(i), Pt(i + 1), P(i + 1));
-            AddFace(m, idx, rule(neg), kMarkWall);
+            PrimAddFace(m, idx, rule(neg), kMarkWall);
         }
         Quad(idx, c0, c1, Pt(0), P(0));
-        AddFace(m, idx, rule(neg), kMarkStart);
+        PrimAddFace(m, idx, rule(neg), kMarkStart);
         Quad(idx, c0, c1, Pt(n), P(n));
-        AddFace(m, idx, rule(!neg), kMarkEnd);
+        PrimAddFace(m, idx, rule(!neg), kMarkEnd);
     }
 
     m.polTopo.Reset();

@@ -4,6 +4,7 @@
 
 #include "objects/GObjGeom.h"
 #include "objects/PrimCyl.h"
+#include "objects/PrimFace.h"
 #include "objects/PrimObj.h"
 #include "objects/PrimUvSteps.h"
 #include "options/OptLeg.h"
@@ -13,18 +14,6 @@ namespace PrimCyl {
 namespace {
 
 using V3 = Vec3<double>;
-
-// A face over the listed points, turned (first corner kept) when reverse,
-// with its kind mark; its index.
-int AddFace(Polys& m, DynamicArray<int>& idx, bool reverse, int mark) {
-    if (reverse && idx.Count() > 2)
-        std::reverse(idx.data + 1, idx.data + idx.Count());
-    if (!m.AddPol(idx.data, idx.Count(), 16))
-        return -1;
-    const int f = m.pols.Count() - 1;
-    m.pols[f]->fourth = mark;
-    return f;
-}
 
 // The ring list a0 .. a(n-1), then with a second ring the bridge a0, b0,
 // b(n-1) .. b0: one face for the region between the two rings.
@@ -118,7 +107,7 @@ bool BuildPolys(Polys& m, int kind, int mode, double r, const double* r2, double
                 idx.Add(u0 + j, 64);
                 idx.Add(b0 + j, 64);
             }
-            AddFace(m, idx, (h < 0) != outerIn, kMarkWall);
+            PrimAddFace(m, idx, (h < 0) != outerIn, kMarkWall);
         }
         if (ring)
             for (int i = 0; i < n; ++i) {
@@ -128,17 +117,17 @@ bool BuildPolys(Polys& m, int kind, int mode, double r, const double* r2, double
                 idx.Add(v0 + i, 64);
                 idx.Add(v0 + j, 64);
                 idx.Add(i0 + j, 64);
-                AddFace(m, idx, (h > 0) != (t > 0), kMarkWall);
+                PrimAddFace(m, idx, (h > 0) != (t > 0), kMarkWall);
             }
         CapList(idx, b0, i0, n, ring);
-        baseCap = AddFace(m, idx, (ring ? t < 0 : true) != (h > 0), kMarkCap);
+        baseCap = PrimAddFace(m, idx, (ring ? t < 0 : true) != (h > 0), kMarkCap);
         if (!cone) {
             CapList(idx, u0, v0, n, ring);
-            topCap = AddFace(m, idx, (ring ? t < 0 : true) != (h < 0), kMarkCap);
+            topCap = PrimAddFace(m, idx, (ring ? t < 0 : true) != (h < 0), kMarkCap);
         }
     } else {
         CapList(idx, b0, i0, n, ring);
-        baseCap = AddFace(m, idx, ring ? t < 0 : true, kMarkCap);
+        baseCap = PrimAddFace(m, idx, ring ? t < 0 : true, kMarkCap);
     }
 
     m.polTopo.Reset();

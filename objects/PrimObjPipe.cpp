@@ -8,6 +8,7 @@
 #include "objects/GObjGeom.h"
 #include "objects/PipeBuild.h"
 #include "objects/PrimObj.h"
+#include "objects/PrimUvSteps.h"
 #include "options/OptLeg.h"
 
 static_assert(_PrimObj::kPipeMaxPnts == RailSweep::kMaxPnts);
@@ -132,42 +133,39 @@ bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv
     m.polTopo.Reset();
     m.polTopo.AllocPntPolI();
 
-    if (!uv.Active)
-        return true;
-    m.uvMaps.AddEmptyMap(uvName ? uvName : "1", 0);
-    Polys::Map* map = m.uvMaps[m.uvMaps.Count() - 1];
-    uv.StretchMode = 2;
-    if (!map)
-        return true;
-    map->AddEmptyUVPolys(m);
-    if (grid.nu > 0 && grid.nv > 0) {
-        DynamicGrid<Vec2<double>> lengths;
-        CalculateDistancesFromPntGrid(lengths, m.pnts, grid);
-        map->MapQuadGrid(grid, lengths, nullptr, m, uv);
+    if (Polys::Map* map = PrimUvBegin(m, uvName, uv, 2)) {
+        PrimUvGrid(*map, m, grid, uv);
+        // The sweep made the caps' frames with their faces.
+        for (int i = 0; i < caps.Count(); ++i)
+            map->MapPlanar(caps[i], m, uv);
     }
-    for (int i = 0; i < caps.Count(); ++i)
-        map->MapPlanar(caps[i], m, uv);
     return true;
+}
+
+bool Build(Polys& m, int type, int shape, double size, int sides, int mode, int railDiv, const V3Arr& pts,
+           const DynamicArray<double>& values, bool closed, int sketchColor, const char* uvName,
+           st_UV_OPTIONS& uv, double tol, double polyTol) {
+    if (!Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
+        return false;
+    const bool made = type == kNurbs ? Nurbs(m, shape, size, mode, railDiv, pts, values, closed, tol)
+                                     : Polygons(m, shape, size, sides, mode, railDiv, pts, values, closed,
+                                                uvName, uv, polyTol);
+    m.SetSketchColor(sketchColor);
+    return made;
 }
 
 }  // namespace pipe_build
 
 bool _PrimObj::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
                          VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                         const Vec3<double>& up, bool closed, int sketchColor, const char* uvName,
+                         const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
                          st_UV_OPTIONS& uv, double tol) {
     if (!pipe_build::Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
         return false;
     m_is2d = false;
     GObjGeom* g = GeomM();
-    if (!g)
-        return false;
-    const bool made =
-        type == pipe_build::kNurbs
-            ? AllocPipeNurbs(shape, size, mode, railDiv, pts, values, up, closed, tol)
-            : AllocPipePolys(shape, size, sides, mode, railDiv, pts, values, closed, uvName, uv, tol);
-    g->polys.SetSketchColor(sketchColor);
-    return made;
+    return g && pipe_build::Build(g->polys, type, shape, size, sides, mode, railDiv, pts, values, closed,
+                                  sketchColor, uvName, uv, tol, tol);
 }
 
 bool _PrimObj::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,

@@ -53,13 +53,8 @@ int SphObj::ShowRad() const {
 }
 
 void SphObj::Refresh() {
-    if (!IsDirty())
-        return;
-    // The boolean base refreshes nothing of its own: the tool and the tags
-    // are refreshed here, which clears the mark.
-    GObj::Refresh();
-    ResetGeom();
-    AllocSph();
+    if (RefreshTagsDropGeom())
+        AllocSph();
 }
 
 void SphObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
@@ -71,8 +66,7 @@ void SphObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
 }
 
 void SphObj::Write() {
-    if (GObjGeom* g = Geom(); g && GeomSet())
-        WriteModel(*GeomSet(), g->polys);
+    WriteGeom();
     GObj::Write();
 }
 

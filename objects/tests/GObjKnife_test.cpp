@@ -17,34 +17,21 @@
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/GObjFrames.h"
 #include "objects/tests/GObjCurScene.h"
 
 namespace GObjKnifeTest {
 
+using gobjtest::Area;
 using gobjtest::CoreScene;
+using gobjtest::Flat;
+using gobjtest::L;
+using gobjtest::Oblique;
+using gobjtest::W;
 using V = Vec3<double>;
 using CS = CSys<double>;
 
 constexpr double kTol = 1e-6;
-
-CS Flat() {
-    return CS(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V());
-}
-CS Oblique() {
-    const V i = V(1, 0.2, 0.3).Normalized();
-    const V k = i.Cross(V(0.1, 1, -0.4)).Normalized();
-    return CS(i, k.Cross(i), k, V(3, -2, 5));
-}
-V W(const CS& cs, double x, double y, double z = 0) {
-    V out;
-    cs.CalcPntIjkToWorld(out, V(x, y, z));
-    return out;
-}
-V L(const CS& cs, const V& p) {
-    V out;
-    cs.CalcPntWorldToIjk(out, p);
-    return out;
-}
 
 // A rectangle face [x0, x1] x [y0, y1] of cs (corners shared with earlier
 // points at the same place); its element index.
@@ -57,13 +44,6 @@ int Rect(CoreScene& sc, const CS& cs, double x0, double y0, double x1, double y1
         return sc.AddPnt(p);
     };
     return sc.Elem({pnt(x0, y0), pnt(x1, y0), pnt(x1, y1), pnt(x0, y1)});
-}
-
-double Area(const std::vector<V>& f) {
-    V sum;
-    for (size_t k = 0; k < f.size(); ++k)
-        sum = sum + f[k].Cross(f[(k + 1) % f.size()]);
-    return sum.Length() / 2;
 }
 
 std::vector<V> Face(const CoreScene& sc, int e) {

@@ -17,46 +17,26 @@
 #include "objects/GObj.h"
 #include "objects/GObjGeom.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/GObjFrames.h"
 #include "view/PolPick.h"
 
 namespace GObjSliceTest {
 
+using gobjtest::Area;
 using gobjtest::CoreScene;
+using gobjtest::Flat;
+using gobjtest::L;
+using gobjtest::Oblique;
+using gobjtest::W;
 using V = Vec3<double>;
 using CS = CSys<double>;
 
 constexpr double kTol = 1e-6;
 
-CS Flat() {
-    return CS(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V());
-}
-CS Oblique() {
-    const V i = V(1, 0.2, 0.3).Normalized();
-    const V k = i.Cross(V(0.1, 1, -0.4)).Normalized();
-    return CS(i, k.Cross(i), k, V(3, -2, 5));
-}
-V W(const CS& cs, double x, double y, double z = 0) {
-    V out;
-    cs.CalcPntIjkToWorld(out, V(x, y, z));
-    return out;
-}
-V L(const CS& cs, const V& p) {
-    V out;
-    cs.CalcPntWorldToIjk(out, p);
-    return out;
-}
-
 // A square face from (x0, y0) with side s in cs; its element index.
 int Square(CoreScene& sc, const CS& cs, double x0, double y0, double s) {
     return sc.Elem({sc.AddPnt(W(cs, x0, y0)), sc.AddPnt(W(cs, x0 + s, y0)), sc.AddPnt(W(cs, x0 + s, y0 + s)),
                     sc.AddPnt(W(cs, x0, y0 + s))});
-}
-
-double Area(const std::vector<V>& f) {
-    V sum;
-    for (size_t k = 0; k < f.size(); ++k)
-        sum = sum + f[k].Cross(f[(k + 1) % f.size()]);
-    return sum.Length() / 2;
 }
 
 std::vector<double> SortedAreas(const CoreScene& sc) {

@@ -14,6 +14,7 @@
 #include "objects/PrimArcsec.h"
 #include "objects/PrimObj.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/PrimGenFixture.h"
 #include "objects/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 
@@ -25,11 +26,7 @@ using namespace PrimArcsec;
 
 constexpr double kPi = std::numbers::pi;
 
-struct Gen {
-    CoreScene s;
-    _PrimObj o{s};
-    st_UV_OPTIONS uv;
-    Polys& M() { return o.GeomM()->polys; }
+struct Gen : primtest::PrimGen {
     bool Arc(double r, double a, double w, double h, int sides, int type = 0) {
         return o.AllocArcSection(type, r, a, w, h, sides, 5, nullptr, uv);
     }
@@ -238,13 +235,8 @@ TEST(PrimObjArcsec, UvMapsEveryCorner) {
             const Polys::Map& map = *m.uvMaps[0];
             EXPECT_STREQ(map.Name(), "1");
             EXPECT_EQ(g.uv.StretchMode, 2);
-            for (int f = 0; f < m.pols.Count(); ++f) {
-                const DynamicArray<int>* l = map.List(f);
-                ASSERT_NE(l, nullptr);
-                ASSERT_EQ(l->Count(), m.pols[f]->Count());
-                for (int k = 0; k < l->Count(); ++k)
-                    EXPECT_GE((*l)[k], 0) << w << " " << h << " face " << f << " corner " << k;
-            }
+            SCOPED_TRACE(testing::Message() << w << " " << h);
+            ASSERT_NO_FATAL_FAILURE(primtest::ExpectEveryCornerMapped(m, map));
         }
     Gen named;
     named.uv.Active = 1;

@@ -13,6 +13,7 @@
 #include "objects/PrimCyl.h"
 #include "objects/PrimObj.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/PrimGenFixture.h"
 #include "objects/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 
@@ -24,11 +25,7 @@ using namespace PrimCyl;
 
 constexpr double kPi = std::numbers::pi;
 
-struct Gen {
-    CoreScene s;
-    _PrimObj o{s};
-    st_UV_OPTIONS uv;
-    Polys& M() { return o.GeomM()->polys; }
+struct Gen : primtest::PrimGen {
     bool Cyl(int kind, double r, double h, double t, int sides, int mode = kModeRadius,
              const double* r2 = nullptr, int type = 0) {
         return o.AllocCylinder(type, kind, mode, r, r2, h, t, sides, 3, nullptr, uv);
@@ -260,13 +257,8 @@ TEST(PrimObjCyl, UvMapSeamAtRingPointOne) {
         const Polys::Map& map = *m.uvMaps[0];
         EXPECT_STREQ(map.Name(), "1");
         EXPECT_EQ(g.uv.StretchMode, 2);
-        for (int f = 0; f < m.pols.Count(); ++f) {
-            const DynamicArray<int>* l = map.List(f);
-            ASSERT_NE(l, nullptr);
-            ASSERT_EQ(l->Count(), m.pols[f]->Count());
-            for (int k = 0; k < l->Count(); ++k)
-                EXPECT_GE((*l)[k], 0) << kind << " face " << f << " corner " << k;
-        }
+        SCOPED_TRACE(testing::Message() << "kind " << kind);
+        ASSERT_NO_FATAL_FAILURE(primtest::ExpectEveryCornerMapped(m, map));
         // Walls 0 and 1 meet at ring point 1 on the seam: two UVs there; walls
         // 1 and 2 meet at ring point 2 with one.
         auto uvAt = [&](int face, int pnt) {

@@ -20,6 +20,7 @@
 #include "objects/PrimCyl.h"
 #include "objects/PrimObj.h"
 #include "objects/tests/GObjCoreScene.h"
+#include "objects/tests/PrimGenFixture.h"
 #include "options/OptLeg.h"
 
 namespace PrimObjNurbsTest {
@@ -30,12 +31,7 @@ using V = Vec3<double>;
 
 constexpr double kPi = std::numbers::pi;
 
-struct Gen {
-    CoreScene s;
-    _PrimObj o{s};
-    st_UV_OPTIONS uv;
-    Polys& M() { return o.GeomM()->polys; }
-};
+using Gen = primtest::PrimGen;
 
 // The faces a tessellation of every surface adds.
 std::vector<Face> SurfFaces(Polys& m, int resolution) {
