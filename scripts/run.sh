@@ -79,6 +79,9 @@ test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
+# Tools save their options into the session's settings folder: every run
+# starts from the defaults, as on a fresh checkout.
+rm -rf "$root"/build/headless_*/settings
 for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "$solids" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
