@@ -238,8 +238,8 @@ TEST(PrimToolsScript, SessionRuns) {
     // The second Rectangle UV build maps the floor into the active map "Tex"
     // and leaves the wall (off the rectangle's plane) with its own UV.
     const std::string last = out.substr(out.rfind("> dump"));
-    EXPECT_TRUE(
-        Has(last, "vmap TXUV \"Tex\" dim 2\n  polygon 136 point 166: 0.25 0.75\n  polygon 137 point 0: 0 0\n"))
+    EXPECT_TRUE(Has(
+        last, "vmap TXUV \"Tex\" dim 2\n  polygon 136 point 166: 0.25 0.75\n  polygon 137 point 0: 0 0\n"))
         << last;
     EXPECT_TRUE(Has(last, "polygon 137: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
