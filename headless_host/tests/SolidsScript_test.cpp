@@ -45,7 +45,7 @@ int CountOf(const std::string& s, const std::string& what) {
 TEST(SolidsScript, SessionDrillsTheBlockAndWritesTheSolids) {
     const std::string out = RunSolids("session", SessionScript("solids", TmpDir() + "/solids_session"));
     const std::string dump = LastDump(out);
-    EXPECT_TRUE(Has(dump, "dump: 82 points, 43 polygons")) << dump;
+    EXPECT_TRUE(Has(dump, "dump: 114 points, 61 polygons")) << dump;
     // The block's top face takes the hole's rim; the hole's walls and floor
     // reach from the sketch (y = 0) to the top (y = 3).
     EXPECT_TRUE(Has(dump, "polygon 10: FACE layer 1 surface \"Block\" points 2 13 12 14 15 13 2 6 7 3\n"))
@@ -59,7 +59,7 @@ TEST(SolidsScript, SessionDrillsTheBlockAndWritesTheSolids) {
     EXPECT_TRUE(Has(dump, "point 55: layer 1 (1.41421356 2 9.41421356)")) << dump;
     // The sphere: eight patches.
     EXPECT_EQ(CountOf(dump, ": QSUR layer 1"), 8) << dump;
-    EXPECT_TRUE(Has(out, "obj: 8768 vertices, 8227 faces, 0 lines, 32942 corners\n")) << out;
+    EXPECT_TRUE(Has(out, "obj: 8800 vertices, 8245 faces, 0 lines, 33038 corners\n")) << out;
 }
 
 // Without a selection the buttons turn "SUB" off: the box is written as

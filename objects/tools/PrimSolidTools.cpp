@@ -212,12 +212,6 @@ void PipeRefreshToolVal(st_PipeData& data) {
     t.Refresh();
 }
 
-const char* BuildPipe(st_PipeData& data, st_MeshEditOp* /*op*/) {
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    PipeRefreshToolVal(data);
-    return nullptr;
-}
-
 // ---- activations
 
 int Activate_q_BoxTool(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {

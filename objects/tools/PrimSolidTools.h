@@ -4,8 +4,9 @@
 // or chain sketcher) on the shell of PrimTool.h; the box keeps a
 // shape-library browser and its edit set's materials across an end.
 //
-// BuildBox .. BuildArcSection (PrimSolidBuild.cpp) write the solid plainly
-// or combined with the selection; BuildPipe writes nothing yet.
+// BuildBox .. BuildArcSection (PrimSolidBuild.cpp) and BuildPipe
+// (PrimSolidBuildPipe.cpp) write the solid plainly or combined with the
+// selection.
 
 #include "objects/tools/AutoBool.h"
 #include "objects/tools/PrimTool.h"
@@ -98,7 +99,7 @@ void RefreshAutoBoolPol(PrimToolRecord& rec, AutoBool_pol& autoBool);
 
 // The builds of the solid primitives: the solid written by "BoolMode" (off
 // without a selection); kDrawnWriteError when the mesh refused a write,
-// nothing removed then. The pipe writes nothing yet.
+// nothing removed then.
 const char* BuildBox(st_BoxData& data, st_MeshEditOp* op);
 const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* op);
 const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* op);
