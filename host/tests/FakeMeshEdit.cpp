@@ -430,6 +430,22 @@ std::vector<st_GCorePolygon*> FakeMeshEdit::Pols() const {
     return r;
 }
 
+std::vector<std::vector<Vec3<double>>> FakeMeshEdit::FaceCorners() const {
+    std::vector<std::vector<Vec3<double>>> out;
+    for (st_GCorePolygon* h : Pols()) {
+        const Pol& p = *PolOf(h);
+        if (p.type != HOST_ID_FACE)
+            continue;
+        std::vector<Vec3<double>> f;
+        for (st_GCoreVertex* v : p.pnts) {
+            const double* q = PntOf(v)->pos;
+            f.push_back(Vec3<double>(q[0], q[1], q[2]));
+        }
+        out.push_back(f);
+    }
+    return out;
+}
+
 const std::string* FakeMeshEdit::Tag(st_GCorePolygon* pol, uint32_t id) const {
     const Pol* p = PolOf(pol);
     if (!p || p->removed)

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/Vec.h"
 #include "host/sdk/HostSdk.h"
 
 class FakeMeshEdit {
@@ -95,6 +96,8 @@ public:
     // The live (not removed) handles, in creation order.
     std::vector<st_GCoreVertex*> Pnts() const;
     std::vector<st_GCorePolygon*> Pols() const;
+    // The corner positions of the live faces (type FACE), in creation order.
+    std::vector<std::vector<Vec3<double>>> FaceCorners() const;
     // The tag's text, null when the polygon has none.
     const std::string* Tag(st_GCorePolygon* pol, uint32_t id) const;
     int VMapCount() const { return int(m_maps.size()); }

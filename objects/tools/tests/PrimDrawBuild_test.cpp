@@ -118,21 +118,7 @@ protected:
         out.AllocCurs(es);
     }
     // The live faces' corner positions.
-    std::vector<std::vector<V>> Faces() {
-        std::vector<std::vector<V>> out;
-        for (st_GCorePolygon* h : mesh.Pols()) {
-            const FakeMeshEdit::Pol& p = *mesh.PolOf(h);
-            if (p.type != HOST_ID_FACE)
-                continue;
-            std::vector<V> f;
-            for (st_GCoreVertex* v : p.pnts) {
-                const double* q = mesh.PntOf(v)->pos;
-                f.push_back(V(q[0], q[1], q[2]));
-            }
-            out.push_back(f);
-        }
-        return out;
-    }
+    std::vector<std::vector<V>> Faces() const { return mesh.FaceCorners(); }
     static void SetPrim(int tag, int v) { *OptSetTag(Opt::kPrim, tag)->IntM() = v; }
     static int PrimInt(int tag) { return OptSetTag(Opt::kPrim, tag)->Int(); }
 

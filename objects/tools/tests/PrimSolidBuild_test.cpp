@@ -86,21 +86,7 @@ protected:
     }
 
     // The live faces' corner positions.
-    std::vector<std::vector<V>> Faces() {
-        std::vector<std::vector<V>> out;
-        for (st_GCorePolygon* h : mesh.Pols()) {
-            const FakeMeshEdit::Pol& p = *mesh.PolOf(h);
-            if (p.type != HOST_ID_FACE)
-                continue;
-            std::vector<V> f;
-            for (st_GCoreVertex* v : p.pnts) {
-                const double* q = mesh.PntOf(v)->pos;
-                f.push_back(V(q[0], q[1], q[2]));
-            }
-            out.push_back(f);
-        }
-        return out;
-    }
+    std::vector<std::vector<V>> Faces() const { return mesh.FaceCorners(); }
     // Signed volume of the live faces, positive when they face outwards.
     double Volume() {
         double v = 0;
