@@ -1,6 +1,6 @@
 #pragma once
 // Rows of the server table the module descriptor hands to the host (the
-// table, objects/tools/ModuleTable.h): one row per tool, command and polygon
+// table, host/servers/ModuleTable.h): one row per tool, command and polygon
 // type, ending with a row of four nulls.
 
 #include <string>

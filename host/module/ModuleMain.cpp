@@ -1,7 +1,7 @@
 // The one exported symbol of the plug-in module: the descriptor the host
 // reads after loading.
 
-#include "objects/tools/ModuleTable.h"
+#include "host/servers/ModuleTable.h"
 #include "host/Startup.h"
 #include "host/sdk/HostSdk.h"
 

@@ -22,7 +22,7 @@
 #include "host/LwNurbs.h"
 #include "host/NurbsFileCmd.h"
 #include "host/ServerTable.h"
-#include "objects/tools/ModuleTable.h"
+#include "host/servers/ModuleTable.h"
 #include "host/Startup.h"
 #include "host/tests/FakeMeshEdit.h"
 #include "host/tests/LwNurbsTestTags.h"

@@ -8,7 +8,7 @@
 #include "host/Activation.h"
 #include "host/HostGlobals.h"
 #include "host/ServerTable.h"
-#include "objects/tools/ModuleTable.h"
+#include "host/servers/ModuleTable.h"
 #include "host/sdk/HostSdk.h"
 
 namespace ServerTableTest {

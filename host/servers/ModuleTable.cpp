@@ -1,4 +1,4 @@
-#include "objects/tools/ModuleTable.h"
+#include "host/servers/ModuleTable.h"
 
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
