@@ -1,0 +1,10 @@
+#include "architecture/roofs/RoofCells.h"
+
+#include "architecture/roofs/ExtendRoofObj.h"
+#include "data_structures/cell/Cell.h"
+
+bool RegisterRoofCellClasses() {
+    // Scene objects.
+    Cell::Register<ExtendRoofObj>();
+    return true;
+}
