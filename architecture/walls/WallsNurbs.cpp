@@ -160,6 +160,12 @@ void WallsNurbs<T>::AllocWalls3d(const Walls2dNurbs<T>& src, const Vec3<T>& hv) 
     remap.AllocRemapFast(this->elems, 0, nullptr, 0, f_RemapFlag_None);
     this->pntBox.set = false;
     AllocWallsCaps(*this, hv);
+    // Walls hanging down from the plan are the mirror of standing ones:
+    // turned over, so that they face out too.
+    if (walls3d_detail::HeightOf(m_opt.Get()) < 0)
+        for (Element<T>* e : this->elems)
+            if (auto* s = dynamic_cast<Surface<T>*>(e))
+                s->FlipNorm();
 }
 
 template <class T>
