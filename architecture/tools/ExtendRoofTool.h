@@ -1,7 +1,7 @@
 #pragma once
-// The Extend Roof tool: the sloped faces of the roofs in the primary
-// layer's selection (all of them without one) made into a slab with
-// thickness and overhang (ExtendRoofObj), which replaces them. It has no
+// The Extend Roof tool: the sloped faces among the selected polygons (of the
+// primary layer, or of every layer while snapping reaches the background)
+// made into a slab with thickness and overhang (ExtendRoofObj), which replaces them. It has no
 // sketch, handles or preview: the first press fixes the ground view (its
 // viewport's axis, "Top" for a perspective one) and starts it, every press,
 // move and panel change builds again.
