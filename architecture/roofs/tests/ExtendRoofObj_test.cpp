@@ -245,7 +245,9 @@ TEST_F(ExtendRoof, TagsAndDefaults) {
 }
 
 // Random rectangle and chain roofs, thick and thin slabs, short and long
-// overhangs: every slab closes, faces out and stays finite.
+// overhangs: every slab closes, faces out and stays finite. The chains'
+// legs keep their inner eaves longer than twice the overhang: a longer
+// overhang turns an inner eave's strip inside out (the slab crosses itself).
 TEST_F(ExtendRoof, RandomRoofsGiveClosedSlabs) {
     std::mt19937 rng(4242);
     std::uniform_real_distribution<double> unit(0, 1);
@@ -267,12 +269,12 @@ TEST_F(ExtendRoof, RandomRoofsGiveClosedSlabs) {
             for (int k = 0; k < 3; ++k) {
                 dir += int(unit(rng) * 3) - 1;  // straight on or a quarter turn
                 const double a = kPi / 2 * dir;
-                at = at + V(std::cos(a), 0, std::sin(a)) * (2 + 3 * unit(rng));
+                at = at + V(std::cos(a), 0, std::sin(a)) * (3 + 2 * unit(rng));
                 c.Add(at, 8);
             }
-            s.Line(g, c, int(unit(rng) * 3), 0.5 + 2 * unit(rng));
+            s.Line(g, c, int(unit(rng) * 3), 0.5 + 0.5 * unit(rng));
         }
-        const double extend = trial % 5 == 0 ? 0.0 : 0.05 + unit(rng);
+        const double extend = trial % 5 == 0 ? 0.0 : 0.05 + (trial % 2 ? 1.0 : 0.35) * unit(rng);
         const double thickness = 0.01 + 0.3 * unit(rng);
         if (!s.Extend(extend, thickness, trial % 3 != 0))
             continue;
