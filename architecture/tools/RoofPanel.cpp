@@ -69,6 +69,29 @@ bool ShapeSet(uint32_t vid, const void* value, bool& ok) {
     return true;
 }
 
+bool CommonGet(uint32_t vid, void*& out) {
+    using namespace toolpanel;
+    if (vid == kCtlSketchColor)
+        out = GetSketchColor();
+    else if (vid == kCtlSurface)
+        out = GetSurface();
+    else
+        return UvBlockGet(OptLeg::kRoofUV, vid, out);
+    return true;
+}
+
+bool CommonSet(uint32_t vid, void* value, bool& ok) {
+    using namespace toolpanel;
+    int i = 0;
+    if (vid == kCtlSketchColor)
+        ok = IntIn(value, i) && SetSketchColor(i);
+    else if (vid == kCtlSurface)
+        ok = IntIn(value, i) && SetSurface(i);
+    else
+        return UvBlockSet(OptLeg::kRoofUV, vid, value, ok);
+    return true;
+}
+
 void* LegSwitchGet(int at) {
     const OptLeg* leg = g_opt_leg.Get();
     return leg ? toolpanel::IntOut(leg->GetInt(at) != 0 ? 1 : 0) : nullptr;

@@ -43,6 +43,11 @@ extern const char* const kRoofTypes[];
 bool ShapeGet(uint32_t vid, void*& out);
 bool ShapeSet(uint32_t vid, const void* value, bool& ok);
 
+// The controls every roof panel shows alike: "Sketch Color", "Surface" and
+// the UV controls over the roofs' UV block; as ShapeGet and ShapeSet.
+bool CommonGet(uint32_t vid, void*& out);
+bool CommonSet(uint32_t vid, void* value, bool& ok);
+
 // A show switch of the legacy record at byte at, as a panel's integer, and
 // its set (any value but 0 is on); null or false without the record.
 void* LegSwitchGet(int at);

@@ -93,10 +93,6 @@ void* GetRoofCircle(void* inst, uint32_t vid) {
         CircTool& t = d.Circ();
         void* out = nullptr;
         switch (vid) {
-            case kCtlSketchColor:
-                return GetSketchColor();
-            case kCtlSurface:
-                return GetSurface();
             case kCtlTipEdge: {
                 NGonRoofObjOpt* n = NGon();
                 return n ? TagIntOut(n->GetTagTM(NGonRoofObjOpt::kTipEdge)) : nullptr;
@@ -120,7 +116,7 @@ void* GetRoofCircle(void* inst, uint32_t vid) {
             case kCtlShowDim:
                 return TagIntOut(SetTag(Opt::kCyl, CylObjOpt::kShowDim));
             default:
-                return UvBlockGet(OptLeg::kRoofUV, vid, out) ? out : nullptr;
+                return CommonGet(vid, out) ? out : nullptr;
         }
     });
 }
@@ -133,10 +129,6 @@ int SetRoofCircle(void* inst, uint32_t vid, void* value) {
         double v = 0;
         bool ok = true;
         switch (vid) {
-            case kCtlSketchColor:
-                return IntIn(value, i) && SetSketchColor(i);
-            case kCtlSurface:
-                return IntIn(value, i) && SetSurface(i);
             case kCtlTipEdge: {
                 NGonRoofObjOpt* n = NGon();
                 return n && IntIn(value, i) && n->SetTipEdge(i);
@@ -161,7 +153,7 @@ int SetRoofCircle(void* inst, uint32_t vid, void* value) {
             case kCtlShowDim:
                 return IntIn(value, i) && WriteInt(SetTag(Opt::kCyl, CylObjOpt::kShowDim), i != 0 ? 1 : 0);
             default:
-                return UvBlockSet(OptLeg::kRoofUV, vid, value, ok) && ok;
+                return CommonSet(vid, value, ok) && ok;
         }
     });
 }

@@ -86,10 +86,6 @@ void* GetRoofLine(void* inst, uint32_t vid) {
         NetTool& net = d.Net();
         void* out = nullptr;
         switch (vid) {
-            case kCtlSketchColor:
-                return GetSketchColor();
-            case kCtlSurface:
-                return GetSurface();
             case kCtlSide:
                 return TagIntOut(net.GetTagM(NetTool::kSide));
             case kCtlWidth: {
@@ -101,7 +97,7 @@ void* GetRoofLine(void* inst, uint32_t vid) {
             case kCtlShowAngle:
                 return LegSwitchGet(LegAt(vid));
             default:
-                if (ShapeGet(vid, out) || UvBlockGet(OptLeg::kRoofUV, vid, out) || ChainGet(net, vid, out))
+                if (ShapeGet(vid, out) || CommonGet(vid, out) || ChainGet(net, vid, out))
                     return out;
                 return nullptr;
         }
@@ -116,10 +112,6 @@ int SetRoofLine(void* inst, uint32_t vid, void* value) {
         double v = 0;
         bool ok = true;
         switch (vid) {
-            case kCtlSketchColor:
-                return IntIn(value, i) && SetSketchColor(i);
-            case kCtlSurface:
-                return IntIn(value, i) && SetSurface(i);
             case kCtlSide:
                 if (!IntIn(value, i) || !WriteChoiceOf(net.GetTagM(NetTool::kSide), i, 3))
                     return false;
@@ -137,8 +129,7 @@ int SetRoofLine(void* inst, uint32_t vid, void* value) {
             case kCtlShowAngle:
                 return LegSwitchSet(LegAt(vid), value);
             default:
-                if (ShapeSet(vid, value, ok) || UvBlockSet(OptLeg::kRoofUV, vid, value, ok) ||
-                    ChainSet(net, vid, value, ok))
+                if (ShapeSet(vid, value, ok) || CommonSet(vid, value, ok) || ChainSet(net, vid, value, ok))
                     return ok;
                 return false;
         }

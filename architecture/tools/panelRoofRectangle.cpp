@@ -78,31 +78,31 @@ HostXPanelID PanelRoofRectangle(st_RoofRectangleData& data) {
 
 void* GetRoofRectangle(void* inst, uint32_t vid) {
     using namespace RoofRectanglePanel;
-    return PanelGet<st_RoofRectangleData>(
-        inst, vid, kRectTables.controls, [&](st_RoofRectangleData& d) -> void* {
-            RectTool& t = d.Rect();
-            void* out = nullptr;
-            switch (vid) {
-                case kCtlSketchColor:
-                    return GetSketchColor();
-                case kCtlSurface:
-                    return GetSurface();
-                case kCtlBaseMode:
-                    return IntOut(t.Mode());
-                case kCtlSizePreset:
-                    return IntOut(-1);
-                case kCtlWidth:
-                    return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
-                case kCtlHeight:
-                    return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
-                case kCtlShowDim:
-                    return LegSwitchGet(OptLeg::kRoofRectShowDim);
-                default:
-                    if (ShapeGet(vid, out) || UvBlockGet(OptLeg::kRoofUV, vid, out))
-                        return out;
-                    return nullptr;
-            }
-        });
+    return PanelGet<st_RoofRectangleData>(inst, vid, kRectTables.controls,
+                                          [&](st_RoofRectangleData& d) -> void* {
+                                              RectTool& t = d.Rect();
+                                              void* out = nullptr;
+                                              switch (vid) {
+                                                  case kCtlSketchColor:
+                                                      return GetSketchColor();
+                                                  case kCtlSurface:
+                                                      return GetSurface();
+                                                  case kCtlBaseMode:
+                                                      return IntOut(t.Mode());
+                                                  case kCtlSizePreset:
+                                                      return IntOut(-1);
+                                                  case kCtlWidth:
+                                                      return t.SizeC() ? DblOut(t.SizeX()) : nullptr;
+                                                  case kCtlHeight:
+                                                      return t.SizeC() ? DblOut(t.SizeY()) : nullptr;
+                                                  case kCtlShowDim:
+                                                      return LegSwitchGet(OptLeg::kRoofRectShowDim);
+                                                  default:
+                                                      if (ShapeGet(vid, out) || CommonGet(vid, out))
+                                                          return out;
+                                                      return nullptr;
+                                              }
+                                          });
 }
 
 int SetRoofRectangle(void* inst, uint32_t vid, void* value) {
@@ -138,7 +138,7 @@ int SetRoofRectangle(void* inst, uint32_t vid, void* value) {
                 case kCtlShowDim:
                     return LegSwitchSet(OptLeg::kRoofRectShowDim, value);
                 default:
-                    if (ShapeSet(vid, value, ok) || UvBlockSet(OptLeg::kRoofUV, vid, value, ok))
+                    if (ShapeSet(vid, value, ok) || CommonSet(vid, value, ok))
                         return ok;
                     return false;
             }

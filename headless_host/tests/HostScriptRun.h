@@ -28,6 +28,17 @@ inline std::string RunScript(const char* module, const std::string& script, bool
     return out.str();
 }
 
+// Whether the output holds the text.
+inline bool Has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
+
+// The output from its last "> dump" on; empty without one.
+inline std::string LastDump(const std::string& out) {
+    const size_t at = out.rfind("> dump\n");
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
+
 inline std::string TmpDir() {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     return std::string(t && *t ? t : "/tmp") + "/headless_host";

@@ -13,6 +13,8 @@
 
 namespace RoofsScriptTest {
 
+using headless_test::Has;
+using headless_test::LastDump;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
@@ -25,15 +27,6 @@ std::string RunRoofs(const std::string& name, const std::string& lines) {
         RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/roofs_" + name + "/s\nlayer 1\n" + lines, &ok);
     EXPECT_TRUE(ok) << out;
     return out;
-}
-
-bool Has(const std::string& out, const std::string& line) {
-    return out.find(line) != std::string::npos;
-}
-
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    return at == std::string::npos ? std::string() : out.substr(at);
 }
 
 TEST(RoofsScript, SessionBuildsEveryRoof) {

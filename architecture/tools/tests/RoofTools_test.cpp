@@ -18,6 +18,7 @@
 #include "host/HostGlobals.h"
 #include "host/LwScene.h"
 #include "host/tests/FakeMeshEdit.h"
+#include "host/tests/ToolRecordTest.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/RoofOpt.h"
@@ -33,65 +34,14 @@ using VH = std::vector<st_GCoreVertex*>;
 
 constexpr double kQuarterPi = 0.7853981633974483;
 
-class RoofTools : public ::testing::Test {
+class RoofTools : public ToolRecordTest {
 protected:
-    void SetUp() override {
-        view.View(1);
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-        mesh.MakeCurrent();
-        globalm = FakeMeshEdit::Global();
-    }
-    void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
-        globalm = nullptr;
-    }
-
-    template <class R>
-    R& Activate(int (*activate)(int, HostGlobalFunc*, void*, void*)) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        EXPECT_EQ(activate(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &r, nullptr), HOST_AFUNC_OK);
-        return *static_cast<R*>(r.instance);
-    }
-    const LWToolFuncs& Funcs() const { return m_funcs.back(); }
-    void Click(CsTool& t, std::initializer_list<V> pts) {
-        for (const V& p : pts) {
-            t.MouseDown(view.At(p), view.scene);
-            t.Refresh();
-        }
-    }
     static RoofOpt& Roof() { return *g_opt->At<RoofOpt>(Opt::kRoof); }
     static void Shape(int type, double slope) {
         Roof().SetType(type);
         Roof().SetSlope(RoofOpt::kSideSlope, slope);
     }
 
-    // The cube [x0, x0 + s] x [y0, y0 + s] x [x0, x0 + s] as six outward
-    // faces, all selected.
-    void SelectedCube(double x0, double s, double y0 = 0) {
-        VH p;
-        for (int i = 0; i < 8; ++i)
-            p.push_back(mesh.AddPnt(x0 + s * (i & 1), y0 + s * ((i >> 1) & 1), x0 + s * ((i >> 2) & 1)));
-        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        for (const auto& f : faces)
-            mesh.Select(mesh.AddPol(HOST_ID_FACE, {p[f[0]], p[f[1]], p[f[2]], p[f[3]]}), true);
-    }
-
-    std::vector<std::vector<V>> Faces() const { return mesh.FaceCorners(); }
-    double Volume() const {
-        double v = 0;
-        for (const auto& f : Faces())
-            for (size_t k = 1; k + 1 < f.size(); ++k)
-                v += f[0].Dot(f[k].Cross(f[k + 1]));
-        return v / 6;
-    }
     // Edges of the live faces by host points, each run once each way.
     int OpenEdges() const {
         std::map<std::pair<st_GCoreVertex*, st_GCoreVertex*>, int> run;
@@ -115,17 +65,6 @@ protected:
                 if (p.Dist(q) < 1e-9)
                     return true;
         return false;
-    }
-
-    sketchtest::SketchView view;
-    FakeMeshEdit mesh;
-    std::vector<LWToolFuncs> m_funcs = std::vector<LWToolFuncs>();
-    std::vector<LWMeshEditTool> m_recs = std::vector<LWMeshEditTool>();
-
-public:
-    RoofTools() {
-        m_funcs.reserve(16);
-        m_recs.reserve(16);
     }
 };
 
@@ -315,7 +254,7 @@ TEST_F(ExtendRoof, SlopesBecomeASlabGablesAndBaseStay) {
 
     EXPECT_EQ(Press(ext, 6), 1);
     EXPECT_EQ(ext.groundView, 1) << "a perspective press takes Top";
-    EXPECT_EQ(m_recs.back().test(&ext), HOST_TOOL_TEST_UPDATE);
+    EXPECT_EQ(LastRec().test(&ext), HOST_TOOL_TEST_UPDATE);
     EXPECT_EQ(ext.Build(mesh.Op()), nullptr);
     int gone = 0;
     for (st_GCorePolygon* p : roof)
@@ -342,7 +281,7 @@ TEST_F(ExtendRoof, TheFirstPressFixesTheGroundView) {
     auto& ext = Activate<st_ExtendRoofData>(Activate_q_ExtendRoof);
     EXPECT_EQ(Press(ext, 2, HOST_TOOLF_ALTBUTTON), 1);
     EXPECT_EQ(ext.groundView, 2);
-    EXPECT_EQ(m_recs.back().test(&ext), HOST_TOOL_TEST_CLONE);
+    EXPECT_EQ(LastRec().test(&ext), HOST_TOOL_TEST_CLONE);
     Press(ext, 1);
     EXPECT_EQ(ext.groundView, 2) << "kept until a reset";
     // Seen from the front only the slope facing +z looks to the ground.

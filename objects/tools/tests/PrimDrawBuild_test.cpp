@@ -18,6 +18,7 @@
 #include "host/LwElements.h"
 #include "host/LwScene.h"
 #include "host/tests/FakeMeshEdit.h"
+#include "host/tests/ToolRecordTest.h"
 #include "objects/tests/GObjCurScene.h"
 #include "objects/tools/PrimDrawBuild.h"
 #include "objects/tools/PrimDrawTools.h"
@@ -48,39 +49,8 @@ double FaceArea(const std::vector<V>& c) {
     return n.Length() / 2;
 }
 
-class DrawBuild : public ::testing::Test {
+class DrawBuild : public ToolRecordTest {
 protected:
-    void SetUp() override {
-        view.View(1);
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-        mesh.MakeCurrent();
-        globalm = FakeMeshEdit::Global();
-    }
-    void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
-        globalm = nullptr;
-    }
-
-    template <class R>
-    R& Activate(int (*activate)(int, HostGlobalFunc*, void*, void*)) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        EXPECT_EQ(activate(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &r, nullptr), HOST_AFUNC_OK);
-        return *static_cast<R*>(r.instance);
-    }
-    void Click(CsTool& t, std::initializer_list<V> pts) {
-        for (const V& p : pts) {
-            t.MouseDown(view.At(p), view.scene);
-            t.Refresh();
-        }
-    }
-
     // The floor square [0, 4] x [0, 4] in y = 0.
     st_GCorePolygon* Floor(bool selected) {
         VH p = {mesh.AddPnt(0, 0, 0), mesh.AddPnt(4, 0, 0), mesh.AddPnt(4, 0, 4), mesh.AddPnt(0, 0, 4)};
@@ -117,21 +87,8 @@ protected:
         es.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, mesh.Op());
         out.AllocCurs(es);
     }
-    // The live faces' corner positions.
-    std::vector<std::vector<V>> Faces() const { return mesh.FaceCorners(); }
     static void SetPrim(int tag, int v) { *OptSetTag(Opt::kPrim, tag)->IntM() = v; }
     static int PrimInt(int tag) { return OptSetTag(Opt::kPrim, tag)->Int(); }
-
-    sketchtest::SketchView view;
-    FakeMeshEdit mesh;
-    std::vector<LWToolFuncs> m_funcs = std::vector<LWToolFuncs>();
-    std::vector<LWMeshEditTool> m_recs = std::vector<LWMeshEditTool>();
-
-public:
-    DrawBuild() {
-        m_funcs.reserve(64);
-        m_recs.reserve(64);
-    }
 };
 
 bool Near(const V& a, const V& b, double tol = 1e-9) {

@@ -13,6 +13,7 @@
 #include "host/HostGlobals.h"
 #include "host/LwScene.h"
 #include "host/tests/FakeMeshEdit.h"
+#include "host/tests/ToolRecordTest.h"
 #include "objects/tools/PrimDrawBuild.h"
 #include "objects/tools/PrimSolidTools.h"
 #include "options/Opt.h"
@@ -28,44 +29,21 @@ namespace PrimSolidBuildTest {
 using V = Vec3<double>;
 using VH = std::vector<st_GCoreVertex*>;
 
-class SolidBuild : public ::testing::Test {
+class SolidBuild : public ToolRecordTest {
 protected:
     void SetUp() override {
-        view.View(1);
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-        mesh.MakeCurrent();
-        globalm = FakeMeshEdit::Global();
+        ToolRecordTest::SetUp();
         SetTree(Opt::kPolygonsNurbs, 0);
         SetSet(Opt::kBoolOpt, BoolObjOpt::kBoolMode, 0);
         SetSet(Opt::kBoolOpt, BoolObjOpt::kReduce, 0);
         Depth(0);
     }
     void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
-        globalm = nullptr;
+        ToolRecordTest::TearDown();
         SetTree(Opt::kPolygonsNurbs, 0);
         Depth(0);
     }
 
-    template <class R>
-    R& Activate(int (*activate)(int, HostGlobalFunc*, void*, void*)) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        EXPECT_EQ(activate(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &r, nullptr), HOST_AFUNC_OK);
-        return *static_cast<R*>(r.instance);
-    }
-    void Click(CsTool& t, std::initializer_list<V> pts) {
-        for (const V& p : pts) {
-            t.MouseDown(view.At(p), view.scene);
-            t.Refresh();
-        }
-    }
     static void SetTree(int tag, int v) { *OptTreeTag(tag)->IntM() = v; }
     static void SetSet(int opt, int tag, int v) { *OptSetTag(opt, tag)->IntM() = v; }
     // The primitives' depth: "3D" with d, "2D" for 0.
@@ -74,27 +52,6 @@ protected:
         *DblMP(g_opt->At<PrimOpt>(Opt::kPrim), PrimOpt::kDepth) = d;
     }
 
-    // The cube [x0, x0 + s]^3 as six outward faces, all selected.
-    void SelectedCube(double x0, double s) {
-        VH p;
-        for (int i = 0; i < 8; ++i)
-            p.push_back(mesh.AddPnt(x0 + s * (i & 1), x0 + s * ((i >> 1) & 1), x0 + s * ((i >> 2) & 1)));
-        const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                 {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-        for (const auto& f : faces)
-            mesh.Select(mesh.AddPol(HOST_ID_FACE, {p[f[0]], p[f[1]], p[f[2]], p[f[3]]}), true);
-    }
-
-    // The live faces' corner positions.
-    std::vector<std::vector<V>> Faces() const { return mesh.FaceCorners(); }
-    // Signed volume of the live faces, positive when they face outwards.
-    double Volume() {
-        double v = 0;
-        for (const auto& f : Faces())
-            for (size_t k = 1; k + 1 < f.size(); ++k)
-                v += f[0].Dot(f[k].Cross(f[k + 1]));
-        return v / 6;
-    }
     // The box of the live faces' corners.
     void Bounds(V& lo, V& hi) {
         lo = V(1e300, 1e300, 1e300);
@@ -110,17 +67,6 @@ protected:
         for (st_GCorePolygon* h : mesh.Pols())
             n += mesh.PolOf(h)->type == type ? 1 : 0;
         return n;
-    }
-
-    sketchtest::SketchView view;
-    FakeMeshEdit mesh;
-    std::vector<LWToolFuncs> m_funcs = std::vector<LWToolFuncs>();
-    std::vector<LWMeshEditTool> m_recs = std::vector<LWMeshEditTool>();
-
-public:
-    SolidBuild() {
-        m_funcs.reserve(64);
-        m_recs.reserve(64);
     }
 };
 
