@@ -154,6 +154,39 @@ TEST_F(WallTool, LockedChainBuildsARing) {
     EXPECT_EQ(Count("Default"), 12);
 }
 
+// "add": the wall joins the selected block it crosses; the faces it meets
+// are replaced by the union (its volume the block's and the wall's less
+// their overlap).
+TEST_F(WallTool, BooleanAddJoinsTheSelectedBlock) {
+    std::vector<st_GCoreVertex*> p;
+    for (int i = 0; i < 8; ++i)
+        p.push_back(mesh.AddPnt(1 + 2 * (i & 1), 2 * ((i >> 1) & 1), -1 + 2 * ((i >> 2) & 1)));
+    const int faces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::vector<st_GCorePolygon*> block6;
+    for (const auto& f : faces) {
+        block6.push_back(mesh.AddPol(HOST_ID_FACE, {p[f[0]], p[f[1]], p[f[2]], p[f[3]]}));
+        mesh.Select(block6.back(), true);
+    }
+    auto volume = [&] {
+        double v = 0;
+        for (const auto& f : mesh.FaceCorners())
+            for (size_t k = 1; k + 1 < f.size(); ++k)
+                v += f[0].Dot(f[k].Cross(f[k + 1]));
+        return v / 6;
+    };
+    const double block = volume();
+    ASSERT_NEAR(std::abs(block), 8, 1e-9);
+    SetI(toolpanel::kCtlBoolMode, 1, &R());
+    Click({V(0, 0, 0), V(4, 0, 0)});
+    EXPECT_EQ(Build(), nullptr);
+    EXPECT_NEAR(volume() / (block / 8), 8 + 0.2 * 2.5 * 4 - 2 * 2 * 0.2, 1e-6);
+    // The block's faces the wall passes through are replaced; its two ends
+    // (z = -1, z = 1), which the wall misses, stay as they were.
+    for (int k = 0; k < 6; ++k)
+        EXPECT_EQ(mesh.PolOf(block6[k])->removed, k >= 2) << k;
+}
+
 // A write the mesh refuses fails the build (the host drops the edit).
 TEST_F(WallTool, RefusedWriteFailsTheBuild) {
     Click({V(0, 0, 0), V(5, 0, 0)});
