@@ -134,6 +134,8 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "\"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n";
     EXPECT_EQ(out.substr(0, head.size()), head) << out;
     const char* const others[] = {
+        "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
+        "\"Wall\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" group "
         "\"Kemdo2025_Options\" button \"Kemdo Options\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group \"Kemdo2025_Options\" button "

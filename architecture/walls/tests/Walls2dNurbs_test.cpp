@@ -14,7 +14,7 @@ using namespace wallstest;
 std::map<int, int> IdUses(const Walls2dNurbs<double>& w) {
     std::map<int, int> n;
     for (const Element<double>* e : w.elems)
-        if (const auto* c = dynamic_cast<const Cur*>(e))
+        if (const auto* c = dynamic_cast<const NCur*>(e))
             for (const BaseSeg<double>* s : c->Seg())
                 ++n[s->id];
     return n;
@@ -26,7 +26,7 @@ TEST(Walls2dNurbs, AStraightLineGivesTwoFacesOfOneIdAndTwoOpenEnds) {
     auto o = Opt(2, 0.2, 0.1, 2.6);
     auto w = Outlines(M.m, o);
     ASSERT_EQ(w->elems.Count(), 1);
-    const auto* c = dynamic_cast<const Cur*>(w->elems[0]);
+    const auto* c = dynamic_cast<const NCur*>(w->elems[0]);
     ASSERT_NE(c, nullptr);
     EXPECT_TRUE(c->closed);
     ASSERT_EQ(c->SegCount(), 4);
@@ -97,7 +97,7 @@ TEST(Walls2dNurbs, ARoomTakesTheOutWidthOutsideAndTheInWidthInside) {
         for (const Element<double>* e : w->elems) {
             Box3<double> b;
             b.SetInverted();
-            const auto* cur = dynamic_cast<const Cur*>(e);
+            const auto* cur = dynamic_cast<const NCur*>(e);
             for (const BaseSeg<double>* s : cur->Seg())
                 b.AddPntFast(s->PC(0).CalcCp());
             halfW.push_back((b.max.x - b.min.x - 4) / 2);

@@ -26,7 +26,8 @@
 namespace wallstest {
 
 using V = Vec3<double>;
-using Cur = NurbsCurve<double>;
+// Not "Cur": batched with tests that see the curve-set class of that name.
+using NCur = NurbsCurve<double>;
 
 // The walls build's tolerance: 1e-5 in single precision.
 inline const double kTol = double(float(1e-5));
@@ -54,14 +55,14 @@ struct Model {
         DynamicArray<int> d;
         for (const auto& [u, v] : uv)
             d.Add(Pnt(u, v), 4);
-        return Add(new Cur(m.pnts, d, closed));
+        return Add(new NCur(m.pnts, d, closed));
     }
     // A quarter-circle-like rational arc from plan point s to e whose end
     // tangents meet at c (weights other than 1).
     int Arc(std::pair<double, double> s, std::pair<double, double> c, std::pair<double, double> e) {
         auto* seg = NurbsSegment<double>::CreateArc(
             Plan(s.first, s.second, axis), Plan(c.first, c.second, axis), Plan(e.first, e.second, axis));
-        Cur* cur = new Cur(m.pnts, seg, false);
+        NCur* cur = new NCur(m.pnts, seg, false);
         BaseSeg<double>::RefreshNoPntCur(m.pnts, cur->SegM(), false);
         return Add(cur);
     }
@@ -70,7 +71,7 @@ struct Model {
         DynamicArray<V> pos;
         for (const auto& [u, v] : uv)
             pos.Add(Plan(u, v, axis), 8);
-        Cur* c = Cur::CreateCurve(m.pnts, pos, nullptr, 3, false);
+        NCur* c = NCur::CreateCurve(m.pnts, pos, nullptr, 3, false);
         // Every control point on a table point, as the host's curves are.
         BaseSeg<double>::RefreshNoPntCur(m.pnts, c->SegM(), false);
         return Add(c);
@@ -121,7 +122,7 @@ inline Walls Build(const Nurbs<double>& m, const std::unique_ptr<WallsOpt>& o) {
 inline std::vector<const BaseSeg<double>*> CentreEdges(const Nurbs<double>& m) {
     std::vector<const BaseSeg<double>*> out;
     for (const Element<double>* e : m.elems)
-        if (const auto* c = dynamic_cast<const Cur*>(e))
+        if (const auto* c = dynamic_cast<const NCur*>(e))
             for (const BaseSeg<double>* s : c->Seg())
                 out.push_back(s);
     return out;
@@ -154,7 +155,7 @@ inline int CountOffOutline(const Walls2dNurbs<double>& w, const Nurbs<double>& s
     const auto centre = CentreEdges(src);
     int bad = 0;
     for (const Element<double>* e : w.elems) {
-        const auto* c = dynamic_cast<const Cur*>(e);
+        const auto* c = dynamic_cast<const NCur*>(e);
         for (int l = 0; c && l < c->SegCount(); ++l) {
             const BaseSeg<double>& s = *c->Seg()[l];
             if (s.id < 0)
