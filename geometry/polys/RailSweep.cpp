@@ -183,8 +183,9 @@ Vec3<double> RailSweep::SectionPnt(const RailFrame& f, const Vec2<double>& q0) c
     return f.cs.O + v;
 }
 
-bool RailSweep::SweepPnts(Polys& polys, DynamicGrid<int>& grid, const VectorArray<Vec2<double>, double>& profile,
-                          bool closeProfile, const Vec2<double>& anchor) const {
+bool RailSweep::SweepPnts(Polys& polys, DynamicGrid<int>& grid,
+                          const VectorArray<Vec2<double>, double>& profile, bool closeProfile,
+                          const Vec2<double>& anchor) const {
     const int nf = frames.Count(), np = profile.Count();
     if (nf < 2 || np < (closeProfile ? 3 : 2))
         return false;
