@@ -15,7 +15,7 @@
 #include "geometry/curve/Arcs.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
-#include "geometry/mesh/Elements.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/Surf.h"
 
@@ -51,13 +51,6 @@ V3 HelixPnt(int i) {
     return V3(std::cos(a), 2.0 * i / kSegs, std::sin(a));
 }
 
-class NoElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
-
 void BM_RailSweep_Ours(benchmark::State& st) {
     Points<double> table;
     Cur rail(table, -1, -1);
@@ -70,7 +63,7 @@ void BM_RailSweep_Ours(benchmark::State& st) {
         const double t = 2 * std::numbers::pi * k / kProfilePnts;
         profile.Add(Vec2<double>(0.5 + 0.5 * std::cos(t), 0.5 + 0.5 * std::sin(t)), kProfilePnts);
     }
-    NoElems es;
+    meshtest::NoElems es;
     int faces = 0;
     for (auto _ : st) {
         CRail sweep;

@@ -28,6 +28,25 @@ inline std::string RunScript(const char* module, const std::string& script, bool
     return out.str();
 }
 
+// Whether out holds line (any text).
+inline bool Has(const std::string& out, const std::string& line) {
+    return out.find(line) != std::string::npos;
+}
+
+// The output from the last "> dump" on; empty without one.
+inline std::string LastDump(const std::string& out) {
+    const size_t at = out.rfind("> dump\n");
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
+
+// How often what stands in s, the occurrences apart.
+inline int CountOf(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
 inline std::string TmpDir() {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     return std::string(t && *t ? t : "/tmp") + "/headless_host";
