@@ -136,6 +136,10 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     const char* const others[] = {
         "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
         "\"Wall\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_Railing\" user \"Railing\" group \"Kemdo2025_Railing\" button "
+        "\"Railing\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_EdgToRailing\" user \"Edge To Railing\" group "
+        "\"Kemdo2025_Railing\" button \"Edge To Railing\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" group "
         "\"Kemdo2025_Options\" button \"Kemdo Options\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group \"Kemdo2025_Options\" button "
