@@ -15,7 +15,9 @@
 #include "options/StepOpt.h"
 #include "tools/sketch/ProfileTool.h"
 
-namespace {
+// A named namespace: the library builds in batches, where another panel's
+// private names would meet these.
+namespace RailingPanel {
 
 using namespace toolpanel;
 
@@ -364,9 +366,10 @@ bool LineSet(uint32_t vid, void* value, bool& known) {
     }
 }
 
-}  // namespace
+}  // namespace RailingPanel
 
 void* GetRailing(void* inst, uint32_t vid) {
+    using namespace RailingPanel;
     return PanelGet<st_RailingData>(inst, vid, kLineTables.controls, [&](st_RailingData&) -> void* {
         bool known = false;
         void* v = RailingGet(vid, known);
@@ -375,6 +378,7 @@ void* GetRailing(void* inst, uint32_t vid) {
 }
 
 int SetRailing(void* inst, uint32_t vid, void* value) {
+    using namespace RailingPanel;
     return PanelSet<st_RailingData>(inst, vid, kLineTables.controls, [&](st_RailingData&) {
         bool known = false;
         const bool ok = RailingSet(vid, value, known);
@@ -383,12 +387,14 @@ int SetRailing(void* inst, uint32_t vid, void* value) {
 }
 
 HostXPanelID PanelRailing(st_RailingData& d) {
+    using namespace RailingPanel;
     const HostXPanelHint hints[] = {RAILING_HINTS, DividerHint(kCtlFillStartEndDrift),
                                     ChoicesHint(kCtlMode, kModes), EndHint()};
     return OpenPanel(d, kLineTables.controls, kLineTables.data, GetRailing, SetRailing, hints);
 }
 
 void* GetEdgToRailing(void* inst, uint32_t vid) {
+    using namespace RailingPanel;
     return PanelGet<st_EdgToRailingData>(inst, vid, kEdgTables.controls, [&](st_EdgToRailingData&) -> void* {
         bool known = false;
         return RailingGet(vid, known);
@@ -396,6 +402,7 @@ void* GetEdgToRailing(void* inst, uint32_t vid) {
 }
 
 int SetEdgToRailing(void* inst, uint32_t vid, void* value) {
+    using namespace RailingPanel;
     return PanelSet<st_EdgToRailingData>(inst, vid, kEdgTables.controls, [&](st_EdgToRailingData&) {
         bool known = false;
         return RailingSet(vid, value, known);
@@ -403,6 +410,7 @@ int SetEdgToRailing(void* inst, uint32_t vid, void* value) {
 }
 
 HostXPanelID PanelEdgToRailing(st_EdgToRailingData& d) {
+    using namespace RailingPanel;
     const HostXPanelHint hints[] = {RAILING_HINTS, EndHint()};
     return OpenPanel(d, kEdgTables.controls, kEdgTables.data, GetEdgToRailing, SetEdgToRailing, hints);
 }
