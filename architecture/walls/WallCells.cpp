@@ -1,5 +1,6 @@
 #include "architecture/walls/WallCells.h"
 
+#include "architecture/walls/WindowObj.h"
 #include "architecture/walls/WindowsNurbsOpt.h"
 #include "data_structures/cell/Cell.h"
 
@@ -7,5 +8,7 @@ bool RegisterWallCellClasses() {
     // Option sets.
     Cell::Register<ParamWinOpt>();
     Cell::Register<WindowsNurbsOpt>();
+    // Objects.
+    Cell::Register<WindowObj>();
     return true;
 }
