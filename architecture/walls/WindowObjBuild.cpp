@@ -90,7 +90,12 @@ void WindowObj::Extrude(const Container<Chain>& loops, double z, double height, 
     GObjGeom* g = GeomM();
     if (!g || loops.Count() == 0 || !loops[0] || loops[0]->Count() == 0)
         return;
+    const int first = g->polys.surfs.Count();
     FSurf::Extrude(g->polys.surfs, g->polys.pnts, loops, Vec3<double>(0, 0, 1), height, z, mat);
+    // The side faces come without their boxes.
+    for (int i = first; i < g->polys.surfs.Count(); ++i)
+        if (Surf* s = g->polys.surfs[i])
+            s->RefreshBoxRecur();
 }
 
 void WindowObj::AllocSurfaces(WindowOpt& w, const WindowShape& shape, const Chain& outer,
