@@ -16,30 +16,13 @@
 
 namespace WindowToolScriptTest {
 
-using headless_test::RunScript;
+using headless_test::Has;
+using headless_test::LastDump;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
-// Each run starts from the default options (the tool saves its own).
 std::string RunWin(const std::string& name, const std::string& lines, bool* ok = nullptr) {
-    std::filesystem::remove_all(TmpDir() + "/windows_" + name);
-    bool r = false;
-    const std::string out =
-        RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/windows_" + name + "/s\n" + lines, &r);
-    if (ok)
-        *ok = r;
-    else
-        EXPECT_TRUE(r) << out;
-    return out;
-}
-
-bool Has(const std::string& out, const std::string& line) {
-    return out.find(line) != std::string::npos;
-}
-
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    return at == std::string::npos ? std::string() : out.substr(at);
+    return headless_test::RunFresh(KEMDO_MODULE, "windows", name, lines, ok);
 }
 
 struct P3 {

@@ -188,13 +188,13 @@ TEST(WallDepthEdge, EndsOfSquareAndMitredWalls) {
     EXPECT_LT(m.leftNorm.Dist(V(-1, 0, -1) / std::sqrt(2.0)), 1e-9);
 }
 
-// A box x0..x1, y0..y1, z0..z1 as flat surfaces in a polygon set.
-void AddSurfBox(Polys& p, double x0, double x1, double y0, double y1, double z0, double z1) {
+// The polygon of the corners (in z = 0) extruded from z0 to z1 as flat
+// surfaces of a polygon set.
+void AddSurfPrism(Polys& p, const std::vector<V>& q, double z0, double z1) {
     Container<Container<BaseSeg<double>>> loops;
     auto* c = new Container<BaseSeg<double>>;
-    const V q[4] = {V(x0, y0, 0), V(x1, y0, 0), V(x1, y1, 0), V(x0, y1, 0)};
-    for (int k = 0; k < 4; ++k)
-        c->Add(new LineSegment<double>(q[k], q[(k + 1) % 4]), 4);
+    for (size_t k = 0; k < q.size(); ++k)
+        c->Add(new LineSegment<double>(q[k], q[(k + 1) % q.size()]), 4);
     loops.Add(c, 1);
     FSurf::Extrude(p.surfs, p.pnts, loops, V(0, 0, 1), z1 - z0, z0, -1);
 }
@@ -209,7 +209,7 @@ TEST(WallDepthEdge, CornersFollowTheMitreAndLeaveTheFarSide) {
     meshtest::NoElems ne;
     Polys p(ne);
     // A drill through the wall, 0.1 of its depth beyond either face.
-    AddSurfBox(p, -0.5, 0.5, -0.5, 0.5, -0.03, 0.33);
+    AddSurfPrism(p, {V(-0.5, -0.5, 0), V(0.5, -0.5, 0), V(0.5, 0.5, 0), V(-0.5, 0.5, 0)}, -0.03, 0.33);
     std::vector<V> before;
     for (int i = 0; i < p.pnts.Count(); ++i)
         before.push_back(p.pnts.Pos(i));
@@ -258,13 +258,7 @@ TEST(WallDepthEdge, ASlantedTopKeepsItsLineWhenMitred) {
     Polys p(ne);
     // A wedge whose top falls from (-0.5, 1) on the left side to (0.5, 0.5):
     // the top corner on the side has no edge along X.
-    Container<Container<BaseSeg<double>>> loops;
-    auto* c = new Container<BaseSeg<double>>;
-    const V q[4] = {V(-0.5, 0, 0), V(0.5, 0, 0), V(0.5, 0.5, 0), V(-0.5, 1, 0)};
-    for (int k = 0; k < 4; ++k)
-        c->Add(new LineSegment<double>(q[k], q[(k + 1) % 4]), 4);
-    loops.Add(c, 1);
-    FSurf::Extrude(p.surfs, p.pnts, loops, V(0, 0, 1), 0.3, 0, -1);
+    AddSurfPrism(p, {V(-0.5, 0, 0), V(0.5, 0, 0), V(0.5, 0.5, 0), V(-0.5, 1, 0)}, 0, 0.3);
     m.BuildCorners(p, 1.0, 0);
     int onTop = 0;
     for (int i = 0; i < p.pnts.Count(); ++i) {
