@@ -88,6 +88,9 @@ class WindowObj : public GObj {
     // Every curve, face and surface takes the sketch colour.
     void SetSketchColor(int colour);
 
+    // Every point of the geometry and of the drill outline is finite.
+    bool IsFiniteGeom() const;
+
     const Chain& DrillOutline() const { return m_drillOutline; }
     const Polys* DrillPolys() const { return m_drill.Get(); }
     Polys* DrillPolysM() { return m_drill.GetM(); }

@@ -1,6 +1,7 @@
 // The window's parts: glass, inner frame, outer frame and sill as solids of
 // surfaces, or the window's lines as curves; and the outline of the drill.
 
+#include <cmath>
 #include <memory>
 
 #include "architecture/walls/WallDepthEdge.h"
@@ -83,7 +84,33 @@ int WindowObj::AllocWindow(PopupWindowOpt& opt, const PopupRectToolSize& size, d
     } else if (geom == kCurves) {
         AllocCurves(w, shape, outer, glass, probe);
     }
+    // A value that is not finite (a depth, a thickness, the offset) would
+    // reach the mesh: such a window is not built at all.
+    if (!IsFiniteGeom()) {
+        ResetGeom();
+        m_drillOutline.Reset();
+    }
     return 0;
+}
+
+bool WindowObj::IsFiniteGeom() const {
+    const GObjGeom* g = Geom();
+    if (!g)
+        return true;
+    auto finite = [](const Vec3<double>& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    };
+    for (int i = 0; i < g->polys.pnts.Count(); ++i)
+        if (!finite(g->polys.pnts.Pos(i)))
+            return false;
+    for (int i = 0; i < g->curs.PntStore->Count(); ++i)
+        if (!finite(g->curs.PntStore->Pos(i)))
+            return false;
+    for (int k = 0; k < m_drillOutline.Count(); ++k)
+        for (int i = 0; m_drillOutline[k] && i < m_drillOutline[k]->Count(); ++i)
+            if (!finite(m_drillOutline[k]->PC(i).CalcCp()))
+                return false;
+    return true;
 }
 
 void WindowObj::Extrude(const Container<Chain>& loops, double z, double height, int mat) {

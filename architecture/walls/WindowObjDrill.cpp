@@ -1,5 +1,7 @@
 // The drill solid of a window and the opening it cuts into the wall.
 
+#include <cmath>
+
 #include "architecture/walls/WallDepthEdge.h"
 #include "architecture/walls/WindowObj.h"
 #include "architecture/walls/WindowShape.h"
@@ -54,7 +56,7 @@ bool WindowObj::AllocDrillPolys(const WallDepthEdge& probe, RectTool& tool, int 
                                 const CSys<double>& frame) {
     m_drill.ResetObj();
     const double d = probe.depth;
-    if (m_drillOutline.Count() == 0 || d == 0 || !GeomSet())
+    if (m_drillOutline.Count() == 0 || d == 0 || !std::isfinite(d) || !GeomSet())
         return false;
     auto* p = new Polys(*GeomSet());
     m_drill.MoveObj(p);

@@ -38,7 +38,7 @@ int SourceId(const OSeg& s) {
 
 void WindowShape::CalcOuterLoop(Chain& out, double frame, int left, int right, int bottom, int topSide,
                                 double tol) const {
-    if (loops.Count() == 0 || !loops[0])
+    if (loops.Count() == 0 || !loops[0] || !std::isfinite(frame))
         return;
     const Chain& loop = *loops[0];
     DynamicArray<double> dist;
@@ -81,7 +81,7 @@ void WindowShape::CalcOuterLoop(Chain& out, double frame, int left, int right, i
 }
 
 void WindowShape::CalcInnerLoops(Container<Chain>& out, double frame, double tol) const {
-    if (loops.Count() < 2)
+    if (loops.Count() < 2 || !std::isfinite(frame))
         return;
     for (int p = 1; p < loops.Count(); ++p) {
         if (!loops[p])

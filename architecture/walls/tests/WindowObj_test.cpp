@@ -412,6 +412,48 @@ TEST(WindowObj, DrillThroughTheProbedDepth) {
     EXPECT_EQ(w.DrillPolys(), nullptr);
 }
 
+TEST(WindowObj, ValuesNotFiniteBuildNothing) {
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct Case {
+        const char* what;
+        int tag;  // of the window options, -1 for the offset
+        double v;
+        bool nothing;  // else the part is left out
+    };
+    const Case cases[] = {{"glass", WindowOpt::kGlassThick, nan, true},
+                          {"inner depth", WindowOpt::kInFrameDepth, inf, true},
+                          {"inner size", WindowOpt::kInFrameSize, nan, false},
+                          {"outer size", WindowOpt::kOutFrameSize, nan, true},
+                          {"sill", WindowOpt::kSillHeight, -inf, true},
+                          {"offset", -1, nan, true}};
+    for (const Case& c : cases) {
+        Fixture f;
+        SetInt(f.W(), WindowOpt::kOutFrame, 1);
+        SetInt(f.W(), WindowOpt::kSill, 1);
+        if (c.tag >= 0)
+            SetDbl(f.W(), c.tag, c.v);
+        WindowObj& w = f.Build(c.tag < 0 ? c.v : 0);
+        EXPECT_TRUE(w.IsFiniteGeom()) << c.what;
+        RectTool tool;
+        if (c.nothing) {
+            EXPECT_EQ(w.Geom() ? w.Geom()->polys.surfs.Count() : 0, 0) << c.what;
+            EXPECT_EQ(w.DrillOutline().Count(), 0) << c.what;
+            EXPECT_FALSE(w.AllocDrillPolys(f.probe, tool, 16, WindowFrame(f.tool))) << c.what;
+        }
+        EXPECT_EQ(w.WriteAll(), 0);
+        for (const Face& q : f.scene.elems.written)
+            for (const V& p : q)
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << c.what;
+    }
+    // A user depth that is not finite drills nothing.
+    Fixture u;
+    SetInt(u.o.obj, WindowObjOpt::kDrillMode, 2);
+    SetDbl(u.o.obj, WindowObjOpt::kDrillDepth, nan);
+    WindowObj& w = u.Build();
+    RectTool tool;
+    EXPECT_FALSE(w.AllocDrillPolys(u.probe, tool, 16, WindowFrame(u.tool)));
+}
+
 TEST(WindowObj, DrillMitredAtAWallEndWhenTheCornerIsOn) {
     ASSERT_TRUE(RegisterCellClasses());
     WallScene s;
