@@ -21,7 +21,7 @@
 namespace {
 
 // The down viewport, kept for every activation of the tool.
-LwViewport down_viewport;
+LwViewport down_viewport_window;
 
 // "GeomType" values.
 constexpr int kGeomPolygons = 1;
@@ -87,7 +87,7 @@ PopupWindowOpt* WindowPresetM() {
     return o ? o->At<PopupWindowOpt>(WindowObjOpt::kPreset) : nullptr;
 }
 
-st_WindowData::st_WindowData() : LwToolRecord(RectTool::Create(), down_viewport, kWindowShape) {
+st_WindowData::st_WindowData() : LwToolRecord(RectTool::Create(), down_viewport_window, kWindowShape) {
     RectTool& t = Rect();
     if (Tag* size = toolpanel::SetTag(Opt::kWindow, WindowObjOpt::kSize))
         t.SetSize(*size);

@@ -356,22 +356,7 @@ bool Set(st_WindowData& d, uint32_t vid, void* value) {
     }
 }
 
-}  // namespace WindowPanel
-
-void* GetWindowPanel(void* inst, uint32_t vid) {
-    using namespace WindowPanel;
-    return PanelGet<st_WindowData>(inst, vid, kTables.controls,
-                                   [&](st_WindowData& d) -> void* { return Get(d, vid); });
-}
-
-int SetWindowPanel(void* inst, uint32_t vid, void* value) {
-    using namespace WindowPanel;
-    return PanelSet<st_WindowData>(inst, vid, kTables.controls,
-                                   [&](st_WindowData& d) { return Set(d, vid, value); });
-}
-
-HostXPanelID PanelWindow(st_WindowData& data) {
-    using namespace WindowPanel;
+HostXPanelID Open(st_WindowData& data) {
     Tag* sizeTag = SetTag(Opt::kWindow, WindowObjOpt::kSize);
     Cell* size = sizeTag ? sizeTag->GetM() : nullptr;
     if (window_sizeSL.Get() != size)
@@ -396,4 +381,30 @@ HostXPanelID PanelWindow(st_WindowData& data) {
         EndHint(),
     };
     return OpenPanel(data, kTables.controls, kTables.data, GetWindowPanel, SetWindowPanel, hints);
+}
+
+void* GetValue(void* inst, uint32_t vid) {
+    return PanelGet<st_WindowData>(inst, vid, kTables.controls,
+                                   [&](st_WindowData& d) -> void* { return Get(d, vid); });
+}
+
+int SetValue(void* inst, uint32_t vid, void* value) {
+    return PanelSet<st_WindowData>(inst, vid, kTables.controls,
+                                   [&](st_WindowData& d) { return Set(d, vid, value); });
+}
+
+}  // namespace WindowPanel
+
+// Entry points named for the tool; the bodies keep to the panel's own
+// names, which the other panels' files beside it in a build do not see.
+void* GetWindowPanel(void* inst, uint32_t vid) {
+    return WindowPanel::GetValue(inst, vid);
+}
+
+int SetWindowPanel(void* inst, uint32_t vid, void* value) {
+    return WindowPanel::SetValue(inst, vid, value);
+}
+
+HostXPanelID PanelWindow(st_WindowData& data) {
+    return WindowPanel::Open(data);
 }

@@ -13,12 +13,13 @@ namespace {
 
 using Seg = WindowShape::Seg;
 using Chain = WindowShape::Chain;
-using OSeg = OffsetSegLegacy<double>;
-using Chunks = Container<Container<OSeg>>;
+using WinOSeg = OffsetSegLegacy<double>;
+using WinChunks = Container<Container<WinOSeg>>;
 
 // The loop offset by one distance per segment to side (0 right, outside
 // an anticlockwise loop; 1 left, inside).
-void OffsetLoop(Chunks& out, const Chain& loop, const DynamicArray<double>& dist, e_CwAcw side, double tol) {
+void OffsetWindowLoop(WinChunks& out, const Chain& loop, const DynamicArray<double>& dist, e_CwAcw side,
+                      double tol) {
     Container<NOffsetParam> params;
     for (int k = 0; k < loop.Count(); ++k) {
         auto* p = new NOffsetParam;
@@ -27,10 +28,10 @@ void OffsetLoop(Chunks& out, const Chain& loop, const DynamicArray<double>& dist
         p->side = side;
         params.Add(p, loop.Count());
     }
-    OSeg::OffsetNSegToOSegCS(true, out, loop, params, true, nullptr, tol);
+    WinOSeg::OffsetNSegToOSegCS(true, out, loop, params, true, nullptr, tol);
 }
 
-int SourceId(const OSeg& s) {
+int OffsetSourceId(const WinOSeg& s) {
     return s.base ? s.base->id : s.id;
 }
 
@@ -48,27 +49,27 @@ void WindowShape::CalcOuterLoop(Chain& out, double frame, int left, int right, i
                          (id == kTop && !topSide);
         dist.Add(off ? 0.0 : frame, loop.Count());
     }
-    Chunks chunks;
-    OffsetLoop(chunks, loop, dist, e_CwAcw_Cw, tol);
+    WinChunks chunks;
+    OffsetWindowLoop(chunks, loop, dist, e_CwAcw_Cw, tol);
     if (chunks.Count() != 1 || !chunks[0])
         return;
-    const Container<OSeg>& c = *chunks[0];
+    const Container<WinOSeg>& c = *chunks[0];
     const int n = c.Count();
     for (int k = 0; k < n; ++k) {
-        const OSeg* s = c[k];
+        const WinOSeg* s = c[k];
         if (!s)
             continue;
-        int id = SourceId(*s);
-        if (s->kind == OSeg::kLineBefore || s->kind == OSeg::kLineAfter) {
+        int id = OffsetSourceId(*s);
+        if (s->kind == WinOSeg::kLineBefore || s->kind == WinOSeg::kLineAfter) {
             // A corner piece belongs to the side it turns into from a copied
             // (unframed) one.
-            const OSeg* prev = c[(k + n - 1) % n];
-            const OSeg* next = c[(k + 1) % n];
+            const WinOSeg* prev = c[(k + n - 1) % n];
+            const WinOSeg* next = c[(k + 1) % n];
             if (prev && next) {
-                if (next->kind == OSeg::kOffset && prev->kind == OSeg::kCopy)
-                    id = SourceId(*next);
-                else if (next->kind == OSeg::kCopy && prev->kind == OSeg::kOffset)
-                    id = SourceId(*prev);
+                if (next->kind == WinOSeg::kOffset && prev->kind == WinOSeg::kCopy)
+                    id = OffsetSourceId(*next);
+                else if (next->kind == WinOSeg::kCopy && prev->kind == WinOSeg::kOffset)
+                    id = OffsetSourceId(*prev);
             }
             id %= 9;
             if (id >= kLeft && id <= kTop)
@@ -90,14 +91,14 @@ void WindowShape::CalcInnerLoops(Container<Chain>& out, double frame, double tol
         DynamicArray<double> dist;
         for (int k = 0; k < pane.Count(); ++k)
             dist.Add(pane[k] && pane[k]->id != kInner ? frame : 0.5 * frame, pane.Count());
-        Chunks chunks;
-        OffsetLoop(chunks, pane, dist, e_CwAcw_Acw, tol);
+        WinChunks chunks;
+        OffsetWindowLoop(chunks, pane, dist, e_CwAcw_Acw, tol);
         auto* glass = new Chain;
         for (int j = 0; j < chunks.Count(); ++j)
             for (int k = 0; chunks[j] && k < chunks[j]->Count(); ++k)
-                if (const OSeg* s = (*chunks[j])[k]) {
+                if (const WinOSeg* s = (*chunks[j])[k]) {
                     Seg* copy = s->Clone();
-                    copy->id = SourceId(*s);
+                    copy->id = OffsetSourceId(*s);
                     glass->Add(copy, chunks[j]->Count());
                 }
         out.Add(glass, loops.Count());

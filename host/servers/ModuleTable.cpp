@@ -1,5 +1,7 @@
 #include "host/servers/ModuleTable.h"
 
+#include "architecture/tools/WallTool.h"
+#include "architecture/tools/WallsTool.h"
 #include "architecture/tools/WindowTool.h"
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
@@ -25,8 +27,10 @@ static const HostTagInfo kTagsArcSection[] = KEMDO_TAGS("Arc Section", "Primitiv
 static const HostTagInfo kTagsCylinder[] = KEMDO_TAGS("Cylinder", "Primitives", "Cylinder");
 static const HostTagInfo kTagsSphere[] = KEMDO_TAGS("Sphere", "Primitives", "Sphere");
 static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
-static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
 static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
+static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
+static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
+static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
@@ -58,8 +62,10 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PipeTool", Activate_q_PipeTool, kTagsPipe},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleUVTool", Activate_q_RectangleUVTool,
      kTagsRectangleUV},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
      kTagsKemdoOptions},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kTagsSnap},
