@@ -2,6 +2,7 @@
 
 #include "architecture/walls/Walls2dNurbs.h"
 #include "architecture/walls/WallsNurbs.h"
+#include "architecture/walls/WindowObj.h"
 #include "architecture/walls/WindowsNurbsOpt.h"
 #include "data_structures/cell/Cell.h"
 
@@ -12,5 +13,7 @@ bool RegisterWallCellClasses() {
     // The walls network's operations.
     Cell::Register<Walls2dNurbs<double>>();
     Cell::Register<WallsNurbs<double>>();
+    // Objects.
+    Cell::Register<WindowObj>();
     return true;
 }

@@ -136,6 +136,8 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     const char* const others[] = {
         "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
         "\"Wall\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_WindowTool\" user \"Window\" group \"Kemdo2025_Windows\" button "
+        "\"Window\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_Railing\" user \"Railing\" group \"Kemdo2025_Railing\" button "
         "\"Railing\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_EdgToRailing\" user \"Edge To Railing\" group "

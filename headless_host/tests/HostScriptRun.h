@@ -2,6 +2,8 @@
 // Shared by the headless host's tests: a script run over a module in this
 // process, and the test's scratch folder.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,24 @@ inline std::string RunScript(const char* module, const std::string& script, bool
             *ok = r;
     }
     return out.str();
+}
+
+inline std::string TmpDir();
+
+// A run over module with the settings folder <TmpDir>/<prefix>_<name>/s made
+// afresh, so that it starts from the default options (tools save theirs);
+// expects the script to succeed unless ok is given.
+inline std::string RunFresh(const char* module, const std::string& prefix, const std::string& name,
+                            const std::string& lines, bool* ok = nullptr) {
+    const std::string dir = TmpDir() + "/" + prefix + "_" + name;
+    std::filesystem::remove_all(dir);
+    bool r = false;
+    const std::string out = RunScript(module, "settings " + dir + "/s\n" + lines, &r);
+    if (ok)
+        *ok = r;
+    else
+        EXPECT_TRUE(r) << out;
+    return out;
 }
 
 // Whether the output holds text; the output from its last "> dump" on

@@ -5,6 +5,7 @@
 #include "architecture/tools/RailingTools.h"
 #include "architecture/tools/WallTool.h"
 #include "architecture/tools/WallsTool.h"
+#include "architecture/tools/WindowTool.h"
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
@@ -32,6 +33,7 @@ static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
 static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
 static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
 static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
+static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
 static const HostTagInfo kTagsRoofLine[] = KEMDO_TAGS("Line Roof", "Roofing", "Line Roof");
 static const HostTagInfo kTagsRoofRectangle[] = KEMDO_TAGS("Rect Roof", "Roofing", "Rect Roof");
 static const HostTagInfo kTagsRoofCircle[] = KEMDO_TAGS("NGon Roof", "Roofing", "NGon Roof");
@@ -72,6 +74,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofLineTool", Activate_q_RoofLineTool, kTagsRoofLine},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofRectangleTool", Activate_q_RoofRectangleTool,
      kTagsRoofRectangle},
