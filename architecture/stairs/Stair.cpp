@@ -150,4 +150,9 @@ void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, Railing
             BuildRail(0, railing, tol);
     }
     BuildBeam(tol);
+    // A part refused past its limit: the stair is written whole or not at all.
+    if (Refusal()[0] != 0) {
+        ResetGeom();
+        steps.Reset();
+    }
 }

@@ -191,7 +191,11 @@ void Stair::BuildRail(int side, RailingOpt* railing, double tol) {
         Container<Seg> railLine;
         for (int j = 0; j < cur->SegCount(); ++j)
             railLine.Add(cur->Seg()[j]->CloneNoPnt(), cur->SegCount());
-        BuildStairRailing(*this, railLine, railing, tol);
+        const RailingBuild r = BuildStairRailing(*this, railLine, railing, tol);
+        if (r != RailingBuild::kBuilt) {
+            SetRefusal(RailingBuildMessage(r));
+            return;
+        }
     }
     if (side == 0)
         cur->Reverse();

@@ -3,6 +3,7 @@
 // stair rail's line, its polygons, surfaces and curves appended to the
 // stair's.
 
+#include "architecture/stairs/RailingObj.h"
 #include "foundation/Container.h"
 #include "geometry/curve/BaseSeg.h"
 
@@ -10,6 +11,8 @@ class Stair;
 class RailingOpt;
 
 // A railing with the given options along the chain (the rail line at tread
-// level) into the stair's polygon and curve sets; nothing without options.
-void BuildStairRailing(Stair& stair, const Container<BaseSeg<double>>& chain, RailingOpt* railing,
-                       double tol);
+// level) into the stair's polygon and curve sets, on the stair's element
+// set and in its frame. Nothing without options or a frame; past one of
+// the railing's limits nothing is added and the result says which.
+RailingBuild BuildStairRailing(Stair& stair, const Container<BaseSeg<double>>& chain,
+                               const RailingOpt* railing, double tol);

@@ -35,10 +35,11 @@ public:
     PntWeld(Points<double>* table, double tol)
         : m_table(table), m_tol(tol > 1e-12 ? tol : 1e-12), m_cell(4 * (tol > 1e-12 ? tol : 1e-12)) {}
 
-    // The index of a point within tol of p, a new one when none is.
-    int Find(const V3& p) {
+    // The index of a point within tol of p, a new one when none is; at gets
+    // its position.
+    int Find(const V3& p, V3* at = nullptr) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-            return Add(p, nullptr);
+            return Add(p, nullptr, at);
         const Key k = KeyOf(p);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
@@ -47,12 +48,14 @@ public:
                     if (it == m_grid.end())
                         continue;
                     for (int i : it->second)
-                        if (IsNearEach(m_pos[i], p, m_tol))
-                            return i;
+                        if (IsNearEach(m_pos[size_t(i)], p, m_tol)) {
+                            if (at)
+                                *at = m_pos[size_t(i)];
+                            return m_idx[size_t(i)];
+                        }
                 }
-        return Add(p, &k);
+        return Add(p, &k, at);
     }
-    const V3& Pos(int i) const { return m_pos[i]; }
 
 private:
     struct Key {
@@ -71,17 +74,22 @@ private:
         return q > 1e18 ? (long long)1e18 : (q < -1e18 ? (long long)-1e18 : (long long)q);
     }
     Key KeyOf(const V3& p) const { return Key{CellOf(p.x), CellOf(p.y), CellOf(p.z)}; }
-    int Add(const V3& p, const Key* k) {
-        const int i = m_table ? m_table->AddPoint(p, 256) : int(m_pos.size());
+    int Add(const V3& p, const Key* k, V3* at) {
+        const int local = int(m_pos.size());
+        const int i = m_table ? m_table->AddPoint(p, 256) : local;
         m_pos.push_back(p);
+        m_idx.push_back(i);
         if (k)
-            m_grid[*k].push_back(i);
+            m_grid[*k].push_back(local);
+        if (at)
+            *at = p;
         return i;
     }
 
     Points<double>* m_table;
     double m_tol, m_cell;
-    std::vector<V3> m_pos;
+    std::vector<V3> m_pos;   // by local index
+    std::vector<int> m_idx;  // the table index of each
     std::unordered_map<Key, std::vector<int>, KeyHash> m_grid;
 };
 
@@ -126,16 +134,18 @@ std::vector<const Seg*> Pieces(const Container<Seg>& c) {
     return out;
 }
 
-// The members of one step's tread outline on the base plane.
+// The members of one step's tread outline on the base plane, and the sense
+// the outline turns in about the up direction: +1 anticlockwise, -1
+// clockwise, 0 when it encloses nothing.
 struct Outline {
     const Seg* F = nullptr;
     const Seg* B = nullptr;
     std::vector<const Seg*> R, L;
     bool platform = false;
-    V3 centre;
+    double sense = 0;
 };
 
-Outline OutlineOf(const Step& s) {
+Outline OutlineOf(const Step& s, const V3& K) {
     Outline o;
     o.F = s.front && s.front->Count() >= 2 ? s.front.get() : nullptr;
     const Seg* b = s.BackOutline();
@@ -143,23 +153,26 @@ Outline OutlineOf(const Step& s) {
     o.R = Pieces(s.RightOutline());
     o.L = Pieces(s.LeftOutline());
     o.platform = s.platform != 0;
-    V3 sum;
-    int n = 0;
-    auto add = [&](const Seg* g) {
+    // The area vector of the outline's control polygon in loop order.
+    std::vector<V3> loop;
+    auto add = [&](const Seg* g, bool rev) {
         for (int i = 0; g && i < g->Count(); ++i) {
             V3 p;
-            g->CalcCp(p, i);
-            sum += p;
-            ++n;
+            g->CalcCp(p, rev ? g->Count() - 1 - i : i);
+            loop.push_back(p);
         }
     };
-    add(o.F);
-    add(o.B);
+    add(o.F, false);
     for (const Seg* g : o.R)
-        add(g);
-    for (const Seg* g : o.L)
-        add(g);
-    o.centre = n > 0 ? sum / double(n) : V3();
+        add(g, false);
+    add(o.B, true);
+    for (auto it = o.L.rbegin(); it != o.L.rend(); ++it)
+        add(*it, true);
+    V3 area;
+    for (size_t i = 0; i < loop.size(); ++i)
+        area += loop[i].Cross(loop[(i + 1) % loop.size()]);
+    const double a = area.Dot(K);
+    o.sense = a > 0 ? 1 : (a < 0 ? -1 : 0);
     return o;
 }
 
@@ -168,19 +181,17 @@ public:
     BodyBuilder(Polys& out, const V3& K, e_CwAcw orient, double tol)
         : m_out(out), m_K(K), m_orient(orient), m_tol(tol), m_weld(&out.pnts, tol), m_cols(nullptr, tol) {}
 
-    // The face turned out of a step whose tread centre is centre, the
-    // outside found across the segment's middle.
-    V3 SideOut(const Seg& s, const V3& centre) const {
-        V3 m, t;
-        const double tm = (s.StartT() + s.EndT()) / 2;
-        s.CalcPnt(m, tm);
-        s.CalcTan(t, tm);
-        V3 n = t.Cross(m_K);
+    // The outside of the wall standing on the outline member s (run
+    // backwards in the outline with rev): across the member's middle, away
+    // from the tread, which lies left of an anticlockwise loop. An outline
+    // that turns neither way takes the requested orientation.
+    V3 SideOut(const Seg& s, bool rev, const Outline& o) const {
+        V3 t;
+        s.CalcTan(t, (s.StartT() + s.EndT()) / 2);
+        V3 n = t.Cross(m_K) * (rev ? -1.0 : 1.0);
         n.Normalize();
-        const double d = n.Dot(m - centre);
-        if (std::abs(d) <= m_tol)
-            return m_orient == e_CwAcw_Acw ? n : -n;
-        return d > 0 ? n : -n;
+        const double sense = o.sense != 0 ? o.sense : (m_orient == e_CwAcw_Acw ? 1.0 : -1.0);
+        return n * sense;
     }
 
     void Add(Face&& f) { m_faces.push_back(std::move(f)); }
@@ -289,7 +300,58 @@ private:
             s->MoveK_leg(m_K, it.a, it.b);
         if (it.rev)
             s->Reverse();
+        // A curve lifted into a straight line (a side piece of no width
+        // sloping up a column) is that line, so that it meets the lines of
+        // the column edge to edge.
+        if (s->Count() > 2 && IsStraight(*s))
+            s.reset(new LineSegment<double>(FirstCp(*s), LastCp(*s)));
         return s;
+    }
+
+    // Every control point within tol of the chord.
+    bool IsStraight(const Seg& s) const {
+        const V3 a = FirstCp(s), b = LastCp(s);
+        const V3 d = b - a;
+        const double dd = d.Dot(d);
+        if (!(dd > m_tol * m_tol))
+            return false;
+        for (int i = 1; i + 1 < s.Count(); ++i) {
+            V3 p;
+            s.CalcCp(p, i);
+            const V3 e = p - a;
+            const double t = e.Dot(d) / dd;
+            if (t < 0 || t > 1 || (e - d * t).Length() > m_tol)
+                return false;
+        }
+        return true;
+    }
+
+    // The chains' points lie on one line or in one point: no face.
+    bool IsDegenerate(const Edg4<Container<Seg>>& chains) const {
+        std::vector<V3> pts;
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k < chains[c].Count(); ++k)
+                for (int i = 0; i < chains[c][k]->Count(); ++i) {
+                    V3 p;
+                    chains[c][k]->CalcCp(p, i);
+                    pts.push_back(p);
+                }
+        if (pts.size() < 3)
+            return true;
+        size_t far = 0;
+        for (size_t i = 1; i < pts.size(); ++i)
+            if (pts[i].Dist(pts[0]) > pts[far].Dist(pts[0]))
+                far = i;
+        const V3 d = pts[far] - pts[0];
+        const double dd = d.Dot(d);
+        if (!(dd > m_tol * m_tol))
+            return true;
+        for (const V3& p : pts) {
+            const V3 e = p - pts[0];
+            if ((e - d * (e.Dot(d) / dd)).Length() > m_tol)
+                return false;
+        }
+        return true;
     }
 
     void Vertical(Container<Seg>& out, const Item& it) {
@@ -316,8 +378,9 @@ private:
         for (int i = 0; i < s.Count(); ++i) {
             V3 p;
             s.CalcCp(p, i);
-            const int k = m_weld.Find(p);
-            s.PM(i).ChangeCpPnt(m_weld.Pos(k), k);
+            V3 at;
+            const int k = m_weld.Find(p, &at);
+            s.PM(i).ChangeCpPnt(at, k);
         }
         s.RefreshBox();
     }
@@ -341,7 +404,7 @@ private:
             for (int k = 0; k < chains[c].Count(); ++k)
                 Weld(*chains[c][k]);
         }
-        if (segs < 3)
+        if (segs < 2 || IsDegenerate(chains))
             return;
         DynamicArray<int> idx;
         Surf::CreatePatch(m_out.surfs, m_out.pnts, idx, chains, m_tol);
@@ -360,24 +423,29 @@ private:
     std::unordered_map<int, std::vector<double>> m_breaks;
 };
 
-// Separate treads of thickness t: each a closed slab of its own.
-void TreadSlabs(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, double h, double t,
-                double tol) {
+// Separate treads of thickness t: each a closed slab of its own, on points
+// of its own (slabs thicker than a step overlap their neighbours).
+void TreadSlabs(Polys& out, const std::vector<Outline>& steps, const V3& K, double h, double t,
+                e_CwAcw orient, double tol) {
     for (size_t i = 0; i < steps.size(); ++i) {
+        BodyBuilder b(out, K, orient, tol);
         const Outline& o = steps[i];
         const double z1 = double(i + 1) * h, z0 = z1 - t;
         b.Cap(o.F, z1, o, z1, z1, o.B, z1, K);
-        if (!(t > tol))
+        if (!(t > tol)) {
+            b.Build();
             continue;
+        }
         b.Cap(o.F, z0, o, z0, z0, o.B, z0, -K);
         if (o.F)
-            b.Wall(*o.F, z0, *o.F, z1, b.SideOut(*o.F, o.centre));
+            b.Wall(*o.F, z0, *o.F, z1, b.SideOut(*o.F, false, o));
         for (const Seg* q : o.R)
-            b.Band(*q, z0, z0, z1, z1, b.SideOut(*q, o.centre));
+            b.Band(*q, z0, z0, z1, z1, b.SideOut(*q, false, o));
         for (const Seg* q : o.L)
-            b.Band(*q, z0, z0, z1, z1, b.SideOut(*q, o.centre));
+            b.Band(*q, z0, z0, z1, z1, b.SideOut(*q, true, o));
         if (o.B)
-            b.Wall(*o.B, z0, *o.B, z1, b.SideOut(*o.B, o.centre));
+            b.Wall(*o.B, z0, *o.B, z1, b.SideOut(*o.B, true, o));
+        b.Build();
     }
 }
 
@@ -393,16 +461,16 @@ void BoxBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, dou
         if (o.F) {
             const bool onPrev = prev && prev->B;
             b.Wall(onPrev ? *prev->B : *o.F, onPrev ? double(i) * h : 0.0, *o.F, z1,
-                   b.SideOut(*o.F, o.centre));
+                   b.SideOut(*o.F, false, o));
         }
         for (const auto* side : {&o.R, &o.L})
             for (const Seg* q : *side) {
-                const V3 out = b.SideOut(*q, o.centre);
+                const V3 out = b.SideOut(*q, side == &o.L, o);
                 for (size_t j = 0; j <= i; ++j)
                     b.Band(*q, double(j) * h, double(j) * h, double(j + 1) * h, double(j + 1) * h, out);
             }
         if (i + 1 == steps.size() && o.B) {
-            const V3 out = b.SideOut(*o.B, o.centre);
+            const V3 out = b.SideOut(*o.B, true, o);
             for (size_t j = 0; j <= i; ++j)
                 b.Wall(*o.B, double(j) * h, *o.B, double(j + 1) * h, out);
         }
@@ -430,14 +498,14 @@ void SlabBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, do
         if (o.F) {
             const bool onPrev = prev && prev->B;
             b.Wall(onPrev ? *prev->B : *lowFront, onPrev ? double(i) * h : zf, *o.F, z1,
-                   b.SideOut(*o.F, o.centre));
+                   b.SideOut(*o.F, false, o));
         }
         const double mid = z1 - h;
         for (const auto* side : {&o.R, &o.L}) {
             const auto lifts = BodyBuilder::SideLifts(*side, zf, zb);
             for (size_t k = 0; k < side->size(); ++k) {
                 const Seg& q = *(*side)[k];
-                const V3 out = b.SideOut(q, o.centre);
+                const V3 out = b.SideOut(q, side == &o.L, o);
                 const auto [la, lb] = lifts[k];
                 if (i == 0) {
                     b.Band(q, la, lb, z1, z1, out);
@@ -448,7 +516,7 @@ void SlabBody(BodyBuilder& b, const std::vector<Outline>& steps, const V3& K, do
             }
         }
         if (i + 1 == steps.size() && o.B)
-            b.Wall(*o.B, zb, *o.B, z1, b.SideOut(*o.B, o.centre));
+            b.Wall(*o.B, zb, *o.B, z1, b.SideOut(*o.B, true, o));
         prevBack = zb;
     }
 }
@@ -464,20 +532,22 @@ void Step::ExtrudeToPolys(Polys& out, const Container<Step>& steps, const StepsO
     std::vector<Outline> outlines;
     for (int i = 0; i < steps.Count(); ++i)
         if (steps[i])
-            outlines.push_back(OutlineOf(*steps[i]));
+            outlines.push_back(OutlineOf(*steps[i], K));
     if (outlines.empty())
         return;
     const EnumICell* typeCell = opt.At<EnumICell>(StepsOpt::kType);
     const DistCell* thick = opt.At<DistCell>(StepsOpt::kThickness);
     const int type = typeCell ? typeCell->m_val : 0;
     h = std::abs(h);
+    if (type == 2 && h > tol) {
+        TreadSlabs(out, outlines, K, h, thick ? std::max(thick->m_val, 0.0) : 0.0, orient, tol);
+        return;
+    }
     BodyBuilder b(out, K, orient, tol);
     if (!(h > tol)) {
         // No rise: the treads alone, flat on the base plane.
         for (const Outline& o : outlines)
             b.Cap(o.F, 0, o, 0, 0, o.B, 0, K);
-    } else if (type == 2) {
-        TreadSlabs(b, outlines, K, h, thick ? std::max(thick->m_val, 0.0) : 0.0, tol);
     } else if (type == 1) {
         SlabBody(b, outlines, K, h);
     } else {

@@ -51,10 +51,10 @@ struct Opts {
     void SetRail(int tag, double v) { R().At<DistCell>(tag)->m_val = v; }
 };
 
-// The stair's polygon set with its straight flat surfaces made faces and
-// every other surface tessellated, its own surfaces dropped.
+// The stair's polygon set with every surface tessellated through the
+// surfaces' shared edges (so neighbours share their edge points), its own
+// surfaces dropped.
 inline void Freeze(Polys& p, int sides = 4) {
-    p.FSurfToPolys();
     if (p.surfs.Count() > 0) {
         p.surfTopo.Reset();
         p.SurfToPolys(sides);
