@@ -2,7 +2,7 @@
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
 # the modelling session, the UCS session (the UCS Magnet and UCS face
-# tools), the primitive tools', the drawing and the solids sessions, then the sessions over the test module, which adds its test tools
+# tools), the primitive tools', the drawing, the solids and the railings sessions, then the sessions over the test module, which adds its test tools
 # to the module's commands (snapping, point, chain, vector and angle
 # sketchers, edge tool, dragging, segment and profile tools).
 # Extra arguments name other scripts to run
@@ -74,6 +74,7 @@ prims="$root/headless_host/scripts/primitives.txt"
 drawing="$root/headless_host/scripts/drawing.txt"
 drawpanels="$root/headless_host/scripts/drawpanels.txt"
 solids="$root/headless_host/scripts/solids.txt"
+railings="$root/headless_host/scripts/railings.txt"
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
@@ -82,7 +83,7 @@ done
 # Tools save their options into the session's settings folder: every run
 # starts from the defaults, as on a fresh checkout.
 rm -rf "$root"/build/headless_*/settings
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "$solids" "${test_module_scripts[@]}" "$@"; do
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "$solids" "$railings" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
@@ -97,3 +98,4 @@ grep -q '^obj: ' "$build/$(basename "$session" .txt).log"
 grep -q '^obj: ' "$build/$(basename "$ucs" .txt).log"
 grep -q '^obj: ' "$build/$(basename "$drawing" .txt).log"
 grep -q '^obj: ' "$build/$(basename "$solids" .txt).log"
+grep -q '^obj: ' "$build/$(basename "$railings" .txt).log"

@@ -89,8 +89,4 @@ bool StairGet(StairToolRecord& rec, uint32_t vid, void*& out);
 // when vid is none of them.
 bool StairSet(StairToolRecord& rec, uint32_t vid, void* value, bool& ok);
 
-// The presets of the option tree's "Railing" for "Railing Preset".
-int RailingPresetCount(void* data);
-const char* RailingPresetName(void* data, int index);
-
 }  // namespace stairpanel

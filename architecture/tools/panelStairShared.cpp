@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "architecture/stairs/Stair.h"
+#include "architecture/tools/RailingPresets.h"
 #include "architecture/tools/StairPanel.h"
 #include "architecture/tools/StairTool.h"
-#include "foundation/EntryGuard.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/RailingOpt.h"
@@ -78,7 +78,7 @@ int SharedHints(HostXPanelHint* out, bool withGeometry) {
         out[n++] = ChoicesHint(kCtlGeometryType, kGeometryTypes);
     out[n++] = ChoicesHint(kCtlType, kTypes);
     out[n++] = ChoicesHint(kCtlRailing, kRailings);
-    out[n++] = PopupHint(kCtlRailPreset, RailingPresetCount, RailingPresetName);
+    out[n++] = PopupHint(kCtlRailPreset, railing_popupcount, railing_popupname);
     out[n++] = ChoicesHint(kCtlBeams, kBeams);
     out[n++] = ChoicesHint(kCtlDepthType, kDepthTypes);
     out[n++] = DividerHint(kCtlStepOffset);
@@ -142,7 +142,7 @@ bool StairGet(StairToolRecord& rec, uint32_t vid, void*& out) {
             return true;
         case kCtlRailPreset:
             // No entry is shown picked.
-            out = flat || rail != 3 ? nullptr : IntOut(-1);
+            out = flat || rail != 3 ? nullptr : RailingPresetValue();
             return true;
         case kCtlHigh:
             out = flat || !(s && s->IsRailHigh()) ? nullptr : TagDblOut(Railing(RailingOpt::kHigh));
@@ -227,13 +227,11 @@ bool StairSet(StairToolRecord& rec, uint32_t vid, void* value, bool& ok) {
         case kCtlRailing:
             ok = WriteChoiceIn(Steps(StepsOpt::kRail), value);
             return true;
-        case kCtlRailPreset: {
-            Tag* t = TreeTag(Opt::kRailing);
-            ok = t && IntIn(value, v);
+        case kCtlRailPreset:
+            ok = IntIn(value, v);
             if (ok)
-                PresetPick(t->GetM(), v);
+                RailingPresetPick(v);
             return true;
-        }
         case kCtlHigh:
             ok = WriteDblIn(Railing(RailingOpt::kHigh), value);
             return true;
@@ -268,20 +266,6 @@ bool StairSet(StairToolRecord& rec, uint32_t vid, void* value, bool& ok) {
         default:
             return false;
     }
-}
-
-int RailingPresetCount(void* /*data*/) {
-    return GuardEntry(0, [&] {
-        Tag* t = TreeTag(Opt::kRailing);
-        return PresetCount(t ? t->GetM() : nullptr);
-    });
-}
-
-const char* RailingPresetName(void* /*data*/, int index) {
-    return GuardEntry<const char*>(nullptr, [&] {
-        Tag* t = TreeTag(Opt::kRailing);
-        return PresetName(t ? t->GetM() : nullptr, index);
-    });
 }
 
 }  // namespace stairpanel

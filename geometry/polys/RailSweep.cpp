@@ -183,10 +183,9 @@ Vec3<double> RailSweep::SectionPnt(const RailFrame& f, const Vec2<double>& q0) c
     return f.cs.O + v;
 }
 
-bool RailSweep::ExtrudeShapePnts(Polys& polys, DynamicGrid<int>& grid, DynamicArray<PlanarUVCS<double>>& caps,
-                                 VectorArray<Vec2<double>, double>& profile, bool closeProfile,
-                                 const Vec2<double>& anchor, bool addCaps, bool kind8) {
-    using namespace railsweep_detail;
+bool RailSweep::SweepPnts(Polys& polys, DynamicGrid<int>& grid,
+                          const VectorArray<Vec2<double>, double>& profile, bool closeProfile,
+                          const Vec2<double>& anchor) const {
     const int nf = frames.Count(), np = profile.Count();
     if (nf < 2 || np < (closeProfile ? 3 : 2))
         return false;
@@ -207,17 +206,31 @@ bool RailSweep::ExtrudeShapePnts(Polys& polys, DynamicGrid<int>& grid, DynamicAr
     if (closed)
         for (int k = 0; k < cols; ++k)
             grid[nf][k] = grid[0][k];
+    return true;
+}
 
-    const int edges = closeProfile ? np : np - 1;
+void RailSweep::SweepQuads(Polys& polys, const DynamicGrid<int>& grid, bool reversed, bool kind8) const {
+    const int rows = grid.CountU(), edges = grid.CountV() - 1;
     const int kind = kind8 ? 8 : 1;
     const int reserve = (rows - 1) * edges + 2;
     for (int r = 0; r + 1 < rows; ++r)
         for (int k = 0; k < edges; ++k) {
-            const int q[4] = {grid[r][k], grid[r + 1][k], grid[r + 1][k + 1], grid[r][k + 1]};
-            if (polys.AddPol(q, 4, reserve))
+            const int a = grid[r][k], b = grid[r + 1][k], c = grid[r + 1][k + 1], d = grid[r][k + 1];
+            const int fwd[4] = {a, b, c, d}, rev[4] = {a, d, c, b};
+            if (polys.AddPol(reversed ? rev : fwd, 4, reserve))
                 polys.pols[polys.pols.Count() - 1]->fourth = kind;
         }
+}
 
+bool RailSweep::ExtrudeShapePnts(Polys& polys, DynamicGrid<int>& grid, DynamicArray<PlanarUVCS<double>>& caps,
+                                 VectorArray<Vec2<double>, double>& profile, bool closeProfile,
+                                 const Vec2<double>& anchor, bool addCaps, bool kind8) {
+    using namespace railsweep_detail;
+    if (!SweepPnts(polys, grid, profile, closeProfile, anchor))
+        return false;
+    SweepQuads(polys, grid, false, kind8);
+    const int nf = frames.Count(), np = profile.Count();
+    const int reserve = 2;
     if (!addCaps || closed || !closeProfile)
         return true;
     DynamicArray<int> cap;

@@ -77,4 +77,13 @@ public:
 
     // The world position of profile point q (anchor taken off) in frame f.
     Vec3<double> SectionPnt(const RailFrame& f, const Vec2<double>& q) const;
+
+protected:
+    // The sweeps' phases: every frame's section added to polys with its
+    // indices in grid (false, nothing added, for the refusals above), and
+    // the quads between consecutive rows, turned the other way round with
+    // reversed.
+    bool SweepPnts(Polys& polys, DynamicGrid<int>& grid, const VectorArray<Vec2<double>, double>& profile,
+                   bool closeProfile, const Vec2<double>& anchor) const;
+    void SweepQuads(Polys& polys, const DynamicGrid<int>& grid, bool reversed, bool kind8) const;
 };

@@ -1,0 +1,121 @@
+// The Edge To Railing tool: picks chains of edges and curves of every layer
+// with the profile sketcher over the snap engine, each a rail line in the
+// ground view's frame, and writes their railings through its one set.
+
+#include "architecture/tools/RailingToolBuild.h"
+#include "architecture/tools/RailingTools.h"
+#include "geometry/polys/Polys.h"
+#include "host/LwScene.h"
+#include "objects/GObjGeom.h"
+#include "objects/tools/PrimDrawBuild.h"
+#include "options/GlobalOpt.h"
+#include "tools/sketch/ProfileTool.h"
+
+namespace {
+
+LwViewport down_viewport_edgtorailing;
+
+// One set that serves the engine; the engine's geometry is reset at the end,
+// its cached objects and the work UCS are left.
+constexpr LwToolShape kEdgShape{.snapSet = false,
+                                .obj = false,
+                                .volumes = false,
+                                .adjustSkipAlt = true,
+                                .endFreeSnap = false,
+                                .endCopyUcs = false};
+
+}  // namespace
+
+CSys<double> RailingGroundFrame(int axis) {
+    CSys<double> f;
+    f.AllocRCSysInLeft(IsPAxisView(axis) ? axis : int(e_PAxis_Top));
+    return f;
+}
+
+int RailingPortAxis() {
+    GlobalOpt* g = GlobalOptOfTree();
+    const HCell* axis = g ? g->At<PortAxisOpt>(GlobalOpt::kPickPortAxis) : nullptr;
+    const BTag* t = axis && axis->TagCount() > 0 ? axis->GetTag(0) : nullptr;
+    return t ? t->Int() : int(e_PAxis_Top);
+}
+
+st_EdgToRailingData::st_EdgToRailingData()
+    : LwToolRecord(new ProfileTool, down_viewport_edgtorailing, kEdgShape) {
+    ProfileTool& t = Pick();
+    if (CSnap* s = snapSnap.GetM())
+        t.IniExSceneObj(*s);
+    t.IniPAxisBut();
+    FocusTool();
+}
+
+ProfileTool& st_EdgToRailingData::Pick() {
+    return *static_cast<ProfileTool*>(tool.GetM());
+}
+
+int st_EdgToRailingData::Down(const HostToolEvent* e) {
+    if (e && (e->flags & HOST_TOOLF_ALTBUTTON)) {
+        testCode = HOST_TOOL_TEST_CLONE;
+        return 1;
+    }
+    return LwToolRecord::Down(e);
+}
+
+void st_EdgToRailingData::Up(const HostToolEvent* e) {
+    LwToolRecord::Up(e);
+    testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+void st_EdgToRailingData::Draw(HostWireDraw* access) {
+    LwViewport vpt;
+    vpt.RefreshDraw(access, nullptr);
+    DrawOn(vpt);
+}
+
+void st_EdgToRailingData::ReadMesh(st_MeshEditOp* op) {
+    elems.Reset(false);
+    elems.AddLwMesh(0, 0, HOST_LAYER_ALL, op);
+    CSnap* s = snapSnap.GetM();
+    if (!s)
+        return;
+    s->Alloc(true, false, true, false, false, false);
+    // Faces are picked by their edges as flat surfaces.
+    if (GObjGeom* g = s->GeomM()) {
+        g->polys.PolysToFSurf(nullptr);
+        g->polys.pols.Reset();
+        g->polys.uvMaps.Reset();
+        g->polys.polTopo.Reset();
+    }
+}
+
+void st_EdgToRailingData::EndGeometry() {
+    if (CSnap* s = snapSnap.GetM())
+        s->ResetGeom();
+}
+
+const char* st_EdgToRailingData::BuildTool(st_MeshEditOp* /*op*/) {
+    ProfileTool& t = Pick();
+    if (t.ZoneGroupCount() == 0 || t.Group(0).Count() == 0)
+        return nullptr;
+    const int axis = (RailingPortAxis() + 8) % 8;
+    Container<Container<BaseSeg<double>>> lines;
+    const EditTool::ZoneGroup& zones = t.Group(0);
+    for (int z = 0; z < zones.Count(); ++z) {
+        const auto* zone = dynamic_cast<const ProfileZone*>(zones[z]);
+        auto* line = new Container<BaseSeg<double>>;
+        lines.Add(line, zones.Count());
+        if (zone)
+            zone->ExportRailNSeg(*line, axis);
+    }
+    elems.BuildBegin(lw_wrap.GetM());
+    return WriteRailing(elems, lines, RailingGroundFrame(axis), DrawnViewThresh());
+}
+
+HostXPanelID st_EdgToRailingData::Panel() {
+    return PanelEdgToRailing(*this);
+}
+
+int Activate_q_EdgToRailing(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
+    LwToolSlots slots;
+    slots.up = LwToolSlots::kOwn;
+    return LwToolRecordCallbacks<st_EdgToRailingData>::Activate(version, global, local, slots);
+}

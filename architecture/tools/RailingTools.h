@@ -1,0 +1,62 @@
+#pragma once
+// The railing tools over the classic tool shell: the Railing tool draws a
+// chain that becomes a rail line ("Line", "Curve" or "Spline" by the global
+// "LineRailing" "Mode"); the Edge To Railing tool picks chains of edges and
+// curves in the mesh, each a rail line, the railing rising along the depth
+// axis of the ground viewport. Both build with the global "Railing" options
+// (RailingToolBuild.h). Panels: RailingPanels.cpp.
+
+#include "host/LwToolRecord.h"
+
+class NetTool;
+class ProfileTool;
+
+struct st_RailingData : LwToolRecord {
+    st_RailingData();
+    NetTool& Net();
+    // The chain's value kinds from the line type: (0, 1, 1) for "Curve" (the
+    // weights), (-1, -1, -1) else; then the chain refreshed.
+    void RefreshValType();
+    const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
+
+protected:
+    // Distances, angles and (for "Curve") weights of the chain as the
+    // "LineRailing" switches ask.
+    void DrawHelpers(Viewport& vpt) override;
+};
+
+struct st_EdgToRailingData : LwToolRecord {
+    st_EdgToRailingData();
+    ProfileTool& Pick();
+    // With the alternate button only the clone is asked for; else the pick.
+    int Down(const HostToolEvent* e);
+    // The pick's release, then an update.
+    void Up(const HostToolEvent* e);
+    // The pick alone: the snap engine's result is not drawn.
+    void Draw(HostWireDraw* access);
+    const char* BuildTool(st_MeshEditOp* op) override;
+    HostXPanelID Panel() override;
+
+protected:
+    // Every layer, as the engine's flat surfaces.
+    void ReadMesh(st_MeshEditOp* op) override;
+    // The engine's geometry.
+    void EndGeometry() override;
+};
+
+// The ground frame of a view axis (0 "Right" .. 5 "Back"), origin 0, K the
+// railing's up; "Top" for any other value.
+CSys<double> RailingGroundFrame(int axis);
+// The global "PickPortAxis" "PortAxis" (1 "Top" without options).
+int RailingPortAxis();
+
+HostXPanelID PanelRailing(st_RailingData& d);
+void* GetRailing(void* inst, uint32_t vid);
+int SetRailing(void* inst, uint32_t vid, void* value);
+HostXPanelID PanelEdgToRailing(st_EdgToRailingData& d);
+void* GetEdgToRailing(void* inst, uint32_t vid);
+int SetEdgToRailing(void* inst, uint32_t vid, void* value);
+
+int Activate_q_Railing(int version, HostGlobalFunc* global, void* local, void* serverData);
+int Activate_q_EdgToRailing(int version, HostGlobalFunc* global, void* local, void* serverData);
