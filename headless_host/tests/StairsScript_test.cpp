@@ -182,6 +182,25 @@ tool end keep
     EXPECT_TRUE(Has(preset, "  \"Count\" = (off)\n")) << preset;
 }
 
+// "2D": the stair is a flat drawing, its body controls disabled and its
+// build curves only (the steps' edges joined).
+TEST(StairsScript, FlatStairIsCurvesOnly) {
+    const std::string out = RunStairs("flat", std::string(kRect) + R"S(tool down 3 0 1 axis 1
+panel set 0x8b12 2D
+tool build
+panel show
+tool end keep
+dump
+)S");
+    for (const char* off : {"Type", "Reduce", "Step Height", "Railing", "Height"})
+        EXPECT_TRUE(Has(out, std::string("  \"") + off + "\" = (off)\n")) << off << "\n" << out;
+    EXPECT_TRUE(Has(out, "  \"Step Depth (aprox)\" = 0.3\n"));
+    EXPECT_TRUE(Has(out, "  \"\" = 0 \"2D\"\n"));
+    const std::string dump = LastDump(out);
+    EXPECT_EQ(CountOf(dump, ": FACE layer"), 0) << dump;
+    EXPECT_GT(CountOf(dump, ": CUR2 layer"), 0) << dump;
+}
+
 // A tiny step depth on a long flight passes the step limit: nothing is
 // written and the host shows why.
 TEST(StairsScript, PastTheStepLimitNothingIsWritten) {
