@@ -10,10 +10,7 @@
 #include "options/StepOpt.h"
 #include "tools/sketch/CsTool.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
 
@@ -93,6 +90,19 @@ void Stair::LowerForHeight(double height) {
 void Stair::SetRefusalIfTurns(double angle) {
     if (!(std::abs(angle) <= kMaxTurns * 2 * 3.141592653589793))
         SetRefusal("The stair turns more than 32 times: nothing is built");
+}
+
+void Stair::SurfacesToFaces(Polys& p, int sides) {
+    if (p.surfs.Count() == 0)
+        return;
+    p.surfTopo.Reset();
+    p.SurfToPolys(sides);
+    for (int i = 0; i < p.surfs.Count(); ++i) {
+        delete p.surfs.items[i];
+        p.surfs.items[i] = nullptr;
+    }
+    p.ShrinkNull();
+    p.ResetTopo();
 }
 
 void Stair::Reset() {

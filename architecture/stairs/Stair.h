@@ -127,6 +127,11 @@ class Stair : public _PrimObj {
     // first edge's end along the ground view's up axis.
     static void RefreshAutoEdgHeight(Container<Zone>& zones, e_PAxis ground);
 
+    // Every surface of p tessellated by sides per segment through the
+    // surfaces' shared edges (neighbours share their edge points), then
+    // dropped: the arc and spiral stairs' polygon mode.
+    static void SurfacesToFaces(Polys& p, int sides);
+
     // The frame's unit K, or (0, 0, 1) before a layout.
     V3 Up() const;
 

@@ -13,15 +13,9 @@
 #include "objects/GObjGeom.h"
 #include "options/StepOpt.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
-
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
 
 // The point at length q along the edge, beyond its ends along the end
 // tangents.

@@ -1,6 +1,8 @@
 #pragma once
 // Small readers the stair files share: segment ends and step option values.
 
+#include <memory>
+
 #include "geometry/curve/BaseSeg.h"
 #include "options/StepOpt.h"
 
@@ -8,6 +10,7 @@ namespace stairgeom {
 
 using Seg = BaseSeg<double>;
 using V3 = Vec3<double>;
+using SegPtr = std::unique_ptr<Seg>;
 
 inline V3 FirstCp(const Seg& s) {
     V3 p;

@@ -10,15 +10,10 @@
 #include "geometry/curve/SegLength.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
 
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
 using Line = LineSegment<double>;
 
 // Inner angles below this (5 degrees) drop the chain point.

@@ -13,13 +13,9 @@
 #include "objects/GObjGeom.h"
 #include "tools/framework/SegZone.h"
 
-using stairgeom::FirstCp;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
-
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
 
 // The zone's value: its first tag's number, 0 without one.
 double ZoneValue(const Zone& z) {

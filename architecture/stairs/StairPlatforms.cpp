@@ -7,17 +7,11 @@
 #include "geometry/curve/LineSegment.h"
 #include "options/StepOpt.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
 
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
 using Line = LineSegment<double>;
-using SegPtr = std::unique_ptr<Seg>;
 
 // A foot parameter counts as inside a side strictly between these (the
 // single-precision 1e-5 and 0.99999).

@@ -15,16 +15,9 @@
 #include "options/RailingOpt.h"
 #include "options/StepOpt.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
-
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
-using SegPtr = std::unique_ptr<Seg>;
 
 double RailDist(const RailingOpt* r, int tag) {
     const DistCell* d = r ? r->At<DistCell>(tag) : nullptr;

@@ -8,16 +8,9 @@
 #include "geometry/loops/Curs.h"
 #include "options/StepOpt.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
-
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
-using SegPtr = std::unique_ptr<Seg>;
 
 // The last piece's end, else the front edge's first or last control point.
 bool SideLastCP(V3& out, const Container<Seg>& pieces, const Seg* front, bool left) {
@@ -53,6 +46,24 @@ Seg* CropLength(const Seg& side, double l0, double l1, double tol) {
     if (short_ > tol)
         piece->ExtendEnd(short_, e_StartEnd_End);
     return piece;
+}
+
+// The i-th extended piece of a side cut into pieces of length d: the piece
+// lengthened by the offset o; for a missing side with a positive offset a
+// line of length o from the front edge's end on that side along the other
+// side's end tangent. Nothing (no entry) when that comes out empty.
+void ExtendSide(Container<Seg>& ext, const Seg* side, double d, int i, double o, const Seg* other,
+                const Seg* front, bool left, double tol) {
+    Seg* piece = nullptr;
+    if (side) {
+        piece = CropLength(*side, i * d, (i + 1) * d + o, tol);
+    } else if (o > 0 && front && other) {
+        V3 t;
+        other->CalcTan(t, other->EndT());
+        piece = NurbsSegment<double>::CreateTanLine(left ? FirstCp(*front) : LastCp(*front), t, o);
+    }
+    if (piece)
+        ext.Add(piece, 1);
 }
 
 // The template's copy from a to b (the blend target's copy weighted by w
@@ -157,26 +168,8 @@ bool Step::AllocSteps(Container<Step>& steps, const Flight& f, bool isPlatform, 
         // ExcludeItem leaves the slot; the containers keep nulls until reset.
         auto* s = new Step(isPlatform, l, r);
         if (o != 0) {
-            const double dl = L / n, dr = R / n;
-            if (leftSide)
-                s->leftExt.Add(CropLength(*leftSide, i * dl, (i + 1) * dl + o, tol), 1);
-            else if (o > 0 && front && rightSide) {
-                V3 d;
-                rightSide->CalcTan(d, rightSide->EndT());
-                s->leftExt.Add(NurbsSegment<double>::CreateTanLine(FirstCp(*front), d, o), 1);
-            }
-            if (rightSide)
-                s->rightExt.Add(CropLength(*rightSide, i * dr, (i + 1) * dr + o, tol), 1);
-            else if (o > 0 && front && leftSide) {
-                V3 d;
-                leftSide->CalcTan(d, leftSide->EndT());
-                s->rightExt.Add(NurbsSegment<double>::CreateTanLine(LastCp(*front), d, o), 1);
-            }
-            // An extension that came out empty leaves the side to its plain pieces.
-            if (s->leftExt.Count() == 1 && !s->leftExt[0])
-                s->leftExt.Reset();
-            if (s->rightExt.Count() == 1 && !s->rightExt[0])
-                s->rightExt.Reset();
+            ExtendSide(s->leftExt, leftSide, L / n, i, o, rightSide, front, true, tol);
+            ExtendSide(s->rightExt, rightSide, R / n, i, o, leftSide, front, false, tol);
         }
         steps.Add(s, n);
     }

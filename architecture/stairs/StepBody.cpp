@@ -17,16 +17,9 @@
 #include "geometry/polys/Polys.h"
 #include "options/StepOpt.h"
 
-using stairgeom::DistOf;
-using stairgeom::FirstCp;
-using stairgeom::IntOf;
-using stairgeom::LastCp;
+using namespace stairgeom;
 
 namespace {
-
-using Seg = BaseSeg<double>;
-using V3 = Vec3<double>;
-using SegPtr = std::unique_ptr<Seg>;
 
 // Points within tol share one index: a hash grid of cells a few tolerances
 // wide, searched with its neighbours.
@@ -196,27 +189,26 @@ public:
 
     void Add(Face&& f) { m_faces.push_back(std::move(f)); }
 
-    // A band between two lifts of s: from lo (a, b) up to hi (a, b).
-    void Band(const Seg& s, double loA, double loB, double hiA, double hiB, const V3& out) {
+    // The wall between lower, lifted from loA (at its start) to loB (at its
+    // end), and upper, lifted from hiA to hiB, closed by vertical lines
+    // above upper's ends.
+    void Quad(const Seg& lower, double loA, double loB, const Seg& upper, double hiA, double hiB,
+              const V3& out) {
         Face f;
-        f.chain[0].push_back(H(&s, loA, loB, false));
-        f.chain[1].push_back(V(LastCp(s), loB, hiB));
-        f.chain[2].push_back(H(&s, hiA, hiB, true));
-        f.chain[3].push_back(V(FirstCp(s), hiA, loA));
+        f.chain[0].push_back(H(&lower, loA, loB, false));
+        f.chain[1].push_back(V(LastCp(upper), loB, hiB));
+        f.chain[2].push_back(H(&upper, hiA, hiB, true));
+        f.chain[3].push_back(V(FirstCp(upper), hiA, loA));
         f.out = out;
         Add(std::move(f));
     }
-
-    // The riser-like face between lower (at zl) and upper (at zu): vertical
-    // lines above upper's ends.
+    // A band of one member between two lifts of it.
+    void Band(const Seg& s, double loA, double loB, double hiA, double hiB, const V3& out) {
+        Quad(s, loA, loB, s, hiA, hiB, out);
+    }
+    // A level wall from lower at zl up to upper at zu.
     void Wall(const Seg& lower, double zl, const Seg& upper, double zu, const V3& out) {
-        Face f;
-        f.chain[0].push_back(H(&lower, zl, zl, false));
-        f.chain[1].push_back(V(LastCp(upper), zl, zu));
-        f.chain[2].push_back(H(&upper, zu, zu, true));
-        f.chain[3].push_back(V(FirstCp(upper), zu, zl));
-        f.out = out;
-        Add(std::move(f));
+        Quad(lower, zl, zl, upper, zu, zu, out);
     }
 
     // A face bounded by front, the right pieces, back (reversed) and the

@@ -49,16 +49,7 @@ void Convert(Polys& p, const StairToolRecord::Writes& w, double tol) {
             const OptLeg* leg = g_opt_leg.Get();
             int sides = leg ? leg->GetInt(OptLeg::kSidesPerSeg) : 4;
             sides = sides < 2 ? 2 : (sides > 512 ? 512 : sides);
-            p.surfTopo.Reset();
-            p.surfTopo.AllocPntSurfI();
-            p.surfTopo.AllocEdges();
-            p.SurfToPolys(sides);
-            for (int i = 0; i < p.surfs.Count(); ++i) {
-                delete p.surfs.items[i];
-                p.surfs.items[i] = nullptr;
-            }
-            p.ShrinkNull();
-            p.ResetTopo();
+            Stair::SurfacesToFaces(p, sides);
         }
     }
 }

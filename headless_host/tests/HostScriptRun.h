@@ -56,6 +56,25 @@ inline std::string SessionScript(const std::string& name, const std::string& dir
 }
 #endif
 
+// Whether the output holds the text.
+inline bool Has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
+
+// The output from the last "> dump" on; empty without one.
+inline std::string LastDump(const std::string& out) {
+    const size_t at = out.rfind("> dump\n");
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
+
+// How often what stands in s (not overlapping).
+inline int CountOf(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
 // Per "> dump" of the output, the text of tag on each polygon in order,
 // joined by " | " ("-" for a polygon without it).
 inline std::vector<std::string> DumpTagTexts(const std::string& out, const std::string& tag) {

@@ -18,12 +18,6 @@ using namespace stairtest;
 
 constexpr double kU = CurPick<double>::kUnsetT;
 
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-
 // Two edges 3 m apart in the top view's plane (y = 0), the second drawn the
 // other way, and a bowed curve joining their left ends.
 struct Scene : ::testing::Test {

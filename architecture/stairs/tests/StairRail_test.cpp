@@ -17,16 +17,6 @@ namespace StairRailTest {
 
 using namespace stairtest;
 
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-
-V3 EndCp(const Seg& s) {
-    return Cp(s, s.Count() - 1);
-}
-
 // A rectangle stair 3 m long along x, 1 m wide (y from -0.5 to 0.5),
 // ten steps of 0.15 m on the plane z = 0.
 struct Fixture {

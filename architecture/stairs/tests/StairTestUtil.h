@@ -52,18 +52,9 @@ struct Opts {
 };
 
 // The stair's polygon set with every surface tessellated through the
-// surfaces' shared edges (so neighbours share their edge points), its own
-// surfaces dropped.
+// surfaces' shared edges, its own surfaces dropped.
 inline void Freeze(Polys& p, int sides = 4) {
-    if (p.surfs.Count() > 0) {
-        p.surfTopo.Reset();
-        p.SurfToPolys(sides);
-        for (int i = 0; i < p.surfs.Count(); ++i) {
-            delete p.surfs.items[i];
-            p.surfs.items[i] = nullptr;
-        }
-        p.ShrinkNull();
-    }
+    Stair::SurfacesToFaces(p, sides);
 }
 
 // Every corner of every face within tol of the plane through o with unit
@@ -80,6 +71,21 @@ inline double MaxHeight(const Polys& p, const V3& o, const V3& n) {
     for (int i = 0; i < p.pnts.Count(); ++i)
         hi = std::max(hi, (p.pnts.Pos(i) - o).Dot(n));
     return hi;
+}
+
+// Control point i, the last one and the point at the middle parameter.
+inline V3 Cp(const Seg& s, int i) {
+    V3 p;
+    s.CalcCp(p, i);
+    return p;
+}
+inline V3 EndCp(const Seg& s) {
+    return Cp(s, s.Count() - 1);
+}
+inline V3 Mid(const Seg& s) {
+    V3 p;
+    s.CalcPnt(p, (s.StartT() + s.EndT()) / 2);
+    return p;
 }
 
 inline Seg* Line(const V3& a, const V3& b) {

@@ -16,18 +16,6 @@ namespace StairTest {
 
 using namespace stairtest;
 
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-
-V3 Mid(const Seg& s) {
-    V3 p;
-    s.CalcPnt(p, (s.StartT() + s.EndT()) / 2);
-    return p;
-}
-
 struct Fixture {
     meshtest::NoElems elems;
     Opts o;

@@ -18,16 +18,6 @@ using SegPtr = std::unique_ptr<Seg>;
 
 const V3 kUp(0, 0, 1);
 
-V3 Cp(const Seg& s, int i) {
-    V3 p;
-    s.CalcCp(p, i);
-    return p;
-}
-
-V3 End(const Seg& s) {
-    return Cp(s, s.Count() - 1);
-}
-
 // A four-sided flight on z = 0 climbing along +y: front from (0, 0) to
 // (w, 0), the left side from (0, 0) to (0, l), the right side from (w, 0)
 // to (w, r), the back edge from the left end to the right end.
@@ -74,9 +64,9 @@ TEST(Step, CountFromTheMeanSideLengthAndEqualPiecesPerSide) {
             // previous back.
             ASSERT_TRUE(s.front && s.back);
             EXPECT_TRUE(IsNearEach(Cp(*s.front, 0), Cp(*s.left[0], 0), 1e-9));
-            EXPECT_TRUE(IsNearEach(End(*s.front), Cp(*s.right[0], 0), 1e-9));
-            EXPECT_TRUE(IsNearEach(Cp(*s.back, 0), End(*s.left[0]), 1e-9));
-            EXPECT_TRUE(IsNearEach(End(*s.back), End(*s.right[0]), 1e-9));
+            EXPECT_TRUE(IsNearEach(EndCp(*s.front), Cp(*s.right[0], 0), 1e-9));
+            EXPECT_TRUE(IsNearEach(Cp(*s.back, 0), EndCp(*s.left[0]), 1e-9));
+            EXPECT_TRUE(IsNearEach(EndCp(*s.back), EndCp(*s.right[0]), 1e-9));
             if (i > 0) {
                 EXPECT_TRUE(IsSegEqualPwFwd(*s.front, *steps[i - 1]->back, 1e-12));
             }
@@ -192,8 +182,8 @@ TEST(Step, StepOffsetLengthensSeparateTreadsOnly) {
             }
             ASSERT_EQ(s.leftExt.Count(), 1);
             ASSERT_EQ(s.rightExt.Count(), 1);
-            EXPECT_NEAR(End(*s.leftExt[0]).y, 0.3 * (i + 1) + 0.02, 1e-9);
-            EXPECT_NEAR(End(*s.rightExt[0]).y, 0.3 * (i + 1) + 0.02, 1e-9);
+            EXPECT_NEAR(EndCp(*s.leftExt[0]).y, 0.3 * (i + 1) + 0.02, 1e-9);
+            EXPECT_NEAR(EndCp(*s.rightExt[0]).y, 0.3 * (i + 1) + 0.02, 1e-9);
             ASSERT_TRUE(s.backExt);
             EXPECT_NEAR(Cp(*s.backExt, 0).y, 0.3 * (i + 1) + 0.02, 1e-9);
             EXPECT_EQ(&s.LeftOutline(), &s.leftExt);
@@ -221,7 +211,7 @@ TEST(Step, ConsecutiveLandingsBecomeOne) {
     EXPECT_NEAR(Cp(*land.back, 0).y, 5, 1e-12) << "the third landing's back";
     ASSERT_EQ(land.left.Count(), 3);
     ASSERT_EQ(land.right.Count(), 3);
-    EXPECT_NEAR(End(*land.left.Last()).y, 5, 1e-12);
+    EXPECT_NEAR(EndCp(*land.left.Last()).y, 5, 1e-12);
     EXPECT_FALSE(steps[3]->platform);
     EXPECT_EQ(Step::ReducePlatformSteps(steps), 4) << "nothing more to merge";
 }
