@@ -75,6 +75,7 @@ drawing="$root/headless_host/scripts/drawing.txt"
 drawpanels="$root/headless_host/scripts/drawpanels.txt"
 solids="$root/headless_host/scripts/solids.txt"
 railings="$root/headless_host/scripts/railings.txt"
+stairs="$root/headless_host/scripts/stairs.txt"
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
@@ -83,7 +84,7 @@ done
 # Tools save their options into the session's settings folder: every run
 # starts from the defaults, as on a fresh checkout.
 rm -rf "$root"/build/headless_*/settings
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "$solids" "$railings" "${test_module_scripts[@]}" "$@"; do
+for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "$solids" "$railings" "$stairs" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
@@ -99,3 +100,4 @@ grep -q '^obj: ' "$build/$(basename "$ucs" .txt).log"
 grep -q '^obj: ' "$build/$(basename "$drawing" .txt).log"
 grep -q '^obj: ' "$build/$(basename "$solids" .txt).log"
 grep -q '^obj: ' "$build/$(basename "$railings" .txt).log"
+grep -q '^obj: ' "$build/$(basename "$stairs" .txt).log"
