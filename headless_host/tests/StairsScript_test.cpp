@@ -188,6 +188,22 @@ dump
     EXPECT_GT(CountOf(dump, ": CUR2 layer"), 0) << dump;
 }
 
+// A rectangle of no width builds nothing; "Size Preset" shows no entry
+// chosen (and lists the presets: none in a fresh settings folder).
+TEST(StairsScript, NoWidthBuildsNothing) {
+    const std::string out = RunStairs("width", std::string(kRect) + R"S(tool down 3 0 1 axis 1
+panel set Length 0
+tool build
+panel items "Size Preset"
+panel show
+tool end keep
+dump
+)S");
+    EXPECT_TRUE(Has(LastDump(out), "dump: 0 points, 0 polygons")) << LastDump(out);
+    EXPECT_TRUE(Has(out, "  \"Size Preset\" = -1 \"\"\n")) << out;
+    EXPECT_TRUE(Has(out, "panel items \"Size Preset\" ")) << out;
+}
+
 // A tiny step depth on a long flight passes the step limit: nothing is
 // written and the host shows why.
 TEST(StairsScript, PastTheStepLimitNothingIsWritten) {
