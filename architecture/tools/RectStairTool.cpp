@@ -2,28 +2,29 @@
 
 #include "architecture/stairs/Stair.h"
 #include "host/ToolPanel.h"
+#include "objects/tools/PrimTool.h"
 #include "options/Opt.h"
 #include "options/SketchOpt.h"
 #include "options/StepOpt.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
 
-namespace {
+namespace rectstair {
 
 // The down viewport, kept for every activation of the tool.
 LwViewport down_viewport;
 
-}  // namespace
+}  // namespace rectstair
 
-st_RectangleStairData::st_RectangleStairData() : StairToolRecord(RectTool::Create(), down_viewport) {
+st_RectangleStairData::st_RectangleStairData()
+    : StairToolRecord(RectTool::Create(), rectstair::down_viewport) {
     RectTool& t = Rect();
     if (RectToolOpt* opt = g_opt.IsNull() ? nullptr : g_opt.GetM()->At<RectToolOpt>(Opt::kRect))
         t.IniModeDim(*opt, false);
     if (Tag* size = toolpanel::TreeTag(Opt::kRectSize))
         t.SetSize(*size);
     BindHeight();
-    if (Tag* orient = toolpanel::SetTag(Opt::kStairs, StairsOpt::kOrientHV))
-        t.GetTagTM(CsTool::kOrientHV)->ConnectOptRecur(*orient);
+    ConnectOpt(t.GetTagTM(CsTool::kOrientHV), toolpanel::SetTag(Opt::kStairs, StairsOpt::kOrientHV));
     BindStepSnap(Vec2<int>(4, 1));
     if (Tag* fix = toolpanel::TreeTag(Opt::kFix))
         t.IniFix(*fix);

@@ -8,6 +8,7 @@
 #include "host/LwScene.h"
 #include "host/ToolPanel.h"
 #include "objects/GObjGeom.h"
+#include "objects/tools/PrimTool.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/RailingOpt.h"
@@ -30,11 +31,6 @@ double StairViewThresh() {
 template <class T>
 T* TreeSet(int i) {
     return g_opt.IsNull() ? nullptr : g_opt.GetM()->At<T>(i);
-}
-
-void Connect(Tag* mine, Tag* opt) {
-    if (mine && opt)
-        mine->ConnectOptRecur(*opt);
 }
 
 // Flat surfaces bounded by lines become faces; in polygon mode every other
@@ -97,8 +93,8 @@ const CsTool& StairToolRecord::Sub() const {
 
 void StairToolRecord::BindHeight() {
     CsTool& t = Sub();
-    Connect(t.GetTagTM(CsTool::kDepthType), toolpanel::SetTag(Opt::kStairs, StairsOpt::kHeightType));
-    Connect(t.GetTagTM(CsTool::kDepth), toolpanel::SetTag(Opt::kStairs, StairsOpt::kHeight));
+    ConnectOpt(t.GetTagTM(CsTool::kDepthType), toolpanel::SetTag(Opt::kStairs, StairsOpt::kHeightType));
+    ConnectOpt(t.GetTagTM(CsTool::kDepth), toolpanel::SetTag(Opt::kStairs, StairsOpt::kHeight));
 }
 
 void StairToolRecord::BindStepSnap(Vec2<int> place) {

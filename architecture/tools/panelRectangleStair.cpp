@@ -80,7 +80,8 @@ HostXPanelID PanelRectangleStair(st_RectangleStairData& data) {
     hints[n++] = ChoicesHint(kCtlRectMode, kRectModes);
     hints[n++] = PopupHint(kCtlSizePreset, rectstarsize_popupcount, rectstarsize_popupname);
     hints[n++] = EndHint();
-    return OpenPanel(data, kTables.controls, kTables.data, GetRectangleStair, SetRectangleStair, hints);
+    return OpenPanel(data, RectangleStairPanel::kTables.controls, RectangleStairPanel::kTables.data,
+                     GetRectangleStair, SetRectangleStair, hints);
 }
 
 int rectstarsize_popupcount(void* /*data*/) {
@@ -96,7 +97,7 @@ const char* rectstarsize_popupname(void* /*data*/, int index) {
 void* GetRectangleStair(void* inst, uint32_t vid) {
     using namespace RectangleStairPanel;
     return PanelGet<st_RectangleStairData>(
-        inst, vid, kTables.controls, [&](st_RectangleStairData& d) -> void* {
+        inst, vid, RectangleStairPanel::kTables.controls, [&](st_RectangleStairData& d) -> void* {
             void* out = nullptr;
             if (StairGet(d, vid, out))
                 return out;
@@ -120,34 +121,35 @@ void* GetRectangleStair(void* inst, uint32_t vid) {
 
 int SetRectangleStair(void* inst, uint32_t vid, void* value) {
     using namespace RectangleStairPanel;
-    return PanelSet<st_RectangleStairData>(inst, vid, kTables.controls, [&](st_RectangleStairData& d) {
-        bool ok = false;
-        if (StairSet(d, vid, value, ok))
-            return ok;
-        RectTool& t = d.Rect();
-        int v = 0;
-        switch (vid) {
-            case kCtlRectMode:
-                if (!IntIn(value, v))
+    return PanelSet<st_RectangleStairData>(
+        inst, vid, RectangleStairPanel::kTables.controls, [&](st_RectangleStairData& d) {
+            bool ok = false;
+            if (StairSet(d, vid, value, ok))
+                return ok;
+            RectTool& t = d.Rect();
+            int v = 0;
+            switch (vid) {
+                case kCtlRectMode:
+                    if (!IntIn(value, v))
+                        return false;
+                    t.ChangeMode(v);
+                    return true;
+                case kCtlSizePreset:
+                    if (!IntIn(value, v))
+                        return false;
+                    PresetPick(SizeSetOf(t), v);
+                    if (BTag* size = t.GetTagM(RectTool::kSize))
+                        size->Dirty();
+                    t.Refresh();
+                    return true;
+                case kCtlWidth:
+                    return SetSide(t, RectToolSize::kX, value);
+                case kCtlLength:
+                    return SetSide(t, RectToolSize::kY, value);
+                case kCtlShowDim:
+                    return IntIn(value, v) && WriteInt(SetTag(Opt::kStairs, StairsOpt::kRectShowDim), v != 0);
+                default:
                     return false;
-                t.ChangeMode(v);
-                return true;
-            case kCtlSizePreset:
-                if (!IntIn(value, v))
-                    return false;
-                PresetPick(SizeSetOf(t), v);
-                if (BTag* size = t.GetTagM(RectTool::kSize))
-                    size->Dirty();
-                t.Refresh();
-                return true;
-            case kCtlWidth:
-                return SetSide(t, RectToolSize::kX, value);
-            case kCtlLength:
-                return SetSide(t, RectToolSize::kY, value);
-            case kCtlShowDim:
-                return IntIn(value, v) && WriteInt(SetTag(Opt::kStairs, StairsOpt::kRectShowDim), v != 0);
-            default:
-                return false;
-        }
-    });
+            }
+        });
 }

@@ -1,5 +1,7 @@
 #include "architecture/walls/WallCells.h"
 
+#include "architecture/walls/Walls2dNurbs.h"
+#include "architecture/walls/WallsNurbs.h"
 #include "architecture/walls/WindowsNurbsOpt.h"
 #include "data_structures/cell/Cell.h"
 
@@ -7,5 +9,8 @@ bool RegisterWallCellClasses() {
     // Option sets.
     Cell::Register<ParamWinOpt>();
     Cell::Register<WindowsNurbsOpt>();
+    // The walls network's operations.
+    Cell::Register<Walls2dNurbs<double>>();
+    Cell::Register<WallsNurbs<double>>();
     return true;
 }

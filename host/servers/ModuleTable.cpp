@@ -2,6 +2,8 @@
 
 #include "architecture/tools/RailingTools.h"
 #include "architecture/tools/RectStairTool.h"
+#include "architecture/tools/WallTool.h"
+#include "architecture/tools/WallsTool.h"
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
@@ -29,6 +31,8 @@ static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
 static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
 static const HostTagInfo kTagsRailing[] = KEMDO_TAGS("Railing", "Railing", "Railing");
 static const HostTagInfo kTagsEdgToRailing[] = KEMDO_TAGS("Edge To Railing", "Railing", "Edge To Railing");
+static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
+static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
@@ -61,12 +65,14 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "PipeTool", Activate_q_PipeTool, kTagsPipe},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleUVTool", Activate_q_RectangleUVTool,
      kTagsRectangleUV},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleStairTool", Activate_q_RectangleStairTool,
      kTagsRectStair},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Railing", Activate_q_Railing, kTagsRailing},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToRailing", Activate_q_EdgToRailing,
      kTagsEdgToRailing},
-    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
      kTagsKemdoOptions},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kTagsSnap},
