@@ -3,6 +3,7 @@
 #include "geometry/curve/Arcs.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/RailSweep.h"
+#include "geometry/surface/SurfCreate.h"
 #include "objects/GObjGeom.h"
 #include "objects/PipeBuild.h"
 #include "objects/PrimObj.h"
@@ -65,23 +66,10 @@ bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr&
     if (!RailFitsBudget(rail, div == 0 ? 7 : div, 3 * profile.Count()))
         return false;
 
-    Container<DynamicArray<CSys<double>>> frames;
-    NurbsSegment<double>::CreateRail_legacy(frames, rail, closedRail, Vec3<double>(0, 1, 0),
-                                            Vec3<double>(1, 0, 0), false, div);
-    const int before = m.surfs.Count(), pntsBefore = m.pnts.Count();
-    const VectorArray<Vec2<double>, double> keys;
-    Surf::CreateRailLoft(m.surfs, m.pnts, frames, keys, closedRail, profile, true, 1.0, Vec2<double>(0, 0));
     // A rail whose frames degenerate (a cusp of the curve) may give points
     // that are not finite: then nothing is kept.
-    bool finite = true;
-    for (int i = pntsBefore; i < m.pnts.Count() && finite; ++i)
-        finite = m.pnts.Pos(i).IsFinite();
-    if (!finite) {
-        while (m.surfs.Count() > before)
-            m.surfs.DeleteLast();
-        m.pnts.ReAlloc(pntsBefore);
-    }
-    return finite && m.surfs.Count() > before;
+    return LoftProfileAlongChain(m.surfs, m.pnts, rail, closedRail, Vec3<double>(0, 1, 0),
+                                 Vec3<double>(1, 0, 0), div, profile);
 }
 
 }  // namespace pipe_build

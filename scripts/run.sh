@@ -2,7 +2,7 @@
 # The main job on a fresh Debian machine: installs what is missing, builds the
 # plug-in module and the headless host (Release), and runs the sample script,
 # the modelling session, the UCS session (the UCS Magnet and UCS face
-# tools), the primitive tools', the drawing, the solids and the railings sessions, then the sessions over the test module, which adds its test tools
+# tools), the primitive tools', the drawing and the solids sessions, then the sessions over the test module, which adds its test tools
 # to the module's commands (snapping, point, chain, vector and angle
 # sketchers, edge tool, dragging, segment and profile tools).
 # Extra arguments name other scripts to run

@@ -9,7 +9,7 @@
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/Surf.h"
+#include "geometry/surface/SurfCreate.h"
 
 using namespace railing_detail;
 
@@ -101,23 +101,6 @@ Interval RailingBuilder::AddProfile(const Chain& lines, bool closed, int mode, c
         RectCS(shape, size);
     else
         NurbsSegment<double>::CircleCS(shape, size / 2);
-    Container<DynamicArray<CSys<double>>> frames;
-    NurbsSegment<double>::CreateRail_legacy(frames, rail, closed, up, side, false, mode);
-    Room(m_polys.surfs, 64 + 32 * rail.Count());
-    Room(m_polys.pnts.pnts, 256 + 128 * rail.Count());
-    const int pnts = m_polys.pnts.Count();
-    const VectorArray<Vec2<double>, double> keys;
-    Surf::CreateRailLoft(m_polys.surfs, m_polys.pnts, frames, keys, closed, shape, true, 1.0,
-                         Vec2<double>(0, 0));
-    // A rail whose frames degenerate (a cusp) may give points that are not
-    // finite: then the sweep is dropped whole.
-    bool finite = true;
-    for (int i = pnts; i < m_polys.pnts.Count() && finite; ++i)
-        finite = m_polys.pnts.Pos(i).IsFinite();
-    if (!finite) {
-        while (m_polys.surfs.Count() > first)
-            m_polys.surfs.DeleteLast();
-        m_polys.pnts.ReAlloc(pnts);
-    }
+    LoftProfileAlongChain(m_polys.surfs, m_polys.pnts, rail, closed, up, side, mode, shape);
     return Interval(first, m_polys.surfs.Count() - first);
 }

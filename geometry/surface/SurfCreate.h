@@ -100,3 +100,13 @@ bool CalcRailLoftInstances(Container<SurfSegs>& inst, Points<double>& table, con
 // instances that do not match the rail and the profile.
 void LoftRailInstances(SurfGrid& grid, Points<double>& table, const Container<SurfSegs>& inst,
                        const RailLoftRail& rail, bool closedProfile);
+
+// The profile (in the frames' local plane) lofted along a chain with the
+// sweep frames of NurbsSegment::CreateRail_legacy (up and side references,
+// div divisions a segment, 0 letting the frames choose), caps included
+// (Surf::CreateRailLoft), appended to out on table. When a point comes out
+// not finite (the frames of a cusp) nothing is kept. Whether any surface
+// was added.
+bool LoftProfileAlongChain(Container<Surf>& out, Points<double>& table, const SurfSegs& chain, bool closed,
+                           const Vec3<double>& up, const Vec3<double>& side, int div,
+                           const SurfSegs& profile);

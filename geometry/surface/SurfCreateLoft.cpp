@@ -209,3 +209,22 @@ void Surf::CreateRailLoft(Container<Surf>& out, Pnts& table,
         out.Add(e.release(), 2);
     }
 }
+
+bool LoftProfileAlongChain(Container<Surf>& out, Points<double>& table, const SurfSegs& chain, bool closed,
+                           const Vec3<double>& up, const Vec3<double>& side, int div,
+                           const SurfSegs& profile) {
+    Container<DynamicArray<CSys<double>>> frames;
+    NurbsSegment<double>::CreateRail_legacy(frames, chain, closed, up, side, false, div);
+    const int before = out.Count(), pntsBefore = table.Count();
+    const VectorArray<Vec2<double>, double> keys;
+    Surf::CreateRailLoft(out, table, frames, keys, closed, profile, true, 1.0, Vec2<double>(0, 0));
+    bool finite = true;
+    for (int i = pntsBefore; i < table.Count() && finite; ++i)
+        finite = table.Pos(i).IsFinite();
+    if (!finite) {
+        while (out.Count() > before)
+            out.DeleteLast();
+        table.ReAlloc(pntsBefore);
+    }
+    return finite && out.Count() > before;
+}

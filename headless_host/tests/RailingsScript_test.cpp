@@ -18,6 +18,9 @@
 
 namespace RailingsScriptTest {
 
+using headless_test::CountOf;
+using headless_test::Has;
+using headless_test::LastDump;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
@@ -37,22 +40,6 @@ std::string RunRailings(const std::string& name, const std::string& lines, bool*
     else
         EXPECT_TRUE(ok) << out;
     return out;
-}
-
-bool Has(const std::string& out, const std::string& line) {
-    return out.find(line) != std::string::npos;
-}
-
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    return at == std::string::npos ? std::string() : out.substr(at);
-}
-
-int CountOf(const std::string& s, const std::string& what) {
-    int n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
-        ++n;
-    return n;
 }
 
 // The dump's points from index first on.

@@ -43,6 +43,19 @@ VectorArray<V2, double> Square(bool acw) {
     return p;
 }
 
+// A sweep of the square profile (either way round) into faces of its own.
+struct Sweep {
+    meshtest::NoElems es;
+    Polys m{es};
+    DynamicGrid<int> grid;
+    DynamicArray<PlanarUVCS<double>> caps;
+
+    bool Run(CRail& r, bool acw, bool closedProfile, const V2& pivot, bool flagged) {
+        VectorArray<V2, double> prof = Square(acw);
+        return r.ExtrudeShapePnts(m, grid, caps, prof, closedProfile, pivot, true, flagged);
+    }
+};
+
 void ExpectOrthonormal(const CSys<double>& f) {
     EXPECT_NEAR(f.I.Length(), 1, 1e-12);
     EXPECT_NEAR(f.J.Length(), 1, 1e-12);
@@ -208,12 +221,10 @@ TEST(CRail, SweepTurnsItsFacesByTheProfileAndCapsBothEnds) {
         CRail r;
         ASSERT_TRUE(r.AllocCoordSys(c.cur, e_PAxis_Top, true));
         r.SetDimAll(V2(0.1, 0.2));
-        meshtest::NoElems es;
-        Polys m(es);
-        DynamicGrid<int> grid;
-        DynamicArray<PlanarUVCS<double>> caps;
-        VectorArray<V2, double> prof = Square(acw);
-        ASSERT_TRUE(r.ExtrudeShapePnts(m, grid, caps, prof, true, V2(0.5, 0.5), true, true));
+        Sweep sw;
+        ASSERT_TRUE(sw.Run(r, acw, true, V2(0.5, 0.5), true));
+        const Polys& m = sw.m;
+        const DynamicArray<PlanarUVCS<double>>& caps = sw.caps;
         EXPECT_EQ(m.pnts.Count(), 12);
         ASSERT_EQ(m.pols.Count(), 2 * 4 + 2);
         for (int f = 0; f < 8; ++f)
@@ -244,14 +255,10 @@ TEST(CRail, SweepTurnsItsFacesByTheProfileAndCapsBothEnds) {
     CRail r;
     ASSERT_TRUE(r.AllocCoordSys(c.cur, e_PAxis_Top, false));
     r.SetDimAll(V2(1, 1));
-    meshtest::NoElems es;
-    Polys m(es);
-    DynamicGrid<int> grid;
-    DynamicArray<PlanarUVCS<double>> caps;
-    VectorArray<V2, double> prof = Square(true);
-    ASSERT_TRUE(r.ExtrudeShapePnts(m, grid, caps, prof, false, V2(0, 0), true, false));
-    EXPECT_EQ(caps.Count(), 0);
-    EXPECT_EQ(m.pols.Count(), 3);
+    Sweep sw;
+    ASSERT_TRUE(sw.Run(r, true, false, V2(0, 0), false));
+    EXPECT_EQ(sw.caps.Count(), 0);
+    EXPECT_EQ(sw.m.pols.Count(), 3);
 }
 
 TEST(CRail, RandomRailsSweepClosedSolids) {
@@ -279,15 +286,11 @@ TEST(CRail, RandomRailsSweepClosedSolids) {
         if (!r.AllocCoordSys(cur, e_PAxis(it % 6), it % 2 == 0))
             continue;
         r.SetDimAll(V2(0.05, 0.05));
-        meshtest::NoElems es;
-        Polys m(es);
-        DynamicGrid<int> grid;
-        DynamicArray<PlanarUVCS<double>> caps;
-        VectorArray<V2, double> prof = Square(it % 4 < 2);
-        if (!r.ExtrudeShapePnts(m, grid, caps, prof, true, V2(0.5, 0.5), true, false))
+        Sweep sw;
+        if (!sw.Run(r, it % 4 < 2, true, V2(0.5, 0.5), false))
             continue;
-        EXPECT_TRUE(primtest::AllFinite(m));
-        EXPECT_TRUE(primtest::IsClosedOriented(m));
+        EXPECT_TRUE(primtest::AllFinite(sw.m));
+        EXPECT_TRUE(primtest::IsClosedOriented(sw.m));
     }
 }
 
