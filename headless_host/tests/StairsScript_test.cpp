@@ -20,15 +20,12 @@ namespace StairsScriptTest {
 using headless_test::CountOf;
 using headless_test::Has;
 using headless_test::LastDump;
-using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
 std::string RunStairs(const std::string& name, const std::string& lines) {
-    std::filesystem::remove_all(TmpDir() + "/stairs_" + name);
     bool ok = false;
-    const std::string out =
-        RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/stairs_" + name + "/s\n" + lines, &ok);
+    const std::string out = headless_test::RunFresh(KEMDO_MODULE, "stairs_" + name, lines, &ok);
     EXPECT_TRUE(ok) << out;
     return out;
 }
