@@ -138,6 +138,9 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "\"Wall\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_WindowTool\" user \"Window\" group \"Kemdo2025_Windows\" button "
         "\"Window\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_RectangleStairTool\" user \"Rect Stair\" group "
+        "\"Kemdo2025_Stair\" "
+        "button \"Rect Stair\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_Railing\" user \"Railing\" group \"Kemdo2025_Railing\" button "
         "\"Railing\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_EdgToRailing\" user \"Edge To Railing\" group "

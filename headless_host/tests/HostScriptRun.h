@@ -69,6 +69,15 @@ inline std::string TmpDir() {
     return std::string(t && *t ? t : "/tmp") + "/headless_host";
 }
 
+// The script run over module with a settings folder of its own, made
+// afresh under the scratch folder's dir (the tools save their options there,
+// so every run starts from the defaults).
+inline std::string RunFresh(const char* module, const std::string& dir, const std::string& lines,
+                            bool* ok = nullptr) {
+    std::filesystem::remove_all(TmpDir() + "/" + dir);
+    return RunScript(module, "settings " + TmpDir() + "/" + dir + "/s\n" + lines, ok);
+}
+
 // The whole text of a file; empty when it cannot be read.
 inline std::string ReadTextFile(const std::string& path) {
     std::ifstream in(path);
