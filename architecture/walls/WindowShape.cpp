@@ -68,7 +68,10 @@ void WindowShape::AllocFrameHV(const WindowShapeOpt& opt, const RectToolSize& si
     s = std::isfinite(s) ? std::fmin(std::fmax(s, 0.0), 1.5707963267948966) : 0.0;
     const double sn = std::sin(s), tn = std::tan(s);
     double t = 0, r = 0;
-    if (sn + tn == 0)
+    // A straight top at a quarter turn has no apex (tan s about 1.6e16):
+    // such a rise per run is no top at all.
+    const bool straight = type == kTriangle || type == kTriangleRight || type == kTriangleLeft;
+    if (sn + tn == 0 || (straight && !(tn <= kMaxTopRise)))
         type = kFlat;
     else {
         t = tn * W / (sn + tn);

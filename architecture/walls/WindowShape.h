@@ -38,6 +38,9 @@ public:
     static constexpr double kReduceAngle = 0.001;
     // Up to this "TopSlope" a round top is one arc.
     static constexpr double kOneArcSlope = 1.0471975511965979;
+    // A straight top rising more than this per unit of run (a slope of a
+    // quarter turn) is taken as flat, as the roofs take theirs.
+    static constexpr double kMaxTopRise = 1e8;
 
     Container<Chain> rows;
     Container<Chain> columns;

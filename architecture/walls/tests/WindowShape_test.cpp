@@ -226,6 +226,14 @@ TEST(WindowShape, NoSlopeIsFlatAndDegenerateSizesMakeNothing) {
         s->CalcInnerLoops(glass, 0.08, 1e-6);
         EXPECT_EQ(outer.Count() + glass.Count(), 0);
     }
+    // A straight top at a quarter turn would rise by tan(90°) (about 1.6e16):
+    // flat instead; the arches stay round (a half circle at 90°).
+    for (int type : {kTriangle, kTriangleRight, kTriangleLeft}) {
+        Shape s(type, 2, 2, std::numbers::pi / 2);
+        EXPECT_EQ(s->rows.Count(), 3) << type;
+        EXPECT_EQ(s->top.Count(), 0) << type;
+        EXPECT_TRUE(s->leftExt.IsNull() && s->rightExt.IsNull()) << type;
+    }
     // An invalid top type makes nothing either.
     Shape bad(7, 1, 1, 45 * kDeg);
     EXPECT_TRUE(bad->IsEmpty());
