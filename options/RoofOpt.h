@@ -26,6 +26,26 @@
 
 class RoofOpt : public OptSet {
     OPT_SET_BODY(RoofOpt, ROOFOPT_TAGS)
+
+    // The steepest slope: a vertical face.
+    static constexpr double kMaxSlope = 1.5707963267948966;
+    // A slope as panels store it and builders read it: below 0 is 0, above
+    // kMaxSlope is kMaxSlope; a value that is no number is 0.
+    static double ClampSlope(double v);
+    // Writes a slope tag (kSideSlope, kFrontSlope or kBackSlope) clamped
+    // and marks it; false for another tag or a missing cell.
+    bool SetSlope(int tag, double v);
+    // Writes "Type" as (v + 3) mod 3 and marks it; false without the cell.
+    bool SetType(int v);
+    // A slope tag's value clamped; 0 without the cell.
+    double Slope(int tag) const;
+    // "Type" as stored (-1 without the cell).
+    int Type() const;
+    bool IsCustFrontBack() const;
+    // While "CustFrontBack" is off, the two end slopes follow the side
+    // slope: it is copied into both (and they are marked when it changed
+    // them). The line and rectangle builds run it first.
+    void FollowSideSlope();
 };
 
 #define LINEROOFOBJOPT_TAGS(F) F(Side) F(Width)
@@ -44,6 +64,19 @@ class RectRoofObjOpt : public OptSet {
 
 class NGonRoofObjOpt : public OptSet {
     OPT_SET_BODY(NGonRoofObjOpt, NGONROOFOBJOPT_TAGS)
+
+    // The fewest and the most edges of the polygon; values outside are cut
+    // back to them, whether typed or read from the option file.
+    static constexpr int kMinSides = 3;
+    static constexpr int kMaxSides = 1024;
+    static int ClampSides(int v);
+    // "Sides" as stored; 0 without the cell.
+    int Sides() const;
+    // Writes "Sides" cut back into kMinSides to kMaxSides and marks it;
+    // false without the cell.
+    bool SetSides(int v);
+    // Writes "TipEdge" as (v + 2) mod 2 and marks it.
+    bool SetTipEdge(int v);
 };
 
 #define AUTOROOFOBJOPT_TAGS(F) F(CustMat) F(RoofMat) F(ObjPortAxis) F(MaxIter)

@@ -1,5 +1,8 @@
 #include "options/RoofOpt.h"
 
+#include <climits>
+#include <cmath>
+
 #include "options/GlobalOpt.h"
 #include "options/PresetOpt.h"
 #include "options/ShapeOpt.h"
@@ -188,6 +191,101 @@ TEST_F(RoofOptTest, MarkedTagsOfTheRectangleRoofKeepTheirChanges) {
     EXPECT_FALSE(linkedMode->IsDirty());
     EXPECT_FALSE(linkedHV->IsDirty());
     EXPECT_TRUE(linkedX->IsDirty());
+}
+
+TEST_F(RoofOptTest, SlopesAreHeldBetweenFlatAndVertical) {
+    const double nan = std::nan("");
+    const struct {
+        double in, out;
+    } cases[] = {{2.0, RoofOpt::kMaxSlope},
+                 {-0.1, 0.0},
+                 {0.0, 0.0},
+                 {0.3, 0.3},
+                 {RoofOpt::kMaxSlope, RoofOpt::kMaxSlope},
+                 {1e300, RoofOpt::kMaxSlope},
+                 {-INFINITY, 0.0},
+                 {INFINITY, RoofOpt::kMaxSlope},
+                 {nan, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(RoofOpt::ClampSlope(c.in), c.out);
+        RoofOpt r;
+        r.Refresh();
+        for (int tag : {RoofOpt::kSideSlope, RoofOpt::kFrontSlope, RoofOpt::kBackSlope}) {
+            ASSERT_TRUE(r.SetSlope(tag, c.in));
+            EXPECT_EQ(r.At<DblCell>(tag)->m_val, c.out);
+            EXPECT_TRUE(r.GetTagT(tag)->IsDirty());
+        }
+        // A stored value outside the range (an option file) is read clamped.
+        r.At<DblCell>(RoofOpt::kSideSlope)->m_val = c.in;
+        EXPECT_EQ(r.Slope(RoofOpt::kSideSlope), c.out);
+    }
+    RoofOpt r;
+    EXPECT_FALSE(r.SetSlope(RoofOpt::kType, 0.5)) << "only the three slopes";
+    EXPECT_EQ(r.Type(), 0);
+}
+
+TEST_F(RoofOptTest, ChoicesWrapByTheirCounts) {
+    const struct {
+        int in, type, tipEdge;
+    } cases[] = {{5, 2, 1}, {-1, 2, 1}, {3, 0, 1}, {0, 0, 0}, {-4, 2, 0}, {INT32_MIN, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        RoofOpt r;
+        r.Refresh();
+        ASSERT_TRUE(r.SetType(c.in));
+        EXPECT_EQ(r.Type(), c.type);
+        EXPECT_TRUE(r.GetTagT(RoofOpt::kType)->IsDirty());
+        NGonRoofObjOpt n;
+        ASSERT_TRUE(n.SetTipEdge(c.in));
+        EXPECT_EQ(n.At<EnumICell>(NGonRoofObjOpt::kTipEdge)->m_val, c.tipEdge);
+    }
+}
+
+TEST_F(RoofOptTest, EndSlopesFollowTheSideSlopeWhileNotCustom) {
+    RoofOpt r;
+    r.SetSlope(RoofOpt::kSideSlope, 0.6);
+    r.SetSlope(RoofOpt::kFrontSlope, 0.3);
+    r.SetSlope(RoofOpt::kBackSlope, 1.1);
+    r.Refresh();
+    r.At<IntCell>(RoofOpt::kCustFrontBack)->m_val = 1;
+    r.FollowSideSlope();
+    EXPECT_EQ(r.Slope(RoofOpt::kFrontSlope), 0.3) << "custom ends keep their slopes";
+    EXPECT_EQ(r.Slope(RoofOpt::kBackSlope), 1.1);
+    EXPECT_FALSE(r.GetTagT(RoofOpt::kFrontSlope)->IsDirty());
+
+    r.At<IntCell>(RoofOpt::kCustFrontBack)->m_val = 0;
+    r.FollowSideSlope();
+    EXPECT_EQ(r.Slope(RoofOpt::kFrontSlope), 0.6);
+    EXPECT_EQ(r.Slope(RoofOpt::kBackSlope), 0.6);
+    EXPECT_TRUE(r.GetTagT(RoofOpt::kFrontSlope)->IsDirty());
+    EXPECT_TRUE(r.GetTagT(RoofOpt::kBackSlope)->IsDirty());
+    EXPECT_EQ(r.Slope(RoofOpt::kSideSlope), 0.6);
+}
+
+TEST_F(RoofOptTest, PolygonSidesAreBounded) {
+    const struct {
+        int in, out;
+    } cases[] = {{2, 3},
+                 {3, 3},
+                 {8, 8},
+                 {-5, 3},
+                 {NGonRoofObjOpt::kMaxSides, NGonRoofObjOpt::kMaxSides},
+                 {NGonRoofObjOpt::kMaxSides + 1, NGonRoofObjOpt::kMaxSides},
+                 {INT32_MAX, NGonRoofObjOpt::kMaxSides}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(NGonRoofObjOpt::ClampSides(c.in), c.out);
+        NGonRoofObjOpt n;
+        n.Refresh();
+        ASSERT_TRUE(n.SetSides(c.in));
+        EXPECT_EQ(n.Sides(), c.out);
+        EXPECT_TRUE(n.GetTagT(NGonRoofObjOpt::kSides)->IsDirty());
+    }
+    NGonRoofObjOpt n;
+    n.GetTagTM(NGonRoofObjOpt::kSides)->MoveCell(new DblCell);
+    EXPECT_FALSE(n.SetSides(5)) << "a set whose tag holds another cell";
+    EXPECT_EQ(n.Sides(), 0);
 }
 
 TEST_F(RoofOptTest, ShinglePresetsPassThroughTheCell) {
