@@ -96,13 +96,14 @@ void HeadlessHost::AddScriptCommands() {
         return Fail("answer: file <path>|cancel or okcancel ok|cancel expected");
     });
     // panel set <control> <value> | press <control> | show | close | ok | cancel;
-    // a tool panel's position control takes set <control> <x> <y> <z>
+    // a tool panel's position or colour control takes set <control> <x> <y> <z>
     AddCommand("panel", [this](const std::vector<std::string>& a) {
         const bool three = a.size() == 5 && a[0] == "set";
         if (three) {
             const int tool = ToolPanelAction(a);
-            return tool >= 0 ? tool == 1
-                             : Fail("panel: set <control> <x> <y> <z> needs a tool's position control");
+            return tool >= 0
+                       ? tool == 1
+                       : Fail("panel: set <control> <x> <y> <z> needs a tool's position or colour control");
         }
         const bool canvas = (a.size() == 2 && a[0] == "items") || (a.size() == 4 && a[0] == "click") ||
                             ((a.size() == 2 || a.size() == 4) && a[0] == "draw");

@@ -184,7 +184,7 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
     }
     if (c->kind == HOST_XCTL_INFO || c->kind == HOST_XCTL_BUTTON || c->kind == HOST_XCTL_THUMBNAIL || !p->set)
         return refuse("panel: cannot set " + Show(c->label.c_str()));
-    const bool three = c->kind == HOST_XCTL_DISTANCE3;
+    const bool three = c->kind == HOST_XCTL_DISTANCE3 || c->kind == HOST_XCTL_COLOR;
     if (a.size() == 5 && !three)
         return refuse("panel: " + Show(c->label.c_str()) + " takes one value");
     // A control the tool shows off takes no value.
@@ -206,8 +206,9 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         if (c->kind == HOST_XCTL_PERCENT)
             d /= 100;
         r = p->set(p->inst, c->cid, &d);
-    } else if (c->kind == HOST_XCTL_DISTANCE3) {
-        // Three numbers: set "<label>" <x> <y> <z>, or one quoted "<x> <y> <z>".
+    } else if (three) {
+        // Three numbers: set "<label>" <x> <y> <z>, or one quoted "<x> <y> <z>"
+        // (a colour's red, green and blue).
         std::vector<std::string> words(a.begin() + 2, a.end());
         if (words.size() == 1) {
             std::istringstream in(v);
@@ -221,6 +222,8 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
         for (int k = 0; k < 3; ++k)
             if (!parseDist(words[k], xyz[k]))
                 return refuse("panel: not a number " + Show(words[k].c_str()));
+            else if (c->kind == HOST_XCTL_COLOR && !(xyz[k] >= 0 && xyz[k] <= 1))
+                return refuse("panel: " + Show(c->label.c_str()) + " takes red, green and blue from 0 to 1");
         r = p->set(p->inst, c->cid, xyz);
     } else if (c->kind == HOST_XCTL_ANGLE) {
         // Angles are typed in degrees and passed in radians.
@@ -255,15 +258,15 @@ int HeadlessHost::ToolPanelAction(const std::vector<std::string>& a) {
 }
 
 void HeadlessHost::ShowToolPanel(Panel& p) {
-    m_out << "panel values:\n";
-    for (const Panel::Control& c : p.controls) {
+    // One control's line (none for a button).
+    auto show = [&](const Panel::Control& c) {
         if (c.kind == HOST_XCTL_BUTTON)
-            continue;
+            return;
         m_out << "  " << Show(c.label.c_str()) << " = ";
         // A thumbnail has no value: "panel draw" shows it.
         if (c.kind == HOST_XCTL_THUMBNAIL) {
             m_out << "(thumbnail)\n";
-            continue;
+            return;
         }
         const void* v = p.get ? p.get(p.inst, c.cid) : nullptr;
         if (!v)
@@ -274,7 +277,7 @@ void HeadlessHost::ShowToolPanel(Panel& p) {
             m_out << NumText(*static_cast<const double*>(v));
         else if (c.kind == HOST_XCTL_PERCENT)
             m_out << NumText(*static_cast<const double*>(v) * 100) << " %";
-        else if (c.kind == HOST_XCTL_DISTANCE3) {
+        else if (c.kind == HOST_XCTL_DISTANCE3 || c.kind == HOST_XCTL_COLOR) {
             const auto* d = static_cast<const double*>(v);
             m_out << NumText(d[0]) << " " << NumText(d[1]) << " " << NumText(d[2]);
         } else if (c.IsText())
@@ -286,5 +289,11 @@ void HeadlessHost::ShowToolPanel(Panel& p) {
                 m_out << " " << Show(c.Item(n).c_str());
         }
         m_out << "\n";
+    };
+    m_out << "panel values:\n";
+    for (const Panel::Control& c : p.controls) {
+        show(c);
+        if (c.divider)
+            m_out << "  ----\n";
     }
 }

@@ -29,10 +29,14 @@ bool Has(const std::string& out, const std::string& text) {
 
 TEST(PanelKindsScript, ValuesOfEveryKindShow) {
     const std::string out = RunKinds("show", "panel show\n");
-    EXPECT_TRUE(Has(out, "tool panel: \"Weight\" \"Share\" \"Thumb\" \"Side\" \"Count\" \"Loose\"\n")) << out;
-    EXPECT_TRUE(Has(out,
-                    "panel values:\n  \"Weight\" = 1.5\n  \"Share\" = 25 %\n  \"Thumb\" = (thumbnail)\n"
-                    "  \"Side\" = 0 \"North\"\n"))
+    EXPECT_TRUE(
+        Has(out, "tool panel: \"Weight\" \"Share\" \"Thumb\" \"Side\" \"Count\" \"Loose\" \"Tint\"\n"))
+        << out;
+    // Dividers follow "Share" and the button "Count".
+    EXPECT_TRUE(
+        Has(out,
+            "panel values:\n  \"Weight\" = 1.5\n  \"Share\" = 25 %\n  ----\n  \"Thumb\" = (thumbnail)\n"
+            "  \"Side\" = 0 \"North\"\n  ----\n  \"Tint\" = 0.7 0.7 0.7\n"))
         << out;
 }
 
@@ -51,6 +55,9 @@ TEST(PanelKindsScript, TypedValuesReachTheTool) {
         {"panel set Side 2\n", "\"Side\" = 2 \"South\"\n"},
         {"panel set Side East\n", "\"Side\" = 1 \"East\"\n"},
         {"panel set Side 4\n", "\"Side\" = 1 \"East\"\n"},
+        // A colour takes red, green and blue, apart or quoted as one.
+        {"panel set Tint 1 0.5 0\n", "\"Tint\" = 1 0.5 0\n"},
+        {"panel set Tint \"0 0 1\"\n", "\"Tint\" = 0 0 1\n"},
     };
     for (const Case& c : cases) {
         const std::string out = RunKinds("set", std::string(c.lines) + "panel show\n");
@@ -74,6 +81,9 @@ TEST(PanelKindsScript, BadValuesAreRefused) {
         {"panel click Thumb 200 10\n", "click needs a pixel of the 200 by 150 canvas"},
         {"panel click Thumb -1 10\n", "click needs a pixel"},
         {"panel draw Thumb 0 10\n", "draw takes a canvas of 1 to 100000 pixels"},
+        {"panel set Tint \"1 0.5\"\n", "\"Tint\" takes three numbers"},
+        {"panel set Tint 1 0.5 2\n", "\"Tint\" takes red, green and blue from 0 to 1"},
+        {"panel set Tint 1 -0.5 0\n", "\"Tint\" takes red, green and blue from 0 to 1"},
     };
     for (const Case& c : cases) {
         const std::string out = RunKinds("bad", std::string(c.lines) + "panel show\n", false);

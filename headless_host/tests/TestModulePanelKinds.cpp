@@ -1,8 +1,9 @@
 // A tool whose panel shows the control kinds the tool panels rely on: a
 // "Weight" number, a "Share" percentage, a "Thumb" canvas drawn and
 // clicked through callbacks, a "Side" popup whose items come from count
-// and name callbacks, and two buttons: "Count" reads the record attached
-// to it, "Loose" has none attached and does nothing.
+// and name callbacks, two buttons: "Count" reads the record attached to
+// it, "Loose" has none attached and does nothing, and a "Tint" colour;
+// dividers follow "Share" and "Count".
 
 #include <cmath>
 #include <string>
@@ -18,7 +19,7 @@ namespace {
 LwViewport s_kindsDownVpt;
 
 constexpr uint32_t kCtlWeight = 0x8601, kCtlShare = 0x8602, kCtlThumb = 0x8603, kCtlSide = 0x8604,
-                   kCtlCount = 0x8605, kCtlLoose = 0x8606;
+                   kCtlCount = 0x8605, kCtlLoose = 0x8606, kCtlTint = 0x8607;
 
 const char* const kSides[] = {"North", "East", "South"};
 
@@ -38,6 +39,7 @@ struct KindsRecord : public LwToolRecord {
     double weight = 1.5;
     double share = 0.25;
     int side = 0;
+    double tint[3] = {0.7, 0.7, 0.7};
     int presses = 0;
     int clicks = 0;
     const HostXPanelFuncs* funcs = nullptr;
@@ -50,15 +52,14 @@ struct KindsRecord : public LwToolRecord {
                                                      {kCtlSide, "Side", HOST_XCTL_POPUP, nullptr},
                                                      {kCtlCount, "Count", HOST_XCTL_BUTTON, nullptr},
                                                      {kCtlLoose, "Loose", HOST_XCTL_BUTTON, nullptr},
+                                                     {kCtlTint, "Tint", HOST_XCTL_COLOR, nullptr},
                                                      {0, nullptr, nullptr, nullptr}};
-        static const HostXPanelData data[] = {{kCtlWeight, "Weight", HOST_XCTL_FLOAT},
-                                              {kCtlShare, "Share", HOST_XCTL_PERCENT},
-                                              {kCtlThumb, "Thumb", HOST_XCTL_THUMBNAIL},
-                                              {kCtlSide, "Side", HOST_XCTL_INTEGER},
-                                              {kCtlCount, "Count", HOST_XCTL_BUTTON},
-                                              {kCtlLoose, "Loose", HOST_XCTL_BUTTON},
-                                              {0, nullptr, nullptr}};
-        HostXPanelHint hints[7] = {};
+        static const HostXPanelData data[] = {
+            {kCtlWeight, "Weight", HOST_XCTL_FLOAT},   {kCtlShare, "Share", HOST_XCTL_PERCENT},
+            {kCtlThumb, "Thumb", HOST_XCTL_THUMBNAIL}, {kCtlSide, "Side", HOST_XCTL_INTEGER},
+            {kCtlCount, "Count", HOST_XCTL_BUTTON},    {kCtlLoose, "Loose", HOST_XCTL_BUTTON},
+            {kCtlTint, "Tint", HOST_XCTL_COLOR},       {0, nullptr, nullptr}};
+        HostXPanelHint hints[9] = {};
         hints[0].kind = HOST_XHINT_THUMBDRAW;
         hints[0].cid = kCtlThumb;
         hints[0].draw = DrawThumb;
@@ -79,7 +80,11 @@ struct KindsRecord : public LwToolRecord {
         hints[5].kind = HOST_XHINT_BUTTON;
         hints[5].cid = kCtlLoose;
         hints[5].button = Press;
-        hints[6].kind = HOST_XHINT_END;
+        hints[6].kind = HOST_XHINT_DIVIDER;
+        hints[6].cid = kCtlShare;
+        hints[7].kind = HOST_XHINT_DIVIDER;
+        hints[7].cid = kCtlCount;
+        hints[8].kind = HOST_XHINT_END;
         return OpenViewPanel(funcs, panel, this, controls, data, Get, Set, hints);
     }
 
@@ -92,6 +97,8 @@ struct KindsRecord : public LwToolRecord {
                 return &r->share;
             case kCtlSide:
                 return &r->side;
+            case kCtlTint:
+                return r->tint;
             default:
                 return nullptr;
         }
@@ -108,6 +115,9 @@ struct KindsRecord : public LwToolRecord {
             r->share = d < 0 ? 0 : d > 1 ? 1 : d;
         else if (vid == kCtlSide)
             r->side = (*static_cast<const int*>(value) % 3 + 3) % 3;
+        else if (vid == kCtlTint)
+            for (int k = 0; k < 3; ++k)
+                r->tint[k] = static_cast<const double*>(value)[k];
         else
             return HOST_XSET_REFUSED;
         return HOST_XSET_REFRESH_ALL;

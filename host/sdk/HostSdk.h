@@ -159,6 +159,8 @@ typedef const char* HostDirInfoFunc(const char* type);
 // A distance: a double in host units; and three of them (a position).
 #define HOST_XCTL_DISTANCE "distance"
 #define HOST_XCTL_DISTANCE3 "distance3"
+// A colour: three doubles, red, green and blue from 0 to 1.
+#define HOST_XCTL_COLOR "color"
 // A plain number: a double. A percentage: a double, the fraction (1 is 100 %).
 #define HOST_XCTL_FLOAT "float"
 #define HOST_XCTL_PERCENT "percent"
@@ -187,7 +189,7 @@ typedef struct HostXPanelData {
 // Values of a view panel, asked of the instance the panel was given. get
 // returns a pointer to the value (int for integer, choice and check-box
 // controls, double for angles, distances, floats and percentages, three
-// doubles for positions, a text for strings) that stays valid until
+// doubles for positions and colours, a text for strings) that stays valid until
 // the next call, or null when the control does not apply now (the host
 // shows it disabled). set takes a pointer of the same kind and returns 0
 // when it did not take the value, else what the host refreshes: 1 the

@@ -4,6 +4,7 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
 #include "host/LwScene.h"
+#include "host/ToolPanel.h"
 #include "library/ShapeLibCorn.h"
 #include "objects/GObj.h"
 #include "objects/tools/PrimDrawBuild.h"
@@ -16,13 +17,6 @@
 
 namespace {
 
-// The snap set reads every listed layer when snapping and snapping on
-// background layers are both on.
-int SnapLayers() {
-    const SNAP_OPTIONS& o = LegSnapOptions();
-    return o.SNAP != 0 && o.BG != 0 ? HOST_LAYER_ALL : HOST_LAYER_PRIMARY;
-}
-
 // The preset folder of the global options; empty without one.
 const char* PresetPath() {
     GlobalOpt* g = GlobalOptOfTree();
@@ -30,10 +24,19 @@ const char* PresetPath() {
     return s && s->m_val.GetString() ? s->m_val.GetString() : "";
 }
 
+LwToolShape PrimShape(uint32_t parts) {
+    LwToolShape s = LwToolShape::ObjectModel();
+    s.drawFlags = PrimToolRecord::kDrawFlags;
+    s.endCopyUcs = !(parts & PrimToolRecord::kKeepUcs);
+    s.endObjMat = !(parts & PrimToolRecord::kKeepMat);
+    return s;
+}
+
 }  // namespace
 
 PrimToolRecord::PrimToolRecord(CsTool* t, LwViewport& downVpt, uint32_t parts)
-    : LwToolRecord(t, downVpt), m_parts(parts) {
+    : LwToolRecord(t, downVpt, PrimShape(parts)), m_parts(parts) {
+    FocusTool();
     if (parts & kCurs) {
         bgLoops.MoveObj(new Curs);
         curs.MoveObj(new Curs);
@@ -78,27 +81,10 @@ bool PrimToolRecord::AdjustKey() {
     return scene && (scene->EventM()->keys & 1u) != 0;
 }
 
-void PrimToolRecord::Draw(HostWireDraw* access) {
-    LwViewport vpt;
-    vpt.RefreshDraw(access, SceneSnap());
-    DrawOn(vpt);
-}
-
-void PrimToolRecord::DrawOn(Viewport& vpt) {
-    DrawBefore(vpt);
-    Sketch().Draw(vpt, kDrawFlags);
-    DrawHelpers(vpt);
-    dirtyCode = kDirtyNothing;
-}
-
-bool PrimToolRecord::IsMeshDirty() const {
-    return snapElems.CheckDirty();
-}
-
 void PrimToolRecord::ReadMesh(st_MeshEditOp* op) {
     elems.Reset(false);
     snapElems.Reset(false);
-    snapElems.AddLwMesh(0, 0, SnapLayers(), op);
+    snapElems.AddLwMesh(0, 0, LwSnapLayers(), op);
     elems.AddLwMesh(1, 0, HOST_LAYER_PRIMARY, op);
     snapSnap.GetM()->AllocObjectTopo(false);
     if (Polys* p = polys.GetM()) {
@@ -112,38 +98,11 @@ void PrimToolRecord::ReadMesh(st_MeshEditOp* op) {
         ReadDrawnLoops(*loops, Obj(), DrawnViewThresh());
 }
 
-const char* PrimToolRecord::Build(st_MeshEditOp* op) {
-    // The sets check and write through this build's edit.
-    elems.edit = op;
-    snapElems.edit = op;
-    if (IsMeshDirty())
-        ReadMesh(op);
-    const char* error = BuildTool(op);
-    testCode = HOST_TOOL_TEST_NOTHING;
-    return error;
-}
-
 void PrimToolRecord::EndGeometry() {
     if (Polys* p = polys.GetM())
         p->Reset();
     Obj().ResetGeom();
-}
-
-void PrimToolRecord::End() {
-    EndGeometry();
-    snapSnap.GetM()->FreeSnapObj();
-    snapElems.Reset(true);
-    elems.Reset(!(m_parts & kKeepMat));
-    Sketch().Reset();
-    LwScene* scene = lw_scene.GetM();
-    BUcs* sceneUcs = scene ? scene->SceneUcsM() : nullptr;
-    const BUcs* work = Sketch().WorkUcsC();
-    if (!(m_parts & kKeepUcs) && sceneUcs && work)
-        sceneUcs->Copy(*work);
     StoreShapeLibSlots();
-    if (!g_opt.IsNull() && !g_opt_leg.IsNull())
-        SaveOptions(g_opt_leg, g_opt);
-    testCode = HOST_TOOL_TEST_UPDATE;
 }
 
 void PrimToolRecord::IniShapeLib(const int* blocks, int count, int kind) {
@@ -193,17 +152,11 @@ void PrimToolRecord::StoreShapeLibSlots() {
 }
 
 Tag* OptTreeTag(int i) {
-    Opt* tree = g_opt.GetM();
-    return tree && i >= 0 && i < tree->TagCount() ? tree->GetTagTM(i) : nullptr;
+    return toolpanel::TreeTag(i);
 }
 
 Tag* OptSetTag(int opt, int i) {
-    Tag* t = OptTreeTag(opt);
-    Cell* c = t ? t->GetM() : nullptr;
-    if (!c || !HCell::IsHCellKey(c->CellSKey()))
-        return nullptr;
-    HCell* set = static_cast<HCell*>(c);
-    return i >= 0 && i < set->TagCount() ? set->GetTagTM(i) : nullptr;
+    return toolpanel::SetTag(opt, i);
 }
 
 bool OptSetFlag(int opt, int i) {

@@ -4,7 +4,9 @@
 // style's record with what they add to it. Each tool's record derives it,
 // sets up its sketch tool in its constructor (the tags bound to the global
 // options last) and supplies its build and its drawing helpers; presses,
-// drags, notices, counts and handles are the record base's.
+// drags, notices, counts, handles, draws, builds and the end are the record
+// base's, in the shape the parts give (LwToolShape::ObjectModel with the
+// shell's draw flags and the end's UCS and materials by kKeepUcs, kKeepMat).
 //
 // The record base's engine over the edit set is the tool's edit object (its
 // curves, polygons and volumes are what a new primitive meets); the engine
@@ -46,23 +48,7 @@ public:
     // The edit object over the edit set.
     GObj& Obj();
     // The engine the scene snaps through.
-    const CSnap* SceneSnap() const;
-
-    // A dirty record always asks for a redraw.
-    int Dirty() const { return dirtyCode != 0 ? kDirtyRedraw : kDirtyNothing; }
-    // The snap result, then DrawOn.
-    void Draw(HostWireDraw* access);
-    // The sketch (handles and buttons) between the tool's drawings before and
-    // after it; then nothing is dirty.
-    void DrawOn(Viewport& vpt);
-    // Reads the mesh when the snap set is out of date (ReadMesh), then the
-    // tool's build; the next test asks for nothing.
-    const char* Build(st_MeshEditOp* op);
-    // The edit object's geometry and the engines' snap objects go, both sets
-    // are emptied (the edit set's materials kept with kKeepMat), the sketch
-    // is reset, the scene's UCS becomes the sketch's work UCS (unless
-    // kKeepUcs), the options are saved; the next test asks for an update.
-    void End();
+    const CSnap* SceneSnap() const override;
 
     // The key of the last press: bit 0 of the scene event's keys.
     static bool AdjustKey();
@@ -77,19 +63,15 @@ public:
     bool IsChosenPresetValid();
 
 protected:
-    // The drawing before and after the sketch of each tool.
-    virtual void DrawBefore(Viewport& /*vpt*/) {}
-    virtual void DrawHelpers(Viewport& /*vpt*/) {}
     // The reading when the snap set is out of date: the snap set from the
     // layers snapping asks for, the edit set from the primary layer's
     // selected polygons, the snap topology without UVs, then the edit
     // object's curves and volumes with UVs, or the polygon set's faces;
     // with kCurs the regions of the edit object's curves into bgLoops.
-    virtual void ReadMesh(st_MeshEditOp* op);
-    // Whether the sets must be read again.
-    virtual bool IsMeshDirty() const;
-    // The end's steps before the sets are emptied.
-    virtual void EndGeometry();
+    void ReadMesh(st_MeshEditOp* op) override;
+    // The end's steps before the sets are emptied: the polygon set, the edit
+    // object's geometry, the browser's selections stored.
+    void EndGeometry() override;
 
     // The shape-library browser over the edit set and the preset folder,
     // with one kind per legacy library block (their selections live there),

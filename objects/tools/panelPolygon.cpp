@@ -103,7 +103,7 @@ int SetPolygon(void* inst, uint32_t vid, void* value) {
                 WriteInt(SetTag(Opt::kPol, tag), *iv != 0 ? 1 : 0);
         } else if (vid == kCtlSketchColor) {
             if (iv)
-                SetSketchColor(*iv);
+                SetListedSketchColor(*iv);
         } else if (vid == kCtlPoint) {
             SetChain(d.Net(), kCtlPointIndex, value);
         } else if (vid == kCtlPolPosition) {

@@ -602,7 +602,7 @@ int PipeSetOwn(st_PipeData& d, uint32_t vid, void* value) {
 
 // The record attached to the pipe panel's "Delete"; null without one.
 st_PipeData* PipeOfPanel(HostXPanelID panel) {
-    return static_cast<st_PipeData*>(AttachedData(panel, kCtlDelete));
+    return static_cast<st_PipeData*>(AttachedRecord(panel, kCtlDelete));
 }
 
 }  // namespace
