@@ -1,5 +1,6 @@
 #include "architecture/walls/WallCells.h"
 
+#include "architecture/walls/FloorObj.h"
 #include "architecture/walls/WindowsNurbsOpt.h"
 #include "data_structures/cell/Cell.h"
 
@@ -7,5 +8,7 @@ bool RegisterWallCellClasses() {
     // Option sets.
     Cell::Register<ParamWinOpt>();
     Cell::Register<WindowsNurbsOpt>();
+    // Scene objects.
+    Cell::Register<FloorObj>();
     return true;
 }

@@ -82,16 +82,12 @@ inline Outline Star(uint64_t seed, int n) {
     return o;
 }
 
-// The boundary of a union of grid cells grown from one cell, without holes
-// (a cell is taken only when it keeps the union simply connected); corners
-// on straight runs kept when keepCollinear. Cells are size units wide, or
-// with uneven of random widths between size / 2 and 3 size / 2 per row and
-// column. Cells touching one other cell are preferred, so the union
-// branches and its outline is long.
-inline Outline Rectilinear(uint64_t seed, int cells, bool keepCollinear, double size = 1,
-                           bool uneven = false) {
-    std::mt19937_64 rng(seed);
-    std::set<std::pair<int, int>> in{{0, 0}};
+// A union of grid cells grown from one cell, without holes (a cell is
+// taken only when it keeps the union simply connected). Cells touching one
+// other cell are preferred, so the union branches and its outline is long.
+using Cells = std::set<std::pair<int, int>>;
+inline Cells GrowCells(std::mt19937_64& rng, int cells) {
+    Cells in{{0, 0}};
     auto has = [&](int x, int y) { return in.count({x, y}) > 0; };
     // A new cell keeps the union free of holes and pinches when its eight
     // neighbours that are in the union form one run around it.
@@ -121,6 +117,15 @@ inline Outline Rectilinear(uint64_t seed, int cells, bool keepCollinear, double 
             (touching == 1 || std::uniform_real_distribution<double>(0, 1)(rng) < 0.2))
             in.insert({x, y});
     }
+    return in;
+}
+
+// The cells' boundary, anticlockwise; corners on straight runs kept when
+// keepCollinear. Grid line k lies at gx[k - lo] (gy for rows), lo the least
+// coordinate of the cells.
+inline Outline CellsOutline(const Cells& in, bool keepCollinear, const std::vector<double>& gx,
+                            const std::vector<double>& gy, int lo) {
+    auto has = [&](int x, int y) { return in.count({x, y}) > 0; };
     // Boundary edges with the cells on their left, chained.
     std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> edges;
     for (auto [x, y] : in) {
@@ -146,20 +151,6 @@ inline Outline Rectilinear(uint64_t seed, int cells, bool keepCollinear, double 
                 break;
             }
     }
-    // Grid lines: x = i and y = j, or at random spacings.
-    int lo = 0, hi = 0;
-    for (auto [x, y] : in) {
-        lo = std::min(lo, std::min(x, y));
-        hi = std::max(hi, std::max(x, y) + 1);
-    }
-    std::vector<double> gx, gy;
-    double ax = 0, ay = 0;
-    for (int k = lo; k <= hi; ++k) {
-        gx.push_back(uneven ? ax : k * size);
-        gy.push_back(uneven ? ay : k * size);
-        ax += size * (0.5 + std::uniform_real_distribution<double>(0, 1)(rng));
-        ay += size * (0.5 + std::uniform_real_distribution<double>(0, 1)(rng));
-    }
     Outline o;
     const size_t n = chain.size();
     for (size_t i = 0; i < n; ++i) {
@@ -171,6 +162,34 @@ inline Outline Rectilinear(uint64_t seed, int cells, bool keepCollinear, double 
         o.push_back(P2(gx[b.first - lo], gy[b.second - lo]));
     }
     return o;
+}
+
+// The least and the one past the largest grid coordinate of the cells.
+inline std::pair<int, int> CellsRange(const Cells& in) {
+    int lo = 0, hi = 0;
+    for (auto [x, y] : in) {
+        lo = std::min(lo, std::min(x, y));
+        hi = std::max(hi, std::max(x, y) + 1);
+    }
+    return {lo, hi};
+}
+
+// The outline of grown cells (GrowCells) size units wide, or with uneven of
+// random widths between size / 2 and 3 size / 2 per row and column.
+inline Outline Rectilinear(uint64_t seed, int cells, bool keepCollinear, double size = 1,
+                           bool uneven = false) {
+    std::mt19937_64 rng(seed);
+    const Cells in = GrowCells(rng, cells);
+    const auto [lo, hi] = CellsRange(in);
+    std::vector<double> gx, gy;
+    double ax = 0, ay = 0;
+    for (int k = lo; k <= hi; ++k) {
+        gx.push_back(uneven ? ax : k * size);
+        gy.push_back(uneven ? ay : k * size);
+        ax += size * (0.5 + std::uniform_real_distribution<double>(0, 1)(rng));
+        ay += size * (0.5 + std::uniform_real_distribution<double>(0, 1)(rng));
+    }
+    return CellsOutline(in, keepCollinear, gx, gy, lo);
 }
 
 }  // namespace roof_test
