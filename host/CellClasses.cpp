@@ -1,5 +1,6 @@
 #include "host/CellClasses.h"
 
+#include "architecture/roofs/RoofCells.h"
 #include "architecture/stairs/StairCells.h"
 #include "architecture/walls/WallCells.h"
 #include "data_structures/cell/CellRegistry.h"
@@ -20,6 +21,7 @@ bool RegisterCellClasses() {
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterCloneCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
+    ok = RegisterRoofCellClasses() && ok;
     ok = RegisterStairCellClasses() && ok;
     // Edit operations on the NURBS model.
     Cell::Register<FreezeNurbs<double>>();

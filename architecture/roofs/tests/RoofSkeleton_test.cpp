@@ -332,13 +332,17 @@ TEST(RoofSkeleton, CycleLimits) {
         EXPECT_EQ(r.loops.Count(), 0);
         EXPECT_EQ(r.sk->OpenSlopeCount(), n);
     }
-    // 1: one change; the faces it did not close give nothing.
+    // 1: one change; the faces it did not close give nothing. A convex
+    // outline's first event closes the face of its shortest-lived side.
     Roof one(o, 0.5, RoofSkeleton::kQueued, 1);
     EXPECT_EQ(one.steps, 1);
     EXPECT_FALSE(one.sk->IsClosed());
     EXPECT_LT(one.loops.Count(), n);
-    for (int i = 0; i < one.loops.Count(); ++i)
-        EXPECT_GT(LoopArea(one, *one.loops[i]), 0);
+    const Outline convex = Poly({{0, 0}, {6, 0}, {7, 2}, {4, 5}, {0, 3}});
+    Roof first(convex, 0.5, RoofSkeleton::kQueued, 1);
+    ASSERT_EQ(first.loops.Count(), 1);
+    EXPECT_EQ(first.loops[0]->Count(), 3);
+    EXPECT_GT(LoopArea(first, *first.loops[0]), 0);
     // The whole solve needs only a few steps; more change nothing.
     Roof all(o, 0.5);
     Roof more(o, 0.5, RoofSkeleton::kQueued, all.steps + 5);

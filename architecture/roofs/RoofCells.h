@@ -1,0 +1,4 @@
+#pragma once
+// Registration of the roofs' cell classes.
+
+bool RegisterRoofCellClasses();
