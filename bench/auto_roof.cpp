@@ -38,7 +38,7 @@ constexpr double kSlope = 0.6;
 constexpr double kTol = 1e-7;
 
 Outline Shape(bool rect) {
-    return rect ? roof_test::Rectilinear(9, 300, true, 1, true) : roof_test::Star(5, 400);
+    return rect ? roof_test::Rectilinear(3, 370, true, 1, true) : roof_test::Star(5, 400);
 }
 
 CSys<double> Top() {

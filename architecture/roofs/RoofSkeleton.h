@@ -221,6 +221,9 @@ private:
 
     // ---- event search (RoofSkeletonEvents.cpp)
     bool EdgeEvent(Event& ev, int e) const;
+    // The time corner v reaches run r's line (another run's, with an edge
+    // left, not behind it, before m_tMax); false when it does not.
+    bool RunHit(double& t, int v, int r) const;
     // The times corner v reaches each run's line, sorted, into m_hits.
     void AllocHits(int v);
     bool HitEvent(Event& ev, int v, const Hit& h) const;

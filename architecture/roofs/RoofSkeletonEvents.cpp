@@ -62,6 +62,13 @@ inline bool HitTime(double& t, const Vec2<double>& p0, double t0, const Vec2<dou
 
 }  // namespace roof_skel_events
 
+bool RoofSkeleton::RunHit(double& t, int v, int r) const {
+    const Vtx& V = m_vtx[v];
+    if (r == m_edg[V.in].run || r == m_edg[V.out].run || m_runs[r].aliveEdges <= 0)
+        return false;
+    return roof_skel_events::HitTime(t, V.p0, V.t0, V.w, m_runs[r].a, m_runs[r].n, m_tol) && t <= m_tMax;
+}
+
 void RoofSkeleton::AllocHits(int v) {
     Vtx& V = m_vtx[v];
     V.hitFirst = m_hits.Count();
@@ -69,12 +76,9 @@ void RoofSkeleton::AllocHits(int v) {
     V.hitNext = 0;
     if (!V.alive || !V.reflex)
         return;
-    const int ri = m_edg[V.in].run, ro = m_edg[V.out].run;
     for (int r = 0; r < m_runs.Count(); ++r) {
-        if (r == ri || r == ro || m_runs[r].aliveEdges <= 0)
-            continue;
         double t;
-        if (roof_skel_events::HitTime(t, V.p0, V.t0, V.w, m_runs[r].a, m_runs[r].n, m_tol) && t <= m_tMax)
+        if (RunHit(t, v, r))
             m_hits.Add(Hit{t, r}, 256);
     }
     V.hitCount = m_hits.Count() - V.hitFirst;
@@ -176,16 +180,11 @@ bool RoofSkeleton::NextRescan(Event& ev) {
         }
     // Every corner against every line, every time: the reference search.
     for (int v = 0; v < m_vtx.Count(); ++v) {
-        const Vtx& V = m_vtx[v];
-        if (!V.alive || !V.reflex)
+        if (!m_vtx[v].alive || !m_vtx[v].reflex)
             continue;
-        const int ri = m_edg[V.in].run, ro = m_edg[V.out].run;
         for (int r = 0; r < m_runs.Count(); ++r) {
-            if (r == ri || r == ro || m_runs[r].aliveEdges <= 0)
-                continue;
             double t;
-            if (!roof_skel_events::HitTime(t, V.p0, V.t0, V.w, m_runs[r].a, m_runs[r].n, m_tol) ||
-                t > m_tMax || t < m_now)
+            if (!RunHit(t, v, r) || t < m_now)
                 continue;
             HitEvent(cand, v, Hit{t, r});
             if ((found && !EventLess(cand, ev)) || IsRejected(v, r) || !IsHitOnEdge(v, r, t))

@@ -61,11 +61,6 @@ const char* st_AutoRoofData::WriteError() const {
 }
 
 int Activate_q_AutoRoof(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
-    LwToolSlots slots;
-    slots.count = LwToolSlots::kNull;
-    slots.handle = LwToolSlots::kNull;
-    slots.adjust = LwToolSlots::kNull;
-    slots.move = LwToolSlots::kOwn;
-    slots.up = LwToolSlots::kNull;
-    return LwToolRecordCallbacks<st_AutoRoofData>::Activate(version, global, local, slots);
+    return LwToolRecordCallbacks<st_AutoRoofData>::Activate(version, global, local,
+                                                            LwGroundToolRecord::kSlots);
 }

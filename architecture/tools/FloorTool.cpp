@@ -128,11 +128,5 @@ const char* st_FloorData::WriteError() const {
 }
 
 int Activate_q_FloorTool(int version, HostGlobalFunc* global, void* local, void* /*serverData*/) {
-    LwToolSlots slots;
-    slots.count = LwToolSlots::kNull;
-    slots.handle = LwToolSlots::kNull;
-    slots.adjust = LwToolSlots::kNull;
-    slots.move = LwToolSlots::kOwn;
-    slots.up = LwToolSlots::kNull;
-    return LwToolRecordCallbacks<st_FloorData>::Activate(version, global, local, slots);
+    return LwToolRecordCallbacks<st_FloorData>::Activate(version, global, local, LwGroundToolRecord::kSlots);
 }

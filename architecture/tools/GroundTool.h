@@ -16,6 +16,11 @@
 struct LwGroundToolRecord : LwToolRecord {
     // The ground view before the first press.
     static constexpr int kDefaultView = 1;
+    // The callbacks these tools fill: their own move, no count, handle,
+    // start, adjust or up.
+    static constexpr LwToolSlots kSlots{LwToolSlots::kNull, LwToolSlots::kNull, LwToolSlots::kNull,
+                                        LwToolSlots::kNull, LwToolSlots::kOwn,  LwToolSlots::kNull,
+                                        LwToolSlots::kOwn};
 
     // Over the tool's down viewport, with the tool's object made over the
     // record's element set (owned from here on).

@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "headless_host/tests/HostScriptRun.h"
+#include "headless_host/tests/NurbsScript.h"
 
 namespace FloorRoofScriptTest {
 
+using headless_test::Has;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
+using nurbs_script::LastDump;
 
 std::string RunFloorRoof(const std::string& name, const std::string& lines) {
     std::filesystem::remove_all(TmpDir() + "/floorroof_" + name);
@@ -28,15 +31,6 @@ std::string RunFloorRoof(const std::string& name, const std::string& lines) {
         RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/floorroof_" + name + "/s\n" + lines, &ok);
     EXPECT_TRUE(ok) << out;
     return out;
-}
-
-bool Has(const std::string& out, const std::string& line) {
-    return out.find(line) != std::string::npos;
-}
-
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    return at == std::string::npos ? std::string() : out.substr(at);
 }
 
 // The point lists of a dump's polygons of one surface.

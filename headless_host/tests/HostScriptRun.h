@@ -28,6 +28,11 @@ inline std::string RunScript(const char* module, const std::string& script, bool
     return out.str();
 }
 
+// Whether the output holds the text.
+inline bool Has(const std::string& out, const std::string& text) {
+    return out.find(text) != std::string::npos;
+}
+
 inline std::string TmpDir() {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     return std::string(t && *t ? t : "/tmp") + "/headless_host";
