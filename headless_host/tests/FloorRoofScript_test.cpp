@@ -108,12 +108,18 @@ TEST(FloorRoofScript, FloorStoreysAndPanelBounds) {
     const std::string out = RunFloorRoof("storeys", "layer 1\n" + Box(0, 0, 0, 0, 4, 9, 5) +
                                                         "select poly all\nactivate FloorTool\n"
                                                         "panel set \"Floor Mode\" Floor\npanel set Count 3\n"
-                                                        "tool down 1 0 1 axis 1\ntool build\ntool end keep\n"
+                                                        "tool draw\ntool down 1 0 1 axis 1\ntool build\n"
+                                                        "tool draw\ntool end keep\n"
                                                         "select poly none\ndump\n");
     const std::string dump = LastDump(out);
     EXPECT_TRUE(Has(dump, "dump: 32 points, 24 polygons")) << dump;
     for (const char* p : {"(4 -0.2 5)", "(4 0 5)", "(4 2.8 5)", "(4 3 5)", "(4 5.8 5)", "(4 6 5)"})
         EXPECT_TRUE(Has(dump, p)) << p << "\n" << dump;
+    // Before the press nothing is drawn; after the build the outline found.
+    const size_t before = out.find("> tool draw\n"), after = out.find("> tool draw\n", before + 1);
+    ASSERT_NE(after, std::string::npos) << out;
+    EXPECT_EQ(out.substr(before, after - before).find("draw lineTo"), std::string::npos) << out;
+    EXPECT_TRUE(Has(out.substr(after), "draw lineTo 4 0 5 coord 0\n")) << out;
     // Counts below 1 are stored as 1, above the limit cut back with a word.
     const std::string panel =
         RunFloorRoof("count",

@@ -209,6 +209,30 @@ TEST(FloorObj, SlabsOfRandomBlocksAndNestedRooms) {
         EXPECT_EQ(primtest::OpenEdges(s.Slab()), 0);
         EXPECT_NEAR(Volume(s.Slab()), double(cells.size()) * 0.2 * (1 + int(seed % 3)), 1e-9);
     }
+    // Prisms of star-shaped and rectilinear outlines of up to 400 corners.
+    const std::pair<const char*, roof_test::Outline> shapes[] = {
+        {"star", roof_test::Star(5, 400)},
+        {"rectilinear", roof_test::Rectilinear(3, 370, true, 1, true)},
+        {"rectilinear 60", roof_test::Rectilinear(4, 60, false)},
+    };
+    for (const auto& [name, o] : shapes) {
+        SCOPED_TRACE(name);
+        Scene s;
+        const int n = int(o.size());
+        std::vector<int> lo, hi;
+        for (const roof_test::P2& q : o) {
+            lo.push_back(s.es.AddPnt(V(q.x, -1, q.y)));
+            hi.push_back(s.es.AddPnt(V(q.x, 2, q.y)));
+        }
+        s.es.Elem(hi);
+        s.es.Elem(std::vector<int>(lo.rbegin(), lo.rend()));
+        for (int k = 0; k < n; ++k)
+            s.es.Elem({lo[k], lo[(k + 1) % n], hi[(k + 1) % n], hi[k]});
+        s.Read();
+        ASSERT_TRUE(s.Build(1));
+        EXPECT_EQ(primtest::OpenEdges(s.Slab()), 0);
+        EXPECT_NEAR(Volume(s.Slab()), roof_test::Area(o) * 0.2, 1e-9 * roof_test::Area(o));
+    }
     // A room with a block standing inside it: one slab under both.
     Scene s;
     Room(s.es, 10, 8, 3);
