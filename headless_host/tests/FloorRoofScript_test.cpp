@@ -176,6 +176,16 @@ TEST(FloorRoofScript, AutoRoofGroundViewSlopeAndCycles) {
     EXPECT_TRUE(Has(dump, "dump: 14 points, 11 polygons")) << dump;
     EXPECT_TRUE(Has(dump, "(1 4 1)")) << dump;
     EXPECT_TRUE(Has(dump, "(3 4 1)")) << dump;
+    // After the press a choice takes effect at the next build: seen from the
+    // front the top is the face at z 2, 4 by 3, its ridge 1.5 above.
+    const std::string front =
+        RunFloorRoof("front", block +
+                                  "activate AutoRoof\ntool down 1 0 1 axis 1\ntool build\n"
+                                  "panel set \"Ground Viewport\" Front\ntool build\n"
+                                  "tool end keep\nselect poly none\ndump\n");
+    EXPECT_TRUE(Has(LastDump(front), "(1.5 1.5 3.5)")) << front;
+    EXPECT_TRUE(Has(LastDump(front), "(2.5 1.5 3.5)")) << front;
+    EXPECT_FALSE(Has(LastDump(front), "(1 4 1)")) << front;
     // Slopes clamped to flat..vertical (a vertical one builds nothing);
     // cycle limits below 1 stored as 1, which closes only the first event's
     // faces.
