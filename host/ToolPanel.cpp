@@ -324,6 +324,20 @@ int PanelSetEnd(LwToolRecord& rec) {
     return HOST_XSET_REFRESH_ALL;
 }
 
+void SettleChainMarks(LwToolRecord& rec) {
+    // A chain's distance and angle tags hold what its last refresh
+    // measured; clicks since then leave them marked, and a refresh would
+    // take them as typed values and pull the last point back (onto the one
+    // before it while they still hold their first 0). The panels type these
+    // values through the chain itself.
+    if (rec.tool.IsNull() || !rec.tool.Get()->IsInherited(NetTool::kCellKey))
+        return;
+    auto& t = static_cast<NetTool&>(*rec.tool.GetM());
+    for (int tag : {NetTool::kDist, NetTool::kAngle})
+        if (t.GetTagT(tag)->IsDirty())
+            t.GetTagTM(tag)->Refresh();
+}
+
 // ---- shared controls
 
 void* GetSketchColor() {

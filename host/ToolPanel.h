@@ -205,6 +205,10 @@ HostXPanelHint SurfaceHint();
 // test and dirty raised; HOST_XSET_REFRESH_ALL.
 int PanelSetEnd(LwToolRecord& rec);
 
+// A chain sub-tool's measured distance and angle marks settled, so that the
+// refresh after a set does not take them as typed values.
+void SettleChainMarks(LwToolRecord& rec);
+
 // The get frame: ids outside controls and a null inst answer null (the
 // host shows the control disabled), else own(record), null for a control
 // that does not apply now.
@@ -217,14 +221,17 @@ void* PanelGet(void* inst, uint32_t vid, const HostXPanelControl* controls, F ow
 }
 // The set frame: ids outside controls and a null inst are refused (0);
 // own(record) answers whether it took the value (false: refused, nothing
-// saved), then PanelSetEnd.
+// saved), then SettleChainMarks and PanelSetEnd.
 template <class R, class F>
 int PanelSet(void* inst, uint32_t vid, const HostXPanelControl* controls, F own) {
     return GuardEntry(int(HOST_XSET_REFUSED), [&] {
         if (!inst || !InTable(controls, vid))
             return int(HOST_XSET_REFUSED);
         R& rec = static_cast<R&>(*static_cast<LwToolRecord*>(inst));
-        return own(rec) ? PanelSetEnd(rec) : int(HOST_XSET_REFUSED);
+        if (!own(rec))
+            return int(HOST_XSET_REFUSED);
+        SettleChainMarks(rec);
+        return PanelSetEnd(rec);
     });
 }
 // A button's click: the record attached to dataCid, then own(record) and

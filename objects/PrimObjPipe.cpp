@@ -150,6 +150,11 @@ bool Build(Polys& m, int type, int shape, double size, int sides, int mode, int 
     const bool made = type == kNurbs ? Nurbs(m, shape, size, mode, railDiv, pts, values, closed, tol)
                                      : Polygons(m, shape, size, sides, mode, railDiv, pts, values, closed,
                                                 uvName, uv, polyTol);
+    // The rail points are in the host's frame already, where the sweep's
+    // faces turn the other way from the other solids' (those are placed
+    // through their left-handed frame): turned, the pipe faces out as they do.
+    if (made)
+        m.Flip();
     m.SetSketchColor(sketchColor);
     return made;
 }

@@ -68,12 +68,13 @@ check_objs() {
 
 # Scripts name their settings folders and files relative to the checkout.
 cd "$root"
-session="$root/headless_host/scripts/modelling.txt"
-ucs="$root/headless_host/scripts/ucs.txt"
-prims="$root/headless_host/scripts/primitives.txt"
-drawing="$root/headless_host/scripts/drawing.txt"
-drawpanels="$root/headless_host/scripts/drawpanels.txt"
-solids="$root/headless_host/scripts/solids.txt"
+# Sessions over the module, in order, and those of them that must write OBJ
+# files.
+obj_sessions=(modelling ucs drawing solids wallsnet walls floorroof)
+module_scripts=()
+for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls floorroof; do
+  module_scripts+=("$root/headless_host/scripts/$name.txt")
+done
 # Sessions over the test module; later tools add their script here.
 test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
@@ -82,7 +83,7 @@ done
 # Tools save their options into the session's settings folder: every run
 # starts from the defaults, as on a fresh checkout.
 rm -rf "$root"/build/headless_*/settings
-for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims" "$drawing" "$drawpanels" "$solids" "${test_module_scripts[@]}" "$@"; do
+for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "$@"; do
   echo "== $script"
   log="$build/$(basename "$script" .txt).log"
   module="$build/kemdo_2025.so"
@@ -92,8 +93,9 @@ for script in "$root/headless_host/scripts/sample.txt" "$session" "$ucs" "$prims
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
 done
-# The sessions must have written their OBJ files.
-grep -q '^obj: ' "$build/$(basename "$session" .txt).log"
-grep -q '^obj: ' "$build/$(basename "$ucs" .txt).log"
-grep -q '^obj: ' "$build/$(basename "$drawing" .txt).log"
-grep -q '^obj: ' "$build/$(basename "$solids" .txt).log"
+for name in "${obj_sessions[@]}"; do
+  if ! grep -q '^obj: ' "$build/$name.log"; then
+    echo "run: $name.txt wrote no OBJ file" >&2
+    exit 1
+  fi
+done

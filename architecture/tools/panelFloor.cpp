@@ -47,8 +47,8 @@ const char* const kFloorModes[] = {"Floor", "Ceiling", nullptr};
 const char* const kGeomModes[] = {"2D", "3D", nullptr};
 
 // The least tolerances: a tenth of a viewport's initial size value.
-constexpr double kViewSize = 0.00015873015873015873;
-constexpr double kMinTol = 1.5873015873015872e-5;
+constexpr double kFloorViewSize = 0.00015873015873015873;
+constexpr double kFloorMinTol = 1.5873015873015872e-5;
 
 Tag* FloorTag(st_FloorData& d, int i) {
     FloorObjOpt* o = d.Floor().FloorOptM();
@@ -70,9 +70,9 @@ bool IsPolygons() {
 double OffsetTol() {
     OptLeg* leg = g_opt_leg.IsNull() ? nullptr : g_opt_leg.GetM();
     if (!leg)
-        return kMinTol;
-    if (!(leg->GetDouble(OptLeg::kOffsetTolerance) >= kMinTol))
-        leg->SetDouble(OptLeg::kOffsetTolerance, kMinTol);
+        return kFloorMinTol;
+    if (!(leg->GetDouble(OptLeg::kOffsetTolerance) >= kFloorMinTol))
+        leg->SetDouble(OptLeg::kOffsetTolerance, kFloorMinTol);
     return leg->GetDouble(OptLeg::kOffsetTolerance);
 }
 
@@ -170,7 +170,7 @@ int SetFloor(void* inst, uint32_t vid, void* value) {
             case kCtlGeometryType:
                 return IntIn(value, i) && WriteChoiceOf(TreeTag(Opt::kPolygonsNurbs), i, 2);
             case kCtlFreezeErr:
-                return IsPolygons() && SetFreezeErr(value, kViewSize);
+                return IsPolygons() && SetFreezeErr(value, kFloorViewSize);
             case kCtlFloorMode:
                 return IntIn(value, i) && WriteChoiceOf(FloorTag(d, FloorObjOpt::kMode), i, 2);
             case kCtlReduce:
@@ -182,7 +182,7 @@ int SetFloor(void* inst, uint32_t vid, void* value) {
             case kCtlOffsetTol:
                 if (!DblIn(value, v) || g_opt_leg.IsNull())
                     return false;
-                g_opt_leg.GetM()->SetDouble(OptLeg::kOffsetTolerance, v < kMinTol ? kMinTol : v);
+                g_opt_leg.GetM()->SetDouble(OptLeg::kOffsetTolerance, v < kFloorMinTol ? kFloorMinTol : v);
                 return true;
             case kCtlGeomMode:
                 return IntIn(value, i) && WriteChoiceOf(FloorTag(d, FloorObjOpt::kMode2D3D), i, 2);

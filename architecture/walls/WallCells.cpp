@@ -1,6 +1,8 @@
 #include "architecture/walls/WallCells.h"
 
 #include "architecture/walls/FloorObj.h"
+#include "architecture/walls/Walls2dNurbs.h"
+#include "architecture/walls/WallsNurbs.h"
 #include "architecture/walls/WindowsNurbsOpt.h"
 #include "data_structures/cell/Cell.h"
 
@@ -8,6 +10,9 @@ bool RegisterWallCellClasses() {
     // Option sets.
     Cell::Register<ParamWinOpt>();
     Cell::Register<WindowsNurbsOpt>();
+    // The walls network's operations.
+    Cell::Register<Walls2dNurbs<double>>();
+    Cell::Register<WallsNurbs<double>>();
     // Scene objects.
     Cell::Register<FloorObj>();
     return true;

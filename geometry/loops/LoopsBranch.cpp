@@ -91,7 +91,44 @@ template <class T>
 Interval BranchP<T>::AllocSurf(DynamicArray<BranchP>& bps, const DynamicArray<int>& ptBranch,
                                const DynamicArray<SrcBranch<T>>& branches, const Container<Element<T>>& elems,
                                const Points<T>& table, int point) {
-    return AppendPntEnds(bps, branches, ptBranch, elems, table, point, static_cast<const CSys<T>*>(nullptr));
+    const int before = bps.Count();
+    DynamicArray<PtIPntTopo> ring;
+    CalcPntPtConnectedAcw(ring, table, elems, point);
+    const int n = ring.Count();
+    DynamicArray<bool> seen;
+    seen.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        seen[i] = false;
+    auto visit = [&](int i) {
+        const int k = ring[i].corner;
+        if (k < 0 || k >= ptBranch.Count())
+            return;
+        const int bi = ptBranch[k];
+        if (bi < 0 || bi >= branches.Count() || branches[bi].closed)
+            return;
+        const SrcBranch<T>& b = branches[bi];
+        if (k != b.startCorn && k != b.endCorn)
+            return;
+        BranchP p{};
+        p.used = 0;
+        p.branch = bi;
+        p.end = k == b.startCorn ? 0 : 1;
+        bps.Add(p, 16);
+    };
+    // Each run of linked corners from its free first corner, anticlockwise;
+    // then a closed ring from its first corner. Every corner once.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int s = 0; s < n; ++s) {
+            if (seen[s] || (pass == 0 && ring[s].prev >= 0))
+                continue;
+            int i = s;
+            while (i >= 0 && i < n && !seen[i]) {
+                seen[i] = true;
+                visit(i);
+                i = ring[i].next;
+            }
+        }
+    return Interval(before, bps.Count() - before);
 }
 
 template <class T, class E>

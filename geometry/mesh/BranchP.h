@@ -30,9 +30,10 @@ struct BranchP {
     static constexpr double kAngleTol = 1e-10;
 
     // Appends the ends of the branches at point (ptBranch: the branch of
-    // every corner), ordered by the surfaces around the point, and returns
-    // their run. That order is the walls'; until they come it is the plane
-    // order in x-y. Built in geometry/loops/LoopsBranch.cpp.
+    // every corner) in the anticlockwise order of the corners around the
+    // point (each linked run from its free first corner, then a closed
+    // ring), and returns their run: the count before and the number added.
+    // Built in geometry/loops/LoopsBranch.cpp.
     static Interval AllocSurf(DynamicArray<BranchP>& bps, const DynamicArray<int>& ptBranch,
                               const DynamicArray<SrcBranch<T>>& branches, const Container<Element<T>>& elems,
                               const Points<T>& table, int point);

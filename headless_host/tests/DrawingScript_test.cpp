@@ -10,6 +10,8 @@
 
 namespace DrawingScriptTest {
 
+using headless_test::Has;
+using headless_test::LastDump;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
@@ -20,16 +22,6 @@ std::string RunDrawing(const std::string& name, const std::string& lines) {
         RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/drawing_" + name + "/s\n" + lines, &ok);
     EXPECT_TRUE(ok) << out;
     return out;
-}
-
-bool Has(const std::string& out, const std::string& line) {
-    return out.find(line) != std::string::npos;
-}
-
-// The last dump of the output.
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    return at == std::string::npos ? std::string() : out.substr(at);
 }
 
 TEST(DrawingScript, SessionWritesCurveSliceAndFace) {

@@ -14,15 +14,14 @@
 #include <vector>
 
 #include "headless_host/tests/HostScriptRun.h"
-#include "headless_host/tests/NurbsScript.h"
 
 namespace FloorRoofScriptTest {
 
 using headless_test::Has;
+using headless_test::LastDump;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
-using nurbs_script::LastDump;
 
 std::string RunFloorRoof(const std::string& name, const std::string& lines) {
     std::filesystem::remove_all(TmpDir() + "/floorroof_" + name);

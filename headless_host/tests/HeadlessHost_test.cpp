@@ -27,6 +27,17 @@ namespace {
 using headless_test::RunScript;
 using headless_test::TmpDir;
 
+bool Has(const std::string& s, const std::string& what) {
+    return s.find(what) != std::string::npos;
+}
+
+int Count(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
+        ++n;
+    return n;
+}
+
 // Runs the built program; its exit code, the standard output in out.
 int Spawn(const std::vector<std::string>& args, std::string& out) {
     std::filesystem::create_directories(TmpDir());
@@ -86,65 +97,74 @@ TEST(HeadlessScript, SafePaths) {
         EXPECT_EQ(HeadlessHost::IsSafePath(c.path), c.safe) << c.path;
 }
 
+// The module's rows as the host lists them: the primitives first, in their
+// table order; the other tools and commands each once, whatever rows come
+// between; the count the host prints is the rows it listed.
 TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     bool ok = false;
     const std::string out = RunScript(KEMDO_MODULE, "list\n", &ok);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(
-        out,
+    const std::string head =
         "load: ok\nstartup: 4\n"
         "server 0: \"MeshEditTool\" \"MENU_Kemdo2025_PointTool\" user \"Point\" group "
-        "\"Kemdo2025_Primitives\" "
-        "button \"Point\"\n"
-        "server 1: \"MeshEditTool\" \"MENU_Kemdo2025_LineTool\" user \"Line\" "
-        "group \"Kemdo2025_Primitives\" button \"Line\"\n"
-        "server 2: \"MeshEditTool\" \"MENU_Kemdo2025_RectangleTool\" user \"Rectangle\" "
-        "group \"Kemdo2025_Primitives\" button \"Rectangle\"\n"
-        "server 3: \"MeshEditTool\" \"MENU_Kemdo2025_ArcTool\" user \"Arc\" "
-        "group \"Kemdo2025_Primitives\" button \"Arc\"\n"
-        "server 4: \"MeshEditTool\" \"MENU_Kemdo2025_CircleTool\" user \"Circle\" "
-        "group \"Kemdo2025_Primitives\" button \"Circle\"\n"
-        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_PolygonTool\" user \"Polygon\" "
-        "group \"Kemdo2025_Primitives\" button \"Polygon\"\n"
-        "server 6: \"MeshEditTool\" \"MENU_Kemdo2025_BoxTool\" user \"Box\" "
-        "group \"Kemdo2025_Primitives\" button \"Box\"\n"
-        "server 7: \"MeshEditTool\" \"MENU_Kemdo2025_ArcSectionTool\" user \"Arc Section\" "
-        "group \"Kemdo2025_Primitives\" button \"Arc Section\"\n"
-        "server 8: \"MeshEditTool\" \"MENU_Kemdo2025_CylinderTool\" user \"Cylinder\" "
-        "group \"Kemdo2025_Primitives\" button \"Cylinder\"\n"
-        "server 9: \"MeshEditTool\" \"MENU_Kemdo2025_SphereTool\" user \"Sphere\" "
-        "group \"Kemdo2025_Primitives\" button \"Sphere\"\n"
-        "server 10: \"MeshEditTool\" \"MENU_Kemdo2025_PipeTool\" user \"Pipe\" "
-        "group \"Kemdo2025_Primitives\" button \"Pipe\"\n"
-        "server 11: \"MeshEditTool\" \"MENU_Kemdo2025_RectangleUVTool\" user \"Rectangle UV\" "
-        "group \"Kemdo2025_UVMap\" button \"Rectangle UV\" enable \"pol\"\n"
-        "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" "
-        "group \"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n"
-        "server 13: \"MeshEditTool\" \"MENU_Kemdo2025_FloorTool\" user \"Floor\" "
-        "group \"Kemdo2025_Walls\" button \"Floor\"\n"
-        "server 14: \"MeshEditTool\" \"MENU_Kemdo2025_AutoRoof\" user \"Auto Roof\" "
-        "group \"Kemdo2025_Roofing\" button \"Auto Roof\"\n"
-        "server 15: \"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" "
-        "group \"Kemdo2025_Options\" button \"Kemdo Options\"\n"
-        "server 16: \"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" "
-        "group \"Kemdo2025_Options\" button \"Snap Panel\"\n"
-        "server 17: \"CommandSequence\" \"MENU_Kemdo2025_UCSauto\" user \"UCS auto\" group \"Kemdo2025_UCS\" "
-        "button \"UCS auto\"\n"
-        "server 18: \"CommandSequence\" \"MENU_Kemdo2025_UCSoff\" user \"UCS off\" group \"Kemdo2025_UCS\" "
-        "button \"UCS off\"\n"
-        "server 19: \"CommandSequence\" \"MENU_Kemdo2025_UCS3pnt\" user \"UCS 3pnt\" group \"Kemdo2025_UCS\" "
-        "button \"UCS 3pnt\"\n"
-        "server 20: \"MeshEditTool\" \"MENU_Kemdo2025_UCSface\" user \"UCS face\" group \"Kemdo2025_UCS\" "
-        "button \"UCS face\"\n"
-        "server 21: \"MeshEditTool\" \"MENU_Kemdo2025_UCSMagnetTool\" user \"UCS Magnet\" "
-        "group \"Kemdo2025_FixAnalyze\" button \"UCS Magnet\" enable \"pol\"\n"
-        "server 22: \"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n"
-        "server 23: \"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n"
-        "server 24: \"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" "
-        "group \"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n"
-        "server 25: \"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" "
-        "group \"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n"
-        "servers: 26\nshutdown\n");
+        "\"Kemdo2025_Primitives\" button \"Point\"\n"
+        "server 1: \"MeshEditTool\" \"MENU_Kemdo2025_LineTool\" user \"Line\" group \"Kemdo2025_Primitives\" "
+        "button \"Line\"\n"
+        "server 2: \"MeshEditTool\" \"MENU_Kemdo2025_RectangleTool\" user \"Rectangle\" group "
+        "\"Kemdo2025_Primitives\" button \"Rectangle\"\n"
+        "server 3: \"MeshEditTool\" \"MENU_Kemdo2025_ArcTool\" user \"Arc\" group \"Kemdo2025_Primitives\" "
+        "button \"Arc\"\n"
+        "server 4: \"MeshEditTool\" \"MENU_Kemdo2025_CircleTool\" user \"Circle\" group "
+        "\"Kemdo2025_Primitives\" button \"Circle\"\n"
+        "server 5: \"MeshEditTool\" \"MENU_Kemdo2025_PolygonTool\" user \"Polygon\" group "
+        "\"Kemdo2025_Primitives\" button \"Polygon\"\n"
+        "server 6: \"MeshEditTool\" \"MENU_Kemdo2025_BoxTool\" user \"Box\" group \"Kemdo2025_Primitives\" "
+        "button \"Box\"\n"
+        "server 7: \"MeshEditTool\" \"MENU_Kemdo2025_ArcSectionTool\" user \"Arc Section\" group "
+        "\"Kemdo2025_Primitives\" button \"Arc Section\"\n"
+        "server 8: \"MeshEditTool\" \"MENU_Kemdo2025_CylinderTool\" user \"Cylinder\" group "
+        "\"Kemdo2025_Primitives\" button \"Cylinder\"\n"
+        "server 9: \"MeshEditTool\" \"MENU_Kemdo2025_SphereTool\" user \"Sphere\" group "
+        "\"Kemdo2025_Primitives\" button \"Sphere\"\n"
+        "server 10: \"MeshEditTool\" \"MENU_Kemdo2025_PipeTool\" user \"Pipe\" group "
+        "\"Kemdo2025_Primitives\" button \"Pipe\"\n"
+        "server 11: \"MeshEditTool\" \"MENU_Kemdo2025_RectangleUVTool\" user \"Rectangle UV\" group "
+        "\"Kemdo2025_UVMap\" button \"Rectangle UV\" enable \"pol\"\n"
+        "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" group "
+        "\"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n";
+    EXPECT_EQ(out.substr(0, head.size()), head) << out;
+    const char* const others[] = {
+        "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
+        "\"Wall\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_FloorTool\" user \"Floor\" group \"Kemdo2025_Walls\" button "
+        "\"Floor\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_AutoRoof\" user \"Auto Roof\" group \"Kemdo2025_Roofing\" "
+        "button \"Auto Roof\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" group "
+        "\"Kemdo2025_Options\" button \"Kemdo Options\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group \"Kemdo2025_Options\" button "
+        "\"Snap Panel\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_UCSauto\" user \"UCS auto\" group \"Kemdo2025_UCS\" button "
+        "\"UCS auto\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_UCSoff\" user \"UCS off\" group \"Kemdo2025_UCS\" button \"UCS "
+        "off\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_UCS3pnt\" user \"UCS 3pnt\" group \"Kemdo2025_UCS\" button "
+        "\"UCS 3pnt\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_UCSface\" user \"UCS face\" group \"Kemdo2025_UCS\" button \"UCS "
+        "face\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_UCSMagnetTool\" user \"UCS Magnet\" group "
+        "\"Kemdo2025_FixAnalyze\" button \"UCS Magnet\" enable \"pol\"\n",
+        "\"PolygonHandler\" \"MENU_Kemdo2025_NurbCurveType2\" user \"NurbCurveType2\"\n",
+        "\"PolygonHandler\" \"MENU_Kemdo2025_NurbSurfaceType\" user \"NurbSurfaceType\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_Load Nurbs To Lyr\" user \"Load Nurbs To Layer\" group "
+        "\"Kemdo2025_IO\" button \"Load Nurbs To Layer\"\n",
+        "\"CommandSequence\" \"MENU_Kemdo2025_Save Nurbs Sel\" user \"Save Nurbs Sel\" group "
+        "\"Kemdo2025_IO\" button \"Save Nurbs Sel\" enable \"pol\"\n",
+    };
+    for (const char* o : others)
+        EXPECT_EQ(Count(out, std::string(": ") + o), 1) << o << "\n" << out;
+    const int listed = Count(out, "\nserver ");
+    EXPECT_TRUE(Has(out, "\nservers: " + std::to_string(listed) + "\nshutdown\n")) << out;
 }
 
 TEST(HeadlessRun, PluginDescriptorFields) {

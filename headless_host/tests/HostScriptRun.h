@@ -28,9 +28,20 @@ inline std::string RunScript(const char* module, const std::string& script, bool
     return out.str();
 }
 
-// Whether the output holds the text.
+// Whether the output holds text; the output from its last "> dump" on
+// (empty without one); how often what occurs, not overlapping.
 inline bool Has(const std::string& out, const std::string& text) {
     return out.find(text) != std::string::npos;
+}
+inline std::string LastDump(const std::string& out) {
+    const size_t at = out.rfind("> dump\n");
+    return at == std::string::npos ? std::string() : out.substr(at);
+}
+inline int CountOf(const std::string& s, const std::string& what) {
+    int n = 0;
+    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
+        ++n;
+    return n;
 }
 
 inline std::string TmpDir() {

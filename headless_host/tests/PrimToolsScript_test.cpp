@@ -117,7 +117,7 @@ TEST(PrimToolsScript, ClicksAndDragsReachTheSketches) {
         {"PipeTool",
          "tool down 0 0 0 axis 1\ntool down 2 0 0 axis 1\ntool down 2 0 2 axis 1\n",
          {"draw circle 0 0 0 radius 0.2", "draw circle 2 0 0 radius 0.2", "draw circle 2 0 2 radius 0.2"},
-         "dump: 12 points, 7 polygons"},
+         "dump: 16 points, 11 polygons"},
         {"RectangleUVTool",
          "tool down 1 0 1 axis 1\ntool down 2 0 2 axis 1\n",
          {"draw circle 1 0 1 radius 0.2", "draw circle 2 0 2 radius 0.2", "draw circle 1 0 2 radius 0.2",
@@ -234,15 +234,15 @@ TEST(PrimToolsScript, SessionRuns) {
     // The solids follow the options a run before saved: start afresh.
     std::filesystem::remove_all(TmpDir() + "/prim_tools_session");
     const std::string out = RunPrim("session", SessionScript("primitives", TmpDir() + "/prim_tools_session"));
-    EXPECT_TRUE(Has(out, "dump: 172 points, 143 polygons")) << out;
+    EXPECT_TRUE(Has(out, "dump: 176 points, 147 polygons")) << out;
     EXPECT_EQ(CountOf(out, "activate result 0\n"), 12) << out;
     // The second Rectangle UV build maps the floor into the active map "Tex"
     // and leaves the wall (off the rectangle's plane) with its own UV.
     const std::string last = out.substr(out.rfind("> dump"));
     EXPECT_TRUE(Has(
-        last, "vmap TXUV \"Tex\" dim 2\n  polygon 142 point 174: 0.25 0.75\n  polygon 143 point 0: 0 0\n"))
+        last, "vmap TXUV \"Tex\" dim 2\n  polygon 146 point 178: 0.25 0.75\n  polygon 147 point 0: 0 0\n"))
         << last;
-    EXPECT_TRUE(Has(last, "polygon 143: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
+    EXPECT_TRUE(Has(last, "polygon 147: FACE layer 1 surface \"Floor\" points 0 1 2 3\n")) << last;
     EXPECT_EQ(CountOf(out, "activate result 1\n"), 2) << out;
     // Each solid tool's panel showed its values once.
     EXPECT_EQ(CountOf(out, "panel values:\n"), 5) << out;

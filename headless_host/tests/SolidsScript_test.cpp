@@ -12,6 +12,9 @@
 
 namespace SolidsScriptTest {
 
+using headless_test::CountOf;
+using headless_test::Has;
+using headless_test::LastDump;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
@@ -26,26 +29,10 @@ std::string RunSolids(const std::string& name, const std::string& lines) {
     return out;
 }
 
-bool Has(const std::string& out, const std::string& line) {
-    return out.find(line) != std::string::npos;
-}
-
-std::string LastDump(const std::string& out) {
-    const size_t at = out.rfind("> dump\n");
-    return at == std::string::npos ? std::string() : out.substr(at);
-}
-
-int CountOf(const std::string& s, const std::string& what) {
-    int n = 0;
-    for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + what.size()))
-        ++n;
-    return n;
-}
-
 TEST(SolidsScript, SessionDrillsTheBlockAndWritesTheSolids) {
     const std::string out = RunSolids("session", SessionScript("solids", TmpDir() + "/solids_session"));
     const std::string dump = LastDump(out);
-    EXPECT_TRUE(Has(dump, "dump: 114 points, 61 polygons")) << dump;
+    EXPECT_TRUE(Has(dump, "dump: 130 points, 77 polygons")) << dump;
     // The block's top face takes the hole's rim; the hole's walls and floor
     // reach from the sketch (y = 0) to the top (y = 3).
     EXPECT_TRUE(Has(dump, "polygon 10: FACE layer 1 surface \"Block\" points 2 13 12 14 15 13 2 6 7 3\n"))
@@ -57,9 +44,11 @@ TEST(SolidsScript, SessionDrillsTheBlockAndWritesTheSolids) {
     // section's corner on its arc, 2 deep.
     EXPECT_TRUE(Has(dump, "point 32: layer 1 (9.75 0 2)")) << dump;
     EXPECT_TRUE(Has(dump, "point 55: layer 1 (1.41421356 2 9.41421356)")) << dump;
+    // The round pipe reaches its third click: its last ring about (-6, 0, 6).
+    EXPECT_TRUE(Has(dump, "point 115: layer 1 (-5.75 0 6)")) << dump;
     // The sphere: eight patches.
     EXPECT_EQ(CountOf(dump, ": QSUR layer 1"), 8) << dump;
-    EXPECT_TRUE(Has(out, "obj: 8800 vertices, 8245 faces, 0 lines, 33038 corners\n")) << out;
+    EXPECT_TRUE(Has(out, "obj: 8816 vertices, 8261 faces, 0 lines, 33102 corners\n")) << out;
 }
 
 // Without a selection the buttons turn "SUB" off: the box is written as

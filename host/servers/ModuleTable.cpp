@@ -2,6 +2,8 @@
 
 #include "architecture/tools/AutoRoofTool.h"
 #include "architecture/tools/FloorTool.h"
+#include "architecture/tools/WallTool.h"
+#include "architecture/tools/WallsTool.h"
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
@@ -27,6 +29,8 @@ static const HostTagInfo kTagsCylinder[] = KEMDO_TAGS("Cylinder", "Primitives", 
 static const HostTagInfo kTagsSphere[] = KEMDO_TAGS("Sphere", "Primitives", "Sphere");
 static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
 static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
+static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
+static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
 static const HostTagInfo kTagsFloor[] = KEMDO_TAGS("Floor", "Walls", "Floor");
 static const HostTagInfo kTagsAutoRoof[] = KEMDO_TAGS("Auto Roof", "Roofing", "Auto Roof");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
@@ -61,6 +65,8 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleUVTool", Activate_q_RectangleUVTool,
      kTagsRectangleUV},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FloorTool", Activate_q_FloorTool, kTagsFloor},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AutoRoof", Activate_q_AutoRoof, kTagsAutoRoof},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,

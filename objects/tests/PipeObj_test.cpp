@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "geometry/polys/Polys.h"
@@ -102,6 +103,13 @@ TEST_F(PipeFix, BuildsTheGeneratorsFacesFromItsChain) {
     ASSERT_EQ(a.pnts.Count(), b.pnts.Count());
     for (int i = 0; i < a.pnts.Count(); ++i)
         EXPECT_NEAR((a.pnts.Pos(i) - b.pnts.Pos(i)).Length(), 0.0, 1e-9);
+    // Faces out in the host's frame as the tool's build writes them: the
+    // mitred round pipe holds its section times the rail's length.
+    double vol = 0;
+    for (const Pol* f : a.pols)
+        for (int k = 1; k + 1 < f->Count(); ++k)
+            vol += f->CornerPos(0).Dot(f->CornerPos(k).Cross(f->CornerPos(k + 1))) / 6;
+    EXPECT_NEAR(vol, 0.5 * 8 * 0.125 * 0.125 * std::sin(2 * M_PI / 8) * 5, 1e-9);
     // Written plainly: every face reaches the set.
     pipe->Write();
     EXPECT_EQ(int(scene.written.size()), a.pols.Count());

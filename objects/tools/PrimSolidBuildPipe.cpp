@@ -1,8 +1,8 @@
 // The pipe tool's build: the chain, offset sideways by the pipe's offset,
-// is the rail of the generator's section sweep; the rail points are in the
-// host's frame already, so the pipe is only turned to face out, then written
-// plainly or combined with the selection's volumes by "BoolMode". A refused
-// write answers kDrawnWriteError so that the host drops the edit.
+// is the rail of the generator's section sweep (which faces it out in the
+// host's frame), written plainly or combined with the selection's volumes
+// by "BoolMode". A refused write answers kDrawnWriteError so that the host
+// drops the edit.
 
 #include "host/LwHostQuery.h"
 #include "host/LwScene.h"
@@ -65,9 +65,6 @@ const char* BuildPipe(st_PipeData& data, st_MeshEditOp* /*op*/) {
                         PipeInt(PipeObjOpt::kSides), PipeInt(PipeObjOpt::kMode), railDiv, pts, vals, workCs.K,
                         t.Int(NetTool::kLocked) != 0, DrawnSketchColour(), get_active_UVmap_name(), uv, tol))
         return nullptr;
-    // The sweep's faces turn the other way from the other solids' in the
-    // host's frame: turned, the pipe faces out as they do.
-    pipe.GeomM()->polys.Flip();
     return pipe.Draw(true, mode, 1.0, reduce, &data.Obj(), workCs, false, tol, nullptr) ? nullptr
                                                                                         : kDrawnWriteError;
 }

@@ -188,16 +188,7 @@ void CenterMove(CsTool& t, const void* value) {
 }
 
 int EndSet(PrimToolRecord& rec, HostXPanelID view) {
-    // A chain's distance and angle tags hold what its last refresh
-    // measured; clicks since then leave them marked, and a refresh would
-    // take them as typed values and pull the last point back (onto the one
-    // before it while they still hold their first 0). The panel types these
-    // values through the chain itself.
-    if (!rec.tool.IsNull())
-        if (CsTool& t = rec.Sketch(); t.IsInherited(NetTool::kCellKey))
-            for (int tag : {NetTool::kDist, NetTool::kAngle})
-                if (t.GetTagT(tag)->IsDirty())
-                    t.GetTagTM(tag)->Refresh();
+    SettleChainMarks(rec);
     const int result = PanelSetEnd(rec);
     RefreshView(view);
     return result;

@@ -122,9 +122,12 @@ class NetTool : public CsTool {
     // is zero.
     double AngleLast() const;
 
-    // Tag cells for writing after their dependants are marked.
-    Cell* DistDirtSynap() { return DirtSynap(kDist); }
-    Cell* AngleDirtSynap() { return DirtSynap(kAngle); }
+    // Tag cells for writing after their dependants are marked. "Dist" and
+    // "Angle" are read-outs of the chain: writing them marks only their
+    // dependants, since a dirty mark of their own would move the last point
+    // by the stale value at the next refresh.
+    Cell* DistDirtSynap() { return SynapM(kDist); }
+    Cell* AngleDirtSynap() { return SynapM(kAngle); }
     DblCell* RadiusDirtSynap();
     ContNetPnt* PointsDirtSynap();
 
@@ -210,6 +213,7 @@ private:
     void BindExTag(int tag, Tag& target);
     void ReleaseExTag(int tag);
     Cell* DirtSynap(int tag);
+    Cell* SynapM(int tag);
     const ContNetPnt* PntList() const;
     ContNetPnt* PntListM();
     void RefreshToolValType();

@@ -27,6 +27,11 @@ Vec2<double> Unit2(const Vec3<double>& v) {
 
 void NetTool::FirstMouseClick(BEvent& event, BScene& scene) {
     CsTool::FirstMouseClick(event, scene);
+    // The base marks every tag; "Dist" and "Angle" move the last point only
+    // when typed, so their marks go (else the first refresh with two points
+    // would put the old values back onto the new chain).
+    GetTagTM(kDist)->Refresh();
+    GetTagTM(kAngle)->Refresh();
     SetIntDirt(kPhase, 1);
     SetIntDirt(kLocked, 0);
     AddPnt(event.CalcSnapOut_leg());

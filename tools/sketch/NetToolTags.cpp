@@ -138,6 +138,13 @@ Cell* NetTool::DirtSynap(int tag) {
     return t->GetDirt();
 }
 
+Cell* NetTool::SynapM(int tag) {
+    Tag* t = GetTagTM(tag);
+    if (Synapser* s = t->SynM())
+        s->DirtyTargets();
+    return t->GetM();
+}
+
 DblCell* NetTool::RadiusDirtSynap() {
     return static_cast<DblCell*>(DirtSynap(kRadius));
 }

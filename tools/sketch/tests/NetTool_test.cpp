@@ -307,6 +307,33 @@ TEST_F(ChainFix, PanelDistanceAndAngle) {
     t.ChangeDistance(1);
 }
 
+// "Dist" and "Angle" are read-outs: only a typed value moves the last
+// point. A host without up or move callbacks sends clicks with no refresh
+// between them; the first click's marks (0) and a refresh's own read-outs
+// once collapsed the last segment onto the point before.
+TEST_F(ChainFix, ReadOutsDoNotMoveTheLastPoint) {
+    const std::vector<V3> clicks = {{0, 0, 0}, {2, 0, 0}, {2, 3, 0}, {-1, 3, 0}};
+    for (const bool refreshEach : {false, true}) {
+        t.Reset();
+        for (const V3& p : clicks) {
+            Cursor(p);
+            ve.ev.snapOutLeg = p;
+            t.ReleaseCurHnd();
+            t.MouseDown(ve.ev, scene);
+            if (refreshEach)
+                t.Refresh();
+        }
+        t.Refresh();
+        t.Refresh();
+        ASSERT_EQ(t.PntCount(), 4) << refreshEach;
+        for (int i = 0; i < 4; ++i)
+            ExpectV3(t.PntPos(i), clicks[i], 1e-12);
+        EXPECT_NEAR(t.Dbl(NetTool::kDist), 3, 1e-12);
+        EXPECT_FALSE(t.GetTagT(NetTool::kDist)->IsDirty());
+        EXPECT_FALSE(t.GetTagT(NetTool::kAngle)->IsDirty());
+    }
+}
+
 TEST_F(ChainFix, DeleteKeepsNeighboursConstrained) {
     t.IniUcsChain(true);
     Chain({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
