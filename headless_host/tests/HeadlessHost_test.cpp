@@ -145,6 +145,10 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "\"Railing\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_EdgToRailing\" user \"Edge To Railing\" group "
         "\"Kemdo2025_Railing\" button \"Edge To Railing\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_FloorTool\" user \"Floor\" group \"Kemdo2025_Walls\" button "
+        "\"Floor\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_AutoRoof\" user \"Auto Roof\" group \"Kemdo2025_Roofing\" "
+        "button \"Auto Roof\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" group "
         "\"Kemdo2025_Options\" button \"Kemdo Options\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group \"Kemdo2025_Options\" button "
