@@ -1,8 +1,7 @@
 #pragma once
 // The base of every library file object (shapes and presets): its kind,
 // folder and name, the root it was read from and whether it holds usable
-// data. Least: the shape and preset file classes come with the shape
-// libraries, so the factory makes no file object yet.
+// data.
 
 #include <cstdint>
 
@@ -45,7 +44,17 @@ struct st_FileIdentifier {
     int32_t kind = -1;
     DynamicString<char> folder;
     DynamicString<char> name;
+
+    // Appends root, the kind's folder, the folder and the name, joined by
+    // exactly one "/" where both sides have text. A kind outside the table
+    // adds no kind folder.
+    void RenderAbsPath(DynamicString<char>& out, const char* root) const;
 };
+
+// A folder or file name typed or read from outside: not empty, no "/" or
+// "\\", not "." or "..", no control character. Such a name stays inside its
+// parent folder.
+bool IsPlainLibName(const char* name);
 
 class OldLibFile : public Cell {
     CELL_DECLARE_KEYS(Cell, "OldLibFile")
@@ -67,8 +76,10 @@ class OldLibFile : public Cell {
     using Cell::Copy;
     virtual bool Copy(const ParamPreset& /*preset*/) { return false; }
 
-    // A new, unread file object of a library kind, owned by the caller; null
-    // for every kind until the shape and preset file classes exist.
+    // A new, unread file object of a library kind, owned by the caller: a
+    // Shape3D for the 3-D kinds (2 to 9), a ShinglesPreset for kind 10
+    // (without the element set); null for the 1-D and 2-D kinds, whose file
+    // classes come later, and for a kind outside the table.
     static OldLibFile* FactoryLibFile(Elements* elements, int kind);
 
     bool valid = false;
