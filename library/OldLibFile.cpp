@@ -35,15 +35,6 @@ void st_FileIdentifier::RenderAbsPath(DynamicString<char>& out, const char* root
     JoinPart(out, name.GetString());
 }
 
-bool IsPlainLibName(const char* name) {
-    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
-        return false;
-    for (const char* c = name; *c; ++c)
-        if (*c == '/' || *c == '\\' || static_cast<unsigned char>(*c) < 0x20)
-            return false;
-    return true;
-}
-
 OldLibFile* OldLibFile::FactoryLibFile(Elements* elements, int kind) {
     if (kind < 0 || kind >= kLibKindCount)
         return nullptr;

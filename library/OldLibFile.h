@@ -8,37 +8,10 @@
 #include "data_structures/cell/Cell.h"
 #include "foundation/DynamicString.h"
 #include "foundation/Vec.h"
+#include "options/LibOpt.h"
 
 class Elements;
 class ParamPreset;
-
-// Library kinds 0 to 10: the kind folder below the library root and the
-// extension of its files.
-struct LibDesc {
-    const char* folder;
-    const char* ext;
-    int fileClass;  // 0 1D shape, 1 2D shape, 2 3D shape, 3 shingle-roof preset
-};
-inline constexpr int kLibKindCount = 11;
-// clang-format off
-inline constexpr LibDesc kLibDesc[kLibKindCount] = {
-    {"/ShapeLib1D",        ".s1d", 0},
-    {"/ShapeLib2D",        ".s2d", 1},
-    {"/ShapeLib3D",        ".s3d", 2},
-    {"/ShapeLibWindow",    ".s3d", 2},
-    {"/ShapeLibDoor",      ".s3d", 2},
-    {"/ShapeLibFence",     ".s3d", 2},
-    {"/ShapeLibColumn",    ".s3d", 2},
-    {"/ShapeLibShingle",   ".s3d", 2},
-    {"/ShapeLibElement",   ".s3d", 2},
-    {"/ShapeLibFurniture", ".s3d", 2},
-    {"/ShingleRoof",       ".psr", 3},
-};
-// clang-format on
-// A kind read from outside, brought into 0 to 10.
-inline int LibKindInRange(int v) {
-    return ((v % kLibKindCount) + kLibKindCount) % kLibKindCount;
-}
 
 struct st_FileIdentifier {
     int32_t kind = -1;
@@ -51,13 +24,10 @@ struct st_FileIdentifier {
     void RenderAbsPath(DynamicString<char>& out, const char* root) const;
 };
 
-// A folder or file name typed or read from outside: not empty, no "/" or
-// "\\", not "." or "..", no control character. Such a name stays inside its
-// parent folder.
-bool IsPlainLibName(const char* name);
-
 class OldLibFile : public Cell {
     CELL_DECLARE_KEYS(Cell, "OldLibFile")
+    // Abstract: the factory below makes the file classes.
+    static Cell* Create() { return nullptr; }
 
     OldLibFile(Elements* elements, int kind) : elements(elements) { id.kind = kind; }
     OldLibFile(const OldLibFile&) = delete;

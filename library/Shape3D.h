@@ -36,6 +36,7 @@ public:
 // The base of the shape classes: the size along the three axes.
 class Shape : public OldLibFile {
     CELL_DECLARE_KEYS(OldLibFile, "Shape")
+    static Cell* Create() { return nullptr; }
     Shape(Elements* elements, int kind) : OldLibFile(elements, kind) {}
     bool IsGeometry() const override { return true; }
     // 0 a 1-D, 1 a 2-D, 2 a 3-D shape.
@@ -72,6 +73,8 @@ struct ShapeRefRanges {
 
 class Shape3D : public Shape {
     CELL_DECLARE_KEYS(Shape, "Shape3D")
+    // Made by class key: a shape of library kind 2 on no element set.
+    static Cell* Create() { return new Shape3D(nullptr, 2); }
 
     // Sub-types (the piece kinds of shingle shapes, the closure of others).
     enum : int { kSubVolume = 0, kSubVolumes = 1, kSubOpen = 2 };

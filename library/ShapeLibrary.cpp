@@ -27,6 +27,10 @@ void Error(const char* a, const char* b) {
 
 }  // namespace
 
+Cell* BShapeLibrary::Create() {
+    return new CShapeLibrary;
+}
+
 BShapeLibrary::BShapeLibrary() {
     AllocTags();
 }

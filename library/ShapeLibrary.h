@@ -30,6 +30,8 @@ struct LibSlot {
 
 class BShapeLibrary : public HCell {
     CELL_DECLARE_KEYS(HCell, "BShapeLibrary")
+    // Made by class key: the browser with its canvas.
+    static Cell* Create();
 
     // Tags: "DirIndex", "FileIndex" (the indices last set through a
     // panel), "FileNames", "DirNames" (not filled here), "ExLibType" (a

@@ -12,6 +12,7 @@ class ShinglesPresetCell;
 
 class ShinglesPreset : public ParamPreset {
     CELL_DECLARE_KEYS(ParamPreset, "ShinglesPreset")
+    static Cell* Create() { return new ShinglesPreset; }
 
     static constexpr int kNumberCount = 14;
     // The values in file order.

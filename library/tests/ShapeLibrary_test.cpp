@@ -18,51 +18,13 @@
 #include "library/ShapeGeom.h"
 #include "library/ShapeLibrary.h"
 #include "library/tests/LibFixtures.h"
+#include "library/tests/LibHostFake.h"
 
 namespace ShapeLibraryTest {
 
 namespace {
 
-struct FakeHost {
-    std::vector<std::string> errors;
-    std::string entered;
-    int okCancel = 1;
-    int asked = 0;
-};
-FakeHost* s_host = nullptr;
-
-void Error(const char* a, const char*) {
-    s_host->errors.push_back(a);
-}
-void None(const char*, const char*) {}
-int OkCancel(const char*, const char*, const char*) {
-    ++s_host->asked;
-    return s_host->okCancel;
-}
-const HostMessageFuncs kMessages = {None, Error, None, OkCancel};
-
-void Set(HostXPanelID, uint32_t, const void*) {}
-const void* Get(HostXPanelID, uint32_t) {
-    return s_host->entered.c_str();
-}
-HostXPanelID Create(int, const HostXPanelControl*) {
-    return reinterpret_cast<HostXPanelID>(s_host);
-}
-void Destroy(HostXPanelID) {}
-int Post(HostXPanelID) {
-    return 1;
-}
-const HostXPanelFuncs kForms = {
-    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-void* Global(const char* name, int) {
-    const std::string s = name;
-    if (s == HOST_SVC_MESSAGES)
-        return const_cast<HostMessageFuncs*>(&kMessages);
-    if (s == HOST_SVC_XPANEL)
-        return const_cast<HostXPanelFuncs*>(&kForms);
-    return nullptr;
-}
+using libfix::FakeHost;
 
 // A library file that writes one line and counts its saves.
 class NoteFile : public OldLibFile {
@@ -98,9 +60,7 @@ struct Browser : ::testing::Test {
     int saves = 0;
 
     void SetUp() override {
-        s_host = &host;
-        globalm = Global;
-        SysM();
+        host.Install();
         const char* t = std::getenv("STAVORA_TEST_TMP");
         root = std::string(t && *t ? t : "/tmp") + "/ShapeLibrary";
         std::filesystem::remove_all(root);
@@ -109,11 +69,7 @@ struct Browser : ::testing::Test {
         lib.IniElemRootPathNotify(nullptr, root.c_str());
         lib.SetSlots(slots, 1);
     }
-    void TearDown() override {
-        g_sys.ResetObj();
-        globalm = nullptr;
-        s_host = nullptr;
-    }
+    void TearDown() override { host.Remove(); }
 };
 
 }  // namespace
