@@ -42,6 +42,8 @@ class OldLibFile : public Cell {
     // diagonal in; false for files that hold no shape.
     virtual bool ShapeExtent(Vec3<double>& /*out*/) const { return false; }
     virtual const char* Ext() const = 0;
+    // The file as a preset; null for files that are none.
+    virtual const ParamPreset* AsPreset() const { return nullptr; }
     // Takes over a preset's content; false for files that hold no preset.
     using Cell::Copy;
     virtual bool Copy(const ParamPreset& /*preset*/) { return false; }

@@ -44,6 +44,7 @@ public:
     const char* Ext() const override { return ".psr"; }
     // The preset kind's reset and copy; the base handles its tool list.
     virtual void Reset() { ResetToolList(); }
+    const ParamPreset* AsPreset() const override { return this; }
     using OldLibFile::Copy;
     bool Copy(const ParamPreset& other) override {
         CopyToolList(other);

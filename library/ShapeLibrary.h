@@ -86,6 +86,7 @@ class BShapeLibrary : public HCell {
     // Chooses file i of the current slot as it comes (callers wrap it).
     void SetPresetIndex(int i);
 
+    const char* Root() const { return m_root.GetString(); }
     const LibSlot* Current() const { return m_current; }
     LibSlot* CurrentM() { return m_current; }
     // -1 without a current slot.
