@@ -138,41 +138,12 @@ Interval Shape3D::FreezeShapePolys(Polys& out, const CSys<double>& cs, const Sha
                                    const DynamicArray<int>* polSel) {
     const int before = out.pols.Count();
     Polys tmp(*polys.elements);
-    if (polSel) {
-        // Only the points the listed faces use, so that a part brings no
-        // points of the other parts along.
-        DynamicArray<int> map;
-        map.ReAlloc(polys.pnts.Count());
-        for (int i = 0; i < map.Count(); ++i)
-            map[i] = -1;
-        DynamicArray<int> faces, idx;
-        for (int k = 0; k < polSel->Count(); ++k) {
-            const int f = (*polSel)[k];
-            const Pol* p = f >= 0 && f < polys.pols.Count() ? polys.pols[f] : nullptr;
-            if (!p)
-                continue;
-            idx.ReAlloc(0);
-            for (int c = 0; c < p->Count(); ++c) {
-                int& m = map[p->corners[c]];
-                if (m < 0)
-                    m = tmp.pnts.AddPoint(polys.pnts.Pos(p->corners[c]), polys.pnts.Count());
-                idx.Add(m, p->Count());
-            }
-            if (!tmp.AddPol(idx, polSel->Count()))
-                continue;
-            Pol* q = tmp.pols.Last();
-            q->sketch = p->sketch;
-            q->mat = p->mat;
-            q->fourth = p->fourth;
-            faces.Add(f, polSel->Count());
-        }
-        tmp.uvMaps.Unify(polys.uvMaps, 0);
-        for (int m = 0; m < polys.uvMaps.Count() && m < tmp.uvMaps.Count(); ++m)
-            if (polys.uvMaps[m] && tmp.uvMaps[m])
-                tmp.uvMaps[m]->AddUvPolysExt(*polys.uvMaps[m], faces);
-    } else {
+    // With a selection only the points its faces use, so that a part brings
+    // no points of the other parts along.
+    if (polSel)
+        tmp.AddPolysUsedPntsUV(polys, polSel);
+    else
         tmp.AddPolysNurbsUV(polys, true, true, false);
-    }
     for (int i = 0; i < tmp.pnts.Count(); ++i)
         TransfPntsSrcDest(tmp.pnts.PosM(i), dst);
     tmp.TransfRightCStoPlatfCS(cs);
