@@ -3,6 +3,7 @@
 // barges, start and end pieces at ridge ends and hip feet, and connecting
 // pieces where ridges and hips meet.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 

@@ -460,6 +460,8 @@ void ShingleBuild::CreateRegLeftRighShingles(RoofPolygon& rp) {
             // The booleans take solids whose faces run anticlockwise seen
             // from outside; placed pieces and the slab face the host's way.
             piece.FlipPolysUV();
+            if (stat && stat->onClip)
+                stat->onClip(piece, *rp.volume.objects[0]);
             Polys result(*out.elements);
             rp.volume.BooleanRT_UV(result, nullptr, piece, nullptr, e_RTBOOL_Int, tol);
             KeepPieceFaces(result, piece, tol);

@@ -11,6 +11,7 @@
 // ShingleEdges.cpp (edge legs, caps, start, end and connecting pieces).
 
 #include <cstdint>
+#include <functional>
 
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
@@ -47,6 +48,9 @@ struct RoofStatistic {
     int32_t clipped[kCounters] = {};
     DynamicArray<double> areas;
     DynamicArray<double> slopes;
+    // When set, told of every grid piece that goes to clipping, with the
+    // slab it is clipped by (for measurements against other clippers).
+    std::function<void(const Polys& piece, const Polys& slab)> onClip;
     void Reset();
 };
 
@@ -100,6 +104,7 @@ public:
     ShingleRoof(Elements& elements, BShapeLibrary* presetLib, BShapeLibrary* shapeLib, void* tool = nullptr);
 
     ShinglesPreset& ShinglePreset() { return static_cast<ShinglesPreset&>(Preset()); }
+    void* Tool() const { return m_tool; }
 
     // Whether count roof polygons may be covered; above the limit the user
     // is told "Too many roof polygons!" ("Roof Error!").

@@ -146,26 +146,33 @@ TEST_F(Shingles, AHipRoofGetsAConnectorOfFourAnchorsWhereItsRidgeMeetsTwoHips) {
     Piece(Shape3D::kTop, V(0.3, 0.5, 0.2));
     Piece(Shape3D::kSlope, V(0.3, 0.5, 0.2));
     Piece(Shape3D::kSlopeEnd, V(0.3, 0.4, 0.2));
-    // Connectors of three and four anchors: the centre, then the branch ends.
+    // Connectors: the centre, then one anchor per branch. Three anchors fit
+    // no ridge end, where three legs meet.
     Piece(Shape3D::kConnect, V(0.6, 0.6, 0.3), {V(0.5, 0.5, 0.5), V(1, 0.5, 0.5), V(0, 0.5, 0.5)});
-    const Shape3D* four = Piece(Shape3D::kConnect, V(0.6, 0.6, 0.3),
-                                {V(0.5, 0.5, 0.5), V(1, 0.5, 0.5), V(0, 0, 0.3), V(0, 1, 0.3)});
-    ShapeElements e;
-    Polys vol(e), out(e);
-    Hip(vol);
-    ASSERT_TRUE(Build(vol, out));
-    EXPECT_EQ(stat.placed[Shape3D::kConnect], 2) << "one at each ridge end";
-    EXPECT_EQ(stat.placed[Shape3D::kSlopeEnd], 4) << "one at each eave corner";
-    EXPECT_GT(stat.placed[Shape3D::kSlope], 4);
-    EXPECT_GT(stat.placed[Shape3D::kTop], 0);
-    // Only the four-anchor piece fits three branches: the connectors are its
-    // size, centred on the ridge ends.
-    int near = 0;
-    for (const V& end : {V(2, 2, 1.5), V(6, 2, 1.5)})
+    for (int withFour = 0; withFour < 2; ++withFour) {
+        SCOPED_TRACE(withFour);
+        if (withFour)
+            Piece(Shape3D::kConnect, V(0.8, 0.8, 0.3),
+                  {V(0.5, 0.5, 0.5), V(1, 0.5, 0.5), V(0, 0, 0.3), V(0, 1, 0.3)});
+        ShapeElements e;
+        Polys vol(e), out(e);
+        Hip(vol);
+        ASSERT_TRUE(Build(vol, out));
+        EXPECT_EQ(stat.placed[Shape3D::kConnect], withFour ? 2 : 0) << "one at each ridge end";
+        EXPECT_EQ(stat.placed[Shape3D::kSlopeEnd], 4) << "one at each eave corner";
+        EXPECT_GT(stat.placed[Shape3D::kSlope], 4);
+        EXPECT_GT(stat.placed[Shape3D::kTop], 0);
+        if (!withFour)
+            continue;
+        // The connectors stand on the ridge ends: their centre anchor there
+        // in plan, their height above it.
+        int nearEnds = 0;
         for (int i = 0; i < out.pnts.Count(); ++i)
-            near += (out.pnts.Pos(i) - end).Length() < 0.6 * std::sqrt(2.0) + 0.3 ? 1 : 0;
-    EXPECT_GT(near, 0);
-    (void)four;
+            for (const V& end : {V(2, 2, 1.5), V(6, 2, 1.5)})
+                if ((out.pnts.Pos(i) - end).Length() <= std::sqrt(0.4 * 0.4 * 2 + 0.3 * 0.3) + 1e-9)
+                    ++nearEnds;
+        EXPECT_GE(nearEnds, 16) << "two boxes of eight corners around the ends";
+    }
 }
 
 TEST_F(Shingles, ValleysFlatAndVerticalFacesGetNothing) {
