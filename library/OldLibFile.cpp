@@ -35,6 +35,14 @@ void st_FileIdentifier::RenderAbsPath(DynamicString<char>& out, const char* root
     JoinPart(out, name.GetString());
 }
 
+void OldLibFile::SetIdentity(DynamicString<char>& path, const char* root, const char* folder,
+                             const char* file) {
+    this->root.SetString(root ? root : "");
+    id.folder.SetString(folder ? folder : "");
+    id.name.SetString(file ? file : "");
+    id.RenderAbsPath(path, this->root.GetString());
+}
+
 OldLibFile* OldLibFile::FactoryLibFile(Elements* elements, int kind) {
     if (kind < 0 || kind >= kLibKindCount)
         return nullptr;

@@ -48,6 +48,10 @@ class OldLibFile : public Cell {
     using Cell::Copy;
     virtual bool Copy(const ParamPreset& /*preset*/) { return false; }
 
+    // Keeps root, folder and file name (LoadFile's first step) and gives the
+    // absolute path they name.
+    void SetIdentity(DynamicString<char>& path, const char* root, const char* folder, const char* file);
+
     // A new, unread file object of a library kind, owned by the caller: a
     // Shape3D for the 3-D kinds (2 to 9), a ShinglesPreset for kind 10
     // (without the element set); null for the 1-D and 2-D kinds, whose file

@@ -82,11 +82,8 @@ bool ReadSegmentOutline(Reader& r, VectorArray<Vec3<double>, double>& outline) {
 }  // namespace
 
 bool Shape3D::LoadFile(const char* root, const char* folder, const char* file) {
-    this->root.SetString(root ? root : "");
-    id.folder.SetString(folder ? folder : "");
-    id.name.SetString(file ? file : "");
     DynamicString<char> path;
-    id.RenderAbsPath(path, this->root.GetString());
+    SetIdentity(path, root, folder, file);
     return LoadPath(path.GetString());
 }
 

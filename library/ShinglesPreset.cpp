@@ -93,11 +93,8 @@ bool ShinglesPreset::LoadPath(const char* path) {
 }
 
 bool ShinglesPreset::LoadFile(const char* root, const char* folder, const char* file) {
-    this->root.SetString(root ? root : "");
-    id.folder.SetString(folder ? folder : "");
-    id.name.SetString(file ? file : "");
     DynamicString<char> path;
-    id.RenderAbsPath(path, this->root.GetString());
+    SetIdentity(path, root, folder, file);
     return LoadPath(path.GetString());
 }
 

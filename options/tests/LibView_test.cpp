@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "options/WindowOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace LibViewTest {
@@ -34,6 +35,13 @@ std::vector<unsigned char> OldLayoutBytes(int sw, const char* windowFile, const 
     old.AddTag("DoorOpt", d);
     return OptBytes(old);
 }
+
+// A view as the older class stored itself inside its set: its class key,
+// its three records.
+class OldView : public HCell {
+public:
+    uint64_t CellSKey() const override { return WinDoorView::kCellKey; }
+};
 
 std::string Hex(const std::vector<unsigned char>& b) {
     std::string s;
@@ -91,6 +99,35 @@ TEST_F(LibViewTest, TheOlderLayoutIsPinnedAndReadsIntoTheSwitchAndTheChoices) {
         EXPECT_STREQ(w.WindowChoice()->FileName(), "keep.s3d") << n;
         EXPECT_EQ(w.At<IntCell>(WinDoorView::kWinDoor)->m_val, 0) << n;
     }
+}
+
+TEST_F(LibViewTest, AWindowAndDoorSetStoredWithOlderViewsLoads) {
+    // The set as the option tree held it: its second view in the older
+    // layout, a door whose file is "d.s3d".
+    WinDoorObjOpt before;
+    OldView* old = new OldView;
+    IntCell* sw = new IntCell(1);
+    LibOpt* w = LibOpt::Create();
+    LibOpt* d = LibOpt::Create();
+    w->At<EnumICell>(LibOpt::kLType)->m_val = 3;
+    d->At<EnumICell>(LibOpt::kLType)->m_val = 4;
+    d->At<PathCell>(LibOpt::kFile)->m_val.SetString("d.s3d");
+    old->AddTag("OptI", sw);
+    old->AddTag("WindowOpt", w);
+    old->AddTag("DoorOpt", d);
+    before.GetTagTM(WinDoorObjOpt::kView1)->MoveCell(old);
+    const std::vector<unsigned char> bytes = OptBytes(before);
+    WinDoorObjOpt after;
+    ASSERT_TRUE(ImportBytes(after, bytes));
+    WinDoorView* v = after.At<WinDoorView>(WinDoorObjOpt::kView1);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->At<IntCell>(WinDoorView::kWinDoor)->m_val, 1);
+    EXPECT_STREQ(v->DoorChoice()->FileName(), "d.s3d");
+    // The set takes a staged read's values: its views follow their switch
+    // at the next refresh.
+    after.Refresh();
+    EXPECT_EQ(v->PointerChoice(), v->DoorChoice());
+    EXPECT_EQ(after.At<WinDoorView>(WinDoorObjOpt::kView0)->TagCount(), int(WinDoorView::kTagCount));
 }
 
 TEST_F(LibViewTest, TheNewLayoutRoundTripsAndTruncationsFail) {
