@@ -47,7 +47,7 @@ std::unique_ptr<Shape3D> Piece(Elements& e, int variant, const V& dim, std::vect
     s->variant = variant;
     for (const V& a : anchors)
         s->refPoints.Add(a, 4);
-    s->Refresh();
+    s->RefreshGeometry();
     s->valid = true;
     return s;
 }

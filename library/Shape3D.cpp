@@ -28,7 +28,7 @@ void Shape3D::Reset() {
     MarkPlacementDirty();
 }
 
-void Shape3D::Refresh() {
+void Shape3D::RefreshGeometry() {
     box = Box3<double>();
     polys.CalcBoxPrecise(box);
     MarkPlacementDirty();

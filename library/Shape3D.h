@@ -131,7 +131,7 @@ class Shape3D : public Shape {
     void Reset();
     // Recomputes box from the polygons and drops the derived intervals and
     // groups (after an edit of the geometry).
-    void Refresh();
+    void RefreshGeometry();
 
     // ---- placement (Shape3DPlace.cpp); the frames passed have unit axes.
     // Output polygons and instances are appended. Modes: 0 geometry, 1 an
@@ -157,7 +157,7 @@ class Shape3D : public Shape {
     // size (the rigid intervals kept at their real length).
     void CalculatePolyLineInt(VectorArray<Vec3<double>, double>& out, const Vec3<double>& size);
 
-    // The derived lists (computed once, kept until Reset or Refresh).
+    // The derived lists (computed once, kept until Reset or RefreshGeometry).
     const ShapeIntervals& CalculateSrcIntervals();
     // Destination intervals for a destination size; ranges null for the
     // defaults (the Z of windows and doors is (-1, 0)).

@@ -112,7 +112,7 @@ bool Shape3D::LoadPath(const char* path) {
         Reset();
         return false;
     }
-    Refresh();
+    RefreshGeometry();
     valid = true;
     state = 1;
     return true;

@@ -88,7 +88,7 @@ void BuildFull(Shape3D& s) {
     s.srcPivots[0].Add(Range<double>(0.9, 1), 2);
     s.srcPivots[2].Add(Range<double>(0.25, 0.5), 1);
     s.refPoints.Add(V(0.5, 0, 0), 1);
-    s.Refresh();
+    s.RefreshGeometry();
     s.valid = true;
 }
 
@@ -282,7 +282,7 @@ TEST(ShapeIntervals, RigidEndsKeepTheirLengthUntilTheyFillTheDestination) {
     s.polys.pnts.AddPoint(V(1, 1, 1), 2);
     s.srcPivots[0].Add(Range<double>(0, 0.1), 2);
     s.srcPivots[0].Add(Range<double>(0.9, 1), 2);
-    s.Refresh();
+    s.RefreshGeometry();
     const ShapeIntervals& src = s.CalculateSrcIntervals();
     ASSERT_EQ(src.iv[0].Count(), 3);
     EXPECT_TRUE(src.rigid[0][0] && !src.rigid[0][1] && src.rigid[0][2]);
@@ -336,7 +336,7 @@ TEST(ShapeIntervals, PlacedPiecesLieInTheFrameAtTheirRealRigidLengthOnRandomFram
         }
         s.srcPivots[0].Add(Range<double>(0, 0.1), 2);
         s.srcPivots[0].Add(Range<double>(0.9, 1), 2);
-        s.Refresh();
+        s.RefreshGeometry();
         // An oblique unit frame, huge or tiny offsets, sizes near and below
         // the rigid total.
         CSys<double> cs;
@@ -377,7 +377,7 @@ TEST(ShapePlacement, ModesRecordInstancesAndWriteGeometry) {
     s.polys.pnts.AddPoint(V(1, 0, 0), 3);
     s.polys.pnts.AddPoint(V(0, 1, 0), 3);
     s.polys.AddPol(meshtest::Ints({0, 1, 2}), 1);
-    s.Refresh();
+    s.RefreshGeometry();
     const CSys<double> cs(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(5, 0, 0));
     const struct {
         int mode;
@@ -410,7 +410,7 @@ TEST(ShapePlacement, WindowMitresCarryPointsBeyondASideOntoItsPlane) {
         s.polys.pnts.AddPoint(p, 5);
     s.polys.AddPol(meshtest::Ints({0, 1, 2, 3}), 2);
     s.polys.AddPol(meshtest::Ints({0, 1, 4}), 2);
-    s.Refresh();
+    s.RefreshGeometry();
     const CSys<double> cs(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(0, 0, 0));
     const V size(2, 1, 0.3);
     const double none[4] = {0, 0, 0, 0};
@@ -457,7 +457,7 @@ TEST(ShapePlacement, FencesRepeatTheirPatternAndScaleToTheLength) {
         for (const auto& f : q)
             s.polys.AddPol(meshtest::Ints({b + f[0], b + f[1], b + f[2], b + f[3]}), 8);
     }
-    s.Refresh();
+    s.RefreshGeometry();
     const CSys<double> cs(V(1, 0, 0), V(0, 0, 1), V(0, -1, 0), V(10, 0, 0));
     const struct {
         double length;
@@ -525,7 +525,7 @@ TEST(ShapePlacement, ElementsLandTheirReferencePointsOnTheGivenPoints) {
     one.polys.pnts.AddPoint(V(0, 1, 0), 3);
     one.polys.AddPol(meshtest::Ints({0, 1, 2}), 1);
     one.refPoints.Add(V(0.5, 0, 0), 1);
-    one.Refresh();
+    one.RefreshGeometry();
     ShapeElements e;
     Polys out(e);
     const CSys<double> ground(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V());
@@ -544,7 +544,7 @@ TEST(ShapePlacement, ElementsLandTheirReferencePointsOnTheGivenPoints) {
     two.refPoints.Add(V(0, 0.5, 0), 2);
     two.refPoints.Add(V(1, 0.5, 0), 2);
     two.srcPivots[0].Add(Range<double>(0, 0.2), 1);
-    two.Refresh();
+    two.RefreshGeometry();
     std::mt19937 rng(3);
     std::uniform_real_distribution<double> u(-3, 3);
     for (int trial = 0; trial < 30; ++trial) {
@@ -566,7 +566,7 @@ TEST(ShapePlacement, TheOutlineMapsToFractionsOfTheSize) {
     s.polys.pnts.AddPoint(V(0, 0, -1), 2);
     s.polys.pnts.AddPoint(V(1, 1, 0), 2);
     s.srcPivots[0].Add(Range<double>(0, 0.1), 1);
-    s.Refresh();
+    s.RefreshGeometry();
     VectorArray<V, double> out;
     out.Add(V(0.5, 0.5, 0), 1);  // points already there are mapped too
     s.CalculatePolyLineInt(out, V(2, 1, 1));
