@@ -123,8 +123,8 @@ class Shape3D : public Shape {
     bool IsSHapeRTBool() const { return subType == kSubVolume; }
     bool isShapeVolume() const { return polys.IsPolVolumeObj(); }
     bool isShapeSingleObject() const { return polys.pols.Count() > 0; }
-    // Polygons, curves or instances: whether placing it writes anything.
-    bool HasGeometry() const { return IsPresetValid(); }
+    // Polygons, surfaces or instances: whether placing it writes anything.
+    bool HasGeometry() const { return IsPresetValid() || polys.surfs.Count() > 0; }
     Polys* PolysMP() { return &polys; }
     // Empties the geometry, outline, reference points, intervals, groups and
     // surfaces; pattern range (0, 1); invalid.

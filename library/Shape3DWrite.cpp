@@ -1,6 +1,7 @@
 // Writing ".s3d" files in version 4: the geometry as held (unit box), the
 // size in metres, the surfaces the polygons use numbered afresh.
 
+#include <algorithm>
 #include <cstdio>
 
 #include "library/Shape3D.h"
@@ -20,7 +21,13 @@ bool Shape3D::SaveFile(const char* path) const {
     BFile f;
     if (!f.OpenReplacing(path))
         return false;
-    const int polCount = polys.pols.Count();
+    // Faces of fewer than two corners (and empty slots) have no place in the
+    // file: a reader refuses them.
+    DynamicArray<int> faces;
+    for (int i = 0; i < polys.pols.Count(); ++i)
+        if (polys.pols[i] && polys.pols[i]->Count() >= 2)
+            faces.Add(i, polys.pols.Count());
+    const int polCount = faces.Count();
     bool ok = std::fprintf(f.file, "shape library 3D version %d\n", kVersion) > 0 && f.WriteINT(subType) &&
               f.WriteINT(variant) && f.WriteVEC3Duni(dim) &&
               f.WriteVEC2D(patternRange.low, patternRange.high) && WritePoints(f, outline) &&
@@ -28,9 +35,9 @@ bool Shape3D::SaveFile(const char* path) const {
     for (int i = 0; i < polys.pnts.Count() && ok; ++i)
         ok = f.WriteVEC3D(polys.pnts.Pos(i));
     for (int i = 0; i < polCount && ok; ++i) {
-        const Pol* p = polys.pols[i];
-        const int k = p ? p->Count() : 0;
-        ok = f.WriteINT(p ? p->sketch : -1) && f.WriteINT(k);
+        const Pol* p = polys.pols[faces[i]];
+        const int k = p->Count();
+        ok = f.WriteINT(p->sketch) && f.WriteINT(k);
         for (int c = 0; c < k && ok; ++c)
             ok = f.WriteINT(p->corners[c]);
     }
@@ -48,15 +55,14 @@ bool Shape3D::SaveFile(const char* path) const {
     // The surfaces used, in ascending order, numbered from 0.
     int top = -1;
     for (int i = 0; i < polCount; ++i)
-        if (polys.pols[i] && polys.pols[i]->mat > top)
-            top = polys.pols[i]->mat;
+        top = std::max(top, polys.pols[faces[i]]->mat);
     DynamicArray<int> number;
     number.ReAlloc(top + 1);
     for (int m = 0; m <= top; ++m)
         number[m] = -1;
     for (int i = 0; i < polCount; ++i)
-        if (polys.pols[i] && polys.pols[i]->mat >= 0)
-            number[polys.pols[i]->mat] = 0;
+        if (polys.pols[faces[i]]->mat >= 0)
+            number[polys.pols[faces[i]]->mat] = 0;
     int used = 0;
     for (int m = 0; m <= top; ++m)
         if (number[m] == 0)
@@ -70,8 +76,8 @@ bool Shape3D::SaveFile(const char* path) const {
                  : f.WriteSTR("Default") && f.WriteVEC3D(Vec3<double>(0.7, 0.7, 0.7));
     }
     for (int i = 0; i < polCount && ok; ++i) {
-        const Pol* p = polys.pols[i];
-        const bool has = p && p->mat >= 0;
+        const Pol* p = polys.pols[faces[i]];
+        const bool has = p->mat >= 0;
         ok = f.WriteINT(has ? number[p->mat] : -1) && f.WriteINT(has ? p->fourth : -1);
     }
 
@@ -91,9 +97,9 @@ bool Shape3D::SaveFile(const char* path) const {
         for (int k = 0; k < map->uvs.Count() && ok; ++k)
             ok = f.WriteVEC2D(map->uvs[k].x, map->uvs[k].y);
         for (int i = 0; i < polCount && ok; ++i) {
-            const Pol* p = polys.pols[i];
-            const DynamicArray<int>* list = map->List(i);
-            for (int c = 0; p && c < p->Count() && ok; ++c)
+            const Pol* p = polys.pols[faces[i]];
+            const DynamicArray<int>* list = map->List(faces[i]);
+            for (int c = 0; c < p->Count() && ok; ++c)
                 ok = f.WriteINT(list && c < list->Count() ? (*list)[c] : -1);
         }
     }

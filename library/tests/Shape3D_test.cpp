@@ -147,6 +147,18 @@ TEST_F(S3dTest, AFullShapeWritesAndReadsBackWithItsSurfacesCompacted) {
     EXPECT_EQ(r.refPoints[0], V(0.5, 0, 0));
     EXPECT_TRUE(r.IsPresetValid());
 
+    // An empty face slot (left by an edit) is not written.
+    Shape3D gap(nullptr, 3);
+    BuildFull(gap);
+    gap.polys.SetPolNull(meshtest::Ints({1}));
+    ASSERT_TRUE(gap.SaveFile((m_dir + "/gap.s3d").c_str()));
+    Shape3D g2(nullptr, 3);
+    ASSERT_TRUE(g2.LoadPath((m_dir + "/gap.s3d").c_str()));
+    ASSERT_EQ(g2.polys.pols.Count(), 2);
+    EXPECT_EQ(g2.polys.pols[1]->Count(), 3);
+    EXPECT_EQ(g2.polys.pols[0]->mat, 0) << "only surface 5 is left: it is number 0";
+    EXPECT_EQ((*g2.polys.uvMaps[0]->List(1))[0], -1);
+
     // What was read writes the same bytes again.
     const std::string first = libfix::ReadText(m_file);
     ASSERT_TRUE(r.SaveFile((m_dir + "/again.s3d").c_str()));

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -258,6 +259,82 @@ TEST_F(Shingles, TheGridStaysInsideTheCoverOutlineAndFillsIt) {
         // Both slopes are covered alike: the grid is the same per face.
         EXPECT_EQ(stat.placed[Shape3D::kShingle] % 2, 0);
     }
+}
+
+TEST_F(Shingles, RandomGablesTurnedAndFarAwayKeepTheirGridOnTheFaces) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(0, 1);
+    for (int trial = 0; trial < 6; ++trial) {
+        SCOPED_TRACE(trial);
+        // A gable a long, b deep, h high; turned about up and moved far.
+        const double a = 1.5 + 3 * u(rng), b = 1.5 + 3 * u(rng), h = 0.3 + 2 * u(rng);
+        const double turn = 2 * std::numbers::pi * u(rng);
+        const V shift(1e4 * (u(rng) - 0.5), 1e4 * (u(rng) - 0.5), 100 * u(rng));
+        const CSys<double> place(V(std::cos(turn), std::sin(turn), 0), V(-std::sin(turn), std::cos(turn), 0),
+                                 V(0, 0, 1), shift);
+        const V ws(0.2 + 0.4 * u(rng), 0.3 + 0.4 * u(rng), 0.01 + 0.03 * u(rng));
+        owned.clear();
+        shapes = RoofShapes();
+        Piece(Shape3D::kShingle, ws);
+        preset.Reset();
+        preset.numbers[ShinglesPreset::kOverlayX] = 0.3 * ws.x * u(rng);
+        preset.numbers[ShinglesPreset::kOverlayY] = 0.4 * ws.y * u(rng);
+        const double ox = 0.3 * u(rng), oy = 0.3 * u(rng);
+        preset.numbers[ShinglesPreset::kOverhangX] = ox;
+        preset.numbers[ShinglesPreset::kOverhangY] = oy;
+        preset.flags = trial % 4;
+        preset.numbers[ShinglesPreset::kDriftX] = trial % 3 == 0 ? 0.5 : 0.0;
+        ShapeElements e;
+        Polys vol(e), out(e);
+        for (const V& v : {V(0, 0, 0), V(a, 0, 0), V(a, b, 0), V(0, b, 0), V(0, b / 2, h), V(a, b / 2, h)}) {
+            V w;
+            place.CalcPntIjkToWorld(w, v);
+            vol.pnts.AddPoint(w, 6);
+        }
+        Face(vol, {0, 1, 5, 4});
+        Face(vol, {2, 3, 4, 5});
+        Face(vol, {1, 2, 5});
+        Face(vol, {3, 0, 4});
+        Face(vol, {0, 3, 2, 1});
+        ASSERT_TRUE(Build(vol, out));
+        ASSERT_GT(stat.placed[Shape3D::kShingle] + stat.placed[Shape3D::kLeft] + stat.placed[Shape3D::kRight],
+                  0);
+        // Each point back in the roof's own frame, then in its slope's.
+        const double s = std::hypot(b / 2, h);
+        const double g = 10 * kTol + 1e-9 * shift.Length();
+        for (int i = 0; i < out.pnts.Count(); ++i) {
+            V l;
+            place.CalcPntWorldToIjk(l, out.pnts.Pos(i));
+            const double y = l.y < b / 2 ? l.y : b - l.y;
+            const double v = (y * (b / 2) + l.z * h) / s, w = (-y * h + l.z * (b / 2)) / s;
+            EXPECT_GE(l.x, -ox - g);
+            EXPECT_LE(l.x, a + ox + g);
+            EXPECT_GE(v, -oy - g);
+            EXPECT_LE(v, s + g);
+            EXPECT_GE(w, -g);
+            EXPECT_LE(w, ws.z + g);
+        }
+    }
+}
+
+TEST_F(Shingles, SidePiecesDefaultToTheShingleOrWhenRowsAreStaggered) {
+    const Shape3D* tile = Piece(Shape3D::kShingle, V(0.3, 0.4, 0.02));
+    const Shape3D* left = Piece(Shape3D::kLeft, V(0.2, 0.4, 0.02));
+    RoofShapes a = shapes;
+    a.Finish(0);
+    EXPECT_EQ(a.At(Shape3D::kLeft), left);
+    EXPECT_EQ(a.At(Shape3D::kRight), tile);
+    RoofShapes b = shapes;
+    b.Finish(0.5);
+    EXPECT_EQ(b.At(Shape3D::kLeft), tile);
+    // A later shape of a variant replaces an earlier one; no shingle, no
+    // defaults.
+    RoofShapes c;
+    c.Add(left);
+    c.Finish(0.5);
+    EXPECT_EQ(c.At(Shape3D::kShingle), nullptr);
+    EXPECT_EQ(c.At(Shape3D::kLeft), left);
+    EXPECT_EQ(c.At(Shape3D::kRight), nullptr);
 }
 
 TEST_F(Shingles, SizesAndOverlaysThatWouldNotEndGiveNoPieces) {
