@@ -79,7 +79,7 @@ bool BShapeLibrary::SameName(const char* a, const char* b) {
 int BShapeLibrary::ChangeFileIndex_LOCK(int kind, const char* folder, const char* file) {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (int j = 0; j < m_slots.Count(); ++j) {
-        if (!m_slots[j] || m_slots[j]->kind != kind)
+        if (!m_slots[j] || m_slots[j]->kind == -1 || LibKindInRange(m_slots[j]->kind) != kind)
             continue;
         ChangeLibIndex_LOCK(j, false);
         RefreshLibDir_LOCK();
@@ -134,7 +134,7 @@ void BShapeLibrary::ChangeLibIndex_LOCK(int i, bool rescan) {
     m_folders.Reset();
     ClearFiles();
     m_current = m_slots[(i < 1 ? 0 : i) % m_slots.Count()];
-    if (rescan && m_current->kind != -1) {
+    if (rescan && Kind() != -1) {
         RefreshLibDir_LOCK();
         RefreshLibDirFile_LOCK();
     }
@@ -156,7 +156,7 @@ void BShapeLibrary::RefreshLibDir_LOCK() {
 
 void BShapeLibrary::RefreshLibDirFile_LOCK() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_current || m_current->kind == -1)
+    if (!m_current || Kind() == -1)
         return;
     ClearFiles();
     if (m_folders.Count() == 0)

@@ -89,8 +89,9 @@ class BShapeLibrary : public HCell {
     const char* Root() const { return m_root.GetString(); }
     const LibSlot* Current() const { return m_current; }
     LibSlot* CurrentM() { return m_current; }
-    // -1 without a current slot.
-    int Kind() const { return m_current ? m_current->kind : -1; }
+    // -1 without a current slot or for a slot of built-in primitives; a kind
+    // read from the legacy record is brought into 0 to 10.
+    int Kind() const { return m_current && m_current->kind != -1 ? LibKindInRange(m_current->kind) : -1; }
     int DirIndex() const { return m_current ? m_current->folder : -1; }
     int PresetIndex() const { return m_current ? m_current->file : -1; }
     int DirCount() const { return m_folders.Count(); }

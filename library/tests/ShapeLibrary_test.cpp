@@ -191,6 +191,25 @@ TEST_F(Browser, TypedNamesThatLeaveTheFolderAndFailedSavesAreRefusedAndTold) {
     EXPECT_EQ(lib.DirIndex(), lib.DirCount() - 1);
 }
 
+TEST_F(Browser, SlotKindsReadFromTheRecordAreBroughtIntoRange) {
+    libfix::PutLibFile(root, 2, "chairs", "a.s3d", "x");
+    const struct {
+        int stored, kind;
+    } cases[] = {{13, 2}, {2 - 11 * 5, 2}, {-12, 10}, {1 << 30, LibKindInRange(1 << 30)}, {-1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        slot.kind = c.stored;
+        lib.ChangeLibIndex_LOCK(0, true);
+        EXPECT_EQ(lib.Kind(), c.kind);
+        if (c.kind == 2) {
+            ASSERT_EQ(lib.DirCount(), 1);
+            EXPECT_EQ(lib.PresetCount(), 1);
+        }
+    }
+    slot.kind = 13;
+    EXPECT_EQ(lib.ChangeFileIndex_LOCK(2, "chairs", "a.s3d"), 0);
+}
+
 TEST_F(Browser, ChoosesAFileByKindFolderAndName) {
     LibSlot other;
     other.kind = 3;
