@@ -93,7 +93,7 @@ class Shape3D : public Shape {
         kConnect,
         kPieceCount
     };
-    // The version written; 1 to 4 are read (1 is refused: see LoadPath).
+    // The version written; 1 to 4 are read.
     static constexpr int kVersion = 4;
     // Most items one count of the file may announce, beyond the check
     // against the bytes left.
@@ -110,7 +110,7 @@ class Shape3D : public Shape {
 
     bool LoadFile(const char* root, const char* folder, const char* file) override;
     // Reads the file at path: false, the shape as it was, without a file, a
-    // header or for a version other than 2 to 4; false and the shape emptied
+    // header or for a version other than 1 to 4; false and the shape emptied
     // for any damaged item, count or index after the header.
     bool LoadPath(const char* path);
     // Writes version 4; the old file is replaced only by a whole write.
@@ -197,6 +197,7 @@ class Shape3D : public Shape {
 
 private:
     bool ReadBody(BFile& f, int version, long size);
+    bool ReadBodyV1(BFile& f, long size);
     void MarkPlacementDirty();
 
     ShapeElements m_ownElements;  // used when the shape is made on no element set

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <string>
 #include <cstring>
 
 #include "library/Shape3D.h"
@@ -97,14 +98,12 @@ bool Shape3D::LoadPath(const char* path) {
     if (size < 0 || std::fseek(f.file, 0, SEEK_SET) != 0)
         return false;
     int version = 0;
-    // The labelled version-1 layout is not read: such a file is refused
-    // like an unknown version, leaving the shape as it was.
-    if (!ReadHeader(f.file, version) || version < 2 || version > kVersion)
+    if (!ReadHeader(f.file, version) || version < 1 || version > kVersion)
         return false;
     Reset();
     bool ok = false;
     try {
-        ok = ReadBody(f, version, size);
+        ok = version == 1 ? ReadBodyV1(f, size) : ReadBody(f, version, size);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -115,6 +114,104 @@ bool Shape3D::LoadPath(const char* path) {
     RefreshGeometry();
     valid = true;
     state = 1;
+    return true;
+}
+
+namespace {
+
+// One labelled line of the version-1 layout: the label's words, then an
+// integer.
+bool LabelInt(FILE* f, const char* label, int& v) {
+    char fmt[64];
+    std::snprintf(fmt, sizeof fmt, " %s %%d", label);
+    return std::fscanf(f, fmt, &v) == 1;
+}
+
+}  // namespace
+
+bool Shape3D::ReadBodyV1(BFile& f, long size) {
+    Reader r{f, size};
+    FILE* in = f.file;
+    Vec3<double> d;
+    if (std::fscanf(in, " origin dim %lf %lf %lf", &d.x, &d.y, &d.z) != 3 || !std::isfinite(d.x) ||
+        !std::isfinite(d.y) || !std::isfinite(d.z))
+        return false;
+    if (!g_os_sys.IsNull())
+        g_os_sys->MetersToPlatf(d);
+    dim = d;
+    int unused = 0, segs = 0;
+    if (!LabelInt(in, "sketch color", unused) || !LabelInt(in, "segcount", segs) || segs < 0 ||
+        segs > r.Left() / 8)
+        return false;
+    for (int s = 0; s < segs; ++s) {
+        int m = 0;
+        // A segment has at most 1,024 points.
+        if (!LabelInt(in, "segpntcount", m) || m < 0 || m > 1024 || m > r.Left() / 8)
+            return false;
+        for (int k = 0; k < m; ++k) {
+            double w = 0, x = 0, y = 0, z = 0;
+            if (std::fscanf(in, "%lf %lf %lf %lf", &w, &x, &y, &z) != 4)
+                return false;
+            if (k == 0)
+                outline.Add(Vec3<double>(x, y, z), segs + 1);
+        }
+    }
+    if (segs != 0 && outline.Count() > 0)
+        outline.Add(outline[0], 1);
+    int polCount = 0, pntCount = 0;
+    if (!LabelInt(in, "pol count", polCount) || !LabelInt(in, "pnt count", pntCount) || polCount < 0 ||
+        pntCount < 0 || polCount > r.Left() / 20 || pntCount > r.Left() / 6)
+        return false;
+    for (int i = 0; i < pntCount; ++i) {
+        Vec3<double> p;
+        if (!r.Vec(p))
+            return false;
+        polys.pnts.AddPoint(Vec3<double>(p.x, p.y, -p.z), pntCount);
+    }
+    DynamicArray<int> idx;
+    for (int i = 0; i < polCount; ++i) {
+        int sketch = 0, k = 0;
+        if (!LabelInt(in, "sketch color", sketch) || !LabelInt(in, "polpnt count", k) || k < 2 ||
+            k > r.Left() / kIntBytes)
+            return false;
+        idx.ReAlloc(0);
+        for (int c = 0; c < k; ++c) {
+            int v = 0;
+            if (!r.Int(v) || v < 0 || v >= pntCount)
+                return false;
+            idx.Add(v, k);
+        }
+        if (!polys.AddPol(idx, polCount))
+            return false;
+        polys.pols.Last()->sketch = sketch;
+    }
+    int surfCount = 0;
+    if (!LabelInt(in, "surf count", surfCount) || surfCount < 0 ||
+        surfCount > r.Left() / (kTextBytes + kVecBytes))
+        return false;
+    for (int i = 0; i < surfCount; ++i) {
+        int n = 0;
+        if (!r.Int(n) || n < 0 || n > BFile::kMaxSTR || n > r.Left())
+            return false;
+        std::string name(size_t(n), '\0');
+        if (n > 0 && std::fread(name.data(), 1, size_t(n), in) != size_t(n))
+            return false;
+        Vec3<double> rgb;
+        if (name.find('\0') != std::string::npos || !r.Vec(rgb))
+            return false;
+        BMaterial* m = new BMaterial;
+        m->m_val.SetString(name.c_str());
+        m->m_color = rgb;
+        materials.Add(m, surfCount);
+    }
+    for (int i = 0; surfCount > 0 && i < polCount; ++i) {
+        int s = -1;
+        if (!r.Int(s))
+            return false;
+        polys.pols[i]->mat = s >= 0 && s < surfCount ? s : -1;
+    }
+    subType = kSubOpen;
+    variant = -1;
     return true;
 }
 

@@ -230,7 +230,6 @@ TEST_F(S3dTest, HostileCountsAndIndicesAreRefused) {
         {"a size not finite", withLine(3, "inf 1 1")},
         {"a count past int", withLine(5, "99999999999")},
         {"version 5", withLine(0, "shape library 3D version 5")},
-        {"version 1", withLine(0, "shape library 3D version 1")},
         {"another header", withLine(0, "shape library 2D version 4")},
     };
     for (const auto& c : cases) {
@@ -285,6 +284,44 @@ TEST_F(S3dTest, OlderVersionsReadTheirLayout) {
         ASSERT_TRUE(c.LoadPath(m_file.c_str())) << segs;
         EXPECT_EQ(c.outline.Count(), segs == 2 ? 2 : 5);
     }
+}
+
+TEST_F(S3dTest, TheLabelledVersionOneLayoutReadsWithItsZTurned) {
+    const std::string v1 =
+        "shape library 3D version 1\norigin dim 2.000000 1.000000 0.500000\nsketch color 3\n"
+        "segcount 2\nsegpntcount 1\n1.0 0 0 0\nsegpntcount 2\n1.0 1 0 0\n1.0 1 1 0\n"
+        "pol count 1\npnt count 3\n1 2 3\n0 0 0\n1 0 0\n"
+        "sketch color 5\npolpnt count 3\n0 \n1 \n2 \n"
+        "surf count 1\n4\nWood\n0.5 0.25 0.125\n0\n";
+    ASSERT_TRUE(libfix::WriteText(m_file, v1));
+    Shape3D s(nullptr, 2);
+    ASSERT_TRUE(s.LoadPath(m_file.c_str()));
+    EXPECT_EQ(s.polys.pnts.Pos(0), V(1, 2, -3));
+    EXPECT_EQ(s.subType, Shape3D::kSubOpen);
+    EXPECT_EQ(s.dim, V(2, 1, 0.5));
+    ASSERT_EQ(s.outline.Count(), 3) << "one point per segment, closed";
+    EXPECT_EQ(s.outline[2], s.outline[0]);
+    EXPECT_EQ(s.polys.pols[0]->sketch, 5);
+    ASSERT_EQ(s.materials.Count(), 1);
+    EXPECT_STREQ(s.materials[0]->m_val.GetString(), "Wood");
+    EXPECT_EQ(s.polys.pols[0]->mat, 0);
+    // Without surfaces the file ends after the faces.
+    const std::string bare = v1.substr(0, v1.find("surf count")) + "surf count 0\n";
+    ASSERT_TRUE(libfix::WriteText(m_file, bare));
+    Shape3D b(nullptr, 2);
+    ASSERT_TRUE(b.LoadPath(m_file.c_str()));
+    EXPECT_EQ(b.polys.pols[0]->mat, -1);
+    // Every truncation fails; so does a segment of too many points.
+    for (size_t n = v1.find('\n') + 1; n + 2 < v1.size(); ++n) {
+        ASSERT_TRUE(libfix::WriteText(m_file, v1.substr(0, n)));
+        Shape3D t(nullptr, 2);
+        EXPECT_FALSE(t.LoadPath(m_file.c_str())) << n;
+    }
+    std::string many = v1;
+    many.replace(many.find("segpntcount 1"), 13, "segpntcount 1025");
+    ASSERT_TRUE(libfix::WriteText(m_file, many));
+    Shape3D t(nullptr, 2);
+    EXPECT_FALSE(t.LoadPath(m_file.c_str()));
 }
 
 TEST(ShapeIntervals, RigidEndsKeepTheirLengthUntilTheyFillTheDestination) {
