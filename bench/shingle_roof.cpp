@@ -144,22 +144,14 @@ void ClipOurs(benchmark::State& st) {
 }
 
 #if STAVORA_HAVE_OCCT_BOOL
-TopoDS_Shape ToSolid(const Polys& s) {
-    std::vector<std::vector<V>> faces(size_t(s.pols.Count()));
-    for (int f = 0; f < s.pols.Count(); ++f)
-        for (int k = 0; k < s.pols[f]->Count(); ++k)
-            faces[size_t(f)].push_back(s.pols[f]->CornerPos(k));
-    return OcctSewnSolid(faces);
-}
-
 void ClipOcct(benchmark::State& st) {
     Scene sc;
     Clips c(sc);
     std::vector<TopoDS_Shape> slabs, pieces;
     for (const auto& s : c.slabs)
-        slabs.push_back(ToSolid(*s));
+        slabs.push_back(OcctSewnPolys(*s));
     for (const auto& p : c.pieces)
-        pieces.push_back(ToSolid(*p));
+        pieces.push_back(OcctSewnPolys(*p));
     bool ok = true;
     for (auto _ : st) {
         for (size_t i = 0; i < pieces.size(); ++i) {

@@ -39,6 +39,21 @@ struct Reader {
     bool Text(DynamicString<char>& s, int max) { return f.ReadSTR(s, max); }
 };
 
+// A face of k corners, each an index into the pntCount points read.
+bool ReadFace(Reader& r, Polys& polys, DynamicArray<int>& idx, int sketch, int k, int pntCount, int reserve) {
+    idx.ReAlloc(0);
+    for (int c = 0; c < k; ++c) {
+        int v = 0;
+        if (!r.Int(v) || v < 0 || v >= pntCount)
+            return false;
+        idx.Add(v, k);
+    }
+    if (!polys.AddPol(idx, reserve))
+        return false;
+    polys.pols.Last()->sketch = sketch;
+    return true;
+}
+
 // The "shape library 3D version %d" line.
 bool ReadHeader(FILE* f, int& version) {
     char line[80];
@@ -174,16 +189,8 @@ bool Shape3D::ReadBodyV1(BFile& f, long size) {
         if (!LabelInt(in, "sketch color", sketch) || !LabelInt(in, "polpnt count", k) || k < 2 ||
             k > r.Left() / kIntBytes)
             return false;
-        idx.ReAlloc(0);
-        for (int c = 0; c < k; ++c) {
-            int v = 0;
-            if (!r.Int(v) || v < 0 || v >= pntCount)
-                return false;
-            idx.Add(v, k);
-        }
-        if (!polys.AddPol(idx, polCount))
+        if (!ReadFace(r, polys, idx, sketch, k, pntCount, polCount))
             return false;
-        polys.pols.Last()->sketch = sketch;
     }
     int surfCount = 0;
     if (!LabelInt(in, "surf count", surfCount) || surfCount < 0 ||
@@ -261,16 +268,8 @@ bool Shape3D::ReadBody(BFile& f, int version, long size) {
         // A face of fewer than two corners has no place in the face list.
         if (!r.Int(sketch) || !r.Count(k, kIntBytes) || k < 2)
             return false;
-        idx.ReAlloc(0);
-        for (int c = 0; c < k; ++c) {
-            int v = 0;
-            if (!r.Int(v) || v < 0 || v >= pntCount)
-                return false;
-            idx.Add(v, k);
-        }
-        if (!polys.AddPol(idx, polCount))
+        if (!ReadFace(r, polys, idx, sketch, k, pntCount, polCount))
             return false;
-        polys.pols.Last()->sketch = sketch;
     }
 
     if (version >= 3) {
