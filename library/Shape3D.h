@@ -153,6 +153,10 @@ class Shape3D : public Shape {
     // them; any other shape places nothing (false).
     bool _TransfElement2P(Polys& out, const Vec3<double>& p1, const Vec3<double>& p2, const CSys<double>& cs,
                           int mode);
+    // This shape placed as a recorded instance says: windows and doors with
+    // its corner angles, fences, elements by their extra points (none: plain,
+    // one or two: at them, more: nothing), any other kind plainly.
+    void _TransfShpInstPolysOut(Polys& out, const ShpInst& inst, int mode);
     // Appends the outline to out and maps every point of out to fractions of
     // size (the rigid intervals kept at their real length).
     void CalculatePolyLineInt(VectorArray<Vec3<double>, double>& out, const Vec3<double>& size);

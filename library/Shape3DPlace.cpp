@@ -297,6 +297,32 @@ bool Shape3D::_TransfElement2P(Polys& out, const Vec3<double>& p1, const Vec3<do
     return true;
 }
 
+void Shape3D::_TransfShpInstPolysOut(Polys& out, const ShpInst& inst, int mode) {
+    // Windows and doors take their corners at the tolerance of one single-
+    // precision 1e-5.
+    constexpr double kCornerTol = 9.999999747378752e-6;
+    switch (id.kind) {
+        case 3:
+        case 4:
+            _TransfWinDoor(out, inst.cs, inst.cornAngles, inst.size, mode, kCornerTol);
+            break;
+        case 5:
+            _TransfFence(out, inst.cs, inst.size, mode);
+            break;
+        case 8:
+            if (inst.points.Count() == 0)
+                _TransfShape(out, inst.cs, inst.size, mode);
+            else if (inst.points.Count() == 1)
+                _TransfElement1P(out, inst.points[0], inst.cs, mode);
+            else if (inst.points.Count() == 2)
+                _TransfElement2P(out, inst.points[0], inst.points[1], inst.cs, mode);
+            break;
+        default:
+            _TransfShape(out, inst.cs, inst.size, mode);
+            break;
+    }
+}
+
 void Shape3D::CalculatePolyLineInt(VectorArray<Vec3<double>, double>& out, const Vec3<double>& size) {
     for (int i = 0; i < outline.Count(); ++i)
         out.Add(outline[i], outline.Count());

@@ -607,6 +607,51 @@ TEST(ShapePlacement, ElementsLandTheirReferencePointsOnTheGivenPoints) {
     }
 }
 
+TEST(ShapePlacement, RecordedInstancesPlaceByTheirKind) {
+    // A unit box of each kind, placed from an instance 2 x 3 x 4 at (5, 0, 0).
+    const CSys<double> cs(V(1, 0, 0), V(0, 1, 0), V(0, 0, 1), V(5, 0, 0));
+    const struct {
+        int kind, extra;
+        int faces;
+        V far;   // the box corner farthest from the origin
+    } cases[] = {// A window's unit Z from -1 to 0 lands on 0 to its depth.
+                 {2, 0, 6, V(7, 3, 4)},
+                 {3, 0, 6, V(7, 3, 4)},
+                 // A fence whose one piece is all pattern repeats it twice
+                 // over 2 m of a 1 m shape.
+                 {5, 0, 12, V(7, 3, 4)},
+                 // Elements: plain, at one point (their own size), none for
+                 // three points.
+                 {8, 0, 6, V(7, 3, 4)},
+                 {8, 1, 6, V(2, 2, 2)},
+                 {8, 3, 0, V()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.extra);
+        Shape3D s(nullptr, c.kind);
+        s.dim = V(1, 2, 1);
+        for (int k = 0; k < 8; ++k)
+            s.polys.pnts.AddPoint(V(k & 1, (k & 2) >> 1, c.kind == 3 ? -((k & 4) >> 2) : (k & 4) >> 2), 8);
+        const int q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+        for (const auto& f : q)
+            s.polys.AddPol(meshtest::Ints({f[0], f[1], f[2], f[3]}), 6);
+        s.RefreshGeometry();
+        VectorArray<V, double> extra;
+        for (int i = 0; i < c.extra; ++i)
+            extra.Add(V(1, 0, 1), 4);
+        const ShpInst inst(cs, V(2, 3, 4), &extra, nullptr, c.kind, "", "");
+        ShapeElements e;
+        Polys out(e);
+        s._TransfShpInstPolysOut(out, inst, 0);
+        ASSERT_EQ(out.pols.Count(), c.faces);
+        if (!c.faces)
+            continue;
+        Box3<double> b;
+        out.CalcBoxPrecise(b);
+        EXPECT_NEAR((b.max - c.far).Length(), 0, 1e-12) << b.max.x << " " << b.max.y << " " << b.max.z;
+    }
+}
+
 TEST(ShapePlacement, TheOutlineMapsToFractionsOfTheSize) {
     Shape3D s(nullptr, 3);
     s.dim = V(1, 1, 1);
