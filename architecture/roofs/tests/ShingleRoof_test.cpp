@@ -81,14 +81,18 @@ void Face(Polys& p, std::initializer_list<int> idx) {
     p.AddPol(a, 8);
 }
 
-// A gable roof over [0, 4] x [0, 6], eaves at z 0, ridge along x at y 3,
-// z 2; slopes, gable triangles and a bottom, faces out.
-void Gable(Polys& p) {
-    for (const V& v : {V(0, 0, 0), V(4, 0, 0), V(4, 6, 0), V(0, 6, 0), V(0, 3, 2), V(4, 3, 2)})
+// A gable roof over [0, a] x [0, b], eaves at z 0, ridge along x at y b / 2,
+// z h; slopes, gable triangles and a bottom, faces out; placed by place
+// when given.
+void Gable(Polys& p, double a = 4, double b = 6, double h = 2, const CSys<double>* place = nullptr) {
+    for (V v : {V(0, 0, 0), V(a, 0, 0), V(a, b, 0), V(0, b, 0), V(0, b / 2, h), V(a, b / 2, h)}) {
+        if (place)
+            place->CalcPntIjkToWorld(v, V(v));
         p.pnts.AddPoint(v, 6);
+    }
     Face(p, {0, 1, 5, 4});  // front slope
     Face(p, {2, 3, 4, 5});  // back slope
-    Face(p, {1, 2, 5});     // gable at x 4
+    Face(p, {1, 2, 5});     // gable at x a
     Face(p, {3, 0, 4});     // gable at x 0
     Face(p, {0, 3, 2, 1});  // bottom
 }
@@ -286,16 +290,7 @@ TEST_F(Shingles, RandomGablesTurnedAndFarAwayKeepTheirGridOnTheFaces) {
         preset.numbers[ShinglesPreset::kDriftX] = trial % 3 == 0 ? 0.5 : 0.0;
         ShapeElements e;
         Polys vol(e), out(e);
-        for (const V& v : {V(0, 0, 0), V(a, 0, 0), V(a, b, 0), V(0, b, 0), V(0, b / 2, h), V(a, b / 2, h)}) {
-            V w;
-            place.CalcPntIjkToWorld(w, v);
-            vol.pnts.AddPoint(w, 6);
-        }
-        Face(vol, {0, 1, 5, 4});
-        Face(vol, {2, 3, 4, 5});
-        Face(vol, {1, 2, 5});
-        Face(vol, {3, 0, 4});
-        Face(vol, {0, 3, 2, 1});
+        Gable(vol, a, b, h, &place);
         ASSERT_TRUE(Build(vol, out));
         ASSERT_GT(stat.placed[Shape3D::kShingle] + stat.placed[Shape3D::kLeft] + stat.placed[Shape3D::kRight],
                   0);
