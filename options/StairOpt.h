@@ -73,6 +73,11 @@ class StairsNurbsOpt : public OptSet {
     // ---- derived queries (StairOptQuery.cpp). Levels index the level
     // tags and the level table held to 0 ... 9.
 
+    // The number of an integer or enumeration tag, the length of a distance
+    // tag; missing when the tag is not there.
+    int IntAt(int tag, int missing = 0) const;
+    double DblAt(int tag) const;
+
     // Stringers are made: "OpenStringers" on an open stair ("Type" 2).
     bool IsStringers() const;
     // The riser stands at the back of the tread: "RiserType" 1 on an open

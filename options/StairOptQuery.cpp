@@ -10,45 +10,45 @@
 
 namespace {
 
-int IntOf(const StairsNurbsOpt& o, int tag, int missing) {
-    if (const IntCell* c = o.At<IntCell>(tag))
-        return c->m_val;
-    if (const EnumICell* e = o.At<EnumICell>(tag))
-        return e->m_val;
-    return missing;
-}
-
-double DblOf(const StairsNurbsOpt& o, int tag) {
-    const DblCell* c = o.At<DblCell>(tag);
-    return c ? c->m_val : 0.0;
-}
-
 int LevelIndex(int level) {
     return std::clamp(level, 0, StairsNurbsOpt::kLevelCount - 1);
 }
 
 }  // namespace
 
+int StairsNurbsOpt::IntAt(int tag, int missing) const {
+    if (const IntCell* c = At<IntCell>(tag))
+        return c->m_val;
+    if (const EnumICell* e = At<EnumICell>(tag))
+        return e->m_val;
+    return missing;
+}
+
+double StairsNurbsOpt::DblAt(int tag) const {
+    const DblCell* c = At<DblCell>(tag);
+    return c ? c->m_val : 0.0;
+}
+
 bool StairsNurbsOpt::IsStringers() const {
-    return IntOf(*this, kOpenStringers, 0) != 0 && IntOf(*this, kType, 1) == 2;
+    return IntAt(kOpenStringers, 0) != 0 && IntAt(kType, 1) == 2;
 }
 
 bool StairsNurbsOpt::IsRisesBack() const {
-    return IntOf(*this, kType, 1) == 2 && IntOf(*this, kRiserType, 1) == 1;
+    return IntAt(kType, 1) == 2 && IntAt(kRiserType, 1) == 1;
 }
 
 double StairsNurbsOpt::CalcStringersLength() const {
-    return IntOf(*this, kOpenStrCnt, 1) * DblOf(*this, kOpenStrThick) + 2 * DblOf(*this, kOpenStrSideOffset);
+    return IntAt(kOpenStrCnt, 1) * DblAt(kOpenStrThick) + 2 * DblAt(kOpenStrSideOffset);
 }
 
 double StairsNurbsOpt::CalcLevelHeight(int level) const {
-    return DblOf(*this, kStepLevel0 + LevelIndex(level));
+    return DblAt(kStepLevel0 + LevelIndex(level));
 }
 
 double StairsNurbsOpt::CalcLandingHeight(int level) const {
-    if (IntOf(*this, kStepHeightMode, 0) == 1)
+    if (IntAt(kStepHeightMode, 0) == 1)
         return CalcLevelHeight(level);
-    return m_levelSteps[LevelIndex(level)] * DblOf(*this, kStepHeight);
+    return m_levelSteps[LevelIndex(level)] * DblAt(kStepHeight);
 }
 
 double StairsNurbsOpt::CalcStepBase(const StairsStepLevels& s) const {
@@ -56,8 +56,8 @@ double StairsNurbsOpt::CalcStepBase(const StairsStepLevels& s) const {
 }
 
 double StairsNurbsOpt::CalcStepRise(const StairsStepLevels& s) const {
-    if (IntOf(*this, kStepHeightMode, 0) != 1)
-        return DblOf(*this, kStepHeight);
+    if (IntAt(kStepHeightMode, 0) != 1)
+        return DblAt(kStepHeight);
     // A flight of no steps has no rise to share out.
     const int n = s.count > 0 ? s.count : 1;
     return (CalcLevelHeight(s.levelTo) - CalcLevelHeight(s.levelFrom)) / n;
@@ -65,7 +65,7 @@ double StairsNurbsOpt::CalcStepRise(const StairsStepLevels& s) const {
 
 double StairsNurbsOpt::CalcStepTop(const StairsStepLevels& s) const {
     const double top = (s.step + 1.0) * CalcStepRise(s) + CalcStepBase(s);
-    return IntOf(*this, kTreads, 1) != 0 ? top - DblOf(*this, kTreadThick) : top;
+    return IntAt(kTreads, 1) != 0 ? top - DblAt(kTreadThick) : top;
 }
 
 double StairsNurbsOpt::CalcStepBottom(const StairsStepLevels& s, int shift) const {
@@ -76,8 +76,8 @@ double StairsNurbsOpt::CalcStepBottom(const StairsStepLevels& s, int shift) cons
 }
 
 bool StairsNurbsOpt::CalcStringerRange(Range<double>& out, bool closed, int i, double width) const {
-    const int c = IntOf(*this, kOpenStrCnt, 1);
-    const double t = DblOf(*this, kOpenStrThick), o = DblOf(*this, kOpenStrSideOffset);
+    const int c = IntAt(kOpenStrCnt, 1);
+    const double t = DblAt(kOpenStrThick), o = DblAt(kOpenStrSideOffset);
     if (i < 0 || i >= c || !(width > 0) || c <= 0)
         return false;
     double lo, hi;
