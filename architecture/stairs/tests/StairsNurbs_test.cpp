@@ -202,6 +202,15 @@ TEST(StairsNurbs, OpenStringersAcrossTheFlight) {
             width += sp.second - sp.first;
         EXPECT_NEAR(Volume(str), width * profile, 1e-9);
     }
+    // The stringers are named whatever "Materials" holds; nothing else is.
+    Flight plain(1, 1.2, {{O::kMaterials, 0}, {O::kType, 2}, {O::kOpenStringers, 1}, {O::kOpenStrCnt, 2}});
+    ASSERT_EQ(plain.s->matNames.Count(), 1);
+    EXPECT_TRUE(plain.s->matNames[0]->IsEqual("Stringers"));
+    int unnamed = 0;
+    for (const Element<double>* e : plain.s->elems)
+        unnamed += e->mat < 0 ? 1 : 0;
+    EXPECT_EQ(unnamed, int(plain.s->elems.Count() - Faces(*plain.s, {"Stringers"}).size()));
+    EXPECT_GT(unnamed, 0);
     // Stringers wider than the flight, or switched off, make none.
     Flight wide(1, 1.2,
                 {{O::kType, 2}, {O::kOpenStringers, 1}, {O::kOpenStrCnt, 30}, {O::kOpenStrThick, 0.05}});
@@ -289,6 +298,25 @@ TEST(StairsNurbs, LandingsAtTheirLevel) {
     EXPECT_NEAR(Heights(Faces(*Build(M.m, *o, high.get())), V(0, 1, 0)).high, 1.3 * 9, 1e-12);
     auto below = Marks({{0, 0, -3}, {0, 2, -3}});
     EXPECT_EQ(Build(M.m, *o, below.get())->elems.Count(), 0);
+    // In every view the landing stands at its height along the view's
+    // depth axis, closed and facing out.
+    for (int axis = 0; axis < 6; ++axis) {
+        Model A;
+        A.axis = axis;
+        Rect(A, 0, 0, 2, 1.5);
+        auto oa = Opt(axis);
+        Set(*oa, {{O::kMaterials, 1}, {O::kStepHeightMode, 1}, {O::kType, 0}});
+        auto one = Marks({{0, 0, 2}});
+        auto s = Build(A.m, *oa, one.get());
+        ASSERT_EQ(s->platfs.Count(), 1) << axis;
+        EXPECT_TRUE(s->platfs[0]->IsLanding()) << axis;
+        const auto slab = Faces(*s, {"Stairs"});
+        EXPECT_EQ(CountUncovered(slab, 1e-9), 0) << axis;
+        EXPECT_NEAR(Volume(slab), 2 * 1.5 * 2.55, 1e-9) << axis;
+        const Range<double> h = Heights(Faces(*s), Frame(axis).cs.K);
+        EXPECT_NEAR(h.low, 0, 1e-12) << axis;
+        EXPECT_NEAR(h.high, 2.6, 1e-12) << axis;
+    }
 }
 
 // A flight from level 0 to 1, a landing at 1 beside it and a flight from 1
