@@ -91,6 +91,11 @@ public:
 private:
     // The rise of the frame's K for a height.
     Vec3<T> Up(T h) const { return frame.K * h; }
+    // The top of a landing's slab: its level's height less the tread
+    // thickness (none without treads); e gets that thickness.
+    T LandingSlabTop(T& e) const;
+    // The material name when "Materials" is on, else none.
+    const char* MatName(const char* name) const;
 };
 
 extern template class StairsPlatf<double>;

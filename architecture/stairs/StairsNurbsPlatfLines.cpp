@@ -11,22 +11,7 @@
 
 namespace stairslines_detail {
 
-template <class T>
-PRef<T>* FirstRef(NurbsCurve<T>* c) {
-    return c && c->SegCount() > 0 && c->SegM()[0]->Count() > 0 ? &c->SegM()[0]->PM(0) : nullptr;
-}
-template <class T>
-PRef<T>* LastRef(NurbsCurve<T>* c) {
-    return c && c->SegCount() > 0 && c->SegM().Last()->Count() > 0 ? &c->LastPM() : nullptr;
-}
-
-// A copy of the curve on no points, owned by the caller.
-template <class T>
-NurbsCurve<T>* FreeCopy(Points<T>& table, const NurbsCurve<T>& c) {
-    auto* copy = static_cast<NurbsCurve<T>*>(c.Clone(table));
-    copy->ClearPnt();
-    return copy;
-}
+using namespace stairsnurbs;
 
 // The side cut into n pieces of equal length, in order; a slot stays empty
 // where the division gave none.
@@ -98,7 +83,7 @@ void StairsPlatf<T>::AllocStepCurs() {
                 line->TransfTo2Pnt(S, E, K, K);
         } else if (sameCount) {
             // Segment by segment between the two lines' joints.
-            line.reset(FreeCopy(table, *bottom));
+            line.reset(FreeCopy(table, bottom.get()));
             for (int k = 0; k < line->SegCount(); ++k) {
                 const Seg& b = *bottom->Seg()[k];
                 const Seg& t = *top->Seg()[k];
@@ -112,7 +97,7 @@ void StairsPlatf<T>::AllocStepCurs() {
             s1.ChangeCp(s1.Count() - 1, E);
             line->RefreshBoxRecur();
         } else {
-            line.reset(FreeCopy(table, *ref));
+            line.reset(FreeCopy(table, ref));
             line->TransfTo2Pnt(S, E, K, K);
             if (top && top->IsSingleLine())
                 line->ProjectToAxis(BRay3<T>(S, E - S), f);

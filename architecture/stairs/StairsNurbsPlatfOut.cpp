@@ -51,6 +51,17 @@ void AddSlab(Nurbs<T>& out, Points<T>& table, NewPntCnt& cnt, NurbsCurve<T>* out
 }  // namespace stairsout_detail
 
 template <class T>
+T StairsPlatf<T>::LandingSlabTop(T& e) const {
+    e = opt.IntAt(StairsNurbsOpt::kTreads) != 0 ? T(opt.DblAt(StairsNurbsOpt::kTreadThick)) : T(0);
+    return T(opt.CalcLandingHeight(levelFrom)) - e;
+}
+
+template <class T>
+const char* StairsPlatf<T>::MatName(const char* name) const {
+    return opt.IntAt(StairsNurbsOpt::kMaterials) != 0 ? name : nullptr;
+}
+
+template <class T>
 void StairsPlatf<T>::WriteOut(Nurbs<T>& out, NewPntCnt& counter) const {
     for (int k = 0; k < steps.Count(); ++k)
         if (steps[k])
@@ -64,24 +75,21 @@ void StairsPlatf<T>::WritePlatf(Nurbs<T>& out, NewPntCnt& counter) const {
     using namespace stairsout_detail;
     if (!IsLanding())
         return;
-    const bool mats = opt.IntAt(StairsNurbsOpt::kMaterials) != 0;
-    const bool treads = opt.IntAt(StairsNurbsOpt::kTreads) != 0;
-    const T h = T(opt.CalcLandingHeight(levelFrom));
-    const T e = treads ? T(opt.DblAt(StairsNurbsOpt::kTreadThick)) : T(0);
-    const Vec3<T> v = Up(h - e);
+    T e;
+    const T top = LandingSlabTop(e);
     const int type = opt.IntAt(StairsNurbsOpt::kType);
     T u = T(0);
     if (type == 0)
-        u = std::abs(h - e);
+        u = std::abs(top);
     else if (type == 1)
         u = T(opt.DblAt(StairsNurbsOpt::kStepHeight)) - e;
     if (u > T(0))
-        AddSlab(out, table, counter, PlateOutline(table, counter, *landing, T(0), frame), v, u, -frame.K,
-                mats ? "Stairs" : nullptr);
-    if (treads) {
+        AddSlab(out, table, counter, PlateOutline(table, counter, *landing, T(0), frame), Up(top), u,
+                -frame.K, MatName("Stairs"));
+    if (opt.IntAt(StairsNurbsOpt::kTreads) != 0) {
         const T side = T(opt.DblAt(StairsNurbsOpt::kTreadExtendSide));
         AddSlab(out, table, counter, PlateOutline(table, counter, *landing, side > T(0) ? side : T(0), frame),
-                v, e, frame.K, mats ? "Treads" : nullptr);
+                Up(top), e, frame.K, MatName("Treads"));
     }
 }
 
@@ -111,18 +119,18 @@ void StairsPlatf<T>::WriteStringers(Nurbs<T>& out, NewPntCnt& counter) const {
         return;
     // The stringer landing: a slab one rise less the tread deep under the
     // landing's level, inset from the free sides.
-    const bool mats = opt.IntAt(StairsNurbsOpt::kMaterials) != 0;
-    const bool treads = opt.IntAt(StairsNurbsOpt::kTreads) != 0;
-    const T h = T(opt.CalcLandingHeight(levelFrom));
-    const T e = treads ? T(opt.DblAt(StairsNurbsOpt::kTreadThick)) : T(0);
+    T e;
+    const T top = LandingSlabTop(e);
     const T inset = T(opt.DblAt(StairsNurbsOpt::kOpenStrSideOffset));
     const T depth = e - T(opt.DblAt(StairsNurbsOpt::kStepHeight));
     if (!(std::abs(depth) > T(0)))
         return;
     AddSlab(out, table, counter, PlateOutline(table, counter, *landing, inset > T(0) ? -inset : T(0), frame),
-            Up(h - e), std::abs(depth), depth > 0 ? frame.K : -frame.K, mats ? "Treads" : nullptr);
+            Up(top), std::abs(depth), depth > 0 ? frame.K : -frame.K, MatName("Treads"));
 }
 
+template double StairsPlatf<double>::LandingSlabTop(double&) const;
+template const char* StairsPlatf<double>::MatName(const char*) const;
 template void StairsPlatf<double>::WriteOut(Nurbs<double>&, NewPntCnt&) const;
 template void StairsPlatf<double>::WritePlatf(Nurbs<double>&, NewPntCnt&) const;
 template void StairsPlatf<double>::WriteStringers(Nurbs<double>&, NewPntCnt&) const;

@@ -15,25 +15,7 @@
 
 namespace stairsstep_detail {
 
-template <class T>
-PRef<T>* FirstRef(NurbsCurve<T>* c) {
-    return c && c->SegCount() > 0 && c->SegM()[0]->Count() > 0 ? &c->SegM()[0]->PM(0) : nullptr;
-}
-template <class T>
-PRef<T>* LastRef(NurbsCurve<T>* c) {
-    return c && c->SegCount() > 0 && c->SegM().Last()->Count() > 0 ? &c->LastPM() : nullptr;
-}
-
-// A copy on no points moved by v; null for none.
-template <class T>
-NurbsCurve<T>* MovedCopy(Points<T>& table, const NurbsCurve<T>* c, const Vec3<T>& v) {
-    if (!c)
-        return nullptr;
-    auto* copy = static_cast<NurbsCurve<T>*>(c->Clone(table));
-    copy->ClearPnt();
-    copy->MoveCp(v);
-    return copy;
-}
+using namespace stairsnurbs;
 
 // The corners of the loop front, right, back reversed, left reversed
 // welded, skipping missing curves; then new points for the rest.
@@ -117,7 +99,7 @@ void StairsStep<T>::AllocTopCurves(Points<T>& table, NewPntCnt& cnt) {
         return;
     const Vec3<T> v = Up(T(opt.CalcStepTop(levels)));
     for (int s = 0; s < 4; ++s)
-        tops[s].reset(MovedCopy(table, plan[s], v));
+        tops[s].reset(FreeCopy(table, plan[s], v));
     WeldLoop(cnt, tops, true);
 }
 
@@ -136,8 +118,8 @@ void StairsStep<T>::AllocBotCurves(Points<T>& table, NewPntCnt& cnt) {
         return;
     }
     const T hf = T(opt.CalcStepBottom(levels, 1)), hb = T(opt.CalcStepBottom(levels, 0));
-    bots[kFront].reset(MovedCopy(table, plan[kFront], Up(hf)));
-    bots[kBack].reset(MovedCopy(table, plan[kBack], Up(hb)));
+    bots[kFront].reset(FreeCopy(table, plan[kFront], Up(hf)));
+    bots[kBack].reset(FreeCopy(table, plan[kBack], Up(hb)));
     if (IsRing())
         return;
     for (int s : {kLeft, kRight}) {

@@ -27,6 +27,33 @@
 template <class T>
 class Nurbs;
 
+namespace stairsnurbs {
+
+// The first and the last control-point reference of a curve; null without.
+template <class T>
+PRef<T>* FirstRef(NurbsCurve<T>* c) {
+    return c && c->SegCount() > 0 && c->SegM()[0]->Count() > 0 ? &c->SegM()[0]->PM(0) : nullptr;
+}
+template <class T>
+PRef<T>* LastRef(NurbsCurve<T>* c) {
+    return c && c->SegCount() > 0 && c->SegM().Last()->Count() > 0 ? &c->LastPM() : nullptr;
+}
+
+// A copy of the curve on no points, moved by v (the caller owns it); null
+// for none.
+template <class T>
+NurbsCurve<T>* FreeCopy(Points<T>& table, const NurbsCurve<T>* c, const Vec3<T>& v = Vec3<T>()) {
+    if (!c)
+        return nullptr;
+    auto* copy = static_cast<NurbsCurve<T>*>(c->Clone(table));
+    copy->ClearPnt();
+    if (!v.IsZero())
+        copy->MoveCp(v);
+    return copy;
+}
+
+}  // namespace stairsnurbs
+
 // A stringer's corner carried from one step to the next: a position with
 // its new point.
 template <class T>
