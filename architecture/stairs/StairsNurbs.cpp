@@ -5,6 +5,7 @@
 #include "architecture/stairs/StairsNurbs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -193,6 +194,10 @@ void StairsNurbs<T>::AllocStairs() {
     CSys<T> loopCs, platfCs;
     if (!CalcFrames(loopCs, platfCs, *opt))
         return;
+    // A length that is not a number would give points that are none.
+    for (int i = 0; i < opt->TagCount(); ++i)
+        if (const DblCell* d = opt->At<DblCell>(i); d && !std::isfinite(d->m_val))
+            return;
     DynamicArray<int> levels, edgeBase;
     AllocLevelBuff(levels, edgeBase);
     DynamicArray<EdgTopo> edges;

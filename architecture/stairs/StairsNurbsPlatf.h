@@ -39,6 +39,8 @@ public:
 
     // Most steps one flight takes: a longer flight is built without steps.
     static constexpr int kMaxSteps = 1000;
+    // Most stringers a flight takes: more build none.
+    static constexpr int kMaxStringers = 100;
     // Tolerance of the side division (1e-5 in single precision).
     static constexpr T kDivTol = T(9.999999747378752e-6);
 

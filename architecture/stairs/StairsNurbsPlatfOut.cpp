@@ -102,8 +102,8 @@ void StairsPlatf<T>::WriteStringers(Nurbs<T>& out, NewPntCnt& counter) const {
     for (const StairsStep<T>* s : steps)
         if (s)
             s->CalcStepRangeSum(r);
-    if (opt.CalcStringersLength() < double(r.high)) {
-        const int n = opt.IntAt(StairsNurbsOpt::kOpenStrCnt);
+    const int n = opt.IntAt(StairsNurbsOpt::kOpenStrCnt);
+    if (opt.CalcStringersLength() < double(r.high) && n <= kMaxStringers) {
         for (int i = 0; i < n; ++i) {
             StairsStrCarry<T> carry;
             for (int k = 0; k < steps.Count(); ++k) {

@@ -522,6 +522,33 @@ TEST(StairsNurbs, TurningLShapedFlights) {
         }
 }
 
+// Option values no stair has: lengths that are not numbers build nothing,
+// and counts of steps or stringers past all bounds build none of them
+// rather than without end.
+TEST(StairsNurbs, HostileOptionsAreBounded) {
+    for (int tag : {O::kTreadThick, O::kStepDepth, O::kStepLevel3, O::kOpenStrThick}) {
+        for (double bad : {std::nan(""), double(INFINITY)}) {
+            Flight F(1, 3, {{tag, bad}});
+            EXPECT_EQ(F.s->elems.Count(), 0) << tag;
+            EXPECT_EQ(F.s->platfs.Count(), 0) << tag;
+        }
+    }
+    Flight many(1, 1.2,
+                {{O::kType, 2}, {O::kOpenStringers, 1}, {O::kOpenStrCnt, 2000000000}, {O::kOpenStrThick, 0}});
+    EXPECT_EQ(Faces(*many.s, {"Stringers"}).size(), 0u);
+    EXPECT_FALSE(Faces(*many.s, {"Treads"}).empty());
+    Flight most(1, 1.2,
+                {{O::kType, 2},
+                 {O::kOpenStringers, 1},
+                 {O::kOpenStrCnt, StairsPlatf<double>::kMaxStringers},
+                 {O::kOpenStrThick, 0}});
+    EXPECT_FALSE(Faces(*most.s, {"Stringers"}).empty());
+    Flight steps(1, 3, {{O::kStepDepthMode, 0}, {O::kStepCount, 1 << 30}});
+    ASSERT_EQ(steps.s->platfs.Count(), 1);
+    EXPECT_EQ(steps.P().StepCount(), 0);
+    EXPECT_EQ(steps.s->elems.Count(), 0);
+}
+
 // By the levels' heights with three steps per flight: 1.3 m in equal rises.
 TEST(StairsNurbs, HeightsFromTheLevels) {
     Flight F(1, 3, {{O::kStepHeightMode, 1}, {O::kStepDepthMode, 0}, {O::kTreads, 0}});
