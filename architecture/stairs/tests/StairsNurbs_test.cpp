@@ -549,6 +549,27 @@ TEST(StairsNurbs, HostileOptionsAreBounded) {
     EXPECT_EQ(steps.s->elems.Count(), 0);
 }
 
+// The same flight at a tiny and a huge scale, every length scaled alike:
+// the same steps, the volume scaled by the cube.
+TEST(StairsNurbs, ScaledFlights) {
+    const double ref = FlightVolume(1, 10, 0.3, 1, 0.15, 0.05);
+    for (double k : {0.02, 1.0, 400.0}) {
+        SCOPED_TRACE(k);
+        Flight F(k, 3 * k,
+                 {{O::kStepDepth, 0.3 * k},
+                  {O::kStepHeight, 0.15 * k},
+                  {O::kTreadThick, 0.05 * k},
+                  {O::kTreadExtendFront, 0.03 * k},
+                  {O::kTreadExtendSide, 0.03 * k}});
+        ASSERT_EQ(F.s->platfs.Count(), 1);
+        EXPECT_EQ(F.P().StepCount(), 10);
+        const auto body = Faces(*F.s, {"Stairs"});
+        EXPECT_EQ(CountUncovered(body, 1e-9 * k), 0);
+        EXPECT_NEAR(Volume(body), ref * k * k * k, 1e-9 * k * k * k);
+        EXPECT_NEAR(Volume(Faces(*F.s, {"Treads"})), 10 * 1.06 * 0.33 * 0.05 * k * k * k, 1e-9 * k * k * k);
+    }
+}
+
 // By the levels' heights with three steps per flight: 1.3 m in equal rises.
 TEST(StairsNurbs, HeightsFromTheLevels) {
     Flight F(1, 3, {{O::kStepHeightMode, 1}, {O::kStepDepthMode, 0}, {O::kTreads, 0}});
