@@ -44,7 +44,7 @@ std::vector<std::pair<double, double>> Ring(int n) {
 struct Split {
     Points<double> table;
     NewPntCnt cnt;
-    std::unique_ptr<StairsNurbsOpt> o = Opt();
+    std::unique_ptr<StairsNurbsOpt> o = MakeStairsNurbsOpt();
     std::unique_ptr<StairsPlatf<double>> p;
     Split(std::unique_ptr<Container<Seg>> loop, std::vector<int> marks) {
         CSys<double> cs;

@@ -36,7 +36,7 @@ inline std::unique_ptr<StairsCacheParam> Marks(const std::vector<Mark>& marks) {
     return p;
 }
 
-inline std::unique_ptr<StairsNurbsOpt> Opt(int axis = 1) {
+inline std::unique_ptr<StairsNurbsOpt> MakeStairsNurbsOpt(int axis = 1) {
     RegisterCellClasses();
     auto o = std::make_unique<StairsNurbsOpt>();
     o->At<IntCell>(StairsNurbsOpt::kAxis)->m_val = axis;

@@ -53,7 +53,7 @@ struct Flight {
     Flight(double w, double d, std::initializer_list<std::pair<int, double>> opts, int axis = 1) {
         M.axis = axis;
         Rect(M, 0, 0, w, d);
-        o = Opt(axis);
+        o = MakeStairsNurbsOpt(axis);
         Set(*o, {{O::kMaterials, 1}});
         Set(*o, opts);
         auto marks = Marks({{0, 0, 0}, {0, 2, 1}});
@@ -82,7 +82,7 @@ TEST(StairsNurbs, StepCountsFromTheDepth) {
     for (const Case& c : cases) {
         Model M;
         M.Line({{0, 0}, {1, 0}, {1, c.right}, {0, c.left}}, true);
-        auto o = Opt();
+        auto o = MakeStairsNurbsOpt();
         auto marks = Marks({{0, 0, 0}, {0, 2, 1}});
         auto s = Build(M.m, *o, marks.get());
         ASSERT_EQ(s->platfs.Count(), 1) << c.left;
@@ -257,7 +257,7 @@ TEST(StairsNurbs, LandingsAtTheirLevel) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " treads " << c.treads);
         Model M;
         Rect(M, 0, 0, 2, 1.5);
-        auto o = Opt();
+        auto o = MakeStairsNurbsOpt();
         Set(*o, {{O::kMaterials, 1}, {O::kStepHeightMode, 1}, {O::kType, c.type}, {O::kTreads, c.treads}});
         auto marks = Marks({{0, 0, 1}});
         auto s = Build(M.m, *o, marks.get());
@@ -290,7 +290,7 @@ TEST(StairsNurbs, LandingsAtTheirLevel) {
     // one below 0 makes nothing.
     Model M;
     Rect(M, 0, 0, 2, 1.5);
-    auto o = Opt();
+    auto o = MakeStairsNurbsOpt();
     Set(*o, {{O::kMaterials, 1}, {O::kStepHeightMode, 1}});
     auto all = Marks({{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {0, 3, 1}});
     EXPECT_NEAR(Volume(Faces(*Build(M.m, *o, all.get()), {"Treads"})), 2 * 1.5 * 0.05, 1e-9);
@@ -304,7 +304,7 @@ TEST(StairsNurbs, LandingsAtTheirLevel) {
         Model A;
         A.axis = axis;
         Rect(A, 0, 0, 2, 1.5);
-        auto oa = Opt(axis);
+        auto oa = MakeStairsNurbsOpt(axis);
         Set(*oa, {{O::kMaterials, 1}, {O::kStepHeightMode, 1}, {O::kType, 0}});
         auto one = Marks({{0, 0, 2}});
         auto s = Build(A.m, *oa, one.get());
@@ -328,7 +328,7 @@ TEST(StairsNurbs, FlightsAndALandingBetweenThem) {
     Rect(M, 0, 0, 1, 3);    // flight: front 0, back 1
     Rect(M, 0, 3, 1, 4);    // landing: the edges that meet the flights 1
     Rect(M, 1, 3, 2.2, 4);  // flight: its left edge 1, its right edge 2
-    auto o = Opt();
+    auto o = MakeStairsNurbsOpt();
     Set(*o, {{O::kMaterials, 1}});
     auto marks = Marks({{0, 0, 0}, {0, 2, 1}, {1, 0, 1}, {1, 1, 1}, {2, 3, 1}, {2, 1, 2}});
     auto s = Build(M.m, *o, marks.get());
@@ -382,7 +382,7 @@ TEST(StairsNurbs, FlightsAndALandingBetweenThem) {
 TEST(StairsNurbs, BadMarksAndMissingMessages) {
     Model M;
     Rect(M, 0, 0, 1, 3);
-    auto o = Opt();
+    auto o = MakeStairsNurbsOpt();
     auto good = Marks({{0, 0, 0}, {0, 2, 1}});
     auto ref = Build(M.m, *o, good.get());
     auto bad = Marks({{0, 0, 0}, {0, 2, 1}, {0, 7, 3}, {5, 0, 4}, {-1, 0, 4}, {0, -2, 4}, {INT_MAX, 0, 4}});
@@ -409,7 +409,7 @@ TEST(StairsNurbs, BadMarksAndMissingMessages) {
     EXPECT_EQ(noSrc.elems.Count(), 0);
     // A perspective view has no depth axis to climb along.
     for (int axis : {6, 7, -1}) {
-        auto p = Opt(axis);
+        auto p = MakeStairsNurbsOpt(axis);
         EXPECT_EQ(Build(M.m, *p, good.get())->elems.Count(), 0) << axis;
     }
     // Reversed levels: the flight starts at the back edge.
@@ -427,7 +427,7 @@ TEST(StairsNurbs, BadMarksAndMissingMessages) {
 // A doubled corner point and an edge split in two give the stairs of the
 // plain rectangle.
 TEST(StairsNurbs, RepeatedPointsAndSplitEdges) {
-    auto o = Opt();
+    auto o = MakeStairsNurbsOpt();
     Set(*o, {{O::kMaterials, 1}});
     Model plain;
     Rect(plain, 0, 0, 1, 3);
@@ -473,7 +473,7 @@ TEST(StairsNurbs, RandomFlightsAreClosed) {
         // Front (0, 0) to (w, 0), the right side split at a kink, the back
         // from (w, r) to (0, l).
         M.Line({{0, 0}, {w, 0}, {w + k * 0.2, r / 2}, {w, r}, {0, l}}, true);
-        auto o = Opt(axis);
+        auto o = MakeStairsNurbsOpt(axis);
         Set(*o, {{O::kMaterials, 1}, {O::kType, type}, {O::kTreads, round % 3 ? 1 : 0}});
         auto marks = Marks({{0, 0, 0}, {0, 3, 1}});
         auto s = Build(M.m, *o, marks.get());
@@ -504,7 +504,7 @@ TEST(StairsNurbs, TurningLShapedFlights) {
             // Front (0, 0)-(1, 0); outer side up and across; top edge
             // (3, 2)-(3, 1) at right angles; inner side back to the front.
             M.Line({{0, 0}, {1, 0}, {1, 1}, {3, 1}, {3, 2}, {0, 2}}, true);
-            auto o = Opt(axis);
+            auto o = MakeStairsNurbsOpt(axis);
             Set(*o, {{O::kMaterials, 1}, {O::kType, type}});
             auto marks = Marks({{0, 0, 0}, {0, 3, 1}});
             auto s = Build(M.m, *o, marks.get());
@@ -585,7 +585,7 @@ TEST(StairsNurbs, CurvedBottomLineBlendsIntoTheTop) {
     Model M;
     M.Arc({0, 0}, {0.5, -0.5}, {1, 0});  // a rational arc, weights other than 1
     M.Line({{1, 0}, {1, 3}, {0, 3}, {0, 0}});
-    auto o = Opt();
+    auto o = MakeStairsNurbsOpt();
     Set(*o, {{O::kMaterials, 1}, {O::kTreads, 0}});
     auto marks = Marks({{0, 0, 0}, {1, 1, 1}});
     auto s = Build(M.m, *o, marks.get());
