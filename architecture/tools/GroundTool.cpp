@@ -118,6 +118,10 @@ const char* LwGroundToolRecord::BuildTool(st_MeshEditOp* op) {
     Target().ResetGeom();
     if (!MakeObject(frame) || !Target().Geom())
         return nullptr;
+    return WriteObject();
+}
+
+const char* LwGroundToolRecord::WriteObject() {
     return WriteModel(elems, Target().Geom()->polys) == 0 ? nullptr : WriteError();
 }
 

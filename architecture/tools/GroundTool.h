@@ -1,9 +1,9 @@
 #pragma once
-// What the Floor and Auto Roof tools share, a reduced classic shell: one
-// element set read with a background object over it (no snap engine, no
-// sketch), the tool's own object made anew at every build, and a ground
-// view that the first press after a reset takes from its viewport ("Top"
-// for a perspective one). Presses, drags and panel changes ask for a
+// What the Floor, Auto Roof and Extend Roof tools share, a reduced classic
+// shell: one element set read with a background object over it (no snap
+// engine, no sketch), the tool's own object made anew at every build, and a
+// ground view that the first press after a reset takes from its viewport
+// ("Top" for a perspective one). Presses, drags and panel changes ask for a
 // build; host events 1 and 2 (and 0 once started) and the end reset it.
 
 #include "foundation/CSys.h"
@@ -56,6 +56,9 @@ protected:
     virtual void OnMove(const HostToolEvent* /*e*/) {}
     // The object made in frame; false when there is nothing to write.
     virtual bool MakeObject(const CSys<double>& frame) = 0;
+    // The object written into the set: null, or WriteError() when the set
+    // refused a part (the host then drops the edit).
+    virtual const char* WriteObject();
     // The text a refused write gives the host, so that it drops the edit.
     virtual const char* WriteError() const = 0;
 };
