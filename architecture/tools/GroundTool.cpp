@@ -129,14 +129,13 @@ namespace groundpanel {
 
 namespace {
 
-const char* const kGroundViews[] = {"Right", "Top", "Front", "Left", "Bottom", "Back", nullptr};
 // Views are stored modulo this (the axis views and the two 3D ones).
 constexpr int kViewCount = 8;
 
 }  // namespace
 
 HostXPanelHint GroundViewHint() {
-    return toolpanel::ChoicesHint(kCtlGroundView, kGroundViews);
+    return toolpanel::ChoicesHint(kCtlGroundView, toolpanel::kAxisViewNames);
 }
 
 void* GetGroundView(const LwGroundToolRecord& rec) {
