@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
