@@ -519,7 +519,7 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
         int32_t kind = -1;
         if (!r.ReadNext(kind))
             return false;
-        std::unique_ptr<SegT> s(SegT::CreateEmptySeg(e_SegType(kind)));
+        std::unique_ptr<SegT> s(SegT::CreateReadSeg(e_SegType(kind), r.GetRestSize() / sizeof(int32_t)));
         if (!s || !s->Import(r, version))
             return false;
         // A UV run outside the store's entries would be clamped by every

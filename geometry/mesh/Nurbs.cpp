@@ -147,6 +147,10 @@ bool Nurbs<T>::Import(MemBlockR& r, double version) {
 
 template <class T>
 bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
+    // Elements and segments come in blocks of their kind, not one heap call
+    // each.
+    ObjBlockScope<typename BaseSeg<T>::ReadBlocks> segBlocks(BaseSeg<T>::ThreadReadBlocks());
+    ObjBlockScope<typename Element<T>::ReadBlocks> elemBlocks(Element<T>::ThreadReadBlocks());
     if (!pnts.Import(r, version))
         return false;
     int32_t n = 0;
@@ -158,6 +162,7 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
         if (!r.ReadNext(type))
             return false;
         const ElemFactory make = ElemFactoryOf(type);
+        elemBlocks.Makers().bound = n - i;
         if (!make)
             return false;
         std::unique_ptr<Element<T>> e(make(pnts));
