@@ -97,6 +97,11 @@ bool Nurbs<T>::Export(MemBlockW& w) const {
         const Element<T>* e = elems[i];
         if (!e)
             continue;
+        // The walk over a large model waits on memory: the element after
+        // next is asked for while this one is written.
+        if (i + 2 < elems.Count() && elems[i + 2])
+            for (int k = 0; k < 4; ++k)
+                __builtin_prefetch(reinterpret_cast<const char*>(elems[i + 2]) + 64 * k);
         const int32_t type = e->Type();
         if (!w.WriteNextRaw(&type, sizeof(type)) || !e->Export(w))
             return false;
