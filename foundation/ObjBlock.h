@@ -159,3 +159,13 @@ private:
     Maker*& m_slot;
     Maker* m_prev;
 };
+
+// A new K(args...) for a reader: in slot kind of the thread's makers when a
+// read set them (counting what may still come in their bound), else a plain
+// new.
+template <class K, class Maker, class... A>
+K* ObjBlockNew(Maker* makers, int kind, A&&... args) {
+    if (!makers)
+        return new K(std::forward<A>(args)...);
+    return makers->template Make<K>(kind, makers->bound, std::forward<A>(args)...);
+}

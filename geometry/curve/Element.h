@@ -131,10 +131,7 @@ public:
     // blocks when a read set them, else a plain new.
     template <class K, class... A>
     static K* MakeRead(int kind, A&&... args) {
-        ReadBlocks* b = ThreadReadBlocks();
-        if (!b)
-            return new K(std::forward<A>(args)...);
-        return b->template Make<K>(kind, b->bound, std::forward<A>(args)...);
+        return ObjBlockNew<K>(ThreadReadBlocks(), kind, std::forward<A>(args)...);
     }
     // New points for references without one, numbered by the counter.
     virtual void AllocNewPntNoPnt(NewPntCnt& /*counter*/) {}
