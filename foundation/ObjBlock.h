@@ -74,6 +74,10 @@ struct ObjBlockLink {
 // (through the virtual destructor) and its room given back.
 template <class B>
 void ObjBlockDelete(B* p) {
+    // Whether a delete of null reaches a destroying delete is left to the
+    // compiler.
+    if (!p)
+        return;
     ObjBlock* b = p->blockLink.block;
     void* whole = dynamic_cast<void*>(p);
     p->~B();

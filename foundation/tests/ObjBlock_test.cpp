@@ -120,6 +120,8 @@ TEST(ObjBlock, CopiesAndPlainObjectsAreHeapObjects) {
     EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
     copy.reset();
     EXPECT_EQ(g_alive.load(), 1);  // plain, on the stack
+    Item* none = nullptr;
+    delete none;
 }
 
 TEST(ObjBlock, AThrowingConstructorGivesItsRoomBack) {
