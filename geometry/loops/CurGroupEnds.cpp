@@ -1,7 +1,7 @@
 // Curve groups: the end records of the inputs (rays and bends) and which
 // ends meet.
 
-#include "foundation/NearBoxes.h"
+#include "foundation/NearPoints.h"
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
@@ -70,20 +70,21 @@ void CurGroup::cgcurSEGInitialize(double dist) {
         r.flags = 0;
     }
     // Which ends meet, pair by pair in index order; only pairs with ends
-    // within dist are tested, found through the tree of end points.
-    NearBoxes near;
+    // within dist are tested, found through the hash of end points.
+    NearPoints near;
+    near.Reserve(2 * n);
     for (int i = 0; i < n; ++i)
         if (const Cur* c = inputs.CurAt(i); c && c->SegCount() > 0) {
             near.Add(EndPos(i, 0), i);
             near.Add(EndPos(i, 1), i);
         }
-    near.Build();
+    near.Build(dist);
     DynamicArray<int> found;
     for (int i = 0; i < n; ++i) {
         setSEGinidenceItself(i, dist);
         found.Reset();
-        near.Find(found, EndPos(i, 0), dist);
-        near.Find(found, EndPos(i, 1), dist);
+        near.Find(found, EndPos(i, 0));
+        near.Find(found, EndPos(i, 1));
         if (found.Count() == 0)
             continue;
         SortArray(found.Data(), 0, found.Count() - 1);

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/NearBoxes.h"
+#include "foundation/NearPoints.h"
 #include "geometry/loops/CurGroup.h"
 
 namespace {
 
 // Every segment end of c, tagged with t.
-void AddSegEnds(NearBoxes& near, const Cur& c, int t) {
+void AddSegEnds(NearPoints& near, const Cur& c, int t) {
     for (int j = 0; j < c.SegCount(); ++j) {
         const BaseSeg<double>* s = c.SegAt(j);
         if (!s || s->Count() == 0)
@@ -168,7 +168,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         place[i] = -1;
         cand[i] = 0;
     }
-    NearBoxes near;
+    NearPoints near;
     for (int p = 0; p < indices.Count(); ++p) {
         const int ci = indices[p];
         if (ci < 0 || ci >= nc || place[ci] >= 0 || !curves[ci] || curves[ci]->closed ||
@@ -177,7 +177,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         place[ci] = p;
         AddSegEnds(near, *curves[ci], ci);
     }
-    near.Build();
+    near.Build(dist);
     DynamicArray<int> heap, found;
     auto reach = [&](const Cur& c) {
         for (int j = 0; j < c.SegCount(); ++j) {
@@ -188,8 +188,8 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
             s->CalcStartPos(a);
             s->CalcEndPos(b);
             found.Reset();
-            near.Find(found, a, dist);
-            near.Find(found, b, dist);
+            near.Find(found, a);
+            near.Find(found, b);
             for (int f : found) {
                 if (place[f] < 0 || cand[f])
                     continue;
