@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
-// Cells this many distances wide: a reach crosses a cell side on an axis
-// about once in four queries, and a cell holds only what lies that close.
-constexpr double kCellDists = 8;
+// Cells about this many distances wide: a reach leaves its point's cell on
+// an axis about once in thirty queries. Not a round number, so that points
+// on a round grid do not all sit on cell sides.
+constexpr double kCellDists = 61.8034;
 // Cells at least this part of the largest coordinate, so that keys stay
-// small whatever the distance; and keys held to a range (a monotone
-// clamp keeps every near pair in touching cells).
+// small whatever the distance; and keys held to a range (a monotone clamp
+// keeps every near pair in cells between the reach's ends).
 constexpr double kCellOfScale = 0x1p-32;
 constexpr double kKeyLimit = 0x1p40;
 // No narrower cells than this, so that the inverse width stays finite.
@@ -24,11 +26,10 @@ bool IsFinitePnt(const Vec3<double>& p) {
 
 void NearPoints::Add(const Vec3<double>& p, int tag) {
     built_ = false;
-    if (IsFinitePnt(p))
-        pnts.Add(Pnt{p, tag, 0}, std::max(16, pnts.Count()));
+    added.Add(Pnt{p, tag}, std::max(16, added.Count()));
 }
 
-int64_t NearPoints::CellKey(double v) const {
+int64_t NearPoints::KeyOf(double v) const {
     if (inv_ == 0)
         return 0;
     // The product, floor and clamp are monotone: values in order keep their
@@ -38,75 +39,105 @@ int64_t NearPoints::CellKey(double v) const {
     return int64_t(std::clamp(k, -kKeyLimit, kKeyLimit));
 }
 
-uint32_t NearPoints::SlotOf(int64_t x, int64_t y, int64_t z) const {
-    uint64_t h = uint64_t(x) * 0x9E3779B97F4A7C15ull;
-    h ^= uint64_t(y) * 0xC2B2AE3D27D4EB4Full;
-    h ^= uint64_t(z) * 0x165667B19E3779F9ull;
+uint32_t NearPoints::SlotOf(const CellKey& key) const {
+    uint64_t h = uint64_t(key.k[0]) * 0x9E3779B97F4A7C15ull;
+    h ^= uint64_t(key.k[1]) * 0xC2B2AE3D27D4EB4Full;
+    h ^= uint64_t(key.k[2]) * 0x165667B19E3779F9ull;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
     return uint32_t(h) & mask_;
 }
 
+int32_t NearPoints::FindCell(const CellKey& key) const {
+    for (uint32_t s = SlotOf(key);; s = (s + 1) & mask_) {
+        const int32_t c = slots[int(s)];
+        if (c < 0 || keys[c] == key)
+            return c;
+    }
+}
+
 void NearPoints::Build(double dist) {
     dist_ = dist;
     built_ = false;
-    const int n = pnts.Count();
+    const int n = added.Count();
     if (!(dist > 0))
         return;
     double scale = 0;
-    for (const Pnt& q : pnts)
-        scale = std::max({scale, std::abs(q.pos.x), std::abs(q.pos.y), std::abs(q.pos.z)});
+    for (const Pnt& q : added)
+        if (IsFinitePnt(q.pos))
+            scale = std::max({scale, std::abs(q.pos.x), std::abs(q.pos.y), std::abs(q.pos.z)});
     // One cell for everything when the cells would be wider than any double.
     const double cell = std::max({kCellDists * dist, scale * kCellOfScale, kMinCell});
     inv_ = std::isfinite(cell) ? 1 / cell : 0;
-    // Twice as many slots as points, a power of two.
-    uint32_t slots = 16;
-    while (slots < 2u * uint32_t(n) && slots < (1u << 30))
-        slots *= 2;
-    mask_ = slots - 1;
-    starts.ReAlloc(int(slots) + 1);
-    std::fill(starts.begin(), starts.end(), 0);
-    for (Pnt& q : pnts) {
-        q.slot = SlotOf(CellKey(q.pos.x), CellKey(q.pos.y), CellKey(q.pos.z));
-        ++starts[int(q.slot) + 1];
+    // Twice as many slots as points, a power of two: open addressing never
+    // fills up.
+    if (n >= (1 << 29))
+        throw std::bad_alloc();
+    uint32_t size = 16;
+    while (size < 2u * uint32_t(n))
+        size *= 2;
+    mask_ = size - 1;
+    slots.ReAlloc(int(size));
+    std::fill(slots.begin(), slots.end(), -1);
+    keys.Reset();
+    cellOf.ReAlloc(n);
+    DynamicArray<int32_t> counts;
+    // Cells numbered as their first points come.
+    for (int i = 0; i < n; ++i) {
+        const Vec3<double>& p = added[i].pos;
+        if (!IsFinitePnt(p)) {
+            cellOf[i] = kNoCell;
+            continue;
+        }
+        const CellKey key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}};
+        uint32_t s = SlotOf(key);
+        while (slots[int(s)] >= 0 && !(keys[slots[int(s)]] == key))
+            s = (s + 1) & mask_;
+        int32_t c = slots[int(s)];
+        if (c < 0) {
+            c = keys.Count();
+            slots[int(s)] = c;
+            keys.Add(key, std::max(16, c));
+            counts.Add(0, std::max(16, c));
+        }
+        ++counts[c];
+        bool inside = true;
+        for (int a = 0; a < 3 && inside; ++a)
+            inside = KeyOf(p[a] - dist) == key.k[a] && KeyOf(p[a] + dist) == key.k[a];
+        cellOf[i] = inside ? c : ~c;
     }
-    for (uint32_t s = 0; s < slots; ++s)
-        starts[int(s) + 1] += starts[int(s)];
-    // Placed by slot, in the order added within one.
-    DynamicArray<Pnt> placed;
-    placed.ReAlloc(n);
-    DynamicArray<int32_t> at;
-    at.ReAlloc(int(slots));
-    std::copy(starts.begin(), starts.begin() + slots, at.begin());
-    for (const Pnt& q : pnts)
-        placed[at[int(q.slot)]++] = q;
-    HeapMoveItems(pnts.data, placed.data, n);
+    const int nc = keys.Count();
+    starts.ReAlloc(nc + 1);
+    starts[0] = 0;
+    for (int c = 0; c < nc; ++c)
+        starts[c + 1] = starts[c] + counts[c];
+    // Placed by cell, in the order added within one.
+    sorted.ReAlloc(starts[nc]);
+    for (int c = 0; c < nc; ++c)
+        counts[c] = starts[c];
+    for (int i = 0; i < n; ++i)
+        if (const int32_t c = cellOf[i]; c != kNoCell)
+            sorted[counts[c >= 0 ? c : ~c]++] = added[i];
     built_ = true;
 }
 
-int NearPoints::QuerySlots(const Vec3<double>& p, uint32_t* out) const {
+int NearPoints::QueryCells(const Vec3<double>& p, int32_t* out) const {
     if (!IsFinitePnt(p))
         return 0;
     int64_t lo[3], hi[3];
-    for (int c = 0; c < 3; ++c) {
-        lo[c] = CellKey(p[c] - dist_);
-        hi[c] = CellKey(p[c] + dist_);
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = KeyOf(p[a] - dist_);
+        hi[a] = KeyOf(p[a] + dist_);
         // Cells are wider than the reach: at most two on an axis.
-        hi[c] = std::min(hi[c], lo[c] + 1);
-    }
-    if (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2]) {
-        out[0] = SlotOf(lo[0], lo[1], lo[2]);
-        return 1;
+        hi[a] = std::min(hi[a], lo[a] + 1);
     }
     int n = 0;
     for (int64_t x = lo[0]; x <= hi[0]; ++x)
         for (int64_t y = lo[1]; y <= hi[1]; ++y)
-            for (int64_t z = lo[2]; z <= hi[2]; ++z) {
-                const uint32_t s = SlotOf(x, y, z);
-                if (std::find(out, out + n, s) == out + n)
-                    out[n++] = s;
-            }
+            for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                if (const int32_t c = FindCell(CellKey{{x, y, z}}); c >= 0)
+                    out[n++] = c;
     return n;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Points near a point within one distance, fixed when the index is built:
-// the points are hashed by cells several times that distance wide, so a
-// query reads the one to eight cells its reach touches and n queries among
-// n points cost about n instead of the box tree's n log n (NearBoxes, which
-// takes boxes and any distance). A query answers exactly what
-// IsNearEach(p, q, dist) applied to every point would (each coordinate
-// strictly within dist), in no defined order: callers that need an order
-// sort. A point with a coordinate that is not finite is near nothing and is
-// not indexed.
+// the points are put in cells many times that distance wide, so a query
+// reads the one to eight cells its reach touches and n queries among n
+// points cost about n instead of the box tree's n log n (NearBoxes, which
+// takes boxes and any distance). Cells are stored in the order their first
+// points were added, so queries made in that order read memory in order too,
+// and a query from a point of the index whose reach stays in its own cell
+// reads that cell alone. A query answers exactly what IsNearEach(p, q,
+// dist) applied to every point would (each coordinate strictly within
+// dist), in no defined order: callers that need an order sort. A point with
+// a coordinate that is not finite is near nothing and is not indexed.
 
 #include <cstdint>
 
@@ -18,9 +20,9 @@
 class NearPoints {
 public:
     // Room for n points.
-    void Reserve(int n) { pnts.ReAllocMem(n); }
-    // Adding after Build drops the index: queries scan every point until the
-    // next Build.
+    void Reserve(int n) { added.ReAllocMem(n); }
+    // Point k is the k-th added (those not finite count too). Adding after
+    // Build drops the index: queries scan every point until the next Build.
     void Add(const Vec3<double>& p, int tag);
     // Indexes the points for queries of distance dist. Nothing is near
     // anything for a dist that is not above 0.
@@ -32,39 +34,69 @@ public:
         if (!(dist_ > 0))
             return;
         if (!built_) {
-            for (const Pnt& q : pnts)
+            for (const Pnt& q : added)
                 if (IsNearEach(q.pos, p, dist_))
                     f(q.tag);
             return;
         }
-        uint32_t slots[8];
-        const int n = QuerySlots(p, slots);
-        for (int s = 0; s < n; ++s)
-            for (int i = starts[slots[s]]; i < starts[slots[s] + 1]; ++i)
-                if (IsNearEach(pnts[i].pos, p, dist_))
-                    f(pnts[i].tag);
+        int32_t cells[8];
+        const int n = QueryCells(p, cells);
+        for (int c = 0; c < n; ++c)
+            ScanCell(cells[c], p, f);
+    }
+    // The same from the position of point k (0 <= k < Count()).
+    template <class F>
+    void ForEachNearPoint(int k, F&& f) const {
+        if (!built_ || !(dist_ > 0)) {
+            ForEach(added[k].pos, f);
+            return;
+        }
+        const int32_t c = cellOf[k];
+        if (c == kNoCell)
+            return;
+        if (c >= 0)
+            ScanCell(c, added[k].pos, f);
+        else
+            ForEach(added[k].pos, f);
     }
     // Appends the tags ForEach gives.
     void Find(DynamicArray<int>& out, const Vec3<double>& p) const;
 
-    int Count() const { return pnts.Count(); }
-    double Dist() const { return dist_; }
+    int Count() const { return added.Count(); }
 
     struct Pnt {
         Vec3<double> pos;
         int32_t tag;
-        uint32_t slot;
+    };
+    struct CellKey {
+        int64_t k[3];
+        bool operator==(const CellKey&) const = default;
     };
 
 private:
-    // The distinct table slots of the cells p's reach touches; 0 when p is
-    // not finite.
-    int QuerySlots(const Vec3<double>& p, uint32_t* out) const;
-    int64_t CellKey(double v) const;
-    uint32_t SlotOf(int64_t x, int64_t y, int64_t z) const;
+    static constexpr int32_t kNoCell = INT32_MIN;
 
-    DynamicArray<Pnt> pnts;        // by slot once built
-    DynamicArray<int32_t> starts;  // points of slot s: [starts[s], starts[s + 1])
+    template <class F>
+    void ScanCell(int32_t c, const Vec3<double>& p, F& f) const {
+        for (int i = starts[c]; i < starts[c + 1]; ++i)
+            if (IsNearEach(sorted[i].pos, p, dist_))
+                f(sorted[i].tag);
+    }
+    // The cells p's reach touches that hold points; 0 when p is not finite.
+    int QueryCells(const Vec3<double>& p, int32_t* out) const;
+    int64_t KeyOf(double v) const;
+    uint32_t SlotOf(const CellKey& key) const;
+    // The cell of key, -1 when no point lies in it.
+    int32_t FindCell(const CellKey& key) const;
+
+    DynamicArray<Pnt> added;       // in the order added
+    DynamicArray<Pnt> sorted;      // by cell once built
+    DynamicArray<int32_t> starts;  // points of cell c: sorted[starts[c] .. starts[c + 1])
+    DynamicArray<CellKey> keys;    // of each cell
+    DynamicArray<int32_t> slots;   // hash of the cell keys: a cell or -1
+    // Cell of each point added: ~c when its reach leaves it, kNoCell when
+    // not finite.
+    DynamicArray<int32_t> cellOf;
     double dist_ = 0;
     double inv_ = 0;  // 1 / cell width; 0: one cell holds everything
     uint32_t mask_ = 0;

@@ -76,6 +76,12 @@ TEST(NearPoints, MatchesThePlainTestOnHardScenes) {
         }
         near.Build(dist);
         EXPECT_EQ(near.Count(), n);
+        // From every point of the index, through its own cell.
+        for (int k = 0; k < n; ++k) {
+            DynamicArray<int> got;
+            near.ForEachNearPoint(k, [&got](int tag) { got.Add(tag, 8); });
+            ASSERT_EQ(Sorted(got), Plain(pts, pts[size_t(k)], dist)) << "seed " << seed << " point " << k;
+        }
         for (int q = 0; q < 60; ++q) {
             const V3 p = q % 2 ? pts[size_t(q) % pts.size()] : ScenePnt(rng, kind, scale, centre, dist);
             DynamicArray<int> got;
@@ -108,7 +114,7 @@ TEST(NearPoints, BoundariesAndFarQueries) {
     }
 }
 
-// Points not finite are near nothing and are not kept; queries that are not
+// Points not finite are near nothing; queries that are not
 // finite and distances that are not positive find nothing; an infinite or
 // huge distance finds every finite point; a denormal one works.
 TEST(NearPoints, NotFiniteAndOddDistances) {
@@ -118,8 +124,13 @@ TEST(NearPoints, NotFiniteAndOddDistances) {
         NearPoints near;
         for (int i = 0; i < int(pts.size()); ++i)
             near.Add(pts[i], i);
-        EXPECT_EQ(near.Count(), 4);
+        EXPECT_EQ(near.Count(), int(pts.size()));
         near.Build(dist);
+        for (int k = 0; k < near.Count(); ++k) {
+            DynamicArray<int> got;
+            near.ForEachNearPoint(k, [&got](int tag) { got.Add(tag, 8); });
+            EXPECT_EQ(Sorted(got), Plain(pts, pts[size_t(k)], dist)) << "dist " << dist << " point " << k;
+        }
         for (const V3& p :
              {V3(0.2, 0, 0), V3(0, 0, 0), V3(kInf, 0, 0), V3(kNaN, 0, 0), V3(1e308, -1e308, 0)}) {
             DynamicArray<int> got;

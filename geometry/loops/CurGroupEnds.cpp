@@ -73,24 +73,34 @@ void CurGroup::cgcurSEGInitialize(double dist) {
     // within dist are tested, found through the hash of end points.
     DynamicArray<Vec3<double>> at;  // start and end of input i at 2 i, 2 i + 1
     at.ReAlloc(2 * n);
+    DynamicArray<int> item;  // the place of input i's start in near, -1 none
+    item.ReAlloc(n);
     NearPoints near;
     near.Reserve(2 * n);
     for (int i = 0; i < n; ++i) {
         at[2 * i] = EndPos(i, 0);
         at[2 * i + 1] = EndPos(i, 1);
+        item[i] = -1;
         if (const Cur* c = inputs.CurAt(i); c && c->SegCount() > 0) {
+            item[i] = near.Count();
             near.Add(at[2 * i], i);
             near.Add(at[2 * i + 1], i);
         }
     }
     near.Build(dist);
     DynamicArray<int> found;
+    auto add = [&found](int tag) { found.Add(tag, 8); };
     for (int i = 0; i < n; ++i) {
         if (inputs.CurAt(i))
             MeetEnds(i, i, &at[2 * i], &at[2 * i], dist);
         found.Reset();
-        near.Find(found, at[2 * i]);
-        near.Find(found, at[2 * i + 1]);
+        if (item[i] >= 0) {
+            near.ForEachNearPoint(item[i], add);
+            near.ForEachNearPoint(item[i] + 1, add);
+        } else {
+            near.ForEach(at[2 * i], add);
+            near.ForEach(at[2 * i + 1], add);
+        }
         if (found.Count() == 0)
             continue;
         SortArray(found.Data(), 0, found.Count() - 1);
