@@ -17,6 +17,8 @@ constexpr double kCellOfScale = 0x1p-32;
 constexpr double kKeyLimit = 0x1p40;
 // No narrower cells than this, so that the inverse width stays finite.
 constexpr double kMinCell = 0x1p-960;
+// Cells remembered while building: a power of two.
+constexpr int kRecent = 4096;
 
 bool IsFinitePnt(const Vec3<double>& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -39,18 +41,18 @@ int64_t NearPoints::KeyOf(double v) const {
     return int64_t(std::clamp(k, -kKeyLimit, kKeyLimit));
 }
 
-uint32_t NearPoints::SlotOf(const CellKey& key) const {
+uint32_t NearPoints::HashOf(const CellKey& key) {
     uint64_t h = uint64_t(key.k[0]) * 0x9E3779B97F4A7C15ull;
     h ^= uint64_t(key.k[1]) * 0xC2B2AE3D27D4EB4Full;
     h ^= uint64_t(key.k[2]) * 0x165667B19E3779F9ull;
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
     h ^= h >> 32;
-    return uint32_t(h) & mask_;
+    return uint32_t(h);
 }
 
 int32_t NearPoints::FindCell(const CellKey& key) const {
-    for (uint32_t s = SlotOf(key);; s = (s + 1) & mask_) {
+    for (uint32_t s = HashOf(key) & mask_;; s = (s + 1) & mask_) {
         const int32_t c = slots[int(s)];
         if (c < 0 || keys[c] == key)
             return c;
@@ -70,17 +72,15 @@ void NearPoints::Build(double dist) {
     // One cell for everything when the cells would be wider than any double.
     const double cell = std::max({kCellDists * dist, scale * kCellOfScale, kMinCell});
     inv_ = std::isfinite(cell) ? 1 / cell : 0;
-    // Twice as many slots as points, a power of two: open addressing never
-    // fills up.
+    // The slot table is read at random: sized for a cell per two points
+    // at first (points mostly come several to a cell), and doubled
+    // whenever it is half full, so that open addressing never fills up.
     if (n >= (1 << 29))
         throw std::bad_alloc();
-    uint32_t size = 16;
-    while (size < 2u * uint32_t(n))
-        size *= 2;
-    mask_ = size - 1;
-    slots.ReAlloc(int(size));
-    std::fill(slots.begin(), slots.end(), -1);
     keys.Reset();
+    Rehash(std::max(16, n / 2));
+    int32_t recentCells[kRecent];
+    std::fill(recentCells, recentCells + kRecent, -1);
     cellOf.ReAlloc(n);
     DynamicArray<int32_t> counts;
     // Cells numbered as their first points come.
@@ -91,20 +91,34 @@ void NearPoints::Build(double dist) {
             continue;
         }
         const CellKey key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}};
-        uint32_t s = SlotOf(key);
-        while (slots[int(s)] >= 0 && !(keys[slots[int(s)]] == key))
-            s = (s + 1) & mask_;
-        int32_t c = slots[int(s)];
+        const uint32_t h = HashOf(key);
+        // Points of one cell tend to come close together: the cells met
+        // last are looked up in a small table before the large one.
+        int32_t& recent = recentCells[h & (kRecent - 1)];
+        int32_t c = recent >= 0 && keys[recent] == key ? recent : -1;
+        uint32_t s = h & mask_;
+        if (c < 0) {
+            while (slots[int(s)] >= 0 && !(keys[slots[int(s)]] == key))
+                s = (s + 1) & mask_;
+            c = slots[int(s)];
+        }
         if (c < 0) {
             c = keys.Count();
             slots[int(s)] = c;
             keys.Add(key, std::max(16, c));
             counts.Add(0, std::max(16, c));
+            if (2 * uint32_t(keys.Count()) > mask_)
+                Rehash(2 * int(mask_ + 1));
         }
+        recent = c;
         ++counts[c];
+        // The reach stays in the cell when both its ends have the cell's key
+        // (floor(x) == k exactly when k <= x < k + 1), as a query would find.
         bool inside = true;
-        for (int a = 0; a < 3 && inside; ++a)
-            inside = KeyOf(p[a] - dist) == key.k[a] && KeyOf(p[a] + dist) == key.k[a];
+        for (int a = 0; a < 3 && inside && inv_ != 0; ++a) {
+            const double k = double(key.k[a]);
+            inside = std::abs(k) < kKeyLimit && (p[a] - dist) * inv_ >= k && (p[a] + dist) * inv_ < k + 1;
+        }
         cellOf[i] = inside ? c : ~c;
     }
     const int nc = keys.Count();
@@ -120,6 +134,21 @@ void NearPoints::Build(double dist) {
         if (const int32_t c = cellOf[i]; c != kNoCell)
             sorted[counts[c >= 0 ? c : ~c]++] = added[i];
     built_ = true;
+}
+
+void NearPoints::Rehash(int size) {
+    uint32_t pow = 16;
+    while (pow < uint32_t(size))
+        pow *= 2;
+    mask_ = pow - 1;
+    slots.ReAlloc(int(pow));
+    std::fill(slots.begin(), slots.end(), -1);
+    for (int c = 0; c < keys.Count(); ++c) {
+        uint32_t s = HashOf(keys[c]) & mask_;
+        while (slots[int(s)] >= 0)
+            s = (s + 1) & mask_;
+        slots[int(s)] = c;
+    }
 }
 
 int NearPoints::QueryCells(const Vec3<double>& p, int32_t* out) const {

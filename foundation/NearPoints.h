@@ -85,9 +85,11 @@ private:
     // The cells p's reach touches that hold points; 0 when p is not finite.
     int QueryCells(const Vec3<double>& p, int32_t* out) const;
     int64_t KeyOf(double v) const;
-    uint32_t SlotOf(const CellKey& key) const;
+    static uint32_t HashOf(const CellKey& key);
     // The cell of key, -1 when no point lies in it.
     int32_t FindCell(const CellKey& key) const;
+    // A slot table of at least size slots (a power of two) over the cells.
+    void Rehash(int size);
 
     DynamicArray<Pnt> added;       // in the order added
     DynamicArray<Pnt> sorted;      // by cell once built
