@@ -1,8 +1,8 @@
 #pragma once
 // Points near a point within one distance, fixed when the index is built:
-// the points are put in cells many times that distance wide, so a query
-// reads the one to eight cells its reach touches and n queries among n
-// points cost about n instead of the box tree's n log n (NearBoxes, which
+// the points are put in cells many times that distance wide (NearCells), so
+// a query reads the one to eight cells its reach touches and n queries among
+// n points cost about n instead of the box tree's n log n (NearBoxes, which
 // takes boxes and any distance). Cells are stored in the order their first
 // points were added, so queries made in that order read memory in order too,
 // and a query from a point of the index whose reach stays in its own cell
@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/NearCells.h"
 #include "foundation/Vec.h"
 #include "foundation/VecNear.h"
 
@@ -39,10 +40,10 @@ public:
                     f(q.tag);
             return;
         }
-        int32_t cells[8];
-        const int n = QueryCells(p, cells);
+        int32_t reach[8];
+        const int n = cells.Reach(p, reach);
         for (int c = 0; c < n; ++c)
-            ScanCell(cells[c], p, f);
+            ScanCell(reach[c], p, f);
     }
     // The same from the position of point k (0 <= k < Count()).
     template <class F>
@@ -68,10 +69,6 @@ public:
         Vec3<double> pos;
         int32_t tag;
     };
-    struct CellKey {
-        int64_t k[3];
-        bool operator==(const CellKey&) const = default;
-    };
 
 private:
     static constexpr int32_t kNoCell = INT32_MIN;
@@ -82,25 +79,14 @@ private:
             if (IsNearEach(sorted[i].pos, p, dist_))
                 f(sorted[i].tag);
     }
-    // The cells p's reach touches that hold points; 0 when p is not finite.
-    int QueryCells(const Vec3<double>& p, int32_t* out) const;
-    int64_t KeyOf(double v) const;
-    static uint32_t HashOf(const CellKey& key);
-    // The cell of key, -1 when no point lies in it.
-    int32_t FindCell(const CellKey& key) const;
-    // A slot table of at least size slots (a power of two) over the cells.
-    void Rehash(int size);
 
     DynamicArray<Pnt> added;       // in the order added
     DynamicArray<Pnt> sorted;      // by cell once built
     DynamicArray<int32_t> starts;  // points of cell c: sorted[starts[c] .. starts[c + 1])
-    DynamicArray<CellKey> keys;    // of each cell
-    DynamicArray<int32_t> slots;   // hash of the cell keys: a cell or -1
+    NearCells cells;
     // Cell of each point added: ~c when its reach leaves it, kNoCell when
     // not finite.
     DynamicArray<int32_t> cellOf;
     double dist_ = 0;
-    double inv_ = 0;  // 1 / cell width; 0: one cell holds everything
-    uint32_t mask_ = 0;
     bool built_ = false;
 };

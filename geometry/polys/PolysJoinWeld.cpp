@@ -4,15 +4,17 @@
 // only by earlier faces, and every corner of it on its own: in order, each
 // earlier face whose box meets its box offers its corners in turn, and the
 // corner takes one that is another point within tol of the point it holds
-// by then. So the faces are welded one after another, each corner asking a
-// hash of the points for the corners of earlier faces that lie near it;
-// the offers are kept in the plain order, and asked again from where a
-// corner moved to when it moved.
+// by then. So the faces are welded one after another, each corner asking the
+// cells of space its reach meets (NearCells) for the corners of earlier
+// faces held there that lie near it; the offers are kept in the plain order,
+// and asked again from where a corner moved to when it moved.
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 #include "foundation/NearBoxes.h"
-#include "foundation/NearPoints.h"
+#include "foundation/NearCells.h"
 #include "foundation/VecNear.h"
 #include "geometry/polys/PolysJoin.h"
 
@@ -43,11 +45,12 @@ void JoinFaceWeldPlain(Polys& set, DynamicArray<char>& marks, double tol) {
     }
 }
 
-// A corner of a welded face, on the list of the point it holds.
+// A corner of a welded face, on the list of the cell of the point it holds.
 struct Holder {
     int32_t face;
     int32_t corner;
-    int32_t next;  // the next holder of the same point, -1 none
+    int32_t pnt;
+    int32_t next;  // the next holder in the same cell, -1 none
 };
 
 // An offer to a corner: corner `corner` of face `face`, holding pnt.
@@ -63,52 +66,67 @@ class Welder {
 public:
     Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
         const int np = pnts_.Count();
-        DynamicArray<uint8_t> indexed;
-        indexed.ReAlloc(np);
-        std::fill(indexed.begin(), indexed.end(), uint8_t(0));
         int corners = 0;
-        for (int j = 0; j < set.pols.Count(); ++j)
-            if (const Pol* f = set.pols[j]; f && f->box.set)
+        double scale = 0;
+        for (const Pol* f : set.pols)
+            if (f && f->box.set) {
                 corners += f->Count();
-        near_.Reserve(std::min(corners, np));
-        // Every point a corner holds now: the only points a corner can take.
-        item_.ReAlloc(np);
-        for (int j = 0; j < set.pols.Count(); ++j)
-            if (const Pol* f = set.pols[j]; f && f->box.set)
-                for (int q : f->corners)
-                    if (pnts_.IsPnt(q) && !indexed[q]) {
-                        indexed[q] = 1;
-                        item_[q] = near_.Count();
-                        near_.Add(pnts_.Pos(q), q);
-                    }
-        near_.Build(tol);
-        first_.ReAlloc(np);
-        std::fill(first_.begin(), first_.end(), -1);
-        holders_.ReAllocMem(corners);
+                for (int c = 0; c < 3; ++c)
+                    if (std::isfinite(f->box.min[c]) && std::isfinite(f->box.max[c]))
+                        scale = std::max({scale, std::abs(f->box.min[c]), std::abs(f->box.max[c])});
+            }
+        // Points mostly come several to a cell.
+        cells_.Reset(tol, scale, std::min(corners, np) / 2);
+        cellOf_.ReAlloc(np);
+        std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
+        holders_.ReAlloc(corners);
+        held_ = 0;
     }
 
     // Welds face j onto the earlier faces; true when a corner changed.
     bool Weld(int j) {
         Pol& f = *set_.pols[j];
         bool changed = false;
-        for (int k = 0; k < f.Count(); ++k) {
-            const int c = f.corners[k];
-            if (!pnts_.IsPnt(c))
-                continue;
-            // A corner that moves away and back still counts as changed.
-            if (Corner(f.corners[k], f.box))
-                changed = true;
-        }
-        // Its corners are final: later faces may take them.
         for (int k = 0; k < f.Count(); ++k)
-            if (const int q = f.corners[k]; pnts_.IsPnt(q)) {
-                holders_.Add(Holder{j, k, first_[q]}, f.Count());
-                first_[q] = holders_.Count() - 1;
+            // A corner that moves away and back still counts as changed.
+            if (pnts_.IsPnt(f.corners[k]) && Corner(f.corners[k], f.box))
+                changed = true;
+        // Its corners are final: later faces may take them.
+        for (int k = 0; k < f.Count(); ++k) {
+            const int q = f.corners[k];
+            if (!pnts_.IsPnt(q))
+                continue;
+            const int32_t c = CellOf(q);
+            if (c == kNone)
+                continue;
+            const int32_t cell = c >= 0 ? c : ~c;
+            if (cell >= first_.Count()) {
+                const int from = first_.Count();
+                first_.ReAlloc(cells_.Count());
+                std::fill(first_.begin() + from, first_.end(), -1);
             }
+            holders_[held_] = Holder{j, k, q, first_[cell]};
+            first_[cell] = held_++;
+        }
         return changed;
     }
 
 private:
+    static constexpr int32_t kUnknown = INT32_MAX;
+    static constexpr int32_t kNone = INT32_MIN;
+
+    // The cell of point q, ~cell when q's reach leaves it, kNone when q is
+    // not finite; found once per point.
+    int32_t CellOf(int q) {
+        int32_t& c = cellOf_[q];
+        if (c == kUnknown) {
+            bool inside = false;
+            const int32_t cell = cells_.Cell(pnts_.Pos(q), inside);
+            c = cell < 0 ? kNone : inside ? cell : ~cell;
+        }
+        return c;
+    }
+
     // Moves a corner holding c along the offers in order; true when it took
     // any.
     bool Corner(int& c, const Box3<double>& box) {
@@ -118,7 +136,8 @@ private:
         for (;;) {
             Gather(c, box, after);
             bool moved = false;
-            for (const Offer& o : offers_) {
+            for (int i = 0; i < offerCount_; ++i) {
+                const Offer& o = offers_[i];
                 if (o.pnt == c || !IsNearEach(pnts_.Pos(o.pnt), pnts_.Pos(c), tol_))
                     continue;
                 c = o.pnt;
@@ -137,20 +156,32 @@ private:
         }
     }
 
-    // The offers after `after` of the points near point c, from faces whose
-    // box meets box, in the plain order.
+    // The offers after `after` of the corners held near point c, from faces
+    // whose box meets box, in the plain order.
     void Gather(int c, const Box3<double>& box, const Offer& after) {
-        offers_.Reset();
-        near_.ForEachNearPoint(item_[c], [&](int q) {
-            for (int h = first_[q]; h >= 0; h = holders_[h].next) {
-                const Holder& r = holders_[h];
-                const Offer o{r.face, r.corner, q};
-                if (after < o && box.IsBoxOverlap(set_.pols[r.face]->box, tol_))
-                    offers_.Add(o, 16);
+        offerCount_ = 0;
+        const int32_t own = CellOf(c);
+        if (own == kNone)
+            return;
+        const Vec3<double>& p = pnts_.Pos(c);
+        int32_t reach[8];
+        int n = 1;
+        reach[0] = own;
+        if (own < 0)
+            n = cells_.Reach(p, reach);
+        for (int r = 0; r < n; ++r)
+            for (int h = reach[r] < first_.Count() ? first_[reach[r]] : -1; h >= 0; h = holders_[h].next) {
+                const Holder& x = holders_[h];
+                const Offer o{x.face, x.corner, x.pnt};
+                if (after < o && IsNearEach(pnts_.Pos(x.pnt), p, tol_) &&
+                    box.IsBoxOverlap(set_.pols[x.face]->box, tol_)) {
+                    if (offerCount_ == offers_.Count())
+                        offers_.ReAlloc(std::max(16, 2 * offerCount_));
+                    offers_[offerCount_++] = o;
+                }
             }
-        });
         // Few offers: insertion keeps it cheap.
-        for (int i = 1; i < offers_.Count(); ++i)
+        for (int i = 1; i < offerCount_; ++i)
             for (int k = i; k > 0 && offers_[k] < offers_[k - 1]; --k)
                 std::swap(offers_[k], offers_[k - 1]);
     }
@@ -158,11 +189,13 @@ private:
     Polys& set_;
     const Points<double>& pnts_;
     double tol_;
-    NearPoints near_;
-    DynamicArray<int32_t> item_;   // each corner point's place in near_
-    DynamicArray<int32_t> first_;  // the last holder of each point, -1 none
+    NearCells cells_;
+    DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
+    DynamicArray<int32_t> first_;   // the last holder of each cell, -1 none
     DynamicArray<Holder> holders_;
+    int held_ = 0;
     DynamicArray<Offer> offers_;
+    int offerCount_ = 0;
 };
 
 }  // namespace
