@@ -62,6 +62,11 @@ struct Offer {
     bool operator<(const Offer& o) const { return face != o.face ? face < o.face : corner < o.corner; }
 };
 
+// A face's box without the box's own fields.
+struct FlatBox {
+    Vec3<double> min, max;
+};
+
 class Welder {
 public:
     Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
@@ -81,6 +86,11 @@ public:
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         holders_.ReAlloc(corners);
         held_ = 0;
+        // The boxes every offer is checked against, side by side.
+        boxes_.ReAlloc(set.pols.Count());
+        for (int j = 0; j < set.pols.Count(); ++j)
+            if (const Pol* f = set.pols[j]; f && f->box.set)
+                boxes_[j] = FlatBox{f->box.min, f->box.max};
     }
 
     // Welds face j onto the earlier faces; true when a corner changed.
@@ -156,6 +166,14 @@ private:
         }
     }
 
+    // Box3::IsBoxOverlap(b, tol) of the face's box a.
+    bool Meets(const Box3<double>& a, const FlatBox& b) const {
+        for (int c = 0; c < 3; ++c)
+            if (b.min[c] - tol_ > a.max[c] || a.min[c] - tol_ > b.max[c])
+                return false;
+        return true;
+    }
+
     // The offers after `after` of the corners held near point c, from faces
     // whose box meets box, in the plain order.
     void Gather(int c, const Box3<double>& box, const Offer& after) {
@@ -173,8 +191,7 @@ private:
             for (int h = reach[r] < first_.Count() ? first_[reach[r]] : -1; h >= 0; h = holders_[h].next) {
                 const Holder& x = holders_[h];
                 const Offer o{x.face, x.corner, x.pnt};
-                if (after < o && IsNearEach(pnts_.Pos(x.pnt), p, tol_) &&
-                    box.IsBoxOverlap(set_.pols[x.face]->box, tol_)) {
+                if (after < o && IsNearEach(pnts_.Pos(x.pnt), p, tol_) && Meets(box, boxes_[x.face])) {
                     if (offerCount_ == offers_.Count())
                         offers_.ReAlloc(std::max(16, 2 * offerCount_));
                     offers_[offerCount_++] = o;
@@ -194,6 +211,7 @@ private:
     DynamicArray<int32_t> first_;   // the last holder of each cell, -1 none
     DynamicArray<Holder> holders_;
     int held_ = 0;
+    DynamicArray<FlatBox> boxes_;  // of the faces with a box
     DynamicArray<Offer> offers_;
     int offerCount_ = 0;
 };
