@@ -36,18 +36,14 @@ int Polys::Join(double tol) {
     std::fill(polMark.begin(), polMark.end(), char(0));
     std::fill(surfMark.begin(), surfMark.end(), char(0));
 
-    // 1-2: within each face and each surface.
-    for (int j = 0; j < nPol; ++j)
-        if (Pol* f = pols[j]; f && pnts.MergeArr(f->corners, tol)) {
-            f->Reset2D();
-            polMark[j] = 1;
-        }
+    // 1-3: within each face and between faces, within each surface (faces
+    // and surfaces read nothing of each other until step 5).
+    JoinFaceWeld(*this, polMark, tol);
     for (int k = 0; k < nSurf; ++k)
         if (surfs[k] && surfs[k]->MergeSurfPoints(tol))
             surfMark[k] = 1;
 
-    // 3-5: between faces, between surfaces, faces into surfaces.
-    JoinFaceWeld(*this, polMark, tol);
+    // 4-5: between surfaces, faces into surfaces.
     for (int i = 0; i < nSurf; ++i)
         for (int k = i + 1; k < nSurf && surfs[i]; ++k)
             if (surfs[k] && surfs[k]->MergeSurfPointsBB(*surfs[i], tol))

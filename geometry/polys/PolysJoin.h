@@ -5,9 +5,10 @@
 #include "foundation/DynamicArray.h"
 #include "geometry/polys/Polys.h"
 
-// Welding between faces: every face with a box, in order, takes the indices
-// of the corners of every earlier face whose box meets its own within tol
-// that its corners coincide with, as if each later face called
+// Welding the faces: the points of each face within tol of each other
+// (Points::MergeArr), then every face with a box, in order, takes the
+// indices of the corners of every earlier face whose box meets its own
+// within tol that its corners coincide with, as if each later face called
 // MergePolPointsBB with every earlier one in the order of the plain double
 // loop. marks[j] is set for a face that changed.
 void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);

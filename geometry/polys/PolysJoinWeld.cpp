@@ -220,16 +220,29 @@ private:
 
 void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol) {
     const int n = set.pols.Count();
-    for (int j = 0; j < n; ++j)
-        if (const Pol* f = set.pols[j]; f && f->box.set && f->points != &set.pnts) {
-            JoinFaceWeldPlain(set, marks, tol);
-            return;
+    // A face's own points first: they read nothing of other faces.
+    auto own = [&](int j) {
+        if (Pol* f = set.pols[j]; f && set.pnts.MergeArr(f->corners, tol)) {
+            f->Reset2D();
+            marks[j] = 1;
         }
+    };
+    bool foreign = false;
+    for (int j = 0; j < n && !foreign; ++j)
+        if (const Pol* f = set.pols[j]; f && f->box.set && f->points != &set.pnts)
+            foreign = true;
     // No two points are within a tolerance that is not above 0.
-    if (!(tol > 0))
+    if (foreign || !(tol > 0)) {
+        for (int j = 0; j < n; ++j)
+            own(j);
+        if (foreign)
+            JoinFaceWeldPlain(set, marks, tol);
         return;
+    }
+    // Face j welds after its own points and those of every earlier face.
     Welder w(set, tol);
     for (int j = 0; j < n; ++j) {
+        own(j);
         Pol* f = set.pols[j];
         if (!f || !f->box.set)
             continue;

@@ -29,6 +29,14 @@ namespace {
 
 // ---- the plain walk
 
+void PlainOwnWeld(Polys& s, DynamicArray<char>& marks, double tol) {
+    for (int j = 0; j < s.pols.Count(); ++j)
+        if (Pol* f = s.pols[j]; f && s.pnts.MergeArr(f->corners, tol)) {
+            f->Reset2D();
+            marks[j] = 1;
+        }
+}
+
 void PlainFaceWeld(Polys& s, DynamicArray<char>& marks, double tol) {
     const int n = s.pols.Count();
     for (int i = 0; i < n; ++i) {
@@ -57,11 +65,7 @@ int PlainJoin(Polys& s, double tol) {
     sm.ReAlloc(nSurf);
     std::fill(pm.begin(), pm.end(), char(0));
     std::fill(sm.begin(), sm.end(), char(0));
-    for (int j = 0; j < nPol; ++j)
-        if (Pol* f = s.pols[j]; f && s.pnts.MergeArr(f->corners, tol)) {
-            f->Reset2D();
-            pm[j] = 1;
-        }
+    PlainOwnWeld(s, pm, tol);
     for (int k = 0; k < nSurf; ++k)
         if (s.surfs[k] && s.surfs[k]->MergeSurfPoints(tol))
             sm[k] = 1;
@@ -273,7 +277,8 @@ std::vector<std::vector<int>> Faces(const Polys& s) {
 
 }  // namespace
 
-// The weld between faces alone: the same corners, the same faces marked.
+// The weld within and between faces alone: the same corners, the same faces
+// marked.
 TEST(PolysJoinWeld, FaceWeldAsThePlainDoubleLoop) {
     std::mt19937 rng(17);
     NoElems elems;
@@ -281,6 +286,9 @@ TEST(PolysJoinWeld, FaceWeldAsThePlainDoubleLoop) {
     for (int round = 0; round < 160; ++round) {
         SCOPED_TRACE(round);
         const Scene sc = RandomScene(rng, round);
+        // Now and then a tolerance under which nothing is near.
+        const double odd[] = {0.0, -1.0, std::nan(""), kInf};
+        const double tol = round % 20 == 19 ? odd[round / 20 % 4] : sc.tol;
         Polys plain(elems), fast(elems);
         sc.Fill(plain);
         sc.Fill(fast);
@@ -290,8 +298,9 @@ TEST(PolysJoinWeld, FaceWeldAsThePlainDoubleLoop) {
         fm.ReAlloc(n);
         std::fill(pm.begin(), pm.end(), char(0));
         std::fill(fm.begin(), fm.end(), char(0));
-        PlainFaceWeld(plain, pm, sc.tol);
-        JoinFaceWeld(fast, fm, sc.tol);
+        PlainOwnWeld(plain, pm, tol);
+        PlainFaceWeld(plain, pm, tol);
+        JoinFaceWeld(fast, fm, tol);
         ASSERT_EQ(Faces(fast), Faces(plain));
         for (int j = 0; j < n; ++j) {
             EXPECT_EQ(fm[j], pm[j]) << "face " << j;
