@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/NearBoxes.h"
+#include "foundation/tests/NearTestUtil.h"
 #include "foundation/VecNear.h"
 
 namespace NearBoxesTest {
@@ -25,11 +26,7 @@ using B3 = Box3<double>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<int> Sorted(const DynamicArray<int>& a) {
-    std::vector<int> v(a.begin(), a.end());
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using neartest::Sorted;
 
 // Points on a coarse lattice, so that many lie exactly dist apart.
 V3 LatticePnt(std::mt19937& rng, double step) {

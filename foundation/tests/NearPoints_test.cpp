@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/NearPoints.h"
+#include "foundation/tests/NearTestUtil.h"
 #include "foundation/VecNear.h"
 
 namespace NearPointsTest {
@@ -24,11 +25,7 @@ using V3 = Vec3<double>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<int> Sorted(const DynamicArray<int>& a) {
-    std::vector<int> v(a.begin(), a.end());
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using neartest::Sorted;
 
 std::vector<int> Plain(const std::vector<V3>& pts, const V3& p, double dist) {
     std::vector<int> want;

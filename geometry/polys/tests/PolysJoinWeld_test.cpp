@@ -58,6 +58,11 @@ void Drop(Polys& s, int p) {
     s.SetPolNull(one);
 }
 
+void DropSurf(Polys& s, int k) {
+    delete s.surfs.items[k];
+    s.surfs.items[k] = nullptr;
+}
+
 int PlainJoin(Polys& s, double tol) {
     const int nPol = s.pols.Count(), nSurf = s.surfs.Count();
     DynamicArray<char> pm, sm;
@@ -102,10 +107,8 @@ int PlainJoin(Polys& s, double tol) {
             changed = f->FixDegeneratedNorm(bad);
         if (changed || bad)
             sm[k] = 1;
-        if (bad) {
-            delete s.surfs.items[k];
-            s.surfs.items[k] = nullptr;
-        }
+        if (bad)
+            DropSurf(s, k);
     }
     bool anyPol = false, anySurf = false;
     for (int j = 0; j < nPol; ++j)
@@ -140,8 +143,7 @@ int PlainJoin(Polys& s, double tol) {
         s.CalculateRedundantSurf(dup, j);
         for (int i = 0; i < dup.Count(); ++i)
             if (s.surfs[dup[i]]) {
-                delete s.surfs.items[dup[i]];
-                s.surfs.items[dup[i]] = nullptr;
+                DropSurf(s, dup[i]);
                 sm[dup[i]] = 1;
                 anySurf = true;
             }
