@@ -2,6 +2,7 @@
 // with the profile sketcher over the snap engine, each a rail line in the
 // ground view's frame, and writes their railings through its one set.
 
+#include "architecture/tools/EdgePickMesh.h"
 #include "architecture/tools/RailingToolBuild.h"
 #include "architecture/tools/RailingTools.h"
 #include "geometry/polys/Polys.h"
@@ -72,19 +73,7 @@ void st_EdgToRailingData::Draw(HostWireDraw* access) {
 }
 
 void st_EdgToRailingData::ReadMesh(st_MeshEditOp* op) {
-    elems.Reset(false);
-    elems.AddLwMesh(0, 0, HOST_LAYER_ALL, op);
-    CSnap* s = snapSnap.GetM();
-    if (!s)
-        return;
-    s->Alloc(true, false, true, false, false, false);
-    // Faces are picked by their edges as flat surfaces.
-    if (GObjGeom* g = s->GeomM()) {
-        g->polys.PolysToFSurf(nullptr);
-        g->polys.pols.Reset();
-        g->polys.uvMaps.Reset();
-        g->polys.polTopo.Reset();
-    }
+    ReadEdgePickMesh(elems, snapSnap.GetM(), op);
 }
 
 void st_EdgToRailingData::EndGeometry() {

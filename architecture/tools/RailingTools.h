@@ -8,6 +8,7 @@
 
 #include "host/LwToolRecord.h"
 
+class BTag;
 class NetTool;
 class ProfileTool;
 
@@ -48,8 +49,12 @@ protected:
 // The ground frame of a view axis (0 "Right" .. 5 "Back"), origin 0, K the
 // railing's up; "Top" for any other value.
 CSys<double> RailingGroundFrame(int axis);
-// The global "PickPortAxis" "PortAxis" (1 "Top" without options).
+// The global "PickPortAxis" "PortAxis" (1 "Top" without options), its tag
+// (null without options), and the "Ground Viewport" popup's items ("Right"
+// .. "Back", stored modulo 6) as control cid's hint.
 int RailingPortAxis();
+BTag* PickPortAxisTag();
+HostXPanelHint GroundViewportHint(uint32_t cid);
 
 HostXPanelID PanelRailing(st_RailingData& d);
 void* GetRailing(void* inst, uint32_t vid);
