@@ -133,13 +133,16 @@ int StairSidesPerSeg() {
 void ConvertStairPolys(Polys& p, const StairToolRecord::Writes& w, bool polygons, int sides, double tol) {
     if (w.flatNurbs)
         p.NSurfToFSurf(tol);
-    if (w.polygonMode && polygons) {
-        // Flat faces made first would keep only their corners along edges
-        // that a curved neighbour samples more finely.
-        Stair::SurfacesToFaces(p, sides);
-        return;
-    }
     p.FSurfToPolys();
+    if (!w.polygonMode || !polygons)
+        return;
+    Stair::SurfacesToFaces(p, sides);
+    // A face that meets a finer tessellated neighbour along one edge (a
+    // sloped slab's underside beside its side walls or down the column of a
+    // side of no width) takes the neighbour's corners, so that the written
+    // faces close.
+    if (p.StitchOpenEdges() > 0)
+        p.ResetTopo();
 }
 
 const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight, Tag& heightTag,

@@ -107,10 +107,10 @@ const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight
                                std::string& refusal);
 
 // The conversions of w on a built stair's polygon set: planar NURBS
-// surfaces to flat ones (flatNurbs); in polygon mode (polygons, with
-// w.polygonMode) every surface tessellated by sides per segment through
-// the surfaces' shared edges, flat ones with the rest, so that a face meets
-// its curved neighbours point for point; else flat surfaces to faces.
+// surfaces to flat ones (flatNurbs), flat surfaces bounded by lines to
+// faces; in polygon mode (polygons, with w.polygonMode) every other surface
+// tessellated by sides per segment through the surfaces' shared edges and
+// the faces' T-junctions closed.
 void ConvertStairPolys(Polys& p, const StairToolRecord::Writes& w, bool polygons, int sides, double tol);
 
 // Whether the arc and spiral stairs go out as polygons ("PolygonsNurbs" 0

@@ -75,15 +75,15 @@ TEST(StepBody, RectangleBodiesAreClosedAndHoldTheirVolume) {
 }
 
 // Curved sides and cross edges: arcs (the last step a sector) and spirals
-// (one of inner radius 0, whose inner side has no width) both ways up, every
+// (two of inner radius 0, whose inner side has no width) both ways up, every
 // kind, frozen with the surfaces' shared edges. A sloped slab over an inner
 // side of no width is left out: its patched underside samples the centre
 // column more finely than the flat risers beside it.
 TEST(StepBody, CurvedBodiesAreClosed) {
     for (int type : {0, 1, 2})
         for (double height : {1.2, -1.2})
-            for (int layout : {0, 1, 2}) {
-                if (type == 1 && layout == 2)
+            for (int layout : {0, 1, 2, 3}) {
+                if (type == 1 && layout >= 2)
                     continue;
                 SCOPED_TRACE(::testing::Message()
                              << "type " << type << " height " << height << " layout " << layout);
@@ -96,8 +96,12 @@ TEST(StepBody, CurvedBodiesAreClosed) {
                     ASSERT_TRUE(b.st.AllocArc(2.0, 1.2, height, &frame, kTol));
                 else if (layout == 1)
                     ASSERT_TRUE(b.st.AllocSpiral(2.5, 0.5, -3.5, height, &frame, kTol));
-                else
+                else if (layout == 2)
                     ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.0, 1.0, height, &frame, kTol));
+                else
+                    // Wider: the inner side's points, at the tolerance from
+                    // the centre, stand up to twice that apart.
+                    ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.0, 2.5, height, &frame, kTol));
                 b.Build(true);
                 ASSERT_GT(b.st.steps.Count(), 2);
                 ASSERT_TRUE(primtest::AllFinite(b.P()));
