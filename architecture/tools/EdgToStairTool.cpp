@@ -99,8 +99,10 @@ const char* st_EdgToStairData::BuildTool(st_MeshEditOp* /*op*/) {
         return nullptr;
     const double tol = StairViewThresh();
     Stair stair(elems, *steps);
-    if (!stair.AllocEdgToStair(zones, ground, tol))
+    if (!stair.AllocEdgToStair(zones, ground, tol)) {
+        ReportStairRefusal(stair, m_refusal);
         return nullptr;
+    }
     return BuildAndWriteStair(elems, stair, fixed, *height, e_CwAcw_Acw, kWrites, tol, m_refusal);
 }
 

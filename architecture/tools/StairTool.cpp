@@ -111,12 +111,25 @@ const char* StairToolRecord::BuildTool(st_MeshEditOp* /*op*/) {
         return nullptr;
     const double tol = StairViewThresh();
     Stair stair(elems, *steps);
-    if (!LayoutStair(stair, tol))
+    if (!LayoutStair(stair, tol)) {
+        // A layout past a limit (the turns of an arc or spiral) says why.
+        ReportStairRefusal(stair, s_lastRefusal);
+        m_refusal = s_lastRefusal.c_str();
         return nullptr;
+    }
     const char* err = BuildAndWriteStair(elems, stair, IsFixedHeight(), *depth, Orientation(), WriteSteps(),
                                          tol, s_lastRefusal);
     m_refusal = s_lastRefusal.c_str();
     return err;
+}
+
+bool ReportStairRefusal(const Stair& stair, std::string& refusal) {
+    refusal = stair.Refusal();
+    if (refusal.empty())
+        return false;
+    if (SysIO* sys = SysM())
+        sys->MessageInfo(refusal.c_str(), nullptr);
+    return true;
 }
 
 bool StairPolygonMode() {
@@ -153,13 +166,9 @@ const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight
     if (!opt)
         return nullptr;
     stair.BuildStair(fixedHeight, heightTag, orient, StairRailingOpt(), tol);
-    if (stair.Refusal()[0] != 0) {
-        // Past a limit nothing is written, and the user is told why.
-        refusal = stair.Refusal();
-        if (SysIO* sys = SysM())
-            sys->MessageInfo(refusal.c_str(), nullptr);
+    // Past a limit nothing is written, and the user is told why.
+    if (ReportStairRefusal(stair, refusal))
         return nullptr;
-    }
     GObjGeom* geom = stair.GeomM();
     if (!geom)
         return nullptr;

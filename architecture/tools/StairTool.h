@@ -106,6 +106,10 @@ const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight
                                e_CwAcw orient, const StairToolRecord::Writes& w, double tol,
                                std::string& refusal);
 
+// The stair's refusal (why its layout or build made nothing past a limit)
+// into refusal and told to the user; false when there is none.
+bool ReportStairRefusal(const Stair& stair, std::string& refusal);
+
 // The conversions of w on a built stair's polygon set: planar NURBS
 // surfaces to flat ones (flatNurbs), flat surfaces bounded by lines to
 // faces; in polygon mode (polygons, with w.polygonMode) every other surface
