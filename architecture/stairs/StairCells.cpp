@@ -2,6 +2,7 @@
 
 #include "architecture/stairs/RailingObj.h"
 #include "architecture/stairs/Stair.h"
+#include "architecture/stairs/StairsNurbs.h"
 #include "architecture/stairs/StairsMsg.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/Cell.h"
@@ -16,6 +17,8 @@ bool RegisterStairCellClasses() {
     // Scene objects.
     Cell::Register<RailingObj>();
     Cell::Register<Stair>();
+    // The NURBS stairs operation.
+    Cell::Register<StairsNurbs<double>>();
     InstallStairsParamButMsgs();
     return true;
 }

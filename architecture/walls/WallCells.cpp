@@ -1,5 +1,6 @@
 #include "architecture/walls/WallCells.h"
 
+#include "architecture/walls/FloorObj.h"
 #include "architecture/walls/Walls2dNurbs.h"
 #include "architecture/walls/WallsNurbs.h"
 #include "architecture/walls/WindowObj.h"
@@ -13,7 +14,8 @@ bool RegisterWallCellClasses() {
     // The walls network's operations.
     Cell::Register<Walls2dNurbs<double>>();
     Cell::Register<WallsNurbs<double>>();
-    // Objects.
+    // Scene objects.
     Cell::Register<WindowObj>();
+    Cell::Register<FloorObj>();
     return true;
 }

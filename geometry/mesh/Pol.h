@@ -208,9 +208,11 @@ public:
 
     // ---- editing
 
-    // Rotated to the start whose normal lies nearest to dir (folded to 90
-    // degrees), then flipped when it points away; false for fewer than
-    // three corners.
+    // Flipped when its winding's normal points away from dir, then rotated to
+    // the start whose normal lies nearest to the winding's (a convex corner:
+    // a reflex one's normal points the other way); a face of no area is
+    // rotated to the start nearest to dir (folded to 90 degrees) and flipped
+    // by it. False for fewer than three corners.
     bool AlignPol(const Pos3& dir);
     // Flipped unless its orientation agrees with other's across the shared
     // edge; both projections must exist. True when it flipped.

@@ -186,6 +186,10 @@ public:
     // position (align the maps first).
     void AddPolysEqualPntsUV(const Polys& other);
     void AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list);
+    // Copies of other's listed faces (all when list is null) over new copies
+    // of only the points they use, with their attributes and UV lists (maps
+    // aligned to other's first); no surfaces or instances.
+    void AddPolysUsedPntsUV(const Polys& other, const DynamicArray<int>* list);
     // The listed faces copied into dest, which must hold no points: dest
     // gets all of this set's points, so indices keep their meaning, and
     // copies of the faces' UV entries.

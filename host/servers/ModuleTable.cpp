@@ -5,6 +5,8 @@
 #include "architecture/tools/RailingTools.h"
 #include "architecture/tools/RectStairTool.h"
 #include "architecture/tools/StairTools.h"
+#include "architecture/tools/AutoRoofTool.h"
+#include "architecture/tools/FloorTool.h"
 #include "architecture/tools/WallTool.h"
 #include "architecture/tools/WallsTool.h"
 #include "architecture/tools/WindowTool.h"
@@ -42,6 +44,8 @@ static const HostTagInfo kTagsRoofCircle[] = KEMDO_TAGS("NGon Roof", "Roofing", 
 static const HostTagInfo kTagsExtendRoof[] = KEMDO_TAGS("Extend Roof", "Roofing", "Extend Roof");
 static const HostTagInfo kTagsRailing[] = KEMDO_TAGS("Railing", "Railing", "Railing");
 static const HostTagInfo kTagsEdgToRailing[] = KEMDO_TAGS("Edge To Railing", "Railing", "Edge To Railing");
+static const HostTagInfo kTagsFloor[] = KEMDO_TAGS("Floor", "Walls", "Floor");
+static const HostTagInfo kTagsAutoRoof[] = KEMDO_TAGS("Auto Roof", "Roofing", "Auto Roof");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
@@ -81,6 +85,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FloorTool", Activate_q_FloorTool, kTagsFloor},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofLineTool", Activate_q_RoofLineTool, kTagsRoofLine},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofRectangleTool", Activate_q_RoofRectangleTool,
@@ -88,6 +93,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofCircleTool", Activate_q_RoofCircleTool,
      kTagsRoofCircle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ExtendRoof", Activate_q_ExtendRoof, kTagsExtendRoof},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AutoRoof", Activate_q_AutoRoof, kTagsAutoRoof},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToStair", Activate_q_EdgToStairTool, kTagsEdgToStair},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineStairTool", Activate_q_LineStairTool,
      kTagsLineStair},
