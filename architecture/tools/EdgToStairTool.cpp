@@ -3,7 +3,6 @@
 // the last one's value the total height.
 
 #include "architecture/stairs/Stair.h"
-#include "architecture/tools/EdgePickMesh.h"
 #include "architecture/tools/RailingTools.h"
 #include "architecture/tools/StairTools.h"
 #include "foundation/PAxis.h"
@@ -34,7 +33,8 @@ int EdgToStairGround() {
     return IsPAxisView(axis) ? axis : int(e_PAxis_Top);
 }
 
-st_EdgToStairData::st_EdgToStairData() : LwToolRecord(new SegTool, down_viewport_edgtostair, kEdgStairShape) {
+st_EdgToStairData::st_EdgToStairData()
+    : EdgePickRecord(new SegTool, down_viewport_edgtostair, kEdgStairShape) {
     SegTool& t = Seg();
     if (CSnap* s = snapSnap.GetM())
         t.IniExSceneObj(*s);
@@ -48,35 +48,8 @@ SegTool& st_EdgToStairData::Seg() {
     return *static_cast<SegTool*>(tool.GetM());
 }
 
-int st_EdgToStairData::Down(const HostToolEvent* e) {
-    if (e && (e->flags & HOST_TOOLF_ALTBUTTON)) {
-        testCode = HOST_TOOL_TEST_CLONE;
-        return 1;
-    }
-    return LwToolRecord::Down(e);
-}
-
-void st_EdgToStairData::Up(const HostToolEvent* e) {
-    LwToolRecord::Up(e);
-    testCode = HOST_TOOL_TEST_UPDATE;
-}
-
-void st_EdgToStairData::Draw(HostWireDraw* access) {
-    LwViewport vpt;
-    vpt.RefreshDraw(access, nullptr);
-    if (!tool.IsNull())
-        tool.GetM()->Draw(
-            vpt, StairsFlag(StairsOpt::kShowHeight) ? f_ToolDraw_All : f_ToolDraw_Hnd | f_ToolDraw_Buttons);
-    dirtyCode = kDirtyNothing;
-}
-
-void st_EdgToStairData::ReadMesh(st_MeshEditOp* op) {
-    ReadEdgePickMesh(elems, snapSnap.GetM(), op);
-}
-
-void st_EdgToStairData::EndGeometry() {
-    if (CSnap* s = snapSnap.GetM())
-        s->ResetGeom();
+f_ToolDrawFlag st_EdgToStairData::DrawFlags() const {
+    return StairsFlag(StairsOpt::kShowHeight) ? f_ToolDraw_All : f_ToolDraw_Hnd | f_ToolDraw_Buttons;
 }
 
 const char* st_EdgToStairData::BuildTool(st_MeshEditOp* /*op*/) {

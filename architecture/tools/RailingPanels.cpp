@@ -372,7 +372,7 @@ BTag* PickPortAxisTag() {
 }
 
 HostXPanelHint GroundViewportHint(uint32_t cid) {
-    return RailingPanel::ListHint(cid, RailingPanel::kPortAxes);
+    return RailingPanel::ListHint(cid, toolpanel::kAxisViewNames);
 }
 
 void* GetRailing(void* inst, uint32_t vid) {

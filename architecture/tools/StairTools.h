@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "architecture/tools/EdgePickTool.h"
 #include "architecture/tools/StairTool.h"
 #include "host/sdk/HostSdk.h"
 
@@ -87,7 +88,7 @@ protected:
     void DrawHelpers(Viewport& vpt) override;
 };
 
-struct st_EdgToStairData : LwToolRecord {
+struct st_EdgToStairData : EdgePickRecord {
     // Polygon mode, the coarse reduce, faces and surfaces before curves.
     static constexpr StairToolRecord::Writes kWrites{.polygonMode = true,
                                                      .order = StairToolRecord::Writes::kPolysSurfsCurs};
@@ -95,12 +96,6 @@ struct st_EdgToStairData : LwToolRecord {
     st_EdgToStairData();
     SegTool& Seg();
 
-    // With the alternate button held the pick is left alone.
-    int Down(const HostToolEvent* e);
-    void Up(const HostToolEvent* e);
-    // The picks without the snap engine's result; the edges' heights shown
-    // while "ShowHeight" is on.
-    void Draw(HostWireDraw* access);
     // Two or more picked edges: a flight between each two, the last edge's
     // value the total height (the automatic height first when asked).
     const char* BuildTool(st_MeshEditOp* op) override;
@@ -109,9 +104,8 @@ struct st_EdgToStairData : LwToolRecord {
     const char* LastRefusal() const { return m_refusal.c_str(); }
 
 protected:
-    // Every layer, faces as the engine's flat surfaces.
-    void ReadMesh(st_MeshEditOp* op) override;
-    void EndGeometry() override;
+    // The edges' heights shown while "ShowHeight" is on.
+    f_ToolDrawFlag DrawFlags() const override;
 
 private:
     std::string m_refusal;

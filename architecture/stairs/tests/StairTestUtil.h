@@ -88,6 +88,25 @@ inline V3 Mid(const Seg& s) {
     return p;
 }
 
+// A chain from at, first heading dir (radians, in the xy plane), of n
+// segments of random lengths, each turning by a random angle; now and then
+// a collinear run or a repeated point.
+template <class Rng, class Dist>
+VectorArray<V3, double> RandomChain(Rng& rng, V3 at, double dir, int n, Dist& len, Dist& turn) {
+    VectorArray<V3, double> p;
+    p.Add(at, 8);
+    for (int k = 0; k < n; ++k) {
+        const int kind = int(rng() % 6);
+        if (kind == 0)
+            p.Add(at, 8);
+        else if (kind != 1)
+            dir += turn(rng);
+        at += V3(std::cos(dir), std::sin(dir), 0) * len(rng);
+        p.Add(at, 8);
+    }
+    return p;
+}
+
 inline Seg* Line(const V3& a, const V3& b) {
     return new LineSegment<double>(a, b);
 }

@@ -130,21 +130,7 @@ TEST(StepBody, RandomChainsWithLandingsAreClosed) {
         b.o.SetInt(StepsOpt::kType, type);
         b.o.SetInt(StepsOpt::kPlatf, platf);
         b.o.H() = height;
-        VectorArray<V3, double> p;
-        V3 at(0, 0, 0);
-        double dir = 0;
-        p.Add(at, 8);
-        const int n = 2 + trial % 4;
-        for (int k = 0; k < n; ++k) {
-            // Now and then a collinear run or a repeated point.
-            const int kind = int(rng() % 6);
-            if (kind == 0)
-                p.Add(at, 8);
-            else if (kind != 1)
-                dir += turn(rng);
-            at += V3(std::cos(dir), std::sin(dir), 0) * len(rng);
-            p.Add(at, 8);
-        }
+        const VectorArray<V3, double> p = RandomChain(rng, V3(0, 0, 0), 0.0, 2 + trial % 4, len, turn);
         if (!b.st.AllocChain(p, side, 1.0, height, &kFlatFrame, kTol))
             continue;
         b.Build(true);

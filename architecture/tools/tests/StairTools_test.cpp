@@ -145,19 +145,8 @@ TEST(StairTools, LineStairsOnRandomChainsWriteClosedBodies) {
         b.o.SetInt(StepsOpt::kType, type);
         b.o.SetInt(StepsOpt::kPlatf, platf);
         b.o.H() = height;
-        VectorArray<V3, double> p;
-        V3 at(1, -2, 0.5);
-        double dir = turn(rng);
-        p.Add(at, 8);
-        for (int k = 0, n = 2 + trial % 4; k < n; ++k) {
-            const int kind = int(rng() % 6);
-            if (kind == 0)
-                p.Add(at, 8);
-            else if (kind != 1)
-                dir += turn(rng);
-            at += V3(std::cos(dir), std::sin(dir), 0) * len(rng);
-            p.Add(at, 8);
-        }
+        const double dir = turn(rng);
+        const VectorArray<V3, double> p = RandomChain(rng, V3(1, -2, 0.5), dir, 2 + trial % 4, len, turn);
         const CSys<double> frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 0.5));
         if (!b.st.AllocChain(p, side, width(rng), height, &frame, kTol))
             continue;
