@@ -273,15 +273,53 @@ panel set Platforms even
     EXPECT_TRUE(Has(LastPanel(out), "  \"Height\" = 2.55\n")) << LastPanel(out);
 }
 
-// A tiny step depth on a long chain passes the steps one stair may have:
-// nothing is written and the host shows why.
-TEST(StairToolsScript, LinePastTheStepLimit) {
-    const std::string out =
-        RunTools("line_limit", std::string(kLine) + "panel set \"Step Depth (aprox)\" 0.01\n" +
-                                   Clicks({"0 0 0", "10 0 0"}) + "tool build\ntool end keep\ndump\n");
-    EXPECT_TRUE(Has(out, "message info: \"The stair would have more than 512 steps: nothing is built\""))
-        << out;
-    EXPECT_TRUE(Empty(out));
+// The viewport button "right" (row 1, place 1: at pixel 269, 202 of this
+// view) sets the chain's side as the panel does, and the side stays with
+// the stair options for the next activation.
+TEST(StairToolsScript, LineSideButtons) {
+    const std::string out = RunTools("line_buttons", R"S(object Stairs
+layer 1
+viewport top top window 400 300
+activate LineStairTool
+tool down 0 0 0 in top
+tool drag 0 0 0
+tool draw in top
+tool down at 269 202 in top
+tool drag at 269 202
+panel show
+tool end keep
+activate LineStairTool
+panel show
+tool end keep
+)S");
+    for (const char* label : {"\"left\"", "\"right\"", "\"cent\"", "\"step\""})
+        EXPECT_TRUE(Has(out, label)) << label;
+    EXPECT_EQ(CountOf(out, "  \"Side\" = 1 \"right\"\n"), 2) << out;
+    EXPECT_TRUE(Has(LastPanel(out), "  \"Point\" = (off)\n")) << "the press placed no point";
+}
+
+struct LimitCase {
+    const char* name;
+    const char* lines;
+    const char* message;
+};
+
+// A tiny step depth on a long chain passes the steps one stair may have,
+// too many stringers the stringers: nothing is written and the host shows
+// why.
+TEST(StairToolsScript, LinePastItsLimits) {
+    for (const LimitCase& c :
+         {LimitCase{"steps", "panel set \"Step Depth (aprox)\" 0.01\n",
+                    "The stair would have more than 512 steps: nothing is built"},
+          LimitCase{"stringers", "panel set Type steps\npanel set Beams Curve\npanel set Count 65\n",
+                    "A stair takes at most 64 stringers: nothing is built"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string out = RunTools(
+            std::string("line_limit_") + c.name,
+            std::string(kLine) + c.lines + Clicks({"0 0 0", "10 0 0"}) + "tool build\ntool end keep\ndump\n");
+        EXPECT_TRUE(Has(out, std::string("message info: \"") + c.message + "\"")) << out;
+        EXPECT_TRUE(Empty(out));
+    }
 }
 
 const char* const kBoxes = R"S(object Stairs
