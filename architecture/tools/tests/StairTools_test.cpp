@@ -127,6 +127,38 @@ TEST(StairTools, CurvedStairsWriteClosedBodies) {
                 }
 }
 
+// "Reduce" merges coplanar neighbours and drops corners on straight runs:
+// the arc and spiral bodies stay closed (faces whose first corner is reflex,
+// as the treads beside a curved side, keep their sense).
+TEST(StairTools, ReducedCurvedStairsStayClosed) {
+    const CSys<double> frame(V3(0, 1, 0), V3(1, 0, 0), V3(0, 0, -1), V3(1, 2, 3));
+    for (bool arc : {true, false})
+        for (int type : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << (arc ? "arc" : "spiral") << " type " << type);
+            Built b;
+            b.o.SetInt(StepsOpt::kType, type);
+            b.o.Set(StepsOpt::kStepDepth, 0.4);
+            b.o.H() = 1.5;
+            const Writes w = arc ? st_ArcStairData::kWrites : st_SpiralStairData::kWrites;
+            if (arc)
+                ASSERT_TRUE(b.st.AllocArc(3.0, std::numbers::pi / 2, 1.5, &frame, kTol));
+            else
+                ASSERT_TRUE(b.st.AllocSpiral(2.5, 0.5, -3.5, 1.5, &frame, kTol));
+            b.Build(true);
+            ConvertStairPolys(b.P(), w, true, 2, kTol);
+            const int before = b.P().pols.Count();
+            Polys& p = b.P();
+            p.ResetTopo();
+            p.polTopo.AllocPntPolI();
+            p.ReducePolysUV(true, true, w.reduceTol);
+            if (type != 2) {
+                EXPECT_LT(p.pols.Count(), before) << "the flat sides merged";
+            }
+            EXPECT_TRUE(primtest::IsClosedOriented(p));
+            EXPECT_GT(primtest::SignedVolume(p), 0);
+        }
+}
+
 // Line stairs along seeded random chains: turns up to 115 degrees, collinear
 // runs, repeated points and landings of every kind, every side and kind,
 // both ways up, converted as the line tool does: closed.
