@@ -88,6 +88,19 @@ inline V3 Mid(const Seg& s) {
     return p;
 }
 
+// The kind of the random chain stair of a trial: "Type", "Platf" and the
+// side run through all their values as the trials go.
+struct ChainKind {
+    int type, platf, side;
+    explicit ChainKind(int trial) : type(trial % 3), platf((trial / 3) % 4), side((trial / 12) % 3) {}
+    // Set on the options, landings made for the chain tool linked.
+    void Apply(Opts& o, const Cell& chainTool) const {
+        o.S().SetTool(&chainTool);
+        o.SetInt(StepsOpt::kType, type);
+        o.SetInt(StepsOpt::kPlatf, platf);
+    }
+};
+
 // A chain from at, first heading dir (radians, in the xy plane), of n
 // segments of random lengths, each turning by a random angle; now and then
 // a collinear run or a repeated point.

@@ -120,15 +120,14 @@ TEST(StepBody, RandomChainsWithLandingsAreClosed) {
     std::uniform_real_distribution<double> len(2.5, 4.0), turn(-2.0, 2.0);
     int built = 0;
     for (int trial = 0; trial < 60; ++trial) {
-        const int type = trial % 3, platf = (trial / 3) % 4, side = (trial / 12) % 3;
+        const ChainKind kind(trial);
+        const int type = kind.type, side = kind.side;
         const double height = trial % 2 == 0 ? 2.0 : -1.5;
         SCOPED_TRACE(::testing::Message()
-                     << "trial " << trial << " type " << type << " platf " << platf << " side " << side);
+                     << "trial " << trial << " type " << type << " platf " << kind.platf << " side " << side);
         Built b;
         NetTool chain;
-        b.o.S().SetTool(&chain);
-        b.o.SetInt(StepsOpt::kType, type);
-        b.o.SetInt(StepsOpt::kPlatf, platf);
+        kind.Apply(b.o, chain);
         b.o.H() = height;
         const VectorArray<V3, double> p = RandomChain(rng, V3(0, 0, 0), 0.0, 2 + trial % 4, len, turn);
         if (!b.st.AllocChain(p, side, 1.0, height, &kFlatFrame, kTol))

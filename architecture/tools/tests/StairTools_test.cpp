@@ -167,15 +167,14 @@ TEST(StairTools, LineStairsOnRandomChainsWriteClosedBodies) {
     std::uniform_real_distribution<double> len(2.5, 4.5), turn(-2.0, 2.0), width(0.6, 1.6);
     int built = 0, landed = 0;
     for (int trial = 0; trial < 48; ++trial) {
-        const int type = trial % 3, platf = (trial / 3) % 4, side = (trial / 12) % 3;
+        const ChainKind kind(trial);
+        const int type = kind.type, side = kind.side;
         const double height = trial % 2 == 0 ? 2.4 : -1.8;
         SCOPED_TRACE(::testing::Message()
-                     << "trial " << trial << " type " << type << " platf " << platf << " side " << side);
+                     << "trial " << trial << " type " << type << " platf " << kind.platf << " side " << side);
         Built b;
         NetTool chain;
-        b.o.S().SetTool(&chain);
-        b.o.SetInt(StepsOpt::kType, type);
-        b.o.SetInt(StepsOpt::kPlatf, platf);
+        kind.Apply(b.o, chain);
         b.o.H() = height;
         const double dir = turn(rng);
         const VectorArray<V3, double> p = RandomChain(rng, V3(1, -2, 0.5), dir, 2 + trial % 4, len, turn);
