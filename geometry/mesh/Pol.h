@@ -17,6 +17,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
@@ -54,6 +55,7 @@ public:
     SObject<Pol2d> cache;  // projection of the current corners, or null
     Box3<double> box;
     Bubble3<double> bubble;
+    ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
 
     // The face over the listed points; fewer than two give an empty face.
     Pol(Points<double>& table, const DynamicArray<int>& idx) : points(&table) {
@@ -69,6 +71,15 @@ public:
     Pol& operator=(const Pol&) = delete;
     // Sets own faces of derived kinds (the drag copies) through Container<Pol>.
     virtual ~Pol() = default;
+    // Through the virtual destructor, then back to its block or the heap.
+    static void operator delete(Pol* p, std::destroying_delete_t) { ObjBlockDelete(p); }
+    // The blocks a polygon-set read makes faces in, and the calling thread's
+    // current ones (null outside a read: plain new); set by an ObjBlockScope.
+    using ReadBlocks = ObjBlockMaker<1>;
+    static ReadBlocks*& ThreadReadBlocks() {
+        thread_local ReadBlocks* s_blocks = nullptr;
+        return s_blocks;
+    }
 
     int Count() const { return corners.Count(); }
     // Point index at corner position k (cyclic).
