@@ -60,7 +60,7 @@ const char* st_EdgToStairData::BuildTool(st_MeshEditOp* /*op*/) {
         return nullptr;
     Container<Zone>& zones = t.GroupM(0);
     const auto ground = static_cast<e_PAxis>(EdgToStairGround());
-    if (StairsFlag(StairsOpt::kAutoHeight) && zones.Count() >= 2) {
+    if (StairsFlag(StairsOpt::kAutoHeight)) {
         Stair::RefreshAutoEdgHeight(zones, ground);
         toolpanel::WriteInt(toolpanel::SetTag(Opt::kStairs, StairsOpt::kForceHeight), 1);
     }
