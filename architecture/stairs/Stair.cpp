@@ -14,9 +14,10 @@ using namespace stairgeom;
 
 namespace {
 
-DistCell* DistOfTag(Tag& t) {
+// A distance, or the plain number a picked edge's zone carries.
+DblCell* HeightOfTag(Tag& t) {
     Cell* c = t.GetM();
-    return c && c->IsInherited(DistCell::kCellKey) ? static_cast<DistCell*>(c) : nullptr;
+    return c && c->IsInherited(DblCell::kCellKey) ? static_cast<DblCell*>(c) : nullptr;
 }
 
 }  // namespace
@@ -114,7 +115,7 @@ void Stair::Reset() {
 
 void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, RailingOpt* railing, double tol) {
     StepsOpt* opt = StepsM();
-    DistCell* height = DistOfTag(heightTag);
+    DblCell* height = HeightOfTag(heightTag);
     if (!opt || !height || !cs || !(DistOf(*opt, StepsOpt::kStepDepth) >= tol) || Refusal()[0] != 0)
         return;
     const IntCell* beams = opt->At<IntCell>(StepsOpt::kBeamCount);

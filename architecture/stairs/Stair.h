@@ -101,7 +101,7 @@ class Stair : public _PrimObj {
     // refused (a shape that simply makes no stair is no refusal).
     const char* Refusal() const { return m_refusal.GetString(); }
     // The steps, heights, body, rails and stringers. fixedHeight keeps the
-    // total height (heightTag's distance) and derives the step height from
+    // total height (heightTag's distance, or a picked edge's plain number) and derives the step height from
     // it; otherwise the total height follows the steps.
     void BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, RailingOpt* railing, double tol);
     // The steps of every flight with their landings.

@@ -69,6 +69,18 @@ Seg* JoiningSeg(const GObj* obj, const V3& a, const V3& b, e_PAxis ground, doubl
     return nullptr;
 }
 
+// The segment laid flat on the plane through o with unit normal k: the
+// edges picked at their heights give the plan, the base and the steps the
+// heights.
+void Flatten(Seg& s, const V3& o, const V3& k) {
+    for (int j = 0; j < s.Count(); ++j) {
+        V3 p;
+        s.CalcCp(p, j);
+        s.ChangeCp(j, p - k * (p - o).Dot(k));
+    }
+    s.RefreshBox();
+}
+
 // The two segments share one knot vector (the rational kind).
 void Unify(Seg*& a, Seg*& b) {
     Container<Seg> two;
@@ -159,6 +171,10 @@ bool Stair::AllocEdgToStair(const Container<Zone>& zones, e_PAxis ground, double
             rights.Replace(l, k);
         }
     }
+    for (Container<Seg>* c : {&cross, &lefts, &rights})
+        for (int k = 0; k < c->Count(); ++k)
+            if ((*c)[k])
+                Flatten(*(*c)[k], cs->O, cs->K);
     return true;
 }
 

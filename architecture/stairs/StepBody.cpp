@@ -171,8 +171,18 @@ Outline OutlineOf(const Step& s, const V3& K) {
 
 class BodyBuilder {
 public:
+    // Points and columns weld a little wider than the tolerance: a side of
+    // no width (a spiral's inner radius raised to the tolerance) puts its
+    // points up to two tolerances apart, and they must stand as one column.
+    static constexpr double kWeldTols = 3;
+
     BodyBuilder(Polys& out, const V3& K, e_CwAcw orient, double tol)
-        : m_out(out), m_K(K), m_orient(orient), m_tol(tol), m_weld(&out.pnts, tol), m_cols(nullptr, tol) {}
+        : m_out(out),
+          m_K(K),
+          m_orient(orient),
+          m_tol(tol),
+          m_weld(&out.pnts, kWeldTols * tol),
+          m_cols(nullptr, kWeldTols * tol) {}
 
     // The outside of the wall standing on the outline member s (run
     // backwards in the outline with rev): across the member's middle, away

@@ -367,6 +367,14 @@ bool LineSet(uint32_t vid, void* value, bool& known) {
 
 }  // namespace RailingPanel
 
+BTag* PickPortAxisTag() {
+    return RailingPanel::PortAxisTag();
+}
+
+HostXPanelHint GroundViewportHint(uint32_t cid) {
+    return RailingPanel::ListHint(cid, toolpanel::kAxisViewNames);
+}
+
 void* GetRailing(void* inst, uint32_t vid) {
     using namespace RailingPanel;
     return PanelGet<st_RailingData>(inst, vid, kLineTables.controls, [&](st_RailingData&) -> void* {

@@ -13,7 +13,7 @@
 
 #include "host/ToolPanel.h"
 
-struct StairToolRecord;
+class CsTool;
 
 namespace stairpanel {
 
@@ -67,6 +67,16 @@ inline constexpr PanelRow kRowBeamOffset{kCtlBeamOffset, "Offset", HOST_XCTL_DIS
 inline constexpr PanelRow kRowDepthType{kCtlDepthType, "", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER, "Depth Type"};
 inline constexpr PanelRow kRowHeight{kCtlHeight, "Height", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE};
 
+// The run of rows every sketch-drawn stair's panel lists after its own
+// first rows: step depth and snap, then the body, rail and stringer rows
+// (the Edge To Stair panel lists the body rows without the snap).
+#define STAIR_BODY_ROWS                                                                                 \
+    stairpanel::kRowStepHeight, stairpanel::kRowThickness, stairpanel::kRowStepOffset,                  \
+        stairpanel::kRowRailing, stairpanel::kRowRailPreset, stairpanel::kRowHigh, stairpanel::kRowLow, \
+        stairpanel::kRowRailOffset, stairpanel::kRowBeams, stairpanel::kRowBeamCount,                   \
+        stairpanel::kRowBeamOffset
+#define STAIR_STEP_ROWS stairpanel::kRowStepDepth, stairpanel::kRowStepSnap, STAIR_BODY_ROWS
+
 // The choice lists, each ended by a null.
 extern const char* const kTypes[];
 extern const char* const kRailings[];
@@ -74,19 +84,29 @@ extern const char* const kBeams[];
 extern const char* const kDepthTypes[];
 extern const char* const kGeometryTypes[];
 
+// Which shared controls a panel lists besides the body rows.
+struct SharedRows {
+    // "Geometry Type" (and "Sides per Seg").
+    bool geometry = false;
+    // The flat or solid choice and "Height" of a sketch sub-tool.
+    bool sketch = true;
+};
+
 // The hints of the shared controls a panel lists (choices, popups and the
-// dividers after "Surface", "Step Depth Offset", the rail "Offset", the
-// stringer "Offset" and "Height"), written from out on; the count written.
-int SharedHints(HostXPanelHint* out, bool withGeometry);
+// dividers after "Step Depth Offset", the rail "Offset" and the stringer
+// "Offset"; with a sketch after "Surface" and "Height" too), written from
+// out on; the count written.
+int SharedHints(HostXPanelHint* out, SharedRows rows);
 
 // Whether the sub-tool linked to "Steps" draws flat.
 bool Is2d();
 
 // The value of a shared control (null while it does not apply); false when
-// vid is none of them.
-bool StairGet(StairToolRecord& rec, uint32_t vid, void*& out);
+// vid is none of them. The flat or solid choice and "Height" are the
+// sketch sub-tool's (none without one).
+bool StairGet(CsTool* sketch, uint32_t vid, void*& out);
 // A write to a shared control: ok tells whether it took the value; false
 // when vid is none of them.
-bool StairSet(StairToolRecord& rec, uint32_t vid, void* value, bool& ok);
+bool StairSet(CsTool* sketch, uint32_t vid, void* value, bool& ok);
 
 }  // namespace stairpanel

@@ -4,6 +4,8 @@
 
 #include "architecture/stairs/Stair.h"
 #include "foundation/SysIO.h"
+#include "geometry/loops/Curs.h"
+#include "geometry/polys/Polys.h"
 #include "host/LwHostQuery.h"
 #include "host/LwScene.h"
 #include "host/ToolPanel.h"
@@ -23,34 +25,17 @@ constexpr const char* kStairWriteError = "The stair could not be written into th
 // Why the last build wrote nothing, for the tests and the panel.
 std::string s_lastRefusal;
 
-double StairViewThresh() {
-    const LwScene* scene = lw_scene.Get();
-    return scene ? scene->EventC()->ViewThresh() : 1.0 / 630000.0;
-}
-
 template <class T>
 T* TreeSet(int i) {
     return g_opt.IsNull() ? nullptr : g_opt.GetM()->At<T>(i);
 }
 
-// Flat surfaces bounded by lines become faces; in polygon mode every other
-// surface is tessellated through the shared edges and dropped.
-void Convert(Polys& p, const StairToolRecord::Writes& w, double tol) {
-    if (w.flatNurbs)
-        p.NSurfToFSurf(tol);
-    p.FSurfToPolys();
-    if (w.polygonMode) {
-        const Tag* kind = toolpanel::TreeTag(Opt::kPolygonsNurbs);
-        if (!kind || !kind->IsData() || kind->Int() == 0) {
-            const OptLeg* leg = g_opt_leg.Get();
-            int sides = leg ? leg->GetInt(OptLeg::kSidesPerSeg) : 4;
-            sides = sides < 2 ? 2 : (sides > 512 ? 512 : sides);
-            Stair::SurfacesToFaces(p, sides);
-        }
-    }
-}
-
 }  // namespace
+
+double StairViewThresh() {
+    const LwScene* scene = lw_scene.Get();
+    return scene ? scene->EventC()->ViewThresh() : 1.0 / 630000.0;
+}
 
 StepsOpt* StairStepsOpt() {
     return TreeSet<StepsOpt>(Opt::kSteps);
@@ -122,28 +107,73 @@ const char* StairToolRecord::BuildTool(st_MeshEditOp* /*op*/) {
     m_refusal = "";
     Tag* steps = toolpanel::TreeTag(Opt::kSteps);
     Tag* depth = Sub().GetTagTM(CsTool::kDepth);
-    StepsOpt* opt = StairStepsOpt();
-    if (!steps || !depth || !opt)
+    if (!steps || !depth || !StairStepsOpt())
         return nullptr;
     const double tol = StairViewThresh();
     Stair stair(elems, *steps);
-    if (!LayoutStair(stair, tol))
-        return nullptr;
-    stair.BuildStair(IsFixedHeight(), *depth, Orientation(), StairRailingOpt(), tol);
-    if (stair.Refusal()[0] != 0) {
-        // Past a limit nothing is written, and the user is told why.
-        s_lastRefusal = stair.Refusal();
+    if (!LayoutStair(stair, tol)) {
+        // A layout past a limit (the turns of an arc or spiral) says why.
+        ReportStairRefusal(stair, s_lastRefusal);
         m_refusal = s_lastRefusal.c_str();
-        if (SysIO* sys = SysM())
-            sys->MessageInfo(m_refusal, nullptr);
         return nullptr;
     }
+    const char* err = BuildAndWriteStair(elems, stair, IsFixedHeight(), *depth, Orientation(), WriteSteps(),
+                                         tol, s_lastRefusal);
+    m_refusal = s_lastRefusal.c_str();
+    return err;
+}
+
+bool ReportStairRefusal(const Stair& stair, std::string& refusal) {
+    refusal = stair.Refusal();
+    if (refusal.empty())
+        return false;
+    if (SysIO* sys = SysM())
+        sys->MessageInfo(refusal.c_str(), nullptr);
+    return true;
+}
+
+bool StairPolygonMode() {
+    const Tag* kind = toolpanel::TreeTag(Opt::kPolygonsNurbs);
+    return !kind || !kind->IsData() || kind->Int() == 0;
+}
+
+int StairSidesPerSeg() {
+    const OptLeg* leg = g_opt_leg.Get();
+    const int sides = leg ? leg->GetInt(OptLeg::kSidesPerSeg) : 4;
+    return sides < 2 ? 2 : (sides > 512 ? 512 : sides);
+}
+
+void ConvertStairPolys(Polys& p, const StairToolRecord::Writes& w, bool polygons, int sides, double tol) {
+    if (w.flatNurbs)
+        p.NSurfToFSurf(tol);
+    p.FSurfToPolys();
+    if (!w.polygonMode || !polygons)
+        return;
+    Stair::SurfacesToFaces(p, sides);
+    // A face that meets a finer tessellated neighbour along one edge (a
+    // sloped slab's underside beside its side walls or down the column of a
+    // side of no width) takes the neighbour's corners, so that the written
+    // faces close.
+    if (p.StitchOpenEdges() > 0)
+        p.ResetTopo();
+}
+
+const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight, Tag& heightTag,
+                               e_CwAcw orient, const StairToolRecord::Writes& w, double tol,
+                               std::string& refusal) {
+    refusal.clear();
+    const StepsOpt* opt = stair.StepsC();
+    if (!opt)
+        return nullptr;
+    stair.BuildStair(fixedHeight, heightTag, orient, StairRailingOpt(), tol);
+    // Past a limit nothing is written, and the user is told why.
+    if (ReportStairRefusal(stair, refusal))
+        return nullptr;
     GObjGeom* geom = stair.GeomM();
     if (!geom)
         return nullptr;
-    const Writes w = WriteSteps();
     Polys& p = geom->polys;
-    Convert(p, w, tol);
+    ConvertStairPolys(p, w, StairPolygonMode(), StairSidesPerSeg(), tol);
     const IntCell* reduce = opt->At<IntCell>(StepsOpt::kReduce);
     if (reduce && reduce->m_val != 0) {
         p.ResetTopo();
@@ -152,12 +182,16 @@ const char* StairToolRecord::BuildTool(st_MeshEditOp* /*op*/) {
     }
     elems.BuildBegin(lw_wrap.GetM());
     int refused = 0;
-    auto curves = [&] { refused += elems.WriteCurs(geom->curs.CurList, *geom->curs.PntStore, nullptr); };
-    if (w.order == Writes::kCursPolysSurfs)
+    auto curves = [&] {
+        if (w.refreshCurvePnts)
+            geom->curs.RefreshNoPnt(false);
+        refused += elems.WriteCurs(geom->curs.CurList, *geom->curs.PntStore, nullptr);
+    };
+    if (w.order == StairToolRecord::Writes::kCursPolysSurfs)
         curves();
     refused += elems.WritePolys(p.pols, p.uvMaps, nullptr);
     refused += elems.WriteSurfaces(p.surfs, p.pnts);
-    if (w.order == Writes::kPolysSurfsCurs)
+    if (w.order == StairToolRecord::Writes::kPolysSurfsCurs)
         curves();
     return refused == 0 ? nullptr : kStairWriteError;
 }

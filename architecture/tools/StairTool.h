@@ -21,14 +21,18 @@
 //
 // The panels' shared controls are StairPanel.h.
 
+#include <string>
+
 #include "foundation/Box.h"
 #include "foundation/Vec.h"
 #include "host/LwToolRecord.h"
 
 class CsTool;
+class Polys;
 class Stair;
 class StepsOpt;
 class StairsOpt;
+class Tag;
 class RailingOpt;
 
 struct StairToolRecord : LwToolRecord {
@@ -43,6 +47,9 @@ struct StairToolRecord : LwToolRecord {
         // The angle within which "Reduce" merges coplanar neighbours.
         double reduceTol = 0.001;
         Order order = kCursPolysSurfs;
+        // The curves' point references are made (joints shared) before
+        // they are written (the arc stair).
+        bool refreshCurvePnts = false;
     };
 
     // One set read as a snap set is (every layer with SNAP and SNAP BG),
@@ -89,6 +96,34 @@ struct StairToolRecord : LwToolRecord {
 private:
     const char* m_refusal = "";
 };
+
+// What every stair build does after its layout (the Edge To Stair tool's
+// too): the steps, heights, body, rails and stringers, the conversions of w
+// and the writes in w's order through elems. A stair past one of the
+// builder's limits writes nothing and tells the user why (refusal gets the
+// text); a write the set refused answers an error text, else null.
+const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight, Tag& heightTag,
+                               e_CwAcw orient, const StairToolRecord::Writes& w, double tol,
+                               std::string& refusal);
+
+// The stair's refusal (why its layout or build made nothing past a limit)
+// into refusal and told to the user; false when there is none.
+bool ReportStairRefusal(const Stair& stair, std::string& refusal);
+
+// The conversions of w on a built stair's polygon set: planar NURBS
+// surfaces to flat ones (flatNurbs), flat surfaces bounded by lines to
+// faces; in polygon mode (polygons, with w.polygonMode) every other surface
+// tessellated by sides per segment through the surfaces' shared edges and
+// the faces' T-junctions closed.
+void ConvertStairPolys(Polys& p, const StairToolRecord::Writes& w, bool polygons, int sides, double tol);
+
+// Whether the arc and spiral stairs go out as polygons ("PolygonsNurbs" 0
+// or missing), and the legacy sides per segment clamped to 2 .. 512.
+bool StairPolygonMode();
+int StairSidesPerSeg();
+
+// The tolerance of the stair builds: the scene event's view threshold.
+double StairViewThresh();
 
 // The option tree's stair sets, or null before the tree is made.
 StepsOpt* StairStepsOpt();

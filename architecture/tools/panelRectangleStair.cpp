@@ -27,19 +27,7 @@ constexpr PanelRow kRows[] = {
     kRowSurface,
     kRowType,
     kRowReduce,
-    kRowStepDepth,
-    kRowStepSnap,
-    kRowStepHeight,
-    kRowThickness,
-    kRowStepOffset,
-    kRowRailing,
-    kRowRailPreset,
-    kRowHigh,
-    kRowLow,
-    kRowRailOffset,
-    kRowBeams,
-    kRowBeamCount,
-    kRowBeamOffset,
+    STAIR_STEP_ROWS,
     {kCtlRectMode, "Rect Mode", HOST_XCTL_CHOICE, HOST_XCTL_INTEGER},
     {kCtlSizePreset, "Size Preset", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
     {kCtlWidth, "Width", HOST_XCTL_DISTANCE, HOST_XCTL_DISTANCE},
@@ -75,7 +63,7 @@ HostXPanelID PanelRectangleStair(st_RectangleStairData& data) {
     if (s_size.Get() != size)
         s_size = size;
     HostXPanelHint hints[24];
-    int n = SharedHints(hints, false);
+    int n = SharedHints(hints, SharedRows{});
     hints[n++] = DividerHint(kCtlReduce);
     hints[n++] = ChoicesHint(kCtlRectMode, kRectModes);
     hints[n++] = PopupHint(kCtlSizePreset, rectstarsize_popupcount, rectstarsize_popupname);
@@ -99,7 +87,7 @@ void* GetRectangleStair(void* inst, uint32_t vid) {
     return PanelGet<st_RectangleStairData>(
         inst, vid, RectangleStairPanel::kTables.controls, [&](st_RectangleStairData& d) -> void* {
             void* out = nullptr;
-            if (StairGet(d, vid, out))
+            if (StairGet(&d.Sub(), vid, out))
                 return out;
             RectTool& t = d.Rect();
             switch (vid) {
@@ -124,7 +112,7 @@ int SetRectangleStair(void* inst, uint32_t vid, void* value) {
     return PanelSet<st_RectangleStairData>(
         inst, vid, RectangleStairPanel::kTables.controls, [&](st_RectangleStairData& d) {
             bool ok = false;
-            if (StairSet(d, vid, value, ok))
+            if (StairSet(&d.Sub(), vid, value, ok))
                 return ok;
             RectTool& t = d.Rect();
             int v = 0;

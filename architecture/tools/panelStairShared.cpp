@@ -69,22 +69,25 @@ bool WriteFlagIn(Tag* t, const void* value) {
 
 }  // namespace
 
-int SharedHints(HostXPanelHint* out, bool withGeometry) {
+int SharedHints(HostXPanelHint* out, SharedRows rows) {
     int n = 0;
     out[n++] = SketchColorHint();
     out[n++] = SurfaceHint();
-    out[n++] = DividerHint(kCtlSurface);
-    if (withGeometry)
+    if (rows.sketch)
+        out[n++] = DividerHint(kCtlSurface);
+    if (rows.geometry)
         out[n++] = ChoicesHint(kCtlGeometryType, kGeometryTypes);
     out[n++] = ChoicesHint(kCtlType, kTypes);
     out[n++] = ChoicesHint(kCtlRailing, kRailings);
     out[n++] = PopupHint(kCtlRailPreset, railing_popupcount, railing_popupname);
     out[n++] = ChoicesHint(kCtlBeams, kBeams);
-    out[n++] = ChoicesHint(kCtlDepthType, kDepthTypes);
     out[n++] = DividerHint(kCtlStepOffset);
     out[n++] = DividerHint(kCtlRailOffset);
     out[n++] = DividerHint(kCtlBeamOffset);
-    out[n++] = DividerHint(kCtlHeight);
+    if (rows.sketch) {
+        out[n++] = ChoicesHint(kCtlDepthType, kDepthTypes);
+        out[n++] = DividerHint(kCtlHeight);
+    }
     return n;
 }
 
@@ -93,7 +96,7 @@ bool Is2d() {
     return s && Stair::IsTool2d(*s);
 }
 
-bool StairGet(StairToolRecord& rec, uint32_t vid, void*& out) {
+bool StairGet(CsTool* sketch, uint32_t vid, void*& out) {
     const StepsOpt* s = StairStepsOpt();
     const bool flat = Is2d();
     const bool steps = StepsInt(StepsOpt::kType) == 2;
@@ -163,17 +166,17 @@ bool StairGet(StairToolRecord& rec, uint32_t vid, void*& out) {
             out = flat || !(s && s->IsBeamNotSingle()) ? nullptr : TagDblOut(Steps(StepsOpt::kBeamOffset));
             return true;
         case kCtlDepthType:
-            out = TagIntOut(rec.Sub().GetTagT(CsTool::kDepthType));
-            return true;
+            out = sketch ? TagIntOut(sketch->GetTagT(CsTool::kDepthType)) : nullptr;
+            return sketch != nullptr;
         case kCtlHeight:
-            out = flat ? nullptr : TagDblOut(rec.Sub().GetTagT(CsTool::kDepth));
-            return true;
+            out = flat || !sketch ? nullptr : TagDblOut(sketch->GetTagT(CsTool::kDepth));
+            return sketch != nullptr;
         default:
             return false;
     }
 }
 
-bool StairSet(StairToolRecord& rec, uint32_t vid, void* value, bool& ok) {
+bool StairSet(CsTool* sketch, uint32_t vid, void* value, bool& ok) {
     int v = 0;
     switch (vid) {
         case kCtlSketchColor:
@@ -251,17 +254,17 @@ bool StairSet(StairToolRecord& rec, uint32_t vid, void* value, bool& ok) {
             ok = WriteDblIn(Steps(StepsOpt::kBeamOffset), value);
             return true;
         case kCtlDepthType:
-            ok = WriteChoiceIn(rec.Sub().GetTagTM(CsTool::kDepthType), value);
-            return true;
+            ok = sketch && WriteChoiceIn(sketch->GetTagTM(CsTool::kDepthType), value);
+            return sketch != nullptr;
         case kCtlHeight: {
             // A typed height is fixed: the step height follows it.
             double d;
-            ok = DblIn(value, d);
+            ok = sketch && DblIn(value, d);
             if (ok) {
-                rec.Sub().SetDepthHndActive();
-                ok = WriteDbl(rec.Sub().GetTagTM(CsTool::kDepth), d);
+                sketch->SetDepthHndActive();
+                ok = WriteDbl(sketch->GetTagTM(CsTool::kDepth), d);
             }
-            return true;
+            return sketch != nullptr;
         }
         default:
             return false;

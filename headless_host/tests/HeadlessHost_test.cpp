@@ -180,6 +180,17 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     };
     for (const char* o : others)
         EXPECT_EQ(Count(out, std::string(": ") + o), 1) << o << "\n" << out;
+    // The stair tools, in their table's order.
+    size_t last = 0;
+    for (const char* name : {"EdgToStair\" user \"Edge To Stair", "LineStairTool\" user \"Line Stair",
+                             "RectangleStairTool\" user \"Rect Stair", "ArcStairTool\" user \"Arc Stair",
+                             "SpiralStairTool\" user \"Spiral Stair"}) {
+        const size_t at = out.find(std::string("\"MENU_Kemdo2025_") + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, last) << name;
+        last = at;
+        EXPECT_NE(out.find("group \"Kemdo2025_Stair\"", at), std::string::npos);
+    }
     const int listed = Count(out, "\nserver ");
     EXPECT_TRUE(Has(out, "\nservers: " + std::to_string(listed) + "\nshutdown\n")) << out;
 }

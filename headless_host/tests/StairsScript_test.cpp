@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
-#include <sstream>
 #include <string>
-#include <utility>
-#include <vector>
 
+#include "headless_host/tests/DumpFaces.h"
 #include "headless_host/tests/HostScriptRun.h"
 
 namespace StairsScriptTest {
 
 using headless_test::CountOf;
+using headless_test::DumpMesh;
 using headless_test::Has;
+using headless_test::IsClosed;
 using headless_test::LastDump;
+using headless_test::ReadFaces;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
@@ -28,58 +28,6 @@ std::string RunStairs(const std::string& name, const std::string& lines) {
     const std::string out = headless_test::RunFresh(KEMDO_MODULE, "stairs_" + name, lines, &ok);
     EXPECT_TRUE(ok) << out;
     return out;
-}
-
-struct Mesh {
-    std::vector<std::vector<double>> points;
-    std::vector<std::vector<int>> faces;  // the FACE polygons of one surface
-};
-
-// The points and the faces of the surface in a dump.
-Mesh ReadFaces(const std::string& dump, const std::string& surface) {
-    Mesh m;
-    std::istringstream in(dump);
-    std::string line;
-    const std::string face = "FACE layer 1 surface \"" + surface + "\" points ";
-    while (std::getline(in, line)) {
-        if (line.rfind("point ", 0) == 0) {
-            const size_t a = line.find('('), b = line.find(')');
-            std::istringstream p(line.substr(a + 1, b - a - 1));
-            std::vector<double> xyz(3);
-            p >> xyz[0] >> xyz[1] >> xyz[2];
-            m.points.push_back(xyz);
-        } else if (line.rfind("polygon ", 0) == 0 && line.find(face) != std::string::npos) {
-            std::istringstream p(line.substr(line.find(face) + face.size()));
-            std::vector<int> f;
-            int i;
-            while (p >> i)
-                f.push_back(i);
-            m.faces.push_back(f);
-        }
-    }
-    return m;
-}
-
-// Every directed edge of the faces walked once, and once the other way.
-bool IsClosed(const Mesh& m) {
-    std::map<std::pair<int, int>, int> edges;
-    for (const auto& f : m.faces)
-        for (size_t k = 0; k < f.size(); ++k)
-            ++edges[{f[k], f[(k + 1) % f.size()]}];
-    for (const auto& [e, n] : edges) {
-        const auto back = edges.find({e.second, e.first});
-        if (n != 1 || back == edges.end() || back->second != 1)
-            return false;
-    }
-    return !m.faces.empty();
-}
-
-double MaxY(const Mesh& m) {
-    double y = -1e300;
-    for (const auto& f : m.faces)
-        for (int i : f)
-            y = std::max(y, m.points[size_t(i)][1]);
-    return y;
 }
 
 const char* const kRect = R"S(object Stairs
@@ -98,12 +46,12 @@ TEST(StairsScript, SessionBuildsAClosedFlightWithPresetRails) {
     EXPECT_TRUE(Has(out, "  \"Step Height\" = 0.225\n")) << out;
     EXPECT_TRUE(Has(out, "  \"Railing\" = 3 \"Preset\"\n"));
     const std::string dump = LastDump(out);
-    const Mesh body = ReadFaces(dump, "Stair");
+    const DumpMesh body = ReadFaces(dump, "Stair");
     // 12 box steps: a tread, a floor piece and a riser each, one band per
     // step below it on both sides, the back in 12 bands.
     EXPECT_EQ(body.faces.size(), size_t(12 * 3 + 2 * 78 + 12));
     EXPECT_TRUE(IsClosed(body));
-    EXPECT_NEAR(MaxY(body), 2.7, 1e-9);
+    EXPECT_NEAR(headless_test::Extent(body, 1).second, 2.7, 1e-9);
     // The two rail lines as curves and the railing as surfaces.
     EXPECT_EQ(CountOf(dump, ": CUR2 layer 1"), 2) << dump;
     EXPECT_GT(CountOf(dump, ": QSUR layer 1 surface \"Rail\""), 0) << dump;
@@ -128,7 +76,7 @@ dump
     const size_t second = out.rfind("panel values:");
     EXPECT_TRUE(Has(out.substr(0, second), "  \"Step Height\" = 0.15\n")) << out;
     EXPECT_TRUE(Has(out.substr(second), "  \"Height\" = 4\n")) << out;
-    EXPECT_NEAR(MaxY(ReadFaces(LastDump(out), "Stair")), 4.0, 1e-9);
+    EXPECT_NEAR(headless_test::Extent(ReadFaces(LastDump(out), "Stair"), 1).second, 4.0, 1e-9);
 }
 
 // What the panel stores: "Beams" "Preset" as 0 (three stringer kinds), a

@@ -4,6 +4,7 @@
 #include "architecture/tools/RoofTools.h"
 #include "architecture/tools/RailingTools.h"
 #include "architecture/tools/RectStairTool.h"
+#include "architecture/tools/StairTools.h"
 #include "architecture/tools/AutoRoofTool.h"
 #include "architecture/tools/FloorTool.h"
 #include "architecture/tools/WallTool.h"
@@ -58,7 +59,11 @@ static const HostTagInfo kTagsUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off")
 static const HostTagInfo kTagsUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
 static const HostTagInfo kTagsUcsFace[] = KEMDO_TAGS("UCS face", "UCS", "UCS face");
 static const HostTagInfo kTagsUcsMagnet[] = KEMDO_TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet");
+static const HostTagInfo kTagsEdgToStair[] = KEMDO_TAGS("Edge To Stair", "Stair", "Edge To Stair");
+static const HostTagInfo kTagsLineStair[] = KEMDO_TAGS("Line Stair", "Stair", "Line Stair");
 static const HostTagInfo kTagsRectStair[] = KEMDO_TAGS("Rect Stair", "Stair", "Rect Stair");
+static const HostTagInfo kTagsArcStair[] = KEMDO_TAGS("Arc Stair", "Stair", "Arc Stair");
+static const HostTagInfo kTagsSpiralStair[] = KEMDO_TAGS("Spiral Stair", "Stair", "Spiral Stair");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -89,8 +94,14 @@ const HostServerRecord g_server_table[] = {
      kTagsRoofCircle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ExtendRoof", Activate_q_ExtendRoof, kTagsExtendRoof},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AutoRoof", Activate_q_AutoRoof, kTagsAutoRoof},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToStair", Activate_q_EdgToStairTool, kTagsEdgToStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineStairTool", Activate_q_LineStairTool,
+     kTagsLineStair},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleStairTool", Activate_q_RectangleStairTool,
      kTagsRectStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcStairTool", Activate_q_ArcStairTool, kTagsArcStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "SpiralStairTool", Activate_q_SpiralStairTool,
+     kTagsSpiralStair},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Railing", Activate_q_Railing, kTagsRailing},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToRailing", Activate_q_EdgToRailing,
      kTagsEdgToRailing},

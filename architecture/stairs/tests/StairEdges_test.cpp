@@ -118,4 +118,34 @@ TEST_F(Scene, HelpersSetHandlesAndTheAutomaticHeight) {
     EXPECT_FALSE(zones[1]->HndM(0)->enabled);
 }
 
+// Edges picked at two heights: the flights lie flat on the base plane
+// through the first edge, and the stair, built on the last zone's own value
+// (a plain number), rises from the first edge to the last.
+TEST_F(Scene, EdgesAtTwoHeightsRiseFromTheFirstToTheLast) {
+    Curs& c = obj.Geom()->curs;
+    const int low = c.AddLine(V3(0, 0.3, 5), V3(1, 0.3, 5), -1, 4);
+    const int high = c.AddLine(V3(1, 1.5, 8), V3(0, 1.5, 8), -1, 4);
+    for (double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        SegTool t(obj);
+        Pick(t, sign > 0 ? low : high);
+        Pick(t, sign > 0 ? high : low);
+        Container<Zone>& zones = t.GroupM(0);
+        Stair::RefreshAutoEdgHeight(zones, e_PAxis_Top);
+        meshtest::NoElems out;
+        Stair st(out, *o.steps);
+        ASSERT_TRUE(st.AllocEdgToStair(zones, e_PAxis_Top, kTol));
+        for (Container<Seg>* side : {&st.cross, &st.lefts, &st.rights})
+            for (int k = 0; k < side->Count(); ++k)
+                for (int i = 0; (*side)[k] && i < (*side)[k]->Count(); ++i)
+                    EXPECT_NEAR(Cp(*(*side)[k], i).y, 0.3, 1e-12) << "on the base plane";
+        st.BuildStair(true, *zones.Last()->GetTagTM(0), e_CwAcw_Acw, &o.R(), kTol);
+        ASSERT_EQ(st.steps.Count(), 10);
+        EXPECT_NEAR(o.S().At<DistCell>(StepsOpt::kStepHeight)->m_val, sign * 0.12, 1e-12);
+        const Polys& p = st.GeomM()->polys;
+        EXPECT_NEAR(MinHeight(p, V3(0, 0, 0), V3(0, 1, 0)), 0.3, 1e-12);
+        EXPECT_NEAR(MaxHeight(p, V3(0, 0, 0), V3(0, 1, 0)), 1.5, 1e-12);
+    }
+}
+
 }  // namespace StairEdgesTest

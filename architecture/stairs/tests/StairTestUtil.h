@@ -88,6 +88,38 @@ inline V3 Mid(const Seg& s) {
     return p;
 }
 
+// The kind of the random chain stair of a trial: "Type", "Platf" and the
+// side run through all their values as the trials go.
+struct ChainKind {
+    int type, platf, side;
+    explicit ChainKind(int trial) : type(trial % 3), platf((trial / 3) % 4), side((trial / 12) % 3) {}
+    // Set on the options, landings made for the chain tool linked.
+    void Apply(Opts& o, const Cell& chainTool) const {
+        o.S().SetTool(&chainTool);
+        o.SetInt(StepsOpt::kType, type);
+        o.SetInt(StepsOpt::kPlatf, platf);
+    }
+};
+
+// A chain from at, first heading dir (radians, in the xy plane), of n
+// segments of random lengths, each turning by a random angle; now and then
+// a collinear run or a repeated point.
+template <class Rng, class Dist>
+VectorArray<V3, double> RandomChain(Rng& rng, V3 at, double dir, int n, Dist& len, Dist& turn) {
+    VectorArray<V3, double> p;
+    p.Add(at, 8);
+    for (int k = 0; k < n; ++k) {
+        const int kind = int(rng() % 6);
+        if (kind == 0)
+            p.Add(at, 8);
+        else if (kind != 1)
+            dir += turn(rng);
+        at += V3(std::cos(dir), std::sin(dir), 0) * len(rng);
+        p.Add(at, 8);
+    }
+    return p;
+}
+
 inline Seg* Line(const V3& a, const V3& b) {
     return new LineSegment<double>(a, b);
 }

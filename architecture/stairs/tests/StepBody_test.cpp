@@ -75,15 +75,15 @@ TEST(StepBody, RectangleBodiesAreClosedAndHoldTheirVolume) {
 }
 
 // Curved sides and cross edges: arcs (the last step a sector) and spirals
-// (one of inner radius 0, whose inner side has no width) both ways up, every
+// (two of inner radius 0, whose inner side has no width) both ways up, every
 // kind, frozen with the surfaces' shared edges. A sloped slab over an inner
 // side of no width is left out: its patched underside samples the centre
 // column more finely than the flat risers beside it.
 TEST(StepBody, CurvedBodiesAreClosed) {
     for (int type : {0, 1, 2})
         for (double height : {1.2, -1.2})
-            for (int layout : {0, 1, 2}) {
-                if (type == 1 && layout == 2)
+            for (int layout : {0, 1, 2, 3}) {
+                if (type == 1 && layout >= 2)
                     continue;
                 SCOPED_TRACE(::testing::Message()
                              << "type " << type << " height " << height << " layout " << layout);
@@ -96,8 +96,12 @@ TEST(StepBody, CurvedBodiesAreClosed) {
                     ASSERT_TRUE(b.st.AllocArc(2.0, 1.2, height, &frame, kTol));
                 else if (layout == 1)
                     ASSERT_TRUE(b.st.AllocSpiral(2.5, 0.5, -3.5, height, &frame, kTol));
-                else
+                else if (layout == 2)
                     ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.0, 1.0, height, &frame, kTol));
+                else
+                    // Wider: the inner side's points, at the tolerance from
+                    // the centre, stand up to twice that apart.
+                    ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.0, 2.5, height, &frame, kTol));
                 b.Build(true);
                 ASSERT_GT(b.st.steps.Count(), 2);
                 ASSERT_TRUE(primtest::AllFinite(b.P()));
@@ -116,31 +120,16 @@ TEST(StepBody, RandomChainsWithLandingsAreClosed) {
     std::uniform_real_distribution<double> len(2.5, 4.0), turn(-2.0, 2.0);
     int built = 0;
     for (int trial = 0; trial < 60; ++trial) {
-        const int type = trial % 3, platf = (trial / 3) % 4, side = (trial / 12) % 3;
+        const ChainKind kind(trial);
+        const int type = kind.type, side = kind.side;
         const double height = trial % 2 == 0 ? 2.0 : -1.5;
         SCOPED_TRACE(::testing::Message()
-                     << "trial " << trial << " type " << type << " platf " << platf << " side " << side);
+                     << "trial " << trial << " type " << type << " platf " << kind.platf << " side " << side);
         Built b;
         NetTool chain;
-        b.o.S().SetTool(&chain);
-        b.o.SetInt(StepsOpt::kType, type);
-        b.o.SetInt(StepsOpt::kPlatf, platf);
+        kind.Apply(b.o, chain);
         b.o.H() = height;
-        VectorArray<V3, double> p;
-        V3 at(0, 0, 0);
-        double dir = 0;
-        p.Add(at, 8);
-        const int n = 2 + trial % 4;
-        for (int k = 0; k < n; ++k) {
-            // Now and then a collinear run or a repeated point.
-            const int kind = int(rng() % 6);
-            if (kind == 0)
-                p.Add(at, 8);
-            else if (kind != 1)
-                dir += turn(rng);
-            at += V3(std::cos(dir), std::sin(dir), 0) * len(rng);
-            p.Add(at, 8);
-        }
+        const VectorArray<V3, double> p = RandomChain(rng, V3(0, 0, 0), 0.0, 2 + trial % 4, len, turn);
         if (!b.st.AllocChain(p, side, 1.0, height, &kFlatFrame, kTol))
             continue;
         b.Build(true);
