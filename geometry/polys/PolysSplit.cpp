@@ -8,8 +8,9 @@
 namespace {
 
 // A new face over idx with the source's attributes, its UV lists from the
-// source's entries at positions (every map gets one), turned to nrm when
-// the source had a normal. A point repeated at once (a bridge's ear) is
+// source's entries at positions (every map gets one), turned to nrm (the
+// source's winding normal: a corner's would turn over at a reflex corner)
+// when the source had one. A point repeated at once (a bridge's ear) is
 // kept once, in the face and its lists alike; -1, nothing added, when
 // fewer than three corners are left.
 int SplitAddPiece(Polys& set, int src, const DynamicArray<int>& idx, const DynamicArray<int>& positions,
@@ -52,7 +53,7 @@ int Polys::TriplePolygonUV(int face) {
     if (!f || f->Count() <= 3)
         return 0;
     Pos3 nrm;
-    const bool hasNorm = CalcPolNormShiftFnc(pnts, f->corners, nrm);
+    const bool hasNorm = CalcPolWindNormFnc(pnts, f->corners, nrm);
     DynamicArray<Vec3<int>> tris, pos;
     // A face cut only in part keeps its place: the triangles would lose
     // the rest of it.
@@ -82,7 +83,7 @@ int Polys::_ConvertPolygonUV(DynamicArray<int>& outNew, int face, int maxSides, 
     if (!f || f->Count() <= 3)
         return 0;
     Pos3 nrm;
-    const bool hasNorm = CalcPolNormShiftFnc(pnts, f->corners, nrm);
+    const bool hasNorm = CalcPolWindNormFnc(pnts, f->corners, nrm);
     if ((!f->Is2D() || f->cache.GetM()->Count() != f->Count()) && !f->Alloc2d())
         return 0;
     Pol::Pol2d& p2 = *f->cache.GetM();

@@ -260,6 +260,26 @@ TEST(PolysRepair, TriplePolygon) {
     EXPECT_EQ(s.set.TriplePolygonUV(l), 0);
 }
 
+// The same L from its reflex corner, in both windings: every piece faces
+// the way the whole face winds (the first corner's normal points the other
+// way and once turned the pieces over).
+TEST(PolysRepair, PiecesFaceAsTheWindingFromAReflexFirstCorner) {
+    for (const bool reversed : {false, true}) {
+        Set s({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}});
+        const double sign = reversed ? -1 : 1;
+        for (int k = 0; k < 2; ++k)
+            reversed ? s.Face({3, 2, 1, 0, 5, 4}) : s.Face({3, 4, 5, 0, 1, 2});
+        s.Maps();
+        const int before = s.set.pols.Count();
+        ASSERT_EQ(s.set.TriplePolygonUV(0), 4);
+        DynamicArray<int> out;
+        ASSERT_GE(s.set._ConvertPolygonUV(out, 1, 4, 0), 2);
+        for (int f = before; f < s.set.pols.Count(); ++f)
+            EXPECT_GT(Normal(s.set, f).z * sign, 0.99) << "piece " << f << (reversed ? " cw" : " acw");
+        CheckLists(s.set, true);
+    }
+}
+
 TEST(PolysRepair, FacesNothingReplacesStay) {
     // No plane: no triangle and no piece; the face keeps its place, where
     // it would have been deleted.
@@ -332,8 +352,8 @@ TEST(PolysRepair, RandomStarFaces) {
             s.set.AddPol(idx, 4);
         s.Maps();
         const double area = AreaXY(s.set, 0);
-        const double sign = Normal(s.set, 0).z > 0 ? 1 : -1;
-        ASSERT_GT(std::fabs(Normal(s.set, 0).z), 0.99);
+        // The winding's side (a first corner may be reflex).
+        const double sign = acw ? 1 : -1;
 
         const int before = s.set.pols.Count();
         ASSERT_EQ(s.set.TriplePolygonUV(0), n - 2);
