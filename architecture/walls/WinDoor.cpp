@@ -130,7 +130,7 @@ void WinDoor::CalculateWallDepth(const CSys<double>& cs, Shape3D& shape, int tur
         }
     }
     if (drillMode == kDrillUser)
-        wallDepth = userDepth;
+        wallDepth = userDepth > 0 && std::isfinite(userDepth) ? userDepth : 0;
     else
         wallDepth = nearest < DBL_MAX ? nearest : 0;
     frontPol = CommonFace(fronts);
