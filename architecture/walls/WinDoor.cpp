@@ -77,7 +77,7 @@ bool WinDoor::CreateWinDoor(SObject<Polys>& drill, const CSys<double>& frame, do
     const double k = cs.K.Length();
     cs.K = k > 0 && std::isfinite(k) ? cs.K / k : V3();
     Shape3D& shape = *m_shapes[first];
-    const double offset = m_offsets ? m_offsets[first] : 0.0;
+    const double offset = m_offsets && KeepsOwnDepth(shape) ? m_offsets[first] : 0.0;
     CalculateWallDepth(cs, shape, Turns(first), tol);
     CalculateWallDrillCorners(drill, cs, shape, offset, tol);
     CalculateWindDoors(cs, tol);

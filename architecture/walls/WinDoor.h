@@ -89,6 +89,9 @@ public:
     // face.
     double FindCornerOffset(int neighbour, double offset, double angle) const;
 
+    // Shapes whose variant is "front" (or none) keep their own depth and
+    // take their offset; "front-back" shapes fill the drilled depth.
+    static bool KeepsOwnDepth(const Shape3D& s);
     // The placement's turns read in 0 to 3.
     int Turns(int placement) const;
     bool IsLeftCorn() const;

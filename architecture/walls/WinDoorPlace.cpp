@@ -7,24 +7,16 @@
 #include "library/Shape3D.h"
 #include "objects/GObjGeom.h"
 
-namespace {
-
-using V3 = Vec3<double>;
-
-// Shapes whose variant is "front" (or none) keep their own depth and take
-// the offset; "front-back" shapes fill the wall from face to face.
-bool KeepsOwnDepth(const Shape3D& s) {
+bool WinDoor::KeepsOwnDepth(const Shape3D& s) {
     return s.variant == 0 || s.variant == -1;
 }
-
-}  // namespace
 
 void WinDoor::CalculateWindDoors(const CSys<double>& cs, double tol) {
     GObjGeom* g = GeomM();
     if (!g || !m_shapes)
         return;
     Polys& out = g->polys;
-    const V3 in = -cs.K;  // into the wall
+    const Vec3<double> in = -cs.K;  // into the wall
     for (int j = 0; j < kPlacements; ++j) {
         Shape3D* shape = m_shapes[j];
         if (!shape)
@@ -42,7 +34,7 @@ void WinDoor::CalculateWindDoors(const CSys<double>& cs, double tol) {
             f.O += in * offset;
             const double w = f.I.Length();
             if (w > 0) {
-                const V3 dir = f.I / w;
+                const Vec3<double> dir = f.I / w;
                 f.I = f.I * ((w - sR - sL) / w);
                 if (sL != 0)
                     f.O += dir * sL;
@@ -51,12 +43,12 @@ void WinDoor::CalculateWindDoors(const CSys<double>& cs, double tol) {
         const int turns = Turns(j);
         for (int k = 0; k < turns; ++k) {
             f.O += f.I;
-            const V3 oldI = f.I;
+            const Vec3<double> oldI = f.I;
             f.I = f.J;
             f.J = -oldI;
         }
         double depth = own ? (shape->dim.z != 0 ? shape->dim.z : cs.K.Length()) : wallDepth;
-        const V3 size(f.I.Length(), f.J.Length(), depth);
+        const Vec3<double> size(f.I.Length(), f.J.Length(), depth);
         f.K = in;
         f.Normalize();
 

@@ -11,51 +11,31 @@
 #include <string>
 #include <vector>
 
-#include "host/HostGlobals.h"
 #include "host/LwPanelCallbacks.h"
-#include "host/LwScene.h"
 #include "host/ToolPanel.h"
-#include "host/tests/FakeMeshEdit.h"
+#include "host/tests/ToolRecordTest.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/SketchOpt.h"
 #include "tools/sketch/RectCorn.h"
 #include "tools/sketch/RectTool.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
 
 namespace WinDoorToolTest {
 
 constexpr uint32_t kCtlLayers = 0x800d, kCtlLibType = 0x8001, kCtlEnableLayers = 0x800c;
 
-class WinDoorTool : public ::testing::Test {
+class WinDoorTool : public ToolRecordTest {
 protected:
-    void SetUp() override {
-        view.View(2);
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
-        mesh.MakeCurrent();
-        globalm = FakeMeshEdit::Global();
-        rec.tool = &funcs;
-    }
-    void Activate() {
-        ASSERT_EQ(Activate_q_WinDoorTool(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &rec, nullptr),
-                  HOST_AFUNC_OK);
-    }
-    void TearDown() override {
-        if (rec.instance && funcs.done)
-            funcs.done(rec.instance);
-        lw_scene.ResetObj();
-        globalm = nullptr;
-    }
-    st_WinDoorData& R() { return *static_cast<st_WinDoorData*>(rec.instance); }
+    void Activate() { m_rec = &ToolRecordTest::Activate<st_WinDoorData>(Activate_q_WinDoorTool); }
+    st_WinDoorData& R() { return *m_rec; }
+    void* Inst() { return m_rec; }
+    void OpenPanel() { Funcs().panel(Inst()); }
+    const char* Build() { return LastRec().build(Inst(), mesh.Op()); }
     static OptLeg& Leg() { return *g_opt_leg.GetM(); }
-    int SetI(uint32_t vid, int v) { return SetWinDoorPanel(rec.instance, vid, &v); }
-    const int* GetI(uint32_t vid) { return static_cast<const int*>(GetWinDoorPanel(rec.instance, vid)); }
+    int SetI(uint32_t vid, int v) { return SetWinDoorPanel(Inst(), vid, &v); }
+    const int* GetI(uint32_t vid) { return static_cast<const int*>(GetWinDoorPanel(Inst(), vid)); }
 
-    sketchtest::SketchView view;
-    FakeMeshEdit mesh;
-    LWToolFuncs funcs{};
-    LWMeshEditTool rec{};
+    st_WinDoorData* m_rec = nullptr;
 };
 
 TEST_F(WinDoorTool, ActivationBindsTheRectangleAndTheBrowsers) {
@@ -83,7 +63,7 @@ TEST_F(WinDoorTool, ActivationBindsTheRectangleAndTheBrowsers) {
     EXPECT_EQ(R().Browser(3), nullptr);
     EXPECT_EQ(R().Browser(-1), nullptr);
     // No rectangle: nothing built, no error.
-    EXPECT_EQ(rec.build(rec.instance, mesh.Op()), nullptr);
+    EXPECT_EQ(Build(), nullptr);
     EXPECT_TRUE(mesh.Pols().empty());
 }
 
@@ -107,8 +87,8 @@ TEST_F(WinDoorTool, LegacyFieldsOutOfRangeAreBroughtIntoRange) {
     EXPECT_FALSE(windoor::IsPlacementEnabled(3));
     EXPECT_EQ(R().Browser(0)->Kind(), 3);
     EXPECT_EQ(R().Browser(2)->Kind(), 4);
-    ASSERT_NE(funcs.panel, nullptr);
-    funcs.panel(rec.instance);
+    ASSERT_NE(Funcs().panel, nullptr);
+    OpenPanel();
     ASSERT_NE(GetI(kCtlLayers), nullptr);
     EXPECT_EQ(*GetI(kCtlLayers), 2);
     ASSERT_NE(GetI(kCtlLibType), nullptr);
@@ -129,7 +109,7 @@ TEST_F(WinDoorTool, FourQuarterTurnsComeBack) {
 TEST_F(WinDoorTool, PlacementsOfThePanel) {
     Leg().SetInt(OptLeg::kWinActiveLayer, 0);  // cleared in the file
     Activate();
-    funcs.panel(rec.instance);
+    OpenPanel();
     // Opening the panel enables placement 0 and shows its browser.
     EXPECT_TRUE(windoor::IsPlacementEnabled(0));
     EXPECT_EQ(g_shape_lib_F, R().Browser(0));
@@ -151,7 +131,7 @@ TEST_F(WinDoorTool, PlacementsOfThePanel) {
     EXPECT_EQ(g_shape_lib_F, R().Browser(0));
     // Unknown controls are refused.
     EXPECT_EQ(SetI(0x9999, 1), HOST_XSET_REFUSED);
-    EXPECT_EQ(GetWinDoorPanel(rec.instance, 0x9999), nullptr);
+    EXPECT_EQ(GetWinDoorPanel(Inst(), 0x9999), nullptr);
 }
 
 }  // namespace WinDoorToolTest

@@ -347,6 +347,9 @@ TEST(WinDoor, PlacementsShareTheRectangle) {
     ExpectNear(p.shpInsts[2]->cs.O, V(2.2, 2.4, -0.05), 1e-12, "turned twice");
     ExpectNear(p.shpInsts[2]->cs.I, V(-1, 0, 0), 1e-12, "turned twice");
     EXPECT_EQ(p.pols.Count(), 0) << "instances only";
+    // The first placement fills the wall: its offset splits no reveal.
+    ASSERT_FALSE(f.drill.IsNull());
+    EXPECT_EQ(f.drill->pols.Count(), 6);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(p.shpInsts[i]->kind, 3);
 }
