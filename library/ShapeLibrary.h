@@ -28,7 +28,7 @@ struct LibSlot {
     int32_t rows = 1;
 };
 
-class OptLeg;
+struct OptLeg;
 
 // A slot read from the library block of the legacy option record at byte
 // block (kind, folder, file, rows), and stored back into it (folder, file,
