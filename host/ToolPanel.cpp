@@ -14,8 +14,10 @@
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
 #include "options/PresetPopup.h"
+#include "options/SketchOpt.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/sketch/NetTool.h"
+#include "tools/sketch/RectTool.h"
 
 namespace toolpanel {
 
@@ -526,6 +528,14 @@ void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close) {
     else
         net.DeletePnt();
     rec->testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+bool WriteSizeSide(RectTool& t, int tag, const void* value) {
+    double v;
+    if (!DblIn(value, v))
+        return false;
+    RectToolSize* s = t.SizeDirtSynap();
+    return s && WriteDbl(s->GetTagTM(tag), v);
 }
 
 // ---- size presets

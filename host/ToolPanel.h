@@ -42,6 +42,7 @@
 class BTag;
 class Cell;
 class NetTool;
+class RectTool;
 class Tag;
 
 namespace toolpanel {
@@ -298,6 +299,11 @@ bool SetChain(NetTool& net, uint32_t vid, void* value);
 // close the chain, or delete the current (else the last) point; test 1;
 // nothing without a record or a chain.
 void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close);
+
+// A typed side of a rectangle sketcher's size (tag "X" or "Y" of its size
+// set), written through the size's link notice; false for a value that is
+// not finite or a sketcher without a size.
+bool WriteSizeSide(RectTool& t, int tag, const void* value);
 
 // Size presets of a set held weakly: the count after the list is rebuilt,
 // item i's name (empty for an unnamed one, null outside), and the pick

@@ -7,6 +7,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/SysIO.h"
+#include "options/OptLeg.h"
 
 namespace {
 
@@ -402,4 +403,17 @@ bool CShapeLibrary::mouseEvent(int x, int y) {
         return false;
     m_current->file = i;
     return true;
+}
+
+void ReadLibSlot(LibSlot& slot, const OptLeg& leg, int block) {
+    slot.kind = leg.GetInt(block + st_LIB_OPTIONS::kLibKind);
+    slot.folder = leg.GetInt(block + st_LIB_OPTIONS::kLibrary);
+    slot.file = leg.GetInt(block + st_LIB_OPTIONS::kShape);
+    slot.rows = leg.GetInt(block + st_LIB_OPTIONS::kRows);
+}
+
+void StoreLibSlot(const LibSlot& slot, OptLeg& leg, int block) {
+    leg.SetInt(block + st_LIB_OPTIONS::kLibrary, slot.folder);
+    leg.SetInt(block + st_LIB_OPTIONS::kShape, slot.file);
+    leg.SetInt(block + st_LIB_OPTIONS::kRows, slot.rows);
 }

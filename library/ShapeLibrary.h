@@ -28,6 +28,14 @@ struct LibSlot {
     int32_t rows = 1;
 };
 
+struct OptLeg;
+
+// A slot read from the library block of the legacy option record at byte
+// block (kind, folder, file, rows), and stored back into it (folder, file,
+// rows: the kind is the block's own).
+void ReadLibSlot(LibSlot& slot, const OptLeg& leg, int block);
+void StoreLibSlot(const LibSlot& slot, OptLeg& leg, int block);
+
 class BShapeLibrary : public HCell {
     CELL_DECLARE_KEYS(HCell, "BShapeLibrary")
     // Made by class key: the browser with its canvas.

@@ -145,15 +145,6 @@ bool WriteCount(BTag* t, const void* value, const char* what) {
     return WriteInt(t, v < 1 ? 1 : v);
 }
 
-// A typed side of the size, through the size's link notice.
-bool WriteSide(RectTool& t, int tag, const void* value) {
-    double v;
-    if (!DblIn(value, v))
-        return false;
-    RectToolSize* s = t.SizeDirtSynap();
-    return s && WriteDbl(s->GetTagTM(tag), v);
-}
-
 int SizePresetCount(void*) {
     return GuardEntry(0, [&] { return PresetCount(window_sizeSL.Get()); });
 }
@@ -279,9 +270,9 @@ bool Set(st_WindowData& d, uint32_t vid, void* value) {
             return true;
         }
         case kCtlWidth:
-            return WriteSide(t, RectToolSize::kX, value);
+            return WriteSizeSide(t, RectToolSize::kX, value);
         case kCtlHeight:
-            return WriteSide(t, RectToolSize::kY, value);
+            return WriteSizeSide(t, RectToolSize::kY, value);
         case kCtlFix:
             return IntIn(value, i) && WriteInt(t.GetTagTM(CsTool::kFix), i);
         case kCtlWindowPreset:

@@ -78,6 +78,11 @@ class WindowObj : public GObj {
     // background): the cut wall's faces written and the wall's replaced
     // faces removed once they are, and only when the cut wall closes.
     CutResult CutOpening(CVolumes& background, const WallDepthEdge& probe, double tol);
+    // The same for any drill solid and wall volume (the library windows and
+    // doors cut theirs so): the replacement written first, then the
+    // replaced faces removed, only when the cut wall closes.
+    static CutResult CutDrill(Elements& es, CVolumes& background, int frontVol, const Polys& drill,
+                              double tol);
 
     // The window's curves and faces taken from frame (the window's) into
     // the world, facing outwards there.

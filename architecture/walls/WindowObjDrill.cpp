@@ -90,18 +90,23 @@ WindowObj::CutResult WindowObj::CutOpening(CVolumes& background, const WallDepth
     Elements* es = GeomSet();
     if (!es || m_drill.IsNull() || !probe.IsFront() || !(probe.depth > 1e-10))
         return kCutNone;
-    if (probe.frontVol >= background.Count() || !background.objects[probe.frontVol])
+    return CutDrill(*es, background, probe.frontVol, *m_drill, tol);
+}
+
+WindowObj::CutResult WindowObj::CutDrill(Elements& es, CVolumes& background, int frontVol, const Polys& drill,
+                                         double tol) {
+    if (frontVol < 0 || frontVol >= background.Count() || !background.objects[frontVol])
         return kCutNone;
     CVolumes wall;
-    wall.AddObject(*background.objects[probe.frontVol], false, 1);
-    Polys made(*es);
+    wall.AddObject(*background.objects[frontVol], false, 1);
+    Polys made(es);
     DynamicArray<int> removed;
-    wall.BooleanRT_UV(made, &removed, *m_drill, nullptr, e_RTBOOL_Sub, tol);
+    wall.BooleanRT_UV(made, &removed, drill, nullptr, e_RTBOOL_Sub, tol);
     if (removed.Count() == 0)
         return kCutNone;
     // The wall's faces go only once a closed replacement is written.
-    if (!IsCutClosed(*es, *background.objects[probe.frontVol], made, removed, tol))
+    if (!IsCutClosed(es, *background.objects[frontVol], made, removed, tol))
         return kCutOpen;
-    const int refused = WriteModel(*es, made);
-    return RemoveWhenWritten(*es, refused, removed) ? kCutDone : kCutRefused;
+    const int refused = WriteModel(es, made);
+    return RemoveWhenWritten(es, refused, removed) ? kCutDone : kCutRefused;
 }

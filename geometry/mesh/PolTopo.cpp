@@ -12,6 +12,16 @@ void PolTopo<T, P>::AllocPntPolI() {
 }
 
 template <class T, class P>
+void PolTopo<T, P>::AllocPntPolI(const DynamicArray<int>& list) {
+    pntPolI.Reset();
+    if (!pnts || !pols || pnts->Count() == 0)
+        return;
+    pntPolI.ReAlloc(pnts->Count());
+    for (int i = 0; i < list.Count(); ++i)
+        AddPolPntPolI(list[i]);
+}
+
+template <class T, class P>
 void PolTopo<T, P>::AddPolPntPolI(int pol) {
     const P* f = PolAt(pol);
     if (!f)

@@ -67,6 +67,9 @@ public:
     // Lists sized to the point table, every non-null face added; nothing
     // for an empty table. Lists that exist are extended.
     void AllocPntPolI();
+    // Lists sized to the point table holding only the listed faces that
+    // exist (the lists before are dropped): the incidence of a part.
+    void AllocPntPolI(const DynamicArray<int>& list);
     // {pol, k} on the list of the point at every corner k.
     void AddPolPntPolI(int pol);
     // Every record of the face taken off its points' lists.

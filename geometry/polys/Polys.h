@@ -329,7 +329,9 @@ public:
     // Mitre of two face normals; with third, restricted to the plane
     // perpendicular to it.
     void EdgeNormal(Pos3& n, const Pos3& a, const Pos3& b, const Pos3* third = nullptr) const;
-    // Angle between faces p and q across their edges ep and eq, 0 .. 2 pi.
+    // Angle between faces p and q across their edges ep and eq, 0 .. 2 pi,
+    // on the side their normals face away from: for outward faces the angle
+    // inside the solid (a convex edge below pi, coplanar faces pi).
     double CalculateTwoPolygonsAngle(int p, int q, int ep, int eq);
     // Area of the face; bridged holes excluded. 0 for a slot without a face.
     double CalculatePolygonArea(int p) const;

@@ -84,31 +84,26 @@ void Polys::EdgeNormal(Pos3& n, const Pos3& a, const Pos3& b, const Pos3* third)
 }
 
 double Polys::CalculateTwoPolygonsAngle(int p, int q, int ep, int eq) {
-    Pol* pp = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
-    Pol* pq = q >= 0 && q < pols.Count() ? pols[q] : nullptr;
+    const Pol* pp = p >= 0 && p < pols.Count() ? pols[p] : nullptr;
+    const Pol* pq = q >= 0 && q < pols.Count() ? pols[q] : nullptr;
     if (!pp || !pq || pp->Count() < 2 || pq->Count() < 2)
         return 0;
-    // The in-plane direction of a face away from its edge.
-    auto inward = [](Pol& f, int e, Pos3& nrm) {
-        Pos3 v;
-        if (!f.Is2D() && !f.Alloc2d())
-            return v;
-        Pol::Pol2d& p2 = *f.cache.GetM();
-        if (!p2.orientSet) {
-            p2.acw = CalcAcwOrient2dFnc(p2.pnts);
-            p2.orientSet = true;
-        }
-        if (!f.CalcNorm(nrm))
-            nrm = Pos3();
-        Pos3 d = p2.acw ? PaCorner(f, e + 1LL) - PaCorner(f, e) : PaCorner(f, e) - PaCorner(f, e + 1LL);
-        d.Normalize();
-        return d.Cross(nrm).Normalized();
+    // A face's winding runs anticlockwise about the normal it gives, so its
+    // inside lies to the left of each edge: n x d points from the edge into
+    // the face, whichever way the faces are turned.
+    auto into = [](const Pol& f, int e, Pos3& n) {
+        if (!f.CalcNorm(n))
+            n = Pos3();
+        const Pos3 d = (PaCorner(f, e + 1LL) - PaCorner(f, e)).Normalized();
+        return n.Cross(d).Normalized();
     };
     Pos3 np, nq;
-    const Pos3 vp = inward(*pp, ep, np);
-    const Pos3 vq = inward(*pq, eq, nq);
+    const Pos3 vp = into(*pp, ep, np);
+    const Pos3 vq = into(*pq, eq, nq);
     const double l = std::max(0.0, vp.Angle(vq));
-    return np.Cross(vp).Angle(vq.Cross(vp)) < M_PI / 2 ? l : 6.283185307179586 - l;
+    // Behind p's face (its solid side for outward faces) q folds in: the
+    // angle between the two half planes; in front of it, the reflex one.
+    return vq.Dot(np) > 0 ? 6.283185307179586 - l : l;
 }
 
 double Polys::CalculatePolygonArea(int p) const {

@@ -1,9 +1,13 @@
 #pragma once
-// The faces of one surface in a headless host dump, for the script tests
-// of tools that write closed bodies: their corners, whether every edge is
-// walked once each way, and their extent along an axis.
+// The FACE polygons of one surface in a headless host dump, for the script
+// tests of tools that write closed bodies: by point index (whether every
+// edge is walked once each way, their extent along an axis) or as point
+// positions (the signed volume inside them, the edges not run as often one
+// way as the other, by position).
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,31 +17,31 @@
 namespace headless_test {
 
 struct DumpMesh {
-    std::vector<std::vector<double>> points;
-    std::vector<std::vector<int>> faces;  // the FACE polygons of one surface
+    std::map<int, std::vector<double>> points;  // by the dump's point index
+    std::vector<std::vector<int>> faces;        // the FACE polygons of one surface
 };
 
-// The points and the faces of the surface in a dump.
+// The points and the faces of the surface (on layer 1) in a dump.
 inline DumpMesh ReadFaces(const std::string& dump, const std::string& surface) {
     DumpMesh m;
     std::istringstream in(dump);
     std::string line;
-    const std::string face = "FACE layer 1 surface \"" + surface + "\" points ";
+    const std::string key = "FACE layer 1 surface \"" + surface + "\" points ";
     while (std::getline(in, line)) {
-        if (line.rfind("point ", 0) == 0) {
-            const size_t a = line.find('('), b = line.find(')');
-            std::istringstream p(line.substr(a + 1, b - a - 1));
-            std::vector<double> xyz(3);
-            p >> xyz[0] >> xyz[1] >> xyz[2];
-            m.points.push_back(xyz);
-        } else if (line.rfind("polygon ", 0) == 0 && line.find(face) != std::string::npos) {
-            std::istringstream p(line.substr(line.find(face) + face.size()));
-            std::vector<int> f;
-            int i;
-            while (p >> i)
-                f.push_back(i);
-            m.faces.push_back(f);
+        int n = 0, layer = 0;
+        double x = 0, y = 0, z = 0;
+        if (std::sscanf(line.c_str(), "point %d: layer %d (%lf %lf %lf)", &n, &layer, &x, &y, &z) == 5) {
+            m.points[n] = {x, y, z};
+            continue;
         }
+        const size_t at = line.find(key);
+        if (line.rfind("polygon ", 0) != 0 || at == std::string::npos)
+            continue;
+        std::istringstream idx(line.substr(at + key.size()));
+        std::vector<int> f;
+        for (int i; idx >> i;)
+            f.push_back(i);
+        m.faces.push_back(f);
     }
     return m;
 }
@@ -61,10 +65,64 @@ inline std::pair<double, double> Extent(const DumpMesh& m, int axis) {
     double lo = 1e300, hi = -1e300;
     for (const auto& f : m.faces)
         for (int i : f) {
-            lo = std::min(lo, m.points[size_t(i)][size_t(axis)]);
-            hi = std::max(hi, m.points[size_t(i)][size_t(axis)]);
+            const auto p = m.points.find(i);
+            const double v = p != m.points.end() ? p->second[size_t(axis)] : 0.0;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
         }
     return {lo, hi};
+}
+
+struct P3 {
+    double x, y, z;
+};
+using DumpFace = std::vector<P3>;
+
+// The same faces as corner positions.
+inline std::vector<DumpFace> Faces(const std::string& dump, const std::string& surface) {
+    const DumpMesh m = ReadFaces(dump, surface);
+    std::vector<DumpFace> faces;
+    for (const auto& f : m.faces) {
+        DumpFace out;
+        for (int i : f) {
+            const auto p = m.points.find(i);
+            out.push_back(p != m.points.end() ? P3{p->second[0], p->second[1], p->second[2]} : P3{0, 0, 0});
+        }
+        faces.push_back(out);
+    }
+    return faces;
+}
+
+// Signed volume inside the faces (positive facing outwards).
+inline double Volume(const std::vector<DumpFace>& faces) {
+    double v = 0;
+    for (const auto& f : faces)
+        for (size_t k = 1; k + 1 < f.size(); ++k) {
+            const P3 &a = f[0], &b = f[k], &c = f[k + 1];
+            v +=
+                a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
+        }
+    return v / 6;
+}
+
+// Edges, by positions to a millionth, not run as often one way as the other.
+inline int OpenEdges(const std::vector<DumpFace>& faces) {
+    std::map<std::vector<long long>, int> run;
+    auto key = [](const P3& a, const P3& b) {
+        return std::vector<long long>{std::llround(a.x * 1e6), std::llround(a.y * 1e6),
+                                      std::llround(a.z * 1e6), std::llround(b.x * 1e6),
+                                      std::llround(b.y * 1e6), std::llround(b.z * 1e6)};
+    };
+    for (const auto& f : faces)
+        for (size_t k = 0; k < f.size(); ++k) {
+            const P3 &a = f[k], &b = f[(k + 1) % f.size()];
+            ++run[key(a, b)];
+            --run[key(b, a)];
+        }
+    int open = 0;
+    for (const auto& [k, n] : run)
+        open += n != 0;
+    return open;
 }
 
 }  // namespace headless_test

@@ -138,6 +138,8 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "\"Wall\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_WindowTool\" user \"Window\" group \"Kemdo2025_Windows\" button "
         "\"Window\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_WinDoorTool\" user \"WinDoor\" group \"Kemdo2025_Windows\" button "
+        "\"WinDoor\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_RectangleStairTool\" user \"Rect Stair\" group "
         "\"Kemdo2025_Stair\" "
         "button \"Rect Stair\"\n",

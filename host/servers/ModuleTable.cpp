@@ -9,6 +9,7 @@
 #include "architecture/tools/FloorTool.h"
 #include "architecture/tools/WallTool.h"
 #include "architecture/tools/WallsTool.h"
+#include "architecture/tools/WinDoorTool.h"
 #include "architecture/tools/WindowTool.h"
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
@@ -38,6 +39,7 @@ static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UV
 static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
 static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
 static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
+static const HostTagInfo kTagsWinDoor[] = KEMDO_TAGS("WinDoor", "Windows", "WinDoor");
 static const HostTagInfo kTagsRoofLine[] = KEMDO_TAGS("Line Roof", "Roofing", "Line Roof");
 static const HostTagInfo kTagsRoofRectangle[] = KEMDO_TAGS("Rect Roof", "Roofing", "Rect Roof");
 static const HostTagInfo kTagsRoofCircle[] = KEMDO_TAGS("NGon Roof", "Roofing", "NGon Roof");
@@ -87,6 +89,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FloorTool", Activate_q_FloorTool, kTagsFloor},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WinDoorTool", Activate_q_WinDoorTool, kTagsWinDoor},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofLineTool", Activate_q_RoofLineTool, kTagsRoofLine},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofRectangleTool", Activate_q_RoofRectangleTool,
      kTagsRoofRectangle},

@@ -26,6 +26,7 @@
 #include "host/sdk/HostSdk.h"
 
 class AutoBool_cur;
+class CShapeLibrary;
 class BTag;
 class Cell;
 class CsTool;
@@ -160,5 +161,8 @@ bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, vo
 // "Library", "preview rows" (1 to kPanelMaxPreviewRows).
 void* GetShapeLib(PrimToolRecord& rec, uint32_t vid);
 void SetShapeLib(PrimToolRecord& rec, uint32_t vid, int v);
+// The same over any browser (null: no values, nothing set).
+void* GetShapeLib(const CShapeLibrary* lib, uint32_t vid);
+void SetShapeLib(CShapeLibrary* lib, uint32_t vid, int v);
 
 }  // namespace primpanel

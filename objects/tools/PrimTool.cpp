@@ -111,14 +111,9 @@ void PrimToolRecord::IniShapeLib(const int* blocks, int count, int kind) {
     LibSlot* slots[sizeof(m_slots) / sizeof(m_slots[0])] = {};
     const OptLeg* leg = g_opt_leg.Get();
     for (int i = 0; i < count; ++i) {
-        LibSlot& s = m_slots[i];
-        if (leg) {
-            s.kind = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kLibKind);
-            s.folder = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kLibrary);
-            s.file = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kShape);
-            s.rows = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kRows);
-        }
-        slots[i] = &s;
+        if (leg)
+            ReadLibSlot(m_slots[i], *leg, blocks[i]);
+        slots[i] = &m_slots[i];
     }
     m_slotBlocks = blocks;
     m_slotCount = count;
@@ -144,11 +139,8 @@ void PrimToolRecord::StoreShapeLibSlots() {
     OptLeg* leg = g_opt_leg.GetM();
     if (!leg || shapeLib.IsNull())
         return;
-    for (int i = 0; i < m_slotCount; ++i) {
-        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kLibrary, m_slots[i].folder);
-        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kShape, m_slots[i].file);
-        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kRows, m_slots[i].rows);
-    }
+    for (int i = 0; i < m_slotCount; ++i)
+        StoreLibSlot(m_slots[i], *leg, m_slotBlocks[i]);
 }
 
 Tag* OptTreeTag(int i) {

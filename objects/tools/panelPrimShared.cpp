@@ -288,7 +288,14 @@ bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, vo
 // ---- shape library
 
 void* GetShapeLib(PrimToolRecord& rec, uint32_t vid) {
-    const CShapeLibrary* lib = rec.shapeLib.Get();
+    return GetShapeLib(rec.shapeLib.Get(), vid);
+}
+
+void SetShapeLib(PrimToolRecord& rec, uint32_t vid, int v) {
+    SetShapeLib(rec.shapeLib.GetM(), vid, v);
+}
+
+void* GetShapeLib(const CShapeLibrary* lib, uint32_t vid) {
     const LibSlot* cur = lib ? lib->Current() : nullptr;
     if (!cur)
         return nullptr;
@@ -304,8 +311,7 @@ void* GetShapeLib(PrimToolRecord& rec, uint32_t vid) {
     }
 }
 
-void SetShapeLib(PrimToolRecord& rec, uint32_t vid, int v) {
-    CShapeLibrary* lib = rec.shapeLib.GetM();
+void SetShapeLib(CShapeLibrary* lib, uint32_t vid, int v) {
     if (!lib)
         return;
     switch (vid) {

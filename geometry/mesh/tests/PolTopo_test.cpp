@@ -64,6 +64,25 @@ TEST(PolTopo, TwoQuadsSharingAnEdge) {
     EXPECT_EQ(t.PolPntArray(7), nullptr);
 }
 
+TEST(PolTopo, TheIncidenceOfAPartOnly) {
+    Grid g(3, 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(g.set.AddPol(Ints({g.P(i, 0), g.P(i + 1, 0), g.P(i + 1, 1), g.P(i, 1)}), 4));
+    PolTopo<double, Pol>& t = g.set.polTopo;
+    t.AllocPntPolI();
+    // Faces 0 and 2 only (and some that do not exist): the edge between 0
+    // and 1 is open, and the lists built before are gone.
+    t.AllocPntPolI(Ints({2, 0, 9, -1}));
+    ASSERT_TRUE(t.IsBuilt());
+    EXPECT_EQ(t.PolEdgIncidPol(PE{0, 1}), -1);
+    EXPECT_EQ(t.PolCountAt(g.P(1, 0)), 1);
+    EXPECT_EQ(t.PolCountAt(g.P(2, 0)), 1);
+    EXPECT_EQ(t.PolCountAt(g.P(3, 1)), 1);
+    DynamicArray<int> at;
+    t.PntIncidPolys(g.P(2, 1), at);
+    EXPECT_EQ(Vec(at), (std::vector<int>{2}));
+}
+
 TEST(PolTopo, BridgeEdgesCancelWithToggle) {
     Grid g(3, 3);
     // Outline of the 3 x 3 square with the middle cell as a hole, bridged

@@ -168,8 +168,30 @@ TEST(PolysAnalysis, AngleBetweenFaces) {
     MakeCube(s);
     // Bottom {0,3,2,1} and front {0,1,5,4} share points 0 and 1: bottom's
     // edge 3 (1 -> 0), front's edge 0 (0 -> 1).
-    const double a = s.CalculateTwoPolygonsAngle(0, 2, 3, 0);
-    EXPECT_TRUE(std::fabs(a - M_PI / 2) < 1e-9 || std::fabs(a - 3 * M_PI / 2) < 1e-9) << a;
+    // Outward faces: a convex edge is a right angle inside the solid, either
+    // way round; turned inwards, the same edge is reflex.
+    EXPECT_NEAR(s.CalculateTwoPolygonsAngle(0, 2, 3, 0), M_PI / 2, 1e-9);
+    EXPECT_NEAR(s.CalculateTwoPolygonsAngle(2, 0, 0, 3), M_PI / 2, 1e-9);
+    s.FlipPolysUV();
+    // The edge of a face between points 0 and 1, whichever way it runs.
+    const auto edge = [&](int f) {
+        const Pol& p = *s.pols[f];
+        for (int k = 0; k < p.Count(); ++k)
+            if ((p.At(k) == 0 && p.At(k + 1LL) == 1) || (p.At(k) == 1 && p.At(k + 1LL) == 0))
+                return k;
+        return -1;
+    };
+    EXPECT_NEAR(s.CalculateTwoPolygonsAngle(0, 2, edge(0), edge(2)), 3 * M_PI / 2, 1e-9);
+
+    // The inner corner of an L (outward faces): the floor of the notch
+    // {x in 1..2, y = 1} and its wall {x = 1, y in 1..2}, up to z = 1.
+    Polys l(elems);
+    AddPnts(l, {V(1, 1, 0), V(1, 1, 1), V(2, 1, 0), V(2, 1, 1), V(1, 2, 0), V(1, 2, 1)});
+    ASSERT_TRUE(l.AddPol(Ints({0, 1, 3, 2}), 4));  // normal +y, out of the solid below it
+    ASSERT_TRUE(l.AddPol(Ints({0, 4, 5, 1}), 4));  // normal +x
+    EXPECT_NEAR(l.CalculateTwoPolygonsAngle(0, 1, 0, 3), 3 * M_PI / 2, 1e-9);
+    EXPECT_NEAR(l.CalculateTwoPolygonsAngle(0, 0, 0, 0), 0, 1e-9) << "a face against itself";
+    EXPECT_EQ(l.CalculateTwoPolygonsAngle(0, 7, 0, 0), 0) << "no such face";
 
     // Two coplanar neighbours: pi.
     Polys f(elems);
