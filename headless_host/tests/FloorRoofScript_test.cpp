@@ -13,12 +13,16 @@
 #include <utility>
 #include <vector>
 
+#include "headless_host/tests/DumpFaces.h"
 #include "headless_host/tests/HostScriptRun.h"
 
 namespace FloorRoofScriptTest {
 
+using headless_test::DumpMesh;
 using headless_test::Has;
+using headless_test::IsClosed;
 using headless_test::LastDump;
+using headless_test::ReadFaces;
 using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
@@ -30,40 +34,6 @@ std::string RunFloorRoof(const std::string& name, const std::string& lines) {
         RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/floorroof_" + name + "/s\n" + lines, &ok);
     EXPECT_TRUE(ok) << out;
     return out;
-}
-
-// The point lists of a dump's polygons of one surface.
-std::vector<std::vector<int>> Faces(const std::string& dump, const std::string& surface) {
-    std::vector<std::vector<int>> faces;
-    std::istringstream in(dump);
-    std::string line;
-    const std::string key = "surface \"" + surface + "\" points ";
-    while (std::getline(in, line)) {
-        const size_t at = line.find(key);
-        if (line.rfind("polygon ", 0) != 0 || at == std::string::npos)
-            continue;
-        std::istringstream pts(line.substr(at + key.size()));
-        std::vector<int> f;
-        for (int p; pts >> p;)
-            f.push_back(p);
-        faces.push_back(f);
-    }
-    return faces;
-}
-
-// Edges not run once each way by the faces.
-int OpenEdges(const std::vector<std::vector<int>>& faces) {
-    std::map<std::pair<int, int>, int> run;
-    for (const auto& f : faces)
-        for (size_t k = 0; k < f.size(); ++k)
-            ++run[{f[k], f[(k + 1) % f.size()]}];
-    int bad = 0;
-    for (const auto& [e, n] : run) {
-        const auto back = run.find({e.second, e.first});
-        if (n != 1 || back == run.end() || back->second != 1)
-            ++bad;
-    }
-    return bad;
 }
 
 // A box from (x0, y0, z0) to (x1, y1, z1) as points and six faces, the
@@ -85,17 +55,17 @@ TEST(FloorRoofScript, SessionLaysTheSlabAndRoofsTheWalls) {
     const std::string dump = LastDump(out);
     EXPECT_TRUE(Has(dump, "dump: 74 points, 51 polygons")) << dump;
     // The slab: the building's L, 0.2 below the walls' foot, closed.
-    const auto slab = Faces(dump, "Floor");
-    EXPECT_EQ(slab.size(), 8u);
-    EXPECT_EQ(OpenEdges(slab), 0);
+    const DumpMesh slab = ReadFaces(dump, "Floor");
+    EXPECT_EQ(slab.faces.size(), 8u);
+    EXPECT_TRUE(IsClosed(slab));
     for (const char* p : {"(0 -0.2 0)", "(8 -0.2 4)", "(4 -0.2 8)"})
         EXPECT_TRUE(Has(dump, p)) << p;
     // The roof over the walls' top at 3: the arms 4 wide rise 2 at 45
     // degrees to ridges meeting over the valley from the inner corner; six
     // faces and the underside, closed.
-    const auto roof = Faces(dump, "Roof");
-    EXPECT_EQ(roof.size(), 7u);
-    EXPECT_EQ(OpenEdges(roof), 0);
+    const DumpMesh roof = ReadFaces(dump, "Roof");
+    EXPECT_EQ(roof.faces.size(), 7u);
+    EXPECT_TRUE(IsClosed(roof));
     for (const char* p : {"(2 5 6)", "(2 5 2)", "(6 5 2)"})
         EXPECT_TRUE(Has(dump, p)) << p;
     EXPECT_TRUE(Has(out, "obj: 74 vertices, 51 faces, 0 lines, 218 corners\n")) << out;
