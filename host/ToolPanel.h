@@ -38,6 +38,7 @@
 #include "host/LwToolRecord.h"
 #include "host/sdk/HostSdk.h"
 
+class BShapeLibrary;
 class BTag;
 class Cell;
 class NetTool;
@@ -291,6 +292,17 @@ bool SetChain(NetTool& net, uint32_t vid, void* value);
 // close the chain, or delete the current (else the last) point; test 1;
 // nothing without a record or a chain.
 void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close);
+
+// The library controls over a browser: "Shape" (its chosen file),
+// "Library" (its chosen folder), "preview rows" (null while it has no
+// kind); null without a current slot.
+enum class LibControl { kShape, kFolder, kRows };
+inline constexpr int kMaxPreviewRows = 64;
+void* LibControlGet(const BShapeLibrary* lib, LibControl which);
+// A set: a shape or folder outside the lists is not taken (false); rows
+// below 2 become 1 and above kMaxPreviewRows are held to it. The shape
+// and folder also go into the browser's "FileIndex" and "DirIndex".
+bool LibControlSet(BShapeLibrary* lib, LibControl which, int v);
 
 // Size presets of a set held weakly: the count after the list is rebuilt,
 // item i's name (empty for an unnamed one, null outside), and the pick

@@ -17,13 +17,6 @@
 
 namespace {
 
-// The preset folder of the global options; empty without one.
-const char* PresetPath() {
-    GlobalOpt* g = GlobalOptOfTree();
-    const StringCell* s = g ? g->At<StringCell>(GlobalOpt::kPresetPath) : nullptr;
-    return s && s->m_val.GetString() ? s->m_val.GetString() : "";
-}
-
 LwToolShape PrimShape(uint32_t parts) {
     LwToolShape s = LwToolShape::ObjectModel();
     s.drawFlags = PrimToolRecord::kDrawFlags;
@@ -109,22 +102,15 @@ void PrimToolRecord::IniShapeLib(const int* blocks, int count, int kind) {
     if (count > int(sizeof(m_slots) / sizeof(m_slots[0])))
         count = int(sizeof(m_slots) / sizeof(m_slots[0]));
     LibSlot* slots[sizeof(m_slots) / sizeof(m_slots[0])] = {};
-    const OptLeg* leg = g_opt_leg.Get();
     for (int i = 0; i < count; ++i) {
-        LibSlot& s = m_slots[i];
-        if (leg) {
-            s.kind = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kLibKind);
-            s.folder = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kLibrary);
-            s.file = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kShape);
-            s.rows = leg->GetInt(blocks[i] + st_LIB_OPTIONS::kRows);
-        }
-        slots[i] = &s;
+        m_slots[i] = ReadLegLibSlot(blocks[i]);
+        slots[i] = &m_slots[i];
     }
     m_slotBlocks = blocks;
     m_slotCount = count;
     CShapeLibrary* lib = new CShapeLibrary;
     shapeLib.MoveObj(lib);
-    lib->IniElemRootPathNotify(&elems, PresetPath());
+    lib->IniElemRootPathNotify(&elems, GlobalPresetPath());
     lib->SetSlots(slots, count);
     lib->ChangeLibIndex_LOCK(kind, true);
     m_corn.MoveObj(new ShapeLibCorn(*lib));
@@ -141,14 +127,10 @@ bool PrimToolRecord::IsChosenPresetValid() {
 }
 
 void PrimToolRecord::StoreShapeLibSlots() {
-    OptLeg* leg = g_opt_leg.GetM();
-    if (!leg || shapeLib.IsNull())
+    if (shapeLib.IsNull())
         return;
-    for (int i = 0; i < m_slotCount; ++i) {
-        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kLibrary, m_slots[i].folder);
-        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kShape, m_slots[i].file);
-        leg->SetInt(m_slotBlocks[i] + st_LIB_OPTIONS::kRows, m_slots[i].rows);
-    }
+    for (int i = 0; i < m_slotCount; ++i)
+        StoreLegLibSlot(m_slots[i], m_slotBlocks[i]);
 }
 
 Tag* OptTreeTag(int i) {
