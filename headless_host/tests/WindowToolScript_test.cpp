@@ -25,68 +25,10 @@ std::string RunWin(const std::string& name, const std::string& lines, bool* ok =
     return headless_test::RunFresh(KEMDO_MODULE, "windows", name, lines, ok);
 }
 
-struct P3 {
-    double x, y, z;
-};
-
-// The FACE polygons of one surface in a dump, as point positions.
-std::vector<std::vector<P3>> Faces(const std::string& dump, const std::string& surface) {
-    std::map<int, P3> pts;
-    std::vector<std::vector<P3>> faces;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        int n = 0, layer = 0;
-        P3 p{};
-        if (std::sscanf(line.c_str(), "point %d: layer %d (%lf %lf %lf)", &n, &layer, &p.x, &p.y, &p.z) ==
-            5) {
-            pts[n] = p;
-            continue;
-        }
-        const std::string key = "FACE layer 1 surface \"" + surface + "\" points ";
-        const size_t at = line.find(key);
-        if (line.rfind("polygon ", 0) != 0 || at == std::string::npos)
-            continue;
-        std::istringstream idx(line.substr(at + key.size()));
-        std::vector<P3> f;
-        for (int i; idx >> i;)
-            f.push_back(pts[i]);
-        faces.push_back(f);
-    }
-    return faces;
-}
-
-// Signed volume inside the faces (positive facing outwards).
-double Volume(const std::vector<std::vector<P3>>& faces) {
-    double v = 0;
-    for (const auto& f : faces)
-        for (size_t k = 1; k + 1 < f.size(); ++k) {
-            const P3 &a = f[0], &b = f[k], &c = f[k + 1];
-            v +=
-                a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
-        }
-    return v / 6;
-}
-
-// Edges, by positions, not run as often one way as the other.
-int OpenEdges(const std::vector<std::vector<P3>>& faces) {
-    std::map<std::vector<long long>, int> run;
-    auto key = [](const P3& a, const P3& b) {
-        return std::vector<long long>{std::llround(a.x * 1e6), std::llround(a.y * 1e6),
-                                      std::llround(a.z * 1e6), std::llround(b.x * 1e6),
-                                      std::llround(b.y * 1e6), std::llround(b.z * 1e6)};
-    };
-    for (const auto& f : faces)
-        for (size_t k = 0; k < f.size(); ++k) {
-            const P3 &a = f[k], &b = f[(k + 1) % f.size()];
-            ++run[key(a, b)];
-            --run[key(b, a)];
-        }
-    int open = 0;
-    for (const auto& [k, n] : run)
-        open += n != 0;
-    return open;
-}
+using headless_test::Faces;
+using headless_test::OpenEdges;
+using headless_test::P3;
+using headless_test::Volume;
 
 TEST(WindowToolScript, SessionCutsAWindowAndADoorIntoTheWall) {
     const std::string out = RunWin("session", SessionScript("windows", TmpDir() + "/windows_session"));
