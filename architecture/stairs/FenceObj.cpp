@@ -26,10 +26,10 @@ void SetDist(Tag* t, double v) {
         static_cast<DblCell*>(c)->m_val = v;
 }
 
-// A frame along dir (I), up as J and I x J as K, at origin.
+// A frame along dir (I), up as J and I x J as K (unit), at origin.
 CSys<double> Frame(const V3& origin, const V3& dir, const V3& up) {
     const V3 I = dir.Normalized();
-    return CSys<double>(I, up, I.Cross(up), origin);
+    return CSys<double>(I, up, I.Cross(up).Normalized(), origin);
 }
 
 }  // namespace
@@ -93,17 +93,12 @@ bool FenceObj::AllocFence(Tag* stepDist, Tag* stepOffset, const VectorArray<V4, 
                           const VectorArray<V3, double>* endVecs, Shape3D* column, Shape3D* fence,
                           double columnSize, double fenceSize, bool start, bool end, bool lastOnly,
                           int mode) {
-    column = Shape3D::Ready(column);
-    fence = Shape3D::Ready(fence);
-    // The step values follow the shapes whether or not there is a chain.
-    double dist = 0, offset = 0;
-    Shape3D::FenceSteps(fence, column, dist, offset);
-    SetDist(stepDist, dist);
-    SetDist(stepOffset, offset);
     const int n = pts.Count();
     GObjGeom* g = GeomM();
     if (n < 2 || !g)
         return true;
+    column = Shape3D::Ready(column);
+    fence = Shape3D::Ready(fence);
     Polys& out = g->polys;
     const V3 up(0, 0, 1);
     const bool turned = endVecs && endVecs->Count() == 2;
@@ -113,6 +108,9 @@ bool FenceObj::AllocFence(Tag* stepDist, Tag* stepOffset, const VectorArray<V4, 
     for (int i = 0; i + 1 < n; ++i)
         d[i] = (Pos(pts[i + 1]) - Pos(pts[i])).Normalized();
     d[n - 1] = d[n - 2];
+    // Repeated last points leave the end column the last direction there is.
+    for (int i = n - 2; i >= 0 && d[n - 1].IsZero(); --i)
+        d[n - 1] = d[i];
 
     V3 c;
     if (column) {
@@ -157,5 +155,9 @@ bool FenceObj::AllocFence(Tag* stepDist, Tag* stepOffset, const VectorArray<V4, 
     const bool open = first.x != last.x || first.y != last.y || first.z != last.z || first.w != last.w;
     if (column && open && end)
         placeColumn(Pos(last), turned ? up.Cross((*endVecs)[1]) : d[n - 1]);
+    double dist = 0, offset = 0;
+    Shape3D::FenceSteps(fence, column, dist, offset);
+    SetDist(stepDist, dist);
+    SetDist(stepOffset, offset);
     return whole;
 }
