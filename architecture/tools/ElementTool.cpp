@@ -70,11 +70,7 @@ const char* st_ElementData::BuildTool(st_MeshEditOp* /*op*/) {
         return nullptr;
     polys.RemapMat(Interval(0, polys.pols.Count()), shape->materials);
     elems.BuildBegin(lw_wrap.GetM());
-    int refused = elems.WritePolys(polys.pols, polys.uvMaps, nullptr);
-    for (int i = 0; i < polys.shpInsts.Count(); ++i)
-        if (polys.shpInsts[i] && !elems.WriteShpInst(*polys.shpInsts[i]))
-            ++refused;
-    return refused != 0 ? "The element could not be written." : nullptr;
+    return WritePlaced(elems, polys) != 0 ? "The element could not be written." : nullptr;
 }
 
 HostXPanelID st_ElementData::Panel() {

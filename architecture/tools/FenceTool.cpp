@@ -154,11 +154,7 @@ const char* st_FenceData::BuildTool(st_MeshEditOp* /*op*/) {
     Polys& polys = g->polys;
     polys.TransfAuto(frame);
     polys.Flip();
-    int refused = WriteModel(elems, polys);
-    for (int i = 0; i < polys.shpInsts.Count(); ++i)
-        if (polys.shpInsts[i] && !elems.WriteShpInst(*polys.shpInsts[i]))
-            ++refused;
-    return refused != 0 ? "The fence could not be written." : nullptr;
+    return WritePlaced(elems, polys) != 0 ? "The fence could not be written." : nullptr;
 }
 
 HostXPanelID st_FenceData::Panel() {

@@ -19,7 +19,9 @@
 #include "library/ShapeLibrary.h"
 
 class AdjustTool;
+class Elements;
 class NetTool;
+class Polys;
 class Shape3D;
 class ShingleRoof;
 class VectorTool;
@@ -127,5 +129,8 @@ void ForgetPanelLibs(const BShapeLibrary* a, const BShapeLibrary* b = nullptr);
 // The chosen shape of a browser when it is loaded (its index first wrapped
 // into the count); null for none.
 Shape3D* ChosenShape(BShapeLibrary* lib);
+// The placed faces with their UV maps, the surfaces and every shape
+// instance ("SHP3") written; the count the set refused.
+int WritePlaced(Elements& es, Polys& placed);
 // The legacy record's "Shape Instances": 1 "instances", else 0 "polygons".
 int ShapeInstanceMode();

@@ -3,10 +3,19 @@
 #include "architecture/tools/LibTools.h"
 #include "host/LwPanelCallbacks.h"
 #include "library/Shape3D.h"
+#include "objects/GObjGeom.h"
 #include "options/OptLeg.h"
 
 Shape3D* ChosenShape(BShapeLibrary* lib) {
     return lib && lib->PresetCount() > 0 ? Shape3D::Ready(lib->ShapeMP()) : nullptr;
+}
+
+int WritePlaced(Elements& es, Polys& placed) {
+    int refused = WriteModel(es, placed);
+    for (int i = 0; i < placed.shpInsts.Count(); ++i)
+        if (placed.shpInsts[i] && !es.WriteShpInst(*placed.shpInsts[i]))
+            ++refused;
+    return refused;
 }
 
 int ShapeInstanceMode() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <sstream>
 #include <string>
@@ -163,6 +164,18 @@ inline std::vector<std::vector<P3>> Faces(const std::string& dump, const std::st
         faces.push_back(f);
     }
     return faces;
+}
+
+// Clicks in the top view, each with the drag a host sends after it.
+inline std::string Clicks(std::initializer_list<P3> pts) {
+    std::string s;
+    for (const P3& p : pts) {
+        char line[200];
+        std::snprintf(line, sizeof line, "tool down %g %g %g axis 1\ntool drag %g %g %g\n", p.x, p.y, p.z,
+                      p.x, p.y, p.z);
+        s += line;
+    }
+    return s;
 }
 
 // Signed volume inside the faces (positive facing outwards).

@@ -16,6 +16,7 @@
 
 namespace LibToolsScriptTest {
 
+using headless_test::Clicks;
 using headless_test::CountOf;
 using headless_test::Faces;
 using headless_test::Has;
@@ -59,18 +60,6 @@ void ExpectBox(const Box& b, P3 lo, P3 hi, const std::string& what) {
     EXPECT_NEAR(b.hi.x, hi.x, 1e-6);
     EXPECT_NEAR(b.hi.y, hi.y, 1e-6);
     EXPECT_NEAR(b.hi.z, hi.z, 1e-6);
-}
-
-// Clicks in the top view, each with the drag a host sends after it.
-std::string Clicks(std::initializer_list<P3> pts) {
-    std::string s;
-    for (const P3& p : pts) {
-        char line[200];
-        std::snprintf(line, sizeof line, "tool down %g %g %g axis 1\ntool drag %g %g %g\n", p.x, p.y, p.z,
-                      p.x, p.y, p.z);
-        s += line;
-    }
-    return s;
 }
 
 // The picket shape along a panel of length L: its top rail over the whole
