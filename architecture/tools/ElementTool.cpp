@@ -39,10 +39,13 @@ void st_ElementData::DrawHelpers(Viewport& vpt) {
         elems.WriteMat();
 }
 
+void st_ElementData::StoreSlots() const {
+    lib->StoreSlot();
+}
+
 void st_ElementData::EndGeometry() {
     LwToolRecord::EndGeometry();
-    if (const LegShapeLibrary* l = lib.Get())
-        l->StoreSlot();
+    StoreSlots();
 }
 
 const char* st_ElementData::BuildTool(st_MeshEditOp* /*op*/) {

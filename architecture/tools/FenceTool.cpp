@@ -114,9 +114,13 @@ void st_FenceData::DrawHelpers(Viewport& vpt) {
         elems.WriteMat();
 }
 
-void st_FenceData::EndGeometry() {
+void st_FenceData::StoreSlots() const {
     fenceLib->StoreSlot();
     columnLib->StoreSlot();
+}
+
+void st_FenceData::EndGeometry() {
+    StoreSlots();
 }
 
 const char* st_FenceData::BuildTool(st_MeshEditOp* /*op*/) {

@@ -49,6 +49,18 @@ bool LibRowSet(BShapeLibrary* lib, uint32_t vid, uint32_t shapeId, const void* v
 void* LibRowGet(const BShapeLibrary* lib, uint32_t vid, uint32_t shapeId);
 bool LibRowSet(BShapeLibrary* lib, uint32_t vid, uint32_t shapeId, const void* value);
 
+// The set frame of the library tools: the shell's (PanelSet), with the
+// record's browser choices written into the legacy record before the
+// options are saved.
+template <class R, class F>
+int LibPanelSet(void* inst, uint32_t vid, const HostXPanelControl* controls, F own) {
+    return toolpanel::PanelSet<R>(inst, vid, controls, [&](R& d) {
+        const bool ok = own(d);
+        d.StoreSlots();
+        return ok;
+    });
+}
+
 // The library callbacks show these browsers alone (null: none).
 void ShowLibs(CShapeLibrary* shapes, CShapeLibrary* shapes2, BShapeLibrary* presets = nullptr,
               _ParamObj* obj = nullptr);

@@ -40,6 +40,9 @@ struct st_ElementData : LwToolRecord {
 
     SObject<LegShapeLibrary> lib;
 
+    // The browser's choice written into the legacy record.
+    void StoreSlots() const;
+
 protected:
     // The vector's guides; the materials while a shape is loaded.
     void DrawHelpers(Viewport& vpt) override;
@@ -76,6 +79,8 @@ struct st_ShinglesData : LwToolRecord {
     SObject<LegShapeLibrary> shapeLib;
     SObject<ShingleRoof> roof;
 
+    void StoreSlots() const;
+
     // The draw shows no snap result.
     const CSnap* SceneSnap() const override { return nullptr; }
 
@@ -101,6 +106,8 @@ struct st_FenceData : LwToolRecord {
 
     SObject<LegShapeLibrary> fenceLib;
     SObject<LegShapeLibrary> columnLib;
+
+    void StoreSlots() const;
 
 protected:
     // The background set alone (the output set is only written).

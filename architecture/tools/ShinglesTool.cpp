@@ -60,9 +60,13 @@ void st_ShinglesData::End() {
     Roof().ResetGeom();
     elems.Reset(true);
     Click().Reset();
+    StoreSlots();
+    testCode = HOST_TOOL_TEST_UPDATE;
+}
+
+void st_ShinglesData::StoreSlots() const {
     presetLib->StoreSlot();
     shapeLib->StoreSlot();
-    testCode = HOST_TOOL_TEST_UPDATE;
 }
 
 void st_ShinglesData::ReadMesh(st_MeshEditOp* op) {

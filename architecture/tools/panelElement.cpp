@@ -79,7 +79,7 @@ void* GetElement(void* inst, uint32_t vid) {
 
 int SetElement(void* inst, uint32_t vid, void* value) {
     using namespace ElementPanel;
-    return PanelSet<st_ElementData>(inst, vid, kElementTables.controls, [&](st_ElementData& d) {
+    return LibPanelSet<st_ElementData>(inst, vid, kElementTables.controls, [&](st_ElementData& d) {
         VectorTool& t = d.Vector();
         Vec3<double> p;
         switch (vid) {

@@ -145,7 +145,7 @@ void* GetFence(void* inst, uint32_t vid) {
 
 int SetFence(void* inst, uint32_t vid, void* value) {
     using namespace FencePanel;
-    return PanelSet<st_FenceData>(inst, vid, kFenceTables.controls, [&](st_FenceData& d) {
+    return LibPanelSet<st_FenceData>(inst, vid, kFenceTables.controls, [&](st_FenceData& d) {
         OptLeg* leg = g_opt_leg.GetM();
         if (!leg)
             return false;

@@ -127,7 +127,7 @@ void* GetShinglePanel(void* inst, uint32_t vid) {
 
 int SetShinglePanel(void* inst, uint32_t vid, void* value) {
     using namespace ShinglesPanel;
-    return PanelSet<st_ShinglesData>(inst, vid, kShinglesTables.controls, [&](st_ShinglesData& d) {
+    return LibPanelSet<st_ShinglesData>(inst, vid, kShinglesTables.controls, [&](st_ShinglesData& d) {
         ShinglesPreset& p = d.Roof().ShinglePreset();
         BShapeLibrary& presets = *d.presetLib.GetM();
         int i = 0;

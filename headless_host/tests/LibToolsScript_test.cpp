@@ -226,6 +226,38 @@ TEST(LibToolsScript, ElementInstancesPointsAndChoices) {
     ExpectBox(BoxOf(Faces(LastDump(out), "Post")), {0.9, 0, 1.9}, {1.1, 1, 2.1}, "typed pivot");
 }
 
+// The browsers keep their choice in the legacy record, saved with the
+// options: a later run shows it (file lists follow the folder's order, so
+// the choice is by name).
+TEST(LibToolsScript, BrowsersKeepTheirChoiceAcrossRuns) {
+    struct Case {
+        const char* tool;
+        const char* control;
+        const char* first;
+        const char* second;
+    };
+    const Case cases[] = {
+        {"ElementTool", "Shape", "post.s3d", "span.s3d"},
+        {"ShinglesTool", "Preset", "wide.psr", "plain.psr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        for (const char* name : {c.first, c.second}) {
+            const std::string tool = c.tool, control = c.control;
+            RunLib("keep", "activate " + tool + "\npanel set " + control + " " + name + "\ntool end keep\n");
+            bool ok = false;
+            const std::string out =
+                headless_test::RunScript(KEMDO_MODULE,
+                                         "settings " + TmpDir() + "/libtools_keep/s\nactivate " + tool +
+                                             "\npanel show\ntool end keep\n",
+                                         &ok);
+            ASSERT_TRUE(ok) << out;
+            EXPECT_TRUE(Has(out, "\"" + control + "\" = ")) << out;
+            EXPECT_TRUE(Has(out, std::string(" \"") + name + "\"\n")) << out;
+        }
+    }
+}
+
 TEST(LibToolsScript, FenceCases) {
     // Segments of 4 and 3.5: panels of 3.8 and 3.3 between the columns.
     const std::string chain3 = Clicks({{0, 0, 0}, {4, 0, 0}, {4, 0, 3.5}});
