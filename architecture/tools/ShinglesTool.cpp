@@ -15,11 +15,11 @@ LwViewport down_viewport_shingles;
 constexpr LwToolShape kShinglesShape{
     .snapSet = false, .obj = false, .volumes = false, .endFreeSnap = false, .endCopyUcs = false};
 
-// The chosen preset of the browser when it is valid; its index first
+// Whether the browser's chosen preset was read whole; its index first
 // wrapped into the count.
 bool IsChosenPresetValid(BShapeLibrary* lib) {
-    return lib && lib->PresetCount() > 0 && lib->GetPresetMP() != nullptr &&
-           lib->IsPresetValid(lib->PresetIndex());
+    const OldLibFile* f = lib && lib->PresetCount() > 0 ? lib->GetPresetMP() : nullptr;
+    return f && f->valid;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,20 @@ TEST(LibToolsScript, ShinglesNeedAClickAndAtMost1024RoofPolygons) {
     out = RunLib("1025", Roof(1025) + "tool down 1 0 1 axis 1\ntool build\ndump\n");
     EXPECT_TRUE(Has(out, "message error: \"Roof Error!\" \"Too many roof polygons!\"")) << out;
     EXPECT_FALSE(Has(LastDump(out), "surface \"Shingle\""));
+}
+
+// A preset file that does not read (a later version) covers nothing.
+TEST(LibToolsScript, ShinglesBuildNothingFromAPresetThatDoesNotRead) {
+    const std::string lib = TmpDir() + "/libtools_broken_lib";
+    std::filesystem::remove_all(lib);
+    std::filesystem::copy(Library(), lib, std::filesystem::copy_options::recursive);
+    std::ofstream(lib + "/ShingleRoof/Basic/later.psr") << "version 3\n0\n-1\n0\n";
+    const std::string out = headless_test::RunFresh(
+        KEMDO_MODULE, "libtools", "broken",
+        "panel set \"preset path\" \"" + lib + "\"\npanel ok\nactivate KemdoOptions\nobject T\nlayer 1\n" +
+            Roof(5) + "panel set Preset later.psr\ntool down 1 0 1 axis 1\ntool build\ndump\n");
+    EXPECT_FALSE(Has(LastDump(out), "surface \"Shingle\"")) << out;
+    EXPECT_TRUE(Has(out, "tool build ok")) << out;
 }
 
 TEST(LibToolsScript, ShinglesPanelEditsTheWorkingPreset) {
