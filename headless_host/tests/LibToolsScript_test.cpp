@@ -162,6 +162,27 @@ TEST(LibToolsScript, ShinglesNeedAClickAndAtMost1024RoofPolygons) {
     EXPECT_FALSE(Has(LastDump(out), "surface \"Shingle\""));
 }
 
+// The tool list edits the working preset: a cap added to a preset without
+// one caps the ridge and the hips at the next build; removed, it goes.
+TEST(LibToolsScript, ShinglesToolListAddsAndRemovesShapes) {
+    const std::string head = Roof(5) + "panel set Preset wide.psr\ntool down 1 0 1 axis 1\n";
+    std::string out = RunLib("list", head + "tool build\ndump\n");
+    EXPECT_FALSE(Has(LastDump(out), "surface \"Cap\"")) << out;
+    out = RunLib("list", head + "panel set Shape cap.s3d\npanel press add\npanel show\ntool build\ndump\n");
+    EXPECT_TRUE(Has(out, "\"Shape List\" = 1 \"cap.s3d\"")) << out;
+    const auto caps = Faces(LastDump(out), "Cap");
+    EXPECT_GE(caps.size(), 4u * 6u) << out;
+    EXPECT_EQ(OpenEdges(caps), 0);
+    // The same file again is refused; removing the cap leaves the shingle.
+    out = RunLib("list", head +
+                             "panel set Shape cap.s3d\npanel press add\npanel press add\npanel items \"Shape "
+                             "List\"\npanel press Remove\npanel show\ntool build\ndump\n");
+    EXPECT_TRUE(Has(out, "panel items \"Shape List\" 2: \"shingle.s3d\" \"cap.s3d\"")) << out;
+    EXPECT_TRUE(Has(out, "\"Shape List\" = 0 \"shingle.s3d\"")) << out;
+    EXPECT_FALSE(Has(LastDump(out), "surface \"Cap\""));
+    EXPECT_TRUE(Has(LastDump(out), "surface \"Shingle\""));
+}
+
 // A preset file that does not read (a later version) covers nothing.
 TEST(LibToolsScript, ShinglesBuildNothingFromAPresetThatDoesNotRead) {
     const std::string lib = TmpDir() + "/libtools_broken_lib";
