@@ -37,6 +37,9 @@ LibSlot ReadLegLibSlot(int block) {
         s.file = leg->GetInt(block + st_LIB_OPTIONS::kShape);
         s.rows = leg->GetInt(block + st_LIB_OPTIONS::kRows);
     }
+    // The folder and file are brought into their lists when they are listed.
+    if (s.rows < 1)
+        s.rows = 1;
     return s;
 }
 

@@ -29,8 +29,9 @@ struct LibSlot {
 };
 
 // The slot kept in the legacy option record's library block at byte block
-// (its kind, folder, shape and preview rows), and its folder, shape and rows
-// written back; without a record the default slot, and nothing written.
+// (its kind, folder, shape and preview rows, at least 1), and its folder,
+// shape and rows written back; without a record the default slot, and
+// nothing written.
 LibSlot ReadLegLibSlot(int block);
 void StoreLegLibSlot(const LibSlot& slot, int block);
 

@@ -294,6 +294,45 @@ TEST(LibToolsScript, BrowsersKeepTheirChoiceAcrossRuns) {
     }
 }
 
+// A legacy record holding choices out of range (a folder and a shape past
+// the lists, no preview rows, an unknown "Shape Instances"): the browser
+// takes the first folder and wraps the shape, and the post is placed as
+// faces.
+TEST(LibToolsScript, ElementTakesLegacyChoicesOutOfRange) {
+    RunLib("legacy", "activate ElementTool\ntool end keep\n");
+    std::string record;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(TmpDir() + "/libtools_legacy/s"))
+        if (e.path().filename() == "options_hw0.cfg")
+            record = e.path().string();
+    ASSERT_FALSE(record.empty());
+    {
+        std::fstream f(record, std::ios::in | std::ios::out | std::ios::binary);
+        const auto put = [&](int at, int32_t v) {
+            f.seekp(at);
+            f.write(reinterpret_cast<const char*>(&v), 4);
+        };
+        put(1140 + 16, 99);  // folder
+        put(1140 + 20, -5);  // shape
+        put(1140 + 24, 0);   // preview rows
+        put(2040, 7);        // "Shape Instances"
+        ASSERT_TRUE(bool(f));
+    }
+    bool ok = false;
+    const std::string out = headless_test::RunScript(
+        KEMDO_MODULE,
+        "settings " + TmpDir() + "/libtools_legacy/s\nobject T\nlayer 1\nactivate ElementTool\npanel show\n" +
+            Clicks({{0, 0, 0}}) + Clicks({{3, 0, 0}}) + "tool build\ntool end keep\ndump\n",
+        &ok);
+    ASSERT_TRUE(ok) << out;
+    EXPECT_TRUE(Has(out, "\"Library\" = 0 \"Basic\"")) << out;
+    EXPECT_TRUE(Has(out, "\"preview rows\" = 1")) << out;
+    EXPECT_TRUE(Has(out, "\"Shape Instances\" = 0 \"polygons\"")) << out;
+    // -5 wraps to file 1 of 2, whichever the folder lists first.
+    const std::string dump = LastDump(out);
+    EXPECT_EQ(CountOf(dump, ": SHP3 "), 0);
+    EXPECT_EQ(Faces(dump, "Post").size() + Faces(dump, "Span").size(), 6u) << dump;
+}
+
 TEST(LibToolsScript, FenceCases) {
     // Segments of 4 and 3.5: panels of 3.8 and 3.3 between the columns.
     const std::string chain3 = Clicks({{0, 0, 0}, {4, 0, 0}, {4, 0, 3.5}});
