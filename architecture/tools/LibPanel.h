@@ -61,6 +61,14 @@ int LibPanelSet(void* inst, uint32_t vid, const HostXPanelControl* controls, F o
     });
 }
 
+// The hints of a browser's rows over the callbacks' first browser (second
+// false) or their second: the thumbnail's draw and click, the "Shape" and
+// "Library" popups.
+struct BrowserHints {
+    HostXPanelHint thumbDraw, thumbZoom, shape, library;
+};
+BrowserHints BrowserHintsOf(bool second);
+
 // The library callbacks show these browsers alone (null: none).
 void ShowLibs(CShapeLibrary* shapes, CShapeLibrary* shapes2, BShapeLibrary* presets = nullptr,
               _ParamObj* obj = nullptr);

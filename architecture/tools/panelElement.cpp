@@ -3,7 +3,6 @@
 
 #include "architecture/tools/LibPanel.h"
 #include "architecture/tools/LibTools.h"
-#include "host/LwPanelCallbacks.h"
 #include "tools/sketch/VectorTool.h"
 
 namespace ElementPanel {
@@ -46,15 +45,10 @@ bool HandleIn(const VectorTool& t, const void* value, Vec3<double>& out) {
 
 HostXPanelID PanelElement(st_ElementData& d) {
     using namespace ElementPanel;
+    const BrowserHints lib = BrowserHintsOf(false);
     const HostXPanelHint hints[] = {
-        ShapeInstancesHint(),
-        DividerHint(kCtlShapeInstances),
-        ThumbDrawHint(kCtlThumb, DrawFunc_libthumb_F),
-        ThumbZoomHint(kCtlThumb, ZoomFunc_libthumb_F),
-        PopupHint(kCtlShape, PopCnt_preset_F, PopFnc_preset_F, nullptr),
-        PopupHint(kCtlLibrary, PopCnt_dir_F, PopFnc_dir_F, nullptr),
-        DividerHint(kCtlRows),
-        EndHint(),
+        ShapeInstancesHint(), DividerHint(kCtlShapeInstances), lib.thumbDraw, lib.thumbZoom, lib.shape,
+        lib.library,          DividerHint(kCtlRows),           EndHint(),
     };
     ShowLibs(d.lib.GetM(), nullptr);
     return OpenPanel(d, kElementTables.controls, kElementTables.data, GetElement, SetElement, hints);

@@ -4,7 +4,6 @@
 
 #include "architecture/tools/LibPanel.h"
 #include "architecture/tools/LibTools.h"
-#include "host/LwPanelCallbacks.h"
 #include "options/OptLeg.h"
 #include "tools/sketch/NetTool.h"
 
@@ -84,18 +83,19 @@ void DeleteClick(HostXPanelID panel, uint32_t /*cid*/) {
 
 HostXPanelID PanelFence(st_FenceData& d) {
     using namespace FencePanel;
+    const BrowserHints lib = BrowserHintsOf(false), col = BrowserHintsOf(true);
     const HostXPanelHint hints[] = {
         ShapeInstancesHint(),
         DividerHint(kCtlShapeInstances),
-        ThumbDrawHint(kCtlThumb, DrawFunc_libthumb_F),
-        ThumbZoomHint(kCtlThumb, ZoomFunc_libthumb_F),
-        PopupHint(kCtlShape, PopCnt_preset_F, PopFnc_preset_F, nullptr),
-        PopupHint(kCtlLibrary, PopCnt_dir_F, PopFnc_dir_F, nullptr),
+        lib.thumbDraw,
+        lib.thumbZoom,
+        lib.shape,
+        lib.library,
         DividerHint(kCtlRows),
-        ThumbDrawHint(kCtlThumb + 1, DrawFunc_libthumb_F2),
-        ThumbZoomHint(kCtlThumb + 1, ZoomFunc_libthumb_F2),
-        PopupHint(kCtlShape + 1, PopCnt_preset_F2, PopFnc_preset_F2, nullptr),
-        PopupHint(kCtlLibrary + 1, PopCnt_dir_F2, PopFnc_dir_F2, nullptr),
+        col.thumbDraw,
+        col.thumbZoom,
+        col.shape,
+        col.library,
         DividerHint(kCtlRows + 1),
         ButtonNotifyHint(kCtlClose, CloseClick),
         ButtonNotifyHint(kCtlDelete, DeleteClick),

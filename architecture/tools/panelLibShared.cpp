@@ -74,6 +74,16 @@ bool LibRowSet(BShapeLibrary* lib, uint32_t vid, uint32_t shapeId, const void* v
     return LibRowSet(lib, vid, shapeId, value, ok) && ok;
 }
 
+BrowserHints BrowserHintsOf(bool second) {
+    const uint32_t k = second ? 1 : 0;
+    return {ThumbDrawHint(kCtlThumb + k, second ? DrawFunc_libthumb_F2 : DrawFunc_libthumb_F),
+            ThumbZoomHint(kCtlThumb + k, second ? ZoomFunc_libthumb_F2 : ZoomFunc_libthumb_F),
+            PopupHint(kCtlShape + k, second ? PopCnt_preset_F2 : PopCnt_preset_F,
+                      second ? PopFnc_preset_F2 : PopFnc_preset_F, nullptr),
+            PopupHint(kCtlLibrary + k, second ? PopCnt_dir_F2 : PopCnt_dir_F,
+                      second ? PopFnc_dir_F2 : PopFnc_dir_F, nullptr)};
+}
+
 void ShowLibs(CShapeLibrary* shapes, CShapeLibrary* shapes2, BShapeLibrary* presets, _ParamObj* obj) {
     g_shape_lib_F = shapes;
     g_shape_lib_F2 = shapes2;

@@ -76,6 +76,7 @@ void TakePreset(st_ShinglesData& d) {
 
 HostXPanelID PanelShingle(st_ShinglesData& d) {
     using namespace ShinglesPanel;
+    const BrowserHints lib = BrowserHintsOf(false);
     const HostXPanelHint hints[] = {
         PopupHint(kCtlPreset, PopCnt_preset_P, PopFnc_preset_P, nullptr),
         ButtonNotifyHint(kCtlSave, Button<Btn_savePreset_P>),
@@ -87,10 +88,10 @@ HostXPanelID PanelShingle(st_ShinglesData& d) {
         ButtonNotifyHint(kCtlAdd, Button<Btn_ToolList_Add>),
         ButtonNotifyHint(kCtlReplace, Button<Btn_ToolList_Replace>),
         ButtonNotifyHint(kCtlRemove, Button<Btn_ToolList_Remove>),
-        ThumbDrawHint(kCtlThumb, DrawFunc_libthumb_F),
-        ThumbZoomHint(kCtlThumb, ZoomFunc_libthumb_F),
-        PopupHint(kCtlShape, PopCnt_preset_F, PopFnc_preset_F, nullptr),
-        PopupHint(kCtlLibrary, PopCnt_dir_F, PopFnc_dir_F, nullptr),
+        lib.thumbDraw,
+        lib.thumbZoom,
+        lib.shape,
+        lib.library,
         EndHint(),
     };
     ShowLibs(d.shapeLib.GetM(), nullptr, d.presetLib.GetM(), &d.Roof());
