@@ -10,6 +10,7 @@
 #include "host/HostGlobals.h"
 #include "host/LwHostQuery.h"
 #include "host/LwScene.h"
+#include "library/ShapeLibrary.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
@@ -560,6 +561,56 @@ void PresetPick(Cell* sizeSet, int i) {
     PopupCellManager* m = sizeSet ? sizeSet->PopupManagerM() : nullptr;
     if (m && i >= 0 && i < m->PopupCount())
         m->ChangePopupI(i);
+}
+
+void* LibControlGet(const BShapeLibrary* lib, LibControl which) {
+    const LibSlot* cur = lib ? lib->Current() : nullptr;
+    if (!cur)
+        return nullptr;
+    switch (which) {
+        case LibControl::kShape:
+            return IntOut(cur->file);
+        case LibControl::kFolder:
+            return IntOut(cur->folder);
+        default:
+            return cur->kind != -1 ? IntOut(cur->rows) : nullptr;
+    }
+}
+
+namespace {
+
+void WriteLibTag(BShapeLibrary& lib, int tag, int v) {
+    Tag* t = tag < lib.TagCount() ? lib.GetTagTM(tag) : nullptr;
+    Cell* c = t ? t->GetM() : nullptr;
+    if (c && c->IsInherited(IntCell::kCellKey)) {
+        static_cast<IntCell*>(c)->m_val = v;
+        t->Dirty();
+    }
+}
+
+}  // namespace
+
+bool LibControlSet(BShapeLibrary* lib, LibControl which, int v) {
+    LibSlot* cur = lib ? lib->CurrentM() : nullptr;
+    if (!cur)
+        return false;
+    switch (which) {
+        case LibControl::kShape:
+            if (v < 0 || v >= lib->PresetCount())
+                return false;
+            lib->SetPresetIndex(v);
+            WriteLibTag(*lib, BShapeLibrary::kFileIndex, v);
+            return true;
+        case LibControl::kFolder:
+            if (v < 0 || v >= lib->DirCount())
+                return false;
+            lib->ChangeDirIndex_LOCK(v);
+            WriteLibTag(*lib, BShapeLibrary::kDirIndex, v);
+            return true;
+        default:
+            cur->rows = v < 2 ? 1 : v > kMaxPreviewRows ? kMaxPreviewRows : v;
+            return true;
+    }
 }
 
 }  // namespace toolpanel

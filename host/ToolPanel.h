@@ -39,6 +39,7 @@
 #include "host/LwToolRecord.h"
 #include "host/sdk/HostSdk.h"
 
+class BShapeLibrary;
 class BTag;
 class Cell;
 class NetTool;
@@ -304,6 +305,17 @@ void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close);
 // set), written through the size's link notice; false for a value that is
 // not finite or a sketcher without a size.
 bool WriteSizeSide(RectTool& t, int tag, const void* value);
+
+// The library controls over a browser: "Shape" (its chosen file),
+// "Library" (its chosen folder), "preview rows" (null while it has no
+// kind); null without a current slot.
+enum class LibControl { kShape, kFolder, kRows };
+inline constexpr int kMaxPreviewRows = 64;
+void* LibControlGet(const BShapeLibrary* lib, LibControl which);
+// A set: a shape or folder outside the lists is not taken (false); rows
+// below 2 become 1 and above kMaxPreviewRows are held to it. The shape
+// and folder also go into the browser's "FileIndex" and "DirIndex".
+bool LibControlSet(BShapeLibrary* lib, LibControl which, int v);
 
 // Size presets of a set held weakly: the count after the list is rebuilt,
 // item i's name (empty for an unnamed one, null outside), and the pick

@@ -40,3 +40,10 @@ bool Shape3D::ShapeExtent(Vec3<double>& out) const {
     out = dim;
     return true;
 }
+
+Shape3D* Shape3D::Ready(OldLibFile* f) {
+    if (!f || !f->IsInherited(Shape3D::kCellKey))
+        return nullptr;
+    Shape3D* s = static_cast<Shape3D*>(f);
+    return s->valid && s->IsPresetValid() ? s : nullptr;
+}

@@ -93,6 +93,9 @@ class Shape3D : public Shape {
         kConnect,
         kPieceCount
     };
+    // Most pattern repeats of one fence piece: a tiny pattern on a long
+    // segment would otherwise write without bound.
+    static constexpr int kMaxFenceRepeats = 4096;
     // The version written; 1 to 4 are read.
     static constexpr int kVersion = 4;
     // Most items one count of the file may announce, beyond the check
@@ -123,6 +126,14 @@ class Shape3D : public Shape {
     bool IsSHapeRTBool() const { return subType == kSubVolume; }
     bool isShapeVolume() const { return polys.IsPolVolumeObj(); }
     bool isShapeSingleObject() const { return polys.pols.Count() > 0; }
+    // The file as a shape that was read whole and places something; null
+    // for any other file object.
+    static Shape3D* Ready(OldLibFile* f);
+    static const Shape3D* Ready(const OldLibFile* f) { return Ready(const_cast<OldLibFile*>(f)); }
+    // How an element shape is placed: 2 from a start to an end point (two
+    // reference points), else by its pivot (1 with one reference point, 0
+    // with none or more than two, at its origin or first point).
+    int ElementMode() const { return refPoints.Count() == 2 ? 2 : refPoints.Count() == 1 ? 1 : 0; }
     // Polygons, surfaces or instances: whether placing it writes anything.
     bool HasGeometry() const { return IsPresetValid() || polys.surfs.Count() > 0; }
     Polys* PolysMP() { return &polys; }
@@ -144,8 +155,9 @@ class Shape3D : public Shape {
     // the four corner angles (null: none); tol is the side tolerance.
     Interval _TransfWinDoor(Polys& out, const CSys<double>& cs, const double* cornAngles,
                             const Vec3<double>& size, int mode, double tol);
-    // The fence along cs's I over size.x, its pattern repeated (Shape3DFence.cpp).
-    void _TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode);
+    // The fence along cs's I over size.x, its pattern repeated (Shape3DFence.cpp)
+    // at most kMaxFenceRepeats times: false when the length asked for more.
+    bool _TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode);
     // At point p in cs's orientation, at the shape's own size, its first
     // reference point on p.
     void _TransfElement1P(Polys& out, const Vec3<double>& p, const CSys<double>& cs, int mode);

@@ -9,14 +9,7 @@
 
 namespace {
 
-// Most pattern repeats of one fence segment: a tiny pattern on a long
-// segment would otherwise write without bound.
-constexpr int kMaxFenceRepeats = 4096;
 constexpr double kFenceTol = 9.999999747378752e-6;
-
-bool IsReady(const Shape3D* s) {
-    return s && s->valid && s->IsPresetValid();
-}
 
 }  // namespace
 
@@ -58,14 +51,14 @@ void Shape3D::SortPatternGroups(double tol) {
     patternSorted = true;
 }
 
-void Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode) {
+bool Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode) {
     if (mode < 0 || mode > 3)
-        return;
+        return true;
     if (mode == 1 || mode == 3)
         out.shpInsts.Add(
             new ShpInst(cs, size, nullptr, nullptr, id.kind, id.folder.GetString(), id.name.GetString()), 16);
     if (mode == 1)
-        return;
+        return true;
     CalculateSrcIntervals();
     SortPatternGroups(kFenceTol);
     ShapeDestIntervals dst;
@@ -78,10 +71,13 @@ void Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double
     const double W = dim.x, r0 = patternRange.low, r1 = patternRange.high, L = size.x;
     const double S = W * r0, Pl = W * (r1 - r0), E = W * (1 - r1);
     int n = 0;
+    bool held = false;
     if (Pl > 0) {
         const double q = (L - S - E) / Pl;
-        if (q >= 0)
+        if (q >= 0) {
+            held = q + 0.5 >= double(kMaxFenceRepeats) + 1;
             n = q + 0.5 >= double(kMaxFenceRepeats) ? kMaxFenceRepeats : int(std::floor(q + 0.5));
+        }
     }
     // Room for every part at once: the appends would otherwise grow the
     // tables by each part's size, a quadratic copy over many repeats.
@@ -125,14 +121,15 @@ void Shape3D::_TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double
         part(endPolys, S1 + n * P1, E1, r1, 1);
     for (int i = 0; i < n; ++i)
         part(patternPolys, S1 + i * P1, P1, r0, r1);
+    return !held;
 }
 
 void Shape3D::FenceSteps(const Shape3D* fence, const Shape3D* column, double& stepDist, double& stepOffset) {
     stepDist = 0;
     stepOffset = 0;
-    if (IsReady(column))
+    if (Ready(column))
         stepDist = column->dim.x;
-    if (IsReady(fence)) {
+    if (Ready(fence)) {
         const double w = fence->dim.x, a = fence->patternRange.low, b = fence->patternRange.high;
         stepOffset = w * (b - a);
         stepDist += w * a + w * (1 - b);

@@ -7,6 +7,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/SysIO.h"
+#include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
 
 namespace {
@@ -27,6 +28,28 @@ void Error(const char* a, const char* b) {
 }
 
 }  // namespace
+
+LibSlot ReadLegLibSlot(int block) {
+    LibSlot s;
+    if (const OptLeg* leg = g_opt_leg.Get()) {
+        s.kind = leg->GetInt(block + st_LIB_OPTIONS::kLibKind);
+        s.folder = leg->GetInt(block + st_LIB_OPTIONS::kLibrary);
+        s.file = leg->GetInt(block + st_LIB_OPTIONS::kShape);
+        s.rows = leg->GetInt(block + st_LIB_OPTIONS::kRows);
+    }
+    // The folder and file are brought into their lists when they are listed.
+    if (s.rows < 1)
+        s.rows = 1;
+    return s;
+}
+
+void StoreLegLibSlot(const LibSlot& slot, int block) {
+    if (OptLeg* leg = g_opt_leg.GetM()) {
+        leg->SetInt(block + st_LIB_OPTIONS::kLibrary, slot.folder);
+        leg->SetInt(block + st_LIB_OPTIONS::kShape, slot.file);
+        leg->SetInt(block + st_LIB_OPTIONS::kRows, slot.rows);
+    }
+}
 
 Cell* BShapeLibrary::Create() {
     return new CShapeLibrary;
@@ -405,15 +428,14 @@ bool CShapeLibrary::mouseEvent(int x, int y) {
     return true;
 }
 
-void ReadLibSlot(LibSlot& slot, const OptLeg& leg, int block) {
-    slot.kind = leg.GetInt(block + st_LIB_OPTIONS::kLibKind);
-    slot.folder = leg.GetInt(block + st_LIB_OPTIONS::kLibrary);
-    slot.file = leg.GetInt(block + st_LIB_OPTIONS::kShape);
-    slot.rows = leg.GetInt(block + st_LIB_OPTIONS::kRows);
+LegShapeLibrary::LegShapeLibrary(Elements* elements, int block)
+    : m_slot(ReadLegLibSlot(block)), m_block(block) {
+    IniElemRootPathNotify(elements, GlobalPresetPath());
+    LibSlot* slots[] = {&m_slot};
+    SetSlots(slots, 1);
+    ChangeLibIndex_LOCK(0, true);
 }
 
-void StoreLibSlot(const LibSlot& slot, OptLeg& leg, int block) {
-    leg.SetInt(block + st_LIB_OPTIONS::kLibrary, slot.folder);
-    leg.SetInt(block + st_LIB_OPTIONS::kShape, slot.file);
-    leg.SetInt(block + st_LIB_OPTIONS::kRows, slot.rows);
+LegShapeLibrary::~LegShapeLibrary() {
+    StoreSlot();
 }

@@ -28,13 +28,12 @@ struct LibSlot {
     int32_t rows = 1;
 };
 
-struct OptLeg;
-
-// A slot read from the library block of the legacy option record at byte
-// block (kind, folder, file, rows), and stored back into it (folder, file,
-// rows: the kind is the block's own).
-void ReadLibSlot(LibSlot& slot, const OptLeg& leg, int block);
-void StoreLibSlot(const LibSlot& slot, OptLeg& leg, int block);
+// The slot kept in the legacy option record's library block at byte block
+// (its kind, folder, shape and preview rows, at least 1), and its folder,
+// shape and rows written back; without a record the default slot, and
+// nothing written.
+LibSlot ReadLegLibSlot(int block);
+void StoreLegLibSlot(const LibSlot& slot, int block);
 
 class BShapeLibrary : public HCell {
     CELL_DECLARE_KEYS(HCell, "BShapeLibrary")
@@ -148,4 +147,20 @@ private:
     int m_cell = 0;
     int m_lastX = 2147483647;
     int m_lastY = 2147483647;
+};
+
+// A browser of one slot kept in a legacy record block: read when made,
+// bound to the element set and the global preset folder, its slot made
+// current with its folders and files listed; the slot is written back by
+// StoreSlot and when the browser goes.
+class LegShapeLibrary : public CShapeLibrary {
+public:
+    LegShapeLibrary(Elements* elements, int block);
+    ~LegShapeLibrary() override;
+    void StoreSlot() const { StoreLegLibSlot(m_slot, m_block); }
+    int Block() const { return m_block; }
+
+private:
+    LibSlot m_slot;
+    int m_block;
 };

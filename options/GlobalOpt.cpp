@@ -64,6 +64,12 @@ GlobalOpt* GlobalOptOfTree() {
     return tree ? tree->At<GlobalOpt>(Opt::kGlobal) : nullptr;
 }
 
+const char* GlobalPresetPath() {
+    GlobalOpt* g = GlobalOptOfTree();
+    const StringCell* s = g ? g->At<StringCell>(GlobalOpt::kPresetPath) : nullptr;
+    return s && s->m_val.GetString() ? s->m_val.GetString() : "";
+}
+
 void GlobalDistUnits(int& system, int& digits) {
     system = 0;
     digits = 2;

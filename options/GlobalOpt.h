@@ -87,6 +87,8 @@ class NurbsDebugOpt : public OptSet {
 // The "Global" set of the global option tree, or null before the tree holds
 // one.
 GlobalOpt* GlobalOptOfTree();
+// The tree's preset folder ("PresetPath"); empty without one.
+const char* GlobalPresetPath();
 // Unit system item and decimal digits for distance texts, from the tree's
 // "Units"; automatic metric with 2 digits while there is none.
 void GlobalDistUnits(int& system, int& digits);

@@ -67,7 +67,8 @@ bool ShingleRoof::CheckRoofPolygonCount(int count) {
     if (count <= kMaxRoofPolygons)
         return true;
     if (SysIO* sys = SysM())
-        sys->MessageError("Too many roof polygons!", "Roof Error!");
+        // The host's message has no title: the title is its first line.
+        sys->MessageError("Roof Error!", "Too many roof polygons!");
     return false;
 }
 

@@ -107,7 +107,7 @@ public:
     void* Tool() const { return m_tool; }
 
     // Whether count roof polygons may be covered; above the limit the user
-    // is told "Too many roof polygons!" ("Roof Error!").
+    // is told "Too many roof polygons!" under the title "Roof Error!".
     static bool CheckRoofPolygonCount(int count);
 
     // The cover of every sloped face of the object's volumes, appended to

@@ -1,5 +1,6 @@
 #include "architecture/stairs/StairCells.h"
 
+#include "architecture/stairs/FenceObj.h"
 #include "architecture/stairs/RailingObj.h"
 #include "architecture/stairs/Stair.h"
 #include "architecture/stairs/StairsNurbs.h"
@@ -16,6 +17,7 @@ bool RegisterStairCellClasses() {
     Cell::Register<StairsClr>();
     // Scene objects.
     Cell::Register<RailingObj>();
+    Cell::Register<FenceObj>();
     Cell::Register<Stair>();
     // The NURBS stairs operation.
     Cell::Register<StairsNurbs<double>>();

@@ -130,14 +130,14 @@ st_WinDoorData::st_WinDoorData()
         t.GetTagTM(CsTool::kOrientHV)->ConnectOptRecur(*orient);
 
     // One browser a placement, over its window and its door slot.
-    const OptLeg* leg = windoor_tool::Leg();
+    const bool fromRecord = windoor_tool::Leg() != nullptr;
     for (int j = 0; j < kPlacements; ++j) {
         LibSlot* slots[2] = {&m_slots[j][0], &m_slots[j][1]};
-        m_slots[j][0].kind = windoor_tool::kWindowKind;
-        m_slots[j][1].kind = windoor_tool::kDoorKind;
-        if (leg) {
-            ReadLibSlot(m_slots[j][0], *leg, windoor_tool::WindowBlock(j));
-            ReadLibSlot(m_slots[j][1], *leg, windoor_tool::DoorBlock(j));
+        m_slots[j][0] = ReadLegLibSlot(windoor_tool::WindowBlock(j));
+        m_slots[j][1] = ReadLegLibSlot(windoor_tool::DoorBlock(j));
+        if (!fromRecord) {
+            m_slots[j][0].kind = windoor_tool::kWindowKind;
+            m_slots[j][1].kind = windoor_tool::kDoorKind;
         }
         auto* lib = new CShapeLibrary;
         m_browsers.Add(lib, kPlacements);
@@ -200,12 +200,9 @@ Shape3D* st_WinDoorData::ChosenShape(int j) {
 }
 
 void st_WinDoorData::StoreSlots() {
-    OptLeg* leg = g_opt_leg.IsNull() ? nullptr : g_opt_leg.GetM();
-    if (!leg)
-        return;
     for (int j = 0; j < kPlacements; ++j) {
-        StoreLibSlot(m_slots[j][0], *leg, windoor_tool::WindowBlock(j));
-        StoreLibSlot(m_slots[j][1], *leg, windoor_tool::DoorBlock(j));
+        StoreLegLibSlot(m_slots[j][0], windoor_tool::WindowBlock(j));
+        StoreLegLibSlot(m_slots[j][1], windoor_tool::DoorBlock(j));
     }
 }
 

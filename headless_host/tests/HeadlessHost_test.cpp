@@ -151,6 +151,12 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "\"Floor\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_AutoRoof\" user \"Auto Roof\" group \"Kemdo2025_Roofing\" "
         "button \"Auto Roof\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_ElementTool\" user \"Element\" group \"Kemdo2025_Windows\" button "
+        "\"Element\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_ShinglesTool\" user \"Shingles\" group \"Kemdo2025_Roofing\" "
+        "button \"Shingles\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_FenceTool\" user \"Fence\" group \"Kemdo2025_Railing\" button "
+        "\"Fence\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" group "
         "\"Kemdo2025_Options\" button \"Kemdo Options\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group \"Kemdo2025_Options\" button "

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "headless_host/HeadlessHost.h"
+#include "headless_host/tests/DumpFaces.h"
 
 namespace headless_test {
 
@@ -129,6 +132,18 @@ inline std::vector<std::string> DumpTagTexts(const std::string& out, const std::
         dumps.push_back(sel);
     }
     return dumps;
+}
+
+// Clicks in the top view, each with the drag a host sends after it.
+inline std::string Clicks(std::initializer_list<P3> pts) {
+    std::string s;
+    for (const P3& p : pts) {
+        char line[200];
+        std::snprintf(line, sizeof line, "tool down %g %g %g axis 1\ntool drag %g %g %g\n", p.x, p.y, p.z,
+                      p.x, p.y, p.z);
+        s += line;
+    }
+    return s;
 }
 
 }  // namespace headless_test

@@ -25,9 +25,8 @@ using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
-struct P {
-    double x, y, z;
-};
+using P = headless_test::P3;
+using headless_test::Clicks;
 
 // Each run starts from the default options (the tools save theirs).
 std::string RunRailings(const std::string& name, const std::string& lines, bool* okOut = nullptr) {
@@ -68,18 +67,6 @@ Range Of(const std::vector<P>& pts, double P::*c) {
         r.hi = std::fmax(r.hi, p.*c);
     }
     return r;
-}
-
-// Two clicks, each with the drag a host sends after it, in the top view.
-std::string Clicks(std::initializer_list<P> pts) {
-    std::string s;
-    for (const P& p : pts) {
-        char line[160];
-        std::snprintf(line, sizeof line, "tool down %g %g %g axis 1\ntool drag %g %g %g\n", p.x, p.y, p.z,
-                      p.x, p.y, p.z);
-        s += line;
-    }
-    return s;
 }
 
 TEST(RailingsScript, SessionBuildsTheDrawnTheSplineAndTheEdgeRailings) {

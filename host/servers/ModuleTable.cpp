@@ -7,6 +7,7 @@
 #include "architecture/tools/StairTools.h"
 #include "architecture/tools/AutoRoofTool.h"
 #include "architecture/tools/FloorTool.h"
+#include "architecture/tools/LibTools.h"
 #include "architecture/tools/WallTool.h"
 #include "architecture/tools/WallsTool.h"
 #include "architecture/tools/WinDoorTool.h"
@@ -38,6 +39,7 @@ static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
 static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
 static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
 static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
+static const HostTagInfo kTagsElement[] = KEMDO_TAGS("Element", "Windows", "Element");
 static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
 static const HostTagInfo kTagsWinDoor[] = KEMDO_TAGS("WinDoor", "Windows", "WinDoor");
 static const HostTagInfo kTagsRoofLine[] = KEMDO_TAGS("Line Roof", "Roofing", "Line Roof");
@@ -48,6 +50,8 @@ static const HostTagInfo kTagsRailing[] = KEMDO_TAGS("Railing", "Railing", "Rail
 static const HostTagInfo kTagsEdgToRailing[] = KEMDO_TAGS("Edge To Railing", "Railing", "Edge To Railing");
 static const HostTagInfo kTagsFloor[] = KEMDO_TAGS("Floor", "Walls", "Floor");
 static const HostTagInfo kTagsAutoRoof[] = KEMDO_TAGS("Auto Roof", "Roofing", "Auto Roof");
+static const HostTagInfo kTagsShingles[] = KEMDO_TAGS("Shingles", "Roofing", "Shingles");
+static const HostTagInfo kTagsFence[] = KEMDO_TAGS("Fence", "Railing", "Fence");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
@@ -88,6 +92,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FloorTool", Activate_q_FloorTool, kTagsFloor},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ElementTool", Activate_q_ElementTool, kTagsElement},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WinDoorTool", Activate_q_WinDoorTool, kTagsWinDoor},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofLineTool", Activate_q_RoofLineTool, kTagsRoofLine},
@@ -97,6 +102,7 @@ const HostServerRecord g_server_table[] = {
      kTagsRoofCircle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ExtendRoof", Activate_q_ExtendRoof, kTagsExtendRoof},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AutoRoof", Activate_q_AutoRoof, kTagsAutoRoof},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ShinglesTool", Activate_q_ShinglesTool, kTagsShingles},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToStair", Activate_q_EdgToStairTool, kTagsEdgToStair},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineStairTool", Activate_q_LineStairTool,
      kTagsLineStair},
@@ -108,6 +114,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Railing", Activate_q_Railing, kTagsRailing},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToRailing", Activate_q_EdgToRailing,
      kTagsEdgToRailing},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FenceTool", Activate_q_FenceTool, kTagsFence},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "KemdoOptions", Activate_q_KemdoOptions,
      kTagsKemdoOptions},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "SNAP", Activate_q_SNAP, kTagsSnap},

@@ -62,8 +62,8 @@ std::string S3dText(const S3dSpec& s) {
     for (int b = 0; b < n; ++b)
         for (const auto& f : q) {
             t += Int(-1) + Int(4);
-            for (int c : f)
-                t += Int(8 * b + c);
+            for (int k = 0; k < 4; ++k)
+                t += Int(8 * b + f[s.hostWound ? 3 - k : k]);
         }
     if (s.version >= 3)
         t += Int(0);  // no instances

@@ -32,6 +32,9 @@ struct S3dSpec {
     std::vector<std::string> surfaces;  // names; colours 0.5 0.5 0.5
     std::vector<std::pair<double, double>> pivots[3];
     std::vector<V3> refPoints;
+    // Faces wound as shapes made from host geometry store them (clockwise
+    // seen from outside in the unit box): placed, they face out in the host.
+    bool hostWound = false;
 };
 
 // The unit box [0, 1]^3 as one piece with outline the unit square.

@@ -37,7 +37,7 @@ class Tag;
 // Upper bounds of counts typed into the panels: builds allocate by them.
 inline constexpr int kPanelMaxSides = 256;
 inline constexpr int kPanelMaxRailDivisions = 256;
-inline constexpr int kPanelMaxPreviewRows = 64;
+inline constexpr int kPanelMaxPreviewRows = toolpanel::kMaxPreviewRows;
 
 namespace primpanel {
 

@@ -17,13 +17,6 @@
 
 namespace {
 
-// The preset folder of the global options; empty without one.
-const char* PresetPath() {
-    GlobalOpt* g = GlobalOptOfTree();
-    const StringCell* s = g ? g->At<StringCell>(GlobalOpt::kPresetPath) : nullptr;
-    return s && s->m_val.GetString() ? s->m_val.GetString() : "";
-}
-
 LwToolShape PrimShape(uint32_t parts) {
     LwToolShape s = LwToolShape::ObjectModel();
     s.drawFlags = PrimToolRecord::kDrawFlags;
@@ -109,17 +102,15 @@ void PrimToolRecord::IniShapeLib(const int* blocks, int count, int kind) {
     if (count > int(sizeof(m_slots) / sizeof(m_slots[0])))
         count = int(sizeof(m_slots) / sizeof(m_slots[0]));
     LibSlot* slots[sizeof(m_slots) / sizeof(m_slots[0])] = {};
-    const OptLeg* leg = g_opt_leg.Get();
     for (int i = 0; i < count; ++i) {
-        if (leg)
-            ReadLibSlot(m_slots[i], *leg, blocks[i]);
+        m_slots[i] = ReadLegLibSlot(blocks[i]);
         slots[i] = &m_slots[i];
     }
     m_slotBlocks = blocks;
     m_slotCount = count;
     CShapeLibrary* lib = new CShapeLibrary;
     shapeLib.MoveObj(lib);
-    lib->IniElemRootPathNotify(&elems, PresetPath());
+    lib->IniElemRootPathNotify(&elems, GlobalPresetPath());
     lib->SetSlots(slots, count);
     lib->ChangeLibIndex_LOCK(kind, true);
     m_corn.MoveObj(new ShapeLibCorn(*lib));
@@ -136,11 +127,10 @@ bool PrimToolRecord::IsChosenPresetValid() {
 }
 
 void PrimToolRecord::StoreShapeLibSlots() {
-    OptLeg* leg = g_opt_leg.GetM();
-    if (!leg || shapeLib.IsNull())
+    if (shapeLib.IsNull())
         return;
     for (int i = 0; i < m_slotCount; ++i)
-        StoreLibSlot(m_slots[i], *leg, m_slotBlocks[i]);
+        StoreLegLibSlot(m_slots[i], m_slotBlocks[i]);
 }
 
 Tag* OptTreeTag(int i) {

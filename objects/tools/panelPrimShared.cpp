@@ -287,6 +287,16 @@ bool SetDrawShared(PrimToolRecord& rec, AutoBool_cur* autoBool, uint32_t vid, vo
 
 // ---- shape library
 
+namespace {
+
+LibControl LibControlOf(uint32_t vid) {
+    return vid == kCtlShape     ? LibControl::kShape
+           : vid == kCtlLibrary ? LibControl::kFolder
+                                : LibControl::kRows;
+}
+
+}  // namespace
+
 void* GetShapeLib(PrimToolRecord& rec, uint32_t vid) {
     return GetShapeLib(rec.shapeLib.Get(), vid);
 }
@@ -296,40 +306,14 @@ void SetShapeLib(PrimToolRecord& rec, uint32_t vid, int v) {
 }
 
 void* GetShapeLib(const CShapeLibrary* lib, uint32_t vid) {
-    const LibSlot* cur = lib ? lib->Current() : nullptr;
-    if (!cur)
+    if (vid != kCtlShape && vid != kCtlLibrary && vid != kCtlRows)
         return nullptr;
-    switch (vid) {
-        case kCtlShape:
-            return IntOut(cur->file);
-        case kCtlLibrary:
-            return IntOut(cur->folder);
-        case kCtlRows:
-            return cur->kind != -1 ? IntOut(cur->rows) : nullptr;
-        default:
-            return nullptr;
-    }
+    return LibControlGet(lib, LibControlOf(vid));
 }
 
 void SetShapeLib(CShapeLibrary* lib, uint32_t vid, int v) {
-    if (!lib)
-        return;
-    switch (vid) {
-        case kCtlShape:
-            if (lib->Current() && v >= 0 && v < lib->PresetCount())
-                lib->SetPresetIndex(v);
-            break;
-        case kCtlLibrary:
-            if (v >= 0 && v < lib->DirCount())
-                lib->ChangeDirIndex_LOCK(v);
-            break;
-        case kCtlRows:
-            if (LibSlot* cur = lib->CurrentM())
-                cur->rows = v < 1 ? 1 : v > kPanelMaxPreviewRows ? kPanelMaxPreviewRows : v;
-            break;
-        default:
-            break;
-    }
+    if (vid == kCtlShape || vid == kCtlLibrary || vid == kCtlRows)
+        LibControlSet(lib, LibControlOf(vid), v);
 }
 
 }  // namespace primpanel

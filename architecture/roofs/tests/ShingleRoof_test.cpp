@@ -401,7 +401,8 @@ TEST(ShingleRoofTool, TooManyRoofPolygonsAreRefusedWithAMessage) {
     EXPECT_TRUE(ShingleRoof::CheckRoofPolygonCount(1024));
     EXPECT_TRUE(host.errors.empty());
     EXPECT_FALSE(ShingleRoof::CheckRoofPolygonCount(1025));
-    EXPECT_EQ(host.errors, (std::vector<std::string>{"Too many roof polygons!"}));
+    // The title is the message's first line (the fake keeps that one).
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"Roof Error!"}));
     host.Remove();
 }
 
