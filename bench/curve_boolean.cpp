@@ -50,14 +50,14 @@ public:
     Layer() {
         for (int i = 0; i < kCols * kRows; ++i) {
             const Rect r = Square(i);
-            auto* c = new DynamicArray<int>;
+            DynamicArray<int> c;
             const int first = points.Count();
             for (const V3& p : {V3(r.x0, r.y0, 0), V3(r.x1, r.y0, 0), V3(r.x1, r.y1, 0), V3(r.x0, r.y1, 0)}) {
-                c->Add(points.Count(), 5);
+                c.Add(points.Count(), 5);
                 points.Add(p, 4096);
             }
-            c->Add(first, 5);
-            elements.Add(c, 1024);
+            c.Add(first, 5);
+            elements.AddList(c);
         }
     }
     int SketchColor(int) const override { return -1; }
@@ -66,7 +66,7 @@ public:
     bool IsElemSel(int) const override { return true; }
     bool IsElemSel() const override { return true; }
     Cur* AcquireNCur2(Points<double>& table, int e, DynamicArray<int>& map) const override {
-        const DynamicArray<int>& c = *elements[e];
+        const RunSpan<const int> c = elements[e];
         DynamicArray<int> idx;
         for (int k = 0; k + 1 < c.Count(); ++k) {
             const int p = AcquirePnt(table, c[k], map);

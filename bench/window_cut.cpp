@@ -74,22 +74,18 @@ public:
         Reset(true);
         std::map<std::tuple<double, double, double>, int> at;
         for (const std::vector<V>& f : in) {
-            auto* c = new DynamicArray<int>;
+            DynamicArray<int> c;
             for (const V& p : f) {
                 auto it = at.find({p.x, p.y, p.z});
                 if (it == at.end()) {
                     points.Add(p, 64);
                     it = at.insert({{p.x, p.y, p.z}, points.Count() - 1}).first;
                 }
-                c->Add(it->second, 4);
+                c.Add(it->second, 4);
             }
-            elements.Add(c, 64);
+            elements.AddList(c);
         }
-        for (int p = 0; p < points.Count(); ++p)
-            pntUsers.Add(new DynamicArray<int>(), points.Count());
-        for (int e = 0; e < elements.Count(); ++e)
-            for (int k = 0; k < elements[e]->Count(); ++k)
-                pntUsers[(*elements[e])[k]]->AddUnique(e, 4);
+        AllocPntUsers();
     }
     // The faces left after the last cut: those not removed, then those
     // written.
@@ -102,8 +98,8 @@ public:
             if (gone)
                 continue;
             std::vector<V> f;
-            for (int k = 0; k < elements[e]->Count(); ++k)
-                f.push_back(points[(*elements[e])[k]]);
+            for (int k = 0; k < elements[e].Count(); ++k)
+                f.push_back(points[elements[e][k]]);
             out.push_back(f);
         }
         out.insert(out.end(), faces.begin(), faces.end());

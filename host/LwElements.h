@@ -79,6 +79,7 @@ public:
     bool IsPatch(int e) const override { return TypeOf(e) == HOST_ID_PTCH; }
     bool IsNurbsSurface(int e) const override { return TypeOf(e) == HOST_ID_QSUR; }
     bool IsShpInst(int e) const override { return TypeOf(e) == HOST_ID_SHP3; }
+    bool IsPntUser(int e) const override { return TypeOf(e) == HOST_ID_FACE || TypeOf(e) == HOST_ID_QDIM; }
     const Box3<double>* OutBox() const override { return nullptr; }
     bool IsOutBoxValid() const override { return false; }
 

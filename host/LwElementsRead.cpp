@@ -18,6 +18,35 @@ struct PntId {
     bool operator<(const PntId& o) const { return std::less<const void*>()(id, o.id); }
 };
 
+// Where key would go in the sorted ids (std::lower_bound's answer), searched
+// out from hint by doubling steps: the corners of neighbouring polygons lie
+// near each other in the host's order, so most searches take a step or two.
+int FindFrom(const DynamicArray<PntId>& ids, const PntId& key, int hint) {
+    const PntId* a = ids.Data();
+    const int n = ids.Count();
+    int lo = 0, hi = n;  // the answer lies in [lo, hi]
+    if (hint < 0)
+        hint = 0;
+    if (hint > n)
+        hint = n;
+    if (hint < n && a[hint] < key) {
+        lo = hint + 1;
+        hi = lo;
+        for (int step = 1; hi < n && a[hi] < key; step *= 2) {
+            lo = hi + 1;
+            hi = n - lo > step ? lo + step : n;
+        }
+    } else {
+        hi = hint;
+        lo = hi;
+        for (int step = 1; lo > 0 && !(a[lo - 1] < key); step *= 2) {
+            hi = lo - 1;
+            lo = hi > step ? hi - step : 0;
+        }
+    }
+    return int(std::lower_bound(a + lo, a + hi, key) - a);
+}
+
 // Whether the selection mode keeps an item with these flags.
 bool IsSelKept(int sel, int flags, int selectedBit, bool anyFlag) {
     if (sel == LwElements::kSelSelected)
@@ -137,37 +166,39 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     for (int i = 0; i < readPnts.Count(); ++i)
         index[i] = PntId{readPnts[i], i};
     std::sort(index.begin(), index.end());
-    pntUsers.ReAllocNull(points.Count());
-    elements.ReAllocMem(readPols.Count());
+    elements.ReAllocMem(readPols.Count(), readCorners.Count());
+    // Each search starts beside where the same corner of the last polygon
+    // was found (the host lists neighbours together).
+    constexpr int kHints = 8;
+    int hints[kHints] = {};
+    DynamicArray<int> list;
     for (int e = 0; e < readPols.Count(); ++e) {
         const int a = readCornerStart[e], b = readCornerStart[e + 1];
-        auto* list = new DynamicArray<int>;
-        list->ReAllocMem(b - a);
+        list.ReAlloc(0);
+        list.ReAllocMem(b - a);
+        int last = 0;
         for (int c = a; c < b; ++c) {
             const PntId key{readCorners[c], -1};
-            PntId* at = std::lower_bound(index.begin(), index.end(), key);
+            int& hint = c - a < kHints ? hints[c - a] : last;
+            const int at = FindFrom(index, key, hint + 1);
+            hint = at;
+            last = at;
             int k = -1;
-            if (at != index.end() && at->id == key.id) {
-                k = at->index;
+            if (at < index.Count() && index[at].id == key.id) {
+                k = index[at].index;
             } else if (op->pointInfo(op->state, key.id, &pi)) {
                 k = points.Count();
                 readPnts.Add(key.id, 64);
                 points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), 64);
-                pntUsers.Add(nullptr, 64);
-                index.Insert(int(at - index.begin()), PntId{key.id, k}, 64);
+                index.Insert(at, PntId{key.id, k}, 64);
             }
             // A corner the host does not know is left out.
             if (k >= 0)
-                list->Add(k, b - a);
+                list.Add(k, b - a);
         }
-        elements.Add(list, readPols.Count());
-        if (readTypes[e] == HOST_ID_FACE || readTypes[e] == HOST_ID_QDIM)
-            for (int c = 0; c < list->Count(); ++c) {
-                DynamicArray<int>* users = pntUsers.GetDeferM((*list)[c]);
-                if (users->Count() == 0 || users->Last() != e)
-                    users->AddUnique(e, 4);
-            }
+        elements.AddList(list);
     }
+    AllocPntUsers();
 }
 
 bool LwElements::CheckDirty() const {

@@ -112,9 +112,8 @@ bool LwElements::isDimensionAssignedOnPolygons(const DynamicArray<int>& pols, st
     const int first = pols[0];
     if (ElemPntCount(first) < 1)
         return false;
-    const int k = (*elements[first])[0];
-    const DynamicArray<int>* users = k >= 0 && k < pntUsers.Count() ? pntUsers[k] : nullptr;
-    if (!users)
+    const RunSpan<const int> users = pntUsers[elements[first][0]];
+    if (users.IsEmpty())
         return false;
     // Points the listed polygons stand on.
     DynamicArray<bool> used;
@@ -123,15 +122,14 @@ bool LwElements::isDimensionAssignedOnPolygons(const DynamicArray<int>& pols, st
         used[i] = false;
     for (int j = 0; j < pols.Count(); ++j)
         for (int c = 0; c < ElemPntCount(pols[j]); ++c)
-            if (const int p = (*elements[pols[j]])[c]; p >= 0 && p < used.Count())
+            if (const int p = elements[pols[j]][c]; p >= 0 && p < used.Count())
                 used[p] = true;
-    for (int u = 0; u < users->Count(); ++u) {
-        const int e = (*users)[u];
+    for (const int e : users) {
         if (TypeOf(e) != HOST_ID_QDIM || !op->polyTag(op->state, readPols[e], tag))
             continue;
         bool inside = true;
         for (int c = 0; c < ElemPntCount(e) && inside; ++c) {
-            const int p = (*elements[e])[c];
+            const int p = elements[e][c];
             inside = p >= 0 && p < used.Count() && used[p];
         }
         if (inside)
@@ -145,7 +143,7 @@ double LwElements::CalculateTotalDistance() const {
     for (int e = 0; e < ElemCount(); ++e) {
         if (TypeOf(e) != HOST_ID_QDIM || ElemPntCount(e) != 2 || !IsElemSel(e))
             continue;
-        const DynamicArray<int>& c = *elements[e];
+        const RunSpan<const int> c = elements[e];
         if (c[0] < 0 || c[1] < 0 || c[0] >= points.Count() || c[1] >= points.Count())
             continue;
         const V3 d = points[c[1]] - points[c[0]];
@@ -158,7 +156,7 @@ void LwElements::CalculateLWCurvePoints(VectorArray<V3, double>& out, int e, int
     const int n = ElemPntCount(e);
     if (n < 2)
         return;
-    const DynamicArray<int>& c = *elements[e];
+    const RunSpan<const int> c = elements[e];
     for (int k = 0; k < n; ++k)
         if (c[k] < 0 || c[k] >= points.Count())
             return;

@@ -44,7 +44,7 @@ struct ModelTags {
 
 // One segment from the tags over the element's next corners (from pnt on);
 // null on any value that cannot be read or too few corners left.
-NurbsSegment<double>* ReadSeg(ModelTags& t, const LwElements& set, const DynamicArray<int>& corners, int& pnt,
+NurbsSegment<double>* ReadSeg(ModelTags& t, const LwElements& set, RunSpan<const int> corners, int& pnt,
                               Points<double>& table, DynamicArray<int>& map) {
     int n = 0, d = 0;
     if (!t.N().Int(n) || n < 1 || n > corners.Count() - pnt || !t.K().Int(d))
@@ -105,7 +105,7 @@ Cur* LwElements::AcquireNCur2(Points<double>& table, int e, DynamicArray<int>& m
     int s = 0;
     if (!t.N().Int(s) || s < 1 || s > ElemPntCount(e))
         return nullptr;
-    const DynamicArray<int>& corners = *elements[e];
+    const RunSpan<const int> corners = elements[e];
     auto cur = std::make_unique<Cur>(table, SketchColor(e), e);
     int pnt = 0;
     for (int k = 0; k < s; ++k) {
@@ -122,7 +122,7 @@ Cur* LwElements::AcquireNCurlegacy(Points<double>& table, int e, DynamicArray<in
     const int n = ElemPntCount(e);
     if (n < 2 || !edit || !edit->state || !edit->pointVSelect || !edit->pointVGet)
         return nullptr;
-    const DynamicArray<int>& corners = *elements[e];
+    const RunSpan<const int> corners = elements[e];
     for (int c = 0; c < n; ++c)
         if (corners[c] < 0 || corners[c] >= readPnts.Count())
             return nullptr;
@@ -174,7 +174,7 @@ Surf* LwElements::AcquireSurf(Points<double>& table, int e, DynamicArray<int>& m
     int kind = 0;
     if (!t.N().Int(kind))
         return nullptr;
-    const DynamicArray<int>& corners = *elements[e];
+    const RunSpan<const int> corners = elements[e];
     int pnt = 0;
 
     if (kind == kNurbKindFlat) {
@@ -235,7 +235,7 @@ Surf* LwElements::AcquireSurf(Points<double>& table, int e, DynamicArray<int>& m
 }
 
 ShpInst* LwElements::acquireShpInst(int e) const {
-    if (e < 0 || e >= readPols.Count() || !elements[e] || !edit || !edit->state || !edit->polyTag)
+    if (e < 0 || e >= readPols.Count() || !edit || !edit->state || !edit->polyTag)
         return nullptr;
     st_GCorePolygon* pol = readPols[e];
     auto tag = [&](uint32_t id) { return edit->polyTag(edit->state, pol, id); };
@@ -252,7 +252,7 @@ ShpInst* LwElements::acquireShpInst(int e) const {
     }
     const char* dir = PlainText(tag(HOST_ID_SDIR));
     const char* part = PlainText(tag(HOST_ID_PART));
-    auto* inst = new ShpInst(points, *elements[e], e, hasAngles ? angles : nullptr, lib, dir, part);
+    auto* inst = new ShpInst(points, elements[e], e, hasAngles ? angles : nullptr, lib, dir, part);
     if (const char* scot = tag(HOST_ID_SCOT)) {
         int type = 0;
         double value = 0;

@@ -251,14 +251,13 @@ void LwElements::WriteOldPntMaps(const HostPnts& pnts, const HostPols& pols) {
             const int k = j % nr, r = j / nr;
             if (!pnts[j])
                 continue;
-            const DynamicArray<int>* users = k < pntUsers.Count() ? pntUsers[k] : nullptr;
-            if (!users || users->Count() == 0) {
+            const RunSpan<const int> users = pntUsers[k];
+            if (users.IsEmpty()) {
                 if (edit->pointVGet(edit->state, readPnts[k], v))
                     edit->pntVMap(edit->state, pnts[j], dim, v);
                 continue;
             }
-            for (int u = 0; u < users->Count(); ++u) {
-                const int e = (*users)[u];
+            for (const int e : users) {
                 if (e < 0 || e >= np)
                     continue;
                 st_GCorePolygon* to = pols[e + r * np];

@@ -71,12 +71,12 @@ bool GObj::AllocObjectTopo(bool readUv) {
     for (int k = 0; k < used.Count(); ++k)
         used[k] = false;
     for (int e = 0; e < es.ElemCount(); ++e) {
-        const DynamicArray<int>* c = es.elements[e];
-        if (!c || c->Count() < 2)
+        const RunSpan<const int> c = es.elements[e];
+        if (c.Count() < 2)
             continue;
-        for (int j = 0; j < c->Count(); ++j)
-            if ((*c)[j] >= 0 && (*c)[j] < used.Count())
-                used[(*c)[j]] = true;
+        for (const int k : c)
+            if (k >= 0 && k < used.Count())
+                used[k] = true;
     }
     for (int k = 0; k < used.Count(); ++k)
         if (!used[k])

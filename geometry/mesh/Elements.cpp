@@ -14,10 +14,6 @@ const char* MatName(const BMaterial* m) {
     return s ? s : "";
 }
 
-DynamicArray<int>* CopyList(const DynamicArray<int>* l) {
-    return l ? new DynamicArray<int>(*l) : nullptr;
-}
-
 }  // namespace
 
 void Elements::CopyIn(const Elements& other, bool keep) {
@@ -29,14 +25,31 @@ void Elements::CopyIn(const Elements& other, bool keep) {
     points.ReAllocMem(other.points.Count());
     for (int i = 0; i < other.points.Count(); ++i)
         points.Add(other.points[i], other.points.Count());
-    elements.Reset();
-    elements.ReAllocMem(other.elements.Count());
-    for (int i = 0; i < other.elements.Count(); ++i)
-        elements.Add(CopyList(other.elements[i]), other.elements.Count());
+    elements = other.elements;
+    pntUsers = other.pntUsers;
+}
+
+void Elements::AllocPntUsers() {
+    const int np = points.Count(), ne = elements.Count();
     pntUsers.Reset();
-    pntUsers.ReAllocMem(other.pntUsers.Count());
-    for (int i = 0; i < other.pntUsers.Count(); ++i)
-        pntUsers.Add(CopyList(other.pntUsers[i]), other.pntUsers.Count());
+    pntUsers.ReAlloc(np);
+    // Room for every corner first, so that the lists fill in place.
+    DynamicArray<int> room;
+    room.ReAlloc(np);
+    for (int k = 0; k < np; ++k)
+        room[k] = 0;
+    for (int e = 0; e < ne; ++e)
+        if (IsPntUser(e))
+            for (const int k : elements[e])
+                if (k >= 0 && k < np)
+                    ++room[k];
+    pntUsers.Reserve(room.Data());
+    // Elements come in order: one already listed at a point is its last user.
+    for (int e = 0; e < ne; ++e)
+        if (IsPntUser(e))
+            for (const int k : elements[e])
+                if (k >= 0 && k < np && (pntUsers.Size(k) == 0 || pntUsers[k].Last() != e))
+                    pntUsers.Add(k, e);
 }
 
 void Elements::Reset(bool all) {
@@ -89,7 +102,7 @@ Pol* Elements::AcquirePolygon(Points<double>& table, int e, DynamicArray<int>& m
     const int n = ElemPntCount(e);
     if (n < 2)
         return nullptr;
-    const DynamicArray<int>& c = *elements[e];
+    const RunSpan<const int> c = elements[e];
     // Every corner must reach the table before anything is copied.
     for (int k = 0; k < n; ++k)
         if (c[k] < 0 || c[k] >= points.Count() || c[k] >= map.Count())
@@ -105,8 +118,8 @@ Pol* Elements::AcquirePolygon(Points<double>& table, int e, DynamicArray<int>& m
     }
     for (int k = 0; k < n; ++k)
         idx[k] = AcquirePnt(table, c[k], map);
+    // The face's constructor sets its box.
     Pol* f = ObjBlockNew<Pol>(Pol::ThreadReadBlocks(), 0, table, idx, n);
-    f->SetBox();
     f->SetElemSketchMat(e, SketchColor(e), MatI(e), -1);
     return f;
 }

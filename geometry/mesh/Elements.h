@@ -22,6 +22,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/RunLists.h"
 #include "foundation/Vec.h"
 #include "geometry/base/Points.h"
 
@@ -50,10 +51,10 @@ public:
     static constexpr int kMaxCopies = 100000;
     static constexpr int64_t kMaxCopyPnts = int64_t(1) << 26;
 
-    VectorArray<V3, double> points;         // read positions, by element-set point index
-    Container<DynamicArray<int>> elements;  // per element its corner points, in the host's order
-    // Per point, the face and dimension elements using it, each once, in read order.
-    Container<DynamicArray<int>> pntUsers;
+    VectorArray<V3, double> points;  // read positions, by element-set point index
+    RunLists<int> elements;          // per element its corner points, in the host's order
+    // Per point, the elements using it (IsPntUser), each once, in element order.
+    RunLists<int> pntUsers;
     Container<BMaterial> materials;
 
     Elements() = default;
@@ -63,11 +64,11 @@ public:
 
     int ElemCount() const { return elements.Count(); }
     int PntCount() const { return points.Count(); }
-    // Corner count of element e; 0 for an index outside the set or an empty slot.
-    int ElemPntCount(int e) const {
-        const DynamicArray<int>* c = e >= 0 && e < elements.Count() ? elements[e] : nullptr;
-        return c ? c->Count() : 0;
-    }
+    // Corner count of element e; 0 for an index outside the set.
+    int ElemPntCount(int e) const { return elements.Size(e); }
+    // Whether element e is listed among its points' users: faces and
+    // dimensions in the host set, every element by default.
+    virtual bool IsPntUser(int /*e*/) const { return true; }
 
     // ---- contents
 
@@ -84,6 +85,9 @@ public:
     virtual void CopyIn(const Elements& other, bool keep);
     // ResetIn, ResetOut, and the materials too with all.
     void Reset(bool all);
+    // Every point's users from the elements read so far (IsPntUser); the
+    // lists are replaced. Corners outside the points are skipped.
+    void AllocPntUsers();
 
     // ---- materials
 

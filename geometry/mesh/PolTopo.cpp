@@ -7,6 +7,17 @@ void PolTopo<T, P>::AllocPntPolI() {
     if (!pnts || !pols || pnts->Count() == 0)
         return;
     pntPolI.ReAlloc(pnts->Count());
+    // Room for every corner first: the lists fill in place, one block for all.
+    DynamicArray<int> extra;
+    extra.ReAlloc(pntPolI.Count());
+    for (int q = 0; q < extra.Count(); ++q)
+        extra[q] = 0;
+    for (int p = 0; p < pols->Count(); ++p)
+        if (const P* f = PolAt(p))
+            for (int k = 0; k < f->corners.Count(); ++k)
+                if (const int q = f->corners[k]; q >= 0 && q < extra.Count())
+                    ++extra[q];
+    pntPolI.Reserve(extra.Data());
     for (int p = 0; p < pols->Count(); ++p)
         AddPolPntPolI(p);
 }
@@ -29,7 +40,7 @@ void PolTopo<T, P>::AddPolPntPolI(int pol) {
     for (int k = 0; k < f->corners.Count(); ++k) {
         const int q = f->corners[k];
         if (q >= 0 && q < pntPolI.Count())
-            pntPolI[q]->Add(PPI{pol, k}, 4);
+            pntPolI.Add(q, PPI{pol, k});
     }
 }
 
@@ -42,12 +53,12 @@ void PolTopo<T, P>::RemovePol(int pol) {
         const int q = f->corners[k];
         if (q < 0 || q >= pntPolI.Count())
             continue;
-        DynamicArray<PPI>& l = *pntPolI[q];
-        for (int i = l.Count() - 1; i >= 0; --i)
-            if (l[i].pol == pol) {
-                l[i] = l[l.Count() - 1];
-                l.ReAlloc(l.Count() - 1);
-            }
+        const RunSpan<PPI> l = pntPolI.At(q);
+        int n = l.Count();
+        for (int i = n - 1; i >= 0; --i)
+            if (l[i].pol == pol)
+                l[i] = l[--n];
+        pntPolI.Truncate(q, n);
     }
 }
 
@@ -57,7 +68,7 @@ void PolTopo<T, P>::AddPolIncid(int pnt, int pol, int idx) {
         return;
     if (pnt >= pntPolI.Count())
         pntPolI.ReAlloc(pnt + 1);
-    pntPolI[pnt]->Add(PPI{pol, idx}, 4);
+    pntPolI.Add(pnt, PPI{pol, idx});
 }
 
 template <class T, class P>
@@ -74,19 +85,17 @@ const DynamicArray<int>* PolTopo<T, P>::PolPntArray(int pol) const {
 
 template <class T, class P>
 void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool toggle) const {
-    const DynamicArray<PPI>* la = ListAt(a);
-    const DynamicArray<PPI>* lb = ListAt(b);
-    if (!la || !lb)
-        return;
-    const int hint = std::max(la->Count(), lb->Count());
-    for (int x = 0; x < la->Count(); ++x) {
-        const PPI ra = (*la)[x];
+    const RunSpan<const PPI> la = ListAt(a);
+    const RunSpan<const PPI> lb = ListAt(b);
+    const int hint = std::max(la.Count(), lb.Count());
+    for (int x = 0; x < la.Count(); ++x) {
+        const PPI ra = la[x];
         const P* f = PolAt(ra.pol);
         if (!f)
             continue;
         const int n = f->corners.Count();
-        for (int y = 0; y < lb->Count(); ++y) {
-            const PPI rb = (*lb)[y];
+        for (int y = 0; y < lb.Count(); ++y) {
+            const PPI rb = lb[y];
             if (rb.pol != ra.pol || n == 0)
                 continue;
             SIEP rec;
@@ -114,24 +123,23 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool
 
 template <class T, class P>
 int PolTopo<T, P>::PolCountAt(int pnt) const {
-    const DynamicArray<PPI>* l = ListAt(pnt);
-    return l ? l->Count() : 0;
+    return pntPolI.Size(pnt);
 }
 
 template <class T, class P>
 bool PolTopo<T, P>::IsPolIncid(int pnt, int pol) const {
-    const DynamicArray<PPI>* l = ListAt(pnt);
-    for (int i = 0; l && i < l->Count(); ++i)
-        if ((*l)[i].pol == pol)
+    const RunSpan<const PPI> l = ListAt(pnt);
+    for (int i = 0; i < l.Count(); ++i)
+        if (l[i].pol == pol)
             return true;
     return false;
 }
 
 template <class T, class P>
 void PolTopo<T, P>::PntIncidPolys(int pnt, DynamicArray<int>& out) const {
-    const DynamicArray<PPI>* l = ListAt(pnt);
-    for (int i = 0; l && i < l->Count(); ++i) {
-        const int p = (*l)[i].pol;
+    const RunSpan<const PPI> l = ListAt(pnt);
+    for (int i = 0; i < l.Count(); ++i) {
+        const int p = l[i].pol;
         if (PolAt(p) && std::find(out.begin(), out.end(), p) == out.end())
             out.Add(p, 4);
     }
@@ -139,9 +147,9 @@ void PolTopo<T, P>::PntIncidPolys(int pnt, DynamicArray<int>& out) const {
 
 template <class T, class P>
 void PolTopo<T, P>::PntIncidPolys(int pnt, DynamicArray<PPI>& out) const {
-    const DynamicArray<PPI>* l = ListAt(pnt);
-    for (int i = 0; l && i < l->Count(); ++i) {
-        const PPI r = (*l)[i];
+    const RunSpan<const PPI> l = ListAt(pnt);
+    for (int i = 0; i < l.Count(); ++i) {
+        const PPI r = l[i];
         if (!PolAt(r.pol))
             continue;
         bool in = false;
@@ -155,10 +163,10 @@ void PolTopo<T, P>::PntIncidPolys(int pnt, DynamicArray<PPI>& out) const {
 template <class T, class P>
 void PolTopo<T, P>::PntIncidPnts(int pnt, DynamicArray<int>& out) const {
     out.ReAlloc(0);
-    const DynamicArray<PPI>* l = ListAt(pnt);
-    for (int i = 0; l && i < l->Count(); ++i) {
-        const P* f = PolAt((*l)[i].pol);
-        const int k = (*l)[i].idx, n = f ? f->corners.Count() : 0;
+    const RunSpan<const PPI> l = ListAt(pnt);
+    for (int i = 0; i < l.Count(); ++i) {
+        const P* f = PolAt(l[i].pol);
+        const int k = l[i].idx, n = f ? f->corners.Count() : 0;
         if (n == 0 || k < 0 || k >= n)
             continue;
         out.Add(f->corners[WrapIndex(k + 1LL, n)], 8);
@@ -175,10 +183,10 @@ void PolTopo<T, P>::PolIncidPolys(int pol, DynamicArray<int>& out) const {
         return;
     DynamicArray<int> found;
     for (int k = 0; k < f->corners.Count(); ++k) {
-        const DynamicArray<PPI>* l = ListAt(f->corners[k]);
-        for (int i = 0; l && i < l->Count(); ++i)
-            if ((*l)[i].pol != pol && PolAt((*l)[i].pol))
-                found.Add((*l)[i].pol, 8);
+        const RunSpan<const PPI> l = ListAt(f->corners[k]);
+        for (int i = 0; i < l.Count(); ++i)
+            if (l[i].pol != pol && PolAt(l[i].pol))
+                found.Add(l[i].pol, 8);
     }
     std::sort(found.begin(), found.end());
     const int m = int(std::unique(found.begin(), found.end()) - found.begin());
@@ -222,9 +230,9 @@ bool PolTopo<T, P>::IsTopoPol(int pol) const {
     if (!f)
         return false;
     for (int k = 0; k < f->corners.Count(); ++k) {
-        const DynamicArray<PPI>* l = ListAt(f->corners[k]);
-        for (int i = 0; l && i < l->Count(); ++i)
-            if ((*l)[i].pol != pol)
+        const RunSpan<const PPI> l = ListAt(f->corners[k]);
+        for (int i = 0; i < l.Count(); ++i)
+            if (l[i].pol != pol)
                 return true;
     }
     return false;
@@ -245,12 +253,12 @@ template <class T, class P>
 int PolTopo<T, P>::FindNPntSharedPol(const DynamicArray<int>& list) const {
     if (list.Count() == 0)
         return -1;
-    const DynamicArray<PPI>* l0 = ListAt(list[0]);
-    const int n0 = l0 ? l0->Count() : 0;
+    const RunSpan<const PPI> l0 = ListAt(list[0]);
+    const int n0 = l0.Count();
     DynamicArray<int> cand;
     cand.ReAllocMem(n0);
     for (int i = 0; i < n0; ++i)
-        cand.Add((*l0)[i].pol, n0);
+        cand.Add(l0[i].pol, n0);
     for (int k = 1; k < list.Count() && cand.Count() > 0; ++k)
         for (int c = cand.Count() - 1; c >= 0; --c)
             if (!IsPolIncid(list[k], cand[c])) {

@@ -11,6 +11,7 @@
 
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/RunLists.h"
 #include "geometry/mesh/Pol.h"
 #include "geometry/mesh/PolIds.h"
 #include "geometry/base/Points.h"
@@ -55,7 +56,7 @@ class PolTopo : public BTopo<int> {
 public:
     const Container<P>* pols = nullptr;  // borrowed
     const Points<T>* pnts = nullptr;     // borrowed
-    Container<DynamicArray<PPI>> pntPolI;
+    RunLists<PPI> pntPolI;               // per point its records, in the order the faces were added
 
     PolTopo() = default;
     PolTopo(const Container<P>& p, const Points<T>& t) : pols(&p), pnts(&t) {}
@@ -113,9 +114,7 @@ public:
 
 private:
     const P* PolAt(int pol) const { return pols && pol >= 0 && pol < pols->Count() ? (*pols)[pol] : nullptr; }
-    const DynamicArray<PPI>* ListAt(int pnt) const {
-        return pnt >= 0 && pnt < pntPolI.Count() ? pntPolI[pnt] : nullptr;
-    }
+    RunSpan<const PPI> ListAt(int pnt) const { return pntPolI[pnt]; }
 };
 
 extern template class PolTopo<double, Pol>;

@@ -4,12 +4,11 @@
 
 #include "geometry/mesh/Elements.h"
 
-Refs::Refs(Elements& elems, const VectorArray<V3, double>& pts, const Container<DynamicArray<int>>& lists)
-    : set(elems) {
+Refs::Refs(Elements& elems, const VectorArray<V3, double>& pts, const RunLists<int>& lists) : set(elems) {
     AddRefs(pts, lists);
 }
 
-int64_t Refs::AddRefs(const VectorArray<V3, double>& pts, const Container<DynamicArray<int>>& lists) {
+int64_t Refs::AddRefs(const VectorArray<V3, double>& pts, const RunLists<int>& lists) {
     const int before = items.Count();
     const int base = points.Count();
     points.ReAllocMem(base + pts.Count());
@@ -19,11 +18,10 @@ int64_t Refs::AddRefs(const VectorArray<V3, double>& pts, const Container<Dynami
     for (int j = 0; j < lists.Count(); ++j) {
         auto* r = new Ref;
         r->src = j;
-        if (const DynamicArray<int>* l = lists[j]) {
-            r->idx.ReAlloc(l->Count());
-            for (int k = 0; k < l->Count(); ++k)
-                r->idx[k] = (*l)[k] + base;
-        }
+        const RunSpan<const int> l = lists[j];
+        r->idx.ReAlloc(l.Count());
+        for (int k = 0; k < l.Count(); ++k)
+            r->idx[k] = l[k] + base;
         items.Add(r, lists.Count());
     }
     return int64_t(uint32_t(before)) | (int64_t(lists.Count()) << 32);

@@ -11,6 +11,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
+#include "foundation/RunLists.h"
 #include "foundation/Vec.h"
 
 class Elements;
@@ -30,7 +31,7 @@ public:
     Container<Ref> items;
 
     explicit Refs(Elements& elems) : set(elems) {}
-    Refs(Elements& elems, const VectorArray<V3, double>& pts, const Container<DynamicArray<int>>& lists);
+    Refs(Elements& elems, const VectorArray<V3, double>& pts, const RunLists<int>& lists);
     Refs(const Refs&) = delete;
     Refs& operator=(const Refs&) = delete;
     virtual ~Refs() = default;
@@ -38,7 +39,7 @@ public:
     // Appends pts, and for list j a copy of element j with the list's
     // indices shifted behind the points held before. The item count before
     // the call in the low half, the lists added in the high half.
-    int64_t AddRefs(const VectorArray<V3, double>& pts, const Container<DynamicArray<int>>& lists);
+    int64_t AddRefs(const VectorArray<V3, double>& pts, const RunLists<int>& lists);
     // Points given in cs taken to world.
     void TransfCStoWORLD(const CSys<double>& cs);
     // Every point (WritePnt), then each copy over them (WriteElem), then the

@@ -176,14 +176,14 @@ void Polys::ReducePolysUV(Polys& result, DynamicArray<int>& removed, bool remove
     for (int p = 0; p < nPnt; ++p) {
         const Pnt<double>& rec = pnts[p];
         const int src = rec.srcIndex;
-        if (rec.state != e_PntState_Host || src < 0 || src >= elements->pntUsers.Count())
+        if (rec.state != e_PntState_Host)
             continue;
         // A host polygon outside this set still runs through the point.
-        if (const DynamicArray<int>* users = elements->pntUsers[src])
-            for (int u = 0; u < users->Count() && !keep[p]; ++u) {
-                const int e = (*users)[u];
-                keep[p] = e < 0 || e >= hostUsed.Count() || !hostUsed[e];
-            }
+        const RunSpan<const int> users = elements->pntUsers[src];
+        for (int u = 0; u < users.Count() && !keep[p]; ++u) {
+            const int e = users[u];
+            keep[p] = e < 0 || e >= hostUsed.Count() || !hostUsed[e];
+        }
     }
     auto markTurns = [&](const Pol& f) {
         for (int k = 0; k < f.Count(); ++k) {

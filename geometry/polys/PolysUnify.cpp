@@ -161,10 +161,10 @@ bool Polys::UnifyPolys(Polys& result, const DynamicArray<int>& group, const Dyna
         std::sort(rank.begin(), rank.end());
         for (int k = 0; k < nf.Count(); ++k) {
             const int p = nf.corners[k];
-            const DynamicArray<PPI>* l = p >= 0 && p < polTopo.pntPolI.Count() ? polTopo.pntPolI[p] : nullptr;
+            const RunSpan<const PPI> l = polTopo.pntPolI[p];
             int best = -1, bestRank = 0, bestPos = 0;
-            for (int r = 0; l && r < l->Count(); ++r) {
-                const PPI rec = (*l)[r];
+            for (int r = 0; r < l.Count(); ++r) {
+                const PPI rec = l[r];
                 auto it = std::lower_bound(rank.begin(), rank.end(), std::make_pair(rec.pol, -1));
                 if (it == rank.end() || it->first != rec.pol)
                     continue;

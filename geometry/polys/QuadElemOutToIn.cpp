@@ -51,7 +51,7 @@ void QuadElem::QuadElemOutToIn() {
         inFaces[f].group = ids[f];
     }
 
-    elements.ReAllocMem(ng);
+    elements.ReAllocMem(ng, 0);
     DynamicArray<int> outline;
     for (int g = 0; g < ng; ++g) {
         outline.Reset();
@@ -66,17 +66,15 @@ void QuadElem::QuadElemOutToIn() {
             int shift = -1;
             _AlignPolNorm(shift, points, outline, n);
         }
-        elements.Add(new DynamicArray<int>(outline), ng);
+        elements.AddList(outline);
     }
-    pntUsers.ReAllocMem(np);
-    for (int k = 0; k < np; ++k)
-        pntUsers.Add(new DynamicArray<int>, np);
+    pntUsers.ReAlloc(np);
     for (int g = 0; g < ng; ++g)
         for (int x = 0; x < groups[g]->Count(); ++x) {
             const PlatfQuad& q = inFaces[(*groups[g])[x]];
             for (int c = 0; c < q.Corners(); ++c)
                 if (q.pnts[c] >= 0 && q.pnts[c] < np)
-                    pntUsers[q.pnts[c]]->AddUnique(g, 4);
+                    pntUsers.AddUnique(q.pnts[c], g);
         }
     ResetStates();
     ResetOut();

@@ -13,7 +13,7 @@ ShpInst::ShpInst(const CSys<double>& frame, const V3& sz, const VectorArray<V3, 
     AllocBox();
 }
 
-ShpInst::ShpInst(const VectorArray<V3, double>& pts, const DynamicArray<int>& corners, int elem,
+ShpInst::ShpInst(const VectorArray<V3, double>& pts, RunSpan<const int> corners, int elem,
                  const double* angles, int libKind, const char* dir, const char* partName) {
     const int n = corners.Count();
     bool ok = n >= 4;

@@ -12,6 +12,7 @@
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/DynamicString.h"
+#include "foundation/RunLists.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 
@@ -39,8 +40,8 @@ public:
     // From the corners of an "SHP3" polygon: origin, origin + I, + J, + K
     // (scaled by the size), then the extra points, all indices into pts.
     // Fewer than four corners (or one outside pts) give kind -1 and id -1.
-    ShpInst(const VectorArray<V3, double>& pts, const DynamicArray<int>& corners, int elem,
-            const double* angles, int libKind, const char* dir, const char* partName);
+    ShpInst(const VectorArray<V3, double>& pts, RunSpan<const int> corners, int elem, const double* angles,
+            int libKind, const char* dir, const char* partName);
     ShpInst(const ShpInst&) = default;
     ShpInst& operator=(const ShpInst&) = delete;
     virtual ~ShpInst() = default;

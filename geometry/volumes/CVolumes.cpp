@@ -33,11 +33,9 @@ void CVolumes::AddVolPolRecursion(DynamicArray<bool>& done, DynamicArray<int>& e
             continue;
         elemList.Add(e, 16);
         done[e] = true;
-        const DynamicArray<int>* corners = e < elems.ElemCount() ? elems.elements[e] : nullptr;
-        if (!corners)
-            continue;
-        for (int k = 0; k < corners->Count(); ++k) {
-            const int q = (*corners)[k];
+        const RunSpan<const int> corners = elems.elements[e];
+        for (int k = 0; k < corners.Count(); ++k) {
+            const int q = corners[k];
             if (q < 0 || q >= map.Count())
                 continue;
             if (map[q] == -1) {
@@ -45,12 +43,10 @@ void CVolumes::AddVolPolRecursion(DynamicArray<bool>& done, DynamicArray<int>& e
                 pntList.Add(q, 64);
             }
         }
-        for (int k = 0; k < corners->Count(); ++k) {
-            const int q = (*corners)[k];
-            const DynamicArray<int>* users =
-                q >= 0 && q < elems.pntUsers.Count() ? elems.pntUsers[q] : nullptr;
-            for (int u = 0; users && u < users->Count(); ++u) {
-                const int f = (*users)[u];
+        for (int k = 0; k < corners.Count(); ++k) {
+            const RunSpan<const int> users = elems.pntUsers[corners[k]];
+            for (int u = 0; u < users.Count(); ++u) {
+                const int f = users[u];
                 if (f >= 0 && f < ne && !done[f])
                     stack.Add(f, 16);
             }
@@ -84,7 +80,7 @@ void CVolumes::AllocVolumesUV(Elements& elems, bool readUv, bool /*unused1*/, bo
             obj->pnts.AddElemPoint(elems.points[pntList[i]], pntList[i], pntList.Count());
         for (int j = 0; j < elemList.Count(); ++j) {
             const int e = elemList[j];
-            const DynamicArray<int>& corners = *elems.elements[e];
+            const RunSpan<const int> corners = elems.elements[e];
             idx.ReAlloc(corners.Count());
             bool ok = true;
             for (int c = 0; c < corners.Count() && ok; ++c) {

@@ -94,7 +94,7 @@ struct ElemSetRead : ::testing::Test {
     V3 Pos(int k) const { return set.points[k]; }
 };
 
-std::vector<int> Ints(const DynamicArray<int>& a) {
+std::vector<int> Ints(RunSpan<const int> a) {
     return std::vector<int>(a.begin(), a.end());
 }
 
@@ -154,7 +154,7 @@ TEST_F(ElemSetRead, SelectionModesKeepSelectedOrUnselectedItems) {
     EXPECT_EQ(set.PntCount(), 5);
     EXPECT_EQ(set.readPnts[0], pa[0]);
     EXPECT_EQ(set.readPnts[1], pb[1]);
-    EXPECT_EQ(Ints(*set.elements[0]), (std::vector<int>{0, 2, 3, 4}));
+    EXPECT_EQ(Ints(set.elements[0]), (std::vector<int>{0, 2, 3, 4}));
     EXPECT_EQ(Pos(2).x, 1);
     EXPECT_EQ(Pos(4).y, 1);
 
@@ -189,9 +189,9 @@ TEST_F(ElemSetRead, OneTypeOnlyAndTheKindQueries) {
     EXPECT_FALSE(set.IsFace(5));
     EXPECT_FALSE(set.IsFace(-1));
     // Faces and dimensions use their points; other kinds do not.
-    EXPECT_EQ(Ints(*set.pntUsers[0]), std::vector<int>{0});
-    EXPECT_EQ(set.pntUsers[4], nullptr);
-    EXPECT_EQ(Ints(*set.pntUsers[16]), std::vector<int>{4});
+    EXPECT_EQ(Ints(set.pntUsers[0]), std::vector<int>{0});
+    EXPECT_EQ(set.pntUsers[4].Count(), 0);
+    EXPECT_EQ(Ints(set.pntUsers[16]), std::vector<int>{4});
 }
 
 TEST_F(ElemSetRead, PointUsersListEachFaceOnceInReadOrder) {
@@ -202,8 +202,8 @@ TEST_F(ElemSetRead, PointUsersListEachFaceOnceInReadOrder) {
     m.AddPol(HOST_ID_FACE, {p[0], p[1], p[2], p[1], p[3]});
     m.AddPol(HOST_ID_FACE, {p[1], p[2], p[3]});
     Read();
-    EXPECT_EQ(Ints(*set.pntUsers[1]), (std::vector<int>{0, 1}));
-    EXPECT_EQ(Ints(*set.pntUsers[0]), std::vector<int>{0});
+    EXPECT_EQ(Ints(set.pntUsers[1]), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Ints(set.pntUsers[0]), std::vector<int>{0});
     EXPECT_EQ(set.ElemPntCount(0), 5);
     int n = 0;
     set.CornerIds(0, n);

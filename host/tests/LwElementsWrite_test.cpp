@@ -471,8 +471,8 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
             ASSERT_TRUE(back.IsFace(f));
             ASSERT_EQ(back.ElemPntCount(f), src.ElemPntCount(f));
             for (int k = 0; k < src.ElemPntCount(f); ++k) {
-                const V3 p = src.points[(*src.elements[f])[k]];
-                const V3 q = back.points[(*back.elements[f])[k]];
+                const V3 p = src.points[src.elements[f][k]];
+                const V3 q = back.points[back.elements[f][k]];
                 EXPECT_EQ(p.x, q.x);
                 EXPECT_EQ(p.z, q.z);
             }

@@ -33,10 +33,7 @@ public:
         return points.Count() - 1;
     }
     int Elem(const std::vector<int>& c, bool isCurve = false) {
-        auto* a = new DynamicArray<int>;
-        for (int i : c)
-            a->Add(i, 4);
-        elements.Add(a, 16);
+        elements.AddList(c.data(), int(c.size()));
         curve.push_back(isCurve);
         sel.push_back(false);
         return elements.Count() - 1;
@@ -55,14 +52,7 @@ public:
             Elem({c[f[0]], c[f[1]], c[f[2]], c[f[3]]});
     }
     // Every point's users; call after the last element.
-    void Users() {
-        pntUsers.Reset();
-        for (int p = 0; p < points.Count(); ++p)
-            pntUsers.Add(new DynamicArray<int>(), points.Count());
-        for (int e = 0; e < elements.Count(); ++e)
-            for (int k = 0; k < elements[e]->Count(); ++k)
-                pntUsers[(*elements[e])[k]]->AddUnique(e, 4);
-    }
+    void Users() { AllocPntUsers(); }
 
     bool IsFace(int e) const override { return !curve[e] && ElemPntCount(e) > 2; }
     bool IsNurbsCurve2(int e) const override { return curve[e]; }
@@ -74,7 +64,7 @@ public:
 
     // A polyline over the corners, closed when the last repeats the first.
     Cur* AcquireNCur2(Points<double>& table, int e, DynamicArray<int>& map) const override {
-        const DynamicArray<int>& c = *elements[e];
+        const RunSpan<const int> c = elements[e];
         const bool closed = c.Count() > 2 && c[0] == c[c.Count() - 1];
         DynamicArray<int> idx;
         for (int k = 0; k < c.Count() - (closed ? 1 : 0); ++k) {

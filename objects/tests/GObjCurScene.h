@@ -109,12 +109,12 @@ private:
         const Points<double>& t = *layer.PntStore;
         for (int p = points.Count(); p < t.Count(); ++p)
             points.Add(t[p].pos, 16);
-        auto* corners = new DynamicArray<int>;
+        DynamicArray<int> corners;
         const Cur* c = layer.CurAt(cur);
         for (int j = 0; c && j < c->SegCount(); ++j)
             for (int k = 0; c->SegAt(j) && k < c->SegAt(j)->Count(); ++k)
-                corners->Add(c->SegAt(j)->Pnt(k), 4);
-        elements.Add(corners, 16);
+                corners.Add(c->SegAt(j)->Pnt(k), 4);
+        elements.AddList(corners);
         gone.push_back(false);
     }
 };

@@ -48,8 +48,8 @@ int Rect(CoreScene& sc, const CS& cs, double x0, double y0, double x1, double y1
 
 std::vector<V> Face(const CoreScene& sc, int e) {
     std::vector<V> f;
-    for (int k = 0; k < sc.elements[e]->Count(); ++k)
-        f.push_back(sc.points[(*sc.elements[e])[k]]);
+    for (int k = 0; k < sc.elements[e].Count(); ++k)
+        f.push_back(sc.points[sc.elements[e][k]]);
     return f;
 }
 
@@ -278,9 +278,8 @@ TEST(Knife, RandomBladesInRandomFrames) {
         const int face = Rect(sc, cs, 0, 0, side, side);
         if (round % 4 == 3) {
             // One corner repeated on a point of its own at the same place.
-            DynamicArray<int>& c = *sc.elements[face];
             const int at = int(rng() % 4);
-            c.Insert(at + 1, sc.AddPnt(sc.points[c[at]]), 4);
+            sc.elements.Insert(face, at + 1, sc.AddPnt(sc.points[sc.elements[face][at]]));
         }
         sc.Users();
         GObj o(sc);

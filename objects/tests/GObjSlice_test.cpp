@@ -365,7 +365,7 @@ std::vector<cvoltest::Face> AllFaces(const CoreScene& sc) {
             continue;
         cvoltest::Face f;
         for (int k = 0; k < sc.ElemPntCount(e); ++k)
-            f.push_back(sc.points[(*sc.elements[e])[k]]);
+            f.push_back(sc.points[sc.elements[e][k]]);
         all.push_back(f);
     }
     return all;

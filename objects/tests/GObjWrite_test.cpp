@@ -86,7 +86,7 @@ TEST(GObjWrite, SolidBooleanKeepsTheHandVolume) {
                 continue;
             cvoltest::Face f;
             for (int k = 0; k < bs.ElemPntCount(e); ++k)
-                f.push_back(bs.points[(*bs.elements[e])[k]]);
+                f.push_back(bs.points[bs.elements[e][k]]);
             all.push_back(f);
         }
         EXPECT_NEAR(cvoltest::Volume(all), c.volume, 1e-9);

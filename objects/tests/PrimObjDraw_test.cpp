@@ -44,7 +44,7 @@ std::vector<cvoltest::Face> Result(const MapScene& s) {
             continue;
         cvoltest::Face f;
         for (int k = 0; k < s.ElemPntCount(e); ++k)
-            f.push_back(s.points[(*s.elements[e])[k]]);
+            f.push_back(s.points[s.elements[e][k]]);
         all.push_back(f);
     }
     return all;
@@ -134,10 +134,10 @@ TEST(PrimObjDraw, FlatSquareSlicesTheBackground) {
         ASSERT_TRUE(DrawOn(o, e_RTBOOL_Add, &b.bg, c.h, c.polyLine));
         std::set<double> cut;
         for (int e : b.s.removed) {
-            const V& p0 = b.s.points[(*b.s.elements[e])[0]];
+            const V& p0 = b.s.points[b.s.elements[e][0]];
             cut.insert(p0.z);
             for (int k = 0; k < b.s.ElemPntCount(e); ++k)
-                EXPECT_EQ(b.s.points[(*b.s.elements[e])[k]].z, p0.z);
+                EXPECT_EQ(b.s.points[b.s.elements[e][k]].z, p0.z);
         }
         EXPECT_EQ(cut, c.cut);
         EXPECT_EQ(b.s.removed.size(), c.cut.size());

@@ -110,8 +110,8 @@ inline std::vector<Face> FacesAfter(const gobjtest::CoreScene& s) {
         if (gone || s.curve[e])
             continue;
         Face f;
-        for (int k = 0; k < s.elements[e]->Count(); ++k)
-            f.push_back(s.points[(*s.elements[e])[k]]);
+        for (int k = 0; k < s.elements[e].Count(); ++k)
+            f.push_back(s.points[s.elements[e][k]]);
         out.push_back(f);
     }
     for (const Face& f : s.written)
@@ -125,8 +125,8 @@ inline std::vector<Face> FacesBefore(const gobjtest::CoreScene& s) {
         if (s.curve[e])
             continue;
         Face f;
-        for (int k = 0; k < s.elements[e]->Count(); ++k)
-            f.push_back(s.points[(*s.elements[e])[k]]);
+        for (int k = 0; k < s.elements[e].Count(); ++k)
+            f.push_back(s.points[s.elements[e][k]]);
         out.push_back(f);
     }
     return out;

@@ -51,10 +51,7 @@ public:
 
     void Pnt(const V3& p) { points.Add(p, 8); }
     void Elem(std::initializer_list<int> corners, Kind k) {
-        auto* e = new DynamicArray<int>;
-        for (int c : corners)
-            e->Add(c, 4);
-        elements.Add(e, 8);
+        elements.AddList(corners.begin(), int(corners.size()));
         kinds.push_back(k);
     }
 
@@ -72,7 +69,7 @@ public:
 
 private:
     Cur* Read(Points<double>& table, int e, DynamicArray<int>& map) const {
-        const DynamicArray<int>& corners = *elements[e];
+        const RunSpan<const int> corners = elements[e];
         auto* c = new Cur(table, SketchColor(e), e);
         int prev = -1;
         for (int k = 0; k < corners.Count(); ++k) {

@@ -54,12 +54,7 @@ public:
     void MovePnt(int k, const V3& p) override { moves.push_back({k, p}); }
 
     void Pnt(double x, double y, double z) { points.Add(V3(x, y, z), 8); }
-    void Elem(std::initializer_list<int> corners) {
-        auto* l = new DynamicArray<int>;
-        for (int c : corners)
-            l->Add(c, 4);
-        elements.Add(l, 8);
-    }
+    void Elem(std::initializer_list<int> corners) { elements.AddList(corners.begin(), int(corners.size())); }
 };
 
 // Two points (0, 0, 0) and (0, 1, 0), one element over both.
@@ -113,7 +108,7 @@ TEST(Elements, FacesOfElementsShareTheirPointsInOneTable) {
     EXPECT_EQ(a->corners[1], b->corners[0]);
     EXPECT_EQ(a->corners[2], b->corners[2]);
     for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(table[b->corners[k]].srcIndex, (*s.elements[1])[k]);
+        EXPECT_EQ(table[b->corners[k]].srcIndex, s.elements[1][k]);
     EXPECT_EQ(table[a->corners[0]].state, e_PntState_Host);
     EXPECT_EQ(a->elem, 0);
     EXPECT_EQ(a->sketch, 4);
@@ -177,8 +172,8 @@ TEST(Elements, MaterialsByNameKeepOrTakeTheColour) {
 
 TEST(Elements, CopyInTakesPointsElementsAndUsersButNotMaterials) {
     Line a;
-    a.pntUsers.Add(new DynamicArray<int>(), 2);
-    a.pntUsers[0]->Add(0, 1);
+    a.pntUsers.ReAlloc(1);
+    a.pntUsers.Add(0, 0);
     a.AddMatRGB("A", V3());
     RecElems b;
     b.Pnt(5, 5, 5);
@@ -187,9 +182,13 @@ TEST(Elements, CopyInTakesPointsElementsAndUsersButNotMaterials) {
     EXPECT_EQ(b.points[1].y, 1);
     ASSERT_EQ(b.ElemCount(), 1);
     EXPECT_EQ(b.ElemPntCount(0), 2);
-    EXPECT_NE(b.elements[0], a.elements[0]);
     ASSERT_EQ(b.pntUsers.Count(), 1);
-    EXPECT_EQ((*b.pntUsers[0])[0], 0);
+    EXPECT_EQ(b.pntUsers[0][0], 0);
+    // The copies are b's own.
+    a.elements.Add(0, 1);
+    a.pntUsers.Add(0, 5);
+    EXPECT_EQ(b.ElemPntCount(0), 2);
+    EXPECT_EQ(b.pntUsers.Size(0), 1);
     EXPECT_EQ(b.materials.Count(), 0);
 
     a.Reset(false);
@@ -397,12 +396,10 @@ TEST(Refs, AddRefsShiftsEachBatchBehindThePointsHeld) {
     VectorArray<V3, double> pts;
     for (int i = 0; i < 4; ++i)
         pts.Add(V3(i, 0, 0), 4);
-    Container<DynamicArray<int>> lists;
+    RunLists<int> lists;
     for (int j = 0; j < 2; ++j) {
-        auto* l = new DynamicArray<int>;
-        l->Add(j, 2);
-        l->Add(j + 2, 2);
-        lists.Add(l, 2);
+        const int l[] = {j, j + 2};
+        lists.AddList(l, 2);
     }
     Refs refs(s);
     const int64_t r1 = refs.AddRefs(pts, lists);
@@ -436,7 +433,7 @@ TEST(Refs, WithoutItemsOnlyPointsAreWritten) {
     RecElems s;
     VectorArray<V3, double> pts;
     pts.Add(V3(1, 2, 3), 1);
-    Container<DynamicArray<int>> none;
+    RunLists<int> none;
     Refs refs(s, pts, none);
     refs.Write();
     EXPECT_EQ(s.written.size(), 1u);
@@ -444,9 +441,9 @@ TEST(Refs, WithoutItemsOnlyPointsAreWritten) {
     EXPECT_TRUE(s.pntMaps.empty());
 
     // A single-index item writes its point; the set makes no polygon of it.
-    Container<DynamicArray<int>> one;
-    one.Add(new DynamicArray<int>(), 1);
-    one[0]->Add(0, 1);
+    RunLists<int> one;
+    const int first = 0;
+    one.AddList(&first, 1);
     RecElems t;
     Refs r2(t, pts, one);
     r2.Write();

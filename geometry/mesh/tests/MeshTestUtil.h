@@ -17,7 +17,7 @@ inline DynamicArray<int> Ints(std::initializer_list<int> l) {
     return a;
 }
 
-inline std::vector<int> Vec(const DynamicArray<int>& a) {
+inline std::vector<int> Vec(RunSpan<const int> a) {
     return std::vector<int>(a.begin(), a.end());
 }
 

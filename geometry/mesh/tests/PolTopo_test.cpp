@@ -200,7 +200,7 @@ TEST(PolTopo, RandomMeshesAgreeWithBruteForce) {
                             brutePnts.insert(pols[f]->At(k + 1LL));
                             brutePnts.insert(pols[f]->At(k - 1LL));
                         }
-            for (const PPI& r : *t.pntPolI[q])
+            for (const PPI& r : t.pntPolI[q])
                 got.insert({r.pol, r.idx});
             EXPECT_EQ(got, brute) << round << " point " << q;
             DynamicArray<int> faces, pts;
@@ -240,6 +240,113 @@ TEST(PolTopo, RandomMeshesAgreeWithBruteForce) {
                     EXPECT_EQ(other, brute[0] == f ? brute[1] : brute[0]) << round;
                 else
                     EXPECT_EQ(other, -1) << round;
+            }
+        }
+    }
+}
+
+// The table kept as one list per point, each record appended as it comes:
+// the order every query reads the records in.
+struct PlainTopo {
+    std::vector<std::vector<PPI>> lists;
+
+    void AddPol(const Container<Pol>& pols, int f) {
+        if (f < 0 || f >= pols.Count() || !pols[f])
+            return;
+        for (int k = 0; k < pols[f]->Count(); ++k)
+            if (const int q = pols[f]->corners[k]; q >= 0 && q < int(lists.size()))
+                lists[size_t(q)].push_back(PPI{f, k});
+    }
+    void Alloc(const Container<Pol>& pols, int np) {
+        lists.resize(size_t(np));
+        for (int f = 0; f < pols.Count(); ++f)
+            AddPol(pols, f);
+    }
+    void Remove(const Container<Pol>& pols, int f) {
+        if (f < 0 || f >= pols.Count() || !pols[f])
+            return;
+        for (int k = 0; k < pols[f]->Count(); ++k) {
+            const int q = pols[f]->corners[k];
+            if (q < 0 || q >= int(lists.size()))
+                continue;
+            std::vector<PPI>& l = lists[size_t(q)];
+            for (int i = int(l.size()) - 1; i >= 0; --i)
+                if (l[size_t(i)].pol == f) {
+                    l[size_t(i)] = l.back();
+                    l.pop_back();
+                }
+        }
+    }
+};
+
+TEST(PolTopo, EditsKeepThePlainRecordOrder) {
+    std::mt19937 rng(57);
+    for (int round = 0; round < 40; ++round) {
+        const int nx = 1 + int(rng() % 6), ny = 1 + int(rng() % 6);
+        Grid g(nx, ny);
+        const int np = g.set.pnts.Count();
+        // Faces over random points, corners repeated as a bridge to a hole
+        // walks them, some at an index outside the table.
+        const int nf = 1 + int(rng() % 30);
+        for (int f = 0; f < nf; ++f) {
+            DynamicArray<int> c;
+            const int n = 2 + int(rng() % 7);
+            for (int k = 0; k < n; ++k)
+                c.Add(rng() % 5 == 0 && k > 0 ? c[int(rng() % unsigned(k))] : int(rng() % unsigned(np)), 8);
+            if (rng() % 9 == 0)
+                c.Add(np + 3, 8);
+            g.set.AddPol(c, 8);
+        }
+        DynamicArray<int> gone;
+        for (int f = 0; f < g.set.pols.Count(); ++f)
+            if (rng() % 6 == 0)
+                gone.Add(f, 8);
+        g.set.SetPolNull(gone);
+        const Container<Pol>& pols = g.set.pols;
+        PolTopo<double, Pol>& t = g.set.polTopo;
+        PlainTopo plain;
+        t.AllocPntPolI();
+        plain.Alloc(pols, np);
+        for (int step = 0; step < 60; ++step) {
+            const int f = pols.Count() > 0 ? int(rng() % unsigned(pols.Count())) : 0;
+            switch (rng() % 5) {
+                case 0:
+                    t.RemovePol(f);
+                    plain.Remove(pols, f);
+                    break;
+                case 1:
+                    t.AddPolPntPolI(f);
+                    plain.AddPol(pols, f);
+                    break;
+                case 2: {
+                    // Records past the table grow the lists.
+                    const int q = int(rng() % unsigned(np + 4)), idx = int(rng() % 5) - 1;
+                    t.AddPolIncid(q, f, idx);
+                    if (q >= int(plain.lists.size()))
+                        plain.lists.resize(size_t(q) + 1);
+                    plain.lists[size_t(q)].push_back(PPI{f, idx});
+                    break;
+                }
+                case 3:
+                    t.RemovePol(f);
+                    t.AddPolPntPolI(f);
+                    plain.Remove(pols, f);
+                    plain.AddPol(pols, f);
+                    break;
+                default:
+                    // A second build extends the lists there are.
+                    if (rng() % 6 == 0) {
+                        t.AllocPntPolI();
+                        plain.lists.resize(size_t(np));
+                        plain.Alloc(pols, np);
+                    }
+            }
+            ASSERT_EQ(t.pntPolI.Count(), int(plain.lists.size())) << round << " " << step;
+            for (int q = 0; q < t.pntPolI.Count(); ++q) {
+                const RunSpan<const PPI> l = t.pntPolI[q];
+                ASSERT_EQ(std::vector<PPI>(l.begin(), l.end()), plain.lists[size_t(q)])
+                    << round << " step " << step << " point " << q;
+                ASSERT_EQ(t.PolCountAt(q), int(plain.lists[size_t(q)].size()));
             }
         }
     }

@@ -40,7 +40,7 @@ public:
     Pol* AcquirePolygon(Points<double>& table, int e, DynamicArray<int>& map) const override {
         DynamicArray<int> idx;
         for (int k = 0; k < ElemPntCount(e); ++k)
-            idx.Add(AcquirePnt(table, (*elements[e])[k], map), 8);
+            idx.Add(AcquirePnt(table, elements[e][k], map), 8);
         auto* p = new Pol(table, idx);
         p->elem = e;
         return p;
@@ -49,12 +49,7 @@ public:
     mutable int uvReads = 0;
     void ReadUv(Polys&) const override { ++uvReads; }
 
-    void AddElem(std::initializer_list<int> pts) {
-        auto* l = new DynamicArray<int>();
-        for (int p : pts)
-            l->Add(p, 8);
-        elements.Add(l, 8);
-    }
+    void AddElem(std::initializer_list<int> pts) { elements.AddList(pts.begin(), int(pts.size())); }
 };
 
 // A unit square (points 0..3) and a triangle over its points 1, 2 and a
@@ -134,11 +129,11 @@ TEST(PolysOps, FacesReadInBlocksMatchPlainFacesAndOutliveTheSet) {
         e.points.Add(Vec3<double>(rnd() % 100, rnd() % 100, 1e-9 * (rnd() % 7)), 256);
     constexpr int kFaces = 700;  // several blocks
     for (int f = 0; f < kFaces; ++f) {
-        auto* l = new DynamicArray<int>();
+        DynamicArray<int> l;
         const int n = 3 + int(rnd() % 4);
         for (int k = 0; k < n; ++k)
-            l->Add(int(rnd() % 200), n);  // repeated corners too
-        e.elements.Add(l, kFaces);
+            l.Add(int(rnd() % 200), n);  // repeated corners too
+        e.elements.AddList(l);
     }
     const long long blocks0 = ObjBlock::LiveCount();
     auto* set = new Polys(e, true, false, false);

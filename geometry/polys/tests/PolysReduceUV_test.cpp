@@ -73,13 +73,12 @@ struct TwoSquares {
         g.set.pols[0]->elem = 0;
         g.set.pols[1]->elem = elem1;
         for (int e = 0; e < 8; ++e)
-            elems.elements.Add(new DynamicArray<int>(), 8);
+            elems.elements.AddList(nullptr, 0);
+        const int user = 0;
         for (int p = 0; p < g.set.pnts.Count(); ++p) {
             g.set.pnts[p].state = e_PntState_Host;
             g.set.pnts[p].srcIndex = p;
-            auto* users = new DynamicArray<int>();
-            users->Add(0, 4);
-            elems.pntUsers.Add(users, 8);
+            elems.pntUsers.AddList(&user, 1);
         }
         TagMap(g.set);
     }
@@ -162,7 +161,7 @@ TEST(PolysReduceUV, EdgeCases) {
     // Merged, but point 1 is still used by host polygon 7 outside the set.
     {
         TwoSquares t(2);
-        t.elems.pntUsers[1]->Add(7, 4);
+        t.elems.pntUsers.Add(1, 7);
         t.g.set.ReducePolysUV(true, true, 0.001);
         ASSERT_EQ(t.g.set.pols.Count(), 1);
         EXPECT_EQ(t.g.set.pols[0]->Count(), 5);

@@ -102,7 +102,7 @@ inline void CheckTopo(const Polys& s) {
         return;
     int records = 0, corners = 0;
     for (int q = 0; q < s.polTopo.pntPolI.Count(); ++q) {
-        const DynamicArray<PPI>& l = *s.polTopo.pntPolI[q];
+        const RunSpan<const PPI> l = s.polTopo.pntPolI[q];
         for (int r = 0; r < l.Count(); ++r) {
             const Pol* p = l[r].pol >= 0 && l[r].pol < s.pols.Count() ? s.pols[l[r].pol] : nullptr;
             if (!p)

@@ -198,7 +198,7 @@ TEST(QuadElemOutToIn, GroupsMatchABruteForceGroupingOnRandomMeshes) {
             listed += faces.Count();
             EXPECT_GE(qe.ElemPntCount(g), 3) << trial;
             for (int c = 0; c < qe.ElemPntCount(g); ++c)
-                EXPECT_TRUE(pts.count((*qe.elements[g])[c])) << trial;
+                EXPECT_TRUE(pts.count(qe.elements[g][c])) << trial;
         }
         EXPECT_EQ(listed, n);
         // Point users: the groups whose faces use the point, once each.
@@ -208,7 +208,7 @@ TEST(QuadElemOutToIn, GroupsMatchABruteForceGroupingOnRandomMeshes) {
                 for (int c = 0; c < qe.inFaces[f].count; ++c)
                     if (qe.inFaces[f].pnts[c] == k)
                         users.insert(qe.inFaces[f].group);
-            const std::vector<int> got = meshtest::Vec(*qe.pntUsers[k]);
+            const std::vector<int> got = meshtest::Vec(qe.pntUsers[k]);
             EXPECT_EQ(std::set<int>(got.begin(), got.end()), users) << trial;
             EXPECT_EQ(got.size(), users.size()) << trial;
         }
@@ -289,7 +289,7 @@ TEST(QuadElemOutToIn, FacesThatCannotBeReadStandAlone) {
     EXPECT_EQ(qe.ElemPntCount(2), 0);
     const std::vector<int> both = {0, 1}, first = {0};
     for (int k = 0; k < 4; ++k)
-        EXPECT_EQ(meshtest::Vec(*qe.pntUsers[k]), k == 2 ? first : both) << k;
+        EXPECT_EQ(meshtest::Vec(qe.pntUsers[k]), k == 2 ? first : both) << k;
     Polys back(qe);
     back.AddFromElem(true, true, false, false, false);
     EXPECT_EQ(back.pols.Count(), 1);

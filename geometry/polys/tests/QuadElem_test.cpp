@@ -58,16 +58,16 @@ void SetInput(QuadElem& qe, const std::vector<V3>& pts, const std::vector<PlatfQ
         qe.inFaces.Add(faces[f], 16);
     for (int g = 0; g < int(groups.size()); ++g) {
         auto* list = new DynamicArray<int>;
-        auto* elem = new DynamicArray<int>;
+        DynamicArray<int> elem;
         for (int f : groups[g]) {
             list->Add(f, 4);
             qe.inFaces[f].group = g;
         }
         const PlatfQuad& q = faces[groups[g][0]];
         for (int c = 0; c < q.count; ++c)
-            elem->Add(q.pnts[c], 4);
+            elem.Add(q.pnts[c], 4);
         qe.groups.Add(list, 4);
-        qe.elements.Add(elem, 4);
+        qe.elements.AddList(elem);
     }
     qe.topo.RefreshPntTri(0, qe.PntCount());
 }

@@ -101,7 +101,7 @@ public:
         return points.Count() - 1;
     }
     void Elem(const DynamicArray<int>& c, bool isFace = true, bool isSel = true) {
-        elements.Add(new DynamicArray<int>(c), 16);
+        elements.AddList(c);
         face.push_back(isFace);
         sel.push_back(isSel);
     }
@@ -113,17 +113,7 @@ public:
         for (const auto& f : kBoxFaces)
             Elem(Ints({c[f[0]], c[f[1]], c[f[2]], c[f[3]]}));
     }
-    void Users() {
-        pntUsers.Reset();
-        for (int p = 0; p < points.Count(); ++p)
-            pntUsers.Add(new DynamicArray<int>(), points.Count());
-        for (int e = 0; e < elements.Count(); ++e)
-            for (int k = 0; k < elements[e]->Count(); ++k) {
-                const int p = (*elements[e])[k];
-                if (p >= 0 && p < points.Count())
-                    pntUsers[p]->AddUnique(e, 4);
-            }
-    }
+    void Users() { AllocPntUsers(); }
 };
 
 }  // namespace
@@ -309,7 +299,7 @@ TEST(CVolumes, ElementGroupsJoinedByPointsBecomeObjects) {
             EXPECT_EQ(f.sketch, f.elem % 13);
             ASSERT_EQ(f.Count(), e.ElemPntCount(f.elem));
             for (int k = 0; k < f.Count(); ++k)
-                EXPECT_EQ(o.pnts[f.corners[k]].srcIndex, (*e.elements[f.elem])[k]);
+                EXPECT_EQ(o.pnts[f.corners[k]].srcIndex, e.elements[f.elem][k]);
         }
         EXPECT_EQ(o.cutPnts.Count(), o.pnts.Count()) << "tables reset";
         EXPECT_TRUE(o.polTopo.IsBuilt());

@@ -1,0 +1,285 @@
+// Random host meshes read into an element set and a polygon set, each
+// against a plain walk of the same host calls (ids looked up in a map, one
+// list per element and per point): the same points, elements, corners and
+// point users, the same faces, point table and point-to-face records in the
+// same order. Meshes mix shared and own points, bridged holes, repeated
+// corners, curves and dimensions, three layers, selections, corners on
+// points the scan leaves out and corners on removed points.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "geometry/polys/Polys.h"
+#include "host/HostGlobals.h"
+#include "host/LwElements.h"
+#include "host/LwSketchColor.h"
+#include "host/tests/FakeMeshEdit.h"
+
+namespace LwElementsReadRandomTest {
+
+namespace {
+
+using V3 = Vec3<double>;
+using VH = std::vector<st_GCoreVertex*>;
+
+int ScanPnt(void* d, st_GCoreVertex* h) {
+    static_cast<VH*>(d)->push_back(h);
+    return 0;
+}
+int ScanPol(void* d, st_GCorePolygon* h) {
+    static_cast<std::vector<st_GCorePolygon*>*>(d)->push_back(h);
+    return 0;
+}
+
+bool Kept(int sel, int flags, int bit, bool anyFlag) {
+    if (sel == LwElements::kSelSelected)
+        return (flags & bit) != 0;
+    if (sel == LwElements::kSelUnselected)
+        return anyFlag ? flags == 0 : (flags & bit) == 0;
+    return true;
+}
+
+struct Plain {
+    VH pnts;
+    std::vector<V3> pos;
+    std::vector<st_GCorePolygon*> pols;
+    std::vector<uint32_t> types;
+    std::vector<std::vector<int>> corners;
+    std::vector<std::vector<int>> users;
+    int fetched = 0;  // points a corner brought in past the scan
+};
+
+Plain PlainRead(FakeMeshEdit& m, int sel, uint32_t type, int layers) {
+    st_MeshEditOp* op = m.Op();
+    Plain r;
+    std::set<int> listed(m.fgLayers.begin(), m.fgLayers.end());
+    listed.insert(m.bgLayers.begin(), m.bgLayers.end());
+    auto inLayer = [&](int layer) { return layers != HOST_LAYER_ALL || listed.count(layer) > 0; };
+    VH scanned;
+    op->pointScan(op->state, &ScanPnt, &scanned, layers, 0);
+    std::map<st_GCoreVertex*, int> at;
+    HostPointInfo pi{};
+    auto addPnt = [&](st_GCoreVertex* h) {
+        at[h] = int(r.pnts.size());
+        r.pnts.push_back(h);
+        r.pos.emplace_back(pi.pos[0], pi.pos[1], pi.pos[2]);
+    };
+    for (st_GCoreVertex* h : scanned)
+        if (op->pointInfo(op->state, h, &pi) && inLayer(pi.layer) &&
+            Kept(sel, pi.flags, HOST_PNTF_SELECTED, true))
+            addPnt(h);
+    std::vector<st_GCorePolygon*> pols;
+    op->polyScan(op->state, &ScanPol, &pols, layers, 0);
+    HostPolyInfo qi{};
+    std::vector<VH> ids;
+    for (st_GCorePolygon* h : pols) {
+        if (!op->polyInfo(op->state, h, &qi) || !inLayer(qi.layer) || (type != 0 && qi.type != type) ||
+            !Kept(sel, qi.flags, HOST_POLF_SELECTED, type == 0))
+            continue;
+        r.pols.push_back(h);
+        r.types.push_back(qi.type);
+        ids.emplace_back(qi.points, qi.points + qi.numPnts);
+    }
+    for (const VH& c : ids) {
+        std::vector<int> list;
+        for (st_GCoreVertex* h : c) {
+            if (!at.count(h) && op->pointInfo(op->state, h, &pi)) {
+                addPnt(h);
+                ++r.fetched;
+            }
+            if (at.count(h))
+                list.push_back(at[h]);
+        }
+        r.corners.push_back(list);
+    }
+    r.users.resize(r.pnts.size());
+    for (size_t e = 0; e < r.corners.size(); ++e)
+        if (r.types[e] == HOST_ID_FACE || r.types[e] == HOST_ID_QDIM)
+            for (int k : r.corners[e]) {
+                std::vector<int>& u = r.users[size_t(k)];
+                if (std::find(u.begin(), u.end(), int(e)) == u.end())
+                    u.push_back(int(e));
+            }
+    return r;
+}
+
+std::vector<int> Vals(RunSpan<const int> s) {
+    return std::vector<int>(s.begin(), s.end());
+}
+
+// Points on a grid and off it over layers 1 to 3, faces of grid cells
+// (some bridged around a hole, some with a corner repeated), faces on
+// points of their own, curves and dimensions over any points; then a few
+// points removed under the polygons.
+void RandomMesh(FakeMeshEdit& m, std::mt19937& rng) {
+    auto layer = [&] { return rng() % 3 == 0 ? 2 + int(rng() % 2) : 1; };
+    const int nx = 2 + int(rng() % 6), ny = 2 + int(rng() % 6);
+    VH grid;
+    for (int i = 0; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j) {
+            grid.push_back(m.AddPnt(i, j, 0.1 * (rng() % 5), layer()));
+            m.SelectPnt(grid.back(), rng() % 3 == 0);
+        }
+    auto P = [&](int i, int j) { return grid[size_t(i * (ny + 1) + j)]; };
+    const uint32_t others[] = {HOST_ID_CURV, HOST_ID_QDIM, HOST_ID_QCUR, HOST_ID_PTCH};
+    auto add = [&](uint32_t type, const VH& c) {
+        st_GCorePolygon* h = m.AddPol(type, c, nullptr, layer());
+        m.Select(h, rng() % 3 == 0);
+        if (rng() % 2)
+            m.SetTag(h, HOST_ID_COLR, rng() % 5 ? kLwSketchCol[rng() % kLwSketchColCount].tag : "blue");
+    };
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j) {
+            VH c = {P(i, j), P(i + 1, j), P(i + 1, j + 1), P(i, j + 1)};
+            switch (rng() % 6) {
+                case 0:
+                    std::reverse(c.begin(), c.end());
+                    break;
+                case 1:
+                    c.erase(c.begin() + int(rng() % 4));
+                    break;
+                case 2:
+                    // A corner twice in a row.
+                    c.insert(c.begin() + int(rng() % 4), c[rng() % 4]);
+                    break;
+                case 3:
+                    if (i + 2 <= nx && j + 2 <= ny) {
+                        // An outline bridged to a hole and back.
+                        c = {P(i, j), P(i + 2, j), P(i + 2, j + 2), P(i, j + 2), P(i, j), P(i + 1, j + 1)};
+                        c.push_back(m.AddPnt(i + 1.5, j + 1, 0));
+                        c.push_back(m.AddPnt(i + 1.5, j + 1.5, 0));
+                        c.push_back(P(i + 1, j + 1));
+                    }
+                    break;
+                default:
+                    break;
+            }
+            add(HOST_ID_FACE, c);
+        }
+    const int own = int(rng() % 5);
+    for (int f = 0; f < own; ++f) {
+        VH c;
+        const int n = 3 + int(rng() % 3);
+        for (int k = 0; k < n; ++k)
+            c.push_back(m.AddPnt(100 + f, k, k % 2, layer()));
+        add(HOST_ID_FACE, c);
+    }
+    const int loose = int(rng() % 8);
+    for (int f = 0; f < loose; ++f) {
+        VH c;
+        const int n = 2 + int(rng() % 4);
+        for (int k = 0; k < n; ++k)
+            c.push_back(grid[rng() % grid.size()]);
+        add(others[rng() % 4], c);
+    }
+    const int gone = int(rng() % 3);
+    for (int k = 0; k < gone; ++k)
+        m.Op()->remPoint(m.Op()->state, grid[rng() % grid.size()]);
+    m.primaryLayer = 1 + int(rng() % 2);
+    m.fgLayers = {1};
+    m.bgLayers.clear();
+    if (rng() % 2)
+        m.fgLayers.insert(2);
+    if (rng() % 2)
+        m.bgLayers.insert(3);
+}
+
+}  // namespace
+
+TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
+    std::mt19937 rng(2024);
+    const int sels[] = {0, LwElements::kSelSelected, LwElements::kSelUnselected};
+    const int layerSel[] = {HOST_LAYER_PRIMARY, HOST_LAYER_FG, HOST_LAYER_FG_BG, HOST_LAYER_ALL};
+    int faces = 0, fetched = 0;
+    for (int round = 0; round < 60; ++round) {
+        FakeMeshEdit m;
+        m.MakeCurrent();
+        globalm = FakeMeshEdit::Global();
+        RandomMesh(m, rng);
+        const int sel = sels[rng() % 3], layers = layerSel[rng() % 4];
+        const uint32_t type = rng() % 4 == 0 ? HOST_ID_FACE : 0;
+        SCOPED_TRACE(testing::Message() << "round " << round << " sel " << sel << " layers " << layers);
+        const Plain plain = PlainRead(m, sel, type, layers);
+        LwElements set;
+        set.AddLwMesh(sel, type, layers, m.Op());
+
+        ASSERT_EQ(set.PntCount(), int(plain.pnts.size()));
+        ASSERT_EQ(set.readPnts.Count(), set.PntCount());
+        for (int k = 0; k < set.PntCount(); ++k) {
+            EXPECT_EQ(set.readPnts[k], plain.pnts[size_t(k)]) << k;
+            EXPECT_EQ(set.points[k], plain.pos[size_t(k)]) << k;
+        }
+        ASSERT_EQ(set.ElemCount(), int(plain.pols.size()));
+        for (int e = 0; e < set.ElemCount(); ++e) {
+            EXPECT_EQ(set.readPols[e], plain.pols[size_t(e)]);
+            EXPECT_EQ(set.TypeOf(e), plain.types[size_t(e)]);
+            EXPECT_EQ(Vals(set.elements[e]), plain.corners[size_t(e)]) << "element " << e;
+        }
+        ASSERT_EQ(set.pntUsers.Count(), set.PntCount());
+        for (int k = 0; k < set.PntCount(); ++k)
+            EXPECT_EQ(Vals(set.pntUsers[k]), plain.users[size_t(k)]) << "point " << k;
+
+        // The faces over a table of the points they use, in first use.
+        Polys polys(set, true, false, false);
+        polys.polTopo.AllocPntPolI();
+        std::vector<int> table, map(plain.pnts.size(), -1);
+        std::vector<std::vector<int>> corners;
+        std::vector<int> elems;
+        for (size_t e = 0; e < plain.corners.size(); ++e) {
+            const std::vector<int>& c = plain.corners[e];
+            if (plain.types[e] != HOST_ID_FACE || c.size() < 2)
+                continue;
+            std::vector<int> f;
+            for (int k : c) {
+                if (map[size_t(k)] < 0) {
+                    map[size_t(k)] = int(table.size());
+                    table.push_back(k);
+                }
+                if (f.empty() || f.back() != map[size_t(k)])
+                    f.push_back(map[size_t(k)]);
+            }
+            corners.push_back(f);
+            elems.push_back(int(e));
+        }
+        ASSERT_EQ(polys.pnts.Count(), int(table.size()));
+        for (int i = 0; i < polys.pnts.Count(); ++i) {
+            EXPECT_EQ(polys.pnts[i].srcIndex, table[size_t(i)]);
+            EXPECT_EQ(polys.pnts[i].state, e_PntState_Host);
+            EXPECT_EQ(polys.pnts.Pos(i), plain.pos[size_t(table[size_t(i)])]);
+        }
+        ASSERT_EQ(polys.pols.Count(), int(corners.size()));
+        std::vector<std::vector<PPI>> records(table.size());
+        for (int f = 0; f < polys.pols.Count(); ++f) {
+            const Pol& p = *polys.pols[f];
+            EXPECT_EQ(Vals(p.corners), corners[size_t(f)]) << "face " << f;
+            EXPECT_EQ(p.elem, elems[size_t(f)]);
+            const std::string* colour = m.Tag(plain.pols[size_t(p.elem)], HOST_ID_COLR);
+            EXPECT_EQ(p.sketch, LwSketchColIndex(colour ? colour->c_str() : nullptr));
+            Box3<double> box;
+            for (int k : corners[size_t(f)])
+                box += polys.pnts.Pos(k);
+            EXPECT_EQ(p.box.min, box.min);
+            EXPECT_EQ(p.box.max, box.max);
+            for (size_t k = 0; k < corners[size_t(f)].size(); ++k)
+                records[size_t(corners[size_t(f)][k])].push_back(PPI{f, int(k)});
+        }
+        ASSERT_EQ(polys.polTopo.pntPolI.Count(), int(table.size()));
+        for (int q = 0; q < polys.polTopo.pntPolI.Count(); ++q) {
+            const RunSpan<const PPI> l = polys.polTopo.pntPolI[q];
+            EXPECT_EQ(std::vector<PPI>(l.begin(), l.end()), records[size_t(q)]) << "point " << q;
+        }
+        faces += polys.pols.Count();
+        fetched += plain.fetched;
+        globalm = nullptr;
+    }
+    // The draw reached the paths that matter.
+    EXPECT_GT(faces, 300);
+    EXPECT_GT(fetched, 10);
+}
+
+}  // namespace LwElementsReadRandomTest
