@@ -122,7 +122,14 @@ public:
             p = k->p;
         return *this;
     }
-    BKnot& operator=(const BKnot& src) { return operator=(static_cast<const DynamicArray<T>&>(src)); }
+    // The same from a known knot vector, without the type test.
+    BKnot& operator=(const BKnot& src) {
+        if (this != &src) {
+            Arr::operator=(src);
+            p = src.p;
+        }
+        return *this;
+    }
 
     // Refuses, and leaves the vector as it was, when the record is cut short,
     // the count is negative or larger than the bytes left, the degree is out

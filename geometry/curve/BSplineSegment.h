@@ -43,35 +43,6 @@ class BSplineSegment;
 template <class T>
 class NurbsSegment;
 
-namespace spline_detail {
-
-// The p + 1 basis functions of degree P at u in span k and their first
-// derivatives, from the degree P - 1 functions in one last step: both
-// share its divisions.
-template <int P, class T>
-inline void BasisFunsDer1(T* N, T* dN, int k, T u, const T* U) {
-    if constexpr (P == 0) {
-        N[0] = T(1);
-        dN[0] = T(0);
-    } else {
-        T Nm[P];
-        basis_detail::BasisFunsP<P - 1>(Nm, k, u, U);
-        T saved = T(0), dsaved = T(0);
-        for (int r = 0; r < P; ++r) {
-            const T left = u - U[k + r + 1 - P], right = U[k + r + 1] - u;
-            const T temp = Nm[r] / (right + left);
-            N[r] = saved + right * temp;
-            saved = left * temp;
-            dN[r] = dsaved - T(P) * temp;
-            dsaved = T(P) * temp;
-        }
-        N[P] = saved;
-        dN[P] = dsaved;
-    }
-}
-
-}  // namespace spline_detail
-
 // The body shared by both spline kinds; CP is PntPos<T> (kind 1) or
 // PntPw4<T> (kind 2).
 template <class T, class CP>
@@ -288,9 +259,13 @@ public:
     // Control points changed: the cached tree and length table go too.
     void RefreshBox() override {
         this->DropQueryCache();
-        this->box.SetInverted();
+        // Gathered in a local box: the member would be stored back after
+        // every point, as it might share memory with the control points.
+        Box3<T> b;
+        b.SetInverted();
         for (int i = 0; i < cp.Count(); ++i)
-            this->box.AddPntFast(Pos(i));
+            b.AddPntFast(Pos(i));
+        this->box = b;
     }
 
     // Legacy: every point index moved into r's target table.
@@ -448,9 +423,10 @@ public:
         RefreshBoxIfSet();
     }
 
-    // ==== evaluation
+    // ==== evaluation (inlined whole, so that the unrolled kernels below
+    // write straight into the caller's record)
 
-    void CalcPnt(V3& P, T t) const override {
+    [[gnu::flatten]] void CalcPnt(V3& P, T t) const override {
         if (!IsEvaluable()) {
             P = V3();
             return;
@@ -478,18 +454,18 @@ public:
             P = Vec4<T>(cp[i].pos, T(1));
     }
 
-    void CalcTan(V3& d, T t) const override {
+    [[gnu::flatten]] void CalcTan(V3& d, T t) const override {
         V3 r[2];
         Vel(r, t);
         d = r[1].Normalized();
     }
-    void CalcTan(BRay3<T>& ray, T t) const override {
+    [[gnu::flatten]] void CalcTan(BRay3<T>& ray, T t) const override {
         V3 r[2];
         Vel(r, t);
         ray.o = r[0];
         ray.d = r[1].Normalized();
     }
-    void CalcVel(BRay3<T>& ray, T t) const override {
+    [[gnu::flatten]] void CalcVel(BRay3<T>& ray, T t) const override {
         V3 r[2];
         Vel(r, t);
         ray.o = r[0];
@@ -822,14 +798,15 @@ protected:
         T N[P + 1];
         basis_detail::BasisFunsP<P>(N, k, t, knot.data);
         const CP* c = cp.data + (k - P);
+        // Sums from the first term: no addition of zero on the chain.
         if constexpr (kRational) {
-            Vec4<T> s;
-            for (int j = 0; j <= P; ++j)
+            Vec4<T> s = c[0].pw * N[0];
+            for (int j = 1; j <= P; ++j)
                 s += c[j].pw * N[j];
-            out = V3(s.x, s.y, s.z) / s.w;
+            out = s.Xyz() / s.w;
         } else {
-            V3 s;
-            for (int j = 0; j <= P; ++j)
+            V3 s = c[0].pos * N[0];
+            for (int j = 1; j <= P; ++j)
                 s += c[j].pos * N[j];
             out = s;
         }
@@ -840,20 +817,23 @@ protected:
         constexpr int p = D;
         const int k = knot.FindSpan(t);
         T N[D + 1], dN[D + 1];
-        spline_detail::BasisFunsDer1<D>(N, dN, k, t, knot.data);
+        basis_detail::BasisFunsDer1P<D>(N, dN, k, t, knot.data);
         const CP* c = cp.data + (k - p);
         if constexpr (kRational) {
-            Vec4<T> a, d;
-            for (int j = 0; j <= p; ++j) {
+            Vec4<T> a = c[0].pw * N[0], d = c[0].pw * dN[0];
+            for (int j = 1; j <= p; ++j) {
                 a += c[j].pw * N[j];
                 d += c[j].pw * dN[j];
             }
+            // The point by division, as the control points' own positions
+            // are formed; the derivative through the reciprocal.
+            const T iw = T(1) / a.w;
             const V3 P = a.Xyz() / a.w;
             r[0] = P;
-            r[1] = (d.Xyz() - P * d.w) / a.w;
+            r[1] = (d.Xyz() - P * d.w) * iw;
         } else {
-            V3 a, d;
-            for (int j = 0; j <= p; ++j) {
+            V3 a = c[0].pos * N[0], d = c[0].pos * dN[0];
+            for (int j = 1; j <= p; ++j) {
                 a += c[j].pos * N[j];
                 d += c[j].pos * dN[j];
             }

@@ -15,22 +15,86 @@
 
 namespace basis_detail {
 
+// Reciprocals of the knot differences the triangular scheme divides by at
+// level j: inv[j][r] = 1 / (U[k + r + 1] - U[k + r + 1 - j]), r < j. They
+// depend on the knots alone, so the divisions run side by side instead of
+// one level after another; every difference spans the non-empty span k.
+template <int P, class T>
+inline void SpanReciprocals(T (&inv)[P + 1][P + 1], int k, const T* U) {
+    for (int j = 1; j <= P; ++j)
+        for (int r = 0; r < j; ++r)
+            inv[j][r] = T(1) / (U[k + r + 1] - U[k + r + 1 - j]);
+}
+
+// Levels 1 .. L of the triangular scheme (L <= P) into N[0..L], with the
+// distances to the knots about u (left[j] = u - U[k + 1 - j], right[j] =
+// U[k + j] - u) and the reciprocals of SpanReciprocals. The first level's
+// product by N = 1 and each level's first sum with 0 are left out (the
+// same values, shorter chains).
+template <int P, int L, class T>
+inline void BasisLevels(T* N, const T* left, const T* right, const T (&inv)[P + 1][P + 1]) {
+    if constexpr (L == 0) {
+        N[0] = T(1);
+    } else {
+        N[0] = right[1] * inv[1][0];
+        N[1] = left[1] * inv[1][0];
+        for (int j = 2; j <= L; ++j) {
+            T temp = N[0] * inv[j][0];
+            N[0] = right[1] * temp;
+            T saved = left[j] * temp;
+            for (int r = 1; r < j; ++r) {
+                temp = N[r] * inv[j][r];
+                N[r] = saved + right[r + 1] * temp;
+                saved = left[j - r] * temp;
+            }
+            N[j] = saved;
+        }
+    }
+}
+
 // The triangular scheme of the non-zero basis functions for a fixed degree;
 // with P known at compile time the loops unroll.
 template <int P, class T>
 inline void BasisFunsP(T* N, int k, T u, const T* U) {
-    T left[P + 1], right[P + 1];
-    N[0] = T(1);
+    T inv[P + 1][P + 1], left[P + 1], right[P + 1];
+    SpanReciprocals<P>(inv, k, U);
     for (int j = 1; j <= P; ++j) {
         left[j] = u - U[k + 1 - j];
         right[j] = U[k + j] - u;
-        T saved = T(0);
-        for (int r = 0; r < j; ++r) {
-            const T temp = N[r] / (right[r + 1] + left[j - r]);
-            N[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
+    }
+    BasisLevels<P, P>(N, left, right, inv);
+}
+
+// The p + 1 basis functions of degree P at u in span k and their first
+// derivatives: the last level's quotients N(r, P - 1) / (U[k + r + 1] -
+// U[k + r + 1 - P]) give the derivatives P x (quotient r - 1 - quotient r)
+// with no division of their own.
+template <int P, class T>
+inline void BasisFunsDer1P(T* N, T* dN, int k, T u, const T* U) {
+    if constexpr (P == 0) {
+        N[0] = T(1);
+        dN[0] = T(0);
+    } else {
+        T inv[P + 1][P + 1], left[P + 1], right[P + 1];
+        SpanReciprocals<P>(inv, k, U);
+        for (int j = 1; j <= P; ++j) {
+            left[j] = u - U[k + 1 - j];
+            right[j] = U[k + j] - u;
         }
-        N[j] = saved;
+        BasisLevels<P, P - 1>(N, left, right, inv);
+        T prev = N[0] * inv[P][0];
+        N[0] = right[1] * prev;
+        dN[0] = -T(P) * prev;
+        T saved = left[P] * prev;
+        for (int r = 1; r < P; ++r) {
+            const T temp = N[r] * inv[P][r];
+            N[r] = saved + right[r + 1] * temp;
+            saved = left[P - r] * temp;
+            dN[r] = T(P) * (prev - temp);
+            prev = temp;
+        }
+        N[P] = saved;
+        dN[P] = T(P) * prev;
     }
 }
 
@@ -341,15 +405,19 @@ private:
         const int f = k - p;
         if constexpr (CpRead<CP>::kHomog) {
             using HT = basis_detail::Homog<V>;
-            typename HT::H s{}, h;
-            for (int j = 0; j <= p; ++j) {
+            typename HT::H s, h;
+            CpRead<CP>::Pw(h, cps[f]);
+            s = h * N.items[0];
+            for (int j = 1; j <= p; ++j) {
                 CpRead<CP>::Pw(h, cps[f + j]);
                 s += h * N.items[j];
             }
             out = HT::Num(s) / HT::W(s);
         } else {
-            V s{}, c;
-            for (int j = 0; j <= p; ++j) {
+            V s, c;
+            CpRead<CP>::Pos(c, cps[f]);
+            s = c * N.items[0];
+            for (int j = 1; j <= p; ++j) {
                 CpRead<CP>::Pos(c, cps[f + j]);
                 s += c * N.items[j];
             }
@@ -404,16 +472,18 @@ public:
             for (int r = 0; r < D; ++r)
                 Aw[r] += h * ders[r].items[j];
         }
-        const T w0 = HT::W(Aw[0]);
+        // The point by division (a control point's own position is formed
+        // so), the derivatives through the reciprocal weight.
+        const T w0 = HT::W(Aw[0]), iw = T(1) / w0;
         const T w1 = HT::W(Aw[1]);
         out[0] = HT::Num(Aw[0]) / w0;
-        out[1] = (HT::Num(Aw[1]) - out[0] * w1) / w0;
+        out[1] = (HT::Num(Aw[1]) - out[0] * w1) * iw;
         if constexpr (D >= 3) {
             const T w2 = HT::W(Aw[2]);
-            out[2] = (HT::Num(Aw[2]) - out[1] * (T(2) * w1) - out[0] * w2) / w0;
+            out[2] = (HT::Num(Aw[2]) - out[1] * (T(2) * w1) - out[0] * w2) * iw;
             if constexpr (D >= 4) {
                 const T w3 = HT::W(Aw[3]);
-                out[3] = (HT::Num(Aw[3]) - out[2] * (T(3) * w1) - out[1] * (T(3) * w2) - out[0] * w3) / w0;
+                out[3] = (HT::Num(Aw[3]) - out[2] * (T(3) * w1) - out[1] * (T(3) * w2) - out[0] * w3) * iw;
             }
         }
     }

@@ -3,6 +3,7 @@
 // (tests and surfaces include SurfBasis.h).
 
 #include <cmath>
+#include <type_traits>
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/surface/SurfBasis.h"
@@ -21,33 +22,6 @@ bool SurfN<T>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) {
 
 namespace surfbasis_detail {
 
-// Basis functions and their first derivatives in one triangular pass: the
-// last step's quotients N(r, P - 1) / (U[k + r + 1] - U[k + r + 1 - P]) give
-// the derivatives P x (quotient r - 1 - quotient r) without the general
-// derivative scheme's second set of divisions.
-template <int P, class T>
-inline void BasisFunsDer1P(T* N, T* dN, int k, T u, const T* U) {
-    T left[P + 1], right[P + 1];
-    N[0] = T(1);
-    for (int j = 1; j <= P; ++j) {
-        left[j] = u - U[k + 1 - j];
-        right[j] = U[k + j] - u;
-        T saved = T(0), prev = T(0);
-        for (int r = 0; r < j; ++r) {
-            const T temp = N[r] / (right[r + 1] + left[j - r]);
-            if (j == P) {
-                dN[r] = T(P) * (prev - temp);
-                prev = temp;
-            }
-            N[r] = saved + right[r + 1] * temp;
-            saved = left[j - r] * temp;
-        }
-        N[j] = saved;
-        if (j == P)
-            dN[P] = T(P) * prev;
-    }
-}
-
 // The velocity tables of one direction (knot vector checked by the caller).
 template <class T, class V>
 inline void AllocDer1(SegDerN<T, V, 2>& d, const BKnot<T>& U, T u) {
@@ -63,13 +37,13 @@ inline void AllocDer1(SegDerN<T, V, 2>& d, const BKnot<T>& U, T u) {
             dN[0] = T(0);
             break;
         case 1:
-            BasisFunsDer1P<1>(N, dN, d.k, u, U.data);
+            basis_detail::BasisFunsDer1P<1>(N, dN, d.k, u, U.data);
             break;
         case 2:
-            BasisFunsDer1P<2>(N, dN, d.k, u, U.data);
+            basis_detail::BasisFunsDer1P<2>(N, dN, d.k, u, U.data);
             break;
         default:
-            BasisFunsDer1P<3>(N, dN, d.k, u, U.data);
+            basis_detail::BasisFunsDer1P<3>(N, dN, d.k, u, U.data);
             break;
     }
 }
@@ -83,21 +57,92 @@ inline const Vec4<T>& Item(const PntPw4<T>& c) {
     return c.pw;
 }
 
+// Calls f with each degree (0 .. 3, checked by Alloc) as a compile-time
+// constant, so that the span sums below unroll and keep their partial sums
+// in registers.
+template <class F>
+inline decltype(auto) WithDegree(int p, F&& f) {
+    switch (p) {
+        case 0:
+            return f(std::integral_constant<int, 0>{});
+        case 1:
+            return f(std::integral_constant<int, 1>{});
+        case 2:
+            return f(std::integral_constant<int, 2>{});
+        default:
+            return f(std::integral_constant<int, 3>{});
+    }
+}
+template <class F>
+inline decltype(auto) WithDegrees(int p, int q, F&& f) {
+    return WithDegree(p, [&](auto P) { return WithDegree(q, [&](auto Q) { return f(P, Q); }); });
+}
+
 // Sum of the basis products times each item's vector (position or
 // homogeneous) over the span; rows outer, columns inner, so each row's run
-// of q + 1 items is read in order.
-template <class H, class T, class CP>
-inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
-    const int p = n.nU.p, q = n.nV.p, fu = n.nU.k - p, fv = n.nV.k - q;
-    H s{};
-    for (int i = 0; i <= p; ++i) {
+// of Q + 1 items is read in order.
+template <class H, int P, int Q, class T, class CP>
+inline H SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+    const int fu = n.nU.k - P, fv = n.nV.k - Q;
+    const T* Nu = n.nU.N.items;
+    const T* Nv = n.nV.N.items;
+    H s;
+    for (int i = 0; i <= P; ++i) {
         const CP* row = net.rows[fu + i] + fv;
-        H r{};
-        for (int j = 0; j <= q; ++j)
-            r += Item(row[j]) * n.nV.N.items[j];
-        s += r * n.nU.N.items[i];
+        H r = Item(row[0]) * Nv[0];
+        for (int j = 1; j <= Q; ++j)
+            r += Item(row[j]) * Nv[j];
+        if (i == 0)
+            s = r * Nu[0];
+        else
+            s += r * Nu[i];
     }
     return s;
+}
+template <class H, class T, class CP>
+inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+    return WithDegrees(n.nU.p, n.nV.p, [&](auto P, auto Q) {
+        return SpanSumPQ<H, decltype(P)::value, decltype(Q)::value>(n, net);
+    });
+}
+
+// The first-order sums of the velocity record: H[k][l] = sum of dU^(k)[r]
+// dV^(l)[s] H(r, s) for k, l <= 1 up to each degree (H[1][1] only when
+// mixed), each row's two partial sums formed once. Entries above a degree
+// are left alone.
+template <int P, int Q, bool kMixed, class H, class T, class V, class CP>
+inline void VelSumsPQ(const SurfDerN<T, V, 2>& d, const ObjectGrid<CP>& net, H (&out)[2][2]) {
+    const T* Nu = d.dU.ders[0].items;
+    const T* dNu = d.dU.ders[1].items;
+    const T* Nv = d.dV.ders[0].items;
+    const T* dNv = d.dV.ders[1].items;
+    H s00, s10, s01, s11;
+    for (int i = 0; i <= P; ++i) {
+        const CP* row = net.rows[d.dU.first + i] + d.dV.first;
+        H r0 = Item(row[0]) * Nv[0], r1 = Item(row[0]) * dNv[0];
+        for (int j = 1; j <= Q; ++j) {
+            r0 += Item(row[j]) * Nv[j];
+            r1 += Item(row[j]) * dNv[j];
+        }
+        if (i == 0) {
+            s00 = r0 * Nu[0];
+            s10 = r0 * dNu[0];
+            s01 = r1 * Nu[0];
+            s11 = r1 * dNu[0];
+        } else {
+            s00 += r0 * Nu[i];
+            s10 += r0 * dNu[i];
+            s01 += r1 * Nu[i];
+            s11 += r1 * dNu[i];
+        }
+    }
+    out[0][0] = s00;
+    if constexpr (P > 0)
+        out[1][0] = s10;
+    if constexpr (Q > 0)
+        out[0][1] = s01;
+    if constexpr (kMixed && P > 0 && Q > 0)
+        out[1][1] = s11;
 }
 
 // out[k][l] = sum of dU^(k)[r] dV^(l)[s] H(r, s) for orders up to each
@@ -244,7 +289,12 @@ bool SurfDerN<T, V, K>::CalcDerivP(StaticGrid<V, K, K>& out, const ObjectGrid<Pn
     out = StaticGrid<V, K, K>();
     if (!IsSpanInGrid(net.nu, net.nv))
         return false;
-    surfbasis_detail::DerivSums(*this, net, false, out.item);
+    if constexpr (K == 2)
+        surfbasis_detail::WithDegrees(dU.p, dV.p, [&](auto P, auto Q) {
+            surfbasis_detail::VelSumsPQ<decltype(P)::value, decltype(Q)::value, true>(*this, net, out.item);
+        });
+    else
+        surfbasis_detail::DerivSums(*this, net, false, out.item);
     for (int k = 0; k < K; ++k)
         for (int l = 0; l < K; ++l)
             if (!surfderivs_detail::IsFiniteV3<T>(out[k][l])) {
@@ -259,6 +309,30 @@ bool SurfDerN<T, V, K>::CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<P
     out = StaticGrid<V, K, K>();
     if (!IsSpanInGrid(net.nu, net.nv))
         return false;
+    if constexpr (K == 2) {
+        // Velocities: the point by division (as a control point's position
+        // is formed), both first orders through one reciprocal of the
+        // weight; the mixed entry of total order 2 stays zero.
+        Vec4<T> H[2][2];
+        H[1][0] = H[0][1] = Vec4<T>();
+        surfbasis_detail::WithDegrees(dU.p, dV.p, [&](auto P, auto Q) {
+            surfbasis_detail::VelSumsPQ<decltype(P)::value, decltype(Q)::value, false>(*this, net, H);
+        });
+        const T w0 = H[0][0].w;
+        if (!(std::abs(w0) > T(0)))
+            return false;
+        const T iw = T(1) / w0;
+        const V S00 = H[0][0].Xyz() / w0;
+        const V S10 = (H[1][0].Xyz() - S00 * H[1][0].w) * iw;
+        const V S01 = (H[0][1].Xyz() - S00 * H[0][1].w) * iw;
+        if (!surfderivs_detail::IsFiniteV3<T>(S00) || !surfderivs_detail::IsFiniteV3<T>(S10) ||
+            !surfderivs_detail::IsFiniteV3<T>(S01))
+            return false;
+        out[0][0] = S00;
+        out[1][0] = S10;
+        out[0][1] = S01;
+        return true;
+    }
     Vec4<T> H[K][K] = {};
     surfbasis_detail::DerivSums(*this, net, true, H);
     V A[K][K];

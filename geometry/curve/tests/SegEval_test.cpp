@@ -12,6 +12,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/base/EdgSpot.h"
+#include "geometry/curve/tests/BasisDefinition.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
 namespace SegEvalTest {
@@ -77,27 +78,28 @@ void PlainVel(const S& s, double t, V3* r) {
     double N[4], dN[4];
     switch (p) {
         case 1:
-            spline_detail::BasisFunsDer1<1>(N, dN, k, t, s.knot.data);
+            basis_detail::BasisFunsDer1P<1>(N, dN, k, t, s.knot.data);
             break;
         case 2:
-            spline_detail::BasisFunsDer1<2>(N, dN, k, t, s.knot.data);
+            basis_detail::BasisFunsDer1P<2>(N, dN, k, t, s.knot.data);
             break;
         default:
-            spline_detail::BasisFunsDer1<3>(N, dN, k, t, s.knot.data);
+            basis_detail::BasisFunsDer1P<3>(N, dN, k, t, s.knot.data);
             break;
     }
     const auto* c = s.cp.data + (k - p);
     if constexpr (S::kRational) {
-        Vec4<double> a, d;
-        for (int j = 0; j <= p; ++j) {
+        Vec4<double> a = c[0].pw * N[0], d = c[0].pw * dN[0];
+        for (int j = 1; j <= p; ++j) {
             a += c[j].pw * N[j];
             d += c[j].pw * dN[j];
         }
+        const double iw = 1 / a.w;
         r[0] = a.Xyz() / a.w;
-        r[1] = (d.Xyz() - r[0] * d.w) / a.w;
+        r[1] = (d.Xyz() - r[0] * d.w) * iw;
     } else {
-        V3 a, d;
-        for (int j = 0; j <= p; ++j) {
+        V3 a = c[0].pos * N[0], d = c[0].pos * dN[0];
+        for (int j = 1; j <= p; ++j) {
             a += c[j].pos * N[j];
             d += c[j].pos * dN[j];
         }
@@ -155,6 +157,72 @@ void CheckUnrolledEvaluation(uint32_t seed) {
 TEST(SegEvalUnrolled, SameBitsAsThePlainPaths) {
     CheckUnrolledEvaluation<BSeg>(1);
     CheckUnrolledEvaluation<NSeg>(2);
+}
+
+// Points and velocities against the defining recursion (long double) on
+// hard cases: degrees 0 to 3, open and periodic vectors, inner knots repeated
+// up to the degree, spans of uneven lengths, knots and control points tiny
+// and huge, weights other than 1, parameters at every knot, one rounding
+// step beside it and at both ends. Inside the valid range every term of the
+// evaluation is positive, so the kernels must hold a few units of rounding
+// of the control points' size (points) and of the summed derivative terms
+// (velocities).
+template <class S>
+void CheckAgainstTheDefinition(uint32_t seed) {
+    using basisdef::LD;
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
+    const double sizes[] = {1e-9, 1.0, 1e9};
+    for (int trial = 0; trial < 120; ++trial) {
+        const int p = trial % 4, n = p + 1 + int(g() % 9);
+        const bool closed = trial % 5 == 4 && n > 2 * p;
+        const Knot U = basisdef::HardKnot(g, p, n, closed);
+        const double size = sizes[g() % 3];
+        std::vector<V3> pts;
+        std::vector<double> w;
+        double maxP = 0;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back(V3(f(g), f(g), f(g)) * size);
+            maxP = std::max(maxP, pts.back().Length());
+            w.push_back(S::kRational ? wt(g) : 1.0);
+        }
+        std::unique_ptr<S> s(segtest::MakeSeg<S>(pts, U, S::kRational ? w : std::vector<double>{}));
+        for (double t : basisdef::HardParams(g, U, 20)) {
+            const int k = basisdef::DefSpan(U, t);
+            ASSERT_EQ(U.FindSpan(t), k) << "trial " << trial << " t " << t;
+            LD A[3] = {}, dA[3] = {}, W = 0, dW = 0, dSum = 0;
+            for (int i = k - p; i <= k; ++i) {
+                const LD N = basisdef::DefN(U, i, p, k, t), dN = basisdef::DefDN(U, i, p, k, t);
+                const LD P[3] = {pts[size_t(i)].x, pts[size_t(i)].y, pts[size_t(i)].z};
+                for (int c = 0; c < 3; ++c) {
+                    A[c] += w[size_t(i)] * N * P[c];
+                    dA[c] += w[size_t(i)] * dN * P[c];
+                }
+                W += w[size_t(i)] * N;
+                dW += w[size_t(i)] * dN;
+                dSum += w[size_t(i)] * std::fabs(dN);
+            }
+            V3 want, dWant;
+            for (int c = 0; c < 3; ++c) {
+                const LD C = A[c] / W;
+                want[c] = double(C);
+                dWant[c] = double((dA[c] - C * dW) / W);
+            }
+            const double tolP = 1e-13 * maxP, tolD = 1e-13 * maxP * double(dSum / W);
+            V3 P;
+            s->CalcPnt(P, t);
+            Ray r;
+            s->CalcVel(r, t);
+            ASSERT_LE(P.Dist(want), tolP) << "trial " << trial << " p " << p << " t " << t;
+            ASSERT_LE(r.o.Dist(want), tolP) << "trial " << trial << " p " << p << " t " << t;
+            ASSERT_LE(r.d.Dist(dWant), tolD) << "trial " << trial << " p " << p << " t " << t;
+        }
+    }
+}
+
+TEST(SegEvalUnrolled, MatchesTheDefinitionOnHardCases) {
+    CheckAgainstTheDefinition<BSeg>(3);
+    CheckAgainstTheDefinition<NSeg>(4);
 }
 
 TEST(SegEvalTan, NamedPositionsTable) {

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "geometry/curve/tests/BasisDefinition.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/surface/SurfDerivs.h"
 #include "geometry/surface/tests/SurfTestNets.h"
@@ -421,6 +422,99 @@ TEST(SurfBasis, VelocityTablesMatchTheGeneralDerivatives) {
                                 1e-12 * (1 + std::abs(ref.ders[r].items[j])))
                         << "p " << p << " order " << r << " j " << j;
         }
+}
+
+// Points and velocities of both nets against the defining recursion (long
+// double) on hard cases: every pair of degrees 0 to 3, open and periodic
+// knot vectors with inner knots repeated up to the degree, uneven spans,
+// knots and control points tiny and huge, weights other than 1, parameters
+// at knots, one rounding step beside them and at the ends. The bounds are a
+// few units of rounding of the control points' size times the summed terms.
+TEST(SurfBasis, EvaluationMatchesTheDefinitionOnHardCases) {
+    using basisdef::DefDN;
+    using basisdef::DefN;
+    using basisdef::LD;
+    std::mt19937 g(23);
+    std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
+    const double sizes[] = {1e-9, 1.0, 1e9};
+    for (int trial = 0; trial < 64; ++trial) {
+        const int p = trial % 4, q = (trial / 4) % 4;
+        const int nu = p + 1 + int(g() % 6), nv = q + 1 + int(g() % 6);
+        const K ku = basisdef::HardKnot(g, p, nu, trial % 7 == 3 && nu > 2 * p);
+        const K kv = basisdef::HardKnot(g, q, nv, trial % 5 == 2 && nv > 2 * q);
+        const double size = sizes[g() % 3];
+        Plain plain;
+        Rat rat;
+        plain.Alloc(nu, nv);
+        rat.Alloc(nu, nv);
+        double maxP = 0;
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const V3 pos = V3(f(g), f(g), f(g)) * size;
+                const double w = wt(g);
+                plain[u][v].pos = pos;
+                rat[u][v].pw = V4(pos * w, w);
+                maxP = std::max(maxP, pos.Length());
+            }
+        const std::vector<double> us = basisdef::HardParams(g, ku, 6), vs = basisdef::HardParams(g, kv, 6);
+        const size_t count = std::max(us.size(), vs.size()) * 2;
+        for (size_t c = 0; c < count; ++c) {
+            const double u = us[c % us.size()], v = vs[(c * 7 + c / vs.size()) % vs.size()];
+            const int ju = basisdef::DefSpan(ku, u), jv = basisdef::DefSpan(kv, v);
+            // Sums over the span for both nets: [0] plain, [1] weighted.
+            LD S[2][4][3] = {}, W[2][4] = {}, mag[2][4] = {};
+            for (int i = ju - p; i <= ju; ++i)
+                for (int j = jv - q; j <= jv; ++j) {
+                    const LD Nu = DefN(ku, i, p, ju, u), dNu = DefDN(ku, i, p, ju, u);
+                    const LD Nv = DefN(kv, j, q, jv, v), dNv = DefDN(kv, j, q, jv, v);
+                    const LD b[4] = {Nu * Nv, dNu * Nv, Nu * dNv, dNu * dNv};
+                    const LD B[4] = {std::fabs(b[0]), std::fabs(b[1]), std::fabs(b[2]), std::fabs(b[3])};
+                    const V3& P = plain[i][j].pos;
+                    const LD w = rat[i][j].pw.w;
+                    for (int e = 0; e < 4; ++e)
+                        for (int n = 0; n < 2; ++n) {
+                            const LD we = n ? w : LD(1);
+                            for (int x = 0; x < 3; ++x)
+                                S[n][e][x] += we * b[e] * LD(P[x]);
+                            W[n][e] += we * b[e];
+                            mag[n][e] += we * B[e];
+                        }
+                }
+            V3 want[2][3];
+            for (int n = 0; n < 2; ++n)
+                for (int x = 0; x < 3; ++x) {
+                    const LD C = S[n][0][x] / W[n][0];
+                    want[n][0][x] = double(C);
+                    want[n][1][x] = double((S[n][1][x] - C * W[n][1]) / W[n][0]);
+                    want[n][2][x] = double((S[n][2][x] - C * W[n][2]) / W[n][0]);
+                }
+            V3 mixed;
+            for (int x = 0; x < 3; ++x)
+                mixed[x] = double(S[0][3][x]);
+            const auto tol = [&](int n, int e) { return 1e-13 * maxP * double(mag[n][e] / W[n][0]); };
+            SCOPED_TRACE(::testing::Message()
+                         << "trial " << trial << " p " << p << " q " << q << " u " << u << " v " << v);
+            SurfN<double> sn;
+            ASSERT_TRUE(sn.Alloc(ku, u, kv, v));
+            V3 a, b;
+            ASSERT_TRUE(sn.CalcPnt(a, plain));
+            ASSERT_TRUE(sn.CalcPnt(b, rat));
+            EXPECT_LE(a.Dist(want[0][0]), tol(0, 0));
+            EXPECT_LE(b.Dist(want[1][0]), tol(1, 0));
+            Der2 d;
+            ASSERT_TRUE(d.Alloc(ku, u, kv, v));
+            StaticGrid<V3, 2> dp, dw;
+            ASSERT_TRUE(d.CalcDerivP(dp, plain));
+            ASSERT_TRUE(d.CalcDerivPw(dw, rat));
+            for (int e = 0; e < 3; ++e) {
+                const int k = e == 1 ? 1 : 0, l = e == 2 ? 1 : 0;
+                EXPECT_LE(dp[k][l].Dist(want[0][e]), tol(0, e)) << "plain order " << k << l;
+                EXPECT_LE(dw[k][l].Dist(want[1][e]), tol(1, e)) << "weighted order " << k << l;
+            }
+            EXPECT_LE(dp[1][1].Dist(mixed), tol(0, 3)) << "plain mixed order";
+            EXPECT_TRUE(IsZero(dw[1][1])) << "weighted total order 2 stays zero";
+        }
+    }
 }
 
 }  // namespace SurfBasisTest
