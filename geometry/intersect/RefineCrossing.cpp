@@ -17,7 +17,7 @@ namespace {
 template <class T>
 struct DerMemo {
     T t = std::numeric_limits<T>::quiet_NaN();  // not a number: nothing kept
-    StaticArray<Vec3<T>, 3> d;
+    Vec3<T> d[3];
 };
 
 // Half the squared distance from a target point, differentiated once: its
@@ -33,12 +33,14 @@ public:
         StaticArray<Vec3<T>, 3> d;
         // The same parameter, to its sign: a zero's sign can reach the span search.
         if (memo != nullptr && memo->t == t_ && std::signbit(memo->t) == std::signbit(t_)) {
-            d = memo->d;
+            for (int i = 0; i < 3; ++i)
+                d[i] = memo->d[i];
         } else {
             seg->CalcDer3(d, t_);
             if (memo != nullptr) {
                 memo->t = t_;
-                memo->d = d;
+                for (int i = 0; i < 3; ++i)
+                    memo->d[i] = d[i];
             }
         }
         pnt = d[0];
