@@ -55,6 +55,32 @@ T CleanPlaneDist(const BaseSeg<T>& s, const Vec3<T>& p) {
     return best;
 }
 
+// CleanPlaneDist(s, p) < lim. A line's squared distances settle it but
+// within a few roundings of lim (and for sizes whose squares could leave the
+// range, or values that are not numbers), where the distance is taken.
+template <class T>
+bool CleanIsPlaneNearer(const BaseSeg<T>& s, const Vec3<T>& p, T lim) {
+    if (s.IsLSEG() && lim > T(1e-100) && lim < T(1e100)) {
+        Vec3<T> a, b;
+        s.CalcCp(a, 0);
+        s.CalcCp(b, 1);
+        auto sq = [&](T x, T y) { return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y); };
+        T best = std::min(sq(a.x, a.y), sq(b.x, b.y));
+        const T ux = b.x - a.x, uy = b.y - a.y;
+        const T len2 = ux * ux + uy * uy;
+        if (len2 > T(0)) {
+            const T t = std::clamp(((p.x - a.x) * ux + (p.y - a.y) * uy) / len2, T(0), T(1));
+            best = std::min(best, sq(a.x + ux * t, a.y + uy * t));
+        }
+        const T lim2 = lim * lim;
+        if (best < lim2 * T(1 - 1e-9))
+            return true;
+        if (best > lim2 * T(1 + 1e-9))
+            return false;
+    }
+    return CleanPlaneDist(s, p) < lim;
+}
+
 template <class T>
 Vec3<T> CleanMidPnt(const BaseSeg<T>& s) {
     Vec3<T> p;
@@ -98,7 +124,7 @@ bool CleanIsTooNear(const BaseSeg<T>& base, const Box3<T>& b, T bd, bool baseLin
         if (dx * dx + dy * dy >= lim * lim)
             return false;
     }
-    return CleanPlaneDist(base, p) < lim;
+    return CleanIsPlaneNearer(base, p, lim);
 }
 
 // The bases of a loop with their offsets, for the nearness test.

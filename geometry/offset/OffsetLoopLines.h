@@ -15,6 +15,7 @@
 
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/SegBox.h"
@@ -34,9 +35,11 @@ template <class T>
 class CellBoxes {
 public:
     // False when a box is not set or not finite (nothing is built then).
-    // reach: about how far queries look past their place.
-    bool Build(const DynamicArray<Box3<T>>& boxes, int x, int y, T reach) {
+    // reach: about how far queries look past their place; each box is put
+    // into the cells it meets when grown by grow.
+    bool Build(const DynamicArray<Box3<T>>& boxes, int x, int y, T reach, T grow) {
         reach = std::max(reach, T(0));
+        grow = std::max(grow, T(0));
         n_ = boxes.Count();
         wide_.Reset();
         if (n_ == 0)
@@ -67,15 +70,15 @@ public:
         for (int i = 0; i < n_; ++i) {
             const Box3<T>& b = boxes[i];
             Span& c = cells_[i];
-            c = Span{Cell(b.min[x], org_.x), Cell(b.min[y], org_.y), Cell(b.max[x], org_.x),
-                     Cell(b.max[y], org_.y)};
+            c = Span{Cell(b.min[x] - grow, org_.x), Cell(b.min[y] - grow, org_.y),
+                     Cell(b.max[x] + grow, org_.x), Cell(b.max[y] + grow, org_.y)};
             if ((long long)(c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kWideCells)
                 wide_.Add(i, 16);
             else
                 refs += (c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1);
         }
         buckets_ = 16;
-        while (buckets_ < 2 * refs)
+        while (buckets_ < refs)
             buckets_ *= 2;
         start_.ReAlloc(buckets_ + 1);
         for (int k = 0; k <= buckets_; ++k)
@@ -133,8 +136,40 @@ public:
             }
     }
 
+    // f(i, j) once for every two boxes i < j whose grown boxes may meet: in
+    // the first cell they share, or for a wide box with every other.
+    template <class F>
+    void ForEachPair(F&& f) {
+        for (int w = 0; w < wide_.Count(); ++w)
+            for (int j = 0; j < n_; ++j) {
+                const int i = wide_[w];
+                // Two wide boxes meet once, as the first of them.
+                if (j == i || (IsWide(j) && j < i))
+                    continue;
+                f(std::min(i, j), std::max(i, j));
+            }
+        for (int b = 0; b < buckets_; ++b)
+            for (int k = start_[b]; k < start_[b + 1]; ++k)
+                for (int l = k + 1; l < start_[b + 1]; ++l) {
+                    const Slot& s = slots_[k];
+                    const Slot& t = slots_[l];
+                    if (s.ix != t.ix || s.iy != t.iy)
+                        continue;
+                    const Span& a = cells_[s.box];
+                    const Span& c = cells_[t.box];
+                    if (std::max(a.x0, c.x0) != s.ix || std::max(a.y0, c.y0) != s.iy)
+                        continue;
+                    f(std::min(s.box, t.box), std::max(s.box, t.box));
+                }
+    }
+
 private:
     static constexpr int kWideCells = 16;
+
+    bool IsWide(int i) const {
+        const Span& c = cells_[i];
+        return (long long)(c.x1 - c.x0 + 1) * (c.y1 - c.y0 + 1) > kWideCells;
+    }
     struct Slot {
         int32_t ix, iy, box;
     };
@@ -160,6 +195,39 @@ private:
     DynamicArray<Span> cells_;
     DynamicArray<int> start_, stamp_, wide_;
     DynamicArray<Slot> slots_;
+};
+
+// Lines made in blocks and held by index until handed on; those not taken
+// are deleted with the list.
+template <class T>
+class Lines {
+public:
+    explicit Lines(int cap) { items_.ReAllocMem(cap); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    ~Lines() {
+        for (LineSegment<T>* s : items_)
+            delete s;
+    }
+
+    // A new line; at most more (this one included) are still to come.
+    LineSegment<T>& Add(long long more) {
+        LineSegment<T>* s = maker_.template Make<LineSegment<T>>(0, more);
+        items_.Add(s, 16);
+        return *s;
+    }
+    LineSegment<T>& operator[](int i) { return *items_[i]; }
+    int Count() const { return items_.Count(); }
+    // Line i, which the caller now owns.
+    LineSegment<T>* Take(int i) {
+        LineSegment<T>* s = items_[i];
+        items_[i] = nullptr;
+        return s;
+    }
+
+private:
+    ObjBlockMaker<1> maker_;
+    DynamicArray<LineSegment<T>*> items_;
 };
 
 }  // namespace olines_detail
@@ -195,10 +263,25 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         int32_t kind;
         T od;
     };
+    // The bases as the loop holds them (copies of the sources moved into the
+    // frame): their ends and the ends' references.
+    struct Base {
+        Vec3<T> a, b;
+        PntPos<T> ra, rb;
+    };
     const int cap = 2 * m + 1;
-    ObjectArray<Line> bases, offs;
+    ObjectArray<Base> bases;
     bases.ReAllocMem(m);
-    offs.ReAllocMem(cap);
+    // The offsets, made in blocks: the export hands them out as they are
+    // once moved into the world.
+    olines_detail::Lines<T> offs(cap);
+    // A line standing for a base in the line queries.
+    Line probe;
+    auto onBase = [&](const Base& b) -> const Line& {
+        probe.a.pos = b.a;
+        probe.b.pos = b.b;
+        return probe;
+    };
     DynamicArray<El> els;
     els.ReAllocMem(cap);
     DynamicArray<int> next;
@@ -208,24 +291,29 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         if (src == nullptr)
             continue;
         const T dj = OffsetAt(d, j);
-        // The loop's base: a copy of the source in the frame (CreateFromCur).
-        Line& b = bases.AddEmptyM(m);
-        b.Copy(*src, false);
-        b.id = j;
-        b.flags = f_OSegOrigin_Src;
-        b.TransfWorldToIjk(cs, false);
+        // The loop's base: a copy of the source moved into the frame
+        // (CreateFromCur, with the point moves of BaseSeg::TransfWorldToIjk).
+        Base& b = bases.AddEmptyM(m);
+        Vec3<T> p;
+        src->CalcCp(p, 0);
+        cs.CalcPntWorldToIjk(b.a, p);
+        src->CalcCp(p, 1);
+        cs.CalcPntWorldToIjk(b.b, p);
+        b.ra.CopyId(src->PC(0));
+        b.rb.CopyId(src->PC(1));
         // Its offset, as OSeg::OffsetLine makes it.
+        const Line& on = onBase(b);
         auto perp = [&](T t) {
             BRay3<T> r;
             Vec3<T> tan;
-            b.CalcPerpTanCS(r, tan, t, e_CwAcw_Acw, nullptr);
+            on.CalcPerpTanCS(r, tan, t, e_CwAcw_Acw, nullptr);
             const T l = r.d.Length();
             return l > T(1e-10) ? r.o + r.d * (dj / l) : r.o;
         };
-        Line& o = offs.AddEmptyM(cap);
-        o.AllocLine(perp(b.StartT()), perp(b.EndT()));
-        o.flags = b.flags;
-        o.id = b.id;
+        Line& o = offs.Add(m - bases.Count() + 1);
+        o.AllocLine(perp(on.StartT()), perp(on.EndT()));
+        o.flags = f_OSegOrigin_Src;
+        o.id = j;
         els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);
         next.Add(els.Count(), cap);
     }
@@ -245,11 +333,11 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         int bridged = -1;
         BRay3<T> ra, rb;
         const bool joined = JoinOffsetEnds(
-            work, a, b, els[cur].base >= 0 ? &bases[els[cur].base].PC(1) : nullptr,
-            els[nxt].base >= 0 ? &bases[els[nxt].base].PC(0) : nullptr, tol, ra, rb,
+            work, a, b, els[cur].base >= 0 ? &bases[els[cur].base].rb : nullptr,
+            els[nxt].base >= 0 ? &bases[els[nxt].base].ra : nullptr, tol, ra, rb,
             [&](const PRef<T>& e, const PRef<T>& s) -> Seg& {
                 // The block was sized for a bridge at every joint.
-                Line& line = offs.AddEmptyM(cap);
+                Line& line = offs.Add(1);
                 line.AllocLine(e, s);
                 line.id = -1;
                 line.flags = a.flags & ~f_SegFlag(f_OSegOrigin_Src);
@@ -295,16 +383,13 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             boxes.Add(SegCpBox(offs[order[i]]), n);
         const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
         olines_detail::CellBoxes<T> cells;
-        if (!cells.Build(boxes, x, y, tol))
+        if (!cells.Build(boxes, x, y, tol, tol))
             return -1;
         bool cut = false;
-        for (int i = 0; i < n && !cut; ++i) {
-            const Box3<T>& q = boxes[i];
-            cells.ForEach(q.min[x] - tol, q.min[y] - tol, q.max[x] + tol, q.max[y] + tol, [&](int j) {
-                if (!cut && j > i && q.IsBoxOverlap(boxes[j], x, y, tol))
-                    cut = SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol);
-            });
-        }
+        cells.ForEachPair([&](int i, int j) {
+            if (!cut && boxes[i].IsBoxOverlap(boxes[j], x, y, tol))
+                cut = SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol);
+        });
         if (cut)
             return -1;
     }
@@ -321,12 +406,15 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const El& e = els[order[i]];
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            boxes.Add(SegCpBox(bases[e.base]), n);
+            Box3<T> box;
+            box += bases[e.base].a;
+            box += bases[e.base].b;
+            boxes.Add(box, n);
             of.Add(order[i], n);
             reach = std::max(reach, e.od);
         }
         olines_detail::CellBoxes<T> cells;
-        if (!cells.Build(boxes, 0, 1, reach))
+        if (!cells.Build(boxes, 0, 1, reach, 0))
             return -1;
         DynamicArray<const Seg*> kept;
         kept.ReAllocMem(n);
@@ -347,7 +435,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
                     p.y - r > b.max.y)
                     return;
                 const El& o = els[of[j]];
-                near = CleanIsTooNear<T>(bases[o.base], b, o.od, true, line, e.od, p, tol);
+                near = CleanIsTooNear<T>(onBase(bases[o.base]), b, o.od, true, line, e.od, p, tol);
             });
         }
         if (near)
@@ -364,13 +452,21 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             return -1;
     }
 
-    // The loop's offset: numbered from cnt, exported in world copies.
+    // The loop's offset: numbered from cnt, its pieces moved into the world
+    // as CloneCsToWorld copies them.
     cnt.cnt = work.Count();
     Container<Seg> copies;
     copies.ReAllocMem(n);
-    for (int i = 0; i < n; ++i)
-        if (Seg* c = offs[order[i]].CloneCsToWorld(cs, e_CloneP_Pnt))
-            copies.Add(c, n);
+    for (int i = 0; i < n; ++i) {
+        Line* o = offs.Take(order[i]);
+        for (PntPos<T>* r : {&o->a, &o->b}) {
+            Vec3<T> w;
+            cs.CalcPntIjkToWorld(w, r->pos);
+            r->pos = w;
+        }
+        o->RefreshBox();
+        copies.Add(o, n);
+    }
     ExportCopiesCurs(points, curves, copies, isClosed, 4);
     return 1;
 }

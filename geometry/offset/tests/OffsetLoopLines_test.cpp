@@ -14,6 +14,7 @@
 
 #include "OffsetLoopTestUtil.h"
 #include "geometry/curve/NurbsCurve.h"
+#include "geometry/offset/OffsetLoopClean.h"
 
 #include <gtest/gtest.h>
 
@@ -212,6 +213,33 @@ TEST(OffsetLoopLines, OutlinesAreTakenWithoutTheLoop) {
                       d < 0 ? 1 : -1);
         }
     }
+}
+
+// The intersection check's nearness of a point to a line answers from
+// squared distances what the distance itself answers, also for points at
+// the limit to a few roundings, off the ends, on lines of no length, at tiny
+// and huge sizes.
+TEST(OffsetLoopLines, SquaredNearnessAnswersAsTheDistance) {
+    std::mt19937 rng(61);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-120, 1e-7, 1, 1e8, 1e130};
+    int nearer = 0, farther = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const double s = scales[round % 5];
+        const V3 a = V3(u(rng), u(rng), u(rng)) * s;
+        const V3 b = round % 17 == 0 ? a : V3(u(rng), u(rng), u(rng)) * s;
+        const LineSegment<double> line(a, b);
+        const V3 p = V3(u(rng), u(rng), u(rng)) * (2 * s);
+        const double d = oloop_detail::CleanPlaneDist<double>(line, p);
+        // Limits at the distance to a few roundings, and well off it.
+        const int nudge = int(rng() % 9) - 4;
+        const double lim = round % 3 == 0 ? d * (1 + 0.5 * u(rng)) : d * (1 + nudge * 1e-16);
+        const bool want = d < lim;
+        EXPECT_EQ(oloop_detail::CleanIsPlaneNearer<double>(line, p, lim), want) << round;
+        (want ? nearer : farther)++;
+    }
+    EXPECT_GT(nearer, 3000);
+    EXPECT_GT(farther, 3000);
 }
 
 }  // namespace OffsetLoopLinesTest
