@@ -758,12 +758,63 @@ protected:
                 r[i] = V3();
             return;
         }
-        SegDerN<T, V3, D> sd;
-        sd.Alloc(knot, t);
-        if constexpr (kRational)
-            sd.CalcDerivPw(r, cp);
+        switch (knot.p) {
+            case 0:
+                DersP<D, 0>(r, t);
+                break;
+            case 1:
+                DersP<D, 1>(r, t);
+                break;
+            case 2:
+                DersP<D, 2>(r, t);
+                break;
+            default:
+                DersP<D, 3>(r, t);
+                break;
+        }
+    }
+
+    // The same for degree P: the basis table and the sums unroll. Orders
+    // above the degree are zero; the sums run as SegDerN's do.
+    template <int D, int P>
+    [[gnu::flatten]] void DersP(V3* r, T t) const {
+        static_assert(D >= 2 && D <= 4);
+        constexpr int N = D - 1 < P ? D - 1 : P;
+        const int k = knot.FindSpan(t);
+        T tab[4][4];
+        if constexpr (P == 0)
+            tab[0][0] = T(1);
         else
-            sd.CalcDerivP(r, cp);
+            basis_detail::DersBasisFunsPN<P, N>(k, t, knot.data, tab);
+        for (int o = N + 1; o < D; ++o)
+            for (int j = 0; j <= P; ++j)
+                tab[o][j] = T(0);
+        const CP* c = cp.data + (k - P);
+        if constexpr (kRational) {
+            Vec4<T> aw[D];
+            for (int j = 0; j <= P; ++j)
+                for (int o = 0; o < D; ++o)
+                    aw[o] += c[j].pw * tab[o][j];
+            const T w0 = aw[0].w, w1 = aw[1].w;
+            r[0] = V3(aw[0].x, aw[0].y, aw[0].z) / w0;
+            r[1] = (V3(aw[1].x, aw[1].y, aw[1].z) - r[0] * w1) / w0;
+            if constexpr (D >= 3) {
+                const T w2 = aw[2].w;
+                r[2] = (V3(aw[2].x, aw[2].y, aw[2].z) - r[1] * (T(2) * w1) - r[0] * w2) / w0;
+                if constexpr (D >= 4) {
+                    const T w3 = aw[3].w;
+                    r[3] = (V3(aw[3].x, aw[3].y, aw[3].z) - r[2] * (T(3) * w1) - r[1] * (T(3) * w2) -
+                            r[0] * w3) /
+                           w0;
+                }
+            }
+        } else {
+            for (int o = 0; o < D; ++o)
+                r[o] = V3();
+            for (int j = 0; j <= P; ++j)
+                for (int o = 0; o < D; ++o)
+                    r[o] += c[j].pos * tab[o][j];
+        }
     }
 
     // Point and first derivative at t: the basis and its derivatives in one

@@ -98,11 +98,11 @@ inline void BasisFunsDer1P(T* N, T* dN, int k, T u, const T* U) {
     }
 }
 
-// Basis functions and derivatives up to order n (n <= P) into ders[0..n][0..P].
-template <int P, class T>
-inline void DersBasisFunsP(int k, int n, T u, const T* U, T (*ders)[4]) {
-    if (n > P)
-        n = P;
+// Basis functions and derivatives up to order N (N <= P) into ders[0..N][0..P].
+// With both orders known at compile time every loop unrolls.
+template <int P, int N, class T>
+inline void DersBasisFunsPN(int k, T u, const T* U, T (*ders)[4]) {
+    static_assert(N >= 0 && N <= P);
     T ndu[P + 1][P + 1];
     T left[P + 1], right[P + 1];
     T a[2][P + 1];
@@ -124,7 +124,7 @@ inline void DersBasisFunsP(int k, int n, T u, const T* U, T (*ders)[4]) {
     for (int r = 0; r <= P; ++r) {
         int s1 = 0, s2 = 1;
         a[0][0] = T(1);
-        for (int kk = 1; kk <= n; ++kk) {
+        for (int kk = 1; kk <= N; ++kk) {
             T d = T(0);
             const int rk = r - kk, pk = P - kk;
             if (r >= kk) {
@@ -148,11 +148,25 @@ inline void DersBasisFunsP(int k, int n, T u, const T* U, T (*ders)[4]) {
         }
     }
     T f = T(P);
-    for (int kk = 1; kk <= n; ++kk) {
+    for (int kk = 1; kk <= N; ++kk) {
         for (int j = 0; j <= P; ++j)
             ders[kk][j] *= f;
         f *= T(P - kk);
     }
+}
+
+// The same for an order n known only at run time (held to P).
+template <int P, class T>
+inline void DersBasisFunsP(int k, int n, T u, const T* U, T (*ders)[4]) {
+    constexpr auto clamp = [](int m) { return m < P ? m : P; };
+    if (n <= 0)
+        DersBasisFunsPN<P, 0>(k, u, U, ders);
+    else if (n == 1)
+        DersBasisFunsPN<P, clamp(1)>(k, u, U, ders);
+    else if (n == 2)
+        DersBasisFunsPN<P, clamp(2)>(k, u, U, ders);
+    else
+        DersBasisFunsPN<P, clamp(3)>(k, u, U, ders);
 }
 
 // Orders above the degree are zero.

@@ -32,14 +32,14 @@ public:
     // Cuts closer than this in parameter (and near in space) are one cut.
     static constexpr T kMergeT = T(1e-4);
 
-    const Seg* seg;                        // not owned
-    CutSegLeg* prev = nullptr;             // record of the previous segment, if known
-    CutSegLeg* next = nullptr;             // record of the next segment, if known
-    DynamicArray<Range<T>> isoRanges;      // the segment's iso ranges
-    DynamicArray<T> radii;                 // per range, smallest bubble radius of the search
-    Container<CutT> cuts;                  // ascending in t
-    Container<Container<Bubble>> bubbles;  // per range, the search's bubbles
-    Bubble3<T> bound;                      // the segment's bubble for the ray test
+    const Seg* seg;                           // not owned
+    CutSegLeg* prev = nullptr;                // record of the previous segment, if known
+    CutSegLeg* next = nullptr;                // record of the next segment, if known
+    DynamicArray<Range<T>> isoRanges;         // the segment's iso ranges
+    DynamicArray<T> radii;                    // per range, smallest bubble radius of the search
+    Container<CutT> cuts;                     // ascending in t
+    Container<DynamicArray<Bubble>> bubbles;  // per range, the search's bubbles
+    Bubble3<T> bound;                         // the segment's bubble for the ray test
 
     // A record of a curve's segment and its neighbours' records (either may
     // be null).

@@ -38,7 +38,7 @@ void CutSegLeg<T>::Alloc() {
     bubbles.Reset();
     bubbles.ReAllocMem(n);
     for (int i = 0; i < n; ++i)
-        bubbles.Add(new Container<Bubble>, n);
+        bubbles.Add(new DynamicArray<Bubble>, n);
     radii.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         radii[i] = T(0);

@@ -29,21 +29,6 @@ inline constexpr int kMaxBubblePasses = 64;
 // Bubbles closer than this in parameter are merged before their chords meet.
 inline constexpr double kBubbleJoinT = 1e-4;
 
-// Drops the bubbles of a that overlap no bubble of b.
-template <class T>
-inline void KeepOverlapping(DynamicArray<T01Bubble<T>>& a, const DynamicArray<T01Bubble<T>>& b,
-                            e_PAxis axis) {
-    for (int i = 0; i < a.Count();) {
-        bool hit = false;
-        for (int j = 0; j < b.Count() && !hit; ++j)
-            hit = BubblesOverlap(a[i], b[j], axis);
-        if (hit)
-            ++i;
-        else
-            DeleteItemInArrayFast(a.data, a.count, i);
-    }
-}
-
 // Neighbouring spans of one segment share an end, across the seam too.
 template <class T>
 inline bool AreSpansNeighbours(const BaseSeg<T>& s, int i, int j) {
@@ -95,15 +80,16 @@ void SegCutEdg<T>::DivideBubbles_leg(Bubbles& arr, T& minRadius, const Seg& seg)
             continue;  // too short to halve: it would only repeat itself
         V3 p;
         seg.CalcPnt(p, m);
-        arr.Add(T01Bubble<T>(), step);
-        arr.Last().Divide(arr[k], p, m, minRadius);
+        const int at = arr.AddEmpty(step);
+        T01Bubble<T>* half = new (arr.data + at) T01Bubble<T>();
+        half->Divide(arr[k], p, m, minRadius);
     }
 }
 
 template <class T>
 void SegCutEdg<T>::ReduceBubbles_leg(Bubbles& a, Bubbles& b, e_PAxis axis) {
-    edgecut_detail::KeepOverlapping(a, b, axis);
-    edgecut_detail::KeepOverlapping(b, a, axis);
+    KeepOverlappingBubbles(a, b, axis);
+    KeepOverlappingBubbles(b, a, axis);
 }
 
 template <class T>

@@ -55,34 +55,66 @@ int32_t SegCutEdg<T>::IntersectSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutEdg& 
     return IntersectCurSeg_leg(cnt, a, b, same, axis, thresh, mergeThresh);
 }
 
+namespace edgecut_detail {
+
+// An end p of one line on the other line q0-q1 within thresh and away from
+// its ends: the line is cut there.
+template <class T>
+inline bool IsEndOnto(const Vec3<T>& p, const Vec3<T>& q0, const Vec3<T>& q1, T thresh) {
+    return p.DistEdg(q0, q1) < thresh && !IsNearEach(p, q0, thresh) && !IsNearEach(p, q1, thresh);
+}
+
+// How two lines meet: 0 not at all, 1 along one line (overlapping ends lie
+// on the other line), 2 crossing at fractions fa and fb. p gets the ends
+// a0, a1, b0, b1.
+template <class T>
+int LinesMeet(T& fa, T& fb, Vec3<T> (&p)[4], const BaseSeg<T>& sa, const BaseSeg<T>& sb, bool same,
+              e_PAxis axis, T thresh) {
+    if (&sa == &sb || sa.Count() != 2 || sb.Count() != 2)
+        return 0;
+    sa.CalcCp(p[0], 0);
+    sa.CalcCp(p[1], 1);
+    sb.CalcCp(p[2], 0);
+    sb.CalcCp(p[3], 1);
+    if (same && (p[0] == p[3] || p[1] == p[2]))
+        return 0;  // consecutive pieces of one chain
+    // A zero-length edge has no direction (the angle answers -1): it is met
+    // as a point, never through a fraction of its length.
+    const T ang = (p[0] - p[1]).Angle(p[2] - p[3]);
+    if (ang < T(kParallelAngle) || ang > T(kAntiParallelAngle))
+        return 1;
+    if (!IntersectLinesFnc(fa, fb, p[0], p[1], p[2], p[3], thresh, axis))
+        return 0;
+    // The two meet at a point they share.
+    const PRef<T>* ea = EndRefAt(sa, FracToT(sa, fa));
+    const PRef<T>* eb = EndRefAt(sb, FracToT(sb, fb));
+    return ea && eb && SameModelPnt(*ea, *eb) ? 0 : 2;
+}
+
+}  // namespace edgecut_detail
+
 template <class T>
 int32_t SegCutEdg<T>::IntersectLineSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutEdg& b, bool same,
                                            e_PAxis axis, T thresh, T mergeThresh) {
     using namespace edgecut_detail;
-    if (a.seg == b.seg || a.seg == nullptr || b.seg == nullptr)
+    if (a.seg == nullptr || b.seg == nullptr)
         return 0;
     const Seg& sa = *a.seg;
     const Seg& sb = *b.seg;
-    if (sa.Count() != 2 || sb.Count() != 2)
+    T fa = 0, fb = 0;
+    V3 p[4];
+    const int how = LinesMeet(fa, fb, p, sa, sb, same, axis, thresh);
+    if (how == 0)
         return 0;
-    V3 a0, a1, b0, b1;
-    a.FirstCp(a0);
-    a.LastCp(a1);
-    b.FirstCp(b0);
-    b.LastCp(b1);
-    if (same && (a0 == b1 || a1 == b0))
-        return 0;  // consecutive pieces of one chain
-    // A zero-length edge has no direction (the angle answers -1): it is met
-    // as a point, never through a fraction of its length.
-    const T ang = (a0 - a1).Angle(b0 - b1);
-    if (ang < T(kParallelAngle) || ang > T(kAntiParallelAngle)) {
+    const V3 &a0 = p[0], &a1 = p[1], &b0 = p[2], &b1 = p[3];
+    if (how == 1) {
         bool any = false;
         // End p of one line onto the other line q0-q1 (record dst).
-        auto onto = [&](const V3& p, const PRef<T>& src, SegCutEdg& dst, const V3& q0, const V3& q1) {
-            if (!(p.DistEdg(q0, q1) < thresh) || IsNearEach(p, q0, thresh) || IsNearEach(p, q1, thresh))
+        auto onto = [&](const V3& e, const PRef<T>& src, SegCutEdg& dst, const V3& q0, const V3& q1) {
+            if (!IsEndOnto(e, q0, q1, thresh))
                 return;
             CutT c;
-            const T s = p.ProjEdge(c.pnt, q0, q1);
+            const T s = e.ProjEdge(c.pnt, q0, q1);
             c.t = FracToT(*dst.seg, s);
             CutT* r = dst.AddFootCutThresh(c, false, mergeThresh);
             if (r->shaPnt.index < 0 && src.pnt >= 0)
@@ -95,14 +127,7 @@ int32_t SegCutEdg<T>::IntersectLineSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutE
         onto(b1, sb.PC(1), a, a0, a1);
         return any ? 1 : 0;
     }
-    T fa = 0, fb = 0;
-    if (!IntersectLinesFnc(fa, fb, a0, a1, b0, b1, thresh, axis))
-        return 0;
     const T tA = FracToT(sa, fa), tB = FracToT(sb, fb);
-    const PRef<T>* p = EndRefAt(sa, tA);
-    const PRef<T>* q = EndRefAt(sb, tB);
-    if (p && q && SameModelPnt(*p, *q))
-        return 0;  // the two meet at a point they share
     CutT ca, cb;
     ca.t = tA;
     cb.t = tB;
@@ -113,4 +138,16 @@ int32_t SegCutEdg<T>::IntersectLineSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutE
     CutT* ra = a.AddFootCutThresh(ca, false, mergeThresh);
     CutT* rb = b.AddFootCutThresh(cb, false, mergeThresh);
     return CutT::UnifyShaPnt(cnt, *ra, *rb) ? 1 : 0;
+}
+
+template <class T>
+bool SegCutEdg<T>::IsLineSegCut(const Seg& a, const Seg& b, bool same, e_PAxis axis, T thresh) {
+    using namespace edgecut_detail;
+    T fa = 0, fb = 0;
+    V3 p[4];
+    const int how = LinesMeet(fa, fb, p, a, b, same, axis, thresh);
+    if (how != 1)
+        return how == 2;
+    return IsEndOnto(p[0], p[2], p[3], thresh) || IsEndOnto(p[1], p[2], p[3], thresh) ||
+           IsEndOnto(p[2], p[0], p[1], thresh) || IsEndOnto(p[3], p[0], p[1], thresh);
 }

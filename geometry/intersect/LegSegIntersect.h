@@ -170,8 +170,8 @@ int CutSegLeg<T>::IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool s
     InitializeBubles(i, axis);
     other.InitializeBubles(j, axis);
     ReduceBubbles(other, i, j, axis);
-    Container<Bubble>& A = *bubbles[i];
-    Container<Bubble>& B = *other.bubbles[j];
+    DynamicArray<Bubble>& A = *bubbles[i];
+    DynamicArray<Bubble>& B = *other.bubbles[j];
     // Halving ends when a side is small enough, too many bubbles remain, no
     // bubble could be halved any more, or after the pass cap.
     for (int pass = 0; pass < kMaxHalvings && A.Count() > 0 && B.Count() > 0; ++pass) {
@@ -196,9 +196,9 @@ int CutSegLeg<T>::IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool s
         return 0;
     int found = 0;
     for (int ka = 0; ka < A.Count(); ++ka) {
-        const Bubble& a = *A[ka];
+        const Bubble& a = A[ka];
         for (int kb = 0; kb < B.Count(); ++kb) {
-            const Bubble& b = *B[kb];
+            const Bubble& b = B[kb];
             T a0 = a.t0, a1 = a.t1, b0 = b.t0, b1 = b.t1;
             T tA = 0, tB = 0;
             // A bubble at a segment end is tried at that end alone.

@@ -12,18 +12,37 @@
 
 namespace {
 
+// The derivatives a foot last took on one segment: each pass's Newton
+// iteration starts where the one before ended, at the same parameter.
+template <class T>
+struct DerMemo {
+    T t = std::numeric_limits<T>::quiet_NaN();  // not a number: nothing kept
+    Vec3<T> d[3];
+};
+
 // Half the squared distance from a target point, differentiated once: its
 // value (C - P) . C' and derivative C' . C' + (C - P) . C''. In an axis view
 // the depth is left out, so the foot is the one the view sees.
 template <class T>
 class SegFootDerF final : public IterValDer<T> {
 public:
-    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p, e_PAxis axis)
-        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1) {}
+    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p, e_PAxis axis, DerMemo<T>* m)
+        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1), memo(m) {}
     void Refresh(T t_) override {
         this->t = t_;
         StaticArray<Vec3<T>, 3> d;
-        seg->CalcDer3(d, t_);
+        // The same parameter, to its sign: a zero's sign can reach the span search.
+        if (memo != nullptr && memo->t == t_ && std::signbit(memo->t) == std::signbit(t_)) {
+            for (int i = 0; i < 3; ++i)
+                d[i] = memo->d[i];
+        } else {
+            seg->CalcDer3(d, t_);
+            if (memo != nullptr) {
+                memo->t = t_;
+                for (int i = 0; i < 3; ++i)
+                    memo->d[i] = d[i];
+            }
+        }
         pnt = d[0];
         Vec3<T> w = d[0] - target;
         if (depth >= 0)
@@ -36,14 +55,13 @@ public:
     Vec3<T> target;
     Vec3<T> pnt;
     int depth;
+    DerMemo<T>* memo;
 };
 
-}  // namespace
-
 template <class T>
-bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
-                   e_PAxis axis) {
-    SegFootDerF<T> f(seg, p, axis);
+bool FootInBracketMemo(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
+                       e_PAxis axis, DerMemo<T>* memo) {
+    SegFootDerF<T> f(seg, p, axis, memo);
     // An empty bracket is left to the bracket search, which refuses it.
     if (lo < hi && from >= lo && from <= hi &&
         IterNewton<T>::CalcIter(f, from, Range<T>(lo, hi), IterMax<T>()) == 0 && f.valid && f.der > 0 &&
@@ -68,17 +86,26 @@ bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, 
     return true;
 }
 
+}  // namespace
+
+template <class T>
+bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
+                   e_PAxis axis) {
+    return FootInBracketMemo(t, pnt, seg, p, lo, hi, from, axis, static_cast<DerMemo<T>*>(nullptr));
+}
+
 template <class T>
 void RefineCrossing(T& tA, Vec3<T>& pA, T& tB, Vec3<T>& pB, const BaseSeg<T>& sa, Range<T> ra,
                     const BaseSeg<T>& sb, Range<T> rb, e_PAxis axis) {
     const T mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
+    DerMemo<T> memoA, memoB;
     for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
         T nA = mA, nB = mB;
-        if (!FootInBracket(nA, pA, sa, pB, ra.low, ra.high, tA, axis)) {
+        if (!FootInBracketMemo(nA, pA, sa, pB, ra.low, ra.high, tA, axis, &memoA)) {
             nA = mA;
             sa.CalcPnt(pA, mA);
         }
-        if (!FootInBracket(nB, pB, sb, pA, rb.low, rb.high, tB, axis)) {
+        if (!FootInBracketMemo(nB, pB, sb, pA, rb.low, rb.high, tB, axis, &memoB)) {
             nB = mB;
             sb.CalcPnt(pB, mB);
         }

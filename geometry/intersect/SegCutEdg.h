@@ -65,6 +65,9 @@ public:
                                     T thresh, T mergeThresh);
     static int32_t IntersectLineSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutEdg& b, bool same, e_PAxis axis,
                                         T thresh, T mergeThresh);
+    // Whether IntersectLineSeg_leg would cut either of two lines' records
+    // (same, axis and thresh as there); nothing is cut.
+    static bool IsLineSegCut(const Seg& a, const Seg& b, bool same, e_PAxis axis, T thresh);
     // Every pair of iso spans (a segment met with itself: spans two apart).
     static int32_t IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, SegCutEdg& b, bool same, e_PAxis axis,
                                        T thresh, T mergeThresh);

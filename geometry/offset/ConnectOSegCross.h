@@ -241,7 +241,7 @@ bool OffsetSegLegacy<T>::CrossChunks(CrossScratch& sc, Chain& cj, Chain& cv, boo
             // of its own, so the records share no crossing and nothing trims.
             if (e->Count() == 2 && k->Count() == 2) {
                 T sA = 0, sB = 0;
-                const bool direct = lines == kLinesDirect;
+                const bool direct = lines != kLinesPlain;
                 const ViewCircle<T>&cE = circJ[ei], &cK = cirV[ki];
                 const int form = direct
                                      ? CutSegLeg<T>::LineCrossing(sA, sB, cE.s, cE.e, cK.s, cK.e, kAxis, tol)

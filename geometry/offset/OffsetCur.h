@@ -22,25 +22,12 @@ inline bool IsFiniteOffset(const DynamicArray<double>& d) {
     return true;
 }
 
-}  // namespace offsetcur_detail
-
+// The first curve of an export, its free ends numbered from cnt; the
+// others are dropped. Null for none.
 template <class T>
-template <class D>
-NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
-                                            bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs) {
-    // A distance that is not finite would give a curve of points that are not.
-    if (!offsetcur_detail::IsFiniteOffset(d))
-        return nullptr;
-    std::unique_ptr<OffsetLoop> loop(CreateFromCur(segs, isClosed, d, false, refine, tol, cs));
-    if (loop == nullptr)
-        return nullptr;
-    loop->ConnectOSeg(cnt, e_OSegExtend_Line, tol);
-    loop->IntersectOSeg(cnt, tol);
-    Container<Element<T>> curves;
-    loop->ExportOloopCurs(points, curves, false, false, isClosed, nullptr, 4);
+NurbsCurve<T>* FirstCurve(Container<Element<T>>& curves, NewPntCnt& cnt) {
     if (curves.Count() == 0)
         return nullptr;
-    // The first curve is the offset; any further ones are dropped.
     Element<T>* first = curves[0];
     curves.items[0] = nullptr;
     auto* cur = dynamic_cast<NurbsCurve<T>*>(first);
@@ -50,4 +37,36 @@ NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, c
     }
     cur->AllocNewPntNoPnt(cnt);
     return cur;
+}
+
+}  // namespace offsetcur_detail
+
+template <class T>
+template <class D>
+NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
+                                            bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs) {
+    // A distance that is not finite would give a curve of points that are not.
+    if (!offsetcur_detail::IsFiniteOffset(d))
+        return nullptr;
+    Container<Element<T>> curves;
+    if (OffsetLinesToCurs(points, cnt, curves, segs, isClosed, d, refine, tol, cs) < 0)
+        return CalcOffsetCurLoop(points, cnt, segs, isClosed, d, refine, tol, cs);
+    return offsetcur_detail::FirstCurve(curves, cnt);
+}
+
+template <class T>
+template <class D>
+NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCurLoop(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
+                                                bool isClosed, const D& d, T refine, T tol,
+                                                const CSys<T>& cs) {
+    if (!offsetcur_detail::IsFiniteOffset(d))
+        return nullptr;
+    std::unique_ptr<OffsetLoop> loop(CreateFromCur(segs, isClosed, d, false, refine, tol, cs));
+    if (loop == nullptr)
+        return nullptr;
+    loop->ConnectOSeg(cnt, e_OSegExtend_Line, tol);
+    loop->IntersectOSeg(cnt, tol);
+    Container<Element<T>> curves;
+    loop->ExportOloopCurs(points, curves, false, false, isClosed, nullptr, 4);
+    return offsetcur_detail::FirstCurve(curves, cnt);
 }

@@ -104,11 +104,13 @@ template <class T>
 void OffsetSegLegacy<T>::OffsetLegacy(bool intersect, Container<Seg>& out, const Container<Seg>& src,
                                       const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
                                       LinePath lines) {
-    Chain chain;
-    OffsetChainCS(
-        chain, src, [&](int) { return &p; }, cs, tol);
     Chunks chunks;
-    ConnectOSeg(intersect, chunks, chain, closed, cs, tol, lines);
+    if (OffsetLinesCS(intersect, chunks, src, p, closed, cs, tol, lines) == 0) {
+        Chain chain;
+        OffsetChainCS(
+            chain, src, [&](int) { return &p; }, cs, tol);
+        ConnectOSeg(intersect, chunks, chain, closed, cs, tol, lines);
+    }
     if (chunks.Count() == 0)
         return;
     Chain& first = *chunks[0];

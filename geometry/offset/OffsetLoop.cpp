@@ -5,6 +5,7 @@
 #include "geometry/offset/OffsetLoopCreate.h"
 #include "geometry/offset/OffsetLoopDivInv.h"
 #include "geometry/offset/OffsetLoopIntersect.h"
+#include "geometry/offset/OffsetLoopLines.h"
 
 template class OffsetLoop<double>;
 template OffsetLoop<double>* OffsetLoop<double>::CreateFromCur<double>(const Container<BaseSeg<double>>&,
@@ -17,3 +18,13 @@ template void OSeg<double>::ExtendToRight(NewPntCnt&, const SSlave<OSeg<double>>
                                           e_OSegExtend);
 template void OSeg<double>::ExtendToLeft(NewPntCnt&, const SSlave<OSeg<double>>&, const PntPos<double>&,
                                          e_OSegExtend);
+template int OffsetLoop<double>::OffsetLinesToCurs<double>(Points<double>&, NewPntCnt&,
+                                                           Container<Element<double>>&,
+                                                           const Container<BaseSeg<double>>&, bool,
+                                                           const double&, double, double,
+                                                           const CSys<double>&);
+template int OffsetLoop<double>::OffsetLinesToCurs<DynamicArray<double>>(Points<double>&, NewPntCnt&,
+                                                                         Container<Element<double>>&,
+                                                                         const Container<BaseSeg<double>>&,
+                                                                         bool, const DynamicArray<double>&,
+                                                                         double, double, const CSys<double>&);

@@ -124,6 +124,25 @@ public:
     template <class D>
     static NurbsCurve<T>* CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
                                         bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs);
+    // The same always through the loop's elements (CalcOffsetCur takes a
+    // chain of lines without them when the answer is the same).
+    template <class D>
+    static NurbsCurve<T>* CalcOffsetCurLoop(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
+                                            bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs);
+    // CalcOffsetCur's chain of lines without the loop's elements
+    // (OffsetLoopLines.h): 1 with the export's curves appended to curves, 0
+    // when the loop would make nothing, -1 (cnt untouched) when the chain
+    // needs the loop: a segment not a line, a zero offset, refinement, a
+    // joint to trim, a crossing, or a part the intersection check repairs.
+    template <class D>
+    static int OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Container<Element<T>>& curves,
+                                 const Container<Seg>& chain, bool isClosed, const D& d, T refine, T tol,
+                                 const CSys<T>& cs);
+    // ExportOloopCurs (no caps, no filter) over world copies already in chain
+    // order, which it takes over.
+    template <class E>
+    static void ExportCopiesCurs(Points<T>& points, Container<E>& out, Container<Seg>& copies,
+                                 bool closedOnly, int hint);
 
     // The calling thread's work list of the segment export.
     SMBUFF_SCOPE_SL(SegBuff_GetScopeSL, Container<BaseSeg<T>>)
@@ -155,6 +174,24 @@ extern template void OffsetLoop<double>::ExportOloopCurs<Element<double>>(Points
                                                                           Container<Element<double>>&, bool,
                                                                           bool, bool, const f_SegFlag*,
                                                                           int) const;
+extern template void OffsetLoop<double>::ExportCopiesCurs<Element<double>>(Points<double>&,
+                                                                           Container<Element<double>>&,
+                                                                           Container<BaseSeg<double>>&, bool,
+                                                                           int);
+extern template int OffsetLoop<double>::OffsetLinesToCurs<double>(Points<double>&, NewPntCnt&,
+                                                                  Container<Element<double>>&,
+                                                                  const Container<BaseSeg<double>>&, bool,
+                                                                  const double&, double, double,
+                                                                  const CSys<double>&);
+extern template int OffsetLoop<double>::OffsetLinesToCurs<DynamicArray<double>>(
+    Points<double>&, NewPntCnt&, Container<Element<double>>&, const Container<BaseSeg<double>>&, bool,
+    const DynamicArray<double>&, double, double, const CSys<double>&);
+extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCurLoop<double>(
+    Points<double>&, NewPntCnt&, const Container<BaseSeg<double>>&, bool, const double&, double, double,
+    const CSys<double>&);
+extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCurLoop<DynamicArray<double>>(
+    Points<double>&, NewPntCnt&, const Container<BaseSeg<double>>&, bool, const DynamicArray<double>&, double,
+    double, const CSys<double>&);
 extern template NurbsCurve<double>* OffsetLoop<double>::CalcOffsetCur<double>(
     Points<double>&, NewPntCnt&, const Container<BaseSeg<double>>&, bool, const double&, double, double,
     const CSys<double>&);

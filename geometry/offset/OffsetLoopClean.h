@@ -55,6 +55,32 @@ T CleanPlaneDist(const BaseSeg<T>& s, const Vec3<T>& p) {
     return best;
 }
 
+// CleanPlaneDist(s, p) < lim. A line's squared distances settle it but
+// within a few roundings of lim (and for sizes whose squares could leave the
+// range, or values that are not numbers), where the distance is taken.
+template <class T>
+bool CleanIsPlaneNearer(const BaseSeg<T>& s, const Vec3<T>& p, T lim) {
+    if (s.IsLSEG() && lim > T(1e-100) && lim < T(1e100)) {
+        Vec3<T> a, b;
+        s.CalcCp(a, 0);
+        s.CalcCp(b, 1);
+        auto sq = [&](T x, T y) { return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y); };
+        T best = std::min(sq(a.x, a.y), sq(b.x, b.y));
+        const T ux = b.x - a.x, uy = b.y - a.y;
+        const T len2 = ux * ux + uy * uy;
+        if (len2 > T(0)) {
+            const T t = std::clamp(((p.x - a.x) * ux + (p.y - a.y) * uy) / len2, T(0), T(1));
+            best = std::min(best, sq(a.x + ux * t, a.y + uy * t));
+        }
+        const T lim2 = lim * lim;
+        if (best < lim2 * T(1 - 1e-9))
+            return true;
+        if (best > lim2 * T(1 + 1e-9))
+            return false;
+    }
+    return CleanPlaneDist(s, p) < lim;
+}
+
 template <class T>
 Vec3<T> CleanMidPnt(const BaseSeg<T>& s) {
     Vec3<T> p;
@@ -71,6 +97,34 @@ T CleanOffsetOf(const OSeg<T>& o) {
     for (int i = 0; i < o.isos.Count(); ++i)
         m = std::min(m, std::fabs(o.isos[i].d));
     return m;
+}
+
+// How far from p, on a part of an offset ownD, the bases of the nearness
+// test are looked for: no limit below passes ownD less tol, and a base whose
+// box lies farther off on x or y is as far from p; with room for rounding (a
+// coordinate that is not a number keeps nothing apart).
+template <class T>
+T CleanReach(T ownD, const Vec3<T>& p, T tol) {
+    return (ownD - std::min(tol, T(0))) * T(1 + 1e-6) + T(1e-12) * (std::fabs(p.x) + std::fabs(p.y));
+}
+
+// p, on a part of an offset ownD (a line's offset of a line when line),
+// lies nearer base (box, its offset bd, a line when baseLine) than the
+// smaller of the two offsets: inside the zone that offset leaves empty.
+template <class T>
+bool CleanIsTooNear(const BaseSeg<T>& base, const Box3<T>& b, T bd, bool baseLine, bool line, T ownD,
+                    const Vec3<T>& p, T tol) {
+    const T slack = T(line && baseLine ? kCleanSlackLine : kCleanSlack);
+    const T lim = std::min(ownD, bd) * (T(1) - slack) - tol;
+    if (!(lim > T(0)))
+        return false;
+    if (b.set) {
+        const T dx = std::max({b.min.x - p.x, p.x - b.max.x, T(0)});
+        const T dy = std::max({b.min.y - p.y, p.y - b.max.y, T(0)});
+        if (dx * dx + dy * dy >= lim * lim)
+            return false;
+    }
+    return CleanIsPlaneNearer(base, p, lim);
 }
 
 // The bases of a loop with their offsets, for the nearness test.
@@ -98,36 +152,18 @@ struct CleanBases {
     }
 
     // p, on the offset of own (offset ownD), lies nearer another base than
-    // the smaller of the two offsets: inside the zone that offset leaves empty.
+    // the smaller of the two offsets (CleanIsTooNear).
     bool TooNear(const OSeg<T>* own, T ownD, const Vec3<T>& p, T tol) const {
         const bool line = !own->offset.IsNull() && own->offset->IsLSEG();
-        // No limit below passes ownD less tol, and a base whose box lies
-        // farther off on x or y is as far from p: the tree finds the rest,
-        // with room for rounding (a coordinate that is not a number keeps
-        // nothing apart).
-        const T reach =
-            (ownD - std::min(tol, T(0))) * T(1 + 1e-6) + T(1e-12) * (std::fabs(p.x) + std::fabs(p.y));
         Box3<T> q;
         q.min = q.max = Vec3<T>(p.x, p.y, T(0));
         q.set = true;
         near.Reset();
-        tree->Find(near, q, reach);
+        tree->Find(near, q, CleanReach(ownD, p, tol));
         for (int k = 0; k < near.Count(); ++k) {
             const int j = near[k];
-            if (oseg[j] == own)
-                continue;
-            const T slack = T(line && isLine[j] ? kCleanSlackLine : kCleanSlack);
-            const T lim = std::min(ownD, d[j]) * (T(1) - slack) - tol;
-            if (!(lim > T(0)))
-                continue;
-            const Box3<T>& b = box[j];
-            if (b.set) {
-                const T dx = std::max({b.min.x - p.x, p.x - b.max.x, T(0)});
-                const T dy = std::max({b.min.y - p.y, p.y - b.max.y, T(0)});
-                if (dx * dx + dy * dy >= lim * lim)
-                    continue;
-            }
-            if (CleanPlaneDist(*oseg[j]->base, p) < lim)
+            if (oseg[j] != own &&
+                CleanIsTooNear(*oseg[j]->base, box[j], d[j], isLine[j] != 0, line, ownD, p, tol))
                 return true;
         }
         return false;
@@ -154,6 +190,27 @@ inline int64_t CleanPntKey(int32_t pnt, int32_t state) {
     return int64_t(uint64_t(uint32_t(pnt)) << 32 | uint32_t(state));
 }
 
+// A closed loop's kept parts leave an end that no kept part goes on from:
+// one that names no point, or a point no part starts on.
+template <class T>
+bool CleanRingOpen(const DynamicArray<const BaseSeg<T>*>& kept) {
+    // The starts that name a point, sorted, so that each end is looked up.
+    DynamicArray<int64_t> starts;
+    starts.ReAllocMem(kept.Count());
+    for (int j = 0; j < kept.Count(); ++j) {
+        const PRef<T>& s = kept[j]->PC(0);
+        if (s.pnt >= 0)
+            starts.Add(CleanPntKey(s.pnt, s.state), kept.Count());
+    }
+    std::sort(starts.begin(), starts.end());
+    for (int i = 0; i < kept.Count(); ++i) {
+        const PRef<T>& e = kept[i]->PC(kept[i]->Count() - 1);
+        if (e.pnt < 0 || !std::binary_search(starts.begin(), starts.end(), CleanPntKey(e.pnt, e.state)))
+            return true;
+    }
+    return false;
+}
+
 // The kept parts show a fault of the orientation: a part of a based offset
 // nearer another base than allowed, or, in a closed loop, an end that no
 // kept part goes on from.
@@ -172,23 +229,7 @@ bool CleanNeeded(const L& loop, const CleanBases<T>& bases, T tol) {
         if (near)
             return true;
     }
-    if (loop.closed == 0)
-        return false;
-    // The starts that name a point, sorted, so that each end is looked up.
-    DynamicArray<int64_t> starts;
-    starts.ReAllocMem(kept.Count());
-    for (int j = 0; j < kept.Count(); ++j) {
-        const PRef<T>& s = kept[j]->PC(0);
-        if (s.pnt >= 0)
-            starts.Add(CleanPntKey(s.pnt, s.state), kept.Count());
-    }
-    std::sort(starts.begin(), starts.end());
-    for (int i = 0; i < kept.Count(); ++i) {
-        const PRef<T>& e = kept[i]->PC(kept[i]->Count() - 1);
-        if (e.pnt < 0 || !std::binary_search(starts.begin(), starts.end(), CleanPntKey(e.pnt, e.state)))
-            return true;
-    }
-    return false;
+    return loop.closed != 0 && CleanRingOpen(kept);
 }
 
 // Every based offset cut at all its crossings; a part is kept when it lies

@@ -76,6 +76,15 @@ PntPos<T> NewJunction(NewPntCnt& cnt, const Vec3<T>& p) {
 
 namespace oloop_detail {
 
+// End control point i of seg moved onto the junction, taking its number.
+template <class T>
+void MoveEndOnto(BaseSeg<T>& seg, int i, const PntPos<T>& junction) {
+    // ChangeCp keeps a rational end's weight.
+    seg.PM(i).CopyId(junction);
+    seg.ChangeCp(i, junction.pos);
+    seg.RefreshBox();
+}
+
 // ExtendToRight (atEnd) and ExtendToLeft: the end control point moves onto
 // the junction, or a line of the given kind joins it there.
 template <class T>
@@ -87,10 +96,7 @@ void ExtendEnd(NewPntCnt& cnt, const SSlave<OSeg<T>>& link, const PntPos<T>& jun
     BaseSeg<T>& seg = *o->offset.GetM();
     const int i = atEnd ? seg.Count() - 1 : 0;
     if (mode == e_OSegExtend_All || (mode == e_OSegExtend_Line && seg.IsLSEG())) {
-        // ChangeCp keeps a rational end's weight.
-        seg.PM(i).CopyId(junction);
-        seg.ChangeCp(i, junction.pos);
-        seg.RefreshBox();
+        MoveEndOnto(seg, i, junction);
         return;
     }
     auto* line = atEnd ? new LineSegment<T>(seg.PC(i), junction) : new LineSegment<T>(junction, seg.PC(i));
@@ -151,18 +157,22 @@ void OffsetLoop<T>::ConnectOSeg(NewPntCnt& cnt, e_OSegExtend extend, T tol) {
     }
 }
 
-template <class T>
-typename OffsetLoop<T>::OS* OffsetLoop<T>::ConnectJoint(NewPntCnt& cnt, OS* cur, OS* nxt, e_OSegExtend extend,
-                                                        T tol) {
-    using namespace oloop_detail;
+namespace oloop_detail {
+
+// The joint of offset a (ending in e) and offset b (starting in s), up to
+// the trim: welded, bridged, left where the tangent rays ra and rb (filled
+// here) are parallel, or extended to their crossing. be and bs are the end
+// of a's base and the start of b's (null without a base). bridge(e, s)
+// makes and places the bridge line and answers it; extend(junction) brings
+// both ends there. False when the rays meet within a segment: the trim.
+template <class T, class Bridge, class Extend>
+bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>* be, const PRef<T>* bs, T tol,
+                    BRay3<T>& ra, BRay3<T>& rb, Bridge&& bridge, Extend&& extend) {
     using V3 = Vec3<T>;
-    Seg& a = *cur->offset.GetM();
-    Seg& b = *nxt->offset.GetM();
     PRef<T>& e = a.PM(a.Count() - 1);
     PRef<T>& s = b.PM(0);
     if (IsSharedPnt(e, s))
-        return nxt;
-    BRay3<T> ra, rb;
+        return true;
     a.CalcTan(ra, a.EndT());
     b.CalcTan(rb, b.StartT());
     const V3 g = rb.o - ra.o;
@@ -174,54 +184,75 @@ typename OffsetLoop<T>::OS* OffsetLoop<T>::ConnectJoint(NewPntCnt& cnt, OS* cur,
         WeldNewPRef(cnt, e, s);
         Touched(a);
         Touched(b);
-        return nxt;
+        return true;
     }
 
     // A side step between parallel ends, or the gap where an inverted part
     // of one source segment was cut out: a straight bridge.
-    if (&a != &b && !cur->base.IsNull() && !nxt->base.IsNull()) {
-        const PRef<T>& be = cur->base->PC(cur->base->Count() - 1);
-        const PRef<T>& bs = nxt->base->PC(0);
-        if (be.pnt == bs.pnt && be.state == bs.state) {
-            bool bridge = par && perp;
-            if (a.id >= 0 && (a.flags & f_OSegOrigin_Src) != 0)
-                bridge = bridge || (b.id >= 0 && (b.flags & f_OSegOrigin_Src) != 0 && b.id == a.id);
-            if (bridge) {
-                auto* line = new LineSegment<T>(e, s);
-                line->id = -1;
-                line->flags = a.flags & ~f_SegFlag(f_OSegOrigin_Src);
-                auto* br = new OS();
-                br->kind = e_OSegKind_Bridge;
-                br->side = cur->side == nxt->side ? cur->side : -1;
-                br->offset.MoveObj(line);
-                PREV_NEXT_ConnectNext(LinkOf(cur), br);
-                if (e.pnt == -1) {
-                    WeldNewPRef(cnt, e, line->PM(0));
-                    Touched(a);
-                }
-                if (s.pnt == -1) {
-                    WeldNewPRef(cnt, s, line->PM(1));
-                    Touched(b);
-                }
-                Touched<T>(*line);
-                return br;
+    if (&a != &b && be != nullptr && bs != nullptr && be->pnt == bs->pnt && be->state == bs->state) {
+        bool across = par && perp;
+        if (a.id >= 0 && (a.flags & f_OSegOrigin_Src) != 0)
+            across = across || (b.id >= 0 && (b.flags & f_OSegOrigin_Src) != 0 && b.id == a.id);
+        if (across) {
+            BaseSeg<T>& line = bridge(e, s);
+            if (e.pnt == -1) {
+                WeldNewPRef(cnt, e, line.PM(0));
+                Touched(a);
             }
+            if (s.pnt == -1) {
+                WeldNewPRef(cnt, s, line.PM(1));
+                Touched(b);
+            }
+            Touched(line);
+            return true;
         }
     }
 
     T ta = 0, tb = 0;
     if (!BRay3<T>::IntersectRayRayAxis(ta, tb, ra, rb, kAxis))
-        return nxt;
-    const e_OSegExtend modeA = cur->kind == e_OSegKind_Copy ? e_OSegExtend_None : extend;
-    const e_OSegExtend modeB = nxt->kind == e_OSegKind_Copy ? e_OSegExtend_None : extend;
-
+        return true;
     // The tangents cross ahead of A's end and behind B's start: extend both.
     if (ta >= tol && tb <= -tol) {
-        const PntPos<T> j = NewJunction(cnt, ((ra.o + ra.d * ta) + (rb.o + rb.d * tb)) * T(0.5));
-        OS::ExtendToRight(cnt, LinkOf(cur), j, modeA);
-        OS::ExtendToLeft(cnt, LinkOf(nxt), j, modeB);
-        return nxt;
+        extend(NewJunction(cnt, ((ra.o + ra.d * ta) + (rb.o + rb.d * tb)) * T(0.5)));
+        return true;
     }
+    return false;
+}
+
+}  // namespace oloop_detail
+
+template <class T>
+typename OffsetLoop<T>::OS* OffsetLoop<T>::ConnectJoint(NewPntCnt& cnt, OS* cur, OS* nxt, e_OSegExtend extend,
+                                                        T tol) {
+    using namespace oloop_detail;
+    Seg& a = *cur->offset.GetM();
+    Seg& b = *nxt->offset.GetM();
+    const e_OSegExtend modeA = cur->kind == e_OSegKind_Copy ? e_OSegExtend_None : extend;
+    const e_OSegExtend modeB = nxt->kind == e_OSegKind_Copy ? e_OSegExtend_None : extend;
+    OS* br = nullptr;
+    BRay3<T> ra, rb;
+    const bool joined = JoinOffsetEnds(
+        cnt, a, b, cur->base.IsNull() ? nullptr : &cur->base->PC(cur->base->Count() - 1),
+        nxt->base.IsNull() ? nullptr : &nxt->base->PC(0), tol, ra, rb,
+        [&](const PRef<T>& e, const PRef<T>& s) -> Seg& {
+            auto* line = new LineSegment<T>(e, s);
+            line->id = -1;
+            line->flags = a.flags & ~f_SegFlag(f_OSegOrigin_Src);
+            br = new OS();
+            br->kind = e_OSegKind_Bridge;
+            br->side = cur->side == nxt->side ? cur->side : -1;
+            br->offset.MoveObj(line);
+            PREV_NEXT_ConnectNext(LinkOf(cur), br);
+            return *line;
+        },
+        [&](const PntPos<T>& j) {
+            OS::ExtendToRight(cnt, LinkOf(cur), j, modeA);
+            OS::ExtendToLeft(cnt, LinkOf(nxt), j, modeB);
+        });
+    if (br != nullptr)
+        return br;
+    if (joined)
+        return nxt;
 
     // Segments that already cross are left to the intersection pass.
     {

@@ -50,6 +50,10 @@ struct ExportList {
     Container<BaseSeg<T>> segs;
     DynamicArray<uint8_t> joinNext;
 
+    void Reserve(int n) {
+        segs.ReAllocMem(n);
+        joinNext.ReAllocMem(n);
+    }
     // False for no segment (nothing added).
     bool Add(BaseSeg<T>* s) {
         if (s == nullptr)
@@ -69,6 +73,77 @@ struct ExportList {
         return (joinNext[i] != 0 && j == i + 1) || NamesSamePnt(LastP(*a), FirstP(*b));
     }
 };
+
+// The curves of an export list: runs of entries that chain are taken in
+// order, from an entry that does not follow the one before it, into curves
+// over points; out gets those that are valid (and closed when closedOnly).
+// The list's entries are used up.
+template <class T, class E>
+void AssembleCurs(Points<T>& points, Container<E>& out, ExportList<T>& list, bool closedOnly, int hint) {
+    using Seg = BaseSeg<T>;
+    Container<Seg>& segs = list.segs;
+    const int n = segs.Count();
+    if (n == 0)
+        return;
+    int start = 0;
+    for (int i = 0; i < n; ++i) {
+        const int prev = i == 0 ? n - 1 : i - 1;
+        if (!list.Chained(prev, i)) {
+            start = i;
+            break;
+        }
+    }
+    int left = n;
+    int pos = start;
+    // The next entry still in the list from j on, wrapping; -1 for none.
+    auto nextLeft = [&](int j) {
+        for (int k = 0; k < n; ++k) {
+            const int i = (j + k) % n;
+            if (segs[i] != nullptr)
+                return i;
+        }
+        return -1;
+    };
+    auto take = [&](NurbsCurve<T>& cur, int i) {
+        Seg* s = segs[i];
+        segs.items[i] = nullptr;
+        --left;
+        s->NormalizeKnot();
+        cur.MoveSegBB(s, 4);
+        pos = i;
+    };
+    while (left > 0) {
+        const int i0 = nextLeft(pos);
+        if (i0 < 0)
+            break;
+        auto* cur = new NurbsCurve<T>(&points);
+        const bool whole = IsClosedOrLocked(*segs[i0]);
+        int lastI = i0;
+        take(*cur, i0);
+        while (!whole && left > 0) {
+            // The entry that starts where the curve ends, searched from here.
+            auto follows = [&](int i) {
+                if (segs[i] == nullptr || IsClosedOrLocked(*segs[i]))
+                    return false;
+                return (list.joinNext[lastI] != 0 && i == lastI + 1) ||
+                       NamesSamePnt(cur->LastP(), FirstP(*segs[i]));
+            };
+            int found = -1;
+            for (int k = 0; k < n && found < 0; ++k)
+                if (follows((pos + k) % n))
+                    found = (pos + k) % n;
+            if (found < 0)
+                break;
+            lastI = found;
+            take(*cur, found);
+        }
+        cur->RefreshClosed();
+        if (!cur->IsValidShaP() || (closedOnly && !cur->closed))
+            delete cur;
+        else
+            out.Add(cur, hint > 0 ? hint : 1);
+    }
+}
 
 }  // namespace oexport_detail
 
@@ -167,66 +242,19 @@ void OffsetLoop<T>::ExportOloopCurs(Points<T>& points, Container<E>& out, bool c
             list.Add(world(LineSegment<T>(LastP(*last), LastP(*o->base), *o->base)));
         }
     }
-    Container<Seg>& segs = list.segs;
-    const int n = segs.Count();
-    if (n == 0)
-        return;
-    int start = 0;
-    for (int i = 0; i < n; ++i) {
-        const int prev = i == 0 ? n - 1 : i - 1;
-        if (!list.Chained(prev, i)) {
-            start = i;
-            break;
-        }
+    AssembleCurs(points, out, list, closedOnly, hint);
+}
+
+template <class T>
+template <class E>
+void OffsetLoop<T>::ExportCopiesCurs(Points<T>& points, Container<E>& out, Container<Seg>& copies,
+                                     bool closedOnly, int hint) {
+    oexport_detail::ExportList<T> list;
+    list.Reserve(copies.Count());
+    for (int i = 0; i < copies.Count(); ++i) {
+        list.Add(copies.items[i]);
+        copies.items[i] = nullptr;
     }
-    int left = n;
-    int pos = start;
-    // The next entry still in the list from j on, wrapping; -1 for none.
-    auto nextLeft = [&](int j) {
-        for (int k = 0; k < n; ++k) {
-            const int i = (j + k) % n;
-            if (segs[i] != nullptr)
-                return i;
-        }
-        return -1;
-    };
-    auto take = [&](NurbsCurve<T>& cur, int i) {
-        Seg* s = segs[i];
-        segs.items[i] = nullptr;
-        --left;
-        s->NormalizeKnot();
-        cur.MoveSegBB(s, 4);
-        pos = i;
-    };
-    while (left > 0) {
-        const int i0 = nextLeft(pos);
-        if (i0 < 0)
-            break;
-        auto* cur = new NurbsCurve<T>(&points);
-        const bool whole = IsClosedOrLocked(*segs[i0]);
-        int lastI = i0;
-        take(*cur, i0);
-        while (!whole && left > 0) {
-            // The entry that starts where the curve ends, searched from here.
-            auto follows = [&](int i) {
-                if (segs[i] == nullptr || IsClosedOrLocked(*segs[i]))
-                    return false;
-                return (list.joinNext[lastI] != 0 && i == lastI + 1) ||
-                       NamesSamePnt(cur->LastP(), FirstP(*segs[i]));
-            };
-            int found = -1;
-            for (int k = 0; k < n && found < 0; ++k)
-                if (follows((pos + k) % n))
-                    found = (pos + k) % n;
-            if (found < 0)
-                break;
-            lastI = found;
-            take(*cur, found);
-        }
-        cur->RefreshClosed();
-        if (!cur->IsValidShaP() || (closedOnly && !cur->closed))
-            delete cur;
-        else
-            out.Add(cur, hint > 0 ? hint : 1);
-    }
+    copies.count = 0;
+    oexport_detail::AssembleCurs(points, out, list, closedOnly, hint);
 }

@@ -2,6 +2,7 @@
 // for double.
 
 #include "geometry/offset/ConnectOSegFold.h"
+#include "geometry/offset/ConnectOSegLines.h"
 #include "geometry/offset/OffsetLegacy.h"
 #include "geometry/offset/OffsetLegacyCurve.h"
 

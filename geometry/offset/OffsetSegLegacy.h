@@ -50,8 +50,10 @@ public:
     // How the connection meets two lines: kLinesDirect from their ends,
     // making cut records only where a trim can follow; kLinesPlain always
     // through the records, as for curves (the reference the direct answers
-    // are checked against).
-    enum LinePath : int32_t { kLinesDirect = 0, kLinesPlain = 1 };
+    // are checked against). kLinesDirect takes a chain of lines on flat
+    // records of its pieces (ConnectOSegLines.h); kLinesDirectChain is the
+    // same always on the work chain's segments (the reference for those).
+    enum LinePath : int32_t { kLinesDirect = 0, kLinesPlain = 1, kLinesDirectChain = 2 };
     static constexpr int kMaxAproxParams = 400;
 
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
@@ -110,6 +112,15 @@ public:
     bool IsOffsetThresholdError(const DynamicArray<V3>& pts, const DynamicArray<T>& fit, T thresh) const;
     // Appends count(ps) + n parameters evenly from the first to the last of ps.
     static void AddArrayUniform(DynamicArray<T>& out, const DynamicArray<T>& ps, int n);
+
+    // OffsetLegacy's chain of lines with one valid parameter, made on flat
+    // records of the pieces: the chunks ConnectOSeg would make, appended to
+    // out in cs's coordinates. 1 when flat to the end, 2 when the crossing
+    // pass could trim and ran on the work chain; 0 (nothing made) for a
+    // chain it does not take: a curved segment, a parameter that copies,
+    // tol not above 0, or lines other than kLinesDirect.
+    static int OffsetLinesCS(bool intersect, Chunks& out, const Container<Seg>& src, const NOffsetParam& p,
+                             bool closed, const CSys<T>* cs, T tol, LinePath lines);
 
     // ==== the connection
 

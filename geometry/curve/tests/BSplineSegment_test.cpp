@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
@@ -507,6 +508,73 @@ TEST(BSplineSegmentTest, VelocityMatchesDerivativeTable) {
                 ExpectNear(v.o, d[0], 1e-12);
                 ExpectNear(v.o, pt, 1e-12);
                 ExpectNear(v.d, d[1], 1e-11);
+            }
+        }
+    }
+}
+
+// The per-degree derivative pass gives what the general record (SegDerN over
+// the control points) gives, to the bit: every degree, plain and weighted
+// (weights other than 1), on random uneven knots with repeated inner
+// knots, at knots, ends and random parameters, at tiny and huge sizes.
+TEST(BSplineSegmentTest, DerivativesMatchTheGeneralRecordExactly) {
+    std::mt19937 g(5);
+    std::uniform_real_distribution<double> u(-2, 2), w(0.1, 5), f(0, 1);
+    for (int trial = 0; trial < 240; ++trial) {
+        const int p = trial % 4, n = p + 1 + int(g() % 5);
+        const double scale = trial % 3 == 0 ? 1e-7 : (trial % 3 == 1 ? 1.0 : 1e7);
+        Knot k;
+        k.p = p;
+        for (int i = 0; i <= p; ++i)
+            k.Add(0.0, 16);
+        double v = 0;
+        for (int i = 0; i < n - p - 1; ++i) {
+            if (i == 0 || g() % 3 != 0)
+                v += 0.05 + f(g);
+            k.Add(v, 16);
+        }
+        for (int i = 0; i <= p; ++i)
+            k.Add(v + 0.05 + f(g), 16);
+        BSeg b;
+        NSeg r;
+        b.AllocP(n);
+        r.AllocP(n);
+        V3 q;
+        for (int i = 0; i < n; ++i) {
+            // Now and then a control point repeated.
+            if (i == 0 || g() % 4 != 0)
+                q = V3(u(g), u(g), u(g));
+            b.PM(i).AllocCp(q * scale);
+            r.PM(i).AllocCp(q * scale);
+            r.ChangeWeight(i, w(g));
+        }
+        b.knot = k;
+        r.knot = k;
+        std::vector<double> ts = {k.StartT(), k.EndT()};
+        for (int i = 0; i < k.Count(); ++i)
+            ts.push_back(k[i]);
+        for (int i = 0; i < 6; ++i)
+            ts.push_back(k.StartT() + (k.EndT() - k.StartT()) * f(g));
+        for (double t : ts) {
+            SegDerN<double, V3, 4> rec;
+            rec.Alloc(k, t);
+            V3 wantB[4], wantR[4];
+            rec.CalcDerivP(wantB, b.cp);
+            rec.CalcDerivPw(wantR, r.cp);
+            StaticArray<V3, 3> d3;
+            StaticArray<V3, 4> d4;
+            for (int kind = 0; kind < 2; ++kind) {
+                const BaseSeg<double>& s = kind == 0 ? static_cast<const BaseSeg<double>&>(b) : r;
+                const V3* want = kind == 0 ? wantB : wantR;
+                s.CalcDer4(d4, t);
+                s.CalcDer3(d3, t);
+                for (int o = 0; o < 4; ++o)
+                    for (int c = 0; c < 3; ++c) {
+                        EXPECT_EQ(d4[o][c], want[o][c]) << "p " << p << " kind " << kind << " t " << t;
+                        if (o < 3) {
+                            EXPECT_EQ(d3[o][c], want[o][c]) << "p " << p << " kind " << kind << " t " << t;
+                        }
+                    }
             }
         }
     }

@@ -175,6 +175,31 @@ TEST(Basis, OrdersAboveTheDegreeAreZero) {
             EXPECT_EQ(grid.rows[r][j], d[r][j]);
 }
 
+// A table of fewer orders is the full table's first rows, to the bit (each
+// order is built for its own count), and orders past the degree are zero.
+TEST(Basis, FewerOrdersAreTheFullTablesFirstRows) {
+    std::mt19937 g(23);
+    std::uniform_real_distribution<double> f(0, 1);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int p = trial % 4;
+        const K k = RandomKnot(g, p, p + 3 + trial % 6, trial % 3 == 0);
+        const double u = k.StartT() + f(g) * (k.EndT() - k.StartT());
+        const int span = k.FindSpan(u);
+        StaticArray<double, 4> full[4];
+        DersBasisFuns(span, 3, u, k, full);
+        for (int n = 0; n <= 3; ++n) {
+            StaticArray<double, 4> d[4];
+            for (auto& row : d)
+                for (double& v : row.items)
+                    v = 99;
+            DersBasisFuns(span, n, u, k, d);
+            for (int r = 0; r <= n; ++r)
+                for (int j = 0; j <= p; ++j)
+                    EXPECT_EQ(d[r][j], r <= p ? full[r][j] : 0.0) << "p " << p << " n " << n << " r " << r;
+        }
+    }
+}
+
 TEST(Basis, SingleFunctionIsZeroAtTheVeryEnd) {
     double v = 1;
     BasisFun(3, 1.0, kBezier3, v);

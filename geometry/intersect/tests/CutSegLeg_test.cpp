@@ -250,8 +250,8 @@ TEST(CutSegLeg, ClosedSegmentOfOneChainFindsNothing) {
     r.isoRanges[0] = Range<double>(s->EndT() - 0.5, s->StartT() + 0.5);
     EXPECT_GT(r.InitializeBubles(0, e_PAxis_Back), 0.0);
     ASSERT_EQ(r.bubbles[0]->Count(), 2);
-    EXPECT_EQ((*r.bubbles[0])[0]->t1, s->EndT());
-    EXPECT_EQ((*r.bubbles[0])[1]->t0, s->StartT());
+    EXPECT_EQ((*r.bubbles[0])[0].t1, s->EndT());
+    EXPECT_EQ((*r.bubbles[0])[1].t0, s->StartT());
     r.Reverse();
     // A line through it meets it twice.
     LineSegment<double> l(V3(-3, 0.1, 0), V3(3, 0.1, 0));
@@ -272,8 +272,8 @@ TEST(CutSegLeg, BubblesHalveSortAndMerge) {
     // Touching pieces merge back into one over the whole range.
     r.SortBubbles(1, e_PAxis_Back);
     ASSERT_EQ(r.bubbles[1]->Count(), 1);
-    EXPECT_EQ((*r.bubbles[1])[0]->t0, r.isoRanges[1].low);
-    EXPECT_EQ((*r.bubbles[1])[0]->t1, r.isoRanges[1].high);
+    EXPECT_EQ((*r.bubbles[1])[0].t0, r.isoRanges[1].low);
+    EXPECT_EQ((*r.bubbles[1])[0].t1, r.isoRanges[1].high);
     // Ranges outside the record are refused.
     EXPECT_EQ(r.InitializeBubles(3, e_PAxis_Back), 0.0);
     EXPECT_EQ(r.DivideBubbles(-1), 0);

@@ -8,8 +8,11 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/intersect/RefineCrossing.h"
 
@@ -84,6 +87,83 @@ TEST(RefineCrossing, RandomCubicsSettleOnTheirCrossing) {
         ++checked;
     }
     EXPECT_GT(checked, 40);
+}
+
+// The refinement as plain alternating feet, each foot taken afresh.
+void PlainRefine(double& tA, V3& pA, double& tB, V3& pB, const BaseSeg<double>& sa, Range<double> ra,
+                 const BaseSeg<double>& sb, Range<double> rb, e_PAxis axis) {
+    const double mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
+    for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
+        double nA = mA, nB = mB;
+        if (!FootInBracket(nA, pA, sa, pB, ra.low, ra.high, tA, axis)) {
+            nA = mA;
+            sa.CalcPnt(pA, mA);
+        }
+        if (!FootInBracket(nB, pB, sb, pA, rb.low, rb.high, tB, axis)) {
+            nB = mB;
+            sb.CalcPnt(pB, mB);
+        }
+        const bool moved = nA != tA && nB != tB;
+        tA = nA;
+        tB = nB;
+        if (!moved)
+            break;
+    }
+}
+
+std::unique_ptr<BaseSeg<double>> RandomCubic(std::mt19937& rng, bool rational, double scale) {
+    std::uniform_real_distribution<double> u(-3, 3), w(0.2, 4);
+    std::vector<V3> p(4);
+    for (V3& q : p)
+        q = V3(u(rng), u(rng), u(rng)) * scale;
+    // Repeated control points: a cusp or a flat end.
+    if (rng() % 5 == 0)
+        p[1] = p[0];
+    if (rng() % 7 == 0)
+        p[2] = p[1];
+    const BKnot<double> k = segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1});
+    if (!rational)
+        return std::unique_ptr<BaseSeg<double>>(segtest::MakeSeg<Seg>(p, k, {}, -1));
+    return std::unique_ptr<BaseSeg<double>>(
+        segtest::MakeSeg<NurbsSegment<double>>(p, k, {w(rng), w(rng), w(rng), w(rng)}, -1));
+}
+
+// The feet keep what they last took on each segment between passes: the
+// answers are the plain alternating feet's to the bit, on random cubics of
+// both kinds (weights other than 1, repeated control points, tiny and huge
+// sizes), in space and in axis views, from brackets small, whole or empty.
+TEST(RefineCrossing, KeptDerivativesGiveThePlainAnswers) {
+    std::mt19937 rng(4049);
+    std::uniform_real_distribution<double> ut(0, 1);
+    const double scales[] = {1e-6, 1, 1e6};
+    const e_PAxis axes[] = {e_PAxis_Persp, e_PAxis_Back, e_PAxis_Front};
+    for (int round = 0; round < 300; ++round) {
+        const double scale = scales[round % 3];
+        auto a = RandomCubic(rng, round % 2 == 0, scale);
+        auto b = RandomCubic(rng, round % 4 < 2, scale);
+        const e_PAxis axis = axes[(round / 3) % 3];
+        double lo = ut(rng), hi = ut(rng);
+        if (lo > hi)
+            std::swap(lo, hi);
+        Range<double> ra(0, 1), rb(lo, hi);
+        if (round % 5 == 1)
+            ra = Range<double>(lo, lo + (hi - lo) * 0.01);
+        if (round % 11 == 3)
+            rb = Range<double>(hi, hi);
+        const double tA0 = ra.low + (ra.high - ra.low) * ut(rng), tB0 = rb.low + (rb.high - rb.low) * ut(rng);
+        double tA = tA0, tB = tB0, qA = tA0, qB = tB0;
+        V3 pA, pB, xA, xB;
+        b->CalcPnt(pB, tB0);
+        xB = pB;
+        RefineCrossing(tA, pA, tB, pB, *a, ra, *b, rb, axis);
+        PlainRefine(qA, xA, qB, xB, *a, ra, *b, rb, axis);
+        EXPECT_EQ(tA, qA) << round;
+        EXPECT_EQ(tB, qB) << round;
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(pA[c], xA[c]) << round;
+            EXPECT_EQ(pB[c], xB[c]) << round;
+        }
+    }
 }
 
 // A bracket of one parameter (a bubble at a segment end tried alone) keeps

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/offset/ConnectOSegCross.h"
@@ -518,6 +519,119 @@ TEST(ConnectOSegCross, DirectLinesMatchTheRecords) {
     }
     // Enough of the cases really trimmed crossings.
     EXPECT_GT(trimmed, 100);
+}
+
+// Two older offsets alike to the bit, segment by segment: everything
+// ExpectSameChunks compares, and the references, ids, flags, boxes and the
+// circles the connection left.
+void ExpectSameOffsets(const Container<Seg>& a, const Container<Seg>& b, int it) {
+    ASSERT_EQ(a.Count(), b.Count()) << it;
+    OSL::Chunks ca, cb;
+    ca.Add(new OSL::Chain, 1);
+    cb.Add(new OSL::Chain, 1);
+    for (int i = 0; i < a.Count(); ++i) {
+        const auto* s = dynamic_cast<const OSL*>(a[i]);
+        const auto* t = dynamic_cast<const OSL*>(b[i]);
+        ASSERT_TRUE(s && t) << it;
+        EXPECT_EQ(s->param.dist, t->param.dist) << it;
+        EXPECT_EQ(s->id, t->id) << it;
+        EXPECT_EQ(s->flags, t->flags) << it;
+        EXPECT_EQ(s->closed, t->closed) << it;
+        EXPECT_EQ(s->box.set, t->box.set) << it;
+        EXPECT_EQ(s->box.min, t->box.min) << it;
+        EXPECT_EQ(s->box.max, t->box.max) << it;
+        EXPECT_EQ(s->bubble.axis, t->bubble.axis) << it << " " << i;
+        EXPECT_EQ(s->bubble.cent, t->bubble.cent) << it;
+        EXPECT_EQ(s->bubble.rad, t->bubble.rad) << it;
+        for (int k = 0; k < s->Count() && k < t->Count(); ++k) {
+            EXPECT_EQ(s->PC(k).state, t->PC(k).state) << it;
+            EXPECT_TRUE(s->PC(k).uv == t->PC(k).uv) << it;
+        }
+        // Borrowed for the comparison of the chunks.
+        ca[0]->Add(const_cast<OSL*>(s), a.Count());
+        cb[0]->Add(const_cast<OSL*>(t), b.Count());
+    }
+    ExpectSameChunks(ca, cb, it);
+    while (ca[0]->Count() > 0)
+        ca[0]->ExcludeItemSwapLast(ca[0]->Count() - 1);
+    while (cb[0]->Count() > 0)
+        cb[0]->ExcludeItemSwapLast(cb[0]->Count() - 1);
+}
+
+// The older offset of a chain of lines on flat records of its pieces gives
+// what the work chain's own segments give, to the bit, on random chains of
+// the hard kinds: convex outlines either way (every corner outer, or every
+// one inner and trimmed), lattice walks with collinear runs, repeated points,
+// spikes and self-touching turns, tiny and huge coordinates, frames off the
+// world, open and closed, with and without the crossing pass.
+TEST(ConnectOSegCross, FlatLinesMatchTheChainsSegments) {
+    std::mt19937 rng(907);
+    std::uniform_int_distribution<int> cell(0, 5), count(2, 30), pick(0, 9), coin(0, 1);
+    std::uniform_real_distribution<double> unit(-1, 1), u01(0, 1);
+    int flat = 0, trimmed = 0;
+    for (int it = 0; it < 900; ++it) {
+        const double scale = it % 3 == 0 ? 1e-5 : (it % 3 == 1 ? 1.0 : 1e5);
+        const int n = count(rng);
+        std::vector<V3> p;
+        if (it % 2 == 0) {
+            // A convex outline about the origin, anticlockwise.
+            for (int i = 0; i < n + 2; ++i) {
+                const double a = 2 * M_PI * (i + 0.4 * u01(rng)) / (n + 2);
+                p.push_back(V3(std::cos(a), std::sin(a), 0) * (3 * scale));
+            }
+        } else {
+            for (int i = 0; i < n; ++i) {
+                V3 q(cell(rng), cell(rng), 0);
+                const int how = pick(rng);
+                if (how == 0 && !p.empty())
+                    q = p.back() / scale;  // repeated point
+                else if (how == 1 && p.size() >= 2)
+                    q = p.back() / scale * 2 - p[p.size() - 2] / scale;  // collinear run
+                else if (how == 2)
+                    q = V3(unit(rng), unit(rng), 0) * 40;  // spike
+                else if (how == 3)
+                    q = q + V3(unit(rng), unit(rng), 0) * 1e-9;  // nearly on the lattice
+                p.push_back(q * scale);
+            }
+        }
+        const int m = int(p.size());
+        const bool closed = (it % 2 == 0 || coin(rng) == 1) && m > 2;
+        // In a frame turned about z and moved (or none).
+        const double turn = M_PI * unit(rng);
+        const CSys<double> frame(V3(std::cos(turn), std::sin(turn), 0),
+                                 V3(-std::sin(turn), std::cos(turn), 0), V3(0, 0, 1),
+                                 V3(unit(rng), unit(rng), 0.2) * scale);
+        const CSys<double>* cs = it % 4 == 1 ? nullptr : &frame;
+        Container<Seg> src;
+        auto world = [&](const V3& q) {
+            V3 w = q;
+            if (cs)
+                cs->CalcPntIjkToWorld(w, q);
+            return w;
+        };
+        for (int i = 0; i + 1 < m; ++i)
+            src.Add(new LineSegment<double>(world(p[i]), world(p[i + 1])), m);
+        if (closed)
+            src.Add(new LineSegment<double>(world(p[m - 1]), world(p[0])), m);
+        // Outer corners of the outline to the right (side 0 outwards).
+        const double d = scale * (pick(rng) < 5 ? 0.3 : 0.05 + 2 * u01(rng));
+        const NOffsetParam prm = Param(it % 2 == 0 && pick(rng) < 8 ? -d : d, coin(rng));
+        const bool intersect = pick(rng) < 8;
+        Container<Seg> a, b;
+        OSL::OffsetLegacy(intersect, a, src, prm, closed, cs, 1e-9 * scale, OSL::kLinesDirect);
+        OSL::OffsetLegacy(intersect, b, src, prm, closed, cs, 1e-9 * scale, OSL::kLinesDirectChain);
+        ExpectSameOffsets(a, b, it);
+        if (HasFailure())
+            return;
+        OSL::Chunks c;
+        const int how =
+            OSL::OffsetLinesCS(intersect, c, src, prm, closed, cs, 1e-9 * scale, OSL::kLinesDirect);
+        EXPECT_NE(how, 0) << it;
+        (how == 1 ? flat : trimmed)++;
+    }
+    // Both ways came up often.
+    EXPECT_GT(flat, 200);
+    EXPECT_GT(trimmed, 200);
 }
 
 // The crossing pass skips making records for two lines that cannot meet in

@@ -1,0 +1,100 @@
+// Bubble overlap as the crossing searches read it: the test on squared
+// distances answers what the distance test answers, also for bubbles that
+// just touch, at tiny and huge sizes, with zero radii and values that are
+// not numbers, in space and in the axis views.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "geometry/intersect/ViewDist.h"
+
+namespace ViewDistTest {
+
+namespace {
+
+using V3 = Vec3<double>;
+using B = T01Bubble<double>;
+
+// The distance test itself.
+bool PlainOverlap(const B& a, const B& b, e_PAxis axis) {
+    const double d = ViewDist(a.cent, b.cent, IsPAxisView(axis) ? a.axis : e_PAxis_Persp);
+    return d - a.rad - b.rad <= 0;
+}
+
+B Bubble(const V3& p0, const V3& p1, e_PAxis axis) {
+    return B(p0, p1, 0, 1, axis);
+}
+
+}  // namespace
+
+TEST(ViewDist, SquaredOverlapAnswersAsTheDistanceTest) {
+    std::mt19937 g(31);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-20, 1e-9, 1, 1e9, 1e20};
+    const e_PAxis axes[] = {e_PAxis_Persp, e_PAxis_Back, e_PAxis_Front, e_PAxis_Top};
+    int overlaps = 0, apart = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const double s = scales[round % 5];
+        const e_PAxis axis = axes[(round / 5) % 4];
+        const V3 a0 = V3(u(g), u(g), u(g)) * s, a1 = a0 + V3(u(g), u(g), u(g)) * (s * 0.1);
+        B a = Bubble(a0, a1, axis);
+        V3 b0 = V3(u(g), u(g), u(g)) * s;
+        B b = Bubble(b0, b0 + V3(u(g), u(g), u(g)) * (s * 0.1), axis);
+        if (round % 3 == 0) {
+            // b moved to touch a, then nudged by a few roundings either way.
+            V3 dir = b.cent - a.cent;
+            if (IsPAxisView(axis))
+                dir[s_zpaxis[axis]] = 0;
+            const double len = dir.Length();
+            if (len > 0) {
+                const double nudge = (int(g() % 9) - 4) * std::numeric_limits<double>::epsilon();
+                const V3 shift = a.cent + dir * ((a.rad + b.rad) * (1 + nudge) / len) - b.cent;
+                b = Bubble(b.p0 + shift, b.p1 + shift, axis);
+            }
+        }
+        if (round % 50 == 7)
+            b = Bubble(b0, b0, axis);  // a point
+        const bool want = PlainOverlap(a, b, axis);
+        EXPECT_EQ(BubblesOverlap(a, b, axis), want) << round;
+        EXPECT_EQ(BubblesOverlap(b, a, axis), PlainOverlap(b, a, axis)) << round;
+        (want ? overlaps : apart)++;
+    }
+    // Both answers came up often.
+    EXPECT_GT(overlaps, 2000);
+    EXPECT_GT(apart, 2000);
+    // Values that are not numbers meet nothing; an endless radius meets
+    // every finite bubble.
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    const B p = Bubble(V3(0, 0, 0), V3(1, 0, 0), e_PAxis_Persp);
+    B n = Bubble(V3(nan, 0, 0), V3(1, 0, 0), e_PAxis_Persp);
+    EXPECT_FALSE(BubblesOverlap(p, n, e_PAxis_Persp));
+    EXPECT_FALSE(BubblesOverlap(n, p, e_PAxis_Persp));
+    B big = p;
+    big.SetRad(inf);
+    EXPECT_EQ(BubblesOverlap(big, p, e_PAxis_Persp), PlainOverlap(big, p, e_PAxis_Persp));
+    EXPECT_TRUE(BubblesOverlap(big, p, e_PAxis_Persp));
+}
+
+// Thinning drops the bubbles that meet none of the other list's, the last
+// taking a dropped one's slot.
+TEST(ViewDist, KeepOverlappingDropsTheLoneBubbles) {
+    DynamicArray<B> a, b;
+    for (int i = 0; i < 5; ++i)
+        a.Add(Bubble(V3(i * 10, 0, 0), V3(i * 10 + 1, 0, 0), e_PAxis_Back), 8);
+    b.Add(Bubble(V3(10.5, 0.4, 0), V3(10.5, 0.6, 0), e_PAxis_Back), 8);
+    b.Add(Bubble(V3(40.5, 0.4, 5), V3(40.5, 0.6, 9), e_PAxis_Back), 8);
+    KeepOverlappingBubbles(a, b, e_PAxis_Back);
+    ASSERT_EQ(a.Count(), 2);
+    EXPECT_EQ(a[0].p0.x, 40.0);  // the last took the first's slot
+    EXPECT_EQ(a[1].p0.x, 10.0);
+    // In space the second of b lies off the line.
+    KeepOverlappingBubbles(a, b, e_PAxis_Persp);
+    ASSERT_EQ(a.Count(), 1);
+    EXPECT_EQ(a[0].p0.x, 10.0);
+}
+
+}  // namespace ViewDistTest

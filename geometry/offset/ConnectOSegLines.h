@@ -1,0 +1,330 @@
+#pragma once
+// The older offset of a chain of straight lines with one parameter, made on
+// flat records of the pieces instead of the work chain's segments
+// (OffsetSegLegacy::OffsetLinesCS): the offsets, the joints' connection
+// lines, the test that the crossing pass trims nothing, and the folding of
+// connection lines at gentle corners all work on the pieces' ends, and only
+// the segments that remain are made, in blocks. A crossing pass that could
+// trim gets the work chain as the joints leave it, so the answers are those
+// of the segments' own connection. Included only by OffsetSegLegacy.cpp.
+
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
+#include "foundation/Container.h"
+#include "foundation/VecNear.h"
+#include "geometry/intersect/CutSegLeg.h"
+#include "geometry/offset/CellBoxes.h"
+#include "geometry/offset/ConnectOSegCross.h"
+#include "geometry/offset/ConnectOSegJoints.h"
+#include "geometry/offset/OffsetLegacy.h"
+#include "geometry/offset/OffsetSegLegacy.h"
+
+namespace connectoseglines_detail {
+
+// A piece: its base and base parameters (t0, t1), its ends and its kind;
+// moved when a fold moved one of its ends.
+template <class T>
+struct Piece {
+    const BaseSeg<T>* base;
+    Vec3<T> s, e;
+    T t0, t1;
+    int32_t kind;
+    bool moved;
+};
+
+// A line segment's unit tangent from s to e, as the segments of the
+// connection (degree-1 rational lines of weight 1) answer CalcTan at
+// either end.
+template <class T>
+Vec3<T> LineTan(const Piece<T>& p) {
+    return (p.e - p.s).Normalized();
+}
+
+}  // namespace connectoseglines_detail
+
+template <class T>
+int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Container<Seg>& src,
+                                      const NOffsetParam& p, bool closed, const CSys<T>* cs, T tol,
+                                      LinePath lines) {
+    using namespace offsetlegacy_detail;
+    using namespace connectoseg_detail;
+    using P = connectoseglines_detail::Piece<T>;
+    using connectoseglines_detail::LineTan;
+    // One offset of lines; the joint tests below need a tolerance above 0.
+    if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
+        return 0;
+    const int n0 = src.Count();
+    for (int i = 0; i < n0; ++i)
+        if (src[i] != nullptr && src[i]->Count() > 2)
+            return 0;
+
+    // The offsets (OffsetLineSegCS), one piece each.
+    DynamicArray<P> pc;
+    pc.ReAllocMem(3 * n0 + 1);
+    for (int i = 0; i < n0; ++i) {
+        const Seg* b = src[i];
+        if (!b || b->Count() < 2)
+            continue;
+        V3 S, E;
+        OffsetEnds(S, E, *b, p, cs);
+        const V3 u = E - S, v = LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs);
+        if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && TurnsOver2D(u, v))
+            continue;
+        pc.Add(P{b, S, E, b->StartT(), b->EndT(), kOffset, false}, n0);
+    }
+    const int n = pc.Count();
+    if (n == 0)
+        return 1;
+
+    // The joints (ConnectJoints): chunks of piece numbers.
+    Container<DynamicArray<int>> ch;
+    ch.Add(new DynamicArray<int>, 4);
+    ch[0]->Add(0, n + 1);
+    const int o = int(p.EffSide());
+    auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
+        pc.Add(P{pc[from].base, s, e, t, t, k, false}, n);
+        return pc.Count() - 1;
+    };
+    for (int j = 0; j < n; ++j) {
+        const bool closing = j == n - 1;
+        if (closing && !closed)
+            break;
+        DynamicArray<int>& last = *ch.Last();
+        const int e = last.Last();
+        const int nx = closing ? (*ch[0])[0] : j + 1;
+        auto startChunk = [&](int lead) {
+            if (closing)
+                return;
+            auto* c = new DynamicArray<int>;
+            ch.Add(c, 4);
+            if (lead >= 0)
+                c->Add(lead, 4);
+            c->Add(nx, 4);
+        };
+        auto join = [&]() {
+            if (!closing) {
+                last.Add(nx, last.Count() + 4);
+                return;
+            }
+            if (ch.Count() < 2)
+                return;
+            const DynamicArray<int>& f = *ch[0];
+            for (int i = 0; i < f.Count(); ++i)
+                last.Add(f[i], f.Count());
+            DeleteItemInCont(ch.items, ch.count, 0);
+        };
+        const V3 Pe = pc[e].e, Ps = pc[nx].s;
+        const V3 Te = LineTan(pc[e]), Ts = LineTan(pc[nx]);
+        if (e != nx && IsNearEach(Pe, Ps, tol)) {
+            join();
+            continue;
+        }
+        if (IsNearlyParallel(Ts, Te, kParallel<T>)) {
+            if (!IsNearEach(Pe, Ps, tol))
+                last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
+            join();
+            continue;
+        }
+        const int turn = Turn(Te, Ts);
+        Vec3<T> Be, Bs;
+        pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
+        pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
+        const T te = pc[e].t1, ts = pc[nx].t0;
+        const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
+        // An inner corner of equal offsets starts a chunk.
+        if (turn == o) {
+            startChunk(-1);
+            continue;
+        }
+        T tE = 0, tS = 0;
+        if (!BRay3<T>::IntersectRayRayAxis(tE, tS, rayE, rayS, kAxis)) {
+            startChunk(-1);
+            continue;
+        }
+        V3 X;
+        bool found = false;
+        if (tE >= 0 && tS >= 0) {
+            X = Pe + Te * tE;
+            found = true;
+        } else if (tE < 0 && tS > 0) {
+            found = RayMeetsEdge(X, rayS, Pe, Be);
+        } else if (tE > 0 && tS <= 0) {
+            found = RayMeetsEdge(X, rayE, Ps, Bs);
+        }
+        const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
+        if (!found || (nearE && nearS)) {
+            startChunk(-1);
+            continue;
+        }
+        if (!nearE)
+            last.Add(connection(e, kLineAfter, Pe, X, te), last.Count() + 4);
+        if (!nearS)
+            last.Add(connection(nx, kLineBefore, X, Ps, ts), last.Count() + 4);
+        join();
+    }
+
+    // The segments of the pieces of chunk c, made in blocks.
+    ObjBlockMaker<1> blocks;
+    long long left = 0;
+    for (int c = 0; c < ch.Count(); ++c)
+        left += ch[c]->Count();
+    auto make = [&](int i, bool viewed) {
+        const P& q = pc[i];
+        auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
+        s->AllocLine(q.s, q.e);
+        s->kind = q.kind;
+        s->params.Add(q.t0, 2);
+        s->params.Add(q.t1, 2);
+        // The crossing pass reads every segment's circle in the view; a
+        // fold that moved an end drops it again.
+        if (viewed && !q.moved)
+            ViewBubble<T>(*s);
+        return s;
+    };
+    auto makeChunks = [&](Chunks& to, bool viewed) {
+        for (int c = 0; c < ch.Count(); ++c) {
+            if (ch[c]->Count() == 0)
+                continue;
+            auto* chunk = new Chain;
+            chunk->ReAllocMem(ch[c]->Count());
+            for (int k = 0; k < ch[c]->Count(); ++k)
+                chunk->Add(make((*ch[c])[k], viewed), ch[c]->Count());
+            to.Add(chunk, 4);
+        }
+    };
+
+    // The crossing pass (ConnectCrossings) trims nothing when no two pieces
+    // whose circles meet would get cut records; else it runs on the work
+    // chain as the joints leave it, and the folding after it.
+    const bool crossing = intersect || closed;
+    if (crossing) {
+        const int m = pc.Count();
+        DynamicArray<Box3<T>> squares;
+        DynamicArray<ViewCircle<T>> circ;
+        DynamicArray<int> chunkOf, at;
+        squares.ReAllocMem(m);
+        circ.ReAlloc(m);
+        chunkOf.ReAlloc(m);
+        at.ReAlloc(m);
+        T far = 0;
+        for (int c = 0; c < ch.Count(); ++c)
+            for (int k = 0; k < ch[c]->Count(); ++k) {
+                chunkOf[(*ch[c])[k]] = c;
+                at[(*ch[c])[k]] = k;
+            }
+        for (int i = 0; i < m; ++i) {
+            Box3<T> box;
+            box.SetInverted();
+            box.AddPntFast(pc[i].s);
+            box.AddPntFast(pc[i].e);
+            Bubble3<T> b;
+            b.SetBox(box, kAxis);
+            circ[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e};
+            Box3<T> sq;
+            sq.min = sq.max = b.cent;
+            sq.min.x -= b.rad;
+            sq.min.y -= b.rad;
+            sq.max.x += b.rad;
+            sq.max.y += b.rad;
+            sq.set = true;
+            squares.Add(sq, m);
+            far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+        }
+        CellBoxes<T> cells;
+        // Room for rounding in the circles' test.
+        const T grow = tol + T(1e-9) * far;
+        bool trims = !cells.Build(squares, 0, 1, 0, grow);
+        // Lines of no length or nearly parallel meet in no crossing; others
+        // do unless the crossing lies off either.
+        auto crosses = [&](int a, int b, T& sA, T& sB) {
+            return CutSegLeg<T>::LineCrossing(sA, sB, circ[a].s, circ[a].e, circ[b].s, circ[b].e, kAxis,
+                                              tol) == 1;
+        };
+        if (!trims)
+            cells.ForEachPair([&](int u, int v) {
+                if (trims || !IsCircleNear(circ[u], circ[v], tol))
+                    return;
+                T sA = 0, sB = 0;
+                if (chunkOf[u] != chunkOf[v]) {
+                    // Each chunk is met with the other both ways round.
+                    trims = crosses(u, v, sA, sB) || crosses(v, u, sA, sB);
+                    return;
+                }
+                // In one chunk, e comes after k.
+                const int e = at[u] > at[v] ? u : v, k = e == u ? v : u;
+                const int ei = at[e], ki = at[k], last = ch[chunkOf[e]]->Count() - 1;
+                if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
+                    return;  // the chunk closes: BaseSeg::IsLock
+                if (ei == ki + 1) {
+                    // Neighbours sharing their joint exactly meet at fractions
+                    // 0 and 1 only, at the joint (IsJointOnly), unless k is
+                    // shorter than tol.
+                    if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
+                        return;
+                    if (!crosses(e, k, sA, sB))
+                        return;
+                    OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
+                    se.AllocLine(pc[e].s, pc[e].e);
+                    sk.AllocLine(pc[k].s, pc[k].e);
+                    trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
+                    return;
+                }
+                trims = crosses(e, k, sA, sB);
+            });
+        if (trims) {
+            Chunks work;
+            makeChunks(work, false);
+            ConnectCrossings(work, tol, lines);
+            FoldConnections(work, tol);
+            for (int j = 0; j < work.Count(); ++j) {
+                if (work[j]->Count() == 0)
+                    continue;
+                out.Add(work.items[j], work.Count());
+                work.items[j] = nullptr;
+            }
+            return 2;
+        }
+    }
+
+    // The folding (FoldConnections): each chunk in one pass that closes up
+    // behind it.
+    const T limit = std::numbers::pi_v<T> / 4;
+    auto below = [&](int a, int b) {
+        const T c = LineTan(pc[a]).Dot(LineTan(pc[b]));
+        return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+    };
+    for (int c = 0; c < ch.Count(); ++c) {
+        int* it = ch[c]->Data();
+        const int count = ch[c]->Count();
+        int w = 0;
+        for (int k = 0; k < count; ++k) {
+            const int s = it[k];
+            const int m = w + (count - k);
+            bool fold = false;
+            if (m > 1 && pc[s].kind == kLineAfter) {
+                const int q = w > 0 ? it[w - 1] : it[count - 1];
+                if (IsNearEach(pc[q].e, pc[s].s, tol) && below(q, s)) {
+                    pc[q].e = pc[s].e;
+                    pc[q].moved = true;
+                    fold = true;
+                }
+            } else if (m > 1 && pc[s].kind == kLineBefore) {
+                const int q = k + 1 < count ? it[k + 1] : it[0];
+                if (IsNearEach(pc[q].s, pc[s].e, tol) && below(s, q)) {
+                    pc[q].s = pc[s].s;
+                    pc[q].moved = true;
+                    fold = true;
+                }
+            }
+            if (!fold)
+                it[w++] = s;
+        }
+        ch[c]->count = w;
+    }
+    makeChunks(out, crossing);
+    return 1;
+}

@@ -1,0 +1,303 @@
+#pragma once
+// The curve offset of a chain of straight lines without the loop's elements
+// (OffsetLoop::OffsetLinesToCurs): the bases and offsets are lines held in
+// one block each, the joints are made on them as ConnectOSeg makes them, the
+// intersection pass and its check only test whether they would change
+// anything, and the export chains world copies as the loop's export does.
+// Whatever would take the loop a step further (a joint to trim, a crossing,
+// a part the check would repair, a zero offset, a curved or refined
+// segment) leaves the chain to the loop, so the answers are the loop's.
+// Included only by OffsetLoop.cpp.
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "foundation/Box.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
+#include "foundation/ObjectArray.h"
+#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/SegBox.h"
+#include "geometry/intersect/SegCutEdg.h"
+#include "geometry/offset/CellBoxes.h"
+#include "geometry/offset/OffsetLoop.h"
+#include "geometry/offset/OffsetLoopClean.h"
+#include "geometry/offset/OffsetLoopConnect.h"
+#include "geometry/offset/OffsetLoopCreate.h"
+
+namespace olines_detail {
+
+// Lines made in blocks and held by index until handed on; those not taken
+// are deleted with the list.
+template <class T>
+class Lines {
+public:
+    explicit Lines(int cap) { items_.ReAllocMem(cap); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+    ~Lines() {
+        for (LineSegment<T>* s : items_)
+            delete s;
+    }
+
+    // A new line; at most more (this one included) are still to come.
+    LineSegment<T>& Add(long long more) {
+        LineSegment<T>* s = maker_.template Make<LineSegment<T>>(0, more);
+        items_.Add(s, 16);
+        return *s;
+    }
+    LineSegment<T>& operator[](int i) { return *items_[i]; }
+    int Count() const { return items_.Count(); }
+    // Line i, which the caller now owns.
+    LineSegment<T>* Take(int i) {
+        LineSegment<T>* s = items_[i];
+        items_[i] = nullptr;
+        return s;
+    }
+
+private:
+    ObjBlockMaker<1> maker_;
+    DynamicArray<LineSegment<T>*> items_;
+};
+
+}  // namespace olines_detail
+
+template <class T>
+template <class D>
+int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Container<Element<T>>& curves,
+                                     const Container<Seg>& chain, bool isClosed, const D& d, T refine, T tol,
+                                     const CSys<T>& cs) {
+    using namespace oloop_detail;
+    using Line = LineSegment<T>;
+    // Lines only, each with an offset (a zero one is a copy), none refined.
+    if (refine > 0)
+        return -1;
+    int m = 0;
+    for (int j = 0; j < chain.Count(); ++j) {
+        const Seg* src = chain[j];
+        if (src == nullptr)
+            continue;
+        const T dj = OffsetAt(d, j);
+        if (!src->IsLSEG() || !(dj != 0) || !std::isfinite(dj))
+            return -1;
+        ++m;
+    }
+    if (m == 0)
+        return 0;
+
+    // The elements in building order, bridges after them: a base (none for
+    // a bridge), the side, the kind and the smallest offset.
+    struct El {
+        int base;
+        int32_t side;
+        int32_t kind;
+        T od;
+    };
+    // The bases as the loop holds them (copies of the sources moved into the
+    // frame): their ends and the ends' references.
+    struct Base {
+        Vec3<T> a, b;
+        PntPos<T> ra, rb;
+    };
+    const int cap = 2 * m + 1;
+    ObjectArray<Base> bases;
+    bases.ReAllocMem(m);
+    // The offsets, made in blocks: the export hands them out as they are
+    // once moved into the world.
+    olines_detail::Lines<T> offs(cap);
+    // A line standing for a base in the line queries.
+    Line probe;
+    auto onBase = [&](const Base& b) -> const Line& {
+        probe.a.pos = b.a;
+        probe.b.pos = b.b;
+        return probe;
+    };
+    DynamicArray<El> els;
+    els.ReAllocMem(cap);
+    DynamicArray<int> next;
+    next.ReAllocMem(cap);
+    for (int j = 0; j < chain.Count(); ++j) {
+        const Seg* src = chain[j];
+        if (src == nullptr)
+            continue;
+        const T dj = OffsetAt(d, j);
+        // The loop's base: a copy of the source moved into the frame
+        // (CreateFromCur, with the point moves of BaseSeg::TransfWorldToIjk).
+        Base& b = bases.AddEmptyM(m);
+        Vec3<T> p;
+        src->CalcCp(p, 0);
+        cs.CalcPntWorldToIjk(b.a, p);
+        src->CalcCp(p, 1);
+        cs.CalcPntWorldToIjk(b.b, p);
+        b.ra.CopyId(src->PC(0));
+        b.rb.CopyId(src->PC(1));
+        // Its offset, as OSeg::OffsetLine makes it.
+        const Line& on = onBase(b);
+        auto perp = [&](T t) {
+            BRay3<T> r;
+            Vec3<T> tan;
+            on.CalcPerpTanCS(r, tan, t, e_CwAcw_Acw, nullptr);
+            const T l = r.d.Length();
+            return l > T(1e-10) ? r.o + r.d * (dj / l) : r.o;
+        };
+        Line& o = offs.Add(m - bases.Count() + 1);
+        o.AllocLine(perp(on.StartT()), perp(on.EndT()));
+        o.flags = f_OSegOrigin_Src;
+        o.id = j;
+        els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);
+        next.Add(els.Count(), cap);
+    }
+    next.Last() = isClosed ? 0 : -1;
+
+    // ConnectOSeg with lines moving their ends; nothing is numbered from cnt
+    // until the offset is known to be the loop's.
+    NewPntCnt work(cnt.Count());
+    const int maxSteps = 4 * m + 4;
+    int cur = 0;
+    for (int step = 0; cur >= 0 && step < maxSteps; ++step) {
+        const int nxt = next[cur];
+        if (nxt < 0)
+            break;
+        Line& a = offs[cur];
+        Line& b = offs[nxt];
+        int bridged = -1;
+        BRay3<T> ra, rb;
+        const bool joined = JoinOffsetEnds(
+            work, a, b, els[cur].base >= 0 ? &bases[els[cur].base].rb : nullptr,
+            els[nxt].base >= 0 ? &bases[els[nxt].base].ra : nullptr, tol, ra, rb,
+            [&](const PRef<T>& e, const PRef<T>& s) -> Seg& {
+                // The block was sized for a bridge at every joint.
+                Line& line = offs.Add(1);
+                line.AllocLine(e, s);
+                line.id = -1;
+                line.flags = a.flags & ~f_SegFlag(f_OSegOrigin_Src);
+                bridged = els.Count();
+                els.Add(El{-1, els[cur].side == els[nxt].side ? els[cur].side : -1, e_OSegKind_Bridge, T(0)},
+                        cap);
+                next.Add(nxt, cap);
+                next[cur] = bridged;
+                return line;
+            },
+            [&](const PntPos<T>& junction) {
+                MoveEndOnto<T>(a, 1, junction);
+                MoveEndOnto<T>(b, 0, junction);
+            });
+        if (bridged >= 0) {
+            cur = bridged;
+            continue;
+        }
+        if (!joined)
+            return -1;  // a joint to trim
+        if (nxt == 0)
+            break;
+        cur = nxt;
+    }
+
+    // The chain from its head.
+    DynamicArray<int> order;
+    order.ReAllocMem(els.Count());
+    for (int k = 0; k >= 0 && order.Count() < els.Count();) {
+        order.Add(k, els.Count());
+        k = next[k];
+        if (k == 0)
+            break;
+    }
+    const int n = order.Count();
+
+    // The intersection pass would cut nothing: no pair of offsets whose
+    // control boxes meet within tol (IntersectOSeg's pairs) cuts.
+    {
+        DynamicArray<Box3<T>> boxes;
+        boxes.ReAllocMem(n);
+        for (int i = 0; i < n; ++i)
+            boxes.Add(SegCpBox(offs[order[i]]), n);
+        const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
+        CellBoxes<T> cells;
+        if (!cells.Build(boxes, x, y, tol, tol))
+            return -1;
+        bool cut = false;
+        cells.ForEachPair([&](int i, int j) {
+            if (!cut && boxes[i].IsBoxOverlap(boxes[j], x, y, tol))
+                cut = SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol);
+        });
+        if (cut)
+            return -1;
+    }
+
+    // Nor would its check repair anything (CleanNeeded): no offset's middle
+    // lies too near another base, and a closed chain closes.
+    {
+        DynamicArray<Box3<T>> boxes;
+        DynamicArray<int> of;  // the element of each base
+        boxes.ReAllocMem(n);
+        of.ReAllocMem(n);
+        T reach = 0;
+        for (int i = 0; i < n; ++i) {
+            const El& e = els[order[i]];
+            if (e.base < 0 || !(e.od > T(0)))
+                continue;
+            Box3<T> box;
+            box += bases[e.base].a;
+            box += bases[e.base].b;
+            boxes.Add(box, n);
+            of.Add(order[i], n);
+            reach = std::max(reach, e.od);
+        }
+        CellBoxes<T> cells;
+        if (!cells.Build(boxes, 0, 1, reach, 0))
+            return -1;
+        DynamicArray<const Seg*> kept;
+        kept.ReAllocMem(n);
+        bool near = false;
+        for (int i = 0; i < n && !near; ++i) {
+            const int k = order[i];
+            const El& e = els[k];
+            kept.Add(&offs[k], n);
+            if (e.base < 0 || !(e.od > T(0)))
+                continue;
+            const Vec3<T> p = CleanMidPnt<T>(offs[k]);
+            const T r = CleanReach(e.od, p, tol);
+            const bool line = offs[k].IsLSEG();
+            cells.ForEach(p.x - r, p.y - r, p.x + r, p.y + r, [&](int j) {
+                // The tree's own test first: the box within r of p on x and y.
+                const Box3<T>& b = boxes[j];
+                if (near || of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
+                    p.y - r > b.max.y)
+                    return;
+                const El& o = els[of[j]];
+                near = CleanIsTooNear<T>(onBase(bases[o.base]), b, o.od, true, line, e.od, p, tol);
+            });
+        }
+        if (near)
+            return -1;
+        // A closed chain whose every end names the point the next part
+        // starts on closes; else the check's own test decides.
+        bool ring = true;
+        for (int i = 0; i < n && ring; ++i) {
+            const PRef<T>& e = kept[i]->PC(kept[i]->Count() - 1);
+            const PRef<T>& s = kept[(i + 1) % n]->PC(0);
+            ring = e.pnt >= 0 && e.pnt == s.pnt && e.state == s.state;
+        }
+        if (isClosed && !ring && CleanRingOpen(kept))
+            return -1;
+    }
+
+    // The loop's offset: numbered from cnt, its pieces moved into the world
+    // as CloneCsToWorld copies them.
+    cnt.cnt = work.Count();
+    Container<Seg> copies;
+    copies.ReAllocMem(n);
+    for (int i = 0; i < n; ++i) {
+        Line* o = offs.Take(order[i]);
+        for (PntPos<T>* r : {&o->a, &o->b}) {
+            Vec3<T> w;
+            cs.CalcPntIjkToWorld(w, r->pos);
+            r->pos = w;
+        }
+        o->RefreshBox();
+        copies.Add(o, n);
+    }
+    ExportCopiesCurs(points, curves, copies, isClosed, 4);
+    return 1;
+}

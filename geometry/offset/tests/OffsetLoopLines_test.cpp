@@ -1,0 +1,245 @@
+// The curve offset of a chain of lines taken without the loop's elements:
+// on random chains (stars with reflex corners, sharp and collinear turns,
+// repeated points, tiny and huge sizes, offsets that make the offset cross
+// itself, shared and unshared point numbers, frames off the world, one
+// offset or one per line) it hands out what the loop does, to the bit, and
+// leaves the loop every chain it cannot take.
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "OffsetLoopTestUtil.h"
+#include "geometry/curve/NurbsCurve.h"
+#include "geometry/offset/OffsetLoopClean.h"
+
+#include <gtest/gtest.h>
+
+namespace OffsetLoopLinesTest {
+
+namespace {
+
+using namespace oltest;
+using Cur = NurbsCurve<double>;
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+void ExpectSameRef(const PRef<double>& a, const PRef<double>& b, const std::string& what) {
+    EXPECT_EQ(a.pnt, b.pnt) << what;
+    EXPECT_EQ(a.state, b.state) << what;
+    EXPECT_TRUE(a.uv == b.uv) << what;
+    const V3 p = a.CalcCp(), q = b.CalcCp();
+    EXPECT_TRUE(SameBits(p.x, q.x) && SameBits(p.y, q.y) && SameBits(p.z, q.z)) << what;
+}
+
+// The two answers, their point tables and counters hold the same.
+void ExpectSame(const Cur* a, const Cur* b, const Points<double>& ta, const Points<double>& tb,
+                const NewPntCnt& ca, const NewPntCnt& cb, const std::string& what) {
+    EXPECT_EQ(ca.Count(), cb.Count()) << what;
+    ASSERT_EQ(ta.Count(), tb.Count()) << what;
+    for (int i = 0; i < ta.Count(); ++i)
+        EXPECT_TRUE(SameBits(ta.Pos(i).x, tb.Pos(i).x) && SameBits(ta.Pos(i).y, tb.Pos(i).y) &&
+                    SameBits(ta.Pos(i).z, tb.Pos(i).z))
+            << what << " point " << i;
+    ASSERT_EQ(a == nullptr, b == nullptr) << what;
+    if (a == nullptr)
+        return;
+    EXPECT_EQ(a->closed, b->closed) << what;
+    ASSERT_EQ(a->SegCount(), b->SegCount()) << what;
+    for (int i = 0; i < a->SegCount(); ++i) {
+        const Seg& s = *a->SegAt(i);
+        const Seg& t = *b->SegAt(i);
+        const std::string at = what + " segment " + std::to_string(i);
+        EXPECT_EQ(s.SegType(), t.SegType()) << at;
+        EXPECT_EQ(s.id, t.id) << at;
+        EXPECT_EQ(s.flags, t.flags) << at;
+        EXPECT_EQ(s.closed, t.closed) << at;
+        ASSERT_EQ(s.Count(), t.Count()) << at;
+        for (int k = 0; k < s.Count(); ++k)
+            ExpectSameRef(s.PC(k), t.PC(k), at + " point " + std::to_string(k));
+    }
+}
+
+// A chain through the points; consecutive lines share their point numbers
+// when numbered (from first), else no line names a point.
+void Chain(Container<Seg>& chain, const std::vector<V3>& p, bool closed, int first) {
+    const int n = int(p.size()), m = closed ? n : n - 1;
+    for (int i = 0; i < m; ++i) {
+        const int j = (i + 1) % n;
+        PntPos<double> a(p[i]), b(p[j]);
+        if (first >= 0) {
+            a.pnt = first + i;
+            b.pnt = first + j;
+        }
+        chain.Add(new LineSegment<double>(a, b), m);
+    }
+}
+
+// A frame turned about a random axis and moved off the origin.
+CSys<double> RandomFrame(std::mt19937& rng, double scale) {
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double a = std::numbers::pi * u(rng), tilt = 0.3 * u(rng);
+    const V3 i(std::cos(a), std::sin(a), 0);
+    const V3 k = V3(std::sin(tilt) * -std::sin(a), std::sin(tilt) * std::cos(a), std::cos(tilt)).Normalized();
+    const V3 j = k.Cross(i).Normalized();
+    return CSys<double>(j.Cross(k), j, k, V3(u(rng), u(rng), u(rng)) * (5 * scale));
+}
+
+// Random outlines of the hard kinds, in the plane of the frame.
+std::vector<V3> RandomOutline(std::mt19937& rng, int kind, double scale) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<V3> p;
+    const int n = 3 + int(u(rng) * 30);
+    if (kind == 0 || kind == 1) {
+        // Around the origin: convex for kind 0, a star with reflex corners
+        // for kind 1.
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * std::numbers::pi * (i + 0.3 * u(rng)) / n;
+            const double r = kind == 0 ? 1 : 0.3 + u(rng);
+            p.push_back(V3(r * std::cos(a), r * std::sin(a), 0) * scale);
+        }
+    } else {
+        // A walk with sharp turns, near reversals and straight runs.
+        V3 at;
+        double dir = 0;
+        for (int i = 0; i < n; ++i) {
+            p.push_back(at * scale);
+            const int turn = int(u(rng) * 4);
+            dir += turn == 0
+                       ? 0
+                       : (turn == 1 ? (u(rng) - 0.5) * 0.2 : (u(rng) - 0.5) * 2 * std::numbers::pi * 0.99);
+            const double len = u(rng) < 0.1 ? 1e-7 : 0.1 + u(rng);
+            at = at + V3(std::cos(dir), std::sin(dir), 0) * len;
+        }
+    }
+    // Repeated points and points on the line between their neighbours.
+    if (u(rng) < 0.3 && p.size() > 3) {
+        const size_t k = 1 + size_t(u(rng) * double(p.size() - 2));
+        p.insert(p.begin() + long(k), p[k]);
+    }
+    if (u(rng) < 0.3 && p.size() > 3) {
+        const size_t k = 1 + size_t(u(rng) * double(p.size() - 2));
+        p.insert(p.begin() + long(k), (p[k - 1] + p[k]) * 0.5);
+    }
+    return p;
+}
+
+}  // namespace
+
+TEST(OffsetLoopLines, RandomChainsGiveTheLoopsAnswers) {
+    std::mt19937 rng(8117);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double scales[] = {1e-5, 1, 3e4};
+    const double offsets[] = {1e-8, 0.01, 0.08, 0.3, 1.5};
+    int taken = 0, left = 0;
+    for (int round = 0; round < 600; ++round) {
+        const double scale = scales[round % 3];
+        const int kind = (round / 3) % 3;
+        const bool closed = kind < 2 ? u(rng) < 0.9 : u(rng) < 0.3;
+        const std::vector<V3> base = RandomOutline(rng, kind, scale);
+        const CSys<double> cs = round % 4 == 0 ? World() : RandomFrame(rng, scale);
+        // Into the frame's plane, so that the offset is the plane's.
+        std::vector<V3> pts;
+        for (const V3& q : base) {
+            V3 w;
+            cs.CalcPntIjkToWorld(w, q);
+            pts.push_back(w);
+        }
+        Container<Seg> chain;
+        Chain(chain, pts, closed, round % 5 == 0 ? -1 : 7);
+        if (round % 29 == 0)
+            chain.Add(MakeArc(V3(), scale, 0, 1), 1);  // not a line: the loop's
+        // Convex outlines mostly outwards (to the right of the anticlockwise
+        // outline), where every joint runs on.
+        const double out = kind == 0 ? 0.8 : 0.5;
+        const double d = offsets[int(u(rng) * 5)] * scale * (u(rng) < out ? -1 : 1);
+        DynamicArray<double> ds;
+        for (int i = 0; i < chain.Count(); ++i)
+            ds.Add(round % 23 == 0 && i == 1 ? 0.0 : d * (0.5 + u(rng)), chain.Count());
+        const bool perSeg = round % 2 == 1;
+        const double tol = 1e-9 * scale;
+        const std::string what = "round " + std::to_string(round);
+
+        Points<double> ta, tb, tc;
+        NewPntCnt ca(50), cb(50), cc(50);
+        std::unique_ptr<Cur> a(perSeg ? OLoop::CalcOffsetCur(ta, ca, chain, closed, ds, 0.0, tol, cs)
+                                      : OLoop::CalcOffsetCur(ta, ca, chain, closed, d, 0.0, tol, cs));
+        std::unique_ptr<Cur> b(perSeg ? OLoop::CalcOffsetCurLoop(tb, cb, chain, closed, ds, 0.0, tol, cs)
+                                      : OLoop::CalcOffsetCurLoop(tb, cb, chain, closed, d, 0.0, tol, cs));
+        ExpectSame(a.get(), b.get(), ta, tb, ca, cb, what);
+        // Whether the loop was left out: nothing is numbered when it is not.
+        Container<Element<double>> curves;
+        const int lines = perSeg ? OLoop::OffsetLinesToCurs(tc, cc, curves, chain, closed, ds, 0.0, tol, cs)
+                                 : OLoop::OffsetLinesToCurs(tc, cc, curves, chain, closed, d, 0.0, tol, cs);
+        if (lines < 0) {
+            EXPECT_EQ(cc.Count(), 50) << what;
+            EXPECT_EQ(curves.Count(), 0) << what;
+        }
+        (lines > 0 ? taken : left)++;
+    }
+    // Both ways came up often.
+    EXPECT_GT(taken, 50);
+    EXPECT_GT(left, 100);
+}
+
+// A square outline and a long polygon: both ways the same; outwards the loop
+// is left out.
+TEST(OffsetLoopLines, OutlinesAreTakenWithoutTheLoop) {
+    for (double d : {-1.0, 0.5}) {
+        for (int n : {4, 300}) {
+            std::vector<V3> p;
+            for (int i = 0; i < n; ++i) {
+                const double a = 2 * std::numbers::pi * i / n;
+                p.push_back(V3(10 * std::cos(a), 10 * std::sin(a), 0));
+            }
+            Container<Seg> chain;
+            Chain(chain, p, true, -1);
+            Points<double> ta, tb, tc;
+            NewPntCnt ca, cb, cc;
+            std::unique_ptr<Cur> a(OLoop::CalcOffsetCur(ta, ca, chain, true, d, 0.0, 1e-9, World()));
+            std::unique_ptr<Cur> b(OLoop::CalcOffsetCurLoop(tb, cb, chain, true, d, 0.0, 1e-9, World()));
+            ExpectSame(a.get(), b.get(), ta, tb, ca, cb, "n " + std::to_string(n));
+            ASSERT_NE(a, nullptr);
+            EXPECT_TRUE(a->closed);
+            EXPECT_EQ(a->SegCount(), n);
+            // Outwards every joint runs on; inwards every one is trimmed.
+            Container<Element<double>> curves;
+            EXPECT_EQ(OLoop::OffsetLinesToCurs(tc, cc, curves, chain, true, d, 0.0, 1e-9, World()),
+                      d < 0 ? 1 : -1);
+        }
+    }
+}
+
+// The intersection check's nearness of a point to a line answers from
+// squared distances what the distance itself answers, also for points at
+// the limit to a few roundings, off the ends, on lines of no length, at tiny
+// and huge sizes.
+TEST(OffsetLoopLines, SquaredNearnessAnswersAsTheDistance) {
+    std::mt19937 rng(61);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-120, 1e-7, 1, 1e8, 1e130};
+    int nearer = 0, farther = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const double s = scales[round % 5];
+        const V3 a = V3(u(rng), u(rng), u(rng)) * s;
+        const V3 b = round % 17 == 0 ? a : V3(u(rng), u(rng), u(rng)) * s;
+        const LineSegment<double> line(a, b);
+        const V3 p = V3(u(rng), u(rng), u(rng)) * (2 * s);
+        const double d = oloop_detail::CleanPlaneDist<double>(line, p);
+        // Limits at the distance to a few roundings, and well off it.
+        const int nudge = int(rng() % 9) - 4;
+        const double lim = round % 3 == 0 ? d * (1 + 0.5 * u(rng)) : d * (1 + nudge * 1e-16);
+        const bool want = d < lim;
+        EXPECT_EQ(oloop_detail::CleanIsPlaneNearer<double>(line, p, lim), want) << round;
+        (want ? nearer : farther)++;
+    }
+    EXPECT_GT(nearer, 3000);
+    EXPECT_GT(farther, 3000);
+}
+
+}  // namespace OffsetLoopLinesTest
