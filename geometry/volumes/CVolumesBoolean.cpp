@@ -306,27 +306,35 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
         return;
     }
     CalculateVolumes_bool();
-    // B alone as it came: what the objects' pieces are classified against.
-    CVolumes whole;
-    whole.AddObject(b, false, 8, cs);
-    if (whole.Count() != 1 || !whole.objects[0] || !CvbFinite(*whole.objects[0]))
+    // W: what is left of B as the objects take part of it in.
+    CutEdgLeg w(b, false, cs);
+    if (!CvbFinite(w))
         return;
-    const bool bClosed = whole.IsObjVolume(0);
+    // B alone as it came: what the objects' pieces are classified against.
+    // Its copy and tree are built on the first point test against it; W has
+    // its faces until an object takes part of it in.
+    CVolumes whole;
+    const auto wholeVols = [&]() -> CVolumes& {
+        if (whole.Count() == 0)
+            whole.AddObject(b, false, 8, cs);
+        return whole;
+    };
+    const bool bClosed = w.pols.Count() > 0 && w.IsPolVolumeObj();
     double t = tol;
     if (bClosed) {
-        const double thick = CvbThickness(*whole.objects[0]);
+        const double thick = CvbThickness(w);
         if (!(thick > tol))
             return;  // no volume above the tolerance
         // Cut points of B's two sides must never merge.
         t = std::min(tol, thick / 8);
     }
-    CutEdgLeg w(b, false, cs);
     const Box3<double> wBox = CvbBox(w);
     int inside = 0;
     // A union takes the objects that share volume with B first and those B
     // only touches after them, against what is then left of B: a face B
     // touches goes only where B still is.
     DynamicArray<int> all, later;
+    bool wTaken = false;  // some object took part of W in: W is no longer B
     for (int j = 0; j < Count(); ++j)
         all.Add(j, Count());
     for (int pass = 0; pass < 2; ++pass)
@@ -344,9 +352,11 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             // union W loses what earlier objects took in and is open: there B
             // is taken afresh, else W is B. An object B only touches shares
             // no volume with it, and is cut against W itself: a face of it
-            // goes only where W still is.
+            // goes only where W still is. Until an object takes part of W
+            // in, W is B: no copy, and one cut serves both.
+            const bool afresh = mode == e_RTBOOL_Add && pass == 0;
             std::unique_ptr<CutEdgLeg> fresh;
-            if (mode == e_RTBOOL_Add && pass == 0)
+            if (afresh && wTaken)
                 fresh = std::make_unique<CutEdgLeg>(b, false, cs);
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
@@ -355,7 +365,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const bool objCut = ob.EdgCount() > 0;
             DynamicArray<int> lob, la;
             Polys sob(*ob.elements), sa(*a->elements);
-            CvbPieces pob, pa;
+            CvbPieces pa;
             DynamicArray<int> codeA, codeW;
             bool share = false;  // some volume in common
             if (objCut) {
@@ -363,7 +373,6 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                 a->splitPolysUV(la, sa, true, t);
                 sob.polTopo.AllocPntPolI();
                 sa.polTopo.AllocPntPolI();
-                pob.Build(ob, sob);
                 pa.Build(*a, sa);
                 // Where B is open the cut edges say nothing, and a point of the
                 // piece decides. An open new object has no inside: every piece
@@ -377,11 +386,12 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                         code = a->booleanAB(*piece, sob, pa.Edges(l), ob, 0);
                     Vec3<double> p;
                     if (code == 0)
-                        code = CvbInnerPoint(*piece, p) && whole.CalcPointInside(0, p, t) ? 2 : 4;
+                        code = CvbInnerPoint(*piece, p) && wholeVols().CalcPointInside(0, p, t) ? 2 : 4;
                     codeA.Add(code, pa.pieces.Count());
                     share = share || code == 2 || code == 3;
                 }
-            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) && CvbInsideWhole(*a, whole, 0, t)) {
+            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) &&
+                       CvbInsideWhole(*a, wholeVols(), 0, t)) {
                 CvbRemoveWhole(removed, *a);  // swallowed or cut away whole
             }
 
@@ -422,34 +432,39 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                 o.AddPolysEqualPntsUV(*a, keep);
                 CelCopyPntTable(o.pnts, sa.pnts);
             };
-            if (fresh) {
-                if (objCut && !share && pass == 0) {
+            if (afresh) {
+                if (objCut && !share) {
                     later.Add(j, Count());
                     continue;
                 }
                 // Done before W's own cut replaces the object's cut tables.
                 if (objCut)
                     actObject();
-                a->ReAllocEdgesMem();
-                w.ReAllocEdgesMem();
-                w.CUT_A_B(*a, *tree, t);
+                if (fresh) {
+                    a->ReAllocEdgesMem();
+                    w.ReAllocEdgesMem();
+                    w.CUT_A_B(*a, *tree, t);
+                }
             }
 
             // The new object's pieces against the object. An object that is not
             // closed has no inside: every piece counts as outside it, so a union
-            // with an open sheet keeps the new object whole.
+            // with an open sheet keeps the new object whole. Where W is the
+            // set cut above, its split is the one made there.
             const bool newCut = w.EdgCount() > 0;
-            DynamicArray<int> lw, law;
-            Polys sw(*w.elements), saw(*a->elements);
+            DynamicArray<int> lwOwn, law;
+            Polys swOwn(*w.elements), saw(*a->elements);
+            DynamicArray<int>& lw = fresh ? lwOwn : lob;
+            Polys& sw = fresh ? swOwn : sob;
             CvbPieces pw;
             if (newCut) {
-                w.splitPolysUV(lw, sw, closed, t);
                 Polys& across = fresh ? saw : sa;
                 if (fresh) {
+                    w.splitPolysUV(lw, sw, closed, t);
                     a->splitPolysUV(law, saw, true, t);
                     saw.polTopo.AllocPntPolI();
+                    sw.polTopo.AllocPntPolI();
                 }
-                sw.polTopo.AllocPntPolI();
                 pw.Build(w, sw);
                 for (int l = 0; l < pw.pieces.Count(); ++l) {
                     const Polys* piece = pw.pieces[l];
@@ -475,7 +490,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             if (mode == e_RTBOOL_Int && !share)
                 continue;
 
-            if (!fresh && objCut)
+            if (!afresh && objCut)
                 actObject();
 
             DynamicArray<const Polys*> chosen;
@@ -540,7 +555,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             // The object's surviving faces joined to the new object's points:
             // at the ends of the cut edges both share, or (cut apart from W)
             // as new points that the weld below joins by place.
-            if (fresh)
+            wTaken = true;
+            if (afresh)
                 CvbAppendPoints(w, o);
             else
                 w.UnifyPointsAobj_withBobj(*a, o);
