@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,170 @@ void PlainSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) 
     r.ResetTopo();
 }
 
+void ExpectSameSets(const Polys& a, const Polys& b) {
+    ASSERT_EQ(a.pnts.Count(), b.pnts.Count());
+    for (int i = 0; i < a.pnts.Count(); ++i) {
+        const V p = a.pnts.Pos(i), q = b.pnts.Pos(i);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_TRUE(p[c] == q[c] || (std::isnan(p[c]) && std::isnan(q[c]))) << "point " << i;
+    }
+    ASSERT_EQ(a.pols.Count(), b.pols.Count());
+    for (int f = 0; f < a.pols.Count(); ++f) {
+        ASSERT_EQ(!a.pols[f], !b.pols[f]) << "face " << f;
+        if (a.pols[f]) {
+            EXPECT_EQ(meshtest::Vec(a.pols[f]->corners), meshtest::Vec(b.pols[f]->corners)) << "face " << f;
+        }
+    }
+    ASSERT_EQ(a.uvMaps.Count(), b.uvMaps.Count());
+    for (int m = 0; m < a.uvMaps.Count(); ++m)
+        for (int f = 0; f < a.pols.Count(); ++f) {
+            const DynamicArray<int>* la = a.uvMaps[m]->List(f);
+            const DynamicArray<int>* lb = b.uvMaps[m]->List(f);
+            ASSERT_EQ(!la, !lb) << "face " << f;
+            if (la) {
+                EXPECT_EQ(meshtest::Vec(*la), meshtest::Vec(*lb)) << "face " << f;
+            }
+        }
+}
+
+// The weld as first written, the reference of the faster one: a tree of
+// the faces' points, asked round each point in turn.
+void PlainWeld(Polys& r, double tol) {
+    const int n = r.pnts.Count();
+    DynamicArray<int> map;
+    map.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        map[i] = -1;
+    for (int f = 0; f < r.pols.Count(); ++f)
+        for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
+            if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
+                map[q] = q;
+    NearBoxes tree;
+    for (int i = 0; i < n; ++i)
+        if (map[i] == i)
+            tree.Add(r.pnts.Pos(i), i);
+    tree.Build();
+    DynamicArray<int> near;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        if (map[i] != i)
+            continue;
+        near.Reset();
+        tree.Find(near, r.pnts.Pos(i), tol);
+        for (int k = 0; k < near.Count(); ++k)
+            if (const int j = near[k]; j > i && map[j] == j) {
+                map[j] = i;
+                any = true;
+            }
+    }
+    if (!any)
+        return;
+    DynamicArray<int> gone;
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        Pol* pol = r.pols[f];
+        if (!pol)
+            continue;
+        bool changed = false;
+        for (int k = 0; k < pol->Count(); ++k)
+            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
+                pol->corners[k] = map[q];
+                changed = true;
+            }
+        if (!changed)
+            continue;
+        pol->Reset2D();
+        r.MergePolyPointsUV(f, tol);
+        if (r.pols[f] && r.pols[f]->Count() < 3)
+            gone.Add(f, 8);
+    }
+    r.SetPolNull(gone);
+    r.ShrinkNull();
+    r.ResetTopo();
+}
+
+// Faces over a cloud of places, each corner a point of its own at its place
+// or off it by a fraction or a few times tol, so that twins, chains of near
+// points and points just beyond tol meet; some clouds crowd many places
+// within a few tol, some hold a point not finite or unused points.
+struct Cloud {
+    NoElems elems;
+    Polys r{elems};
+    Cloud(unsigned seed, int faces, double size, double tol, bool crowd, bool odd) {
+        std::mt19937 g(seed);
+        const auto real = [&](double lo, double hi) {
+            return std::uniform_real_distribution<double>(lo, hi)(g);
+        };
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+        std::vector<V> places;
+        const int count = std::max(3, faces / 2);
+        for (int i = 0; i < count; ++i) {
+            const double spread = crowd && i % 2 == 0 ? 6 * tol : size;
+            places.push_back(V(real(0, spread), real(0, spread), real(0, spread)));
+        }
+        const double offs[] = {0, 0, 0.3, -0.6, 0.99, 1.01, -2.5, 40};
+        const int m = r.uvMaps.AddEmptyMap("uv", 0);
+        for (int f = 0; f < faces; ++f) {
+            DynamicArray<int> idx;
+            const int corners = pick(3, 5);
+            for (int k = 0; k < corners; ++k) {
+                V p = places[size_t(pick(0, count - 1))];
+                for (int c = 0; c < 3; ++c)
+                    p[c] += tol * offs[pick(0, 7)];
+                if (odd && pick(0, 40) == 0)
+                    p.x = pick(0, 1) ? std::numeric_limits<double>::infinity()
+                                     : std::numeric_limits<double>::quiet_NaN();
+                if (pick(0, 9) == 0)
+                    r.pnts.AddPoint(p + V(size, 0, 0), 64);  // used by no face
+                idx.Add(r.pnts.AddPoint(p, 64), 8);
+            }
+            r.AddPol(idx, 16);
+            r.uvMaps[m]->AddEmptyUVPol(corners, 16);
+            for (int k = 0; k < corners; ++k) {
+                r.uvMaps[m]->uvs.Add(Vec2<double>(f, k), 64);
+                (*r.uvMaps[m]->List(f))[k] = r.uvMaps[m]->uvs.Count() - 1;
+            }
+        }
+    }
+};
+
+// The weld answers as the plain tree walk: the same faces with the same
+// corners and UV lists, on clouds of twins and near misses, crowded (more
+// than a grid cell takes) or not, with more points than the short sort
+// takes, at tiny and huge sizes, with points not finite, and with a
+// tolerance of 0.
+TEST(CVolumesWeld, WeldAnswersAsThePlainWalk) {
+    struct Row {
+        int faces;
+        double size, tol;
+        bool crowd, odd;
+    };
+    const Row rows[] = {{40, 1, 1e-3, false, false},     {300, 1, 1e-2, false, false},
+                        {200, 1e-4, 1e-12, false, true}, {150, 1e6, 1e-3, true, false},
+                        {900, 2, 1e-3, false, false},    {60, 1, 0, false, false},
+                        {120, 1, 1e-3, true, true}};
+    int merged = 0;
+    for (const Row& row : rows)
+        for (unsigned seed = 0; seed < 12; ++seed) {
+            SCOPED_TRACE(::testing::Message()
+                         << "faces " << row.faces << " tol " << row.tol << " seed " << seed);
+            Cloud fast(seed, row.faces, row.size, row.tol, row.crowd, row.odd),
+                plain(seed, row.faces, row.size, row.tol, row.crowd, row.odd);
+            const auto used = [](const Polys& r) {
+                std::set<int> u;
+                for (int f = 0; f < r.pols.Count(); ++f)
+                    for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
+                        u.insert(r.pols[f]->corners[k]);
+                return u.size();
+            };
+            const size_t before = used(fast.r);
+            CvbWeld(fast.r, row.tol);
+            PlainWeld(plain.r, row.tol);
+            ExpectSameSets(fast.r, plain.r);
+            merged += used(fast.r) < before;
+        }
+    EXPECT_GE(merged, 70) << "every cloud but those at a tolerance of 0 has twins";
+}
+
 // A patch of grid cells in z = 0 (cell size h): a cell is a quad or two
 // halves whose middle corners its neighbours lack (T-junctions); corners
 // are taken from twin points at or near the same place, some faces go to
@@ -172,32 +337,6 @@ struct Patch {
             kept.push_back(keptSet.pols[i]);
     }
 };
-
-void ExpectSameSets(const Polys& a, const Polys& b) {
-    ASSERT_EQ(a.pnts.Count(), b.pnts.Count());
-    for (int i = 0; i < a.pnts.Count(); ++i) {
-        const V p = a.pnts.Pos(i), q = b.pnts.Pos(i);
-        for (int c = 0; c < 3; ++c)
-            EXPECT_TRUE(p[c] == q[c] || (std::isnan(p[c]) && std::isnan(q[c]))) << "point " << i;
-    }
-    ASSERT_EQ(a.pols.Count(), b.pols.Count());
-    for (int f = 0; f < a.pols.Count(); ++f) {
-        ASSERT_EQ(!a.pols[f], !b.pols[f]) << "face " << f;
-        if (a.pols[f]) {
-            EXPECT_EQ(meshtest::Vec(a.pols[f]->corners), meshtest::Vec(b.pols[f]->corners)) << "face " << f;
-        }
-    }
-    ASSERT_EQ(a.uvMaps.Count(), b.uvMaps.Count());
-    for (int m = 0; m < a.uvMaps.Count(); ++m)
-        for (int f = 0; f < a.pols.Count(); ++f) {
-            const DynamicArray<int>* la = a.uvMaps[m]->List(f);
-            const DynamicArray<int>* lb = b.uvMaps[m]->List(f);
-            ASSERT_EQ(!la, !lb) << "face " << f;
-            if (la) {
-                EXPECT_EQ(meshtest::Vec(*la), meshtest::Vec(*lb)) << "face " << f;
-            }
-        }
-}
 
 // The edge splitting after the weld answers as the plain walk does: the same
 // points in the same order and the same corner and UV lists, on patches
