@@ -79,6 +79,9 @@ public:
     int PolPntCount(int pol) const override;
     const DynamicArray<int>* PolPntArray(int pol) const override;
     void TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool toggle) const override;
+    // The count of faces TwoPntIncidPolys(a, b, out, true) lists, found
+    // without a list on the heap.
+    int TwoPntIncidPolysCount(int a, int b) const;
 
     // Records at a point; 0 for a point without any or outside the lists.
     int PolCountAt(int pnt) const;

@@ -186,6 +186,10 @@ public:
     // position (align the maps first).
     void AddPolysEqualPntsUV(const Polys& other);
     void AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list);
+    // The same, other's faces themselves moved over (their projections with
+    // them) instead of copied: other keeps empty slots, its UV lists and no
+    // point-to-face table.
+    void MovePolysEqualPntsUV(Polys& other);
     // The listed faces copied into dest, which must hold no points: dest
     // gets all of this set's points, so indices keep their meaning, and
     // copies of the faces' UV entries.

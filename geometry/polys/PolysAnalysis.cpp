@@ -140,9 +140,7 @@ bool Polys::IsPolEdgOpen(int pol, int edge, bool surfaces) const {
     if (!f || f->Count() < 2)
         return false;
     const int a = f->At(edge), b = f->At(static_cast<long long>(edge) + 1);
-    DynamicArray<SIEP> faces;
-    polTopo.TwoPntIncidPolys(a, b, faces, true);
-    if (faces.Count() != 1)
+    if (polTopo.TwoPntIncidPolysCount(a, b) != 1)
         return false;
     if (surfaces && surfs.Count() > 0) {
         DynamicArray<SIEO> edges;

@@ -116,6 +116,30 @@ void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& lis
             polTopo.AddPolPntPolI(i);
 }
 
+void Polys::MovePolysEqualPntsUV(Polys& other) {
+    if (&other == this)
+        return;
+    DynamicArray<int> list;
+    const bool whole = PolysFilledSlots(list, other.pols);
+    // The lists are read off the faces before they leave.
+    if (whole)
+        uvMaps.AddUvPolysExt(other);
+    else
+        uvMaps.AddUvPolysExt(other, list);
+    const int before = pols.Count();
+    pols.ReAllocMem(before + list.Count());
+    for (int j = 0; j < list.Count(); ++j) {
+        Pol* f = other.pols.items[list[j]];
+        other.pols.items[list[j]] = nullptr;
+        f->points = &pnts;
+        pols.Add(f, list.Count());
+    }
+    other.polTopo.Reset();
+    if (polTopo.IsBuilt())
+        for (int i = before; i < pols.Count(); ++i)
+            polTopo.AddPolPntPolI(i);
+}
+
 void Polys::ExportPolysUVslow(Polys& dest, const DynamicArray<int>& list) const {
     // Indices keep their meaning only over a copy of the whole table.
     if (&dest == this || dest.pnts.Count() != 0)

@@ -95,6 +95,12 @@ void CvbAddPiece(Polys& to, const Polys& piece) {
     to.AddPolysEqualPntsUV(piece);
 }
 
+// The same for a piece that is read no more: its faces move over.
+void CvbMovePiece(Polys& to, Polys& piece) {
+    to.uvMaps.Unify(piece.uvMaps, to.pols.Count());
+    to.MovePolysEqualPntsUV(piece);
+}
+
 // The seeds of a piece: its points on no cut edge.
 void CvbExtend(CutEdgLeg& s, DynamicArray<int>& list, const DynamicArray2D<int>& piecePnts, int l) {
     s.ExportConnectedPolys_cumulative(list, CutEdgLeg::RowAt(piecePnts, l), CutEdgLeg::RowLen(piecePnts, l));
@@ -307,7 +313,9 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     }
     CalculateVolumes_bool();
     // W: what is left of B as the objects take part of it in.
-    CutEdgLeg w(b, false, cs);
+    // Face projections are made as cutting, splitting and point tests need
+    // them: most faces are never cut.
+    CutEdgLeg w(b, false, cs, false);
     if (!CvbFinite(w))
         return;
     // B alone as it came: what the objects' pieces are classified against.
@@ -344,6 +352,10 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const BBtree3d* tree = j < trees.Count() ? trees[j] : nullptr;
             if (!a || !tree || a->pols.Count() == 0 || CvbApart(tree->box, wBox, t))
                 continue;
+            // W's point-to-face table, dropped when an object took part of W
+            // in, is made again when the next object needs it.
+            if (!w.polTopo.IsBuilt())
+                w.polTopo.AllocPntPolI();
             const bool closed = IsObjVolume(j);
             a->uvMaps.Unify(w.uvMaps, a->pols.Count());
             result.uvMaps.Unify(a->uvMaps, result.pols.Count());
@@ -357,7 +369,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const bool afresh = mode == e_RTBOOL_Add && pass == 0;
             std::unique_ptr<CutEdgLeg> fresh;
             if (afresh && wTaken)
-                fresh = std::make_unique<CutEdgLeg>(b, false, cs);
+                fresh = std::make_unique<CutEdgLeg>(b, false, cs, false);
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
             ob.ReAllocEdgesMem();
@@ -401,12 +413,12 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const auto actObject = [&]() {
                 DynamicArray<int> keep;
                 for (int l = 0; l < pa.pieces.Count(); ++l) {
-                    const Polys* piece = pa.pieces[l];
+                    Polys* piece = pa.pieces[l];
                     if (!piece)
                         continue;
                     switch (CvbObjectAct(mode, codeA[l])) {
                         case CvbKeep:
-                            CvbAddPiece(o, *piece);
+                            CvbMovePiece(o, *piece);
                             CvbExtend(*a, keep, pa.pnts, l);
                             break;
                         case CvbRemove:
@@ -493,7 +505,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             if (!afresh && objCut)
                 actObject();
 
-            DynamicArray<const Polys*> chosen;
+            DynamicArray<Polys*> chosen;
             for (int l = 0; l < pw.pieces.Count(); ++l) {
                 Polys* piece = pw.pieces[l];
                 if (!piece)
@@ -527,7 +539,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                             lw.Add(taken[i], 16);
                         break;
                     case CvbAddTake:
-                        CvbAddPiece(result, *piece);
+                        CvbMovePiece(result, *piece);
                         CvbExtend(w, taken, pw.pnts, l);
                         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
                         result.AddPolysEqualPntsUV(w, taken);
@@ -535,7 +547,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                             lw.Add(taken[i], 16);
                         break;
                     case CvbAdd:
-                        CvbAddPiece(result, *piece);
+                        CvbMovePiece(result, *piece);
                         break;
                     default:
                         break;
@@ -549,7 +561,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                 w.pnts.Reset();
                 CelCopyPntTable(w.pnts, sw.pnts);
                 for (int i = 0; i < chosen.Count(); ++i)
-                    CvbAddPiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
+                    CvbMovePiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
             }
 
             // The object's surviving faces joined to the new object's points:
@@ -561,18 +573,14 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             else
                 w.UnifyPointsAobj_withBobj(*a, o);
             result.uvMaps.Unify(o.uvMaps, result.pols.Count());
-            result.AddPolysEqualPntsUV(o);
+            result.MovePolysEqualPntsUV(o);
 
             w.ResetTopo();
-            w.polTopo.AllocPntPolI();
-            w.surfTopo.AllocPntSurfI();
-            w.surfTopo.AllocEdges();
-            w.AllocMissing2D();
         }
     CelCopyPntTable(result.pnts, w.pnts);
     if ((mode == e_RTBOOL_Add && inside == 0) || (mode == e_RTBOOL_Int && inside > 0)) {
         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
-        result.AddPolysEqualPntsUV(w);
+        result.MovePolysEqualPntsUV(w);
     }
     // Cut points of different objects at one place become one point, and
     // faces of different objects along one line share its points.
