@@ -6,7 +6,7 @@ template <class T, class P>
 void PolTopo<T, P>::AllocPntPolI() {
     if (!pnts || !pols || pnts->Count() == 0)
         return;
-    pntPolI.ReAlloc(pnts->Count());
+    pntPolI.ReAllocNull(pnts->Count());
     for (int p = 0; p < pols->Count(); ++p)
         AddPolPntPolI(p);
 }
@@ -19,7 +19,7 @@ void PolTopo<T, P>::AddPolPntPolI(int pol) {
     for (int k = 0; k < f->corners.Count(); ++k) {
         const int q = f->corners[k];
         if (q >= 0 && q < pntPolI.Count())
-            pntPolI[q]->Add(PPI{pol, k}, 4);
+            pntPolI.GetDeferM(q)->Add(PPI{pol, k}, 4);
     }
 }
 
@@ -30,7 +30,7 @@ void PolTopo<T, P>::RemovePol(int pol) {
         return;
     for (int k = 0; k < f->corners.Count(); ++k) {
         const int q = f->corners[k];
-        if (q < 0 || q >= pntPolI.Count())
+        if (q < 0 || q >= pntPolI.Count() || !pntPolI[q])
             continue;
         DynamicArray<PPI>& l = *pntPolI[q];
         for (int i = l.Count() - 1; i >= 0; --i)
@@ -46,8 +46,8 @@ void PolTopo<T, P>::AddPolIncid(int pnt, int pol, int idx) {
     if (pnt < 0)
         return;
     if (pnt >= pntPolI.Count())
-        pntPolI.ReAlloc(pnt + 1);
-    pntPolI[pnt]->Add(PPI{pol, idx}, 4);
+        pntPolI.ReAllocNull(pnt + 1);
+    pntPolI.GetDeferM(pnt)->Add(PPI{pol, idx}, 4);
 }
 
 template <class T, class P>

@@ -53,9 +53,9 @@ int BTopo<int>::UnifyPolys(DynamicArray<int>& outline, const DynamicArray<int>& 
 template <class T = double, class P = Pol>
 class PolTopo : public BTopo<int> {
 public:
-    const Container<P>* pols = nullptr;  // borrowed
-    const Points<T>* pnts = nullptr;     // borrowed
-    Container<DynamicArray<PPI>> pntPolI;
+    const Container<P>* pols = nullptr;    // borrowed
+    const Points<T>* pnts = nullptr;       // borrowed
+    Container<DynamicArray<PPI>> pntPolI;  // per point; null for a point no face uses
 
     PolTopo() = default;
     PolTopo(const Container<P>& p, const Points<T>& t) : pols(&p), pnts(&t) {}
@@ -64,8 +64,9 @@ public:
     bool IsBuilt() const { return pnts && pntPolI.Count() == pnts->Count(); }
     void Reset() { pntPolI.Reset(); }
 
-    // Lists sized to the point table, every non-null face added; nothing
-    // for an empty table. Lists that exist are extended.
+    // Lists sized to the point table, every non-null face added (a point's
+    // list is made with its first record); nothing for an empty table.
+    // Lists that exist are extended.
     void AllocPntPolI();
     // {pol, k} on the list of the point at every corner k.
     void AddPolPntPolI(int pol);
@@ -85,6 +86,8 @@ public:
 
     // Records at a point; 0 for a point without any or outside the lists.
     int PolCountAt(int pnt) const;
+    // The point's records, in the order added; null for none.
+    const DynamicArray<PPI>* PntRecords(int pnt) const { return ListAt(pnt); }
     bool IsPolIncid(int pnt, int pol) const;
     // Faces at the point not in out yet, appended in record order.
     void PntIncidPolys(int pnt, DynamicArray<int>& out) const;

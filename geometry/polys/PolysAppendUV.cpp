@@ -96,7 +96,7 @@ void Polys::AddPolysEqualPntsUV(const Polys& other) {
             polTopo.AddPolPntPolI(i);
 }
 
-void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list) {
+void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list, bool projections) {
     // Faces of this set would move while being read.
     if (&other == this)
         return;
@@ -107,7 +107,7 @@ void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& lis
         const int i = list[j];
         if (i < 0 || i >= other.pols.Count() || !other.pols[i])
             continue;
-        pols.Add(new Pol(pnts, *other.pols[i]), list.Count());
+        pols.Add(new Pol(pnts, *other.pols[i], projections), list.Count());
         taken.Add(i, list.Count());
     }
     uvMaps.AddUvPolysExt(other, taken);

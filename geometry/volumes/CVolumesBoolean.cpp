@@ -185,6 +185,12 @@ void CvbAddCavity(Polys& result, const Polys& w) {
 
 // Every point a face of s names is finite.
 bool CvbFinite(const Polys& s) {
+    // Every point of the table is read in order first: faces name no other.
+    bool all = true;
+    for (int i = 0; i < s.pnts.Count() && all; ++i)
+        all = s.pnts.Pos(i).IsFinite();
+    if (all)
+        return true;
     for (int i = 0; i < s.pols.Count(); ++i)
         for (int k = 0; s.pols[i] && k < s.pols[i]->Count(); ++k) {
             const int q = s.pols[i]->corners[k];
@@ -327,7 +333,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             whole.AddObject(b, false, 8, cs);
         return whole;
     };
-    const bool bClosed = w.pols.Count() > 0 && w.IsPolVolumeObj();
+    const bool bClosed = w.pols.Count() > 0 && w.IsPolVolumeByEdges();
     double t = tol;
     if (bClosed) {
         const double thick = CvbThickness(w);
@@ -441,7 +447,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                         }
                     }
                 }
-                o.AddPolysEqualPntsUV(*a, keep);
+                // The object's projections are not carried into the result.
+                o.AddPolysEqualPntsUV(*a, keep, false);
                 CelCopyPntTable(o.pnts, sa.pnts);
             };
             if (afresh) {

@@ -181,8 +181,8 @@ TEST(PolTopo, RandomMeshesAgreeWithBruteForce) {
                             brutePnts.insert(pols[f]->At(k + 1LL));
                             brutePnts.insert(pols[f]->At(k - 1LL));
                         }
-            for (const PPI& r : *t.pntPolI[q])
-                got.insert({r.pol, r.idx});
+            for (int i = 0; t.pntPolI[q] && i < t.pntPolI[q]->Count(); ++i)
+                got.insert({(*t.pntPolI[q])[i].pol, (*t.pntPolI[q])[i].idx});
             EXPECT_EQ(got, brute) << round << " point " << q;
             DynamicArray<int> faces, pts;
             t.PntIncidPolys(q, faces);

@@ -102,6 +102,8 @@ inline void CheckTopo(const Polys& s) {
         return;
     int records = 0, corners = 0;
     for (int q = 0; q < s.polTopo.pntPolI.Count(); ++q) {
+        if (!s.polTopo.pntPolI[q])
+            continue;  // no face uses the point
         const DynamicArray<PPI>& l = *s.polTopo.pntPolI[q];
         for (int r = 0; r < l.Count(); ++r) {
             const Pol* p = l[r].pol >= 0 && l[r].pol < s.pols.Count() ? s.pols[l[r].pol] : nullptr;
