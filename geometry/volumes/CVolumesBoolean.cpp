@@ -566,7 +566,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                     w.ShrinkNull();
                 }
                 w.pnts.Reset();
-                CelCopyPntTable(w.pnts, sw.pnts);
+                CelTakePntTable(w.pnts, sw.pnts);  // the split is read no more
                 for (int i = 0; i < chosen.Count(); ++i)
                     CvbMovePiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
             }
@@ -584,7 +584,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
 
             w.ResetTopo();
         }
-    CelCopyPntTable(result.pnts, w.pnts);
+    CelTakePntTable(result.pnts, w.pnts);
     if ((mode == e_RTBOOL_Add && inside == 0) || (mode == e_RTBOOL_Int && inside > 0)) {
         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
         result.MovePolysEqualPntsUV(w);

@@ -351,35 +351,64 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     const auto partnered = [&](int a, int b, const Vec3<double>& A, const Vec3<double>& B) {
         return (byIndex && out.Has(b, a)) || (edgeCount > 0 && edges.Has(CvbEdgeSet::Of(B, A)));
     };
-    // Places: r's points first, then the kept corners not among them; the
-    // tree is built when an edge without a partner first needs it.
-    const int n = r.pnts.Count();
-    NearBoxes tree;
-    std::vector<Vec3<double>> at;
-    std::vector<int> pointOf;  // r's point at each place, made on first use
-    bool built = false;
-    const auto places = [&]() -> const NearBoxes& {
-        if (built)
-            return tree;
-        built = true;
-        for (int i = 0; i < n; ++i) {
-            tree.Add(r.pnts.Pos(i), int(at.size()));
-            at.push_back(r.pnts.Pos(i));
-        }
-        for (const Pol* f : kept)
-            for (int k = 0; k < f->Count(); ++k) {
-                tree.Add(f->CornerPos(k), int(at.size()));
-                at.push_back(f->CornerPos(k));
-            }
-        tree.Build();
-        pointOf.assign(at.size(), -1);
-        for (int i = 0; i < n; ++i)
-            pointOf[size_t(i)] = i;
-        return tree;
+    // The edges that look for corners on them: no partner and a length.
+    const auto asks = [&](int a, int b) {
+        if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
+            return false;
+        const Vec3<double> A = r.pnts.Pos(a), B = r.pnts.Pos(b);
+        return (B - A).Length() > 2 * tol && !partnered(a, b, A, B);
     };
-    DynamicArray<int> near, corners, positions;
-    std::vector<std::pair<double, int>> on;
+    NearBoxes asking;
+    int queries = 0;
     for (int f = 0; f < r.pols.Count(); ++f) {
+        const Pol* pol = r.pols[f];
+        for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k) {
+            const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, pol->Count())];
+            if (!asks(a, b))
+                continue;
+            Box3<double> box;
+            box += r.pnts.Pos(a);
+            box += r.pnts.Pos(b);
+            asking.Add(box, queries++);
+        }
+    }
+    if (queries == 0) {
+        r.ResetTopo();
+        return;
+    }
+    // Places: r's points first, then the kept corners. Each finite place
+    // is looked up among the asking edges' boxes (grown by tol, as a search
+    // of the places round each box would meet it); a place not finite lies
+    // on no edge.
+    asking.Build();
+    const int n = r.pnts.Count();
+    std::vector<Vec3<double>> at;
+    at.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        at.push_back(r.pnts.Pos(i));
+    for (const Pol* f : kept)
+        for (int k = 0; k < f->Count(); ++k)
+            at.push_back(f->CornerPos(k));
+    std::vector<std::pair<int, int>> hits;  // (edge, place)
+    DynamicArray<int> near;
+    for (size_t i = 0; i < at.size(); ++i) {
+        if (!at[i].IsFinite())
+            continue;
+        Box3<double> p;
+        p += at[i];
+        near.Reset();
+        asking.FindOverlap(near, p, tol);
+        for (int q : near)
+            hits.push_back({q, int(i)});
+    }
+    std::sort(hits.begin(), hits.end());
+    std::vector<int> pointOf(at.size(), -1);  // r's point at each place, made on first use
+    for (int i = 0; i < n; ++i)
+        pointOf[size_t(i)] = i;
+    DynamicArray<int> corners, positions;
+    std::vector<std::pair<double, int>> on;
+    size_t h = 0;  // the next edge's first hit
+    for (int f = 0, query = 0; f < r.pols.Count(); ++f) {
         Pol* pol = r.pols[f];
         if (!pol || pol->Count() < 3)
             continue;
@@ -393,24 +422,18 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
                 corners.Add(a, m);
                 positions.Add(k, m);
             }
-            if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
+            if (!asks(a, b))
                 continue;
             const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
             const double len = D.Length();
-            if (!(len > 2 * tol) || partnered(a, b, A, Bp))
-                continue;
-            Box3<double> box;
-            box += A;
-            box += Bp;
-            near.Reset();
-            places().FindOverlap(near, box, tol);
             on.clear();
-            for (int i = 0; i < near.Count(); ++i) {
-                const Vec3<double>& Q = at[size_t(near[i])];
+            for (; h < hits.size() && hits[h].first == query; ++h) {
+                const Vec3<double>& Q = at[size_t(hits[h].second)];
                 const double s = (Q - A).Dot(D) / (len * len);
                 if (s * len > tol && (1 - s) * len > tol && (A + D * s).Dist(Q) < tol)
-                    on.push_back({s, near[i]});
+                    on.push_back({s, hits[h].second});
             }
+            ++query;
             std::sort(on.begin(), on.end());
             for (size_t i = 0; i < on.size(); ++i) {
                 if (i > 0 && at[size_t(on[i].second)].Dist(at[size_t(on[i - 1].second)]) < tol)
