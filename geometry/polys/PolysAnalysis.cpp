@@ -214,9 +214,12 @@ bool Polys::IsPolVolumeByEdges() const {
     for (int lo = 0; lo < n; ++lo) {
         Entry* e = entries.Data() + first[lo];
         const int c = first[lo + 1] - first[lo];
-        std::sort(e, e + c, [](const Entry& x, const Entry& y) {
-            return x.hi < y.hi || (x.hi == y.hi && x.face < y.face);
-        });
+        // A point has few edges: sorted in place by insertion.
+        for (int i = 1; i < c; ++i)
+            for (int j = i;
+                 j > 0 && (e[j].hi < e[j - 1].hi || (e[j].hi == e[j - 1].hi && e[j].face < e[j - 1].face));
+                 --j)
+                std::swap(e[j], e[j - 1]);
         for (int s = 0, t = 0; s < c; s = t) {
             int odd = 0;
             bool asked = false;

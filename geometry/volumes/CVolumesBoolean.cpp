@@ -202,10 +202,15 @@ bool CvbFinite(const Polys& s) {
 
 // Twice the face's area along its normal (Newell's sum over its corners).
 Vec3<double> CvbAreaNormal(const Pol& f) {
+    // Corner places as Pol::CornerPos reads them, inline.
+    const auto at = [&f](int k) {
+        const int p = f.corners[k];
+        return f.points && f.points->IsPnt(p) ? f.points->Pos(p) : Vec3<double>();
+    };
     Vec3<double> n;
-    const Vec3<double> o = f.CornerPos(0);
+    const Vec3<double> o = at(0);
     for (int k = 1; k + 1 < f.Count(); ++k)
-        n += (f.CornerPos(k) - o).Cross(f.CornerPos(k + 1) - o);
+        n += (at(k) - o).Cross(at(k + 1) - o);
     return n;
 }
 

@@ -99,8 +99,20 @@ bool CvbNearPairsByGrid(std::vector<std::pair<int, int>>& pairs, const Points<do
     }
     // Two points within tol reach each other's cell, so each pair across is
     // taken once, from the point in the cell of the lower key.
+    // A point well inside its cell (by twice the reach, and by far more than
+    // the rounding of the coordinates over the cell) reaches no other; the
+    // rest are looked at exactly.
     for (const Item& it : items) {
         const Vec3<double>& p = pnts.Pos(it.point);
+        bool inside = true;
+        for (int c = 0; c < 3 && inside; ++c) {
+            const double t = (p[c] - box.min[c]) / cell, f = t - std::floor(t);
+            const double margin =
+                4 * tol / cell + 1e-9 * (1 + (std::fabs(p[c]) + std::fabs(box.min[c])) / cell);
+            inside = f > margin && f < 1 - margin;
+        }
+        if (inside)
+            continue;
         long long lo[3], hi[3];
         bool alone = true;
         for (int c = 0; c < 3; ++c) {
