@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/Vec.h"
+#include "geometry/polys/Polys.h"
 
 // Each face by its corners in order, sewn along the edges they share.
 inline TopoDS_Shape OcctSewnFaces(const std::vector<std::vector<Vec3<double>>>& faces) {
@@ -42,4 +43,13 @@ inline TopoDS_Shape OcctSewnSolid(const std::vector<std::vector<Vec3<double>>>& 
     if (solid.IsDone())
         return solid.Solid();
     return sewn;
+}
+
+// The faces of a polygon set sewn into a solid.
+inline TopoDS_Shape OcctSewnPolys(const Polys& s) {
+    std::vector<std::vector<Vec3<double>>> faces(size_t(s.pols.Count()));
+    for (int f = 0; f < s.pols.Count(); ++f)
+        for (int k = 0; s.pols[f] && k < s.pols[f]->Count(); ++k)
+            faces[size_t(f)].push_back(s.pols[f]->CornerPos(k));
+    return OcctSewnSolid(faces);
 }

@@ -176,20 +176,11 @@ void RunCgal(benchmark::State& st, const Case& c) {
 #endif
 
 #if STAVORA_HAVE_OCCT_BOOL
-// The set's faces as planar faces sewn into a solid.
-TopoDS_Shape ToSolid(const Polys& s) {
-    std::vector<std::vector<V>> faces(s.pols.Count());
-    for (int f = 0; f < s.pols.Count(); ++f)
-        for (int k = 0; k < s.pols[f]->Count(); ++k)
-            faces[f].push_back(s.pols[f]->CornerPos(k));
-    return OcctSewnSolid(faces);
-}
-
 void RunOcct(benchmark::State& st, const Case& c) {
     BenchElems elems;
     Polys a(elems), b(elems);
     Fill(a, b, c.kind);
-    const TopoDS_Shape sa = ToSolid(a), sb = ToSolid(b);
+    const TopoDS_Shape sa = OcctSewnPolys(a), sb = OcctSewnPolys(b);
     bool ok = true;
     for (auto _ : st) {
         if (c.mode == e_RTBOOL_Add) {

@@ -3,6 +3,13 @@
 # built at the configuration's level in the library.
 function(stavora_test_options target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
+  # Test code under the sanitizers: the null, alignment and vptr checks on
+  # every access were a third of a test unit's compile time (most of CI),
+  # and AddressSanitizer reports null dereferences anyway. The libraries
+  # keep every check.
+  if(STAVORA_SANITIZE)
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr,alignment,null)
+  endif()
 endfunction()
 
 # A subsystem's test files are compiled in batches of several files per

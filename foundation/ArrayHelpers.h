@@ -85,6 +85,13 @@ struct ArrayActiveTraits {
 // for a negative i. Sums of indices are taken in 64 bits so that they cannot
 // overflow before they wrap.
 inline int WrapIndex(long long i, int n) {
+    // Most callers step at most once round either end: no division then.
+    if (i >= 0 && i < n)
+        return int(i);
+    if (i < 0 && i >= -(long long)n)
+        return int(i + n);
+    if (i >= n && i < 2LL * n)
+        return int(i - n);
     const long long r = i % n;
     return int(r < 0 ? r + n : r);
 }

@@ -1,6 +1,7 @@
 // Text strings and integer lines of the library text formats.
 
 #include <cctype>
+#include <cmath>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -102,4 +103,45 @@ bool BFile::ReadINT(int& v) {
     SkipLineEnd(file);
     v = t;
     return true;
+}
+
+bool BFile::ReadDBL(double& v) {
+    double t = 0.0;
+    if (file == nullptr || fscanf(file, "%lf", &t) != 1 || !std::isfinite(t))
+        return false;
+    SkipLineEnd(file);
+    v = t;
+    return true;
+}
+
+bool BFile::ReadVEC3D(Vec3<double>& v) {
+    Vec3<double> t;
+    if (file == nullptr || fscanf(file, "%lf %lf %lf", &t.x, &t.y, &t.z) != 3 || !std::isfinite(t.x) ||
+        !std::isfinite(t.y) || !std::isfinite(t.z))
+        return false;
+    SkipLineEnd(file);
+    v = t;
+    return true;
+}
+
+bool BFile::ReadVEC2D(double& a, double& b) {
+    double x = 0.0, y = 0.0;
+    if (file == nullptr || fscanf(file, "%lf %lf", &x, &y) != 2 || !std::isfinite(x) || !std::isfinite(y))
+        return false;
+    SkipLineEnd(file);
+    a = x;
+    b = y;
+    return true;
+}
+
+bool BFile::WriteDBL(double v) {
+    return file != nullptr && fprintf(file, "%lf\n", v) > 0;
+}
+
+bool BFile::WriteVEC3D(const Vec3<double>& v) {
+    return file != nullptr && fprintf(file, "%lf %lf %lf\n", v.x, v.y, v.z) > 0;
+}
+
+bool BFile::WriteVEC2D(double a, double b) {
+    return file != nullptr && fprintf(file, "%lf %lf\n", a, b) > 0;
 }

@@ -42,6 +42,17 @@ public:
     V val;
 };
 
+// Holds the least value that meets it.
+template <class V>
+class CondMoreEqual : public Cond<V> {
+public:
+    CondMoreEqual() : val() {}
+    explicit CondMoreEqual(const V& v) : val(v) {}
+    bool Is(const V& v) const override { return v >= val; }
+
+    V val;
+};
+
 // Keyed binary search (`FindBinTreeU`): how an item lies against a key of
 // another type. Ranges (items with low and high ends) hold the keys between
 // their ends; other items use their own operators against the key. Item types

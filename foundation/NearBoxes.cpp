@@ -40,16 +40,20 @@ struct NearQuery {
     }
 };
 
+// Apart as Box3::IsBoxOverlap sees it; for nodes, no item under one can
+// meet an item under the other (the items' corners lie within the nodes').
+bool IsApart(const double aLo[3], const double aHi[3], const double bLo[3], const double bHi[3], double tol) {
+    for (int c = 0; c < 3; ++c)
+        if (bLo[c] - tol > aHi[c] || aLo[c] - tol > bHi[c])
+            return true;
+    return false;
+}
+
 struct OverlapQuery {
     double lo[3];
     double hi[3];
     double tol;
-    bool Apart(const double a[3], const double b[3]) const {
-        for (int c = 0; c < 3; ++c)
-            if (lo[c] - tol > b[c] || a[c] - tol > hi[c])
-                return true;
-        return false;
-    }
+    bool Apart(const double a[3], const double b[3]) const { return IsApart(a, b, lo, hi, tol); }
     bool Hits(const double a[3], const double b[3]) const { return !Apart(a, b); }
     bool Prunes(const double a[3], const double b[3]) const { return Apart(a, b); }
 };
@@ -164,4 +168,64 @@ void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, doubl
 void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i, int j, double tol) const {
     PlaneOverlapQuery q{{b.min[i], b.min[j]}, {b.max[i], b.max[j]}, {i, j}, tol};
     Walk(out, q);
+}
+
+void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
+    const int grow = std::clamp(items.Count() + loose.Count(), 16, 1 << 16);
+    auto pair = [&](const Item& x, const Item& y) {
+        if (!IsApart(x.lo, x.hi, y.lo, y.hi, tol))
+            out.Add(TagPair{x.tag, y.tag}, grow);
+    };
+    for (int i = 0; i < loose.Count(); ++i) {
+        for (int k = i + 1; k < loose.Count(); ++k)
+            pair(loose[i], loose[k]);
+        for (const Item& it : items)
+            pair(loose[i], it);
+    }
+    if (nodes.Count() == 0) {
+        for (int i = 0; i < items.Count(); ++i)
+            for (int k = i + 1; k < items.Count(); ++k)
+                pair(items[i], items[k]);
+        return;
+    }
+    // Node pairs still to meet; a node met with itself stands for the pairs
+    // within it.
+    struct NodePair {
+        int32_t a;
+        int32_t b;
+    };
+    DynamicArray<NodePair> stack;
+    stack.ReAllocMem(2 * kStackDepth);
+    stack.Add(NodePair{0, 0}, kStackDepth);
+    while (stack.Count() > 0) {
+        const NodePair np = stack.Last();
+        stack.ReAlloc(stack.Count() - 1);
+        const Node& A = nodes[np.a];
+        const Node& B = nodes[np.b];
+        if (np.a == np.b) {
+            if (A.child < 0) {
+                for (int i = A.first; i < A.first + A.count; ++i)
+                    for (int k = i + 1; k < A.first + A.count; ++k)
+                        pair(items[i], items[k]);
+            } else {
+                stack.Add(NodePair{A.child, A.child + 1}, kStackDepth);
+                stack.Add(NodePair{A.child + 1, A.child + 1}, kStackDepth);
+                stack.Add(NodePair{A.child, A.child}, kStackDepth);
+            }
+            continue;
+        }
+        if (IsApart(A.lo, A.hi, B.lo, B.hi, tol))
+            continue;
+        if (A.child < 0 && B.child < 0) {
+            for (int i = A.first; i < A.first + A.count; ++i)
+                for (int k = B.first; k < B.first + B.count; ++k)
+                    pair(items[i], items[k]);
+        } else if (B.child < 0 || (A.child >= 0 && A.count >= B.count)) {
+            stack.Add(NodePair{A.child + 1, np.b}, kStackDepth);
+            stack.Add(NodePair{A.child, np.b}, kStackDepth);
+        } else {
+            stack.Add(NodePair{np.a, B.child + 1}, kStackDepth);
+            stack.Add(NodePair{np.a, B.child}, kStackDepth);
+        }
+    }
 }

@@ -34,6 +34,17 @@ public:
     // tol) sees it (the two axes of a view).
     void FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i, int j, double tol) const;
 
+    // The tags of two items, either way round.
+    struct TagPair {
+        int32_t a;
+        int32_t b;
+    };
+    // Appends every pair of two items whose boxes overlap as
+    // Box3::IsBoxOverlap(tol) sees it, each pair once, in no defined order:
+    // what FindOverlap would give for every item's own box, found by walking
+    // the tree against itself, which costs far less than a query per item.
+    void FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const;
+
     // Appends the tag of every item whose corners q.Hits(lo, hi) accepts,
     // skipping the nodes q.Prunes(lo, hi) rejects: a query must never prune a
     // node over an item it accepts (the node's corners bound its items').

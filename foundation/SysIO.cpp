@@ -813,10 +813,41 @@ bool BFile::Open(const char* path, e_RW rw) {
 }
 
 bool BFile::Close() {
+    if (temp.Length() > 0)
+        return Commit(false);
     if (file == nullptr)
         return false;
     const bool ok = fclose(file) == 0;
     file = nullptr;
+    return ok;
+}
+
+bool BFile::OpenReplacing(const char* path) {
+    Close();
+    if (!path || !path[0])
+        return false;
+    target.SetString(path);
+    temp.SetString(path);
+    temp.AddString(".part");
+    file = OsSys::OpenFileRecur(temp.GetString(), e_RWWrite);
+    if (file == nullptr) {
+        target.Reset();
+        temp.Reset();
+    }
+    return file != nullptr;
+}
+
+bool BFile::Commit(bool ok) {
+    if (file == nullptr || temp.Length() == 0)
+        return false;
+    ok = fflush(file) == 0 && ok;
+    ok = fclose(file) == 0 && ok;
+    file = nullptr;
+    ok = ok && rename(temp.GetString(), target.GetString()) == 0;
+    if (!ok)
+        remove(temp.GetString());
+    target.Reset();
+    temp.Reset();
     return ok;
 }
 

@@ -245,6 +245,8 @@ extern SObject<OsSys> g_os_sys;
 // metres and held in host units.
 struct BFile {
     FILE* file = nullptr;
+    DynamicString<char> target;  // set while a replacing write is open
+    DynamicString<char> temp;
 
     BFile() = default;
     BFile(const BFile&) = delete;
@@ -253,8 +255,16 @@ struct BFile {
 
     // Opens through OsSys::OpenFileRecur; a file open before is closed.
     bool Open(const char* path, e_RW rw);
-    // Closes the file; false when there was none or closing failed.
+    // Closes the file; false when there was none or closing failed. A file
+    // opened by OpenReplacing and not committed is dropped.
     bool Close();
+    // Opens a new file beside path for writing; Commit puts it in path's
+    // place, so path is replaced only by a complete write.
+    bool OpenReplacing(const char* path);
+    // With ok, closes the file and renames it onto the path; true when all
+    // of that succeeded. Otherwise, or on any failure, the new file is
+    // removed and the old one stays.
+    bool Commit(bool ok);
 
     // Read one value or point (metres) into host units; false with no file,
     // at the end of the file, or when the line holds no (or too few)
@@ -264,6 +274,17 @@ struct BFile {
     // Write a copy converted to metres; false when the write fails.
     bool WriteDBLuni(double v);
     bool WriteVEC3Duni(const Vec3<double>& v);
+
+    // Plain reals, vectors and pairs without unit conversion ("%lf",
+    // "%lf %lf %lf\n", "%lf %lf\n"), for fractions and unit-box geometry;
+    // a read is false (value unchanged) at the end of the file, for too few
+    // numbers, or for a number that is not finite.
+    bool ReadDBL(double& v);
+    bool ReadVEC3D(Vec3<double>& v);
+    bool ReadVEC2D(double& a, double& b);
+    bool WriteDBL(double v);
+    bool WriteVEC3D(const Vec3<double>& v);
+    bool WriteVEC2D(double a, double b);
 
     // Text strings and integers of the library formats (BFileText.cpp).
     // Longest text ReadSTR takes unless the caller bounds it tighter.

@@ -6,6 +6,7 @@
 #include "data_structures/cell/CellRegistry.h"
 #include "geometry/mesh/ModelCells.h"
 #include "host/FreezeNurbs.h"
+#include "library/LibraryCells.h"
 #include "modify/clone/CloneCells.h"
 #include "options/OptionCells.h"
 #include "tools/framework/FrameworkCells.h"
@@ -20,6 +21,7 @@ bool RegisterCellClasses() {
     ok = RegisterFrameworkCellClasses() && ok;
     ok = RegisterSketchCellClasses() && ok;
     ok = RegisterCloneCellClasses() && ok;
+    ok = RegisterLibraryCellClasses() && ok;
     ok = RegisterWallCellClasses() && ok;
     ok = RegisterRoofCellClasses() && ok;
     ok = RegisterStairCellClasses() && ok;

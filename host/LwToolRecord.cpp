@@ -112,7 +112,7 @@ void LwToolRecord::Draw(HostWireDraw* access) {
 void LwToolRecord::DrawOn(Viewport& vpt) {
     DrawBefore(vpt);
     if (!tool.IsNull())
-        tool.GetM()->Draw(vpt, m_shape.drawFlags);
+        tool.GetM()->Draw(vpt, DrawFlags());
     DrawHelpers(vpt);
     dirtyCode = kDirtyNothing;
 }

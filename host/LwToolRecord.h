@@ -168,7 +168,7 @@ public:
     void Event(int code);
     // The snap engine's result, then DrawOn.
     void Draw(HostWireDraw* access);
-    // DrawBefore, the sub-tool with the shape's flags, DrawHelpers; then
+    // DrawBefore, the sub-tool with its flags (DrawFlags), DrawHelpers; then
     // nothing is dirty.
     void DrawOn(Viewport& vpt);
     // 3 (redraw) while anything is dirty, else 0.
@@ -222,6 +222,8 @@ protected:
     // The drawing before and after the sub-tool (dimension labels).
     virtual void DrawBefore(Viewport& /*vpt*/) {}
     virtual void DrawHelpers(Viewport& /*vpt*/) {}
+    // The sub-tool's draw flags: the shape's, unless an option chooses.
+    virtual f_ToolDrawFlag DrawFlags() const { return m_shape.drawFlags; }
 
     LwViewport& m_downVpt;
 

@@ -177,7 +177,11 @@ Tag* SetTag(int opt, int i) {
 
 int OptInt(int opt, int i) {
     const Tag* t = SetTag(opt, i);
-    return t && t->IsData() ? t->Int() : 0;
+    const Cell* c = t && t->IsData() ? t->Get() : nullptr;
+    // Switches are bytes: the tag's integer reads them as 0.
+    if (c && c->CellSKey() == BoolCell::kCellKey)
+        return static_cast<const BoolCell*>(c)->m_val;
+    return c ? t->Int() : 0;
 }
 
 // ---- the panel

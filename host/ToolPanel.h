@@ -35,6 +35,7 @@
 #include <cstdint>
 
 #include "foundation/EntryGuard.h"
+#include "foundation/PAxis.h"
 #include "host/LwToolRecord.h"
 #include "host/sdk/HostSdk.h"
 
@@ -69,6 +70,12 @@ inline constexpr uint32_t kCtlAngle = 0x8807;
 // The sketch colours, ended by a null.
 inline constexpr int kSketchColorCount = 13;
 extern const char* const kSketchColors[];
+
+// The six axis views' names ("Right" .. "Back", as the views are numbered),
+// ended by a null: the ground-view and axis choices of the panels.
+inline constexpr const char* kAxisViewNames[] = {gc_paxis_name[0], gc_paxis_name[1], gc_paxis_name[2],
+                                                 gc_paxis_name[3], gc_paxis_name[4], gc_paxis_name[5],
+                                                 nullptr};
 
 // ---- control tables
 

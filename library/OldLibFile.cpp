@@ -1,7 +1,58 @@
 #include "library/OldLibFile.h"
 
-// The file classes (1D, 2D and 3D shapes, the shingle-roof preset) come with
-// the shape libraries; no kind has one yet.
-OldLibFile* OldLibFile::FactoryLibFile(Elements* /*elements*/, int /*kind*/) {
-    return nullptr;
+#include <cstring>
+
+#include "library/Shape3D.h"
+#include "library/ShinglesPreset.h"
+
+namespace {
+
+// Appends part to out with exactly one "/" between them when both have text.
+void JoinPart(DynamicString<char>& out, const char* part) {
+    if (!part || !part[0])
+        return;
+    const int n = out.Length();
+    if (n > 0) {
+        const bool endSlash = out.GetString()[n - 1] == '/';
+        const bool startSlash = part[0] == '/';
+        if (endSlash && startSlash) {
+            const DynamicString<char> whole = out;
+            out.SetString(whole.GetString(), n - 1);
+        } else if (!endSlash && !startSlash) {
+            out.AddString("/");
+        }
+    }
+    out.AddString(part);
+}
+
+}  // namespace
+
+void st_FileIdentifier::RenderAbsPath(DynamicString<char>& out, const char* root) const {
+    out.AddString(root ? root : "");
+    if (kind >= 0 && kind < kLibKindCount)
+        JoinPart(out, kLibDesc[kind].folder);
+    JoinPart(out, folder.GetString());
+    JoinPart(out, name.GetString());
+}
+
+void OldLibFile::SetIdentity(DynamicString<char>& path, const char* root, const char* folder,
+                             const char* file) {
+    this->root.SetString(root ? root : "");
+    id.folder.SetString(folder ? folder : "");
+    id.name.SetString(file ? file : "");
+    id.RenderAbsPath(path, this->root.GetString());
+}
+
+OldLibFile* OldLibFile::FactoryLibFile(Elements* elements, int kind) {
+    if (kind < 0 || kind >= kLibKindCount)
+        return nullptr;
+    switch (kLibDesc[kind].fileClass) {
+        case 2:
+            return new Shape3D(elements, kind);
+        case 3:
+            return new ShinglesPreset;
+        default:
+            // The 1-D and 2-D shape files come later.
+            return nullptr;
+    }
 }

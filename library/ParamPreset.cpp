@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-ParamPreset::ParamPreset(const char* tagName, Cell* child) : m_tag(this, tagName, child) {}
+ParamPreset::ParamPreset(const char* tagName, Cell* child)
+    : OldLibFile(nullptr, 10), m_tag(this, tagName, child) {}
 
 int ParamPreset::Selection() const {
     const Cell* c = m_tag.Get();
@@ -69,17 +70,30 @@ bool ParamPreset::LoadToolList(BFile& file, int version) {
     return true;
 }
 
-void ParamPreset::SaveToolList(BFile& file) const {
-    file.WriteINT(m_tools.Count());
-    for (int i = 0; i < m_tools.Count(); ++i) {
+bool ParamPreset::SaveToolList(BFile& file) const {
+    bool ok = file.WriteINT(m_tools.Count());
+    for (int i = 0; i < m_tools.Count() && ok; ++i) {
         const PFile* e = m_tools[i];
-        file.WriteSTR(e ? e->m_dir.GetString() : "");
-        file.WriteSTR(e ? e->m_file.GetString() : "");
-        file.WriteINT(e ? e->m_type : -1);
-        // The value of an entry is kept for the format; nothing uses it.
-        file.WriteDBLuni(0.0);
+        ok = file.WriteSTR(e ? e->m_dir.GetString() : "") && file.WriteSTR(e ? e->m_file.GetString() : "") &&
+             file.WriteINT(e ? e->m_type : -1) &&
+             // The value of an entry is kept for the format; nothing uses it.
+             file.WriteDBLuni(0.0);
     }
-    file.WriteINT(Selection());
+    return ok && file.WriteINT(Selection());
+}
+
+OldLibFile* ParamPreset::AllocShapeFromList(int i, const char* root, Elements* elements) const {
+    if (i < 0 || i >= m_tools.Count() || !m_tools[i])
+        return nullptr;
+    const PFile& e = *m_tools[i];
+    OldLibFile* shape = FactoryLibFile(elements, LibKindInRange(e.m_type));
+    if (shape && shape->IsGeometry())
+        shape->LoadFile(root ? root : "", e.m_dir.GetString(), e.m_file.GetString());
+    else {
+        delete shape;
+        shape = nullptr;
+    }
+    return shape;
 }
 
 void ParamPreset::DecomposePath(Container<DynamicString<char>>& out, const char* path) {

@@ -9,9 +9,10 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicString.h"
 #include "foundation/SysIO.h"
+#include "library/OldLibFile.h"
 #include "options/LibOpt.h"
 
-class ParamPreset : public LibFile {
+class ParamPreset : public OldLibFile {
 public:
     // Longest folder and file name of an entry.
     static constexpr int kMaxDir = 259;
@@ -22,6 +23,7 @@ public:
     static constexpr int kReadKind = 7;
 
     // Takes ownership of child; by default the selection, an index of none.
+    // A preset of library kind 10 on no element set.
     explicit ParamPreset(const char* tagName = "", Cell* child = new IdxCell);
     ParamPreset(const ParamPreset&) = delete;
     ParamPreset& operator=(const ParamPreset&) = delete;
@@ -34,15 +36,20 @@ public:
     const Tag& HeldTag() const { return m_tag; }
 
     // The preset kind's file; the base has none.
-    virtual bool LoadFile(const char* /*path*/) { return false; }
-    virtual bool SaveFile(const char* /*path*/) const { return false; }
-    virtual bool IsGeometry() const { return false; }
-    virtual bool IsPresetValid() const { return true; }
-    virtual const char* Ext() const { return ".psr"; }
+    bool LoadFile(const char* /*root*/, const char* /*folder*/, const char* /*file*/) override {
+        return false;
+    }
+    bool SaveFile(const char* /*path*/) const override { return false; }
+    bool IsPresetValid() const override { return true; }
+    const char* Ext() const override { return ".psr"; }
     // The preset kind's reset and copy; the base handles its tool list.
     virtual void Reset() { ResetToolList(); }
-    using LibFile::Copy;
-    virtual void Copy(const ParamPreset& other) { CopyToolList(other); }
+    const ParamPreset* AsPreset() const override { return this; }
+    using OldLibFile::Copy;
+    bool Copy(const ParamPreset& other) override {
+        CopyToolList(other);
+        return true;
+    }
 
     // The selected entry; -1 for none (or when the held cell is no index).
     int Selection() const;
@@ -61,8 +68,14 @@ public:
     // selection line of version 2 resets the preset; a folder or name that
     // is missing or too long stops the read with the entries so far.
     bool LoadToolList(BFile& file, int version);
-    // Writes the section in list version 2.
-    void SaveToolList(BFile& file) const;
+    // Writes the section in list version 2; false when a write failed.
+    bool SaveToolList(BFile& file) const;
+
+    // A new shape of entry i's library kind over elements, read from root,
+    // the entry's folder and its file (its valid flag tells whether the read
+    // succeeded); owned by the caller. Null for an index outside the list or
+    // a kind with no shape class.
+    OldLibFile* AllocShapeFromList(int i, const char* root, Elements* elements) const;
 
     // The components of path: every separator ends one (a leading one gives
     // an empty first component, a trailing one none).

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "data_structures/cell/ContCells.h"
+#include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
 #include "foundation/SysIO.h"
 
@@ -25,8 +27,75 @@ void Error(const char* a, const char* b) {
 
 }  // namespace
 
+Cell* BShapeLibrary::Create() {
+    return new CShapeLibrary;
+}
+
+BShapeLibrary::BShapeLibrary() {
+    AllocTags();
+}
+
 BShapeLibrary::~BShapeLibrary() {
     m_presets.Reset();
+}
+
+void BShapeLibrary::AllocTags() {
+    for (int i = TagCount(); i < kTagCount; ++i) {
+        switch (i) {
+            case kDirIndex:
+                AddTag("DirIndex", new IntCell(0));
+                break;
+            case kFileIndex:
+                AddTag("FileIndex", new IntCell(0));
+                break;
+            case kFileNames:
+                AddTag("FileNames", new StringContCell);
+                break;
+            case kDirNames:
+                AddTag("DirNames", new StringContCell);
+                break;
+            default:
+                AddExTag("ExLibType");
+                break;
+        }
+    }
+}
+
+void BShapeLibrary::DefaultTags() {
+    for (int t : {int(kDirIndex), int(kFileIndex)}) {
+        Tag* tag = t < TagCount() ? GetTagTM(t) : nullptr;
+        Cell* c = tag ? tag->GetM() : nullptr;
+        if (c && c->IsInherited(IntCell::kCellKey)) {
+            static_cast<IntCell*>(c)->m_val = 0;
+            tag->Dirty();
+        }
+    }
+}
+
+bool BShapeLibrary::SameName(const char* a, const char* b) {
+    return a && b && std::strcmp(a, b) == 0;
+}
+
+int BShapeLibrary::ChangeFileIndex_LOCK(int kind, const char* folder, const char* file) {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    for (int j = 0; j < m_slots.Count(); ++j) {
+        if (!m_slots[j] || m_slots[j]->kind == -1 || LibKindInRange(m_slots[j]->kind) != kind)
+            continue;
+        ChangeLibIndex_LOCK(j, false);
+        RefreshLibDir_LOCK();
+        for (int d = 0; d < m_folders.Count(); ++d) {
+            if (!SameName(m_folders[d]->name, folder))
+                continue;
+            m_current->folder = d;
+            RefreshLibDirFile_LOCK();
+            for (int f = 0; f < m_files.Count(); ++f)
+                if (SameName(m_files[f]->name, file)) {
+                    m_current->file = f;
+                    return j;
+                }
+        }
+    }
+    return -1;
 }
 
 void BShapeLibrary::IniElemRootPathNotify(Elements* elements, const char* root) {
@@ -65,7 +134,7 @@ void BShapeLibrary::ChangeLibIndex_LOCK(int i, bool rescan) {
     m_folders.Reset();
     ClearFiles();
     m_current = m_slots[(i < 1 ? 0 : i) % m_slots.Count()];
-    if (rescan && m_current->kind != -1) {
+    if (rescan && Kind() != -1) {
         RefreshLibDir_LOCK();
         RefreshLibDirFile_LOCK();
     }
@@ -87,7 +156,7 @@ void BShapeLibrary::RefreshLibDir_LOCK() {
 
 void BShapeLibrary::RefreshLibDirFile_LOCK() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    if (!m_current || m_current->kind == -1)
+    if (!m_current || Kind() == -1)
         return;
     ClearFiles();
     if (m_folders.Count() == 0)
@@ -133,8 +202,18 @@ bool BShapeLibrary::AddLibDir_LOCK() {
         return false;
     DynamicString<char> path;
     LibPath(path);
-    if (!AddDir(m_folders, path.GetString(), sys->GetStringDialog(nullptr)))
+    const char* name = sys->GetStringDialog(nullptr);
+    if (!name || !name[0])
         return false;
+    // A typed name must stay one folder below the library.
+    if (!IsPlainLibName(name)) {
+        Error("Invalid folder name!", "Use no separators and no \"..\".");
+        return false;
+    }
+    if (!AddDir(m_folders, path.GetString(), name)) {
+        Error("Folder could not be created!", path.GetString());
+        return false;
+    }
     m_current->folder = m_folders.Count() - 1;
     RefreshLibDirFile_LOCK();
     return true;
@@ -182,6 +261,11 @@ bool BShapeLibrary::movePreset_LOCK(const char* defaultPath, OldLibFile* file) {
         Error("File name too short!", nullptr);
         return false;
     }
+    // A typed name must stay in the chosen folder.
+    if (!IsPlainLibName(answer)) {
+        Error("Invalid file name!", "Use no separators and no \"..\".");
+        return false;
+    }
     std::string dir = m_folders[m_current->folder]->path;
     if (name.size() + dir.size() > size_t(kPathMax)) {
         Error("Name was too long!", "It has been reduced.");
@@ -200,7 +284,11 @@ bool BShapeLibrary::movePreset_LOCK(const char* defaultPath, OldLibFile* file) {
             replaced = i;
     if (replaced >= 0 && sys->MessageOkCancel("Save Preset.", "Overwrite existing file?") != 1)
         return false;
-    file->SaveFile(path.c_str());
+    // The old file of that name is replaced only by a whole write.
+    if (!file->SaveFile(path.c_str())) {
+        Error("File could not be saved!", path.c_str());
+        return false;
+    }
     if (replaced >= 0) {
         DeleteItemInCont(m_files.items, m_files.count, replaced);
         DeleteItemInCont(m_presets.items, m_presets.count, replaced);
@@ -251,6 +339,10 @@ bool BShapeLibrary::IsPresetValid(int i) {
 
 OldLibFile* BShapeLibrary::ShapeMP() {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return GetPresetMP();
+}
+
+OldLibFile* BShapeLibrary::GetPresetMP() {
     const int n = m_files.Count();
     if (!m_current || n == 0)
         return nullptr;

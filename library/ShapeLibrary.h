@@ -2,9 +2,8 @@
 // The shape-library browser behind a library panel: the folders and files of
 // one library kind on disk, the file objects loaded on demand, and the
 // selection kept in a library slot of the legacy option record. Least: the
-// variant filter, the built-in primitives, selection by names, the
-// BShapeLibrary cell tags and the thumbnails (which need the file classes)
-// come with the shape libraries; the canvas shows file names in a grid.
+// variant filter, the built-in primitives and the thumbnails come with the
+// shape libraries; the canvas shows file names in a grid.
 
 #include <cstdint>
 #include <mutex>
@@ -31,8 +30,16 @@ struct LibSlot {
 
 class BShapeLibrary : public HCell {
     CELL_DECLARE_KEYS(HCell, "BShapeLibrary")
+    // Made by class key: the browser with its canvas.
+    static Cell* Create();
 
-    BShapeLibrary() = default;
+    // Tags: "DirIndex", "FileIndex" (the indices last set through a
+    // panel), "FileNames", "DirNames" (not filled here), "ExLibType" (a
+    // forwarding tag, unbound).
+    enum : int { kDirIndex, kFileIndex, kFileNames, kDirNames, kExLibType, kTagCount };
+    BShapeLibrary();
+    void AllocTags() override;
+    void DefaultTags() override;
     // Loaded file objects go with the browser.
     ~BShapeLibrary() override;
 
@@ -47,13 +54,21 @@ class BShapeLibrary : public HCell {
     void RefreshLibDir_LOCK();
     void RefreshLibDirFile_LOCK();
     void ChangeDirIndex_LOCK(int i);
+    // Chooses the file named file in the folder named folder of the first
+    // offered slot of that kind that holds it; that slot's index, or -1
+    // (the browser then shows the last library and folder searched).
+    int ChangeFileIndex_LOCK(int kind, const char* folder, const char* file);
     // A new folder named through the text dialog; it becomes the chosen one.
+    // A name that is not a plain folder name (a separator, "..") is refused
+    // and the user told, as is a folder that cannot be made.
     bool AddLibDir_LOCK();
     // Removes the chosen folder when it is empty; whether a slot is current.
     bool DelLibDir_LOCK();
     // Saves file under a name asked through the text dialog (default from
     // defaultPath) in the chosen folder; on success the browser owns file
-    // and it becomes the chosen one.
+    // and it becomes the chosen one. A name with a separator or "..", and a
+    // file that cannot be written whole, fail with a message; the old file
+    // of that name and the lists stay then.
     bool movePreset_LOCK(const char* defaultPath, OldLibFile* file);
     // Deletes the chosen file from disk and from the lists.
     bool delPreset_LOCK();
@@ -61,7 +76,9 @@ class BShapeLibrary : public HCell {
     bool IsPresetValid(int i);
     // The chosen file's object: the chosen index is first wrapped into the
     // file count and stored back; null without files or when it cannot be
-    // loaded.
+    // made (a file that does not read gives an object that is not valid).
+    OldLibFile* GetPresetMP();
+    // The same under the browser's lock.
     OldLibFile* ShapeMP();
     // The chosen preset's shape for editing. Least: null until the shape
     // files carry their shapes.
@@ -69,10 +86,12 @@ class BShapeLibrary : public HCell {
     // Chooses file i of the current slot as it comes (callers wrap it).
     void SetPresetIndex(int i);
 
+    const char* Root() const { return m_root.GetString(); }
     const LibSlot* Current() const { return m_current; }
     LibSlot* CurrentM() { return m_current; }
-    // -1 without a current slot.
-    int Kind() const { return m_current ? m_current->kind : -1; }
+    // -1 without a current slot or for a slot of built-in primitives; a kind
+    // read from the legacy record is brought into 0 to 10.
+    int Kind() const { return m_current && m_current->kind != -1 ? LibKindInRange(m_current->kind) : -1; }
     int DirIndex() const { return m_current ? m_current->folder : -1; }
     int PresetIndex() const { return m_current ? m_current->file : -1; }
     int DirCount() const { return m_folders.Count(); }
@@ -85,6 +104,8 @@ class BShapeLibrary : public HCell {
     // A folder path + "/" + name (cut to 260 characters) made on disk and
     // appended; false for no name or when it cannot be made.
     static bool AddDir(Container<WDIR>& list, const char* parent, const char* name);
+    // The shown name of an entry (the file or folder name).
+    static bool SameName(const char* a, const char* b);
 
 protected:
     // Root + the kind's folder.

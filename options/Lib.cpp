@@ -1,6 +1,9 @@
 #include "options/Lib.h"
 
+#include <cstring>
+
 #include "data_structures/cell/ValueCells.h"
+#include "foundation/SysIO.h"
 
 SObject<Lib> g_lib;
 
@@ -33,5 +36,38 @@ const DynamicString<char>& Lib::PresetPath() const {
 }
 
 void Lib::Alloc() {
-    m_root.SetString(PresetPath());
+    m_root.SetString("");
+    dirs.Reset();
+    const DynamicString<char>& path = PresetPath();
+    if (path.Length() == 0 || path.GetString()[0] == 0)
+        return;
+    m_root.SetString(path);
+    for (int k = 0; k < kLibKindCount; ++k) {
+        LibDir* d = new LibDir;
+        d->kind = k;
+        d->name.SetString(kLibDesc[k].folder);
+        Path<char> p(m_root.GetString());
+        p.JoinPath(kLibDesc[k].folder);
+        // A kind folder that cannot be made still enters the tree; its scans
+        // find nothing.
+        OsSys::MakeDirRecur(p.GetString());
+        dirs.Add(d, kLibKindCount);
+    }
+}
+
+bool Lib::IsPath() const {
+    const DynamicString<char>& p = PresetPath();
+    return m_root.Length() > 0 && p.Length() > 0 && std::strcmp(m_root.GetString(), p.GetString()) == 0;
+}
+
+void Lib::Refresh() {
+    if (IsPath() && dirs.Count() == kLibKindCount)
+        return;
+    Alloc();
+    if (IsDirty())
+        HCell::Refresh();
+}
+
+LibDir* Lib::KindDir(int kind) const {
+    return kind >= 0 && kind < dirs.Count() ? dirs[kind] : nullptr;
 }

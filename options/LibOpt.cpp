@@ -1,5 +1,7 @@
 #include "options/LibOpt.h"
 
+#include <cstring>
+
 #include "data_structures/cell/CellFormat.h"
 #include "data_structures/cell/ValueCells.h"
 
@@ -19,6 +21,8 @@ void LibOpt::CopyLib(const LibOpt& src) {
             p->m_val.SetString(sp->m_val);
     }
     m_pos = src.m_pos;
+    m_dirIndex = src.m_dirIndex;
+    m_fileIndex = src.m_fileIndex;
     m_typeDir = src.m_typeDir;
     m_dir = src.m_dir;
     m_file = src.m_file;
@@ -26,9 +30,60 @@ void LibOpt::CopyLib(const LibOpt& src) {
 
 void LibOpt::Reset() {
     m_pos = -1;
+    m_dirIndex = -1;
+    m_fileIndex = -1;
     m_typeDir = SSlave<LibDir>();
     m_dir = SSlave<LibDir>();
     m_file = SSlave<LibFile>();
+}
+
+bool IsPlainLibName(const char* name) {
+    if (!name || !name[0] || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+        return false;
+    for (const char* c = name; *c; ++c)
+        if (*c == '/' || *c == '\\' || static_cast<unsigned char>(*c) < 0x20)
+            return false;
+    return true;
+}
+
+int LibOpt::Kind() const {
+    const EnumICell* k = At<EnumICell>(kLType);
+    return k ? k->m_val : -1;
+}
+
+const char* LibOpt::DirName() const {
+    const PathCell* p = At<PathCell>(kDir);
+    return p ? p->m_val.GetString() : "";
+}
+
+const char* LibOpt::FileName() const {
+    const PathCell* p = At<PathCell>(kFile);
+    return p ? p->m_val.GetString() : "";
+}
+
+void LibOpt::SetDirName(const char* name) {
+    if (PathCell* p = At<PathCell>(kDir)) {
+        p->m_val.SetString(name ? name : "");
+        GetTagTM(kDir)->Dirty();
+    }
+}
+
+void LibOpt::SetFileName(const char* name) {
+    if (PathCell* p = At<PathCell>(kFile)) {
+        p->m_val.SetString(name ? name : "");
+        GetTagTM(kFile)->Dirty();
+    }
+}
+
+bool LibOpt::IsDir() const {
+    const int k = Kind();
+    const char* d = DirName();
+    return k >= 0 && k < kLibKindCount && d && d[0];
+}
+
+bool LibOpt::IsFile() const {
+    const char* f = FileName();
+    return IsDir() && f && f[0];
 }
 
 namespace {

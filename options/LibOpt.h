@@ -12,19 +12,120 @@
 #include "foundation/SRef.h"
 #include "options/OptSet.h"
 
-// Folder and file items of the global shape library; the library code fills
-// them in. Option sets only keep weak links to them. They are registered with
-// the factory of HCell: made by class key they are plain tagless HCells.
+// Library kinds 0 to 10: the kind folder below the library root and the
+// extension of its files.
+struct LibDesc {
+    const char* folder;
+    const char* ext;
+    int fileClass;  // 0 1D shape, 1 2D shape, 2 3D shape, 3 shingle-roof preset
+};
+inline constexpr int kLibKindCount = 11;
+// clang-format off
+inline constexpr LibDesc kLibDesc[kLibKindCount] = {
+    {"/ShapeLib1D",        ".s1d", 0},
+    {"/ShapeLib2D",        ".s2d", 1},
+    {"/ShapeLib3D",        ".s3d", 2},
+    {"/ShapeLibWindow",    ".s3d", 2},
+    {"/ShapeLibDoor",      ".s3d", 2},
+    {"/ShapeLibFence",     ".s3d", 2},
+    {"/ShapeLibColumn",    ".s3d", 2},
+    {"/ShapeLibShingle",   ".s3d", 2},
+    {"/ShapeLibElement",   ".s3d", 2},
+    {"/ShapeLibFurniture", ".s3d", 2},
+    {"/ShingleRoof",       ".psr", 3},
+};
+// clang-format on
+// A kind read from outside, brought into 0 to 10.
+inline int LibKindInRange(int v) {
+    return ((v % kLibKindCount) + kLibKindCount) % kLibKindCount;
+}
+
+// A folder or file name typed or read from outside: not empty, no "/" or
+// "\\", not "." or "..", no control character. Such a name stays inside its
+// parent folder.
+bool IsPlainLibName(const char* name);
+
+class LibOpt;
+struct WDIR;
+struct WFILE;
+
+// How the library tree makes, reads and writes its file objects, which are
+// classes of the library layer above: it installs these (library/
+// LibraryCells.cpp). Without them the tree finds files but loads nothing.
+struct LibFileMaker {
+    // A new object of the kind, read from root, folder and file (its valid
+    // flag tells whether the read succeeded); null for a kind without a
+    // file class. Owned by the caller.
+    Cell* (*loadShape)(int kind, const char* root, const char* folder, const char* file);
+    // A new shingle preset read the same way.
+    Cell* (*loadPreset)(const char* root, const char* folder, const char* file);
+    // The shape's variant, -1 for none.
+    int (*variant)(const Cell& shape);
+    // The file object's extension and its write to a path.
+    const char* (*ext)(const Cell& file);
+    bool (*save)(const Cell& file, const char* path);
+};
+void SetLibFileMaker(const LibFileMaker* maker);
+const LibFileMaker* GetLibFileMaker();
+
+// Folder and file items of the global shape library (options/LibTree.cpp): a
+// kind folder holds library folders, a library folder its files, each file
+// its object once asked for. Option sets keep only weak links to them. They
+// are registered with the factory of HCell: made by class key they are plain
+// tagless items.
 class LibItem : public HCell {
     CELL_DECLARE_KEYS(HCell, "LibItem")
-};
+    // The loaded shape or preset, without loading; null here.
+    virtual Cell* ShapeP() const { return nullptr; }
+    virtual Cell* PresetP() const { return nullptr; }
+    // Loaded when first asked for.
+    virtual Cell* ShapeDeferMP(const char* /*root*/, const char* /*folder*/, const char* /*file*/) {
+        return nullptr;
+    }
+    virtual Cell* PresetDeferMP(const char* /*root*/, const char* /*folder*/, const char* /*file*/) {
+        return nullptr;
+    }
 
-class LibDir : public LibItem {
-    CELL_DECLARE_KEYS(LibItem, "LibDir")
+    int32_t kind = -1;
+    DynamicString<char> name;
 };
 
 class LibFile : public LibItem {
     CELL_DECLARE_KEYS(LibItem, "LibFile")
+    Cell* ShapeP() const override { return m_shape.GetM(); }
+    Cell* PresetP() const override { return m_preset.GetM(); }
+    // Made and read once: a file that fails to read is kept (not valid) and
+    // not read again until the item goes.
+    Cell* ShapeDeferMP(const char* root, const char* folder, const char* file) override;
+    Cell* PresetDeferMP(const char* root, const char* folder, const char* file) override;
+
+private:
+    SObject<Cell> m_shape;
+    SObject<Cell> m_preset;
+};
+
+class LibDir : public LibItem {
+    CELL_DECLARE_KEYS(LibItem, "LibDir")
+    // Makes a child list equal to a scan sorted by name: kept children keep
+    // what they hold, missing ones are made with this item's kind.
+    void SyncDirs(const Container<WDIR>& scan);
+    void SyncFiles(const Container<WFILE>& scan);
+    bool IsEqualDirs(const Container<WDIR>& scan) const;
+    bool IsEqualFiles(const Container<WFILE>& scan) const;
+    // The first library folder named as the choice's "Dir" becomes its
+    // folder; false (the index -1) when none is.
+    bool FindDir(LibOpt& choice);
+    // The first file named as the choice's "File" becomes its file; false
+    // when none is (the link released).
+    bool FindFile(LibOpt& choice);
+    // The file under the variant filters a and b (-1 none): the one named,
+    // else the first accepted (then "File" is rewritten); false when none.
+    bool FindFileFix(LibOpt& choice, int a, int b);
+    // Every file without a shape yet gets its shape.
+    void RefreshShapes(const char* root, LibOpt& choice);
+
+    Container<LibDir> dirs;
+    Container<LibFile> files;
 };
 
 #define LIBOPT_TAGS(F) F(LType) F(Dir) F(File)
@@ -40,7 +141,20 @@ class LibOpt : public OptSet {
     // Forgets the cached place.
     void Reset();
 
+    // "LType" is a kind, "Dir" a non-empty text.
+    bool IsDir() const;
+    // IsDir, and "File" a non-empty text.
+    bool IsFile() const;
+    int Kind() const;
+    const char* DirName() const;
+    const char* FileName() const;
+    void SetDirName(const char* name);
+    void SetFileName(const char* name);
+    LibOpt* Clone() const { return new LibOpt(*this); }
+
     int64_t m_pos = -1;
+    int32_t m_dirIndex = -1;
+    int32_t m_fileIndex = -1;
     SSlave<LibDir> m_typeDir;
     SSlave<LibDir> m_dir;
     SSlave<LibFile> m_file;

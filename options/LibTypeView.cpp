@@ -7,45 +7,18 @@ LibTypeView::LibTypeView() {
 }
 
 void LibTypeView::AllocTags() {
-    for (int i = TagCount(); i < kTagCount; ++i) {
-        switch (i) {
-            case kOptI:
-                AddTag("OptI", new IntCell(0));
-                break;
-            case kSubType:
-                AddTag("SubType", new IntCell(-1));
-                break;
-            case kSubType2:
-                AddTag("SubType2", new IntCell(-1));
-                break;
-            case kPointer:
-                AddExTag("Pointer");
-                break;
-            default:
-                AddTag("LOpt", LibOpt::Create());
-                break;
-        }
-    }
+    LibView::AllocTags();
+    if (TagCount() == kLOpt)
+        AddTag("LOpt", LibOpt::Create());
     // The forwarding tag follows the view's own choice.
-    BTag* p = TagCount() > kPointer ? GetTagM(kPointer) : nullptr;
-    Tag* choice = GetTagTM(kLOpt);
-    if (p && p->IsExTag() && choice)
-        static_cast<ExTag*>(p)->SetForward(*choice);
-}
-
-void LibTypeView::SetInt(int tag, int v) {
-    if (IntCell* c = At<IntCell>(tag)) {
-        c->Ini(v);
-        GetTagTM(tag)->Dirty();
-    }
+    if (Tag* choice = TagCount() > kLOpt ? GetTagTM(kLOpt) : nullptr)
+        SetPointer(*choice);
 }
 
 void LibTypeView::DefaultTags() {
     if (LibOpt* choice = Choice())
         choice->DefaultTags();
-    SetInt(kSubType2, -1);
-    SetInt(kSubType, -1);
-    SetInt(kOptI, 0);
+    LibView::DefaultTags();
 }
 
 void LibTypeView::Ini(int kind, int subType, int subType2) {
@@ -64,6 +37,5 @@ void LibTypeView::Ini(int kind, int subType, int subType2) {
 
 int LibTypeView::Kind() const {
     const LibOpt* choice = Choice();
-    const EnumICell* k = choice ? choice->At<EnumICell>(LibOpt::kLType) : nullptr;
-    return k ? k->m_val : -1;
+    return choice ? choice->Kind() : -1;
 }

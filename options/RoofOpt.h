@@ -3,8 +3,6 @@
 // line, rectangle, polygon and automatic roofs, one set per roof tool and
 // object, and the numbers of one shingle preset.
 
-#include <cstdint>
-
 #include "options/OptSet.h"
 
 // clang-format off
@@ -100,16 +98,6 @@ class RoofNurbsOpt : public OptSet {
     double DataVer() const override { return 2023.0; }
 };
 
-// One shingle preset as read from and written to preset files: two switches
-// in the flags (bit 0 scaling, bit 1 fixed vertical overlay), then the
-// fourteen numbers in the order of the cell's tags "OverlayX" to
-// "InnerOffset".
-struct ShinglesPreset {
-    static constexpr int kNumberCount = 14;
-    int32_t flags = 0;
-    double numbers[kNumberCount] = {};
-};
-
 // clang-format off
 #define SHINGLESPRESETCELL_TAGS(F) \
     F(Scaling)                     \
@@ -132,12 +120,6 @@ struct ShinglesPreset {
 
 class ShinglesPresetCell : public OptSet {
     OPT_SET_BODY(ShinglesPresetCell, SHINGLESPRESETCELL_TAGS)
-
-    using OptSet::Export;
-    using OptSet::Import;
-    // Flag bits above bit 1 are ignored. The numbers are taken as stored
-    // values, without unit conversion, so a preset passes through unchanged.
-    // False when a tag is missing or of another class.
-    bool Import(const ShinglesPreset& preset);
-    bool Export(ShinglesPreset& preset) const;
+    // The preset file class (library/ShinglesPreset.h) reads and writes
+    // these tags: two switches, then its fourteen numbers in file order.
 };

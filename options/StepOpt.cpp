@@ -38,6 +38,19 @@ bool StepsOpt::IsBeamNotSingle() const {
     return IsBeam() && ItemAt(kBeamCount) > 1;
 }
 
+bool StepsOpt::IsPlatform() const {
+    const Cell* t = m_tool.Get();
+    return t && Cell::IsKeyInherited(t->CellSKey(), kNetToolKey) && ItemAt(kPlatf) != 0;
+}
+
+DistCell* StepsOpt::StepHeightDirtSynap() {
+    Tag* t = kStepHeight < TagCount() ? GetTagTM(kStepHeight) : nullptr;
+    if (!t)
+        return nullptr;
+    t->SynDeferM().DirtyTargets();
+    return At<DistCell>(kStepHeight);
+}
+
 bool StepsOpt::IsCsTool() const {
     const Cell* t = m_tool.Get();
     return t && Cell::IsKeyInherited(t->CellSKey(), kCsToolKey);

@@ -33,8 +33,9 @@
 class StepsOpt : public OptSet {
     OPT_SET_BODY(StepsOpt, STEPSOPT_TAGS)
 
-    // Class key of the stair-drawing tool family.
+    // Class key of the stair-drawing tool family, and of its chain tool.
     static constexpr uint64_t kCsToolKey = CellKeyOf("CsTool");
+    static constexpr uint64_t kNetToolKey = CellKeyOf("NetTool");
 
     // A railing at the upper rail height: "Rail" is 1, 2 or 3.
     bool IsRailOffset() const;
@@ -44,6 +45,9 @@ class StepsOpt : public OptSet {
     // Beams are built only under plain steps ("Type" 2).
     bool IsBeam() const;
     bool IsBeamNotSingle() const;
+    // Landings are made only for stairs drawn as a chain: the linked tool is
+    // alive and a chain tool, and "Platf" is not "none".
+    bool IsPlatform() const;
 
     // Links the tool weakly; null unlinks.
     void SetTool(const Cell* tool) { m_tool = tool; }
@@ -52,6 +56,10 @@ class StepsOpt : public OptSet {
     bool IsCsTool() const;
     // The linked tool for modification while IsCsTool holds, otherwise null.
     Cell* ToolCastM() const { return IsCsTool() ? m_tool.Get() : nullptr; }
+
+    // Every live dependant of "StepHeight" marked dirty (dead links dropped,
+    // the list made when missing); the height's cell for writing, or null.
+    DistCell* StepHeightDirtSynap();
 
 private:
     int ItemAt(int i) const;

@@ -18,6 +18,24 @@ OPT_SET_TABLE(FloorObjOpt, OptVal<IntCell>("CustMat", 0), OptKeep<BMaterial>("Fl
               OptVal<IntCell>("Count", 1), OptVal<IntCell>("Mode2D3D", 1), OptVal<DistCell>("Thickness", 0.2),
               OptVal<IntCell>("ShowDim", 1))
 
+int FloorObjOpt::ClampCount(int v) {
+    return v < kMinCount ? kMinCount : (v > kMaxCount ? kMaxCount : v);
+}
+
+int FloorObjOpt::StoreyCount() const {
+    const IntCell* c = At<IntCell>(kCount);
+    return c ? c->m_val : 0;
+}
+
+bool FloorObjOpt::SetStoreyCount(int v) {
+    IntCell* c = At<IntCell>(kCount);
+    if (!c)
+        return false;
+    c->m_val = ClampCount(v);
+    GetTagTM(kCount)->Dirty();
+    return true;
+}
+
 OPT_SET_TABLE(FloorNurbsOpt, OptItem<ec_WallParentType>("ParentFloor", 1), OptVal<IntCell>("Axis", 1),
               OptItem<ec_FloorType>("Level", 1), OptItem<ec_FloorLoops>("OutIn", 0),
               OptVal<DblCell>("Offset", 0.0), OptVal<DblCell>("Depth", 0.2))

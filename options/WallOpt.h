@@ -46,6 +46,17 @@ class WallsOpt : public OptSet {
 
 class FloorObjOpt : public OptSet {
     OPT_SET_BODY(FloorObjOpt, FLOOROBJOPT_TAGS)
+
+    // The fewest and the most storeys; counts outside are cut back to them,
+    // whether typed or read from the option file.
+    static constexpr int kMinCount = 1;
+    static constexpr int kMaxCount = 1000;
+    static int ClampCount(int v);
+    // "Count" as stored; 0 without the cell.
+    int StoreyCount() const;
+    // Writes "Count" cut back into kMinCount to kMaxCount and marks it;
+    // false without the cell.
+    bool SetStoreyCount(int v);
 };
 
 #define FLOORNURBSOPT_TAGS(F) F(ParentFloor) F(Axis) F(Level) F(OutIn) F(Offset) F(Depth)

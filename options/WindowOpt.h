@@ -14,6 +14,10 @@
 class WindowShapeOpt : public OptSet {
     OPT_SET_BODY(WindowShapeOpt, WINDOWSHAPEOPT_TAGS)
 
+    // Most pane rows and columns a window is built with, whatever a panel
+    // or an option file holds: every pane is a solid of its own.
+    static constexpr int kMaxCount = 32;
+
     // Whether "VCount" applies: always for a flat top, else with more than
     // one pane across.
     bool IsVCount() const;
@@ -50,6 +54,10 @@ class WindowShapeOpt : public OptSet {
 
 class WindowOpt : public OptSet {
     OPT_SET_BODY(WindowOpt, WINDOWOPT_TAGS)
+
+    // Most polygon divisions per surface span ("Sides"), as the display's
+    // NURBS divisions.
+    static constexpr int kMaxSides = 256;
 
     bool PopupIniName(DynamicString<char>& name) const override {
         name.AddString("Window1");

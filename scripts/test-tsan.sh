@@ -2,8 +2,8 @@
 # Builds the tests of the threaded snap evaluation with ThreadSanitizer in
 # build/tsan and runs them with four and more workers forced: the worker
 # split, the two snap passes over random models, and the snap buffers that
-# run them. Any report fails. scripts/test.sh runs it last: seconds with a
-# warm cache, about three minutes on three cores cold.
+# run them (one test program of their files, over the layers up to the tool
+# framework). Any report fails. scripts/test.sh runs it last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source "$root/scripts/steps.sh"
@@ -14,10 +14,7 @@ step "configure (thread sanitizer)" cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
   -DCMAKE_CXX_COMPILER_LAUNCHER=ccache \
   -DSTAVORA_TSAN=ON -DSTAVORA_WERROR=ON -DSTAVORA_BENCH=OFF
-step "build (thread sanitizer)" cmake --build "$build" -j "$jobs" --target foundation_tests objects_tests
+step "build (thread sanitizer)" cmake --build "$build" -j "$jobs" --target tsan_tests
 export TSAN_OPTIONS=halt_on_error=1:exitcode=66:second_deadlock_stack=1
-step "tests (thread sanitizer)" bash -c '
-  set -e
-  "$1/foundation_tests" --gtest_brief=1 --gtest_filter="WorkerSplit.*:Threads.*"
-  "$1/objects_tests" --gtest_brief=1 --gtest_filter="SnapPasses.*:SnapNurbs.*:NurbsSnapBuff.*:FocusBuff.*"
-' _ "$build"
+step "tests (thread sanitizer)" "$build/tsan_tests" --gtest_brief=1 \
+  --gtest_filter="WorkerSplit.*:Threads.*:SnapPasses.*:SnapNurbs.*:NurbsSnapBuff.*:FocusBuff.*"

@@ -2,6 +2,7 @@
 // with the profile sketcher over the snap engine, each a rail line in the
 // ground view's frame, and writes their railings through its one set.
 
+#include "architecture/tools/EdgePickTool.h"
 #include "architecture/tools/RailingToolBuild.h"
 #include "architecture/tools/RailingTools.h"
 #include "geometry/polys/Polys.h"
@@ -40,7 +41,7 @@ int RailingPortAxis() {
 }
 
 st_EdgToRailingData::st_EdgToRailingData()
-    : LwToolRecord(new ProfileTool, down_viewport_edgtorailing, kEdgShape) {
+    : EdgePickRecord(new ProfileTool, down_viewport_edgtorailing, kEdgShape) {
     ProfileTool& t = Pick();
     if (CSnap* s = snapSnap.GetM())
         t.IniExSceneObj(*s);
@@ -50,46 +51,6 @@ st_EdgToRailingData::st_EdgToRailingData()
 
 ProfileTool& st_EdgToRailingData::Pick() {
     return *static_cast<ProfileTool*>(tool.GetM());
-}
-
-int st_EdgToRailingData::Down(const HostToolEvent* e) {
-    if (e && (e->flags & HOST_TOOLF_ALTBUTTON)) {
-        testCode = HOST_TOOL_TEST_CLONE;
-        return 1;
-    }
-    return LwToolRecord::Down(e);
-}
-
-void st_EdgToRailingData::Up(const HostToolEvent* e) {
-    LwToolRecord::Up(e);
-    testCode = HOST_TOOL_TEST_UPDATE;
-}
-
-void st_EdgToRailingData::Draw(HostWireDraw* access) {
-    LwViewport vpt;
-    vpt.RefreshDraw(access, nullptr);
-    DrawOn(vpt);
-}
-
-void st_EdgToRailingData::ReadMesh(st_MeshEditOp* op) {
-    elems.Reset(false);
-    elems.AddLwMesh(0, 0, HOST_LAYER_ALL, op);
-    CSnap* s = snapSnap.GetM();
-    if (!s)
-        return;
-    s->Alloc(true, false, true, false, false, false);
-    // Faces are picked by their edges as flat surfaces.
-    if (GObjGeom* g = s->GeomM()) {
-        g->polys.PolysToFSurf(nullptr);
-        g->polys.pols.Reset();
-        g->polys.uvMaps.Reset();
-        g->polys.polTopo.Reset();
-    }
-}
-
-void st_EdgToRailingData::EndGeometry() {
-    if (CSnap* s = snapSnap.GetM())
-        s->ResetGeom();
 }
 
 const char* st_EdgToRailingData::BuildTool(st_MeshEditOp* /*op*/) {

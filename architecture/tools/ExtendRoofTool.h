@@ -1,44 +1,35 @@
 #pragma once
 // The Extend Roof tool: the sloped faces among the selected polygons (of the
 // primary layer, or of every layer while snapping reaches the background)
-// made into a slab with thickness and overhang (ExtendRoofObj), which replaces them. It has no
-// sketch, handles or preview: the first press fixes the ground view (its
-// viewport's axis, "Top" for a perspective one) and starts it, every press,
-// move and panel change builds again.
+// made into a slab with thickness and overhang (ExtendRoofObj), which
+// replaces them. It has no sketch, handles or preview: the first press
+// fixes the ground view (its viewport's axis, "Top" for a perspective one)
+// and starts it, every press, move and panel change builds again.
 
 #include <cstdint>
 
-#include "foundation/SRef.h"
-#include "host/LwToolRecord.h"
+#include "architecture/tools/GroundTool.h"
+#include "foundation/DynamicArray.h"
 #include "host/sdk/HostSdk.h"
 
 class ExtendRoofObj;
 
-struct st_ExtendRoofData : LwToolRecord {
-    // The ground view before a press.
-    static constexpr int kDefaultView = 1;
-
+struct st_ExtendRoofData : LwGroundToolRecord {
     st_ExtendRoofData();
-    ~st_ExtendRoofData() override;
 
     ExtendRoofObj& Roof();
-
-    // The callbacks it has of its own.
-    int Down(const HostToolEvent* e);
-    void Move(const HostToolEvent* e);
-    void Event(int code);
-    void Draw(HostWireDraw* access);
-    const char* Build(st_MeshEditOp* op);
-    void End();
-    const char* BuildTool(st_MeshEditOp* op) override;
     HostXPanelID Panel() override;
 
-    // Not started, the set emptied with its materials, no geometry.
-    void Reset();
+protected:
+    // The slab of the background's sloped faces, the faces it takes kept.
+    bool MakeObject(const CSys<double>& frame) override;
+    // The slab written, then the faces it replaces removed: only once the
+    // whole slab is in.
+    const char* WriteObject() override;
+    const char* WriteError() const override;
 
-    SObject<ExtendRoofObj> roof;
-    int groundView = kDefaultView;
-    bool started = false;
+private:
+    DynamicArray<int> m_used;
 };
 
 int Activate_q_ExtendRoof(int version, HostGlobalFunc* global, void* local, void* serverData);

@@ -38,7 +38,6 @@ constexpr uint32_t kCtlPortAxis = 0x8403, kCtlPreset = 0x8101, kCtlHigh = 0x8102
 
 // ---- item lists (ended by a null)
 
-const char* const kPortAxes[] = {"Right", "Top", "Front", "Left", "Bottom", "Back", nullptr};
 const char* const kProfiles[] = {"None", "Curve", "Rect", "Circ", nullptr};
 const char* const kPostPlaces[] = {"Segment Ends", "Corner Ends", "Rail Ends", nullptr};
 const char* const kSubPostPlaces[] = {"Inside Segments", "Inside Corners", "Inside Rail", "Along Segments",
@@ -309,7 +308,7 @@ bool RailingSet(uint32_t vid, void* value, bool& known) {
 // The hints both panels share: the popups' and choices' items and the
 // dividers.
 #define RAILING_HINTS                                                                                   \
-    SketchColorHint(), SurfaceHint(), ListHint(kCtlPortAxis, kPortAxes),                                \
+    SketchColorHint(), SurfaceHint(), ListHint(kCtlPortAxis, toolpanel::kAxisViewNames),                \
         PopupHint(kCtlPreset, railing_popupcount, railing_popupname), ChoicesHint(kCtlRail, kProfiles), \
         ChoicesHint(kCtlSubRail, kProfiles), ChoicesHint(kCtlPost, kProfiles),                          \
         ListHint(kCtlPostPlace, kPostPlaces), ChoicesHint(kCtlSubPost, kProfiles),                      \
@@ -367,6 +366,14 @@ bool LineSet(uint32_t vid, void* value, bool& known) {
 }
 
 }  // namespace RailingPanel
+
+BTag* PickPortAxisTag() {
+    return RailingPanel::PortAxisTag();
+}
+
+HostXPanelHint GroundViewportHint(uint32_t cid) {
+    return RailingPanel::ListHint(cid, toolpanel::kAxisViewNames);
+}
 
 void* GetRailing(void* inst, uint32_t vid) {
     using namespace RailingPanel;

@@ -6,8 +6,10 @@
 // axis of the ground viewport. Both build with the global "Railing" options
 // (RailingToolBuild.h). Panels: RailingPanels.cpp.
 
+#include "architecture/tools/EdgePickTool.h"
 #include "host/LwToolRecord.h"
 
+class BTag;
 class NetTool;
 class ProfileTool;
 
@@ -26,30 +28,22 @@ protected:
     void DrawHelpers(Viewport& vpt) override;
 };
 
-struct st_EdgToRailingData : LwToolRecord {
+struct st_EdgToRailingData : EdgePickRecord {
     st_EdgToRailingData();
     ProfileTool& Pick();
-    // With the alternate button only the clone is asked for; else the pick.
-    int Down(const HostToolEvent* e);
-    // The pick's release, then an update.
-    void Up(const HostToolEvent* e);
-    // The pick alone: the snap engine's result is not drawn.
-    void Draw(HostWireDraw* access);
     const char* BuildTool(st_MeshEditOp* op) override;
     HostXPanelID Panel() override;
-
-protected:
-    // Every layer, as the engine's flat surfaces.
-    void ReadMesh(st_MeshEditOp* op) override;
-    // The engine's geometry.
-    void EndGeometry() override;
 };
 
 // The ground frame of a view axis (0 "Right" .. 5 "Back"), origin 0, K the
 // railing's up; "Top" for any other value.
 CSys<double> RailingGroundFrame(int axis);
-// The global "PickPortAxis" "PortAxis" (1 "Top" without options).
+// The global "PickPortAxis" "PortAxis" (1 "Top" without options), its tag
+// (null without options), and the "Ground Viewport" popup's items ("Right"
+// .. "Back", stored modulo 6) as control cid's hint.
 int RailingPortAxis();
+BTag* PickPortAxisTag();
+HostXPanelHint GroundViewportHint(uint32_t cid);
 
 HostXPanelID PanelRailing(st_RailingData& d);
 void* GetRailing(void* inst, uint32_t vid);

@@ -50,7 +50,6 @@ Tag* OptTag(int i) {
     return SetTag(Opt::kWalls, i);
 }
 
-const char* const kViews[] = {"Right", "Top", "Front", "Left", "Bottom", "Back", nullptr};
 const char* const kGeomTypes[] = {"polygons", "nurbs", nullptr};
 const char* const kWallTypes[] = {"Out", "In", "Out+In", nullptr};
 
@@ -58,7 +57,7 @@ int ViewCount(void*) {
     return 6;
 }
 const char* ViewName(void*, int i) {
-    return i >= 0 && i < 6 ? kViews[i] : nullptr;
+    return i >= 0 && i < 6 ? toolpanel::kAxisViewNames[i] : nullptr;
 }
 
 constexpr PanelRow kRows[] = {

@@ -21,7 +21,6 @@ constexpr PanelTables kExtendTables{kExtendRows};
 
 // The six axis views.
 constexpr int kGroundViewCount = 6;
-const char* const kGroundViews[] = {"Right", "Top", "Front", "Left", "Bottom", "Back", nullptr};
 
 Tag* DataTag(st_ExtendRoofData& d, int i) {
     ExtendRoofObjOpt* data = d.Roof().DataM();
@@ -34,7 +33,7 @@ HostXPanelID PanelExtendRoof(st_ExtendRoofData& data) {
     using namespace ExtendRoofPanel;
     const HostXPanelHint hints[] = {
         SurfaceHint(),
-        ChoicesHint(kCtlGroundView, kGroundViews),
+        ChoicesHint(kCtlGroundView, toolpanel::kAxisViewNames),
         DividerHint(kCtlGroundView),
         EndHint(),
     };

@@ -118,6 +118,15 @@ TEST(WrapIndex, NegativeAndWideIndices) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(WrapIndex(c.i, c.n), c.want) << c.i << " mod " << c.n;
+    // Within one turn either side the remainder is found without a division:
+    // the same as the remainder at every edge of those turns.
+    for (const int n : {1, 2, 7, INT_MAX})
+        for (const long long i :
+             {-2LL * n - 1, -2LL * n, -2LL * n + 1, -1LL * n - 1, -1LL * n, -1LL * n + 1, -1LL, 0LL, 1LL,
+              n - 1LL, 1LL * n, n + 1LL, 2LL * n - 1, 2LL * n, 2LL * n + 1}) {
+            const long long r = ((i % n) + n) % n;
+            EXPECT_EQ(WrapIndex(i, n), int(r)) << i << " mod " << n;
+        }
 }
 
 // --- the arrays at the limits, through the one growth rule -------------------

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "foundation/NearBoxes.h"
+#include "foundation/tests/NearTestUtil.h"
 #include "foundation/VecNear.h"
 
 namespace NearBoxesTest {
@@ -25,11 +26,7 @@ using B3 = Box3<double>;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::vector<int> Sorted(const DynamicArray<int>& a) {
-    std::vector<int> v(a.begin(), a.end());
-    std::sort(v.begin(), v.end());
-    return v;
-}
+using neartest::Sorted;
 
 // Points on a coarse lattice, so that many lie exactly dist apart.
 V3 LatticePnt(std::mt19937& rng, double step) {
@@ -113,6 +110,57 @@ TEST(NearBoxes, BoxesMatchTheOverlapTest) {
                     ASSERT_EQ(Sorted(got), want2) << "seed " << seed << " tol " << tol << " axes " << i << j;
                 }
             }
+        }
+    }
+}
+
+// The pairs of the tree walked against itself are the pairs of the plain
+// double loop, each once: random boxes of mixed sizes with repeated boxes,
+// boxes that only touch, items that are not finite, odd tolerances, and a
+// tree grown after it was built (plain scan).
+TEST(NearBoxes, OverlapPairsMatchTheDoubleLoop) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        std::mt19937 rng(seed);
+        std::vector<B3> boxes;
+        const int n = int(seed * 29 % 300);
+        for (int i = 0; i < n; ++i) {
+            B3 b = RandomBox(rng);
+            if (i % 7 == 6)
+                b = boxes[size_t(i) / 2];  // the same box again
+            else if (i % 7 == 5 && i > 0) {
+                // Touching the previous box's side exactly.
+                const double w = b.max.x - b.min.x;
+                b.min.x = boxes.back().max.x;
+                b.max.x = b.min.x + w;
+            }
+            boxes.push_back(b);
+        }
+        if (seed % 5 == 0) {
+            B3 odd;
+            odd.min = V3(kNaN, 0, 0);
+            odd.max = V3(kNaN, 1, 0);
+            boxes.push_back(odd);
+            odd.min = V3(-kInf, 0, 0);
+            odd.max = V3(0, 1, 0);
+            boxes.push_back(odd);
+        }
+        NearBoxes near;
+        for (int i = 0; i < int(boxes.size()); ++i)
+            near.Add(boxes[i], i);
+        if (seed % 6 != 0)
+            near.Build();
+        for (const double tol : {0.0, 0.05, -0.1, seed % 5 == 0 ? kNaN : 2.0}) {
+            std::vector<std::pair<int, int>> want, got;
+            for (int i = 0; i < int(boxes.size()); ++i)
+                for (int k = i + 1; k < int(boxes.size()); ++k)
+                    if (boxes[i].IsBoxOverlap(boxes[k], tol))
+                        want.push_back({i, k});
+            DynamicArray<NearBoxes::TagPair> pairs;
+            near.FindOverlapPairs(pairs, tol);
+            for (const NearBoxes::TagPair& p : pairs)
+                got.push_back({std::min(p.a, p.b), std::max(p.a, p.b)});
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, want) << "seed " << seed << " tol " << tol;
         }
     }
 }

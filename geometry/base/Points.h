@@ -547,11 +547,11 @@ public:
                 ok = false;
                 break;
             }
-            for (int j = 0; j < c; ++j) {
-                Pnt<T> p;
-                p.Unpack(run + uint64_t(j) * kSize);
-                AddPoint(p, n);
-            }
+            // Room for all n was made above: records go straight into it.
+            Pnt<T>* out = pnts.data + pnts.count;
+            for (int j = 0; j < c; ++j)
+                (::new (static_cast<void*>(out + j)) Pnt<T>)->Unpack(run + uint64_t(j) * kSize);
+            pnts.count += c;
         }
         int32_t m = 0;
         if (ok)

@@ -28,7 +28,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <mutex>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
@@ -36,6 +35,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/PAxis.h"
 #include "foundation/SPointer.h"
@@ -97,6 +97,7 @@ public:
     f_SegFlag flags = 0;               // users' bits
     int32_t id = -1;                   // users' tag (chain position, pairing index); -1 none
     int32_t uniqId = -1;               // serial number given when cached models are read
+    ObjBlockLink blockLink;            // the block a model reader made it in; empty for a plain new
     Box3<T> box;                       // box of the control points, valid while box.set
     Bubble3<T> bubble;                 // cached sphere or view circle; axis -1 = none
     SObject<DynamicArray<T>> interpT;  // parameters of an interpolation fit
@@ -111,6 +112,8 @@ public:
     BaseSeg(const BaseSeg& src) : flags(src.flags), id(src.id) {}
     BaseSeg& operator=(const BaseSeg&) = delete;
     virtual ~BaseSeg() = default;
+    // Through the virtual destructor, then back to its block or the heap.
+    static void operator delete(BaseSeg* p, std::destroying_delete_t) { ObjBlockDelete(p); }
 
     // Per-thread scratch buffers; the holder empties each before use.
     SMBUFF_SCOPE_SL(TBuff_GetScopeSL, DynamicArray<T>)
@@ -427,6 +430,17 @@ public:
 
     // A new empty segment of a kind; null for any other value.
     static Seg* CreateEmptySeg(e_SegType kind);
+    // The blocks a model reader makes segments in, one per kind, and the
+    // calling thread's current ones (null outside a read: plain new). A
+    // reader sets them through an ObjBlockScope.
+    using ReadBlocks = ObjBlockMaker<3>;
+    static ReadBlocks*& ThreadReadBlocks() {
+        thread_local ReadBlocks* s_blocks = nullptr;
+        return s_blocks;
+    }
+    // CreateEmptySeg, in the thread's read blocks when a read set them;
+    // at most bound segments, this one included, are still to come in the read.
+    static Seg* CreateReadSeg(e_SegType kind, long long bound);
     // A new segment of the given kind equal to src, reversed for dir != 0;
     // null for an unknown kind or a source the kind cannot take.
     static Seg* CloneSegType(const Seg& src, e_SegType kind, e_FwdRev dir);

@@ -399,6 +399,22 @@ bool BaseCurve<T>::IsValidShaP() const {
 }
 
 template <class T>
+bool BaseCurve<T>::IsRefInTable(int nPnt, int nUv) const {
+    for (const SegT* s : Seg()) {
+        if (!s)
+            continue;
+        for (int k = 0; k < s->Count(); ++k) {
+            const PRef<T>& r = s->PC(k);
+            if (r.pnt < -1 || r.pnt >= nPnt)
+                return false;
+            if (r.uv.count != 0 && !points_detail::RunInside(r.uv, nUv))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
 bool BaseCurve<T>::IsEqual(const Element<T>& other) const {
     if (other.Type() != e_ElemType_Curve)
         return false;
@@ -519,7 +535,7 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
         int32_t kind = -1;
         if (!r.ReadNext(kind))
             return false;
-        std::unique_ptr<SegT> s(SegT::CreateEmptySeg(e_SegType(kind)));
+        std::unique_ptr<SegT> s(SegT::CreateReadSeg(e_SegType(kind), r.GetRestSize() / sizeof(int32_t)));
         if (!s || !s->Import(r, version))
             return false;
         // A UV run outside the store's entries would be clamped by every

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
@@ -15,6 +16,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/MemBlock.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/PAxis.h"
 #include "foundation/SPointer.h"
@@ -105,6 +107,7 @@ public:
     Box3<T> box;                         // box of the control points
     Bubble3<T> bubble;                   // sphere, or circle in an axis view
     SObject<ElemRemapUv<T>> remapUv;     // UV remapping record, empty when made
+    ObjBlockLink blockLink;              // the block a model reader made it in; empty for a plain new
 
     explicit Element(Points<T>* table = nullptr) : points(table) {}
     // Copies every field; the copy lies outside any model until placed.
@@ -114,6 +117,22 @@ public:
     // ---- slots 0 to 24: life, copies, caches, edits
 
     virtual ~Element() = default;
+    // Through the virtual destructor, then back to its block or the heap.
+    static void operator delete(Element* p, std::destroying_delete_t) { ObjBlockDelete(p); }
+    // The blocks a model reader makes elements in, one per kind, and the
+    // calling thread's current ones (null outside a read). A reader sets them
+    // through an ObjBlockScope and counts what may still come in their bound.
+    using ReadBlocks = ObjBlockMaker<8>;
+    static ReadBlocks*& ThreadReadBlocks() {
+        thread_local ReadBlocks* s_blocks = nullptr;
+        return s_blocks;
+    }
+    // A new K(args...) of kind (e_ElemType) for a reader: in the thread's read
+    // blocks when a read set them, else a plain new.
+    template <class K, class... A>
+    static K* MakeRead(int kind, A&&... args) {
+        return ObjBlockNew<K>(ThreadReadBlocks(), kind, std::forward<A>(args)...);
+    }
     // New points for references without one, numbered by the counter.
     virtual void AllocNewPntNoPnt(NewPntCnt& /*counter*/) {}
     virtual void AllocIso(unsigned /*n*/) {}

@@ -383,9 +383,8 @@ public:
 
     bool Import(MemBlockR& r, double) override {
         int32_t v[6];
-        for (int32_t& x : v)
-            if (!r.ReadNext(x))
-                return false;
+        if (!r.ReadNextRaw(v, sizeof(v)))
+            return false;
         a.state = b.state = -1;
         a.pnt = v[0];
         a.uv = Interval(v[1], v[2]);

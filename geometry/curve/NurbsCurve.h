@@ -113,6 +113,8 @@ public:
     bool IsEqual(const Element<T>& other) const override;
     bool IsValid() const override;
     bool IsValidShaP() const override;
+    // Every reference of every segment, twins included, without the walk.
+    bool IsRefInTable(int nPnt, int nUv) const override;
     bool Import(MemBlockR& r, double version) override;
     bool Export(MemBlockW& w) const override;
     void Log(const char* prefix, int index) const override;

@@ -22,6 +22,23 @@ BaseSeg<T>* BaseSeg<T>::CreateEmptySeg(e_SegType kind) {
 }
 
 template <class T>
+BaseSeg<T>* BaseSeg<T>::CreateReadSeg(e_SegType kind, long long bound) {
+    ReadBlocks* b = ThreadReadBlocks();
+    if (!b)
+        return CreateEmptySeg(kind);
+    switch (kind) {
+        case e_SegType_Line:
+            return b->template Make<LineSegment<T>>(0, bound);
+        case e_SegType_BSpline:
+            return b->template Make<BSplineSegment<T>>(1, bound);
+        case e_SegType_Nurbs:
+            return b->template Make<NurbsSegment<T>>(2, bound);
+        default:
+            return nullptr;
+    }
+}
+
+template <class T>
 BaseSeg<T>* BaseSeg<T>::CloneSegType(const Seg& src, e_SegType kind, e_FwdRev dir) {
     Seg* s = CreateEmptySeg(kind);
     if (!s)

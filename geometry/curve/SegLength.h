@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <mutex>
+#include <memory>
 #include <numbers>
 
 #include "foundation/Container.h"
@@ -445,14 +445,9 @@ const typename BaseSeg<T>::LenTableT* BaseSeg<T>::LenDefer() const {
         return nullptr;
     QueryCacheItem* it = queryCache.len.load(std::memory_order_acquire);
     if (!it) {
-        std::lock_guard<std::mutex> g(queryCache.lock);
-        it = queryCache.len.load(std::memory_order_acquire);
-        if (!it) {
-            Item* made = new Item;
-            LenArc<T>::AllocLen(made->table, *this, Knot(), T(1e-10));
-            queryCache.len.store(made, std::memory_order_release);
-            it = made;
-        }
+        std::unique_ptr<Item> made(new Item);
+        LenArc<T>::AllocLen(made->table, *this, Knot(), T(1e-10));
+        it = QueryCache::Publish(queryCache.len, made.release());
     }
     return &static_cast<Item*>(it)->table;
 }

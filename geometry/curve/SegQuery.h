@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cmath>
-#include <mutex>
 #include <utility>
 
 #include "foundation/PAxis.h"
@@ -168,14 +167,7 @@ template <class T>
 const typename BaseSeg<T>::SegTreeT& BaseSeg<T>::TreeDefer() const {
     using Item = segquery_detail::TreeItem<T>;
     QueryCacheItem* it = queryCache.tree.load(std::memory_order_acquire);
-    if (!it) {
-        std::lock_guard<std::mutex> g(queryCache.lock);
-        it = queryCache.tree.load(std::memory_order_acquire);
-        if (!it) {
-            Item* made = new Item(*this);
-            queryCache.tree.store(made, std::memory_order_release);
-            it = made;
-        }
-    }
+    if (!it)
+        it = QueryCache::Publish(queryCache.tree, new Item(*this));
     return static_cast<Item*>(it)->tree;
 }

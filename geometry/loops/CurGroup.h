@@ -121,6 +121,9 @@ public:
     static void ReservePnts(Points<double>& store, int more);
 
 private:
+    // The meets of ends pi[0..1] of input i and pk[0..1] of input k (i == k:
+    // the input's own two ends).
+    void MeetEnds(int i, int k, const Vec3<double>* pi, const Vec3<double>* pk, double dist);
     // Copies of the curves connected to the seed, in the order the scan
     // takes them.
     void Gather(DynamicArray<int>& indices, Container<Cur>& curves, double dist);

@@ -1,7 +1,7 @@
 // Curve groups: the end records of the inputs (rays and bends) and which
 // ends meet.
 
-#include "foundation/NearBoxes.h"
+#include "foundation/NearPoints.h"
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
@@ -70,47 +70,74 @@ void CurGroup::cgcurSEGInitialize(double dist) {
         r.flags = 0;
     }
     // Which ends meet, pair by pair in index order; only pairs with ends
-    // within dist are tested, found through the tree of end points.
-    NearBoxes near;
-    for (int i = 0; i < n; ++i)
-        if (const Cur* c = inputs.CurAt(i); c && c->SegCount() > 0) {
-            near.Add(EndPos(i, 0), i);
-            near.Add(EndPos(i, 1), i);
-        }
-    near.Build();
-    DynamicArray<int> found;
+    // within dist are tested, found through the hash of end points.
+    DynamicArray<Vec3<double>> at;  // start and end of input i at 2 i, 2 i + 1
+    at.ReAlloc(2 * n);
+    DynamicArray<int> item;  // the place of input i's start in near, -1 none
+    item.ReAlloc(n);
+    NearPoints near;
+    near.Reserve(2 * n);
     for (int i = 0; i < n; ++i) {
-        setSEGinidenceItself(i, dist);
+        at[2 * i] = EndPos(i, 0);
+        at[2 * i + 1] = EndPos(i, 1);
+        item[i] = -1;
+        if (const Cur* c = inputs.CurAt(i); c && c->SegCount() > 0) {
+            item[i] = near.Count();
+            near.Add(at[2 * i], i);
+            near.Add(at[2 * i + 1], i);
+        }
+    }
+    near.Build(dist);
+    DynamicArray<int> found;
+    auto add = [&found](int tag) { found.Add(tag, 8); };
+    for (int i = 0; i < n; ++i) {
+        if (inputs.CurAt(i))
+            MeetEnds(i, i, &at[2 * i], &at[2 * i], dist);
         found.Reset();
-        near.Find(found, EndPos(i, 0), dist);
-        near.Find(found, EndPos(i, 1), dist);
+        if (item[i] >= 0) {
+            near.ForEachNearPoint(item[i], add);
+            near.ForEachNearPoint(item[i] + 1, add);
+        } else {
+            near.ForEach(at[2 * i], add);
+            near.ForEach(at[2 * i + 1], add);
+        }
         if (found.Count() == 0)
             continue;
         SortArray(found.Data(), 0, found.Count() - 1);
         for (int f = 0; f < found.Count(); ++f)
             if (found[f] > i && (f == 0 || found[f] != found[f - 1]))
-                setSEGinidence(i, found[f], dist);
+                MeetEnds(i, found[f], &at[2 * i], &at[2 * found[f]], dist);
     }
+}
+
+void CurGroup::MeetEnds(int i, int k, const Vec3<double>* pi, const Vec3<double>* pk, double dist) {
+    if (i == k) {
+        if (IsNearEach(pi[0], pi[1], dist)) {
+            ends[i]->startMeets.Add(st_CURPNT{i, 1}, 4);
+            ends[i]->endMeets.Add(st_CURPNT{i, 0}, 4);
+        }
+        return;
+    }
+    st_CGCUR& a = *ends[i];
+    st_CGCUR& b = *ends[k];
+    for (int ea = 0; ea < 2; ++ea)
+        for (int eb = 0; eb < 2; ++eb)
+            if (IsNearEach(pi[ea], pk[eb], dist)) {
+                a.Meets(ea).Add(st_CURPNT{k, eb}, 4);
+                b.Meets(eb).Add(st_CURPNT{i, ea}, 4);
+            }
 }
 
 void CurGroup::setSEGinidenceItself(int i, double dist) {
     if (i < 0 || i >= ends.Count() || !inputs.CurAt(i))
         return;
-    if (IsNearEach(EndPos(i, 0), EndPos(i, 1), dist)) {
-        ends[i]->startMeets.Add(st_CURPNT{i, 1}, 4);
-        ends[i]->endMeets.Add(st_CURPNT{i, 0}, 4);
-    }
+    const Vec3<double> p[2] = {EndPos(i, 0), EndPos(i, 1)};
+    MeetEnds(i, i, p, p, dist);
 }
 
 void CurGroup::setSEGinidence(int i, int k, double dist) {
     if (i < 0 || k < 0 || i >= ends.Count() || k >= ends.Count() || !inputs.CurAt(i) || !inputs.CurAt(k))
         return;
-    st_CGCUR& a = *ends[i];
-    st_CGCUR& b = *ends[k];
-    for (int ea = 0; ea < 2; ++ea)
-        for (int eb = 0; eb < 2; ++eb)
-            if (IsNearEach(EndPos(i, ea), EndPos(k, eb), dist)) {
-                a.Meets(ea).Add(st_CURPNT{k, eb}, 4);
-                b.Meets(eb).Add(st_CURPNT{i, ea}, 4);
-            }
+    const Vec3<double> pi[2] = {EndPos(i, 0), EndPos(i, 1)}, pk[2] = {EndPos(k, 0), EndPos(k, 1)};
+    MeetEnds(i, k, pi, pk, dist);
 }

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "foundation/NearBoxes.h"
+#include "foundation/NearPoints.h"
 #include "geometry/loops/CurGroup.h"
 
 namespace {
 
 // Every segment end of c, tagged with t.
-void AddSegEnds(NearBoxes& near, const Cur& c, int t) {
+void AddSegEnds(NearPoints& near, const Cur& c, int t) {
     for (int j = 0; j < c.SegCount(); ++j) {
         const BaseSeg<double>* s = c.SegAt(j);
         if (!s || s->Count() == 0)
@@ -168,28 +168,40 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         place[i] = -1;
         cand[i] = 0;
     }
-    NearBoxes near;
+    NearPoints near;
+    DynamicArray<int> first;  // curve index -> the place of its first end in near
+    first.ReAlloc(nc);
     for (int p = 0; p < indices.Count(); ++p) {
         const int ci = indices[p];
         if (ci < 0 || ci >= nc || place[ci] >= 0 || !curves[ci] || curves[ci]->closed ||
             !IsFiniteCur(*curves[ci]))
             continue;
         place[ci] = p;
+        first[ci] = near.Count();
         AddSegEnds(near, *curves[ci], ci);
     }
-    near.Build();
+    near.Build(dist);
     DynamicArray<int> heap, found;
-    auto reach = [&](const Cur& c) {
+    auto add = [&found](int tag) { found.Add(tag, 8); };
+    // The ends of curve ci are in near from first[ci] on, in segment order;
+    // the seed's are not.
+    auto reach = [&](const Cur& c, int ci) {
+        int k = ci >= 0 ? first[ci] : -1;
         for (int j = 0; j < c.SegCount(); ++j) {
             const BaseSeg<double>* s = c.SegAt(j);
             if (!s || s->Count() == 0)
                 continue;
-            Vec3<double> a, b;
-            s->CalcStartPos(a);
-            s->CalcEndPos(b);
             found.Reset();
-            near.Find(found, a, dist);
-            near.Find(found, b, dist);
+            if (k >= 0) {
+                near.ForEachNearPoint(k++, add);
+                near.ForEachNearPoint(k++, add);
+            } else {
+                Vec3<double> a, b;
+                s->CalcStartPos(a);
+                s->CalcEndPos(b);
+                near.ForEach(a, add);
+                near.ForEach(b, add);
+            }
             for (int f : found) {
                 if (place[f] < 0 || cand[f])
                     continue;
@@ -199,7 +211,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
             }
         }
     };
-    reach(*seed);
+    reach(*seed, -1);
     while (heap.Count() > 0) {
         std::pop_heap(heap.begin(), heap.end(), std::greater<int>());
         const int j = heap.Last();
@@ -224,6 +236,6 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
             }
         }
         removeAt(j);
-        reach(*curves[ci]);
+        reach(*curves[ci], ci);
     }
 }

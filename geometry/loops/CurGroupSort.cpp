@@ -74,19 +74,26 @@ void CurGroup::sortSEGnormsACW() {
     DynamicArray<Norm> P, lost;
     DynamicArray<int> cluster;
     DynamicArray<uint8_t> inCluster;
+    // Every end's direction, found once: each is read at every junction of
+    // the ends that meet it.
+    DynamicArray<Vec2<double>> dirs;
+    dirs.ReAlloc(2 * ends.Count());
+    for (int j = 0; j < ends.Count(); ++j)
+        for (int e = 0; e < 2; ++e)
+            dirs[2 * j + e] = EndDir(j, e);
     for (int j = 0; j < ends.Count(); ++j) {
         for (int e = 0; e < 2; ++e) {
             DynamicArray<st_CURPNT>& L = ends[j]->Meets(e);
             const int m = L.Count();
             if (m == 0)
                 continue;
-            const Vec2<double> r = EndDir(j, e);
+            const Vec2<double> r = dirs[2 * j + e];
             P.Reset();
             lost.Reset();
             for (int i = 0; i < m; ++i) {
                 const st_CURPNT o = L[i];
                 const bool ok = o.cur >= 0 && o.cur < ends.Count() && (o.end == 0 || o.end == 1);
-                const double a = ok ? CalcAcwAngle2d(r, EndDir(o.cur, o.end)) : -1;
+                const double a = ok ? CalcAcwAngle2d(r, dirs[2 * o.cur + o.end]) : -1;
                 // Ends without a direction in the plane go last, whatever
                 // angle they would be near.
                 (a == -1 ? lost : P).Add(Norm{a == -1 ? 0.0 : a, o}, m + 1);
@@ -126,8 +133,9 @@ void CurGroup::sortSEGnormsACW() {
                     // A line has no bend: it runs straight on.
                     const Vec2<double> bend = PlaneVec(rec.Bend(nm.ce.end));
                     const Vec2<double> u = Unit2d(bend);
-                    nm.key =
-                        u.x == 0 && u.y == 0 ? 0.0 : CalcAcwAngleSigned2d(EndDir(nm.ce.cur, nm.ce.end), bend);
+                    nm.key = u.x == 0 && u.y == 0
+                                 ? 0.0
+                                 : CalcAcwAngleSigned2d(dirs[2 * nm.ce.cur + nm.ce.end], bend);
                     members.Add(nm, c);
                 }
                 SortArray(members.Data(), 0, c - 1);

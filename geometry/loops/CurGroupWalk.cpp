@@ -12,6 +12,16 @@ bool IsEnd(const st_CURPNT& ce, int n) {
     return ce.cur >= 0 && ce.cur < n && (ce.end == 0 || ce.end == 1);
 }
 
+// The points of every input: a walk uses each input at most twice, one way
+// and back, so twice this many points hold every loop a walk makes.
+int InputPnts(const Curs& inputs) {
+    int64_t total = 0;
+    for (int i = 0; i < inputs.CurCount(); ++i)
+        if (const Cur* c = inputs.CurAt(i); c && c->SegAt(0))
+            total += c->SegAt(0)->Count();
+    return int(std::min<int64_t>(2 * total, INT32_MAX / 2));
+}
+
 }  // namespace
 
 void CurGroup::findOutlineLoop(double) {
@@ -24,6 +34,7 @@ void CurGroup::findOutlineLoop(double) {
     const int64_t maxSegs = 2 * int64_t(n);
     queue.Add(start, CurGroupGrowStep(n));
     ends[start.cur]->flags |= f_CGCur_Queued;
+    ReservePnts(*outline.PntStore, InputPnts(inputs));
     st_CURPNT at = start;
     for (;;) {
         const Cur* in = inputs.CurAt(at.cur);
@@ -57,6 +68,8 @@ void CurGroup::findInlineLoops(double) {
     const int64_t maxSegs = 2 * int64_t(n);
     DynamicArray<st_CURPNT> W;  // the ends walked by the loop being built
     int h = 0;
+    if (queuePos < queue.Count())
+        ReservePnts(*inlines.PntStore, InputPnts(inputs));
     while (queuePos < queue.Count()) {
         st_CURPNT at = queue[queuePos];
         bool closedLoop = false;

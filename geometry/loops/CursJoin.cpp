@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "foundation/NearBoxes.h"
-#include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
@@ -70,7 +69,7 @@ Box3<double> SegBoxes(const Cur& c) {
 // boxes are apart has no two segments near enough to weld, so only the
 // pairs the box tree finds are merged. Pair merges re-point references
 // without refreshing segment boxes, so the boxes indexed here stay the ones
-// every later test reads.
+// every later test reads, and the pairs can all be found first.
 void MergePairs(Container<Cur>& list, JoinFlags& f, double dist) {
     const int n = list.Count();
     NearBoxes near;
@@ -78,18 +77,30 @@ void MergePairs(Container<Cur>& list, JoinFlags& f, double dist) {
         if (const Cur* c = list[i]; c && c->SegCount() > 0)
             near.Add(SegBoxes(*c), i);
     near.Build();
-    DynamicArray<int> found;
+    DynamicArray<NearBoxes::TagPair> pairs;
+    near.FindOverlapPairs(pairs, dist);
+    // The later curves of each curve, by counting: starts[i] .. starts[i + 1].
+    DynamicArray<int> starts, later;
+    starts.ReAlloc(n + 1);
+    std::fill(starts.begin(), starts.end(), 0);
+    for (NearBoxes::TagPair& p : pairs) {
+        if (p.a > p.b)
+            std::swap(p.a, p.b);
+        ++starts[p.a];
+    }
+    for (int i = 1; i < n; ++i)
+        starts[i] += starts[i - 1];
+    starts[n] = starts[n - 1];
+    later.ReAlloc(pairs.Count());
+    for (const NearBoxes::TagPair& p : pairs)
+        later[--starts[p.a]] = p.b;
     for (int i = 0; i + 1 < n; ++i) {
         const Cur* c = list[i];
-        if (!c || c->SegCount() == 0)
-            continue;
-        found.Reset();
-        near.FindOverlap(found, SegBoxes(*c), dist);
         // The merges of one curve i change only the later curves and read
         // only i, so they need no order among themselves.
-        for (int k : found)
-            if (k > i && list[k]->MergeCurPnts(*c, dist))
-                f.Set(k);
+        for (int q = starts[i]; q < starts[i + 1]; ++q)
+            if (later[q] > i && list[later[q]]->MergeCurPnts(*c, dist))
+                f.Set(later[q]);
     }
 }
 
@@ -138,11 +149,14 @@ void SplitAtBranches(Points<double>& store, Container<Cur>& list, Topo& topo, Jo
 
 // A one-segment curve by its point references read in the direction that
 // orders first: two segments name the same points in the same or reverse
-// order exactly when their keys are equal.
+// order exactly when their keys are equal. Keys order by a hash of the
+// references first, which decides most comparisons at once; equal
+// references have equal hashes, so runs of equal keys stay together.
 struct SegRefsKey {
     const BaseSeg<double>* seg = nullptr;
     int32_t cur = -1;
     bool rev = false;
+    uint64_t hash = 0;
 
     const PRef<double>& At(int i) const { return seg->PC(rev ? seg->Count() - 1 - i : i); }
     static int CompareRef(const PRef<double>& a, const PRef<double>& b) {
@@ -164,8 +178,16 @@ struct SegRefsKey {
                 return c;
         return cur < o.cur ? -1 : cur > o.cur ? 1 : 0;
     }
-    bool operator<(const SegRefsKey& o) const { return Compare(o) < 0; }
-    bool operator>(const SegRefsKey& o) const { return Compare(o) > 0; }
+    void SetHash() {
+        uint64_t h = uint64_t(seg->Count());
+        for (int i = 0; i < seg->Count(); ++i) {
+            const PRef<double>& r = At(i);
+            for (const int32_t v : {r.state, r.pnt, r.uv.start, r.uv.count})
+                h = (h ^ uint32_t(v)) * 0x100000001B3ull;
+        }
+        hash = h;
+    }
+    bool operator<(const SegRefsKey& o) const { return hash != o.hash ? hash < o.hash : Compare(o) < 0; }
     bool IsSameRefs(const SegRefsKey& o) const {
         if (seg->Count() != o.seg->Count())
             return false;
@@ -195,11 +217,12 @@ void DropDuplicateSegments(Container<Cur>& list, Topo& topo, JoinFlags& f) {
             SegRefsKey r = k;
             r.rev = true;
             k.rev = r.Compare(k) < 0;
+            k.SetHash();
             keys.Add(k, std::clamp(n, 16, 1 << 16));
         }
     if (keys.Count() < 2)
         return;
-    SortArray(keys.Data(), 0, keys.Count() - 1);
+    std::sort(keys.begin(), keys.end());
     DynamicArray<int> next;  // curve -> next later curve with the same key, -1 none
     next.ReAlloc(n);
     for (int i = 0; i < n; ++i)

@@ -6,7 +6,7 @@
 namespace {
 
 Element<double>* MakeCurve(Points<double>& table) {
-    return new NurbsCurve<double>(&table);
+    return Element<double>::MakeRead<NurbsCurve<double>>(e_ElemType_Curve, &table);
 }
 
 }  // namespace

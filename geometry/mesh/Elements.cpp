@@ -105,7 +105,7 @@ Pol* Elements::AcquirePolygon(Points<double>& table, int e, DynamicArray<int>& m
     }
     for (int k = 0; k < n; ++k)
         idx[k] = AcquirePnt(table, c[k], map);
-    Pol* f = new Pol(table, idx, n);
+    Pol* f = ObjBlockNew<Pol>(Pol::ThreadReadBlocks(), 0, table, idx, n);
     f->SetBox();
     f->SetElemSketchMat(e, SketchColor(e), MatI(e), -1);
     return f;

@@ -8,15 +8,15 @@
 namespace {
 
 Element<double>* MakeTriangle(Points<double>& table) {
-    return new Triangle<double>(&table);
+    return Element<double>::MakeRead<Triangle<double>>(e_ElemType_Triangle, &table);
 }
 
 Element<double>* MakeQuad(Points<double>& table) {
-    return new Quad<double>(&table);
+    return Element<double>::MakeRead<Quad<double>>(e_ElemType_Quad, &table);
 }
 
 Element<double>* MakePolygonIsland(Points<double>& table) {
-    return new PolygonIsland<double>(&table);
+    return Element<double>::MakeRead<PolygonIsland<double>>(e_ElemType_PolygonIsland, &table);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "geometry/mesh/ModelCells.h"
 
 #include "data_structures/cell/Cell.h"
+#include "geometry/mesh/CacheParam.h"
 #include "geometry/mesh/EditNurbs.h"
 #include "geometry/mesh/EtpParamSel.h"
 #include "geometry/mesh/Nurbs.h"
@@ -14,5 +15,9 @@ bool RegisterModelCellClasses() {
 
     // Parameter selections.
     Cell::Register<EtpParamSel<double>>();
+
+    // Parameters of cached tool steps.
+    Cell::Register<CacheParam>();
+    Cell::Register<StairsCacheParam>();
     return true;
 }

@@ -97,6 +97,11 @@ bool Nurbs<T>::Export(MemBlockW& w) const {
         const Element<T>* e = elems[i];
         if (!e)
             continue;
+        // The walk over a large model waits on memory: the element after
+        // next is asked for while this one is written.
+        if (i + 2 < elems.Count() && elems[i + 2])
+            for (int k = 0; k < 4; ++k)
+                __builtin_prefetch(reinterpret_cast<const char*>(elems[i + 2]) + 64 * k);
         const int32_t type = e->Type();
         if (!w.WriteNextRaw(&type, sizeof(type)) || !e->Export(w))
             return false;
@@ -147,6 +152,10 @@ bool Nurbs<T>::Import(MemBlockR& r, double version) {
 
 template <class T>
 bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
+    // Elements and segments come in blocks of their kind, not one heap call
+    // each.
+    ObjBlockScope<typename BaseSeg<T>::ReadBlocks> segBlocks(BaseSeg<T>::ThreadReadBlocks());
+    ObjBlockScope<typename Element<T>::ReadBlocks> elemBlocks(Element<T>::ThreadReadBlocks());
     if (!pnts.Import(r, version))
         return false;
     int32_t n = 0;
@@ -158,6 +167,7 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
         if (!r.ReadNext(type))
             return false;
         const ElemFactory make = ElemFactoryOf(type);
+        elemBlocks.Makers().bound = n - i;
         if (!make)
             return false;
         std::unique_ptr<Element<T>> e(make(pnts));

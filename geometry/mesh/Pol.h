@@ -17,6 +17,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
@@ -54,6 +55,7 @@ public:
     SObject<Pol2d> cache;  // projection of the current corners, or null
     Box3<double> box;
     Bubble3<double> bubble;
+    ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
 
     // The face over the listed points; fewer than two give an empty face.
     Pol(Points<double>& table, const DynamicArray<int>& idx) : points(&table) {
@@ -69,6 +71,15 @@ public:
     Pol& operator=(const Pol&) = delete;
     // Sets own faces of derived kinds (the drag copies) through Container<Pol>.
     virtual ~Pol() = default;
+    // Through the virtual destructor, then back to its block or the heap.
+    static void operator delete(Pol* p, std::destroying_delete_t) { ObjBlockDelete(p); }
+    // The blocks a polygon-set read makes faces in, and the calling thread's
+    // current ones (null outside a read: plain new); set by an ObjBlockScope.
+    using ReadBlocks = ObjBlockMaker<1>;
+    static ReadBlocks*& ThreadReadBlocks() {
+        thread_local ReadBlocks* s_blocks = nullptr;
+        return s_blocks;
+    }
 
     int Count() const { return corners.Count(); }
     // Point index at corner position k (cyclic).
@@ -208,9 +219,11 @@ public:
 
     // ---- editing
 
-    // Rotated to the start whose normal lies nearest to dir (folded to 90
-    // degrees), then flipped when it points away; false for fewer than
-    // three corners.
+    // Flipped when its winding's normal points away from dir, then rotated to
+    // the start whose normal lies nearest to the winding's (a convex corner:
+    // a reflex one's normal points the other way); a face of no area is
+    // rotated to the start nearest to dir (folded to 90 degrees) and flipped
+    // by it. False for fewer than three corners.
     bool AlignPol(const Pos3& dir);
     // Flipped unless its orientation agrees with other's across the shared
     // edge; both projections must exist. True when it flipped.

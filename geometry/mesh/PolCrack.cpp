@@ -45,12 +45,18 @@ int PolCrackDepth(const DynamicArray<int>& loop, int t) {
 // marked before (the next pass sees it again), then removed from the end.
 int PolCrackPass(DynamicArray<int>* removed, DynamicArray<int>& loop) {
     const int n = loop.Count();
+    // Most loops have no crack: nothing to mark, nothing to allocate.
+    int t0 = 0;
+    while (t0 < n && PolCrackDepth(loop, t0) == 0)
+        ++t0;
+    if (t0 == n)
+        return 0;
     DynamicArray<bool> marked;
     marked.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         marked[i] = false;
     int cracks = 0;
-    for (int t = 0; t < n; ++t) {
+    for (int t = t0; t < n; ++t) {
         const int r = PolCrackDepth(loop, t);
         if (r == 0)
             continue;

@@ -26,13 +26,21 @@ bool Pol::AlignPol(const Pos3& dir) {
     const int n = corners.Count();
     if (n < 3 || !points)
         return false;
+    // The side by the whole winding: a reflex corner's triple points the
+    // other way, so a face whose best corner was reflex came out turned.
+    Pos3 wind;
+    const bool wound = CalcPolWindNormFnc(*points, corners, wind);
+    if (wound && wind.Angle(dir) > std::numbers::pi / 2) {
+        FlipPolNorm(corners);
+        wind = -wind;
+    }
     int best = -1;
     double bestA = 0;
     for (int r = 0; r < n; ++r) {
         Pos3 nm;
         if (!polpred_detail::TripleNorm(nm, *points, corners, r))
             continue;
-        const double a = FoldedAngle(nm, dir);
+        const double a = wound ? nm.Angle(wind) : FoldedAngle(nm, dir);
         if (best < 0 || a < bestA) {
             best = r;
             bestA = a;
@@ -41,7 +49,7 @@ bool Pol::AlignPol(const Pos3& dir) {
     if (best > 0)
         ArrayShiftFnc(corners, n, -best);
     Pos3 nm;
-    if (CalcNorm(nm) && nm.Angle(dir) > std::numbers::pi / 2)
+    if (!wound && CalcNorm(nm) && nm.Angle(dir) > std::numbers::pi / 2)
         FlipPolNorm(corners);
     return true;
 }

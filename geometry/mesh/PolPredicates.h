@@ -38,8 +38,10 @@ inline bool TripleNorm(Vec3<T>& n, const P& points, const L& list, int i) {
     const int m = list.Count();
     if (m < 3)
         return false;
-    const int k[3] = {PntIdxOf(list[i]), PntIdxOf(list[WrapIndex(i + 1LL, m)]),
-                      PntIdxOf(list[WrapIndex(i - 1LL, m)])};
+    // Neighbours of a place in the list without a division.
+    const int next = i >= 0 && i + 1 < m ? i + 1 : WrapIndex(i + 1LL, m);
+    const int prev = i > 0 && i < m ? i - 1 : WrapIndex(i - 1LL, m);
+    const int k[3] = {PntIdxOf(list[i]), PntIdxOf(list[next]), PntIdxOf(list[prev])};
     for (int q : k)
         if (q < 0 || q >= points.Count())
             return false;

@@ -164,11 +164,16 @@ bool Pol::IsEqual(const Pol& other, const PPI& start, const PPI& startOther) con
     const int s = start.idx, o = startOther.idx;
     if (s < 0 || s >= n || o < 0 || o >= n)
         return false;
+    // Three places walked round the two lists, without a division per step.
     bool fwd = true, rev = true;
-    for (int k = 0; k < n && (fwd || rev); ++k) {
-        const int a = At(s + (long long)k);
-        fwd = fwd && a == other.At(o + (long long)k);
-        rev = rev && a == other.At(o - (long long)k);
+    const int* a = corners.data;
+    const int* b = other.corners.data;
+    for (int k = 0, i = s, f = o, r = o; k < n && (fwd || rev); ++k) {
+        fwd = fwd && a[i] == b[f];
+        rev = rev && a[i] == b[r];
+        i = i + 1 == n ? 0 : i + 1;
+        f = f + 1 == n ? 0 : f + 1;
+        r = r == 0 ? n - 1 : r - 1;
     }
     if (!fwd && !rev)
         return false;

@@ -135,7 +135,10 @@ void Polys::AddFromElem(bool readUv, bool faces, bool surfaces, bool instances, 
     for (int i = 0; i < map.Count(); ++i)
         map[i] = -1;
     const int n = es.ElemCount();
+    // Faces come in blocks, not one heap call each.
+    ObjBlockScope<Pol::ReadBlocks> faceBlocks(Pol::ThreadReadBlocks());
     for (int e = 0; e < n; ++e) {
+        faceBlocks.Makers().bound = n - e;
         if (onlySelected && !es.IsElemSel(e))
             continue;
         if (faces && es.IsFace(e)) {

@@ -191,6 +191,10 @@ public:
     // them) instead of copied: other keeps empty slots, its UV lists and no
     // point-to-face table.
     void MovePolysEqualPntsUV(Polys& other);
+    // Copies of other's listed faces (all when list is null) over new copies
+    // of only the points they use, with their attributes and UV lists (maps
+    // aligned to other's first); no surfaces or instances.
+    void AddPolysUsedPntsUV(const Polys& other, const DynamicArray<int>* list);
     // The listed faces copied into dest, which must hold no points: dest
     // gets all of this set's points, so indices keep their meaning, and
     // copies of the faces' UV entries.
@@ -442,6 +446,15 @@ public:
     void PolysToFSurf(DynamicArray<int>* out);
     // Flat, clamped NURBS surfaces replaced by flat surfaces.
     void NSurfToFSurf(double tol);
+    // T-junctions closed (PolysStitch.cpp): a face edge a -> b that no face
+    // walks back, while other faces walk b -> v1 -> .. -> a along it (a
+    // neighbour sampled more finely), takes v1 .. vk in. A run qualifies
+    // with at most maxRun edges, none of the face's own, its points in order
+    // along the edge and within rel times its length of it (runs that
+    // interleave with corners of the face's own are left). The number of
+    // face edges changed; the topology must be rebuilt after a change, and
+    // an inserted corner has no UV.
+    int StitchOpenEdges(double rel = 0.1, int maxRun = 64);
     // Flat surfaces bounded by lines replaced by faces; what ShrinkNull
     // returns.
     int FSurfToPolys();

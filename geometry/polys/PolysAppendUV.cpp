@@ -156,3 +156,45 @@ void Polys::ExportPolysUVslow(Polys& dest, const DynamicArray<int>& list) const 
         dest.uvMaps.AddUVPol_pntext(i, list.Count(), uvMaps);
     }
 }
+
+void Polys::AddPolysUsedPntsUV(const Polys& other, const DynamicArray<int>* list) {
+    if (&other == this)
+        return;
+    const int before = pols.Count();
+    DynamicArray<int> map, faces, idx;
+    map.ReAlloc(other.pnts.Count());
+    for (int i = 0; i < map.Count(); ++i)
+        map[i] = -1;
+    const int n = list ? list->Count() : other.pols.Count();
+    for (int k = 0; k < n; ++k) {
+        const int f = list ? (*list)[k] : k;
+        const Pol* p = f >= 0 && f < other.pols.Count() ? other.pols[f] : nullptr;
+        if (!p)
+            continue;
+        idx.ReAlloc(0);
+        bool ok = true;
+        for (int c = 0; c < p->Count() && ok; ++c) {
+            const int q = p->corners[c];
+            ok = q >= 0 && q < map.Count();
+            if (!ok)
+                break;
+            if (map[q] < 0) {
+                Pnt<double> pt = other.pnts[q];
+                pt.topo = Interval();
+                pt.uv = pnts.CopyUvRun(other.pnts, pt.uv);
+                map[q] = pnts.AddPoint(pt, other.pnts.Count());
+            }
+            idx.Add(map[q], p->Count());
+        }
+        if (!ok || !AddPol(idx, n))
+            continue;
+        pols.Last()->SetElemSketchMat(*p);
+        faces.Add(f, n);
+    }
+    if (uvMaps.Count() > 0 || other.uvMaps.Count() > 0) {
+        uvMaps.Unify(other.uvMaps, before);
+        for (int m = 0; m < other.uvMaps.Count() && m < uvMaps.Count(); ++m)
+            if (other.uvMaps[m] && uvMaps[m])
+                uvMaps[m]->AddUvPolysExt(*other.uvMaps[m], faces);
+    }
+}

@@ -1,12 +1,13 @@
 // Welding a polygon set: coincident points of faces and surfaces take one
 // index, faces and surfaces the weld breaks are repaired or removed, and
-// duplicates go. Near pairs come from a box tree, so a large set costs about
-// n log n instead of every pair.
+// duplicates go. The weld between faces asks a hash of the points
+// (PolysJoinWeld.cpp) and duplicates are read from flat point-to-face
+// records, so a large set costs about n instead of every pair.
 
 #include <algorithm>
+#include <memory>
 
-#include "foundation/NearBoxes.h"
-#include "geometry/polys/Polys.h"
+#include "geometry/polys/PolysJoin.h"
 
 namespace {
 
@@ -25,33 +26,6 @@ void JoinDropSurf(Polys& set, int s) {
     set.surfs.items[s] = nullptr;
 }
 
-// Every face later in order takes the indices of an earlier face's corners
-// that it coincides with; pairs come in the order of the plain double loop.
-void JoinFacePairs(Polys& set, DynamicArray<char>& marks, double tol) {
-    const int n = set.pols.Count();
-    NearBoxes tree;
-    for (int i = 0; i < n; ++i)
-        if (const Pol* f = set.pols[i]; f && f->box.set)
-            tree.Add(f->box, i);
-    tree.Build();
-    DynamicArray<int> near;
-    for (int i = 0; i < n; ++i) {
-        const Pol* a = set.pols[i];
-        if (!a || !a->box.set)
-            continue;
-        near.Reset();
-        tree.FindOverlap(near, a->box, tol);
-        std::sort(near.begin(), near.end());
-        for (int k = 0; k < near.Count(); ++k) {
-            const int j = near[k];
-            if (j <= i)
-                continue;
-            if (set.pols[j]->MergePolPointsBB(a->box, a->corners, tol))
-                marks[j] = 1;
-        }
-    }
-}
-
 }  // namespace
 
 int Polys::Join(double tol) {
@@ -62,18 +36,14 @@ int Polys::Join(double tol) {
     std::fill(polMark.begin(), polMark.end(), char(0));
     std::fill(surfMark.begin(), surfMark.end(), char(0));
 
-    // 1-2: within each face and each surface.
-    for (int j = 0; j < nPol; ++j)
-        if (Pol* f = pols[j]; f && pnts.MergeArr(f->corners, tol)) {
-            f->Reset2D();
-            polMark[j] = 1;
-        }
+    // 1-3: within each face and between faces, within each surface (faces
+    // and surfaces read nothing of each other until step 5).
+    JoinFaceWeld(*this, polMark, tol);
     for (int k = 0; k < nSurf; ++k)
         if (surfs[k] && surfs[k]->MergeSurfPoints(tol))
             surfMark[k] = 1;
 
-    // 3-5: between faces, between surfaces, faces into surfaces.
-    JoinFacePairs(*this, polMark, tol);
+    // 4-5: between surfaces, faces into surfaces.
     for (int i = 0; i < nSurf; ++i)
         for (int k = i + 1; k < nSurf && surfs[i]; ++k)
             if (surfs[k] && surfs[k]->MergeSurfPointsBB(*surfs[i], tol))
@@ -127,23 +97,29 @@ int Polys::Join(double tol) {
     for (int k = 0; k < nSurf; ++k)
         anySurf = anySurf || surfMark[k];
 
-    // 8: the tables the duplicate searches read.
-    if (anyPol || !polTopo.IsBuilt()) {
-        polTopo.Reset();
-        polTopo.AllocPntPolI();
-    }
-    if (anySurf || surfTopo.pntSurfI.Count() != pnts.Count()) {
+    // 8: the tables the duplicate searches read. Faces changed or a table
+    // missing: records of the faces as they are answer as a fresh table
+    // would, without building one.
+    const bool freshPol = anyPol || !polTopo.IsBuilt();
+    const bool freshSurf = anySurf || surfTopo.pntSurfI.Count() != pnts.Count();
+    if (freshSurf && nSurf > 0) {
         surfTopo.Reset();
         surfTopo.AllocPntSurfI();
     }
 
     // 9-10: duplicates.
     DynamicArray<int> dup;
+    std::unique_ptr<JoinFaceDuplicates> records;
+    if (freshPol)
+        records = std::make_unique<JoinFaceDuplicates>(*this);
     for (int j = 0; j < nPol; ++j) {
         if (!pols[j])
             continue;
         dup.Reset();
-        CalculateRedundantPol(dup, j);
+        if (records)
+            records->Find(dup, j);
+        else
+            CalculateRedundantPol(dup, j);
         for (int i = 0; i < dup.Count(); ++i)
             if (pols[dup[i]]) {
                 JoinDropPol(*this, dup[i]);
@@ -164,9 +140,21 @@ int Polys::Join(double tol) {
             }
     }
 
-    // 11: compaction and the count.
-    if (!anyPol && !anySurf)
+    // 11: compaction and the count. A set left as it was keeps the tables
+    // it had, built; after a change they must be built again anyway.
+    if (!anyPol && !anySurf) {
+        if (freshPol) {
+            polTopo.Reset();
+            polTopo.AllocPntPolI();
+        }
+        if (freshSurf && nSurf == 0) {
+            surfTopo.Reset();
+            surfTopo.AllocPntSurfI();
+        }
         return 0;
+    }
+    if (freshPol)
+        polTopo.Reset();
     ShrinkNull();
     int count = 0;
     for (int j = 0; j < nPol; ++j)
@@ -209,5 +197,51 @@ void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
         const Surf* o = k >= 0 && k < surfs.Count() ? surfs[k] : nullptr;
         if (o && k != j && s->IsEqual(*o))
             out.Add(k, kJoinGrowth);
+    }
+}
+
+JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
+    // Point-to-face records in the order a table built now holds them: by
+    // face, then corner.
+    const int np = set.pnts.Count();
+    starts_.ReAlloc(np + 1);
+    std::fill(starts_.begin(), starts_.end(), 0);
+    for (const Pol* f : set.pols)
+        if (f)
+            for (int q : f->corners)
+                if (q >= 0 && q < np)
+                    ++starts_[q];
+    for (int q = 1; q < np; ++q)
+        starts_[q] += starts_[q - 1];
+    if (np > 0)
+        starts_[np] = starts_[np - 1];
+    recs_.ReAlloc(np > 0 ? starts_[np] : 0);
+    for (int j = set.pols.Count() - 1; j >= 0; --j)
+        if (const Pol* f = set.pols[j])
+            for (int k = f->Count() - 1; k >= 0; --k)
+                if (const int q = f->corners[k]; q >= 0 && q < np)
+                    recs_[--starts_[q]] = PPI{j, k};
+}
+
+void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
+    const Pol* f = j >= 0 && j < set_.pols.Count() ? set_.pols[j] : nullptr;
+    if (!f)
+        return;
+    // A face equal to f holds all its points: it is met first at f's first
+    // corner with a recorded point, by its own first record there.
+    const int np = starts_.Count() - 1;
+    int at = 0;
+    while (at < f->Count() && !(f->corners[at] >= 0 && f->corners[at] < np))
+        ++at;
+    if (at == f->Count())
+        return;
+    const int q = f->corners[at];
+    for (int r = starts_[q]; r < starts_[q + 1]; ++r) {
+        const PPI c = recs_[r];
+        const Pol* g = set_.pols[c.pol];
+        if (c.pol == j || !g || (r > starts_[q] && recs_[r - 1].pol == c.pol))
+            continue;
+        if (f->IsEqual(*g, PPI{j, at}, c))
+            out.Add(c.pol, kJoinGrowth);
     }
 }

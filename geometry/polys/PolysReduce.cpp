@@ -2,6 +2,7 @@
 // dropping corners that lie on straight runs, UV lists carried along.
 // Phases: normals, groups, merged faces, points to keep, faces rebuilt.
 
+#include "geometry/mesh/PolPredicates.h"
 #include "geometry/polys/Polys.h"
 
 namespace {
@@ -61,8 +62,11 @@ void Polys::ReducePolysUV(Polys& result, DynamicArray<int>& removed, bool remove
     }
     VectorArray<Pos3, double> normals;
     normals.ReAlloc(nPol);
+    // By the whole winding: a reflex first corner would turn a face's
+    // normal (and its rebuilt copy, aligned to it) against its outline.
     for (int i = 0; i < nPol; ++i)
-        if (!pols[i] || !pols[i]->CalcNorm(normals[i]))
+        if (!pols[i] || !pols[i]->points ||
+            !CalcPolWindNormFnc(*pols[i]->points, pols[i]->corners, normals[i]))
             normals[i] = Pos3();
 
     // ---- groups of coplanar neighbours
@@ -204,8 +208,9 @@ void Polys::ReducePolysUV(Polys& result, DynamicArray<int>& removed, bool remove
         ReduceKeptPositions(kept, *f, keep);
         if (kept.Count() == f->Count() || kept.Count() <= 2)
             continue;
+        // The sense of the whole outline, which dropping corners keeps.
         Pos3 n;
-        const bool hasNorm = f->CalcNorm(n);
+        const bool hasNorm = f->points && CalcPolWindNormFnc(*f->points, f->corners, n);
         idx.ReAlloc(kept.Count());
         for (int k = 0; k < kept.Count(); ++k)
             idx[k] = f->corners[kept[k]];

@@ -6,7 +6,7 @@
 namespace {
 
 Element<double>* MakeBezierSurface(Points<double>& table) {
-    return new BezierSurface<double>(&table);
+    return Element<double>::MakeRead<BezierSurface<double>>(e_ElemType_BezierSurface, &table);
 }
 
 }  // namespace

@@ -166,6 +166,8 @@ public:
     bool IsEdgKnot(const EdgTopo& edge) const override;
     bool IsPtOverlap(const PntTopo& topo) const override;
     bool IsValidShaP() const override;
+    // Every reference of every loop, without the walk.
+    bool IsRefInTable(int nPnt, int nUv) const override;
     bool CalcElemEdgErr(DynamicArray<bool>& flags) const override;
 
     bool IterElemP(PntTopo& topo) const override;

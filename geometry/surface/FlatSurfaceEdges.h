@@ -110,6 +110,14 @@ bool FlatSurface<T>::IsValidShaP() const {
     return true;
 }
 
+template <class T>
+bool FlatSurface<T>::IsRefInTable(int nPnt, int nUv) const {
+    for (const Cur* c : loopCurs)
+        if (c && !c->IsRefInTable(nPnt, nUv))
+            return false;
+    return true;
+}
+
 // ---- edge error check
 
 template <class T>

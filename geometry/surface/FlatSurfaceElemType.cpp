@@ -6,7 +6,7 @@
 namespace {
 
 Element<double>* MakeFlatSurface(Points<double>& table) {
-    return new FlatSurface<double>(&table);
+    return Element<double>::MakeRead<FlatSurface<double>>(e_ElemType_FlatSurface, &table);
 }
 
 }  // namespace

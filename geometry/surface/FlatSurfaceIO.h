@@ -56,7 +56,8 @@ bool FlatSurface<T>::Import(MemBlockR& r, double version) {
         int32_t type = 0;
         if (!r.ReadNext(type) || type != e_ElemType_Curve)
             return false;
-        std::unique_ptr<NurbsCurve<T>> c(new NurbsCurve<T>(this->points));
+        std::unique_ptr<NurbsCurve<T>> c(
+            Element<T>::template MakeRead<NurbsCurve<T>>(e_ElemType_Curve, this->points));
         if (!c->Import(r, version) || !fsurio_detail::IsLoopInStore(this->points, *c))
             return false;
         loopCurs.Add(c.release(), n);

@@ -6,7 +6,7 @@
 namespace {
 
 Element<double>* MakeNurbsSurface(Points<double>& table) {
-    return new NurbsSurface<double>(&table);
+    return Element<double>::MakeRead<NurbsSurface<double>>(e_ElemType_NurbsSurface, &table);
 }
 
 }  // namespace

@@ -59,6 +59,13 @@ int CRay::CutRay(int obj, Polys& set, double tol) {
     return CutFaces(obj, set, tol, false);
 }
 
+int CRay::CutRay(CVolumes& vols, double tol) {
+    for (int j = 0; j < vols.objects.Count(); ++j)
+        if (CutEdgLeg* o = vols.objects[j])
+            CutRay(j, *o, tol);
+    return cuts.Count();
+}
+
 int CRay::CutAxis(Polys& set, double tol) {
     return CutFaces(-1, set, tol, true);
 }

@@ -125,6 +125,8 @@ public:
     // Appends the hits at or ahead of the origin (dist > -tol) on the faces
     // of set, as object obj; the total hit count.
     int CutRay(int obj, Polys& set, double tol);
+    // CutRay with every object of vols in turn, as its index; the total.
+    int CutRay(CVolumes& vols, double tol);
     // Appends the hits of the whole line on the faces of set (object -1),
     // behind the origin too, skipping faces parallel to the line; the total.
     int CutAxis(Polys& set, double tol);

@@ -136,10 +136,19 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     const char* const others[] = {
         "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
         "\"Wall\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_WindowTool\" user \"Window\" group \"Kemdo2025_Windows\" button "
+        "\"Window\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_RectangleStairTool\" user \"Rect Stair\" group "
+        "\"Kemdo2025_Stair\" "
+        "button \"Rect Stair\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_Railing\" user \"Railing\" group \"Kemdo2025_Railing\" button "
         "\"Railing\"\n",
         "\"MeshEditTool\" \"MENU_Kemdo2025_EdgToRailing\" user \"Edge To Railing\" group "
         "\"Kemdo2025_Railing\" button \"Edge To Railing\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_FloorTool\" user \"Floor\" group \"Kemdo2025_Walls\" button "
+        "\"Floor\"\n",
+        "\"MeshEditTool\" \"MENU_Kemdo2025_AutoRoof\" user \"Auto Roof\" group \"Kemdo2025_Roofing\" "
+        "button \"Auto Roof\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_KemdoOptions\" user \"Kemdo Options\" group "
         "\"Kemdo2025_Options\" button \"Kemdo Options\"\n",
         "\"CommandSequence\" \"MENU_Kemdo2025_SNAP\" user \"Snap Panel\" group \"Kemdo2025_Options\" button "
@@ -171,6 +180,17 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
     };
     for (const char* o : others)
         EXPECT_EQ(Count(out, std::string(": ") + o), 1) << o << "\n" << out;
+    // The stair tools, in their table's order.
+    size_t last = 0;
+    for (const char* name : {"EdgToStair\" user \"Edge To Stair", "LineStairTool\" user \"Line Stair",
+                             "RectangleStairTool\" user \"Rect Stair", "ArcStairTool\" user \"Arc Stair",
+                             "SpiralStairTool\" user \"Spiral Stair"}) {
+        const size_t at = out.find(std::string("\"MENU_Kemdo2025_") + name + "\"");
+        ASSERT_NE(at, std::string::npos) << name;
+        EXPECT_GT(at, last) << name;
+        last = at;
+        EXPECT_NE(out.find("group \"Kemdo2025_Stair\"", at), std::string::npos);
+    }
     const int listed = Count(out, "\nserver ");
     EXPECT_TRUE(Has(out, "\nservers: " + std::to_string(listed) + "\nshutdown\n")) << out;
 }

@@ -2,6 +2,8 @@
 // Shared by the headless host's tests: a script run over a module in this
 // process, and the test's scratch folder.
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +30,24 @@ inline std::string RunScript(const char* module, const std::string& script, bool
     return out.str();
 }
 
+inline std::string TmpDir();
+
+// A run over module with the settings folder <TmpDir>/<prefix>_<name>/s made
+// afresh, so that it starts from the default options (tools save theirs);
+// expects the script to succeed unless ok is given.
+inline std::string RunFresh(const char* module, const std::string& prefix, const std::string& name,
+                            const std::string& lines, bool* ok = nullptr) {
+    const std::string dir = TmpDir() + "/" + prefix + "_" + name;
+    std::filesystem::remove_all(dir);
+    bool r = false;
+    const std::string out = RunScript(module, "settings " + dir + "/s\n" + lines, &r);
+    if (ok)
+        *ok = r;
+    else
+        EXPECT_TRUE(r) << out;
+    return out;
+}
+
 // Whether the output holds text; the output from its last "> dump" on
 // (empty without one); how often what occurs, not overlapping.
 inline bool Has(const std::string& out, const std::string& text) {
@@ -47,6 +67,15 @@ inline int CountOf(const std::string& s, const std::string& what) {
 inline std::string TmpDir() {
     const char* t = std::getenv("STAVORA_TEST_TMP");
     return std::string(t && *t ? t : "/tmp") + "/headless_host";
+}
+
+// The script run over module with a settings folder of its own, made
+// afresh under the scratch folder's dir (the tools save their options there,
+// so every run starts from the defaults).
+inline std::string RunFresh(const char* module, const std::string& dir, const std::string& lines,
+                            bool* ok = nullptr) {
+    std::filesystem::remove_all(TmpDir() + "/" + dir);
+    return RunScript(module, "settings " + TmpDir() + "/" + dir + "/s\n" + lines, ok);
 }
 
 // The whole text of a file; empty when it cannot be read.

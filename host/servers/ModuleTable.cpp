@@ -3,8 +3,13 @@
 #include "architecture/tools/ExtendRoofTool.h"
 #include "architecture/tools/RoofTools.h"
 #include "architecture/tools/RailingTools.h"
+#include "architecture/tools/RectStairTool.h"
+#include "architecture/tools/StairTools.h"
+#include "architecture/tools/AutoRoofTool.h"
+#include "architecture/tools/FloorTool.h"
 #include "architecture/tools/WallTool.h"
 #include "architecture/tools/WallsTool.h"
+#include "architecture/tools/WindowTool.h"
 #include "host/FreezeNurbsTool.h"
 #include "host/NurbCurveType.h"
 #include "host/NurbSurfaceType.h"
@@ -32,12 +37,15 @@ static const HostTagInfo kTagsPipe[] = KEMDO_TAGS("Pipe", "Primitives", "Pipe");
 static const HostTagInfo kTagsRectangleUV[] = KEMDO_TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV");
 static const HostTagInfo kTagsWall[] = KEMDO_TAGS("Wall", "Walls", "Wall");
 static const HostTagInfo kTagsWalls[] = KEMDO_TAGS("Walls", "Walls", "Walls");
+static const HostTagInfo kTagsWindow[] = KEMDO_TAGS("Window", "Windows", "Window");
 static const HostTagInfo kTagsRoofLine[] = KEMDO_TAGS("Line Roof", "Roofing", "Line Roof");
 static const HostTagInfo kTagsRoofRectangle[] = KEMDO_TAGS("Rect Roof", "Roofing", "Rect Roof");
 static const HostTagInfo kTagsRoofCircle[] = KEMDO_TAGS("NGon Roof", "Roofing", "NGon Roof");
 static const HostTagInfo kTagsExtendRoof[] = KEMDO_TAGS("Extend Roof", "Roofing", "Extend Roof");
 static const HostTagInfo kTagsRailing[] = KEMDO_TAGS("Railing", "Railing", "Railing");
 static const HostTagInfo kTagsEdgToRailing[] = KEMDO_TAGS("Edge To Railing", "Railing", "Edge To Railing");
+static const HostTagInfo kTagsFloor[] = KEMDO_TAGS("Floor", "Walls", "Floor");
+static const HostTagInfo kTagsAutoRoof[] = KEMDO_TAGS("Auto Roof", "Roofing", "Auto Roof");
 static const HostTagInfo kTagsFreezeNurbs[] = KEMDO_TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs");
 static const HostTagInfo kTagsKemdoOptions[] = KEMDO_TAGS("Kemdo Options", "Options", "Kemdo Options");
 static const HostTagInfo kTagsNurbCurveType2[] = KEMDO_TAGS_TYPE("NurbCurveType2");
@@ -51,6 +59,11 @@ static const HostTagInfo kTagsUcsOff[] = KEMDO_TAGS("UCS off", "UCS", "UCS off")
 static const HostTagInfo kTagsUcs3pnt[] = KEMDO_TAGS("UCS 3pnt", "UCS", "UCS 3pnt");
 static const HostTagInfo kTagsUcsFace[] = KEMDO_TAGS("UCS face", "UCS", "UCS face");
 static const HostTagInfo kTagsUcsMagnet[] = KEMDO_TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet");
+static const HostTagInfo kTagsEdgToStair[] = KEMDO_TAGS("Edge To Stair", "Stair", "Edge To Stair");
+static const HostTagInfo kTagsLineStair[] = KEMDO_TAGS("Line Stair", "Stair", "Line Stair");
+static const HostTagInfo kTagsRectStair[] = KEMDO_TAGS("Rect Stair", "Stair", "Rect Stair");
+static const HostTagInfo kTagsArcStair[] = KEMDO_TAGS("Arc Stair", "Stair", "Arc Stair");
+static const HostTagInfo kTagsSpiralStair[] = KEMDO_TAGS("Spiral Stair", "Stair", "Spiral Stair");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -72,12 +85,23 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FreezeNurbs", FreezeNurbsActivate, kTagsFreezeNurbs},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallTool", Activate_q_WallTool, kTagsWall},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WallsTool", Activate_q_Walls, kTagsWalls},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "FloorTool", Activate_q_FloorTool, kTagsFloor},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "WindowTool", Activate_q_WindowTool, kTagsWindow},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofLineTool", Activate_q_RoofLineTool, kTagsRoofLine},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofRectangleTool", Activate_q_RoofRectangleTool,
      kTagsRoofRectangle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RoofCircleTool", Activate_q_RoofCircleTool,
      kTagsRoofCircle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ExtendRoof", Activate_q_ExtendRoof, kTagsExtendRoof},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AutoRoof", Activate_q_AutoRoof, kTagsAutoRoof},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToStair", Activate_q_EdgToStairTool, kTagsEdgToStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineStairTool", Activate_q_LineStairTool,
+     kTagsLineStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RectangleStairTool", Activate_q_RectangleStairTool,
+     kTagsRectStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArcStairTool", Activate_q_ArcStairTool, kTagsArcStair},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "SpiralStairTool", Activate_q_SpiralStairTool,
+     kTagsSpiralStair},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Railing", Activate_q_Railing, kTagsRailing},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "EdgToRailing", Activate_q_EdgToRailing,
      kTagsEdgToRailing},

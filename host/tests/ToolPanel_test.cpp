@@ -24,6 +24,7 @@
 #include "host/tests/SettingsRoot.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/StepOpt.h"
 #include "tools/sketch/NetTool.h"
 
 namespace ToolPanelTest {
@@ -168,6 +169,22 @@ TEST_F(ToolPanel, ChoicesStoredModuloTheirCount) {
     Tag dblTag(nullptr, "Dbl", new DblCell);
     EXPECT_FALSE(toolpanel::WriteChoiceOf(&dblTag, 1, 3));
     EXPECT_FALSE(toolpanel::WriteChoiceOf(&plainTag, 1, 0));
+}
+
+// A global set's switch reads as the integer it holds, as choices and
+// integers do.
+TEST_F(ToolPanel, OptIntReadsSwitchesChoicesAndIntegers) {
+    struct Case {
+        int opt, tag, value;
+    } cases[] = {{Opt::kStairs, StairsOpt::kAutoHeight, 1},
+                 {Opt::kStairs, StairsOpt::kAutoHeight, 0},
+                 {Opt::kSteps, StepsOpt::kPlatf, 3},
+                 {Opt::kSteps, StepsOpt::kBeamCount, 7}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(toolpanel::WriteInt(toolpanel::SetTag(c.opt, c.tag), c.value)) << c.tag;
+        EXPECT_EQ(toolpanel::OptInt(c.opt, c.tag), c.value) << c.tag;
+    }
+    EXPECT_EQ(toolpanel::OptInt(Opt::kSteps, StepsOpt::kStepDepth), 0) << "a distance has no integer";
 }
 
 // Unknown ids and a missing record answer null and 0; a control off now

@@ -17,51 +17,14 @@
 #include "library/ShapeLibCorn.h"
 #include "library/ShapeGeom.h"
 #include "library/ShapeLibrary.h"
+#include "library/tests/LibFixtures.h"
+#include "library/tests/LibHostFake.h"
 
 namespace ShapeLibraryTest {
 
 namespace {
 
-struct FakeHost {
-    std::vector<std::string> errors;
-    std::string entered;
-    int okCancel = 1;
-    int asked = 0;
-};
-FakeHost* s_host = nullptr;
-
-void Error(const char* a, const char*) {
-    s_host->errors.push_back(a);
-}
-void None(const char*, const char*) {}
-int OkCancel(const char*, const char*, const char*) {
-    ++s_host->asked;
-    return s_host->okCancel;
-}
-const HostMessageFuncs kMessages = {None, Error, None, OkCancel};
-
-void Set(HostXPanelID, uint32_t, const void*) {}
-const void* Get(HostXPanelID, uint32_t) {
-    return s_host->entered.c_str();
-}
-HostXPanelID Create(int, const HostXPanelControl*) {
-    return reinterpret_cast<HostXPanelID>(s_host);
-}
-void Destroy(HostXPanelID) {}
-int Post(HostXPanelID) {
-    return 1;
-}
-const HostXPanelFuncs kForms = {
-    HOST_XPANEL_VERSION, Create, Destroy, Set, Get, Post, nullptr, nullptr, nullptr, nullptr, nullptr};
-
-void* Global(const char* name, int) {
-    const std::string s = name;
-    if (s == HOST_SVC_MESSAGES)
-        return const_cast<HostMessageFuncs*>(&kMessages);
-    if (s == HOST_SVC_XPANEL)
-        return const_cast<HostXPanelFuncs*>(&kForms);
-    return nullptr;
-}
+using libfix::FakeHost;
 
 // A library file that writes one line and counts its saves.
 class NoteFile : public OldLibFile {
@@ -70,6 +33,8 @@ public:
     bool LoadFile(const char*, const char*, const char*) override { return false; }
     bool SaveFile(const char* path) const override {
         ++*m_saves;
+        if (failSave)
+            return false;
         std::ofstream(path) << "note";
         return true;
     }
@@ -81,6 +46,7 @@ public:
     }
 
     Vec3<double> extent;
+    bool failSave = false;
 
 private:
     int* m_saves;
@@ -94,9 +60,7 @@ struct Browser : ::testing::Test {
     int saves = 0;
 
     void SetUp() override {
-        s_host = &host;
-        globalm = Global;
-        SysM();
+        host.Install();
         const char* t = std::getenv("STAVORA_TEST_TMP");
         root = std::string(t && *t ? t : "/tmp") + "/ShapeLibrary";
         std::filesystem::remove_all(root);
@@ -105,11 +69,7 @@ struct Browser : ::testing::Test {
         lib.IniElemRootPathNotify(nullptr, root.c_str());
         lib.SetSlots(slots, 1);
     }
-    void TearDown() override {
-        g_sys.ResetObj();
-        globalm = nullptr;
-        s_host = nullptr;
-    }
+    void TearDown() override { host.Remove(); }
 };
 
 }  // namespace
@@ -130,8 +90,11 @@ TEST_F(Browser, ListsTheKindsFoldersAndFiles) {
     // Library files of every extension, nothing else.
     EXPECT_EQ(lib.PresetCount(), 2);
     EXPECT_EQ(lib.PresetName(2), nullptr);
-    // No file class exists yet, so no file can be loaded.
-    EXPECT_FALSE(lib.IsPresetValid(0));
+    // The file object is made on first use, also when its file does not
+    // read: then it is there but not valid.
+    EXPECT_TRUE(lib.IsPresetValid(0));
+    ASSERT_NE(lib.GetPresetMP(), nullptr);
+    EXPECT_FALSE(lib.GetPresetMP()->valid);
     EXPECT_FALSE(lib.IsPresetValid(-1));
     // A folder index outside the list changes nothing.
     lib.ChangeDirIndex_LOCK(3);
@@ -180,6 +143,92 @@ TEST_F(Browser, SavesUnderTheNameAsked) {
     EXPECT_EQ(lib.PresetCount(), 0);
     EXPECT_FALSE(std::filesystem::exists(root + "/ShapeLib3D/doors/oak.s3d"));
     EXPECT_FALSE(lib.delPreset_LOCK());
+}
+
+TEST_F(Browser, TypedNamesThatLeaveTheFolderAndFailedSavesAreRefusedAndTold) {
+    std::filesystem::create_directories(root + "/ShapeLib3D/doors");
+    lib.ChangeLibIndex_LOCK(0, true);
+    host.entered = "oak";
+    auto* oak = new NoteFile(&saves);
+    ASSERT_TRUE(lib.movePreset_LOCK("", oak));
+    const struct {
+        const char* name;
+        bool folder;
+        const char* error;
+    } cases[] = {
+        {"../../etc/x", false, "Invalid file name!"}, {"a/b", false, "Invalid file name!"},
+        {"..", false, "Invalid file name!"},          {"../up", true, "Invalid folder name!"},
+        {"a/b", true, "Invalid folder name!"},        {"..", true, "Invalid folder name!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.errors.clear();
+        host.entered = c.name;
+        NoteFile f(&saves);
+        const int before = saves;
+        EXPECT_FALSE(c.folder ? lib.AddLibDir_LOCK() : lib.movePreset_LOCK("", &f));
+        EXPECT_EQ(host.errors, (std::vector<std::string>{c.error}));
+        EXPECT_EQ(saves, before) << "nothing written";
+        EXPECT_EQ(lib.DirCount(), 1);
+        EXPECT_EQ(lib.PresetCount(), 1);
+    }
+    EXPECT_FALSE(std::filesystem::exists(root + "/up"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/ShapeLib3D/up"));
+    // A save that fails keeps the old file, the lists and the caller's object.
+    host.errors.clear();
+    host.entered = "oak";
+    NoteFile broken(&saves);
+    broken.failSave = true;
+    EXPECT_FALSE(lib.movePreset_LOCK("", &broken));
+    EXPECT_EQ(host.errors, (std::vector<std::string>{"File could not be saved!"}));
+    ASSERT_EQ(lib.PresetCount(), 1);
+    EXPECT_EQ(lib.GetPresetMP(), oak);
+    EXPECT_EQ(libfix::ReadText(root + "/ShapeLib3D/doors/oak.s3d"), "note");
+    // A plain folder name makes the folder and chooses it.
+    host.entered = "windows";
+    EXPECT_TRUE(lib.AddLibDir_LOCK());
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/ShapeLib3D/windows"));
+    EXPECT_EQ(lib.DirIndex(), lib.DirCount() - 1);
+}
+
+TEST_F(Browser, SlotKindsReadFromTheRecordAreBroughtIntoRange) {
+    libfix::PutLibFile(root, 2, "chairs", "a.s3d", "x");
+    const struct {
+        int stored, kind;
+    } cases[] = {{13, 2}, {2 - 11 * 5, 2}, {-12, 10}, {1 << 30, LibKindInRange(1 << 30)}, {-1, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        slot.kind = c.stored;
+        lib.ChangeLibIndex_LOCK(0, true);
+        EXPECT_EQ(lib.Kind(), c.kind);
+        if (c.kind == 2) {
+            ASSERT_EQ(lib.DirCount(), 1);
+            EXPECT_EQ(lib.PresetCount(), 1);
+        }
+    }
+    slot.kind = 13;
+    EXPECT_EQ(lib.ChangeFileIndex_LOCK(2, "chairs", "a.s3d"), 0);
+}
+
+TEST_F(Browser, ChoosesAFileByKindFolderAndName) {
+    LibSlot other;
+    other.kind = 3;
+    LibSlot* slots[] = {&other, &slot};
+    lib.SetSlots(slots, 2);
+    libfix::PutLibFile(root, 2, "chairs", "a.s3d", "x");
+    libfix::PutLibFile(root, 2, "tables", "b.s3d", "x");
+    libfix::PutLibFile(root, 2, "tables", "c.s3d", "x");
+    const int j = lib.ChangeFileIndex_LOCK(2, "tables", "c.s3d");
+    EXPECT_EQ(j, 1);
+    ASSERT_NE(lib.Current(), nullptr);
+    EXPECT_EQ(lib.Current()->kind, 2);
+    EXPECT_STREQ(lib.DirName(lib.DirIndex()), "tables");
+    EXPECT_STREQ(lib.PresetName(lib.PresetIndex()), "c.s3d");
+    EXPECT_EQ(lib.ChangeFileIndex_LOCK(2, "tables", "missing.s3d"), -1);
+    EXPECT_EQ(lib.ChangeFileIndex_LOCK(5, "tables", "c.s3d"), -1) << "no slot of that kind";
+    // The tags of the browser.
+    EXPECT_EQ(lib.TagCount(), int(BShapeLibrary::kTagCount));
+    EXPECT_TRUE(lib.GetTag(BShapeLibrary::kExLibType)->IsExTag());
 }
 
 TEST_F(Browser, ChosenShapeWrapsIntoTheFilesAndGivesItsExtent) {

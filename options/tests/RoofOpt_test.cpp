@@ -288,64 +288,6 @@ TEST_F(RoofOptTest, PolygonSidesAreBounded) {
     EXPECT_EQ(n.Sides(), 0);
 }
 
-TEST_F(RoofOptTest, ShinglePresetsPassThroughTheCell) {
-    struct Case {
-        int32_t flags;
-        bool scaling;
-        bool fix;
-        int32_t back;
-    };
-    // Bits above the two switches are not kept.
-    const Case cases[] = {{0, false, false, 0}, {1, true, false, 1}, {2, false, true, 2},
-                          {3, true, true, 3},   {6, false, true, 2}, {-1, true, true, 3}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.flags);
-        ShinglesPreset in;
-        in.flags = c.flags;
-        for (int i = 0; i < ShinglesPreset::kNumberCount; ++i)
-            in.numbers[i] = 0.25 * (i + 1);
-        ShinglesPresetCell cell;
-        cell.Refresh();
-        ASSERT_TRUE(cell.Import(in));
-        EXPECT_EQ(cell.At<BoolCell>(ShinglesPresetCell::kScaling)->IsOn(), c.scaling);
-        EXPECT_EQ(cell.At<BoolCell>(ShinglesPresetCell::kOverlayYFix)->IsOn(), c.fix);
-        EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kOverlayX)->m_val, 0.25);
-        EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kDriftX)->m_val, 0.5);
-        EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kInnerOffset)->m_val, 3.5);
-        EXPECT_TRUE(cell.IsDirty());
-
-        ShinglesPreset out;
-        ASSERT_TRUE(cell.Export(out));
-        EXPECT_EQ(out.flags, c.back);
-        for (int i = 0; i < ShinglesPreset::kNumberCount; ++i)
-            EXPECT_EQ(out.numbers[i], in.numbers[i]) << i;
-
-        // The cell's stored form carries the preset as well.
-        ShinglesPresetCell back;
-        ASSERT_TRUE(ImportBytes(back, OptBytes(cell)));
-        ShinglesPreset again;
-        ASSERT_TRUE(back.Export(again));
-        EXPECT_EQ(again.flags, c.back);
-        EXPECT_EQ(again.numbers[13], 3.5);
-    }
-}
-
-TEST_F(RoofOptTest, ShinglePresetOfAnIncompleteCellIsRefused) {
-    ShinglesPresetCell cell;
-    // A set whose tags were replaced by others of the wrong class.
-    cell.GetTagTM(ShinglesPresetCell::kInnerOffset)->MoveCell(new IntCell);
-    ShinglesPreset in;
-    in.flags = 3;
-    in.numbers[0] = 9.0;
-    EXPECT_FALSE(cell.Import(in));
-    EXPECT_FALSE(cell.At<BoolCell>(ShinglesPresetCell::kScaling)->IsOn()) << "nothing written";
-    EXPECT_EQ(cell.At<DblCell>(ShinglesPresetCell::kOverlayX)->m_val, 0.0);
-    ShinglesPreset out;
-    out.flags = 7;
-    EXPECT_FALSE(cell.Export(out));
-    EXPECT_EQ(out.flags, 7) << "the record is left as it was";
-}
-
 }  // namespace
 
 }  // namespace RoofOptTest

@@ -26,6 +26,12 @@ class ProbeArcStairTool : public ProbeCsTool {
     static Cell* Create() { return new ProbeArcStairTool; }
 };
 
+// The chain tool of the family, the only one whose stairs get landings.
+class ProbeNetTool : public ProbeCsTool {
+    CELL_DECLARE_KEYS(ProbeCsTool, "NetTool")
+    static Cell* Create() { return new ProbeNetTool; }
+};
+
 class ProbeOtherTool : public OptMsgCell {
     CELL_DECLARE_KEYS(Cell, "ProbeOtherTool")
     static Cell* Create() { return new ProbeOtherTool; }
@@ -261,6 +267,61 @@ TEST_F(StepOptTest, ToolLinkIsWeakAndChecksTheToolFamily) {
         EXPECT_EQ(stairs.Tool(), &tool);
     }
     EXPECT_EQ(stairs.Tool(), nullptr);
+}
+
+// Landings need a live chain tool and a "Platf" other than "none": a
+// rectangle, arc or spiral tool never gets them.
+TEST_F(StepOptTest, PlatformsOnlyForALiveChainTool) {
+    Cell::Register<ProbeCsTool>();
+    Cell::Register<ProbeArcStairTool>();
+    Cell::Register<ProbeNetTool>();
+    StepsOpt s;
+    for (int platf : {0, 1, 2, 3}) {
+        SCOPED_TRACE(platf);
+        s.At<ec_StairPlatf>(StepsOpt::kPlatf)->m_val = platf;
+        s.SetTool(nullptr);
+        EXPECT_FALSE(s.IsPlatform());
+        ProbeArcStairTool arc;
+        s.SetTool(&arc);
+        EXPECT_FALSE(s.IsPlatform()) << "not a chain";
+        {
+            ProbeNetTool chain;
+            s.SetTool(&chain);
+            EXPECT_EQ(s.IsPlatform(), platf != 0);
+            EXPECT_TRUE(s.IsCsTool());
+        }
+        EXPECT_FALSE(s.IsPlatform()) << "the chain is gone";
+    }
+}
+
+// The step height's dependants are told before a derived height is written;
+// dead links go, live ones already dirty stay as they are.
+TEST_F(StepOptTest, StepHeightDirtSynapMarksLiveDependants) {
+    StepsOpt s;
+    EXPECT_EQ(s.GetTagT(StepsOpt::kStepHeight)->Syn(), nullptr);
+    DistCell* h = s.StepHeightDirtSynap();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h, s.At<DistCell>(StepsOpt::kStepHeight));
+    ASSERT_NE(s.GetTagT(StepsOpt::kStepHeight)->Syn(), nullptr) << "made on first use";
+
+    HCell other;
+    Tag* a = other.AddTag("A", new DistCell);
+    Tag* b = other.AddTag("B", new DistCell);
+    Synapser& syn = s.GetTagTM(StepsOpt::kStepHeight)->SynDeferM();
+    syn.AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*a)));
+    syn.AddAndShrinkUnique(SSlave<Cell>(static_cast<const Cell&>(*b)));
+    {
+        HCell gone;
+        Tag* g = gone.AddTag("G", new DistCell);
+        syn.Append(SSlave<Cell>(static_cast<const Cell&>(*g)));
+    }
+    ASSERT_EQ(syn.Count(), 3);
+    other.Refresh();
+    EXPECT_FALSE(a->IsDirty());
+    EXPECT_EQ(s.StepHeightDirtSynap(), h);
+    EXPECT_TRUE(a->IsDirty());
+    EXPECT_TRUE(b->IsDirty());
+    EXPECT_EQ(syn.Count(), 2) << "the dead link is dropped";
 }
 
 }  // namespace

@@ -124,10 +124,6 @@ const std::vector<OptCase>& WindowCases() {
           {"SillExtrudeType", ec_SillExtrudeType::kCellKey, 1},
           {"SillExtrude", kDbl, 0.2},
           {"SillSideExtend", kDbl, 0.0}}},
-        {WinDoorView::kCellKey,
-         {{"OptI", kInt, 0},
-          {"WindowOpt", LibOpt::kCellKey, 0, false, false},
-          {"DoorOpt", LibOpt::kCellKey, 0, false, false}}},
         {PopupRectToolSize::kCellKey,
          {{"X", kDist, 1.0}, {"Y", kDist, 1.0}, {"SignX", kDbl, 1.0}, {"SignY", kDbl, 1.0}}},
         {PopupWindowSizeOpt::kCellKey,
@@ -146,8 +142,16 @@ TEST_F(WindowOptTest, EverySetHasItsTagsAndStoredForm) {
     // library choice is not what a reset leaves there.
     WinDoorObjOpt w;
     ExpectTags(w, WindowCases()[4].rows);
+    // The view's tags after the library view's four (its "Pointer" is a
+    // forwarding tag, which ExpectTags does not take).
     WinDoorView v;
-    ExpectTags(v, WindowCases()[8].rows);
+    const char* names[] = {"OptI", "SubType", "SubType2", "Pointer", "OptI", "WindowOpt", "DoorOpt"};
+    ASSERT_EQ(v.TagCount(), WinDoorView::kTagCount);
+    for (int i = 0; i < WinDoorView::kTagCount; ++i)
+        EXPECT_TRUE(v.GetTag(i)->IsName(names[i])) << i;
+    EXPECT_TRUE(v.GetTag(WinDoorView::kPointer)->IsExTag());
+    EXPECT_EQ(v.At<IntCell>(WinDoorView::kWinDoor)->m_val, 0);
+    EXPECT_EQ(v.At<IntCell>(WinDoorView::kSubType)->m_val, -1);
 }
 
 TEST_F(WindowOptTest, ViewsKeepTheirLibraryKindsThroughAReset) {
@@ -167,7 +171,7 @@ TEST_F(WindowOptTest, ViewsKeepTheirLibraryKindsThroughAReset) {
     ExpectTags(w, WindowCases()[4].rows, true);
     for (int p = 0; p < 3; ++p) {
         WinDoorView* v = w.At<WinDoorView>(WinDoorObjOpt::kView0 + 4 * p);
-        EXPECT_EQ(v->At<IntCell>(WinDoorView::kOptI)->m_val, 0);
+        EXPECT_EQ(v->At<IntCell>(WinDoorView::kWinDoor)->m_val, 0);
         EXPECT_EQ(v->At<LibOpt>(WinDoorView::kWindowOpt)->At<EnumICell>(LibOpt::kLType)->m_val, 3);
         EXPECT_EQ(v->At<LibOpt>(WinDoorView::kDoorOpt)->At<EnumICell>(LibOpt::kLType)->m_val, 4);
     }

@@ -271,9 +271,9 @@ TEST_F(ExtendRoof, SlopesBecomeASlabGablesAndBaseStay) {
 
     // Reset: not started, so a build writes nothing more.
     f.event(&ext, HOST_TOOL_EVENT_RESET);
-    EXPECT_FALSE(ext.started);
+    EXPECT_FALSE(ext.active);
     f.event(&ext, 7);
-    EXPECT_FALSE(ext.started);
+    EXPECT_FALSE(ext.active);
 }
 
 TEST_F(ExtendRoof, TheFirstPressFixesTheGroundView) {
@@ -293,9 +293,9 @@ TEST_F(ExtendRoof, TheFirstPressFixesTheGroundView) {
     EXPECT_EQ(gone, 1);
     // A drop before the press changes nothing; after it, it resets.
     Funcs().event(&ext, HOST_TOOL_EVENT_DROP);
-    EXPECT_FALSE(ext.started);
+    EXPECT_FALSE(ext.active);
     Funcs().event(&ext, HOST_TOOL_EVENT_DROP);
-    EXPECT_FALSE(ext.started);
+    EXPECT_FALSE(ext.active);
     Funcs().move(&ext, nullptr);
     EXPECT_EQ(Funcs().dirty(&ext), 3);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "foundation/MemBlock.h"
@@ -279,6 +280,74 @@ TEST(PointsBlock, RunsOfRecordsMatchRecordByRecord) {
         EXPECT_EQ(back[i].state, p.state);
         EXPECT_EQ(back[i].topo, p.topo);
     }
+    // Appended to a table that holds host points: random records land after
+    // them exactly as records read one by one and added would, every field
+    // alike (host links, corners and source indices reset, runs shifted).
+    std::mt19937 rnd(17);
+    std::uniform_real_distribution<double> coord(-1, 1);
+    for (const int count : {1, 127, 128, 129, 300, 1000}) {
+        Tab src;
+        const int nUv = 1 + int(rnd() % 5);
+        for (int i = 0; i < nUv; ++i)
+            src.uvs.Add(PntUv<double>{-1, coord(rnd), coord(rnd)}, nUv);
+        for (int i = 0; i < count; ++i) {
+            // Huge, tiny and repeated positions among ordinary ones.
+            const double big = i % 3 == 0 ? 1e12 : 1.0;
+            const V3 q = i % 5 == 4 ? src[i - 1].pos : V3(coord(rnd) * big, coord(rnd) * 1e-9, coord(rnd));
+            src.AddPoint(q, count);
+            if (rnd() % 2) {
+                const int a = int(rnd() % unsigned(nUv));
+                src[i].uv = Interval(a, 1 + int(rnd() % unsigned(nUv - a)));
+            }
+        }
+        MemBlock blk;
+        MemBlockW bw(blk);
+        ASSERT_TRUE(src.Export(bw));
+        auto seeded = [] {
+            Tab h;
+            Pnt<double> p;
+            p.pos = V3(7, 8, 9);
+            p.state = e_PntState_Host;
+            p.hostPnt = reinterpret_cast<st_GCoreVertex*>(uintptr_t(0x40));
+            p.topo = Interval(0, 2);
+            p.srcIndex = 5;
+            h.AddPoint(p, 2);
+            h.uvs.Add(PntUv<double>{0, 1, 2}, 1);
+            return h;
+        };
+        Tab fast = seeded(), plain = seeded();
+        MemBlockR fr(blk), pr(blk);
+        ASSERT_TRUE(fast.Import(fr, 0));
+        int32_t c = 0;
+        ASSERT_TRUE(pr.ReadNext(c));
+        for (int i = 0; i < c; ++i) {
+            Pnt<double> p;
+            ASSERT_TRUE(p.Import(pr, 0));
+            p.uv.start += p.uv.count ? 1 : 0;
+            plain.AddPoint(p, c);
+        }
+        ASSERT_EQ(fast.Count(), plain.Count());
+        ASSERT_EQ(fast.uvs.Count(), 1 + nUv);
+        for (int i = 0; i < fast.Count(); ++i) {
+            const Pnt<double>& a = fast[i];
+            const Pnt<double>& b = plain[i];
+            EXPECT_EQ(std::memcmp(&a.pos, &b.pos, sizeof(V3)), 0) << count << " " << i;
+            EXPECT_EQ(a.state, b.state) << i;
+            EXPECT_EQ(a.hostPnt, b.hostPnt) << i;
+            EXPECT_EQ(a.topo, b.topo) << i;
+            EXPECT_EQ(a.uv, b.uv) << i;
+            EXPECT_EQ(a.srcIndex, b.srcIndex) << i;
+        }
+        // And the same table written again gives the bytes it was read from.
+        Tab again;
+        MemBlockR ar(blk);
+        ASSERT_TRUE(again.Import(ar, 0));
+        MemBlock out;
+        MemBlockW ow(out);
+        ASSERT_TRUE(again.Export(ow));
+        EXPECT_EQ(Bytes(out), Bytes(blk)) << count;
+    }
+
     // Cut inside a later run: refused by the count before anything is read.
     for (const size_t keep : {size_t(4 + 200 * 32 + 5), size_t(4 + 129 * 32)}) {
         MemBlock cut(all.data(), keep);

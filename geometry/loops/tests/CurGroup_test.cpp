@@ -711,6 +711,114 @@ TEST(CurGroup, RandomArrangementsTileTheirOutlines) {
     EXPECT_GT(loopsSeen, 80);
 }
 
+// Polylines and lines on a small lattice whose ends sit on, within and
+// just outside dist of lattice points (repeated ends, chains of near ends),
+// with some curves far apart and some closed: the gathering leaves the
+// index list the plain scan leaves (after each curve taken, the first index
+// left whose curve has a segment end within dist of one of the group's),
+// and the end matching gives every input the meets of the plain double
+// loop over the inputs, in its order.
+TEST(CurGroup, GatheringAndEndMatchingAsThePlainScans) {
+    std::mt19937 rng(61);
+    std::uniform_int_distribution<int> cell(0, 4), kind(0, 9), count(1, 60);
+    const double dist = 1e-3;
+    const double offs[] = {0, 0, 0.4 * dist, -0.9 * dist, 1.1 * dist, dist};
+    std::uniform_int_distribution<int> off(0, 5);
+    auto P = [&](int x, int y) { return V3(x + offs[off(rng)], y + offs[off(rng)], offs[off(rng)]); };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        Curs src;
+        const int n = count(rng);
+        for (int i = 0; i < n; ++i) {
+            const int k = kind(rng);
+            if (k == 0)
+                src.AddLine(P(cell(rng) + 50, 0), P(cell(rng) + 60, 1), 1, 1);
+            else if (k == 1)
+                src.AddCircle(0.5, 2, 1);
+            else if (k <= 3)
+                src.AddNCur2(Pts({P(cell(rng), cell(rng)), P(cell(rng), cell(rng)), P(cell(rng), cell(rng))}),
+                             nullptr, 1, false, 1, 1);
+            else
+                src.AddLine(P(cell(rng), cell(rng)), P(cell(rng), cell(rng)), 1, 1);
+        }
+        // The plain scan over every curve's segment ends.
+        auto segEnds = [&](int c) {
+            std::vector<V3> e;
+            const Cur* cur = src.CurAt(c);
+            for (int j = 0; j < cur->SegCount(); ++j) {
+                V3 a, b;
+                cur->SegAt(j)->CalcStartPos(a);
+                cur->SegAt(j)->CalcEndPos(b);
+                e.push_back(a);
+                e.push_back(b);
+            }
+            return e;
+        };
+        std::vector<int> left(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            left[size_t(i)] = i;
+        auto removeAt = [&](size_t j) {
+            left[j] = left.back();
+            left.pop_back();
+        };
+        std::vector<V3> group = segEnds(left[0]);
+        const bool alone = src.CurAt(left[0])->closed;
+        removeAt(0);
+        for (bool took = !alone; took;) {
+            took = false;
+            for (size_t p = 0; p < left.size() && !took; ++p) {
+                if (src.CurAt(left[p])->closed)
+                    continue;
+                const std::vector<V3> e = segEnds(left[p]);
+                for (const V3& a : e)
+                    for (const V3& b : group)
+                        took = took || IsNearEach(a, b, dist);
+                if (took) {
+                    group.insert(group.end(), e.begin(), e.end());
+                    removeAt(p);
+                }
+            }
+        }
+        DynamicArray<int> idx;
+        for (int i = 0; i < n; ++i)
+            idx.Add(i, n);
+        CurGroup g;
+        g.Alloc(idx, src.CurList, e_PAxis_Front, dist);
+        EXPECT_EQ(std::vector<int>(idx.begin(), idx.end()), left);
+
+        // The end matching on one-segment copies of every curve.
+        Curs one;
+        one.AddCurs(*one.PntStore, src);
+        one.ExplodeCurs(false);
+        CurGroup h;
+        h.axis = e_PAxis_Front;
+        h.inputs.AddCurs(*h.inputs.PntStore, one);
+        h.cgcurSEGInitialize(dist);
+        const int m = h.InputCount();
+        std::vector<std::vector<std::pair<int, int>>> want(size_t(2 * m));
+        for (int i = 0; i < m; ++i) {
+            if (IsNearEach(h.EndPos(i, 0), h.EndPos(i, 1), dist)) {
+                want[size_t(2 * i)].push_back({i, 1});
+                want[size_t(2 * i + 1)].push_back({i, 0});
+            }
+            for (int k = i + 1; k < m; ++k)
+                for (int ea = 0; ea < 2; ++ea)
+                    for (int eb = 0; eb < 2; ++eb)
+                        if (IsNearEach(h.EndPos(i, ea), h.EndPos(k, eb), dist)) {
+                            want[size_t(2 * i + ea)].push_back({k, eb});
+                            want[size_t(2 * k + eb)].push_back({i, ea});
+                        }
+        }
+        for (int i = 0; i < m; ++i)
+            for (int e = 0; e < 2; ++e) {
+                std::vector<std::pair<int, int>> got;
+                for (const st_CURPNT& c : h.ends[i]->Meets(e))
+                    got.push_back({c.cur, c.end});
+                EXPECT_EQ(got, want[size_t(2 * i + e)]) << "input " << i << " end " << e;
+            }
+    }
+}
+
 }  // namespace
 
 }  // namespace CurGroupTest

@@ -7,7 +7,9 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "geometry/curve/tests/SegBodyBytes.h"
@@ -67,6 +69,69 @@ TEST_F(NurbsModelKinds, AllFourKindsRoundTripInOneModel) {
     EXPECT_TRUE(back.matNames[0]->IsEqual("wood"));
     EXPECT_TRUE(back.IsValidAsrt());
     EXPECT_EQ(RecordBytes(back), bytes);
+}
+
+// A model read makes its elements and segments in blocks of their kind:
+// each element equals the one the kind's reader makes alone (a plain heap
+// object), and every part outlives the model, moved anywhere and deleted in
+// any order on any thread, its blocks going with the last of their objects.
+TEST_F(NurbsModelKinds, ElementsReadInBlocksMatchReadAloneAndOutliveTheModel) {
+    Nurbs<double> big;
+    for (int k = 0; k < 150; ++k)
+        big.CopyNurbs(m);  // 600 elements: several blocks of every kind
+    const Bytes all = RecordBytes(big);
+    const long long blocks0 = ObjBlock::LiveCount();
+    auto* back = new Nurbs<double>;
+    ASSERT_TRUE(Read(*back, all));
+    ASSERT_EQ(back->elems.Count(), big.elems.Count());
+    EXPECT_GT(ObjBlock::LiveCount(), blocks0);
+    EXPECT_LT(ObjBlock::LiveCount() - blocks0, 40);
+    EXPECT_EQ(RecordBytes(*back), all);
+
+    for (int i = 0; i < back->elems.Count(); ++i) {
+        const Element<double>& e = *back->elems[i];
+        EXPECT_NE(e.blockLink.block, nullptr) << i;
+        // The same element read alone, outside a model read.
+        MemBlock one;
+        MemBlockW w(one);
+        ASSERT_TRUE(big.elems[i]->Export(w));
+        MemBlockR r(one);
+        std::unique_ptr<Element<double>> alone(Nurbs<double>::ElemFactoryOf(e.Type())(back->pnts));
+        ASSERT_TRUE(alone->Import(r, kNurbsDataVer)) << i;
+        EXPECT_EQ(alone->blockLink.block, nullptr);
+        EXPECT_TRUE(e.IsEqual(*alone)) << i;
+        EXPECT_TRUE(e.IsEqual(*big.elems[i])) << i;
+    }
+
+    // A third of the elements move to a container the model does not own.
+    std::mt19937 rnd(11);
+    Container<Element<double>> kept;
+    std::vector<int> picked;
+    for (int i = 0; i < back->elems.Count(); ++i)
+        if (rnd() % 3 == 0) {
+            picked.push_back(i);
+            kept.Add(back->elems.ExcludeItem(i), 8);
+        }
+    Nurbs<double> pointsStay;  // the kept elements' table outlives the model
+    pointsStay.pnts.Copy(back->pnts);
+    for (Element<double>* e : kept)
+        e->points = &pointsStay.pnts;
+    delete back;
+    ASSERT_GT(kept.Count(), 0);
+    for (int k = 0; k < kept.Count(); ++k)
+        EXPECT_TRUE(kept[k]->IsEqual(*big.elems[picked[size_t(k)]])) << k;
+    // Half go on another thread, in a shuffled order, the rest with the container.
+    std::vector<Element<double>*> order;
+    for (int k = 0; k < kept.Count(); k += 2)
+        order.push_back(kept.ExcludeItem(k));
+    std::shuffle(order.begin(), order.end(), rnd);
+    std::thread t([&order] {
+        for (Element<double>* e : order)
+            delete e;
+    });
+    t.join();
+    kept.Reset();
+    EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
 }
 
 TEST_F(NurbsModelKinds, CopiesWriteTheSameBlock) {

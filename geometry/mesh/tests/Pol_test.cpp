@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/mesh/Pol.h"
+#include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/tests/HoleFace.h"
 #include "view/PolPick.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
@@ -410,6 +413,35 @@ TEST(Pol, AlignPolTurnsTowardsTheDirection) {
     EXPECT_EQ(Canon(Vec(p.corners)), (std::vector<int>{0, 1, 2, 3}));
     Pol two(tb.t, Ints({0, 1}));
     EXPECT_FALSE(two.AlignPol(up));
+}
+
+TEST(Pol, AlignPolJudgesANonConvexFaceByItsWinding) {
+    // A star whose reflex corners' normals point against the winding's: the
+    // faces came out turned when such a corner looked nearest the direction
+    // (its normal folded onto it). Whatever the start, the face ends facing
+    // the direction by its whole winding, starting at a convex corner.
+    Points<double> t;
+    const int n = 10;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k / n, r = k % 2 ? 0.4 : 1;
+        t.AddPoint(Vec3<double>(r * std::cos(a), r * std::sin(a), 0), n);
+    }
+    for (const bool ccw : {true, false})
+        for (int start = 0; start < n; ++start)
+            for (const double z : {1.0, -1.0}) {
+                DynamicArray<int> idx;
+                for (int k = 0; k < n; ++k)
+                    idx.Add(ccw ? (start + k) % n : (start + n - k) % n, n);
+                Pol p(t, idx);
+                const Vec3<double> dir(0.1, 0, z);
+                ASSERT_TRUE(p.AlignPol(dir));
+                Vec3<double> w;
+                ASSERT_TRUE(CalcPolWindNormFnc(t, p.corners, w));
+                EXPECT_GT(w.Dot(dir), 0) << ccw << " " << start << " " << z;
+                Vec3<double> first;
+                ASSERT_TRUE(p.CalcNorm(first));
+                EXPECT_GT(first.Dot(w), 0) << "starts at a reflex corner";
+            }
 }
 
 TEST(Pol, AlignPolToPolFlipsAgainstTheNeighbour) {

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/polys/Polys.h"
@@ -113,6 +116,86 @@ TEST(PolysOps, ReadingAnElementSet) {
     EXPECT_EQ(sel.pols[1]->elem, 2);
     EXPECT_EQ(sel.shpInsts.Count(), 1);
     EXPECT_EQ(e.uvReads, 1);
+}
+
+// Faces read from an element set come in blocks: each equals the face the
+// set makes outside a read (a plain heap object), and every face outlives
+// the polygon set, moved anywhere and deleted in any order on any thread.
+TEST(PolysOps, FacesReadInBlocksMatchPlainFacesAndOutliveTheSet) {
+    class PlainFaces : public Elements {
+    public:
+        int SketchColor(int e) const override { return e % 13; }
+        bool IsNurbsCurve(int) const override { return false; }
+        bool IsNurbsCurve2(int) const override { return false; }
+        bool IsFace(int e) const override { return ElemPntCount(e) >= 3; }
+    } e;
+    std::mt19937 rnd(9);
+    for (int i = 0; i < 200; ++i)
+        e.points.Add(Vec3<double>(rnd() % 100, rnd() % 100, 1e-9 * (rnd() % 7)), 256);
+    constexpr int kFaces = 700;  // several blocks
+    for (int f = 0; f < kFaces; ++f) {
+        auto* l = new DynamicArray<int>();
+        const int n = 3 + int(rnd() % 4);
+        for (int k = 0; k < n; ++k)
+            l->Add(int(rnd() % 200), n);  // repeated corners too
+        e.elements.Add(l, kFaces);
+    }
+    const long long blocks0 = ObjBlock::LiveCount();
+    auto* set = new Polys(e, true, false, false);
+    ASSERT_EQ(set->pols.Count(), kFaces);
+    EXPECT_GT(ObjBlock::LiveCount(), blocks0);
+    EXPECT_LT(ObjBlock::LiveCount() - blocks0, 10);
+
+    Points<double> plainTable;
+    DynamicArray<int> map;
+    map.ReAlloc(e.PntCount());
+    for (int i = 0; i < map.Count(); ++i)
+        map[i] = -1;
+    std::vector<std::vector<Vec3<double>>> plainPos(kFaces);
+    for (int f = 0; f < kFaces; ++f) {
+        const Pol& got = *set->pols[f];
+        std::unique_ptr<Pol> plain(e.AcquirePolygon(plainTable, f, map));
+        ASSERT_TRUE(plain);
+        for (int k = 0; k < plain->Count(); ++k)
+            plainPos[size_t(f)].push_back(plain->CornerPos(k));
+        EXPECT_EQ(plain->blockLink.block, nullptr);
+        EXPECT_NE(got.blockLink.block, nullptr);
+        ASSERT_EQ(got.Count(), plain->Count()) << f;
+        for (int k = 0; k < got.Count(); ++k)
+            EXPECT_EQ(got.corners[k], plain->corners[k]) << f;
+        EXPECT_EQ(got.box.min, plain->box.min) << f;
+        EXPECT_EQ(got.box.max, plain->box.max) << f;
+        EXPECT_EQ(got.elem, f);
+        EXPECT_EQ(got.sketch, plain->sketch);
+        EXPECT_EQ(got.mat, plain->mat);
+    }
+
+    Points<double> keptPnts;
+    keptPnts.Copy(set->pnts);
+    Container<Pol> kept;
+    for (int f = 0; f < kFaces; ++f)
+        if (rnd() % 3 == 0) {
+            kept.Add(set->pols.ExcludeItem(f), 8);
+            kept.Last()->points = &keptPnts;
+        }
+    delete set;
+    ASSERT_GT(kept.Count(), 0);
+    for (const Pol* p : kept) {
+        ASSERT_EQ(size_t(p->Count()), plainPos[size_t(p->elem)].size());
+        for (int k = 0; k < p->Count(); ++k)
+            EXPECT_EQ(p->CornerPos(k), plainPos[size_t(p->elem)][size_t(k)]);
+    }
+    std::vector<Pol*> order;
+    for (int k = 0; k < kept.Count(); k += 2)
+        order.push_back(kept.ExcludeItem(k));
+    std::shuffle(order.begin(), order.end(), rnd);
+    std::thread t([&order] {
+        for (Pol* p : order)
+            delete p;
+    });
+    t.join();
+    kept.Reset();
+    EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
 }
 
 TEST(PolysOps, AddPolVariants) {

@@ -13,9 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/tests/PolysUVTestUtil.h"
+#include "objects/tests/PrimSolidCheck.h"
 
 namespace PolysReduceUVTest {
 
@@ -273,7 +275,10 @@ TEST(PolysReduceUV, RandomCellRunsBecomeOneFaceOfTheirArea) {
         ASSERT_EQ(g.set.pols.Count(), 1) << "trial " << trial;
         const Pol& f = *g.set.pols[0];
         EXPECT_NEAR(AreaXY(g.set, 0), double(cells), 1e-9) << "trial " << trial;
-        EXPECT_GT(Normal(g.set, 0).z, 0);
+        // Up by its whole winding (its first corner may be reflex).
+        V3 up;
+        ASSERT_TRUE(CalcPolWindNormFnc(g.set.pnts, f.corners, up));
+        EXPECT_GT(up.z, 0);
         for (int c = 0; c < f.Count(); ++c) {
             const V3 in = f.CornerPos(c) - f.CornerPos(int(WrapIndex(c - 1LL, f.Count())));
             const V3 out = f.CornerPos(int(WrapIndex(c + 1LL, f.Count()))) - f.CornerPos(c);
@@ -295,6 +300,52 @@ TEST(PolysReduceUV, RingOfCellsKeepsItsHole) {
     // The hole joins the outline through a bridge walked both ways.
     EXPECT_NEAR(AreaXY(g.set, 0), 8.0, 1e-9);
     CheckLists(g.set, true);
+}
+
+// An L-shaped prism whose caps start at their reflex corner and whose long
+// side stands in two coplanar halves: the halves merge, the corners on the
+// straight runs go from every face, and every face keeps its sense (the
+// caps' corner normal at the reflex corner points the other way).
+TEST(PolysReduceUV, ReflexFirstCornersKeepTheirSense) {
+    meshtest::NoElems elems;
+    Polys s(elems);
+    // The outline anticlockwise from the reflex corner, with (1, 0) on the
+    // long side.
+    const double xy[][2] = {{1, 1}, {1, 2}, {0, 2}, {0, 0}, {1, 0}, {2, 0}, {2, 1}};
+    const int n = 7;
+    for (double z : {0.0, 1.0})
+        for (const auto& p : xy)
+            s.pnts.AddPoint(V3(p[0], p[1], z), 16);
+    DynamicArray<int> top, bottom;
+    for (int k = 0; k < n; ++k)
+        top.Add(n + k, 8);
+    bottom.Add(0, 8);
+    for (int k = n - 1; k > 0; --k)
+        bottom.Add(k, 8);
+    ASSERT_TRUE(s.AddPol(top, 16));
+    ASSERT_TRUE(s.AddPol(bottom, 16));
+    for (int k = 0; k < n; ++k) {
+        const int a = k, b = (k + 1) % n;
+        DynamicArray<int> wall;
+        for (int i : {a, b, n + b, n + a})
+            wall.Add(i, 4);
+        ASSERT_TRUE(s.AddPol(wall, 16));
+    }
+    for (int f = 0; f < s.pols.Count(); ++f)
+        s.uvMaps.AddUvPol(-1, 16);
+    ASSERT_TRUE(primtest::IsClosedOriented(s));
+    s.ResetTopo();
+    s.polTopo.AllocPntPolI();
+    s.ReducePolysUV(true, true, 1e-5);
+    EXPECT_EQ(s.pols.Count(), 2 + 6) << "the long side's halves as one";
+    EXPECT_TRUE(primtest::IsClosedOriented(s));
+    EXPECT_NEAR(primtest::SignedVolume(s), 3.0, 1e-12);
+    // (1, 0) went from the caps and the merged side.
+    for (int f = 0; f < s.pols.Count(); ++f)
+        for (int k = 0; k < s.pols[f]->Count(); ++k) {
+            const V3 q = s.pnts.Pos(s.pols[f]->At(k));
+            EXPECT_FALSE(q.x == 1 && q.y == 0) << f;
+        }
 }
 
 TEST(PolysReduceUV, TwoThreadsMergeAtOnce) {

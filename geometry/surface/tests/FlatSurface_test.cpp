@@ -69,6 +69,49 @@ protected:
     }
 };
 
+// The direct test of every reference (curves and flat loops, as the model
+// reader asks it) answers as the element's walk does, on references pushed
+// outside the point table or its UV entries at random.
+TEST_F(FlatSurfaceTest, ReferencesInTableAnswerAsTheWalk) {
+    pts.uvs.Add(PntUv<double>{0, 0, 0}, 3);
+    pts.uvs.Add(PntUv<double>{0, 1, 0}, 3);
+    pts.uvs.Add(PntUv<double>{0, 1, 1}, 3);
+    const int n = pts.Count(), nUv = pts.uvs.Count();
+    const int pntOf[] = {-2, -1, 0, n - 1, n, n + 5};
+    const Interval uvOf[] = {Interval(),      Interval(0, 1),  Interval(1, 2), Interval(2, 2),
+                             Interval(-1, 1), Interval(0, -1), Interval(3, 1)};
+    std::mt19937 rnd(5);
+    for (int trial = 0; trial < 300; ++trial) {
+        std::unique_ptr<FSur> s = Holed(e_CwAcw_Acw, V(0, 0, 1));
+        // A curve of a cubic piece and lines, open or closed.
+        Chain chain;
+        chain.Add(curvetest::Cubic(pts, {0, 1, 2, 3}), 3);
+        chain.Add(new Line(pts, 3, 8), 3);
+        if (trial % 2)
+            chain.Add(new Line(pts, 8, 0), 3);
+        NurbsCurve<double> cur(pts, chain, trial % 2 == 1);
+        for (int k = int(rnd() % 3); k > 0; --k) {
+            Seg* seg = nullptr;
+            if (rnd() % 2) {
+                const int l = int(rnd() % 2);
+                seg = s->SegAtM(l, int(rnd() % unsigned(s->LoopCur(l).SegCount())));
+            } else {
+                seg = cur.SegAtM(int(rnd() % unsigned(cur.SegCount())));
+            }
+            PRef<double>& r = seg->PM(int(rnd() % unsigned(seg->Count())));
+            if (rnd() % 2)
+                r.pnt = pntOf[rnd() % std::size(pntOf)];
+            else
+                r.uv = uvOf[rnd() % std::size(uvOf)];
+        }
+        for (const int np : {n, n + 1})
+            for (const int nu : {0, nUv}) {
+                EXPECT_EQ(s->IsRefInTable(np, nu), s->Element<double>::IsRefInTable(np, nu)) << trial;
+                EXPECT_EQ(cur.IsRefInTable(np, nu), cur.Element<double>::IsRefInTable(np, nu)) << trial;
+            }
+    }
+}
+
 TEST_F(FlatSurfaceTest, IdentityAndEmptySurface) {
     FSur s(&pts);
     EXPECT_EQ(s.Type(), 5);

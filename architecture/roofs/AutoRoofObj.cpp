@@ -1,0 +1,195 @@
+// The automatic roof's tags and its build over the top outline.
+
+#include "architecture/roofs/AutoRoofObj.h"
+
+#include <cmath>
+
+#include "architecture/roofs/RoofMaterial.h"
+#include "architecture/roofs/RoofSkeleton.h"
+#include "architecture/walls/FloorObj.h"
+#include "data_structures/cell/BMaterial.h"
+#include "foundation/PlaneGeom.h"
+#include "geometry/loops/Curs.h"
+#include "geometry/mesh/Elements.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/surface/FSurf.h"
+#include "objects/GObjGeom.h"
+#include "options/RoofOpt.h"
+#include "tools/framework/Viewport.h"
+
+namespace auto_roof {
+
+template <class T>
+T* TagCellOf(HCell& h, const char* name) {
+    const int i = h.FindTag(name);
+    Tag* t = i >= 0 ? h.GetTagTM(i) : nullptr;
+    Cell* c = t ? t->GetM() : nullptr;
+    return c && c->IsInherited(T::kCellKey) ? static_cast<T*>(c) : nullptr;
+}
+
+// The outline of flat surface s as plan points of frame.
+DynamicArray<Vec2<double>> PlanOutline(const Surf& s, const Points<double>& table,
+                                       const CSys<double>& frame) {
+    DynamicArray<int> idx;
+    s.ExportPnt(idx, 0);
+    DynamicArray<Vec2<double>> out;
+    for (int k = 0; k < idx.Count(); ++k)
+        if (table.IsPnt(idx[k]))
+            out.Add(frame.CalcPntWorldToIj(table.Pos(idx[k])), idx.Count());
+    return out;
+}
+
+// Surfaces whose outline lies inside another's are left out: the outer
+// roof covers them.
+void DropNested(Polys& p, const CSys<double>& frame, double tol) {
+    const int n = p.surfs.Count();
+    Container<DynamicArray<Vec2<double>>> plans;
+    for (int i = 0; i < n; ++i)
+        plans.Add(new DynamicArray<Vec2<double>>(p.surfs[i] ? PlanOutline(*p.surfs[i], p.pnts, frame)
+                                                            : DynamicArray<Vec2<double>>()),
+                  n);
+    DynamicArray<int> gone;
+    for (int i = 0; i < n; ++i) {
+        const DynamicArray<Vec2<double>>& a = *plans[i];
+        for (int j = 0; j < n && (gone.Count() == 0 || gone.Last() != i); ++j) {
+            const DynamicArray<Vec2<double>>& b = *plans[j];
+            if (i == j || b.Count() < 3)
+                continue;
+            // The first point of a off b's boundary tells: outlines that
+            // the search gave do not cross.
+            for (int k = 0; k < a.Count(); ++k) {
+                const e_InOutEdge r = IsPntInPolygonFnc(a[k], b, tol);
+                if (r == e_InOutEdge_Edge)
+                    continue;
+                if (r == e_InOutEdge_In)
+                    gone.Add(i, 4);
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < gone.Count(); ++k) {
+        delete p.surfs[gone[k]];
+        p.surfs.items[gone[k]] = nullptr;
+    }
+    p.ShrinkSurfNull();
+}
+
+}  // namespace auto_roof
+
+AutoRoofObj::AutoRoofObj(Elements& elems) : GObj(elems) {
+    AllocTags();
+}
+
+void AutoRoofObj::AllocTags() {
+    if (TagCount() == 0)
+        GObj::AllocTags();
+    if (FindTag("Data") < 0)
+        AddTag("Data", new AutoRoofObjOpt);
+    if (FindTag("Roof") < 0)
+        AddTag("Roof", new RoofOpt);
+}
+
+void AutoRoofObj::DefaultTags() {
+    GObj::DefaultTags();
+    if (AutoRoofObjOpt* d = DataOptM())
+        d->DefaultTags();
+    if (RoofOpt* r = RoofOptM())
+        r->DefaultTags();
+}
+
+AutoRoofObjOpt* AutoRoofObj::DataOptM() {
+    return auto_roof::TagCellOf<AutoRoofObjOpt>(*this, "Data");
+}
+
+RoofOpt* AutoRoofObj::RoofOptM() {
+    return auto_roof::TagCellOf<RoofOpt>(*this, "Roof");
+}
+
+void AutoRoofObj::Draw(Vpt<double>& vpt, const CSys<double>* cs) {
+    GObj::Draw(vpt, cs);
+    CSys<double> frame;
+    auto* v = dynamic_cast<Viewport*>(&vpt);
+    if (!v || !Geom() || !CalcObjRCSys(frame))
+        return;
+    const Curs& c = Geom()->curs;
+    for (int i = 0; i < c.CurCount(); ++i)
+        if (const Cur* cur = c.CurAt(i))
+            v->DRAW_CUR(cur->Seg(), cur->closed != 0, frame, e_Col(3));
+}
+
+bool AutoRoofObj::CalcObjRCSys(CSys<double>& out) {
+    out = ParentRCSys();
+    return true;
+}
+
+void AutoRoofObj::Write() {
+    if (GeomSet() && Geom())
+        WriteModel(*GeomSet(), Geom()->polys);
+}
+
+bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slope, int cycleLimit,
+                                double freezeTol, double tol, const CSys<double>& frame, Report* report) {
+    if (report)
+        *report = Report();
+    slope = RoofOpt::ClampSlope(slope);
+    if (slope >= RoofOpt::kMaxSlope - RoofSkeleton::kSteepSlope)
+        return false;  // vertical faces: no roof
+    GObjGeom& g = *GeomM();
+    Elements& es = *GeomSet();
+    if (FloorObj::IsBoxEmpty(FloorObj::CalcFloorCurs(*this, parent, 1, frame, tol)))
+        return false;
+    g.curs.Join(tol);
+    bool curved = false;
+    for (int i = 0; i < g.curs.CurCount() && !curved; ++i)
+        for (int k = 0; g.curs.CurAt(i) && k < g.curs.CurAt(i)->SegCount() && !curved; ++k)
+            curved = g.curs.CurAt(i)->SegAt(k)->Count() != 2;
+    if (curved)
+        g.curs.FreezeCurs(std::max(freezeTol, tol));
+    Polys& p = g.polys;
+    CONVERT_Curs_Nurbs(p, g.curs, tol);
+    g.curs.CurList.Reset();
+    g.curs.OwnPnts.Reset();
+    auto_roof::DropNested(p, frame, tol);
+    p.ResetTopo();
+    p.polTopo.AllocPntPolI();
+    p.surfTopo.AllocPntSurfI();
+    p.surfTopo.AllocEdges();
+
+    // Each outline: its faces at the slope, its flat face the underside.
+    const int outlines = p.surfs.Count();
+    DynamicArray<int> loop;
+    for (int i = 0; i < outlines; ++i) {
+        Surf* s = p.surfs[i];
+        if (!s || !s->IsFSurf())
+            continue;
+        s->AlignSurf(frame.K);
+        loop.Reset();
+        s->ExportPnt(loop, 0);
+        RoofSkeleton sk;
+        const bool set = sk.SetUp(p.pnts, loop, frame, slope, tol);
+        s->AlignSurf(-frame.K);
+        if (!set)
+            continue;
+        if (cycleLimit >= 1)
+            sk.Solve(cycleLimit);
+        sk.NumberPoints(p.pnts);
+        sk.ExportSurfaces(p);
+        if (report) {
+            ++report->outlines;
+            int faces = 0, written = 0;
+            for (int f = 0; f < sk.faces.Count(); ++f)
+                if (sk.faces[f]->m.LengthSq() > 0) {
+                    ++faces;
+                    written += sk.faces[f]->exported;
+                }
+            report->faces += faces;
+            report->written += written;
+            report->unclosed += sk.IsClosed() ? 0 : 1;
+        }
+    }
+    p.FSurfToPolys();
+    AutoRoofObjOpt* d = DataOptM();
+    ApplyRoofMaterial(p, es, d ? d->At<IntCell>(AutoRoofObjOpt::kCustMat) : nullptr,
+                      d ? d->At<BMaterial>(AutoRoofObjOpt::kRoofMat) : nullptr);
+    return true;
+}

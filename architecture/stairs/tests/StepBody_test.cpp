@@ -1,0 +1,146 @@
+// The stair body: closed (every edge shared by two faces walking it
+// opposite ways), turned out of the body, and the shape the steps ask for,
+// for the three kinds over every layout: rectangles both ways up, chains
+// with landings, arcs and spirals with curved sides, and random chains.
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "architecture/stairs/tests/StairTestUtil.h"
+#include "tools/sketch/NetTool.h"
+
+namespace StepBodyTest {
+
+using namespace stairtest;
+
+const CSys<double> kFlatFrame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(0, 0, 0));
+
+// A built stair of its kind, frozen to faces.
+struct Built {
+    meshtest::NoElems elems;
+    Opts o;
+    Stair st{elems, *o.steps};
+    Polys& P() { return st.GeomM()->polys; }
+    void Build(bool fixed = false) {
+        st.BuildStair(fixed, *o.height, e_CwAcw_Acw, &o.R(), kTol);
+        Freeze(P(), 4);
+    }
+};
+
+// The volume the faces enclose equals the hand sum of the step prisms.
+double BoxVolume(int n, double width, double depth, double h) {
+    double v = 0;
+    for (int i = 0; i < n; ++i)
+        v += width * depth * h * (i + 1);
+    return v;
+}
+
+struct KindCase {
+    int type;
+    double height;  // stair height; negative descends
+    double volume;  // expected |volume| for a 1 m wide, 3 m long flight of 10 steps
+};
+
+TEST(StepBody, RectangleBodiesAreClosedAndHoldTheirVolume) {
+    const double h = 0.15, w = 1.0, d = 0.3;
+    const double slab = w * d * h * 1 + 9 * w * d * h * 1.5 + 0.0;  // first on the floor, then a sloped band
+    const KindCase cases[] = {
+        {0, 1.5, BoxVolume(10, w, d, h)}, {0, -1.5, BoxVolume(10, w, d, h)}, {1, 1.5, slab}, {1, -1.5, slab},
+        {2, 1.5, 10 * w * d * 0.05},      {2, -1.5, 10 * w * d * 0.05},
+    };
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << " height " << c.height);
+        Built b;
+        b.o.SetInt(StepsOpt::kType, c.type);
+        b.o.H() = c.height;
+        CSys<double> frame(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(5, -2, 1));
+        b.st.AllocRectangle(0, 0, 3.0, 1.0, c.height, &frame);
+        b.Build(true);
+        EXPECT_EQ(b.st.steps.Count(), 10);
+        EXPECT_NEAR(b.o.S().At<DistCell>(StepsOpt::kStepHeight)->m_val, c.height / 10, 1e-12);
+        ASSERT_TRUE(primtest::AllFinite(b.P()));
+        EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+        EXPECT_NEAR(primtest::SignedVolume(b.P()), c.volume, 1e-9);
+        // Up to the height above the drawing plane, or down to it.
+        const V3 up(0, 0, 1);
+        if (c.height > 0) {
+            EXPECT_NEAR(MinHeight(b.P(), frame.O, up), c.type == 2 ? 0.15 - 0.05 : 0.0, 1e-12);
+            EXPECT_NEAR(MaxHeight(b.P(), frame.O, up), 1.5, 1e-12);
+        } else {
+            EXPECT_NEAR(MinHeight(b.P(), frame.O, up), c.type == 2 ? -1.5 + 0.1 : -1.5, 1e-12);
+            EXPECT_NEAR(MaxHeight(b.P(), frame.O, up), 0.0, 1e-12);
+        }
+    }
+}
+
+// Curved sides and cross edges: arcs (the last step a sector) and spirals
+// (two of inner radius 0, whose inner side has no width) both ways up, every
+// kind, frozen with the surfaces' shared edges. A sloped slab over an inner
+// side of no width is left out: its patched underside samples the centre
+// column more finely than the flat risers beside it.
+TEST(StepBody, CurvedBodiesAreClosed) {
+    for (int type : {0, 1, 2})
+        for (double height : {1.2, -1.2})
+            for (int layout : {0, 1, 2, 3}) {
+                if (type == 1 && layout >= 2)
+                    continue;
+                SCOPED_TRACE(::testing::Message()
+                             << "type " << type << " height " << height << " layout " << layout);
+                Built b;
+                b.o.SetInt(StepsOpt::kType, type);
+                b.o.Set(StepsOpt::kStepDepth, 0.4);
+                b.o.H() = height;
+                const CSys<double> frame(V3(0, 1, 0), V3(1, 0, 0), V3(0, 0, -1), V3(1, 2, 3));
+                if (layout == 0)
+                    ASSERT_TRUE(b.st.AllocArc(2.0, 1.2, height, &frame, kTol));
+                else if (layout == 1)
+                    ASSERT_TRUE(b.st.AllocSpiral(2.5, 0.5, -3.5, height, &frame, kTol));
+                else if (layout == 2)
+                    ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.0, 1.0, height, &frame, kTol));
+                else
+                    // Wider: the inner side's points, at the tolerance from
+                    // the centre, stand up to twice that apart.
+                    ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.0, 2.5, height, &frame, kTol));
+                b.Build(true);
+                ASSERT_GT(b.st.steps.Count(), 2);
+                ASSERT_TRUE(primtest::AllFinite(b.P()));
+                EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+                EXPECT_GT(primtest::SignedVolume(b.P()), 0);
+            }
+}
+
+// Chains of every side with landings of every kind (whole landings and
+// corner landings where the sides differ), random turns up to 115 degrees,
+// collinear runs and repeated points, both ways up: closed for every kind.
+// Segments are long enough for their flights not to overlap (a chain that
+// folds its stair onto itself cannot give a closed body).
+TEST(StepBody, RandomChainsWithLandingsAreClosed) {
+    std::mt19937 rng(1234);
+    std::uniform_real_distribution<double> len(2.5, 4.0), turn(-2.0, 2.0);
+    int built = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        const ChainKind kind(trial);
+        const int type = kind.type, side = kind.side;
+        const double height = trial % 2 == 0 ? 2.0 : -1.5;
+        SCOPED_TRACE(::testing::Message()
+                     << "trial " << trial << " type " << type << " platf " << kind.platf << " side " << side);
+        Built b;
+        NetTool chain;
+        kind.Apply(b.o, chain);
+        b.o.H() = height;
+        const VectorArray<V3, double> p = RandomChain(rng, V3(0, 0, 0), 0.0, 2 + trial % 4, len, turn);
+        if (!b.st.AllocChain(p, side, 1.0, height, &kFlatFrame, kTol))
+            continue;
+        b.Build(true);
+        if (b.st.steps.Count() == 0)
+            continue;
+        ++built;
+        ASSERT_TRUE(primtest::AllFinite(b.P()));
+        EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+        EXPECT_GT(primtest::SignedVolume(b.P()), 0);
+    }
+    EXPECT_GT(built, 30);
+}
+
+}  // namespace StepBodyTest

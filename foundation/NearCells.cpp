@@ -1,0 +1,143 @@
+#include "foundation/NearCells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+// Cells about this many distances wide: a reach leaves its point's cell on
+// an axis about once in thirty. Not a round number, so that points on a
+// round grid do not all sit on cell sides.
+constexpr double kCellDists = 61.8034;
+// Cells at least this part of the largest coordinate, so that keys stay
+// small whatever the distance; and keys held to a range (a monotone clamp
+// keeps every near pair in cells between the reach's ends).
+constexpr double kCellOfScale = 0x1p-32;
+constexpr double kKeyLimit = 0x1p40;
+// No narrower cells than this, so that the inverse width stays finite.
+constexpr double kMinCell = 0x1p-960;
+// Cells remembered by the low bits of their hash: points of one cell tend
+// to come close together, and this small table is read before the large one.
+constexpr int kRecent = 4096;
+
+bool IsFinitePnt(const Vec3<double>& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+}  // namespace
+
+void NearCells::Reset(double dist, double scale, int hint) {
+    dist_ = dist;
+    // One cell for everything when the cells would be wider than any double.
+    const double cell = std::max({kCellDists * dist, scale * kCellOfScale, kMinCell});
+    inv_ = std::isfinite(cell) ? 1 / cell : 0;
+    keys.Reset();
+    Rehash(std::max(16, hint));
+    recent.ReAlloc(kRecent);
+    std::fill(recent.begin(), recent.end(), -1);
+}
+
+double NearCells::Scaled(double v) const {
+    // The product, the shift and the clamp are monotone: values in order
+    // keep their keys in order, so a point within reach lies in a cell
+    // between the reach's ends. Half a cell's shift puts 0, where planar
+    // points often lie, in the middle of a cell.
+    return std::clamp(v * inv_ + 0.5, -kKeyLimit, kKeyLimit);
+}
+
+int64_t NearCells::KeyOf(double v) const {
+    if (inv_ == 0)
+        return 0;
+    // The floor by truncation, one down below 0.
+    const double x = Scaled(v);
+    const int64_t k = int64_t(x);
+    return double(k) > x ? k - 1 : k;
+}
+
+uint32_t NearCells::HashOf(const Key& key) {
+    uint64_t h = uint64_t(key.k[0]) * 0x9E3779B97F4A7C15ull;
+    h ^= uint64_t(key.k[1]) * 0xC2B2AE3D27D4EB4Full;
+    h ^= uint64_t(key.k[2]) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return uint32_t(h);
+}
+
+int32_t NearCells::Find(const Key& key) const {
+    for (uint32_t s = HashOf(key) & mask_;; s = (s + 1) & mask_) {
+        const int32_t c = slots[int(s)];
+        if (c < 0 || keys[c] == key)
+            return c;
+    }
+}
+
+void NearCells::Rehash(int size) {
+    // Half full at most, so that open addressing always finds a free slot.
+    if (size >= (1 << 30))
+        throw std::bad_alloc();
+    uint32_t pow = 16;
+    while (pow < uint32_t(size))
+        pow *= 2;
+    mask_ = pow - 1;
+    slots.ReAlloc(int(pow));
+    std::fill(slots.begin(), slots.end(), -1);
+    for (int c = 0; c < keys.Count(); ++c) {
+        uint32_t s = HashOf(keys[c]) & mask_;
+        while (slots[int(s)] >= 0)
+            s = (s + 1) & mask_;
+        slots[int(s)] = c;
+    }
+}
+
+int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
+    inside = false;
+    if (!IsFinitePnt(p))
+        return -1;
+    const Key key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}};
+    const uint32_t h = HashOf(key);
+    int32_t& last = recent[int(h & (kRecent - 1))];
+    int32_t c = last >= 0 && keys[last] == key ? last : -1;
+    if (c < 0) {
+        uint32_t s = h & mask_;
+        while (slots[int(s)] >= 0 && !(keys[slots[int(s)]] == key))
+            s = (s + 1) & mask_;
+        c = slots[int(s)];
+        if (c < 0) {
+            c = keys.Count();
+            slots[int(s)] = c;
+            keys.Add(key, std::max(16, c));
+            if (2 * uint32_t(keys.Count()) > mask_)
+                Rehash(2 * int(mask_ + 1));
+        }
+    }
+    last = c;
+    // The reach stays in the cell when both its ends have the cell's key
+    // (floor(x) == k exactly when k <= x < k + 1), as Reach would find.
+    inside = true;
+    for (int a = 0; a < 3 && inside && inv_ != 0; ++a) {
+        const double k = double(key.k[a]);
+        inside = Scaled(p[a] - dist_) >= k && Scaled(p[a] + dist_) < k + 1;
+    }
+    return c;
+}
+
+int NearCells::Reach(const Vec3<double>& p, int32_t* out) const {
+    if (!IsFinitePnt(p))
+        return 0;
+    int64_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = KeyOf(p[a] - dist_);
+        hi[a] = KeyOf(p[a] + dist_);
+        // Cells are wider than the reach: at most two on an axis.
+        hi[a] = std::min(hi[a], lo[a] + 1);
+    }
+    int n = 0;
+    for (int64_t x = lo[0]; x <= hi[0]; ++x)
+        for (int64_t y = lo[1]; y <= hi[1]; ++y)
+            for (int64_t z = lo[2]; z <= hi[2]; ++z)
+                if (const int32_t c = Find(Key{{x, y, z}}); c >= 0)
+                    out[n++] = c;
+    return n;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Cells for finding points near a point within one distance: space is cut
+// into cubes many times that distance wide, numbered as points first fall
+// in them, and a point's reach (each coordinate within the distance) meets
+// at most two cells on an axis. Every point within reach of p lies in a
+// cell Reach(p) gives, whatever rounding does: cell keys are a monotone
+// function of the coordinates. NearPoints indexes points by them; callers
+// that add points as they go keep their own lists per cell.
+
+#include <cstdint>
+
+#include "foundation/DynamicArray.h"
+#include "foundation/Vec.h"
+
+class NearCells {
+public:
+    // No cells, for reaches of dist (above 0) around points whose
+    // coordinates are at most about scale in size (larger ones only cost
+    // more); room for about hint cells.
+    void Reset(double dist, double scale, int hint);
+
+    // The cell of p, made when new; -1 when p is not finite. inside tells
+    // whether p's reach lies in that cell alone.
+    int32_t Cell(const Vec3<double>& p, bool& inside);
+    // The cells made so far that p's reach meets (at most 8, in no order);
+    // 0 when p is not finite.
+    int Reach(const Vec3<double>& p, int32_t* out) const;
+
+    int Count() const { return keys.Count(); }
+
+    struct Key {
+        int64_t k[3];
+        bool operator==(const Key&) const = default;
+    };
+
+private:
+    double Scaled(double v) const;
+    int64_t KeyOf(double v) const;
+    static uint32_t HashOf(const Key& key);
+    // The cell of key, -1 when none was made.
+    int32_t Find(const Key& key) const;
+    // A slot table of at least size slots (a power of two) over the cells.
+    void Rehash(int size);
+
+    DynamicArray<Key> keys;        // of each cell
+    DynamicArray<int32_t> slots;   // hash of the keys: a cell or -1
+    DynamicArray<int32_t> recent;  // the cell last met by each hash's low bits
+    double dist_ = 0;
+    double inv_ = 0;  // 1 / cell width; 0: one cell holds everything
+    uint32_t mask_ = 0;
+};

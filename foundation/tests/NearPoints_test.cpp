@@ -1,0 +1,164 @@
+// Near points found through the cell hash agree with the plain test over
+// every point (strict per-coordinate nearness), each once: on lattices whose
+// points lie exactly the distance apart, on clusters of coincident and
+// nearly coincident points, far from the origin and at tiny scales, with
+// points and queries that are not finite, and with odd distances.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "foundation/NearPoints.h"
+#include "foundation/tests/NearTestUtil.h"
+#include "foundation/VecNear.h"
+
+namespace NearPointsTest {
+
+namespace {
+
+using V3 = Vec3<double>;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+using neartest::Sorted;
+
+std::vector<int> Plain(const std::vector<V3>& pts, const V3& p, double dist) {
+    std::vector<int> want;
+    for (int i = 0; i < int(pts.size()); ++i)
+        if (IsNearEach(pts[i], p, dist))
+            want.push_back(i);
+    return want;
+}
+
+// Points of one scene kind around centre at the given scale.
+V3 ScenePnt(std::mt19937& rng, int kind, double scale, const V3& centre, double dist) {
+    std::uniform_int_distribution<int> cell(-6, 6);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    switch (kind) {
+        case 0:  // a lattice a distance apart: every neighbour exactly on the limit
+            return centre + V3(cell(rng), cell(rng), cell(rng) / 3) * dist;
+        case 1:  // clusters within and just outside the distance
+            return centre + V3(cell(rng), cell(rng), 0) * (scale / 6) +
+                   V3(unit(rng), unit(rng), unit(rng)) * (dist * (unit(rng) > 0 ? 0.7 : 1.3));
+        case 2:  // chains of points each a little under the distance from the last
+        {
+            const int k = cell(rng) + 6;
+            return centre + V3(k * dist * 0.99, 0, unit(rng) > 0.5 ? dist * 0.5 : 0);
+        }
+        default:  // spread
+            return centre + V3(unit(rng), unit(rng), unit(rng)) * scale;
+    }
+}
+
+TEST(NearPoints, MatchesThePlainTestOnHardScenes) {
+    for (uint32_t seed = 1; seed <= 48; ++seed) {
+        std::mt19937 rng(seed);
+        const int kind = int(seed % 4);
+        const double scales[] = {1, 1e-9, 1e9, 3e5};
+        const double scale = scales[seed / 4 % 4];
+        const V3 centre = seed % 3 == 0 ? V3(0, 0, 0) : V3(scale * 7, -scale * 3, scale);
+        const double dist = scale * (seed % 2 ? 0.05 : 1e-7);
+        const int n = 1 + int(seed * 37 % 500);
+        std::vector<V3> pts;
+        NearPoints near;
+        for (int i = 0; i < n; ++i) {
+            // Repeated points: every fifth a copy of an earlier one.
+            pts.push_back(i % 5 == 4 ? pts[size_t(i) / 2] : ScenePnt(rng, kind, scale, centre, dist));
+            near.Add(pts.back(), i);
+        }
+        near.Build(dist);
+        EXPECT_EQ(near.Count(), n);
+        // From every point of the index, through its own cell.
+        for (int k = 0; k < n; ++k) {
+            DynamicArray<int> got;
+            near.ForEachNearPoint(k, [&got](int tag) { got.Add(tag, 8); });
+            ASSERT_EQ(Sorted(got), Plain(pts, pts[size_t(k)], dist)) << "seed " << seed << " point " << k;
+        }
+        for (int q = 0; q < 60; ++q) {
+            const V3 p = q % 2 ? pts[size_t(q) % pts.size()] : ScenePnt(rng, kind, scale, centre, dist);
+            DynamicArray<int> got;
+            near.Find(got, p);
+            ASSERT_EQ(Sorted(got), Plain(pts, p, dist)) << "seed " << seed << " query " << q;
+        }
+    }
+}
+
+// The limit itself is not near, a hair inside is, whichever cell side the
+// points fall on; queries far outside the points find nothing.
+TEST(NearPoints, BoundariesAndFarQueries) {
+    std::vector<V3> pts;
+    NearPoints near;
+    for (int i = 0; i < 40; ++i) {
+        pts.push_back(V3(i * 0.25, 0, 0));
+        near.Add(pts.back(), i);
+    }
+    near.Build(0.25);
+    DynamicArray<int> got;
+    near.Find(got, V3(1, 0, 0));
+    EXPECT_EQ(Sorted(got), std::vector<int>({4}));
+    got.Reset();
+    near.Find(got, V3(std::nextafter(1.125, 2.0), 0, 0));
+    EXPECT_EQ(Sorted(got), std::vector<int>({4, 5}));
+    for (const V3& far : {V3(1e300, 0, 0), V3(-1e300, 1e300, 0), V3(0, 0, 1e18)}) {
+        got.Reset();
+        near.Find(got, far);
+        EXPECT_EQ(got.Count(), 0);
+    }
+}
+
+// Points not finite are near nothing; queries that are not
+// finite and distances that are not positive find nothing; an infinite or
+// huge distance finds every finite point; a denormal one works.
+TEST(NearPoints, NotFiniteAndOddDistances) {
+    const std::vector<V3> pts = {V3(0, 0, 0),     V3(kNaN, 0, 0),       V3(kInf, 0, 0),  V3(0.5, 0, 0),
+                                 V3(-kInf, 0, 0), V3(1e308, -1e308, 0), V3(5e-324, 0, 0)};
+    for (const double dist : {1.0, 0.0, -1.0, kNaN, kInf, 1e308, 5e-324, 1e-320}) {
+        NearPoints near;
+        for (int i = 0; i < int(pts.size()); ++i)
+            near.Add(pts[i], i);
+        EXPECT_EQ(near.Count(), int(pts.size()));
+        near.Build(dist);
+        for (int k = 0; k < near.Count(); ++k) {
+            DynamicArray<int> got;
+            near.ForEachNearPoint(k, [&got](int tag) { got.Add(tag, 8); });
+            EXPECT_EQ(Sorted(got), Plain(pts, pts[size_t(k)], dist)) << "dist " << dist << " point " << k;
+        }
+        for (const V3& p :
+             {V3(0.2, 0, 0), V3(0, 0, 0), V3(kInf, 0, 0), V3(kNaN, 0, 0), V3(1e308, -1e308, 0)}) {
+            DynamicArray<int> got;
+            near.Find(got, p);
+            EXPECT_EQ(Sorted(got), Plain(pts, p, dist)) << "dist " << dist << " at " << p.x;
+        }
+    }
+}
+
+// Before Build nothing is near; adding to a built index scans until the
+// next Build; the output is appended to, never cleared.
+TEST(NearPoints, UnbuiltGrownAndEmpty) {
+    NearPoints near;
+    DynamicArray<int> got;
+    near.Build(1);
+    near.Find(got, V3(0, 0, 0));
+    EXPECT_EQ(got.Count(), 0);
+    for (int i = 0; i < 10; ++i)
+        near.Add(V3(i, 0, 0), i);
+    near.Build(1.5);
+    near.Find(got, V3(3, 0, 0));
+    EXPECT_EQ(Sorted(got), std::vector<int>({2, 3, 4}));
+    near.Add(V3(3.2, 0, 0), 99);
+    near.Find(got, V3(3, 0, 0));
+    EXPECT_EQ(Sorted(got), std::vector<int>({2, 2, 3, 3, 4, 4, 99}));
+    near.Build(0.5);
+    got.Reset();
+    near.Find(got, V3(3, 0, 0));
+    EXPECT_EQ(Sorted(got), std::vector<int>({3, 99}));
+}
+
+}  // namespace
+
+}  // namespace NearPointsTest

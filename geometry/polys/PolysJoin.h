@@ -1,0 +1,29 @@
+#pragma once
+// The phases of Polys::Join that have faster forms than their plain walks
+// (bodies PolysJoinWeld.cpp, PolysJoin.cpp).
+
+#include "foundation/DynamicArray.h"
+#include "geometry/polys/Polys.h"
+
+// Welding the faces: the points of each face within tol of each other
+// (Points::MergeArr), then every face with a box, in order, takes the
+// indices of the corners of every earlier face whose box meets its own
+// within tol that its corners coincide with, as if each later face called
+// MergePolPointsBB with every earlier one in the order of the plain double
+// loop. marks[j] is set for a face that changed.
+void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);
+
+// The faces that duplicate a face (Polys::CalculateRedundantPol), read
+// from point-to-face records of the faces as they are (null faces are
+// skipped): the same answers as a freshly built incidence table gives.
+class JoinFaceDuplicates {
+public:
+    explicit JoinFaceDuplicates(const Polys& set);
+    // Appends the faces equal to face j.
+    void Find(DynamicArray<int>& out, int j) const;
+
+private:
+    const Polys& set_;
+    DynamicArray<int32_t> starts_;  // records of point q: [starts_[q], starts_[q + 1])
+    DynamicArray<PPI> recs_;
+};

@@ -1,0 +1,254 @@
+// Welding between the faces of a polygon set. The plain walk lets every
+// later face take, pair by pair in the order of the double loop, the
+// indices of an earlier face's corners it coincides with. A face is changed
+// only by earlier faces, and every corner of it on its own: in order, each
+// earlier face whose box meets its box offers its corners in turn, and the
+// corner takes one that is another point within tol of the point it holds
+// by then. So the faces are welded one after another, each corner asking the
+// cells of space its reach meets (NearCells) for the corners of earlier
+// faces held there that lie near it; the offers are kept in the plain order,
+// and asked again from where a corner moved to when it moved.
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "foundation/NearBoxes.h"
+#include "foundation/NearCells.h"
+#include "foundation/VecNear.h"
+#include "geometry/polys/PolysJoin.h"
+
+namespace {
+
+// The plain double loop through the box tree: for faces whose points are
+// not the set's own table, where corners index another table.
+void JoinFaceWeldPlain(Polys& set, DynamicArray<char>& marks, double tol) {
+    const int n = set.pols.Count();
+    NearBoxes tree;
+    for (int i = 0; i < n; ++i)
+        if (const Pol* f = set.pols[i]; f && f->box.set)
+            tree.Add(f->box, i);
+    tree.Build();
+    DynamicArray<int> near;
+    for (int i = 0; i < n; ++i) {
+        const Pol* a = set.pols[i];
+        if (!a || !a->box.set)
+            continue;
+        near.Reset();
+        tree.FindOverlap(near, a->box, tol);
+        std::sort(near.begin(), near.end());
+        for (int k = 0; k < near.Count(); ++k) {
+            const int j = near[k];
+            if (j > i && set.pols[j]->MergePolPointsBB(a->box, a->corners, tol))
+                marks[j] = 1;
+        }
+    }
+}
+
+// A corner of a welded face, on the list of the cell of the point it holds.
+struct Holder {
+    int32_t face;
+    int32_t corner;
+    int32_t pnt;
+    int32_t next;  // the next holder in the same cell, -1 none
+};
+
+// An offer to a corner: corner `corner` of face `face`, holding pnt.
+struct Offer {
+    int32_t face;
+    int32_t corner;
+    int32_t pnt;
+
+    bool operator<(const Offer& o) const { return face != o.face ? face < o.face : corner < o.corner; }
+};
+
+// A face's box without the box's own fields.
+struct FlatBox {
+    Vec3<double> min, max;
+};
+
+class Welder {
+public:
+    Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
+        const int np = pnts_.Count();
+        int corners = 0;
+        double scale = 0;
+        for (const Pol* f : set.pols)
+            if (f && f->box.set) {
+                corners += f->Count();
+                for (int c = 0; c < 3; ++c)
+                    if (std::isfinite(f->box.min[c]) && std::isfinite(f->box.max[c]))
+                        scale = std::max({scale, std::abs(f->box.min[c]), std::abs(f->box.max[c])});
+            }
+        // Points mostly come several to a cell.
+        cells_.Reset(tol, scale, std::min(corners, np) / 2);
+        cellOf_.ReAlloc(np);
+        std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
+        holders_.ReAlloc(corners);
+        held_ = 0;
+        // The boxes every offer is checked against, side by side.
+        boxes_.ReAlloc(set.pols.Count());
+        for (int j = 0; j < set.pols.Count(); ++j)
+            if (const Pol* f = set.pols[j]; f && f->box.set)
+                boxes_[j] = FlatBox{f->box.min, f->box.max};
+    }
+
+    // Welds face j onto the earlier faces; true when a corner changed.
+    bool Weld(int j) {
+        Pol& f = *set_.pols[j];
+        bool changed = false;
+        for (int k = 0; k < f.Count(); ++k)
+            // A corner that moves away and back still counts as changed.
+            if (pnts_.IsPnt(f.corners[k]) && Corner(f.corners[k], f.box))
+                changed = true;
+        // Its corners are final: later faces may take them.
+        for (int k = 0; k < f.Count(); ++k) {
+            const int q = f.corners[k];
+            if (!pnts_.IsPnt(q))
+                continue;
+            const int32_t c = CellOf(q);
+            if (c == kNone)
+                continue;
+            const int32_t cell = c >= 0 ? c : ~c;
+            if (cell >= first_.Count()) {
+                const int from = first_.Count();
+                first_.ReAlloc(cells_.Count());
+                std::fill(first_.begin() + from, first_.end(), -1);
+            }
+            holders_[held_] = Holder{j, k, q, first_[cell]};
+            first_[cell] = held_++;
+        }
+        return changed;
+    }
+
+private:
+    static constexpr int32_t kUnknown = INT32_MAX;
+    static constexpr int32_t kNone = INT32_MIN;
+
+    // The cell of point q, ~cell when q's reach leaves it, kNone when q is
+    // not finite; found once per point.
+    int32_t CellOf(int q) {
+        int32_t& c = cellOf_[q];
+        if (c == kUnknown) {
+            bool inside = false;
+            const int32_t cell = cells_.Cell(pnts_.Pos(q), inside);
+            c = cell < 0 ? kNone : inside ? cell : ~cell;
+        }
+        return c;
+    }
+
+    // Moves a corner holding c along the offers in order; true when it took
+    // any.
+    bool Corner(int& c, const Box3<double>& box) {
+        bool took = false;
+        Offer after{-1, -1, -1};
+        Vec3<double> at = pnts_.Pos(c);
+        for (;;) {
+            Gather(c, box, after);
+            bool moved = false;
+            for (int i = 0; i < offerCount_; ++i) {
+                const Offer& o = offers_[i];
+                if (o.pnt == c || !IsNearEach(pnts_.Pos(o.pnt), pnts_.Pos(c), tol_))
+                    continue;
+                c = o.pnt;
+                after = o;
+                took = true;
+                // Offers near the new point that were not near the old one
+                // are found by asking again from there.
+                if (!(pnts_.Pos(c) == at)) {
+                    at = pnts_.Pos(c);
+                    moved = true;
+                    break;
+                }
+            }
+            if (!moved)
+                return took;
+        }
+    }
+
+    // Box3::IsBoxOverlap(b, tol) of the face's box a.
+    bool Meets(const Box3<double>& a, const FlatBox& b) const {
+        for (int c = 0; c < 3; ++c)
+            if (b.min[c] - tol_ > a.max[c] || a.min[c] - tol_ > b.max[c])
+                return false;
+        return true;
+    }
+
+    // The offers after `after` of the corners held near point c, from faces
+    // whose box meets box, in the plain order.
+    void Gather(int c, const Box3<double>& box, const Offer& after) {
+        offerCount_ = 0;
+        const int32_t own = CellOf(c);
+        if (own == kNone)
+            return;
+        const Vec3<double>& p = pnts_.Pos(c);
+        int32_t reach[8];
+        int n = 1;
+        reach[0] = own;
+        if (own < 0)
+            n = cells_.Reach(p, reach);
+        for (int r = 0; r < n; ++r)
+            for (int h = reach[r] < first_.Count() ? first_[reach[r]] : -1; h >= 0; h = holders_[h].next) {
+                const Holder& x = holders_[h];
+                const Offer o{x.face, x.corner, x.pnt};
+                if (after < o && IsNearEach(pnts_.Pos(x.pnt), p, tol_) && Meets(box, boxes_[x.face])) {
+                    if (offerCount_ == offers_.Count())
+                        offers_.ReAlloc(std::max(16, 2 * offerCount_));
+                    offers_[offerCount_++] = o;
+                }
+            }
+        // Few offers: insertion keeps it cheap.
+        for (int i = 1; i < offerCount_; ++i)
+            for (int k = i; k > 0 && offers_[k] < offers_[k - 1]; --k)
+                std::swap(offers_[k], offers_[k - 1]);
+    }
+
+    Polys& set_;
+    const Points<double>& pnts_;
+    double tol_;
+    NearCells cells_;
+    DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
+    DynamicArray<int32_t> first_;   // the last holder of each cell, -1 none
+    DynamicArray<Holder> holders_;
+    int held_ = 0;
+    DynamicArray<FlatBox> boxes_;  // of the faces with a box
+    DynamicArray<Offer> offers_;
+    int offerCount_ = 0;
+};
+
+}  // namespace
+
+void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol) {
+    const int n = set.pols.Count();
+    // A face's own points first: they read nothing of other faces.
+    auto own = [&](int j) {
+        if (Pol* f = set.pols[j]; f && set.pnts.MergeArr(f->corners, tol)) {
+            f->Reset2D();
+            marks[j] = 1;
+        }
+    };
+    bool foreign = false;
+    for (int j = 0; j < n && !foreign; ++j)
+        if (const Pol* f = set.pols[j]; f && f->box.set && f->points != &set.pnts)
+            foreign = true;
+    // No two points are within a tolerance that is not above 0.
+    if (foreign || !(tol > 0)) {
+        for (int j = 0; j < n; ++j)
+            own(j);
+        if (foreign)
+            JoinFaceWeldPlain(set, marks, tol);
+        return;
+    }
+    // Face j welds after its own points and those of every earlier face.
+    Welder w(set, tol);
+    for (int j = 0; j < n; ++j) {
+        own(j);
+        Pol* f = set.pols[j];
+        if (!f || !f->box.set)
+            continue;
+        if (w.Weld(j)) {
+            f->Reset2D();
+            marks[j] = 1;
+        }
+    }
+}

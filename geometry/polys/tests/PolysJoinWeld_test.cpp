@@ -1,0 +1,344 @@
+// Welding a polygon set gives what the plain walk gives, written out here:
+// every pair of faces in the order of the double loop, duplicates read from
+// a freshly built incidence table. Random scenes of faces on a small lattice
+// whose points lie on, within and just outside the tolerance of each other,
+// chains of near points, faces sharing points and edges, duplicates either
+// way round and turned over, faces without a box or with a stale one, empty
+// slots, points not
+// finite, tiny and huge scales, sheets beside the faces.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "geometry/mesh/tests/MeshTestUtil.h"
+#include "geometry/polys/Polys.h"
+#include "geometry/polys/PolysJoin.h"
+#include "geometry/surface/NSurf.h"
+#include "geometry/surface/NurbsSurface.h"
+
+namespace PolysJoinWeldTest {
+using meshtest::NoElems;
+using meshtest::Vec;
+using V = Vec3<double>;
+
+namespace {
+
+// ---- the plain walk
+
+void PlainOwnWeld(Polys& s, DynamicArray<char>& marks, double tol) {
+    for (int j = 0; j < s.pols.Count(); ++j)
+        if (Pol* f = s.pols[j]; f && s.pnts.MergeArr(f->corners, tol)) {
+            f->Reset2D();
+            marks[j] = 1;
+        }
+}
+
+void PlainFaceWeld(Polys& s, DynamicArray<char>& marks, double tol) {
+    const int n = s.pols.Count();
+    for (int i = 0; i < n; ++i) {
+        const Pol* a = s.pols[i];
+        if (!a || !a->box.set)
+            continue;
+        for (int j = i + 1; j < n; ++j) {
+            Pol* b = s.pols[j];
+            if (b && b->box.set && a->box.IsBoxOverlap(b->box, tol) &&
+                b->MergePolPointsBB(a->box, a->corners, tol))
+                marks[j] = 1;
+        }
+    }
+}
+
+void Drop(Polys& s, int p) {
+    DynamicArray<int> one;
+    one.Add(p, 1);
+    s.SetPolNull(one);
+}
+
+void DropSurf(Polys& s, int k) {
+    delete s.surfs.items[k];
+    s.surfs.items[k] = nullptr;
+}
+
+int PlainJoin(Polys& s, double tol) {
+    const int nPol = s.pols.Count(), nSurf = s.surfs.Count();
+    DynamicArray<char> pm, sm;
+    pm.ReAlloc(nPol);
+    sm.ReAlloc(nSurf);
+    std::fill(pm.begin(), pm.end(), char(0));
+    std::fill(sm.begin(), sm.end(), char(0));
+    PlainOwnWeld(s, pm, tol);
+    for (int k = 0; k < nSurf; ++k)
+        if (s.surfs[k] && s.surfs[k]->MergeSurfPoints(tol))
+            sm[k] = 1;
+    PlainFaceWeld(s, pm, tol);
+    for (int i = 0; i < nSurf; ++i)
+        for (int k = i + 1; k < nSurf && s.surfs[i]; ++k)
+            if (s.surfs[k] && s.surfs[k]->MergeSurfPointsBB(*s.surfs[i], tol))
+                sm[k] = 1;
+    for (int j = 0; j < nPol && nSurf > 0; ++j)
+        if (const Pol* f = s.pols[j])
+            for (int k = 0; k < nSurf; ++k)
+                if (s.surfs[k] && s.surfs[k]->MergeSurfPointsBB(f->box, f->corners, tol))
+                    sm[k] = 1;
+    for (int p = 0; p < nPol; ++p) {
+        if (!s.pols[p])
+            continue;
+        if (s.FixPolygonCracksUV(p) > 0)
+            pm[p] = 1;
+        bool degenerate = false;
+        if (s.FixDegeneratePolyUV(p, degenerate))
+            pm[p] = 1;
+        if (degenerate || s.pols[p]->Count() < 3) {
+            Drop(s, p);
+            pm[p] = 1;
+        }
+    }
+    for (int k = 0; k < nSurf; ++k) {
+        Surf* f = s.surfs[k];
+        if (!f)
+            continue;
+        bool bad = false;
+        bool changed = f->FixSingular(bad);
+        if (!changed && !bad)
+            changed = f->FixDegeneratedNorm(bad);
+        if (changed || bad)
+            sm[k] = 1;
+        if (bad)
+            DropSurf(s, k);
+    }
+    bool anyPol = false, anySurf = false;
+    for (int j = 0; j < nPol; ++j)
+        anyPol = anyPol || pm[j];
+    for (int k = 0; k < nSurf; ++k)
+        anySurf = anySurf || sm[k];
+    if (anyPol || !s.polTopo.IsBuilt()) {
+        s.polTopo.Reset();
+        s.polTopo.AllocPntPolI();
+    }
+    if (anySurf || s.surfTopo.pntSurfI.Count() != s.pnts.Count()) {
+        s.surfTopo.Reset();
+        s.surfTopo.AllocPntSurfI();
+    }
+    DynamicArray<int> dup;
+    for (int j = 0; j < nPol; ++j) {
+        if (!s.pols[j])
+            continue;
+        dup.Reset();
+        s.CalculateRedundantPol(dup, j);
+        for (int i = 0; i < dup.Count(); ++i)
+            if (s.pols[dup[i]]) {
+                Drop(s, dup[i]);
+                pm[dup[i]] = 1;
+                anyPol = true;
+            }
+    }
+    for (int j = 0; j < nSurf; ++j) {
+        if (!s.surfs[j])
+            continue;
+        dup.Reset();
+        s.CalculateRedundantSurf(dup, j);
+        for (int i = 0; i < dup.Count(); ++i)
+            if (s.surfs[dup[i]]) {
+                DropSurf(s, dup[i]);
+                sm[dup[i]] = 1;
+                anySurf = true;
+            }
+    }
+    if (!anyPol && !anySurf)
+        return 0;
+    s.ShrinkNull();
+    int count = 0;
+    for (int j = 0; j < nPol; ++j)
+        count += pm[j] ? 1 : 0;
+    for (int k = 0; k < nSurf; ++k)
+        count += sm[k] ? 1 : 0;
+    return count;
+}
+
+// ---- scenes
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Builds the same random scene into any number of sets.
+struct Scene {
+    double scale = 1, tol = 1e-3;
+    std::vector<V> pnts;
+    std::vector<std::vector<int>> faces;
+    std::vector<char> noBox, empty, staleBox;
+    bool sheet = false;
+
+    void Fill(Polys& s) const {
+        for (const V& p : pnts)
+            s.pnts.AddPoint(p, 64);
+        for (size_t f = 0; f < faces.size(); ++f) {
+            DynamicArray<int> idx;
+            for (int q : faces[f])
+                idx.Add(q, 8);
+            ASSERT_TRUE(s.AddPol(idx, 16));
+            if (noBox[f])
+                s.pols[int(f)]->box.set = false;
+            // A box left behind by points that moved after it was set.
+            if (staleBox[f]) {
+                Box3<double>& b = s.pols[int(f)]->box;
+                b.min = b.min + V(3 * tol, 0, 0);
+                b.max = b.max - V(0, 3 * tol, 0);
+            }
+        }
+        for (size_t f = 0; f < faces.size(); ++f)
+            if (empty[f]) {
+                DynamicArray<int> one;
+                one.Add(int(f), 1);
+                s.SetPolNull(one);
+            }
+        if (sheet) {
+            DynamicGrid<int> g;
+            g.Alloc(3, 3);
+            for (int u = 0; u < 3; ++u)
+                for (int v = 0; v < 3; ++v)
+                    g.rows[u][v] = s.pnts.AddPoint(V(u, v, 0) * scale, 64);
+            auto* e = new NSurf(s.pnts);
+            ASSERT_TRUE(e->surf.GetM()->AllocGrid(g, nullptr));
+            s.surfs.Add(e, 4);
+        }
+    }
+};
+
+Scene RandomScene(std::mt19937& rng, int round) {
+    Scene sc;
+    const double scales[] = {1, 1e-6, 1e6, 1};
+    sc.scale = scales[round % 4];
+    sc.tol = sc.scale * (round % 3 == 0 ? 1e-3 : 0.25);
+    sc.sheet = round % 5 == 0;
+    const double t = sc.tol;
+    // On, within and just outside the tolerance of a lattice point.
+    const double offs[] = {0, 0, 0, 0.4 * t, -0.9 * t, 1.1 * t, t, -t, 0.49 * t};
+    std::uniform_int_distribution<int> off(0, 8), cell(0, 3), kind(0, 11), count(1, 70), flip(0, 1);
+    auto jit = [&]() { return offs[off(rng)]; };
+    auto lattice = [&](int x, int y, int z) {
+        sc.pnts.push_back(V(x * sc.scale + jit(), y * sc.scale + jit(), z * sc.scale * 0.5 + jit()));
+        return int(sc.pnts.size()) - 1;
+    };
+    const int n = count(rng);
+    for (int f = 0; f < n; ++f) {
+        const int k = kind(rng);
+        const int x = cell(rng), y = cell(rng), z = cell(rng) / 2;
+        std::vector<int> face;
+        if (k <= 4) {  // a quad of the lattice
+            face = {lattice(x, y, z), lattice(x + 1, y, z), lattice(x + 1, y + 1, z), lattice(x, y + 1, z)};
+        } else if (k <= 6) {  // a triangle, sometimes far off in its own group
+            const int g = flip(rng) ? 40 : 0;
+            face = {lattice(x + g, y, z), lattice(x + 1 + g, y, z), lattice(x + g, y + 1, z)};
+        } else if (k == 7 && !sc.faces.empty()) {  // a duplicate of an earlier face
+            std::vector<int> src = sc.faces[size_t(rng() % sc.faces.size())];
+            const int turn = int(rng() % src.size());
+            std::rotate(src.begin(), src.begin() + turn, src.end());
+            if (flip(rng))
+                std::reverse(src.begin(), src.end());
+            // Either on the same points or on new ones near them.
+            for (int& q : src)
+                if (flip(rng)) {
+                    sc.pnts.push_back(sc.pnts[size_t(q)] + V(jit(), jit(), jit()));
+                    q = int(sc.pnts.size()) - 1;
+                }
+            face = src;
+        } else if (k == 8) {  // a chain of points each just within the last's tolerance
+            const V a(x * sc.scale, y * sc.scale, 0);
+            for (int i = 0; i < 4; ++i) {
+                sc.pnts.push_back(a + V(0.6 * t * i, 0, i == 3 ? sc.scale : 0));
+                face.push_back(int(sc.pnts.size()) - 1);
+            }
+        } else if (k == 9 && !sc.faces.empty()) {  // sharing an earlier face's edge by index
+            const std::vector<int>& src = sc.faces[size_t(rng() % sc.faces.size())];
+            face = {src[1], src[0], lattice(x, y + 7, z)};
+        } else if (k == 10) {  // a point on a neighbour's edge, a corner said twice
+            face = {lattice(x, y, z), lattice(x + 2, y, z), lattice(x + 2, y + 1, z), lattice(x + 1, y, z)};
+            face.push_back(face[0]);
+            face.insert(face.begin() + 2, face[1]);
+        } else {  // a point not finite
+            face = {lattice(x, y, z), lattice(x + 1, y, z), lattice(x, y + 1, z)};
+            sc.pnts[size_t(face[2])].z = round % 2 ? kInf : std::nan("");
+        }
+        sc.faces.push_back(face);
+        sc.noBox.push_back(kind(rng) == 0);
+        sc.staleBox.push_back(kind(rng) < 3);
+        sc.empty.push_back(kind(rng) == 0 && kind(rng) < 4);
+    }
+    return sc;
+}
+
+std::vector<std::vector<int>> Faces(const Polys& s) {
+    std::vector<std::vector<int>> out;
+    for (int i = 0; i < s.pols.Count(); ++i)
+        out.push_back(s.pols[i] ? Vec(s.pols[i]->corners) : std::vector<int>{-99});
+    return out;
+}
+
+}  // namespace
+
+// The weld within and between faces alone: the same corners, the same faces
+// marked.
+TEST(PolysJoinWeld, FaceWeldAsThePlainDoubleLoop) {
+    std::mt19937 rng(17);
+    NoElems elems;
+    int welded = 0;
+    for (int round = 0; round < 160; ++round) {
+        SCOPED_TRACE(round);
+        const Scene sc = RandomScene(rng, round);
+        // Now and then a tolerance under which nothing is near.
+        const double odd[] = {0.0, -1.0, std::nan(""), kInf};
+        const double tol = round % 20 == 19 ? odd[round / 20 % 4] : sc.tol;
+        Polys plain(elems), fast(elems);
+        sc.Fill(plain);
+        sc.Fill(fast);
+        const int n = plain.pols.Count();
+        DynamicArray<char> pm, fm;
+        pm.ReAlloc(n);
+        fm.ReAlloc(n);
+        std::fill(pm.begin(), pm.end(), char(0));
+        std::fill(fm.begin(), fm.end(), char(0));
+        PlainOwnWeld(plain, pm, tol);
+        PlainFaceWeld(plain, pm, tol);
+        JoinFaceWeld(fast, fm, tol);
+        ASSERT_EQ(Faces(fast), Faces(plain));
+        for (int j = 0; j < n; ++j) {
+            EXPECT_EQ(fm[j], pm[j]) << "face " << j;
+            welded += pm[j];
+        }
+    }
+    EXPECT_GT(welded, 500);
+}
+
+// The whole join: the count, the faces kept and their corners, the points,
+// the sheets; a set left as it was keeps its tables built.
+TEST(PolysJoinWeld, JoinAsThePlainSteps) {
+    std::mt19937 rng(23);
+    NoElems elems;
+    int dropped = 0;
+    for (int round = 0; round < 160; ++round) {
+        SCOPED_TRACE(round);
+        const Scene sc = RandomScene(rng, round);
+        Polys plain(elems), fast(elems);
+        sc.Fill(plain);
+        sc.Fill(fast);
+        const int want = PlainJoin(plain, sc.tol);
+        EXPECT_EQ(fast.Join(sc.tol), want);
+        ASSERT_EQ(Faces(fast), Faces(plain));
+        EXPECT_EQ(fast.pnts.Count(), plain.pnts.Count());
+        EXPECT_EQ(fast.surfs.Count(), plain.surfs.Count());
+        if (want == 0) {
+            EXPECT_TRUE(fast.polTopo.IsBuilt());
+            EXPECT_EQ(fast.surfTopo.pntSurfI.Count(), fast.pnts.Count());
+        }
+        dropped += int(sc.faces.size()) - plain.pols.Count();
+        // Joined again: nothing more either way.
+        EXPECT_EQ(fast.Join(sc.tol), PlainJoin(plain, sc.tol));
+        ASSERT_EQ(Faces(fast), Faces(plain));
+    }
+    EXPECT_GT(dropped, 200);
+}
+
+}  // namespace PolysJoinWeldTest

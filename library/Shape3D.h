@@ -1,0 +1,215 @@
+#pragma once
+// A 3-D library shape (".s3d", library kinds 2 to 9): polygon geometry in its
+// unit box, its real size, a closed outline, the rigid ("pivot") intervals of
+// each axis, the repeated range of fences and columns, reference points
+// (element pivots, shingle anchors), surfaces and UV maps. Placement
+// stretches the unit geometry to a wanted size with the rigid intervals kept
+// at their real length.
+//
+// Bodies: Shape3D.cpp (contents), Shape3DRead.cpp and Shape3DWrite.cpp (the
+// file), Shape3DPlace.cpp (intervals, plain, window and element placement),
+// Shape3DFence.cpp (pattern groups and the fence). Nested instances are read,
+// kept and written, but placement does not place them yet.
+
+#include <cstdint>
+
+#include "data_structures/cell/BMaterial.h"
+#include "foundation/Box.h"
+#include "foundation/CSys.h"
+#include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjectArray.h"
+#include "foundation/SysIO.h"
+#include "foundation/Vec.h"
+#include "geometry/mesh/Elements.h"
+#include "geometry/polys/Polys.h"
+#include "library/OldLibFile.h"
+
+// The element set of a shape made on none: it reads nothing from a host.
+class ShapeElements : public Elements {
+public:
+    int SketchColor(int) const override { return -1; }
+    bool IsNurbsCurve(int) const override { return false; }
+    bool IsNurbsCurve2(int) const override { return false; }
+};
+
+// The base of the shape classes: the size along the three axes.
+class Shape : public OldLibFile {
+    CELL_DECLARE_KEYS(OldLibFile, "Shape")
+    static Cell* Create() { return nullptr; }
+    Shape(Elements* elements, int kind) : OldLibFile(elements, kind) {}
+    bool IsGeometry() const override { return true; }
+    // 0 a 1-D, 1 a 2-D, 2 a 3-D shape.
+    virtual int getShapeID() const = 0;
+
+    Vec3<double> dim{1.0, 1.0, 1.0};  // host units
+};
+
+// Interval lists of the three axes: consecutive ranges, rigid or not.
+struct ShapeIntervals {
+    DynamicArray<Range<double>> iv[3];
+    DynamicArray<bool> rigid[3];
+    void Reset() {
+        for (int j = 0; j < 3; ++j) {
+            iv[j].Reset();
+            rigid[j].Reset();
+        }
+    }
+};
+
+// Destination intervals, parallel to the source lists, in fractions of the
+// destination size.
+struct ShapeDestIntervals {
+    DynamicArray<Range<double>> iv[3];
+};
+
+// The range of each axis a placement maps onto the destination, its first
+// value (the anchor) landing at 0.
+struct ShapeRefRanges {
+    double anchor[3] = {0, 0, 0};
+    double lo[3] = {0, 0, 0};
+    double hi[3] = {1, 1, 1};
+};
+
+class Shape3D : public Shape {
+    CELL_DECLARE_KEYS(Shape, "Shape3D")
+    // Made by class key: a shape of library kind 2 on no element set.
+    static Cell* Create() { return new Shape3D(nullptr, 2); }
+
+    // Sub-types (the piece kinds of shingle shapes, the closure of others).
+    enum : int { kSubVolume = 0, kSubVolumes = 1, kSubOpen = 2 };
+    // Shingle piece variants 0 to 10.
+    enum : int {
+        kShingle,
+        kLeft,
+        kRight,
+        kTop,
+        kTopStart,
+        kTopEnd,
+        kSlope,
+        kSlopeEnd,
+        kBargeLeft,
+        kBargeRight,
+        kConnect,
+        kPieceCount
+    };
+    // The version written; 1 to 4 are read.
+    static constexpr int kVersion = 4;
+    // Most items one count of the file may announce, beyond the check
+    // against the bytes left.
+    static constexpr int kMaxCount = 1 << 24;
+
+    // An empty, invalid shape of library kind kind over elements (may be
+    // null: the shape then keeps an element set of its own).
+    Shape3D(Elements* elements, int kind);
+    Shape3D(const Shape3D&) = delete;
+    Shape3D& operator=(const Shape3D&) = delete;
+    ~Shape3D() override;
+
+    // ---- file (Shape3DRead.cpp, Shape3DWrite.cpp)
+
+    bool LoadFile(const char* root, const char* folder, const char* file) override;
+    // Reads the file at path: false, the shape as it was, without a file, a
+    // header or for a version other than 1 to 4; false and the shape emptied
+    // for any damaged item, count or index after the header.
+    bool LoadPath(const char* path);
+    // Writes version 4; the old file is replaced only by a whole write.
+    bool SaveFile(const char* path) const override;
+
+    bool IsPresetValid() const override { return polys.pols.Count() > 0 || polys.shpInsts.Count() > 0; }
+    const char* Ext() const override { return ".s3d"; }
+    int getShapeID() const override { return 2; }
+    bool ShapeExtent(Vec3<double>& out) const override;
+    bool IsSHapeRTBool() const { return subType == kSubVolume; }
+    bool isShapeVolume() const { return polys.IsPolVolumeObj(); }
+    bool isShapeSingleObject() const { return polys.pols.Count() > 0; }
+    // Polygons, surfaces or instances: whether placing it writes anything.
+    bool HasGeometry() const { return IsPresetValid() || polys.surfs.Count() > 0; }
+    Polys* PolysMP() { return &polys; }
+    // Empties the geometry, outline, reference points, intervals, groups and
+    // surfaces; pattern range (0, 1); invalid.
+    void Reset();
+    // Recomputes box from the polygons and drops the derived intervals and
+    // groups (after an edit of the geometry).
+    void RefreshGeometry();
+
+    // ---- placement (Shape3DPlace.cpp); the frames passed have unit axes.
+    // Output polygons and instances are appended. Modes: 0 geometry, 1 an
+    // instance record only, 2 geometry (nested instances would stay
+    // records), 3 both; above 3 nothing.
+
+    // The shape scaled to size in cs; the interval of the polygons added.
+    Interval _TransfShape(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode);
+    // As _TransfShape, then the points added cut back to the mitre planes of
+    // the four corner angles (null: none); tol is the side tolerance.
+    Interval _TransfWinDoor(Polys& out, const CSys<double>& cs, const double* cornAngles,
+                            const Vec3<double>& size, int mode, double tol);
+    // The fence along cs's I over size.x, its pattern repeated (Shape3DFence.cpp).
+    void _TransfFence(Polys& out, const CSys<double>& cs, const Vec3<double>& size, int mode);
+    // At point p in cs's orientation, at the shape's own size, its first
+    // reference point on p.
+    void _TransfElement1P(Polys& out, const Vec3<double>& p, const CSys<double>& cs, int mode);
+    // From p1 to p2: the reference points of a shape with exactly two land on
+    // them; any other shape places nothing (false).
+    bool _TransfElement2P(Polys& out, const Vec3<double>& p1, const Vec3<double>& p2, const CSys<double>& cs,
+                          int mode);
+    // This shape placed as a recorded instance says: windows and doors with
+    // its corner angles, fences, elements by their extra points (none: plain,
+    // one or two: at them, more: nothing), any other kind plainly.
+    void _TransfShpInstPolysOut(Polys& out, const ShpInst& inst, int mode);
+    // Appends the outline to out and maps every point of out to fractions of
+    // size (the rigid intervals kept at their real length).
+    void CalculatePolyLineInt(VectorArray<Vec3<double>, double>& out, const Vec3<double>& size);
+
+    // The derived lists (computed once, kept until Reset or RefreshGeometry).
+    const ShapeIntervals& CalculateSrcIntervals();
+    // Destination intervals for a destination size; ranges null for the
+    // defaults (the Z of windows and doors is (-1, 0)).
+    void CalculateDestIntervals(ShapeDestIntervals& out, const Vec3<double>& size,
+                                const ShapeRefRanges* ranges) const;
+    void DefaultRefRanges(ShapeRefRanges& out) const;
+    // The size whose placement puts the two reference points p1 and p2
+    // apart; (0, 0, 0) for a shape without exactly two reference points.
+    void CalculateDestDim2Pivots(Vec3<double>& out, const Vec3<double>& p1, const Vec3<double>& p2);
+    // Maps a point from unit to destination fractions.
+    void TransfPntsSrcDest(Vec3<double>& p, const ShapeDestIntervals& dst) const;
+    // The polygons (all, or the listed ones) mapped with the intervals and
+    // taken into cs (its axes scaled by the size), appended to out; the
+    // interval of polygons added.
+    Interval FreezeShapePolys(Polys& out, const CSys<double>& cs, const ShapeDestIntervals& dst,
+                              const DynamicArray<int>* polSel);
+    // The step values of a fence made of this fence shape and column (either
+    // may be null): the fixed part of a snapped length and one module.
+    static void FenceSteps(const Shape3D* fence, const Shape3D* column, double& stepDist, double& stepOffset);
+    // Fence groups by the pattern range (Shape3DFence.cpp).
+    void SortPatternGroups(double tol);
+
+    // ---- data, in file order
+
+    Box3<double> box;
+    int32_t subType = kSubOpen;
+    int32_t variant = -1;
+    Container<BMaterial> materials;  // the surfaces; polygons' mat indexes it
+    VectorArray<Vec3<double>, double> outline;
+    VectorArray<Vec3<double>, double> refPoints;
+    Range<double> patternRange{0.0, 1.0};
+    DynamicArray<Range<double>> srcPivots[3];
+
+    // Fence groups (polygon indices).
+    bool patternSorted = false;
+    DynamicArray<int> startPolys, endPolys, patternPolys, wholePolys;
+
+private:
+    bool ReadBody(BFile& f, int version, long size);
+    bool ReadBodyV1(BFile& f, long size);
+    void MarkPlacementDirty();
+
+    ShapeElements m_ownElements;  // used when the shape is made on no element set
+
+public:
+    Polys polys;  // points, polygons (sketch colour, mat = surface, fourth = part), instances, UV maps
+
+private:
+    ShapeIntervals m_src;
+    bool m_srcValid = false;
+};
