@@ -15,147 +15,7 @@
 #include <vector>
 
 #include "foundation/NearBoxes.h"
-
-namespace {
-
-// Whether q lies strictly within tol of p on every axis, as a tree query
-// round p tests its items.
-bool CvbNear(const Vec3<double>& p, const Vec3<double>& q, double tol) {
-    for (int c = 0; c < 3; ++c)
-        if (!(p[c] - q[c] < tol) || !(q[c] - p[c] < tol))
-            return false;
-    return true;
-}
-
-// The pairs (i, j), i < j, of the listed points (ascending, finite) within
-// tol of each other on every axis, through a grid of cells 64 tol wide or
-// more: points are sorted by cell (a radix sort of the cell keys), pairs
-// are looked for within a cell, and across to a neighbouring cell only
-// from points within two tol of its side. False, when a cell holds many
-// points, for the tree to answer.
-bool CvbNearPairsByGrid(std::vector<std::pair<int, int>>& pairs, const Points<double>& pnts,
-                        const DynamicArray<int>& list, double tol) {
-    constexpr int kBits = 21;
-    constexpr long long kLast = (1LL << kBits) - 1;
-    constexpr int kCrowd = 64;
-    const int n = list.Count();
-    Box3<double> box;
-    for (int i = 0; i < n; ++i)
-        box += pnts.Pos(list[i]);
-    const Vec3<double> size = box.max - box.min;
-    const double range = std::max({size.x, size.y, size.z});
-    const double cell = std::max(64 * tol, range / double(1 << (kBits - 1)));
-    if (!(cell > 0) || !std::isfinite(cell))
-        return false;
-    const auto index = [&](double v, int axis) {
-        const double k = std::floor((v - box.min[axis]) / cell);
-        return k < 0 ? 0LL : k > double(kLast) ? kLast : (long long)k;
-    };
-    const auto keyOf = [&](long long x, long long y, long long z) {
-        return uint64_t(x) << (2 * kBits) | uint64_t(y) << kBits | uint64_t(z);
-    };
-    struct Item {
-        uint64_t key;
-        int point;
-    };
-    std::vector<Item> items(static_cast<size_t>(n)), spare(n < 2048 ? 0 : static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        const Vec3<double>& p = pnts.Pos(list[i]);
-        items[size_t(i)] = Item{keyOf(index(p.x, 0), index(p.y, 1), index(p.z, 2)), list[i]};
-    }
-    // Equal keys keep the list's order. Many points: least digit first,
-    // each pass stable.
-    if (n < 2048) {
-        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-            return a.key < b.key || (a.key == b.key && a.point < b.point);
-        });
-    } else {
-        constexpr int kDigit = 11, kSlots = 1 << kDigit;
-        std::vector<int> at(kSlots);
-        for (int shift = 0; shift < 3 * kBits; shift += kDigit) {
-            std::fill(at.begin(), at.end(), 0);
-            for (const Item& it : items)
-                ++at[(it.key >> shift) & (kSlots - 1)];
-            for (int d = 0, sum = 0; d < kSlots; ++d) {
-                const int c = at[size_t(d)];
-                at[size_t(d)] = sum;
-                sum += c;
-            }
-            for (const Item& it : items)
-                spare[size_t(at[(it.key >> shift) & (kSlots - 1)]++)] = it;
-            items.swap(spare);
-        }
-    }
-    const auto add = [&](int a, int b) { pairs.push_back({std::min(a, b), std::max(a, b)}); };
-    for (int s = 0, e = 0; s < n; s = e) {
-        while (e < n && items[size_t(e)].key == items[size_t(s)].key)
-            ++e;
-        if (e - s > kCrowd)
-            return false;
-        for (int i = s; i < e; ++i)
-            for (int j = i + 1; j < e; ++j)
-                if (CvbNear(pnts.Pos(items[size_t(i)].point), pnts.Pos(items[size_t(j)].point), tol))
-                    add(items[size_t(i)].point, items[size_t(j)].point);
-    }
-    // Two points within tol reach each other's cell, so each pair across is
-    // taken once, from the point in the cell of the lower key.
-    // A point well inside its cell (by twice the reach, and by far more than
-    // the rounding of the coordinates over the cell) reaches no other; the
-    // rest are looked at exactly.
-    for (const Item& it : items) {
-        const Vec3<double>& p = pnts.Pos(it.point);
-        bool inside = true;
-        for (int c = 0; c < 3 && inside; ++c) {
-            const double t = (p[c] - box.min[c]) / cell, f = t - std::floor(t);
-            const double margin =
-                4 * tol / cell + 1e-9 * (1 + (std::fabs(p[c]) + std::fabs(box.min[c])) / cell);
-            inside = f > margin && f < 1 - margin;
-        }
-        if (inside)
-            continue;
-        long long lo[3], hi[3];
-        bool alone = true;
-        for (int c = 0; c < 3; ++c) {
-            lo[c] = index(p[c] - 2 * tol, c);
-            hi[c] = index(p[c] + 2 * tol, c);
-            alone = alone && lo[c] == hi[c];
-        }
-        if (alone)
-            continue;
-        for (long long x = lo[0]; x <= hi[0]; ++x)
-            for (long long y = lo[1]; y <= hi[1]; ++y)
-                for (long long z = lo[2]; z <= hi[2]; ++z) {
-                    const uint64_t key = keyOf(x, y, z);
-                    if (key <= it.key)
-                        continue;
-                    auto run = std::lower_bound(items.begin(), items.end(), key,
-                                                [](const Item& a, uint64_t k) { return a.key < k; });
-                    for (; run != items.end() && run->key == key; ++run)
-                        if (CvbNear(p, pnts.Pos(run->point), tol))
-                            add(it.point, run->point);
-                }
-    }
-    return true;
-}
-
-// The same pairs through a tree of the points.
-void CvbNearPairsByTree(std::vector<std::pair<int, int>>& pairs, const Points<double>& pnts,
-                        const DynamicArray<int>& list, double tol) {
-    NearBoxes tree;
-    for (int i = 0; i < list.Count(); ++i)
-        tree.Add(pnts.Pos(list[i]), list[i]);
-    tree.Build();
-    DynamicArray<int> near;
-    for (int i = 0; i < list.Count(); ++i) {
-        near.Reset();
-        tree.Find(near, pnts.Pos(list[i]), tol);
-        for (int k = 0; k < near.Count(); ++k)
-            if (near[k] > list[i])
-                pairs.push_back({list[i], near[k]});
-    }
-}
-
-}  // namespace
+#include "foundation/NearPoints.h"
 
 void CvbWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();
@@ -167,28 +27,29 @@ void CvbWeld(Polys& r, double tol) {
         for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
             if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
                 map[q] = q;
-    // Nothing lies strictly within a tolerance that is not positive, and a
-    // point not finite lies near no point.
-    if (!(tol > 0))
-        return;
+    // Each point, lowest first, takes the later points near it that kept
+    // their own index (a point not finite lies near none).
+    NearPoints near;
+    near.Reserve(n);
     DynamicArray<int> list;
     for (int i = 0; i < n; ++i)
-        if (map[i] == i && r.pnts.Pos(i).IsFinite())
+        if (map[i] == i) {
             list.Add(i, n);
-    std::vector<std::pair<int, int>> pairs;
-    if (!CvbNearPairsByGrid(pairs, r.pnts, list, tol)) {
-        pairs.clear();
-        CvbNearPairsByTree(pairs, r.pnts, list, tol);
-    }
-    // Each point, lowest first, takes the later points near it that kept
-    // their own index.
-    std::sort(pairs.begin(), pairs.end());
-    bool any = false;
-    for (const auto& [i, j] : pairs)
-        if (map[i] == i && map[j] == j) {
-            map[j] = i;
-            any = true;
+            near.Add(r.pnts.Pos(i), i);
         }
+    near.Build(tol);
+    bool any = false;
+    for (int k = 0; k < list.Count(); ++k) {
+        const int i = list[k];
+        if (map[i] != i)
+            continue;
+        near.ForEachNearPoint(k, [&](int j) {
+            if (j > i && map[j] == j) {
+                map[j] = i;
+                any = true;
+            }
+        });
+    }
     if (!any)
         return;
     DynamicArray<int> gone;

@@ -228,10 +228,9 @@ struct Cloud {
 };
 
 // The weld answers as the plain tree walk: the same faces with the same
-// corners and UV lists, on clouds of twins and near misses, crowded (more
-// than a grid cell takes) or not, with more points than the short sort
-// takes, at tiny and huge sizes, with points not finite, and with a
-// tolerance of 0.
+// corners and UV lists, on clouds of twins and near misses, crowded into a
+// few tol or spread, small and large, at tiny and huge sizes, with points
+// not finite, and with a tolerance of 0.
 TEST(CVolumesWeld, WeldAnswersAsThePlainWalk) {
     struct Row {
         int faces;
