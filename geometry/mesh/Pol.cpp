@@ -6,7 +6,7 @@
 #include "geometry/mesh/HoleJoinLegacy.h"
 #include "geometry/mesh/PolPredicates.h"
 
-Pol::Pol(Points<double>& table, const Pol& other)
+Pol::Pol(Points<double>& table, const Pol& other, bool projection)
     : points(&table),
       elem(other.elem),
       sketch(other.sketch),
@@ -15,7 +15,7 @@ Pol::Pol(Points<double>& table, const Pol& other)
       corners(other.corners),
       box(other.box),
       bubble(other.bubble) {
-    if (other.cache.Get()) {
+    if (projection && other.cache.Get()) {
         cache.MoveObj(other.cache->Clone());
         cache->idx = &corners;
     }

@@ -62,9 +62,9 @@ public:
         AllocPol(idx.data, idx.Count());
     }
     Pol(Points<double>& table, const int* first, int count) : points(&table) { AllocPol(first, count); }
-    // other's attributes, corners, projection, box and sphere over table
-    // (same indices).
-    Pol(Points<double>& table, const Pol& other);
+    // other's attributes, corners, projection (unless left out), box and
+    // sphere over table (same indices).
+    Pol(Points<double>& table, const Pol& other, bool projection = true);
     // Outline loops[0] with the holes loops[1..] joined in (AllocPol).
     Pol(Points<double>& table, const Container<DynamicArray<int>>& loops, double tol);
     Pol(const Pol&) = delete;

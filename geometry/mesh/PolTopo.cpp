@@ -122,6 +122,43 @@ void PolTopo<T, P>::TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool
 }
 
 template <class T, class P>
+int PolTopo<T, P>::TwoPntIncidPolysCount(int a, int b) const {
+    const RunSpan<const PPI> la = ListAt(a);
+    const RunSpan<const PPI> lb = ListAt(b);
+    // The faces met an odd number of times, as the toggled list keeps them.
+    constexpr int kFew = 16;
+    int faces[kFew];
+    int n = 0;
+    for (int x = 0; x < la.Count(); ++x) {
+        const PPI ra = la[x];
+        const P* f = PolAt(ra.pol);
+        if (!f)
+            continue;
+        const int m = f->corners.Count();
+        for (int y = 0; y < lb.Count(); ++y) {
+            const PPI rb = lb[y];
+            if (rb.pol != ra.pol || m == 0 ||
+                (rb.idx != WrapIndex(ra.idx + 1LL, m) && ra.idx != WrapIndex(rb.idx + 1LL, m)))
+                continue;
+            int found = -1;
+            for (int i = 0; i < n && found < 0; ++i)
+                if (faces[i] == ra.pol)
+                    found = i;
+            if (found >= 0) {
+                faces[found] = faces[--n];
+            } else if (n < kFew) {
+                faces[n++] = ra.pol;
+            } else {
+                DynamicArray<SIEP> out;
+                TwoPntIncidPolys(a, b, out, true);
+                return out.Count();
+            }
+        }
+    }
+    return n;
+}
+
+template <class T, class P>
 int PolTopo<T, P>::PolCountAt(int pnt) const {
     return pntPolI.Size(pnt);
 }

@@ -65,8 +65,9 @@ public:
     bool IsBuilt() const { return pnts && pntPolI.Count() == pnts->Count(); }
     void Reset() { pntPolI.Reset(); }
 
-    // Lists sized to the point table, every non-null face added; nothing
-    // for an empty table. Lists that exist are extended.
+    // Lists sized to the point table, every non-null face added (a point's
+    // list is made with its first record); nothing for an empty table.
+    // Lists that exist are extended.
     void AllocPntPolI();
     // Lists sized to the point table holding only the listed faces that
     // exist (the lists before are dropped): the incidence of a part.
@@ -83,9 +84,14 @@ public:
     int PolPntCount(int pol) const override;
     const DynamicArray<int>* PolPntArray(int pol) const override;
     void TwoPntIncidPolys(int a, int b, DynamicArray<SIEP>& out, bool toggle) const override;
+    // The count of faces TwoPntIncidPolys(a, b, out, true) lists, found
+    // without a list on the heap.
+    int TwoPntIncidPolysCount(int a, int b) const;
 
     // Records at a point; 0 for a point without any or outside the lists.
     int PolCountAt(int pnt) const;
+    // The point's records, in the order added; empty for none.
+    RunSpan<const PPI> PntRecords(int pnt) const { return ListAt(pnt); }
     bool IsPolIncid(int pnt, int pol) const;
     // Faces at the point not in out yet, appended in record order.
     void PntIncidPolys(int pnt, DynamicArray<int>& out) const;

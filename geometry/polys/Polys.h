@@ -185,7 +185,12 @@ public:
     // unchanged indices: other must index this set's points. UV lists by map
     // position (align the maps first).
     void AddPolysEqualPntsUV(const Polys& other);
-    void AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list);
+    // With projections false the copies have none (made again on demand).
+    void AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list, bool projections = true);
+    // The same, other's faces themselves moved over (their projections with
+    // them) instead of copied: other keeps empty slots, its UV lists and no
+    // point-to-face table.
+    void MovePolysEqualPntsUV(Polys& other);
     // Copies of other's listed faces (all when list is null) over new copies
     // of only the points they use, with their attributes and UV lists (maps
     // aligned to other's first); no surfaces or instances.
@@ -340,6 +345,10 @@ public:
     bool IsPolEdgOpen(int pol, int edge, bool surfaces) const;
     // No face edge is open; true for an empty set.
     bool IsPolVolumeObj() const;
+    // What IsPolVolumeObj answers with the point-to-face table built from
+    // the faces as they stand, found from the faces' edges bucketed by
+    // their lower point (the table is not read).
+    bool IsPolVolumeByEdges() const;
     // Start and end corner of every open face edge (surfaces included).
     void ExportOpenEdges(VectorArray<Pos3, double>& starts, VectorArray<Pos3, double>& ends) const;
     // Faces reachable from start through shared points, breadth first; the

@@ -1,7 +1,9 @@
 // Read-only questions a polygon set answers through its point-to-face
 // table: normals, angles, areas, open edges, connected groups and filters.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/polys/Polys.h"
@@ -135,9 +137,7 @@ bool Polys::IsPolEdgOpen(int pol, int edge, bool surfaces) const {
     if (!f || f->Count() < 2)
         return false;
     const int a = f->At(edge), b = f->At(static_cast<long long>(edge) + 1);
-    DynamicArray<SIEP> faces;
-    polTopo.TwoPntIncidPolys(a, b, faces, true);
-    if (faces.Count() != 1)
+    if (polTopo.TwoPntIncidPolysCount(a, b) != 1)
         return false;
     if (surfaces && surfs.Count() > 0) {
         DynamicArray<SIEO> edges;
@@ -156,6 +156,78 @@ bool Polys::IsPolVolumeObj() const {
         for (int e = 0; e < f->Count(); ++e)
             if (IsPolEdgOpen(p, e, false))
                 return false;
+    }
+    return true;
+}
+
+bool Polys::IsPolVolumeByEdges() const {
+    // The table lists corner k of face p at its point when that point is in
+    // the table. An edge's faces are those where a corner pair at the two
+    // points sits side by side (either way round; a face of two corners has
+    // one such pair each way, a face of one corner pairs it with itself),
+    // counted when met an odd number of times; the edge is open when that
+    // count is one. Each pair is filed once, under its lower point, with its
+    // higher point and face.
+    struct Entry {
+        int32_t hi;
+        int32_t face;
+        bool asked;  // a face of two corners or more asks about its edges
+    };
+    const int n = pnts.Count();
+    const auto pairs = [&](const Pol& f, auto&& put) {
+        const int m = f.Count();
+        if (m == 0)
+            return;
+        const int last = m <= 2 ? 1 : m;  // two corners: one pair each way
+        for (int k = 0; k < last; ++k) {
+            const int a = f.corners[k], b = f.corners[m == 1 ? 0 : (k + 1) % m];
+            if (a < 0 || a >= n || b < 0 || b >= n)
+                continue;
+            put(std::min(a, b), std::max(a, b), m >= 2);
+            if (a == b && m != 1)
+                put(a, a, true);  // the pair the other way round is one too
+        }
+    };
+    DynamicArray<int> first;
+    first.ReAlloc(n + 1);
+    for (int i = 0; i <= n; ++i)
+        first[i] = 0;
+    for (int p = 0; p < pols.Count(); ++p)
+        if (pols[p])
+            pairs(*pols[p], [&](int lo, int, bool) { ++first[lo + 1]; });
+    for (int i = 0; i < n; ++i)
+        first[i + 1] += first[i];
+    DynamicArray<Entry> entries;
+    entries.ReAlloc(first[n]);
+    DynamicArray<int> fill;
+    fill.ReAlloc(n);
+    for (int i = 0; i < n; ++i)
+        fill[i] = first[i];
+    for (int p = 0; p < pols.Count(); ++p)
+        if (pols[p])
+            pairs(*pols[p], [&](int lo, int hi, bool asked) { entries[fill[lo]++] = Entry{hi, p, asked}; });
+    for (int lo = 0; lo < n; ++lo) {
+        Entry* e = entries.Data() + first[lo];
+        const int c = first[lo + 1] - first[lo];
+        // A point has few edges: sorted in place by insertion.
+        for (int i = 1; i < c; ++i)
+            for (int j = i;
+                 j > 0 && (e[j].hi < e[j - 1].hi || (e[j].hi == e[j - 1].hi && e[j].face < e[j - 1].face));
+                 --j)
+                std::swap(e[j], e[j - 1]);
+        for (int s = 0, t = 0; s < c; s = t) {
+            int odd = 0;
+            bool asked = false;
+            for (t = s; t < c && e[t].hi == e[s].hi;) {
+                int u = t;
+                for (; u < c && e[u].hi == e[s].hi && e[u].face == e[t].face; ++u)
+                    asked = asked || e[u].asked;
+                odd += (u - t) % 2;
+                t = u;
+            }
+            if (asked && odd == 1)
+                return false;
+        }
     }
     return true;
 }

@@ -96,7 +96,7 @@ void Polys::AddPolysEqualPntsUV(const Polys& other) {
             polTopo.AddPolPntPolI(i);
 }
 
-void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list) {
+void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list, bool projections) {
     // Faces of this set would move while being read.
     if (&other == this)
         return;
@@ -107,10 +107,34 @@ void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& lis
         const int i = list[j];
         if (i < 0 || i >= other.pols.Count() || !other.pols[i])
             continue;
-        pols.Add(new Pol(pnts, *other.pols[i]), list.Count());
+        pols.Add(new Pol(pnts, *other.pols[i], projections), list.Count());
         taken.Add(i, list.Count());
     }
     uvMaps.AddUvPolysExt(other, taken);
+    if (polTopo.IsBuilt())
+        for (int i = before; i < pols.Count(); ++i)
+            polTopo.AddPolPntPolI(i);
+}
+
+void Polys::MovePolysEqualPntsUV(Polys& other) {
+    if (&other == this)
+        return;
+    DynamicArray<int> list;
+    const bool whole = PolysFilledSlots(list, other.pols);
+    // The lists are read off the faces before they leave.
+    if (whole)
+        uvMaps.AddUvPolysExt(other);
+    else
+        uvMaps.AddUvPolysExt(other, list);
+    const int before = pols.Count();
+    pols.ReAllocMem(before + list.Count());
+    for (int j = 0; j < list.Count(); ++j) {
+        Pol* f = other.pols.items[list[j]];
+        other.pols.items[list[j]] = nullptr;
+        f->points = &pnts;
+        pols.Add(f, list.Count());
+    }
+    other.polTopo.Reset();
     if (polTopo.IsBuilt())
         for (int i = before; i < pols.Count(); ++i)
             polTopo.AddPolPntPolI(i);

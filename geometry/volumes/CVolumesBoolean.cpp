@@ -95,6 +95,12 @@ void CvbAddPiece(Polys& to, const Polys& piece) {
     to.AddPolysEqualPntsUV(piece);
 }
 
+// The same for a piece that is read no more: its faces move over.
+void CvbMovePiece(Polys& to, Polys& piece) {
+    to.uvMaps.Unify(piece.uvMaps, to.pols.Count());
+    to.MovePolysEqualPntsUV(piece);
+}
+
 // The seeds of a piece: its points on no cut edge.
 void CvbExtend(CutEdgLeg& s, DynamicArray<int>& list, const DynamicArray2D<int>& piecePnts, int l) {
     s.ExportConnectedPolys_cumulative(list, CutEdgLeg::RowAt(piecePnts, l), CutEdgLeg::RowLen(piecePnts, l));
@@ -179,6 +185,12 @@ void CvbAddCavity(Polys& result, const Polys& w) {
 
 // Every point a face of s names is finite.
 bool CvbFinite(const Polys& s) {
+    // Every point of the table is read in order first: faces name no other.
+    bool all = true;
+    for (int i = 0; i < s.pnts.Count() && all; ++i)
+        all = s.pnts.Pos(i).IsFinite();
+    if (all)
+        return true;
     for (int i = 0; i < s.pols.Count(); ++i)
         for (int k = 0; s.pols[i] && k < s.pols[i]->Count(); ++k) {
             const int q = s.pols[i]->corners[k];
@@ -190,10 +202,15 @@ bool CvbFinite(const Polys& s) {
 
 // Twice the face's area along its normal (Newell's sum over its corners).
 Vec3<double> CvbAreaNormal(const Pol& f) {
+    // Corner places as Pol::CornerPos reads them, inline.
+    const auto at = [&f](int k) {
+        const int p = f.corners[k];
+        return f.points && f.points->IsPnt(p) ? f.points->Pos(p) : Vec3<double>();
+    };
     Vec3<double> n;
-    const Vec3<double> o = f.CornerPos(0);
+    const Vec3<double> o = at(0);
     for (int k = 1; k + 1 < f.Count(); ++k)
-        n += (f.CornerPos(k) - o).Cross(f.CornerPos(k + 1) - o);
+        n += (at(k) - o).Cross(at(k + 1) - o);
     return n;
 }
 
@@ -306,27 +323,37 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
         return;
     }
     CalculateVolumes_bool();
-    // B alone as it came: what the objects' pieces are classified against.
-    CVolumes whole;
-    whole.AddObject(b, false, 8, cs);
-    if (whole.Count() != 1 || !whole.objects[0] || !CvbFinite(*whole.objects[0]))
+    // W: what is left of B as the objects take part of it in.
+    // Face projections are made as cutting, splitting and point tests need
+    // them: most faces are never cut.
+    CutEdgLeg w(b, false, cs, false);
+    if (!CvbFinite(w))
         return;
-    const bool bClosed = whole.IsObjVolume(0);
+    // B alone as it came: what the objects' pieces are classified against.
+    // Its copy and tree are built on the first point test against it; W has
+    // its faces until an object takes part of it in.
+    CVolumes whole;
+    const auto wholeVols = [&]() -> CVolumes& {
+        if (whole.Count() == 0)
+            whole.AddObject(b, false, 8, cs);
+        return whole;
+    };
+    const bool bClosed = w.pols.Count() > 0 && w.IsPolVolumeByEdges();
     double t = tol;
     if (bClosed) {
-        const double thick = CvbThickness(*whole.objects[0]);
+        const double thick = CvbThickness(w);
         if (!(thick > tol))
             return;  // no volume above the tolerance
         // Cut points of B's two sides must never merge.
         t = std::min(tol, thick / 8);
     }
-    CutEdgLeg w(b, false, cs);
     const Box3<double> wBox = CvbBox(w);
     int inside = 0;
     // A union takes the objects that share volume with B first and those B
     // only touches after them, against what is then left of B: a face B
     // touches goes only where B still is.
     DynamicArray<int> all, later;
+    bool wTaken = false;  // some object took part of W in: W is no longer B
     for (int j = 0; j < Count(); ++j)
         all.Add(j, Count());
     for (int pass = 0; pass < 2; ++pass)
@@ -336,6 +363,10 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const BBtree3d* tree = j < trees.Count() ? trees[j] : nullptr;
             if (!a || !tree || a->pols.Count() == 0 || CvbApart(tree->box, wBox, t))
                 continue;
+            // W's point-to-face table, dropped when an object took part of W
+            // in, is made again when the next object needs it.
+            if (!w.polTopo.IsBuilt())
+                w.polTopo.AllocPntPolI();
             const bool closed = IsObjVolume(j);
             a->uvMaps.Unify(w.uvMaps, a->pols.Count());
             result.uvMaps.Unify(a->uvMaps, result.pols.Count());
@@ -344,10 +375,12 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             // union W loses what earlier objects took in and is open: there B
             // is taken afresh, else W is B. An object B only touches shares
             // no volume with it, and is cut against W itself: a face of it
-            // goes only where W still is.
+            // goes only where W still is. Until an object takes part of W
+            // in, W is B: no copy, and one cut serves both.
+            const bool afresh = mode == e_RTBOOL_Add && pass == 0;
             std::unique_ptr<CutEdgLeg> fresh;
-            if (mode == e_RTBOOL_Add && pass == 0)
-                fresh = std::make_unique<CutEdgLeg>(b, false, cs);
+            if (afresh && wTaken)
+                fresh = std::make_unique<CutEdgLeg>(b, false, cs, false);
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
             ob.ReAllocEdgesMem();
@@ -355,7 +388,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const bool objCut = ob.EdgCount() > 0;
             DynamicArray<int> lob, la;
             Polys sob(*ob.elements), sa(*a->elements);
-            CvbPieces pob, pa;
+            CvbPieces pa;
             DynamicArray<int> codeA, codeW;
             bool share = false;  // some volume in common
             if (objCut) {
@@ -363,7 +396,6 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                 a->splitPolysUV(la, sa, true, t);
                 sob.polTopo.AllocPntPolI();
                 sa.polTopo.AllocPntPolI();
-                pob.Build(ob, sob);
                 pa.Build(*a, sa);
                 // Where B is open the cut edges say nothing, and a point of the
                 // piece decides. An open new object has no inside: every piece
@@ -377,11 +409,12 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                         code = a->booleanAB(*piece, sob, pa.Edges(l), ob, 0);
                     Vec3<double> p;
                     if (code == 0)
-                        code = CvbInnerPoint(*piece, p) && whole.CalcPointInside(0, p, t) ? 2 : 4;
+                        code = CvbInnerPoint(*piece, p) && wholeVols().CalcPointInside(0, p, t) ? 2 : 4;
                     codeA.Add(code, pa.pieces.Count());
                     share = share || code == 2 || code == 3;
                 }
-            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) && CvbInsideWhole(*a, whole, 0, t)) {
+            } else if ((mode == e_RTBOOL_Add || mode == e_RTBOOL_Sub) &&
+                       CvbInsideWhole(*a, wholeVols(), 0, t)) {
                 CvbRemoveWhole(removed, *a);  // swallowed or cut away whole
             }
 
@@ -391,12 +424,12 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             const auto actObject = [&]() {
                 DynamicArray<int> keep;
                 for (int l = 0; l < pa.pieces.Count(); ++l) {
-                    const Polys* piece = pa.pieces[l];
+                    Polys* piece = pa.pieces[l];
                     if (!piece)
                         continue;
                     switch (CvbObjectAct(mode, codeA[l])) {
                         case CvbKeep:
-                            CvbAddPiece(o, *piece);
+                            CvbMovePiece(o, *piece);
                             CvbExtend(*a, keep, pa.pnts, l);
                             break;
                         case CvbRemove:
@@ -419,37 +452,43 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                         }
                     }
                 }
-                o.AddPolysEqualPntsUV(*a, keep);
+                // The object's projections are not carried into the result.
+                o.AddPolysEqualPntsUV(*a, keep, false);
                 CelCopyPntTable(o.pnts, sa.pnts);
             };
-            if (fresh) {
-                if (objCut && !share && pass == 0) {
+            if (afresh) {
+                if (objCut && !share) {
                     later.Add(j, Count());
                     continue;
                 }
                 // Done before W's own cut replaces the object's cut tables.
                 if (objCut)
                     actObject();
-                a->ReAllocEdgesMem();
-                w.ReAllocEdgesMem();
-                w.CUT_A_B(*a, *tree, t);
+                if (fresh) {
+                    a->ReAllocEdgesMem();
+                    w.ReAllocEdgesMem();
+                    w.CUT_A_B(*a, *tree, t);
+                }
             }
 
             // The new object's pieces against the object. An object that is not
             // closed has no inside: every piece counts as outside it, so a union
-            // with an open sheet keeps the new object whole.
+            // with an open sheet keeps the new object whole. Where W is the
+            // set cut above, its split is the one made there.
             const bool newCut = w.EdgCount() > 0;
-            DynamicArray<int> lw, law;
-            Polys sw(*w.elements), saw(*a->elements);
+            DynamicArray<int> lwOwn, law;
+            Polys swOwn(*w.elements), saw(*a->elements);
+            DynamicArray<int>& lw = fresh ? lwOwn : lob;
+            Polys& sw = fresh ? swOwn : sob;
             CvbPieces pw;
             if (newCut) {
-                w.splitPolysUV(lw, sw, closed, t);
                 Polys& across = fresh ? saw : sa;
                 if (fresh) {
+                    w.splitPolysUV(lw, sw, closed, t);
                     a->splitPolysUV(law, saw, true, t);
                     saw.polTopo.AllocPntPolI();
+                    sw.polTopo.AllocPntPolI();
                 }
-                sw.polTopo.AllocPntPolI();
                 pw.Build(w, sw);
                 for (int l = 0; l < pw.pieces.Count(); ++l) {
                     const Polys* piece = pw.pieces[l];
@@ -475,10 +514,10 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             if (mode == e_RTBOOL_Int && !share)
                 continue;
 
-            if (!fresh && objCut)
+            if (!afresh && objCut)
                 actObject();
 
-            DynamicArray<const Polys*> chosen;
+            DynamicArray<Polys*> chosen;
             for (int l = 0; l < pw.pieces.Count(); ++l) {
                 Polys* piece = pw.pieces[l];
                 if (!piece)
@@ -512,7 +551,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                             lw.Add(taken[i], 16);
                         break;
                     case CvbAddTake:
-                        CvbAddPiece(result, *piece);
+                        CvbMovePiece(result, *piece);
                         CvbExtend(w, taken, pw.pnts, l);
                         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
                         result.AddPolysEqualPntsUV(w, taken);
@@ -520,7 +559,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                             lw.Add(taken[i], 16);
                         break;
                     case CvbAdd:
-                        CvbAddPiece(result, *piece);
+                        CvbMovePiece(result, *piece);
                         break;
                     default:
                         break;
@@ -532,31 +571,28 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                     w.ShrinkNull();
                 }
                 w.pnts.Reset();
-                CelCopyPntTable(w.pnts, sw.pnts);
+                CelTakePntTable(w.pnts, sw.pnts);  // the split is read no more
                 for (int i = 0; i < chosen.Count(); ++i)
-                    CvbAddPiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
+                    CvbMovePiece(mode == e_RTBOOL_Add ? static_cast<Polys&>(w) : result, *chosen[i]);
             }
 
             // The object's surviving faces joined to the new object's points:
             // at the ends of the cut edges both share, or (cut apart from W)
             // as new points that the weld below joins by place.
-            if (fresh)
+            wTaken = true;
+            if (afresh)
                 CvbAppendPoints(w, o);
             else
                 w.UnifyPointsAobj_withBobj(*a, o);
             result.uvMaps.Unify(o.uvMaps, result.pols.Count());
-            result.AddPolysEqualPntsUV(o);
+            result.MovePolysEqualPntsUV(o);
 
             w.ResetTopo();
-            w.polTopo.AllocPntPolI();
-            w.surfTopo.AllocPntSurfI();
-            w.surfTopo.AllocEdges();
-            w.AllocMissing2D();
         }
-    CelCopyPntTable(result.pnts, w.pnts);
+    CelTakePntTable(result.pnts, w.pnts);
     if ((mode == e_RTBOOL_Add && inside == 0) || (mode == e_RTBOOL_Int && inside > 0)) {
         result.uvMaps.Unify(w.uvMaps, result.pols.Count());
-        result.AddPolysEqualPntsUV(w);
+        result.MovePolysEqualPntsUV(w);
     }
     // Cut points of different objects at one place become one point, and
     // faces of different objects along one line share its points.

@@ -7,10 +7,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "foundation/NearBoxes.h"
+#include "foundation/NearPoints.h"
 
 void CvbWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();
@@ -22,23 +27,28 @@ void CvbWeld(Polys& r, double tol) {
         for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
             if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
                 map[q] = q;
-    NearBoxes tree;
+    // Each point, lowest first, takes the later points near it that kept
+    // their own index (a point not finite lies near none).
+    NearPoints near;
+    near.Reserve(n);
+    DynamicArray<int> list;
     for (int i = 0; i < n; ++i)
-        if (map[i] == i)
-            tree.Add(r.pnts.Pos(i), i);
-    tree.Build();
-    DynamicArray<int> near;
+        if (map[i] == i) {
+            list.Add(i, n);
+            near.Add(r.pnts.Pos(i), i);
+        }
+    near.Build(tol);
     bool any = false;
-    for (int i = 0; i < n; ++i) {
+    for (int k = 0; k < list.Count(); ++k) {
+        const int i = list[k];
         if (map[i] != i)
             continue;
-        near.Reset();
-        tree.Find(near, r.pnts.Pos(i), tol);
-        for (int k = 0; k < near.Count(); ++k)
-            if (const int j = near[k]; j > i && map[j] == j) {
+        near.ForEachNearPoint(k, [&](int j) {
+            if (j > i && map[j] == j) {
                 map[j] = i;
                 any = true;
             }
+        });
     }
     if (!any)
         return;
@@ -65,81 +75,251 @@ void CvbWeld(Polys& r, double tol) {
     r.ResetTopo();
 }
 
-void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
+namespace {
+
+// The directed face edges by the positions of their ends, in an open hash
+// table: a lookup is one probe or two where a sorted list took twenty
+// comparisons. Keys equal as numbers are one key (-0 is 0); a key with a NaN
+// is never stored, and an empty slot is marked by a NaN.
+class CvbEdgeSet {
+public:
     using Key = std::array<double, 6>;
-    const auto key = [](const Vec3<double>& a, const Vec3<double>& b) {
-        return Key{a.x, a.y, a.z, b.x, b.y, b.z};
-    };
-    // Every face edge, as a sorted list searched by halves: one block where a
-    // tree of nodes cost an allocation per edge. An edge with a NaN end is
-    // left out: it could never match (a looked-up edge has a length).
-    std::vector<Key> edges;
-    std::vector<const Pol*> faces(kept);
-    for (int f = 0; f < r.pols.Count(); ++f)
-        if (r.pols[f])
-            faces.push_back(r.pols[f]);
-    // Places: r's points first, then the kept corners not among them.
-    NearBoxes tree;
-    std::vector<Vec3<double>> at;
-    for (const Pol* f : faces)
-        for (int k = 0; k < f->Count(); ++k) {
-            const Vec3<double> p = f->CornerPos(k), q = f->CornerPos(WrapIndex(k + 1LL, f->Count()));
-            const Key e = key(p, q);
-            if (std::none_of(e.begin(), e.end(), [](double v) { return std::isnan(v); }))
-                edges.push_back(e);
+
+    explicit CvbEdgeSet(long long expected) {
+        int bits = 4;
+        while (bits < 30 && (1LL << bits) < 2 * expected)
+            ++bits;
+        if ((1LL << bits) < 2 * expected)
+            throw std::bad_alloc();  // past the arrays' counts
+        mask_ = (1 << bits) - 1;
+        slots_.ReAlloc(mask_ + 1);
+        for (Key& k : slots_)
+            k[0] = std::numeric_limits<double>::quiet_NaN();
+    }
+    static Key Of(const Vec3<double>& a, const Vec3<double>& b) {
+        // Adding 0 turns -0 into 0 and leaves every other value as it is.
+        return Key{a.x + 0.0, a.y + 0.0, a.z + 0.0, b.x + 0.0, b.y + 0.0, b.z + 0.0};
+    }
+    static bool HasNaN(const Key& k) {
+        return std::any_of(k.begin(), k.end(), [](double v) { return std::isnan(v); });
+    }
+    // Stored unless held already; the table never fills (twice the count).
+    void Add(const Key& k) {
+        for (int i = Slot(k);; i = (i + 1) & mask_) {
+            if (std::isnan(slots_[i][0])) {
+                slots_[i] = k;
+                return;
+            }
+            if (slots_[i] == k)
+                return;
         }
-    std::sort(edges.begin(), edges.end());
-    const int n = r.pnts.Count();
-    for (int i = 0; i < n; ++i)
-        if (r.pnts.IsPnt(i)) {
-            tree.Add(r.pnts.Pos(i), int(at.size()));
-            at.push_back(r.pnts.Pos(i));
+    }
+    bool Has(const Key& k) const {
+        if (HasNaN(k))
+            return false;
+        for (int i = Slot(k);; i = (i + 1) & mask_) {
+            if (std::isnan(slots_[i][0]))
+                return false;
+            if (slots_[i] == k)
+                return true;
         }
+    }
+
+private:
+    int Slot(const Key& k) const {
+        uint64_t h = 0x9e3779b97f4a7c15ULL;
+        for (double v : k) {
+            uint64_t u;
+            std::memcpy(&u, &v, sizeof u);
+            h = (h ^ u) * 0xff51afd7ed558ccdULL;
+            h ^= h >> 32;
+        }
+        return int(h & uint64_t(mask_));
+    }
+
+    int mask_ = 0;
+    DynamicArray<Key> slots_;
+};
+
+// Per point of r, the ends of the face edges leaving it (one block, rows
+// by a prefix sum): whether an edge runs back from b to a is a look along
+// b's few edges.
+class CvbPointEdges {
+public:
+    // False when some corner names no point of r (its place would read as
+    // the origin, which only a search by place matches).
+    bool Build(const Polys& r) {
+        const int n = r.pnts.Count();
+        first_.ReAlloc(n + 1);
+        for (int i = 0; i <= n; ++i)
+            first_[i] = 0;
+        long long total = 0;
+        for (int f = 0; f < r.pols.Count(); ++f) {
+            const Pol* pol = r.pols[f];
+            for (int k = 0; pol && k < pol->Count(); ++k) {
+                if (!r.pnts.IsPnt(pol->corners[k]))
+                    return false;
+                ++first_[pol->corners[k] + 1];
+                ++total;
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            first_[i + 1] += first_[i];
+        ends_.ReAlloc(int(total));
+        DynamicArray<int> fill;
+        fill.ReAlloc(n);
+        for (int i = 0; i < n; ++i)
+            fill[i] = first_[i];
+        for (int f = 0; f < r.pols.Count(); ++f) {
+            const Pol* pol = r.pols[f];
+            for (int k = 0; pol && k < pol->Count(); ++k)
+                ends_[fill[pol->corners[k]]++] = pol->corners[WrapIndex(k + 1LL, pol->Count())];
+        }
+        return true;
+    }
+    bool Has(int a, int b) const {
+        for (int i = first_[a]; i < first_[a + 1]; ++i)
+            if (ends_[i] == b)
+                return true;
+        return false;
+    }
+
+private:
+    DynamicArray<int> first_, ends_;
+};
+
+}  // namespace
+
+void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
+    // Whether an edge of r has a partner running back along it, by the
+    // places of its ends, in r or among the kept faces. An edge with a NaN
+    // end never matches (a looked-up edge has a length). Within r the weld
+    // gave each place of finite points one index (tol > 0), so there the
+    // point indices answer; else every edge is stored by place.
+    bool byIndex = tol > 0;
+    for (int i = 0; i < r.pnts.Count() && byIndex; ++i)
+        byIndex = r.pnts.Pos(i).IsFinite();
+    CvbPointEdges out;
+    byIndex = byIndex && out.Build(r);
+    long long edgeCount = 0;
     for (const Pol* f : kept)
-        for (int k = 0; k < f->Count(); ++k) {
-            tree.Add(f->CornerPos(k), int(at.size()));
-            at.push_back(f->CornerPos(k));
+        edgeCount += f->Count();
+    for (int f = 0; f < r.pols.Count() && !byIndex; ++f)
+        if (r.pols[f])
+            edgeCount += r.pols[f]->Count();
+    CvbEdgeSet edges(edgeCount);
+    const auto addEdges = [&](const Pol& f) {
+        for (int k = 0; k < f.Count(); ++k) {
+            const CvbEdgeSet::Key e =
+                CvbEdgeSet::Of(f.CornerPos(k), f.CornerPos(WrapIndex(k + 1LL, f.Count())));
+            if (!CvbEdgeSet::HasNaN(e))
+                edges.Add(e);
         }
-    tree.Build();
-    std::vector<int> pointOf(at.size(), -1);  // r's point at each place, made on first use
-    for (int i = 0, c = 0; i < n; ++i)
-        if (r.pnts.IsPnt(i))
-            pointOf[size_t(c++)] = i;
-    DynamicArray<int> near, corners, positions;
-    std::vector<std::pair<double, int>> on;
+    };
+    for (const Pol* f : kept)
+        addEdges(*f);
+    for (int f = 0; f < r.pols.Count() && !byIndex; ++f)
+        if (r.pols[f])
+            addEdges(*r.pols[f]);
+    const auto partnered = [&](int a, int b, const Vec3<double>& A, const Vec3<double>& B) {
+        return (byIndex && out.Has(b, a)) || (edgeCount > 0 && edges.Has(CvbEdgeSet::Of(B, A)));
+    };
+    // The edges that look for corners on them: no partner and a length.
+    const auto asks = [&](int a, int b) {
+        if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
+            return false;
+        const Vec3<double> A = r.pnts.Pos(a), B = r.pnts.Pos(b);
+        return (B - A).Length() > 2 * tol && !partnered(a, b, A, B);
+    };
+    NearBoxes asking;
+    int queries = 0;
     for (int f = 0; f < r.pols.Count(); ++f) {
+        const Pol* pol = r.pols[f];
+        for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k) {
+            const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, pol->Count())];
+            if (!asks(a, b))
+                continue;
+            Box3<double> box;
+            box += r.pnts.Pos(a);
+            box += r.pnts.Pos(b);
+            asking.Add(box, queries++);
+        }
+    }
+    if (queries == 0) {
+        r.ResetTopo();
+        return;
+    }
+    // Places: r's points first, then the kept corners. Each finite place
+    // is looked up among the asking edges' boxes (grown by tol, as a search
+    // of the places round each box would meet it); a place not finite lies
+    // on no edge.
+    asking.Build();
+    const int n = r.pnts.Count();
+    std::vector<Vec3<double>> at;
+    at.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        at.push_back(r.pnts.Pos(i));
+    for (const Pol* f : kept)
+        for (int k = 0; k < f->Count(); ++k)
+            at.push_back(f->CornerPos(k));
+    std::vector<std::pair<int, int>> hits;  // (edge, place)
+    DynamicArray<int> near;
+    for (size_t i = 0; i < at.size(); ++i) {
+        if (!at[i].IsFinite())
+            continue;
+        Box3<double> p;
+        p += at[i];
+        near.Reset();
+        asking.FindOverlap(near, p, tol);
+        for (int q : near)
+            hits.push_back({q, int(i)});
+    }
+    std::sort(hits.begin(), hits.end());
+    std::vector<int> pointOf(at.size(), -1);  // r's point at each place, made on first use
+    for (int i = 0; i < n; ++i)
+        pointOf[size_t(i)] = i;
+    DynamicArray<int> corners, positions;
+    std::vector<std::pair<double, int>> on;
+    size_t h = 0;  // the next edge's first hit
+    for (int f = 0, query = 0; f < r.pols.Count(); ++f) {
         Pol* pol = r.pols[f];
         if (!pol || pol->Count() < 3)
             continue;
         const int m = pol->Count();
-        corners.Reset();
-        positions.Reset();
+        // The corner lists are written from the first edge that takes in a
+        // corner on.
+        bool changed = false;
         for (int k = 0; k < m; ++k) {
             const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, m)];
-            corners.Add(a, m);
-            positions.Add(k, m);
-            if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
+            if (changed) {
+                corners.Add(a, m);
+                positions.Add(k, m);
+            }
+            if (!asks(a, b))
                 continue;
             const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
             const double len = D.Length();
-            if (!(len > 2 * tol) || std::binary_search(edges.begin(), edges.end(), key(Bp, A)))
-                continue;
-            Box3<double> box;
-            box += A;
-            box += Bp;
-            near.Reset();
-            tree.FindOverlap(near, box, tol);
             on.clear();
-            for (int i = 0; i < near.Count(); ++i) {
-                const Vec3<double>& Q = at[size_t(near[i])];
+            for (; h < hits.size() && hits[h].first == query; ++h) {
+                const Vec3<double>& Q = at[size_t(hits[h].second)];
                 const double s = (Q - A).Dot(D) / (len * len);
                 if (s * len > tol && (1 - s) * len > tol && (A + D * s).Dist(Q) < tol)
-                    on.push_back({s, near[i]});
+                    on.push_back({s, hits[h].second});
             }
+            ++query;
             std::sort(on.begin(), on.end());
             for (size_t i = 0; i < on.size(); ++i) {
                 if (i > 0 && at[size_t(on[i].second)].Dist(at[size_t(on[i - 1].second)]) < tol)
                     continue;  // one place once
+                if (!changed) {
+                    changed = true;
+                    corners.Reset();
+                    positions.Reset();
+                    for (int j = 0; j <= k; ++j) {
+                        corners.Add(pol->corners[j], m);
+                        positions.Add(j, m);
+                    }
+                }
                 int& q = pointOf[size_t(on[i].second)];
                 if (q < 0)
                     q = r.pnts.AddPoint(at[size_t(on[i].second)], 16);
@@ -147,7 +327,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
                 positions.Add(k, m);
             }
         }
-        if (corners.Count() == m)
+        if (!changed)
             continue;
         pol->corners = corners;
         r.uvMaps.RepositionUVPolPnt(f, positions);

@@ -16,5 +16,6 @@ void CvbWeld(Polys& r, double tol);
 // the host faces that stay, kept) takes in the corners of r and of kept
 // lying on it between its ends (within tol): faces of different objects
 // meeting along one line share its points. A corner put in takes the UVs
-// of the edge's first corner.
+// of the edge's first corner. r is as CvbWeld left it with the same tol:
+// its faces' points at one place are one point.
 void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol);

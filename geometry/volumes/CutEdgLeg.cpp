@@ -37,13 +37,18 @@ bool CelRemoveFromRow(DynamicArray2D<int>& t, int row, int v) {
 
 }  // namespace
 
-CutEdgLeg::CutEdgLeg(const Polys& source, bool newPnts, const CSys<double>* frame)
+CutEdgLeg::CutEdgLeg(const Polys& source, bool newPnts, const CSys<double>* frame, bool projections)
     : Polys(source, newPnts, frame) {
     ReAllocEdgesMem();
-    AllocMissing2D();
+    if (projections)
+        AllocMissing2D();
     polTopo.AllocPntPolI();
-    surfTopo.AllocPntSurfI();
-    surfTopo.AllocEdges();
+    // A copy takes no surfaces: their tables would be a list per point, all
+    // empty.
+    if (surfs.Count() > 0) {
+        surfTopo.AllocPntSurfI();
+        surfTopo.AllocEdges();
+    }
 }
 
 void CutEdgLeg::ReAllocEdgesMem() {

@@ -63,8 +63,11 @@ public:
     // the tables (ReAllocEdgesMem).
     explicit CutEdgLeg(Elements& elems) : Polys(elems) {}
     // A copy of source's faces (Polys copy with newPnts and frame), with
-    // clean tables, every face's projection and both incidence tables.
-    CutEdgLeg(const Polys& source, bool newPnts, const CSys<double>* frame = nullptr);
+    // clean tables, the point-to-face table and, with projections, every
+    // face's projection (the cutting and splitting make those they use). The
+    // copy has no surfaces, and no surface tables.
+    CutEdgLeg(const Polys& source, bool newPnts, const CSys<double>* frame = nullptr,
+              bool projections = true);
     CutEdgLeg(const CutEdgLeg&) = delete;
     CutEdgLeg& operator=(const CutEdgLeg&) = delete;
     ~CutEdgLeg() override = default;

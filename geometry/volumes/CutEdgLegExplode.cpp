@@ -83,8 +83,9 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
                     }
                 }
             }
-            piece->AddPol(f, 16);
-            piece->uvMaps.AddUVPol_pntext(i, 16, split.uvMaps);
+            // Steps as large as the piece: a piece can hold most faces.
+            piece->AddPol(f, piece->pols.Count() + 16);
+            piece->uvMaps.AddUVPol_pntext(i, piece->pols.Count() + 16, split.uvMaps);
         }
         pieceEdges.Add(edges, 16);
         piecePnts.AddArray(pi, freePnts.data, freePnts.Count(), 16, 4);
@@ -97,17 +98,16 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
 }
 
 void CutEdgLeg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* seeds, int count) {
-    DynamicArray<int> at;
-    // Each face once: the flags mark it as soon as it is listed.
+    // Each face once, in the order of the point's records: the flags mark
+    // it as soon as it is listed.
     const auto take = [&](int p) {
-        at.Reset();
-        polTopo.PntIncidPolys(p, at);
+        const RunSpan<const PPI> at = polTopo.PntRecords(p);
         for (int i = 0; i < at.Count(); ++i) {
-            const int g = at[i];
+            const int g = at[i].pol;
             if (g < 0 || g >= polCut.Count() || polCut[g] || !IsPolI(g))
                 continue;
             polCut[g] = true;
-            list.Add(g, 16);
+            list.Add(g, list.Count() + 16);
         }
     };
     const int m = list.Count();

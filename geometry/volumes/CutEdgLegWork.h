@@ -2,6 +2,8 @@
 // What splitting a cut set, grouping its pieces and the booleans share: copying a point
 // table so that point ids keep their meaning.
 
+#include <utility>
+
 #include "geometry/base/Points.h"
 
 // Every record of from appended to to; corner and UV runs named from's own
@@ -14,5 +16,22 @@ inline void CelCopyPntTable(Points<double>& to, const Points<double>& from) {
         p.topo = Interval();
         p.uv = Interval();
         to.AddPoint(p, n);
+    }
+}
+
+// The same for a table read no more: into a table without points, from's
+// records move over (their block with them) and from is left without any.
+inline void CelTakePntTable(Points<double>& to, Points<double>& from) {
+    if (to.Count() != 0) {
+        CelCopyPntTable(to, from);
+        from.pnts.Reset();
+        return;
+    }
+    std::swap(to.pnts.data, from.pnts.data);
+    std::swap(to.pnts.count, from.pnts.count);
+    std::swap(to.pnts.capacity, from.pnts.capacity);
+    for (int i = 0; i < to.Count(); ++i) {
+        to[i].topo = Interval();
+        to[i].uv = Interval();
     }
 }

@@ -349,6 +349,39 @@ TEST(PolTopo, EditsKeepThePlainRecordOrder) {
                 ASSERT_EQ(t.PolCountAt(q), int(plain.lists[size_t(q)].size()));
             }
         }
+
+    }
+}
+
+// The count without a list agrees with the toggled list on faces drawn from
+// a few points: edges run by many faces (more than the count holds before
+// it falls back on the list), faces running one edge both ways and twice,
+// repeated corners, two-corner faces and removed faces.
+TEST(PolTopo, ToggledCountAgreesWithTheList) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        Grid g(2, 2);
+        const int np = g.set.pnts.Count();
+        const int faces = 5 + int(rng() % (round % 4 == 0 ? 60 : 12));
+        for (int f = 0; f < faces; ++f) {
+            std::vector<int> c(2 + rng() % 5);
+            for (int& v : c)
+                v = int(rng() % (round % 3 == 0 ? 3 : np));
+            g.set.AddPol(c.data(), int(c.size()), 64);
+        }
+        DynamicArray<int> gone;
+        for (int f = 0; f < g.set.pols.Count(); ++f)
+            if (rng() % 9 == 0)
+                gone.Add(f, 8);
+        g.set.SetPolNull(gone);
+        PolTopo<double, Pol>& t = g.set.polTopo;
+        t.AllocPntPolI();
+        for (int a = -1; a <= np; ++a)
+            for (int b = -1; b <= np; ++b) {
+                DynamicArray<SIEP> recs;
+                t.TwoPntIncidPolys(a, b, recs, true);
+                EXPECT_EQ(t.TwoPntIncidPolysCount(a, b), recs.Count()) << round << " " << a << " " << b;
+            }
     }
 }
 

@@ -162,6 +162,55 @@ TEST(PolysAnalysis, BridgeEdgeIsNotOpen) {
     EXPECT_FALSE(h.IsPolEdgOpen(3, 0, false));
 }
 
+// The answer from the edges is the table's on random sets of closed and
+// opened boxes and loose faces over a few points: edges run by one, two or
+// three faces, faces running an edge both ways or twice, repeated corners,
+// faces of one and two corners, corners naming no point, empty slots.
+TEST(PolysAnalysis, VolumeByEdgesAnswersAsTheTable) {
+    std::mt19937 rng(11);
+    int closed = 0, open = 0;
+    for (int round = 0; round < 400; ++round) {
+        NoElems elems;
+        Polys s(elems);
+        if (round % 2 == 0) {
+            MakeCube(s);
+            if (round % 8 == 0)
+                MakeCube(s);  // its faces again: four faces on every edge
+        } else {
+            AddPnts(s, {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0), V(0, 1, 0), V(0, 0, 1)});
+        }
+        const int np = s.pnts.Count();
+        const int extra = int(rng() % 4);
+        for (int f = 0; f < extra; ++f) {
+            const int corners = 1 + int(rng() % 5);
+            std::vector<int> c(size_t(std::max(corners, 2)));
+            for (int& v : c)
+                v = int(rng() % 6);
+            if (rng() % 8 == 0)
+                c[0] = rng() % 2 ? np + 3 : -2;  // names no point
+            s.AddPol(c.data(), int(c.size()), 8);
+            if (corners == 1)
+                s.pols.Last()->corners.ReAlloc(1);
+        }
+        if (rng() % 3 == 0) {
+            s.AddPol(Ints({0, 1, 2}), 8);  // a face doubled: three on its edges
+            s.AddPol(Ints({2, 1, 0}), 8);
+        }
+        DynamicArray<int> gone;
+        for (int f = 0; f < s.pols.Count(); ++f)
+            if (rng() % 10 == 0)
+                gone.Add(f, 8);
+        s.SetPolNull(gone);
+        s.polTopo.Reset();
+        s.polTopo.AllocPntPolI();
+        const bool want = s.IsPolVolumeObj();
+        EXPECT_EQ(s.IsPolVolumeByEdges(), want) << "round " << round;
+        (want ? closed : open) += 1;
+    }
+    EXPECT_GT(closed, 60);
+    EXPECT_GT(open, 60);
+}
+
 TEST(PolysAnalysis, AngleBetweenFaces) {
     NoElems elems;
     Polys s(elems);

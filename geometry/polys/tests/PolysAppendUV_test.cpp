@@ -133,6 +133,63 @@ TEST(PolysAppendUV, EqualPointAppendKeepsIndices) {
     }
 }
 
+// Moving faces over gives what copying them gives: the same corners,
+// attributes, projections (linked to the moved face's own corners), UV lists
+// and incidence records, whether the source has empty slots or not; the
+// source keeps empty slots and no incidence table.
+TEST(PolysAppendUV, MovingFacesAnswersAsCopying) {
+    for (bool gaps : {false, true})
+        for (bool built : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "gaps " << gaps << " built " << built);
+            GridSet from(3, 2), copied(3, 2);
+            for (GridSet* g : {&from, &copied}) {
+                g->AddAllCells();
+                g->set.pols[2]->SetElemSketchMat(5, 6, 7, 8);
+                g->set.pols[1]->Alloc2d();
+                g->set.pols[4]->Alloc2d();
+                TagMap(g->set);
+                g->set.uvMaps.AddEmptyMap("B", g->set.pols.Count());
+                if (gaps)
+                    g->set.SetPolNull(Ints({0, 3}));
+                g->set.polTopo.AllocPntPolI();
+            }
+            meshtest::NoElems none;
+            Polys byCopy(none), byMove(none);
+            for (Polys* to : {&byCopy, &byMove}) {
+                to->pnts.Copy(from.set.pnts);
+                to->uvMaps.Unify(from.set.uvMaps, 0);
+                if (built)
+                    to->polTopo.AllocPntPolI();
+            }
+            byCopy.AddPolysEqualPntsUV(copied.set);
+            byMove.MovePolysEqualPntsUV(from.set);
+            ASSERT_EQ(byMove.pols.Count(), byCopy.pols.Count());
+            for (int i = 0; i < byMove.pols.Count(); ++i) {
+                const Pol &m = *byMove.pols[i], &c = *byCopy.pols[i];
+                EXPECT_EQ(Vec(m.corners), Vec(c.corners)) << i;
+                EXPECT_EQ(m.points, &byMove.pnts);
+                EXPECT_EQ(m.elem, c.elem);
+                EXPECT_EQ(m.fourth, c.fourth);
+                ASSERT_EQ(m.Is2D(), c.Is2D()) << i;
+                if (m.Is2D()) {
+                    EXPECT_EQ(m.cache->idx, &m.corners);
+                }
+            }
+            EXPECT_EQ(byMove.pols.Count(), gaps ? 4 : 6);
+            CheckLists(byMove, true);
+            for (int mi = 0; mi < 2; ++mi)
+                for (int f = 0; f < byMove.pols.Count(); ++f)
+                    EXPECT_EQ(Vec(*byMove.uvMaps[mi]->List(f)), Vec(*byCopy.uvMaps[mi]->List(f)));
+            EXPECT_EQ(byMove.polTopo.IsBuilt(), built);
+            CheckTopo(byMove);
+            for (int i = 0; i < from.set.pols.Count(); ++i)
+                EXPECT_EQ(from.set.pols[i], nullptr);
+            EXPECT_FALSE(from.set.polTopo.IsBuilt());
+            byMove.MovePolysEqualPntsUV(byMove);
+            EXPECT_EQ(byMove.pols.Count(), gaps ? 4 : 6);
+        }
+}
+
 TEST(PolysAppendUV, ExportCopiesListedFacesOverAllPoints) {
     GridSet g(3, 1);
     g.AddAllCells();
