@@ -349,7 +349,6 @@ TEST(PolTopo, EditsKeepThePlainRecordOrder) {
                 ASSERT_EQ(t.PolCountAt(q), int(plain.lists[size_t(q)].size()));
             }
         }
-
     }
 }
 
