@@ -93,6 +93,20 @@ inline std::vector<DumpFace> Faces(const std::string& dump, const std::string& s
     return faces;
 }
 
+// The box of the faces' corners.
+struct Box {
+    P3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
+};
+inline Box BoxOf(const std::vector<DumpFace>& faces) {
+    Box b;
+    for (const auto& f : faces)
+        for (const P3& p : f) {
+            b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
+            b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
+        }
+    return b;
+}
+
 // Signed volume inside the faces (positive facing outwards).
 inline double Volume(const std::vector<DumpFace>& faces) {
     double v = 0;

@@ -17,6 +17,8 @@
 
 namespace LibToolsScriptTest {
 
+using headless_test::Box;
+using headless_test::BoxOf;
 using headless_test::Clicks;
 using headless_test::CountOf;
 using headless_test::Faces;
@@ -41,18 +43,6 @@ std::string RunLib(const std::string& name, const std::string& lines, bool* ok =
                                    ok);
 }
 
-struct Box {
-    P3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
-};
-Box BoxOf(const std::vector<std::vector<P3>>& faces) {
-    Box b;
-    for (const auto& f : faces)
-        for (const P3& p : f) {
-            b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
-            b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
-        }
-    return b;
-}
 void ExpectBox(const Box& b, P3 lo, P3 hi, const std::string& what) {
     SCOPED_TRACE(what);
     EXPECT_NEAR(b.lo.x, lo.x, 1e-6);

@@ -17,6 +17,8 @@
 
 namespace WinDoorToolScriptTest {
 
+using headless_test::Box;
+using headless_test::BoxOf;
 using headless_test::CountOf;
 using headless_test::Faces;
 using headless_test::Has;
@@ -25,20 +27,6 @@ using headless_test::OpenEdges;
 using headless_test::P3;
 using headless_test::TmpDir;
 using headless_test::Volume;
-
-// The box of faces' corners.
-struct Box {
-    P3 lo{1e300, 1e300, 1e300}, hi{-1e300, -1e300, -1e300};
-};
-Box BoxOf(const std::vector<std::vector<P3>>& faces) {
-    Box b;
-    for (const auto& f : faces)
-        for (const P3& p : f) {
-            b.lo = {std::min(b.lo.x, p.x), std::min(b.lo.y, p.y), std::min(b.lo.z, p.z)};
-            b.hi = {std::max(b.hi.x, p.x), std::max(b.hi.y, p.y), std::max(b.hi.z, p.z)};
-        }
-    return b;
-}
 
 // The folder the sessions' library lies in.
 std::string ScriptsDir() {
