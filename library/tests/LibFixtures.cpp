@@ -28,8 +28,8 @@ std::string Text(const std::string& s) {
 
 }  // namespace
 
-S3dSpec UnitBox(const V3& dim, int variant) {
-    S3dSpec s;
+S3dDesc UnitBox(const V3& dim, int variant) {
+    S3dDesc s;
     s.dim = dim;
     s.variant = variant;
     s.outline = {V3(0, 0, 0), V3(1, 0, 0), V3(1, 1, 0), V3(0, 1, 0), V3(0, 0, 0)};
@@ -37,7 +37,7 @@ S3dSpec UnitBox(const V3& dim, int variant) {
     return s;
 }
 
-std::string S3dText(const S3dSpec& s) {
+std::string S3dText(const S3dDesc& s) {
     std::string t = "shape library 3D version " + Int(s.version);
     t += Int(s.subType);
     if (s.version >= 3)

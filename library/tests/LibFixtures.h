@@ -21,7 +21,7 @@ struct S3dBox {
     int surface = -1;
 };
 
-struct S3dSpec {
+struct S3dDesc {
     int version = 4;
     int subType = 0;
     int variant = -1;
@@ -38,9 +38,9 @@ struct S3dSpec {
 };
 
 // The unit box [0, 1]^3 as one piece with outline the unit square.
-S3dSpec UnitBox(const V3& dim, int variant = -1);
-// The file text of spec (version 4 layout, or 3 and 2 when spec says so).
-std::string S3dText(const S3dSpec& spec);
+S3dDesc UnitBox(const V3& dim, int variant = -1);
+// The file text of desc (version 4 layout, or 3 and 2 when desc says so).
+std::string S3dText(const S3dDesc& desc);
 
 // A shingle preset: entries (folder, file), the flags and the fourteen
 // values (metres, DriftX a fraction), as the preset writer lays them out.
@@ -50,7 +50,7 @@ struct PsrSpec {
     int flags = 0;
     double values[14] = {};
 };
-std::string PsrText(const PsrSpec& spec);
+std::string PsrText(const PsrSpec& desc);
 
 // Writes text to path (parents made); false when it cannot.
 bool WriteText(const std::string& path, const std::string& text);

@@ -32,9 +32,9 @@ protected:
         std::filesystem::create_directories(m_dir);
         m_file = m_dir + "/s.s3d";
     }
-    // A shape of kind read from spec's text.
-    bool Load(Shape3D& s, const libfix::S3dSpec& spec) {
-        return libfix::WriteText(m_file, libfix::S3dText(spec)) && s.LoadPath(m_file.c_str());
+    // A shape of kind read from desc's text.
+    bool Load(Shape3D& s, const libfix::S3dDesc& desc) {
+        return libfix::WriteText(m_file, libfix::S3dText(desc)) && s.LoadPath(m_file.c_str());
     }
     std::string m_dir;
     std::string m_file;
@@ -166,20 +166,20 @@ TEST_F(S3dTest, AFullShapeWritesAndReadsBackWithItsSurfacesCompacted) {
 }
 
 TEST_F(S3dTest, TheFixtureTextIsTheWritersLayout) {
-    libfix::S3dSpec spec = libfix::UnitBox(V(2, 1, 0.5), 0);
-    spec.surfaces = {"Tile"};
-    spec.boxes[0].surface = 0;
-    spec.pivots[0] = {{0, 0.1}};
-    spec.refPoints = {V(0.5, 0.5, 0)};
+    libfix::S3dDesc desc = libfix::UnitBox(V(2, 1, 0.5), 0);
+    desc.surfaces = {"Tile"};
+    desc.boxes[0].surface = 0;
+    desc.pivots[0] = {{0, 0.1}};
+    desc.refPoints = {V(0.5, 0.5, 0)};
     Shape3D s(nullptr, 7);
-    ASSERT_TRUE(Load(s, spec));
+    ASSERT_TRUE(Load(s, desc));
     EXPECT_EQ(s.polys.pols.Count(), 6);
     EXPECT_TRUE(s.isShapeVolume());
     EXPECT_TRUE(s.IsSHapeRTBool());
     EXPECT_EQ(s.box.min, V(0, 0, 0));
     EXPECT_EQ(s.box.max, V(1, 1, 1));
     ASSERT_TRUE(s.SaveFile((m_dir + "/w.s3d").c_str()));
-    EXPECT_EQ(libfix::ReadText(m_dir + "/w.s3d"), libfix::S3dText(spec));
+    EXPECT_EQ(libfix::ReadText(m_dir + "/w.s3d"), libfix::S3dText(desc));
     Vec3<double> ext;
     ASSERT_TRUE(s.ShapeExtent(ext));
     EXPECT_EQ(ext, V(2, 1, 0.5));
@@ -203,7 +203,7 @@ TEST_F(S3dTest, EveryTruncationFailsAndLeavesTheShapeEmpty) {
 }
 
 TEST_F(S3dTest, HostileCountsAndIndicesAreRefused) {
-    const libfix::S3dSpec box = libfix::UnitBox(V(1, 1, 1));
+    const libfix::S3dDesc box = libfix::UnitBox(V(1, 1, 1));
     const std::string good = libfix::S3dText(box);
     // Replaces the n-th line (0-based) of the good text.
     const auto withLine = [&](int n, const std::string& line) {
@@ -240,7 +240,7 @@ TEST_F(S3dTest, HostileCountsAndIndicesAreRefused) {
         EXPECT_FALSE(s.valid);
     }
     // A surface number outside the list reads as none.
-    libfix::S3dSpec odd = box;
+    libfix::S3dDesc odd = box;
     odd.boxes[0].surface = 4;
     odd.surfaces = {"a"};
     Shape3D s(nullptr, 2);
@@ -249,7 +249,7 @@ TEST_F(S3dTest, HostileCountsAndIndicesAreRefused) {
 }
 
 TEST_F(S3dTest, OlderVersionsReadTheirLayout) {
-    libfix::S3dSpec v3 = libfix::UnitBox(V(1, 2, 3), 1);
+    libfix::S3dDesc v3 = libfix::UnitBox(V(1, 2, 3), 1);
     v3.version = 3;
     v3.surfaces = {"Wood"};
     v3.boxes[0].surface = 0;
@@ -259,7 +259,7 @@ TEST_F(S3dTest, OlderVersionsReadTheirLayout) {
     EXPECT_EQ(a.polys.pols[0]->mat, 0);
     EXPECT_EQ(a.polys.pols[0]->fourth, -1) << "version 3 has no parts";
 
-    libfix::S3dSpec v2 = libfix::UnitBox(V(1, 2, 3));
+    libfix::S3dDesc v2 = libfix::UnitBox(V(1, 2, 3));
     v2.version = 2;
     Shape3D b(nullptr, 4);
     b.patternRange = Range<double>(0.3, 0.4);

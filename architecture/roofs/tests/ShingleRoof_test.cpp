@@ -46,10 +46,10 @@ struct Shingles : ::testing::Test {
     }
     // A piece of a variant read from a fixture file.
     const Shape3D* Piece(int variant, const V& dim, std::vector<V> anchors = {}) {
-        libfix::S3dSpec spec = libfix::UnitBox(dim, variant);
-        spec.refPoints = anchors;
+        libfix::S3dDesc desc = libfix::UnitBox(dim, variant);
+        desc.refPoints = anchors;
         const std::string path = dir + "/" + std::to_string(owned.size()) + ".s3d";
-        libfix::WriteText(path, libfix::S3dText(spec));
+        libfix::WriteText(path, libfix::S3dText(desc));
         owned.push_back(std::make_unique<Shape3D>(&elems, 7));
         EXPECT_TRUE(owned.back()->LoadPath(path.c_str()));
         shapes.Add(owned.back().get());

@@ -48,21 +48,21 @@ struct Fence : ::testing::Test {
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        libfix::S3dSpec p = libfix::UnitBox(V(2, 1, 0.05));
+        libfix::S3dDesc p = libfix::UnitBox(V(2, 1, 0.05));
         p.pattern[0] = 0.1;
         p.pattern[1] = 0.9;
         p.boxes = {{V(0, 0.8, 0), V(1, 0.9, 1), 0}, {V(0.4, 0, 0), V(0.6, 1, 1), 0}};
         p.surfaces = {"Fence"};
         picket = Shape(p, 5);
-        libfix::S3dSpec c = libfix::UnitBox(V(0.2, 1.2, 0.2));
+        libfix::S3dDesc c = libfix::UnitBox(V(0.2, 1.2, 0.2));
         c.boxes[0].surface = 0;
         c.surfaces = {"Column"};
         column = Shape(c, 6);
     }
-    Shape3D* Shape(libfix::S3dSpec spec, int kind) {
-        spec.hostWound = true;
+    Shape3D* Shape(libfix::S3dDesc desc, int kind) {
+        desc.hostWound = true;
         const std::string path = dir + "/" + std::to_string(owned.size()) + ".s3d";
-        libfix::WriteText(path, libfix::S3dText(spec));
+        libfix::WriteText(path, libfix::S3dText(desc));
         owned.push_back(std::make_unique<Shape3D>(&elems, kind));
         EXPECT_TRUE(owned.back()->LoadPath(path.c_str()));
         return owned.back().get();
@@ -236,7 +236,7 @@ TEST_F(Fence, SizesEndVectorsAndInstances) {
     }
     // Two end vectors turn the end columns across them: a column 0.4 along
     // its direction and 0.1 deep.
-    libfix::S3dSpec wide = libfix::UnitBox(V(0.4, 1.2, 0.1));
+    libfix::S3dDesc wide = libfix::UnitBox(V(0.4, 1.2, 0.1));
     Shape3D* flat = Shape(wide, 6);
     VectorArray<V, double> ends;
     ends.Add(V(1, 0, 0), 2);
