@@ -6,11 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -78,9 +80,11 @@ struct DirItem {
     bool dir;
 };
 
-// The entries of a folder other than "." and "..", in the order the system
-// lists them. A folder is an entry that is a folder itself: links count as
-// files. False when the folder cannot be opened.
+// The entries of a folder other than "." and "..", by name (byte order):
+// the order the system lists them in differs between file systems, and
+// browsers keep their choice as an index into these lists. A folder is an
+// entry that is a folder itself: links count as files. False when the
+// folder cannot be opened.
 bool ListDir(const char* folder, std::vector<DirItem>& out) {
     if (folder == nullptr)
         return false;
@@ -99,6 +103,7 @@ bool ListDir(const char* folder, std::vector<DirItem>& out) {
         out.push_back(DirItem{n, dir});
     }
     closedir(d);
+    std::sort(out.begin(), out.end(), [](const DirItem& a, const DirItem& b) { return a.name < b.name; });
     return true;
 }
 

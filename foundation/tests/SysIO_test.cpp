@@ -323,7 +323,10 @@ TEST_F(SysIOScan, RecursiveFilesSkipBundlesAndLinks) {
 
     Container<WFILE> all;
     SysIO::ScanFiles(all, root.c_str(), nullptr, false);
-    EXPECT_EQ(all.Count(), 5);  // a.s3d, b.S3D, a.s3d2, ln.s3d, dirlink
+    // By name, whatever order the file system keeps: a browser's stored
+    // index must name the same file on every machine.
+    EXPECT_EQ(Paths(all), (std::vector<std::string>{root + "/a.s3d", root + "/a.s3d2", root + "/b.S3D",
+                                                    root + "/dirlink", root + "/ln.s3d"}));
 }
 
 TEST_F(SysIOScan, DirectoriesDepthFirst) {

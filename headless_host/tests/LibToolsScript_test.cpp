@@ -246,15 +246,14 @@ TEST(LibToolsScript, ElementInstancesPointsAndChoices) {
                  "activate ElementTool\npanel set Shape post.s3d\n" + Clicks({{6, 0, 0}}) +
                      "panel set \"Start Point\" 1 2 0\npanel set Shape 7\npanel set \"preview rows\" 0\n"
                      "tool build\npanel show\ntool end keep\ndump\n");
-    EXPECT_TRUE(Has(out, "\"Shape\" = 1 \"post.s3d\"")) << out;
+    EXPECT_TRUE(Has(out, "\"Shape\" = 0 \"post.s3d\"")) << out;
     EXPECT_TRUE(Has(out, "\"preview rows\" = 1")) << out;
     EXPECT_TRUE(Has(out, "\"Start Point\" = 1 2 0")) << out;
     ExpectBox(BoxOf(Faces(LastDump(out), "Post")), {0.9, 0, 1.9}, {1.1, 1, 2.1}, "typed pivot");
 }
 
 // The browsers keep their choice in the legacy record, saved with the
-// options: a later run shows it (file lists follow the folder's order, so
-// the choice is by name).
+// options: a later run shows it.
 TEST(LibToolsScript, BrowsersKeepTheirChoiceAcrossRuns) {
     struct Case {
         const char* tool;
