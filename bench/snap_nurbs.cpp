@@ -10,13 +10,13 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/SnapScene.h"
 #include "foundation/ThreadWrapper.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
@@ -25,22 +25,9 @@
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 
-#if STAVORA_HAVE_CGAL
-#include <CGAL/AABB_segment_primitive.h>
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/AABB_triangle_primitive.h>
-#include <CGAL/Simple_cartesian.h>
-#endif
-
 namespace {
 
-#if STAVORA_HAVE_CGAL
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
-#endif
-
+using snapscene::kHaveCgal;
 using V3 = Vec3<double>;
 
 const f_SnapMask kMask =
@@ -57,12 +44,12 @@ struct Scene {
 
     explicit Scene(int elems) : n(elems) {
         const int faces = elems / 2;
-        side = int(std::ceil(std::sqrt(faces / 2.0)));
+        const snapscene::RollingFloor floor(faces);
+        side = floor.side;
         Points<double>& t = model.pnts;
-        t.pnts.ReAllocMem((side + 1) * (side + 1) + 2 * (elems - faces));
-        for (int j = 0; j <= side; ++j)
-            for (int i = 0; i <= side; ++i)
-                t.AddPoint(V3(i, j, 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j)), 1024);
+        t.pnts.ReAllocMem(int(floor.pnts.size()) + 2 * (elems - faces));
+        for (const V3& p : floor.pnts)
+            t.AddPoint(p, 1024);
         model.elems.ReAllocMem(elems);
         auto add = [&](Element<double>* e) {
             e->elemIndex = model.elems.Count();
@@ -70,17 +57,11 @@ struct Scene {
             e->RefreshBubble(e_PAxis_Persp);
             model.elems.Add(e, 1024);
         };
-        for (int j = 0; j < side && int(tris.size()) < faces; ++j)
-            for (int i = 0; i < side && int(tris.size()) < faces; ++i) {
-                const int a = j * (side + 1) + i, b = a + 1, c = a + side + 2, d = a + side + 1;
-                const int halves[2][3] = {{a, b, c}, {a, c, d}};
-                for (const auto& idx : halves) {
-                    if (int(tris.size()) >= faces)
-                        break;
-                    add(new Triangle<double>(t, nullptr, idx));
-                    tris.emplace_back(t[idx[0]].pos, t[idx[1]].pos, t[idx[2]].pos);
-                }
-            }
+        for (size_t k = 0; k < floor.tris.size(); k += 3) {
+            const int* idx = &floor.tris[k];
+            add(new Triangle<double>(t, nullptr, idx));
+            tris.emplace_back(t[idx[0]].pos, t[idx[1]].pos, t[idx[2]].pos);
+        }
         for (int k = 0; model.elems.Count() < elems; ++k) {
             const double x = std::fmod(k * 0.618034 * 7.1, double(side));
             const double y = std::fmod(k * 0.618034 * 3.3, double(side));
@@ -90,19 +71,11 @@ struct Scene {
             segs.emplace_back(a, b);
         }
     }
-    V3 Cursor(int i) const {
-        const double s = i * 0.618034;
-        return V3(std::fmod(s * 7.3, side), std::fmod(s * 3.1, side), 0);
-    }
+    V3 Cursor(int i) const { return snapscene::CursorWalk(i, side); }
 };
 
 const Scene& SceneOf(int elems) {
-    static std::vector<std::unique_ptr<Scene>> made;
-    for (const auto& s : made)
-        if (s->n == elems)
-            return *s;
-    made.push_back(std::make_unique<Scene>(elems));
-    return *made.back();
+    return snapscene::SceneOfSize<Scene>(elems);
 }
 
 struct View {
@@ -168,29 +141,18 @@ void RunOurs(benchmark::State& st, int elems, bool all) {
 }
 
 #if STAVORA_HAVE_CGAL
-using K = CGAL::Simple_cartesian<double>;
-using Tri = K::Triangle_3;
-using Seg = K::Segment_3;
-using TriIt = std::vector<Tri>::const_iterator;
-using SegIt = std::vector<Seg>::const_iterator;
-using TriTree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, TriIt>>>;
-using SegTree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_segment_primitive<K, SegIt>>>;
-
 void RunCgal(benchmark::State& st, int elems) {
+    using namespace snapscene;
     const Scene& s = SceneOf(elems);
-    auto P = [](const V3& v) { return K::Point_3(v.x, v.y, v.z); };
     std::vector<Tri> tris;
     for (const auto& [a, b, c] : s.tris)
         tris.emplace_back(P(a), P(b), P(c));
     std::vector<Seg> segs;
     for (const auto& [a, b] : s.segs)
         segs.emplace_back(P(a), P(b));
-    TriTree tt(tris.begin(), tris.end());
-    SegTree sg(segs.begin(), segs.end());
-    tt.build();
-    sg.build();
-    tt.accelerate_distance_queries();
-    sg.accelerate_distance_queries();
+    CgalTrees trees(std::move(tris), std::move(segs));
+    const snapscene::TriTree& tt = trees.tt;
+    const snapscene::SegTree& sg = trees.sg;
     benchmark::DoNotOptimize(sg.closest_point(P(s.Cursor(0))));
     benchmark::DoNotOptimize(tt.closest_point(P(s.Cursor(0))));
     int i = 0;

@@ -8,11 +8,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/SnapScene.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
@@ -21,22 +21,9 @@
 #include "tools/framework/RecordVpt.h"
 #include "tools/snap/CSnap.h"
 
-#if STAVORA_HAVE_CGAL
-#include <CGAL/AABB_segment_primitive.h>
-#include <CGAL/AABB_traits.h>
-#include <CGAL/AABB_tree.h>
-#include <CGAL/AABB_triangle_primitive.h>
-#include <CGAL/Simple_cartesian.h>
-#endif
-
 namespace {
 
-#if STAVORA_HAVE_CGAL
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
-#endif
-
+using snapscene::kHaveCgal;
 using V3 = Vec3<double>;
 
 class BenchElems : public Elements {
@@ -48,25 +35,11 @@ public:
 
 // A square floor of n triangles (pairs over a grid of cells of 1), slightly
 // rolling, and n segments in polylines of 100 crossing it diagonally.
-struct Floor {
+struct Floor : snapscene::RollingFloor {
     int n = 0;
-    int side = 0;
-    std::vector<V3> pnts;
-    std::vector<int> tris;  // three point indices a face
-    std::vector<V3> segs;   // two ends a segment
+    std::vector<V3> segs;  // two ends a segment
 
-    explicit Floor(int faces) : n(faces) {
-        side = int(std::ceil(std::sqrt(faces / 2.0)));
-        for (int j = 0; j <= side; ++j)
-            for (int i = 0; i <= side; ++i)
-                pnts.push_back(V3(i, j, 0.05 * std::sin(0.3 * i) * std::cos(0.2 * j)));
-        for (int j = 0; j < side && int(tris.size()) < 3 * n; ++j)
-            for (int i = 0; i < side && int(tris.size()) < 3 * n; ++i) {
-                const int a = j * (side + 1) + i, b = a + 1, c = a + side + 2, d = a + side + 1;
-                tris.insert(tris.end(), {a, b, c});
-                if (int(tris.size()) < 3 * n)
-                    tris.insert(tris.end(), {a, c, d});
-            }
+    explicit Floor(int faces) : RollingFloor(faces), n(faces) {
         const double step = double(side) / 100.0;
         for (int k = 0; int(segs.size()) < 2 * n; ++k) {
             const double y0 = std::fmod(0.37 + k * 0.731, double(side));
@@ -78,20 +51,11 @@ struct Floor {
             }
         }
     }
-    // The cursor of move i: a walk over the floor.
-    V3 Cursor(int i) const {
-        const double t = i * 0.618034;
-        return V3(std::fmod(t * 7.3, side), std::fmod(t * 3.1, side), 0);
-    }
+    V3 Cursor(int i) const { return snapscene::CursorWalk(i, side); }
 };
 
 const Floor& FloorOf(int faces) {
-    static std::vector<std::unique_ptr<Floor>> made;
-    for (const auto& f : made)
-        if (f->n == faces)
-            return *f;
-    made.push_back(std::make_unique<Floor>(faces));
-    return *made.back();
+    return snapscene::SceneOfSize<Floor>(faces);
 }
 
 // The engine over the floor: faces on the polygon set's table, each
@@ -150,17 +114,9 @@ void RunOurs(benchmark::State& st, int faces, int view) {
 }
 
 #if STAVORA_HAVE_CGAL
-using K = CGAL::Simple_cartesian<double>;
-using Tri = K::Triangle_3;
-using Seg = K::Segment_3;
-using TriIt = std::vector<Tri>::const_iterator;
-using SegIt = std::vector<Seg>::const_iterator;
-using TriTree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_triangle_primitive<K, TriIt>>>;
-using SegTree = CGAL::AABB_tree<CGAL::AABB_traits<K, CGAL::AABB_segment_primitive<K, SegIt>>>;
-
 void RunCgal(benchmark::State& st, int faces, int view) {
+    using namespace snapscene;
     const Floor& f = FloorOf(faces);
-    auto P = [](const V3& v) { return K::Point_3(v.x, v.y, v.z); };
     std::vector<Tri> tris;
     for (size_t k = 0; k < f.tris.size(); k += 3)
         tris.emplace_back(P(f.pnts[size_t(f.tris[k])]), P(f.pnts[size_t(f.tris[k + 1])]),
@@ -168,13 +124,9 @@ void RunCgal(benchmark::State& st, int faces, int view) {
     std::vector<Seg> segs;
     for (size_t k = 0; k + 1 < f.segs.size(); k += 2)
         segs.emplace_back(P(f.segs[k]), P(f.segs[k + 1]));
-    TriTree tt(tris.begin(), tris.end());
-    SegTree sg(segs.begin(), segs.end());
-    // Both trees and the distance structure built before the moves.
-    tt.build();
-    sg.build();
-    tt.accelerate_distance_queries();
-    sg.accelerate_distance_queries();
+    CgalTrees trees(std::move(tris), std::move(segs));
+    const snapscene::TriTree& tt = trees.tt;
+    const snapscene::SegTree& sg = trees.sg;
     benchmark::DoNotOptimize(sg.closest_point(P(f.Cursor(0))));
     const V3 eye(f.side / 2.0, f.side / 2.0, 50);
     int i = 0, hits = 0;
