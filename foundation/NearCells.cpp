@@ -20,6 +20,8 @@ constexpr double kMinCell = 0x1p-960;
 // Cells remembered by the low bits of their hash: points of one cell tend
 // to come close together, and this small table is read before the large one.
 constexpr int kRecent = 4096;
+// Slots from which on a table outgrows the nearer caches.
+constexpr int kPrefetchSlots = 1 << 15;
 
 bool IsFinitePnt(const Vec3<double>& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -34,7 +36,8 @@ void NearCells::Reset(double dist, double scale, int hint) {
     inv_ = std::isfinite(cell) ? 1 / cell : 0;
     keys.Reset();
     Rehash(std::max(16, hint));
-    recent.ReAlloc(kRecent);
+    // No more remembered cells than slots: a small table stays small.
+    recent.ReAlloc(std::min(kRecent, slots.Count()));
     std::fill(recent.begin(), recent.end(), -1);
 }
 
@@ -97,7 +100,7 @@ int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
         return -1;
     const Key key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}};
     const uint32_t h = HashOf(key);
-    int32_t& last = recent[int(h & (kRecent - 1))];
+    int32_t& last = recent[int(h & uint32_t(recent.Count() - 1))];
     int32_t c = last >= 0 && keys[last] == key ? last : -1;
     if (c < 0) {
         uint32_t s = h & mask_;
@@ -121,6 +124,18 @@ int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
         inside = Scaled(p[a] - dist_) >= k && Scaled(p[a] + dist_) < k + 1;
     }
     return c;
+}
+
+bool NearCells::IsLarge() const {
+    return slots.Count() >= kPrefetchSlots;
+}
+
+void NearCells::Prefetch(const Vec3<double>& p) const {
+    if (!IsLarge() || !IsFinitePnt(p))
+        return;
+    const uint32_t h = HashOf(Key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}});
+    __builtin_prefetch(&recent[int(h & uint32_t(recent.Count() - 1))]);
+    __builtin_prefetch(&slots[int(h & mask_)]);
 }
 
 int NearCells::Reach(const Vec3<double>& p, int32_t* out) const {

@@ -22,6 +22,11 @@ public:
     // The cell of p, made when new; -1 when p is not finite. inside tells
     // whether p's reach lies in that cell alone.
     int32_t Cell(const Vec3<double>& p, bool& inside);
+    // Starts loading what Cell(p) reads first: a caller that knows its
+    // points ahead hides the trips to memory of a large table.
+    void Prefetch(const Vec3<double>& p) const;
+    // Whether the table is large enough for Prefetch to start anything.
+    bool IsLarge() const;
     // The cells made so far that p's reach meets (at most 8, in no order);
     // 0 when p is not finite.
     int Reach(const Vec3<double>& p, int32_t* out) const;

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "foundation/NearCells.h"
 #include "foundation/NearPoints.h"
 #include "foundation/tests/NearTestUtil.h"
 #include "foundation/VecNear.h"
@@ -157,6 +158,35 @@ TEST(NearPoints, UnbuiltGrownAndEmpty) {
     got.Reset();
     near.Find(got, V3(3, 0, 0));
     EXPECT_EQ(Sorted(got), std::vector<int>({3, 99}));
+}
+
+// Reading cells ahead changes nothing: a large table numbers its cells as
+// one without the reads, small and large, with points not finite asked
+// ahead too.
+TEST(NearCells, PrefetchLeavesTheNumbering) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (const int hint : {8, 1 << 17}) {
+        NearCells a, b;
+        a.Reset(1e-3, 10, hint);
+        b.Reset(1e-3, 10, hint);
+        EXPECT_EQ(a.IsLarge(), hint > 1 << 16);
+        std::vector<V3> pts;
+        for (int i = 0; i < 3000; ++i)
+            pts.push_back(i % 7 == 0 && i > 0 ? pts[size_t(i - 1)]
+                                              : V3(unit(rng), unit(rng), unit(rng)) * 10.0);
+        pts.push_back(V3(kNaN, 0, 0));
+        pts.push_back(V3(0, kInf, 0));
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (i + 3 < pts.size())
+                b.Prefetch(pts[i + 3]);
+            bool ina = false, inb = false;
+            ASSERT_EQ(a.Cell(pts[i], ina), b.Cell(pts[i], inb)) << i;
+            EXPECT_EQ(ina, inb);
+        }
+        b.Prefetch(V3(kNaN, kInf, 0));
+        EXPECT_EQ(a.Count(), b.Count());
+    }
 }
 
 }  // namespace

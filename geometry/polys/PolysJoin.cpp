@@ -26,6 +26,19 @@ void JoinDropSurf(Polys& set, int s) {
     set.surfs.items[s] = nullptr;
 }
 
+// Starts loading the faces a pass over the set reads a few places after j
+// (dir 1) or before it (dir -1).
+void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
+    // Faces a little ahead, and the corners of a face whose record has had
+    // time to arrive: the passes over a large set wait on memory.
+    const int face = j + 16 * dir, corners = j + 8 * dir;
+    if (face >= 0 && face < pols.Count())
+        __builtin_prefetch(pols[face]);
+    if (corners >= 0 && corners < pols.Count())
+        if (const Pol* f = pols[corners])
+            __builtin_prefetch(f->corners.Data());
+}
+
 }  // namespace
 
 int Polys::Join(double tol) {
@@ -60,6 +73,7 @@ int Polys::Join(double tol) {
     // 6: repair faces; what stays degenerate at every start, or keeps fewer
     // than three corners, goes.
     for (int p = 0; p < nPol; ++p) {
+        JoinPrefetchFace(pols, p, 1);
         if (!pols[p])
             continue;
         if (FixPolygonCracksUV(p) > 0)
@@ -113,6 +127,7 @@ int Polys::Join(double tol) {
     if (freshPol)
         records = std::make_unique<JoinFaceDuplicates>(*this);
     for (int j = 0; j < nPol; ++j) {
+        JoinPrefetchFace(pols, j, 1);
         if (!pols[j])
             continue;
         dup.Reset();
@@ -206,21 +221,25 @@ JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
     const int np = set.pnts.Count();
     starts_.ReAlloc(np + 1);
     std::fill(starts_.begin(), starts_.end(), 0);
-    for (const Pol* f : set.pols)
-        if (f)
+    for (int j = 0; j < set.pols.Count(); ++j) {
+        JoinPrefetchFace(set.pols, j, 1);
+        if (const Pol* f = set.pols[j])
             for (int q : f->corners)
                 if (q >= 0 && q < np)
                     ++starts_[q];
+    }
     for (int q = 1; q < np; ++q)
         starts_[q] += starts_[q - 1];
     if (np > 0)
         starts_[np] = starts_[np - 1];
     recs_.ReAlloc(np > 0 ? starts_[np] : 0);
-    for (int j = set.pols.Count() - 1; j >= 0; --j)
+    for (int j = set.pols.Count() - 1; j >= 0; --j) {
+        JoinPrefetchFace(set.pols, j, -1);
         if (const Pol* f = set.pols[j])
             for (int k = f->Count() - 1; k >= 0; --k)
                 if (const int q = f->corners[k]; q >= 0 && q < np)
                     recs_[--starts_[q]] = PPI{j, k};
+    }
 }
 
 void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {

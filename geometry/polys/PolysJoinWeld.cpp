@@ -69,28 +69,55 @@ struct FlatBox {
 
 class Welder {
 public:
+    // One pass over the faces reads whether any indexes another table, their
+    // corners, the scale and the boxes; the cells are made only when the
+    // faces weld here (Ready).
     Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
         const int np = pnts_.Count();
         int corners = 0;
         double scale = 0;
-        for (const Pol* f : set.pols)
-            if (f && f->box.set) {
-                corners += f->Count();
-                for (int c = 0; c < 3; ++c)
-                    if (std::isfinite(f->box.min[c]) && std::isfinite(f->box.max[c]))
-                        scale = std::max({scale, std::abs(f->box.min[c]), std::abs(f->box.max[c])});
+        // The boxes every offer is checked against, side by side.
+        boxes_.ReAlloc(set.pols.Count());
+        for (int j = 0; j < set.pols.Count(); ++j) {
+            const Pol* f = set.pols[j];
+            if (!f || !f->box.set)
+                continue;
+            if (f->points != &set.pnts) {
+                foreign_ = true;
+                return;
             }
+            corners += f->Count();
+            for (int c = 0; c < 3; ++c)
+                if (std::isfinite(f->box.min[c]) && std::isfinite(f->box.max[c]))
+                    scale = std::max({scale, std::abs(f->box.min[c]), std::abs(f->box.max[c])});
+            boxes_[j] = FlatBox{f->box.min, f->box.max};
+        }
+        // No two points are within a tolerance that is not above 0.
+        if (!(tol > 0))
+            return;
         // Points mostly come several to a cell.
         cells_.Reset(tol, scale, std::min(corners, np) / 2);
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         holders_.ReAlloc(corners);
         held_ = 0;
-        // The boxes every offer is checked against, side by side.
-        boxes_.ReAlloc(set.pols.Count());
-        for (int j = 0; j < set.pols.Count(); ++j)
-            if (const Pol* f = set.pols[j]; f && f->box.set)
-                boxes_[j] = FlatBox{f->box.min, f->box.max};
+        ready_ = true;
+    }
+
+    bool Foreign() const { return foreign_; }
+    bool Ready() const { return ready_; }
+
+    // Starts loading the cells of face j's points not met yet, a few faces
+    // ahead of their weld.
+    void Prefetch(int j) const {
+        if (!cells_.IsLarge())
+            return;
+        const Pol* f = j < set_.pols.Count() ? set_.pols[j] : nullptr;
+        if (!f || !f->box.set)
+            return;
+        for (int q : f->corners)
+            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown)
+                cells_.Prefetch(pnts_.Pos(q));
     }
 
     // Welds face j onto the earlier faces; true when a corner changed.
@@ -112,6 +139,9 @@ public:
             const int32_t cell = c >= 0 ? c : ~c;
             if (cell >= first_.Count()) {
                 const int from = first_.Count();
+                // Cells come one by one: room grows geometrically.
+                if (cells_.Count() > first_.Capacity())
+                    first_.ReAllocMem(std::max(cells_.Count(), 2 * first_.Capacity()));
                 first_.ReAlloc(cells_.Count());
                 std::fill(first_.begin() + from, first_.end(), -1);
             }
@@ -214,6 +244,8 @@ private:
     DynamicArray<FlatBox> boxes_;  // of the faces with a box
     DynamicArray<Offer> offers_;
     int offerCount_ = 0;
+    bool foreign_ = false;
+    bool ready_ = false;
 };
 
 }  // namespace
@@ -227,21 +259,18 @@ void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol) {
             marks[j] = 1;
         }
     };
-    bool foreign = false;
-    for (int j = 0; j < n && !foreign; ++j)
-        if (const Pol* f = set.pols[j]; f && f->box.set && f->points != &set.pnts)
-            foreign = true;
-    // No two points are within a tolerance that is not above 0.
-    if (foreign || !(tol > 0)) {
+    Welder w(set, tol);
+    if (!w.Ready()) {
         for (int j = 0; j < n; ++j)
             own(j);
-        if (foreign)
+        if (w.Foreign())
             JoinFaceWeldPlain(set, marks, tol);
         return;
     }
     // Face j welds after its own points and those of every earlier face.
-    Welder w(set, tol);
+    constexpr int kAhead = 4;
     for (int j = 0; j < n; ++j) {
+        w.Prefetch(j + kAhead);
         own(j);
         Pol* f = set.pols[j];
         if (!f || !f->box.set)

@@ -341,4 +341,60 @@ TEST(PolysJoinWeld, JoinAsThePlainSteps) {
     EXPECT_GT(dropped, 200);
 }
 
+// A sheet of unwelded quads large enough that the weld reads its cells
+// ahead: corners on, within and just outside the tolerance of the lattice,
+// now and then a point not finite or a face said twice.
+TEST(PolysJoinWeld, LargeSheetAsThePlainDoubleLoop) {
+    std::mt19937 rng(29);
+    NoElems elems;
+    const int side = 92;  // 8464 quads: more than 2^15 cell slots
+    for (const double scale : {1e5}) {
+        SCOPED_TRACE(scale);
+        const double t = 1e-3 * scale;
+        const double offs[] = {0, 0, 0, 0, 0.4 * t, -0.9 * t, 1.1 * t, t, -t, 0.49 * t};
+        std::uniform_int_distribution<int> off(0, 9), odd(0, 499);
+        Scene sc;
+        sc.scale = scale;
+        sc.tol = t;
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y) {
+                std::vector<int> face;
+                for (int c = 0; c < 4; ++c) {
+                    const int dx = c == 1 || c == 2 ? 1 : 0, dy = c >= 2 ? 1 : 0;
+                    const double j = offs[off(rng)], k = offs[off(rng)];
+                    sc.pnts.push_back(V((x + dx) * scale + j, (y + dy) * scale + k, 0.01 * scale * x));
+                    face.push_back(int(sc.pnts.size()) - 1);
+                }
+                const int r = odd(rng);
+                if (r == 0)
+                    sc.pnts[size_t(face[1])].x = std::nan("");
+                sc.faces.push_back(face);
+                if (r == 1)
+                    sc.faces.push_back(face);
+            }
+        sc.noBox.assign(sc.faces.size(), 0);
+        sc.empty.assign(sc.faces.size(), 0);
+        sc.staleBox.assign(sc.faces.size(), 0);
+        Polys plain(elems), fast(elems);
+        sc.Fill(plain);
+        sc.Fill(fast);
+        const int n = plain.pols.Count();
+        DynamicArray<char> pm, fm;
+        pm.ReAlloc(n);
+        fm.ReAlloc(n);
+        std::fill(pm.begin(), pm.end(), char(0));
+        std::fill(fm.begin(), fm.end(), char(0));
+        PlainOwnWeld(plain, pm, t);
+        PlainFaceWeld(plain, pm, t);
+        JoinFaceWeld(fast, fm, t);
+        ASSERT_EQ(Faces(fast), Faces(plain));
+        int welded = 0;
+        for (int j = 0; j < n; ++j) {
+            EXPECT_EQ(fm[j], pm[j]) << "face " << j;
+            welded += pm[j];
+        }
+        EXPECT_GT(welded, n / 2);
+    }
+}
+
 }  // namespace PolysJoinWeldTest
