@@ -62,16 +62,24 @@ struct ConvexSplitStart {
 
 // The tree's side of the triangle test: a box is passed over when it lies
 // beyond one edge's line by more than the test's reach past an edge plus any
-// rounding of the cross products (bounded by the corners' size), or off the
-// box of the triangle grown by as much (its edges pushed out so far move a
-// corner by at most twice the push over the sine of the smallest angle).
-// So no point the test keeps is lost however thin the triangle; what passes
-// still meets the test itself.
+// rounding of the cross products (bounded by the corners' size and the box's
+// reach from the edge), or off the box of the triangle grown by as much (its
+// edges pushed out so far move a corner by at most twice the push over the
+// sine of the smallest angle). So no point the test keeps is lost however
+// thin the triangle; what passes still meets the test itself.
 struct ConvexSplitTriQuery {
     double nx[3], ny[3], ax[3], ay[3], tol[3];
+    double perReach = 0, farReach = 0;
     double lo[2], hi[2];
     bool boxed = false;
-    ConvexSplitTriQuery(const double xs[3], const double ys[3], bool acw, double pad, double size) {
+    ConvexSplitTriQuery(const double xs[3], const double ys[3], bool acw, double size) {
+        // Rounding of a cross product of differences of corners within size
+        // of the origin, by far less than this share of size times the
+        // lengths it multiplies.
+        const double round = 1e-13 * size;
+        perReach = round;
+        // No corner lies farther than 4 size from another on x plus y.
+        farReach = round * 4 * size;
         double push = 0, len[3];
         for (int e = 0; e < 3; ++e) {
             const int f = e == 2 ? 0 : e + 1;
@@ -82,15 +90,14 @@ struct ConvexSplitTriQuery {
             ax[e] = xs[e];
             ay[e] = ys[e];
             len[e] = std::hypot(dx, dy);
-            tol[e] = len[e] * pad + 1e-13 * size * (len[e] + size);
-            push = std::fmax(push, tol[e] / len[e]);
+            tol[e] = len[e] * (tripred_detail::kTriOutTol * (1 + 1e-6) + 2 * round);
+            push = std::fmax(push, (tol[e] + farReach) / len[e]);
         }
         const double shortest = std::min({len[0], len[1], len[2]}),
                      longest = std::max({len[0], len[1], len[2]});
         const double middle = len[0] + len[1] + len[2] - shortest - longest;
         const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
-        const double sine =
-            (std::fabs(cross) - 1e-13 * size * (longest + size)) / (longest * middle * (1 + 1e-12));
+        const double sine = (std::fabs(cross) - round * 4 * longest) / (longest * middle * (1 + 1e-12));
         const double grow = 2 * push / sine * (1 + 1e-9) + 1e-15 * size;
         // A repeated corner or a sliver: the edges' lines alone.
         boxed = shortest > 0 && sine > 0 && std::isfinite(grow);
@@ -106,7 +113,16 @@ struct ConvexSplitTriQuery {
             return true;
         for (int e = 0; e < 3; ++e) {
             const double px = nx[e] > 0 ? l[0] : h[0], py = ny[e] > 0 ? l[1] : h[1];
-            if (nx[e] * (px - ax[e]) + ny[e] * (py - ay[e]) > tol[e])
+            const double g = nx[e] * (px - ax[e]) + ny[e] * (py - ay[e]);
+            if (g > tol[e] + farReach)
+                return true;
+            if (!(g > tol[e]))
+                continue;
+            // Near the line: how far the box's points lie from the edge's
+            // first corner, on x plus y, which the rounding grows with.
+            const double reach = std::fmax(std::fabs(l[0] - ax[e]), std::fabs(h[0] - ax[e])) +
+                                 std::fmax(std::fabs(l[1] - ay[e]), std::fabs(h[1] - ay[e]));
+            if (g > tol[e] + perReach * reach)
                 return true;
         }
         return false;
@@ -114,9 +130,8 @@ struct ConvexSplitTriQuery {
     bool Hits(const double l[3], const double h[3]) const { return !Prunes(l, h); }
 };
 
-// Ring entries a blocking test reads one by one before it asks the tree:
-// a blocker often follows the fan closely, and a sliver's test keeps points
-// along its edges' lines far past its ends.
+// Ring entries a sliver's blocking test reads one by one before it asks the
+// tree.
 constexpr int kConvexSplitWalkFirst = 8;
 
 // Of the ring entries at offsets k..r-1 from start s (c the entry at k - 1),
@@ -143,7 +158,10 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
     // that the cross products could overflow or lose their bounds in
     // underflow: the plain walk.
     const bool plain = !finite || !(rg.size >= 1e-100 && rg.size <= 1e100);
-    {
+    const ConvexSplitTriQuery tri(xs, ys, triAcw, plain ? 0 : rg.size);
+    // A sliver's or a repeated corner's test keeps points along its lines
+    // far past its ends: a blocker then usually follows the fan closely.
+    if (plain || !tri.boxed) {
         int q = rg.Next(ic);
         for (long long i = k; i < r && (plain || i < k + kConvexSplitWalkFirst); ++i, q = rg.Next(q))
             if (inside(q))
@@ -152,7 +170,7 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
             return -1;
     }
     near.Reset();
-    rg.tree.FindBy(near, ConvexSplitTriQuery(xs, ys, triAcw, rg.pad, rg.size));
+    rg.tree.FindBy(near, tri);
     int best = -1;
     long long bestAt = r;
     const long long rankS = rg.Rank(s);
@@ -295,7 +313,6 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
             size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
     }
     rg.tree.Build(NearBoxes::Split::Cycle);
-    rg.pad = 1e-9 + 1e-7 * size;
     rg.size = size;
     // Per corner position: the start's cached answer, whether it holds and
     // how often it was made; the starts to answer again; the answers that

@@ -85,7 +85,6 @@ public:
     }
 
     NearBoxes tree;   // every corner's point, by position
-    double pad = 0;   // the triangle test's reach past an edge, and rounding
     double size = 0;  // the largest finite coordinate's size
 
 private:
