@@ -102,7 +102,7 @@ void NearBoxes::Add(const Box3<double>& b, int tag) {
     AddItem(it);
 }
 
-void NearBoxes::Build() {
+void NearBoxes::Build(Split split) {
     nodes.ReAlloc(0);
     const int n = items.Count();
     if (n == 0)
@@ -130,6 +130,13 @@ void NearBoxes::Build() {
         return nodes.Count() - 1;
     };
     make(0, n);
+    // Cycling: the axis each node's parent split (the root's children start
+    // on x), kept beside the nodes while they are made.
+    DynamicArray<int8_t> parentAxis;
+    if (split == Split::Cycle) {
+        parentAxis.ReAllocMem(n);
+        parentAxis.Add(2, 16);
+    }
     // Nodes are split in the order made, so every parent is done before its
     // children are appended behind the list.
     for (int k = 0; k < nodes.Count(); ++k) {
@@ -137,9 +144,15 @@ void NearBoxes::Build() {
         if (nd.count <= kLeafItems)
             continue;
         int axis = 0;
-        for (int c = 1; c < 3; ++c)
-            if (nd.hi[c] - nd.lo[c] > nd.hi[axis] - nd.lo[axis])
-                axis = c;
+        if (split == Split::Cycle) {
+            axis = (parentAxis[k] + 1) % 3;
+            for (int t = 0; t < 2 && !(nd.hi[axis] - nd.lo[axis] > 0); ++t)
+                axis = (axis + 1) % 3;
+        } else {
+            for (int c = 1; c < 3; ++c)
+                if (nd.hi[c] - nd.lo[c] > nd.hi[axis] - nd.lo[axis])
+                    axis = c;
+        }
         const int half = nd.count / 2;
         Item* b = items.Data() + nd.first;
         // Centres halved first: finite corners give a finite centre.
@@ -149,6 +162,10 @@ void NearBoxes::Build() {
         const int left = make(nd.first, half);
         make(nd.first + half, nd.count - half);
         nodes[k].child = left;
+        if (split == Split::Cycle) {
+            parentAxis.Add(int8_t(axis), GrowStep(parentAxis.Count()));
+            parentAxis.Add(int8_t(axis), GrowStep(parentAxis.Count()));
+        }
     }
 }
 

@@ -20,7 +20,12 @@ public:
     // queries scan every item until the next Build.
     void Add(const Vec3<double>& p, int tag);
     void Add(const Box3<double>& b, int tag);
-    void Build();
+    // Widest: each node splits its longest axis at the median. Cycle: the
+    // axes take turns down the tree, an axis the node's items do not spread
+    // along skipped, so that items packed in a few long rows still fall into
+    // short runs of one row (a long thin query then meets few leaves).
+    enum class Split { Widest, Cycle };
+    void Build(Split split = Split::Widest);
 
     // Appends the tag of every item that p lies strictly within dist of on x,
     // y and z (for a point item: |d| < dist on each coordinate).

@@ -1,7 +1,8 @@
 // Near points and overlapping boxes found through the box tree agree with
 // the plain tests over every item (strict per-coordinate nearness, the box
 // overlap test), on random points and boxes of mixed sizes, with items and
-// queries that are not finite, and with odd distances.
+// queries that are not finite, and with odd distances; trees built either
+// way (widest axis, or axes in turn) answer alike.
 
 #include <gtest/gtest.h>
 
@@ -58,9 +59,15 @@ TEST(NearBoxes, PointsMatchThePlainTest) {
         const int n = 1 + int(seed * 7 % 300);
         for (int i = 0; i < n; ++i) {
             pts.push_back(LatticePnt(rng, step));
+            if (seed % 3 == 0) {
+                // Two long rows in one plane: the cycling tree skips the
+                // axes its nodes do not spread along.
+                pts.back().y = std::fmod(pts.back().y, 2 * step);
+                pts.back().z = 0;
+            }
             near.Add(pts.back(), i);
         }
-        near.Build();
+        near.Build(seed % 2 ? NearBoxes::Split::Cycle : NearBoxes::Split::Widest);
         EXPECT_EQ(near.Count(), n);
         for (const double dist : {step, step * 1.5, 1e-9, 3.0}) {
             for (int q = 0; q < 50; ++q) {
@@ -87,7 +94,7 @@ TEST(NearBoxes, BoxesMatchTheOverlapTest) {
             boxes.push_back(RandomBox(rng));
             near.Add(boxes.back(), 100 + i);
         }
-        near.Build();
+        near.Build(seed % 2 ? NearBoxes::Split::Cycle : NearBoxes::Split::Widest);
         for (const double tol : {0.0, 0.05, -0.1, 2.0}) {
             for (int q = 0; q < 40; ++q) {
                 // Half the queries are items themselves: they touch at least themselves.
@@ -148,7 +155,7 @@ TEST(NearBoxes, OverlapPairsMatchTheDoubleLoop) {
         for (int i = 0; i < int(boxes.size()); ++i)
             near.Add(boxes[i], i);
         if (seed % 6 != 0)
-            near.Build();
+            near.Build(seed % 4 == 1 ? NearBoxes::Split::Cycle : NearBoxes::Split::Widest);
         for (const double tol : {0.0, 0.05, -0.1, seed % 5 == 0 ? kNaN : 2.0}) {
             std::vector<std::pair<int, int>> want, got;
             for (int i = 0; i < int(boxes.size()); ++i)

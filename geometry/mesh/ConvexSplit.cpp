@@ -18,9 +18,6 @@
 namespace {
 
 constexpr double kConvexSplitMax = std::numeric_limits<double>::max();
-// Below this sine of its smallest angle a fan triangle is searched by the
-// plain walk.
-constexpr double kConvexSplitThin = 1e-6;
 
 template <class A>
 using ConvexSplitT = std::remove_cvref_t<decltype(std::declval<const A&>()[0].x)>;
@@ -63,6 +60,80 @@ struct ConvexSplitStart {
     int block = -1;
 };
 
+// The tree's side of the triangle test: a box is passed over when it lies
+// beyond one edge's line by more than the test's reach past an edge plus any
+// rounding of the cross products (bounded by the corners' size and the box's
+// reach from the edge), or off the box of the triangle grown by as much (its
+// edges pushed out so far move a corner by at most twice the push over the
+// sine of the smallest angle). So no point the test keeps is lost however
+// thin the triangle; what passes still meets the test itself.
+struct ConvexSplitTriQuery {
+    double nx[3], ny[3], ax[3], ay[3], tol[3];
+    double perReach = 0, farReach = 0;
+    double lo[2], hi[2];
+    bool boxed = false;
+    ConvexSplitTriQuery(const double xs[3], const double ys[3], bool acw, double size) {
+        // Rounding of a cross product of differences of corners within size
+        // of the origin, by far less than this share of size times the
+        // lengths it multiplies.
+        const double round = 1e-13 * size;
+        perReach = round;
+        // No corner lies farther than 4 size from another on x plus y.
+        farReach = round * 4 * size;
+        double push = 0, len[3];
+        for (int e = 0; e < 3; ++e) {
+            const int f = e == 2 ? 0 : e + 1;
+            const double dx = xs[f] - xs[e], dy = ys[f] - ys[e];
+            // Outward normal: the inside is left of an anticlockwise edge.
+            nx[e] = acw ? dy : -dy;
+            ny[e] = acw ? -dx : dx;
+            ax[e] = xs[e];
+            ay[e] = ys[e];
+            len[e] = std::hypot(dx, dy);
+            tol[e] = len[e] * (tripred_detail::kTriOutTol * (1 + 1e-6) + 2 * round);
+            push = std::fmax(push, (tol[e] + farReach) / len[e]);
+        }
+        const double shortest = std::min({len[0], len[1], len[2]}),
+                     longest = std::max({len[0], len[1], len[2]});
+        const double middle = len[0] + len[1] + len[2] - shortest - longest;
+        const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
+        const double sine = (std::fabs(cross) - round * 4 * longest) / (longest * middle * (1 + 1e-12));
+        const double grow = 2 * push / sine * (1 + 1e-9) + 1e-15 * size;
+        // A repeated corner or a sliver: the edges' lines alone.
+        boxed = shortest > 0 && sine > 0 && std::isfinite(grow);
+        lo[0] = std::min({xs[0], xs[1], xs[2]}) - grow;
+        lo[1] = std::min({ys[0], ys[1], ys[2]}) - grow;
+        hi[0] = std::max({xs[0], xs[1], xs[2]}) + grow;
+        hi[1] = std::max({ys[0], ys[1], ys[2]}) + grow;
+    }
+    // Comparisons written so that a coordinate that is not a number prunes
+    // nothing.
+    bool Prunes(const double l[3], const double h[3]) const {
+        if (boxed && (l[0] > hi[0] || l[1] > hi[1] || lo[0] > h[0] || lo[1] > h[1]))
+            return true;
+        for (int e = 0; e < 3; ++e) {
+            const double px = nx[e] > 0 ? l[0] : h[0], py = ny[e] > 0 ? l[1] : h[1];
+            const double g = nx[e] * (px - ax[e]) + ny[e] * (py - ay[e]);
+            if (g > tol[e] + farReach)
+                return true;
+            if (!(g > tol[e]))
+                continue;
+            // Near the line: how far the box's points lie from the edge's
+            // first corner, on x plus y, which the rounding grows with.
+            const double reach = std::fmax(std::fabs(l[0] - ax[e]), std::fabs(h[0] - ax[e])) +
+                                 std::fmax(std::fabs(l[1] - ay[e]), std::fabs(h[1] - ay[e]));
+            if (g > tol[e] + perReach * reach)
+                return true;
+        }
+        return false;
+    }
+    bool Hits(const double l[3], const double h[3]) const { return !Prunes(l, h); }
+};
+
+// Ring entries a sliver's blocking test reads one by one before it asks the
+// tree.
+constexpr int kConvexSplitWalkFirst = 8;
+
 // Of the ring entries at offsets k..r-1 from start s (c the entry at k - 1),
 // the first whose point lies in the triangle (b, c, start), its corner
 // naming none of their points; -1 for none. The tree hands out the entries
@@ -83,31 +154,23 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
     bool finite = true;
     for (int i = 0; i < 3; ++i)
         finite = finite && std::isfinite(xs[i]) && std::isfinite(ys[i]);
-    // A triangle at infinity or not a number, or one so thin (a repeated or
-    // collinear corner) that the test keeps points along an edge's line far
-    // past its ends, or rounding might: the plain walk.
-    if (finite) {
-        const double l[3] = {std::hypot(xs[1] - xs[0], ys[1] - ys[0]),
-                             std::hypot(xs[2] - xs[1], ys[2] - ys[1]),
-                             std::hypot(xs[0] - xs[2], ys[0] - ys[2])};
-        const double shortest = std::min({l[0], l[1], l[2]}), longest = std::max({l[0], l[1], l[2]});
-        const double middle = l[0] + l[1] + l[2] - shortest - longest;
-        const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
-        finite = std::fabs(cross) > kConvexSplitThin * longest * middle;
-    }
-    if (!finite) {
+    // A triangle at infinity or not a number, or corners so large or small
+    // that the cross products could overflow or lose their bounds in
+    // underflow: the plain walk.
+    const bool plain = !finite || !(rg.size >= 1e-100 && rg.size <= 1e100);
+    const ConvexSplitTriQuery tri(xs, ys, triAcw, plain ? 0 : rg.size);
+    // A sliver's or a repeated corner's test keeps points along its lines
+    // far past its ends: a blocker then usually follows the fan closely.
+    if (plain || !tri.boxed) {
         int q = rg.Next(ic);
-        for (long long i = k; i < r; ++i, q = rg.Next(q))
+        for (long long i = k; i < r && (plain || i < k + kConvexSplitWalkFirst); ++i, q = rg.Next(q))
             if (inside(q))
                 return q;
-        return -1;
+        if (plain || r - k <= kConvexSplitWalkFirst)
+            return -1;
     }
-    Box3<double> box;
-    box.min = Vec3<double>(*std::min_element(xs, xs + 3), *std::min_element(ys, ys + 3), 0);
-    box.max = Vec3<double>(*std::max_element(xs, xs + 3), *std::max_element(ys, ys + 3), 0);
-    box.set = true;
     near.Reset();
-    rg.tree.FindOverlap(near, box, 0, 1, rg.pad);
+    rg.tree.FindBy(near, tri);
     int best = -1;
     long long bestAt = r;
     const long long rankS = rg.Rank(s);
@@ -249,8 +312,8 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         if (std::isfinite(p.x) && std::isfinite(p.y))
             size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
     }
-    rg.tree.Build();
-    rg.pad = 1e-9 + 1e-7 * size;
+    rg.tree.Build(NearBoxes::Split::Cycle);
+    rg.size = size;
     // Per corner position: the start's cached answer, whether it holds and
     // how often it was made; the starts to answer again; the answers that
     // can win, in order (a score that is not a number has no order: while

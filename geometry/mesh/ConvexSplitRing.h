@@ -84,8 +84,8 @@ public:
         ForList(blockHead_[e], f);
     }
 
-    NearBoxes tree;  // every corner's point, by position
-    double pad = 0;  // the triangle test's reach past an edge, and rounding
+    NearBoxes tree;   // every corner's point, by position
+    double size = 0;  // the largest finite coordinate's size
 
 private:
     struct Link {

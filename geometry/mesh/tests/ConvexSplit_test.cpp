@@ -456,4 +456,148 @@ TEST(ConvexSplit, SameAsThePlainWalk) {
     EXPECT_EQ(cases, 250 * 6);
 }
 
+namespace {
+
+// Larger outlines, where blocking corners come from the box tree rather than
+// the first few ring entries: combs (straight, with teeth of random heights,
+// turned by a random angle), two-armed spirals, stars with points along
+// their edges and repeated corners, a square with a square hole bridged in,
+// and fans of slivers; some shaken by about the triangle test's reach, some
+// moved far from the origin, so that small features sit at large
+// coordinates.
+Pts LargeOutline(std::mt19937& rng, int kind) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<V2> p;
+    switch (kind) {
+        case 0:
+        case 1: {
+            // A comb of 8-30 teeth along a base strip.
+            const int teeth = std::uniform_int_distribution<int>(8, 30)(rng);
+            p = {V2(0, -1), V2(2 * teeth - 1, -1)};
+            for (int t = teeth - 1; t >= 0; --t) {
+                const double h = kind == 0 ? 1 : 0.2 + 2 * u(rng);
+                p.emplace_back(2 * t + 1, h);
+                p.emplace_back(2 * t, h);
+                if (t > 0) {
+                    p.emplace_back(2 * t, 0);
+                    p.emplace_back(2 * t - 1, 0);
+                }
+            }
+            if (kind == 1) {
+                const double a = 2 * std::numbers::pi * u(rng), c = std::cos(a), sn = std::sin(a);
+                for (V2& v : p)
+                    v = V2(c * v.x - sn * v.y, sn * v.x + c * v.y);
+            }
+            break;
+        }
+        case 2: {
+            // Two arms winding out together, joined at the centre and the rim.
+            const int m = std::uniform_int_distribution<int>(15, 50)(rng);
+            const double turns = 1 + 2 * u(rng);
+            std::vector<V2> outer, inner;
+            for (int i = 0; i < m; ++i) {
+                const double t = double(i) / (m - 1), a = 2 * std::numbers::pi * turns * t;
+                const double r0 = 1 + 10 * t, r1 = r0 + 0.6;
+                outer.emplace_back(r1 * std::cos(a), r1 * std::sin(a));
+                inner.emplace_back(r0 * std::cos(a), r0 * std::sin(a));
+            }
+            p = inner;
+            p.insert(p.end(), outer.rbegin(), outer.rend());
+            break;
+        }
+        case 3: {
+            // A star with corners on its edges and some repeated.
+            const int m = std::uniform_int_distribution<int>(10, 40)(rng);
+            std::vector<V2> star;
+            for (int i = 0; i < m; ++i) {
+                const double a = 2 * std::numbers::pi * (i + 0.5 * u(rng)) / m,
+                             r = i % 2 ? 0.3 + 0.3 * u(rng) : 1;
+                star.emplace_back(r * std::cos(a), r * std::sin(a));
+            }
+            for (int i = 0; i < m; ++i) {
+                const V2 a = star[i], b = star[(i + 1) % m];
+                p.push_back(a);
+                if (u(rng) < 0.2)
+                    p.push_back(a);
+                for (int k = 1, c = int(3 * u(rng)); k <= c; ++k)
+                    p.push_back(a + (b - a) * (double(k) / (c + 1)));
+            }
+            break;
+        }
+        case 4: {
+            // A square with a square hole, bridged in along one cut, whose two
+            // sides repeat the cut's ends.
+            const int side = std::uniform_int_distribution<int>(3, 12)(rng);
+            const double h = 0.2 + 0.3 * u(rng);
+            auto ring = [&](double r, bool acw) {
+                std::vector<V2> q;
+                for (int e = 0; e < 4; ++e)
+                    for (int k = 0; k < side; ++k) {
+                        const double t = -r + 2 * r * k / side;
+                        const V2 v = e == 0 ? V2(t, -r) : e == 1 ? V2(r, t) : e == 2 ? V2(-t, r) : V2(-r, -t);
+                        q.push_back(v);
+                    }
+                if (!acw)
+                    std::reverse(q.begin() + 1, q.end());
+                return q;
+            };
+            const std::vector<V2> out = ring(1, true), hole = ring(h, false);
+            p = out;
+            p.push_back(out[0]);
+            p.insert(p.end(), hole.begin(), hole.end());
+            p.push_back(hole[0]);
+            break;
+        }
+        default: {
+            // A fan of slivers: a far apex over a row of close corners.
+            const int m = std::uniform_int_distribution<int>(20, 80)(rng);
+            p.emplace_back(0, -1000);
+            for (int i = 0; i < m; ++i)
+                p.emplace_back(i * 0.01, 1e-3 * std::sin(double(i)) * u(rng));
+            break;
+        }
+    }
+    // Corners shaken within the triangle test's reach of the lines they
+    // sat on, so that some lie just outside an edge and still count.
+    const bool shake = u(rng) < 0.5;
+    const V2 shift = u(rng) < 0.3 ? V2(1e6, -3e6) : V2(0, 0);
+    Pts out;
+    for (const V2& v : p) {
+        const V2 d = shake ? V2(1e-10 * (2 * u(rng) - 1), 1e-10 * (2 * u(rng) - 1)) : V2(0, 0);
+        out.Add(v + d + shift, int(p.size()));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The larger outlines, in every mode under a few bounds and both ways round,
+// give the plain walk's pieces in its order.
+TEST(ConvexSplit, LargeOutlinesSameAsThePlainWalk) {
+    std::mt19937 rng(41);
+    for (int iter = 0; iter < 48; ++iter) {
+        Pts p = LargeOutline(rng, iter % 6);
+        const bool acw = iter % 4 < 2;
+        if (!acw)
+            for (int i = 0, j = p.Count() - 1; i < j; ++i, --j)
+                std::swap(p[i], p[j]);
+        const double scale = iter % 12 == 5 ? 1e-7 : iter % 12 == 11 ? 1e7 : 1;
+        for (int i = 0; i < p.Count(); ++i)
+            p[i] = p[i] * scale;
+        const DynamicArray<int> corners = Corners(p.Count());
+        struct Run {
+            int maxSides, mode;
+        };
+        for (const Run run : {Run{INT_MAX, 0}, Run{6, 0}, Run{INT_MAX, 1}, Run{4, 2}}) {
+            Container<DynamicArray<int>> polys, positions;
+            const int pieces = _ConvertPolygon2(polys, positions, p, corners, run.maxSides, run.mode, acw);
+            const std::vector<std::vector<int>> want = PlainSplit(p, corners, run.maxSides, run.mode, acw);
+            ASSERT_EQ(pieces, int(want.size())) << "iter " << iter << " mode " << run.mode;
+            for (int k = 0; k < pieces; ++k)
+                ASSERT_EQ(Vec(*positions[k]), want[k])
+                    << "iter " << iter << " mode " << run.mode << " piece " << k;
+        }
+    }
+}
+
 }  // namespace ConvexSplitTest
