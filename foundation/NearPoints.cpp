@@ -18,8 +18,9 @@ void NearPoints::Build(double dist) {
     for (const Pnt& q : added)
         if (std::isfinite(q.pos.x) && std::isfinite(q.pos.y) && std::isfinite(q.pos.z))
             scale = std::max({scale, std::abs(q.pos.x), std::abs(q.pos.y), std::abs(q.pos.z)});
-    // Points mostly come several to a cell.
-    cells.Reset(dist, scale, n / 2);
+    // Room for a cell per point: at small distances (a weld's) each point
+    // has its own, and the table is never rebuilt as it fills.
+    cells.Reset(dist, scale, n < (1 << 28) ? 2 * n : n);
     cellOf.ReAlloc(n);
     DynamicArray<int32_t> counts;
     for (int i = 0; i < n; ++i) {

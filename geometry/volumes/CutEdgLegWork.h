@@ -4,18 +4,19 @@
 
 #include <utility>
 
+#include "foundation/ArrayHelpers.h"
 #include "geometry/base/Points.h"
 
 // Every record of from appended to to; corner and UV runs named from's own
 // tables, so they are left empty.
 inline void CelCopyPntTable(Points<double>& to, const Points<double>& from) {
-    const int n = from.Count();
-    to.ReAllocMem(to.Count() + n);
-    for (int i = 0; i < n; ++i) {
-        Pnt<double> p = from[i];
-        p.topo = Interval();
-        p.uv = Interval();
-        to.AddPoint(p, n);
+    // The records go over as one block (the tables of a cut set are copied
+    // whole, once per piece), then lose their runs.
+    const int base = to.Count(), n = from.Count();
+    AddArrayToArray(to.pnts.data, to.pnts.count, to.pnts.capacity, from.pnts.data, n);
+    for (int i = base; i < to.Count(); ++i) {
+        to[i].topo = Interval();
+        to[i].uv = Interval();
     }
 }
 
