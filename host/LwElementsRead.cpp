@@ -9,6 +9,9 @@
 #include "host/LwScanList.h"
 #include "host/LwSketchColor.h"
 
+// Sketch colours are kept a byte each.
+static_assert(kLwSketchColCount <= 127);
+
 namespace {
 
 // A read point's host id beside its element-set index, ordered by id.
@@ -66,6 +69,7 @@ void LwElements::ResetIn() {
     readCorners.ReAlloc(0);
     readCornerStart.ReAlloc(0);
     readTypes.ReAlloc(0);
+    readSketch.ReAlloc(0);
     Elements::ResetIn();
 }
 
@@ -141,6 +145,7 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     polScan.ThrowIfFailed();
     readPols.ReAllocMem(pols.Count());
     readTypes.ReAllocMem(pols.Count());
+    readSketch.ReAllocMem(pols.Count());
     readCornerStart.ReAllocMem(pols.Count() + 1);
     readCornerStart.Add(0, 1);
     HostPolyInfo qi{};
@@ -154,6 +159,11 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
         const int n = qi.points && qi.numPnts > 0 ? qi.numPnts : 0;
         readPols.Add(pols[i], pols.Count());
         readTypes.Add(qi.type, pols.Count());
+        // Asked while the host still holds this polygon near: asked later,
+        // one element at a time, the tag cost a trip to memory each.
+        readSketch.Add(
+            int8_t(op->polyTag ? LwSketchColIndex(op->polyTag(op->state, pols[i], HOST_ID_COLR)) : -1),
+            pols.Count());
         for (int k = 0; k < n; ++k)
             readCorners.Add(qi.points[k], 4 * pols.Count());
         readCornerStart.Add(readCorners.Count(), pols.Count() + 1);
@@ -226,9 +236,7 @@ st_GCoreVertex* const* LwElements::CornerIds(int e, int& n) const {
 }
 
 int LwElements::SketchColor(int e) const {
-    if (e < 0 || e >= readPols.Count() || !edit || !edit->state || !edit->polyTag)
-        return -1;
-    return LwSketchColIndex(edit->polyTag(edit->state, readPols[e], HOST_ID_COLR));
+    return e >= 0 && e < readSketch.Count() ? readSketch[e] : -1;
 }
 
 bool LwElements::IsElemSel(int e) const {
