@@ -83,12 +83,6 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     if (!op || !op->state || !op->pointScan || !op->polyScan || !op->pointInfo || !op->polyInfo)
         return;
 
-    const int nPnt = op->pointCount ? std::max(0, op->pointCount(op->state, layers, HOST_COUNT_ALL)) : 0;
-    const int nPol =
-        op->polyCount ? std::max(0, op->polyCount(op->state, layers,
-                                                  sel == kSelSelected ? HOST_COUNT_SELECTED : HOST_COUNT_ALL))
-                      : 0;
-
     const bool byLayer = layers == HOST_LAYER_ALL;
     if (byLayer) {
         // Only numbers 1 to kMaxLayer count: anything else in the host's text
@@ -121,8 +115,9 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     };
 
     // Points.
+    // The scans list everything; no count ahead (a second walk of the host's
+    // items) sizes them.
     DynamicArray<st_GCoreVertex*> scanned;
-    scanned.ReAllocMem(nPnt);
     LwScanList<st_GCoreVertex> pntScan(scanned);
     op->pointScan(op->state, &pntScan.Add, &pntScan, layers, 0);
     pntScan.ThrowIfFailed();
@@ -139,7 +134,6 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
 
     // Polygons.
     DynamicArray<st_GCorePolygon*> pols;
-    pols.ReAllocMem(nPol);
     LwScanList<st_GCorePolygon> polScan(pols);
     op->polyScan(op->state, &polScan.Add, &polScan, layers, 0);
     polScan.ThrowIfFailed();
