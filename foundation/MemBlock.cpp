@@ -5,16 +5,35 @@
 #include <cstdint>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 // Blocks per slab: one at a time while the stream is short (small streams
 // keep their size), then a quarter of the blocks so far, at most 64, so that
-// a long stream costs few heap calls and leaves at most a fifth unused.
+// a long stream costs few heap calls and leaves at most a fifth unused. Once
+// a quarter fills a large slab, slabs are large ones.
 uint64_t SlabBlocks(uint64_t have, uint64_t stride) {
     if (stride > (uint64_t(1) << 20))
         return 1;
     const uint64_t k = have / 4;
+    const uint64_t large = MemBlock::kLargeSlab / stride;
+    if (k >= large)
+        return large;
     return k < 1 ? 1 : k > 64 ? 64 : k;
+}
+
+void* NewSlab(uint64_t bytes, bool large) {
+    if (!large)
+        return ::operator new(bytes);
+    void* p = ::operator new(bytes, std::align_val_t(MemBlock::kLargeSlab));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Only advice: a system without large pages keeps small ones.
+    madvise(p, bytes, MADV_HUGEPAGE);
+#endif
+    return p;
 }
 
 }  // namespace
@@ -42,8 +61,12 @@ MemBlock::~MemBlock() {
         Block* b = m_blocks[i];
         if (!b->head)
             continue;
+        const uint8_t head = b->head;
         b->~Block();
-        ::operator delete(static_cast<void*>(b));
+        if (head == 2)
+            ::operator delete(static_cast<void*>(b), std::align_val_t(kLargeSlab));
+        else
+            ::operator delete(static_cast<void*>(b));
     }
 }
 
@@ -59,14 +82,15 @@ MemBlock::Block* MemBlock::AppendBlock() {
     if (m_blocks.size() == m_blocks.capacity())
         m_blocks.reserve(m_blocks.empty() ? 8 : 2 * m_blocks.size());
     const uint64_t stride = Stride();
-    bool head = false;
+    uint8_t head = 0;
     if (m_slabLeft == 0) {
         // The header and buffers come in one heap allocation; a failure leaves
         // the stream as it was.
         const uint64_t k = SlabBlocks(m_blocks.size(), stride);
-        m_slabNext = static_cast<unsigned char*>(::operator new(k* stride));
+        const bool large = k * stride >= kLargeSlab / 2;
+        m_slabNext = static_cast<unsigned char*>(NewSlab(k * stride, large));
         m_slabLeft = k;
-        head = true;
+        head = large ? 2 : 1;
     }
     Block* b = ::new (static_cast<void*>(m_slabNext)) Block;
     b->data = reinterpret_cast<unsigned char*>(b + 1);

@@ -13,6 +13,10 @@ class MemBlockR;
 class MemBlock {
 public:
     static constexpr uint64_t kDefaultBlockSize = 1024;
+    // Slabs of a long stream grow to this size, aligned to it, so that the
+    // system can back them with large pages: a long write then faults in one
+    // page per slab instead of hundreds.
+    static constexpr uint64_t kLargeSlab = uint64_t(2) << 20;
 
     // One link of the chain. The buffer has exactly the stream's block size
     // and is not cleared; only the stream frees a block. A long stream takes
@@ -27,7 +31,9 @@ public:
         Block() = default;
         Block(const Block&) = delete;
         Block& operator=(const Block&) = delete;
-        bool head = false;  // the slab's allocation starts here
+        // The slab's allocation starts here: 1 a plain one, 2 one aligned to
+        // kLargeSlab.
+        uint8_t head = 0;
     };
 
     explicit MemBlock(uint64_t blockSize = kDefaultBlockSize);

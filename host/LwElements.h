@@ -42,6 +42,7 @@ public:
     DynamicArray<st_GCoreVertex*> readCorners;  // every element's corner ids as the host listed them
     DynamicArray<int> readCornerStart;          // element e's run starts here, ends at entry e + 1
     DynamicArray<uint32_t> readTypes;           // host polygon type of each element
+    DynamicArray<int8_t> readSketch;            // sketch colour of each element as read, -1 none
     DynamicArray<st_GCoreVertex*> outPnts;      // host ids usable in output
     DynamicArray<st_GCorePolygon*> outPols;     // host ids of written polygons
     int selMode = 0;

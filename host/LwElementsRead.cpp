@@ -9,6 +9,9 @@
 #include "host/LwScanList.h"
 #include "host/LwSketchColor.h"
 
+// Sketch colours are kept a byte each.
+static_assert(kLwSketchColCount <= 127);
+
 namespace {
 
 // A read point's host id beside its element-set index, ordered by id.
@@ -66,6 +69,7 @@ void LwElements::ResetIn() {
     readCorners.ReAlloc(0);
     readCornerStart.ReAlloc(0);
     readTypes.ReAlloc(0);
+    readSketch.ReAlloc(0);
     Elements::ResetIn();
 }
 
@@ -78,12 +82,6 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     layerFlags.ReAlloc(0);
     if (!op || !op->state || !op->pointScan || !op->polyScan || !op->pointInfo || !op->polyInfo)
         return;
-
-    const int nPnt = op->pointCount ? std::max(0, op->pointCount(op->state, layers, HOST_COUNT_ALL)) : 0;
-    const int nPol =
-        op->polyCount ? std::max(0, op->polyCount(op->state, layers,
-                                                  sel == kSelSelected ? HOST_COUNT_SELECTED : HOST_COUNT_ALL))
-                      : 0;
 
     const bool byLayer = layers == HOST_LAYER_ALL;
     if (byLayer) {
@@ -117,8 +115,9 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     };
 
     // Points.
+    // The scans list everything; no count ahead (a second walk of the host's
+    // items) sizes them.
     DynamicArray<st_GCoreVertex*> scanned;
-    scanned.ReAllocMem(nPnt);
     LwScanList<st_GCoreVertex> pntScan(scanned);
     op->pointScan(op->state, &pntScan.Add, &pntScan, layers, 0);
     pntScan.ThrowIfFailed();
@@ -135,12 +134,12 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
 
     // Polygons.
     DynamicArray<st_GCorePolygon*> pols;
-    pols.ReAllocMem(nPol);
     LwScanList<st_GCorePolygon> polScan(pols);
     op->polyScan(op->state, &polScan.Add, &polScan, layers, 0);
     polScan.ThrowIfFailed();
     readPols.ReAllocMem(pols.Count());
     readTypes.ReAllocMem(pols.Count());
+    readSketch.ReAllocMem(pols.Count());
     readCornerStart.ReAllocMem(pols.Count() + 1);
     readCornerStart.Add(0, 1);
     HostPolyInfo qi{};
@@ -154,6 +153,11 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
         const int n = qi.points && qi.numPnts > 0 ? qi.numPnts : 0;
         readPols.Add(pols[i], pols.Count());
         readTypes.Add(qi.type, pols.Count());
+        // Asked while the host still holds this polygon near: asked later,
+        // one element at a time, the tag cost a trip to memory each.
+        readSketch.Add(
+            int8_t(op->polyTag ? LwSketchColIndex(op->polyTag(op->state, pols[i], HOST_ID_COLR)) : -1),
+            pols.Count());
         for (int k = 0; k < n; ++k)
             readCorners.Add(qi.points[k], 4 * pols.Count());
         readCornerStart.Add(readCorners.Count(), pols.Count() + 1);
@@ -226,9 +230,7 @@ st_GCoreVertex* const* LwElements::CornerIds(int e, int& n) const {
 }
 
 int LwElements::SketchColor(int e) const {
-    if (e < 0 || e >= readPols.Count() || !edit || !edit->state || !edit->polyTag)
-        return -1;
-    return LwSketchColIndex(edit->polyTag(edit->state, readPols[e], HOST_ID_COLR));
+    return e >= 0 && e < readSketch.Count() ? readSketch[e] : -1;
 }
 
 bool LwElements::IsElemSel(int e) const {

@@ -19,7 +19,9 @@ struct LwScanList {
     static int Add(void* data, H* h) {
         auto& s = *static_cast<LwScanList*>(data);
         try {
-            s.list.Add(h, 1024);
+            // Grows by its own size: a scan the caller did not count ahead
+            // stays linear.
+            s.list.Add(h, s.list.Count() < 1024 ? 1024 : s.list.Count());
             return 0;
         } catch (...) {
             s.failed = std::current_exception();

@@ -391,6 +391,51 @@ TEST(MemBlock, BlocksFromSharedAllocationsKeepTheirOwnBytes) {
     }
 }
 
+// A stream long enough for its slabs to become large ones (aligned for large
+// pages): every byte reads back, overwrites and seeks reach bytes on both
+// sides of a slab joint, and the stream frees each slab as it was made.
+TEST(MemBlock, LongStreamsInLargeSlabsKeepEveryByte) {
+    for (const uint64_t size : {MemBlock::kDefaultBlockSize, uint64_t(65536), uint64_t(300000)}) {
+        SCOPED_TRACE(size);
+        MemBlock s(size);
+        MemBlockW w(s);
+        std::vector<unsigned char> want(12 * (size_t(1) << 20) + 5);
+        for (size_t i = 0; i < want.size(); ++i)
+            want[i] = static_cast<unsigned char>(i * 131 + i / 251);
+        for (size_t i = 0; i < want.size(); i += 4099)
+            w.WriteNextRaw(want.data() + i, std::min<size_t>(4099, want.size() - i));
+        ASSERT_EQ(s.GetSize(), want.size());
+        // Joints between slabs are where a block's bytes do not follow the
+        // last block's in memory.
+        std::vector<uint64_t> joints;
+        uint64_t blocks = 0, bytes = 0;
+        const unsigned char* end = nullptr;
+        for (const MemBlock::Block* b = s.GetFirstBlock(); b; b = b->next, ++blocks) {
+            const uint64_t fill = b->next ? size : s.GetFill();
+            ASSERT_EQ(std::memcmp(b->data, want.data() + bytes, fill), 0) << blocks;
+            if (end && (b->data < end || b->data > end + 64))
+                joints.push_back(bytes);
+            end = b->data + size;
+            bytes += fill;
+        }
+        EXPECT_EQ(blocks, s.GetBlockCount());
+        EXPECT_EQ(bytes, want.size());
+        ASSERT_FALSE(joints.empty());
+        const unsigned char mark[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+        for (const uint64_t j : {joints.front(), joints.back()}) {
+            const uint64_t at = j - 4;
+            ASSERT_TRUE(w.OverwriteRaw(at, mark, 9));
+            std::memcpy(want.data() + at, mark, 9);
+            MemBlockR r(s);
+            ASSERT_TRUE(r.SetPos(at - 3));
+            unsigned char back[15];
+            ASSERT_TRUE(r.ReadNextRaw(back, 15));
+            EXPECT_EQ(std::memcmp(back, want.data() + at - 3, 15), 0);
+        }
+        EXPECT_EQ(Bytes(s), want);
+    }
+}
+
 // Raw array form ------------------------------------------------------------
 
 TEST(ArrayForm, ThreeDoublesFixture) {

@@ -2,6 +2,7 @@
 
 #include "geometry/polys/Polys.h"
 
+#include <climits>
 #include <cstdio>
 
 #include "data_structures/cell/BMaterial.h"
@@ -135,6 +136,10 @@ void Polys::AddFromElem(bool readUv, bool faces, bool surfaces, bool instances, 
     for (int i = 0; i < map.Count(); ++i)
         map[i] = -1;
     const int n = es.ElemCount();
+    // A read of every face takes about every point: room for all at once
+    // instead of a table copied at each doubling.
+    if (faces && !onlySelected && es.PntCount() > 0 && pnts.Count() <= INT_MAX - es.PntCount())
+        pnts.ReAllocMem(pnts.Count() + es.PntCount());
     // Faces come in blocks, not one heap call each.
     ObjBlockScope<Pol::ReadBlocks> faceBlocks(Pol::ThreadReadBlocks());
     for (int e = 0; e < n; ++e) {
