@@ -179,3 +179,85 @@ private:
     DynamicArray<int> start_, stamp_, wide_;
     DynamicArray<Slot> slots_;
 };
+
+// Boxes in chain order, each near the ones before and after it (a chain's
+// pieces): runs of kRun consecutive boxes go into CellBoxes by the box round
+// each run, so near pairs and queries read a few runs instead of many cells.
+// A pair is handed out once when the two boxes grown by grow meet (more than
+// the cells' pairs: none that meet is missed); a query hands out every box
+// of the runs it may meet. Callers test what they get.
+template <class T>
+class RunCellBoxes {
+public:
+    static constexpr int kRun = 8;
+
+    // As CellBoxes::Build.
+    bool Build(const DynamicArray<Box3<T>>& boxes, int x, int y, T reach, T grow) {
+        grow = std::max(grow, T(0));
+        n_ = boxes.Count();
+        const int runs = (n_ + kRun - 1) / kRun;
+        rects_.ReAlloc(n_);
+        runs_.Reset();
+        runs_.ReAllocMem(runs);
+        for (int r = 0; r < runs; ++r) {
+            Box3<T> u;
+            u.set = true;
+            for (int i = r * kRun; i < std::min(n_, (r + 1) * kRun); ++i) {
+                const Box3<T>& b = boxes[i];
+                if (!b.set || !std::isfinite(b.min[x]) || !std::isfinite(b.min[y]) ||
+                    !std::isfinite(b.max[x]) || !std::isfinite(b.max[y]))
+                    return false;
+                const bool first = i == r * kRun;
+                u.min[x] = first ? b.min[x] : std::min(u.min[x], b.min[x]);
+                u.min[y] = first ? b.min[y] : std::min(u.min[y], b.min[y]);
+                u.max[x] = first ? b.max[x] : std::max(u.max[x], b.max[x]);
+                u.max[y] = first ? b.max[y] : std::max(u.max[y], b.max[y]);
+                rects_[i] = Rect{b.min[x] - grow, b.min[y] - grow, b.max[x] + grow, b.max[y] + grow};
+            }
+            runs_.Add(u, runs);
+        }
+        return cells_.Build(runs_, x, y, reach, grow);
+    }
+
+    // f(i, j) once for every two boxes i < j whose grown boxes meet.
+    template <class F>
+    void ForEachPair(F&& f) {
+        const Rect* b = rects_.Data();
+        for (int r = 0; r * kRun < n_; ++r) {
+            const int end = std::min(n_, (r + 1) * kRun);
+            for (int i = r * kRun; i < end; ++i)
+                for (int j = i + 1; j < end; ++j)
+                    if (b[i].Meets(b[j]))
+                        f(i, j);
+        }
+        cells_.ForEachPair([&](int r, int s) {
+            const int ie = std::min(n_, (r + 1) * kRun), je = std::min(n_, (s + 1) * kRun);
+            for (int i = r * kRun; i < ie; ++i)
+                for (int j = s * kRun; j < je; ++j)
+                    if (b[i].Meets(b[j]))
+                        f(i, j);
+        });
+    }
+
+    // f(i) once for every box i of the runs the rectangle may meet.
+    template <class F>
+    void ForEach(T x0, T y0, T x1, T y1, F&& f) {
+        cells_.ForEach(x0, y0, x1, y1, [&](int r) {
+            for (int i = r * kRun; i < std::min(n_, (r + 1) * kRun); ++i)
+                f(i);
+        });
+    }
+
+private:
+    // A box grown by grow on x and y, from the same sums as the cells are
+    // found by (rounding never falls as a value grows).
+    struct Rect {
+        T x0, y0, x1, y1;
+        bool Meets(const Rect& o) const { return (x0 <= o.x1) & (o.x0 <= x1) & (y0 <= o.y1) & (o.y0 <= y1); }
+    };
+
+    int n_ = 0;
+    DynamicArray<Rect> rects_;
+    DynamicArray<Box3<T>> runs_;
+    CellBoxes<T> cells_;
+};

@@ -234,7 +234,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             squares.Add(sq, m);
             far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
         }
-        CellBoxes<T> cells;
+        RunCellBoxes<T> cells;
         // Room for rounding in the circles' test.
         const T grow = tol + T(1e-9) * far;
         bool trims = !cells.Build(squares, 0, 1, 0, grow);

@@ -213,7 +213,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         for (int i = 0; i < n; ++i)
             boxes.Add(SegCpBox(offs[order[i]]), n);
         const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
-        CellBoxes<T> cells;
+        RunCellBoxes<T> cells;
         if (!cells.Build(boxes, x, y, tol, tol))
             return -1;
         bool cut = false;
@@ -244,7 +244,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             of.Add(order[i], n);
             reach = std::max(reach, e.od);
         }
-        CellBoxes<T> cells;
+        RunCellBoxes<T> cells;
         if (!cells.Build(boxes, 0, 1, reach, 0))
             return -1;
         DynamicArray<const Seg*> kept;
