@@ -200,14 +200,28 @@ struct SurfFit {
         else
             return s.CalcAcc(d, uv.x, uv.y);
     }
+    // What rounding can hide of an objective f, a squared distance of the
+    // surface point S from something measured from o: the ulps of the
+    // coordinates' size times the distance, and their square.
+    static T Rounding(const Derivs& d, const Vec3<T>& o, T f) {
+        const Vec3<T>& p = d[0][0];
+        const T m = std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) +
+                    std::max({std::abs(o.x), std::abs(o.y), std::abs(o.z)});
+        const T e = std::numeric_limits<T>::epsilon() * T(8) * m;
+        return e * (std::sqrt(std::max(f, T(0))) + e);
+    }
 };
 
 // The Levenberg-Marquardt loop both searches share, kept in the surface's
 // domain: fit.Eval(d, uv) gives the derivatives at uv (false stops the
 // search as failed), fit.Objective(d) the value to lower and
-// fit.System(d, ...) the step's system; the damping grows and shrinks by
-// Fit::kGrow, with Fit::kTries damped tries a step. f ends as the objective
-// at uv, the lowest point reached.
+// fit.System(d, ...) the step's system, fit.Rounding(d, f) what rounding
+// hides of f; the damping grows and shrinks by Fit::kGrow, with
+// Fit::kTries damped tries a step. A step refused although its model
+// lowers f by no more than rounding hides ends the search (taken when f
+// rises by no more than that): f is at its floor, and damping would only
+// spend evaluations on steps below it. f ends as the objective at uv, the
+// lowest point reached up to rounding.
 template <class T, class Fit>
 bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
     const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
@@ -246,6 +260,21 @@ bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
                 moved = true;
                 done = tiny;
             } else {
+                // The decrease the undamped model promises for this step.
+                const T model = T(2) * (m.b0 * du + m.b1 * dv) -
+                                (m.a00 * du * du + T(2) * m.a01 * du * dv + m.a11 * dv * dv);
+                const T floor = fit.Rounding(d, f);
+                if (model <= floor) {
+                    // Newton's step still places the point better than f
+                    // can tell; it is taken when f rises by no more.
+                    if (fn <= f + floor) {
+                        uv = next;
+                        d = e;
+                        f = fn;
+                    }
+                    done = true;
+                    break;
+                }
                 lambda = lambda == T(0) ? T(1e-6) : lambda * Fit::kGrow;
             }
         }
@@ -373,6 +402,7 @@ struct RayFit : SurfFit<T, 2> {
     static constexpr int kTries = 24;
     const RayAxes<T>& a;
 
+    T Rounding(const Derivs& d, T f) const { return SurfFit<T, 2>::Rounding(d, a.o, f); }
     // The two distances across the ray.
     Vec2<T> Across(const Derivs& d) const {
         const Vec3<T> r = d[0][0] - a.o;
@@ -564,6 +594,7 @@ struct PntFit : SurfFit<T, 3> {
     const Vec3<T>& pos;
 
     T Objective(const Derivs& d) const { return (d[0][0] - pos).LengthSq(); }
+    T Rounding(const Derivs& d, T f) const { return SurfFit<T, 3>::Rounding(d, pos, f); }
     DampedSys<T> System(const Derivs& d, const Vec2<T>& uv, const Vec2<T>& lo, const Vec2<T>& hi) const {
         const Vec3<T> r = d[0][0] - pos;
         const Vec3<T>&su = d[1][0], &sv = d[0][1];
