@@ -857,6 +857,70 @@ TEST(GridSurfaceIterate, PointFeetAreSettledAsThePlainDescentSettles) {
     EXPECT_GT(interior, 300);
 }
 
+// The feet read the span patches from a table kept for the surface's
+// revision; after every edit of the net (a point moved and reweighted, the
+// whole net), of the knots (an inner knot moved, a count that no longer
+// fits, then one that does) they answer bit for bit as a new surface made
+// from the same knots and net, whose patches are made for the query.
+TEST(GridSurfaceIterate, FeetFollowEveryEditAsAFreshSurface) {
+    std::mt19937 g(313);
+    std::uniform_real_distribution<double> f01(0, 1), off(-1.2, 1.2), w(0.4, 2.5);
+    const auto same = [](const Foot& a, const Foot& b) {
+        return a.uv == b.uv && a.dist == b.dist && a.pnt == b.pnt;
+    };
+    int compared = 0;
+    for (int s = 0; s < 8; ++s) {
+        const RationalCase& c = kRational[s % 4];
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.cu, c.cv, true);
+        Fixture f(n.ku, n.kv, n.rat);
+        for (int edit = 0; edit < 6; ++edit) {
+            SCOPED_TRACE(testing::Message() << "surface " << s << " edit " << edit);
+            Sur& sur = *f.sur;
+            const int nu = sur.CountU(), nv = sur.CountV();
+            if (edit == 1) {
+                const double wt = w(g);
+                sur.NetM()[int(g() % nu)][int(g() % nv)].pw =
+                    Vec4<double>(V(off(g), off(g), 3 * off(g)) * wt, wt);
+            } else if (edit == 2) {
+                sur.NetM() = surftest::RandomNet(g, 3, 3, false, false, true).rat;
+                sur.KnotUM() = surftest::RandomKnot(g, 3, sur.CountU(), false);
+                sur.KnotVM() = surftest::RandomKnot(g, 3, sur.CountV(), false);
+            } else if (edit == 3 && !sur.knotU.IsClosedKnot() && sur.knotU.Count() > 9) {
+                K& k = sur.KnotUM();
+                k[4] = (k[3] + k[5]) / 2;
+            } else if (edit == 4) {
+                sur.KnotVM() = K(3, false, sur.CountV() - 1);  // one knot short
+            } else if (edit == 5) {
+                sur.KnotVM() = surftest::RandomKnot(g, 3, sur.CountV(), false);
+            }
+            Fixture fresh(sur.knotU, sur.knotV, sur.net);
+            const bool fits = sur.IsKnotCountValid();
+            for (int k = 0; k < 6; ++k) {
+                const V p = V(2 * f01(g), 2 * f01(g), off(g)) + V(off(g), off(g), off(g));
+                Foot a, b;
+                const bool fa = sur.IteratePnt(a, p, Range<double>(0, 1e3));
+                ASSERT_EQ(fa, fresh.sur->IteratePnt(b, p, Range<double>(0, 1e3)));
+                EXPECT_TRUE(same(a, b));
+                if (!fits) {
+                    EXPECT_FALSE(fa);
+                }
+                V d(off(g), off(g), -1);
+                const BRay3<double> ray(p + V(0, 0, 4), d * (1 / d.Length()));
+                ASSERT_EQ(sur.IterateRay(a, ray, 1e-9), fresh.sur->IterateRay(b, ray, 1e-9));
+                EXPECT_TRUE(same(a, b));
+                DynamicArray<Foot> ha, hb;
+                sur.IterateRay25(ha, ray, 1e-9);
+                fresh.sur->IterateRay25(hb, ray, 1e-9);
+                ASSERT_EQ(ha.Count(), hb.Count());
+                for (int m = 0; m < ha.Count(); ++m)
+                    EXPECT_TRUE(same(ha[m], hb[m]));
+                compared += fa;
+            }
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
 }  // namespace
 
 }  // namespace GridSurfaceIterateTest
