@@ -5,10 +5,13 @@
 // grid surface for points; the ray search for rays. When the build finds
 // OpenCASCADE, the same surface and queries run through its point projector
 // (set up once for the surface) and its curve-surface intersection with a
-// line, and the ratios (ours / theirs) are printed at the end.
+// line, and the ratios (ours / theirs) are printed at the end. Counters
+// made before timing: mean foot distance (dist), hits per ray line (hits),
+// and, on the comparison side, the feet and hits of theirs that ours miss.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -96,8 +99,26 @@ void BM_SurfFootSecant_Ours(benchmark::State& st) {
     st.counters["found"] = double(found) / double(st.iterations());
 }
 
+// Mean foot distance over the queries, counted before timing.
+double MeanFootDist(const Data& d) {
+    double sum = 0;
+    SurFoot<double> foot;
+    for (const V3& q : d.targets)
+        if (d.sur->IteratePnt(foot, q, Range<double>(0, 1e3)))
+            sum += foot.dist;
+    return sum / kQueries;
+}
+
+// Every hit of each ray's line, counted before timing.
+int CountRayHits(const Data& d, int k) {
+    DynamicArray<SurFoot<double>> feet;
+    d.sur->IterateRay25(feet, d.rays[k], kRayTol);
+    return feet.Count();
+}
+
 void BM_SurfFootGrid_Ours(benchmark::State& st) {
     const Data& d = Get();
+    st.counters["dist"] = MeanFootDist(d);
     SurFoot<double> foot;
     int i = 0, found = 0;
     for (auto _ : st) {
@@ -110,6 +131,10 @@ void BM_SurfFootGrid_Ours(benchmark::State& st) {
 
 void BM_SurfRayHit_Ours(benchmark::State& st) {
     const Data& d = Get();
+    int hits = 0;
+    for (int k = 0; k < kQueries; ++k)
+        hits += CountRayHits(d, k);
+    st.counters["hits"] = double(hits) / kQueries;
     SurFoot<double> foot;
     int i = 0, found = 0;
     for (auto _ : st) {
@@ -136,12 +161,30 @@ Handle(Geom_BSplineSurface) ToOcct(const Data& d) {
     return new Geom_BSplineSurface(poles, ku.knots, kv.knots, ku.mults, kv.mults, kDeg, kDeg);
 }
 
-// The projector is set up once for the surface, as our tree is.
-void ProjectOcct(benchmark::State& st) {
+// The projector is set up once for the surface, as our tree is. Before
+// timing, each query's nearest foot is compared with ours (ours gives the
+// distance of a query, or a negative value when it finds none): missed
+// counts the queries where ours is farther by more than 1e-7.
+template <class Ours>
+void ProjectOcct(benchmark::State& st, Ours&& ours) {
     const Data& d = Get();
     const Handle(Geom_BSplineSurface) g = ToOcct(d);
     GeomAPI_ProjectPointOnSurf proj;
     proj.Init(g, 0, 1, 0, 1);
+    double sum = 0;
+    int missed = 0;
+    for (int k = 0; k < kQueries; ++k) {
+        const V3& p = d.targets[k];
+        proj.Perform(gp_Pnt(p.x, p.y, p.z));
+        if (proj.NbPoints() == 0)
+            continue;
+        const double theirs = proj.LowerDistance();
+        sum += theirs;
+        const double our = ours(p);
+        missed += our < 0 || our > theirs + 1e-7;
+    }
+    st.counters["dist"] = sum / kQueries;
+    st.counters["missed"] = missed;
     int i = 0, found = 0;
     for (auto _ : st) {
         const V3& p = d.targets[i];
@@ -158,15 +201,63 @@ void ProjectOcct(benchmark::State& st) {
 }
 
 void BM_SurfFootSecant_Occt(benchmark::State& st) {
-    ProjectOcct(st);
+    const Data& d = Get();
+    d.sur->TreeDefer();
+    ProjectOcct(st, [&d](const V3& p) {
+        SurFoot<double> foot;
+        return IterateSecantSurfPnt<double, V3>(foot, *d.sur, SecantSurfPos<double>(p),
+                                                Range<double>(1e-10, 1e3), nullptr)
+                   ? foot.dist
+                   : -1.0;
+    });
 }
 void BM_SurfFootGrid_Occt(benchmark::State& st) {
-    ProjectOcct(st);
+    const Data& d = Get();
+    ProjectOcct(st, [&d](const V3& p) {
+        SurFoot<double> foot;
+        return d.sur->IteratePnt(foot, p, Range<double>(0, 1e3)) ? foot.dist : -1.0;
+    });
 }
 
+// Their hits of each ray's line, counted before timing; missed counts
+// those of theirs that no hit of ours lies within 1e-6 of, extra ours that
+// none of theirs does.
 void BM_SurfRayHit_Occt(benchmark::State& st) {
     const Data& d = Get();
     const Handle(Geom_BSplineSurface) g = ToOcct(d);
+    int hits = 0, missed = 0, extra = 0;
+    DynamicArray<SurFoot<double>> feet;
+    for (int k = 0; k < kQueries; ++k) {
+        const BRay3<double>& r = d.rays[k];
+        const Handle(Geom_Line) line =
+            new Geom_Line(gp_Pnt(r.o.x, r.o.y, r.o.z), gp_Dir(r.d.x, r.d.y, r.d.z));
+        GeomAPI_IntCS inter(line, g);
+        if (!inter.IsDone())
+            continue;
+        feet.Reset();
+        d.sur->IterateRay25(feet, r, kRayTol);
+        std::vector<V3> theirs;
+        for (int j = 1; j <= inter.NbPoints(); ++j) {
+            const gp_Pnt t = inter.Point(j);
+            theirs.emplace_back(t.X(), t.Y(), t.Z());
+        }
+        hits += int(theirs.size());
+        for (const V3& t : theirs) {
+            bool near = false;
+            for (const SurFoot<double>& f : feet)
+                near = near || f.pnt.Dist(t) <= 1e-6;
+            missed += !near;
+        }
+        for (const SurFoot<double>& f : feet) {
+            bool near = false;
+            for (const V3& t : theirs)
+                near = near || f.pnt.Dist(t) <= 1e-6;
+            extra += !near;
+        }
+    }
+    st.counters["hits"] = double(hits) / kQueries;
+    st.counters["missed"] = missed;
+    st.counters["extra"] = extra;
     int i = 0, found = 0;
     for (auto _ : st) {
         const BRay3<double>& r = d.rays[i];

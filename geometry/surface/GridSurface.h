@@ -21,6 +21,7 @@
 #include "geometry/curve/BKnot.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/surface/GSurTree.h"
+#include "geometry/surface/SurfBezierPatch.h"
 
 template <class T>
 class ReposSurfN;
@@ -56,10 +57,13 @@ private:
     BKnot<T> knotUData;
     BKnot<T> knotVData;
     // Counts every edit of the net or the knots (Touch); the projection tree
-    // is made for one count and made again when the count moved on.
+    // and the span patches are made for one count and made again when the
+    // count moved on.
     uint64_t rev = 1;
     mutable std::atomic<uint64_t> treeRev{0};
     mutable std::atomic<GSurTree<T>*> treePtr{nullptr};
+    mutable std::atomic<uint64_t> patchRev{0};
+    mutable std::atomic<GSurPatches<T>*> patchPtr{nullptr};
 
 public:
     // The knot vectors, for reading; every edit goes through KnotUM and
@@ -88,7 +92,10 @@ public:
         }
         return *this;
     }
-    ~GridSurface() override { delete treePtr.load(); }
+    ~GridSurface() override {
+        delete treePtr.load();
+        delete patchPtr.load();
+    }
 
     // The knot vectors for an edit, counted as one.
     BKnot<T>& KnotUM() {
@@ -152,6 +159,9 @@ public:
     // call after an edit (under a lock, so that concurrent queries build it
     // once; once built it is handed out without one). Defined in GSurTree.cpp.
     const GSurTree<T>& TreeDefer() const;
+    // The Bezier patches of the span pairs for the current net and knots,
+    // made on first use after an edit as the tree is.
+    const GSurPatches<T>& PatchesDefer() const;
     // The tree when it is built for the current net and knots, else null.
     const GSurTree<T>* TreeBuilt() const {
         return treeRev.load(std::memory_order_acquire) == rev ? treePtr.load(std::memory_order_relaxed)

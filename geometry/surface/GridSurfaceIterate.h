@@ -31,93 +31,6 @@ constexpr T RelTol() {
     return std::numeric_limits<T>::epsilon() > T(1e-10) ? T(1e-5) : T(1e-9);
 }
 
-// What the control points of a patch tell: their Cartesian positions (when
-// every weight is positive, so that they bound the patch), the plane of the
-// corners and whether they all lie near it, and the longer direction.
-template <class T>
-struct PatchShape {
-    // A patch is flat when its points lie within this share of its size
-    // from the corners' plane.
-    static constexpr T kFlat = T(0.02);
-
-    Vec3<T> c[4][4];
-    Box3<T> box;
-    // The corners' frame: t1 along u, t2 across, n the unit normal of the
-    // corners' plane (all zero when there is none), and the box of the
-    // points over corner 0 in it.
-    Vec3<T> t1, t2, n;
-    Vec3<T> lowF, highF;
-    T size = 0;  // diagonal of the control box
-    T bend = 1;  // thickness of the points along n over size
-    bool bounded = false;
-    bool flat = false;
-    bool splitU = true;
-
-    void Alloc(const SurfBezPatch<T>& b) {
-        const int p = b.p, q = b.q;
-        bounded = b.Cartesian(c);
-        n = Vec3<T>();
-        flat = false;
-        bend = 1;
-        splitU = (b.depth % 2) == 0;
-        if (!bounded)
-            return;
-        box = Box3<T>(c[0][0], c[0][0]);
-        for (int i = 0; i <= p; ++i)
-            for (int j = 0; j <= q; ++j)
-                box.AddPntFast(c[i][j]);
-        size = box.min.Dist(box.max);
-        // The longer direction by the control legs (max norm, enough to choose).
-        T lenU = 0, lenV = 0;
-        for (int i = 0; i <= p; ++i)
-            for (int j = 0; j <= q; ++j) {
-                if (i > 0)
-                    lenU = std::max(lenU, MaxNorm(c[i][j] - c[i - 1][j]));
-                if (j > 0)
-                    lenV = std::max(lenV, MaxNorm(c[i][j] - c[i][j - 1]));
-            }
-        splitU = lenU * T(p > 0 ? p : 1) >= lenV * T(q > 0 ? q : 1);
-        const Vec3<T> m = (c[p][q] - c[0][0]).Cross(c[0][q] - c[p][0]);
-        const T l = m.Length();
-        if (!(l > T(0)) || !std::isfinite(l))
-            return;
-        n = m / l;
-        Vec3<T> u = (c[p][0] - c[0][0]) + (c[p][q] - c[0][q]);
-        u = u - n * n.Dot(u);
-        const T lu = u.Length();
-        if (!(lu > T(0)) || !std::isfinite(lu)) {
-            n = Vec3<T>();
-            return;
-        }
-        t1 = u / lu;
-        t2 = n.Cross(t1);
-        lowF = highF = Vec3<T>();
-        for (int i = 0; i <= p; ++i)
-            for (int j = 0; j <= q; ++j) {
-                const Vec3<T> r = c[i][j] - c[0][0];
-                const Vec3<T> f(t1.Dot(r), t2.Dot(r), n.Dot(r));
-                for (int k = 0; k < 3; ++k) {
-                    lowF[k] = std::min(lowF[k], f[k]);
-                    highF[k] = std::max(highF[k], f[k]);
-                }
-            }
-        bend = size > T(0) ? (highF.z - lowF.z) / size : T(1);
-        flat = bend <= kFlat;
-    }
-    static T MaxNorm(const Vec3<T>& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
-    // Corner k (window corners (lo, lo), (hi, lo), (hi, hi), (lo, hi)) as a
-    // surface point; false for a corner without a positive weight.
-    static bool Corner(Vec3<T>& out, Vec2<T>& uv, const SurfBezPatch<T>& b, int k) {
-        const int i = (k == 1 || k == 2) ? b.p : 0, j = k >= 2 ? b.q : 0;
-        const Vec4<T>& h = b.h[i][j];
-        uv = Vec2<T>(i ? b.hi.x : b.lo.x, j ? b.hi.y : b.lo.y);
-        if (!(h.w > T(0)))
-            return false;
-        out = h.Xyz() / h.w;
-        return out.IsFinite();
-    }
-};
-
 // The non-empty knot spans of a direction over a net of n lines.
 template <class T>
 void NetSpans(DynamicArray<int>& out, const BKnot<T>& k, int n) {
@@ -127,9 +40,9 @@ void NetSpans(DynamicArray<int>& out, const BKnot<T>& k, int n) {
             out.Add(s, 16);
 }
 
-// The net read once per search (homogeneous points, and Cartesian ones
+// The net read once per revision (homogeneous points, and Cartesian ones
 // where the weight is positive) with the non-empty spans of both
-// directions; per thread.
+// directions, for the table of span patches.
 template <class T>
 struct NetRead {
     DynamicGrid<Vec4<T>> h;
@@ -181,6 +94,31 @@ struct NetRead {
     }
 };
 
+}  // namespace griditer_detail
+
+template <class T>
+void GSurPatches<T>::Alloc(const GridSurface<T>& s) {
+    griditer_detail::NetRead<T> net;
+    valid = net.Alloc(s);
+    scale = 0;
+    spans.Alloc(0);
+    if (!valid)
+        return;
+    spans.ReAlloc(net.su.Count() * net.sv.Count());
+    int i = 0;
+    for (int ku : net.su)
+        for (int kv : net.sv) {
+            GSurSpan<T>& sp = spans[i++];
+            sp.boxed = net.SpanBox(sp.box, ku, kv);
+            if (sp.boxed)
+                scale = std::max(scale, sp.box.min.Dist(sp.box.max));
+            sp.b.Extract(net.h, s.knotU, s.knotV, ku, kv);
+            sp.sh.Alloc(sp.b);
+        }
+}
+
+namespace griditer_detail {
+
 // One damped step's system at the current point: (A + lambda scale I)
 // step = b, A symmetric.
 template <class T>
@@ -200,14 +138,28 @@ struct SurfFit {
         else
             return s.CalcAcc(d, uv.x, uv.y);
     }
+    // What rounding can hide of an objective f, a squared distance of the
+    // surface point S from something measured from o: the ulps of the
+    // coordinates' size times the distance, and their square.
+    static T Rounding(const Derivs& d, const Vec3<T>& o, T f) {
+        const Vec3<T>& p = d[0][0];
+        const T m = std::max({std::abs(p.x), std::abs(p.y), std::abs(p.z)}) +
+                    std::max({std::abs(o.x), std::abs(o.y), std::abs(o.z)});
+        const T e = std::numeric_limits<T>::epsilon() * T(8) * m;
+        return e * (std::sqrt(std::max(f, T(0))) + e);
+    }
 };
 
 // The Levenberg-Marquardt loop both searches share, kept in the surface's
 // domain: fit.Eval(d, uv) gives the derivatives at uv (false stops the
 // search as failed), fit.Objective(d) the value to lower and
-// fit.System(d, ...) the step's system; the damping grows and shrinks by
-// Fit::kGrow, with Fit::kTries damped tries a step. f ends as the objective
-// at uv, the lowest point reached.
+// fit.System(d, ...) the step's system, fit.Rounding(d, f) what rounding
+// hides of f; the damping grows and shrinks by Fit::kGrow, with
+// Fit::kTries damped tries a step. A step refused although its model
+// lowers f by no more than rounding hides ends the search (taken when f
+// rises by no more than that): f is at its floor, and damping would only
+// spend evaluations on steps below it. f ends as the objective at uv, the
+// lowest point reached up to rounding.
 template <class T, class Fit>
 bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
     const Vec2<T> dlo(s.knotU.StartT(), s.knotV.StartT()), dhi(s.knotU.EndT(), s.knotV.EndT());
@@ -246,6 +198,21 @@ bool DampedDescent(Vec2<T>& uv, T& f, const GridSurface<T>& s, const Fit& fit) {
                 moved = true;
                 done = tiny;
             } else {
+                // The decrease the undamped model promises for this step.
+                const T model = T(2) * (m.b0 * du + m.b1 * dv) -
+                                (m.a00 * du * du + T(2) * m.a01 * du * dv + m.a11 * dv * dv);
+                const T floor = fit.Rounding(d, f);
+                if (model <= floor) {
+                    // Newton's step still places the point better than f
+                    // can tell; it is taken when f rises by no more.
+                    if (fn <= f + floor) {
+                        uv = next;
+                        d = e;
+                        f = fn;
+                    }
+                    done = true;
+                    break;
+                }
                 lambda = lambda == T(0) ? T(1e-6) : lambda * Fit::kGrow;
             }
         }
@@ -373,6 +340,7 @@ struct RayFit : SurfFit<T, 2> {
     static constexpr int kTries = 24;
     const RayAxes<T>& a;
 
+    T Rounding(const Derivs& d, T f) const { return SurfFit<T, 2>::Rounding(d, a.o, f); }
     // The two distances across the ray.
     Vec2<T> Across(const Derivs& d) const {
         const Vec3<T> r = d[0][0] - a.o;
@@ -410,30 +378,24 @@ void RayHits(DynamicArray<SurFoot<T>>& hits, const GridSurface<T>& s, const BRay
              bool first) {
     hits.Reset();
     RayAxes<T> a;
-    static thread_local NetRead<T> net;
     static thread_local DynamicArray<RayNode<T>> roots;
-    if (!a.Alloc(ray) || !(tol >= T(0)) || !net.Alloc(s))
+    if (!a.Alloc(ray) || !(tol >= T(0)))
+        return;
+    const GSurPatches<T>& tab = s.PatchesDefer();
+    if (!tab.valid)
         return;
     roots.Reset();
-    PatchShape<T> sh;
-    T scale = 0;
-    // Span pairs whose control points keep off the line are passed over
-    // before their Bezier form is made.
-    for (int ku : net.su)
-        for (int kv : net.sv) {
-            RayNode<T> n;
-            Vec3<T> c[4][4];
-            const bool bounded = net.SpanPoints(c, ku, kv);
-            Box3<T> b;
-            if (net.SpanBox(b, ku, kv))
-                scale = std::max(scale, b.min.Dist(b.max));
-            if (!IsRayNearHull(n.along, c, net.p, net.q, bounded, a, tol))
-                continue;
-            n.b.Extract(net.h, s.knotU, s.knotV, ku, kv);
-            sh.Alloc(n.b);
-            if (IsRayNearHull(n.along, sh.c, n.b.p, n.b.q, sh.bounded, a, tol))
-                roots.Add(n, 16);
+    SurfBezShape<T> sh;
+    const T scale = tab.scale;
+    // Span pairs whose Bezier points keep off the line are passed over (their
+    // hull lies in that of the span's control points).
+    for (const GSurSpan<T>& sp : tab.spans) {
+        RayNode<T> n;
+        if (IsRayNearHull(n.along, sp.sh.c, sp.b.p, sp.b.q, sp.sh.bounded, a, tol)) {
+            n.b = sp.b;
+            roots.Add(n, 16);
         }
+    }
     if (roots.Count() > 1)
         std::sort(roots.begin(), roots.end(),
                   [](const RayNode<T>& x, const RayNode<T>& y) { return x.along < y.along; });
@@ -483,7 +445,7 @@ void RayHits(DynamicArray<SurFoot<T>>& hits, const GridSurface<T>& s, const BRay
                 n.b.HalveV(c[0].b, c[1].b);
             bool near[2];
             for (int k = 0; k < 2; ++k) {
-                PatchShape<T> cs;
+                SurfBezShape<T> cs;
                 cs.Alloc(c[k].b);
                 near[k] = IsRayNearHull(c[k].along, cs.c, c[k].b.p, c[k].b.q, cs.bounded, a, tol);
             }
@@ -505,9 +467,9 @@ struct PntNode {
     SurfBezPatch<T> b;
     T low;
     bool covered, flat, splitU;
-    // A span pair whose Bezier form is not made yet (b unset): ku, kv.
-    bool span;
-    int ku, kv;
+    // A span pair whose patch is not taken from the table yet (b unset):
+    // its place there, else -1.
+    int span;
 };
 
 // Squared distance from x to the box lo..hi (0 inside).
@@ -525,7 +487,7 @@ T OutsideSq(const Vec3<T>& lo, const Vec3<T>& hi, const Vec3<T>& x) {
 // control box and to the box of the points in the corners' frame; 0 when
 // the hull bounds nothing.
 template <class T>
-T PntLowerBound(const PatchShape<T>& sh, const Vec3<T>& pos) {
+T PntLowerBound(const SurfBezShape<T>& sh, const Vec3<T>& pos) {
     if (!sh.bounded)
         return T(0);
     T s = OutsideSq(sh.box.min, sh.box.max, pos);
@@ -564,6 +526,7 @@ struct PntFit : SurfFit<T, 3> {
     const Vec3<T>& pos;
 
     T Objective(const Derivs& d) const { return (d[0][0] - pos).LengthSq(); }
+    T Rounding(const Derivs& d, T f) const { return SurfFit<T, 3>::Rounding(d, pos, f); }
     DampedSys<T> System(const Derivs& d, const Vec2<T>& uv, const Vec2<T>& lo, const Vec2<T>& hi) const {
         const Vec3<T> r = d[0][0] - pos;
         const Vec3<T>&su = d[1][0], &sv = d[0][1];
@@ -640,18 +603,17 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     if (isoU.Count() < 2 || isoV.Count() < 2 || !IsKnotCountValid() || CountU() < 1 || CountV() < 1 ||
         !pos.IsFinite() || !(range.low <= range.high))
         return false;
-    static thread_local NetRead<T> net;
     static thread_local DynamicArray<PntNode<T>> nodes;
     static thread_local DynamicArray<PntKey<T>> heap;
-    if (!net.Alloc(*this))
+    const GSurPatches<T>& tab = PatchesDefer();
+    if (!tab.valid)
         return false;
     nodes.Reset();
     heap.Reset();
     PntBest<T> best;
     best.low = range.low;
     best.high = range.high;
-    PatchShape<T> sh;
-    T scale = 0;
+    const T scale = tab.scale;
     const auto push = [&](const PntNode<T>& n) {
         heap.Add(PntKey<T>{n.low, nodes.Count()}, 64);
         nodes.Add(n, 64);
@@ -659,35 +621,27 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     };
     // Patches are taken nearest bound first; the corners of every patch
     // made are surface points and lower the best distance as they come.
-    const auto add = [&](const SurfBezPatch<T>& b, bool covered) {
-        sh.Alloc(b);
+    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered) {
         for (int k = 0; k < 4; ++k) {
             Vec3<T> c;
             Vec2<T> at;
-            if (PatchShape<T>::Corner(c, at, b, k))
+            if (SurfBezShape<T>::Corner(c, at, b, k))
                 best.Offer(c, at, pos);
         }
-        const PntNode<T> n{b, PntLowerBound(sh, pos), covered, sh.flat, sh.splitU, false, 0, 0};
+        const PntNode<T> n{b, PntLowerBound(sh, pos), covered, sh.flat, sh.splitU, -1};
         if (n.low <= std::min(best.dist, range.high))
             push(n);
     };
-    // Span pairs go in by the box of their control points; their Bezier
-    // form is made when they come out, so far ones are never made.
-    for (int ku : net.su)
-        for (int kv : net.sv) {
-            PntNode<T> n;
-            n.low = T(0);
-            n.covered = n.flat = n.splitU = false;
-            n.span = true;
-            n.ku = ku;
-            n.kv = kv;
-            Box3<T> b;
-            if (net.SpanBox(b, ku, kv)) {
-                scale = std::max(scale, b.min.Dist(b.max));
-                n.low = std::sqrt(OutsideSq(b.min, b.max, pos));
-            }
-            push(n);
-        }
+    // Span pairs go in by the box of their control points; their patches
+    // are taken from the table when they come out.
+    for (int i = 0; i < tab.spans.Count(); ++i) {
+        const GSurSpan<T>& sp = tab.spans[i];
+        PntNode<T> n;
+        n.low = sp.boxed ? std::sqrt(OutsideSq(sp.box.min, sp.box.max, pos)) : T(0);
+        n.covered = n.flat = n.splitU = false;
+        n.span = i;
+        push(n);
+    }
     int looked = 0;
     while (heap.Count() > 0 && looked < kMaxPntPatches) {
         std::pop_heap(heap.begin(), heap.end());
@@ -700,10 +654,9 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
         if (n.low > cap - slack)
             break;
         ++looked;
-        if (n.span) {
-            SurfBezPatch<T> b;
-            b.Extract(net.h, knotU, knotV, n.ku, n.kv);
-            add(b, false);
+        if (n.span >= 0) {
+            const GSurSpan<T>& sp = tab.spans[n.span];
+            add(sp.b, sp.sh, false);
             continue;
         }
         bool covered = n.covered;
@@ -714,7 +667,7 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             for (int k = 0; k < 4; ++k) {
                 Vec3<T> c;
                 Vec2<T> at;
-                if (PatchShape<T>::Corner(c, at, n.b, k) && c.Dist(pos) < near) {
+                if (SurfBezShape<T>::Corner(c, at, n.b, k) && c.Dist(pos) < near) {
                     near = c.Dist(pos);
                     start = at;
                 }
@@ -731,8 +684,11 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             n.b.HalveU(c[0], c[1]);
         else
             n.b.HalveV(c[0], c[1]);
-        add(c[0], covered);
-        add(c[1], covered);
+        for (const SurfBezPatch<T>& h : c) {
+            SurfBezShape<T> hs;
+            hs.Alloc(h);
+            add(h, hs, covered);
+        }
     }
     if (!std::isfinite(best.dist))
         return false;

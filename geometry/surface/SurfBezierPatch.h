@@ -2,11 +2,14 @@
 // The rational Bezier patch of one span pair of a grid net (degree 3 at
 // most each way) and its halves, for the searches that bound the surface by
 // control points: with every weight positive a patch lies in the convex hull
-// of its points, and its four corners are surface points. Included only by
-// GridSurfaceIterate.h.
+// of its points, and its four corners are surface points; what its control
+// points tell of its shape; and the table of a surface's span patches, made
+// once per revision of its net and knots.
 
+#include <algorithm>
 #include <cmath>
 
+#include "foundation/Box.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
@@ -92,4 +95,123 @@ private:
             }
         }
     }
+};
+
+// What the control points of a patch tell: their Cartesian positions (when
+// every weight is positive, so that they bound the patch), the plane of the
+// corners and whether they all lie near it, and the longer direction.
+template <class T>
+struct SurfBezShape {
+    // A patch is flat when its points lie within this share of its size
+    // from the corners' plane.
+    static constexpr T kFlat = T(0.02);
+
+    Vec3<T> c[4][4];
+    Box3<T> box;
+    // The corners' frame: t1 along u, t2 across, n the unit normal of the
+    // corners' plane (all zero when there is none), and the box of the
+    // points over corner 0 in it.
+    Vec3<T> t1, t2, n;
+    Vec3<T> lowF, highF;
+    T size = 0;  // diagonal of the control box
+    T bend = 1;  // thickness of the points along n over size
+    bool bounded = false;
+    bool flat = false;
+    bool splitU = true;
+
+    void Alloc(const SurfBezPatch<T>& b) {
+        const int p = b.p, q = b.q;
+        bounded = b.Cartesian(c);
+        n = Vec3<T>();
+        flat = false;
+        bend = 1;
+        splitU = (b.depth % 2) == 0;
+        if (!bounded)
+            return;
+        box = Box3<T>(c[0][0], c[0][0]);
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j)
+                box.AddPntFast(c[i][j]);
+        size = box.min.Dist(box.max);
+        // The longer direction by the control legs (max norm, enough to choose).
+        T lenU = 0, lenV = 0;
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j) {
+                if (i > 0)
+                    lenU = std::max(lenU, MaxNorm(c[i][j] - c[i - 1][j]));
+                if (j > 0)
+                    lenV = std::max(lenV, MaxNorm(c[i][j] - c[i][j - 1]));
+            }
+        splitU = lenU * T(p > 0 ? p : 1) >= lenV * T(q > 0 ? q : 1);
+        const Vec3<T> m = (c[p][q] - c[0][0]).Cross(c[0][q] - c[p][0]);
+        const T l = m.Length();
+        if (!(l > T(0)) || !std::isfinite(l))
+            return;
+        n = m / l;
+        Vec3<T> u = (c[p][0] - c[0][0]) + (c[p][q] - c[0][q]);
+        u = u - n * n.Dot(u);
+        const T lu = u.Length();
+        if (!(lu > T(0)) || !std::isfinite(lu)) {
+            n = Vec3<T>();
+            return;
+        }
+        t1 = u / lu;
+        t2 = n.Cross(t1);
+        lowF = highF = Vec3<T>();
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j) {
+                const Vec3<T> r = c[i][j] - c[0][0];
+                const Vec3<T> f(t1.Dot(r), t2.Dot(r), n.Dot(r));
+                for (int k = 0; k < 3; ++k) {
+                    lowF[k] = std::min(lowF[k], f[k]);
+                    highF[k] = std::max(highF[k], f[k]);
+                }
+            }
+        bend = size > T(0) ? (highF.z - lowF.z) / size : T(1);
+        flat = bend <= kFlat;
+    }
+    static T MaxNorm(const Vec3<T>& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+    // Corner k (window corners (lo, lo), (hi, lo), (hi, hi), (lo, hi)) as a
+    // surface point; false for a corner without a positive weight.
+    static bool Corner(Vec3<T>& out, Vec2<T>& uv, const SurfBezPatch<T>& b, int k) {
+        const int i = (k == 1 || k == 2) ? b.p : 0, j = k >= 2 ? b.q : 0;
+        const Vec4<T>& h = b.h[i][j];
+        uv = Vec2<T>(i ? b.hi.x : b.lo.x, j ? b.hi.y : b.lo.y);
+        if (!(h.w > T(0)))
+            return false;
+        out = h.Xyz() / h.w;
+        return out.IsFinite();
+    }
+};
+
+template <class T>
+class GridSurface;
+
+// One span pair of a grid surface: its Bezier patch and shape, and the box
+// of its control points (boxed: every one finite with a positive weight).
+template <class T>
+struct GSurSpan {
+    SurfBezPatch<T> b;
+    SurfBezShape<T> sh;
+    Box3<T> box;
+    bool boxed = false;
+};
+
+// The span pairs of a surface (U outer, V inner, non-empty spans only) for
+// the point and ray feet, which would otherwise make them again for every
+// query; the surface keeps one for its current revision (PatchesDefer).
+// Built in GridSurfaceIterate.h.
+template <class T>
+class GSurPatches {
+public:
+    GSurPatches() = default;
+    explicit GSurPatches(const GridSurface<T>& s) { Alloc(s); }
+    GSurPatches(const GSurPatches&) = delete;
+    GSurPatches& operator=(const GSurPatches&) = delete;
+
+    void Alloc(const GridSurface<T>& s);
+
+    bool valid = false;  // false when the knots do not fit the net
+    T scale = 0;         // the largest diagonal of the span boxes
+    ObjectArray<GSurSpan<T>> spans;
 };

@@ -573,6 +573,354 @@ TEST(GridSurfaceIterate, TwoMinimaInOneIsoCell) {
         }
 }
 
+// A wavy height field over [0, 4]^2, bicubic over 10 x 10 with uniform
+// clamped knots, heights -1 to 1, weights a_u b_v (0.5 to 2) so that x
+// depends on u only and y on v only, both rising: a point over (x, y) is
+// found by inverting them, which the ray test below does by tables and
+// bisection. Scaled by scale and moved by shift.
+struct HeightField {
+    Fixture f;
+    std::vector<double> xs, ys;  // x(u), y(v) at kTable + 1 even steps
+    static constexpr int kTable = 2000;
+
+    static Fixture Make(std::mt19937& g, double scale, const V& shift) {
+        std::uniform_real_distribution<double> h(-1, 1), w(0.5, 2);
+        constexpr int n = 10;
+        double a[n], b[n];
+        for (int i = 0; i < n; ++i) {
+            a[i] = w(g);
+            b[i] = w(g);
+        }
+        K k(3, false, n);
+        for (int i = 4; i < n; ++i)
+            k[i] = (i - 3) / double(n - 3);
+        for (int i = n; i < k.Count(); ++i)
+            k[i] = 1;
+        ObjectGrid<PntPw4<double>> net;
+        net.Alloc(n, n);
+        for (int u = 0; u < n; ++u)
+            for (int v = 0; v < n; ++v) {
+                const double wt = a[u] * b[v];
+                const V pos = V(4.0 * u / (n - 1), 4.0 * v / (n - 1), h(g)) * scale + shift;
+                net[u][v].pw = Vec4<double>(pos * wt, wt);
+            }
+        return Fixture(k, k, net);
+    }
+    HeightField(std::mt19937& g, double scale = 1, const V& shift = V()) : f(Make(g, scale, shift)) {
+        for (int i = 0; i <= kTable; ++i) {
+            xs.push_back(f.At(double(i) / kTable, 0.5).x);
+            ys.push_back(f.At(0.5, double(i) / kTable).y);
+        }
+    }
+    // The parameter whose coordinate (x or y) is c: the table's interval,
+    // then bisection.
+    double Invert(double c, bool inX) const {
+        const std::vector<double>& t = inX ? xs : ys;
+        const size_t i = size_t(std::upper_bound(t.begin(), t.end(), c) - t.begin());
+        double lo = double(std::clamp<size_t>(i, 1, t.size() - 1) - 1) / kTable, hi = lo + 1.0 / kTable;
+        for (int it = 0; it < 44; ++it) {
+            const double m = (lo + hi) / 2;
+            const double at = inX ? f.At(m, 0.5).x : f.At(0.5, m).y;
+            (at < c ? lo : hi) = m;
+        }
+        return (lo + hi) / 2;
+    }
+    // How far the line point at t lies above the surface, on the domain.
+    bool Above(double& gap, const BRay3<double>& r, double t, bool exact) const {
+        const V q = r.o + r.d * t;
+        if (q.x < xs.front() || q.x > xs.back() || q.y < ys.front() || q.y > ys.back())
+            return false;
+        double u, v;
+        if (exact) {
+            u = Invert(q.x, true);
+            v = Invert(q.y, false);
+        } else {
+            // Linear in the tables: close enough to find where the sign changes.
+            const auto lin = [](const std::vector<double>& tab, double c) {
+                const size_t i = std::clamp<size_t>(
+                    size_t(std::upper_bound(tab.begin(), tab.end(), c) - tab.begin()), 1, tab.size() - 1);
+                const double s = (c - tab[i - 1]) / (tab[i] - tab[i - 1]);
+                return (double(i - 1) + s) / kTable;
+            };
+            u = lin(xs, q.x);
+            v = lin(ys, q.y);
+        }
+        gap = q.z - f.At(u, v).z;
+        return true;
+    }
+};
+
+// Shallow lines across the wavy field, rational and at several scales and
+// places (far from the origin too), cross it several times: the list holds
+// one hit at every root of the height above the surface along the line
+// (found by sampling and bisection on the field's own graph), and none
+// elsewhere; the single form answers the first along the ray.
+TEST(GridSurfaceIterate, ShallowRaysListEveryCrossingOfAWavyField) {
+    struct Row {
+        double scale;
+        V shift;
+    };
+    const Row rows[] = {{1, V()}, {1e-3, V(0.5, -0.5, 0.1)}, {1e4, V(1e5, -2e5, 3e4)}, {1, V(1e4, 1e4, 1e4)}};
+    std::mt19937 g(2024);
+    std::uniform_real_distribution<double> f01(0, 1), slope(-0.12, 0.12), turn(0, 2 * std::numbers::pi);
+    int multi = 0, checked = 0;
+    for (const Row& row : rows)
+        for (int s = 0; s < 3; ++s) {
+            HeightField hf(g, row.scale, row.shift);
+            for (int k = 0; k < 12; ++k) {
+                const double phi = turn(g);
+                V d(std::cos(phi), std::sin(phi), slope(g));
+                d = d * (1 / d.Length());
+                const V mid = V(1 + 2 * f01(g), 1 + 2 * f01(g), 0.6 * f01(g) - 0.3) * row.scale + row.shift;
+                const BRay3<double> ray(mid - d * (4 * row.scale * f01(g)), d);
+                // Sign changes of the height along the line over the domain.
+                const double span = 8 * row.scale;
+                const int steps = 4000;
+                std::vector<double> ts, gaps;
+                std::vector<bool> on;
+                for (int i = 0; i <= steps; ++i) {
+                    ts.push_back(-span + 2 * span * i / steps);
+                    double gap = 0;
+                    on.push_back(hf.Above(gap, ray, ts.back(), false));
+                    gaps.push_back(gap);
+                }
+                std::vector<double> roots;
+                bool tangent = false;
+                for (int i = 1; i <= steps; ++i) {
+                    if (!on[i] || !on[i - 1])
+                        continue;
+                    // A dip towards the field without a crossing may hide two.
+                    if (i + 1 <= steps && on[i + 1] && (gaps[i - 1] > 0) == (gaps[i] > 0) &&
+                        (gaps[i] > 0) == (gaps[i + 1] > 0) && std::abs(gaps[i]) < std::abs(gaps[i - 1]) &&
+                        std::abs(gaps[i]) <= std::abs(gaps[i + 1]) && std::abs(gaps[i]) < 2e-3 * row.scale)
+                        tangent = true;
+                    if ((gaps[i] > 0) == (gaps[i - 1] > 0))
+                        continue;
+                    double lo = ts[i - 1], hi = ts[i];
+                    const bool upLo = gaps[i - 1] > 0;
+                    for (int it = 0; it < 48; ++it) {
+                        const double m = (lo + hi) / 2;
+                        double gm;
+                        ASSERT_TRUE(hf.Above(gm, ray, m, true));
+                        ((gm > 0) == upLo ? lo : hi) = m;
+                    }
+                    roots.push_back((lo + hi) / 2);
+                }
+                // A line nearly touching the field may cross twice within one step.
+                if (tangent)
+                    continue;
+                ++checked;
+                multi += roots.size() > 1;
+                SCOPED_TRACE(testing::Message() << "scale " << row.scale << " surface " << s << " ray " << k);
+                DynamicArray<Foot> feet;
+                EXPECT_EQ(hf.f.sur->IterateRay25(feet, ray, 1e-9 * row.scale), !roots.empty());
+                EXPECT_EQ(feet.Count(), int(roots.size()));
+                const double near = 1e-7 * row.scale;
+                for (double t : roots) {
+                    const V at = ray.o + ray.d * t;
+                    double best = IterMax<double>();
+                    for (const Foot& ft : feet)
+                        best = std::min(best, ft.pnt.Dist(at));
+                    EXPECT_LT(best, near) << "a crossing at " << t << " not listed";
+                }
+                for (const Foot& ft : feet)
+                    EXPECT_LT(ft.pnt.Dist(hf.f.At(ft.uv.x, ft.uv.y)),
+                              1e-12 * (row.scale + row.shift.Length()));
+                Foot first;
+                ASSERT_EQ(hf.f.sur->IterateRay(first, ray, 1e-9 * row.scale), !roots.empty());
+                if (!roots.empty()) {
+                    EXPECT_NEAR(first.dist, *std::min_element(roots.begin(), roots.end()), near);
+                }
+            }
+        }
+    EXPECT_GT(checked, 120);
+    EXPECT_GT(multi, 80);
+}
+
+// The plain damped descent: damping raised until a step goes downhill,
+// however small the step; the feet's own descent stops once rounding hides
+// what a refused step would gain. Started at a foot, it may not get
+// measurably nearer nor move the foot by more than the rounding allows.
+struct PlainFoot {
+    Vec2<double> uv;
+    double f;
+};
+PlainFoot PlainDescent(const Sur& s, Vec2<double> uv, const V& pos) {
+    const Vec2<double> lo(s.knotU.StartT(), s.knotV.StartT()), hi(s.knotU.EndT(), s.knotV.EndT());
+    StaticGrid<V, 3> d, e;
+    EXPECT_TRUE(s.CalcAcc(d, uv.x, uv.y));
+    double f = (d[0][0] - pos).LengthSq(), lambda = 0;
+    for (int it = 0; it < 200; ++it) {
+        const V r = d[0][0] - pos;
+        double g0 = d[1][0].Dot(r), g1 = d[0][1].Dot(r);
+        double a00 = d[1][0].Dot(d[1][0]) + d[2][0].Dot(r), a01 = d[1][0].Dot(d[0][1]) + d[1][1].Dot(r),
+               a11 = d[0][1].Dot(d[0][1]) + d[0][2].Dot(r);
+        if ((uv.x <= lo.x && g0 > 0) || (uv.x >= hi.x && g0 < 0)) {
+            g0 = a01 = 0;
+            a00 = 1;
+        }
+        if ((uv.y <= lo.y && g1 > 0) || (uv.y >= hi.y && g1 < 0)) {
+            g1 = a01 = 0;
+            a11 = 1;
+        }
+        const double scale = std::abs(a00) + std::abs(a11) + d[1][0].LengthSq() + d[0][1].LengthSq();
+        bool moved = false;
+        for (int tries = 0; tries < 80 && !moved; ++tries) {
+            const double m00 = a00 + lambda * scale, m11 = a11 + lambda * scale, det = m00 * m11 - a01 * a01;
+            if (m00 > 0 && det > 0) {
+                const Vec2<double> next(std::clamp(uv.x + (-g0 * m11 + a01 * g1) / det, lo.x, hi.x),
+                                        std::clamp(uv.y + (-m00 * g1 + a01 * g0) / det, lo.y, hi.y));
+                EXPECT_TRUE(s.CalcAcc(e, next.x, next.y));
+                const double fn = (e[0][0] - pos).LengthSq();
+                if (fn <= f) {
+                    moved = next.x != uv.x || next.y != uv.y;
+                    uv = next;
+                    d = e;
+                    f = fn;
+                    lambda /= 4;
+                    if (!moved)
+                        return {uv, f};
+                    continue;
+                }
+            }
+            lambda = lambda == 0 ? 1e-6 : lambda * 4;
+        }
+        if (!moved)
+            break;
+    }
+    return {uv, f};
+}
+
+// Points over random rational nets and the wavy field, up to 1.2 off
+// (several minima), at several scales and far from the origin: the plain
+// descent from the foot finds no point nearer by more than rounding and
+// keeps it where it is; away from the domain's edges the foot is
+// orthogonal to both tangents.
+TEST(GridSurfaceIterate, PointFeetAreSettledAsThePlainDescentSettles) {
+    std::mt19937 g(404);
+    std::uniform_real_distribution<double> f01(0, 1), off(-1.2, 1.2);
+    const double scales[] = {1, 1e-4, 1e5};
+    const V shifts[] = {V(), V(3e3, -1e3, 2e3)};
+    int interior = 0;
+    for (double sc : scales)
+        for (const V& sh : shifts)
+            for (int s = 0; s < 6; ++s) {
+                std::unique_ptr<HeightField> hf;
+                std::unique_ptr<Fixture> rnd;
+                const Sur* sur;
+                if (s % 2) {
+                    hf = std::make_unique<HeightField>(g, sc, sh);
+                    sur = hf->f.sur.get();
+                } else {
+                    const RationalCase& c = kRational[s / 2];
+                    surftest::Net n = surftest::RandomNet(g, 3, 3, c.cu, c.cv, true);
+                    for (int u = 0; u < n.rat.CountU(); ++u)
+                        for (int v = 0; v < n.rat.CountV(); ++v) {
+                            Vec4<double>& h = n.rat[u][v].pw;
+                            h = Vec4<double>((h.Xyz() / h.w * sc + sh) * h.w, h.w);
+                        }
+                    rnd = std::make_unique<Fixture>(n.ku, n.kv, n.rat);
+                    sur = rnd->sur.get();
+                }
+                const K &ku = sur->knotU, &kv = sur->knotV;
+                // What rounding hides of a squared distance d^2 at this size.
+                const double size = 8 * sc + sh.Length();
+                const auto room = [size](double d) { return 1e-13 * size * (d + 1e-13 * size); };
+                for (int k = 0; k < 20; ++k) {
+                    SCOPED_TRACE(testing::Message() << "scale " << sc << " surface " << s << " point " << k);
+                    V q;
+                    ASSERT_TRUE(sur->CalcPnt(q, Along(ku, f01(g)), Along(kv, f01(g))));
+                    const V p = q + V(off(g), off(g), off(g)) * sc;
+                    Foot foot;
+                    ASSERT_TRUE(sur->IteratePnt(foot, p, Range<double>(0, 1e3 * sc)));
+                    const PlainFoot plain = PlainDescent(*sur, foot.uv, p);
+                    EXPECT_GE(plain.f, foot.dist * foot.dist - room(foot.dist));
+                    V at;
+                    ASSERT_TRUE(sur->CalcPnt(at, plain.uv.x, plain.uv.y));
+                    // Both settle where rounding hides f's change: within
+                    // the square root of what it hides.
+                    EXPECT_LT(at.Dist(foot.pnt), 1e-9 * sc + 4 * std::sqrt(room(foot.dist)));
+                    const double margin = 1e-6;
+                    if (foot.uv.x - ku.StartT() < margin || ku.EndT() - foot.uv.x < margin ||
+                        foot.uv.y - kv.StartT() < margin || kv.EndT() - foot.uv.y < margin)
+                        continue;
+                    StaticGrid<V, 2> d;
+                    ASSERT_TRUE(sur->CalcVel(d, foot.uv.x, foot.uv.y));
+                    const V r = p - foot.pnt;
+                    if (r.Length() < 1e-6 * sc)
+                        continue;
+                    ++interior;
+                    EXPECT_LT(std::abs(r.Dot(d[1][0])), 1e-6 * r.Length() * d[1][0].Length());
+                    EXPECT_LT(std::abs(r.Dot(d[0][1])), 1e-6 * r.Length() * d[0][1].Length());
+                }
+            }
+    EXPECT_GT(interior, 300);
+}
+
+// The feet read the span patches from a table kept for the surface's
+// revision; after every edit of the net (a point moved and reweighted, the
+// whole net), of the knots (an inner knot moved, a count that no longer
+// fits, then one that does) they answer bit for bit as a new surface made
+// from the same knots and net, whose patches are made for the query.
+TEST(GridSurfaceIterate, FeetFollowEveryEditAsAFreshSurface) {
+    std::mt19937 g(313);
+    std::uniform_real_distribution<double> f01(0, 1), off(-1.2, 1.2), w(0.4, 2.5);
+    const auto same = [](const Foot& a, const Foot& b) {
+        return a.uv == b.uv && a.dist == b.dist && a.pnt == b.pnt;
+    };
+    int compared = 0;
+    for (int s = 0; s < 8; ++s) {
+        const RationalCase& c = kRational[s % 4];
+        const surftest::Net n = surftest::RandomNet(g, 3, 3, c.cu, c.cv, true);
+        Fixture f(n.ku, n.kv, n.rat);
+        for (int edit = 0; edit < 6; ++edit) {
+            SCOPED_TRACE(testing::Message() << "surface " << s << " edit " << edit);
+            Sur& sur = *f.sur;
+            const int nu = sur.CountU(), nv = sur.CountV();
+            if (edit == 1) {
+                const double wt = w(g);
+                sur.NetM()[int(g() % nu)][int(g() % nv)].pw =
+                    Vec4<double>(V(off(g), off(g), 3 * off(g)) * wt, wt);
+            } else if (edit == 2) {
+                sur.NetM() = surftest::RandomNet(g, 3, 3, false, false, true).rat;
+                sur.KnotUM() = surftest::RandomKnot(g, 3, sur.CountU(), false);
+                sur.KnotVM() = surftest::RandomKnot(g, 3, sur.CountV(), false);
+            } else if (edit == 3 && !sur.knotU.IsClosedKnot() && sur.knotU.Count() > 9) {
+                K& k = sur.KnotUM();
+                k[4] = (k[3] + k[5]) / 2;
+            } else if (edit == 4) {
+                sur.KnotVM() = K(3, false, sur.CountV() - 1);  // one knot short
+            } else if (edit == 5) {
+                sur.KnotVM() = surftest::RandomKnot(g, 3, sur.CountV(), false);
+            }
+            Fixture fresh(sur.knotU, sur.knotV, sur.net);
+            const bool fits = sur.IsKnotCountValid();
+            for (int k = 0; k < 6; ++k) {
+                const V p = V(2 * f01(g), 2 * f01(g), off(g)) + V(off(g), off(g), off(g));
+                Foot a, b;
+                const bool fa = sur.IteratePnt(a, p, Range<double>(0, 1e3));
+                ASSERT_EQ(fa, fresh.sur->IteratePnt(b, p, Range<double>(0, 1e3)));
+                EXPECT_TRUE(same(a, b));
+                if (!fits) {
+                    EXPECT_FALSE(fa);
+                }
+                V d(off(g), off(g), -1);
+                const BRay3<double> ray(p + V(0, 0, 4), d * (1 / d.Length()));
+                ASSERT_EQ(sur.IterateRay(a, ray, 1e-9), fresh.sur->IterateRay(b, ray, 1e-9));
+                EXPECT_TRUE(same(a, b));
+                DynamicArray<Foot> ha, hb;
+                sur.IterateRay25(ha, ray, 1e-9);
+                fresh.sur->IterateRay25(hb, ray, 1e-9);
+                ASSERT_EQ(ha.Count(), hb.Count());
+                for (int m = 0; m < ha.Count(); ++m)
+                    EXPECT_TRUE(same(ha[m], hb[m]));
+                compared += fa;
+            }
+        }
+    }
+    EXPECT_GT(compared, 150);
+}
+
 }  // namespace
 
 }  // namespace GridSurfaceIterateTest
