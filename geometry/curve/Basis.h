@@ -15,26 +15,48 @@
 
 namespace basis_detail {
 
+// T filled with s: a scalar, or every lane of a lanes::D2 (the surfaces
+// form both directions' bases in one pass, one lane each).
+template <class T>
+inline T Fill(double s) {
+    if constexpr (std::is_arithmetic_v<T>)
+        return T(s);
+    else
+        return T{} + s;
+}
+
+// The knots about span k that the scheme of degree P reads: kn[i] =
+// U[k - P + 1 + i], i < 2P.
+//
 // Reciprocals of the knot differences the triangular scheme divides by at
 // level j: inv[j][r] = 1 / (U[k + r + 1] - U[k + r + 1 - j]), r < j. They
 // depend on the knots alone, so the divisions run side by side instead of
 // one level after another; every difference spans the non-empty span k.
 template <int P, class T>
-inline void SpanReciprocals(T (&inv)[P + 1][P + 1], int k, const T* U) {
+inline void SpanReciprocals(T (&inv)[P + 1][P + 1], const T* kn) {
     for (int j = 1; j <= P; ++j)
         for (int r = 0; r < j; ++r)
-            inv[j][r] = T(1) / (U[k + r + 1] - U[k + r + 1 - j]);
+            inv[j][r] = Fill<T>(1) / (kn[P + r] - kn[P + r - j]);
+}
+
+// The distances to the knots about u: left[j] = u - U[k + 1 - j], right[j]
+// = U[k + j] - u.
+template <int P, class T>
+inline void SpanDistances(T* left, T* right, const T* kn, T u) {
+    for (int j = 1; j <= P; ++j) {
+        left[j] = u - kn[P - j];
+        right[j] = kn[P - 1 + j] - u;
+    }
 }
 
 // Levels 1 .. L of the triangular scheme (L <= P) into N[0..L], with the
-// distances to the knots about u (left[j] = u - U[k + 1 - j], right[j] =
-// U[k + j] - u) and the reciprocals of SpanReciprocals. The first level's
-// product by N = 1 and each level's first sum with 0 are left out (the
-// same values, shorter chains).
+// distances and reciprocals above. The first level's product by N = 1 and
+// each level's first sum with 0 are left out (the same values, shorter
+// chains).
 template <int P, int L, class T>
 inline void BasisLevels(T* N, const T* left, const T* right, const T (&inv)[P + 1][P + 1]) {
     if constexpr (L == 0) {
-        N[0] = T(1);
+        N[0] = Fill<T>(1);
     } else {
         N[0] = right[1] * inv[1][0];
         N[1] = left[1] * inv[1][0];
@@ -52,50 +74,58 @@ inline void BasisLevels(T* N, const T* left, const T* right, const T (&inv)[P + 
     }
 }
 
-// The triangular scheme of the non-zero basis functions for a fixed degree;
-// with P known at compile time the loops unroll.
+// The triangular scheme of the non-zero basis functions for a fixed degree
+// from the knots about the span (kn as above); with P known at compile time
+// the loops unroll.
 template <int P, class T>
-inline void BasisFunsP(T* N, int k, T u, const T* U) {
-    T inv[P + 1][P + 1], left[P + 1], right[P + 1];
-    SpanReciprocals<P>(inv, k, U);
-    for (int j = 1; j <= P; ++j) {
-        left[j] = u - U[k + 1 - j];
-        right[j] = U[k + j] - u;
-    }
-    BasisLevels<P, P>(N, left, right, inv);
-}
-
-// The p + 1 basis functions of degree P at u in span k and their first
-// derivatives: the last level's quotients N(r, P - 1) / (U[k + r + 1] -
-// U[k + r + 1 - P]) give the derivatives P x (quotient r - 1 - quotient r)
-// with no division of their own.
-template <int P, class T>
-inline void BasisFunsDer1P(T* N, T* dN, int k, T u, const T* U) {
+inline void BasisFromKnots(T* N, const T* kn, T u) {
     if constexpr (P == 0) {
-        N[0] = T(1);
-        dN[0] = T(0);
+        N[0] = Fill<T>(1);
     } else {
         T inv[P + 1][P + 1], left[P + 1], right[P + 1];
-        SpanReciprocals<P>(inv, k, U);
-        for (int j = 1; j <= P; ++j) {
-            left[j] = u - U[k + 1 - j];
-            right[j] = U[k + j] - u;
-        }
+        SpanReciprocals<P>(inv, kn);
+        SpanDistances<P>(left, right, kn, u);
+        BasisLevels<P, P>(N, left, right, inv);
+    }
+}
+template <int P, class T>
+inline void BasisFunsP(T* N, int k, T u, const T* U) {
+    BasisFromKnots<P>(N, U + (k - P + 1), u);
+}
+
+// The p + 1 basis functions of degree P at u and their first derivatives,
+// from the knots about the span: the last level's quotients N(r, P - 1) /
+// (U[k + r + 1] - U[k + r + 1 - P]) give the derivatives P x (quotient r - 1
+// - quotient r) with no division of their own.
+template <int P, class T>
+inline void BasisDer1FromKnots(T* N, T* dN, const T* kn, T u) {
+    if constexpr (P == 0) {
+        N[0] = Fill<T>(1);
+        dN[0] = Fill<T>(0);
+    } else {
+        T inv[P + 1][P + 1], left[P + 1], right[P + 1];
+        SpanReciprocals<P>(inv, kn);
+        SpanDistances<P>(left, right, kn, u);
         BasisLevels<P, P - 1>(N, left, right, inv);
+        const T deg = Fill<T>(P);
         T prev = N[0] * inv[P][0];
         N[0] = right[1] * prev;
-        dN[0] = -T(P) * prev;
+        dN[0] = -deg * prev;
         T saved = left[P] * prev;
         for (int r = 1; r < P; ++r) {
             const T temp = N[r] * inv[P][r];
             N[r] = saved + right[r + 1] * temp;
             saved = left[P - r] * temp;
-            dN[r] = T(P) * (prev - temp);
+            dN[r] = deg * (prev - temp);
             prev = temp;
         }
         N[P] = saved;
-        dN[P] = T(P) * prev;
+        dN[P] = deg * prev;
     }
+}
+template <int P, class T>
+inline void BasisFunsDer1P(T* N, T* dN, int k, T u, const T* U) {
+    BasisDer1FromKnots<P>(N, dN, U + (k - P + 1), u);
 }
 
 // Basis functions and derivatives up to order N (N <= P) into ders[0..N][0..P].
@@ -379,10 +409,16 @@ public:
     int32_t n = 0;  // distinct control points
 
     void Alloc(const BKnot<T>& U, T u, bool closed) {
+        AllocSpan(U, u, closed);
+        BasisFuns(N.items, k, u, U);
+    }
+
+    // Degree, span and counts alone; the caller fills N[0..p].
+    void AllocSpan(const BKnot<T>& U, T u, bool closed) {
         p = U.p;
         k = U.FindSpan(u);
         n = closed ? U.count - 1 - 2 * p : U.count - 1 - p;
-        BasisFuns(N, k, u, U);
+        N.count = p + 1;
     }
 
     // The curve point: plain kinds sum the positions, weighted kinds sum in

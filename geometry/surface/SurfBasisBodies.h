@@ -6,14 +6,53 @@
 #include <type_traits>
 
 #include "foundation/ArrayHelpers.h"
+#include "foundation/Lanes.h"
 #include "geometry/surface/SurfBasis.h"
 #include "geometry/surface/SurfDerivsBodies.h"
+
+namespace surfbasis_detail {
+
+// The knots about spans kU of U and kV of V side by side, u's in the first
+// lane: basis_detail's schemes then form both directions in one pass, each
+// lane with the scalar operations (the same values).
+template <int P>
+inline void PairKnots(lanes::D2* kn, const double* U, int kU, const double* V, int kV) {
+    const double* a = U + (kU - P + 1);
+    const double* b = V + (kV - P + 1);
+    for (int i = 0; i < 2 * P; ++i)
+        kn[i] = lanes::D2{a[i], b[i]};
+}
+
+}  // namespace surfbasis_detail
 
 template <class T>
 bool SurfN<T>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) {
     if (!IsEvalKnot(ku) || !IsEvalKnot(kv)) {
         nU.p = nV.p = -1;
         return false;
+    }
+    if constexpr (std::is_same_v<T, double>) {
+        if (ku.p == kv.p && ku.p > 0) {
+            nU.AllocSpan(ku, u, ku.IsClosedKnot());
+            nV.AllocSpan(kv, v, kv.IsClosedKnot());
+            auto pair = [&](auto P) {
+                constexpr int p = decltype(P)::value;
+                lanes::D2 kn[2 * p], N[p + 1];
+                surfbasis_detail::PairKnots<p>(kn, ku.data, nU.k, kv.data, nV.k);
+                basis_detail::BasisFromKnots<p>(N, kn, lanes::D2{u, v});
+                for (int j = 0; j <= p; ++j) {
+                    nU.N.items[j] = N[j][0];
+                    nV.N.items[j] = N[j][1];
+                }
+            };
+            if (ku.p == 1)
+                pair(std::integral_constant<int, 1>{});
+            else if (ku.p == 2)
+                pair(std::integral_constant<int, 2>{});
+            else
+                pair(std::integral_constant<int, 3>{});
+            return true;
+        }
     }
     nU.Alloc(ku, u, ku.IsClosedKnot());
     nV.Alloc(kv, v, kv.IsClosedKnot());
@@ -48,6 +87,39 @@ inline void AllocDer1(SegDerN<T, V, 2>& d, const BKnot<T>& U, T u) {
     }
 }
 
+// Both directions' velocity tables in one pass (equal degrees above 0).
+template <class V>
+inline void AllocDer1Pair(SegDerN<double, V, 2>& a, const BKnot<double>& U, double u,
+                          SegDerN<double, V, 2>& b, const BKnot<double>& W, double w) {
+    SegDerN<double, V, 2>* d[2] = {&a, &b};
+    const BKnot<double>* k[2] = {&U, &W};
+    const double t[2] = {u, w};
+    for (int i = 0; i < 2; ++i) {
+        d[i]->p = k[i]->p;
+        d[i]->k = k[i]->FindSpan(t[i]);
+        d[i]->first = d[i]->k - d[i]->p;
+        d[i]->ders[0].count = d[i]->ders[1].count = k[i]->p + 1;
+    }
+    auto pair = [&](auto P) {
+        constexpr int p = decltype(P)::value;
+        lanes::D2 kn[2 * p], N[p + 1], dN[p + 1];
+        PairKnots<p>(kn, U.data, a.k, W.data, b.k);
+        basis_detail::BasisDer1FromKnots<p>(N, dN, kn, lanes::D2{u, w});
+        for (int j = 0; j <= p; ++j) {
+            a.ders[0].items[j] = N[j][0];
+            b.ders[0].items[j] = N[j][1];
+            a.ders[1].items[j] = dN[j][0];
+            b.ders[1].items[j] = dN[j][1];
+        }
+    };
+    if (U.p == 1)
+        pair(std::integral_constant<int, 1>{});
+    else if (U.p == 2)
+        pair(std::integral_constant<int, 2>{});
+    else
+        pair(std::integral_constant<int, 3>{});
+}
+
 template <class T>
 inline const Vec3<T>& Item(const PntPos<T>& c) {
     return c.pos;
@@ -78,6 +150,32 @@ inline decltype(auto) WithDegrees(int p, int q, F&& f) {
     return WithDegree(p, [&](auto P) { return WithDegree(q, [&](auto Q) { return f(P, Q); }); });
 }
 
+// How the span sums read an item: homogeneous points of doubles as two
+// lane pairs (lanes::H4, the same operations per component), the rest as
+// they are.
+template <class H>
+struct SumLanes {
+    using L = H;
+    template <class CP>
+    static const H& Load(const CP& c) {
+        return Item(c);
+    }
+    static const H& Out(const H& l) { return l; }
+};
+template <>
+struct SumLanes<Vec4<double>> {
+    using L = lanes::H4;
+    template <class CP>
+    static L Load(const CP& c) {
+        return lanes::LoadH4(Item(c));
+    }
+    static Vec4<double> Out(const L& l) {
+        Vec4<double> o;
+        lanes::StoreH4(o, l);
+        return o;
+    }
+};
+
 // Sum of the basis products times each item's vector (position or
 // homogeneous) over the span; rows outer, columns inner, so each row's run
 // of Q + 1 items is read in order.
@@ -86,18 +184,19 @@ inline H SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
     const int fu = n.nU.k - P, fv = n.nV.k - Q;
     const T* Nu = n.nU.N.items;
     const T* Nv = n.nV.N.items;
-    H s;
+    using SL = SumLanes<H>;
+    typename SL::L s;
     for (int i = 0; i <= P; ++i) {
         const CP* row = net.rows[fu + i] + fv;
-        H r = Item(row[0]) * Nv[0];
+        typename SL::L r = SL::Load(row[0]) * Nv[0];
         for (int j = 1; j <= Q; ++j)
-            r += Item(row[j]) * Nv[j];
+            r += SL::Load(row[j]) * Nv[j];
         if (i == 0)
             s = r * Nu[0];
         else
             s += r * Nu[i];
     }
-    return s;
+    return SL::Out(s);
 }
 template <class H, class T, class CP>
 inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
@@ -116,13 +215,16 @@ inline void VelSumsPQ(const SurfDerN<T, V, 2>& d, const ObjectGrid<CP>& net, H (
     const T* dNu = d.dU.ders[1].items;
     const T* Nv = d.dV.ders[0].items;
     const T* dNv = d.dV.ders[1].items;
-    H s00, s10, s01, s11;
+    using SL = SumLanes<H>;
+    typename SL::L s00, s10, s01, s11;
     for (int i = 0; i <= P; ++i) {
         const CP* row = net.rows[d.dU.first + i] + d.dV.first;
-        H r0 = Item(row[0]) * Nv[0], r1 = Item(row[0]) * dNv[0];
+        const typename SL::L c0 = SL::Load(row[0]);
+        typename SL::L r0 = c0 * Nv[0], r1 = c0 * dNv[0];
         for (int j = 1; j <= Q; ++j) {
-            r0 += Item(row[j]) * Nv[j];
-            r1 += Item(row[j]) * dNv[j];
+            const typename SL::L c = SL::Load(row[j]);
+            r0 += c * Nv[j];
+            r1 += c * dNv[j];
         }
         if (i == 0) {
             s00 = r0 * Nu[0];
@@ -136,13 +238,13 @@ inline void VelSumsPQ(const SurfDerN<T, V, 2>& d, const ObjectGrid<CP>& net, H (
             s11 += r1 * dNu[i];
         }
     }
-    out[0][0] = s00;
+    out[0][0] = SL::Out(s00);
     if constexpr (P > 0)
-        out[1][0] = s10;
+        out[1][0] = SL::Out(s10);
     if constexpr (Q > 0)
-        out[0][1] = s01;
+        out[0][1] = SL::Out(s01);
     if constexpr (kMixed && P > 0 && Q > 0)
-        out[1][1] = s11;
+        out[1][1] = SL::Out(s11);
 }
 
 // out[k][l] = sum of dU^(k)[r] dV^(l)[s] H(r, s) for orders up to each
@@ -191,10 +293,12 @@ bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const {
     const Vec4<T> s = surfbasis_detail::SpanSum<Vec4<T>>(*this, net);
     if (!(std::abs(s.w) > T(0)))
         return false;
-    const Vec3<T> c = Vec3<T>(s.x, s.y, s.z) / s.w;
+    const Vec3<T> c(s.x / s.w, s.y / s.w, s.z / s.w);
     if (!surfderivs_detail::IsFiniteV3<T>(c))
         return false;
-    out = c;
+    out.x = c.x;
+    out.y = c.y;
+    out.z = c.z;
     return true;
 }
 
@@ -275,6 +379,12 @@ bool SurfDerN<T, V, K>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) 
         return false;
     }
     if constexpr (K == 2) {
+        if constexpr (std::is_same_v<T, double>) {
+            if (ku.p == kv.p && ku.p > 0) {
+                surfbasis_detail::AllocDer1Pair(dU, ku, u, dV, kv, v);
+                return true;
+            }
+        }
         surfbasis_detail::AllocDer1(dU, ku, u);
         surfbasis_detail::AllocDer1(dV, kv, v);
     } else {

@@ -12,7 +12,9 @@ namespace surfderivs_detail {
 
 template <class T, class V>
 inline bool IsFiniteV3(const V& a) {
-    return std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(a.z);
+    // One test instead of three branches: x - x is 0 for a finite x and NaN
+    // for an infinite or NaN one, and NaN carries through the sum.
+    return (a.x - a.x) + (a.y - a.y) + (a.z - a.z) == T(0);
 }
 
 // Cartesian derivatives S[k][l], k + l <= d, from the weighted numerator's A

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -513,6 +514,125 @@ TEST(SurfBasis, EvaluationMatchesTheDefinitionOnHardCases) {
             }
             EXPECT_LE(dp[1][1].Dist(mixed), tol(0, 3)) << "plain mixed order";
             EXPECT_TRUE(IsZero(dw[1][1])) << "weighted total order 2 stays zero";
+        }
+    }
+}
+
+}  // namespace SurfBasisTest
+
+namespace SurfBasisTest {
+
+namespace {
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof(double)) == 0;
+}
+
+// The weighted point by the plain scalar sums (each row over V, then the
+// rows over U, one component at a time) and a division per component.
+V3 PlainRatPnt(const SegN<double>& nu, const SegN<double>& nv, const Rat& net) {
+    double s[4] = {};
+    for (int i = 0; i <= nu.p; ++i) {
+        const PntPw4<double>* row = net.rows[nu.k - nu.p + i] + (nv.k - nv.p);
+        double r[4];
+        for (int c = 0; c < 4; ++c) {
+            r[c] = row[0].pw[c] * nv.N.items[0];
+            for (int j = 1; j <= nv.p; ++j)
+                r[c] += row[j].pw[c] * nv.N.items[j];
+            s[c] = i == 0 ? r[c] * nu.N.items[0] : s[c] + r[c] * nu.N.items[i];
+        }
+    }
+    return V3(s[0] / s[3], s[1] / s[3], s[2] / s[3]);
+}
+
+template <int P>
+void Der1Plain(const K& k, double t, double* N, double* dN) {
+    basis_detail::BasisFunsDer1P<P>(N, dN, k.FindSpan(t), t, k.data);
+}
+void Der1Plain(const K& k, double t, double* N, double* dN) {
+    switch (k.p) {
+        case 0:
+            Der1Plain<0>(k, t, N, dN);
+            break;
+        case 1:
+            Der1Plain<1>(k, t, N, dN);
+            break;
+        case 2:
+            Der1Plain<2>(k, t, N, dN);
+            break;
+        default:
+            Der1Plain<3>(k, t, N, dN);
+            break;
+    }
+}
+
+}  // namespace
+
+// Both directions' bases formed in one pass (equal degrees) and the
+// homogeneous sums two lanes at a time give the bits of the per-direction
+// records and of the plain scalar sums: hard knot vectors (repeated inner
+// knots, uneven spans, tiny and huge, periodic), weights other than 1,
+// parameters at knots, beside them and at the ends.
+TEST(SurfBasis, PairedBasesAndLaneSumsKeepThePlainBits) {
+    std::mt19937 g(31);
+    std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
+    const double sizes[] = {1e-9, 1.0, 1e9};
+    for (int trial = 0; trial < 48; ++trial) {
+        const int p = 1 + trial % 3, q = trial % 8 == 7 ? 3 - trial % 3 : p;
+        const int nu = p + 1 + int(g() % 6), nv = q + 1 + int(g() % 6);
+        const K ku = basisdef::HardKnot(g, p, nu, trial % 5 == 3 && nu > 2 * p);
+        const K kv = basisdef::HardKnot(g, q, nv, trial % 7 == 2 && nv > 2 * q);
+        const double size = sizes[g() % 3];
+        Rat rat;
+        rat.Alloc(nu, nv);
+        for (int u = 0; u < nu; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const double w = wt(g);
+                rat[u][v].pw = V4(V3(f(g), f(g), f(g)) * size * w, w);
+            }
+        const std::vector<double> us = basisdef::HardParams(g, ku, 6), vs = basisdef::HardParams(g, kv, 6);
+        for (size_t c = 0; c < 2 * std::max(us.size(), vs.size()); ++c) {
+            const double u = us[c % us.size()], v = vs[(c * 5 + c / vs.size()) % vs.size()];
+            SCOPED_TRACE(::testing::Message()
+                         << "trial " << trial << " p " << p << " q " << q << " u " << u << " v " << v);
+            SurfN<double> sn;
+            ASSERT_TRUE(sn.Alloc(ku, u, kv, v));
+            SegN<double> a, b;
+            a.Alloc(ku, u, ku.IsClosedKnot());
+            b.Alloc(kv, v, kv.IsClosedKnot());
+            const SegN<double>* mine[2] = {&sn.nU, &sn.nV};
+            const SegN<double>* plain[2] = {&a, &b};
+            for (int d = 0; d < 2; ++d) {
+                ASSERT_EQ(mine[d]->p, plain[d]->p);
+                ASSERT_EQ(mine[d]->k, plain[d]->k);
+                ASSERT_EQ(mine[d]->n, plain[d]->n);
+                ASSERT_EQ(mine[d]->N.count, plain[d]->N.count);
+                for (int j = 0; j <= plain[d]->p; ++j)
+                    ASSERT_TRUE(SameBits(mine[d]->N.items[j], plain[d]->N.items[j])) << "direction " << d;
+            }
+            V3 P;
+            ASSERT_TRUE(sn.CalcPnt(P, rat));
+            const V3 want = PlainRatPnt(a, b, rat);
+            for (int x = 0; x < 3; ++x)
+                ASSERT_TRUE(SameBits(P[x], want[x])) << "component " << x;
+
+            Der2 dr;
+            ASSERT_TRUE(dr.Alloc(ku, u, kv, v));
+            const SegDerN<double, V3, 2>* dm[2] = {&dr.dU, &dr.dV};
+            const K* ks[2] = {&ku, &kv};
+            const double ts[2] = {u, v};
+            for (int d = 0; d < 2; ++d) {
+                double N[4], dN[4];
+                Der1Plain(*ks[d], ts[d], N, dN);
+                ASSERT_EQ(dm[d]->k, plain[d]->k);
+                ASSERT_EQ(dm[d]->first, plain[d]->k - plain[d]->p);
+                ASSERT_EQ(dm[d]->ders[0].count, plain[d]->p + 1);
+                ASSERT_EQ(dm[d]->ders[1].count, plain[d]->p + 1);
+                for (int j = 0; j <= plain[d]->p; ++j) {
+                    ASSERT_TRUE(SameBits(dm[d]->ders[0].items[j], N[j])) << "direction " << d;
+                    ASSERT_TRUE(SameBits(dm[d]->ders[1].items[j], dN[j])) << "direction " << d;
+                }
+            }
         }
     }
 }
