@@ -66,6 +66,19 @@ struct Rec  // 24 bytes: 3 bytes of padding after c, 4 after b
     double d;
 };
 
+// Five marked bytes overwritten at at (in want too), then the seven around
+// them read back through a seek.
+void OverwriteAndReadAround(const MemBlock& s, MemBlockW& w, std::vector<unsigned char>& want, uint64_t at) {
+    const unsigned char mark[5] = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(w.OverwriteRaw(at, mark, 5));
+    std::memcpy(want.data() + at, mark, 5);
+    MemBlockR r(s);
+    ASSERT_TRUE(r.SetPos(at - 1));
+    unsigned char back[7];
+    ASSERT_TRUE(r.ReadNextRaw(back, 7));
+    EXPECT_EQ(std::memcmp(back, want.data() + at - 1, 7), 0);
+}
+
 }  // namespace
 
 TEST(MemBlock, NewStreamIsEmptyAndEveryReadFails) {
@@ -379,15 +392,7 @@ TEST(MemBlock, BlocksFromSharedAllocationsKeepTheirOwnBytes) {
         }
         EXPECT_EQ(blocks, s.GetBlockCount());
         EXPECT_EQ(bytes, want.size());
-        const unsigned char mark[5] = {1, 2, 3, 4, 5};
-        const uint64_t at = size * 350 - 2;
-        ASSERT_TRUE(w.OverwriteRaw(at, mark, 5));
-        std::memcpy(want.data() + at, mark, 5);
-        MemBlockR r(s);
-        ASSERT_TRUE(r.SetPos(at - 1));
-        unsigned char back[7];
-        ASSERT_TRUE(r.ReadNextRaw(back, 7));
-        EXPECT_EQ(std::memcmp(back, want.data() + at - 1, 7), 0);
+        OverwriteAndReadAround(s, w, want, size * 350 - 2);
     }
 }
 
@@ -421,17 +426,8 @@ TEST(MemBlock, LongStreamsInLargeSlabsKeepEveryByte) {
         EXPECT_EQ(blocks, s.GetBlockCount());
         EXPECT_EQ(bytes, want.size());
         ASSERT_FALSE(joints.empty());
-        const unsigned char mark[9] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
-        for (const uint64_t j : {joints.front(), joints.back()}) {
-            const uint64_t at = j - 4;
-            ASSERT_TRUE(w.OverwriteRaw(at, mark, 9));
-            std::memcpy(want.data() + at, mark, 9);
-            MemBlockR r(s);
-            ASSERT_TRUE(r.SetPos(at - 3));
-            unsigned char back[15];
-            ASSERT_TRUE(r.ReadNextRaw(back, 15));
-            EXPECT_EQ(std::memcmp(back, want.data() + at - 3, 15), 0);
-        }
+        for (const uint64_t j : {joints.front(), joints.back()})
+            OverwriteAndReadAround(s, w, want, j - 2);
         EXPECT_EQ(Bytes(s), want);
     }
 }

@@ -241,6 +241,27 @@ TEST_F(ElemSetRead, SketchColourIsAnExactName) {
     EXPECT_EQ(set.SketchColor(99), -1);
 }
 
+// The colour is the one the read saw, asked once per polygon: a later tag
+// shows after the next read, and a curve keeps its colour too.
+TEST_F(ElemSetRead, SketchColourIsTheOneRead) {
+    st_GCorePolygon* a = Square(0);
+    m.SetTag(a, HOST_ID_COLR, "Red");
+    m.SetTag(Square(5, 1, HOST_ID_CURV), HOST_ID_COLR, "Green");
+    m.tagQueries = 0;
+    Read();
+    ASSERT_EQ(set.ElemCount(), 2);
+    EXPECT_EQ(m.tagQueries, 2);
+    const int fa = 0, fc = 1;
+    EXPECT_EQ(set.SketchColor(fa), 9);
+    EXPECT_EQ(set.SketchColor(fc), 8);
+    m.SetTag(a, HOST_ID_COLR, "Black");
+    EXPECT_EQ(set.SketchColor(fa), 9);
+    Read();
+    EXPECT_EQ(set.SketchColor(fa), 0);
+    set.ResetIn();
+    EXPECT_EQ(set.SketchColor(0), -1);
+}
+
 TEST_F(ElemSetRead, ElementSelectionAsksTheHost) {
     st_GCorePolygon* a = Square(0);
     Square(2);
