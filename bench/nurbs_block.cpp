@@ -165,10 +165,14 @@ void BM_NurbsBlockRead_Memcpy(benchmark::State& state) {
     Copy(state);
 }
 
-BENCHMARK(BM_NurbsBlockWrite_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NurbsBlockWrite_Memcpy)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NurbsBlockRead_Ours)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NurbsBlockRead_Memcpy)->Unit(benchmark::kMillisecond);
+// A warm-up on both sides: without it a first read that outlasts the minimum
+// time is the only one measured (memory faulted in fresh), and the row swung
+// between cold and warm reads from run to run.
+constexpr double kWarmUp = 0.5;
+BENCHMARK(BM_NurbsBlockWrite_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_NurbsBlockWrite_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_NurbsBlockRead_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
+BENCHMARK(BM_NurbsBlockRead_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 
 }  // namespace
 
