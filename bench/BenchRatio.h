@@ -26,9 +26,13 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
-                cpu[r.benchmark_name()] =
-                    r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
-                real[r.benchmark_name()] =
+                // Paired by name and arguments: a warm-up or minimum time
+                // set on one side does not part the pair.
+                benchmark::BenchmarkName key = r.run_name;
+                key.min_time.clear();
+                key.min_warmup_time.clear();
+                cpu[key.str()] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+                real[key.str()] =
                     r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
             }
         ConsoleReporter::ReportRuns(runs);
