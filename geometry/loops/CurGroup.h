@@ -21,6 +21,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/PAxis.h"
+#include "foundation/RunLists.h"
 #include "foundation/Vec.h"
 #include "geometry/loops/CurPnt.h"
 #include "geometry/loops/Curs.h"
@@ -48,12 +49,8 @@ struct st_CGCUR {
     BRay3<double> endRay;
     Vec3<double> startBend;
     Vec3<double> endBend;
-    DynamicArray<st_CURPNT> startMeets;  // the other curve ends meeting the start,
-    DynamicArray<st_CURPNT> endMeets;    // anticlockwise once sorted
-    int32_t flags = 0;                   // f_CGCur bits
+    int32_t flags = 0;  // f_CGCur bits
 
-    DynamicArray<st_CURPNT>& Meets(int end) { return end == 0 ? startMeets : endMeets; }
-    const DynamicArray<st_CURPNT>& Meets(int end) const { return end == 0 ? startMeets : endMeets; }
     const BRay3<double>& Ray(int end) const { return end == 0 ? startRay : endRay; }
     const Vec3<double>& Bend(int end) const { return end == 0 ? startBend : endBend; }
 };
@@ -102,6 +99,11 @@ public:
     Vec2<double> EndDir(int i, int e) const;
     // The start (end 0) or end position of input i.
     Vec3<double> EndPos(int i, int end) const;
+    // The other curve ends meeting end `end` of input i, anticlockwise once
+    // sorted; empty outside the records. Valid until the records change.
+    RunSpan<const st_CURPNT> Meets(int i, int end) const {
+        return end == 0 || end == 1 ? meets[2 * i + end] : RunSpan<const st_CURPNT>();
+    }
     int InputCount() const { return inputs.CurCount(); }
 
     Curs openCurs;  // the group's curve when it is one open curve
@@ -112,6 +114,7 @@ public:
     Box3<double> box;
     Curs inputs;  // copies of the gathered curves; one segment each once walked
     Container<st_CGCUR> ends;
+    RunLists<st_CURPNT> meets;  // of end e of input i at 2 i + e, in one block
     st_CURPNT start{-1, 0};
     DynamicArray<st_CURPNT> queue;  // walk starts of the inner loops
     int32_t queuePos = 0;

@@ -54,6 +54,8 @@ void EndRecord(BRay3<double>& ray, Vec3<double>& bend, const BaseSeg<double>& s,
 void CurGroup::cgcurSEGInitialize(double dist) {
     const int n = inputs.CurCount();
     ends.AllocNew(n);
+    meets.Reset();
+    meets.ReAlloc(2 * n);
     for (int i = 0; i < n; ++i) {
         const Cur* c = inputs.CurAt(i);
         if (!c || c->SegCount() == 0)
@@ -113,18 +115,16 @@ void CurGroup::cgcurSEGInitialize(double dist) {
 void CurGroup::MeetEnds(int i, int k, const Vec3<double>* pi, const Vec3<double>* pk, double dist) {
     if (i == k) {
         if (IsNearEach(pi[0], pi[1], dist)) {
-            ends[i]->startMeets.Add(st_CURPNT{i, 1}, 4);
-            ends[i]->endMeets.Add(st_CURPNT{i, 0}, 4);
+            meets.Add(2 * i, st_CURPNT{i, 1});
+            meets.Add(2 * i + 1, st_CURPNT{i, 0});
         }
         return;
     }
-    st_CGCUR& a = *ends[i];
-    st_CGCUR& b = *ends[k];
     for (int ea = 0; ea < 2; ++ea)
         for (int eb = 0; eb < 2; ++eb)
             if (IsNearEach(pi[ea], pk[eb], dist)) {
-                a.Meets(ea).Add(st_CURPNT{k, eb}, 4);
-                b.Meets(eb).Add(st_CURPNT{i, ea}, 4);
+                meets.Add(2 * i + ea, st_CURPNT{k, eb});
+                meets.Add(2 * k + eb, st_CURPNT{i, ea});
             }
 }
 

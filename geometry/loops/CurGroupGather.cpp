@@ -65,6 +65,7 @@ void CurGroup::Reset() {
     }
     if (inputs.CurCount() > 0) {
         ends.Reset();
+        meets.Reset();
         queue.Reset();
         queuePos = 0;
         inputs.CurList.Reset();

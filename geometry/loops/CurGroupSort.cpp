@@ -72,6 +72,7 @@ Vec2<double> CurGroup::EndDir(int i, int e) const {
 
 void CurGroup::sortSEGnormsACW() {
     DynamicArray<Norm> P, lost;
+    DynamicArray<st_CURPNT> order;
     DynamicArray<int> cluster;
     DynamicArray<uint8_t> inCluster;
     // Every end's direction, found once: each is read at every junction of
@@ -83,7 +84,8 @@ void CurGroup::sortSEGnormsACW() {
             dirs[2 * j + e] = EndDir(j, e);
     for (int j = 0; j < ends.Count(); ++j) {
         for (int e = 0; e < 2; ++e) {
-            DynamicArray<st_CURPNT>& L = ends[j]->Meets(e);
+            // Read whole before the list is written anew below.
+            const RunSpan<const st_CURPNT> L = Meets(j, e);
             const int m = L.Count();
             if (m == 0)
                 continue;
@@ -149,13 +151,14 @@ void CurGroup::sortSEGnormsACW() {
                     d = k;
                     break;
                 }
-            L.Reset();
+            order.Reset();
             for (int t = 1; t < n; ++t)
-                L.Add(P[WrapIndex((long long)d + t, n)].ce, m);
+                order.Add(P[WrapIndex((long long)d + t, n)].ce, m);
             if (lost.Count() > 1)
                 SortArray(lost.Data(), 0, lost.Count() - 1);
             for (const Norm& x : lost)
-                L.Add(x.ce, m);
+                order.Add(x.ce, m);
+            meets.Assign(2 * j + e, order.Data(), order.Count());
         }
     }
 }
@@ -193,7 +196,7 @@ void CurGroup::findStartSegPnt() {
     start = best;
     double sRay, sBend;
     keys(best, sRay, sBend);
-    const DynamicArray<st_CURPNT>& L = ends[best.cur]->Meets(best.end);
+    const RunSpan<const st_CURPNT> L = Meets(best.cur, best.end);
     for (int i = 0; i < L.Count(); ++i) {
         const st_CURPNT ce = L[i];
         if (ce.cur < 0 || ce.cur >= n || (ce.end != 0 && ce.end != 1))

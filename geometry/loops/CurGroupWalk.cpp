@@ -45,7 +45,7 @@ void CurGroup::findOutlineLoop(double) {
         st_CGCUR& rec = *ends[at.cur];
         rec.flags |= (rec.flags & f_CGCur_Outline) ? f_CGCur_Outline2 : f_CGCur_Outline;
         at.end = 1 - at.end;
-        const DynamicArray<st_CURPNT>& L = rec.Meets(at.end);
+        const RunSpan<const st_CURPNT> L = Meets(at.cur, at.end);
         if (L.Count() >= 2 && IsEnd(L[0], n)) {
             ends[L[0].cur]->flags |= f_CGCur_Queued;
             queue.Add(L[0], CurGroupGrowStep(n));
@@ -94,7 +94,7 @@ void CurGroup::findInlineLoops(double) {
                     inlines.CurAt(k)->Reverse();
             }
             const int x = 1 - at.end;
-            const DynamicArray<st_CURPNT>& L = ends[at.cur]->Meets(x);
+            const RunSpan<const st_CURPNT> L = Meets(at.cur, x);
             const int m = L.Count();
             for (int i = 0; i + 1 < m; ++i) {
                 if (!IsEnd(L[i], n))

@@ -1,5 +1,7 @@
 #include "geometry/loops/CurTopo.h"
 
+#include <algorithm>
+
 template <class C, class S>
 CurTopo<C, S>::CurTopo(Container<C>& curves_, int pointCount) : curves(curves_) {
     Alloc(pointCount);
@@ -9,7 +11,20 @@ template <class C, class S>
 void CurTopo<C, S>::Alloc(int pointCount) {
     const int n = pointCount > 0 ? pointCount : 0;
     ends.Reset();
-    ends.AllocNew(n);
+    ends.ReAlloc(n);
+    // Room for every end counted first: the lists fill without moving.
+    DynamicArray<int> room;
+    room.ReAlloc(n);
+    std::fill(room.begin(), room.end(), 0);
+    for (int i = 0; i < curves.Count(); ++i)
+        if (const C* c = curves[i])
+            for (int j = 0; j < c->SegCount(); ++j)
+                if (const S* s = SegOf(i, j))
+                    for (const int p : {s->Pnt(0), s->Pnt(s->Count() - 1)})
+                        if (p >= 0 && p < n)
+                            ++room[p];
+    if (n > 0)
+        ends.Reserve(room.Data());
     flags.ReAlloc(n);
     for (int p = 0; p < n; ++p)
         flags[p] = e_PntCurTopo_None;
@@ -33,7 +48,7 @@ template <class C, class S>
 void CurTopo<C, S>::AddEnd(int p, const CSP& e) {
     // A point beyond the table it was built for has no list to go into.
     if (p >= 0 && p < ends.Count())
-        ends[p]->Add(e, 4);
+        ends.Add(p, e);
 }
 
 template <class C, class S>
@@ -64,14 +79,14 @@ void CurTopo<C, S>::RemoveCur(int i, bool refresh) {
         for (int p : pts) {
             if (p < 0 || p >= ends.Count())
                 continue;
-            DynamicArray<CSP>& l = *ends[p];
+            RunSpan<CSP> l = ends.At(p);
+            int m = l.Count();
             // From the end, so that the entry moved into a freed place has
             // been looked at already.
-            for (int k = l.Count() - 1; k >= 0; --k)
-                if (l[k].cur == i) {
-                    l[k] = l[l.Count() - 1];
-                    l.ReAlloc(l.Count() - 1);
-                }
+            for (int k = m - 1; k >= 0; --k)
+                if (l[k].cur == i)
+                    l[k] = l[--m];
+            ends.Truncate(p, m);
         }
         if (refresh) {
             RefreshPntFlag(pts[0]);
@@ -95,7 +110,7 @@ template <class C, class S>
 void CurTopo<C, S>::RefreshPntFlag(int p) {
     if (p < 0 || p >= flags.Count() || p >= ends.Count())
         return;
-    const DynamicArray<CSP>& l = *ends[p];
+    const RunSpan<const CSP> l = ends[p];
     const int n = l.Count();
     if (n == 0)
         flags[p] = e_PntCurTopo_None;

@@ -11,6 +11,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/RunLists.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/loops/CurPnt.h"
@@ -58,15 +59,16 @@ public:
     int PntCount() const { return flags.Count(); }
     // The kind of point p; none outside the table.
     e_PntCurTopo Flag(int p) const { return p >= 0 && p < flags.Count() ? flags[p] : e_PntCurTopo_None; }
-    // The ends on point p; null outside the table.
-    const DynamicArray<CSP>* Ends(int p) const { return p >= 0 && p < ends.Count() ? ends[p] : nullptr; }
+    // The ends on point p, in the order recorded; empty outside the table.
+    // Valid until the topology changes.
+    RunSpan<const CSP> Ends(int p) const { return ends[p]; }
 
 private:
     const S* SegOf(int cur, int seg) const;
     void AddEnd(int p, const CSP& e);
 
     Container<C>& curves;
-    Container<DynamicArray<CSP>> ends;
+    RunLists<CSP> ends;  // per point, in one block
     DynamicArray<e_PntCurTopo> flags;
 };
 

@@ -424,7 +424,7 @@ void SetInputs(CurGroup& g, const Curs& src) {
 
 std::vector<std::pair<int, int>> MeetsOf(const CurGroup& g, int cur, int end) {
     std::vector<std::pair<int, int>> out;
-    for (const st_CURPNT& e : g.ends[cur]->Meets(end))
+    for (const st_CURPNT& e : g.Meets(cur, end))
         out.emplace_back(e.cur, e.end);
     return out;
 }
@@ -812,7 +812,7 @@ TEST(CurGroup, GatheringAndEndMatchingAsThePlainScans) {
         for (int i = 0; i < m; ++i)
             for (int e = 0; e < 2; ++e) {
                 std::vector<std::pair<int, int>> got;
-                for (const st_CURPNT& c : h.ends[i]->Meets(e))
+                for (const st_CURPNT& c : h.Meets(i, e))
                     got.push_back({c.cur, c.end});
                 EXPECT_EQ(got, want[size_t(2 * i + e)]) << "input " << i << " end " << e;
             }

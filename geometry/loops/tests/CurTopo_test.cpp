@@ -111,20 +111,19 @@ TEST(CurTopo, RecordsEveryEndInOrder) {
     f.Chain({0, 1, 2});
     f.Chain({2, 3});
     CurTopo<Cur, BaseSeg<double>> topo(f.curves, 4);
-    const DynamicArray<CSP>* at1 = topo.Ends(1);
-    ASSERT_NE(at1, nullptr);
-    ASSERT_EQ(at1->Count(), 2);
-    EXPECT_EQ((*at1)[0].cur, 0);
-    EXPECT_EQ((*at1)[0].seg, 0);
-    EXPECT_EQ((*at1)[0].pnt, 1);
-    EXPECT_EQ((*at1)[1].seg, 1);
-    EXPECT_EQ((*at1)[1].pnt, 0);
-    const DynamicArray<CSP>* at2 = topo.Ends(2);
-    ASSERT_EQ(at2->Count(), 2);
-    EXPECT_EQ((*at2)[1].cur, 1);
+    const RunSpan<const CSP> at1 = topo.Ends(1);
+    ASSERT_EQ(at1.Count(), 2);
+    EXPECT_EQ(at1[0].cur, 0);
+    EXPECT_EQ(at1[0].seg, 0);
+    EXPECT_EQ(at1[0].pnt, 1);
+    EXPECT_EQ(at1[1].seg, 1);
+    EXPECT_EQ(at1[1].pnt, 0);
+    const RunSpan<const CSP> at2 = topo.Ends(2);
+    ASSERT_EQ(at2.Count(), 2);
+    EXPECT_EQ(at2[1].cur, 1);
     EXPECT_EQ(topo.Flag(2), e_PntCurTopo_Join);
-    EXPECT_EQ(topo.CalculateOppositeSegPnt((*at1)[0]), 0);
-    EXPECT_EQ(topo.CalculateOppositeSegPnt((*at1)[1]), 2);
+    EXPECT_EQ(topo.CalculateOppositeSegPnt(at1[0]), 0);
+    EXPECT_EQ(topo.CalculateOppositeSegPnt(at1[1]), 2);
 }
 
 TEST(CurTopo, ThirdCurveTurnsAJoinIntoAJunctionAndBreaksThePassingCurve) {
@@ -185,8 +184,8 @@ TEST(CurTopo, RemovingAndReAddingACurveKeepsTheTableCurrent) {
     ASSERT_EQ(topo.Flag(1), e_PntCurTopo_Branch);
 
     topo.RemoveCur(b, false);
-    EXPECT_EQ(topo.Ends(1)->Count(), 2);
-    EXPECT_EQ(topo.Ends(2)->Count(), 0);
+    EXPECT_EQ(topo.Ends(1).Count(), 2);
+    EXPECT_EQ(topo.Ends(2).Count(), 0);
     EXPECT_EQ(topo.Flag(1), e_PntCurTopo_Branch) << "stale until refreshed";
     EXPECT_EQ(topo.Flag(2), e_PntCurTopo_Free);
     topo.RefreshPntFlag(1);
@@ -203,8 +202,8 @@ TEST(CurTopo, RemovingAndReAddingACurveKeepsTheTableCurrent) {
     EXPECT_EQ(topo.Flag(1), e_PntCurTopo_Join);
     EXPECT_EQ(topo.Flag(2), e_PntCurTopo_None);
     // The ends left keep their curves.
-    for (int k = 0; k < topo.Ends(1)->Count(); ++k)
-        EXPECT_NE((*topo.Ends(1))[k].cur, b);
+    for (int k = 0; k < topo.Ends(1).Count(); ++k)
+        EXPECT_NE(topo.Ends(1)[k].cur, b);
 }
 
 TEST(CurTopo, OutOfRangeIndicesAndEmptySlotsAreIgnored) {
@@ -218,8 +217,8 @@ TEST(CurTopo, OutOfRangeIndicesAndEmptySlotsAreIgnored) {
     EXPECT_EQ(topo.PntCount(), 2);
     EXPECT_EQ(topo.Flag(1), e_PntCurTopo_Join);
     EXPECT_EQ(topo.Flag(3), e_PntCurTopo_None);
-    EXPECT_EQ(topo.Ends(3), nullptr);
-    EXPECT_EQ(topo.Ends(-1), nullptr);
+    EXPECT_EQ(topo.Ends(3).Count(), 0);
+    EXPECT_EQ(topo.Ends(-1).Count(), 0);
     topo.AddCur(1);  // the empty slot
     topo.AddCur(99);
     topo.RemoveCur(-1, true);

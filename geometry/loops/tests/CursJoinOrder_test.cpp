@@ -89,10 +89,10 @@ int PlainJoin(Curs& set, double dist) {
             }
         }
         for (int p = 0; p < topo.PntCount(); ++p) {
-            const DynamicArray<CSP>* ends = topo.Ends(p);
-            if (topo.Flag(p) != e_PntCurTopo_Join || !ends || ends->Count() != 2)
+            const RunSpan<const CSP> ends = topo.Ends(p);
+            if (topo.Flag(p) != e_PntCurTopo_Join || ends.Count() != 2)
                 continue;
-            const CSP e0 = (*ends)[0], e1 = (*ends)[1];
+            const CSP e0 = ends[0], e1 = ends[1];
             Cur* a = e0.cur >= 0 && e0.cur < list.Count() ? list[e0.cur] : nullptr;
             Cur* b = e1.cur >= 0 && e1.cur < list.Count() ? list[e1.cur] : nullptr;
             if (!a || !b || a == b)
