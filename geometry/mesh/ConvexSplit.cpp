@@ -9,8 +9,6 @@
 #include <numbers>
 #include <type_traits>
 
-#include <set>
-
 #include "geometry/mesh/ConvexSplitRing.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/TriPredicates.h"
@@ -91,7 +89,7 @@ struct ConvexSplitTriQuery {
             ay[e] = ys[e];
             len[e] = std::hypot(dx, dy);
             tol[e] = len[e] * (tripred_detail::kTriOutTol * (1 + 1e-6) + 2 * round);
-            push = std::fmax(push, (tol[e] + farReach) / len[e]);
+            push = std::max(push, (tol[e] + farReach) / len[e]);
         }
         const double shortest = std::min({len[0], len[1], len[2]}),
                      longest = std::max({len[0], len[1], len[2]});
@@ -109,8 +107,14 @@ struct ConvexSplitTriQuery {
     // Comparisons written so that a coordinate that is not a number prunes
     // nothing.
     bool Prunes(const double l[3], const double h[3]) const {
-        if (boxed && (l[0] > hi[0] || l[1] > hi[1] || lo[0] > h[0] || lo[1] > h[1]))
-            return true;
+        if (boxed) {
+            if (l[0] > hi[0] || l[1] > hi[1] || lo[0] > h[0] || lo[1] > h[1])
+                return true;
+            // A box around the whole triangle holds its corners: no edge
+            // keeps it off.
+            if (l[0] <= lo[0] && l[1] <= lo[1] && h[0] >= hi[0] && h[1] >= hi[1])
+                return false;
+        }
         for (int e = 0; e < 3; ++e) {
             const double px = nx[e] > 0 ? l[0] : h[0], py = ny[e] > 0 ? l[1] : h[1];
             const double g = nx[e] * (px - ax[e]) + ny[e] * (py - ay[e]);
@@ -274,10 +278,13 @@ void ConvexSplitEmit(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
 // The cached answers that can win, best first: the largest candidate then
 // the higher score (mode 0), or the higher score above 0 (modes 1, 2); the
 // earlier start (lower position) on ties, as a walk along the ring keeps.
+// They sit in a heap that keeps answers since spoiled until they come to
+// the top (gen names the answer).
 struct ConvexSplitKey {
     int size;
     double score;
     int start;
+    int32_t gen;
 };
 
 struct ConvexSplitOrder {
@@ -331,7 +338,10 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         gen[i] = 0;
         dirty[i] = i;
     }
-    std::set<ConvexSplitKey, ConvexSplitOrder> ranked(ConvexSplitOrder{mode});
+    DynamicArray<ConvexSplitKey> ranked;
+    ranked.ReAllocMem(n);
+    const ConvexSplitOrder better{mode};
+    auto worse = [&better](const ConvexSplitKey& a, const ConvexSplitKey& b) { return better(b, a); };
     int notNumbers = 0;
     auto drop = [&](int p) {
         if (!valid[p])
@@ -340,8 +350,6 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         const ConvexSplitStart& c = cache[p];
         if (std::isnan(c.score))
             --notNumbers;
-        else if (ConvexSplitCanWin(c, mode))
-            ranked.erase(ConvexSplitKey{c.size, c.score, p});
     };
     auto spoil = [&](int p, int32_t g) {
         if (valid[p] && gen[p] == g && !rg.Gone(p)) {
@@ -365,15 +373,23 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
                 rg.AddBlock(c.block, d, gen[d]);
             if (std::isnan(c.score))
                 ++notNumbers;
-            else if (ConvexSplitCanWin(c, mode))
-                ranked.insert(ConvexSplitKey{c.size, c.score, d});
+            else if (ConvexSplitCanWin(c, mode)) {
+                ranked.Add(ConvexSplitKey{c.size, c.score, d, gen[d]}, n);
+                std::push_heap(ranked.begin(), ranked.end(), worse);
+            }
         }
         dirty.Reset();
         int bestStart = -1, bestSize = 0;
         if (notNumbers == 0) {
-            if (!ranked.empty()) {
-                bestStart = ranked.begin()->start;
-                bestSize = ranked.begin()->size;
+            while (ranked.Count() > 0) {
+                const ConvexSplitKey& top = ranked[0];
+                if (valid[top.start] && gen[top.start] == top.gen) {
+                    bestStart = top.start;
+                    bestSize = top.size;
+                    break;
+                }
+                std::pop_heap(ranked.begin(), ranked.end(), worse);
+                ranked.ReAlloc(ranked.Count() - 1);
             }
         } else {
             double bestScore = 0;
