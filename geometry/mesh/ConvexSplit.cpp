@@ -104,8 +104,7 @@ struct ConvexSplitTriQuery {
         hi[0] = std::max({xs[0], xs[1], xs[2]}) + grow;
         hi[1] = std::max({ys[0], ys[1], ys[2]}) + grow;
     }
-    // Comparisons written so that a coordinate that is not a number prunes
-    // nothing.
+    // The tree holds finite corners only.
     bool Prunes(const double l[3], const double h[3]) const {
         if (boxed) {
             if (l[0] > hi[0] || l[1] > hi[1] || lo[0] > h[0] || lo[1] > h[1])
@@ -178,6 +177,10 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
     int best = -1;
     long long bestAt = r;
     const long long rankS = rg.Rank(s);
+    // A corner at infinity or not a number can pass the triangle test
+    // whatever its other coordinate says: it is read every time.
+    for (int q : rg.odd)
+        near.Add(q, 16);
     for (int q : near) {
         if (rg.Gone(q))
             continue;
@@ -315,9 +318,12 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
     double size = 0;
     for (int i = 0; i < n; ++i) {
         const Vec3<double> p(double(pts2[i].x), double(pts2[i].y), 0);
-        rg.tree.Add(p, i);
-        if (std::isfinite(p.x) && std::isfinite(p.y))
+        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+            rg.tree.Add(p, i);
             size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+        } else {
+            rg.odd.Add(i, 16);
+        }
     }
     rg.tree.Build(NearBoxes::Split::Cycle);
     rg.size = size;

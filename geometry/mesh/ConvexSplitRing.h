@@ -84,8 +84,9 @@ public:
         ForList(blockHead_[e], f);
     }
 
-    NearBoxes tree;   // every corner's point, by position
-    double size = 0;  // the largest finite coordinate's size
+    NearBoxes tree;         // every finite corner's point, by position
+    DynamicArray<int> odd;  // the positions of the others
+    double size = 0;        // the largest finite coordinate's size
 
 private:
     struct Link {
