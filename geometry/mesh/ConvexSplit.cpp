@@ -137,6 +137,20 @@ struct ConvexSplitTriQuery {
 // tree.
 constexpr int kConvexSplitWalkFirst = 8;
 
+// The triangle's grown box alone, given up once more corners than this lie
+// in it: a small triangle's few corners cost less than the edge tests on
+// the way down, a long one's many corners more.
+constexpr int kConvexSplitBoxHits = 16;
+struct ConvexSplitBoxQuery {
+    const ConvexSplitTriQuery& tri;
+    mutable int left = kConvexSplitBoxHits;
+    bool Apart(const double l[3], const double h[3]) const {
+        return l[0] > tri.hi[0] || l[1] > tri.hi[1] || tri.lo[0] > h[0] || tri.lo[1] > h[1];
+    }
+    bool Prunes(const double l[3], const double h[3]) const { return left < 0 || Apart(l, h); }
+    bool Hits(const double l[3], const double h[3]) const { return !Apart(l, h) && --left >= -1; }
+};
+
 // Of the ring entries at offsets k..r-1 from start s (c the entry at k - 1),
 // the first whose point lies in the triangle (b, c, start), its corner
 // naming none of their points; -1 for none. The tree hands out the entries
@@ -173,7 +187,16 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
             return -1;
     }
     near.Reset();
-    rg.tree.FindBy(near, tri);
+    bool found = false;
+    if (tri.boxed) {
+        const ConvexSplitBoxQuery box{tri};
+        rg.tree.FindBy(near, box);
+        found = box.left >= 0;
+    }
+    if (!found) {
+        near.Reset();
+        rg.tree.FindBy(near, tri);
+    }
     int best = -1;
     long long bestAt = r;
     const long long rankS = rg.Rank(s);
