@@ -199,16 +199,20 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
     }
     int best = -1;
     long long bestAt = r;
-    const long long rankS = rg.Rank(s);
     // A corner at infinity or not a number can pass the triangle test
     // whatever its other coordinate says: it is read every time.
     for (int q : rg.odd)
         near.Add(q, 16);
+    // The triangle's own corners never block; a place along the ring is
+    // found only for a corner that passes the test.
+    long long rankS = -1;
     for (int q : near) {
-        if (rg.Gone(q))
+        if (q == ib || q == ic || q == s || rg.Gone(q) || !inside(q))
             continue;
+        if (rankS < 0)
+            rankS = rg.Rank(s);
         const long long at = WrapIndex(rg.Rank(q) - rankS, r);
-        if (at >= k && at < bestAt && inside(q)) {
+        if (at >= k && at < bestAt) {
             best = q;
             bestAt = at;
         }
