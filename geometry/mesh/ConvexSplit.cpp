@@ -96,7 +96,7 @@ struct ConvexSplitTriQuery {
         const double middle = len[0] + len[1] + len[2] - shortest - longest;
         const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
         const double sine = (std::fabs(cross) - round * 4 * longest) / (longest * middle * (1 + 1e-12));
-        const double grow = 2 * push / sine * (1 + 1e-9) + 1e-15 * size;
+        const double grow = 2 * push / sine * (1 + 1e-9) + round;
         // A repeated corner or a sliver: the edges' lines alone.
         boxed = shortest > 0 && sine > 0 && std::isfinite(grow);
         lo[0] = std::min({xs[0], xs[1], xs[2]}) - grow;
@@ -175,7 +175,15 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
     // that the cross products could overflow or lose their bounds in
     // underflow: the plain walk.
     const bool plain = !finite || !(rg.size >= 1e-100 && rg.size <= 1e100);
-    const ConvexSplitTriQuery tri(xs, ys, triAcw, plain ? 0 : rg.size);
+    // The triangle in the tree's frame: turning moves a coordinate by a few
+    // rounding units of size, which the query's bounds hold many times over.
+    double txs[3], tys[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3<double> t = rg.Turned(xs[i], ys[i]);
+        txs[i] = t.x;
+        tys[i] = t.y;
+    }
+    const ConvexSplitTriQuery tri(txs, tys, triAcw, plain ? 0 : rg.size);
     // A sliver's or a repeated corner's test keeps points along its lines
     // far past its ends: a blocker then usually follows the fan closely.
     if (plain || !tri.boxed) {
@@ -342,12 +350,34 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
     if (n < 3 || pts2.Count() != n || maxSides < 3 || mode < 0 || mode > 2)
         return 0;
     ConvexSplitRing rg(n);
+    // The tree is built in the frame of the outline's main edge direction
+    // (angles taken four times, so that edges at right angles agree, each
+    // weighted by its length): rows of corners along a turned strip then
+    // lie along an axis as they do in an upright one. Axis-parallel edges
+    // give no turn at all.
+    double c4 = 0, s4 = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto &a = pts2[i], &b = pts2[i + 1 < n ? i + 1 : 0];
+        const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y);
+        const double l2 = dx * dx + dy * dy;
+        if (!(l2 > 0) || !std::isfinite(l2))
+            continue;
+        const double c2 = (dx * dx - dy * dy) / l2, s2 = 2 * dx * dy / l2, l = std::sqrt(l2);
+        c4 += l * (c2 * c2 - s2 * s2);
+        s4 += l * 2 * s2 * c2;
+    }
+    const double turn = std::atan2(s4, c4) / 4;
+    if (std::isfinite(turn) && std::fabs(turn) > 1e-9) {
+        rg.cosTurn = std::cos(turn);
+        rg.sinTurn = std::sin(turn);
+    }
     double size = 0;
     for (int i = 0; i < n; ++i) {
-        const Vec3<double> p(double(pts2[i].x), double(pts2[i].y), 0);
-        if (std::isfinite(p.x) && std::isfinite(p.y)) {
+        const double x = double(pts2[i].x), y = double(pts2[i].y);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            const Vec3<double> p = rg.Turned(x, y);
             rg.tree.Add(p, i);
-            size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+            size = std::max({size, std::fabs(x), std::fabs(y), std::fabs(p.x), std::fabs(p.y)});
         } else {
             rg.odd.Add(i, 16);
         }

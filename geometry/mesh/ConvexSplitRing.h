@@ -86,7 +86,15 @@ public:
 
     NearBoxes tree;         // every finite corner's point, by position
     DynamicArray<int> odd;  // the positions of the others
-    double size = 0;        // the largest finite coordinate's size
+    double size = 0;        // the largest finite coordinate's size, either frame
+    // The tree's frame: the outline's coordinates turned by the main edge
+    // direction.
+    double cosTurn = 1, sinTurn = 0;
+    Vec3<double> Turned(double x, double y) const {
+        if (sinTurn == 0)
+            return Vec3<double>(x, y, 0);
+        return Vec3<double>(cosTurn * x + sinTurn * y, cosTurn * y - sinTurn * x, 0);
+    }
 
 private:
     struct Link {
