@@ -3,8 +3,8 @@
 // walked for removable diagonals) when its headers are installed. A piece
 // costs about the starts' answers it spoils (the answers are kept until a
 // piece takes a corner they read): 10^3 and 10^4 corners run by default,
-// 10^5 only with STAVORA_BENCH_CONVEX_100K=1 (the comb's long fans still
-// test many corners per triangle).
+// 10^5 only with STAVORA_BENCH_CONVEX_100K=1 (the comparison's comb grows
+// about quadratically and takes far longer there).
 
 #include <benchmark/benchmark.h>
 

@@ -9,8 +9,6 @@
 #include <numbers>
 #include <type_traits>
 
-#include <set>
-
 #include "geometry/mesh/ConvexSplitRing.h"
 #include "geometry/mesh/PolPredicates.h"
 #include "geometry/mesh/TriPredicates.h"
@@ -91,14 +89,14 @@ struct ConvexSplitTriQuery {
             ay[e] = ys[e];
             len[e] = std::hypot(dx, dy);
             tol[e] = len[e] * (tripred_detail::kTriOutTol * (1 + 1e-6) + 2 * round);
-            push = std::fmax(push, (tol[e] + farReach) / len[e]);
+            push = std::max(push, (tol[e] + farReach) / len[e]);
         }
         const double shortest = std::min({len[0], len[1], len[2]}),
                      longest = std::max({len[0], len[1], len[2]});
         const double middle = len[0] + len[1] + len[2] - shortest - longest;
         const double cross = (xs[1] - xs[0]) * (ys[2] - ys[0]) - (ys[1] - ys[0]) * (xs[2] - xs[0]);
         const double sine = (std::fabs(cross) - round * 4 * longest) / (longest * middle * (1 + 1e-12));
-        const double grow = 2 * push / sine * (1 + 1e-9) + 1e-15 * size;
+        const double grow = 2 * push / sine * (1 + 1e-9) + round;
         // A repeated corner or a sliver: the edges' lines alone.
         boxed = shortest > 0 && sine > 0 && std::isfinite(grow);
         lo[0] = std::min({xs[0], xs[1], xs[2]}) - grow;
@@ -106,11 +104,16 @@ struct ConvexSplitTriQuery {
         hi[0] = std::max({xs[0], xs[1], xs[2]}) + grow;
         hi[1] = std::max({ys[0], ys[1], ys[2]}) + grow;
     }
-    // Comparisons written so that a coordinate that is not a number prunes
-    // nothing.
+    // The tree holds finite corners only.
     bool Prunes(const double l[3], const double h[3]) const {
-        if (boxed && (l[0] > hi[0] || l[1] > hi[1] || lo[0] > h[0] || lo[1] > h[1]))
-            return true;
+        if (boxed) {
+            if (l[0] > hi[0] || l[1] > hi[1] || lo[0] > h[0] || lo[1] > h[1])
+                return true;
+            // A box around the whole triangle holds its corners: no edge
+            // keeps it off.
+            if (l[0] <= lo[0] && l[1] <= lo[1] && h[0] >= hi[0] && h[1] >= hi[1])
+                return false;
+        }
         for (int e = 0; e < 3; ++e) {
             const double px = nx[e] > 0 ? l[0] : h[0], py = ny[e] > 0 ? l[1] : h[1];
             const double g = nx[e] * (px - ax[e]) + ny[e] * (py - ay[e]);
@@ -133,6 +136,20 @@ struct ConvexSplitTriQuery {
 // Ring entries a sliver's blocking test reads one by one before it asks the
 // tree.
 constexpr int kConvexSplitWalkFirst = 8;
+
+// The triangle's grown box alone, given up once more corners than this lie
+// in it: a small triangle's few corners cost less than the edge tests on
+// the way down, a long one's many corners more.
+constexpr int kConvexSplitBoxHits = 16;
+struct ConvexSplitBoxQuery {
+    const ConvexSplitTriQuery& tri;
+    mutable int left = kConvexSplitBoxHits;
+    bool Apart(const double l[3], const double h[3]) const {
+        return l[0] > tri.hi[0] || l[1] > tri.hi[1] || tri.lo[0] > h[0] || tri.lo[1] > h[1];
+    }
+    bool Prunes(const double l[3], const double h[3]) const { return left < 0 || Apart(l, h); }
+    bool Hits(const double l[3], const double h[3]) const { return !Apart(l, h) && --left >= -1; }
+};
 
 // Of the ring entries at offsets k..r-1 from start s (c the entry at k - 1),
 // the first whose point lies in the triangle (b, c, start), its corner
@@ -158,7 +175,15 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
     // that the cross products could overflow or lose their bounds in
     // underflow: the plain walk.
     const bool plain = !finite || !(rg.size >= 1e-100 && rg.size <= 1e100);
-    const ConvexSplitTriQuery tri(xs, ys, triAcw, plain ? 0 : rg.size);
+    // The triangle in the tree's frame: turning moves a coordinate by a few
+    // rounding units of size, which the query's bounds hold many times over.
+    double txs[3], tys[3];
+    for (int i = 0; i < 3; ++i) {
+        const Vec3<double> t = rg.Turned(xs[i], ys[i]);
+        txs[i] = t.x;
+        tys[i] = t.y;
+    }
+    const ConvexSplitTriQuery tri(txs, tys, triAcw, plain ? 0 : rg.size);
     // A sliver's or a repeated corner's test keeps points along its lines
     // far past its ends: a blocker then usually follows the fan closely.
     if (plain || !tri.boxed) {
@@ -170,15 +195,32 @@ int ConvexSplitBlock(const A& pts2, const DynamicArray<int>& corners, const Conv
             return -1;
     }
     near.Reset();
-    rg.tree.FindBy(near, tri);
+    bool found = false;
+    if (tri.boxed) {
+        const ConvexSplitBoxQuery box{tri};
+        rg.tree.FindBy(near, box);
+        found = box.left >= 0;
+    }
+    if (!found) {
+        near.Reset();
+        rg.tree.FindBy(near, tri);
+    }
     int best = -1;
     long long bestAt = r;
-    const long long rankS = rg.Rank(s);
+    // A corner at infinity or not a number can pass the triangle test
+    // whatever its other coordinate says: it is read every time.
+    for (int q : rg.odd)
+        near.Add(q, 16);
+    // The triangle's own corners never block; a place along the ring is
+    // found only for a corner that passes the test.
+    long long rankS = -1;
     for (int q : near) {
-        if (rg.Gone(q))
+        if (q == ib || q == ic || q == s || rg.Gone(q) || !inside(q))
             continue;
+        if (rankS < 0)
+            rankS = rg.Rank(s);
         const long long at = WrapIndex(rg.Rank(q) - rankS, r);
-        if (at >= k && at < bestAt && inside(q)) {
+        if (at >= k && at < bestAt) {
             best = q;
             bestAt = at;
         }
@@ -274,10 +316,13 @@ void ConvexSplitEmit(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
 // The cached answers that can win, best first: the largest candidate then
 // the higher score (mode 0), or the higher score above 0 (modes 1, 2); the
 // earlier start (lower position) on ties, as a walk along the ring keeps.
+// They sit in a heap that keeps answers since spoiled until they come to
+// the top (gen names the answer).
 struct ConvexSplitKey {
     int size;
     double score;
     int start;
+    int32_t gen;
 };
 
 struct ConvexSplitOrder {
@@ -305,12 +350,37 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
     if (n < 3 || pts2.Count() != n || maxSides < 3 || mode < 0 || mode > 2)
         return 0;
     ConvexSplitRing rg(n);
+    // The tree is built in the frame of the outline's main edge direction
+    // (angles taken four times, so that edges at right angles agree, each
+    // weighted by its length): rows of corners along a turned strip then
+    // lie along an axis as they do in an upright one. Axis-parallel edges
+    // give no turn at all.
+    double c4 = 0, s4 = 0;
+    for (int i = 0; i < n; ++i) {
+        const auto &a = pts2[i], &b = pts2[i + 1 < n ? i + 1 : 0];
+        const double dx = double(b.x) - double(a.x), dy = double(b.y) - double(a.y);
+        const double l2 = dx * dx + dy * dy;
+        if (!(l2 > 0) || !std::isfinite(l2))
+            continue;
+        const double c2 = (dx * dx - dy * dy) / l2, s2 = 2 * dx * dy / l2, l = std::sqrt(l2);
+        c4 += l * (c2 * c2 - s2 * s2);
+        s4 += l * 2 * s2 * c2;
+    }
+    const double turn = std::atan2(s4, c4) / 4;
+    if (std::isfinite(turn) && std::fabs(turn) > 1e-9) {
+        rg.cosTurn = std::cos(turn);
+        rg.sinTurn = std::sin(turn);
+    }
     double size = 0;
     for (int i = 0; i < n; ++i) {
-        const Vec3<double> p(double(pts2[i].x), double(pts2[i].y), 0);
-        rg.tree.Add(p, i);
-        if (std::isfinite(p.x) && std::isfinite(p.y))
-            size = std::max({size, std::fabs(p.x), std::fabs(p.y)});
+        const double x = double(pts2[i].x), y = double(pts2[i].y);
+        if (std::isfinite(x) && std::isfinite(y)) {
+            const Vec3<double> p = rg.Turned(x, y);
+            rg.tree.Add(p, i);
+            size = std::max({size, std::fabs(x), std::fabs(y), std::fabs(p.x), std::fabs(p.y)});
+        } else {
+            rg.odd.Add(i, 16);
+        }
     }
     rg.tree.Build(NearBoxes::Split::Cycle);
     rg.size = size;
@@ -331,7 +401,10 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         gen[i] = 0;
         dirty[i] = i;
     }
-    std::set<ConvexSplitKey, ConvexSplitOrder> ranked(ConvexSplitOrder{mode});
+    DynamicArray<ConvexSplitKey> ranked;
+    ranked.ReAllocMem(n);
+    const ConvexSplitOrder better{mode};
+    auto worse = [&better](const ConvexSplitKey& a, const ConvexSplitKey& b) { return better(b, a); };
     int notNumbers = 0;
     auto drop = [&](int p) {
         if (!valid[p])
@@ -340,8 +413,6 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
         const ConvexSplitStart& c = cache[p];
         if (std::isnan(c.score))
             --notNumbers;
-        else if (ConvexSplitCanWin(c, mode))
-            ranked.erase(ConvexSplitKey{c.size, c.score, p});
     };
     auto spoil = [&](int p, int32_t g) {
         if (valid[p] && gen[p] == g && !rg.Gone(p)) {
@@ -365,15 +436,23 @@ int _ConvertPolygon2(Container<DynamicArray<int>>& outPolys, Container<DynamicAr
                 rg.AddBlock(c.block, d, gen[d]);
             if (std::isnan(c.score))
                 ++notNumbers;
-            else if (ConvexSplitCanWin(c, mode))
-                ranked.insert(ConvexSplitKey{c.size, c.score, d});
+            else if (ConvexSplitCanWin(c, mode)) {
+                ranked.Add(ConvexSplitKey{c.size, c.score, d, gen[d]}, n);
+                std::push_heap(ranked.begin(), ranked.end(), worse);
+            }
         }
         dirty.Reset();
         int bestStart = -1, bestSize = 0;
         if (notNumbers == 0) {
-            if (!ranked.empty()) {
-                bestStart = ranked.begin()->start;
-                bestSize = ranked.begin()->size;
+            while (ranked.Count() > 0) {
+                const ConvexSplitKey& top = ranked[0];
+                if (valid[top.start] && gen[top.start] == top.gen) {
+                    bestStart = top.start;
+                    bestSize = top.size;
+                    break;
+                }
+                std::pop_heap(ranked.begin(), ranked.end(), worse);
+                ranked.ReAlloc(ranked.Count() - 1);
             }
         } else {
             double bestScore = 0;

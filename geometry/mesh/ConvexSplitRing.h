@@ -84,8 +84,17 @@ public:
         ForList(blockHead_[e], f);
     }
 
-    NearBoxes tree;   // every corner's point, by position
-    double size = 0;  // the largest finite coordinate's size
+    NearBoxes tree;         // every finite corner's point, by position
+    DynamicArray<int> odd;  // the positions of the others
+    double size = 0;        // the largest finite coordinate's size, either frame
+    // The tree's frame: the outline's coordinates turned by the main edge
+    // direction.
+    double cosTurn = 1, sinTurn = 0;
+    Vec3<double> Turned(double x, double y) const {
+        if (sinTurn == 0)
+            return Vec3<double>(x, y, 0);
+        return Vec3<double>(cosTurn * x + sinTurn * y, cosTurn * y - sinTurn * x, 0);
+    }
 
 private:
     struct Link {

@@ -572,7 +572,8 @@ Pts LargeOutline(std::mt19937& rng, int kind) {
 }  // namespace
 
 // The larger outlines, in every mode under a few bounds and both ways round,
-// give the plain walk's pieces in its order.
+// some with a corner that is not finite, give the plain walk's pieces in its
+// order.
 TEST(ConvexSplit, LargeOutlinesSameAsThePlainWalk) {
     std::mt19937 rng(41);
     for (int iter = 0; iter < 48; ++iter) {
@@ -584,6 +585,11 @@ TEST(ConvexSplit, LargeOutlinesSameAsThePlainWalk) {
         const double scale = iter % 12 == 5 ? 1e-7 : iter % 12 == 11 ? 1e7 : 1;
         for (int i = 0; i < p.Count(); ++i)
             p[i] = p[i] * scale;
+        // A corner at infinity or not a number: kept aside by the tree and
+        // read by every test, as the plain walk reads it.
+        if (iter % 8 == 7)
+            p[p.Count() / 3] = iter % 16 == 7 ? V2(std::numeric_limits<double>::quiet_NaN(), 0)
+                                              : V2(std::numeric_limits<double>::infinity(), 1);
         const DynamicArray<int> corners = Corners(p.Count());
         struct Run {
             int maxSides, mode;
