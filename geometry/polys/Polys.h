@@ -185,7 +185,9 @@ public:
     // unchanged indices: other must index this set's points. UV lists by map
     // position (align the maps first).
     void AddPolysEqualPntsUV(const Polys& other);
-    // With projections false the copies have none (made again on demand).
+    // With projections false the copies have none (made again on demand);
+    // the copies are made in the thread's face blocks when a caller set them
+    // (ObjBlockScope over Pol::ThreadReadBlocks).
     void AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& list, bool projections = true);
     // The same, other's faces themselves moved over (their projections with
     // them) instead of copied: other keeps empty slots, its UV lists and no

@@ -107,7 +107,9 @@ void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& lis
         const int i = list[j];
         if (i < 0 || i >= other.pols.Count() || !other.pols[i])
             continue;
-        pols.Add(new Pol(pnts, *other.pols[i], projections), list.Count());
+        // In blocks when the caller set them (an ObjBlockScope).
+        pols.Add(ObjBlockNew<Pol>(Pol::ThreadReadBlocks(), 0, pnts, *other.pols[i], projections),
+                 list.Count());
         taken.Add(i, list.Count());
     }
     uvMaps.AddUvPolysExt(other, taken);

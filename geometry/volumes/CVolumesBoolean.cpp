@@ -18,6 +18,7 @@
 #include <set>
 #include <vector>
 
+#include "foundation/ObjBlock.h"
 #include "geometry/volumes/CVolumes.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"
@@ -275,20 +276,13 @@ int CvbTouchCode(const Polys& piece, Polys& w, double tol) {
 
 // o's faces renumbered onto new points of to, appended.
 void CvbAppendPoints(Polys& to, Polys& o) {
-    const int n = o.pnts.Count();
-    DynamicArray<int> map;
-    map.ReAlloc(n);
-    to.pnts.ReAllocMem(to.pnts.Count() + n);
-    for (int i = 0; i < n; ++i) {
-        Pnt<double> p = o.pnts[i];
-        p.topo = Interval();
-        p.uv = Interval();
-        map[i] = to.pnts.AddPoint(p, n);
-    }
+    // o's point i becomes to's point base + i.
+    const int n = o.pnts.Count(), base = to.pnts.Count();
+    CelCopyPntTable(to.pnts, o.pnts);
     for (int f = 0; f < o.pols.Count(); ++f)
         for (int c = 0; o.pols[f] && c < o.pols[f]->corners.Count(); ++c)
             if (const int q = o.pols[f]->corners[c]; q >= 0 && q < n)
-                o.pols[f]->corners[c] = map[q];
+                o.pols[f]->corners[c] = base + q;
     o.ResetTopo();
 }
 
@@ -453,7 +447,13 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                     }
                 }
                 // The object's projections are not carried into the result.
-                o.AddPolysEqualPntsUV(*a, keep, false);
+                // Its kept faces, most of it, go to the result together:
+                // they are made in blocks, not one heap call each.
+                {
+                    ObjBlockScope<Pol::ReadBlocks> blocks(Pol::ThreadReadBlocks());
+                    blocks.Makers().bound = keep.Count();
+                    o.AddPolysEqualPntsUV(*a, keep, false);
+                }
                 CelCopyPntTable(o.pnts, sa.pnts);
             };
             if (afresh) {

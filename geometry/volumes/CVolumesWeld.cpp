@@ -233,16 +233,11 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     };
     NearBoxes asking;
     int queries = 0;
-    // Which edges ask, in face order, for the pass that splits them: the
-    // answer reads only the ends' places and the partner tables, which that
-    // pass leaves as they are.
-    std::vector<bool> asked;
     for (int f = 0; f < r.pols.Count(); ++f) {
         const Pol* pol = r.pols[f];
         for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k) {
             const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, pol->Count())];
-            asked.push_back(asks(a, b));
-            if (!asked.back())
+            if (!asks(a, b))
                 continue;
             Box3<double> box;
             box += r.pnts.Pos(a);
@@ -285,8 +280,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
         pointOf[size_t(i)] = i;
     DynamicArray<int> corners, positions;
     std::vector<std::pair<double, int>> on;
-    size_t h = 0;       // the next edge's first hit
-    size_t edgeAt = 0;  // the next edge's place in asked
+    size_t h = 0;  // the next edge's first hit
     for (int f = 0, query = 0; f < r.pols.Count(); ++f) {
         Pol* pol = r.pols[f];
         if (!pol || pol->Count() < 3)
@@ -301,7 +295,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
                 corners.Add(a, m);
                 positions.Add(k, m);
             }
-            if (!asked[edgeAt++])
+            if (!asks(a, b))
                 continue;
             const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
             const double len = D.Length();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/ObjBlock.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/FSurf.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
@@ -130,6 +131,79 @@ TEST(PolysAppendUV, EqualPointAppendKeepsIndices) {
         CheckTopo(copy);
         copy.AddPolysEqualPntsUV(copy);
         EXPECT_EQ(copy.pols.Count(), int(want.size()));
+    }
+}
+
+// A listed append under face blocks (as the booleans copy an object's kept
+// faces) gives the plain copies: same corners, attributes, boxes and UV
+// lists, with or without projections; the faces outlive the scope, move to
+// other sets, go one by one, and the blocks go with their last face.
+TEST(PolysAppendUV, ListedAppendInBlocksAnswersAsPlainCopies) {
+    for (bool projections : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "projections " << projections);
+        GridSet g(30, 20);  // 600 faces: several blocks
+        g.AddAllCells();
+        TagMap(g.set);
+        for (int i = 0; i < g.set.pols.Count(); i += 7) {
+            g.set.pols[i]->SetElemSketchMat(i, 1, 2, 3);
+            g.set.pols[i]->Alloc2d();
+        }
+        DynamicArray<int> list;
+        for (int i = g.set.pols.Count() - 1; i >= 0; i -= 2)
+            list.Add(i, 16);
+        list.Add(-1, 16);  // ids outside and repeats are handled as plainly
+        list.Add(4, 16);
+        meshtest::NoElems none;
+        const long long blocks0 = ObjBlock::LiveCount();
+        {
+            Polys plain(none), blocked(none);
+            for (Polys* to : {&plain, &blocked}) {
+                to->pnts.Copy(g.set.pnts);
+                to->uvMaps.Unify(g.set.uvMaps, 0);
+            }
+            plain.AddPolysEqualPntsUV(g.set, list, projections);
+            EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
+            {
+                ObjBlockScope<Pol::ReadBlocks> blocks(Pol::ThreadReadBlocks());
+                blocks.Makers().bound = list.Count();
+                blocked.AddPolysEqualPntsUV(g.set, list, projections);
+            }
+            EXPECT_GT(ObjBlock::LiveCount(), blocks0);
+            EXPECT_LT(ObjBlock::LiveCount() - blocks0, 8);
+            ASSERT_EQ(blocked.pols.Count(), plain.pols.Count());
+            for (int i = 0; i < blocked.pols.Count(); ++i) {
+                const Pol &b = *blocked.pols[i], &p = *plain.pols[i];
+                EXPECT_NE(b.blockLink.block, nullptr);
+                EXPECT_EQ(p.blockLink.block, nullptr);
+                EXPECT_EQ(Vec(b.corners), Vec(p.corners)) << i;
+                EXPECT_EQ(b.points, &blocked.pnts);
+                EXPECT_EQ(b.elem, p.elem);
+                EXPECT_EQ(b.sketch, p.sketch);
+                EXPECT_EQ(b.fourth, p.fourth);
+                EXPECT_EQ(b.box.min, p.box.min);
+                EXPECT_EQ(b.box.max, p.box.max);
+                ASSERT_EQ(b.Is2D(), p.Is2D()) << i;
+                if (b.Is2D()) {
+                    EXPECT_EQ(b.cache->idx, &b.corners);
+                }
+                EXPECT_EQ(Vec(*blocked.uvMaps[0]->List(i)), Vec(*plain.uvMaps[0]->List(i)));
+            }
+            // Faces made after the scope are plain again.
+            blocked.AddPolysEqualPntsUV(g.set, Ints({0}), projections);
+            EXPECT_EQ(blocked.pols.Last()->blockLink.block, nullptr);
+            // Some go now, the rest move on and go with the other set.
+            DynamicArray<int> gone;
+            for (int i = 0; i < blocked.pols.Count(); i += 3)
+                gone.Add(i, 16);
+            blocked.SetPolNull(gone);
+            blocked.ShrinkNull();
+            Polys later(none);
+            later.pnts.Copy(blocked.pnts);
+            later.uvMaps.Unify(blocked.uvMaps, 0);
+            later.MovePolysEqualPntsUV(blocked);
+            EXPECT_GT(ObjBlock::LiveCount(), blocks0);
+        }
+        EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
     }
 }
 
