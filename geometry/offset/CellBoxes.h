@@ -185,7 +185,8 @@ private:
 // each run, so near pairs and queries read a few runs instead of many cells.
 // A pair is handed out once when the two boxes grown by grow meet (more than
 // the cells' pairs: none that meet is missed); a query hands out every box
-// of the runs it may meet. Callers test what they get.
+// whose grown box meets its rectangle, and a few within roundings of it.
+// Callers test what they get.
 template <class T>
 class RunCellBoxes {
 public:
@@ -197,6 +198,7 @@ public:
         n_ = boxes.Count();
         const int runs = (n_ + kRun - 1) / kRun;
         rects_.ReAlloc(n_);
+        runRects_.ReAlloc(runs);
         runs_.Reset();
         runs_.ReAllocMem(runs);
         for (int r = 0; r < runs; ++r) {
@@ -215,6 +217,7 @@ public:
                 rects_[i] = Rect{b.min[x] - grow, b.min[y] - grow, b.max[x] + grow, b.max[y] + grow};
             }
             runs_.Add(u, runs);
+            runRects_[r] = Rect{u.min[x] - grow, u.min[y] - grow, u.max[x] + grow, u.max[y] + grow};
         }
         return cells_.Build(runs_, x, y, reach, grow);
     }
@@ -239,12 +242,21 @@ public:
         });
     }
 
-    // f(i) once for every box i of the runs the rectangle may meet.
+    // f(i) once for every box i whose grown box meets the rectangle
+    // [x0, x1] x [y0, y1] (widened by far less than any tolerance, so that
+    // no rounding of the caller's own test drops one it keeps).
     template <class F>
     void ForEach(T x0, T y0, T x1, T y1, F&& f) {
-        cells_.ForEach(x0, y0, x1, y1, [&](int r) {
+        const T m = T(1e-12) * (std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1));
+        const Rect q{x0 - m, y0 - m, x1 + m, y1 + m};
+        if (!(q.x0 <= q.x1) || !(q.y0 <= q.y1))
+            return;
+        cells_.ForEach(q.x0, q.y0, q.x1, q.y1, [&](int r) {
+            if (!runRects_[r].Meets(q))
+                return;
             for (int i = r * kRun; i < std::min(n_, (r + 1) * kRun); ++i)
-                f(i);
+                if (rects_[i].Meets(q))
+                    f(i);
         });
     }
 
@@ -257,7 +269,7 @@ private:
     };
 
     int n_ = 0;
-    DynamicArray<Rect> rects_;
+    DynamicArray<Rect> rects_, runRects_;
     DynamicArray<Box3<T>> runs_;
     CellBoxes<T> cells_;
 };

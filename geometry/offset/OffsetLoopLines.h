@@ -256,17 +256,27 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             kept.Add(&offs[k], n);
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            const Vec3<T> p = CleanMidPnt<T>(offs[k]);
+            // CleanMidPnt and IsLSEG of the line made here, called as a line's.
+            const Line& off = offs[k];
+            Vec3<T> p;
+            off.Line::CalcPnt(p, (off.Line::StartT() + off.Line::EndT()) / 2);
             const T r = CleanReach(e.od, p, tol);
-            const bool line = offs[k].IsLSEG();
+            const bool line = off.Line::IsLSEG();
             cells.ForEach(p.x - r, p.y - r, p.x + r, p.y + r, [&](int j) {
                 // The tree's own test first: the box within r of p on x and y.
                 const Box3<T>& b = boxes[j];
                 if (near || of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
                     p.y - r > b.max.y)
                     return;
+                // CleanIsTooNear on the base's ends; the line only where they
+                // do not settle it.
                 const El& o = els[of[j]];
-                near = CleanIsTooNear<T>(onBase(bases[o.base]), b, o.od, true, line, e.od, p, tol);
+                const Base& ob = bases[o.base];
+                T lim = 0;
+                if (!CleanNearLimit<T>(lim, b, o.od, true, line, e.od, p, tol))
+                    return;
+                const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
+                near = settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
             });
         }
         if (near)
