@@ -130,9 +130,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             continue;
         }
         const int turn = Turn(Te, Ts);
-        Vec3<T> Be, Bs;
-        pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
-        pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
         const T te = pc[e].t1, ts = pc[nx].t0;
         const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
         // An inner corner of equal offsets starts a chunk.
@@ -151,8 +148,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             X = Pe + Te * tE;
             found = true;
         } else if (tE < 0 && tS > 0) {
+            // The base points at the joint, only where an edge to them is met.
+            Vec3<T> Be;
+            pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
             found = RayMeetsEdge(X, rayS, Pe, Be);
         } else if (tE > 0 && tS <= 0) {
+            Vec3<T> Bs;
+            pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
             found = RayMeetsEdge(X, rayE, Ps, Bs);
         }
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);

@@ -18,7 +18,6 @@
 #include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/curve/SegBox.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/OffsetLoop.h"
@@ -132,17 +131,19 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         cs.CalcPntWorldToIjk(b.b, p);
         b.ra.CopyId(src->PC(0));
         b.rb.CopyId(src->PC(1));
-        // Its offset, as OSeg::OffsetLine makes it.
-        const Line& on = onBase(b);
+        // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
+        // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
+        // at both ends, at parameters 0 and 1.
+        const Vec3<T> dir = b.b - b.a;
+        const Vec3<T> tan = dir.Normalized();
+        const Vec3<T> left(-tan.y, tan.x, T(0));
+        const T l = left.Length();
         auto perp = [&](T t) {
-            BRay3<T> r;
-            Vec3<T> tan;
-            on.CalcPerpTanCS(r, tan, t, e_CwAcw_Acw, nullptr);
-            const T l = r.d.Length();
-            return l > T(1e-10) ? r.o + r.d * (dj / l) : r.o;
+            const Vec3<T> at = b.a + dir * t;
+            return l > T(1e-10) ? at + left * (dj / l) : at;
         };
         Line& o = offs.Add(m - bases.Count() + 1);
-        o.AllocLine(perp(on.StartT()), perp(on.EndT()));
+        o.AllocLine(perp(T(0)), perp(T(1)));
         o.flags = f_OSegOrigin_Src;
         o.id = j;
         els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);
@@ -210,8 +211,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     {
         DynamicArray<Box3<T>> boxes;
         boxes.ReAllocMem(n);
-        for (int i = 0; i < n; ++i)
-            boxes.Add(SegCpBox(offs[order[i]]), n);
+        for (int i = 0; i < n; ++i) {
+            // SegCpBox of a line.
+            const Line& o = offs[order[i]];
+            Box3<T> box;
+            box += o.a.pos;
+            box += o.b.pos;
+            boxes.Add(box, n);
+        }
         const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
         RunCellBoxes<T> cells;
         if (!cells.Build(boxes, x, y, tol, tol))
