@@ -257,34 +257,69 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         DynamicArray<const Seg*> kept;
         kept.ReAllocMem(n);
         bool near = false;
-        for (int i = 0; i < n && !near; ++i) {
-            const int k = order[i];
-            const El& e = els[k];
-            kept.Add(&offs[k], n);
-            if (e.base < 0 || !(e.od > T(0)))
-                continue;
-            // CleanMidPnt and IsLSEG of the line made here, called as a line's.
-            const Line& off = offs[k];
+        // The middles in groups of consecutive parts: the boxes near a
+        // group's rectangles are found once for all of them.
+        struct Mid {
             Vec3<T> p;
-            off.Line::CalcPnt(p, (off.Line::StartT() + off.Line::EndT()) / 2);
-            const T r = CleanReach(e.od, p, tol);
-            const bool line = off.Line::IsLSEG();
-            cells.ForEach(p.x - r, p.y - r, p.x + r, p.y + r, [&](int j) {
-                // The tree's own test first: the box within r of p on x and y.
-                const Box3<T>& b = boxes[j];
-                if (near || of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
-                    p.y - r > b.max.y)
-                    return;
-                // CleanIsTooNear on the base's ends; the line only where they
-                // do not settle it.
-                const El& o = els[of[j]];
-                const Base& ob = bases[o.base];
-                T lim = 0;
-                if (!CleanNearLimit<T>(lim, b, o.od, true, line, e.od, p, tol))
-                    return;
-                const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
-                near = settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
-            });
+            T r;
+            int k;
+        };
+        constexpr int kGroup = RunCellBoxes<T>::kRun;
+        Mid mids[kGroup];
+        DynamicArray<int> cand;
+        cand.ReAllocMem(4 * kGroup);
+        for (int g = 0; g < n && !near; g += kGroup) {
+            int nm = 0;
+            T x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            for (int i = g; i < std::min(n, g + kGroup); ++i) {
+                const int k = order[i];
+                const El& e = els[k];
+                kept.Add(&offs[k], n);
+                if (e.base < 0 || !(e.od > T(0)))
+                    continue;
+                // CleanMidPnt of the line made here, called as a line's.
+                const Line& off = offs[k];
+                Mid& q = mids[nm];
+                off.Line::CalcPnt(q.p, (off.Line::StartT() + off.Line::EndT()) / 2);
+                q.r = CleanReach(e.od, q.p, tol);
+                q.k = k;
+                // A middle not finite meets no box (nor would its own query).
+                if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y) || !std::isfinite(q.r))
+                    continue;
+                x0 = nm == 0 ? q.p.x - q.r : std::min(x0, q.p.x - q.r);
+                y0 = nm == 0 ? q.p.y - q.r : std::min(y0, q.p.y - q.r);
+                x1 = nm == 0 ? q.p.x + q.r : std::max(x1, q.p.x + q.r);
+                y1 = nm == 0 ? q.p.y + q.r : std::max(y1, q.p.y + q.r);
+                ++nm;
+            }
+            if (nm == 0)
+                continue;
+            cand.Reset();
+            cells.ForEach(x0, y0, x1, y1, [&](int j) { cand.Add(j, 4 * kGroup); });
+            for (int m = 0; m < nm && !near; ++m) {
+                const Vec3<T>& p = mids[m].p;
+                const T r = mids[m].r;
+                const int k = mids[m].k;
+                const El& e = els[k];
+                const bool line = offs[k].Line::IsLSEG();
+                for (int c = 0; c < cand.Count() && !near; ++c) {
+                    const int j = cand[c];
+                    // The tree's own test first: the box within r of p on x and y.
+                    const Box3<T>& b = boxes[j];
+                    if (of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
+                        p.y - r > b.max.y)
+                        continue;
+                    // CleanIsTooNear on the base's ends; the line only where
+                    // they do not settle it.
+                    const El& o = els[of[j]];
+                    const Base& ob = bases[o.base];
+                    T lim = 0;
+                    if (!CleanNearLimit<T>(lim, b, o.od, true, line, e.od, p, tol))
+                        continue;
+                    const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
+                    near = settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
+                }
+            }
         }
         if (near)
             return -1;
