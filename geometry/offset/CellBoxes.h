@@ -185,38 +185,62 @@ private:
 // each run, so near pairs and queries read a few runs instead of many cells.
 // A pair is handed out once when the two boxes grown by grow meet (more than
 // the cells' pairs: none that meet is missed); a query hands out every box
-// of the runs it may meet. Callers test what they get.
+// whose grown box meets its rectangle, and a few within roundings of it.
+// Callers test what they get.
 template <class T>
 class RunCellBoxes {
 public:
     static constexpr int kRun = 8;
 
+    // A box on two coordinates; held grown by grow, from the same sums as
+    // the cells are found by (rounding never falls as a value grows).
+    struct Rect {
+        T x0, y0, x1, y1;
+        bool Meets(const Rect& o) const { return (x0 <= o.x1) & (o.x0 <= x1) & (y0 <= o.y1) & (o.y0 <= y1); }
+    };
+
     // As CellBoxes::Build.
     bool Build(const DynamicArray<Box3<T>>& boxes, int x, int y, T reach, T grow) {
+        for (const Box3<T>& b : boxes)
+            if (!b.set)
+                return false;
+        return Build(
+            boxes.Count(),
+            [&](int i) {
+                return Rect{boxes[i].min[x], boxes[i].min[y], boxes[i].max[x], boxes[i].max[y]};
+            },
+            reach, grow);
+    }
+    // The same from box(i), the Rect of box i on the two coordinates, for n
+    // boxes.
+    template <class F>
+    bool Build(int n, F&& box, T reach, T grow) {
         grow = std::max(grow, T(0));
-        n_ = boxes.Count();
+        n_ = n;
         const int runs = (n_ + kRun - 1) / kRun;
         rects_.ReAlloc(n_);
+        runRects_.ReAlloc(runs);
         runs_.Reset();
         runs_.ReAllocMem(runs);
         for (int r = 0; r < runs; ++r) {
             Box3<T> u;
             u.set = true;
             for (int i = r * kRun; i < std::min(n_, (r + 1) * kRun); ++i) {
-                const Box3<T>& b = boxes[i];
-                if (!b.set || !std::isfinite(b.min[x]) || !std::isfinite(b.min[y]) ||
-                    !std::isfinite(b.max[x]) || !std::isfinite(b.max[y]))
+                const Rect b = box(i);
+                if (!std::isfinite(b.x0) || !std::isfinite(b.y0) || !std::isfinite(b.x1) ||
+                    !std::isfinite(b.y1))
                     return false;
                 const bool first = i == r * kRun;
-                u.min[x] = first ? b.min[x] : std::min(u.min[x], b.min[x]);
-                u.min[y] = first ? b.min[y] : std::min(u.min[y], b.min[y]);
-                u.max[x] = first ? b.max[x] : std::max(u.max[x], b.max[x]);
-                u.max[y] = first ? b.max[y] : std::max(u.max[y], b.max[y]);
-                rects_[i] = Rect{b.min[x] - grow, b.min[y] - grow, b.max[x] + grow, b.max[y] + grow};
+                u.min.x = first ? b.x0 : std::min(u.min.x, b.x0);
+                u.min.y = first ? b.y0 : std::min(u.min.y, b.y0);
+                u.max.x = first ? b.x1 : std::max(u.max.x, b.x1);
+                u.max.y = first ? b.y1 : std::max(u.max.y, b.y1);
+                rects_[i] = Rect{b.x0 - grow, b.y0 - grow, b.x1 + grow, b.y1 + grow};
             }
             runs_.Add(u, runs);
+            runRects_[r] = Rect{u.min.x - grow, u.min.y - grow, u.max.x + grow, u.max.y + grow};
         }
-        return cells_.Build(runs_, x, y, reach, grow);
+        return cells_.Build(runs_, 0, 1, reach, grow);
     }
 
     // f(i, j) once for every two boxes i < j whose grown boxes meet.
@@ -239,25 +263,27 @@ public:
         });
     }
 
-    // f(i) once for every box i of the runs the rectangle may meet.
+    // f(i) once for every box i whose grown box meets the rectangle
+    // [x0, x1] x [y0, y1] (widened by far less than any tolerance, so that
+    // no rounding of the caller's own test drops one it keeps).
     template <class F>
     void ForEach(T x0, T y0, T x1, T y1, F&& f) {
-        cells_.ForEach(x0, y0, x1, y1, [&](int r) {
+        const T m = T(1e-12) * (std::fabs(x0) + std::fabs(x1) + std::fabs(y0) + std::fabs(y1));
+        const Rect q{x0 - m, y0 - m, x1 + m, y1 + m};
+        if (!(q.x0 <= q.x1) || !(q.y0 <= q.y1))
+            return;
+        cells_.ForEach(q.x0, q.y0, q.x1, q.y1, [&](int r) {
+            if (!runRects_[r].Meets(q))
+                return;
             for (int i = r * kRun; i < std::min(n_, (r + 1) * kRun); ++i)
-                f(i);
+                if (rects_[i].Meets(q))
+                    f(i);
         });
     }
 
 private:
-    // A box grown by grow on x and y, from the same sums as the cells are
-    // found by (rounding never falls as a value grows).
-    struct Rect {
-        T x0, y0, x1, y1;
-        bool Meets(const Rect& o) const { return (x0 <= o.x1) & (o.x0 <= x1) & (y0 <= o.y1) & (o.y0 <= y1); }
-    };
-
     int n_ = 0;
-    DynamicArray<Rect> rects_;
+    DynamicArray<Rect> rects_, runRects_;
     DynamicArray<Box3<T>> runs_;
     CellBoxes<T> cells_;
 };

@@ -130,9 +130,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             continue;
         }
         const int turn = Turn(Te, Ts);
-        Vec3<T> Be, Bs;
-        pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
-        pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
         const T te = pc[e].t1, ts = pc[nx].t0;
         const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
         // An inner corner of equal offsets starts a chunk.
@@ -151,8 +148,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             X = Pe + Te * tE;
             found = true;
         } else if (tE < 0 && tS > 0) {
+            // The base points at the joint, only where an edge to them is met.
+            Vec3<T> Be;
+            pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
             found = RayMeetsEdge(X, rayS, Pe, Be);
         } else if (tE > 0 && tS <= 0) {
+            Vec3<T> Bs;
+            pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
             found = RayMeetsEdge(X, rayE, Ps, Bs);
         }
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
@@ -203,10 +205,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const bool crossing = intersect || closed;
     if (crossing) {
         const int m = pc.Count();
-        DynamicArray<Box3<T>> squares;
         DynamicArray<ViewCircle<T>> circ;
         DynamicArray<int> chunkOf, at;
-        squares.ReAllocMem(m);
         circ.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
@@ -224,20 +224,19 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             Bubble3<T> b;
             b.SetBox(box, kAxis);
             circ[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e};
-            Box3<T> sq;
-            sq.min = sq.max = b.cent;
-            sq.min.x -= b.rad;
-            sq.min.y -= b.rad;
-            sq.max.x += b.rad;
-            sq.max.y += b.rad;
-            sq.set = true;
-            squares.Add(sq, m);
             far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
         }
-        RunCellBoxes<T> cells;
-        // Room for rounding in the circles' test.
+        // The circles' squares in cells, with room for rounding in their test.
+        using Cells = RunCellBoxes<T>;
+        Cells cells;
         const T grow = tol + T(1e-9) * far;
-        bool trims = !cells.Build(squares, 0, 1, 0, grow);
+        bool trims = !cells.Build(
+            m,
+            [&](int i) {
+                const ViewCircle<T>& c = circ[i];
+                return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
+            },
+            0, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
         // do unless the crossing lies off either.
         auto crosses = [&](int a, int b, T& sA, T& sB) {

@@ -55,28 +55,40 @@ T CleanPlaneDist(const BaseSeg<T>& s, const Vec3<T>& p) {
     return best;
 }
 
-// CleanPlaneDist(s, p) < lim. A line's squared distances settle it but
-// within a few roundings of lim (and for sizes whose squares could leave the
-// range, or values that are not numbers), where the distance is taken.
+// CleanPlaneDist < lim for the line from a to b: 1 or 0 where its squared
+// distances settle it, -1 within a few roundings of lim (and for sizes whose
+// squares could leave the range, or values that are not numbers), where the
+// distance must be taken.
+template <class T>
+int CleanLineNearer(const Vec3<T>& a, const Vec3<T>& b, const Vec3<T>& p, T lim) {
+    if (!(lim > T(1e-100) && lim < T(1e100)))
+        return -1;
+    auto sq = [&](T x, T y) { return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y); };
+    T best = std::min(sq(a.x, a.y), sq(b.x, b.y));
+    const T ux = b.x - a.x, uy = b.y - a.y;
+    const T len2 = ux * ux + uy * uy;
+    if (len2 > T(0)) {
+        const T t = std::clamp(((p.x - a.x) * ux + (p.y - a.y) * uy) / len2, T(0), T(1));
+        best = std::min(best, sq(a.x + ux * t, a.y + uy * t));
+    }
+    const T lim2 = lim * lim;
+    if (best < lim2 * T(1 - 1e-9))
+        return 1;
+    if (best > lim2 * T(1 + 1e-9))
+        return 0;
+    return -1;
+}
+
+// CleanPlaneDist(s, p) < lim, a line's settled by CleanLineNearer.
 template <class T>
 bool CleanIsPlaneNearer(const BaseSeg<T>& s, const Vec3<T>& p, T lim) {
-    if (s.IsLSEG() && lim > T(1e-100) && lim < T(1e100)) {
+    if (s.IsLSEG()) {
         Vec3<T> a, b;
         s.CalcCp(a, 0);
         s.CalcCp(b, 1);
-        auto sq = [&](T x, T y) { return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y); };
-        T best = std::min(sq(a.x, a.y), sq(b.x, b.y));
-        const T ux = b.x - a.x, uy = b.y - a.y;
-        const T len2 = ux * ux + uy * uy;
-        if (len2 > T(0)) {
-            const T t = std::clamp(((p.x - a.x) * ux + (p.y - a.y) * uy) / len2, T(0), T(1));
-            best = std::min(best, sq(a.x + ux * t, a.y + uy * t));
-        }
-        const T lim2 = lim * lim;
-        if (best < lim2 * T(1 - 1e-9))
-            return true;
-        if (best > lim2 * T(1 + 1e-9))
-            return false;
+        const int k = CleanLineNearer(a, b, p, lim);
+        if (k >= 0)
+            return k == 1;
     }
     return CleanPlaneDist(s, p) < lim;
 }
@@ -108,14 +120,15 @@ T CleanReach(T ownD, const Vec3<T>& p, T tol) {
     return (ownD - std::min(tol, T(0))) * T(1 + 1e-6) + T(1e-12) * (std::fabs(p.x) + std::fabs(p.y));
 }
 
-// p, on a part of an offset ownD (a line's offset of a line when line),
-// lies nearer base (box, its offset bd, a line when baseLine) than the
-// smaller of the two offsets: inside the zone that offset leaves empty.
+// The limit below which p, on a part of an offset ownD (a line's offset of
+// a line when line), lies too near a base (box, its offset bd, a line when
+// baseLine): nearer than the smaller of the two offsets. False when no point
+// of the box can be that near.
 template <class T>
-bool CleanIsTooNear(const BaseSeg<T>& base, const Box3<T>& b, T bd, bool baseLine, bool line, T ownD,
-                    const Vec3<T>& p, T tol) {
+bool CleanNearLimit(T& lim, const Box3<T>& b, T bd, bool baseLine, bool line, T ownD, const Vec3<T>& p,
+                    T tol) {
     const T slack = T(line && baseLine ? kCleanSlackLine : kCleanSlack);
-    const T lim = std::min(ownD, bd) * (T(1) - slack) - tol;
+    lim = std::min(ownD, bd) * (T(1) - slack) - tol;
     if (!(lim > T(0)))
         return false;
     if (b.set) {
@@ -124,7 +137,15 @@ bool CleanIsTooNear(const BaseSeg<T>& base, const Box3<T>& b, T bd, bool baseLin
         if (dx * dx + dy * dy >= lim * lim)
             return false;
     }
-    return CleanIsPlaneNearer(base, p, lim);
+    return true;
+}
+
+// p lies inside the zone that base's offset leaves empty (CleanNearLimit).
+template <class T>
+bool CleanIsTooNear(const BaseSeg<T>& base, const Box3<T>& b, T bd, bool baseLine, bool line, T ownD,
+                    const Vec3<T>& p, T tol) {
+    T lim = 0;
+    return CleanNearLimit(lim, b, bd, baseLine, line, ownD, p, tol) && CleanIsPlaneNearer(base, p, lim);
 }
 
 // The bases of a loop with their offsets, for the nearness test.

@@ -18,7 +18,6 @@
 #include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/LineSegment.h"
-#include "geometry/curve/SegBox.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/OffsetLoop.h"
@@ -132,17 +131,19 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         cs.CalcPntWorldToIjk(b.b, p);
         b.ra.CopyId(src->PC(0));
         b.rb.CopyId(src->PC(1));
-        // Its offset, as OSeg::OffsetLine makes it.
-        const Line& on = onBase(b);
+        // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
+        // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
+        // at both ends, at parameters 0 and 1.
+        const Vec3<T> dir = b.b - b.a;
+        const Vec3<T> tan = dir.Normalized();
+        const Vec3<T> left(-tan.y, tan.x, T(0));
+        const T l = left.Length();
         auto perp = [&](T t) {
-            BRay3<T> r;
-            Vec3<T> tan;
-            on.CalcPerpTanCS(r, tan, t, e_CwAcw_Acw, nullptr);
-            const T l = r.d.Length();
-            return l > T(1e-10) ? r.o + r.d * (dj / l) : r.o;
+            const Vec3<T> at = b.a + dir * t;
+            return l > T(1e-10) ? at + left * (dj / l) : at;
         };
         Line& o = offs.Add(m - bases.Count() + 1);
-        o.AllocLine(perp(on.StartT()), perp(on.EndT()));
+        o.AllocLine(perp(T(0)), perp(T(1)));
         o.flags = f_OSegOrigin_Src;
         o.id = j;
         els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);
@@ -210,8 +211,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     {
         DynamicArray<Box3<T>> boxes;
         boxes.ReAllocMem(n);
-        for (int i = 0; i < n; ++i)
-            boxes.Add(SegCpBox(offs[order[i]]), n);
+        for (int i = 0; i < n; ++i) {
+            // SegCpBox of a line.
+            const Line& o = offs[order[i]];
+            Box3<T> box;
+            box += o.a.pos;
+            box += o.b.pos;
+            boxes.Add(box, n);
+        }
         const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
         RunCellBoxes<T> cells;
         if (!cells.Build(boxes, x, y, tol, tol))
@@ -250,24 +257,69 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         DynamicArray<const Seg*> kept;
         kept.ReAllocMem(n);
         bool near = false;
-        for (int i = 0; i < n && !near; ++i) {
-            const int k = order[i];
-            const El& e = els[k];
-            kept.Add(&offs[k], n);
-            if (e.base < 0 || !(e.od > T(0)))
+        // The middles in groups of consecutive parts: the boxes near a
+        // group's rectangles are found once for all of them.
+        struct Mid {
+            Vec3<T> p;
+            T r;
+            int k;
+        };
+        constexpr int kGroup = RunCellBoxes<T>::kRun;
+        Mid mids[kGroup];
+        DynamicArray<int> cand;
+        cand.ReAllocMem(4 * kGroup);
+        for (int g = 0; g < n && !near; g += kGroup) {
+            int nm = 0;
+            T x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            for (int i = g; i < std::min(n, g + kGroup); ++i) {
+                const int k = order[i];
+                const El& e = els[k];
+                kept.Add(&offs[k], n);
+                if (e.base < 0 || !(e.od > T(0)))
+                    continue;
+                // CleanMidPnt of the line made here, called as a line's.
+                const Line& off = offs[k];
+                Mid& q = mids[nm];
+                off.Line::CalcPnt(q.p, (off.Line::StartT() + off.Line::EndT()) / 2);
+                q.r = CleanReach(e.od, q.p, tol);
+                q.k = k;
+                // A middle not finite meets no box (nor would its own query).
+                if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y) || !std::isfinite(q.r))
+                    continue;
+                x0 = nm == 0 ? q.p.x - q.r : std::min(x0, q.p.x - q.r);
+                y0 = nm == 0 ? q.p.y - q.r : std::min(y0, q.p.y - q.r);
+                x1 = nm == 0 ? q.p.x + q.r : std::max(x1, q.p.x + q.r);
+                y1 = nm == 0 ? q.p.y + q.r : std::max(y1, q.p.y + q.r);
+                ++nm;
+            }
+            if (nm == 0)
                 continue;
-            const Vec3<T> p = CleanMidPnt<T>(offs[k]);
-            const T r = CleanReach(e.od, p, tol);
-            const bool line = offs[k].IsLSEG();
-            cells.ForEach(p.x - r, p.y - r, p.x + r, p.y + r, [&](int j) {
-                // The tree's own test first: the box within r of p on x and y.
-                const Box3<T>& b = boxes[j];
-                if (near || of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
-                    p.y - r > b.max.y)
-                    return;
-                const El& o = els[of[j]];
-                near = CleanIsTooNear<T>(onBase(bases[o.base]), b, o.od, true, line, e.od, p, tol);
-            });
+            cand.Reset();
+            cells.ForEach(x0, y0, x1, y1, [&](int j) { cand.Add(j, 4 * kGroup); });
+            for (int m = 0; m < nm && !near; ++m) {
+                const Vec3<T>& p = mids[m].p;
+                const T r = mids[m].r;
+                const int k = mids[m].k;
+                const El& e = els[k];
+                const bool line = offs[k].Line::IsLSEG();
+                for (int c = 0; c < cand.Count() && !near; ++c) {
+                    const int j = cand[c];
+                    // The tree's own test first: the box within r of p on x and y.
+                    const Box3<T>& b = boxes[j];
+                    if (of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
+                        p.y - r > b.max.y)
+                        continue;
+                    // CleanIsTooNear on the base's ends; the line only where
+                    // they do not settle it.
+                    const El& o = els[of[j]];
+                    const Base& ob = bases[o.base];
+                    T lim = 0;
+                    if (!CleanNearLimit<T>(lim, b, o.od, true, line, e.od, p, tol))
+                        continue;
+                    const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
+                    near = settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
+                }
+            }
         }
         if (near)
             return -1;
