@@ -467,9 +467,6 @@ struct PntNode {
     SurfBezPatch<T> b;
     T low;
     bool covered, flat, splitU;
-    // A span pair whose patch is not taken from the table yet (b unset):
-    // its place there, else -1.
-    int span;
 };
 
 // Squared distance from x to the box lo..hi (0 inside).
@@ -559,7 +556,8 @@ bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
     return DampedDescent(uv, f, s, PntFit<T>{{s}, pos});
 }
 
-// A node's place in the search's heap: its bound, then its slot.
+// A node's place in the search's heap: its bound, then its slot (-1 - i
+// for span pair i of the table, whose patch is not taken yet).
 template <class T>
 struct PntKey {
     T low;
@@ -614,51 +612,56 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     best.low = range.low;
     best.high = range.high;
     const T scale = tab.scale;
-    const auto push = [&](const PntNode<T>& n) {
-        heap.Add(PntKey<T>{n.low, nodes.Count()}, 64);
-        nodes.Add(n, 64);
-        std::push_heap(heap.begin(), heap.end());
-    };
-    // Patches are taken nearest bound first; the corners of every patch
-    // made are surface points and lower the best distance as they come.
-    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered) {
+    // The corners of every patch made are surface points and lower the best
+    // distance as they come.
+    const auto offer = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh) {
         for (int k = 0; k < 4; ++k) {
+            const int i = (k == 1 || k == 2) ? b.p : 0, j = k >= 2 ? b.q : 0;
             Vec3<T> c;
             Vec2<T> at;
-            if (SurfBezShape<T>::Corner(c, at, b, k))
+            if (sh.bounded)
+                best.Offer(sh.c[i][j], Vec2<T>(i ? b.hi.x : b.lo.x, j ? b.hi.y : b.lo.y), pos);
+            else if (SurfBezShape<T>::Corner(c, at, b, k))
                 best.Offer(c, at, pos);
         }
-        const PntNode<T> n{b, PntLowerBound(sh, pos), covered, sh.flat, sh.splitU, -1};
-        if (n.low <= std::min(best.dist, range.high))
-            push(n);
     };
-    // Span pairs go in by the box of their control points; their patches
-    // are taken from the table when they come out.
+    // Patches are taken nearest bound first; one goes in when its bound
+    // does not pass the best.
+    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered) {
+        const T low = PntLowerBound(sh, pos);
+        if (low <= std::min(best.dist, range.high)) {
+            heap.Add(PntKey<T>{low, nodes.Count()}, 64);
+            nodes.Add(PntNode<T>{b, low, covered, sh.flat, sh.splitU}, 64);
+            std::push_heap(heap.begin(), heap.end());
+        }
+    };
+    // Span pairs go in by the box of their control points (as slot -1 - i);
+    // their patches are taken from the table when they come out.
     for (int i = 0; i < tab.spans.Count(); ++i) {
         const GSurSpan<T>& sp = tab.spans[i];
-        PntNode<T> n;
-        n.low = sp.boxed ? std::sqrt(OutsideSq(sp.box.min, sp.box.max, pos)) : T(0);
-        n.covered = n.flat = n.splitU = false;
-        n.span = i;
-        push(n);
+        heap.Add(PntKey<T>{sp.boxed ? std::sqrt(OutsideSq(sp.box.min, sp.box.max, pos)) : T(0), -1 - i}, 64);
+        std::push_heap(heap.begin(), heap.end());
     }
     int looked = 0;
     while (heap.Count() > 0 && looked < kMaxPntPatches) {
         std::pop_heap(heap.begin(), heap.end());
-        const PntNode<T> n = nodes[heap.Last().slot];
+        const PntKey<T> key = heap.Last();
         heap.ReAlloc(heap.Count() - 1);
         // What is left cannot come nearer than the best by more than the
         // accuracy the search settles to.
         const T cap = std::min(best.dist, range.high);
         const T slack = std::isfinite(best.dist) ? T(1e-6) * (best.dist + scale) : T(0);
-        if (n.low > cap - slack)
+        if (key.low > cap - slack)
             break;
         ++looked;
-        if (n.span >= 0) {
-            const GSurSpan<T>& sp = tab.spans[n.span];
+        if (key.slot < 0) {
+            const GSurSpan<T>& sp = tab.spans[-1 - key.slot];
+            offer(sp.b, sp.sh);
             add(sp.b, sp.sh, false);
             continue;
         }
+        // Read in place: nothing is added before its halves are made.
+        const PntNode<T>& n = nodes[key.slot];
         bool covered = n.covered;
         if (n.flat && !covered) {
             // Newton from the nearest corner, once per flat patch and its halves.
@@ -686,7 +689,14 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             n.b.HalveV(c[0], c[1]);
         for (const SurfBezPatch<T>& h : c) {
             SurfBezShape<T> hs;
-            hs.Alloc(h);
+            hs.AllocBox(h);
+            offer(h, hs);
+            // The box alone may keep a half out; its frame is made only
+            // for one that may go in (the bound only grows with it).
+            if (hs.bounded &&
+                std::sqrt(OutsideSq(hs.box.min, hs.box.max, pos)) > std::min(best.dist, range.high))
+                continue;
+            hs.AllocFrame(h);
             add(h, hs, covered);
         }
     }

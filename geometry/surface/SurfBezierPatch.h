@@ -120,6 +120,11 @@ struct SurfBezShape {
     bool splitU = true;
 
     void Alloc(const SurfBezPatch<T>& b) {
+        AllocBox(b);
+        AllocFrame(b);
+    }
+    // The Cartesian points and their box only; AllocFrame completes them.
+    void AllocBox(const SurfBezPatch<T>& b) {
         const int p = b.p, q = b.q;
         bounded = b.Cartesian(c);
         n = Vec3<T>();
@@ -133,6 +138,11 @@ struct SurfBezShape {
             for (int j = 0; j <= q; ++j)
                 box.AddPntFast(c[i][j]);
         size = box.min.Dist(box.max);
+    }
+    void AllocFrame(const SurfBezPatch<T>& b) {
+        const int p = b.p, q = b.q;
+        if (!bounded)
+            return;
         // The longer direction by the control legs (max norm, enough to choose).
         T lenU = 0, lenV = 0;
         for (int i = 0; i <= p; ++i)
