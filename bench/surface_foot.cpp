@@ -6,8 +6,10 @@
 // OpenCASCADE, the same surface and queries run through its point projector
 // (set up once for the surface) and its curve-surface intersection with a
 // line, and the ratios (ours / theirs) are printed at the end. Counters
-// made before timing: mean foot distance (dist), hits per ray line (hits),
-// and, on the comparison side, the feet and hits of theirs that ours miss.
+// made before timing: mean foot distance (dist), hits per ray line (hits,
+// and hitsShallow for lines at a few degrees to the surface, which cross it
+// several times), and, on the comparison side, the feet and hits of theirs
+// that ours miss and ours that they lack.
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +49,9 @@ struct Data {
     std::unique_ptr<NurbsSurface<double>> sur;
     std::vector<V3> targets;          // points near the surface
     std::vector<BRay3<double>> rays;  // unit rays through surface points
+    // Lines at a few degrees to the surface through surface points, which
+    // cross it several times: for the hit counts only, never timed.
+    std::vector<BRay3<double>> shallow;
 
     Data() {
         sur = std::make_unique<NurbsSurface<double>>(&pts);
@@ -74,6 +79,19 @@ struct Data {
             V3 d(next() - 0.5, next() - 0.5, -1.5);
             d = d * (1 / d.Length());
             rays.emplace_back(q - d * 5.0, d);
+        }
+        uint32_t t = 777;
+        const auto other = [&t] {
+            t = t * 1664525u + 1013904223u;
+            return double(t >> 8) / double(1u << 24);
+        };
+        for (int i = 0; i < kQueries; ++i) {
+            V3 q;
+            sur->CalcPnt(q, other(), other());
+            const double phi = 6.283185307179586 * other();
+            V3 d(std::cos(phi), std::sin(phi), 0.4 * (other() - 0.5));
+            d = d * (1 / d.Length());
+            shallow.emplace_back(q - d * 6.0, d);
         }
     }
 };
@@ -109,10 +127,10 @@ double MeanFootDist(const Data& d) {
     return sum / kQueries;
 }
 
-// Every hit of each ray's line, counted before timing.
-int CountRayHits(const Data& d, int k) {
+// Every hit of a ray's line, counted before timing.
+int CountRayHits(const Data& d, const BRay3<double>& r) {
     DynamicArray<SurFoot<double>> feet;
-    d.sur->IterateRay25(feet, d.rays[k], kRayTol);
+    d.sur->IterateRay25(feet, r, kRayTol);
     return feet.Count();
 }
 
@@ -131,10 +149,13 @@ void BM_SurfFootGrid_Ours(benchmark::State& st) {
 
 void BM_SurfRayHit_Ours(benchmark::State& st) {
     const Data& d = Get();
-    int hits = 0;
-    for (int k = 0; k < kQueries; ++k)
-        hits += CountRayHits(d, k);
+    int hits = 0, shallow = 0;
+    for (int k = 0; k < kQueries; ++k) {
+        hits += CountRayHits(d, d.rays[k]);
+        shallow += CountRayHits(d, d.shallow[k]);
+    }
     st.counters["hits"] = double(hits) / kQueries;
+    st.counters["hitsShallow"] = double(shallow) / kQueries;
     SurFoot<double> foot;
     int i = 0, found = 0;
     for (auto _ : st) {
@@ -219,16 +240,17 @@ void BM_SurfFootGrid_Occt(benchmark::State& st) {
     });
 }
 
-// Their hits of each ray's line, counted before timing; missed counts
-// those of theirs that no hit of ours lies within 1e-6 of, extra ours that
-// none of theirs does.
-void BM_SurfRayHit_Occt(benchmark::State& st) {
-    const Data& d = Get();
-    const Handle(Geom_BSplineSurface) g = ToOcct(d);
+// Their hits of each line, against ours: missed counts those of theirs
+// that no hit of ours lies within 1e-6 of, extra ours that none of theirs
+// does.
+struct HitCounts {
     int hits = 0, missed = 0, extra = 0;
+};
+HitCounts CompareHits(const Data& d, const Handle(Geom_BSplineSurface) & g,
+                      const std::vector<BRay3<double>>& rays) {
+    HitCounts n;
     DynamicArray<SurFoot<double>> feet;
-    for (int k = 0; k < kQueries; ++k) {
-        const BRay3<double>& r = d.rays[k];
+    for (const BRay3<double>& r : rays) {
         const Handle(Geom_Line) line =
             new Geom_Line(gp_Pnt(r.o.x, r.o.y, r.o.z), gp_Dir(r.d.x, r.d.y, r.d.z));
         GeomAPI_IntCS inter(line, g);
@@ -241,23 +263,35 @@ void BM_SurfRayHit_Occt(benchmark::State& st) {
             const gp_Pnt t = inter.Point(j);
             theirs.emplace_back(t.X(), t.Y(), t.Z());
         }
-        hits += int(theirs.size());
+        n.hits += int(theirs.size());
         for (const V3& t : theirs) {
             bool near = false;
             for (const SurFoot<double>& f : feet)
                 near = near || f.pnt.Dist(t) <= 1e-6;
-            missed += !near;
+            n.missed += !near;
         }
         for (const SurFoot<double>& f : feet) {
             bool near = false;
             for (const V3& t : theirs)
                 near = near || f.pnt.Dist(t) <= 1e-6;
-            extra += !near;
+            n.extra += !near;
         }
     }
-    st.counters["hits"] = double(hits) / kQueries;
-    st.counters["missed"] = missed;
-    st.counters["extra"] = extra;
+    return n;
+}
+
+// The counts are made before timing, for the timed rays and the shallow
+// lines.
+void BM_SurfRayHit_Occt(benchmark::State& st) {
+    const Data& d = Get();
+    const Handle(Geom_BSplineSurface) g = ToOcct(d);
+    const HitCounts timed = CompareHits(d, g, d.rays), shallow = CompareHits(d, g, d.shallow);
+    st.counters["hits"] = double(timed.hits) / kQueries;
+    st.counters["missed"] = timed.missed;
+    st.counters["extra"] = timed.extra;
+    st.counters["hitsShallow"] = double(shallow.hits) / kQueries;
+    st.counters["missedShallow"] = shallow.missed;
+    st.counters["extraShallow"] = shallow.extra;
     int i = 0, found = 0;
     for (auto _ : st) {
         const BRay3<double>& r = d.rays[i];

@@ -31,90 +31,60 @@ constexpr T RelTol() {
     return std::numeric_limits<T>::epsilon() > T(1e-10) ? T(1e-5) : T(1e-9);
 }
 
-// The non-empty knot spans of a direction over a net of n lines.
-template <class T>
-void NetSpans(DynamicArray<int>& out, const BKnot<T>& k, int n) {
-    out.Reset();
-    for (int s = k.p; s < n; ++s)
-        if (k[s] < k[s + 1])
-            out.Add(s, 16);
-}
-
-// The net read once per revision (homogeneous points, and Cartesian ones
-// where the weight is positive) with the non-empty spans of both
-// directions, for the table of span patches.
-template <class T>
-struct NetRead {
-    DynamicGrid<Vec4<T>> h;
-    DynamicGrid<Vec3<T>> c;
-    DynamicArray<int> su, sv;
-    int p = 0, q = 0;
-
-    // False when the knots do not fit the net.
-    bool Alloc(const GridSurface<T>& s) {
-        if (!s.IsKnotCountValid() || s.CountU() < 1 || s.CountV() < 1)
-            return false;
-        p = s.knotU.p;
-        q = s.knotV.p;
-        h.ReAlloc(s.CountU(), s.CountV());
-        c.ReAlloc(s.CountU(), s.CountV());
-        for (int u = 0; u < s.CountU(); ++u)
-            for (int v = 0; v < s.CountV(); ++v) {
-                PntPw4<T> pw;
-                s.Pw(pw, GPU{u, v});
-                h[u][v] = pw.pw;
-                c[u][v] = pw.pw.w > T(0) ? pw.pw.Xyz() / pw.pw.w
-                                         : Vec3<T>(std::numeric_limits<T>::quiet_NaN(), T(0), T(0));
-            }
-        NetSpans(su, s.knotU, s.CountU());
-        NetSpans(sv, s.knotV, s.CountV());
-        return true;
-    }
-    // The control points of span pair ku, kv (which hold its surface when
-    // every weight is positive); false when one does not bound.
-    bool SpanPoints(Vec3<T> (&out)[4][4], int ku, int kv) const {
-        for (int i = 0; i <= p; ++i)
-            for (int j = 0; j <= q; ++j) {
-                out[i][j] = c[ku - p + i][kv - q + j];
-                if (!out[i][j].IsFinite())
-                    return false;
-            }
-        return true;
-    }
-    // Their box; false as above.
-    bool SpanBox(Box3<T>& b, int ku, int kv) const {
-        Vec3<T> pts[4][4];
-        if (!SpanPoints(pts, ku, kv))
-            return false;
-        b = Box3<T>(pts[0][0], pts[0][0]);
-        for (int i = 0; i <= p; ++i)
-            for (int j = 0; j <= q; ++j)
-                b.AddPntFast(pts[i][j]);
-        return true;
-    }
-};
-
 }  // namespace griditer_detail
 
 template <class T>
+bool GSurNet<T>::Alloc(const GridSurface<T>& s) {
+    if (!s.IsKnotCountValid() || s.CountU() < 1 || s.CountV() < 1)
+        return false;
+    p = s.knotU.p;
+    q = s.knotV.p;
+    h.ReAlloc(s.CountU(), s.CountV());
+    c.ReAlloc(s.CountU(), s.CountV());
+    for (int u = 0; u < s.CountU(); ++u)
+        for (int v = 0; v < s.CountV(); ++v) {
+            PntPw4<T> pw;
+            s.Pw(pw, GPU{u, v});
+            h[u][v] = pw.pw;
+            c[u][v] = pw.pw.w > T(0) ? pw.pw.Xyz() / pw.pw.w
+                                     : Vec3<T>(std::numeric_limits<T>::quiet_NaN(), T(0), T(0));
+        }
+    Spans(su, s.knotU, s.CountU());
+    Spans(sv, s.knotV, s.CountV());
+    return true;
+}
+
+template <class T>
 void GSurPatches<T>::Alloc(const GridSurface<T>& s) {
-    griditer_detail::NetRead<T> net;
     valid = net.Alloc(s);
     scale = 0;
     spans.Alloc(0);
+    made.reset();
     if (!valid)
         return;
-    spans.ReAlloc(net.su.Count() * net.sv.Count());
-    int i = 0;
-    for (int ku : net.su)
-        for (int kv : net.sv) {
-            GSurSpan<T>& sp = spans[i++];
-            sp.boxed = net.SpanBox(sp.box, ku, kv);
-            if (sp.boxed)
-                scale = std::max(scale, sp.box.min.Dist(sp.box.max));
-            sp.b.Extract(net.h, s.knotU, s.knotV, ku, kv);
-            sp.sh.Alloc(sp.b);
-        }
+    const int n = net.su.Count() * net.sv.Count();
+    spans.ReAlloc(n);
+    made = std::make_unique<std::atomic<bool>[]>(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        GSurSpan<T>& sp = spans[i];
+        sp.boxed = net.SpanBox(sp.box, SpanU(i), SpanV(i));
+        if (sp.boxed)
+            scale = std::max(scale, sp.box.min.Dist(sp.box.max));
+    }
+}
+
+template <class T>
+const GSurSpan<T>& GSurPatches<T>::Span(int i, const GridSurface<T>& s) const {
+    GSurSpan<T>& sp = spans[i];
+    if (made[i].load(std::memory_order_acquire))
+        return sp;
+    std::lock_guard<std::mutex> g(lock);
+    if (!made[i].load(std::memory_order_relaxed)) {
+        sp.b.Extract(net.h, s.knotU, s.knotV, SpanU(i), SpanV(i));
+        sp.sh.Alloc(sp.b);
+        made[i].store(true, std::memory_order_release);
+    }
+    return sp;
 }
 
 namespace griditer_detail {
@@ -387,10 +357,15 @@ void RayHits(DynamicArray<SurFoot<T>>& hits, const GridSurface<T>& s, const BRay
     roots.Reset();
     SurfBezShape<T> sh;
     const T scale = tab.scale;
-    // Span pairs whose Bezier points keep off the line are passed over (their
-    // hull lies in that of the span's control points).
-    for (const GSurSpan<T>& sp : tab.spans) {
+    // Span pairs whose control points keep off the line are passed over
+    // before their patch is made.
+    for (int i = 0; i < tab.Count(); ++i) {
         RayNode<T> n;
+        Vec3<T> c[4][4];
+        const bool bounded = tab.net.SpanPoints(c, tab.SpanU(i), tab.SpanV(i));
+        if (!IsRayNearHull(n.along, c, tab.net.p, tab.net.q, bounded, a, tol))
+            continue;
+        const GSurSpan<T>& sp = tab.Span(i, s);
         if (IsRayNearHull(n.along, sp.sh.c, sp.b.p, sp.b.q, sp.sh.bounded, a, tol)) {
             n.b = sp.b;
             roots.Add(n, 16);
@@ -467,9 +442,6 @@ struct PntNode {
     SurfBezPatch<T> b;
     T low;
     bool covered, flat, splitU;
-    // A span pair whose patch is not taken from the table yet (b unset):
-    // its place there, else -1.
-    int span;
 };
 
 // Squared distance from x to the box lo..hi (0 inside).
@@ -559,7 +531,8 @@ bool PntNewton(Vec2<T>& uv, const GridSurface<T>& s, const Vec3<T>& pos) {
     return DampedDescent(uv, f, s, PntFit<T>{{s}, pos});
 }
 
-// A node's place in the search's heap: its bound, then its slot.
+// A node's place in the search's heap: its bound, then its slot (-1 - i
+// for span pair i of the table, whose patch is not taken yet).
 template <class T>
 struct PntKey {
     T low;
@@ -614,51 +587,56 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
     best.low = range.low;
     best.high = range.high;
     const T scale = tab.scale;
-    const auto push = [&](const PntNode<T>& n) {
-        heap.Add(PntKey<T>{n.low, nodes.Count()}, 64);
-        nodes.Add(n, 64);
-        std::push_heap(heap.begin(), heap.end());
-    };
-    // Patches are taken nearest bound first; the corners of every patch
-    // made are surface points and lower the best distance as they come.
-    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered) {
+    // The corners of every patch made are surface points and lower the best
+    // distance as they come.
+    const auto offer = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh) {
         for (int k = 0; k < 4; ++k) {
+            const int i = (k == 1 || k == 2) ? b.p : 0, j = k >= 2 ? b.q : 0;
             Vec3<T> c;
             Vec2<T> at;
-            if (SurfBezShape<T>::Corner(c, at, b, k))
+            if (sh.bounded)
+                best.Offer(sh.c[i][j], Vec2<T>(i ? b.hi.x : b.lo.x, j ? b.hi.y : b.lo.y), pos);
+            else if (SurfBezShape<T>::Corner(c, at, b, k))
                 best.Offer(c, at, pos);
         }
-        const PntNode<T> n{b, PntLowerBound(sh, pos), covered, sh.flat, sh.splitU, -1};
-        if (n.low <= std::min(best.dist, range.high))
-            push(n);
     };
-    // Span pairs go in by the box of their control points; their patches
-    // are taken from the table when they come out.
-    for (int i = 0; i < tab.spans.Count(); ++i) {
-        const GSurSpan<T>& sp = tab.spans[i];
-        PntNode<T> n;
-        n.low = sp.boxed ? std::sqrt(OutsideSq(sp.box.min, sp.box.max, pos)) : T(0);
-        n.covered = n.flat = n.splitU = false;
-        n.span = i;
-        push(n);
+    // Patches are taken nearest bound first; one goes in when its bound
+    // does not pass the best.
+    const auto add = [&](const SurfBezPatch<T>& b, const SurfBezShape<T>& sh, bool covered) {
+        const T low = PntLowerBound(sh, pos);
+        if (low <= std::min(best.dist, range.high)) {
+            heap.Add(PntKey<T>{low, nodes.Count()}, 64);
+            nodes.Add(PntNode<T>{b, low, covered, sh.flat, sh.splitU}, 64);
+            std::push_heap(heap.begin(), heap.end());
+        }
+    };
+    // Span pairs go in by the box of their control points (as slot -1 - i);
+    // their patches are taken from the table when they come out.
+    for (int i = 0; i < tab.Count(); ++i) {
+        const GSurSpan<T>& sp = tab.Boxed(i);
+        heap.Add(PntKey<T>{sp.boxed ? std::sqrt(OutsideSq(sp.box.min, sp.box.max, pos)) : T(0), -1 - i}, 64);
+        std::push_heap(heap.begin(), heap.end());
     }
     int looked = 0;
     while (heap.Count() > 0 && looked < kMaxPntPatches) {
         std::pop_heap(heap.begin(), heap.end());
-        const PntNode<T> n = nodes[heap.Last().slot];
+        const PntKey<T> key = heap.Last();
         heap.ReAlloc(heap.Count() - 1);
         // What is left cannot come nearer than the best by more than the
         // accuracy the search settles to.
         const T cap = std::min(best.dist, range.high);
         const T slack = std::isfinite(best.dist) ? T(1e-6) * (best.dist + scale) : T(0);
-        if (n.low > cap - slack)
+        if (key.low > cap - slack)
             break;
         ++looked;
-        if (n.span >= 0) {
-            const GSurSpan<T>& sp = tab.spans[n.span];
+        if (key.slot < 0) {
+            const GSurSpan<T>& sp = tab.Span(-1 - key.slot, *this);
+            offer(sp.b, sp.sh);
             add(sp.b, sp.sh, false);
             continue;
         }
+        // Read in place: nothing is added before its halves are made.
+        const PntNode<T>& n = nodes[key.slot];
         bool covered = n.covered;
         if (n.flat && !covered) {
             // Newton from the nearest corner, once per flat patch and its halves.
@@ -686,7 +664,14 @@ bool GridSurface<T>::IteratePnt25(SurFoot<T>& foot, const Vec3<T>& pos, const Ra
             n.b.HalveV(c[0], c[1]);
         for (const SurfBezPatch<T>& h : c) {
             SurfBezShape<T> hs;
-            hs.Alloc(h);
+            hs.AllocBox(h);
+            offer(h, hs);
+            // The box alone may keep a half out; its frame is made only
+            // for one that may go in (the bound only grows with it).
+            if (hs.bounded &&
+                std::sqrt(OutsideSq(hs.box.min, hs.box.max, pos)) > std::min(best.dist, range.high))
+                continue;
+            hs.AllocFrame(h);
             add(h, hs, covered);
         }
     }

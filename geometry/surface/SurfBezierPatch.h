@@ -7,7 +7,10 @@
 // once per revision of its net and knots.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "foundation/Box.h"
 #include "foundation/ObjectArray.h"
@@ -120,6 +123,11 @@ struct SurfBezShape {
     bool splitU = true;
 
     void Alloc(const SurfBezPatch<T>& b) {
+        AllocBox(b);
+        AllocFrame(b);
+    }
+    // The Cartesian points and their box only; AllocFrame completes them.
+    void AllocBox(const SurfBezPatch<T>& b) {
         const int p = b.p, q = b.q;
         bounded = b.Cartesian(c);
         n = Vec3<T>();
@@ -133,6 +141,11 @@ struct SurfBezShape {
             for (int j = 0; j <= q; ++j)
                 box.AddPntFast(c[i][j]);
         size = box.min.Dist(box.max);
+    }
+    void AllocFrame(const SurfBezPatch<T>& b) {
+        const int p = b.p, q = b.q;
+        if (!bounded)
+            return;
         // The longer direction by the control legs (max norm, enough to choose).
         T lenU = 0, lenV = 0;
         for (int i = 0; i <= p; ++i)
@@ -187,8 +200,52 @@ struct SurfBezShape {
 template <class T>
 class GridSurface;
 
-// One span pair of a grid surface: its Bezier patch and shape, and the box
-// of its control points (boxed: every one finite with a positive weight).
+// The net read once per revision (homogeneous points, and Cartesian ones
+// where the weight is positive) with the non-empty spans of both
+// directions.
+template <class T>
+struct GSurNet {
+    DynamicGrid<Vec4<T>> h;
+    DynamicGrid<Vec3<T>> c;
+    DynamicArray<int> su, sv;
+    int p = 0, q = 0;
+
+    // False when the knots do not fit the net.
+    bool Alloc(const GridSurface<T>& s);
+    // The non-empty knot spans of a direction over a net of n lines.
+    static void Spans(DynamicArray<int>& out, const BKnot<T>& k, int n) {
+        out.Reset();
+        for (int s = k.p; s < n; ++s)
+            if (k[s] < k[s + 1])
+                out.Add(s, 16);
+    }
+    // The control points of span pair ku, kv (which hold its surface when
+    // every weight is positive); false when one does not bound.
+    bool SpanPoints(Vec3<T> (&out)[4][4], int ku, int kv) const {
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j) {
+                out[i][j] = c[ku - p + i][kv - q + j];
+                if (!out[i][j].IsFinite())
+                    return false;
+            }
+        return true;
+    }
+    // Their box; false as above.
+    bool SpanBox(Box3<T>& b, int ku, int kv) const {
+        Vec3<T> pts[4][4];
+        if (!SpanPoints(pts, ku, kv))
+            return false;
+        b = Box3<T>(pts[0][0], pts[0][0]);
+        for (int i = 0; i <= p; ++i)
+            for (int j = 0; j <= q; ++j)
+                b.AddPntFast(pts[i][j]);
+        return true;
+    }
+};
+
+// One span pair of a grid surface: the box of its control points (boxed:
+// every one finite with a positive weight), and its Bezier patch and shape
+// once made.
 template <class T>
 struct GSurSpan {
     SurfBezPatch<T> b;
@@ -198,20 +255,34 @@ struct GSurSpan {
 };
 
 // The span pairs of a surface (U outer, V inner, non-empty spans only) for
-// the point and ray feet, which would otherwise make them again for every
-// query; the surface keeps one for its current revision (PatchesDefer).
-// Built in GridSurfaceIterate.h.
+// the point and ray feet: the net and the control boxes read once per
+// revision, each patch made by the first search that needs it (so a search
+// right after an edit makes no more than it did alone) and kept; the
+// surface keeps one table for its current revision (PatchesDefer). Built in
+// GridSurfaceIterate.h.
 template <class T>
 class GSurPatches {
 public:
-    GSurPatches() = default;
     explicit GSurPatches(const GridSurface<T>& s) { Alloc(s); }
     GSurPatches(const GSurPatches&) = delete;
     GSurPatches& operator=(const GSurPatches&) = delete;
 
     void Alloc(const GridSurface<T>& s);
+    int Count() const { return spans.Count(); }
+    int SpanU(int i) const { return net.su[i / net.sv.Count()]; }
+    int SpanV(int i) const { return net.sv[i % net.sv.Count()]; }
+    // Span pair i with its box only.
+    const GSurSpan<T>& Boxed(int i) const { return spans[i]; }
+    // Span pair i with its patch, made now when no search made it yet (s is
+    // the surface of the table); several threads may ask at once.
+    const GSurSpan<T>& Span(int i, const GridSurface<T>& s) const;
 
     bool valid = false;  // false when the knots do not fit the net
     T scale = 0;         // the largest diagonal of the span boxes
-    ObjectArray<GSurSpan<T>> spans;
+    GSurNet<T> net;
+
+private:
+    mutable ObjectArray<GSurSpan<T>> spans;
+    std::unique_ptr<std::atomic<bool>[]> made;
+    mutable std::mutex lock;
 };

@@ -330,12 +330,15 @@ TEST(GridSurfaceIterate, SearchesOnSeveralThreadsAgree) {
         rays.emplace_back(q + V(0, 0, 5), V(0, 0, -1));
         targets.push_back(q + V(0.1, -0.2, 0.3));
     }
-    // Expected answers from this thread, then the same queries on four at once.
+    // Expected answers from this thread, then the same queries on four at
+    // once, starting after an edit so that they make the span patches
+    // together.
     std::vector<Foot> hits(16), feet(16);
     for (int k = 0; k < 16; ++k) {
         ASSERT_TRUE(f.sur->IterateRay(hits[k], rays[k], 1e-9));
         ASSERT_TRUE(f.sur->IteratePnt(feet[k], targets[k], Range<double>(0, 100)));
     }
+    f.sur->Touch();
     std::vector<int> bad(4, 0);
     std::vector<std::thread> th;
     for (int w = 0; w < 4; ++w)
