@@ -23,6 +23,17 @@ inline void PairKnots(lanes::D2* kn, const double* U, int kU, const double* V, i
         kn[i] = lanes::D2{a[i], b[i]};
 }
 
+// Calls f with a degree of 1 .. 3 (above 3 as 3) as a compile-time constant.
+template <class F>
+inline void WithPositiveDegree(int p, F&& f) {
+    if (p == 1)
+        f(std::integral_constant<int, 1>{});
+    else if (p == 2)
+        f(std::integral_constant<int, 2>{});
+    else
+        f(std::integral_constant<int, 3>{});
+}
+
 }  // namespace surfbasis_detail
 
 template <class T>
@@ -45,12 +56,7 @@ bool SurfN<T>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) {
                     nV.N.items[j] = N[j][1];
                 }
             };
-            if (ku.p == 1)
-                pair(std::integral_constant<int, 1>{});
-            else if (ku.p == 2)
-                pair(std::integral_constant<int, 2>{});
-            else
-                pair(std::integral_constant<int, 3>{});
+            surfbasis_detail::WithPositiveDegree(ku.p, pair);
             return true;
         }
     }
@@ -112,12 +118,7 @@ inline void AllocDer1Pair(SegDerN<double, V, 2>& a, const BKnot<double>& U, doub
             b.ders[1].items[j] = dN[j][1];
         }
     };
-    if (U.p == 1)
-        pair(std::integral_constant<int, 1>{});
-    else if (U.p == 2)
-        pair(std::integral_constant<int, 2>{});
-    else
-        pair(std::integral_constant<int, 3>{});
+    WithPositiveDegree(U.p, pair);
 }
 
 template <class T>
