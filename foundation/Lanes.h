@@ -38,6 +38,19 @@ inline void StoreH4(V4& out, const H4& h) {
     Store2(&out.x, h.lo);
     Store2(&out.z, h.hi);
 }
+// The point (x, y, z) / w and the reciprocal 1 / w in two divisions of two
+// lanes instead of four (each lane is the scalar quotient).
+template <class V3>
+inline void DivByWeight(double x, double y, double z, double w, V3& out, double& iw) {
+    const D2 ww = Splat2(w);
+    const D2 a = D2{x, y} / ww;
+    const D2 b = D2{z, 1.0} / ww;
+    out.x = a[0];
+    out.y = a[1];
+    out.z = b[0];
+    iw = b[1];
+}
+
 inline H4 operator*(const H4& a, double s) {
     const D2 m = Splat2(s);
     return H4{a.lo * m, a.hi * m};

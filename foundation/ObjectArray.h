@@ -443,7 +443,18 @@ public:
     using B::vcap;
 
     ObjectGrid() = default;
-    ObjectGrid(const ObjectGrid& src) : B() { *this = src; }
+    // Items copied in place (one pass) when a copy cannot throw; otherwise
+    // made and assigned, so a throwing copy leaves a whole grid to destroy.
+    ObjectGrid(const ObjectGrid& src) : B() {
+        if constexpr (std::is_nothrow_copy_constructible_v<T>) {
+            AllocGridFnc(rows, nu, nv, ucap, vcap, src.nu, src.nv);
+            for (int u = 0; u < nu; ++u)
+                for (int v = 0; v < nv; ++v)
+                    ::new (static_cast<void*>(rows[u] + v)) T(src.rows[u][v]);
+        } else {
+            *this = src;
+        }
+    }
     virtual ~ObjectGrid() { FreeObjGridMem(rows, nu, nv, ucap, vcap); }
 
     // Sizes this grid like src and assigns every item.

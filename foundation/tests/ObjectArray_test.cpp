@@ -286,6 +286,52 @@ TEST_F(ObjectGridTest, AssignmentCopiesAndFreeingDestroysOwningItems) {
     EXPECT_EQ(d.ucap, 0);
 }
 
+// Items whose copy cannot throw: counts of how they were made.
+struct Tally {
+    static int made, copied, live;
+    int value = -1;
+    Tally() noexcept {
+        ++made;
+        ++live;
+    }
+    Tally(const Tally& o) noexcept : value(o.value) {
+        ++copied;
+        ++live;
+    }
+    Tally& operator=(const Tally&) noexcept = default;
+    ~Tally() { --live; }
+};
+int Tally::made = 0, Tally::copied = 0, Tally::live = 0;
+
+// A copied grid builds each item once from its source (nothing made first
+// and assigned over), sized exactly; empty and column-less grids copy too.
+TEST_F(ObjectGridTest, CopyBuildsEachItemOnceFromItsSource) {
+    struct Case {
+        int nu, nv;
+    };
+    for (const Case c : {Case{3, 4}, Case{1, 1}, Case{0, 0}, Case{2, 0}}) {
+        {
+            ObjectGrid<Tally> a;
+            a.Alloc(c.nu, c.nv);
+            for (int u = 0; u < c.nu; ++u)
+                for (int v = 0; v < c.nv; ++v)
+                    a.ItemM(u, v).value = 10 * u + v;
+            Tally::made = Tally::copied = 0;
+            const ObjectGrid<Tally> b(a);
+            EXPECT_EQ(Tally::made, 0) << c.nu << "x" << c.nv;
+            EXPECT_EQ(Tally::copied, c.nu * c.nv);
+            ASSERT_EQ(b.CountU(), c.nu);
+            ASSERT_EQ(b.CountV(), c.nv);
+            EXPECT_EQ(b.ucap, c.nu);
+            EXPECT_EQ(b.vcap, c.nu > 0 ? c.nv : 0);
+            for (int u = 0; u < c.nu; ++u)
+                for (int v = 0; v < c.nv; ++v)
+                    EXPECT_EQ(b.Item(u, v).value, 10 * u + v);
+        }
+        EXPECT_EQ(Tally::live, 0);
+    }
+}
+
 TEST_F(ObjectGridTest, MasterAndSlaveLinesAndShifts) {
     ObjectGrid<int> g;
     g.Alloc(3, 3);

@@ -22,6 +22,7 @@
 #include <type_traits>
 
 #include "foundation/ArrayHelpers.h"
+#include "foundation/Lanes.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SPointer.h"
 #include "geometry/base/PRef.h"
@@ -878,8 +879,14 @@ protected:
             }
             // The point by division, as the control points' own positions
             // are formed; the derivative through the reciprocal.
-            const T iw = T(1) / a.w;
-            const V3 P = a.Xyz() / a.w;
+            T iw;
+            V3 P;
+            if constexpr (std::is_same_v<T, double>) {
+                lanes::DivByWeight(a.x, a.y, a.z, a.w, P, iw);
+            } else {
+                iw = T(1) / a.w;
+                P = a.Xyz() / a.w;
+            }
             r[0] = P;
             r[1] = (d.Xyz() - P * d.w) * iw;
         } else {

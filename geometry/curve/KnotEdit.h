@@ -134,15 +134,18 @@ void InsertAlphas(T* alpha, const BKnot<T>& U, T u, int k) {
 
 // The control points of one insertion with the blend factors of span k; P
 // grows by one item. A closed array keeps its repeated points.
-template <class A, class T>
-void InsertCurPnts(A& P, int p, const T* alpha, int k, bool closed, int step) {
+// Its phases: the p blended points from P before the shift, and after the
+// shift (P[k + 1 ..] = the old P[k ..], P[k] still the old P[k]) their
+// placing at k - p + 1 .. k with the repeated points of a closed array.
+template <class A, class T, class V>
+void InsertBlendPnts(V* Q, const A& P, int p, const T* alpha, int k) {
     using Ops = CpOps<Item<A>>;
-    using V = typename Ops::V;
-    V Q[3];
     for (int j = 0; j < p; ++j)
         Q[j] = Ops::Get(P[k - p + j]) * (T(1) - alpha[j]) + Ops::Get(P[k - p + 1 + j]) * alpha[j];
-    EnlargeArray(P, P.Count(), step);
-    ArrayShiftRightToEnd(P, k);
+}
+template <class A, class V>
+void PlaceBlendPnts(A& P, int p, const V* Q, int k, bool closed) {
+    using Ops = CpOps<Item<A>>;
     for (int j = 0; j < p; ++j)
         Ops::SetNew(P[k - p + 1 + j], Q[j]);
     if (!closed || p < 1)
@@ -158,6 +161,14 @@ void InsertCurPnts(A& P, int p, const T* alpha, int k, bool closed, int step) {
         else if (na && !nb)
             P[tp + j] = P[j];
     }
+}
+template <class A, class T>
+void InsertCurPnts(A& P, int p, const T* alpha, int k, bool closed, int step) {
+    typename CpOps<Item<A>>::V Q[3];
+    InsertBlendPnts(Q, P, p, alpha, k);
+    EnlargeArray(P, P.Count(), step);
+    ArrayShiftRightToEnd(P, k);
+    PlaceBlendPnts(P, p, Q, k, closed);
 }
 
 // The knot of one insertion into span k; a closed vector keeps its outer

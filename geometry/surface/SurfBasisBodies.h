@@ -23,6 +23,17 @@ inline void PairKnots(lanes::D2* kn, const double* U, int kU, const double* V, i
         kn[i] = lanes::D2{a[i], b[i]};
 }
 
+// Calls f with a degree of 1 .. 3 (above 3 as 3) as a compile-time constant.
+template <class F>
+inline void WithPositiveDegree(int p, F&& f) {
+    if (p == 1)
+        f(std::integral_constant<int, 1>{});
+    else if (p == 2)
+        f(std::integral_constant<int, 2>{});
+    else
+        f(std::integral_constant<int, 3>{});
+}
+
 }  // namespace surfbasis_detail
 
 template <class T>
@@ -45,12 +56,7 @@ bool SurfN<T>::Alloc(const BKnot<T>& ku, T u, const BKnot<T>& kv, T v) {
                     nV.N.items[j] = N[j][1];
                 }
             };
-            if (ku.p == 1)
-                pair(std::integral_constant<int, 1>{});
-            else if (ku.p == 2)
-                pair(std::integral_constant<int, 2>{});
-            else
-                pair(std::integral_constant<int, 3>{});
+            surfbasis_detail::WithPositiveDegree(ku.p, pair);
             return true;
         }
     }
@@ -112,12 +118,7 @@ inline void AllocDer1Pair(SegDerN<double, V, 2>& a, const BKnot<double>& U, doub
             b.ders[1].items[j] = dN[j][1];
         }
     };
-    if (U.p == 1)
-        pair(std::integral_constant<int, 1>{});
-    else if (U.p == 2)
-        pair(std::integral_constant<int, 2>{});
-    else
-        pair(std::integral_constant<int, 3>{});
+    WithPositiveDegree(U.p, pair);
 }
 
 template <class T>
@@ -416,33 +417,48 @@ bool SurfDerN<T, V, K>::CalcDerivP(StaticGrid<V, K, K>& out, const ObjectGrid<Pn
 
 template <class T, class V, int K>
 bool SurfDerN<T, V, K>::CalcDerivPw(StaticGrid<V, K, K>& out, const ObjectGrid<PntPw4<T>>& net) const {
-    out = StaticGrid<V, K, K>();
-    if (!IsSpanInGrid(net.nu, net.nv))
-        return false;
     if constexpr (K == 2) {
         // Velocities: the point by division (as a control point's position
         // is formed), both first orders through one reciprocal of the
-        // weight; the mixed entry of total order 2 stays zero.
-        Vec4<T> H[2][2];
-        H[1][0] = H[0][1] = Vec4<T>();
-        surfbasis_detail::WithDegrees(dU.p, dV.p, [&](auto P, auto Q) {
+        // weight; the mixed entry of total order 2 stays zero. Every entry
+        // is written once (no clearing of the whole table first).
+        V S[3] = {};
+        // Per pair of degrees, so that the sums stay in registers and only
+        // the entries a degree leaves out are cleared.
+        const auto vel = [&](auto P, auto Q) {
+            Vec4<T> H[2][2];
+            H[1][0] = H[0][1] = Vec4<T>();
             surfbasis_detail::VelSumsPQ<decltype(P)::value, decltype(Q)::value, false>(*this, net, H);
-        });
-        const T w0 = H[0][0].w;
-        if (!(std::abs(w0) > T(0)))
-            return false;
-        const T iw = T(1) / w0;
-        const V S00 = H[0][0].Xyz() / w0;
-        const V S10 = (H[1][0].Xyz() - S00 * H[1][0].w) * iw;
-        const V S01 = (H[0][1].Xyz() - S00 * H[0][1].w) * iw;
-        if (!surfderivs_detail::IsFiniteV3<T>(S00) || !surfderivs_detail::IsFiniteV3<T>(S10) ||
-            !surfderivs_detail::IsFiniteV3<T>(S01))
-            return false;
-        out[0][0] = S00;
-        out[1][0] = S10;
-        out[0][1] = S01;
-        return true;
+            const T w0 = H[0][0].w;
+            if (!(std::abs(w0) > T(0)))
+                return false;
+            T iw;
+            V S00;
+            if constexpr (std::is_same_v<T, double>) {
+                lanes::DivByWeight(H[0][0].x, H[0][0].y, H[0][0].z, w0, S00, iw);
+            } else {
+                iw = T(1) / w0;
+                S00 = H[0][0].Xyz() / w0;
+            }
+            const V S10 = (H[1][0].Xyz() - S00 * H[1][0].w) * iw;
+            const V S01 = (H[0][1].Xyz() - S00 * H[0][1].w) * iw;
+            if (!surfderivs_detail::AreFiniteV3<T>(S00, S10, S01))
+                return false;
+            S[0] = S00;
+            S[1] = S10;
+            S[2] = S01;
+            return true;
+        };
+        const bool ok = IsSpanInGrid(net.nu, net.nv) && surfbasis_detail::WithDegrees(dU.p, dV.p, vel);
+        out[0][0] = S[0];
+        out[1][0] = S[1];
+        out[0][1] = S[2];
+        out[1][1] = V();
+        return ok;
     }
+    out = StaticGrid<V, K, K>();
+    if (!IsSpanInGrid(net.nu, net.nv))
+        return false;
     Vec4<T> H[K][K] = {};
     surfbasis_detail::DerivSums(*this, net, true, H);
     V A[K][K];

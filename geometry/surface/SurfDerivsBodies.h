@@ -16,6 +16,10 @@ inline bool IsFiniteV3(const V& a) {
     // for an infinite or NaN one, and NaN carries through the sum.
     return (a.x - a.x) + (a.y - a.y) + (a.z - a.z) == T(0);
 }
+template <class T, class... V>
+inline bool AreFiniteV3(const V&... a) {
+    return (((a.x - a.x) + (a.y - a.y) + (a.z - a.z)) + ...) == T(0);
+}
 
 // Cartesian derivatives S[k][l], k + l <= d, from the weighted numerator's A
 // and the weight's w, in order of increasing k, then l, each from those

@@ -5,6 +5,9 @@
 // included, with blend factors computed once; the shared knot vector changes
 // once, after the last line.
 
+#include <algorithm>
+#include <type_traits>
+
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/KnotEdit.h"
@@ -69,9 +72,24 @@ bool InsertSurKnotFnc(ObjectGrid<I>& g, BKnot<T>& K, bool closed, T u, int growt
     // Every line blends with the same factors; the knot goes in once.
     T alpha[3];
     knotedit_detail::InsertAlphas(alpha, K, u, k);
-    for (int c = 0; c < across; ++c) {
-        surfknot_detail::GrowLine<I, D> line(g, c, n);
-        knotedit_detail::InsertCurPnts(line, p, alpha, k, closed, growth);
+    if constexpr (alongU) {
+        // Rows k .. n - 1 move up one as whole rows (their pointers) instead
+        // of item by item in every column; the row made above takes slot k
+        // with a copy of row k, as the item shift leaves it.
+        std::rotate(g.rows + k, g.rows + n, g.rows + n + 1);
+        for (int c = 0; c < across; ++c)
+            g.rows[k][c] = g.rows[k + 1][c];
+        for (int c = 0; c < across; ++c) {
+            surfknot_detail::GrowLine<I, D> line(g, c, n + 1);
+            typename knotedit_detail::CpOps<I>::V Q[3];
+            knotedit_detail::InsertBlendPnts(Q, line, p, alpha, k);
+            knotedit_detail::PlaceBlendPnts(line, p, Q, k, closed);
+        }
+    } else {
+        for (int c = 0; c < across; ++c) {
+            surfknot_detail::GrowLine<I, D> line(g, c, n);
+            knotedit_detail::InsertCurPnts(line, p, alpha, k, closed, growth);
+        }
     }
     knotedit_detail::InsertKnotValue(K, u, k, closed, growth);
     return true;

@@ -287,6 +287,9 @@ TEST(SurfKnotInsert, EqualsTheCurveInsertionLineByLine) {
                         ASSERT_EQ(std::memcmp(&a.pw, &line[i].pw, sizeof(V4)), 0)
                             << "net " << s << " line " << c;
                         ASSERT_EQ(a.PntI(), line[i].PntI());
+                        ASSERT_EQ(a.State(), line[i].State());
+                        ASSERT_EQ(a.UvI().start, line[i].UvI().start);
+                        ASSERT_EQ(a.UvI().count, line[i].UvI().count);
                     }
                 }
             }
