@@ -44,6 +44,15 @@ using V3 = Vec3<double>;
 constexpr int kQueries = 256;
 constexpr int kNu = 9, kNv = 8, kDeg = 3;
 
+// Numbers in [0, 1) from a linear congruential sequence.
+struct Lcg {
+    uint32_t s;
+    double operator()() {
+        s = s * 1664525u + 1013904223u;
+        return double(s >> 8) / double(1u << 24);
+    }
+};
+
 struct Data {
     Points<double> pts;
     std::unique_ptr<NurbsSurface<double>> sur;
@@ -66,11 +75,7 @@ struct Data {
             }
         sur->RefreshBox();
         sur->AllocIso(1);
-        uint32_t s = 12345;
-        const auto next = [&s] {
-            s = s * 1664525u + 1013904223u;
-            return double(s >> 8) / double(1u << 24);
-        };
+        Lcg next{12345};
         for (int i = 0; i < kQueries; ++i) {
             V3 q;
             sur->CalcPnt(q, next(), next());
@@ -80,11 +85,7 @@ struct Data {
             d = d * (1 / d.Length());
             rays.emplace_back(q - d * 5.0, d);
         }
-        uint32_t t = 777;
-        const auto other = [&t] {
-            t = t * 1664525u + 1013904223u;
-            return double(t >> 8) / double(1u << 24);
-        };
+        Lcg other{777};
         for (int i = 0; i < kQueries; ++i) {
             V3 q;
             sur->CalcPnt(q, other(), other());
