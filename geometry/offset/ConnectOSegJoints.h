@@ -42,6 +42,27 @@ bool RayMeetsEdge(Vec3<T>& out, const BRay3<T>& ray, const Vec3<T>& a, const Vec
     return true;
 }
 
+// Where the tangent rays of an outer corner close the gap, from Pe along
+// rayE and from Ps along rayS (Ps back along its tangent): their crossing
+// when both run ahead, else where the one running ahead meets the other
+// side's edge to its base point (baseE() or baseS(), asked only then).
+// False when the rays do not cross in the view or nothing is met.
+template <class T, class BaseE, class BaseS>
+bool OuterCornerMeet(Vec3<T>& X, const BRay3<T>& rayE, const BRay3<T>& rayS, BaseE&& baseE, BaseS&& baseS) {
+    T tE = 0, tS = 0;
+    if (!BRay3<T>::IntersectRayRayAxis(tE, tS, rayE, rayS, kAxis))
+        return false;
+    if (tE >= 0 && tS >= 0) {
+        X = rayE.o + rayE.d * tE;
+        return true;
+    }
+    if (tE < 0 && tS > 0)
+        return RayMeetsEdge(X, rayS, rayE.o, baseE());
+    if (tE > 0 && tS <= 0)
+        return RayMeetsEdge(X, rayE, rayS.o, baseS());
+    return false;
+}
+
 // Both ends of a knot vector clamped.
 template <class T>
 bool IsClampedBoth(const BKnot<T>& k) {
@@ -266,21 +287,9 @@ bool OffsetSegLegacy<T>::ConnectJoints(Chunks& out, Chain& chain, bool closed, c
             continue;
         }
         // Outer corner: the tangent rays close the gap.
-        T tE = 0, tS = 0;
-        if (!BRay3<T>::IntersectRayRayAxis(tE, tS, rayE, rayS, kAxis)) {
-            startChunk(nullptr);
-            continue;
-        }
         V3 X;
-        bool found = false;
-        if (tE >= 0 && tS >= 0) {
-            X = Pe + Te * tE;
-            found = true;
-        } else if (tE < 0 && tS > 0) {
-            found = RayMeetsEdge(X, rayS, Pe, Be);
-        } else if (tE > 0 && tS <= 0) {
-            found = RayMeetsEdge(X, rayE, Ps, Bs);
-        }
+        const bool found = OuterCornerMeet(
+            X, rayE, rayS, [&] { return Be; }, [&] { return Bs; });
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
         if (!found || (nearE && nearS)) {
             startChunk(nullptr);

@@ -137,26 +137,20 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             startChunk(-1);
             continue;
         }
-        T tE = 0, tS = 0;
-        if (!BRay3<T>::IntersectRayRayAxis(tE, tS, rayE, rayS, kAxis)) {
-            startChunk(-1);
-            continue;
-        }
+        // The base points at the joint, only where an edge to them is met.
         V3 X;
-        bool found = false;
-        if (tE >= 0 && tS >= 0) {
-            X = Pe + Te * tE;
-            found = true;
-        } else if (tE < 0 && tS > 0) {
-            // The base points at the joint, only where an edge to them is met.
-            Vec3<T> Be;
-            pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
-            found = RayMeetsEdge(X, rayS, Pe, Be);
-        } else if (tE > 0 && tS <= 0) {
-            Vec3<T> Bs;
-            pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
-            found = RayMeetsEdge(X, rayE, Ps, Bs);
-        }
+        const bool found = OuterCornerMeet(
+            X, rayE, rayS,
+            [&] {
+                Vec3<T> Be;
+                pc[e].base->CalcPntCS(Be, pc[e].t1, cs);
+                return Be;
+            },
+            [&] {
+                Vec3<T> Bs;
+                pc[nx].base->CalcPntCS(Bs, pc[nx].t0, cs);
+                return Bs;
+            });
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
         if (!found || (nearE && nearS)) {
             startChunk(-1);
