@@ -274,11 +274,12 @@ int CvbTouchCode(const Polys& piece, Polys& w, double tol) {
     return CvbAreaNormal(*on).Dot(CvbAreaNormal(*f)) > 0 ? 3 : 5;
 }
 
-// o's faces renumbered onto new points of to, appended.
-void CvbAppendPoints(Polys& to, Polys& o) {
-    // o's point i becomes to's point base + i.
-    const int n = o.pnts.Count(), base = to.pnts.Count();
-    CelCopyPntTable(to.pnts, o.pnts);
+// o's faces, which name the points of named, renumbered onto new points of
+// to, appended.
+void CvbAppendPoints(Polys& to, Polys& o, const Points<double>& named) {
+    // Point i of named becomes to's point base + i.
+    const int n = named.Count(), base = to.pnts.Count();
+    CelCopyPntTable(to.pnts, named);
     for (int f = 0; f < o.pols.Count(); ++f)
         for (int c = 0; o.pols[f] && c < o.pols[f]->corners.Count(); ++c)
             if (const int q = o.pols[f]->corners[c]; q >= 0 && q < n)
@@ -454,7 +455,10 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                     blocks.Makers().bound = keep.Count();
                     o.AddPolysEqualPntsUV(*a, keep, false);
                 }
-                CelCopyPntTable(o.pnts, sa.pnts);
+                // In a union the object's split table goes straight to W's
+                // below: o's faces name it and read no point before.
+                if (!afresh)
+                    CelCopyPntTable(o.pnts, sa.pnts);
             };
             if (afresh) {
                 if (objCut && !share) {
@@ -581,7 +585,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             // as new points that the weld below joins by place.
             wTaken = true;
             if (afresh)
-                CvbAppendPoints(w, o);
+                CvbAppendPoints(w, o, objCut ? sa.pnts : o.pnts);
             else
                 w.UnifyPointsAobj_withBobj(*a, o);
             result.uvMaps.Unify(o.uvMaps, result.pols.Count());
