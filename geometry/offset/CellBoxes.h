@@ -254,12 +254,26 @@ public:
                     if (b[i].Meets(b[j]))
                         f(i, j);
         }
+        // Two runs meet mostly near one place: only the boxes of each that
+        // meet the other run's box can meet one of its boxes (each grown box
+        // lies inside its run's), which keeps the pairs and their order.
         cells_.ForEachPair([&](int r, int s) {
             const int ie = std::min(n_, (r + 1) * kRun), je = std::min(n_, (s + 1) * kRun);
-            for (int i = r * kRun; i < ie; ++i)
-                for (int j = s * kRun; j < je; ++j)
-                    if (b[i].Meets(b[j]))
-                        f(i, j);
+            int is[kRun], js[kRun], ni = 0, nj = 0;
+            for (int i = r * kRun; i < ie; ++i) {
+                is[ni] = i;
+                ni += b[i].Meets(runRects_[s]);
+            }
+            if (ni == 0)
+                return;
+            for (int j = s * kRun; j < je; ++j) {
+                js[nj] = j;
+                nj += b[j].Meets(runRects_[r]);
+            }
+            for (int u = 0; u < ni; ++u)
+                for (int v = 0; v < nj; ++v)
+                    if (b[is[u]].Meets(b[js[v]]))
+                        f(is[u], js[v]);
         });
     }
 
