@@ -27,18 +27,44 @@ inline bool IsAcosBelow(T c, T lim) {
     return std::acos(c) < lim;
 }
 
+// An angle limit with the cosines IsAcosBelow and IsNearlyParallel compare
+// with, taken once for a loop of tests (the same answers).
+template <class T>
+struct AngleLimit {
+    T lim, below, above, twice;
+    explicit AngleLimit(T l)
+        : lim(l),
+          below(std::cos(l * T(63.0 / 64))),
+          above(std::cos(l * T(65.0 / 64))),
+          twice(std::cos(2 * l)) {}
+};
+
+template <class T>
+inline bool IsAcosBelow(T c, const AngleLimit<T>& lim) {
+    if (c > lim.below)
+        return true;
+    if (c < lim.above)
+        return false;
+    return std::acos(c) < lim.lim;
+}
+
 // a.Angle(b) < lim or a.Angle(b) > pi - lim (so true as well when either
 // has no length, whose angle is -1), the arc cosine taken only where the
 // cosine lies that near 1 or -1 (lim small, at most pi / 8).
 template <class T>
 inline bool IsNearlyParallel(const Vec3<T>& a, const Vec3<T>& b, T lim) {
+    return IsNearlyParallel(a, b, AngleLimit<T>(lim));
+}
+
+template <class T>
+inline bool IsNearlyParallel(const Vec3<T>& a, const Vec3<T>& b, const AngleLimit<T>& lim) {
     const T l = a.Length() * b.Length();
     if (l == 0)
         return true;
     T c = a.Dot(b) / l;
     c = c < T(-1) ? T(-1) : (c > T(1) ? T(1) : c);
-    if (std::abs(c) < std::cos(2 * lim))
+    if (std::abs(c) < lim.twice)
         return false;
     const T ang = std::acos(c);
-    return ang < lim || ang > std::numbers::pi_v<T> - lim;
+    return ang < lim.lim || ang > std::numbers::pi_v<T> - lim.lim;
 }

@@ -31,6 +31,7 @@ TEST(VecNear, AngleLimitTestsMatchThePlainArcCosine) {
     const double limits[] = {1e-4, 1e-3, kPiT / 8, kPiT / 4, 1.0};
     int near = 0;
     for (const double lim : limits) {
+        const AngleLimit<double> held(lim);
         for (int it = 0; it < 4000; ++it) {
             const V3 a(unit(rng), unit(rng), it % 2 == 0 ? 0 : unit(rng));
             double ang = std::abs(unit(rng)) * kPiT;
@@ -53,9 +54,11 @@ TEST(VecNear, AngleLimitTestsMatchThePlainArcCosine) {
             const double plain = a.Angle(b);
             near += std::abs(plain - lim) < lim / 64 ? 1 : 0;
             EXPECT_EQ(IsNearlyParallel(a, b, lim), plain < lim || plain > kPiT - lim) << lim << " " << it;
+            EXPECT_EQ(IsNearlyParallel(a, b, held), plain < lim || plain > kPiT - lim) << lim << " " << it;
             double c = a.Dot(b) / (a.Length() * b.Length());
             c = c < -1 ? -1 : (c > 1 ? 1 : c);
             EXPECT_EQ(IsAcosBelow(c, lim), std::acos(c) < lim) << lim << " " << it;
+            EXPECT_EQ(IsAcosBelow(c, held), std::acos(c) < lim) << lim << " " << it;
         }
     }
     EXPECT_GT(near, 1000);

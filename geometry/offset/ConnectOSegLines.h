@@ -85,6 +85,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     ch.Add(new DynamicArray<int>, 4);
     ch[0]->Add(0, n + 1);
     const int o = int(p.EffSide());
+    const AngleLimit<T> parallel(kParallel<T>);
+    // Each joint's first piece is the last joint's next one, unchanged.
+    V3 nextTan;
+    bool haveNext = false;
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
         pc.Add(P{pc[from].base, s, e, t, t, k, false}, n);
         return pc.Count() - 1;
@@ -118,12 +122,14 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             DeleteItemInCont(ch.items, ch.count, 0);
         };
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
-        const V3 Te = LineTan(pc[e]), Ts = LineTan(pc[nx]);
+        const V3 Te = haveNext ? nextTan : LineTan(pc[e]), Ts = LineTan(pc[nx]);
+        nextTan = Ts;
+        haveNext = true;
         if (e != nx && IsNearEach(Pe, Ps, tol)) {
             join();
             continue;
         }
-        if (IsNearlyParallel(Ts, Te, kParallel<T>)) {
+        if (IsNearlyParallel(Ts, Te, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
                 last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
             join();
@@ -285,7 +291,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
 
     // The folding (FoldConnections): each chunk in one pass that closes up
     // behind it.
-    const T limit = std::numbers::pi_v<T> / 4;
+    const AngleLimit<T> limit(std::numbers::pi_v<T> / 4);
     auto below = [&](int a, int b) {
         const T c = LineTan(pc[a]).Dot(LineTan(pc[b]));
         return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
