@@ -38,13 +38,20 @@ enum e_CwEdg4 : int32_t {};
 // 0 forward, any other value reversed.
 enum e_FwdRev : int32_t {};
 
+// Whether the objects of T may change address bytewise: trivially copyable
+// types, and classes specialised to true whose members are plain values and
+// whose destructor does nothing (a vtable pointer alone stays valid at any
+// address). Their storage then grows by one resize instead of item by item.
+template <class T>
+struct MovesBytewise : std::is_trivially_copyable<T> {};
+
 namespace objarr_detail {
 
 // Storage for n items, taking over the live items of the old block; objects
 // that may not move bytewise are moved by construction.
 template <class T>
 T* Relocate(T* old, int oldCap, int live, long long n) {
-    if constexpr (std::is_trivially_copyable_v<T>) {
+    if constexpr (MovesBytewise<T>::value) {
         return HeapResizeItems(old, oldCap, n);
     } else {
         T* p = HeapResizeItems<T>(nullptr, 0, n);
@@ -205,9 +212,18 @@ private:
             return;
         if (capacity < (long long)count + n)
             SetCapacity((long long)count + n);
-        for (int i = 0; i < n; ++i) {
-            ::new (static_cast<void*>(data + count)) T(src[i]);
-            ++count;
+        if constexpr (std::is_nothrow_copy_constructible_v<T>) {
+            // No copy can throw: the count is stored once, not after every
+            // item (the member might share memory with the items).
+            T* d = data + count;
+            for (int i = 0; i < n; ++i)
+                ::new (static_cast<void*>(d + i)) T(src[i]);
+            count += n;
+        } else {
+            for (int i = 0; i < n; ++i) {
+                ::new (static_cast<void*>(data + count)) T(src[i]);
+                ++count;
+            }
         }
     }
 };

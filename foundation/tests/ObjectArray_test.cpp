@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -168,6 +170,79 @@ TEST_F(ObjectArrayTest, ItemsWithInnerPointersSurviveGrowth) {
     ObjectArray<std::string> b;
     b = a;
     EXPECT_EQ(b[39], "39");
+}
+
+// Control points move by one resize; a derived kind without the trait moves
+// item by item. Both arrays take the same random growth, appends of their own
+// items and insertion shifts, and must hold the same working objects.
+template <class CP>
+struct ByConstruction : CP {};
+
+template <class CP>
+void CheckBytewiseMatchesConstruction(uint32_t seed) {
+    static_assert(MovesBytewise<CP>::value && !MovesBytewise<ByConstruction<CP>>::value);
+    std::mt19937 rng(seed);
+    const double kValues[] = {0.0, -0.0, 1e-300, -1e300, 3.5, std::nan(""), 1.0 / 3.0};
+    auto pick = [&] { return kValues[rng() % 7] * double(1 + rng() % 5); };
+    auto make = [&](auto& c) {
+        c.AllocCpPnt(Vec3<double>(pick(), pick(), pick()), int(rng() % 50) - 1);
+        c.ChangeWeight(0.25 + double(rng() % 8));
+        c.state = int(rng() % 4);
+        c.uv = Interval(int(rng() % 9), int(rng() % 3));
+    };
+    ObjectArray<CP> fast;
+    ObjectArray<ByConstruction<CP>> plain;
+    for (int op = 0; op < 200; ++op) {
+        const int kind = int(rng() % 4), step = 1 + int(rng() % 3);
+        if (kind == 0 || fast.Count() == 0) {
+            ByConstruction<CP> c;
+            make(c);
+            fast.Add(c, step);
+            plain.Add(c, step);
+        } else if (kind == 1) {
+            const int i = int(rng() % unsigned(fast.Count()));
+            fast.Add(fast[i], step);
+            plain.Add(plain[i], step);
+        } else if (kind == 2) {
+            // The insertion of a knot: one place more, the tail shifted.
+            const int k = int(rng() % unsigned(fast.Count()));
+            EnlargeArray(fast, fast.Count(), step);
+            ArrayShiftRightToEnd(fast, k);
+            EnlargeArray(plain, plain.Count(), step);
+            ArrayShiftRightToEnd(plain, k);
+        } else {
+            const int n = fast.Count() + int(rng() % 3);
+            fast.ReAllocMem(n + step);
+            fast.ReAlloc(n);
+            plain.ReAllocMem(n + step);
+            plain.ReAlloc(n);
+        }
+        ASSERT_EQ(fast.Count(), plain.Count());
+        ASSERT_EQ(fast.Capacity(), plain.Capacity());
+    }
+    ASSERT_GT(fast.Count(), 50);
+    for (int i = 0; i < fast.Count(); ++i) {
+        // Through the base: the moved objects' virtual calls still work.
+        const PRef<double>& a = fast[i];
+        const PRef<double>& b = plain[i];
+        Vec4<double> pa, pb;
+        a.CalcPw(pa);
+        b.CalcPw(pb);
+        EXPECT_EQ(std::memcmp(&pa, &pb, sizeof(pa)), 0) << "item " << i;
+        EXPECT_TRUE(a.IsEqualId(b)) << "item " << i;
+        const std::unique_ptr<PRef<double>> copy(a.Clone());
+        EXPECT_TRUE(copy->IsEqualId(b));
+        EXPECT_EQ(std::memcmp(&pa, &pb, sizeof(pa)), 0);
+    }
+}
+
+TEST(ObjectArrayBytewise, ControlPointsMatchTheItemByItemMove) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        CheckBytewiseMatchesConstruction<PntPos<double>>(seed);
+        CheckBytewiseMatchesConstruction<PntPw4<double>>(seed);
+    }
+    // Objects that own memory or point into themselves never move bytewise.
+    static_assert(!MovesBytewise<Owner>::value && !MovesBytewise<std::string>::value);
 }
 
 TEST_F(ObjectArrayTest, IsSortedByCutParameter) {

@@ -21,6 +21,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/CSys.h"
+#include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 
 // States of a reference's point during an edit.
@@ -344,6 +345,17 @@ public:
         return this->pnt != -1 && this->IsEqualId(o) && pref_detail::BitEqual(pw, o.pw);
     }
 };
+
+// Plain members and a destructor that does nothing: the curves' control
+// point arrays grow by one resize.
+template <class T>
+struct MovesBytewise<PntPos<T>> : std::true_type {};
+template <class T>
+struct MovesBytewise<PntPw4<T>> : std::true_type {};
+// A member added to these classes must keep that true.
+static_assert(std::is_trivially_copyable_v<Vec4<double>> && std::is_trivially_copyable_v<Interval> &&
+              sizeof(PntPos<double>) == sizeof(void*) + 8 + sizeof(Interval) + sizeof(Vec3<double>) &&
+              sizeof(PntPw4<double>) == sizeof(void*) + 8 + sizeof(Interval) + sizeof(Vec4<double>));
 
 // ---------------------------------------------------------------------------
 // Planar kinds: read-only copies in the I-J plane of a frame. They keep the

@@ -260,13 +260,23 @@ public:
     // Control points changed: the cached tree and length table go too.
     void RefreshBox() override {
         this->DropQueryCache();
-        // Gathered in a local box: the member would be stored back after
+        // Gathered in local boxes: the member would be stored back after
         // every point, as it might share memory with the control points.
-        Box3<T> b;
+        // The two halves run side by side (half as long min/max chains); the
+        // second joins the first, so an extreme held by several points (0
+        // and -0) keeps its first copy, as one pass does.
+        Box3<T> a, b;
+        a.SetInverted();
         b.SetInverted();
-        for (int i = 0; i < cp.Count(); ++i)
-            b.AddPntFast(Pos(i));
-        this->box = b;
+        const int n = cp.Count(), h = n / 2;
+        for (int i = 0; i < h; ++i) {
+            a.AddPntFast(Pos(i));
+            b.AddPntFast(Pos(h + i));
+        }
+        if (n % 2)
+            b.AddPntFast(Pos(n - 1));
+        a.AddBoxFast(b);
+        this->box = a;
     }
 
     // Legacy: every point index moved into r's target table.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
@@ -579,6 +580,44 @@ TEST(BSplineSegmentTest, DerivativesMatchTheGeneralRecord) {
                         }
                     }
             }
+        }
+    }
+}
+
+// The control box, gathered in two halves, is the one pass's box to the bit:
+// both kinds (weights other than 1), odd and even counts, repeated points,
+// signed zeros at the extremes, NaN coordinates, tiny and huge values.
+TEST(BSplineSegmentTest, BoxIsTheOnePassBoxToTheBit) {
+    std::mt19937 rng(77);
+    const double kValues[] = {
+        0.0, -0.0, 1e-310, -1e-300, 1e300, -1e300, 2.5, -2.5, std::numeric_limits<double>::quiet_NaN()};
+    auto pick = [&] { return kValues[rng() % 9]; };
+    for (int round = 0; round < 300; ++round) {
+        const int n = 1 + int(rng() % 13);
+        BSeg b;
+        NSeg r;
+        b.AllocP(n);
+        r.AllocP(n);
+        for (int i = 0; i < n; ++i) {
+            // Every third point repeats an earlier one.
+            const V3 q =
+                i > 0 && rng() % 3 == 0 ? b.Pos(int(rng() % unsigned(i))) : V3(pick(), pick(), pick());
+            b.PM(i).AllocCp(q);
+            r.PM(i).AllocCp(q);
+            r.ChangeWeight(i, rng() % 2 ? 1.0 : 0.125 * double(1 + rng() % 30));
+        }
+        for (BaseSeg<double>* s : {static_cast<BaseSeg<double>*>(&b), static_cast<BaseSeg<double>*>(&r)}) {
+            s->RefreshBox();
+            Box3<double> one;
+            one.SetInverted();
+            for (int i = 0; i < n; ++i) {
+                V3 c;
+                s->CalcCp(c, i);
+                one.AddPntFast(c);
+            }
+            ASSERT_TRUE(s->box.set);
+            EXPECT_EQ(std::memcmp(&s->box.min, &one.min, sizeof(V3)), 0) << "round " << round << " n " << n;
+            EXPECT_EQ(std::memcmp(&s->box.max, &one.max, sizeof(V3)), 0) << "round " << round << " n " << n;
         }
     }
 }
