@@ -34,6 +34,7 @@ void NearCells::Reset(double dist, double scale, int hint) {
     // One cell for everything when the cells would be wider than any double.
     const double cell = std::max({kCellDists * dist, scale * kCellOfScale, kMinCell});
     inv_ = std::isfinite(cell) ? 1 / cell : 0;
+    reach_ = dist * inv_;
     keys.Reset();
     Rehash(std::max(16, hint));
     // No more remembered cells than slots: a small table stays small.
@@ -49,13 +50,14 @@ double NearCells::Scaled(double v) const {
     return std::clamp(v * inv_ + 0.5, -kKeyLimit, kKeyLimit);
 }
 
-int64_t NearCells::KeyOf(double v) const {
-    if (inv_ == 0)
-        return 0;
+int64_t NearCells::FloorKey(double x) {
     // The floor by truncation, one down below 0.
-    const double x = Scaled(v);
     const int64_t k = int64_t(x);
     return double(k) > x ? k - 1 : k;
+}
+
+int64_t NearCells::KeyOf(double v) const {
+    return inv_ == 0 ? 0 : FloorKey(Scaled(v));
 }
 
 uint32_t NearCells::HashOf(const Key& key) {
@@ -98,7 +100,12 @@ int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
     inside = false;
     if (!IsFinitePnt(p))
         return -1;
-    const Key key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}};
+    double scaled[3];
+    Key key;
+    for (int a = 0; a < 3; ++a) {
+        scaled[a] = Scaled(p[a]);
+        key.k[a] = inv_ == 0 ? 0 : FloorKey(scaled[a]);
+    }
     const uint32_t h = HashOf(key);
     int32_t& last = recent[int(h & uint32_t(recent.Count() - 1))];
     int32_t c = last >= 0 && keys[last] == key ? last : -1;
@@ -118,9 +125,16 @@ int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
     last = c;
     // The reach stays in the cell when both its ends have the cell's key
     // (floor(x) == k exactly when k <= x < k + 1), as Reach would find.
+    // Most points lie well inside their cell: the reach's ends, rounded,
+    // stay within a few units of the last place of the scaled value of
+    // the point, so a reach that clears the cell's sides by far more needs
+    // no ends computed.
     inside = true;
     for (int a = 0; a < 3 && inside && inv_ != 0; ++a) {
-        const double k = double(key.k[a]);
+        const double k = double(key.k[a]), x = scaled[a];
+        const double slack = (std::abs(x) + 2) * 0x1p-44;
+        if (std::abs(x) < kKeyLimit / 2 && x - reach_ - slack > k && x + reach_ + slack < k + 1)
+            continue;
         inside = Scaled(p[a] - dist_) >= k && Scaled(p[a] + dist_) < k + 1;
     }
     return c;

@@ -41,6 +41,8 @@ public:
 private:
     double Scaled(double v) const;
     int64_t KeyOf(double v) const;
+    // The key of a scaled value.
+    static int64_t FloorKey(double x);
     static uint32_t HashOf(const Key& key);
     // The cell of key, -1 when none was made.
     int32_t Find(const Key& key) const;
@@ -51,6 +53,7 @@ private:
     DynamicArray<int32_t> slots;   // hash of the keys: a cell or -1
     DynamicArray<int32_t> recent;  // the cell last met by each hash's low bits
     double dist_ = 0;
-    double inv_ = 0;  // 1 / cell width; 0: one cell holds everything
+    double inv_ = 0;    // 1 / cell width; 0: one cell holds everything
+    double reach_ = 0;  // dist_ in cell widths
     uint32_t mask_ = 0;
 };

@@ -189,6 +189,54 @@ TEST(NearCells, PrefetchLeavesTheNumbering) {
     }
 }
 
+// A point's reach lies in its cell alone exactly when the reach's ends on
+// every axis fall in that cell: points on and just beside cell sides (found
+// by moving along an axis until the cell changes), near the origin, far
+// from it, at the key limit, with distances tiny and huge beside the scale.
+TEST(NearCells, InsideAsTheReachEnds) {
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const double dists[] = {1e-6, 1e-3, 0.37, 1e-300, 1e20};
+    const double scales[] = {1, 1e3, 1e9, 1e15};
+    int in = 0, out = 0;
+    for (const double d : dists)
+        for (const double scale : scales) {
+            NearCells cells;
+            cells.Reset(d, scale, 64);
+            for (int i = 0; i < 400; ++i) {
+                V3 p = V3(unit(rng), unit(rng), unit(rng)) * (i % 4 == 0 ? 1.0 : scale);
+                if (i % 3 == 1) {
+                    // Walk x towards the next cell side in halving steps.
+                    bool ign = false;
+                    const int32_t c0 = cells.Cell(p, ign);
+                    double step = 100 * d;
+                    for (int k = 0; k < 200 && step > 0; ++k) {
+                        V3 q = p;
+                        q.x += step;
+                        if (cells.Cell(q, ign) == c0)
+                            p = q;
+                        else
+                            step /= 2;
+                    }
+                }
+                bool inside = false;
+                const int32_t c = cells.Cell(p, inside);
+                bool ends = true;
+                for (int a = 0; a < 3; ++a)
+                    for (const double s : {-d, d}) {
+                        V3 q = p;
+                        q[a] = p[a] + s;
+                        bool ign = false;
+                        ends = ends && cells.Cell(q, ign) == c;
+                    }
+                ASSERT_EQ(inside, ends) << i << " " << d << " " << scale;
+                (inside ? in : out)++;
+            }
+        }
+    EXPECT_GT(in, 1000);
+    EXPECT_GT(out, 1000);
+}
+
 }  // namespace
 
 }  // namespace NearPointsTest

@@ -178,7 +178,9 @@ private:
             bool moved = false;
             for (int i = 0; i < offerCount_; ++i) {
                 const Offer& o = offers_[i];
-                if (o.pnt == c || !IsNearEach(pnts_.Pos(o.pnt), pnts_.Pos(c), tol_))
+                // Gather kept only offers near `at`, where c lies until it
+                // moves: the plain walk's nearness test is already answered.
+                if (o.pnt == c)
                     continue;
                 c = o.pnt;
                 after = o;

@@ -11,6 +11,30 @@ Pol* RepairFace(Container<Pol>& pols, int face) {
     return face >= 0 && face < pols.Count() ? pols[face] : nullptr;
 }
 
+// True only where the normal at the face's first corner (Pol::CalcNorm)
+// certainly exists: the sides from that corner lie far from parallel and
+// their lengths far from underflow and overflow, so the rounding of the
+// unit sides cannot bring their angle near the normal's limit. Anything
+// closer is left to CalcNorm itself.
+bool SureFirstNorm(const Pol& f) {
+    const int m = f.Count();
+    if (!f.points || m < 3)
+        return false;
+    const Points<double>& pts = *f.points;
+    const int k[3] = {f.corners[0], f.corners[1], f.corners[m - 1]};
+    for (int q : k)
+        if (q < 0 || q >= pts.Count())
+            return false;
+    const Vec3<double>& a = PntRecPos(pts[k[0]]);
+    const Vec3<double> u = PntRecPos(pts[k[1]]) - a, v = PntRecPos(pts[k[2]]) - a;
+    const double uu = u.Dot(u), vv = v.Dot(v), uv = u.Dot(v);
+    constexpr double kLo = 1e-100, kHi = 1e100;
+    if (!(uu > kLo && uu < kHi && vv > kLo && vv < kHi))
+        return false;
+    // cos^2 under 0.98: an angle beyond 0.14 from 0 and from pi.
+    return uv * uv < 0.98 * (uu * vv);
+}
+
 }  // namespace
 
 int Polys::MergePolyPointsUV(int face, double tol) {
@@ -93,6 +117,8 @@ bool Polys::FixDegeneratePolyUV(int face, bool& outDegenerate) {
     outDegenerate = false;
     Pol* f = RepairFace(pols, face);
     if (!f || f->Count() < 3)
+        return false;
+    if (SureFirstNorm(*f))
         return false;
     const int n = f->Count();
     int turns = 0;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -187,6 +188,86 @@ TEST(PolysRepair, DegenerateStart) {
     EXPECT_FALSE(degenerate);
     EXPECT_FALSE(s.set.FixDegeneratePolyUV(50, degenerate));
     CheckLists(s.set, true);
+}
+
+// The start repair against the plain turning walk (CalcNorm at the first
+// corner, turning until one exists), on faces whose first corner is
+// nearly straight, near the normal's angle limit either way, near a
+// reversal, on repeated points, far from the origin, tiny, huge or not
+// finite.
+TEST(PolysRepair, DegenerateStartAsThePlainWalk) {
+    std::mt19937 rng(31);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const double angles[] = {0,
+                             1e-9,
+                             0.0009999,
+                             0.001,
+                             0.0010001,
+                             0.05,
+                             0.139,
+                             0.141,
+                             0.2,
+                             1.0,
+                             std::numbers::pi / 2,
+                             std::numbers::pi - 0.141,
+                             std::numbers::pi - 0.001,
+                             std::numbers::pi - 1e-12,
+                             std::numbers::pi};
+    const double sizes[] = {1, 1e-30, 1e-51, 1e-60, 1e-120, 1e45, 1e50, 1e60, 1e160, 0};
+    const double offsets[] = {0, 1e3, 1e8, -1e15};
+    int turned = 0, sure = 0, degenerate = 0;
+    for (int round = 0; round < 3000; ++round) {
+        SCOPED_TRACE(round);
+        const double ang = angles[rng() % std::size(angles)] * (1 + 1e-6 * unit(rng));
+        const double la = sizes[rng() % std::size(sizes)],
+                     lb = rng() % 3 ? la : sizes[rng() % std::size(sizes)];
+        const P3 o(offsets[rng() % 4] + unit(rng), unit(rng), unit(rng));
+        // The first side along a random direction, the last side turned
+        // by ang from it in a random plane.
+        P3 d(unit(rng), unit(rng), unit(rng)), e(unit(rng), unit(rng), unit(rng));
+        d.Normalize();
+        e = e - d * e.Dot(d);
+        e.Normalize();
+        const P3 b = o + d * la, last = o + (d * std::cos(ang) + e * std::sin(ang)) * lb;
+        std::vector<P3> pts = {o, b, o + P3(unit(rng), unit(rng), 0), last};
+        const int kind = round % 10;
+        if (kind == 7)
+            pts[2] = b;  // a repeated point
+        if (kind == 8)
+            pts[1].y = std::numeric_limits<double>::quiet_NaN();
+        if (kind == 9)
+            pts[3].x = std::numeric_limits<double>::infinity();
+        Set fast{}, plain{};
+        for (const P3& p : pts) {
+            fast.set.pnts.AddPoint(p, 16);
+            plain.set.pnts.AddPoint(p, 16);
+        }
+        const int f = fast.Face({0, 1, 2, 3});
+        plain.Face({0, 1, 2, 3});
+        Pol& pf = *plain.set.pols[f];
+        int turns = 0;
+        P3 nrm;
+        while (turns < 4 && !pf.CalcNorm(nrm)) {
+            const int l = pf.corners[3];
+            for (int i = 3; i > 0; --i)
+                pf.corners[i] = pf.corners[i - 1];
+            pf.corners[0] = l;
+            ++turns;
+        }
+        bool bad = false;
+        const bool changed = fast.set.FixDegeneratePolyUV(f, bad);
+        EXPECT_EQ(bad, turns == 4);
+        EXPECT_EQ(changed, turns > 0 && turns < 4);
+        if (turns < 4) {
+            EXPECT_EQ(Vec(fast.set.pols[f]->corners), Vec(pf.corners));
+        }
+        turned += changed;
+        sure += turns == 0;
+        degenerate += bad;
+    }
+    EXPECT_GT(turned, 300);
+    EXPECT_GT(sure, 300);
+    EXPECT_GT(degenerate, 50);
 }
 
 TEST(PolysRepair, FixWholeSet) {
