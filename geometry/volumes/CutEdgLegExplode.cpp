@@ -22,7 +22,7 @@ int CelExplodeCutEdg(const CutEdgLeg& s, int a, int b) {
 }  // namespace
 
 void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>& piecePnts,
-                                  Container<DynamicArray<int>>& pieceEdges, Polys& split) const {
+                                  Container<DynamicArray<int>>& pieceEdges, Polys& split, bool borrow) const {
     const int nf = split.pols.Count();
     DynamicArray<bool> taken;
     taken.ReAlloc(nf);
@@ -46,7 +46,10 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
             continue;
         const int pi = pieces.Count();
         auto* piece = new Polys(*split.elements);
-        CelCopyPntTable(piece->pnts, split.pnts);
+        if (borrow)
+            piece->polTopo.pnts = &split.pnts;
+        else
+            CelCopyPntTable(piece->pnts, split.pnts);
         piece->uvMaps.Unify(split.uvMaps, 0);
         auto* edges = new DynamicArray<int>();
         freePnts.Reset();
@@ -84,7 +87,8 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
                 }
             }
             // Steps as large as the piece: a piece can hold most faces.
-            piece->AddPol(f, piece->pols.Count() + 16);
+            if (piece->AddPol(f, piece->pols.Count() + 16) && borrow)
+                piece->pols[piece->pols.Count() - 1]->points = &split.pnts;
             piece->uvMaps.AddUVPol_pntext(i, piece->pols.Count() + 16, split.uvMaps);
         }
         pieceEdges.Add(edges, 16);
