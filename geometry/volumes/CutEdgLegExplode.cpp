@@ -2,6 +2,9 @@
 // across ordinary edges but never across a cut edge, pieces extended into
 // the uncut faces hanging on them, and whether two pieces share a cut edge.
 
+#include <cstdint>
+#include <vector>
+
 #include "geometry/volumes/CutEdgLeg.h"
 #include "geometry/volumes/CutEdgLegWork.h"
 
@@ -103,8 +106,32 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
 
 void CutEdgLeg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* seeds, int count) {
     // Each face once, in the order of the point's records: the flags mark
-    // it as soon as it is listed.
+    // it as soon as it is listed. A point once taken has every face on it
+    // flagged, so taken again it adds nothing: each is read once (the
+    // thread's point flags, cleared of this call's marks on the way out).
+    struct Seen {
+        std::vector<uint8_t> flags;
+        std::vector<int> marked;
+        void Clear() {
+            for (const int p : marked)
+                flags[size_t(p)] = 0;
+            marked.clear();
+        }
+    };
+    thread_local Seen seen;
+    struct ClearOnExit {
+        Seen& s;
+        ~ClearOnExit() { s.Clear(); }
+    } clearOnExit{seen};
+    if (seen.flags.size() < size_t(pnts.Count()))
+        seen.flags.resize(size_t(pnts.Count()), 0);
     const auto take = [&](int p) {
+        if (p >= 0 && p < pnts.Count()) {
+            if (seen.flags[size_t(p)])
+                return;
+            seen.flags[size_t(p)] = 1;
+            seen.marked.push_back(p);
+        }
         const RunSpan<const PPI> at = polTopo.PntRecords(p);
         for (int i = 0; i < at.Count(); ++i) {
             const int g = at[i].pol;
