@@ -292,8 +292,10 @@ struct CvbPieces {
     DynamicArray2D<int> pnts;
     Container<DynamicArray<int>> edges;
 
+    // The pieces name split's point table (declared before them, it
+    // outlives them): they are classified, then their faces move on.
     void Build(const CutEdgLeg& s, Polys& split) {
-        s.explodeSplitPolys(pieces, pnts, edges, split);
+        s.explodeSplitPolys(pieces, pnts, edges, split, true);
         for (int l = 0; l < pieces.Count(); ++l)
             if (pieces[l])
                 pieces[l]->polTopo.AllocPntPolI();

@@ -224,24 +224,36 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     const auto partnered = [&](int a, int b, const Vec3<double>& A, const Vec3<double>& B) {
         return (byIndex && out.Has(b, a)) || (edgeCount > 0 && edges.Has(CvbEdgeSet::Of(B, A)));
     };
+    // Places: r's points first (read from here, a third of a point
+    // record's bytes), then the kept corners below.
+    const int n = r.pnts.Count();
+    std::vector<Vec3<double>> at;
+    at.reserve(size_t(n));
+    for (int i = 0; i < n; ++i)
+        at.push_back(r.pnts.Pos(i));
     // The edges that look for corners on them: no partner and a length.
     const auto asks = [&](int a, int b) {
         if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
             return false;
-        const Vec3<double> A = r.pnts.Pos(a), B = r.pnts.Pos(b);
+        const Vec3<double>&A = at[size_t(a)], &B = at[size_t(b)];
         return (B - A).Length() > 2 * tol && !partnered(a, b, A, B);
     };
+    // The answers, per edge of the faces of three or more corners in
+    // order, are kept for the pass that splits: nothing they read changes
+    // before it.
     NearBoxes asking;
+    std::vector<uint8_t> asked;
     int queries = 0;
     for (int f = 0; f < r.pols.Count(); ++f) {
         const Pol* pol = r.pols[f];
         for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k) {
             const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, pol->Count())];
-            if (!asks(a, b))
+            asked.push_back(asks(a, b));
+            if (!asked.back())
                 continue;
             Box3<double> box;
-            box += r.pnts.Pos(a);
-            box += r.pnts.Pos(b);
+            box += at[size_t(a)];
+            box += at[size_t(b)];
             asking.Add(box, queries++);
         }
     }
@@ -254,11 +266,6 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     // of the places round each box would meet it); a place not finite lies
     // on no edge.
     asking.Build();
-    const int n = r.pnts.Count();
-    std::vector<Vec3<double>> at;
-    at.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        at.push_back(r.pnts.Pos(i));
     for (const Pol* f : kept)
         for (int k = 0; k < f->Count(); ++k)
             at.push_back(f->CornerPos(k));
@@ -280,7 +287,8 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
         pointOf[size_t(i)] = i;
     DynamicArray<int> corners, positions;
     std::vector<std::pair<double, int>> on;
-    size_t h = 0;  // the next edge's first hit
+    size_t h = 0;     // the next edge's first hit
+    size_t edge = 0;  // the next edge's answer in asked
     for (int f = 0, query = 0; f < r.pols.Count(); ++f) {
         Pol* pol = r.pols[f];
         if (!pol || pol->Count() < 3)
@@ -295,7 +303,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
                 corners.Add(a, m);
                 positions.Add(k, m);
             }
-            if (!asks(a, b))
+            if (!asked[edge++])
                 continue;
             const Vec3<double> A = r.pnts.Pos(a), Bp = r.pnts.Pos(b), D = Bp - A;
             const double len = D.Length();

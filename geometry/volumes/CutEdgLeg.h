@@ -152,8 +152,11 @@ public:
     // The faces of split (made from this set, its point-to-face table
     // built) grouped into pieces joined across edges that are no cut edge;
     // per piece the cut edges bounding it and its points on no cut edge.
+    // Each piece copies split's point table, unless borrow: then its faces
+    // and its point-to-face table name split's table (its own stays empty),
+    // and the pieces must not outlive split's points.
     void explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>& piecePnts,
-                           Container<DynamicArray<int>>& pieceEdges, Polys& split) const;
+                           Container<DynamicArray<int>>& pieceEdges, Polys& split, bool borrow = false) const;
     // Faces not flagged in polCut reached from the seeds through shared
     // points, appended to list and flagged.
     void ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* seeds, int count);

@@ -42,11 +42,17 @@ struct CelClsFace {
 
 // The face's normal from the sum over its whole corner list, so that a first
 // corner turning inwards does not reverse it; false without area.
-bool CelClsNormal(CelClsV& n, const Polys& s, const Pol& f) {
+bool CelClsNormal(CelClsV& n, const Points<double>& t, const Pol& f) {
     for (int k = 0; k < f.Count(); ++k)
-        if (!s.pnts.IsPnt(f.corners[k]))
+        if (!t.IsPnt(f.corners[k]))
             return false;
-    return CalcPolWindNormFnc(s.pnts, f.corners, n);
+    return CalcPolWindNormFnc(t, f.corners, n);
+}
+
+// The table s's faces name: its own, or for a piece that borrows its
+// split's table (its own empty), the face's.
+const Points<double>& CelClsTable(const Polys& s, const Pol& f) {
+    return s.pnts.Count() == 0 && f.points ? *f.points : s.pnts;
 }
 
 // Face rec.elem of s at its edge rec.edge; false for a missing face, a zero
@@ -59,11 +65,12 @@ bool CelClsReadFace(CelClsFace& out, const Polys& s, const SIEP& rec) {
     if (rec.edge < 0 || rec.edge >= m)
         return false;
     const int a = f.corners[rec.edge], b = f.At(rec.edge + 1LL);
-    if (!s.pnts.IsPnt(a) || !s.pnts.IsPnt(b))
+    const Points<double>& t = CelClsTable(s, f);
+    if (!t.IsPnt(a) || !t.IsPnt(b))
         return false;
-    const CelClsV d = s.pnts.Pos(b) - s.pnts.Pos(a);
+    const CelClsV d = t.Pos(b) - t.Pos(a);
     const double l = d.Length();
-    if (!(l > 1e-20) || !CelClsNormal(out.n, s, f))
+    if (!(l > 1e-20) || !CelClsNormal(out.n, t, f))
         return false;
     out.d = d / l;
     // The face lies to the left of its edges seen against the normal.

@@ -2,6 +2,9 @@
 // across ordinary edges but never across a cut edge, pieces extended into
 // the uncut faces hanging on them, and whether two pieces share a cut edge.
 
+#include <cstdint>
+#include <vector>
+
 #include "geometry/volumes/CutEdgLeg.h"
 #include "geometry/volumes/CutEdgLegWork.h"
 
@@ -22,7 +25,7 @@ int CelExplodeCutEdg(const CutEdgLeg& s, int a, int b) {
 }  // namespace
 
 void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>& piecePnts,
-                                  Container<DynamicArray<int>>& pieceEdges, Polys& split) const {
+                                  Container<DynamicArray<int>>& pieceEdges, Polys& split, bool borrow) const {
     const int nf = split.pols.Count();
     DynamicArray<bool> taken;
     taken.ReAlloc(nf);
@@ -46,7 +49,10 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
             continue;
         const int pi = pieces.Count();
         auto* piece = new Polys(*split.elements);
-        CelCopyPntTable(piece->pnts, split.pnts);
+        if (borrow)
+            piece->polTopo.pnts = &split.pnts;
+        else
+            CelCopyPntTable(piece->pnts, split.pnts);
         piece->uvMaps.Unify(split.uvMaps, 0);
         auto* edges = new DynamicArray<int>();
         freePnts.Reset();
@@ -84,7 +90,8 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
                 }
             }
             // Steps as large as the piece: a piece can hold most faces.
-            piece->AddPol(f, piece->pols.Count() + 16);
+            if (piece->AddPol(f, piece->pols.Count() + 16) && borrow)
+                piece->pols[piece->pols.Count() - 1]->points = &split.pnts;
             piece->uvMaps.AddUVPol_pntext(i, piece->pols.Count() + 16, split.uvMaps);
         }
         pieceEdges.Add(edges, 16);
@@ -99,8 +106,32 @@ void CutEdgLeg::explodeSplitPolys(Container<Polys>& pieces, DynamicArray2D<int>&
 
 void CutEdgLeg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const int* seeds, int count) {
     // Each face once, in the order of the point's records: the flags mark
-    // it as soon as it is listed.
+    // it as soon as it is listed. A point once taken has every face on it
+    // flagged, so taken again it adds nothing: each is read once (the
+    // thread's point flags, cleared of this call's marks on the way out).
+    struct Seen {
+        std::vector<uint8_t> flags;
+        std::vector<int> marked;
+        void Clear() {
+            for (const int p : marked)
+                flags[size_t(p)] = 0;
+            marked.clear();
+        }
+    };
+    thread_local Seen seen;
+    struct ClearOnExit {
+        Seen& s;
+        ~ClearOnExit() { s.Clear(); }
+    } clearOnExit{seen};
+    if (seen.flags.size() < size_t(pnts.Count()))
+        seen.flags.resize(size_t(pnts.Count()), 0);
     const auto take = [&](int p) {
+        if (p >= 0 && p < pnts.Count()) {
+            if (seen.flags[size_t(p)])
+                return;
+            seen.flags[size_t(p)] = 1;
+            seen.marked.push_back(p);
+        }
         const RunSpan<const PPI> at = polTopo.PntRecords(p);
         for (int i = 0; i < at.Count(); ++i) {
             const int g = at[i].pol;

@@ -405,8 +405,40 @@ TEST(CVolumesBoolean, PiecesClassifiedAsTheirCornersLie) {
             DynamicArray2D<int> pp;
             Container<DynamicArray<int>> pe;
             sd.self->explodeSplitPolys(ps, pp, pe, *sd.split);
+            // Pieces that borrow the split's table: the same faces, seeds and
+            // edges, their corners read from the split's points.
+            Container<Polys> lp;
+            DynamicArray2D<int> lpp;
+            Container<DynamicArray<int>> lpe;
+            sd.self->explodeSplitPolys(lp, lpp, lpe, *sd.split, true);
+            ASSERT_EQ(lp.Count(), ps.Count()) << "trial " << trial;
+            ASSERT_EQ(lpp.RowCount(), pp.RowCount());
             for (int l = 0; l < ps.Count(); ++l) {
                 ps[l]->polTopo.AllocPntPolI();
+                lp[l]->polTopo.AllocPntPolI();
+                EXPECT_EQ(lp[l]->pnts.Count(), 0);
+                EXPECT_EQ(ps[l]->pnts.Count(), sd.split->pnts.Count());
+                ASSERT_EQ(lp[l]->pols.Count(), ps[l]->pols.Count());
+                for (int i = 0; i < ps[l]->pols.Count(); ++i) {
+                    const Pol &f = *ps[l]->pols[i], &g = *lp[l]->pols[i];
+                    EXPECT_EQ(g.points, &sd.split->pnts);
+                    ASSERT_EQ(g.corners.Count(), f.corners.Count());
+                    for (int k = 0; k < f.Count(); ++k) {
+                        EXPECT_EQ(g.corners[k], f.corners[k]);
+                        EXPECT_EQ(g.CornerPos(k), f.CornerPos(k));
+                        EXPECT_EQ(lp[l]->polTopo.PolCountAt(f.corners[k]),
+                                  ps[l]->polTopo.PolCountAt(f.corners[k]));
+                    }
+                }
+                ASSERT_EQ(CutEdgLeg::RowLen(lpp, l), CutEdgLeg::RowLen(pp, l));
+                for (int i = 0; i < CutEdgLeg::RowLen(pp, l); ++i)
+                    EXPECT_EQ(CutEdgLeg::RowAt(lpp, l)[i], CutEdgLeg::RowAt(pp, l)[i]);
+                ASSERT_EQ(lpe[l]->Count(), pe[l]->Count());
+                for (int i = 0; i < pe[l]->Count(); ++i)
+                    EXPECT_EQ((*lpe[l])[i], (*pe[l])[i]);
+                EXPECT_EQ(sd.self->booleanAB(*lp[l], *sd.otherSplit, *lpe[l], *sd.other),
+                          sd.self->booleanAB(*ps[l], *sd.otherSplit, *pe[l], *sd.other))
+                    << "trial " << trial << " piece " << l;
                 bool out = false;
                 for (int i = 0; i < ps[l]->pols.Count(); ++i)
                     for (int k = 0; k < ps[l]->pols[i]->Count(); ++k)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <numeric>
@@ -336,6 +337,84 @@ TEST(CutEdgLegSplit, ExportingConnectedFacesTakesEachFaceOnce) {
     EXPECT_EQ(got, (std::vector<int>{0, 2, 3})) << "repeated calls list each face once";
     s.ExportConnectedPolys_cumulative(list, nullptr, 4);
     EXPECT_EQ(list.Count(), 3);
+}
+
+// The flood as first written: every record of every corner read each
+// time the corner is met.
+void PlainExport(const CutEdgLeg& s, std::vector<uint8_t>& cut, std::vector<int>& list,
+                 const std::vector<int>& seeds) {
+    const auto take = [&](int p) {
+        const RunSpan<const PPI> at = s.polTopo.PntRecords(p);
+        for (int i = 0; i < at.Count(); ++i) {
+            const int g = at[i].pol;
+            if (g < 0 || g >= int(cut.size()) || cut[size_t(g)] || g >= s.pols.Count() || !s.pols[g])
+                continue;
+            cut[size_t(g)] = 1;
+            list.push_back(g);
+        }
+    };
+    const size_t m = list.size();
+    for (const int p : seeds)
+        take(p);
+    for (size_t k = m; k < list.size(); ++k)
+        for (const int c : meshtest::Vec(s.pols[list[k]]->corners))
+            take(c);
+}
+
+// Random grids of triangles and quads with holes, faces flagged cut and
+// seeds repeated or outside the table, flooded in several cumulative calls:
+// the same faces in the same order as the plain walk.
+TEST(CutEdgLegSplit, ExportingConnectedFacesMatchesThePlainWalk) {
+    std::mt19937 g(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        NoElems elems;
+        Polys src(elems);
+        const int n = 2 + int(g() % 9);
+        for (int y = 0; y <= n; ++y)
+            for (int x = 0; x <= n; ++x)
+                src.pnts.AddPoint(V(x, y, (g() % 3) * 0.25), 16);
+        const auto id = [n](int x, int y) { return y * (n + 1) + x; };
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const int a = id(x, y), b = id(x + 1, y), c = id(x + 1, y + 1), d = id(x, y + 1);
+                switch (g() % 4) {
+                    case 0:
+                        break;  // a hole
+                    case 1:
+                        src.AddPol(Ints({a, b, c, d}), 16);
+                        break;
+                    default:
+                        src.AddPol(Ints({a, b, c}), 16);
+                        src.AddPol(Ints({a, c, d}), 16);
+                }
+            }
+        if (src.pols.Count() == 0)
+            continue;
+        CutEdgLeg s(src, false);
+        if (!s.polTopo.IsBuilt())
+            s.polTopo.AllocPntPolI();
+        std::vector<uint8_t> cut(size_t(s.pols.Count()));
+        for (int i = 0; i < s.pols.Count(); ++i)
+            cut[size_t(i)] = s.polCut[i] = g() % 5 == 0;
+        DynamicArray<int> list;
+        std::vector<int> plain;
+        for (int call = 0; call < 3; ++call) {
+            std::vector<int> seeds;
+            for (int k = int(g() % 6); k > 0; --k) {
+                const int r = int(g() % 8);
+                seeds.push_back(r == 0   ? -1
+                                : r == 1 ? s.pnts.Count() + 3
+                                         : int(g() % unsigned(s.pnts.Count())));
+                if (g() % 3 == 0)
+                    seeds.push_back(seeds.back());
+            }
+            s.ExportConnectedPolys_cumulative(list, seeds.data(), int(seeds.size()));
+            PlainExport(s, cut, plain, seeds);
+            ASSERT_EQ(meshtest::Vec(list), plain) << "trial " << trial << " call " << call;
+        }
+        for (int i = 0; i < s.pols.Count(); ++i)
+            EXPECT_EQ(bool(s.polCut[i]), bool(cut[size_t(i)])) << "trial " << trial;
+    }
 }
 
 // Splitting and grouping the cut faces of both sets of a crossing pair.
