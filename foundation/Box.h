@@ -299,7 +299,6 @@ public:
     Box3(const Vec3<T>& a, const Vec3<T>& b) : Box3() { Set2Pnt(a, b); }
     Box3(const Box3&) = default;
     Box3& operator=(const Box3&) = default;
-    virtual ~Box3() = default;
 
     // Set, with inverted extents: the first point added becomes the box.
     void SetInverted() {
@@ -531,7 +530,6 @@ public:
     Bubble3() : axis(e_PAxis_None), cent(), rad(), rad2() {}
     Bubble3(const Bubble3&) = default;
     Bubble3& operator=(const Bubble3&) = default;
-    virtual ~Bubble3() = default;
 
     void SetRad(T r) {
         rad = r;

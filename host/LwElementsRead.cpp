@@ -116,52 +116,60 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
 
     // Points.
     // The scans list everything; no count ahead (a second walk of the host's
-    // items) sizes them.
-    DynamicArray<st_GCoreVertex*> scanned;
-    LwScanList<st_GCoreVertex> pntScan(scanned);
+    // items) sizes them. They fill the id tables themselves, which then keep
+    // the ids read in place: no scratch list of every id is made and dropped.
+    LwScanList<st_GCoreVertex> pntScan(readPnts);
     op->pointScan(op->state, &pntScan.Add, &pntScan, layers, 0);
+    if (pntScan.failed)
+        readPnts.ReAlloc(0);
     pntScan.ThrowIfFailed();
-    readPnts.ReAllocMem(scanned.Count());
-    points.ReAllocMem(scanned.Count());
+    const int scannedPnts = readPnts.Count();
+    points.ReAllocMem(scannedPnts);
     HostPointInfo pi{};
-    for (int i = 0; i < scanned.Count(); ++i) {
-        if (!op->pointInfo(op->state, scanned[i], &pi) || !inLayer(pi.layer) ||
+    int keptPnts = 0;
+    for (int i = 0; i < scannedPnts; ++i) {
+        st_GCoreVertex* const id = readPnts[i];
+        if (!op->pointInfo(op->state, id, &pi) || !inLayer(pi.layer) ||
             !IsSelKept(sel, pi.flags, HOST_PNTF_SELECTED, true))
             continue;
-        readPnts.Add(scanned[i], scanned.Count());
-        points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), scanned.Count());
+        readPnts[keptPnts++] = id;
+        points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), scannedPnts);
     }
+    readPnts.ReAlloc(keptPnts);
 
     // Polygons.
-    DynamicArray<st_GCorePolygon*> pols;
-    LwScanList<st_GCorePolygon> polScan(pols);
+    LwScanList<st_GCorePolygon> polScan(readPols);
     op->polyScan(op->state, &polScan.Add, &polScan, layers, 0);
+    if (polScan.failed)
+        readPols.ReAlloc(0);
     polScan.ThrowIfFailed();
-    readPols.ReAllocMem(pols.Count());
-    readTypes.ReAllocMem(pols.Count());
-    readSketch.ReAllocMem(pols.Count());
-    readCornerStart.ReAllocMem(pols.Count() + 1);
+    const int scannedPols = readPols.Count();
+    readTypes.ReAllocMem(scannedPols);
+    readSketch.ReAllocMem(scannedPols);
+    readCornerStart.ReAllocMem(scannedPols + 1);
     readCornerStart.Add(0, 1);
     HostPolyInfo qi{};
-    for (int i = 0; i < pols.Count(); ++i) {
-        if (!op->polyInfo(op->state, pols[i], &qi) || !inLayer(qi.layer))
+    int keptPols = 0;
+    for (int i = 0; i < scannedPols; ++i) {
+        st_GCorePolygon* const id = readPols[i];
+        if (!op->polyInfo(op->state, id, &qi) || !inLayer(qi.layer))
             continue;
         if (type != 0 && qi.type != type)
             continue;
         if (!IsSelKept(sel, qi.flags, HOST_POLF_SELECTED, type == 0))
             continue;
         const int n = qi.points && qi.numPnts > 0 ? qi.numPnts : 0;
-        readPols.Add(pols[i], pols.Count());
-        readTypes.Add(qi.type, pols.Count());
+        readPols[keptPols++] = id;
+        readTypes.Add(qi.type, scannedPols);
         // Asked while the host still holds this polygon near: asked later,
         // one element at a time, the tag cost a trip to memory each.
-        readSketch.Add(
-            int8_t(op->polyTag ? LwSketchColIndex(op->polyTag(op->state, pols[i], HOST_ID_COLR)) : -1),
-            pols.Count());
+        readSketch.Add(int8_t(op->polyTag ? LwSketchColIndex(op->polyTag(op->state, id, HOST_ID_COLR)) : -1),
+                       scannedPols);
         for (int k = 0; k < n; ++k)
-            readCorners.Add(qi.points[k], 4 * pols.Count());
-        readCornerStart.Add(readCorners.Count(), pols.Count() + 1);
+            readCorners.Add(qi.points[k], 4 * scannedPols);
+        readCornerStart.Add(readCorners.Count(), scannedPols + 1);
     }
+    readPols.ReAlloc(keptPols);
 
     // Corner ids to point indices through the ids sorted; a corner on a point
     // that was not kept is fetched and inserted in its place.

@@ -196,6 +196,9 @@ TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
     const int sels[] = {0, LwElements::kSelSelected, LwElements::kSelUnselected};
     const int layerSel[] = {HOST_LAYER_PRIMARY, HOST_LAYER_FG, HOST_LAYER_FG_BG, HOST_LAYER_ALL};
     int faces = 0, fetched = 0;
+    // Read again each round over what the last round's read left: the
+    // tables it keeps hold nothing of that read.
+    LwElements reused;
     for (int round = 0; round < 60; ++round) {
         FakeMeshEdit m;
         m.MakeCurrent();
@@ -223,6 +226,22 @@ TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
         ASSERT_EQ(set.pntUsers.Count(), set.PntCount());
         for (int k = 0; k < set.PntCount(); ++k)
             EXPECT_EQ(Vals(set.pntUsers[k]), plain.users[size_t(k)]) << "point " << k;
+
+        reused.AddLwMesh(sel, type, layers, m.Op());
+        ASSERT_EQ(reused.PntCount(), set.PntCount());
+        ASSERT_EQ(reused.ElemCount(), set.ElemCount());
+        EXPECT_TRUE(std::equal(set.readPnts.begin(), set.readPnts.end(), reused.readPnts.begin(),
+                               reused.readPnts.end()));
+        EXPECT_TRUE(std::equal(set.readPols.begin(), set.readPols.end(), reused.readPols.begin(),
+                               reused.readPols.end()));
+        EXPECT_TRUE(std::equal(set.readCorners.begin(), set.readCorners.end(), reused.readCorners.begin(),
+                               reused.readCorners.end()));
+        for (int e = 0; e < set.ElemCount(); ++e) {
+            EXPECT_EQ(Vals(reused.elements[e]), Vals(set.elements[e])) << "element " << e;
+            EXPECT_EQ(reused.SketchColor(e), set.SketchColor(e));
+        }
+        for (int k = 0; k < set.PntCount(); ++k)
+            EXPECT_EQ(Vals(reused.pntUsers[k]), Vals(set.pntUsers[k])) << "point " << k;
 
         // The faces over a table of the points they use, in first use.
         Polys polys(set, true, false, false);
