@@ -20,8 +20,10 @@ constexpr double kMinCell = 0x1p-960;
 // Cells remembered by the low bits of their hash: points of one cell tend
 // to come close together, and this small table is read before the large one.
 constexpr int kRecent = 4096;
-// Slots from which on a table outgrows the nearer caches.
-constexpr int kPrefetchSlots = 1 << 15;
+// Slots from which on a table outgrows the nearer caches: below it (keys,
+// slots and remembered cells within about 1.5 MB) reading ahead costs more
+// than the waits it hides.
+constexpr int kPrefetchSlots = 1 << 16;
 
 bool IsFinitePnt(const Vec3<double>& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);

@@ -242,6 +242,13 @@ JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
     }
 }
 
+bool JoinFaceDuplicates::HasRecord(int q, int face) const {
+    for (int r = starts_[q]; r < starts_[q + 1]; ++r)
+        if (recs_[r].pol == face)
+            return true;
+    return false;
+}
+
 void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
     const Pol* f = j >= 0 && j < set_.pols.Count() ? set_.pols[j] : nullptr;
     if (!f)
@@ -255,12 +262,18 @@ void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
     if (at == f->Count())
         return;
     const int q = f->corners[at];
+    // An equal face holds f's next point too: a face without a record there
+    // is passed over without reading it.
+    const int next = f->corners[at + 1 < f->Count() ? at + 1 : 0];
+    const bool byNext = next >= 0 && next < np && next != q;
     for (int r = starts_[q]; r < starts_[q + 1]; ++r) {
         const PPI c = recs_[r];
-        const Pol* g = set_.pols[c.pol];
-        if (c.pol == j || !g || (r > starts_[q] && recs_[r - 1].pol == c.pol))
+        if (c.pol == j || (r > starts_[q] && recs_[r - 1].pol == c.pol))
             continue;
-        if (f->IsEqual(*g, PPI{j, at}, c))
+        if (byNext && !HasRecord(next, c.pol))
+            continue;
+        const Pol* g = set_.pols[c.pol];
+        if (g && f->IsEqual(*g, PPI{j, at}, c))
             out.Add(c.pol, kJoinGrowth);
     }
 }

@@ -23,6 +23,9 @@ public:
     void Find(DynamicArray<int>& out, int j) const;
 
 private:
+    // Whether face has a record at point q (a recorded point).
+    bool HasRecord(int q, int face) const;
+
     const Polys& set_;
     DynamicArray<int32_t> starts_;  // records of point q: [starts_[q], starts_[q + 1])
     DynamicArray<PPI> recs_;

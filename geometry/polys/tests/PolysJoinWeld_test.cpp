@@ -347,7 +347,7 @@ TEST(PolysJoinWeld, JoinAsThePlainSteps) {
 TEST(PolysJoinWeld, LargeSheetAsThePlainDoubleLoop) {
     std::mt19937 rng(29);
     NoElems elems;
-    const int side = 92;  // 8464 quads: more than 2^15 cell slots
+    const int side = 131;  // 17161 quads: 2^16 cell slots
     for (const double scale : {1e5}) {
         SCOPED_TRACE(scale);
         const double t = 1e-3 * scale;
