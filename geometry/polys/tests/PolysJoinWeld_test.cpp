@@ -281,6 +281,30 @@ std::vector<std::vector<int>> Faces(const Polys& s) {
 
 // The weld within and between faces alone: the same corners, the same faces
 // marked.
+// The scene welded by the plain loops and by the join's weld: the same faces
+// and the same marks; the count of faces the plain weld marked.
+int WeldBothWays(const Scene& sc, NoElems& elems, double tol) {
+    Polys plain(elems), fast(elems);
+    sc.Fill(plain);
+    sc.Fill(fast);
+    const int n = plain.pols.Count();
+    DynamicArray<char> pm, fm;
+    pm.ReAlloc(n);
+    fm.ReAlloc(n);
+    std::fill(pm.begin(), pm.end(), char(0));
+    std::fill(fm.begin(), fm.end(), char(0));
+    PlainOwnWeld(plain, pm, tol);
+    PlainFaceWeld(plain, pm, tol);
+    JoinFaceWeld(fast, fm, tol);
+    EXPECT_EQ(Faces(fast), Faces(plain));
+    int welded = 0;
+    for (int j = 0; j < n; ++j) {
+        EXPECT_EQ(fm[j], pm[j]) << "face " << j;
+        welded += pm[j];
+    }
+    return welded;
+}
+
 TEST(PolysJoinWeld, FaceWeldAsThePlainDoubleLoop) {
     std::mt19937 rng(17);
     NoElems elems;
@@ -291,23 +315,7 @@ TEST(PolysJoinWeld, FaceWeldAsThePlainDoubleLoop) {
         // Now and then a tolerance under which nothing is near.
         const double odd[] = {0.0, -1.0, std::nan(""), kInf};
         const double tol = round % 20 == 19 ? odd[round / 20 % 4] : sc.tol;
-        Polys plain(elems), fast(elems);
-        sc.Fill(plain);
-        sc.Fill(fast);
-        const int n = plain.pols.Count();
-        DynamicArray<char> pm, fm;
-        pm.ReAlloc(n);
-        fm.ReAlloc(n);
-        std::fill(pm.begin(), pm.end(), char(0));
-        std::fill(fm.begin(), fm.end(), char(0));
-        PlainOwnWeld(plain, pm, tol);
-        PlainFaceWeld(plain, pm, tol);
-        JoinFaceWeld(fast, fm, tol);
-        ASSERT_EQ(Faces(fast), Faces(plain));
-        for (int j = 0; j < n; ++j) {
-            EXPECT_EQ(fm[j], pm[j]) << "face " << j;
-            welded += pm[j];
-        }
+        welded += WeldBothWays(sc, elems, tol);
     }
     EXPECT_GT(welded, 500);
 }
@@ -375,24 +383,8 @@ TEST(PolysJoinWeld, LargeSheetAsThePlainDoubleLoop) {
         sc.noBox.assign(sc.faces.size(), 0);
         sc.empty.assign(sc.faces.size(), 0);
         sc.staleBox.assign(sc.faces.size(), 0);
-        Polys plain(elems), fast(elems);
-        sc.Fill(plain);
-        sc.Fill(fast);
-        const int n = plain.pols.Count();
-        DynamicArray<char> pm, fm;
-        pm.ReAlloc(n);
-        fm.ReAlloc(n);
-        std::fill(pm.begin(), pm.end(), char(0));
-        std::fill(fm.begin(), fm.end(), char(0));
-        PlainOwnWeld(plain, pm, t);
-        PlainFaceWeld(plain, pm, t);
-        JoinFaceWeld(fast, fm, t);
-        ASSERT_EQ(Faces(fast), Faces(plain));
-        int welded = 0;
-        for (int j = 0; j < n; ++j) {
-            EXPECT_EQ(fm[j], pm[j]) << "face " << j;
-            welded += pm[j];
-        }
+        const int n = int(sc.faces.size());
+        const int welded = WeldBothWays(sc, elems, t);
         EXPECT_GT(welded, n / 2);
     }
 }
