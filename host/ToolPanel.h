@@ -306,6 +306,13 @@ void ChainButton(HostXPanelID panel, uint32_t dataCid, bool close);
 // not finite or a sketcher without a size.
 bool WriteSizeSide(RectTool& t, int tag, const void* value);
 
+// The ids of a library browser's rows ("dThumbnail", "Shape", "Library",
+// "preview rows") on every panel that shows one.
+inline constexpr uint32_t kCtlLibThumb = 0x8510;
+inline constexpr uint32_t kCtlLibShape = 0x8512;
+inline constexpr uint32_t kCtlLibFolder = 0x8520;
+inline constexpr uint32_t kCtlLibRows = 0x8530;
+
 // The library controls over a browser: "Shape" (its chosen file),
 // "Library" (its chosen folder), "preview rows" (null while it has no
 // kind); null without a current slot.

@@ -19,10 +19,10 @@ using toolpanel::PanelRow;
 
 inline constexpr uint32_t kCtlShapeInstances = 0x8647;
 // The first browser's rows; the second browser's ids are one more.
-inline constexpr uint32_t kCtlThumb = 0x8510;
-inline constexpr uint32_t kCtlShape = 0x8512;
-inline constexpr uint32_t kCtlLibrary = 0x8520;
-inline constexpr uint32_t kCtlRows = 0x8530;
+inline constexpr uint32_t kCtlThumb = toolpanel::kCtlLibThumb;
+inline constexpr uint32_t kCtlShape = toolpanel::kCtlLibShape;
+inline constexpr uint32_t kCtlLibrary = toolpanel::kCtlLibFolder;
+inline constexpr uint32_t kCtlRows = toolpanel::kCtlLibRows;
 
 inline constexpr PanelRow kRowShapeInstances{kCtlShapeInstances, "Shape Instances", HOST_XCTL_CHOICE,
                                              HOST_XCTL_INTEGER};

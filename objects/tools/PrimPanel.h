@@ -50,10 +50,10 @@ inline constexpr uint32_t kCtlPolygon = 0x8000;
 inline constexpr uint32_t kCtlGeometryType = 0x8404;
 inline constexpr uint32_t kCtlBoolGeom = 0x8406;
 inline constexpr uint32_t kCtlReduce = 0x8408;
-inline constexpr uint32_t kCtlThumb = 0x8510;
-inline constexpr uint32_t kCtlShape = 0x8512;
-inline constexpr uint32_t kCtlLibrary = 0x8520;
-inline constexpr uint32_t kCtlRows = 0x8530;
+inline constexpr uint32_t kCtlThumb = toolpanel::kCtlLibThumb;
+inline constexpr uint32_t kCtlShape = toolpanel::kCtlLibShape;
+inline constexpr uint32_t kCtlLibrary = toolpanel::kCtlLibFolder;
+inline constexpr uint32_t kCtlRows = toolpanel::kCtlLibRows;
 // The boolean modes of the drawn tools (5).
 inline constexpr int kDrawBoolModeCount = 5;
 
