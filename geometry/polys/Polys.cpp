@@ -105,7 +105,7 @@ void Polys::Copy(const Polys& source, bool newPnts) {
     pols.ReAllocMem(source.pols.Count());
     for (int i = 0; i < source.pols.Count(); ++i)
         if (const Pol* f = source.pols[i])
-            pols.Add(new Pol(pnts, *f), source.pols.Count());
+            pols.Add(ObjBlockNew<Pol>(Pol::ThreadReadBlocks(), 0, pnts, *f), source.pols.Count());
     if (newPnts)
         ClearElemPol();
     uvMaps.Reset();

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -323,7 +324,10 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     // W: what is left of B as the objects take part of it in.
     // Face projections are made as cutting, splitting and point tests need
     // them: most faces are never cut.
+    std::optional<ObjBlockScope<Pol::ReadBlocks>> copyBlocks(Pol::ThreadReadBlocks());
+    copyBlocks->Makers().bound = b.pols.Count();
     CutEdgLeg w(b, false, cs, false);
+    copyBlocks.reset();
     if (!CvbFinite(w))
         return;
     // B alone as it came: what the objects' pieces are classified against.

@@ -196,9 +196,17 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     // end never matches (a looked-up edge has a length). Within r the weld
     // gave each place of finite points one index (tol > 0), so there the
     // point indices answer; else every edge is stored by place.
+    // Places: r's points first (read from here, a third of a point
+    // record's bytes; the one pass over the records), then the kept
+    // corners below.
+    const int n = r.pnts.Count();
+    std::vector<Vec3<double>> at;
+    at.reserve(size_t(n));
     bool byIndex = tol > 0;
-    for (int i = 0; i < r.pnts.Count() && byIndex; ++i)
-        byIndex = r.pnts.Pos(i).IsFinite();
+    for (int i = 0; i < n; ++i) {
+        at.push_back(r.pnts.Pos(i));
+        byIndex = byIndex && at.back().IsFinite();
+    }
     CvbPointEdges out;
     byIndex = byIndex && out.Build(r);
     long long edgeCount = 0;
@@ -221,22 +229,16 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     for (int f = 0; f < r.pols.Count() && !byIndex; ++f)
         if (r.pols[f])
             addEdges(*r.pols[f]);
-    const auto partnered = [&](int a, int b, const Vec3<double>& A, const Vec3<double>& B) {
-        return (byIndex && out.Has(b, a)) || (edgeCount > 0 && edges.Has(CvbEdgeSet::Of(B, A)));
-    };
-    // Places: r's points first (read from here, a third of a point
-    // record's bytes), then the kept corners below.
-    const int n = r.pnts.Count();
-    std::vector<Vec3<double>> at;
-    at.reserve(size_t(n));
-    for (int i = 0; i < n; ++i)
-        at.push_back(r.pnts.Pos(i));
     // The edges that look for corners on them: no partner and a length.
     const auto asks = [&](int a, int b) {
         if (a == b || !r.pnts.IsPnt(a) || !r.pnts.IsPnt(b))
             return false;
+        // The partner by index first: most edges have one, and then their
+        // places are not read.
+        if (byIndex && out.Has(b, a))
+            return false;
         const Vec3<double>&A = at[size_t(a)], &B = at[size_t(b)];
-        return (B - A).Length() > 2 * tol && !partnered(a, b, A, B);
+        return (B - A).Length() > 2 * tol && !(edgeCount > 0 && edges.Has(CvbEdgeSet::Of(B, A)));
     };
     // The answers, per edge of the faces of three or more corners in
     // order, are kept for the pass that splits: nothing they read changes

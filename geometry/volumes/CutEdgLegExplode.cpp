@@ -145,6 +145,12 @@ void CutEdgLeg::ExportConnectedPolys_cumulative(DynamicArray<int>& list, const i
     for (int i = 0; seeds && i < count; ++i)
         take(seeds[i]);
     for (int k = m; k < list.Count(); ++k) {
+        // The faces are read in the order the flood reached them, all over
+        // memory: each is asked for a few faces ahead, its corners nearer.
+        if (k + 8 < list.Count())
+            __builtin_prefetch(pols[list[k + 8]]);
+        if (k + 4 < list.Count() && IsPolI(list[k + 4]))
+            __builtin_prefetch(pols[list[k + 4]]->corners.data);
         const int g = list[k];
         if (!IsPolI(g))
             continue;
