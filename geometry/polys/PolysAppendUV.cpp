@@ -91,7 +91,8 @@ void Polys::AddPolysEqualPntsUV(const Polys& other) {
     for (int j = 0; j < list.Count(); ++j)
         pols.Add(new Pol(pnts, *other.pols[j]), list.Count());
     uvMaps.AddUvPolysExt(other);
-    if (polTopo.IsBuilt())
+    // A table over no points lists nothing: its faces are not read.
+    if (polTopo.IsBuilt() && polTopo.pntPolI.Count() > 0)
         for (int i = before; i < pols.Count(); ++i)
             polTopo.AddPolPntPolI(i);
 }
@@ -113,7 +114,8 @@ void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& lis
         taken.Add(i, list.Count());
     }
     uvMaps.AddUvPolysExt(other, taken);
-    if (polTopo.IsBuilt())
+    // A table over no points lists nothing: its faces are not read.
+    if (polTopo.IsBuilt() && polTopo.pntPolI.Count() > 0)
         for (int i = before; i < pols.Count(); ++i)
             polTopo.AddPolPntPolI(i);
 }
@@ -137,7 +139,8 @@ void Polys::MovePolysEqualPntsUV(Polys& other) {
         pols.Add(f, list.Count());
     }
     other.polTopo.Reset();
-    if (polTopo.IsBuilt())
+    // A table over no points lists nothing: its faces are not read.
+    if (polTopo.IsBuilt() && polTopo.pntPolI.Count() > 0)
         for (int i = before; i < pols.Count(); ++i)
             polTopo.AddPolPntPolI(i);
 }

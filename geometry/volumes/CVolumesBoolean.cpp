@@ -328,7 +328,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     copyBlocks->Makers().bound = b.pols.Count();
     CutEdgLeg w(b, false, cs, false);
     copyBlocks.reset();
-    if (!CvbFinite(w))
+    // Without a frame W's places are B's, read above.
+    if (cs && !CvbFinite(w))
         return;
     // B alone as it came: what the objects' pieces are classified against.
     // Its copy and tree are built on the first point test against it; W has

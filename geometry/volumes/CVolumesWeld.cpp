@@ -183,6 +183,15 @@ public:
                 return true;
         return false;
     }
+    // Every edge runs back along an edge or from a point to itself: read
+    // along the rows, without the faces.
+    bool AllPartnered() const {
+        for (int a = 0; a + 1 < first_.Count(); ++a)
+            for (int i = first_[a]; i < first_[a + 1]; ++i)
+                if (ends_[i] != a && !Has(ends_[i], a))
+                    return false;
+        return true;
+    }
 
 private:
     DynamicArray<int> first_, ends_;
@@ -209,6 +218,12 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     }
     CvbPointEdges out;
     byIndex = byIndex && out.Build(r);
+    // Where every edge of r has a partner by index, none asks (a closed
+    // result, the common case): the kept faces are not read.
+    if (byIndex && out.AllPartnered()) {
+        r.ResetTopo();
+        return;
+    }
     long long edgeCount = 0;
     for (const Pol* f : kept)
         edgeCount += f->Count();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <random>
 #include <set>
 #include <utility>
@@ -369,6 +370,113 @@ TEST(CVolumesWeld, SplitEdgesAnswersAsThePlainWalk) {
             split += after > corners || fast.r.pnts.Count() > before;
         }
     EXPECT_GT(split, 150) << "most patches have corners taken in";
+}
+
+// A closed box of k by k quads a side over shared points, wound the same way
+// round, so that every edge has a partner; with tees some quads are two
+// halves whose middle corners their neighbours lack (T-junctions), some
+// corners are twins a fraction of tol off their place, and with keep some
+// cells are covered by kept faces.
+struct ClosedGrid {
+    NoElems elems;
+    Polys r{elems};
+    Polys keptSet{elems};
+    std::vector<const Pol*> kept;
+
+    ClosedGrid(unsigned seed, int k, double h, double tol, bool tees, bool keep) {
+        std::mt19937 g(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(g); };
+        std::map<std::array<int, 3>, int> at;  // lattice place (in halves) -> point
+        const auto point = [&](std::array<int, 3> q) {
+            auto [it, fresh] = at.try_emplace(q, 0);
+            if (fresh)
+                it->second = r.pnts.AddPoint(V(q[0], q[1], q[2]) * (h / 2), 64);
+            if (pick(0, 5) != 0)
+                return it->second;
+            const V p = r.pnts.Pos(it->second) + V(0.25 * tol * pick(-1, 1), 0.25 * tol * pick(-1, 1), 0);
+            return r.pnts.AddPoint(p, 64);  // a twin the weld joins
+        };
+        const int m = r.uvMaps.AddEmptyMap("uv", 0);
+        const auto face = [&](std::vector<std::array<int, 3>> q, bool flip) {
+            if (flip)
+                std::reverse(q.begin(), q.end());
+            DynamicArray<int> idx;
+            for (const auto& c : q)
+                idx.Add(point(c), 8);
+            r.AddPol(idx, 16);
+            r.uvMaps[m]->AddEmptyUVPol(int(q.size()), 16);
+            for (int i = 0; i < int(q.size()); ++i) {
+                r.uvMaps[m]->uvs.Add(Vec2<double>(q[size_t(i)][0], q[size_t(i)][1]), 64);
+                (*r.uvMaps[m]->List(r.pols.Count() - 1))[i] = r.uvMaps[m]->uvs.Count() - 1;
+            }
+        };
+        for (int a = 0; a < 3; ++a)
+            for (int side = 0; side <= 2 * k; side += 2 * k) {
+                const int b = (a + 1) % 3, c = (a + 2) % 3;
+                // The sides' normals e_b x e_c = e_a point out at the far side.
+                const bool flip = side == 0;
+                for (int u = 0; u < 2 * k; u += 2)
+                    for (int v = 0; v < 2 * k; v += 2) {
+                        const auto P = [&](int du, int dv) {
+                            std::array<int, 3> q{};
+                            q[size_t(a)] = side;
+                            q[size_t(b)] = u + du;
+                            q[size_t(c)] = v + dv;
+                            return q;
+                        };
+                        if (tees && pick(0, 3) == 0) {
+                            face({P(0, 0), P(1, 0), P(1, 2), P(0, 2)}, flip);
+                            face({P(1, 0), P(2, 0), P(2, 2), P(1, 2)}, flip);
+                        } else {
+                            face({P(0, 0), P(2, 0), P(2, 2), P(0, 2)}, flip);
+                        }
+                        if (keep && pick(0, 4) == 0) {
+                            DynamicArray<int> idx;
+                            for (const auto& q : {P(0, 0), P(2, 0), P(2, 2), P(0, 2)})
+                                idx.Add(keptSet.pnts.AddPoint(V(q[0], q[1], q[2]) * (h / 2), 64), 8);
+                            keptSet.AddPol(idx, 16);
+                        }
+                    }
+            }
+        for (int i = 0; i < keptSet.pols.Count(); ++i)
+            kept.push_back(keptSet.pols[i]);
+    }
+};
+
+// On closed boxes, where every edge has a partner once welded, the edge
+// splitting leaves every face as it is; with T-junctions, kept faces, twins,
+// a tolerance of 0 (no partners by index) and at tiny sizes it answers as
+// the plain walk does.
+TEST(CVolumesWeld, SplitEdgesOnClosedSetsAnswersAsThePlainWalk) {
+    struct Row {
+        int k;
+        double h, tol;
+        bool tees, keep;
+    };
+    const Row rows[] = {{3, 1, 1e-6, false, false}, {4, 1, 1e-6, false, true},    {3, 1, 1e-6, true, false},
+                        {4, 1, 1e-6, true, true},   {2, 1e-4, 1e-11, true, true}, {3, 1, 0, false, false},
+                        {5, 1e5, 1e-4, false, true}};
+    for (const Row& row : rows)
+        for (unsigned seed = 0; seed < 16; ++seed) {
+            SCOPED_TRACE(::testing::Message() << "k " << row.k << " tol " << row.tol << " tees " << row.tees
+                                              << " keep " << row.keep << " seed " << seed);
+            ClosedGrid fast(seed, row.k, row.h, row.tol, row.tees, row.keep),
+                plain(seed, row.k, row.h, row.tol, row.tees, row.keep);
+            CvbWeld(fast.r, row.tol);
+            CvbWeld(plain.r, row.tol);
+            std::vector<std::vector<int>> before;
+            for (int f = 0; f < fast.r.pols.Count(); ++f)
+                before.push_back(meshtest::Vec(fast.r.pols[f]->corners));
+            const int points = fast.r.pnts.Count();
+            CvbSplitEdges(fast.r, fast.kept, row.tol);
+            PlainSplitEdges(plain.r, plain.kept, row.tol);
+            ExpectSameSets(fast.r, plain.r);
+            if (!row.tees && row.tol > 0) {
+                EXPECT_EQ(fast.r.pnts.Count(), points);
+                for (int f = 0; f < fast.r.pols.Count(); ++f)
+                    EXPECT_EQ(meshtest::Vec(fast.r.pols[f]->corners), before[size_t(f)]) << "face " << f;
+            }
+        }
 }
 
 // A quad beside two halves: its edge along them takes their middle corner,
