@@ -141,6 +141,61 @@ void ReduceBubbleLists(DynamicArray<T01Bubble<T>>& a, DynamicArray<T01Bubble<T>>
     KeepOverlappingBubbles(b, a, axis);
 }
 
+namespace viewdist_detail {
+
+// lo over [t0, t1] split at curve point p of parameter m into lo over
+// [t0, m] and hi over [m, t1], as hi.Divide (lo, p, m, rmin) leaves them:
+// both spheres as Bubble3::Set2Pnt (a, b, axis) makes them from lo's axis
+// (the view's components X and Y known at compile time, space when X < 0),
+// rmin lowered by hi's radius, then by lo's.
+template <int X, int Y, class T>
+inline void SplitBubble(T01Bubble<T>& lo, T01Bubble<T>& hi, const Vec3<T>& p, T m, T& rmin) {
+    const e_PAxis ax = lo.axis;
+    hi.t0 = m;
+    hi.t1 = lo.t1;
+    hi.p0 = p;
+    hi.p1 = lo.p1;
+    lo.t1 = m;
+    lo.p1 = p;
+    hi.cent = (hi.p0 + hi.p1) * T(0.5);
+    lo.cent = (lo.p0 + lo.p1) * T(0.5);
+    T rh, rl;
+    if constexpr (X >= 0) {
+        const Vec2<T> dh(Comp<X>(hi.p1) - Comp<X>(hi.p0), Comp<Y>(hi.p1) - Comp<Y>(hi.p0));
+        const Vec2<T> dl(Comp<X>(lo.p1) - Comp<X>(lo.p0), Comp<Y>(lo.p1) - Comp<Y>(lo.p0));
+        rh = dh.Length() / 2;
+        rl = dl.Length() / 2;
+        hi.axis = ax;
+    } else {
+        rh = hi.cent.Dist(hi.p0);
+        rl = lo.cent.Dist(lo.p0);
+        hi.axis = lo.axis = e_PAxis_Persp;
+    }
+    hi.SetRad(rh);
+    lo.SetRad(rl);
+    if (rh < rmin)
+        rmin = rh;
+    if (rl < rmin)
+        rmin = rl;
+}
+
+// The split of lo by its view axis.
+template <class T>
+inline void SplitBubbleByAxis(T01Bubble<T>& lo, T01Bubble<T>& hi, const Vec3<T>& p, T m, T& rmin) {
+    const e_PAxis ax = lo.axis;
+    const int x = IsPAxisView(ax) ? s_xpaxis[ax] : -1, y = IsPAxisView(ax) ? s_ypaxis[ax] : -1;
+    if (x == 2 && y == 1)
+        SplitBubble<2, 1>(lo, hi, p, m, rmin);
+    else if (x == 0 && y == 2)
+        SplitBubble<0, 2>(lo, hi, p, m, rmin);
+    else if (x == 0 && y == 1)
+        SplitBubble<0, 1>(lo, hi, p, m, rmin);
+    else
+        SplitBubble<-1, -1>(lo, hi, p, m, rmin);
+}
+
+}  // namespace viewdist_detail
+
 // Halves every bubble of l at its mid parameter on seg (a segment's
 // CalcPnt): bubble k keeps [t0, m], the upper half [m, t1] is appended
 // (growth step twice the count at the start), in order, and rmin falls to
@@ -160,7 +215,7 @@ int HalveBubbles(DynamicArray<T01Bubble<T>>& l, T& rmin, const S& seg) {
         seg.CalcPnt(p, m);
         const int at = l.AddEmpty(step);
         T01Bubble<T>* half = new (l.data + at) T01Bubble<T>();
-        half->Divide(l[k], p, m, rmin);
+        viewdist_detail::SplitBubbleByAxis(l[k], *half, p, m, rmin);
         ++split;
     }
     return split;

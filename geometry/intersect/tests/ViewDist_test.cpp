@@ -181,4 +181,55 @@ TEST(ViewDist, ReducedListsAreThePlainWalks) {
     EXPECT_GT(dropped, 3000);
 }
 
+// A curve for the halving: a bent space curve of any size.
+struct Wave {
+    double s;
+    void CalcPnt(V3& p, double t) const { p = V3(std::cos(3 * t), std::sin(5 * t) * t, t * t - 0.3) * s; }
+};
+
+// Halving splits every bubble as T01Bubble::Divide does, to the bit, with
+// the smallest radius taken the same way: sizes tiny to huge, pieces too
+// short to halve, in space and in every axis view.
+TEST(ViewDist, HalvedListsAreThePlainSplits) {
+    std::mt19937 g(53);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double scales[] = {1e-12, 1, 1e14};
+    for (int round = 0; round < 400; ++round) {
+        const Wave w{scales[round % 3]};
+        const e_PAxis axis = e_PAxis((round / 3) % 8);
+        DynamicArray<B> l;
+        const int n = 1 + int(g() % 12);
+        for (int k = 0; k < n; ++k) {
+            const double t0 = u(g), t1 = g() % 6 == 0 ? std::nextafter(t0, 2.0) : t0 + u(g);
+            V3 p0, p1;
+            w.CalcPnt(p0, t0);
+            w.CalcPnt(p1, t1);
+            l.Add(B(p0, p1, t0, t1, axis), 4);
+        }
+        DynamicArray<B> plain = l;
+        double r = 1e300, rp = 1e300;
+        const int split = HalveBubbles(l, r, w);
+        int plainSplit = 0;
+        for (int k = 0; k < n; ++k) {
+            const double m = (plain[k].t0 + plain[k].t1) / 2;
+            if (!(m > plain[k].t0 && m < plain[k].t1))
+                continue;
+            V3 p;
+            w.CalcPnt(p, m);
+            const int at = plain.AddEmpty(2 * n);
+            B* half = new (plain.data + at) B();
+            half->Divide(plain[k], p, m, rp);
+            ++plainSplit;
+        }
+        ASSERT_EQ(split, plainSplit) << round;
+        ASSERT_EQ(l.Count(), plain.Count()) << round;
+        ASSERT_EQ(std::memcmp(&r, &rp, sizeof(r)), 0) << round;
+        for (int k = 0; k < l.Count(); ++k)
+            ASSERT_EQ(
+                std::memcmp(static_cast<const void*>(&l[k]), static_cast<const void*>(&plain[k]), sizeof(B)),
+                0)
+                << round << " " << k;
+    }
+}
+
 }  // namespace ViewDistTest
