@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/PAxis.h"
@@ -123,13 +124,10 @@ void KeepOverlappingBubbles(DynamicArray<T01Bubble<T>>& a, const DynamicArray<T0
             hit = MeetsAny<0, 1>(ak, b, axis);
         else
             hit = MeetsAny<-1, -1>(ak, b, axis);
-        if (hit) {
+        if (hit)
             ++k;
-        } else {
-            if (k != a.count - 1)
-                a[k] = a[a.count - 1];
-            --a.count;
-        }
+        else
+            DeleteItemInArrayFast(a.data, a.count, k);
     }
 }
 

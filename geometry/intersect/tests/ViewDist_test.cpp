@@ -35,13 +35,10 @@ void PlainKeep(DynamicArray<B>& a, const DynamicArray<B>& b, e_PAxis axis) {
         bool hit = false;
         for (int j = 0; j < b.Count() && !hit; ++j)
             hit = BubblesOverlap(a[k], b[j], axis);
-        if (hit) {
+        if (hit)
             ++k;
-        } else {
-            if (k != a.count - 1)
-                a[k] = a[a.count - 1];
-            --a.count;
-        }
+        else
+            DeleteItemInArrayFast(a.data, a.count, k);
     }
 }
 
