@@ -178,6 +178,13 @@ TEST(ViewDist, ReducedListsAreThePlainWalks) {
     EXPECT_GT(dropped, 3000);
 }
 
+// Every field to the bit (the padding left out).
+bool SameBubble(const B& a, const B& b) {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+    return a.axis == b.axis && same(a.cent, b.cent) && same(a.rad, b.rad) && same(a.rad2, b.rad2) &&
+           same(a.t0, b.t0) && same(a.t1, b.t1) && same(a.p0, b.p0) && same(a.p1, b.p1);
+}
+
 // A curve for the halving: a bent space curve of any size.
 struct Wave {
     double s;
@@ -222,10 +229,7 @@ TEST(ViewDist, HalvedListsAreThePlainSplits) {
         ASSERT_EQ(l.Count(), plain.Count()) << round;
         ASSERT_EQ(std::memcmp(&r, &rp, sizeof(r)), 0) << round;
         for (int k = 0; k < l.Count(); ++k)
-            ASSERT_EQ(
-                std::memcmp(static_cast<const void*>(&l[k]), static_cast<const void*>(&plain[k]), sizeof(B)),
-                0)
-                << round << " " << k;
+            ASSERT_TRUE(SameBubble(l[k], plain[k])) << round << " " << k;
     }
 }
 
