@@ -7,7 +7,6 @@
 #include <cmath>
 #include <limits>
 
-#include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/PAxis.h"
@@ -105,6 +104,15 @@ static_assert(ViewPairsKnown());
 
 }  // namespace viewdist_detail
 
+// Removes bubble k, the last taking its slot (order not kept); an inline
+// copy, the list being short.
+template <class T>
+inline void DropBubble(DynamicArray<T01Bubble<T>>& l, int k) {
+    if (k != l.count - 1)
+        l[k] = l[l.count - 1];
+    --l.count;
+}
+
 // Drops the bubbles of a that meet no bubble of b (BubblesOverlap); the last
 // bubble takes a dropped one's slot.
 template <class T>
@@ -127,7 +135,7 @@ void KeepOverlappingBubbles(DynamicArray<T01Bubble<T>>& a, const DynamicArray<T0
         if (hit)
             ++k;
         else
-            DeleteItemInArrayFast(a.data, a.count, k);
+            DropBubble(a, k);
     }
 }
 

@@ -38,7 +38,7 @@ void PlainKeep(DynamicArray<B>& a, const DynamicArray<B>& b, e_PAxis axis) {
         if (hit)
             ++k;
         else
-            DeleteItemInArrayFast(a.data, a.count, k);
+            DropBubble(a, k);
     }
 }
 
