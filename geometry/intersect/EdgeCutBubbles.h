@@ -71,25 +71,12 @@ void SegCutEdg<T>::InitializeBubles_leg(Bubbles& arr, T& rad, const Seg& seg, in
 
 template <class T>
 void SegCutEdg<T>::DivideBubbles_leg(Bubbles& arr, T& minRadius, const Seg& seg) {
-    const int n = arr.Count();
-    const int step = n > 0 ? 2 * n : 1;
-    for (int k = 0; k < n; ++k) {
-        const T t0 = arr[k].t0, t1 = arr[k].t1;
-        const T m = (t0 + t1) / 2;
-        if (!(m > t0 && m < t1))
-            continue;  // too short to halve: it would only repeat itself
-        V3 p;
-        seg.CalcPnt(p, m);
-        const int at = arr.AddEmpty(step);
-        T01Bubble<T>* half = new (arr.data + at) T01Bubble<T>();
-        half->Divide(arr[k], p, m, minRadius);
-    }
+    HalveBubbles(arr, minRadius, seg);
 }
 
 template <class T>
 void SegCutEdg<T>::ReduceBubbles_leg(Bubbles& a, Bubbles& b, e_PAxis axis) {
-    KeepOverlappingBubbles(a, b, axis);
-    KeepOverlappingBubbles(b, a, axis);
+    ReduceBubbleLists(a, b, axis);
 }
 
 template <class T>

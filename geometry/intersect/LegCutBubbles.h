@@ -37,24 +37,7 @@ template <class T>
 int CutSegLeg<T>::DivideBubbles(int i) {
     if (!IsRange(i))
         return 0;
-    DynamicArray<Bubble>& l = *bubbles[i];
-    const int n = l.Count();
-    int split = 0;
-    for (int k = 0; k < n; ++k) {
-        const T t0 = l[k].t0, t1 = l[k].t1;
-        const T m = (t0 + t1) / 2;
-        // A piece too short to halve in the scalar stays whole.
-        if (!(m > t0 && m < t1))
-            continue;
-        V3 p;
-        seg->CalcPnt(p, m);
-        // The new last bubble takes [m, t1]; bubble k keeps [t0, m].
-        const int at = l.AddEmpty(2 * n);
-        Bubble* half = new (l.data + at) Bubble();
-        half->Divide(l[k], p, m, radii[i]);
-        ++split;
-    }
-    return split;
+    return HalveBubbles(*bubbles[i], radii[i], *seg);
 }
 
 template <class T>
@@ -65,8 +48,7 @@ void CutSegLeg<T>::ReduceBubbles(CutSegLeg& other, int i, int j, e_PAxis axis) {
     DynamicArray<Bubble>& b = *other.bubbles[j];
     if (&a == &b)
         return;
-    KeepOverlappingBubbles(a, b, axis);
-    KeepOverlappingBubbles(b, a, axis);
+    ReduceBubbleLists(a, b, axis);
 }
 
 template <class T>

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -26,6 +27,29 @@ bool PlainOverlap(const B& a, const B& b, e_PAxis axis) {
 
 B Bubble(const V3& p0, const V3& p1, e_PAxis axis) {
     return B(p0, p1, 0, 1, axis);
+}
+
+// The thinning walk with the overlap test asked for every pair.
+void PlainKeep(DynamicArray<B>& a, const DynamicArray<B>& b, e_PAxis axis) {
+    for (int k = 0; k < a.Count();) {
+        bool hit = false;
+        for (int j = 0; j < b.Count() && !hit; ++j)
+            hit = BubblesOverlap(a[k], b[j], axis);
+        if (hit)
+            ++k;
+        else
+            DropBubble(a, k);
+    }
+}
+
+bool SameList(const DynamicArray<B>& a, const DynamicArray<B>& b) {
+    if (a.Count() != b.Count())
+        return false;
+    for (int k = 0; k < a.Count(); ++k)
+        if (std::memcmp(&a[k].p0, &b[k].p0, sizeof(V3)) != 0 ||
+            std::memcmp(&a[k].p1, &b[k].p1, sizeof(V3)) != 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -95,6 +119,118 @@ TEST(ViewDist, KeepOverlappingDropsTheLoneBubbles) {
     KeepOverlappingBubbles(a, b, e_PAxis_Persp);
     ASSERT_EQ(a.Count(), 1);
     EXPECT_EQ(a[0].p0.x, 10.0);
+}
+
+// The two-way thinning keeps the plain walks' bubbles in their order: lists
+// of up to 20 bubbles at tiny and huge sizes, clustered so that many touch,
+// nest or coincide, some points and some not numbers, in space and in every
+// axis view (the bubbles' own axis also other than the search's).
+TEST(ViewDist, ReducedListsAreThePlainWalks) {
+    std::mt19937 g(47);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-12, 1e-3, 1, 1e6, 1e14};
+    const e_PAxis axes[] = {e_PAxis_Right,  e_PAxis_Top,  e_PAxis_Front, e_PAxis_Left,
+                            e_PAxis_Bottom, e_PAxis_Back, e_PAxis_Persp, e_PAxis_3D};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int kept = 0, dropped = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const double s = scales[round % 5];
+        const e_PAxis axis = axes[(round / 5) % 8];
+        const e_PAxis own = round % 7 == 0 ? axes[g() % 8] : axis;
+        DynamicArray<B> a, b;
+        const int na = 1 + int(g() % 20), nb = int(g() % 20);
+        const V3 c(u(g), u(g), u(g));
+        auto make = [&](DynamicArray<B>& l, int n) {
+            for (int k = 0; k < n; ++k) {
+                V3 p0 = (c + V3(u(g), u(g), u(g)) * 0.3) * s;
+                V3 p1 = p0 + V3(u(g), u(g), u(g)) * (s * 0.2);
+                if (g() % 9 == 0)
+                    p1 = p0;  // a point
+                if (g() % 40 == 0)
+                    p0.y = nan;
+                l.Add(Bubble(p0, p1, g() % 5 == 0 ? own : axis), 8);
+            }
+        };
+        make(a, na);
+        make(b, nb);
+        if (round % 3 == 0 && nb > 0) {
+            // One of a moved to touch one of b, to a few roundings.
+            B& x = a[0];
+            const B& y = b[0];
+            V3 dir = x.cent - y.cent;
+            const double len = dir.Length();
+            if (len > 0) {
+                const double nudge = (int(g() % 9) - 4) * std::numeric_limits<double>::epsilon();
+                const V3 shift = y.cent + dir * ((x.rad + y.rad) * (1 + nudge) / len) - x.cent;
+                x = Bubble(x.p0 + shift, x.p1 + shift, x.axis);
+            }
+        }
+        DynamicArray<B> pa = a, pb = b;
+        PlainKeep(pa, pb, axis);
+        PlainKeep(pb, pa, axis);
+        ReduceBubbleLists(a, b, axis);
+        ASSERT_TRUE(SameList(a, pa)) << round;
+        ASSERT_TRUE(SameList(b, pb)) << round;
+        kept += a.Count();
+        dropped += na - a.Count();
+    }
+    EXPECT_GT(kept, 3000);
+    EXPECT_GT(dropped, 3000);
+}
+
+// Every field to the bit (the padding left out).
+bool SameBubble(const B& a, const B& b) {
+    auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof(x)) == 0; };
+    return a.axis == b.axis && same(a.cent, b.cent) && same(a.rad, b.rad) && same(a.rad2, b.rad2) &&
+           same(a.t0, b.t0) && same(a.t1, b.t1) && same(a.p0, b.p0) && same(a.p1, b.p1);
+}
+
+// A curve for the halving: a bent space curve of any size.
+struct Wave {
+    double s;
+    void CalcPnt(V3& p, double t) const { p = V3(std::cos(3 * t), std::sin(5 * t) * t, t * t - 0.3) * s; }
+};
+
+// Halving splits every bubble as T01Bubble::Divide does, to the bit, with
+// the smallest radius taken the same way: sizes tiny to huge, pieces too
+// short to halve, in space and in every axis view.
+TEST(ViewDist, HalvedListsAreThePlainSplits) {
+    std::mt19937 g(53);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double scales[] = {1e-12, 1, 1e14};
+    for (int round = 0; round < 400; ++round) {
+        const Wave w{scales[round % 3]};
+        const e_PAxis axis = e_PAxis((round / 3) % 8);
+        DynamicArray<B> l;
+        const int n = 1 + int(g() % 12);
+        for (int k = 0; k < n; ++k) {
+            const double t0 = u(g), t1 = g() % 6 == 0 ? std::nextafter(t0, 2.0) : t0 + u(g);
+            V3 p0, p1;
+            w.CalcPnt(p0, t0);
+            w.CalcPnt(p1, t1);
+            l.Add(B(p0, p1, t0, t1, axis), 4);
+        }
+        DynamicArray<B> plain = l;
+        double r = 1e300, rp = 1e300;
+        const int split = HalveBubbles(l, r, w);
+        int plainSplit = 0;
+        for (int k = 0; k < n; ++k) {
+            const double m = (plain[k].t0 + plain[k].t1) / 2;
+            if (!(m > plain[k].t0 && m < plain[k].t1))
+                continue;
+            V3 p;
+            w.CalcPnt(p, m);
+            const int at = plain.AddEmpty(2 * n);
+            B* half = new (plain.data + at) B();
+            half->Divide(plain[k], p, m, rp);
+            ++plainSplit;
+        }
+        ASSERT_EQ(split, plainSplit) << round;
+        ASSERT_EQ(l.Count(), plain.Count()) << round;
+        ASSERT_EQ(std::memcmp(&r, &rp, sizeof(r)), 0) << round;
+        for (int k = 0; k < l.Count(); ++k)
+            ASSERT_TRUE(SameBubble(l[k], plain[k])) << round << " " << k;
+    }
 }
 
 }  // namespace ViewDistTest
