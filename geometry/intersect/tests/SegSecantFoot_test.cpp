@@ -149,15 +149,24 @@ TEST(IterateSecantSegPnt, AgreesWithASampledNearestPointOnRandomCubics) {
     std::mt19937 rng(17);
     std::uniform_real_distribution<double> u(-1, 1), f(0, 1);
     int checked = 0, exact = 0;
+    // Draws in a fixed order, the last coordinate first: the order in which a
+    // call's arguments are evaluated differs between compilers.
+    auto draw3 = [&](double x0, double sx, double sy, double sz) {
+        const double z = sz * u(rng), y = sy * u(rng), x = x0 + sx * u(rng);
+        return V3(x, y, z);
+    };
     for (int k = 0; k < 500; ++k) {
-        const std::vector<V3> p = {V3(0, 0, 0), V3(1 + u(rng), 1.5 * u(rng), 0.5 * u(rng)),
-                                   V3(2 + u(rng), 1.5 * u(rng), 0.5 * u(rng)), V3(3, u(rng), 0.5 * u(rng))};
+        const V3 p1 = draw3(1, 1, 1.5, 0.5);
+        const V3 p2 = draw3(2, 1, 1.5, 0.5);
+        const double z3 = 0.5 * u(rng), y3 = u(rng);
+        const V3 p3(3, y3, z3);
+        const std::vector<V3> p = {V3(0, 0, 0), p1, p2, p3};
         auto s = Spline(p);
         const double t = s->StartT() + f(rng) * (s->EndT() - s->StartT());
         V3 on;
         s->CalcPnt(on, t);
         // Near the segment: within a twentieth of its size.
-        const V3 target = on + V3(u(rng), u(rng), u(rng)) * 0.05;
+        const V3 target = on + draw3(0, 1, 1, 1) * 0.05;
         CutD cut;
         ASSERT_TRUE(Foot(cut, *s, target, Range<double>(1e-10, 1.0), nullptr)) << k;
         double at = 0;
