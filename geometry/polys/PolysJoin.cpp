@@ -39,6 +39,24 @@ void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
             __builtin_prefetch(f->corners.Data());
 }
 
+// Whether the crack repair (FixPolygonCrack) can find anything in a ring of
+// corners: a corner said twice in a row, or a crack's tip (its two
+// neighbours the same point). Most faces have neither and the repair would
+// leave them as they are.
+bool JoinMayCrack(const DynamicArray<int>& c) {
+    const int n = c.Count();
+    if (n < 3)
+        return false;
+    int before = c[n - 2], last = c[n - 1];
+    for (int t = 0; t < n; ++t) {
+        if (c[t] == last || c[t] == before)
+            return true;
+        before = last;
+        last = c[t];
+    }
+    return false;
+}
+
 }  // namespace
 
 int Polys::Join(double tol) {
@@ -76,7 +94,7 @@ int Polys::Join(double tol) {
         JoinPrefetchFace(pols, p, 1);
         if (!pols[p])
             continue;
-        if (FixPolygonCracksUV(p) > 0)
+        if (JoinMayCrack(pols[p]->corners) && FixPolygonCracksUV(p) > 0)
             polMark[p] = 1;
         bool degenerate = false;
         if (FixDegeneratePolyUV(p, degenerate))
@@ -262,15 +280,18 @@ void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
     if (at == f->Count())
         return;
     const int q = f->corners[at];
-    // An equal face holds f's next point too: a face without a record there
-    // is passed over without reading it.
+    // An equal face holds f's next and previous points too: a face without a
+    // record at either is passed over without reading it (a face across the
+    // edge to the next point holds that point, seldom the previous one).
     const int next = f->corners[at + 1 < f->Count() ? at + 1 : 0];
+    const int prev = f->corners[at > 0 ? at - 1 : f->Count() - 1];
     const bool byNext = next >= 0 && next < np && next != q;
+    const bool byPrev = prev >= 0 && prev < np && prev != q && prev != next;
     for (int r = starts_[q]; r < starts_[q + 1]; ++r) {
         const PPI c = recs_[r];
         if (c.pol == j || (r > starts_[q] && recs_[r - 1].pol == c.pol))
             continue;
-        if (byNext && !HasRecord(next, c.pol))
+        if ((byNext && !HasRecord(next, c.pol)) || (byPrev && !HasRecord(prev, c.pol)))
             continue;
         const Pol* g = set_.pols[c.pol];
         if (g && f->IsEqual(*g, PPI{j, at}, c))
