@@ -5,7 +5,6 @@
 // records, so a large set costs about n instead of every pair.
 
 #include <algorithm>
-#include <memory>
 
 #include "geometry/polys/PolysJoin.h"
 
@@ -89,7 +88,9 @@ int Polys::Join(double tol) {
     }
 
     // 6: repair faces; what stays degenerate at every start, or keeps fewer
-    // than three corners, goes.
+    // than three corners, goes. The duplicate records count each face as it
+    // is left, while it is at hand.
+    JoinFaceDuplicates records(*this);
     for (int p = 0; p < nPol; ++p) {
         JoinPrefetchFace(pols, p, 1);
         if (!pols[p])
@@ -104,6 +105,8 @@ int Polys::Join(double tol) {
         if (degenerate || pols[p]->Count() < 3) {
             JoinDropPol(*this, p);
             polMark[p] = 1;
+        } else {
+            records.Count(*pols[p]);
         }
     }
 
@@ -141,16 +144,15 @@ int Polys::Join(double tol) {
 
     // 9-10: duplicates.
     DynamicArray<int> dup;
-    std::unique_ptr<JoinFaceDuplicates> records;
     if (freshPol)
-        records = std::make_unique<JoinFaceDuplicates>(*this);
+        records.Build();
     for (int j = 0; j < nPol; ++j) {
         JoinPrefetchFace(pols, j, 1);
         if (!pols[j])
             continue;
         dup.Reset();
-        if (records)
-            records->Find(dup, j);
+        if (freshPol)
+            records.Find(dup, j);
         else
             CalculateRedundantPol(dup, j);
         for (int i = 0; i < dup.Count(); ++i)
@@ -234,26 +236,41 @@ void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
 }
 
 JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
-    // Point-to-face records in the order a table built now holds them: by
-    // face, then corner.
     const int np = set.pnts.Count();
     starts_.ReAlloc(np + 1);
     std::fill(starts_.begin(), starts_.end(), 0);
-    for (int j = 0; j < set.pols.Count(); ++j) {
-        JoinPrefetchFace(set.pols, j, 1);
-        if (const Pol* f = set.pols[j])
-            for (int q : f->corners)
-                if (q >= 0 && q < np)
-                    ++starts_[q];
+}
+
+void JoinFaceDuplicates::Count(const Pol& f) {
+    const int np = starts_.Count() - 1;
+    for (int q : f.corners)
+        if (q >= 0 && q < np)
+            ++starts_[q];
+}
+
+void JoinFaceDuplicates::Build() {
+    // Points added since the count (a surface's repair may add some) can be
+    // named by faces that named no point before: count again.
+    if (set_.pnts.Count() != starts_.Count() - 1) {
+        starts_.ReAlloc(set_.pnts.Count() + 1);
+        std::fill(starts_.begin(), starts_.end(), 0);
+        for (int j = 0; j < set_.pols.Count(); ++j) {
+            JoinPrefetchFace(set_.pols, j, 1);
+            if (const Pol* f = set_.pols[j])
+                Count(*f);
+        }
     }
+    // Point-to-face records in the order a table built now holds them: by
+    // face, then corner.
+    const int np = starts_.Count() - 1;
     for (int q = 1; q < np; ++q)
         starts_[q] += starts_[q - 1];
     if (np > 0)
         starts_[np] = starts_[np - 1];
     recs_.ReAlloc(np > 0 ? starts_[np] : 0);
-    for (int j = set.pols.Count() - 1; j >= 0; --j) {
-        JoinPrefetchFace(set.pols, j, -1);
-        if (const Pol* f = set.pols[j])
+    for (int j = set_.pols.Count() - 1; j >= 0; --j) {
+        JoinPrefetchFace(set_.pols, j, -1);
+        if (const Pol* f = set_.pols[j])
             for (int k = f->Count() - 1; k >= 0; --k)
                 if (const int q = f->corners[k]; q >= 0 && q < np)
                     recs_[--starts_[q]] = PPI{j, k};

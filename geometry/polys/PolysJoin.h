@@ -18,7 +18,11 @@ void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);
 // skipped): the same answers as a freshly built incidence table gives.
 class JoinFaceDuplicates {
 public:
+    // No records yet: Count every face of the set as it is (a walk that
+    // passes the faces anyway counts them), then Build.
     explicit JoinFaceDuplicates(const Polys& set);
+    void Count(const Pol& f);
+    void Build();
     // Appends the faces equal to face j.
     void Find(DynamicArray<int>& out, int j) const;
 
