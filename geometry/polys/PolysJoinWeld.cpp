@@ -214,9 +214,10 @@ private:
             bool moved = false;
             for (int i = 0; i < offerCount_; ++i) {
                 const Offer& o = offers_[i];
-                // Gather kept only offers near `at`, where c lies until it
-                // moves: the plain walk's nearness test is already answered.
-                if (o.pnt == c)
+                // An offer of the point c holds changes nothing, whether it
+                // would pass or not; the others are tested only now, against
+                // `at`, where c lies until it moves.
+                if (o.pnt == c || !IsNearEach(pnts_.Pos(o.pnt), at, tol_) || !Meets(box, boxes_[o.face]))
                     continue;
                 c = o.pnt;
                 after = o;
@@ -240,14 +241,16 @@ private:
                  a.minTol.y > b.max.y || b.minTol.z > a.max.z || a.minTol.z > b.max.z);
     }
 
-    // The offers after `after` of the corners held near point c, from faces
-    // whose box meets me (the welding face's), in the plain order.
+    // The offers after `after` of the corners held in the cells point c's
+    // reach meets, in the plain order. Those of c's own cell are left for
+    // the caller to test for nearness and boxes (most hold c's point by
+    // then); over cell sides only those near c whose face's box meets me
+    // (the welding face's) are sorted.
     void Gather(int c, const FlatBox& me, const Offer& after) {
         offerCount_ = 0;
         const int32_t own = CellOf(c);
         if (own == kNone)
             return;
-        const Vec3<double>& p = pnts_.Pos(c);
         if (own >= 0) {
             // A cell's holders come last first, so its list runs against
             // the plain order: the offers after `after` are a head of it.
@@ -256,12 +259,12 @@ private:
                 const Offer o{x.face, x.corner, x.pnt};
                 if (!(after < o))
                     break;
-                if (IsNearEach(pnts_.Pos(x.pnt), p, tol_) && Meets(me, boxes_[x.face]))
-                    Add(o);
+                Add(o);
             }
             std::reverse(offers_.begin(), offers_.begin() + offerCount_);
             return;
         }
+        const Vec3<double>& p = pnts_.Pos(c);
         int32_t reach[8];
         const int n = cells_.Reach(p, reach);
         for (int r = 0; r < n; ++r)
