@@ -69,7 +69,11 @@ struct Offer {
 // A place whose cell is known: its coordinates' bits and CellOf's answer.
 struct Seen {
     uint64_t bits[3];
-    int32_t code;
+    int32_t code;  // INT32_MAX: nothing remembered
+
+    bool Is(const uint64_t* b) const {
+        return code != INT32_MAX && bits[0] == b[0] && bits[1] == b[1] && bits[2] == b[2];
+    }
 };
 
 struct FlatBox {
@@ -125,17 +129,20 @@ public:
     bool Foreign() const { return foreign_; }
     bool Ready() const { return ready_; }
 
-    // Starts loading the cells of face j's points not met yet, a few faces
-    // ahead of their weld.
-    void Prefetch(int j) const {
+    // Starts loading the cells of face j's places not met yet, a few faces
+    // ahead of their weld (a place remembered needs none).
+    void Prefetch(int j) {
         if (!cells_.IsLarge())
             return;
         const Pol* f = j < set_.pols.Count() ? set_.pols[j] : nullptr;
         if (!f || !f->box.set)
             return;
         for (int q : f->corners)
-            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown)
-                cells_.Prefetch(pnts_.Pos(q));
+            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown) {
+                uint64_t b[3];
+                if (!SeenOf(pnts_.Pos(q), b).Is(b))
+                    cells_.Prefetch(pnts_.Pos(q));
+            }
     }
 
     // Welds face j onto the earlier faces; true when a corner changed.
@@ -176,6 +183,19 @@ private:
 
     // The cell of point q, ~cell when q's reach leaves it, kNone when q is
     // not finite; found once per point.
+    // The remembered place p's bits b map to.
+    Seen& SeenOf(const Vec3<double>& p, uint64_t* b) {
+        std::memcpy(b, &p.x, sizeof(double));
+        std::memcpy(b + 1, &p.y, sizeof(double));
+        std::memcpy(b + 2, &p.z, sizeof(double));
+        // Round values keep their low bits 0: the high bits are mixed down.
+        uint64_t h = b[0] ^ std::rotl(b[1], 21) ^ std::rotl(b[2], 42);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return seen_[int(h & uint64_t(seen_.Count() - 1))];
+    }
+
     int32_t CellOf(int q) {
         int32_t& c = cellOf_[q];
         if (c != kUnknown)
@@ -185,16 +205,8 @@ private:
         // has the same cell and reach, remembered by a hash of its bits.
         const Vec3<double>& p = pnts_.Pos(q);
         uint64_t b[3];
-        std::memcpy(b, &p.x, sizeof(double));
-        std::memcpy(b + 1, &p.y, sizeof(double));
-        std::memcpy(b + 2, &p.z, sizeof(double));
-        // Round values keep their low bits 0: the high bits are mixed down.
-        uint64_t h = b[0] ^ std::rotl(b[1], 21) ^ std::rotl(b[2], 42);
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        h ^= h >> 33;
-        Seen& seen = seen_[int(h & uint64_t(seen_.Count() - 1))];
-        if (seen.code != kUnknown && seen.bits[0] == b[0] && seen.bits[1] == b[1] && seen.bits[2] == b[2])
+        Seen& seen = SeenOf(p, b);
+        if (seen.Is(b))
             return c = seen.code;
         bool inside = false;
         const int32_t cell = cells_.Cell(p, inside);
