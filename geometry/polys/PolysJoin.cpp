@@ -278,7 +278,8 @@ void JoinFaceDuplicates::Build() {
 }
 
 bool JoinFaceDuplicates::HasRecord(int q, int face) const {
-    for (int r = starts_[q]; r < starts_[q + 1]; ++r)
+    // A point's records run by face.
+    for (int r = starts_[q]; r < starts_[q + 1] && recs_[r].pol <= face; ++r)
         if (recs_[r].pol == face)
             return true;
     return false;
