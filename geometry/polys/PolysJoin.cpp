@@ -25,19 +25,6 @@ void JoinDropSurf(Polys& set, int s) {
     set.surfs.items[s] = nullptr;
 }
 
-// Starts loading the faces a pass over the set reads a few places after j
-// (dir 1) or before it (dir -1).
-void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
-    // Faces a little ahead, and the corners of a face whose record has had
-    // time to arrive: the passes over a large set wait on memory.
-    const int face = j + 16 * dir, corners = j + 8 * dir;
-    if (face >= 0 && face < pols.Count())
-        __builtin_prefetch(pols[face]);
-    if (corners >= 0 && corners < pols.Count())
-        if (const Pol* f = pols[corners])
-            __builtin_prefetch(f->corners.Data());
-}
-
 // Whether the crack repair (FixPolygonCrack) can find anything in a ring of
 // corners: a corner said twice in a row, or a crack's tip (its two
 // neighbours the same point). Most faces have neither and the repair would

@@ -92,6 +92,9 @@ public:
         // The boxes every offer is checked against, side by side.
         boxes_.ReAlloc(set.pols.Count());
         for (int j = 0; j < set.pols.Count(); ++j) {
+            // The face records lie apart in memory: load a few ahead.
+            if (j + 16 < set.pols.Count())
+                __builtin_prefetch(set.pols[j + 16]);
             const Pol* f = set.pols[j];
             if (!f || !f->box.set)
                 continue;
@@ -338,6 +341,7 @@ void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol) {
     // Face j welds after its own points and those of every earlier face.
     constexpr int kAhead = 4;
     for (int j = 0; j < n; ++j) {
+        JoinPrefetchFace(set.pols, j, 1);
         w.Prefetch(j + kAhead);
         own(j);
         Pol* f = set.pols[j];
