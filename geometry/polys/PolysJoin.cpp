@@ -5,7 +5,6 @@
 // records, so a large set costs about n instead of every pair.
 
 #include <algorithm>
-#include <memory>
 
 #include "geometry/polys/PolysJoin.h"
 
@@ -26,17 +25,22 @@ void JoinDropSurf(Polys& set, int s) {
     set.surfs.items[s] = nullptr;
 }
 
-// Starts loading the faces a pass over the set reads a few places after j
-// (dir 1) or before it (dir -1).
-void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
-    // Faces a little ahead, and the corners of a face whose record has had
-    // time to arrive: the passes over a large set wait on memory.
-    const int face = j + 16 * dir, corners = j + 8 * dir;
-    if (face >= 0 && face < pols.Count())
-        __builtin_prefetch(pols[face]);
-    if (corners >= 0 && corners < pols.Count())
-        if (const Pol* f = pols[corners])
-            __builtin_prefetch(f->corners.Data());
+// Whether the crack repair (FixPolygonCrack) can find anything in a ring of
+// corners: a corner said twice in a row, or a crack's tip (its two
+// neighbours the same point). Most faces have neither and the repair would
+// leave them as they are.
+bool JoinMayCrack(const DynamicArray<int>& c) {
+    const int n = c.Count();
+    if (n < 3)
+        return false;
+    int before = c[n - 2], last = c[n - 1];
+    for (int t = 0; t < n; ++t) {
+        if (c[t] == last || c[t] == before)
+            return true;
+        before = last;
+        last = c[t];
+    }
+    return false;
 }
 
 }  // namespace
@@ -71,12 +75,14 @@ int Polys::Join(double tol) {
     }
 
     // 6: repair faces; what stays degenerate at every start, or keeps fewer
-    // than three corners, goes.
+    // than three corners, goes. The duplicate records count each face as it
+    // is left, while it is at hand.
+    JoinFaceDuplicates records(*this);
     for (int p = 0; p < nPol; ++p) {
         JoinPrefetchFace(pols, p, 1);
         if (!pols[p])
             continue;
-        if (FixPolygonCracksUV(p) > 0)
+        if (JoinMayCrack(pols[p]->corners) && FixPolygonCracksUV(p) > 0)
             polMark[p] = 1;
         bool degenerate = false;
         if (FixDegeneratePolyUV(p, degenerate))
@@ -86,6 +92,8 @@ int Polys::Join(double tol) {
         if (degenerate || pols[p]->Count() < 3) {
             JoinDropPol(*this, p);
             polMark[p] = 1;
+        } else {
+            records.Count(*pols[p]);
         }
     }
 
@@ -123,16 +131,15 @@ int Polys::Join(double tol) {
 
     // 9-10: duplicates.
     DynamicArray<int> dup;
-    std::unique_ptr<JoinFaceDuplicates> records;
     if (freshPol)
-        records = std::make_unique<JoinFaceDuplicates>(*this);
+        records.Build();
     for (int j = 0; j < nPol; ++j) {
         JoinPrefetchFace(pols, j, 1);
         if (!pols[j])
             continue;
         dup.Reset();
-        if (records)
-            records->Find(dup, j);
+        if (freshPol)
+            records.Find(dup, j);
         else
             CalculateRedundantPol(dup, j);
         for (int i = 0; i < dup.Count(); ++i)
@@ -216,26 +223,41 @@ void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
 }
 
 JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
-    // Point-to-face records in the order a table built now holds them: by
-    // face, then corner.
     const int np = set.pnts.Count();
     starts_.ReAlloc(np + 1);
     std::fill(starts_.begin(), starts_.end(), 0);
-    for (int j = 0; j < set.pols.Count(); ++j) {
-        JoinPrefetchFace(set.pols, j, 1);
-        if (const Pol* f = set.pols[j])
-            for (int q : f->corners)
-                if (q >= 0 && q < np)
-                    ++starts_[q];
+}
+
+void JoinFaceDuplicates::Count(const Pol& f) {
+    const int np = starts_.Count() - 1;
+    for (int q : f.corners)
+        if (q >= 0 && q < np)
+            ++starts_[q];
+}
+
+void JoinFaceDuplicates::Build() {
+    // Points added since the count (a surface's repair may add some) can be
+    // named by faces that named no point before: count again.
+    if (set_.pnts.Count() != starts_.Count() - 1) {
+        starts_.ReAlloc(set_.pnts.Count() + 1);
+        std::fill(starts_.begin(), starts_.end(), 0);
+        for (int j = 0; j < set_.pols.Count(); ++j) {
+            JoinPrefetchFace(set_.pols, j, 1);
+            if (const Pol* f = set_.pols[j])
+                Count(*f);
+        }
     }
+    // Point-to-face records in the order a table built now holds them: by
+    // face, then corner.
+    const int np = starts_.Count() - 1;
     for (int q = 1; q < np; ++q)
         starts_[q] += starts_[q - 1];
     if (np > 0)
         starts_[np] = starts_[np - 1];
     recs_.ReAlloc(np > 0 ? starts_[np] : 0);
-    for (int j = set.pols.Count() - 1; j >= 0; --j) {
-        JoinPrefetchFace(set.pols, j, -1);
-        if (const Pol* f = set.pols[j])
+    for (int j = set_.pols.Count() - 1; j >= 0; --j) {
+        JoinPrefetchFace(set_.pols, j, -1);
+        if (const Pol* f = set_.pols[j])
             for (int k = f->Count() - 1; k >= 0; --k)
                 if (const int q = f->corners[k]; q >= 0 && q < np)
                     recs_[--starts_[q]] = PPI{j, k};
@@ -243,7 +265,8 @@ JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
 }
 
 bool JoinFaceDuplicates::HasRecord(int q, int face) const {
-    for (int r = starts_[q]; r < starts_[q + 1]; ++r)
+    // A point's records run by face.
+    for (int r = starts_[q]; r < starts_[q + 1] && recs_[r].pol <= face; ++r)
         if (recs_[r].pol == face)
             return true;
     return false;
@@ -262,15 +285,18 @@ void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
     if (at == f->Count())
         return;
     const int q = f->corners[at];
-    // An equal face holds f's next point too: a face without a record there
-    // is passed over without reading it.
+    // An equal face holds f's next and previous points too: a face without a
+    // record at either is passed over without reading it (a face across the
+    // edge to the next point holds that point, seldom the previous one).
     const int next = f->corners[at + 1 < f->Count() ? at + 1 : 0];
+    const int prev = f->corners[at > 0 ? at - 1 : f->Count() - 1];
     const bool byNext = next >= 0 && next < np && next != q;
+    const bool byPrev = prev >= 0 && prev < np && prev != q && prev != next;
     for (int r = starts_[q]; r < starts_[q + 1]; ++r) {
         const PPI c = recs_[r];
         if (c.pol == j || (r > starts_[q] && recs_[r - 1].pol == c.pol))
             continue;
-        if (byNext && !HasRecord(next, c.pol))
+        if ((byNext && !HasRecord(next, c.pol)) || (byPrev && !HasRecord(prev, c.pol)))
             continue;
         const Pol* g = set_.pols[c.pol];
         if (g && f->IsEqual(*g, PPI{j, at}, c))

@@ -5,6 +5,19 @@
 #include "foundation/DynamicArray.h"
 #include "geometry/polys/Polys.h"
 
+// Starts loading the faces a pass over the set reads a few places after j
+// (dir 1) or before it (dir -1).
+inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
+    // Faces a little ahead, and the corners of a face whose record has had
+    // time to arrive: the passes over a large set wait on memory.
+    const int face = j + 16 * dir, corners = j + 8 * dir;
+    if (face >= 0 && face < pols.Count())
+        __builtin_prefetch(pols[face]);
+    if (corners >= 0 && corners < pols.Count())
+        if (const Pol* f = pols[corners])
+            __builtin_prefetch(f->corners.Data());
+}
+
 // Welding the faces: the points of each face within tol of each other
 // (Points::MergeArr), then every face with a box, in order, takes the
 // indices of the corners of every earlier face whose box meets its own
@@ -18,7 +31,11 @@ void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);
 // skipped): the same answers as a freshly built incidence table gives.
 class JoinFaceDuplicates {
 public:
+    // No records yet: Count every face of the set as it is (a walk that
+    // passes the faces anyway counts them), then Build.
     explicit JoinFaceDuplicates(const Polys& set);
+    void Count(const Pol& f);
+    void Build();
     // Appends the faces equal to face j.
     void Find(DynamicArray<int>& out, int j) const;
 

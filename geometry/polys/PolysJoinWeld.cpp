@@ -10,8 +10,10 @@
 // and asked again from where a corner moved to when it moved.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "foundation/NearBoxes.h"
 #include "foundation/NearCells.h"
@@ -62,9 +64,20 @@ struct Offer {
     bool operator<(const Offer& o) const { return face != o.face ? face < o.face : corner < o.corner; }
 };
 
-// A face's box without the box's own fields.
+// A face's box without the box's own fields, its low corner less the
+// tolerance as every offer's test subtracts it.
+// A place whose cell is known: its coordinates' bits and CellOf's answer.
+struct Seen {
+    uint64_t bits[3];
+    int32_t code;  // INT32_MAX: nothing remembered
+
+    bool Is(const uint64_t* b) const {
+        return code != INT32_MAX && bits[0] == b[0] && bits[1] == b[1] && bits[2] == b[2];
+    }
+};
+
 struct FlatBox {
-    Vec3<double> min, max;
+    Vec3<double> minTol, max;
 };
 
 class Welder {
@@ -79,6 +92,9 @@ public:
         // The boxes every offer is checked against, side by side.
         boxes_.ReAlloc(set.pols.Count());
         for (int j = 0; j < set.pols.Count(); ++j) {
+            // The face records lie apart in memory: load a few ahead.
+            if (j + 16 < set.pols.Count())
+                __builtin_prefetch(set.pols[j + 16]);
             const Pol* f = set.pols[j];
             if (!f || !f->box.set)
                 continue;
@@ -90,15 +106,24 @@ public:
             for (int c = 0; c < 3; ++c)
                 if (std::isfinite(f->box.min[c]) && std::isfinite(f->box.max[c]))
                     scale = std::max({scale, std::abs(f->box.min[c]), std::abs(f->box.max[c])});
-            boxes_[j] = FlatBox{f->box.min, f->box.max};
+            const Vec3<double>& lo = f->box.min;
+            boxes_[j] = FlatBox{Vec3<double>(lo.x - tol, lo.y - tol, lo.z - tol), f->box.max};
         }
         // No two points are within a tolerance that is not above 0.
         if (!(tol > 0))
             return;
-        // Points mostly come several to a cell.
-        cells_.Reset(tol, scale, std::min(corners, np) / 2);
+        // Points mostly come several to a cell: four corners to a point on a
+        // sheet of quads, a few more at its rim.
+        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5);
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
+        // Room for the places of a few hundred faces back, about one per
+        // point in small sets.
+        int seen = 16;
+        while (seen < kSeen && seen < np)
+            seen *= 2;
+        seen_.ReAlloc(seen);
+        std::fill(seen_.begin(), seen_.end(), Seen{{0, 0, 0}, kUnknown});
         holders_.ReAlloc(corners);
         held_ = 0;
         ready_ = true;
@@ -107,17 +132,20 @@ public:
     bool Foreign() const { return foreign_; }
     bool Ready() const { return ready_; }
 
-    // Starts loading the cells of face j's points not met yet, a few faces
-    // ahead of their weld.
-    void Prefetch(int j) const {
+    // Starts loading the cells of face j's places not met yet, a few faces
+    // ahead of their weld (a place remembered needs none).
+    void Prefetch(int j) {
         if (!cells_.IsLarge())
             return;
         const Pol* f = j < set_.pols.Count() ? set_.pols[j] : nullptr;
         if (!f || !f->box.set)
             return;
         for (int q : f->corners)
-            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown)
-                cells_.Prefetch(pnts_.Pos(q));
+            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown) {
+                uint64_t b[3];
+                if (!SeenOf(pnts_.Pos(q), b).Is(b))
+                    cells_.Prefetch(pnts_.Pos(q));
+            }
     }
 
     // Welds face j onto the earlier faces; true when a corner changed.
@@ -126,7 +154,7 @@ public:
         bool changed = false;
         for (int k = 0; k < f.Count(); ++k)
             // A corner that moves away and back still counts as changed.
-            if (pnts_.IsPnt(f.corners[k]) && Corner(f.corners[k], f.box))
+            if (pnts_.IsPnt(f.corners[k]) && Corner(f.corners[k], boxes_[j]))
                 changed = true;
         // Its corners are final: later faces may take them.
         for (int k = 0; k < f.Count(); ++k) {
@@ -154,22 +182,45 @@ public:
 private:
     static constexpr int32_t kUnknown = INT32_MAX;
     static constexpr int32_t kNone = INT32_MIN;
+    static constexpr int kSeen = 4096;
 
     // The cell of point q, ~cell when q's reach leaves it, kNone when q is
     // not finite; found once per point.
+    // The remembered place p's bits b map to.
+    Seen& SeenOf(const Vec3<double>& p, uint64_t* b) {
+        std::memcpy(b, &p.x, sizeof(double));
+        std::memcpy(b + 1, &p.y, sizeof(double));
+        std::memcpy(b + 2, &p.z, sizeof(double));
+        // Round values keep their low bits 0: the high bits are mixed down.
+        uint64_t h = b[0] ^ std::rotl(b[1], 21) ^ std::rotl(b[2], 42);
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
+        h ^= h >> 33;
+        return seen_[int(h & uint64_t(seen_.Count() - 1))];
+    }
+
     int32_t CellOf(int q) {
         int32_t& c = cellOf_[q];
-        if (c == kUnknown) {
-            bool inside = false;
-            const int32_t cell = cells_.Cell(pnts_.Pos(q), inside);
-            c = cell < 0 ? kNone : inside ? cell : ~cell;
-        }
+        if (c != kUnknown)
+            return c;
+        // Faces welded from a soup hold each place several times over, as
+        // points of their own: a place met a little earlier, to the bit,
+        // has the same cell and reach, remembered by a hash of its bits.
+        const Vec3<double>& p = pnts_.Pos(q);
+        uint64_t b[3];
+        Seen& seen = SeenOf(p, b);
+        if (seen.Is(b))
+            return c = seen.code;
+        bool inside = false;
+        const int32_t cell = cells_.Cell(p, inside);
+        c = cell < 0 ? kNone : inside ? cell : ~cell;
+        seen = Seen{{b[0], b[1], b[2]}, c};
         return c;
     }
 
     // Moves a corner holding c along the offers in order; true when it took
     // any.
-    bool Corner(int& c, const Box3<double>& box) {
+    bool Corner(int& c, const FlatBox& box) {
         bool took = false;
         Offer after{-1, -1, -1};
         Vec3<double> at = pnts_.Pos(c);
@@ -178,9 +229,10 @@ private:
             bool moved = false;
             for (int i = 0; i < offerCount_; ++i) {
                 const Offer& o = offers_[i];
-                // Gather kept only offers near `at`, where c lies until it
-                // moves: the plain walk's nearness test is already answered.
-                if (o.pnt == c)
+                // An offer of the point c holds changes nothing, whether it
+                // would pass or not; the others are tested only now, against
+                // `at`, where c lies until it moves.
+                if (o.pnt == c || !IsNearEach(pnts_.Pos(o.pnt), at, tol_) || !Meets(box, boxes_[o.face]))
                     continue;
                 c = o.pnt;
                 after = o;
@@ -198,36 +250,46 @@ private:
         }
     }
 
-    // Box3::IsBoxOverlap(b, tol) of the face's box a.
-    bool Meets(const Box3<double>& a, const FlatBox& b) const {
-        for (int c = 0; c < 3; ++c)
-            if (b.min[c] - tol_ > a.max[c] || a.min[c] - tol_ > b.max[c])
-                return false;
-        return true;
+    // Box3::IsBoxOverlap(b, tol) of a face's box a, given as FlatBox.
+    static bool Meets(const FlatBox& a, const FlatBox& b) {
+        return !(b.minTol.x > a.max.x || a.minTol.x > b.max.x || b.minTol.y > a.max.y ||
+                 a.minTol.y > b.max.y || b.minTol.z > a.max.z || a.minTol.z > b.max.z);
     }
 
-    // The offers after `after` of the corners held near point c, from faces
-    // whose box meets box, in the plain order.
-    void Gather(int c, const Box3<double>& box, const Offer& after) {
+    // The offers after `after` of the corners held in the cells point c's
+    // reach meets, in the plain order. Those of c's own cell are left for
+    // the caller to test for nearness and boxes (most hold c's point by
+    // then); over cell sides only those near c whose face's box meets me
+    // (the welding face's) are sorted.
+    void Gather(int c, const FlatBox& me, const Offer& after) {
         offerCount_ = 0;
         const int32_t own = CellOf(c);
         if (own == kNone)
             return;
+        if (own >= 0) {
+            // A cell's holders come last first, so its list runs against
+            // the plain order: the offers after `after` are a head of it.
+            for (int h = own < first_.Count() ? first_[own] : -1; h >= 0; h = holders_[h].next) {
+                const Holder& x = holders_[h];
+                const Offer o{x.face, x.corner, x.pnt};
+                if (!(after < o))
+                    break;
+                Add(o);
+            }
+            std::reverse(offers_.begin(), offers_.begin() + offerCount_);
+            return;
+        }
         const Vec3<double>& p = pnts_.Pos(c);
         int32_t reach[8];
-        int n = 1;
-        reach[0] = own;
-        if (own < 0)
-            n = cells_.Reach(p, reach);
+        const int n = cells_.Reach(p, reach);
         for (int r = 0; r < n; ++r)
             for (int h = reach[r] < first_.Count() ? first_[reach[r]] : -1; h >= 0; h = holders_[h].next) {
                 const Holder& x = holders_[h];
                 const Offer o{x.face, x.corner, x.pnt};
-                if (after < o && IsNearEach(pnts_.Pos(x.pnt), p, tol_) && Meets(box, boxes_[x.face])) {
-                    if (offerCount_ == offers_.Count())
-                        offers_.ReAlloc(std::max(16, 2 * offerCount_));
-                    offers_[offerCount_++] = o;
-                }
+                if (!(after < o))
+                    break;
+                if (IsNearEach(pnts_.Pos(x.pnt), p, tol_) && Meets(me, boxes_[x.face]))
+                    Add(o);
             }
         // Few offers: insertion keeps it cheap.
         for (int i = 1; i < offerCount_; ++i)
@@ -235,12 +297,19 @@ private:
                 std::swap(offers_[k], offers_[k - 1]);
     }
 
+    void Add(const Offer& o) {
+        if (offerCount_ == offers_.Count())
+            offers_.ReAlloc(std::max(16, 2 * offerCount_));
+        offers_[offerCount_++] = o;
+    }
+
     Polys& set_;
     const Points<double>& pnts_;
     double tol_;
     NearCells cells_;
     DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
-    DynamicArray<int32_t> first_;   // the last holder of each cell, -1 none
+    DynamicArray<Seen> seen_;
+    DynamicArray<int32_t> first_;  // the last holder of each cell, -1 none
     DynamicArray<Holder> holders_;
     int held_ = 0;
     DynamicArray<FlatBox> boxes_;  // of the faces with a box
@@ -272,6 +341,7 @@ void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol) {
     // Face j welds after its own points and those of every earlier face.
     constexpr int kAhead = 4;
     for (int j = 0; j < n; ++j) {
+        JoinPrefetchFace(set.pols, j, 1);
         w.Prefetch(j + kAhead);
         own(j);
         Pol* f = set.pols[j];

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -386,6 +387,67 @@ TEST(PolysJoinWeld, LargeSheetAsThePlainDoubleLoop) {
         const int n = int(sc.faces.size());
         const int welded = WeldBothWays(sc, elems, t);
         EXPECT_GT(welded, n / 2);
+    }
+}
+
+// A soup of faces, each on points of its own, most of them copies to the
+// bit of the lattice's places (more places than the weld remembers), some
+// just off them, on and about the sides of the weld's cells (about 61.8
+// tolerances wide, sides half a cell off 0), 0 said as -0, faces said twice;
+// from tiny to huge scales: the weld and the whole join as the plain steps.
+TEST(PolysJoinWeld, SoupAsThePlainSteps) {
+    std::mt19937 rng(31);
+    NoElems elems;
+    for (const double scale : {1e-120, 1e-6, 1.0, 1e6, 1e160}) {
+        SCOPED_TRACE(scale);
+        const double t = 1e-3 * scale, cell = 61.8034 * t;
+        // Off a place: none mostly, within and just beyond the tolerance,
+        // the last bit.
+        const double offs[] = {0,       0,          0,         0, 0,
+                               0.5 * t, -0.999 * t, 1.001 * t, t, std::nextafter(scale, 0.0) - scale};
+        std::uniform_int_distribution<int> off(0, 9), odd(0, 39);
+        auto place = [&](int x, int y) {
+            // Every fifth column on a cell's side, give or take.
+            const double u = x % 5 == 0 ? (x / 5 * 3 + 0.5) * cell : x * 0.37 * scale;
+            return V(u, y * 0.29 * scale, (x + y) % 7 == 0 ? -0.0 : 0.01 * scale * (x % 3));
+        };
+        Scene sc;
+        sc.scale = scale;
+        sc.tol = t;
+        const int side = 36;
+        for (int x = 0; x < side; ++x)
+            for (int y = 0; y < side; ++y) {
+                std::vector<int> face;
+                for (int c = 0; c < 4; ++c) {
+                    const int dx = c == 1 || c == 2 ? 1 : 0, dy = c >= 2 ? 1 : 0;
+                    V p = place(x + dx, y + dy);
+                    if (odd(rng) < 6)
+                        p = p + V(offs[off(rng)], offs[off(rng)], 0);
+                    sc.pnts.push_back(p);
+                    face.push_back(int(sc.pnts.size()) - 1);
+                }
+                sc.faces.push_back(face);
+                if (odd(rng) == 0) {  // the same face again, on points of its own
+                    for (int& q : face) {
+                        sc.pnts.push_back(sc.pnts[size_t(q)]);
+                        q = int(sc.pnts.size()) - 1;
+                    }
+                    // Turned round its ring: the same face from another corner.
+                    std::rotate(face.begin(), face.begin() + 1, face.end());
+                    sc.faces.push_back(face);
+                }
+            }
+        sc.noBox.assign(sc.faces.size(), 0);
+        sc.empty.assign(sc.faces.size(), 0);
+        sc.staleBox.assign(sc.faces.size(), 0);
+        EXPECT_GT(WeldBothWays(sc, elems, t), int(sc.faces.size()) / 2);
+        Polys plain(elems), fast(elems);
+        sc.Fill(plain);
+        sc.Fill(fast);
+        const int want = PlainJoin(plain, t);
+        EXPECT_EQ(fast.Join(t), want);
+        EXPECT_EQ(Faces(fast), Faces(plain));
+        EXPECT_LT(plain.pols.Count(), int(sc.faces.size()));
     }
 }
 
