@@ -33,7 +33,7 @@ void CurGroup::findOutlineLoop(double) {
     const int64_t maxQueue = int64_t(n) * n;
     const int64_t maxSegs = 2 * int64_t(n);
     queue.Add(start, CurGroupGrowStep(n));
-    ends[start.cur]->flags |= f_CGCur_Queued;
+    ends[start.cur].flags |= f_CGCur_Queued;
     ReservePnts(*outline.PntStore, InputPnts(inputs));
     st_CURPNT at = start;
     for (;;) {
@@ -42,12 +42,12 @@ void CurGroup::findOutlineLoop(double) {
             outline.AddEmptyCur(in ? in->sketch : -1, -1, 1);
         ReservePnts(*outline.PntStore, in && in->SegAt(0) ? in->SegAt(0)->Count() : 0);
         outline.AddCurSeg(0, inputs, at.cur, 0, at.end == 1, CurGroupGrowStep(n));
-        st_CGCUR& rec = *ends[at.cur];
+        st_CGCUR& rec = ends[at.cur];
         rec.flags |= (rec.flags & f_CGCur_Outline) ? f_CGCur_Outline2 : f_CGCur_Outline;
         at.end = 1 - at.end;
         const RunSpan<const st_CURPNT> L = Meets(at.cur, at.end);
         if (L.Count() >= 2 && IsEnd(L[0], n)) {
-            ends[L[0].cur]->flags |= f_CGCur_Queued;
+            ends[L[0].cur].flags |= f_CGCur_Queued;
             queue.Add(L[0], CurGroupGrowStep(n));
         }
         // A dead end walks the same curve back.
@@ -74,7 +74,7 @@ void CurGroup::findInlineLoops(double) {
         st_CURPNT at = queue[queuePos];
         bool closedLoop = false;
         while (IsEnd(at, n)) {
-            const int32_t f = ends[at.cur]->flags;
+            const int32_t f = ends[at.cur].flags;
             if ((f & f_CGCur_Outline2) || (at.end == 1 && (f & f_CGCur_InnerRev)) ||
                 (at.end == 0 && (f & f_CGCur_InnerFwd)) || inlines.CurCount() >= maxSegs)
                 break;
@@ -99,7 +99,7 @@ void CurGroup::findInlineLoops(double) {
             for (int i = 0; i + 1 < m; ++i) {
                 if (!IsEnd(L[i], n))
                     continue;
-                int32_t& g = ends[L[i].cur]->flags;
+                int32_t& g = ends[L[i].cur].flags;
                 if (!(g & (f_CGCur_Outline | f_CGCur_Inner | f_CGCur_Queued))) {
                     g |= f_CGCur_Queued;
                     queue.Add(L[i], CurGroupGrowStep(n));
@@ -109,8 +109,8 @@ void CurGroup::findInlineLoops(double) {
             if (IsSame(at, queue[queuePos])) {
                 const Cur* loop = inlines.CurAt(h);
                 for (int s = 0; s < loop->SegCount() && s < W.Count(); ++s)
-                    ends[W[s].cur]->flags |= W[s].end == 0 ? (f_CGCur_Inner | f_CGCur_InnerFwd)
-                                                           : (f_CGCur_Inner | f_CGCur_InnerRev);
+                    ends[W[s].cur].flags |= W[s].end == 0 ? (f_CGCur_Inner | f_CGCur_InnerFwd)
+                                                          : (f_CGCur_Inner | f_CGCur_InnerRev);
                 closedLoop = true;
                 break;
             }
