@@ -115,6 +115,8 @@ public:
     Curs inputs;                  // copies of the gathered curves; one segment each once walked
     DynamicArray<st_CGCUR> ends;  // of input i at i, in one block
     RunLists<st_CURPNT> meets;    // of end e of input i at 2 i + e, in one block
+    // EndPos of end e of input i at 2 i + e, as the end records read them.
+    DynamicArray<Vec3<double>> endAt;
     st_CURPNT start{-1, 0};
     DynamicArray<st_CURPNT> queue;  // walk starts of the inner loops
     int32_t queuePos = 0;

@@ -74,7 +74,7 @@ void CurGroup::cgcurSEGInitialize(double dist) {
     }
     // Which ends meet, pair by pair in index order; only pairs with ends
     // within dist are tested, found through the hash of end points.
-    DynamicArray<Vec3<double>> at;  // start and end of input i at 2 i, 2 i + 1
+    DynamicArray<Vec3<double>>& at = endAt;
     at.ReAlloc(2 * n);
     DynamicArray<int> item;  // the place of input i's start in near, -1 none
     item.ReAlloc(n);

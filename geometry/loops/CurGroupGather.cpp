@@ -67,6 +67,7 @@ void CurGroup::Reset() {
     if (inputs.CurCount() > 0) {
         ends.Reset();
         meets.Reset();
+        endAt.Reset();
         queue.Reset();
         queuePos = 0;
         inputs.CurList.Reset();

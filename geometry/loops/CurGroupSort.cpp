@@ -188,11 +188,14 @@ void CurGroup::findStartSegPnt() {
     if (n == 0 || ends.Count() != n)
         return;
     // The end of largest first plane coordinate; ties keep the earlier.
+    // The end records' positions serve while they belong to these inputs.
+    const bool read = endAt.Count() == 2 * n;
+    auto pos = [&](int i, int e) { return read ? endAt[2 * i + e] : EndPos(i, e); };
     st_CURPNT best{0, 0};
-    double bx = PlaneVec(EndPos(0, 0)).x;
+    double bx = PlaneVec(pos(0, 0)).x;
     for (int i = 0; i < n; ++i)
         for (int e = 0; e < 2; ++e) {
-            const double x = PlaneVec(EndPos(i, e)).x;
+            const double x = PlaneVec(pos(i, e)).x;
             if (x > bx) {
                 bx = x;
                 best = st_CURPNT{i, e};
