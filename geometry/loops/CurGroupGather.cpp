@@ -92,6 +92,9 @@ class GroupBlocks {
 public:
     GroupBlocks(Curs* a, Curs* b, Curs* c, Curs* d, long long bound) : m_sets{a, b, c, d} {
         m_maker.bound = bound;
+        // Groups come one after another: their blocks' memory stays with
+        // the thread instead of going back to the heap with each group.
+        m_maker.keep = true;
         for (Curs* s : m_sets)
             s->blocks = &m_maker;
     }

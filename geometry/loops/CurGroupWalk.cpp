@@ -34,7 +34,9 @@ void CurGroup::findOutlineLoop(double) {
     const int64_t maxSegs = 2 * int64_t(n);
     queue.Add(start, CurGroupGrowStep(n));
     ends[start.cur].flags |= f_CGCur_Queued;
-    ReservePnts(*outline.PntStore, InputPnts(inputs));
+    // The outline is mostly a small part of the group: its table grows as it
+    // fills (the bound would hold every input twice over).
+    ReservePnts(*outline.PntStore, InputPnts(inputs) / 8);
     st_CURPNT at = start;
     for (;;) {
         const Cur* in = inputs.CurAt(at.cur);
@@ -69,7 +71,8 @@ void CurGroup::findInlineLoops(double) {
     DynamicArray<st_CURPNT> W;  // the ends walked by the loop being built
     int h = 0;
     if (queuePos < queue.Count())
-        ReservePnts(*inlines.PntStore, InputPnts(inputs));
+        // The inner loops mostly take every input once.
+        ReservePnts(*inlines.PntStore, InputPnts(inputs) / 2);
     while (queuePos < queue.Count()) {
         st_CURPNT at = queue[queuePos];
         bool closedLoop = false;
