@@ -20,6 +20,13 @@ public:
     // queries scan every item until the next Build.
     void Add(const Vec3<double>& p, int tag);
     void Add(const Box3<double>& b, int tag);
+    // No items, the storage kept: a tree refilled call after call takes no
+    // memory from the heap once it has grown.
+    void Clear() {
+        items.Reset();
+        loose.Reset();
+        nodes.Reset();
+    }
     // Widest: each node splits its longest axis at the median. Cycle: the
     // axes take turns down the tree, an axis the node's items do not spread
     // along skipped, so that items packed in a few long rows still fall into

@@ -22,6 +22,12 @@ class NearPoints {
 public:
     // Room for n points.
     void Reserve(int n) { added.ReAllocMem(n); }
+    // No points, the storage kept: an index refilled call after call takes
+    // no memory from the heap once it has grown.
+    void Clear() {
+        added.Reset();
+        built_ = false;
+    }
     // Point k is the k-th added (those not finite count too). Adding after
     // Build drops the index: queries scan every point until the next Build.
     void Add(const Vec3<double>& p, int tag);

@@ -20,6 +20,12 @@ public:
     // A block with room for n objects of size bytes each, held by its maker
     // until Done. Throws std::bad_alloc as the heap does.
     static ObjBlock* Make(size_t size, int n);
+    // The same for a kernel that makes and drops its objects call after
+    // call: the memory comes from the blocks the calling thread kept, and
+    // when the last object goes its memory is kept by the thread that
+    // deletes it (a few megabytes at most, the rest back to the heap), so
+    // the heap is not trimmed and grown again every call.
+    static ObjBlock* MakeKept(size_t size, int n);
 
     // Room for the next object (counted as alive); null when the block is full.
     void* Take() {
@@ -44,8 +50,10 @@ public:
     static long long LiveCount();
 
 private:
-    ObjBlock(size_t stride, int cap, size_t bytes) : m_stride(stride), m_bytes(bytes), m_cap(cap) {}
+    ObjBlock(size_t stride, int cap, size_t bytes, bool keep)
+        : m_keep(keep), m_stride(stride), m_bytes(bytes), m_cap(cap) {}
     ~ObjBlock() = default;
+    static ObjBlock* MakeIn(size_t size, int n, bool keep);
     void* Slot(int i) { return reinterpret_cast<unsigned char*>(this) + kHead + size_t(i) * m_stride; }
     void Free();
 
@@ -54,6 +62,7 @@ private:
     static const size_t kHead;
 
     std::atomic<int> m_refs{1};  // objects alive, + 1 while the maker holds the block
+    bool m_keep;                 // made by MakeKept: the memory goes to a thread's kept blocks
     size_t m_stride;
     size_t m_bytes;
     int m_used = 0;
@@ -98,6 +107,7 @@ public:
     static constexpr int kMaxPer = 256;
 
     long long bound = kMaxPer;  // objects still to come, as the reader last counted
+    bool keep = false;          // blocks by ObjBlock::MakeKept
 
     ObjBlockMaker() {
         for (int& n : m_next)
@@ -122,7 +132,7 @@ public:
             int n = m_next[kind];
             if (limit < n)
                 n = limit < 1 ? 1 : int(limit);
-            ObjBlock* fresh = ObjBlock::Make(sizeof(K), n);
+            ObjBlock* fresh = keep ? ObjBlock::MakeKept(sizeof(K), n) : ObjBlock::Make(sizeof(K), n);
             if (m_cur[kind])
                 m_cur[kind]->Done();
             m_cur[kind] = fresh;

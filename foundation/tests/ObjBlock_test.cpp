@@ -159,4 +159,41 @@ TEST(ObjBlock, ScopesSetTheThreadsMakersAndRestoreTheOnesBefore) {
     EXPECT_EQ(slot, nullptr);
 }
 
+// Kept blocks: the memory of a block whose last object went is taken again
+// by the next kept block of its size on that thread, never by a plain one;
+// objects deleted on another thread leave the memory there, and a thread's
+// kept memory goes with it (the sanitizer's leak check sees it).
+TEST(ObjBlock, KeptBlocksReuseTheirMemoryOnTheDeletingThread) {
+    const long long blocks0 = ObjBlock::LiveCount();
+    auto makeSome = [](bool keep, std::vector<Item*>& out) {
+        Maker m;
+        m.keep = keep;
+        for (int i = 0; i < 16; ++i)
+            out.push_back(m.Make<Item>(0, 16, i));
+    };
+    std::vector<Item*> a, b, c;
+    makeSome(true, a);
+    const Item* first = a[0];
+    for (Item* p : a)
+        delete p;
+    EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
+    makeSome(false, b);
+    EXPECT_NE(b[0], first);
+    makeSome(true, c);
+    EXPECT_EQ(c[0], first);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(c[size_t(i)]->Get(), i);
+    for (Item* p : b)
+        delete p;
+    // Deleted on another thread: that thread keeps the memory and frees it
+    // at its end (the leak check would see it otherwise).
+    std::thread t([&c] {
+        for (Item* p : c)
+            delete p;
+    });
+    t.join();
+    EXPECT_EQ(ObjBlock::LiveCount(), blocks0);
+    EXPECT_EQ(g_alive.load(), 0);
+}
+
 }  // namespace ObjBlockTest

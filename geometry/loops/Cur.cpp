@@ -3,6 +3,10 @@
 #include "geometry/loops/Cur.h"
 
 #include <limits>
+#include <memory>
+#include <typeinfo>
+
+#include "geometry/curve/LineSegment.h"
 
 Cur::Cur(Points<double>& points, int colour, int elemIndex)
     : Base(&points), sketchCol(colour), hostElem(elemIndex) {}
@@ -16,7 +20,20 @@ Cur::~Cur() {
 }
 
 Cur* Cur::Clone(Points<double>& points) const {
-    auto* c = new Cur(points, sketch, -1);
+    return Clone(points, nullptr);
+}
+
+BaseSeg<double>* Cur::CopySeg(const BaseSeg<double>& s, CurBlocks* blocks) {
+    // Only the line itself: a derived kind's copy is its own clone's.
+    if (blocks && typeid(s) == typeid(LineSegment<double>))
+        return blocks->Make<LineSegment<double>>(kLineBlock, blocks->bound,
+                                                 static_cast<const LineSegment<double>&>(s));
+    return s.Clone();
+}
+
+Cur* Cur::Clone(Points<double>& points, CurBlocks* blocks) const {
+    std::unique_ptr<Cur> c(blocks ? blocks->Make<Cur>(kCurBlock, blocks->bound, points, sketch, -1)
+                                  : new Cur(points, sketch, -1));
     // The element header and closed flag; the bubble and the UV remap link
     // belong to this curve alone.
     c->hostPol = hostPol;
@@ -25,8 +42,12 @@ Cur* Cur::Clone(Points<double>& points) const {
     c->elemIndex = elemIndex;
     c->box = box;
     c->closed = closed;
-    c->CopyNCur(*this);
-    return c;
+    // As CopyNCur does, each segment through CopySeg.
+    const int n = SegCount();
+    for (int i = 0; i < n; ++i)
+        if (const BaseSeg<double>* s = SegAt(i))
+            c->SegM().Add(CopySeg(*s, blocks), n);
+    return c.release();
 }
 
 // The element colour travels too: curves made from this one (joins, splits)

@@ -14,6 +14,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
@@ -29,6 +30,13 @@ struct CSP {
     int32_t seg = -1;
     int32_t pnt = -1;
 };
+
+// The blocks one operation makes its many curve and line copies in (kinds
+// kCurBlock and kLineBlock), one heap call for many objects; each object
+// keeps its block until the last of them goes, wherever it moved.
+using CurBlocks = ObjBlockMaker<2>;
+inline constexpr int kCurBlock = 0;
+inline constexpr int kLineBlock = 1;
 
 class Cur : public NurbsCurve<double> {
 public:
@@ -58,6 +66,10 @@ public:
 
     // Element fields and segments copied; element index -1, no cut list.
     Cur* Clone(Points<double>& points) const override;
+    // The same with the curve and its lines made in blocks when given.
+    Cur* Clone(Points<double>& points, CurBlocks* blocks) const;
+    // A copy of s: a line in blocks when given, any other kind its own clone.
+    static BaseSeg<double>* CopySeg(const BaseSeg<double>& s, CurBlocks* blocks);
     // No segments; the element index kept.
     Cur* CloneEmpty(Points<double>& points) const;
     // The element part and segments of other; the element index stays. The

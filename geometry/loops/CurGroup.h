@@ -112,9 +112,11 @@ public:
     uint8_t allocated = 0;
     e_PAxis axis = e_PAxis_None;
     Box3<double> box;
-    Curs inputs;  // copies of the gathered curves; one segment each once walked
-    Container<st_CGCUR> ends;
-    RunLists<st_CURPNT> meets;  // of end e of input i at 2 i + e, in one block
+    Curs inputs;                  // copies of the gathered curves; one segment each once walked
+    DynamicArray<st_CGCUR> ends;  // of input i at i, in one block
+    RunLists<st_CURPNT> meets;    // of end e of input i at 2 i + e, in one block
+    // EndPos of end e of input i at 2 i + e, as the end records read them.
+    DynamicArray<Vec3<double>> endAt;
     st_CURPNT start{-1, 0};
     DynamicArray<st_CURPNT> queue;  // walk starts of the inner loops
     int32_t queuePos = 0;

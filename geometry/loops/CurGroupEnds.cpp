@@ -5,6 +5,7 @@
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
+#include "geometry/loops/ThreadScratch.h"
 
 // ---- plane and ends
 
@@ -53,14 +54,15 @@ void EndRecord(BRay3<double>& ray, Vec3<double>& bend, const BaseSeg<double>& s,
 
 void CurGroup::cgcurSEGInitialize(double dist) {
     const int n = inputs.CurCount();
-    ends.AllocNew(n);
+    ends.ReAlloc(n);
     meets.Reset();
     meets.ReAlloc(2 * n);
     for (int i = 0; i < n; ++i) {
+        st_CGCUR& r = ends[i];
+        r = st_CGCUR();
         const Cur* c = inputs.CurAt(i);
         if (!c || c->SegCount() == 0)
             continue;
-        st_CGCUR& r = *ends[i];
         const BaseSeg<double>* s0 = c->SegAt(0);
         const BaseSeg<double>* s1 = c->SegAt(c->SegCount() - 1);
         if (s0 && s0->Count() > 0)
@@ -69,15 +71,18 @@ void CurGroup::cgcurSEGInitialize(double dist) {
             const int m = s1->Count();
             EndRecord(r.endRay, r.endBend, *s1, m - 1, m - 2, m - 2);
         }
-        r.flags = 0;
     }
     // Which ends meet, pair by pair in index order; only pairs with ends
     // within dist are tested, found through the hash of end points.
-    DynamicArray<Vec3<double>> at;  // start and end of input i at 2 i, 2 i + 1
+    DynamicArray<Vec3<double>>& at = endAt;
     at.ReAlloc(2 * n);
     DynamicArray<int> item;  // the place of input i's start in near, -1 none
     item.ReAlloc(n);
-    NearPoints near;
+    // The thread's index: its storage stays from group to group.
+    struct EndsUse;
+    ThreadScratch<NearPoints, EndsUse> kept;
+    NearPoints& near = *kept;
+    near.Clear();
     near.Reserve(2 * n);
     for (int i = 0; i < n; ++i) {
         at[2 * i] = EndPos(i, 0);
@@ -90,6 +95,7 @@ void CurGroup::cgcurSEGInitialize(double dist) {
         }
     }
     near.Build(dist);
+    kept.Keep(near.Count() <= kThreadKeptItems);
     DynamicArray<int> found;
     auto add = [&found](int tag) { found.Add(tag, 8); };
     for (int i = 0; i < n; ++i) {

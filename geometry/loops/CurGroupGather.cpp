@@ -9,6 +9,7 @@
 
 #include "foundation/NearPoints.h"
 #include "geometry/loops/CurGroup.h"
+#include "geometry/loops/ThreadScratch.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void CurGroup::Reset() {
     if (inputs.CurCount() > 0) {
         ends.Reset();
         meets.Reset();
+        endAt.Reset();
         queue.Reset();
         queuePos = 0;
         inputs.CurList.Reset();
@@ -82,9 +84,39 @@ void CurGroup::ReservePnts(Points<double>& store, int more) {
     store.ReAllocMem(int(std::min<int64_t>(std::max<int64_t>(need, 2 * int64_t(cap)), INT32_MAX)));
 }
 
+namespace {
+
+// The group's sets make their copies in one operation's blocks while it
+// runs; the copies keep the blocks after.
+class GroupBlocks {
+public:
+    GroupBlocks(Curs* a, Curs* b, Curs* c, Curs* d, long long bound) : m_sets{a, b, c, d} {
+        m_maker.bound = bound;
+        // Groups come one after another: their blocks' memory stays with
+        // the thread instead of going back to the heap with each group.
+        m_maker.keep = true;
+        for (Curs* s : m_sets)
+            s->blocks = &m_maker;
+    }
+    GroupBlocks(const GroupBlocks&) = delete;
+    GroupBlocks& operator=(const GroupBlocks&) = delete;
+    ~GroupBlocks() {
+        for (Curs* s : m_sets)
+            s->blocks = nullptr;
+    }
+
+private:
+    CurBlocks m_maker;
+    Curs* m_sets[4];
+};
+
+}  // namespace
+
 void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis ax, double dist) {
     if (allocated)
         Reset();
+    // Each curve gathered is copied in and walked out about twice.
+    const GroupBlocks blocks(&inputs, &outline, &inlines, &openCurs, 2 * int64_t(indices.Count()) + 16);
     axis = ax;
     box.SetInverted();
     start = st_CURPNT{-1, 0};
@@ -169,7 +201,10 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         place[i] = -1;
         cand[i] = 0;
     }
-    NearPoints near;
+    // The thread's index: its storage stays from group to group.
+    ThreadScratch<NearPoints> kept;
+    NearPoints& near = *kept;
+    near.Clear();
     DynamicArray<int> first;  // curve index -> the place of its first end in near
     first.ReAlloc(nc);
     for (int p = 0; p < indices.Count(); ++p) {
@@ -182,6 +217,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         AddSegEnds(near, *curves[ci], ci);
     }
     near.Build(dist);
+    kept.Keep(near.Count() <= kThreadKeptItems);
     DynamicArray<int> heap, found;
     auto add = [&found](int tag) { found.Add(tag, 8); };
     // The ends of curve ci are in near from first[ci] on, in segment order;

@@ -43,17 +43,32 @@ struct Norm {
     bool operator>(const Norm& o) const { return o < *this; }
 };
 
-}  // namespace
+// A direction made unit once, with its length as the angle reads it: each
+// end's direction is read at every junction of the ends that meet it.
+struct UnitDir {
+    Vec2<double> u;
+    double len = 0;
 
-double CalcAcwAngle2d(const Vec2<double>& r, const Vec2<double>& v) {
-    const Vec2<double> a = Unit2d(r), b = Unit2d(v);
-    const double la = std::sqrt(a.x * a.x + a.y * a.y), lb = std::sqrt(b.x * b.x + b.y * b.y);
+    explicit UnitDir(const Vec2<double>& v) : u(Unit2d(v)), len(std::sqrt(u.x * u.x + u.y * u.y)) {}
+    UnitDir() = default;
+};
+
+// CalcAcwAngle2d of two directions made unit.
+double AcwAngle(const UnitDir& r, const UnitDir& v) {
+    const Vec2<double>&a = r.u, &b = v.u;
+    const double la = r.len, lb = v.len;
     if (la * lb == 0)
         return -1;
     double q = (a.x * b.x + a.y * b.y) / (la * lb);
     q = q < -1 ? -1 : (q > 1 ? 1 : q);
     const double alpha = std::acos(q);
     return a.x * b.y - a.y * b.x < 0 ? kTwoPi - alpha : alpha;
+}
+
+}  // namespace
+
+double CalcAcwAngle2d(const Vec2<double>& r, const Vec2<double>& v) {
+    return AcwAngle(UnitDir(r), UnitDir(v));
 }
 
 double CalcAcwAngleSigned2d(const Vec2<double>& r, const Vec2<double>& v) {
@@ -66,8 +81,8 @@ double CalcAcwAngleSigned2d(const Vec2<double>& r, const Vec2<double>& v) {
 Vec2<double> CurGroup::EndDir(int i, int e) const {
     if (i < 0 || i >= ends.Count() || (e != 0 && e != 1))
         return Vec2<double>(0, 0);
-    const Vec2<double> d = Unit2d(PlaneVec(ends[i]->Ray(e).d));
-    return d.x != 0 || d.y != 0 ? d : Unit2d(PlaneVec(ends[i]->Bend(e)));
+    const Vec2<double> d = Unit2d(PlaneVec(ends[i].Ray(e).d));
+    return d.x != 0 || d.y != 0 ? d : Unit2d(PlaneVec(ends[i].Bend(e)));
 }
 
 void CurGroup::sortSEGnormsACW() {
@@ -78,10 +93,14 @@ void CurGroup::sortSEGnormsACW() {
     // Every end's direction, found once: each is read at every junction of
     // the ends that meet it.
     DynamicArray<Vec2<double>> dirs;
+    DynamicArray<UnitDir> units;
     dirs.ReAlloc(2 * ends.Count());
+    units.ReAlloc(2 * ends.Count());
     for (int j = 0; j < ends.Count(); ++j)
-        for (int e = 0; e < 2; ++e)
+        for (int e = 0; e < 2; ++e) {
             dirs[2 * j + e] = EndDir(j, e);
+            units[2 * j + e] = UnitDir(dirs[2 * j + e]);
+        }
     for (int j = 0; j < ends.Count(); ++j) {
         for (int e = 0; e < 2; ++e) {
             // Read whole before the list is written anew below.
@@ -89,13 +108,13 @@ void CurGroup::sortSEGnormsACW() {
             const int m = L.Count();
             if (m == 0)
                 continue;
-            const Vec2<double> r = dirs[2 * j + e];
+            const UnitDir& r = units[2 * j + e];
             P.Reset();
             lost.Reset();
             for (int i = 0; i < m; ++i) {
                 const st_CURPNT o = L[i];
                 const bool ok = o.cur >= 0 && o.cur < ends.Count() && (o.end == 0 || o.end == 1);
-                const double a = ok ? CalcAcwAngle2d(r, dirs[2 * o.cur + o.end]) : -1;
+                const double a = ok ? AcwAngle(r, units[2 * o.cur + o.end]) : -1;
                 // Ends without a direction in the plane go last, whatever
                 // angle they would be near.
                 (a == -1 ? lost : P).Add(Norm{a == -1 ? 0.0 : a, o}, m + 1);
@@ -131,7 +150,7 @@ void CurGroup::sortSEGnormsACW() {
                 DynamicArray<Norm> members;
                 for (int q = 0; q < c; ++q) {
                     Norm nm = P[cluster[q]];
-                    const st_CGCUR& rec = *ends[nm.ce.cur];
+                    const st_CGCUR& rec = ends[nm.ce.cur];
                     // A line has no bend: it runs straight on.
                     const Vec2<double> bend = PlaneVec(rec.Bend(nm.ce.end));
                     const Vec2<double> u = Unit2d(bend);
@@ -169,11 +188,14 @@ void CurGroup::findStartSegPnt() {
     if (n == 0 || ends.Count() != n)
         return;
     // The end of largest first plane coordinate; ties keep the earlier.
+    // The end records' positions serve while they belong to these inputs.
+    const bool read = endAt.Count() == 2 * n;
+    auto pos = [&](int i, int e) { return read ? endAt[2 * i + e] : EndPos(i, e); };
     st_CURPNT best{0, 0};
-    double bx = PlaneVec(EndPos(0, 0)).x;
+    double bx = PlaneVec(pos(0, 0)).x;
     for (int i = 0; i < n; ++i)
         for (int e = 0; e < 2; ++e) {
-            const double x = PlaneVec(EndPos(i, e)).x;
+            const double x = PlaneVec(pos(i, e)).x;
             if (x > bx) {
                 bx = x;
                 best = st_CURPNT{i, e};
@@ -185,7 +207,7 @@ void CurGroup::findStartSegPnt() {
     // direction, so lines alone cannot start the walk clockwise.
     const Vec2<double> ref(1, 0);
     auto keys = [&](const st_CURPNT& ce, double& ray, double& bend) {
-        const st_CGCUR& r = *ends[ce.cur];
+        const st_CGCUR& r = ends[ce.cur];
         ray = CalcAcwAngle2d(ref, EndDir(ce.cur, ce.end));
         bend = CalcAcwAngle2d(ref, PlaneVec(r.Bend(ce.end)));
         if (ray == -1)

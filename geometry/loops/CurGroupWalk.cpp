@@ -33,8 +33,10 @@ void CurGroup::findOutlineLoop(double) {
     const int64_t maxQueue = int64_t(n) * n;
     const int64_t maxSegs = 2 * int64_t(n);
     queue.Add(start, CurGroupGrowStep(n));
-    ends[start.cur]->flags |= f_CGCur_Queued;
-    ReservePnts(*outline.PntStore, InputPnts(inputs));
+    ends[start.cur].flags |= f_CGCur_Queued;
+    // The outline is mostly a small part of the group: its table grows as it
+    // fills (the bound would hold every input twice over).
+    ReservePnts(*outline.PntStore, InputPnts(inputs) / 8);
     st_CURPNT at = start;
     for (;;) {
         const Cur* in = inputs.CurAt(at.cur);
@@ -42,12 +44,12 @@ void CurGroup::findOutlineLoop(double) {
             outline.AddEmptyCur(in ? in->sketch : -1, -1, 1);
         ReservePnts(*outline.PntStore, in && in->SegAt(0) ? in->SegAt(0)->Count() : 0);
         outline.AddCurSeg(0, inputs, at.cur, 0, at.end == 1, CurGroupGrowStep(n));
-        st_CGCUR& rec = *ends[at.cur];
+        st_CGCUR& rec = ends[at.cur];
         rec.flags |= (rec.flags & f_CGCur_Outline) ? f_CGCur_Outline2 : f_CGCur_Outline;
         at.end = 1 - at.end;
         const RunSpan<const st_CURPNT> L = Meets(at.cur, at.end);
         if (L.Count() >= 2 && IsEnd(L[0], n)) {
-            ends[L[0].cur]->flags |= f_CGCur_Queued;
+            ends[L[0].cur].flags |= f_CGCur_Queued;
             queue.Add(L[0], CurGroupGrowStep(n));
         }
         // A dead end walks the same curve back.
@@ -69,12 +71,13 @@ void CurGroup::findInlineLoops(double) {
     DynamicArray<st_CURPNT> W;  // the ends walked by the loop being built
     int h = 0;
     if (queuePos < queue.Count())
-        ReservePnts(*inlines.PntStore, InputPnts(inputs));
+        // The inner loops mostly take every input once.
+        ReservePnts(*inlines.PntStore, InputPnts(inputs) / 2);
     while (queuePos < queue.Count()) {
         st_CURPNT at = queue[queuePos];
         bool closedLoop = false;
         while (IsEnd(at, n)) {
-            const int32_t f = ends[at.cur]->flags;
+            const int32_t f = ends[at.cur].flags;
             if ((f & f_CGCur_Outline2) || (at.end == 1 && (f & f_CGCur_InnerRev)) ||
                 (at.end == 0 && (f & f_CGCur_InnerFwd)) || inlines.CurCount() >= maxSegs)
                 break;
@@ -99,7 +102,7 @@ void CurGroup::findInlineLoops(double) {
             for (int i = 0; i + 1 < m; ++i) {
                 if (!IsEnd(L[i], n))
                     continue;
-                int32_t& g = ends[L[i].cur]->flags;
+                int32_t& g = ends[L[i].cur].flags;
                 if (!(g & (f_CGCur_Outline | f_CGCur_Inner | f_CGCur_Queued))) {
                     g |= f_CGCur_Queued;
                     queue.Add(L[i], CurGroupGrowStep(n));
@@ -109,8 +112,8 @@ void CurGroup::findInlineLoops(double) {
             if (IsSame(at, queue[queuePos])) {
                 const Cur* loop = inlines.CurAt(h);
                 for (int s = 0; s < loop->SegCount() && s < W.Count(); ++s)
-                    ends[W[s].cur]->flags |= W[s].end == 0 ? (f_CGCur_Inner | f_CGCur_InnerFwd)
-                                                           : (f_CGCur_Inner | f_CGCur_InnerRev);
+                    ends[W[s].cur].flags |= W[s].end == 0 ? (f_CGCur_Inner | f_CGCur_InnerFwd)
+                                                          : (f_CGCur_Inner | f_CGCur_InnerRev);
                 closedLoop = true;
                 break;
             }

@@ -122,7 +122,9 @@ int Curs::SetUniqueSegID(DynamicArray<int>& segCur) {
 // ---- whole curves
 
 int Curs::AddEmptyCur(int colour, int elemIndex, int grow) {
-    CurList.Add(new Cur(*PntStore, colour, elemIndex), Grow(grow));
+    Cur* c = blocks ? blocks->Make<Cur>(kCurBlock, blocks->bound, *PntStore, colour, elemIndex)
+                    : new Cur(*PntStore, colour, elemIndex);
+    CurList.Add(c, Grow(grow));
     return CurList.Count() - 1;
 }
 
@@ -142,7 +144,7 @@ int Curs::AddCurEx(Remap<double>& remap, const Cur& cur, int grow) {
 }
 
 int Curs::AddCurEx(Points<double>& store, const Cur& cur, int grow) {
-    Cur* c = cur.Clone(store);
+    Cur* c = cur.Clone(store, blocks);
     c->ClearPnt();
     c->closed = cur.closed;
     BaseSeg<double>::RefreshNoPntCur(store, c->SegM(), cur.closed != 0);
@@ -169,7 +171,7 @@ void Curs::AddCurs(Points<double>& store, const Curs& src) {
         const Cur* s = src.CurList[i];
         if (!s)
             continue;
-        Cur* c = s->Clone(store);
+        Cur* c = s->Clone(store, blocks);
         if (n > 0)
             c->PntAddLegacy(n);
         CurList.Add(c, src.CurList.Count());

@@ -370,6 +370,10 @@ public:
     Points<double>* PntStore;  // the table every curve refers to
     Points<double> OwnPnts;
     Container<Cur> CurList;
+    // Where set (for one operation, not owned), the curves AddEmptyCur,
+    // AddCurEx on a table, AddCurs and AddCurSeg from another set make, and
+    // their lines, are made in these blocks.
+    CurBlocks* blocks = nullptr;
 
 protected:
     // A growth hint held to 1 .. kMaxGrowHint.

@@ -338,7 +338,7 @@ int Curs::AddCurSeg(int cur, const Curs& src, int srcCur, int seg, bool reverse,
     const BaseSeg<double>* ss = sc ? sc->SegAt(seg) : nullptr;
     if (!c || !ss || ss->Count() < 1)
         return -1;
-    std::unique_ptr<BaseSeg<double>> k(ss->Clone());
+    std::unique_ptr<BaseSeg<double>> k(Cur::CopySeg(*ss, blocks));
     if (reverse)
         k->Reverse();
     // Positions as src's table holds them.

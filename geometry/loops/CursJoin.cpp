@@ -11,6 +11,7 @@
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/mesh/Nurbs.h"
 
 namespace {
@@ -72,11 +73,15 @@ Box3<double> SegBoxes(const Cur& c) {
 // every later test reads, and the pairs can all be found first.
 void MergePairs(Container<Cur>& list, JoinFlags& f, double dist) {
     const int n = list.Count();
-    NearBoxes near;
+    // The thread's tree: its storage stays from join to join.
+    ThreadScratch<NearBoxes> kept;
+    NearBoxes& near = *kept;
+    near.Clear();
     for (int i = 0; i < n; ++i)
         if (const Cur* c = list[i]; c && c->SegCount() > 0)
             near.Add(SegBoxes(*c), i);
     near.Build();
+    kept.Keep(n <= kThreadKeptItems);
     DynamicArray<NearBoxes::TagPair> pairs;
     near.FindOverlapPairs(pairs, dist);
     // The later curves of each curve, by counting: starts[i] .. starts[i + 1].

@@ -15,8 +15,11 @@
 #include <numbers>
 #include <random>
 #include <set>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "foundation/ObjBlock.h"
 
 #include "geometry/loops/tests/CursTestUtil.h"
 
@@ -439,11 +442,11 @@ TEST(CurGroup, EndRecordsHoldRaysBendsAndMeets) {
     CurGroup g;
     SetInputs(g, src);
     ASSERT_EQ(g.ends.Count(), 3);
-    const st_CGCUR& l = *g.ends[0];
+    const st_CGCUR& l = g.ends[0];
     EXPECT_NEAR(l.startRay.d.x, 1, 1e-12);
     EXPECT_NEAR(l.endRay.d.x, -1, 1e-12);
     EXPECT_EQ(l.startBend.Length(), 0);
-    const st_CGCUR& q = *g.ends[1];
+    const st_CGCUR& q = g.ends[1];
     EXPECT_NEAR(q.startRay.d.x, 1, 1e-12);
     EXPECT_NEAR(q.endRay.d.y, -1, 1e-12);
     // The bend leans towards the inside of the turn.
@@ -819,6 +822,111 @@ TEST(CurGroup, GatheringAndEndMatchingAsThePlainScans) {
     }
 }
 
+// Every curve of a result set as plain values: kinds, references and
+// positions of the control points, flags and tags, in order.
+std::vector<double> Signature(const Curs& s) {
+    std::vector<double> out;
+    for (int i = 0; i < s.CurCount(); ++i) {
+        const Cur& c = *s.CurAt(i);
+        out.insert(out.end(), {-1.0, double(c.SegCount()), double(c.closed), double(c.sketch)});
+        for (int j = 0; j < c.SegCount(); ++j) {
+            const BaseSeg<double>& g = *c.SegAt(j);
+            out.insert(out.end(),
+                       {-2.0, double(g.SegType()), double(g.Count()), double(g.flags), double(g.id)});
+            for (int k = 0; k < g.Count(); ++k) {
+                const V3 p = CpPos(g, k);
+                out.insert(out.end(), {double(g.PC(k).pnt), double(g.PC(k).state), p.x, p.y, p.z});
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<double> GroupsSignature(Curs& src, e_PAxis axis) {
+    std::vector<double> out;
+    for (const GroupP& g : GroupAll(src, axis))
+        for (const Curs* set : {&g->openCurs, &g->outline, &g->inlines}) {
+            const std::vector<double> s = Signature(*set);
+            out.push_back(-3);
+            out.insert(out.end(), s.begin(), s.end());
+        }
+    return out;
+}
+
 }  // namespace
+
+// The loops of random arrangements (lines and bowed quadratics, repeated
+// pieces, tiny and huge sizes) made by a thread whose kept indexes last
+// served a larger and then a smaller set are the loops a fresh thread makes,
+// point for point; loops made in the group's blocks outlive the group, and
+// no block is left once every curve has gone.
+TEST(CurGroup, KeptIndexesAndBlocksChangeNoLoop) {
+    std::mt19937 rng(23);
+    const long long liveBefore = ObjBlock::LiveCount();
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const double scale = round % 3 == 0 ? 1e-5 : (round % 3 == 1 ? 1 : 1e6);
+        auto make = [&](Curs& src, int G, std::mt19937& r) {
+            auto pieces = RandomArrangement(r, G);
+            std::shuffle(pieces.begin(), pieces.end(), r);
+            std::uniform_int_distribution<int> kind(0, 7);
+            for (const auto& pc : pieces) {
+                const V3 a(pc.first.x * scale, pc.first.y * scale, 0),
+                    b(pc.second.x * scale, pc.second.y * scale, 0);
+                const int k = kind(r);
+                if (k == 0) {
+                    const V3 m = (a + b) * 0.5 + V3(0, 0.05 * scale, 0);
+                    src.AddNCur2(Pts({a, m, b}), nullptr, 2, false, 1, 1);
+                } else {
+                    src.AddLine(a, b, 1, 1);
+                    if (k == 1)
+                        src.AddLine(b, a, 1, 1);  // the same piece again, reversed
+                }
+            }
+        };
+        std::mt19937 seed(rng());
+        auto build = [&](std::vector<double>& sig, bool warm) {
+            if (warm) {
+                Curs big, small;
+                std::mt19937 r(99);
+                make(big, 12, r);
+                make(small, 3, r);
+                GroupsSignature(big, e_PAxis_Front);
+                GroupsSignature(small, e_PAxis_Front);
+            }
+            Curs src;
+            std::mt19937 r = seed;
+            make(src, 6, r);
+            sig = GroupsSignature(src, e_PAxis_Front);
+        };
+        std::vector<double> here, fresh;
+        build(here, true);
+        std::thread t([&] { build(fresh, false); });
+        t.join();
+        EXPECT_EQ(here, fresh);
+        EXPECT_GT(here.size(), 20u);
+    }
+    {
+        Curs src;
+        const V3 q[6] = {V3(0, 0, 0), V3(1, 0, 0), V3(2, 0, 0), V3(2, 2, 0), V3(1, 2, 0), V3(0, 2, 0)};
+        for (int i = 0; i < 6; ++i)
+            src.AddLine(q[i], q[(i + 1) % 6], 1, 1);
+        src.AddLine(q[1], q[4], 1, 1);
+        std::unique_ptr<Cur> kept;
+        {
+            auto groups = GroupAll(src, e_PAxis_Front);
+            ASSERT_EQ(groups.size(), 1u);
+            ASSERT_EQ(groups[0]->inlines.CurCount(), 2);
+            EXPECT_GT(ObjBlock::LiveCount(), liveBefore);
+            kept.reset(groups[0]->inlines.CurList.ExcludeItem(0));
+        }
+        ASSERT_EQ(kept->SegCount(), 4);  // a square of four sides
+        for (int j = 0; j < 4; ++j)
+            EXPECT_EQ(kept->SegAt(j)->Count(), 2);
+        EXPECT_GT(ObjBlock::LiveCount(), liveBefore);
+        kept.reset();
+    }
+    EXPECT_EQ(ObjBlock::LiveCount(), liveBefore);
+}
 
 }  // namespace CurGroupTest

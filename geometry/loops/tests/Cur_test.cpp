@@ -7,9 +7,11 @@
 
 #include <limits>
 #include <memory>
+#include <typeinfo>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/CurveTestUtil.h"
+#include "geometry/loops/Curs.h"
 
 namespace CurTest {
 
@@ -187,5 +189,64 @@ TEST(Cur, EndPickNamesTheLastSegmentsLastPoint) {
 }
 
 }  // namespace
+
+// A copy made in blocks is the plain copy: lines, a closed polyline, a
+// rational segment of weights other than 1 and a circle, segment by segment
+// (kind, references, positions, flags, tags, boxes); only the lines sit in
+// the blocks, and the blocks go with the last copy.
+TEST(Cur, CopiesInBlocksAreThePlainCopies) {
+    Curs src;
+    src.AddLine(V3(0, 0, 0), V3(1e-7, 2, 0), 4, 1);
+    VectorArray<V3, double> pts;
+    for (const V3& p : {V3(0, 0, 0), V3(1e6, 0, 0), V3(1e6, 1e6, 3), V3(0, 1e6, 0)})
+        pts.Add(p, 4);
+    src.AddPolyLine(pts, true, 2, 1);
+    DynamicArray<double> w;
+    for (double x : {1.0, 0.25, 3.0, 1.0})
+        w.Add(x, 4);
+    src.AddNCur2(pts, &w, 2, false, 5, 1);
+    src.AddCircle(0.5, 6, 1);
+    src.CurAt(0)->SegM()[0]->flags = 9;
+    src.CurAt(0)->SegM()[0]->id = 17;
+    const long long before = ObjBlock::LiveCount();
+    {
+        CurBlocks blocks;
+        Points<double> plainPts, blockPts;
+        for (int i = 0; i < src.CurCount(); ++i) {
+            SCOPED_TRACE(i);
+            const Cur* c = src.CurAt(i);
+            if (!c)
+                continue;
+            std::unique_ptr<Cur> a(c->Clone(plainPts)), b(c->Clone(blockPts, &blocks));
+            EXPECT_EQ(a->blockLink.block, nullptr);
+            EXPECT_NE(b->blockLink.block, nullptr);
+            EXPECT_EQ(b->sketch, a->sketch);
+            EXPECT_EQ(b->closed, a->closed);
+            EXPECT_EQ(b->elemIndex, a->elemIndex);
+            ASSERT_EQ(b->SegCount(), a->SegCount());
+            for (int j = 0; j < a->SegCount(); ++j) {
+                const BaseSeg<double>&p = *a->SegAt(j), &q = *b->SegAt(j);
+                EXPECT_EQ(typeid(q), typeid(p));
+                EXPECT_EQ(q.blockLink.block != nullptr, typeid(p) == typeid(LineSegment<double>));
+                EXPECT_EQ(q.flags, p.flags);
+                EXPECT_EQ(q.id, p.id);
+                EXPECT_EQ(q.closed, p.closed);
+                EXPECT_EQ(q.box.set, p.box.set);
+                EXPECT_EQ(q.box.min, p.box.min);
+                EXPECT_EQ(q.box.max, p.box.max);
+                ASSERT_EQ(q.Count(), p.Count());
+                for (int k = 0; k < p.Count(); ++k) {
+                    EXPECT_EQ(q.PC(k).pnt, p.PC(k).pnt);
+                    EXPECT_EQ(q.PC(k).state, p.PC(k).state);
+                    V3 u, v;
+                    p.CalcCp(u, k);
+                    q.CalcCp(v, k);
+                    EXPECT_EQ(u, v);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(ObjBlock::LiveCount(), before);
+}
 
 }  // namespace CurTest
