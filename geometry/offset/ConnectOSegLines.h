@@ -26,7 +26,8 @@
 namespace connectoseglines_detail {
 
 // A piece: its base and base parameters (t0, t1), its ends and its kind;
-// moved when a fold moved one of its ends.
+// moved when a fold moved one of its ends; tan its LineTan once asked, until
+// an end moves.
 template <class T>
 struct Piece {
     const BaseSeg<T>* base;
@@ -34,6 +35,8 @@ struct Piece {
     T t0, t1;
     int32_t kind;
     bool moved;
+    bool hasTan = false;
+    Vec3<T> tan{};
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -42,6 +45,15 @@ struct Piece {
 template <class T>
 Vec3<T> LineTan(const Piece<T>& p) {
     return (p.e - p.s).Normalized();
+}
+
+template <class T>
+const Vec3<T>& PieceTan(Piece<T>& p) {
+    if (!p.hasTan) {
+        p.tan = LineTan(p);
+        p.hasTan = true;
+    }
+    return p.tan;
 }
 
 }  // namespace connectoseglines_detail
@@ -53,7 +65,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
-    using connectoseglines_detail::LineTan;
+    using connectoseglines_detail::PieceTan;
     // One offset of lines; the joint tests below need a tolerance above 0.
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
         return 0;
@@ -71,8 +83,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             continue;
         V3 S, E;
         OffsetEnds(S, E, *b, p, cs);
-        const V3 u = E - S, v = LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs);
-        if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && TurnsOver2D(u, v))
+        if (LineTurnsOver(S, E, LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs)))
             continue;
         pc.Add(P{b, S, E, b->StartT(), b->EndT(), kOffset, false}, n0);
     }
@@ -86,9 +97,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     ch[0]->Add(0, n + 1);
     const int o = int(p.EffSide());
     const AngleLimit<T> parallel(kParallel<T>);
-    // Each joint's first piece is the last joint's next one, unchanged.
-    V3 nextTan;
-    bool haveNext = false;
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
         pc.Add(P{pc[from].base, s, e, t, t, k, false}, n);
         return pc.Count() - 1;
@@ -122,9 +130,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             DeleteItemInCont(ch.items, ch.count, 0);
         };
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
-        const V3 Te = haveNext ? nextTan : LineTan(pc[e]), Ts = LineTan(pc[nx]);
-        nextTan = Ts;
-        haveNext = true;
+        const V3 Te = PieceTan(pc[e]), Ts = PieceTan(pc[nx]);
         if (e != nx && IsNearEach(Pe, Ps, tol)) {
             join();
             continue;
@@ -223,7 +229,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             box.AddPntFast(pc[i].e);
             Bubble3<T> b;
             b.SetBox(box, kAxis);
-            circ[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e};
+            circ[i] =
+                ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e, (pc[i].e - pc[i].s).Length()};
             far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
         }
         // The circles' squares in cells, with room for rounding in their test.
@@ -240,8 +247,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // Lines of no length or nearly parallel meet in no crossing; others
         // do unless the crossing lies off either.
         auto crosses = [&](int a, int b, T& sA, T& sB) {
-            return CutSegLeg<T>::LineCrossing(sA, sB, circ[a].s, circ[a].e, circ[b].s, circ[b].e, kAxis,
-                                              tol) == 1;
+            const ViewCircle<T>&ca = circ[a], &cb = circ[b];
+            return CutSegLeg<T>::LineCrossing(sA, sB, ca.s, ca.e, ca.len, cb.s, cb.e, cb.len, kAxis, tol) ==
+                   1;
         };
         if (!trims)
             cells.ForEachPair([&](int u, int v) {
@@ -293,7 +301,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // behind it.
     const AngleLimit<T> limit(std::numbers::pi_v<T> / 4);
     auto below = [&](int a, int b) {
-        const T c = LineTan(pc[a]).Dot(LineTan(pc[b]));
+        const T c = PieceTan(pc[a]).Dot(PieceTan(pc[b]));
         return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
     };
     for (int c = 0; c < ch.Count(); ++c) {
@@ -309,6 +317,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 if (IsNearEach(pc[q].e, pc[s].s, tol) && below(q, s)) {
                     pc[q].e = pc[s].e;
                     pc[q].moved = true;
+                    pc[q].hasTan = false;
                     fold = true;
                 }
             } else if (m > 1 && pc[s].kind == kLineBefore) {
@@ -316,6 +325,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 if (IsNearEach(pc[q].s, pc[s].e, tol) && below(s, q)) {
                     pc[q].s = pc[s].s;
                     pc[q].moved = true;
+                    pc[q].hasTan = false;
                     fold = true;
                 }
             }

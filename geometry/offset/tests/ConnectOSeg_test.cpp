@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
@@ -686,6 +687,48 @@ TEST(ConnectOSegCross, SkippedLinePairsGetNothingFromTheRecords) {
     }
     EXPECT_GT(apart, 100);
     EXPECT_GT(joint, 100);
+}
+
+// The crossing of two lines from their lengths answers as the one that
+// takes them itself, to the bit: crossing, touching, nearly parallel and
+// pointless lines, tiny and huge coordinates.
+TEST(ConnectOSegCross, LineCrossingFromLengthsMatchesTheCrossing) {
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int> cell(0, 3), pick(0, 4);
+    std::uniform_real_distribution<double> jitter(-1, 1);
+    int crossing = 0, parallel = 0, apart = 0;
+    for (const double scale : {1e-7, 1.0, 1e7}) {
+        const double tol = 1e-9 * (scale > 1 ? scale : 1);
+        auto lattice = [&] {
+            return V3(cell(rng) + jitter(rng) * 0.1, cell(rng), jitter(rng) * 0.01) * scale;
+        };
+        for (int it = 0; it < 4000; ++it) {
+            const V3 a0 = lattice();
+            V3 a1 = lattice(), b0 = lattice(), b1 = lattice();
+            const int how = pick(rng);
+            if (how == 1)
+                b1 = b0 + (a1 - a0) * (1 + jitter(rng) * 1e-5);
+            else if (how == 2)
+                b0 = a1 + V3(jitter(rng), jitter(rng), 0) * tol;
+            else if (how == 3)
+                a1 = a0;
+            for (const e_PAxis axis : {e_PAxis_Front, e_PAxis_Persp}) {
+                double sA = -7, sB = -7, tA = -7, tB = -7;
+                const int form = CutSegLeg<double>::LineCrossing(sA, sB, a0, a1, b0, b1, axis, tol);
+                const int fast = CutSegLeg<double>::LineCrossing(tA, tB, a0, a1, (a1 - a0).Length(), b0, b1,
+                                                                 (b1 - b0).Length(), axis, tol);
+                ASSERT_EQ(form, fast) << it;
+                EXPECT_EQ(std::memcmp(&sA, &tA, sizeof sA), 0) << it;
+                EXPECT_EQ(std::memcmp(&sB, &tB, sizeof sB), 0) << it;
+                crossing += form == 1;
+                parallel += form == 2;
+                apart += form == 0;
+            }
+        }
+    }
+    EXPECT_GT(crossing, 500);
+    EXPECT_GT(parallel, 500);
+    EXPECT_GT(apart, 500);
 }
 
 }  // namespace
