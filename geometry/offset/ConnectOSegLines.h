@@ -37,6 +37,7 @@ struct Piece {
     bool moved;
     bool hasTan = false;
     Vec3<T> tan{};
+    T tanLen = 0;  // tan.Length()
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -51,9 +52,40 @@ template <class T>
 const Vec3<T>& PieceTan(Piece<T>& p) {
     if (!p.hasTan) {
         p.tan = LineTan(p);
+        p.tanLen = p.tan.Length();
         p.hasTan = true;
     }
     return p.tan;
+}
+
+// IsAcosBelow(LineTan(a).Dot(LineTan(b)), clamped, limit): most folds are
+// at nearly straight corners, which the squares of the cosine settle
+// without the tangents. clear2: the square of a cosine a little above
+// limit.below (which is above 0).
+template <class T>
+bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) {
+    const Vec3<T> u = a.e - a.s, v = b.e - b.s;
+    const T dot = u.Dot(v), lu = u.LengthSq(), lv = v.LengthSq();
+    if (dot > 0 && lu > T(1e-150) && lv > T(1e-150) && lu < T(1e150) && lv < T(1e150) &&
+        dot * dot > clear2 * (lu * lv))
+        return true;
+    const T c = PieceTan(a).Dot(PieceTan(b));
+    return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+}
+
+// A piece written in place at the end of pc (room reserved).
+template <class T>
+void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>& s, const Vec3<T>& e, T t0,
+              T t1, int32_t kind, int step) {
+    Piece<T>& q = pc[pc.AddEmpty(step)];
+    q.base = base;
+    q.s = s;
+    q.e = e;
+    q.t0 = t0;
+    q.t1 = t1;
+    q.kind = kind;
+    q.moved = false;
+    q.hasTan = false;
 }
 
 }  // namespace connectoseglines_detail
@@ -65,6 +97,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
+    using connectoseglines_detail::AddPiece;
     using connectoseglines_detail::PieceTan;
     // One offset of lines; the joint tests below need a tolerance above 0.
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
@@ -85,7 +118,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         OffsetEnds(S, E, *b, p, cs);
         if (LineTurnsOver(S, E, LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs)))
             continue;
-        pc.Add(P{b, S, E, b->StartT(), b->EndT(), kOffset, false}, n0);
+        AddPiece(pc, b, S, E, b->StartT(), b->EndT(), kOffset, n0);
     }
     const int n = pc.Count();
     if (n == 0)
@@ -98,7 +131,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const int o = int(p.EffSide());
     const AngleLimit<T> parallel(kParallel<T>);
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
-        pc.Add(P{pc[from].base, s, e, t, t, k, false}, n);
+        AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
     };
     for (int j = 0; j < n; ++j) {
@@ -135,7 +168,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             join();
             continue;
         }
-        if (IsNearlyParallel(Ts, Te, parallel)) {
+        if (IsNearlyParallel(Ts, Te, pc[nx].tanLen, pc[e].tanLen, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
                 last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
             join();
@@ -175,6 +208,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         join();
     }
 
+    // The pieces' circles in the view, as ViewBubble makes them of the
+    // segments' boxes (those of their two ends).
+    DynamicArray<Bubble3<T>> bubbles;
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
     long long left = 0;
@@ -190,7 +226,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
         if (viewed && !q.moved)
-            ViewBubble<T>(*s);
+            s->bubble = bubbles[i];
         return s;
     };
     auto makeChunks = [&](Chunks& to, bool viewed) {
@@ -212,47 +248,63 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     if (crossing) {
         const int m = pc.Count();
         DynamicArray<ViewCircle<T>> circ;
-        DynamicArray<int> chunkOf, at;
+        DynamicArray<int> chunkOf, at, order;
         circ.ReAlloc(m);
+        bubbles.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
+        order.ReAllocMem(m);
         T far = 0;
+        for (int i = 0; i < m; ++i)
+            chunkOf[i] = at[i] = -1;
+        // The cells take the pieces in chain order, so that a run of eight
+        // is a short stretch of the chain (the pairs are the same).
         for (int c = 0; c < ch.Count(); ++c)
             for (int k = 0; k < ch[c]->Count(); ++k) {
                 chunkOf[(*ch[c])[k]] = c;
                 at[(*ch[c])[k]] = k;
+                order.Add((*ch[c])[k], m);
             }
+        for (int i = 0; i < m; ++i)
+            if (chunkOf[i] < 0)
+                order.Add(i, m);
         for (int i = 0; i < m; ++i) {
             Box3<T> box;
             box.SetInverted();
             box.AddPntFast(pc[i].s);
             box.AddPntFast(pc[i].e);
-            Bubble3<T> b;
+            Bubble3<T>& b = bubbles[i];
             b.SetBox(box, kAxis);
-            circ[i] =
-                ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e, (pc[i].e - pc[i].s).Length()};
+            // The length only once a crossing needs it.
+            circ[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e, T(-1)};
             far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
         }
         // The circles' squares in cells, with room for rounding in their test.
         using Cells = RunCellBoxes<T>;
         Cells cells;
         const T grow = tol + T(1e-9) * far;
-        bool trims = !cells.Build(
-            m,
-            [&](int i) {
-                const ViewCircle<T>& c = circ[i];
-                return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
-            },
-            0, grow);
+        // (A piece in two chunks would be met with itself: the plain way.)
+        bool trims = order.Count() != m ||
+                     !cells.Build(
+                         m,
+                         [&](int r) {
+                             const ViewCircle<T>& c = circ[order[r]];
+                             return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
+                         },
+                         0, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
         // do unless the crossing lies off either.
         auto crosses = [&](int a, int b, T& sA, T& sB) {
-            const ViewCircle<T>&ca = circ[a], &cb = circ[b];
+            ViewCircle<T>&ca = circ[a], &cb = circ[b];
+            for (ViewCircle<T>* c : {&ca, &cb})
+                if (c->len < 0)
+                    c->len = (c->e - c->s).Length();
             return CutSegLeg<T>::LineCrossing(sA, sB, ca.s, ca.e, ca.len, cb.s, cb.e, cb.len, kAxis, tol) ==
                    1;
         };
         if (!trims)
-            cells.ForEachPair([&](int u, int v) {
+            cells.ForEachPair([&](int ru, int rv) {
+                const int u = order[ru], v = order[rv];
                 if (trims || !IsCircleNear(circ[u], circ[v], tol))
                     return;
                 T sA = 0, sB = 0;
@@ -300,9 +352,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // The folding (FoldConnections): each chunk in one pass that closes up
     // behind it.
     const AngleLimit<T> limit(std::numbers::pi_v<T> / 4);
+    const T clear = limit.below * T(1 + 1e-9), clear2 = clear * clear;
     auto below = [&](int a, int b) {
-        const T c = PieceTan(pc[a]).Dot(PieceTan(pc[b]));
-        return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+        return connectoseglines_detail::IsTanBelow(pc[a], pc[b], limit, clear2);
     };
     for (int c = 0; c < ch.Count(); ++c) {
         int* it = ch[c]->Data();
