@@ -211,6 +211,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
     DynamicArray<Bubble3<T>> bubbles;
+    DynamicArray<int> posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
     long long left = 0;
@@ -226,7 +227,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
         if (viewed && !q.moved)
-            s->bubble = bubbles[i];
+            s->bubble = bubbles[posOf[i]];
         return s;
     };
     auto makeChunks = [&](Chunks& to, bool viewed) {
@@ -249,16 +250,19 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const int m = pc.Count();
         DynamicArray<ViewCircle<T>> circ;
         DynamicArray<int> chunkOf, at, order;
+        DynamicArray<uint8_t> jointNext;
         circ.ReAlloc(m);
         bubbles.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
+        posOf.ReAlloc(m);
         order.ReAllocMem(m);
         T far = 0;
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
         // The cells take the pieces in chain order, so that a run of eight
-        // is a short stretch of the chain (the pairs are the same).
+        // is a short stretch of the chain (the pairs are the same); circles
+        // and bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
             for (int k = 0; k < ch[c]->Count(); ++k) {
                 chunkOf[(*ch[c])[k]] = c;
@@ -268,32 +272,43 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         for (int i = 0; i < m; ++i)
             if (chunkOf[i] < 0)
                 order.Add(i, m);
-        for (int i = 0; i < m; ++i) {
-            Box3<T> box;
-            box.SetInverted();
-            box.AddPntFast(pc[i].s);
-            box.AddPntFast(pc[i].e);
-            Bubble3<T>& b = bubbles[i];
-            b.SetBox(box, kAxis);
-            // The length only once a crossing needs it.
-            circ[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e, T(-1)};
-            far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+        // (A piece in two chunks would be met with itself: the plain way.)
+        bool trims = order.Count() != m;
+        if (!trims) {
+            jointNext.ReAlloc(m);
+            for (int r = 0; r < m; ++r) {
+                const P& q = pc[order[r]];
+                posOf[order[r]] = r;
+                Box3<T> box;
+                box.SetInverted();
+                box.AddPntFast(q.s);
+                box.AddPntFast(q.e);
+                Bubble3<T>& b = bubbles[r];
+                b.SetBox(box, kAxis);
+                // The length only once a crossing needs it.
+                circ[r] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, q.s, q.e, T(-1)};
+                far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+                // Neighbours of one chunk sharing their joint exactly meet at
+                // fractions 0 and 1 only, at the joint (IsJointOnly), unless
+                // the first is shorter than tol: the pair trims nothing.
+                const int nx = r + 1 < m ? order[r + 1] : -1;
+                jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
+                               at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+            }
         }
         // The circles' squares in cells, with room for rounding in their test.
         using Cells = RunCellBoxes<T>;
         Cells cells;
         const T grow = tol + T(1e-9) * far;
-        // (A piece in two chunks would be met with itself: the plain way.)
-        bool trims = order.Count() != m ||
-                     !cells.Build(
-                         m,
-                         [&](int r) {
-                             const ViewCircle<T>& c = circ[order[r]];
-                             return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
-                         },
-                         0, grow);
+        trims = trims || !cells.Build(
+                             m,
+                             [&](int r) {
+                                 const ViewCircle<T>& c = circ[r];
+                                 return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
+                             },
+                             0, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
-        // do unless the crossing lies off either.
+        // do unless the crossing lies off either (places a and b).
         auto crosses = [&](int a, int b, T& sA, T& sB) {
             ViewCircle<T>&ca = circ[a], &cb = circ[b];
             for (ViewCircle<T>* c : {&ca, &cb})
@@ -304,13 +319,14 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         };
         if (!trims)
             cells.ForEachPair([&](int ru, int rv) {
-                const int u = order[ru], v = order[rv];
-                if (trims || !IsCircleNear(circ[u], circ[v], tol))
+                if (trims || (rv == ru + 1 && jointNext[ru]) || (ru == rv + 1 && jointNext[rv]) ||
+                    !IsCircleNear(circ[ru], circ[rv], tol))
                     return;
+                const int u = order[ru], v = order[rv];
                 T sA = 0, sB = 0;
                 if (chunkOf[u] != chunkOf[v]) {
                     // Each chunk is met with the other both ways round.
-                    trims = crosses(u, v, sA, sB) || crosses(v, u, sA, sB);
+                    trims = crosses(ru, rv, sA, sB) || crosses(rv, ru, sA, sB);
                     return;
                 }
                 // In one chunk, e comes after k.
@@ -319,12 +335,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
                     return;  // the chunk closes: BaseSeg::IsLock
                 if (ei == ki + 1) {
-                    // Neighbours sharing their joint exactly meet at fractions
-                    // 0 and 1 only, at the joint (IsJointOnly), unless k is
-                    // shorter than tol.
+                    // As jointNext.
                     if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
                         return;
-                    if (!crosses(e, k, sA, sB))
+                    if (!crosses(posOf[e], posOf[k], sA, sB))
                         return;
                     OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
                     se.AllocLine(pc[e].s, pc[e].e);
@@ -332,7 +346,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                     trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
                     return;
                 }
-                trims = crosses(e, k, sA, sB);
+                trims = crosses(posOf[e], posOf[k], sA, sB);
             });
         if (trims) {
             Chunks work;
