@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/VecNear.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/OffsetLoop.h"
@@ -31,18 +32,23 @@ bool IsPerpJoint(const Vec3<T>& a, const Vec3<T>& b) {
     const T c = Vec3<T>::AngleCos(a, b);
     if (!(std::abs(c) < std::sin(T(2 * kJointAngle))))
         return false;
-    return std::abs(AngleOf(a, b) - T(std::numbers::pi / 2)) < T(kJointAngle);
+    return std::abs(std::acos(c) - T(std::numbers::pi / 2)) < T(kJointAngle);
 }
 
 // AngleOf(a, b) < kJointAngle or AngleOf(a, -b) < kJointAngle, the arc
-// cosines taken only for a cosine that near 1 or -1 (directions of no
-// length, whose cosine is -1, are neither).
+// cosines taken only for a cosine that near 1 or -1, and then only near
+// the limit (directions of no length, whose cosine is -1 both ways, are
+// neither). The cosine of a and -b is that of a and b negated.
 template <class T>
 bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
-    const T c = Vec3<T>::AngleCos(a, b);
+    const T l = a.Length() * b.Length();
+    if (l == 0)
+        return false;
+    const T c = vec_detail::Clamp1<T>(a.Dot(b) / l);
     if (std::abs(c) < std::cos(T(2 * kJointAngle)))
         return false;
-    return AngleOf(a, b) < T(kJointAngle) || AngleOf(a, b * T(-1)) < T(kJointAngle);
+    static const AngleLimit<T> limit{T(kJointAngle)};
+    return IsAcosBelow(c, limit) || IsAcosBelow(-c, limit);
 }
 
 // Control points moved in place: the cached queries and the box follow.

@@ -210,14 +210,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     // control boxes meet within tol (IntersectOSeg's pairs) cuts.
     {
         DynamicArray<Box3<T>> boxes;
-        boxes.ReAllocMem(n);
+        boxes.ReAlloc(n);
         for (int i = 0; i < n; ++i) {
             // SegCpBox of a line.
             const Line& o = offs[order[i]];
-            Box3<T> box;
+            Box3<T>& box = boxes[i];
+            box = Box3<T>();
             box += o.a.pos;
             box += o.b.pos;
-            boxes.Add(box, n);
         }
         const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
         RunCellBoxes<T> cells;
@@ -244,10 +244,10 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const El& e = els[order[i]];
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            Box3<T> box;
+            Box3<T>& box = boxes[boxes.AddEmpty(n)];
+            box = Box3<T>();
             box += bases[e.base].a;
             box += bases[e.base].b;
-            boxes.Add(box, n);
             of.Add(order[i], n);
             reach = std::max(reach, e.od);
         }
