@@ -171,16 +171,16 @@ namespace oloop_detail {
 // of a's base and the start of b's (null without a base). bridge(e, s)
 // makes and places the bridge line and answers it; extend(junction) brings
 // both ends there. False when the rays meet within a segment: the trim.
-template <class T, class Bridge, class Extend>
-bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>* be, const PRef<T>* bs, T tol,
-                    BRay3<T>& ra, BRay3<T>& rb, Bridge&& bridge, Extend&& extend) {
+// JoinOffsetEnds with a's end e and b's start s given, and tangents(ra, rb)
+// filling the rays as a.CalcTan at its end and b.CalcTan at its start do.
+template <class T, class Bridge, class Extend, class Tangents>
+bool JoinOffsetEndsWith(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, PRef<T>& e, PRef<T>& s,
+                        const PRef<T>* be, const PRef<T>* bs, T tol, BRay3<T>& ra, BRay3<T>& rb,
+                        Bridge&& bridge, Extend&& extend, Tangents&& tangents) {
     using V3 = Vec3<T>;
-    PRef<T>& e = a.PM(a.Count() - 1);
-    PRef<T>& s = b.PM(0);
     if (IsSharedPnt(e, s))
         return true;
-    a.CalcTan(ra, a.EndT());
-    b.CalcTan(rb, b.StartT());
+    tangents(ra, rb);
     const V3 g = rb.o - ra.o;
     const bool perp = IsPerpJoint(ra.d, g) && IsPerpJoint(rb.d, g);
     const bool par = IsParJoint(ra.d, rb.d);
@@ -223,6 +223,26 @@ bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>*
         return true;
     }
     return false;
+}
+
+template <class T, class Bridge, class Extend>
+bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>* be, const PRef<T>* bs, T tol,
+                    BRay3<T>& ra, BRay3<T>& rb, Bridge&& bridge, Extend&& extend) {
+    return JoinOffsetEndsWith(cnt, a, b, a.PM(a.Count() - 1), b.PM(0), be, bs, tol, ra, rb, bridge, extend,
+                              [&](BRay3<T>& x, BRay3<T>& y) {
+                                  a.CalcTan(x, a.EndT());
+                                  b.CalcTan(y, b.StartT());
+                              });
+}
+
+// MoveEndOnto of a line, its members called directly.
+template <class T>
+void MoveLineEndOnto(LineSegment<T>& seg, int i, const PntPos<T>& junction) {
+    PRef<T>& r = seg.LineSegment<T>::PM(i);
+    r.CopyId(junction);
+    r.ChangeCpByState(junction.pos);
+    seg.DropQueryCache();
+    seg.LineSegment<T>::RefreshBox();
 }
 
 }  // namespace oloop_detail
