@@ -56,8 +56,8 @@ void FillCircles(DynamicArray<ViewCircle<T>>& out, const Container<S>& c) {
 }
 
 // Whether two circles come within tol of each other.
-template <class T, class C>
-bool IsCircleNear(const ViewCircle<T>& a, const C& b, T tol) {
+template <class T, class A, class C>
+bool IsCircleNear(const A& a, const C& b, T tol) {
     const T dx = a.x - b.x, dy = a.y - b.y, lim = a.r + b.r + tol;
     return dx * dx + dy * dy <= lim * lim;
 }

@@ -26,8 +26,7 @@
 namespace connectoseglines_detail {
 
 // A piece: its base and base parameters (t0, t1), its ends and its kind;
-// moved when a fold moved one of its ends; tan its LineTan once asked, until
-// an end moves.
+// moved when a fold moved one of its ends.
 template <class T>
 struct Piece {
     const BaseSeg<T>* base;
@@ -35,9 +34,13 @@ struct Piece {
     T t0, t1;
     int32_t kind;
     bool moved;
-    bool hasTan = false;
-    Vec3<T> tan{};
-    T tanLen = 0;  // tan.Length()
+};
+
+// A piece's circle in the view (ViewBubble's of its segment: centre x, y
+// and z, radius).
+template <class T>
+struct Circle {
+    T x, y, r, z;
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -46,16 +49,6 @@ struct Piece {
 template <class T>
 Vec3<T> LineTan(const Piece<T>& p) {
     return (p.e - p.s).Normalized();
-}
-
-template <class T>
-const Vec3<T>& PieceTan(Piece<T>& p) {
-    if (!p.hasTan) {
-        p.tan = LineTan(p);
-        p.tanLen = p.tan.Length();
-        p.hasTan = true;
-    }
-    return p.tan;
 }
 
 // IsAcosBelow(LineTan(a).Dot(LineTan(b)), clamped, limit): most folds are
@@ -69,7 +62,7 @@ bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) 
     if (dot > 0 && lu > T(1e-150) && lv > T(1e-150) && lu < T(1e150) && lv < T(1e150) &&
         dot * dot > clear2 * (lu * lv))
         return true;
-    const T c = PieceTan(a).Dot(PieceTan(b));
+    const T c = LineTan(a).Dot(LineTan(b));
     return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
 }
 
@@ -85,7 +78,6 @@ void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>&
     q.t1 = t1;
     q.kind = kind;
     q.moved = false;
-    q.hasTan = false;
 }
 
 }  // namespace connectoseglines_detail
@@ -98,7 +90,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
     using connectoseglines_detail::AddPiece;
-    using connectoseglines_detail::PieceTan;
+    using connectoseglines_detail::LineTan;
     // One offset of lines; the joint tests below need a tolerance above 0.
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
         return 0;
@@ -130,6 +122,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     ch[0]->Add(0, n + 1);
     const int o = int(p.EffSide());
     const AngleLimit<T> parallel(kParallel<T>);
+    // Each joint's first piece is the last joint's next one, unchanged.
+    V3 nextTan;
+    T nextLen = 0;
+    bool haveNext = false;
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
         AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
@@ -163,12 +159,22 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             DeleteItemInCont(ch.items, ch.count, 0);
         };
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
-        const V3 Te = PieceTan(pc[e]), Ts = PieceTan(pc[nx]);
+        V3 Te = nextTan;
+        T lenE = nextLen;
+        if (!haveNext) {
+            Te = LineTan(pc[e]);
+            lenE = Te.Length();
+        }
+        const V3 Ts = LineTan(pc[nx]);
+        const T lenS = Ts.Length();
+        nextTan = Ts;
+        nextLen = lenS;
+        haveNext = true;
         if (e != nx && IsNearEach(Pe, Ps, tol)) {
             join();
             continue;
         }
-        if (IsNearlyParallel(Ts, Te, pc[nx].tanLen, pc[e].tanLen, parallel)) {
+        if (IsNearlyParallel(Ts, Te, lenS, lenE, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
                 last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
             join();
@@ -210,7 +216,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<Bubble3<T>> bubbles;
+    DynamicArray<connectoseglines_detail::Circle<T>> circ;
     DynamicArray<int> posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
@@ -226,8 +232,12 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         s->params.Add(q.t1, 2);
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
-        if (viewed && !q.moved)
-            s->bubble = bubbles[posOf[i]];
+        if (viewed && !q.moved) {
+            const connectoseglines_detail::Circle<T>& c = circ[posOf[i]];
+            s->bubble.axis = kAxis;
+            s->bubble.cent = V3(c.x, c.y, c.z);
+            s->bubble.SetRad(c.r);
+        }
         return s;
     };
     auto makeChunks = [&](Chunks& to, bool viewed) {
@@ -248,11 +258,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const bool crossing = intersect || closed;
     if (crossing) {
         const int m = pc.Count();
-        DynamicArray<ViewCircle<T>> circ;
         DynamicArray<int> chunkOf, at, order;
         DynamicArray<uint8_t> jointNext;
         circ.ReAlloc(m);
-        bubbles.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
@@ -283,10 +291,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 box.SetInverted();
                 box.AddPntFast(q.s);
                 box.AddPntFast(q.e);
-                Bubble3<T>& b = bubbles[r];
+                Bubble3<T> b;
                 b.SetBox(box, kAxis);
-                // The length only once a crossing needs it.
-                circ[r] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, q.s, q.e, T(-1)};
+                circ[r] = connectoseglines_detail::Circle<T>{b.cent.x, b.cent.y, b.rad, b.cent.z};
                 far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
@@ -303,19 +310,16 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         trims = trims || !cells.Build(
                              m,
                              [&](int r) {
-                                 const ViewCircle<T>& c = circ[r];
+                                 const connectoseglines_detail::Circle<T>& c = circ[r];
                                  return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
                              },
                              0, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
         // do unless the crossing lies off either (places a and b).
         auto crosses = [&](int a, int b, T& sA, T& sB) {
-            ViewCircle<T>&ca = circ[a], &cb = circ[b];
-            for (ViewCircle<T>* c : {&ca, &cb})
-                if (c->len < 0)
-                    c->len = (c->e - c->s).Length();
-            return CutSegLeg<T>::LineCrossing(sA, sB, ca.s, ca.e, ca.len, cb.s, cb.e, cb.len, kAxis, tol) ==
-                   1;
+            const P &pa = pc[order[a]], &pb = pc[order[b]];
+            return CutSegLeg<T>::LineCrossing(sA, sB, pa.s, pa.e, (pa.e - pa.s).Length(), pb.s, pb.e,
+                                              (pb.e - pb.s).Length(), kAxis, tol) == 1;
         };
         if (!trims)
             cells.ForEachPair([&](int ru, int rv) {
@@ -383,7 +387,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 if (IsNearEach(pc[q].e, pc[s].s, tol) && below(q, s)) {
                     pc[q].e = pc[s].e;
                     pc[q].moved = true;
-                    pc[q].hasTan = false;
                     fold = true;
                 }
             } else if (m > 1 && pc[s].kind == kLineBefore) {
@@ -391,7 +394,6 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 if (IsNearEach(pc[q].s, pc[s].e, tol) && below(s, q)) {
                     pc[q].s = pc[s].s;
                     pc[q].moved = true;
-                    pc[q].hasTan = false;
                     fold = true;
                 }
             }
