@@ -108,6 +108,19 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             continue;
         V3 S, E;
         OffsetEnds(S, E, *b, p, cs);
+        // A line's control points and parameters read directly.
+        if (b->IsLSEG()) {
+            const auto& l = static_cast<const LineSegment<T>&>(*b);
+            V3 a0 = l.a.pos, a1 = l.b.pos;
+            if (cs) {
+                cs->CalcPntWorldToIjk(a0, l.a.pos);
+                cs->CalcPntWorldToIjk(a1, l.b.pos);
+            }
+            if (LineTurnsOver(S, E, a1 - a0))
+                continue;
+            AddPiece(pc, b, S, E, T(0), T(1), kOffset, n0);
+            continue;
+        }
         if (LineTurnsOver(S, E, LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs)))
             continue;
         AddPiece(pc, b, S, E, b->StartT(), b->EndT(), kOffset, n0);
