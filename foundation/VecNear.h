@@ -58,7 +58,13 @@ inline bool IsNearlyParallel(const Vec3<T>& a, const Vec3<T>& b, T lim) {
 
 template <class T>
 inline bool IsNearlyParallel(const Vec3<T>& a, const Vec3<T>& b, const AngleLimit<T>& lim) {
-    const T l = a.Length() * b.Length();
+    return IsNearlyParallel(a, b, a.Length(), b.Length(), lim);
+}
+
+// The same with the lengths known: la = a.Length(), lb = b.Length().
+template <class T>
+inline bool IsNearlyParallel(const Vec3<T>& a, const Vec3<T>& b, T la, T lb, const AngleLimit<T>& lim) {
+    const T l = la * lb;
     if (l == 0)
         return true;
     T c = a.Dot(b) / l;

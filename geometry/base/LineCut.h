@@ -18,14 +18,13 @@ inline T FracToT(const S& s, T f) {
     return s.StartT() + f * (s.EndT() - s.StartT());
 }
 
-// Where chord a0-a1 meets chord b0-b1: sA and sB are the fractions along
-// each. In space (axis above 5) the lines' nearest points must lie within
-// thresh; in an axis view the chords are met in the view's two coordinates.
-// Fractions within thresh (in length) of 0 or 1 snap to them. True when both
-// fractions lie in [0, 1]; parallel chords answer false.
-template <class T, class V>
-bool IntersectLinesFnc(T& sA, T& sB, const V& a0, const V& a1, const V& b0, const V& b1, T thresh,
-                       e_PAxis axis) {
+namespace linecut_detail {
+
+// IntersectLinesFnc with the chords' lengths asked of lenA() and lenB()
+// only where the snap needs them.
+template <class T, class V, class LA, class LB>
+bool IntersectLines(T& sA, T& sB, const V& a0, const V& a1, const V& b0, const V& b1, T thresh, e_PAxis axis,
+                    LA&& lenA, LB&& lenB) {
     const V dA = a1 - a0, dB = b1 - b0;
     if (IsPAxisView(axis)) {
         const int x = s_xpaxis[axis], y = s_ypaxis[axis];
@@ -52,9 +51,33 @@ bool IntersectLinesFnc(T& sA, T& sB, const V& a0, const V& a1, const V& b0, cons
         if (T(1) - tol < s && s < T(1) + tol)
             s = T(1);
     };
-    snap(sA, dA.Length());
-    snap(sB, dB.Length());
+    snap(sA, lenA(dA));
+    snap(sB, lenB(dB));
     return sA >= 0 && sA <= 1 && sB >= 0 && sB <= 1;
+}
+
+}  // namespace linecut_detail
+
+// Where chord a0-a1 meets chord b0-b1: sA and sB are the fractions along
+// each. In space (axis above 5) the lines' nearest points must lie within
+// thresh; in an axis view the chords are met in the view's two coordinates.
+// Fractions within thresh (in length) of 0 or 1 snap to them. True when both
+// fractions lie in [0, 1]; parallel chords answer false.
+template <class T, class V>
+bool IntersectLinesFnc(T& sA, T& sB, const V& a0, const V& a1, const V& b0, const V& b1, T thresh,
+                       e_PAxis axis) {
+    auto len = [](const V& d) { return d.Length(); };
+    return linecut_detail::IntersectLines(sA, sB, a0, a1, b0, b1, thresh, axis, len, len);
+}
+
+// The same with the chords' lengths known: lenA = (a1 - a0).Length(), lenB
+// = (b1 - b0).Length() (the same answers, without their square roots).
+template <class T, class V>
+bool IntersectLinesFnc(T& sA, T& sB, const V& a0, const V& a1, T lenA, const V& b0, const V& b1, T lenB,
+                       T thresh, e_PAxis axis) {
+    return linecut_detail::IntersectLines(
+        sA, sB, a0, a1, b0, b1, thresh, axis, [lenA](const V&) { return lenA; },
+        [lenB](const V&) { return lenB; });
 }
 
 // Distance from origin to where the line along dir through centre enters

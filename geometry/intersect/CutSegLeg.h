@@ -96,6 +96,10 @@ public:
     // The same from the lines' ends.
     static int LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, const V3& b0, const V3& b1,
                             e_PAxis axis, T thresh);
+    // The same with the lines' lengths known: lenA = (a1 - a0).Length(),
+    // lenB = (b1 - b0).Length().
+    static int LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, T lenA, const V3& b0, const V3& b1,
+                            T lenB, e_PAxis axis, T thresh);
     int IntersectCurSeg(IndexList& list, CutSegLeg& other, bool same, e_PAxis axis, T thresh);
     // Range i of this record against range j of the other.
     int IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool same, int i, int j, e_PAxis axis,

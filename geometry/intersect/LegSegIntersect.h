@@ -123,13 +123,20 @@ template <class T>
 int CutSegLeg<T>::LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, const V3& b0, const V3& b1,
                                e_PAxis axis, T thresh) {
     using namespace legsegintersect_detail;
-    const V3 dA = a0 - a1, dB = b0 - b1;
+    return LineCrossing(sA, sB, a0, a1, (a0 - a1).Length(), b0, b1, (b0 - b1).Length(), axis, thresh);
+}
+
+template <class T>
+int CutSegLeg<T>::LineCrossing(T& sA, T& sB, const V3& a0, const V3& a1, T lenA, const V3& b0, const V3& b1,
+                               T lenB, e_PAxis axis, T thresh) {
+    using namespace legsegintersect_detail;
     // A line of no length has no direction to meet another by.
-    if (!(dA.Length() > kZeroLen<T>) || !(dB.Length() > kZeroLen<T>))
+    if (!(lenA > kZeroLen<T>) || !(lenB > kZeroLen<T>))
         return 0;
-    if (IsNearlyParallel(dA, dB, T(1e-4)))
+    static const AngleLimit<T> parallel(T(1e-4));
+    if (IsNearlyParallel(a0 - a1, b0 - b1, lenA, lenB, parallel))
         return 2;
-    return IntersectLinesFnc(sA, sB, a0, a1, b0, b1, thresh, axis) ? 1 : 0;
+    return IntersectLinesFnc(sA, sB, a0, a1, lenA, b0, b1, lenB, thresh, axis) ? 1 : 0;
 }
 
 template <class T>

@@ -35,6 +35,7 @@ template <class T>
 struct ViewCircle {
     T x = 0, y = 0, r = 0;
     Vec3<T> s, e;  // set for segments of two control points only
+    T len = 0;     // (e - s).Length(), with s and e
 };
 
 template <class S, class T>
@@ -49,13 +50,14 @@ void FillCircles(DynamicArray<ViewCircle<T>>& out, const Container<S>& c) {
         if (c[i]->Count() == 2) {
             c[i]->CalcStartPos(v.s);
             c[i]->CalcEndPos(v.e);
+            v.len = (v.e - v.s).Length();
         }
     }
 }
 
 // Whether two circles come within tol of each other.
-template <class T, class C>
-bool IsCircleNear(const ViewCircle<T>& a, const C& b, T tol) {
+template <class T, class A, class C>
+bool IsCircleNear(const A& a, const C& b, T tol) {
     const T dx = a.x - b.x, dy = a.y - b.y, lim = a.r + b.r + tol;
     return dx * dx + dy * dy <= lim * lim;
 }
@@ -243,9 +245,9 @@ bool OffsetSegLegacy<T>::CrossChunks(CrossScratch& sc, Chain& cj, Chain& cv, boo
                 T sA = 0, sB = 0;
                 const bool direct = lines != kLinesPlain;
                 const ViewCircle<T>&cE = circJ[ei], &cK = cirV[ki];
-                const int form = direct
-                                     ? CutSegLeg<T>::LineCrossing(sA, sB, cE.s, cE.e, cK.s, cK.e, kAxis, tol)
-                                     : CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
+                const int form = direct ? CutSegLeg<T>::LineCrossing(sA, sB, cE.s, cE.e, cE.len, cK.s, cK.e,
+                                                                     cK.len, kAxis, tol)
+                                        : CutSegLeg<T>::LineCrossing(sA, sB, *e, *k, kAxis, tol);
                 if (form == 0 || (form == 2 && direct) ||
                     (form == 1 && same && ei == ki + 1 && IsJointOnly<T>(*e, *k, sA, sB, tol)))
                     continue;

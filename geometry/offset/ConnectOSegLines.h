@@ -36,12 +36,48 @@ struct Piece {
     bool moved;
 };
 
+// A piece's circle in the view (ViewBubble's of its segment: centre x, y
+// and z, radius).
+template <class T>
+struct Circle {
+    T x, y, r, z;
+};
+
 // A line segment's unit tangent from s to e, as the segments of the
 // connection (degree-1 rational lines of weight 1) answer CalcTan at
 // either end.
 template <class T>
 Vec3<T> LineTan(const Piece<T>& p) {
     return (p.e - p.s).Normalized();
+}
+
+// IsAcosBelow(LineTan(a).Dot(LineTan(b)), clamped, limit): most folds are
+// at nearly straight corners, which the squares of the cosine settle
+// without the tangents. clear2: the square of a cosine a little above
+// limit.below (which is above 0).
+template <class T>
+bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) {
+    const Vec3<T> u = a.e - a.s, v = b.e - b.s;
+    const T dot = u.Dot(v), lu = u.LengthSq(), lv = v.LengthSq();
+    if (dot > 0 && lu > T(1e-150) && lv > T(1e-150) && lu < T(1e150) && lv < T(1e150) &&
+        dot * dot > clear2 * (lu * lv))
+        return true;
+    const T c = LineTan(a).Dot(LineTan(b));
+    return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+}
+
+// A piece written in place at the end of pc (room reserved).
+template <class T>
+void AddPiece(DynamicArray<Piece<T>>& pc, const BaseSeg<T>* base, const Vec3<T>& s, const Vec3<T>& e, T t0,
+              T t1, int32_t kind, int step) {
+    Piece<T>& q = pc[pc.AddEmpty(step)];
+    q.base = base;
+    q.s = s;
+    q.e = e;
+    q.t0 = t0;
+    q.t1 = t1;
+    q.kind = kind;
+    q.moved = false;
 }
 
 }  // namespace connectoseglines_detail
@@ -53,6 +89,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     using namespace offsetlegacy_detail;
     using namespace connectoseg_detail;
     using P = connectoseglines_detail::Piece<T>;
+    using connectoseglines_detail::AddPiece;
     using connectoseglines_detail::LineTan;
     // One offset of lines; the joint tests below need a tolerance above 0.
     if (lines != kLinesDirect || !IsOffsetParam(&p) || !(tol > T(0)))
@@ -71,10 +108,22 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             continue;
         V3 S, E;
         OffsetEnds(S, E, *b, p, cs);
-        const V3 u = E - S, v = LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs);
-        if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && TurnsOver2D(u, v))
+        // A line's control points and parameters read directly.
+        if (b->IsLSEG()) {
+            const auto& l = static_cast<const LineSegment<T>&>(*b);
+            V3 a0 = l.a.pos, a1 = l.b.pos;
+            if (cs) {
+                cs->CalcPntWorldToIjk(a0, l.a.pos);
+                cs->CalcPntWorldToIjk(a1, l.b.pos);
+            }
+            if (LineTurnsOver(S, E, a1 - a0))
+                continue;
+            AddPiece(pc, b, S, E, T(0), T(1), kOffset, n0);
             continue;
-        pc.Add(P{b, S, E, b->StartT(), b->EndT(), kOffset, false}, n0);
+        }
+        if (LineTurnsOver(S, E, LocalCp(*b, 1, cs) - LocalCp(*b, 0, cs)))
+            continue;
+        AddPiece(pc, b, S, E, b->StartT(), b->EndT(), kOffset, n0);
     }
     const int n = pc.Count();
     if (n == 0)
@@ -88,9 +137,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const AngleLimit<T> parallel(kParallel<T>);
     // Each joint's first piece is the last joint's next one, unchanged.
     V3 nextTan;
+    T nextLen = 0;
     bool haveNext = false;
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
-        pc.Add(P{pc[from].base, s, e, t, t, k, false}, n);
+        AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
     };
     for (int j = 0; j < n; ++j) {
@@ -122,14 +172,22 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             DeleteItemInCont(ch.items, ch.count, 0);
         };
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
-        const V3 Te = haveNext ? nextTan : LineTan(pc[e]), Ts = LineTan(pc[nx]);
+        V3 Te = nextTan;
+        T lenE = nextLen;
+        if (!haveNext) {
+            Te = LineTan(pc[e]);
+            lenE = Te.Length();
+        }
+        const V3 Ts = LineTan(pc[nx]);
+        const T lenS = Ts.Length();
         nextTan = Ts;
+        nextLen = lenS;
         haveNext = true;
         if (e != nx && IsNearEach(Pe, Ps, tol)) {
             join();
             continue;
         }
-        if (IsNearlyParallel(Ts, Te, parallel)) {
+        if (IsNearlyParallel(Ts, Te, lenS, lenE, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
                 last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
             join();
@@ -169,6 +227,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         join();
     }
 
+    // The pieces' circles in the view, as ViewBubble makes them of the
+    // segments' boxes (those of their two ends).
+    DynamicArray<connectoseglines_detail::Circle<T>> circ;
+    DynamicArray<int> posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
     long long left = 0;
@@ -183,8 +245,12 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         s->params.Add(q.t1, 2);
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
-        if (viewed && !q.moved)
-            ViewBubble<T>(*s);
+        if (viewed && !q.moved) {
+            const connectoseglines_detail::Circle<T>& c = circ[posOf[i]];
+            s->bubble.axis = kAxis;
+            s->bubble.cent = V3(c.x, c.y, c.z);
+            s->bubble.SetRad(c.r);
+        }
         return s;
     };
     auto makeChunks = [&](Chunks& to, bool viewed) {
@@ -205,52 +271,79 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const bool crossing = intersect || closed;
     if (crossing) {
         const int m = pc.Count();
-        DynamicArray<ViewCircle<T>> circ;
-        DynamicArray<int> chunkOf, at;
+        DynamicArray<int> chunkOf, at, order;
+        DynamicArray<uint8_t> jointNext;
         circ.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
+        posOf.ReAlloc(m);
+        order.ReAllocMem(m);
         T far = 0;
+        for (int i = 0; i < m; ++i)
+            chunkOf[i] = at[i] = -1;
+        // The cells take the pieces in chain order, so that a run of eight
+        // is a short stretch of the chain (the pairs are the same); circles
+        // and bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
             for (int k = 0; k < ch[c]->Count(); ++k) {
                 chunkOf[(*ch[c])[k]] = c;
                 at[(*ch[c])[k]] = k;
+                order.Add((*ch[c])[k], m);
             }
-        for (int i = 0; i < m; ++i) {
-            Box3<T> box;
-            box.SetInverted();
-            box.AddPntFast(pc[i].s);
-            box.AddPntFast(pc[i].e);
-            Bubble3<T> b;
-            b.SetBox(box, kAxis);
-            circ[i] = ViewCircle<T>{b.cent.x, b.cent.y, b.rad, pc[i].s, pc[i].e};
-            far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+        for (int i = 0; i < m; ++i)
+            if (chunkOf[i] < 0)
+                order.Add(i, m);
+        // (A piece in two chunks would be met with itself: the plain way.)
+        bool trims = order.Count() != m;
+        if (!trims) {
+            jointNext.ReAlloc(m);
+            for (int r = 0; r < m; ++r) {
+                const P& q = pc[order[r]];
+                posOf[order[r]] = r;
+                Box3<T> box;
+                box.SetInverted();
+                box.AddPntFast(q.s);
+                box.AddPntFast(q.e);
+                Bubble3<T> b;
+                b.SetBox(box, kAxis);
+                circ[r] = connectoseglines_detail::Circle<T>{b.cent.x, b.cent.y, b.rad, b.cent.z};
+                far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+                // Neighbours of one chunk sharing their joint exactly meet at
+                // fractions 0 and 1 only, at the joint (IsJointOnly), unless
+                // the first is shorter than tol: the pair trims nothing.
+                const int nx = r + 1 < m ? order[r + 1] : -1;
+                jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
+                               at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+            }
         }
         // The circles' squares in cells, with room for rounding in their test.
         using Cells = RunCellBoxes<T>;
         Cells cells;
         const T grow = tol + T(1e-9) * far;
-        bool trims = !cells.Build(
-            m,
-            [&](int i) {
-                const ViewCircle<T>& c = circ[i];
-                return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
-            },
-            0, grow);
+        trims = trims || !cells.Build(
+                             m,
+                             [&](int r) {
+                                 const connectoseglines_detail::Circle<T>& c = circ[r];
+                                 return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
+                             },
+                             0, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
-        // do unless the crossing lies off either.
+        // do unless the crossing lies off either (places a and b).
         auto crosses = [&](int a, int b, T& sA, T& sB) {
-            return CutSegLeg<T>::LineCrossing(sA, sB, circ[a].s, circ[a].e, circ[b].s, circ[b].e, kAxis,
-                                              tol) == 1;
+            const P &pa = pc[order[a]], &pb = pc[order[b]];
+            return CutSegLeg<T>::LineCrossing(sA, sB, pa.s, pa.e, (pa.e - pa.s).Length(), pb.s, pb.e,
+                                              (pb.e - pb.s).Length(), kAxis, tol) == 1;
         };
         if (!trims)
-            cells.ForEachPair([&](int u, int v) {
-                if (trims || !IsCircleNear(circ[u], circ[v], tol))
+            cells.ForEachPair([&](int ru, int rv) {
+                if (trims || (rv == ru + 1 && jointNext[ru]) || (ru == rv + 1 && jointNext[rv]) ||
+                    !IsCircleNear(circ[ru], circ[rv], tol))
                     return;
+                const int u = order[ru], v = order[rv];
                 T sA = 0, sB = 0;
                 if (chunkOf[u] != chunkOf[v]) {
                     // Each chunk is met with the other both ways round.
-                    trims = crosses(u, v, sA, sB) || crosses(v, u, sA, sB);
+                    trims = crosses(ru, rv, sA, sB) || crosses(rv, ru, sA, sB);
                     return;
                 }
                 // In one chunk, e comes after k.
@@ -259,12 +352,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
                     return;  // the chunk closes: BaseSeg::IsLock
                 if (ei == ki + 1) {
-                    // Neighbours sharing their joint exactly meet at fractions
-                    // 0 and 1 only, at the joint (IsJointOnly), unless k is
-                    // shorter than tol.
+                    // As jointNext.
                     if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
                         return;
-                    if (!crosses(e, k, sA, sB))
+                    if (!crosses(posOf[e], posOf[k], sA, sB))
                         return;
                     OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
                     se.AllocLine(pc[e].s, pc[e].e);
@@ -272,7 +363,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                     trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
                     return;
                 }
-                trims = crosses(e, k, sA, sB);
+                trims = crosses(posOf[e], posOf[k], sA, sB);
             });
         if (trims) {
             Chunks work;
@@ -292,9 +383,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     // The folding (FoldConnections): each chunk in one pass that closes up
     // behind it.
     const AngleLimit<T> limit(std::numbers::pi_v<T> / 4);
+    const T clear = limit.below * T(1 + 1e-9), clear2 = clear * clear;
     auto below = [&](int a, int b) {
-        const T c = LineTan(pc[a]).Dot(LineTan(pc[b]));
-        return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+        return connectoseglines_detail::IsTanBelow(pc[a], pc[b], limit, clear2);
     };
     for (int c = 0; c < ch.Count(); ++c) {
         int* it = ch[c]->Data();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <numbers>
 
+#include "geometry/curve/LineSegment.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 
@@ -54,11 +55,61 @@ inline bool IsOffsetParam(const NOffsetParam* p) {
     return p && p->dist != 0 && (p->side == e_CwAcw_Cw || p->side == e_CwAcw_Acw);
 }
 
-// The offset points at the start and the end of b.
+// The offset points at the start and the end of b. A line's are those of
+// BaseSeg::CalcPerpOffsetCS with its tangent and perpendicular taken once.
 template <class T>
 void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam& p, const CSys<T>* cs) {
-    b.CalcPerpOffsetCS(S, b.StartT(), T(p.dist), p.side, cs);
-    b.CalcPerpOffsetCS(E, b.EndT(), T(p.dist), p.side, cs);
+    if (!b.IsLSEG() || (p.side != e_CwAcw_Cw && p.side != e_CwAcw_Acw)) {
+        b.CalcPerpOffsetCS(S, b.StartT(), T(p.dist), p.side, cs);
+        b.CalcPerpOffsetCS(E, b.EndT(), T(p.dist), p.side, cs);
+        return;
+    }
+    const auto& l = static_cast<const LineSegment<T>&>(b);
+    const Vec3<T> dir = l.Dir();
+    Vec3<T> o0 = l.a.pos + dir * T(0), o1 = l.a.pos + dir * T(1), tan = dir.Normalized();
+    if (cs) {
+        Vec3<T> w;
+        cs->CalcPntWorldToIjk(w, o0);
+        o0 = w;
+        cs->CalcPntWorldToIjk(w, o1);
+        o1 = w;
+        cs->CalcVectorWorldToIjk(w, tan);
+        tan = w;
+    }
+    Vec3<T> perp = p.side == e_CwAcw_Cw ? Vec3<T>(tan.y, -tan.x, T(0)) : Vec3<T>(-tan.y, tan.x, T(0));
+    if (cs)
+        perp.Normalize();
+    const T d = T(p.dist);
+    S = o0 + perp * d;
+    E = o1 + perp * d;
+}
+
+// LengthXY(v) > lim (lim well inside the normal range), from the squares
+// where they settle it.
+template <class T>
+bool LongerXY(const Vec3<T>& v, T lim) {
+    const T q = v.x * v.x + v.y * v.y;
+    if (q > lim * lim * T(1.001) && q < T(1e300))
+        return true;
+    if (q < lim * lim * T(0.999))
+        return false;
+    return LengthXY(v) > lim;
+}
+
+// Whether the offset S-E of a line of direction v turned it over (lines
+// of no length do not); most offsets keep the direction, which the
+// squares of the cosine settle.
+template <class T>
+bool LineTurnsOver(const Vec3<T>& S, const Vec3<T>& E, const Vec3<T>& v) {
+    const Vec3<T> u = E - S;
+    if (!LongerXY(u, kZeroLen<T>) || !LongerXY(v, kZeroLen<T>))
+        return false;
+    // Well above the cosine at which TurnsOver2D first reads an angle.
+    const T dot = u.x * v.x + u.y * v.y, lu = u.x * u.x + u.y * u.y, lv = v.x * v.x + v.y * v.y;
+    static const T clear = std::cos(kTurnOver<T> * T(63.0 / 64)) * T(1.001);
+    if (dot > 0 && lu < T(1e150) && lv < T(1e150) && dot * dot > clear * clear * (lu * lv))
+        return false;
+    return TurnsOver2D(u, v);
 }
 
 }  // namespace offsetlegacy_detail
@@ -155,8 +206,7 @@ void OffsetSegLegacy<T>::OffsetLineSegCS(Chain& out, const Seg& b, const NOffset
     using namespace offsetlegacy_detail;
     V3 S, E;
     OffsetEnds(S, E, b, p, cs);
-    const V3 u = E - S, v = LocalCp(b, 1, cs) - LocalCp(b, 0, cs);
-    if (LengthXY(u) > kZeroLen<T> && LengthXY(v) > kZeroLen<T> && TurnsOver2D(u, v))
+    if (LineTurnsOver(S, E, LocalCp(b, 1, cs) - LocalCp(b, 0, cs)))
         return;
     auto* s = new OffsetSegLegacy(&b, p);
     s->AllocOffsetSegLineCS(S, E);

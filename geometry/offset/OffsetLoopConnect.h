@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 
+#include "foundation/VecNear.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/offset/OffsetLoop.h"
@@ -31,18 +32,23 @@ bool IsPerpJoint(const Vec3<T>& a, const Vec3<T>& b) {
     const T c = Vec3<T>::AngleCos(a, b);
     if (!(std::abs(c) < std::sin(T(2 * kJointAngle))))
         return false;
-    return std::abs(AngleOf(a, b) - T(std::numbers::pi / 2)) < T(kJointAngle);
+    return std::abs(std::acos(c) - T(std::numbers::pi / 2)) < T(kJointAngle);
 }
 
 // AngleOf(a, b) < kJointAngle or AngleOf(a, -b) < kJointAngle, the arc
-// cosines taken only for a cosine that near 1 or -1 (directions of no
-// length, whose cosine is -1, are neither).
+// cosines taken only for a cosine that near 1 or -1, and then only near
+// the limit (directions of no length, whose cosine is -1 both ways, are
+// neither). The cosine of a and -b is that of a and b negated.
 template <class T>
 bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
-    const T c = Vec3<T>::AngleCos(a, b);
+    const T l = a.Length() * b.Length();
+    if (l == 0)
+        return false;
+    const T c = vec_detail::Clamp1<T>(a.Dot(b) / l);
     if (std::abs(c) < std::cos(T(2 * kJointAngle)))
         return false;
-    return AngleOf(a, b) < T(kJointAngle) || AngleOf(a, b * T(-1)) < T(kJointAngle);
+    static const AngleLimit<T> limit{T(kJointAngle)};
+    return IsAcosBelow(c, limit) || IsAcosBelow(-c, limit);
 }
 
 // Control points moved in place: the cached queries and the box follow.
@@ -165,16 +171,16 @@ namespace oloop_detail {
 // of a's base and the start of b's (null without a base). bridge(e, s)
 // makes and places the bridge line and answers it; extend(junction) brings
 // both ends there. False when the rays meet within a segment: the trim.
-template <class T, class Bridge, class Extend>
-bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>* be, const PRef<T>* bs, T tol,
-                    BRay3<T>& ra, BRay3<T>& rb, Bridge&& bridge, Extend&& extend) {
+// JoinOffsetEnds with a's end e and b's start s given, and tangents(ra, rb)
+// filling the rays as a.CalcTan at its end and b.CalcTan at its start do.
+template <class T, class Bridge, class Extend, class Tangents>
+bool JoinOffsetEndsWith(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, PRef<T>& e, PRef<T>& s,
+                        const PRef<T>* be, const PRef<T>* bs, T tol, BRay3<T>& ra, BRay3<T>& rb,
+                        Bridge&& bridge, Extend&& extend, Tangents&& tangents) {
     using V3 = Vec3<T>;
-    PRef<T>& e = a.PM(a.Count() - 1);
-    PRef<T>& s = b.PM(0);
     if (IsSharedPnt(e, s))
         return true;
-    a.CalcTan(ra, a.EndT());
-    b.CalcTan(rb, b.StartT());
+    tangents(ra, rb);
     const V3 g = rb.o - ra.o;
     const bool perp = IsPerpJoint(ra.d, g) && IsPerpJoint(rb.d, g);
     const bool par = IsParJoint(ra.d, rb.d);
@@ -217,6 +223,26 @@ bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>*
         return true;
     }
     return false;
+}
+
+template <class T, class Bridge, class Extend>
+bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>* be, const PRef<T>* bs, T tol,
+                    BRay3<T>& ra, BRay3<T>& rb, Bridge&& bridge, Extend&& extend) {
+    return JoinOffsetEndsWith(cnt, a, b, a.PM(a.Count() - 1), b.PM(0), be, bs, tol, ra, rb, bridge, extend,
+                              [&](BRay3<T>& x, BRay3<T>& y) {
+                                  a.CalcTan(x, a.EndT());
+                                  b.CalcTan(y, b.StartT());
+                              });
+}
+
+// MoveEndOnto of a line, its members called directly.
+template <class T>
+void MoveLineEndOnto(LineSegment<T>& seg, int i, const PntPos<T>& junction) {
+    PRef<T>& r = seg.LineSegment<T>::PM(i);
+    r.CopyId(junction);
+    r.ChangeCpByState(junction.pos);
+    seg.DropQueryCache();
+    seg.LineSegment<T>::RefreshBox();
 }
 
 }  // namespace oloop_detail

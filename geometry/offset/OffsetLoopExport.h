@@ -4,6 +4,8 @@
 // and curves chained at their shared points. Included only by
 // OffsetLoopExport.cpp.
 
+#include <algorithm>
+
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/offset/OffsetLoop.h"
@@ -109,7 +111,9 @@ void AssembleCurs(Points<T>& points, Container<E>& out, ExportList<T>& list, boo
         segs.items[i] = nullptr;
         --left;
         s->NormalizeKnot();
-        cur.MoveSegBB(s, 4);
+        // The chain grows by what it holds (at least 4): a long curve is
+        // copied a few times, not once every four segments.
+        cur.MoveSegBB(s, std::max(4, cur.SegCount()));
         pos = i;
     };
     while (left > 0) {

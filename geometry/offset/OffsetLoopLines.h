@@ -164,8 +164,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         Line& b = offs[nxt];
         int bridged = -1;
         BRay3<T> ra, rb;
-        const bool joined = JoinOffsetEnds(
-            work, a, b, els[cur].base >= 0 ? &bases[els[cur].base].rb : nullptr,
+        const bool joined = JoinOffsetEndsWith(
+            work, a, b, a.b, b.a, els[cur].base >= 0 ? &bases[els[cur].base].rb : nullptr,
             els[nxt].base >= 0 ? &bases[els[nxt].base].ra : nullptr, tol, ra, rb,
             [&](const PRef<T>& e, const PRef<T>& s) -> Seg& {
                 // The block was sized for a bridge at every joint.
@@ -181,8 +181,12 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
                 return line;
             },
             [&](const PntPos<T>& junction) {
-                MoveEndOnto<T>(a, 1, junction);
-                MoveEndOnto<T>(b, 0, junction);
+                MoveLineEndOnto<T>(a, 1, junction);
+                MoveLineEndOnto<T>(b, 0, junction);
+            },
+            [&](BRay3<T>& x, BRay3<T>& y) {
+                a.Line::CalcTan(x, a.Line::EndT());
+                b.Line::CalcTan(y, b.Line::StartT());
             });
         if (bridged >= 0) {
             cur = bridged;
@@ -210,14 +214,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     // control boxes meet within tol (IntersectOSeg's pairs) cuts.
     {
         DynamicArray<Box3<T>> boxes;
-        boxes.ReAllocMem(n);
+        boxes.ReAlloc(n);
         for (int i = 0; i < n; ++i) {
             // SegCpBox of a line.
             const Line& o = offs[order[i]];
-            Box3<T> box;
+            Box3<T>& box = boxes[i];
+            box = Box3<T>();
             box += o.a.pos;
             box += o.b.pos;
-            boxes.Add(box, n);
         }
         const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
         RunCellBoxes<T> cells;
@@ -225,8 +229,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             return -1;
         bool cut = false;
         cells.ForEachPair([&](int i, int j) {
-            if (!cut && boxes[i].IsBoxOverlap(boxes[j], x, y, tol))
-                cut = SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol);
+            if (cut || !boxes[i].IsBoxOverlap(boxes[j], x, y, tol))
+                return;
+            // Consecutive pieces of the chain (an end of one on the start of
+            // the other) are no cut of one chain.
+            const Line &li = offs[order[i]], &lj = offs[order[j]];
+            if (&li != &lj && (li.a.pos == lj.b.pos || li.b.pos == lj.a.pos))
+                return;
+            cut = SegCutEdg<T>::IsLineSegCut(li, lj, true, kAxis, tol);
         });
         if (cut)
             return -1;
@@ -244,10 +254,10 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const El& e = els[order[i]];
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            Box3<T> box;
+            Box3<T>& box = boxes[boxes.AddEmpty(n)];
+            box = Box3<T>();
             box += bases[e.base].a;
             box += bases[e.base].b;
-            boxes.Add(box, n);
             of.Add(order[i], n);
             reach = std::max(reach, e.od);
         }
@@ -327,8 +337,9 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // starts on closes; else the check's own test decides.
         bool ring = true;
         for (int i = 0; i < n && ring; ++i) {
-            const PRef<T>& e = kept[i]->PC(kept[i]->Count() - 1);
-            const PRef<T>& s = kept[(i + 1) % n]->PC(0);
+            // kept[i] is line offs[order[i]].
+            const PRef<T>& e = offs[order[i]].b;
+            const PRef<T>& s = offs[order[(i + 1) % n]].a;
             ring = e.pnt >= 0 && e.pnt == s.pnt && e.state == s.state;
         }
         if (isClosed && !ring && CleanRingOpen(kept))

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <memory>
+#include <numbers>
 #include <random>
 #include <vector>
 
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/offset/ConnectOSegCross.h"
+#include "geometry/offset/ConnectOSegLines.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
@@ -686,6 +689,83 @@ TEST(ConnectOSegCross, SkippedLinePairsGetNothingFromTheRecords) {
     }
     EXPECT_GT(apart, 100);
     EXPECT_GT(joint, 100);
+}
+
+// The crossing of two lines from their lengths answers as the one that
+// takes them itself, to the bit: crossing, touching, nearly parallel and
+// pointless lines, tiny and huge coordinates.
+TEST(ConnectOSegCross, LineCrossingFromLengthsMatchesTheCrossing) {
+    std::mt19937 rng(23);
+    std::uniform_int_distribution<int> cell(0, 3), pick(0, 4);
+    std::uniform_real_distribution<double> jitter(-1, 1);
+    int crossing = 0, parallel = 0, apart = 0;
+    for (const double scale : {1e-7, 1.0, 1e7}) {
+        const double tol = 1e-9 * (scale > 1 ? scale : 1);
+        auto lattice = [&] {
+            return V3(cell(rng) + jitter(rng) * 0.1, cell(rng), jitter(rng) * 0.01) * scale;
+        };
+        for (int it = 0; it < 4000; ++it) {
+            const V3 a0 = lattice();
+            V3 a1 = lattice(), b0 = lattice(), b1 = lattice();
+            const int how = pick(rng);
+            if (how == 1)
+                b1 = b0 + (a1 - a0) * (1 + jitter(rng) * 1e-5);
+            else if (how == 2)
+                b0 = a1 + V3(jitter(rng), jitter(rng), 0) * tol;
+            else if (how == 3)
+                a1 = a0;
+            for (const e_PAxis axis : {e_PAxis_Front, e_PAxis_Persp}) {
+                double sA = -7, sB = -7, tA = -7, tB = -7;
+                const int form = CutSegLeg<double>::LineCrossing(sA, sB, a0, a1, b0, b1, axis, tol);
+                const int fast = CutSegLeg<double>::LineCrossing(tA, tB, a0, a1, (a1 - a0).Length(), b0, b1,
+                                                                 (b1 - b0).Length(), axis, tol);
+                ASSERT_EQ(form, fast) << it;
+                EXPECT_EQ(std::memcmp(&sA, &tA, sizeof sA), 0) << it;
+                EXPECT_EQ(std::memcmp(&sB, &tB, sizeof sB), 0) << it;
+                crossing += form == 1;
+                parallel += form == 2;
+                apart += form == 0;
+            }
+        }
+    }
+    EXPECT_GT(crossing, 500);
+    EXPECT_GT(parallel, 500);
+    EXPECT_GT(apart, 500);
+}
+
+// The fold's angle test from the squares of the cosine answers as the one
+// from the pieces' tangents: corners near straight and near the limit,
+// reversed and pointless pieces, tiny and huge coordinates.
+TEST(ConnectOSegFold, TangentTestFromSquaresMatchesTheTangents) {
+    using Piece = connectoseglines_detail::Piece<double>;
+    const AngleLimit<double> limit(std::numbers::pi / 4);
+    const double clear = limit.below * (1 + 1e-9);
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 4);
+    int below = 0, above = 0;
+    for (const double scale : {1e-80, 1e-6, 1.0, 1e9, 1e80}) {
+        for (int it = 0; it < 4000; ++it) {
+            const V3 s = V3(u(rng), u(rng), u(rng) * 0.01) * scale;
+            const double a = u(rng) * 3.2, len = (1 + u(rng) * 0.9) * scale;
+            V3 e = s + V3(std::cos(a), std::sin(a), 0) * len;
+            const int how = pick(rng);
+            // Turned by about the limit, a little, or not at all.
+            const double b = a + (how == 0 ? std::numbers::pi / 4 * (1 + u(rng) * 0.03)
+                                           : (how == 1 ? u(rng) * 1e-3 : (how == 2 ? u(rng) * 3.2 : 0)));
+            V3 f = e + V3(std::cos(b), std::sin(b), 0) * len * (1 + u(rng) * 0.5);
+            if (how == 4)
+                f = e;
+            Piece p{nullptr, s, e, 0, 1, 0, false}, q{nullptr, e, f, 0, 1, 0, false};
+            const double c = connectoseglines_detail::LineTan(p).Dot(connectoseglines_detail::LineTan(q));
+            const bool plain = IsAcosBelow(c > 1 ? 1.0 : (c < -1 ? -1.0 : c), limit);
+            ASSERT_EQ(connectoseglines_detail::IsTanBelow(p, q, limit, clear * clear), plain) << it;
+            below += plain;
+            above += !plain;
+        }
+    }
+    EXPECT_GT(below, 3000);
+    EXPECT_GT(above, 3000);
 }
 
 }  // namespace

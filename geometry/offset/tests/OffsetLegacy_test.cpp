@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 
+#include "geometry/offset/OffsetLegacy.h"
 #include "geometry/offset/OffsetSegLegacy.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
@@ -375,6 +377,56 @@ TEST(OffsetLegacyRandom, OffsetPointsLieAtTheDistance) {
         EXPECT_LT(WorstMiss(*chain[0], view, d), 2 * thresh) << "round " << round << " d " << d;
         view.count = 0;
     }
+}
+
+// A line's offset ends, taken with one tangent, are those of the segment's
+// own perpendicular offset at both ends, to the bit, and the turn-over test
+// from the squares answers as the lengths and angle do: with and without a
+// frame, both sides, lines of no length, tiny and huge coordinates, and
+// offsets that reverse a short line.
+TEST(OffsetLegacy, LineEndsMatchThePerpendicularOffsets) {
+    using namespace offsetlegacy_detail;
+    std::mt19937 rng(41);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 5);
+    int turned = 0, kept = 0;
+    for (const double scale : {1e-9, 1e-3, 1.0, 1e6, 1e12}) {
+        for (int it = 0; it < 2000; ++it) {
+            const V3 a = V3(u(rng), u(rng), u(rng)) * scale;
+            V3 b = a + V3(u(rng), u(rng), u(rng) * 0.1) * scale;
+            const int how = pick(rng);
+            if (how == 1)
+                b = a;
+            else if (how == 2)
+                b = a + V3(u(rng), 0, 0) * 1e-11;
+            else if (how == 3)
+                b = V3(a.x, b.y, a.z);
+            else if (how == 5)
+                b = a + V3(3e-10, 1e-10, 0);
+            LineSegment<double> line(a, b);
+            // A far offset of a line barely longer than none rounds its way.
+            const double dist = how == 5 ? 1e7 * u(rng) : (how == 4 ? 1e-3 : 1.0) * u(rng) * scale;
+            const NOffsetParam p = Param(dist, it % 2);
+            const V3 K = V3(u(rng), u(rng), 3 + u(rng)).Normalized(), I = K.Cross(V3(0, 1, 0)).Normalized();
+            const CSys<double> frame(I, K.Cross(I), K, V3(u(rng), u(rng), u(rng)) * scale);
+            for (const CSys<double>* cs : {static_cast<const CSys<double>*>(nullptr), &frame}) {
+                V3 S, E, S0, E0;
+                OffsetEnds(S, E, line, p, cs);
+                line.CalcPerpOffsetCS(S0, line.StartT(), dist, p.side, cs);
+                line.CalcPerpOffsetCS(E0, line.EndT(), dist, p.side, cs);
+                ASSERT_EQ(std::memcmp(&S, &S0, sizeof S), 0) << it;
+                ASSERT_EQ(std::memcmp(&E, &E0, sizeof E), 0) << it;
+                const V3 v = LocalCp<double>(line, 1, cs) - LocalCp<double>(line, 0, cs), w = E - S;
+                const bool plain =
+                    LengthXY(w) > kZeroLen<double> && LengthXY(v) > kZeroLen<double> && TurnsOver2D(w, v);
+                ASSERT_EQ(LineTurnsOver(S, E, v), plain) << it;
+                turned += plain;
+                kept += !plain;
+            }
+        }
+    }
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(turned, 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "OffsetLoopTestUtil.h"
 #include "geometry/intersect/SegCutEdg.h"
+#include "geometry/offset/OffsetLoopConnect.h"
 
 #include <gtest/gtest.h>
 
@@ -380,6 +381,41 @@ TEST(OffsetLoopRandom, KeptPointsLieAtTheOffsetDistance) {
             }
         EXPECT_GT(kept, 0) << round;
     }
+}
+
+// The parallel test of a joint's tangents from one cosine answers as the
+// angles to the tangent and to its reverse do: directions near parallel,
+// near antiparallel and near the limit either way, of no length, tiny and
+// huge.
+TEST(OffsetLoopConnect, ParallelJointTestMatchesTheAngles) {
+    using V = Vec3<double>;
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 5);
+    const double lim = oloop_detail::kJointAngle;
+    int par = 0, apart = 0;
+    for (const double scale : {1e-150, 1e-5, 1.0, 1e7, 1e150}) {
+        for (int it = 0; it < 4000; ++it) {
+            const double a = u(rng) * 3.2, l = (1 + u(rng) * 0.9) * scale;
+            const int how = pick(rng);
+            // Turned by about the limit, well inside it, far from it, or
+            // reversed by about the limit.
+            const double turn =
+                how == 0 ? lim * (1 + u(rng) * 0.05)
+                         : (how == 1 ? lim * u(rng) * 0.5
+                                     : (how == 2 ? u(rng) * 3 : std::numbers::pi + lim * u(rng) * 2));
+            const V x = V(std::cos(a), std::sin(a), u(rng) * 1e-4) * l;
+            V y = V(std::cos(a + turn), std::sin(a + turn), 0) * l * (1 + u(rng) * 0.5);
+            if (how == 4)
+                y = V();
+            const bool plain = oloop_detail::AngleOf(x, y) < lim || oloop_detail::AngleOf(x, y * -1.0) < lim;
+            ASSERT_EQ(oloop_detail::IsParJoint(x, y), plain) << it;
+            par += plain;
+            apart += !plain;
+        }
+    }
+    EXPECT_GT(par, 2000);
+    EXPECT_GT(apart, 2000);
 }
 
 }  // namespace
