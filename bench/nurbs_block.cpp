@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bench/BenchRatio.h"
@@ -169,6 +170,7 @@ void BM_NurbsBlockRead_Memcpy(benchmark::State& state) {
 // time is the only one measured (memory faulted in fresh), and the row swung
 // between cold and warm reads from run to run.
 constexpr double kWarmUp = 0.5;
+constexpr const char* kWarmUpFlag = "--benchmark_min_warmup_time=0.5";
 BENCHMARK(BM_NurbsBlockWrite_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockWrite_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
 BENCHMARK(BM_NurbsBlockRead_Ours)->Unit(benchmark::kMillisecond)->MinWarmUpTime(kWarmUp);
@@ -177,7 +179,14 @@ BENCHMARK(BM_NurbsBlockRead_Memcpy)->Unit(benchmark::kMillisecond)->MinWarmUpTim
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The benchmark library (1.7) warms a benchmark up only when the flag
+    // asks for a warm-up or the benchmark sets its own minimum time too: the
+    // flag goes first, so that a warm-up given on the command line still wins.
+    std::vector<char*> args(argv, argv + argc);
+    std::string flag = kWarmUpFlag;
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), flag.data());
+    args.push_back(nullptr);
     return benchratio::RunWithComparisons(
-        argc, argv,
+        int(args.size()) - 1, args.data(),
         {{"BM_NurbsBlockWrite", "Memcpy", "memcpy", true}, {"BM_NurbsBlockRead", "Memcpy", "memcpy", true}});
 }

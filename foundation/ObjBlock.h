@@ -28,14 +28,20 @@ public:
     static ObjBlock* MakeKept(size_t size, int n);
 
     // Room for the next object (counted as alive); null when the block is full.
+    // Every slot was counted when the block was made: taking one is no
+    // atomic step.
     void* Take() {
         if (m_used == m_cap)
             return nullptr;
-        m_refs.fetch_add(1, std::memory_order_relaxed);
         return Slot(m_used++);
     }
-    // The maker takes nothing more: the block goes with its last object.
-    void Done() { Release(); }
+    // The maker takes nothing more: the slots never taken and the maker's
+    // hold leave the count, and the block goes with its last object.
+    void Done() {
+        const int untaken = m_cap - m_used + 1;
+        if (m_refs.fetch_sub(untaken, std::memory_order_acq_rel) == untaken)
+            Free();
+    }
     // One object of the block (or the maker's hold) is gone.
     void Release() {
         if (m_refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
@@ -51,7 +57,7 @@ public:
 
 private:
     ObjBlock(size_t stride, int cap, size_t bytes, bool keep)
-        : m_keep(keep), m_stride(stride), m_bytes(bytes), m_cap(cap) {}
+        : m_refs(cap + 1), m_keep(keep), m_stride(stride), m_bytes(bytes), m_cap(cap) {}
     ~ObjBlock() = default;
     static ObjBlock* MakeIn(size_t size, int n, bool keep);
     void* Slot(int i) { return reinterpret_cast<unsigned char*>(this) + kHead + size_t(i) * m_stride; }
@@ -61,8 +67,8 @@ private:
     static size_t Round(size_t n) { return (n + kAlign - 1) / kAlign * kAlign; }
     static const size_t kHead;
 
-    std::atomic<int> m_refs{1};  // objects alive, + 1 while the maker holds the block
-    bool m_keep;                 // made by MakeKept: the memory goes to a thread's kept blocks
+    std::atomic<int> m_refs;  // objects alive, + the slots not taken and 1 while the maker holds the block
+    bool m_keep;              // made by MakeKept: the memory goes to a thread's kept blocks
     size_t m_stride;
     size_t m_bytes;
     int m_used = 0;

@@ -536,6 +536,11 @@ public:
         constexpr uint64_t kSize = Pnt<T>::kExportSize;
         unsigned char run[kRun * kSize];
         bool ok = true;
+        // What the UV runs ask of the entries, gathered as the records come
+        // in, so that the check below walks the table again only when a run
+        // must be moved or refused.
+        long long uvEnd = 0;
+        bool uvBad = false;
         for (int i = 0; i < n && ok; i += kRun) {
             int c = n - i < kRun ? n - i : kRun;
             const uint64_t rest = r.GetRestSize();
@@ -549,8 +554,16 @@ public:
             }
             // Room for all n was made above: records go straight into it.
             Pnt<T>* out = pnts.data + pnts.count;
-            for (int j = 0; j < c; ++j)
-                (::new (static_cast<void*>(out + j)) Pnt<T>)->Unpack(run + uint64_t(j) * kSize);
+            for (int j = 0; j < c; ++j) {
+                Pnt<T>* q = ::new (static_cast<void*>(out + j)) Pnt<T>;
+                q->Unpack(run + uint64_t(j) * kSize);
+                const Interval& uv = q->uv;
+                if (uv.count != 0) {
+                    uvBad |= uv.count < 0 || uv.start < 0;
+                    const long long end = (long long)uv.start + uv.count;
+                    uvEnd = end > uvEnd ? end : uvEnd;
+                }
+            }
             pnts.count += c;
         }
         int32_t m = 0;
@@ -566,6 +579,9 @@ public:
             }
         }
         const int read = uvs.Count() - uvBase;
+        // Every run inside the entries read, none to move: nothing to do.
+        if (!uvBad && uvEnd <= read && uvBase == 0)
+            return ok;
         for (int i = firstPnt; i < pnts.Count(); ++i) {
             Interval& run = pnts[i].uv;
             if (run.count == 0)

@@ -147,17 +147,24 @@ public:
             return false;
         if (m > 0 && m < 2 * deg + 2)
             return false;
+        if (count == 0) {
+            // An empty vector (a fresh segment's or surface's) takes the
+            // values in place; a refused record leaves it empty again.
+            Arr::ReAlloc(m);
+            if (m > 0 && (!r.ReadNextRaw(static_cast<void*>(data), bytes) || !IsSortedFinite(data, m))) {
+                count = 0;
+                return false;
+            }
+            p = deg;
+            return true;
+        }
         auto sl = TBuff_GetScopeSL();
         DynamicArray<T>& tmp = sl->buff;
         tmp.ReAlloc(m);
         if (m > 0 && !r.ReadNextRaw(static_cast<void*>(tmp.data), bytes))
             return false;
-        for (int i = 0; i < m; ++i) {
-            if (!std::isfinite(tmp.data[i]))
-                return false;
-            if (i > 0 && tmp.data[i] < tmp.data[i - 1])
-                return false;
-        }
+        if (!IsSortedFinite(tmp.data, m))
+            return false;
         Arr::ReAlloc(m);
         HeapMoveItems(data, tmp.data, m);
         p = deg;
@@ -165,6 +172,13 @@ public:
     }
 
     bool Export(MemBlockW& w) const override { return w.WriteNextRaw(&p, sizeof(p)) && Arr::Export(w); }
+    // Every value finite and none below the one before.
+    static bool IsSortedFinite(const T* v, int m) {
+        for (int i = 0; i < m; ++i)
+            if (!std::isfinite(v[i]) || (i > 0 && v[i] < v[i - 1]))
+                return false;
+        return true;
+    }
 
     // --- shape ----------------------------------------------------------------
 

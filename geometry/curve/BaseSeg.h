@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Box.h"
@@ -93,14 +94,56 @@ public:
     // Largest double: the "none" parameter and distance.
     static constexpr T kNone = std::numeric_limits<T>::max();
 
-    uint8_t closed = 0;                // periodic: the knot vector is not clamped at an end
-    f_SegFlag flags = 0;               // users' bits
-    int32_t id = -1;                   // users' tag (chain position, pairing index); -1 none
-    int32_t uniqId = -1;               // serial number given when cached models are read
-    ObjBlockLink blockLink;            // the block a model reader made it in; empty for a plain new
-    Box3<T> box;                       // box of the control points, valid while box.set
-    Bubble3<T> bubble;                 // cached sphere or view circle; axis -1 = none
-    SObject<DynamicArray<T>> interpT;  // parameters of an interpolation fit
+    // A cached shape: deleted through this base.
+    struct QueryCacheItem {
+        virtual ~QueryCacheItem() = default;
+    };
+    // Cached shapes published once built: concurrent readers that find none
+    // each build one, the first published is kept and every reader sees it
+    // complete. No lock: every segment carries the two pointers only. A copied
+    // segment starts without them.
+    struct QueryCache {
+        QueryCache() = default;
+        QueryCache(const QueryCache&) {}
+        QueryCache& operator=(const QueryCache&) = delete;
+        ~QueryCache() { Drop(); }
+        // Most segments never build a shape: an empty slot is only looked at.
+        void Drop() {
+            if (tree.load(std::memory_order_relaxed))
+                delete tree.exchange(nullptr, std::memory_order_acq_rel);
+            if (len.load(std::memory_order_relaxed))
+                delete len.exchange(nullptr, std::memory_order_acq_rel);
+        }
+        // made in slot unless a shape is there already (made is deleted then);
+        // the shape the slot holds.
+        static QueryCacheItem* Publish(std::atomic<QueryCacheItem*>& slot, QueryCacheItem* made) {
+            QueryCacheItem* have = nullptr;
+            if (slot.compare_exchange_strong(have, made, std::memory_order_acq_rel,
+                                             std::memory_order_acquire))
+                return made;
+            delete made;
+            return have;
+        }
+        std::atomic<QueryCacheItem*> tree{nullptr};
+        std::atomic<QueryCacheItem*> len{nullptr};
+    };
+
+    // What a delete reads (the block, the fit parameters and the cached
+    // shapes, below) sits next to the vtable pointer: freeing a model's
+    // segments touches one stretch of each.
+    uint8_t closed = 0;                        // periodic: the knot vector is not clamped at an end
+    f_SegFlag flags = 0;                       // users' bits
+    int32_t id = -1;                           // users' tag (chain position, pairing index); -1 none
+    int32_t uniqId = -1;                       // serial number given when cached models are read
+    ObjBlockLink blockLink;                    // the block a model reader made it in; empty for a plain new
+    std::unique_ptr<DynamicArray<T>> interpT;  // parameters of an interpolation fit
+
+private:
+    mutable QueryCache queryCache;  // shapes built on first query (BaseSegQuery.inc)
+
+public:
+    Box3<T> box;        // box of the control points, valid while box.set
+    Bubble3<T> bubble;  // cached sphere or view circle; axis -1 = none
 
     // Process-wide counter of unique ids; only used while models are read.
     static inline int32_t s_id = 0;
@@ -188,6 +231,32 @@ public:
     virtual void RefreshP(const Points<T>& store, int i) = 0;
     virtual void RefreshBox() = 0;
     virtual void RefreshBoxFit_leg() = 0;
+    // After a read: the UV runs checked against store's entries, positions
+    // reloaded from it (RefreshP), then box and closed flag refreshed; false,
+    // with nothing reloaded, for a run outside the entries. Without a store
+    // only box and flag. Kinds answer it in one call per segment.
+    virtual bool ReadRefresh(const Points<T>* store) {
+        if (store) {
+            for (int k = 0; k < Count(); ++k)
+                if (!store->IsUvRunIn(PC(k).uv))
+                    return false;
+            RefreshP(*store);
+        }
+        RefreshBox();
+        RefreshClosed();
+        return true;
+    }
+    // Every reference names a point below nPnt, or none (-1) unless
+    // pntNeeded, and a UV run inside nUv entries.
+    virtual bool IsRefInTable(int nPnt, int nUv, bool pntNeeded) const {
+        const int lo = pntNeeded ? 0 : -1;
+        for (int k = 0; k < Count(); ++k) {
+            const PRef<T>& r = PC(k);
+            if (r.pnt < lo || r.pnt >= nPnt || !points_detail::RunInside(r.uv, nUv))
+                return false;
+        }
+        return true;
+    }
     // Legacy: moves every point index into r's target table through its
     // old-to-new table.
     virtual void RemapPLegacy(Remap<T>& /*r*/) {}

@@ -400,17 +400,9 @@ bool BaseCurve<T>::IsValidShaP() const {
 
 template <class T>
 bool BaseCurve<T>::IsRefInTable(int nPnt, int nUv) const {
-    for (const SegT* s : Seg()) {
-        if (!s)
-            continue;
-        for (int k = 0; k < s->Count(); ++k) {
-            const PRef<T>& r = s->PC(k);
-            if (r.pnt < -1 || r.pnt >= nPnt)
-                return false;
-            if (r.uv.count != 0 && !points_detail::RunInside(r.uv, nUv))
-                return false;
-        }
-    }
+    for (const SegT* s : Seg())
+        if (s && !s->IsRefInTable(nPnt, nUv, false))
+            return false;
     return true;
 }
 
@@ -536,18 +528,10 @@ bool BaseCurve<T>::Import(MemBlockR& r, double version) {
         if (!r.ReadNext(kind))
             return false;
         std::unique_ptr<SegT> s(SegT::CreateReadSeg(e_SegType(kind), r.GetRestSize() / sizeof(int32_t)));
-        if (!s || !s->Import(r, version))
-            return false;
         // A UV run outside the store's entries would be clamped by every
         // later lookup: it is refused here.
-        if (this->points)
-            for (int k = 0; k < s->Count(); ++k)
-                if (!this->points->IsUvRunIn(s->PC(k).uv))
-                    return false;
-        if (this->points)
-            s->RefreshP(*this->points);
-        s->RefreshBox();
-        s->RefreshClosed();
+        if (!s || !s->Import(r, version) || !s->ReadRefresh(this->points))
+            return false;
         MoveSegBB(s.release(), growth);
     }
     RefreshClosed();

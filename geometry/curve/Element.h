@@ -272,6 +272,9 @@ public:
     // its UV run lies inside nUv entries: the walk over the shared points;
     // a kind with a plain table of its references answers from the table.
     virtual bool IsRefInTable(int nPnt, int nUv) const;
+    // After an Import that succeeded: it refused every reference outside the
+    // table it was made on (points), so a reader need not walk them again.
+    virtual bool IsImportInTable() const { return false; }
     // The header: int32 material, then int32 sketch colour from data version
     // 2018.494 on (older data keeps -1).
     virtual bool Import(MemBlockR& r, double version);

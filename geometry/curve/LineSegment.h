@@ -188,8 +188,8 @@ public:
         store.RefreshNoPnt(b, 1);
     }
     void RefreshP(const Points<T>& store) override {
-        RefreshP(store, 0);
-        RefreshP(store, 1);
+        LineSegment::RefreshP(store, 0);
+        LineSegment::RefreshP(store, 1);
     }
     // A reference without a point, or naming none of the table, keeps its
     // position.
@@ -210,6 +210,22 @@ public:
         r.RemapP_Leg(b, 2);
     }
     void RefreshBoxFit_leg() override { RefreshBox(); }
+    // The steps named directly: no dispatch per step (a line has no closed
+    // flag to refresh).
+    bool ReadRefresh(const Points<T>* store) override {
+        if (store) {
+            if (!store->IsUvRunIn(a.uv) || !store->IsUvRunIn(b.uv))
+                return false;
+            LineSegment::RefreshP(*store);
+        }
+        LineSegment::RefreshBox();
+        return true;
+    }
+    bool IsRefInTable(int nPnt, int nUv, bool pntNeeded) const override {
+        const int lo = pntNeeded ? 0 : -1;
+        return a.pnt >= lo && a.pnt < nPnt && b.pnt >= lo && b.pnt < nPnt &&
+               points_detail::RunInside(a.uv, nUv) && points_detail::RunInside(b.uv, nUv);
+    }
     void ClearPnt() override {
         a.ResetId();
         b.ResetId();

@@ -78,7 +78,7 @@ bool BaseSeg<T>::AllocInterp(const DynamicArray<V3>& pts, bool closedFit, e_p de
     if (m == 2 || segjoin_detail::IsCollinear(pts)) {
         AllocLine(pts[0], pts[m - 1]);
         closed = 0;
-        interpT.ResetObj();
+        interpT.reset();
         this->DropQueryCache();
         return true;
     }
@@ -95,7 +95,7 @@ bool BaseSeg<T>::AllocInterp(const DynamicArray<V3>& pts, bool closedFit, e_p de
         delete par;
         return false;
     }
-    interpT.MoveObj(par);
+    interpT.reset(par);
     closed = closedFit ? 1 : 0;
     this->DropQueryCache();
     RefreshBox();

@@ -174,7 +174,9 @@ bool Nurbs<T>::ImportContent(MemBlockR& r, double version) {
         if (!e || e->Type() != type || !e->Import(r, version))
             return false;
         e->elemIndex = elems.Count();
-        if (!IsElemInTable(*e))
+        // Kinds whose read checked their references against the table are
+        // not walked again.
+        if (!e->IsImportInTable() && !IsElemInTable(*e))
             return false;
         elems.Add(e.release(), n);
     }

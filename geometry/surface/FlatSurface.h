@@ -168,6 +168,8 @@ public:
     bool IsValidShaP() const override;
     // Every reference of every loop, without the walk.
     bool IsRefInTable(int nPnt, int nUv) const override;
+    // Import refuses a loop with a point or UV run outside the table.
+    bool IsImportInTable() const override { return this->points != nullptr; }
     bool CalcElemEdgErr(DynamicArray<bool>& flags) const override;
 
     bool IterElemP(PntTopo& topo) const override;

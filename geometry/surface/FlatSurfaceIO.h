@@ -18,14 +18,9 @@ template <class T>
 bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
     if (!store)
         return true;
-    const int n = store->Count();
-    for (const BaseSeg<T>* s : c.Seg()) {
-        if (!s)
+    for (const BaseSeg<T>* s : c.Seg())
+        if (!s || !s->IsRefInTable(store->Count(), store->uvs.Count(), true))
             return false;
-        for (int i = 0; i < s->Count(); ++i)
-            if (s->Pnt(i) < 0 || s->Pnt(i) >= n || !store->IsUvRunIn(s->PC(i).uv))
-                return false;
-    }
     return true;
 }
 

@@ -111,6 +111,8 @@ public:
     // fit the net and nets the grid surface cannot walk.
     bool Export(MemBlockW& w) const override;
     bool Import(MemBlockR& r, double version) override;
+    // Import refuses every item whose point or UV run leaves the table.
+    bool IsImportInTable() const override { return this->points != nullptr; }
 
     // ---- construction (replace net and knots)
 

@@ -412,6 +412,53 @@ TEST(PointsBlock, BadBlocksFailCleanly) {
     }
 }
 
+// A fresh table skips the second walk over its points when every run lies
+// inside the entries read: the answer and the runs kept must be those of the
+// walk over every point, on runs drawn around the edges of the entries.
+TEST(PointsBlock, RunCheckMatchesTheWalkOverEveryPoint) {
+    std::mt19937 rnd(7);
+    for (int round = 0; round < 300; ++round) {
+        const int n = 1 + int(rnd() % 6), m = int(rnd() % 4);
+        const int32_t starts[] = {-2, -1, 0, 1, m - 1, m, m + 1};
+        const int32_t counts[] = {-1, 0, 0, 1, 1, 2, m};
+        std::vector<unsigned char> b;
+        Put<int32_t>(b, n);
+        std::vector<Interval> runs;
+        for (int i = 0; i < n; ++i) {
+            // Mostly sound runs, so that whole tables pass as often as not.
+            Interval run(starts[rnd() % 7], counts[rnd() % 7]);
+            if (rnd() % 3 != 0)
+                run = m > 0 && rnd() % 2 ? Interval(int(rnd() % unsigned(m)), 1) : Interval(-1, 0);
+            if (run.count > 0 && rnd() % 2 && run.start >= 0 && run.start < m)
+                run.count = m - run.start;
+            runs.push_back(run);
+            for (double d : {1.0 * i, 2.0, 3.0})
+                Put(b, d);
+            Put<int32_t>(b, run.start);
+            Put<int32_t>(b, run.count);
+        }
+        Put<int32_t>(b, m);
+        for (int i = 0; i < m; ++i) {
+            Put(b, 0.5);
+            Put(b, 0.25);
+            Put<int32_t>(b, -1);
+        }
+        bool want = true;
+        for (Interval& run : runs)
+            if (run.count != 0 && !(run.count > 0 && run.start >= 0 && run.start + run.count <= m)) {
+                run = Interval();
+                want = false;
+            }
+        MemBlock blk(b.data(), b.size());
+        MemBlockR r(blk);
+        Tab t;
+        ASSERT_EQ(t.Import(r, 0), want) << round;
+        ASSERT_EQ(t.Count(), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(t[i].uv, runs[size_t(i)]) << round << " " << i;
+    }
+}
+
 TEST(Points, FindAndMergeUseAStrictBox) {
     const Tab t = Table({V3(0, 0, 0), V3(0.05, 0.05, 0.05), V3(1, 0, 0), V3(0.1, 0, 0)});
     EXPECT_EQ(t.FindPntPos(V3(0, 0, 0), 0), -1);

@@ -609,11 +609,15 @@ TEST(BKnotStore, ByteExactFormAndRoundTrip) {
     src.back().Reset();
     for (const K& x : src)
         ASSERT_TRUE(x.Export(wm));
-    MemBlockR rm(many);
+    // An empty vector takes the values in place, a filled one through a
+    // scratch buffer: both end equal to the source.
+    MemBlockR rm(many), rf(many);
     for (const K& x : src) {
-        K y;
+        K y, z = Make(1, {2, 2, 3, 3});
         ASSERT_TRUE(y.Import(rm, 0));
+        ASSERT_TRUE(z.Import(rf, 0));
         EXPECT_TRUE(y.IsEqualKnot(x));
+        EXPECT_TRUE(z.IsEqualKnot(x));
     }
 }
 
@@ -649,6 +653,13 @@ TEST(BKnotStore, MalformedRecordsAreRefusedAndLeaveTheVector) {
         EXPECT_FALSE(k.Import(r, 0)) << c.what;
         EXPECT_EQ(k.p, 2) << c.what;
         EXPECT_EQ(Vals(k), (std::vector<double>{0, 0, 0, 1, 1, 1})) << c.what;
+        // An empty vector reads in place and is left empty.
+        K e;
+        e.p = 2;
+        MemBlockR re(m);
+        EXPECT_FALSE(e.Import(re, 0)) << c.what;
+        EXPECT_EQ(e.p, 2) << c.what;
+        EXPECT_EQ(e.Count(), 0) << c.what;
     }
 
     // Every cut of a good record fails and leaves the vector as it was.
@@ -665,6 +676,12 @@ TEST(BKnotStore, MalformedRecordsAreRefusedAndLeaveTheVector) {
         EXPECT_FALSE(k.Import(r, 0)) << cut;
         EXPECT_EQ(k.p, 1) << cut;
         EXPECT_EQ(Vals(k), (std::vector<double>{2, 2, 3, 3})) << cut;
+        K e;
+        e.p = 1;
+        MemBlockR re(m);
+        EXPECT_FALSE(e.Import(re, 0)) << cut;
+        EXPECT_EQ(e.p, 1) << cut;
+        EXPECT_EQ(e.Count(), 0) << cut;
     }
 }
 

@@ -225,7 +225,7 @@ TEST_F(CurveTest, InterpolationGuidePointsNeedFourPositions) {
         ASSERT_EQ(c->SegCount(), 1);
         const Seg& s = *c->Seg()[0];
         EXPECT_LE(s.Degree(), 3);
-        ASSERT_FALSE(s.interpT.IsNull());
+        ASSERT_NE(s.interpT, nullptr);
         ASSERT_EQ(s.interpT->Count(), k.fitted);
         // Every given position lies on the curve.
         for (int i = 0; i < k.pos.Count(); ++i) {

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <initializer_list>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "geometry/curve/LineSegment.h"
@@ -436,6 +438,53 @@ TEST(LineSegmentTest, KnotClonesComeBackAsBSplines) {
     SegP e(l.CloneDegElevate(e_p(2)));
     if (e) {
         EXPECT_TRUE(e->IsBSEG());
+    }
+}
+
+// The line's one-call read steps and table test against the general ones
+// every kind inherits, on references drawn around the table's edges: no
+// point, a point just past the end, runs that are empty, negative, or end
+// exactly at or one past the entries.
+TEST(LineSegmentTest, ReadStepsMatchTheGeneralOnes) {
+    Points<double> store;
+    for (int i = 0; i < 6; ++i)
+        store.AddPoint(V3(i, 2.0 * i, -1.0 * i), 8);
+    for (int i = 0; i < 4; ++i)
+        store.uvs.Add(PntUv<double>(), 4);
+    const int nPnt = store.Count(), nUv = store.uvs.Count();
+    std::mt19937 rng(41);
+    const auto pick = [&](std::initializer_list<int> vals) {
+        std::uniform_int_distribution<int> d(0, int(vals.size()) - 1);
+        return *(vals.begin() + d(rng));
+    };
+    const auto draw = [&](PntPos<double>& r) {
+        r.pnt = pick({-2, -1, 0, 3, nPnt - 1, nPnt, nPnt + 5});
+        r.uv = Interval(pick({-1, 0, 1, nUv - 1, nUv, nUv + 1}), pick({-1, 0, 1, 2, nUv}));
+        r.pos = V3(pick({-3, 0, 7}), 0.5, pick({1, -9}));
+        r.state = -1;
+    };
+    for (int round = 0; round < 400; ++round) {
+        Line fast, plain;
+        draw(fast.a);
+        draw(fast.b);
+        plain.a = fast.a;
+        plain.b = fast.b;
+        const bool withStore = round % 5 != 0;
+        const Points<double>* st = withStore ? &store : nullptr;
+        const bool okFast = fast.ReadRefresh(st);
+        const bool okPlain = plain.BaseSeg<double>::ReadRefresh(st);
+        ASSERT_EQ(okFast, okPlain) << round;
+        EXPECT_EQ(fast.a.pos, plain.a.pos) << round;
+        EXPECT_EQ(fast.b.pos, plain.b.pos) << round;
+        EXPECT_EQ(fast.box.set, plain.box.set) << round;
+        if (okFast) {
+            EXPECT_EQ(fast.box.min, plain.box.min) << round;
+            EXPECT_EQ(fast.box.max, plain.box.max) << round;
+        }
+        for (bool need : {false, true})
+            for (int n : {0, nPnt})
+                EXPECT_EQ(fast.IsRefInTable(n, nUv, need), plain.BaseSeg<double>::IsRefInTable(n, nUv, need))
+                    << round << " " << need << " " << n;
     }
 }
 

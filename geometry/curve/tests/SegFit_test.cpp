@@ -197,7 +197,7 @@ TEST(SegFitInterp, PassesThroughItsPoints) {
         EXPECT_EQ(s.closed, c.closed ? 1 : 0);
         EXPECT_EQ(s.Degree(), c.degree);
         EXPECT_EQ(s.Count(), c.closed ? c.count + c.degree : c.count);
-        ASSERT_FALSE(s.interpT.IsNull());
+        ASSERT_NE(s.interpT, nullptr);
         const Arr& u = *s.interpT;
         ASSERT_EQ(u.Count(), c.closed ? c.count + 1 : c.count);
         for (int k = 0; k < c.count; ++k) {

@@ -224,7 +224,8 @@ TEST_F(NurbsModelKinds, DamagedBlocksAreRefused) {
 
 // Random words and bytes overwritten anywhere: a read either fails and
 // leaves the model as it was, or gives a model whose own block reads back
-// to the same bytes.
+// to the same bytes and whose every element passes the walk over its
+// references (the kinds that check them as they are read skip that walk).
 TEST_F(NurbsModelKinds, RandomDamageFailsCleanlyOrReadsConsistently) {
     std::mt19937 rng(20260127);
     const int32_t words[] = {-1, 0, 1, 2, 3, 8, 255, 1 << 16, 1 << 24, 0x40000000, INT_MAX, INT_MIN};
@@ -237,7 +238,11 @@ TEST_F(NurbsModelKinds, RandomDamageFailsCleanlyOrReadsConsistently) {
         const int edits = 1 + int(rng() % 3);
         for (int k = 0; k < edits; ++k) {
             const size_t at = rng() % (b.size() - 4);
-            if (rng() % 2)
+            const int32_t edges[] = {m.pnts.Count() - 1, m.pnts.Count(), m.pnts.uvs.Count(),
+                                     m.pnts.uvs.Count() + 1};
+            if (rng() % 4 == 0)
+                Patch(b, at & ~size_t(3), edges[rng() % 4]);
+            else if (rng() % 2)
                 Patch(b, at & ~size_t(3), words[rng() % (sizeof(words) / sizeof(words[0]))]);
             else
                 b[at] = uint8_t(rng());
@@ -247,8 +252,11 @@ TEST_F(NurbsModelKinds, RandomDamageFailsCleanlyOrReadsConsistently) {
             ASSERT_EQ(RecordBytes(target), before) << trial;
             continue;
         }
-        for (int i = 0; i < target.elems.Count(); ++i)
-            ASSERT_EQ(target.elems[i]->points, &target.pnts);
+        for (int i = 0; i < target.elems.Count(); ++i) {
+            const Element<double>& e = *target.elems[i];
+            ASSERT_EQ(e.points, &target.pnts);
+            ASSERT_TRUE(!e.IsPt() || e.IsRefInTable(target.pnts.Count(), target.pnts.uvs.Count())) << trial;
+        }
         const Bytes again = RecordBytes(target);
         Nurbs<double> twice;
         ASSERT_TRUE(Read(twice, again)) << trial;
