@@ -12,9 +12,9 @@ Pol::Pol(Points<double>& table, const Pol& other, bool projection)
       sketch(other.sketch),
       mat(other.mat),
       fourth(other.fourth),
-      corners(other.corners),
       box(other.box),
       bubble(other.bubble) {
+    corners = other.corners;
     if (projection && other.cache.Get()) {
         cache.MoveObj(other.cache->Clone());
         cache->idx = &corners;

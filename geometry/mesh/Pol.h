@@ -51,7 +51,15 @@ public:
     int32_t sketch = -1;               // sketch colour, -1 none
     int32_t mat = -1;                  // material, -1 none
     int32_t fourth = -1;               // carried along, never read here
-    DynamicArray<int> corners;
+
+private:
+    // A face of up to this many corners keeps them in its own slots (most
+    // faces read are quads): no heap block, no heap call a face.
+    static constexpr int kOwnCorners = 4;
+    int ownCorners[kOwnCorners];
+
+public:
+    DynamicArray<int> corners{ownCorners, kOwnCorners};
     SObject<Pol2d> cache;  // projection of the current corners, or null
     Box3<double> box;
     Bubble3<double> bubble;
