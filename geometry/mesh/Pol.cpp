@@ -38,10 +38,15 @@ bool Pol::AllocPol(const int* first, int count) {
         SetElemSketchMat(-1, -1, -1, -1);
     }
     Reset2D();
-    corners.ReAllocMem(count);
+    // Room for the corners kept, so that a short list with repeats still
+    // fits the face's own slots.
+    int kept = 1;
+    for (int i = 1; i < count; ++i)
+        kept += first[i] != first[i - 1] ? 1 : 0;
+    corners.ReAllocMem(kept);
     for (int i = 0; i < count; ++i)
         if (corners.Count() == 0 || corners[corners.Count() - 1] != first[i])
-            corners.Add(first[i], count);
+            corners.Add(first[i], kept);
     SetBox();
     return true;
 }

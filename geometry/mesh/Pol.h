@@ -12,6 +12,7 @@
 // PolSeparate.cpp (loops, edges, triangles).
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
@@ -45,6 +46,18 @@ public:
     using Pos3 = Vec3<double>;
     using Pol2d = Polygon2D<double>;
     using Picks = Container<ItemObj<int, ItemObj<int, PolPick<double>>>>;
+    // The projection's owner: SObject's calls in a pointer's room, without a
+    // table pointer (a read makes faces by the million).
+    struct Cache : std::unique_ptr<Pol2d> {
+        const Pol2d* Get() const { return get(); }
+        Pol2d* GetM() const { return get(); }
+        bool IsNull() const { return get() == nullptr; }
+        void MoveObj(Pol2d* p) {
+            if (p != get())
+                reset(p);
+        }
+        void ResetObj() { reset(); }
+    };
 
     Points<double>* points = nullptr;  // not owned; must outlive the face
     int32_t elem = -1;                 // host element read from, -1 for a new face
@@ -60,7 +73,7 @@ private:
 
 public:
     DynamicArray<int> corners{ownCorners, kOwnCorners};
-    SObject<Pol2d> cache;  // projection of the current corners, or null
+    Cache cache;  // projection of the current corners, or null
     Box3<double> box;
     Bubble3<double> bubble;
     ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
