@@ -9,8 +9,8 @@
 // move bytewise: item types are plain records. Helpers that take the items
 // pointer by value return the pointer after any reallocation.
 //
-// Growth rules (count c, capacity p: the room of borrowed storage, see
-// HeapGrow.h, through whose heap helpers every array grows):
+// Growth rules (count c, capacity p; for borrowed storage p is its room),
+// through the heap helpers of HeapGrow.h:
 //   step             grows only when c == p, to p + step
 //   exact            grows when p < c + n, to exactly c + n
 //   capacity plus n  grows when p < c + n, to p + n

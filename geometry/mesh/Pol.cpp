@@ -117,8 +117,11 @@ void Pol::SetBox() {
     for (int i = 0; i < corners.Count(); ++i)
         if (points && points->IsPnt(corners[i]))
             box += points->Pos(corners[i]);
-    if (box.set)
-        bubble.SetBoxPersp(box);
+    if (box.set) {
+        Bubble3<double> b;
+        b.SetBoxPersp(box);
+        bubble = {b.cent, b.rad};
+    }
 }
 
 bool Pol::Alloc2d() {

@@ -59,11 +59,10 @@ public:
         void ResetObj() { reset(); }
     };
 
-    Points<double>* points = nullptr;  // not owned; must outlive the face
-    int32_t elem = -1;                 // host element read from, -1 for a new face
-    int32_t sketch = -1;               // sketch colour, -1 none
-    int32_t mat = -1;                  // material, -1 none
-    int32_t fourth = -1;               // carried along, never read here
+    // What a delete and the walks over every face's corners read comes
+    // first, in the face's first 64 bytes.
+    ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
+    Cache cache;             // projection of the current corners, or null
 
 private:
     // A face of up to this many corners keeps them in its own slots (most
@@ -73,10 +72,19 @@ private:
 
 public:
     DynamicArray<int> corners{ownCorners, kOwnCorners};
-    Cache cache;  // projection of the current corners, or null
+    Points<double>* points = nullptr;  // not owned; must outlive the face
+    int32_t elem = -1;                 // host element read from, -1 for a new face
+    int32_t sketch = -1;               // sketch colour, -1 none
+    int32_t mat = -1;                  // material, -1 none
+    int32_t fourth = -1;               // carried along, never read here
     Box3<double> box;
-    Bubble3<double> bubble;
-    ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
+    // The sphere round the box (centre and radius, all that faces are asked
+    // of it), set with the box; none, at the origin, before a box was set.
+    struct Sphere {
+        Pos3 cent;
+        double rad = 0;
+    };
+    Sphere bubble;
 
     // The face over the listed points; fewer than two give an empty face.
     Pol(Points<double>& table, const DynamicArray<int>& idx) : points(&table) {
