@@ -5,12 +5,13 @@
 // constructor or destructor of an item, so it holds plain records only (a
 // record's table pointer travels with its bytes). Growth is either exact or by
 // a step the caller names; nothing doubles by itself and storage is released
-// only by the destructor.
+// only by the destructor (or by Borrow).
 //
 // Opt-in borrowed storage: an array may start on a few slots that belong to
 // its owner (a face's own corner slots), kept as a negative capacity (see
 // HeapGrow.h). It fills them like its own; growing past them copies the
-// items to the heap, and nothing is freed for them.
+// items to the heap, and nothing is freed for them. A borrowing array must
+// not outlive its room, nor have its fields moved to another array that may.
 
 #include <cmath>
 #include <cstdint>
