@@ -9,7 +9,8 @@
 // move bytewise: item types are plain records. Helpers that take the items
 // pointer by value return the pointer after any reallocation.
 //
-// Growth rules (count c, capacity p), through the heap helpers of HeapGrow.h:
+// Growth rules (count c, capacity p; for borrowed storage p is its room),
+// through the heap helpers of HeapGrow.h:
 //   step             grows only when c == p, to p + step
 //   exact            grows when p < c + n, to exactly c + n
 //   capacity plus n  grows when p < c + n, to p + n
@@ -102,7 +103,7 @@ namespace arrhelp_detail {
 template <class T>
 inline bool Inside(const T* p, const T* data, int capacity) {
     std::less<const T*> lt;
-    return capacity > 0 && !lt(p, data) && lt(p, data + capacity);
+    return capacity != 0 && !lt(p, data) && lt(p, data + HeapRoom(capacity));
 }
 
 // A value held aside by its bytes, since it may lie in storage that moves.
@@ -175,7 +176,7 @@ bool IsEqualLoop(const A& a, const B& b, int startA, int startB, int dir) {
 // step below 1 counts as 1).
 template <class T>
 unsigned AddEmptyItemToArray(T*& data, int& count, int& capacity, long long step) {
-    if (count >= capacity)
+    if (HeapFull(count, capacity))
         HeapGrowByStep(data, capacity, step);
     return unsigned(count++);
 }
@@ -202,7 +203,7 @@ void AddArrayToArray(T*& data, int& count, int& capacity, const T* src, int n) {
     if (n <= 0)
         return;
     const long long need = (long long)count + n;
-    if (capacity < need) {
+    if (HeapRoom(capacity) < need) {
         const bool own = arrhelp_detail::Inside(src, data, capacity);
         const ptrdiff_t at = own ? src - data : 0;
         HeapSetCapacity(data, capacity, need);
@@ -218,10 +219,10 @@ template <class T>
 T* AddArrayToArrayRev(T* data, int& count, int& capacity, const T* src, int n) {
     if (n <= 0)
         return data;
-    if (capacity < (long long)count + n) {
+    if (HeapRoom(capacity) < (long long)count + n) {
         const bool own = arrhelp_detail::Inside(src, data, capacity);
         const ptrdiff_t at = own ? src - data : 0;
-        HeapSetCapacity(data, capacity, (long long)capacity + n);
+        HeapSetCapacity(data, capacity, (long long)HeapRoom(capacity) + n);
         if (own)
             src = data + at;
     }
@@ -237,8 +238,8 @@ T* AddArrayItemToArray(T* data, int& count, int& capacity, const T& value, int n
     if (n <= 0)
         return data;
     const arrhelp_detail::Held<T> v(value);
-    if (capacity < (long long)count + n)
-        HeapSetCapacity(data, capacity, (long long)capacity + n);
+    if (HeapRoom(capacity) < (long long)count + n)
+        HeapSetCapacity(data, capacity, (long long)HeapRoom(capacity) + n);
     for (int k = 0; k < n; ++k)
         v.To(data + count + k);
     count += n;
@@ -253,8 +254,8 @@ T* AddArrayStepToArray(T* data, int& count, int& capacity, std::type_identity_t<
                        std::type_identity_t<T> step, int n) {
     if (n <= 0)
         return data;
-    if (capacity < (long long)count + n)
-        HeapSetCapacity(data, capacity, (long long)capacity + n);
+    if (HeapRoom(capacity) < (long long)count + n)
+        HeapSetCapacity(data, capacity, (long long)HeapRoom(capacity) + n);
     for (int k = 0; k < n; ++k)
         data[count + k] = static_cast<T>(start + k * step);
     count += n;
@@ -274,7 +275,7 @@ void AddArrayToObjArray(T*& data, int& count, int& capacity, const T* src, int n
 template <class T>
 T* InsertItemToArray(T* data, int& count, int& capacity, int index, const T& value, long long step) {
     const arrhelp_detail::Held<T> v(value);
-    if (count >= capacity)
+    if (HeapFull(count, capacity))
         HeapGrowByStep(data, capacity, step);
     HeapMoveItems(data + index + 1, data + index, count - index);
     v.To(data + index);
@@ -291,7 +292,7 @@ T* InsertArrayToArray(T* data, int& count, int& capacity, int index, const T* sr
     const bool own = arrhelp_detail::Inside(src, data, capacity);
     const ptrdiff_t at = own ? src - data : 0;
     const long long need = (long long)count + n;
-    if (capacity < need)
+    if (HeapRoom(capacity) < need)
         HeapSetCapacity(data, capacity, need);
     T* held = nullptr;  // source inside this array: the shift below moves it
     int heldCap = 0;
@@ -314,7 +315,7 @@ T* setArray(T* data, int& count, int& capacity, const T& value, int n) {
     if (n < 0)
         n = 0;
     const arrhelp_detail::Held<T> v(value);
-    if (capacity < n) {
+    if (HeapRoom(capacity) < n) {
         // The old items are not kept: nothing is left to count if the fresh
         // block cannot be had.
         count = 0;

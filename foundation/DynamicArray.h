@@ -5,7 +5,13 @@
 // constructor or destructor of an item, so it holds plain records only (a
 // record's table pointer travels with its bytes). Growth is either exact or by
 // a step the caller names; nothing doubles by itself and storage is released
-// only by the destructor.
+// only by the destructor (or by Borrow).
+//
+// Opt-in borrowed storage: an array may start on a few slots that belong to
+// its owner (a face's own corner slots), kept as a negative capacity (see
+// HeapGrow.h). It fills them like its own; growing past them copies the
+// items to the heap, and nothing is freed for them. A borrowing array must
+// not outlive its room, nor have its fields moved to another array that may.
 
 #include <cmath>
 #include <cstdint>
@@ -126,6 +132,9 @@ public:
     int capacity = 0;
 
     DynamicArray() = default;
+    // Empty, on the borrowed room slots at storage (which must outlive the
+    // array or its next growth).
+    DynamicArray(T* storage, int room) { Borrow(storage, room); }
 
     DynamicArray(const DynamicArray& src) {
         if (src.count > 0) {
@@ -162,7 +171,9 @@ public:
     // --- access ---------------------------------------------------------
 
     int Count() const { return count; }
-    int Capacity() const { return capacity; }
+    // Slots held, owned or borrowed.
+    int Capacity() const { return HeapRoom(capacity); }
+    bool IsBorrowed() const { return capacity < 0; }
     bool IsEmpty() const { return count == 0; }
     T* Data() { return data; }
     const T* Data() const { return data; }
@@ -182,15 +193,24 @@ public:
     void ReAlloc(int n) {
         if (n < 0)
             n = 0;
-        if (n > capacity)
+        if (n > HeapRoom(capacity))
             SetCapacity(n);
         count = n;
     }
 
     // Capacity at least n; count unchanged.
     void ReAllocMem(int n) {
-        if (n > capacity)
+        if (n > HeapRoom(capacity))
             SetCapacity(n);
+    }
+
+    // Empty, on the borrowed room slots at storage; owned storage is freed.
+    void Borrow(T* storage, int room) {
+        FreeMem();
+        if (storage && room > 0) {
+            data = storage;
+            capacity = -room;
+        }
     }
 
     // --- adding and removing ------------------------------------------------

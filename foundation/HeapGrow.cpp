@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 void* HeapResize(void* data, int capacity, long long n, size_t size) {
@@ -17,6 +18,10 @@ void* HeapResize(void* data, int capacity, long long n, size_t size) {
     void* p = capacity > 0 ? std::realloc(data, bytes) : std::malloc(bytes);
     if (!p)
         throw std::bad_alloc();
+    if (capacity < 0) {
+        const long long keep = n < -(long long)capacity ? n : -(long long)capacity;
+        std::memcpy(p, data, size_t(keep) * size);
+    }
     return p;
 }
 
@@ -30,7 +35,7 @@ int HeapStepCapacity(int capacity, long long step) {
         step = 1;
     if (step > INT_MAX)
         step = INT_MAX;
-    const long long n = (long long)capacity + step;
+    const long long n = (long long)HeapRoom(capacity) + step;
     if (n > INT_MAX)
         throw std::bad_alloc();
     return int(n);

@@ -5,7 +5,10 @@
 // Blocks are taken, resized and given back with the heap's malloc, realloc
 // and free, so that a block can grow in place and any array class can free
 // what another allocated. A capacity of 0 means that nothing is owned,
-// whatever the items pointer holds. Counts and capacities are signed 32-bit:
+// whatever the items pointer holds. A capacity below 0 names borrowed room:
+// the items pointer holds -capacity slots that belong to someone else (a
+// record's own few slots), never freed here; growing past them copies the
+// items to a fresh heap block. Counts and capacities are signed 32-bit:
 // a block of more items cannot be counted, and is refused as a block the
 // heap cannot supply is, by throwing std::bad_alloc with the old block left
 // as it was.
@@ -13,15 +16,28 @@
 #include <cstddef>
 #include <cstring>
 
+// Slots the storage holds, owned or borrowed.
+inline int HeapRoom(int capacity) {
+    return capacity < 0 ? -capacity : capacity;
+}
+
+// Whether an array of count items has no free slot. For owned storage the
+// second test always holds, so the common case is the first compare alone.
+inline bool HeapFull(int count, int capacity) {
+    return count >= capacity && count >= -capacity;
+}
+
 // Storage for n items of size bytes each: a fresh block when capacity is 0,
-// else the owned block resized (its leading bytes kept, possibly moved).
-// n = 0 gives back an owned block and returns null.
+// a fresh block holding the first borrowed slots when it is below 0, else
+// the owned block resized (its leading bytes kept, possibly moved). n = 0
+// gives back an owned block and returns null.
 void* HeapResize(void* data, int capacity, long long n, size_t size);
 
-// Gives back a block that the capacity says is owned (above 0).
+// Gives back a block that the capacity says is owned (above 0); borrowed
+// room stays with its owner.
 void HeapFree(void* data, int capacity);
 
-// The capacity of a full array grown by step: capacity + step. A step below
+// The capacity of a full array grown by step: its room + step. A step below
 // 1 counts as 1, and one past the 32-bit range as the range's end; a sum
 // past the range throws std::bad_alloc.
 int HeapStepCapacity(int capacity, long long step);
@@ -48,7 +64,7 @@ inline void HeapGrowByStep(T*& data, int& capacity, long long step) {
 // (tables of counts and of row pointers).
 template <class T>
 inline void HeapSetCapacityZeroed(T*& data, int& capacity, long long n) {
-    const long long from = capacity > 0 ? capacity : 0;
+    const long long from = HeapRoom(capacity);
     data = HeapResizeItems(data, capacity, n);
     capacity = int(n);
     if (n > from)

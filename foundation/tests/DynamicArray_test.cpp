@@ -600,6 +600,152 @@ TEST(DynamicArray, ImportRefusesBadCountsBeforeAllocating) {
 
 // --- knot vector -----------------------------------------------------------------------
 
+// --- borrowed storage ---------------------------------------------------------
+
+// Room of a few slots owned by the test, with guards behind it: the array
+// must fill the room and never write past it.
+struct Slots {
+    static constexpr int kRoom = 4;
+    static constexpr int kGuard = 0x5a5a5a5a;
+    int cells[kRoom + 2] = {0, 0, 0, 0, kGuard, kGuard};
+    bool GuardsHold() const { return cells[kRoom] == kGuard && cells[kRoom + 1] == kGuard; }
+};
+
+TEST(DynamicArray, BorrowedRoomFillsInPlaceThenMovesToTheHeap) {
+    Slots s;
+    DynamicArray<int> a(s.cells, Slots::kRoom);
+    EXPECT_TRUE(a.IsBorrowed());
+    EXPECT_EQ(a.Capacity(), Slots::kRoom);
+    for (int v = 1; v <= Slots::kRoom; ++v)
+        a.Add(v, 1);
+    EXPECT_EQ(a.Data(), s.cells);
+    a.ReAlloc(2);  // shrinking and regrowing within the room stays put
+    a.ReAllocMem(Slots::kRoom);
+    EXPECT_EQ(a.Data(), s.cells);
+    a.ReAlloc(Slots::kRoom);
+    EXPECT_EQ(Items(a), (std::vector<int>{1, 2, 3, 4}));
+    a.Add(a[0], 3);  // an own item, the storage moving under it
+    EXPECT_FALSE(a.IsBorrowed());
+    EXPECT_NE(a.Data(), s.cells);
+    EXPECT_EQ(a.Capacity(), Slots::kRoom + 3);
+    EXPECT_EQ(Items(a), (std::vector<int>{1, 2, 3, 4, 1}));
+    EXPECT_TRUE(s.GuardsHold());
+    // The room is left as it was; the heap copy is freed by the destructor.
+    EXPECT_EQ(std::vector<int>(s.cells, s.cells + Slots::kRoom), (std::vector<int>{1, 2, 3, 4}));
+
+    // Borrowing again gives the heap block back; an empty or null room
+    // leaves a plain empty array.
+    a.Borrow(s.cells, Slots::kRoom);
+    EXPECT_TRUE(a.IsBorrowed());
+    EXPECT_EQ(a.Count(), 0);
+    a.Borrow(nullptr, 3);
+    EXPECT_FALSE(a.IsBorrowed());
+    EXPECT_EQ(a.Capacity(), 0);
+    a.Add(7, 1);
+    EXPECT_EQ(Items(a), (std::vector<int>{7}));
+}
+
+TEST(DynamicArray, BorrowedRoomIsNeverFreedAndCopiesOwnTheirStorage) {
+    // A heap room of its own: a free of it by the array would show as a
+    // double free under the sanitizers.
+    std::vector<int> room(3, 0);
+    {
+        DynamicArray<int> a(room.data(), 3);
+        a.Add(5, 1);
+        a.Add(6, 1);
+        DynamicArray<int> copy(a);
+        EXPECT_FALSE(copy.IsBorrowed());
+        EXPECT_EQ(Items(copy), (std::vector<int>{5, 6}));
+        DynamicArray<int> b(room.data() + 2, 1);
+        b = a;  // two items into one slot: to the heap
+        EXPECT_FALSE(b.IsBorrowed());
+        EXPECT_EQ(Items(b), (std::vector<int>{5, 6}));
+        a.ReAlloc(0);  // an empty array keeps its room
+        EXPECT_TRUE(a.IsBorrowed());
+        a = copy;
+        EXPECT_TRUE(a.IsBorrowed());
+        EXPECT_EQ(room[0], 5);
+        EXPECT_EQ(room[1], 6);
+    }
+    EXPECT_EQ(room[2], 0);  // two items never fitted b's slot: straight to the heap
+}
+
+// Every growing helper on a borrowed array against the same calls on an
+// owned one, from own items too: same items after each call, and the room's
+// guards intact.
+TEST(DynamicArray, BorrowedAndOwnedArraysAgreeUnderRandomEdits) {
+    uint32_t seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) % uint32_t(n));
+    };
+    int movedOut = 0;
+    for (int round = 0; round < 400; ++round) {
+        Slots s;
+        DynamicArray<int> b(s.cells, Slots::kRoom);
+        DynamicArray<int> o;
+        for (int step = 0; step < 10; ++step) {
+            const int v = next(100);
+            const int n = 1 + next(3);
+            const int c = o.Count();
+            const int at = next(c + 1);
+            const int from = c > 0 ? next(c) : 0;
+            const int len = c > 0 ? 1 + next(c - from) : 0;
+            auto apply = [&](DynamicArray<int>& x) {
+                switch (step == 0 ? 0 : next(10)) {
+                    case 0:
+                        x.Add(v, n);
+                        break;
+                    case 1:
+                        x.Insert(at, v, n);
+                        break;
+                    case 2:
+                        AddArrayToArray(x.data, x.count, x.capacity, x.data + from, len);
+                        break;
+                    case 3:
+                        x.data = InsertArrayToArray(x.data, x.count, x.capacity, at, x.data + from, len);
+                        break;
+                    case 4:
+                        x.data = AddArrayToArrayRev(x.data, x.count, x.capacity, x.data + from, len);
+                        break;
+                    case 5:
+                        x.data = AddArrayItemToArray(x.data, x.count, x.capacity, v, n);
+                        break;
+                    case 6:
+                        x.data = AddArrayStepToArray(x.data, x.count, x.capacity, v, 2, n);
+                        break;
+                    case 7:
+                        x.data = setArray(x.data, x.count, x.capacity, v, c + n - 2);
+                        break;
+                    case 8:
+                        x.ReAlloc(c + n - 2);
+                        for (int k = c; k < x.Count(); ++k)
+                            x[k] = v + k;
+                        break;
+                    default:
+                        if (c > 0)
+                            x.Delete(from);
+                        break;
+                }
+            };
+            const uint32_t keep = seed;
+            apply(b);
+            seed = keep;
+            apply(o);
+            ASSERT_EQ(Items(b), Items(o)) << "round " << round << " step " << step;
+            ASSERT_TRUE(s.GuardsHold()) << "round " << round << " step " << step;
+            ASSERT_GE(b.Capacity(), b.Count());
+            if (b.IsBorrowed()) {
+                ASSERT_EQ(b.Data(), s.cells);
+            }
+        }
+        movedOut += b.IsBorrowed() ? 0 : 1;
+    }
+    // Both kinds of ending are met.
+    EXPECT_GT(movedOut, 20);
+    EXPECT_LT(movedOut, 380);
+}
+
 TEST(BKnot, BinaryFormIsDegreeThenRawArray) {
     BKnot<double> k;
     EXPECT_EQ(k.p, -1);

@@ -84,6 +84,44 @@ TEST(HeapGrow, ZeroedGrowthClearsOnlyTheNewSlots) {
     HeapFree(t, cap);
 }
 
+TEST(HeapGrow, BorrowedRoomIsCopiedOutAndNeverFreed) {
+    int room[3] = {4, 5, 6};
+    EXPECT_EQ(HeapRoom(-3), 3);
+    EXPECT_EQ(HeapRoom(3), 3);
+    EXPECT_FALSE(HeapFull(2, -3));
+    EXPECT_TRUE(HeapFull(3, -3));
+    EXPECT_TRUE(HeapFull(0, 0));
+    EXPECT_EQ(HeapStepCapacity(-3, 2), 5);
+
+    // Growing copies the room to a fresh block; shrinking copies what fits.
+    int* data = room;
+    int cap = -3;
+    HeapSetCapacity(data, cap, 5);
+    ASSERT_NE(data, room);
+    EXPECT_EQ(cap, 5);
+    EXPECT_EQ(std::vector<int>(data, data + 3), (std::vector<int>{4, 5, 6}));
+    HeapFree(data, cap);
+    data = room;
+    cap = -3;
+    HeapSetCapacity(data, cap, 2);
+    EXPECT_EQ(std::vector<int>(data, data + 2), (std::vector<int>{4, 5}));
+    HeapFree(data, cap);
+    // Zeroed growth clears from the end of the room on.
+    data = room;
+    cap = -3;
+    HeapSetCapacityZeroed(data, cap, 4);
+    EXPECT_EQ(std::vector<int>(data, data + 4), (std::vector<int>{4, 5, 6, 0}));
+    HeapFree(data, cap);
+    // Zero items and a free of borrowed room leave the room alone.
+    data = room;
+    cap = -3;
+    HeapFree(data, cap);
+    HeapSetCapacity(data, cap, 0);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(cap, 0);
+    EXPECT_EQ(room[2], 6);
+}
+
 TEST(HeapGrow, MoveItemsOverlapping) {
     int a[] = {1, 2, 3, 4, 5};
     HeapMoveItems(a + 1, a, 4);

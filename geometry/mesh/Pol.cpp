@@ -12,9 +12,9 @@ Pol::Pol(Points<double>& table, const Pol& other, bool projection)
       sketch(other.sketch),
       mat(other.mat),
       fourth(other.fourth),
-      corners(other.corners),
       box(other.box),
       bubble(other.bubble) {
+    corners = other.corners;
     if (projection && other.cache.Get()) {
         cache.MoveObj(other.cache->Clone());
         cache->idx = &corners;
@@ -38,10 +38,15 @@ bool Pol::AllocPol(const int* first, int count) {
         SetElemSketchMat(-1, -1, -1, -1);
     }
     Reset2D();
-    corners.ReAllocMem(count);
+    // Room for the corners kept, so that a short list with repeats still
+    // fits the face's own slots.
+    int kept = 1;
+    for (int i = 1; i < count; ++i)
+        kept += first[i] != first[i - 1] ? 1 : 0;
+    corners.ReAllocMem(kept);
     for (int i = 0; i < count; ++i)
         if (corners.Count() == 0 || corners[corners.Count() - 1] != first[i])
-            corners.Add(first[i], count);
+            corners.Add(first[i], kept);
     SetBox();
     return true;
 }
@@ -112,8 +117,11 @@ void Pol::SetBox() {
     for (int i = 0; i < corners.Count(); ++i)
         if (points && points->IsPnt(corners[i]))
             box += points->Pos(corners[i]);
-    if (box.set)
-        bubble.SetBoxPersp(box);
+    if (box.set) {
+        Bubble3<double> b;
+        b.SetBoxPersp(box);
+        bubble = {b.cent, b.rad};
+    }
 }
 
 bool Pol::Alloc2d() {

@@ -12,6 +12,7 @@
 // PolSeparate.cpp (loops, edges, triangles).
 
 #include <cstdint>
+#include <memory>
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
@@ -45,17 +46,45 @@ public:
     using Pos3 = Vec3<double>;
     using Pol2d = Polygon2D<double>;
     using Picks = Container<ItemObj<int, ItemObj<int, PolPick<double>>>>;
+    // The projection's owner: SObject's calls in a pointer's room, without a
+    // table pointer (a read makes faces by the million).
+    struct Cache : std::unique_ptr<Pol2d> {
+        const Pol2d* Get() const { return get(); }
+        Pol2d* GetM() const { return get(); }
+        bool IsNull() const { return get() == nullptr; }
+        void MoveObj(Pol2d* p) {
+            if (p != get())
+                reset(p);
+        }
+        void ResetObj() { reset(); }
+    };
 
+    // What a delete and the walks over every face's corners read comes
+    // first, in the face's first 64 bytes.
+    ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
+    Cache cache;             // projection of the current corners, or null
+
+private:
+    // A face of up to this many corners keeps them in its own slots (most
+    // faces read are quads): no heap block, no heap call a face.
+    static constexpr int kOwnCorners = 4;
+    int ownCorners[kOwnCorners];
+
+public:
+    DynamicArray<int> corners{ownCorners, kOwnCorners};
     Points<double>* points = nullptr;  // not owned; must outlive the face
     int32_t elem = -1;                 // host element read from, -1 for a new face
     int32_t sketch = -1;               // sketch colour, -1 none
     int32_t mat = -1;                  // material, -1 none
     int32_t fourth = -1;               // carried along, never read here
-    DynamicArray<int> corners;
-    SObject<Pol2d> cache;  // projection of the current corners, or null
     Box3<double> box;
-    Bubble3<double> bubble;
-    ObjBlockLink blockLink;  // the block a polygon-set read made it in; empty for a plain new
+    // The sphere round the box (centre and radius, all that faces are asked
+    // of it), set with the box; none, at the origin, before a box was set.
+    struct Sphere {
+        Pos3 cent;
+        double rad = 0;
+    };
+    Sphere bubble;
 
     // The face over the listed points; fewer than two give an empty face.
     Pol(Points<double>& table, const DynamicArray<int>& idx) : points(&table) {

@@ -104,6 +104,64 @@ TEST(Pol, AllocPolDropsRepeatedNeighboursOnly) {
     EXPECT_EQ(p.box.max, Vec3<double>(10, 10, 0));
 }
 
+// A face keeps up to four corners in its own slots and more on the heap;
+// lists built, rebuilt over an older face, copied, flipped and joined with
+// a hole agree with the plain rule (neighbours equal to the last stored are
+// dropped) whichever storage holds them.
+TEST(Pol, CornersInTheFaceOrOnTheHeapAgreeWithThePlainList) {
+    Table tb;
+    std::mt19937 rng(7);
+    auto plain = [](const std::vector<int>& in) {
+        std::vector<int> out;
+        for (const int v : in)
+            if (out.empty() || out.back() != v)
+                out.push_back(v);
+        return out;
+    };
+    auto inFace = [](const Pol& f) {
+        const auto* lo = reinterpret_cast<const unsigned char*>(&f);
+        const auto* at = reinterpret_cast<const unsigned char*>(f.corners.Data());
+        return at >= lo && at < lo + sizeof(Pol);
+    };
+    for (int round = 0; round < 300; ++round) {
+        auto list = [&] {
+            std::vector<int> v(2 + rng() % 8);
+            for (int& x : v)
+                x = int(rng() % 4);  // repeats are common
+            return v;
+        };
+        const std::vector<int> first = list(), second = list();
+        Pol f(tb.t, first.data(), int(first.size()));
+        ASSERT_EQ(Vec(f.corners), plain(first));
+        const bool small = plain(first).size() <= 4;
+        EXPECT_EQ(f.corners.IsBorrowed(), small);
+        EXPECT_EQ(inFace(f), small);
+        ASSERT_TRUE(f.AllocPol(second.data(), int(second.size())));
+        ASSERT_EQ(Vec(f.corners), plain(second));
+        // Once on the heap a face stays there; its own slots serve it until then.
+        EXPECT_EQ(f.corners.IsBorrowed(), small && plain(second).size() <= 4);
+        Pol g(tb.t, f);
+        EXPECT_EQ(Vec(g.corners), plain(second));
+        EXPECT_EQ(g.corners.IsBorrowed(), plain(second).size() <= 4);
+        EXPECT_TRUE(!g.corners.IsBorrowed() || inFace(g));
+        g.FlipPol();
+        std::vector<int> flipped = plain(second);
+        std::reverse(flipped.begin() + 1, flipped.end());
+        EXPECT_EQ(Vec(g.corners), flipped);
+    }
+    // A hole joined into a square outgrows the face's own slots.
+    Container<DynamicArray<int>> loops;
+    loops.Add(new DynamicArray<int>(Ints({0, 1, 2, 3})), 2);
+    loops.Add(new DynamicArray<int>(Ints({4, 5, 6, 7})), 2);
+    Pol h(tb.t, loops, 1e-9);
+    EXPECT_FALSE(h.corners.IsBorrowed());
+    EXPECT_EQ(h.Count(), 10);
+    Container<DynamicArray<int>> parts;
+    h.SeparateIh(parts, false, false);
+    ASSERT_EQ(parts.Count(), 2);
+    EXPECT_EQ(Canon(Vec(*parts[0])), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST(Pol, CopiesKeepTheProjectionLinkedToTheirOwnList) {
     Table tb;
     Pol p(tb.t, Ints({0, 1, 2, 3}));
