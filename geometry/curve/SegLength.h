@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numbers>
 
 #include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SPointer.h"
 #include "foundation/Vec.h"
@@ -52,15 +55,16 @@ public:
     LenArc(const V3& a, const V3& b, const V3& c, T s0, T s1, T s2)
         : P0(a), P1(b), P2(c), t0(s0), t1(s1), t2(s2), length(Arc3PntLength(a, b, c)) {}
     virtual ~LenArc() = default;
+    // A table's arcs share one block (AllocLen); an arc made by a plain new
+    // goes back to the heap.
+    static void operator delete(LenArc* p, std::destroying_delete_t) { ObjBlockDelete(p); }
 
     V3 P0, P1, P2;
     T t0 = T(0), t1 = T(0), t2 = T(0);
     T length = T(0);
     T start = T(0);
     uint8_t settled = 0;
-
-    // The calling thread's refinement list (emptied by each build).
-    SMBUFF_SCOPE_SL(LenBuff_GetScopeSL, Container<LenArc>)
+    ObjBlockLink blockLink;  // the table block AllocLen made it in; empty for a plain new
 
     // Fills table (emptied first) with the arcs of seg over knot k; a
     // segment of two control points gets none.
@@ -80,11 +84,6 @@ public:
 private:
     template <class Key>
     static int FindSpan(const Table& table, T v, Key key);
-    static void SwapLists(Table& a, Table& b) {
-        std::swap(a.items, b.items);
-        std::swap(a.count, b.count);
-        std::swap(a.capacity, b.capacity);
-    }
 };
 
 // Points of a circular arc of angle a and radius r about the origin in the
@@ -122,6 +121,15 @@ namespace seglength_detail {
 // the length; one level finer the extrapolations agree to the seventh
 // power, 64 times less per halving. Where two levels still differ the
 // halves are measured the same way, to a fixed depth.
+// An arc of a table while it is built (LenArc's fields, kept by value so
+// that the halving makes no heap call per arc).
+template <class T>
+struct BuildArc {
+    Vec3<T> P0, P1, P2;
+    T t0, t1, t2, length;
+    uint8_t settled;
+};
+
 template <class T>
 struct ArcPiece {
     T a, b;              // parameter range
@@ -187,6 +195,7 @@ T PieceLength(const BaseSeg<T>& seg, const Vec3<T>& p0, T a, T t, bool settled) 
 
 template <class T>
 void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc) {
+    using seglength_detail::BuildArc;
     table.Reset();
     const int n = seg.Count(), p = k.p, m = k.Count();
     if (n == 2 || n < 1 || p < 0 || m < 2 * p + 2)
@@ -201,56 +210,78 @@ void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc)
         return;
     }
     const int cap = 16 * p * (m - 2 * p - 1);
-    table.ReAllocMem(cap > 0 ? cap : 1);
+    const int room = cap > 0 ? cap : 1;
+    // The calling thread's two halving lists (nothing a curve evaluation
+    // calls builds a table).
+    thread_local DynamicArray<BuildArc<T>> s_cur, s_next;
+    DynamicArray<BuildArc<T>>* cur = &s_cur;
+    DynamicArray<BuildArc<T>>* next = &s_next;
+    cur->Reset();
+    cur->ReAllocMem(room);
     for (int j = p + 1; j <= m - p - 1; ++j) {
         const T a = k[j - 1], b = k[j], c = (a + b) / 2;
         V3 A, B, C;
         seg.CalcPnt(A, a);
         seg.CalcPnt(B, c);
         seg.CalcPnt(C, b);
-        table.Add(new LenArc(A, B, C, a, c, b), cap > 0 ? cap : 1);
+        cur->Add(BuildArc<T>{A, B, C, a, c, b, Arc3PntLength(A, B, C), 0}, room);
     }
-    auto sl = LenBuff_GetScopeSL();
-    Table& next = sl->Buff();
-    while (table.Count() < cap) {
-        next.Reset();
-        next.ReAllocMem(cap);
+    while (cur->Count() < cap) {
+        next->Reset();
+        next->ReAllocMem(cap);
         bool split = false;
-        for (int i = 0; i < table.Count(); ++i) {
-            LenArc* a = table.items[i];
-            if (a->settled) {
-                next.Add(a, cap);
-                table.items[i] = nullptr;
+        for (int i = 0; i < cur->Count(); ++i) {
+            const BuildArc<T>& a = (*cur)[i];
+            if (a.settled) {
+                next->Add(a, cap);
                 continue;
             }
             split = true;
-            const T la = (a->t0 + a->t1) / 2, lb = (a->t1 + a->t2) / 2;
+            const T la = (a.t0 + a.t1) / 2, lb = (a.t1 + a.t2) / 2;
             V3 Q0, Q1;
             seg.CalcPnt(Q0, la);
             seg.CalcPnt(Q1, lb);
-            LenArc* l = new LenArc(a->P0, Q0, a->P1, a->t0, la, a->t1);
-            LenArc* r = new LenArc(a->P1, Q1, a->P2, a->t1, lb, a->t2);
-            if (acc > std::abs(a->length - (l->length + r->length)))
-                l->settled = r->settled = 1;
-            next.Add(l, cap);
-            next.Add(r, cap);
+            BuildArc<T> l{a.P0, Q0, a.P1, a.t0, la, a.t1, Arc3PntLength(a.P0, Q0, a.P1), 0};
+            BuildArc<T> r{a.P1, Q1, a.P2, a.t1, lb, a.t2, Arc3PntLength(a.P1, Q1, a.P2), 0};
+            if (acc > std::abs(a.length - (l.length + r.length)))
+                l.settled = r.settled = 1;
+            next->Add(l, cap);
+            next->Add(r, cap);
         }
-        SwapLists(table, next);
-        next.Reset();  // the replaced arcs (settled slots are null)
+        std::swap(cur, next);
         if (!split)
             break;
     }
+    const int count = cur->Count();
+    if (count == 0)
+        return;
     // Arcs left unsettled by the capacity are measured from their halves.
-    for (int i = 0; i < table.Count(); ++i) {
-        LenArc* a = table.items[i];
-        if (!a->settled)
-            a->length = seglength_detail::RefinedArcLength(seg, a->P0, a->P1, a->P2, a->t0, a->t2, a->length);
+    for (int i = 0; i < count; ++i) {
+        BuildArc<T>& a = (*cur)[i];
+        if (!a.settled)
+            a.length = seglength_detail::RefinedArcLength(seg, a.P0, a.P1, a.P2, a.t0, a.t2, a.length);
     }
+    // The table's arcs in one block, which goes with the last of them.
+    table.ReAllocMem(count);
+    ObjBlock* block = ObjBlock::Make(sizeof(LenArc), count);
     T s = T(0);
-    for (int i = 0; i < table.Count(); ++i) {
-        table.items[i]->start = s;
-        s += table.items[i]->length;
+    for (int i = 0; i < count; ++i) {
+        const BuildArc<T>& b = (*cur)[i];
+        LenArc* a = ::new (block->Take()) LenArc();
+        a->blockLink.block = block;
+        a->P0 = b.P0;
+        a->P1 = b.P1;
+        a->P2 = b.P2;
+        a->t0 = b.t0;
+        a->t1 = b.t1;
+        a->t2 = b.t2;
+        a->length = b.length;
+        a->settled = b.settled;
+        a->start = s;
+        s += b.length;
+        table.Add(a, count);
     }
+    block->Done();
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegQueryFixtures.h"
@@ -289,6 +290,113 @@ TEST(SegLength, TableCoversTheRangeInOrder) {
     EXPECT_EQ(s.CalcLength(), sum);
     // Same table on the next query.
     EXPECT_EQ(s.LenDefer(), t);
+}
+
+// The table as it was built with one heap object per arc, halving in place:
+// the block build must give the same arcs to the bit.
+void PlainTable(std::vector<Arc>& out, const BaseSeg<double>& seg, const BKnot<double>& k, double acc) {
+    out.clear();
+    const int p = k.p, m = k.Count();
+    const int cap = 16 * p * (m - 2 * p - 1);
+    std::vector<Arc> table, next;
+    for (int j = p + 1; j <= m - p - 1; ++j) {
+        const double a = k[j - 1], b = k[j], c = (a + b) / 2;
+        V3 A, B, C;
+        seg.CalcPnt(A, a);
+        seg.CalcPnt(B, c);
+        seg.CalcPnt(C, b);
+        table.emplace_back(A, B, C, a, c, b);
+    }
+    while (int(table.size()) < cap) {
+        next.clear();
+        bool split = false;
+        for (const Arc& a : table) {
+            if (a.settled) {
+                next.push_back(a);
+                continue;
+            }
+            split = true;
+            const double la = (a.t0 + a.t1) / 2, lb = (a.t1 + a.t2) / 2;
+            V3 Q0, Q1;
+            seg.CalcPnt(Q0, la);
+            seg.CalcPnt(Q1, lb);
+            Arc l(a.P0, Q0, a.P1, a.t0, la, a.t1), r(a.P1, Q1, a.P2, a.t1, lb, a.t2);
+            if (acc > std::abs(a.length - (l.length + r.length)))
+                l.settled = r.settled = 1;
+            next.push_back(l);
+            next.push_back(r);
+        }
+        table.swap(next);
+        if (!split)
+            break;
+    }
+    double sum = 0;
+    for (Arc& a : table) {
+        if (!a.settled)
+            a.length = seglength_detail::RefinedArcLength(seg, a.P0, a.P1, a.P2, a.t0, a.t2, a.length);
+        a.start = sum;
+        sum += a.length;
+    }
+    out = std::move(table);
+}
+
+// Rational and plain segments of degree 1 to 3 with weights far from 1,
+// repeated interior knots, coincident control points, tiny and huge sizes.
+TEST(SegLength, BlockTableEqualsThePlainBuild) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> pos(-1, 1), lw(-2, 2);
+    const double scales[] = {1e-6, 1.0, 1e6};
+    int unsettled = 0;
+    for (int run = 0; run < 60; ++run) {
+        NurbsSegment<double> s;
+        const int n = 3 + run % 4, p = std::min(n - 1, 1 + run % 3);
+        const double sc = scales[run % 3];
+        s.AllocP(n);
+        V3 prev;
+        for (int i = 0; i < n; ++i) {
+            // Every fourth run repeats a point.
+            const V3 q = i > 0 && run % 4 == 1 && i == n / 2 ? prev : V3(pos(rng), pos(rng), pos(rng)) * sc;
+            s.PM(i).AllocCp(q);
+            s.ChangeWeight(i, run % 2 ? std::exp(lw(rng)) : 1.0);
+            prev = q;
+        }
+        s.knot.AllocDefKnot(p, false, n);
+        // A repeated interior knot where there is one.
+        if (run % 5 == 2 && s.knot.Count() > 2 * p + 3)
+            s.knot[p + 2] = s.knot[p + 1];
+        s.RefreshBox();
+        std::vector<Arc> want;
+        PlainTable(want, s, s.Knot(), 1e-10);
+        Arc::Table got;
+        Arc::AllocLen(got, s, s.Knot(), 1e-10);
+        ASSERT_EQ(got.Count(), int(want.size())) << run;
+        for (int i = 0; i < got.Count(); ++i) {
+            const Arc& a = *got[i];
+            const Arc& b = want[size_t(i)];
+            unsettled += !b.settled;
+            EXPECT_TRUE(a.P0 == b.P0 && a.P1 == b.P1 && a.P2 == b.P2) << run << " " << i;
+            EXPECT_TRUE(a.t0 == b.t0 && a.t1 == b.t1 && a.t2 == b.t2) << run << " " << i;
+            EXPECT_EQ(a.length, b.length) << run << " " << i;
+            EXPECT_EQ(a.start, b.start) << run << " " << i;
+            EXPECT_EQ(a.settled, b.settled) << run << " " << i;
+        }
+    }
+    // Tables that stopped at their capacity came up.
+    EXPECT_GT(unsettled, 0);
+    // The arcs share blocks that go with the tables.
+    const long long live = ObjBlock::LiveCount();
+    {
+        BSplineSegment<double> w;
+        Wave(w);
+        Arc::Table t;
+        Arc::AllocLen(t, w, w.Knot(), 1e-10);
+        ASSERT_GT(t.Count(), 1);
+        EXPECT_EQ(ObjBlock::LiveCount(), live + 1);
+        delete t.items[0];
+        t.items[0] = nullptr;
+        EXPECT_EQ(ObjBlock::LiveCount(), live + 1);
+    }
+    EXPECT_EQ(ObjBlock::LiveCount(), live);
 }
 
 TEST(SegLength, SingularSegmentHasOneArcOfLengthZero) {
