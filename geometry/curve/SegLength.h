@@ -347,32 +347,84 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
     if (i == table.Count() - 1 && L >= S + A)
         return t2;
     const T want = L - S;
-    auto err = [&](T s) -> T {
+    // The signed miss at s (what is left of want beyond the length to s);
+    // the bracket below minimises its size.
+    auto miss = [&](T s) -> T {
         if (s == t0)
-            return std::abs(want);
+            return want;
         if (s == t2)
-            return std::abs(L - (S + A));
-        return std::abs(want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0));
+            return L - (S + A);
+        return want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0);
     };
-    T s[5], e[5];
+    // Five samples, the winner's neighbours kept as the new ends and the
+    // span resampled between. The length grows with s, so while the samples
+    // stand far apart the miss falls from sample to sample and only the two
+    // about its change of sign can win: the others are measured only when
+    // the samples come near each other or the misses read do not fall.
+    T s[5], m[5];
+    bool known[5] = {};
     const T q = (t2 - t0) / 4;
     s[0] = t0;
     s[1] = t0 + q;
     s[2] = s[1] + q;
     s[3] = s[2] + q;
     s[4] = t2;
-    for (int j = 0; j < 5; ++j)
-        e[j] = err(s[j]);
+    // Misses that differ by less than this part of the lengths may come
+    // from a stretch where the length hardly grows (the speed vanishes at a
+    // repeated point): from there on every sample is read.
+    const T gap = std::ldexp(std::abs(want) + std::abs(A), -34);
+    bool sparse = true;
+    auto read = [&](int j) {
+        if (!known[j]) {
+            m[j] = miss(s[j]);
+            known[j] = true;
+        }
+        return m[j];
+    };
+    // The first of the smallest misses, as if every sample were read.
     auto best = [&]() {
+        if (sparse) {
+            // j: the last sample whose miss is positive, -1 for none.
+            int j = 2;
+            if (read(2) > 0) {
+                while (j < 4 && read(j + 1) > 0)
+                    ++j;
+            } else {
+                while (j > 0 && !(read(j - 1) > 0))
+                    --j;
+                --j;
+            }
+            // What was read must fall, by more than the gap about the
+            // change of sign, else everything is read.
+            const int c = j < 0 ? 0 : j == 4 ? 3 : j;
+            sparse = known[c] && known[c + 1] && m[c] - m[c + 1] > gap;
+            T prev = T(0);
+            bool first = true;
+            for (int k = 0; k < 5 && sparse; ++k)
+                if (known[k]) {
+                    if (!first && !(m[k] < prev))
+                        sparse = false;
+                    prev = m[k];
+                    first = false;
+                }
+            if (sparse) {
+                if (j < 0)
+                    return 0;
+                if (j == 4)
+                    return 4;
+                return std::abs(m[j]) <= std::abs(m[j + 1]) ? j : j + 1;
+            }
+        }
+        for (int k = 0; k < 5; ++k)
+            read(k);
         int b = 0;
-        for (int j = 1; j < 5; ++j)
-            if (e[j] < e[b])
-                b = j;
+        for (int k = 1; k < 5; ++k)
+            if (std::abs(m[k]) < std::abs(m[b]))
+                b = k;
         return b;
     };
     int b = best();
     for (int step = 0; step < 65 && s[0] != s[4]; ++step) {
-        // Keep the winner's neighbours as the new ends and resample between.
         int lo = b - 1, hi = b + 1;
         if (lo < 0) {
             lo = 0;
@@ -382,20 +434,29 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
             hi = 4;
             lo = 3;
         }
-        const T a0 = s[lo], a4 = s[hi], e0 = e[lo], e4 = e[hi];
+        const T a0 = s[lo], a4 = s[hi], m0 = m[lo], m4 = m[hi];
+        const bool k0 = known[lo], k4 = known[hi];
         const bool endWinner = b == 0 || b == 4;
-        const T mid = s[b], emid = e[b];
-        s[0] = a0;
-        e[0] = e0;
-        s[4] = a4;
-        e[4] = e4;
+        const T mid = s[b], mmid = m[b];
         const T h = (a4 - a0) / 4;
-        s[1] = a0 + h;
-        s[2] = endWinner ? s[1] + h : mid;
-        s[3] = endWinner ? s[2] + h : a4 - h;
-        e[1] = err(s[1]);
-        e[2] = endWinner ? err(s[2]) : emid;
-        e[3] = err(s[3]);
+        const T n1 = a0 + h, n2 = endWinner ? n1 + h : mid, n3 = endWinner ? n2 + h : a4 - h;
+        // Samples a step leaves where they were stay there: every further
+        // step would pick the same winner again.
+        if (a0 == s[0] && n1 == s[1] && n2 == s[2] && n3 == s[3] && a4 == s[4])
+            break;
+        s[0] = a0;
+        m[0] = m0;
+        known[0] = k0;
+        s[4] = a4;
+        m[4] = m4;
+        known[4] = k4;
+        s[1] = n1;
+        s[2] = n2;
+        s[3] = n3;
+        known[1] = known[3] = false;
+        known[2] = !endWinner;
+        if (!endWinner)
+            m[2] = mmid;
         b = best();
     }
     return s[b];

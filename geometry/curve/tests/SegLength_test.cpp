@@ -399,6 +399,120 @@ TEST(SegLength, BlockTableEqualsThePlainBuild) {
     EXPECT_EQ(ObjBlock::LiveCount(), live);
 }
 
+// The parameter at a length as it was found with every sample measured: the
+// search that reads only the samples about the miss's change of sign must
+// answer the same to the bit.
+double PlainLengthT(const Arc::Table& table, const BaseSeg<double>& seg, double L) {
+    const int i = Arc::FindArcSpanLength(table, L);
+    const Arc* a = table.items[i];
+    const double S = a->start, A = a->length, t0 = a->t0, t2 = a->t2;
+    if (i == table.Count() - 1 && L >= S + A)
+        return t2;
+    const double want = L - S;
+    auto err = [&](double s) {
+        if (s == t0)
+            return std::abs(want);
+        if (s == t2)
+            return std::abs(L - (S + A));
+        return std::abs(want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0));
+    };
+    double s[5], e[5];
+    const double q = (t2 - t0) / 4;
+    s[0] = t0;
+    s[1] = t0 + q;
+    s[2] = s[1] + q;
+    s[3] = s[2] + q;
+    s[4] = t2;
+    for (int j = 0; j < 5; ++j)
+        e[j] = err(s[j]);
+    auto best = [&]() {
+        int b = 0;
+        for (int j = 1; j < 5; ++j)
+            if (e[j] < e[b])
+                b = j;
+        return b;
+    };
+    int b = best();
+    for (int step = 0; step < 65 && s[0] != s[4]; ++step) {
+        int lo = std::max(b - 1, 0), hi = std::min(std::max(b + 1, 1), 4);
+        if (b == 4)
+            lo = 3;
+        const double a0 = s[lo], a4 = s[hi], e0 = e[lo], e4 = e[hi];
+        const bool endWinner = b == 0 || b == 4;
+        const double mid = s[b], emid = e[b];
+        s[0] = a0;
+        e[0] = e0;
+        s[4] = a4;
+        e[4] = e4;
+        const double h = (a4 - a0) / 4;
+        s[1] = a0 + h;
+        s[2] = endWinner ? s[1] + h : mid;
+        s[3] = endWinner ? s[2] + h : a4 - h;
+        e[1] = err(s[1]);
+        e[2] = endWinner ? err(s[2]) : emid;
+        e[3] = err(s[3]);
+        b = best();
+    }
+    return s[b];
+}
+
+// Rational and plain segments with weights far from 1, repeated knots,
+// control points repeated so that the speed vanishes (at the ends and
+// inside), tiny and huge sizes; lengths drawn at random, at table arc ends
+// and a hair off them.
+TEST(SegLength, SparseLengthSearchEqualsThePlainOne) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> pos(-1, 1), lw(-2, 2), unit(0, 1);
+    const double scales[] = {1e-7, 1.0, 5.0};
+    int asked = 0;
+    for (int run = 0; run < 160; ++run) {
+        NurbsSegment<double> s;
+        const int n = 3 + run % 5, p = std::min(n - 1, 1 + (run + 1) % 3);
+        const double sc = scales[run % 3];
+        s.AllocP(n);
+        V3 prev;
+        for (int i = 0; i < n; ++i) {
+            const bool repeat = i > 0 && ((run % 4 == 1 && i == n / 2) || (run % 6 == 3 && i == n - 1));
+            const V3 q = repeat ? prev : V3(pos(rng), pos(rng), pos(rng)) * sc;
+            s.PM(i).AllocCp(q);
+            s.ChangeWeight(i, run % 2 ? std::exp(lw(rng)) : 1.0);
+            prev = q;
+        }
+        s.knot.AllocDefKnot(p, false, n);
+        if (run % 5 == 2 && s.knot.Count() > 2 * p + 3)
+            s.knot[p + 2] = s.knot[p + 1];
+        s.RefreshBox();
+        const Arc::Table* t = s.LenDefer();
+        ASSERT_NE(t, nullptr);
+        const double whole = s.CalcLength();
+        std::vector<double> lengths;
+        // Arcs left unsettled are measured by halving at every query: a few
+        // lengths on those tables keep the test fast.
+        bool unsettled = false;
+        for (int k = 0; k < t->Count(); ++k)
+            unsettled |= !(*t)[k]->settled;
+        for (int k = 0; k < 8; ++k)
+            lengths.push_back(unit(rng) * whole);
+        for (int k = 0; k < t->Count() && !unsettled; k += 16) {
+            const double at = (*t)[k]->start;
+            lengths.push_back(at);
+            lengths.push_back(std::nextafter(at, 0.0));
+            lengths.push_back(at * (1 + 1e-13));
+        }
+        lengths.push_back(whole * (1 - 1e-15));
+        if (unsettled)
+            lengths.resize(2);
+        for (double L : lengths) {
+            if (!(L > 0) || !(L < whole))
+                continue;
+            ++asked;
+            const double got = s.CalcLengthT(L), want = PlainLengthT(*t, s, L);
+            EXPECT_EQ(got, want) << run << " L " << L;
+        }
+    }
+    EXPECT_GT(asked, 900);
+}
+
 TEST(SegLength, SingularSegmentHasOneArcOfLengthZero) {
     BSplineSegment<double> s;
     s.AllocP(4);
