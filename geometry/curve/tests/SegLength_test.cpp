@@ -340,31 +340,37 @@ void PlainTable(std::vector<Arc>& out, const BaseSeg<double>& seg, const BKnot<d
     out = std::move(table);
 }
 
+// A segment of n control points and degree p (at most n - 1) drawn at the
+// given size: weights far from 1 on odd runs, a point repeated in the
+// middle every fourth run (and, with ends, at the end every sixth), a
+// repeated interior knot every fifth.
+void HardSegment(NurbsSegment<double>& s, std::mt19937& rng, int run, int n, int p, double size, bool ends) {
+    std::uniform_real_distribution<double> pos(-1, 1), lw(-2, 2);
+    p = std::min(n - 1, p);
+    s.AllocP(n);
+    V3 prev;
+    for (int i = 0; i < n; ++i) {
+        const bool repeat = i > 0 && ((run % 4 == 1 && i == n / 2) || (ends && run % 6 == 3 && i == n - 1));
+        const V3 q = repeat ? prev : V3(pos(rng), pos(rng), pos(rng)) * size;
+        s.PM(i).AllocCp(q);
+        s.ChangeWeight(i, run % 2 ? std::exp(lw(rng)) : 1.0);
+        prev = q;
+    }
+    s.knot.AllocDefKnot(p, false, n);
+    if (run % 5 == 2 && s.knot.Count() > 2 * p + 3)
+        s.knot[p + 2] = s.knot[p + 1];
+    s.RefreshBox();
+}
+
 // Rational and plain segments of degree 1 to 3 with weights far from 1,
 // repeated interior knots, coincident control points, tiny and huge sizes.
 TEST(SegLength, BlockTableEqualsThePlainBuild) {
     std::mt19937 rng(7);
-    std::uniform_real_distribution<double> pos(-1, 1), lw(-2, 2);
     const double scales[] = {1e-6, 1.0, 1e6};
     int unsettled = 0;
     for (int run = 0; run < 60; ++run) {
         NurbsSegment<double> s;
-        const int n = 3 + run % 4, p = std::min(n - 1, 1 + run % 3);
-        const double sc = scales[run % 3];
-        s.AllocP(n);
-        V3 prev;
-        for (int i = 0; i < n; ++i) {
-            // Every fourth run repeats a point.
-            const V3 q = i > 0 && run % 4 == 1 && i == n / 2 ? prev : V3(pos(rng), pos(rng), pos(rng)) * sc;
-            s.PM(i).AllocCp(q);
-            s.ChangeWeight(i, run % 2 ? std::exp(lw(rng)) : 1.0);
-            prev = q;
-        }
-        s.knot.AllocDefKnot(p, false, n);
-        // A repeated interior knot where there is one.
-        if (run % 5 == 2 && s.knot.Count() > 2 * p + 3)
-            s.knot[p + 2] = s.knot[p + 1];
-        s.RefreshBox();
+        HardSegment(s, rng, run, 3 + run % 4, 1 + run % 3, scales[run % 3], false);
         std::vector<Arc> want;
         PlainTable(want, s, s.Knot(), 1e-10);
         Arc::Table got;
@@ -462,26 +468,12 @@ double PlainLengthT(const Arc::Table& table, const BaseSeg<double>& seg, double 
 // and a hair off them.
 TEST(SegLength, SparseLengthSearchEqualsThePlainOne) {
     std::mt19937 rng(11);
-    std::uniform_real_distribution<double> pos(-1, 1), lw(-2, 2), unit(0, 1);
+    std::uniform_real_distribution<double> unit(0, 1);
     const double scales[] = {1e-7, 1.0, 5.0};
     int asked = 0;
     for (int run = 0; run < 160; ++run) {
         NurbsSegment<double> s;
-        const int n = 3 + run % 5, p = std::min(n - 1, 1 + (run + 1) % 3);
-        const double sc = scales[run % 3];
-        s.AllocP(n);
-        V3 prev;
-        for (int i = 0; i < n; ++i) {
-            const bool repeat = i > 0 && ((run % 4 == 1 && i == n / 2) || (run % 6 == 3 && i == n - 1));
-            const V3 q = repeat ? prev : V3(pos(rng), pos(rng), pos(rng)) * sc;
-            s.PM(i).AllocCp(q);
-            s.ChangeWeight(i, run % 2 ? std::exp(lw(rng)) : 1.0);
-            prev = q;
-        }
-        s.knot.AllocDefKnot(p, false, n);
-        if (run % 5 == 2 && s.knot.Count() > 2 * p + 3)
-            s.knot[p + 2] = s.knot[p + 1];
-        s.RefreshBox();
+        HardSegment(s, rng, run, 3 + run % 5, 1 + (run + 1) % 3, scales[run % 3], true);
         const Arc::Table* t = s.LenDefer();
         ASSERT_NE(t, nullptr);
         const double whole = s.CalcLength();
