@@ -13,9 +13,12 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <numbers>
 
 #include "foundation/Container.h"
+#include "foundation/DynamicArray.h"
+#include "foundation/ObjBlock.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/SPointer.h"
 #include "foundation/Vec.h"
@@ -52,15 +55,16 @@ public:
     LenArc(const V3& a, const V3& b, const V3& c, T s0, T s1, T s2)
         : P0(a), P1(b), P2(c), t0(s0), t1(s1), t2(s2), length(Arc3PntLength(a, b, c)) {}
     virtual ~LenArc() = default;
+    // A table's arcs share one block (AllocLen); an arc made by a plain new
+    // goes back to the heap.
+    static void operator delete(LenArc* p, std::destroying_delete_t) { ObjBlockDelete(p); }
 
     V3 P0, P1, P2;
     T t0 = T(0), t1 = T(0), t2 = T(0);
     T length = T(0);
     T start = T(0);
     uint8_t settled = 0;
-
-    // The calling thread's refinement list (emptied by each build).
-    SMBUFF_SCOPE_SL(LenBuff_GetScopeSL, Container<LenArc>)
+    ObjBlockLink blockLink;  // the table block AllocLen made it in; empty for a plain new
 
     // Fills table (emptied first) with the arcs of seg over knot k; a
     // segment of two control points gets none.
@@ -80,11 +84,6 @@ public:
 private:
     template <class Key>
     static int FindSpan(const Table& table, T v, Key key);
-    static void SwapLists(Table& a, Table& b) {
-        std::swap(a.items, b.items);
-        std::swap(a.count, b.count);
-        std::swap(a.capacity, b.capacity);
-    }
 };
 
 // Points of a circular arc of angle a and radius r about the origin in the
@@ -122,6 +121,15 @@ namespace seglength_detail {
 // the length; one level finer the extrapolations agree to the seventh
 // power, 64 times less per halving. Where two levels still differ the
 // halves are measured the same way, to a fixed depth.
+// An arc of a table while it is built (LenArc's fields, kept by value so
+// that the halving makes no heap call per arc).
+template <class T>
+struct BuildArc {
+    Vec3<T> P0, P1, P2;
+    T t0, t1, t2, length;
+    uint8_t settled;
+};
+
 template <class T>
 struct ArcPiece {
     T a, b;              // parameter range
@@ -187,6 +195,7 @@ T PieceLength(const BaseSeg<T>& seg, const Vec3<T>& p0, T a, T t, bool settled) 
 
 template <class T>
 void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc) {
+    using seglength_detail::BuildArc;
     table.Reset();
     const int n = seg.Count(), p = k.p, m = k.Count();
     if (n == 2 || n < 1 || p < 0 || m < 2 * p + 2)
@@ -201,56 +210,78 @@ void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc)
         return;
     }
     const int cap = 16 * p * (m - 2 * p - 1);
-    table.ReAllocMem(cap > 0 ? cap : 1);
+    const int room = cap > 0 ? cap : 1;
+    // The calling thread's two halving lists (nothing a curve evaluation
+    // calls builds a table).
+    thread_local DynamicArray<BuildArc<T>> s_cur, s_next;
+    DynamicArray<BuildArc<T>>* cur = &s_cur;
+    DynamicArray<BuildArc<T>>* next = &s_next;
+    cur->Reset();
+    cur->ReAllocMem(room);
     for (int j = p + 1; j <= m - p - 1; ++j) {
         const T a = k[j - 1], b = k[j], c = (a + b) / 2;
         V3 A, B, C;
         seg.CalcPnt(A, a);
         seg.CalcPnt(B, c);
         seg.CalcPnt(C, b);
-        table.Add(new LenArc(A, B, C, a, c, b), cap > 0 ? cap : 1);
+        cur->Add(BuildArc<T>{A, B, C, a, c, b, Arc3PntLength(A, B, C), 0}, room);
     }
-    auto sl = LenBuff_GetScopeSL();
-    Table& next = sl->Buff();
-    while (table.Count() < cap) {
-        next.Reset();
-        next.ReAllocMem(cap);
+    while (cur->Count() < cap) {
+        next->Reset();
+        next->ReAllocMem(cap);
         bool split = false;
-        for (int i = 0; i < table.Count(); ++i) {
-            LenArc* a = table.items[i];
-            if (a->settled) {
-                next.Add(a, cap);
-                table.items[i] = nullptr;
+        for (int i = 0; i < cur->Count(); ++i) {
+            const BuildArc<T>& a = (*cur)[i];
+            if (a.settled) {
+                next->Add(a, cap);
                 continue;
             }
             split = true;
-            const T la = (a->t0 + a->t1) / 2, lb = (a->t1 + a->t2) / 2;
+            const T la = (a.t0 + a.t1) / 2, lb = (a.t1 + a.t2) / 2;
             V3 Q0, Q1;
             seg.CalcPnt(Q0, la);
             seg.CalcPnt(Q1, lb);
-            LenArc* l = new LenArc(a->P0, Q0, a->P1, a->t0, la, a->t1);
-            LenArc* r = new LenArc(a->P1, Q1, a->P2, a->t1, lb, a->t2);
-            if (acc > std::abs(a->length - (l->length + r->length)))
-                l->settled = r->settled = 1;
-            next.Add(l, cap);
-            next.Add(r, cap);
+            BuildArc<T> l{a.P0, Q0, a.P1, a.t0, la, a.t1, Arc3PntLength(a.P0, Q0, a.P1), 0};
+            BuildArc<T> r{a.P1, Q1, a.P2, a.t1, lb, a.t2, Arc3PntLength(a.P1, Q1, a.P2), 0};
+            if (acc > std::abs(a.length - (l.length + r.length)))
+                l.settled = r.settled = 1;
+            next->Add(l, cap);
+            next->Add(r, cap);
         }
-        SwapLists(table, next);
-        next.Reset();  // the replaced arcs (settled slots are null)
+        std::swap(cur, next);
         if (!split)
             break;
     }
+    const int count = cur->Count();
+    if (count == 0)
+        return;
     // Arcs left unsettled by the capacity are measured from their halves.
-    for (int i = 0; i < table.Count(); ++i) {
-        LenArc* a = table.items[i];
-        if (!a->settled)
-            a->length = seglength_detail::RefinedArcLength(seg, a->P0, a->P1, a->P2, a->t0, a->t2, a->length);
+    for (int i = 0; i < count; ++i) {
+        BuildArc<T>& a = (*cur)[i];
+        if (!a.settled)
+            a.length = seglength_detail::RefinedArcLength(seg, a.P0, a.P1, a.P2, a.t0, a.t2, a.length);
     }
+    // The table's arcs in one block, which goes with the last of them.
+    table.ReAllocMem(count);
+    ObjBlock* block = ObjBlock::Make(sizeof(LenArc), count);
     T s = T(0);
-    for (int i = 0; i < table.Count(); ++i) {
-        table.items[i]->start = s;
-        s += table.items[i]->length;
+    for (int i = 0; i < count; ++i) {
+        const BuildArc<T>& b = (*cur)[i];
+        LenArc* a = ::new (block->Take()) LenArc();
+        a->blockLink.block = block;
+        a->P0 = b.P0;
+        a->P1 = b.P1;
+        a->P2 = b.P2;
+        a->t0 = b.t0;
+        a->t1 = b.t1;
+        a->t2 = b.t2;
+        a->length = b.length;
+        a->settled = b.settled;
+        a->start = s;
+        s += b.length;
+        table.Add(a, count);
     }
+    block->Done();
 }
 
 template <class T>
@@ -316,32 +347,84 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
     if (i == table.Count() - 1 && L >= S + A)
         return t2;
     const T want = L - S;
-    auto err = [&](T s) -> T {
+    // The signed miss at s (what is left of want beyond the length to s);
+    // the bracket below minimises its size.
+    auto miss = [&](T s) -> T {
         if (s == t0)
-            return std::abs(want);
+            return want;
         if (s == t2)
-            return std::abs(L - (S + A));
-        return std::abs(want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0));
+            return L - (S + A);
+        return want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0);
     };
-    T s[5], e[5];
+    // Five samples, the winner's neighbours kept as the new ends and the
+    // span resampled between. The length grows with s, so while the samples
+    // stand far apart the miss falls from sample to sample and only the two
+    // about its change of sign can win: the others are measured only when
+    // the samples come near each other or the misses read do not fall.
+    T s[5], m[5];
+    bool known[5] = {};
     const T q = (t2 - t0) / 4;
     s[0] = t0;
     s[1] = t0 + q;
     s[2] = s[1] + q;
     s[3] = s[2] + q;
     s[4] = t2;
-    for (int j = 0; j < 5; ++j)
-        e[j] = err(s[j]);
+    // Misses that differ by less than this part of the lengths may come
+    // from a stretch where the length hardly grows (the speed vanishes at a
+    // repeated point): from there on every sample is read.
+    const T gap = std::ldexp(std::abs(want) + std::abs(A), -34);
+    bool sparse = true;
+    auto read = [&](int j) {
+        if (!known[j]) {
+            m[j] = miss(s[j]);
+            known[j] = true;
+        }
+        return m[j];
+    };
+    // The first of the smallest misses, as if every sample were read.
     auto best = [&]() {
+        if (sparse) {
+            // j: the last sample whose miss is positive, -1 for none.
+            int j = 2;
+            if (read(2) > 0) {
+                while (j < 4 && read(j + 1) > 0)
+                    ++j;
+            } else {
+                while (j > 0 && !(read(j - 1) > 0))
+                    --j;
+                --j;
+            }
+            // What was read must fall, by more than the gap about the
+            // change of sign, else everything is read.
+            const int c = j < 0 ? 0 : j == 4 ? 3 : j;
+            sparse = known[c] && known[c + 1] && m[c] - m[c + 1] > gap;
+            T prev = T(0);
+            bool first = true;
+            for (int k = 0; k < 5 && sparse; ++k)
+                if (known[k]) {
+                    if (!first && !(m[k] < prev))
+                        sparse = false;
+                    prev = m[k];
+                    first = false;
+                }
+            if (sparse) {
+                if (j < 0)
+                    return 0;
+                if (j == 4)
+                    return 4;
+                return std::abs(m[j]) <= std::abs(m[j + 1]) ? j : j + 1;
+            }
+        }
+        for (int k = 0; k < 5; ++k)
+            read(k);
         int b = 0;
-        for (int j = 1; j < 5; ++j)
-            if (e[j] < e[b])
-                b = j;
+        for (int k = 1; k < 5; ++k)
+            if (std::abs(m[k]) < std::abs(m[b]))
+                b = k;
         return b;
     };
     int b = best();
     for (int step = 0; step < 65 && s[0] != s[4]; ++step) {
-        // Keep the winner's neighbours as the new ends and resample between.
         int lo = b - 1, hi = b + 1;
         if (lo < 0) {
             lo = 0;
@@ -351,20 +434,29 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
             hi = 4;
             lo = 3;
         }
-        const T a0 = s[lo], a4 = s[hi], e0 = e[lo], e4 = e[hi];
+        const T a0 = s[lo], a4 = s[hi], m0 = m[lo], m4 = m[hi];
+        const bool k0 = known[lo], k4 = known[hi];
         const bool endWinner = b == 0 || b == 4;
-        const T mid = s[b], emid = e[b];
-        s[0] = a0;
-        e[0] = e0;
-        s[4] = a4;
-        e[4] = e4;
+        const T mid = s[b], mmid = m[b];
         const T h = (a4 - a0) / 4;
-        s[1] = a0 + h;
-        s[2] = endWinner ? s[1] + h : mid;
-        s[3] = endWinner ? s[2] + h : a4 - h;
-        e[1] = err(s[1]);
-        e[2] = endWinner ? err(s[2]) : emid;
-        e[3] = err(s[3]);
+        const T n1 = a0 + h, n2 = endWinner ? n1 + h : mid, n3 = endWinner ? n2 + h : a4 - h;
+        // Samples a step leaves where they were stay there: every further
+        // step would pick the same winner again.
+        if (a0 == s[0] && n1 == s[1] && n2 == s[2] && n3 == s[3] && a4 == s[4])
+            break;
+        s[0] = a0;
+        m[0] = m0;
+        known[0] = k0;
+        s[4] = a4;
+        m[4] = m4;
+        known[4] = k4;
+        s[1] = n1;
+        s[2] = n2;
+        s[3] = n3;
+        known[1] = known[3] = false;
+        known[2] = !endWinner;
+        if (!endWinner)
+            m[2] = mmid;
         b = best();
     }
     return s[b];

@@ -249,6 +249,10 @@ void OEdge<T>::UnifyGSurCuts(T tol) {
     Seg* s = base.GetM();
     if (!s || startCuts.Count() > 2 || endCuts.Count() > 2)
         return;
+    // Without end cuts nothing below moves or adds a cut: the edge's length
+    // table is not built for nothing.
+    if (startCuts.Count() == 0 && endCuts.Count() == 0)
+        return;
     const T L = s->CalcLength();
     auto largest = [](const DynamicArray<SegCutRef<T>>& l) {
         T d = T(0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/tests/SegQueryFixtures.h"
@@ -289,6 +290,219 @@ TEST(SegLength, TableCoversTheRangeInOrder) {
     EXPECT_EQ(s.CalcLength(), sum);
     // Same table on the next query.
     EXPECT_EQ(s.LenDefer(), t);
+}
+
+// The table as it was built with one heap object per arc, halving in place:
+// the block build must give the same arcs to the bit.
+void PlainTable(std::vector<Arc>& out, const BaseSeg<double>& seg, const BKnot<double>& k, double acc) {
+    out.clear();
+    const int p = k.p, m = k.Count();
+    const int cap = 16 * p * (m - 2 * p - 1);
+    std::vector<Arc> table, next;
+    for (int j = p + 1; j <= m - p - 1; ++j) {
+        const double a = k[j - 1], b = k[j], c = (a + b) / 2;
+        V3 A, B, C;
+        seg.CalcPnt(A, a);
+        seg.CalcPnt(B, c);
+        seg.CalcPnt(C, b);
+        table.emplace_back(A, B, C, a, c, b);
+    }
+    while (int(table.size()) < cap) {
+        next.clear();
+        bool split = false;
+        for (const Arc& a : table) {
+            if (a.settled) {
+                next.push_back(a);
+                continue;
+            }
+            split = true;
+            const double la = (a.t0 + a.t1) / 2, lb = (a.t1 + a.t2) / 2;
+            V3 Q0, Q1;
+            seg.CalcPnt(Q0, la);
+            seg.CalcPnt(Q1, lb);
+            Arc l(a.P0, Q0, a.P1, a.t0, la, a.t1), r(a.P1, Q1, a.P2, a.t1, lb, a.t2);
+            if (acc > std::abs(a.length - (l.length + r.length)))
+                l.settled = r.settled = 1;
+            next.push_back(l);
+            next.push_back(r);
+        }
+        table.swap(next);
+        if (!split)
+            break;
+    }
+    double sum = 0;
+    for (Arc& a : table) {
+        if (!a.settled)
+            a.length = seglength_detail::RefinedArcLength(seg, a.P0, a.P1, a.P2, a.t0, a.t2, a.length);
+        a.start = sum;
+        sum += a.length;
+    }
+    out = std::move(table);
+}
+
+// A segment of n control points and degree p (at most n - 1) drawn at the
+// given size: weights far from 1 on odd runs, a point repeated in the
+// middle every fourth run (and, with ends, at the end every sixth), a
+// repeated interior knot every fifth.
+void HardSegment(NurbsSegment<double>& s, std::mt19937& rng, int run, int n, int p, double size, bool ends) {
+    std::uniform_real_distribution<double> pos(-1, 1), lw(-2, 2);
+    p = std::min(n - 1, p);
+    s.AllocP(n);
+    V3 prev;
+    for (int i = 0; i < n; ++i) {
+        const bool repeat = i > 0 && ((run % 4 == 1 && i == n / 2) || (ends && run % 6 == 3 && i == n - 1));
+        const V3 q = repeat ? prev : V3(pos(rng), pos(rng), pos(rng)) * size;
+        s.PM(i).AllocCp(q);
+        s.ChangeWeight(i, run % 2 ? std::exp(lw(rng)) : 1.0);
+        prev = q;
+    }
+    s.knot.AllocDefKnot(p, false, n);
+    if (run % 5 == 2 && s.knot.Count() > 2 * p + 3)
+        s.knot[p + 2] = s.knot[p + 1];
+    s.RefreshBox();
+}
+
+// Rational and plain segments of degree 1 to 3 with weights far from 1,
+// repeated interior knots, coincident control points, tiny and huge sizes.
+TEST(SegLength, BlockTableEqualsThePlainBuild) {
+    std::mt19937 rng(7);
+    const double scales[] = {1e-6, 1.0, 1e6};
+    int unsettled = 0;
+    for (int run = 0; run < 60; ++run) {
+        NurbsSegment<double> s;
+        HardSegment(s, rng, run, 3 + run % 4, 1 + run % 3, scales[run % 3], false);
+        std::vector<Arc> want;
+        PlainTable(want, s, s.Knot(), 1e-10);
+        Arc::Table got;
+        Arc::AllocLen(got, s, s.Knot(), 1e-10);
+        ASSERT_EQ(got.Count(), int(want.size())) << run;
+        for (int i = 0; i < got.Count(); ++i) {
+            const Arc& a = *got[i];
+            const Arc& b = want[size_t(i)];
+            unsettled += !b.settled;
+            EXPECT_TRUE(a.P0 == b.P0 && a.P1 == b.P1 && a.P2 == b.P2) << run << " " << i;
+            EXPECT_TRUE(a.t0 == b.t0 && a.t1 == b.t1 && a.t2 == b.t2) << run << " " << i;
+            EXPECT_EQ(a.length, b.length) << run << " " << i;
+            EXPECT_EQ(a.start, b.start) << run << " " << i;
+            EXPECT_EQ(a.settled, b.settled) << run << " " << i;
+        }
+    }
+    // Tables that stopped at their capacity came up.
+    EXPECT_GT(unsettled, 0);
+    // The arcs share blocks that go with the tables.
+    const long long live = ObjBlock::LiveCount();
+    {
+        BSplineSegment<double> w;
+        Wave(w);
+        Arc::Table t;
+        Arc::AllocLen(t, w, w.Knot(), 1e-10);
+        ASSERT_GT(t.Count(), 1);
+        EXPECT_EQ(ObjBlock::LiveCount(), live + 1);
+        delete t.items[0];
+        t.items[0] = nullptr;
+        EXPECT_EQ(ObjBlock::LiveCount(), live + 1);
+    }
+    EXPECT_EQ(ObjBlock::LiveCount(), live);
+}
+
+// The parameter at a length as it was found with every sample measured: the
+// search that reads only the samples about the miss's change of sign must
+// answer the same to the bit.
+double PlainLengthT(const Arc::Table& table, const BaseSeg<double>& seg, double L) {
+    const int i = Arc::FindArcSpanLength(table, L);
+    const Arc* a = table.items[i];
+    const double S = a->start, A = a->length, t0 = a->t0, t2 = a->t2;
+    if (i == table.Count() - 1 && L >= S + A)
+        return t2;
+    const double want = L - S;
+    auto err = [&](double s) {
+        if (s == t0)
+            return std::abs(want);
+        if (s == t2)
+            return std::abs(L - (S + A));
+        return std::abs(want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0));
+    };
+    double s[5], e[5];
+    const double q = (t2 - t0) / 4;
+    s[0] = t0;
+    s[1] = t0 + q;
+    s[2] = s[1] + q;
+    s[3] = s[2] + q;
+    s[4] = t2;
+    for (int j = 0; j < 5; ++j)
+        e[j] = err(s[j]);
+    auto best = [&]() {
+        int b = 0;
+        for (int j = 1; j < 5; ++j)
+            if (e[j] < e[b])
+                b = j;
+        return b;
+    };
+    int b = best();
+    for (int step = 0; step < 65 && s[0] != s[4]; ++step) {
+        int lo = std::max(b - 1, 0), hi = std::min(std::max(b + 1, 1), 4);
+        if (b == 4)
+            lo = 3;
+        const double a0 = s[lo], a4 = s[hi], e0 = e[lo], e4 = e[hi];
+        const bool endWinner = b == 0 || b == 4;
+        const double mid = s[b], emid = e[b];
+        s[0] = a0;
+        e[0] = e0;
+        s[4] = a4;
+        e[4] = e4;
+        const double h = (a4 - a0) / 4;
+        s[1] = a0 + h;
+        s[2] = endWinner ? s[1] + h : mid;
+        s[3] = endWinner ? s[2] + h : a4 - h;
+        e[1] = err(s[1]);
+        e[2] = endWinner ? err(s[2]) : emid;
+        e[3] = err(s[3]);
+        b = best();
+    }
+    return s[b];
+}
+
+// Rational and plain segments with weights far from 1, repeated knots,
+// control points repeated so that the speed vanishes (at the ends and
+// inside), tiny and huge sizes; lengths drawn at random, at table arc ends
+// and a hair off them.
+TEST(SegLength, SparseLengthSearchEqualsThePlainOne) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const double scales[] = {1e-7, 1.0, 5.0};
+    int asked = 0;
+    for (int run = 0; run < 160; ++run) {
+        NurbsSegment<double> s;
+        HardSegment(s, rng, run, 3 + run % 5, 1 + (run + 1) % 3, scales[run % 3], true);
+        const Arc::Table* t = s.LenDefer();
+        ASSERT_NE(t, nullptr);
+        const double whole = s.CalcLength();
+        std::vector<double> lengths;
+        // Arcs left unsettled are measured by halving at every query: a few
+        // lengths on those tables keep the test fast.
+        bool unsettled = false;
+        for (int k = 0; k < t->Count(); ++k)
+            unsettled |= !(*t)[k]->settled;
+        for (int k = 0; k < 8; ++k)
+            lengths.push_back(unit(rng) * whole);
+        for (int k = 0; k < t->Count() && !unsettled; k += 16) {
+            const double at = (*t)[k]->start;
+            lengths.push_back(at);
+            lengths.push_back(std::nextafter(at, 0.0));
+            lengths.push_back(at * (1 + 1e-13));
+        }
+        lengths.push_back(whole * (1 - 1e-15));
+        if (unsettled)
+            lengths.resize(2);
+        for (double L : lengths) {
+            if (!(L > 0) || !(L < whole))
+                continue;
+            ++asked;
+            const double got = s.CalcLengthT(L), want = PlainLengthT(*t, s, L);
+            EXPECT_EQ(got, want) << run << " L " << L;
+        }
+    }
+    EXPECT_GT(asked, 900);
 }
 
 TEST(SegLength, SingularSegmentHasOneArcOfLengthZero) {

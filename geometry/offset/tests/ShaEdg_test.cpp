@@ -341,6 +341,29 @@ TEST(OEdgeCuts, TwoStartCutsMoveToTheLargerDistance) {
     EXPECT_NEAR(L.e.cuts[0].t, 0.25, 1e-9);
 }
 
+// An edge without end cuts keeps its flat cuts as they are, and its length
+// is not measured for them.
+TEST(OEdgeCuts, AnEdgeWithoutEndCutsIsLeftAsItIs) {
+    OEdge<double> e;
+    BSplineSegment<double>* curve = new BSplineSegment<double>();
+    curve->AllocP(4);
+    for (int i = 0; i < 4; ++i)
+        curve->PM(i).AllocCp(V(i, i * i % 3, 0.5 * i));
+    curve->AllocDefKnot(false);
+    curve->RefreshBox();
+    e.base.MoveObj(curve);
+    CutT f;
+    f.t = 0.4;
+    curve->CalcPnt(f.pnt, f.t);
+    f.shaPnt = ShaPnt{3, 9};
+    e.cuts.Add(f, 2);
+    e.UnifyGSurCuts(1e-9);
+    ASSERT_EQ(e.cuts.Count(), 1);
+    EXPECT_EQ(e.cuts[0].t, 0.4);
+    EXPECT_EQ(e.cuts[0].shaPnt.index, 9);
+    EXPECT_FALSE(curve->IsLenBuilt());
+}
+
 TEST(OEdgeCuts, OverlappingEndsMeetAtOnePoint) {
     LineEdge L(10);
     LineSegment<double> seg(V(0, 0, 0), V(10, 0, 0));
