@@ -46,8 +46,10 @@ FakeMeshEdit& Layer() {
     return *s_mesh;
 }
 
+// The large arrays glibc maps apart count too: they are most of both sides.
 size_t HeapInUse() {
-    return mallinfo2().uordblks;
+    const auto mi = mallinfo2();
+    return mi.uordblks + mi.hblkhd;
 }
 
 // Heap bytes per quad the last read kept, by side.
