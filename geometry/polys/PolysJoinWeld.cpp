@@ -66,16 +66,6 @@ struct Offer {
 
 // A face's box without the box's own fields, its low corner less the
 // tolerance as every offer's test subtracts it.
-// A place whose cell is known: its coordinates' bits and CellOf's answer.
-struct Seen {
-    uint64_t bits[3];
-    int32_t code;  // INT32_MAX: nothing remembered
-
-    bool Is(const uint64_t* b) const {
-        return code != INT32_MAX && bits[0] == b[0] && bits[1] == b[1] && bits[2] == b[2];
-    }
-};
-
 struct FlatBox {
     Vec3<double> minTol, max;
 };
@@ -114,7 +104,11 @@ public:
             return;
         // Points mostly come several to a cell: four corners to a point on a
         // sheet of quads, a few more at its rim.
-        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5);
+        const int cells = std::max(16, std::min(corners, np) / 8 * 5);
+        cells_.Reset(tol, scale, cells);
+        // Heads for the cells expected, so that a new cell seldom grows them.
+        first_.ReAlloc(cells);
+        std::fill(first_.begin(), first_.end(), -1);
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         // Room for the places of a few hundred faces back, about one per
@@ -123,7 +117,7 @@ public:
         while (seen < kSeen && seen < np)
             seen *= 2;
         seen_.ReAlloc(seen);
-        std::fill(seen_.begin(), seen_.end(), Seen{{0, 0, 0}, kUnknown});
+        std::fill(seen_.begin(), seen_.end(), -1);
         holders_.ReAlloc(corners);
         held_ = 0;
         ready_ = true;
@@ -143,7 +137,7 @@ public:
         for (int q : f->corners)
             if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown) {
                 uint64_t b[3];
-                if (!SeenOf(pnts_.Pos(q), b).Is(b))
+                if (!Same(SeenOf(pnts_.Pos(q), b), b))
                     cells_.Prefetch(pnts_.Pos(q));
             }
     }
@@ -167,10 +161,8 @@ public:
             const int32_t cell = c >= 0 ? c : ~c;
             if (cell >= first_.Count()) {
                 const int from = first_.Count();
-                // Cells come one by one: room grows geometrically.
-                if (cells_.Count() > first_.Capacity())
-                    first_.ReAllocMem(std::max(cells_.Count(), 2 * first_.Capacity()));
-                first_.ReAlloc(cells_.Count());
+                // More cells than expected: room grows geometrically.
+                first_.ReAlloc(std::max(cells_.Count(), 2 * from));
                 std::fill(first_.begin() + from, first_.end(), -1);
             }
             holders_[held_] = Holder{j, k, q, first_[cell]};
@@ -186,8 +178,8 @@ private:
 
     // The cell of point q, ~cell when q's reach leaves it, kNone when q is
     // not finite; found once per point.
-    // The remembered place p's bits b map to.
-    Seen& SeenOf(const Vec3<double>& p, uint64_t* b) {
+    // The slot of the remembered place p's bits b map to.
+    int32_t& SeenOf(const Vec3<double>& p, uint64_t* b) {
         std::memcpy(b, &p.x, sizeof(double));
         std::memcpy(b + 1, &p.y, sizeof(double));
         std::memcpy(b + 2, &p.z, sizeof(double));
@@ -199,6 +191,18 @@ private:
         return seen_[int(h & uint64_t(seen_.Count() - 1))];
     }
 
+    // Whether remembered point q (-1 none) lies at the place of bits b.
+    bool Same(int32_t q, const uint64_t* b) const {
+        if (q < 0)
+            return false;
+        const Vec3<double>& p = pnts_.Pos(q);
+        uint64_t a[3];
+        std::memcpy(a, &p.x, sizeof(double));
+        std::memcpy(a + 1, &p.y, sizeof(double));
+        std::memcpy(a + 2, &p.z, sizeof(double));
+        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+    }
+
     int32_t CellOf(int q) {
         int32_t& c = cellOf_[q];
         if (c != kUnknown)
@@ -208,13 +212,13 @@ private:
         // has the same cell and reach, remembered by a hash of its bits.
         const Vec3<double>& p = pnts_.Pos(q);
         uint64_t b[3];
-        Seen& seen = SeenOf(p, b);
-        if (seen.Is(b))
-            return c = seen.code;
+        int32_t& seen = SeenOf(p, b);
+        if (Same(seen, b))
+            return c = cellOf_[seen];
         bool inside = false;
         const int32_t cell = cells_.Cell(p, inside);
         c = cell < 0 ? kNone : inside ? cell : ~cell;
-        seen = Seen{{b[0], b[1], b[2]}, c};
+        seen = q;
         return c;
     }
 
@@ -224,6 +228,11 @@ private:
         bool took = false;
         Offer after{-1, -1, -1};
         Vec3<double> at = pnts_.Pos(c);
+        if (const int32_t own = CellOf(c); own >= 0) {
+            const int r = InCell(c, own, at, box);
+            if (r != kMoves)
+                return r != 0;
+        }
         for (;;) {
             Gather(c, box, after);
             bool moved = false;
@@ -248,6 +257,42 @@ private:
             if (!moved)
                 return took;
         }
+    }
+
+    // Corner walk of a point c whose reach stays in its cell `own`, where
+    // every offer lies at c's place `at` or moves it (kMoves: the walk in
+    // order decides). While c stays at `at`, taking an offer only changes
+    // which point it holds: it ends on the last offer in order that is near
+    // and whose box meets, and took any when one of them holds another
+    // point than c. The holders come newest first, so the first that passes
+    // is the last in order; after it only offers of other points can still
+    // move c.
+    static constexpr int kMoves = -1;
+    int InCell(int& c, int32_t own, const Vec3<double>& at, const FlatBox& box) const {
+        const int c0 = c;
+        int last = -1;
+        bool took = false;
+        for (int h = own < first_.Count() ? first_[own] : -1; h >= 0; h = holders_[h].next) {
+            const Holder& x = holders_[h];
+            if (x.pnt == last || (last >= 0 && x.pnt == c0))
+                continue;
+            if (x.pnt == c0) {
+                if (Meets(box, boxes_[x.face]))
+                    last = c0;
+                continue;
+            }
+            const Vec3<double>& p = pnts_.Pos(x.pnt);
+            if (!IsNearEach(p, at, tol_) || !Meets(box, boxes_[x.face]))
+                continue;
+            if (!(p == at))
+                return kMoves;
+            took = true;
+            if (last < 0)
+                last = x.pnt;
+        }
+        if (last >= 0)
+            c = last;
+        return took ? 1 : 0;
     }
 
     // Box3::IsBoxOverlap(b, tol) of a face's box a, given as FlatBox.
@@ -308,8 +353,8 @@ private:
     double tol_;
     NearCells cells_;
     DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
-    DynamicArray<Seen> seen_;
-    DynamicArray<int32_t> first_;  // the last holder of each cell, -1 none
+    DynamicArray<int32_t> seen_;    // a point at each remembered place, -1 none
+    DynamicArray<int32_t> first_;   // the last holder of each cell, -1 none
     DynamicArray<Holder> holders_;
     int held_ = 0;
     DynamicArray<FlatBox> boxes_;  // of the faces with a box
