@@ -64,6 +64,16 @@ struct Offer {
     bool operator<(const Offer& o) const { return face != o.face ? face < o.face : corner < o.corner; }
 };
 
+// A place whose cell is known: its coordinates' bits and CellOf's answer.
+struct Seen {
+    uint64_t bits[3];
+    int32_t code;  // INT32_MAX: nothing remembered
+
+    bool Is(const uint64_t* b) const {
+        return code != INT32_MAX && bits[0] == b[0] && bits[1] == b[1] && bits[2] == b[2];
+    }
+};
+
 // A face's box without the box's own fields, its low corner less the
 // tolerance as every offer's test subtracts it.
 struct FlatBox {
@@ -104,11 +114,7 @@ public:
             return;
         // Points mostly come several to a cell: four corners to a point on a
         // sheet of quads, a few more at its rim.
-        const int cells = std::max(16, std::min(corners, np) / 8 * 5);
-        cells_.Reset(tol, scale, cells);
-        // Heads for the cells expected, so that a new cell seldom grows them.
-        first_.ReAlloc(cells);
-        std::fill(first_.begin(), first_.end(), -1);
+        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5);
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         // Room for the places of a few hundred faces back, about one per
@@ -117,7 +123,7 @@ public:
         while (seen < kSeen && seen < np)
             seen *= 2;
         seen_.ReAlloc(seen);
-        std::fill(seen_.begin(), seen_.end(), -1);
+        std::fill(seen_.begin(), seen_.end(), Seen{{0, 0, 0}, kUnknown});
         holders_.ReAlloc(corners);
         held_ = 0;
         ready_ = true;
@@ -137,7 +143,7 @@ public:
         for (int q : f->corners)
             if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown) {
                 uint64_t b[3];
-                if (!Same(SeenOf(pnts_.Pos(q), b), b))
+                if (!SeenOf(pnts_.Pos(q), b).Is(b))
                     cells_.Prefetch(pnts_.Pos(q));
             }
     }
@@ -161,8 +167,10 @@ public:
             const int32_t cell = c >= 0 ? c : ~c;
             if (cell >= first_.Count()) {
                 const int from = first_.Count();
-                // More cells than expected: room grows geometrically.
-                first_.ReAlloc(std::max(cells_.Count(), 2 * from));
+                // Cells come one by one: room grows geometrically.
+                if (cells_.Count() > first_.Capacity())
+                    first_.ReAllocMem(std::max(cells_.Count(), 2 * first_.Capacity()));
+                first_.ReAlloc(cells_.Count());
                 std::fill(first_.begin() + from, first_.end(), -1);
             }
             holders_[held_] = Holder{j, k, q, first_[cell]};
@@ -178,8 +186,8 @@ private:
 
     // The cell of point q, ~cell when q's reach leaves it, kNone when q is
     // not finite; found once per point.
-    // The slot of the remembered place p's bits b map to.
-    int32_t& SeenOf(const Vec3<double>& p, uint64_t* b) {
+    // The remembered place p's bits b map to.
+    Seen& SeenOf(const Vec3<double>& p, uint64_t* b) {
         std::memcpy(b, &p.x, sizeof(double));
         std::memcpy(b + 1, &p.y, sizeof(double));
         std::memcpy(b + 2, &p.z, sizeof(double));
@@ -191,18 +199,6 @@ private:
         return seen_[int(h & uint64_t(seen_.Count() - 1))];
     }
 
-    // Whether remembered point q (-1 none) lies at the place of bits b.
-    bool Same(int32_t q, const uint64_t* b) const {
-        if (q < 0)
-            return false;
-        const Vec3<double>& p = pnts_.Pos(q);
-        uint64_t a[3];
-        std::memcpy(a, &p.x, sizeof(double));
-        std::memcpy(a + 1, &p.y, sizeof(double));
-        std::memcpy(a + 2, &p.z, sizeof(double));
-        return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
-    }
-
     int32_t CellOf(int q) {
         int32_t& c = cellOf_[q];
         if (c != kUnknown)
@@ -212,13 +208,13 @@ private:
         // has the same cell and reach, remembered by a hash of its bits.
         const Vec3<double>& p = pnts_.Pos(q);
         uint64_t b[3];
-        int32_t& seen = SeenOf(p, b);
-        if (Same(seen, b))
-            return c = cellOf_[seen];
+        Seen& seen = SeenOf(p, b);
+        if (seen.Is(b))
+            return c = seen.code;
         bool inside = false;
         const int32_t cell = cells_.Cell(p, inside);
         c = cell < 0 ? kNone : inside ? cell : ~cell;
-        seen = q;
+        seen = Seen{{b[0], b[1], b[2]}, c};
         return c;
     }
 
@@ -228,13 +224,12 @@ private:
         bool took = false;
         Offer after{-1, -1, -1};
         Vec3<double> at = pnts_.Pos(c);
-        if (const int32_t own = CellOf(c); own >= 0) {
-            const int r = InCell(c, own, at, box);
-            if (r != kMoves)
-                return r != 0;
-        }
-        for (;;) {
-            Gather(c, box, after);
+        for (bool first = true;; first = false) {
+            const int32_t own = CellOf(c);
+            if (first && own >= 0)
+                if (const int r = InCell(c, own, at, box); r != kMoves)
+                    return r != 0;
+            Gather(c, own, box, after);
             bool moved = false;
             for (int i = 0; i < offerCount_; ++i) {
                 const Offer& o = offers_[i];
@@ -306,9 +301,8 @@ private:
     // the caller to test for nearness and boxes (most hold c's point by
     // then); over cell sides only those near c whose face's box meets me
     // (the welding face's) are sorted.
-    void Gather(int c, const FlatBox& me, const Offer& after) {
+    void Gather(int c, int32_t own, const FlatBox& me, const Offer& after) {
         offerCount_ = 0;
-        const int32_t own = CellOf(c);
         if (own == kNone)
             return;
         if (own >= 0) {
@@ -353,8 +347,8 @@ private:
     double tol_;
     NearCells cells_;
     DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
-    DynamicArray<int32_t> seen_;    // a point at each remembered place, -1 none
-    DynamicArray<int32_t> first_;   // the last holder of each cell, -1 none
+    DynamicArray<Seen> seen_;
+    DynamicArray<int32_t> first_;  // the last holder of each cell, -1 none
     DynamicArray<Holder> holders_;
     int held_ = 0;
     DynamicArray<FlatBox> boxes_;  // of the faces with a box
