@@ -64,8 +64,6 @@ struct Offer {
     bool operator<(const Offer& o) const { return face != o.face ? face < o.face : corner < o.corner; }
 };
 
-// A face's box without the box's own fields, its low corner less the
-// tolerance as every offer's test subtracts it.
 // A place whose cell is known: its coordinates' bits and CellOf's answer.
 struct Seen {
     uint64_t bits[3];
@@ -76,6 +74,8 @@ struct Seen {
     }
 };
 
+// A face's box without the box's own fields, its low corner less the
+// tolerance as every offer's test subtracts it.
 struct FlatBox {
     Vec3<double> minTol, max;
 };
@@ -224,8 +224,12 @@ private:
         bool took = false;
         Offer after{-1, -1, -1};
         Vec3<double> at = pnts_.Pos(c);
-        for (;;) {
-            Gather(c, box, after);
+        for (bool first = true;; first = false) {
+            const int32_t own = CellOf(c);
+            if (first && own >= 0)
+                if (const int r = InCell(c, own, at, box); r != kMoves)
+                    return r != 0;
+            Gather(c, own, box, after);
             bool moved = false;
             for (int i = 0; i < offerCount_; ++i) {
                 const Offer& o = offers_[i];
@@ -250,6 +254,42 @@ private:
         }
     }
 
+    // Corner walk of a point c whose reach stays in its cell `own`, where
+    // every offer lies at c's place `at` or moves it (kMoves: the walk in
+    // order decides). While c stays at `at`, taking an offer only changes
+    // which point it holds: it ends on the last offer in order that is near
+    // and whose box meets, and took any when one of them holds another
+    // point than c. The holders come newest first, so the first that passes
+    // is the last in order; after it only offers of other points can still
+    // move c.
+    static constexpr int kMoves = -1;
+    int InCell(int& c, int32_t own, const Vec3<double>& at, const FlatBox& box) const {
+        const int c0 = c;
+        int last = -1;
+        bool took = false;
+        for (int h = own < first_.Count() ? first_[own] : -1; h >= 0; h = holders_[h].next) {
+            const Holder& x = holders_[h];
+            if (x.pnt == last || (last >= 0 && x.pnt == c0))
+                continue;
+            if (x.pnt == c0) {
+                if (Meets(box, boxes_[x.face]))
+                    last = c0;
+                continue;
+            }
+            const Vec3<double>& p = pnts_.Pos(x.pnt);
+            if (!IsNearEach(p, at, tol_) || !Meets(box, boxes_[x.face]))
+                continue;
+            if (!(p == at))
+                return kMoves;
+            took = true;
+            if (last < 0)
+                last = x.pnt;
+        }
+        if (last >= 0)
+            c = last;
+        return took ? 1 : 0;
+    }
+
     // Box3::IsBoxOverlap(b, tol) of a face's box a, given as FlatBox.
     static bool Meets(const FlatBox& a, const FlatBox& b) {
         return !(b.minTol.x > a.max.x || a.minTol.x > b.max.x || b.minTol.y > a.max.y ||
@@ -261,9 +301,8 @@ private:
     // the caller to test for nearness and boxes (most hold c's point by
     // then); over cell sides only those near c whose face's box meets me
     // (the welding face's) are sorted.
-    void Gather(int c, const FlatBox& me, const Offer& after) {
+    void Gather(int c, int32_t own, const FlatBox& me, const Offer& after) {
         offerCount_ = 0;
-        const int32_t own = CellOf(c);
         if (own == kNone)
             return;
         if (own >= 0) {
