@@ -41,6 +41,20 @@ bool IsFiniteCur(const Cur& c) {
     return true;
 }
 
+// The group's point tables and end records are the thread's from group to
+// group: each group would otherwise grow a few megabytes anew, and the C
+// library trim the top of its heap when the group goes.
+struct InputPntsUse;
+struct OutlinePntsUse;
+struct InlinePntsUse;
+struct OpenPntsUse;
+struct EndsUse;
+struct EndAtUse;
+constexpr long long kGroupKeptBytes = 8ll << 20;
+
+template <class Use>
+using KeptPnts = ThreadKeptArray<Pnt<double>, Use>;
+
 }  // namespace
 
 CurGroup::CurGroup() {
@@ -64,14 +78,18 @@ void CurGroup::Reset() {
         c->CurList.Reset();
         c->PntStore->Reset();
     }
+    KeptPnts<InlinePntsUse>::Give(inlines.PntStore->pnts, kGroupKeptBytes);
+    KeptPnts<OutlinePntsUse>::Give(outline.PntStore->pnts, kGroupKeptBytes);
+    KeptPnts<OpenPntsUse>::Give(openCurs.PntStore->pnts, kGroupKeptBytes);
     if (inputs.CurCount() > 0) {
-        ends.Reset();
+        ThreadKeptArray<st_CGCUR, EndsUse>::Give(ends, kGroupKeptBytes);
         meets.Reset();
-        endAt.Reset();
+        ThreadKeptArray<Vec3<double>, EndAtUse>::Give(endAt, kGroupKeptBytes);
         queue.Reset();
         queuePos = 0;
         inputs.CurList.Reset();
         inputs.PntStore->Reset();
+        KeptPnts<InputPntsUse>::Give(inputs.PntStore->pnts, kGroupKeptBytes);
     }
     allocated = 0;
 }
@@ -120,6 +138,12 @@ void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis
     axis = ax;
     box.SetInverted();
     start = st_CURPNT{-1, 0};
+    KeptPnts<InputPntsUse>::Take(inputs.PntStore->pnts);
+    KeptPnts<OutlinePntsUse>::Take(outline.PntStore->pnts);
+    KeptPnts<InlinePntsUse>::Take(inlines.PntStore->pnts);
+    KeptPnts<OpenPntsUse>::Take(openCurs.PntStore->pnts);
+    ThreadKeptArray<st_CGCUR, EndsUse>::Take(ends);
+    ThreadKeptArray<Vec3<double>, EndAtUse>::Take(endAt);
     if (indices.Count() > 0 && curves.Count() > 0)
         Gather(indices, curves, dist);
     inputs.Join(dist);
