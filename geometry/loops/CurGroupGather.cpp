@@ -2,10 +2,10 @@
 // dispatch on what joining left of them.
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 
 #include "foundation/NearPoints.h"
 #include "geometry/loops/CurGroup.h"
@@ -41,6 +41,54 @@ bool IsFiniteCur(const Cur& c) {
     return true;
 }
 
+// The candidate places of the gathering scan, the lowest taken first: a bit
+// per place and a bit per word of places that has any, so that the lowest
+// is found in a few words however many are queued.
+class PlaceSet {
+public:
+    explicit PlaceSet(int n) {
+        m_words.ReAlloc(n / 64 + 1);
+        m_sums.ReAlloc(m_words.Count() / 64 + 1);
+        std::fill(m_words.begin(), m_words.end(), 0);
+        std::fill(m_sums.begin(), m_sums.end(), 0);
+    }
+    void Add(int p) {
+        m_words[p >> 6] |= uint64_t(1) << (p & 63);
+        m_sums[p >> 12] |= uint64_t(1) << ((p >> 6) & 63);
+    }
+    // The lowest place, taken out; -1 when none is left.
+    int PopLowest() {
+        for (int s = 0; s < m_sums.Count(); ++s) {
+            if (!m_sums[s])
+                continue;
+            const int w = s * 64 + std::countr_zero(m_sums[s]);
+            const int p = w * 64 + std::countr_zero(m_words[w]);
+            m_words[w] &= m_words[w] - 1;
+            if (!m_words[w])
+                m_sums[s] &= ~(uint64_t(1) << (w & 63));
+            return p;
+        }
+        return -1;
+    }
+
+private:
+    DynamicArray<uint64_t> m_words, m_sums;
+};
+
+// The group's point tables and end records are the thread's from group to
+// group: each group would otherwise grow a few megabytes anew, and the C
+// library trim the top of its heap when the group goes.
+struct InputPntsUse;
+struct OutlinePntsUse;
+struct InlinePntsUse;
+struct OpenPntsUse;
+struct EndsUse;
+struct EndAtUse;
+constexpr long long kGroupKeptBytes = 8ll << 20;
+
+template <class Use>
+using KeptPnts = ThreadKeptArray<Pnt<double>, Use>;
+
 }  // namespace
 
 CurGroup::CurGroup() {
@@ -64,14 +112,18 @@ void CurGroup::Reset() {
         c->CurList.Reset();
         c->PntStore->Reset();
     }
+    KeptPnts<InlinePntsUse>::Give(inlines.PntStore->pnts, kGroupKeptBytes);
+    KeptPnts<OutlinePntsUse>::Give(outline.PntStore->pnts, kGroupKeptBytes);
+    KeptPnts<OpenPntsUse>::Give(openCurs.PntStore->pnts, kGroupKeptBytes);
     if (inputs.CurCount() > 0) {
-        ends.Reset();
+        ThreadKeptArray<st_CGCUR, EndsUse>::Give(ends, kGroupKeptBytes);
         meets.Reset();
-        endAt.Reset();
+        ThreadKeptArray<Vec3<double>, EndAtUse>::Give(endAt, kGroupKeptBytes);
         queue.Reset();
         queuePos = 0;
         inputs.CurList.Reset();
         inputs.PntStore->Reset();
+        KeptPnts<InputPntsUse>::Give(inputs.PntStore->pnts, kGroupKeptBytes);
     }
     allocated = 0;
 }
@@ -120,6 +172,12 @@ void CurGroup::Alloc(DynamicArray<int>& indices, Container<Cur>& curves, e_PAxis
     axis = ax;
     box.SetInverted();
     start = st_CURPNT{-1, 0};
+    KeptPnts<InputPntsUse>::Take(inputs.PntStore->pnts);
+    KeptPnts<OutlinePntsUse>::Take(outline.PntStore->pnts);
+    KeptPnts<InlinePntsUse>::Take(inlines.PntStore->pnts);
+    KeptPnts<OpenPntsUse>::Take(openCurs.PntStore->pnts);
+    ThreadKeptArray<st_CGCUR, EndsUse>::Take(ends);
+    ThreadKeptArray<Vec3<double>, EndAtUse>::Take(endAt);
     if (indices.Count() > 0 && curves.Count() > 0)
         Gather(indices, curves, dist);
     inputs.Join(dist);
@@ -181,7 +239,7 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
 
     // The scan takes, after every curve absorbed, the first index left whose
     // curve has a segment end within dist of a segment end of the group; a
-    // heap of candidate places keeps that order without rescanning.
+    // set of candidate places keeps that order without rescanning.
     const int nc = curves.Count();
     // A curve alone (most seeds of a set of separate outlines) costs one
     // pass over the boxes, without sorting the ends.
@@ -218,7 +276,8 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
     }
     near.Build(dist);
     kept.Keep(near.Count() <= kThreadKeptItems);
-    DynamicArray<int> heap, found;
+    PlaceSet queued(indices.Count());
+    DynamicArray<int> found;
     auto add = [&found](int tag) { found.Add(tag, 8); };
     // The ends of curve ci are in near from first[ci] on, in segment order;
     // the seed's are not.
@@ -243,16 +302,12 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
                 if (place[f] < 0 || cand[f])
                     continue;
                 cand[f] = 1;
-                heap.Add(place[f], CurGroupGrowStep(nc));
-                std::push_heap(heap.begin(), heap.end(), std::greater<int>());
+                queued.Add(place[f]);
             }
         }
     };
     reach(*seed, -1);
-    while (heap.Count() > 0) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<int>());
-        const int j = heap.Last();
-        heap.ReAlloc(heap.Count() - 1);
+    for (int j = queued.PopLowest(); j >= 0; j = queued.PopLowest()) {
         // Places go stale when the last index moves down.
         if (j >= indices.Count())
             continue;
@@ -266,10 +321,8 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
             const int m = indices[last];
             if (m >= 0 && m < nc && place[m] == last) {
                 place[m] = j;
-                if (cand[m]) {
-                    heap.Add(j, CurGroupGrowStep(nc));
-                    std::push_heap(heap.begin(), heap.end(), std::greater<int>());
-                }
+                if (cand[m])
+                    queued.Add(j);
             }
         }
         removeAt(j);

@@ -8,6 +8,9 @@
 // holding goes when its user says so.
 
 #include <memory>
+#include <utility>
+
+#include "foundation/DynamicArray.h"
 
 // Items past which a kept index is let go after its use (some megabytes).
 inline constexpr int kThreadKeptItems = 1 << 16;
@@ -58,4 +61,48 @@ private:
     std::unique_ptr<T> m_own;
     T* m_obj = nullptr;
     bool m_keep = true;
+};
+
+// The storage of an array an object fills on every call and frees with the
+// object (a group's records and point tables): the thread keeps the largest
+// given back, up to maxBytes, and the next such object takes it instead of
+// growing its own again.
+template <class T, class Use>
+class ThreadKeptArray {
+public:
+    // An array with no items takes the kept storage when that is larger.
+    static void Take(DynamicArray<T>& a) {
+        if (s_gone || a.count != 0)
+            return;
+        DynamicArray<T>& s = Slot().kept;
+        if (s.capacity > a.capacity)
+            SwapStorage(a, s);
+    }
+    // The array is emptied; its storage goes to the thread when larger than
+    // what the thread holds and within maxBytes (the smaller stays in a).
+    static void Give(DynamicArray<T>& a, long long maxBytes) {
+        a.Reset();
+        if (s_gone || a.capacity == 0 || (long long)a.capacity > maxBytes / (long long)sizeof(T))
+            return;
+        DynamicArray<T>& s = Slot().kept;
+        if (a.capacity > s.capacity)
+            SwapStorage(a, s);
+    }
+
+private:
+    struct Kept {
+        DynamicArray<T> kept;
+        ~Kept() { s_gone = true; }
+    };
+    static Kept& Slot() {
+        thread_local Kept s_kept;
+        return s_kept;
+    }
+    static void SwapStorage(DynamicArray<T>& a, DynamicArray<T>& b) {
+        std::swap(a.data, b.data);
+        std::swap(a.count, b.count);
+        std::swap(a.capacity, b.capacity);
+    }
+    // Set once the thread's kept array is gone (its end): later gives free.
+    static inline thread_local bool s_gone = false;
 };

@@ -14,7 +14,6 @@
 #include <memory>
 #include <numbers>
 #include <random>
-#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -819,6 +818,76 @@ TEST(CurGroup, GatheringAndEndMatchingAsThePlainScans) {
                     got.push_back({c.cur, c.end});
                 EXPECT_EQ(got, want[size_t(2 * i + e)]) << "input " << i << " end " << e;
             }
+    }
+}
+
+// Thousands of lines on a lattice (repeated, in random order, in several
+// separate patches): group after group leaves the index list the plain scan
+// leaves, which marks the group's lattice points.
+TEST(CurGroup, GatheringThousandsAsThePlainScan) {
+    std::mt19937 rng(67);
+    // More places than one word of words holds (4096).
+    {
+        const int G = 24;
+        Curs src;
+        std::vector<std::pair<std::pair<int, int>, std::pair<int, int>>> lines;
+        // Three patches far apart, each cut in two by a gap column: every
+        // edge of their lattices, some twice, in random order.
+        std::bernoulli_distribution twice(0.35);
+        for (int off = 0; off < 3000; off += 1000)
+            for (int x = 0; x < G; ++x)
+                for (int y = 0; y < G; ++y)
+                    for (int d = 0; d < 2; ++d) {
+                        if ((d == 0 && (x + 1 == G || x == G / 2)) || (d == 1 && y + 1 == G))
+                            continue;
+                        const std::pair<int, int> a{x + off, y}, b{x + off + (d == 0), y + (d == 1)};
+                        lines.push_back({a, b});
+                        if (twice(rng))
+                            lines.push_back({b, a});
+                    }
+        std::shuffle(lines.begin(), lines.end(), rng);
+        for (const auto& l : lines)
+            src.AddLine(V3(l.first.first, l.first.second, 0), V3(l.second.first, l.second.second, 0), 1, 1);
+        const int m = int(lines.size());
+        std::vector<int> left(static_cast<size_t>(m));
+        DynamicArray<int> idx;
+        for (int i = 0; i < m; ++i) {
+            left[size_t(i)] = i;
+            idx.Add(i, m);
+        }
+        auto removeAt = [&](size_t j) {
+            left[j] = left.back();
+            left.pop_back();
+        };
+        int groups = 0;
+        while (!left.empty()) {
+            // The group's lattice points, marked.
+            std::vector<char> group(size_t(3000 * G), 0);
+            auto at = [&](const std::pair<int, int>& q) -> char& {
+                return group[size_t(q.first * G + q.second)];
+            };
+            at(lines[size_t(left[0])].first) = 1;
+            at(lines[size_t(left[0])].second) = 1;
+            removeAt(0);
+            for (bool took = true; took;) {
+                took = false;
+                for (size_t p = 0; p < left.size() && !took; ++p) {
+                    const auto& l = lines[size_t(left[p])];
+                    took = at(l.first) || at(l.second);
+                    if (took) {
+                        at(l.first) = 1;
+                        at(l.second) = 1;
+                        removeAt(p);
+                    }
+                }
+            }
+            CurGroup g;
+            g.Alloc(idx, src.CurList, e_PAxis_Front, 1e-6);
+            ASSERT_EQ(std::vector<int>(idx.begin(), idx.end()), left) << "group " << groups;
+            ++groups;
+        }
+        EXPECT_EQ(groups, 6);
+        EXPECT_GT(int(lines.size()), 4096);
     }
 }
 
