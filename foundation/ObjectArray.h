@@ -15,7 +15,6 @@
 
 #include <cmath>
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -232,68 +231,31 @@ private:
 // ---------------------------------------------------------------------------
 // Free grid functions. A grid is a row table (one pointer per row slot) with
 // U count rows in use of V count items each, U capacity row slots and V
-// capacity items per slot. While the V capacity is not 0 every row slot
-// below the U capacity has memory for HeapRoom(V capacity) items. A V
-// capacity below 0 says the rows are borrowed room: they sit in the row
-// table's own block, after the pointers (a grid made whole takes one heap
-// block instead of one per row), and are never freed on their own. Row
-// pointers may still be exchanged within the table. Growing either way
-// first gives every row a block of its own (the table's block may move).
+// capacity items per slot. While the V capacity is above 0 every row slot
+// below the U capacity owns memory for V capacity items.
 
 namespace objarr_detail {
 
-// Row table growth: new slots get memory for HeapRoom(vcap) items (none
-// when vcap is 0). Borrowed rows move to blocks of their own first, with
-// the items of the nu rows in use (nv each).
+// Row table growth: new slots get memory for vcap items (none when vcap is 0).
 template <class T>
-void GrowRowTable(T**& rows, int ucap, int& vcap, int nu, int nv, int n) {
-    if (vcap < 0) {
-        const int room = -vcap;
-        for (int u = 0; u < ucap; ++u)
-            rows[u] = Relocate(rows[u], vcap, u < nu ? nv : 0, room);
-        vcap = room;
-    }
+void GrowRowTable(T**& rows, int ucap, int vcap, int n) {
     rows = HeapResizeItems(rows, ucap, n);
     for (int u = ucap; u < n; ++u)
         rows[u] = vcap > 0 ? HeapResizeItems<T>(nullptr, 0, vcap) : nullptr;
 }
 
-// Slots of T before the items of a grid made whole: the u row pointers.
-template <class T>
-constexpr long long PackedHead(int u) {
-    constexpr long long p = sizeof(T*), t = sizeof(T);
-    return (static_cast<long long>(u) * p + t - 1) / t;
-}
-
 }  // namespace objarr_detail
 
 // Plain values: rows and memory, items not written. For a grid without memory.
-// The rows sit in the table's block (V capacity -v) unless the grid is too
-// large to count in one block or T needs more than the heap's alignment.
 template <class T>
 void AllocGridFnc(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, int v) {
     nu = nv = ucap = vcap = 0;
     rows = nullptr;
     if (u <= 0)
         return;
-    if (v > 0 && alignof(T) <= alignof(std::max_align_t) && sizeof(T) % alignof(T*) == 0) {
-        const long long head = objarr_detail::PackedHead<T>(u);
-        const long long n = head + static_cast<long long>(u) * v;
-        if (n <= 0x7fffffffLL) {
-            T* block = HeapResizeItems<T>(nullptr, 0, n);
-            rows = reinterpret_cast<T**>(block);
-            for (int i = 0; i < u; ++i)
-                rows[i] = block + head + static_cast<long long>(i) * v;
-            ucap = nu = u;
-            nv = v;
-            vcap = -v;
-            return;
-        }
-    }
-    int cap = v > 0 ? v : 0;
-    objarr_detail::GrowRowTable(rows, 0, cap, 0, 0, u);
+    objarr_detail::GrowRowTable(rows, 0, v > 0 ? v : 0, u);
     ucap = nu = u;
-    vcap = nv = cap;
+    vcap = nv = v > 0 ? v : 0;
 }
 
 // Objects: as AllocGridFnc, with every item default-constructed.
@@ -305,17 +267,17 @@ void AllocObjGridFnc(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int u, i
 }
 
 template <class T>
-void ReAllocGridMemU(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
+void ReAllocGridMemU(T**& rows, int& /*nu*/, int& /*nv*/, int& ucap, int& vcap, int n) {
     if (ucap >= n)
         return;
-    objarr_detail::GrowRowTable(rows, ucap, vcap, nu, nv, n);
+    objarr_detail::GrowRowTable(rows, ucap, vcap, n);
     ucap = n;
 }
 
 // Every row slot's memory grows to n items; the items in use move with it.
 template <class T>
 void ReAllocGridMemV(T**& rows, int& nu, int& nv, int& ucap, int& vcap, int n) {
-    if (HeapRoom(vcap) >= n)
+    if (vcap >= n)
         return;
     for (int u = 0; u < ucap; ++u)
         rows[u] = objarr_detail::Relocate(rows[u], vcap, u < nu ? nv : 0, n);

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -333,117 +332,6 @@ TEST_F(ObjectGridTest, ShrinkingRowsKeepsTheirMemoryAndRemakesItems) {
     EXPECT_EQ(g.CountV(), 2);
 }
 
-// A grid made whole keeps its rows in the table's block; every edit that
-// grows, shrinks, copies, swaps or exchanges row pointers (as knot insertion
-// does) must give what grids with a block per row give. Random edits are
-// checked against a table of strings (objects) and of ints (values).
-TEST_F(ObjectGridTest, RowsInTheTableBlockMatchRowsOfTheirOwn) {
-    std::mt19937 rng(60);
-    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
-    for (int run = 0; run < 40; ++run) {
-        ObjectGrid<Owner> g;
-        DynamicGrid<int> d;
-        std::vector<std::vector<std::string>> ref;
-        std::vector<std::vector<int>> refd;
-        int refdU = 0, refdV = 0;
-        for (int step = 0; step < 60; ++step) {
-            const int nu = int(ref.size()), nv = nu > 0 ? int(ref[0].size()) : g.CountV();
-            switch (pick(8)) {
-                case 0: {
-                    const int u = pick(6), v = pick(6);
-                    g.Alloc(u, v);
-                    ref.assign(size_t(u), std::vector<std::string>(size_t(v), "new"));
-                    if (u > 0 && v > 0) {
-                        EXPECT_LT(g.vcap, 0);  // one block
-                    }
-                    d.Alloc(u, v);
-                    refdU = u;
-                    refdV = u > 0 ? v : 0;
-                    refd.assign(size_t(refdU), std::vector<int>(size_t(refdV), 0));
-                    d.Set(0);
-                    break;
-                }
-                case 1: {
-                    const int n = pick(8);
-                    g.ReAllocU(n);
-                    ref.resize(size_t(n), std::vector<std::string>(size_t(g.CountV()), "new"));
-                    break;
-                }
-                case 2: {
-                    const int n = pick(8);
-                    g.ReAllocV(n);
-                    for (auto& r : ref)
-                        r.resize(size_t(n), "new");
-                    break;
-                }
-                case 3:
-                    if (nu > 0 && nv > 0) {
-                        const int u = pick(nu), v = pick(nv);
-                        const std::string x = "x" + std::to_string(pick(1000));
-                        g.ItemM(u, v) = Owner(x.c_str());
-                        ref[size_t(u)][size_t(v)] = x;
-                    }
-                    break;
-                case 4:
-                    if (nu > 1) {
-                        // Rows moved by their pointers, then room for more.
-                        const int a = pick(nu - 1), b = a + 1 + pick(nu - 1 - a);
-                        std::rotate(g.rows + a, g.rows + b, g.rows + nu);
-                        std::rotate(ref.begin() + a, ref.begin() + b, ref.end());
-                        if (pick(2))
-                            ReAllocGridMemU(g.rows, g.nu, g.nv, g.ucap, g.vcap, g.ucap + 1 + pick(3));
-                        else
-                            ReAllocGridMemV(g.rows, g.nu, g.nv, g.ucap, g.vcap,
-                                            HeapRoom(g.vcap) + 1 + pick(3));
-                    }
-                    break;
-                case 5: {
-                    ObjectGrid<Owner> c(g);
-                    if (pick(2))
-                        g.Swap(c);
-                    else
-                        g = c;
-                    break;
-                }
-                case 6: {
-                    const int u = pick(7), v = pick(7);
-                    d.ReAlloc(u, v);
-                    refd.resize(size_t(u));
-                    for (auto& r : refd)
-                        r.resize(size_t(v), 0);
-                    for (int i = 0; i < u; ++i)
-                        for (int j = 0; j < v; ++j)
-                            if (i >= refdU || j >= refdV)
-                                d.ItemM(i, j) = 0;
-                    refdU = u;
-                    refdV = v;
-                    break;
-                }
-                default:
-                    if (refdU > 0 && refdV > 0) {
-                        const int u = pick(refdU), v = pick(refdV), x = pick(1000);
-                        d.ItemM(u, v) = x;
-                        refd[size_t(u)][size_t(v)] = x;
-                        DynamicGrid<int> c;
-                        c = d;
-                        d = c;
-                    }
-                    break;
-            }
-            ASSERT_EQ(g.CountU(), int(ref.size()));
-            for (int u = 0; u < g.CountU(); ++u)
-                for (int v = 0; v < g.CountV(); ++v)
-                    ASSERT_EQ(g.Item(u, v).Str(), ref[size_t(u)][size_t(v)]) << run << " " << step;
-            ASSERT_EQ(Owner::live, g.CountU() * g.CountV());
-            ASSERT_EQ(d.CountU(), refdU);
-            ASSERT_EQ(d.CountV(), refdV);
-            for (int u = 0; u < refdU; ++u)
-                for (int v = 0; v < refdV; ++v)
-                    ASSERT_EQ(d.Item(u, v), refd[size_t(u)][size_t(v)]) << run << " " << step;
-        }
-    }
-}
-
 TEST_F(ObjectGridTest, AssignmentCopiesAndFreeingDestroysOwningItems) {
     {
         ObjectGrid<Owner> a;
@@ -510,7 +398,7 @@ TEST_F(ObjectGridTest, CopyBuildsEachItemOnceFromItsSource) {
             ASSERT_EQ(b.CountU(), c.nu);
             ASSERT_EQ(b.CountV(), c.nv);
             EXPECT_EQ(b.ucap, c.nu);
-            EXPECT_EQ(HeapRoom(b.vcap), c.nu > 0 ? c.nv : 0);
+            EXPECT_EQ(b.vcap, c.nu > 0 ? c.nv : 0);
             for (int u = 0; u < c.nu; ++u)
                 for (int v = 0; v < c.nv; ++v)
                     EXPECT_EQ(b.Item(u, v).value, 10 * u + v);
