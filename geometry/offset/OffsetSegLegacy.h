@@ -71,9 +71,9 @@ public:
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
     NOffsetParam param;         // all zero with side -1 for a copy
     int32_t kind = kMade;
-    DynamicArray<T> params{ownParams,
-                           kOwnParams};  // base parameters covered: its ends, or an approximation's samples
-    SSlave<Index> linkA;                 // unset by the offsets
+    // Base parameters covered: its ends, or an approximation's samples.
+    DynamicArray<T> params{ownParams, kOwnParams};
+    SSlave<Index> linkA;  // unset by the offsets
     SSlave<Index> linkB;
 
     OffsetSegLegacy() { this->knot.Borrow(ownKnots, kOwnKnots); }
