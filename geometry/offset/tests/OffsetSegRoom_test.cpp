@@ -71,11 +71,7 @@ void Mixed(Container<Seg>& out, std::mt19937& rng) {
 }
 
 NOffsetParam Param(double dist, int side) {
-    NOffsetParam p;
-    p.dist = dist;
-    p.side = e_CwAcw(side);
-    p.thresh = 1e-4;
-    return p;
+    return OffsetParamOf(dist, side, 1e-4);
 }
 
 // Every segment answers as its copy on the heap: same knots, same points
