@@ -233,6 +233,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     DynamicArray<int> posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
+    blocks.keep = true;  // the next offset takes them again
     long long left = 0;
     for (int c = 0; c < ch.Count(); ++c)
         left += ch[c]->Count();

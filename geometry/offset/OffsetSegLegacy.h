@@ -56,15 +56,30 @@ public:
     enum LinePath : int32_t { kLinesDirect = 0, kLinesPlain = 1, kLinesDirectChain = 2 };
     static constexpr int kMaxAproxParams = 400;
 
+    // Most segments are lines covering their base's two ends: their
+    // parameters and knots fit in the segment's own slots, so making and
+    // freeing one takes no heap for them (longer ones grow to the heap).
+    // Neither array may hand its storage to another (no `BKnot::Swap`).
+    static constexpr int kOwnParams = 2;
+    static constexpr int kOwnKnots = 4;
+
+private:
+    T ownParams[kOwnParams];
+    T ownKnots[kOwnKnots];
+
+public:
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
     NOffsetParam param;         // all zero with side -1 for a copy
     int32_t kind = kMade;
-    DynamicArray<T> params;  // base parameters covered: its ends, or an approximation's samples
-    SSlave<Index> linkA;     // unset by the offsets
+    // Base parameters covered: its ends, or an approximation's samples.
+    DynamicArray<T> params{ownParams, kOwnParams};
+    SSlave<Index> linkA;  // unset by the offsets
     SSlave<Index> linkB;
 
-    OffsetSegLegacy() = default;
-    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) {}
+    OffsetSegLegacy() { this->knot.Borrow(ownKnots, kOwnKnots); }
+    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) {
+        this->knot.Borrow(ownKnots, kOwnKnots);
+    }
     OffsetSegLegacy(const OffsetSegLegacy&) = delete;
     OffsetSegLegacy& operator=(const OffsetSegLegacy&) = delete;
     ~OffsetSegLegacy() override = default;

@@ -30,11 +30,7 @@ using namespace offtest;
 using OSL = OffsetSegLegacy<double>;
 
 NOffsetParam Param(double dist, int side) {
-    NOffsetParam p;
-    p.dist = dist;
-    p.side = e_CwAcw(side);
-    p.thresh = 1e-6;
-    return p;
+    return OffsetParamOf(dist, side, 1e-6);
 }
 
 V3 First(const Seg& s) {

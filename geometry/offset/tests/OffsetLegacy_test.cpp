@@ -23,11 +23,7 @@ using namespace offtest;
 using OSL = OffsetSegLegacy<double>;
 
 NOffsetParam Param(double dist, int side, double thresh = 1e-4) {
-    NOffsetParam p;
-    p.dist = dist;
-    p.side = e_CwAcw(side);
-    p.thresh = thresh;
-    return p;
+    return OffsetParamOf(dist, side, thresh);
 }
 
 V3 At(const Seg& s, double f) {

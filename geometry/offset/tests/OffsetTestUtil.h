@@ -14,12 +14,22 @@
 #include "geometry/curve/BSplineSegment.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/curve/NurbsSegment.h"
+#include "geometry/offset/NOffsetParam.h"
 #include "geometry/offset/OSeg.h"
 
 namespace offtest {
 
 using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
+
+// An offset parameter of the distance, side and fit threshold.
+inline NOffsetParam OffsetParamOf(double dist, int side, double thresh) {
+    NOffsetParam p;
+    p.dist = dist;
+    p.side = e_CwAcw(side);
+    p.thresh = thresh;
+    return p;
+}
 
 inline void ExpectNearV(const V3& a, const V3& b, double tol = 1e-12) {
     EXPECT_NEAR(a.x, b.x, tol);

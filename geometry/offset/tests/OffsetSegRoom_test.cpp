@@ -1,0 +1,178 @@
+// The older offset's segments keep their parameters and knots in their own
+// few slots while those fit, and their blocks go back to the thread for the
+// next offset: the segments must answer as copies on the heap do, and a
+// run on kept blocks as the first run did.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "geometry/curve/LineSegment.h"
+#include "geometry/offset/OffsetLegacy.h"
+#include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/tests/OffsetTestUtil.h"
+
+namespace OffsetSegRoomTest {
+
+namespace {
+
+using namespace offtest;
+using OSL = OffsetSegLegacy<double>;
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const V3& a, const V3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// A closed outline of n corners around a wavy circle: nearly straight
+// corners (folded connections), sharp ones, repeated points and short edges.
+void Outline(Container<Seg>& out, std::mt19937& rng, int n, double scale) {
+    std::uniform_real_distribution<double> u(0, 1);
+    DynamicArray<V3> v;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * (i + 0.3 * u(rng)) / n;
+        const double r = scale * (1 + (u(rng) < 0.2 ? 0.3 * u(rng) : 0.01 * u(rng)));
+        v.Add(V3(r * std::cos(a), r * std::sin(a), 0), n);
+        if (u(rng) < 0.05)
+            v.Add(v.Last(), n);  // a repeated point: a line of no length
+    }
+    for (int i = 0; i < v.Count(); ++i)
+        out.Add(new LineSegment<double>(v[i], v[(i + 1) % v.Count()]), v.Count());
+}
+
+// A chain of lines, arcs and cubics, the arcs' and cubics' knots and fit
+// parameters past the segments' own slots.
+void Mixed(Container<Seg>& out, std::mt19937& rng) {
+    std::uniform_real_distribution<double> u(0, 1);
+    V3 at(0, 0, 0);
+    for (int i = 0; i < 8; ++i) {
+        const int kind = int(3 * u(rng));
+        if (kind == 0) {
+            const V3 to = at + V3(1 + 2 * u(rng), u(rng) - 0.5, 0);
+            out.Add(new LineSegment<double>(at, to), 8);
+            at = to;
+        } else if (kind == 1) {
+            const double r = 1 + u(rng), sweep = 0.5 + u(rng);
+            Seg* arc = MakeArc(at + V3(0, r, 0), r, -M_PI / 2, sweep);
+            out.Add(arc, 8);
+            arc->CalcEndPos(at);
+        } else {
+            const V3 to = at + V3(3, 0, 0);
+            out.Add(MakeSpline({at, at + V3(1, 0.3 * u(rng), 0), at + V3(2, -0.3 * u(rng), 0), to}), 8);
+            at = to;
+        }
+    }
+}
+
+NOffsetParam Param(double dist, int side) {
+    return OffsetParamOf(dist, side, 1e-4);
+}
+
+// Every segment answers as its copy on the heap: same knots, same points
+// along it, to the bit; slots borrowed exactly while the values fit.
+void ExpectAsHeapCopies(const Container<Seg>& out, const char* what) {
+    for (int i = 0; i < out.Count(); ++i) {
+        const auto* s = dynamic_cast<const OSL*>(out[i]);
+        ASSERT_NE(s, nullptr) << what;
+        EXPECT_EQ(s->params.IsBorrowed(), s->params.Count() <= OSL::kOwnParams) << what << " " << i;
+        EXPECT_EQ(s->knot.IsBorrowed(), s->knot.Count() <= OSL::kOwnKnots) << what << " " << i;
+        const NurbsSegment<double> heap(*s);
+        EXPECT_FALSE(heap.knot.IsBorrowed());
+        ASSERT_EQ(heap.knot.Count(), s->knot.Count()) << what << " " << i;
+        for (int k = 0; k < s->knot.Count(); ++k)
+            EXPECT_TRUE(SameBits(heap.knot[k], s->knot[k])) << what << " " << i << " knot " << k;
+        for (int k = 0; k <= 8; ++k) {
+            const double t = s->StartT() + (s->EndT() - s->StartT()) * k / 8;
+            V3 a, b;
+            s->CalcPnt(a, t);
+            heap.CalcPnt(b, t);
+            EXPECT_TRUE(SameBits(a, b)) << what << " " << i << " at " << t;
+        }
+    }
+}
+
+void ExpectSame(const Container<Seg>& a, const Container<Seg>& b, const char* what) {
+    ASSERT_EQ(a.Count(), b.Count()) << what;
+    for (int i = 0; i < a.Count(); ++i) {
+        const auto &x = static_cast<const OSL&>(*a[i]), &y = static_cast<const OSL&>(*b[i]);
+        EXPECT_EQ(x.kind, y.kind) << what << " " << i;
+        EXPECT_EQ(x.id, y.id) << what << " " << i;
+        ASSERT_EQ(x.params.Count(), y.params.Count()) << what << " " << i;
+        for (int k = 0; k < x.params.Count(); ++k)
+            EXPECT_TRUE(SameBits(x.params[k], y.params[k])) << what << " " << i;
+        ASSERT_EQ(x.Count(), y.Count()) << what << " " << i;
+        for (int k = 0; k < x.Count(); ++k)
+            EXPECT_TRUE(SameBits(x.cp[k].pw.x, y.cp[k].pw.x) && SameBits(x.cp[k].pw.y, y.cp[k].pw.y) &&
+                        SameBits(x.cp[k].pw.w, y.cp[k].pw.w))
+                << what << " " << i << " point " << k;
+        ASSERT_EQ(x.knot.Count(), y.knot.Count()) << what << " " << i;
+        for (int k = 0; k < x.knot.Count(); ++k)
+            EXPECT_TRUE(SameBits(x.knot[k], y.knot[k])) << what << " " << i;
+    }
+}
+
+TEST(OffsetSegRoom, SegmentsAnswerAsHeapCopiesAndKeptBlocksRepeatTheRun) {
+    std::mt19937 rng(61);
+    for (int round = 0; round < 9; ++round) {
+        Container<Seg> src;
+        const bool lines = round % 3 != 2;
+        if (lines)
+            Outline(src, rng, round < 4 ? 40 : 300, round % 2 ? 1e-3 : 1e4);
+        else
+            Mixed(src, rng);
+        const double d = (lines ? (round % 2 ? 1e-5 : 50.0) : 0.2) * (round % 4 < 2 ? 1 : -1);
+        const NOffsetParam p = Param(d, round % 2);
+        const bool closed = lines;
+        auto first = std::make_unique<Container<Seg>>();
+        OSL::OffsetLegacy(true, *first, src, p, closed, nullptr, 1e-9);
+        ASSERT_GT(first->Count(), 0) << "round " << round;
+        ExpectAsHeapCopies(*first, "first");
+        // Again while the first run's segments live, and after they are
+        // gone (on the blocks they gave back).
+        Container<Seg> second, third;
+        OSL::OffsetLegacy(true, second, src, p, closed, nullptr, 1e-9);
+        ExpectSame(*first, second, "second");
+        Container<Seg> plain;
+        OSL::OffsetLegacy(true, plain, src, p, closed, nullptr, 1e-9, OSL::kLinesPlain);
+        ExpectSame(*first, plain, "plain");
+        first.reset();
+        OSL::OffsetLegacy(true, third, src, p, closed, nullptr, 1e-9);
+        ExpectSame(second, third, "third");
+        ExpectAsHeapCopies(third, "third");
+    }
+}
+
+// A segment's parameters and knots grow from its own slots to the heap
+// keeping their values.
+TEST(OffsetSegRoom, ParamsAndKnotsGrowPastTheOwnSlots) {
+    OSL s;
+    EXPECT_TRUE(s.params.IsBorrowed());
+    EXPECT_TRUE(s.knot.IsBorrowed());
+    for (int i = 0; i < 7; ++i)
+        s.params.Add(0.5 * i, 2);
+    EXPECT_FALSE(s.params.IsBorrowed());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(s.params[i], 0.5 * i);
+    std::unique_ptr<Seg> arc(MakeArc(V3(), 2, 0, 3));  // more than one span: more than four knots
+    s.Copy(*arc, false);
+    ASSERT_GT(s.knot.Count(), OSL::kOwnKnots);
+    EXPECT_FALSE(s.knot.IsBorrowed());
+    const auto& a = static_cast<const NurbsSegment<double>&>(*arc);
+    ASSERT_EQ(s.knot.Count(), a.knot.Count());
+    for (int k = 0; k < a.knot.Count(); ++k)
+        EXPECT_EQ(s.knot[k], a.knot[k]);
+    OSL line;
+    line.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
+    EXPECT_TRUE(line.knot.IsBorrowed());
+    EXPECT_EQ(line.knot.Count(), 4);
+}
+
+}  // namespace
+
+}  // namespace OffsetSegRoomTest
