@@ -176,6 +176,10 @@ public:
     // One step moving r's control point towards its target: the distance
     // before the move, or kSurfReposFailed. Kinds without a net to move fail.
     virtual double ReposIsoPnt(const ReposSurfN<T>& r);
+    // One pass of those steps over recs in order: the distances of the
+    // records that moved added to sum, their count to moved. Kinds with a
+    // net step it in one call (the same moves).
+    virtual void ReposIsoPass(const DynamicArray<ReposSurfN<T>>& recs, double& sum, int& moved);
     // What a kind's CalcRayNorm answers: the pole normal, else the unit of
     // dS/dv x dS/du from CalcVel (false when the sine of the tangents' angle
     // is below 1e-10, whatever the surface's size).

@@ -242,6 +242,17 @@ double GridSurface<T>::ReposIsoPnt(const ReposSurfN<T>& /*r*/) {
 }
 
 template <class T>
+void GridSurface<T>::ReposIsoPass(const DynamicArray<ReposSurfN<T>>& recs, double& sum, int& moved) {
+    for (int i = 0; i < recs.Count(); ++i) {
+        const double e = ReposIsoPnt(recs[i]);
+        if (e >= 0) {
+            sum += e;
+            ++moved;
+        }
+    }
+}
+
+template <class T>
 double GridSurface<T>::ReposFP(const SurFoot<T>& /*foot*/) {
     return kSurfReposFailed;
 }
@@ -258,13 +269,7 @@ double GridSurface<T>::ReposIsoPnt(DynamicArray<ReposSurfN<T>>& recs, double tol
         // the mean, and with none moved the loop fails.
         double sum = 0;
         int moved = 0;
-        for (int i = 0; i < n; ++i) {
-            const double e = ReposIsoPnt(recs[i]);
-            if (e >= 0) {
-                sum += e;
-                ++moved;
-            }
-        }
+        ReposIsoPass(recs, sum, moved);
         if (moved == 0)
             return kSurfReposFailed;
         const double mean = sum / moved;

@@ -80,6 +80,9 @@ public:
     bool CalcRayNorm(BRay3<T>& ray, T u, T v) const override { return this->CalcPoleOrVelNorm(ray, u, v); }
     // One step moving the record's control point towards its target.
     double ReposIsoPnt(const ReposSurfN<T>& r) override { return r.CalcReposIsoPnt(NetM()); }
+    void ReposIsoPass(const DynamicArray<ReposSurfN<T>>& recs, double& sum, int& moved) override {
+        ::ReposIsoPntPass(NetM(), recs.Data(), recs.Count(), sum, moved);
+    }
     double ReposFP(const SurFoot<T>& foot) override;
     // The items' positions (homogeneous for weighted ones), row by row, in
     // single precision.

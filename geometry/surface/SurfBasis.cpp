@@ -9,6 +9,8 @@ template double SurfN<double>::CalcReposIsoPnt(ObjectGrid<PntPos<double>>&, cons
                                                const GPU&) const;
 template double SurfN<double>::CalcReposIsoPnt(ObjectGrid<PntPw4<double>>&, const Vec3<double>&,
                                                const GPU&) const;
+template void ReposIsoPntPass(ObjectGrid<PntPos<double>>&, const ReposSurfN<double>*, int, double&, int&);
+template void ReposIsoPntPass(ObjectGrid<PntPw4<double>>&, const ReposSurfN<double>*, int, double&, int&);
 // The display side's single-precision surfaces.
 template class SurfN<float>;
 template class SurfDerN<float, Vec3<float>, 2>;
@@ -16,3 +18,4 @@ template class SurfDerN<float, Vec3<float>, 3>;
 template double SurfN<float>::CalcReposFP(ObjectGrid<PntPw4<float>>&, const Vec3<float>&) const;
 template double SurfN<float>::CalcReposIsoPnt(ObjectGrid<PntPw4<float>>&, const Vec3<float>&,
                                               const GPU&) const;
+template void ReposIsoPntPass(ObjectGrid<PntPw4<float>>&, const ReposSurfN<float>*, int, double&, int&);

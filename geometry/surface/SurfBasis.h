@@ -85,6 +85,12 @@ public:
     }
 };
 
+// One pass over recs in order, each move exactly as the record's own
+// CalcReposIsoPnt (the same bits) without a call per record: adds the
+// distances of the records that moved to sum and counts them in moved.
+template <class T, class CP>
+void ReposIsoPntPass(ObjectGrid<CP>& net, const ReposSurfN<T>* recs, int n, double& sum, int& moved);
+
 // Basis derivatives of orders 0 .. K - 1 in both directions at one
 // parameter pair; K = 2 (velocity) or 3 (acceleration).
 template <class T, class V, int K>
@@ -131,3 +137,9 @@ extern template double SurfN<double>::CalcReposIsoPnt(ObjectGrid<PntPos<double>>
                                                       const GPU&) const;
 extern template double SurfN<double>::CalcReposIsoPnt(ObjectGrid<PntPw4<double>>&, const Vec3<double>&,
                                                       const GPU&) const;
+extern template void ReposIsoPntPass(ObjectGrid<PntPos<double>>&, const ReposSurfN<double>*, int, double&,
+                                     int&);
+extern template void ReposIsoPntPass(ObjectGrid<PntPw4<double>>&, const ReposSurfN<double>*, int, double&,
+                                     int&);
+extern template void ReposIsoPntPass(ObjectGrid<PntPw4<float>>&, const ReposSurfN<float>*, int, double&,
+                                     int&);

@@ -180,8 +180,8 @@ struct SumLanes<Vec4<double>> {
 // Sum of the basis products times each item's vector (position or
 // homogeneous) over the span; rows outer, columns inner, so each row's run
 // of Q + 1 items is read in order.
-template <class H, int P, int Q, class T, class CP>
-inline H SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+template <class H, int P, int Q, class T, class CP, class R = H>
+inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
     const int fu = n.nU.k - P, fv = n.nV.k - Q;
     const T* Nu = n.nU.N.items;
     const T* Nv = n.nV.N.items;
@@ -197,7 +197,11 @@ inline H SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
         else
             s += r * Nu[i];
     }
-    return SL::Out(s);
+    // R is the lanes themselves for a caller that goes on in them.
+    if constexpr (std::is_same_v<R, H>)
+        return SL::Out(s);
+    else
+        return s;
 }
 template <class H, class T, class CP>
 inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
@@ -343,34 +347,104 @@ double SurfN<T>::CalcReposFP(ObjectGrid<CP>& net, const Vec3<T>& target) const {
     return double(dist);
 }
 
+namespace surfbasis_detail {
+
+// One move of CalcReposIsoPnt, inlined whole into the single call and into
+// a pass over many records (the same operations, so the same bits). The
+// net holds its items by value, so their calls are bound to CP's own.
 // The local index wraps by the count of distinct control points, so in a
 // closed direction a twin below the span is found too.
-template <class T>
-template <class CP>
-double SurfN<T>::CalcReposIsoPnt(ObjectGrid<CP>& net, const Vec3<T>& target, const GPU& idx) const {
+template <class T, class CP>
+[[gnu::always_inline]] inline double ReposIsoStep(const SurfN<T>& n, ObjectGrid<CP>& net,
+                                                  const Vec3<T>& target, const GPU& idx) {
+    const SegN<T>&nU = n.nU, &nV = n.nV;
     if (idx.u < 0 || idx.v < 0 || idx.u >= net.nu || idx.v >= net.nv || nU.n <= 0 || nV.n <= 0)
         return kSurfReposFailed;
     const int iu = WrapIndex((long long)idx.u - nU.k + nU.p, nU.n);
     const int iv = WrapIndex((long long)idx.v - nV.k + nV.p, nV.n);
     if (iu > nU.p || iv > nV.p)
         return kSurfReposFailed;
-    Vec3<T> S;
-    if (!CalcPnt(S, net))
-        return kSurfReposFailed;
-    const Vec3<T> D = target - S;
-    const T dist = D.Length();
-    const T b = nU.N.items[iu] * nV.N.items[iv];
-    if (!std::isfinite(dist) || !(std::abs(b) > T(0)))
-        return kSurfReposFailed;
-    const Vec3<T> dir = dist > T(0) ? D / dist : Vec3<T>();
-    CP& cp = net.rows[idx.u][idx.v];
-    Vec3<T> c;
-    cp.CalcCp(c);
-    const Vec3<T> moved = c + dir * (dist / b);
-    if (!surfderivs_detail::IsFiniteV3<T>(moved))
-        return kSurfReposFailed;
-    cp.ChangeCpNoPnt(moved);
-    return double(dist);
+    if constexpr (std::is_same_v<CP, PntPw4<double>>) {
+        // The weighted double net's step on lane pairs: the quotients of two
+        // components in one division (each lane is the scalar quotient), so
+        // the serial chain from one move to the next is shorter.
+        if (!n.IsSpanInGrid(net.nu, net.nv))
+            return kSurfReposFailed;
+        const lanes::H4 h = WithDegrees(nU.p, nV.p, [&](auto P, auto Q) {
+            return SpanSumPQ<Vec4<double>, decltype(P)::value, decltype(Q)::value, double, CP, lanes::H4>(
+                n, net);
+        });
+        const double w = h.hi[1];
+        if (!(std::abs(w) > 0.0))
+            return kSurfReposFailed;
+        const lanes::D2 sxy = h.lo / lanes::Splat2(w);
+        const Vec3<double> S(sxy[0], sxy[1], h.hi[0] / w);
+        if (!surfderivs_detail::IsFiniteV3<double>(S))
+            return kSurfReposFailed;
+        const Vec3<double> D = target - S;
+        const double dist = D.Length();
+        const double b = nU.N.items[iu] * nV.N.items[iv];
+        if (!std::isfinite(dist) || !(std::abs(b) > 0.0))
+            return kSurfReposFailed;
+        lanes::D2 dxy{0.0, 0.0};
+        double dz = 0.0;
+        if (dist > 0.0) {
+            dxy = lanes::D2{D.x, D.y} / lanes::Splat2(dist);
+            dz = D.z / dist;
+        }
+        CP& cp = net.rows[idx.u][idx.v];
+        const double cw = cp.pw.w;
+        const lanes::D2 cxy = lanes::D2{cp.pw.x, cp.pw.y} / lanes::Splat2(cw);
+        const double cz = cp.pw.z / cw;
+        const double a = dist / b;
+        const lanes::D2 mxy = cxy + dxy * lanes::Splat2(a);
+        const Vec3<double> moved(mxy[0], mxy[1], cz + dz * a);
+        if (!surfderivs_detail::IsFiniteV3<double>(moved))
+            return kSurfReposFailed;
+        // What ChangeCpNoPnt writes (the position times the weight), stored
+        // as the two lane pairs the next sum loads, so they forward whole.
+        const lanes::D2 ww = lanes::Splat2(cw);
+        lanes::Store2(&cp.pw.x, mxy * ww);
+        lanes::Store2(&cp.pw.z, lanes::D2{moved.z, 1.0} * ww);
+        return dist;
+    } else {
+        Vec3<T> S;
+        if (!n.CalcPnt(S, net))
+            return kSurfReposFailed;
+        const Vec3<T> D = target - S;
+        const T dist = D.Length();
+        const T b = nU.N.items[iu] * nV.N.items[iv];
+        if (!std::isfinite(dist) || !(std::abs(b) > T(0)))
+            return kSurfReposFailed;
+        const Vec3<T> dir = dist > T(0) ? D / dist : Vec3<T>();
+        CP& cp = net.rows[idx.u][idx.v];
+        Vec3<T> c;
+        cp.CP::CalcCp(c);
+        const Vec3<T> moved = c + dir * (dist / b);
+        if (!surfderivs_detail::IsFiniteV3<T>(moved))
+            return kSurfReposFailed;
+        cp.CP::ChangeCpNoPnt(moved);
+        return double(dist);
+    }
+}
+
+}  // namespace surfbasis_detail
+
+template <class T>
+template <class CP>
+double SurfN<T>::CalcReposIsoPnt(ObjectGrid<CP>& net, const Vec3<T>& target, const GPU& idx) const {
+    return surfbasis_detail::ReposIsoStep(*this, net, target, idx);
+}
+
+template <class T, class CP>
+void ReposIsoPntPass(ObjectGrid<CP>& net, const ReposSurfN<T>* recs, int n, double& sum, int& moved) {
+    for (int i = 0; i < n; ++i) {
+        const double e = surfbasis_detail::ReposIsoStep(recs[i].n, net, recs[i].target, recs[i].index);
+        if (e >= 0) {
+            sum += e;
+            ++moved;
+        }
+    }
 }
 
 template <class T, class V, int K>

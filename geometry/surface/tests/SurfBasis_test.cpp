@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
 
+#include "foundation/ArrayHelpers.h"
 #include "geometry/curve/tests/BasisDefinition.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/surface/SurfDerivs.h"
@@ -324,6 +326,100 @@ TEST(SurfBasis, MovingOneControlPointAtItsOwnParameters) {
         EXPECT_FALSE(r.Alloc(V3(), sur, GPU{sur.isoU.Count(), 0}));
         EXPECT_FALSE(r.Alloc(V3(), sur, GPU{0, -1}));
     }
+}
+
+// A move as the plain step forms it: the point through CalcPnt, the control
+// point through its own (virtual) members, one division per component.
+double PlainReposStep(const ReposSurfN<double>& r, Rat& net) {
+    const SurfN<double>& n = r.n;
+    const GPU& idx = r.index;
+    if (idx.u < 0 || idx.v < 0 || idx.u >= net.nu || idx.v >= net.nv || n.nU.n <= 0 || n.nV.n <= 0)
+        return kSurfReposFailed;
+    const int iu = WrapIndex((long long)idx.u - n.nU.k + n.nU.p, n.nU.n);
+    const int iv = WrapIndex((long long)idx.v - n.nV.k + n.nV.p, n.nV.n);
+    if (iu > n.nU.p || iv > n.nV.p)
+        return kSurfReposFailed;
+    V3 S;
+    if (!n.CalcPnt(S, net))
+        return kSurfReposFailed;
+    const V3 D = r.target - S;
+    const double dist = D.Length();
+    const double b = n.nU.N.items[iu] * n.nV.N.items[iv];
+    if (!std::isfinite(dist) || !(std::abs(b) > 0.0))
+        return kSurfReposFailed;
+    const V3 dir = dist > 0 ? D / dist : V3();
+    PRef<double>& cp = net.rows[idx.u][idx.v];
+    V3 c;
+    cp.CalcCp(c);
+    const V3 moved = c + dir * (dist / b);
+    if (!std::isfinite(moved.x) || !std::isfinite(moved.y) || !std::isfinite(moved.z))
+        return kSurfReposFailed;
+    cp.ChangeCpNoPnt(moved);
+    return dist;
+}
+
+bool SameBits(const Rat& a, const Rat& b) {
+    for (int u = 0; u < a.nu; ++u)
+        for (int v = 0; v < a.nv; ++v)
+            if (std::memcmp(&a[u][v].pw, &b[u][v].pw, sizeof(V4)) != 0)
+                return false;
+    return true;
+}
+
+// A pass of moves over many records on a weighted net (its lane-pair step)
+// keeps the plain step's nets, distances and counts to the bit, pass after
+// pass: random nets with weights other than 1, double knots, closed
+// directions, targets on the surface (nothing to move), far off and just
+// off it, and records that cannot move.
+TEST(SurfBasis, ReposPassKeepsThePlainStepsBits) {
+    std::mt19937 g(37);
+    std::uniform_real_distribution<double> off(-1.0, 1.0);
+    for (const Shape& sh : kShapes)
+        for (int rep = 0; rep < 6; ++rep) {
+            const Nets s0 = RandomNets(g, sh.p, sh.q, sh.closedU, false);
+            const Nets s = rep % 2 ? Swapped(s0) : s0;
+            IsoSurface sur{s.ku, s.kv, {}, {}};
+            sur.isoU.Alloc(sur.knotU, 1 + rep % 3);
+            sur.isoV.Alloc(sur.knotV, 1);
+            std::vector<ReposSurfN<double>> recs;
+            for (int iu = 0; iu < std::min(sur.isoU.Count(), s.rat.nu); ++iu)
+                for (int iv = 0; iv < std::min(sur.isoV.Count(), s.rat.nv); ++iv) {
+                    ReposSurfN<double> r;
+                    ASSERT_TRUE(r.Alloc(V3(), sur, GPU{iu, iv}));
+                    V3 p;
+                    ASSERT_TRUE(r.n.CalcPnt(p, s.rat));
+                    const double scale = (g() % 4 == 0) ? 0.0 : (g() % 2 ? 1e-9 : 1.0);
+                    r.target = p + V3(off(g), off(g), off(g)) * scale;
+                    recs.push_back(r);
+                }
+            // An index outside the net fails in both.
+            ReposSurfN<double> bad = recs.front();
+            bad.index = GPU{s.rat.nu, 0};
+            recs.insert(recs.begin() + recs.size() / 2, bad);
+            Rat fast = s.rat, plain = s.rat;
+            for (int pass = 0; pass < 12; ++pass) {
+                double sumF = 0, sumP = 0;
+                int movedF = 0, movedP = 0;
+                ReposIsoPntPass(fast, recs.data(), int(recs.size()), sumF, movedF);
+                for (const ReposSurfN<double>& r : recs) {
+                    const double e = PlainReposStep(r, plain);
+                    if (e >= 0) {
+                        sumP += e;
+                        ++movedP;
+                    }
+                }
+                ASSERT_EQ(movedF, movedP) << pass;
+                ASSERT_EQ(std::memcmp(&sumF, &sumP, sizeof(double)), 0) << pass;
+                ASSERT_TRUE(SameBits(fast, plain)) << sh.p << sh.q << sh.closedU << " rep " << rep;
+            }
+            // One record's own step is the same move too.
+            Rat one = s.rat, ref = s.rat;
+            for (const ReposSurfN<double>& r : recs) {
+                const double a = r.CalcReposIsoPnt(one), b = PlainReposStep(r, ref);
+                ASSERT_EQ(std::memcmp(&a, &b, sizeof(double)), 0);
+            }
+            EXPECT_TRUE(SameBits(one, ref));
+        }
 }
 
 // Zero weight sums, basis products and denominators, unfilled records and
