@@ -97,8 +97,18 @@ public:
     // Per-thread value array for work on knot values.
     SMBUFF_SCOPE_SL(TBuff_GetScopeSL, DynamicArray<T>)
 
-    // Exchanges values and degree with other; no value is copied.
+    // Exchanges values and degree with other; no value is copied unless
+    // one side holds borrowed room, which stays with its owner.
     void Swap(BKnot& other) {
+        if (this->IsBorrowed() || other.IsBorrowed()) {
+            const Arr held(*this);
+            count = 0;
+            AddArrayToArray(data, count, this->capacity, other.data, other.count);
+            other.count = 0;
+            AddArrayToArray(other.data, other.count, other.capacity, held.data, held.count);
+            std::swap(p, other.p);
+            return;
+        }
         std::swap(data, other.data);
         std::swap(count, other.count);
         std::swap(this->capacity, other.capacity);

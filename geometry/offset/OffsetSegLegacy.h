@@ -59,7 +59,8 @@ public:
     // Most segments are lines covering their base's two ends: their
     // parameters and knots fit in the segment's own slots, so making and
     // freeing one takes no heap for them (longer ones grow to the heap).
-    // Neither array may hand its storage to another (no `BKnot::Swap`).
+    // Neither array may hand its storage to another by a raw field swap
+    // (`BKnot::Swap` copies the values when a side is borrowed).
     static constexpr int kOwnParams = 2;
     static constexpr int kOwnKnots = 4;
 

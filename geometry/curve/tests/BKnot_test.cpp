@@ -164,6 +164,56 @@ TEST(BKnotBuild, LineKnotAndCopies) {
     EXPECT_TRUE(c.IsEqualKnot(a));
 }
 
+// A vector on borrowed room (a segment's own slots) swapped with another:
+// the values and degrees change places, each room stays with its owner and
+// is never freed, and values past a room move to the heap.
+TEST(BKnotBuild, SwapKeepsBorrowedRoomWithItsOwner) {
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> len(0, 9), deg(0, 3), kind(0, 2);
+    std::uniform_real_distribution<double> u(-1e6, 1e6);
+    for (int it = 0; it < 300; ++it) {
+        double roomA[4], roomB[4];
+        K a, b;
+        const int ka = kind(rng), kb = kind(rng);  // 0 owned, else borrowed
+        if (ka)
+            a.Borrow(roomA, 4);
+        if (kb)
+            b.Borrow(roomB, 4);
+        std::vector<double> va(size_t(len(rng))), vb(size_t(len(rng)));
+        for (double& v : va)
+            v = u(rng);
+        for (double& v : vb)
+            v = u(rng);
+        for (double v : va)
+            a.Add(v, 1);
+        for (double v : vb)
+            b.Add(v, 1);
+        const int pa = deg(rng), pb = deg(rng);
+        a.p = pa;
+        b.p = pb;
+        a.Swap(b);
+        EXPECT_EQ(Vals(a), vb) << it;
+        EXPECT_EQ(Vals(b), va) << it;
+        EXPECT_EQ(a.p, pb) << it;
+        EXPECT_EQ(b.p, pa) << it;
+        // A borrowed side keeps its room while the values fit it.
+        if (ka) {
+            EXPECT_EQ(a.IsBorrowed(), va.size() <= 4 && vb.size() <= 4) << it;
+        }
+        if (kb) {
+            EXPECT_EQ(b.IsBorrowed(), vb.size() <= 4 && va.size() <= 4) << it;
+        }
+        if (a.IsBorrowed()) {
+            EXPECT_EQ(a.Data(), roomA) << it;
+        }
+        if (b.IsBorrowed()) {
+            EXPECT_EQ(b.Data(), roomB) << it;
+        }
+        EXPECT_FALSE(a.Data() == roomB && a.Count() > 0) << it;
+        EXPECT_FALSE(b.Data() == roomA && b.Count() > 0) << it;
+    }
+}
+
 TEST(BKnotBuild, ScaleParamRange) {
     // Already on the range: nothing changes, not even unclamped outer knots.
     K k = Make(2, {-3, -1, 0, 0.5, 1, 4, 9});
