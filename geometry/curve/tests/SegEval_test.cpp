@@ -225,6 +225,51 @@ TEST(SegEvalUnrolled, MatchesTheDefinitionOnHardCases) {
     CheckAgainstTheDefinition<NSeg>(4);
 }
 
+// Two points in one call against two single calls, to the bit, on the same
+// hard cases: pairs from one span (the lane form), from different spans and
+// equal parameters, at knots, beside them and outside the range.
+template <class S>
+void CheckPairEvaluation(uint32_t seed) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
+    const double sizes[] = {1e-9, 1.0, 1e9};
+    int sameSpan = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        const int p = trial % 4, n = p + 1 + int(g() % 9);
+        const bool closed = trial % 5 == 4 && n > 2 * p;
+        const Knot U = basisdef::HardKnot(g, p, n, closed);
+        const double size = sizes[g() % 3];
+        std::vector<V3> pts;
+        std::vector<double> w;
+        for (int i = 0; i < n; ++i) {
+            pts.push_back(V3(f(g), f(g), f(g)) * size);
+            w.push_back(wt(g));
+        }
+        std::unique_ptr<S> s(segtest::MakeSeg<S>(pts, U, S::kRational ? w : std::vector<double>{}));
+        const std::vector<double> ts = basisdef::HardParams(g, U, 20);
+        for (size_t i = 0; i < ts.size(); ++i) {
+            // The next parameter, the middle towards it (mostly one span)
+            // and the parameter itself.
+            const double ta = ts[i], next = ts[(i + 1) % ts.size()];
+            for (const double tb : {next, (ta + next) / 2, ta}) {
+                V3 A, B, wantA, wantB;
+                s->CalcPnt2(A, ta, B, tb);
+                s->CalcPnt(wantA, ta);
+                s->CalcPnt(wantB, tb);
+                sameSpan += U.FindSpan(ta) == U.FindSpan(tb);
+                ASSERT_TRUE(SameBits(A, wantA) && SameBits(B, wantB))
+                    << "trial " << trial << " p " << p << " t " << ta << " " << tb;
+            }
+        }
+    }
+    EXPECT_GT(sameSpan, 1000);
+}
+
+TEST(SegEvalPair, TwoPointsKeepTheBitsOfOneAtATime) {
+    CheckPairEvaluation<BSeg>(5);
+    CheckPairEvaluation<NSeg>(6);
+}
+
 TEST(SegEvalTan, NamedPositionsTable) {
     std::unique_ptr<BSeg> s(Make(kCubic, kBez3));
     const V3 d0 = (kCubic[1] - kCubic[0]).Normalized(), d1 = (kCubic[3] - kCubic[2]).Normalized();
