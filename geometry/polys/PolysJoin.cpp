@@ -135,7 +135,11 @@ int Polys::Join(double tol) {
     if (freshPol)
         records.Build();
     for (int j = 0; j < nPol; ++j) {
-        JoinPrefetchFace(pols, j, 1);
+        // The keys read few faces.
+        if (freshPol)
+            records.Prefetch(j + 8);
+        else
+            JoinPrefetchFace(pols, j, 1);
         if (!pols[j])
             continue;
         dup.Reset();
@@ -272,8 +276,16 @@ void JoinFaceDuplicates::Build() {
 }
 
 void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
-    const Pol* f = j >= 0 && j < set_.pols.Count() ? set_.pols[j] : nullptr;
-    if (!f || keys_[j] == 0)
+    if (j < 0 || j >= keys_.Count() || keys_[j] == 0)
+        return;
+    // Most faces hold their slot alone: the face itself is read only when
+    // another of its key is there.
+    const uint64_t key = keys_[j];
+    int g = heads_[int(uint32_t(key >> 32) & mask_)];
+    while (g >= 0 && (g == j || keys_[g] != key))
+        g = next_[g];
+    const Pol* f = g >= 0 ? set_.pols[j] : nullptr;
+    if (!f)
         return;
     // A face equal to f holds all its points: the incidence table meets it
     // first at f's first corner with a point of the set, by its own first
@@ -285,8 +297,7 @@ void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
     if (at == f->Count())
         return;
     const int q = f->corners[at];
-    const uint64_t key = keys_[j];
-    for (int g = heads_[int(uint32_t(key >> 32) & mask_)]; g >= 0; g = next_[g]) {
+    for (; g >= 0; g = next_[g]) {
         if (g == j || keys_[g] != key)
             continue;
         const Pol* o = set_.pols[g];

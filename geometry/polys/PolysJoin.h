@@ -42,6 +42,11 @@ public:
     void Build();
     // Appends the faces equal to face j.
     void Find(DynamicArray<int>& out, int j) const;
+    // Starts loading the slot Find(j) reads first: slots lie far apart.
+    void Prefetch(int j) const {
+        if (j >= 0 && j < keys_.Count() && heads_.Count() > 0)
+            __builtin_prefetch(&heads_[int(uint32_t(keys_[j] >> 32) & mask_)]);
+    }
 
 private:
     // Never 0: 0 marks a face not keyed.
