@@ -172,3 +172,34 @@ int NearCells::Reach(const Vec3<double>& p, int32_t* out) const {
                     out[n++] = c;
     return n;
 }
+
+int NearCells::ReachIn(const Vec3<double>& p, int32_t cell, int32_t* out) const {
+    if (!IsFinitePnt(p) || cell < 0 || cell >= keys.Count() || inv_ == 0)
+        return Reach(p, out);
+    const Key& own = keys[cell];
+    int64_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        // As in Cell: an end well inside the cell has the cell's key.
+        const double x = Scaled(p[a]), k = double(own.k[a]);
+        const double slack = (std::abs(x) + 2) * 0x1p-44;
+        const bool fine = std::abs(x) < kKeyLimit / 2;
+        lo[a] = fine && x - reach_ - slack > k ? own.k[a] : KeyOf(p[a] - dist_);
+        hi[a] = fine && x + reach_ + slack < k + 1 ? own.k[a] : KeyOf(p[a] + dist_);
+        hi[a] = std::min(hi[a], lo[a] + 1);
+    }
+    // The axes the reach crosses, x first: counting up through their
+    // choices walks the cells in Reach's order.
+    int cross[3], nc = 0;
+    for (int a = 0; a < 3; ++a)
+        if (hi[a] > lo[a])
+            cross[nc++] = a;
+    int n = 0;
+    for (int m = 0; m < 1 << nc; ++m) {
+        Key key{{lo[0], lo[1], lo[2]}};
+        for (int b = 0; b < nc; ++b)
+            key.k[cross[b]] += (m >> (nc - 1 - b)) & 1;
+        if (const int32_t c = key == own ? cell : Find(key); c >= 0)
+            out[n++] = c;
+    }
+    return n;
+}

@@ -30,6 +30,10 @@ public:
     // The cells made so far that p's reach meets (at most 8, in no order);
     // 0 when p is not finite.
     int Reach(const Vec3<double>& p, int32_t* out) const;
+    // Reach(p), the same cells in the same order, for a p that Cell put in
+    // cell: an axis on which the reach clears the cell's sides by far needs
+    // no ends computed, and the cell itself no look-up.
+    int ReachIn(const Vec3<double>& p, int32_t cell, int32_t* out) const;
 
     int Count() const { return keys.Count(); }
 

@@ -320,7 +320,7 @@ private:
         }
         const Vec3<double>& p = pnts_.Pos(c);
         int32_t reach[8];
-        const int n = cells_.Reach(p, reach);
+        const int n = cells_.ReachIn(p, ~own, reach);
         for (int r = 0; r < n; ++r)
             for (int h = reach[r] < first_.Count() ? first_[reach[r]] : -1; h >= 0; h = holders_[h].next) {
                 const Holder& x = holders_[h];
