@@ -132,9 +132,16 @@ public:
     bool Foreign() const { return foreign_; }
     bool Ready() const { return ready_; }
 
-    // Starts loading the cells of face j's places not met yet, a few faces
-    // ahead of their weld (a place remembered needs none).
+    // Starts loading the points of face j + 2, whose corners have been
+    // asked for already (a face's own points come cold), and the cells of
+    // face j's places not met yet, a few faces ahead of their weld (a place
+    // remembered needs none).
     void Prefetch(int j) {
+        if (j + 2 < set_.pols.Count())
+            if (const Pol* f = set_.pols[j + 2])
+                for (int q : f->corners)
+                    if (pnts_.IsPnt(q))
+                        __builtin_prefetch(&pnts_.Pos(q));
         if (!cells_.IsLarge())
             return;
         const Pol* f = j < set_.pols.Count() ? set_.pols[j] : nullptr;
