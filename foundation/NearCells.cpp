@@ -32,6 +32,10 @@ bool IsFinitePnt(const Vec3<double>& p) {
 }  // namespace
 
 void NearCells::Reset(double dist, double scale, int hint) {
+    Reset(dist, scale, hint, true);
+}
+
+void NearCells::Reset(double dist, double scale, int hint, bool recall) {
     dist_ = dist;
     // One cell for everything when the cells would be wider than any double.
     const double cell = std::max({kCellDists * dist, scale * kCellOfScale, kMinCell});
@@ -40,7 +44,7 @@ void NearCells::Reset(double dist, double scale, int hint) {
     keys.Reset();
     Rehash(std::max(16, hint));
     // No more remembered cells than slots: a small table stays small.
-    recent.ReAlloc(std::min(kRecent, slots.Count()));
+    recent.ReAlloc(recall ? std::min(kRecent, slots.Count()) : 0);
     std::fill(recent.begin(), recent.end(), -1);
 }
 
@@ -109,7 +113,8 @@ int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
         key.k[a] = inv_ == 0 ? 0 : FloorKey(scaled[a]);
     }
     const uint32_t h = HashOf(key);
-    int32_t& last = recent[int(h & uint32_t(recent.Count() - 1))];
+    int32_t none = -1;
+    int32_t& last = recent.Count() > 0 ? recent[int(h & uint32_t(recent.Count() - 1))] : none;
     int32_t c = last >= 0 && keys[last] == key ? last : -1;
     if (c < 0) {
         uint32_t s = h & mask_;
@@ -150,7 +155,8 @@ void NearCells::Prefetch(const Vec3<double>& p) const {
     if (!IsLarge() || !IsFinitePnt(p))
         return;
     const uint32_t h = HashOf(Key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}});
-    __builtin_prefetch(&recent[int(h & uint32_t(recent.Count() - 1))]);
+    if (recent.Count() > 0)
+        __builtin_prefetch(&recent[int(h & uint32_t(recent.Count() - 1))]);
     __builtin_prefetch(&slots[int(h & mask_)]);
 }
 

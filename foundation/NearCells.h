@@ -18,6 +18,10 @@ public:
     // coordinates are at most about scale in size (larger ones only cost
     // more); room for about hint cells.
     void Reset(double dist, double scale, int hint);
+    // The same, remembering no cells ahead of the table when recall is
+    // false: for callers that ask each place about once (a new cell's key
+    // would only miss there).
+    void Reset(double dist, double scale, int hint, bool recall);
 
     // The cell of p, made when new; -1 when p is not finite. inside tells
     // whether p's reach lies in that cell alone.

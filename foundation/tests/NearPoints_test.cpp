@@ -189,6 +189,36 @@ TEST(NearCells, PrefetchLeavesTheNumbering) {
     }
 }
 
+// Cells that remember none ahead of their table answer as those that do,
+// read ahead or not: the same cells, numbers, sides and reaches.
+TEST(NearCells, NoRecallLeavesTheAnswers) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    for (const int hint : {8, 1 << 17}) {
+        NearCells a, b;
+        a.Reset(1e-2, 10, hint);
+        b.Reset(1e-2, 10, hint, false);
+        std::vector<V3> pts;
+        for (int i = 0; i < 3000; ++i)
+            pts.push_back(i % 5 == 0 && i > 0 ? pts[size_t(i - 1)] + V3(0.004, 0, 0)
+                                              : V3(unit(rng), unit(rng), unit(rng)) * 10.0);
+        pts.push_back(V3(kNaN, 0, 0));
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (i + 3 < pts.size())
+                b.Prefetch(pts[i + 3]);
+            bool ina = false, inb = false;
+            const int32_t c = a.Cell(pts[i], ina);
+            ASSERT_EQ(b.Cell(pts[i], inb), c) << i;
+            EXPECT_EQ(ina, inb);
+            int32_t ra[8], rb[8];
+            const int n = a.Reach(pts[i], ra);
+            ASSERT_EQ(b.ReachIn(pts[i], c, rb), n);
+            EXPECT_EQ(std::vector<int32_t>(rb, rb + n), std::vector<int32_t>(ra, ra + n));
+        }
+        EXPECT_EQ(a.Count(), b.Count());
+    }
+}
+
 // A point's reach lies in its cell alone exactly when the reach's ends on
 // every axis fall in that cell: points on and just beside cell sides (found
 // by moving along an axis until the cell changes), near the origin, far

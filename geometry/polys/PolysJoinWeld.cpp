@@ -113,8 +113,9 @@ public:
         if (!(tol > 0))
             return;
         // Points mostly come several to a cell: four corners to a point on a
-        // sheet of quads, a few more at its rim.
-        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5);
+        // sheet of quads, a few more at its rim. The places remembered below
+        // ask the cells about once a place: the cells remember none.
+        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5, false);
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         // Room for the places of a few hundred faces back, about one per
