@@ -228,6 +228,8 @@ void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
 }
 
 JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
+    scratch_.Keep(set.pols.Count() <= kThreadKeptItems);
+    heads_.Reset();
     keys_.ReAlloc(set.pols.Count());
     std::fill(keys_.begin(), keys_.end(), uint64_t(0));
 }

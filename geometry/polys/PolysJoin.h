@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/polys/Polys.h"
 
 // Starts loading the faces a pass over the set reads a few places after j
@@ -52,9 +53,16 @@ private:
     // Never 0: 0 marks a face not keyed.
     static uint64_t KeyOf(const Pol& f);
 
+    // Kept by the thread from join to join, as the weld's tables.
+    struct Scratch {
+        DynamicArray<uint64_t> keys;
+        DynamicArray<int32_t> heads, next;
+    };
+
     const Polys& set_;
-    DynamicArray<uint64_t> keys_;  // of each face, 0 none
-    DynamicArray<int32_t> heads_;  // the first face of each slot, -1 none
-    DynamicArray<int32_t> next_;   // the next face (higher) in the same slot, -1 none
+    ThreadScratch<Scratch> scratch_;
+    DynamicArray<uint64_t>& keys_ = scratch_->keys;   // of each face, 0 none
+    DynamicArray<int32_t>& heads_ = scratch_->heads;  // the first face of each slot, -1 none
+    DynamicArray<int32_t>& next_ = scratch_->next;    // the next face (higher) in the same slot, -1 none
     uint32_t mask_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "foundation/NearBoxes.h"
 #include "foundation/NearCells.h"
 #include "foundation/VecNear.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {
@@ -80,12 +81,28 @@ struct FlatBox {
     Vec3<double> minTol, max;
 };
 
+// What a weld fills, kept by the thread from join to join: a set of 10^4
+// faces fills some megabytes, and storage given back would come again as
+// fresh pages, one fault each (half the weld's time, measured).
+struct WeldScratch {
+    NearCells cells;
+    DynamicArray<int32_t> cellOf, first;
+    DynamicArray<Seen> seen;
+    DynamicArray<Holder> holders;
+    DynamicArray<FlatBox> boxes;
+    DynamicArray<Offer> offers;
+};
+
 class Welder {
 public:
     // One pass over the faces reads whether any indexes another table, their
     // corners, the scale and the boxes; the cells are made only when the
     // faces weld here (Ready).
     Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
+        // A large set's storage goes after it, as the thread's other kept
+        // indexes do.
+        scratch_.Keep(set.pols.Count() <= kThreadKeptItems);
+        first_.Reset();
         const int np = pnts_.Count();
         int corners = 0;
         double scale = 0;
@@ -353,14 +370,15 @@ private:
     Polys& set_;
     const Points<double>& pnts_;
     double tol_;
-    NearCells cells_;
-    DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
-    DynamicArray<Seen> seen_;
-    DynamicArray<int32_t> first_;  // the last holder of each cell, -1 none
-    DynamicArray<Holder> holders_;
+    ThreadScratch<WeldScratch> scratch_;
+    NearCells& cells_ = scratch_->cells;
+    DynamicArray<int32_t>& cellOf_ = scratch_->cellOf;  // see CellOf, kUnknown until asked
+    DynamicArray<Seen>& seen_ = scratch_->seen;
+    DynamicArray<int32_t>& first_ = scratch_->first;  // the last holder of each cell, -1 none
+    DynamicArray<Holder>& holders_ = scratch_->holders;
     int held_ = 0;
-    DynamicArray<FlatBox> boxes_;  // of the faces with a box
-    DynamicArray<Offer> offers_;
+    DynamicArray<FlatBox>& boxes_ = scratch_->boxes;  // of the faces with a box
+    DynamicArray<Offer>& offers_ = scratch_->offers;
     int offerCount_ = 0;
     bool foreign_ = false;
     bool ready_ = false;
