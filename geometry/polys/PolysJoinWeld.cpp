@@ -136,9 +136,9 @@ public:
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         // Room for the places of a few hundred faces back, about one per
-        // point in small sets.
+        // place in small sets (a place mostly comes with a few points).
         int seen = 16;
-        while (seen < kSeen && seen < np)
+        while (seen < kSeen && seen < np / 4)
             seen *= 2;
         seen_.ReAlloc(seen);
         std::fill(seen_.begin(), seen_.end(), Seen{{0, 0, 0}, kUnknown});
