@@ -98,7 +98,7 @@ public:
     // One pass over the faces reads whether any indexes another table, their
     // corners, the scale and the boxes; the cells are made only when the
     // faces weld here (Ready).
-    Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
+    Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol), np_(set.pnts.Count()) {
         // A large set's storage goes after it, as the thread's other kept
         // indexes do.
         scratch_.Keep(set.pols.Count() <= kThreadKeptItems);
@@ -158,7 +158,7 @@ public:
         if (j + 2 < set_.pols.Count())
             if (const Pol* f = set_.pols[j + 2])
                 for (int q : f->corners)
-                    if (pnts_.IsPnt(q))
+                    if (IsPnt(q))
                         __builtin_prefetch(&pnts_.Pos(q));
         if (!cells_.IsLarge())
             return;
@@ -166,7 +166,7 @@ public:
         if (!f || !f->box.set)
             return;
         for (int q : f->corners)
-            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown) {
+            if (IsPnt(q) && cellOf_[q] == kUnknown) {
                 uint64_t b[3];
                 if (!SeenOf(pnts_.Pos(q), b).Is(b))
                     cells_.Prefetch(pnts_.Pos(q));
@@ -179,12 +179,12 @@ public:
         bool changed = false;
         for (int k = 0; k < f.Count(); ++k)
             // A corner that moves away and back still counts as changed.
-            if (pnts_.IsPnt(f.corners[k]) && Corner(f.corners[k], boxes_[j]))
+            if (IsPnt(f.corners[k]) && Corner(f.corners[k], boxes_[j]))
                 changed = true;
         // Its corners are final: later faces may take them.
         for (int k = 0; k < f.Count(); ++k) {
             const int q = f.corners[k];
-            if (!pnts_.IsPnt(q))
+            if (!IsPnt(q))
                 continue;
             const int32_t c = CellOf(q);
             if (c == kNone)
@@ -205,6 +205,8 @@ public:
     }
 
 private:
+    bool IsPnt(int q) const { return uint32_t(q) < uint32_t(np_); }
+
     static constexpr int32_t kUnknown = INT32_MAX;
     static constexpr int32_t kNone = INT32_MIN;
     static constexpr int kSeen = 4096;
@@ -370,6 +372,7 @@ private:
     Polys& set_;
     const Points<double>& pnts_;
     double tol_;
+    const int np_;  // the weld adds no points
     ThreadScratch<WeldScratch> scratch_;
     NearCells& cells_ = scratch_->cells;
     DynamicArray<int32_t>& cellOf_ = scratch_->cellOf;  // see CellOf, kUnknown until asked
