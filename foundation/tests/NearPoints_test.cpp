@@ -162,14 +162,16 @@ TEST(NearPoints, UnbuiltGrownAndEmpty) {
 
 // Reading cells ahead changes nothing: a large table numbers its cells as
 // one without the reads, small and large, with points not finite asked
-// ahead too.
+// ahead too; nor do cells that remember none ahead of their table (the
+// same cells, numbers, sides and reaches).
 TEST(NearCells, PrefetchLeavesTheNumbering) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> unit(-1, 1);
     for (const int hint : {8, 1 << 17}) {
-        NearCells a, b;
+        NearCells a, b, c;
         a.Reset(1e-3, 10, hint);
         b.Reset(1e-3, 10, hint);
+        c.Reset(1e-3, 10, hint, false);
         EXPECT_EQ(a.IsLarge(), hint > 1 << 16);
         std::vector<V3> pts;
         for (int i = 0; i < 3000; ++i)
@@ -178,44 +180,24 @@ TEST(NearCells, PrefetchLeavesTheNumbering) {
         pts.push_back(V3(kNaN, 0, 0));
         pts.push_back(V3(0, kInf, 0));
         for (size_t i = 0; i < pts.size(); ++i) {
-            if (i + 3 < pts.size())
+            if (i + 3 < pts.size()) {
                 b.Prefetch(pts[i + 3]);
-            bool ina = false, inb = false;
-            ASSERT_EQ(a.Cell(pts[i], ina), b.Cell(pts[i], inb)) << i;
+                c.Prefetch(pts[i + 3]);
+            }
+            bool ina = false, inb = false, inc = false;
+            const int32_t cell = a.Cell(pts[i], ina);
+            ASSERT_EQ(b.Cell(pts[i], inb), cell) << i;
+            ASSERT_EQ(c.Cell(pts[i], inc), cell) << i;
             EXPECT_EQ(ina, inb);
+            EXPECT_EQ(ina, inc);
+            int32_t ra[8], rc[8];
+            const int n = a.Reach(pts[i], ra);
+            ASSERT_EQ(c.ReachIn(pts[i], cell, rc), n);
+            EXPECT_EQ(std::vector<int32_t>(rc, rc + n), std::vector<int32_t>(ra, ra + n));
         }
         b.Prefetch(V3(kNaN, kInf, 0));
         EXPECT_EQ(a.Count(), b.Count());
-    }
-}
-
-// Cells that remember none ahead of their table answer as those that do,
-// read ahead or not: the same cells, numbers, sides and reaches.
-TEST(NearCells, NoRecallLeavesTheAnswers) {
-    std::mt19937 rng(7);
-    std::uniform_real_distribution<double> unit(-1, 1);
-    for (const int hint : {8, 1 << 17}) {
-        NearCells a, b;
-        a.Reset(1e-2, 10, hint);
-        b.Reset(1e-2, 10, hint, false);
-        std::vector<V3> pts;
-        for (int i = 0; i < 3000; ++i)
-            pts.push_back(i % 5 == 0 && i > 0 ? pts[size_t(i - 1)] + V3(0.004, 0, 0)
-                                              : V3(unit(rng), unit(rng), unit(rng)) * 10.0);
-        pts.push_back(V3(kNaN, 0, 0));
-        for (size_t i = 0; i < pts.size(); ++i) {
-            if (i + 3 < pts.size())
-                b.Prefetch(pts[i + 3]);
-            bool ina = false, inb = false;
-            const int32_t c = a.Cell(pts[i], ina);
-            ASSERT_EQ(b.Cell(pts[i], inb), c) << i;
-            EXPECT_EQ(ina, inb);
-            int32_t ra[8], rb[8];
-            const int n = a.Reach(pts[i], ra);
-            ASSERT_EQ(b.ReachIn(pts[i], c, rb), n);
-            EXPECT_EQ(std::vector<int32_t>(rb, rb + n), std::vector<int32_t>(ra, ra + n));
-        }
-        EXPECT_EQ(a.Count(), b.Count());
+        EXPECT_EQ(a.Count(), c.Count());
     }
 }
 

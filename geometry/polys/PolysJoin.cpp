@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {
@@ -227,11 +228,25 @@ void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
     }
 }
 
+// Tags of the thread's kept arrays.
+struct JoinKeysUse;
+struct JoinHeadsUse;
+struct JoinNextUse;
+
 JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
-    scratch_.Keep(set.pols.Count() <= kThreadKeptItems);
-    heads_.Reset();
+    ThreadKeptArray<uint64_t, JoinKeysUse>::Take(keys_);
+    ThreadKeptArray<int32_t, JoinHeadsUse>::Take(heads_);
+    ThreadKeptArray<int32_t, JoinNextUse>::Take(next_);
     keys_.ReAlloc(set.pols.Count());
     std::fill(keys_.begin(), keys_.end(), uint64_t(0));
+}
+
+JoinFaceDuplicates::~JoinFaceDuplicates() {
+    // Storage given back would come again as fresh pages on the next join.
+    constexpr long long kItems = kThreadKeptItems;
+    ThreadKeptArray<uint64_t, JoinKeysUse>::Give(keys_, kItems * (long long)sizeof(uint64_t));
+    ThreadKeptArray<int32_t, JoinHeadsUse>::Give(heads_, kItems * (long long)sizeof(int32_t));
+    ThreadKeptArray<int32_t, JoinNextUse>::Give(next_, kItems * (long long)sizeof(int32_t));
 }
 
 uint64_t JoinFaceDuplicates::KeyOf(const Pol& f) {
@@ -253,6 +268,11 @@ void JoinFaceDuplicates::Count(int j, const Pol& f) {
 
 void JoinFaceDuplicates::Build() {
     const int n = set_.pols.Count();
+    // Faces added since the keys were made have none yet.
+    if (const int had = keys_.Count(); had < n) {
+        keys_.ReAlloc(n);
+        std::fill(keys_.begin() + had, keys_.end(), uint64_t(0));
+    }
     int keyed = 0;
     for (int j = 0; j < n; ++j)
         if (const Pol* f = set_.pols[j]) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
-#include "geometry/loops/ThreadScratch.h"
 #include "geometry/polys/Polys.h"
 
 // Starts loading the faces a pass over the set reads a few places after j
@@ -37,6 +36,9 @@ void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);
 class JoinFaceDuplicates {
 public:
     explicit JoinFaceDuplicates(const Polys& set);
+    JoinFaceDuplicates(const JoinFaceDuplicates&) = delete;
+    JoinFaceDuplicates& operator=(const JoinFaceDuplicates&) = delete;
+    ~JoinFaceDuplicates();
     // Keys face j as it is (a walk that passes the faces anyway keys them);
     // Build keys the faces left without one.
     void Count(int j, const Pol& f);
@@ -53,16 +55,10 @@ private:
     // Never 0: 0 marks a face not keyed.
     static uint64_t KeyOf(const Pol& f);
 
-    // Kept by the thread from join to join, as the weld's tables.
-    struct Scratch {
-        DynamicArray<uint64_t> keys;
-        DynamicArray<int32_t> heads, next;
-    };
-
     const Polys& set_;
-    ThreadScratch<Scratch> scratch_;
-    DynamicArray<uint64_t>& keys_ = scratch_->keys;   // of each face, 0 none
-    DynamicArray<int32_t>& heads_ = scratch_->heads;  // the first face of each slot, -1 none
-    DynamicArray<int32_t>& next_ = scratch_->next;    // the next face (higher) in the same slot, -1 none
+    // Kept by the thread from join to join, as the weld's tables.
+    DynamicArray<uint64_t> keys_;  // of each face, 0 none
+    DynamicArray<int32_t> heads_;  // the first face of each slot, -1 none
+    DynamicArray<int32_t> next_;   // the next face (higher) in the same slot, -1 none
     uint32_t mask_ = 0;
 };

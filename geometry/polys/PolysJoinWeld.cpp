@@ -81,16 +81,18 @@ struct FlatBox {
     Vec3<double> minTol, max;
 };
 
-// What a weld fills, kept by the thread from join to join: a set of 10^4
-// faces fills some megabytes, and storage given back would come again as
-// fresh pages, one fault each (half the weld's time, measured).
-struct WeldScratch {
-    NearCells cells;
-    DynamicArray<int32_t> cellOf, first;
-    DynamicArray<Seen> seen;
-    DynamicArray<Holder> holders;
-    DynamicArray<FlatBox> boxes;
-    DynamicArray<Offer> offers;
+// What a weld fills is kept by the thread from join to join (up to
+// kThreadKeptItems items an array): a set of 10^4 faces fills some
+// megabytes, and storage given back would come again as fresh pages, one
+// fault each (half the weld's time, measured).
+template <class T, class Use>
+struct WeldKept {
+    explicit WeldKept(DynamicArray<T>& a) : a_(a) { ThreadKeptArray<T, Use>::Take(a_); }
+    WeldKept(const WeldKept&) = delete;
+    WeldKept& operator=(const WeldKept&) = delete;
+    ~WeldKept() { ThreadKeptArray<T, Use>::Give(a_, (long long)kThreadKeptItems * (long long)sizeof(T)); }
+
+    DynamicArray<T>& a_;
 };
 
 class Welder {
@@ -99,10 +101,9 @@ public:
     // corners, the scale and the boxes; the cells are made only when the
     // faces weld here (Ready).
     Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol), np_(set.pnts.Count()) {
-        // A large set's storage goes after it, as the thread's other kept
+        // A large set's cells go after it, as the thread's other kept
         // indexes do.
-        scratch_.Keep(set.pols.Count() <= kThreadKeptItems);
-        first_.Reset();
+        cellsKept_.Keep(set.pols.Count() <= kThreadKeptItems);
         const int np = pnts_.Count();
         int corners = 0;
         double scale = 0;
@@ -373,16 +374,21 @@ private:
     const Points<double>& pnts_;
     double tol_;
     const int np_;  // the weld adds no points
-    ThreadScratch<WeldScratch> scratch_;
-    NearCells& cells_ = scratch_->cells;
-    DynamicArray<int32_t>& cellOf_ = scratch_->cellOf;  // see CellOf, kUnknown until asked
-    DynamicArray<Seen>& seen_ = scratch_->seen;
-    DynamicArray<int32_t>& first_ = scratch_->first;  // the last holder of each cell, -1 none
-    DynamicArray<Holder>& holders_ = scratch_->holders;
+    ThreadScratch<NearCells> cellsKept_;
+    NearCells& cells_ = *cellsKept_;
+    DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
+    DynamicArray<Seen> seen_;
+    DynamicArray<int32_t> first_;  // the last holder of each cell, -1 none
+    DynamicArray<Holder> holders_;
     int held_ = 0;
-    DynamicArray<FlatBox>& boxes_ = scratch_->boxes;  // of the faces with a box
-    DynamicArray<Offer>& offers_ = scratch_->offers;
+    DynamicArray<FlatBox> boxes_;  // of the faces with a box
+    DynamicArray<Offer> offers_;
     int offerCount_ = 0;
+    WeldKept<int32_t, struct CellOfUse> cellOfKept_{cellOf_};
+    WeldKept<Seen, Welder> seenKept_{seen_};
+    WeldKept<int32_t, struct FirstUse> firstKept_{first_};
+    WeldKept<Holder, Welder> holdersKept_{holders_};
+    WeldKept<FlatBox, Welder> boxesKept_{boxes_};
     bool foreign_ = false;
     bool ready_ = false;
 };
