@@ -14,41 +14,102 @@ static_assert(kLwSketchColCount <= 127);
 
 namespace {
 
-// A read point's host id beside its element-set index, ordered by id.
+// A read point's host id beside its element-set index, ordered by id (and
+// index, so that ids listed twice order as they were read).
 struct PntId {
     st_GCoreVertex* id;
     int index;
-    bool operator<(const PntId& o) const { return std::less<const void*>()(id, o.id); }
+    bool operator<(const PntId& o) const {
+        if (id != o.id)
+            return std::less<const void*>()(id, o.id);
+        return index < o.index;
+    }
 };
 
-// Where key would go in the sorted ids (std::lower_bound's answer), searched
-// out from hint by doubling steps: the corners of neighbouring polygons lie
-// near each other in the host's order, so most searches take a step or two.
-int FindFrom(const DynamicArray<PntId>& ids, const PntId& key, int hint) {
-    const PntId* a = ids.Data();
-    const int n = ids.Count();
+bool IdLess(const st_GCoreVertex* a, const st_GCoreVertex* b) {
+    return std::less<const void*>()(a, b);
+}
+
+// Where key would go in the n sorted items (std::lower_bound's answer),
+// searched out from hint by doubling steps: the corners of neighbouring
+// polygons lie near each other in the host's order, so most searches take a
+// step or two.
+template <class T, class Less>
+int FindFrom(const T* a, int n, const T& key, int hint, Less less) {
     int lo = 0, hi = n;  // the answer lies in [lo, hi]
     if (hint < 0)
         hint = 0;
     if (hint > n)
         hint = n;
-    if (hint < n && a[hint] < key) {
+    if (hint < n && less(a[hint], key)) {
         lo = hint + 1;
         hi = lo;
-        for (int step = 1; hi < n && a[hi] < key; step *= 2) {
+        for (int step = 1; hi < n && less(a[hi], key); step *= 2) {
             lo = hi + 1;
             hi = n - lo > step ? lo + step : n;
         }
     } else {
         hi = hint;
         lo = hi;
-        for (int step = 1; lo > 0 && !(a[lo - 1] < key); step *= 2) {
+        for (int step = 1; lo > 0 && !less(a[lo - 1], key); step *= 2) {
             hi = lo - 1;
             lo = hi > step ? hi - step : 0;
         }
     }
-    return int(std::lower_bound(a + lo, a + hi, key) - a);
+    return int(std::lower_bound(a + lo, a + hi, key, less) - a);
 }
+
+// The element-set index of each read point's host id. Hosts mostly list
+// their points in ascending id order: then the ids read are searched in
+// place (an id's place is its index) and no sorted copy is made until an id
+// out of that order comes in.
+class PntIdIndex {
+public:
+    explicit PntIdIndex(const DynamicArray<st_GCoreVertex*>& ids) : m_ids(ids) {
+        const int n = ids.Count();
+        m_inPlace = true;
+        for (int i = 1; i < n && m_inPlace; ++i)
+            m_inPlace = IdLess(ids[i - 1], ids[i]);
+        if (!m_inPlace)
+            MakeSorted(n);
+    }
+    // The index of id, or -1 with its place in at; hint is where the search
+    // starts (a place found before).
+    int Find(st_GCoreVertex* id, int hint, int& at) const {
+        if (m_inPlace) {
+            const int n = m_ids.Count();
+            at = FindFrom(m_ids.Data(), n, id, hint, IdLess);
+            return at < n && m_ids[at] == id ? at : -1;
+        }
+        const PntId key{id, -1};
+        at = FindFrom(m_sorted.Data(), m_sorted.Count(), key, hint, std::less<PntId>());
+        return at < m_sorted.Count() && m_sorted[at].id == id ? m_sorted[at].index : -1;
+    }
+    // A fetched point's id at place at (Find's answer for it), index k: the
+    // count of ids before it was appended to them.
+    void Insert(int at, st_GCoreVertex* id, int k) {
+        if (m_inPlace) {
+            if (at == k)
+                return;  // past every id: the ids stay ascending
+            MakeSorted(k);
+        }
+        m_sorted.Insert(at, PntId{id, k}, 64);
+    }
+
+private:
+    // The first n ids sorted with their indices.
+    void MakeSorted(int n) {
+        m_inPlace = false;
+        m_sorted.ReAlloc(n);
+        for (int i = 0; i < n; ++i)
+            m_sorted[i] = PntId{m_ids[i], i};
+        std::sort(m_sorted.begin(), m_sorted.end());
+    }
+
+    const DynamicArray<st_GCoreVertex*>& m_ids;
+    DynamicArray<PntId> m_sorted;
+    bool m_inPlace = true;
+};
 
 // Whether the selection mode keeps an item with these flags.
 bool IsSelKept(int sel, int flags, int selectedBit, bool anyFlag) {
@@ -66,8 +127,8 @@ LwElements::~LwElements() = default;
 void LwElements::ResetIn() {
     readPnts.ReAlloc(0);
     readPols.ReAlloc(0);
-    readCorners.ReAlloc(0);
-    readCornerStart.ReAlloc(0);
+    readOddElems.ReAlloc(0);
+    readOddCorners.Reset();
     readTypes.ReAlloc(0);
     readSketch.ReAlloc(0);
     Elements::ResetIn();
@@ -137,7 +198,9 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     }
     readPnts.ReAlloc(keptPnts);
 
-    // Polygons.
+    // Polygons, their corners resolved as they come: a corner id to its
+    // point index through the ids read, a corner on a point that was not
+    // kept fetched and appended. No list of every corner id is kept.
     LwScanList<st_GCorePolygon> polScan(readPols);
     op->polyScan(op->state, &polScan.Add, &polScan, layers, 0);
     if (polScan.failed)
@@ -146,8 +209,14 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     const int scannedPols = readPols.Count();
     readTypes.ReAllocMem(scannedPols);
     readSketch.ReAllocMem(scannedPols);
-    readCornerStart.ReAllocMem(scannedPols + 1);
-    readCornerStart.Add(0, 1);
+    elements.ReAllocMem(scannedPols, 4LL * scannedPols);
+    PntIdIndex index(readPnts);
+    // Each search starts beside where the same corner of the last polygon
+    // was found (the host lists neighbours together).
+    constexpr int kHints = 8;
+    int hints[kHints] = {};
+    DynamicArray<st_GCoreVertex*> ids;
+    DynamicArray<int> list;
     HostPolyInfo qi{};
     int keptPols = 0;
     for (int i = 0; i < scannedPols; ++i) {
@@ -159,58 +228,45 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
         if (!IsSelKept(sel, qi.flags, HOST_POLF_SELECTED, type == 0))
             continue;
         const int n = qi.points && qi.numPnts > 0 ? qi.numPnts : 0;
-        readPols[keptPols++] = id;
+        const int e = keptPols++;
+        readPols[e] = id;
         readTypes.Add(qi.type, scannedPols);
         // Asked while the host still holds this polygon near: asked later,
         // one element at a time, the tag cost a trip to memory each.
         readSketch.Add(int8_t(op->polyTag ? LwSketchColIndex(op->polyTag(op->state, id, HOST_ID_COLR)) : -1),
                        scannedPols);
-        for (int k = 0; k < n; ++k)
-            readCorners.Add(qi.points[k], 4 * scannedPols);
-        readCornerStart.Add(readCorners.Count(), scannedPols + 1);
-    }
-    readPols.ReAlloc(keptPols);
-
-    // Corner ids to point indices through the ids sorted; a corner on a point
-    // that was not kept is fetched and inserted in its place.
-    DynamicArray<PntId> index;
-    index.ReAlloc(readPnts.Count());
-    for (int i = 0; i < readPnts.Count(); ++i)
-        index[i] = PntId{readPnts[i], i};
-    std::sort(index.begin(), index.end());
-    elements.ReAllocMem(readPols.Count(), readCorners.Count());
-    // Each search starts beside where the same corner of the last polygon
-    // was found (the host lists neighbours together).
-    constexpr int kHints = 8;
-    int hints[kHints] = {};
-    DynamicArray<int> list;
-    for (int e = 0; e < readPols.Count(); ++e) {
-        const int a = readCornerStart[e], b = readCornerStart[e + 1];
+        // The host's list is copied before any other call may reuse it.
+        ids.ReAlloc(n);
+        for (int c = 0; c < n; ++c)
+            ids[c] = qi.points[c];
         list.ReAlloc(0);
-        list.ReAllocMem(b - a);
+        list.ReAllocMem(n);
         int last = 0;
-        for (int c = a; c < b; ++c) {
-            const PntId key{readCorners[c], -1};
-            int& hint = c - a < kHints ? hints[c - a] : last;
-            const int at = FindFrom(index, key, hint + 1);
+        for (int c = 0; c < n; ++c) {
+            int& hint = c < kHints ? hints[c] : last;
+            int at = 0;
+            int k = index.Find(ids[c], hint + 1, at);
             hint = at;
             last = at;
-            int k = -1;
-            if (at < index.Count() && index[at].id == key.id) {
-                k = index[at].index;
-            } else if (op->pointInfo(op->state, key.id, &pi)) {
+            if (k < 0 && op->pointInfo(op->state, ids[c], &pi)) {
                 k = points.Count();
-                readPnts.Add(key.id, 64);
+                readPnts.Add(ids[c], 64);
                 points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), 64);
-                index.Insert(at, PntId{key.id, k}, 64);
+                index.Insert(at, ids[c], k);
             }
-            // A corner the host does not know is left out.
+            // A corner the host does not know is left out; the element's ids
+            // are kept as listed.
             if (k >= 0)
-                list.Add(k, b - a);
+                list.Add(k, n);
         }
         elements.AddList(list);
+        if (list.Count() < n) {
+            readOddElems.Add(e, 16);
+            readOddCorners.AddList(ids.Data(), n);
+        }
     }
-    AllocPntUsers();
+    readPols.ReAlloc(keptPols);
+    OwePntUsers();
 }
 
 bool LwElements::CheckDirty() const {
@@ -229,12 +285,23 @@ bool LwElements::CheckDirty() const {
     return false;
 }
 
-st_GCoreVertex* const* LwElements::CornerIds(int e, int& n) const {
-    n = 0;
-    if (e < 0 || e + 1 >= readCornerStart.Count())
-        return nullptr;
-    n = readCornerStart[e + 1] - readCornerStart[e];
-    return readCorners.Data() + readCornerStart[e];
+int LwElements::CornerIds(int e, DynamicArray<st_GCoreVertex*>& out) const {
+    out.ReAlloc(0);
+    if (e < 0 || e >= ElemCount())
+        return 0;
+    const int* odd = std::lower_bound(readOddElems.begin(), readOddElems.end(), e);
+    if (odd != readOddElems.end() && *odd == e) {
+        const RunSpan<st_GCoreVertex* const> c = readOddCorners[int(odd - readOddElems.begin())];
+        out.ReAlloc(c.Count());
+        std::copy(c.begin(), c.end(), out.begin());
+        return out.Count();
+    }
+    // Every corner was found: its point's id is the one the host listed.
+    const RunSpan<const int> c = elements[e];
+    out.ReAlloc(c.Count());
+    for (int k = 0; k < c.Count(); ++k)
+        out[k] = c[k] >= 0 && c[k] < readPnts.Count() ? readPnts[c[k]] : nullptr;
+    return out.Count();
 }
 
 int LwElements::SketchColor(int e) const {

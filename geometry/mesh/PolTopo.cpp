@@ -2,6 +2,25 @@
 
 #include <algorithm>
 
+namespace {
+
+// How many faces ahead a walk over every face asks for the face it reads
+// then: a large set's faces lie past the caches, each a miss of its own.
+constexpr int kFacesAhead = 12;
+
+// Asks for face p + kFacesAhead's first bytes (its corner list and, for a
+// few corners, the corners themselves).
+template <class P>
+inline void FaceAhead(P* const* faces, int p, int n) {
+    if (p + kFacesAhead < n)
+        if (const P* f = faces[p + kFacesAhead]) {
+            __builtin_prefetch(&f->corners);
+            __builtin_prefetch(reinterpret_cast<const char*>(&f->corners) + sizeof(f->corners) - 1);
+        }
+}
+
+}  // namespace
+
 template <class T, class P>
 void PolTopo<T, P>::AllocPntPolI() {
     if (!pnts || !pols || pnts->Count() == 0)
@@ -12,14 +31,20 @@ void PolTopo<T, P>::AllocPntPolI() {
     extra.ReAlloc(pntPolI.Count());
     for (int q = 0; q < extra.Count(); ++q)
         extra[q] = 0;
-    for (int p = 0; p < pols->Count(); ++p)
-        if (const P* f = PolAt(p))
+    P* const* faces = pols->items;
+    const int n = pols->Count();
+    for (int p = 0; p < n; ++p) {
+        FaceAhead(faces, p, n);
+        if (const P* f = faces[p])
             for (int k = 0; k < f->corners.Count(); ++k)
                 if (const int q = f->corners[k]; q >= 0 && q < extra.Count())
                     ++extra[q];
+    }
     pntPolI.Reserve(extra.Data());
-    for (int p = 0; p < pols->Count(); ++p)
+    for (int p = 0; p < n; ++p) {
+        FaceAhead(faces, p, n);
         AddPolPntPolI(p);
+    }
 }
 
 template <class T, class P>

@@ -205,9 +205,10 @@ TEST_F(ElemSetRead, PointUsersListEachFaceOnceInReadOrder) {
     EXPECT_EQ(Ints(set.pntUsers[1]), (std::vector<int>{0, 1}));
     EXPECT_EQ(Ints(set.pntUsers[0]), std::vector<int>{0});
     EXPECT_EQ(set.ElemPntCount(0), 5);
-    int n = 0;
-    set.CornerIds(0, n);
-    EXPECT_EQ(n, 5);
+    DynamicArray<st_GCoreVertex*> ids;
+    EXPECT_EQ(set.CornerIds(0, ids), 5);
+    EXPECT_EQ(ids[3], p[1]);
+    EXPECT_EQ(set.CornerIds(2, ids), 0);
 }
 
 TEST_F(ElemSetRead, DirtyOnlyWhenAReadItemVanished) {
