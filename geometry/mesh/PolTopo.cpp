@@ -6,18 +6,9 @@ namespace {
 
 // How many faces ahead a walk over every face asks for the face it reads
 // then: a large set's faces lie past the caches, each a miss of its own.
+// (Asked in the loops themselves: a helper of nothing but the hint counts
+// as a call without effect, and the compiler drops it.)
 constexpr int kFacesAhead = 12;
-
-// Asks for face p + kFacesAhead's first bytes (its corner list and, for a
-// few corners, the corners themselves).
-template <class P>
-inline void FaceAhead(P* const* faces, int p, int n) {
-    if (p + kFacesAhead < n)
-        if (const P* f = faces[p + kFacesAhead]) {
-            __builtin_prefetch(&f->corners);
-            __builtin_prefetch(reinterpret_cast<const char*>(&f->corners) + sizeof(f->corners) - 1);
-        }
-}
 
 }  // namespace
 
@@ -34,7 +25,8 @@ void PolTopo<T, P>::AllocPntPolI() {
     P* const* faces = pols->items;
     const int n = pols->Count();
     for (int p = 0; p < n; ++p) {
-        FaceAhead(faces, p, n);
+        if (p + kFacesAhead < n && faces[p + kFacesAhead])
+            __builtin_prefetch(&faces[p + kFacesAhead]->corners);
         if (const P* f = faces[p])
             for (int k = 0; k < f->corners.Count(); ++k)
                 if (const int q = f->corners[k]; q >= 0 && q < extra.Count())
@@ -42,8 +34,13 @@ void PolTopo<T, P>::AllocPntPolI() {
     }
     pntPolI.Reserve(extra.Data());
     for (int p = 0; p < n; ++p) {
-        FaceAhead(faces, p, n);
-        AddPolPntPolI(p);
+        if (p + kFacesAhead < n && faces[p + kFacesAhead])
+            __builtin_prefetch(&faces[p + kFacesAhead]->corners);
+        // AddPolPntPolI's walk, the face in hand.
+        if (const P* f = faces[p])
+            for (int k = 0; k < f->corners.Count(); ++k)
+                if (const int q = f->corners[k]; q >= 0 && q < pntPolI.Count())
+                    pntPolI.Add(q, PPI{p, k});
     }
 }
 
