@@ -59,56 +59,87 @@ int FindFrom(const T* a, int n, const T& key, int hint, Less less) {
     return int(std::lower_bound(a + lo, a + hi, key, less) - a);
 }
 
-// The element-set index of each read point's host id. Hosts mostly list
-// their points in ascending id order: then the ids read are searched in
-// place (an id's place is its index) and no sorted copy is made until an id
-// out of that order comes in.
+// The element-set index of each read point's host id (the first read, for
+// an id listed twice). Hosts mostly list their points in ascending id order:
+// the longest ascending run of the ids read, when it holds most of them, is
+// searched in place (an id's place there gives its index), and only the ids
+// outside it are sorted beside it.
 class PntIdIndex {
 public:
     explicit PntIdIndex(const DynamicArray<st_GCoreVertex*>& ids) : m_ids(ids) {
         const int n = ids.Count();
-        m_inPlace = true;
-        for (int i = 1; i < n && m_inPlace; ++i)
-            m_inPlace = IdLess(ids[i - 1], ids[i]);
-        if (!m_inPlace)
-            MakeSorted(n);
+        int start = 0, end = 0;
+        for (int i = 0; i < n;) {
+            int j = i + 1;
+            while (j < n && IdLess(ids[j - 1], ids[j]))
+                ++j;
+            if (j - i > end - start) {
+                start = i;
+                end = j;
+            }
+            i = j;
+        }
+        // Checking the others against the run stays cheap only while they are few.
+        if (end - start >= n - n / 4) {
+            m_start = start;
+            m_end = end;
+        }
+        SortOthers(n);
+        // An id both in the run and beside it: all are sorted together, so
+        // that the first read is found.
+        for (int i = 0; i < m_others.Count() && m_end > m_start; ++i)
+            if (InRun(m_others[i].id) >= 0) {
+                m_start = m_end = 0;
+                SortOthers(n);
+            }
     }
-    // The index of id, or -1 with its place in at; hint is where the search
-    // starts (a place found before).
+    // The index of id, or -1; hint is where the search starts and at is set
+    // to where it ended (a hint for the next search of a neighbour).
     int Find(st_GCoreVertex* id, int hint, int& at) const {
-        if (m_inPlace) {
-            const int n = m_ids.Count();
-            at = FindFrom(m_ids.Data(), n, id, hint, IdLess);
-            return at < n && m_ids[at] == id ? at : -1;
+        if (m_end > m_start) {
+            const int len = m_end - m_start;
+            at = FindFrom(m_ids.Data() + m_start, len, id, hint, IdLess);
+            if (at < len && m_ids[m_start + at] == id)
+                return m_start + at;
+            const int j = OtherAt(id);
+            return j < m_others.Count() && m_others[j].id == id ? m_others[j].index : -1;
         }
-        const PntId key{id, -1};
-        at = FindFrom(m_sorted.Data(), m_sorted.Count(), key, hint, std::less<PntId>());
-        return at < m_sorted.Count() && m_sorted[at].id == id ? m_sorted[at].index : -1;
+        at = FindFrom(m_others.Data(), m_others.Count(), PntId{id, -1}, hint, std::less<PntId>());
+        return at < m_others.Count() && m_others[at].id == id ? m_others[at].index : -1;
     }
-    // A fetched point's id at place at (Find's answer for it), index k: the
-    // count of ids before it was appended to them.
-    void Insert(int at, st_GCoreVertex* id, int k) {
-        if (m_inPlace) {
-            if (at == k)
-                return;  // past every id: the ids stay ascending
-            MakeSorted(k);
+    // A fetched point's id (found nowhere), appended to the ids at index k.
+    void Insert(st_GCoreVertex* id, int k) {
+        const bool extends = m_end == m_start ? m_others.Count() == 0 : IdLess(m_ids[k - 1], id);
+        if (m_end == k && extends) {
+            m_start = m_end == m_start ? k : m_start;
+            m_end = k + 1;
+            return;
         }
-        m_sorted.Insert(at, PntId{id, k}, 64);
+        m_others.Insert(OtherAt(id), PntId{id, k}, 64);
     }
 
 private:
-    // The first n ids sorted with their indices.
-    void MakeSorted(int n) {
-        m_inPlace = false;
-        m_sorted.ReAlloc(n);
+    // The first n ids but those of the run, sorted with their indices.
+    void SortOthers(int n) {
+        m_others.ReAlloc(0);
+        m_others.ReAllocMem(n - (m_end - m_start));
         for (int i = 0; i < n; ++i)
-            m_sorted[i] = PntId{m_ids[i], i};
-        std::sort(m_sorted.begin(), m_sorted.end());
+            if (i < m_start || i >= m_end)
+                m_others.Add(PntId{m_ids[i], i}, 1);
+        std::sort(m_others.begin(), m_others.end());
+    }
+    int InRun(st_GCoreVertex* id) const {
+        const st_GCoreVertex* const* a = m_ids.Data();
+        const st_GCoreVertex* const* at = std::lower_bound(a + m_start, a + m_end, id, IdLess);
+        return at < a + m_end && *at == id ? int(at - a) : -1;
+    }
+    int OtherAt(st_GCoreVertex* id) const {
+        return int(std::lower_bound(m_others.begin(), m_others.end(), PntId{id, -1}) - m_others.begin());
     }
 
     const DynamicArray<st_GCoreVertex*>& m_ids;
-    DynamicArray<PntId> m_sorted;
-    bool m_inPlace = true;
+    int m_start = 0, m_end = 0;  // the run searched in place
+    DynamicArray<PntId> m_others;
 };
 
 // Whether the selection mode keeps an item with these flags.
@@ -252,7 +283,7 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
                 k = points.Count();
                 readPnts.Add(ids[c], 64);
                 points.Add(V3(pi.pos[0], pi.pos[1], pi.pos[2]), 64);
-                index.Insert(at, ids[c], k);
+                index.Insert(ids[c], k);
             }
             // A corner the host does not know is left out; the element's ids
             // are kept as listed.
