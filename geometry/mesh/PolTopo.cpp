@@ -27,6 +27,8 @@ void PolTopo<T, P>::AllocPntPolI() {
     for (int p = 0; p < n; ++p) {
         if (p + kFacesAhead < n && faces[p + kFacesAhead])
             __builtin_prefetch(&faces[p + kFacesAhead]->corners);
+        if (p + kFacesAhead / 2 < n && faces[p + kFacesAhead / 2])
+            __builtin_prefetch(faces[p + kFacesAhead / 2]->corners.data);
         if (const P* f = faces[p])
             for (int k = 0; k < f->corners.Count(); ++k)
                 if (const int q = f->corners[k]; q >= 0 && q < extra.Count())
@@ -36,6 +38,8 @@ void PolTopo<T, P>::AllocPntPolI() {
     for (int p = 0; p < n; ++p) {
         if (p + kFacesAhead < n && faces[p + kFacesAhead])
             __builtin_prefetch(&faces[p + kFacesAhead]->corners);
+        if (p + kFacesAhead / 2 < n && faces[p + kFacesAhead / 2])
+            __builtin_prefetch(faces[p + kFacesAhead / 2]->corners.data);
         // AddPolPntPolI's walk, the face in hand.
         if (const P* f = faces[p])
             for (int k = 0; k < f->corners.Count(); ++k)
