@@ -2,6 +2,7 @@
 // per-element queries.
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "host/HostGlobals.h"
@@ -240,7 +241,8 @@ void LwElements::AddLwMesh(int sel, uint32_t type, int layers, st_MeshEditOp* op
     const int scannedPols = readPols.Count();
     readTypes.ReAllocMem(scannedPols);
     readSketch.ReAllocMem(scannedPols);
-    elements.ReAllocMem(scannedPols, 4LL * scannedPols);
+    // Room for quads, the common case (a hint: the lists grow past it).
+    elements.ReAllocMem(scannedPols, std::min<long long>(4LL * scannedPols, INT_MAX));
     PntIdIndex index(readPnts);
     // Each search starts beside where the same corner of the last polygon
     // was found (the host lists neighbours together).
