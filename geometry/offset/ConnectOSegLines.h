@@ -17,6 +17,7 @@
 #include "foundation/Container.h"
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegJoints.h"
@@ -41,6 +42,18 @@ struct Piece {
 template <class T>
 struct Circle {
     T x, y, r, z;
+};
+
+// The flat records of one offset, kept by the thread for the next (freed,
+// the large arrays leave the heap's top free and the C library trims it and
+// faults its pages in again on every offset).
+template <class T>
+struct Work {
+    DynamicArray<Piece<T>> pc;
+    DynamicArray<Circle<T>> circ;
+    DynamicArray<int> posOf, chunkOf, at, order;
+    DynamicArray<uint8_t> jointNext;
+    RunCellBoxes<T> cells;
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -99,8 +112,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         if (src[i] != nullptr && src[i]->Count() > 2)
             return 0;
 
+    ThreadScratch<connectoseglines_detail::Work<T>> kept;
+    connectoseglines_detail::Work<T>& work = *kept;
+    kept.Keep(3 * n0 + 1 <= kThreadKeptItems);
+
     // The offsets (OffsetLineSegCS), one piece each.
-    DynamicArray<P> pc;
+    DynamicArray<P>& pc = work.pc;
+    pc.Reset();
     pc.ReAllocMem(3 * n0 + 1);
     for (int i = 0; i < n0; ++i) {
         const Seg* b = src[i];
@@ -229,8 +247,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<connectoseglines_detail::Circle<T>> circ;
-    DynamicArray<int> posOf;  // each piece's place in them
+    DynamicArray<connectoseglines_detail::Circle<T>>& circ = work.circ;
+    DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
     blocks.keep = true;  // the next offset takes them again
@@ -272,8 +290,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const bool crossing = intersect || closed;
     if (crossing) {
         const int m = pc.Count();
-        DynamicArray<int> chunkOf, at, order;
-        DynamicArray<uint8_t> jointNext;
+        DynamicArray<int>&chunkOf = work.chunkOf, &at = work.at, &order = work.order;
+        DynamicArray<uint8_t>& jointNext = work.jointNext;
+        order.Reset();
         circ.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
@@ -319,7 +338,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         // The circles' squares in cells, with room for rounding in their test.
         using Cells = RunCellBoxes<T>;
-        Cells cells;
+        Cells& cells = work.cells;
         const T grow = tol + T(1e-9) * far;
         trims = trims || !cells.Build(
                              m,
@@ -367,15 +386,15 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 trims = crosses(posOf[e], posOf[k], sA, sB);
             });
         if (trims) {
-            Chunks work;
-            makeChunks(work, false);
-            ConnectCrossings(work, tol, lines);
-            FoldConnections(work, tol);
-            for (int j = 0; j < work.Count(); ++j) {
-                if (work[j]->Count() == 0)
+            Chunks made;
+            makeChunks(made, false);
+            ConnectCrossings(made, tol, lines);
+            FoldConnections(made, tol);
+            for (int j = 0; j < made.Count(); ++j) {
+                if (made[j]->Count() == 0)
                     continue;
-                out.Add(work.items[j], work.Count());
-                work.items[j] = nullptr;
+                out.Add(made.items[j], made.Count());
+                made.items[j] = nullptr;
             }
             return 2;
         }

@@ -57,16 +57,23 @@ public:
     static constexpr int kMaxAproxParams = 400;
 
     // Most segments are lines covering their base's two ends: their
-    // parameters and knots fit in the segment's own slots, so making and
-    // freeing one takes no heap for them (longer ones grow to the heap).
-    // Neither array may hand its storage to another by a raw field swap
-    // (`BKnot::Swap` copies the values when a side is borrowed).
+    // parameters, knots and control points fit in the segment's own slots,
+    // so making and freeing one takes no heap for them (longer ones grow to
+    // the heap). No array may hand its storage to another by a raw field
+    // swap (`BKnot::Swap` copies the values when a side is borrowed).
     static constexpr int kOwnParams = 2;
     static constexpr int kOwnKnots = 4;
+    static constexpr int kOwnCp = 2;
 
 private:
     T ownParams[kOwnParams];
     T ownKnots[kOwnKnots];
+    // Raw room: the control points are made in it.
+    alignas(PntPw4<T>) unsigned char ownCp[kOwnCp * sizeof(PntPw4<T>)];
+    void BorrowRoom() {
+        this->knot.Borrow(ownKnots, kOwnKnots);
+        this->cp.Borrow(reinterpret_cast<PntPw4<T>*>(ownCp), kOwnCp);
+    }
 
 public:
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
@@ -77,13 +84,12 @@ public:
     SSlave<Index> linkA;  // unset by the offsets
     SSlave<Index> linkB;
 
-    OffsetSegLegacy() { this->knot.Borrow(ownKnots, kOwnKnots); }
-    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) {
-        this->knot.Borrow(ownKnots, kOwnKnots);
-    }
+    OffsetSegLegacy() { BorrowRoom(); }
+    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) { BorrowRoom(); }
     OffsetSegLegacy(const OffsetSegLegacy&) = delete;
     OffsetSegLegacy& operator=(const OffsetSegLegacy&) = delete;
-    ~OffsetSegLegacy() override = default;
+    // The control points end before their room does.
+    ~OffsetSegLegacy() override { this->cp.ReAlloc(0); }
 
     e_CwAcw EffSide() const { return param.EffSide(); }
     // Appends the base's start and end parameters to params.

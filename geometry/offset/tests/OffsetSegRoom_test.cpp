@@ -82,8 +82,17 @@ void ExpectAsHeapCopies(const Container<Seg>& out, const char* what) {
         ASSERT_NE(s, nullptr) << what;
         EXPECT_EQ(s->params.IsBorrowed(), s->params.Count() <= OSL::kOwnParams) << what << " " << i;
         EXPECT_EQ(s->knot.IsBorrowed(), s->knot.Count() <= OSL::kOwnKnots) << what << " " << i;
+        EXPECT_EQ(s->cp.IsBorrowed(), s->Count() <= OSL::kOwnCp) << what << " " << i;
         const NurbsSegment<double> heap(*s);
         EXPECT_FALSE(heap.knot.IsBorrowed());
+        EXPECT_FALSE(heap.cp.IsBorrowed());
+        ASSERT_EQ(heap.Count(), s->Count()) << what << " " << i;
+        for (int k = 0; k < s->Count(); ++k)
+            EXPECT_TRUE(std::memcmp(&heap.cp[k].pw, &s->cp[k].pw, sizeof(heap.cp[k].pw)) == 0 &&
+                        heap.cp[k].IsEqualId(s->cp[k]))
+                << what << " " << i << " point " << k;
+        EXPECT_TRUE(SameBits(heap.box.min, s->box.min) && SameBits(heap.box.max, s->box.max))
+            << what << " " << i;
         ASSERT_EQ(heap.knot.Count(), s->knot.Count()) << what << " " << i;
         for (int k = 0; k < s->knot.Count(); ++k)
             EXPECT_TRUE(SameBits(heap.knot[k], s->knot[k])) << what << " " << i << " knot " << k;
@@ -148,12 +157,13 @@ TEST(OffsetSegRoom, SegmentsAnswerAsHeapCopiesAndKeptBlocksRepeatTheRun) {
     }
 }
 
-// A segment's parameters and knots grow from its own slots to the heap
-// keeping their values.
-TEST(OffsetSegRoom, ParamsAndKnotsGrowPastTheOwnSlots) {
+// A segment's parameters, knots and control points grow from its own slots
+// to the heap keeping their values.
+TEST(OffsetSegRoom, ParamsKnotsAndPointsGrowPastTheOwnSlots) {
     OSL s;
     EXPECT_TRUE(s.params.IsBorrowed());
     EXPECT_TRUE(s.knot.IsBorrowed());
+    EXPECT_TRUE(s.cp.IsBorrowed());
     for (int i = 0; i < 7; ++i)
         s.params.Add(0.5 * i, 2);
     EXPECT_FALSE(s.params.IsBorrowed());
@@ -163,14 +173,28 @@ TEST(OffsetSegRoom, ParamsAndKnotsGrowPastTheOwnSlots) {
     s.Copy(*arc, false);
     ASSERT_GT(s.knot.Count(), OSL::kOwnKnots);
     EXPECT_FALSE(s.knot.IsBorrowed());
+    EXPECT_FALSE(s.cp.IsBorrowed());
     const auto& a = static_cast<const NurbsSegment<double>&>(*arc);
     ASSERT_EQ(s.knot.Count(), a.knot.Count());
     for (int k = 0; k < a.knot.Count(); ++k)
         EXPECT_EQ(s.knot[k], a.knot[k]);
+    ASSERT_EQ(s.Count(), a.Count());
+    for (int k = 0; k < a.Count(); ++k) {
+        V3 x, y;
+        s.CalcCp(x, k);
+        a.CalcCp(y, k);
+        EXPECT_TRUE(SameBits(x, y)) << k;
+        EXPECT_EQ(s.cp[k].Weight(), a.cp[k].Weight()) << k;
+    }
     OSL line;
     line.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
     EXPECT_TRUE(line.knot.IsBorrowed());
+    EXPECT_TRUE(line.cp.IsBorrowed());
     EXPECT_EQ(line.knot.Count(), 4);
+    // Back to a line after the heap: the heap block is kept.
+    s.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    EXPECT_FALSE(s.cp.IsBorrowed());
+    EXPECT_EQ(s.Count(), 2);
 }
 
 }  // namespace
