@@ -258,10 +258,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     auto make = [&](int i, bool viewed) {
         const P& q = pc[i];
         auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
-        s->AllocLine(q.s, q.e);
+        s->MakeLine(q.s, q.e, q.t0, q.t1);
         s->kind = q.kind;
-        s->params.Add(q.t0, 2);
-        s->params.Add(q.t1, 2);
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
         if (viewed && !q.moved) {

@@ -91,6 +91,37 @@ public:
     // The control points end before their room does.
     ~OffsetSegLegacy() override { this->cp.ReAlloc(0); }
 
+    // AllocLine(s, e) and the base parameters t0, t1 for a segment just made
+    // (no points, knots or parameters yet), written into its own slots: two
+    // points of weight 1, the knots 0 0 1 1 and the box of the two ends.
+    void MakeLine(const V3& s, const V3& e, T t0, T t1) {
+        if (this->cp.Count() != 0 || this->knot.Count() != 0 || params.Count() != 0) {
+            this->AllocLine(s, e);
+            params.Add(t0, 2);
+            params.Add(t1, 2);
+            return;
+        }
+        this->cp.ReAlloc(2);
+        this->cp[0].pw = Vec4<T>(s, T(1));
+        this->cp[1].pw = Vec4<T>(e, T(1));
+        this->knot.p = 1;
+        this->knot.ReAlloc(4);
+        T* k = this->knot.data;
+        k[0] = k[1] = T(0);
+        k[2] = k[3] = T(1);
+        // As RefreshBox gathers it: each end in a box of its own, then joined.
+        Box3<T> a, b;
+        a.SetInverted();
+        b.SetInverted();
+        a.AddPntFast(s);
+        b.AddPntFast(e);
+        a.AddBoxFast(b);
+        this->box = a;
+        params.ReAlloc(2);
+        params[0] = t0;
+        params[1] = t1;
+    }
+
     e_CwAcw EffSide() const { return param.EffSide(); }
     // Appends the base's start and end parameters to params.
     void AddBaseEnds() {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -123,6 +124,9 @@ void ExpectSame(const Container<Seg>& a, const Container<Seg>& b, const char* wh
         ASSERT_EQ(x.knot.Count(), y.knot.Count()) << what << " " << i;
         for (int k = 0; k < x.knot.Count(); ++k)
             EXPECT_TRUE(SameBits(x.knot[k], y.knot[k])) << what << " " << i;
+        EXPECT_EQ(x.knot.p, y.knot.p) << what << " " << i;
+        EXPECT_EQ(x.box.set, y.box.set) << what << " " << i;
+        EXPECT_TRUE(SameBits(x.box.min, y.box.min) && SameBits(x.box.max, y.box.max)) << what << " " << i;
     }
 }
 
@@ -195,6 +199,48 @@ TEST(OffsetSegRoom, ParamsKnotsAndPointsGrowPastTheOwnSlots) {
     s.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
     EXPECT_FALSE(s.cp.IsBorrowed());
     EXPECT_EQ(s.Count(), 2);
+}
+
+// A line made in place on a fresh segment is AllocLine's to the bit, on the
+// hard values too (signed zeros, a point twice, huge and tiny, not finite);
+// a segment that holds values already goes the plain way.
+TEST(OffsetSegRoom, MakeLineIsAllocLineToTheBit) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double vals[] = {0.0, -0.0, 1.0, -3.5, 1e-300, -1e300, 1.0 / 3.0, inf, -inf, nan};
+    std::mt19937 rng(7);
+    auto pick = [&] { return vals[rng() % 10]; };
+    for (int round = 0; round < 400; ++round) {
+        const V3 s(pick(), pick(), pick());
+        const V3 e = round % 5 == 0 ? s : V3(pick(), pick(), pick());
+        const double t0 = pick(), t1 = pick();
+        OSL made, plain;
+        if (round % 7 == 0) {  // not fresh: the plain way on both
+            made.AllocLine(e, s);
+            made.params.Add(2.0, 2);
+            plain.AllocLine(e, s);
+            plain.params.Add(2.0, 2);
+        }
+        made.MakeLine(s, e, t0, t1);
+        plain.AllocLine(s, e);
+        plain.params.Add(t0, 2);
+        plain.params.Add(t1, 2);
+        ASSERT_EQ(made.Count(), plain.Count());
+        for (int k = 0; k < plain.Count(); ++k) {
+            EXPECT_EQ(std::memcmp(&made.cp[k].pw, &plain.cp[k].pw, sizeof(plain.cp[k].pw)), 0) << round;
+            EXPECT_TRUE(made.cp[k].IsEqualId(plain.cp[k])) << round;
+        }
+        ASSERT_EQ(made.knot.Count(), plain.knot.Count());
+        EXPECT_EQ(made.knot.p, plain.knot.p);
+        for (int k = 0; k < plain.knot.Count(); ++k)
+            EXPECT_TRUE(SameBits(made.knot[k], plain.knot[k])) << round;
+        ASSERT_EQ(made.params.Count(), plain.params.Count());
+        for (int k = 0; k < plain.params.Count(); ++k)
+            EXPECT_TRUE(SameBits(made.params[k], plain.params[k])) << round;
+        EXPECT_EQ(made.box.set, plain.box.set);
+        EXPECT_TRUE(SameBits(made.box.min, plain.box.min) && SameBits(made.box.max, plain.box.max)) << round;
+        EXPECT_EQ(made.closed, plain.closed);
+        EXPECT_EQ(made.cp.IsBorrowed(), plain.cp.IsBorrowed());
+    }
 }
 
 }  // namespace
