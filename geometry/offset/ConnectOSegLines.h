@@ -44,6 +44,47 @@ struct Circle {
     T x, y, r, z;
 };
 
+// Chunks of piece numbers in one list, each a stretch of it; pieces are
+// appended to the last chunk, which always ends the list.
+struct ChunkLists {
+    struct Stretch {
+        int from, count;
+    };
+    DynamicArray<int> items;
+    DynamicArray<Stretch> chunks;
+
+    void Reset(int room) {
+        items.Reset();
+        items.ReAllocMem(room);
+        chunks.Reset();
+    }
+    int Count() const { return chunks.Count(); }
+    int Size(int c) const { return chunks[c].count; }
+    int* Items(int c) { return items.Data() + chunks[c].from; }
+    int At(int c, int k) const { return items[chunks[c].from + k]; }
+    int Last() const {
+        const Stretch& l = chunks.Last();
+        return items[l.from + l.count - 1];
+    }
+    void Start(int v) {
+        chunks.Add(Stretch{items.Count(), 0}, 8);
+        Push(v);
+    }
+    void Push(int v) {
+        if (items.count >= items.Capacity())
+            items.ReAllocMem(2 * items.count + 4);
+        items.data[items.count++] = v;
+        ++chunks.Last().count;
+    }
+    // The first chunk's pieces go to the end of the last, and the first goes.
+    void FirstOntoLast() {
+        const Stretch f = chunks[0];
+        for (int k = 0; k < f.count; ++k)
+            Push(items[f.from + k]);
+        chunks.Delete(0);
+    }
+};
+
 // The flat records of one offset, kept by the thread for the next (freed,
 // the large arrays leave the heap's top free and the C library trims it and
 // faults its pages in again on every offset).
@@ -54,6 +95,7 @@ struct Work {
     DynamicArray<int> posOf, chunkOf, at, order;
     DynamicArray<uint8_t> jointNext;
     RunCellBoxes<T> cells;
+    ChunkLists ch;
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -148,9 +190,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         return 1;
 
     // The joints (ConnectJoints): chunks of piece numbers.
-    Container<DynamicArray<int>> ch;
-    ch.Add(new DynamicArray<int>, 4);
-    ch[0]->Add(0, n + 1);
+    connectoseglines_detail::ChunkLists& ch = work.ch;
+    ch.Reset(2 * pc.Capacity() + 2);  // every piece once, and the first chunk again
+    ch.Start(0);
     const int o = int(p.EffSide());
     const AngleLimit<T> parallel(kParallel<T>);
     // Each joint's first piece is the last joint's next one, unchanged.
@@ -165,29 +207,17 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const bool closing = j == n - 1;
         if (closing && !closed)
             break;
-        DynamicArray<int>& last = *ch.Last();
-        const int e = last.Last();
-        const int nx = closing ? (*ch[0])[0] : j + 1;
-        auto startChunk = [&](int lead) {
-            if (closing)
-                return;
-            auto* c = new DynamicArray<int>;
-            ch.Add(c, 4);
-            if (lead >= 0)
-                c->Add(lead, 4);
-            c->Add(nx, 4);
+        const int e = ch.Last();
+        const int nx = closing ? ch.At(0, 0) : j + 1;
+        auto startChunk = [&]() {
+            if (!closing)
+                ch.Start(nx);
         };
         auto join = [&]() {
-            if (!closing) {
-                last.Add(nx, last.Count() + 4);
-                return;
-            }
-            if (ch.Count() < 2)
-                return;
-            const DynamicArray<int>& f = *ch[0];
-            for (int i = 0; i < f.Count(); ++i)
-                last.Add(f[i], f.Count());
-            DeleteItemInCont(ch.items, ch.count, 0);
+            if (!closing)
+                ch.Push(nx);
+            else if (ch.Count() > 1)
+                ch.FirstOntoLast();
         };
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
         V3 Te = nextTan;
@@ -207,7 +237,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         if (IsNearlyParallel(Ts, Te, lenS, lenE, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
-                last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
+                ch.Push(connection(e, kStep, Pe, Ps, pc[e].t1));
             join();
             continue;
         }
@@ -216,7 +246,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
         // An inner corner of equal offsets starts a chunk.
         if (turn == o) {
-            startChunk(-1);
+            startChunk();
             continue;
         }
         // The base points at the joint, only where an edge to them is met.
@@ -235,13 +265,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             });
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
         if (!found || (nearE && nearS)) {
-            startChunk(-1);
+            startChunk();
             continue;
         }
         if (!nearE)
-            last.Add(connection(e, kLineAfter, Pe, X, te), last.Count() + 4);
+            ch.Push(connection(e, kLineAfter, Pe, X, te));
         if (!nearS)
-            last.Add(connection(nx, kLineBefore, X, Ps, ts), last.Count() + 4);
+            ch.Push(connection(nx, kLineBefore, X, Ps, ts));
         join();
     }
 
@@ -254,7 +284,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     blocks.keep = true;  // the next offset takes them again
     long long left = 0;
     for (int c = 0; c < ch.Count(); ++c)
-        left += ch[c]->Count();
+        left += ch.Size(c);
     auto make = [&](int i, bool viewed) {
         const P& q = pc[i];
         auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
@@ -272,12 +302,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     };
     auto makeChunks = [&](Chunks& to, bool viewed) {
         for (int c = 0; c < ch.Count(); ++c) {
-            if (ch[c]->Count() == 0)
+            const int size = ch.Size(c);
+            if (size == 0)
                 continue;
             auto* chunk = new Chain;
-            chunk->ReAllocMem(ch[c]->Count());
-            for (int k = 0; k < ch[c]->Count(); ++k)
-                chunk->Add(make((*ch[c])[k], viewed), ch[c]->Count());
+            chunk->ReAllocMem(size);
+            for (int k = 0; k < size; ++k)
+                chunk->Add(make(ch.At(c, k), viewed), size);
             to.Add(chunk, 4);
         }
     };
@@ -303,10 +334,11 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // is a short stretch of the chain (the pairs are the same); circles
         // and bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
-            for (int k = 0; k < ch[c]->Count(); ++k) {
-                chunkOf[(*ch[c])[k]] = c;
-                at[(*ch[c])[k]] = k;
-                order.Add((*ch[c])[k], m);
+            for (int k = 0; k < ch.Size(c); ++k) {
+                const int i = ch.At(c, k);
+                chunkOf[i] = c;
+                at[i] = k;
+                order.Add(i, m);
             }
         for (int i = 0; i < m; ++i)
             if (chunkOf[i] < 0)
@@ -352,36 +384,44 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             return CutSegLeg<T>::LineCrossing(sA, sB, pa.s, pa.e, (pa.e - pa.s).Length(), pb.s, pb.e,
                                               (pb.e - pb.s).Length(), kAxis, tol) == 1;
         };
+        // Few pairs pass the first tests: the rest is kept out of the loop.
+        auto near = [&](int ru, int rv) {
+            const int u = order[ru], v = order[rv];
+            T sA = 0, sB = 0;
+            if (chunkOf[u] != chunkOf[v]) {
+                // Each chunk is met with the other both ways round.
+                trims = crosses(ru, rv, sA, sB) || crosses(rv, ru, sA, sB);
+                return;
+            }
+            // In one chunk, e comes after k.
+            const int e = at[u] > at[v] ? u : v, k = e == u ? v : u;
+            const int ei = at[e], ki = at[k], last = ch.Size(chunkOf[e]) - 1;
+            if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
+                return;  // the chunk closes: BaseSeg::IsLock
+            if (ei == ki + 1) {
+                // As jointNext.
+                if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
+                    return;
+                if (!crosses(posOf[e], posOf[k], sA, sB))
+                    return;
+                OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
+                se.AllocLine(pc[e].s, pc[e].e);
+                sk.AllocLine(pc[k].s, pc[k].e);
+                trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
+                return;
+            }
+            trims = crosses(posOf[e], posOf[k], sA, sB);
+        };
+        struct Cold {
+            decltype(near)& f;
+            [[gnu::noinline]] void operator()(int ru, int rv) const { f(ru, rv); }
+        } cold{near};
         if (!trims)
             cells.ForEachPair([&](int ru, int rv) {
                 if (trims || (rv == ru + 1 && jointNext[ru]) || (ru == rv + 1 && jointNext[rv]) ||
                     !IsCircleNear(circ[ru], circ[rv], tol))
                     return;
-                const int u = order[ru], v = order[rv];
-                T sA = 0, sB = 0;
-                if (chunkOf[u] != chunkOf[v]) {
-                    // Each chunk is met with the other both ways round.
-                    trims = crosses(ru, rv, sA, sB) || crosses(rv, ru, sA, sB);
-                    return;
-                }
-                // In one chunk, e comes after k.
-                const int e = at[u] > at[v] ? u : v, k = e == u ? v : u;
-                const int ei = at[e], ki = at[k], last = ch[chunkOf[e]]->Count() - 1;
-                if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
-                    return;  // the chunk closes: BaseSeg::IsLock
-                if (ei == ki + 1) {
-                    // As jointNext.
-                    if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
-                        return;
-                    if (!crosses(posOf[e], posOf[k], sA, sB))
-                        return;
-                    OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
-                    se.AllocLine(pc[e].s, pc[e].e);
-                    sk.AllocLine(pc[k].s, pc[k].e);
-                    trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
-                    return;
-                }
-                trims = crosses(posOf[e], posOf[k], sA, sB);
+                cold(ru, rv);
             });
         if (trims) {
             Chunks made;
@@ -406,8 +446,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         return connectoseglines_detail::IsTanBelow(pc[a], pc[b], limit, clear2);
     };
     for (int c = 0; c < ch.Count(); ++c) {
-        int* it = ch[c]->Data();
-        const int count = ch[c]->Count();
+        int* it = ch.Items(c);
+        const int count = ch.Size(c);
         int w = 0;
         for (int k = 0; k < count; ++k) {
             const int s = it[k];
@@ -431,7 +471,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             if (!fold)
                 it[w++] = s;
         }
-        ch[c]->count = w;
+        ch.chunks[c].count = w;
     }
     makeChunks(out, crossing);
     return 1;
