@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "foundation/DynamicArray.h"
@@ -43,6 +44,29 @@ template <class T>
 struct Circle {
     T x, y, r, z;
 };
+
+// The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a piece's box (its two
+// ends gathered by AddPntFast from inverted extents), in the same operations
+// on scalars: a box filled on the stack by calls and read back as pairs
+// stalls every load.
+template <class T>
+Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
+    static_assert(connectoseg_detail::kAxis == e_PAxis_Front, "the view's two coordinates are x and y");
+    const T big = std::numeric_limits<T>::max();
+    auto lo = [big](T a, T b) {
+        const T m = a < big ? a : big;
+        return b < m ? b : m;
+    };
+    auto hi = [big](T a, T b) {
+        const T m = a > -big ? a : -big;
+        return b > m ? b : m;
+    };
+    const T x0 = lo(s.x, e.x), y0 = lo(s.y, e.y), z0 = lo(s.z, e.z);
+    const T x1 = hi(s.x, e.x), y1 = hi(s.y, e.y), z1 = hi(s.z, e.z);
+    const T cx = (x0 + x1) * T(0.5), cy = (y0 + y1) * T(0.5), cz = (z0 + z1) * T(0.5);
+    const T dx = cx - x0, dy = cy - y0;
+    return Circle<T>{cx, cy, std::sqrt(dx * dx + dy * dy), cz};
+}
 
 // Chunks of piece numbers in one list, each a stretch of it; pieces are
 // appended to the last chunk, which always ends the list.
@@ -350,14 +374,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             for (int r = 0; r < m; ++r) {
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
-                Box3<T> box;
-                box.SetInverted();
-                box.AddPntFast(q.s);
-                box.AddPntFast(q.e);
-                Bubble3<T> b;
-                b.SetBox(box, kAxis);
-                circ[r] = connectoseglines_detail::Circle<T>{b.cent.x, b.cent.y, b.rad, b.cent.z};
-                far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+                const connectoseglines_detail::Circle<T> b = connectoseglines_detail::CircleOfEnds(q.s, q.e);
+                circ[r] = b;
+                far = std::max({far, std::fabs(b.x) + b.r, std::fabs(b.y) + b.r});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
