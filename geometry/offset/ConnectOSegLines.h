@@ -96,10 +96,11 @@ struct ChunkLists {
     }
     void Push(int v) {
         if (items.count >= items.Capacity())
-            items.ReAllocMem(2 * items.count + 4);
+            Grow();
         items.data[items.count++] = v;
         ++chunks.Last().count;
     }
+    [[gnu::noinline]] void Grow() { items.ReAllocMem(2 * items.count + 4); }
     // The first chunk's pieces go to the end of the last, and the first goes.
     void FirstOntoLast() {
         const Stretch f = chunks[0];
@@ -345,15 +346,15 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const int m = pc.Count();
         DynamicArray<int>&chunkOf = work.chunkOf, &at = work.at, &order = work.order;
         DynamicArray<uint8_t>& jointNext = work.jointNext;
-        order.Reset();
         circ.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
-        order.ReAllocMem(m);
+        order.ReAlloc(m);
         T far = 0;
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
+        int placed = 0;
         // The cells take the pieces in chain order, so that a run of eight
         // is a short stretch of the chain (the pairs are the same); circles
         // and bubbles are held by place in that order.
@@ -362,13 +363,18 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 const int i = ch.At(c, k);
                 chunkOf[i] = c;
                 at[i] = k;
-                order.Add(i, m);
+                if (placed < m)
+                    order[placed] = i;
+                ++placed;
             }
         for (int i = 0; i < m; ++i)
-            if (chunkOf[i] < 0)
-                order.Add(i, m);
+            if (chunkOf[i] < 0) {
+                if (placed < m)
+                    order[placed] = i;
+                ++placed;
+            }
         // (A piece in two chunks would be met with itself: the plain way.)
-        bool trims = order.Count() != m;
+        bool trims = placed != m;
         if (!trims) {
             jointNext.ReAlloc(m);
             for (int r = 0; r < m; ++r) {

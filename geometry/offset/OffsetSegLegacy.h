@@ -101,9 +101,8 @@ public:
             params.Add(t1, 2);
             return;
         }
-        this->cp.ReAlloc(2);
-        this->cp[0].pw = Vec4<T>(s, T(1));
-        this->cp[1].pw = Vec4<T>(e, T(1));
+        this->cp.Add(PntPw4<T>(Vec4<T>(s, T(1))), kOwnCp);
+        this->cp.Add(PntPw4<T>(Vec4<T>(e, T(1))), kOwnCp);
         this->knot.p = 1;
         this->knot.ReAlloc(4);
         T* k = this->knot.data;
