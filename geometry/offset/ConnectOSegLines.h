@@ -121,6 +121,8 @@ struct Work {
     DynamicArray<uint8_t> jointNext;
     RunCellBoxes<T> cells;
     ChunkLists ch;
+    DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
+    DynamicArray<T> tanLen;
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -224,6 +226,25 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     V3 nextTan;
     T nextLen = 0;
     bool haveNext = false;
+    // The offsets' tangents in one pass ahead (their divisions overlap
+    // there; in the joints each waits for the last).
+    DynamicArray<V3>& tan = work.tan;
+    DynamicArray<T>& tanLen = work.tanLen;
+    tan.ReAlloc(n);
+    tanLen.ReAlloc(n);
+    for (int i = 0; i < n; ++i) {
+        tan[i] = LineTan(pc[i]);
+        tanLen[i] = tan[i].Length();
+    }
+    auto tangent = [&](int i, T& len) {
+        if (i < n) {
+            len = tanLen[i];
+            return tan[i];
+        }
+        const V3 t = LineTan(pc[i]);
+        len = t.Length();
+        return t;
+    };
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
         AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
@@ -247,12 +268,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
         V3 Te = nextTan;
         T lenE = nextLen;
-        if (!haveNext) {
-            Te = LineTan(pc[e]);
-            lenE = Te.Length();
-        }
-        const V3 Ts = LineTan(pc[nx]);
-        const T lenS = Ts.Length();
+        if (!haveNext)
+            Te = tangent(e, lenE);
+        T lenS;
+        const V3 Ts = tangent(nx, lenS);
         nextTan = Ts;
         nextLen = lenS;
         haveNext = true;
