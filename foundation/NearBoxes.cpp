@@ -333,9 +333,11 @@ bool NearBoxes::FindOverlapPairsInCells(DynamicArray<TagPair>& out, double tol) 
             return false;
     }
     const double inv = 1 / size;
+    // Every coordinate read lies at or above lo: truncation is the floor.
+    const int32_t top[3] = {int32_t(dims[0] - 1), int32_t(dims[1] - 1), int32_t(dims[2] - 1)};
     auto cell = [&](double x, int c) {
-        const double f = std::floor((x - lo[c]) * inv);
-        return int32_t(std::clamp<double>(f, 0, double(dims[c] - 1)));
+        const double f = (x - lo[c]) * inv;
+        return f <= 0 ? 0 : f >= top[c] ? top[c] : int32_t(f);
     };
     std::unique_ptr<CellWork>& kept = ThreadCellWork();
     if (!kept)
@@ -408,21 +410,21 @@ bool NearBoxes::FindOverlapPairsInCells(DynamicArray<TagPair>& out, double tol) 
             // Two large items meet once, from the earlier one.
             if (i != w.big[b] && (w.first[3 * i] >= 0 || i > w.big[b]))
                 pair(items[w.big[b]], items[i]);
-    for (int64_t k = 0; k < ncells; ++k) {
-        const int32_t from = w.starts[int(k)], to = w.starts[int(k + 1)];
-        if (to - from < 2)
-            continue;
-        const int32_t x = int32_t(k % dims[0]), y = int32_t(k / dims[0] % dims[1]),
-                      z = int32_t(k / dims[0] / dims[1]);
-        for (int32_t p = from; p < to; ++p) {
-            const int32_t* sp = &w.first[3 * w.entries[p]];
-            for (int32_t q = p + 1; q < to; ++q) {
-                const int32_t* sq = &w.first[3 * w.entries[q]];
-                if (std::max(sp[0], sq[0]) == x && std::max(sp[1], sq[1]) == y && std::max(sp[2], sq[2]) == z)
-                    pair(items[w.entries[p]], items[w.entries[q]]);
+    int k = 0;
+    for (int32_t z = 0; z <= top[2]; ++z)
+        for (int32_t y = 0; y <= top[1]; ++y)
+            for (int32_t x = 0; x <= top[0]; ++x, ++k) {
+                const int32_t from = w.starts[k], to = w.starts[k + 1];
+                for (int32_t p = from; p + 1 < to; ++p) {
+                    const int32_t* sp = &w.first[3 * w.entries[p]];
+                    for (int32_t q = p + 1; q < to; ++q) {
+                        const int32_t* sq = &w.first[3 * w.entries[q]];
+                        if (std::max(sp[0], sq[0]) == x && std::max(sp[1], sq[1]) == y &&
+                            std::max(sp[2], sq[2]) == z)
+                            pair(items[w.entries[p]], items[w.entries[q]]);
+                    }
+                }
             }
-        }
-    }
     TrimCellWork();
     return true;
 }
