@@ -263,6 +263,8 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
     ThreadScratch<NearEnds> kept;
     NearEnds& near = *kept;
     near.Clear();
+    // Most sketch curves are one segment: two ends each.
+    near.Reserve(2 * indices.Count());
     DynamicArray<int> first;  // curve index -> the place of its first end in near
     first.ReAlloc(nc);
     for (int p = 0; p < indices.Count(); ++p) {

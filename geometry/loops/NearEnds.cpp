@@ -27,8 +27,7 @@ bool SameBits(const Vec3<double>& a, const Vec3<double>& b) {
 }  // namespace
 
 void NearEnds::Clear() {
-    m_at.Reset();
-    m_tag.Reset();
+    m_ends.Reset();
     m_posOf.Reset();
     m_pos.Reset();
     m_first.Reset();
@@ -37,14 +36,7 @@ void NearEnds::Clear() {
 }
 
 void NearEnds::Reserve(int n) {
-    m_at.ReAllocMem(n);
-    m_tag.ReAllocMem(n);
-}
-
-void NearEnds::Add(const Vec3<double>& p, int tag) {
-    const int grow = std::max(16, m_tag.Count());
-    m_at.Add(p, grow);
-    m_tag.Add(tag, grow);
+    m_ends.ReAllocMem(n);
 }
 
 int NearEnds::Slot(const Vec3<double>& p) const {
@@ -56,7 +48,7 @@ int NearEnds::Slot(const Vec3<double>& p) const {
 }
 
 void NearEnds::Build(double dist) {
-    const int n = m_tag.Count();
+    const int n = m_ends.Count();
     int room = 16;
     while (room < 2 * n)
         room *= 2;
@@ -66,10 +58,10 @@ void NearEnds::Build(double dist) {
     m_pos.Reset();
     m_pos.ReAllocMem(n);
     for (int k = 0; k < n; ++k) {
-        const int s = Slot(m_at[k]);
+        const int s = Slot(m_ends[k].at);
         if (m_slots[s] < 0) {
             m_slots[s] = m_pos.Count();
-            m_pos.Add(m_at[k], n);
+            m_pos.Add(m_ends[k].at, n);
         }
         m_posOf[k] = m_slots[s];
     }
@@ -83,7 +75,7 @@ void NearEnds::Build(double dist) {
         m_first[i + 1] += m_first[i];
     m_tags.ReAlloc(n);
     for (int k = 0; k < n; ++k)
-        m_tags[m_first[m_posOf[k]]++] = m_tag[k];
+        m_tags[m_first[m_posOf[k]]++] = m_ends[k].tag;
     for (int i = g; i > 0; --i)
         m_first[i] = m_first[i - 1];
     m_first[0] = 0;

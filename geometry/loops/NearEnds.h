@@ -18,9 +18,11 @@ public:
     void Clear();
     void Reserve(int n);
     // End k is the k-th added.
-    void Add(const Vec3<double>& p, int tag);
+    void Add(const Vec3<double>& p, int tag) {
+        m_ends.Add(End{p, tag}, m_ends.Count() < 16 ? 16 : m_ends.Count());
+    }
     void Build(double dist);
-    int Count() const { return m_tag.Count(); }
+    int Count() const { return m_ends.Count(); }
 
     // Calls f(tag) for every end near end k (0 <= k < Count()), once built.
     template <class F>
@@ -41,8 +43,11 @@ private:
     }
     int Slot(const Vec3<double>& p) const;
 
-    DynamicArray<Vec3<double>> m_at;   // of end k
-    DynamicArray<int32_t> m_tag;       // of end k
+    struct End {
+        Vec3<double> at;
+        int32_t tag;
+    };
+    DynamicArray<End> m_ends;          // in the order added
     DynamicArray<int32_t> m_posOf;     // end k -> its position
     DynamicArray<Vec3<double>> m_pos;  // the positions, first seen first
     DynamicArray<int32_t> m_slots;     // open hash of positions, -1 empty
