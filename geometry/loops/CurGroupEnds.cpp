@@ -1,6 +1,8 @@
 // Curve groups: the end records of the inputs (rays and bends) and which
 // ends meet.
 
+#include <algorithm>
+
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
@@ -57,6 +59,14 @@ void CurGroup::cgcurSEGInitialize(double dist) {
     ends.ReAlloc(n);
     meets.Reset();
     meets.ReAlloc(2 * n);
+    {
+        // Room for three meets an end (a crossing of two lines) laid out
+        // once, so that the lists seldom move as they fill.
+        DynamicArray<int> room;
+        room.ReAlloc(2 * n);
+        std::fill(room.begin(), room.end(), 3);
+        meets.Reserve(room.Data());
+    }
     for (int i = 0; i < n; ++i) {
         st_CGCUR& r = ends[i];
         r = st_CGCUR();

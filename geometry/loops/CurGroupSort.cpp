@@ -232,13 +232,13 @@ bool CurGroup::SortJunction(SortWork& w, int j, int e) {
             w.seen[z] = ys;
         }
     }
-    w.at.Reset();
+    w.at.ReAlloc(m + 1);
     for (int i = -1; i < m; ++i) {
         const int c = i < 0 ? x : 2 * L[i].cur + L[i].end;
         const UnitDir& u = w.units[c];
         if (!(u.len > 0))
             return false;
-        w.at.Add(SortWork::At{std::atan2(u.u.y, u.u.x), c}, m + 1);
+        w.at[i + 1] = SortWork::At{std::atan2(u.u.y, u.u.x), c};
     }
     std::sort(w.at.begin(), w.at.end(),
               [](const SortWork::At& a, const SortWork::At& b) { return a.angle < b.angle; });
@@ -251,10 +251,10 @@ bool CurGroup::SortJunction(SortWork& w, int j, int e) {
             return false;
     DynamicArray<st_CURPNT>& order = w.order;
     for (int s = 0; s < k; ++s) {
-        order.Reset();
+        order.ReAlloc(k - 1);
         for (int t = 1; t < k; ++t) {
             const int c = w.at[(s + t) % k].code;
-            order.Add(st_CURPNT{c >> 1, c & 1}, m);
+            order[t - 1] = st_CURPNT{c >> 1, c & 1};
         }
         const int c = w.at[s].code;
         meets.Assign(c, order.Data(), order.Count());
