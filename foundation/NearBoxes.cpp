@@ -190,11 +190,16 @@ void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i
     Walk(out, q);
 }
 
-void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
+namespace {
+
+// Appends the pairs of the items kept aside (each with every other) and
+// returns the test that appends one pair, for the search of the rest.
+auto LoosePairs(DynamicArray<NearBoxes::TagPair>& out, const DynamicArray<Item>& loose,
+                const DynamicArray<Item>& items, double tol) {
     const int grow = std::clamp(items.Count() + loose.Count(), 16, 1 << 16);
-    auto pair = [&](const Item& x, const Item& y) {
+    auto pair = [&out, grow, tol](const Item& x, const Item& y) {
         if (!IsApart(x.lo, x.hi, y.lo, y.hi, tol))
-            out.Add(TagPair{x.tag, y.tag}, grow);
+            out.Add(NearBoxes::TagPair{x.tag, y.tag}, grow);
     };
     for (int i = 0; i < loose.Count(); ++i) {
         for (int k = i + 1; k < loose.Count(); ++k)
@@ -202,6 +207,13 @@ void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
         for (const Item& it : items)
             pair(loose[i], it);
     }
+    return pair;
+}
+
+}  // namespace
+
+void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
+    const auto pair = LoosePairs(out, loose, items, tol);
     if (nodes.Count() == 0) {
         for (int i = 0; i < items.Count(); ++i)
             for (int k = i + 1; k < items.Count(); ++k)
@@ -394,17 +406,7 @@ bool NearBoxes::FindOverlapPairsInCells(DynamicArray<TagPair>& out, double tol) 
                 for (int32_t x = s[0]; x <= e[0]; ++x)
                     w.entries[--w.starts[int((z * dims[1] + y) * dims[0] + x)]] = i;
     }
-    const int grow = std::clamp(n + loose.Count(), 16, 1 << 16);
-    auto pair = [&](const Item& x, const Item& y) {
-        if (!IsApart(x.lo, x.hi, y.lo, y.hi, tol))
-            out.Add(TagPair{x.tag, y.tag}, grow);
-    };
-    for (int i = 0; i < loose.Count(); ++i) {
-        for (int k = i + 1; k < loose.Count(); ++k)
-            pair(loose[i], loose[k]);
-        for (const Item& it : items)
-            pair(loose[i], it);
-    }
+    const auto pair = LoosePairs(out, loose, items, tol);
     for (int b = 0; b < w.big.Count(); ++b)
         for (int i = 0; i < n; ++i)
             // Two large items meet once, from the earlier one.
