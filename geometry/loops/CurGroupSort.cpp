@@ -9,6 +9,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Sort.h"
 #include "geometry/loops/CurGroup.h"
+#include "geometry/loops/ThreadScratch.h"
 
 namespace {
 
@@ -264,8 +265,13 @@ bool CurGroup::SortJunction(SortWork& w, int j, int e) {
 }
 
 void CurGroup::sortSEGnormsACW(bool byJunction) {
-    SortWork w;
+    // The thread's arrays: a group's directions take some hundred kilobytes,
+    // which taken anew every call would fault their pages in again.
+    ThreadScratch<SortWork> kept;
+    SortWork& w = *kept;
     const int n2 = 2 * ends.Count();
+    kept.Keep(n2 <= kThreadKeptItems);
+    w.stamp = 0;
     w.dirs.ReAlloc(n2);
     w.units.ReAlloc(n2);
     for (int j = 0; j < ends.Count(); ++j)
