@@ -142,8 +142,11 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const Vec3<T> at = b.a + dir * t;
             return l > T(1e-10) ? at + left * (dj / l) : at;
         };
+        // AllocLine without the box: the lines' boxes are made once, in the
+        // world, before the export.
         Line& o = offs.Add(m - bases.Count() + 1);
-        o.AllocLine(perp(T(0)), perp(T(1)));
+        o.a.PntPos<T>::AllocCp(perp(T(0)));
+        o.b.PntPos<T>::AllocCp(perp(T(1)));
         o.flags = f_OSegOrigin_Src;
         o.id = j;
         els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);

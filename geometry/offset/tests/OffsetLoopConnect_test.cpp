@@ -421,3 +421,35 @@ TEST(OffsetLoopConnect, ParallelJointTestMatchesTheAngles) {
 }  // namespace
 
 }  // namespace OffsetLoopConnectTest
+
+// The perpendicular test of a joint, which passes over cosines plainly past
+// twice the limit on their squares, answers as the angle does: directions
+// about the limit, about twice it (where the squares decide), far from it,
+// of no length, tiny and huge.
+TEST(OffsetLoopConnect, PerpendicularJointTestMatchesTheAngle) {
+    using V = Vec3<double>;
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 4);
+    const double lim = oloop_detail::kJointAngle;
+    int perp = 0, apart = 0;
+    for (const double scale : {1e-160, 1e-5, 1.0, 1e7, 1e160}) {
+        for (int it = 0; it < 4000; ++it) {
+            const double a = u(rng) * 3.2, l = (1 + u(rng) * 0.9) * scale;
+            const int how = pick(rng);
+            const double off = how == 0 ? lim * (1 + u(rng) * 0.05)
+                                        : (how == 1 ? 2 * lim * (1 + u(rng) * 1e-6) : u(rng) * 3);
+            const double turn = std::numbers::pi / 2 * (u(rng) < 0 ? -1 : 1) + off * (u(rng) < 0 ? -1 : 1);
+            const V x = V(std::cos(a), std::sin(a), u(rng) * 1e-4) * l;
+            V y = V(std::cos(a + turn), std::sin(a + turn), 0) * l * (1 + u(rng) * 0.5);
+            if (how == 3)
+                y = V();
+            const bool plain = std::abs(oloop_detail::AngleOf(x, y) - std::numbers::pi / 2) < lim;
+            ASSERT_EQ(oloop_detail::IsPerpJoint(x, y), plain) << scale << " " << it;
+            perp += plain;
+            apart += !plain;
+        }
+    }
+    EXPECT_GT(perp, 1000);
+    EXPECT_GT(apart, 2000);
+}
