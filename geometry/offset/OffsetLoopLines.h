@@ -214,127 +214,108 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     const int n = order.Count();
 
     // The intersection pass would cut nothing: no pair of offsets whose
-    // control boxes meet within tol (IntersectOSeg's pairs) cuts.
+    // control boxes meet within tol (IntersectOSeg's pairs) cuts. Nor would
+    // its check repair anything (CleanNeeded): no offset's middle lies too
+    // near another base, and a closed chain closes. Both read the near pairs
+    // of one set of cells over each piece's offset and base together, grown
+    // by the farthest either test looks.
     {
-        DynamicArray<Box3<T>> boxes;
-        boxes.ReAlloc(n);
-        for (int i = 0; i < n; ++i) {
-            // SegCpBox of a line.
-            const Line& o = offs[order[i]];
-            Box3<T>& box = boxes[i];
-            box = Box3<T>();
-            box += o.a.pos;
-            box += o.b.pos;
-        }
-        const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
-        RunCellBoxes<T> cells;
-        if (!cells.Build(boxes, x, y, tol, tol))
-            return -1;
-        bool cut = false;
-        cells.ForEachPair([&](int i, int j) {
-            if (cut || !boxes[i].IsBoxOverlap(boxes[j], x, y, tol))
-                return;
-            // Consecutive pieces of the chain (an end of one on the start of
-            // the other) are no cut of one chain.
-            const Line &li = offs[order[i]], &lj = offs[order[j]];
-            if (&li != &lj && (li.a.pos == lj.b.pos || li.b.pos == lj.a.pos))
-                return;
-            cut = SegCutEdg<T>::IsLineSegCut(li, lj, true, kAxis, tol);
-        });
-        if (cut)
-            return -1;
-    }
-
-    // Nor would its check repair anything (CleanNeeded): no offset's middle
-    // lies too near another base, and a closed chain closes.
-    {
-        DynamicArray<Box3<T>> boxes;
-        DynamicArray<int> of;  // the element of each base
-        boxes.ReAllocMem(n);
-        of.ReAllocMem(n);
-        T reach = 0;
-        for (int i = 0; i < n; ++i) {
-            const El& e = els[order[i]];
-            if (e.base < 0 || !(e.od > T(0)))
-                continue;
-            Box3<T>& box = boxes[boxes.AddEmpty(n)];
-            box = Box3<T>();
-            box += bases[e.base].a;
-            box += bases[e.base].b;
-            of.Add(order[i], n);
-            reach = std::max(reach, e.od);
-        }
-        RunCellBoxes<T> cells;
-        if (!cells.Build(boxes, 0, 1, reach, 0))
-            return -1;
+        static_assert(s_xpaxis[kAxis] == 0 && s_ypaxis[kAxis] == 1, "the joints' plane is the cells'");
+        // Per piece in chain order: the offset's box (SegCpBox of a line),
+        // the base's (unset for a bridge) and the middle the check tests.
+        struct Piece {
+            Box3<T> off, base;
+            Vec3<T> mid;
+            T r;
+            bool tested;
+        };
+        DynamicArray<Piece> pieces;
+        pieces.ReAlloc(n);
         DynamicArray<const Seg*> kept;
         kept.ReAllocMem(n);
-        bool near = false;
-        // The middles in groups of consecutive parts: the boxes near a
-        // group's rectangles are found once for all of them.
-        struct Mid {
-            Vec3<T> p;
-            T r;
-            int k;
-        };
-        constexpr int kGroup = RunCellBoxes<T>::kRun;
-        Mid mids[kGroup];
-        DynamicArray<int> cand;
-        cand.ReAllocMem(4 * kGroup);
-        for (int g = 0; g < n && !near; g += kGroup) {
-            int nm = 0;
-            T x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            for (int i = g; i < std::min(n, g + kGroup); ++i) {
-                const int k = order[i];
-                const El& e = els[k];
-                kept.Add(&offs[k], n);
-                if (e.base < 0 || !(e.od > T(0)))
-                    continue;
-                // CleanMidPnt of the line made here, called as a line's.
-                const Line& off = offs[k];
-                Mid& q = mids[nm];
-                off.Line::CalcPnt(q.p, (off.Line::StartT() + off.Line::EndT()) / 2);
-                q.r = CleanReach(e.od, q.p, tol);
-                q.k = k;
-                // A middle not finite meets no box (nor would its own query).
-                if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y) || !std::isfinite(q.r))
-                    continue;
-                x0 = nm == 0 ? q.p.x - q.r : std::min(x0, q.p.x - q.r);
-                y0 = nm == 0 ? q.p.y - q.r : std::min(y0, q.p.y - q.r);
-                x1 = nm == 0 ? q.p.x + q.r : std::max(x1, q.p.x + q.r);
-                y1 = nm == 0 ? q.p.y + q.r : std::max(y1, q.p.y + q.r);
-                ++nm;
-            }
-            if (nm == 0)
+        T far = std::max(tol, T(0));
+        for (int i = 0; i < n; ++i) {
+            const int k = order[i];
+            const El& e = els[k];
+            const Line& o = offs[k];
+            kept.Add(&o, n);
+            Piece& q = pieces[i];
+            q.off = Box3<T>();
+            q.off += o.a.pos;
+            q.off += o.b.pos;
+            q.base = Box3<T>();
+            q.tested = false;
+            if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            cand.Reset();
-            cells.ForEach(x0, y0, x1, y1, [&](int j) { cand.Add(j, 4 * kGroup); });
-            for (int m = 0; m < nm && !near; ++m) {
-                const Vec3<T>& p = mids[m].p;
-                const T r = mids[m].r;
-                const int k = mids[m].k;
-                const El& e = els[k];
-                const bool line = offs[k].Line::IsLSEG();
-                for (int c = 0; c < cand.Count() && !near; ++c) {
-                    const int j = cand[c];
-                    // The tree's own test first: the box within r of p on x and y.
-                    const Box3<T>& b = boxes[j];
-                    if (of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
-                        p.y - r > b.max.y)
-                        continue;
-                    // CleanIsTooNear on the base's ends; the line only where
-                    // they do not settle it.
-                    const El& o = els[of[j]];
-                    const Base& ob = bases[o.base];
-                    T lim = 0;
-                    if (!CleanNearLimit<T>(lim, b, o.od, true, line, e.od, p, tol))
-                        continue;
-                    const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
-                    near = settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
+            q.base += bases[e.base].a;
+            q.base += bases[e.base].b;
+            // CleanMidPnt of the line made here, called as a line's.
+            o.Line::CalcPnt(q.mid, (o.Line::StartT() + o.Line::EndT()) / 2);
+            q.r = CleanReach(e.od, q.mid, tol);
+            // A middle not finite meets no box (nor would its own query).
+            q.tested = std::isfinite(q.mid.x) && std::isfinite(q.mid.y) && std::isfinite(q.r);
+            if (q.tested)
+                far = std::max(far, q.r);
+        }
+        // Two grown boxes meet across a gap up to twice their growth: half
+        // the farthest look, and a few roundings of the largest coordinate.
+        T big = 0;
+        for (int i = 0; i < n; ++i)
+            for (const Box3<T>* b : {&pieces[i].off, &pieces[i].base})
+                if (b->set)
+                    big = std::max({big, std::fabs(b->min.x), std::fabs(b->min.y), std::fabs(b->max.x),
+                                    std::fabs(b->max.y)});
+        const T grow = far / 2 + T(1e-14) * big;
+        RunCellBoxes<T> cells;
+        if (!cells.Build(
+                n,
+                [&](int i) {
+                    Box3<T> u = pieces[i].off;
+                    if (pieces[i].base.set)
+                        u += pieces[i].base;
+                    return typename RunCellBoxes<T>::Rect{u.min.x, u.min.y, u.max.x, u.max.y};
+                },
+                far, grow))
+            return -1;
+        // p (the middle of piece k's offset, within r) lies too near base j
+        // (CleanIsTooNear on the base's ends; the line only where they do
+        // not settle it).
+        auto tooNear = [&](const Piece& q, int k, const Piece& b, int j) {
+            if (!q.tested || !b.base.set)
+                return false;
+            const Vec3<T>& p = q.mid;
+            const T r = q.r;
+            // The tree's own test first: the box within r of p on x and y.
+            if (b.base.min.x - r > p.x || p.x - r > b.base.max.x || b.base.min.y - r > p.y ||
+                p.y - r > b.base.max.y)
+                return false;
+            const El& e = els[order[k]];
+            const El& o = els[order[j]];
+            T lim = 0;
+            if (!CleanNearLimit<T>(lim, b.base, o.od, true, true, e.od, p, tol))
+                return false;
+            const Base& ob = bases[o.base];
+            const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
+            return settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
+        };
+        bool bad = false;
+        cells.ForEachPair([&](int i, int j) {
+            if (bad)
+                return;
+            const Piece &pi = pieces[i], &pj = pieces[j];
+            if (pi.off.IsBoxOverlap(pj.off, 0, 1, tol)) {
+                // Consecutive pieces of the chain (an end of one on the start
+                // of the other) are no cut of one chain.
+                const Line &li = offs[order[i]], &lj = offs[order[j]];
+                if (!(li.a.pos == lj.b.pos || li.b.pos == lj.a.pos) &&
+                    SegCutEdg<T>::IsLineSegCut(li, lj, true, kAxis, tol)) {
+                    bad = true;
+                    return;
                 }
             }
-        }
-        if (near)
+            bad = tooNear(pi, i, pj, j) || tooNear(pj, j, pi, i);
+        });
+        if (bad)
             return -1;
         // A closed chain whose every end names the point the next part
         // starts on closes; else the check's own test decides.
