@@ -19,6 +19,7 @@
 #include "foundation/ObjectArray.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/SegCutEdg.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/OffsetLoop.h"
 #include "geometry/offset/OffsetLoopClean.h"
@@ -32,7 +33,12 @@ namespace olines_detail {
 template <class T>
 class Lines {
 public:
-    explicit Lines(int cap) { items_.ReAllocMem(cap); }
+    // The blocks are kept blocks: an offset made and dropped call after call
+    // takes the memory of the last one again.
+    explicit Lines(int cap) {
+        maker_.keep = true;
+        items_.ReAllocMem(cap);
+    }
     Lines(const Lines&) = delete;
     Lines& operator=(const Lines&) = delete;
     ~Lines() {
@@ -229,7 +235,11 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             T r;
             bool tested;
         };
-        DynamicArray<Piece> pieces;
+        // The thread keeps their room: freed each call, this much memory at
+        // the heap's top is trimmed and faulted in again on the next.
+        ThreadScratch<DynamicArray<Piece>> room;
+        room.Keep(n <= kThreadKeptItems);
+        DynamicArray<Piece>& pieces = *room;
         pieces.ReAlloc(n);
         DynamicArray<const Seg*> kept;
         kept.ReAllocMem(n);
