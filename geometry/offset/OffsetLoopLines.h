@@ -66,6 +66,49 @@ private:
     DynamicArray<LineSegment<T>*> items_;
 };
 
+// The frame's point moves, for the world frame itself without the products:
+// there a product by an axis only gives the coordinate or a zero, and the
+// zeros only decide the sign of a zero sum. The same bits as the frame's own
+// moves for every finite point (others take those).
+template <class T>
+class FrameMoves {
+public:
+    explicit FrameMoves(const CSys<T>& cs) : cs_(cs), world_(IsWorld(cs)) {}
+
+    void ToIjk(Vec3<T>& out, const Vec3<T>& p) const {
+        if (!world_ || !p.IsFinite()) {
+            cs_.CalcPntWorldToIjk(out, p);
+            return;
+        }
+        // (p - O) . I and the like: a zero coordinate stays negative only
+        // when all three products are negative zeros.
+        const bool neg = std::signbit(p.x) && std::signbit(p.y) && std::signbit(p.z);
+        auto c = [&](T v) { return v != T(0) ? v : (neg ? -T(0) : T(0)); };
+        out = Vec3<T>(c(p.x), c(p.y), c(p.z));
+    }
+    void ToWorld(Vec3<T>& out, const Vec3<T>& p) const {
+        if (!world_ || !p.IsFinite()) {
+            cs_.CalcPntIjkToWorld(out, p);
+            return;
+        }
+        // O + I p.x + J p.y + K p.z starts from a positive zero.
+        out = Vec3<T>(p.x + T(0), p.y + T(0), p.z + T(0));
+    }
+    bool World() const { return world_; }
+
+private:
+    static bool IsPlus(T v, T want) { return v == want && !std::signbit(v); }
+    static bool IsAxis(const Vec3<T>& v, int k) {
+        return IsPlus(v.x, T(k == 0)) && IsPlus(v.y, T(k == 1)) && IsPlus(v.z, T(k == 2));
+    }
+    static bool IsWorld(const CSys<T>& cs) {
+        return IsAxis(cs.I, 0) && IsAxis(cs.J, 1) && IsAxis(cs.K, 2) && IsAxis(cs.O, 3);
+    }
+
+    const CSys<T>& cs_;
+    bool world_;
+};
+
 }  // namespace olines_detail
 
 template <class T>
@@ -120,6 +163,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     };
     DynamicArray<El> els;
     els.ReAllocMem(cap);
+    const olines_detail::FrameMoves<T> moves(cs);
     DynamicArray<int> next;
     next.ReAllocMem(cap);
     for (int j = 0; j < chain.Count(); ++j) {
@@ -132,9 +176,9 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         Base& b = bases.AddEmptyM(m);
         Vec3<T> p;
         src->CalcCp(p, 0);
-        cs.CalcPntWorldToIjk(b.a, p);
+        moves.ToIjk(b.a, p);
         src->CalcCp(p, 1);
-        cs.CalcPntWorldToIjk(b.b, p);
+        moves.ToIjk(b.b, p);
         b.ra.CopyId(src->PC(0));
         b.rb.CopyId(src->PC(1));
         // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
@@ -349,7 +393,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         Line* o = offs.Take(order[i]);
         for (PntPos<T>* r : {&o->a, &o->b}) {
             Vec3<T> w;
-            cs.CalcPntIjkToWorld(w, r->pos);
+            moves.ToWorld(w, r->pos);
             r->pos = w;
         }
         o->RefreshBox();

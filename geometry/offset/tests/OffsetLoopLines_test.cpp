@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -16,6 +17,7 @@
 #include "OffsetLoopTestUtil.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/offset/OffsetLoopClean.h"
+#include "geometry/offset/OffsetLoopLines.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +362,43 @@ TEST(OffsetLoopLines, SquaredNearnessAnswersAsTheDistance) {
     }
     EXPECT_GT(nearer, 3000);
     EXPECT_GT(farther, 3000);
+}
+
+// The world frame's point moves without the products give the frame's own
+// bits: zeros of either sign in every place, tiny, huge and ordinary
+// coordinates; points that are not finite and other frames take the frame's.
+TEST(OffsetLoopLines, WorldFrameMovesGiveTheFramesBits) {
+    std::mt19937 rng(73);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double picks[] = {0.0,   -0.0,  1e-310, -1e-310, 1e-200, 3.5,
+                            -7.25, 1e300, -1e300, inf,     -inf,   std::numeric_limits<double>::quiet_NaN()};
+    const CSys<double> frames[] = {World(), RandomFrame(rng, 1),
+                                   CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(-0.0, 0, 0))};
+    auto same = [](const V3& a, const V3& b) {
+        return std::memcmp(&a.x, &b.x, 8) == 0 && std::memcmp(&a.y, &b.y, 8) == 0 &&
+               std::memcmp(&a.z, &b.z, 8) == 0;
+    };
+    int world = 0;
+    for (const CSys<double>& cs : frames) {
+        const olines_detail::FrameMoves<double> moves(cs);
+        world += moves.World();
+        for (int it = 0; it < 6000; ++it) {
+            double c[3];
+            for (double& v : c)
+                v = u(rng) < 0.6 ? picks[rng() % 12] : u(rng) * std::pow(10.0, int(rng() % 40) - 20);
+            const V3 p(c[0], c[1], c[2]);
+            V3 a, b;
+            moves.ToIjk(a, p);
+            cs.CalcPntWorldToIjk(b, p);
+            ASSERT_TRUE(same(a, b)) << it;
+            moves.ToWorld(a, p);
+            cs.CalcPntIjkToWorld(b, p);
+            ASSERT_TRUE(same(a, b)) << it;
+        }
+    }
+    // Only the world frame itself (an origin of negative zero is not).
+    EXPECT_EQ(world, 1);
 }
 
 }  // namespace OffsetLoopLinesTest
