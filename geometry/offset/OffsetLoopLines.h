@@ -199,8 +199,9 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         o.b.PntPos<T>::AllocCp(perp(T(1)));
         o.flags = f_OSegOrigin_Src;
         o.id = j;
-        els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);
-        next.Add(els.Count(), cap);
+        // In room reserved for all (no value held aside for a move).
+        els[els.AddEmpty(cap)] = El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)};
+        next[next.AddEmpty(cap)] = els.Count();
     }
     next.Last() = isClosed ? 0 : -1;
 
