@@ -276,6 +276,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // the base's (unset for a bridge) and the middle the check tests.
         struct Piece {
             Box3<T> off, base;
+            Vec3<T> a, b;  // the offset's ends
             Vec3<T> mid;
             T r;
             bool tested;
@@ -295,9 +296,11 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const Line& o = offs[k];
             kept.Add(&o, n);
             Piece& q = pieces[i];
+            q.a = o.a.pos;
+            q.b = o.b.pos;
             q.off = Box3<T>();
-            q.off += o.a.pos;
-            q.off += o.b.pos;
+            q.off += q.a;
+            q.off += q.b;
             q.base = Box3<T>();
             q.tested = false;
             if (e.base < 0 || !(e.od > T(0)))
@@ -361,9 +364,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             if (pi.off.IsBoxOverlap(pj.off, 0, 1, tol)) {
                 // Consecutive pieces of the chain (an end of one on the start
                 // of the other) are no cut of one chain.
-                const Line &li = offs[order[i]], &lj = offs[order[j]];
-                if (!(li.a.pos == lj.b.pos || li.b.pos == lj.a.pos) &&
-                    SegCutEdg<T>::IsLineSegCut(li, lj, true, kAxis, tol)) {
+                if (!(pi.a == pj.b || pi.b == pj.a) &&
+                    SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol)) {
                     bad = true;
                     return;
                 }
