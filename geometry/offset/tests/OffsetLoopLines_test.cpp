@@ -93,6 +93,17 @@ CSys<double> RandomFrame(std::mt19937& rng, double scale) {
     return CSys<double>(j.Cross(k), j, k, V3(u(rng), u(rng), u(rng)) * (5 * scale));
 }
 
+// The points of a frame's plane in the world.
+std::vector<V3> IntoWorld(const CSys<double>& cs, const std::vector<V3>& p) {
+    std::vector<V3> w;
+    for (const V3& q : p) {
+        V3 x;
+        cs.CalcPntIjkToWorld(x, q);
+        w.push_back(x);
+    }
+    return w;
+}
+
 // Random outlines of the hard kinds, in the plane of the frame.
 std::vector<V3> RandomOutline(std::mt19937& rng, int kind, double scale) {
     std::uniform_real_distribution<double> u(0, 1);
@@ -147,12 +158,7 @@ TEST(OffsetLoopLines, RandomChainsGiveTheLoopsAnswers) {
         const std::vector<V3> base = RandomOutline(rng, kind, scale);
         const CSys<double> cs = round % 4 == 0 ? World() : RandomFrame(rng, scale);
         // Into the frame's plane, so that the offset is the plane's.
-        std::vector<V3> pts;
-        for (const V3& q : base) {
-            V3 w;
-            cs.CalcPntIjkToWorld(w, q);
-            pts.push_back(w);
-        }
+        const std::vector<V3> pts = IntoWorld(cs, base);
         Container<Seg> chain;
         Chain(chain, pts, closed, round % 5 == 0 ? -1 : 7);
         if (round % 29 == 0)
@@ -251,14 +257,8 @@ TEST(OffsetLoopLines, LongChainsWithNearPartsGiveTheLoopsAnswers) {
         for (V3& q : p)
             q = q * scale;
         const CSys<double> cs = round % 4 == 1 ? RandomFrame(rng, scale) : World();
-        std::vector<V3> w;
-        for (const V3& q : p) {
-            V3 x;
-            cs.CalcPntIjkToWorld(x, q);
-            w.push_back(x);
-        }
         Container<Seg> chain;
-        Chain(chain, w, closed, round % 5 == 0 ? -1 : 3);
+        Chain(chain, IntoWorld(cs, p), closed, round % 5 == 0 ? -1 : 3);
         // To the right (outwards), about half the gap, else well off it.
         const double f = u(rng) < 0.7 ? 0.3 + u(rng) * 0.5 : 0.02 + u(rng) * 2;
         const double d = -gap * f * scale;
