@@ -317,12 +317,20 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         }
         // Two grown boxes meet across a gap up to twice their growth: half
         // the farthest look, and a few roundings of the largest coordinate.
+        // A box not finite fails either test's cells (their union could hide
+        // a coordinate that is not a number).
         T big = 0;
         for (int i = 0; i < n; ++i)
-            for (const Box3<T>* b : {&pieces[i].off, &pieces[i].base})
-                if (b->set)
-                    big = std::max({big, std::fabs(b->min.x), std::fabs(b->min.y), std::fabs(b->max.x),
-                                    std::fabs(b->max.y)});
+            for (const Box3<T>* b : {&pieces[i].off, &pieces[i].base}) {
+                if (!b->set)
+                    continue;
+                const T c[] = {b->min.x, b->min.y, b->max.x, b->max.y};
+                for (const T v : c) {
+                    if (!std::isfinite(v))
+                        return -1;
+                    big = std::max(big, std::fabs(v));
+                }
+            }
         const T grow = far / 2 + T(1e-14) * big;
         RunCellBoxes<T> cells;
         if (!cells.Build(

@@ -309,6 +309,35 @@ TEST(OffsetLoopLines, OffsetsCrossingAwayFromTheMiddlesLeaveTheLoop) {
     }
 }
 
+// A corner at infinity or not a number, on one line or two, with and without
+// point numbers: both ways hand out the same.
+TEST(OffsetLoopLines, CornersNotFiniteGiveTheLoopsAnswers) {
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double bad : {inf, -inf, nan}) {
+        for (int at = 0; at < 3; ++at) {
+            std::vector<V3> p;
+            for (int i = 0; i < 40; ++i) {
+                const double a = 2 * std::numbers::pi * i / 40;
+                p.push_back(V3(10 * std::cos(a), 10 * std::sin(a), 0));
+            }
+            // A coordinate of one corner, or of the last piece's end only.
+            (at == 0 ? p[7].x : (at == 1 ? p[7].y : p.back().x)) = bad;
+            for (const bool closed : {true, false}) {
+                Container<Seg> chain;
+                Chain(chain, p, closed, at == 1 ? 9 : -1);
+                const std::string what = std::to_string(bad) + " " + std::to_string(at);
+                Points<double> ta, tb;
+                NewPntCnt ca, cb;
+                std::unique_ptr<Cur> a(OLoop::CalcOffsetCur(ta, ca, chain, closed, -1.0, 0.0, 1e-9, World()));
+                std::unique_ptr<Cur> b(
+                    OLoop::CalcOffsetCurLoop(tb, cb, chain, closed, -1.0, 0.0, 1e-9, World()));
+                ExpectSame(a.get(), b.get(), ta, tb, ca, cb, what);
+            }
+        }
+    }
+}
+
 // A square outline and a long polygon: both ways the same; outwards the loop
 // is left out.
 TEST(OffsetLoopLines, OutlinesAreTakenWithoutTheLoop) {
