@@ -16,7 +16,6 @@
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjBlock.h"
-#include "foundation/ObjectArray.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "geometry/loops/ThreadScratch.h"
@@ -143,13 +142,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         T od;
     };
     // The bases as the loop holds them (copies of the sources moved into the
-    // frame): their ends and the ends' references.
+    // frame): their ends and the point numbers and states of the ends'
+    // references (all the joints read of them).
     struct Base {
         Vec3<T> a, b;
-        PntPos<T> ra, rb;
+        int32_t pa, sa, pb, sb;
     };
     const int cap = 2 * m + 1;
-    ObjectArray<Base> bases;
+    DynamicArray<Base> bases;
     bases.ReAllocMem(m);
     // The offsets, made in blocks: the export hands them out as they are
     // once moved into the world.
@@ -173,14 +173,17 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         const T dj = OffsetAt(d, j);
         // The loop's base: a copy of the source moved into the frame
         // (CreateFromCur, with the point moves of BaseSeg::TransfWorldToIjk).
-        Base& b = bases.AddEmptyM(m);
+        Base& b = bases[bases.AddEmpty(m)];
         Vec3<T> p;
         src->CalcCp(p, 0);
         moves.ToIjk(b.a, p);
         src->CalcCp(p, 1);
         moves.ToIjk(b.b, p);
-        b.ra.CopyId(src->PC(0));
-        b.rb.CopyId(src->PC(1));
+        const PRef<T>&ra = src->PC(0), &rb = src->PC(1);
+        b.pa = ra.pnt;
+        b.sa = ra.state;
+        b.pb = rb.pnt;
+        b.sb = rb.state;
         // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
         // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
         // at both ends, at parameters 0 and 1.
@@ -208,6 +211,16 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     // ConnectOSeg with lines moving their ends; nothing is numbered from cnt
     // until the offset is known to be the loop's.
     NewPntCnt work(cnt.Count());
+    // A base's end or start as a reference for the joint (null without a base).
+    PntPos<T> endRef, startRef;
+    auto baseEnd = [&](int k, bool end) -> const PRef<T>* {
+        if (k < 0)
+            return nullptr;
+        PntPos<T>& r = end ? endRef : startRef;
+        r.pnt = end ? bases[k].pb : bases[k].pa;
+        r.state = end ? bases[k].sb : bases[k].sa;
+        return &r;
+    };
     const int maxSteps = 4 * m + 4;
     int cur = 0;
     for (int step = 0; cur >= 0 && step < maxSteps; ++step) {
@@ -219,8 +232,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         int bridged = -1;
         BRay3<T> ra, rb;
         const bool joined = JoinOffsetEndsWith(
-            work, a, b, a.b, b.a, els[cur].base >= 0 ? &bases[els[cur].base].rb : nullptr,
-            els[nxt].base >= 0 ? &bases[els[nxt].base].ra : nullptr, tol, ra, rb,
+            work, a, b, a.b, b.a, baseEnd(els[cur].base, true), baseEnd(els[nxt].base, false), tol, ra, rb,
             [&](const PRef<T>& e, const PRef<T>& s) -> Seg& {
                 // The block was sized for a bridge at every joint.
                 Line& line = offs.Add(1);
