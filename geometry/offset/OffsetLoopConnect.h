@@ -25,10 +25,27 @@ T AngleOf(const Vec3<T>& a, const Vec3<T>& b) {
     return std::acos(Vec3<T>::AngleCos(a, b));
 }
 
+// Whether the squared cosine of a and b, taken as (a.b)^2 / (|a|^2 |b|^2),
+// lies above lim2 (above) or below it: false when the squares are out of
+// the normal range, so that only the rounding of a few products separates
+// it from the cosine (callers keep a margin far wider than that).
+template <class T>
+bool IsSquareCosPast(const Vec3<T>& a, const Vec3<T>& b, T lim2, bool above) {
+    const T ab = a.Dot(b), p = a.LengthSq() * b.LengthSq();
+    if (!(p > T(1e-280) && p < T(1e280)))
+        return false;
+    return above ? ab * ab > lim2 * p : ab * ab < lim2 * p;
+}
+
 // |AngleOf(a, b) - pi / 2| < kJointAngle, the arc cosine taken only for a
 // cosine within twice that of 0.
 template <class T>
 bool IsPerpJoint(const Vec3<T>& a, const Vec3<T>& b) {
+    // A cosine well past the limit, seen on the squares (the same sums the
+    // cosine is made of), needs no roots.
+    const T s = std::sin(T(2 * kJointAngle));
+    if (IsSquareCosPast(a, b, s * s * T(1 + 1e-9), true))
+        return false;
     const T c = Vec3<T>::AngleCos(a, b);
     if (!(std::abs(c) < std::sin(T(2 * kJointAngle))))
         return false;
@@ -41,11 +58,14 @@ bool IsPerpJoint(const Vec3<T>& a, const Vec3<T>& b) {
 // neither). The cosine of a and -b is that of a and b negated.
 template <class T>
 bool IsParJoint(const Vec3<T>& a, const Vec3<T>& b) {
+    const T k = std::cos(T(2 * kJointAngle));
+    if (IsSquareCosPast(a, b, k * k * T(1 - 1e-9), false))
+        return false;
     const T l = a.Length() * b.Length();
     if (l == 0)
         return false;
     const T c = vec_detail::Clamp1<T>(a.Dot(b) / l);
-    if (std::abs(c) < std::cos(T(2 * kJointAngle)))
+    if (std::abs(c) < k)
         return false;
     static const AngleLimit<T> limit{T(kJointAngle)};
     return IsAcosBelow(c, limit) || IsAcosBelow(-c, limit);
@@ -235,14 +255,14 @@ bool JoinOffsetEnds(NewPntCnt& cnt, BaseSeg<T>& a, BaseSeg<T>& b, const PRef<T>*
                               });
 }
 
-// MoveEndOnto of a line, its members called directly.
+// MoveEndOnto of a line made for the flat records, its members called
+// directly: such a line has no cached queries, and its box is made once
+// before it is handed on.
 template <class T>
 void MoveLineEndOnto(LineSegment<T>& seg, int i, const PntPos<T>& junction) {
     PRef<T>& r = seg.LineSegment<T>::PM(i);
     r.CopyId(junction);
     r.ChangeCpByState(junction.pos);
-    seg.DropQueryCache();
-    seg.LineSegment<T>::RefreshBox();
 }
 
 }  // namespace oloop_detail

@@ -16,9 +16,9 @@
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjBlock.h"
-#include "foundation/ObjectArray.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/SegCutEdg.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/OffsetLoop.h"
 #include "geometry/offset/OffsetLoopClean.h"
@@ -32,7 +32,12 @@ namespace olines_detail {
 template <class T>
 class Lines {
 public:
-    explicit Lines(int cap) { items_.ReAllocMem(cap); }
+    // The blocks are kept blocks: an offset made and dropped call after call
+    // takes the memory of the last one again.
+    explicit Lines(int cap) {
+        maker_.keep = true;
+        items_.ReAllocMem(cap);
+    }
     Lines(const Lines&) = delete;
     Lines& operator=(const Lines&) = delete;
     ~Lines() {
@@ -58,6 +63,49 @@ public:
 private:
     ObjBlockMaker<1> maker_;
     DynamicArray<LineSegment<T>*> items_;
+};
+
+// The frame's point moves, for the world frame itself without the products:
+// there a product by an axis only gives the coordinate or a zero, and the
+// zeros only decide the sign of a zero sum. The same bits as the frame's own
+// moves for every finite point (others take those).
+template <class T>
+class FrameMoves {
+public:
+    explicit FrameMoves(const CSys<T>& cs) : cs_(cs), world_(IsWorld(cs)) {}
+
+    void ToIjk(Vec3<T>& out, const Vec3<T>& p) const {
+        if (!world_ || !p.IsFinite()) {
+            cs_.CalcPntWorldToIjk(out, p);
+            return;
+        }
+        // (p - O) . I and the like: a zero coordinate stays negative only
+        // when all three products are negative zeros.
+        const bool neg = std::signbit(p.x) && std::signbit(p.y) && std::signbit(p.z);
+        auto c = [&](T v) { return v != T(0) ? v : (neg ? -T(0) : T(0)); };
+        out = Vec3<T>(c(p.x), c(p.y), c(p.z));
+    }
+    void ToWorld(Vec3<T>& out, const Vec3<T>& p) const {
+        if (!world_ || !p.IsFinite()) {
+            cs_.CalcPntIjkToWorld(out, p);
+            return;
+        }
+        // O + I p.x + J p.y + K p.z starts from a positive zero.
+        out = Vec3<T>(p.x + T(0), p.y + T(0), p.z + T(0));
+    }
+    bool World() const { return world_; }
+
+private:
+    static bool IsPlus(T v, T want) { return v == want && !std::signbit(v); }
+    static bool IsAxis(const Vec3<T>& v, int k) {
+        return IsPlus(v.x, T(k == 0)) && IsPlus(v.y, T(k == 1)) && IsPlus(v.z, T(k == 2));
+    }
+    static bool IsWorld(const CSys<T>& cs) {
+        return IsAxis(cs.I, 0) && IsAxis(cs.J, 1) && IsAxis(cs.K, 2) && IsAxis(cs.O, 3);
+    }
+
+    const CSys<T>& cs_;
+    bool world_;
 };
 
 }  // namespace olines_detail
@@ -94,13 +142,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         T od;
     };
     // The bases as the loop holds them (copies of the sources moved into the
-    // frame): their ends and the ends' references.
+    // frame): their ends and the point numbers and states of the ends'
+    // references (all the joints read of them).
     struct Base {
         Vec3<T> a, b;
-        PntPos<T> ra, rb;
+        int32_t pa, sa, pb, sb;
     };
     const int cap = 2 * m + 1;
-    ObjectArray<Base> bases;
+    DynamicArray<Base> bases;
     bases.ReAllocMem(m);
     // The offsets, made in blocks: the export hands them out as they are
     // once moved into the world.
@@ -114,6 +163,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     };
     DynamicArray<El> els;
     els.ReAllocMem(cap);
+    const olines_detail::FrameMoves<T> moves(cs);
     DynamicArray<int> next;
     next.ReAllocMem(cap);
     for (int j = 0; j < chain.Count(); ++j) {
@@ -123,14 +173,17 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         const T dj = OffsetAt(d, j);
         // The loop's base: a copy of the source moved into the frame
         // (CreateFromCur, with the point moves of BaseSeg::TransfWorldToIjk).
-        Base& b = bases.AddEmptyM(m);
+        Base& b = bases[bases.AddEmpty(m)];
         Vec3<T> p;
         src->CalcCp(p, 0);
-        cs.CalcPntWorldToIjk(b.a, p);
+        moves.ToIjk(b.a, p);
         src->CalcCp(p, 1);
-        cs.CalcPntWorldToIjk(b.b, p);
-        b.ra.CopyId(src->PC(0));
-        b.rb.CopyId(src->PC(1));
+        moves.ToIjk(b.b, p);
+        const PRef<T>&ra = src->PC(0), &rb = src->PC(1);
+        b.pa = ra.pnt;
+        b.sa = ra.state;
+        b.pb = rb.pnt;
+        b.sb = rb.state;
         // Its offset, as OSeg::OffsetLine makes it: the perpendicular to the
         // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
         // at both ends, at parameters 0 and 1.
@@ -142,18 +195,32 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             const Vec3<T> at = b.a + dir * t;
             return l > T(1e-10) ? at + left * (dj / l) : at;
         };
+        // AllocLine without the box: the lines' boxes are made once, in the
+        // world, before the export.
         Line& o = offs.Add(m - bases.Count() + 1);
-        o.AllocLine(perp(T(0)), perp(T(1)));
+        o.a.PntPos<T>::AllocCp(perp(T(0)));
+        o.b.PntPos<T>::AllocCp(perp(T(1)));
         o.flags = f_OSegOrigin_Src;
         o.id = j;
-        els.Add(El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)}, cap);
-        next.Add(els.Count(), cap);
+        // In room reserved for all (no value held aside for a move).
+        els[els.AddEmpty(cap)] = El{bases.Count() - 1, dj > 0 ? 1 : 0, e_OSegKind_Offset, std::fabs(dj)};
+        next[next.AddEmpty(cap)] = els.Count();
     }
     next.Last() = isClosed ? 0 : -1;
 
     // ConnectOSeg with lines moving their ends; nothing is numbered from cnt
     // until the offset is known to be the loop's.
     NewPntCnt work(cnt.Count());
+    // A base's end or start as a reference for the joint (null without a base).
+    PntPos<T> endRef, startRef;
+    auto baseEnd = [&](int k, bool end) -> const PRef<T>* {
+        if (k < 0)
+            return nullptr;
+        PntPos<T>& r = end ? endRef : startRef;
+        r.pnt = end ? bases[k].pb : bases[k].pa;
+        r.state = end ? bases[k].sb : bases[k].sa;
+        return &r;
+    };
     const int maxSteps = 4 * m + 4;
     int cur = 0;
     for (int step = 0; cur >= 0 && step < maxSteps; ++step) {
@@ -165,8 +232,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         int bridged = -1;
         BRay3<T> ra, rb;
         const bool joined = JoinOffsetEndsWith(
-            work, a, b, a.b, b.a, els[cur].base >= 0 ? &bases[els[cur].base].rb : nullptr,
-            els[nxt].base >= 0 ? &bases[els[nxt].base].ra : nullptr, tol, ra, rb,
+            work, a, b, a.b, b.a, baseEnd(els[cur].base, true), baseEnd(els[nxt].base, false), tol, ra, rb,
             [&](const PRef<T>& e, const PRef<T>& s) -> Seg& {
                 // The block was sized for a bridge at every joint.
                 Line& line = offs.Add(1);
@@ -211,127 +277,122 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     const int n = order.Count();
 
     // The intersection pass would cut nothing: no pair of offsets whose
-    // control boxes meet within tol (IntersectOSeg's pairs) cuts.
+    // control boxes meet within tol (IntersectOSeg's pairs) cuts. Nor would
+    // its check repair anything (CleanNeeded): no offset's middle lies too
+    // near another base, and a closed chain closes. Both read the near pairs
+    // of one set of cells over each piece's offset and base together, grown
+    // by the farthest either test looks.
     {
-        DynamicArray<Box3<T>> boxes;
-        boxes.ReAlloc(n);
-        for (int i = 0; i < n; ++i) {
-            // SegCpBox of a line.
-            const Line& o = offs[order[i]];
-            Box3<T>& box = boxes[i];
-            box = Box3<T>();
-            box += o.a.pos;
-            box += o.b.pos;
-        }
-        const int x = s_xpaxis[kAxis], y = s_ypaxis[kAxis];
-        RunCellBoxes<T> cells;
-        if (!cells.Build(boxes, x, y, tol, tol))
-            return -1;
-        bool cut = false;
-        cells.ForEachPair([&](int i, int j) {
-            if (cut || !boxes[i].IsBoxOverlap(boxes[j], x, y, tol))
-                return;
-            // Consecutive pieces of the chain (an end of one on the start of
-            // the other) are no cut of one chain.
-            const Line &li = offs[order[i]], &lj = offs[order[j]];
-            if (&li != &lj && (li.a.pos == lj.b.pos || li.b.pos == lj.a.pos))
-                return;
-            cut = SegCutEdg<T>::IsLineSegCut(li, lj, true, kAxis, tol);
-        });
-        if (cut)
-            return -1;
-    }
-
-    // Nor would its check repair anything (CleanNeeded): no offset's middle
-    // lies too near another base, and a closed chain closes.
-    {
-        DynamicArray<Box3<T>> boxes;
-        DynamicArray<int> of;  // the element of each base
-        boxes.ReAllocMem(n);
-        of.ReAllocMem(n);
-        T reach = 0;
-        for (int i = 0; i < n; ++i) {
-            const El& e = els[order[i]];
-            if (e.base < 0 || !(e.od > T(0)))
-                continue;
-            Box3<T>& box = boxes[boxes.AddEmpty(n)];
-            box = Box3<T>();
-            box += bases[e.base].a;
-            box += bases[e.base].b;
-            of.Add(order[i], n);
-            reach = std::max(reach, e.od);
-        }
-        RunCellBoxes<T> cells;
-        if (!cells.Build(boxes, 0, 1, reach, 0))
-            return -1;
+        static_assert(s_xpaxis[kAxis] == 0 && s_ypaxis[kAxis] == 1, "the joints' plane is the cells'");
+        // Per piece in chain order: the offset's box (SegCpBox of a line),
+        // the base's (unset for a bridge) and the middle the check tests.
+        struct Piece {
+            Box3<T> off, base;
+            Vec3<T> a, b;  // the offset's ends
+            Vec3<T> mid;
+            T r;
+            bool tested;
+        };
+        // The thread keeps their room: freed each call, this much memory at
+        // the heap's top is trimmed and faulted in again on the next.
+        ThreadScratch<DynamicArray<Piece>> room;
+        room.Keep(n <= kThreadKeptItems);
+        DynamicArray<Piece>& pieces = *room;
+        pieces.ReAlloc(n);
         DynamicArray<const Seg*> kept;
         kept.ReAllocMem(n);
-        bool near = false;
-        // The middles in groups of consecutive parts: the boxes near a
-        // group's rectangles are found once for all of them.
-        struct Mid {
-            Vec3<T> p;
-            T r;
-            int k;
-        };
-        constexpr int kGroup = RunCellBoxes<T>::kRun;
-        Mid mids[kGroup];
-        DynamicArray<int> cand;
-        cand.ReAllocMem(4 * kGroup);
-        for (int g = 0; g < n && !near; g += kGroup) {
-            int nm = 0;
-            T x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            for (int i = g; i < std::min(n, g + kGroup); ++i) {
-                const int k = order[i];
-                const El& e = els[k];
-                kept.Add(&offs[k], n);
-                if (e.base < 0 || !(e.od > T(0)))
-                    continue;
-                // CleanMidPnt of the line made here, called as a line's.
-                const Line& off = offs[k];
-                Mid& q = mids[nm];
-                off.Line::CalcPnt(q.p, (off.Line::StartT() + off.Line::EndT()) / 2);
-                q.r = CleanReach(e.od, q.p, tol);
-                q.k = k;
-                // A middle not finite meets no box (nor would its own query).
-                if (!std::isfinite(q.p.x) || !std::isfinite(q.p.y) || !std::isfinite(q.r))
-                    continue;
-                x0 = nm == 0 ? q.p.x - q.r : std::min(x0, q.p.x - q.r);
-                y0 = nm == 0 ? q.p.y - q.r : std::min(y0, q.p.y - q.r);
-                x1 = nm == 0 ? q.p.x + q.r : std::max(x1, q.p.x + q.r);
-                y1 = nm == 0 ? q.p.y + q.r : std::max(y1, q.p.y + q.r);
-                ++nm;
-            }
-            if (nm == 0)
+        T far = std::max(tol, T(0));
+        for (int i = 0; i < n; ++i) {
+            const int k = order[i];
+            const El& e = els[k];
+            const Line& o = offs[k];
+            kept.Add(&o, n);
+            Piece& q = pieces[i];
+            q.a = o.a.pos;
+            q.b = o.b.pos;
+            q.off = Box3<T>();
+            q.off += q.a;
+            q.off += q.b;
+            q.base = Box3<T>();
+            q.tested = false;
+            if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            cand.Reset();
-            cells.ForEach(x0, y0, x1, y1, [&](int j) { cand.Add(j, 4 * kGroup); });
-            for (int m = 0; m < nm && !near; ++m) {
-                const Vec3<T>& p = mids[m].p;
-                const T r = mids[m].r;
-                const int k = mids[m].k;
-                const El& e = els[k];
-                const bool line = offs[k].Line::IsLSEG();
-                for (int c = 0; c < cand.Count() && !near; ++c) {
-                    const int j = cand[c];
-                    // The tree's own test first: the box within r of p on x and y.
-                    const Box3<T>& b = boxes[j];
-                    if (of[j] == k || b.min.x - r > p.x || p.x - r > b.max.x || b.min.y - r > p.y ||
-                        p.y - r > b.max.y)
-                        continue;
-                    // CleanIsTooNear on the base's ends; the line only where
-                    // they do not settle it.
-                    const El& o = els[of[j]];
-                    const Base& ob = bases[o.base];
-                    T lim = 0;
-                    if (!CleanNearLimit<T>(lim, b, o.od, true, line, e.od, p, tol))
-                        continue;
-                    const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
-                    near = settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
+            q.base += bases[e.base].a;
+            q.base += bases[e.base].b;
+            // CleanMidPnt of the line made here, called as a line's.
+            o.Line::CalcPnt(q.mid, (o.Line::StartT() + o.Line::EndT()) / 2);
+            q.r = CleanReach(e.od, q.mid, tol);
+            // A middle not finite meets no box (nor would its own query).
+            q.tested = std::isfinite(q.mid.x) && std::isfinite(q.mid.y) && std::isfinite(q.r);
+            if (q.tested)
+                far = std::max(far, q.r);
+        }
+        // Two grown boxes meet across a gap up to twice their growth: half
+        // the farthest look, and a few roundings of the largest coordinate.
+        // A box not finite fails either test's cells (their union could hide
+        // a coordinate that is not a number).
+        T big = 0;
+        for (int i = 0; i < n; ++i)
+            for (const Box3<T>* b : {&pieces[i].off, &pieces[i].base}) {
+                if (!b->set)
+                    continue;
+                const T c[] = {b->min.x, b->min.y, b->max.x, b->max.y};
+                for (const T v : c) {
+                    if (!std::isfinite(v))
+                        return -1;
+                    big = std::max(big, std::fabs(v));
                 }
             }
-        }
-        if (near)
+        const T grow = far / 2 + T(1e-14) * big;
+        RunCellBoxes<T> cells;
+        if (!cells.Build(
+                n,
+                [&](int i) {
+                    Box3<T> u = pieces[i].off;
+                    if (pieces[i].base.set)
+                        u += pieces[i].base;
+                    return typename RunCellBoxes<T>::Rect{u.min.x, u.min.y, u.max.x, u.max.y};
+                },
+                far, grow))
+            return -1;
+        // p (the middle of piece k's offset, within r) lies too near base j
+        // (CleanIsTooNear on the base's ends; the line only where they do
+        // not settle it).
+        auto tooNear = [&](const Piece& q, int k, const Piece& b, int j) {
+            if (!q.tested || !b.base.set)
+                return false;
+            const Vec3<T>& p = q.mid;
+            const T r = q.r;
+            // The tree's own test first: the box within r of p on x and y.
+            if (b.base.min.x - r > p.x || p.x - r > b.base.max.x || b.base.min.y - r > p.y ||
+                p.y - r > b.base.max.y)
+                return false;
+            const El& e = els[order[k]];
+            const El& o = els[order[j]];
+            T lim = 0;
+            if (!CleanNearLimit<T>(lim, b.base, o.od, true, true, e.od, p, tol))
+                return false;
+            const Base& ob = bases[o.base];
+            const int settled = CleanLineNearer(ob.a, ob.b, p, lim);
+            return settled >= 0 ? settled == 1 : CleanIsPlaneNearer<T>(onBase(ob), p, lim);
+        };
+        bool bad = false;
+        cells.ForEachPair([&](int i, int j) {
+            if (bad)
+                return;
+            const Piece &pi = pieces[i], &pj = pieces[j];
+            if (pi.off.IsBoxOverlap(pj.off, 0, 1, tol)) {
+                // Consecutive pieces of the chain (an end of one on the start
+                // of the other) are no cut of one chain.
+                if (!(pi.a == pj.b || pi.b == pj.a) &&
+                    SegCutEdg<T>::IsLineSegCut(offs[order[i]], offs[order[j]], true, kAxis, tol)) {
+                    bad = true;
+                    return;
+                }
+            }
+            bad = tooNear(pi, i, pj, j) || tooNear(pj, j, pi, i);
+        });
+        if (bad)
             return -1;
         // A closed chain whose every end names the point the next part
         // starts on closes; else the check's own test decides.
@@ -355,7 +416,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         Line* o = offs.Take(order[i]);
         for (PntPos<T>* r : {&o->a, &o->b}) {
             Vec3<T> w;
-            cs.CalcPntIjkToWorld(w, r->pos);
+            moves.ToWorld(w, r->pos);
             r->pos = w;
         }
         o->RefreshBox();

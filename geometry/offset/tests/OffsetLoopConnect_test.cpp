@@ -383,39 +383,79 @@ TEST(OffsetLoopRandom, KeptPointsLieAtTheOffsetDistance) {
     }
 }
 
-// The parallel test of a joint's tangents from one cosine answers as the
-// angles to the tangent and to its reverse do: directions near parallel,
-// near antiparallel and near the limit either way, of no length, tiny and
-// huge.
-TEST(OffsetLoopConnect, ParallelJointTestMatchesTheAngles) {
+// A joint's angle test against the angle itself on random pairs of
+// directions, each from its angle to the first (turn(how) for a pick how of
+// 0 to 5; pick 4 gives the second no length), at tiny to huge sizes; both
+// answers come up often.
+template <class Turn, class Test, class Plain>
+void CheckJointAngleTest(unsigned seed, double minYes, Turn&& turn, Test&& test, Plain&& plain) {
     using V = Vec3<double>;
-    std::mt19937 rng(17);
+    std::mt19937 rng(seed);
     std::uniform_real_distribution<double> u(-1, 1);
     std::uniform_int_distribution<int> pick(0, 5);
-    const double lim = oloop_detail::kJointAngle;
-    int par = 0, apart = 0;
-    for (const double scale : {1e-150, 1e-5, 1.0, 1e7, 1e150}) {
-        for (int it = 0; it < 4000; ++it) {
+    int yes = 0, no = 0;
+    for (const double scale : {1e-160, 1e-150, 1e-5, 1.0, 1e7, 1e150, 1e160}) {
+        for (int it = 0; it < 3000; ++it) {
             const double a = u(rng) * 3.2, l = (1 + u(rng) * 0.9) * scale;
             const int how = pick(rng);
-            // Turned by about the limit, well inside it, far from it, or
-            // reversed by about the limit.
-            const double turn =
-                how == 0 ? lim * (1 + u(rng) * 0.05)
-                         : (how == 1 ? lim * u(rng) * 0.5
-                                     : (how == 2 ? u(rng) * 3 : std::numbers::pi + lim * u(rng) * 2));
+            const double t = turn(how, rng);
             const V x = V(std::cos(a), std::sin(a), u(rng) * 1e-4) * l;
-            V y = V(std::cos(a + turn), std::sin(a + turn), 0) * l * (1 + u(rng) * 0.5);
+            V y = V(std::cos(a + t), std::sin(a + t), 0) * l * (1 + u(rng) * 0.5);
             if (how == 4)
                 y = V();
-            const bool plain = oloop_detail::AngleOf(x, y) < lim || oloop_detail::AngleOf(x, y * -1.0) < lim;
-            ASSERT_EQ(oloop_detail::IsParJoint(x, y), plain) << it;
-            par += plain;
-            apart += !plain;
+            const bool want = plain(x, y);
+            ASSERT_EQ(test(x, y), want) << scale << " " << it;
+            yes += want;
+            no += !want;
         }
     }
-    EXPECT_GT(par, 2000);
-    EXPECT_GT(apart, 2000);
+    EXPECT_GT(yes, minYes);
+    EXPECT_GT(no, 2000);
+}
+
+// The parallel test of a joint's tangents from one cosine answers as the
+// angles to the tangent and to its reverse do: directions near parallel,
+// near antiparallel and near the limit either way, near twice the limit
+// (where the squares decide), of no length, tiny and huge.
+TEST(OffsetLoopConnect, ParallelJointTestMatchesTheAngles) {
+    const double lim = oloop_detail::kJointAngle;
+    CheckJointAngleTest(
+        17, 2000,
+        [&](int how, std::mt19937& rng) {
+            std::uniform_real_distribution<double> u(-1, 1);
+            // Turned by about the limit, well inside it, far from it, by
+            // about twice it, or reversed by about the limit.
+            return how == 0   ? lim * (1 + u(rng) * 0.05)
+                   : how == 1 ? lim * u(rng) * 0.5
+                   : how == 2 ? u(rng) * 3
+                   : how == 5 ? 2 * lim * (1 + u(rng) * 1e-6)
+                              : std::numbers::pi + lim * u(rng) * 2;
+        },
+        [](const Vec3<double>& x, const Vec3<double>& y) { return oloop_detail::IsParJoint(x, y); },
+        [&](const Vec3<double>& x, const Vec3<double>& y) {
+            return oloop_detail::AngleOf(x, y) < lim || oloop_detail::AngleOf(x, y * -1.0) < lim;
+        });
+}
+
+// The perpendicular test of a joint, which passes over cosines plainly past
+// twice the limit on their squares, answers as the angle does: directions
+// about the limit, about twice it (where the squares decide), far from it,
+// of no length, tiny and huge.
+TEST(OffsetLoopConnect, PerpendicularJointTestMatchesTheAngle) {
+    const double lim = oloop_detail::kJointAngle;
+    CheckJointAngleTest(
+        29, 1000,
+        [&](int how, std::mt19937& rng) {
+            std::uniform_real_distribution<double> u(-1, 1);
+            const double off = how == 0 || how == 5 ? lim * (1 + u(rng) * 0.05)
+                               : how == 1           ? 2 * lim * (1 + u(rng) * 1e-6)
+                                                    : u(rng) * 3;
+            return std::numbers::pi / 2 * (u(rng) < 0 ? -1 : 1) + off * (u(rng) < 0 ? -1 : 1);
+        },
+        [](const Vec3<double>& x, const Vec3<double>& y) { return oloop_detail::IsPerpJoint(x, y); },
+        [&](const Vec3<double>& x, const Vec3<double>& y) {
+            return std::abs(oloop_detail::AngleOf(x, y) - std::numbers::pi / 2) < lim;
+        });
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 // itself, shared and unshared point numbers, frames off the world, one
 // offset or one per line) it hands out what the loop does, to the bit, and
 // leaves the loop every chain it cannot take.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -15,6 +17,7 @@
 #include "OffsetLoopTestUtil.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/offset/OffsetLoopClean.h"
+#include "geometry/offset/OffsetLoopLines.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +93,17 @@ CSys<double> RandomFrame(std::mt19937& rng, double scale) {
     return CSys<double>(j.Cross(k), j, k, V3(u(rng), u(rng), u(rng)) * (5 * scale));
 }
 
+// The points of a frame's plane in the world.
+std::vector<V3> IntoWorld(const CSys<double>& cs, const std::vector<V3>& p) {
+    std::vector<V3> w;
+    for (const V3& q : p) {
+        V3 x;
+        cs.CalcPntIjkToWorld(x, q);
+        w.push_back(x);
+    }
+    return w;
+}
+
 // Random outlines of the hard kinds, in the plane of the frame.
 std::vector<V3> RandomOutline(std::mt19937& rng, int kind, double scale) {
     std::uniform_real_distribution<double> u(0, 1);
@@ -144,12 +158,7 @@ TEST(OffsetLoopLines, RandomChainsGiveTheLoopsAnswers) {
         const std::vector<V3> base = RandomOutline(rng, kind, scale);
         const CSys<double> cs = round % 4 == 0 ? World() : RandomFrame(rng, scale);
         // Into the frame's plane, so that the offset is the plane's.
-        std::vector<V3> pts;
-        for (const V3& q : base) {
-            V3 w;
-            cs.CalcPntIjkToWorld(w, q);
-            pts.push_back(w);
-        }
+        const std::vector<V3> pts = IntoWorld(cs, base);
         Container<Seg> chain;
         Chain(chain, pts, closed, round % 5 == 0 ? -1 : 7);
         if (round % 29 == 0)
@@ -185,6 +194,148 @@ TEST(OffsetLoopLines, RandomChainsGiveTheLoopsAnswers) {
     // Both ways came up often.
     EXPECT_GT(taken, 50);
     EXPECT_GT(left, 100);
+}
+
+// Long chains that turn one way only, so that every joint runs on, whose far
+// parts come near each other or cross (rings wound twice, open spirals) or
+// stay apart (gently wobbling rings), with repeated points and spikes: the
+// near pairs of pieces far apart in the chain decide whether the loop is
+// left out, and both ways hand out the same, to the bit.
+TEST(OffsetLoopLines, LongChainsWithNearPartsGiveTheLoopsAnswers) {
+    std::mt19937 rng(4421);
+    std::uniform_real_distribution<double> u(0, 1);
+    const double scales[] = {1e-5, 1, 3e4};
+    int taken = 0, left = 0;
+    for (int round = 0; round < 60; ++round) {
+        const double scale = scales[round % 3];
+        const int kind = (round / 3) % 4;
+        const int m = 150 + int(u(rng) * 450);
+        std::vector<V3> p;
+        double gap = 1;
+        bool closed = true;
+        if (kind == 0 || kind == 3) {
+            // Round twice, the two turns a up to 2 a apart (crossing twice).
+            const double a = 0.2 + u(rng) * 1.5;
+            for (int i = 0; i < m; ++i) {
+                const double t = 4 * std::numbers::pi * i / m;
+                const double r = 10 + a * std::cos(t / 2);
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+                if (kind == 3 && u(rng) < 0.02) {
+                    // Out and straight back: a spike, its second piece reversed.
+                    p.push_back(V3(r * 1.05 * std::cos(t), r * 1.05 * std::sin(t), 0));
+                    p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+                }
+            }
+            gap = 2 * a;
+        } else if (kind == 1) {
+            // An open spiral, its arms gap apart.
+            gap = 0.1 + u(rng) * 1.5;
+            const double turns = 2 + u(rng) * 2;
+            for (int i = 0; i <= m; ++i) {
+                const double t = 2 * std::numbers::pi * turns * i / m;
+                const double r = 5 + gap * t / (2 * std::numbers::pi);
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+            closed = false;
+        } else {
+            // A ring wobbling gently enough to stay convex.
+            const double wob = u(rng) * 0.02;
+            for (int i = 0; i < m; ++i) {
+                const double t = 2 * std::numbers::pi * i / m;
+                const double r = 10 * (1 + wob * std::sin(7 * t));
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+            gap = 4;
+        }
+        // Repeated points: pieces of no length (whose middles lie on the
+        // bases next to them, so that the loop always takes these).
+        for (int k = 0; k < 3; ++k)
+            if (kind == 3 && u(rng) < 0.5) {
+                const size_t at = 1 + size_t(u(rng) * double(p.size() - 2));
+                p.insert(p.begin() + long(at), p[at]);
+            }
+        for (V3& q : p)
+            q = q * scale;
+        const CSys<double> cs = round % 4 == 1 ? RandomFrame(rng, scale) : World();
+        Container<Seg> chain;
+        Chain(chain, IntoWorld(cs, p), closed, round % 5 == 0 ? -1 : 3);
+        // To the right (outwards), about half the gap, else well off it.
+        const double f = u(rng) < 0.7 ? 0.3 + u(rng) * 0.5 : 0.02 + u(rng) * 2;
+        const double d = -gap * f * scale;
+        const double tol = 1e-9 * scale;
+        const std::string what = "round " + std::to_string(round);
+        Points<double> ta, tb;
+        NewPntCnt ca(20), cb(20);
+        std::unique_ptr<Cur> x(OLoop::CalcOffsetCur(ta, ca, chain, closed, d, 0.0, tol, cs));
+        std::unique_ptr<Cur> y(OLoop::CalcOffsetCurLoop(tb, cb, chain, closed, d, 0.0, tol, cs));
+        ExpectSame(x.get(), y.get(), ta, tb, ca, cb, what);
+        Points<double> tc;
+        NewPntCnt cc(20);
+        Container<Element<double>> curves;
+        (OLoop::OffsetLinesToCurs(tc, cc, curves, chain, closed, d, 0.0, tol, cs) > 0 ? taken : left)++;
+    }
+    EXPECT_GT(taken, 8) << left;
+    EXPECT_GT(left, 8) << taken;
+}
+
+// An open chain turning one way that runs back across its first piece, far
+// from the middles: only the crossing of the two offsets leaves it to the
+// loop (pieces of the crossing apart in the chain, and repeated across many
+// pieces so that they lie in different runs of the cells).
+TEST(OffsetLoopLines, OffsetsCrossingAwayFromTheMiddlesLeaveTheLoop) {
+    for (const double scale : {1e-5, 1.0, 3e4}) {
+        for (const int split : {1, 40}) {
+            const V3 corners[] = {V3(0, 0, 0), V3(10, 0, 0), V3(10, 4, 0), V3(4, 4, 0), V3(4, -40, 0)};
+            std::vector<V3> p;
+            for (int c = 0; c + 1 < 5; ++c)
+                for (int k = 0; k < split; ++k)
+                    p.push_back((corners[c] + (corners[c + 1] - corners[c]) * (double(k) / split)) * scale);
+            p.push_back(corners[4] * scale);
+            for (const bool named : {false, true}) {
+                Container<Seg> chain;
+                Chain(chain, p, false, named ? 5 : -1);
+                const double d = -0.5 * scale, tol = 1e-9 * scale;
+                const std::string what = std::to_string(scale) + " " + std::to_string(split);
+                Points<double> ta, tb, tc;
+                NewPntCnt ca, cb, cc;
+                std::unique_ptr<Cur> a(OLoop::CalcOffsetCur(ta, ca, chain, false, d, 0.0, tol, World()));
+                std::unique_ptr<Cur> b(OLoop::CalcOffsetCurLoop(tb, cb, chain, false, d, 0.0, tol, World()));
+                ExpectSame(a.get(), b.get(), ta, tb, ca, cb, what);
+                Container<Element<double>> curves;
+                EXPECT_EQ(OLoop::OffsetLinesToCurs(tc, cc, curves, chain, false, d, 0.0, tol, World()), -1)
+                    << what;
+            }
+        }
+    }
+}
+
+// A corner at infinity or not a number, on one line or two, with and without
+// point numbers: both ways hand out the same.
+TEST(OffsetLoopLines, CornersNotFiniteGiveTheLoopsAnswers) {
+    const double inf = std::numeric_limits<double>::infinity(),
+                 nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double bad : {inf, -inf, nan}) {
+        for (int at = 0; at < 3; ++at) {
+            std::vector<V3> p;
+            for (int i = 0; i < 40; ++i) {
+                const double a = 2 * std::numbers::pi * i / 40;
+                p.push_back(V3(10 * std::cos(a), 10 * std::sin(a), 0));
+            }
+            // A coordinate of one corner, or of the last piece's end only.
+            (at == 0 ? p[7].x : (at == 1 ? p[7].y : p.back().x)) = bad;
+            for (const bool closed : {true, false}) {
+                Container<Seg> chain;
+                Chain(chain, p, closed, at == 1 ? 9 : -1);
+                const std::string what = std::to_string(bad) + " " + std::to_string(at);
+                Points<double> ta, tb;
+                NewPntCnt ca, cb;
+                std::unique_ptr<Cur> a(OLoop::CalcOffsetCur(ta, ca, chain, closed, -1.0, 0.0, 1e-9, World()));
+                std::unique_ptr<Cur> b(
+                    OLoop::CalcOffsetCurLoop(tb, cb, chain, closed, -1.0, 0.0, 1e-9, World()));
+                ExpectSame(a.get(), b.get(), ta, tb, ca, cb, what);
+            }
+        }
+    }
 }
 
 // A square outline and a long polygon: both ways the same; outwards the loop
@@ -240,6 +391,43 @@ TEST(OffsetLoopLines, SquaredNearnessAnswersAsTheDistance) {
     }
     EXPECT_GT(nearer, 3000);
     EXPECT_GT(farther, 3000);
+}
+
+// The world frame's point moves without the products give the frame's own
+// bits: zeros of either sign in every place, tiny, huge and ordinary
+// coordinates; points that are not finite and other frames take the frame's.
+TEST(OffsetLoopLines, WorldFrameMovesGiveTheFramesBits) {
+    std::mt19937 rng(73);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double picks[] = {0.0,   -0.0,  1e-310, -1e-310, 1e-200, 3.5,
+                            -7.25, 1e300, -1e300, inf,     -inf,   std::numeric_limits<double>::quiet_NaN()};
+    const CSys<double> frames[] = {World(), RandomFrame(rng, 1),
+                                   CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(-0.0, 0, 0))};
+    auto same = [](const V3& a, const V3& b) {
+        return std::memcmp(&a.x, &b.x, 8) == 0 && std::memcmp(&a.y, &b.y, 8) == 0 &&
+               std::memcmp(&a.z, &b.z, 8) == 0;
+    };
+    int world = 0;
+    for (const CSys<double>& cs : frames) {
+        const olines_detail::FrameMoves<double> moves(cs);
+        world += moves.World();
+        for (int it = 0; it < 6000; ++it) {
+            double c[3];
+            for (double& v : c)
+                v = u(rng) < 0.6 ? picks[rng() % 12] : u(rng) * std::pow(10.0, int(rng() % 40) - 20);
+            const V3 p(c[0], c[1], c[2]);
+            V3 a, b;
+            moves.ToIjk(a, p);
+            cs.CalcPntWorldToIjk(b, p);
+            ASSERT_TRUE(same(a, b)) << it;
+            moves.ToWorld(a, p);
+            cs.CalcPntIjkToWorld(b, p);
+            ASSERT_TRUE(same(a, b)) << it;
+        }
+    }
+    // Only the world frame itself (an origin of negative zero is not).
+    EXPECT_EQ(world, 1);
 }
 
 }  // namespace OffsetLoopLinesTest
