@@ -262,20 +262,42 @@ public:
         this->DropQueryCache();
         // Gathered in local boxes: the member would be stored back after
         // every point, as it might share memory with the control points.
-        // The two halves run side by side (half as long min/max chains); the
-        // second joins the first, so an extreme held by several points (0
-        // and -0) keeps its first copy, as one pass does.
+        // Runs of the points go side by side (shorter min/max chains) and
+        // join in order, so an extreme held by several points (0 and -0)
+        // keeps its first copy, as one pass does: four quarters for doubles
+        // (x and y in two lanes), two halves otherwise.
         Box3<T> a, b;
         a.SetInverted();
         b.SetInverted();
-        const int n = cp.Count(), h = n / 2;
-        for (int i = 0; i < h; ++i) {
-            a.AddPntFast(Pos(i));
-            b.AddPntFast(Pos(h + i));
+        const int n = cp.Count();
+        if constexpr (std::is_same_v<T, double>) {
+            const int q = n / 4;
+            BoxAcc e0(a), e1(a), e2(a), e3(a);
+            for (int i = 0; i < q; ++i) {
+                AddLanes(e0, i);
+                AddLanes(e1, q + i);
+                AddLanes(e2, 2 * q + i);
+                AddLanes(e3, 3 * q + i);
+            }
+            for (int i = 4 * q; i < n; ++i)
+                AddLanes(e3, i);
+            e0.To(a);
+            e1.To(b);
+            a.AddBoxFast(b);
+            e2.To(b);
+            a.AddBoxFast(b);
+            e3.To(b);
+            a.AddBoxFast(b);
+        } else {
+            const int h = n / 2;
+            for (int i = 0; i < h; ++i) {
+                a.AddPntFast(Pos(i));
+                b.AddPntFast(Pos(h + i));
+            }
+            if (n % 2)
+                b.AddPntFast(Pos(n - 1));
+            a.AddBoxFast(b);
         }
-        if (n % 2)
-            b.AddPntFast(Pos(n - 1));
-        a.AddBoxFast(b);
         this->box = a;
     }
 
@@ -732,6 +754,42 @@ protected:
         cp.ReAlloc(0);
         cp.Add(na, 2);
         cp.Add(nb, 2);
+    }
+
+    // The extents of a box in two lanes for (x, y) and a scalar for z.
+    struct BoxAcc {
+        lanes::D2 lo, hi;
+        double zlo, zhi;
+        explicit BoxAcc(const Box3<double>& b)
+            : lo(lanes::Load2(&b.min.x)), hi(lanes::Load2(&b.max.x)), zlo(b.min.z), zhi(b.max.z) {}
+        void To(Box3<double>& b) const {
+            lanes::Store2(&b.min.x, lo);
+            lanes::Store2(&b.max.x, hi);
+            b.min.z = zlo;
+            b.max.z = zhi;
+        }
+    };
+    // Point i into the extents. Each lane keeps AddPntFast's compare (the
+    // point where it is greater, or less, else the box), so extremes and
+    // their signed zeros keep their bits; a rational point is divided as
+    // Pos divides it.
+    template <class U = T>
+    void AddLanes(BoxAcc& e, int i) const {
+        static_assert(std::is_same_v<U, double>);
+        lanes::D2 xy;
+        U z;
+        if constexpr (kRational) {
+            const Vec4<U>& q = cp[i].pw;
+            xy = lanes::Load2(&q.x) / lanes::Splat2(q.w);
+            z = q.z / q.w;
+        } else {
+            xy = lanes::Load2(&cp[i].pos.x);
+            z = cp[i].pos.z;
+        }
+        e.hi = xy > e.hi ? xy : e.hi;
+        e.lo = xy < e.lo ? xy : e.lo;
+        e.zhi = z > e.zhi ? z : e.zhi;
+        e.zlo = z < e.zlo ? z : e.zlo;
     }
 
     void RefreshBoxIfSet() {
