@@ -262,42 +262,24 @@ public:
         this->DropQueryCache();
         // Gathered in local boxes: the member would be stored back after
         // every point, as it might share memory with the control points.
-        // Runs of the points go side by side (shorter min/max chains) and
-        // join in order, so an extreme held by several points (0 and -0)
-        // keeps its first copy, as one pass does: four quarters for doubles
-        // (x and y in two lanes), two halves otherwise.
+        // The two halves run side by side (half as long min/max chains); the
+        // second joins the first, so an extreme held by several points (0
+        // and -0) keeps its first copy, as one pass does.
         Box3<T> a, b;
         a.SetInverted();
         b.SetInverted();
-        const int n = cp.Count();
+        const int n = cp.Count(), h = n / 2;
         if constexpr (std::is_same_v<T, double>) {
-            const int q = n / 4;
-            BoxAcc e0(a), e1(a), e2(a), e3(a);
-            for (int i = 0; i < q; ++i) {
-                AddLanes(e0, i);
-                AddLanes(e1, q + i);
-                AddLanes(e2, 2 * q + i);
-                AddLanes(e3, 3 * q + i);
-            }
-            for (int i = 4 * q; i < n; ++i)
-                AddLanes(e3, i);
-            e0.To(a);
-            e1.To(b);
-            a.AddBoxFast(b);
-            e2.To(b);
-            a.AddBoxFast(b);
-            e3.To(b);
-            a.AddBoxFast(b);
+            BoxHalves(a, b, h);
         } else {
-            const int h = n / 2;
             for (int i = 0; i < h; ++i) {
                 a.AddPntFast(Pos(i));
                 b.AddPntFast(Pos(h + i));
             }
-            if (n % 2)
-                b.AddPntFast(Pos(n - 1));
-            a.AddBoxFast(b);
         }
+        if (n % 2)
+            b.AddPntFast(Pos(n - 1));
+        a.AddBoxFast(b);
         this->box = a;
     }
 
@@ -756,40 +738,46 @@ protected:
         cp.Add(nb, 2);
     }
 
-    // The extents of a box in two lanes for (x, y) and a scalar for z.
-    struct BoxAcc {
-        lanes::D2 lo, hi;
-        double zlo, zhi;
-        explicit BoxAcc(const Box3<double>& b)
-            : lo(lanes::Load2(&b.min.x)), hi(lanes::Load2(&b.max.x)), zlo(b.min.z), zhi(b.max.z) {}
-        void To(Box3<double>& b) const {
-            lanes::Store2(&b.min.x, lo);
-            lanes::Store2(&b.max.x, hi);
-            b.min.z = zlo;
-            b.max.z = zhi;
-        }
-    };
-    // Point i into the extents. Each lane keeps AddPntFast's compare (the
-    // point where it is greater, or less, else the box), so extremes and
-    // their signed zeros keep their bits; a rational point is divided as
-    // Pos divides it.
+    // RefreshBox's halves over points 0 .. h - 1 into a and h .. 2h - 1 into
+    // b, in lanes: (x, y) of each half in one, the two halves' z in another.
+    // Each lane keeps AddPntFast's compare (the point where it is greater, or
+    // less, else the box) and a rational point is divided as Pos divides it,
+    // so the extents keep their bits.
     template <class U = T>
-    void AddLanes(BoxAcc& e, int i) const {
+    void BoxHalves(Box3<U>& a, Box3<U>& b, int h) const {
         static_assert(std::is_same_v<U, double>);
-        lanes::D2 xy;
-        U z;
-        if constexpr (kRational) {
-            const Vec4<U>& q = cp[i].pw;
-            xy = lanes::Load2(&q.x) / lanes::Splat2(q.w);
-            z = q.z / q.w;
-        } else {
-            xy = lanes::Load2(&cp[i].pos.x);
-            z = cp[i].pos.z;
+        using lanes::D2;
+        D2 alo = lanes::Load2(&a.min.x), ahi = lanes::Load2(&a.max.x);
+        D2 blo = lanes::Load2(&b.min.x), bhi = lanes::Load2(&b.max.x);
+        D2 zlo = D2{a.min.z, b.min.z}, zhi = D2{a.max.z, b.max.z};
+        for (int i = 0; i < h; ++i) {
+            D2 pa, pb, z;
+            if constexpr (kRational) {
+                const Vec4<U>&qa = cp[i].pw, &qb = cp[h + i].pw;
+                pa = lanes::Load2(&qa.x) / lanes::Splat2(qa.w);
+                pb = lanes::Load2(&qb.x) / lanes::Splat2(qb.w);
+                z = D2{qa.z, qb.z} / D2{qa.w, qb.w};
+            } else {
+                const Vec3<U>&qa = cp[i].pos, &qb = cp[h + i].pos;
+                pa = lanes::Load2(&qa.x);
+                pb = lanes::Load2(&qb.x);
+                z = D2{qa.z, qb.z};
+            }
+            ahi = pa > ahi ? pa : ahi;
+            alo = pa < alo ? pa : alo;
+            bhi = pb > bhi ? pb : bhi;
+            blo = pb < blo ? pb : blo;
+            zhi = z > zhi ? z : zhi;
+            zlo = z < zlo ? z : zlo;
         }
-        e.hi = xy > e.hi ? xy : e.hi;
-        e.lo = xy < e.lo ? xy : e.lo;
-        e.zhi = z > e.zhi ? z : e.zhi;
-        e.zlo = z < e.zlo ? z : e.zlo;
+        lanes::Store2(&a.min.x, alo);
+        lanes::Store2(&a.max.x, ahi);
+        lanes::Store2(&b.min.x, blo);
+        lanes::Store2(&b.max.x, bhi);
+        a.min.z = zlo[0];
+        a.max.z = zhi[0];
+        b.min.z = zlo[1];
+        b.max.z = zhi[1];
     }
 
     void RefreshBoxIfSet() {
