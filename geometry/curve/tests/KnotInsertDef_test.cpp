@@ -25,22 +25,11 @@ using V4 = Vec4<double>;
 using Knot = BKnot<double>;
 using knotdef::DefCurve;
 using knotdef::DefInsert;
+using knotdef::HardCoord;
 
 template <class V>
 bool SameBits(const V& a, const V& b) {
     return std::memcmp(&a, &b, sizeof(V)) == 0;
-}
-
-// Coordinates from a small pool (repeated values, both zeros, tiny and huge
-// magnitudes) or drawn freely.
-double Coord(std::mt19937& g) {
-    static const double pool[] = {0.0, -0.0, 1.0, -1.0, 1e-300, -1e-300, 1e300, -1e300, 3.5, 3.5};
-    std::uniform_real_distribution<double> f(-10, 10);
-    const uint32_t pick = g() % 3;
-    if (pick == 0)
-        return pool[g() % (sizeof(pool) / sizeof(pool[0]))];
-    const double v = f(g);
-    return v;
 }
 
 // A random open curve of either kind and its rule form; weights from 0.2 to
@@ -51,7 +40,7 @@ void MakeCurve(std::mt19937& g, int p, int n, S& s, DefCurve& c) {
     c.U = basisdef::HardKnot(g, p, n, false);
     s.AllocP(n);
     for (int i = 0; i < n; ++i) {
-        const double x = Coord(g), y = Coord(g), z = Coord(g);
+        const double x = HardCoord(g), y = HardCoord(g), z = HardCoord(g);
         const double w = S::kRational ? wf(g) : 1.0;
         V4 h(x * w, y * w, z * w, w);
         if constexpr (S::kRational)
@@ -181,7 +170,7 @@ TEST(KnotInsertDef, BlockMovesEqualThePlainShift) {
         a.ReAllocMem(n + room);
         for (int i = 0; i < n; ++i) {
             Pw q;
-            const double x = Coord(g), y = Coord(g), z = Coord(g), w = 0.2 + 4 * f(g);
+            const double x = HardCoord(g), y = HardCoord(g), z = HardCoord(g), w = 0.2 + 4 * f(g);
             q.pw = V4(x, y, z, w);
             q.pnt = i;
             q.state = int(i % 3);
@@ -221,7 +210,7 @@ void CheckBoxes(uint32_t seed) {
         S s;
         s.AllocP(n);
         for (int i = 0; i < n; ++i) {
-            const double x = Coord(g), y = Coord(g), z = Coord(g);
+            const double x = HardCoord(g), y = HardCoord(g), z = HardCoord(g);
             if constexpr (S::kRational) {
                 const double w = wf(g);
                 s.cp[i].pw = V4(x * w, y * w, z * w, w);

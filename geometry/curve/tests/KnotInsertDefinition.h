@@ -2,6 +2,8 @@
 // the insertion kernels of curves and control grids are checked against.
 #pragma once
 
+#include <cstdint>
+#include <random>
 #include <vector>
 
 #include "foundation/Vec.h"
@@ -11,6 +13,18 @@
 namespace knotdef {
 
 using V4 = Vec4<double>;
+
+// Coordinates from a small pool (repeated values, both zeros, tiny and huge
+// magnitudes) or drawn freely.
+inline double HardCoord(std::mt19937& g) {
+    static const double pool[] = {0.0, -0.0, 1.0, -1.0, 1e-300, -1e-300, 1e300, -1e300, 3.5, 3.5};
+    std::uniform_real_distribution<double> f(-10, 10);
+    const uint32_t pick = g() % 3;
+    if (pick == 0)
+        return pool[g() % (sizeof(pool) / sizeof(pool[0]))];
+    const double v = f(g);
+    return v;
+}
 
 // A curve as the rule sees it: homogeneous points (w = 1 for the
 // non-rational kind), the point index each carries (-1: computed) and the

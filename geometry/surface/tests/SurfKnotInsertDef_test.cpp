@@ -28,8 +28,7 @@ struct Net {
 };
 
 Net MakeNet(std::mt19937& gen) {
-    std::uniform_real_distribution<double> f(-10, 10), wf(0.2, 5.0);
-    const double pool[] = {0.0, -0.0, 2.5, 2.5, 1e-300, 1e300};
+    std::uniform_real_distribution<double> wf(0.2, 5.0);
     Net net;
     const int pu = int(gen() % 4), pv = int(gen() % 4);
     const int nu = pu + 1 + int(gen() % 6), nv = pv + 1 + int(gen() % 6);
@@ -38,14 +37,10 @@ Net MakeNet(std::mt19937& gen) {
     net.g.Alloc(nu, nv);
     for (int u = 0; u < nu; ++u)
         for (int v = 0; v < nv; ++v) {
-            double c[3];
-            for (double& x : c) {
-                const bool fromPool = gen() % 3 == 0;
-                const double x0 = fromPool ? pool[gen() % 6] : f(gen);
-                x = x0;
-            }
+            const double x = knotdef::HardCoord(gen), y = knotdef::HardCoord(gen),
+                         z = knotdef::HardCoord(gen);
             const double w = wf(gen);
-            net.g[u][v].pw = V4(c[0] * w, c[1] * w, c[2] * w, w);
+            net.g[u][v].pw = V4(x * w, y * w, z * w, w);
             net.g[u][v].pnt = 1000 + u * 100 + v;
         }
     return net;
