@@ -15,6 +15,7 @@
 // then the knot vector. Positions are never stored; the reader of the curve
 // fetches them from the point table (RefreshP).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -265,22 +266,22 @@ public:
         // The two halves run side by side (half as long min/max chains); the
         // second joins the first, so an extreme held by several points (0
         // and -0) keeps its first copy, as one pass does.
-        Box3<T> a, b;
-        a.SetInverted();
-        b.SetInverted();
-        const int n = cp.Count(), h = n / 2;
         if constexpr (std::is_same_v<T, double>) {
-            BoxHalves(a, b, h);
+            BoxLanes();
         } else {
+            Box3<T> a, b;
+            a.SetInverted();
+            b.SetInverted();
+            const int n = cp.Count(), h = n / 2;
             for (int i = 0; i < h; ++i) {
                 a.AddPntFast(Pos(i));
                 b.AddPntFast(Pos(h + i));
             }
+            if (n % 2)
+                b.AddPntFast(Pos(n - 1));
+            a.AddBoxFast(b);
+            this->box = a;
         }
-        if (n % 2)
-            b.AddPntFast(Pos(n - 1));
-        a.AddBoxFast(b);
-        this->box = a;
     }
 
     // Legacy: every point index moved into r's target table.
@@ -738,18 +739,29 @@ protected:
         cp.Add(nb, 2);
     }
 
-    // RefreshBox's halves over points 0 .. h - 1 into a and h .. 2h - 1 into
-    // b, in lanes: (x, y) of each half in one, the two halves' z in another.
-    // Each lane keeps AddPntFast's compare (the point where it is greater, or
-    // less, else the box) and a rational point is divided as Pos divides it,
-    // so the extents keep their bits.
+    // RefreshBox for doubles in lanes: (x, y) of each half in one, the two
+    // halves' z in another, joined in registers and stored once (scalar
+    // stores read back as pairs had stalled the forwarding of stores). Each
+    // lane keeps AddPntFast's compare (the point where it is greater, or
+    // less, else the box) and AddBoxFast's join, and a rational point is
+    // divided as Pos divides it, so the box keeps its bits.
     template <class U = T>
-    void BoxHalves(Box3<U>& a, Box3<U>& b, int h) const {
+    void BoxLanes() {
         static_assert(std::is_same_v<U, double>);
         using lanes::D2;
-        D2 alo = lanes::Load2(&a.min.x), ahi = lanes::Load2(&a.max.x);
-        D2 blo = lanes::Load2(&b.min.x), bhi = lanes::Load2(&b.max.x);
-        D2 zlo = D2{a.min.z, b.min.z}, zhi = D2{a.max.z, b.max.z};
+        const int n = cp.Count(), h = n / 2;
+        const D2 big = lanes::Splat2(box_detail::Big<U>());
+        D2 alo = big, ahi = -big, blo = big, bhi = -big, zlo = big, zhi = -big;
+        auto at = [this](int i, D2& xy, U& z) {
+            if constexpr (kRational) {
+                const Vec4<U>& q = cp[i].pw;
+                xy = lanes::Load2(&q.x) / lanes::Splat2(q.w);
+                z = q.z / q.w;
+            } else {
+                xy = lanes::Load2(&cp[i].pos.x);
+                z = cp[i].pos.z;
+            }
+        };
         for (int i = 0; i < h; ++i) {
             D2 pa, pb, z;
             if constexpr (kRational) {
@@ -770,14 +782,21 @@ protected:
             zhi = z > zhi ? z : zhi;
             zlo = z < zlo ? z : zlo;
         }
-        lanes::Store2(&a.min.x, alo);
-        lanes::Store2(&a.max.x, ahi);
-        lanes::Store2(&b.min.x, blo);
-        lanes::Store2(&b.max.x, bhi);
-        a.min.z = zlo[0];
-        a.max.z = zhi[0];
-        b.min.z = zlo[1];
-        b.max.z = zhi[1];
+        U zalo = zlo[0], zahi = zhi[0], zblo = zlo[1], zbhi = zhi[1];
+        if (n % 2) {
+            D2 pb;
+            U z;
+            at(n - 1, pb, z);
+            bhi = pb > bhi ? pb : bhi;
+            blo = pb < blo ? pb : blo;
+            zbhi = z > zbhi ? z : zbhi;
+            zblo = z < zblo ? z : zblo;
+        }
+        lanes::Store2(&this->box.min.x, blo < alo ? blo : alo);
+        lanes::Store2(&this->box.max.x, ahi < bhi ? bhi : ahi);
+        this->box.min.z = std::min(zalo, zblo);
+        this->box.max.z = std::max(zahi, zbhi);
+        this->box.set = true;
     }
 
     void RefreshBoxIfSet() {

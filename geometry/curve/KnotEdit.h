@@ -227,8 +227,11 @@ void InsertKnotValue(BKnot<T>& U, T u, int k, bool closed, int step) {
 // its repeated control points and outer knots periodic. Input whose knot
 // count does not fit the control points, or a span outside the vector, is
 // left unchanged.
+// Flattened: the blend factors stay in registers for the blends (stored as
+// single values and read back as pairs they had stalled the forwarding of
+// stores).
 template <class A, class T>
-void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
+[[gnu::flatten]] void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
     const int p = U.p, m = U.Count(), n = m - p - 1;
     if (p < 0 || p > 3 || n < p + 1 || P.Count() != n)
         return;
