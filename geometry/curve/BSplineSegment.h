@@ -15,6 +15,7 @@
 // then the knot vector. Positions are never stored; the reader of the curve
 // fetches them from the point table (RefreshP).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -265,18 +266,22 @@ public:
         // The two halves run side by side (half as long min/max chains); the
         // second joins the first, so an extreme held by several points (0
         // and -0) keeps its first copy, as one pass does.
-        Box3<T> a, b;
-        a.SetInverted();
-        b.SetInverted();
-        const int n = cp.Count(), h = n / 2;
-        for (int i = 0; i < h; ++i) {
-            a.AddPntFast(Pos(i));
-            b.AddPntFast(Pos(h + i));
+        if constexpr (std::is_same_v<T, double>) {
+            BoxLanes();
+        } else {
+            Box3<T> a, b;
+            a.SetInverted();
+            b.SetInverted();
+            const int n = cp.Count(), h = n / 2;
+            for (int i = 0; i < h; ++i) {
+                a.AddPntFast(Pos(i));
+                b.AddPntFast(Pos(h + i));
+            }
+            if (n % 2)
+                b.AddPntFast(Pos(n - 1));
+            a.AddBoxFast(b);
+            this->box = a;
         }
-        if (n % 2)
-            b.AddPntFast(Pos(n - 1));
-        a.AddBoxFast(b);
-        this->box = a;
     }
 
     // Legacy: every point index moved into r's target table.
@@ -753,6 +758,66 @@ protected:
         cp.ReAlloc(0);
         cp.Add(na, 2);
         cp.Add(nb, 2);
+    }
+
+    // RefreshBox for doubles in lanes: (x, y) of each half in one, the two
+    // halves' z in another, joined in registers and stored once (scalar
+    // stores read back as pairs had stalled the forwarding of stores). Each
+    // lane keeps AddPntFast's compare (the point where it is greater, or
+    // less, else the box) and AddBoxFast's join, and a rational point is
+    // divided as Pos divides it, so the box keeps its bits.
+    template <class U = T>
+    void BoxLanes() {
+        static_assert(std::is_same_v<U, double>);
+        using lanes::D2;
+        const int n = cp.Count(), h = n / 2;
+        const D2 big = lanes::Splat2(box_detail::Big<U>());
+        D2 alo = big, ahi = -big, blo = big, bhi = -big, zlo = big, zhi = -big;
+        auto at = [this](int i, D2& xy, U& z) {
+            if constexpr (kRational) {
+                const Vec4<U>& q = cp[i].pw;
+                xy = lanes::Load2(&q.x) / lanes::Splat2(q.w);
+                z = q.z / q.w;
+            } else {
+                xy = lanes::Load2(&cp[i].pos.x);
+                z = cp[i].pos.z;
+            }
+        };
+        for (int i = 0; i < h; ++i) {
+            D2 pa, pb, z;
+            if constexpr (kRational) {
+                const Vec4<U>&qa = cp[i].pw, &qb = cp[h + i].pw;
+                pa = lanes::Load2(&qa.x) / lanes::Splat2(qa.w);
+                pb = lanes::Load2(&qb.x) / lanes::Splat2(qb.w);
+                z = D2{qa.z, qb.z} / D2{qa.w, qb.w};
+            } else {
+                const Vec3<U>&qa = cp[i].pos, &qb = cp[h + i].pos;
+                pa = lanes::Load2(&qa.x);
+                pb = lanes::Load2(&qb.x);
+                z = D2{qa.z, qb.z};
+            }
+            ahi = pa > ahi ? pa : ahi;
+            alo = pa < alo ? pa : alo;
+            bhi = pb > bhi ? pb : bhi;
+            blo = pb < blo ? pb : blo;
+            zhi = z > zhi ? z : zhi;
+            zlo = z < zlo ? z : zlo;
+        }
+        U zalo = zlo[0], zahi = zhi[0], zblo = zlo[1], zbhi = zhi[1];
+        if (n % 2) {
+            D2 pb;
+            U z;
+            at(n - 1, pb, z);
+            bhi = pb > bhi ? pb : bhi;
+            blo = pb < blo ? pb : blo;
+            zbhi = z > zbhi ? z : zbhi;
+            zblo = z < zblo ? z : zblo;
+        }
+        lanes::Store2(&this->box.min.x, blo < alo ? blo : alo);
+        lanes::Store2(&this->box.max.x, ahi < bhi ? bhi : ahi);
+        this->box.min.z = std::min(zalo, zblo);
+        this->box.max.z = std::max(zahi, zbhi);
+        this->box.set = true;
     }
 
     void RefreshBoxIfSet() {

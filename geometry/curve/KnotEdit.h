@@ -17,6 +17,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "foundation/DynamicArray.h"
+#include "foundation/HeapGrow.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/base/PRef.h"
@@ -171,6 +172,37 @@ void InsertCurPnts(A& P, int p, const T* alpha, int k, bool closed, int step) {
     PlaceBlendPnts(P, p, Q, k, closed);
 }
 
+// Arrays that own items movable by their bytes take the faster form below.
+template <class A>
+struct IsBytewiseArray : std::false_type {};
+template <class C>
+struct IsBytewiseArray<ObjectArray<C>> : MovesBytewise<C> {};
+
+// InsertCurPnts with the items left as its shift leaves them, on an array
+// that owns bytewise items: the head through k and the tail from k move as
+// two blocks, into a fresh block of the same grown capacity when the array
+// is full (a resize by the heap would copy the whole block and the tail
+// would then move a second time).
+template <class C, class T>
+void InsertCurPntsBytewise(ObjectArray<C>& P, int p, const T* alpha, int k, bool closed, int step) {
+    typename CpOps<C>::V Q[3];
+    InsertBlendPnts(Q, P, p, alpha, k);
+    const int n = P.count;
+    if (HeapFull(n, P.capacity)) {
+        const int cap = HeapStepCapacity(P.capacity, step);
+        C* d = HeapResizeItems<C>(nullptr, 0, cap);
+        HeapMoveItems(d, P.data, (long long)k + 1);
+        HeapMoveItems(d + k + 1, P.data + k, (long long)n - k);
+        HeapFree(P.data, P.capacity);
+        P.data = d;
+        P.capacity = cap;
+    } else {
+        HeapMoveItems(P.data + k + 1, P.data + k, (long long)n - k);
+    }
+    P.count = n + 1;
+    PlaceBlendPnts(P, p, Q, k, closed);
+}
+
 // The knot of one insertion into span k; a closed vector keeps its outer
 // knots periodic.
 template <class T>
@@ -195,8 +227,11 @@ void InsertKnotValue(BKnot<T>& U, T u, int k, bool closed, int step) {
 // its repeated control points and outer knots periodic. Input whose knot
 // count does not fit the control points, or a span outside the vector, is
 // left unchanged.
+// Flattened: the blend factors stay in registers for the blends (stored as
+// single values and read back as pairs they had stalled the forwarding of
+// stores).
 template <class A, class T>
-void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
+[[gnu::flatten]] void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
     const int p = U.p, m = U.Count(), n = m - p - 1;
     if (p < 0 || p > 3 || n < p + 1 || P.Count() != n)
         return;
@@ -206,7 +241,10 @@ void InsertCurKnotFnc(A& P, BKnot<T>& U, bool closed, T u, int k, int step) {
         return;
     T alpha[3];
     knotedit_detail::InsertAlphas(alpha, U, u, k);
-    knotedit_detail::InsertCurPnts(P, p, alpha, k, closed, step);
+    if constexpr (knotedit_detail::IsBytewiseArray<A>::value)
+        knotedit_detail::InsertCurPntsBytewise(P, p, alpha, k, closed, step);
+    else
+        knotedit_detail::InsertCurPnts(P, p, alpha, k, closed, step);
     knotedit_detail::InsertKnotValue(U, u, k, closed, step);
 }
 

@@ -39,6 +39,39 @@ private:
     int count;
 };
 
+// The rows k - p + 1 .. k of an insertion along U after the row shift (the
+// old row k now at k + 1), row by row: the curve's blend of the old rows j - 1
+// and j in every column, from row k down so that each old row is read before
+// its slot is written.
+template <class I, class T>
+void BlendRows(ObjectGrid<I>& g, int p, const T* alpha, int k, int across) {
+    using Ops = knotedit_detail::CpOps<I>;
+    for (int j = k; j >= k - p + 1; --j) {
+        const T a = alpha[j - (k - p + 1)], b = T(1) - a;
+        I* dst = g.rows[j];
+        const I* lo = g.rows[j - 1];
+        const I* hi = g.rows[j == k ? k + 1 : j];
+        for (int c = 0; c < across; ++c)
+            Ops::SetNew(dst[c], Ops::Get(lo[c]) * b + Ops::Get(hi[c]) * a);
+    }
+}
+
+// A closed grid's repeated rows after BlendRows, as the curve pairs its
+// repeated points: each pair takes its newly computed member.
+template <class I>
+void PairClosedRows(ObjectGrid<I>& g, int p, int k, int across) {
+    const int lo = k - p + 1, tp = g.nu - p;
+    for (int j = 0; j < p; ++j) {
+        const bool na = j >= lo && j <= k, nb = tp + j >= lo && tp + j <= k;
+        if (nb && !na)
+            for (int c = 0; c < across; ++c)
+                g.rows[j][c] = g.rows[tp + j][c];
+        else if (na && !nb)
+            for (int c = 0; c < across; ++c)
+                g.rows[tp + j][c] = g.rows[j][c];
+    }
+}
+
 }  // namespace surfknot_detail
 
 // Inserts u once into the U (D = GPU: one new row) or V (D = GPV: one new
@@ -74,16 +107,15 @@ bool InsertSurKnotFnc(ObjectGrid<I>& g, BKnot<T>& K, bool closed, T u, int growt
     knotedit_detail::InsertAlphas(alpha, K, u, k);
     if constexpr (alongU) {
         // Rows k .. n - 1 move up one as whole rows (their pointers) instead
-        // of item by item in every column; the row made above takes slot k
-        // with a copy of row k, as the item shift leaves it.
+        // of item by item in every column; the row made above takes slot k.
         std::rotate(g.rows + k, g.rows + n, g.rows + n + 1);
-        for (int c = 0; c < across; ++c)
-            g.rows[k][c] = g.rows[k + 1][c];
-        for (int c = 0; c < across; ++c) {
-            surfknot_detail::GrowLine<I, D> line(g, c, n + 1);
-            typename knotedit_detail::CpOps<I>::V Q[3];
-            knotedit_detail::InsertBlendPnts(Q, line, p, alpha, k);
-            knotedit_detail::PlaceBlendPnts(line, p, Q, k, closed);
+        if (p == 0) {
+            for (int c = 0; c < across; ++c)
+                g.rows[k][c] = g.rows[k + 1][c];
+        } else {
+            surfknot_detail::BlendRows(g, p, alpha, k, across);
+            if (closed)
+                surfknot_detail::PairClosedRows(g, p, k, across);
         }
     } else {
         for (int c = 0; c < across; ++c) {
