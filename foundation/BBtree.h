@@ -246,6 +246,7 @@ public:
     BBtree& operator=(const BBtree&) = delete;
     virtual ~BBtree() {
         index = -1;
+        FreeBlock();
         children.ResetMem();
     }
 
@@ -262,15 +263,15 @@ public:
     // returns the box unchanged.
     template <class Grid>
     B AllocQuadsBBtree(const Grid& quads, const Box2<int>& range) {
-        const int nu = quads.CountU(), nv = quads.CountV();
-        const int r0 = range.min.x, c0 = range.min.y;
-        const int r1 = range.max.x, c1 = range.max.y;
-        if (index >= 0 || children.Count() > 0)
-            return box;
-        if (r0 < 0 || c0 < 0 || r0 > r1 || c0 > c1 || r1 >= nu || c1 >= nv)
-            return box;
-        double leafRad;
-        return BuildQuads(quads, nu, r0, c0, r1, c1, leafRad);
+        return AllocQuads(quads, range, false);
+    }
+
+    // The same tree with every node below this one in a single heap block
+    // that this node owns (one allocation in place of two a node). Such a
+    // tree is read and deleted whole, never edited.
+    template <class Grid>
+    B AllocQuadsBBtreeBlock(const Grid& quads, const Box2<int>& range) {
+        return AllocQuads(quads, range, true);
     }
 
     // Builds the subtree over the listed items of a container (pointers to
@@ -560,6 +561,10 @@ public:
     std::unique_ptr<bbtree_detail::LeafIndex<B>> leafIndex;
 
 private:
+    struct Block;
+    // The nodes below a root built by AllocQuadsBBtreeBlock; null otherwise.
+    Block* block_ = nullptr;
+
     // Radius of a sphere about this node's centre that holds every leaf
     // sphere below it; a leaf's own radius.
     double OuterRad() const {
@@ -624,9 +629,84 @@ private:
             st.Push(children[k]);
     }
 
-    // leafRad: the largest leaf radius of the subtree, out.
     template <class Grid>
-    B BuildQuads(const Grid& quads, int nu, int r0, int c0, int r1, int c1, double& leafRad) {
+    B AllocQuads(const Grid& quads, const Box2<int>& range, bool inBlock) {
+        const int nu = quads.CountU(), nv = quads.CountV();
+        const int r0 = range.min.x, c0 = range.min.y;
+        const int r1 = range.max.x, c1 = range.max.y;
+        if (index >= 0 || children.Count() > 0)
+            return box;
+        if (r0 < 0 || c0 < 0 || r0 > r1 || c0 > c1 || r1 >= nu || c1 >= nv)
+            return box;
+        double leafRad;
+        if (!inBlock) {
+            const auto two = [](BBtree& n) {
+                n.children.ReAllocMem(2);
+                n.children.Add(new BBtree(), 2);
+                n.children.Add(new BBtree(), 2);
+            };
+            return BuildQuads(quads, nu, r0, c0, r1, c1, leafRad, two);
+        }
+        // A binary tree over n leaves has 2n - 2 nodes below its root, each
+        // in one child slot of its parent.
+        const long long below = 2 * ((long long)(r1 - r0 + 1) * (c1 - c0 + 1)) - 2;
+        if (below > 0)
+            MakeBlock(below);
+        int next = 0;
+        const auto two = [&](BBtree& n) {
+            BBtree** slot = block_->slots + next;
+            slot[0] = block_->nodes + next;
+            slot[1] = block_->nodes + next + 1;
+            // Borrowed room: the container never frees the slots, and
+            // FreeBlock empties it before it could delete the nodes.
+            n.children.items = slot;
+            n.children.capacity = -2;
+            n.children.count = 2;
+            next += 2;
+        };
+        return BuildQuads(quads, nu, r0, c0, r1, c1, leafRad, two);
+    }
+
+    // The nodes and child slots of a tree built in one block.
+    struct Block {
+        BBtree* nodes;
+        BBtree** slots;
+        long long count;
+    };
+
+    void MakeBlock(long long n) {
+        static_assert(alignof(BBtree) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+        // Header, nodes, slots: each part's size keeps the next one aligned.
+        constexpr size_t head = (sizeof(Block) + alignof(BBtree) - 1) / alignof(BBtree) * alignof(BBtree);
+        static_assert(sizeof(BBtree) % alignof(BBtree*) == 0);
+        char* raw = static_cast<char*>(::operator new(head + size_t(n) * (sizeof(BBtree) + sizeof(BBtree*))));
+        block_ = ::new (static_cast<void*>(raw))
+            Block{reinterpret_cast<BBtree*>(raw + head),
+                  reinterpret_cast<BBtree**>(raw + head + size_t(n) * sizeof(BBtree)), 0};
+        // Default construction throws nothing, so the count is every node.
+        for (long long i = 0; i < n; ++i)
+            ::new (static_cast<void*>(block_->nodes + i)) BBtree();
+        block_->count = n;
+    }
+
+    // The block's nodes lie in this node's subtree only; their child slots
+    // are the block's, so every container is emptied before any node goes.
+    void FreeBlock() {
+        if (!block_)
+            return;
+        children.count = 0;
+        for (long long i = 0; i < block_->count; ++i)
+            block_->nodes[i].children.count = 0;
+        for (long long i = block_->count; i-- > 0;)
+            block_->nodes[i].~BBtree();
+        ::operator delete(static_cast<void*>(block_));
+        block_ = nullptr;
+    }
+
+    // leafRad: the largest leaf radius of the subtree, out. two(n) gives an
+    // inner node n its two new children.
+    template <class Grid, class Two>
+    B BuildQuads(const Grid& quads, int nu, int r0, int c0, int r1, int c1, double& leafRad, const Two& two) {
         if (r0 == r1 && c0 == c1) {
             box = BBtreeItemBox(quads[r1][c1]);
             bubble.SetBoxPersp(box);
@@ -659,14 +739,10 @@ private:
             a1[2] = r1;
             a1[3] = c1;
         }
-        children.ReAllocMem(2);
-        BBtree* first = new BBtree();
-        children.Add(first, 2);
+        two(*this);
         double lr[2];
-        box = first->BuildQuads(quads, nu, a0[0], a0[1], a0[2], a0[3], lr[0]);
-        BBtree* second = new BBtree();
-        children.Add(second, 2);
-        box.AddBoxFast(second->BuildQuads(quads, nu, a1[0], a1[1], a1[2], a1[3], lr[1]));
+        box = children[0]->BuildQuads(quads, nu, a0[0], a0[1], a0[2], a0[3], lr[0], two);
+        box.AddBoxFast(children[1]->BuildQuads(quads, nu, a1[0], a1[1], a1[2], a1[3], lr[1], two));
         bubble.SetBoxPersp(box);
         leafRad = MeasureReach([&](int k) { return lr[k]; });
         return box;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <random>
@@ -309,6 +310,99 @@ TEST(BBtreeQuads, BadRangeOrUsedNodeBuildsNothing) {
     Tree e;
     e.AllocQuadsBBtree(empty, Range(0, 0, 0, 0));
     EXPECT_EQ(e.children.Count(), 0);
+}
+
+// The block form builds the heap form's tree: node by node in the same
+// order, the same bits, and so the same answers; trees of either form also
+// meet each other. Cells are drawn from the hard cases: coincident, zero
+// size, touching, tiny and huge.
+void SameNodes(const Tree& a, const Tree& b, std::string& fault) {
+    const auto bits = [](double x, double y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+    if (a.index != b.index || a.children.Count() != b.children.Count())
+        fault += "shape;";
+    for (int k = 0; k < 3; ++k)
+        if (!bits(a.box.min[k], b.box.min[k]) || !bits(a.box.max[k], b.box.max[k]) ||
+            !bits(a.bubble.cent[k], b.bubble.cent[k]))
+            fault += "box;";
+    if (!bits(a.bubble.rad, b.bubble.rad) || !bits(a.reach, b.reach))
+        fault += "sphere;";
+    for (int k = 0; k < std::min(a.children.Count(), b.children.Count()); ++k)
+        SameNodes(*a.children[k], *b.children[k], fault);
+}
+
+TEST(BBtreeQuads, BlockFormBuildsTheHeapTree) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1, 1);
+    for (int s = 0; s < 60; ++s) {
+        const int nu = 1 + int(rng() % 9), nv = 1 + int(rng() % 9);
+        const int kind = s % 4;
+        const double scale = kind == 2 ? 1e-9 : kind == 3 ? 1e9 : 1;
+        QuadGrid q(nu, nv, [&](int r, int c) {
+            if (kind == 1 && (r + c) % 2 == 0)  // repeated and zero-size cells
+                return Item(V3(0.5, 0.5, 0), V3(0.5, 0.5, 0));
+            const V3 o = V3(r + 0.3 * u(rng), c + 0.3 * u(rng), u(rng)) * scale;
+            return Item(o, o + V3(1, 1, std::abs(u(rng))) * scale);  // neighbours touch
+        });
+        const int r0 = int(rng() % nu), c0 = int(rng() % nv);
+        const int r1 = r0 + int(rng() % (nu - r0)), c1 = c0 + int(rng() % (nv - c0));
+        Tree heap, block;
+        const Box3<double> bh = heap.AllocQuadsBBtree(q.g, Range(r0, c0, r1, c1));
+        const Box3<double> bb = block.AllocQuadsBBtreeBlock(q.g, Range(r0, c0, r1, c1));
+        EXPECT_TRUE(bh.IsBoxEqual(bb)) << s;
+        std::string fault;
+        SameNodes(heap, block, fault);
+        EXPECT_EQ(fault, "") << s;
+        // A block tree is built once.
+        block.AllocQuadsBBtreeBlock(q.g, Range(0, 0, nu - 1, nv - 1));
+        fault.clear();
+        SameNodes(heap, block, fault);
+        EXPECT_EQ(fault, "") << s;
+
+        const V3 p = V3(u(rng) * nu, u(rng) * nv, u(rng)) * scale;
+        const double reach = std::abs(u(rng)) * 3 * scale;
+        struct Near {
+            int32_t id;
+            double t;
+        };
+        DynamicArray<Near> nh, nb;
+        heap.CalcPntInsideBubble(nh, p, 4, reach);
+        block.CalcPntInsideBubble(nb, p, 4, reach);
+        ASSERT_EQ(nh.Count(), nb.Count()) << s;
+        for (int k = 0; k < nh.Count(); ++k)
+            EXPECT_TRUE(nh[k].id == nb[k].id && nh[k].t == nb[k].t) << s;
+        DynamicArray<Vec2<int>> ph, pb;
+        heap.CalcBubTreeOverlap(ph, heap, 8, 0);
+        block.CalcBubTreeOverlap(pb, heap, 8, 0);
+        EXPECT_EQ(SortedPairs(ph), SortedPairs(pb)) << s;
+    }
+}
+
+TEST(BBtreeQuads, BlockFormRefusesWhatTheHeapFormRefuses) {
+    QuadGrid q(3, 4, [](int r, int c) { return Item(V3(r, c, 0), V3(r + 1, c + 1, 1)); });
+    for (const Box2<int>& r : {Range(-1, 0, 2, 3), Range(0, 0, 3, 3), Range(2, 0, 1, 3)}) {
+        Tree t;
+        EXPECT_FALSE(t.AllocQuadsBBtreeBlock(q.g, r).set);
+        EXPECT_EQ(t.children.Count(), 0);
+    }
+    // A one-cell tree is a leaf and needs no block; a used node keeps its tree.
+    Tree one;
+    one.AllocQuadsBBtreeBlock(q.g, Range(1, 2, 1, 2));
+    EXPECT_EQ(one.index, 1 + 2 * 3);
+    Tree used;
+    used.AllocQuadsBBtree(q.g, Range(0, 0, 2, 3));
+    used.AllocQuadsBBtreeBlock(q.g, Range(0, 0, 2, 3));
+    EXPECT_EQ(used.children.Capacity(), 2);
+    // Trees of either form held and deleted by a container.
+    Container<Tree> held;
+    for (int k = 0; k < 4; ++k) {
+        auto* t = new Tree();
+        if (k % 2)
+            t->AllocQuadsBBtreeBlock(q.g, Range(0, 0, 2, 3));
+        else
+            t->AllocQuadsBBtree(q.g, Range(0, 0, 2, 3));
+        held.Add(t, 4);
+    }
+    held.Reset();
 }
 
 // ---------------------------------------------------------------------------
