@@ -23,7 +23,12 @@ void NearPoints::Build(double dist) {
     cells.Reset(dist, scale, n < (1 << 28) ? 2 * n : n);
     cellOf.ReAlloc(n);
     DynamicArray<int32_t> counts;
+    const bool ahead = readAhead_ && cells.IsLarge();
     for (int i = 0; i < n; ++i) {
+        if (ahead && i + 16 < n)
+            cells.Prefetch(added[i + 16].pos);
+        if (ahead && i + 8 < n)
+            cells.PrefetchKeys(added[i + 8].pos);
         bool inside = false;
         const int32_t c = cells.Cell(added[i].pos, inside);
         if (c < 0) {

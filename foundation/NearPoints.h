@@ -34,6 +34,10 @@ public:
     // Indexes the points for queries of distance dist. Nothing is near
     // anything for a dist that is not above 0.
     void Build(double dist);
+    // Whether Build reads the cell table ahead of the points it files: for
+    // points that mostly fall in cells of their own (a weld's), whose table
+    // outgrows the caches and is met in no order. The same index either way.
+    void SetReadAhead(bool on) { readAhead_ = on; }
 
     // Calls f(tag) for every point near p.
     template <class F>
@@ -95,4 +99,5 @@ private:
     DynamicArray<int32_t> cellOf;
     double dist_ = 0;
     bool built_ = false;
+    bool readAhead_ = false;
 };

@@ -89,6 +89,51 @@ TEST(NearPoints, MatchesThePlainTestOnHardScenes) {
     }
 }
 
+// Reading the cell table ahead gives the index built without it: a cloud
+// large enough for the reads (a cell per point at a weld's distance), with
+// coincident and nearly coincident points, points on the distance limit and
+// points not finite among them.
+TEST(NearPoints, ReadAheadBuildsTheSameIndex) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const double dist = 1e-9;
+    const int n = 40000;
+    std::vector<V3> pts;
+    NearPoints plain, ahead;
+    ahead.SetReadAhead(true);
+    for (int i = 0; i < n; ++i) {
+        V3 p = V3(unit(rng), unit(rng), unit(rng)) * 2.0;
+        if (i % 9 == 3)
+            p = pts[size_t(i) / 2];  // coincident
+        else if (i % 9 == 5)
+            p = pts[size_t(i - 1)] + V3(unit(rng), unit(rng), unit(rng)) * (dist * 0.9);
+        else if (i % 9 == 7)
+            p = pts[size_t(i - 1)] + V3(dist, 0, 0);  // on the limit: not near
+        else if (i % 997 == 0)
+            p = V3(kNaN, 0, kInf);
+        pts.push_back(p);
+        plain.Add(p, i);
+        ahead.Add(p, i);
+    }
+    plain.Build(dist);
+    ahead.Build(dist);
+    int pairs = 0;
+    for (int k = 0; k < n; ++k) {
+        DynamicArray<int> a, b;
+        plain.ForEachNearPoint(k, [&a](int tag) { a.Add(tag, 8); });
+        ahead.ForEachNearPoint(k, [&b](int tag) { b.Add(tag, 8); });
+        ASSERT_EQ(Sorted(a), Sorted(b)) << "point " << k;
+        pairs += a.Count() > 1;
+    }
+    EXPECT_GT(pairs, n / 5);
+    // Spot checks against every point.
+    for (int k = 0; k < n; k += 401) {
+        DynamicArray<int> b;
+        ahead.ForEachNearPoint(k, [&b](int tag) { b.Add(tag, 8); });
+        ASSERT_EQ(Sorted(b), Plain(pts, pts[size_t(k)], dist)) << "point " << k;
+    }
+}
+
 // The limit itself is not near, a hair inside is, whichever cell side the
 // points fall on; queries far outside the points find nothing.
 TEST(NearPoints, BoundariesAndFarQueries) {

@@ -7,6 +7,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/polys/PolsReadAhead.h"
 
 namespace {
 
@@ -192,9 +193,11 @@ bool Polys::IsPolVolumeByEdges() const {
     first.ReAlloc(n + 1);
     for (int i = 0; i <= n; ++i)
         first[i] = 0;
-    for (int p = 0; p < pols.Count(); ++p)
+    for (int p = 0; p < pols.Count(); ++p) {
+        PolsReadAhead(pols, p);
         if (pols[p])
             pairs(*pols[p], [&](int lo, int, bool) { ++first[lo + 1]; });
+    }
     for (int i = 0; i < n; ++i)
         first[i + 1] += first[i];
     DynamicArray<Entry> entries;
@@ -203,9 +206,11 @@ bool Polys::IsPolVolumeByEdges() const {
     fill.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         fill[i] = first[i];
-    for (int p = 0; p < pols.Count(); ++p)
+    for (int p = 0; p < pols.Count(); ++p) {
+        PolsReadAhead(pols, p);
         if (pols[p])
             pairs(*pols[p], [&](int lo, int hi, bool asked) { entries[fill[lo]++] = Entry{hi, p, asked}; });
+    }
     for (int lo = 0; lo < n; ++lo) {
         Entry* e = entries.Data() + first[lo];
         const int c = first[lo + 1] - first[lo];

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "foundation/ObjBlock.h"
+#include "geometry/polys/PolsReadAhead.h"
 #include "geometry/volumes/CVolumes.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"
@@ -281,10 +282,12 @@ void CvbAppendPoints(Polys& to, Polys& o, const Points<double>& named) {
     // Point i of named becomes to's point base + i.
     const int n = named.Count(), base = to.pnts.Count();
     CelCopyPntTable(to.pnts, named);
-    for (int f = 0; f < o.pols.Count(); ++f)
+    for (int f = 0; f < o.pols.Count(); ++f) {
+        PolsReadAhead(o.pols, f);
         for (int c = 0; o.pols[f] && c < o.pols[f]->corners.Count(); ++c)
             if (const int q = o.pols[f]->corners[c]; q >= 0 && q < n)
                 o.pols[f]->corners[c] = base + q;
+    }
     o.ResetTopo();
 }
 

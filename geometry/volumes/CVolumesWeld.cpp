@@ -16,6 +16,7 @@
 
 #include "foundation/NearBoxes.h"
 #include "foundation/NearPoints.h"
+#include "geometry/polys/PolsReadAhead.h"
 
 void CvbWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();
@@ -23,14 +24,17 @@ void CvbWeld(Polys& r, double tol) {
     map.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         map[i] = -1;
-    for (int f = 0; f < r.pols.Count(); ++f)
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
         for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
             if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
                 map[q] = q;
+    }
     // Each point, lowest first, takes the later points near it that kept
     // their own index (a point not finite lies near none).
     NearPoints near;
     near.Reserve(n);
+    near.SetReadAhead(true);  // at a weld's distance each point has a cell of its own
     DynamicArray<int> list;
     for (int i = 0; i < n; ++i)
         if (map[i] == i) {
@@ -54,6 +58,7 @@ void CvbWeld(Polys& r, double tol) {
         return;
     DynamicArray<int> gone;
     for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
         Pol* pol = r.pols[f];
         if (!pol)
             continue;
@@ -155,6 +160,7 @@ public:
             first_[i] = 0;
         long long total = 0;
         for (int f = 0; f < r.pols.Count(); ++f) {
+            PolsReadAhead(r.pols, f);
             const Pol* pol = r.pols[f];
             for (int k = 0; pol && k < pol->Count(); ++k) {
                 if (!r.pnts.IsPnt(pol->corners[k]))
@@ -171,6 +177,7 @@ public:
         for (int i = 0; i < n; ++i)
             fill[i] = first_[i];
         for (int f = 0; f < r.pols.Count(); ++f) {
+            PolsReadAhead(r.pols, f);
             const Pol* pol = r.pols[f];
             for (int k = 0; pol && k < pol->Count(); ++k)
                 ends_[fill[pol->corners[k]]++] = pol->corners[WrapIndex(k + 1LL, pol->Count())];
