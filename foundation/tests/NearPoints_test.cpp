@@ -134,6 +134,67 @@ TEST(NearPoints, ReadAheadBuildsTheSameIndex) {
     }
 }
 
+// Every point with another near it is marked, on the hard scenes and on
+// pairs laid across the sides of the marking's cells (a hair inside and on
+// the limit, on every axis), at tiny and huge scales and distances, with
+// points not finite; on a spread cloud few points without one are marked.
+TEST(NearPoints, MarkMayBeNearMarksEveryNearPoint) {
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int pairs = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const double scales[] = {1, 1e-9, 1e9, 3e5, 1e300};
+        const double scale = scales[seed % 5];
+        const double dist = scale * (seed % 3 == 0 ? 0.05 : seed % 3 == 1 ? 1e-7 : 1e-300);
+        const V3 centre = seed % 2 ? V3(0, 0, 0) : V3(scale * 7, -scale * 3, scale);
+        const double side = kMayPairCellDists * dist;
+        const int n = 50 + int(seed * 53 % 700);
+        std::vector<V3> pts;
+        for (int i = 0; i < n; ++i) {
+            V3 p;
+            if (i % 4 == 3) {
+                // Across a cell side of the marking on some axes.
+                p = pts[size_t(i - 1)];
+                const int a = int(rng() % 3);
+                p[a] = std::round(p[a] / side) * side + dist * (rng() % 2 ? 0.49 : -0.5);
+                pts.push_back(p);
+                p[a] += dist * (rng() % 2 ? 0.99 : 1.0);
+            } else if (i % 4 == 1) {
+                p = ScenePnt(rng, int(seed % 4), scale, centre, dist);
+            } else {
+                p = centre + V3(unit(rng), unit(rng), unit(rng)) * scale;
+            }
+            if (i % 97 == 5)
+                p[int(rng() % 3)] = rng() % 2 ? kNaN : -kInf;
+            pts.push_back(p);
+        }
+        DynamicArray<uint8_t> marks;
+        MarkMayBeNear(pts.data(), int(pts.size()), dist, marks);
+        ASSERT_EQ(marks.Count(), int(pts.size()));
+        for (int i = 0; i < int(pts.size()); ++i) {
+            const bool near = Plain(pts, pts[size_t(i)], dist).size() > 1;
+            const bool finite = pts[size_t(i)].IsFinite();
+            ASSERT_TRUE(marks[i] || !near) << "seed " << seed << " point " << i;
+            ASSERT_TRUE(!marks[i] || finite) << "seed " << seed << " point " << i;
+            pairs += near;
+        }
+    }
+    EXPECT_GT(pairs, 2000);
+    // A spread cloud at a weld's distance: a few in a hundred marked.
+    std::mt19937 rng(3);
+    std::vector<V3> pts;
+    for (int i = 0; i < 20000; ++i)
+        pts.push_back(V3(unit(rng), unit(rng), unit(rng)));
+    DynamicArray<uint8_t> marks;
+    MarkMayBeNear(pts.data(), int(pts.size()), 1e-9, marks);
+    EXPECT_LT(std::count(marks.begin(), marks.end(), uint8_t(1)), 20000 / 10);
+    // No distance marks nothing; one too small for cells marks all finite.
+    MarkMayBeNear(pts.data(), 100, 0, marks);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), uint8_t(1)), 0);
+    MarkMayBeNear(pts.data(), 100, 1e-320, marks);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), uint8_t(1)), 100);
+}
+
 // The limit itself is not near, a hair inside is, whichever cell side the
 // points fall on; queries far outside the points find nothing.
 TEST(NearPoints, BoundariesAndFarQueries) {

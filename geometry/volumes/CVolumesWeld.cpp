@@ -31,16 +31,29 @@ void CvbWeld(Polys& r, double tol) {
                 map[q] = q;
     }
     // Each point, lowest first, takes the later points near it that kept
-    // their own index (a point not finite lies near none).
-    NearPoints near;
-    near.Reserve(n);
-    near.SetReadAhead(true);  // at a weld's distance each point has a cell of its own
-    DynamicArray<int> list;
+    // their own index (a point not finite lies near none). Only points that
+    // may have a near point are indexed: the rest take none and are taken
+    // by none.
+    std::vector<Vec3<double>> at;
+    std::vector<int> used;
+    at.reserve(size_t(n));
+    used.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
         if (map[i] == i) {
-            list.Add(i, n);
-            near.Add(r.pnts.Pos(i), i);
+            used.push_back(i);
+            at.push_back(r.pnts.Pos(i));
         }
+    DynamicArray<uint8_t> may;
+    MarkMayBeNear(at.data(), int(at.size()), tol, may);
+    NearPoints near;
+    DynamicArray<int> list;
+    for (size_t u = 0; u < used.size(); ++u)
+        if (may[int(u)]) {
+            list.Add(used[u], n);
+            near.Add(at[u], used[u]);
+        }
+    // At a weld's distance most indexed points have a cell of their own.
+    near.SetReadAhead(true);
     near.Build(tol);
     bool any = false;
     for (int k = 0; k < list.Count(); ++k) {
