@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "geometry/mesh/PolsReadAhead.h"
+
 template <class T, class P>
 void PolTopo<T, P>::AllocPntPolI() {
     if (!pnts || !pols || pnts->Count() == 0)
@@ -12,14 +14,18 @@ void PolTopo<T, P>::AllocPntPolI() {
     extra.ReAlloc(pntPolI.Count());
     for (int q = 0; q < extra.Count(); ++q)
         extra[q] = 0;
-    for (int p = 0; p < pols->Count(); ++p)
+    for (int p = 0; p < pols->Count(); ++p) {
+        PolsReadAhead(*pols, p);
         if (const P* f = PolAt(p))
             for (int k = 0; k < f->corners.Count(); ++k)
                 if (const int q = f->corners[k]; q >= 0 && q < extra.Count())
                     ++extra[q];
+    }
     pntPolI.Reserve(extra.Data());
-    for (int p = 0; p < pols->Count(); ++p)
+    for (int p = 0; p < pols->Count(); ++p) {
+        PolsReadAhead(*pols, p);
         AddPolPntPolI(p);
+    }
 }
 
 template <class T, class P>

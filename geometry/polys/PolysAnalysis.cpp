@@ -7,7 +7,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/polys/PolsReadAhead.h"
+#include "geometry/mesh/PolsReadAhead.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "foundation/ObjBlock.h"
-#include "geometry/polys/PolsReadAhead.h"
+#include "geometry/mesh/PolsReadAhead.h"
 #include "geometry/volumes/CVolumes.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"
@@ -222,6 +222,7 @@ Vec3<double> CvbAreaNormal(const Pol& f) {
 double CvbThickness(const Polys& s) {
     double vol = 0, area = 0;
     for (int i = 0; i < s.pols.Count(); ++i) {
+        PolsReadAhead(s.pols, i);
         const Pol* f = s.pols[i];
         if (!f || f->Count() < 3)
             continue;

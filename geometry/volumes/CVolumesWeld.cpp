@@ -16,7 +16,7 @@
 
 #include "foundation/NearBoxes.h"
 #include "foundation/NearPoints.h"
-#include "geometry/polys/PolsReadAhead.h"
+#include "geometry/mesh/PolsReadAhead.h"
 
 void CvbWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();
@@ -282,6 +282,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     std::vector<uint8_t> asked;
     int queries = 0;
     for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
         const Pol* pol = r.pols[f];
         for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k) {
             const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, pol->Count())];

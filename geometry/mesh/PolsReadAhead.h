@@ -3,7 +3,6 @@
 // all over memory once a set outgrows the caches.
 
 #include "foundation/Container.h"
-#include "geometry/mesh/Pol.h"
 
 // Starts loading the first 64 bytes of the record of the face some places
 // after f (where a face of up to four corners keeps them, and which need
@@ -11,7 +10,8 @@
 // that has not arrived waits as long as the pass would. Always inlined: g++
 // counts a call to a function that only reads ahead as free of effects and
 // drops it.
-[[gnu::always_inline]] inline void PolsReadAhead(const Container<Pol>& pols, int f) {
+template <class P>
+[[gnu::always_inline]] inline void PolsReadAhead(const Container<P>& pols, int f) {
     constexpr int kAhead = 24;
     if (f + kAhead < pols.Count()) {
         const char* rec = reinterpret_cast<const char*>(pols[f + kAhead]);
