@@ -105,7 +105,7 @@ void Polys::Copy(const Polys& source, bool newPnts) {
     pols.Reset();
     pols.ReAllocMem(source.pols.Count());
     for (int i = 0; i < source.pols.Count(); ++i) {
-        PolsReadAhead(source.pols, i);
+        PolsReadAhead(source.pols, i, sizeof(Pol));  // the copy reads the whole record
         if (const Pol* f = source.pols[i])
             pols.Add(ObjBlockNew<Pol>(Pol::ThreadReadBlocks(), 0, pnts, *f), source.pols.Count());
     }
