@@ -181,7 +181,7 @@ bool Polys::IsPolVolumeByEdges() const {
             return;
         const int last = m <= 2 ? 1 : m;  // two corners: one pair each way
         for (int k = 0; k < last; ++k) {
-            const int a = f.corners[k], b = f.corners[m == 1 ? 0 : (k + 1) % m];
+            const int a = f.corners[k], b = f.corners[m == 1 ? 0 : WrapIndex(k + 1LL, m)];
             if (a < 0 || a >= n || b < 0 || b >= n)
                 continue;
             put(std::min(a, b), std::max(a, b), m >= 2);

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -397,7 +398,15 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             CvbPieces pa;
             DynamicArray<int> codeA, codeW;
             bool share = false;  // some volume in common
+            // In a union the object's split table is appended to W's split
+            // below: room for both at once, so neither is moved to grow.
+            const auto roomForBoth = [&](Polys& wSplit, int wCount, int aCount) {
+                if (afresh && (long long)wCount + aCount <= std::numeric_limits<int>::max())
+                    wSplit.pnts.ReAllocMem(wCount + aCount);
+            };
             if (objCut) {
+                if (!fresh)
+                    roomForBoth(sob, ob.cutPnts.Count(), a->cutPnts.Count());
                 ob.splitPolysUV(lob, sob, closed, t);
                 a->splitPolysUV(la, sa, true, t);
                 sob.polTopo.AllocPntPolI();
@@ -499,6 +508,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             if (newCut) {
                 Polys& across = fresh ? saw : sa;
                 if (fresh) {
+                    roomForBoth(sw, w.cutPnts.Count(), sa.pnts.Count());
                     w.splitPolysUV(lw, sw, closed, t);
                     a->splitPolysUV(law, saw, true, t);
                     saw.polTopo.AllocPntPolI();
