@@ -169,10 +169,15 @@ bool Polys::IsPolVolumeByEdges() const {
     // counted when met an odd number of times; the edge is open when that
     // count is one. Each pair is filed once, under its lower point, with its
     // higher point and face.
+    // Eight bytes an entry (the table is read in pieces once it outgrows
+    // the caches): the face and whether it asks about its edges (two
+    // corners or more) in one word, the face above the bit, so that words
+    // order as faces do and one face's words are equal.
     struct Entry {
         int32_t hi;
-        int32_t face;
-        bool asked;  // a face of two corners or more asks about its edges
+        uint32_t faceAsked;
+        uint32_t Face() const { return faceAsked >> 1; }
+        bool Asked() const { return faceAsked & 1; }
     };
     const int n = pnts.Count();
     const auto pairs = [&](const Pol& f, auto&& put) {
@@ -209,15 +214,17 @@ bool Polys::IsPolVolumeByEdges() const {
     for (int p = 0; p < pols.Count(); ++p) {
         PolsReadAhead(pols, p);
         if (pols[p])
-            pairs(*pols[p], [&](int lo, int hi, bool asked) { entries[fill[lo]++] = Entry{hi, p, asked}; });
+            pairs(*pols[p], [&](int lo, int hi, bool asked) {
+                entries[fill[lo]++] = Entry{hi, uint32_t(p) << 1 | uint32_t(asked)};
+            });
     }
     for (int lo = 0; lo < n; ++lo) {
         Entry* e = entries.Data() + first[lo];
         const int c = first[lo + 1] - first[lo];
         // A point has few edges: sorted in place by insertion.
         for (int i = 1; i < c; ++i)
-            for (int j = i;
-                 j > 0 && (e[j].hi < e[j - 1].hi || (e[j].hi == e[j - 1].hi && e[j].face < e[j - 1].face));
+            for (int j = i; j > 0 && (e[j].hi < e[j - 1].hi ||
+                                      (e[j].hi == e[j - 1].hi && e[j].Face() < e[j - 1].Face()));
                  --j)
                 std::swap(e[j], e[j - 1]);
         for (int s = 0, t = 0; s < c; s = t) {
@@ -225,8 +232,8 @@ bool Polys::IsPolVolumeByEdges() const {
             bool asked = false;
             for (t = s; t < c && e[t].hi == e[s].hi;) {
                 int u = t;
-                for (; u < c && e[u].hi == e[s].hi && e[u].face == e[t].face; ++u)
-                    asked = asked || e[u].asked;
+                for (; u < c && e[u].hi == e[s].hi && e[u].Face() == e[t].Face(); ++u)
+                    asked = asked || e[u].Asked();
                 odd += (u - t) % 2;
                 t = u;
             }
