@@ -626,9 +626,11 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     if (removed) {
         const std::set<int> gone(removed->begin(), removed->end());
         for (int j = 0; j < Count(); ++j)
-            for (int i = 0; objects[j] && i < objects[j]->pols.Count(); ++i)
+            for (int i = 0; objects[j] && i < objects[j]->pols.Count(); ++i) {
+                PolsReadAhead(objects[j]->pols, i);
                 if (const Pol* f = objects[j]->pols[i]; f && f->elem != -1 && !gone.count(f->elem))
                     kept.push_back(f);
+            }
     }
     CvbSplitEdges(result, kept, t);
 }
