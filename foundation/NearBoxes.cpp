@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -187,11 +190,16 @@ void NearBoxes::FindOverlap(DynamicArray<int>& out, const Box3<double>& b, int i
     Walk(out, q);
 }
 
-void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
+namespace {
+
+// Appends the pairs of the items kept aside (each with every other) and
+// returns the test that appends one pair, for the search of the rest.
+auto LoosePairs(DynamicArray<NearBoxes::TagPair>& out, const DynamicArray<Item>& loose,
+                const DynamicArray<Item>& items, double tol) {
     const int grow = std::clamp(items.Count() + loose.Count(), 16, 1 << 16);
-    auto pair = [&](const Item& x, const Item& y) {
+    auto pair = [&out, grow, tol](const Item& x, const Item& y) {
         if (!IsApart(x.lo, x.hi, y.lo, y.hi, tol))
-            out.Add(TagPair{x.tag, y.tag}, grow);
+            out.Add(NearBoxes::TagPair{x.tag, y.tag}, grow);
     };
     for (int i = 0; i < loose.Count(); ++i) {
         for (int k = i + 1; k < loose.Count(); ++k)
@@ -199,6 +207,13 @@ void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
         for (const Item& it : items)
             pair(loose[i], it);
     }
+    return pair;
+}
+
+}  // namespace
+
+void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
+    const auto pair = LoosePairs(out, loose, items, tol);
     if (nodes.Count() == 0) {
         for (int i = 0; i < items.Count(); ++i)
             for (int k = i + 1; k < items.Count(); ++k)
@@ -245,4 +260,173 @@ void NearBoxes::FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const {
             stack.Add(NodePair{np.a, B.child}, kStackDepth);
         }
     }
+}
+
+namespace {
+
+// The working arrays of the cell search, the thread's from call to call.
+struct CellWork {
+    DynamicArray<int32_t> first;    // item -> its first cell on each axis (3 each)
+    DynamicArray<int32_t> starts;   // cell -> its first entry, by counting
+    DynamicArray<int32_t> entries;  // items, cell by cell
+    DynamicArray<int32_t> big;      // items over too many cells to enter
+};
+
+// Kept while no array has grown past a megabyte.
+std::unique_ptr<CellWork>& ThreadCellWork() {
+    thread_local std::unique_ptr<CellWork> t_work;
+    return t_work;
+}
+
+void TrimCellWork() {
+    std::unique_ptr<CellWork>& w = ThreadCellWork();
+    constexpr int kKept = 1 << 18;
+    if (w && (w->entries.Capacity() > kKept || w->starts.Capacity() > kKept || w->first.Capacity() > kKept ||
+              w->big.Capacity() > kKept))
+        w.reset();
+}
+
+// Cells an item may enter before it is tested against every item instead.
+constexpr int64_t kItemCells = 8;
+
+}  // namespace
+
+bool NearBoxes::FindOverlapPairsInCells(DynamicArray<TagPair>& out, double tol) const {
+    const int n = items.Count();
+    if (!(tol >= 0) || !std::isfinite(tol))
+        return false;
+    // Each item's range of cells on an axis runs from its minimum less tol
+    // to its maximum: two boxes overlap exactly when those ranges of numbers
+    // meet on every axis, and a cell index that only grows with its
+    // coordinate keeps them meeting, so the pair shares the cell of the
+    // larger first cells, where alone it is tested.
+    double lo[3], hi[3], ext[3];
+    double size = 0;
+    for (int c = 0; c < 3; ++c) {
+        lo[c] = std::numeric_limits<double>::infinity();
+        hi[c] = -std::numeric_limits<double>::infinity();
+    }
+    for (const Item& it : items)
+        for (int c = 0; c < 3; ++c) {
+            const double a = it.lo[c] - tol;
+            if (!(a <= it.hi[c]))
+                return false;
+            lo[c] = std::min(lo[c], a);
+            hi[c] = std::max(hi[c], it.hi[c]);
+        }
+    for (const Item& it : items) {
+        double s = 0;
+        for (int c = 0; c < 3; ++c)
+            s = std::max(s, it.hi[c] - (it.lo[c] - tol));
+        size += s / std::max(n, 1);
+    }
+    int64_t dims[3] = {1, 1, 1};
+    if (n > 0) {
+        for (int c = 0; c < 3; ++c) {
+            ext[c] = hi[c] - lo[c];
+            if (!std::isfinite(ext[c]))
+                return false;
+        }
+        // Cells about as wide as the average item, at most a few per item.
+        if (!(size > 0) || !std::isfinite(size))
+            size = std::max({ext[0], ext[1], ext[2], 1.0});
+        const double most = 4.0 * n + 64;
+        for (int round = 0; round < 64; ++round) {
+            double cells = 1;
+            for (int c = 0; c < 3; ++c)
+                cells *= std::floor(ext[c] / size) + 1;
+            if (cells <= most)
+                break;
+            size *= 1.5;
+        }
+        for (int c = 0; c < 3; ++c)
+            dims[c] = int64_t(std::floor(ext[c] / size)) + 1;
+        if (dims[0] * dims[1] * dims[2] > int64_t(most))
+            return false;
+    }
+    const double inv = 1 / size;
+    // Every coordinate read lies at or above lo: truncation is the floor.
+    const int32_t top[3] = {int32_t(dims[0] - 1), int32_t(dims[1] - 1), int32_t(dims[2] - 1)};
+    auto cell = [&](double x, int c) {
+        const double f = (x - lo[c]) * inv;
+        return f <= 0 ? 0 : f >= top[c] ? top[c] : int32_t(f);
+    };
+    std::unique_ptr<CellWork>& kept = ThreadCellWork();
+    if (!kept)
+        kept = std::make_unique<CellWork>();
+    CellWork& w = *kept;
+    const int64_t ncells = dims[0] * dims[1] * dims[2];
+    w.first.ReAlloc(3 * n);
+    w.starts.ReAlloc(int(ncells) + 1);
+    std::fill(w.starts.begin(), w.starts.end(), 0);
+    w.big.Reset();
+    int64_t total = 0;
+    for (int i = 0; i < n; ++i) {
+        const Item& it = items[i];
+        int32_t s[3], e[3];
+        int64_t count = 1;
+        for (int c = 0; c < 3; ++c) {
+            s[c] = cell(it.lo[c] - tol, c);
+            e[c] = cell(it.hi[c], c);
+            count *= e[c] - s[c] + 1;
+            w.first[3 * i + c] = s[c];
+        }
+        if (count > kItemCells) {
+            w.big.Add(i, 64);
+            w.first[3 * i] = -1;
+            continue;
+        }
+        total += count;
+        for (int32_t z = s[2]; z <= e[2]; ++z)
+            for (int32_t y = s[1]; y <= e[1]; ++y)
+                for (int32_t x = s[0]; x <= e[0]; ++x)
+                    ++w.starts[int((z * dims[1] + y) * dims[0] + x)];
+    }
+    // Crowded cells or many large items would test far more pairs than the
+    // tree: it is left to find them.
+    const int64_t budget = 32 * int64_t(n) + 4096;
+    int64_t tests = int64_t(w.big.Count()) * n;
+    for (int64_t k = 0; k < ncells && tests <= budget; ++k)
+        tests += int64_t(w.starts[int(k)]) * (w.starts[int(k)] - 1) / 2;
+    if (tests > budget) {
+        TrimCellWork();
+        return false;
+    }
+    for (int64_t k = 1; k <= ncells; ++k)
+        w.starts[int(k)] += w.starts[int(k - 1)];
+    w.entries.ReAlloc(int(total));
+    for (int i = n - 1; i >= 0; --i) {
+        if (w.first[3 * i] < 0)
+            continue;
+        const Item& it = items[i];
+        const int32_t* s = &w.first[3 * i];
+        const int32_t e[3] = {cell(it.hi[0], 0), cell(it.hi[1], 1), cell(it.hi[2], 2)};
+        for (int32_t z = s[2]; z <= e[2]; ++z)
+            for (int32_t y = s[1]; y <= e[1]; ++y)
+                for (int32_t x = s[0]; x <= e[0]; ++x)
+                    w.entries[--w.starts[int((z * dims[1] + y) * dims[0] + x)]] = i;
+    }
+    const auto pair = LoosePairs(out, loose, items, tol);
+    for (int b = 0; b < w.big.Count(); ++b)
+        for (int i = 0; i < n; ++i)
+            // Two large items meet once, from the earlier one.
+            if (i != w.big[b] && (w.first[3 * i] >= 0 || i > w.big[b]))
+                pair(items[w.big[b]], items[i]);
+    int k = 0;
+    for (int32_t z = 0; z <= top[2]; ++z)
+        for (int32_t y = 0; y <= top[1]; ++y)
+            for (int32_t x = 0; x <= top[0]; ++x, ++k) {
+                const int32_t from = w.starts[k], to = w.starts[k + 1];
+                for (int32_t p = from; p + 1 < to; ++p) {
+                    const int32_t* sp = &w.first[3 * w.entries[p]];
+                    for (int32_t q = p + 1; q < to; ++q) {
+                        const int32_t* sq = &w.first[3 * w.entries[q]];
+                        if (std::max(sp[0], sq[0]) == x && std::max(sp[1], sq[1]) == y &&
+                            std::max(sp[2], sq[2]) == z)
+                            pair(items[w.entries[p]], items[w.entries[q]]);
+                    }
+                }
+            }
+    TrimCellWork();
+    return true;
 }

@@ -56,6 +56,13 @@ public:
     // what FindOverlap would give for every item's own box, found by walking
     // the tree against itself, which costs far less than a query per item.
     void FindOverlapPairs(DynamicArray<TagPair>& out, double tol) const;
+    // The same pairs (each once, in no defined order) found through a grid
+    // of cells about as wide as the average box, with or without Build:
+    // for many boxes of like sizes it costs less than the tree. False,
+    // appending nothing, where the boxes suit no grid (a negative tol, sizes
+    // so unlike that a few cells crowd, corners too far apart for cells);
+    // the caller then builds the tree.
+    bool FindOverlapPairsInCells(DynamicArray<TagPair>& out, double tol) const;
 
     // Appends the tag of every item whose corners q.Hits(lo, hi) accepts,
     // skipping the nodes q.Prunes(lo, hi) rejects: a query must never prune a

@@ -32,6 +32,10 @@ bool IsFinitePnt(const Vec3<double>& p) {
 }  // namespace
 
 void NearCells::Reset(double dist, double scale, int hint) {
+    Reset(dist, scale, hint, true);
+}
+
+void NearCells::Reset(double dist, double scale, int hint, bool recall) {
     dist_ = dist;
     // One cell for everything when the cells would be wider than any double.
     const double cell = std::max({kCellDists * dist, scale * kCellOfScale, kMinCell});
@@ -40,7 +44,7 @@ void NearCells::Reset(double dist, double scale, int hint) {
     keys.Reset();
     Rehash(std::max(16, hint));
     // No more remembered cells than slots: a small table stays small.
-    recent.ReAlloc(std::min(kRecent, slots.Count()));
+    recent.ReAlloc(recall ? std::min(kRecent, slots.Count()) : 0);
     std::fill(recent.begin(), recent.end(), -1);
 }
 
@@ -109,7 +113,8 @@ int32_t NearCells::Cell(const Vec3<double>& p, bool& inside) {
         key.k[a] = inv_ == 0 ? 0 : FloorKey(scaled[a]);
     }
     const uint32_t h = HashOf(key);
-    int32_t& last = recent[int(h & uint32_t(recent.Count() - 1))];
+    int32_t none = -1;
+    int32_t& last = recent.Count() > 0 ? recent[int(h & uint32_t(recent.Count() - 1))] : none;
     int32_t c = last >= 0 && keys[last] == key ? last : -1;
     if (c < 0) {
         uint32_t s = h & mask_;
@@ -150,7 +155,8 @@ void NearCells::Prefetch(const Vec3<double>& p) const {
     if (!IsLarge() || !IsFinitePnt(p))
         return;
     const uint32_t h = HashOf(Key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}});
-    __builtin_prefetch(&recent[int(h & uint32_t(recent.Count() - 1))]);
+    if (recent.Count() > 0)
+        __builtin_prefetch(&recent[int(h & uint32_t(recent.Count() - 1))]);
     __builtin_prefetch(&slots[int(h & mask_)]);
 }
 
@@ -159,8 +165,9 @@ void NearCells::PrefetchKeys(const Vec3<double>& p) const {
         return;
     const uint32_t h = HashOf(Key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}});
     // Cell reads the remembered cell's key, then the keys along the slots.
-    if (const int32_t c = recent[int(h & uint32_t(recent.Count() - 1))]; c >= 0)
-        __builtin_prefetch(&keys[c]);
+    if (recent.Count() > 0)
+        if (const int32_t c = recent[int(h & uint32_t(recent.Count() - 1))]; c >= 0)
+            __builtin_prefetch(&keys[c]);
     if (const int32_t c = slots[int(h & mask_)]; c >= 0)
         __builtin_prefetch(&keys[c]);
 }
@@ -181,5 +188,36 @@ int NearCells::Reach(const Vec3<double>& p, int32_t* out) const {
             for (int64_t z = lo[2]; z <= hi[2]; ++z)
                 if (const int32_t c = Find(Key{{x, y, z}}); c >= 0)
                     out[n++] = c;
+    return n;
+}
+
+int NearCells::ReachIn(const Vec3<double>& p, int32_t cell, int32_t* out) const {
+    if (!IsFinitePnt(p) || cell < 0 || cell >= keys.Count() || inv_ == 0)
+        return Reach(p, out);
+    const Key& own = keys[cell];
+    int64_t lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+        // As in Cell: an end well inside the cell has the cell's key.
+        const double x = Scaled(p[a]), k = double(own.k[a]);
+        const double slack = (std::abs(x) + 2) * 0x1p-44;
+        const bool fine = std::abs(x) < kKeyLimit / 2;
+        lo[a] = fine && x - reach_ - slack > k ? own.k[a] : KeyOf(p[a] - dist_);
+        hi[a] = fine && x + reach_ + slack < k + 1 ? own.k[a] : KeyOf(p[a] + dist_);
+        hi[a] = std::min(hi[a], lo[a] + 1);
+    }
+    // The axes the reach crosses, x first: counting up through their
+    // choices walks the cells in Reach's order.
+    int cross[3], nc = 0;
+    for (int a = 0; a < 3; ++a)
+        if (hi[a] > lo[a])
+            cross[nc++] = a;
+    int n = 0;
+    for (int m = 0; m < 1 << nc; ++m) {
+        Key key{{lo[0], lo[1], lo[2]}};
+        for (int b = 0; b < nc; ++b)
+            key.k[cross[b]] += (m >> (nc - 1 - b)) & 1;
+        if (const int32_t c = key == own ? cell : Find(key); c >= 0)
+            out[n++] = c;
+    }
     return n;
 }

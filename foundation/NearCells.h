@@ -18,6 +18,10 @@ public:
     // coordinates are at most about scale in size (larger ones only cost
     // more); room for about hint cells.
     void Reset(double dist, double scale, int hint);
+    // The same, remembering no cells ahead of the table when recall is
+    // false: for callers that ask each place about once (a new cell's key
+    // would only miss there).
+    void Reset(double dist, double scale, int hint, bool recall);
 
     // The cell of p, made when new; -1 when p is not finite. inside tells
     // whether p's reach lies in that cell alone.
@@ -33,6 +37,10 @@ public:
     // The cells made so far that p's reach meets (at most 8, in no order);
     // 0 when p is not finite.
     int Reach(const Vec3<double>& p, int32_t* out) const;
+    // Reach(p), the same cells in the same order, for a p that Cell put in
+    // cell: an axis on which the reach clears the cell's sides by far needs
+    // no ends computed, and the cell itself no look-up.
+    int ReachIn(const Vec3<double>& p, int32_t cell, int32_t* out) const;
 
     int Count() const { return keys.Count(); }
 

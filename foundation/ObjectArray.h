@@ -12,6 +12,13 @@
 // item and freeing destroys them, so items that own memory are never shared
 // between two arrays. Growing moves items bytewise when the type allows it and
 // by move construction otherwise.
+//
+// Opt-in borrowed room (ObjectArray only, as DynamicArray's): an object array
+// may start on raw slots of its owner, kept as a negative capacity (see
+// HeapGrow.h). Items are made and destroyed there like in its own storage;
+// growing past the room moves them to the heap, and the room is never freed.
+// The owner destroys the items before its room ends, and never hands the
+// fields to another array by a raw swap.
 
 #include <cmath>
 #include <concepts>
@@ -92,6 +99,8 @@ public:
     int capacity = 0;
 
     ObjectArray() = default;
+    // Empty, on room raw slots at storage (which must outlive the items).
+    ObjectArray(T* storage, int room) { Borrow(storage, room); }
 
     ObjectArray(const ObjectArray& src) { AppendCopies(src.data, src.count); }
 
@@ -113,7 +122,9 @@ public:
     }
 
     int Count() const { return count; }
-    int Capacity() const { return capacity; }
+    // Slots held, owned or borrowed.
+    int Capacity() const { return HeapRoom(capacity); }
+    bool IsBorrowed() const { return capacity < 0; }
     T& operator[](int i) { return data[i]; }
     const T& operator[](int i) const { return data[i]; }
     T* begin() { return data; }
@@ -122,9 +133,16 @@ public:
     const T* end() const { return data + count; }
 
     // n default items in storage of exactly n. Meant for an array without
-    // storage; items and storage it already has are released first.
+    // storage; items and storage it already has are released first. Borrowed
+    // room that holds n is kept.
     void Alloc(int n) {
         DestroyAll();
+        if (capacity < 0 && n <= -capacity) {
+            if (n > 0)
+                objarr_detail::ConstructDefault(data, 0, n);
+            count = n > 0 ? n : 0;
+            return;
+        }
         HeapFree(data, capacity);
         data = nullptr;
         capacity = 0;
@@ -140,7 +158,7 @@ public:
     void ReAlloc(int n) {
         if (n < 0)
             n = 0;
-        if (n > capacity)
+        if (n > HeapRoom(capacity))
             SetCapacity(n);
         if (n > count)
             objarr_detail::ConstructDefault(data, count, n);
@@ -150,12 +168,24 @@ public:
     }
 
     void ReAllocMem(int n) {
-        if (n > capacity)
+        if (n > HeapRoom(capacity))
             SetCapacity(n);
     }
 
+    // Empty, on room raw slots at storage; items and owned storage are freed.
+    void Borrow(T* storage, int room) {
+        DestroyAll();
+        HeapFree(data, capacity);
+        data = nullptr;
+        capacity = 0;
+        if (storage && room > 0) {
+            data = storage;
+            capacity = -room;
+        }
+    }
+
     void Add(const T& item, int step) {
-        if (count == capacity) {
+        if (HeapFull(count, capacity)) {
             AddGrowing(item, step);
             return;
         }
@@ -169,7 +199,7 @@ public:
     }
 
     T& AddEmptyM(int step) {
-        if (count == capacity)
+        if (HeapFull(count, capacity))
             Grow(step);
         T* p = ::new (static_cast<void*>(data + count)) T();
         ++count;
@@ -210,7 +240,7 @@ private:
     void AppendCopies(const T* src, int n) {
         if (n <= 0)
             return;
-        if (capacity < (long long)count + n)
+        if (HeapRoom(capacity) < (long long)count + n)
             SetCapacity((long long)count + n);
         if constexpr (std::is_nothrow_copy_constructible_v<T>) {
             // No copy can throw: the count is stored once, not after every

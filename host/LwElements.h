@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/RunLists.h"
 #include "geometry/mesh/Elements.h"
 #include "host/sdk/HostSdk.h"
 
@@ -36,15 +37,18 @@ public:
     static constexpr int kSelSelected = 1;
     static constexpr int kSelUnselected = 3;
 
-    st_MeshEditOp* edit = nullptr;              // of the last read, not owned
-    DynamicArray<st_GCoreVertex*> readPnts;     // host id of each point
-    DynamicArray<st_GCorePolygon*> readPols;    // host id of each element
-    DynamicArray<st_GCoreVertex*> readCorners;  // every element's corner ids as the host listed them
-    DynamicArray<int> readCornerStart;          // element e's run starts here, ends at entry e + 1
-    DynamicArray<uint32_t> readTypes;           // host polygon type of each element
-    DynamicArray<int8_t> readSketch;            // sketch colour of each element as read, -1 none
-    DynamicArray<st_GCoreVertex*> outPnts;      // host ids usable in output
-    DynamicArray<st_GCorePolygon*> outPols;     // host ids of written polygons
+    st_MeshEditOp* edit = nullptr;            // of the last read, not owned
+    DynamicArray<st_GCoreVertex*> readPnts;   // host id of each point
+    DynamicArray<st_GCorePolygon*> readPols;  // host id of each element
+    DynamicArray<uint32_t> readTypes;         // host polygon type of each element
+    DynamicArray<int8_t> readSketch;          // sketch colour of each element as read, -1 none
+    // The elements (ascending) with a corner the host did not know, which
+    // their corner lists leave out, and their corner ids as the host listed
+    // them; every other element's ids are its points' ids.
+    DynamicArray<int> readOddElems;
+    RunLists<st_GCoreVertex*> readOddCorners;
+    DynamicArray<st_GCoreVertex*> outPnts;   // host ids usable in output
+    DynamicArray<st_GCorePolygon*> outPols;  // host ids of written polygons
     int selMode = 0;
     uint32_t polType = 0;
     int layerMode = 0;
@@ -64,8 +68,9 @@ public:
     bool CheckDirty() const;
     void ResetIn() override;
 
-    // Element e's corner ids as the host listed them; count in n.
-    st_GCoreVertex* const* CornerIds(int e, int& n) const;
+    // Element e's corner ids as the host listed them, in out (replaced);
+    // their count, 0 for an index outside the set.
+    int CornerIds(int e, DynamicArray<st_GCoreVertex*>& out) const;
     uint32_t TypeOf(int e) const { return e >= 0 && e < readTypes.Count() ? readTypes[e] : 0; }
 
     int SketchColor(int e) const override;

@@ -200,9 +200,8 @@ void LwElements::SetElemSelection(int e, bool on) {
 void LwElements::Remove(int e) {
     if (e < 0 || e >= readPols.Count() || !HasEditState() || !edit->remPoint || !edit->remPoly)
         return;
-    int n = 0;
-    st_GCoreVertex* const* c = CornerIds(e, n);
-    for (int k = 0; k < n; ++k)
+    DynamicArray<st_GCoreVertex*> c;
+    for (int k = 0, n = CornerIds(e, c); k < n; ++k)
         edit->remPoint(edit->state, c[k]);
     edit->remPoly(edit->state, readPols[e]);
 }

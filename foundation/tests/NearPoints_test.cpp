@@ -268,14 +268,16 @@ TEST(NearPoints, UnbuiltGrownAndEmpty) {
 
 // Reading cells ahead changes nothing: a large table numbers its cells as
 // one without the reads, small and large, with points not finite asked
-// ahead too.
+// ahead too; nor do cells that remember none ahead of their table (the
+// same cells, numbers, sides and reaches).
 TEST(NearCells, PrefetchLeavesTheNumbering) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<double> unit(-1, 1);
     for (const int hint : {8, 1 << 17}) {
-        NearCells a, b;
+        NearCells a, b, c;
         a.Reset(1e-3, 10, hint);
         b.Reset(1e-3, 10, hint);
+        c.Reset(1e-3, 10, hint, false);
         EXPECT_EQ(a.IsLarge(), hint > 1 << 16);
         std::vector<V3> pts;
         for (int i = 0; i < 3000; ++i)
@@ -284,14 +286,29 @@ TEST(NearCells, PrefetchLeavesTheNumbering) {
         pts.push_back(V3(kNaN, 0, 0));
         pts.push_back(V3(0, kInf, 0));
         for (size_t i = 0; i < pts.size(); ++i) {
-            if (i + 3 < pts.size())
+            if (i + 3 < pts.size()) {
                 b.Prefetch(pts[i + 3]);
-            bool ina = false, inb = false;
-            ASSERT_EQ(a.Cell(pts[i], ina), b.Cell(pts[i], inb)) << i;
+                c.Prefetch(pts[i + 3]);
+            }
+            if (i + 1 < pts.size()) {
+                b.PrefetchKeys(pts[i + 1]);
+                c.PrefetchKeys(pts[i + 1]);  // no remembered cells to read
+            }
+            bool ina = false, inb = false, inc = false;
+            const int32_t cell = a.Cell(pts[i], ina);
+            ASSERT_EQ(b.Cell(pts[i], inb), cell) << i;
+            ASSERT_EQ(c.Cell(pts[i], inc), cell) << i;
             EXPECT_EQ(ina, inb);
+            EXPECT_EQ(ina, inc);
+            int32_t ra[8], rc[8];
+            const int n = a.Reach(pts[i], ra);
+            ASSERT_EQ(c.ReachIn(pts[i], cell, rc), n);
+            EXPECT_EQ(std::vector<int32_t>(rc, rc + n), std::vector<int32_t>(ra, ra + n));
         }
         b.Prefetch(V3(kNaN, kInf, 0));
+        b.PrefetchKeys(V3(kNaN, kInf, 0));
         EXPECT_EQ(a.Count(), b.Count());
+        EXPECT_EQ(a.Count(), c.Count());
     }
 }
 
@@ -341,6 +358,56 @@ TEST(NearCells, InsideAsTheReachEnds) {
         }
     EXPECT_GT(in, 1000);
     EXPECT_GT(out, 1000);
+}
+
+// The reach of a point in a known cell meets the cells Reach finds, in the
+// same order: points on and beside cell sides on any axis, near cell
+// corners, at the key limit, with cells made all round them.
+TEST(NearCells, ReachInAsTheReach) {
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> axis(0, 2);
+    const double dists[] = {1e-6, 1e-3, 0.37, 1e-300, 1e20};
+    const double scales[] = {1, 1e3, 1e9, 1e15};
+    int many = 0;
+    for (const double d : dists)
+        for (const double scale : scales) {
+            NearCells cells;
+            cells.Reset(d, scale, 64);
+            for (int i = 0; i < 300; ++i) {
+                V3 p = V3(unit(rng), unit(rng), unit(rng)) * (i % 4 == 0 ? 1.0 : scale);
+                bool ign = false;
+                // Walk towards a cell side on one axis or more.
+                for (int walks = i % 4; walks > 0; --walks) {
+                    const int a = axis(rng);
+                    const int32_t c0 = cells.Cell(p, ign);
+                    double step = (i % 2 ? 100 : -100) * d;
+                    for (int k = 0; k < 200 && step != 0; ++k) {
+                        V3 q = p;
+                        q[a] += step;
+                        if (cells.Cell(q, ign) == c0)
+                            p = q;
+                        else
+                            step /= 2;
+                    }
+                }
+                // Cells at the reach's corners, now and then.
+                if (i % 3 != 0)
+                    for (const double sx : {-d, d})
+                        for (const double sy : {-d, d})
+                            for (const double sz : {-d, d})
+                                cells.Cell(p + V3(sx, sy, sz), ign);
+                const int32_t c = cells.Cell(p, ign);
+                int32_t want[8], got[8];
+                const int n = cells.Reach(p, want);
+                ASSERT_EQ(cells.ReachIn(p, c, got), n) << i << " " << d << " " << scale;
+                EXPECT_EQ(std::vector<int32_t>(got, got + n), std::vector<int32_t>(want, want + n));
+                many += n > 1;
+            }
+            int32_t out[8];
+            EXPECT_EQ(cells.ReachIn(V3(kNaN, 0, 0), 0, out), 0);
+        }
+    EXPECT_GT(many, 1000);
 }
 
 }  // namespace

@@ -255,6 +255,163 @@ TEST_F(ObjectArrayTest, IsSortedByCutParameter) {
     EXPECT_FALSE(a.IsSorted());
 }
 
+// --- borrowed room ---------------------------------------------------------------
+
+// Raw room for a few items with guard bytes behind it: the array must make
+// its items there, never write past it and never free it.
+template <class T, int N>
+struct RawRoom {
+    static constexpr int kRoom = N;
+    static constexpr unsigned char kGuard = 0xa5;
+    alignas(T) unsigned char bytes[(N + 1) * sizeof(T)];
+    RawRoom() { std::memset(bytes, kGuard, sizeof(bytes)); }
+    T* Slots() { return reinterpret_cast<T*>(bytes); }
+    bool GuardHolds() const {
+        for (size_t i = N * sizeof(T); i < sizeof(bytes); ++i)
+            if (bytes[i] != kGuard)
+                return false;
+        return true;
+    }
+};
+
+TEST_F(ObjectArrayTest, BorrowedRoomMakesItemsInPlaceThenMovesThemToTheHeap) {
+    RawRoom<Owner, 3> room;
+    {
+        ObjectArray<Owner> a(room.Slots(), 3);
+        EXPECT_TRUE(a.IsBorrowed());
+        EXPECT_EQ(a.Capacity(), 3);
+        a.Add(Owner("a"), 1);
+        a.Add(Owner("b"), 1);
+        a.AddEmptyM(1);
+        EXPECT_EQ(a.data, room.Slots());
+        EXPECT_EQ(Owner::live, 3);
+        a.ReAlloc(1);  // shrinking and regrowing within the room stays put
+        EXPECT_EQ(Owner::live, 1);
+        a.ReAlloc(3);
+        a.ReAllocMem(3);
+        a.Alloc(2);  // fits: kept
+        EXPECT_TRUE(a.IsBorrowed());
+        a[0] = Owner("x");
+        a.Add(a[0], 1);
+        a.Add(a[0], 2);  // an own item, the storage moving under it
+        EXPECT_FALSE(a.IsBorrowed());
+        EXPECT_NE(a.data, room.Slots());
+        EXPECT_EQ(a.Capacity(), 5);
+        ASSERT_EQ(a.Count(), 4);
+        EXPECT_EQ(a[0].Str(), "x");
+        EXPECT_EQ(a[1].Str(), "new");
+        EXPECT_EQ(a[2].Str(), "x");
+        EXPECT_EQ(a[3].Str(), "x");
+        EXPECT_EQ(Owner::live, 4);
+        EXPECT_TRUE(room.GuardHolds());
+
+        // Borrowing again destroys the items and frees the heap block.
+        a.Borrow(room.Slots(), 3);
+        EXPECT_TRUE(a.IsBorrowed());
+        EXPECT_EQ(Owner::live, 0);
+        a.Alloc(4);  // does not fit: straight to the heap, room untouched
+        EXPECT_FALSE(a.IsBorrowed());
+        EXPECT_EQ(a.Capacity(), 4);
+        a.Borrow(nullptr, 2);  // no room: a plain empty array
+        EXPECT_FALSE(a.IsBorrowed());
+        EXPECT_EQ(a.Capacity(), 0);
+        a.Borrow(room.Slots(), 3);
+        a.Add(Owner("y"), 1);
+        ObjectArray<Owner> copy(a);  // copies own their storage
+        EXPECT_FALSE(copy.IsBorrowed());
+        EXPECT_EQ(copy[0].Str(), "y");
+        ObjectArray<Owner> b;
+        b = a;
+        EXPECT_FALSE(b.IsBorrowed());
+        a = copy;  // fits the room
+        EXPECT_TRUE(a.IsBorrowed());
+    }
+    // The destructor destroyed the items in the room and freed nothing there
+    // (a free of it would fail under the sanitizers).
+    EXPECT_TRUE(room.GuardHolds());
+}
+
+// Every sizing and growing call on a borrowed array against the same calls
+// on an owned one, for items moved by construction and bytewise: the same
+// items after each call and the room's guard intact.
+template <class T, class Make, class Same>
+void CheckBorrowedMatchesOwned(uint32_t seed, Make make, Same same) {
+    std::mt19937 rng(seed);
+    int movedOut = 0;
+    for (int round = 0; round < 150; ++round) {
+        RawRoom<T, 3> room;
+        ObjectArray<T> b(room.Slots(), 3);
+        ObjectArray<T> o;
+        for (int step = 0; step < 8; ++step) {
+            const int kind = int(rng() % 7), n = int(rng() % 5), v = int(rng() % 100);
+            const int c = o.Count(), i = c > 0 ? int(rng() % unsigned(c)) : 0;
+            auto apply = [&](ObjectArray<T>& x) {
+                switch (kind) {
+                    case 0: {
+                        T t;
+                        make(v, t);
+                        x.Add(t, 1 + n % 3);
+                        break;
+                    }
+                    case 1:
+                        if (c > 0)
+                            x.Add(x[i], 1 + n % 3);
+                        break;
+                    case 2:
+                        make(v, x.AddEmptyM(1 + n % 3));
+                        break;
+                    case 3:
+                        x.ReAlloc(n);
+                        break;
+                    case 4:
+                        x.ReAllocMem(n);
+                        break;
+                    case 5:
+                        x.Alloc(n % 4);
+                        break;
+                    default:
+                        // The insertion of a knot: one place more, the tail shifted.
+                        EnlargeArray(x, x.Count(), 1 + n % 3);
+                        ArrayShiftRightToEnd(x, i);
+                        break;
+                }
+            };
+            apply(b);
+            apply(o);
+            ASSERT_EQ(b.Count(), o.Count()) << "round " << round << " step " << step;
+            for (int k = 0; k < o.Count(); ++k)
+                ASSERT_TRUE(same(b[k], o[k])) << "round " << round << " step " << step << " item " << k;
+            ASSERT_TRUE(room.GuardHolds()) << "round " << round << " step " << step;
+            ASSERT_GE(b.Capacity(), b.Count());
+            if (b.IsBorrowed()) {
+                ASSERT_EQ(b.data, room.Slots());
+            }
+        }
+        movedOut += b.IsBorrowed() ? 0 : 1;
+    }
+    // Both kinds of ending are met.
+    EXPECT_GT(movedOut, 10);
+    EXPECT_LT(movedOut, 140);
+}
+
+TEST_F(ObjectArrayTest, BorrowedAndOwnedArraysAgreeUnderRandomEdits) {
+    for (uint32_t seed = 1; seed <= 3; ++seed) {
+        CheckBorrowedMatchesOwned<Owner>(
+            seed, [](int v, Owner& to) { to = Owner(std::to_string(v).c_str()); },
+            [](const Owner& a, const Owner& b) { return a.Str() == b.Str(); });
+        // Control points move bytewise.
+        CheckBorrowedMatchesOwned<PntPw4<double>>(
+            seed,
+            [](int v, PntPw4<double>& to) {
+                to.AllocCpPnt(Vec3<double>(v, -v, 0.5 * v), v - 1);
+                to.ChangeWeight(0.25 + v % 7);
+            },
+            [](const PntPw4<double>& a, const PntPw4<double>& b) {
+                return std::memcmp(&a.pw, &b.pw, sizeof(a.pw)) == 0 && a.IsEqualId(b);
+            });
+    }
+}
+
 // --- ObjectGrid ----------------------------------------------------------------------
 
 using ObjectGridTest = OwnerCount;

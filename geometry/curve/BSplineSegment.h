@@ -457,6 +457,27 @@ public:
                 break;
         }
     }
+    [[gnu::flatten]] void CalcPnt2(V3& A, T ta, V3& B, T tb) const override {
+        if constexpr (std::is_same_v<T, double>) {
+            if (IsEvaluable()) {
+                switch (knot.p) {
+                    case 0:
+                        break;
+                    case 1:
+                        PntPair<1>(A, ta, B, tb);
+                        return;
+                    case 2:
+                        PntPair<2>(A, ta, B, tb);
+                        return;
+                    default:
+                        PntPair<3>(A, ta, B, tb);
+                        return;
+                }
+            }
+        }
+        CalcPnt(A, ta);
+        CalcPnt(B, tb);
+    }
     void CalcCp(V3& P, int i) const override { P = Pos(i); }
     void CalcPw(Vec4<T>& P, int i) const override {
         if constexpr (kRational)
@@ -871,6 +892,52 @@ protected:
             for (int j = 1; j <= P; ++j)
                 s += c[j].pos * N[j];
             out = s;
+        }
+    }
+
+    // Two points of one span for degree P >= 1 (double only): one lane per
+    // parameter, each lane running PntP's operations in its order, so both
+    // points keep PntP's bits; parameters in different spans go one by one.
+    template <int P>
+    [[gnu::flatten]] void PntPair(V3& A, T ta, V3& B, T tb) const {
+        static_assert(P >= 1 && std::is_same_v<T, double>);
+        const int k = knot.FindSpan(ta);
+        if (knot.FindSpan(tb) != k) {
+            PntP<P>(A, ta);
+            PntP<P>(B, tb);
+            return;
+        }
+        using lanes::D2;
+        using lanes::Splat2;
+        D2 kn[2 * P], N[P + 1];
+        const T* U = knot.data + (k - P + 1);
+        for (int i = 0; i < 2 * P; ++i)
+            kn[i] = Splat2(U[i]);
+        basis_detail::BasisFromKnots<P>(N, kn, D2{ta, tb});
+        const CP* c = cp.data + (k - P);
+        if constexpr (kRational) {
+            D2 x = Splat2(c[0].pw.x) * N[0], y = Splat2(c[0].pw.y) * N[0];
+            D2 z = Splat2(c[0].pw.z) * N[0], w = Splat2(c[0].pw.w) * N[0];
+            for (int j = 1; j <= P; ++j) {
+                x += Splat2(c[j].pw.x) * N[j];
+                y += Splat2(c[j].pw.y) * N[j];
+                z += Splat2(c[j].pw.z) * N[j];
+                w += Splat2(c[j].pw.w) * N[j];
+            }
+            x /= w;
+            y /= w;
+            z /= w;
+            A = V3(x[0], y[0], z[0]);
+            B = V3(x[1], y[1], z[1]);
+        } else {
+            D2 x = Splat2(c[0].pos.x) * N[0], y = Splat2(c[0].pos.y) * N[0], z = Splat2(c[0].pos.z) * N[0];
+            for (int j = 1; j <= P; ++j) {
+                x += Splat2(c[j].pos.x) * N[j];
+                y += Splat2(c[j].pos.y) * N[j];
+                z += Splat2(c[j].pos.z) * N[j];
+            }
+            A = V3(x[0], y[0], z[0]);
+            B = V3(x[1], y[1], z[1]);
         }
     }
 

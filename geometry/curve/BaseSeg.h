@@ -295,6 +295,12 @@ public:
     // ==== evaluation
 
     virtual void CalcPnt(V3& p, T t) const = 0;
+    // The points at ta and tb, the same bits as two CalcPnt calls (spline
+    // kinds run two parameters of one span side by side).
+    virtual void CalcPnt2(V3& pa, T ta, V3& pb, T tb) const {
+        CalcPnt(pa, ta);
+        CalcPnt(pb, tb);
+    }
     virtual void CalcCp(V3& p, int i) const = 0;
     virtual void CalcPw(Vec4<T>& pw, int i) const = 0;
     // Unit tangent; the zero vector where the derivative vanishes.

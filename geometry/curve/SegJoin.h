@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <type_traits>
+#include <typeinfo>
 
 #include "foundation/PntList.h"
 #include "foundation/VecNear.h"
 #include "geometry/base/EdgDrag.h"
 #include "geometry/curve/BaseSeg.h"
 #include "geometry/curve/Basis.h"
+#include "geometry/curve/LineSegment.h"
 #include "geometry/curve/SegFit.h"
 
 namespace segjoin_detail {
@@ -63,6 +65,47 @@ inline bool IsCollinear(const DynamicArray<Vec3<T>>& pts) {
 template <class T>
 inline bool SameRef(const PRef<T>& a, const PRef<T>& b) {
     return a.IsEqualId(b);
+}
+
+// How Merge reads two segments: through the interface, or, for two lines,
+// through the line's own members (calls the compiler can inline).
+template <class T>
+struct AnySegs {
+    using S = BaseSeg<T>;
+    static int Count(const S& s) { return s.Count(); }
+    static int Pnt(const S& s, int i) { return s.Pnt(i); }
+    static const PRef<T>& PC(const S& s, int i) { return s.PC(i); }
+    static PRef<T>& PM(S& s, int i) { return s.PM(i); }
+};
+template <class T>
+struct LineSegs {
+    using S = BaseSeg<T>;
+    using L = LineSegment<T>;
+    static int Count(const S& s) { return static_cast<const L&>(s).L::Count(); }
+    static int Pnt(const S& s, int i) { return static_cast<const L&>(s).L::Pnt(i); }
+    static const PRef<T>& PC(const S& s, int i) { return static_cast<const L&>(s).L::PC(i); }
+    static PRef<T>& PM(S& s, int i) { return static_cast<L&>(s).L::PM(i); }
+};
+
+// The body of BaseSeg::Merge(store, seg, other, tol), read through A.
+template <class A, class T>
+int MergeSegs(const Points<T>& store, BaseSeg<T>& seg, const BaseSeg<T>& other, T tol) {
+    int changed = 0;
+    for (int a = 0; a < A::Count(other); ++a) {
+        const int pa = A::Pnt(other, a);
+        if (!store.IsPnt(pa))
+            continue;
+        for (int j = 0; j < A::Count(seg); ++j) {
+            const int pj = A::Pnt(seg, j);
+            if (pj == pa || !store.IsPnt(pj) || !IsNearEach(store.Pos(pj), store.Pos(pa), tol))
+                continue;
+            A::PM(seg, j).Weld(A::PC(other, a));
+            ++changed;
+        }
+    }
+    if (changed)
+        seg.DropQueryCache();
+    return changed;
 }
 
 }  // namespace segjoin_detail
@@ -246,22 +289,11 @@ int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const DynamicArray<int>&
 
 template <class T>
 int BaseSeg<T>::Merge(const Points<T>& store, Seg& seg, const Seg& other, T tol) {
-    int changed = 0;
-    for (int a = 0; a < other.Count(); ++a) {
-        const int pa = other.Pnt(a);
-        if (!store.IsPnt(pa))
-            continue;
-        for (int j = 0; j < seg.Count(); ++j) {
-            const int pj = seg.Pnt(j);
-            if (pj == pa || !store.IsPnt(pj) || !IsNearEach(store.Pos(pj), store.Pos(pa), tol))
-                continue;
-            seg.PM(j).Weld(other.PC(a));
-            ++changed;
-        }
-    }
-    if (changed)
-        seg.DropQueryCache();
-    return changed;
+    // Two lines (most pairs of a sketch) are read without virtual calls:
+    // the same reads in the same order.
+    if (typeid(seg) == typeid(LineSegment<T>) && typeid(other) == typeid(LineSegment<T>))
+        return segjoin_detail::MergeSegs<segjoin_detail::LineSegs<T>>(store, seg, other, tol);
+    return segjoin_detail::MergeSegs<segjoin_detail::AnySegs<T>>(store, seg, other, tol);
 }
 
 template <class T>

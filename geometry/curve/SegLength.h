@@ -145,8 +145,7 @@ T SplitPiece(const BaseSeg<T>& seg, const ArcPiece<T>& n, ArcPiece<T>& l, ArcPie
     // table and a piece over its range see the same points.
     const T m = (n.a + n.b) / 2, la = (n.a + m) / 2, lb = (m + n.b) / 2;
     Vec3<T> ql, qr;
-    seg.CalcPnt(ql, la);
-    seg.CalcPnt(qr, lb);
+    seg.CalcPnt2(ql, la, qr, lb);
     l = ArcPiece<T>{n.a, m, n.p0, ql, n.pm, Arc3PntLength(n.p0, ql, n.pm)};
     r = ArcPiece<T>{m, n.b, n.pm, qr, n.p2, Arc3PntLength(n.pm, qr, n.p2)};
     const T h = l.len + r.len;
@@ -185,8 +184,7 @@ T RefinedArcLength(const BaseSeg<T>& seg, const Vec3<T>& p0, const Vec3<T>& pm, 
 template <class T>
 T PieceLength(const BaseSeg<T>& seg, const Vec3<T>& p0, T a, T t, bool settled) {
     Vec3<T> m, e;
-    seg.CalcPnt(m, (a + t) / 2);
-    seg.CalcPnt(e, t);
+    seg.CalcPnt2(m, (a + t) / 2, e, t);
     const T len = Arc3PntLength(p0, m, e);
     return settled ? len : RefinedArcLength(seg, p0, m, e, a, t, len);
 }
@@ -209,55 +207,57 @@ void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc)
         table.Add(a, 1);
         return;
     }
-    const int cap = 16 * p * (m - 2 * p - 1);
-    const int room = cap > 0 ? cap : 1;
+    const int spans = m - 2 * p - 1;
+    const int cap = 16 * p * spans;
     // The calling thread's two halving lists (nothing a curve evaluation
-    // calls builds a table).
+    // calls builds a table). A round at most doubles the list: the list it
+    // writes is made that large first and filled without a growth check.
     thread_local DynamicArray<BuildArc<T>> s_cur, s_next;
     DynamicArray<BuildArc<T>>* cur = &s_cur;
     DynamicArray<BuildArc<T>>* next = &s_next;
-    cur->Reset();
-    cur->ReAllocMem(room);
+    cur->ReAllocMem(spans);
+    int count = 0;
     for (int j = p + 1; j <= m - p - 1; ++j) {
         const T a = k[j - 1], b = k[j], c = (a + b) / 2;
         V3 A, B, C;
         seg.CalcPnt(A, a);
         seg.CalcPnt(B, c);
         seg.CalcPnt(C, b);
-        cur->Add(BuildArc<T>{A, B, C, a, c, b, Arc3PntLength(A, B, C), 0}, room);
+        cur->data[count++] = BuildArc<T>{A, B, C, a, c, b, Arc3PntLength(A, B, C), 0};
     }
-    while (cur->Count() < cap) {
-        next->Reset();
-        next->ReAllocMem(cap);
+    while (count < cap) {
+        next->ReAllocMem(2 * count);
+        const BuildArc<T>* in = cur->data;
+        BuildArc<T>* out = next->data;
+        int made = 0;
         bool split = false;
-        for (int i = 0; i < cur->Count(); ++i) {
-            const BuildArc<T>& a = (*cur)[i];
+        for (int i = 0; i < count; ++i) {
+            const BuildArc<T>& a = in[i];
             if (a.settled) {
-                next->Add(a, cap);
+                out[made++] = a;
                 continue;
             }
             split = true;
             const T la = (a.t0 + a.t1) / 2, lb = (a.t1 + a.t2) / 2;
             V3 Q0, Q1;
-            seg.CalcPnt(Q0, la);
-            seg.CalcPnt(Q1, lb);
-            BuildArc<T> l{a.P0, Q0, a.P1, a.t0, la, a.t1, Arc3PntLength(a.P0, Q0, a.P1), 0};
-            BuildArc<T> r{a.P1, Q1, a.P2, a.t1, lb, a.t2, Arc3PntLength(a.P1, Q1, a.P2), 0};
+            seg.CalcPnt2(Q0, la, Q1, lb);
+            BuildArc<T>& l = out[made++];
+            BuildArc<T>& r = out[made++];
+            l = BuildArc<T>{a.P0, Q0, a.P1, a.t0, la, a.t1, Arc3PntLength(a.P0, Q0, a.P1), 0};
+            r = BuildArc<T>{a.P1, Q1, a.P2, a.t1, lb, a.t2, Arc3PntLength(a.P1, Q1, a.P2), 0};
             if (acc > std::abs(a.length - (l.length + r.length)))
                 l.settled = r.settled = 1;
-            next->Add(l, cap);
-            next->Add(r, cap);
         }
         std::swap(cur, next);
+        count = made;
         if (!split)
             break;
     }
-    const int count = cur->Count();
     if (count == 0)
         return;
     // Arcs left unsettled by the capacity are measured from their halves.
     for (int i = 0; i < count; ++i) {
-        BuildArc<T>& a = (*cur)[i];
+        BuildArc<T>& a = cur->data[i];
         if (!a.settled)
             a.length = seglength_detail::RefinedArcLength(seg, a.P0, a.P1, a.P2, a.t0, a.t2, a.length);
     }
@@ -266,7 +266,7 @@ void LenArc<T>::AllocLen(Table& table, const Seg& seg, const BKnot<T>& k, T acc)
     ObjBlock* block = ObjBlock::Make(sizeof(LenArc), count);
     T s = T(0);
     for (int i = 0; i < count; ++i) {
-        const BuildArc<T>& b = (*cur)[i];
+        const BuildArc<T>& b = cur->data[i];
         LenArc* a = ::new (block->Take()) LenArc();
         a->blockLink.block = block;
         a->P0 = b.P0;

@@ -85,7 +85,9 @@ public:
     void setSEGinidenceItself(int i, double dist);
     void setSEGinidence(int i, int k, double dist);
     // Each meets list in anticlockwise order, starting after its own end.
-    void sortSEGnormsACW();
+    // byJunction false sorts every list on its own, as the ends of junctions
+    // that are not clean always are (the same order).
+    void sortSEGnormsACW(bool byJunction = true);
     // The end the outline leaves from, anticlockwise around the group.
     void findStartSegPnt();
     void findOutlineLoop(double unused);
@@ -126,6 +128,9 @@ public:
     static void ReservePnts(Points<double>& store, int more);
 
 private:
+    struct SortWork;
+    void SortEndMeets(SortWork& w, int j, int e);
+    bool SortJunction(SortWork& w, int j, int e);
     // The meets of ends pi[0..1] of input i and pk[0..1] of input k (i == k:
     // the input's own two ends).
     void MeetEnds(int i, int k, const Vec3<double>* pi, const Vec3<double>* pk, double dist);

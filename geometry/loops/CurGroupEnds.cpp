@@ -1,10 +1,12 @@
 // Curve groups: the end records of the inputs (rays and bends) and which
 // ends meet.
 
-#include "foundation/NearPoints.h"
+#include <algorithm>
+
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
+#include "geometry/loops/NearEnds.h"
 #include "geometry/loops/ThreadScratch.h"
 
 // ---- plane and ends
@@ -57,6 +59,14 @@ void CurGroup::cgcurSEGInitialize(double dist) {
     ends.ReAlloc(n);
     meets.Reset();
     meets.ReAlloc(2 * n);
+    {
+        // Room for three meets an end (a crossing of two lines) laid out
+        // once, so that the lists seldom move as they fill.
+        DynamicArray<int> room;
+        room.ReAlloc(2 * n);
+        std::fill(room.begin(), room.end(), 3);
+        meets.Reserve(room.Data());
+    }
     for (int i = 0; i < n; ++i) {
         st_CGCUR& r = ends[i];
         r = st_CGCUR();
@@ -80,8 +90,8 @@ void CurGroup::cgcurSEGInitialize(double dist) {
     item.ReAlloc(n);
     // The thread's index: its storage stays from group to group.
     struct EndsUse;
-    ThreadScratch<NearPoints, EndsUse> kept;
-    NearPoints& near = *kept;
+    ThreadScratch<NearEnds, EndsUse> kept;
+    NearEnds& near = *kept;
     near.Clear();
     near.Reserve(2 * n);
     for (int i = 0; i < n; ++i) {
@@ -103,8 +113,8 @@ void CurGroup::cgcurSEGInitialize(double dist) {
             MeetEnds(i, i, &at[2 * i], &at[2 * i], dist);
         found.Reset();
         if (item[i] >= 0) {
-            near.ForEachNearPoint(item[i], add);
-            near.ForEachNearPoint(item[i] + 1, add);
+            near.ForEachNearEnd(item[i], add);
+            near.ForEachNearEnd(item[i] + 1, add);
         } else {
             near.ForEach(at[2 * i], add);
             near.ForEach(at[2 * i + 1], add);

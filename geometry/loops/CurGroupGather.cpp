@@ -7,14 +7,14 @@
 #include <cmath>
 #include <cstdint>
 
-#include "foundation/NearPoints.h"
 #include "geometry/loops/CurGroup.h"
+#include "geometry/loops/NearEnds.h"
 #include "geometry/loops/ThreadScratch.h"
 
 namespace {
 
 // Every segment end of c, tagged with t.
-void AddSegEnds(NearPoints& near, const Cur& c, int t) {
+void AddSegEnds(NearEnds& near, const Cur& c, int t) {
     for (int j = 0; j < c.SegCount(); ++j) {
         const BaseSeg<double>* s = c.SegAt(j);
         if (!s || s->Count() == 0)
@@ -260,9 +260,11 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
         cand[i] = 0;
     }
     // The thread's index: its storage stays from group to group.
-    ThreadScratch<NearPoints> kept;
-    NearPoints& near = *kept;
+    ThreadScratch<NearEnds> kept;
+    NearEnds& near = *kept;
     near.Clear();
+    // Most sketch curves are one segment: two ends each.
+    near.Reserve(2 * indices.Count());
     DynamicArray<int> first;  // curve index -> the place of its first end in near
     first.ReAlloc(nc);
     for (int p = 0; p < indices.Count(); ++p) {
@@ -289,8 +291,8 @@ void CurGroup::Gather(DynamicArray<int>& indices, Container<Cur>& curves, double
                 continue;
             found.Reset();
             if (k >= 0) {
-                near.ForEachNearPoint(k++, add);
-                near.ForEachNearPoint(k++, add);
+                near.ForEachNearEnd(k++, add);
+                near.ForEachNearEnd(k++, add);
             } else {
                 Vec3<double> a, b;
                 s->CalcStartPos(a);

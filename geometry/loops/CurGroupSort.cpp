@@ -1,6 +1,7 @@
 // Curve groups: the curve ends meeting at each junction in anticlockwise
 // order, and the end the outline leaves from.
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -8,6 +9,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Sort.h"
 #include "geometry/loops/CurGroup.h"
+#include "geometry/loops/ThreadScratch.h"
 
 namespace {
 
@@ -85,101 +87,216 @@ Vec2<double> CurGroup::EndDir(int i, int e) const {
     return d.x != 0 || d.y != 0 ? d : Unit2d(PlaneVec(ends[i].Bend(e)));
 }
 
-void CurGroup::sortSEGnormsACW() {
-    DynamicArray<Norm> P, lost;
+// The working arrays of the sort, made once for every list.
+struct CurGroup::SortWork {
+    DynamicArray<Norm> P, lost, members;
     DynamicArray<st_CURPNT> order;
     DynamicArray<int> cluster;
     DynamicArray<uint8_t> inCluster;
-    // Every end's direction, found once: each is read at every junction of
-    // the ends that meet it.
+    // Every end's direction (at 2 i + e), found once: each is read at every
+    // junction of the ends that meet it.
     DynamicArray<Vec2<double>> dirs;
     DynamicArray<UnitDir> units;
-    dirs.ReAlloc(2 * ends.Count());
-    units.ReAlloc(2 * ends.Count());
-    for (int j = 0; j < ends.Count(); ++j)
-        for (int e = 0; e < 2; ++e) {
-            dirs[2 * j + e] = EndDir(j, e);
-            units[2 * j + e] = UnitDir(dirs[2 * j + e]);
+    // The junction tried last that took the end in, and the end whose list
+    // read it last; stamps, so that nothing is cleared between junctions.
+    DynamicArray<int> mark, seen;
+    DynamicArray<uint8_t> done;
+    struct At {
+        double angle;
+        int code;
+    };
+    DynamicArray<At> at;
+    int stamp = 0;
+};
+
+namespace {
+
+bool IsEndOf(const st_CURPNT& o, int n) {
+    return o.cur >= 0 && o.cur < n && (o.end == 0 || o.end == 1);
+}
+
+}  // namespace
+
+// The meets list of end e of input j ordered by its angle from the end's own
+// direction: ties within a degree by the bends, ends without a direction last.
+void CurGroup::SortEndMeets(SortWork& w, int j, int e) {
+    // Read whole before the list is written anew below.
+    const RunSpan<const st_CURPNT> L = Meets(j, e);
+    const int m = L.Count();
+    const UnitDir& r = w.units[2 * j + e];
+    DynamicArray<Norm>& P = w.P;
+    P.Reset();
+    w.lost.Reset();
+    for (int i = 0; i < m; ++i) {
+        const st_CURPNT o = L[i];
+        const double a = IsEndOf(o, ends.Count()) ? AcwAngle(r, w.units[2 * o.cur + o.end]) : -1;
+        // Ends without a direction in the plane go last, whatever
+        // angle they would be near.
+        (a == -1 ? w.lost : P).Add(Norm{a == -1 ? 0.0 : a, o}, m + 1);
+    }
+    P.Add(Norm{0.0, st_CURPNT{j, e}}, m + 1);
+    const int n = P.Count();
+    SortArray(P.Data(), 0, n - 1);
+
+    // Ends leaving along one tangent (within a degree) are ordered by
+    // how their curves bend away from it: clockwise first.
+    w.inCluster.ReAlloc(n);
+    for (int k = 0; k < n; ++k)
+        w.inCluster[k] = 0;
+    DynamicArray<int>& cluster = w.cluster;
+    for (int k = 0; k < n; ++k) {
+        if (w.inCluster[k])
+            continue;
+        cluster.Reset();
+        cluster.Add(k, n);
+        for (int l = k + 1; l < n; ++l)
+            if (!w.inCluster[l] && IsNearAngle(P[k].key, P[l].key))
+                cluster.Add(l, n);
+        const int c = cluster.Count();
+        if (c < 2)
+            continue;
+        for (int q = 0; q < c; ++q)
+            w.inCluster[cluster[q]] = 1;
+        // A cluster across the zero angle starts after its gap.
+        for (int q = 1; q < c; ++q)
+            if ((cluster[q - 1] + 1) % n != cluster[q]) {
+                ArrayShiftFnc(cluster.Data(), c, -q);
+                break;
+            }
+        DynamicArray<Norm>& members = w.members;
+        members.Reset();
+        for (int q = 0; q < c; ++q) {
+            Norm nm = P[cluster[q]];
+            const st_CGCUR& rec = ends[nm.ce.cur];
+            // A line has no bend: it runs straight on.
+            const Vec2<double> bend = PlaneVec(rec.Bend(nm.ce.end));
+            const Vec2<double> u = Unit2d(bend);
+            nm.key =
+                u.x == 0 && u.y == 0 ? 0.0 : CalcAcwAngleSigned2d(w.dirs[2 * nm.ce.cur + nm.ce.end], bend);
+            members.Add(nm, c);
         }
-    for (int j = 0; j < ends.Count(); ++j) {
-        for (int e = 0; e < 2; ++e) {
-            // Read whole before the list is written anew below.
-            const RunSpan<const st_CURPNT> L = Meets(j, e);
-            const int m = L.Count();
-            if (m == 0)
-                continue;
-            const UnitDir& r = units[2 * j + e];
-            P.Reset();
-            lost.Reset();
-            for (int i = 0; i < m; ++i) {
-                const st_CURPNT o = L[i];
-                const bool ok = o.cur >= 0 && o.cur < ends.Count() && (o.end == 0 || o.end == 1);
-                const double a = ok ? AcwAngle(r, units[2 * o.cur + o.end]) : -1;
-                // Ends without a direction in the plane go last, whatever
-                // angle they would be near.
-                (a == -1 ? lost : P).Add(Norm{a == -1 ? 0.0 : a, o}, m + 1);
-            }
-            P.Add(Norm{0.0, st_CURPNT{j, e}}, m + 1);
-            const int n = P.Count();
-            SortArray(P.Data(), 0, n - 1);
+        SortArray(members.Data(), 0, c - 1);
+        for (int q = 0; q < c; ++q)
+            P[cluster[q]] = members[q];
+    }
 
-            // Ends leaving along one tangent (within a degree) are ordered by
-            // how their curves bend away from it: clockwise first.
-            inCluster.ReAlloc(n);
-            for (int k = 0; k < n; ++k)
-                inCluster[k] = 0;
-            for (int k = 0; k < n; ++k) {
-                if (inCluster[k])
-                    continue;
-                cluster.Reset();
-                cluster.Add(k, n);
-                for (int l = k + 1; l < n; ++l)
-                    if (!inCluster[l] && IsNearAngle(P[k].key, P[l].key))
-                        cluster.Add(l, n);
-                const int c = cluster.Count();
-                if (c < 2)
-                    continue;
-                for (int q = 0; q < c; ++q)
-                    inCluster[cluster[q]] = 1;
-                // A cluster across the zero angle starts after its gap.
-                for (int q = 1; q < c; ++q)
-                    if ((cluster[q - 1] + 1) % n != cluster[q]) {
-                        ArrayShiftFnc(cluster.Data(), c, -q);
-                        break;
-                    }
-                DynamicArray<Norm> members;
-                for (int q = 0; q < c; ++q) {
-                    Norm nm = P[cluster[q]];
-                    const st_CGCUR& rec = ends[nm.ce.cur];
-                    // A line has no bend: it runs straight on.
-                    const Vec2<double> bend = PlaneVec(rec.Bend(nm.ce.end));
-                    const Vec2<double> u = Unit2d(bend);
-                    nm.key = u.x == 0 && u.y == 0
-                                 ? 0.0
-                                 : CalcAcwAngleSigned2d(dirs[2 * nm.ce.cur + nm.ce.end], bend);
-                    members.Add(nm, c);
-                }
-                SortArray(members.Data(), 0, c - 1);
-                for (int q = 0; q < c; ++q)
-                    P[cluster[q]] = members[q];
-            }
+    int d = 0;
+    for (int k = 0; k < n; ++k)
+        if (IsSame(P[k].ce, st_CURPNT{j, e})) {
+            d = k;
+            break;
+        }
+    DynamicArray<st_CURPNT>& order = w.order;
+    order.Reset();
+    for (int t = 1; t < n; ++t)
+        order.Add(P[WrapIndex((long long)d + t, n)].ce, m);
+    if (w.lost.Count() > 1)
+        SortArray(w.lost.Data(), 0, w.lost.Count() - 1);
+    for (const Norm& x : w.lost)
+        order.Add(x.ce, m);
+    meets.Assign(2 * j + e, order.Data(), order.Count());
+}
 
-            int d = 0;
-            for (int k = 0; k < n; ++k)
-                if (IsSame(P[k].ce, st_CURPNT{j, e})) {
-                    d = k;
-                    break;
-                }
-            order.Reset();
-            for (int t = 1; t < n; ++t)
-                order.Add(P[WrapIndex((long long)d + t, n)].ce, m);
-            if (lost.Count() > 1)
-                SortArray(lost.Data(), 0, lost.Count() - 1);
-            for (const Norm& x : lost)
-                order.Add(x.ce, m);
-            meets.Assign(2 * j + e, order.Data(), order.Count());
+// Where the ends meeting end e of input j all meet each other and no other
+// (a clean junction: every member's list holds the others once), each
+// leaves in a direction and no two lie within a degree (with a margin far
+// above the angles' rounding), every member's sorted list is the members
+// after it anticlockwise: the junction is sorted once by plane angle
+// instead of once per member. False, changing nothing, for any other.
+bool CurGroup::SortJunction(SortWork& w, int j, int e) {
+    const int n = ends.Count();
+    const int x = 2 * j + e;
+    const RunSpan<const st_CURPNT> L = Meets(j, e);
+    const int m = L.Count();
+    const int st = ++w.stamp;
+    w.mark[x] = st;
+    for (int i = 0; i < m; ++i) {
+        if (!IsEndOf(L[i], n))
+            return false;
+        const int c = 2 * L[i].cur + L[i].end;
+        if (w.mark[c] == st || w.done[c])
+            return false;
+        w.mark[c] = st;
+    }
+    for (int i = 0; i < m; ++i) {
+        const int y = 2 * L[i].cur + L[i].end;
+        const RunSpan<const st_CURPNT> Ly = Meets(L[i].cur, L[i].end);
+        if (Ly.Count() != m)
+            return false;
+        const int ys = ++w.stamp;
+        for (int k = 0; k < m; ++k) {
+            if (!IsEndOf(Ly[k], n))
+                return false;
+            const int z = 2 * Ly[k].cur + Ly[k].end;
+            if (z == y || w.mark[z] != st || w.seen[z] == ys)
+                return false;
+            w.seen[z] = ys;
         }
     }
+    w.at.ReAlloc(m + 1);
+    for (int i = -1; i < m; ++i) {
+        const int c = i < 0 ? x : 2 * L[i].cur + L[i].end;
+        const UnitDir& u = w.units[c];
+        if (!(u.len > 0))
+            return false;
+        w.at[i + 1] = SortWork::At{std::atan2(u.u.y, u.u.x), c};
+    }
+    std::sort(w.at.begin(), w.at.end(),
+              [](const SortWork::At& a, const SortWork::At& b) { return a.angle < b.angle; });
+    constexpr double kApart = kOneDegree + 1e-6;
+    const int k = w.at.Count();
+    if (!(kTwoPi - (w.at[k - 1].angle - w.at[0].angle) > kApart))
+        return false;
+    for (int i = 1; i < k; ++i)
+        if (!(w.at[i].angle - w.at[i - 1].angle > kApart))
+            return false;
+    DynamicArray<st_CURPNT>& order = w.order;
+    for (int s = 0; s < k; ++s) {
+        order.ReAlloc(k - 1);
+        for (int t = 1; t < k; ++t) {
+            const int c = w.at[(s + t) % k].code;
+            order[t - 1] = st_CURPNT{c >> 1, c & 1};
+        }
+        const int c = w.at[s].code;
+        meets.Assign(c, order.Data(), order.Count());
+        w.done[c] = 1;
+    }
+    return true;
+}
+
+void CurGroup::sortSEGnormsACW(bool byJunction) {
+    // The thread's arrays: a group's directions take some hundred kilobytes,
+    // which taken anew every call would fault their pages in again.
+    ThreadScratch<SortWork> kept;
+    SortWork& w = *kept;
+    const int n2 = 2 * ends.Count();
+    kept.Keep(n2 <= kThreadKeptItems);
+    w.stamp = 0;
+    w.dirs.ReAlloc(n2);
+    w.units.ReAlloc(n2);
+    for (int j = 0; j < ends.Count(); ++j)
+        for (int e = 0; e < 2; ++e) {
+            w.dirs[2 * j + e] = EndDir(j, e);
+            w.units[2 * j + e] = UnitDir(w.dirs[2 * j + e]);
+        }
+    if (byJunction) {
+        w.mark.ReAlloc(n2);
+        w.seen.ReAlloc(n2);
+        w.done.ReAlloc(n2);
+        std::fill(w.mark.begin(), w.mark.end(), 0);
+        std::fill(w.seen.begin(), w.seen.end(), 0);
+        std::fill(w.done.begin(), w.done.end(), 0);
+    }
+    for (int j = 0; j < ends.Count(); ++j)
+        for (int e = 0; e < 2; ++e) {
+            const int m = Meets(j, e).Count();
+            // One other end is its own order.
+            if (m < 2 || (byJunction && w.done[2 * j + e]))
+                continue;
+            if (byJunction && SortJunction(w, j, e))
+                continue;
+            SortEndMeets(w, j, e);
+        }
 }
 
 void CurGroup::findStartSegPnt() {

@@ -80,10 +80,14 @@ void MergePairs(Container<Cur>& list, JoinFlags& f, double dist) {
     for (int i = 0; i < n; ++i)
         if (const Cur* c = list[i]; c && c->SegCount() > 0)
             near.Add(SegBoxes(*c), i);
-    near.Build();
     kept.Keep(n <= kThreadKeptItems);
+    // Lines of like lengths find their pairs through cells, cheaper than
+    // building the tree; the tree takes what suits no grid.
     DynamicArray<NearBoxes::TagPair> pairs;
-    near.FindOverlapPairs(pairs, dist);
+    if (!near.FindOverlapPairsInCells(pairs, dist)) {
+        near.Build();
+        near.FindOverlapPairs(pairs, dist);
+    }
     // The later curves of each curve, by counting: starts[i] .. starts[i + 1].
     DynamicArray<int> starts, later;
     starts.ReAlloc(n + 1);

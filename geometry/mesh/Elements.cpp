@@ -30,9 +30,14 @@ void Elements::CopyIn(const Elements& other, bool keep) {
 }
 
 void Elements::AllocPntUsers() {
+    pntUsers.Owe();
+    pntUsers.Lists();
+}
+
+void Elements::MakePntUsers(RunLists<int>& out) const {
     const int np = points.Count(), ne = elements.Count();
-    pntUsers.Reset();
-    pntUsers.ReAlloc(np);
+    out.Reset();
+    out.ReAlloc(np);
     // Room for every corner first, so that the lists fill in place.
     DynamicArray<int> room;
     room.ReAlloc(np);
@@ -43,13 +48,35 @@ void Elements::AllocPntUsers() {
             for (const int k : elements[e])
                 if (k >= 0 && k < np)
                     ++room[k];
-    pntUsers.Reserve(room.Data());
+    out.Reserve(room.Data());
     // Elements come in order: one already listed at a point is its last user.
     for (int e = 0; e < ne; ++e)
         if (IsPntUser(e))
             for (const int k : elements[e])
-                if (k >= 0 && k < np && (pntUsers.Size(k) == 0 || pntUsers[k].Last() != e))
-                    pntUsers.Add(k, e);
+                if (k >= 0 && k < np && (out.Size(k) == 0 || out[k].Last() != e))
+                    out.Add(k, e);
+}
+
+PntUserLists& PntUserLists::operator=(const PntUserLists& other) {
+    if (&other != this) {
+        m_lists = other.Lists();
+        m_owed.store(false, std::memory_order_release);
+    }
+    return *this;
+}
+
+void PntUserLists::Settle() const {
+    std::lock_guard<std::mutex> hold(m_making);
+    if (!m_owed.load(std::memory_order_acquire))
+        return;
+    try {
+        m_owner->MakePntUsers(m_lists);
+    } catch (...) {
+        // Still owed: a later use tries again.
+        m_lists.Reset();
+        throw;
+    }
+    m_owed.store(false, std::memory_order_release);
 }
 
 void Elements::Reset(bool all) {

@@ -14,7 +14,9 @@
 // Bodies: Elements.cpp (contents, materials, polygons), ElementsClone.cpp
 // (moves, turns and arrays of copies).
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "data_structures/cell/BMaterial.h"
 #include "foundation/Box.h"
@@ -38,6 +40,63 @@ template <class P, class Q, class T>
 class UVMap;
 template <class M, class P, class Q>
 class UVMaps;
+class Elements;
+
+// Per point the elements using it (Elements::IsPntUser), each once, in
+// element order. A read leaves the lists owed: they are made from its
+// elements on first use, read or written, as the read would have made them
+// (most reads never ask, and a million quads take 28 MB of lists). Nothing
+// changes the elements or the points between a read and such a use.
+class PntUserLists {
+public:
+    using ConstSpan = RunSpan<const int>;
+
+    explicit PntUserLists(const Elements& owner) : m_owner(&owner) {}
+    PntUserLists(const PntUserLists&) = delete;
+    // The other's lists (made first when owed); these owe nothing then.
+    PntUserLists& operator=(const PntUserLists& other);
+
+    int Count() const { return Lists().Count(); }
+    int Size(int i) const { return Lists().Size(i); }
+    ConstSpan operator[](int i) const { return Lists()[i]; }
+    // The lists, made first when owed.
+    const RunLists<int>& Lists() const {
+        if (m_owed.load(std::memory_order_acquire))
+            Settle();
+        return m_lists;
+    }
+
+    // No lists, nothing owed; storage is kept.
+    void Reset() {
+        m_lists.Reset();
+        m_owed.store(false, std::memory_order_release);
+    }
+    // The lists are dropped and made from the owner's elements on first use.
+    void Owe() {
+        m_lists.Reset();
+        m_owed.store(true, std::memory_order_release);
+    }
+    bool IsOwed() const { return m_owed.load(std::memory_order_acquire); }
+
+    // Changes, on the lists as made.
+    void ReAlloc(int n) { Edit().ReAlloc(n); }
+    void Add(int i, int v) { Edit().Add(i, v); }
+    bool AddUnique(int i, int v) { return Edit().AddUnique(i, v); }
+    int AddList(const int* first, int n) { return Edit().AddList(first, n); }
+
+private:
+    RunLists<int>& Edit() {
+        Lists();
+        return m_lists;
+    }
+    // Makes the owed lists (one thread does, the others wait for it).
+    void Settle() const;
+
+    const Elements* m_owner;
+    mutable RunLists<int> m_lists;
+    mutable std::atomic<bool> m_owed{false};
+    mutable std::mutex m_making;
+};
 
 class Elements {
 public:
@@ -54,7 +113,7 @@ public:
     VectorArray<V3, double> points;  // read positions, by element-set point index
     RunLists<int> elements;          // per element its corner points, in the host's order
     // Per point, the elements using it (IsPntUser), each once, in element order.
-    RunLists<int> pntUsers;
+    PntUserLists pntUsers{*this};
     Container<BMaterial> materials;
 
     Elements() = default;
@@ -88,6 +147,8 @@ public:
     // Every point's users from the elements read so far (IsPntUser); the
     // lists are replaced. Corners outside the points are skipped.
     void AllocPntUsers();
+    // The same, made on first use of the lists (what a read leaves).
+    void OwePntUsers() { pntUsers.Owe(); }
 
     // ---- materials
 
@@ -216,4 +277,9 @@ public:
     bool ArrayClone(const CSys<double>& cs, const V3& step, const int counts[3], bool full);
     // Box of the read points in cs's coordinates; empty for no points.
     Box3<double> CalcPntsBoxCS(const CSys<double>& cs) const;
+
+private:
+    friend class PntUserLists;
+    // out replaced by every point's users (AllocPntUsers).
+    void MakePntUsers(RunLists<int>& out) const;
 };

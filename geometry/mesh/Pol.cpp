@@ -113,10 +113,14 @@ bool Pol::AddPolHolesLegacy(const Container<Pol2d>& holes, double tol) {
 }
 
 void Pol::SetBox() {
-    box = Box3<double>();
-    for (int i = 0; i < corners.Count(); ++i)
-        if (points && points->IsPnt(corners[i]))
-            box += points->Pos(corners[i]);
+    // Grown in a local box, which the compiler keeps in registers (the
+    // member might alias the table), then stored once.
+    Box3<double> grown;
+    if (points)
+        for (int i = 0; i < corners.Count(); ++i)
+            if (points->IsPnt(corners[i]))
+                grown += points->Pos(corners[i]);
+    box = grown;
     if (box.set) {
         Bubble3<double> b;
         b.SetBoxPersp(box);

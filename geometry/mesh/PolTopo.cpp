@@ -2,7 +2,27 @@
 
 #include <algorithm>
 
-#include "geometry/mesh/PolsReadAhead.h"
+namespace {
+
+// visit(p, face) for every face of the n slots in order. A large set's
+// faces lie past the caches, each a miss of its own: faces are asked for 12
+// ahead and their corners 6 ahead, once the record has come. (A helper
+// holding nothing but the hints counts as a call without effect, and the
+// compiler drops it.)
+template <class P, class V>
+void WalkFaces(P* const* faces, int n, V&& visit) {
+    constexpr int kAhead = 12;
+    for (int p = 0; p < n; ++p) {
+        if (p + kAhead < n && faces[p + kAhead])
+            __builtin_prefetch(&faces[p + kAhead]->corners);
+        if (p + kAhead / 2 < n && faces[p + kAhead / 2])
+            __builtin_prefetch(faces[p + kAhead / 2]->corners.data);
+        if (const P* f = faces[p])
+            visit(p, *f);
+    }
+}
+
+}  // namespace
 
 template <class T, class P>
 void PolTopo<T, P>::AllocPntPolI() {
@@ -14,18 +34,18 @@ void PolTopo<T, P>::AllocPntPolI() {
     extra.ReAlloc(pntPolI.Count());
     for (int q = 0; q < extra.Count(); ++q)
         extra[q] = 0;
-    for (int p = 0; p < pols->Count(); ++p) {
-        PolsReadAhead(*pols, p);
-        if (const P* f = PolAt(p))
-            for (int k = 0; k < f->corners.Count(); ++k)
-                if (const int q = f->corners[k]; q >= 0 && q < extra.Count())
-                    ++extra[q];
-    }
+    WalkFaces(pols->items, pols->Count(), [&](int, const P& f) {
+        for (int k = 0; k < f.corners.Count(); ++k)
+            if (const int q = f.corners[k]; q >= 0 && q < extra.Count())
+                ++extra[q];
+    });
     pntPolI.Reserve(extra.Data());
-    for (int p = 0; p < pols->Count(); ++p) {
-        PolsReadAhead(*pols, p);
-        AddPolPntPolI(p);
-    }
+    // AddPolPntPolI's walk, the face in hand.
+    WalkFaces(pols->items, pols->Count(), [&](int p, const P& f) {
+        for (int k = 0; k < f.corners.Count(); ++k)
+            if (const int q = f.corners[k]; q >= 0 && q < pntPolI.Count())
+                pntPolI.Add(q, PPI{p, k});
+    });
 }
 
 template <class T, class P>

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "foundation/DynamicArray.h"
@@ -17,6 +18,7 @@
 #include "foundation/Container.h"
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegJoints.h"
@@ -41,6 +43,86 @@ struct Piece {
 template <class T>
 struct Circle {
     T x, y, r, z;
+};
+
+// The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a piece's box (its two
+// ends gathered by AddPntFast from inverted extents), in the same operations
+// on scalars: a box filled on the stack by calls and read back as pairs
+// stalls every load.
+template <class T>
+Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
+    static_assert(connectoseg_detail::kAxis == e_PAxis_Front, "the view's two coordinates are x and y");
+    const T big = std::numeric_limits<T>::max();
+    auto lo = [big](T a, T b) {
+        const T m = a < big ? a : big;
+        return b < m ? b : m;
+    };
+    auto hi = [big](T a, T b) {
+        const T m = a > -big ? a : -big;
+        return b > m ? b : m;
+    };
+    const T x0 = lo(s.x, e.x), y0 = lo(s.y, e.y), z0 = lo(s.z, e.z);
+    const T x1 = hi(s.x, e.x), y1 = hi(s.y, e.y), z1 = hi(s.z, e.z);
+    const T cx = (x0 + x1) * T(0.5), cy = (y0 + y1) * T(0.5), cz = (z0 + z1) * T(0.5);
+    const T dx = cx - x0, dy = cy - y0;
+    return Circle<T>{cx, cy, std::sqrt(dx * dx + dy * dy), cz};
+}
+
+// Chunks of piece numbers in one list, each a stretch of it; pieces are
+// appended to the last chunk, which always ends the list.
+struct ChunkLists {
+    struct Stretch {
+        int from, count;
+    };
+    DynamicArray<int> items;
+    DynamicArray<Stretch> chunks;
+
+    void Reset(int room) {
+        items.Reset();
+        items.ReAllocMem(room);
+        chunks.Reset();
+    }
+    int Count() const { return chunks.Count(); }
+    int Size(int c) const { return chunks[c].count; }
+    int* Items(int c) { return items.Data() + chunks[c].from; }
+    int At(int c, int k) const { return items[chunks[c].from + k]; }
+    int Last() const {
+        const Stretch& l = chunks.Last();
+        return items[l.from + l.count - 1];
+    }
+    void Start(int v) {
+        chunks.Add(Stretch{items.Count(), 0}, 8);
+        Push(v);
+    }
+    void Push(int v) {
+        if (items.count >= items.Capacity())
+            Grow();
+        items.data[items.count++] = v;
+        ++chunks.Last().count;
+    }
+    [[gnu::noinline]] void Grow() { items.ReAllocMem(2 * items.count + 4); }
+    // The first chunk's pieces go to the end of the last, and the first goes.
+    void FirstOntoLast() {
+        const Stretch f = chunks[0];
+        for (int k = 0; k < f.count; ++k)
+            Push(items[f.from + k]);
+        chunks.Delete(0);
+    }
+};
+
+// The flat records of one offset, kept by the thread for the next (freed,
+// the large arrays leave the heap's top free and the C library trims it and
+// faults its pages in again on every offset).
+template <class T>
+struct Work {
+    DynamicArray<Piece<T>> pc;
+    DynamicArray<Circle<T>> circ;
+    DynamicArray<int> posOf, chunkOf, at, order;
+    DynamicArray<uint8_t> jointNext;
+    RunCellBoxes<T> cells;
+    ChunkLists ch;
+    DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
+    DynamicArray<T> tanLen;
 };
 
 // A line segment's unit tangent from s to e, as the segments of the
@@ -99,8 +181,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         if (src[i] != nullptr && src[i]->Count() > 2)
             return 0;
 
+    ThreadScratch<connectoseglines_detail::Work<T>> kept;
+    connectoseglines_detail::Work<T>& work = *kept;
+    kept.Keep(3 * n0 + 1 <= kThreadKeptItems);
+
     // The offsets (OffsetLineSegCS), one piece each.
-    DynamicArray<P> pc;
+    DynamicArray<P>& pc = work.pc;
+    pc.Reset();
     pc.ReAllocMem(3 * n0 + 1);
     for (int i = 0; i < n0; ++i) {
         const Seg* b = src[i];
@@ -130,15 +217,34 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         return 1;
 
     // The joints (ConnectJoints): chunks of piece numbers.
-    Container<DynamicArray<int>> ch;
-    ch.Add(new DynamicArray<int>, 4);
-    ch[0]->Add(0, n + 1);
+    connectoseglines_detail::ChunkLists& ch = work.ch;
+    ch.Reset(2 * pc.Capacity() + 2);  // every piece once, and the first chunk again
+    ch.Start(0);
     const int o = int(p.EffSide());
     const AngleLimit<T> parallel(kParallel<T>);
     // Each joint's first piece is the last joint's next one, unchanged.
     V3 nextTan;
     T nextLen = 0;
     bool haveNext = false;
+    // The offsets' tangents in one pass ahead (their divisions overlap
+    // there; in the joints each waits for the last).
+    DynamicArray<V3>& tan = work.tan;
+    DynamicArray<T>& tanLen = work.tanLen;
+    tan.ReAlloc(n);
+    tanLen.ReAlloc(n);
+    for (int i = 0; i < n; ++i) {
+        tan[i] = LineTan(pc[i]);
+        tanLen[i] = tan[i].Length();
+    }
+    auto tangent = [&](int i, T& len) {
+        if (i < n) {
+            len = tanLen[i];
+            return tan[i];
+        }
+        const V3 t = LineTan(pc[i]);
+        len = t.Length();
+        return t;
+    };
     auto connection = [&](int from, int32_t k, const V3& s, const V3& e, T t) {
         AddPiece(pc, pc[from].base, s, e, t, t, k, n);
         return pc.Count() - 1;
@@ -147,39 +253,25 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const bool closing = j == n - 1;
         if (closing && !closed)
             break;
-        DynamicArray<int>& last = *ch.Last();
-        const int e = last.Last();
-        const int nx = closing ? (*ch[0])[0] : j + 1;
-        auto startChunk = [&](int lead) {
-            if (closing)
-                return;
-            auto* c = new DynamicArray<int>;
-            ch.Add(c, 4);
-            if (lead >= 0)
-                c->Add(lead, 4);
-            c->Add(nx, 4);
+        const int e = ch.Last();
+        const int nx = closing ? ch.At(0, 0) : j + 1;
+        auto startChunk = [&]() {
+            if (!closing)
+                ch.Start(nx);
         };
         auto join = [&]() {
-            if (!closing) {
-                last.Add(nx, last.Count() + 4);
-                return;
-            }
-            if (ch.Count() < 2)
-                return;
-            const DynamicArray<int>& f = *ch[0];
-            for (int i = 0; i < f.Count(); ++i)
-                last.Add(f[i], f.Count());
-            DeleteItemInCont(ch.items, ch.count, 0);
+            if (!closing)
+                ch.Push(nx);
+            else if (ch.Count() > 1)
+                ch.FirstOntoLast();
         };
         const V3 Pe = pc[e].e, Ps = pc[nx].s;
         V3 Te = nextTan;
         T lenE = nextLen;
-        if (!haveNext) {
-            Te = LineTan(pc[e]);
-            lenE = Te.Length();
-        }
-        const V3 Ts = LineTan(pc[nx]);
-        const T lenS = Ts.Length();
+        if (!haveNext)
+            Te = tangent(e, lenE);
+        T lenS;
+        const V3 Ts = tangent(nx, lenS);
         nextTan = Ts;
         nextLen = lenS;
         haveNext = true;
@@ -189,7 +281,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         if (IsNearlyParallel(Ts, Te, lenS, lenE, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
-                last.Add(connection(e, kStep, Pe, Ps, pc[e].t1), last.Count() + 4);
+                ch.Push(connection(e, kStep, Pe, Ps, pc[e].t1));
             join();
             continue;
         }
@@ -198,7 +290,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const BRay3<T> rayE(Pe, Te), rayS(Ps, -Ts);
         // An inner corner of equal offsets starts a chunk.
         if (turn == o) {
-            startChunk(-1);
+            startChunk();
             continue;
         }
         // The base points at the joint, only where an edge to them is met.
@@ -217,33 +309,31 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             });
         const bool nearE = found && IsNearEach(X, Pe, tol), nearS = found && IsNearEach(X, Ps, tol);
         if (!found || (nearE && nearS)) {
-            startChunk(-1);
+            startChunk();
             continue;
         }
         if (!nearE)
-            last.Add(connection(e, kLineAfter, Pe, X, te), last.Count() + 4);
+            ch.Push(connection(e, kLineAfter, Pe, X, te));
         if (!nearS)
-            last.Add(connection(nx, kLineBefore, X, Ps, ts), last.Count() + 4);
+            ch.Push(connection(nx, kLineBefore, X, Ps, ts));
         join();
     }
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<connectoseglines_detail::Circle<T>> circ;
-    DynamicArray<int> posOf;  // each piece's place in them
+    DynamicArray<connectoseglines_detail::Circle<T>>& circ = work.circ;
+    DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
     blocks.keep = true;  // the next offset takes them again
     long long left = 0;
     for (int c = 0; c < ch.Count(); ++c)
-        left += ch[c]->Count();
+        left += ch.Size(c);
     auto make = [&](int i, bool viewed) {
         const P& q = pc[i];
         auto* s = blocks.template Make<OffsetSegLegacy>(0, left--, q.base, p);
-        s->AllocLine(q.s, q.e);
+        s->MakeLine(q.s, q.e, q.t0, q.t1);
         s->kind = q.kind;
-        s->params.Add(q.t0, 2);
-        s->params.Add(q.t1, 2);
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
         if (viewed && !q.moved) {
@@ -256,12 +346,13 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     };
     auto makeChunks = [&](Chunks& to, bool viewed) {
         for (int c = 0; c < ch.Count(); ++c) {
-            if (ch[c]->Count() == 0)
+            const int size = ch.Size(c);
+            if (size == 0)
                 continue;
             auto* chunk = new Chain;
-            chunk->ReAllocMem(ch[c]->Count());
-            for (int k = 0; k < ch[c]->Count(); ++k)
-                chunk->Add(make((*ch[c])[k], viewed), ch[c]->Count());
+            chunk->ReAllocMem(size);
+            for (int k = 0; k < size; ++k)
+                chunk->Add(make(ch.At(c, k), viewed), size);
             to.Add(chunk, 4);
         }
     };
@@ -272,43 +363,45 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
     const bool crossing = intersect || closed;
     if (crossing) {
         const int m = pc.Count();
-        DynamicArray<int> chunkOf, at, order;
-        DynamicArray<uint8_t> jointNext;
+        DynamicArray<int>&chunkOf = work.chunkOf, &at = work.at, &order = work.order;
+        DynamicArray<uint8_t>& jointNext = work.jointNext;
         circ.ReAlloc(m);
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
-        order.ReAllocMem(m);
+        order.ReAlloc(m);
         T far = 0;
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
+        int placed = 0;
         // The cells take the pieces in chain order, so that a run of eight
         // is a short stretch of the chain (the pairs are the same); circles
         // and bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
-            for (int k = 0; k < ch[c]->Count(); ++k) {
-                chunkOf[(*ch[c])[k]] = c;
-                at[(*ch[c])[k]] = k;
-                order.Add((*ch[c])[k], m);
+            for (int k = 0; k < ch.Size(c); ++k) {
+                const int i = ch.At(c, k);
+                chunkOf[i] = c;
+                at[i] = k;
+                if (placed < m)
+                    order[placed] = i;
+                ++placed;
             }
         for (int i = 0; i < m; ++i)
-            if (chunkOf[i] < 0)
-                order.Add(i, m);
+            if (chunkOf[i] < 0) {
+                if (placed < m)
+                    order[placed] = i;
+                ++placed;
+            }
         // (A piece in two chunks would be met with itself: the plain way.)
-        bool trims = order.Count() != m;
+        bool trims = placed != m;
         if (!trims) {
             jointNext.ReAlloc(m);
             for (int r = 0; r < m; ++r) {
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
-                Box3<T> box;
-                box.SetInverted();
-                box.AddPntFast(q.s);
-                box.AddPntFast(q.e);
-                Bubble3<T> b;
-                b.SetBox(box, kAxis);
-                circ[r] = connectoseglines_detail::Circle<T>{b.cent.x, b.cent.y, b.rad, b.cent.z};
-                far = std::max({far, std::fabs(b.cent.x) + b.rad, std::fabs(b.cent.y) + b.rad});
+                const connectoseglines_detail::Circle<T> b = connectoseglines_detail::CircleOfEnds(q.s, q.e);
+                circ[r] = b;
+                far = std::max({far, std::fabs(b.x) + b.r, std::fabs(b.y) + b.r});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
                 // the first is shorter than tol: the pair trims nothing.
@@ -319,7 +412,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         }
         // The circles' squares in cells, with room for rounding in their test.
         using Cells = RunCellBoxes<T>;
-        Cells cells;
+        Cells& cells = work.cells;
         const T grow = tol + T(1e-9) * far;
         trims = trims || !cells.Build(
                              m,
@@ -335,47 +428,55 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             return CutSegLeg<T>::LineCrossing(sA, sB, pa.s, pa.e, (pa.e - pa.s).Length(), pb.s, pb.e,
                                               (pb.e - pb.s).Length(), kAxis, tol) == 1;
         };
+        // Few pairs pass the first tests: the rest is kept out of the loop.
+        auto near = [&](int ru, int rv) {
+            const int u = order[ru], v = order[rv];
+            T sA = 0, sB = 0;
+            if (chunkOf[u] != chunkOf[v]) {
+                // Each chunk is met with the other both ways round.
+                trims = crosses(ru, rv, sA, sB) || crosses(rv, ru, sA, sB);
+                return;
+            }
+            // In one chunk, e comes after k.
+            const int e = at[u] > at[v] ? u : v, k = e == u ? v : u;
+            const int ei = at[e], ki = at[k], last = ch.Size(chunkOf[e]) - 1;
+            if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
+                return;  // the chunk closes: BaseSeg::IsLock
+            if (ei == ki + 1) {
+                // As jointNext.
+                if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
+                    return;
+                if (!crosses(posOf[e], posOf[k], sA, sB))
+                    return;
+                OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
+                se.AllocLine(pc[e].s, pc[e].e);
+                sk.AllocLine(pc[k].s, pc[k].e);
+                trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
+                return;
+            }
+            trims = crosses(posOf[e], posOf[k], sA, sB);
+        };
+        struct Cold {
+            decltype(near)& f;
+            [[gnu::noinline]] void operator()(int ru, int rv) const { f(ru, rv); }
+        } cold{near};
         if (!trims)
             cells.ForEachPair([&](int ru, int rv) {
                 if (trims || (rv == ru + 1 && jointNext[ru]) || (ru == rv + 1 && jointNext[rv]) ||
                     !IsCircleNear(circ[ru], circ[rv], tol))
                     return;
-                const int u = order[ru], v = order[rv];
-                T sA = 0, sB = 0;
-                if (chunkOf[u] != chunkOf[v]) {
-                    // Each chunk is met with the other both ways round.
-                    trims = crosses(ru, rv, sA, sB) || crosses(rv, ru, sA, sB);
-                    return;
-                }
-                // In one chunk, e comes after k.
-                const int e = at[u] > at[v] ? u : v, k = e == u ? v : u;
-                const int ei = at[e], ki = at[k], last = ch[chunkOf[e]]->Count() - 1;
-                if (ki == 0 && ei == last && IsNearEach(pc[e].e, pc[k].s, tol))
-                    return;  // the chunk closes: BaseSeg::IsLock
-                if (ei == ki + 1) {
-                    // As jointNext.
-                    if (pc[k].e == pc[e].s && !IsNearEach(pc[k].s, pc[k].e, tol))
-                        return;
-                    if (!crosses(posOf[e], posOf[k], sA, sB))
-                        return;
-                    OffsetSegLegacy se(pc[e].base, p), sk(pc[k].base, p);
-                    se.AllocLine(pc[e].s, pc[e].e);
-                    sk.AllocLine(pc[k].s, pc[k].e);
-                    trims = !IsJointOnly<T>(se, sk, sA, sB, tol);
-                    return;
-                }
-                trims = crosses(posOf[e], posOf[k], sA, sB);
+                cold(ru, rv);
             });
         if (trims) {
-            Chunks work;
-            makeChunks(work, false);
-            ConnectCrossings(work, tol, lines);
-            FoldConnections(work, tol);
-            for (int j = 0; j < work.Count(); ++j) {
-                if (work[j]->Count() == 0)
+            Chunks made;
+            makeChunks(made, false);
+            ConnectCrossings(made, tol, lines);
+            FoldConnections(made, tol);
+            for (int j = 0; j < made.Count(); ++j) {
+                if (made[j]->Count() == 0)
                     continue;
-                out.Add(work.items[j], work.Count());
-                work.items[j] = nullptr;
+                out.Add(made.items[j], made.Count());
+                made.items[j] = nullptr;
             }
             return 2;
         }
@@ -389,8 +490,8 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         return connectoseglines_detail::IsTanBelow(pc[a], pc[b], limit, clear2);
     };
     for (int c = 0; c < ch.Count(); ++c) {
-        int* it = ch[c]->Data();
-        const int count = ch[c]->Count();
+        int* it = ch.Items(c);
+        const int count = ch.Size(c);
         int w = 0;
         for (int k = 0; k < count; ++k) {
             const int s = it[k];
@@ -414,7 +515,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             if (!fold)
                 it[w++] = s;
         }
-        ch[c]->count = w;
+        ch.chunks[c].count = w;
     }
     makeChunks(out, crossing);
     return 1;

@@ -57,16 +57,23 @@ public:
     static constexpr int kMaxAproxParams = 400;
 
     // Most segments are lines covering their base's two ends: their
-    // parameters and knots fit in the segment's own slots, so making and
-    // freeing one takes no heap for them (longer ones grow to the heap).
-    // Neither array may hand its storage to another by a raw field swap
-    // (`BKnot::Swap` copies the values when a side is borrowed).
+    // parameters, knots and control points fit in the segment's own slots,
+    // so making and freeing one takes no heap for them (longer ones grow to
+    // the heap). No array may hand its storage to another by a raw field
+    // swap (`BKnot::Swap` copies the values when a side is borrowed).
     static constexpr int kOwnParams = 2;
     static constexpr int kOwnKnots = 4;
+    static constexpr int kOwnCp = 2;
 
 private:
     T ownParams[kOwnParams];
     T ownKnots[kOwnKnots];
+    // Raw room: the control points are made in it.
+    alignas(PntPw4<T>) unsigned char ownCp[kOwnCp * sizeof(PntPw4<T>)];
+    void BorrowRoom() {
+        this->knot.Borrow(ownKnots, kOwnKnots);
+        this->cp.Borrow(reinterpret_cast<PntPw4<T>*>(ownCp), kOwnCp);
+    }
 
 public:
     const Seg* base = nullptr;  // the source segment; not owned, outlives this one
@@ -77,13 +84,42 @@ public:
     SSlave<Index> linkA;  // unset by the offsets
     SSlave<Index> linkB;
 
-    OffsetSegLegacy() { this->knot.Borrow(ownKnots, kOwnKnots); }
-    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) {
-        this->knot.Borrow(ownKnots, kOwnKnots);
-    }
+    OffsetSegLegacy() { BorrowRoom(); }
+    OffsetSegLegacy(const Seg* b, const NOffsetParam& p) : base(b), param(p) { BorrowRoom(); }
     OffsetSegLegacy(const OffsetSegLegacy&) = delete;
     OffsetSegLegacy& operator=(const OffsetSegLegacy&) = delete;
-    ~OffsetSegLegacy() override = default;
+    // The control points end before their room does.
+    ~OffsetSegLegacy() override { this->cp.ReAlloc(0); }
+
+    // AllocLine(s, e) and the base parameters t0, t1 for a segment just made
+    // (no points, knots or parameters yet), written into its own slots: two
+    // points of weight 1, the knots 0 0 1 1 and the box of the two ends.
+    void MakeLine(const V3& s, const V3& e, T t0, T t1) {
+        if (this->cp.Count() != 0 || this->knot.Count() != 0 || params.Count() != 0) {
+            this->AllocLine(s, e);
+            params.Add(t0, 2);
+            params.Add(t1, 2);
+            return;
+        }
+        this->cp.Add(PntPw4<T>(Vec4<T>(s, T(1))), kOwnCp);
+        this->cp.Add(PntPw4<T>(Vec4<T>(e, T(1))), kOwnCp);
+        this->knot.p = 1;
+        this->knot.ReAlloc(4);
+        T* k = this->knot.data;
+        k[0] = k[1] = T(0);
+        k[2] = k[3] = T(1);
+        // As RefreshBox gathers it: each end in a box of its own, then joined.
+        Box3<T> a, b;
+        a.SetInverted();
+        b.SetInverted();
+        a.AddPntFast(s);
+        b.AddPntFast(e);
+        a.AddBoxFast(b);
+        this->box = a;
+        params.ReAlloc(2);
+        params[0] = t0;
+        params[1] = t1;
+    }
 
     e_CwAcw EffSide() const { return param.EffSide(); }
     // Appends the base's start and end parameters to params.

@@ -1,11 +1,13 @@
 // Welding a polygon set: coincident points of faces and surfaces take one
 // index, faces and surfaces the weld breaks are repaired or removed, and
 // duplicates go. The weld between faces asks a hash of the points
-// (PolysJoinWeld.cpp) and duplicates are read from flat point-to-face
-// records, so a large set costs about n instead of every pair.
+// (PolysJoinWeld.cpp) and duplicates are found among the faces of the same
+// key (the points they hold, in any order), so a large set costs about n
+// instead of every pair.
 
 #include <algorithm>
 
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {
@@ -75,7 +77,7 @@ int Polys::Join(double tol) {
     }
 
     // 6: repair faces; what stays degenerate at every start, or keeps fewer
-    // than three corners, goes. The duplicate records count each face as it
+    // than three corners, goes. The duplicate search keys each face as it
     // is left, while it is at hand.
     JoinFaceDuplicates records(*this);
     for (int p = 0; p < nPol; ++p) {
@@ -93,7 +95,7 @@ int Polys::Join(double tol) {
             JoinDropPol(*this, p);
             polMark[p] = 1;
         } else {
-            records.Count(*pols[p]);
+            records.Count(p, *pols[p]);
         }
     }
 
@@ -120,8 +122,8 @@ int Polys::Join(double tol) {
         anySurf = anySurf || surfMark[k];
 
     // 8: the tables the duplicate searches read. Faces changed or a table
-    // missing: records of the faces as they are answer as a fresh table
-    // would, without building one.
+    // missing: the faces' keys answer as a fresh table would, without
+    // building one.
     const bool freshPol = anyPol || !polTopo.IsBuilt();
     const bool freshSurf = anySurf || surfTopo.pntSurfI.Count() != pnts.Count();
     if (freshSurf && nSurf > 0) {
@@ -134,7 +136,11 @@ int Polys::Join(double tol) {
     if (freshPol)
         records.Build();
     for (int j = 0; j < nPol; ++j) {
-        JoinPrefetchFace(pols, j, 1);
+        // The keys read few faces.
+        if (freshPol)
+            records.Prefetch(j + 8);
+        else
+            JoinPrefetchFace(pols, j, 1);
         if (!pols[j])
             continue;
         dup.Reset();
@@ -222,84 +228,107 @@ void Polys::CalculateRedundantSurf(DynamicArray<int>& out, int j) const {
     }
 }
 
+// Tags of the thread's kept arrays.
+struct JoinKeysUse;
+struct JoinHeadsUse;
+struct JoinNextUse;
+
 JoinFaceDuplicates::JoinFaceDuplicates(const Polys& set) : set_(set) {
-    const int np = set.pnts.Count();
-    starts_.ReAlloc(np + 1);
-    std::fill(starts_.begin(), starts_.end(), 0);
+    ThreadKeptArray<uint64_t, JoinKeysUse>::Take(keys_);
+    ThreadKeptArray<int32_t, JoinHeadsUse>::Take(heads_);
+    ThreadKeptArray<int32_t, JoinNextUse>::Take(next_);
+    keys_.ReAlloc(set.pols.Count());
+    std::fill(keys_.begin(), keys_.end(), uint64_t(0));
 }
 
-void JoinFaceDuplicates::Count(const Pol& f) {
-    const int np = starts_.Count() - 1;
-    for (int q : f.corners)
-        if (q >= 0 && q < np)
-            ++starts_[q];
+JoinFaceDuplicates::~JoinFaceDuplicates() {
+    // Storage given back would come again as fresh pages on the next join.
+    constexpr long long kItems = kThreadKeptItems;
+    ThreadKeptArray<uint64_t, JoinKeysUse>::Give(keys_, kItems * (long long)sizeof(uint64_t));
+    ThreadKeptArray<int32_t, JoinHeadsUse>::Give(heads_, kItems * (long long)sizeof(int32_t));
+    ThreadKeptArray<int32_t, JoinNextUse>::Give(next_, kItems * (long long)sizeof(int32_t));
+}
+
+uint64_t JoinFaceDuplicates::KeyOf(const Pol& f) {
+    // A sum of the points' mixed bits does not depend on their order.
+    uint64_t sum = uint64_t(f.Count()) * 0x9E3779B97F4A7C15ull;
+    for (int q : f.corners) {
+        uint64_t h = (uint64_t(uint32_t(q)) + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
+        sum += h ^ (h >> 31);
+    }
+    sum ^= sum >> 29;
+    sum *= 0x94D049BB133111EBull;
+    sum ^= sum >> 32;
+    return sum | 1;
+}
+
+void JoinFaceDuplicates::Count(int j, const Pol& f) {
+    keys_[j] = KeyOf(f);
 }
 
 void JoinFaceDuplicates::Build() {
-    // Points added since the count (a surface's repair may add some) can be
-    // named by faces that named no point before: count again.
-    if (set_.pnts.Count() != starts_.Count() - 1) {
-        starts_.ReAlloc(set_.pnts.Count() + 1);
-        std::fill(starts_.begin(), starts_.end(), 0);
-        for (int j = 0; j < set_.pols.Count(); ++j) {
-            JoinPrefetchFace(set_.pols, j, 1);
-            if (const Pol* f = set_.pols[j])
-                Count(*f);
+    const int n = set_.pols.Count();
+    // Faces added since the keys were made have none yet.
+    if (const int had = keys_.Count(); had < n) {
+        keys_.ReAlloc(n);
+        std::fill(keys_.begin() + had, keys_.end(), uint64_t(0));
+    }
+    int keyed = 0;
+    for (int j = 0; j < n; ++j)
+        if (const Pol* f = set_.pols[j]) {
+            if (keys_[j] == 0)
+                keys_[j] = KeyOf(*f);
+            ++keyed;
         }
-    }
-    // Point-to-face records in the order a table built now holds them: by
-    // face, then corner.
-    const int np = starts_.Count() - 1;
-    for (int q = 1; q < np; ++q)
-        starts_[q] += starts_[q - 1];
-    if (np > 0)
-        starts_[np] = starts_[np - 1];
-    recs_.ReAlloc(np > 0 ? starts_[np] : 0);
-    for (int j = set_.pols.Count() - 1; j >= 0; --j) {
-        JoinPrefetchFace(set_.pols, j, -1);
-        if (const Pol* f = set_.pols[j])
-            for (int k = f->Count() - 1; k >= 0; --k)
-                if (const int q = f->corners[k]; q >= 0 && q < np)
-                    recs_[--starts_[q]] = PPI{j, k};
-    }
-}
-
-bool JoinFaceDuplicates::HasRecord(int q, int face) const {
-    // A point's records run by face.
-    for (int r = starts_[q]; r < starts_[q + 1] && recs_[r].pol <= face; ++r)
-        if (recs_[r].pol == face)
-            return true;
-    return false;
+    // Half full at most: a face's slot mostly holds it alone.
+    uint32_t size = 16;
+    while (size < 2 * uint32_t(keyed))
+        size *= 2;
+    mask_ = size - 1;
+    heads_.ReAlloc(int(size));
+    std::fill(heads_.begin(), heads_.end(), -1);
+    next_.ReAlloc(n);
+    // Faces put in from the last, so that each slot lists them in order.
+    for (int j = n - 1; j >= 0; --j)
+        if (set_.pols[j]) {
+            int32_t& head = heads_[int(uint32_t(keys_[j] >> 32) & mask_)];
+            next_[j] = head;
+            head = j;
+        }
 }
 
 void JoinFaceDuplicates::Find(DynamicArray<int>& out, int j) const {
-    const Pol* f = j >= 0 && j < set_.pols.Count() ? set_.pols[j] : nullptr;
+    if (j < 0 || j >= keys_.Count() || keys_[j] == 0)
+        return;
+    // Most faces hold their slot alone: the face itself is read only when
+    // another of its key is there.
+    const uint64_t key = keys_[j];
+    int g = heads_[int(uint32_t(key >> 32) & mask_)];
+    while (g >= 0 && (g == j || keys_[g] != key))
+        g = next_[g];
+    const Pol* f = g >= 0 ? set_.pols[j] : nullptr;
     if (!f)
         return;
-    // A face equal to f holds all its points: it is met first at f's first
-    // corner with a recorded point, by its own first record there.
-    const int np = starts_.Count() - 1;
+    // A face equal to f holds all its points: the incidence table meets it
+    // first at f's first corner with a point of the set, by its own first
+    // corner there.
+    const int np = set_.pnts.Count();
     int at = 0;
     while (at < f->Count() && !(f->corners[at] >= 0 && f->corners[at] < np))
         ++at;
     if (at == f->Count())
         return;
     const int q = f->corners[at];
-    // An equal face holds f's next and previous points too: a face without a
-    // record at either is passed over without reading it (a face across the
-    // edge to the next point holds that point, seldom the previous one).
-    const int next = f->corners[at + 1 < f->Count() ? at + 1 : 0];
-    const int prev = f->corners[at > 0 ? at - 1 : f->Count() - 1];
-    const bool byNext = next >= 0 && next < np && next != q;
-    const bool byPrev = prev >= 0 && prev < np && prev != q && prev != next;
-    for (int r = starts_[q]; r < starts_[q + 1]; ++r) {
-        const PPI c = recs_[r];
-        if (c.pol == j || (r > starts_[q] && recs_[r - 1].pol == c.pol))
+    for (; g >= 0; g = next_[g]) {
+        if (g == j || keys_[g] != key)
             continue;
-        if ((byNext && !HasRecord(next, c.pol)) || (byPrev && !HasRecord(prev, c.pol)))
+        const Pol* o = set_.pols[g];
+        if (!o)
             continue;
-        const Pol* g = set_.pols[c.pol];
-        if (g && f->IsEqual(*g, PPI{j, at}, c))
-            out.Add(c.pol, kJoinGrowth);
+        int c = 0;
+        while (c < o->Count() && o->corners[c] != q)
+            ++c;
+        if (c < o->Count() && f->IsEqual(*o, PPI{j, at}, PPI{g, c}))
+            out.Add(g, kJoinGrowth);
     }
 }

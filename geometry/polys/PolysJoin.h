@@ -2,6 +2,8 @@
 // The phases of Polys::Join that have faster forms than their plain walks
 // (bodies PolysJoinWeld.cpp, PolysJoin.cpp).
 
+#include <cstdint>
+
 #include "foundation/DynamicArray.h"
 #include "geometry/polys/Polys.h"
 
@@ -27,23 +29,36 @@ inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
 void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);
 
 // The faces that duplicate a face (Polys::CalculateRedundantPol), read
-// from point-to-face records of the faces as they are (null faces are
-// skipped): the same answers as a freshly built incidence table gives.
+// from the faces as they are (null faces are skipped): the same answers,
+// in the same order, as a freshly built incidence table gives. A face
+// equal to another holds the same points as often: faces are grouped by a
+// key of their corner count and points taken in any order.
 class JoinFaceDuplicates {
 public:
-    // No records yet: Count every face of the set as it is (a walk that
-    // passes the faces anyway counts them), then Build.
     explicit JoinFaceDuplicates(const Polys& set);
-    void Count(const Pol& f);
+    JoinFaceDuplicates(const JoinFaceDuplicates&) = delete;
+    JoinFaceDuplicates& operator=(const JoinFaceDuplicates&) = delete;
+    ~JoinFaceDuplicates();
+    // Keys face j as it is (a walk that passes the faces anyway keys them);
+    // Build keys the faces left without one.
+    void Count(int j, const Pol& f);
     void Build();
     // Appends the faces equal to face j.
     void Find(DynamicArray<int>& out, int j) const;
+    // Starts loading the slot Find(j) reads first: slots lie far apart.
+    void Prefetch(int j) const {
+        if (j >= 0 && j < keys_.Count() && heads_.Count() > 0)
+            __builtin_prefetch(&heads_[int(uint32_t(keys_[j] >> 32) & mask_)]);
+    }
 
 private:
-    // Whether face has a record at point q (a recorded point).
-    bool HasRecord(int q, int face) const;
+    // Never 0: 0 marks a face not keyed.
+    static uint64_t KeyOf(const Pol& f);
 
     const Polys& set_;
-    DynamicArray<int32_t> starts_;  // records of point q: [starts_[q], starts_[q + 1])
-    DynamicArray<PPI> recs_;
+    // Kept by the thread from join to join, as the weld's tables.
+    DynamicArray<uint64_t> keys_;  // of each face, 0 none
+    DynamicArray<int32_t> heads_;  // the first face of each slot, -1 none
+    DynamicArray<int32_t> next_;   // the next face (higher) in the same slot, -1 none
+    uint32_t mask_ = 0;
 };

@@ -18,6 +18,7 @@
 #include "foundation/NearBoxes.h"
 #include "foundation/NearCells.h"
 #include "foundation/VecNear.h"
+#include "geometry/loops/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {
@@ -80,12 +81,29 @@ struct FlatBox {
     Vec3<double> minTol, max;
 };
 
+// What a weld fills is kept by the thread from join to join (up to
+// kThreadKeptItems items an array): a set of 10^4 faces fills some
+// megabytes, and storage given back would come again as fresh pages, one
+// fault each (half the weld's time, measured).
+template <class T, class Use>
+struct WeldKept {
+    explicit WeldKept(DynamicArray<T>& a) : a_(a) { ThreadKeptArray<T, Use>::Take(a_); }
+    WeldKept(const WeldKept&) = delete;
+    WeldKept& operator=(const WeldKept&) = delete;
+    ~WeldKept() { ThreadKeptArray<T, Use>::Give(a_, (long long)kThreadKeptItems * (long long)sizeof(T)); }
+
+    DynamicArray<T>& a_;
+};
+
 class Welder {
 public:
     // One pass over the faces reads whether any indexes another table, their
     // corners, the scale and the boxes; the cells are made only when the
     // faces weld here (Ready).
-    Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol) {
+    Welder(Polys& set, double tol) : set_(set), pnts_(set.pnts), tol_(tol), np_(set.pnts.Count()) {
+        // A large set's cells go after it, as the thread's other kept
+        // indexes do.
+        cellsKept_.Keep(set.pols.Count() <= kThreadKeptItems);
         const int np = pnts_.Count();
         int corners = 0;
         double scale = 0;
@@ -113,14 +131,15 @@ public:
         if (!(tol > 0))
             return;
         // Points mostly come several to a cell: four corners to a point on a
-        // sheet of quads, a few more at its rim.
-        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5);
+        // sheet of quads, a few more at its rim. The places remembered below
+        // ask the cells about once a place: the cells remember none.
+        cells_.Reset(tol, scale, std::min(corners, np) / 8 * 5, false);
         cellOf_.ReAlloc(np);
         std::fill(cellOf_.begin(), cellOf_.end(), kUnknown);
         // Room for the places of a few hundred faces back, about one per
-        // point in small sets.
+        // place in small sets (a place mostly comes with a few points).
         int seen = 16;
-        while (seen < kSeen && seen < np)
+        while (seen < kSeen && seen < np / 4)
             seen *= 2;
         seen_.ReAlloc(seen);
         std::fill(seen_.begin(), seen_.end(), Seen{{0, 0, 0}, kUnknown});
@@ -132,16 +151,23 @@ public:
     bool Foreign() const { return foreign_; }
     bool Ready() const { return ready_; }
 
-    // Starts loading the cells of face j's places not met yet, a few faces
-    // ahead of their weld (a place remembered needs none).
+    // Starts loading the points of face j + 2, whose corners have been
+    // asked for already (a face's own points come cold), and the cells of
+    // face j's places not met yet, a few faces ahead of their weld (a place
+    // remembered needs none).
     void Prefetch(int j) {
+        if (j + 2 < set_.pols.Count())
+            if (const Pol* f = set_.pols[j + 2])
+                for (int q : f->corners)
+                    if (IsPnt(q))
+                        __builtin_prefetch(&pnts_.Pos(q));
         if (!cells_.IsLarge())
             return;
         const Pol* f = j < set_.pols.Count() ? set_.pols[j] : nullptr;
         if (!f || !f->box.set)
             return;
         for (int q : f->corners)
-            if (pnts_.IsPnt(q) && cellOf_[q] == kUnknown) {
+            if (IsPnt(q) && cellOf_[q] == kUnknown) {
                 uint64_t b[3];
                 if (!SeenOf(pnts_.Pos(q), b).Is(b))
                     cells_.Prefetch(pnts_.Pos(q));
@@ -154,12 +180,12 @@ public:
         bool changed = false;
         for (int k = 0; k < f.Count(); ++k)
             // A corner that moves away and back still counts as changed.
-            if (pnts_.IsPnt(f.corners[k]) && Corner(f.corners[k], boxes_[j]))
+            if (IsPnt(f.corners[k]) && Corner(f.corners[k], boxes_[j]))
                 changed = true;
         // Its corners are final: later faces may take them.
         for (int k = 0; k < f.Count(); ++k) {
             const int q = f.corners[k];
-            if (!pnts_.IsPnt(q))
+            if (!IsPnt(q))
                 continue;
             const int32_t c = CellOf(q);
             if (c == kNone)
@@ -180,6 +206,8 @@ public:
     }
 
 private:
+    bool IsPnt(int q) const { return uint32_t(q) < uint32_t(np_); }
+
     static constexpr int32_t kUnknown = INT32_MAX;
     static constexpr int32_t kNone = INT32_MIN;
     static constexpr int kSeen = 4096;
@@ -320,7 +348,7 @@ private:
         }
         const Vec3<double>& p = pnts_.Pos(c);
         int32_t reach[8];
-        const int n = cells_.Reach(p, reach);
+        const int n = cells_.ReachIn(p, ~own, reach);
         for (int r = 0; r < n; ++r)
             for (int h = reach[r] < first_.Count() ? first_[reach[r]] : -1; h >= 0; h = holders_[h].next) {
                 const Holder& x = holders_[h];
@@ -345,7 +373,9 @@ private:
     Polys& set_;
     const Points<double>& pnts_;
     double tol_;
-    NearCells cells_;
+    const int np_;  // the weld adds no points
+    ThreadScratch<NearCells> cellsKept_;
+    NearCells& cells_ = *cellsKept_;
     DynamicArray<int32_t> cellOf_;  // see CellOf, kUnknown until asked
     DynamicArray<Seen> seen_;
     DynamicArray<int32_t> first_;  // the last holder of each cell, -1 none
@@ -354,6 +384,11 @@ private:
     DynamicArray<FlatBox> boxes_;  // of the faces with a box
     DynamicArray<Offer> offers_;
     int offerCount_ = 0;
+    WeldKept<int32_t, struct CellOfUse> cellOfKept_{cellOf_};
+    WeldKept<Seen, Welder> seenKept_{seen_};
+    WeldKept<int32_t, struct FirstUse> firstKept_{first_};
+    WeldKept<Holder, Welder> holdersKept_{holders_};
+    WeldKept<FlatBox, Welder> boxesKept_{boxes_};
     bool foreign_ = false;
     bool ready_ = false;
 };

@@ -4,7 +4,8 @@
 // point users, the same faces, point table and point-to-face records in the
 // same order. Meshes mix shared and own points, bridged holes, repeated
 // corners, curves and dimensions, three layers, selections, corners on
-// points the scan leaves out and corners on removed points.
+// points the scan leaves out and corners on removed points; some hosts list
+// their points out of id order.
 
 #include <gtest/gtest.h>
 
@@ -50,12 +51,13 @@ struct Plain {
     std::vector<st_GCorePolygon*> pols;
     std::vector<uint32_t> types;
     std::vector<std::vector<int>> corners;
+    std::vector<VH> ids;  // corner ids as the host listed them
     std::vector<std::vector<int>> users;
     int fetched = 0;  // points a corner brought in past the scan
+    int lost = 0;     // elements with a corner the host does not know
 };
 
-Plain PlainRead(FakeMeshEdit& m, int sel, uint32_t type, int layers) {
-    st_MeshEditOp* op = m.Op();
+Plain PlainRead(st_MeshEditOp* op, const FakeMeshEdit& m, int sel, uint32_t type, int layers) {
     Plain r;
     std::set<int> listed(m.fgLayers.begin(), m.fgLayers.end());
     listed.insert(m.bgLayers.begin(), m.bgLayers.end());
@@ -76,7 +78,7 @@ Plain PlainRead(FakeMeshEdit& m, int sel, uint32_t type, int layers) {
     std::vector<st_GCorePolygon*> pols;
     op->polyScan(op->state, &ScanPol, &pols, layers, 0);
     HostPolyInfo qi{};
-    std::vector<VH> ids;
+    std::vector<VH>& ids = r.ids;
     for (st_GCorePolygon* h : pols) {
         if (!op->polyInfo(op->state, h, &qi) || !inLayer(qi.layer) || (type != 0 && qi.type != type) ||
             !Kept(sel, qi.flags, HOST_POLF_SELECTED, type == 0))
@@ -95,6 +97,7 @@ Plain PlainRead(FakeMeshEdit& m, int sel, uint32_t type, int layers) {
             if (at.count(h))
                 list.push_back(at[h]);
         }
+        r.lost += list.size() < c.size();
         r.corners.push_back(list);
     }
     r.users.resize(r.pnts.size());
@@ -111,6 +114,43 @@ Plain PlainRead(FakeMeshEdit& m, int sel, uint32_t type, int layers) {
 std::vector<int> Vals(RunSpan<const int> s) {
     return std::vector<int>(s.begin(), s.end());
 }
+
+VH Ids(const LwElements& set, int e) {
+    DynamicArray<st_GCoreVertex*> ids;
+    const int n = set.CornerIds(e, ids);
+    EXPECT_EQ(n, ids.Count());
+    return VH(ids.begin(), ids.end());
+}
+
+// Hosts listing their points out of id order and in it: the fake's scan,
+// its handles shuffled by a draw from the seed (the same order every scan),
+// or sorted by id.
+struct ShuffledScan {
+    static inline st_MeshEditOp* s_inner = nullptr;
+    static inline unsigned s_seed = 0;
+    static inline bool s_sorted = false;
+    st_MeshEditOp op;
+
+    ShuffledScan(st_MeshEditOp* inner, unsigned seed, bool sorted) : op(*inner) {
+        s_inner = inner;
+        s_seed = seed;
+        s_sorted = sorted;
+        op.pointScan = &Scan;
+    }
+    static int Scan(void* state, LWFastPointScanFunc* f, void* data, int layers, int selectedOnly) {
+        VH all;
+        s_inner->pointScan(state, &ScanPnt, &all, layers, selectedOnly);
+        std::mt19937 rng(s_seed);
+        if (s_sorted)
+            std::sort(all.begin(), all.end(), std::less<const void*>());
+        else
+            std::shuffle(all.begin(), all.end(), rng);
+        for (st_GCoreVertex* h : all)
+            if (const int r = f(data, h))
+                return r;
+        return 0;
+    }
+};
 
 // Points on a grid and off it over layers 1 to 3, faces of grid cells
 // (some bridged around a hole, some with a corner repeated), faces on
@@ -195,7 +235,7 @@ TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
     std::mt19937 rng(2024);
     const int sels[] = {0, LwElements::kSelSelected, LwElements::kSelUnselected};
     const int layerSel[] = {HOST_LAYER_PRIMARY, HOST_LAYER_FG, HOST_LAYER_FG_BG, HOST_LAYER_ALL};
-    int faces = 0, fetched = 0;
+    int faces = 0, fetched = 0, lost = 0;
     // Read again each round over what the last round's read left: the
     // tables it keeps hold nothing of that read.
     LwElements reused;
@@ -206,10 +246,16 @@ TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
         RandomMesh(m, rng);
         const int sel = sels[rng() % 3], layers = layerSel[rng() % 4];
         const uint32_t type = rng() % 4 == 0 ? HOST_ID_FACE : 0;
-        SCOPED_TRACE(testing::Message() << "round " << round << " sel " << sel << " layers " << layers);
-        const Plain plain = PlainRead(m, sel, type, layers);
+        const int order = round % 3;  // as the fake lists them, shuffled, by id
+        SCOPED_TRACE(testing::Message()
+                     << "round " << round << " sel " << sel << " layers " << layers << " order " << order);
+        ShuffledScan scan(m.Op(), unsigned(rng()), order == 2);
+        st_MeshEditOp* op = order == 0 ? m.Op() : &scan.op;
+        const Plain plain = PlainRead(op, m, sel, type, layers);
         LwElements set;
-        set.AddLwMesh(sel, type, layers, m.Op());
+        set.AddLwMesh(sel, type, layers, op);
+        // The point users are made on first need.
+        EXPECT_TRUE(set.pntUsers.IsOwed());
 
         ASSERT_EQ(set.PntCount(), int(plain.pnts.size()));
         ASSERT_EQ(set.readPnts.Count(), set.PntCount());
@@ -222,26 +268,33 @@ TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
             EXPECT_EQ(set.readPols[e], plain.pols[size_t(e)]);
             EXPECT_EQ(set.TypeOf(e), plain.types[size_t(e)]);
             EXPECT_EQ(Vals(set.elements[e]), plain.corners[size_t(e)]) << "element " << e;
+            EXPECT_EQ(Ids(set, e), plain.ids[size_t(e)]) << "element " << e;
         }
         ASSERT_EQ(set.pntUsers.Count(), set.PntCount());
         for (int k = 0; k < set.PntCount(); ++k)
             EXPECT_EQ(Vals(set.pntUsers[k]), plain.users[size_t(k)]) << "point " << k;
 
-        reused.AddLwMesh(sel, type, layers, m.Op());
+        reused.AddLwMesh(sel, type, layers, op);
         ASSERT_EQ(reused.PntCount(), set.PntCount());
         ASSERT_EQ(reused.ElemCount(), set.ElemCount());
         EXPECT_TRUE(std::equal(set.readPnts.begin(), set.readPnts.end(), reused.readPnts.begin(),
                                reused.readPnts.end()));
         EXPECT_TRUE(std::equal(set.readPols.begin(), set.readPols.end(), reused.readPols.begin(),
                                reused.readPols.end()));
-        EXPECT_TRUE(std::equal(set.readCorners.begin(), set.readCorners.end(), reused.readCorners.begin(),
-                               reused.readCorners.end()));
         for (int e = 0; e < set.ElemCount(); ++e) {
             EXPECT_EQ(Vals(reused.elements[e]), Vals(set.elements[e])) << "element " << e;
+            EXPECT_EQ(Ids(reused, e), Ids(set, e)) << "element " << e;
             EXPECT_EQ(reused.SketchColor(e), set.SketchColor(e));
         }
         for (int k = 0; k < set.PntCount(); ++k)
             EXPECT_EQ(Vals(reused.pntUsers[k]), Vals(set.pntUsers[k])) << "point " << k;
+        // Made at the read, the lists are those made on need.
+        LwElements upFront;
+        upFront.AddLwMesh(sel, type, layers, op);
+        upFront.AllocPntUsers();
+        ASSERT_EQ(upFront.pntUsers.Count(), set.PntCount());
+        for (int k = 0; k < set.PntCount(); ++k)
+            EXPECT_EQ(Vals(upFront.pntUsers[k]), Vals(set.pntUsers[k])) << "point " << k;
 
         // The faces over a table of the points they use, in first use.
         Polys polys(set, true, false, false);
@@ -294,11 +347,13 @@ TEST(LwElementsReadRandom, ReadsAsThePlainWalk) {
         }
         faces += polys.pols.Count();
         fetched += plain.fetched;
+        lost += plain.lost;
         globalm = nullptr;
     }
     // The draw reached the paths that matter.
     EXPECT_GT(faces, 300);
     EXPECT_GT(fetched, 10);
+    EXPECT_GT(lost, 10);
 }
 
 }  // namespace LwElementsReadRandomTest

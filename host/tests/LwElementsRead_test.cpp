@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -205,9 +206,46 @@ TEST_F(ElemSetRead, PointUsersListEachFaceOnceInReadOrder) {
     EXPECT_EQ(Ints(set.pntUsers[1]), (std::vector<int>{0, 1}));
     EXPECT_EQ(Ints(set.pntUsers[0]), std::vector<int>{0});
     EXPECT_EQ(set.ElemPntCount(0), 5);
-    int n = 0;
-    set.CornerIds(0, n);
-    EXPECT_EQ(n, 5);
+    DynamicArray<st_GCoreVertex*> ids;
+    EXPECT_EQ(set.CornerIds(0, ids), 5);
+    EXPECT_EQ(ids[3], p[1]);
+    EXPECT_EQ(set.CornerIds(2, ids), 0);
+}
+
+// A host listing a point twice, ahead of and behind ids in ascending
+// order: a corner on it takes its first read, in the ids' run and beside it.
+VH g_scanOrder;
+
+int ScanListed(void*, LWFastPointScanFunc* f, void* data, int, int) {
+    for (st_GCoreVertex* h : g_scanOrder)
+        if (const int r = f(data, h))
+            return r;
+    return 0;
+}
+
+TEST_F(ElemSetRead, APointListedTwiceIsReadWhereFirstListed) {
+    VH p;
+    for (int k = 0; k < 6; ++k)
+        p.push_back(m.AddPnt(k, 0, 0));
+    std::sort(p.begin(), p.end(), std::less<const void*>());
+    m.AddPol(HOST_ID_FACE, {p[1], p[2], p[4]});
+    st_MeshEditOp op = *m.Op();
+    op.pointScan = &ScanListed;
+    const std::vector<std::pair<VH, std::vector<int>>> cases = {
+        // in the run, and again after it
+        {{p[0], p[1], p[2], p[3], p[4], p[5], p[2]}, {1, 2, 4}},
+        // before the run, and in it
+        {{p[4], p[0], p[1], p[2], p[3], p[4], p[5]}, {2, 3, 0}},
+        // out of order throughout
+        {{p[5], p[2], p[4], p[1], p[2], p[0], p[4]}, {3, 1, 2}},
+    };
+    for (const auto& [order, corners] : cases) {
+        g_scanOrder = order;
+        set.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, &op);
+        ASSERT_EQ(set.PntCount(), int(order.size()));
+        ASSERT_EQ(set.ElemCount(), 1);
+        EXPECT_EQ(Ints(set.elements[0]), corners);
+    }
 }
 
 TEST_F(ElemSetRead, DirtyOnlyWhenAReadItemVanished) {

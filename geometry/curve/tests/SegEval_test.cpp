@@ -167,26 +167,47 @@ TEST(SegEvalUnrolled, SameBitsAsThePlainPaths) {
 // evaluation is positive, so the kernels must hold a few units of rounding
 // of the control points' size (points) and of the summed derivative terms
 // (velocities).
+// The hard case of a trial: degree trial % 4, every fifth vector periodic,
+// control points at one of three sizes, weights other than 1 on the
+// rational kind (1 on the plain one).
 template <class S>
-void CheckAgainstTheDefinition(uint32_t seed) {
-    using basisdef::LD;
-    std::mt19937 g(seed);
-    std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
-    const double sizes[] = {1e-9, 1.0, 1e9};
-    for (int trial = 0; trial < 120; ++trial) {
-        const int p = trial % 4, n = p + 1 + int(g() % 9);
+struct HardCase {
+    int p = 0;
+    Knot U;
+    std::vector<V3> pts;
+    std::vector<double> w;
+    double maxP = 0;
+    std::unique_ptr<S> s;
+
+    HardCase(std::mt19937& g, int trial) {
+        std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
+        const double sizes[] = {1e-9, 1.0, 1e9};
+        p = trial % 4;
+        const int n = p + 1 + int(g() % 9);
         const bool closed = trial % 5 == 4 && n > 2 * p;
-        const Knot U = basisdef::HardKnot(g, p, n, closed);
+        U = basisdef::HardKnot(g, p, n, closed);
         const double size = sizes[g() % 3];
-        std::vector<V3> pts;
-        std::vector<double> w;
-        double maxP = 0;
         for (int i = 0; i < n; ++i) {
             pts.push_back(V3(f(g), f(g), f(g)) * size);
             maxP = std::max(maxP, pts.back().Length());
             w.push_back(S::kRational ? wt(g) : 1.0);
         }
-        std::unique_ptr<S> s(segtest::MakeSeg<S>(pts, U, S::kRational ? w : std::vector<double>{}));
+        s.reset(segtest::MakeSeg<S>(pts, U, S::kRational ? w : std::vector<double>{}));
+    }
+};
+
+template <class S>
+void CheckAgainstTheDefinition(uint32_t seed) {
+    using basisdef::LD;
+    std::mt19937 g(seed);
+    for (int trial = 0; trial < 120; ++trial) {
+        const HardCase<S> hc(g, trial);
+        const int p = hc.p;
+        const Knot& U = hc.U;
+        const std::vector<V3>& pts = hc.pts;
+        const std::vector<double>& w = hc.w;
+        const double maxP = hc.maxP;
+        const S* s = hc.s.get();
         for (double t : basisdef::HardParams(g, U, 20)) {
             const int k = basisdef::DefSpan(U, t);
             ASSERT_EQ(U.FindSpan(t), k) << "trial " << trial << " t " << t;
@@ -223,6 +244,42 @@ void CheckAgainstTheDefinition(uint32_t seed) {
 TEST(SegEvalUnrolled, MatchesTheDefinitionOnHardCases) {
     CheckAgainstTheDefinition<BSeg>(3);
     CheckAgainstTheDefinition<NSeg>(4);
+}
+
+// Two points in one call against two single calls, to the bit, on the same
+// hard cases: pairs from one span (the lane form), from different spans and
+// equal parameters, at knots, beside them and outside the range.
+template <class S>
+void CheckPairEvaluation(uint32_t seed) {
+    std::mt19937 g(seed);
+    int sameSpan = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        const HardCase<S> hc(g, trial);
+        const int p = hc.p;
+        const Knot& U = hc.U;
+        const S* s = hc.s.get();
+        const std::vector<double> ts = basisdef::HardParams(g, U, 20);
+        for (size_t i = 0; i < ts.size(); ++i) {
+            // The next parameter, the middle towards it (mostly one span)
+            // and the parameter itself.
+            const double ta = ts[i], next = ts[(i + 1) % ts.size()];
+            for (const double tb : {next, (ta + next) / 2, ta}) {
+                V3 A, B, wantA, wantB;
+                s->CalcPnt2(A, ta, B, tb);
+                s->CalcPnt(wantA, ta);
+                s->CalcPnt(wantB, tb);
+                sameSpan += U.FindSpan(ta) == U.FindSpan(tb);
+                ASSERT_TRUE(SameBits(A, wantA) && SameBits(B, wantB))
+                    << "trial " << trial << " p " << p << " t " << ta << " " << tb;
+            }
+        }
+    }
+    EXPECT_GT(sameSpan, 1000);
+}
+
+TEST(SegEvalPair, TwoPointsKeepTheBitsOfOneAtATime) {
+    CheckPairEvaluation<BSeg>(5);
+    CheckPairEvaluation<NSeg>(6);
 }
 
 TEST(SegEvalTan, NamedPositionsTable) {

@@ -368,9 +368,20 @@ TEST(SegLength, BlockTableEqualsThePlainBuild) {
     std::mt19937 rng(7);
     const double scales[] = {1e-6, 1.0, 1e6};
     int unsettled = 0;
-    for (int run = 0; run < 60; ++run) {
-        NurbsSegment<double> s;
-        HardSegment(s, rng, run, 3 + run % 4, 1 + run % 3, scales[run % 3], false);
+    for (int run = 0; run < 120; ++run) {
+        NurbsSegment<double> r;
+        HardSegment(r, rng, run / 2, 3 + run / 2 % 4, 1 + run / 2 % 3, scales[run / 2 % 3], false);
+        // Odd runs: the same positions in the plain kind.
+        BSplineSegment<double> b;
+        b.AllocP(r.Count());
+        for (int i = 0; i < r.Count(); ++i) {
+            V3 q;
+            r.CalcCp(q, i);
+            b.PM(i).AllocCp(q);
+        }
+        b.knot = r.knot;
+        b.RefreshBox();
+        const BaseSeg<double>& s = run % 2 ? static_cast<const BaseSeg<double>&>(b) : r;
         std::vector<Arc> want;
         PlainTable(want, s, s.Knot(), 1e-10);
         Arc::Table got;
@@ -408,6 +419,16 @@ TEST(SegLength, BlockTableEqualsThePlainBuild) {
 // The parameter at a length as it was found with every sample measured: the
 // search that reads only the samples about the miss's change of sign must
 // answer the same to the bit.
+// The piece length by one point at a time (the kernel evaluates its two
+// points in one call).
+double PlainPieceLength(const BaseSeg<double>& seg, const V3& p0, double a, double t, bool settled) {
+    V3 m, e;
+    seg.CalcPnt(m, (a + t) / 2);
+    seg.CalcPnt(e, t);
+    const double len = Arc3PntLength(p0, m, e);
+    return settled ? len : seglength_detail::RefinedArcLength(seg, p0, m, e, a, t, len);
+}
+
 double PlainLengthT(const Arc::Table& table, const BaseSeg<double>& seg, double L) {
     const int i = Arc::FindArcSpanLength(table, L);
     const Arc* a = table.items[i];
@@ -420,7 +441,7 @@ double PlainLengthT(const Arc::Table& table, const BaseSeg<double>& seg, double 
             return std::abs(want);
         if (s == t2)
             return std::abs(L - (S + A));
-        return std::abs(want - seglength_detail::PieceLength(seg, a->P0, t0, s, a->settled != 0));
+        return std::abs(want - PlainPieceLength(seg, a->P0, t0, s, a->settled != 0));
     };
     double s[5], e[5];
     const double q = (t2 - t0) / 4;

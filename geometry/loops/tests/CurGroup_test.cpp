@@ -713,6 +713,75 @@ TEST(CurGroup, RandomArrangementsTileTheirOutlines) {
     EXPECT_GT(loopsSeen, 80);
 }
 
+// Stars of ends about one point (tiny, unit and huge sizes, far from the
+// origin): directions on right angles, one degree apart give or take a
+// rounding, folded onto each other or opposite, bowed, without a direction
+// in the plane, ends moved within dist so that not every end meets every
+// other; with random lattice arrangements beside them. Sorting junction by
+// junction leaves every list as sorting each on its own does.
+TEST(CurGroup, JunctionSortAsEachListSorted) {
+    std::mt19937 rng(71);
+    const double sizes[] = {1e-5, 1, 1e6};
+    const double nudges[] = {0, 1e-12, -1e-12, 1e-9, -1e-9, 1e-7, -1e-6};
+    std::uniform_int_distribution<int> count(2, 9), kind(0, 11), pick(0, 6);
+    std::uniform_real_distribution<double> turn(0, 2 * std::numbers::pi);
+    int lists = 0;
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        const double size = sizes[round % 3];
+        const V3 O = round % 4 == 3 ? V3(3e6, -2e6, 0) : V3(0.5 * size, -0.25 * size, 0);
+        Curs src;
+        if (round % 5 == 4) {
+            auto pieces = RandomArrangement(rng, 5);
+            std::shuffle(pieces.begin(), pieces.end(), rng);
+            for (const auto& pc : pieces)
+                src.AddLine(O + V3(pc.first.x, pc.first.y, 0) * size,
+                            O + V3(pc.second.x, pc.second.y, 0) * size, 1, 1);
+        } else {
+            std::vector<double> angles;
+            const int k = count(rng);
+            for (int i = 0; i < k; ++i) {
+                const int c = kind(rng);
+                double a = turn(rng);
+                if (c <= 2)
+                    a = std::numbers::pi / 2 * (i % 4);
+                else if (c <= 5 && !angles.empty())
+                    a = angles[size_t(pick(rng)) % angles.size()] +
+                        (c == 3   ? 0.0
+                         : c == 4 ? std::numbers::pi
+                                  : 0.0) +
+                        (c == 5 ? std::numbers::pi / 180 : 0.0) + nudges[pick(rng)];
+                angles.push_back(a);
+                const V3 d(std::cos(a), std::sin(a), 0);
+                // Some ends sit within dist of the point, apart from others.
+                const V3 at = c == 6 ? O + V3(0.6 * kDist, 0, 0) : c == 7 ? O - V3(0.6 * kDist, 0, 0) : O;
+                if (c == 8) {
+                    src.AddLine(at, at + V3(0, 0, size), 1, 1);  // no direction in the plane
+                } else if (c == 9) {
+                    const V3 side(-d.y, d.x, 0);
+                    src.AddNCur2(Pts({at, at + d * size, at + (d + side * 0.3) * (2 * size)}), nullptr, 2,
+                                 false, 1, 1);
+                } else if (i % 2) {
+                    src.AddLine(at + d * size, at, 1, 1);  // the end, not the start, at the point
+                } else {
+                    src.AddLine(at, at + d * size, 1, 1);
+                }
+            }
+        }
+        CurGroup fast, plain;
+        SetInputs(fast, src);
+        SetInputs(plain, src);
+        fast.sortSEGnormsACW(true);
+        plain.sortSEGnormsACW(false);
+        for (int i = 0; i < fast.InputCount(); ++i)
+            for (int e = 0; e < 2; ++e) {
+                EXPECT_EQ(MeetsOf(fast, i, e), MeetsOf(plain, i, e)) << "input " << i << " end " << e;
+                lists += MeetsOf(fast, i, e).size() > 1;
+            }
+    }
+    EXPECT_GT(lists, 600);
+}
+
 // Polylines and lines on a small lattice whose ends sit on, within and
 // just outside dist of lattice points (repeated ends, chains of near ends),
 // with some curves far apart and some closed: the gathering leaves the

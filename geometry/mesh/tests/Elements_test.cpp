@@ -170,6 +170,71 @@ TEST(Elements, MaterialsByNameKeepOrTakeTheColour) {
     EXPECT_EQ(s.materials[4]->m_color.x, 0.6);
 }
 
+// A set whose odd elements use no points (as curves in the host set do).
+struct EvenUsers : RecElems {
+    bool IsPntUser(int e) const override { return e % 2 == 0; }
+};
+
+std::vector<std::vector<int>> UserLists(const Elements& s) {
+    std::vector<std::vector<int>> out;
+    for (int k = 0; k < s.pntUsers.Count(); ++k)
+        out.emplace_back(s.pntUsers[k].begin(), s.pntUsers[k].end());
+    return out;
+}
+
+// Lists made on first use answer what AllocPntUsers makes at once, whatever
+// the first use is (a read, a change, a copy), over random elements with
+// repeated corners and corners outside the points.
+TEST(Elements, OwedPointUsersAreTheListsMadeAtOnce) {
+    std::mt19937 rng(61);
+    for (int round = 0; round < 40; ++round) {
+        EvenUsers now, owed;
+        const int np = 1 + int(rng() % 30), ne = int(rng() % 40);
+        for (int k = 0; k < np; ++k) {
+            now.Pnt(k, 0, 0);
+            owed.Pnt(k, 0, 0);
+        }
+        for (int e = 0; e < ne; ++e) {
+            std::vector<int> c(1 + rng() % 6);
+            for (int& k : c)
+                k = int(rng() % unsigned(np + 2)) - 1;
+            if (rng() % 3 == 0)
+                c.push_back(c[0]);
+            now.elements.AddList(c.data(), int(c.size()));
+            owed.elements.AddList(c.data(), int(c.size()));
+        }
+        now.AllocPntUsers();
+        EXPECT_FALSE(now.pntUsers.IsOwed());
+        const std::vector<std::vector<int>> want = UserLists(now);
+        ASSERT_EQ(int(want.size()), np);
+        for (int use = 0; use < 3; ++use) {
+            owed.OwePntUsers();
+            EXPECT_TRUE(owed.pntUsers.IsOwed());
+            if (use == 0) {
+                EXPECT_EQ(UserLists(owed), want) << "round " << round;
+            } else if (use == 1) {
+                // A change first: made, then changed.
+                owed.pntUsers.Add(0, 99);
+                std::vector<std::vector<int>> changed = want;
+                changed[0].push_back(99);
+                EXPECT_EQ(UserLists(owed), changed) << "round " << round;
+            } else {
+                // A copy takes the source's lists (its IsPntUser, not the
+                // copy's own).
+                RecElems copy;
+                copy.CopyIn(owed, true);
+                EXPECT_FALSE(owed.pntUsers.IsOwed());
+                EXPECT_EQ(UserLists(copy), want) << "round " << round;
+            }
+            EXPECT_FALSE(owed.pntUsers.IsOwed());
+        }
+        owed.OwePntUsers();
+        owed.Reset(false);
+        EXPECT_FALSE(owed.pntUsers.IsOwed());
+        EXPECT_EQ(owed.pntUsers.Count(), 0);
+    }
+}
+
 TEST(Elements, CopyInTakesPointsElementsAndUsersButNotMaterials) {
     Line a;
     a.pntUsers.ReAlloc(1);

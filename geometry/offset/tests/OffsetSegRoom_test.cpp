@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -82,8 +83,17 @@ void ExpectAsHeapCopies(const Container<Seg>& out, const char* what) {
         ASSERT_NE(s, nullptr) << what;
         EXPECT_EQ(s->params.IsBorrowed(), s->params.Count() <= OSL::kOwnParams) << what << " " << i;
         EXPECT_EQ(s->knot.IsBorrowed(), s->knot.Count() <= OSL::kOwnKnots) << what << " " << i;
+        EXPECT_EQ(s->cp.IsBorrowed(), s->Count() <= OSL::kOwnCp) << what << " " << i;
         const NurbsSegment<double> heap(*s);
         EXPECT_FALSE(heap.knot.IsBorrowed());
+        EXPECT_FALSE(heap.cp.IsBorrowed());
+        ASSERT_EQ(heap.Count(), s->Count()) << what << " " << i;
+        for (int k = 0; k < s->Count(); ++k)
+            EXPECT_TRUE(std::memcmp(&heap.cp[k].pw, &s->cp[k].pw, sizeof(heap.cp[k].pw)) == 0 &&
+                        heap.cp[k].IsEqualId(s->cp[k]))
+                << what << " " << i << " point " << k;
+        EXPECT_TRUE(SameBits(heap.box.min, s->box.min) && SameBits(heap.box.max, s->box.max))
+            << what << " " << i;
         ASSERT_EQ(heap.knot.Count(), s->knot.Count()) << what << " " << i;
         for (int k = 0; k < s->knot.Count(); ++k)
             EXPECT_TRUE(SameBits(heap.knot[k], s->knot[k])) << what << " " << i << " knot " << k;
@@ -114,6 +124,9 @@ void ExpectSame(const Container<Seg>& a, const Container<Seg>& b, const char* wh
         ASSERT_EQ(x.knot.Count(), y.knot.Count()) << what << " " << i;
         for (int k = 0; k < x.knot.Count(); ++k)
             EXPECT_TRUE(SameBits(x.knot[k], y.knot[k])) << what << " " << i;
+        EXPECT_EQ(x.knot.p, y.knot.p) << what << " " << i;
+        EXPECT_EQ(x.box.set, y.box.set) << what << " " << i;
+        EXPECT_TRUE(SameBits(x.box.min, y.box.min) && SameBits(x.box.max, y.box.max)) << what << " " << i;
     }
 }
 
@@ -148,12 +161,13 @@ TEST(OffsetSegRoom, SegmentsAnswerAsHeapCopiesAndKeptBlocksRepeatTheRun) {
     }
 }
 
-// A segment's parameters and knots grow from its own slots to the heap
-// keeping their values.
-TEST(OffsetSegRoom, ParamsAndKnotsGrowPastTheOwnSlots) {
+// A segment's parameters, knots and control points grow from its own slots
+// to the heap keeping their values.
+TEST(OffsetSegRoom, ParamsKnotsAndPointsGrowPastTheOwnSlots) {
     OSL s;
     EXPECT_TRUE(s.params.IsBorrowed());
     EXPECT_TRUE(s.knot.IsBorrowed());
+    EXPECT_TRUE(s.cp.IsBorrowed());
     for (int i = 0; i < 7; ++i)
         s.params.Add(0.5 * i, 2);
     EXPECT_FALSE(s.params.IsBorrowed());
@@ -163,14 +177,70 @@ TEST(OffsetSegRoom, ParamsAndKnotsGrowPastTheOwnSlots) {
     s.Copy(*arc, false);
     ASSERT_GT(s.knot.Count(), OSL::kOwnKnots);
     EXPECT_FALSE(s.knot.IsBorrowed());
+    EXPECT_FALSE(s.cp.IsBorrowed());
     const auto& a = static_cast<const NurbsSegment<double>&>(*arc);
     ASSERT_EQ(s.knot.Count(), a.knot.Count());
     for (int k = 0; k < a.knot.Count(); ++k)
         EXPECT_EQ(s.knot[k], a.knot[k]);
+    ASSERT_EQ(s.Count(), a.Count());
+    for (int k = 0; k < a.Count(); ++k) {
+        V3 x, y;
+        s.CalcCp(x, k);
+        a.CalcCp(y, k);
+        EXPECT_TRUE(SameBits(x, y)) << k;
+        EXPECT_EQ(s.cp[k].Weight(), a.cp[k].Weight()) << k;
+    }
     OSL line;
     line.AllocLine(V3(0, 0, 0), V3(1, 0, 0));
     EXPECT_TRUE(line.knot.IsBorrowed());
+    EXPECT_TRUE(line.cp.IsBorrowed());
     EXPECT_EQ(line.knot.Count(), 4);
+    // Back to a line after the heap: the heap block is kept.
+    s.AllocLine(V3(0, 0, 0), V3(2, 0, 0));
+    EXPECT_FALSE(s.cp.IsBorrowed());
+    EXPECT_EQ(s.Count(), 2);
+}
+
+// A line made in place on a fresh segment is AllocLine's to the bit, on the
+// hard values too (signed zeros, a point twice, huge and tiny, not finite);
+// a segment that holds values already goes the plain way.
+TEST(OffsetSegRoom, MakeLineIsAllocLineToTheBit) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double vals[] = {0.0, -0.0, 1.0, -3.5, 1e-300, -1e300, 1.0 / 3.0, inf, -inf, nan};
+    std::mt19937 rng(7);
+    auto pick = [&] { return vals[rng() % 10]; };
+    for (int round = 0; round < 400; ++round) {
+        const V3 s(pick(), pick(), pick());
+        const V3 e = round % 5 == 0 ? s : V3(pick(), pick(), pick());
+        const double t0 = pick(), t1 = pick();
+        OSL made, plain;
+        if (round % 7 == 0) {  // not fresh: the plain way on both
+            made.AllocLine(e, s);
+            made.params.Add(2.0, 2);
+            plain.AllocLine(e, s);
+            plain.params.Add(2.0, 2);
+        }
+        made.MakeLine(s, e, t0, t1);
+        plain.AllocLine(s, e);
+        plain.params.Add(t0, 2);
+        plain.params.Add(t1, 2);
+        ASSERT_EQ(made.Count(), plain.Count());
+        for (int k = 0; k < plain.Count(); ++k) {
+            EXPECT_EQ(std::memcmp(&made.cp[k].pw, &plain.cp[k].pw, sizeof(plain.cp[k].pw)), 0) << round;
+            EXPECT_TRUE(made.cp[k].IsEqualId(plain.cp[k])) << round;
+        }
+        ASSERT_EQ(made.knot.Count(), plain.knot.Count());
+        EXPECT_EQ(made.knot.p, plain.knot.p);
+        for (int k = 0; k < plain.knot.Count(); ++k)
+            EXPECT_TRUE(SameBits(made.knot[k], plain.knot[k])) << round;
+        ASSERT_EQ(made.params.Count(), plain.params.Count());
+        for (int k = 0; k < plain.params.Count(); ++k)
+            EXPECT_TRUE(SameBits(made.params[k], plain.params[k])) << round;
+        EXPECT_EQ(made.box.set, plain.box.set);
+        EXPECT_TRUE(SameBits(made.box.min, plain.box.min) && SameBits(made.box.max, plain.box.max)) << round;
+        EXPECT_EQ(made.closed, plain.closed);
+        EXPECT_EQ(made.cp.IsBorrowed(), plain.cp.IsBorrowed());
+    }
 }
 
 }  // namespace

@@ -451,4 +451,75 @@ TEST(PolysJoinWeld, SoupAsThePlainSteps) {
     }
 }
 
+// Faces on a few shared points, many holding the same points in another
+// order, turned round or over, a point said twice, a corner on no point of
+// the set: every face's duplicates, in order, as a freshly built incidence
+// table finds them, and the join as the plain steps.
+TEST(PolysJoinWeld, DuplicatesAsTheIncidenceTable) {
+    std::mt19937 rng(37);
+    NoElems elems;
+    const V pool[] = {V(0, 0, 0), V(1, 0, 0), V(1, 1, 0.2), V(0, 1, 0), V(0.5, 2, 1), V(2, 0.5, -1)};
+    std::uniform_int_distribution<int> pick(0, 5), len(3, 5), kind(0, 9);
+    int found = 0;
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::vector<int>> faces;
+        for (int f = 0; f < 30; ++f) {
+            const int k = kind(rng);
+            std::vector<int> face;
+            if (k <= 4 && !faces.empty()) {  // an earlier face's points, rearranged
+                face = faces[size_t(rng() % faces.size())];
+                if (k == 0)
+                    std::shuffle(face.begin(), face.end(), rng);
+                std::rotate(face.begin(), face.begin() + int(rng() % face.size()), face.end());
+                if (k == 1)
+                    std::reverse(face.begin(), face.end());
+                if (k == 2)
+                    face[rng() % face.size()] = face[rng() % face.size()];
+            } else {
+                for (int c = len(rng); c > 0; --c)
+                    face.push_back(pick(rng));
+                if (k == 9)  // a corner on no point of the set
+                    face[rng() % face.size()] = 6 + pick(rng);
+            }
+            faces.push_back(face);
+        }
+        auto fill = [&](Polys& s) {
+            for (const V& p : pool)
+                s.pnts.AddPoint(p, 8);
+            for (const std::vector<int>& face : faces) {
+                DynamicArray<int> idx;
+                for (int q : face)
+                    idx.Add(q, 8);
+                ASSERT_TRUE(s.AddPol(idx, 32));
+            }
+            // Points the corners past the pool name, added after the faces.
+            for (int k = 0; k < 6; ++k)
+                s.pnts.AddPoint(V(3 + k, -1, 0.5 * k), 8);
+        };
+        Polys plain(elems), fast(elems);
+        fill(plain);
+        fill(fast);
+        plain.polTopo.Reset();
+        plain.polTopo.AllocPntPolI();
+        JoinFaceDuplicates keys(fast);
+        for (int j = 0; j < fast.pols.Count(); j += 2)
+            keys.Count(j, *fast.pols[j]);
+        keys.Build();
+        for (int j = 0; j < fast.pols.Count(); ++j) {
+            DynamicArray<int> want, got;
+            plain.CalculateRedundantPol(want, j);
+            keys.Find(got, j);
+            EXPECT_EQ(Vec(got), Vec(want)) << "face " << j;
+            found += want.Count();
+        }
+        Polys plainJoin(elems), fastJoin(elems);
+        fill(plainJoin);
+        fill(fastJoin);
+        EXPECT_EQ(fastJoin.Join(1e-9), PlainJoin(plainJoin, 1e-9));
+        EXPECT_EQ(Faces(fastJoin), Faces(plainJoin));
+    }
+    EXPECT_GT(found, 200);
+}
+
 }  // namespace PolysJoinWeldTest
