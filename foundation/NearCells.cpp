@@ -160,6 +160,18 @@ void NearCells::Prefetch(const Vec3<double>& p) const {
     __builtin_prefetch(&slots[int(h & mask_)]);
 }
 
+void NearCells::PrefetchKeys(const Vec3<double>& p) const {
+    if (!IsLarge() || !IsFinitePnt(p))
+        return;
+    const uint32_t h = HashOf(Key{{KeyOf(p.x), KeyOf(p.y), KeyOf(p.z)}});
+    // Cell reads the remembered cell's key, then the keys along the slots.
+    if (recent.Count() > 0)
+        if (const int32_t c = recent[int(h & uint32_t(recent.Count() - 1))]; c >= 0)
+            __builtin_prefetch(&keys[c]);
+    if (const int32_t c = slots[int(h & mask_)]; c >= 0)
+        __builtin_prefetch(&keys[c]);
+}
+
 int NearCells::Reach(const Vec3<double>& p, int32_t* out) const {
     if (!IsFinitePnt(p))
         return 0;

@@ -29,6 +29,9 @@ public:
     // Starts loading what Cell(p) reads first: a caller that knows its
     // points ahead hides the trips to memory of a large table.
     void Prefetch(const Vec3<double>& p) const;
+    // The second step of reading ahead, some points after Prefetch(p): the
+    // keys of the cells its slots now name.
+    void PrefetchKeys(const Vec3<double>& p) const;
     // Whether the table is large enough for Prefetch to start anything.
     bool IsLarge() const;
     // The cells made so far that p's reach meets (at most 8, in no order);

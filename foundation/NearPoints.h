@@ -18,6 +18,18 @@
 #include "foundation/Vec.h"
 #include "foundation/VecNear.h"
 
+// Marks (marks[i] = 1) every point of pts[0 .. n) that has another within
+// dist (IsNearEach), and few that have none: those within dist of a side of
+// their cell (cells kMayPairCellDists distances wide) or sharing a hash
+// bucket of their cell with another point. Where most points have no near
+// point (a weld's distance), an index of the marked ones alone finds every
+// near pair, and this pass reads the points once in order, through tables
+// that stay in the caches. Points not finite are never marked; a dist not
+// above 0 marks nothing, one too small or too large for cells marks every
+// finite point.
+constexpr double kMayPairCellDists = 1024;
+void MarkMayBeNear(const Vec3<double>* pts, int n, double dist, DynamicArray<uint8_t>& marks);
+
 class NearPoints {
 public:
     // Room for n points.
@@ -34,6 +46,10 @@ public:
     // Indexes the points for queries of distance dist. Nothing is near
     // anything for a dist that is not above 0.
     void Build(double dist);
+    // Whether Build reads the cell table ahead of the points it files: for
+    // points that mostly fall in cells of their own (a weld's), whose table
+    // outgrows the caches and is met in no order. The same index either way.
+    void SetReadAhead(bool on) { readAhead_ = on; }
 
     // Calls f(tag) for every point near p.
     template <class F>
@@ -95,4 +111,5 @@ private:
     DynamicArray<int32_t> cellOf;
     double dist_ = 0;
     bool built_ = false;
+    bool readAhead_ = false;
 };

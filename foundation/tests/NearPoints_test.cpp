@@ -89,6 +89,112 @@ TEST(NearPoints, MatchesThePlainTestOnHardScenes) {
     }
 }
 
+// Reading the cell table ahead gives the index built without it: a cloud
+// large enough for the reads (a cell per point at a weld's distance), with
+// coincident and nearly coincident points, points on the distance limit and
+// points not finite among them.
+TEST(NearPoints, ReadAheadBuildsTheSameIndex) {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    const double dist = 1e-9;
+    const int n = 40000;
+    std::vector<V3> pts;
+    NearPoints plain, ahead;
+    ahead.SetReadAhead(true);
+    for (int i = 0; i < n; ++i) {
+        V3 p = V3(unit(rng), unit(rng), unit(rng)) * 2.0;
+        if (i % 9 == 3)
+            p = pts[size_t(i) / 2];  // coincident
+        else if (i % 9 == 5)
+            p = pts[size_t(i - 1)] + V3(unit(rng), unit(rng), unit(rng)) * (dist * 0.9);
+        else if (i % 9 == 7)
+            p = pts[size_t(i - 1)] + V3(dist, 0, 0);  // on the limit: not near
+        else if (i % 997 == 0)
+            p = V3(kNaN, 0, kInf);
+        pts.push_back(p);
+        plain.Add(p, i);
+        ahead.Add(p, i);
+    }
+    plain.Build(dist);
+    ahead.Build(dist);
+    int pairs = 0;
+    for (int k = 0; k < n; ++k) {
+        DynamicArray<int> a, b;
+        plain.ForEachNearPoint(k, [&a](int tag) { a.Add(tag, 8); });
+        ahead.ForEachNearPoint(k, [&b](int tag) { b.Add(tag, 8); });
+        ASSERT_EQ(Sorted(a), Sorted(b)) << "point " << k;
+        pairs += a.Count() > 1;
+    }
+    EXPECT_GT(pairs, n / 5);
+    // Spot checks against every point.
+    for (int k = 0; k < n; k += 401) {
+        DynamicArray<int> b;
+        ahead.ForEachNearPoint(k, [&b](int tag) { b.Add(tag, 8); });
+        ASSERT_EQ(Sorted(b), Plain(pts, pts[size_t(k)], dist)) << "point " << k;
+    }
+}
+
+// Every point with another near it is marked, on the hard scenes and on
+// pairs laid across the sides of the marking's cells (a hair inside and on
+// the limit, on every axis), at tiny and huge scales and distances, with
+// points not finite; on a spread cloud few points without one are marked.
+TEST(NearPoints, MarkMayBeNearMarksEveryNearPoint) {
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int pairs = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        const double scales[] = {1, 1e-9, 1e9, 3e5, 1e300};
+        const double scale = scales[seed % 5];
+        const double dist = scale * (seed % 3 == 0 ? 0.05 : seed % 3 == 1 ? 1e-7 : 1e-300);
+        const V3 centre = seed % 2 ? V3(0, 0, 0) : V3(scale * 7, -scale * 3, scale);
+        const double side = kMayPairCellDists * dist;
+        const int n = 50 + int(seed * 53 % 700);
+        std::vector<V3> pts;
+        for (int i = 0; i < n; ++i) {
+            V3 p;
+            if (i % 4 == 3) {
+                // Across a cell side of the marking on some axes.
+                p = pts[size_t(i - 1)];
+                const int a = int(rng() % 3);
+                p[a] = std::round(p[a] / side) * side + dist * (rng() % 2 ? 0.49 : -0.5);
+                pts.push_back(p);
+                p[a] += dist * (rng() % 2 ? 0.99 : 1.0);
+            } else if (i % 4 == 1) {
+                p = ScenePnt(rng, int(seed % 4), scale, centre, dist);
+            } else {
+                p = centre + V3(unit(rng), unit(rng), unit(rng)) * scale;
+            }
+            if (i % 97 == 5)
+                p[int(rng() % 3)] = rng() % 2 ? kNaN : -kInf;
+            pts.push_back(p);
+        }
+        DynamicArray<uint8_t> marks;
+        MarkMayBeNear(pts.data(), int(pts.size()), dist, marks);
+        ASSERT_EQ(marks.Count(), int(pts.size()));
+        for (int i = 0; i < int(pts.size()); ++i) {
+            const bool near = Plain(pts, pts[size_t(i)], dist).size() > 1;
+            const bool finite = pts[size_t(i)].IsFinite();
+            ASSERT_TRUE(marks[i] || !near) << "seed " << seed << " point " << i;
+            ASSERT_TRUE(!marks[i] || finite) << "seed " << seed << " point " << i;
+            pairs += near;
+        }
+    }
+    EXPECT_GT(pairs, 2000);
+    // A spread cloud at a weld's distance: a few in a hundred marked.
+    std::mt19937 rng(3);
+    std::vector<V3> pts;
+    for (int i = 0; i < 20000; ++i)
+        pts.push_back(V3(unit(rng), unit(rng), unit(rng)));
+    DynamicArray<uint8_t> marks;
+    MarkMayBeNear(pts.data(), int(pts.size()), 1e-9, marks);
+    EXPECT_LT(std::count(marks.begin(), marks.end(), uint8_t(1)), 20000 / 10);
+    // No distance marks nothing; one too small for cells marks all finite.
+    MarkMayBeNear(pts.data(), 100, 0, marks);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), uint8_t(1)), 0);
+    MarkMayBeNear(pts.data(), 100, 1e-320, marks);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), uint8_t(1)), 100);
+}
+
 // The limit itself is not near, a hair inside is, whichever cell side the
 // points fall on; queries far outside the points find nothing.
 TEST(NearPoints, BoundariesAndFarQueries) {
@@ -184,6 +290,10 @@ TEST(NearCells, PrefetchLeavesTheNumbering) {
                 b.Prefetch(pts[i + 3]);
                 c.Prefetch(pts[i + 3]);
             }
+            if (i + 1 < pts.size()) {
+                b.PrefetchKeys(pts[i + 1]);
+                c.PrefetchKeys(pts[i + 1]);  // no remembered cells to read
+            }
             bool ina = false, inb = false, inc = false;
             const int32_t cell = a.Cell(pts[i], ina);
             ASSERT_EQ(b.Cell(pts[i], inb), cell) << i;
@@ -196,6 +306,7 @@ TEST(NearCells, PrefetchLeavesTheNumbering) {
             EXPECT_EQ(std::vector<int32_t>(rc, rc + n), std::vector<int32_t>(ra, ra + n));
         }
         b.Prefetch(V3(kNaN, kInf, 0));
+        b.PrefetchKeys(V3(kNaN, kInf, 0));
         EXPECT_EQ(a.Count(), b.Count());
         EXPECT_EQ(a.Count(), c.Count());
     }

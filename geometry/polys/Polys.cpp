@@ -7,6 +7,7 @@
 
 #include "data_structures/cell/BMaterial.h"
 #include "geometry/base/Remap.h"
+#include "geometry/mesh/PolsReadAhead.h"
 #include "view/Vpt.h"
 
 namespace {
@@ -103,9 +104,11 @@ void Polys::Copy(const Polys& source, bool newPnts) {
     }
     pols.Reset();
     pols.ReAllocMem(source.pols.Count());
-    for (int i = 0; i < source.pols.Count(); ++i)
+    for (int i = 0; i < source.pols.Count(); ++i) {
+        PolsReadAhead(source.pols, i, sizeof(Pol));  // the copy reads the whole record
         if (const Pol* f = source.pols[i])
             pols.Add(ObjBlockNew<Pol>(Pol::ThreadReadBlocks(), 0, pnts, *f), source.pols.Count());
+    }
     if (newPnts)
         ClearElemPol();
     uvMaps.Reset();

@@ -7,6 +7,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/polys/Polys.h"
+#include "geometry/mesh/PolsReadAhead.h"
 
 namespace {
 
@@ -168,10 +169,15 @@ bool Polys::IsPolVolumeByEdges() const {
     // counted when met an odd number of times; the edge is open when that
     // count is one. Each pair is filed once, under its lower point, with its
     // higher point and face.
+    // Eight bytes an entry (the table is read in pieces once it outgrows
+    // the caches): the face and whether it asks about its edges (two
+    // corners or more) in one word, the face above the bit, so that words
+    // order as faces do and one face's words are equal.
     struct Entry {
         int32_t hi;
-        int32_t face;
-        bool asked;  // a face of two corners or more asks about its edges
+        uint32_t faceAsked;
+        uint32_t Face() const { return faceAsked >> 1; }
+        bool Asked() const { return faceAsked & 1; }
     };
     const int n = pnts.Count();
     const auto pairs = [&](const Pol& f, auto&& put) {
@@ -180,7 +186,7 @@ bool Polys::IsPolVolumeByEdges() const {
             return;
         const int last = m <= 2 ? 1 : m;  // two corners: one pair each way
         for (int k = 0; k < last; ++k) {
-            const int a = f.corners[k], b = f.corners[m == 1 ? 0 : (k + 1) % m];
+            const int a = f.corners[k], b = f.corners[m == 1 ? 0 : WrapIndex(k + 1LL, m)];
             if (a < 0 || a >= n || b < 0 || b >= n)
                 continue;
             put(std::min(a, b), std::max(a, b), m >= 2);
@@ -192,9 +198,11 @@ bool Polys::IsPolVolumeByEdges() const {
     first.ReAlloc(n + 1);
     for (int i = 0; i <= n; ++i)
         first[i] = 0;
-    for (int p = 0; p < pols.Count(); ++p)
+    for (int p = 0; p < pols.Count(); ++p) {
+        PolsReadAhead(pols, p);
         if (pols[p])
             pairs(*pols[p], [&](int lo, int, bool) { ++first[lo + 1]; });
+    }
     for (int i = 0; i < n; ++i)
         first[i + 1] += first[i];
     DynamicArray<Entry> entries;
@@ -203,16 +211,20 @@ bool Polys::IsPolVolumeByEdges() const {
     fill.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         fill[i] = first[i];
-    for (int p = 0; p < pols.Count(); ++p)
+    for (int p = 0; p < pols.Count(); ++p) {
+        PolsReadAhead(pols, p);
         if (pols[p])
-            pairs(*pols[p], [&](int lo, int hi, bool asked) { entries[fill[lo]++] = Entry{hi, p, asked}; });
+            pairs(*pols[p], [&](int lo, int hi, bool asked) {
+                entries[fill[lo]++] = Entry{hi, uint32_t(p) << 1 | uint32_t(asked)};
+            });
+    }
     for (int lo = 0; lo < n; ++lo) {
         Entry* e = entries.Data() + first[lo];
         const int c = first[lo + 1] - first[lo];
         // A point has few edges: sorted in place by insertion.
         for (int i = 1; i < c; ++i)
-            for (int j = i;
-                 j > 0 && (e[j].hi < e[j - 1].hi || (e[j].hi == e[j - 1].hi && e[j].face < e[j - 1].face));
+            for (int j = i; j > 0 && (e[j].hi < e[j - 1].hi ||
+                                      (e[j].hi == e[j - 1].hi && e[j].Face() < e[j - 1].Face()));
                  --j)
                 std::swap(e[j], e[j - 1]);
         for (int s = 0, t = 0; s < c; s = t) {
@@ -220,8 +232,8 @@ bool Polys::IsPolVolumeByEdges() const {
             bool asked = false;
             for (t = s; t < c && e[t].hi == e[s].hi;) {
                 int u = t;
-                for (; u < c && e[u].hi == e[s].hi && e[u].face == e[t].face; ++u)
-                    asked = asked || e[u].asked;
+                for (; u < c && e[u].hi == e[s].hi && e[u].Face() == e[t].Face(); ++u)
+                    asked = asked || e[u].Asked();
                 odd += (u - t) % 2;
                 t = u;
             }

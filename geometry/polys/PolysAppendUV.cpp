@@ -3,6 +3,8 @@
 
 #include "geometry/polys/Polys.h"
 
+#include "geometry/mesh/PolsReadAhead.h"
+
 namespace {
 
 // Copies of src's point records appended to dst: corner runs name src's
@@ -105,6 +107,8 @@ void Polys::AddPolysEqualPntsUV(const Polys& other, const DynamicArray<int>& lis
     DynamicArray<int> taken;
     taken.ReAllocMem(list.Count());
     for (int j = 0; j < list.Count(); ++j) {
+        // The listed faces lie anywhere: each whole record is asked for ahead.
+        PolsReadAheadListed(other.pols, list, j, sizeof(Pol));
         const int i = list[j];
         if (i < 0 || i >= other.pols.Count() || !other.pols[i])
             continue;

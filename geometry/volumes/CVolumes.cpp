@@ -157,7 +157,9 @@ void CVolumes::CalculateVolumes_bool() {
         CutEdgLeg* o = objects[j];
         if (o && !o->polTopo.IsBuilt())
             o->polTopo.AllocPntPolI();
-        isVolume[j] = o && o->pols.Count() > 0 && o->IsPolVolumeObj();
+        // The answer of the table's open-edge walk, read from the edges
+        // bucketed by point: a tenth of the instructions, in memory order.
+        isVolume[j] = o && o->pols.Count() > 0 && o->IsPolVolumeByEdges();
     }
 }
 

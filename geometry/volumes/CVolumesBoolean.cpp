@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "foundation/ObjBlock.h"
+#include "geometry/mesh/PolsReadAhead.h"
 #include "geometry/volumes/CVolumes.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"
@@ -221,6 +223,7 @@ Vec3<double> CvbAreaNormal(const Pol& f) {
 double CvbThickness(const Polys& s) {
     double vol = 0, area = 0;
     for (int i = 0; i < s.pols.Count(); ++i) {
+        PolsReadAhead(s.pols, i);
         const Pol* f = s.pols[i];
         if (!f || f->Count() < 3)
             continue;
@@ -281,10 +284,12 @@ void CvbAppendPoints(Polys& to, Polys& o, const Points<double>& named) {
     // Point i of named becomes to's point base + i.
     const int n = named.Count(), base = to.pnts.Count();
     CelCopyPntTable(to.pnts, named);
-    for (int f = 0; f < o.pols.Count(); ++f)
+    for (int f = 0; f < o.pols.Count(); ++f) {
+        PolsReadAhead(o.pols, f);
         for (int c = 0; o.pols[f] && c < o.pols[f]->corners.Count(); ++c)
             if (const int q = o.pols[f]->corners[c]; q >= 0 && q < n)
                 o.pols[f]->corners[c] = base + q;
+    }
     o.ResetTopo();
 }
 
@@ -393,7 +398,15 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             CvbPieces pa;
             DynamicArray<int> codeA, codeW;
             bool share = false;  // some volume in common
+            // In a union the object's split table is appended to W's split
+            // below: room for both at once, so neither is moved to grow.
+            const auto roomForBoth = [&](Polys& wSplit, int wCount, int aCount) {
+                if (afresh && (long long)wCount + aCount <= std::numeric_limits<int>::max())
+                    wSplit.pnts.ReAllocMem(wCount + aCount);
+            };
             if (objCut) {
+                if (!fresh)
+                    roomForBoth(sob, ob.cutPnts.Count(), a->cutPnts.Count());
                 ob.splitPolysUV(lob, sob, closed, t);
                 a->splitPolysUV(la, sa, true, t);
                 sob.polTopo.AllocPntPolI();
@@ -495,6 +508,7 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             if (newCut) {
                 Polys& across = fresh ? saw : sa;
                 if (fresh) {
+                    roomForBoth(sw, w.cutPnts.Count(), sa.pnts.Count());
                     w.splitPolysUV(lw, sw, closed, t);
                     a->splitPolysUV(law, saw, true, t);
                     saw.polTopo.AllocPntPolI();
@@ -612,9 +626,11 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     if (removed) {
         const std::set<int> gone(removed->begin(), removed->end());
         for (int j = 0; j < Count(); ++j)
-            for (int i = 0; objects[j] && i < objects[j]->pols.Count(); ++i)
+            for (int i = 0; objects[j] && i < objects[j]->pols.Count(); ++i) {
+                PolsReadAhead(objects[j]->pols, i);
                 if (const Pol* f = objects[j]->pols[i]; f && f->elem != -1 && !gone.count(f->elem))
                     kept.push_back(f);
+            }
     }
     CvbSplitEdges(result, kept, t);
 }

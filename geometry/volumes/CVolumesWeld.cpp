@@ -16,6 +16,7 @@
 
 #include "foundation/NearBoxes.h"
 #include "foundation/NearPoints.h"
+#include "geometry/mesh/PolsReadAhead.h"
 
 void CvbWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();
@@ -23,20 +24,36 @@ void CvbWeld(Polys& r, double tol) {
     map.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         map[i] = -1;
-    for (int f = 0; f < r.pols.Count(); ++f)
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
         for (int k = 0; r.pols[f] && k < r.pols[f]->Count(); ++k)
             if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
                 map[q] = q;
+    }
     // Each point, lowest first, takes the later points near it that kept
-    // their own index (a point not finite lies near none).
-    NearPoints near;
-    near.Reserve(n);
-    DynamicArray<int> list;
+    // their own index (a point not finite lies near none). Only points that
+    // may have a near point are indexed: the rest take none and are taken
+    // by none.
+    std::vector<Vec3<double>> at;
+    std::vector<int> used;
+    at.reserve(size_t(n));
+    used.reserve(size_t(n));
     for (int i = 0; i < n; ++i)
         if (map[i] == i) {
-            list.Add(i, n);
-            near.Add(r.pnts.Pos(i), i);
+            used.push_back(i);
+            at.push_back(r.pnts.Pos(i));
         }
+    DynamicArray<uint8_t> may;
+    MarkMayBeNear(at.data(), int(at.size()), tol, may);
+    NearPoints near;
+    DynamicArray<int> list;
+    for (size_t u = 0; u < used.size(); ++u)
+        if (may[int(u)]) {
+            list.Add(used[u], n);
+            near.Add(at[u], used[u]);
+        }
+    // At a weld's distance most indexed points have a cell of their own.
+    near.SetReadAhead(true);
     near.Build(tol);
     bool any = false;
     for (int k = 0; k < list.Count(); ++k) {
@@ -54,6 +71,7 @@ void CvbWeld(Polys& r, double tol) {
         return;
     DynamicArray<int> gone;
     for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
         Pol* pol = r.pols[f];
         if (!pol)
             continue;
@@ -155,6 +173,7 @@ public:
             first_[i] = 0;
         long long total = 0;
         for (int f = 0; f < r.pols.Count(); ++f) {
+            PolsReadAhead(r.pols, f);
             const Pol* pol = r.pols[f];
             for (int k = 0; pol && k < pol->Count(); ++k) {
                 if (!r.pnts.IsPnt(pol->corners[k]))
@@ -171,6 +190,7 @@ public:
         for (int i = 0; i < n; ++i)
             fill[i] = first_[i];
         for (int f = 0; f < r.pols.Count(); ++f) {
+            PolsReadAhead(r.pols, f);
             const Pol* pol = r.pols[f];
             for (int k = 0; pol && k < pol->Count(); ++k)
                 ends_[fill[pol->corners[k]]++] = pol->corners[WrapIndex(k + 1LL, pol->Count())];
@@ -262,6 +282,7 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     std::vector<uint8_t> asked;
     int queries = 0;
     for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
         const Pol* pol = r.pols[f];
         for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k) {
             const int a = pol->corners[k], b = pol->corners[WrapIndex(k + 1LL, pol->Count())];

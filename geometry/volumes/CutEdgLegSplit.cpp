@@ -74,8 +74,9 @@ void CutEdgLeg::splitPolysUV(DynamicArray<int>& split, Polys& out, bool fix, dou
         return;
     const int n = pnts.Count();
     const int N = cutPnts.Count();
-    CelCopyPntTable(out.pnts, pnts);
+    // Room for the cut points first: the copy is then not moved to grow.
     out.pnts.ReAllocMem(N);
+    CelCopyPntTable(out.pnts, pnts);
     for (int i = n; i < N; ++i)
         out.pnts.AddPoint(cutPnts[i], N - n);
     out.uvMaps.Unify(uvMaps, out.pols.Count());

@@ -2,6 +2,8 @@
 // What splitting a cut set, grouping its pieces and the booleans share: copying a point
 // table so that point ids keep their meaning.
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "foundation/ArrayHelpers.h"
@@ -10,13 +12,21 @@
 // Every record of from appended to to; corner and UV runs named from's own
 // tables, so they are left empty.
 inline void CelCopyPntTable(Points<double>& to, const Points<double>& from) {
-    // The records go over as one block (the tables of a cut set are copied
-    // whole, once per piece), then lose their runs.
-    const int base = to.Count(), n = from.Count();
-    AddArrayToArray(to.pnts.data, to.pnts.count, to.pnts.capacity, from.pnts.data, n);
-    for (int i = base; i < to.Count(); ++i) {
-        to[i].topo = Interval();
-        to[i].uv = Interval();
+    // The records go over in blocks (the tables of a cut set are copied
+    // whole, once per piece), each losing its runs while it is at hand.
+    const int n = from.Count();
+    if (n <= 0)
+        return;
+    if (to.Count() <= std::numeric_limits<int>::max() - n)
+        to.pnts.ReAllocMem(to.Count() + n);  // else the append below refuses it
+    constexpr int kBlock = 256;
+    for (int at = 0; at < n; at += kBlock) {
+        const int base = to.Count(), m = std::min(kBlock, n - at);
+        AddArrayToArray(to.pnts.data, to.pnts.count, to.pnts.capacity, from.pnts.data + at, m);
+        for (int i = base; i < to.Count(); ++i) {
+            to[i].topo = Interval();
+            to[i].uv = Interval();
+        }
     }
 }
 

@@ -241,7 +241,7 @@ TEST(CVolumesWeld, WeldAnswersAsThePlainWalk) {
     const Row rows[] = {{40, 1, 1e-3, false, false},     {300, 1, 1e-2, false, false},
                         {200, 1e-4, 1e-12, false, true}, {150, 1e6, 1e-3, true, false},
                         {900, 2, 1e-3, false, false},    {60, 1, 0, false, false},
-                        {120, 1, 1e-3, true, true}};
+                        {120, 1, 1e-3, true, true},      {600, 1e-2, 1e-6, false, true}};
     int merged = 0;
     for (const Row& row : rows)
         for (unsigned seed = 0; seed < 12; ++seed) {
