@@ -61,7 +61,9 @@ inline Net RandomNet(std::mt19937& g, int p, int q, bool cu, bool cv, bool ratio
                 s.plain[u][v] = s.plain[u % du][v % dv];
                 continue;
             }
-            const V3 pos(u + 0.4 * c(g), v + 0.4 * c(g), c(g));
+            // Drawn last to first: the nets g++ made when these were one call's arguments.
+            const double cz = c(g), cy = c(g), cx = c(g);
+            const V3 pos(u + 0.4 * cx, v + 0.4 * cy, cz);
             const double wt = rational ? w(g) : 1.0;
             s.rat[u][v].pw = V4(pos * wt, wt);
             s.rat[u][v].pnt = u * nv + v;

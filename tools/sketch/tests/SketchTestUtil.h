@@ -92,7 +92,9 @@ inline CSys<double> GroundFrame() {
 // A frame of orthonormal axes with J = I x K (the host's handedness) at o.
 inline CSys<double> ObliqueFrame(std::mt19937& rng, const Vec3<double>& o) {
     std::normal_distribution<double> n(0, 1);
-    Vec3<double> i(n(rng), n(rng), n(rng)), k(n(rng), n(rng), n(rng));
+    // Drawn last to first: the frames g++ made when these were one call's arguments.
+    const double iz = n(rng), iy = n(rng), ix = n(rng), kz = n(rng), ky = n(rng), kx = n(rng);
+    Vec3<double> i(ix, iy, iz), k(kx, ky, kz);
     i = i.Normalized();
     k = (k - i * k.Dot(i)).Normalized();
     return CSys<double>(i, i.Cross(k), k, o);

@@ -90,7 +90,9 @@ TEST(SnapSurfNear, IsoFeetAgainstSampledLines) {
         SnapFix f;
         const NurbsSurface<double>& s = Patch(f);
         const double radius = 0.1;  // 10 pixels of 0.01
-        const V3 at(ux(rng), uy(rng), 0);
+        // Drawn last to first: the cursors g++ made when these were one call's arguments.
+        const double y = uy(rng), x = ux(rng);
+        const V3 at(x, y, 0);
         f.At(at);
         f.snap->AllocBH(f.ev, false, false, true);
         if (f.snap->NearSurfCount() == 0)
