@@ -20,6 +20,21 @@ inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
             __builtin_prefetch(f->corners.Data());
 }
 
+// Starts loading the points of face j's first corner and its two sides,
+// which the start repair reads: after a weld they lie among earlier faces'
+// points, apart from each other.
+inline void JoinPrefetchFirstSides(const Polys& set, int j) {
+    if (j >= set.pols.Count())
+        return;
+    const Pol* f = set.pols[j];
+    if (!f || f->Count() < 3)
+        return;
+    const int np = set.pnts.Count(), m = f->Count();
+    for (int q : {f->corners[0], f->corners[1], f->corners[m - 1]})
+        if (uint32_t(q) < uint32_t(np))
+            __builtin_prefetch(&set.pnts.Pos(q));
+}
+
 // Welding the faces: the points of each face within tol of each other
 // (Points::MergeArr), then every face with a box, in order, takes the
 // indices of the corners of every earlier face whose box meets its own
