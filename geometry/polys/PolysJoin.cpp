@@ -82,6 +82,7 @@ int Polys::Join(double tol) {
     JoinFaceDuplicates records(*this);
     for (int p = 0; p < nPol; ++p) {
         JoinPrefetchFace(pols, p, 1);
+        JoinPrefetchFirstSides(*this, p + 4);
         if (!pols[p])
             continue;
         if (JoinMayCrack(pols[p]->corners) && FixPolygonCracksUV(p) > 0)

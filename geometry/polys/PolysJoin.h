@@ -7,6 +7,16 @@
 #include "foundation/DynamicArray.h"
 #include "geometry/polys/Polys.h"
 
+// Starts loading the lines of a face record the passes read: its start, the
+// corners' table, the point table and the box lie on up to three lines.
+inline void JoinPrefetchRecord(const Pol* f) {
+    if (!f)
+        return;
+    __builtin_prefetch(f);
+    __builtin_prefetch(&f->points);
+    __builtin_prefetch(&f->box.set);
+}
+
 // Starts loading the faces a pass over the set reads a few places after j
 // (dir 1) or before it (dir -1).
 inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
@@ -14,10 +24,25 @@ inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
     // time to arrive: the passes over a large set wait on memory.
     const int face = j + 16 * dir, corners = j + 8 * dir;
     if (face >= 0 && face < pols.Count())
-        __builtin_prefetch(pols[face]);
+        JoinPrefetchRecord(pols[face]);
     if (corners >= 0 && corners < pols.Count())
         if (const Pol* f = pols[corners])
             __builtin_prefetch(f->corners.Data());
+}
+
+// Starts loading the points of face j's first corner and its two sides,
+// which the start repair reads: after a weld they lie among earlier faces'
+// points, apart from each other.
+inline void JoinPrefetchFirstSides(const Polys& set, int j) {
+    if (j >= set.pols.Count())
+        return;
+    const Pol* f = set.pols[j];
+    if (!f || f->Count() < 3)
+        return;
+    const int np = set.pnts.Count(), m = f->Count();
+    for (int q : {f->corners[0], f->corners[1], f->corners[m - 1]})
+        if (uint32_t(q) < uint32_t(np))
+            __builtin_prefetch(&set.pnts.Pos(q));
 }
 
 // Welding the faces: the points of each face within tol of each other

@@ -112,7 +112,7 @@ public:
         for (int j = 0; j < set.pols.Count(); ++j) {
             // The face records lie apart in memory: load a few ahead.
             if (j + 16 < set.pols.Count())
-                __builtin_prefetch(set.pols[j + 16]);
+                JoinPrefetchRecord(set.pols[j + 16]);
             const Pol* f = set.pols[j];
             if (!f || !f->box.set)
                 continue;
