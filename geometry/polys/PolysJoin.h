@@ -9,7 +9,9 @@
 
 // Starts loading the lines of a face record the passes read: its start, the
 // corners' table, the point table and the box lie on up to three lines.
-inline void JoinPrefetchRecord(const Pol* f) {
+// Always inlined, as the two below: g++ drops a call to a function that
+// only reads ahead (geometry/mesh/PolsReadAhead.h).
+[[gnu::always_inline]] inline void JoinPrefetchRecord(const Pol* f) {
     if (!f)
         return;
     __builtin_prefetch(f);
@@ -19,7 +21,7 @@ inline void JoinPrefetchRecord(const Pol* f) {
 
 // Starts loading the faces a pass over the set reads a few places after j
 // (dir 1) or before it (dir -1).
-inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
+[[gnu::always_inline]] inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
     // Faces a little ahead, and the corners of a face whose record has had
     // time to arrive: the passes over a large set wait on memory.
     const int face = j + 16 * dir, corners = j + 8 * dir;
@@ -33,7 +35,7 @@ inline void JoinPrefetchFace(const Container<Pol>& pols, int j, int dir) {
 // Starts loading the points of face j's first corner and its two sides,
 // which the start repair reads: after a weld they lie among earlier faces'
 // points, apart from each other.
-inline void JoinPrefetchFirstSides(const Polys& set, int j) {
+[[gnu::always_inline]] inline void JoinPrefetchFirstSides(const Polys& set, int j) {
     if (j >= set.pols.Count())
         return;
     const Pol* f = set.pols[j];
