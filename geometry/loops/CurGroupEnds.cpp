@@ -7,7 +7,7 @@
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
 #include "geometry/loops/NearEnds.h"
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 
 // ---- plane and ends
 

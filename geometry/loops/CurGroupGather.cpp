@@ -9,7 +9,7 @@
 
 #include "geometry/loops/CurGroup.h"
 #include "geometry/loops/NearEnds.h"
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 #include "geometry/mesh/Nurbs.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "foundation/Container.h"
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegJoints.h"

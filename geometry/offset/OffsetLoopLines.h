@@ -18,7 +18,7 @@
 #include "foundation/ObjBlock.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/intersect/SegCutEdg.h"
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
 #include "geometry/offset/OffsetLoop.h"
 #include "geometry/offset/OffsetLoopClean.h"

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {

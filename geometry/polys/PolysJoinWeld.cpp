@@ -18,7 +18,7 @@
 #include "foundation/NearBoxes.h"
 #include "foundation/NearCells.h"
 #include "foundation/VecNear.h"
-#include "geometry/loops/ThreadScratch.h"
+#include "foundation/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {
