@@ -2,11 +2,14 @@
 // ratios for the pairs named "<base>_Ours" and "<base>_Occt". With STAVORA_BENCH_RATIOS naming a
 // file, each ratio is also appended there as one tab-separated row (name,
 // our and their CPU nanoseconds per iteration, ratio), so that a script
-// running several benchmarks can print them as one table.
+// running several benchmarks can print them as one table. With repetitions
+// (--benchmark_repetitions) a ratio compares the medians of the two sides:
+// the other side's time alone swings by a third from run to run.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -20,8 +23,8 @@ namespace benchratio {
 // for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, double> cpu;   // nanoseconds per iteration
-    std::map<std::string, double> real;  // wall nanoseconds per iteration
+    // Nanoseconds per iteration of every repetition, CPU and wall.
+    std::map<std::string, std::vector<double>> cpu, real;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
@@ -31,13 +34,25 @@ public:
                 benchmark::BenchmarkName key = r.run_name;
                 key.min_time.clear();
                 key.min_warmup_time.clear();
-                cpu[key.str()] = r.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
-                real[key.str()] =
-                    r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e9;
+                const double unit = benchmark::GetTimeUnitMultiplier(r.time_unit);
+                cpu[key.str()].push_back(r.GetAdjustedCPUTime() / unit * 1e9);
+                real[key.str()].push_back(r.GetAdjustedRealTime() / unit * 1e9);
             }
         ConsoleReporter::ReportRuns(runs);
     }
 };
+
+// The median of a side's repetitions (the mean of the middle two of an
+// even count); 0 for none.
+inline double Median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    const size_t m = v.size() / 2;
+    std::nth_element(v.begin(), v.begin() + m, v.end());
+    if (v.size() % 2)
+        return v[m];
+    return (v[m] + *std::max_element(v.begin(), v.begin() + m)) / 2;
+}
 
 // Whether the comparison library was found for this benchmark's build.
 #if STAVORA_HAVE_OCCT
@@ -74,15 +89,16 @@ inline int RunWithComparisons(int argc, char** argv, const std::vector<Compariso
     for (const Comparison& c : list) {
         if (!c.have)
             continue;
-        const std::map<std::string, double>& times = c.wall ? rep.real : rep.cpu;
+        const std::map<std::string, std::vector<double>>& times = c.wall ? rep.real : rep.cpu;
         const auto o = times.find(std::string(c.base) + "_Ours");
         const auto t = times.find(std::string(c.base) + "_" + c.suffix);
-        if (o != times.end() && t != times.end() && o->second > 0 && t->second > 0) {
+        const double ours = o != times.end() ? Median(o->second) : 0;
+        const double theirs = t != times.end() ? Median(t->second) : 0;
+        if (ours > 0 && theirs > 0) {
             const std::string name = std::string(c.base + 3) + (c.tag ? std::string("/") + c.tag : "");
-            std::printf("ratio %s ours/%s: %.3f\n", name.c_str(), c.label, o->second / t->second);
+            std::printf("ratio %s ours/%s: %.3f\n", name.c_str(), c.label, ours / theirs);
             if (rows)
-                std::fprintf(rows, "%s\t%.1f\t%.1f\t%.3f\n", name.c_str(), o->second, t->second,
-                             o->second / t->second);
+                std::fprintf(rows, "%s\t%.1f\t%.1f\t%.3f\n", name.c_str(), ours, theirs, ours / theirs);
         }
     }
     if (rows)

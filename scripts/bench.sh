@@ -52,15 +52,19 @@ ratios="$build/ratios.tsv"
 : >"$ratios"
 export STAVORA_BENCH_RATIOS="$ratios"
 min_time=${STAVORA_BENCH_MIN_TIME:-0.05}
+# Each row three times, the rows of a benchmark in random order, and the ratio of the two
+# sides' medians: the machine's load and the other side's own time swing between runs.
+reps=${STAVORA_BENCH_REPS:-3}
 cd "$build"
 for t in "${targets[@]}"; do
   echo "== $t"
-  step "run $t" "$build/bench/$t" --benchmark_min_time="$min_time" "$@"
+  step "run $t" "$build/bench/$t" --benchmark_min_time="$min_time" --benchmark_repetitions="$reps" \
+    --benchmark_enable_random_interleaving=true "$@"
 done
 
 echo
 if [ -s "$ratios" ]; then
-  echo "CPU time per iteration in ns; ratio = ours / theirs (below 1 is faster)"
+  echo "CPU time per iteration in ns (median of $reps runs); ratio = ours / theirs (below 1 is faster)"
   awk -F'\t' 'BEGIN { printf "%-14s %14s %14s %8s\n", "benchmark", "ours", "theirs", "ratio" }
               { printf "%-14s %14s %14s %8s\n", $1, $2, $3, $4 }' "$ratios"
 else
