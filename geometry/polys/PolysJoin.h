@@ -5,18 +5,15 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "geometry/mesh/PolsReadAhead.h"
 #include "geometry/polys/Polys.h"
 
-// Starts loading the lines of a face record the passes read: its start, the
-// corners' table, the point table and the box lie on up to three lines.
-// Always inlined, as the two below: g++ drops a call to a function that
-// only reads ahead (geometry/mesh/PolsReadAhead.h).
+// Starts loading every line of a face record the passes read (its start,
+// the corners' table, the point table and the box). Always inlined, as the
+// two below: g++ drops a call to a function that only reads ahead.
 [[gnu::always_inline]] inline void JoinPrefetchRecord(const Pol* f) {
-    if (!f)
-        return;
-    __builtin_prefetch(f);
-    __builtin_prefetch(&f->points);
-    __builtin_prefetch(&f->box.set);
+    if (f)
+        PolRecordAhead(f, sizeof(Pol));
 }
 
 // Starts loading the faces a pass over the set reads a few places after j
