@@ -49,8 +49,16 @@ NurbsCurve<T>* OffsetLoop<T>::CalcOffsetCur(Points<T>& points, NewPntCnt& cnt, c
     if (!offsetcur_detail::IsFiniteOffset(d))
         return nullptr;
     Container<Element<T>> curves;
-    if (OffsetLinesToCurs(points, cnt, curves, segs, isClosed, d, refine, tol, cs) < 0)
+    const int lines = OffsetLinesToCurs(points, cnt, curves, segs, isClosed, d, refine, tol, cs);
+    if (lines < 0)
         return CalcOffsetCurLoop(points, cnt, segs, isClosed, d, refine, tol, cs);
+    if (lines == 2) {
+        // One closed curve whose every end is numbered and shared: the
+        // numbering would change nothing.
+        auto* cur = static_cast<NurbsCurve<T>*>(curves[0]);
+        curves.items[0] = nullptr;
+        return cur;
+    }
     return offsetcur_detail::FirstCurve(curves, cnt);
 }
 

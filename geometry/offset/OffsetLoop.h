@@ -130,8 +130,9 @@ public:
     static NurbsCurve<T>* CalcOffsetCurLoop(Points<T>& points, NewPntCnt& cnt, const Container<Seg>& segs,
                                             bool isClosed, const D& d, T refine, T tol, const CSys<T>& cs);
     // CalcOffsetCur's chain of lines without the loop's elements
-    // (OffsetLoopLines.h): 1 with the export's curves appended to curves, 0
-    // when the loop would make nothing, -1 (cnt untouched) when the chain
+    // (OffsetLoopLines.h): 1 with the export's curves appended to curves (2
+    // for one closed curve whose ends are all numbered and shared), 0 when
+    // the loop would make nothing, -1 (cnt untouched) when the chain
     // needs the loop: a segment not a line, a zero offset, refinement, a
     // joint to trim, a crossing, or a part the intersection check repairs.
     template <class D>

@@ -9,6 +9,7 @@
 // segment) leaves the chain to the loop, so the answers are the loop's.
 // Included only by OffsetLoop.cpp.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -17,6 +18,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjBlock.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/SegCutEdg.h"
 #include "foundation/ThreadScratch.h"
 #include "geometry/offset/CellBoxes.h"
@@ -107,6 +109,39 @@ private:
     const CSys<T>& cs_;
     bool world_;
 };
+
+// The export of n > 1 lines in chain order, line(i) the i-th, whose every
+// end names the point the next starts on, the last's the first's: the export
+// takes them all, in order, into one curve (ExportCopiesCurs, without its
+// search for the next piece). 0 when the curve was dropped, 1 when it was
+// appended to out, 2 when it was and is closed (its ends need no numbering).
+template <class T, class F>
+int ExportRing(Points<T>& points, Container<Element<T>>& out, int n, bool closedOnly, F&& line) {
+    auto* cur = new NurbsCurve<T>(&points);
+    cur->SegM().ReAllocMem(n);
+    LineSegment<T>* first = nullptr;
+    LineSegment<T>* last = nullptr;
+    bool valid = true;
+    for (int i = 0; i < n; ++i) {
+        LineSegment<T>* s = line(i);
+        // IsValidShaP's test of each joint.
+        if (last != nullptr)
+            valid = valid && last->b.IsEqualId(s->a);
+        first = first == nullptr ? s : first;
+        last = s;
+        cur->MoveSegBB(s, n);
+    }
+    cur->RefreshClosed();
+    const bool closed = cur->closed != 0;
+    if (closed)
+        valid = valid && last->b.IsEqualId(first->a);
+    if (!valid || (closedOnly && !closed)) {
+        delete cur;
+        return 0;
+    }
+    out.Add(cur, 4);
+    return closed ? 2 : 1;
+}
 
 }  // namespace olines_detail
 
@@ -275,6 +310,9 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             break;
     }
     const int n = order.Count();
+    // Every end names the point the next part starts on (the last the
+    // first's): the export's one closed curve, already numbered.
+    bool ring = true;
 
     // The intersection pass would cut nothing: no pair of offsets whose
     // control boxes meet within tol (IntersectOSeg's pairs) cuts. Nor would
@@ -396,7 +434,6 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             return -1;
         // A closed chain whose every end names the point the next part
         // starts on closes; else the check's own test decides.
-        bool ring = true;
         for (int i = 0; i < n && ring; ++i) {
             // kept[i] is line offs[order[i]].
             const PRef<T>& e = offs[order[i]].b;
@@ -410,9 +447,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
     // The loop's offset: numbered from cnt, its pieces moved into the world
     // as CloneCsToWorld copies them.
     cnt.cnt = work.Count();
-    Container<Seg> copies;
-    copies.ReAllocMem(n);
-    for (int i = 0; i < n; ++i) {
+    auto toWorld = [&](int i) {
         Line* o = offs.Take(order[i]);
         for (PntPos<T>* r : {&o->a, &o->b}) {
             Vec3<T> w;
@@ -420,8 +455,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             r->pos = w;
         }
         o->RefreshBox();
-        copies.Add(o, n);
-    }
+        return o;
+    };
+    if (ring && n > 1)
+        return std::max(1, olines_detail::ExportRing<T>(points, curves, n, isClosed, toWorld));
+    Container<Seg> copies;
+    copies.ReAllocMem(n);
+    for (int i = 0; i < n; ++i)
+        copies.Add(toWorld(i), n);
     ExportCopiesCurs(points, curves, copies, isClosed, 4);
     return 1;
 }

@@ -358,10 +358,11 @@ TEST(OffsetLoopLines, OutlinesAreTakenWithoutTheLoop) {
             ASSERT_NE(a, nullptr);
             EXPECT_TRUE(a->closed);
             EXPECT_EQ(a->SegCount(), n);
-            // Outwards every joint runs on; inwards every one is trimmed.
+            // Outwards every joint runs on (one closed curve, every end
+            // numbered and shared); inwards every one is trimmed.
             Container<Element<double>> curves;
             EXPECT_EQ(OLoop::OffsetLinesToCurs(tc, cc, curves, chain, true, d, 0.0, 1e-9, World()),
-                      d < 0 ? 1 : -1);
+                      d < 0 ? 2 : -1);
         }
     }
 }
