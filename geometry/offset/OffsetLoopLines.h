@@ -110,6 +110,58 @@ private:
     bool world_;
 };
 
+// JoinOffsetEndsWith of two offset lines (a's end, b's start, their bases'
+// ends be and bs), its common joints made here from the lines' members: the
+// shared end, the weld, the run-on to the tangents' crossing, the crossing
+// that leaves nothing to do, the trim (0). -1, with nothing changed, for a
+// bridge: the caller makes that joint the plain way.
+template <class T>
+int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T>* be, const PRef<T>* bs,
+              T tol) {
+    using namespace oloop_detail;
+    using V3 = Vec3<T>;
+    PRef<T>& e = a.b;
+    PRef<T>& s = b.a;
+    if (IsSharedPnt(e, s))
+        return 1;
+    // a.CalcTan at its end and b.CalcTan at its start.
+    const V3 da = a.b.pos - a.a.pos, db = b.b.pos - b.a.pos;
+    const V3 ao = a.a.pos + da * T(1), bo = b.a.pos + db * T(0);
+    const V3 ad = da.Normalized(), bd = db.Normalized();
+    const V3 g = bo - ao;
+    const bool perp = IsPerpJoint(ad, g) && IsPerpJoint(bd, g);
+    const bool par = IsParJoint(ad, bd);
+    if (e.IsEqualCp(s, tol) || (par && !perp)) {
+        WeldNewPRef(cnt, e, s);
+        a.LineSegment<T>::DropQueryCache();
+        a.LineSegment<T>::RefreshBox();
+        b.LineSegment<T>::DropQueryCache();
+        b.LineSegment<T>::RefreshBox();
+        return 1;
+    }
+    if (&a != &b && be != nullptr && bs != nullptr && be->pnt == bs->pnt && be->state == bs->state) {
+        bool across = par && perp;
+        if (a.id >= 0 && (a.flags & f_OSegOrigin_Src) != 0)
+            across = across || (b.id >= 0 && (b.flags & f_OSegOrigin_Src) != 0 && b.id == a.id);
+        if (across)
+            return -1;
+    }
+    // BRay3::IntersectRayRayAxis in the joints' plane.
+    static_assert(s_xpaxis[kAxis] == 0 && s_ypaxis[kAxis] == 1, "the joints' plane is x, y");
+    const T det = ad.y * bd.x - ad.x * bd.y;
+    if (std::abs(det) < kVecParallelTol)
+        return 1;
+    const T wx = bo.x - ao.x, wy = bo.y - ao.y;
+    const T ta = -(wx * bd.y - wy * bd.x) / det;
+    const T tb = -(wx * ad.y - wy * ad.x) / det;
+    if (!(ta >= tol && tb <= -tol))
+        return 0;
+    const PntPos<T> j = NewJunction(cnt, ((ao + ad * ta) + (bo + bd * tb)) * T(0.5));
+    MoveLineEndOnto<T>(a, 1, j);
+    MoveLineEndOnto<T>(b, 0, j);
+    return 1;
+}
+
 // The export of n > 1 lines in chain order, line(i) the i-th, whose every
 // end names the point the next starts on, the last's the first's: the export
 // takes them all, in order, into one curve (ExportCopiesCurs, without its
@@ -264,6 +316,16 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             break;
         Line& a = offs[cur];
         Line& b = offs[nxt];
+        const int quick = olines_detail::JoinLines(work, a, b, baseEnd(els[cur].base, true),
+                                                   baseEnd(els[nxt].base, false), tol);
+        if (quick == 0)
+            return -1;  // a joint to trim
+        if (quick > 0) {
+            if (nxt == 0)
+                break;
+            cur = nxt;
+            continue;
+        }
         int bridged = -1;
         BRay3<T> ra, rb;
         const bool joined = JoinOffsetEndsWith(
