@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
@@ -82,10 +83,11 @@ public:
             return;
         }
         // (p - O) . I and the like: a zero coordinate stays negative only
-        // when all three products are negative zeros.
+        // when all three products are negative zeros, so when every sign
+        // is; else adding a positive zero makes it positive and leaves the
+        // others.
         const bool neg = std::signbit(p.x) && std::signbit(p.y) && std::signbit(p.z);
-        auto c = [&](T v) { return v != T(0) ? v : (neg ? -T(0) : T(0)); };
-        out = Vec3<T>(c(p.x), c(p.y), c(p.z));
+        out = neg ? p : Vec3<T>(p.x + T(0), p.y + T(0), p.z + T(0));
     }
     void ToWorld(Vec3<T>& out, const Vec3<T>& p) const {
         if (!world_ || !p.IsFinite()) {
@@ -131,7 +133,11 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
     const V3 g = bo - ao;
     const bool perp = IsPerpJoint(ad, g) && IsPerpJoint(bd, g);
     const bool par = IsParJoint(ad, bd);
-    if (e.IsEqualCp(s, tol) || (par && !perp)) {
+    // PRef::IsEqualCp of the two ends' points.
+    const V3 de = a.b.pos - b.a.pos;
+    const bool near =
+        (de.x < 0 ? -de.x : de.x) < tol && (de.y < 0 ? -de.y : de.y) < tol && (de.z < 0 ? -de.z : de.z) < tol;
+    if (near || (par && !perp)) {
         WeldNewPRef(cnt, e, s);
         a.LineSegment<T>::DropQueryCache();
         a.LineSegment<T>::RefreshBox();
@@ -213,7 +219,8 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         if (src == nullptr)
             continue;
         const T dj = OffsetAt(d, j);
-        if (!src->IsLSEG() || !(dj != 0) || !std::isfinite(dj))
+        // Lines themselves (read through their members below).
+        if (typeid(*src) != typeid(Line) || !(dj != 0) || !std::isfinite(dj))
             return -1;
         ++m;
     }
@@ -261,12 +268,10 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // The loop's base: a copy of the source moved into the frame
         // (CreateFromCur, with the point moves of BaseSeg::TransfWorldToIjk).
         Base& b = bases[bases.AddEmpty(m)];
-        Vec3<T> p;
-        src->CalcCp(p, 0);
-        moves.ToIjk(b.a, p);
-        src->CalcCp(p, 1);
-        moves.ToIjk(b.b, p);
-        const PRef<T>&ra = src->PC(0), &rb = src->PC(1);
+        const Line& sl = static_cast<const Line&>(*src);
+        moves.ToIjk(b.a, sl.a.pos);
+        moves.ToIjk(b.b, sl.b.pos);
+        const PRef<T>&ra = sl.a, &rb = sl.b;
         b.pa = ra.pnt;
         b.sa = ra.state;
         b.pb = rb.pnt;
@@ -516,7 +521,7 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             moves.ToWorld(w, r->pos);
             r->pos = w;
         }
-        o->RefreshBox();
+        o->Line::RefreshBox();
         return o;
     };
     if (ring && n > 1)
