@@ -130,9 +130,14 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
     const V3 da = a.b.pos - a.a.pos, db = b.b.pos - b.a.pos;
     const V3 ao = a.a.pos + da * T(1), bo = b.a.pos + db * T(0);
     const V3 ad = da.Normalized(), bd = db.Normalized();
-    const V3 g = bo - ao;
-    const bool perp = IsPerpJoint(ad, g) && IsPerpJoint(bd, g);
+    // Whether the gap runs across both tangents matters only between
+    // parallel ends.
     const bool par = IsParJoint(ad, bd);
+    bool perp = false;
+    if (par) {
+        const V3 g = bo - ao;
+        perp = IsPerpJoint(ad, g) && IsPerpJoint(bd, g);
+    }
     // PRef::IsEqualCp of the two ends' points.
     const V3 de = a.b.pos - b.a.pos;
     const bool near =
