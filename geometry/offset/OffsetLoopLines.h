@@ -112,6 +112,16 @@ private:
     bool world_;
 };
 
+// Vec3::Normalized to the bit, without the division of a zero z (which
+// gives that zero back): the lines lie in the frame's plane.
+template <class T>
+Vec3<T> UnitOf(const Vec3<T>& v) {
+    const T len = v.Length();
+    if (len > 0)
+        return Vec3<T>(v.x / len, v.y / len, v.z == T(0) ? v.z : v.z / len);
+    return Vec3<T>(T(0), T(0), T(0));
+}
+
 // JoinOffsetEndsWith of two offset lines (a's end, b's start, their bases'
 // ends be and bs), its common joints made here from the lines' members: the
 // shared end, the weld, the run-on to the tangents' crossing, the crossing
@@ -129,7 +139,7 @@ int JoinLines(NewPntCnt& cnt, LineSegment<T>& a, LineSegment<T>& b, const PRef<T
     // a.CalcTan at its end and b.CalcTan at its start.
     const V3 da = a.b.pos - a.a.pos, db = b.b.pos - b.a.pos;
     const V3 ao = a.a.pos + da * T(1), bo = b.a.pos + db * T(0);
-    const V3 ad = da.Normalized(), bd = db.Normalized();
+    const V3 ad = UnitOf(da), bd = UnitOf(db);
     // Whether the gap runs across both tangents matters only between
     // parallel ends.
     const bool par = IsParJoint(ad, bd);
@@ -285,12 +295,14 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
         // left (BaseSeg::CalcPerpTanCS of the base line, no frame), the same
         // at both ends, at parameters 0 and 1.
         const Vec3<T> dir = b.b - b.a;
-        const Vec3<T> tan = dir.Normalized();
+        const Vec3<T> tan = olines_detail::UnitOf(dir);
         const Vec3<T> left(-tan.y, tan.x, T(0));
         const T l = left.Length();
+        const bool side = l > T(1e-10);
+        const T step = side ? dj / l : T(0);
         auto perp = [&](T t) {
             const Vec3<T> at = b.a + dir * t;
-            return l > T(1e-10) ? at + left * (dj / l) : at;
+            return side ? at + left * step : at;
         };
         // AllocLine without the box: the lines' boxes are made once, in the
         // world, before the export.
@@ -420,15 +432,12 @@ int OffsetLoop<T>::OffsetLinesToCurs(Points<T>& points, NewPntCnt& cnt, Containe
             Piece& q = pieces[i];
             q.a = o.a.pos;
             q.b = o.b.pos;
-            q.off = Box3<T>();
-            q.off += q.a;
-            q.off += q.b;
+            q.off.Set2Pnt(q.a, q.b);
             q.base = Box3<T>();
             q.tested = false;
             if (e.base < 0 || !(e.od > T(0)))
                 continue;
-            q.base += bases[e.base].a;
-            q.base += bases[e.base].b;
+            q.base.Set2Pnt(bases[e.base].a, bases[e.base].b);
             // CleanMidPnt of the line made here, called as a line's.
             o.Line::CalcPnt(q.mid, (o.Line::StartT() + o.Line::EndT()) / 2);
             q.r = CleanReach(e.od, q.mid, tol);
