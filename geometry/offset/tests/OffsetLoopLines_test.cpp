@@ -431,4 +431,156 @@ TEST(OffsetLoopLines, WorldFrameMovesGiveTheFramesBits) {
     EXPECT_EQ(world, 1);
 }
 
+namespace {
+
+bool SameVec(const V3& a, const V3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// A direction of the hard kinds: along d, turned by angles near the joints'
+// limits, reversed, across, of no length, or anything.
+V3 HardTurn(std::mt19937& rng, const V3& d) {
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double limits[] = {0,
+                             1e-9,
+                             5e-4,
+                             1e-3,
+                             1.0005e-3,
+                             2e-3,
+                             2.0001e-3,
+                             0.3,
+                             std::numbers::pi / 2,
+                             std::numbers::pi / 2 + 1e-3,
+                             std::numbers::pi - 1e-3,
+                             std::numbers::pi};
+    const int kind = int(rng() % 14);
+    if (kind == 12)
+        return V3();
+    if (kind == 13)
+        return V3(u(rng), u(rng), 0);
+    const double a = limits[kind] * (u(rng) < 0 ? -1 : 1);
+    const V3 t(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a), 0);
+    return t * (0.2 + std::fabs(u(rng)));
+}
+
+}  // namespace
+
+// The lines' own joint and the plain one (JoinOffsetEndsWith with the
+// lines' tangents) on random pairs of the hard kinds: ends shared, welded,
+// within tol or a side step apart, tangents parallel, reversed, across or
+// near the angle limits, lines of no length, named and unnamed ends and
+// bases, one source or two, tiny and huge sizes. The same joint to the bit,
+// or a bridge the fast one leaves to the plain way.
+TEST(OffsetLoopLines, LinesJointIsThePlainJoint) {
+    using Line = LineSegment<double>;
+    std::mt19937 rng(907);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double scales[] = {1e-5, 1, 3e4};
+    int kinds[3] = {0, 0, 0};
+    int welds = 0;
+    for (int round = 0; round < 30000; ++round) {
+        const double s = scales[round % 3], tol = 1e-9 * s;
+        const V3 a0 = V3(u(rng), u(rng), 0) * s;
+        const V3 da = HardTurn(rng, V3(1, 0, 0)) * s;
+        const V3 a1 = a0 + da;
+        // b starts on a's end, within tol of it, a side step off it or
+        // anywhere.
+        const double gaps[] = {0, 0.3 * tol, 3 * tol, 0.01, 0.5};
+        const double gap = gaps[rng() % 5] * (gaps[rng() % 5] > 0.001 ? s : 1);
+        const V3 side = u(rng) < 0.5 ? V3(-da.y, da.x, 0).Normalized() : V3(u(rng), u(rng), 0).Normalized();
+        const V3 b0 = a1 + side * gap;
+        const V3 b1 = b0 + HardTurn(rng, da.IsZero() ? V3(0, 1, 0) : da.Normalized()) * s;
+        Line a, b;
+        a.AllocLine(a0, a1);
+        b.AllocLine(b0, b1);
+        // Ends named alike, apart or not at all.
+        const int naming = int(rng() % 3);
+        if (naming > 0) {
+            a.b.pnt = 12;
+            a.b.state = e_PRefState_NewPnt;
+            b.a.pnt = naming == 1 ? 12 : 13;
+            b.a.state = e_PRefState_NewPnt;
+        }
+        a.id = 4;
+        a.flags = f_OSegOrigin_Src;
+        b.id = u(rng) < 0.3 ? 4 : 5;
+        b.flags = f_OSegOrigin_Src;
+        PntPos<double> be, bs;
+        const int bases = int(rng() % 3);
+        be.pnt = 7;
+        bs.pnt = bases == 0 ? 7 : 8;
+        const PRef<double>* pbe = bases == 2 ? nullptr : &be;
+        const PRef<double>* pbs = bases == 2 ? nullptr : &bs;
+        const std::string what = "round " + std::to_string(round);
+
+        Line pa = a, pb = b;
+        NewPntCnt pc(40), fc(40);
+        bool bridged = false;
+        Line bridge;
+        BRay3<double> ra, rb;
+        const bool joined = oloop_detail::JoinOffsetEndsWith(
+            pc, pa, pb, pa.b, pb.a, pbe, pbs, tol, ra, rb,
+            [&](const PRef<double>& e, const PRef<double>& st) -> Seg& {
+                bridged = true;
+                bridge.AllocLine(e, st);
+                return bridge;
+            },
+            [&](const PntPos<double>& j) {
+                oloop_detail::MoveLineEndOnto<double>(pa, 1, j);
+                oloop_detail::MoveLineEndOnto<double>(pb, 0, j);
+            },
+            [&](BRay3<double>& x, BRay3<double>& y) {
+                pa.Line::CalcTan(x, pa.Line::EndT());
+                pb.Line::CalcTan(y, pb.Line::StartT());
+            });
+        Line fa = a, fb = b;
+        const int fast = olines_detail::JoinLines(fc, fa, fb, pbe, pbs, tol);
+        ASSERT_EQ(fast < 0, bridged) << what;
+        if (fast < 0) {
+            // Nothing changed: the plain way makes the bridge.
+            for (int k = 0; k < 2; ++k) {
+                ExpectSameRef(fa.PC(k), a.PC(k), what);
+                ExpectSameRef(fb.PC(k), b.PC(k), what);
+            }
+            EXPECT_EQ(fc.Count(), 40) << what;
+            ++kinds[2];
+            continue;
+        }
+        EXPECT_EQ(fast == 1, joined) << what;
+        EXPECT_EQ(fc.Count(), pc.Count()) << what;
+        for (int k = 0; k < 2; ++k) {
+            ExpectSameRef(fa.PC(k), pa.PC(k), what + " a " + std::to_string(k));
+            ExpectSameRef(fb.PC(k), pb.PC(k), what + " b " + std::to_string(k));
+        }
+        EXPECT_EQ(fa.box.set, pa.box.set) << what;
+        if (fa.box.set && pa.box.set) {
+            EXPECT_TRUE(SameVec(fa.box.min, pa.box.min) && SameVec(fa.box.max, pa.box.max)) << what;
+        }
+        welds += fa.box.set ? 1 : 0;
+        ++kinds[fast];
+    }
+    // Every answer came up often: trims, joints (welds among them), bridges.
+    EXPECT_GT(kinds[0], 1000);
+    EXPECT_GT(kinds[1], 1000);
+    EXPECT_GT(kinds[2], 100);
+    EXPECT_GT(welds, 1000);
+}
+
+// The lines' unit tangent gives Vec3::Normalized's bits: zeros of either
+// sign, tiny, huge and ordinary coordinates, and ones that are not finite.
+TEST(OffsetLoopLines, UnitTangentIsNormalized) {
+    std::mt19937 rng(311);
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double picks[] = {0.0,   -0.0,  1e-310, -1e-310, 1e-160, 3.5,
+                            -7.25, 1e160, -1e300, inf,     -inf,   std::numeric_limits<double>::quiet_NaN()};
+    for (int it = 0; it < 20000; ++it) {
+        double c[3];
+        for (double& v : c)
+            v = u(rng) < 0.6 ? picks[rng() % 12] : u(rng) * std::pow(10.0, int(rng() % 40) - 20);
+        const V3 p(c[0], c[1], c[2]);
+        ASSERT_TRUE(SameVec(olines_detail::UnitOf(p), p.Normalized())) << it;
+    }
+}
+
 }  // namespace OffsetLoopLinesTest
