@@ -32,6 +32,25 @@ bool SameBits(double a, double b) {
     return std::memcmp(&a, &b, sizeof(double)) == 0;
 }
 
+bool SameVec(const V3& a, const V3& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// A point whose coordinates are mostly of the hard kinds: zeros of either
+// sign, tiny (below normal), huge, not finite; else ordinary ones of any
+// size. hugeAt is the largest huge one.
+V3 HardPoint(std::mt19937& rng, double hugeAt) {
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity();
+    const double picks[] = {0.0,     -0.0, 1e-310, -1e-310,
+                            1e-200,  3.5,  -7.25,  hugeAt,
+                            -hugeAt, inf,  -inf,   std::numeric_limits<double>::quiet_NaN()};
+    double c[3];
+    for (double& v : c)
+        v = u(rng) < 0.6 ? picks[rng() % 12] : u(rng) * std::pow(10.0, int(rng() % 40) - 20);
+    return V3(c[0], c[1], c[2]);
+}
+
 void ExpectSameRef(const PRef<double>& a, const PRef<double>& b, const std::string& what) {
     EXPECT_EQ(a.pnt, b.pnt) << what;
     EXPECT_EQ(a.state, b.state) << what;
@@ -399,32 +418,21 @@ TEST(OffsetLoopLines, SquaredNearnessAnswersAsTheDistance) {
 // coordinates; points that are not finite and other frames take the frame's.
 TEST(OffsetLoopLines, WorldFrameMovesGiveTheFramesBits) {
     std::mt19937 rng(73);
-    std::uniform_real_distribution<double> u(-1, 1);
-    const double inf = std::numeric_limits<double>::infinity();
-    const double picks[] = {0.0,   -0.0,  1e-310, -1e-310, 1e-200, 3.5,
-                            -7.25, 1e300, -1e300, inf,     -inf,   std::numeric_limits<double>::quiet_NaN()};
     const CSys<double> frames[] = {World(), RandomFrame(rng, 1),
                                    CSys<double>(V3(1, 0, 0), V3(0, 1, 0), V3(0, 0, 1), V3(-0.0, 0, 0))};
-    auto same = [](const V3& a, const V3& b) {
-        return std::memcmp(&a.x, &b.x, 8) == 0 && std::memcmp(&a.y, &b.y, 8) == 0 &&
-               std::memcmp(&a.z, &b.z, 8) == 0;
-    };
     int world = 0;
     for (const CSys<double>& cs : frames) {
         const olines_detail::FrameMoves<double> moves(cs);
         world += moves.World();
         for (int it = 0; it < 6000; ++it) {
-            double c[3];
-            for (double& v : c)
-                v = u(rng) < 0.6 ? picks[rng() % 12] : u(rng) * std::pow(10.0, int(rng() % 40) - 20);
-            const V3 p(c[0], c[1], c[2]);
+            const V3 p = HardPoint(rng, 1e300);
             V3 a, b;
             moves.ToIjk(a, p);
             cs.CalcPntWorldToIjk(b, p);
-            ASSERT_TRUE(same(a, b)) << it;
+            ASSERT_TRUE(SameVec(a, b)) << it;
             moves.ToWorld(a, p);
             cs.CalcPntIjkToWorld(b, p);
-            ASSERT_TRUE(same(a, b)) << it;
+            ASSERT_TRUE(SameVec(a, b)) << it;
         }
     }
     // Only the world frame itself (an origin of negative zero is not).
@@ -432,10 +440,6 @@ TEST(OffsetLoopLines, WorldFrameMovesGiveTheFramesBits) {
 }
 
 namespace {
-
-bool SameVec(const V3& a, const V3& b) {
-    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
-}
 
 // A direction of the hard kinds: along d, turned by angles near the joints'
 // limits, reversed, across, of no length, or anything.
@@ -570,15 +574,9 @@ TEST(OffsetLoopLines, LinesJointIsThePlainJoint) {
 // sign, tiny, huge and ordinary coordinates, and ones that are not finite.
 TEST(OffsetLoopLines, UnitTangentIsNormalized) {
     std::mt19937 rng(311);
-    std::uniform_real_distribution<double> u(-1, 1);
-    const double inf = std::numeric_limits<double>::infinity();
-    const double picks[] = {0.0,   -0.0,  1e-310, -1e-310, 1e-160, 3.5,
-                            -7.25, 1e160, -1e300, inf,     -inf,   std::numeric_limits<double>::quiet_NaN()};
     for (int it = 0; it < 20000; ++it) {
-        double c[3];
-        for (double& v : c)
-            v = u(rng) < 0.6 ? picks[rng() % 12] : u(rng) * std::pow(10.0, int(rng() % 40) - 20);
-        const V3 p(c[0], c[1], c[2]);
+        // Huge ones whose squares overflow, and ones whose do not.
+        const V3 p = HardPoint(rng, it % 2 == 0 ? 1e160 : 1e300);
         ASSERT_TRUE(SameVec(olines_detail::UnitOf(p), p.Normalized())) << it;
     }
 }
