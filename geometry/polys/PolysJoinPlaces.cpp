@@ -106,9 +106,10 @@ private:
         // The slots stay within an int's range.
         if (np_ > (1 << 28))
             return false;
-        // Places mostly come several corners to one.
+        // Places mostly come several corners to one: a quarter of the
+        // points seldom needs the table grown.
         uint32_t size = 16;
-        while (size < uint32_t(np_) / 2)
+        while (size < uint32_t(np_) / 8 * 5)
             size *= 2;
         places_.Reset();
         Rehash(size);

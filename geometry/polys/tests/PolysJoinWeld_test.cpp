@@ -525,14 +525,13 @@ TEST(PolysJoinWeld, DuplicatesAsTheIncidenceTable) {
     EXPECT_GT(found, 200);
 }
 
-// Faces whose shared corners lie on copies of places to the bit: quads of
-// their own points or sharing an earlier face's, corners said twice, faces
-// said twice, 0 said as -0, places exactly the tolerance apart (not near)
-// and on the cells' sides, points not finite or not of the set, faces
-// without a box, empty slots; from tiny to huge scales. The weld through the
-// places takes them and gives what the plain loops give. A point moved just
-// within the tolerance of another place or a stale box hands the set to the
-// cells untouched.
+// Faces whose shared corners lie on copies of places (to the bit, or 0 said
+// as -0): quads on points of their own or on an earlier face's, corners and
+// faces said twice, places exactly the tolerance apart (not near) and on the
+// cells' sides, points not finite or not of the set, faces without a box,
+// empty slots; from tiny to huge scales. The weld through the places takes
+// them and gives what the plain loops give. A point moved just within the
+// tolerance of another place, or a stale box, hands the set on untouched.
 TEST(PolysJoinWeld, PlacesAsThePlainDoubleLoop) {
     std::mt19937 rng(41);
     NoElems elems;
@@ -548,7 +547,9 @@ TEST(PolysJoinWeld, PlacesAsThePlainDoubleLoop) {
         auto place = [&](int x, int y) {
             const double u = x == 2 ? 3.5 * cell : x * 0.37 * scale;
             const double v = y == 3 ? u + t : y * 0.29 * scale;  // exactly t from u on y = 3
-            return V(x == 4 ? u + t : u, v, (x + y) % 3 == 0 ? -0.0 : 0.01 * scale * (x % 3));
+            // 0 said either way at one place.
+            const double zero = flip(rng) ? -0.0 : 0.0;
+            return V(x == 4 ? u + t : u, v, (x + y) % 3 == 0 ? zero : 0.01 * scale * (x % 3));
         };
         Scene sc;
         sc.scale = scale;
