@@ -46,7 +46,21 @@ public:
     }
 
     bool Run(DynamicArray<char>& marks) {
-        if (!Gather() || !Apart())
+        // The slots stay within an int's range.
+        if (np_ > (1 << 28))
+            return false;
+        // Places mostly come several corners to one: a quarter of the
+        // points seldom needs the table grown.
+        uint32_t size = 16;
+        while (size < uint32_t(np_) / 8 * 5)
+            size *= 2;
+        places_.Reset();
+        Rehash(size);
+        // A set whose points are near without being at one place mostly
+        // shows it among its first faces: they are checked before the rest
+        // are read (and again with the rest, in cells sized for all).
+        const int n = set_.pols.Count(), first = std::min(n, kFirstFaces);
+        if (!Gather(0, first) || (first < n && (!Apart() || !Gather(first, n))) || !Apart())
             return false;
         Apply(marks);
         return true;
@@ -98,23 +112,14 @@ private:
         }
     }
 
-    // The place of every corner in order (-1: no point of the set, or one
-    // not finite, which is near nothing); false when a face with a box does
-    // not hold its corners or indexes another table.
-    bool Gather() {
+    // The place of every corner of faces from..to-1, in order, after those
+    // gathered (-1: no point of the set, or one not finite, which is near
+    // nothing); false when a face with a box does not hold its corners or
+    // indexes another table.
+    bool Gather(int from, int to) {
         const int n = set_.pols.Count();
-        // The slots stay within an int's range.
-        if (np_ > (1 << 28))
-            return false;
-        // Places mostly come several corners to one: a quarter of the
-        // points seldom needs the table grown.
-        uint32_t size = 16;
-        while (size < uint32_t(np_) / 8 * 5)
-            size *= 2;
-        places_.Reset();
-        Rehash(size);
-        int k = 0;
-        for (int j = 0; j < n; ++j) {
+        int k = gathered_;
+        for (int j = from; j < to; ++j) {
             JoinPrefetchFace(set_.pols, j, 1);
             if (j + 4 < n)
                 if (const Pol* g = set_.pols[j + 4])
@@ -147,6 +152,7 @@ private:
             }
             k += m;
         }
+        gathered_ = k;
         return true;
     }
 
@@ -212,6 +218,8 @@ private:
     const Points<double>& pnts_;
     const double tol_;
     const int np_;
+    static constexpr int kFirstFaces = 64;
+    int gathered_ = 0;  // corners of the faces gathered so far
     double scale_ = 0;
     uint32_t mask_ = 0;
     ThreadScratch<NearCells> cellsKept_;

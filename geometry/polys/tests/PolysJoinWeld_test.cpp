@@ -554,7 +554,10 @@ TEST(PolysJoinWeld, PlacesAsThePlainDoubleLoop) {
         Scene sc;
         sc.scale = scale;
         sc.tol = t;
-        for (int f = 0; f < 60; ++f) {
+        // More faces than the weld checks before reading the rest: the
+        // point or box that spoils a set comes among the first or later.
+        const bool late = round / 4 % 2 == 1;
+        for (int f = 0; f < 120; ++f) {
             const int x = pick(rng), y = pick(rng), w = what(rng);
             std::vector<int> face;
             if (w == 0 && !sc.faces.empty()) {  // an earlier face again, turned
@@ -580,10 +583,10 @@ TEST(PolysJoinWeld, PlacesAsThePlainDoubleLoop) {
             sc.faces.push_back(face);
             sc.noBox.push_back(w == 5);
             sc.empty.push_back(w == 6);
-            sc.staleBox.push_back(kind == 2 && f == 40);
+            sc.staleBox.push_back(kind == 2 && f == (late ? 100 : 40));
         }
         if (kind == 1)  // just within reach of another place
-            sc.pnts[sc.pnts.size() / 2] = place(1, 1) + V(0.999 * t, 0, 0);
+            sc.pnts[sc.pnts.size() / (late ? 1 : 4) - 1] = place(1, 1) + V(0.999 * t, 0, 0);
         Polys plain(elems), fast(elems), before(elems);
         sc.Fill(plain);
         sc.Fill(fast);
