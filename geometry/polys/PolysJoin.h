@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/ThreadScratch.h"
 #include "geometry/mesh/PolsReadAhead.h"
 #include "geometry/polys/Polys.h"
 
@@ -44,6 +45,20 @@
             __builtin_prefetch(&set.pnts.Pos(q));
 }
 
+// What a weld fills is kept by the thread from join to join (up to
+// kThreadKeptItems items an array): a set of 10^4 faces fills some
+// megabytes, and storage given back would come again as fresh pages, one
+// fault each (half the weld's time, measured).
+template <class T, class Use>
+struct JoinKept {
+    explicit JoinKept(DynamicArray<T>& a) : a_(a) { ThreadKeptArray<T, Use>::Take(a_); }
+    JoinKept(const JoinKept&) = delete;
+    JoinKept& operator=(const JoinKept&) = delete;
+    ~JoinKept() { ThreadKeptArray<T, Use>::Give(a_, (long long)kThreadKeptItems * (long long)sizeof(T)); }
+
+    DynamicArray<T>& a_;
+};
+
 // Welding the faces: the points of each face within tol of each other
 // (Points::MergeArr), then every face with a box, in order, takes the
 // indices of the corners of every earlier face whose box meets its own
@@ -51,6 +66,14 @@
 // MergePolPointsBB with every earlier one in the order of the plain double
 // loop. marks[j] is set for a face that changed.
 void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol);
+// The same two ways. Through the places: when every two points of the faces
+// within tol of each other lie at one place (equal coordinates) and every
+// face's box holds its corners, each corner of a face with a box ends on the
+// point of the first such corner at its place, in the order of the faces
+// and their corners; false, nothing changed, otherwise. Through the cells:
+// any faces, each corner walking the offers of earlier faces near it.
+bool JoinFaceWeldPlaces(Polys& set, DynamicArray<char>& marks, double tol);
+void JoinFaceWeldCells(Polys& set, DynamicArray<char>& marks, double tol);
 
 // The faces that duplicate a face (Polys::CalculateRedundantPol), read
 // from the faces as they are (null faces are skipped): the same answers,

@@ -81,20 +81,6 @@ struct FlatBox {
     Vec3<double> minTol, max;
 };
 
-// What a weld fills is kept by the thread from join to join (up to
-// kThreadKeptItems items an array): a set of 10^4 faces fills some
-// megabytes, and storage given back would come again as fresh pages, one
-// fault each (half the weld's time, measured).
-template <class T, class Use>
-struct WeldKept {
-    explicit WeldKept(DynamicArray<T>& a) : a_(a) { ThreadKeptArray<T, Use>::Take(a_); }
-    WeldKept(const WeldKept&) = delete;
-    WeldKept& operator=(const WeldKept&) = delete;
-    ~WeldKept() { ThreadKeptArray<T, Use>::Give(a_, (long long)kThreadKeptItems * (long long)sizeof(T)); }
-
-    DynamicArray<T>& a_;
-};
-
 class Welder {
 public:
     // One pass over the faces reads whether any indexes another table, their
@@ -384,18 +370,18 @@ private:
     DynamicArray<FlatBox> boxes_;  // of the faces with a box
     DynamicArray<Offer> offers_;
     int offerCount_ = 0;
-    WeldKept<int32_t, struct CellOfUse> cellOfKept_{cellOf_};
-    WeldKept<Seen, Welder> seenKept_{seen_};
-    WeldKept<int32_t, struct FirstUse> firstKept_{first_};
-    WeldKept<Holder, Welder> holdersKept_{holders_};
-    WeldKept<FlatBox, Welder> boxesKept_{boxes_};
+    JoinKept<int32_t, struct CellOfUse> cellOfKept_{cellOf_};
+    JoinKept<Seen, Welder> seenKept_{seen_};
+    JoinKept<int32_t, struct FirstUse> firstKept_{first_};
+    JoinKept<Holder, Welder> holdersKept_{holders_};
+    JoinKept<FlatBox, Welder> boxesKept_{boxes_};
     bool foreign_ = false;
     bool ready_ = false;
 };
 
 }  // namespace
 
-void JoinFaceWeld(Polys& set, DynamicArray<char>& marks, double tol) {
+void JoinFaceWeldCells(Polys& set, DynamicArray<char>& marks, double tol) {
     const int n = set.pols.Count();
     // A face's own points first: they read nothing of other faces.
     auto own = [&](int j) {

@@ -280,27 +280,30 @@ std::vector<std::vector<int>> Faces(const Polys& s) {
 
 }  // namespace
 
-// The weld within and between faces alone: the same corners, the same faces
-// marked.
-// The scene welded by the plain loops and by the join's weld: the same faces
-// and the same marks; the count of faces the plain weld marked.
+// The weld within and between faces alone: the scene welded by the plain
+// loops, by the join's weld and by its walk through the cells: the same
+// faces and the same marks; the count of faces the plain weld marked.
 int WeldBothWays(const Scene& sc, NoElems& elems, double tol) {
-    Polys plain(elems), fast(elems);
+    Polys plain(elems), fast(elems), cells(elems);
     sc.Fill(plain);
     sc.Fill(fast);
+    sc.Fill(cells);
     const int n = plain.pols.Count();
-    DynamicArray<char> pm, fm;
-    pm.ReAlloc(n);
-    fm.ReAlloc(n);
-    std::fill(pm.begin(), pm.end(), char(0));
-    std::fill(fm.begin(), fm.end(), char(0));
+    DynamicArray<char> pm, fm, cm;
+    for (DynamicArray<char>* m : {&pm, &fm, &cm}) {
+        m->ReAlloc(n);
+        std::fill(m->begin(), m->end(), char(0));
+    }
     PlainOwnWeld(plain, pm, tol);
     PlainFaceWeld(plain, pm, tol);
     JoinFaceWeld(fast, fm, tol);
+    JoinFaceWeldCells(cells, cm, tol);
     EXPECT_EQ(Faces(fast), Faces(plain));
+    EXPECT_EQ(Faces(cells), Faces(plain));
     int welded = 0;
     for (int j = 0; j < n; ++j) {
         EXPECT_EQ(fm[j], pm[j]) << "face " << j;
+        EXPECT_EQ(cm[j], pm[j]) << "face " << j;
         welded += pm[j];
     }
     return welded;
@@ -520,6 +523,107 @@ TEST(PolysJoinWeld, DuplicatesAsTheIncidenceTable) {
         EXPECT_EQ(Faces(fastJoin), Faces(plainJoin));
     }
     EXPECT_GT(found, 200);
+}
+
+// Faces whose shared corners lie on copies of places (to the bit, or 0 said
+// as -0): quads on points of their own or on an earlier face's, corners and
+// faces said twice, places exactly the tolerance apart (not near) and on the
+// cells' sides, points not finite or not of the set, faces without a box,
+// empty slots; from tiny to huge scales. The weld through the places takes
+// them and gives what the plain loops give. A point moved just within the
+// tolerance of another place, or a stale box, hands the set on untouched.
+TEST(PolysJoinWeld, PlacesAsThePlainDoubleLoop) {
+    std::mt19937 rng(41);
+    NoElems elems;
+    int took = 0, left = 0, welded = 0;
+    const double scales[] = {1e-120, 1e-6, 1.0, 1e6, 1e160};
+    for (int round = 0; round < 100; ++round) {
+        SCOPED_TRACE(round);
+        const double scale = scales[round % 5], t = 1e-3 * scale, cell = 61.8034 * t;
+        // Rounds of three kinds: places apart; a point just within reach of
+        // another place; a box that no longer holds its corners.
+        const int kind = round % 2 == 1 ? 1 + round / 2 % 2 : 0;
+        std::uniform_int_distribution<int> pick(0, 5), what(0, 15), flip(0, 1);
+        auto place = [&](int x, int y) {
+            const double u = x == 2 ? 3.5 * cell : x * 0.37 * scale;
+            const double v = y == 3 ? u + t : y * 0.29 * scale;  // exactly t from u on y = 3
+            // 0 said either way at one place.
+            const double zero = flip(rng) ? -0.0 : 0.0;
+            return V(x == 4 ? u + t : u, v, (x + y) % 3 == 0 ? zero : 0.01 * scale * (x % 3));
+        };
+        Scene sc;
+        sc.scale = scale;
+        sc.tol = t;
+        // More faces than the weld checks before reading the rest: the
+        // point or box that spoils a set comes among the first or later.
+        const bool late = round / 4 % 2 == 1;
+        for (int f = 0; f < 120; ++f) {
+            const int x = pick(rng), y = pick(rng), w = what(rng);
+            std::vector<int> face;
+            if (w == 0 && !sc.faces.empty()) {  // an earlier face again, turned
+                face = sc.faces[size_t(rng() % sc.faces.size())];
+                std::rotate(face.begin(), face.begin() + 1, face.end());
+            } else {
+                for (int c = 0; c < 4; ++c) {
+                    const int dx = c == 1 || c == 2 ? 1 : 0, dy = c >= 2 ? 1 : 0;
+                    sc.pnts.push_back(place(x + dx, y + dy));
+                    face.push_back(int(sc.pnts.size()) - 1);
+                }
+                if (w == 1 && !sc.faces.empty())  // a corner on an earlier face's point
+                    face[0] = sc.faces[size_t(rng() % sc.faces.size())][1];
+                if (w == 2)  // a corner said twice, by index or on a copy
+                    face.insert(face.begin() + 2, flip(rng) ? face[1] : int(sc.pnts.size()));
+                if (w == 2 && face[2] == int(sc.pnts.size()))
+                    sc.pnts.push_back(sc.pnts[size_t(face[1])]);
+                if (w == 3)
+                    sc.pnts[size_t(face[3])].y = flip(rng) ? kInf : std::nan("");
+                if (w == 4)  // a corner on no point of the set
+                    face.push_back(100000);
+            }
+            sc.faces.push_back(face);
+            sc.noBox.push_back(w == 5);
+            sc.empty.push_back(w == 6);
+            sc.staleBox.push_back(kind == 2 && f == (late ? 100 : 40));
+        }
+        if (kind == 1)  // just within reach of another place
+            sc.pnts[sc.pnts.size() / (late ? 1 : 4) - 1] = place(1, 1) + V(0.999 * t, 0, 0);
+        Polys plain(elems), fast(elems), before(elems);
+        sc.Fill(plain);
+        sc.Fill(fast);
+        sc.Fill(before);
+        const int n = plain.pols.Count();
+        DynamicArray<char> pm, fm;
+        for (DynamicArray<char>* m : {&pm, &fm}) {
+            m->ReAlloc(n);
+            std::fill(m->begin(), m->end(), char(0));
+        }
+        PlainOwnWeld(plain, pm, t);
+        PlainFaceWeld(plain, pm, t);
+        const bool placed = JoinFaceWeldPlaces(fast, fm, t);
+        // Sets of places apart are taken; the others mostly refused.
+        EXPECT_TRUE(placed || kind != 0);
+        if (placed) {
+            ++took;
+            EXPECT_EQ(Faces(fast), Faces(plain));
+            for (int j = 0; j < n; ++j) {
+                EXPECT_EQ(fm[j], pm[j]) << "face " << j;
+                welded += pm[j];
+            }
+        } else {
+            ++left;
+            EXPECT_EQ(Faces(fast), Faces(before));
+            EXPECT_EQ(std::count(fm.begin(), fm.end(), char(1)), 0);
+        }
+        // The whole join as the plain steps, whichever way it welded.
+        Polys plainJoin(elems), fastJoin(elems);
+        sc.Fill(plainJoin);
+        sc.Fill(fastJoin);
+        EXPECT_EQ(fastJoin.Join(t), PlainJoin(plainJoin, t));
+        EXPECT_EQ(Faces(fastJoin), Faces(plainJoin));
+    }
+    EXPECT_GT(left, 40);
+    EXPECT_GE(took, 50);
+    EXPECT_GT(welded, 1000);
 }
 
 }  // namespace PolysJoinWeldTest
