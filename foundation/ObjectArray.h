@@ -52,6 +52,13 @@ enum e_FwdRev : int32_t {};
 template <class T>
 struct MovesBytewise : std::is_trivially_copyable<T> {};
 
+// Whether a copy of an item is its bytes: classes specialised to true whose
+// copy constructor is the defaulted memberwise one over plain members (the
+// vtable pointer of an item that is exactly T is T's own). Their arrays
+// copy in one block instead of item by item.
+template <class T>
+struct CopiesBytewise : std::false_type {};
+
 namespace objarr_detail {
 
 // Storage for n items, taking over the live items of the old block; objects
@@ -242,7 +249,13 @@ private:
             return;
         if (HeapRoom(capacity) < (long long)count + n)
             SetCapacity((long long)count + n);
-        if constexpr (std::is_nothrow_copy_constructible_v<T>) {
+        if constexpr (CopiesBytewise<T>::value) {
+            // Items of an array are exactly T, and src holds live items,
+            // never the slots past count.
+            std::memcpy(static_cast<void*>(data + count), static_cast<const void*>(src),
+                        size_t(n) * sizeof(T));
+            count += n;
+        } else if constexpr (std::is_nothrow_copy_constructible_v<T>) {
             // No copy can throw: the count is stored once, not after every
             // item (the member might share memory with the items).
             T* d = data + count;

@@ -181,6 +181,7 @@ struct ByConstruction : CP {};
 template <class CP>
 void CheckBytewiseMatchesConstruction(uint32_t seed) {
     static_assert(MovesBytewise<CP>::value && !MovesBytewise<ByConstruction<CP>>::value);
+    static_assert(CopiesBytewise<CP>::value && !CopiesBytewise<ByConstruction<CP>>::value);
     std::mt19937 rng(seed);
     const double kValues[] = {0.0, -0.0, 1e-300, -1e300, 3.5, std::nan(""), 1.0 / 3.0};
     auto pick = [&] { return kValues[rng() % 7] * double(1 + rng() % 5); };
@@ -193,7 +194,7 @@ void CheckBytewiseMatchesConstruction(uint32_t seed) {
     ObjectArray<CP> fast;
     ObjectArray<ByConstruction<CP>> plain;
     for (int op = 0; op < 200; ++op) {
-        const int kind = int(rng() % 4), step = 1 + int(rng() % 3);
+        const int kind = int(rng() % 5), step = 1 + int(rng() % 3);
         if (kind == 0 || fast.Count() == 0) {
             ByConstruction<CP> c;
             make(c);
@@ -210,6 +211,15 @@ void CheckBytewiseMatchesConstruction(uint32_t seed) {
             ArrayShiftRightToEnd(fast, k);
             EnlargeArray(plain, plain.Count(), step);
             ArrayShiftRightToEnd(plain, k);
+        } else if (kind == 3) {
+            // Copies in one block against copies item by item: a copy, then
+            // an assignment over fewer items in room to spare.
+            const ObjectArray<CP> fc(fast);
+            const ObjectArray<ByConstruction<CP>> pc(plain);
+            fast.ReAlloc(int(rng() % unsigned(fast.Count())));
+            plain.ReAlloc(fast.Count());
+            fast = fc;
+            plain = pc;
         } else {
             const int n = fast.Count() + int(rng() % 3);
             fast.ReAllocMem(n + step);
@@ -236,7 +246,7 @@ void CheckBytewiseMatchesConstruction(uint32_t seed) {
     }
 }
 
-TEST(ObjectArrayBytewise, ControlPointsMatchTheItemByItemMove) {
+TEST(ObjectArrayBytewise, ControlPointsMatchTheItemByItemMoveAndCopy) {
     for (uint32_t seed = 1; seed <= 6; ++seed) {
         CheckBytewiseMatchesConstruction<PntPos<double>>(seed);
         CheckBytewiseMatchesConstruction<PntPw4<double>>(seed);

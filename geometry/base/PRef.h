@@ -352,6 +352,11 @@ template <class T>
 struct MovesBytewise<PntPos<T>> : std::true_type {};
 template <class T>
 struct MovesBytewise<PntPw4<T>> : std::true_type {};
+// Their copies are the defaulted memberwise ones: arrays copy as one block.
+template <class T>
+struct CopiesBytewise<PntPos<T>> : std::true_type {};
+template <class T>
+struct CopiesBytewise<PntPw4<T>> : std::true_type {};
 // A member added to these classes must keep that true.
 static_assert(std::is_trivially_copyable_v<Vec4<double>> && std::is_trivially_copyable_v<Interval> &&
               sizeof(PntPos<double>) == sizeof(void*) + 8 + sizeof(Interval) + sizeof(Vec3<double>) &&
