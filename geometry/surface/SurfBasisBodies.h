@@ -180,11 +180,9 @@ struct SumLanes<Vec4<double>> {
 // Sum of the basis products times each item's vector (position or
 // homogeneous) over the span; rows outer, columns inner, so each row's run
 // of Q + 1 items is read in order.
+// From the first row fu and column fv of the span and the basis values.
 template <class H, int P, int Q, class T, class CP, class R = H>
-inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
-    const int fu = n.nU.k - P, fv = n.nV.k - Q;
-    const T* Nu = n.nU.N.items;
-    const T* Nv = n.nV.N.items;
+inline R SpanSumAt(int fu, int fv, const T* Nu, const T* Nv, const ObjectGrid<CP>& net) {
     using SL = SumLanes<H>;
     typename SL::L s;
     for (int i = 0; i <= P; ++i) {
@@ -202,6 +200,10 @@ inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
         return SL::Out(s);
     else
         return s;
+}
+template <class H, int P, int Q, class T, class CP, class R = H>
+inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+    return SpanSumAt<H, P, Q, T, CP, R>(n.nU.k - P, n.nV.k - Q, n.nU.N.items, n.nV.N.items, net);
 }
 template <class H, class T, class CP>
 inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
@@ -305,6 +307,60 @@ bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const {
     out.y = c.y;
     out.z = c.z;
     return true;
+}
+
+template <class T, class CP>
+bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v, const ObjectGrid<CP>& net) {
+    out = Vec3<T>();
+    if constexpr (std::is_same_v<T, double>) {
+        // SurfN::Alloc's paired path: equal degrees 1 .. 3.
+        if (ku.p == kv.p && ku.p > 0 && ku.p <= 3 && ku.IsValidKnot() && kv.IsValidKnot()) {
+            const int p = ku.p;
+            const int kU = ku.FindSpan(u), kV = kv.FindSpan(v);
+            if (kU - p < 0 || kU >= net.nu || kV - p < 0 || kV >= net.nv)
+                return false;
+            const auto eval = [&](auto P) {
+                constexpr int q = decltype(P)::value;
+                lanes::D2 kn[2 * q], N[q + 1];
+                surfbasis_detail::PairKnots<q>(kn, ku.data, kU, kv.data, kV);
+                basis_detail::BasisFromKnots<q>(N, kn, lanes::D2{u, v});
+                double Nu[q + 1], Nv[q + 1];
+                for (int j = 0; j <= q; ++j) {
+                    Nu[j] = N[j][0];
+                    Nv[j] = N[j][1];
+                }
+                if constexpr (std::is_same_v<CP, PntPw4<double>>) {
+                    const lanes::H4 h =
+                        surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(kU - q, kV - q,
+                                                                                               Nu, Nv, net);
+                    const double w = h.hi[1];
+                    if (!(std::abs(w) > 0.0))
+                        return false;
+                    // Each lane is the scalar quotient.
+                    const lanes::D2 xy = h.lo / lanes::Splat2(w);
+                    const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
+                    if (!surfderivs_detail::IsFiniteV3<double>(c))
+                        return false;
+                    out = c;
+                    return true;
+                } else {
+                    const Vec3<double> c =
+                        surfbasis_detail::SpanSumAt<Vec3<double>, q, q>(kU - q, kV - q, Nu, Nv, net);
+                    if (!surfderivs_detail::IsFiniteV3<double>(c))
+                        return false;
+                    out = c;
+                    return true;
+                }
+            };
+            if (p == 1)
+                return eval(std::integral_constant<int, 1>{});
+            if (p == 2)
+                return eval(std::integral_constant<int, 2>{});
+            return eval(std::integral_constant<int, 3>{});
+        }
+    }
+    SurfN<T> n;
+    return n.Alloc(ku, u, kv, v) && n.CalcPnt(out, net);
 }
 
 // New positions are formed first and written only when all are finite, so
