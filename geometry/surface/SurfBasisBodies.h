@@ -182,7 +182,8 @@ struct SumLanes<Vec4<double>> {
 // of Q + 1 items is read in order.
 // From the first row fu and column fv of the span and the basis values.
 template <class H, int P, int Q, class T, class CP, class R = H>
-inline R SpanSumAt(int fu, int fv, const T* Nu, const T* Nv, const ObjectGrid<CP>& net) {
+[[gnu::always_inline]] inline R SpanSumAt(int fu, int fv, const T* Nu, const T* Nv,
+                                          const ObjectGrid<CP>& net) {
     using SL = SumLanes<H>;
     typename SL::L s;
     for (int i = 0; i <= P; ++i) {
@@ -202,7 +203,7 @@ inline R SpanSumAt(int fu, int fv, const T* Nu, const T* Nv, const ObjectGrid<CP
         return s;
 }
 template <class H, int P, int Q, class T, class CP, class R = H>
-inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+[[gnu::always_inline]] inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
     return SpanSumAt<H, P, Q, T, CP, R>(n.nU.k - P, n.nV.k - Q, n.nU.N.items, n.nV.N.items, net);
 }
 template <class H, class T, class CP>
@@ -405,6 +406,36 @@ double SurfN<T>::CalcReposFP(ObjectGrid<CP>& net, const Vec3<T>& target) const {
 
 namespace surfbasis_detail {
 
+// The homogeneous span sum of a weighted double net as lane pairs, inlined
+// whole with its degree dispatch, so that it stays in registers (returned
+// from a call it went through memory, in the moves' chain).
+template <int P, class CP>
+[[gnu::always_inline]] inline lanes::H4 SpanSumH4Q(const SurfN<double>& n, const ObjectGrid<CP>& net) {
+    switch (n.nV.p) {
+        case 0:
+            return SpanSumPQ<Vec4<double>, P, 0, double, CP, lanes::H4>(n, net);
+        case 1:
+            return SpanSumPQ<Vec4<double>, P, 1, double, CP, lanes::H4>(n, net);
+        case 2:
+            return SpanSumPQ<Vec4<double>, P, 2, double, CP, lanes::H4>(n, net);
+        default:
+            return SpanSumPQ<Vec4<double>, P, 3, double, CP, lanes::H4>(n, net);
+    }
+}
+template <class CP>
+[[gnu::always_inline]] inline lanes::H4 SpanSumH4(const SurfN<double>& n, const ObjectGrid<CP>& net) {
+    switch (n.nU.p) {
+        case 0:
+            return SpanSumH4Q<0>(n, net);
+        case 1:
+            return SpanSumH4Q<1>(n, net);
+        case 2:
+            return SpanSumH4Q<2>(n, net);
+        default:
+            return SpanSumH4Q<3>(n, net);
+    }
+}
+
 // One move of CalcReposIsoPnt, inlined whole into the single call and into
 // a pass over many records (the same operations, so the same bits). The
 // net holds its items by value, so their calls are bound to CP's own.
@@ -426,15 +457,20 @@ template <class T, class CP>
         // the serial chain from one move to the next is shorter.
         if (!n.IsSpanInGrid(net.nu, net.nv))
             return kSurfReposFailed;
-        const lanes::H4 h = WithDegrees(nU.p, nV.p, [&](auto P, auto Q) {
-            return SpanSumPQ<Vec4<double>, decltype(P)::value, decltype(Q)::value, double, CP, lanes::H4>(
-                n, net);
-        });
-        const double w = h.hi[1];
+        // The sum inlined per pair of degrees, so that it stays in
+        // registers (returned from a call it went through memory, in the
+        // chain).
+        const lanes::H4 h = SpanSumH4(n, net);
+        CP& cp = net.rows[idx.u][idx.v];
+        const double w = h.hi[1], cw = cp.pw.w;
         if (!(std::abs(w) > 0.0))
             return kSurfReposFailed;
+        // Quotients paired in lanes, each lane the scalar one: fewer
+        // divisions wait for the one divider. The moved point's own z goes
+        // with the sum's.
         const lanes::D2 sxy = h.lo / lanes::Splat2(w);
-        const Vec3<double> S(sxy[0], sxy[1], h.hi[0] / w);
+        const lanes::D2 zz = lanes::D2{h.hi[0], cp.pw.z} / lanes::D2{w, cw};
+        const Vec3<double> S(sxy[0], sxy[1], zz[0]);
         if (!surfderivs_detail::IsFiniteV3<double>(S))
             return kSurfReposFailed;
         const Vec3<double> D = target - S;
@@ -442,17 +478,17 @@ template <class T, class CP>
         const double b = nU.N.items[iu] * nV.N.items[iv];
         if (!std::isfinite(dist) || !(std::abs(b) > 0.0))
             return kSurfReposFailed;
+        // (D.z / dist, dist / b) in one division.
+        const lanes::D2 za = lanes::D2{D.z, dist} / lanes::D2{dist, b};
         lanes::D2 dxy{0.0, 0.0};
         double dz = 0.0;
         if (dist > 0.0) {
             dxy = lanes::D2{D.x, D.y} / lanes::Splat2(dist);
-            dz = D.z / dist;
+            dz = za[0];
         }
-        CP& cp = net.rows[idx.u][idx.v];
-        const double cw = cp.pw.w;
         const lanes::D2 cxy = lanes::D2{cp.pw.x, cp.pw.y} / lanes::Splat2(cw);
-        const double cz = cp.pw.z / cw;
-        const double a = dist / b;
+        const double cz = zz[1];
+        const double a = za[1];
         const lanes::D2 mxy = cxy + dxy * lanes::Splat2(a);
         const Vec3<double> moved(mxy[0], mxy[1], cz + dz * a);
         if (!surfderivs_detail::IsFiniteV3<double>(moved))
