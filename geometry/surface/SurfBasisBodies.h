@@ -335,13 +335,14 @@ bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v,
                         surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(kU - q, kV - q,
                                                                                                Nu, Nv, net);
                     const double w = h.hi[1];
-                    // Each lane is the scalar quotient. Divided before the
-                    // weight is tested (a zero weight's quotients are not
-                    // used), so that the x, y sums are not put off past the
-                    // test, their loads spilled to the stack meanwhile.
+                    // Each lane is the scalar quotient. No test of the weight
+                    // ahead: a zero (or not a number) makes the quotients
+                    // not finite, which fails as the record's test does, and
+                    // with that test first the x, y sums were put off past
+                    // it, their loads spilled to the stack meanwhile.
                     const lanes::D2 xy = h.lo / lanes::Splat2(w);
                     const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
-                    if (!(std::abs(w) > 0.0) | !surfderivs_detail::IsFiniteV3<double>(c))
+                    if (!surfderivs_detail::IsFiniteV3<double>(c))
                         return false;
                     out = c;
                     return true;
