@@ -374,9 +374,15 @@ T LenArc<T>::CalcLengthT(const Table& table, const Seg& seg, T L) {
     // repeated point): from there on every sample is read.
     const T gap = std::ldexp(std::abs(want) + std::abs(A), -34);
     bool sparse = true;
+    // A sample standing where one already read stands (the last steps'
+    // quarters round onto each other) takes its miss: the same parameter
+    // gives the same bits.
     auto read = [&](int j) {
         if (!known[j]) {
-            m[j] = miss(s[j]);
+            int k = 0;
+            while (k < 5 && !(known[k] && s[k] == s[j]))
+                ++k;
+            m[j] = k < 5 ? m[k] : miss(s[j]);
             known[j] = true;
         }
         return m[j];

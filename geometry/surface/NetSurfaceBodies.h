@@ -23,9 +23,7 @@
 
 template <class T, class Item, class Kind>
 bool NetSurface<T, Item, Kind>::CalcPnt(Vec3<T>& p, T u, T v) const {
-    p = Vec3<T>();
-    SurfN<T> n;
-    return n.Alloc(this->knotU, u, this->knotV, v) && n.CalcPnt(p, net);
+    return CalcSurfPnt(p, this->knotU, u, this->knotV, v, net);
 }
 
 // Derivatives up to order K - 1 in each direction, through the rational

@@ -91,6 +91,14 @@ public:
 template <class T, class CP>
 void ReposIsoPntPass(ObjectGrid<CP>& net, const ReposSurfN<T>* recs, int n, double& sum, int& moved);
 
+// The surface point at (u, v) from the knots and the net: what SurfN's
+// Alloc and CalcPnt answer, (0, 0, 0) and false included, with the same
+// operations (so the same bits), but no record filled and read back: the
+// basis stays in registers and the closed counts are not formed.
+template <class T, class CP>
+[[gnu::flatten]] bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v,
+                                  const ObjectGrid<CP>& net);
+
 // Basis derivatives of orders 0 .. K - 1 in both directions at one
 // parameter pair; K = 2 (velocity) or 3 (acceleration).
 template <class T, class V, int K>
@@ -129,6 +137,12 @@ inline bool IsEvalKnot(const BKnot<T>& k) {
 }
 
 extern template class SurfN<double>;
+extern template bool CalcSurfPnt(Vec3<double>&, const BKnot<double>&, double, const BKnot<double>&, double,
+                                 const ObjectGrid<PntPos<double>>&);
+extern template bool CalcSurfPnt(Vec3<double>&, const BKnot<double>&, double, const BKnot<double>&, double,
+                                 const ObjectGrid<PntPw4<double>>&);
+extern template bool CalcSurfPnt(Vec3<float>&, const BKnot<float>&, float, const BKnot<float>&, float,
+                                 const ObjectGrid<PntPw4<float>>&);
 extern template class SurfDerN<double, Vec3<double>, 2>;
 extern template class SurfDerN<double, Vec3<double>, 3>;
 extern template double SurfN<double>::CalcReposFP(ObjectGrid<PntPos<double>>&, const Vec3<double>&) const;

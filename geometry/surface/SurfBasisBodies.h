@@ -180,11 +180,10 @@ struct SumLanes<Vec4<double>> {
 // Sum of the basis products times each item's vector (position or
 // homogeneous) over the span; rows outer, columns inner, so each row's run
 // of Q + 1 items is read in order.
+// From the first row fu and column fv of the span and the basis values.
 template <class H, int P, int Q, class T, class CP, class R = H>
-inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
-    const int fu = n.nU.k - P, fv = n.nV.k - Q;
-    const T* Nu = n.nU.N.items;
-    const T* Nv = n.nV.N.items;
+[[gnu::always_inline]] inline R SpanSumAt(int fu, int fv, const T* Nu, const T* Nv,
+                                          const ObjectGrid<CP>& net) {
     using SL = SumLanes<H>;
     typename SL::L s;
     for (int i = 0; i <= P; ++i) {
@@ -202,6 +201,10 @@ inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
         return SL::Out(s);
     else
         return s;
+}
+template <class H, int P, int Q, class T, class CP, class R = H>
+[[gnu::always_inline]] inline R SpanSumPQ(const SurfN<T>& n, const ObjectGrid<CP>& net) {
+    return SpanSumAt<H, P, Q, T, CP, R>(n.nU.k - P, n.nV.k - Q, n.nU.N.items, n.nV.N.items, net);
 }
 template <class H, class T, class CP>
 inline H SpanSum(const SurfN<T>& n, const ObjectGrid<CP>& net) {
@@ -307,6 +310,62 @@ bool SurfN<T>::CalcPnt(Vec3<T>& out, const ObjectGrid<PntPw4<T>>& net) const {
     return true;
 }
 
+template <class T, class CP>
+bool CalcSurfPnt(Vec3<T>& out, const BKnot<T>& ku, T u, const BKnot<T>& kv, T v, const ObjectGrid<CP>& net) {
+    out = Vec3<T>();
+    if constexpr (std::is_same_v<T, double>) {
+        // SurfN::Alloc's paired path: equal degrees 1 .. 3.
+        if (ku.p == kv.p && ku.p > 0 && ku.p <= 3 && ku.IsValidKnot() && kv.IsValidKnot()) {
+            const int p = ku.p;
+            const int kU = ku.FindSpan(u), kV = kv.FindSpan(v);
+            if (kU - p < 0 || kU >= net.nu || kV - p < 0 || kV >= net.nv)
+                return false;
+            const auto eval = [&](auto P) {
+                constexpr int q = decltype(P)::value;
+                lanes::D2 kn[2 * q], N[q + 1];
+                surfbasis_detail::PairKnots<q>(kn, ku.data, kU, kv.data, kV);
+                basis_detail::BasisFromKnots<q>(N, kn, lanes::D2{u, v});
+                double Nu[q + 1], Nv[q + 1];
+                for (int j = 0; j <= q; ++j) {
+                    Nu[j] = N[j][0];
+                    Nv[j] = N[j][1];
+                }
+                if constexpr (std::is_same_v<CP, PntPw4<double>>) {
+                    const lanes::H4 h =
+                        surfbasis_detail::SpanSumAt<Vec4<double>, q, q, double, CP, lanes::H4>(kU - q, kV - q,
+                                                                                               Nu, Nv, net);
+                    const double w = h.hi[1];
+                    // Each lane is the scalar quotient. No test of the weight
+                    // ahead: a zero (or not a number) makes the quotients
+                    // not finite, which fails as the record's test does, and
+                    // with that test first the x, y sums were put off past
+                    // it, their loads spilled to the stack meanwhile.
+                    const lanes::D2 xy = h.lo / lanes::Splat2(w);
+                    const Vec3<double> c(xy[0], xy[1], h.hi[0] / w);
+                    if (!surfderivs_detail::IsFiniteV3<double>(c))
+                        return false;
+                    out = c;
+                    return true;
+                } else {
+                    const Vec3<double> c =
+                        surfbasis_detail::SpanSumAt<Vec3<double>, q, q>(kU - q, kV - q, Nu, Nv, net);
+                    if (!surfderivs_detail::IsFiniteV3<double>(c))
+                        return false;
+                    out = c;
+                    return true;
+                }
+            };
+            if (p == 1)
+                return eval(std::integral_constant<int, 1>{});
+            if (p == 2)
+                return eval(std::integral_constant<int, 2>{});
+            return eval(std::integral_constant<int, 3>{});
+        }
+    }
+    SurfN<T> n;
+    return n.Alloc(ku, u, kv, v) && n.CalcPnt(out, net);
+}
+
 // New positions are formed first and written only when all are finite, so
 // a failed move leaves the net as it was.
 template <class T>
@@ -349,6 +408,36 @@ double SurfN<T>::CalcReposFP(ObjectGrid<CP>& net, const Vec3<T>& target) const {
 
 namespace surfbasis_detail {
 
+// The homogeneous span sum of a weighted double net as lane pairs, inlined
+// whole with its degree dispatch, so that it stays in registers (returned
+// from a call it went through memory, in the moves' chain).
+template <int P, class CP>
+[[gnu::always_inline]] inline lanes::H4 SpanSumH4Q(const SurfN<double>& n, const ObjectGrid<CP>& net) {
+    switch (n.nV.p) {
+        case 0:
+            return SpanSumPQ<Vec4<double>, P, 0, double, CP, lanes::H4>(n, net);
+        case 1:
+            return SpanSumPQ<Vec4<double>, P, 1, double, CP, lanes::H4>(n, net);
+        case 2:
+            return SpanSumPQ<Vec4<double>, P, 2, double, CP, lanes::H4>(n, net);
+        default:
+            return SpanSumPQ<Vec4<double>, P, 3, double, CP, lanes::H4>(n, net);
+    }
+}
+template <class CP>
+[[gnu::always_inline]] inline lanes::H4 SpanSumH4(const SurfN<double>& n, const ObjectGrid<CP>& net) {
+    switch (n.nU.p) {
+        case 0:
+            return SpanSumH4Q<0>(n, net);
+        case 1:
+            return SpanSumH4Q<1>(n, net);
+        case 2:
+            return SpanSumH4Q<2>(n, net);
+        default:
+            return SpanSumH4Q<3>(n, net);
+    }
+}
+
 // One move of CalcReposIsoPnt, inlined whole into the single call and into
 // a pass over many records (the same operations, so the same bits). The
 // net holds its items by value, so their calls are bound to CP's own.
@@ -370,15 +459,20 @@ template <class T, class CP>
         // the serial chain from one move to the next is shorter.
         if (!n.IsSpanInGrid(net.nu, net.nv))
             return kSurfReposFailed;
-        const lanes::H4 h = WithDegrees(nU.p, nV.p, [&](auto P, auto Q) {
-            return SpanSumPQ<Vec4<double>, decltype(P)::value, decltype(Q)::value, double, CP, lanes::H4>(
-                n, net);
-        });
-        const double w = h.hi[1];
+        // The sum inlined per pair of degrees, so that it stays in
+        // registers (returned from a call it went through memory, in the
+        // chain).
+        const lanes::H4 h = SpanSumH4(n, net);
+        CP& cp = net.rows[idx.u][idx.v];
+        const double w = h.hi[1], cw = cp.pw.w;
         if (!(std::abs(w) > 0.0))
             return kSurfReposFailed;
+        // Quotients paired in lanes, each lane the scalar one: fewer
+        // divisions wait for the one divider. The moved point's own z goes
+        // with the sum's.
         const lanes::D2 sxy = h.lo / lanes::Splat2(w);
-        const Vec3<double> S(sxy[0], sxy[1], h.hi[0] / w);
+        const lanes::D2 zz = lanes::D2{h.hi[0], cp.pw.z} / lanes::D2{w, cw};
+        const Vec3<double> S(sxy[0], sxy[1], zz[0]);
         if (!surfderivs_detail::IsFiniteV3<double>(S))
             return kSurfReposFailed;
         const Vec3<double> D = target - S;
@@ -386,17 +480,17 @@ template <class T, class CP>
         const double b = nU.N.items[iu] * nV.N.items[iv];
         if (!std::isfinite(dist) || !(std::abs(b) > 0.0))
             return kSurfReposFailed;
+        // (D.z / dist, dist / b) in one division.
+        const lanes::D2 za = lanes::D2{D.z, dist} / lanes::D2{dist, b};
         lanes::D2 dxy{0.0, 0.0};
         double dz = 0.0;
         if (dist > 0.0) {
             dxy = lanes::D2{D.x, D.y} / lanes::Splat2(dist);
-            dz = D.z / dist;
+            dz = za[0];
         }
-        CP& cp = net.rows[idx.u][idx.v];
-        const double cw = cp.pw.w;
         const lanes::D2 cxy = lanes::D2{cp.pw.x, cp.pw.y} / lanes::Splat2(cw);
-        const double cz = cp.pw.z / cw;
-        const double a = dist / b;
+        const double cz = zz[1];
+        const double a = za[1];
         const lanes::D2 mxy = cxy + dxy * lanes::Splat2(a);
         const Vec3<double> moved(mxy[0], mxy[1], cz + dz * a);
         if (!surfderivs_detail::IsFiniteV3<double>(moved))

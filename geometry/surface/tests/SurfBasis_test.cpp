@@ -733,4 +733,65 @@ TEST(SurfBasis, PairedBasesAndLaneSumsKeepThePlainBits) {
     }
 }
 
+// The one-point call answers what a filled record answers, to the bit and
+// with the same failures: equal and unequal degrees 0 to 3, hard knot
+// vectors (repeated, uneven, tiny and huge, periodic), weights other than
+// 1 and zero weight sums, nets too small for the span, too few knots, and
+// parameters at, beside and beyond the knots or not a number.
+TEST(SurfBasis, OnePointCallKeepsTheRecordsBits) {
+    std::mt19937 g(37);
+    std::uniform_real_distribution<double> f(-1, 1), wt(0.2, 5);
+    const double sizes[] = {1e-9, 1.0, 1e9};
+    const auto same = [](const V3& a, const V3& b) {
+        return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+    };
+    for (int trial = 0; trial < 96; ++trial) {
+        const int p = trial % 4, q = trial % 6 == 5 ? (trial / 4) % 4 : p;
+        const int nu = p + 1 + int(g() % 6), nv = q + 1 + int(g() % 6);
+        K ku = basisdef::HardKnot(g, p, nu, trial % 5 == 3 && nu > 2 * p);
+        const K kv = basisdef::HardKnot(g, q, nv, trial % 7 == 2 && nv > 2 * q);
+        const double size = sizes[g() % 3];
+        // Now and then a net a row short of the knots, or zero weights.
+        const int rows = trial % 11 == 4 ? nu - 1 : nu;
+        const bool zeroW = trial % 13 == 6;
+        Plain plain;
+        Rat rat;
+        plain.Alloc(rows, nv);
+        rat.Alloc(rows, nv);
+        for (int u = 0; u < rows; ++u)
+            for (int v = 0; v < nv; ++v) {
+                const double w = zeroW && (u + v) % 2 == 0 ? 0.0 : wt(g);
+                const V3 pos = V3(f(g), f(g), f(g)) * size;
+                plain[u][v].pos = pos;
+                rat[u][v].pw = V4(pos * w, w);
+            }
+        if (trial % 17 == 8)
+            ku.ReAlloc(2 * p + 1);  // too few knots for the degree
+        std::vector<double> us = basisdef::HardParams(g, kv, 6), vs = basisdef::HardParams(g, kv, 6);
+        if (ku.IsValidKnot())
+            us = basisdef::HardParams(g, ku, 6);
+        us.push_back(std::numeric_limits<double>::quiet_NaN());
+        vs.push_back(-1e300);
+        for (size_t c = 0; c < 2 * std::max(us.size(), vs.size()); ++c) {
+            const double u = us[c % us.size()], v = vs[(c * 5 + c / vs.size()) % vs.size()];
+            SCOPED_TRACE(::testing::Message()
+                         << "trial " << trial << " p " << p << " q " << q << " u " << u << " v " << v);
+            SurfN<double> sn;
+            const bool filled = sn.Alloc(ku, u, kv, v);
+            V3 wantP(7, 7, 7), wantR(7, 7, 7), gotP(8, 8, 8), gotR(8, 8, 8);
+            bool okP = false, okR = false;
+            if (filled) {
+                okP = sn.CalcPnt(wantP, plain);
+                okR = sn.CalcPnt(wantR, rat);
+            } else {
+                wantP = wantR = V3();
+            }
+            ASSERT_EQ(CalcSurfPnt(gotP, ku, u, kv, v, plain), okP);
+            ASSERT_EQ(CalcSurfPnt(gotR, ku, u, kv, v, rat), okR);
+            ASSERT_TRUE(same(gotP, wantP)) << "plain";
+            ASSERT_TRUE(same(gotR, wantR)) << "weighted";
+        }
+    }
+}
+
 }  // namespace SurfBasisTest
