@@ -14,12 +14,13 @@
 #include <numbers>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/Lanes.h"
 #include "foundation/ObjBlock.h"
 #include "foundation/Container.h"
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "foundation/ThreadScratch.h"
-#include "geometry/offset/CellBoxes.h"
+#include "geometry/offset/ChainBoxes.h"
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 #include "geometry/offset/OffsetLegacy.h"
@@ -116,10 +117,13 @@ struct ChunkLists {
 template <class T>
 struct Work {
     DynamicArray<Piece<T>> pc;
-    DynamicArray<Circle<T>> circ;
+    // The pieces' circles by place, in columns (x, y, z, radius; near: the
+    // radius for the test with the next place, not a number where that
+    // pair shares its joint), past the last place a few that meet nothing.
+    DynamicArray<T> cx, cy, cz, cr, near;
     DynamicArray<int> posOf, chunkOf, at, order;
     DynamicArray<uint8_t> jointNext;
-    RunCellBoxes<T> cells;
+    ChainBoxes<T> cells;
     ChunkLists ch;
     DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
     DynamicArray<T> tanLen;
@@ -146,6 +150,32 @@ bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) 
         return true;
     const T c = LineTan(a).Dot(LineTan(b));
     return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+}
+
+// The places the window tests at a time: a block with a pair whose
+// circles meet is tested again pair by pair.
+inline constexpr int kWindowBlock = 32;
+
+// Whether the circles of a place r in [r0, r1) and of one of the next kNear
+// meet as IsCircleNear sees them (each lane takes its operations in the
+// same order), the next one's with near[r] for r's radius; the columns hold
+// kNear + 2 places past r1 that meet nothing.
+template <int kNear, class T>
+bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0, int r1, T tol) {
+    using lanes::D2;
+    using L2 = decltype(D2{} <= D2{});
+    const D2 t = lanes::Splat2(tol);
+    L2 hit{};
+    for (int k = 1; k <= kNear; ++k) {
+        const T* ra = k == 1 ? near : rad;
+        for (int r = r0; r < r1; r += 2) {
+            const D2 dx = lanes::Load2(x + r) - lanes::Load2(x + r + k);
+            const D2 dy = lanes::Load2(y + r) - lanes::Load2(y + r + k);
+            const D2 lim = lanes::Load2(ra + r) + lanes::Load2(rad + r + k) + t;
+            hit |= dx * dx + dy * dy <= lim * lim;
+        }
+    }
+    return (hit[0] | hit[1]) != 0;
 }
 
 // A piece written in place at the end of pc (room reserved).
@@ -321,7 +351,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<connectoseglines_detail::Circle<T>>& circ = work.circ;
+    DynamicArray<T>&cx = work.cx, &cy = work.cy, &cz = work.cz, &cr = work.cr;
     DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
@@ -337,10 +367,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
         if (viewed && !q.moved) {
-            const connectoseglines_detail::Circle<T>& c = circ[posOf[i]];
+            const int r = posOf[i];
             s->bubble.axis = kAxis;
-            s->bubble.cent = V3(c.x, c.y, c.z);
-            s->bubble.SetRad(c.r);
+            s->bubble.cent = V3(cx[r], cy[r], cz[r]);
+            s->bubble.SetRad(cr[r]);
         }
         return s;
     };
@@ -365,7 +395,16 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const int m = pc.Count();
         DynamicArray<int>&chunkOf = work.chunkOf, &at = work.at, &order = work.order;
         DynamicArray<uint8_t>& jointNext = work.jointNext;
-        circ.ReAlloc(m);
+        using Cells = ChainBoxes<T>;
+        // Columns long enough for the window's last lanes.
+        const int cols = m + Cells::kNear + 2;
+        cx.ReAlloc(cols);
+        cy.ReAlloc(cols);
+        cz.ReAlloc(cols);
+        cr.ReAlloc(cols);
+        work.near.ReAlloc(cols);
+        for (int r = m; r < cols; ++r)
+            cx[r] = cy[r] = cz[r] = cr[r] = work.near[r] = std::numeric_limits<T>::quiet_NaN();
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
@@ -374,9 +413,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
         int placed = 0;
-        // The cells take the pieces in chain order, so that a run of eight
-        // is a short stretch of the chain (the pairs are the same); circles
-        // and bubbles are held by place in that order.
+        // The tree of runs takes the pieces in chain order, so that a run is
+        // a short stretch of the chain (the pairs are the same); circles and
+        // bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
             for (int k = 0; k < ch.Size(c); ++k) {
                 const int i = ch.At(c, k);
@@ -400,7 +439,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
                 const connectoseglines_detail::Circle<T> b = connectoseglines_detail::CircleOfEnds(q.s, q.e);
-                circ[r] = b;
+                cx[r] = b.x;
+                cy[r] = b.y;
+                cz[r] = b.z;
+                cr[r] = b.r;
                 far = std::max({far, std::fabs(b.x) + b.r, std::fabs(b.y) + b.r});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
@@ -408,19 +450,17 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 const int nx = r + 1 < m ? order[r + 1] : -1;
                 jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
                                at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : b.r;
             }
         }
-        // The circles' squares in cells, with room for rounding in their test.
-        using Cells = RunCellBoxes<T>;
+        // The circles' squares under the tree of runs, with room for rounding
+        // in their test.
         Cells& cells = work.cells;
         const T grow = tol + T(1e-9) * far;
-        trims = trims || !cells.Build(
-                             m,
-                             [&](int r) {
-                                 const connectoseglines_detail::Circle<T>& c = circ[r];
-                                 return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
-                             },
-                             0, grow);
+        auto square = [&](int r) {
+            return typename Cells::Rect{cx[r] - cr[r], cy[r] - cr[r], cx[r] + cr[r], cy[r] + cr[r]};
+        };
+        trims = trims || !cells.Build(m, square, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
         // do unless the crossing lies off either (places a and b).
         auto crosses = [&](int a, int b, T& sA, T& sB) {
@@ -460,12 +500,30 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             decltype(near)& f;
             [[gnu::noinline]] void operator()(int ru, int rv) const { f(ru, rv); }
         } cold{near};
+        // Only pairs whose circles meet count, and that test passes over no
+        // pair whose squares meet (their growth holds its roundings): the
+        // pairs close in the chain, most of those that meet, are tested in
+        // a plain window, the tree hands the rest.
+        auto meet = [&](int ru, int rv) {
+            return IsCircleNear(connectoseglines_detail::Circle<T>{cx[ru], cy[ru], cr[ru], 0},
+                                connectoseglines_detail::Circle<T>{cx[rv], cy[rv], cr[rv], 0}, tol);
+        };
+        for (int r0 = 0; r0 < m && !trims; r0 += connectoseglines_detail::kWindowBlock) {
+            const int r1 = std::min(m, r0 + connectoseglines_detail::kWindowBlock);
+            if (!connectoseglines_detail::AnyNearInWindow<Cells::kNear>(cx.Data(), cy.Data(), cr.Data(),
+                                                                        work.near.Data(), r0, r1, tol))
+                continue;
+            for (int r = r0; r < r1 && !trims; ++r)
+                for (int v = r + 1; v <= r + Cells::kNear && v < m && !trims; ++v)
+                    if ((v > r + 1 || !jointNext[r]) && meet(r, v))
+                        cold(r, v);
+        }
         if (!trims)
-            cells.ForEachPair([&](int ru, int rv) {
-                if (trims || (rv == ru + 1 && jointNext[ru]) || (ru == rv + 1 && jointNext[rv]) ||
-                    !IsCircleNear(circ[ru], circ[rv], tol))
-                    return;
+            cells.ForEachFarCandidate(square, [&](int ru, int rv) {
+                if (!meet(ru, rv))
+                    return false;
                 cold(ru, rv);
+                return trims;
             });
         if (trims) {
             Chunks made;

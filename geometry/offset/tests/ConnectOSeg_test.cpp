@@ -633,6 +633,110 @@ TEST(ConnectOSegCross, FlatLinesMatchTheChainsSegments) {
     EXPECT_GT(trimmed, 200);
 }
 
+// Long chains of lines whose far parts come near each other or cross (rings
+// wound twice, open spirals, rings pinched into a neck) or stay apart
+// (gently wobbling rings, as the benchmark's outline), with repeated points
+// and spikes: the near pairs of pieces far apart in the chain decide whether
+// the crossing pass could trim, and the flat records give what the work
+// chain's segments give, to the bit.
+TEST(ConnectOSegCross, LongChainsWithNearPartsMatchTheChainsSegments) {
+    std::mt19937 rng(5077);
+    std::uniform_real_distribution<double> u(0, 1), unit(-1, 1);
+    int flat = 0, trimmed = 0;
+    for (int round = 0; round < 48; ++round) {
+        const double scale = round % 3 == 0 ? 1e-5 : (round % 3 == 1 ? 1.0 : 3e4);
+        const int kind = (round / 3) % 4;
+        const int m = 150 + int(u(rng) * 450);
+        std::vector<V3> p;
+        double gap = 1;
+        bool closed = true;
+        if (kind == 0) {
+            // Round twice, the two turns a up to 2 a apart (crossing twice).
+            const double a = 0.2 + u(rng) * 1.5;
+            for (int i = 0; i < m; ++i) {
+                const double t = 4 * std::numbers::pi * i / m;
+                const double r = 10 + a * std::cos(t / 2);
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+            gap = 2 * a;
+        } else if (kind == 1) {
+            // An open spiral, its arms gap apart.
+            gap = 0.1 + u(rng) * 1.5;
+            const double turns = 2 + u(rng) * 2;
+            for (int i = 0; i <= m; ++i) {
+                const double t = 2 * std::numbers::pi * turns * i / m;
+                const double r = 5 + gap * t / (2 * std::numbers::pi);
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+            closed = false;
+        } else if (kind == 2) {
+            // A ring pinched at two opposite places to a neck gap wide.
+            gap = 0.2 + u(rng) * 2;
+            for (int i = 0; i < m; ++i) {
+                const double t = 2 * std::numbers::pi * i / m;
+                const double pinch = std::pow(std::fabs(std::cos(t)), 8.0);
+                const double r = 10 - (10 - gap / 2) * pinch;
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+        } else {
+            // A gently wobbling ring, with spikes out and straight back.
+            const double wob = u(rng) * 0.02;
+            for (int i = 0; i < m; ++i) {
+                const double t = 2 * std::numbers::pi * i / m;
+                const double r = 10 * (1 + wob * std::sin(7 * t));
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+                if (u(rng) < 0.01) {
+                    p.push_back(V3(r * 1.05 * std::cos(t), r * 1.05 * std::sin(t), 0));
+                    p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+                }
+            }
+            gap = 4;
+        }
+        // Repeated points: pieces of no length.
+        for (int k = 0; k < 3; ++k)
+            if (u(rng) < 0.4) {
+                const size_t at = 1 + size_t(u(rng) * double(p.size() - 2));
+                p.insert(p.begin() + long(at), p[at]);
+            }
+        const int n = int(p.size());
+        // In a frame turned about z and moved (or none).
+        const double turn = std::numbers::pi * unit(rng);
+        const CSys<double> frame(V3(std::cos(turn), std::sin(turn), 0),
+                                 V3(-std::sin(turn), std::cos(turn), 0), V3(0, 0, 1),
+                                 V3(unit(rng), unit(rng), 0.2) * scale);
+        const CSys<double>* cs = round % 4 == 1 ? nullptr : &frame;
+        auto world = [&](const V3& q) {
+            V3 w = q * scale;
+            if (cs)
+                cs->CalcPntIjkToWorld(w, q * scale);
+            return w;
+        };
+        Container<Seg> src;
+        for (int i = 0; i + 1 < n; ++i)
+            src.Add(new LineSegment<double>(world(p[i]), world(p[i + 1])), n);
+        if (closed)
+            src.Add(new LineSegment<double>(world(p[n - 1]), world(p[0])), n);
+        // Mostly outwards (every corner outer, so that only pieces far apart
+        // can cross), about half the gap or well off it.
+        const double f = u(rng) < 0.7 ? 0.3 + u(rng) * 0.5 : 0.02 + u(rng) * 2;
+        const NOffsetParam prm = Param(gap * f * scale, round % 4 == 3 ? int(rng() % 2) : 0);
+        const bool intersect = u(rng) < 0.8;
+        const double tol = 1e-9 * scale;
+        Container<Seg> a, b;
+        OSL::OffsetLegacy(intersect, a, src, prm, closed, cs, tol, OSL::kLinesDirect);
+        OSL::OffsetLegacy(intersect, b, src, prm, closed, cs, tol, OSL::kLinesDirectChain);
+        ExpectSameOffsets(a, b, round);
+        if (HasFailure())
+            return;
+        OSL::Chunks c;
+        const int how = OSL::OffsetLinesCS(intersect, c, src, prm, closed, cs, tol, OSL::kLinesDirect);
+        EXPECT_NE(how, 0) << round;
+        (how == 1 ? flat : trimmed)++;
+    }
+    EXPECT_GT(flat, 2) << trimmed;
+    EXPECT_GT(trimmed, 20) << flat;
+}
+
 // The crossing pass skips making records for two lines that cannot meet in
 // closed form, and for neighbours that meet only where one ends and the next
 // starts: on random lines (shared, repeated and nearly shared ends, nearly
