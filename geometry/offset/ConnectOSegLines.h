@@ -152,6 +152,26 @@ bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) 
     return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
 }
 
+// IsNearlyParallel(a, b, la, lb, limit), the arc cosine taken only where
+// the cosine's size lies within the cosines of the limit widened or
+// narrowed by a 64th (as IsAcosBelow): the joints of a finely divided
+// outline turn by little more than the limit, where the cosines of twice
+// it cannot tell.
+template <class T>
+bool IsParallelJoint(const Vec3<T>& a, const Vec3<T>& b, T la, T lb, const AngleLimit<T>& limit) {
+    const T l = la * lb;
+    if (l == 0)
+        return true;
+    T c = a.Dot(b) / l;
+    c = c < T(-1) ? T(-1) : (c > T(1) ? T(1) : c);
+    const T size = std::abs(c);
+    if (size > limit.below)
+        return true;
+    if (size < limit.above)
+        return false;
+    return IsNearlyParallel(a, b, la, lb, limit);
+}
+
 // The places the window tests at a time: a block with a pair whose
 // circles meet is tested again pair by pair.
 inline constexpr int kWindowBlock = 32;
@@ -309,7 +329,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             join();
             continue;
         }
-        if (IsNearlyParallel(Ts, Te, lenS, lenE, parallel)) {
+        if (connectoseglines_detail::IsParallelJoint(Ts, Te, lenS, lenE, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
                 ch.Push(connection(e, kStep, Pe, Ps, pc[e].t1));
             join();

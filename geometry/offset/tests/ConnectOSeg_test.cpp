@@ -833,6 +833,43 @@ TEST(ConnectOSegCross, LineCrossingFromLengthsMatchesTheCrossing) {
     EXPECT_GT(apart, 500);
 }
 
+// The joints' parallel test from the cosine's band answers as the one that
+// takes the arc cosine below twice the limit: tangents turned by about the
+// limit either way round, nearly straight and nearly reversed, of no length,
+// not numbers, tiny and huge.
+TEST(ConnectOSegJoints, ParallelTestFromTheBandMatchesTheArcCosine) {
+    using connectoseg_detail::kParallel;
+    const AngleLimit<double> limit(kParallel<double>);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 5);
+    int parallel = 0, apart = 0;
+    for (const double scale : {1e-150, 1e-6, 1.0, 1e9, 1e150})
+        for (int it = 0; it < 6000; ++it) {
+            const double a = u(rng) * 3.2;
+            const int how = pick(rng);
+            // About the limit, up to a few times it, about pi less it, or any.
+            const double turn = how == 0   ? kParallel<double> * (1 + u(rng) * 0.03)
+                                : how == 1 ? kParallel<double> * 3 * std::fabs(u(rng))
+                                : how == 2 ? std::numbers::pi - kParallel<double> * (1 + u(rng) * 0.03)
+                                           : u(rng) * 3.2;
+            const double len = scale * (1 + 0.5 * u(rng));
+            const V3 v(std::cos(a) * scale, std::sin(a) * scale, u(rng) * 1e-3 * scale);
+            V3 w(std::cos(a + turn) * len, std::sin(a + turn) * len, 0);
+            if (how == 4)
+                w = V3(0, 0, 0);
+            else if (how == 5 && it % 7 == 0)
+                w = V3(std::nan(""), 0, 0);
+            const double lv = v.Length(), lw = w.Length();
+            const bool plain = IsNearlyParallel(v, w, lv, lw, limit);
+            ASSERT_EQ(connectoseglines_detail::IsParallelJoint(v, w, lv, lw, limit), plain) << it;
+            parallel += plain;
+            apart += !plain;
+        }
+    EXPECT_GT(parallel, 3000);
+    EXPECT_GT(apart, 3000);
+}
+
 // The fold's angle test from the squares of the cosine answers as the one
 // from the pieces' tangents: corners near straight and near the limit,
 // reversed and pointless pieces, tiny and huge coordinates.
