@@ -134,7 +134,7 @@ struct Work {
 // either end.
 template <class T>
 Vec3<T> LineTan(const Piece<T>& p) {
-    return (p.e - p.s).Normalized();
+    return offsetlegacy_detail::UnitOf(p.e - p.s);
 }
 
 // IsAcosBelow(LineTan(a).Dot(LineTan(b)), clamped, limit): most folds are
