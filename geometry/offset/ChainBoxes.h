@@ -43,7 +43,7 @@ public:
             return true;
         // The nodes of every level, the runs first.
         int total = 0;
-        for (int c = (n_ + kRun - 1) / kRun;; c = (c + 1) / 2) {
+        for (int c = (n_ - 1) / kRun + 1;; c = (c + 1) / 2) {
             start_[levels_] = total;
             count_[levels_++] = c;
             total += c;
@@ -57,7 +57,7 @@ public:
         const T inf = std::numeric_limits<T>::infinity(), g = grow_;
         const Rect none{inf, inf, -inf, -inf};
         for (int r = 0; r < count_[0]; ++r) {
-            const int from = r * kRun, to = std::min(n_, from + kRun);
+            const int from = r * kRun, to = from + std::min(kRun, n_ - from);
             Rect u = box(from);
             bad += (u.x0 + u.y0 + u.x1 + u.y1) * T(0);
             for (int i = from + 1; i < to; ++i) {
@@ -98,7 +98,7 @@ public:
     void ForEachPair(Box&& box, F&& f) {
         for (int i = 0; i < n_; ++i) {
             const Rect a = Grown(box(i));
-            for (int j = i + 1; j <= i + kNear && j < n_; ++j)
+            for (int j = i + 1; j - i <= kNear && j < n_; ++j)
                 if (a.Meets(Grown(box(j))) && Call(f, i, j))
                     return;
         }
@@ -128,6 +128,10 @@ public:
         Pair stack[2 * kMaxLevels + 4];
         for (int l = 1; l < levels_; ++l)
             for (int k = 0; 2 * k + 1 < count_[l - 1]; ++k) {
+                // Most children meet only where they join.
+                const Node &L = At(l - 1, 2 * k), &R = At(l - 1, 2 * k + 1);
+                if (!L.lead.Meets(R.all) && !L.all.Meets(R.trail))
+                    continue;
                 int top = 0;
                 stack[top++] = Pair{int8_t(l - 1), int8_t(l - 1), true, 2 * k, 2 * k + 1};
                 while (top > 0) {
@@ -191,7 +195,8 @@ private:
     template <class Box, class F>
     bool RunPair(int r, int s, Box& box, F& f) const {
         const Rect &R = nodes_[r].all, &S = nodes_[s].all;
-        const int ie = std::min(n_, (r + 1) * kRun), je = std::min(n_, (s + 1) * kRun);
+        const int ie = r * kRun + std::min(kRun, n_ - r * kRun),
+                  je = s * kRun + std::min(kRun, n_ - s * kRun);
         int is[kRun], js[kRun], ni = 0, nj = 0;
         for (int i = r * kRun; i < ie; ++i) {
             is[ni] = i;

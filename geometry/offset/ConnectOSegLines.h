@@ -49,21 +49,18 @@ struct Circle {
 // The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a piece's box (its two
 // ends gathered by AddPntFast from inverted extents), in the same operations
 // on scalars: a box filled on the stack by calls and read back as pairs
-// stalls every load.
+// stalls every load. On x and y the start's coordinate is taken as finite
+// (the inverted extents then never win); where it is not, the circle's
+// square is not finite either, and the crossing test takes the plain way
+// without reading it.
 template <class T>
 Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
     static_assert(connectoseg_detail::kAxis == e_PAxis_Front, "the view's two coordinates are x and y");
     const T big = std::numeric_limits<T>::max();
-    auto lo = [big](T a, T b) {
-        const T m = a < big ? a : big;
-        return b < m ? b : m;
-    };
-    auto hi = [big](T a, T b) {
-        const T m = a > -big ? a : -big;
-        return b > m ? b : m;
-    };
-    const T x0 = lo(s.x, e.x), y0 = lo(s.y, e.y), z0 = lo(s.z, e.z);
-    const T x1 = hi(s.x, e.x), y1 = hi(s.y, e.y), z1 = hi(s.z, e.z);
+    const T x0 = (e.x < s.x) ? e.x : s.x, y0 = (e.y < s.y) ? e.y : s.y;
+    const T x1 = (e.x > s.x) ? e.x : s.x, y1 = (e.y > s.y) ? e.y : s.y;
+    const T zm = (s.z < big) ? s.z : big, zM = (s.z > -big) ? s.z : -big;
+    const T z0 = (e.z < zm) ? e.z : zm, z1 = (e.z > zM) ? e.z : zM;
     const T cx = (x0 + x1) * T(0.5), cy = (y0 + y1) * T(0.5), cz = (z0 + z1) * T(0.5);
     const T dx = cx - x0, dy = cy - y0;
     return Circle<T>{cx, cy, std::sqrt(dx * dx + dy * dy), cz};

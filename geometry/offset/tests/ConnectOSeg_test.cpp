@@ -17,6 +17,7 @@
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegLines.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/tests/ChainShapes.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
@@ -651,23 +652,12 @@ TEST(ConnectOSegCross, LongChainsWithNearPartsMatchTheChainsSegments) {
         double gap = 1;
         bool closed = true;
         if (kind == 0) {
-            // Round twice, the two turns a up to 2 a apart (crossing twice).
             const double a = 0.2 + u(rng) * 1.5;
-            for (int i = 0; i < m; ++i) {
-                const double t = 4 * std::numbers::pi * i / m;
-                const double r = 10 + a * std::cos(t / 2);
-                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
-            }
+            p = chainshapes::RoundTwice(m, a);
             gap = 2 * a;
         } else if (kind == 1) {
-            // An open spiral, its arms gap apart.
             gap = 0.1 + u(rng) * 1.5;
-            const double turns = 2 + u(rng) * 2;
-            for (int i = 0; i <= m; ++i) {
-                const double t = 2 * std::numbers::pi * turns * i / m;
-                const double r = 5 + gap * t / (2 * std::numbers::pi);
-                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
-            }
+            p = chainshapes::Spiral(m, gap, 2 + u(rng) * 2);
             closed = false;
         } else if (kind == 2) {
             // A ring pinched at two opposite places to a neck gap wide.
@@ -868,6 +858,56 @@ TEST(ConnectOSegJoints, ParallelTestFromTheBandMatchesTheArcCosine) {
         }
     EXPECT_GT(parallel, 3000);
     EXPECT_GT(apart, 3000);
+}
+
+// A piece's circle from its ends is the bubble the view makes of the box of
+// its two ends, to the bit, wherever the start lies at finite x and y (the
+// end anywhere, not a number or infinite too; z anything); where the start
+// does not, the circle's square is not finite, so the crossing test never
+// reads it.
+TEST(ConnectOSegCross, CircleOfEndsIsTheViewBubble) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double odd[] = {inf, -inf, nan, std::numeric_limits<double>::max(), -0.0};
+    auto some = [&](double scale) {
+        const int how = pick(rng);
+        return how < 5 ? odd[how] : u(rng) * scale;
+    };
+    int finite = 0;
+    for (const double scale : {1e-300, 1e-6, 1.0, 1e9, 1e300})
+        for (int it = 0; it < 3000; ++it) {
+            V3 s(u(rng) * scale, u(rng) * scale, u(rng) * scale);
+            V3 e = s + V3(u(rng), u(rng), u(rng)) * scale;
+            if (it % 3 == 0)
+                e = V3(some(scale), some(scale), some(scale));
+            if (it % 5 == 0)
+                s.z = some(scale);
+            const bool startOff = it % 7 == 0;
+            if (startOff)
+                (it % 2 ? s.x : s.y) = odd[it % 3];
+            const connectoseglines_detail::Circle<double> c = connectoseglines_detail::CircleOfEnds(s, e);
+            if (startOff) {
+                const double sq[4] = {c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
+                EXPECT_FALSE(std::isfinite(sq[0]) && std::isfinite(sq[1]) && std::isfinite(sq[2]) &&
+                             std::isfinite(sq[3]))
+                    << it;
+                continue;
+            }
+            Box3<double> box;
+            box.SetInverted();
+            box.AddPntFast(s);
+            box.AddPntFast(e);
+            Bubble3<double> b;
+            b.SetBox(box, connectoseg_detail::kAxis);
+            ASSERT_EQ(std::memcmp(&c.x, &b.cent.x, sizeof c.x), 0) << it;
+            ASSERT_EQ(std::memcmp(&c.y, &b.cent.y, sizeof c.y), 0) << it;
+            ASSERT_EQ(std::memcmp(&c.z, &b.cent.z, sizeof c.z), 0) << it;
+            ASSERT_EQ(std::memcmp(&c.r, &b.rad, sizeof c.r), 0) << it;
+            finite += std::isfinite(c.x + c.y + c.r);
+        }
+    EXPECT_GT(finite, 5000);
 }
 
 // The fold's angle test from the squares of the cosine answers as the one
