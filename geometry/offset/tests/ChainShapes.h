@@ -34,4 +34,16 @@ inline std::vector<V3> Spiral(int m, double gap, double turns) {
     return p;
 }
 
+// m points of a ring of radius 10 wobbling by wob (up to 0.02 it stays
+// convex) seven times round.
+inline std::vector<V3> WobblyRing(int m, double wob) {
+    std::vector<V3> p;
+    for (int i = 0; i < m; ++i) {
+        const double t = 2 * std::numbers::pi * i / m;
+        const double r = 10 * (1 + wob * std::sin(7 * t));
+        p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+    }
+    return p;
+}
+
 }  // namespace chainshapes

@@ -670,14 +670,11 @@ TEST(ConnectOSegCross, LongChainsWithNearPartsMatchTheChainsSegments) {
             }
         } else {
             // A gently wobbling ring, with spikes out and straight back.
-            const double wob = u(rng) * 0.02;
-            for (int i = 0; i < m; ++i) {
-                const double t = 2 * std::numbers::pi * i / m;
-                const double r = 10 * (1 + wob * std::sin(7 * t));
-                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            for (const V3& q : chainshapes::WobblyRing(m, u(rng) * 0.02)) {
+                p.push_back(q);
                 if (u(rng) < 0.01) {
-                    p.push_back(V3(r * 1.05 * std::cos(t), r * 1.05 * std::sin(t), 0));
-                    p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+                    p.push_back(q * 1.05);
+                    p.push_back(q);
                 }
             }
             gap = 4;
