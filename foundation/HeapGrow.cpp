@@ -25,11 +25,6 @@ void* HeapResize(void* data, int capacity, long long n, size_t size) {
     return p;
 }
 
-void HeapFree(void* data, int capacity) {
-    if (capacity > 0)
-        std::free(data);
-}
-
 int HeapStepCapacity(int capacity, long long step) {
     if (step < 1)
         step = 1;

@@ -14,6 +14,7 @@
 // as it was.
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 // Slots the storage holds, owned or borrowed.
@@ -34,8 +35,12 @@ inline bool HeapFull(int count, int capacity) {
 void* HeapResize(void* data, int capacity, long long n, size_t size);
 
 // Gives back a block that the capacity says is owned (above 0); borrowed
-// room stays with its owner.
-void HeapFree(void* data, int capacity);
+// room stays with its owner. Inline: arrays on borrowed or no room (most
+// of a segment's) free nothing, on every destruction.
+inline void HeapFree(void* data, int capacity) {
+    if (capacity > 0)
+        std::free(data);
+}
 
 // The capacity of a full array grown by step: its room + step. A step below
 // 1 counts as 1, and one past the 32-bit range as the range's end; a sum

@@ -14,12 +14,13 @@
 #include <numbers>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/Lanes.h"
 #include "foundation/ObjBlock.h"
 #include "foundation/Container.h"
 #include "foundation/VecNear.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "foundation/ThreadScratch.h"
-#include "geometry/offset/CellBoxes.h"
+#include "geometry/offset/ChainBoxes.h"
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 #include "geometry/offset/OffsetLegacy.h"
@@ -48,21 +49,18 @@ struct Circle {
 // The circle Bubble3::SetBox(box, connectoseg_detail::kAxis) makes of a piece's box (its two
 // ends gathered by AddPntFast from inverted extents), in the same operations
 // on scalars: a box filled on the stack by calls and read back as pairs
-// stalls every load.
+// stalls every load. On x and y the start's coordinate is taken as finite
+// (the inverted extents then never win); where it is not, the circle's
+// square is not finite either, and the crossing test takes the plain way
+// without reading it.
 template <class T>
 Circle<T> CircleOfEnds(const Vec3<T>& s, const Vec3<T>& e) {
     static_assert(connectoseg_detail::kAxis == e_PAxis_Front, "the view's two coordinates are x and y");
     const T big = std::numeric_limits<T>::max();
-    auto lo = [big](T a, T b) {
-        const T m = a < big ? a : big;
-        return b < m ? b : m;
-    };
-    auto hi = [big](T a, T b) {
-        const T m = a > -big ? a : -big;
-        return b > m ? b : m;
-    };
-    const T x0 = lo(s.x, e.x), y0 = lo(s.y, e.y), z0 = lo(s.z, e.z);
-    const T x1 = hi(s.x, e.x), y1 = hi(s.y, e.y), z1 = hi(s.z, e.z);
+    const T x0 = (e.x < s.x) ? e.x : s.x, y0 = (e.y < s.y) ? e.y : s.y;
+    const T x1 = (e.x > s.x) ? e.x : s.x, y1 = (e.y > s.y) ? e.y : s.y;
+    const T zm = (s.z < big) ? s.z : big, zM = (s.z > -big) ? s.z : -big;
+    const T z0 = (e.z < zm) ? e.z : zm, z1 = (e.z > zM) ? e.z : zM;
     const T cx = (x0 + x1) * T(0.5), cy = (y0 + y1) * T(0.5), cz = (z0 + z1) * T(0.5);
     const T dx = cx - x0, dy = cy - y0;
     return Circle<T>{cx, cy, std::sqrt(dx * dx + dy * dy), cz};
@@ -116,10 +114,13 @@ struct ChunkLists {
 template <class T>
 struct Work {
     DynamicArray<Piece<T>> pc;
-    DynamicArray<Circle<T>> circ;
+    // The pieces' circles by place, in columns (x, y, z, radius; near: the
+    // radius for the test with the next place, not a number where that
+    // pair shares its joint), past the last place a few that meet nothing.
+    DynamicArray<T> cx, cy, cz, cr, near;
     DynamicArray<int> posOf, chunkOf, at, order;
     DynamicArray<uint8_t> jointNext;
-    RunCellBoxes<T> cells;
+    ChainBoxes<T> cells;
     ChunkLists ch;
     DynamicArray<Vec3<T>> tan;  // the offsets' tangents and their lengths
     DynamicArray<T> tanLen;
@@ -130,7 +131,7 @@ struct Work {
 // either end.
 template <class T>
 Vec3<T> LineTan(const Piece<T>& p) {
-    return (p.e - p.s).Normalized();
+    return offsetlegacy_detail::UnitOf(p.e - p.s);
 }
 
 // IsAcosBelow(LineTan(a).Dot(LineTan(b)), clamped, limit): most folds are
@@ -146,6 +147,52 @@ bool IsTanBelow(Piece<T>& a, Piece<T>& b, const AngleLimit<T>& limit, T clear2) 
         return true;
     const T c = LineTan(a).Dot(LineTan(b));
     return IsAcosBelow(c > T(1) ? T(1) : (c < T(-1) ? T(-1) : c), limit);
+}
+
+// IsNearlyParallel(a, b, la, lb, limit), the arc cosine taken only where
+// the cosine's size lies within the cosines of the limit widened or
+// narrowed by a 64th (as IsAcosBelow): the joints of a finely divided
+// outline turn by little more than the limit, where the cosines of twice
+// it cannot tell.
+template <class T>
+bool IsParallelJoint(const Vec3<T>& a, const Vec3<T>& b, T la, T lb, const AngleLimit<T>& limit) {
+    const T l = la * lb;
+    if (l == 0)
+        return true;
+    T c = a.Dot(b) / l;
+    c = c < T(-1) ? T(-1) : (c > T(1) ? T(1) : c);
+    const T size = std::abs(c);
+    if (size > limit.below)
+        return true;
+    if (size < limit.above)
+        return false;
+    return IsNearlyParallel(a, b, la, lb, limit);
+}
+
+// The places the window tests at a time: a block with a pair whose
+// circles meet is tested again pair by pair.
+inline constexpr int kWindowBlock = 32;
+
+// Whether the circles of a place r in [r0, r1) and of one of the next kNear
+// meet as IsCircleNear sees them (each lane takes its operations in the
+// same order), the next one's with near[r] for r's radius; the columns hold
+// kNear + 2 places past r1 that meet nothing.
+template <int kNear, class T>
+bool AnyNearInWindow(const T* x, const T* y, const T* rad, const T* near, int r0, int r1, T tol) {
+    using lanes::D2;
+    using L2 = decltype(D2{} <= D2{});
+    const D2 t = lanes::Splat2(tol);
+    L2 hit{};
+    for (int k = 1; k <= kNear; ++k) {
+        const T* ra = k == 1 ? near : rad;
+        for (int r = r0; r < r1; r += 2) {
+            const D2 dx = lanes::Load2(x + r) - lanes::Load2(x + r + k);
+            const D2 dy = lanes::Load2(y + r) - lanes::Load2(y + r + k);
+            const D2 lim = lanes::Load2(ra + r) + lanes::Load2(rad + r + k) + t;
+            hit |= dx * dx + dy * dy <= lim * lim;
+        }
+    }
+    return (hit[0] | hit[1]) != 0;
 }
 
 // A piece written in place at the end of pc (room reserved).
@@ -279,7 +326,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             join();
             continue;
         }
-        if (IsNearlyParallel(Ts, Te, lenS, lenE, parallel)) {
+        if (connectoseglines_detail::IsParallelJoint(Ts, Te, lenS, lenE, parallel)) {
             if (!IsNearEach(Pe, Ps, tol))
                 ch.Push(connection(e, kStep, Pe, Ps, pc[e].t1));
             join();
@@ -321,7 +368,7 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
 
     // The pieces' circles in the view, as ViewBubble makes them of the
     // segments' boxes (those of their two ends).
-    DynamicArray<connectoseglines_detail::Circle<T>>& circ = work.circ;
+    DynamicArray<T>&cx = work.cx, &cy = work.cy, &cz = work.cz, &cr = work.cr;
     DynamicArray<int>& posOf = work.posOf;  // each piece's place in them
     // The segments of the pieces of chunk c, made in blocks.
     ObjBlockMaker<1> blocks;
@@ -337,10 +384,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         // The crossing pass reads every segment's circle in the view; a
         // fold that moved an end drops it again.
         if (viewed && !q.moved) {
-            const connectoseglines_detail::Circle<T>& c = circ[posOf[i]];
+            const int r = posOf[i];
             s->bubble.axis = kAxis;
-            s->bubble.cent = V3(c.x, c.y, c.z);
-            s->bubble.SetRad(c.r);
+            s->bubble.cent = V3(cx[r], cy[r], cz[r]);
+            s->bubble.SetRad(cr[r]);
         }
         return s;
     };
@@ -365,7 +412,16 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         const int m = pc.Count();
         DynamicArray<int>&chunkOf = work.chunkOf, &at = work.at, &order = work.order;
         DynamicArray<uint8_t>& jointNext = work.jointNext;
-        circ.ReAlloc(m);
+        using Cells = ChainBoxes<T>;
+        // Columns long enough for the window's last lanes.
+        const int cols = m + Cells::kNear + 2;
+        cx.ReAlloc(cols);
+        cy.ReAlloc(cols);
+        cz.ReAlloc(cols);
+        cr.ReAlloc(cols);
+        work.near.ReAlloc(cols);
+        for (int r = m; r < cols; ++r)
+            cx[r] = cy[r] = cz[r] = cr[r] = work.near[r] = std::numeric_limits<T>::quiet_NaN();
         chunkOf.ReAlloc(m);
         at.ReAlloc(m);
         posOf.ReAlloc(m);
@@ -374,9 +430,9 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
         for (int i = 0; i < m; ++i)
             chunkOf[i] = at[i] = -1;
         int placed = 0;
-        // The cells take the pieces in chain order, so that a run of eight
-        // is a short stretch of the chain (the pairs are the same); circles
-        // and bubbles are held by place in that order.
+        // The tree of runs takes the pieces in chain order, so that a run is
+        // a short stretch of the chain (the pairs are the same); circles and
+        // bubbles are held by place in that order.
         for (int c = 0; c < ch.Count(); ++c)
             for (int k = 0; k < ch.Size(c); ++k) {
                 const int i = ch.At(c, k);
@@ -400,7 +456,10 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 const P& q = pc[order[r]];
                 posOf[order[r]] = r;
                 const connectoseglines_detail::Circle<T> b = connectoseglines_detail::CircleOfEnds(q.s, q.e);
-                circ[r] = b;
+                cx[r] = b.x;
+                cy[r] = b.y;
+                cz[r] = b.z;
+                cr[r] = b.r;
                 far = std::max({far, std::fabs(b.x) + b.r, std::fabs(b.y) + b.r});
                 // Neighbours of one chunk sharing their joint exactly meet at
                 // fractions 0 and 1 only, at the joint (IsJointOnly), unless
@@ -408,19 +467,17 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
                 const int nx = r + 1 < m ? order[r + 1] : -1;
                 jointNext[r] = nx >= 0 && chunkOf[nx] == chunkOf[order[r]] && chunkOf[nx] >= 0 &&
                                at[nx] == at[order[r]] + 1 && q.e == pc[nx].s && !IsNearEach(q.s, q.e, tol);
+                work.near[r] = jointNext[r] ? std::numeric_limits<T>::quiet_NaN() : b.r;
             }
         }
-        // The circles' squares in cells, with room for rounding in their test.
-        using Cells = RunCellBoxes<T>;
+        // The circles' squares under the tree of runs, with room for rounding
+        // in their test.
         Cells& cells = work.cells;
         const T grow = tol + T(1e-9) * far;
-        trims = trims || !cells.Build(
-                             m,
-                             [&](int r) {
-                                 const connectoseglines_detail::Circle<T>& c = circ[r];
-                                 return typename Cells::Rect{c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
-                             },
-                             0, grow);
+        auto square = [&](int r) {
+            return typename Cells::Rect{cx[r] - cr[r], cy[r] - cr[r], cx[r] + cr[r], cy[r] + cr[r]};
+        };
+        trims = trims || !cells.Build(m, square, grow);
         // Lines of no length or nearly parallel meet in no crossing; others
         // do unless the crossing lies off either (places a and b).
         auto crosses = [&](int a, int b, T& sA, T& sB) {
@@ -460,12 +517,30 @@ int OffsetSegLegacy<T>::OffsetLinesCS(bool intersect, Chunks& out, const Contain
             decltype(near)& f;
             [[gnu::noinline]] void operator()(int ru, int rv) const { f(ru, rv); }
         } cold{near};
+        // Only pairs whose circles meet count, and that test passes over no
+        // pair whose squares meet (their growth holds its roundings): the
+        // pairs close in the chain, most of those that meet, are tested in
+        // a plain window, the tree hands the rest.
+        auto meet = [&](int ru, int rv) {
+            return IsCircleNear(connectoseglines_detail::Circle<T>{cx[ru], cy[ru], cr[ru], 0},
+                                connectoseglines_detail::Circle<T>{cx[rv], cy[rv], cr[rv], 0}, tol);
+        };
+        for (int r0 = 0; r0 < m && !trims; r0 += connectoseglines_detail::kWindowBlock) {
+            const int r1 = std::min(m, r0 + connectoseglines_detail::kWindowBlock);
+            if (!connectoseglines_detail::AnyNearInWindow<Cells::kNear>(cx.Data(), cy.Data(), cr.Data(),
+                                                                        work.near.Data(), r0, r1, tol))
+                continue;
+            for (int r = r0; r < r1 && !trims; ++r)
+                for (int v = r + 1; v <= r + Cells::kNear && v < m && !trims; ++v)
+                    if ((v > r + 1 || !jointNext[r]) && meet(r, v))
+                        cold(r, v);
+        }
         if (!trims)
-            cells.ForEachPair([&](int ru, int rv) {
-                if (trims || (rv == ru + 1 && jointNext[ru]) || (ru == rv + 1 && jointNext[rv]) ||
-                    !IsCircleNear(circ[ru], circ[rv], tol))
-                    return;
+            cells.ForEachFarCandidate(square, [&](int ru, int rv) {
+                if (!meet(ru, rv))
+                    return false;
                 cold(ru, rv);
+                return trims;
             });
         if (trims) {
             Chunks made;

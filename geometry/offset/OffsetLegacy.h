@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <type_traits>
 
+#include "foundation/Lanes.h"
 #include "geometry/curve/LineSegment.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 #include "geometry/offset/OffsetSegLegacy.h"
@@ -49,6 +51,21 @@ bool TurnsOver2D(const Vec3<T>& u, const Vec3<T>& v) {
     return std::acos(c) >= kTurnOver<T>;
 }
 
+// v.Normalized() to the bit, x and y divided in one pair of lanes (the
+// divisions of the offsets' tangents wait for each other).
+template <class T>
+Vec3<T> UnitOf(const Vec3<T>& v) {
+    if constexpr (!std::is_same_v<T, double>) {
+        return v.Normalized();
+    } else {
+        const T len = v.Length();
+        if (!(len > 0))
+            return Vec3<T>(0, 0, 0);
+        const lanes::D2 q = lanes::D2{v.x, v.y} / lanes::Splat2(len);
+        return Vec3<T>(q[0], q[1], v.z / len);
+    }
+}
+
 // A side the offsets can take: anything but clockwise or anticlockwise is a
 // copy, as is a zero distance.
 inline bool IsOffsetParam(const NOffsetParam* p) {
@@ -66,7 +83,7 @@ void OffsetEnds(Vec3<T>& S, Vec3<T>& E, const BaseSeg<T>& b, const NOffsetParam&
     }
     const auto& l = static_cast<const LineSegment<T>&>(b);
     const Vec3<T> dir = l.Dir();
-    Vec3<T> o0 = l.a.pos + dir * T(0), o1 = l.a.pos + dir * T(1), tan = dir.Normalized();
+    Vec3<T> o0 = l.a.pos + dir * T(0), o1 = l.a.pos + dir * T(1), tan = UnitOf(dir);
     if (cs) {
         Vec3<T> w;
         cs->CalcPntWorldToIjk(w, o0);

@@ -17,6 +17,7 @@
 #include "geometry/offset/ConnectOSegCross.h"
 #include "geometry/offset/ConnectOSegLines.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/tests/ChainShapes.h"
 #include "geometry/offset/tests/OffsetTestUtil.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 
@@ -633,6 +634,96 @@ TEST(ConnectOSegCross, FlatLinesMatchTheChainsSegments) {
     EXPECT_GT(trimmed, 200);
 }
 
+// Long chains of lines whose far parts come near each other or cross (rings
+// wound twice, open spirals, rings pinched into a neck) or stay apart
+// (gently wobbling rings, as the benchmark's outline), with repeated points
+// and spikes: the near pairs of pieces far apart in the chain decide whether
+// the crossing pass could trim, and the flat records give what the work
+// chain's segments give, to the bit.
+TEST(ConnectOSegCross, LongChainsWithNearPartsMatchTheChainsSegments) {
+    std::mt19937 rng(5077);
+    std::uniform_real_distribution<double> u(0, 1), unit(-1, 1);
+    int flat = 0, trimmed = 0;
+    for (int round = 0; round < 48; ++round) {
+        const double scale = round % 3 == 0 ? 1e-5 : (round % 3 == 1 ? 1.0 : 3e4);
+        const int kind = (round / 3) % 4;
+        const int m = 150 + int(u(rng) * 450);
+        std::vector<V3> p;
+        double gap = 1;
+        bool closed = true;
+        if (kind == 0) {
+            const double a = 0.2 + u(rng) * 1.5;
+            p = chainshapes::RoundTwice(m, a);
+            gap = 2 * a;
+        } else if (kind == 1) {
+            gap = 0.1 + u(rng) * 1.5;
+            p = chainshapes::Spiral(m, gap, 2 + u(rng) * 2);
+            closed = false;
+        } else if (kind == 2) {
+            // A ring pinched at two opposite places to a neck gap wide.
+            gap = 0.2 + u(rng) * 2;
+            for (int i = 0; i < m; ++i) {
+                const double t = 2 * std::numbers::pi * i / m;
+                const double pinch = std::pow(std::fabs(std::cos(t)), 8.0);
+                const double r = 10 - (10 - gap / 2) * pinch;
+                p.push_back(V3(r * std::cos(t), r * std::sin(t), 0));
+            }
+        } else {
+            // A gently wobbling ring, with spikes out and straight back.
+            for (const V3& q : chainshapes::WobblyRing(m, u(rng) * 0.02)) {
+                p.push_back(q);
+                if (u(rng) < 0.01) {
+                    p.push_back(q * 1.05);
+                    p.push_back(q);
+                }
+            }
+            gap = 4;
+        }
+        // Repeated points: pieces of no length.
+        for (int k = 0; k < 3; ++k)
+            if (u(rng) < 0.4) {
+                const size_t at = 1 + size_t(u(rng) * double(p.size() - 2));
+                p.insert(p.begin() + long(at), p[at]);
+            }
+        const int n = int(p.size());
+        // In a frame turned about z and moved (or none).
+        const double turn = std::numbers::pi * unit(rng);
+        const CSys<double> frame(V3(std::cos(turn), std::sin(turn), 0),
+                                 V3(-std::sin(turn), std::cos(turn), 0), V3(0, 0, 1),
+                                 V3(unit(rng), unit(rng), 0.2) * scale);
+        const CSys<double>* cs = round % 4 == 1 ? nullptr : &frame;
+        auto world = [&](const V3& q) {
+            V3 w = q * scale;
+            if (cs)
+                cs->CalcPntIjkToWorld(w, q * scale);
+            return w;
+        };
+        Container<Seg> src;
+        for (int i = 0; i + 1 < n; ++i)
+            src.Add(new LineSegment<double>(world(p[i]), world(p[i + 1])), n);
+        if (closed)
+            src.Add(new LineSegment<double>(world(p[n - 1]), world(p[0])), n);
+        // Mostly outwards (every corner outer, so that only pieces far apart
+        // can cross), about half the gap or well off it.
+        const double f = u(rng) < 0.7 ? 0.3 + u(rng) * 0.5 : 0.02 + u(rng) * 2;
+        const NOffsetParam prm = Param(gap * f * scale, round % 4 == 3 ? int(rng() % 2) : 0);
+        const bool intersect = u(rng) < 0.8;
+        const double tol = 1e-9 * scale;
+        Container<Seg> a, b;
+        OSL::OffsetLegacy(intersect, a, src, prm, closed, cs, tol, OSL::kLinesDirect);
+        OSL::OffsetLegacy(intersect, b, src, prm, closed, cs, tol, OSL::kLinesDirectChain);
+        ExpectSameOffsets(a, b, round);
+        if (HasFailure())
+            return;
+        OSL::Chunks c;
+        const int how = OSL::OffsetLinesCS(intersect, c, src, prm, closed, cs, tol, OSL::kLinesDirect);
+        EXPECT_NE(how, 0) << round;
+        (how == 1 ? flat : trimmed)++;
+    }
+    EXPECT_GT(flat, 2) << trimmed;
+    EXPECT_GT(trimmed, 20) << flat;
+}
+
 // The crossing pass skips making records for two lines that cannot meet in
 // closed form, and for neighbours that meet only where one ends and the next
 // starts: on random lines (shared, repeated and nearly shared ends, nearly
@@ -727,6 +818,93 @@ TEST(ConnectOSegCross, LineCrossingFromLengthsMatchesTheCrossing) {
     EXPECT_GT(crossing, 500);
     EXPECT_GT(parallel, 500);
     EXPECT_GT(apart, 500);
+}
+
+// The joints' parallel test from the cosine's band answers as the one that
+// takes the arc cosine below twice the limit: tangents turned by about the
+// limit either way round, nearly straight and nearly reversed, of no length,
+// not numbers, tiny and huge.
+TEST(ConnectOSegJoints, ParallelTestFromTheBandMatchesTheArcCosine) {
+    using connectoseg_detail::kParallel;
+    const AngleLimit<double> limit(kParallel<double>);
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 5);
+    int parallel = 0, apart = 0;
+    for (const double scale : {1e-150, 1e-6, 1.0, 1e9, 1e150})
+        for (int it = 0; it < 6000; ++it) {
+            const double a = u(rng) * 3.2;
+            const int how = pick(rng);
+            // About the limit, up to a few times it, about pi less it, or any.
+            const double turn = how == 0   ? kParallel<double> * (1 + u(rng) * 0.03)
+                                : how == 1 ? kParallel<double> * 3 * std::fabs(u(rng))
+                                : how == 2 ? std::numbers::pi - kParallel<double> * (1 + u(rng) * 0.03)
+                                           : u(rng) * 3.2;
+            const double len = scale * (1 + 0.5 * u(rng));
+            const V3 v(std::cos(a) * scale, std::sin(a) * scale, u(rng) * 1e-3 * scale);
+            V3 w(std::cos(a + turn) * len, std::sin(a + turn) * len, 0);
+            if (how == 4)
+                w = V3(0, 0, 0);
+            else if (how == 5 && it % 7 == 0)
+                w = V3(std::nan(""), 0, 0);
+            const double lv = v.Length(), lw = w.Length();
+            const bool plain = IsNearlyParallel(v, w, lv, lw, limit);
+            ASSERT_EQ(connectoseglines_detail::IsParallelJoint(v, w, lv, lw, limit), plain) << it;
+            parallel += plain;
+            apart += !plain;
+        }
+    EXPECT_GT(parallel, 3000);
+    EXPECT_GT(apart, 3000);
+}
+
+// A piece's circle from its ends is the bubble the view makes of the box of
+// its two ends, to the bit, wherever the start lies at finite x and y (the
+// end anywhere, not a number or infinite too; z anything); where the start
+// does not, the circle's square is not finite, so the crossing test never
+// reads it.
+TEST(ConnectOSegCross, CircleOfEndsIsTheViewBubble) {
+    std::mt19937 rng(29);
+    std::uniform_real_distribution<double> u(-1, 1);
+    std::uniform_int_distribution<int> pick(0, 9);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const double odd[] = {inf, -inf, nan, std::numeric_limits<double>::max(), -0.0};
+    auto some = [&](double scale) {
+        const int how = pick(rng);
+        return how < 5 ? odd[how] : u(rng) * scale;
+    };
+    int finite = 0;
+    for (const double scale : {1e-300, 1e-6, 1.0, 1e9, 1e300})
+        for (int it = 0; it < 3000; ++it) {
+            V3 s(u(rng) * scale, u(rng) * scale, u(rng) * scale);
+            V3 e = s + V3(u(rng), u(rng), u(rng)) * scale;
+            if (it % 3 == 0)
+                e = V3(some(scale), some(scale), some(scale));
+            if (it % 5 == 0)
+                s.z = some(scale);
+            const bool startOff = it % 7 == 0;
+            if (startOff)
+                (it % 2 ? s.x : s.y) = odd[it % 3];
+            const connectoseglines_detail::Circle<double> c = connectoseglines_detail::CircleOfEnds(s, e);
+            if (startOff) {
+                const double sq[4] = {c.x - c.r, c.y - c.r, c.x + c.r, c.y + c.r};
+                EXPECT_FALSE(std::isfinite(sq[0]) && std::isfinite(sq[1]) && std::isfinite(sq[2]) &&
+                             std::isfinite(sq[3]))
+                    << it;
+                continue;
+            }
+            Box3<double> box;
+            box.SetInverted();
+            box.AddPntFast(s);
+            box.AddPntFast(e);
+            Bubble3<double> b;
+            b.SetBox(box, connectoseg_detail::kAxis);
+            ASSERT_EQ(std::memcmp(&c.x, &b.cent.x, sizeof c.x), 0) << it;
+            ASSERT_EQ(std::memcmp(&c.y, &b.cent.y, sizeof c.y), 0) << it;
+            ASSERT_EQ(std::memcmp(&c.z, &b.cent.z, sizeof c.z), 0) << it;
+            ASSERT_EQ(std::memcmp(&c.r, &b.rad, sizeof c.r), 0) << it;
+            finite += std::isfinite(c.x + c.y + c.r);
+        }
+    EXPECT_GT(finite, 5000);
 }
 
 // The fold's angle test from the squares of the cosine answers as the one
