@@ -11,6 +11,7 @@
 #include "geometry/curve/LineSegment.h"
 #include "geometry/offset/ConnectOSegJoints.h"
 #include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/OffsetUnit.h"
 
 namespace offsetlegacy_detail {
 
@@ -51,20 +52,7 @@ bool TurnsOver2D(const Vec3<T>& u, const Vec3<T>& v) {
     return std::acos(c) >= kTurnOver<T>;
 }
 
-// v.Normalized() to the bit, x and y divided in one pair of lanes (the
-// divisions of the offsets' tangents wait for each other).
-template <class T>
-Vec3<T> UnitOf(const Vec3<T>& v) {
-    if constexpr (!std::is_same_v<T, double>) {
-        return v.Normalized();
-    } else {
-        const T len = v.Length();
-        if (!(len > 0))
-            return Vec3<T>(0, 0, 0);
-        const lanes::D2 q = lanes::D2{v.x, v.y} / lanes::Splat2(len);
-        return Vec3<T>(q[0], q[1], v.z / len);
-    }
-}
+using offset_detail::UnitOf;
 
 // A side the offsets can take: anything but clockwise or anticlockwise is a
 // copy, as is a zero distance.

@@ -27,6 +27,7 @@
 #include "geometry/offset/OffsetLoopClean.h"
 #include "geometry/offset/OffsetLoopConnect.h"
 #include "geometry/offset/OffsetLoopCreate.h"
+#include "geometry/offset/OffsetUnit.h"
 
 namespace olines_detail {
 
@@ -112,15 +113,7 @@ private:
     bool world_;
 };
 
-// Vec3::Normalized to the bit, without the division of a zero z (which
-// gives that zero back): the lines lie in the frame's plane.
-template <class T>
-Vec3<T> UnitOf(const Vec3<T>& v) {
-    const T len = v.Length();
-    if (len > 0)
-        return Vec3<T>(v.x / len, v.y / len, v.z == T(0) ? v.z : v.z / len);
-    return Vec3<T>(T(0), T(0), T(0));
-}
+using offset_detail::UnitOf;
 
 // JoinOffsetEndsWith of two offset lines (a's end, b's start, their bases'
 // ends be and bs), its common joints made here from the lines' members: the

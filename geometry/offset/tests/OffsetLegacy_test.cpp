@@ -427,25 +427,6 @@ TEST(OffsetLegacy, LineEndsMatchThePerpendicularOffsets) {
     EXPECT_GT(turned, 0);
 }
 
-// The tangents' unit vectors in lanes are Normalized's, to the bit: any
-// direction, of no length, tiny, huge, past the largest square and with
-// coordinates that are not numbers.
-TEST(OffsetLegacy, UnitInLanesIsNormalized) {
-    using offsetlegacy_detail::UnitOf;
-    std::mt19937 rng(8);
-    std::uniform_real_distribution<double> u(-1, 1);
-    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
-    std::vector<V3> hard = {V3(0, 0, 0),   V3(-0.0, 0, 0), V3(5e-324, 0, 0), V3(1e308, 1e308, 0),
-                            V3(inf, 1, 0), V3(nan, 0, 1),  V3(0, 0, -2)};
-    for (const double scale : {1e-300, 1e-9, 1.0, 1e9, 1e300})
-        for (int it = 0; it < 2000; ++it)
-            hard.push_back(V3(u(rng), u(rng), it % 3 == 0 ? 0.0 : u(rng)) * scale);
-    for (const V3& v : hard) {
-        const V3 a = UnitOf(v), b = v.Normalized();
-        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << v.x << " " << v.y << " " << v.z;
-    }
-}
-
 }  // namespace
 
 }  // namespace OffsetLegacyTest

@@ -577,8 +577,18 @@ TEST(OffsetLoopLines, UnitTangentIsNormalized) {
     for (int it = 0; it < 20000; ++it) {
         // Huge ones whose squares overflow, and ones whose do not.
         const V3 p = HardPoint(rng, it % 2 == 0 ? 1e160 : 1e300);
-        ASSERT_TRUE(SameVec(olines_detail::UnitOf(p), p.Normalized())) << it;
+        ASSERT_TRUE(SameVec(offset_detail::UnitOf(p), p.Normalized())) << it;
     }
+    // Scales across the range, a third of them in the plane.
+    std::uniform_real_distribution<double> u(-1, 1);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    std::vector<V3> hard = {V3(0, 0, 0),   V3(-0.0, 0, 0), V3(5e-324, 0, 0), V3(1e308, 1e308, 0),
+                            V3(inf, 1, 0), V3(nan, 0, 1),  V3(0, 0, -2)};
+    for (const double scale : {1e-300, 1e-9, 1.0, 1e9, 1e300})
+        for (int it = 0; it < 2000; ++it)
+            hard.push_back(V3(u(rng), u(rng), it % 3 == 0 ? 0.0 : u(rng)) * scale);
+    for (const V3& v : hard)
+        ASSERT_TRUE(SameVec(offset_detail::UnitOf(v), v.Normalized())) << v.x << " " << v.y << " " << v.z;
 }
 
 }  // namespace OffsetLoopLinesTest
