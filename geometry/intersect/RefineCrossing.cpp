@@ -17,54 +17,50 @@ namespace {
 template <class T>
 struct DerMemo {
     T t = std::numeric_limits<T>::quiet_NaN();  // not a number: nothing kept
-    Vec3<T> d[3];
+    StaticArray<Vec3<T>, 3> d;
 };
 
 // Half the squared distance from a target point, differentiated once: its
 // value (C - P) . C' and derivative C' . C' + (C - P) . C''. In an axis view
-// the depth is left out, so the foot is the one the view sees.
+// the depth is left out, so the foot is the one the view sees. A plain
+// functor for IterNewton::CalcIterF: its refreshes inline and the
+// derivatives are taken into the memo, not copied there.
 template <class T>
-class SegFootDerF final : public IterValDer<T> {
-public:
-    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p, e_PAxis axis, DerMemo<T>* m)
-        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1), memo(m) {}
-    void Refresh(T t_) override {
-        this->t = t_;
-        StaticArray<Vec3<T>, 3> d;
+struct SegFootDerF {
+    SegFootDerF(const BaseSeg<T>& s, const Vec3<T>& p, e_PAxis axis, DerMemo<T>& m)
+        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1), memo(&m) {}
+    void Refresh(T t_) {
+        t = t_;
         // The same parameter, to its sign: a zero's sign can reach the span search.
-        if (memo != nullptr && memo->t == t_ && std::signbit(memo->t) == std::signbit(t_)) {
-            for (int i = 0; i < 3; ++i)
-                d[i] = memo->d[i];
-        } else {
-            seg->CalcDer3(d, t_);
-            if (memo != nullptr) {
-                memo->t = t_;
-                for (int i = 0; i < 3; ++i)
-                    memo->d[i] = d[i];
-            }
+        if (!(memo->t == t_ && std::signbit(memo->t) == std::signbit(t_))) {
+            seg->CalcDer3(memo->d, t_);
+            memo->t = t_;
         }
+        const StaticArray<Vec3<T>, 3>& d = memo->d;
         pnt = d[0];
-        Vec3<T> w = d[0] - target;
+        Vec3<T> w = d[0] - target, d1 = d[1], d2 = d[2];
         if (depth >= 0)
-            w[depth] = d[1][depth] = d[2][depth] = 0;
-        this->val = w.Dot(d[1]);
-        this->der = d[1].Dot(d[1]) + w.Dot(d[2]);
-        this->valid = this->derValid = std::isfinite(this->val) && std::isfinite(this->der);
+            w[depth] = d1[depth] = d2[depth] = 0;
+        val = w.Dot(d1);
+        der = d1.Dot(d1) + w.Dot(d2);
+        valid = derValid = std::isfinite(val) && std::isfinite(der);
     }
     const BaseSeg<T>* seg;
     Vec3<T> target;
-    Vec3<T> pnt;
     int depth;
     DerMemo<T>* memo;
+    T t = IterMax<T>(), val = T(0), der = T(0);
+    bool valid = false, derValid = false;
+    Vec3<T> pnt;
 };
 
 template <class T>
 bool FootInBracketMemo(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
-                       e_PAxis axis, DerMemo<T>* memo) {
+                       e_PAxis axis, DerMemo<T>& memo) {
     SegFootDerF<T> f(seg, p, axis, memo);
     // An empty bracket is left to the bracket search, which refuses it.
     if (lo < hi && from >= lo && from <= hi &&
-        IterNewton<T>::CalcIter(f, from, Range<T>(lo, hi), IterMax<T>()) == 0 && f.valid && f.der > 0 &&
+        IterNewton<T>::CalcIterF(f, from, Range<T>(lo, hi), IterMax<T>()) == 0 && f.valid && f.der > 0 &&
         f.t >= lo && f.t <= hi) {
         // A stationary point only: the step Newton would still take is at
         // the level of rounding.
@@ -91,7 +87,8 @@ bool FootInBracketMemo(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>&
 template <class T>
 bool FootInBracket(T& t, Vec3<T>& pnt, const BaseSeg<T>& seg, const Vec3<T>& p, T lo, T hi, T from,
                    e_PAxis axis) {
-    return FootInBracketMemo(t, pnt, seg, p, lo, hi, from, axis, static_cast<DerMemo<T>*>(nullptr));
+    DerMemo<T> memo;
+    return FootInBracketMemo(t, pnt, seg, p, lo, hi, from, axis, memo);
 }
 
 template <class T>
@@ -101,11 +98,11 @@ void RefineCrossing(T& tA, Vec3<T>& pA, T& tB, Vec3<T>& pB, const BaseSeg<T>& sa
     DerMemo<T> memoA, memoB;
     for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
         T nA = mA, nB = mB;
-        if (!FootInBracketMemo(nA, pA, sa, pB, ra.low, ra.high, tA, axis, &memoA)) {
+        if (!FootInBracketMemo(nA, pA, sa, pB, ra.low, ra.high, tA, axis, memoA)) {
             nA = mA;
             sa.CalcPnt(pA, mA);
         }
-        if (!FootInBracketMemo(nB, pB, sb, pA, rb.low, rb.high, tB, axis, &memoB)) {
+        if (!FootInBracketMemo(nB, pB, sb, pA, rb.low, rb.high, tB, axis, memoB)) {
             nB = mB;
             sb.CalcPnt(pB, mB);
         }
