@@ -12,12 +12,29 @@
 
 namespace {
 
-// The derivatives a foot last took on one segment: each pass's Newton
-// iteration starts where the one before ended, at the same parameter.
+// The derivatives the feet last took on one segment: each pass's Newton
+// iteration starts where the one before ended, and near its end Newton's
+// steps swing between neighbouring parameters, taking some again. Kept in a
+// ring of four, the newest at last.
 template <class T>
 struct DerMemo {
-    T t = std::numeric_limits<T>::quiet_NaN();  // not a number: nothing kept
-    StaticArray<Vec3<T>, 3> d;
+    static constexpr int kKept = 4;
+    T t[kKept] = {std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::quiet_NaN(),
+                  std::numeric_limits<T>::quiet_NaN(), std::numeric_limits<T>::quiet_NaN()};  // none kept
+    StaticArray<Vec3<T>, 3> d[kKept];
+    int last = 0;
+
+    // The derivatives at t_, taken unless kept; the same parameter to its
+    // sign, as a zero's sign can reach the span search.
+    const StaticArray<Vec3<T>, 3>& At(const BaseSeg<T>& seg, T t_) {
+        for (int i = 0; i < kKept; ++i)
+            if (t[i] == t_ && std::signbit(t[i]) == std::signbit(t_))
+                return d[i];
+        last = (last + 1) % kKept;
+        seg.CalcDer3(d[last], t_);
+        t[last] = t_;
+        return d[last];
+    }
 };
 
 // Half the squared distance from a target point, differentiated once: its
@@ -31,12 +48,7 @@ struct SegFootDerF {
         : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1), memo(&m) {}
     void Refresh(T t_) {
         t = t_;
-        // The same parameter, to its sign: a zero's sign can reach the span search.
-        if (!(memo->t == t_ && std::signbit(memo->t) == std::signbit(t_))) {
-            seg->CalcDer3(memo->d, t_);
-            memo->t = t_;
-        }
-        const StaticArray<Vec3<T>, 3>& d = memo->d;
+        const StaticArray<Vec3<T>, 3>& d = memo->At(*seg, t_);
         pnt = d[0];
         Vec3<T> w = d[0] - target, d1 = d[1], d2 = d[2];
         if (depth >= 0)
