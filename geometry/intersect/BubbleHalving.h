@@ -81,24 +81,43 @@ void Store(DynamicArray<T01Bubble<T>>& l, const Room<T>& r) {
         l.Add(r.Items()[k], r.n);
 }
 
-// HalveBubbles in the room.
+// HalveBubbles in the room: the middles of two bubbles taken in one call
+// (CalcPnt2, which keeps CalcPnt's bits), the splits in the plain order.
 template <int X, int Y, class T, class S>
 int Halve(Room<T>& r, T& rmin, const S& seg) {
     T01Bubble<T>* it = r.Items();
     const int n = r.n;
-    int split = 0;
-    for (int k = 0; k < n; ++k) {
+    auto splits = [&](int k, T& m) {
         const T t0 = it[k].t0, t1 = it[k].t1;
-        const T m = (t0 + t1) / 2;
-        if (!(m > t0 && m < t1))
-            continue;
-        Vec3<T> p;
-        seg.CalcPnt(p, m);
+        m = (t0 + t1) / 2;
+        return m > t0 && m < t1;
+    };
+    auto split = [&](int k, const Vec3<T>& p, T m) {
         T01Bubble<T>* half = new (it + r.n++) T01Bubble<T>();
         viewdist_detail::SplitBubble<X, Y>(it[k], *half, p, m, rmin);
-        ++split;
+    };
+    int done = 0;
+    T m = 0, m2 = 0;
+    for (int k = 0; k < n; ++k) {
+        if (!splits(k, m))
+            continue;
+        int k2 = k + 1;
+        while (k2 < n && !splits(k2, m2))
+            ++k2;
+        Vec3<T> p, p2;
+        if (k2 < n) {
+            seg.CalcPnt2(p, m, p2, m2);
+            split(k, p, m);
+            split(k2, p2, m2);
+            done += 2;
+            k = k2;
+        } else {
+            seg.CalcPnt(p, m);
+            split(k, p, m);
+            ++done;
+        }
     }
-    return split;
+    return done;
 }
 
 // KeepOverlappingBubbles in the room.
