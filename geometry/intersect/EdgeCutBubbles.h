@@ -56,8 +56,7 @@ void SegCutEdg<T>::InitializeBubles_leg(Bubbles& arr, T& rad, const Seg& seg, in
     }
     auto add = [&](T a, T b) {
         V3 p0, p1;
-        seg.CalcPnt(p0, a);
-        seg.CalcPnt(p1, b);
+        seg.CalcPnt2(p0, a, p1, b);  // CalcPnt's bits, in one call
         arr.Add(T01Bubble<T>(p0, p1, a, b, axis), 16);
         rad = arr.Last().rad;
     };
