@@ -377,6 +377,13 @@ public:
     // 0 when the value reached (-tol, tol), -1 when it cannot be computed or
     // does not get there. The answer is f's parameter (the last refreshed).
     static int CalcIter(IterValDer<T>& f, T t0, Range<T> range, T tol) {
+        return CalcIterF(f, t0, range, tol);
+    }
+    // The same over any F with Refresh (t) and the fields t, val, der, valid
+    // and derValid: a final functor's refreshes inline, its values stay in
+    // registers.
+    template <class F>
+    static int CalcIterF(F& f, T t0, Range<T> range, T tol) {
         T lo = range.low, hi = range.high;
         T recR = IterMax<T>(), recL = IterMax<T>();
         f.Refresh(t0);

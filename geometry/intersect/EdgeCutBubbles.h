@@ -15,6 +15,7 @@
 #include "geometry/base/IterPnt.h"
 #include "geometry/base/LineCut.h"
 #include "geometry/curve/IterSeg.h"
+#include "geometry/intersect/BubbleHalving.h"
 #include "geometry/intersect/EdgeCutLines.h"
 #include "geometry/intersect/RefineCrossing.h"
 #include "geometry/intersect/SegCutEdg.h"
@@ -55,8 +56,7 @@ void SegCutEdg<T>::InitializeBubles_leg(Bubbles& arr, T& rad, const Seg& seg, in
     }
     auto add = [&](T a, T b) {
         V3 p0, p1;
-        seg.CalcPnt(p0, a);
-        seg.CalcPnt(p1, b);
+        seg.CalcPnt2(p0, a, p1, b);  // CalcPnt's bits, in one call
         arr.Add(T01Bubble<T>(p0, p1, a, b, axis), 16);
         rad = arr.Last().rad;
     };
@@ -150,21 +150,8 @@ int32_t SegCutEdg<T>::IntersectCurSeg_leg(NewPntCnt& cnt, SegCutEdg& a, int ia, 
     InitializeBubles_leg(bA, rA, sa, ia, axis);
     InitializeBubles_leg(bB, rB, sb, ib, axis);
     ReduceBubbles_leg(bA, bB, axis);
-    for (int pass = 0; pass < kMaxBubblePasses && bA.Count() > 0 && bB.Count() > 0; ++pass) {
-        if (rA < thresh || rB < thresh)
-            break;
-        const T oldA = rA, oldB = rB;
-        const bool onlyA = rA > 2 * rB, onlyB = rB > 2 * rA;
-        if (!onlyB)
-            DivideBubbles_leg(bA, rA, sa);
-        if (!onlyA)
-            DivideBubbles_leg(bB, rB, sb);
-        ReduceBubbles_leg(bA, bB, axis);
-        if (bA.Count() > kMaxBubbles || bB.Count() > kMaxBubbles)
-            break;
-        if (!(rA < oldA) && !(rB < oldB))
-            break;  // nothing shrank: halving again would change nothing
-    }
+    HalveAndThin(bA, rA, sa, bB, rB, sb, axis, HalvingLimits<T>{thresh, kMaxBubblePasses, kMaxBubbles},
+                 e_HalvingStop::NoShrink);
     SortBubbles_leg(bA);
     SortBubbles_leg(bB);
 

@@ -15,8 +15,7 @@ T CutSegLeg<T>::InitializeBubles(int i, e_PAxis axis) {
     l.Reset();
     auto add = [&](T t0, T t1) {
         V3 p0, p1;
-        seg->CalcPnt(p0, t0);
-        seg->CalcPnt(p1, t1);
+        seg->CalcPnt2(p0, t0, p1, t1);  // CalcPnt's bits, in one call
         l.Add(Bubble(p0, p1, t0, t1, axis), 4);
     };
     const T a = isoRanges[i].low, b = isoRanges[i].high;

@@ -10,6 +10,7 @@
 #include "geometry/base/LineCut.h"
 #include "geometry/curve/IterSeg.h"
 #include "geometry/curve/LineSegment.h"
+#include "geometry/intersect/BubbleHalving.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/intersect/CutSegLegAdd.h"
 #include "geometry/intersect/RefineCrossing.h"
@@ -179,24 +180,8 @@ int CutSegLeg<T>::IntersectCurSegRange(IndexList& list, CutSegLeg& other, bool s
     ReduceBubbles(other, i, j, axis);
     DynamicArray<Bubble>& A = *bubbles[i];
     DynamicArray<Bubble>& B = *other.bubbles[j];
-    // Halving ends when a side is small enough, too many bubbles remain, no
-    // bubble could be halved any more, or after the pass cap.
-    for (int pass = 0; pass < kMaxHalvings && A.Count() > 0 && B.Count() > 0; ++pass) {
-        const T rA = radii[i], rB = other.radii[j];
-        if (rA < thresh || rB < thresh)
-            break;
-        int split = 0;
-        if (rA > 2 * rB) {
-            split = DivideBubbles(i);
-        } else {
-            if (!(rB > 2 * rA))
-                split = DivideBubbles(i);
-            split += other.DivideBubbles(j);
-        }
-        ReduceBubbles(other, i, j, axis);
-        if (split == 0 || A.Count() > kMaxBubbles || B.Count() > kMaxBubbles)
-            break;
-    }
+    HalveAndThin(A, radii[i], *seg, B, other.radii[j], *other.seg, axis,
+                 HalvingLimits<T>{thresh, kMaxHalvings, kMaxBubbles}, e_HalvingStop::NoSplit);
     SortBubbles(i, axis);
     other.SortBubbles(j, axis);
     if (A.Count() == 0)

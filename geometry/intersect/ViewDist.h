@@ -64,13 +64,23 @@ inline T Comp(const Vec3<T>& v) {
         return v.z;
 }
 
-// Whether a meets a bubble of b, as BubblesOverlap (a, b[j], axis) answers
-// for some j, with a's view (components X and Y, or space when X < 0) known
-// at compile time: pairs the squared distances settle take no call.
-template <int X, int Y, class T>
-bool MeetsAny(const T01Bubble<T>& a, const DynamicArray<T01Bubble<T>>& b, e_PAxis axis) {
+// The overlap test of a pair the squared distances leave open: out of line,
+// the walks below stay short.
+template <class T>
+[[gnu::noinline]] bool BubblesOverlapOpen(const T01Bubble<T>& a, const T01Bubble<T>& b, e_PAxis axis) {
+    return BubblesOverlap(a, b, axis);
+}
+
+// Whether a meets one of the n bubbles at b, as BubblesOverlap (a, b[j],
+// axis) answers for some j, with a's view (components X and Y, or space when
+// X < 0) known at compile time: pairs the squared distances settle take no
+// call. Safe: every sum of two radii is known to lie within the range where
+// the squares settle pairs (see SafeRadii), so it is not tested per pair.
+template <int X, int Y, bool Safe = false, class T>
+[[gnu::always_inline]] inline bool MeetsAnyOf(const T01Bubble<T>& a, const T01Bubble<T>* b, int n,
+                                              e_PAxis axis) {
     const T up = 1 + 64 * std::numeric_limits<T>::epsilon(), dn = 1 - 64 * std::numeric_limits<T>::epsilon();
-    for (int j = 0; j < b.Count(); ++j) {
+    for (int j = 0; j < n; ++j) {
         const T01Bubble<T>& q = b[j];
         const T r = a.rad + q.rad;
         T sq;
@@ -82,13 +92,37 @@ bool MeetsAny(const T01Bubble<T>& a, const DynamicArray<T01Bubble<T>>& b, e_PAxi
             sq = dx * dx + dy * dy + dz * dz;
         }
         const T out = r * up, in = r * dn;
-        const int ranged = int(r > T(1e-15)) & int(r < T(1e15));
-        if ((int(sq > out * out) & ranged) != 0)
-            continue;
-        if ((int(sq < in * in) & ranged) != 0 || BubblesOverlap(a, q, axis))
-            return true;
+        if constexpr (Safe) {
+            if (sq > out * out)
+                continue;
+            if (sq < in * in || BubblesOverlapOpen(a, q, axis))
+                return true;
+        } else {
+            const int ranged = int(r > T(1e-15)) & int(r < T(1e15));
+            if ((int(sq > out * out) & ranged) != 0)
+                continue;
+            if ((int(sq < in * in) & ranged) != 0 || BubblesOverlapOpen(a, q, axis))
+                return true;
+        }
     }
     return false;
+}
+
+// Whether every radius of the n bubbles at a lies within (1e-15, 4e14): the
+// sum of two such radii lies within (1e-15, 1e15) after rounding too, where
+// BubblesOverlap reads the squares. Values that are not numbers are not.
+template <class T>
+inline bool SafeRadii(const T01Bubble<T>* a, int n) {
+    int ok = 1;
+    for (int k = 0; k < n; ++k)
+        ok &= int(a[k].rad > T(1e-15)) & int(a[k].rad < T(4e14));
+    return ok != 0;
+}
+
+// The same over a list.
+template <int X, int Y, class T>
+bool MeetsAny(const T01Bubble<T>& a, const DynamicArray<T01Bubble<T>>& b, e_PAxis axis) {
+    return MeetsAnyOf<X, Y>(a, b.data, b.Count(), axis);
 }
 
 // Every axis view reads one of the three component pairs dispatched below.

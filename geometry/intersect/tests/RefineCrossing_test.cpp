@@ -6,12 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <utility>
 #include <vector>
 
+#include "geometry/base/Cut.h"
+#include "geometry/base/IterPnt.h"
 #include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/IterSeg.h"
 #include "geometry/curve/NurbsSegment.h"
 #include "geometry/curve/tests/SegTestUtil.h"
 #include "geometry/intersect/RefineCrossing.h"
@@ -89,17 +93,65 @@ TEST(RefineCrossing, RandomCubicsSettleOnTheirCrossing) {
     EXPECT_GT(checked, 40);
 }
 
+// Half the squared distance from p as a virtual functor, its derivatives
+// taken afresh at every refresh.
+struct PlainFootF final : IterValDer<double> {
+    PlainFootF(const BaseSeg<double>& s, const V3& p, e_PAxis axis)
+        : seg(&s), target(p), depth(IsPAxisView(axis) ? s_zpaxis[axis] : -1) {}
+    void Refresh(double t_) override {
+        t = t_;
+        StaticArray<V3, 3> d;
+        seg->CalcDer3(d, t_);
+        pnt = d[0];
+        V3 w = d[0] - target;
+        if (depth >= 0)
+            w[depth] = d[1][depth] = d[2][depth] = 0;
+        val = w.Dot(d[1]);
+        der = d[1].Dot(d[1]) + w.Dot(d[2]);
+        valid = derValid = std::isfinite(val) && std::isfinite(der);
+    }
+    const BaseSeg<double>* seg;
+    V3 target, pnt;
+    int depth;
+};
+
+// A foot as FootInBracket takes it: Newton's iteration on the plain functor
+// accepted at a stationary point, else the bracket search.
+bool PlainFoot(double& t, V3& pnt, const BaseSeg<double>& seg, const V3& p, double lo, double hi, double from,
+               e_PAxis axis) {
+    PlainFootF f(seg, p, axis);
+    if (lo < hi && from >= lo && from <= hi &&
+        IterNewton<double>::CalcIter(f, from, Range<double>(lo, hi), IterMax<double>()) == 0 && f.valid &&
+        f.der > 0 && f.t >= lo && f.t <= hi) {
+        const double step = std::abs(f.val) / f.der;
+        const double mag = std::abs(f.t) > 1 ? std::abs(f.t) : 1.0;
+        if (step <= 1e-9 * (hi - lo) + 64 * std::numeric_limits<double>::epsilon() * mag) {
+            t = f.t;
+            pnt = f.pnt;
+            return true;
+        }
+    }
+    Cut<double, V3> c;
+    const bool ok = IsPAxisView(axis) ? IterateSegPntAxisFnc(c, p, seg, axis, lo, hi, IterMax<double>())
+                                      : IterateSegPntFnc(c, p, seg, lo, hi, IterMax<double>());
+    if (!ok)
+        return false;
+    t = c.t;
+    pnt = c.pnt;
+    return true;
+}
+
 // The refinement as plain alternating feet, each foot taken afresh.
 void PlainRefine(double& tA, V3& pA, double& tB, V3& pB, const BaseSeg<double>& sa, Range<double> ra,
                  const BaseSeg<double>& sb, Range<double> rb, e_PAxis axis) {
     const double mA = (ra.low + ra.high) / 2, mB = (rb.low + rb.high) / 2;
     for (int pass = 0; pass < kMaxRefinePasses; ++pass) {
         double nA = mA, nB = mB;
-        if (!FootInBracket(nA, pA, sa, pB, ra.low, ra.high, tA, axis)) {
+        if (!PlainFoot(nA, pA, sa, pB, ra.low, ra.high, tA, axis)) {
             nA = mA;
             sa.CalcPnt(pA, mA);
         }
-        if (!FootInBracket(nB, pB, sb, pA, rb.low, rb.high, tB, axis)) {
+        if (!PlainFoot(nB, pB, sb, pA, rb.low, rb.high, tB, axis)) {
             nB = mB;
             sb.CalcPnt(pB, mB);
         }
@@ -155,6 +207,15 @@ TEST(RefineCrossing, KeptDerivativesGiveThePlainAnswers) {
         V3 pA, pB, xA, xB;
         b->CalcPnt(pB, tB0);
         xB = pB;
+        // One foot on its own, as the plain functor takes it.
+        double fA = 0, gA = 0;
+        V3 fp, gp;
+        const bool ok = FootInBracket(fA, fp, *a, pB, ra.low, ra.high, tA0, axis);
+        ASSERT_EQ(ok, PlainFoot(gA, gp, *a, pB, ra.low, ra.high, tA0, axis)) << round;
+        if (ok) {
+            EXPECT_EQ(fA, gA) << round;
+            EXPECT_EQ(fp, gp) << round;
+        }
         RefineCrossing(tA, pA, tB, pB, *a, ra, *b, rb, axis);
         PlainRefine(qA, xA, qB, xB, *a, ra, *b, rb, axis);
         EXPECT_EQ(tA, qA) << round;
