@@ -230,8 +230,11 @@ void HalveAndThin(DynamicArray<T01Bubble<T>>& A, T& rA, const S& sa, DynamicArra
         x = IsPAxisView(v) ? s_xpaxis[v] : -1;
         y = IsPAxisView(v) ? s_ypaxis[v] : -1;
     }
-    // The room holds lists of one view; any other goes the plain way.
-    if (&A == &B || A.Count() == 0 || B.Count() == 0 || !InView(A, axis, x, y) || !InView(B, axis, x, y)) {
+    // The room holds lists of one view short enough for a pass; any other
+    // goes the plain way.
+    constexpr int kFits = Room<T>::kRoom / 2;
+    if (&A == &B || A.Count() == 0 || B.Count() == 0 || A.Count() > kFits || B.Count() > kFits ||
+        !InView(A, axis, x, y) || !InView(B, axis, x, y)) {
         HalveAndThinPlain(A, rA, sa, B, rB, sb, axis, lim, stop);
         return;
     }

@@ -166,4 +166,34 @@ TEST(BubbleHalving, MixedViewsAndOneListArePlain) {
     EXPECT_EQ(one.Count(), 256);
 }
 
+// Searches that start with more bubbles than the room holds (a chord of
+// each of many pieces of the spans) give the plain lists.
+TEST(BubbleHalving, LongStartingListsArePlain) {
+    std::mt19937 g(6037);
+    std::uniform_real_distribution<double> u(-3, 3);
+    for (const int pieces : {16, 17, 40, 100}) {
+        std::vector<V3> pa(4), pb(4);
+        for (int k = 0; k < 4; ++k) {
+            pa[k] = V3(u(g), u(g), 0);
+            pb[k] = V3(u(g), u(g), 0);
+        }
+        auto a = MakeCubic(pa, {1, 0.5, 2, 1}), b = MakeCubic(pb, {});
+        const HalvingLimits<double> lim{1e-7, 64, 1024};
+        DynamicArray<B> A, Bl;
+        double rA = 0, rB = 0, r = 0;
+        for (int k = 0; k < pieces; ++k) {
+            Start(A, r, *a, double(k) / pieces, double(k + 1) / pieces, e_PAxis_Back);
+            Start(Bl, r, *b, double(k) / pieces, double(k + 1) / pieces, e_PAxis_Back);
+        }
+        rA = rB = r;
+        DynamicArray<B> pA = A, pB = Bl;
+        double qA = rA, qB = rB;
+        HalveAndThin(A, rA, *a, Bl, rB, *b, e_PAxis_Back, lim, e_HalvingStop::NoShrink);
+        HalveAndThinPlain(pA, qA, *a, pB, qB, *b, e_PAxis_Back, lim, e_HalvingStop::NoShrink);
+        EXPECT_TRUE(SameList(A, pA)) << pieces;
+        EXPECT_TRUE(SameList(Bl, pB)) << pieces;
+        EXPECT_EQ(std::memcmp(&rA, &qA, sizeof rA), 0) << pieces;
+    }
+}
+
 }  // namespace BubbleHalvingTest
