@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/Vec.h"
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom2d_BSplineCurve.hxx>

@@ -12,9 +12,9 @@
 
 #include "bench/BenchRatio.h"
 #include "geometry/polys/Polys.h"
-#include "host/HostGlobals.h"
-#include "host/LwElements.h"
-#include "host/tests/FakeMeshEdit.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/mesh/LwElements.h"
+#include "host/mesh/tests/FakeMeshEdit.h"
 
 #if STAVORA_HAVE_CGAL
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>

@@ -15,9 +15,9 @@
 #include <cmath>
 
 #include "bench/BenchRatio.h"
-#include "foundation/ThreadWrapper.h"
-#include "geometry/surface/NurbsSurface.h"
-#include "host/FreezeNurbs.h"
+#include "foundation/system/ThreadWrapper.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
+#include "host/nurbs/FreezeNurbs.h"
 
 #if STAVORA_HAVE_OCCT
 #include <BRepBuilderAPI_MakeFace.hxx>

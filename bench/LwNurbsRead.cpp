@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "foundation/ThreadWrapper.h"
-#include "host/LwNurbs.h"
-#include "host/tests/FakeMeshEdit.h"
-#include "host/tests/LwNurbsTestTags.h"
+#include "foundation/system/ThreadWrapper.h"
+#include "host/mesh/LwNurbs.h"
+#include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/mesh/tests/LwNurbsTestTags.h"
 
 namespace {
 

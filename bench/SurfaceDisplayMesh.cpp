@@ -14,8 +14,8 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/UnevenKnot.h"
-#include "geometry/surface/NurbsSurface.h"
-#include "host/NurbsFreeze.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
+#include "host/nurbs/NurbsFreeze.h"
 
 #if STAVORA_HAVE_OCCT
 #include <BRepBuilderAPI_MakeFace.hxx>

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "host/LwChunkString.h"
+#include "host/adapters/LwChunkString.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "architecture/roofs/RoofSkeleton.h"
 #include "architecture/roofs/tests/RoofFootprints.h"
 #include "bench/BenchRatio.h"
-#include "host/CellClasses.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/GObjCoreScene.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/tests/GObjCoreScene.h"
 
 #ifndef STAVORA_HAVE_CGAL
 #define STAVORA_HAVE_CGAL 0

@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "foundation/BBtree.h"
+#include "foundation/spatial/BBtree.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "data_structures/cell/cell.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 
 namespace {
 

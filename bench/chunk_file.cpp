@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data_structures/cell/ChunkFile.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "data_structures/cell/Crc64.h"
 #include "data_structures/cell/ValueCells.h"
 

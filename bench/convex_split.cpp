@@ -18,7 +18,7 @@
 
 #include "bench/BenchRatio.h"
 #include "foundation/Container.h"
-#include "geometry/mesh/ConvexSplit.h"
+#include "geometry/mesh/faces/ConvexSplit.h"
 
 #ifndef STAVORA_HAVE_CGAL
 #define STAVORA_HAVE_CGAL 0

@@ -11,8 +11,8 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/volumes/CVolumes.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
 
 #ifndef STAVORA_HAVE_CLIPPER
 #define STAVORA_HAVE_CLIPPER 0

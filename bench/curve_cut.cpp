@@ -11,7 +11,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/CrossingCubics.h"
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/CutCurve.h"
 

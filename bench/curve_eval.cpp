@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineCurve.hxx>

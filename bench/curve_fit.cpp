@@ -7,10 +7,10 @@
 
 #include <cmath>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/SegFit.h"
-#include "geometry/curve/SegJoin.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/SegFit.h"
+#include "geometry/curve/segments/SegJoin.h"
 
 namespace {
 

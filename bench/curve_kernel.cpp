@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/SegQuery.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/SegQuery.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineCurve.hxx>

@@ -14,9 +14,9 @@
 
 #include "bench/BenchRatio.h"
 #include "geometry/polys/Polys.h"
-#include "host/CellClasses.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
 
 #if STAVORA_HAVE_OCCT_PRISM
 #include <BRepPrimAPI_MakePrism.hxx>

@@ -18,9 +18,9 @@
 #include "bench/BenchRatio.h"
 #include "foundation/Container.h"
 #include "geometry/base/Points.h"
-#include "geometry/mesh/EarClip.h"
-#include "geometry/mesh/HoleJoin.h"
-#include "geometry/mesh/Polygon2D.h"
+#include "geometry/mesh/faces/EarClip.h"
+#include "geometry/mesh/faces/HoleJoin.h"
+#include "geometry/mesh/faces/Polygon2D.h"
 
 #ifndef STAVORA_HAVE_OCCT_MESH
 #define STAVORA_HAVE_OCCT_MESH 0

@@ -9,7 +9,7 @@
 #include "geometry/base/Cut.h"
 #include "geometry/base/IterPnt.h"
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/IterSeg.h"
+#include "geometry/curve/segments/IterSeg.h"
 
 namespace {
 

@@ -11,16 +11,16 @@
 
 #include "bench/BenchRatio.h"
 #include "foundation/MemBlock.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/CurveElemType.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/surface/BezierSurface.h"
-#include "geometry/surface/BezierSurfaceElemType.h"
-#include "geometry/surface/FlatSurface.h"
-#include "geometry/surface/FlatSurfaceElemType.h"
-#include "geometry/surface/NurbsSurface.h"
-#include "geometry/surface/NurbsSurfaceElemType.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/surface/nurbs/BezierSurface.h"
+#include "geometry/surface/nurbs/BezierSurfaceElemType.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/flat/FlatSurfaceElemType.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
+#include "geometry/surface/nurbs/NurbsSurfaceElemType.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/OffsetOutline.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/offset/OffsetLoop.h"
+#include "geometry/offset/loops/OffsetLoop.h"
 
 #if STAVORA_HAVE_OCCT_OFFSET
 #include <BRepBuilderAPI_MakeEdge.hxx>

@@ -4,8 +4,8 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/OffsetOutline.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
 
 namespace {
 

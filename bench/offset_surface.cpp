@@ -15,11 +15,11 @@
 #include "bench/BenchRatio.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/offset/GOSur.h"
-#include "geometry/offset/GrpNewPntCnt.h"
-#include "geometry/offset/OffsetEdgNurbs.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/offset/surfaces/GOSur.h"
+#include "geometry/offset/surfaces/GrpNewPntCnt.h"
+#include "geometry/offset/surfaces/OffsetEdgNurbs.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 
 #if STAVORA_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>

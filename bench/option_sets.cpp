@@ -4,9 +4,9 @@
 #include <benchmark/benchmark.h>
 
 #include "data_structures/cell/cell.h"
-#include "host/CellClasses.h"
-#include "options/RailingOpt.h"
-#include "options/WindowOpt.h"
+#include "servers/table/CellClasses.h"
+#include "options/building/RailingOpt.h"
+#include "options/building/WindowOpt.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 
 #include "bench/BenchRatio.h"
 #include "geometry/polys/Polys.h"
-#include "host/CellClasses.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
-#include "objects/PrimObj.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/PrimObj.h"
 #include "options/OptLeg.h"
 
 #if STAVORA_HAVE_OCCT_PRIM
@@ -41,13 +41,6 @@
 constexpr bool kHaveOcctPrim = true;
 #else
 constexpr bool kHaveOcctPrim = false;
-
-void BM_Torus_Occt(benchmark::State& st) {
-    // The larger of the ring's outer chords and the section's chords.
-    const double d = std::max(Sagitta(kRadius + kTube, kRingPnts), Sagitta(kTube, 4 * kTubeSides));
-    RunOcct(st, d, [] { return BRepPrimAPI_MakeTorus(kRadius, kTube).Shape(); });
-}
-BENCHMARK(BM_Torus_Occt)->Unit(benchmark::kMicrosecond);
 #endif
 
 #if STAVORA_HAVE_CGAL

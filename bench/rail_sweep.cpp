@@ -13,7 +13,7 @@
 #include "architecture/stairs/CRail.h"
 #include "bench/BenchRatio.h"
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"

@@ -16,17 +16,17 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/offset/OffsetEdgNurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/tests/ElemEdgeUses.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/FlatSurface.h"
-#include "host/CellClasses.h"
-#include "options/OffsetOpt.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "servers/table/CellClasses.h"
+#include "options/drawing/OffsetOpt.h"
 #include "view/HndParam.h"
 
 #if STAVORA_HAVE_OCCT_FILLET

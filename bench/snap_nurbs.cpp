@@ -17,11 +17,11 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/SnapScene.h"
-#include "foundation/ThreadWrapper.h"
-#include "geometry/curve/LineSegment.h"
+#include "foundation/system/ThreadWrapper.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/SnapNurbs.h"
-#include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/nurbs/SnapNurbs.h"
+#include "geometry/mesh/faces/Triangle.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 

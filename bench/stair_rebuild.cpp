@@ -11,10 +11,10 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "host/CellClasses.h"
-#include "objects/GObjGeom.h"
-#include "options/RailingOpt.h"
-#include "options/StepOpt.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RailingOpt.h"
+#include "options/building/StepOpt.h"
 
 namespace {
 

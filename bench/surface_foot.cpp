@@ -21,7 +21,7 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/UnevenKnot.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfSecantFoot.h"
 
 #if STAVORA_HAVE_OCCT_ALGO

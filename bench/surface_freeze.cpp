@@ -17,9 +17,9 @@
 
 #include "bench/BenchRatio.h"
 #include "bench/UnevenKnot.h"
-#include "geometry/mesh/Pol.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/mesh/pol/Pol.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfTopo.h"
 
 #if STAVORA_HAVE_OCCT

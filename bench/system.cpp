@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SysIO.h"
-#include "foundation/ThreadWrapper.h"
+#include "foundation/system/SysIO.h"
+#include "foundation/system/ThreadWrapper.h"
 #include "foundation/Units.h"
 
 namespace {

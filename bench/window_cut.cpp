@@ -16,10 +16,10 @@
 #include "architecture/walls/WindowObj.h"
 #include "bench/BenchRatio.h"
 #include "geometry/polys/Polys.h"
-#include "host/CellClasses.h"
-#include "objects/GObjGeom.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObjGeom.h"
 #include "options/PresetOpt.h"
-#include "options/WindowOpt.h"
+#include "options/building/WindowOpt.h"
 #include "tools/sketch/RectTool.h"
 
 #if STAVORA_HAVE_OCCT_BOOL

@@ -29,12 +29,47 @@ function(stavora_test_batches target)
   endif()
 endfunction()
 
-# stavora_layer_tests(<name> <folder>)
-#   Builds <folder>/tests/*_test.cpp into the test executable <name>_tests,
-#   registered with ctest. Tests may use any layer (fixtures of higher ones),
-#   so they link the whole core.
-function(stavora_layer_tests name folder)
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/tests/*.cpp)
+# stavora_layer_files(<out> <folder> <pattern> <tests> <other layer folders>)
+#   The files of a layer matching <pattern>: in the folder and its rooms
+#   (sub-folders that are not layers of their own), in tests/ folders when
+#   <tests> is ON, outside them when OFF. A sub-folder of <folder> that is
+#   itself a layer (a longer folder of the table) is left to that layer.
+function(stavora_layer_files out folder pattern tests others)
+  file(GLOB_RECURSE _all CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/${pattern})
+  set(_keep "")
+  foreach(_f ${_all})
+    file(RELATIVE_PATH _rel ${CMAKE_SOURCE_DIR} ${_f})
+    set(_skip OFF)
+    foreach(_o ${others})
+      string(FIND "${_rel}" "${_o}/" _at)
+      if(_at EQUAL 0 AND NOT _o STREQUAL folder)
+        string(LENGTH "${_o}" _lo)
+        string(LENGTH "${folder}" _lf)
+        if(_lo GREATER _lf)
+          set(_skip ON)
+        endif()
+      endif()
+    endforeach()
+    string(FIND "${_rel}" "/tests/" _in_tests)
+    if(tests AND _in_tests EQUAL -1)
+      set(_skip ON)
+    elseif(NOT tests AND NOT _in_tests EQUAL -1)
+      set(_skip ON)
+    endif()
+    if(NOT _skip)
+      list(APPEND _keep ${_f})
+    endif()
+  endforeach()
+  list(SORT _keep)
+  set(${out} ${_keep} PARENT_SCOPE)
+endfunction()
+
+# stavora_layer_tests(<name> <folder> <layer folders>)
+#   Builds the *_test.cpp files of <folder>/tests/ and of its rooms' tests/
+#   into the test executable <name>_tests, registered with ctest. Tests may
+#   use any layer (fixtures of higher ones), so they link the whole core.
+function(stavora_layer_tests name folder others)
+  stavora_layer_files(_tests ${folder} "*.cpp" ON "${others}")
   # Files of tests/ not named *_test.cpp hold shared checks, compiled once
   # into stavora_test_support.
   set(_support ${_tests})
@@ -73,7 +108,7 @@ endfunction()
 # stavora_layers(<table>)
 #   One static library stavora_<name> per row of the layer table (but the
 #   platform headers, the module descriptor and the headless host, which have
-#   targets of their own), from <folder>/*.cpp, linking the library of the row
+#   targets of their own), from the .cpp files of <folder> and its rooms, linking the library of the row
 #   before it; stavora_core links the last. Plug-in code is compiled hidden.
 #   Without sanitizers each layer also gets stavora_<name>_link, a shared
 #   object of the whole library and the layers below it that must link with
@@ -83,6 +118,12 @@ function(stavora_layers table)
   file(STRINGS ${table} _rows REGEX "^[a-z]")
   set(_below "")
   set(_checks "")
+  set(_folders "")
+  foreach(_row ${_rows})
+    string(REGEX REPLACE "[ \t]+" ";" _cols "${_row}")
+    list(GET _cols 1 _folder)
+    list(APPEND _folders ${_folder})
+  endforeach()
   foreach(_row ${_rows})
     string(REGEX REPLACE "[ \t]+" ";" _cols "${_row}")
     list(GET _cols 0 _name)
@@ -90,8 +131,8 @@ function(stavora_layers table)
     if(_name STREQUAL "platform" OR _name STREQUAL "module" OR _name STREQUAL "headless")
       continue()
     endif()
-    file(GLOB _src CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_folder}/*.cpp)
-    file(GLOB _hdr CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${_folder}/*.h)
+    stavora_layer_files(_src ${_folder} "*.cpp" OFF "${_folders}")
+    stavora_layer_files(_hdr ${_folder} "*.h" OFF "${_folders}")
     set(_lib stavora_${_name})
     add_library(${_lib} STATIC ${CMAKE_SOURCE_DIR}/cmake/empty.cpp ${_src} ${_hdr})
     target_include_directories(${_lib} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -116,7 +157,7 @@ function(stavora_layers table)
       target_link_options(${_lib}_link PRIVATE -Wl,--no-undefined)
       list(APPEND _checks ${_lib}_link)
     endif()
-    stavora_layer_tests(${_name} ${_folder})
+    stavora_layer_tests(${_name} ${_folder} "${_folders}")
     set(_below ${_lib})
   endforeach()
   add_library(stavora_core INTERFACE)

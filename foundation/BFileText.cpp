@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 
 namespace {
 

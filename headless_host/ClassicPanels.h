@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 namespace headless {
 

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 namespace headless {
 class HostMesh;

@@ -9,7 +9,7 @@
 
 #include "headless_host/ClassicPanels.h"
 #include "headless_host/Mesh.h"
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 namespace headless {
 

@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 namespace headless {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "headless_host/Mesh.h"
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 namespace headless {
 

@@ -3,7 +3,7 @@
 #include "library/Shape3D.h"
 #include "library/ShapeLibrary.h"
 #include "library/ShinglesPreset.h"
-#include "options/LibOpt.h"
+#include "options/library/LibOpt.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "data_structures/cell/Cell.h"
 #include "foundation/DynamicString.h"
 #include "foundation/Vec.h"
-#include "options/LibOpt.h"
+#include "options/library/LibOpt.h"
 
 class Elements;
 class ParamPreset;

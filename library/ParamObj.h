@@ -7,10 +7,10 @@
 
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "library/ParamPreset.h"
 #include "library/ShapeLibrary.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 // The tool-side interface of an object with a tool list.
 class PToolBase {

@@ -8,9 +8,9 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicString.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "library/OldLibFile.h"
-#include "options/LibOpt.h"
+#include "options/library/LibOpt.h"
 
 class ParamPreset : public OldLibFile {
 public:

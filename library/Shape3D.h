@@ -19,7 +19,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "foundation/Vec.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"

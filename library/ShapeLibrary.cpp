@@ -6,7 +6,7 @@
 #include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
 

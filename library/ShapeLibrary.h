@@ -12,8 +12,8 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/DynamicString.h"
-#include "foundation/SysIO.h"
-#include "host/sdk/HostSdk.h"
+#include "foundation/system/SysIO.h"
+#include "sdk/HostSdk.h"
 #include "library/OldLibFile.h"
 
 class Elements;

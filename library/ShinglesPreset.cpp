@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "options/RoofOpt.h"
+#include "options/building/RoofOpt.h"
 
 static_assert(ShinglesPresetCell::kInnerOffset - ShinglesPresetCell::kOverlayX + 1 ==
                   ShinglesPreset::kNumberCount,

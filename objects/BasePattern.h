@@ -10,7 +10,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "view/DrawTypes.h"
 #include "view/Vpt.h"
 

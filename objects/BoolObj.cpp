@@ -1,7 +1,7 @@
 #include "objects/BoolObj.h"
 
-#include "objects/GObjGeom.h"
-#include "options/PrimOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/drawing/PrimOpt.h"
 
 BoolObj::BoolObj(Elements& elems) : GObj(elems) {
     AllocTags();

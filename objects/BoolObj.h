@@ -4,7 +4,7 @@
 // result's coplanar faces are merged). The box, cylinder, sphere, arc
 // section, pipe, wall and roof objects stand on it.
 
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class BoolObjOpt;
 

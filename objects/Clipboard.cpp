@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "data_structures/cell/ContCells.h"
-#include "geometry/mesh/DeleteNurbs.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/DeleteNurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "objects/NObj.h"
 #include "view/BWrap.h"
 

@@ -3,7 +3,7 @@
 // systems, a copy of the object's cache as it was at the mouse-down, which
 // the snap buffer snaps against while the object is dragged and rebuilt.
 
-#include "geometry/mesh/NurbsCache.h"
+#include "geometry/mesh/nurbs/NurbsCache.h"
 #include "view/BWrap.h"
 #include "view/WrapBuffs.h"
 

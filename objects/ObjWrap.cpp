@@ -1,6 +1,6 @@
 #include "objects/ObjWrap.h"
 
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 #include "objects/NObj.h"
 
 int32_t WrapTypeOf(const Obj* obj) {

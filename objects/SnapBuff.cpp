@@ -1,7 +1,7 @@
 #include "objects/SnapBuff.h"
 
-#include "geometry/mesh/SnapNurbs.h"
-#include "options/SnapOpt.h"
+#include "geometry/mesh/nurbs/SnapNurbs.h"
+#include "options/drawing/SnapOpt.h"
 
 uint32_t NurbsSnapBuff::NearFlags(f_SnapMask mask) {
     uint32_t n = 0;

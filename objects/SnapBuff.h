@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "objects/FocusBuff.h"
 #include "view/BWrap.h"
 #include "view/WrapBuffs.h"

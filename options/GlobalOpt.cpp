@@ -1,8 +1,8 @@
 #include "options/GlobalOpt.h"
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "foundation/Units.h"
-#include "options/Lib.h"
+#include "options/library/Lib.h"
 #include "options/Opt.h"
 
 OPT_SET_TABLE(DebugOpt, OptVal<IntCell>("ShowFocusChoiceStat", 0), OptVal<IntCell>("FocusPanLeg", 0),

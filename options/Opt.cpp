@@ -4,7 +4,7 @@
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/MemBlock.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "options/OptSet.h"
 
 SObject<Opt> g_opt;

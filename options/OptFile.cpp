@@ -6,7 +6,7 @@
 
 #include "data_structures/cell/CellFormat.h"
 #include "foundation/MemBlock.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "foundation/Vec.h"
 
 SObject<OptLeg> g_opt_leg;

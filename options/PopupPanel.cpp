@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "foundation/EntryGuard.h"
+#include "foundation/system/EntryGuard.h"
 #include "options/PresetPopup.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 class PopupCellManager;
 

@@ -5,7 +5,7 @@
 
 #include "options/OptSet.h"
 #include "options/PresetPopup.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 
 // A rectangle size offered with the presets of the "RectSize" folder.
 class PopupRectToolSize : public RectToolSize {

@@ -5,7 +5,7 @@
 #include "data_structures/cell/CellFormat.h"
 #include "data_structures/cell/ChunkFile.h"
 #include "data_structures/cell/Gate.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "options/GlobalOpt.h"
 
 namespace {

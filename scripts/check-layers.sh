@@ -6,10 +6,14 @@
 # build's own helpers (cmake/) may use any layer and are not checked. A
 # source outside every listed folder fails too, so a new folder takes its
 # place in the table first.
-# Usage: check-layers.sh [<root>]  (default: the checkout holding this script)
+# The table itself must read as the tree: each top-level folder is one run of
+# rows, and a listed folder inside another listed one comes after it.
+# Usage: check-layers.sh [<root> [<table>]]  (defaults: the checkout holding
+# this script and its scripts/layers.txt)
 set -euo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-table="$(cd "$(dirname "$0")" && pwd)/layers.txt"
+table=${2:-"$(cd "$(dirname "$0")" && pwd)/layers.txt"}
+table=$(cd "$(dirname "$table")" && pwd)/$(basename "$table")
 cd "$root"
 files=$(mktemp)
 trap 'rm -f "$files"' EXIT
@@ -40,6 +44,22 @@ fi
       n++; folder[n] = c[2]; pos[c[2]] = n
     }
     if (n == 0) { print "check-layers: no layers in " table > "/dev/stderr"; exit 2 }
+    # Each top-level folder one run of rows.
+    for (k = 1; k <= n; k++) {
+      top = folder[k]; sub(/\/.*/, "", top)
+      if ((top in last) && last[top] != k - 1) {
+        printf "%s: row %d of the table, but %s ends the rows of %s/ at row %d (top-level folders must be one run)\n", folder[k], k, folder[last[top]], top, last[top]
+        bad++
+      }
+      last[top] = k
+    }
+    # A listed folder inside another comes after it.
+    for (k = 1; k <= n; k++)
+      for (j = k + 1; j <= n; j++)
+        if (index(folder[k], folder[j] "/") == 1) {
+          printf "%s: row %d of the table, inside %s of row %d (a nested layer must lie above its parent)\n", folder[k], k, folder[j], j
+          bad++
+        }
   }
   # The layer folder of a path: the longest listed folder it lies in.
   function layer(p,   best, k) {

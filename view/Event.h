@@ -23,7 +23,7 @@
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
 #include "options/OptLeg.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/Constr.h"
 #include "view/EventPick.h"
 #include "view/EventSnaps.h"

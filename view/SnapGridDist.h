@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/CSys.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/Vpt.h"
 
 // Mode 1: the fixed value as it is. Otherwise d is the world length of

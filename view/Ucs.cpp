@@ -5,7 +5,7 @@
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/BScene.h"
 #include "view/Event.h"
 #include "view/Vpt.h"

@@ -2,7 +2,7 @@
 #include <numbers>
 
 #include "foundation/ArrayHelpers.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/ESurPick.h"
 #include "view/Event.h"
 #include "view/PolPick.h"

@@ -18,7 +18,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/DrawTypes.h"
 
 // World axis shown horizontally (xa) and vertically (ya) by an axis view

@@ -32,7 +32,7 @@ public:
     virtual SSlave<PickModel<T>> SnapNurbsDefer() { return SSlave<PickModel<T>>(); }
     // The positions of a pick's point on the wrapped object (a whole face:
     // its outline's corners), out emptied first; false when the wrap has no
-    // object to ask (the object model answers, objects/GObjWrap.h).
+    // object to ask (the object model answers, objects/gobj/GObjWrap.h).
     virtual bool PickPntPos(DynamicArray<Vec3<T>>& out, const GeomPick<T>& /*pick*/) const {
         out.Reset();
         return false;

@@ -12,9 +12,9 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "objects/GObjGeom.h"
-#include "options/RoofOpt.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RoofOpt.h"
 #include "tools/framework/Viewport.h"
 
 namespace auto_roof {

@@ -9,7 +9,7 @@
 // is the slope).
 
 #include "foundation/CSys.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class AutoRoofObjOpt;
 class RoofOpt;

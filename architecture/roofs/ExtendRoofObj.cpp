@@ -7,8 +7,8 @@
 
 #include "architecture/roofs/RoofMaterial.h"
 #include "geometry/loops/Cur.h"
-#include "objects/GObjGeom.h"
-#include "options/RoofOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RoofOpt.h"
 
 namespace {
 

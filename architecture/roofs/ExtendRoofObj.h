@@ -6,7 +6,7 @@
 
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class ExtendRoofObjOpt;
 

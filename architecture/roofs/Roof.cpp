@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "options/RoofOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RoofOpt.h"
 
 Roof::~Roof() = default;
 

@@ -11,7 +11,7 @@
 
 #include "foundation/CSys.h"
 #include "foundation/ObjectArray.h"
-#include "objects/PrimObj.h"
+#include "objects/primitives/PrimObj.h"
 
 class RoofOpt;
 struct st_UV_OPTIONS;

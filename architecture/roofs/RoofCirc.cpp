@@ -5,9 +5,9 @@
 
 #include "architecture/roofs/Roof.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "objects/PrimUvSteps.h"
-#include "options/RoofOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/PrimUvSteps.h"
+#include "options/building/RoofOpt.h"
 
 namespace {
 

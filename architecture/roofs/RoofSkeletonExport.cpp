@@ -8,7 +8,7 @@
 
 #include "architecture/roofs/RoofSkeleton.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 
 namespace roof_skel_export {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "foundation/SysIO.h"
-#include "objects/GObjGeom.h"
+#include "foundation/system/SysIO.h"
+#include "objects/gobj/GObjGeom.h"
 
 namespace {
 

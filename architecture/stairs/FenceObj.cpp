@@ -6,9 +6,9 @@
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/polys/Polys.h"
 #include "library/Shape3D.h"
-#include "objects/GObjGeom.h"
-#include "options/StepOpt.h"
-#include "tools/sketch/NetTool.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/StepOpt.h"
+#include "tools/sketch/net/NetTool.h"
 
 namespace {
 

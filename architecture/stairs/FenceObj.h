@@ -9,7 +9,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 #include "foundation/ObjectArray.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class FenceObjOpt;
 class Shape3D;

@@ -5,7 +5,7 @@
 // rises from.
 
 #include "foundation/Vec.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 struct RailPostPivot {
     using V3 = Vec3<double>;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "architecture/stairs/RailingBuilder.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/Surf.h"
 

@@ -5,12 +5,12 @@
 
 #include "architecture/stairs/RailingBuilder.h"
 #include "data_structures/cell/BMaterial.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "options/RailingOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RailingOpt.h"
 
 namespace railing_detail {
 

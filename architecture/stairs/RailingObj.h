@@ -13,7 +13,7 @@
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class PopupRailingObjOpt;
 class RailingOpt;

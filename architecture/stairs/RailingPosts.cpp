@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "architecture/stairs/RailingBuilder.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/polys/Polys.h"
 
 using namespace railing_detail;

@@ -5,11 +5,11 @@
 
 #include "architecture/stairs/RailingBuilder.h"
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/SurfCreate.h"
+#include "geometry/surface/create/SurfCreate.h"
 
 using namespace railing_detail;
 

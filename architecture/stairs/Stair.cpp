@@ -5,10 +5,10 @@
 #include "architecture/stairs/StairGeom.h"
 #include "data_structures/cell/Tag.h"
 #include "geometry/loops/Curs.h"
-#include "objects/GObjGeom.h"
-#include "options/RailingOpt.h"
-#include "options/StepOpt.h"
-#include "tools/sketch/CsTool.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RailingOpt.h"
+#include "options/building/StepOpt.h"
+#include "tools/sketch/cs/CsTool.h"
 
 using namespace stairgeom;
 

@@ -24,7 +24,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/PAxis.h"
-#include "objects/PrimObj.h"
+#include "objects/primitives/PrimObj.h"
 
 class Tag;
 class StepsOpt;

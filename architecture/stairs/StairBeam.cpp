@@ -9,9 +9,9 @@
 #include "architecture/stairs/StairGeom.h"
 #include "architecture/stairs/Stair.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/surface/FSurf.h"
-#include "objects/GObjGeom.h"
-#include "options/StepOpt.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/StepOpt.h"
 
 using namespace stairgeom;
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "geometry/curve/BaseSeg.h"
-#include "options/StepOpt.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "options/building/StepOpt.h"
 
 namespace stairgeom {
 

@@ -5,10 +5,10 @@
 
 #include "architecture/stairs/StairGeom.h"
 #include "architecture/stairs/Stair.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/SegLength.h"
-#include "geometry/offset/OffsetSegLegacy.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/SegLength.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
 
 using namespace stairgeom;
 

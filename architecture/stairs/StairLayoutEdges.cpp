@@ -8,10 +8,10 @@
 #include "architecture/stairs/Stair.h"
 #include "architecture/stairs/StairGeom.h"
 #include "foundation/PlaneGeom.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/loops/Curs.h"
-#include "objects/GObjGeom.h"
-#include "tools/framework/SegZone.h"
+#include "objects/gobj/GObjGeom.h"
+#include "tools/framework/zones/SegZone.h"
 
 using namespace stairgeom;
 

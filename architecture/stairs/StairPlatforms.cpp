@@ -4,8 +4,8 @@
 
 #include "architecture/stairs/StairGeom.h"
 #include "architecture/stairs/Stair.h"
-#include "geometry/curve/LineSegment.h"
-#include "options/StepOpt.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "options/building/StepOpt.h"
 
 using namespace stairgeom;
 

@@ -8,12 +8,12 @@
 #include "architecture/stairs/StairGeom.h"
 #include "architecture/stairs/Stair.h"
 #include "architecture/stairs/StairRailing.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/offset/OffsetSegLegacy.h"
-#include "objects/GObjGeom.h"
-#include "options/RailingOpt.h"
-#include "options/StepOpt.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RailingOpt.h"
+#include "options/building/StepOpt.h"
 
 using namespace stairgeom;
 

@@ -1,7 +1,7 @@
 #include "architecture/stairs/StairRailing.h"
 
 #include "architecture/stairs/Stair.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 
 RailingBuild BuildStairRailing(Stair& stair, const Container<BaseSeg<double>>& chain,
                                const RailingOpt* railing, double tol) {

@@ -5,7 +5,7 @@
 
 #include "architecture/stairs/RailingObj.h"
 #include "foundation/Container.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 class Stair;
 class RailingOpt;

@@ -15,7 +15,7 @@
 #include "geometry/mesh/CacheParam.h"
 #include "modify/edit/MergeNurbs.h"
 #include "modify/edit/VaultObj.h"
-#include "options/StairOpt.h"
+#include "options/building/StairOpt.h"
 
 template <class T>
 StairsNurbs<T>::StairsNurbs() = default;

@@ -18,7 +18,7 @@
 #include "foundation/Container.h"
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 class StairsCacheParam;
 template <class T>

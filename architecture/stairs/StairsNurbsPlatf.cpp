@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "foundation/ArrayChunks.h"
-#include "geometry/mesh/Nurbs.h"
-#include "options/StairOpt.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "options/building/StairOpt.h"
 
 namespace stairsplatf_detail {
 

@@ -19,9 +19,9 @@
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
 #include "geometry/base/Points.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "options/StairOpt.h"
+#include "options/building/StairOpt.h"
 
 template <class T>
 class Nurbs;

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "architecture/stairs/StairsNurbsPlatf.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/intersect/CutCurve.h"
-#include "options/StairOpt.h"
+#include "options/building/StairOpt.h"
 
 namespace stairslines_detail {
 

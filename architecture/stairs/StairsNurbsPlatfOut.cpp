@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "architecture/stairs/StairsNurbsPlatf.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/offset/OffsetLoop.h"
-#include "options/StairOpt.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/offset/loops/OffsetLoop.h"
+#include "options/building/StairOpt.h"
 
 namespace stairsout_detail {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <memory>
 
-#include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/surface/FlatSurface.h"
-#include "geometry/surface/GridSurface.h"
-#include "geometry/surface/PatchSurface.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/grid/GridSurface.h"
+#include "geometry/surface/patch/PatchSurface.h"
 
 namespace stairsstep_detail {
 

@@ -19,10 +19,10 @@
 #include "foundation/Vec.h"
 #include "geometry/base/Points.h"
 #include "geometry/base/PRef.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/Surface.h"
-#include "options/StairOpt.h"
+#include "options/building/StairOpt.h"
 
 template <class T>
 class Nurbs;

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "architecture/stairs/StairsNurbsStep.h"
-#include "geometry/mesh/PolygonIsland.h"
-#include "geometry/mesh/Quad.h"
+#include "geometry/mesh/faces/PolygonIsland.h"
+#include "geometry/mesh/faces/Quad.h"
 
 namespace stairsstr_detail {
 

@@ -7,8 +7,8 @@
 
 #include "architecture/stairs/StairsNurbsStep.h"
 #include "foundation/PlaneGeom.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/offset/OffsetLoop.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/offset/loops/OffsetLoop.h"
 
 namespace stairstread_detail {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "architecture/stairs/StairGeom.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
-#include "options/StepOpt.h"
+#include "options/building/StepOpt.h"
 
 using namespace stairgeom;
 

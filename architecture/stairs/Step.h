@@ -17,8 +17,8 @@
 
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/surface/SurfCreate.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/surface/create/SurfCreate.h"
 
 class Curs;
 class Polys;

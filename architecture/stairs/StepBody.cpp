@@ -13,9 +13,9 @@
 
 #include "architecture/stairs/StairGeom.h"
 #include "architecture/stairs/Step.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/polys/Polys.h"
-#include "options/StepOpt.h"
+#include "options/building/StepOpt.h"
 
 using namespace stairgeom;
 

@@ -10,11 +10,11 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "objects/ObjMaterial.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
-#include "options/WallOpt.h"
+#include "options/building/WallOpt.h"
 
 namespace floor_obj {
 

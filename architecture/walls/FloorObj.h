@@ -13,7 +13,7 @@
 
 #include "foundation/Box.h"
 #include "foundation/CSys.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class FloorObjOpt;
 struct st_UV_OPTIONS;

@@ -6,8 +6,8 @@
 #include "geometry/loops/Curs.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
-#include "geometry/mesh/Nurbs.h"
-#include "objects/GObjGeom.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "objects/gobj/GObjGeom.h"
 
 Box3<double> FloorObj::CalcFloorCurs(GObj& out, const GObj& background, int mode, const CSys<double>& cs,
                                      double tol) {

@@ -8,7 +8,7 @@
 
 #include "foundation/CSys.h"
 #include "foundation/ObjectArray.h"
-#include "objects/PrimObj.h"
+#include "objects/primitives/PrimObj.h"
 
 class Tag;
 class WallObjOpt;

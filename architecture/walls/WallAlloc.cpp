@@ -7,7 +7,7 @@
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "options/OptLeg.h"
 
 namespace {

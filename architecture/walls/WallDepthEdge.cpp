@@ -11,8 +11,8 @@
 #include "foundation/Sort.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/volumes/CVolumes.h"
-#include "options/SketchOpt.h"
-#include "options/WindowOpt.h"
+#include "options/drawing/SketchOpt.h"
+#include "options/building/WindowOpt.h"
 #include "tools/sketch/TagValues.h"
 
 namespace {

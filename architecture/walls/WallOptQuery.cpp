@@ -5,7 +5,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "options/Opt.h"
 #include "options/PresetOpt.h"
-#include "options/WallOpt.h"
+#include "options/building/WallOpt.h"
 
 WallObjOpt* WallOptOfTree() {
     return g_opt.IsNull() ? nullptr : g_opt.GetM()->At<WallObjOpt>(Opt::kWall);

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "architecture/walls/WallsNurbs.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/flat/FlatSurface.h"
 
 namespace wallsur_detail {
 

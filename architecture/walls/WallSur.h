@@ -14,7 +14,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 #include "geometry/base/IdT.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 template <class T>
 class WallsNurbs;

@@ -13,9 +13,9 @@
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 #include "geometry/mesh/RemapFast.h"
-#include "geometry/offset/OLoops.h"
+#include "geometry/offset/loops/OLoops.h"
 #include "modify/edit/MergeNurbs.h"
-#include "options/WallOpt.h"
+#include "options/building/WallOpt.h"
 
 namespace walls2d_detail {
 

@@ -13,7 +13,7 @@
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 template <class T>
 class MergeNurbs;

@@ -5,7 +5,7 @@
 
 #include "architecture/walls/WallsNurbs.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/flat/FlatSurface.h"
 
 namespace wallcaps_detail {
 

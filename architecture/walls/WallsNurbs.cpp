@@ -10,10 +10,10 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/Sort.h"
 #include "geometry/base/Remap.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/RemapFast.h"
-#include "options/WallOpt.h"
+#include "options/building/WallOpt.h"
 #include "view/Vpt.h"
 
 namespace walls3d_detail {

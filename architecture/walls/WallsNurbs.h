@@ -12,7 +12,7 @@
 #include "data_structures/cell/Cell.h"
 #include "foundation/Container.h"
 #include "foundation/Vec.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 template <class T>
 class Walls2dNurbs;

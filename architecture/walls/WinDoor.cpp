@@ -12,7 +12,7 @@
 #include "geometry/volumes/CVolumes.h"
 #include "library/Shape3D.h"
 #include "library/ShapeGeom.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/sketch/RectCorn.h"
 
 namespace {

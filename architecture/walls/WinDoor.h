@@ -24,7 +24,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
-#include "objects/PrimObj.h"
+#include "objects/primitives/PrimObj.h"
 
 class CVolumes;
 class Polys;

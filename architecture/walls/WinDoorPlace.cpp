@@ -5,7 +5,7 @@
 #include "architecture/walls/WinDoor.h"
 #include "geometry/polys/Polys.h"
 #include "library/Shape3D.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 
 bool WinDoor::KeepsOwnDepth(const Shape3D& s) {
     return s.variant == 0 || s.variant == -1;

@@ -5,9 +5,9 @@
 
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "options/UvOpt.h"
-#include "options/WindowOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/drawing/UvOpt.h"
+#include "options/building/WindowOpt.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/RectTool.h"
 

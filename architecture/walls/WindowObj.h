@@ -16,8 +16,8 @@
 #include "foundation/Container.h"
 #include "foundation/CSys.h"
 #include "foundation/SRef.h"
-#include "geometry/curve/BaseSeg.h"
-#include "objects/GObj.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "objects/gobj/GObj.h"
 
 class CVolumes;
 class PopupRectToolSize;

@@ -11,10 +11,10 @@
 #include "foundation/ArrayChunks.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "objects/GObjGeom.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "objects/gobj/GObjGeom.h"
 #include "options/PresetOpt.h"
-#include "options/WindowOpt.h"
+#include "options/building/WindowOpt.h"
 #include "tools/sketch/TagValues.h"
 
 namespace {

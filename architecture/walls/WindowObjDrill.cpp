@@ -6,9 +6,9 @@
 #include "architecture/walls/WindowObj.h"
 #include "architecture/walls/WindowShape.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 #include "geometry/volumes/CVolumes.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/sketch/RectCorn.h"
 #include "tools/sketch/RectTool.h"
 

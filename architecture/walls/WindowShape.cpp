@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "geometry/curve/NurbsSegment.h"
-#include "options/SketchOpt.h"
-#include "options/WindowOpt.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "options/drawing/SketchOpt.h"
+#include "options/building/WindowOpt.h"
 #include "tools/sketch/TagValues.h"
 
 namespace {

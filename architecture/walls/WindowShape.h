@@ -16,8 +16,8 @@
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/LineSegment.h"
 
 class RectToolSize;
 class WallDepthEdge;

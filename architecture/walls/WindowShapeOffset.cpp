@@ -5,8 +5,8 @@
 
 #include "architecture/walls/WallDepthEdge.h"
 #include "architecture/walls/WindowShape.h"
-#include "geometry/offset/OffsetSegLegacy.h"
-#include "options/WindowOpt.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
+#include "options/building/WindowOpt.h"
 #include "tools/sketch/TagValues.h"
 
 namespace {

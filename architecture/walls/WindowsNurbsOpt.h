@@ -2,9 +2,9 @@
 // The window options of the NURBS-model kind: the generated frame lines and
 // the parametric window, whose set keeps model caches of the window's parts.
 
-#include "geometry/mesh/NurbsCache.h"
+#include "geometry/mesh/nurbs/NurbsCache.h"
 #include "options/OptSet.h"
-#include "options/WindowOpt.h"
+#include "options/building/WindowOpt.h"
 
 // clang-format off
 #define PARAMWINOPT_TAGS(F) \

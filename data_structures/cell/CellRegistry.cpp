@@ -91,7 +91,7 @@ int WSScanf(const char* text, const char* format, ...) {
 // The cell model's own classes, grouped as the class list is: framework, value
 // cells, geometry cells, array and container cells, enumeration cells,
 // messages, parameter selections, other cells. Every layer registers its own
-// classes the same way; start-up calls them all (host/CellClasses.cpp).
+// classes the same way; start-up calls them all (servers/table/CellClasses.cpp).
 bool RegisterCellModelClasses() {
     // Framework.
     Cell::Register<BTag>();

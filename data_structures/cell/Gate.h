@@ -11,7 +11,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicString.h"
 #include "foundation/MemBlock.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 
 class Chunk;
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data_structures/cell/CellFormat.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 
 namespace {
 

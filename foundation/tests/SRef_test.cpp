@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "geometry/offset/OSeg.h"
+#include "geometry/offset/curves/OSeg.h"
 
 namespace SRefTest {
 

@@ -15,9 +15,9 @@
 #include "foundation/CSys.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 
 namespace arcs_detail {
 

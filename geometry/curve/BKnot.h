@@ -19,7 +19,7 @@
 #include "foundation/SPointer.h"
 #include "foundation/Sort.h"
 #include "foundation/Vec.h"
-#include "geometry/curve/SegDensity.h"
+#include "geometry/curve/segments/SegDensity.h"
 
 // Degree, 0 .. 3.
 using e_p = int32_t;

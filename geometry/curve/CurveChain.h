@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/SegSingular.h"
+#include "geometry/curve/segments/SegSingular.h"
 
 template <class T>
 bool BaseCurve<T>::IsValidCount_leg() const {

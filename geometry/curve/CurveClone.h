@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 
 namespace curveclone_detail {

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "foundation/PlaneGeom.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/SegFit.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/SegFit.h"
 
 // ---- closing
 

@@ -3,7 +3,7 @@
 
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/SegDraw.h"
+#include "geometry/curve/segments/SegDraw.h"
 #include "view/Vpt.h"
 
 namespace curvedraw_detail {

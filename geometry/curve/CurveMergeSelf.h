@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "foundation/NearBoxes.h"
+#include "foundation/spatial/NearBoxes.h"
 #include "foundation/Sort.h"
 #include "geometry/curve/NurbsCurve.h"
 

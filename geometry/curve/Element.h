@@ -28,7 +28,7 @@
 #include "geometry/base/Points.h"
 #include "geometry/base/RemEdgTopo.h"
 #include "geometry/base/Remap.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "view/GeomPick.h"
 
 // The host's polygon handle: opaque, owned by the host.

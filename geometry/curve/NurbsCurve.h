@@ -27,7 +27,7 @@
 #include "geometry/base/Points.h"
 #include "geometry/base/RemEdgTopo.h"
 #include "geometry/base/Remap.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/Element.h"
 #include "view/DrawTypes.h"
 #include "view/GeomPick.h"

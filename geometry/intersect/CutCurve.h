@@ -21,7 +21,7 @@
 #include "foundation/Vec.h"
 #include "geometry/base/Cut.h"
 #include "geometry/base/SegCutLeg.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/intersect/SegCutEdg.h"

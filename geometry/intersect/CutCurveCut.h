@@ -3,9 +3,9 @@
 // CutCurve.cpp.
 
 #include "geometry/curve/BKnot.h"
-#include "geometry/curve/SegBox.h"
-#include "geometry/curve/SegCrop.h"
-#include "geometry/curve/SegDivLeg.h"
+#include "geometry/curve/segments/SegBox.h"
+#include "geometry/curve/segments/SegCrop.h"
+#include "geometry/curve/segments/SegDivLeg.h"
 #include "geometry/base/DivideSegCuts.h"
 #include "geometry/intersect/CutCurve.h"
 #include "geometry/intersect/CutSegLegAdd.h"

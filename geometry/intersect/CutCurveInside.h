@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "geometry/base/Cut.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/intersect/CutCurveCut.h"
 #include "geometry/intersect/ViewDist.h"
 

@@ -15,7 +15,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
 #include "geometry/base/Cut.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 // Optional observer of the secant solvers (debug drawing and paths).
 template <class T, class V>

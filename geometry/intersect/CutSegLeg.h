@@ -13,7 +13,7 @@
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
 #include "geometry/base/SegCutLeg.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/intersect/CutPtrList.h"
 
 template <class T>

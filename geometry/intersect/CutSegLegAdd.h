@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "foundation/VecNear.h"
-#include "geometry/curve/SegBox.h"
+#include "geometry/curve/segments/SegBox.h"
 #include "geometry/intersect/CutSegLeg.h"
 
 template <class T>

@@ -14,7 +14,7 @@
 #include "foundation/Sort.h"
 #include "geometry/base/IterPnt.h"
 #include "geometry/base/LineCut.h"
-#include "geometry/curve/IterSeg.h"
+#include "geometry/curve/segments/IterSeg.h"
 #include "geometry/intersect/BubbleHalving.h"
 #include "geometry/intersect/EdgeCutLines.h"
 #include "geometry/intersect/RefineCrossing.h"

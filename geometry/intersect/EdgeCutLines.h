@@ -5,7 +5,7 @@
 
 #include "foundation/VecNear.h"
 #include "geometry/base/LineCut.h"
-#include "geometry/curve/SegBox.h"
+#include "geometry/curve/segments/SegBox.h"
 #include "geometry/intersect/CutEdg.h"
 #include "geometry/intersect/SegCutEdg.h"
 

@@ -8,8 +8,8 @@
 
 #include "foundation/VecNear.h"
 #include "geometry/base/LineCut.h"
-#include "geometry/curve/IterSeg.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/IterSeg.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/intersect/BubbleHalving.h"
 #include "geometry/intersect/CutSegLeg.h"
 #include "geometry/intersect/CutSegLegAdd.h"

@@ -8,7 +8,7 @@
 #include "foundation/ObjectArray.h"
 #include "geometry/base/Cut.h"
 #include "geometry/base/IterPnt.h"
-#include "geometry/curve/IterSeg.h"
+#include "geometry/curve/segments/IterSeg.h"
 
 namespace {
 

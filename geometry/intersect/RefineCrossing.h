@@ -7,7 +7,7 @@
 
 #include "foundation/PAxis.h"
 #include "foundation/Vec.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 // Passes of the alternating feet that refine one crossing.
 inline constexpr int kMaxRefinePasses = 65;

@@ -4,7 +4,7 @@
 // BaseSeg::DivideGSurIsoCuts; this one serves the crossings of cut segments.
 
 #include "foundation/Container.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/intersect/SegCutEdg.h"
 
 // One piece list per segment, segs[i] divided at recs[i]'s cuts; nothing when

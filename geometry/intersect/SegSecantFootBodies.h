@@ -6,8 +6,8 @@
 
 #include "foundation/Sort.h"
 #include "geometry/base/LineCut.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/SegTree.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/SegTree.h"
 #include "geometry/intersect/SegSecantFoot.h"
 #include "view/Vpt.h"
 

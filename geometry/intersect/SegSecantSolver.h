@@ -14,8 +14,8 @@
 #include "foundation/Vec.h"
 #include "geometry/base/Cut.h"
 #include "geometry/base/IterPntDebug.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/SegTree.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/SegTree.h"
 
 // The fixed input of one solve.
 template <class T>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 
 Cur::Cur(Points<double>& points, int colour, int elemIndex)
     : Base(&points), sketchCol(colour), hostElem(elemIndex) {}

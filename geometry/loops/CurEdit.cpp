@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
 
 namespace {

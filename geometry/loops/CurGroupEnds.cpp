@@ -7,7 +7,7 @@
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurGroup.h"
 #include "geometry/loops/NearEnds.h"
-#include "foundation/ThreadScratch.h"
+#include "foundation/system/ThreadScratch.h"
 
 // ---- plane and ends
 

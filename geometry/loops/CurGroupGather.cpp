@@ -9,7 +9,7 @@
 
 #include "geometry/loops/CurGroup.h"
 #include "geometry/loops/NearEnds.h"
-#include "foundation/ThreadScratch.h"
+#include "foundation/system/ThreadScratch.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/ArrayHelpers.h"
 #include "foundation/Sort.h"
 #include "geometry/loops/CurGroup.h"
-#include "foundation/ThreadScratch.h"
+#include "foundation/system/ThreadScratch.h"
 
 namespace {
 

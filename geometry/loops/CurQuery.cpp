@@ -7,8 +7,8 @@
 #include <numbers>
 
 #include "foundation/VecNear.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/SegBox.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/SegBox.h"
 #include "geometry/loops/Cur.h"
 
 Vec3<double> Cur::CalculateCPDrawPosition(int k, int i, double len) const {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "geometry/curve/SegDensity.h"
+#include "geometry/curve/segments/SegDensity.h"
 #include "geometry/loops/Cur.h"
 
 bool Cur::DivideFromCuts(Remap<double>& remap, Container<Cur>& dest, f_CutCurFlag flags, double tol) {

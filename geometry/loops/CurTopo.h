@@ -12,7 +12,7 @@
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
 #include "foundation/RunLists.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/loops/CurPnt.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <numbers>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/SegSingular.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/SegSingular.h"
 #include "geometry/loops/Curs.h"
 
 namespace {

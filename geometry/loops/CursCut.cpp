@@ -2,8 +2,8 @@
 // division at the cuts, cut positions, welding the pieces' ends, and lists
 // of cut, planar and enclosed curves.
 
-#include "foundation/NearBoxes.h"
-#include "geometry/curve/SegDensity.h"
+#include "foundation/spatial/NearBoxes.h"
+#include "geometry/curve/segments/SegDensity.h"
 #include "geometry/loops/Curs.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/loops/Curs.h"

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <limits>
 
-#include "foundation/NearBoxes.h"
+#include "foundation/spatial/NearBoxes.h"
 #include "foundation/VecNear.h"
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
-#include "foundation/ThreadScratch.h"
-#include "geometry/mesh/Nurbs.h"
+#include "foundation/system/ThreadScratch.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/LoopsCur.h"
-#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/flat/FlatSurface.h"
 
 template <class T>
 void FSurLoops<T>::AllocSurf(T tol, bool oddNesting) {

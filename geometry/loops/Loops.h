@@ -19,7 +19,7 @@
 #include "foundation/SPointer.h"
 #include "foundation/Vec.h"
 #include "geometry/loops/RegionLoops.h"
-#include "geometry/mesh/BranchP.h"
+#include "geometry/mesh/faces/BranchP.h"
 
 // What to do with out-and-back chains.
 enum e_LoopsMode : int32_t {

@@ -2,7 +2,7 @@
 // branch ends meet the ends sorted by the direction in which they leave.
 
 #include "foundation/Sort.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
 

@@ -9,7 +9,7 @@
 
 #include "foundation/PlaneGeom.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 
 template <class T>
 Loops<T>::Loops(LoopsSrcObj<T>* src, e_LoopsMode mode, const CSys<T>* cs) : source(src) {

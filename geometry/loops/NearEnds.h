@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
-#include "foundation/NearPoints.h"
+#include "foundation/spatial/NearPoints.h"
 #include "foundation/Vec.h"
 
 class NearEnds {

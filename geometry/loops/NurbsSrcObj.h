@@ -5,7 +5,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "geometry/loops/Loops.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 
 template <class T, class E>
 class NurbsSrcObj : public LoopsSrcObj<T> {

@@ -1,7 +1,7 @@
 #include "geometry/mesh/CurveElemType.h"
 
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 
 namespace {
 

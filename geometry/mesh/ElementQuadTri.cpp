@@ -2,8 +2,8 @@
 // one pair of neighbouring corners repeats a point.
 
 #include "geometry/curve/Element.h"
-#include "geometry/mesh/Quad.h"
-#include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/faces/Quad.h"
+#include "geometry/mesh/faces/Triangle.h"
 
 template <class T>
 Element<T>* Element<T>::CreateQuadTri(Points<T>& table, st_GCorePolygon* host, const Ref& a, const Ref& b,

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/pol/Pol.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The element set: what a tool read of the modeller's mesh (point positions,
 // each element as the list of its corner points, which faces use each point,
 // a material list) and every host operation a tool needs to write results
-// back. The host element set (host/LwElements.h) answers the host slots;
+// back. The host element set (host/mesh/LwElements.h) answers the host slots;
 // small sets in tests override only what they read, so the write and query
 // slots do nothing by default.
 //

@@ -1,9 +1,9 @@
 #include "geometry/mesh/FaceElemType.h"
 
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/PolygonIsland.h"
-#include "geometry/mesh/Quad.h"
-#include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/faces/PolygonIsland.h"
+#include "geometry/mesh/faces/Quad.h"
+#include "geometry/mesh/faces/Triangle.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // face (not owned), which must outlive it.
 
 #include "geometry/base/ElemRemapUv.h"
-#include "geometry/mesh/CornerFace.h"
-#include "geometry/mesh/Quad.h"
-#include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/faces/CornerFace.h"
+#include "geometry/mesh/faces/Quad.h"
+#include "geometry/mesh/faces/Triangle.h"
 
 template <class T, int N>
 class CornerFaceRemapUv : public ElemRemapUv<T> {

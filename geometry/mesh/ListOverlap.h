@@ -7,7 +7,7 @@
 #include "foundation/Box.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"
-#include "foundation/NearBoxes.h"
+#include "foundation/spatial/NearBoxes.h"
 #include "geometry/curve/Element.h"
 
 template <class T>

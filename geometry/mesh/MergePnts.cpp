@@ -3,7 +3,7 @@
 
 #include "geometry/base/Remap.h"
 #include "geometry/curve/Element.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 #include "geometry/mesh/ListOverlap.h"
 
 namespace {

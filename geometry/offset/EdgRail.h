@@ -8,7 +8,7 @@
 
 #include "foundation/Topo.h"
 #include "foundation/Vec.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 struct EdgRail {
     using V3 = Vec3<double>;

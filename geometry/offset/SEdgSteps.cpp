@@ -4,11 +4,11 @@
 
 #include <cmath>
 
-#include "geometry/offset/RoundSurface.h"
+#include "geometry/offset/round/RoundSurface.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "view/HndParam.h"
 
 void SEdg::CreateIncidSPolys(Container<SPol>& spols, DynamicArray<int>& table, const Polys& polys) const {

@@ -4,7 +4,7 @@
 // polygons (SPol) and their corners shared points (SPnt) chained round every
 // mesh vertex. The loops of picked edges give every loop point its offset
 // parameters; the polygon offsets, edge rounds and corner rounds
-// (geometry/offset/OPol.h, RoundEdg.h, RoundCorn.h) write the result into a
+// (geometry/offset/surfaces/OPol.h, RoundEdg.h, RoundCorn.h) write the result into a
 // second set. The three records refer to each other only through weak
 // links, so their containers may go in any order.
 //
@@ -22,9 +22,9 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/SPointer.h"
 #include "foundation/SRef.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/mesh/SurfElemIds.h"
-#include "geometry/offset/NOffsetParam.h"
+#include "geometry/offset/curves/NOffsetParam.h"
 
 class Polys;
 class Surf;

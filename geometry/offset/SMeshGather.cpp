@@ -3,11 +3,11 @@
 
 #include <cmath>
 
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/SegRefsEqual.h"
-#include "geometry/offset/OPol.h"
-#include "geometry/offset/RoundCorn.h"
-#include "geometry/offset/RoundEdg.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/SegRefsEqual.h"
+#include "geometry/offset/surfaces/OPol.h"
+#include "geometry/offset/round/RoundCorn.h"
+#include "geometry/offset/round/RoundEdg.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/ShaEdgLeg.h"
 #include "geometry/polys/Polys.h"

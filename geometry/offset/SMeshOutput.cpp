@@ -5,13 +5,13 @@
 
 #include "geometry/base/Remap.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/offset/OPol.h"
-#include "geometry/offset/RoundCorn.h"
-#include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/surfaces/OPol.h"
+#include "geometry/offset/round/RoundCorn.h"
+#include "geometry/offset/round/RoundEdg.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/ShaEdgLeg.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "view/HndParam.h"
 
 namespace {

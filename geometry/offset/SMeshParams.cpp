@@ -1,10 +1,10 @@
 // Offset parameters of the loop points: one record per point, shared by the
 // points that are handed the same one.
 
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/offset/SMesh.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/Topo.h"
 #include "foundation/Vec.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/Element.h"
 
 class SegRef {

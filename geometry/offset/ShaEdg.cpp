@@ -4,7 +4,7 @@
 #include "geometry/offset/ShaEdg.h"
 
 #include "geometry/mesh/Surface.h"
-#include "geometry/offset/OSur.h"
+#include "geometry/offset/surfaces/OSur.h"
 
 template <class T>
 void ShaEdg<T>::AllocSrcShaSur(const SurfEtp& a, const SurfEtp& b, SrcShaElem<T>* ra, SrcShaElem<T>* rb,

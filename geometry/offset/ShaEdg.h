@@ -1,7 +1,7 @@
 #pragma once
 // Shared edges of the surfaces an operation rebuilds one by one: one record
 // per pair of coinciding element edges, which the two elements' tables
-// (ShaElem, geometry/offset/OSur.h) point back at, so that neighbouring
+// (ShaElem, geometry/offset/surfaces/OSur.h) point back at, so that neighbouring
 // results stay attached. FEdge is the freeze operation's kind, OEdge the
 // offset and round operations'. Linking and the grid rows are built in
 // ShaEdg.cpp, the offset edge's operations in OEdge.cpp, for double.
@@ -17,7 +17,7 @@
 #include "foundation/SRef.h"
 #include "foundation/Topo.h"
 #include "geometry/base/Cut.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 template <class T>
 class SrcShaElem;

@@ -1,7 +1,7 @@
 // The unified cuts of a shared edge of the older mesh offset and its pieces
 // between them.
 
-#include "geometry/curve/SegDivLeg.h"
+#include "geometry/curve/segments/SegDivLeg.h"
 #include "geometry/base/Remap.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/ShaEdgLeg.h"

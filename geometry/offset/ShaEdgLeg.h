@@ -10,7 +10,7 @@
 #include "foundation/SRef.h"
 #include "geometry/base/CutSrcObj.h"
 #include "geometry/base/UniCut.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 class SEdg;
 class SPnt;

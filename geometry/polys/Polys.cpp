@@ -7,7 +7,7 @@
 
 #include "data_structures/cell/BMaterial.h"
 #include "geometry/base/Remap.h"
-#include "geometry/mesh/PolsReadAhead.h"
+#include "geometry/mesh/pol/PolsReadAhead.h"
 #include "view/Vpt.h"
 
 namespace {

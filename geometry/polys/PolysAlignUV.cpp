@@ -1,7 +1,7 @@
 // Polygon sets: turning faces to a normal or to their neighbours, with the
 // UV lists and the incidence table kept in step.
 
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/polys/Polys.h"
 
 bool Polys::AlignPolygonUV(int face, const Pos3& normal) {

@@ -7,7 +7,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/mesh/PolsReadAhead.h"
+#include "geometry/mesh/pol/PolsReadAhead.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "geometry/polys/Polys.h"
 
-#include "geometry/mesh/PolsReadAhead.h"
+#include "geometry/mesh/pol/PolsReadAhead.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "foundation/PairObj.h"
 #include "geometry/base/Remap.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/polys/Polys.h"
 
 void Polys::ExtrudeNurbs(Polys& target, Remap<double>& remap, DynamicArray<int>& list, e_ThicknessMode mode,

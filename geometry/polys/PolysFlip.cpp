@@ -1,6 +1,6 @@
 // Polygon sets: turning faces over with their UV lists.
 
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/polys/Polys.h"
 
 void Polys::Reset2D() {

@@ -9,7 +9,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/intersect/CutCurve.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 
 namespace {
 

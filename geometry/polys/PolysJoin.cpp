@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "foundation/ThreadScratch.h"
+#include "foundation/system/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
-#include "foundation/ThreadScratch.h"
-#include "geometry/mesh/PolsReadAhead.h"
+#include "foundation/system/ThreadScratch.h"
+#include "geometry/mesh/pol/PolsReadAhead.h"
 #include "geometry/polys/Polys.h"
 
 // Starts loading every line of a face record the passes read (its start,

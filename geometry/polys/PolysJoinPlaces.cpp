@@ -16,8 +16,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/NearCells.h"
-#include "foundation/ThreadScratch.h"
+#include "foundation/spatial/NearCells.h"
+#include "foundation/system/ThreadScratch.h"
 #include "foundation/VecNear.h"
 #include "geometry/polys/PolysJoin.h"
 

@@ -15,10 +15,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/NearBoxes.h"
-#include "foundation/NearCells.h"
+#include "foundation/spatial/NearBoxes.h"
+#include "foundation/spatial/NearCells.h"
 #include "foundation/VecNear.h"
-#include "foundation/ThreadScratch.h"
+#include "foundation/system/ThreadScratch.h"
 #include "geometry/polys/PolysJoin.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "foundation/ArrayHelpers.h"
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/polys/Polys.h"
 #include "view/ESurPick.h"
 #include "view/Event.h"

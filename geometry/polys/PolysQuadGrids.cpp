@@ -4,7 +4,7 @@
 // a torus) or links made inconsistent by odd input cannot loop for ever.
 
 #include "foundation/ArrayHelpers.h"
-#include "geometry/mesh/QuadGrids.h"
+#include "geometry/mesh/faces/QuadGrids.h"
 #include "geometry/polys/Polys.h"
 
 int ArrayFindTwoNeighbourItemsLoop(const int* values, int count, int a, int b) {

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "geometry/mesh/PolCrack.h"
-#include "geometry/mesh/PolPredicates.h"
-#include "geometry/mesh/Polygon2D.h"
-#include "geometry/mesh/QuadPolygon.h"
+#include "geometry/mesh/pol/PolCrack.h"
+#include "geometry/mesh/pol/PolPredicates.h"
+#include "geometry/mesh/faces/Polygon2D.h"
+#include "geometry/mesh/faces/QuadPolygon.h"
 #include "geometry/polys/Polys.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // dropping corners that lie on straight runs, UV lists carried along.
 // Phases: normals, groups, merged faces, points to keep, faces rebuilt.
 
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/polys/Polys.h"
 
 namespace {

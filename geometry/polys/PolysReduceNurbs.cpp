@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "foundation/Box.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 
 namespace {
 

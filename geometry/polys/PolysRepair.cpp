@@ -2,7 +2,7 @@
 // corners, cracks, spikes, degenerate starts) and the whole-set fix.
 
 #include "foundation/VecNear.h"
-#include "geometry/mesh/PolCrack.h"
+#include "geometry/mesh/pol/PolCrack.h"
 #include "geometry/polys/Polys.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Polygon sets: faces replaced by triangles or by convex pieces, their
 // attributes and UVs carried to every new face.
 
-#include "geometry/mesh/ConvexSplit.h"
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/faces/ConvexSplit.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/polys/Polys.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // ones into the given count, the rest whole; surfaces split a shared edge
 // through one list of pieces per edge, so neighbours agree.
 
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/polys/Polys.h"
 
 void Polys::SubDivideNurbs(Polys& target, DynamicArray<int>& out, int divisions, double tol) {

@@ -1,8 +1,8 @@
 // Surface edges of a polygon set: open edges and the surfaces around one,
 // read through the surface tables (and the face table for faces).
 
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/SegSingular.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/SegSingular.h"
 #include "geometry/polys/Polys.h"
 
 namespace {

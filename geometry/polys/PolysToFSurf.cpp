@@ -1,12 +1,12 @@
 // Conversions of a polygon set between faces, flat surfaces and NURBS
 // surfaces, and the tessellation of its surfaces into faces.
 
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/ArrayHelpers.h"
-#include "geometry/mesh/PolCrack.h"
+#include "geometry/mesh/pol/PolCrack.h"
 #include "geometry/polys/Polys.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
 #include "geometry/mesh/Elements.h"
-#include "geometry/mesh/PolTopo.h"
+#include "geometry/mesh/pol/PolTopo.h"
 
 // One face: a triangle or a quad over point indices, in the host's order.
 struct PlatfQuad {

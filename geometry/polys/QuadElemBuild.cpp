@@ -2,7 +2,7 @@
 // triangles with their UVs, and the end of a build, where the input that
 // was not removed joins the output.
 
-#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/pol/Pol.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/QuadElem.h"
 #include "view/BScene.h"

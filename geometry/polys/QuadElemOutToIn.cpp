@@ -3,7 +3,7 @@
 // element whose corners are the group's outline.
 
 #include "foundation/SurfNorm.h"
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/polys/QuadElem.h"
 
 void QuadElem::QuadElemOutToIn() {

@@ -1,7 +1,7 @@
 // The quad element set's read side: the UVs of its groups read into a
 // polygon set, per point of each group's faces.
 
-#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/pol/Pol.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/QuadElem.h"
 

@@ -5,9 +5,9 @@
 #include "geometry/base/Remap.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/mesh/Pol.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/mesh/pol/Pol.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/Surf.h"
 #include "view/GeomPick.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "foundation/ArrayHelpers.h"
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/polys/Polys.h"
 
 // ---- one map

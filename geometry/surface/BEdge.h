@@ -7,7 +7,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "foundation/SRef.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 
 struct BEdge {
     SObject<BaseSeg<double>> seg;   // owned

@@ -6,7 +6,7 @@
 #include "foundation/ObjectArray.h"
 #include "foundation/SRef.h"
 #include "geometry/base/UniCut.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 
 template <class T>
 class CutSurface {

@@ -2,7 +2,7 @@
 
 #include "geometry/base/Points.h"
 #include "geometry/surface/CutSurface.h"
-#include "geometry/surface/GridSurfaceClone.h"
+#include "geometry/surface/grid/GridSurfaceClone.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "foundation/DynamicArray.h"
-#include "geometry/curve/SegElevate.h"
+#include "geometry/curve/segments/SegElevate.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "geometry/surface/SurfParam.h"
 
-#include "geometry/curve/SegFit.h"
+#include "geometry/curve/segments/SegFit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "geometry/surface/SurfRemapUv.h"
 
-#include "geometry/surface/GridSurface.h"
+#include "geometry/surface/grid/GridSurface.h"
 
 // ---- GSurRemapUv
 

@@ -7,7 +7,7 @@
 
 #include "foundation/Sort.h"
 #include "geometry/intersect/SegSecantFootBodies.h"
-#include "geometry/surface/GridSurface.h"
+#include "geometry/surface/grid/GridSurface.h"
 
 template <class T>
 T SecantSurfPos<T>::ProjectToSuvWithDir(const BRay3<T>& ray, const Vec3<T>& dir) const {

@@ -11,7 +11,7 @@
 #include "geometry/base/IdT.h"
 #include "geometry/base/IterPntDebug.h"
 #include "geometry/base/SurFoot.h"
-#include "geometry/surface/GSurTree.h"
+#include "geometry/surface/grid/GSurTree.h"
 
 template <class T>
 class GridSurface;

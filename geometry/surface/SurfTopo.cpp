@@ -1,8 +1,8 @@
 #include "geometry/surface/SurfTopo.h"
 
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/SegSingular.h"
-#include "geometry/curve/SegRefsEqual.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/SegSingular.h"
+#include "geometry/curve/segments/SegRefsEqual.h"
 #include "geometry/surface/Surf.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <memory>
 
-#include "geometry/curve/BaseSeg.h"
-#include "geometry/curve/SegRefsEqual.h"
-#include "geometry/curve/SegSingular.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "geometry/curve/segments/SegRefsEqual.h"
+#include "geometry/curve/segments/SegSingular.h"
 #include "geometry/surface/Surf.h"
 #include "geometry/surface/SurfTopo.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/surface/Surf.h"
 #include "view/ESurPick.h"
 

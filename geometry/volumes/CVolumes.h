@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "foundation/ArrayHelpers.h"
-#include "foundation/BBtree.h"
+#include "foundation/spatial/BBtree.h"
 #include "foundation/CSys.h"
 #include "foundation/Container.h"
 #include "foundation/DynamicArray.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "foundation/ObjBlock.h"
-#include "geometry/mesh/PolsReadAhead.h"
+#include "geometry/mesh/pol/PolsReadAhead.h"
 #include "geometry/volumes/CVolumes.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/CutEdgLegWork.h"

@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/NearBoxes.h"
-#include "foundation/NearPoints.h"
-#include "geometry/mesh/PolsReadAhead.h"
+#include "foundation/spatial/NearBoxes.h"
+#include "foundation/spatial/NearPoints.h"
+#include "geometry/mesh/pol/PolsReadAhead.h"
 
 void CvbWeld(Polys& r, double tol) {
     const int n = r.pnts.Count();

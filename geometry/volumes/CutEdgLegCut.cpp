@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "foundation/BBtree.h"
+#include "foundation/spatial/BBtree.h"
 #include "foundation/Sort.h"
 #include "foundation/VecNear.h"
 #include "geometry/volumes/CutEdgLeg.h"

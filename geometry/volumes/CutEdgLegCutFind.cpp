@@ -6,7 +6,7 @@
 #include "foundation/Sort.h"
 #include "foundation/SurfNorm.h"
 #include "geometry/intersect/PntPosT.h"
-#include "geometry/mesh/QuadGrids.h"
+#include "geometry/mesh/faces/QuadGrids.h"
 #include "geometry/volumes/CutEdgLeg.h"
 
 namespace {

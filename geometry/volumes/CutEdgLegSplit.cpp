@@ -11,7 +11,7 @@
 
 #include "foundation/Sort.h"
 #include "geometry/mesh/PntT.h"
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/volumes/CutEdgLeg.h"
 #include "geometry/volumes/CutEdgLegWork.h"
 

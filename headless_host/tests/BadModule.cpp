@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "host/sdk/HostSdk.h"
+#include "sdk/HostSdk.h"
 
 namespace {
 int s_started = 0;

@@ -10,14 +10,14 @@
 #include <string>
 
 #include "foundation/SRef.h"
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/LwScene.h"
-#include "host/LwSysIO.h"
-#include "host/LwToolRecord.h"
-#include "host/LwViewport.h"
-#include "tools/framework/DragCurs.h"
-#include "tools/framework/DragPolys.h"
+#include "host/adapters/LwScene.h"
+#include "host/adapters/LwSysIO.h"
+#include "host/shell/LwToolRecord.h"
+#include "host/adapters/LwViewport.h"
+#include "tools/framework/drag/DragCurs.h"
+#include "tools/framework/drag/DragPolys.h"
 #include "tools/framework/EditTool.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/HostGlobals.h"
-#include "host/LwScene.h"
-#include "host/LwToolRecord.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwScene.h"
+#include "host/shell/LwToolRecord.h"
 #include "tools/framework/EdgTool.h"
 #include "tools/framework/EditToolMsg.h"
 

@@ -9,12 +9,12 @@
 
 #include "geometry/loops/Cur.h"
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/HostGlobals.h"
-#include "host/LwSysIO.h"
-#include "host/LwToolRecord.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwSysIO.h"
+#include "host/shell/LwToolRecord.h"
 #include "options/Opt.h"
-#include "options/SketchOpt.h"
-#include "tools/sketch/NetTool.h"
+#include "options/drawing/SketchOpt.h"
+#include "tools/sketch/net/NetTool.h"
 
 namespace {
 

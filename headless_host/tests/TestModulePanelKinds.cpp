@@ -8,10 +8,10 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/HostGlobals.h"
-#include "host/LwToolRecord.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/shell/LwToolRecord.h"
 #include "tools/framework/EditTool.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "host/LwScene.h"
-#include "host/LwSysIO.h"
+#include "host/adapters/LwScene.h"
+#include "host/adapters/LwSysIO.h"
 #include "headless_host/tests/TestModuleTools.h"
 #include "view/PolObjPick.h"
 

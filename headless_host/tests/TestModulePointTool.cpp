@@ -4,8 +4,8 @@
 #include <string>
 
 #include "headless_host/tests/TestModuleTools.h"
-#include "foundation/SysIO.h"
-#include "host/LwToolRecord.h"
+#include "foundation/system/SysIO.h"
+#include "host/shell/LwToolRecord.h"
 #include "tools/sketch/PointTools.h"
 
 namespace {

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 #include "geometry/loops/Curs.h"
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/HostGlobals.h"
-#include "host/LwToolRecord.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/shell/LwToolRecord.h"
 #include "tools/sketch/ProfileTool.h"
 
 namespace {

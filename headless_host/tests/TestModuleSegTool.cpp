@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/HostGlobals.h"
-#include "host/LwToolRecord.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/shell/LwToolRecord.h"
 #include "tools/sketch/SegTool.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "foundation/ThreadWrapper.h"
-#include "geometry/curve/LineSegment.h"
+#include "foundation/system/ThreadWrapper.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/SnapNurbs.h"
+#include "geometry/mesh/nurbs/SnapNurbs.h"
 #include "headless_host/tests/TestModuleTools.h"
-#include "host/Activation.h"
-#include "host/LwSysIO.h"
+#include "host/adapters/Activation.h"
+#include "host/adapters/LwSysIO.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "foundation/Vec.h"
-#include "host/HostGlobals.h"
-#include "host/LwToolRecord.h"
-#include "host/ServerTable.h"
-#include "host/sdk/HostSdk.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/shell/LwToolRecord.h"
+#include "servers/table/ServerTable.h"
+#include "sdk/HostSdk.h"
 #include "tools/framework/EditTool.h"
 
 // A view panel of the given controls over get and set for inst, with the

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "headless_host/tests/TestModuleTools.h"
-#include "foundation/SysIO.h"
-#include "host/HostGlobals.h"
-#include "host/LwToolRecord.h"
+#include "foundation/system/SysIO.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/shell/LwToolRecord.h"
 #include "tools/sketch/VectorTool.h"
 
 namespace {

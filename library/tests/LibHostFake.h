@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SysIO.h"
-#include "host/HostGlobals.h"
-#include "host/LwSysIO.h"
+#include "foundation/system/SysIO.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwSysIO.h"
 
 namespace libfix {
 

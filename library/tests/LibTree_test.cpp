@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <string>
 
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "library/Shape3D.h"
 #include "library/tests/LibFixtures.h"
 #include "library/tests/LibHostFake.h"
-#include "options/Lib.h"
-#include "options/LibTypeView.h"
+#include "options/library/Lib.h"
+#include "options/library/LibTypeView.h"
 
 namespace LibTreeTest {
 

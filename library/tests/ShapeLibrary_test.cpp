@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "host/HostGlobals.h"
-#include "host/LwSysIO.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwSysIO.h"
 #include "library/ShapeLibCorn.h"
 #include "library/ShapeGeom.h"
 #include "library/ShapeLibrary.h"

@@ -12,7 +12,7 @@
 
 #include "library/Shape3D.h"
 #include "library/tests/LibFixtures.h"
-#include "options/RoofOpt.h"
+#include "options/building/RoofOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace ShinglesPresetTest {

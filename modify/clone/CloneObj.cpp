@@ -2,7 +2,7 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "library/ShapeLibrary.h"
-#include "options/CloneOpt.h"
+#include "options/drawing/CloneOpt.h"
 
 namespace {
 

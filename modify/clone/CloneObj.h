@@ -5,7 +5,7 @@
 // whether clones are shape instances and whether collision applies.
 
 #include "foundation/SRef.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 
 class BShapeLibrary;
 class CloneSrcOpt;

@@ -4,7 +4,7 @@
 
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 template <class T>
 class JoinEtpNurbs : public EtpNurbs<T> {

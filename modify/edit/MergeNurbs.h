@@ -14,7 +14,7 @@
 
 #include "foundation/DynamicArray.h"
 #include "geometry/base/Remap.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 // What the weld merges.
 enum f_MergeFlag : uint32_t {

@@ -7,9 +7,9 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/surface/FlatSurface.h"
-#include "geometry/surface/GridSurface.h"
-#include "options/NurbsOpt.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/grid/GridSurface.h"
+#include "options/drawing/NurbsOpt.h"
 
 namespace refine_detail {
 

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 class RefineOpt;
 

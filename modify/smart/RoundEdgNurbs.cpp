@@ -7,14 +7,14 @@
 #include "geometry/base/Remap.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/offset/GOSur.h"
-#include "geometry/offset/OSeg.h"
-#include "geometry/offset/OSur.h"
-#include "geometry/offset/OffsetEdgNurbs.h"
-#include "geometry/offset/REdg.h"
-#include "geometry/offset/RPnt.h"
-#include "options/OffsetOpt.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/offset/surfaces/GOSur.h"
+#include "geometry/offset/curves/OSeg.h"
+#include "geometry/offset/surfaces/OSur.h"
+#include "geometry/offset/surfaces/OffsetEdgNurbs.h"
+#include "geometry/offset/round/REdg.h"
+#include "geometry/offset/round/RPnt.h"
+#include "options/drawing/OffsetOpt.h"
 
 namespace {
 

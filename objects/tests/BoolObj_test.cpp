@@ -7,13 +7,13 @@
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/volumes/CVolumes.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "objects/BoolObj.h"
-#include "objects/GObjGeom.h"
-#include "objects/PrimObj.h"
-#include "objects/tests/GObjCoreScene.h"
-#include "options/PrimOpt.h"
-#include "options/UvOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/PrimObj.h"
+#include "objects/gobj/tests/GObjCoreScene.h"
+#include "options/drawing/PrimOpt.h"
+#include "options/drawing/UvOpt.h"
 
 namespace BoolObjTest {
 

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "data_structures/cell/ContCells.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/tests/CurveTestUtil.h"
-#include "geometry/curve/tests/SegTestUtil.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Quad.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/CurveTestUtil.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/faces/Quad.h"
 #include "objects/Clipboard.h"
 #include "objects/NObj.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "host/CellClasses.h"
-#include "objects/GObj.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObj.h"
 #include "objects/NObj.h"
 #include "objects/tests/TreeWrap.h"
 #include "options/OptLeg.h"

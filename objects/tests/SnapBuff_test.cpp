@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/curve/CurPick.h"
-#include "geometry/mesh/SnapNurbs.h"
+#include "geometry/mesh/nurbs/SnapNurbs.h"
 #include "objects/SnapBuff.h"
 #include "objects/tests/SnapNurbsScene.h"
 

@@ -5,12 +5,12 @@
 
 #include <memory>
 
-#include "foundation/ThreadWrapper.h"
-#include "geometry/curve/LineSegment.h"
+#include "foundation/system/ThreadWrapper.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/NurbsCache.h"
+#include "geometry/mesh/nurbs/NurbsCache.h"
 #include "objects/FocusBuff.h"
-#include "objects/GObjWrap.h"
+#include "objects/gobj/GObjWrap.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <vector>
 
-#include "geometry/mesh/SnapNurbs.h"
-#include "geometry/mesh/tests/NurbsModelFixture.h"
+#include "geometry/mesh/nurbs/SnapNurbs.h"
+#include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "objects/tests/SnapNurbsScene.h"
 
 namespace SnapNurbsTest {

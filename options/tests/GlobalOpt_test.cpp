@@ -1,8 +1,8 @@
 #include "options/GlobalOpt.h"
 
-#include "foundation/tests/SystemTestSysIO.h"
-#include "host/LwSysIO.h"
-#include "options/Lib.h"
+#include "foundation/system/tests/SystemTestSysIO.h"
+#include "host/adapters/LwSysIO.h"
+#include "options/library/Lib.h"
 #include "options/Opt.h"
 #include "options/tests/OptTestUtil.h"
 

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/tests/SystemTestSysIO.h"
+#include "foundation/system/tests/SystemTestSysIO.h"
 #include "foundation/tests/SystemTestTmp.h"
-#include "host/HostGlobals.h"
-#include "host/LwSysIO.h"
+#include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwSysIO.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/tests/OptTestUtil.h"

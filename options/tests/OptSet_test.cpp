@@ -3,7 +3,7 @@
 #include <gtest/gtest-spi.h>
 
 #include "options/GlobalOpt.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace OptSetTest {

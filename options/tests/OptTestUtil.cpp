@@ -1,6 +1,6 @@
 // Shared checks of the option-set tests, compiled once for the whole test target.
 
-#include "OptTestUtil.h"
+#include "options/tests/OptTestUtil.h"
 
 double CellNumber(const Cell* c) {
     if (!c)

@@ -15,8 +15,8 @@
 #include "data_structures/cell/BMaterial.h"
 #include "data_structures/cell/cell.h"
 #include "data_structures/cell/tests/CellTestUtil.h"
-#include "foundation/SysIO.h"
-#include "host/CellClasses.h"
+#include "foundation/system/SysIO.h"
+#include "servers/table/CellClasses.h"
 #include "options/OptSet.h"
 
 // A host whose unit is not the metre.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/tests/SystemTestSysIO.h"
-#include "host/LwSysIO.h"
+#include "foundation/system/tests/SystemTestSysIO.h"
+#include "host/adapters/LwSysIO.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace OptTests {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/HostGlobals.h"
+#include "host/adapters/HostGlobals.h"
 #include "options/PresetOpt.h"
 #include "options/PresetPopup.h"
 #include "options/tests/OptTestUtil.h"

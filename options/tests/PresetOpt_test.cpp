@@ -14,8 +14,8 @@
 #include "library/ParamPreset.h"
 #include "options/GlobalOpt.h"
 #include "options/Opt.h"
-#include "options/RailingOpt.h"
-#include "options/WindowOpt.h"
+#include "options/building/RailingOpt.h"
+#include "options/building/WindowOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace PresetOptTest {

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "options/GlobalOpt.h"
-#include "options/OffsetOpt.h"
+#include "options/drawing/OffsetOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace RoundOptResetTest {

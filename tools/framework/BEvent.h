@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/Viewport.h"
 #include "view/Event.h"
 

@@ -4,7 +4,7 @@
 // "Select" says whether curve edges ("CurEdg") and surface and polygon
 // edges ("SurEdg") are picked. A switch that is not bound counts as on.
 
-#include "tools/framework/EdgZone.h"
+#include "tools/framework/zones/EdgZone.h"
 #include "tools/framework/EditTool.h"
 
 class EdgSelect : public HCell {

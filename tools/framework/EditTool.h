@@ -22,11 +22,11 @@
 #include "foundation/Box.h"
 #include "foundation/Container.h"
 #include "foundation/SRef.h"
-#include "geometry/mesh/Nurbs.h"
-#include "objects/GObj.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "objects/gobj/GObj.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/BTool.h"
-#include "tools/framework/Zone.h"
+#include "tools/framework/zones/Zone.h"
 #include "view/Event.h"
 
 class NObj;

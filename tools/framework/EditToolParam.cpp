@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "geometry/mesh/CacheParam.h"
-#include "geometry/mesh/NurbsCache.h"
+#include "geometry/mesh/nurbs/NurbsCache.h"
 #include "objects/NObj.h"
 #include "tools/framework/ButKinds.h"
 #include "tools/framework/EditTool.h"

@@ -8,7 +8,7 @@
 #include "foundation/Units.h"
 #include "options/GlobalOpt.h"
 #include "options/OptLeg.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/BTool.h"
 

@@ -3,8 +3,8 @@
 #include "geometry/curve/CurPick.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/Surf.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "view/ESurPick.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/Event.h"
 
 namespace {

@@ -7,7 +7,7 @@
 // constraint whose handle is gone gives nothing.
 
 #include "data_structures/cell/Tag.h"
-#include "tools/framework/ConstrPicks.h"
+#include "tools/framework/zones/ConstrPicks.h"
 #include "tools/framework/HndLeg.h"
 #include "view/Constr.h"
 

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "foundation/DynamicArray.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/pol/Pol.h"
 #include "geometry/polys/ShpInst.h"
 #include "geometry/surface/Surf.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/framework/Viewport.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "tools/framework/UcsBut.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 
 class UcsBut;
 class Viewport;

@@ -16,7 +16,7 @@
 #include "geometry/curve/Arcs.h"
 #include "geometry/loops/Curs.h"
 #include "objects/BasePattern.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/UcsConstr.h"
 #include "tools/framework/Viewport.h"

@@ -12,7 +12,7 @@
 #include "foundation/PlaneGeom.h"
 #include "geometry/curve/Arcs.h"
 #include "objects/BasePattern.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/UcsConstr.h"
 #include "tools/framework/Viewport.h"

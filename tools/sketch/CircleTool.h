@@ -9,7 +9,7 @@
 
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 #include "view/DrawTypes.h"
 
 class CircToolOpt;

@@ -3,7 +3,7 @@
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
 #include "options/PresetOpt.h"
-#include "tools/framework/SurfZone.h"
+#include "tools/framework/zones/SurfZone.h"
 #include "tools/snap/CSnap.h"
 #include "tools/sketch/ToolDefaults.h"
 

@@ -2,7 +2,7 @@
 
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
-#include "tools/framework/SurfZone.h"
+#include "tools/framework/zones/SurfZone.h"
 
 void PickSurfTool::AllocTags() {
     if (TagCount() > kTagPickMode)

@@ -9,7 +9,7 @@
 #include "foundation/SRef.h"
 #include "tools/framework/BTool.h"
 #include "tools/framework/CsHnd.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 
 // Mouse answers of the sketch tools.
 inline constexpr int kMouseFirstClick = 6;

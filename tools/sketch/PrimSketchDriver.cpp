@@ -1,6 +1,6 @@
 #include "tools/sketch/PrimSketchDriver.h"
 
-#include "objects/PrimSketch.h"
+#include "objects/primitives/PrimSketch.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/CircleTool.h"

@@ -5,7 +5,7 @@
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/Tag.h"
 #include "foundation/Sort.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/loops/Curs.h"
 #include "options/PresetOpt.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "tools/framework/EditTool.h"
-#include "tools/framework/ProfileZone.h"
+#include "tools/framework/zones/ProfileZone.h"
 
 class Curs;
 class SnapLw;

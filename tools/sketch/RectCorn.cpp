@@ -4,7 +4,7 @@
 #include "tools/sketch/RectCorn.h"
 
 #include "data_structures/cell/ValueCells.h"
-#include "tools/sketch/CsArea.h"
+#include "tools/sketch/cs/CsArea.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
 

@@ -12,7 +12,7 @@
 #include "foundation/SRef.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/framework/UcsBut.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 #include "options/OptLeg.h"
 #include "view/DrawTypes.h"
 

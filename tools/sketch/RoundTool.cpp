@@ -6,12 +6,12 @@
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/loops/Curs.h"
-#include "objects/GObjGeom.h"
-#include "options/OffsetOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/drawing/OffsetOpt.h"
 #include "options/PresetOpt.h"
 #include "tools/framework/HndLeg.h"
-#include "tools/framework/RoundZone.h"
-#include "tools/framework/SegZone.h"
+#include "tools/framework/zones/RoundZone.h"
+#include "tools/framework/zones/SegZone.h"
 #include "tools/sketch/ToolDefaults.h"
 
 void RoundTool::AllocTags() {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "data_structures/cell/Tag.h"
-#include "objects/GObj.h"
+#include "objects/gobj/GObj.h"
 #include "options/PresetOpt.h"
-#include "tools/framework/SegZone.h"
+#include "tools/framework/zones/SegZone.h"
 
 SegTool::SegTool(GObj& obj) : EditTool(obj) {
     SegTool::AllocTags();

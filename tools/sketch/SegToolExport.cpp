@@ -1,8 +1,8 @@
 #include "data_structures/cell/Tag.h"
-#include "geometry/curve/BaseSeg.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
-#include "tools/framework/SegZone.h"
+#include "geometry/curve/segments/BaseSeg.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
+#include "tools/framework/zones/SegZone.h"
 #include "tools/sketch/SegTool.h"
 
 bool SegTool::ExportOffsetParam(DynamicArray<int>& segIds, DynamicArray<double>& offsets,

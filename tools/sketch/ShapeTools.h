@@ -5,6 +5,6 @@
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/ArrayTool.h"
 #include "tools/sketch/CircleTool.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 #include "tools/sketch/RectCorn.h"
 #include "tools/sketch/RectTool.h"

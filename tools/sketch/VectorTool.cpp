@@ -4,7 +4,7 @@
 
 #include "data_structures/cell/EnumCells.h"
 #include "foundation/ArrayHelpers.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/UcsConstr.h"
 #include "foundation/PlaneGeom.h"

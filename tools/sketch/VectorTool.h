@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 
 class Viewport;
 

@@ -4,7 +4,7 @@
 
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/HndLeg.h"
 #include "tools/snap/SnapBounds.h"

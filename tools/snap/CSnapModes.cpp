@@ -1,12 +1,12 @@
 #include <limits>
 
-#include "geometry/curve/SegBox.h"
+#include "geometry/curve/segments/SegBox.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/Elements.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/ShpInst.h"
 #include "geometry/surface/Surf.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/SnapNearEdges.h"

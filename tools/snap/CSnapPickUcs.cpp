@@ -1,8 +1,8 @@
 #include <numbers>
 
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "options/SnapOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/snap/CSnap.h"
 #include "view/Ucs.h"

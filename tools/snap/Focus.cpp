@@ -4,7 +4,7 @@
 #include "data_structures/cell/Tag.h"
 #include "objects/NTool.h"
 #include "options/Opt.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "view/BScene.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "data_structures/cell/Tag.h"
 #include "objects/NTool.h"
 #include "options/Opt.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/ButKinds.h"
 #include "tools/snap/Focus.h"
 #include "view/BScene.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "objects/NTool.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/snap/Focus.h"
 #include "view/BScene.h"
 #include "view/SnapGridDist.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/curve/SegBox.h"
+#include "geometry/curve/segments/SegBox.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 
 namespace {

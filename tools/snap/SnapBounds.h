@@ -9,7 +9,7 @@
 
 #include "foundation/Box.h"
 #include "foundation/DynamicArray.h"
-#include "foundation/NearBoxes.h"
+#include "foundation/spatial/NearBoxes.h"
 
 class BEvent;
 struct GObjGeom;

@@ -7,7 +7,7 @@
 #include "geometry/base/PntPick.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/FSurPick.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "view/ESurPick.h"
 #include "view/GSurPick.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "geometry/curve/SegBox.h"
+#include "geometry/curve/segments/SegBox.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/polys/Polys.h"
 #include "tools/framework/BEvent.h"

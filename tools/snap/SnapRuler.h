@@ -3,7 +3,7 @@
 // (its own parameters and lengths), or the picked polygon edge as a straight
 // line with parameters 0 to 1.
 
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "tools/snap/CSnap.h"
 #include "tools/snap/SnapRes.h"
 

@@ -16,11 +16,11 @@
 #include "architecture/roofs/RoofSkeleton.h"
 #include "architecture/roofs/tests/RoofFootprints.h"
 #include "data_structures/cell/BMaterial.h"
-#include "host/CellClasses.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/GObjCoreScene.h"
-#include "objects/tests/PrimGenCheck.h"
-#include "options/RoofOpt.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/tests/GObjCoreScene.h"
+#include "objects/primitives/tests/PrimGenCheck.h"
+#include "options/building/RoofOpt.h"
 
 namespace AutoRoofObjTest {
 

@@ -8,12 +8,12 @@
 
 #include "architecture/roofs/Roof.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/PrimGenCheck.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/tests/PrimGenCheck.h"
 #include "options/OptLeg.h"
-#include "options/RoofOpt.h"
+#include "options/building/RoofOpt.h"
 
 namespace rooftest {
 

@@ -19,7 +19,7 @@
 
 #include "library/tests/LibFixtures.h"
 #include "library/tests/LibHostFake.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 
 namespace ShingleRoofTest {
 

@@ -10,11 +10,11 @@
 
 #include "architecture/stairs/CRail.h"
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "objects/tests/PrimSolidCheck.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
 
 namespace CRailTest {
 

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "data_structures/cell/ValueCells.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "library/Shape3D.h"
 #include "library/tests/LibFixtures.h"
-#include "objects/GObjGeom.h"
-#include "options/StepOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/StepOpt.h"
 
 namespace FenceObjTest {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "architecture/stairs/tests/RailingTestUtil.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "host/CellClasses.h"
-#include "objects/tests/PrimSolidCheck.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "servers/table/CellClasses.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
 
 namespace RailingBuildTest {
 

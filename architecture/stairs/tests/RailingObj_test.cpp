@@ -4,8 +4,8 @@
 
 #include "architecture/stairs/RailingObj.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "host/CellClasses.h"
-#include "options/RailingOpt.h"
+#include "servers/table/CellClasses.h"
+#include "options/building/RailingOpt.h"
 
 namespace RailingObjTest {
 

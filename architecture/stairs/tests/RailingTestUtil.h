@@ -14,14 +14,14 @@
 
 #include "architecture/stairs/RailingObj.h"
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
-#include "objects/GObjGeom.h"
-#include "options/RailingOpt.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
+#include "objects/gobj/GObjGeom.h"
+#include "options/building/RailingOpt.h"
 
 namespace railtest {
 

@@ -7,7 +7,7 @@
 
 #include "architecture/stairs/tests/StairTestUtil.h"
 #include "geometry/loops/Curs.h"
-#include "tools/framework/SegZone.h"
+#include "tools/framework/zones/SegZone.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/sketch/SegTool.h"
 #include "geometry/curve/CurPick.h"

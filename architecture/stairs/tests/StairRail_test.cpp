@@ -11,7 +11,7 @@
 #include "architecture/stairs/RailingObj.h"
 #include "architecture/stairs/tests/StairTestUtil.h"
 #include "geometry/loops/Curs.h"
-#include "tools/sketch/NetTool.h"
+#include "tools/sketch/net/NetTool.h"
 
 namespace StairRailTest {
 

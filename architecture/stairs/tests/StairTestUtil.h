@@ -7,14 +7,14 @@
 #include <utility>
 
 #include "architecture/stairs/Stair.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/PrimSolidCheck.h"
-#include "options/RailingOpt.h"
-#include "options/StepOpt.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
+#include "options/building/RailingOpt.h"
+#include "options/building/StepOpt.h"
 
 namespace stairtest {
 

@@ -9,7 +9,7 @@
 
 #include "architecture/stairs/tests/StairTestUtil.h"
 #include "geometry/loops/Curs.h"
-#include "tools/sketch/NetTool.h"
+#include "tools/sketch/net/NetTool.h"
 #include "tools/sketch/RectTool.h"
 
 namespace StairTest {

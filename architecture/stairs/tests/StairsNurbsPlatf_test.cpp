@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "architecture/stairs/tests/StairsNurbsTestModel.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 
 namespace StairsNurbsPlatfTest {
 

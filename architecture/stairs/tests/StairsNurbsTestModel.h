@@ -16,7 +16,7 @@
 #include "architecture/walls/tests/WallsTestModel.h"
 #include "geometry/mesh/CacheParam.h"
 #include "geometry/mesh/Surface.h"
-#include "options/StairOpt.h"
+#include "options/building/StairOpt.h"
 
 namespace stairsnurbstest {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "architecture/stairs/tests/StairsNurbsTestModel.h"
-#include "geometry/curve/tests/SegBodyBytes.h"
+#include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "modify/edit/VaultObj.h"
 
 namespace StairsNurbsTest {

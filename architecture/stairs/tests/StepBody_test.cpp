@@ -8,7 +8,7 @@
 #include <random>
 
 #include "architecture/stairs/tests/StairTestUtil.h"
-#include "tools/sketch/NetTool.h"
+#include "tools/sketch/net/NetTool.h"
 
 namespace StepBodyTest {
 

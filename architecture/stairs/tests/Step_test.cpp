@@ -8,7 +8,7 @@
 
 #include "architecture/stairs/Step.h"
 #include "architecture/stairs/tests/StairTestUtil.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 
 namespace StepTest {

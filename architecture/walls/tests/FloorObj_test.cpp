@@ -15,12 +15,12 @@
 #include "architecture/roofs/tests/RoofFootprints.h"
 #include "data_structures/cell/BMaterial.h"
 #include "geometry/loops/Curs.h"
-#include "host/CellClasses.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/GObjCoreScene.h"
-#include "objects/tests/PrimGenCheck.h"
+#include "servers/table/CellClasses.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/tests/GObjCoreScene.h"
+#include "objects/primitives/tests/PrimGenCheck.h"
 #include "options/OptLeg.h"
-#include "options/WallOpt.h"
+#include "options/building/WallOpt.h"
 
 namespace FloorObjTest {
 

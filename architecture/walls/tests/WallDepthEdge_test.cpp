@@ -9,10 +9,10 @@
 
 #include "architecture/walls/WallDepthEdge.h"
 #include "architecture/walls/tests/WindowTestUtil.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "host/CellClasses.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "servers/table/CellClasses.h"
 
 namespace WallDepthEdgeTest {
 

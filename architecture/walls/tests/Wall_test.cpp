@@ -15,7 +15,7 @@
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "options/OptLeg.h"
 
 namespace WallTest {

@@ -16,12 +16,12 @@
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/Surface.h"
-#include "geometry/surface/FlatSurface.h"
-#include "host/CellClasses.h"
-#include "options/WallOpt.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "servers/table/CellClasses.h"
+#include "options/building/WallOpt.h"
 
 namespace wallstest {
 

@@ -19,7 +19,7 @@
 #include "architecture/walls/WindowObj.h"
 #include "architecture/walls/tests/WindowTestUtil.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "library/Shape3D.h"
 #include "tools/sketch/RectCorn.h"
 

@@ -14,7 +14,7 @@
 
 #include "architecture/walls/WindowObj.h"
 #include "architecture/walls/tests/WindowTestUtil.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "tools/sketch/RectCorn.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"

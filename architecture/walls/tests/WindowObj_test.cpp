@@ -13,7 +13,7 @@
 #include "architecture/walls/tests/WindowTestUtil.h"
 #include "data_structures/cell/BMaterial.h"
 #include "geometry/polys/Polys.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "tools/sketch/RectCorn.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"

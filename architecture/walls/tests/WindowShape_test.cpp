@@ -11,7 +11,7 @@
 
 #include "architecture/walls/WindowShape.h"
 #include "architecture/walls/tests/WindowTestUtil.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 
 namespace WindowShapeTest {
 

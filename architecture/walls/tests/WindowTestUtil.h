@@ -12,11 +12,11 @@
 #include "architecture/walls/WallDepthEdge.h"
 #include "foundation/CSys.h"
 #include "geometry/volumes/tests/CVolumesTestUtil.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/GObjCoreScene.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/tests/GObjCoreScene.h"
 #include "options/PresetOpt.h"
-#include "options/WindowOpt.h"
+#include "options/building/WindowOpt.h"
 
 namespace wintest {
 

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 #include "data_structures/cell/BMaterial.h"
 
 namespace BMaterialTest {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 
 class TempDir {
 public:

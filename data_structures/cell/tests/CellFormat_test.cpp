@@ -1,7 +1,7 @@
 // The stored form of cell trees: exact bytes, round trips, the version rules
 // and the handling of truncated and corrupted streams.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Messages between cells: forwarding through tags, query keys and the action
 // cells that adopt clones.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 namespace CellMsgTest {
 

@@ -9,7 +9,7 @@
 
 #include "data_structures/cell/cell.h"
 #include "foundation/MemBlock.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 
 // Every test registers the classes first, as start-up does; repeating it
 // changes nothing.

@@ -1,6 +1,6 @@
 // Class keys, the class table, creation by key, cloning and class tests.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "CellFileTestUtil.h"
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellFileTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 #include "data_structures/cell/ChunkFile.h"
 #include "data_structures/cell/ContCells.h"
 

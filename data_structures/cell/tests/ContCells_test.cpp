@@ -3,13 +3,13 @@
 #include <memory>
 #include <random>
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 #include "architecture/stairs/StairsMsg.h"
 #include "architecture/stairs/StairsParamSel.h"
 #include "data_structures/cell/ContCells.h"
 #include "data_structures/cell/LegacyTag.h"
-#include "options/RoadLanes.h"
-#include "tools/sketch/NetPnt.h"
+#include "options/building/RoadLanes.h"
+#include "tools/sketch/net/NetPnt.h"
 
 namespace ContCellsTest {
 

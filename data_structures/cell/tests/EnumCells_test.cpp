@@ -1,7 +1,7 @@
 // Enumeration cells: the class table, items and their texts, item questions,
 // stored item and the tag shortcuts that reach an item.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 #include <memory>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "CellFileTestUtil.h"
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellFileTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 #include "data_structures/cell/Gate.h"
 
 namespace GateTest {

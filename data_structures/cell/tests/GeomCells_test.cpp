@@ -2,7 +2,7 @@
 // truncated data, resets, exact comparison, copies, messages, points with tags
 // and chain points.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 #include <cmath>
 #include <functional>
@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "data_structures/cell/MathFltBox2.h"
-#include "tools/sketch/NetPnt.h"
+#include "tools/sketch/net/NetPnt.h"
 
 namespace GeomCellsTest {
 

@@ -1,7 +1,7 @@
 // Hierarchical cells and tags: lookup, ownership, dirty marks and refresh,
 // dependency links, binding to an option tree, adoption and deep cloning.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 #include "data_structures/cell/LegacyTag.h"
 
 namespace LegacyTagTest {

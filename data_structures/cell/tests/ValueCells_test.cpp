@@ -1,12 +1,12 @@
 // Value cells: stored forms, round trips, comparison, copying and messages.
 
-#include "CellTestUtil.h"
+#include "data_structures/cell/tests/CellTestUtil.h"
 
 #include <cmath>
 #include <functional>
 #include <memory>
 
-#include "foundation/SysIO.h"
+#include "foundation/system/SysIO.h"
 
 namespace ValueCellsTest {
 

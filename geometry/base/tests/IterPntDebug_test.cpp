@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data_structures/cell/ValueCells.h"
-#include "foundation/BBtree.h"
+#include "foundation/spatial/BBtree.h"
 #include "foundation/ObjectArray.h"
 #include "geometry/base/IdT.h"
 #include "geometry/base/IterPntDebug.h"

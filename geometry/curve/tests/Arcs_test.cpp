@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 
 namespace ArcsTest {
 

@@ -11,10 +11,10 @@
 #include <random>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 
 namespace CurveChainTest {
 

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 
 namespace CurveCloneTest {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/SegDraw.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/SegDraw.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "tools/framework/RecordVpt.h"
 
 namespace CurveDrawTest {

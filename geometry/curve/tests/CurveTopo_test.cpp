@@ -7,13 +7,13 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/FSurPick.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/tests/CurveTestUtil.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/tests/CurveTestUtil.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 
 namespace CurveTopoTest {
 

@@ -6,12 +6,12 @@
 #include <thread>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/KnotEdit.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/SegEval.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/SegEval.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 
 namespace KnotEditTest {
 

@@ -10,9 +10,9 @@
 #include <random>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/KnotEdit.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/curve/tests/BasisDefinition.h"
 #include "geometry/curve/tests/KnotInsertDefinition.h"
 

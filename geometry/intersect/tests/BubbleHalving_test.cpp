@@ -13,9 +13,9 @@
 #include <random>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/intersect/BubbleHalving.h"
 
 namespace BubbleHalvingTest {

@@ -11,11 +11,11 @@
 
 #include "foundation/Container.h"
 #include "geometry/curve/Arcs.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/tests/CurveTestUtil.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/intersect/CutCurve.h"
 
 namespace CutCurveTest {

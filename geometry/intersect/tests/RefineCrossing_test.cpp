@@ -14,10 +14,10 @@
 
 #include "geometry/base/Cut.h"
 #include "geometry/base/IterPnt.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/IterSeg.h"
-#include "geometry/curve/NurbsSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/IterSeg.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/intersect/RefineCrossing.h"
 
 namespace RefineCrossingTest {

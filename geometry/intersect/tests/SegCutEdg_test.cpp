@@ -18,9 +18,9 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/DynamicArray.h"
 #include "geometry/base/Points.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "options/GlobalOpt.h"
 #include "tools/framework/RecordVpt.h"
 

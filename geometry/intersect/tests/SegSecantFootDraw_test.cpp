@@ -11,7 +11,7 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/intersect/SegSecantFoot.h"
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "options/GlobalOpt.h"
 #include "tools/framework/RecordVpt.h"
 

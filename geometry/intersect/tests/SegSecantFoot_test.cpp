@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "data_structures/cell/ValueCells.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/intersect/tests/TestCurves.h"
 #include "options/GlobalOpt.h"
 

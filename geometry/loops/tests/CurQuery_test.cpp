@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/loops/tests/CurTestUtil.h"
 
 namespace CurQueryTest {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <random>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/loops/tests/CurTestUtil.h"
 
 namespace CurSplitTest {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
 
 namespace curtest {

@@ -9,7 +9,7 @@
 
 #include <initializer_list>
 
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 
 namespace CurTopoTest {
 

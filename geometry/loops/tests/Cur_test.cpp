@@ -9,8 +9,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/tests/CurveTestUtil.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/tests/CurveTestUtil.h"
 #include "geometry/loops/Curs.h"
 
 namespace CurTest {

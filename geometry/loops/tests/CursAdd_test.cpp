@@ -12,7 +12,7 @@
 #include <numbers>
 #include <random>
 
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 
 namespace CursAddTest {

@@ -16,7 +16,7 @@
 #include "geometry/loops/CurTopo.h"
 #include "geometry/loops/Curs.h"
 #include "geometry/loops/tests/CursTestUtil.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 
 namespace CursJoinOrderTest {
 

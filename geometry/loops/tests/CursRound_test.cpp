@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "data_structures/cell/EnumCells.h"
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Curs.h"
 
 namespace CursRoundTest {

@@ -14,7 +14,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/FSurLoops.h"
 #include "geometry/loops/LoopsCur.h"
-#include "geometry/surface/FlatSurface.h"
+#include "geometry/surface/flat/FlatSurface.h"
 
 namespace FSurLoopsTest {
 

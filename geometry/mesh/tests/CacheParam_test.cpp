@@ -11,11 +11,11 @@
 #include <memory>
 #include <string>
 
-#include "geometry/curve/tests/SegBodyBytes.h"
+#include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/CacheParam.h"
-#include "geometry/mesh/NurbsCache.h"
-#include "geometry/mesh/tests/NurbsModelFixture.h"
-#include "host/CellClasses.h"
+#include "geometry/mesh/nurbs/NurbsCache.h"
+#include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
+#include "servers/table/CellClasses.h"
 
 namespace CacheParamTest {
 

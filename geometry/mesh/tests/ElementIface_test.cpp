@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
-#include "geometry/curve/tests/SegBodyBytes.h"
+#include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/FaceElemType.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/Quad.h"
-#include "geometry/mesh/Triangle.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/faces/Quad.h"
+#include "geometry/mesh/faces/Triangle.h"
 #include "geometry/mesh/tests/FaceTestUtil.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 namespace ElementIfaceTest {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "geometry/mesh/Elements.h"
-#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/pol/Pol.h"
 #include "geometry/mesh/Refs.h"
 
 namespace ElementsTest {

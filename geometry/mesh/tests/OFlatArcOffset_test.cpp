@@ -11,16 +11,16 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
-#include "geometry/offset/OPol.h"
-#include "geometry/offset/OffsetSegLegacy.h"
-#include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/surfaces/OPol.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
+#include "geometry/offset/round/RoundEdg.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
 
 namespace OFlatArcOffsetTest {
 

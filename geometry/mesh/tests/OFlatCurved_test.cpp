@@ -18,21 +18,21 @@
 #include <vector>
 
 #include "geometry/base/Remap.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/NurbsSegment.h"
+#include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
-#include "geometry/offset/OPol.h"
-#include "geometry/offset/OffsetSegLegacy.h"
-#include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/surfaces/OPol.h"
+#include "geometry/offset/curves/OffsetSegLegacy.h"
+#include "geometry/offset/round/RoundEdg.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/ShaEdgLeg.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
 #include "view/HndParam.h"
 
 namespace OFlatCurvedTest {

@@ -15,7 +15,7 @@
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 
 namespace RoundCornRingTest {
 

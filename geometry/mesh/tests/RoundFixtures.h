@@ -20,9 +20,9 @@
 #include "geometry/mesh/tests/SolidFixtures.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "view/HndParam.h"
 
 namespace roundfix {

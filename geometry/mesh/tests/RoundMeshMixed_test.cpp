@@ -10,14 +10,14 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/tests/RoundFixtures.h"
 #include "geometry/mesh/tests/SolidFixtures.h"
-#include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/round/RoundEdg.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
 
 namespace RoundMeshMixedTest {
 

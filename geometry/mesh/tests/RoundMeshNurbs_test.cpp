@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "geometry/mesh/tests/RoundFixtures.h"
-#include "geometry/offset/RoundEdg.h"
+#include "geometry/offset/round/RoundEdg.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/ShaEdgLeg.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 
 namespace RoundMeshNurbsTest {
 

@@ -14,13 +14,13 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/ObjectArray.h"
 #include "foundation/Vec.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "view/HndParam.h"
 
 namespace solidfix {

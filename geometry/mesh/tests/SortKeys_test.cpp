@@ -3,7 +3,7 @@
 #include "foundation/DynamicArray.h"
 #include "foundation/Sort.h"
 #include "foundation/Topo.h"
-#include "geometry/mesh/BranchP.h"
+#include "geometry/mesh/faces/BranchP.h"
 #include "geometry/mesh/ItemObj.h"
 #include "geometry/mesh/PntIncid.h"
 #include "geometry/mesh/PntT.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/mesh/tests/TestFace.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <memory>
 
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 
 namespace EdgRailTest {
 

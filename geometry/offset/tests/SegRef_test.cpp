@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/mesh/tests/TestFace.h"
 
 namespace SegRefTest {

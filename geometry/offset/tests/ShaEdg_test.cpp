@@ -16,15 +16,15 @@
 #include <vector>
 
 #include "geometry/base/Remap.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/loops/Loops.h"
 #include "geometry/loops/NurbsSrcObj.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/tests/TestGrid.h"
-#include "geometry/offset/GrpNewPntCnt.h"
-#include "geometry/offset/OSur.h"
-#include "geometry/offset/OffsetEdgNurbs.h"
+#include "geometry/offset/surfaces/GrpNewPntCnt.h"
+#include "geometry/offset/surfaces/OSur.h"
+#include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/ShaEdg.h"
 
 namespace ShaEdgTest {

@@ -8,7 +8,7 @@
 
 #include "foundation/ObjBlock.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/tests/PolysUVTestUtil.h"
 

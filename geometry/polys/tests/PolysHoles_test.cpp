@@ -10,7 +10,7 @@
 #include "geometry/curve/NurbsCurve.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
+#include "geometry/surface/flat/FSurf.h"
 
 namespace PolysHolesTest {
 using meshtest::Ints;

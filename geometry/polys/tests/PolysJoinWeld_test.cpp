@@ -18,8 +18,8 @@
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/PolysJoin.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 
 namespace PolysJoinWeldTest {
 using meshtest::NoElems;

@@ -8,11 +8,11 @@
 #include <memory>
 #include <random>
 
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "view/ESurPick.h"

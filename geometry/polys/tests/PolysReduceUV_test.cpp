@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
-#include "geometry/mesh/PolPredicates.h"
+#include "geometry/mesh/pol/PolPredicates.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/tests/PolysUVTestUtil.h"
-#include "objects/tests/PrimSolidCheck.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
 
 namespace PolysReduceUVTest {
 

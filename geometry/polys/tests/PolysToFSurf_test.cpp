@@ -10,10 +10,10 @@
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "geometry/surface/FSurf.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
-#include "geometry/surface/tests/NSurfTestUtil.h"
+#include "geometry/surface/flat/FSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
+#include "geometry/surface/nurbs/tests/NSurfTestUtil.h"
 
 namespace PolysToFSurfTest {
 using meshtest::Ints;

@@ -10,7 +10,7 @@
 
 #include "geometry/intersect/OPolSrcObj.h"
 #include "geometry/surface/CutSurface.h"
-#include "geometry/surface/GridSurface.h"
+#include "geometry/surface/grid/GridSurface.h"
 #include "geometry/base/Points.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -11,7 +11,7 @@
 
 #include "foundation/ArrayHelpers.h"
 #include "geometry/curve/tests/BasisDefinition.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/surface/SurfDerivs.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
 namespace SurfElevateTest {

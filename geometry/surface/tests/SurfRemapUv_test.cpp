@@ -18,12 +18,12 @@
 #include <thread>
 #include <vector>
 
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/mesh/RemapFast.h"
 #include "geometry/mesh/tests/TestFace.h"
-#include "geometry/surface/BezierSurface.h"
-#include "geometry/surface/FlatSurface.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/BezierSurface.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 
 namespace SurfRemapUvTest {

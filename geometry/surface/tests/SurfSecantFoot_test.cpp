@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data_structures/cell/ValueCells.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfSecantFoot.h"
 #include "geometry/surface/tests/SurfTestNets.h"
 #include "options/GlobalOpt.h"

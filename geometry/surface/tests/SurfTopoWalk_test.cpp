@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "geometry/curve/SegRefsEqual.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/curve/segments/SegRefsEqual.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfTopo.h"
 
 namespace SurfTopoWalkTest {

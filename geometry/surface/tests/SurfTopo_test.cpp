@@ -6,8 +6,8 @@
 
 #include <memory>
 
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "geometry/surface/SurfTopo.h"
 
 namespace SurfTopoTest {

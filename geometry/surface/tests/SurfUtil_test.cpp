@@ -7,10 +7,10 @@
 #include <memory>
 #include <random>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/tests/SegTestUtil.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
 #include "geometry/surface/SurfUtil.h"
-#include "geometry/surface/tests/NSurfTestUtil.h"
+#include "geometry/surface/nurbs/tests/NSurfTestUtil.h"
 
 namespace SurfUtilTest {
 

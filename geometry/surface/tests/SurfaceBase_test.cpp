@@ -7,17 +7,17 @@
 #include <set>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Nurbs.h"
-#include "geometry/mesh/PolTopo.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
+#include "geometry/mesh/pol/PolTopo.h"
 #include "geometry/mesh/Surface.h"
 #include "geometry/mesh/tests/TestFace.h"
 #include "geometry/mesh/tests/TestGrid.h"
-#include "geometry/curve/SegSingular.h"
+#include "geometry/curve/segments/SegSingular.h"
 #include "foundation/SurfNorm.h"
-#include "geometry/mesh/EditNurbs.h"
+#include "geometry/mesh/nurbs/EditNurbs.h"
 
 namespace SurfaceBaseTest {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/NearBoxes.h"
+#include "foundation/spatial/NearBoxes.h"
 #include "geometry/volumes/CVolumesWeld.h"
 #include "geometry/volumes/tests/CVolumesTestUtil.h"
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "foundation/BBtree.h"
+#include "foundation/spatial/BBtree.h"
 #include "foundation/VecNear.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/volumes/CutEdgLeg.h"

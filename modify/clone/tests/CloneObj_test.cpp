@@ -4,9 +4,9 @@
 
 #include "data_structures/cell/ValueCells.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "modify/clone/CloneObj.h"
-#include "options/CloneOpt.h"
+#include "options/drawing/CloneOpt.h"
 
 namespace CloneObjTest {
 

@@ -11,12 +11,12 @@
 #include <random>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/curve/tests/SegTestUtil.h"
-#include "geometry/mesh/tests/NurbsModelFixture.h"
-#include "host/CellClasses.h"
-#include "options/NurbsOpt.h"
+#include "geometry/curve/segments/tests/SegTestUtil.h"
+#include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
+#include "servers/table/CellClasses.h"
+#include "options/drawing/NurbsOpt.h"
 
 namespace RefineNurbsTest {
 

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/offset/OffsetEdgNurbs.h"
-#include "geometry/offset/tests/RoundSolidModel.h"
-#include "geometry/surface/GridSurface.h"
+#include "geometry/offset/surfaces/OffsetEdgNurbs.h"
+#include "geometry/offset/round/tests/RoundSolidModel.h"
+#include "geometry/surface/grid/GridSurface.h"
 
 namespace RoundEdgNurbsTest {
 

@@ -1,6 +1,6 @@
 // Picked corners sort by element, loop and edge of their point reference.
 #include "foundation/Sort.h"
-#include "geometry/offset/PtParam.h"
+#include "geometry/offset/curves/PtParam.h"
 
 #include <gtest/gtest.h>
 

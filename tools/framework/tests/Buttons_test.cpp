@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/Buttons.h"
 #include "tools/framework/RecordVpt.h"

@@ -6,7 +6,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/framework/tests/HndTestUtil.h"
-#include "tools/sketch/CsTool.h"
+#include "tools/sketch/cs/CsTool.h"
 
 namespace CsHndTest {
 

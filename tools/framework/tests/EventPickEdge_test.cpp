@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "geometry/base/PntPick.h"
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/curve/NurbsCurve.h"
-#include "geometry/mesh/Nurbs.h"
+#include "geometry/mesh/nurbs/Nurbs.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"

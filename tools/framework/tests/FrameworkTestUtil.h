@@ -6,10 +6,10 @@
 #include "foundation/CSys.h"
 #include "foundation/SRef.h"
 #include "foundation/Vec.h"
-#include "host/CellClasses.h"
+#include "servers/table/CellClasses.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 
 namespace fwtest {
 

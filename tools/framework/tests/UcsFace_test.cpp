@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "geometry/surface/tests/NSurfTestUtil.h"
-#include "objects/GObjGeom.h"
-#include "objects/GObjWrap.h"
+#include "geometry/surface/nurbs/tests/NSurfTestUtil.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/GObjWrap.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"

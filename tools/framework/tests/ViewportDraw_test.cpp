@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "geometry/curve/BSplineSegment.h"
+#include "geometry/curve/segments/BSplineSegment.h"
 #include "geometry/curve/CurPick.h"
-#include "geometry/curve/LineSegment.h"
+#include "geometry/curve/segments/LineSegment.h"
 #include "geometry/loops/Curs.h"
-#include "geometry/mesh/Pol.h"
+#include "geometry/mesh/pol/Pol.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/ShpInst.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/GObjPickScene.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/tests/GObjPickScene.h"
 #include "options/GlobalOpt.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"

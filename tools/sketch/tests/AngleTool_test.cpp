@@ -12,7 +12,7 @@
 #include "data_structures/cell/ValueCells.h"
 #include "tools/sketch/AngleTool.h"
 #include "tools/sketch/PointTools.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace AngleToolTest {
 

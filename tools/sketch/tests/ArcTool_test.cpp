@@ -11,11 +11,11 @@
 #include <random>
 
 #include "data_structures/cell/ValueCells.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/TagValues.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace ArcToolTest {
 

@@ -12,7 +12,7 @@
 #include "tools/framework/UcsConstr.h"
 #include "tools/sketch/ArrayTool.h"
 #include "tools/sketch/PointTools.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace ArrayToolTest {
 

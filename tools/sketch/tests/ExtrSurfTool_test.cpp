@@ -9,8 +9,8 @@
 
 #include "data_structures/cell/Tag.h"
 #include "data_structures/cell/ValueCells.h"
-#include "host/CellClasses.h"
-#include "options/OffsetOpt.h"
+#include "servers/table/CellClasses.h"
+#include "options/drawing/OffsetOpt.h"
 #include "options/PresetOpt.h"
 #include "tools/sketch/ExtrSurfTool.h"
 #include "tools/sketch/RoundTool.h"

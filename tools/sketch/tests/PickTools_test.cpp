@@ -1,5 +1,5 @@
 // The segment and surface pick sketchers over the object pick scene
-// (objects/tests/GObjPickScene.h): which picks open zones, where a segment
+// (objects/gobj/tests/GObjPickScene.h): which picks open zones, where a segment
 // pick is aligned, the offset export against the object's segment numbers,
 // and surface zones that merge into the connected groups of the faces picked.
 
@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "data_structures/cell/Tag.h"
-#include "geometry/curve/BaseSeg.h"
+#include "geometry/curve/segments/BaseSeg.h"
 #include "geometry/curve/CurPick.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
-#include "objects/GObj.h"
-#include "objects/GObjGeom.h"
-#include "objects/tests/GObjPickScene.h"
+#include "objects/gobj/GObj.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/gobj/tests/GObjPickScene.h"
 #include "options/PresetOpt.h"
-#include "tools/framework/SegZone.h"
-#include "tools/framework/SurfZone.h"
+#include "tools/framework/zones/SegZone.h"
+#include "tools/framework/zones/SurfZone.h"
 #include "tools/framework/tests/FrameworkTestUtil.h"
 #include "tools/sketch/PickSurfTool.h"
 #include "tools/sketch/SegTool.h"

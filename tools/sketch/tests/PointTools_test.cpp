@@ -6,7 +6,7 @@
 #include <random>
 
 #include "tools/sketch/PointTools.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace PointToolsTest {
 

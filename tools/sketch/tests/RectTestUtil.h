@@ -4,10 +4,10 @@
 // of the size, and the check that every handle stands where the centre, the
 // size and the signs put it.
 
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace sketchtest {
 

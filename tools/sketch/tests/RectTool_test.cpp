@@ -12,8 +12,8 @@
 #include <random>
 
 #include "data_structures/cell/EnumCells.h"
-#include "objects/GObj.h"
-#include "options/SketchOpt.h"
+#include "objects/gobj/GObj.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/framework/Viewport.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/ShapeTools.h"

@@ -15,13 +15,13 @@
 
 #include "data_structures/cell/EnumCells.h"
 #include "objects/BasePattern.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/framework/ButKinds.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace ShapePatternTest {
 

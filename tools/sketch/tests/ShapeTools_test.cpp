@@ -7,9 +7,9 @@
 #include "data_structures/cell/ValueCells.h"
 #include "foundation/ArrayHelpers.h"
 #include "options/Opt.h"
-#include "options/SketchOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/sketch/ShapeTools.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace ShapeToolsTest {
 

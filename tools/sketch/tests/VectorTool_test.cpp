@@ -7,10 +7,10 @@
 #include <limits>
 #include <random>
 
-#include "options/SnapOpt.h"
+#include "options/drawing/SnapOpt.h"
 #include "tools/sketch/PointTools.h"
 #include "tools/sketch/VectorTool.h"
-#include "tools/sketch/tests/SketchTestUtil.h"
+#include "tools/sketch/cs/tests/SketchTestUtil.h"
 
 namespace VectorToolTest {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "geometry/mesh/tests/SolidFixtures.h"
-#include "geometry/surface/NSurf.h"
+#include "geometry/surface/nurbs/NSurf.h"
 #include "tools/snap/tests/SnapTestFix.h"
 
 namespace SnapIntEdgesTest {

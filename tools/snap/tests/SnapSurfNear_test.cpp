@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "geometry/mesh/tests/SolidFixtures.h"
-#include "geometry/surface/NSurf.h"
-#include "geometry/surface/NurbsSurface.h"
+#include "geometry/surface/nurbs/NSurf.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
 #include "tools/snap/tests/SnapTestFix.h"
 #include "view/GSurPick.h"
 

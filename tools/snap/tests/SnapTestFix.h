@@ -10,7 +10,7 @@
 #include "geometry/loops/Cur.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
-#include "objects/GObjGeom.h"
+#include "objects/gobj/GObjGeom.h"
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
 #include "tools/snap/CSnap.h"

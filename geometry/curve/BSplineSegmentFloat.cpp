@@ -1,6 +1,0 @@
-// The plain spline segment for float.
-
-#include "geometry/curve/BSplineSegment.h"
-
-template class SplineSeg<float, PntPos<float>>;
-template class BSplineSegment<float>;

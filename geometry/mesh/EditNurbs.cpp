@@ -1,4 +1,0 @@
-#include "geometry/mesh/EditNurbs.h"
-
-template class EditNurbs<double>;
-template class EtpNurbs<double>;

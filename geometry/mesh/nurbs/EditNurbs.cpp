@@ -1,0 +1,4 @@
+#include "geometry/mesh/nurbs/EditNurbs.h"
+
+template class EditNurbs<double>;
+template class EtpNurbs<double>;

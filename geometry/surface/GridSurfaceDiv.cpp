@@ -1,8 +1,0 @@
-// The entry through which grid surfaces divide; the offset layer sets it.
-
-#include "geometry/surface/GridSurfaceDiv.h"
-
-GridSurfaceDivFn& GridSurfaceDivision() {
-    static GridSurfaceDivFn f = nullptr;
-    return f;
-}

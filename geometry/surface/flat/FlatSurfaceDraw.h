@@ -1,0 +1,129 @@
+#pragma once
+// Drawing of the flat surface: its loop curves, one edge, and the knots of
+// an edge as ticks pointing into the surface with their values. Included
+// once by FlatSurface.cpp.
+
+#include "geometry/curve/BKnot.h"
+#include "geometry/surface/flat/FlatSurface.h"
+#include "view/Vpt.h"
+
+namespace fsur_detail {
+
+// The direction into the surface at tangent t: n x t about an anticlockwise
+// loop, t x n about a clockwise one.
+template <class T>
+Vec3<T> InwardDir(const Vec3<T>& n, const Vec3<T>& t, int orient) {
+    Vec3<T> d;
+    if (orient == e_CwAcw_Acw)
+        d.CrossRightInPlatfNorm(n, t);
+    else
+        d.CrossRightInPlatfNorm(t, n);
+    return d;
+}
+
+template <class T>
+Vec3<T> ToWorld(const Vec3<T>& p, const CSys<T>* cs) {
+    if (!cs)
+        return p;
+    Vec3<T> w;
+    cs->CalcPntIjkToWorld(w, p);
+    return w;
+}
+
+}  // namespace fsur_detail
+
+template <class T>
+void FlatSurface<T>::Draw(Vpt<T>& vpt, e_Col col, const CSys<T>* cs) const {
+    for (int l = 0; l < IhCount(); ++l)
+        LoopCur(l).Draw(vpt, col, cs);
+}
+
+template <class T>
+void FlatSurface<T>::DrawIso(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const {
+    for (int l = 0; l < IhCount(); ++l)
+        LoopCur(l).DrawIso(vpt, brush, col, cs);
+}
+
+template <class T>
+void FlatSurface<T>::DrawCp(Vpt<T>& vpt, e_BrushSize brush, e_Col col, const CSys<T>* cs) const {
+    for (int l = 0; l < IhCount(); ++l)
+        LoopCur(l).DrawCp(vpt, brush, col, cs);
+}
+
+template <class T>
+void FlatSurface<T>::DrawEdg(Vpt<T>& vpt, const EdgTopo& edge, e_Col col, const char* label,
+                             const CSys<T>* cs) const {
+    SegAt(edge.loop, edge.edge)->Draw(vpt, col, label, cs);
+}
+
+template <class T>
+void FlatSurface<T>::DrawEdgCp(Vpt<T>& vpt, const EdgTopo& edge, e_BrushSize brush, e_Col col) const {
+    SegAt(edge.loop, edge.edge)->DrawCp(vpt, brush, col, nullptr);
+}
+
+template <class T>
+void FlatSurface<T>::DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& edge, int size, e_Col col,
+                                  const CSys<T>* cs) const {
+    const Seg* s = SegAt(edge.loop, edge.edge);
+    Vec3<T> n;
+    if (!IsOrient() || s->IsLSEG() || !CalcSurfNorm(n))
+        return;
+    const BKnot<T>& k = s->Knot();
+    const int p = s->Degree();
+    if (p < 0)
+        return;
+    const T len = vpt.ScrPixSizeUnits() * T(size);
+    for (int i = p; i <= k.Count() - p - 1; ++i) {
+        BRay3<T> r;
+        s->CalcTan(r, k[i]);
+        const Vec3<T> d = fsur_detail::InwardDir(n, r.d, Orient());
+        vpt.DRAW_LINE(fsur_detail::ToWorld(r.o, cs), fsur_detail::ToWorld(r.o + d * len, cs), col);
+    }
+}
+
+// The frame is not used: the tick and label stand where the segment is.
+template <class T>
+void FlatSurface<T>::DrawKnot(Vpt<T>& vpt, const KnotTopo& knot, e_KnotDraw mode, int mult, int size,
+                              e_Col col, const CSys<T>* /*cs*/) const {
+    const EdgTopo e{knot.etp.elem, knot.etp.loop, knot.etp.edge};
+    Vec3<T> n;
+    if (!this->IsEtpValid(e) || !CalcSurfNorm(n) || (Orient() != e_CwAcw_Acw && Orient() != e_CwAcw_Cw))
+        return;
+    const Seg* s = SegAt(e.loop, e.edge);
+    T t = T(knot.t);
+    if (knot.knot >= 0) {
+        // A knot address from outside the surface: one past the vector draws nothing.
+        if (knot.knot >= s->Knot().Count())
+            return;
+        t = s->Knot()[knot.knot];
+    }
+    BRay3<T> r;
+    s->CalcTan(r, t);
+    const Vec3<T> d = fsur_detail::InwardDir(n, r.d, Orient());
+    const T pix = vpt.ScrPixSizeUnits();
+    vpt.DRAW_LINE(r.o, r.o + d * (pix * T(size)), col);
+    vpt.DrawKnotVal(r.o + d * (pix * T(20)), t, mode, mult, col);
+}
+
+template <class T>
+void FlatSurface<T>::DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& edge, int offset, e_Col col,
+                                     const CSys<T>* cs) const {
+    const Seg* s = SegAt(edge.loop, edge.edge);
+    Vec3<T> n;
+    if (!IsOrient() || s->IsLSEG() || !CalcSurfNorm(n))
+        return;
+    const BKnot<T>& k = s->Knot();
+    const int p = s->Degree(), last = k.Count() - p - 1;
+    if (p < 0)
+        return;
+    const T len = vpt.ScrPixSizeUnits() * T(offset);
+    // On a closed segment the knot at last closes the loop onto the first.
+    for (int i = p; i <= last && !(s->closed && i == last);) {
+        BRay3<T> r;
+        s->CalcTan(r, k[i]);
+        const Vec3<T> d = fsur_detail::InwardDir(n, r.d, Orient());
+        const Interval run = ArrayFindNeighbourRedundantIntr(k, i);
+        vpt.DrawKnotVal(fsur_detail::ToWorld(r.o + d * len, cs), k[i], e_KnotDraw_Val, run.count, col);
+        i = run.start + run.count;
+    }
+}

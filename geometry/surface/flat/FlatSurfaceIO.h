@@ -1,0 +1,78 @@
+#pragma once
+// The stored block of the flat surface: the element header, the loop
+// orientation (from data version 2018.4947), the loop count and per loop the
+// curve kind word (always 1) and the curve block. Included once by
+// FlatSurface.cpp.
+
+#include <cstdint>
+#include <memory>
+
+#include "geometry/surface/flat/FlatSurface.h"
+
+namespace fsurio_detail {
+
+// Every control point names a point of the store (when there is one), as
+// the grid surfaces' readers demand, and a UV run within its entries, so
+// that later reads by index stay in it.
+template <class T>
+bool IsLoopInStore(const Points<T>* store, const BaseCurve<T>& c) {
+    if (!store)
+        return true;
+    for (const BaseSeg<T>* s : c.Seg())
+        if (!s || !s->IsRefInTable(store->Count(), store->uvs.Count(), true))
+            return false;
+    return true;
+}
+
+}  // namespace fsurio_detail
+
+template <class T>
+bool FlatSurface<T>::Import(MemBlockR& r, double version) {
+    if (!Base::Import(r, version))
+        return false;
+    if (version >= kFSurOrientVersion) {
+        int32_t o = -1;
+        if (!r.ReadNext(o))
+            return false;
+        loopOrient = o;
+    }
+    int32_t n = 0;
+    if (!r.ReadNext(n))
+        return false;
+    // A loop takes at least its kind word, the curve's header word and its
+    // segment count: a count the bytes left cannot hold is refused before
+    // anything is read or allocated for it.
+    constexpr uint64_t kLeastLoop = 3 * sizeof(int32_t);
+    if (n > 0 && uint64_t(n) > r.GetRestSize() / kLeastLoop)
+        return false;
+    if (n > 0)
+        loopCurs.ReAllocMem(loopCurs.Count() + n);
+    for (int i = 0; i < n; ++i) {
+        int32_t type = 0;
+        if (!r.ReadNext(type) || type != e_ElemType_Curve)
+            return false;
+        std::unique_ptr<NurbsCurve<T>> c(
+            Element<T>::template MakeRead<NurbsCurve<T>>(e_ElemType_Curve, this->points));
+        if (!c->Import(r, version) || !fsurio_detail::IsLoopInStore(this->points, *c))
+            return false;
+        loopCurs.Add(c.release(), n);
+    }
+    RefreshBox();
+    return true;
+}
+
+template <class T>
+bool FlatSurface<T>::Export(MemBlockW& w) const {
+    if (!Base::Export(w))
+        return false;
+    const int32_t o = loopOrient;
+    const int32_t n = IhCount();
+    if (!w.WriteNextRaw(&o, sizeof(o)) || !w.WriteNextRaw(&n, sizeof(n)))
+        return false;
+    for (const Cur* c : loopCurs) {
+        const int32_t type = c->Type();
+        if (!w.WriteNextRaw(&type, sizeof(type)) || !c->Export(w))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,209 @@
+// NURBS surface iso curves, iso samples and edge parameters: iso curves lie
+// on the surface at any parameter (ends and inner knots included), edge
+// parameters map anticlockwise, samples follow the control points.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "geometry/base/Points.h"
+#include "geometry/curve/segments/NurbsSegment.h"
+#include "geometry/surface/nurbs/NurbsSurface.h"
+#include "geometry/surface/tests/SurfTestNets.h"
+
+namespace NurbsSurfaceIsoTest {
+
+namespace {
+
+using V = Vec3<double>;
+using Sur = NurbsSurface<double>;
+
+void MakeSurface(Sur& s, std::mt19937& g, int p, int q, bool cu, bool cv, bool rational) {
+    const surftest::Net n = surftest::RandomNet(g, p, q, cu, cv, rational);
+    s.NetM() = n.rat;
+    s.KnotUM() = n.ku;
+    s.KnotVM() = n.kv;
+}
+
+double Lo(const BKnot<double>& k) {
+    return k[k.p];
+}
+double Hi(const BKnot<double>& k) {
+    return k[k.Count() - k.p - 1];
+}
+
+class NurbsSurfaceIsoTest : public ::testing::Test {
+protected:
+    Points<double> pts;
+    std::mt19937 gen{77};
+};
+
+// The iso curve at a fixed u (v) agrees with the surface along the other
+// direction: at both ends, at inner knots and between them.
+TEST_F(NurbsSurfaceIsoTest, IsoCurvesLieOnTheSurface) {
+    for (int p = 1; p <= 3; ++p)
+        for (int q = 1; q <= 3; ++q)
+            for (int c = 0; c < 3; ++c) {
+                Sur s(&pts);
+                MakeSurface(s, gen, p, q, c == 1, c == 2, (p + q) % 2 == 0);
+                for (int dir = 0; dir < 2; ++dir) {
+                    const BKnot<double>& k = dir == 0 ? s.knotU : s.knotV;
+                    const BKnot<double>& o = dir == 0 ? s.knotV : s.knotU;
+                    std::vector<double> ts = {Lo(k), Hi(k), k[k.p + 1], 0.3 * Lo(k) + 0.7 * Hi(k)};
+                    for (double t : ts) {
+                        NurbsSegment<double> seg;
+                        if (dir == 0)
+                            s.CalcIsoSeg_tUfix(seg, t);
+                        else
+                            s.CalcIsoSeg_tVfix(seg, t);
+                        ASSERT_EQ(seg.cp.Count(), dir == 0 ? s.CountV() : s.CountU());
+                        for (int i = 0; i <= 6; ++i) {
+                            const double w = Lo(o) + (Hi(o) - Lo(o)) * i / 6.0;
+                            V a, b;
+                            seg.CalcPnt(a, w);
+                            ASSERT_TRUE(dir == 0 ? s.CalcPnt(b, t, w) : s.CalcPnt(b, w, t));
+                            EXPECT_NEAR((a - b).Length(), 0.0, 1e-9)
+                                << p << q << c << " dir " << dir << " t " << t << " w " << w;
+                        }
+                    }
+                }
+            }
+}
+
+TEST_F(NurbsSurfaceIsoTest, IsoSegOfAnEdgeCrossesItAtTheEdgePoint) {
+    Sur s(&pts);
+    MakeSurface(s, gen, 3, 2, false, false, true);
+    struct Case {
+        int edge;
+        double t;
+        int fixed;  // 0: u, 1: v
+        double at;
+    };
+    const double us = Lo(s.knotU), ue = Hi(s.knotU), vs = Lo(s.knotV), ve = Hi(s.knotV);
+    const Case cases[] = {
+        {0, 0.25 * us + 0.75 * ue, 0, 0.25 * us + 0.75 * ue},
+        {1, 0.6 * vs + 0.4 * ve, 1, 0.6 * vs + 0.4 * ve},
+        {2, us, 0, ue},  // edge 2 runs against u
+        {3, ve, 1, vs},  // edge 3 against v
+    };
+    for (const Case& c : cases) {
+        NurbsSegment<double> got, want;
+        EXPECT_EQ(s.CalcIsoSeg(got, c.edge, c.t), c.fixed);
+        if (c.fixed == 0)
+            s.CalcIsoSeg_tUfix(want, c.at);
+        else
+            s.CalcIsoSeg_tVfix(want, c.at);
+        ASSERT_EQ(got.cp.Count(), want.cp.Count());
+        for (int i = 0; i < got.cp.Count(); ++i)
+            EXPECT_EQ(got.cp[i].pw, want.cp[i].pw) << c.edge;
+        EXPECT_TRUE(got.knot.IsEqualKnot(want.knot));
+    }
+    NurbsSegment<double> untouched;
+    EXPECT_EQ(s.CalcIsoSeg(untouched, 4, us), -1);
+    EXPECT_EQ(s.CalcIsoSeg(untouched, -1, us), -1);
+    EXPECT_EQ(untouched.cp.Count(), 0);
+}
+
+TEST_F(NurbsSurfaceIsoTest, EdgeParametersRunAnticlockwise) {
+    Sur s(&pts);
+    MakeSurface(s, gen, 2, 2, false, false, false);
+    // U over [0, 4], V over [1, 3].
+    s.KnotUM() = BKnot<double>(2, false, s.CountU());
+    s.KnotVM() = BKnot<double>(2, false, s.CountV());
+    for (int i = 0; i < s.knotU.Count(); ++i)
+        s.KnotUM()[i] *= 4.0 / Hi(s.knotU);
+    const double vh = Hi(s.knotV);
+    for (int i = 0; i < s.knotV.Count(); ++i)
+        s.KnotVM()[i] = 1.0 + 2.0 * s.knotV[i] / vh;
+    struct Case {
+        int edge;
+        double t, u, v, oppos, back;
+    };
+    const Case cases[] = {
+        {0, 1.0, 1.0, 1.0, 3.0, 1.0},
+        {1, 1.5, 4.0, 1.5, 2.5, 1.5},
+        {2, 1.0, 3.0, 3.0, 3.0, 1.0},
+        {3, 1.5, 0.0, 2.5, 2.5, 1.5},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(s.CalcEdgT_tU(c.edge, c.t), c.u) << c.edge;
+        EXPECT_DOUBLE_EQ(s.CalcEdgT_tV(c.edge, c.t), c.v) << c.edge;
+        EXPECT_DOUBLE_EQ(s.CalcOpposEdgT(c.edge, c.t), c.oppos) << c.edge;
+        // The edge parameter of the edge point gives t back.
+        EXPECT_DOUBLE_EQ(s.CalcSurCutUV_EdgT(c.edge, Vec2<double>(c.u, c.v)), c.back) << c.edge;
+    }
+    for (int e : {-1, 4, 7}) {
+        EXPECT_EQ(s.CalcEdgT_tU(e, 1.0), -1.0);
+        EXPECT_EQ(s.CalcEdgT_tV(e, 1.0), -1.0);
+        EXPECT_EQ(s.CalcOpposEdgT(e, 1.0), -1.0);
+        EXPECT_EQ(s.CalcSurCutUV_EdgT(e, Vec2<double>(1.0, 1.0)), 0.0);
+    }
+}
+
+TEST_F(NurbsSurfaceIsoTest, DistinctControlLinesLeaveOutTheRepeatedOnes) {
+    Sur s(&pts);
+    MakeSurface(s, gen, 3, 2, true, false, true);
+    Interval iu, iv;
+    s.CalcPntUintr(iu);
+    s.CalcPntVintr(iv);
+    EXPECT_EQ(iu.start, 0);
+    EXPECT_EQ(iu.count, s.CountU() - 3);
+    EXPECT_EQ(iv.start, 0);
+    EXPECT_EQ(iv.count, s.CountV());
+}
+
+TEST_F(NurbsSurfaceIsoTest, IsoSamplesFollowTheControlPointsVMajor) {
+    Sur s(&pts);
+    MakeSurface(s, gen, 2, 3, false, false, true);
+    for (int density : {1, 3}) {
+        DynamicArray<V> p, n;
+        const auto [nu, nv] = s.EvalIsoPntsNorms(p, &n, density, 0);
+        // Every control point, density - 1 between neighbours, the closing one.
+        EXPECT_EQ(nu, (s.CountU() - 1) * density + 1);
+        EXPECT_EQ(nv, (s.CountV() - 1) * density + 1);
+        ASSERT_EQ(p.Count(), nu * nv);
+        ASSERT_EQ(n.Count(), nu * nv);
+        DynamicArray<double> tu, tv;
+        s.knotU.Calc5IsoT(tu, density, false, 0);
+        s.knotV.Calc5IsoT(tv, density, false, 0);
+        for (int j = 0; j < nv; ++j)
+            for (int i = 0; i < nu; ++i) {
+                V want;
+                ASSERT_TRUE(s.CalcPnt(want, tu[i], tv[j]));
+                EXPECT_NEAR((p[j * nu + i] - want).Length(), 0.0, 1e-12);
+                BRay3<double> ray;
+                if (s.CalcRayNorm(ray, tu[i], tv[j])) {
+                    EXPECT_NEAR((n[j * nu + i] - ray.d).Length(), 0.0, 1e-12);
+                }
+            }
+    }
+    // Two rows: the density does not apply along U.
+    Sur thin(&pts);
+    MakeSurface(thin, gen, 1, 3, false, false, false);
+    thin.NetM().Alloc(2, thin.CountV());
+    thin.KnotUM() = BKnot<double>(1, false, 2);
+    DynamicArray<V> p;
+    const auto [nu, nv] = thin.EvalIsoPntsNorms(p, nullptr, 4, 0);
+    EXPECT_EQ(nu, 2);
+    EXPECT_EQ(nv, (thin.CountV() - 1) * 4 + 1);
+}
+
+TEST_F(NurbsSurfaceIsoTest, EdgeIsoParametersIncludeTheLastOnlyWhenOpen) {
+    Sur s(&pts);
+    MakeSurface(s, gen, 3, 2, true, false, true);
+    DynamicArray<double> a, b;
+    s.CalcEdgIsoT_leg(a, 0);  // along the closed U
+    s.CalcEdgIsoT_leg(b, 1);  // along the open V
+    EXPECT_EQ(a.Count(), s.CountU() - 3);
+    EXPECT_EQ(b.Count(), s.CountV());
+    DynamicArray<double> keep;
+    keep.Add(9.0, 1);
+    s.CalcEdgIsoT_leg(keep, 5);
+    ASSERT_EQ(keep.Count(), 1);
+    EXPECT_EQ(keep[0], 9.0);
+}
+
+}  // namespace
+
+}  // namespace NurbsSurfaceIsoTest

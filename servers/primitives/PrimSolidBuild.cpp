@@ -1,0 +1,178 @@
+// The box, cylinder, sphere and arc-section tools' builds: the generator
+// makes the solid in its own frame from the sketch and the options, the
+// build places it on the sketch's frame and writes it plainly or combined
+// with the selection's volumes by "BoolMode". A refused write answers
+// kDrawnWriteError so that the host drops the edit.
+
+#include <cmath>
+
+#include "host/adapters/LwHostQuery.h"
+#include "host/adapters/LwScene.h"
+#include "objects/primitives/BoxObj.h"
+#include "objects/primitives/CylObj.h"
+#include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/PrimObj.h"
+#include "servers/primitives/PrimDrawBuild.h"
+#include "servers/primitives/PrimSolidTools.h"
+#include "options/Opt.h"
+#include "options/OptLeg.h"
+#include "options/drawing/PrimOpt.h"
+#include "tools/sketch/ArcTool.h"
+#include "tools/sketch/CircleTool.h"
+#include "tools/sketch/RectTool.h"
+#include "tools/sketch/TagValues.h"
+
+namespace solidbuild {
+
+// The generators' flat limit: a depth below it makes a flat solid.
+constexpr double kFlatDepth = 1e-5;
+
+int SetInt(int opt, int i) {
+    const Tag* t = OptSetTag(opt, i);
+    return t && t->IsData() ? t->Int() : 0;
+}
+
+template <class T>
+double SetDbl(int opt, int i) {
+    return g_opt.IsNull() ? 0.0 : DblOf(g_opt.GetM()->At<T>(opt), i);
+}
+
+// What every solid write reads of the options, read after the buttons'
+// refresh (which may turn the mode off).
+struct SolidOptions {
+    int type = 0;  // "PolygonsNurbs"
+    e_RTBOOL mode = e_RTBOOL_Off;
+    int reduce = 0;
+    double freezeErr = 0;
+    double tol = 0;
+    int colour = -1;
+    const char* uvName = nullptr;
+    st_UV_OPTIONS* uv = nullptr;
+    CSys<double> workCs;
+};
+
+SolidOptions ReadOptions(PrimToolRecord& rec, st_UV_OPTIONS& fallback) {
+    SolidOptions o;
+    const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
+    o.type = nurbs && nurbs->IsData() ? nurbs->Int() : 0;
+    o.mode = RtBoolMode(SetInt(Opt::kBoolOpt, BoolObjOpt::kBoolMode));
+    o.reduce = SetInt(Opt::kBoolOpt, BoolObjOpt::kReduce);
+    o.freezeErr = g_opt.IsNull() ? 0 : g_opt->FreezeErr();
+    o.tol = DrawnViewThresh();
+    o.colour = DrawnSketchColour();
+    o.uvName = get_active_UVmap_name();
+    OptLeg* leg = g_opt_leg.GetM();
+    o.uv = leg ? &leg->UvBlock(OptLeg::kPrimUV) : &fallback;
+    if (const BUcs* work = rec.Sketch().WorkUcsC())
+        o.workCs = work->RCSysC();
+    return o;
+}
+
+// The parametric objects build downwards: their polygons go onto the
+// sketch's frame with its K reversed, so the solid rises along K.
+void PlaceDown(GObj& obj, CSys<double> cs) {
+    cs.K = cs.K * -1.0;
+    obj.GeomM()->polys.TransfAuto(cs);
+}
+
+const char* Answer(bool written) {
+    return written ? nullptr : kDrawnWriteError;
+}
+
+}  // namespace solidbuild
+
+const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
+    using namespace solidbuild;
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
+    RectTool& t = data.Rect();
+    st_UV_OPTIONS uvDefault{};
+    const SolidOptions o = ReadOptions(data, uvDefault);
+    const double x = t.SizeX(), y = t.SizeY();
+    CSys<double> cs;
+    if (!t.IsPhased() || !(x > o.tol) || !(y > o.tol) || !t.CalcToolRCSys(cs))
+        return nullptr;
+    // The library kinds place shapes that the library's files do not carry
+    // yet: nothing to write.
+    const int kind = SetInt(Opt::kBox, BoxObjOpt::kPrim);
+    if (kind != 0 && kind != 1)
+        return nullptr;
+    BoxObj box(data.elems);
+    data.elems.BuildBegin(lw_wrap.GetM());
+    const double depth = t.CalcDepthVal();
+    if (!box.AllocBox(o.type, kind, x, y, depth, o.colour, o.uvName, *o.uv))
+        return nullptr;
+    PlaceDown(box, cs);
+    // The box's form keeps its faces outward in a left-handed frame (the
+    // host's), so a right-handed placement (the usual one: the sketch's
+    // left-handed frame with K reversed) turns them back.
+    if (cs.I.Dot(cs.J.Cross(cs.K)) < 0)
+        box.GeomM()->polys.FlipPolysUV();
+    const bool flat = !(std::fabs(depth) >= kFlatDepth);
+    return Answer(
+        box.WriteLegacy(o.mode, flat, o.freezeErr, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
+}
+
+const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
+    using namespace solidbuild;
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
+    CircTool& t = data.Circ();
+    st_UV_OPTIONS uvDefault{};
+    const SolidOptions o = ReadOptions(data, uvDefault);
+    CSys<double> cs;
+    if (!t.IsPhased() || !t.CalcToolRCSys(cs))
+        return nullptr;
+    CylObj cyl(data.elems);
+    data.elems.BuildBegin(lw_wrap.GetM());
+    const double depth = t.CalcDepthVal(), r2 = t.RadiusB();
+    if (!cyl.AllocCylinder(o.type, SetInt(Opt::kCyl, CylObjOpt::kPrim), t.Mode(), t.RadiusA(), &r2, depth,
+                           SetDbl<CylObjOpt>(Opt::kCyl, CylObjOpt::kOffset),
+                           SetInt(Opt::kCyl, CylObjOpt::kSides), o.colour, o.uvName, *o.uv))
+        return nullptr;
+    PlaceDown(cyl, cs);
+    const bool flat = !(std::fabs(depth) >= kFlatDepth);
+    return Answer(cyl.WriteLegacy(o.mode, flat, 1.0, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
+}
+
+const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
+    using namespace solidbuild;
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
+    CircTool& t = data.Circ();
+    st_UV_OPTIONS uvDefault{};
+    const SolidOptions o = ReadOptions(data, uvDefault);
+    CSys<double> cs;
+    if (!t.IsPhased() || !t.CalcToolRCSys(cs))
+        return nullptr;
+    _PrimObj sph(data.elems);
+    data.elems.BuildBegin(lw_wrap.GetM());
+    t.Refresh();
+    // The sphere's third semi-axis is the sketch's depth whatever its kind.
+    const double r2 = t.RadiusB();
+    if (!sph.AllocSphere(o.type, t.Mode(), t.RadiusA(), &r2, DblOf(&t, CsTool::kDepth),
+                         SetInt(Opt::kSph, SphObjOpt::kSides), o.colour, o.uvName, *o.uv))
+        return nullptr;
+    sph.GeomM()->polys.TransfRightCStoPlatfCS(cs);
+    return Answer(sph.Draw(true, o.mode, 1.0, 0, &data.Obj(), o.workCs, false, o.tol, nullptr));
+}
+
+const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
+    using namespace solidbuild;
+    RefreshAutoBoolPol(data, *data.autoBool.GetM());
+    ArcTool& t = data.Arc();
+    st_UV_OPTIONS uvDefault{};
+    const SolidOptions o = ReadOptions(data, uvDefault);
+    CSys<double> cs;
+    if (!t.IsValidArc() || !t.CalcToolRCSys(cs))
+        return nullptr;
+    _PrimObj sec(data.elems);
+    data.elems.BuildBegin(lw_wrap.GetM());
+    const double width = SetInt(Opt::kArcsec, ArcsecObjOpt::kInvert) != 0
+                             ? SetDbl<ArcsecObjOpt>(Opt::kArcsec, ArcsecObjOpt::kInvRad)
+                             : 0.0;
+    if (!sec.AllocArcSection(o.type, t.Radius(), t.Angle(), width, t.CalcDepthVal(),
+                             SetInt(Opt::kArcsec, ArcsecObjOpt::kSides), o.colour, o.uvName, *o.uv))
+        return nullptr;
+    Polys& p = sec.GeomM()->polys;
+    p.TransfRightCStoPlatfCS(cs);
+    p.Flip();
+    return Answer(sec.Draw(true, o.mode, o.freezeErr, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
+}
