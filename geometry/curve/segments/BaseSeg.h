@@ -70,7 +70,7 @@ using f_RemPnt = uint32_t;
 
 template <class T>
 class BaseSeg2;
-// Cached query shapes of a segment (geometry/intersect/SegTree.h,
+// Cached query shapes of a segment (geometry/curve/segments/SegTree.h,
 // geometry/curve/segments/SegLength.h).
 template <class T, class S>
 class SegTree;
@@ -78,7 +78,7 @@ template <class T>
 class LenArc;
 template <class T>
 struct EdgSpot;
-// The viewport segments draw into (tools/framework/Vpt.h).
+// The viewport segments draw into (view/Vpt.h).
 template <class T>
 class Vpt;
 template <class T>
