@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/volumes/CVolumes.h"
 
 #if STAVORA_HAVE_CGAL
@@ -41,12 +42,7 @@ namespace {
 
 using V = Vec3<double>;
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using BenchElems = meshtest::NoElems;
 
 // A closed sphere: n bands of 2n faces, triangles at the poles, quads
 // between, anticlockwise seen from outside; the point

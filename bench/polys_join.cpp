@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 
 #if STAVORA_HAVE_CGAL
@@ -26,12 +27,7 @@ constexpr bool kHaveCgal = false;
 
 namespace {
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using BenchElems = meshtest::NoElems;
 
 struct GridSize {
     int quads, cols, rows;

@@ -22,6 +22,7 @@
 #include "geometry/offset/surfaces/OffsetEdgNurbs.h"
 #include "geometry/offset/SMesh.h"
 #include "geometry/offset/tests/ElemEdgeUses.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/surface/flat/FSurf.h"
 #include "geometry/surface/flat/FlatSurface.h"
@@ -48,12 +49,7 @@ using V3 = Vec3<double>;
 using Seg = BaseSeg<double>;
 constexpr double kSide = 10, kValue = 1;
 
-class BenchElems : public Elements {
-public:
-    int SketchColor(int) const override { return -1; }
-    bool IsNurbsCurve(int) const override { return false; }
-    bool IsNurbsCurve2(int) const override { return false; }
-};
+using BenchElems = meshtest::NoElems;
 
 // The box, faces outward.
 void Box(Polys& p) {
