@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchRatio.h"
+#include "bench/BoxFaces.h"
 #include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/volumes/CVolumes.h"
 
@@ -43,6 +44,7 @@ namespace {
 using V = Vec3<double>;
 
 using BenchElems = meshtest::NoElems;
+using benchbox::AddBox;
 
 // A closed sphere: n bands of 2n faces, triangles at the poles, quads
 // between, anticlockwise seen from outside; the point
@@ -68,19 +70,6 @@ void AddSphere(Polys& s, const V& c, double r, int n, double twist) {
         }
         const int t[3] = {at(n - 1, j), at(n - 1, j + 1), top};
         s.AddPol(t, 3, 64);
-    }
-}
-
-void AddBox(Polys& s, const V& lo, const V& hi) {
-    const int base = s.pnts.Count();
-    for (int k = 0; k < 2; ++k)
-        for (int j = 0; j < 2; ++j)
-            for (int i = 0; i < 2; ++i)
-                s.pnts.AddPoint(V(i ? hi.x : lo.x, j ? hi.y : lo.y, k ? hi.z : lo.z), 8);
-    const int q[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    for (const auto& f : q) {
-        const int idx[4] = {base + f[0], base + f[1], base + f[2], base + f[3]};
-        s.AddPol(idx, 4, 8);
     }
 }
 
