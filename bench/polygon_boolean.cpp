@@ -23,9 +23,6 @@
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
 #include <CGAL/Surface_mesh.h>
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 #if STAVORA_HAVE_OCCT_BOOL
@@ -34,15 +31,14 @@ constexpr bool kHaveCgal = false;
 #include <BRepAlgoAPI_Fuse.hxx>
 
 #include "bench/OcctShape.h"
-constexpr bool kHaveOcctBool = true;
-#else
-constexpr bool kHaveOcctBool = false;
 #endif
 
 namespace {
 
 using V = Vec3<double>;
 
+using benchratio::kHaveCgal;
+using benchratio::kHaveOcctBool;
 using BenchElems = meshtest::NoElems;
 using benchbox::AddBox;
 
@@ -207,10 +203,7 @@ int main(int argc, char** argv) {
             list.push_back(benchratio::Comparison{c.name, "Occt", "OCCT", kHaveOcctBool, "OCCT"});
         list.push_back(benchratio::Comparison{c.name, "Cgal", "CGAL", kHaveCgal, "CGAL"});
     }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !kHaveCgal)
-        std::printf("CGAL not found: no CGAL ratio\n");
-    if (rc == 0 && !kHaveOcctBool)
-        std::printf("OpenCASCADE booleans not found: no OCCT ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list,
+                                          {{kHaveCgal, "CGAL not found: no CGAL ratio"},
+                                           {kHaveOcctBool, "OpenCASCADE booleans not found: no OCCT ratio"}});
 }

@@ -19,14 +19,9 @@
 #include <CGAL/Simple_cartesian.h>
 #endif
 
-#if STAVORA_HAVE_CGAL
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
-#endif
-
 namespace {
 
+using benchratio::kHaveCgal;
 using BenchElems = meshtest::NoElems;
 
 struct GridSize {
@@ -120,8 +115,5 @@ int main(int argc, char** argv) {
 #endif
         list.push_back(benchratio::Comparison{bases[k].c_str(), "Cgal", "CGAL", kHaveCgal});
     }
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !kHaveCgal)
-        std::printf("CGAL not found: no ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list, {{kHaveCgal, "CGAL not found: no ratio"}});
 }

@@ -48,9 +48,6 @@ constexpr bool kHaveOcctPrim = false;
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 #include <CGAL/boost/graph/generators.h>
-constexpr bool kHaveCgal = true;
-#else
-constexpr bool kHaveCgal = false;
 #endif
 
 namespace {
@@ -65,6 +62,7 @@ constexpr int kRingPnts = 256;
 constexpr double kTube = 1;
 constexpr int kTubeSides = 16;
 
+using benchratio::kHaveCgal;
 using BenchElems = meshtest::NoElems;
 
 // The largest gap between a facet and the circle of radius r cut into n

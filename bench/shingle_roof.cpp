@@ -20,13 +20,11 @@
 #include <BRepAlgoAPI_Common.hxx>
 
 #include "bench/OcctShape.h"
-constexpr bool kHaveOcctBool = true;
-#else
-constexpr bool kHaveOcctBool = false;
 #endif
 
 namespace {
 
+using benchratio::kHaveOcctBool;
 using V = Vec3<double>;
 
 // A shape of one box in its unit cube, of a variant and size.
@@ -168,8 +166,6 @@ int main(int argc, char** argv) {
         {"BM_ShingleHipRoof", "Occt", "OCCT", kHaveOcctBool, "whole build"},
         {"BM_ShingleClip", "Occt", "OCCT", kHaveOcctBool, "clipping"},
     };
-    const int rc = benchratio::RunWithComparisons(argc, argv, list);
-    if (rc == 0 && !kHaveOcctBool)
-        std::printf("OpenCASCADE booleans not found: no OCCT ratio\n");
-    return rc;
+    return benchratio::RunWithComparisons(argc, argv, list,
+                                          {{kHaveOcctBool, "OpenCASCADE booleans not found: no OCCT ratio"}});
 }

@@ -28,13 +28,11 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <gp_Pnt.hxx>
-constexpr bool kHaveOcctBool = true;
-#else
-constexpr bool kHaveOcctBool = false;
 #endif
 
 namespace {
 
+using benchratio::kHaveOcctBool;
 using V = Vec3<double>;
 
 // Faces over shared points, read as the host's; writes counted, removals
