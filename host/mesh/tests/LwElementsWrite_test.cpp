@@ -15,6 +15,7 @@
 
 #include "geometry/curve/segments/NurbsSegment.h"
 #include "geometry/loops/Cur.h"
+#include "geometry/mesh/tests/MeshTestUtil.h"
 #include "geometry/polys/Polys.h"
 #include "geometry/polys/ShpInst.h"
 #include "geometry/surface/nurbs/NSurf.h"
@@ -31,20 +32,7 @@ namespace {
 using V3 = Vec3<double>;
 using VH = std::vector<st_GCoreVertex*>;
 
-DynamicArray<int> Ints(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int v : l)
-        a.Add(v, 8);
-    return a;
-}
-
-DynamicArray<int> Map(int n) {
-    DynamicArray<int> m;
-    m.ReAlloc(n);
-    for (int i = 0; i < n; ++i)
-        m[i] = -1;
-    return m;
-}
+using meshtest::Ints;
 
 // A fake mesh made current; the set reads it and starts a build.
 struct ElemSetWrite : ::testing::Test {
@@ -77,7 +65,7 @@ TEST_F(ElemSetWrite, PointsAreFoundMadeOrMovedByTheirState) {
     Tri(0);
     ReadAndBegin();
     Points<double> table;
-    DynamicArray<int> map = Map(set.PntCount());
+    DynamicArray<int> map = meshtest::UnreadPoints(set.PntCount());
     const int read = set.AcquirePnt(table, 1, map);
     const int made = table.AddPoint(V3(5, 5, 5), 4);
     const int moved = set.AcquirePnt(table, 2, map);
@@ -437,7 +425,7 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
         src.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, a.Op());
         Polys polys(src, true, true, false);
         Points<double> curPnts;
-        DynamicArray<int> map = Map(src.PntCount());
+        DynamicArray<int> map = meshtest::UnreadPoints(src.PntCount());
         Container<Cur> curs;
         for (int e = 0; e < src.ElemCount(); ++e)
             if (src.IsNurbsCurve2(e))
@@ -478,7 +466,7 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
             }
         }
         Points<double> t2;
-        DynamicArray<int> m2 = Map(back.PntCount());
+        DynamicArray<int> m2 = meshtest::UnreadPoints(back.PntCount());
         for (int g = 0; g < 3; ++g) {
             std::unique_ptr<Surf> s(back.AcquireSurf(t2, 12 + g, m2));
             ASSERT_TRUE(s && s->IsNSurf());
