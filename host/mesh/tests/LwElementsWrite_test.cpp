@@ -34,6 +34,12 @@ using VH = std::vector<st_GCoreVertex*>;
 
 using meshtest::Ints;
 
+// Four points zig-zagging along x in the plane z = 0.
+void AddZigZag(Points<double>& table) {
+    for (int k = 0; k < 4; ++k)
+        table.AddPoint(V3(k, k % 2, 0), 4);
+}
+
 // A fake mesh made current; the set reads it and starts a build.
 struct ElemSetWrite : ::testing::Test {
     FakeMeshEdit m;
@@ -140,8 +146,7 @@ TEST_F(ElemSetWrite, FacesTakeTheirSourcesMaterialsOrTheCurrentSurface) {
 TEST_F(ElemSetWrite, ANewPointOfTwoFacesIsMadeOnce) {
     ReadAndBegin();
     Points<double> table;
-    for (int k = 0; k < 4; ++k)
-        table.AddPoint(V3(k, k % 2, 0), 4);
+    AddZigZag(table);
     Container<Pol> pols;
     pols.Add(new Pol(table, Ints({0, 1, 2})), 2);
     pols.Add(new Pol(table, Ints({2, 1, 3})), 2);
@@ -158,8 +163,7 @@ TEST_F(ElemSetWrite, ANewPointOfTwoFacesIsMadeOnce) {
 TEST_F(ElemSetWrite, UvsArePerPolygonAndOnlyForWholeLists) {
     ReadAndBegin();
     Points<double> table;
-    for (int k = 0; k < 4; ++k)
-        table.AddPoint(V3(k, k % 2, 0), 4);
+    AddZigZag(table);
     Container<Pol> pols;
     pols.Add(new Pol(table, Ints({0, 1, 2})), 2);
     pols.Add(new Pol(table, Ints({1, 2, 3})), 2);
@@ -512,8 +516,7 @@ TEST_F(ElemSetWrite, FacesCurvesAndSurfacesRoundTripIntoAnotherMesh) {
 TEST(ElemSetWriteCounts, WritersCountWhatTheyCouldNotWrite) {
     LwElements bare;  // no mesh edit: nothing can be written
     Points<double> table;
-    for (int k = 0; k < 4; ++k)
-        table.AddPoint(V3(k, k % 2, 0), 4);
+    AddZigZag(table);
     Container<Cur> curs;
     auto* c = new Cur(table, -1, -1);
     c->MoveSegBB(new NurbsSegment<double>(table, Ints({0, 1, 2, 3}), nullptr, 3, false), 1);
