@@ -17,6 +17,7 @@
 #include "geometry/mesh/faces/Triangle.h"
 #include "host/mesh/LwNurbs.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/mesh/tests/FakeTypeAccess.h"
 #include "host/mesh/tests/LwNurbsTestTags.h"
 #include "servers/table/Startup.h"
 
@@ -43,13 +44,7 @@ double Weight(Rng& rng) {
 // A clamped vector of n points and degree p on 0 to 1, one knot now and then
 // replaced by a value the readers refuse or one that empties the range.
 std::vector<double> Knots(Rng& rng, int n, int p) {
-    std::vector<double> k;
-    for (int i = 0; i <= p; ++i)
-        k.push_back(0);
-    for (int i = 1; i < n - p; ++i)
-        k.push_back(double(i) / (n - p));
-    for (int i = 0; i <= p; ++i)
-        k.push_back(1);
+    std::vector<double> k = fake_type_access::ClampedKnots(n, p);
     switch (Int(rng, 0, 9)) {
         case 0:
             k[size_t(Int(rng, 0, int(k.size()) - 1))] = kNaN;
