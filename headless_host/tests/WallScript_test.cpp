@@ -24,10 +24,9 @@ using headless_test::SessionScript;
 using headless_test::TmpDir;
 
 std::string RunWall(const std::string& name, const std::string& lines, bool expectOk = true) {
-    std::filesystem::remove_all(TmpDir() + "/wall_" + name);
     bool ok = false;
-    const std::string out = RunScript(
-        KEMDO_MODULE, "settings " + TmpDir() + "/wall_" + name + "/s\nobject Wall\nlayer 1\n" + lines, &ok);
+    const std::string out =
+        headless_test::RunFresh(KEMDO_MODULE, "wall", name, "object Wall\nlayer 1\n" + lines, &ok);
     EXPECT_EQ(ok, expectOk) << out;
     return out;
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <sstream>
 #include <string>
 
@@ -17,15 +16,12 @@ namespace WallsnetScriptTest {
 using headless_test::CountOf;
 using headless_test::Has;
 using headless_test::LastDump;
-using headless_test::RunScript;
 using headless_test::SessionScript;
 using headless_test::TmpDir;
 
 std::string RunWalls(const std::string& name, const std::string& lines, bool expectOk = true) {
-    std::filesystem::remove_all(TmpDir() + "/wallsnet_" + name);
     bool ok = false;
-    const std::string out =
-        RunScript(KEMDO_MODULE, "settings " + TmpDir() + "/wallsnet_" + name + "/s\n" + lines, &ok);
+    const std::string out = headless_test::RunFresh(KEMDO_MODULE, "wallsnet", name, lines, &ok);
     EXPECT_EQ(ok, expectOk) << out;
     return out;
 }
