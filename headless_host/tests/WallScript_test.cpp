@@ -33,19 +33,7 @@ std::string RunWall(const std::string& name, const std::string& lines, bool expe
 
 // The points the dump prints.
 std::vector<std::vector<double>> Points(const std::string& dump) {
-    std::vector<std::vector<double>> v;
-    std::istringstream in(dump);
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t at = line.find(": layer 1 (");
-        if (line.rfind("point ", 0) != 0 || at == std::string::npos)
-            continue;
-        std::istringstream p(line.substr(at + 11));
-        std::vector<double> x(3);
-        p >> x[0] >> x[1] >> x[2];
-        v.push_back(x);
-    }
-    return v;
+    return headless_test::LayerPoints(dump);
 }
 
 // The wall options of the two-click cases: "Side Surfaces", the width, the
