@@ -17,17 +17,10 @@
 
 namespace WindowToolScriptTest {
 
-using headless_test::Faces;
-using headless_test::Has;
-using headless_test::LastDump;
-using headless_test::OpenEdges;
-using headless_test::P3;
-using headless_test::SessionScript;
-using headless_test::TmpDir;
-using headless_test::Volume;
+using namespace headless_test;
 
 std::string RunWin(const std::string& name, const std::string& lines, bool* ok = nullptr) {
-    return headless_test::RunFresh(KEMDO_MODULE, "windows", name, lines, ok);
+    return RunFresh(KEMDO_MODULE, "windows", name, lines, ok);
 }
 
 TEST(WindowToolScript, SessionCutsAWindowAndADoorIntoTheWall) {

@@ -63,20 +63,20 @@ double* DblOut(double v) {
     return &s_dbl;
 }
 
-double* Dbl3Out(const double* xyz) {
-    if (!xyz)
+static double* Copy3(double* buffer, const double* v) {
+    if (!v)
         return nullptr;
     for (int k = 0; k < 3; ++k)
-        s_xyz[k] = xyz[k];
-    return s_xyz;
+        buffer[k] = v[k];
+    return buffer;
+}
+
+double* Dbl3Out(const double* xyz) {
+    return Copy3(s_xyz, xyz);
 }
 
 double* RgbOut(const double* rgb) {
-    if (!rgb)
-        return nullptr;
-    for (int k = 0; k < 3; ++k)
-        s_rgb[k] = rgb[k];
-    return s_rgb;
+    return Copy3(s_rgb, rgb);
 }
 
 bool IntIn(const void* value, int& out) {
@@ -243,75 +243,62 @@ LwToolRecord* AttachedRecord(HostXPanelID panel, uint32_t cid) {
     return static_cast<LwToolRecord*>(AttachedData(panel, cid));
 }
 
-HostXPanelHint ChoicesHint(uint32_t cid, const char* const* items) {
+namespace {
+
+HostXPanelHint KindHint(int kind, uint32_t cid) {
     HostXPanelHint h{};
-    h.kind = HOST_XHINT_CHOICES;
+    h.kind = kind;
     h.cid = cid;
-    h.items = items;
     return h;
+}
+
+// A hint of one kind for one control with one further field set.
+template <class F>
+HostXPanelHint FieldHint(int kind, uint32_t cid, F HostXPanelHint::*field, F value) {
+    HostXPanelHint h = KindHint(kind, cid);
+    h.*field = value;
+    return h;
+}
+
+}  // namespace
+
+HostXPanelHint ChoicesHint(uint32_t cid, const char* const* items) {
+    return FieldHint(HOST_XHINT_CHOICES, cid, &HostXPanelHint::items, items);
 }
 
 HostXPanelHint DividerHint(uint32_t cid) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_DIVIDER;
-    h.cid = cid;
-    return h;
+    return KindHint(HOST_XHINT_DIVIDER, cid);
 }
 
 HostXPanelHint ButtonHint(uint32_t cid, HostXPanelButtonFunc* button) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_BUTTON;
-    h.cid = cid;
-    h.button = button;
-    return h;
+    return FieldHint(HOST_XHINT_BUTTON, cid, &HostXPanelHint::button, button);
 }
 
 HostXPanelHint ButtonNotifyHint(uint32_t cid, HostXPanelButtonFunc* button) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_BUTNOTIFY;
-    h.cid = cid;
-    h.button = button;
-    return h;
+    return FieldHint(HOST_XHINT_BUTNOTIFY, cid, &HostXPanelHint::button, button);
 }
 
 HostXPanelHint PopupHint(uint32_t cid, int (*count)(void*), const char* (*name)(void*, int), void* data) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_POPFUNCS;
-    h.cid = cid;
+    HostXPanelHint h = FieldHint(HOST_XHINT_POPFUNCS, cid, &HostXPanelHint::data, data);
     h.popCount = count;
     h.popName = name;
-    h.data = data;
     return h;
 }
 
 HostXPanelHint DataHint(uint32_t cid, void* data) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_CTLDATA;
-    h.cid = cid;
-    h.data = data;
-    return h;
+    return FieldHint(HOST_XHINT_CTLDATA, cid, &HostXPanelHint::data, data);
 }
 
 HostXPanelHint ThumbDrawHint(uint32_t cid, HostXPanelDrawFunc* draw) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_THUMBDRAW;
-    h.cid = cid;
-    h.draw = draw;
-    return h;
+    return FieldHint(HOST_XHINT_THUMBDRAW, cid, &HostXPanelHint::draw, draw);
 }
 
 HostXPanelHint ThumbZoomHint(uint32_t cid, HostXPanelZoomFunc* zoom) {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_THUMBZOOM;
-    h.cid = cid;
-    h.zoom = zoom;
-    return h;
+    return FieldHint(HOST_XHINT_THUMBZOOM, cid, &HostXPanelHint::zoom, zoom);
 }
 
 HostXPanelHint EndHint() {
-    HostXPanelHint h{};
-    h.kind = HOST_XHINT_END;
-    return h;
+    return KindHint(HOST_XHINT_END, 0);
 }
 
 HostXPanelHint SketchColorHint() {

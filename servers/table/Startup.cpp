@@ -19,6 +19,16 @@
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 
+void RegisterModelElemTypes() {
+    RegisterCurveElemType();
+    RegisterTriangleElemType();
+    RegisterQuadElemType();
+    RegisterPolygonIslandElemType();
+    RegisterFlatSurfaceElemType();
+    RegisterBezierSurfaceElemType();
+    RegisterNurbsSurfaceElemType();
+}
+
 namespace {
 
 void* StartupBody() {
@@ -30,14 +40,7 @@ void* StartupBody() {
     GateTableStartup();
     // Before any cell is created, imported, cloned or tested.
     RegisterCellClasses();
-    // The element kinds the model reader can build.
-    RegisterCurveElemType();
-    RegisterTriangleElemType();
-    RegisterQuadElemType();
-    RegisterPolygonIslandElemType();
-    RegisterFlatSurfaceElemType();
-    RegisterBezierSurfaceElemType();
-    RegisterNurbsSurfaceElemType();
+    RegisterModelElemTypes();
     // Grid surfaces divide through the offset layer.
     RegisterGridSurfaceDivision();
     g_opt_leg.MoveObj(new OptLeg);

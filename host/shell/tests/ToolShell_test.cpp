@@ -14,9 +14,7 @@
 
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
-#include "servers/table/Startup.h"
-#include "host/mesh/tests/FakeMeshEdit.h"
-#include "host/adapters/tests/SettingsRoot.h"
+#include "host/shell/tests/StartedHost.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
@@ -78,12 +76,10 @@ void MoveSentinel(void*, HostToolEvent*) {}
 void UpSentinel(void*, HostToolEvent*) {}
 void EventSentinel(void*, int) {}
 
-class ToolShell : public ::testing::Test {
+class ToolShell : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("toolshell");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
+        StartHost("toolshell");
         auto* a = m_mesh.AddPnt(0, 0, 0);
         auto* b = m_mesh.AddPnt(1, 0, 0);
         auto* c = m_mesh.AddPnt(1, 1, 0);
@@ -104,9 +100,7 @@ protected:
     }
     void TearDown() override {
         Done();
-        Shutdown(m_start);
-        globalm = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
+        StopHost();
     }
     void ResetFuncs() {
         m_funcs = LWToolFuncs{};
@@ -139,9 +133,6 @@ protected:
         return n;
     }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     st_GCorePolygon* m_pol = nullptr;
     LWToolFuncs m_funcs{};
     LWMeshEditTool m_rec{};

@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "host/adapters/tests/SettingsRoot.h"
 #include "data_structures/cell/EnumCells.h"
 #include "data_structures/cell/ValueCells.h"
 #include "host/nurbs/FreezeNurbs.h"
 #include "host/adapters/HostGlobals.h"
-#include "servers/table/Startup.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
+#include "host/shell/tests/StartedHost.h"
 #include "host/mesh/tests/LwNurbsWriteModel.h"
 #include "options/drawing/NurbsOpt.h"
 #include "options/Opt.h"
@@ -114,12 +113,10 @@ int Mode() {
     return Opts().At<EnumICell>(FreezeOpt::kMode)->m_val;
 }
 
-class FreezeNurbsToolTest : public ::testing::Test {
+class FreezeNurbsToolTest : public StartedHostTest {
 protected:
     void SetUp() override {
-        m_root = hosttest::UseFreshSettingsRoot("freezetool");
-        m_start = Startup();
-        m_mesh.MakeCurrent();
+        StartHost("freezetool");
         s_panels = FakePanels{};
         m_funcs = LWToolFuncs{};
         m_rec = LWMeshEditTool{};
@@ -128,9 +125,7 @@ protected:
     }
     void TearDown() override {
         FreezeNurbs_lw_plugin.Reset();
-        Shutdown(m_start);
-        globalm = nullptr;
-        unsetenv("STAVORA_SETTINGS_ROOT");
+        StopHost();
     }
     const char* Build() { return m_rec.build(m_rec.instance, m_mesh.Op()); }
     int CountType(uint32_t type) {
@@ -140,9 +135,6 @@ protected:
         return n;
     }
 
-    std::string m_root;
-    void* m_start = nullptr;
-    FakeMeshEdit m_mesh;
     LWToolFuncs m_funcs{};
     LWMeshEditTool m_rec{};
 };
