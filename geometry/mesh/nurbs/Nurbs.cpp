@@ -50,6 +50,18 @@ void Nurbs<T>::CopyNurbs(const Nurbs& src) {
 }
 
 template <class T>
+void Nurbs<T>::Copy(const Cell& other) {
+    const auto* src = dynamic_cast<const Nurbs*>(&other);
+    if (!src || src == this)
+        return;
+    Reset();
+    CopyNurbs(*src);
+    flatAxis = src->flatAxis;
+    flatLevel = src->flatLevel;
+    pntBox = src->pntBox;
+}
+
+template <class T>
 Nurbs<T>::Nurbs(const Nurbs& src, const CSys<T>& cs, e_CloneP mode, e_ClonePnt pnt) : BaseNurbs<T>(src) {
     elems.ReAllocMem(src.elems.Count());
     for (int i = 0; i < src.elems.Count(); ++i) {

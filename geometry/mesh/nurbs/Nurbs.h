@@ -94,6 +94,12 @@ class Nurbs : public BaseNurbs<T> {
     void CopyNurbs(const Nurbs& src);
     BaseNurbs<T>* CloneCacheType(const e_CacheGeomType& /*type*/) const override { return Clone(); }
     const Cell* Vault() const override { return nullptr; }
+    // The whole content of another model (or of an operation, which is one):
+    // its points, clones of its elements, both name lists, the flat axis and
+    // level and the cached box, in place of what was here. Anything but a
+    // model changes nothing. Cell::Clone makes its copy this way, so tag
+    // copies, containers and the clipboard keep the geometry.
+    void Copy(const Cell& other) override;
 
     // ---- what snap candidates ask of their picked edges (NurbsPickEdg.cpp)
 
