@@ -11,6 +11,7 @@
 #include "host/adapters/LwSysIO.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/drawing/SnapOpt.h"
 #include "options/tests/OptTestUtil.h"
 
 namespace OptFileTest {
@@ -305,6 +306,80 @@ TEST_F(OptFileTest, TreeFileCasesOfTheLoad) {
         EXPECT_EQ(tree->IsLoaded(), c.loaded);
         EXPECT_EQ(tree->TagCount(), 104);
         EXPECT_FALSE(tree->IsDirty());
+    }
+}
+
+// The stored text of a tag name: its count, then one 16-bit unit a letter.
+std::string StoredName(const char* name) {
+    std::string out(4, '\0');
+    const int32_t n = int32_t(std::strlen(name));
+    std::memcpy(out.data(), &n, 4);
+    for (int i = 0; i < n; ++i)
+        out += std::string{name[i], '\0'};
+    return out;
+}
+
+// A tree file whose record of one tag carries another name: the load passes
+// it by, as it does a record it cannot read.
+std::string WithoutRecord(std::string file, const char* name) {
+    const std::string stored = StoredName(name);
+    const size_t at = file.find(stored);
+    EXPECT_NE(at, std::string::npos) << name;
+    if (at != std::string::npos)
+        file[at + stored.size() - 2] = 'x';
+    return file;
+}
+
+// Loading one tree file gives the same tree every time: twice in a row,
+// and, for a file holding every record, after any other file. Before, a
+// file without its snap "AngleMode" record turned the mode to 2 on the
+// second load (the step alone was marked), and one without "AngleIntVal"
+// turned the step to 90 (the staged read applied the mode's rule).
+TEST_F(OptFileTest, ATreeFileLoadsTheSameWhateverWasLoadedBefore) {
+    SystemTestTmp::Write(m_path, GoodRecord());
+    auto file = [](int mode, int step) {
+        Opt src;
+        SnapOpt* snap = src.At<SnapOpt>(Opt::kSnap);
+        snap->At<EnumICell>(SnapOpt::kAngleMode)->m_val = mode;
+        snap->At<IntCell>(SnapOpt::kAngleIntVal)->m_val = step;
+        SetSketchColor(src, 3);
+        const std::vector<unsigned char> b = OptBytes(src);
+        return std::string(b.begin(), b.end());
+    };
+    const struct {
+        const char* what;
+        std::string data;
+        bool whole;
+    } files[] = {
+        {"as made", TreeBytes(Opt()), true},
+        {"a user step", file(2, 30), true},
+        {"a step the mode does not give", file(1, 30), true},
+        {"no angle mode record", WithoutRecord(file(1, 30), "AngleMode"), false},
+        {"no angle step record", WithoutRecord(file(0, 45), "AngleIntVal"), false},
+    };
+    auto load = [&](SObject<Opt>& tree, const std::string& data) {
+        SystemTestTmp::Write(m_treePath, data);
+        EXPECT_TRUE(LoadOptionsFile(m_path.c_str(), m_leg, tree));
+        EXPECT_TRUE(tree->IsLoaded());
+        return TreeBytes(*tree.Get());
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.what);
+        SObject<Opt> tree(new Opt);
+        const std::string first = load(tree, f.data);
+        EXPECT_EQ(load(tree, f.data), first) << "loaded again";
+        EXPECT_EQ(load(tree, f.data), first) << "and again";
+        if (f.whole) {
+            EXPECT_EQ(first, f.data) << "a whole file is the tree it describes";
+        }
+        for (const auto& before : files) {
+            if (!f.whole)
+                break;
+            SCOPED_TRACE(before.what);
+            SObject<Opt> other(new Opt);
+            load(other, before.data);
+            EXPECT_EQ(load(other, f.data), first) << "loaded after another file";
+        }
     }
 }
 
