@@ -134,10 +134,12 @@ class Nurbs : public BaseNurbs<T> {
     bool Export(MemBlockW& w) const override;
     // Replaces the content by a stored block. False on a short block, a count
     // the bytes left cannot hold, a kind that cannot be built, a failing
-    // element or name read, an element whose references leave the stored
-    // point table, a UV entry naming a map beyond the names, or memory that
-    // cannot be had (no exception leaves the reader); the model is then left
-    // as it was, so that a damaged block never leaves half a model behind.
+    // element or name read, an element without a loop or with a loop of no
+    // edge (a curve of no segment: no layer could hold it), an element whose
+    // references leave the stored point table, a UV entry naming a map
+    // beyond the names, or memory that cannot be had (no exception leaves
+    // the reader); the model is then left as it was, so that a damaged block
+    // never leaves half a model behind.
     // Flat axis -1 and box unset after a successful read.
     bool Import(MemBlockR& r, double version) override;
 

@@ -26,6 +26,7 @@
 #include "servers/table/Startup.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
 #include "host/mesh/tests/LwNurbsTestTags.h"
+#include "host/mesh/tests/LwNurbsWriteModel.h"
 
 namespace NurbsFileCmdTest {
 namespace {
@@ -333,6 +334,49 @@ TEST_F(NurbsFileCmdTest, LoadTheHostRefusesEndsInErrorAndSaysSo) {
                                  "The NURBS file could not be written into the layer, nothing was loaded: " +
                                  m_dir + "/model.nurbs"});
     EXPECT_TRUE(m_host.warnings.empty());
+}
+
+// A file that cannot load whole loads nothing and says why: one holding an
+// element no layer can hold (a cubic over an empty knot range) beside good
+// ones, or one holding an element without an edge, which the model reader
+// refuses. Before, the good elements loaded and the rest was left out.
+TEST_F(NurbsFileCmdTest, AFileThatCannotLoadWholeLoadsNothing) {
+    using namespace lwwritetest;
+    auto save = [&](const Model& m, const std::string& name) {
+        HddGate gate(Path<char>((m_dir + name).c_str()));
+        return gate.SaveCell(m);
+    };
+    Model partly;
+    std::vector<int> idx;
+    for (int i = 0; i < 4; ++i)
+        idx.push_back(NewPnt(partly, V3(i, i % 2, 0)));
+    Tri(partly, idx[0], idx[1], idx[2]);
+    Curve(partly, {Seg<BSplineSegment<double>>(partly, idx, segtest::MakeKnot(3, {0, 0, 0, 0, 1, 1, 1, 1}))});
+    Curve(partly, {Seg<BSplineSegment<double>>(partly, idx, segtest::MakeKnot(3, {0, 0, 0, 1, 1, 1, 1, 1}))});
+    ASSERT_EQ(LwNurbs::CountUnwritable(partly), 1);
+    ASSERT_TRUE(save(partly, "/partly.nurbs"));
+    Model empty;
+    for (int i = 0; i < 3; ++i)
+        NewPnt(empty, V3(i, 0, 0));
+    Tri(empty, 0, 1, 2);
+    Curve(empty, {});
+    ASSERT_TRUE(save(empty, "/empty.nurbs"));
+
+    const std::pair<const char*, const char*> cases[] = {
+        {"/partly.nurbs", "1 element of the NURBS file cannot be held by a layer, nothing was loaded:"},
+        {"/empty.nurbs", "The NURBS model in the file is damaged:"},
+    };
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        FakeMeshEdit dst;
+        m_host.errors.clear();
+        ASSERT_EQ(Run(Activate_LoadNurbsToLyr, dst, m_dir + name), 0);
+        EXPECT_NE(dst.doneError, 0);
+        EXPECT_TRUE(dst.Pols().empty());
+        EXPECT_TRUE(dst.Pnts().empty());
+        EXPECT_EQ(m_host.errors, std::vector<std::string>{std::string(why) + " " + m_dir + name});
+        EXPECT_TRUE(m_host.warnings.empty());
+    }
 }
 
 TEST_F(NurbsFileCmdTest, FailedSaveTellsTheUserAndKeepsTheOldFile) {

@@ -124,6 +124,77 @@ TEST(NurbsModelComplete, AllSevenKindsFramedByteForByteAndReadBack) {
     EXPECT_EQ(RecordBytes(back), before);
 }
 
+// Elements that have no edge, or a loop without one, are refused with the
+// whole block, and the model keeps what it held: no layer has a polygon for
+// them (the host writer makes none), so a file holding them cannot load
+// whole. Before, they were read and the load wrote the rest.
+TEST(NurbsModelComplete, ElementsWithoutAnEdgeAreRefused) {
+    ASSERT_TRUE(RegisterAll());
+    Nurbs<double> m;
+    FillSevenKinds(m);
+    // The block of m with one more element (its kind and block) at the end.
+    auto withElement = [&](const Put& extra) {
+        Bytes b = RecordBytes(m.pnts);
+        Put p;
+        p.i32(m.elems.Count() + 1);
+        for (int i = 0; i < m.elems.Count(); ++i) {
+            p.i32(m.elems[i]->Type());
+            const Bytes e = RecordBytes(*m.elems[i]);
+            p.b.insert(p.b.end(), e.begin(), e.end());
+        }
+        p.b.insert(p.b.end(), extra.b.begin(), extra.b.end());
+        b.insert(b.end(), p.b.begin(), p.b.end());
+        MemBlock blk;
+        MemBlockW w(blk);
+        EXPECT_TRUE(ContExport(m.uvNames, w) && ContExport(m.matNames, w));
+        const Bytes names = ToBytes(blk);
+        b.insert(b.end(), names.begin(), names.end());
+        return b;
+    };
+    // Kind, material -1 and sketch colour -1 head every element here.
+    auto head = [](int kind) {
+        Put p;
+        p.i32(kind).i32(-1).i32(-1);
+        return p;
+    };
+    Put noSegment = head(e_ElemType_Curve);
+    noSegment.i32(0);
+    Put noLoop = head(e_ElemType_FlatSurface);
+    noLoop.i32(-1).i32(0);
+    Put emptyLoop = head(e_ElemType_FlatSurface);
+    emptyLoop.i32(-1).i32(1).i32(e_ElemType_Curve).i32(-1).i32(-1).i32(0);
+    Put emptyLoops = head(e_ElemType_PolygonIsland);
+    emptyLoops.i32(-1).i32(4);
+    for (int k = 0; k < 4; ++k)
+        emptyLoops.i32(0).i32(0);
+    emptyLoops.i32(0);
+    Put triangle;
+    triangle.i32(e_ElemType_Triangle);
+    const Bytes t = RecordBytes(*m.elems[1]);
+    triangle.b.insert(triangle.b.end(), t.begin(), t.end());
+
+    const Bytes held = RecordBytes(m);
+    Nurbs<double> read;
+    ASSERT_TRUE(ReadRecordBytes(read, withElement(triangle), kNurbsDataVer)) << "the framing is right";
+    EXPECT_EQ(read.elems.Count(), 8);
+    const struct {
+        const char* what;
+        const Put& element;
+    } rows[] = {
+        {"a curve of no segment", noSegment},
+        {"a flat surface of no loop", noLoop},
+        {"a flat surface whose loop has no segment", emptyLoop},
+        {"an island of four loops without corners", emptyLoops},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Nurbs<double> target;
+        ASSERT_TRUE(ReadRecordBytes(target, held, kNurbsDataVer));
+        EXPECT_FALSE(ReadRecordBytes(target, withElement(row.element), kNurbsDataVer));
+        EXPECT_EQ(RecordBytes(target), held);
+    }
+}
+
 // ---- edges of grid surfaces
 
 namespace {
