@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -145,6 +146,25 @@ void SetData(std::string& b, const std::string& data) {
     b = b.substr(0, DataAt(b)) + data;
     Put<uint64_t>(b, kSizeAt, data.size());
     Put<uint64_t>(b, kCheckAt, 0);
+}
+
+// Each file of dir loaded into layer 2 beside s's layer is refused: the
+// edit ends in error, the message names the reason and the file, and the
+// layers stay as they were.
+void ExpectLoadsRefused(const Script& s, const std::string& dir,
+                        std::initializer_list<std::pair<const char*, const char*>> cases) {
+    for (const auto& [name, why] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = dir + "/" + name;
+        bool ok = false;
+        const std::string out = RunScript(KEMDO_MODULE, LoadScript(s, file), &ok);
+        ASSERT_TRUE(ok) << out;
+        EXPECT_NE(out.find("edit begin 1\nedit done 1\nmessage error: \"" + std::string(why) + "\" \"" +
+                           file + "\"\nactivate result 0\n"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(Mesh(LastDump(out)), Mesh(FirstDump(out)));
+    }
 }
 
 }  // namespace
@@ -466,25 +486,15 @@ TEST(NurbsFileScript, FailedLoadsTellWhy) {
     newer[v + 4] = '9';
     newer[v + 6] = '9';
     WriteBytes(dir + "/newer.nurbs", newer);
-    const std::pair<const char*, const char*> cases[] = {
-        {"missing.nurbs", "The NURBS file could not be opened:"},
-        {"folder.nurbs", "The NURBS file could not be opened:"},
-        {"cut.nurbs", "The NURBS file is damaged or cut short:"},
-        {"junk.nurbs", "The NURBS file is damaged or cut short:"},
-        {"damaged.nurbs", "The NURBS model in the file is damaged:"},
-        {"newer.nurbs", "The NURBS file was written by a newer version:"},
-    };
-    for (const auto& [name, why] : cases) {
-        SCOPED_TRACE(name);
-        const std::string file = dir + "/" + name;
-        const std::string out = RunScript(KEMDO_MODULE, LoadScript(s, file), &ok);
-        ASSERT_TRUE(ok) << out;
-        EXPECT_NE(out.find("edit begin 1\nedit done 1\nmessage error: \"" + std::string(why) + "\" \"" +
-                           file + "\"\nactivate result 0\n"),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(Mesh(LastDump(out)), Mesh(FirstDump(out)));
-    }
+    ExpectLoadsRefused(s, dir,
+                       {
+                           {"missing.nurbs", "The NURBS file could not be opened:"},
+                           {"folder.nurbs", "The NURBS file could not be opened:"},
+                           {"cut.nurbs", "The NURBS file is damaged or cut short:"},
+                           {"junk.nurbs", "The NURBS file is damaged or cut short:"},
+                           {"damaged.nurbs", "The NURBS model in the file is damaged:"},
+                           {"newer.nurbs", "The NURBS file was written by a newer version:"},
+                       });
 }
 
 // A file that cannot load whole loads nothing, and the load says why: one
@@ -533,21 +543,12 @@ TEST(NurbsFileScript, LoadOfWhatNoLayerHoldsLoadsNothing) {
     SetData(noSegment, data);
     WriteBytes(dir + "/nosegment.nurbs", noSegment);
 
-    const std::pair<const char*, const char*> cases[] = {
-        {"range.nurbs", "1 element of the NURBS file cannot be held by a layer, nothing was loaded:"},
-        {"nosegment.nurbs", "The NURBS model in the file is damaged:"},
-    };
-    for (const auto& [name, why] : cases) {
-        SCOPED_TRACE(name);
-        const std::string file = dir + "/" + name;
-        const std::string out = RunScript(KEMDO_MODULE, LoadScript(s, file), &ok);
-        ASSERT_TRUE(ok) << out;
-        EXPECT_NE(out.find("edit begin 1\nedit done 1\nmessage error: \"" + std::string(why) + "\" \"" +
-                           file + "\"\nactivate result 0\n"),
-                  std::string::npos)
-            << out;
-        EXPECT_EQ(Mesh(LastDump(out)), Mesh(FirstDump(out)));
-    }
+    ExpectLoadsRefused(
+        s, dir,
+        {
+            {"range.nurbs", "1 element of the NURBS file cannot be held by a layer, nothing was loaded:"},
+            {"nosegment.nurbs", "The NURBS model in the file is damaged:"},
+        });
 }
 
 }  // namespace NurbsFileScriptTest

@@ -63,16 +63,19 @@ void FillSevenKinds(Nurbs<double>& m) {
 }
 
 // The block as its parts: point table, element count, per element its kind
-// and its own block, then the two name lists.
-Bytes Framed(const Nurbs<double>& m) {
+// and its own block, then the two name lists. With extra, one more element
+// (its kind and block as given) follows m's.
+Bytes Framed(const Nurbs<double>& m, const Put* extra = nullptr) {
     Bytes b = RecordBytes(m.pnts);
     Put p;
-    p.i32(m.elems.Count());
+    p.i32(m.elems.Count() + (extra ? 1 : 0));
     for (int i = 0; i < m.elems.Count(); ++i) {
         p.i32(m.elems[i]->Type());
         const Bytes e = RecordBytes(*m.elems[i]);
         p.b.insert(p.b.end(), e.begin(), e.end());
     }
+    if (extra)
+        p.b.insert(p.b.end(), extra->b.begin(), extra->b.end());
     b.insert(b.end(), p.b.begin(), p.b.end());
     MemBlock blk;
     MemBlockW w(blk);
@@ -132,25 +135,6 @@ TEST(NurbsModelComplete, ElementsWithoutAnEdgeAreRefused) {
     ASSERT_TRUE(RegisterAll());
     Nurbs<double> m;
     FillSevenKinds(m);
-    // The block of m with one more element (its kind and block) at the end.
-    auto withElement = [&](const Put& extra) {
-        Bytes b = RecordBytes(m.pnts);
-        Put p;
-        p.i32(m.elems.Count() + 1);
-        for (int i = 0; i < m.elems.Count(); ++i) {
-            p.i32(m.elems[i]->Type());
-            const Bytes e = RecordBytes(*m.elems[i]);
-            p.b.insert(p.b.end(), e.begin(), e.end());
-        }
-        p.b.insert(p.b.end(), extra.b.begin(), extra.b.end());
-        b.insert(b.end(), p.b.begin(), p.b.end());
-        MemBlock blk;
-        MemBlockW w(blk);
-        EXPECT_TRUE(ContExport(m.uvNames, w) && ContExport(m.matNames, w));
-        const Bytes names = ToBytes(blk);
-        b.insert(b.end(), names.begin(), names.end());
-        return b;
-    };
     // Kind, material -1 and sketch colour -1 head every element here.
     auto head = [](int kind) {
         Put p;
@@ -175,7 +159,7 @@ TEST(NurbsModelComplete, ElementsWithoutAnEdgeAreRefused) {
 
     const Bytes held = RecordBytes(m);
     Nurbs<double> read;
-    ASSERT_TRUE(ReadRecordBytes(read, withElement(triangle), kNurbsDataVer)) << "the framing is right";
+    ASSERT_TRUE(ReadRecordBytes(read, Framed(m, &triangle), kNurbsDataVer)) << "the framing is right";
     EXPECT_EQ(read.elems.Count(), 8);
     const struct {
         const char* what;
@@ -190,7 +174,7 @@ TEST(NurbsModelComplete, ElementsWithoutAnEdgeAreRefused) {
         SCOPED_TRACE(row.what);
         Nurbs<double> target;
         ASSERT_TRUE(ReadRecordBytes(target, held, kNurbsDataVer));
-        EXPECT_FALSE(ReadRecordBytes(target, withElement(row.element), kNurbsDataVer));
+        EXPECT_FALSE(ReadRecordBytes(target, Framed(m, &row.element), kNurbsDataVer));
         EXPECT_EQ(RecordBytes(target), held);
     }
 }
