@@ -23,6 +23,9 @@ void Shape3D::Reset() {
     for (auto& p : srcPivots)
         p.Reset();
     patternRange = Range<double>(0.0, 1.0);
+    subType = kSubOpen;
+    variant = -1;
+    dim = Vec3<double>(1.0, 1.0, 1.0);
     box = Box3<double>();
     valid = false;
     MarkPlacementDirty();

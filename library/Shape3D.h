@@ -112,9 +112,9 @@ class Shape3D : public Shape {
     // ---- file (Shape3DRead.cpp, Shape3DWrite.cpp)
 
     bool LoadFile(const char* root, const char* folder, const char* file) override;
-    // Reads the file at path: false, the shape as it was, without a file, a
-    // header or for a version other than 1 to 4; false and the shape emptied
-    // for any damaged item, count or index after the header.
+    // Reads the file at path. False, with the shape exactly as it was,
+    // without a file or a header, for a version other than 1 to 4, and for
+    // any damaged item, count or index after the header.
     bool LoadPath(const char* path);
     // Writes version 4; the old file is replaced only by a whole write.
     bool SaveFile(const char* path) const override;
@@ -137,8 +137,9 @@ class Shape3D : public Shape {
     // Polygons, surfaces or instances: whether placing it writes anything.
     bool HasGeometry() const { return IsPresetValid() || polys.surfs.Count() > 0; }
     Polys* PolysMP() { return &polys; }
-    // Empties the geometry, outline, reference points, intervals, groups and
-    // surfaces; pattern range (0, 1); invalid.
+    // Back to a new shape: no geometry, outline, reference points,
+    // intervals, groups or surfaces; pattern range (0, 1), open sub-type, no
+    // variant, size 1 on each axis; invalid.
     void Reset();
     // Recomputes box from the polygons and drops the derived intervals and
     // groups (after an edit of the geometry).
@@ -214,6 +215,8 @@ class Shape3D : public Shape {
 private:
     bool ReadBody(BFile& f, int version, long size);
     bool ReadBodyV1(BFile& f, long size);
+    // Everything a whole read gave the new shape read becomes this shape's.
+    void TakeRead(Shape3D& read);
     void MarkPlacementDirty();
 
     ShapeElements m_ownElements;  // used when the shape is made on no element set

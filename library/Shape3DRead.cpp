@@ -115,21 +115,37 @@ bool Shape3D::LoadPath(const char* path) {
     int version = 0;
     if (!ReadHeader(f.file, version) || version < 1 || version > kVersion)
         return false;
-    Reset();
+    // Read into a new shape of the same kind over the same element set: a
+    // file refused anywhere leaves this one exactly as it was.
     bool ok = false;
     try {
-        ok = version == 1 ? ReadBodyV1(f, size) : ReadBody(f, version, size);
+        Shape3D read(elements, id.kind);
+        ok = version == 1 ? read.ReadBodyV1(f, size) : read.ReadBody(f, version, size);
+        if (ok)
+            TakeRead(read);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
-    if (!ok) {
-        Reset();
-        return false;
-    }
+    return ok;
+}
+
+void Shape3D::TakeRead(Shape3D& read) {
+    Reset();
+    subType = read.subType;
+    variant = read.variant;
+    dim = read.dim;
+    MoveContToCont(materials, read.materials);
+    outline = read.outline;
+    refPoints = read.refPoints;
+    patternRange = read.patternRange;
+    for (int j = 0; j < 3; ++j)
+        srcPivots[j] = read.srcPivots[j];
+    // The faces move onto this shape's table; the instances name no point.
+    polys.Copy(read.polys, false);
+    MoveContToCont(polys.shpInsts, read.polys.shpInsts);
     RefreshGeometry();
     valid = true;
     state = 1;
-    return true;
 }
 
 namespace {

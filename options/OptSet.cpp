@@ -166,8 +166,10 @@ bool OptSet::Import(MemBlockR& in, double version) {
         return HCell::Import(in, version);
     scratch->CopyData(*this);
     // Clean marks on the scratch show afterwards which tags the read reached.
+    // Only the marks are cleared: a set's own refresh (the snap angle rule)
+    // would change values the read may leave as they were.
     scratch->DirtyRecur();
-    scratch->Refresh();
+    scratch->HCell::Refresh();
     if (!scratch->HCell::Import(in, version))
         return false;
     CopyData(*scratch);

@@ -35,14 +35,22 @@ T Positive(const DblCell* c) {
 
 template <class T>
 Walls2dNurbs<T>::Walls2dNurbs(const Walls2dNurbs& o) : EditNurbs<T>() {
-    this->m_src = o.m_src;
-    m_opt = o.m_opt;
-    tol = o.tol;
-    ground = o.ground;
-    pairs = o.pairs;
-    this->CopyNurbs(o);
-    this->flatAxis = o.flatAxis;
-    this->flatLevel = o.flatLevel;
+    Walls2dNurbs::Copy(o);
+}
+
+template <class T>
+void Walls2dNurbs<T>::Copy(const Cell& other) {
+    EditNurbs<T>::Copy(other);
+    const auto* o = dynamic_cast<const Walls2dNurbs*>(&other);
+    if (!o || o == this)
+        return;
+    m_opt = o->m_opt;
+    tol = o->tol;
+    ground = o->ground;
+    groupCurs.Reset();
+    CloneContToCont(groupCurs, o->groupCurs);
+    pairs = o->pairs;
+    overEdges = o->overEdges;
 }
 
 template <class T>

@@ -66,6 +66,19 @@ SSlave<Cell> FreezeNurbs<T>::ProcessObj(const Cell& message) {
 }
 
 template <class T>
+void FreezeNurbs<T>::Copy(const Cell& other) {
+    EditNurbs<T>::Copy(other);
+    const auto* o = dynamic_cast<const FreezeNurbs*>(&other);
+    if (!o || o == this)
+        return;
+    tol = o->tol;
+    workers = o->workers;
+    overPolys = o->overPolys;
+    keptSrcs = o->keptSrcs;
+    m_opt = o->m_opt;
+}
+
+template <class T>
 const FreezeOpt* FreezeNurbs<T>::Opt() const {
     return static_cast<const FreezeOpt*>(m_opt.Get());
 }

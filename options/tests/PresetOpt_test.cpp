@@ -1,6 +1,8 @@
 #include "options/PresetOpt.h"
 
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -382,6 +384,103 @@ TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing) {
     std::remove((dir + "/two.kemdo").c_str());
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(m.LoadPreset(i));
+}
+
+// A preset file cut anywhere is refused and the set keeps what it held;
+// damaged at random, in its bytes or in the set inside a sound chunk, it is
+// refused the same way or the set takes it whole, and a set that took one
+// saves a preset that loads to the same set, byte for byte.
+TEST_F(PresetOptTest, PresetFilesCutOrDamagedAnywhereLoadWholeOrNothing) {
+    PopupWindowOpt saved;
+    Scramble(saved);
+    ScriptedManager m(&saved, "Window");
+    ASSERT_TRUE(m.SavePresetAs("Frame"));
+    const std::string path = Folder("Window") + "/Frame.kemdo";
+    auto read = [](const std::string& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    auto write = [](const std::string& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+    };
+    const std::string good = read(path);
+
+    PopupWindowOpt target;
+    ScriptedManager tm(&target, "Window");
+    tm.PopupRefreshName();
+    ASSERT_EQ(tm.PopupCount(), 3);
+    const std::vector<unsigned char> held = OptBytes(target);
+    ASSERT_TRUE(tm.LoadPreset(0));
+    EXPECT_TRUE(target.IsEqual(saved));
+    // Each load starts from a set that holds something else.
+    auto load = [&](const std::string& bytes) {
+        write(path, bytes);
+        EXPECT_TRUE(ImportBytes(target, held));
+        return tm.LoadPreset(0);
+    };
+    for (size_t n = 0; n < good.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_FALSE(load(good.substr(0, n)));
+        ASSERT_EQ(OptBytes(target), held);
+    }
+
+    Container<Chunk> chunks;
+    {
+        HddGate in(DynamicString<char>(path.c_str()));
+        write(path, good);
+        ASSERT_TRUE(in.LoadChunks(chunks));
+    }
+    ASSERT_EQ(chunks.Count(), 1);
+    std::string data0(size_t(chunks[0]->data.GetSize()), '\0');
+    {
+        MemBlockR r(chunks[0]->data);
+        r.ReadNextRaw(data0.data(), data0.size());
+    }
+    std::mt19937 rng(2031);
+    int refused = 0, taken = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        SCOPED_TRACE(trial);
+        std::string bytes = good;
+        if (trial % 4 == 0) {
+            const size_t at = rng() % bytes.size();
+            const char c = char(rng());
+            bytes[at] = c;
+        } else {
+            std::string data = data0;
+            const int edits = 1 + int(rng() % 3);
+            for (int k = 0; k < edits; ++k) {
+                const size_t at = rng() % data.size();
+                const char c = char(rng());
+                data[at] = c;
+            }
+            Container<Chunk> one;
+            auto* c = new Chunk(chunks[0]->key, chunks[0]->ver, 0, 0);
+            MemBlockW w(c->data);
+            w.WriteNextRaw(data.data(), data.size());
+            one.Add(c, 1);
+            HddGate out(DynamicString<char>(path.c_str()));
+            ASSERT_TRUE(out.SaveChunks(one));
+            bytes = read(path);
+        }
+        if (!load(bytes)) {
+            ++refused;
+            ASSERT_EQ(OptBytes(target), held);
+            continue;
+        }
+        ++taken;
+        const std::vector<unsigned char> once = OptBytes(target);
+        ASSERT_TRUE(tm.SavePresetAs("Again"));
+        PopupWindowOpt back;
+        ScriptedManager bm(&back, "Window");
+        bm.PopupRefreshName();
+        ASSERT_STREQ(bm.PopupName(0), "Again.kemdo");
+        ASSERT_TRUE(bm.LoadPreset(0));
+        EXPECT_EQ(OptBytes(back), once);
+        std::remove((Folder("Window") + "/Again.kemdo").c_str());
+        tm.PopupRefreshName();
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(taken, 0);
 }
 
 struct Probe {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "architecture/walls/tests/WallsTestModel.h"
+#include "geometry/mesh/nurbs/tests/NurbsCloneCheck.h"
 
 namespace WallsNurbsTest {
 
@@ -91,6 +92,30 @@ TEST(WallsNurbs, OneStraightLineIsAClosedBoxOfSixSurfaces) {
     // Two faces, the top and bottom strips and the two ends: no caps.
     EXPECT_EQ(w.walls->bottomCurs.Count(), 1);
     EXPECT_EQ(w.walls->faces[0]->Count(), 4);
+}
+
+// Clones of both stages (a tag copy's, the clipboard's) keep their model,
+// the walls their drawn curves, and build the same again. Before, they were
+// empty models.
+TEST(WallsNurbs, ClonesOfBothStagesKeepTheirBuild) {
+    RegisterCellClasses();
+    Built b = BuildLines({{{0, 0}, {4, 0}, {4, 3}}}, 0.2, 0.1, 2.6);
+    ExpectCloneBuildsAlike(*b.w.outline);
+    ExpectCloneBuildsAlike(*b.w.walls);
+    std::unique_ptr<Cell> c(static_cast<const Cell&>(*b.w.walls).Clone());
+    const auto& walls = static_cast<const WallsNurbs<double>&>(*c);
+    ASSERT_EQ(walls.bottomCurs.Count(), b.w.walls->bottomCurs.Count());
+    ASSERT_EQ(walls.topCurs.Count(), b.w.walls->topCurs.Count());
+    for (int i = 0; i < walls.topCurs.Count(); ++i) {
+        ASSERT_TRUE(walls.topCurs[i] && b.w.walls->topCurs[i]);
+        EXPECT_TRUE(walls.topCurs[i]->IsEqual(*b.w.walls->topCurs[i]));
+        EXPECT_EQ(walls.topCurs[i]->points, &walls.pnts) << "on the clone's own table";
+    }
+    std::unique_ptr<Cell> o(static_cast<const Cell&>(*b.w.outline).Clone());
+    const auto& outline = static_cast<const Walls2dNurbs<double>&>(*o);
+    EXPECT_EQ(outline.OptC(), b.w.outline->OptC());
+    EXPECT_EQ(outline.pairs.Count(), b.w.outline->pairs.Count());
+    EXPECT_EQ(outline.groupCurs.Count(), b.w.outline->groupCurs.Count());
 }
 
 TEST(WallsNurbs, JunctionsCloseWithCapsAndHoldThePlanArea) {

@@ -9,7 +9,8 @@
 // the result), EtpNurbsPick.cpp (construction, selection messages, picked
 // edges and their records), EtpNurbsGroup.cpp (shared-edge groups),
 // EtpNurbsChain.cpp (chains through points), EtpNurbsOut.cpp (output edges and
-// curves of what was not picked); EditNurbs.cpp instantiates the classes.
+// curves of what was not picked); EditNurbs.cpp (copies) instantiates the
+// classes.
 
 #include <cstdint>
 
@@ -44,6 +45,10 @@ class EditNurbs : public Nurbs<T> {
             m_src = message;
         return SSlave<Cell>();
     }
+
+    // The model, then from another edit: the source and second links, both
+    // index lists and a clone of the selection handed out.
+    void Copy(const Cell& other) override;
 
     virtual void AddUntouchedPlatfNurbs() {}
     virtual bool IsSrcNurbs() const { return m_src.Get() != nullptr; }
@@ -132,6 +137,10 @@ class EtpNurbs : public EditNurbs<T> {
     // Picks from the element filter when nothing is picked yet, then the edge
     // records, no source element deleted and no corner marks.
     void Alloc() override;
+    // The edit, then from another edge operation: the filter, the picked
+    // edges with their records, corner marks, groups, chains and parameter
+    // runs, and the output edges.
+    void Copy(const Cell& other) override;
 
     // ---- selection (EtpNurbsPick.cpp)
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
@@ -56,14 +57,9 @@ DynamicArray<EdgTopo> Edges(std::initializer_list<EdgTopo> list) {
         a.Add(e, 8);
     return a;
 }
-std::vector<EdgTopo> Vec(const DynamicArray<EdgTopo>& a) {
-    std::vector<EdgTopo> v;
-    for (int i = 0; i < a.Count(); ++i)
-        v.push_back(a[i]);
-    return v;
-}
-std::vector<int> Vec(const DynamicArray<int>& a) {
-    std::vector<int> v;
+template <class R>
+std::vector<R> Vec(const DynamicArray<R>& a) {
+    std::vector<R> v;
     for (int i = 0; i < a.Count(); ++i)
         v.push_back(a[i]);
     return v;
@@ -343,6 +339,45 @@ TEST_F(EtpPick, RecordsAndCornerMarksOfPickedEdges) {
     EXPECT_TRUE(op.IsElemEtpDeleted(0));
     EXPECT_FALSE(op.IsElemEtpDeleted(1));
     EXPECT_FALSE(op.IsElemEtpDeleted(5));
+}
+
+// A clone made by key carries everything the picks made: the source, the
+// picked edges with their records and corner marks, the deleted sources,
+// the parameter runs and the output edges. Before, it was an empty
+// operation on no source.
+TEST_F(EtpPick, ACloneCarriesThePicksAndTheirRecords) {
+    EtpNurbs<double> op(src, Edges({{0, 0, 1}, {1, 0, 2}}), f_Elem_Quad, true);
+    op.elemFilter = f_Elem_Quad;
+    op.params.AddIntr2Item(0.25, 0.5, 2, 2);
+    op.outEtp = Edges({{0, 0, 2}});
+    op.AllocEtpShaEdg();
+    op.AllocSelEtpGrp();
+    ASSERT_EQ(op.delSrcElems.Count(), 1);
+    std::unique_ptr<Cell> made(static_cast<const Cell&>(op).Clone());
+    const auto* clone = dynamic_cast<const EtpNurbs<double>*>(made.get());
+    ASSERT_NE(clone, nullptr);
+    EXPECT_EQ(clone->SrcNurbs(), &src);
+    EXPECT_EQ(clone->elemFilter, op.elemFilter);
+    EXPECT_EQ(Vec(clone->pickEtp), Vec(op.pickEtp));
+    EXPECT_EQ(Vec(clone->outEtp), Vec(op.outEtp));
+    EXPECT_EQ(Vec(clone->delSrcElems), Vec(op.delSrcElems));
+    EXPECT_EQ(Vec(clone->cornMarks), Vec(op.cornMarks));
+    EXPECT_EQ(Vec(clone->chainIds), Vec(op.chainIds));
+    EXPECT_EQ(clone->chainCount, op.chainCount);
+    EXPECT_EQ(clone->shaGroupCount, op.shaGroupCount);
+    EXPECT_EQ(Vec(clone->params.arr), Vec(op.params.arr));
+    EXPECT_EQ(clone->params.IntrCount(), op.params.IntrCount());
+    ASSERT_EQ(clone->etpI.Count(), op.etpI.Count());
+    for (int i = 0; i < op.etpI.Count(); ++i) {
+        ASSERT_EQ(clone->etpI[i] != nullptr, op.etpI[i] != nullptr) << i;
+        if (!op.etpI[i])
+            continue;
+        EXPECT_NE(clone->etpI[i], op.etpI[i]) << "records of its own";
+        ASSERT_EQ(clone->etpI[i]->Count(), op.etpI[i]->Count());
+        for (int k = 0; k < op.etpI[i]->Count(); ++k)
+            EXPECT_EQ(std::memcmp(&(*clone->etpI[i])[k], &(*op.etpI[i])[k], sizeof(ShaEtpI)), 0)
+                << i << " " << k;
+    }
 }
 
 // ---- output edges
