@@ -52,17 +52,10 @@ struct ArrayFixture : ::testing::Test {
     V3 ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
 };
 
+// The handles handed out, after checking that all six slots were.
 int CountHnds(const ArrayTool& t) {
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    int n = 0, calls = 0;
-    while (t.IterHnd(link, id, 0)) {
-        ++calls;
-        if (link.Get())
-            ++n;
-    }
-    EXPECT_EQ(calls, 6);
-    return n;
+    EXPECT_EQ(sketchtest::HandedHnds(t).size(), 6u);
+    return sketchtest::CountHnds(t);
 }
 
 size_t Texts(const RecordVpt& vpt) {

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "tools/framework/BEvent.h"
 #include "tools/framework/RecordVpt.h"
@@ -83,6 +84,42 @@ public:
         return true;
     }
 };
+
+// Every link IterHnd hands out from the first, empty ones included.
+inline std::vector<const HndLeg*> HandedHnds(const Tool<double>& t) {
+    SSlave<HndLeg> link;
+    Vec3<int> id;
+    std::vector<const HndLeg*> out;
+    while (t.IterHnd(link, id, 0))
+        out.push_back(link.Get());
+    return out;
+}
+
+// The handles among them.
+inline int CountHnds(const Tool<double>& t) {
+    int n = 0;
+    for (const HndLeg* h : HandedHnds(t))
+        n += h != nullptr;
+    return n;
+}
+
+// An outline drawn in col: something drawn, lines exactly when solid, and
+// every end of every primitive on the plane of cs (within tol), handed as an
+// offset from cs.O to check. False when nothing was drawn.
+template <class F>
+bool ExpectOutline(const RecordVpt& vpt, int col, bool dotted, const CSys<double>& cs, double tol, F check) {
+    EXPECT_FALSE(vpt.prims.empty());
+    EXPECT_EQ(vpt.CountOf(e_VptPrim::Line) == 0, dotted);
+    for (const VptPrim& p : vpt.prims) {
+        EXPECT_EQ(p.col, col);
+        for (int e = 0; e < (p.kind == e_VptPrim::Line ? 2 : 1); ++e) {
+            const Vec3<double> d = (e == 0 ? p.a : p.b) - cs.O;
+            EXPECT_NEAR(d.Dot(cs.K), 0, tol);
+            check(d);
+        }
+    }
+    return !vpt.prims.empty();
+}
 
 // The ground plane X-Z, K up along y (the default frame).
 inline CSys<double> GroundFrame() {
