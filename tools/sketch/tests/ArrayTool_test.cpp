@@ -21,15 +21,7 @@ namespace {
 using V3 = Vec3<double>;
 using fwtest::ExpectV3;
 
-struct ArrayFixture : ::testing::Test {
-    sketchtest::SketchView view;
-    sketchtest::SnapScene scene;
-
-    void FixedUcs(const CSys<double>& cs) {
-        view.tree.SetSnapInt(SnapOpt::kMode, 2);
-        scene.ucs.RCSysM() = cs;
-        scene.ucs.SetPAxis(6);
-    }
+struct ArrayFixture : sketchtest::SnapFixture {
     BEvent& At(const V3& p) { return view.At(p); }
     void Click(ArrayTool& t, const V3& p) {
         ASSERT_EQ(t.MouseDown(At(p), scene), kMouseFirstClick);
@@ -49,7 +41,6 @@ struct ArrayFixture : ::testing::Test {
         static_cast<DblCell*>(t.GetTagM(tag)->GetDirt())->m_val = v;
         t.Refresh();
     }
-    V3 ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
 };
 
 // The handles handed out, after checking that all six slots were.

@@ -192,20 +192,30 @@ public:
     }
 };
 
-// A sketch tool driven through its mouse protocol on a fixed work plane: the
-// ground, or an oblique plane at a tiny, unit or huge scale by round.
-struct PlaneFixture : ::testing::Test {
-    using V3 = Vec3<double>;
-
+// A view over a scene with the test snap engine.
+struct SnapFixture : ::testing::Test {
     SketchView view;
     SnapScene scene;
-    CSys<double> u;
-    double scale = 1;
 
+    // A fixed work UCS (mode 2) taken from the scene's.
     void FixedUcs(const CSys<double>& cs) {
         view.tree.SetSnapInt(SnapOpt::kMode, 2);
         scene.ucs.RCSysM() = cs;
         scene.ucs.SetPAxis(6);
+    }
+    Vec3<double> ButtonMiddle(const UcsBut& b) { return view.ButtonMiddle(b); }
+};
+
+// A sketch tool driven through its mouse protocol on a fixed work plane: the
+// ground, or an oblique plane at a tiny, unit or huge scale by round.
+struct PlaneFixture : SnapFixture {
+    using V3 = Vec3<double>;
+
+    CSys<double> u;
+    double scale = 1;
+
+    void FixedUcs(const CSys<double>& cs) {
+        SnapFixture::FixedUcs(cs);
         u = cs;
     }
     void Ground() {
