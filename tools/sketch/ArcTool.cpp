@@ -258,13 +258,17 @@ void ArcTool::RefreshMode() {
     RefreshAngle();
 }
 
+bool ArcTool::RefreshSizeTag(int tag, CSys<double>& cs) {
+    Tag* t = SizeTag(tag);
+    if (!IsPhased() || !t || !t->IsDirty())
+        return false;
+    t->Refresh();
+    return CalcFreshToolCsys(cs);
+}
+
 void ArcTool::RefreshRadius() {
-    Tag* tag = SizeTag(ArcToolSize::kRadius);
-    if (!IsPhased() || !tag || !tag->IsDirty())
-        return;
-    tag->Refresh();
     CSys<double> cs;
-    if (!CalcFreshToolCsys(cs))
+    if (!RefreshSizeTag(ArcToolSize::kRadius, cs))
         return;
     const double r = Radius(), a = Angle();
     const V3 c = m_hnds[kCentre].Get() ? PosOf(kCentre) : cs.O;
@@ -282,12 +286,8 @@ void ArcTool::RefreshRadius() {
 }
 
 void ArcTool::RefreshAngle() {
-    Tag* tag = SizeTag(ArcToolSize::kAngle);
-    if (!IsPhased() || !tag || !tag->IsDirty())
-        return;
-    tag->Refresh();
     CSys<double> cs;
-    if (!CalcFreshToolCsys(cs))
+    if (!RefreshSizeTag(ArcToolSize::kAngle, cs))
         return;
     const double a = Angle();
     const auto turned = [&](int slot, double by) {

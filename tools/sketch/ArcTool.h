@@ -127,4 +127,7 @@ protected:
     // the linked ones so that the handles stay where they are.
     void SetSize(int tag, double v, bool own);
     Tag* SizeTag(int tag);
+    // A dirty "Radius" or "Angle" of a phased tool refreshed, then the fresh
+    // tool system in cs; false when there is nothing to move.
+    bool RefreshSizeTag(int tag, CSys<double>& cs);
 };
