@@ -20,6 +20,32 @@ inline constexpr T Big() {
     return std::numeric_limits<T>::max();
 }
 
+// A point added to a 2D or 3D box: an unset box becomes the point.
+template <class B, class P>
+inline B& AddPnt(B& box, const P& p) {
+    if (box.set) {
+        box.AddPntFast(p);
+    } else {
+        box.set = true;
+        box.min = box.max = p;
+    }
+    return box;
+}
+
+// A box added to another: an unset one takes b whole, set flag included;
+// b's flag is not looked at once box is set.
+template <class B>
+inline B& AddBox(B& box, const B& b) {
+    if (box.set) {
+        box.AddBoxFast(b);
+    } else {
+        box.min = b.min;
+        box.max = b.max;
+        box.set = b.set;
+    }
+    return box;
+}
+
 }  // namespace box_detail
 
 // Position of a point record: a bare vector, or a plain record that begins
@@ -108,25 +134,8 @@ public:
         max = Vec2<T>(-box_detail::Big<T>(), -box_detail::Big<T>());
     }
 
-    Box2& operator+=(const Vec2<T>& p) {
-        if (set) {
-            AddPntFast(p);
-        } else {
-            set = true;
-            min = max = p;
-        }
-        return *this;
-    }
-    Box2& operator+=(const Box2& b) {
-        if (set) {
-            AddBoxFast(b);
-        } else {
-            min = b.min;
-            max = b.max;
-            set = b.set;
-        }
-        return *this;
-    }
+    Box2& operator+=(const Vec2<T>& p) { return box_detail::AddPnt(*this, p); }
+    Box2& operator+=(const Box2& b) { return box_detail::AddBox(*this, b); }
     void AddPntFast(const Vec2<T>& p) {
         max.x = p.x > max.x ? p.x : max.x;
         min.x = p.x < min.x ? p.x : min.x;
@@ -308,26 +317,8 @@ public:
         max = Vec3<T>(-b, -b, -b);
     }
 
-    Box3& operator+=(const Vec3<T>& p) {
-        if (set) {
-            AddPntFast(p);
-        } else {
-            set = true;
-            min = max = p;
-        }
-        return *this;
-    }
-    // The other box's set flag is not looked at once this box is set.
-    Box3& operator+=(const Box3& b) {
-        if (set) {
-            AddBoxFast(b);
-        } else {
-            min = b.min;
-            max = b.max;
-            set = b.set;
-        }
-        return *this;
-    }
+    Box3& operator+=(const Vec3<T>& p) { return box_detail::AddPnt(*this, p); }
+    Box3& operator+=(const Box3& b) { return box_detail::AddBox(*this, b); }
     // Written as selects so that the compiler emits min/max instructions; a
     // NaN component never replaces a corner.
     void AddPntFast(const Vec3<T>& p) {

@@ -100,49 +100,6 @@ constexpr OptKind OptKindOf() {
         return OptKind::Other;
 }
 
-// A number of any plain value cell, value form; an IntCell, BoolCell,
-// DblCell, DistCell (metres) or AngleCell (radians).
-template <class T>
-constexpr OptRow OptVal(const char* name, double v) {
-    static_assert(OptKindOf<T>() == OptKind::Int || OptKindOf<T>() == OptKind::Bool ||
-                  OptKindOf<T>() == OptKind::Dbl);
-    OptRow r;
-    r.name = name;
-    r.make = &OptMakeCell<T>;
-    r.key = T::kCellKey;
-    r.kind = OptKindOf<T>();
-    r.form = OptForm::Value;
-    r.hasIni = true;
-    r.ini = v;
-    r.def = v;
-    return r;
-}
-
-// An enumeration item, item form.
-template <class T>
-constexpr OptRow OptItem(const char* name, int item) {
-    static_assert(OptKindOf<T>() == OptKind::Enum);
-    OptRow r;
-    r.name = name;
-    r.make = &OptMakeCell<T>;
-    r.key = T::kCellKey;
-    r.kind = OptKind::Enum;
-    r.form = OptForm::Item;
-    r.hasIni = true;
-    r.ini = item;
-    r.def = item;
-    return r;
-}
-
-// An enumeration item whose reset wraps the default by the item count.
-template <class T>
-constexpr OptRow OptWrapItem(const char* name, int item, int def) {
-    OptRow r = OptItem<T>(name, item);
-    r.form = OptForm::WrapItem;
-    r.def = def;
-    return r;
-}
-
 // A cell created empty and never written by a reset (texts, materials).
 template <class T>
 constexpr OptRow OptKeep(const char* name) {
@@ -152,6 +109,43 @@ constexpr OptRow OptKeep(const char* name) {
     r.key = T::kCellKey;
     r.kind = OptKindOf<T>();
     r.form = OptForm::Keep;
+    return r;
+}
+
+// A cell created with v, which is also its default, written by a reset in
+// form.
+template <class T>
+constexpr OptRow OptIniRow(const char* name, OptForm form, double v) {
+    OptRow r = OptKeep<T>(name);
+    r.form = form;
+    r.hasIni = true;
+    r.ini = v;
+    r.def = v;
+    return r;
+}
+
+// A number of any plain value cell, value form; an IntCell, BoolCell,
+// DblCell, DistCell (metres) or AngleCell (radians).
+template <class T>
+constexpr OptRow OptVal(const char* name, double v) {
+    static_assert(OptKindOf<T>() == OptKind::Int || OptKindOf<T>() == OptKind::Bool ||
+                  OptKindOf<T>() == OptKind::Dbl);
+    return OptIniRow<T>(name, OptForm::Value, v);
+}
+
+// An enumeration item, item form.
+template <class T>
+constexpr OptRow OptItem(const char* name, int item) {
+    static_assert(OptKindOf<T>() == OptKind::Enum);
+    return OptIniRow<T>(name, OptForm::Item, item);
+}
+
+// An enumeration item whose reset wraps the default by the item count.
+template <class T>
+constexpr OptRow OptWrapItem(const char* name, int item, int def) {
+    OptRow r = OptItem<T>(name, item);
+    r.form = OptForm::WrapItem;
+    r.def = def;
     return r;
 }
 

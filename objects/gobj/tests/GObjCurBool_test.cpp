@@ -166,6 +166,12 @@ struct Fixture : ::testing::Test {
         scene.Put(old);
         ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
     }
+    // The same, with the layer's loops as obj reads them.
+    void Layer(GObj& obj, std::initializer_list<void (*)(Curs&, const CSys<double>&, double)> shapes,
+               Curs& loops) {
+        Layer(obj, shapes);
+        LayerLoops(loops, obj, cs, kTol);
+    }
 };
 
 TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
@@ -190,10 +196,8 @@ TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
 
 TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNothing) {
     GObj obj(scene);
-    Layer(obj, {Rect02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
+    Curs loops, add;
+    Layer(obj, {Rect02}, loops);
     Rect13(add, cs, 1);
     scene.refuse = true;
     EXPECT_FALSE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
@@ -215,10 +219,8 @@ TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNoth
 
 TEST_F(Fixture, AddedOverlappingRectangleGivesOneOutlineOfPiecesSharingTheirEnds) {
     GObj obj(scene);
-    Layer(obj, {Rect02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
+    Curs loops, add;
+    Layer(obj, {Rect02}, loops);
     Rect13(add, cs, 1);
     ASSERT_TRUE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     EXPECT_EQ(scene.removed, std::vector<int>{0});
@@ -244,10 +246,8 @@ TEST_F(Fixture, SidesSharedWithTheNewShapeStayWhereTheyBoundTheResult) {
     GObj obj(scene);
     // An L: the new square [1,2]x[-1,1] shares the old bar's right side
     // and part of its top.
-    Layer(obj, {Bar02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
+    Curs loops, add;
+    Layer(obj, {Bar02}, loops);
     AddRect(add, cs, 1, -1, 2, 1);
     ASSERT_TRUE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     Curs after;
@@ -292,9 +292,8 @@ TEST_F(Fixture, PieceCommonToOldAndNewIsWrittenOnce) {
     // A line along the old square's bottom, longer at both ends: its
     // middle equals the old side.
     GObj obj(scene);
-    Layer(obj, {Unit});
     Curs loops, add, out;
-    LayerLoops(loops, obj, cs, kTol);
+    Layer(obj, {Unit}, loops);
     add.AddLine(V(-1, 0, 0), V(2, 0, 0), -1, 1);
     DynamicArray<int> affected;
     obj.RT_CURS_bool(out, &affected, loops, add, e_RTBOOL_Int, kTol, cs, nullptr);

@@ -22,6 +22,20 @@ bool Write(GObj& o, e_RTBOOL mode, GObj* bg, int reduce = 0, bool flat = false) 
     return o.WriteLegacy(mode, flat, 1e-3, reduce, bg, CSys<double>(), false, 1e-6, nullptr);
 }
 
+// The background box [0, 2]^3 and the tool box [1, 3]^3, each in its scene.
+void TwoBoxes(CoreScene& bs, CoreScene& ts) {
+    bs.Box(V(0, 0, 0), V(2, 2, 2));
+    bs.Users();
+    ts.Box(V(1, 1, 1), V(3, 3, 3));
+    ts.Users();
+}
+
+// The background read as volumes, the tool as faces.
+void ReadBoth(GObj& bg, GObj& tool) {
+    ASSERT_TRUE(bg.AllocVolumesUV(false, false));
+    ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
+}
+
 TEST(GObjWrite, PlainWriteMakesEveryPointAnew) {
     CoreScene s;
     s.Box(V(0, 0, 0), V(1, 1, 1));
@@ -65,13 +79,9 @@ TEST(GObjWrite, SolidBooleanKeepsTheHandVolume) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " reduce " << c.reduce);
         CoreScene bs, ts;
-        bs.Box(V(0, 0, 0), V(2, 2, 2));
-        bs.Users();
-        ts.Box(V(1, 1, 1), V(3, 3, 3));
-        ts.Users();
+        TwoBoxes(bs, ts);
         GObj bg(bs), tool(ts);
-        ASSERT_TRUE(bg.AllocVolumesUV(false, false));
-        ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
+        ASSERT_NO_FATAL_FAILURE(ReadBoth(bg, tool));
         ASSERT_TRUE(Write(tool, c.mode, &bg, c.reduce));
 
         // The tool's own set gets nothing.
@@ -98,13 +108,9 @@ TEST(GObjWrite, SolidBooleanKeepsTheHandVolume) {
 // the tool's six (three of them cut) become one face each.
 TEST(GObjWrite, ReduceMergesTheUnionsPieces) {
     CoreScene bs, ts;
-    bs.Box(V(0, 0, 0), V(2, 2, 2));
-    bs.Users();
-    ts.Box(V(1, 1, 1), V(3, 3, 3));
-    ts.Users();
+    TwoBoxes(bs, ts);
     GObj bg(bs), tool(ts);
-    ASSERT_TRUE(bg.AllocVolumesUV(false, false));
-    ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
+    ASSERT_NO_FATAL_FAILURE(ReadBoth(bg, tool));
     ASSERT_TRUE(Write(tool, e_RTBOOL_Add, &bg, 1));
     EXPECT_EQ(bs.written.size(), 9u);
     EXPECT_EQ(bs.removed.size(), 3u);
@@ -149,14 +155,10 @@ TEST(GObjWrite, FailuresRemoveNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CoreScene bs, ts;
-        bs.Box(V(0, 0, 0), V(2, 2, 2));
-        bs.Users();
-        ts.Box(V(1, 1, 1), V(3, 3, 3));
-        ts.Users();
+        TwoBoxes(bs, ts);
         bs.refuse = ts.refuse = c.refuse;
         GObj bg(bs), tool(ts);
-        ASSERT_TRUE(bg.AllocVolumesUV(false, false));
-        ASSERT_TRUE(tool.Alloc(f_ObjAlloc_Polys));
+        ASSERT_NO_FATAL_FAILURE(ReadBoth(bg, tool));
         EXPECT_FALSE(Write(tool, c.mode, c.background ? &bg : nullptr, 0, c.flat));
         EXPECT_TRUE(bs.removed.empty());
         EXPECT_TRUE(bs.written.empty());

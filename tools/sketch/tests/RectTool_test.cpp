@@ -60,15 +60,10 @@ TEST_F(RectFixture, TagsDefaultsAndHandleOrder) {
     Bind(t);
     SetMode(t, RectTool::kModeRot);
     Click(t, V3(1, 0, 1));
-    const HndLeg* want[] = {t.HndAt(0), t.HndAt(1), nullptr,    nullptr,        t.HndAt(4),   t.HndAt(5),
-                            t.HndAt(6), t.HndAt(7), t.HndAt(8), t.OriginHndM(), t.DepthHndM()};
-    SSlave<HndLeg> link;
-    Vec3<int> id;
-    for (const HndLeg* w : want) {
-        ASSERT_TRUE(t.IterHnd(link, id, 0));
-        EXPECT_EQ(link.Get(), w);
-    }
-    EXPECT_FALSE(t.IterHnd(link, id, 0));
+    const std::vector<const HndLeg*> want = {t.HndAt(0), t.HndAt(1),     nullptr,      nullptr,
+                                             t.HndAt(4), t.HndAt(5),     t.HndAt(6),   t.HndAt(7),
+                                             t.HndAt(8), t.OriginHndM(), t.DepthHndM()};
+    EXPECT_EQ(sketchtest::HandedHnds(t), want);
     EXPECT_EQ(t.PivotHnd(), t.HndAt(RectTool::kPivot));
     t.Reset();
     EXPECT_EQ(t.HndAt(RectTool::kC0), nullptr);
