@@ -24,6 +24,8 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/modify/MeasureTools.h"
+#include "servers/modify/ModifyTools.h"
 
 static const HostTagInfo kTagsPoint[] = KEMDO_TAGS("Point", "Primitives", "Point");
 static const HostTagInfo kTagsLine[] = KEMDO_TAGS("Line", "Primitives", "Line");
@@ -70,6 +72,8 @@ static const HostTagInfo kTagsLineStair[] = KEMDO_TAGS("Line Stair", "Stair", "L
 static const HostTagInfo kTagsRectStair[] = KEMDO_TAGS("Rect Stair", "Stair", "Rect Stair");
 static const HostTagInfo kTagsArcStair[] = KEMDO_TAGS("Arc Stair", "Stair", "Arc Stair");
 static const HostTagInfo kTagsSpiralStair[] = KEMDO_TAGS("Spiral Stair", "Stair", "Spiral Stair");
+
+static const HostTagInfo kTagsMove[] = KEMDO_TAGS("Move snap", "Modify", "Move snap");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -124,6 +128,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSface", Activate_q_UCSface, kTagsUcsFace},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSMagnetTool", Activate_q_UCSMagnetTool,
      kTagsUcsMagnet},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MoveTool", Activate_q_MoveTool, kTagsMove},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2,
      kTagsNurbCurveType2},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbSurfaceType", Activate_q_NurbSurfaceType,
