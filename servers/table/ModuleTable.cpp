@@ -77,6 +77,8 @@ static const HostTagInfo kTagsMove[] = KEMDO_TAGS("Move snap", "Modify", "Move s
 static const HostTagInfo kTagsRot[] = KEMDO_TAGS("Rotate snap", "Modify", "Rotate snap");
 static const HostTagInfo kTagsScale[] = KEMDO_TAGS("Scale snap", "Modify", "Scale snap");
 static const HostTagInfo kTagsMirror[] = KEMDO_TAGS_POL("Mirror snap", "Modify", "Mirror snap");
+static const HostTagInfo kTagsDistance[] = KEMDO_TAGS("Distance", "Dimensions", "Distance");
+static const HostTagInfo kTagsAngle[] = KEMDO_TAGS("Angle", "Dimensions", "Angle");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -135,6 +137,8 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RotTool", Activate_q_RotTool, kTagsRot},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ScaleTool", Activate_q_ScaleTool, kTagsScale},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MirrorTool", Activate_q_MirrorTool, kTagsMirror},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "DistanceTool", Activate_q_DistanceTool, kTagsDistance},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AngleTool", Activate_q_AngleTool, kTagsAngle},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2,
      kTagsNurbCurveType2},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbSurfaceType", Activate_q_NurbSurfaceType,
