@@ -79,6 +79,10 @@ static const HostTagInfo kTagsScale[] = KEMDO_TAGS("Scale snap", "Modify", "Scal
 static const HostTagInfo kTagsMirror[] = KEMDO_TAGS_POL("Mirror snap", "Modify", "Mirror snap");
 static const HostTagInfo kTagsDistance[] = KEMDO_TAGS("Distance", "Dimensions", "Distance");
 static const HostTagInfo kTagsAngle[] = KEMDO_TAGS("Angle", "Dimensions", "Angle");
+static const HostTagInfo kTagsArea[] = KEMDO_TAGS("Area", "Dimensions", "Area");
+static const HostTagInfo kTagsVolume[] = KEMDO_TAGS("Volume", "Dimensions", "Volume");
+static const HostTagInfo kTagsAreaVolume[] = KEMDO_TAGS_POL("AreaVolume", "Dimensions", "AreaVolume");
+static const HostTagInfo kTagsLength[] = KEMDO_TAGS_POL("Length", "Dimensions", "Length");
 
 // Rows are added as their servers are built, in the host's table order.
 const HostServerRecord g_server_table[] = {
@@ -139,6 +143,10 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MirrorTool", Activate_q_MirrorTool, kTagsMirror},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "DistanceTool", Activate_q_DistanceTool, kTagsDistance},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AngleTool", Activate_q_AngleTool, kTagsAngle},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AreaTool", Activate_q_AreaTool, kTagsArea},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "VolumeTool", Activate_q_VolumeTool, kTagsVolume},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "AreaVolume", Activate_q_AreaVolume, kTagsAreaVolume},
+    {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "Length", Activate_q_Length, kTagsLength},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbCurveType2", Activate_q_NurbCurveType2,
      kTagsNurbCurveType2},
     {HOST_CLASS_POLYGON_HANDLER, KEMDO_SERVER_PREFIX "NurbSurfaceType", Activate_q_NurbSurfaceType,
