@@ -77,6 +77,9 @@ static const HostTagInfo kTagsMove[] = KEMDO_TAGS("Move snap", "Modify", "Move s
 static const HostTagInfo kTagsRot[] = KEMDO_TAGS("Rotate snap", "Modify", "Rotate snap");
 static const HostTagInfo kTagsScale[] = KEMDO_TAGS("Scale snap", "Modify", "Scale snap");
 static const HostTagInfo kTagsMirror[] = KEMDO_TAGS_POL("Mirror snap", "Modify", "Mirror snap");
+static const HostTagInfo kTagsVectorClone[] = KEMDO_TAGS("Vector Clone", "Clone", "Vector Clone");
+static const HostTagInfo kTagsRadialClone[] = KEMDO_TAGS("Radial Clone", "Clone", "Radial Clone");
+static const HostTagInfo kTagsArrayClone[] = KEMDO_TAGS("Array Clone", "Clone", "Array Clone");
 static const HostTagInfo kTagsDistance[] = KEMDO_TAGS("Distance", "Dimensions", "Distance");
 static const HostTagInfo kTagsAngle[] = KEMDO_TAGS("Angle", "Dimensions", "Angle");
 static const HostTagInfo kTagsArea[] = KEMDO_TAGS("Area", "Dimensions", "Area");
@@ -141,6 +144,9 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RotTool", Activate_q_RotTool, kTagsRot},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ScaleTool", Activate_q_ScaleTool, kTagsScale},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MirrorTool", Activate_q_MirrorTool, kTagsMirror},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "VectorClone", Activate_VectorClone, kTagsVectorClone},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RadialClone", Activate_RadialClone, kTagsRadialClone},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArrayClone", Activate_ArrayClone, kTagsArrayClone},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "DistanceTool", Activate_q_DistanceTool, kTagsDistance},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AngleTool", Activate_q_AngleTool, kTagsAngle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AreaTool", Activate_q_AreaTool, kTagsArea},
