@@ -74,6 +74,7 @@ static const HostTagInfo kTagsArcStair[] = KEMDO_TAGS("Arc Stair", "Stair", "Arc
 static const HostTagInfo kTagsSpiralStair[] = KEMDO_TAGS("Spiral Stair", "Stair", "Spiral Stair");
 
 static const HostTagInfo kTagsMove[] = KEMDO_TAGS("Move snap", "Modify", "Move snap");
+static const HostTagInfo kTagsDrag[] = KEMDO_TAGS("Drag & Weight", "Modify", "Drag & Weight");
 static const HostTagInfo kTagsRot[] = KEMDO_TAGS("Rotate snap", "Modify", "Rotate snap");
 static const HostTagInfo kTagsScale[] = KEMDO_TAGS("Scale snap", "Modify", "Scale snap");
 static const HostTagInfo kTagsMirror[] = KEMDO_TAGS_POL("Mirror snap", "Modify", "Mirror snap");
@@ -141,6 +142,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSMagnetTool", Activate_q_UCSMagnetTool,
      kTagsUcsMagnet},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MoveTool", Activate_q_MoveTool, kTagsMove},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "Drag", Activate_Drag, kTagsDrag},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RotTool", Activate_q_RotTool, kTagsRot},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ScaleTool", Activate_q_ScaleTool, kTagsScale},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MirrorTool", Activate_q_MirrorTool, kTagsMirror},
