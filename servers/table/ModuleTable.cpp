@@ -73,6 +73,7 @@ static const HostTagInfo kTagsRectStair[] = KEMDO_TAGS("Rect Stair", "Stair", "R
 static const HostTagInfo kTagsArcStair[] = KEMDO_TAGS("Arc Stair", "Stair", "Arc Stair");
 static const HostTagInfo kTagsSpiralStair[] = KEMDO_TAGS("Spiral Stair", "Stair", "Spiral Stair");
 
+static const HostTagInfo kTagsLineMagnet[] = KEMDO_TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet");
 static const HostTagInfo kTagsMove[] = KEMDO_TAGS("Move snap", "Modify", "Move snap");
 static const HostTagInfo kTagsDrag[] = KEMDO_TAGS("Drag & Weight", "Modify", "Drag & Weight");
 static const HostTagInfo kTagsRot[] = KEMDO_TAGS("Rotate snap", "Modify", "Rotate snap");
@@ -139,6 +140,8 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCSoff", Activate_q_UCSoff, kTagsUcsOff},
     {HOST_CLASS_COMMAND_SEQUENCE, KEMDO_SERVER_PREFIX "UCS3pnt", Activate_q_UCS3pnt, kTagsUcs3pnt},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSface", Activate_q_UCSface, kTagsUcsFace},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "LineMagnetTool", Activate_q_LineMagnetTool,
+     kTagsLineMagnet},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "UCSMagnetTool", Activate_q_UCSMagnetTool,
      kTagsUcsMagnet},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "MoveTool", Activate_q_MoveTool, kTagsMove},
