@@ -82,6 +82,7 @@ static const HostTagInfo kTagsMirror[] = KEMDO_TAGS_POL("Mirror snap", "Modify",
 static const HostTagInfo kTagsVectorClone[] = KEMDO_TAGS("Vector Clone", "Clone", "Vector Clone");
 static const HostTagInfo kTagsRadialClone[] = KEMDO_TAGS("Radial Clone", "Clone", "Radial Clone");
 static const HostTagInfo kTagsArrayClone[] = KEMDO_TAGS("Array Clone", "Clone", "Array Clone");
+static const HostTagInfo kTagsAnalyze[] = KEMDO_TAGS_POL("Analyze", "Analyze", "Analyze");
 static const HostTagInfo kTagsDistance[] = KEMDO_TAGS("Distance", "Dimensions", "Distance");
 static const HostTagInfo kTagsAngle[] = KEMDO_TAGS("Angle", "Dimensions", "Angle");
 static const HostTagInfo kTagsArea[] = KEMDO_TAGS("Area", "Dimensions", "Area");
@@ -152,6 +153,7 @@ const HostServerRecord g_server_table[] = {
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "VectorClone", Activate_VectorClone, kTagsVectorClone},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "RadialClone", Activate_RadialClone, kTagsRadialClone},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "ArrayClone", Activate_ArrayClone, kTagsArrayClone},
+    {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AnalyzeTool", Activate_q_AnalyzeTool, kTagsAnalyze},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "DistanceTool", Activate_q_DistanceTool, kTagsDistance},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AngleTool", Activate_q_AngleTool, kTagsAngle},
     {HOST_CLASS_MESH_EDIT_TOOL, KEMDO_SERVER_PREFIX "AreaTool", Activate_q_AreaTool, kTagsArea},
