@@ -68,4 +68,17 @@ TEST(MeasureScript, NothingWrittenWhenOffOrMissed) {
     EXPECT_FALSE(Has(out, "message")) << out;
 }
 
+// "flip side" swaps the vector's ends through the record the panel keeps
+// on the button: the dimension then runs from the second click to the first.
+TEST(MeasureScript, FlipSideSwapsTheEnds) {
+    const std::string out = headless_test::RunFresh(
+        KEMDO_MODULE, "measure", "flip",
+        "object M\nlayer 1\nactivate DistanceTool\ntool build\ntool down 0 0 0 axis 1\n"
+        "tool down 2 0 1 axis 1\npanel press \"flip side\"\ntool build\ntool end keep\ndump\n");
+    const std::string dump = LastDump(out);
+    EXPECT_TRUE(Has(dump, "point 0: layer 1 (2 0 1)")) << out;
+    EXPECT_TRUE(Has(dump, "point 1: layer 1 (0 0 0)")) << out;
+    EXPECT_TRUE(Has(dump, "polygon 0: QDIM layer 1 surface \"Dimension\" points 0 1")) << out;
+}
+
 }  // namespace MeasureScriptTest

@@ -4,6 +4,7 @@
 #include "options/Opt.h"
 #include "servers/modify/ModifyShared.h"
 #include "tools/framework/HndLeg.h"
+#include "tools/sketch/VectorTool.h"
 #include "tools/sketch/cs/CsTool.h"
 
 namespace modpanel {
@@ -37,6 +38,19 @@ bool HndUcsSet(const CsTool& t, const void* value, Vec3<double>& out, bool& plac
         out = Vec3<double>(w[0], w[1], w[2]);
         placed = true;
     }
+    return true;
+}
+
+void* OffsetGet(VectorTool& t) {
+    const Vec3<double>* v = t.CalcOffsetVecMP();
+    return v ? Dbl3Out(&v->x) : nullptr;
+}
+
+bool OffsetSet(VectorTool& t, const void* value) {
+    double xyz[3];
+    if (!Dbl3In(value, xyz))
+        return false;
+    t.ChangeOffset(Vec3<double>(xyz[0], xyz[1], xyz[2]));
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 class CsTool;
 class HndLeg;
+class VectorTool;
 
 namespace modpanel {
 
@@ -23,6 +24,11 @@ void* HndUcsGet(const CsTool& t, const HndLeg* h);
 // is not finite (refused), true with placed false when there is no work
 // UCS to take it through.
 bool HndUcsSet(const CsTool& t, const void* value, Vec3<double>& out, bool& placed);
+
+// The vector from a vector sketcher's pivot to its direction point (null
+// without both or a length), and a typed one moving the direction point.
+void* OffsetGet(VectorTool& t);
+bool OffsetSet(VectorTool& t, const void* value);
 
 // "Count" of the sketcher's clone sub-cell while it clones ("Enabled" and
 // "Cloned"), and "ModifySegFull" in the same state; null otherwise.

@@ -9,6 +9,8 @@
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/drawing/ModifyOpt.h"
+#include "tools/sketch/TagValues.h"
+#include "tools/sketch/cs/CsTool.h"
 
 namespace modsrv {
 
@@ -52,6 +54,17 @@ void SetLegDbl(int at, double v) {
 
 bool IsFiniteVec(const Vec3<double>& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+void EnableClones(CsTool& t, Tag* count) {
+    CsCloned* c = t.CloneM();
+    if (!c)
+        return;
+    SetIntDirt(*c, CsCloned::kEnabled, 1);
+    if (!count)
+        return;
+    SetIntDirt(*c, CsCloned::kCloned, 1);
+    c->GetTagTM(CsCloned::kCount)->ConnectOptRecur(*count);
 }
 
 void TellCopyLimit(double copies) {

@@ -7,6 +7,7 @@
 
 #include "foundation/Vec.h"
 
+class CsTool;
 class LwElements;
 class ModifyOpt;
 class Tag;
@@ -33,6 +34,10 @@ double LegDbl(int at);
 void SetLegDbl(int at, double v);
 
 bool IsFiniteVec(const Vec3<double>& v);
+
+// The sketcher's clone sub-cell enabled (Shift at the first click makes it
+// clone); with count, cloning always, "Count" bound to that option tag.
+void EnableClones(CsTool& t, Tag* count);
 
 // A copy count the element set refuses (past its copy limit): nothing was
 // written, and the user is told so.

@@ -31,14 +31,7 @@ st_MoveData::st_MoveData(LwViewport& vpt, const LwToolShape& shape, bool alwaysC
     VectorTool& v = Vec();
     v.ChangeMode(VectorTool::kModeMove);
     v.IniDefBut();
-    CsCloned* c = v.CloneM();
-    if (c)
-        SetIntDirt(*c, CsCloned::kEnabled, 1);
-    if (c && alwaysClone) {
-        SetIntDirt(*c, CsCloned::kCloned, 1);
-        if (Tag* count = RootOptTag(Opt::kVectorCloneCount))
-            c->GetTagTM(CsCloned::kCount)->ConnectOptRecur(*count);
-    }
+    modsrv::EnableClones(v, alwaysClone ? RootOptTag(Opt::kVectorCloneCount) : nullptr);
     FocusTool();
 }
 

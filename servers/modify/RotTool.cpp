@@ -41,14 +41,7 @@ st_RotData::st_RotData(LwViewport& vpt, const LwToolShape& shape, bool radial)
         if (Tag* t = RadialTag(RadialCloneOpt::kDepth))
             a.GetTagTM(CsTool::kDepth)->ConnectOptRecur(*t);
     }
-    if (CsCloned* c = a.CloneM()) {
-        SetIntDirt(*c, CsCloned::kEnabled, 1);
-        if (radial) {
-            SetIntDirt(*c, CsCloned::kCloned, 1);
-            if (Tag* t = RadialTag(RadialCloneOpt::kCount))
-                c->GetTagTM(CsCloned::kCount)->ConnectOptRecur(*t);
-        }
-    }
+    modsrv::EnableClones(a, radial ? RadialTag(RadialCloneOpt::kCount) : nullptr);
     FocusTool();
 }
 

@@ -70,10 +70,8 @@ void* GetDistance(void* inst, uint32_t vid) {
         switch (vid) {
             case kCtlSketchColor:
                 return measure::ColourGet();
-            case kCtlOffset: {
-                const Vec3<double>* v = t.CalcOffsetVecMP();
-                return v ? Dbl3Out(&v->x) : nullptr;
-            }
+            case kCtlOffset:
+                return modpanel::OffsetGet(t);
             case kCtlDist:
                 return TagDblOut(t.GetTagM(VectorTool::kDist));
             case kCtlTotal:
@@ -92,16 +90,12 @@ int SetDistance(void* inst, uint32_t vid, void* value) {
     using namespace DimensionPanel;
     return PanelSet<st_DistanceData>(inst, vid, kDistanceTables.controls, [&](st_DistanceData& d) {
         VectorTool& t = d.Vec();
-        double xyz[3];
         double v = 0;
         switch (vid) {
             case kCtlSketchColor:
                 return measure::ColourSet(value);
             case kCtlOffset:
-                if (!Dbl3In(value, xyz))
-                    return false;
-                t.ChangeOffset(Vec3<double>(xyz[0], xyz[1], xyz[2]));
-                return true;
+                return modpanel::OffsetSet(t, value);
             case kCtlDist:
                 return DblIn(value, v) && WriteDbl(t.GetTagM(VectorTool::kDist), v);
             case kCtlTotal:

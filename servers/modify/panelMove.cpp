@@ -66,10 +66,8 @@ void* GetMove(void* inst, uint32_t vid) {
     return PanelGet<st_MoveData>(inst, vid, Controls(inst), [&](st_MoveData& d) -> void* {
         VectorTool& t = d.Vec();
         switch (vid) {
-            case kCtlOffset: {
-                const Vec3<double>* v = t.CalcOffsetVecMP();
-                return v ? Dbl3Out(&v->x) : nullptr;
-            }
+            case kCtlOffset:
+                return OffsetGet(t);
             case kCtlDist:
                 return TagDblOut(t.GetTagM(VectorTool::kDist));
             case kCtlStart:
@@ -94,16 +92,12 @@ int SetMove(void* inst, uint32_t vid, void* value) {
     using namespace MovePanel;
     return PanelSet<st_MoveData>(inst, vid, Controls(inst), [&](st_MoveData& d) {
         VectorTool& t = d.Vec();
-        double xyz[3];
         double v = 0;
         Vec3<double> p;
         bool placed = false;
         switch (vid) {
             case kCtlOffset:
-                if (!Dbl3In(value, xyz))
-                    return false;
-                t.ChangeOffset(Vec3<double>(xyz[0], xyz[1], xyz[2]));
-                return true;
+                return OffsetSet(t, value);
             case kCtlDist:
                 return DblIn(value, v) && WriteDbl(t.GetTagM(VectorTool::kDist), v);
             case kCtlStart:
