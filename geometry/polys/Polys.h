@@ -359,7 +359,7 @@ public:
     // P1)| / 2 and (x0 y1 - x1 y0 + x1 y2 - x2 y1 + x2 y0 - x0 y2) (z0 + z1 +
     // z2) / 6, positive for outward faces of a closed set. Answers whether
     // the faces were closed (no open edge) before the triangulation
-    // (PolysAreaVolume.cpp).
+    // (PolysAnalysis.cpp).
     bool CalcAreaVolume(double& area, double& volume);
     // Faces reachable from start through shared points, breadth first; the
     // slots not reached go to rest when given.
