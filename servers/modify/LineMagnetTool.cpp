@@ -16,9 +16,10 @@ namespace {
 
 LwViewport magnet_down_viewport;
 
-// The faces of the selection only; both topologies without UVs would do,
-// the object reads its own with them.
-constexpr LwToolShape kMagnetShape{.objType = HOST_ID_FACE, .volumes = false, .objTopo = true};
+// The faces of the selection only, with their topology; the end leaves the
+// scene's work UCS as it is.
+constexpr LwToolShape kMagnetShape{
+    .objType = HOST_ID_FACE, .volumes = false, .objTopo = true, .endCopyUcs = false};
 
 // The read positions of the points the last build moved.
 DynamicArray<Vec3<double>> magnet_movedPntPos;
