@@ -318,15 +318,18 @@ void Polys::ExportOrientedPoly(DynamicArray<int>& out, const Pos3& dir, double u
     }
 }
 
-bool Polys::CalcAreaVolume(double& area, double& volume) {
-    const bool closed = IsPolVolumeByEdges();
-    for (int i = 0, n = pols.Count(); i < n; ++i)
-        if (pols[i] && pols[i]->Count() > 3)
-            TriplePolygonUV(i);
+void Polys::CalcAreaVolume(double& area, double& volume) {
     area = 0;
     volume = 0;
+    // One pass: a face of more than three corners leaves its triangles at
+    // the end of the set, where the pass reaches them.
     for (int i = 0; i < pols.Count(); ++i) {
+        PolsReadAhead(pols, i);
         const Pol* p = pols[i];
+        if (p && p->Count() > 3) {
+            TriplePolygonUV(i);
+            continue;
+        }
         if (!p || p->Count() != 3 || !pnts.IsPnt(p->corners[0]) || !pnts.IsPnt(p->corners[1]) ||
             !pnts.IsPnt(p->corners[2]))
             continue;
@@ -337,5 +340,4 @@ bool Polys::CalcAreaVolume(double& area, double& volume) {
         volume +=
             (a.x * b.y - b.x * a.y + b.x * c.y - c.x * b.y + c.x * a.y - a.x * c.y) * (a.z + b.z + c.z) / 6;
     }
-    return closed;
 }

@@ -39,8 +39,10 @@ void AreaVolumeWork(HostModCommand* local) {
     if (GObjGeom* g = obj.Geom())
         for (int i = 0; i < g->vols.objects.Count(); ++i)
             if (CutEdgLeg* group = g->vols.objects[i]) {
+                // Closed or not as read, before the faces become triangles.
+                open = !g->vols.IsObjVolume(i) || open;
                 double a = 0, v = 0;
-                open = !group->CalcAreaVolume(a, v) || open;
+                group->CalcAreaVolume(a, v);
                 area += a;
                 volume += v;
             }
