@@ -37,7 +37,8 @@ std::string ObjText(const HostMesh& mesh, PolygonTypes& types, ObjCounts& counts
     };
     for (ItemId id : mesh.PolyIds()) {
         const MeshPolygon& p = d.polys.at(id);
-        if (p.type == HOST_ID_FACE) {
+        // No module here serves the dimension type: its polygons are plain.
+        if (p.type == HOST_ID_FACE || p.type == HOST_ID_QDIM) {
             if (p.points.empty())
                 continue;
             // A one-point polygon is a point ("p"), which readers count as a

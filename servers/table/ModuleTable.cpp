@@ -24,6 +24,8 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/modify/MeasureTools.h"
+#include "servers/modify/ModifyTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -70,7 +72,23 @@
     F(CMD, "UCSoff", Activate_q_UCSoff, TAGS("UCS off", "UCS", "UCS off")) \
     F(CMD, "UCS3pnt", Activate_q_UCS3pnt, TAGS("UCS 3pnt", "UCS", "UCS 3pnt")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
+    F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
+    F(TOOL, "MoveTool", Activate_q_MoveTool, TAGS("Move snap", "Modify", "Move snap")) \
+    F(TOOL, "Drag", Activate_Drag, TAGS("Drag & Weight", "Modify", "Drag & Weight")) \
+    F(TOOL, "RotTool", Activate_q_RotTool, TAGS("Rotate snap", "Modify", "Rotate snap")) \
+    F(TOOL, "ScaleTool", Activate_q_ScaleTool, TAGS("Scale snap", "Modify", "Scale snap")) \
+    F(TOOL, "MirrorTool", Activate_q_MirrorTool, TAGS_POL("Mirror snap", "Modify", "Mirror snap")) \
+    F(TOOL, "VectorClone", Activate_VectorClone, TAGS("Vector Clone", "Clone", "Vector Clone")) \
+    F(TOOL, "RadialClone", Activate_RadialClone, TAGS("Radial Clone", "Clone", "Radial Clone")) \
+    F(TOOL, "ArrayClone", Activate_ArrayClone, TAGS("Array Clone", "Clone", "Array Clone")) \
+    F(TOOL, "AnalyzeTool", Activate_q_AnalyzeTool, TAGS_POL("Analyze", "Analyze", "Analyze")) \
+    F(TOOL, "DistanceTool", Activate_q_DistanceTool, TAGS("Distance", "Dimensions", "Distance")) \
+    F(TOOL, "AngleTool", Activate_q_AngleTool, TAGS("Angle", "Dimensions", "Angle")) \
+    F(TOOL, "AreaTool", Activate_q_AreaTool, TAGS("Area", "Dimensions", "Area")) \
+    F(TOOL, "VolumeTool", Activate_q_VolumeTool, TAGS("Volume", "Dimensions", "Volume")) \
+    F(CMD, "AreaVolume", Activate_q_AreaVolume, TAGS_POL("AreaVolume", "Dimensions", "AreaVolume")) \
+    F(CMD, "Length", Activate_q_Length, TAGS_POL("Length", "Dimensions", "Length")) \
     F(TYPE, "NurbCurveType2", Activate_q_NurbCurveType2, TAGS_TYPE("NurbCurveType2")) \
     F(TYPE, "NurbSurfaceType", Activate_q_NurbSurfaceType, TAGS_TYPE("NurbSurfaceType")) \
     F(CMD, "Load Nurbs To Lyr", Activate_LoadNurbsToLyr, TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer")) \

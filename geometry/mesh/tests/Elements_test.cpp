@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -314,6 +315,8 @@ TEST(Elements, CopiesRefuseNegativeCountsAndTotalsPastTheBound) {
     const int neg[3] = {1, -1, 0};
     const int huge[3] = {Elements::kMaxCopies, 1, 0};
     const int wide[3] = {1 << 20, 1 << 20, 1 << 20};
+    // Counts whose product of (n + 1) would pass int64 (an option file's).
+    const int most[3] = {INT_MAX, INT_MAX, INT_MAX};
     EXPECT_FALSE(s.Move(V3(1, 0, 0), -1, false));
     EXPECT_FALSE(s.Move(V3(1, 0, 0), Elements::kMaxCopies + 1, false));
     EXPECT_FALSE(s.Rotate(CSys<double>(), 1, 0, -2, false));
@@ -321,6 +324,7 @@ TEST(Elements, CopiesRefuseNegativeCountsAndTotalsPastTheBound) {
     EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), neg, false));
     EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), huge, false));
     EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), wide, false));
+    EXPECT_FALSE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), most, true));
     EXPECT_TRUE(s.ArrayClone(CSys<double>(), V3(1, 1, 1), none, false));
     EXPECT_TRUE(s.written.empty());
     EXPECT_TRUE(s.moves.empty());

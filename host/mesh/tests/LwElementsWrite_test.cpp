@@ -341,6 +341,30 @@ TEST_F(ElemSetWrite, MovedCopiesKeepTheirSourcesKindSurfaceAndVertexMaps) {
     EXPECT_EQ(m.PntOf(m.Pnts()[7])->vals.at(wt)[0], 7);
 }
 
+// The writes the host refuses are counted from BuildBegin on, so a build can
+// drop its edit; a one-point face (a sketch point) is copied like any face.
+TEST_F(ElemSetWrite, RefusedWritesAreCountedFromBuildBegin) {
+    Tri(0);
+    m.AddPol(HOST_ID_FACE, {m.AddPnt(5, 5, 5)});
+    ReadAndBegin();
+    ASSERT_TRUE(set.Move(V3(0, 0, 1), 1, false));
+    EXPECT_EQ(set.refusedWrites, 0);
+    ASSERT_EQ(m.Pols().size(), 4u);
+    EXPECT_EQ(m.PolOf(m.Pols()[3])->pnts.size(), 1u);
+    m.refusePolys = true;
+    ASSERT_TRUE(set.Move(V3(0, 0, 2), 1, false));
+    EXPECT_EQ(set.refusedWrites, 2);
+    m.refusePoints = true;
+    set.BuildBegin(nullptr);
+    EXPECT_EQ(set.refusedWrites, 0);
+    EXPECT_EQ(set.WritePnt(V3(1, 1, 1)), nullptr);
+    set.MovePnt(0, V3(0, 0, 9));
+    EXPECT_EQ(set.refusedWrites, 1);
+    set.readPnts[0] = nullptr;  // a handle the host does not know
+    set.MovePnt(0, V3(0, 0, 9));
+    EXPECT_EQ(set.refusedWrites, 2);
+}
+
 // Lists that are not whole copies of the read points and polygons name
 // no source: nothing is copied from them.
 TEST_F(ElemSetWrite, VertexMapsAreCopiedOnlyForWholeCopies) {
