@@ -139,11 +139,14 @@ void ProcessBridge::Commit(uint64_t bytes, bool overflow) {
         m_event.Signal();
 }
 
-BridgeRead ProcessBridge::BeginRead() {
+BridgeRead ProcessBridge::BeginRead(int waitMs) {
     EndRead();
     if (!IsUsable())
         return {};
-    m_event.Wait();
+    if (waitMs < 0)
+        m_event.Wait();
+    else if (!m_event.WaitFor(waitMs))
+        return {};
     if (!m_mutex.Lock())
         return {};
     const int32_t a = Shared(m_header->front).load(std::memory_order_acquire);

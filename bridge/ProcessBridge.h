@@ -71,10 +71,11 @@ public:
 
     // ---- reader
 
-    // Waits for a publish without time-out, marks the newest slot busy and
-    // returns its view and length. At once with nothing on an unusable end
-    // point.
-    BridgeRead BeginRead();
+    // Waits for a publish (without time-out for waitMs -1, else at most that
+    // many milliseconds), marks the newest slot busy and returns its view and
+    // length. At once with nothing on an unusable end point; nothing after a
+    // wait that timed out.
+    BridgeRead BeginRead(int waitMs = -1);
     // Clears the busy mark BeginRead set.
     void EndRead();
     // Wakes a reader waiting in BeginRead (to stop it); it then finds the
