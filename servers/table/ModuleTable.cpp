@@ -24,6 +24,8 @@
 #include "servers/primitives/PrimDrawTools.h"
 #include "servers/primitives/PrimRectUVTool.h"
 #include "servers/primitives/PrimSolidTools.h"
+#include "servers/vr/ViewerProcess.h"
+#include "servers/vr/VrSend.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -71,6 +73,8 @@
     F(CMD, "UCS3pnt", Activate_q_UCS3pnt, TAGS("UCS 3pnt", "UCS", "UCS 3pnt")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "UCSMagnetTool", Activate_q_UCSMagnetTool, TAGS_POL("UCS Magnet", "FixAnalyze", "UCS Magnet")) \
+    F(CMD, "VR ReStart", Activate_VRReStart, TAGS_ANY("VR ReStart", "VR", "VR ReStart")) \
+    F(CMD, "VR Send", Activate_VRSend, TAGS_POL("VR Send", "VR", "VR Send")) \
     F(TYPE, "NurbCurveType2", Activate_q_NurbCurveType2, TAGS_TYPE("NurbCurveType2")) \
     F(TYPE, "NurbSurfaceType", Activate_q_NurbSurfaceType, TAGS_TYPE("NurbSurfaceType")) \
     F(CMD, "Load Nurbs To Lyr", Activate_LoadNurbsToLyr, TAGS("Load Nurbs To Layer", "IO", "Load Nurbs To Layer")) \

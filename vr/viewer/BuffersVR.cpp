@@ -77,9 +77,10 @@ void MeshBuffer::CopyHostToLocal(VkCommandBuffer cmd, const MeshHead& head) {
 }
 
 void HeadBuffer::Add(const DynamicArray<MeshHead>& heads) {
+    // Grown by what they hold, so that many small payloads stay linear.
     for (const MeshHead& h : heads) {
-        all.Add(h, heads.Count());
-        pending.Add(h, heads.Count());
+        all.Add(h, all.Count() + heads.Count());
+        pending.Add(h, pending.Count() + heads.Count());
     }
     pair.host.Upload(all.Data(), RoundUp(uint64_t(all.Count()) * sizeof(MeshHead), 16), 0);
 }
@@ -130,7 +131,7 @@ void BuffersVR::AddObject(const SceneObjectView& obj) {
         std::cerr << e.what() << "\n";
         return;
     }
-    m_newHeads.Add(head, 16);
+    m_newHeads.Add(head, m_newHeads.Count() + 16);
 }
 
 void BuffersVR::ReceivePayload(const uint8_t* view, uint64_t length) {
