@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The main job on a fresh Debian machine: installs what is missing, builds the
-# plug-in module and the headless host (Release), and runs the sample script,
+# plug-in module, the headless host and the viewer (Release), and runs the
+# sample script,
 # the modelling session, the UCS session (the UCS Magnet and UCS face
 # tools), the primitive tools', the drawing and the solids sessions, then the sessions over the test module, which adds its test tools
 # to the module's commands (snapping, point, chain, vector and angle
-# sketchers, edge tool, dragging, segment and profile tools).
+# sketchers, edge tool, dragging, segment and profile tools). After the VR
+# send session the viewer's reader reads what it sent and compares the counts.
 # Extra arguments name other scripts to run
 # after them; the job fails at the first script that fails. Every OBJ file a
 # script writes is read back with assimp, and the job fails when its vertex
@@ -27,8 +29,9 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 step "configure (Release, $cxx)" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_COMPILER="$cxx" -DSTAVORA_SANITIZE=OFF -DSTAVORA_WERROR="${STAVORA_WERROR:-OFF}" -DSTAVORA_BENCH=OFF "${launcher[@]}"
-step "build (Release module, host and layer links)" \
-  cmake --build "$build" --target kemdo_2025 kemdo_test_module headless_host layer_links -j "${STAVORA_JOBS:-$(nproc)}"
+step "build (Release module, host, viewer and layer links)" \
+  cmake --build "$build" --target kemdo_2025 kemdo_test_module headless_host StavoraVR stavora_xrruntime layer_links \
+  -j "${STAVORA_JOBS:-$(nproc)}"
 
 # Runs one script over a module (the plug-in by default), its output shown
 # and kept in the log.
@@ -72,7 +75,7 @@ cd "$root"
 # files.
 obj_sessions=(modelling ucs drawing solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure; do
+for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
@@ -80,6 +83,34 @@ test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
+# The viewer's reader after the VR send session: it reads the record the
+# session left in the scene bridge into the viewer's buffers (the headless
+# OpenXR runtime, lavapipe, both validation layers; small capacities for the
+# CPU device) and must print the counts the session's "expect vr:" line gives,
+# with no validation message.
+read_vr() {
+  local log=$1 out=$2 want got
+  want=$(sed -n 's/^expect vr: //p' "$log")
+  XR_RUNTIME_JSON="$build/vr/stavora_xrruntime.json" XR_ENABLE_API_LAYERS=XR_APILAYER_LUNARG_core_validation \
+    VK_INSTANCE_LAYERS=VK_LAYER_KHRONOS_validation VK_ICD_FILENAMES="$lvp_icd" \
+    "$build/vr/viewer/StavoraVR" --read-once --wait-ms 10000 --mesh-units 65536 --heads 1024 --commands 1024 \
+    | tee "$out"
+  got=$(sed -n 's/^received: //p' "$out")
+  if grep -qE 'VUID-|Validation (Error|Warning)|VALID_(ERROR|WARNING)' "$out"; then
+    echo "run: the viewer's reader printed validation messages" >&2
+    return 1
+  fi
+  if [ -z "$want" ] || [ "$got" != "$want" ]; then
+    echo "run: the viewer received \"$got\", the session sent \"$want\"" >&2
+    return 1
+  fi
+  echo "vr: the viewer received what the session sent: $got"
+}
+lvp_icd=$(ls /usr/share/vulkan/icd.d/lvp_icd.*.json | head -n 1)
+# A scene bridge of this run's own, removed at the end.
+export STAVORA_SCENE_BRIDGE="Run$$"
+trap 'rm -f /dev/shm/StavoraSceneBridge${STAVORA_SCENE_BRIDGE}_*' EXIT
+
 # Tools save their options into the session's settings folder: every run
 # starts from the defaults, as on a fresh checkout.
 rm -rf "$root"/build/headless_*/settings
@@ -92,6 +123,9 @@ for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "$@"; do
   done
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log"
+  if [ "$(basename "$script")" = vrsend.txt ]; then
+    step "read the VR record with the viewer" read_vr "$log" "$build/vrread.log"
+  fi
 done
 for name in "${obj_sessions[@]}"; do
   if ! grep -q '^obj: ' "$build/$name.log"; then

@@ -8,6 +8,7 @@
 #include "host/nurbs/FreezeNurbs.h"
 #include "library/LibraryCells.h"
 #include "modify/clone/CloneCells.h"
+#include "modify/edit/TripleNurbs.h"
 #include "options/OptionCells.h"
 #include "tools/framework/FrameworkCells.h"
 #include "tools/sketch/SketchCells.h"
@@ -27,5 +28,6 @@ bool RegisterCellClasses() {
     ok = RegisterStairCellClasses() && ok;
     // Edit operations on the NURBS model.
     Cell::Register<FreezeNurbs<double>>();
+    Cell::Register<TripleNurbs<double>>();
     return ok;
 }

@@ -25,6 +25,30 @@ TEST(ModuleDescriptor, LayoutTheHostReads) {
     EXPECT_EQ(sizeof(HostTagInfo), 2 * sizeof(void*));
 }
 
+// The row of a server name, -1 when the table lacks it.
+int RowOf(const char* name) {
+    for (int i = 0; g_server_table[i].name; ++i)
+        if (std::string(g_server_table[i].name) == name)
+            return i;
+    return -1;
+}
+
+TEST(ServerTable, TheVRCommandsStandBeforeThePolygonTypes) {
+    const int restart = RowOf("MENU_Kemdo2025_VR ReStart");
+    const int send = RowOf("MENU_Kemdo2025_VR Send");
+    ASSERT_GE(restart, 0);
+    EXPECT_EQ(send, restart + 1);
+    EXPECT_EQ(RowOf("MENU_Kemdo2025_NurbCurveType2"), send + 1);
+    const HostTagInfo* r = g_server_table[restart].tags;
+    EXPECT_STREQ(r[1].text, "Kemdo2025_VR");
+    EXPECT_EQ(r[3].code, HOST_TAG_ENABLE);
+    EXPECT_STREQ(r[3].text, "");
+    const HostTagInfo* s = g_server_table[send].tags;
+    EXPECT_STREQ(s[0].text, "VR Send");
+    EXPECT_STREQ(s[3].text, "pol");
+    EXPECT_STREQ(g_server_table[send].className, HOST_CLASS_COMMAND_SEQUENCE);
+}
+
 TEST(ServerTable, ModuleTableIsWellFormed) {
     EXPECT_EQ(CheckServerTable(g_server_table), "");
     const int n = ServerTableCount(g_server_table);
