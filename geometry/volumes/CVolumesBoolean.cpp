@@ -633,7 +633,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     }
     // Cut points of different objects at one place become one point, and
     // faces of different objects along one line share its points.
-    CvbWeld(result, t);
+    DynamicArray<int> welded;
+    CvbWeld(result, t, &welded);
     std::vector<const Pol*> kept;
     if (removed) {
         const std::set<int> gone(removed->begin(), removed->end());
@@ -645,4 +646,6 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             }
     }
     CvbSplitEdges(result, kept, t);
+    // Shells that only touch there (along an edge, at a corner) stay two.
+    CvbPartShells(result, welded);
 }

@@ -18,7 +18,7 @@
 #include "foundation/spatial/NearPoints.h"
 #include "geometry/mesh/pol/PolsReadAhead.h"
 
-void CvbWeld(Polys& r, double tol) {
+void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
     const int n = r.pnts.Count();
     DynamicArray<int> map;
     map.ReAlloc(n);
@@ -62,6 +62,8 @@ void CvbWeld(Polys& r, double tol) {
             continue;
         near.ForEachNearPoint(k, [&](int j) {
             if (j > i && map[j] == j) {
+                if (welded && map[i] == i && (welded->Count() == 0 || welded->Last() != i))
+                    welded->Add(i, 16);
                 map[j] = i;
                 any = true;
             }
