@@ -175,6 +175,38 @@ TEST_F(DrawBuild, RectangleCombinedWithSelectedCurves) {
     }
 }
 
+// Fault: the same rectangle drawn again over the selected one left two
+// coincident outlines on "ADD" and lost it as pieces otherwise. Drawn from
+// either corner, "ADD" leaves the one outline and "SUB" none.
+TEST_F(DrawBuild, RectangleDrawnOverTheSameSelectedRectangle) {
+    struct Case {
+        int mode;
+        V from, to;
+        size_t curves;
+    } cases[] = {
+        {1, V(0, 0, 0), V(2, 0, 2), 1},
+        {1, V(2, 0, 2), V(0, 0, 0), 1},
+        {2, V(0, 0, 0), V(2, 0, 2), 0},
+        {2, V(0, 0, 2), V(2, 0, 0), 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << k.mode << " from " << k.from.x << " " << k.from.z);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        CurveSquare(0, 0, 2, 2);
+        SetPrim(PrimOpt::kCurBoolean, k.mode);
+        auto& rect = Activate<st_RectangleData>(Activate_q_RectangleTool);
+        Click(rect.Rect(), {k.from, k.to});
+        EXPECT_EQ(rect.Build(mesh.Op()), nullptr);
+        Curs got;
+        ReadCurves(got);
+        EXPECT_EQ(size_t(got.CurCount()), k.curves);
+        if (k.curves == 1) {
+            EXPECT_EQ(gobjcurtest::RegionAreas(got, kGround, 1e-7), std::vector<double>{4});
+        }
+    }
+}
+
 // "SLC" with the floor selected: the floor is replaced by faces covering
 // it whole, one of them the drawn rectangle.
 TEST_F(DrawBuild, RectangleSlicesTheSelectedFloor) {
