@@ -43,6 +43,17 @@ bool RailFitsBudget(const Container<BaseSeg<double>>& chain, int railDiv, int co
 void DropRepeats(V3Arr& outPts, DynamicArray<double>& outValues, const V3Arr& pts,
                  const DynamicArray<double>& values, bool closed);
 
+// A corner of the polyline through pts (repeats dropped) that turns back
+// within a degree of its incoming run: no section stands there, so a
+// "Line" or "Round" rail with one is refused.
+bool FoldsBack(const V3Arr& pts, bool closed);
+
+// The corner radii of a "Round" rail (one per point, the ends of an open
+// rail unused) held to their legs as the NURBS fillet rule holds them: an
+// edge whose two set-backs pass its length less tol is shared in their
+// ratio, and each corner's radius is the one of its smaller share.
+void HoldRadiiToLegs(DynamicArray<double>& radii, const V3Arr& pts, bool closed, double tol);
+
 // The polygon body into m: profile, rail (rounded with tol in mode 2),
 // frozen by railDiv, swept with caps on an open rail, topology, UVs when
 // uv.Active (stretch mode 2 written into uv). False, m unchanged, when the

@@ -23,6 +23,12 @@ class PipeObj_DeleteLast : public MsgCell<PipeObj_DeleteLast> {
     CELL_DECLARE_KEYS(Cell, "PipeObj_DeleteLast")
 };
 
+// The chain's value kind for rail mode m (0 "Line", 1 "Curve", 2 "Round")
+// written into its "ToolValType" cell vt: "Type" m - 1, "Adjust" and
+// "Range" -1 for "Line", else 1, each through its dirty access; nothing for
+// another mode or a cell that is no value kind.
+void WritePipeValType(Tag* vt, int m);
+
 class PipeObj : public BoolObj {
     CELL_DECLARE_KEYS(BoolObj, "PipeObj")
     static Cell* Create() { return nullptr; }

@@ -64,19 +64,25 @@ bool Rail(Curs& rail, int mode, const V3Arr& pts, const DynamicArray<double>& va
         return rail.AddPolyLine(pts, closed, -1, 1) >= 0;
     if (mode == kRailCurve)
         return rail.AddNCur2(pts, &values, 3, closed, -1, 1) >= 0;
+    // Repeated points would make corners without a direction.
+    V3Arr p;
+    DynamicArray<double> held;
+    DropRepeats(p, held, pts, values, closed);
     Curs lines;
-    const int c = lines.AddPolyLine(pts, closed, -1, 1);
+    const int c = lines.AddPolyLine(p, closed, -1, 1);
     if (c < 0)
         return false;
+    // A fillet past its legs would overshoot them.
+    HoldRadiiToLegs(held, p, lines.CurAt(c)->closed, tol);
     // The corner after segment j stands on point j + 1: the radii are the
     // values from the second on, and a closed rail's last corner is point 0.
-    const int n = pts.Count();
+    const int n = p.Count();
     Container<DynamicArray<double>> radii;
     auto* r = new DynamicArray<double>();
     for (int i = 1; i < n; ++i)
-        r->Add(values[i], n);
+        r->Add(held[i], n);
     if (lines.CurAt(c)->closed)
-        r->Add(values[0], n);
+        r->Add(held[0], n);
     radii.Add(r, 1);
     ec_RoundMode fillet;
     fillet.m_val = 0;
@@ -110,7 +116,8 @@ bool Polygons(Polys& m, int shape, double size, int sides, int mode, int railDiv
               const DynamicArray<double>& values, bool closed, const char* uvName, st_UV_OPTIONS& uv,
               double tol) {
     if (!Accept(kPolygons, shape, size, sides, mode, pts.Count(), values.Count()) || !FinitePnts(pts) ||
-        (shape == kCircle && sides > RailSweep::kMaxPnts / 4))
+        (shape == kCircle && sides > RailSweep::kMaxPnts / 4) ||
+        (mode != kRailCurve && FoldsBack(pts, closed)))
         return false;
     VectorArray<Vec2<double>, double> profile;
     Profile(profile, shape, sides);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
@@ -114,6 +115,28 @@ TEST_F(PipeBuild, RoundPipeLiesAtTheRadiusFromTheRail) {
             EXPECT_TRUE(std::fabs(p.z - 3) < 1e-9 || std::fabs(p.z - 8) < 1e-9) << p.z;
         }
     EXPECT_NEAR(Volume(), 0.5 * 8 * std::sin(2 * M_PI / 8) * 5, 1e-9);
+}
+
+// Fault: with "Rail Mode" "Round" the tool wrote the mitred pipe (its
+// points carried no radius). A right angle drawn with "PipeRadius" 1 is
+// rounded: the section stands off the sharp corner along the fillet.
+TEST_F(PipeBuild, RoundRailWritesTheRoundedPipe) {
+    SetSet(Opt::kPipe, PipeObjOpt::kMode, 2);
+    *DblMP(g_opt->At<PipeObjOpt>(Opt::kPipe), PipeObjOpt::kPipeRadius) = 1.0;
+    auto& pipe = Pipe(0, 0.2, 4, {V(0, 0, 0), V(4, 0, 0), V(4, 0, 4)});
+    EXPECT_EQ(pipe.Build(mesh.Op()), nullptr);
+    const auto faces = Faces();
+    ASSERT_GT(faces.size(), 10u);
+    double nearest = HUGE_VAL;
+    for (const auto& f : faces)
+        for (const V& p : f)
+            nearest = std::min(nearest, (p - V(4, 0, 0)).Length());
+    // The arc's middle lies sqrt(2) - 1 from the corner, the section's half
+    // width about it; a mitred corner comes within 0.15.
+    EXPECT_GT(nearest, 0.25);
+    EXPECT_GT(Volume(), 0);
+    *DblMP(g_opt->At<PipeObjOpt>(Opt::kPipe), PipeObjOpt::kPipeRadius) = 0.2;
+    SetSet(Opt::kPipe, PipeObjOpt::kMode, 0);
 }
 
 // A mesh that refuses polygons: the build answers the error and "SUB"

@@ -423,6 +423,37 @@ TEST_F(PrimSolidPanels, PipeRailModeDivisionsAndHandles) {
     EXPECT_EQ(GetDbl(0x8009), 0.0);
 }
 
+// Fault: the chain's own refresh put its value kind back to its line
+// type's, so the point handles of a drawn chain carried no value and the
+// panel's "Weight" and "Radius" read no value. With points drawn, the rail
+// mode decides: "Curve" edits each point's weight, "Round" its radius.
+TEST_F(PrimSolidPanels, PipePointValuesFollowTheRailMode) {
+    st_PipeData& d = Rec<st_PipeData>(Activate_q_PipeTool);
+    ASSERT_NE(d.Panel(), nullptr);
+    NetTool& t = d.Net();
+    EXPECT_EQ(SetInt(0x8004, 2), HOST_XSET_REFRESH_ALL);  // "Round"
+    for (const V& p : {V(0, 0, 0), V(2, 0, 0), V(2, 0, 2)}) {
+        t.AddPnt(p);
+        t.Refresh();
+    }
+    ASSERT_EQ(t.PntCount(), 3);
+    t.ChangeIndex(1);
+    t.Refresh();
+    ASSERT_TRUE(Has(0x8809));
+    EXPECT_EQ(SetDbl(0x8809, 0.75), HOST_XSET_REFRESH_ALL);
+    t.Refresh();
+    EXPECT_DOUBLE_EQ(t.Pnt(1)->GetVal(1), 0.75);
+    EXPECT_DOUBLE_EQ(GetDbl(0x8809), 0.75);
+    EXPECT_EQ(SetInt(0x8004, 1), HOST_XSET_REFRESH_ALL);  // "Curve"
+    t.ChangeIndex(1);
+    t.Refresh();
+    ASSERT_TRUE(Has(0x8808));
+    EXPECT_EQ(SetDbl(0x8808, 2.5), HOST_XSET_REFRESH_ALL);
+    t.Refresh();
+    EXPECT_DOUBLE_EQ(t.Pnt(1)->GetVal(0), 2.5);
+    EXPECT_DOUBLE_EQ(t.Pnt(1)->GetVal(1), 0.75);
+}
+
 TEST_F(PrimSolidPanels, PipeChainControlsAndButtons) {
     st_PipeData& d = Rec<st_PipeData>(Activate_q_PipeTool);
     HostXPanelID panel = d.Panel();
