@@ -645,7 +645,8 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
                     kept.push_back(f);
             }
     }
-    CvbSplitEdges(result, kept, t);
+    DynamicArray<int>& touch = welded;
+    CvbSplitEdges(result, kept, t, &touch);
     // Shells that only touch there (along an edge, at a corner) stay two.
-    CvbPartShells(result, welded);
+    CvbPartShells(result, touch);
 }

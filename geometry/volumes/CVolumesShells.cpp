@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,10 +79,10 @@ struct ShellEdges {
     }
 };
 
-// One face along an edge: the way it runs it (+1 from a to b, -1 back) and
-// its angle round it.
+// One face along an edge: what it is joined as, the way it runs the edge
+// (+1 from a to b, -1 back) and its angle round it.
 struct ShellSide {
-    int face, way;
+    int face, id, way;
     double angle;
 };
 
@@ -118,27 +119,93 @@ void ShellPairRound(ShellGroups& g, const Polys& r, int a, int b, std::vector<Sh
     const size_t m = sides.size();
     for (size_t k = 0; k < m; ++k) {
         if (!usable)
-            g.Join(sides[0].face, sides[k].face);
+            g.Join(sides[0].id, sides[k].id);
         else if (sides[k].way < 0)
-            g.Join(sides[k].face, sides[(k + 1) % m].face);
+            g.Join(sides[k].id, sides[(k + 1) % m].id);
     }
+}
+
+// A face's corner at a point, with the corners before and after it.
+struct ShellCorner {
+    int face, prev, next;
+};
+
+// Whether the faces round point p (their corners there) fall into more than
+// one group joined by the edges at p, by the rules of the whole pass.
+bool ShellFanParts(const Polys& r, int p, const std::vector<ShellCorner>& cs) {
+    const size_t n = cs.size();
+    ShellGroups g(n);
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (cs[i].face == cs[j].face)
+                g.Join(int(i), int(j));
+    // The edges at p by their other end: (end, corner, way).
+    std::vector<std::tuple<int, int, int>> ends;
+    for (size_t i = 0; i < n; ++i) {
+        ends.push_back({cs[i].next, int(i), 1});
+        ends.push_back({cs[i].prev, int(i), -1});
+    }
+    std::sort(ends.begin(), ends.end());
+    std::vector<ShellSide> sides;
+    for (size_t a = 0; a < ends.size();) {
+        size_t b = a;
+        int outs = 0, ins = 0;
+        sides.clear();
+        for (; b < ends.size() && std::get<0>(ends[b]) == std::get<0>(ends[a]); ++b) {
+            const int c = std::get<1>(ends[b]), way = std::get<2>(ends[b]);
+            sides.push_back({cs[size_t(c)].face, c, way, 0});
+            (way > 0 ? outs : ins) += 1;
+        }
+        const int q = std::get<0>(ends[a]);
+        a = b;
+        if (outs == 0 || ins == 0 || q == p || q < 0 || q >= r.pnts.Count())
+            continue;
+        if (outs == 1 && ins == 1)
+            g.Join(sides[0].id, sides[1].id);
+        else
+            ShellPairRound(g, r, p, q, sides);
+    }
+    for (size_t i = 1; i < n; ++i)
+        if (g.Root(int(i)) != g.Root(0))
+            return true;
+    return false;
 }
 
 }  // namespace
 
-void CvbPartShells(Polys& r, const DynamicArray<int>& welded) {
+void CvbPartShells(Polys& r, const DynamicArray<int>& at) {
     const int n = r.pnts.Count(), nf = r.pols.Count();
-    if (n == 0 || nf == 0)
+    if (n == 0 || nf == 0 || at.Count() == 0)
+        return;
+    // Shells meet only at the listed points: where none of them parts its
+    // faces, nothing is read further.
+    std::vector<int> slot(size_t(n), -1);
+    int listed = 0;
+    for (int i = 0; i < at.Count(); ++i)
+        if (at[i] >= 0 && at[i] < n && slot[size_t(at[i])] < 0)
+            slot[size_t(at[i])] = listed++;
+    std::vector<std::vector<ShellCorner>> fans(static_cast<size_t>(listed));
+    std::vector<int> point(size_t(listed), -1);
+    for (int f = 0; f < nf; ++f) {
+        PolsReadAhead(r.pols, f);
+        const Pol* pol = r.pols[f];
+        const int m = pol ? pol->Count() : 0;
+        for (int k = 0; m >= 3 && k < m; ++k) {
+            const int q = pol->corners[k];
+            if (q < 0 || q >= n || slot[size_t(q)] < 0)
+                continue;
+            point[size_t(slot[size_t(q)])] = q;
+            fans[size_t(slot[size_t(q)])].push_back(
+                {f, pol->corners[WrapIndex(k - 1LL, m)], pol->corners[WrapIndex(k + 1LL, m)]});
+        }
+    }
+    bool parts = false;
+    for (int i = 0; i < listed && !parts; ++i)
+        parts = fans[size_t(i)].size() > 1 && ShellFanParts(r, point[size_t(i)], fans[size_t(i)]);
+    if (!parts)
         return;
     ShellEdges edges;
     edges.Build(r);
-    // Shells meet only at welded points and along edges run twice one way.
-    bool crowded = false;
-    for (int a = 0; a < n && !crowded; ++a)
-        for (int i = edges.first[size_t(a)] + 1; i < edges.first[size_t(a) + 1] && !crowded; ++i)
-            crowded = edges.out[size_t(i)].first == edges.out[size_t(i) - 1].first;
-    if (!crowded && welded.Count() == 0)
-        return;
     // Faces joined across their edges: one face each way, or paired round
     // an edge of more.
     ShellGroups g(static_cast<size_t>(nf));
@@ -161,9 +228,9 @@ void CvbPartShells(Polys& r, const DynamicArray<int>& welded) {
                 continue;  // paired from the other end
             sides.clear();
             for (int k = s; k < e; ++k)
-                sides.push_back({edges.out[size_t(k)].second, 1, 0});
+                sides.push_back({edges.out[size_t(k)].second, edges.out[size_t(k)].second, 1, 0});
             for (int k = bs; k < be; ++k)
-                sides.push_back({edges.out[size_t(k)].second, -1, 0});
+                sides.push_back({edges.out[size_t(k)].second, edges.out[size_t(k)].second, -1, 0});
             ShellPairRound(g, r, a, b, sides);
         }
     // A point the faces of several shells use keeps its index in the first

@@ -1,12 +1,13 @@
 // Volume set booleans, the first phase: the new object's places within
 // reach of the objects moved onto them. A face of the new object lying
-// within reach of an object face's plane, over it, goes into that plane
+// within reach of the plane of an object face near it goes into that plane
 // whole (its corners onto every such plane they have); then each point goes
 // onto a corner within reach, else onto an edge, else, where no plane took
 // it, onto a face it lies over.
 
 #include "geometry/volumes/CVolumesSnap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -140,27 +141,10 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
     }
 }
 
-// The object faces whose box comes within reach of box, each called with f.
-template <class F>
-void SnapEachFace(CVolumes& vols, const DynamicArray<int>& objs, const Box3<double>& box, double reach,
-                  DynamicArray<int>& scratch, F f) {
-    for (int k = 0; k < objs.Count(); ++k) {
-        const int j = objs[k];
-        if (!vols.trees[j]->box.IsBoxOverlap(box, reach))
-            continue;
-        CutEdgLeg& o = *vols.objects[j];
-        scratch.Reset();
-        vols.trees[j]->CalcBoxOverlap(scratch, box, reach);
-        for (int q = 0; q < scratch.Count(); ++q)
-            if (Pol* face = scratch[q] >= 0 && scratch[q] < o.pols.Count() ? o.pols[scratch[q]] : nullptr)
-                f(*face);
-    }
-}
-
 }  // namespace
 
 int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
-    const int np = w.pnts.Count();
+    const int np = w.pnts.Count(), nf = w.pols.Count();
     if (!(reach > 0) || np == 0)
         return 0;
     Box3<double> wBox;
@@ -171,46 +155,79 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
     SnapNearObjects(objs, vols, wBox, reach);
     if (objs.Count() == 0)
         return 0;
-    // Faces of w within reach of an object face's plane, over it: their
-    // corners go into those planes.
-    std::vector<SnapPlanes> planes(static_cast<size_t>(np));
-    for (int fi = 0; fi < w.pols.Count(); ++fi) {
-        Pol* fb = w.pols[fi];
-        if (!fb || fb->Count() < 3)
-            continue;
-        bool valid = true;
-        for (int k = 0; k < fb->Count() && valid; ++k)
+    // The object faces near each face of w, by one look at the trees: within
+    // twice the reach, since a plane may move a corner by the reach first.
+    // Most faces have none.
+    std::vector<int> first(static_cast<size_t>(nf) + 1, 0);
+    std::vector<Pol*> near;
+    for (int fi = 0; fi < nf; ++fi) {
+        first[size_t(fi)] = int(near.size());
+        const Pol* fb = w.pols[fi];
+        bool valid = fb && fb->Count() >= 3;
+        for (int k = 0; valid && k < fb->Count(); ++k)
             valid = w.pnts.IsPnt(fb->corners[k]);
         if (!valid)
             continue;
-        SnapEachFace(vols, objs, fb->box, reach, scratch, [&](Pol& fa) {
+        for (int k = 0; k < objs.Count(); ++k) {
+            const int j = objs[k];
+            if (!vols.trees[j]->box.IsBoxOverlap(fb->box, 2 * reach))
+                continue;
+            CutEdgLeg& o = *vols.objects[j];
+            scratch.Reset();
+            vols.trees[j]->CalcBoxOverlap(scratch, fb->box, 2 * reach);
+            for (int q = 0; q < scratch.Count(); ++q)
+                if (Pol* f = scratch[q] >= 0 && scratch[q] < o.pols.Count() ? o.pols[scratch[q]] : nullptr)
+                    near.push_back(f);
+        }
+    }
+    first[size_t(nf)] = int(near.size());
+    if (near.empty())
+        return 0;
+    // A face of w within reach of the plane of an object face near it: its
+    // corners go into that plane.
+    std::vector<SnapPlanes> planes(static_cast<size_t>(np));
+    for (int fi = 0; fi < nf; ++fi) {
+        const Pol* fb = w.pols[fi];
+        for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
             SnapPlane pl;
-            if (!SnapFacePlane(fa, pl))
-                return;
-            for (int k = 0; k < fb->Count(); ++k)
-                if (!(std::fabs(pl.Dist(fb->CornerPos(k))) <= reach))
-                    return;
-            for (int k = 0; k < fb->Count(); ++k)
+            if (!SnapFacePlane(*near[size_t(c)], pl))
+                continue;
+            bool within = true;
+            for (int k = 0; k < fb->Count() && within; ++k)
+                within = std::fabs(pl.Dist(fb->CornerPos(k))) <= reach;
+            for (int k = 0; within && k < fb->Count(); ++k)
                 planes[size_t(fb->corners[k])].Add(pl);
-        });
+        }
+    }
+    // Each corner, in its planes, offered the places of the object faces near
+    // the faces it is a corner of.
+    std::vector<SnapV> at(static_cast<size_t>(np));
+    std::vector<SnapBest> best(static_cast<size_t>(np));
+    std::vector<bool> asked(static_cast<size_t>(np), false);
+    for (int fi = 0; fi < nf; ++fi) {
+        const Pol* fb = w.pols[fi];
+        if (first[size_t(fi)] == first[size_t(fi) + 1])
+            continue;
+        for (int k = 0; k < fb->Count(); ++k) {
+            const size_t q = size_t(fb->corners[k]);
+            if (!asked[q]) {
+                asked[q] = true;
+                const SnapPlanes& on = planes[q];
+                at[q] = on.count > 0 ? on.Project(w.pnts.Pos(int(q))) : w.pnts.Pos(int(q));
+            }
+            for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
+                SnapOffer(best[q], *near[size_t(c)], at[q], reach, planes[q].count == 0);
+        }
     }
     DynamicArray<bool> moved;
     moved.ReAlloc(np);
     int count = 0;
     for (int i = 0; i < np; ++i) {
         moved[i] = false;
-        if (!w.pnts.IsPnt(i))
+        if (!asked[size_t(i)])
             continue;
-        const SnapV p0 = w.pnts.Pos(i);
-        const SnapPlanes& on = planes[size_t(i)];
-        const SnapV p = on.count > 0 ? on.Project(p0) : p0;
-        Box3<double> at;
-        at += p;
-        SnapBest best;
-        SnapEachFace(vols, objs, at, reach, scratch,
-                     [&](Pol& f) { SnapOffer(best, f, p, reach, on.count == 0); });
-        const SnapV q = best.rank < 3 ? best.at : p;
-        if (!(q == p0)) {
+        const SnapV q = best[size_t(i)].rank < 3 ? best[size_t(i)].at : at[size_t(i)];
+        if (!(q == w.pnts.Pos(i))) {
             w.pnts.PosM(i) = q;
             moved[i] = true;
             ++count;
@@ -218,7 +235,7 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
     }
     if (count == 0)
         return 0;
-    for (int f = 0; f < w.pols.Count(); ++f) {
+    for (int f = 0; f < nf; ++f) {
         Pol* pol = w.pols[f];
         if (!pol)
             continue;

@@ -8,8 +8,10 @@
 class CVolumes;
 class Polys;
 
-// Every point of w within reach of an object of vols goes onto the nearest
-// corner there, else onto the nearest edge, else onto the nearest face (its
-// plane, where the point lies over the face); the faces of w that moved get
-// their boxes again and lose their projections. The count of points moved.
+// A face of w whose corners all lie within reach of the plane of an object
+// face near it goes into that plane; then every point of w within
+// reach of an object goes onto the nearest corner there, else onto the
+// nearest edge, else (where no plane took it) onto the nearest face it lies
+// over. The faces of w that moved get their boxes again and lose their
+// projections. The count of points moved.
 int CvbSnapOnto(Polys& w, CVolumes& vols, double reach);

@@ -19,14 +19,16 @@ void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded = nullptr);
 // lying on it between its ends (within tol): faces of different objects
 // meeting along one line share its points. A corner put in takes the UVs
 // of the edge's first corner. r is as CvbWeld left it with the same tol:
-// its faces' points at one place are one point.
-void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol);
+// its faces' points at one place are one point. crowded (when given) gets
+// the points some edge of r leaves twice, as r was before the split.
+void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol,
+                   DynamicArray<int>* crowded = nullptr);
 
-// Shells of r that only touch at a point, along an edge four faces or more
-// run or at one of the welded points, get a point of their own there. Round
-// such a point the faces are grouped by the edges at it (along an edge of
-// four faces or more each face pairs with the next one round it that closes
-// a wedge of solid with it); every group whose faces close round the point
-// but one takes a new point at its place. A group open there (its faces go
-// on in host faces) keeps the point.
-void CvbPartShells(Polys& r, const DynamicArray<int>& welded);
+// Shells of r that only touch at one of the listed points (welded there,
+// or where an edge runs twice one way) get a point of their own there.
+// Faces are joined across an edge they run one each way, and around an edge
+// of four faces or more each face with the next one round it that closes a
+// wedge of solid with it (all of them where two lie at one angle); faces at
+// a listed point that fall into several groups so are parted: the first
+// shell met keeps the point, each other takes a new one at its place.
+void CvbPartShells(Polys& r, const DynamicArray<int>& at);
