@@ -351,7 +351,10 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
     // twice the cut tolerance, where no test's rounding reaches. Every later
     // copy of B is made from the moved places.
     std::unique_ptr<Polys> moved;
-    if (CvbSnapOnto(w, *this, 2 * t) > 0) {
+    // The trees' faces near each of W's faces, read again by the first cut
+    // of W as it stands now.
+    std::vector<CvbNearFaces> nearW;
+    if (CvbSnapOnto(w, *this, 2 * t, &nearW) > 0) {
         w.ReAllocEdgesMem();
         moved = std::make_unique<Polys>(w, false, nullptr);
     }
@@ -403,7 +406,14 @@ void CVolumes::BooleanRT_UV(Polys& result, DynamicArray<int>* removed, const Pol
             CutEdgLeg& ob = fresh ? *fresh : w;
             a->ReAllocEdgesMem();
             ob.ReAllocEdgesMem();
-            ob.CUT_A_B(*a, *tree, t);
+            const CvbNearFaces* known = nullptr;
+            for (const CvbNearFaces& l : nearW)
+                if (l.object == j && !wTaken && !fresh && int(l.first.size()) == ob.pols.Count() + 1)
+                    known = &l;
+            if (known)
+                ob.CUT_A_B(*a, *tree, t, known->first.data(), known->faces.data());
+            else
+                ob.CUT_A_B(*a, *tree, t);
             const bool objCut = ob.EdgCount() > 0;
             DynamicArray<int> lob, la;
             Polys sob(*ob.elements), sa(*a->elements);

@@ -130,45 +130,54 @@ struct ShellCorner {
     int face, prev, next;
 };
 
-// Whether the faces round point p (their corners there) fall into more than
-// one group joined by the edges at p, by the rules of the whole pass.
-bool ShellFanParts(const Polys& r, int p, const std::vector<ShellCorner>& cs) {
-    const size_t n = cs.size();
-    ShellGroups g(n);
+// Scratch of the fan test, kept over the listed points.
+struct ShellFan {
+    std::vector<int> up;
+    std::vector<std::tuple<int, int, int>> ends;  // (other end, corner, way)
+    std::vector<ShellSide> sides;
+};
+
+// Whether the faces round point p (their corners there, cs[0] .. cs[n - 1])
+// fall into more than one group joined by the edges at p, by the rules of
+// the whole pass.
+bool ShellFanParts(const Polys& r, int p, const ShellCorner* cs, size_t n, ShellFan& w) {
+    ShellGroups g(0);
+    g.up.swap(w.up);
+    g.up.resize(n);
+    std::iota(g.up.begin(), g.up.end(), 0);
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; j < n; ++j)
             if (cs[i].face == cs[j].face)
                 g.Join(int(i), int(j));
-    // The edges at p by their other end: (end, corner, way).
-    std::vector<std::tuple<int, int, int>> ends;
+    w.ends.clear();
     for (size_t i = 0; i < n; ++i) {
-        ends.push_back({cs[i].next, int(i), 1});
-        ends.push_back({cs[i].prev, int(i), -1});
+        w.ends.push_back({cs[i].next, int(i), 1});
+        w.ends.push_back({cs[i].prev, int(i), -1});
     }
-    std::sort(ends.begin(), ends.end());
-    std::vector<ShellSide> sides;
-    for (size_t a = 0; a < ends.size();) {
+    std::sort(w.ends.begin(), w.ends.end());
+    for (size_t a = 0; a < w.ends.size();) {
         size_t b = a;
         int outs = 0, ins = 0;
-        sides.clear();
-        for (; b < ends.size() && std::get<0>(ends[b]) == std::get<0>(ends[a]); ++b) {
-            const int c = std::get<1>(ends[b]), way = std::get<2>(ends[b]);
-            sides.push_back({cs[size_t(c)].face, c, way, 0});
+        w.sides.clear();
+        for (; b < w.ends.size() && std::get<0>(w.ends[b]) == std::get<0>(w.ends[a]); ++b) {
+            const int c = std::get<1>(w.ends[b]), way = std::get<2>(w.ends[b]);
+            w.sides.push_back({cs[size_t(c)].face, c, way, 0});
             (way > 0 ? outs : ins) += 1;
         }
-        const int q = std::get<0>(ends[a]);
+        const int q = std::get<0>(w.ends[a]);
         a = b;
         if (outs == 0 || ins == 0 || q == p || q < 0 || q >= r.pnts.Count())
             continue;
         if (outs == 1 && ins == 1)
-            g.Join(sides[0].id, sides[1].id);
+            g.Join(w.sides[0].id, w.sides[1].id);
         else
-            ShellPairRound(g, r, p, q, sides);
+            ShellPairRound(g, r, p, q, w.sides);
     }
-    for (size_t i = 1; i < n; ++i)
-        if (g.Root(int(i)) != g.Root(0))
-            return true;
-    return false;
+    bool parts = false;
+    for (size_t i = 1; i < n && !parts; ++i)
+        parts = g.Root(int(i)) != g.Root(0);
+    g.up.swap(w.up);
+    return parts;
 }
 
 }  // namespace
@@ -184,8 +193,20 @@ void CvbPartShells(Polys& r, const DynamicArray<int>& at) {
     for (int i = 0; i < at.Count(); ++i)
         if (at[i] >= 0 && at[i] < n && slot[size_t(at[i])] < 0)
             slot[size_t(at[i])] = listed++;
-    std::vector<std::vector<ShellCorner>> fans(static_cast<size_t>(listed));
-    std::vector<int> point(size_t(listed), -1);
+    // The corners at the listed points in one block, by point (counted,
+    // then filled).
+    std::vector<int> first(static_cast<size_t>(listed) + 1, 0), point(size_t(listed), -1);
+    for (int f = 0; f < nf; ++f) {
+        PolsReadAhead(r.pols, f);
+        const Pol* pol = r.pols[f];
+        for (int k = 0; pol && pol->Count() >= 3 && k < pol->Count(); ++k)
+            if (const int q = pol->corners[k]; q >= 0 && q < n && slot[size_t(q)] >= 0)
+                ++first[size_t(slot[size_t(q)]) + 1];
+    }
+    for (int i = 0; i < listed; ++i)
+        first[size_t(i) + 1] += first[size_t(i)];
+    std::vector<ShellCorner> fans(static_cast<size_t>(first[size_t(listed)]));
+    std::vector<int> fill(first.begin(), first.end() - 1);
     for (int f = 0; f < nf; ++f) {
         PolsReadAhead(r.pols, f);
         const Pol* pol = r.pols[f];
@@ -194,14 +215,19 @@ void CvbPartShells(Polys& r, const DynamicArray<int>& at) {
             const int q = pol->corners[k];
             if (q < 0 || q >= n || slot[size_t(q)] < 0)
                 continue;
-            point[size_t(slot[size_t(q)])] = q;
-            fans[size_t(slot[size_t(q)])].push_back(
-                {f, pol->corners[WrapIndex(k - 1LL, m)], pol->corners[WrapIndex(k + 1LL, m)]});
+            const size_t i = size_t(slot[size_t(q)]);
+            point[i] = q;
+            fans[size_t(fill[i]++)] = {f, pol->corners[WrapIndex(k - 1LL, m)],
+                                       pol->corners[WrapIndex(k + 1LL, m)]};
         }
     }
+    ShellFan scratch;
     bool parts = false;
-    for (int i = 0; i < listed && !parts; ++i)
-        parts = fans[size_t(i)].size() > 1 && ShellFanParts(r, point[size_t(i)], fans[size_t(i)]);
+    for (int i = 0; i < listed && !parts; ++i) {
+        const size_t count = size_t(first[size_t(i) + 1] - first[size_t(i)]);
+        parts =
+            count > 1 && ShellFanParts(r, point[size_t(i)], fans.data() + first[size_t(i)], count, scratch);
+    }
     if (!parts)
         return;
     ShellEdges edges;

@@ -143,7 +143,9 @@ void SnapNearObjects(DynamicArray<int>& out, CVolumes& vols, const Box3<double>&
 
 }  // namespace
 
-int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
+int CvbSnapOnto(Polys& w, CVolumes& vols, double reach, std::vector<CvbNearFaces>* lists) {
+    if (lists)
+        lists->clear();
     const int np = w.pnts.Count(), nf = w.pols.Count();
     if (!(reach > 0) || np == 0)
         return 0;
@@ -155,9 +157,27 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
     SnapNearObjects(objs, vols, wBox, reach);
     if (objs.Count() == 0)
         return 0;
-    // The object faces near each face of w, by one look at the trees: within
+    // The object faces near each face of w, by one look at each tree: within
     // twice the reach, since a plane may move a corner by the reach first.
     // Most faces have none.
+    std::vector<CvbNearFaces> per(size_t(objs.Count()));
+    for (int k = 0; k < objs.Count(); ++k) {
+        CvbNearFaces& l = per[size_t(k)];
+        l.object = objs[k];
+        l.first.assign(size_t(nf) + 1, 0);
+        const BBtree3d& tree = *vols.trees[objs[k]];
+        for (int fi = 0; fi < nf; ++fi) {
+            l.first[size_t(fi)] = int(l.faces.size());
+            const Pol* fb = w.pols[fi];
+            if (!fb || !tree.box.IsBoxOverlap(fb->box, 2 * reach))
+                continue;
+            scratch.Reset();
+            tree.CalcBoxOverlap(scratch, fb->box, 2 * reach);
+            l.faces.insert(l.faces.end(), scratch.begin(), scratch.end());
+        }
+        l.first[size_t(nf)] = int(l.faces.size());
+    }
+    // The object faces near each face of w that has corners to move.
     std::vector<int> first(static_cast<size_t>(nf) + 1, 0);
     std::vector<Pol*> near;
     for (int fi = 0; fi < nf; ++fi) {
@@ -166,26 +186,38 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
         bool valid = fb && fb->Count() >= 3;
         for (int k = 0; valid && k < fb->Count(); ++k)
             valid = w.pnts.IsPnt(fb->corners[k]);
-        if (!valid)
-            continue;
-        for (int k = 0; k < objs.Count(); ++k) {
-            const int j = objs[k];
-            if (!vols.trees[j]->box.IsBoxOverlap(fb->box, 2 * reach))
-                continue;
-            CutEdgLeg& o = *vols.objects[j];
-            scratch.Reset();
-            vols.trees[j]->CalcBoxOverlap(scratch, fb->box, 2 * reach);
-            for (int q = 0; q < scratch.Count(); ++q)
-                if (Pol* f = scratch[q] >= 0 && scratch[q] < o.pols.Count() ? o.pols[scratch[q]] : nullptr)
+        for (size_t k = 0; valid && k < per.size(); ++k) {
+            const CvbNearFaces& l = per[k];
+            CutEdgLeg& o = *vols.objects[l.object];
+            for (int c = l.first[size_t(fi)]; c < l.first[size_t(fi) + 1]; ++c)
+                if (Pol* f = l.faces[size_t(c)] >= 0 && l.faces[size_t(c)] < o.pols.Count()
+                                 ? o.pols[l.faces[size_t(c)]]
+                                 : nullptr)
                     near.push_back(f);
         }
     }
     first[size_t(nf)] = int(near.size());
+    if (lists)
+        *lists = std::move(per);
     if (near.empty())
         return 0;
+    // The points of faces with near object faces, each given a slot: most
+    // points have none and are not read again.
+    std::vector<int> slot(static_cast<size_t>(np), -1);
+    std::vector<int> pnt;
+    for (int fi = 0; fi < nf; ++fi) {
+        if (first[size_t(fi)] == first[size_t(fi) + 1])
+            continue;
+        const Pol* fb = w.pols[fi];
+        for (int k = 0; k < fb->Count(); ++k)
+            if (int& sl = slot[size_t(fb->corners[k])]; sl < 0) {
+                sl = int(pnt.size());
+                pnt.push_back(fb->corners[k]);
+            }
+    }
     // A face of w within reach of the plane of an object face near it: its
     // corners go into that plane.
-    std::vector<SnapPlanes> planes(static_cast<size_t>(np));
+    std::vector<SnapPlanes> planes(pnt.size());
     for (int fi = 0; fi < nf; ++fi) {
         const Pol* fb = w.pols[fi];
         for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c) {
@@ -196,40 +228,33 @@ int CvbSnapOnto(Polys& w, CVolumes& vols, double reach) {
             for (int k = 0; k < fb->Count() && within; ++k)
                 within = std::fabs(pl.Dist(fb->CornerPos(k))) <= reach;
             for (int k = 0; within && k < fb->Count(); ++k)
-                planes[size_t(fb->corners[k])].Add(pl);
+                planes[size_t(slot[size_t(fb->corners[k])])].Add(pl);
         }
     }
     // Each corner, in its planes, offered the places of the object faces near
     // the faces it is a corner of.
-    std::vector<SnapV> at(static_cast<size_t>(np));
-    std::vector<SnapBest> best(static_cast<size_t>(np));
-    std::vector<bool> asked(static_cast<size_t>(np), false);
+    std::vector<SnapV> at(pnt.size());
+    for (size_t q = 0; q < pnt.size(); ++q)
+        at[q] = planes[q].count > 0 ? planes[q].Project(w.pnts.Pos(pnt[q])) : w.pnts.Pos(pnt[q]);
+    std::vector<SnapBest> best(pnt.size());
     for (int fi = 0; fi < nf; ++fi) {
         const Pol* fb = w.pols[fi];
-        if (first[size_t(fi)] == first[size_t(fi) + 1])
-            continue;
-        for (int k = 0; k < fb->Count(); ++k) {
-            const size_t q = size_t(fb->corners[k]);
-            if (!asked[q]) {
-                asked[q] = true;
-                const SnapPlanes& on = planes[q];
-                at[q] = on.count > 0 ? on.Project(w.pnts.Pos(int(q))) : w.pnts.Pos(int(q));
-            }
+        for (int k = 0; first[size_t(fi)] < first[size_t(fi) + 1] && k < fb->Count(); ++k) {
+            const size_t q = size_t(slot[size_t(fb->corners[k])]);
             for (int c = first[size_t(fi)]; c < first[size_t(fi) + 1]; ++c)
                 SnapOffer(best[q], *near[size_t(c)], at[q], reach, planes[q].count == 0);
         }
     }
     DynamicArray<bool> moved;
     moved.ReAlloc(np);
-    int count = 0;
-    for (int i = 0; i < np; ++i) {
+    for (int i = 0; i < np; ++i)
         moved[i] = false;
-        if (!asked[size_t(i)])
-            continue;
-        const SnapV q = best[size_t(i)].rank < 3 ? best[size_t(i)].at : at[size_t(i)];
-        if (!(q == w.pnts.Pos(i))) {
-            w.pnts.PosM(i) = q;
-            moved[i] = true;
+    int count = 0;
+    for (size_t q = 0; q < pnt.size(); ++q) {
+        const SnapV to = best[q].rank < 3 ? best[q].at : at[q];
+        if (!(to == w.pnts.Pos(pnt[q]))) {
+            w.pnts.PosM(pnt[q]) = to;
+            moved[pnt[q]] = true;
             ++count;
         }
     }
