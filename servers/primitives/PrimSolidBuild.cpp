@@ -6,7 +6,11 @@
 
 #include <cmath>
 
+#include "geometry/loops/CGroups.h"
+#include "geometry/loops/Curs.h"
 #include "host/adapters/LwHostQuery.h"
+#include "library/Shape3D.h"
+#include "library/ShapeLibrary.h"
 #include "host/adapters/LwScene.h"
 #include "objects/primitives/BoxObj.h"
 #include "objects/primitives/CylObj.h"
@@ -79,6 +83,48 @@ const char* Answer(bool written) {
     return written ? nullptr : kDrawnWriteError;
 }
 
+// The chosen library shape in the rectangle's frame (xy) on the box: a 2-D
+// kind's outline loops as faces, extruded by the depth; a 3-D kind's faces.
+// False when the shape gives nothing.
+bool AllocLibraryBox(BoxObj& box, const GObj& shape, const Shape3D& file, int kind, const RectTool& t,
+                     const SolidOptions& o) {
+    const GObjGeom* from = shape.Geom();
+    GObjGeom* g = box.GeomM();
+    if (!from || !g)
+        return false;
+    Polys& p = g->polys;
+    CSys<double> xy;
+    t.CalcTransfCSysXY(xy);
+    if (kind == 3) {
+        p.AddPolysNurbsUV(from->polys, true, false, false);
+        p.RemapMat(Interval(0, p.pols.Count()), file.materials);
+        p.TransfRightCStoPlatfCS(xy);
+        return p.pols.Count() > 0;
+    }
+    Curs curs;
+    curs.AddCurs(*curs.PntStore, from->curs);
+    CGroups groups(curs, e_PAxis_Front, o.tol);
+    if (o.type == 0)
+        GObj::CONVERT_Groups_Polys(p, groups, o.freezeErr, true, Vec3<double>(0, 0, 1), o.tol, nullptr);
+    else
+        GObj::CONVERT_Groups_Nurbs(p, groups, true, Vec3<double>(0, 0, 1), o.tol);
+    if (p.pols.Count() == 0 && p.surfs.Count() == 0)
+        return false;
+    p.TransfRightCStoPlatfCS(xy);
+    if (t.CalcDepthVal() != 0) {
+        p.polTopo.Reset();
+        p.polTopo.AllocPntPolI();
+        p.surfTopo.AllocPntSurfI();
+        p.surfTopo.AllocEdges();
+        if (!box.ExtrudeUV(nullptr, xy.K, 0, o.tol, nullptr))
+            return false;
+    }
+    // The faces made from the loops face up and out by the right hand; the
+    // box's own form, which the placement below turns, faces by the host's.
+    p.Flip();
+    return true;
+}
+
 }  // namespace solidbuild
 
 const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
@@ -89,18 +135,27 @@ const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
     const SolidOptions o = ReadOptions(data, uvDefault);
     const double x = t.SizeX(), y = t.SizeY();
     CSys<double> cs;
-    if (!t.IsPhased() || !(x > o.tol) || !(y > o.tol) || !t.CalcToolRCSys(cs))
+    if (!t.IsPhased() || !t.CalcToolRCSys(cs) || (x == 0 && y == 0))
         return nullptr;
-    // The library kinds place shapes that the library's files do not carry
-    // yet: nothing to write.
+    if (!(x > o.tol) || !(y > o.tol))
+        return kSolidTooSmall;
     const int kind = SetInt(Opt::kBox, BoxObjOpt::kPrim);
-    if (kind != 0 && kind != 1)
-        return nullptr;
-    BoxObj box(data.elems);
-    data.elems.BuildBegin(lw_wrap.GetM());
     const double depth = t.CalcDepthVal();
-    if (!box.AllocBox(o.type, kind, x, y, depth, o.colour, o.uvName, *o.uv))
-        return nullptr;
+    BoxObj box(data.elems);
+    if (kind == 2 || kind == 3) {
+        CShapeLibrary* lib = data.shapeLib.GetM();
+        const GObj* shape = lib && data.IsChosenPresetValid() ? lib->ShapeM() : nullptr;
+        const Shape3D* file = shape ? Shape3D::Ready(lib->ShapeMP()) : nullptr;
+        if (!file)
+            return kSolidNoShape;
+        data.elems.BuildBegin(lw_wrap.GetM());
+        if (!AllocLibraryBox(box, *shape, *file, kind, t, o))
+            return kSolidNoShape;
+    } else {
+        data.elems.BuildBegin(lw_wrap.GetM());
+        if (!box.AllocBox(o.type, kind, x, y, depth, o.colour, o.uvName, *o.uv))
+            return nullptr;
+    }
     PlaceDown(box, cs);
     // The box's form keeps its faces outward in a left-handed frame (the
     // host's), so a right-handed placement (the usual one: the sketch's
