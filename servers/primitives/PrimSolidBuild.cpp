@@ -5,6 +5,7 @@
 // kDrawnWriteError so that the host drops the edit.
 
 #include <cmath>
+#include <numbers>
 
 #include "geometry/loops/CGroups.h"
 #include "geometry/loops/Curs.h"
@@ -14,6 +15,7 @@
 #include "host/adapters/LwScene.h"
 #include "objects/primitives/BoxObj.h"
 #include "objects/primitives/CylObj.h"
+#include "objects/primitives/PrimArcsec.h"
 #include "objects/gobj/GObjGeom.h"
 #include "objects/primitives/PrimObj.h"
 #include "servers/primitives/PrimDrawBuild.h"
@@ -218,6 +220,8 @@ const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
     CSys<double> cs;
     if (!t.IsValidArc() || !t.CalcToolRCSys(cs))
         return nullptr;
+    if (!(std::fabs(t.Angle()) <= PrimArcsec::kMaxTurns * 2 * std::numbers::pi))
+        return kSolidPastTurns;
     _PrimObj sec(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     const double width = SetInt(Opt::kArcsec, ArcsecObjOpt::kInvert) != 0

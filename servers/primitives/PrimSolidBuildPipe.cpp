@@ -6,6 +6,7 @@
 
 #include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
+#include "objects/primitives/PipeBuild.h"
 #include "objects/primitives/PrimObj.h"
 #include "servers/primitives/PrimDrawBuild.h"
 #include "servers/primitives/PrimSolidTools.h"
@@ -59,11 +60,15 @@ const char* BuildPipe(st_PipeData& data, st_MeshEditOp* /*op*/) {
     st_UV_OPTIONS& uv = leg ? leg->UvBlock(OptLeg::kPrimUV) : uvDefault;
     const int railDiv = leg ? leg->GetInt(OptLeg::kRailDivisions) : kDefaultRailDiv;
 
+    const int rail = PipeInt(PipeObjOpt::kMode);
+    const bool closed = t.Int(NetTool::kLocked) != 0;
+    if (rail != pipe_build::kRailCurve && pipe_build::FoldsBack(pts, closed))
+        return kSolidFoldsBack;
     _PrimObj pipe(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     if (!pipe.AllocPipe(type, PipeInt(PipeObjOpt::kShapeType), PipeDbl(PipeObjOpt::kWidth),
-                        PipeInt(PipeObjOpt::kSides), PipeInt(PipeObjOpt::kMode), railDiv, pts, vals, workCs.K,
-                        t.Int(NetTool::kLocked) != 0, DrawnSketchColour(), get_active_UVmap_name(), uv, tol))
+                        PipeInt(PipeObjOpt::kSides), rail, railDiv, pts, vals, workCs.K, closed,
+                        DrawnSketchColour(), get_active_UVmap_name(), uv, tol))
         return nullptr;
     return pipe.Draw(true, mode, 1.0, reduce, &data.Obj(), workCs, false, tol, nullptr) ? nullptr
                                                                                         : kDrawnWriteError;

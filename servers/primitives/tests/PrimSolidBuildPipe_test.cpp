@@ -139,6 +139,27 @@ TEST_F(PipeBuild, RoundRailWritesTheRoundedPipe) {
     SetSet(Opt::kPipe, PipeObjOpt::kMode, 0);
 }
 
+// Fault: a rail folding back wrote bowtie quads. Refused and told, in
+// "Line" and "Round" modes; a "Curve" rail through the same points is
+// built.
+TEST_F(PipeBuild, RailFoldingBackIsRefusedAndTold) {
+    for (int mode : {0, 2, 1}) {
+        SCOPED_TRACE(mode);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        SetSet(Opt::kPipe, PipeObjOpt::kMode, mode);
+        auto& pipe = Pipe(0, 0.2, 4, {V(0, 0, 0), V(2, 0, 0), V(1, 0, 0)});
+        if (mode == 1) {
+            EXPECT_EQ(pipe.Build(mesh.Op()), nullptr);
+            EXPECT_FALSE(Faces().empty());
+        } else {
+            EXPECT_STREQ(pipe.Build(mesh.Op()), kSolidFoldsBack);
+            EXPECT_TRUE(Faces().empty());
+        }
+    }
+    SetSet(Opt::kPipe, PipeObjOpt::kMode, 0);
+}
+
 // A mesh that refuses polygons: the build answers the error and "SUB"
 // removes nothing of the selected face.
 TEST_F(PipeBuild, RefusedWriteAnswersTheErrorAndRemovesNothing) {

@@ -26,6 +26,7 @@
 #include "servers/primitives/PrimSolidTools.h"
 #include "options/Opt.h"
 #include "options/drawing/PrimOpt.h"
+#include "options/drawing/SketchOpt.h"
 #include "tools/sketch/ArcTool.h"
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/RectTool.h"
@@ -324,6 +325,30 @@ TEST_F(SolidBuild, BoxOfNoWidthWritesNothingAndSaysWhy) {
     Click(box.Rect(), {V(0, 0, 0), V(2, 0, 0)});
     EXPECT_STREQ(box.Build(mesh.Op()), kSolidTooSmall);
     EXPECT_TRUE(mesh.Pols().empty());
+}
+
+// Fault: an arc section past the turn limit wrote nothing and said
+// nothing. Told now, nothing written; at the limit it is built (one turn).
+TEST_F(SolidBuild, ArcSectionPastTheTurnLimitSaysWhy) {
+    SetSet(Opt::kArcsec, ArcsecObjOpt::kSides, 2);
+    SetSet(Opt::kArcsec, ArcsecObjOpt::kInvert, 0);
+    Depth(1);
+    for (const double turns : {40.0, -33.0, 32.0}) {
+        SCOPED_TRACE(turns);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        auto& arc = Activate<st_ArcSectionData>(Activate_q_ArcSectionTool);
+        Click(arc.Arc(), {V(0, 0, 0), V(2, 0, 0), V(0, 0, 2)});
+        *DblMP(arc.Arc().SizeM(), ArcToolSize::kAngle) = turns * 2 * std::numbers::pi;
+        ASSERT_TRUE(arc.Arc().IsValidArc());
+        if (std::fabs(turns) > 32) {
+            EXPECT_STREQ(arc.Build(mesh.Op()), kSolidPastTurns);
+            EXPECT_TRUE(Faces().empty());
+        } else {
+            EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
+            EXPECT_NEAR(Volume(), Inscribed(2, 8), 1e-9);
+        }
+    }
 }
 
 // A shape library on disk under the test's folder, the global preset path
