@@ -323,7 +323,8 @@ void* CylGetOwn(st_CylinderData& d, uint32_t vid) {
         case kCylDepthType:
             return IntOut(TagInt(SketchTag(t, CsTool::kDepthType)));
         case kCylDepth:
-            return t.RadiusC_MP();
+            // Typed before the first click and while the depth is 0 too.
+            return DepthTypeIs3D(t) ? DblOut(TagDbl(SketchTag(t, CsTool::kDepth))) : nullptr;
         case kCylShowDim:
             return Flag(Opt::kCyl, CylObjOpt::kShowDim);
         default:
@@ -363,7 +364,8 @@ void* SphGetOwn(st_SphereData& d, uint32_t vid) {
         case kSphSides:
             return IsPolygons() ? Flag(Opt::kSph, SphObjOpt::kSides) : nullptr;
         case kSphDepth:
-            return t.RadiusC_MP();
+            // The sphere takes the depth whatever its kind: always typed.
+            return DblOut(TagDbl(SketchTag(t, CsTool::kDepth)));
         case kSphShowRad:
             return Flag(Opt::kSph, SphObjOpt::kShowRad);
         default:

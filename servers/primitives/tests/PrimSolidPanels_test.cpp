@@ -25,6 +25,7 @@
 #include "tools/sketch/CircleTool.h"
 #include "tools/sketch/net/NetTool.h"
 #include "tools/sketch/RectTool.h"
+#include "tools/sketch/TagValues.h"
 
 namespace PrimSolidPanelsTest {
 
@@ -380,6 +381,32 @@ TEST_F(PrimSolidPanels, CylinderModesAndOffset) {
     EXPECT_EQ(s_panel.set(s_panel.inst, 0x8011, bad), HOST_XSET_REFUSED);
     EXPECT_EQ(s_panel.set(s_panel.inst, 0x8011, nullptr), HOST_XSET_REFUSED);
     EXPECT_EQ(d.testCode, HOST_TOOL_TEST_NOTHING);
+}
+
+// Fault: the cylinder's "Depth" could not be typed before the first click
+// or while the depth was 0, and the sphere's never (its ellipsoid by depth
+// was out of reach). The cylinder's follows "3D" alone, the sphere's is
+// always there; a typed value goes to the sketch's depth.
+TEST_F(PrimSolidPanels, CylinderAndSphereDepthsAreTyped) {
+    st_CylinderData& cyl = Rec<st_CylinderData>(Activate_q_CylinderTool);
+    ASSERT_NE(cyl.Panel(), nullptr);
+    EXPECT_EQ(SetInt(0x8014, 0), HOST_XSET_REFRESH_ALL);  // "2D"
+    EXPECT_FALSE(Has(0x8015));
+    EXPECT_EQ(SetInt(0x8014, 1), HOST_XSET_REFRESH_ALL);  // "3D"
+    EXPECT_EQ(SetDbl(0x8015, 0.0), HOST_XSET_REFRESH_ALL);
+    ASSERT_TRUE(Has(0x8015));
+    EXPECT_EQ(SetDbl(0x8015, 2.5), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetDbl(0x8015), 2.5);
+    EXPECT_EQ(DblOf(&cyl.Circ(), CsTool::kDepth), 2.5);
+    EXPECT_EQ(SetInt(0x8014, 0), HOST_XSET_REFRESH_ALL);
+
+    st_SphereData& sph = Rec<st_SphereData>(Activate_q_SphereTool);
+    ASSERT_NE(sph.Panel(), nullptr);
+    ASSERT_TRUE(Has(0x8014));
+    EXPECT_EQ(SetDbl(0x8014, 1.5), HOST_XSET_REFRESH_ALL);
+    EXPECT_EQ(GetDbl(0x8014), 1.5);
+    EXPECT_EQ(DblOf(&sph.Circ(), CsTool::kDepth), 1.5);
+    EXPECT_EQ(SetDbl(0x8014, 0.0), HOST_XSET_REFRESH_ALL);
 }
 
 TEST_F(PrimSolidPanels, PipeRailModeDivisionsAndHandles) {
