@@ -159,7 +159,7 @@ const char* BuildRectangleUV(st_RectangleUVData& data, st_MeshEditOp* op) {
         m.picked = work->Pick()->GPick()->ItemI();
     m.mapName = get_active_UVmap_name();
     const char* surface =
-        SwitchOf(OptSetTag(Opt::kUtilUV, UVUtilOpt::kApply)) != 0 ? get_active_surface_name() : nullptr;
+        SwitchOf(OptSetTag(Opt::kUtilUV, UVUtilOpt::kApply)) != 0 ? chosen_surface_name() : nullptr;
 
     st_UV_OPTIONS local;
     OptLeg* leg = g_opt_leg.GetM();

@@ -137,7 +137,7 @@ void* GetRectangleUV(void* inst, uint32_t vid) {
             case kCtlApply:
                 return TagIntOut(SetTag(Opt::kUtilUV, UVUtilOpt::kApply));
             case kCtlSurface:
-                return OptInt(Opt::kUtilUV, UVUtilOpt::kApply) != 0 ? get_surfindex(get_active_surface_name())
+                return OptInt(Opt::kUtilUV, UVUtilOpt::kApply) != 0 ? get_surfindex(chosen_surface_name())
                                                                     : nullptr;
             case kCtlMapping:
                 return TagIntOut(UvTag(RectUVOpt::k_UvMode));
@@ -180,7 +180,10 @@ int SetRectangleUV(void* inst, uint32_t vid, void* value) {
                         WriteInt(SetTag(Opt::kUtilUV, UVUtilOpt::kApply), *iv & 0xFF);
                     break;
                 case kCtlSurface:
-                    // The host offers no way to choose its current surface.
+                    // The choice is what the build applies (the host offers
+                    // no way to make a surface current).
+                    if (iv && OptInt(Opt::kUtilUV, UVUtilOpt::kApply) != 0)
+                        SetSurface(*iv);
                     break;
                 case kCtlMapping:
                     if (iv)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/adapters/HostGlobals.h"
+#include "host/adapters/LwHostQuery.h"
 #include "host/adapters/LwScene.h"
 #include "host/mesh/tests/FakeMeshEdit.h"
 #include "host/shell/tests/ToolRecordTest.h"
@@ -325,6 +326,36 @@ TEST_F(SolidBuild, BoxOfNoWidthWritesNothingAndSaysWhy) {
     Click(box.Rect(), {V(0, 0, 0), V(2, 0, 0)});
     EXPECT_STREQ(box.Build(mesh.Op()), kSolidTooSmall);
     EXPECT_TRUE(mesh.Pols().empty());
+}
+
+// Fault: the panels' "Surface" showed the choice but the builds wrote the
+// host's current surface. Every solid's new faces take the surface chosen;
+// without a choice, the host's current one.
+TEST_F(SolidBuild, SolidsWriteTheChosenSurface) {
+    Depth(1);
+    for (const char* chosen : {"Brick", ""}) {
+        SCOPED_TRACE(chosen);
+        set_chosen_surface_name(chosen);
+        for (st_GCorePolygon* h : mesh.Pols())
+            mesh.PolOf(h)->removed = true;
+        auto& box = Activate<st_BoxData>(Activate_q_BoxTool);
+        Click(box.Rect(), {V(0, 0, 0), V(2, 0, 1)});
+        EXPECT_EQ(box.Build(mesh.Op()), nullptr);
+        auto& sph = Activate<st_SphereData>(Activate_q_SphereTool);
+        Click(sph.Circ(), {V(5, 0, 0), V(6, 0, 0)});
+        EXPECT_EQ(sph.Build(mesh.Op()), nullptr);
+        int faces = 0;
+        for (st_GCorePolygon* h : mesh.Pols()) {
+            const auto* p = mesh.PolOf(h);
+            if (p->removed)
+                continue;
+            ++faces;
+            ASSERT_NE(p->surface, nullptr);
+            EXPECT_STREQ(p->surface, chosen[0] ? chosen : mesh.currentSurface.c_str());
+        }
+        EXPECT_GT(faces, 6);
+    }
+    set_chosen_surface_name(nullptr);
 }
 
 // Fault: an arc section past the turn limit wrote nothing and said
