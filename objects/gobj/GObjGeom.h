@@ -42,6 +42,16 @@ void AddSplitElems(DynamicArray<int>& gone, const Polys& set, const DynamicArray
 // piece) and their elements appended to gone; the count refused, 0 where
 // nothing was split (GObjSlice.cpp).
 int WriteSplitFaces(Elements& es, CutEdgLeg& obj, DynamicArray<int>& gone, bool byPieces, double tol);
+// f(obj, tree) for each volume of vols that has both.
+template <class F>
+void ForEachVolume(CVolumes& vols, F f) {
+    for (int j = 0; j < vols.Count(); ++j) {
+        CutEdgLeg* obj = vols.objects[j];
+        const BBtree3d* tree = j < vols.trees.Count() ? vols.trees[j] : nullptr;
+        if (obj && tree)
+            f(*obj, *tree);
+    }
+}
 // The faces made (split from obj by its cut edges) grouped into pieces that
 // meet only across cut edges, one model each (GObjSlice.cpp).
 void ExplodeSplit(Container<Polys>& pieces, const CutEdgLeg& obj, Polys& made);

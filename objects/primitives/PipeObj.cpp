@@ -158,26 +158,7 @@ bool PipeObj::AllocPipe() {
     return true;
 }
 
-bool PipeObj::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
-                        VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                        const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
-                        st_UV_OPTIONS& uv, double tol) {
-    if (!pipe_build::Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
-        return false;
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Build(g->polys, type, shape, size, sides, mode, railDiv, pts, values, closed,
-                                  sketchColor, uvName, uv, tol, RoundTol(tol));
-}
-
-bool PipeObj::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
-                             VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                             bool closed, const char* uvName, st_UV_OPTIONS& uv, double tol) {
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Polygons(g->polys, shape, size, sides, mode, railDiv, pts, values, closed, uvName,
-                                     uv, RoundTol(tol));
-}
-
-double PipeObj::RoundTol(double tol) {
+double PipeObj::PipeRoundTol(double tol) {
     // Corners are rounded within the chain's own tolerance.
     Vec3<double> up;
     double chainTol = tol;
@@ -186,11 +167,4 @@ double PipeObj::RoundTol(double tol) {
     if (!tool || !ChainDriverM() || !ChainDriverM()->ChainState(*tool, up, chainTol, chainClosed))
         chainTol = tol;
     return chainTol;
-}
-
-bool PipeObj::AllocPipeNurbs(int shape, double size, int mode, int railDiv,
-                             VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                             const Vec3<double>& /*up*/, bool closed, double tol) {
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Nurbs(g->polys, shape, size, mode, railDiv, pts, values, closed, tol);
 }

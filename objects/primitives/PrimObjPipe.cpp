@@ -7,6 +7,7 @@
 #include "geometry/surface/SurfUtil.h"
 #include "objects/gobj/GObjGeom.h"
 #include "objects/primitives/PipeBuild.h"
+#include "objects/primitives/PipeObj.h"
 #include "objects/primitives/PrimObj.h"
 #include "objects/primitives/PrimUvSteps.h"
 #include "options/OptLeg.h"
@@ -168,22 +169,35 @@ bool Build(Polys& m, int type, int shape, double size, int sides, int mode, int 
 
 }  // namespace pipe_build
 
-bool _PrimObj::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
-                         VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                         const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
-                         st_UV_OPTIONS& uv, double tol) {
+template <class Self>
+bool PipeBodies<Self>::AllocPipe(int type, int shape, double size, int sides, int mode, int railDiv,
+                                 pipe_build::V3Arr& pts, DynamicArray<double>& values,
+                                 const Vec3<double>& /*up*/, bool closed, int sketchColor, const char* uvName,
+                                 st_UV_OPTIONS& uv, double tol) {
     if (!pipe_build::Accept(type, shape, size, sides, mode, pts.Count(), values.Count()))
         return false;
-    m_is2d = false;
-    GObjGeom* g = GeomM();
+    Obj().PipeAccepted();
+    GObjGeom* g = Obj().GeomM();
     return g && pipe_build::Build(g->polys, type, shape, size, sides, mode, railDiv, pts, values, closed,
-                                  sketchColor, uvName, uv, tol, tol);
+                                  sketchColor, uvName, uv, tol, Obj().PipeRoundTol(tol));
 }
 
-bool _PrimObj::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
-                              VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                              bool closed, const char* uvName, st_UV_OPTIONS& uv, double tol) {
-    GObjGeom* g = GeomM();
+template <class Self>
+bool PipeBodies<Self>::AllocPipePolys(int shape, double size, int sides, int mode, int railDiv,
+                                      pipe_build::V3Arr& pts, DynamicArray<double>& values, bool closed,
+                                      const char* uvName, st_UV_OPTIONS& uv, double tol) {
+    GObjGeom* g = Obj().GeomM();
     return g && pipe_build::Polygons(g->polys, shape, size, sides, mode, railDiv, pts, values, closed, uvName,
-                                     uv, tol);
+                                     uv, Obj().PipeRoundTol(tol));
 }
+
+template <class Self>
+bool PipeBodies<Self>::AllocPipeNurbs(int shape, double size, int mode, int railDiv, pipe_build::V3Arr& pts,
+                                      DynamicArray<double>& values, const Vec3<double>& /*up*/, bool closed,
+                                      double tol) {
+    GObjGeom* g = Obj().GeomM();
+    return g && pipe_build::Nurbs(g->polys, shape, size, mode, railDiv, pts, values, closed, tol);
+}
+
+template class PipeBodies<_PrimObj>;
+template class PipeBodies<PipeObj>;

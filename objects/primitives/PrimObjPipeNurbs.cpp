@@ -129,10 +129,3 @@ bool Nurbs(Polys& m, int shape, double size, int mode, int railDiv, const V3Arr&
 }
 
 }  // namespace pipe_build
-
-bool _PrimObj::AllocPipeNurbs(int shape, double size, int mode, int railDiv,
-                              VectorArray<Vec3<double>, double>& pts, DynamicArray<double>& values,
-                              const Vec3<double>& /*up*/, bool closed, double tol) {
-    GObjGeom* g = GeomM();
-    return g && pipe_build::Nurbs(g->polys, shape, size, mode, railDiv, pts, values, closed, tol);
-}

@@ -108,6 +108,18 @@ void LayerLoops(Curs& loops, GObj& obj, const CSys<double>& cs, double tol) {
     groups.ExportIloops(loops);
 }
 
+// old put in the scene's layer and read, its regions combined with add by
+// mode: what AddCurs answers.
+bool Combine(CurScene& scene, const Curs& old, Curs& add, e_RTBOOL mode, const CSys<double>& cs, double tol) {
+    scene.Put(old);
+    GObj obj(scene);
+    if (!obj.Alloc(true, false, false, false, false, false))
+        return false;
+    Curs loops;
+    LayerLoops(loops, obj, cs, tol);
+    return obj.AddCurs(loops, add, mode, cs, 0, tol, nullptr);
+}
+
 TEST(GObjCurBool, EveryModeOverEveryShapeAndPlaneMatchesHandAreasAndLiesOnTheInput) {
     const e_RTBOOL modes[4] = {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int, e_RTBOOL_Cut};
     for (const FrameCase& f : kFrames)
@@ -120,12 +132,8 @@ TEST(GObjCurBool, EveryModeOverEveryShapeAndPlaneMatchesHandAreasAndLiesOnTheInp
                 Curs old, add;
                 sc.old(old, cs, k);
                 sc.add(add, cs, k);
-                const int firstNew = scene.Put(old) + old.CurCount();
-                GObj obj(scene);
-                ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
-                Curs loops;
-                LayerLoops(loops, obj, cs, tol);
-                ASSERT_TRUE(obj.AddCurs(loops, add, modes[m], cs, 0, tol, nullptr));
+                const int firstNew = scene.ElemCount() + old.CurCount();
+                ASSERT_TRUE(Combine(scene, old, add, modes[m], cs, tol));
 
                 Curs after;
                 scene.Live(after);
@@ -167,6 +175,13 @@ struct Fixture : ::testing::Test {
         scene.Put(old);
         ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
     }
+    // The layer's square [0,2]^2 read by obj, its loops, and the new square
+    // [1,3]^2 crossing it.
+    void Crossing(GObj& obj, Curs& loops, Curs& add) {
+        Layer(obj, {Rect02});
+        LayerLoops(loops, obj, cs, kTol);
+        Rect13(add, cs, 1);
+    }
 };
 
 TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
@@ -191,11 +206,8 @@ TEST_F(Fixture, ModeOffWritesTheNewCurvesUnchangedAndRemovesNothing) {
 
 TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNothing) {
     GObj obj(scene);
-    Layer(obj, {Rect02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
-    Rect13(add, cs, 1);
+    Curs loops, add;
+    Crossing(obj, loops, add);
     scene.refuse = true;
     EXPECT_FALSE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     EXPECT_TRUE(scene.removed.empty());
@@ -216,11 +228,8 @@ TEST_F(Fixture, ARefusedWriteRemovesNothingAndAnUnknownModeOrToleranceWritesNoth
 
 TEST_F(Fixture, AddedOverlappingRectangleGivesOneOutlineOfPiecesSharingTheirEnds) {
     GObj obj(scene);
-    Layer(obj, {Rect02});
-    Curs loops;
-    LayerLoops(loops, obj, cs, kTol);
-    Curs add;
-    Rect13(add, cs, 1);
+    Curs loops, add;
+    Crossing(obj, loops, add);
     ASSERT_TRUE(obj.AddCurs(loops, add, e_RTBOOL_Add, cs, 0, kTol, nullptr));
     EXPECT_EQ(scene.removed, std::vector<int>{0});
     ASSERT_EQ(scene.written, 2);
@@ -369,12 +378,7 @@ TEST(GObjCurBool, IdenticalOutlinesGiveOneOnAddAndNoneOnSubtract) {
             Curs old, add;
             r.old(old);
             r.add(add);
-            scene.Put(old);
-            GObj obj(scene);
-            ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
-            Curs loops;
-            LayerLoops(loops, obj, cs, kTol);
-            ASSERT_TRUE(obj.AddCurs(loops, add, mode, cs, 0, kTol, nullptr));
+            ASSERT_TRUE(Combine(scene, old, add, mode, cs, kTol));
             Curs after;
             scene.Live(after);
             if (mode == e_RTBOOL_Sub) {
