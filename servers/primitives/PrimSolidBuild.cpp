@@ -19,6 +19,7 @@
 #include "objects/gobj/GObjGeom.h"
 #include "objects/primitives/PrimObj.h"
 #include "servers/primitives/PrimDrawBuild.h"
+#include "servers/primitives/PrimSolidBuild.h"
 #include "servers/primitives/PrimSolidTools.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
@@ -43,22 +44,8 @@ double SetDbl(int opt, int i) {
     return g_opt.IsNull() ? 0.0 : DblOf(g_opt.GetM()->At<T>(opt), i);
 }
 
-// What every solid write reads of the options, read after the buttons'
-// refresh (which may turn the mode off).
-struct SolidOptions {
-    int type = 0;  // "PolygonsNurbs"
-    e_RTBOOL mode = e_RTBOOL_Off;
-    int reduce = 0;
-    double freezeErr = 0;
-    double tol = 0;
-    int colour = -1;
-    const char* uvName = nullptr;
-    st_UV_OPTIONS* uv = nullptr;
-    CSys<double> workCs;
-};
-
-SolidOptions ReadOptions(PrimToolRecord& rec, st_UV_OPTIONS& fallback) {
-    SolidOptions o;
+SolidStart::SolidStart(PrimToolRecord& rec, AutoBool_pol& autoBool) {
+    RefreshAutoBoolPol(rec, autoBool);
     const Tag* nurbs = OptTreeTag(Opt::kPolygonsNurbs);
     o.type = nurbs && nurbs->IsData() ? nurbs->Int() : 0;
     o.mode = RtBoolMode(SetInt(Opt::kBoolOpt, BoolObjOpt::kBoolMode));
@@ -68,10 +55,13 @@ SolidOptions ReadOptions(PrimToolRecord& rec, st_UV_OPTIONS& fallback) {
     o.colour = DrawnSketchColour();
     o.uvName = get_active_UVmap_name();
     OptLeg* leg = g_opt_leg.GetM();
-    o.uv = leg ? &leg->UvBlock(OptLeg::kPrimUV) : &fallback;
+    o.uv = leg ? &leg->UvBlock(OptLeg::kPrimUV) : &uvDefault;
     if (const BUcs* work = rec.Sketch().WorkUcsC())
         o.workCs = work->RCSysC();
-    return o;
+}
+
+bool SolidStart::Frame(CsTool& t, bool ready) {
+    return ready && t.CalcToolRCSys(cs);
 }
 
 // The parametric objects build downwards: their polygons go onto the
@@ -127,17 +117,10 @@ bool AllocLibraryBox(BoxObj& box, const GObj& shape, const Shape3D& file, int ki
     return true;
 }
 
-}  // namespace solidbuild
-
-const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    RectTool& t = data.Rect();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
+// The box written from its sketch t in frame cs.
+const char* WriteBox(st_BoxData& data, RectTool& t, const SolidOptions& o, const CSys<double>& cs) {
     const double x = t.SizeX(), y = t.SizeY();
-    CSys<double> cs;
-    if (!t.IsPhased() || !t.CalcToolRCSys(cs) || (x == 0 && y == 0))
+    if (x == 0 && y == 0)
         return nullptr;
     if (!(x > o.tol) || !(y > o.tol))
         return kSolidTooSmall;
@@ -169,15 +152,8 @@ const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
         box.WriteLegacy(o.mode, flat, o.freezeErr, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
 }
 
-const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    CircTool& t = data.Circ();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
-    CSys<double> cs;
-    if (!t.IsPhased() || !t.CalcToolRCSys(cs))
-        return nullptr;
+// The cylinder written from its sketch t in frame cs.
+const char* WriteCylinder(st_CylinderData& data, CircTool& t, const SolidOptions& o, const CSys<double>& cs) {
     CylObj cyl(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     const double depth = t.CalcDepthVal(), r2 = t.RadiusB();
@@ -190,15 +166,8 @@ const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
     return Answer(cyl.WriteLegacy(o.mode, flat, 1.0, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
 }
 
-const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    CircTool& t = data.Circ();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
-    CSys<double> cs;
-    if (!t.IsPhased() || !t.CalcToolRCSys(cs))
-        return nullptr;
+// The sphere written from its sketch t in frame cs.
+const char* WriteSphere(st_SphereData& data, CircTool& t, const SolidOptions& o, const CSys<double>& cs) {
     _PrimObj sph(data.elems);
     data.elems.BuildBegin(lw_wrap.GetM());
     t.Refresh();
@@ -211,15 +180,9 @@ const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
     return Answer(sph.Draw(true, o.mode, 1.0, 0, &data.Obj(), o.workCs, false, o.tol, nullptr));
 }
 
-const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
-    using namespace solidbuild;
-    RefreshAutoBoolPol(data, *data.autoBool.GetM());
-    ArcTool& t = data.Arc();
-    st_UV_OPTIONS uvDefault{};
-    const SolidOptions o = ReadOptions(data, uvDefault);
-    CSys<double> cs;
-    if (!t.IsValidArc() || !t.CalcToolRCSys(cs))
-        return nullptr;
+// The arc section written from its sketch t in frame cs.
+const char* WriteArcSection(st_ArcSectionData& data, ArcTool& t, const SolidOptions& o,
+                            const CSys<double>& cs) {
     if (!(std::fabs(t.Angle()) <= PrimArcsec::kMaxTurns * 2 * std::numbers::pi))
         return kSolidPastTurns;
     _PrimObj sec(data.elems);
@@ -234,4 +197,26 @@ const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
     p.TransfRightCStoPlatfCS(cs);
     p.Flip();
     return Answer(sec.Draw(true, o.mode, o.freezeErr, o.reduce, &data.Obj(), o.workCs, false, o.tol, o.uv));
+}
+
+}  // namespace solidbuild
+
+const char* BuildBox(st_BoxData& data, st_MeshEditOp* /*op*/) {
+    RectTool& t = data.Rect();
+    return solidbuild::RunSolid(data, t, t.IsPhased(), solidbuild::WriteBox);
+}
+
+const char* BuildCylinder(st_CylinderData& data, st_MeshEditOp* /*op*/) {
+    CircTool& t = data.Circ();
+    return solidbuild::RunSolid(data, t, t.IsPhased(), solidbuild::WriteCylinder);
+}
+
+const char* BuildSphere(st_SphereData& data, st_MeshEditOp* /*op*/) {
+    CircTool& t = data.Circ();
+    return solidbuild::RunSolid(data, t, t.IsPhased(), solidbuild::WriteSphere);
+}
+
+const char* BuildArcSection(st_ArcSectionData& data, st_MeshEditOp* /*op*/) {
+    ArcTool& t = data.Arc();
+    return solidbuild::RunSolid(data, t, t.IsValidArc(), solidbuild::WriteArcSection);
 }

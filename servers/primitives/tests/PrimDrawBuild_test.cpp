@@ -87,6 +87,14 @@ protected:
         es.AddLwMesh(0, 0, HOST_LAYER_PRIMARY, mesh.Op());
         out.AllocCurs(es);
     }
+    // The arc from the origin through (1, 0, 0) and (0, 0, 1), built: its
+    // first curve, null when none (a failure then reported).
+    const Cur* BuildQuarterArc(st_ArcData& arc) {
+        Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
+        EXPECT_TRUE(arc.Arc().IsValidArc());
+        EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
+        return arc.curs->CurAt(0);
+    }
     static void SetPrim(int tag, int v) { *OptSetTag(Opt::kPrim, tag)->IntM() = v; }
     static int PrimInt(int tag) { return OptSetTag(Opt::kPrim, tag)->Int(); }
 };
@@ -387,10 +395,7 @@ TEST_F(DrawBuild, ArcClosesAsASectorThroughThePivot) {
         CurveSquare(-5, -5, -4, -4);
         SetPrim(PrimOpt::kCurBoolean, mode);
         auto& arc = Activate<st_ArcData>(Activate_q_ArcTool);
-        Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
-        ASSERT_TRUE(arc.Arc().IsValidArc());
-        EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
-        const Cur* c = arc.curs->CurAt(0);
+        const Cur* c = BuildQuarterArc(arc);
         ASSERT_NE(c, nullptr);
         const HndLeg* pivot = arc.Arc().PivotHnd();
         ASSERT_NE(pivot, nullptr);
@@ -408,10 +413,7 @@ TEST_F(DrawBuild, ArcWithDepthIsAHelixOfConstantRadius) {
     *OptSetTag(Opt::kArc, ArcToolOpt::kDepthType)->IntM() = 1;
     *DblMP(g_opt->At<ArcToolOpt>(Opt::kArc), ArcToolOpt::kDepth) = 2;
     auto& arc = Activate<st_ArcData>(Activate_q_ArcTool);
-    Click(arc.Arc(), {V(0, 0, 0), V(1, 0, 0), V(0, 0, 1)});
-    ASSERT_TRUE(arc.Arc().IsValidArc());
-    EXPECT_EQ(arc.Build(mesh.Op()), nullptr);
-    const Cur* c = arc.curs->CurAt(0);
+    const Cur* c = BuildQuarterArc(arc);
     ASSERT_NE(c, nullptr);
     CSys<double> cs;
     ASSERT_TRUE(arc.Arc().CalcToolRCSys(cs));

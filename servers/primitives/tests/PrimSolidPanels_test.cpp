@@ -26,6 +26,7 @@
 #include "tools/sketch/net/NetTool.h"
 #include "tools/sketch/RectTool.h"
 #include "tools/sketch/TagValues.h"
+#include "servers/primitives/tests/PrimToolRecords.h"
 
 namespace PrimSolidPanelsTest {
 
@@ -88,47 +89,29 @@ void* FakeGlobal(const char* service, int) {
 
 // ---- fixture: a loaded option tree, a legacy record, a scene
 
-class PrimSolidPanels : public ::testing::Test {
+class PrimSolidPanels : public primtest::ToolRecords {
 protected:
     void SetUp() override {
-        g_opt->m_loaded = true;
-        lw_scene.MoveObj(new LwScene);
+        ToolRecords::SetUp();
         m_saved = globalm;
         globalm = FakeGlobal;
         s_refuse = false;
     }
     void TearDown() override {
-        for (LWMeshEditTool& r : m_recs)
-            if (r.instance && r.tool && r.tool->done)
-                r.tool->done(r.instance);
-        lw_scene.ResetObj();
+        ToolRecords::TearDown();
         globalm = m_saved;
     }
 
     template <class R>
-    R& Rec(int (*activate)(int, HostGlobalFunc*, void*, void*)) {
-        m_funcs.push_back(LWToolFuncs{});
-        m_recs.push_back(LWMeshEditTool{});
-        LWMeshEditTool& r = m_recs.back();
-        r.tool = &m_funcs.back();
-        EXPECT_EQ(activate(HOST_VERSION_MESH_EDIT_TOOL, nullptr, &r, nullptr), HOST_AFUNC_OK);
+    R& Rec(primtest::Activation activate) {
+        R& r = ToolRecords::Rec<R>(activate);
         // The activation took the (absent) global function: the panels get
         // the fake service.
         globalm = FakeGlobal;
-        return *static_cast<R*>(r.instance);
+        return r;
     }
 
-    fwtest::ScopedOptTree m_tree;
-    fwtest::ScopedOptLeg m_leg;
     HostGlobalFunc* m_saved = nullptr;
-    std::vector<LWToolFuncs> m_funcs;
-    std::vector<LWMeshEditTool> m_recs;
-
-public:
-    PrimSolidPanels() {
-        m_funcs.reserve(16);
-        m_recs.reserve(16);
-    }
 };
 
 // Panel values through the callbacks the panel gave the host.
