@@ -256,6 +256,25 @@ std::string Describe(Kind ka, Kind kb, const char* how, double f, const Frame& f
            std::to_string(int(mode));
 }
 
+// The run of mode over a in [a0, a1] and b in [b0, b1] in the frame, told
+// as a how b at gap factor f; its allowed volumes still to be given.
+BoolRun RunOf(Kind ka, Kind kb, const char* how, double f, const Frame& fr, e_RTBOOL mode, const V& a0,
+              const V& a1, const V& b0, const V& b1) {
+    return BoolRun{ka,
+                   kb,
+                   a0,
+                   a1,
+                   b0,
+                   b1,
+                   fr.sides,
+                   fr.turns,
+                   mode,
+                   {},
+                   fr.scale,
+                   fr.tol,
+                   Describe(ka, kb, how, f, fr, mode)};
+}
+
 double SolidVolume(Kind k, const V& lo, const V& hi, int sides) {
     NoElems e;
     Polys s(e);
@@ -287,21 +306,9 @@ TEST(CVolumesNearCoincident, StackedAcrossAGapOfAboutTheTolerance) {
                     // Overlapping by up to |gap| over the cap.
                     const double over = gap < 0 ? -gap * cap : 0;
                     for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int}) {
-                        BoolRun r{Kind(ka),
-                                  Kind(kb),
-                                  a0,
-                                  a1,
-                                  b0,
-                                  b1,
-                                  fr.sides,
-                                  fr.turns,
-                                  mode,
-                                  {},
-                                  s,
-                                  fr.tol,
-                                  Describe(Kind(ka), Kind(kb), " under ", f, fr, mode) + ", b at " +
-                                      std::to_string(bx) + " " + std::to_string(by) + " wide " +
-                                      std::to_string(bw)};
+                        BoolRun r = RunOf(Kind(ka), Kind(kb), " under ", f, fr, mode, a0, a1, b0, b1);
+                        r.what += ", b at " + std::to_string(bx) + " " + std::to_string(by) + " wide " +
+                                  std::to_string(bw);
                         r.merge = EitherReading(f) ? std::abs(gap) * (capA + capB) : 0;
                         if (mode == e_RTBOOL_Add)
                             r.allowed = {{va + vb - over, va + vb}};
@@ -341,19 +348,7 @@ TEST(CVolumesNearCoincident, SunkWithItsTopAboutTheToleranceFromTheTop) {
                     const double capB = CapArea(Kind(kb), b0, b1, fr.sides);
                     const double out = gap > 0 ? gap * capB : 0;
                     for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub, e_RTBOOL_Int}) {
-                        BoolRun r{Kind(ka),
-                                  Kind(kb),
-                                  a0,
-                                  a1,
-                                  b0,
-                                  b1,
-                                  fr.sides,
-                                  fr.turns,
-                                  mode,
-                                  {},
-                                  s,
-                                  fr.tol,
-                                  Describe(Kind(ka), Kind(kb), " holding ", f, fr, mode)};
+                        BoolRun r = RunOf(Kind(ka), Kind(kb), " holding ", f, fr, mode, a0, a1, b0, b1);
                         r.merge = EitherReading(f) ? std::abs(gap) * capB : 0;
                         if (mode == e_RTBOOL_Add)
                             r.allowed = {{va, va + out}};
