@@ -54,6 +54,10 @@ protected:
         SetSet(Opt::kPipe, PipeObjOpt::kShapeType, shape);
         SetSet(Opt::kPipe, PipeObjOpt::kSides, sides);
         *DblMP(g_opt->At<PipeObjOpt>(Opt::kPipe), PipeObjOpt::kWidth) = width;
+        // A record made before is ended first.
+        if (m_rec.instance && m_rec.tool && m_rec.tool->done)
+            m_rec.tool->done(m_rec.instance);
+        m_rec = LWMeshEditTool{};
         m_rec.tool = &m_funcs;
         EXPECT_EQ(Activate_q_PipeTool(HOST_VERSION_MESH_EDIT_TOOL, FakeMeshEdit::Global(), &m_rec, nullptr),
                   HOST_AFUNC_OK);
