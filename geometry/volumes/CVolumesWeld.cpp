@@ -18,7 +18,7 @@
 #include "foundation/spatial/NearPoints.h"
 #include "geometry/mesh/pol/PolsReadAhead.h"
 
-void CvbWeld(Polys& r, double tol) {
+void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
     const int n = r.pnts.Count();
     DynamicArray<int> map;
     map.ReAlloc(n);
@@ -62,6 +62,8 @@ void CvbWeld(Polys& r, double tol) {
             continue;
         near.ForEachNearPoint(k, [&](int j) {
             if (j > i && map[j] == j) {
+                if (welded && map[i] == i && (welded->Count() == 0 || welded->Last() != i))
+                    welded->Add(i, 16);
                 map[j] = i;
                 any = true;
             }
@@ -203,6 +205,16 @@ public:
                 return true;
         return false;
     }
+    // The points some edge leaves twice (four faces or more run it),
+    // appended to out.
+    void Crowded(DynamicArray<int>& out) const {
+        for (int a = 0; a + 1 < first_.Count(); ++a)
+            for (int i = first_[a]; i < first_[a + 1]; ++i)
+                if (ends_[i] != a && std::find(&ends_[first_[a]], &ends_[i], ends_[i]) != &ends_[i]) {
+                    out.Add(a, 16);
+                    break;
+                }
+    }
     // Every edge runs back along an edge or from a point to itself: read
     // along the rows, without the faces.
     bool AllPartnered() const {
@@ -219,7 +231,7 @@ private:
 
 }  // namespace
 
-void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
+void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol, DynamicArray<int>* crowded) {
     // Whether an edge of r has a partner running back along it, by the
     // places of its ends, in r or among the kept faces. An edge with a NaN
     // end never matches (a looked-up edge has a length). Within r the weld
@@ -238,6 +250,8 @@ void CvbSplitEdges(Polys& r, const std::vector<const Pol*>& kept, double tol) {
     }
     CvbPointEdges out;
     byIndex = byIndex && out.Build(r);
+    if (byIndex && crowded)
+        out.Crowded(*crowded);
     // Where every edge of r has a partner by index, none asks (a closed
     // result, the common case): the kept faces are not read.
     if (byIndex && out.AllPartnered()) {

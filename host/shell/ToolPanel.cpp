@@ -33,9 +33,6 @@ double s_dbl = 0;
 double s_xyz[3] = {};
 double s_rgb[3] = {};
 
-// The surface the panel chose last (CurrentSurface).
-char s_surface[1024] = "";
-
 void SaveAll() {
     if (!g_opt.IsNull() && !g_opt_leg.IsNull())
         SaveOptions(g_opt_leg, g_opt);
@@ -346,7 +343,7 @@ bool SetSketchColor(int v) {
 }
 
 const char* CurrentSurface() {
-    return s_surface[0] ? s_surface : get_active_surface_name();
+    return chosen_surface_name();
 }
 
 void* GetSurface() {
@@ -356,9 +353,7 @@ void* GetSurface() {
 bool SetSurface(int i) {
     if (i < 0 || i >= get_surfcount(nullptr))
         return false;
-    const char* name = get_surfname(nullptr, i);
-    std::strncpy(s_surface, name ? name : "", sizeof s_surface - 1);
-    s_surface[sizeof s_surface - 1] = 0;
+    set_chosen_surface_name(get_surfname(nullptr, i));
     return true;
 }
 

@@ -86,7 +86,6 @@ bool GObj::SlicePolyLine(const Curs& curs, int mode, double freezeTol, double to
     const Curs& lines = SplitAtCrossings(frozen, pieces, tol) ? pieces : frozen;
 
     Elements& es = *m_geomSet;
-    CVolumes& vols = m_geom->vols;
     int refused = 0;
     DynamicArray<int> gone;
     ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
@@ -112,7 +111,6 @@ bool GObj::SliceWithPolygons(const Polys& cutter, double tol) {
     cut.CalcBox(box);
 
     Elements& es = *m_geomSet;
-    CVolumes& vols = m_geom->vols;
     int refused = 0;
     DynamicArray<int> gone;
     ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
