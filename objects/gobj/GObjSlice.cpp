@@ -88,7 +88,7 @@ bool GObj::SlicePolyLine(const Curs& curs, int mode, double freezeTol, double to
     Elements& es = *m_geomSet;
     int refused = 0;
     DynamicArray<int> gone;
-    ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+    ForEachVolume(m_geom->vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
         obj.ReAllocEdgesMem();
         if (!tree.box.IsBoxOverlap(box, tol))
             return;
@@ -113,7 +113,7 @@ bool GObj::SliceWithPolygons(const Polys& cutter, double tol) {
     Elements& es = *m_geomSet;
     int refused = 0;
     DynamicArray<int> gone;
-    ForEachVolume(vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
+    ForEachVolume(m_geom->vols, [&](CutEdgLeg& obj, const BBtree3d& tree) {
         if (obj.pols.Count() == 0)
             return;
         if (!tree.box.IsBoxOverlap(box, tol)) {

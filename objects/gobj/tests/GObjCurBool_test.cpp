@@ -175,6 +175,12 @@ struct Fixture : ::testing::Test {
         scene.Put(old);
         ASSERT_TRUE(obj.Alloc(true, false, false, false, false, false));
     }
+    // The same, with the layer's loops as obj reads them.
+    void Layer(GObj& obj, std::initializer_list<void (*)(Curs&, const CSys<double>&, double)> shapes,
+               Curs& loops) {
+        Layer(obj, shapes);
+        LayerLoops(loops, obj, cs, kTol);
+    }
     // The layer's square [0,2]^2 read by obj, its loops, and the new square
     // [1,3]^2 crossing it.
     void Crossing(GObj& obj, Curs& loops, Curs& add) {
