@@ -678,14 +678,8 @@ void BaseSeg<T>::RefreshOverlapP() {
 template <class T>
 void BaseSeg<T>::AllocNewPntNoPnt(NewPntCnt& cnt) {
     const int tp = TpCount();
-    for (int i = 0; i < tp; ++i) {
-        PRef<T>& r = PM(i);
-        if (r.pnt != -1)
-            continue;
-        r.pnt = cnt.Take();
-        if (r.pnt >= 0)
-            r.state = 3;
-    }
+    for (int i = 0; i < tp; ++i)
+        cnt.TakeFor(PM(i));
     if (Degree() > 0)
         RefreshOverlapP();
 }
