@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "foundation/DynamicArray.h"
 #include "foundation/Vec.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/curve/segments/BaseSeg.h"
+
+template <class T>
+class BSplineSegment;
+template <class T>
+class NurbsSegment;
+template <class T>
+class LineSegment;
 
 namespace segtest {
 
@@ -63,5 +71,34 @@ S* MakeSeg(const std::vector<Vec3<double>>& pts, const BKnot<double>& k, const s
     s->RefreshBox();
     return s;
 }
+
+// The positions of a periodic cubic through six: the first three repeated
+// at the end, on the uniform knots (i - 3) / 6, i = 0 .. 12.
+inline std::vector<Vec3<double>> ClosedCubicPts(const std::vector<Vec3<double>>& six) {
+    std::vector<Vec3<double>> pts = six;
+    for (int j = 0; j < 3; ++j)
+        pts.push_back(six[size_t(j)]);
+    return pts;
+}
+inline BKnot<double> ClosedCubicKnot() {
+    std::vector<double> u;
+    for (int i = 0; i < 13; ++i)
+        u.push_back((i - 3) / 6.0);
+    return MakeKnot(3, u);
+}
+
+// The names the segment tests share: the kinds and their builders, for
+// `using namespace segtest::names`.
+namespace names {
+using V3 = Vec3<double>;
+using Seg = BaseSeg<double>;
+using BSeg = BSplineSegment<double>;
+using NSeg = NurbsSegment<double>;
+using LSeg = LineSegment<double>;
+using Knot = BKnot<double>;
+using SegP = std::unique_ptr<Seg>;
+using segtest::MakeKnot;
+using segtest::MakeSeg;
+}  // namespace names
 
 }  // namespace segtest

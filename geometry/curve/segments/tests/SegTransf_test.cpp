@@ -21,13 +21,7 @@ using segtest::At;
 using segtest::Cp;
 using segtest::MakePts;
 
-using V3 = Vec3<double>;
-using Seg = BaseSeg<double>;
-using BSeg = BSplineSegment<double>;
-using NSeg = NurbsSegment<double>;
-using LSeg = LineSegment<double>;
-using SegP = std::unique_ptr<Seg>;
-using segtest::MakeKnot;
+using namespace segtest::names;
 
 DynamicArray<double> MakeW(const std::vector<double>& v) {
     DynamicArray<double> a;
