@@ -502,6 +502,17 @@ public:
     static void RefreshNoPntCur(Points<T>& store, Container<Seg>& chain, bool closed);
     static void AllocNewPntNoPntCur(NewPntCnt& cnt, Container<Seg>& chain, bool closed);
     static void AllocNewPntPntCur(NewPntCnt& cnt, DynamicArray<int>& map, Container<Seg>& chain, bool closed);
+    // The chain without its empty slots, in order; the slots freed at the
+    // end nulled.
+    static void ShrinkNullChain(Container<Seg>& chain) {
+        int k = 0;
+        for (int i = 0; i < chain.count; ++i)
+            if (chain.items[i])
+                chain.items[k++] = chain.items[i];
+        for (int i = k; i < chain.count; ++i)
+            chain.items[i] = nullptr;
+        chain.count = k;
+    }
 
     // A new empty segment of a kind; null for any other value.
     static Seg* CreateEmptySeg(e_SegType kind);
