@@ -241,12 +241,7 @@ bool BaseCurve<T>::CalcEdgTan(BRay3<T>& ray, const SurfEtp& etp, T t) const {
     const SegT* s = SegAt(etp.edge);
     if (!s)
         return false;
-    if (etp.orient == Orient()) {
-        s->CalcTan(ray, t);
-        return true;
-    }
-    s->CalcTan(ray, s->EndT() - (t - s->StartT()));
-    ray.d = -ray.d;
+    s->CalcTanDir(ray, t, etp.orient == Orient());
     return true;
 }
 

@@ -306,6 +306,16 @@ public:
     // Unit tangent; the zero vector where the derivative vanishes.
     virtual void CalcTan(V3& d, T t) const = 0;
     virtual void CalcTan(BRay3<T>& r, T t) const = 0;
+    // The tangent ray at t read forwards, or backwards: the parameter
+    // mirrored in the range and the direction turned.
+    void CalcTanDir(BRay3<T>& r, T t, bool forwards) const {
+        if (forwards) {
+            CalcTan(r, t);
+            return;
+        }
+        CalcTan(r, EndT() - (t - StartT()));
+        r.d = -r.d;
+    }
     virtual void CalcVel(BRay3<T>& r, T t) const = 0;
     virtual void CalcAcc(BRay3<T>& r, T t) const = 0;
     // Point, first and second derivative.
