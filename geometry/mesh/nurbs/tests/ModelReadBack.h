@@ -1,10 +1,14 @@
 #pragma once
 // A model written to a block and read back, its elements checked against
-// the ones written: the element tests of every stored kind end on it.
+// the ones written, and cut short: the element tests of every stored kind
+// end on these.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 #include "foundation/MemBlock.h"
+#include "geometry/curve/segments/tests/SegBodyBytes.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 
 namespace nurbsmodeltest {
@@ -30,6 +34,18 @@ inline void AddElem(Nurbs<double>& m, Element<double>* e, int mat) {
     e->elemIndex = m.elems.Count();
     e->mat = mat;
     m.elems.Add(e, 4);
+}
+
+// Every third length of b short of the whole fails to read into a model
+// fill(m) made and leaves its count elements.
+template <class Fill>
+void ExpectShortBlocksFail(const Bytes& b, Fill fill, int count) {
+    for (size_t n = 0; n + 1 < b.size(); n += 3) {
+        Nurbs<double> part;
+        fill(part);
+        EXPECT_FALSE(ReadRecordBytes(part, Bytes(b.begin(), b.begin() + long(n)), kNurbsDataVer)) << n;
+        EXPECT_EQ(part.elems.Count(), count);
+    }
 }
 
 // A model whose store holds copies of pts' points (each with room for grow
