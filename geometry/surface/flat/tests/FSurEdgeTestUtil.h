@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -64,6 +65,19 @@ inline Cur* ClosedCubicLoop(Points<double>& pts, int first) {
         idx.push_back(first + i % 5);
     auto* s = Spline(pts, idx, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true);
     return new Cur(pts, s, true);
+}
+
+// A closed cubic through eight points of the circle of radius r about
+// (cx, cy, 0), on new store points.
+inline BaseSeg<double>* CircleCubic(Points<double>& pts, double cx, double cy, double r) {
+    DynamicArray<V3> p;
+    for (int i = 0; i < 8; ++i)
+        p.Add(V3(cx + r * std::cos(i * M_PI / 4), cy + r * std::sin(i * M_PI / 4), 0), 8);
+    auto* s = new BSplineSegment<double>(p, e_p(3), true);
+    s->RefreshNoPnt(pts);
+    s->LockClosed();
+    s->RefreshBox();
+    return s;
 }
 
 // A surface of the loops (ownership passes), outer loop first, with the
