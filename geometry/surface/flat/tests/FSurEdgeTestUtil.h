@@ -23,6 +23,16 @@ using FSur = FlatSurface<double>;
 using Seg = BaseSeg<double>;
 using Cur = NurbsCurve<double>;
 
+// The names the flat surface element tests give the kinds, for `using
+// namespace fsuretest::names`.
+namespace names {
+using V = Vec3<double>;
+using FSur = FlatSurface<double>;
+using Seg = BaseSeg<double>;
+using Chain = Container<Seg>;
+using Line = LineSegment<double>;
+}  // namespace names
+
 // Store points at the positions; returns the index of the first.
 inline int AddPnts(Points<double>& pts, const std::vector<V3>& pos) {
     const int first = pts.Count();

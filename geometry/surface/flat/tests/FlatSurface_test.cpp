@@ -19,17 +19,14 @@
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/nurbs/tests/ModelReadBack.h"
 #include "geometry/surface/flat/FlatSurface.h"
+#include "geometry/surface/flat/tests/FSurEdgeTestUtil.h"
 #include "geometry/surface/flat/FlatSurfaceElemType.h"
 
 namespace FlatSurfaceTest {
 
 namespace {
 
-using V = Vec3<double>;
-using FSur = FlatSurface<double>;
-using Seg = BaseSeg<double>;
-using Chain = Container<Seg>;
-using Line = LineSegment<double>;
+using namespace fsuretest::names;
 
 class FlatSurfaceTest : public ::testing::Test {
 protected:
