@@ -3,6 +3,7 @@
 // an edge as ticks pointing into the surface with their values. Included
 // once by FlatSurface.cpp.
 
+#include "geometry/base/CsToWorld.h"
 #include "geometry/curve/BKnot.h"
 #include "geometry/surface/flat/FlatSurface.h"
 #include "view/Vpt.h"
@@ -19,15 +20,6 @@ Vec3<T> InwardDir(const Vec3<T>& n, const Vec3<T>& t, int orient) {
     else
         d.CrossRightInPlatfNorm(t, n);
     return d;
-}
-
-template <class T>
-Vec3<T> ToWorld(const Vec3<T>& p, const CSys<T>* cs) {
-    if (!cs)
-        return p;
-    Vec3<T> w;
-    cs->CalcPntIjkToWorld(w, p);
-    return w;
 }
 
 // The tangent ray at t on s with its direction turned into the surface of
@@ -94,7 +86,7 @@ void FlatSurface<T>::DrawEdgKnots(Vpt<T>& vpt, const EdgTopo& edge, int size, e_
     const T len = vpt.ScrPixSizeUnits() * T(size);
     for (int i = p; i <= k.Count() - p - 1; ++i) {
         const BRay3<T> r = fsur_detail::InwardRay(*s, k[i], n, Orient());
-        vpt.DRAW_LINE(fsur_detail::ToWorld(r.o, cs), fsur_detail::ToWorld(r.o + r.d * len, cs), col);
+        vpt.DRAW_LINE(PntToWorldCs(r.o, cs), PntToWorldCs(r.o + r.d * len, cs), col);
     }
 }
 
@@ -134,7 +126,7 @@ void FlatSurface<T>::DrawEdgKnotsVal(Vpt<T>& vpt, const EdgTopo& edge, int offse
     for (int i = p; i <= last && !(s->closed && i == last);) {
         const BRay3<T> r = fsur_detail::InwardRay(*s, k[i], n, Orient());
         const Interval run = ArrayFindNeighbourRedundantIntr(k, i);
-        vpt.DrawKnotVal(fsur_detail::ToWorld(r.o + r.d * len, cs), k[i], e_KnotDraw_Val, run.count, col);
+        vpt.DrawKnotVal(PntToWorldCs(r.o + r.d * len, cs), k[i], e_KnotDraw_Val, run.count, col);
         i = run.start + run.count;
     }
 }
