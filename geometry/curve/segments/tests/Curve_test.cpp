@@ -30,22 +30,13 @@ using Cur = NurbsCurve<double>;
 using Seg = BaseSeg<double>;
 
 DynamicArray<int> Idx(std::initializer_list<int> l) {
-    DynamicArray<int> a;
-    for (int i : l)
-        a.Add(i, 8);
-    return a;
+    return segtest::ArrOf(l);
 }
 DynamicArray<V> Pos(std::initializer_list<V> l) {
-    DynamicArray<V> a;
-    for (const V& v : l)
-        a.Add(v, 8);
-    return a;
+    return segtest::ArrOf(l);
 }
 DynamicArray<double> Vals(std::initializer_list<double> l) {
-    DynamicArray<double> a;
-    for (double v : l)
-        a.Add(v, 8);
-    return a;
+    return segtest::ArrOf(l);
 }
 
 class CurveTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,15 @@ inline Vec3<double> At(const BaseSeg<double>& s, double t) {
     Vec3<double> p;
     s.CalcPnt(p, t);
     return p;
+}
+
+// The listed values as an array.
+template <class T>
+DynamicArray<T> ArrOf(std::initializer_list<T> l) {
+    DynamicArray<T> a;
+    for (const T& v : l)
+        a.Add(v, 8);
+    return a;
 }
 
 // The listed positions as an array.
