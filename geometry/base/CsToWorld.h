@@ -5,7 +5,7 @@
 #include "foundation/CSys.h"
 
 template <class T>
-Vec3<T> PntToWorldCs(const Vec3<T>& p, const CSys<T>* cs) {
+inline Vec3<T> PntToWorldCs(const Vec3<T>& p, const CSys<T>* cs) {
     if (!cs)
         return p;
     Vec3<T> w;
@@ -14,7 +14,7 @@ Vec3<T> PntToWorldCs(const Vec3<T>& p, const CSys<T>* cs) {
 }
 
 template <class T>
-void RayToWorldCs(BRay3<T>& r, const CSys<T>* cs) {
+inline void RayToWorldCs(BRay3<T>& r, const CSys<T>* cs) {
     if (!cs)
         return;
     Vec3<T> o, d;
