@@ -210,6 +210,16 @@ public:
 
     // Hands out the next index.
     int32_t Take() { return cnt++; }
+    // A reference without a point takes the next index, and the new-point
+    // state when that is one.
+    template <class R>
+    void TakeFor(R& r) {
+        if (r.pnt != -1)
+            return;
+        r.pnt = Take();
+        if (r.pnt >= 0)
+            r.state = e_PRefState_NewPnt;
+    }
     int32_t Count() const { return cnt; }
 };
 

@@ -23,20 +23,9 @@
 #include "foundation/PAxis.h"
 #include "foundation/PairObj.h"
 #include "foundation/Vec.h"
+#include "geometry/base/GeomFwd.h"
 #include "geometry/mesh/SurfElemIds.h"
 
-template <class T>
-class Points;
-template <class T>
-class BaseSeg;
-template <class T>
-class NurbsSurface;
-template <class T>
-class Remap;
-template <class T>
-class GeomPick;
-template <class T>
-class ESurPick;
 class Pol;
 template <class T>
 struct Edg4;

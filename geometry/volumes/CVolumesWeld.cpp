@@ -18,9 +18,8 @@
 #include "foundation/spatial/NearPoints.h"
 #include "geometry/mesh/pol/PolsReadAhead.h"
 
-void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
+void CvbWeldUsed(const Polys& r, DynamicArray<int>& map) {
     const int n = r.pnts.Count();
-    DynamicArray<int> map;
     map.ReAlloc(n);
     for (int i = 0; i < n; ++i)
         map[i] = -1;
@@ -30,6 +29,38 @@ void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
             if (const int q = r.pols[f]->corners[k]; q >= 0 && q < n && r.pnts.IsPnt(q))
                 map[q] = q;
     }
+}
+
+void CvbWeldApply(Polys& r, const DynamicArray<int>& map, double tol) {
+    const int n = r.pnts.Count();
+    DynamicArray<int> gone;
+    for (int f = 0; f < r.pols.Count(); ++f) {
+        PolsReadAhead(r.pols, f);
+        Pol* pol = r.pols[f];
+        if (!pol)
+            continue;
+        bool changed = false;
+        for (int k = 0; k < pol->Count(); ++k)
+            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
+                pol->corners[k] = map[q];
+                changed = true;
+            }
+        if (!changed)
+            continue;
+        pol->Reset2D();
+        r.MergePolyPointsUV(f, tol);
+        if (r.pols[f] && r.pols[f]->Count() < 3)
+            gone.Add(f, 8);
+    }
+    r.SetPolNull(gone);
+    r.ShrinkNull();
+    r.ResetTopo();
+}
+
+void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
+    const int n = r.pnts.Count();
+    DynamicArray<int> map;
+    CvbWeldUsed(r, map);
     // Each point, lowest first, takes the later points near it that kept
     // their own index (a point not finite lies near none). Only points that
     // may have a near point are indexed: the rest take none and are taken
@@ -69,30 +100,8 @@ void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded) {
             }
         });
     }
-    if (!any)
-        return;
-    DynamicArray<int> gone;
-    for (int f = 0; f < r.pols.Count(); ++f) {
-        PolsReadAhead(r.pols, f);
-        Pol* pol = r.pols[f];
-        if (!pol)
-            continue;
-        bool changed = false;
-        for (int k = 0; k < pol->Count(); ++k)
-            if (const int q = pol->corners[k]; q >= 0 && q < n && map[q] >= 0 && map[q] != q) {
-                pol->corners[k] = map[q];
-                changed = true;
-            }
-        if (!changed)
-            continue;
-        pol->Reset2D();
-        r.MergePolyPointsUV(f, tol);
-        if (r.pols[f] && r.pols[f]->Count() < 3)
-            gone.Add(f, 8);
-    }
-    r.SetPolNull(gone);
-    r.ShrinkNull();
-    r.ResetTopo();
+    if (any)
+        CvbWeldApply(r, map, tol);
 }
 
 namespace {

@@ -14,6 +14,14 @@
 // each point that took another's place.
 void CvbWeld(Polys& r, double tol, DynamicArray<int>* welded = nullptr);
 
+// The weld's first and last steps, which its reference in the tests takes
+// as they are: map[i] = i for each point a face of r uses, -1 for the
+// others; then every corner moved onto map's point, the faces' UV corners
+// merged within tol, faces left with fewer than three corners dropped and
+// r's topology reset.
+void CvbWeldUsed(const Polys& r, DynamicArray<int>& map);
+void CvbWeldApply(Polys& r, const DynamicArray<int>& map, double tol);
+
 // A face edge of r without a partner running back along it (in r or in
 // the host faces that stay, kept) takes in the corners of r and of kept
 // lying on it between its ends (within tol): faces of different objects

@@ -222,4 +222,27 @@ inline void MoveBy(Polys& s, const V& d) {
     Refresh(s);
 }
 
+// The open square sheet [-1, 3]^2 at z = 1 as the new object against the box
+// [0, 2]^3 by mode.
+struct SheetRun {
+    Scene sc;
+    NoElems be;
+    Polys sheet{be};
+    Outcome o;
+    explicit SheetRun(e_RTBOOL mode) {
+        sc.Add(V(0, 0, 0), V(2, 2, 2));
+        AddSquare(sheet, 4);
+        MoveBy(sheet, V(-1, -1, 1));
+        RunBool(sc, sheet, mode, o);
+    }
+};
+
+// Every corner of f within 1e-9 of the plane at height z.
+inline bool IsOnPlaneZ(const Face& f, double z) {
+    bool flat = true;
+    for (const V& p : f)
+        flat = flat && std::abs(p.z - z) < 1e-9;
+    return flat;
+}
+
 }  // namespace cvoltest

@@ -209,23 +209,13 @@ TEST(CVolumesTouching, BoxesTouchingAlongAnEdgeOrAtACornerStayTwoShells) {
 TEST(CVolumesTouching, OpenNewObjectRemovesNoMaterial) {
     for (e_RTBOOL mode : {e_RTBOOL_Add, e_RTBOOL_Sub}) {
         SCOPED_TRACE(mode);
-        Scene sc;
-        sc.Add(V(0, 0, 0), V(2, 2, 2));
-        NoElems be;
-        Polys sheet(be);
-        AddSquare(sheet, 4);
-        MoveBy(sheet, V(-1, -1, 1));
-        Outcome o;
-        RunBool(sc, sheet, mode, o);
+        SheetRun run(mode);
+        const Outcome& o = run.o;
         // The faces off the sheet's plane are the box's, whole.
         std::vector<Face> off;
-        for (const Face& f : o.all) {
-            bool flat = true;
-            for (const V& p : f)
-                flat = flat && std::abs(p.z - 1) < 1e-9;
-            if (!flat)
+        for (const Face& f : o.all)
+            if (!IsOnPlaneZ(f, 1))
                 off.push_back(f);
-        }
         EXPECT_NEAR(Area(off), 24, 1e-9);
         // Whatever lies in the sheet's plane inside the box comes in pairs,
         // so both halves close.
