@@ -10,6 +10,7 @@
 #include "geometry/offset/curves/OffsetSegLegacy.h"
 #include "geometry/polys/Polys.h"
 #include "objects/gobj/GObjGeom.h"
+#include "options/OptSet.h"
 #include "options/building/RailingOpt.h"
 
 namespace railing_detail {
@@ -70,8 +71,19 @@ const BMaterial* MatOf(const PopupRailingObjOpt* opt, int tag) {
 
 using namespace railing_detail;
 
+namespace {
+
+DynamicString<char>& RangeRefusal() {
+    static DynamicString<char> text;
+    return text;
+}
+
+}  // namespace
+
 const char* RailingBuildMessage(RailingBuild r) {
     switch (r) {
+        case RailingBuild::kOutOfRange:
+            return RangeRefusal().GetString();
         case RailingBuild::kTooManySubRails:
             return "Too many sub-rails (at most 100): nothing was built!";
         case RailingBuild::kTooManySubPosts:
@@ -352,6 +364,8 @@ RailingBuild RailingObj::AllocRailing(const Container<Chain>& lines, const Raili
     const RailingParams prm = RailingParams::Read(opt);
     if (prm.subRailProfile != 0 && prm.subRailCount > kMaxSubRails)
         return RailingBuild::kTooManySubRails;
+    if (!CheckBuildSets({&opt}, RangeRefusal()))
+        return RailingBuild::kOutOfRange;
     if (!(tol >= 1e-10) || !std::isfinite(tol))
         tol = 1e-10;
     CSys<double> unit = frame;

@@ -6,6 +6,7 @@
 #include "data_structures/cell/Tag.h"
 #include "geometry/loops/Curs.h"
 #include "objects/gobj/GObjGeom.h"
+#include "options/OptSet.h"
 #include "options/building/RailingOpt.h"
 #include "options/building/StepOpt.h"
 #include "tools/sketch/cs/CsTool.h"
@@ -116,7 +117,17 @@ void Stair::Reset() {
 void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, RailingOpt* railing, double tol) {
     StepsOpt* opt = StepsM();
     DblCell* height = HeightOfTag(heightTag);
-    if (!opt || !height || !cs || !(DistOf(*opt, StepsOpt::kStepDepth) >= tol) || Refusal()[0] != 0)
+    if (!opt || !height || !cs || Refusal()[0] != 0)
+        return;
+    // Every value the build reads in its range, before anything is made.
+    OptRangeFault fault;
+    if (!CheckBuildSets({opt, railing}, m_refusal))
+        return;
+    if (!OptRangeCheck("Height", height->m_val, -OptMaxLengthInUnits(), OptMaxLengthInUnits(), &fault)) {
+        OptRefusal(fault, m_refusal);
+        return;
+    }
+    if (!(DistOf(*opt, StepsOpt::kStepDepth) >= tol))
         return;
     const IntCell* beams = opt->At<IntCell>(StepsOpt::kBeamCount);
     if (opt->IsBeam() && beams && beams->m_val > kMaxBeams) {
@@ -142,13 +153,25 @@ void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, Railing
     // Without a step neither height can follow the other: both stay.
     if (n == 0)
         return;
+    // What the build stores is checked like what it reads: a height out of
+    // range is refused, never written.
     if (fixedHeight && height->m_val != 0) {
+        const double stepHeight = height->m_val / n;
+        if (!CheckBuildValue(*opt, StepsOpt::kStepHeight, stepHeight, m_refusal)) {
+            steps.Reset();
+            return;
+        }
         if (DistCell* sh = opt->StepHeightDirtSynap())
-            sh->m_val = height->m_val / n;
+            sh->m_val = stepHeight;
     } else {
         // The total height keeps its sign: a descending stair stays one.
         const double h = n * std::abs(DistOf(*opt, StepsOpt::kStepHeight));
         const double total = height->m_val < 0 ? -h : h;
+        if (!OptRangeCheck("Height", total, -OptMaxLengthInUnits(), OptMaxLengthInUnits(), &fault)) {
+            OptRefusal(fault, m_refusal);
+            steps.Reset();
+            return;
+        }
         heightTag.GetDirt();
         height->m_val = total;
     }

@@ -10,6 +10,7 @@
 #include "objects/gobj/GObjGeom.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
+#include "options/OptSet.h"
 #include "options/building/WallOpt.h"
 
 namespace floor_tool {
@@ -109,6 +110,10 @@ bool st_FloorData::MakeObject(const CSys<double>& frame) {
     if (!tree || !leg || !o)
         return false;
     FloorCountCheck(f);
+    if (const char* why = OptBuildRefusal({o}, {OptLeg::kOffsetTolerance}, {OptLeg::kFloorUV})) {
+        refusal.SetString(why);
+        return false;
+    }
     const EnumICell* kind = tree->At<EnumICell>(Opt::kPolygonsNurbs);
     const DblCell* freeze = tree->At<DblCell>(Opt::kFreezeErr);
     const EnumICell* mode = o->At<EnumICell>(FloorObjOpt::kMode);

@@ -116,8 +116,9 @@ const char* LwGroundToolRecord::BuildTool(st_MeshEditOp* op) {
     CSys<double> frame;
     frame.AllocRCSysInLeft(groundView);
     Target().ResetGeom();
+    refusal.SetString("");
     if (!MakeObject(frame) || !Target().Geom())
-        return nullptr;
+        return refusal.IsEmpty() ? nullptr : refusal.GetString();
     return WriteObject();
 }
 

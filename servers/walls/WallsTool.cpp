@@ -12,6 +12,7 @@
 #include "host/adapters/HostGlobals.h"
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/building/WallOpt.h"
@@ -138,6 +139,13 @@ const char* st_WallsData::Build(st_MeshEditOp* op) {
     const char* error = nullptr;
     const WallsOpt* opt = OptC();
     if (testCode != HOST_TOOL_TEST_NOTHING && opt && model.Get()->elems.Count() > 0) {
+        if (const char* why = OptBuildRefusal({opt})) {
+            s_error = why;
+            if (SysIO* sys = SysM())
+                sys->MessageWarning(s_error.c_str(), nullptr);
+            testCode = HOST_TOOL_TEST_NOTHING;
+            return nullptr;
+        }
         Walls2dNurbs<double> outline;
         outline.tol = kWallsTol;
         outline.ProcessObj(*model.Get()).ReleaseFromRef();

@@ -10,6 +10,7 @@
 #include "host/adapters/LwScene.h"
 #include "host/shell/ToolPanel.h"
 #include "objects/gobj/GObjGeom.h"
+#include "options/OptSet.h"
 #include "options/Opt.h"
 #include "options/OptLeg.h"
 #include "options/PresetOpt.h"
@@ -152,6 +153,12 @@ const char* st_WindowData::BuildTool(st_MeshEditOp* /*op*/) {
         HoldCount(*shape, WindowShapeOpt::kVCount, "V Count");
     }
     const int divisions = Divisions(*win);
+    if (const char* why = OptBuildRefusal({opt}))
+        return why;
+    if (const char* why = OptValueRefusal(size, RectToolSize::kX, t.SizeX()))
+        return why;
+    if (const char* why = OptValueRefusal(size, RectToolSize::kY, t.SizeY()))
+        return why;
     const CSys<double> frame(cs.I, cs.J, -cs.K, cs.O);
 
     CVolumes& vols = bg->GeomM()->vols;

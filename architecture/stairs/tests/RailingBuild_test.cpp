@@ -239,7 +239,8 @@ TEST_F(RailingBuildTest, LimitsBuildNothingAtAll) {
     const Case cases[] = {
         {"sub-rails", RailingObj::kMaxSubRails + 1, 1, 0.1, 3, RailingBuild::kTooManySubRails},
         {"absolute, tiny spacing", 1, 0, 1e-9, 3, RailingBuild::kTooManySubPosts},
-        {"relative, huge count", 1, 1, 0.1, 1 << 30, RailingBuild::kTooManySubPosts},
+        {"relative, two lines past the limit", 1, 1, 0.1, 6000, RailingBuild::kTooManySubPosts},
+        {"relative, count out of range", 1, 1, 0.1, 1 << 30, RailingBuild::kOutOfRange},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -378,7 +379,8 @@ TEST_F(RailingBuildTest, RailsAndSlabsFaceOut) {
             SetI(r.opt, RailingOpt::kRailProfile, c.rail);
             SetI(r.opt, RailingOpt::kPost, c.fillH == 2 ? 1 : 0);
             SetI(r.opt, RailingOpt::kFill, c.fillH >= 0);
-            SetI(r.opt, RailingOpt::kFillH, c.fillH);
+            if (c.fillH >= 0)
+                SetI(r.opt, RailingOpt::kFillH, c.fillH);
             SetD(r.opt, RailingOpt::kFillThickness, c.thickness);
             ASSERT_EQ(r.Build(), RailingBuild::kBuilt);
             Polys& p = r.P();

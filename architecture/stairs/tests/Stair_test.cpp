@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "architecture/stairs/tests/StairTestUtil.h"
@@ -285,6 +286,50 @@ TEST(Stair, BuildsPastALimitWriteNothing) {
         EXPECT_STRNE(f.st.Refusal(), "");
         EXPECT_EQ(f.P().surfs.Count(), 0);
         EXPECT_EQ(f.st.GeomM()->curs.CurCount(), 0);
+    }
+}
+
+// Values read from an option file outside their ranges: the build refuses
+// with the value named, builds nothing and stores nothing (the saved
+// heights and the step options stay).
+TEST(Stair, ValuesOutOfRangeAreRefusedAndNeverStored) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        const char* tag;
+        void (*set)(Opts&, double);
+        double value;
+        bool fixed;
+    };
+    const Case cases[] = {
+        {"stringers", "BeamCount", [](Opts& o, double v) { o.SetInt(StepsOpt::kBeamCount, int(v)); }, -5,
+         false},
+        {"huge rise", "StepHeight", [](Opts& o, double v) { o.Set(StepsOpt::kStepHeight, v); }, 1e300, false},
+        {"no rise", "StepHeight", [](Opts& o, double v) { o.Set(StepsOpt::kStepHeight, v); }, nan, false},
+        {"no thickness", "Thickness", [](Opts& o, double v) { o.Set(StepsOpt::kThickness, v); }, nan, false},
+        {"type", "Type", [](Opts& o, double v) { o.SetInt(StepsOpt::kType, int(v)); }, 7, false},
+        {"rail", "High", [](Opts& o, double v) { o.SetRail(RailingOpt::kHigh, v); }, -1e9, false},
+        {"total height", "Height", [](Opts& o, double v) { o.H() = v; }, nan, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        f.o.SetInt(StepsOpt::kType, 2);
+        f.o.SetInt(StepsOpt::kBeam, 1);
+        f.o.SetInt(StepsOpt::kRail, 3);
+        f.o.H() = c.fixed ? c.value : 1.0;
+        c.set(f.o, c.value);
+        StepsOpt before;
+        before.CopyData(f.o.S());
+        const double height = f.o.H();
+        f.st.AllocRectangle(0, 0, 3.0, 1.0, 1.0, &kFlat);
+        f.Build(c.fixed);
+        EXPECT_NE(std::string(f.st.Refusal()).find(std::string("\"") + c.tag + "\""), std::string::npos)
+            << f.st.Refusal();
+        EXPECT_EQ(f.P().surfs.Count() + f.P().pols.Count(), 0);
+        EXPECT_EQ(f.st.GeomM()->curs.CurCount(), 0);
+        EXPECT_TRUE(f.o.S().IsEqual(before));
+        EXPECT_TRUE(IsSameCellValue(f.o.H(), height));
     }
 }
 
