@@ -67,6 +67,10 @@ protected:
         return true;
     }
     void ShowFolder(const Path<char>& folder) override { shown.push_back(folder.GetString()); }
+    void TellRefused(const char* why) override { told.push_back(why ? why : ""); }
+
+public:
+    std::vector<std::string> told;
 };
 
 double DistOf(const RectToolSize& s, int tag) {
@@ -382,6 +386,46 @@ TEST_F(PresetOptTest, FilesThatAreNotOnePresetOfTheClassLoadNothing) {
     std::remove((dir + "/two.kemdo").c_str());
     for (int i = 0; i < 8; ++i)
         EXPECT_FALSE(m.LoadPreset(i));
+}
+
+// A picked preset that does not load is refused aloud and the set keeps
+// its values: a damaged file, and one whose values are out of range (a
+// window's glass -5 m thick).
+TEST_F(PresetOptTest, RefusedPresetsAreToldAndChangeNothing) {
+    const std::string dir = Folder("Window");
+    PopupWindowOpt hostile;
+    hostile.At<DblCell>(WindowOpt::kGlassThick)->m_val = -5;
+    PopupWindowOpt good;
+    good.At<DblCell>(WindowOpt::kGlassThick)->m_val = 0.01;
+    WriteChunks(dir + "/a_glass.kemdo", {{PopupWindowOpt::kCellKey, &hostile}});
+    WriteChunks(dir + "/b_damaged.kemdo", {{PopupWindowOpt::kCellKey, &good}});
+    WriteChunks(dir + "/c_good.kemdo", {{PopupWindowOpt::kCellKey, &good}});
+    {
+        std::ifstream in(dir + "/b_damaged.kemdo", std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        std::ofstream(dir + "/b_damaged.kemdo", std::ios::binary | std::ios::trunc)
+            << bytes.substr(0, bytes.size() / 2);
+    }
+    PopupWindowOpt target;
+    target.At<DblCell>(WindowOpt::kInFrameSize)->m_val = 0.05;
+    PopupWindowOpt before;
+    before.Copy(target);
+    ScriptedManager m(&target, "Window");
+    m.PopupRefreshName();
+    ASSERT_EQ(m.PopupCount(), 5);
+    const char* const expect[] = {"a_glass.kemdo: \"GlassThick\" -5 is out of range (0 to 100000).",
+                                  "b_damaged.kemdo: the file is damaged or not one preset."};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(m.PopupName(i));
+        m.ChangePopupI(i);
+        ASSERT_EQ(m.told.size(), size_t(i + 1));
+        EXPECT_EQ(m.told.back(), expect[i]);
+        EXPECT_TRUE(target.IsEqual(before));
+    }
+    m.ChangePopupI(2);
+    EXPECT_EQ(m.told.size(), 2u);
+    EXPECT_DOUBLE_EQ(target.At<DblCell>(WindowOpt::kGlassThick)->m_val, 0.01);
 }
 
 struct Probe {
