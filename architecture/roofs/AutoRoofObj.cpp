@@ -132,8 +132,11 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
     if (report)
         *report = Report();
     slope = RoofOpt::ClampSlope(slope);
-    if (slope >= RoofOpt::kMaxSlope - RoofSkeleton::kSteepSlope)
-        return false;  // vertical faces: no roof
+    if (slope >= RoofOpt::kMaxSlope - RoofSkeleton::kSteepSlope) {
+        if (report)
+            report->refusal = "A roof slope of 90 degrees makes no roof: nothing is built.";
+        return false;
+    }
     GObjGeom& g = *GeomM();
     Elements& es = *GeomSet();
     if (FloorObj::IsBoxEmpty(FloorObj::CalcFloorCurs(*this, parent, 1, frame, tol)))
@@ -168,8 +171,12 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
         RoofSkeleton sk;
         const bool set = sk.SetUp(p.pnts, loop, frame, slope, tol);
         s->AlignSurf(-frame.K);
-        if (!set)
+        if (!set) {
+            // An outline of no area: no roof over it, nor an underside.
+            delete s;
+            p.surfs.items[i] = nullptr;
             continue;
+        }
         if (cycleLimit >= 1)
             sk.Solve(cycleLimit);
         sk.NumberPoints(p.pnts);
@@ -187,7 +194,13 @@ bool AutoRoofObj::AllocAutoRoof(const GObj& parent, int /*polyKind*/, double slo
             report->unclosed += sk.IsClosed() ? 0 : 1;
         }
     }
+    p.ShrinkSurfNull();
     p.FSurfToPolys();
+    if (p.pols.Count() == 0 && p.surfs.Count() == 0) {
+        if (report)
+            report->refusal = "The outline has no area: nothing is built.";
+        return false;
+    }
     AutoRoofObjOpt* d = DataOptM();
     ApplyRoofMaterial(p, es, d ? d->At<IntCell>(AutoRoofObjOpt::kCustMat) : nullptr,
                       d ? d->At<BMaterial>(AutoRoofObjOpt::kRoofMat) : nullptr);

@@ -153,9 +153,16 @@ void Stair::BuildStair(bool fixedHeight, Tag& heightTag, e_CwAcw orient, Railing
     // Without a step neither height can follow the other: both stay.
     if (n == 0)
         return;
+    // Steps without rise are treads lying on one another.
+    const bool fixed = fixedHeight && height->m_val != 0;
+    if (!(std::abs(fixed ? height->m_val / n : DistOf(*opt, StepsOpt::kStepHeight)) > tol)) {
+        SetRefusal("A step height of 0 makes no stair: nothing is built");
+        steps.Reset();
+        return;
+    }
     // What the build stores is checked like what it reads: a height out of
     // range is refused, never written.
-    if (fixedHeight && height->m_val != 0) {
+    if (fixed) {
         const double stepHeight = height->m_val / n;
         if (!CheckBuildValue(*opt, StepsOpt::kStepHeight, stepHeight, m_refusal)) {
             steps.Reset();

@@ -82,7 +82,9 @@ class Stair : public _PrimObj {
                         const CSys<double>* frame);
     // One straight flight per segment of the chain, the stair on the chain's
     // left (side 0), right (1) or both sides (2). False for fewer than two
-    // points, a width below tol, or offsets that do not pair up.
+    // points or a width below tol; a chain whose offsets do not pair up is
+    // laid out with its tiny pieces merged (ChainMerge.h) when that pairs
+    // them, else refused (a turn too sharp for the width).
     bool AllocChain(const VectorArray<V3, double>& pnts, int side, double width, double height,
                     const CSys<double>* frame, double tol);
     // Concentric steps from the arc of the radius over the angle towards its
@@ -141,6 +143,9 @@ private:
     void IniFrame(const CSys<double>* frame);
     // Moves the base plane by height along K when height is negative.
     void LowerForHeight(double height);
+    // The flights of a chain on the base plane (AllocChain's steps after the
+    // frame); false, nothing laid out, when its sides do not pair up.
+    bool ChainFlights(const VectorArray<V3, double>& pnts, int side, double width, double tol);
     // Refuses angles of more than kMaxTurns turns (and angles that are not
     // finite), saying so.
     void SetRefusalIfTurns(double angle);

@@ -79,6 +79,7 @@ FloorObjOpt* FloorObj::FloorOptM() {
 bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool reduce, int count,
                           double offset, int mode2D3D, double thickness, double freezeTol, double offsetTol,
                           double tol, const CSys<double>& cs, const char* uvName, st_UV_OPTIONS* uv) {
+    m_refusal.SetString("");
     const Box3<double> box = CalcFloorCurs(*this, background, mode, cs, tol);
     const e_PAxis view = cs.K.CalcPAxis(tol);
     if (IsBoxEmpty(box) || int(view) < 0 || int(view) > 5 || !std::isfinite(offset) ||
@@ -156,6 +157,10 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
     if (reduce)
         s.ReducePolysUV(true, true, tol);
 
+    if (s.pols.Count() == 0 && s.surfs.Count() == 0) {
+        m_refusal.SetString("The outline has no area: nothing is built.");
+        return false;
+    }
     // Storeys one step apart from the first slab, upwards from a floor and
     // downwards from a ceiling.
     double step = std::abs(BoxExtent(box, c)) / count;

@@ -46,8 +46,11 @@ bool st_AutoRoofData::MakeObject(const CSys<double>& frame) {
     }
     AutoRoofObj::Report rep;
     if (!r.AllocAutoRoof(*ObjM(), kind ? kind->m_val : 0, roof->Slope(RoofOpt::kSideSlope), limit->m_val,
-                         freeze ? freeze->m_val : 0, ViewTol(), frame, &rep))
+                         freeze ? freeze->m_val : 0, ViewTol(), frame, &rep)) {
+        if (rep.refusal)
+            refusal.SetString(rep.refusal);
         return false;
+    }
     // A skeleton left open: the faces that closed are written, and the user
     // is told once for what this roof is.
     if (rep.unclosed > 0 && (rep.written != told.written || rep.faces != told.faces)) {

@@ -121,8 +121,10 @@ bool st_FloorData::MakeObject(const CSys<double>& frame) {
                       IntOf(o, FloorObjOpt::kReduce) != 0, o->StoreyCount(), DblOf(o, FloorObjOpt::kOffset),
                       IntOf(o, FloorObjOpt::kMode2D3D), DblOf(o, FloorObjOpt::kThickness),
                       freeze ? freeze->m_val : 0, leg->GetDouble(OptLeg::kOffsetTolerance), ViewTol(), frame,
-                      get_active_UVmap_name(), &leg->UvBlock(OptLeg::kFloorUV)))
+                      get_active_UVmap_name(), &leg->UvBlock(OptLeg::kFloorUV))) {
+        refusal.SetString(f.Refusal());
         return false;
+    }
     const IntCell* colour = tree->At<IntCell>(Opt::kSketchColor);
     f.Geom()->polys.SetSketchColor(colour ? colour->m_val : -1);
     return true;

@@ -98,8 +98,12 @@ const char* st_WallPanData::BuildTool(st_MeshEditOp* /*op*/) {
         uv = g_opt_leg.GetM()->UvBlock(OptLeg::kWallUV);
     if (!wall.AllocWallUV(pts, ends, side, width, height, colour && colour->IsData() ? colour->Int() : -1,
                           named ? kLeftSurface : nullptr, named ? kRightSurface : nullptr, cs, tol,
-                          get_active_UVmap_name(), &uv))
-        return nullptr;
+                          get_active_UVmap_name(), &uv)) {
+        // The wall goes with this build; the host shows the text after it.
+        static DynamicString<char> refusal;
+        refusal.SetString(wall.Refusal());
+        return refusal.IsEmpty() ? nullptr : refusal.GetString();
+    }
     const e_RTBOOL mode = RtBoolMode(toolpanel::OptInt(Opt::kBoolOpt, BoolObjOpt::kBoolMode));
     if (!wall.Draw(true, mode, 1.0, 1, ObjM(), cs, false, tol, nullptr))
         return kWriteError;

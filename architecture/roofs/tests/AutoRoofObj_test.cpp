@@ -290,16 +290,37 @@ TEST(AutoRoofObj, FlatAndVerticalSlopes) {
                 EXPECT_TRUE(std::isfinite(f->CornerPos(k).x) && std::isfinite(f->CornerPos(k).z));
             }
     }
-    // Vertical (or beyond): nothing.
+    // Vertical (or beyond): nothing, and the user is told.
     for (const double slope : {std::numbers::pi / 2, 3.0}) {
         Scene s;
         s.Prism(UShape(), 0, 3);
         EXPECT_FALSE(s.Build(slope));
         EXPECT_TRUE(!s.roof.Geom() || s.P().pols.Count() == 0);
+        EXPECT_STREQ(s.rep.refusal, "A roof slope of 90 degrees makes no roof: nothing is built.");
     }
-    // Nothing to roof.
+    // Nothing to roof: no refusal.
     Scene e;
     EXPECT_FALSE(e.Build(0.5));
+    EXPECT_EQ(e.rep.refusal, nullptr);
+}
+
+// An outline of no area (a face whose corners lie on one line) has neither
+// roof nor underside: refused aloud, not written as one degenerate face.
+TEST(AutoRoofObj, AnOutlineOfNoAreaIsRefused) {
+    Scene s;
+    const int a = s.es.AddPnt(V(0, 3, 0)), b = s.es.AddPnt(V(2, 3, 0)), c = s.es.AddPnt(V(4, 3, 0));
+    s.es.Elem({a, b, c});
+    EXPECT_FALSE(s.Build(0.6));
+    EXPECT_TRUE(!s.roof.Geom() || s.P().pols.Count() == 0);
+    EXPECT_STREQ(s.rep.refusal, "The outline has no area: nothing is built.");
+    // Beside a real outline the sliver is left out and the box is roofed.
+    Scene t;
+    t.es.Box(V(10, 0, 0), V(14, 3, 2));
+    const int d = t.es.AddPnt(V(0, 3, 0)), e = t.es.AddPnt(V(2, 3, 0)), f = t.es.AddPnt(V(4, 3, 0));
+    t.es.Elem({d, e, f});
+    ASSERT_TRUE(t.Build(0.6));
+    EXPECT_EQ(primtest::OpenEdges(t.P()), 0);
+    EXPECT_EQ(t.P().pols.Count(), 5);
 }
 
 TEST(AutoRoofObj, MaterialFollowsTheCustomSwitch) {

@@ -333,6 +333,48 @@ TEST(Stair, ValuesOutOfRangeAreRefusedAndNeverStored) {
     }
 }
 
+// Builds that used to make nothing and say nothing: a chain turning back
+// more sharply than its width allows is refused aloud, a jog of a
+// micrometre merges into the straight stair it stands for, and steps
+// without rise are refused with the heights left as they were.
+TEST(Stair, EmptyBuildsAreRefusedAloudOrMerged) {
+    const double d = 3.141592653589793 / 180;
+    for (int side : {0, 2}) {
+        SCOPED_TRACE(side);
+        Fixture f;
+        VectorArray<V3, double> pts;
+        for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4 - 4 * std::cos(10 * d), 4 * std::sin(10 * d), 0)})
+            pts.Add(p, 4);
+        EXPECT_FALSE(f.st.AllocChain(pts, side, 1.0, 1.0, &kFlat, kTol));
+        EXPECT_STREQ(f.st.Refusal(), "The chain turns back within the stair's width: nothing is built");
+    }
+    {
+        Fixture f;
+        VectorArray<V3, double> pts;
+        for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4, 1e-6, 0), V3(8, 1e-6, 0)})
+            pts.Add(p, 4);
+        ASSERT_TRUE(f.st.AllocChain(pts, 2, 1.0, 1.0, &kFlat, kTol));
+        EXPECT_STREQ(f.st.Refusal(), "");
+        f.Build(false);
+        EXPECT_GT(f.st.steps.Count(), 0);
+        Freeze(f.P());
+        f.P().ResetTopo();
+        EXPECT_TRUE(f.P().IsPolVolumeByEdges());
+    }
+    for (bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed);
+        Fixture f;
+        f.o.Set(StepsOpt::kStepHeight, 0.0);
+        f.o.H() = 0.0;
+        f.st.AllocRectangle(0, 0, 3.0, 1.0, 0.0, &kFlat);
+        f.Build(fixed);
+        EXPECT_STREQ(f.st.Refusal(), "A step height of 0 makes no stair: nothing is built");
+        EXPECT_EQ(f.P().surfs.Count() + f.P().pols.Count(), 0);
+        EXPECT_EQ(f.o.H(), 0.0);
+        EXPECT_EQ(f.o.S().At<DistCell>(StepsOpt::kStepHeight)->m_val, 0.0);
+    }
+}
+
 // A stair whose sketch tool draws flat is curves only: no faces, rails or
 // stringers.
 TEST(Stair, FlatToolGivesCurvesOnly) {

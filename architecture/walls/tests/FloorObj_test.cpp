@@ -194,6 +194,16 @@ TEST(FloorObj, StoreysOfABox) {
     }
 }
 
+// An outline of no area is refused aloud.
+TEST(FloorObj, AnOutlineOfNoAreaIsRefused) {
+    Scene line;
+    const int a = line.es.AddPnt(V(0, 3, 0)), b = line.es.AddPnt(V(2, 3, 0)), c = line.es.AddPnt(V(4, 3, 0));
+    line.es.Elem({a, b, c});
+    line.Read();
+    EXPECT_FALSE(line.Build(0));
+    EXPECT_STREQ(line.floor.Refusal(), "The outline has no area: nothing is built.");
+}
+
 TEST(FloorObj, SlabsOfRandomBlocksAndNestedRooms) {
     // Unit blocks side by side (faces shared, edges meeting in T's): the
     // slab takes the union's outline, closed, of the blocks' area.
