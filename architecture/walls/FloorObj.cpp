@@ -4,6 +4,7 @@
 #include "architecture/walls/FloorObj.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "data_structures/cell/BMaterial.h"
 #include "geometry/loops/CGroups.h"
@@ -162,8 +163,16 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
         return false;
     }
     // Storeys one step apart from the first slab, upwards from a floor and
-    // downwards from a ceiling.
+    // downwards from a ceiling; storeys thinner than the slab would overlap.
     double step = std::abs(BoxExtent(box, c)) / count;
+    if (count > 1 && mode2D3D == 1 && !(step >= std::abs(thickness))) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "%d storeys of %g are thinner than the slab of %g: nothing is built.", count, step,
+                      std::abs(thickness));
+        m_refusal.SetString(text);
+        return false;
+    }
     if (mode == 1)
         step = -step;
     for (int k = 0; k < count; ++k) {

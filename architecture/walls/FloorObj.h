@@ -67,7 +67,8 @@ class FloorObj : public GObj {
     // count is cut back into FloorObjOpt's range. The material follows
     // "CustMat" and "FloorMat". False when nothing could be built (no
     // outline, no principal axis, an outline the offset makes vanish), and
-    // refused (Refusal) for an outline of no area.
+    // refused (Refusal) for an outline of no area and storeys thinner than
+    // the slab.
     bool AllocFloor(const GObj& background, int polyType, int mode, bool reduce, int count, double offset,
                     int mode2D3D, double thickness, double freezeTol, double offsetTol, double tol,
                     const CSys<double>& cs, const char* uvName, st_UV_OPTIONS* uv);

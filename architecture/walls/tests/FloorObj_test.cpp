@@ -194,8 +194,31 @@ TEST(FloorObj, StoreysOfABox) {
     }
 }
 
-// An outline of no area is refused aloud.
-TEST(FloorObj, AnOutlineOfNoAreaIsRefused) {
+// Storeys thinner than the slab would overlap: "Count" 1000 over a box 9
+// high (9 mm apart) under a 0.2 slab is refused, as is an outline of no
+// area; a slab as thick as its storey still builds.
+TEST(FloorObj, OverlappingStoreysAndNoAreaAreRefused) {
+    {
+        Scene s;
+        s.es.Box(V(0, 0, 0), V(4, 9, 5));
+        s.Read();
+        EXPECT_FALSE(s.Build(0, FloorObjOpt::kMaxCount));
+        EXPECT_STREQ(s.floor.Refusal(),
+                     "1000 storeys of 0.009 are thinner than the slab of 0.2: nothing is built.");
+        EXPECT_TRUE(!s.floor.Geom() || s.Slab().pols.Count() == 0);
+    }
+    {
+        Scene s;
+        s.es.Box(V(0, 0, 0), V(4, 9, 5));
+        s.Read();
+        EXPECT_TRUE(s.Build(0, 45));
+        EXPECT_STREQ(s.floor.Refusal(), "");
+        // Flat slabs have no thickness to overlap.
+        Scene f;
+        f.es.Box(V(0, 0, 0), V(4, 9, 5));
+        f.Read();
+        EXPECT_TRUE(f.Build(0, FloorObjOpt::kMaxCount, 0, 0, 0));
+    }
     Scene line;
     const int a = line.es.AddPnt(V(0, 3, 0)), b = line.es.AddPnt(V(2, 3, 0)), c = line.es.AddPnt(V(4, 3, 0));
     line.es.Elem({a, b, c});
