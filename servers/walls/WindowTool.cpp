@@ -168,7 +168,12 @@ const char* st_WindowData::BuildTool(st_MeshEditOp* /*op*/) {
         corn->ShowCorners(probe.leftEnd, probe.rightEnd);
 
     WindowObj window(elems);
-    window.AllocWindow(*win, *size, DblOf(opt, WindowObjOpt::kOffset), probe, tol);
+    if (window.AllocWindow(*win, *size, DblOf(opt, WindowObjOpt::kOffset), probe, tol) < 0) {
+        // The window goes with this build; the host shows the text after it.
+        static DynamicString<char> refusal;
+        refusal.SetString(window.Refusal());
+        return refusal.GetString();
+    }
     if (GObjGeom* g = window.Geom()) {
         if (corn && corn->IsLeftCorn())
             probe.BuildCorners(g->polys, t.SizeX(), 0);

@@ -170,34 +170,79 @@ TEST(WindowObj, GlassAndFrameVolumesAreThePanesAreas) {
     // 2 rows of 3 panes, 1.2 by 1.5, frame 0.08: the openings leave the
     // frame on the outside and half of it along every mullion and transom.
     const double W = 1.2, H = 1.5, fr = 0.08;
-    for (bool leftHanded : {false, true}) {
-        Fixture f(W, H);
-        if (leftHanded)
-            f.tool = CSys<double>(V(-1, 0, 0), V(0, 1, 0), V(0, 0, -1), V(2, 1.2, 0));
-        SetInt(f.W(), WindowOpt::kMaterials, 1);
-        SetInt(f.o.Shape(), WindowShapeOpt::kHCount, 2);
-        SetInt(f.o.Shape(), WindowShapeOpt::kVCount, 3);
-        WindowObj& w = f.Build();
-        w.TransfToWorld(WindowFrame(f.tool));
-        w.SurfacesToPolygons(8);
-        EXPECT_EQ(f.P().surfs.Count(), 0);
-        const int glassMat = MatIndex(f.scene.elems, "glass"), frameMat = MatIndex(f.scene.elems, "frame");
-        ASSERT_GE(glassMat, 0);
-        ASSERT_GE(frameMat, 0);
-        auto faces = FacesByMat(f.P());
-        const double glass = (W - 4 * fr) * (H - 3 * fr);
-        cvoltest::ExpectClosed(faces[glassMat], "glass");
-        cvoltest::ExpectClosed(faces[frameMat], "frame");
-        EXPECT_NEAR(cvoltest::Volume(faces[glassMat]), glass * 0.004, 1e-12) << leftHanded;
-        EXPECT_NEAR(cvoltest::Volume(faces[frameMat]), (W * H - glass) * 0.08, 1e-12) << leftHanded;
-        // In the world the window stands in front of the wall at x = 2.
-        Box3<double> b;
-        for (const Face& q : faces[frameMat])
-            for (const V& v : q)
-                b += v;
-        EXPECT_NEAR(b.min.x, 2 - W / 2, 1e-12);
-        EXPECT_NEAR(b.max.z, 0.08, 1e-12);
-        EXPECT_NEAR(b.min.z, 0, 1e-12);
+    // The NURBS type builds surfaces, the polygon type its rectangle panes as
+    // faces straight away: both give the same solids.
+    for (int geom : {2, 1})
+        for (bool leftHanded : {false, true}) {
+            SCOPED_TRACE(geom);
+            Fixture f(W, H);
+            SetInt(f.W(), WindowOpt::kGeomType, geom);
+            if (leftHanded)
+                f.tool = CSys<double>(V(-1, 0, 0), V(0, 1, 0), V(0, 0, -1), V(2, 1.2, 0));
+            SetInt(f.W(), WindowOpt::kMaterials, 1);
+            SetInt(f.o.Shape(), WindowShapeOpt::kHCount, 2);
+            SetInt(f.o.Shape(), WindowShapeOpt::kVCount, 3);
+            WindowObj& w = f.Build();
+            w.TransfToWorld(WindowFrame(f.tool));
+            w.SurfacesToPolygons(8);
+            EXPECT_EQ(f.P().surfs.Count(), 0);
+            const int glassMat = MatIndex(f.scene.elems, "glass"),
+                      frameMat = MatIndex(f.scene.elems, "frame");
+            ASSERT_GE(glassMat, 0);
+            ASSERT_GE(frameMat, 0);
+            auto faces = FacesByMat(f.P());
+            const double glass = (W - 4 * fr) * (H - 3 * fr);
+            cvoltest::ExpectClosed(faces[glassMat], "glass");
+            cvoltest::ExpectClosed(faces[frameMat], "frame");
+            EXPECT_NEAR(cvoltest::Volume(faces[glassMat]), glass * 0.004, 1e-12) << leftHanded;
+            EXPECT_NEAR(cvoltest::Volume(faces[frameMat]), (W * H - glass) * 0.08, 1e-12) << leftHanded;
+            // In the world the window stands in front of the wall at x = 2.
+            Box3<double> b;
+            for (const Face& q : faces[frameMat])
+                for (const V& v : q)
+                    b += v;
+            EXPECT_NEAR(b.min.x, 2 - W / 2, 1e-12);
+            EXPECT_NEAR(b.max.z, 0.08, 1e-12);
+            EXPECT_NEAR(b.min.z, 0, 1e-12);
+        }
+}
+
+// 32 by 32 panes in the polygon type: every pane built once (a glass box
+// and a frame ring of quads a pane, walls only on the window's boundary),
+// one closed frame of the hand volume. Panes narrower than twice the frame
+// would turn their glass and frame inside out: such a window is refused.
+TEST(WindowObj, ManyPanesAreBuiltOncePerPaneAndNarrowOnesRefused) {
+    const double W = 3.0, H = 2.4, fr = 0.02;
+    const int n = WindowShapeOpt::kMaxCount;
+    Fixture f(W, H);
+    SetInt(f.W(), WindowOpt::kGeomType, 1);
+    SetInt(f.W(), WindowOpt::kMaterials, 1);
+    SetDbl(f.W(), WindowOpt::kInFrameSize, fr);
+    SetInt(f.o.Shape(), WindowShapeOpt::kHCount, n);
+    SetInt(f.o.Shape(), WindowShapeOpt::kVCount, n);
+    WindowObj& w = f.Build();
+    EXPECT_STREQ(w.Refusal(), "");
+    EXPECT_EQ(f.P().surfs.Count(), 0);
+    EXPECT_EQ(f.P().pols.Count(), n * n * (6 + 12) + 4 * n);
+    w.SurfacesToPolygons(8);
+    auto faces = FacesByMat(f.P());
+    const int glassMat = MatIndex(f.scene.elems, "glass"), frameMat = MatIndex(f.scene.elems, "frame");
+    cvoltest::ExpectClosed(faces[glassMat], "glass");
+    cvoltest::ExpectClosed(faces[frameMat], "frame");
+    const double glass = (W - (n + 1) * fr) * (H - (n + 1) * fr);
+    EXPECT_NEAR(cvoltest::Volume(faces[glassMat]), glass * 0.004, 1e-9);
+    EXPECT_NEAR(cvoltest::Volume(faces[frameMat]), (W * H - glass) * 0.08, 1e-9);
+    // 16 by 16 panes of 6 by 7.5 cm under the default 8 cm frame.
+    for (int geom : {0, 1, 2}) {
+        SCOPED_TRACE(geom);
+        Fixture g(1.0, 1.2);
+        SetInt(g.W(), WindowOpt::kGeomType, geom);
+        SetInt(g.o.Shape(), WindowShapeOpt::kHCount, 16);
+        SetInt(g.o.Shape(), WindowShapeOpt::kVCount, 16);
+        WindowObj& narrow = g.Build();
+        EXPECT_STREQ(narrow.Refusal(), "The panes are too narrow for the inner frame: nothing is built.");
+        EXPECT_TRUE(!narrow.Geom() || (g.P().pols.Count() == 0 && g.P().surfs.Count() == 0 &&
+                                       narrow.Geom()->curs.CurCount() == 0));
     }
 }
 
