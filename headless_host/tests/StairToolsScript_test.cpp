@@ -310,8 +310,8 @@ struct LimitCase {
 // shows why.
 TEST(StairToolsScript, LinePastItsLimits) {
     for (const LimitCase& c :
-         {LimitCase{"steps", "panel set \"Step Depth (aprox)\" 0.01\n",
-                    "The stair would have more than 512 steps: nothing is built", false},
+         {LimitCase{"steps", "panel set \"Step Depth (aprox)\" 0.001\n",
+                    "The stair would have more than 4096 steps: nothing is built", false},
           LimitCase{"stringers", "panel set Type steps\npanel set Beams Curve\npanel set Count 65\n",
                     "\"BeamCount\" 65 is out of range (1 to 64).", true}}) {
         SCOPED_TRACE(c.name);

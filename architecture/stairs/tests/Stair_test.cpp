@@ -272,7 +272,7 @@ TEST(Stair, BuildsPastALimitWriteNothing) {
         f.st.AllocRectangle(0, 0, 1000.0, 1.0, 3.0, &kFlat);
         f.Build(false);
         EXPECT_EQ(f.st.steps.Count(), 0);
-        EXPECT_NE(std::string(f.st.Refusal()).find("512"), std::string::npos);
+        EXPECT_NE(std::string(f.st.Refusal()).find("4096"), std::string::npos);
         EXPECT_EQ(f.P().surfs.Count(), 0);
         EXPECT_DOUBLE_EQ(f.o.H(), 0.0);
     }

@@ -144,3 +144,55 @@ TEST(StepBody, RandomChainsWithLandingsAreClosed) {
 }
 
 }  // namespace StepBodyTest
+
+namespace StepBodyTest {
+
+// A box body has five faces a step and the back: a tread, its floor, its
+// riser and one wall a side from the floor up (bands one step high would
+// be a number of faces growing with the square of the steps); it closes and
+// holds the volume of the step prisms.
+TEST(StepBody, BoxBodiesGrowWithTheSteps) {
+    for (int n : {1, 10, 100}) {
+        SCOPED_TRACE(n);
+        Built b;
+        b.o.Set(StepsOpt::kStepDepth, 0.3);
+        b.o.Set(StepsOpt::kStepHeight, 0.15);
+        b.st.AllocRectangle(0, 0, 0.3 * n, 1.0, 1.0, &kFlatFrame);
+        b.st.BuildStair(false, *b.o.height, e_CwAcw_Acw, &b.o.R(), kTol);
+        ASSERT_EQ(b.st.steps.Count(), n);
+        EXPECT_EQ(b.P().surfs.Count(), 5 * n + 1);
+        Freeze(b.P(), 4);
+        EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+        EXPECT_NEAR(primtest::SignedVolume(b.P()), BoxVolume(n, 1.0, 0.3, 0.15), 1e-9);
+    }
+}
+
+// Stairs that come round onto themselves: a chain round a closed square
+// ends on its first step's front, spirals of one and two whole turns stand
+// their later steps over their earlier ones. Each pass round closes by
+// itself, for every kind.
+TEST(StepBody, StairsComingRoundOntoThemselvesClose) {
+    const double turn = 2 * 3.141592653589793;
+    for (int kind = 0; kind < 3; ++kind)
+        for (int type : {0, 1, 2}) {
+            SCOPED_TRACE(::testing::Message() << "stair " << kind << " type " << type);
+            Built b;
+            b.o.SetInt(StepsOpt::kType, type);
+            b.o.Set(StepsOpt::kStepDepth, 0.4);
+            b.o.H() = 3.0;
+            if (kind == 0) {
+                VectorArray<V3, double> pts;
+                for (const V3& p : {V3(0, 0, 0), V3(4, 0, 0), V3(4, 4, 0), V3(0, 4, 0), V3(0, 0, 0)})
+                    pts.Add(p, 8);
+                ASSERT_TRUE(b.st.AllocChain(pts, 2, 1.0, 3.0, &kFlatFrame, kTol));
+            } else {
+                ASSERT_TRUE(b.st.AllocSpiral(2.0, 0.5, kind * turn, 3.0, &kFlatFrame, kTol));
+            }
+            b.Build(true);
+            ASSERT_GT(b.st.steps.Count(), 10);
+            EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
+            EXPECT_GT(primtest::SignedVolume(b.P()), 0);
+        }
+}
+
+}  // namespace StepBodyTest
