@@ -79,8 +79,12 @@ const char* BuildRoofLine(NetTool& chain, Elements& elems, GObj& background) {
         pts.Add(pts[0], 1);
     elems.BuildBegin(lw_wrap.GetM());
     if (!roof.AllocLineRoofUV(*in.opt, pts, chain.Int(NetTool::kSide), chain.Dbl(NetTool::kWidth), in.colour,
-                              in.workCs, in.uvName, *in.uv))
-        return nullptr;
+                              in.workCs, in.uvName, *in.uv)) {
+        // The roof goes with this build; the host shows the text after it.
+        static DynamicString<char> refusal;
+        refusal.SetString(roof.Refusal());
+        return refusal.IsEmpty() ? nullptr : refusal.GetString();
+    }
     return Write(roof, background, in);
 }
 

@@ -343,3 +343,52 @@ TEST(AutoRoofObj, MaterialFollowsTheCustomSwitch) {
 }  // namespace
 
 }  // namespace AutoRoofObjTest
+
+namespace AutoRoofObjTest {
+// A rectangle whose sides are 30 pieces each, their corners moved by up to
+// 1e-7 (an outline drawn in pieces, or rounded): within the build tolerance
+// the pieces are one eave each, so the roof is the hip roof of the
+// rectangle, not faces folded back over the ridge.
+TEST(AutoRoofObj, EavesStraightWithinTheToleranceMerge) {
+    const double W = 10, H = 4, slope = std::numbers::pi / 4;
+    for (uint64_t seed : {1, 2, 6, 15}) {
+        SCOPED_TRACE(seed);
+        std::mt19937_64 rng(seed);
+        std::uniform_real_distribution<double> moved(-1e-7, 1e-7);
+        Outline o;
+        const int n = 30;
+        for (int side = 0; side < 4; ++side)
+            for (int k = 0; k < n; ++k) {
+                const double t = double(k) / n;
+                const double dx = moved(rng), dy = moved(rng);
+                const P2 p = side == 0   ? P2{W * t, 0}
+                             : side == 1 ? P2{W, H * t}
+                             : side == 2 ? P2{W - W * t, H}
+                                         : P2{0, H - H * t};
+                o.push_back({p.x + dx, p.y + dy});
+            }
+        Scene s;
+        s.Prism(o, 0, 3);
+        s.es.Users();
+        ASSERT_TRUE(s.bg.AllocObjectTopo(false));
+        ASSERT_TRUE(s.roof.AllocAutoRoof(s.bg, 0, slope, 10000, 0.01, 1e-6, Top(), &s.rep));
+        EXPECT_EQ(s.rep.unclosed, 0);
+        EXPECT_EQ(primtest::OpenEdges(s.P()), 0);
+        ASSERT_EQ(s.P().pols.Count(), 5);
+        // Four faces at the slope and the underside, each tiling the plan
+        // once (to the size of the corners' moves).
+        double up = 0, down = 0;
+        for (const Pol* f : s.P().pols) {
+            const V n = Normal(*f);
+            if (n.y < 0) {
+                down += PlanArea(*f);
+                continue;
+            }
+            EXPECT_NEAR(n.y, std::cos(slope), 1e-6);
+            up += PlanArea(*f);
+        }
+        EXPECT_NEAR(up, W * H, 1e-5);
+        EXPECT_NEAR(down, W * H, 1e-5);
+    }
+}
+}  // namespace AutoRoofObjTest
