@@ -6,6 +6,7 @@
 #include "data_structures/cell/Tag.h"
 #include "geometry/loops/Curs.h"
 #include "objects/gobj/GObjGeom.h"
+#include "objects/primitives/PrimUvSteps.h"
 #include "options/OptSet.h"
 #include "options/building/RailingOpt.h"
 #include "options/building/StepOpt.h"
@@ -105,6 +106,29 @@ void Stair::SurfacesToFaces(Polys& p, int sides) {
     }
     p.ShrinkNull();
     p.ResetTopo();
+}
+
+void Stair::MapFacesUV(Polys& p, const char* uvName, const st_UV_OPTIONS& uv) {
+    st_UV_OPTIONS own = uv;
+    Polys::Map* map = PrimUvBegin(p, uvName && uvName[0] ? uvName : "1", own, uv.StretchMode);
+    if (!map)
+        return;
+    for (int i = 0; i < p.pols.Count(); ++i) {
+        const Pol* f = p.pols[i];
+        if (!f || f->Count() < 3)
+            continue;
+        // The face's own plane: its winding's normal, its first edge.
+        V3 n(0, 0, 0);
+        for (int k = 0; k < f->Count(); ++k)
+            n += f->CornerPos(k).Cross(f->CornerPos((k + 1) % f->Count()));
+        const V3 o = f->CornerPos(0);
+        V3 along = f->CornerPos(1) - o;
+        if (!(n.Length() > 0) || !(along.Length() > 0))
+            continue;
+        n.Normalize();
+        along.Normalize();
+        PrimUvPlanar(*map, p, o, o + along, o + n.Cross(along), i, own);
+    }
 }
 
 void Stair::Reset() {

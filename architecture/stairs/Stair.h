@@ -30,6 +30,7 @@ class Tag;
 class StepsOpt;
 class RailingOpt;
 class Zone;
+struct st_UV_OPTIONS;
 
 class Stair : public _PrimObj {
     CELL_DECLARE_KEYS(GObj, "Stair")
@@ -133,6 +134,12 @@ class Stair : public _PrimObj {
     // surfaces' shared edges (neighbours share their edge points), then
     // dropped: the arc and spiral stairs' polygon mode.
     static void SurfacesToFaces(Polys& p, int sides);
+
+    // A new map named uvName ("1" without a name) over every face of p, each
+    // face projected in its own plane from its first corner along its first
+    // edge, sized by uv (real-world sizes or fitted) when its map is active;
+    // surfaces get none. Nothing when it is not.
+    static void MapFacesUV(Polys& p, const char* uvName, const st_UV_OPTIONS& uv);
 
     // The frame's unit K, or (0, 0, 1) before a layout.
     V3 Up() const;

@@ -181,6 +181,8 @@ const char* BuildAndWriteStair(LwElements& elems, Stair& stair, bool fixedHeight
         return nullptr;
     Polys& p = geom->polys;
     ConvertStairPolys(p, w, StairPolygonMode(), StairSidesPerSeg(), tol);
+    if (const OptLeg* leg = g_opt_leg.Get())
+        Stair::MapFacesUV(p, get_active_UVmap_name(), leg->UvBlock(OptLeg::kStairUV));
     const IntCell* reduce = opt->At<IntCell>(StepsOpt::kReduce);
     if (reduce && reduce->m_val != 0) {
         p.ResetTopo();

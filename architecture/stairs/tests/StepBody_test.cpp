@@ -8,6 +8,7 @@
 #include <random>
 
 #include "architecture/stairs/tests/StairTestUtil.h"
+#include "options/OptLeg.h"
 #include "tools/sketch/net/NetTool.h"
 
 namespace StepBodyTest {
@@ -193,6 +194,47 @@ TEST(StepBody, StairsComingRoundOntoThemselvesClose) {
             EXPECT_TRUE(primtest::IsClosedOriented(b.P()));
             EXPECT_GT(primtest::SignedVolume(b.P()), 0);
         }
+}
+
+// The faces of a built stair take a UV map when the stair's UV block asks
+// for one: every corner of every face mapped in the face's own plane, a
+// tread of 1 by 0.3 m spanning that many real-world units. No map otherwise.
+TEST(StepBody, FacesTakeTheUvMapTheBlockAsksFor) {
+    for (int active : {0, 1}) {
+        SCOPED_TRACE(active);
+        Built b;
+        b.o.Set(StepsOpt::kStepDepth, 0.3);
+        b.st.AllocRectangle(0, 0, 0.9, 1.0, 0.45, &kFlatFrame);
+        b.Build(false);
+        Polys& p = b.P();
+        p.FSurfToPolys();
+        ASSERT_GT(p.pols.Count(), 0);
+        st_UV_OPTIONS uv;
+        uv.Active = active;
+        uv.RealWorld = 1;
+        Stair::MapFacesUV(p, "Stair UV", uv);
+        ASSERT_EQ(p.uvMaps.Count(), active);
+        if (!active)
+            continue;
+        const auto& map = *p.uvMaps[0];
+        EXPECT_STREQ(map.Name(), "Stair UV");
+        bool tread = false;
+        for (int i = 0; i < p.pols.Count(); ++i) {
+            const DynamicArray<int>* list = map.List(i);
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->Count(), p.pols[i]->Count());
+            double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+            for (int k = 0; k < list->Count(); ++k) {
+                ASSERT_GE((*list)[k], 0);
+                const Vec2<double> t = map.uvs[(*list)[k]];
+                lo[0] = std::min(lo[0], t.x), hi[0] = std::max(hi[0], t.x);
+                lo[1] = std::min(lo[1], t.y), hi[1] = std::max(hi[1], t.y);
+            }
+            const double a = hi[0] - lo[0], c = hi[1] - lo[1];
+            tread = tread || (std::abs(std::max(a, c) - 1.0) < 1e-9 && std::abs(std::min(a, c) - 0.3) < 1e-9);
+        }
+        EXPECT_TRUE(tread);
+    }
 }
 
 }  // namespace StepBodyTest
