@@ -78,6 +78,10 @@ bool Roof::AllocLineRoofUV(RoofOpt& opt, const Chain& src, int side, double widt
     Chain pts;
     bool closed = false;
     Slopes s;
+    if (width < kSamePnt) {
+        m_refusal.SetString("A roof of width 0 makes no roof: nothing is built.");
+        return false;
+    }
     if (side < 0 || side > 2 || !(width >= kSamePnt) || up.Length() == 0 || !CleanChain(pts, closed, src) ||
         pts.Count() < 2 || !CalcSlopes(s, opt, width))
         return false;

@@ -103,6 +103,10 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
         g.curs.CurList.Reset();
         g.curs.OwnPnts.Reset();
         g.curs.AddCurs(*g.curs.PntStore, off);
+        if (g.curs.CurCount() == 0) {
+            m_refusal.SetString("The offset leaves no outline: nothing is built.");
+            return false;
+        }
     }
     if (g.curs.CurCount() == 0)
         return false;
@@ -117,8 +121,11 @@ bool FloorObj::AllocFloor(const GObj& background, int polyType, int mode, bool r
         CONVERT_Groups_Polys(f, groups, freezeTol, false, ext, tol, nullptr);
     else
         return true;  // the outline alone
-    if (f.pols.Count() == 0 && f.surfs.Count() == 0)
+    if (f.pols.Count() == 0 && f.surfs.Count() == 0) {
+        m_refusal.SetString(offset != 0 ? "The offset leaves no outline: nothing is built."
+                                        : "The outline has no area: nothing is built.");
         return false;
+    }
     f.polTopo.AllocPntPolI();
     f.surfTopo.AllocPntSurfI();
     f.surfTopo.AllocEdges();
