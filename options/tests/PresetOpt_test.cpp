@@ -1,6 +1,11 @@
 #include "options/PresetOpt.h"
 
 #include <fstream>
+#include <random>
+#include <memory>
+#include <filesystem>
+#include <cmath>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -426,6 +431,45 @@ TEST_F(PresetOptTest, RefusedPresetsAreToldAndChangeNothing) {
     m.ChangePopupI(2);
     EXPECT_EQ(m.told.size(), 2u);
     EXPECT_DOUBLE_EQ(target.At<DblCell>(WindowOpt::kGlassThick)->m_val, 0.01);
+}
+
+// Presets written from window and railing sets whose values are drawn from
+// the hard values: a pick loads only what lies in every range, and anything
+// else is refused aloud with the set as it was.
+TEST_F(PresetOptTest, RandomHardPresetsLoadOnlyInRange) {
+    std::mt19937 rng(20250611);
+    const double hard[] = {0.0, -1.0, std::nan(""), HUGE_VAL, 1e300, double(INT_MAX), 0.02};
+    for (int trial = 0; trial < 40; ++trial) {
+        SCOPED_TRACE(trial);
+        const bool window = trial % 2 == 0;
+        const std::string sub = window ? "Window" : "Railing";
+        std::filesystem::remove_all(Folder(sub.c_str()));
+        std::unique_ptr<OptSet> written(window ? static_cast<OptSet*>(new PopupWindowOpt)
+                                               : static_cast<OptSet*>(new PopupRailingObjOpt));
+        for (int k = 0; k < 2; ++k) {
+            const int tag = int(rng() % uint32_t(written->TagCount()));
+            const double v = hard[rng() % (sizeof hard / sizeof hard[0])];
+            if (DblCell* d = written->At<DblCell>(tag))
+                d->m_val = v;
+            else if (IntCell* n = written->At<IntCell>(tag))
+                n->m_val = std::isfinite(v) && std::abs(v) < 3e9 ? int(v) : -7;
+        }
+        WriteChunks(Folder(sub.c_str()) + "/p.kemdo", {{written->CellSKey(), written.get()}});
+        std::unique_ptr<OptSet> target(written->NewBlank());
+        std::unique_ptr<OptSet> before(written->NewBlank());
+        ScriptedManager m(target.get(), sub.c_str());
+        m.PopupRefreshName();
+        ASSERT_EQ(m.PopupCount(), 3);
+        m.ChangePopupI(0);
+        if (written->CheckRanges()) {
+            EXPECT_TRUE(m.told.empty());
+            EXPECT_TRUE(target->IsEqual(*written));
+        } else {
+            ASSERT_EQ(m.told.size(), 1u);
+            EXPECT_NE(m.told[0].find("p.kemdo: \""), std::string::npos) << m.told[0];
+            EXPECT_TRUE(target->IsEqual(*before));
+        }
+    }
 }
 
 struct Probe {
