@@ -8,8 +8,6 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -21,6 +19,7 @@
 #include "architecture/roofs/tests/RoofTestUtil.h"
 #include "architecture/stairs/FenceObj.h"
 #include "architecture/stairs/tests/RailingTestUtil.h"
+#include "architecture/stairs/tests/ShapeFiles.h"
 #include "architecture/stairs/tests/StairTestUtil.h"
 #include "architecture/walls/FloorObj.h"
 #include "architecture/walls/Wall.h"
@@ -375,20 +374,10 @@ TEST_F(HardOptions, Railings) {
 }
 
 TEST_F(HardOptions, Fences) {
-    const char* t = std::getenv("STAVORA_TEST_TMP");
-    const std::string dir = std::string(t && *t ? t : "/tmp") + "/HardOptions_fences";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    ShapeElements elems;
-    std::vector<std::unique_ptr<Shape3D>> owned;
-    auto shape = [&](libfix::S3dDesc desc, int kind) {
-        desc.hostWound = true;
-        const std::string path = dir + "/" + std::to_string(owned.size()) + ".s3d";
-        libfix::WriteText(path, libfix::S3dText(desc));
-        owned.push_back(std::make_unique<Shape3D>(&elems, kind));
-        EXPECT_TRUE(owned.back()->LoadPath(path.c_str()));
-        return owned.back().get();
-    };
+    fencetest::ShapeFiles files;
+    files.Open("HardOptions_fences");
+    ShapeElements& elems = files.elems;
+    auto shape = [&](const libfix::S3dDesc& desc, int kind) { return files.Load(desc, kind); };
     libfix::S3dDesc p = libfix::UnitBox(V(2, 1, 0.05));
     p.pattern[0] = 0.1;
     p.pattern[1] = 0.9;

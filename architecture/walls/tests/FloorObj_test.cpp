@@ -19,6 +19,7 @@
 #include "objects/gobj/GObjGeom.h"
 #include "objects/gobj/tests/GObjCoreScene.h"
 #include "objects/primitives/tests/PrimGenCheck.h"
+#include "objects/primitives/tests/PrimSolidCheck.h"
 #include "options/OptLeg.h"
 #include "options/building/WallOpt.h"
 
@@ -83,18 +84,10 @@ double OutlineLength(const GObj& o, std::set<double>* levels = nullptr) {
     return len;
 }
 
-// Signed volume of closed faces (outward in the host's left-handed view of
-// the top frame is what primtest's volume measures).
+// Volume of closed faces (outward in the host's left-handed view of the
+// top frame is what primtest's volume measures).
 double Volume(const Polys& p) {
-    double v = 0;
-    for (const Pol* f : p.pols) {
-        if (!f)
-            continue;
-        const V a = f->CornerPos(0);
-        for (int k = 1; k + 1 < f->Count(); ++k)
-            v += a.Dot(f->CornerPos(k).Cross(f->CornerPos(k + 1)));
-    }
-    return std::abs(v) / 6;
+    return std::abs(primtest::SignedVolume(p));
 }
 
 std::pair<double, double> YRange(const Polys& p) {

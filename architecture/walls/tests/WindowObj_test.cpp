@@ -80,6 +80,21 @@ std::map<int, std::vector<Face>> FacesByMat(const Polys& p) {
     return out;
 }
 
+// The faces of each connected solid.
+std::vector<std::vector<Face>> Solids(Polys& p) {
+    p.polTopo.AllocPntPolI();
+    DynamicArray<int> all;
+    for (int i = 0; i < p.pols.Count(); ++i)
+        all.Add(i, p.pols.Count());
+    Container<DynamicArray<int>> groups;
+    p.CalculateConnectedGroups(groups, all);
+    std::vector<std::vector<Face>> out(groups.Count());
+    for (int g = 0; g < groups.Count(); ++g)
+        for (int k = 0; k < groups[g]->Count(); ++k)
+            out[g].push_back(cvoltest::FaceOf(*p.pols[(*groups[g])[k]]));
+    return out;
+}
+
 int MatIndex(const Elements& es, const char* name) {
     for (int i = 0; i < es.materials.Count(); ++i)
         if (std::string(es.materials[i]->Str().GetString()) == name)
@@ -122,43 +137,38 @@ TEST(WindowObj, DefaultWindowLiesInTheFrontOfTheWall) {
 }
 
 TEST(WindowObj, PartsAlongZByTheirOptions) {
+    // A part's switch, its depth measured from the window (0) or the wall
+    // (1, the default) and its depth (0: the default kept).
+    struct Part {
+        int on = 0, from = 1;
+        double depth = 0;
+    };
     struct Case {
         const char* what;
-        void (*set)(Options&);
+        Part casing, sill;
         double offset;
         double zmin, zmax;
     };
     const Case cases[] = {
-        {"offset", [](Options&) {}, 0.1, 0.1, 0.18},
-        {"casing on the wall",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kOutFrame, 1);
-             SetDbl(o.Win(), WindowOpt::kOutFrameDepth, 0.02);
-         },
-         0, -0.02, 0.32},
-        {"casing on the window",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kOutFrame, 1);
-             SetInt(o.Win(), WindowOpt::kOutFrameDepthFrom, 0);
-             SetDbl(o.Win(), WindowOpt::kOutFrameDepth, 0.12);
-         },
-         0, 0, 0.12},
-        {"sill on the wall",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kSill, 1);
-             SetDbl(o.Win(), WindowOpt::kSillDepth, 0.05);
-         },
-         0, -0.05, 0.35},
-        {"sill on the window",
-         [](Options& o) {
-             SetInt(o.Win(), WindowOpt::kSill, 1);
-             SetInt(o.Win(), WindowOpt::kSillDepthFrom, 0);
-         },
-         0, -0.05, 0.13},
+        {"offset", {}, {}, 0.1, 0.1, 0.18},
+        {"casing on the wall", {1, 1, 0.02}, {}, 0, -0.02, 0.32},
+        {"casing on the window", {1, 0, 0.12}, {}, 0, 0, 0.12},
+        {"sill on the wall", {}, {1, 1, 0.05}, 0, -0.05, 0.35},
+        {"sill on the window", {}, {1, 0, 0}, 0, -0.05, 0.13},
+    };
+    auto apply = [](Options& o, const Part& p, int on, int from, int depth) {
+        if (!p.on)
+            return;
+        SetInt(o.Win(), on, 1);
+        if (p.from == 0)
+            SetInt(o.Win(), from, 0);
+        if (p.depth > 0)
+            SetDbl(o.Win(), depth, p.depth);
     };
     for (const Case& c : cases) {
         Fixture f;
-        c.set(f.o);
+        apply(f.o, c.casing, WindowOpt::kOutFrame, WindowOpt::kOutFrameDepthFrom, WindowOpt::kOutFrameDepth);
+        apply(f.o, c.sill, WindowOpt::kSill, WindowOpt::kSillDepthFrom, WindowOpt::kSillDepth);
         f.Build(c.offset);
         const Box3<double> b = SurfBox(f.P());
         EXPECT_NEAR(b.min.z, c.zmin, 1e-12) << c.what;
@@ -275,20 +285,11 @@ TEST(WindowObj, EveryShapeAndFrameMakesClosedSolids) {
         ASSERT_GT(f.P().surfs.Count(), 0) << c.what;
         w.SurfacesToPolygons(8);
         // Every solid closes; glass and frame each have volume.
-        Polys& p = f.P();
-        p.polTopo.AllocPntPolI();
-        DynamicArray<int> all;
-        for (int i = 0; i < p.pols.Count(); ++i)
-            all.Add(i, p.pols.Count());
-        Container<DynamicArray<int>> groups;
-        p.CalculateConnectedGroups(groups, all);
-        ASSERT_GT(groups.Count(), 0) << c.what;
-        for (int g = 0; g < groups.Count(); ++g) {
-            std::vector<Face> faces;
-            for (int k = 0; k < groups[g]->Count(); ++k)
-                faces.push_back(cvoltest::FaceOf(*p.pols[(*groups[g])[k]]));
-            cvoltest::ExpectClosed(faces, std::string(c.what) + " solid " + std::to_string(g));
-            EXPECT_GT(cvoltest::Volume(faces), 0) << c.what << " solid " << g;
+        const std::vector<std::vector<Face>> solids = Solids(f.P());
+        ASSERT_FALSE(solids.empty()) << c.what;
+        for (size_t g = 0; g < solids.size(); ++g) {
+            cvoltest::ExpectClosed(solids[g], std::string(c.what) + " solid " + std::to_string(g));
+            EXPECT_GT(cvoltest::Volume(solids[g]), 0) << c.what << " solid " << g;
         }
         // The drill outline closes round the whole window.
         EXPECT_TRUE(WindowShape::IsConnected(w.DrillOutline(), true)) << c.what;
@@ -304,19 +305,10 @@ TEST(WindowObj, UFrameIsOneSolidAndTheSillMeetsIt) {
     SetInt(f.W(), WindowOpt::kOutFrameDown, 0);
     WindowObj& w = f.Build();
     w.SurfacesToPolygons(8);
-    Polys& p = f.P();
-    p.polTopo.AllocPntPolI();
-    DynamicArray<int> all;
-    for (int i = 0; i < p.pols.Count(); ++i)
-        all.Add(i, p.pols.Count());
-    Container<DynamicArray<int>> groups;
-    p.CalculateConnectedGroups(groups, all);
-    EXPECT_EQ(groups.Count(), 1);
+    const std::vector<std::vector<Face>> solids = Solids(f.P());
+    ASSERT_EQ(solids.size(), 1u);
     // 0.1 of frame on three sides of the 1.2 x 1.5 rectangle, 0.34 deep.
-    std::vector<Face> faces;
-    for (int i = 0; i < p.pols.Count(); ++i)
-        faces.push_back(cvoltest::FaceOf(*p.pols[i]));
-    EXPECT_NEAR(cvoltest::Volume(faces), (1.2 * 1.5 - 1.0 * 1.4) * 0.34, 1e-12);
+    EXPECT_NEAR(cvoltest::Volume(solids[0]), (1.2 * 1.5 - 1.0 * 1.4) * 0.34, 1e-12);
 }
 
 TEST(WindowObj, SillLiftsTheFrameLinesAndTheDrillReachesUnder) {
