@@ -77,7 +77,16 @@ inline constexpr uint32_t kCtlGroundView = 0x8403;
 inline constexpr toolpanel::PanelRow kRowGroundView{kCtlGroundView, "Ground Viewport", HOST_XCTL_POPUP,
                                                     HOST_XCTL_INTEGER};
 HostXPanelHint GroundViewHint();
-void* GetGroundView(const LwGroundToolRecord& rec);
-bool SetGroundView(LwGroundToolRecord& rec, const void* value);
+
+// A panel's ground-view control and the count of views its value wraps
+// over.
+struct GroundView {
+    uint32_t ctl = kCtlGroundView;
+    int count = 8;
+};
+// "Sketch Color", "Surface" and the ground view: true when vid is one of
+// them, out its value; a set: ok whether the value was taken.
+bool Get(const LwGroundToolRecord& rec, uint32_t vid, void*& out, GroundView view = {});
+bool Set(LwGroundToolRecord& rec, uint32_t vid, const void* value, bool& ok, GroundView view = {});
 
 }  // namespace groundpanel
