@@ -905,68 +905,77 @@ public:
         return (rb + r) * (rb + r) >= q.DistSq(c);
     }
 
-    // Against the axis-aligned box [mn, mx].
+    // Against the axis-aligned box [mn, mx]: the axis segment's nearest
+    // approach to the box, at most r. The squared distance along the
+    // segment is quadratic between the parameters where the segment enters
+    // or leaves a slab of the box, so each piece's minimum is exact.
     template <class T>
     static bool IsBoxColl(const Vec3<T>& base, const Vec3<T>& axis, T h, T r, const Vec3<T>& mn,
                           const Vec3<T>& mx) {
-        const Vec3<T> top = base + axis * h;
-        for (int k = 0; k < 3; ++k) {
-            if (base[k] < mn[k] - r && top[k] < mn[k] - r)
-                return false;
-            if (base[k] > mx[k] + r && top[k] > mx[k] + r)
-                return false;
-        }
-        for (int X = 0; X < 3; ++X) {
-            if (!(std::abs(axis[X]) > kVecParallelTol))
-                continue;
-            for (int f = 0; f < 2; ++f) {
-                const T face = f == 0 ? mn[X] : mx[X];
-                const T C = (face - base[X]) / axis[X];
-                if (!(C >= -r && C <= h + r))
+        const Vec3<T> d = axis * h;
+        T cuts[8];
+        int n = 0;
+        cuts[n++] = 0;
+        cuts[n++] = 1;
+        for (int k = 0; k < 3; ++k)
+            if (d[k] != 0)
+                for (const T bound : {mn[k], mx[k]}) {
+                    const T t = (bound - base[k]) / d[k];
+                    if (t > 0 && t < 1)
+                        cuts[n++] = t;
+                }
+        std::sort(cuts, cuts + n);
+        const T rr = r * r;
+        for (int i = 0; i + 1 < n; ++i) {
+            const T ta = cuts[i], tb = cuts[i + 1], tm = (ta + tb) / 2;
+            // Within the piece each axis is inside its slab or beyond one
+            // bound: its term (base + d t - bound)^2 adds a t^2 + b t + c.
+            T a = 0, b = 0, c = 0;
+            for (int k = 0; k < 3; ++k) {
+                const T p = base[k] + d[k] * tm;
+                const T bound = p < mn[k] ? mn[k] : (p > mx[k] ? mx[k] : p);
+                if (bound == p)
                     continue;
-                const Vec3<T> q = base + axis * C;
-                const int A = (X + 1) % 3, B = (X + 2) % 3;
-                if (q[A] < mn[A] - r || q[A] > mx[A] + r)
-                    return false;
-                if (q[B] < mn[B] - r || q[B] > mx[B] + r)
-                    return false;
-                if ((q[A] >= mn[A] && q[A] <= mx[A]) || (q[B] >= mn[B] && q[B] <= mx[B]))
-                    return true;
-                const T ca = q[A] < mn[A] ? mn[A] : mx[A];
-                const T cb = q[B] < mn[B] ? mn[B] : mx[B];
-                return r * r >= (q[A] - ca) * (q[A] - ca) + (q[B] - cb) * (q[B] - cb);
+                const T e = base[k] - bound;
+                a += d[k] * d[k];
+                b += 2 * d[k] * e;
+                c += e * e;
             }
+            T t = a > 0 ? std::clamp(-b / (2 * a), ta, tb) : ta;
+            if (a <= 0 && b < 0)
+                t = tb;
+            if (a * t * t + b * t + c <= rr)
+                return true;
         }
         return false;
     }
 
-    // Two capped cylinders.
+    // Two capped cylinders, each its axis segment swept by its radius: they
+    // meet when the segments come within rA + rB. A segment of no length
+    // (a disc) is its base point; parallel axes are measured across.
     template <class T>
     static bool IsCylColl(const Vec3<T>& baseA, const Vec3<T>& axisA, T hA, T rA, const Vec3<T>& baseB,
                           const Vec3<T>& axisB, T hB, T rB) {
-        const Vec3<T> u = axisA * hA, w = axisB * hB;
-        const T R = rA + rB;
-        const Vec3<T> delta = baseB - baseA;
-        Vec3<T> n = u.Cross(w);
-        if (n.IsZero()) {
-            if (delta.LengthSq() > R * R || hB <= 0)
-                return false;
-            const T s0 = (baseA - baseB).Dot(axisB);
-            const T s1 = (baseA + u - baseB).Dot(axisB);
-            if (s0 < 0 && s1 < 0)
-                return false;
-            if (s0 > hB && s1 > hB)
-                return false;
-            return true;
+        const Vec3<T> u = axisA * hA, w = axisB * hB, d = baseA - baseB;
+        const T a = u.Dot(u), e = w.Dot(w), f = w.Dot(d);
+        T s = 0, t = 0;
+        if (a > 0 && e > 0) {
+            const T b = u.Dot(w), c = u.Dot(d), den = a * e - b * b;
+            s = den > 0 ? std::clamp((b * f - c * e) / den, T(0), T(1)) : T(0);
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, T(0), T(1));
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, T(0), T(1));
+            }
+        } else if (a > 0) {
+            s = std::clamp(-u.Dot(d) / a, T(0), T(1));
+        } else if (e > 0) {
+            t = std::clamp(f / e, T(0), T(1));
         }
-        n.Normalize();
-        if (std::abs(delta.Dot(n)) > R)
-            return false;
-        T sa, sb;
-        if (!CalcSlopeIntersect(sa, baseA, u, sb, baseB, w))
-            return false;
-        sa = std::clamp(sa, T(0), T(1));
-        sb = std::clamp(sb, T(0), T(1));
-        return R * R >= (baseA + u * sa).DistSq(baseB + w * sb);
+        const T R = rA + rB;
+        return R * R >= (baseA + u * s).DistSq(baseB + w * t);
     }
 };

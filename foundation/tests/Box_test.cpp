@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "data_structures/cell/MathFltBox2.h"
@@ -516,6 +517,53 @@ TEST(BCyl, CollisionTests) {
         BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(-2, 0, 6), V3(1, 0, 0), 4.0, 0.5));  // beyond the top
     EXPECT_TRUE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(0.9, 0, 0), up, 4.0, 0.5));
     EXPECT_FALSE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(1.1, 0, 0), up, 4.0, 0.5));
+    // Parallel and offset along their axes: measured across, not between
+    // the bases (which are 3 apart here).
+    EXPECT_TRUE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(0.9, 0, 3), up, 4.0, 0.5));
+    EXPECT_FALSE(BCyl::IsCylColl(V3(0, 0, 0), up, 4.0, 0.5, V3(0.9, 0, 5.5), up, 4.0, 0.5));
+    // A disc (no height) lying across a cylinder's side.
+    EXPECT_TRUE(BCyl::IsCylColl(V3(1.5, 0, 2), up, 0.0, 1.0, V3(0, 0, 0), up, 4.0, 0.5));
+    EXPECT_FALSE(BCyl::IsCylColl(V3(1.6, 0, 2), up, 0.0, 1.0, V3(0, 0, 0), up, 4.0, 0.5));
+    // Skew segments whose closest points lie inside both, and one clamped
+    // at an end.
+    EXPECT_TRUE(BCyl::IsCylColl(V3(0, 0, 0), V3(1, 0, 0), 4.0, 0.5, V3(2, -2, 0.9), V3(0, 1, 0), 4.0, 0.5));
+    EXPECT_FALSE(BCyl::IsCylColl(V3(0, 0, 0), V3(1, 0, 0), 4.0, 0.5, V3(5.2, -2, 0), V3(0, 1, 0), 4.0, 0.5));
+}
+
+// Random segments against boxes, thin and flat ones among them: the test
+// agrees with the nearest approach of densely sampled segment points, up to
+// the sampling's error.
+TEST(BCyl, BoxTestIsTheSegmentsNearestApproach) {
+    std::mt19937 rng(82);
+    std::uniform_real_distribution<double> u(-2, 2), len(0, 3);
+    const double thick[] = {0, 1e-6, 0.5, 2};
+    for (int trial = 0; trial < 500; ++trial) {
+        const V3 lo(u(rng), u(rng), u(rng));
+        const double sx = thick[rng() % 4], sy = thick[rng() % 4], sz = thick[rng() % 4];
+        const V3 hi = lo + V3(sx, sy, sz);
+        const V3 base(u(rng), u(rng), u(rng));
+        V3 axis(u(rng), u(rng), u(rng));
+        axis.Normalize();
+        const double h = len(rng);
+        const int steps = 4000;
+        double best = std::numeric_limits<double>::max();
+        for (int k = 0; k <= steps; ++k) {
+            const V3 p = base + axis * (h * k / steps);
+            double d2 = 0;
+            for (int c = 0; c < 3; ++c) {
+                const double e = p[c] < lo[c] ? lo[c] - p[c] : (p[c] > hi[c] ? p[c] - hi[c] : 0);
+                d2 += e * e;
+            }
+            best = std::min(best, std::sqrt(d2));
+        }
+        const double slack = h / steps + 1e-9;
+        if (best > 1e-3) {
+            EXPECT_TRUE(BCyl::IsBoxColl(base, axis, h, best + slack, lo, hi)) << trial;
+            EXPECT_FALSE(BCyl::IsBoxColl(base, axis, h, best - 2 * slack - 1e-6, lo, hi)) << trial;
+        } else {
+            EXPECT_TRUE(BCyl::IsBoxColl(base, axis, h, 1e-3 + slack, lo, hi)) << trial;
+        }
+    }
 }
 
 TEST(BRay3Binary, ByteExactRoundTripAndTruncation) {
