@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "geometry/polys/ShpInst.h"
 #include "library/Shape3D.h"
 #include "library/ShinglesPreset.h"
 
@@ -33,6 +34,12 @@ void st_FileIdentifier::RenderAbsPath(DynamicString<char>& out, const char* root
         JoinPart(out, kLibDesc[kind].folder);
     JoinPart(out, folder.GetString());
     JoinPart(out, name.GetString());
+}
+
+bool OldLibFile::IsEqualPresetPath(const ShpInst& inst) const {
+    const auto text = [](const DynamicString<char>& t) { return t.GetString() ? t.GetString() : ""; };
+    return id.kind == inst.kind && std::strcmp(text(id.folder), text(inst.folder)) == 0 &&
+           std::strcmp(text(id.name), text(inst.part)) == 0;
 }
 
 void OldLibFile::SetIdentity(DynamicString<char>& path, const char* root, const char* folder,

@@ -12,6 +12,7 @@
 
 class Elements;
 class ParamPreset;
+class ShpInst;
 
 struct st_FileIdentifier {
     int32_t kind = -1;
@@ -48,6 +49,8 @@ class OldLibFile : public Cell {
     using Cell::Copy;
     virtual bool Copy(const ParamPreset& /*preset*/) { return false; }
 
+    // Whether the instance names this file: equal kind, folder and file name.
+    bool IsEqualPresetPath(const ShpInst& inst) const;
     // Keeps root, folder and file name (LoadFile's first step) and gives the
     // absolute path they name.
     void SetIdentity(DynamicString<char>& path, const char* root, const char* folder, const char* file);
