@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "geometry/polys/ShpInst.h"
+#include "library/Shape1D.h"
+#include "library/Shape2D.h"
 #include "library/Shape3D.h"
 #include "library/ShinglesPreset.h"
 
@@ -54,12 +56,15 @@ OldLibFile* OldLibFile::FactoryLibFile(Elements* elements, int kind) {
     if (kind < 0 || kind >= kLibKindCount)
         return nullptr;
     switch (kLibDesc[kind].fileClass) {
+        case 0:
+            return new Shape1D(elements, kind);
+        case 1:
+            return new Shape2D(elements, kind);
         case 2:
             return new Shape3D(elements, kind);
         case 3:
             return new ShinglesPreset;
         default:
-            // The 1-D and 2-D shape files come later.
             return nullptr;
     }
 }
