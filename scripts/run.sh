@@ -70,9 +70,9 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools)
+obj_sessions=(modelling ucs drawing solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools instances)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools; do
+for name in sample modelling ucs primitives drawing drawpanels solids wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools instances; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.

@@ -13,6 +13,7 @@
 #include "servers/walls/WinDoorTool.h"
 #include "servers/walls/WindowTool.h"
 #include "servers/connect/FreezeNurbsTool.h"
+#include "servers/library/InstanceCmds.h"
 #include "servers/library/InstanceType.h"
 #include "host/nurbs/NurbCurveType.h"
 #include "host/nurbs/NurbSurfaceType.h"
@@ -65,6 +66,9 @@
     F(TOOL, "Railing", Activate_q_Railing, TAGS("Railing", "Railing", "Railing")) \
     F(TOOL, "EdgToRailing", Activate_q_EdgToRailing, TAGS("Edge To Railing", "Railing", "Edge To Railing")) \
     F(TOOL, "FenceTool", Activate_q_FenceTool, TAGS("Fence", "Railing", "Fence")) \
+    F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
+    F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
+    F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
     F(CMD, "KemdoOptions", Activate_q_KemdoOptions, TAGS("Kemdo Options", "Options", "Kemdo Options")) \
     F(CMD, "SNAP", Activate_q_SNAP, TAGS("Snap Panel", "Options", "Snap Panel")) \
     F(CMD, "UCSauto", Activate_q_UCSauto, TAGS("UCS auto", "UCS", "UCS auto")) \
