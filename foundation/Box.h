@@ -430,8 +430,9 @@ public:
     Vec3<T> Size() const { return max - min; }
 
     // Oriented box pair: A = [minA, maxA] in its own frame; B = [minB, maxB] in
-    // the frame (o; i, j, k) given in A's coordinates. Only the six face axes
-    // are tested; touching counts as overlap.
+    // the frame (o; i, j, k) given in A's coordinates, its axes orthogonal.
+    // Exact: the face axes of both and the cross products of their edges are
+    // tested; touching counts as overlap.
     static bool IsBoxColl(const Vec3<T>& minA, const Vec3<T>& maxA, const Vec3<T>& o, const Vec3<T>& i,
                           const Vec3<T>& j, const Vec3<T>& k, const Vec3<T>& minB, const Vec3<T>& maxB);
 
@@ -460,29 +461,34 @@ inline void Box2<T>::SetPntArray(const Vec2<T>* p, int n) {
 template <class T>
 inline bool Box3<T>::IsBoxColl(const Vec3<T>& minA, const Vec3<T>& maxA, const Vec3<T>& o, const Vec3<T>& i,
                                const Vec3<T>& j, const Vec3<T>& k, const Vec3<T>& minB, const Vec3<T>& maxB) {
-    auto corner = [](const Vec3<T>& lo, const Vec3<T>& hi, int c) {
-        return Vec3<T>((c & 1) ? hi.x : lo.x, (c & 2) ? hi.y : lo.y, (c & 4) ? hi.z : lo.z);
+    // Separating axes: the three of each box and the nine cross products of
+    // their edges. B's half-extents as vectors in A's frame.
+    const Vec3<T> eA = (maxA - minA) * T(0.5), eB = (maxB - minB) * T(0.5);
+    const Vec3<T> cB = (minB + maxB) * T(0.5);
+    const Vec3<T> hb[3] = {i * eB.x, j * eB.y, k * eB.z};
+    const Vec3<T> t = o + i * cB.x + j * cB.y + k * cB.z - (minA + maxA) * T(0.5);
+    const auto apartOn = [&](const Vec3<T>& L) {
+        const T rA = std::abs(L.x) * eA.x + std::abs(L.y) * eA.y + std::abs(L.z) * eA.z;
+        const T rB = std::abs(L.Dot(hb[0])) + std::abs(L.Dot(hb[1])) + std::abs(L.Dot(hb[2]));
+        return std::abs(t.Dot(L)) > rA + rB;
     };
-    auto apart = [](const Box3& a, const Vec3<T>& lo, const Vec3<T>& hi) {
-        for (int c = 0; c < 3; ++c)
-            if (a.max[c] < lo[c] || hi[c] < a.min[c])
-                return true;
-        return false;
-    };
-    Box3 b;
-    b.SetInverted();
-    for (int c = 0; c < 8; ++c) {
-        const Vec3<T> q = corner(minB, maxB, c);
-        b.AddPntFast(o + i * q.x + j * q.y + k * q.z);
-    }
-    if (apart(b, minA, maxA))
-        return false;
-    b.SetInverted();
-    for (int c = 0; c < 8; ++c) {
-        const Vec3<T> q = corner(minA, maxA, c) - o;
-        b.AddPntFast(Vec3<T>(q.Dot(i), q.Dot(j), q.Dot(k)));
-    }
-    return !apart(b, minB, maxB);
+    const Vec3<T> axA[3] = {Vec3<T>(1, 0, 0), Vec3<T>(0, 1, 0), Vec3<T>(0, 0, 1)};
+    const Vec3<T> axB[3] = {i, j, k};
+    for (const Vec3<T>& L : axA)
+        if (apartOn(L))
+            return false;
+    for (const Vec3<T>& L : axB)
+        if (apartOn(L))
+            return false;
+    // A cross product of (nearly) parallel edges separates nothing the face
+    // axes do not.
+    for (const Vec3<T>& a : axA)
+        for (const Vec3<T>& b : axB) {
+            const Vec3<T> L = a.Cross(b);
+            if (L.LengthSq() > T(1e-20) * b.LengthSq() && apartOn(L))
+                return false;
+        }
+    return true;
 }
 
 // Circle of a 2D box; nothing builds or queries the 2D trees, so a centre and

@@ -175,6 +175,48 @@ TEST(Box3, OrientedBoxPair) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(B3::IsBoxColl(mn, mx, c.o, c.i, c.j, K, V3(0, -0.5, 0), V3(1, 0.5, 2)), c.hit) << c.o.x;
+    // Two cubes tilted 45 degrees, A about x, B about y, B's lowest edge
+    // over A's highest: apart (by d across) only along the cross product of
+    // the two edges, which neither box's face axes see.
+    const double s = std::sqrt(0.5);
+    for (const double d : {0.01, -0.01}) {
+        const double h = 2 * std::sqrt(2.0) + d;
+        EXPECT_EQ(B3::IsBoxColl(V3(-1, -1, -1), V3(1, 1, 1), V3(0, h * s, h * s), V3(s, -0.5, -0.5),
+                                V3(0, s, -s), V3(s, 0.5, 0.5), V3(-1, -1, -1), V3(1, 1, 1)),
+                  d < 0)
+            << d;
+    }
+}
+
+// Random turned boxes: a point sampled inside both proves an overlap, and
+// the test agrees in either order.
+TEST(Box3, OrientedBoxPairNeverMissesASampledOverlap) {
+    std::mt19937 rng(82);
+    std::uniform_real_distribution<double> u(-1, 1), half(0.01, 1);
+    int hits = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+        const V3 i = V3(u(rng), u(rng), u(rng)).Normalized();
+        const V3 w = V3(u(rng), u(rng), u(rng));
+        const V3 j = (w - i * w.Dot(i)).Normalized(), k = i.Cross(j);
+        const V3 o(u(rng), u(rng), u(rng));
+        const V3 ea(half(rng), half(rng), half(rng)), eb(half(rng), half(rng), half(rng));
+        const bool ab = B3::IsBoxColl(-ea, ea, o, i, j, k, -eb, eb);
+        // A in B's frame: B's axes are the rows of the turn.
+        const V3 ai(i.x, j.x, k.x), aj(i.y, j.y, k.y), ak(i.z, j.z, k.z);
+        const V3 oa(-o.Dot(i), -o.Dot(j), -o.Dot(k));
+        EXPECT_EQ(B3::IsBoxColl(-eb, eb, oa, ai, aj, ak, -ea, ea), ab) << trial;
+        bool common = false;
+        for (int n = 0; n < 300 && !common; ++n) {
+            const V3 q(u(rng) * eb.x, u(rng) * eb.y, u(rng) * eb.z);
+            const V3 p = o + i * q.x + j * q.y + k * q.z;
+            common = std::abs(p.x) <= ea.x && std::abs(p.y) <= ea.y && std::abs(p.z) <= ea.z;
+        }
+        if (common) {
+            ++hits;
+            EXPECT_TRUE(ab) << trial;
+        }
+    }
+    EXPECT_GT(hits, 50);
 }
 
 TEST(Box2, ExpandPivotKeepsThePivot) {

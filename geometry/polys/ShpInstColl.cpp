@@ -72,6 +72,14 @@ bool CylCyl(const ShpInst& a, const ShpInst& b) {
     return BCyl::IsCylColl(ba, a.cs.K, a.size.z, CylRadius(a), bb, b.cs.K, b.size.z, CylRadius(b));
 }
 
+// A sphere about the shape box's centre holding the whole body: the box's
+// half diagonal scaled, the cylinder's ends rounded by its radius.
+double BoundRadius(const ShpInst& a) {
+    if (a.coll == ShpInst::kCollCylinder)
+        return std::abs(a.size.z) * 0.5 + CylRadius(a);
+    return BubRadius(a);
+}
+
 bool SameText(const DynamicString<char>& a, const DynamicString<char>& b) {
     const char* x = a.GetString();
     const char* y = b.GetString();
@@ -89,6 +97,15 @@ bool ShpInst::CalcCollision(const ShpInst& other) const {
     const ShpInst* a = this;
     const ShpInst* b = &other;
     if (a->coll <= kCollNone || a->coll > kCollCylinder || b->coll <= kCollNone || b->coll > kCollCylinder)
+        return false;
+    // Bodies whose bounding spheres keep apart do not meet: most pairs of a
+    // scene end here. The margin keeps bodies that touch on the sphere (a
+    // box's corner) for their own test.
+    V3 ca, cb;
+    a->CalcBubCent(ca);
+    b->CalcBubCent(cb);
+    const double reach = BoundRadius(*a) + BoundRadius(*b);
+    if (ca.DistSq(cb) > reach * reach * (1 + 1e-9))
         return false;
     if (a->coll > b->coll) {
         const ShpInst* t = a;
