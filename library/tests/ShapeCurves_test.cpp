@@ -18,6 +18,7 @@
 #include "library/tests/LibHostFake.h"
 #include "objects/gobj/GObj.h"
 #include "objects/gobj/GObjGeom.h"
+#include "tools/framework/RecordVpt.h"
 
 namespace ShapeCurvesTest {
 
@@ -446,6 +447,54 @@ TEST_F(CurveShapeTest, ThumbnailsDrawTheirCurvesInPiecesWithLabelAndAspect) {
     EXPECT_EQ(profile.texts, std::vector<std::string>{"a"});
     EXPECT_EQ(profile.scale.y, 0.5 / 3);
     EXPECT_EQ(profile.lines.size(), 8u);
+}
+
+// The previews: the box the shape would take, as the rectangle of its
+// bottom in the viewport's frame; a 1-D aligned shape's line from start to
+// end.
+TEST_F(CurveShapeTest, PreviewsDrawTheBoxTheShapeWouldTake) {
+    Scene scene;
+    scene.Rect(1, 1);
+    scene.Rect(2, 1, V(3, 1, 0));
+    scene.curs().AddLine(V(0, 5, 0), V(2, 6, 0), -1, 4);
+    const auto lines = [](const RecordVpt& v) { return v.Of(e_VptPrim::Line); };
+    Shape2D s2(nullptr, 1);
+    RecordVpt all;
+    s2.drawShapeViewport(all, Shape2D::kMultiple, &scene.obj, nullptr);
+    const auto a = lines(all);
+    ASSERT_EQ(a.size(), 4u);
+    Box3<double> box;
+    for (const auto& l : a)
+        box += l.a;
+    EXPECT_EQ(box.min, V(0, 0, 0));
+    EXPECT_EQ(box.max, V(5, 6, 0));
+    RecordVpt one;
+    int counter = 4;
+    s2.drawShapeViewport(one, Shape2D::kSingle, &scene.obj, &counter);
+    Box3<double> b1;
+    for (const auto& l : lines(one))
+        b1 += l.a;
+    EXPECT_EQ(b1.min, V(3, 1, 0)) << "curve 4 mod 3 is the second";
+    EXPECT_EQ(b1.max, V(5, 2, 0));
+    EXPECT_EQ(counter, 4) << "a preview moves nothing";
+    RecordVpt other;
+    s2.drawShapeViewport(other, 7, &scene.obj, &counter);
+    EXPECT_TRUE(other.prims.empty());
+    Shape1D s1(nullptr, 0);
+    RecordVpt aligned;
+    counter = 2;
+    s1.drawShapeViewport(aligned, Shape1D::kAligned, &scene.obj, &counter);
+    ASSERT_EQ(lines(aligned).size(), 1u);
+    EXPECT_EQ(lines(aligned)[0].a, V(0, 5, 0));
+    EXPECT_EQ(lines(aligned)[0].b, V(2, 6, 0));
+    RecordVpt free;
+    s1.drawShapeViewport(free, Shape1D::kFreeform, &scene.obj, &counter);
+    EXPECT_EQ(lines(free).size(), 4u);
+    Scene empty;
+    RecordVpt none;
+    s1.drawShapeViewport(none, Shape1D::kAligned, &empty.obj, &counter);
+    s2.drawShapeViewport(none, Shape2D::kMultiple, &empty.obj, &counter);
+    EXPECT_TRUE(none.prims.empty());
 }
 
 }  // namespace ShapeCurvesTest
