@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "library/Shape1D.h"
+#include "library/Shape2D.h"
 #include "library/Shape3D.h"
 #include "library/tests/LibFixtures.h"
 #include "options/building/RoofOpt.h"
@@ -314,6 +316,13 @@ TEST(LibFileFactory, MakesTheFileClassOfEveryKind) {
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->CellSKey(), ShinglesPreset::kCellKey);
             EXPECT_FALSE(f->IsGeometry());
+        } else if (kind == 0 || kind == 1) {
+            ASSERT_NE(f, nullptr);
+            EXPECT_EQ(f->CellSKey(), kind == 0 ? Shape1D::kCellKey : Shape2D::kCellKey);
+            EXPECT_EQ(f->id.kind, kind);
+            EXPECT_STREQ(f->Ext(), kind == 0 ? ".s1d" : ".s2d");
+            EXPECT_TRUE(f->IsGeometry());
+            EXPECT_FALSE(f->IsPresetValid()) << "new and unread";
         } else {
             EXPECT_EQ(f, nullptr);
         }

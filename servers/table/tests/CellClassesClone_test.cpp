@@ -73,6 +73,8 @@ const Trivial kTrivial[] = {
     {"HCell_Replace_Act", kNoTags},
     {"Lib", "its one tag forwards to the option tree and is not stored"},
     {"EdgSelect", "its two tags forward to option tags and are not stored"},
+    {"Shape1D", kOwnFile},
+    {"Shape2D", kOwnFile},
     {"Shape3D", kOwnFile},
     {"ShinglesPreset", kOwnFile},
 };
