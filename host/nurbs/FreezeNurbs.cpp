@@ -71,7 +71,6 @@ void FreezeNurbs<T>::Copy(const Cell& other) {
     const auto* o = dynamic_cast<const FreezeNurbs*>(&other);
     if (!o || o == this)
         return;
-    tol = o->tol;
     workers = o->workers;
     overPolys = o->overPolys;
     keptSrcs = o->keptSrcs;

@@ -22,6 +22,7 @@
 #include "geometry/mesh/nurbs/EtpParamSel.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
+#include "modify/edit/VaultObj.h"
 #include "options/building/RoadLanes.h"
 #include "options/library/LibOpt.h"
 #include "servers/table/CellClasses.h"
@@ -142,6 +143,14 @@ const FillRule kFill[] = {
          s.entries.Add(EtpParamEntry{0, -1, Interval(0, 2)}, 1);
          s.values.Add(0.25, 2);
          s.values.Add(0.75, 2);
+     }},
+    {VaultObj::kCellKey,
+     [](Cell& c) {
+         auto& v = As<VaultObj>(c);
+         v.tol = 0.25;
+         v.classKey = 0x0102030405060708ull;
+         v.selKey = 0x1112131415161718ull;
+         v.outSelKey = 0x2122232425262728ull;
      }},
     {HddGateKey::kCellKey, [](Cell& c) { As<HddGateKey>(c).SetPath(DynamicString<char>("dir/file.kemdo")); }},
     {TagPathCell::kCellKey,
