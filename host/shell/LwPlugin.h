@@ -20,6 +20,7 @@
 #include "sdk/HostSdk.h"
 
 class EditTool;
+class EdgTool;
 
 template <class T>
 class LwPlugin {
@@ -61,6 +62,10 @@ public:
     void End(int mode);
     // Clears active and destroys the model, the tool and the result.
     void Reset();
+    // The end of a panel set the tool took: both option files saved (the
+    // user told when they cannot be written), the tool refreshed, an update
+    // and a redraw asked for; HOST_XSET_REFRESH_ALL.
+    int PanelSetEnd();
 
     HostGlobalFunc* global = nullptr;
     const HostXPanelFuncs* panelFuncs = nullptr;
@@ -165,3 +170,4 @@ struct LwPluginCallbacks {
 };
 
 extern template class LwPlugin<EditTool>;
+extern template class LwPlugin<EdgTool>;

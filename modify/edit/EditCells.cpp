@@ -1,8 +1,11 @@
 #include "modify/edit/EditCells.h"
 
+#include "geometry/offset/curves/Pt0ParamSel.h"
 #include "modify/edit/VaultObj.h"
 
 bool RegisterEditCellClasses() {
+    // Selections the tools hand to operations.
+    Cell::Register<Pt0ParamSel<double>>();
     // The vault's record of one case.
     Cell::Register<VaultObj>();
     return true;

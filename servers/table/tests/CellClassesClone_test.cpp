@@ -22,6 +22,7 @@
 #include "geometry/mesh/nurbs/EtpParamSel.h"
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
+#include "geometry/offset/curves/Pt0ParamSel.h"
 #include "modify/edit/VaultObj.h"
 #include "options/building/RoadLanes.h"
 #include "options/library/LibOpt.h"
@@ -143,6 +144,14 @@ const FillRule kFill[] = {
          s.entries.Add(EtpParamEntry{0, -1, Interval(0, 2)}, 1);
          s.values.Add(0.25, 2);
          s.values.Add(0.75, 2);
+     }},
+    {Pt0ParamSel<double>::kCellKey,
+     [](Cell& c) {
+         PtParam<double> p;
+         p.pt.elem = 2;
+         p.pt.loop = 1;
+         p.val = 0.5;
+         As<Pt0ParamSel<double>>(c).pts.Add(p, 1);
      }},
     {VaultObj::kCellKey,
      [](Cell& c) {
