@@ -129,10 +129,21 @@ TEST(HeadlessRun, PluginModuleStartsListsAndShutsDown) {
         "server 10: \"MeshEditTool\" \"MENU_Kemdo2025_PipeTool\" user \"Pipe\" group "
         "\"Kemdo2025_Primitives\" button \"Pipe\"\n"
         "server 11: \"MeshEditTool\" \"MENU_Kemdo2025_RectangleUVTool\" user \"Rectangle UV\" group "
-        "\"Kemdo2025_UVMap\" button \"Rectangle UV\" enable \"pol\"\n"
-        "server 12: \"MeshEditTool\" \"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" group "
-        "\"Kemdo2025_Connect\" button \"Freeze Nurbs\" enable \"pol\"\n";
+        "\"Kemdo2025_UVMap\" button \"Rectangle UV\" enable \"pol\"\n";
     EXPECT_EQ(out.substr(0, head.size()), head) << out;
+    // The NURBS edit tools, then Freeze Nurbs, in their table's order.
+    size_t at = 0;
+    for (const char* row :
+         {"\"MENU_Kemdo2025_Join\" user \"Join\" group \"Kemdo2025_Connect\" button \"Join\" enable \"pol\"",
+          "\"MENU_Kemdo2025_EdgeJoin\" user \"Join Edge\" group \"Kemdo2025_Connect\" button \"Join Edge\" "
+          "enable \"pol\"",
+          "\"MENU_Kemdo2025_FreezeNurbs\" user \"Freeze Nurbs\" group \"Kemdo2025_Connect\" button \"Freeze "
+          "Nurbs\" enable \"pol\""}) {
+        const size_t next = out.find(std::string("\"MeshEditTool\" ") + row + "\n");
+        ASSERT_NE(next, std::string::npos) << row;
+        EXPECT_GT(next, at) << row;
+        at = next;
+    }
     const char* const others[] = {
         "\"MeshEditTool\" \"MENU_Kemdo2025_WallTool\" user \"Wall\" group \"Kemdo2025_Walls\" button "
         "\"Wall\"\n",

@@ -26,6 +26,7 @@
 #include "servers/primitives/PrimSolidTools.h"
 #include "servers/modify/MeasureTools.h"
 #include "servers/modify/ModifyTools.h"
+#include "servers/modify/nurbsedit/NurbsEditTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -45,6 +46,8 @@
     F(TOOL, "SphereTool", Activate_q_SphereTool, TAGS("Sphere", "Primitives", "Sphere")) \
     F(TOOL, "PipeTool", Activate_q_PipeTool, TAGS("Pipe", "Primitives", "Pipe")) \
     F(TOOL, "RectangleUVTool", Activate_q_RectangleUVTool, TAGS_POL("Rectangle UV", "UVMap", "Rectangle UV")) \
+    F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
+    F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "WallTool", Activate_q_WallTool, TAGS("Wall", "Walls", "Wall")) \
     F(TOOL, "WallsTool", Activate_q_Walls, TAGS("Walls", "Walls", "Walls")) \

@@ -58,6 +58,8 @@ class EditNurbs : public Nurbs<T> {
     virtual const Nurbs<T>* OutNurbs() const { return this; }
     virtual Nurbs<T>* OutNurbsM() { return this; }
     virtual const Cell* OutSelP() const { return m_outSel.Get(); }
+    // The output selection handed out from now on (owned; null for none).
+    void SetOutSel(Cell* sel) { m_outSel.MoveObj(sel); }
 
     // Records a source element the result replaces; growth 0 or less means
     // the source's element count.

@@ -1,0 +1,50 @@
+#pragma once
+// The NURBS edit tools on the tool adapter, one static adapter each: "Join"
+// and "Join Edge" (JoinTools.cpp), "Explode" and "Explode Edge"
+// (ExplodeTools.cpp), "Refine" and "Refine Edge" (RefineTools.cpp),
+// "Minimize" and "Minimize Edge" (MinimizeTools.cpp), "Divide" and "Divide
+// Edge" (DivideTools.cpp). Each has its activation, its panel's get and
+// set, the vault button and, on the edge tools, "Select All".
+
+#include <cstdint>
+
+#include "host/shell/LwPlugin.h"
+#include "sdk/HostSdk.h"
+#include "tools/framework/EdgTool.h"
+
+// ---- Join and Join Edge
+
+class JoinLwPlugin : public LwPlugin<EditTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+class EdgeJoinLwPlugin : public LwPlugin<EdgTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+extern JoinLwPlugin Join_lw_plugin;
+extern EdgeJoinLwPlugin EdgeJoin_lw_plugin;
+
+enum e_JoinCtl : uint32_t {
+    kJoinCtlMergePnt = 0x8001,
+    kJoinCtlThresh = 0x8002,
+    kJoinCtlValue = 0x8003,
+    kJoinCtlCurves = 0x8011,
+    kJoinCtlMergeSeg = 0x8013,
+    kJoinCtlIntCur = 0x8014,
+    kJoinCtlSurfaces = 0x8015,
+    kJoinCtlMergeSur = 0x8016,
+};
+
+int JoinActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+int EdgeJoinActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+void* GetJoin(void* inst, uint32_t vid);
+int SetJoin(void* inst, uint32_t vid, void* value);
+void* GetEdgeJoin(void* inst, uint32_t vid);
+int SetEdgeJoin(void* inst, uint32_t vid, void* value);
+void JoinSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void EdgeJoinSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void JoinSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+void EdgeJoinSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
