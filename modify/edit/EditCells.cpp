@@ -1,6 +1,7 @@
 #include "modify/edit/EditCells.h"
 
 #include "geometry/offset/curves/Pt0ParamSel.h"
+#include "modify/edit/ExplodeNurbs.h"
 #include "modify/edit/JoinNurbs.h"
 #include "modify/edit/VaultObj.h"
 
@@ -8,6 +9,7 @@ bool RegisterEditCellClasses() {
     // Operations the vault builds again by their class keys.
     Cell::Register<IntersectNurbs<double>>();
     Cell::Register<JoinNurbs<double>>();
+    Cell::Register<ExplodeNurbs<double>>();
     // Selections the tools hand to operations.
     Cell::Register<Pt0ParamSel<double>>();
     // The vault's record of one case.

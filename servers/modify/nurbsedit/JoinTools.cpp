@@ -1,11 +1,11 @@
 // "Join" and "Join Edge": the join of the whole model's curves and surfaces
 // (of the kinds the options pick), or of the edges picked in one zone.
 
+#include <iterator>
 #include <memory>
 
 #include "data_structures/cell/EnumCells.h"
 #include "foundation/system/EntryGuard.h"
-#include "host/shell/VaultHook.h"
 #include "modify/edit/JoinNurbs.h"
 #include "options/Opt.h"
 #include "options/drawing/NurbsOpt.h"
@@ -22,7 +22,7 @@ using JoinCallbacks = LwPluginCallbacks<JoinLwPlugin, &Join_lw_plugin>;
 using EdgeJoinCallbacks = LwPluginCallbacks<EdgeJoinLwPlugin, &EdgeJoin_lw_plugin>;
 
 // Join Edge's rows; Join shows them without the first.
-constexpr toolpanel::PanelRow kRows[] = {
+constexpr toolpanel::PanelRow kJoinRows[] = {
     kRowSelectAll,
     {kJoinCtlMergePnt, "Merge Points", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kJoinCtlThresh, "Threshold", HOST_XCTL_POPUP, HOST_XCTL_INTEGER},
@@ -33,93 +33,51 @@ constexpr toolpanel::PanelRow kRows[] = {
     {kJoinCtlSurfaces, "Surfaces", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
     {kJoinCtlMergeSur, "Merge Surfaces", HOST_XCTL_BOOLEAN, HOST_XCTL_INTEGER},
 };
-constexpr toolpanel::PanelTables kTables(kRows);
-const HostXPanelControl* const kJoinControls = kTables.controls + 1;
-const HostXPanelData* const kJoinData = kTables.data + 1;
-const char* const kThreshItems[] = {"Default", "Custom", nullptr};
+constexpr toolpanel::PanelTables kJoinTables(kJoinRows);
+const HostXPanelControl* const kJoinControls = kJoinTables.controls + 1;
+const HostXPanelData* const kJoinData = kJoinTables.data + 1;
+const char* const kJoinThreshItems[] = {"Default", "Custom", nullptr};
 
-// The tag of the join set behind a control; -1 for a button.
-int TagOf(uint32_t vid) {
-    switch (vid) {
-        case kJoinCtlMergePnt:
-            return JoinOpt::kMergePnt;
-        case kJoinCtlThresh:
-            return JoinOpt::kThreshType;
-        case kJoinCtlValue:
-            return JoinOpt::kThreshVal;
-        case kJoinCtlCurves:
-            return JoinOpt::kJoinCur;
-        case kJoinCtlMergeSeg:
-            return JoinOpt::kMergeCurSeg;
-        case kJoinCtlIntCur:
-            return JoinOpt::kIntCur;
-        case kJoinCtlSurfaces:
-            return JoinOpt::kJoinSur;
-        case kJoinCtlMergeSur:
-            return JoinOpt::kMergeSur;
-        default:
-            return -1;
-    }
+bool JoinCurOn() {
+    return OptIntAt(Opt::kJoin, JoinOpt::kJoinCur) != 0;
+}
+bool JoinSurOn() {
+    return OptIntAt(Opt::kJoin, JoinOpt::kJoinSur) != 0;
+}
+bool JoinAnyOn() {
+    return JoinCurOn() || JoinSurOn();
 }
 
-void* Get(uint32_t vid, const HostXPanelControl* controls) {
-    return GuardEntry<void*>(nullptr, [&]() -> void* {
-        const auto* o = static_cast<const JoinOpt*>(OptSetAt(Opt::kJoin));
-        const int tag = TagOf(vid);
-        if (!o || tag < 0 || !toolpanel::InTable(controls, vid))
-            return nullptr;
-        const bool cur = OptIntAt(Opt::kJoin, JoinOpt::kJoinCur) != 0;
-        const bool sur = OptIntAt(Opt::kJoin, JoinOpt::kJoinSur) != 0;
-        switch (vid) {
-            case kJoinCtlMergePnt:
-            case kJoinCtlThresh:
-                if (!cur && !sur)
-                    return nullptr;
-                break;
-            case kJoinCtlValue:
-                // The tolerance the join runs with.
-                return toolpanel::DblOut(o->EffectiveThresh());
-            case kJoinCtlMergeSeg:
-            case kJoinCtlIntCur:
-                if (!cur)
-                    return nullptr;
-                break;
-            case kJoinCtlMergeSur:
-                if (!sur)
-                    return nullptr;
-                break;
-            default:
-                break;
-        }
-        return toolpanel::TagIntOut(toolpanel::SetTag(Opt::kJoin, tag));
-    });
+constexpr OptCtl kJoinCtls[] = {
+    {kJoinCtlMergePnt, JoinOpt::kMergePnt, 0, false, JoinAnyOn},
+    {kJoinCtlThresh, JoinOpt::kThreshType, ec_MergeThresh::kCnt, false, JoinAnyOn},
+    {kJoinCtlValue, JoinOpt::kThreshVal, 0, true},
+    {kJoinCtlCurves, JoinOpt::kJoinCur},
+    {kJoinCtlMergeSeg, JoinOpt::kMergeCurSeg, 0, false, JoinCurOn},
+    {kJoinCtlIntCur, JoinOpt::kIntCur, 0, false, JoinCurOn},
+    {kJoinCtlSurfaces, JoinOpt::kJoinSur},
+    {kJoinCtlMergeSur, JoinOpt::kMergeSur, 0, false, JoinSurOn},
+};
+constexpr int kJoinCtlCount = int(std::size(kJoinCtls));
+
+const JoinOpt* JoinOpts();
+
+void* JoinGet(uint32_t vid, const HostXPanelControl* controls) {
+    // "Value" shows the tolerance the join runs with.
+    if (vid == kJoinCtlValue && toolpanel::InTable(controls, vid))
+        return GuardEntry<void*>(nullptr, [&]() -> void* {
+            const JoinOpt* o = JoinOpts();
+            return o ? toolpanel::DblOut(o->EffectiveThresh()) : nullptr;
+        });
+    return PanelGetOpt(Opt::kJoin, kJoinCtls, kJoinCtlCount, controls, vid);
 }
 
 template <class P>
-int Set(P& p, uint32_t vid, void* value, const HostXPanelControl* controls) {
-    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
-        const int tag = TagOf(vid);
-        Tag* t = tag >= 0 && toolpanel::InTable(controls, vid) ? toolpanel::SetTag(Opt::kJoin, tag) : nullptr;
-        if (!t)
-            return int(HOST_XSET_REFUSED);
-        if (vid == kJoinCtlValue) {
-            double v = 0;
-            if (!toolpanel::DblIn(value, v) || !toolpanel::WriteDbl(t, v))
-                return int(HOST_XSET_REFUSED);
-        } else {
-            int v = 0;
-            if (!toolpanel::IntIn(value, v))
-                return int(HOST_XSET_REFUSED);
-            const bool ok = vid == kJoinCtlThresh ? toolpanel::WriteChoiceOf(t, v, ec_MergeThresh::kCnt)
-                                                  : toolpanel::WriteInt(t, v);
-            if (!ok)
-                return int(HOST_XSET_REFUSED);
-        }
-        return p.PanelSetEnd();
-    });
+int JoinSet(P& p, uint32_t vid, void* value, const HostXPanelControl* controls) {
+    return PanelSetOpt(p, Opt::kJoin, kJoinCtls, kJoinCtlCount, controls, vid, value);
 }
 
-const JoinOpt* Opts() {
+const JoinOpt* JoinOpts() {
     return static_cast<const JoinOpt*>(OptSetAt(Opt::kJoin));
 }
 
@@ -134,7 +92,7 @@ int EdgeJoinActivate(int version, HostGlobalFunc* global, void* local, void* ser
 }
 
 HostXPanelID JoinLwPlugin::Panel() {
-    const HostXPanelHint hints[] = {toolpanel::ChoicesHint(kJoinCtlThresh, kThreshItems),
+    const HostXPanelHint hints[] = {toolpanel::ChoicesHint(kJoinCtlThresh, kJoinThreshItems),
                                     toolpanel::ButtonHint(kCtlVault, JoinSaveToValutFnc),
                                     toolpanel::DividerHint(kJoinCtlValue),
                                     toolpanel::DividerHint(kJoinCtlIntCur),
@@ -144,7 +102,7 @@ HostXPanelID JoinLwPlugin::Panel() {
 }
 
 HostXPanelID EdgeJoinLwPlugin::Panel() {
-    const HostXPanelHint hints[] = {toolpanel::ChoicesHint(kJoinCtlThresh, kThreshItems),
+    const HostXPanelHint hints[] = {toolpanel::ChoicesHint(kJoinCtlThresh, kJoinThreshItems),
                                     toolpanel::ButtonHint(kCtlSelectAll, EdgeJoinSelectAllEditToolFnc),
                                     toolpanel::ButtonHint(kCtlVault, EdgeJoinSaveToValutFnc),
                                     toolpanel::DividerHint(kCtlSelectAll),
@@ -152,13 +110,13 @@ HostXPanelID EdgeJoinLwPlugin::Panel() {
                                     toolpanel::DividerHint(kJoinCtlIntCur),
                                     toolpanel::DividerHint(kJoinCtlMergeSur),
                                     toolpanel::EndHint()};
-    return OpenToolPanel(*this, kTables.controls, kTables.data, GetEdgeJoin, SetEdgeJoin, hints);
+    return OpenToolPanel(*this, kJoinTables.controls, kJoinTables.data, GetEdgeJoin, SetEdgeJoin, hints);
 }
 
 const char* JoinLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     LwNurbs& m = ModelDefer(*this, op);
     ToolDefer(*this);
-    const JoinOpt* o = Opts();
+    const JoinOpt* o = JoinOpts();
     if (m.elems.Count() == 0 || !o) {
         result.ResetObj();
         return nullptr;
@@ -169,7 +127,7 @@ const char* JoinLwPlugin::UpdateMesh(st_MeshEditOp* op) {
 const char* EdgeJoinLwPlugin::UpdateMesh(st_MeshEditOp* op) {
     LwNurbs& m = ModelDefer(*this, op);
     const EdgTool& t = ToolDefer(*this, Opt::kJoin, JoinOpt::kJoinCur, JoinOpt::kJoinSur);
-    const JoinOpt* o = Opts();
+    const JoinOpt* o = JoinOpts();
     DynamicArray<EdgTopo> edges;
     if (!o || !ZoneEdges(t, edges, true)) {
         result.ResetObj();
@@ -179,39 +137,33 @@ const char* EdgeJoinLwPlugin::UpdateMesh(st_MeshEditOp* op) {
 }
 
 void* GetJoin(void* /*inst*/, uint32_t vid) {
-    return Get(vid, kJoinControls);
+    return JoinGet(vid, kJoinControls);
 }
 
 int SetJoin(void* /*inst*/, uint32_t vid, void* value) {
-    return Set(Join_lw_plugin, vid, value, kJoinControls);
+    return JoinSet(Join_lw_plugin, vid, value, kJoinControls);
 }
 
 void* GetEdgeJoin(void* /*inst*/, uint32_t vid) {
-    return Get(vid, kTables.controls);
+    return JoinGet(vid, kJoinTables.controls);
 }
 
 int SetEdgeJoin(void* /*inst*/, uint32_t vid, void* value) {
-    return Set(EdgeJoin_lw_plugin, vid, value, kTables.controls);
+    return JoinSet(EdgeJoin_lw_plugin, vid, value, kJoinTables.controls);
 }
 
 void JoinSaveToValutFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    GuardEntry([&] { SaveResultToVault(Join_lw_plugin.result.Get()); });
+    VaultButton(Join_lw_plugin);
 }
 
 void EdgeJoinSaveToValutFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    GuardEntry([&] { SaveResultToVault(EdgeJoin_lw_plugin.result.Get()); });
+    VaultButton(EdgeJoin_lw_plugin);
 }
 
 void JoinSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    GuardEntry([&] {
-        if (EditTool* t = Join_lw_plugin.tool.GetM())
-            t->ProcessingAll();
-    });
+    SelectAllButton(Join_lw_plugin);
 }
 
 void EdgeJoinSelectAllEditToolFnc(HostXPanelID /*panel*/, uint32_t /*cid*/) {
-    GuardEntry([&] {
-        if (EdgTool* t = EdgeJoin_lw_plugin.tool.GetM())
-            t->ProcessingAll();
-    });
+    SelectAllButton(EdgeJoin_lw_plugin);
 }

@@ -102,4 +102,43 @@ double OptDblAt(int opt, int tag, double def) {
     return c ? c->m_val : def;
 }
 
+namespace {
+
+const OptCtl* FindCtl(const OptCtl* ctls, int n, uint32_t vid) {
+    for (int i = 0; i < n; ++i)
+        if (ctls[i].vid == vid)
+            return &ctls[i];
+    return nullptr;
+}
+
+}  // namespace
+
+void* GetOptCtl(int opt, const OptCtl* ctls, int n, const HostXPanelControl* controls, uint32_t vid) {
+    const OptCtl* c = FindCtl(ctls, n, vid);
+    if (!c || !toolpanel::InTable(controls, vid) || (c->shown && !c->shown()))
+        return nullptr;
+    const Tag* t = toolpanel::SetTag(opt, c->tag);
+    return c->dbl ? static_cast<void*>(toolpanel::TagDblOut(t)) : static_cast<void*>(toolpanel::TagIntOut(t));
+}
+
+bool SetOptCtl(int opt, const OptCtl* ctls, int n, const HostXPanelControl* controls, uint32_t vid,
+               const void* value) {
+    const OptCtl* c = FindCtl(ctls, n, vid);
+    Tag* t = c && toolpanel::InTable(controls, vid) ? toolpanel::SetTag(opt, c->tag) : nullptr;
+    if (!t)
+        return false;
+    if (c->dbl) {
+        double v = 0;
+        if (!toolpanel::DblIn(value, v))
+            return false;
+        return toolpanel::WriteDbl(t, c->clampDbl ? c->clampDbl(v) : v);
+    }
+    int v = 0;
+    if (!toolpanel::IntIn(value, v))
+        return false;
+    if (c->choices > 0)
+        return toolpanel::WriteChoiceOf(t, v, c->choices);
+    return toolpanel::WriteInt(t, c->clampInt ? c->clampInt(v) : v);
+}
+
 }  // namespace nurbsedit

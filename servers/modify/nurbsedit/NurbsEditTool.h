@@ -9,9 +9,11 @@
 #include <cstdint>
 
 #include "foundation/DynamicArray.h"
+#include "foundation/system/EntryGuard.h"
 #include "foundation/Topo.h"
 #include "geometry/mesh/nurbs/EditNurbs.h"
 #include "host/shell/LwPlugin.h"
+#include "host/shell/VaultHook.h"
 #include "host/shell/ToolPanel.h"
 #include "sdk/HostSdk.h"
 #include "tools/framework/EdgTool.h"
@@ -60,6 +62,55 @@ const OptSet* OptSetAt(int opt);
 int OptIntAt(int opt, int tag);
 // A double of that set (def without it).
 double OptDblAt(int opt, int tag, double def);
+
+// A panel control over one tag of a global option set: an int or switch,
+// a choice of choices items (stored modulo their count) or a double; shown
+// only while shown() holds (null: always); a set's value held by the clamp
+// (null: as typed).
+struct OptCtl {
+    uint32_t vid;
+    int tag;
+    int choices = 0;
+    bool dbl = false;
+    bool (*shown)() = nullptr;
+    int (*clampInt)(int) = nullptr;
+    double (*clampDbl)(double) = nullptr;
+};
+
+// The value a get shows for vid (null: not a control of ctls, not in the
+// panel's control list, or not shown now).
+void* GetOptCtl(int opt, const OptCtl* ctls, int n, const HostXPanelControl* controls, uint32_t vid);
+// Stores a set's value; false when vid is no such control or the value is
+// refused (not finite, no number).
+bool SetOptCtl(int opt, const OptCtl* ctls, int n, const HostXPanelControl* controls, uint32_t vid,
+               const void* value);
+// The adapter's set: SetOptCtl, then the end of a set (the options saved,
+// an update asked for); HOST_XSET_REFUSED when not taken.
+template <class T>
+int PanelSetOpt(LwPlugin<T>& p, int opt, const OptCtl* ctls, int n, const HostXPanelControl* controls,
+                uint32_t vid, const void* value) {
+    return GuardEntry(int(HOST_XSET_REFUSED), [&] {
+        return SetOptCtl(opt, ctls, n, controls, vid, value) ? p.PanelSetEnd() : int(HOST_XSET_REFUSED);
+    });
+}
+inline void* PanelGetOpt(int opt, const OptCtl* ctls, int n, const HostXPanelControl* controls,
+                         uint32_t vid) {
+    return GuardEntry<void*>(nullptr, [&] { return GetOptCtl(opt, ctls, n, controls, vid); });
+}
+
+// The vault button: the kept result's case stored (host/shell/VaultHook.h).
+template <class T>
+void VaultButton(LwPlugin<T>& p) {
+    GuardEntry([&] { SaveResultToVault(p.result.Get()); });
+}
+// "Select All": every element picked into the tool's zones.
+template <class T>
+void SelectAllButton(LwPlugin<T>& p) {
+    GuardEntry([&] {
+        if (T* t = p.tool.GetM())
+            t->ProcessingAll();
+    });
+}
 
 // The panel of an adapter: a view panel over inst from the control list,
 // described by data, with get and set and the hints; the service and panel

@@ -48,3 +48,35 @@ void JoinSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 void EdgeJoinSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 void JoinSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
 void EdgeJoinSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+
+// ---- Explode and Explode Edge
+
+class ExplodeLwPlugin : public LwPlugin<EditTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+class EdgeExplodeLwPlugin : public LwPlugin<EdgTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+extern ExplodeLwPlugin Explode_lw_plugin;
+extern EdgeExplodeLwPlugin EdgeExplode_lw_plugin;
+
+enum e_ExplodeCtl : uint32_t {
+    kExplodeCtlCurves = 0x8001,
+    kExplodeCtlTo = 0x8002,
+    kExplodeCtlSurfaces = 0x8003,
+};
+
+int ExplodeActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+int EdgeExplodeActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+void* GetExplode(void* inst, uint32_t vid);
+int SetExplode(void* inst, uint32_t vid, void* value);
+void* GetEdgeExplode(void* inst, uint32_t vid);
+int SetEdgeExplode(void* inst, uint32_t vid, void* value);
+void ExplodeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void EdgeExplodeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void ExplodeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+void EdgeExplodeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
