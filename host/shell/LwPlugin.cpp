@@ -5,6 +5,7 @@
 #include "options/Opt.h"
 #include "options/OptFile.h"
 #include "options/OptLeg.h"
+#include "modify/edit/RefineTool.h"
 #include "tools/framework/EdgTool.h"
 #include "tools/framework/EditTool.h"
 #include "foundation/system/SysIO.h"
@@ -189,3 +190,4 @@ int LwPlugin<T>::PanelSetEnd() {
 
 template class LwPlugin<EditTool>;
 template class LwPlugin<EdgTool>;
+template class LwPlugin<RefineTool>;

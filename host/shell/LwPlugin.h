@@ -21,6 +21,7 @@
 
 class EditTool;
 class EdgTool;
+class RefineTool;
 
 template <class T>
 class LwPlugin {
@@ -171,3 +172,4 @@ struct LwPluginCallbacks {
 
 extern template class LwPlugin<EditTool>;
 extern template class LwPlugin<EdgTool>;
+extern template class LwPlugin<RefineTool>;

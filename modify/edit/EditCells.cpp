@@ -3,6 +3,8 @@
 #include "geometry/offset/curves/Pt0ParamSel.h"
 #include "modify/edit/ExplodeNurbs.h"
 #include "modify/edit/JoinNurbs.h"
+#include "modify/edit/RefineNurbs.h"
+#include "modify/edit/RefineTool.h"
 #include "modify/edit/VaultObj.h"
 
 bool RegisterEditCellClasses() {
@@ -10,8 +12,12 @@ bool RegisterEditCellClasses() {
     Cell::Register<IntersectNurbs<double>>();
     Cell::Register<JoinNurbs<double>>();
     Cell::Register<ExplodeNurbs<double>>();
+    Cell::Register<RefineNurbs<double>>();
     // Selections the tools hand to operations.
     Cell::Register<Pt0ParamSel<double>>();
+    Cell::Register<RefineDataCell<double>>();
+    // The Refine Edge tool; its zones are made by the tool only.
+    Cell::Register<RefineTool>();
     // The vault's record of one case.
     Cell::Register<VaultObj>();
     return true;

@@ -35,6 +35,18 @@ LwNurbs& ModelDefer(LwPlugin<EdgTool>& p, st_MeshEditOp* op) {
     return ModelOf(p, op);
 }
 
+LwNurbs& ModelDefer(LwPlugin<RefineTool>& p, st_MeshEditOp* op) {
+    return ModelOf(p, op);
+}
+
+RefineTool& ToolDefer(LwPlugin<RefineTool>& p) {
+    if (p.tool.IsNull()) {
+        p.tool.MoveObj(new RefineTool(*p.model.GetM()));
+        p.tool.GetM()->FocusOptTags();
+    }
+    return *p.tool.GetM();
+}
+
 EditTool& ToolDefer(LwPlugin<EditTool>& p) {
     if (p.tool.IsNull()) {
         p.tool.MoveObj(new EditTool(*p.model.GetM()));

@@ -16,6 +16,7 @@
 #include "host/shell/VaultHook.h"
 #include "host/shell/ToolPanel.h"
 #include "sdk/HostSdk.h"
+#include "modify/edit/RefineTool.h"
 #include "tools/framework/EdgTool.h"
 
 class OptSet;
@@ -37,12 +38,14 @@ inline constexpr toolpanel::PanelRow kRowSelectAll{kCtlSelectAll, "Select All <c
 // activation, and kept until the adapter is reset.
 LwNurbs& ModelDefer(LwPlugin<EditTool>& p, st_MeshEditOp* op);
 LwNurbs& ModelDefer(LwPlugin<EdgTool>& p, st_MeshEditOp* op);
+LwNurbs& ModelDefer(LwPlugin<RefineTool>& p, st_MeshEditOp* op);
 
 // The tool over the model, its tags bound to the global options. An edge
 // tool's "CurEdg" and "SurEdg" forward to tags cur and sur of the tree's
 // option set at opt (-1 leaves a switch unbound, so it counts as on).
 EditTool& ToolDefer(LwPlugin<EditTool>& p);
 EdgTool& ToolDefer(LwPlugin<EdgTool>& p, int opt, int cur, int sur);
+RefineTool& ToolDefer(LwPlugin<RefineTool>& p);
 
 // The edges picked in zone group 0: those of its one zone (exactlyOne: false
 // when it holds none or more than one), or of its first zone; false without

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "host/shell/LwPlugin.h"
+#include "modify/edit/RefineTool.h"
 #include "sdk/HostSdk.h"
 #include "tools/framework/EdgTool.h"
 
@@ -80,3 +81,53 @@ void ExplodeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 void EdgeExplodeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 void ExplodeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
 void EdgeExplodeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+
+// ---- Refine and Refine Edge
+
+class RefineLwPlugin : public LwPlugin<EditTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+class EdgeRefineLwPlugin : public LwPlugin<RefineTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+extern RefineLwPlugin Refine_lw_plugin;
+extern EdgeRefineLwPlugin EdgeRefine_lw_plugin;
+
+enum e_RefineCtl : uint32_t {
+    kRefineCtlAngle = 0x8000,
+    kRefineCtlMinimal = 0x8002,
+    kRefineCtlNormalize = 0x8009,
+    kRefineCtlShowKnots = 0x8010,
+    kRefineCtlShowKnotsVal = 0x8011,
+    kEdgeRefineCtlMode = 0x8001,
+    kEdgeRefineCtlManual = 0x8002,
+    kEdgeRefineCtlAngle = 0x8003,
+    kEdgeRefineCtlMinimal = 0x8005,
+    kEdgeRefineCtlShowKnots = 0x8012,
+    kEdgeRefineCtlShowKnotsVal = 0x8013,
+};
+
+int RefineActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+int EdgeRefineActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+void* GetRefine(void* inst, uint32_t vid);
+int SetRefine(void* inst, uint32_t vid, void* value);
+void* GetEdgeRefine(void* inst, uint32_t vid);
+int SetEdgeRefine(void* inst, uint32_t vid, void* value);
+void RefineSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void EdgeRefineSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void RefineSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+void EdgeRefineSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+void Btn_RefineSetLevelMinimal(HostXPanelID panel, uint32_t cid);
+void Btn_RefineSetLevelLow(HostXPanelID panel, uint32_t cid);
+void Btn_RefineSetLevelMedium(HostXPanelID panel, uint32_t cid);
+void Btn_RefineSetLevelHigh(HostXPanelID panel, uint32_t cid);
+void Btn_RefineSetLevelUltra(HostXPanelID panel, uint32_t cid);
+void Btn_EdgRefineSetLevelMinimal(HostXPanelID panel, uint32_t cid);
+void Btn_EdgRefineSetLevelLow(HostXPanelID panel, uint32_t cid);
+void Btn_EdgRefineSetLevelMedium(HostXPanelID panel, uint32_t cid);
+void Btn_EdgRefineSetLevelHigh(HostXPanelID panel, uint32_t cid);
+void Btn_EdgRefineSetLevelUltra(HostXPanelID panel, uint32_t cid);

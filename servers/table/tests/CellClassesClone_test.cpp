@@ -23,6 +23,7 @@
 #include "geometry/mesh/nurbs/Nurbs.h"
 #include "geometry/mesh/nurbs/tests/NurbsModelFixture.h"
 #include "geometry/offset/curves/Pt0ParamSel.h"
+#include "modify/edit/RefineDataCell.h"
 #include "modify/edit/VaultObj.h"
 #include "options/building/RoadLanes.h"
 #include "options/library/LibOpt.h"
@@ -152,6 +153,13 @@ const FillRule kFill[] = {
          p.pt.loop = 1;
          p.val = 0.5;
          As<Pt0ParamSel<double>>(c).pts.Add(p, 1);
+     }},
+    {RefineDataCell<double>::kCellKey,
+     [](Cell& c) {
+         auto& d = As<RefineDataCell<double>>(c);
+         d.etps.Add(SurfEtp{1, 0, 2, -1}, 1);
+         d.knots.Add(0.25, 1);
+         d.recs.Add(RefineEdg{Interval(0, 1), Interval(0, 1), Interval(-1, 0)}, 1);
      }},
     {VaultObj::kCellKey,
      [](Cell& c) {
