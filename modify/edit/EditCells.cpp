@@ -3,6 +3,7 @@
 #include "geometry/offset/curves/Pt0ParamSel.h"
 #include "modify/edit/ExplodeNurbs.h"
 #include "modify/edit/JoinNurbs.h"
+#include "modify/edit/MinimizeNurbs.h"
 #include "modify/edit/RefineNurbs.h"
 #include "modify/edit/RefineTool.h"
 #include "modify/edit/VaultObj.h"
@@ -13,6 +14,7 @@ bool RegisterEditCellClasses() {
     Cell::Register<JoinNurbs<double>>();
     Cell::Register<ExplodeNurbs<double>>();
     Cell::Register<RefineNurbs<double>>();
+    Cell::Register<MinimizeNurbs<double>>();
     // Selections the tools hand to operations.
     Cell::Register<Pt0ParamSel<double>>();
     Cell::Register<RefineDataCell<double>>();

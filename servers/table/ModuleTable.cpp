@@ -52,6 +52,8 @@
     F(TOOL, "EdgeExplode", EdgeExplodeActivate, TAGS_POL("Explode Edge", "Connect", "Explode Edge")) \
     F(TOOL, "Refine", RefineActivate, TAGS_POL("Refine", "Detail", "Refine")) \
     F(TOOL, "Refine Edge", EdgeRefineActivate, TAGS_POL("Refine Edge", "Detail", "Refine Edge")) \
+    F(TOOL, "Minimize", MinimizeActivate, TAGS_POL("Minimize", "Detail", "Minimize")) \
+    F(TOOL, "Minimize Edge", MinimizeEdgeActivate, TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "WallTool", Activate_q_WallTool, TAGS("Wall", "Walls", "Wall")) \
     F(TOOL, "WallsTool", Activate_q_Walls, TAGS("Walls", "Walls", "Walls")) \

@@ -55,6 +55,14 @@ EditTool& ToolDefer(LwPlugin<EditTool>& p) {
     return *p.tool.GetM();
 }
 
+EditTool& EdgToolDefer(LwPlugin<EditTool>& p) {
+    if (p.tool.IsNull()) {
+        p.tool.MoveObj(new EdgTool(*p.model.GetM()));
+        p.tool.GetM()->FocusOptTags();
+    }
+    return *p.tool.GetM();
+}
+
 EdgTool& ToolDefer(LwPlugin<EdgTool>& p, int opt, int cur, int sur) {
     if (p.tool.IsNull()) {
         auto* t = new EdgTool(*p.model.GetM());

@@ -44,6 +44,8 @@ LwNurbs& ModelDefer(LwPlugin<RefineTool>& p, st_MeshEditOp* op);
 // tool's "CurEdg" and "SurEdg" forward to tags cur and sur of the tree's
 // option set at opt (-1 leaves a switch unbound, so it counts as on).
 EditTool& ToolDefer(LwPlugin<EditTool>& p);
+// The same with an edge tool (unbound switches: every edge kind).
+EditTool& EdgToolDefer(LwPlugin<EditTool>& p);
 EdgTool& ToolDefer(LwPlugin<EdgTool>& p, int opt, int cur, int sur);
 RefineTool& ToolDefer(LwPlugin<RefineTool>& p);
 

@@ -131,3 +131,37 @@ void Btn_EdgRefineSetLevelLow(HostXPanelID panel, uint32_t cid);
 void Btn_EdgRefineSetLevelMedium(HostXPanelID panel, uint32_t cid);
 void Btn_EdgRefineSetLevelHigh(HostXPanelID panel, uint32_t cid);
 void Btn_EdgRefineSetLevelUltra(HostXPanelID panel, uint32_t cid);
+
+// ---- Minimize and Minimize Edge
+
+class MinimizeLwPlugin : public LwPlugin<EditTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+class MinimizeEdgeLwPlugin : public LwPlugin<EdgTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+extern MinimizeLwPlugin Minimize_lw_plugin;
+extern MinimizeEdgeLwPlugin MinimizeEdge_lw_plugin;
+
+enum e_MinimizeCtl : uint32_t {
+    kMinimizeCtlPoints = 0x8001,
+    kMinimizeCtlAngle = 0x8002,
+    kMinimizeCtlKnots = 0x8003,
+    kMinimizeCtlThresh = 0x8004,
+    kMinimizeCtlShowPnts = 0x8010,
+    kMinimizeCtlShowKnots = 0x8011,
+};
+
+int MinimizeActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+int MinimizeEdgeActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+void* GetMinimize(void* inst, uint32_t vid);
+int SetMinimize(void* inst, uint32_t vid, void* value);
+void* GetMinimizeEdge(void* inst, uint32_t vid);
+int SetMinimizeEdge(void* inst, uint32_t vid, void* value);
+void MinimizeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void MinimizeEdgeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void MinimizeEdgeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
