@@ -1,6 +1,7 @@
 #include "modify/edit/EditCells.h"
 
 #include "geometry/offset/curves/Pt0ParamSel.h"
+#include "modify/edit/DivEdgNurbs.h"
 #include "modify/edit/ExplodeNurbs.h"
 #include "modify/edit/JoinNurbs.h"
 #include "modify/edit/MinimizeNurbs.h"
@@ -15,6 +16,7 @@ bool RegisterEditCellClasses() {
     Cell::Register<ExplodeNurbs<double>>();
     Cell::Register<RefineNurbs<double>>();
     Cell::Register<MinimizeNurbs<double>>();
+    Cell::Register<DivEdgNurbs<double>>();
     // Selections the tools hand to operations.
     Cell::Register<Pt0ParamSel<double>>();
     Cell::Register<RefineDataCell<double>>();

@@ -54,6 +54,8 @@
     F(TOOL, "Refine Edge", EdgeRefineActivate, TAGS_POL("Refine Edge", "Detail", "Refine Edge")) \
     F(TOOL, "Minimize", MinimizeActivate, TAGS_POL("Minimize", "Detail", "Minimize")) \
     F(TOOL, "Minimize Edge", MinimizeEdgeActivate, TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ")) \
+    F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
+    F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "WallTool", Activate_q_WallTool, TAGS("Wall", "Walls", "Wall")) \
     F(TOOL, "WallsTool", Activate_q_Walls, TAGS("Walls", "Walls", "Walls")) \

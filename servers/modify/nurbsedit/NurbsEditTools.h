@@ -165,3 +165,37 @@ int SetMinimizeEdge(void* inst, uint32_t vid, void* value);
 void MinimizeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 void MinimizeEdgeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
 void MinimizeEdgeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+
+// ---- Divide and Divide Edge
+
+class DivideLwPlugin : public LwPlugin<EditTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+class DivideEdgeLwPlugin : public LwPlugin<EdgTool> {
+public:
+    HostXPanelID Panel() override;
+    const char* UpdateMesh(st_MeshEditOp* op) override;
+};
+extern DivideLwPlugin Divide_lw_plugin;
+extern DivideEdgeLwPlugin DivideEdge_lw_plugin;
+
+enum e_DivideCtl : uint32_t {
+    kDivideCtlMode = 0x8001,
+    kDivideCtlCount = 0x8002,
+    kDivideCtlDistance = 0x8004,
+    kDivideCtlShowCount = 0x8010,
+    kDivideCtlShowDist = 0x8011,
+};
+
+int DivideActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+int DivideEdgeActivate(int version, HostGlobalFunc* global, void* local, void* serverData);
+void* GetDivide(void* inst, uint32_t vid);
+int SetDivide(void* inst, uint32_t vid, void* value);
+void* GetDivideEdge(void* inst, uint32_t vid);
+int SetDivideEdge(void* inst, uint32_t vid, void* value);
+void DivideSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void DivideEdgeSaveToValutFnc(HostXPanelID panel, uint32_t cid);
+void DivideSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
+void DivideEdgeSelectAllEditToolFnc(HostXPanelID panel, uint32_t cid);
