@@ -319,6 +319,13 @@ void BaseCurve<T>::CalcEnd_InnerRay(BRay3<T>& ray) const {
 }
 
 template <class T>
+bool BaseCurve<T>::IsLastPnt(const PntTopo& pt) const {
+    const int n = SegCount();
+    const SegT* s = n > 0 ? SegAt(n - 1) : nullptr;
+    return s && pt.loop == 0 && pt.edge == n - 1 && pt.pnt == s->Count() - 1;
+}
+
+template <class T>
 void BaseCurve<T>::CalcLoopCp2dBuff(DynamicArray<Vec2<T>>& out, const CSys<T>* cs) const {
     out.ReAllocMem(out.Count() + CalcPRefCount());
     if (SegCount() == 0)

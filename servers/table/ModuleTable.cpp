@@ -30,6 +30,7 @@
 #include "servers/modify/ModifyTools.h"
 #include "servers/vr/ViewerProcess.h"
 #include "servers/vr/VrSend.h"
+#include "servers/modify/nurbsedit/NurbsEditTools.h"
 
 // One row a server, in the host's table order (rows are added as their
 // servers are built): its class, its name after the prefix, its activation
@@ -72,6 +73,16 @@
     F(CMD, "FreezeInst", Activate_FreezeInst, TAGS_POL("Freeze Instance", "ShapeLibrary", "Freeze Instance")) \
     F(CMD, "ExportInstData", Activate_q_ExportInstData, TAGS("Instance Data", "ShapeLibrary", "Instance Data")) \
     F(CMD, "ExportInstLwo", Activate_q_ExportInstLwo, TAGS("Instance Lwo", "ShapeLibrary", "Instance Lwo")) \
+    F(TOOL, "Join", JoinActivate, TAGS_POL("Join", "Connect", "Join")) \
+    F(TOOL, "EdgeJoin", EdgeJoinActivate, TAGS_POL("Join Edge", "Connect", "Join Edge")) \
+    F(TOOL, "Explode", ExplodeActivate, TAGS_POL("Explode", "Connect", "Explode")) \
+    F(TOOL, "EdgeExplode", EdgeExplodeActivate, TAGS_POL("Explode Edge", "Connect", "Explode Edge")) \
+    F(TOOL, "Refine", RefineActivate, TAGS_POL("Refine", "Detail", "Refine")) \
+    F(TOOL, "Refine Edge", EdgeRefineActivate, TAGS_POL("Refine Edge", "Detail", "Refine Edge")) \
+    F(TOOL, "Minimize", MinimizeActivate, TAGS_POL("Minimize", "Detail", "Minimize")) \
+    F(TOOL, "Minimize Edge", MinimizeEdgeActivate, TAGS_POL("Minimize Edge", "Detail", "Minimize Edge ")) \
+    F(TOOL, "Divide", DivideActivate, TAGS_POL("Divide", "Detail", "Divide")) \
+    F(TOOL, "DivideEdge", DivideEdgeActivate, TAGS_POL("Divide Edge", "Detail", "Divide Edge")) \
     F(TOOL, "FreezeNurbs", FreezeNurbsActivate, TAGS_POL("Freeze Nurbs", "Connect", "Freeze Nurbs")) \
     F(TOOL, "UCSface", Activate_q_UCSface, TAGS("UCS face", "UCS", "UCS face")) \
     F(TOOL, "LineMagnetTool", Activate_q_LineMagnetTool, TAGS_POL("Line Magnet", "FixAnalyze", "Line Magnet")) \
