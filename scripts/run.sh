@@ -88,9 +88,9 @@ check_objs() {
 cd "$root"
 # Sessions over the module, in order, and those of them that must write OBJ
 # files.
-obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances dimension oldcurve)
+obj_sessions=(modelling ucs drawing solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure instances dxf dimension oldcurve)
 module_scripts=()
-for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances; do
+for name in sample modelling ucs primitives drawing drawpanels solids uvsurface wallsnet walls windows windoor floorroof roofs stairs stairtools railings libtools transforms measure vrsend instances dxf; do
   module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
 # Sessions over the test module; later tools add their script here.
@@ -98,6 +98,16 @@ test_module_scripts=()
 for name in snapping points chains sketchers edgtool dragging segtool profile; do
   test_module_scripts+=("$root/headless_host/scripts/$name.txt")
 done
+# Every DXF file a session exports ("file request save \"DXF Export\" ... ->
+# \"<path>\"") is read back and audited by ezdxf (scripts/dxf-check.py, on
+# Debian's python3, which has it).
+check_dxfs() {
+  local files
+  files=$(sed -n 's/^file request save "DXF Export" base "[^"]*" -> "\(.*\)"$/\1/p' "$1")
+  [ -z "$files" ] && return 0
+  # shellcheck disable=SC2086
+  /usr/bin/python3 "$root/scripts/dxf-check.py" $files
+}
 # Sessions over the two old polygon-type modules, each over its own.
 old_module_scripts=()
 for name in dimension oldcurve; do
@@ -151,6 +161,7 @@ for script in "${module_scripts[@]}" "${test_module_scripts[@]}" "${old_module_s
   [ -n "$old" ] && module=$old
   step "run $(basename "$script")" run_script "$script" "$log" "$module"
   step "check OBJ files of $(basename "$script")" check_objs "$log" "$script"
+  step "check DXF files of $(basename "$script")" check_dxfs "$log"
   if [ "$(basename "$script")" = vrsend.txt ]; then
     step "read the VR record with the viewer" read_vr "$log" "$build/vrread.log"
   fi

@@ -627,6 +627,8 @@ typedef struct HostStateQuery {
     const char* (*surface)(void);
     // Name of the current vertex map of a kind; null when none.
     const char* (*vmap)(int kind);
+    // The number of layers of the current object.
+    int (*layerCount)(void);
 } HostStateQuery;
 
 // --- "Scene Objects 6" -----------------------------------------------------------
