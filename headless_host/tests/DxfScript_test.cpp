@@ -17,14 +17,14 @@ using namespace headless_test;
 
 // What the independent reader says of a DXF file (its one line), empty when
 // it refuses it.
-std::string Ezdxf(const std::string& path) {
+std::string Ezdxf(const std::string& path, const std::string& options = "") {
     const std::string checker =
         (std::filesystem::path(HEADLESS_SAMPLE).parent_path().parent_path().parent_path() / "scripts" /
          "dxf-check.py")
             .string();
     const std::string out = path + ".check";
     const std::string command =
-        "/usr/bin/python3 \"" + checker + "\" \"" + path + "\" > \"" + out + "\" 2>&1";
+        "/usr/bin/python3 \"" + checker + "\" " + options + " \"" + path + "\" > \"" + out + "\" 2>&1";
     const int rc = std::system(command.c_str());
     const std::string text = ReadTextFile(out);
     return rc == 0 ? text : "";
@@ -57,10 +57,12 @@ TEST(DxfScript, ImportExportAndBack) {
     EXPECT_TRUE(Has(out, "message error: \"Blocks that insert themselves were cut where they repeat.\""));
     // The export as ezdxf reads it: the red quad as two faces of colour 23,
     // the circle's four pieces as degree-2 splines, 25 line types.
-    const std::string check = Ezdxf(dir + "/export.dxf");
+    const std::string check = Ezdxf(dir + "/export.dxf", "--circle 10 4 0 2");
     EXPECT_TRUE(Has(check, "3DFACE/23:2")) << check;
     EXPECT_TRUE(Has(check, "SPLINE/1:4"));
     EXPECT_TRUE(Has(check, "25 line types; blocks 5"));
+    // Their knots and weights as written put them on the circle.
+    EXPECT_TRUE(Has(check, "4 splines on the circle"));
     // Imported again: one layer "0" (the export's entities are on a layer
     // the table lacks), every face and curve back.
     const std::string again = OutputAfter(out, "dump", 1);
