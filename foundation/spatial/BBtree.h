@@ -594,11 +594,31 @@ public:
                 const K t = static_cast<K>(d);
                 Push(Entry{double(t), n.index, t, &n});
             } else {
-                constexpr double kEps = std::max(1e-9, 16 * double(std::numeric_limits<K>::epsilon()));
-                const double key = d - r - kEps * (d + r);
+                // Its leaves' centres lie in its box and within its reach:
+                // the nearer of the two bounds, less the margin.
+                constexpr double kEps = std::max({1e-9, 16 * double(std::numeric_limits<K>::epsilon()),
+                                                  16 * double(std::numeric_limits<T>::epsilon())});
+                const double g = BoxGap(n.box);
+                const bool boxed = g > d - r;  // not a number never wins
+                const double key = (boxed ? g : d - r) - kEps * (d + r + (boxed ? g : 0.0));
                 // Not a number (infinite distance and reach): opened first.
                 Push(Entry{std::isnan(key) ? -std::numeric_limits<double>::infinity() : key, -1, K(0), &n});
             }
+        }
+        // Distance from p to box b (0 inside it); not a number for an unset
+        // or inverted box, which then bounds nothing.
+        double BoxGap(const B& b) const {
+            if (!b.set)
+                return std::numeric_limits<double>::quiet_NaN();
+            double s = 0;
+            for (int a = 0; a < 3; ++a) {
+                const double lo = double(b.min[a]), hi = double(b.max[a]), x = double(p_[a]);
+                if (!(lo <= hi))
+                    return std::numeric_limits<double>::quiet_NaN();
+                const double o = x < lo ? lo - x : (x > hi ? x - hi : 0.0);
+                s += o * o;
+            }
+            return std::sqrt(s);
         }
         void Push(const Entry& e) {
             heap_.Add(e, 64);
