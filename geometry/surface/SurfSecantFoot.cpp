@@ -169,10 +169,6 @@ T WalkQuad(SurFoot<T>& foot, const GridSurface<T>& sur, const SecantSurfP<T>& ta
     return d;
 }
 
-}  // namespace
-
-namespace {
-
 // The walks over the seed cells, nearest first (equal distances by cell
 // number). lazy takes the cells from the tree one by one as the walks need
 // them and stops once the next one lies beyond the best foot by the largest
